@@ -1,0 +1,76 @@
+# Shared build helpers: one static library a source folder, one Qt Test
+# executable a test file, one Google Benchmark executable a bench file.
+
+# A precompiled header of the Qt headers every layer uses, built once and
+# reused by every library and test.
+add_library(mestolix_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(mestolix_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Test)
+target_precompile_headers(mestolix_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+set_target_properties(mestolix_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+
+function(mestolix_use_pch target)
+  if(NOT MESTOLIX_NO_PCH)
+    target_precompile_headers(${target} REUSE_FROM mestolix_pch)
+  endif()
+endfunction()
+
+# mestolix_library(<name> [DEPENDS <targets...>])
+# Every .cpp/.ui/.qrc under the calling folder is part of the library.
+function(mestolix_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport ${ARG_DEPENDS})
+  target_compile_definitions(${name} PUBLIC SQLITE_HAS_CODEC)
+  mestolix_use_pch(${name})
+endfunction()
+
+# mestolix_test(<source.cpp> LIBS <targets...> [GUI])
+# The test is named after its file; GUI tests run on the offscreen platform.
+function(mestolix_test source)
+  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+  get_filename_component(name ${source} NAME_WE)
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+      MESTOLIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      MESTOLIX_PROGRAM_DIR="${MESTOLIX_PROGRAM_DIR}")
+  mestolix_use_pch(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+      TIMEOUT 300)
+endfunction()
+
+# mestolix_bench(<source.cpp> LIBS <targets...>)
+function(mestolix_bench source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  get_filename_component(name ${source} NAME_WE)
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
+endfunction()
+
+# Adds every listed sub-folder of the calling folder that has a CMakeLists.txt,
+# so areas can appear one at a time.
+function(mestolix_add_existing)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# mestolix_test_folder(LIBS <targets...>)
+# Registers every tst_*.cpp of the calling folder as a test linked with LIBS.
+function(mestolix_test_folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(t ${tests})
+    mestolix_test(${t} LIBS ${ARG_LIBS})
+  endforeach()
+endfunction()

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, makes a fresh archive when none exists and
+# starts the program.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+install_missing
+build
+PROGRAM="$BUILD/bin"
+ARCHIVE="${MESTOLIX_ARCHIVE:-$HOME/.local/share/Mestolix/Archivio}"
+mkdir -p "$ARCHIVE"
+if [ ! -f "$ARCHIVE/VorkanaFC.mdb" ] && [ -f "$PROGRAM/VorkanaFC.mdb" ]; then
+  cp "$PROGRAM/VorkanaFC.mdb" "$ARCHIVE/VorkanaFC.mdb"
+  echo "New archive in $ARCHIVE"
+fi
+export MESTOLIX_ARCHIVE="$ARCHIVE"
+exec "$PROGRAM/mestolix" "$@"

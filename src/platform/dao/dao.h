@@ -1,0 +1,236 @@
+#pragma once
+// Data access in the shape of DAO on Jet, over an SQLCipher file.
+//
+// Workspace -> Database -> Recordset -> Field, as the windows' algorithms
+// expect them. Objects are cheap handles over shared state (like DAO object
+// references): copying a Recordset copies the reference, not the rows.
+//
+// Values are QVariant; a null QVariant (QVariant()) is Null.
+//   Text/Memo -> QString, Boolean -> bool, Byte/Integer/Long -> int/qint64,
+//   Single/Double/Currency -> double, Date -> QDateTime (or QDate when there is
+//   no time part).
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QList>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+
+namespace dao {
+
+// Jet field types, numbered as DAO numbers them.
+enum class DataType {
+    Boolean = 1, Byte = 2, Integer = 3, Long = 4, Currency = 5,
+    Single = 6, Double = 7, Date = 8, Text = 10, Memo = 12
+};
+
+enum RecordsetType { dbOpenDefault = 0, dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4 };
+enum ExecuteOption { dbFailOnError = 128 };
+
+// Jet-style error numbers raised by the layer.
+namespace err {
+constexpr int TypeMismatch = 13;           // VB conversion of a value
+constexpr int NoCurrentRecord = 3021;      // EOF/BOF or deleted row
+constexpr int DuplicateKey = 3022;         // unique index violated
+constexpr int NotOpen = 3420;              // object invalid or no longer set
+constexpr int ConversionError = 3421;      // text that is no number/date into such a field
+constexpr int UpdateWithoutEdit = 3020;    // Update or CancelUpdate without AddNew or Edit
+constexpr int ItemNotFound = 3265;         // item not found in this collection (field, index)
+constexpr int NoSuchTable = 3078;          // the engine cannot find the input table or query
+constexpr int SyntaxError = 3075;          // syntax error in query expression
+constexpr int NotUpdatable = 3027;         // database or object is read-only
+constexpr int NotValidPassword = 3031;     // not a valid password
+constexpr int CannotOpen = 3024;           // could not find or open the file
+constexpr int Locked = 3260;               // couldn't update; locked by another user
+constexpr int NoIndexSet = 3019;           // operation invalid without a current index
+constexpr int Generic = 3000;              // reserved error (anything else from the engine)
+}
+
+class DaoError : public std::runtime_error {
+public:
+    DaoError(int number, const QString& description);
+    int number() const { return m_number; }
+    QString description() const { return m_description; }
+private:
+    int m_number;
+    QString m_description;
+};
+
+struct FieldDef {
+    QString name;
+    DataType type = DataType::Text;
+    int size = 0;              // defined size of Text fields; 0 otherwise
+    bool autoNumber = false;
+    bool required = false;
+};
+
+struct IndexDef {
+    QString name;              // the Jet name, e.g. "PrimaryKey", "Id_Prodotto"
+    QStringList fields;        // key fields in index order
+    bool unique = false;
+    bool primary = false;
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;
+    QList<IndexDef> indexes;
+    const FieldDef* field(const QString& name) const;   // case-insensitive, nullptr when absent
+    const IndexDef* index(const QString& name) const;
+};
+
+class Recordset;
+class Database;
+class Workspace;
+
+// One column of the current row of a recordset.
+class Field {
+public:
+    QString Name() const;
+    DataType Type() const;
+    int Size() const;
+    QString SourceTable() const;        // table the column comes from, empty for expressions
+    QVariant Value() const;
+    bool isNull() const;
+    // Writing converts as Jet does under Italian regional settings:
+    // "1.234,5" into a number field is 1234.5, "05/03/2024" into a date field
+    // is 5 March 2024; a text that is no number/date raises ConversionError.
+    void setValue(const QVariant& v);
+    Field& operator=(const QVariant& v) { setValue(v); return *this; }
+    operator QVariant() const { return Value(); }
+private:
+    friend class Recordset;
+    Field(std::shared_ptr<struct RecordsetImpl> rs, int column) : m_rs(std::move(rs)), m_col(column) {}
+    std::shared_ptr<struct RecordsetImpl> m_rs;
+    int m_col;
+};
+
+class Recordset {
+public:
+    Recordset() = default;
+    bool isValid() const { return bool(m_d); }
+    RecordsetType Type() const;
+    bool Updatable() const;
+
+    bool Eof() const;
+    bool Bof() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(int rows);
+    int RecordCount() const;            // rows of the recordset (after any AddNew/Delete)
+
+    // Fields: by name without regard to case, by "Table.Column", or by position.
+    Field Fields(const QString& name) const;
+    Field Fields(int position) const;
+    Field operator[](const QString& name) const { return Fields(name); }
+    Field operator[](int position) const { return Fields(position); }
+    int FieldCount() const;
+    bool HasField(const QString& name) const;
+
+    // Editing (table-type and dynaset only).
+    void AddNew();                      // an AutoNumber field already holds its new value
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();                      // current row; the position stays on it (deleted) until a move
+    bool EditInProgress() const;
+
+    QVariant Bookmark() const;
+    void setBookmark(const QVariant& bookmark);
+
+    // Table-type recordsets: a named index of this table and Seek on it.
+    void setIndex(const QString& indexName);
+    QString Index() const;
+    // comparison: "=", ">=", ">", "<=", "<"; keys in the index's field order
+    // (fewer keys than index fields compare on a prefix).
+    void Seek(const QString& comparison, const QVariantList& keys);
+    void Seek(const QString& comparison, const QVariant& key) { Seek(comparison, QVariantList{key}); }
+    bool NoMatch() const;
+
+    void Close();
+
+private:
+    friend class Database;
+    explicit Recordset(std::shared_ptr<struct RecordsetImpl> d) : m_d(std::move(d)) {}
+    std::shared_ptr<struct RecordsetImpl> m_d;
+};
+
+class Database {
+public:
+    Database() = default;
+    bool isOpen() const;
+    QString Name() const;               // full path of the file
+    void Close();
+
+    // Runs a Jet statement. Without dbFailOnError a row that breaks a
+    // constraint is skipped, as Jet does; syntax and other errors still raise.
+    void Execute(const QString& jetSql, int options = 0);
+    // The same with positional parameters for '?' placeholders that are not
+    // inside a LIKE pattern (bound, never spliced into the text).
+    void Execute(const QString& jetSql, const QVariantList& params, int options = dbFailOnError);
+    int RecordsAffected() const;
+
+    // source: a table name (default table-type) or a Jet SELECT (default dynaset).
+    Recordset OpenRecordset(const QString& source, RecordsetType type = dbOpenDefault);
+    Recordset OpenRecordset(const QString& jetSql, const QVariantList& params,
+                            RecordsetType type = dbOpenDynaset);
+
+    // The table definitions (TableDefs walk).
+    QStringList TableNames() const;
+    TableDef TableDefs(const QString& tableName) const;  // raises NoSuchTable
+
+    Workspace workspace() const;
+    sqlite3* handle() const;            // the raw connection, for benchmarks and tools
+
+private:
+    friend class Workspace;
+    explicit Database(std::shared_ptr<struct DatabaseImpl> d) : m_d(std::move(d)) {}
+    std::shared_ptr<struct DatabaseImpl> m_d;
+};
+
+// A session with its own connection(s) and transaction level.
+class Workspace {
+public:
+    explicit Workspace(const QString& name = QStringLiteral("WS"));
+    QString Name() const;
+
+    // Opens the file with the database password; a wrong password raises
+    // NotValidPassword, a missing file CannotOpen.
+    Database OpenDatabase(const QString& path, const QString& password, bool readOnly = false);
+    // Makes a new, empty, keyed database file (the exchange database).
+    Database CreateDatabase(const QString& path, const QString& password);
+
+    void BeginTrans();                  // nested calls are savepoints
+    void CommitTrans();
+    void Rollback();                    // nothing open: does nothing
+    int TransactionLevel() const;
+    void Close();
+
+private:
+    friend class Database;
+    explicit Workspace(std::shared_ptr<struct WorkspaceImpl> d) : m_d(std::move(d)) {}
+    std::shared_ptr<struct WorkspaceImpl> m_d;
+};
+
+// The Jet dialect, rewritten for SQLite (exposed for tests and tools).
+QString translateJetSql(const QString& jetSql);
+
+// Registers the Jet functions (IIf, Nz, Format, Val, ...), the case- and
+// accent-insensitive collation "JETTEXT" and Jet's LIKE on a raw connection.
+// Every connection the layer opens has them; the build tool of the supplied
+// file calls it too.
+void registerJetFunctions(sqlite3* db);
+
+// Safe literals for statements built as text.
+QString sqlTextLiteral(const QString& text);     // 'text' with quotes doubled
+QString sqlNumberLiteral(double value);          // C-locale number, never quoted
+
+// Jet type <-> declared SQLite column type of the schema catalogue.
+DataType dataTypeFromDeclared(const QString& declared, int* size = nullptr);
+
+} // namespace dao

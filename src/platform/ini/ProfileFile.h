@@ -1,0 +1,69 @@
+#pragma once
+// Private-profile settings files (sections of "key=value" lines).
+//
+// Sections and keys are compared without regard to case and without their
+// surrounding blanks; a value loses its leading and trailing blanks when read.
+// Writing one key rewrites that key's line alone: every other line, comment
+// and blank line of the file stays as it was. A missing section or key is
+// created (a new section at the end of the file, a new key at the end of its
+// section). Reading a key that is absent, or from a file that is missing,
+// gives the caller's default.
+//
+// The file is read and written as UTF-8 text; line ends of an existing file
+// (CR LF or LF) are kept.
+
+#include <QString>
+#include <QStringList>
+
+namespace ini {
+
+// The longest value handed back by readProfileString: longer values are cut,
+// as the profile service does with its 2048-character buffer.
+constexpr int MaxValueLength = 2047;
+
+// The value of section/key in the file at path, or defaultValue when the key
+// (or the file) is absent. A present key with an empty value gives "".
+QString readProfileString(const QString& section, const QString& key,
+                          const QString& defaultValue, const QString& path);
+
+// Writes section/key = value into the file at path (created when missing).
+// Returns false when the file cannot be written.
+bool writeProfileString(const QString& section, const QString& key,
+                        const QString& value, const QString& path);
+
+// Removes one key (returns true when it was there).
+bool deleteProfileKey(const QString& section, const QString& key, const QString& path);
+
+// The names of the sections of the file, and of the keys of one section,
+// in file order (as written in the file).
+QStringList profileSections(const QString& path);
+QStringList profileKeys(const QString& section, const QString& path);
+
+// The same operations on a text held in memory (the file readers above use
+// them; tests and tools may too).
+class ProfileText {
+public:
+    ProfileText() = default;
+    explicit ProfileText(const QString& text);
+    bool load(const QString& path);            // false when the file cannot be read
+    bool save(const QString& path) const;      // false when it cannot be written
+    QString text() const;
+
+    bool contains(const QString& section, const QString& key) const;
+    QString value(const QString& section, const QString& key,
+                  const QString& defaultValue = QString()) const;
+    void setValue(const QString& section, const QString& key, const QString& value);
+    bool remove(const QString& section, const QString& key);
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+
+private:
+    int findSection(const QString& section) const;      // line index of the header, -1
+    int findKey(int sectionLine, const QString& key) const;
+    int sectionEnd(int sectionLine) const;              // first line after the section
+    QStringList m_lines;
+    QString m_eol = QStringLiteral("\n");
+    bool m_finalEol = true;
+};
+
+} // namespace ini

@@ -1,0 +1,69 @@
+#pragma once
+// Small shared helpers for fields, SQL literals, amounts, number display,
+// the exchange factor, typed dates and Italian fiscal codes / VAT numbers.
+
+#include "services/Formato.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace dao { class Field; class Database; }
+
+// The field's value as text under the regional settings (numbers with the
+// decimal comma, dates dd/mm/yyyy, Yes/No "Vero"/"Falso"); "" for Null and
+// for any failure while reading (no current record, ...).
+QString ValoreCampo(const dao::Field& campo);
+QString ValoreCampo(const QVariant& valore);
+QString ValoreCampoTrim(const dao::Field& campo);
+QString ValoreCampoTrim(const QVariant& valore);
+
+// The text with every single quote doubled (for a quoted SQL text literal).
+QString ApiciSql(const QString& testo);
+
+// The text with every `carattere` (compared exactly) replaced by `sostituto`;
+// with maiuscolo the text is first turned to upper case.
+QString SostituisciCarattere(const QString& testo, QChar carattere,
+                             const QString& sostituto, bool maiuscolo = false);
+
+// An SQL number literal from a value typed by the user: "null" when it is not
+// a number under the regional settings, otherwise its digits with the comma
+// turned into a point and the thousands points and blanks dropped; a minus
+// sign is kept ("-1.234,5" gives "-1234.5", "12,50" gives "12.50").
+QString NumeroSql(const QVariant& valore);
+
+// a × b as a currency amount (four decimals, half to even); 0 when either is
+// Null or no number, or on overflow. Never fails.
+Valuta CalcolaImporto(const QVariant& a, const QVariant& b);
+
+// A value for display: "0" for Null, an empty text or a numeric 0; otherwise
+// formatted "#,##0" followed by the mask (".00" two decimals) with Italian
+// separators. A Valuta 0 is formatted with its decimals ("0,00"). A text that
+// is no number raises type mismatch (13).
+QString FormattaNumero(const QVariant& valore, const QString& maschera);
+QString FormattaNumero(const Valuta& valore, const QString& maschera);
+
+// "" for "0", else "." followed by n zeros. A text that is no whole number
+// (an empty DecBase) raises type mismatch (13).
+QString MascheraDecimali(const QString& decimali);
+
+// The rate from currency `da` to currency `a` from table "z cambi" (index
+// Idx2), 0 when there is none; sets G().CambioLetto. Failures reach the caller.
+double LeggiCambio(const QString& da, const QString& a);
+double LeggiCambio(dao::Database& db, const QString& da, const QString& a);
+
+// Sets G().FattoreCambio from the settings' DivisaBase / DivisaControvalore
+// and G().MascheraBase / MascheraControvalore from DecBase / DecControvalore.
+// A failure reaches the caller.
+void AggiornaCambioEMaschere();
+
+// A typed day/month/year date ("1/2/24", "1-2-2024", "010224", "01022024"):
+// true and `testo` rewritten "DD/MM/YYYY", or false and `testo` unchanged.
+// Years with fewer than four digits take the leading digits of the current
+// year (annoCorrente, the clock's year when 0).
+bool ControllaData(QString& testo, int annoCorrente = 0);
+
+// Empty, a valid 16-character fiscal code or an 11-digit VAT number
+// (surrounding blanks ignored; letters must be upper case).
+bool ControllaCodiceFiscale(const QString& codice);
+bool ControllaCodiceFiscalePersona(const QString& codice);   // 16 characters only
+bool ControllaPartitaIva(const QString& codice);             // 11 digits only

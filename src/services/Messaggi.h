@@ -1,0 +1,80 @@
+#pragma once
+// Coded message boxes, the status line and the shared critical error box.
+
+#include <QString>
+#include <exception>
+
+// Windows message-box answers, and VB's True for the answer argument.
+constexpr int vbOK = 1;
+constexpr int vbCancel = 2;
+constexpr int vbYes = 6;
+constexpr int vbNo = 7;
+constexpr int vbTrue = -1;
+
+// Loads G().TestiMessaggi from table Messaggi (index PrimaryKey), in the column
+// of the current language. When the table cannot be opened the texts in memory
+// stay; a failure while reading shows the critical box without location code.
+void CaricaMessaggi();
+
+// Entry n of the message texts, or "" when there is none. Entries the failure
+// and start-up boxes need (120, 121, 122, 222) fall back on built-in texts in
+// the current language when the table holds no text for them.
+QString TestoMessaggio(int n);
+
+// The message code of a text: the number at the start of its first three
+// characters ("002Nome" and "2" give 2; "Testo" gives 0).
+int CodiceMessaggio(const QString& testo);
+
+// The box text and Windows style a coded text gives (no box is shown).
+struct BoxMessaggio {
+    QString testo;
+    int stile = 48;
+};
+BoxMessaggio ComponiMessaggio(const QString& testo);
+
+// Shows the coded message box of `testo`. When risposta is vbTrue (-1) the
+// button pressed is returned; otherwise risposta is returned unchanged. A
+// failure shows the critical box "#029" and returns risposta.
+int Messaggio(const QString& testo, int risposta = 0);
+// The same, storing the button pressed into *risposta when it is vbTrue.
+int Messaggio(const QString& testo, int* risposta);
+
+// The status panel "Messaggi": code 0 clears it, codes 172..600 show that
+// entry, any other code entry 147 followed by the whole text. busy shows the
+// hourglass pointer, !busy restores the normal one. Never fails.
+void MostraStato(const QString& testo, bool occupato);
+// The text MostraStato would show (without the leading blank).
+QString TestoStato(const QString& testo);
+
+// The free status panel "Stato"; without mantieni it is cleared about five
+// seconds later.
+void ScriviStato(const QString& testo, bool mantieni = false);
+
+// "ON" (exactly) switches the clock and status timers on, anything else off.
+void AttivaTimer(const QString& stato);
+
+// The critical error box every procedure shows when it catches a failure:
+// the location code ("#028"), entry 222 followed by the error number, the
+// description. An empty location code leaves its line out.
+void ErroreCritico(const QString& luogo, int numero, const QString& descrizione);
+// The same from a caught exception: dao::DaoError gives its Jet number;
+// any other exception the number 5 and its what().
+void ErroreCritico(const QString& luogo, const std::exception& e);
+// The text of that box (for tests and logs).
+QString TestoErroreCritico(const QString& luogo, int numero, const QString& descrizione);
+
+// Runs f; a failure it raises ends in the critical box with `luogo` and the
+// result is false. For slots: `Protetto("#012", [&]{ ... });`
+template <class F>
+bool Protetto(const QString& luogo, F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        ErroreCritico(luogo, e);
+    } catch (...) {
+        ErroreCritico(luogo, 5, QStringLiteral("Unknown error"));
+    }
+    return false;
+}

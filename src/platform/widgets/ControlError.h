@@ -1,0 +1,28 @@
+#pragma once
+// The error the keyed controls raise, numbered as the common controls
+// numbered theirs, so that a window's handler can show its usual box.
+
+#include <QString>
+#include <stdexcept>
+
+namespace widgets {
+
+namespace err {
+constexpr int InvalidIndex = 35600;      // index out of bounds
+constexpr int ElementNotFound = 35601;   // no item with that key
+constexpr int KeyNotUnique = 35602;      // key already used in the collection
+constexpr int InvalidKey = 35603;        // a key that is only digits or otherwise unusable
+}
+
+class ControlError : public std::runtime_error {
+public:
+    ControlError(int number, const QString& description)
+        : std::runtime_error(description.toStdString()), m_number(number), m_description(description) {}
+    int number() const { return m_number; }
+    QString description() const { return m_description; }
+private:
+    int m_number;
+    QString m_description;
+};
+
+} // namespace widgets

@@ -37,8 +37,9 @@ Valuta CalcolaImporto(const QVariant& a, const QVariant& b);
 
 // A value for display: "0" for Null, an empty text or a numeric 0; otherwise
 // formatted "#,##0" followed by the mask (".00" two decimals) with Italian
-// separators. A Valuta 0 is formatted with its decimals ("0,00"). A text that
-// is no number raises type mismatch (13).
+// separators, rounding half away from zero. A Valuta 0 is formatted with its
+// decimals ("0,00"). A text that reads as a number is formatted as that
+// number; any other text comes back unchanged.
 QString FormattaNumero(const QVariant& valore, const QString& maschera);
 QString FormattaNumero(const Valuta& valore, const QString& maschera);
 

@@ -46,9 +46,10 @@ QString PasswordArchivio();
 // The archive file: PercorsoArchivi followed by "VorkanaFC.mdb".
 QString PercorsoDatabase();
 
-// Opens G().WS (a new workspace "WS") and G().DB on the archive file with the
-// archive password. Raises dao::DaoError when the file cannot be opened.
+// Opens G().DB in the workspace G().WS on the archive file with the archive
+// password (an open G().DB is closed first). Raises dao::DaoError when the
+// file cannot be opened.
 void ApriArchivio();
 
-// Closes G().DB and G().WS (nothing happens when they are not open).
+// Closes G().DB (nothing happens when it is not open).
 void ChiudiArchivio();

@@ -16,8 +16,8 @@
 // actions (tooltips, numbered from 1 with separators counted), header columns
 // of QTreeWidget / QTableWidget / other item views whose horizontal header is
 // shown. A widget with the dynamic property "nonTradurre" set to true is
-// skipped (the main window's toolbar keeps its tooltips this way). A QFrame
-// that is none of the above has no caption and is not visited.
+// skipped (the main window's toolbar keeps its tooltips this way). A plain
+// QFrame (a 3-D panel) has no caption: only its tooltip is translated.
 //
 // Texts come from the column named by G().Impostazioni.Lingua; a key without
 // a row, a Null cell or a missing column leaves the text as it is.

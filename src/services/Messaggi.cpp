@@ -1,0 +1,428 @@
+#include "services/Messaggi.h"
+
+#include "platform/dao/dao.h"
+#include "services/Formato.h"
+#include "services/Globali.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QHash>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+// The texts the start-up and failure boxes cannot do without: the message
+// table may be missing (no settings file, so no archive folder), empty, or
+// hold fewer rows than these entries.
+struct TestoIncorporato {
+    int voce;
+    const char* italiano;
+    const char* inglese;
+};
+
+const TestoIncorporato kIncorporati[] = {
+    {120, "Il programma è già in esecuzione.", "The program is already running."},
+    {121, "Impossibile trovare il file delle impostazioni ", "The settings file "},
+    {122, ". Il programma verrà chiuso.", " cannot be found. The program will close."},
+    {147, "Messaggio ", "Message "},
+    {222, "Errore n. ", "Error no. "},
+};
+
+bool Inglese()
+{
+    return G().Impostazioni.Lingua.compare(QLatin1String("English"), Qt::CaseInsensitive) == 0;
+}
+
+const TestoIncorporato* Incorporato(int n)
+{
+    for (const TestoIncorporato& t : kIncorporati)
+        if (t.voce == n)
+            return &t;
+    return nullptr;
+}
+
+// Entry n for composing a box: raises "subscript out of range" beyond the
+// loaded entries, unless a built-in text stands in.
+QString Voce(int n)
+{
+    const QStringList& testi = G().TestiMessaggi;
+    const bool presente = n >= 0 && n < testi.size();
+    if (presente && !testi[n].isEmpty())
+        return testi[n];
+    if (const TestoIncorporato* t = Incorporato(n))
+        return QString::fromUtf8(Inglese() ? t->inglese : t->italiano);
+    if (presente)
+        return testi[n];
+    throw dao::DaoError(9, QStringLiteral("Subscript out of range"));
+}
+
+struct Codice {
+    int stile;
+    const char* schema;   // {n} entry n, {R} caller's text, {RU} in capitals,
+                          // {P} program folder, \n line break, other text literal
+};
+
+const QHash<int, Codice>& TabellaCodici()
+{
+    static const QHash<int, Codice> tabella = {
+        {1, {36, "{1}"}},
+        {2, {48, "{2}\n{R}"}},
+        {3, {48, "{3}"}},
+        {4, {292, "{4}"}},
+        {5, {48, "{5}"}},
+        {6, {48, "{6}"}},
+        {7, {48, "{7}\n{8}"}},
+        {8, {48, "{9}"}},
+        {9, {292, "{10}"}},
+        {10, {48, "{11}"}},
+        {12, {36, "{13}"}},
+        {13, {48, "{14}"}},
+        {14, {35, "{15}\n{16}"}},
+        {15, {292, "{17}"}},
+        {16, {48, "{18}"}},
+        {17, {48, "{19}"}},
+        {18, {48, "{20}"}},
+        {19, {48, "{21}"}},
+        {20, {48, "{22}\n{23}"}},
+        {21, {292, "{24}\n{25}"}},
+        {22, {48, "{26}"}},
+        {23, {35, "{27}\n{28}"}},
+        {24, {48, "{29}"}},
+        {25, {48, "{30}"}},
+        {26, {36, "{31}"}},
+        {27, {16, "{32}\n{R}"}},
+        {28, {16, "{33}\n{R}"}},
+        {29, {36, "{34}"}},
+        {30, {36, "{35}\n{36}\n{37}"}},
+        {31, {292, "{38}"}},
+        {32, {64, "{39}"}},
+        {33, {292, "{40}"}},
+        {34, {48, "{41}\n{42}\n{R}"}},
+        {35, {48, "{43}"}},
+        {36, {292, "{44}"}},
+        {37, {64, "{45}"}},
+        {38, {48, "{46}"}},
+        {39, {48, "{47}"}},
+        {40, {48, "{48}"}},
+        {41, {292, "{49}"}},
+        {42, {65, "{50}\n{51}"}},
+        {43, {64, "{52}"}},
+        {44, {64, "{53}"}},
+        {45, {48, "{54}"}},
+        {46, {48, "{55}\n{56}\n{R}"}},
+        {47, {48, "{57}\n{58}\n{R}"}},
+        {49, {292, "{60}"}},
+        {50, {64, "{61}\n{62}\n{63}\n{64}\n{65}"}},
+        {51, {48, "{66}{R}."}},
+        {52, {48, "{67}{R}."}},
+        {53, {48, "{68}{R}."}},
+        {54, {48, "{69}{R}."}},
+        {55, {48, "{70}{R}."}},
+        {56, {48, "{71}{R}."}},
+        {57, {48, "{72}{R}."}},
+        {58, {48, "{73}{R}."}},
+        {59, {48, "{74}{R}."}},
+        {60, {48, "{75}{R}."}},
+        {61, {48, "{76}\n{R}"}},
+        {70, {292, "{77}"}},
+        {81, {36, "{79}"}},
+        {82, {16, "{80}"}},
+        {83, {64, "{81}"}},
+        {85, {64, "{83}{R}{171}"}},
+        {87, {36, "{86}"}},
+        {88, {64, "{87}"}},
+        {89, {64, "{88}"}},
+        {90, {292, "{89}"}},
+        {91, {48, "{90}\n{91}"}},
+        {92, {36, "{92}{R}."}},
+        {93, {16, "{93}\n{R}"}},
+        {94, {36, "{94}{R}\n\n{36}\n{37}"}},
+        {95, {64, "{97}"}},
+        {96, {16, "{98}\n{R}"}},
+        {97, {48, "{99}\n{8}"}},
+        {98, {292, "{101}"}},
+        {99, {64, "{102}"}},
+        {101, {16, "{104}{R}{105}"}},
+        {102, {36, "{106}"}},
+        {103, {64, "{107}"}},
+        {104, {36, "{108}"}},
+        {105, {48, "{109}{R}. {110}"}},
+        {106, {64, "{111}"}},
+        {107, {48, "{109}{R}. {113}"}},
+        {108, {48, "{114}\n{115}"}},
+        {111, {48, "{168}\n{RU}\n\n{169}"}},
+        {112, {48, "{170}"}},
+        {113, {48, "{348}"}},
+        {117, {64, "{358}"}},
+        {118, {64, "{95}"}},
+        {119, {16, "{362}"}},
+        {120, {16, "{363}"}},
+        {121, {16, "{364}"}},
+        {122, {64, "{365}"}},
+        {123, {48, "{366}"}},
+        {124, {48, "{367}"}},
+        {125, {547, "{368}"}},
+        {126, {16, "{369}\n{R}"}},
+        {127, {292, "{370}"}},
+        {128, {48, "{371}"}},
+        {129, {48, "{372}"}},
+        {130, {64, "{373}"}},
+        {131, {16, "{374}"}},
+        {132, {292, "{393}"}},
+        {133, {48, "{395}"}},
+        {134, {292, "{442}"}},
+        {135, {292, "{461}"}},
+        {136, {48, "{462}"}},
+        {137, {36, "{463}"}},
+        {138, {64, "{465}"}},
+        {471, {36, "{471}"}},
+        {473, {64, "{473}"}},
+        {474, {64, "{474}\n\n{RU}"}},
+        {475, {64, "{475}\n\n{RU}"}},
+        {476, {64, "{476}"}},
+        {477, {36, "Confermi l'azzeramento della giacenza e di tutti i movimenti di questo prodotto."}},
+        {900, {48, "{120}"}},
+        {901, {16, "{121}{P}Pradimor.ini{122}"}},
+    };
+    return tabella;
+}
+
+QString Componi(const char* schema, const QString& r)
+{
+    const QString s = QString::fromUtf8(schema);
+    QString out;
+    int i = 0;
+    while (i < s.size()) {
+        if (s[i] == QLatin1Char('{')) {
+            const int fine = s.indexOf(QLatin1Char('}'), i);
+            const QString segnaposto = s.mid(i + 1, fine - i - 1);
+            if (segnaposto == QLatin1String("R"))
+                out += r;
+            else if (segnaposto == QLatin1String("RU"))
+                out += r.toUpper();
+            else if (segnaposto == QLatin1String("P"))
+                out += G().PercorsoProgramma;
+            else
+                out += Voce(segnaposto.toInt());
+            i = fine + 1;
+        } else {
+            out += s[i++];
+        }
+    }
+    return out;
+}
+
+QString TestoPulsante(QMessageBox::StandardButton b)
+{
+    const bool en = Inglese();
+    switch (b) {
+    case QMessageBox::Yes: return en ? QStringLiteral("&Yes") : QStringLiteral("&Sì");
+    case QMessageBox::No: return QStringLiteral("&No");
+    case QMessageBox::Cancel: return en ? QStringLiteral("Cancel") : QStringLiteral("Annulla");
+    default: return QStringLiteral("OK");
+    }
+}
+
+// A modal box in the shape of the Windows style (buttons: style & 7; icon:
+// style & 0x70; default button: style & 0x300).
+int BoxPredefinito(const QString& testo, int stile, const QString& titolo)
+{
+    QMessageBox box;
+    box.setWindowTitle(titolo);
+    box.setText(testo);
+    switch (stile & 0x70) {
+    case 16: box.setIcon(QMessageBox::Critical); break;
+    case 32: box.setIcon(QMessageBox::Question); break;
+    case 48: box.setIcon(QMessageBox::Warning); break;
+    case 64: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    QList<QMessageBox::StandardButton> pulsanti;
+    switch (stile & 7) {
+    case 1: pulsanti = {QMessageBox::Ok, QMessageBox::Cancel}; break;
+    case 3: pulsanti = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+    case 4: pulsanti = {QMessageBox::Yes, QMessageBox::No}; break;
+    default: pulsanti = {QMessageBox::Ok}; break;
+    }
+    for (QMessageBox::StandardButton b : pulsanti)
+        box.addButton(b)->setText(TestoPulsante(b));
+    const int predefinito = qMin(int((stile & 0x300) >> 8), int(pulsanti.size()) - 1);
+    box.setDefaultButton(pulsanti[predefinito]);
+    if (pulsanti.contains(QMessageBox::Cancel))
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (pulsanti.size() == 1)
+        box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Cancel: return vbCancel;
+    case QMessageBox::Yes: return vbYes;
+    case QMessageBox::No: return vbNo;
+    default: return vbOK;
+    }
+}
+
+int Mostra(const QString& testo, int stile)
+{
+    Globali& g = G();
+    if (g.Presentatore)
+        return g.Presentatore(testo, stile, g.TitoloApplicazione);
+    return BoxPredefinito(testo, stile, g.TitoloApplicazione);
+}
+
+} // namespace
+
+QString TestoMessaggio(int n)
+{
+    try {
+        return Voce(n);
+    } catch (...) {
+        return QString();
+    }
+}
+
+int CodiceMessaggio(const QString& testo)
+{
+    const double v = vb::Val(testo.left(3));
+    return int(std::nearbyint(v));
+}
+
+BoxMessaggio ComponiMessaggio(const QString& testo)
+{
+    const int codice = CodiceMessaggio(testo);
+    const auto& tabella = TabellaCodici();
+    const auto it = tabella.constFind(codice);
+    if (codice == 0 || it == tabella.constEnd())
+        return {testo, 48};
+    return {Componi(it->schema, testo.mid(3)), it->stile};
+}
+
+int Messaggio(const QString& testo, int risposta)
+{
+    BoxMessaggio box;
+    try {
+        box = ComponiMessaggio(testo);
+    } catch (const dao::DaoError& e) {
+        ErroreCritico(QStringLiteral("#029"), e);
+        return risposta;
+    }
+    const int premuto = Mostra(box.testo, box.stile);
+    return risposta == vbTrue ? premuto : risposta;
+}
+
+int Messaggio(const QString& testo, int* risposta)
+{
+    int r = risposta ? *risposta : 0;
+    r = Messaggio(testo, r);
+    if (risposta)
+        *risposta = r;
+    return r;
+}
+
+void CaricaMessaggi()
+{
+    Globali& g = G();
+    dao::Recordset rs;
+    try {
+        rs = g.DB.OpenRecordset(QStringLiteral("Messaggi"), dao::dbOpenTable);
+    } catch (...) {
+        return;                     // the texts in memory stay as they are
+    }
+    try {
+        rs.setIndex(QStringLiteral("PrimaryKey"));
+        g.TestiMessaggi = QStringList{QString()};
+        int righe = 0;
+        if (!rs.Eof()) {
+            rs.MoveLast();
+            righe = qMin(rs.RecordCount(), 32767);
+            rs.MoveFirst();
+        }
+        QStringList testi(righe + 1);
+        g.TestiMessaggi = testi;
+        const QString lingua = g.Impostazioni.Lingua;
+        int n = 0;
+        while (!rs.Eof() && n < righe) {
+            ++n;
+            const QVariant v = rs.Fields(lingua).Value();
+            g.TestiMessaggi[n] = v.isNull() ? QString() : vb::CStr(v);
+            rs.MoveNext();
+        }
+    } catch (const std::exception& e) {
+        ErroreCritico(QString(), e);
+    }
+    try {
+        rs.Close();
+    } catch (...) {
+    }
+}
+
+QString TestoStato(const QString& testo)
+{
+    const int codice = CodiceMessaggio(testo);
+    if (codice == 0)
+        return QString();
+    const QStringList& testi = G().TestiMessaggi;
+    if (codice >= 172 && codice <= 600)
+        return codice < testi.size() ? testi[codice] : testo;
+    return TestoMessaggio(147) + testo;
+}
+
+void MostraStato(const QString& testo, bool occupato)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (occupato) {
+            if (QApplication::overrideCursor())
+                QApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
+            else
+                QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        } else {
+            while (QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+        }
+    }
+    if (InterfacciaStato* s = G().PannelliStato)
+        s->ImpostaMessaggi(QLatin1Char(' ') + TestoStato(testo));
+}
+
+void ScriviStato(const QString& testo, bool mantieni)
+{
+    InterfacciaStato* s = G().PannelliStato;
+    if (!s)
+        return;
+    s->ImpostaStato(QLatin1Char(' ') + testo);
+    if (!mantieni)
+        s->AttivaTimerStato(true);
+}
+
+void AttivaTimer(const QString& stato)
+{
+    const bool on = stato == QLatin1String("ON");
+    if (InterfacciaStato* s = G().PannelliStato) {
+        s->AttivaTimerOrologio(on);
+        s->AttivaTimerStato(on);
+    }
+}
+
+QString TestoErroreCritico(const QString& luogo, int numero, const QString& descrizione)
+{
+    QString testo;
+    if (!luogo.isEmpty())
+        testo = luogo + QLatin1Char('\n');
+    testo += TestoMessaggio(222) + QString::number(numero) + QLatin1Char('\n') + descrizione;
+    return testo;
+}
+
+void ErroreCritico(const QString& luogo, int numero, const QString& descrizione)
+{
+    Mostra(TestoErroreCritico(luogo, numero, descrizione), 16);
+}
+
+void ErroreCritico(const QString& luogo, const std::exception& e)
+{
+    if (const auto* d = dynamic_cast<const dao::DaoError*>(&e))
+        ErroreCritico(luogo, d->number(), d->description());
+    else
+        ErroreCritico(luogo, 5, QString::fromLocal8Bit(e.what()));
+}

@@ -3,6 +3,7 @@
 
 #include "dao.h"
 #include "jetfold.h"
+#include "jetvalues.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -53,6 +54,7 @@ void registerJetFunctions(sqlite3* db)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "like", 2, flags, nullptr, jetLikeFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "like", 3, flags, nullptr, jetLikeFunction, nullptr, nullptr, nullptr);
+    registerJetScalarFunctions(db);
 }
 
 DataType dataTypeFromDeclared(const QString& declared, int* size)

@@ -4,7 +4,9 @@
 # A precompiled header of the Qt headers every layer uses, built once and
 # reused by every library and test.
 add_library(mestolix_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(mestolix_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Test)
+target_link_libraries(mestolix_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+# The same definitions as the libraries, or the compiler refuses the header.
+target_compile_definitions(mestolix_pch PUBLIC SQLITE_HAS_CODEC)
 target_precompile_headers(mestolix_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
 set_target_properties(mestolix_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 
@@ -39,8 +41,9 @@ function(mestolix_test source)
   target_compile_definitions(${name} PRIVATE
       MESTOLIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       MESTOLIX_PROGRAM_DIR="${MESTOLIX_PROGRAM_DIR}")
-  mestolix_use_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
+  # No shared precompiled header here: Qt Test defines a per-folder macro
+  # that would make the compiler refuse it.
   set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
       TIMEOUT 300)

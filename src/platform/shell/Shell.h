@@ -60,9 +60,9 @@ QString testoAppunti();
 void impostaTestoAppunti(const QString& testo);
 
 // Replaces the whole text of a text box (QLineEdit, QTextEdit,
-// QPlainTextEdit, editable QComboBox) with the clipboard text. False, and
-// nothing changed, when the widget is no text box or the clipboard holds no
-// text.
+// QPlainTextEdit; not the edit line of a combo box) with the clipboard text.
+// False, and nothing changed, when the widget is no writable text box or the
+// clipboard holds no text.
 bool incollaInCasella(QWidget* casella);
 
 // Moves the focus as Tab (avanti) or Shift+Tab would from `da` (or from the

@@ -87,8 +87,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void commitData(QWidget* editor) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
@@ -106,6 +105,8 @@ private:
     int m_col = 0;
     bool m_eventsEnabled = true;
     bool m_moving = false;
+    bool m_editCommitting = false;
+    QString m_corner;
     QStringList m_colHeaders;
     QStringList m_rowHeaders;
 };

@@ -1,0 +1,265 @@
+#include "services/FileShell.h"
+
+#include "platform/shell/Shell.h"
+#include "services/Globali.h"
+#include "services/Impostazioni.h"
+#include "services/Messaggi.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QWidget>
+
+// ---------------------------------------------------------------- files and folders
+
+bool EsisteFile(const QString& percorso)
+{
+    if (percorso.isEmpty())
+        return false;
+    QFileInfo fi(percorso);
+    const QString nome = fi.fileName();
+    if (nome.contains(QLatin1Char('*')) || nome.contains(QLatin1Char('?'))) {
+        QDir cartella = fi.dir();
+        if (!cartella.exists())
+            return false;
+        // "*.*" matches every file, also one without a dot in its name
+        QString filtro = nome;
+        if (filtro == QLatin1String("*.*"))
+            filtro = QStringLiteral("*");
+        const QStringList trovati = cartella.entryList({filtro}, QDir::Files | QDir::Hidden | QDir::System);
+        return !trovati.isEmpty();
+    }
+    return fi.isFile();
+}
+
+bool EsisteCartella(const QString& percorso)
+{
+    if (!percorso.isEmpty() && QFileInfo(percorso).isDir())
+        return true;
+    Messaggio(QStringLiteral("101 ") + percorso);
+    return false;
+}
+
+namespace {
+// The Western Windows code page (1252): Latin-1 but for 0x80..0x9F.
+QString daCp1252(const QByteArray& dati)
+{
+    static const char16_t alti[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString out;
+    out.reserve(dati.size());
+    for (char ch : dati) {
+        const auto b = static_cast<unsigned char>(ch);
+        out += (b >= 0x80 && b < 0xA0) ? QChar(alti[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
+
+QString decodifica(const QByteArray& dati)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString testo = utf8.decode(dati);
+    if (!utf8.hasError()) {
+        if (testo.startsWith(QChar(0xFEFF)))
+            testo.remove(0, 1);
+        return testo;
+    }
+    return daCp1252(dati);
+}
+}
+
+QString LeggiFileTesto(const QString& percorso)
+{
+    if (!EsisteFile(percorso) || percorso.contains(QLatin1Char('*')) || percorso.contains(QLatin1Char('?')))
+        return QString();
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ErroreCritico(QStringLiteral("#033"), 53, f.errorString());
+        return QString();
+    }
+    const QByteArray dati = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        ErroreCritico(QStringLiteral("#033"), 57, f.errorString());
+        return QString();
+    }
+    f.close();
+    if (dati.isEmpty())
+        return QString();
+
+    const QString testo = decodifica(dati);
+    QString risultato;
+    risultato.reserve(testo.size() + testo.size() / 20 + 2);
+    const qsizetype n = testo.size();
+    qsizetype inizio = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = testo.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            risultato += QStringView(testo).mid(inizio, i - inizio);
+            risultato += QStringLiteral("\r\n");
+            if (c == QLatin1Char('\r') && i + 1 < n && testo.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            inizio = i + 1;
+        }
+        ++i;
+    }
+    if (inizio < n) {
+        risultato += QStringView(testo).mid(inizio);
+        risultato += QStringLiteral("\r\n");
+    }
+    return risultato;
+}
+
+// ---------------------------------------------------------------- RunFile
+
+namespace {
+const QString TitoloRunFile = QStringLiteral("RunFile: Errore di esecuzione");
+
+QString righePercorso(const QString& file, const QString& parametri, const QString& cartella)
+{
+    const QChar cr = QLatin1Char('\r');
+    QString s = QStringLiteral("Percorso: '") + file.trimmed() + QLatin1Char('\'') + cr;
+    if (!cartella.trimmed().isEmpty())
+        s += QStringLiteral("Cartella: '") + cartella.trimmed() + QLatin1Char('\'') + cr;
+    if (!parametri.trimmed().isEmpty())
+        s += QStringLiteral("Parametri: '") + parametri.trimmed() + QLatin1Char('\'');
+    return s;
+}
+
+void mostraErrore(const QString& testo)
+{
+    Globali& g = G();
+    if (g.Presentatore) {
+        g.Presentatore(testo, 16, TitoloRunFile);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, TitoloRunFile, testo, QMessageBox::Ok);
+    box.exec();
+}
+}
+
+QString TestoErroreRunFile(int esito, const QString& file, const QString& parametri,
+                           const QString& cartella)
+{
+    const QChar cr = QLatin1Char('\r');
+    const QChar dq = QLatin1Char('"');
+    QString testo;
+    switch (esito) {
+    case shell::esito::MemoriaEsaurita:
+        testo = QStringLiteral("Memoria o risorse del sistema esaurite. ");
+        break;
+    case shell::esito::FileNonTrovato:
+        testo = QStringLiteral("Impossibile trovare il file. ");
+        break;
+    case shell::esito::CartellaNonTrovata:
+        testo = QStringLiteral("Impossibile trovare la cartella. ");
+        break;
+    case shell::esito::FormatoNonValido:
+        testo = QStringLiteral("Il formato del file non è valido. ");
+        break;
+    case shell::esito::NessunaAssociazione:
+        testo = QStringLiteral("Il sistema in uso non presenta alcuna associazione per questo tipo di file. ") + cr + cr
+              + QStringLiteral("Installare un'applicazione appropriata oppure creare un'associazione. ") + cr
+              + QStringLiteral("Per creare un'associazione, selezionare il file sottoindicato. Tenendo ") + cr
+              + QStringLiteral("premuto il tasto Shift, cliccare col pulsante destro del mouse sul file. ") + cr
+              + QStringLiteral("Selezionare la voce ") + dq + QStringLiteral("Apri con...") + dq
+              + QStringLiteral(" e spuntare la casella ") + dq + QStringLiteral("Utilizza ") + cr
+              + QStringLiteral("sempre...") + dq + QStringLiteral(". Selezionare l'applicazione appropriata e scegliere [Ok]. ");
+        break;
+    default:
+        return QString();
+    }
+    return testo + cr + cr + righePercorso(file, parametri, cartella);
+}
+
+void RunFile(QWidget* proprietario, const QString& file, const QString& parametri,
+             const QString& cartella, int /*modoVisualizzazione*/)
+{
+    try {
+        const int esito = shell::apriFile(file, parametri, cartella);
+        if (esito > 32)
+            return;
+        const QString testo = TestoErroreRunFile(esito, file, parametri, cartella);
+        if (testo.isEmpty())
+            return;
+        mostraErrore(testo);
+        QCoreApplication::processEvents();
+        if (proprietario) {
+            proprietario->close();
+            proprietario->deleteLater();
+        }
+    } catch (const std::exception& e) {
+        const QChar cr = QLatin1Char('\r');
+        mostraErrore(QStringLiteral("[5]: ") + QString::fromLocal8Bit(e.what()) + cr + cr
+                     + righePercorso(file, parametri, cartella));
+        QCoreApplication::processEvents();
+    }
+}
+
+// ---------------------------------------------------------------- calculator
+
+namespace {
+const QString NomeCalcolatrice = QStringLiteral("Calcolatrice");
+
+QString programmaCalcolatrice()
+{
+    QString configurato;
+    if (!G().PercorsoProgramma.isEmpty() && QFileInfo::exists(FileIni()))
+        configurato = LeggiIni(QStringLiteral("PREFERENZE"), QStringLiteral("Calcolatrice"), QString(), FileIni()).trimmed();
+    if (!configurato.isEmpty())
+        return configurato;
+    return shell::trovaProgramma({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+                                  QStringLiteral("galculator"), QStringLiteral("qalculate-gtk"),
+                                  QStringLiteral("mate-calc"), QStringLiteral("xcalc")});
+}
+}
+
+bool AvviaCalcolatrice()
+{
+    if (shell::programmaInEsecuzione(NomeCalcolatrice))
+        return true;
+    const QString programma = programmaCalcolatrice();
+    if (programma.isEmpty())
+        return false;
+    return shell::avviaProgramma(NomeCalcolatrice, programma);
+}
+
+bool CalcolatriceAperta(const QString& /*titolo*/)
+{
+    return shell::programmaInEsecuzione(NomeCalcolatrice);
+}
+
+void ChiudiCalcolatrice()
+{
+    shell::chiudiProgramma(NomeCalcolatrice);
+}
+
+// ---------------------------------------------------------------- Attendi
+
+void Attendi(double secondi)
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!(secondi > 0))
+        return;
+    const qint64 ms = secondi >= 86400.0 * 365 ? qint64(86400) * 365 * 1000 : qint64(secondi * 1000.0 + 0.5);
+    QDeadlineTimer scadenza(ms, Qt::PreciseTimer);
+    while (!scadenza.hasExpired()) {
+        // sleeps until an event arrives or the time is up, instead of spinning
+        QEventLoop ciclo;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, &ciclo, &QEventLoop::quit);
+        timer.start(int(std::min<qint64>(scadenza.remainingTime(), 100)));
+        ciclo.exec();
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Files and folders, opening documents with the desktop, the calculator, and
+// the pause that keeps the windows painted.
+
+#include <QString>
+
+class QWidget;
+
+// True when the path names an existing file (hidden ones included; not a
+// folder). The file name may hold the wildcards * and ? ("*.*" is any file):
+// then true when at least one file of the folder matches. Never changes the
+// file and never shows a message.
+bool EsisteFile(const QString& percorso);
+
+// True when the path names an existing folder. Otherwise (missing, or a file)
+// shows message 101 with the path and returns false.
+bool EsisteCartella(const QString& percorso);
+
+// The whole text of a text file, each line followed by CR LF (the last one
+// too). Lines end at CR, CR LF or LF. The bytes are read as UTF-8, or as the
+// Western Windows code page when they are not valid UTF-8. A missing file and
+// an empty file give "" without a message; a read failure shows the error
+// box "#033" and gives "".
+QString LeggiFileTesto(const QString& percorso);
+
+// Opens a document with the program the desktop associates with it (or
+// starts a program file with its parameters). On a failure shows the box
+// titled "RunFile: Errore di esecuzione" and, after letting the event loop
+// run once, closes the owner window (when one is given).
+void RunFile(QWidget* proprietario, const QString& file, const QString& parametri,
+             const QString& cartella, int modoVisualizzazione = 1);
+// The text of that box for an outcome of shell::apriFile ("" when the outcome
+// shows nothing: success, or a value without a text).
+QString TestoErroreRunFile(int esito, const QString& file, const QString& parametri,
+                           const QString& cartella);
+
+// The calculator: the program named by the settings key
+// PREFERENZE/Calcolatrice (default: the first desktop calculator found).
+// AvviaCalcolatrice starts it, or leaves the running one alone; false when no
+// calculator program could be started.
+bool AvviaCalcolatrice();
+// True while the calculator the program started is running. The title is the
+// window title callers know it by; only the program we started is found.
+bool CalcolatriceAperta(const QString& titolo = QStringLiteral("Calcolatrice"));
+// Closes the calculator the program started (at exit).
+void ChiudiCalcolatrice();
+
+// Waits that many seconds while the event loop keeps running (at least one
+// round of events, also for 0). Measured on a monotonic clock, so a pause
+// across midnight or a change of the clock ends on time.
+void Attendi(double secondi);

@@ -1,0 +1,270 @@
+#include "services/Input.h"
+
+#include "platform/shell/Shell.h"
+#include "platform/widgets/CellGrid.h"
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedList.h"
+#include "platform/widgets/KeyedTree.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QAbstractScrollArea>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace {
+const char* const PropColoreNormale = "mestolixColoreNormale";
+const char* const PropNoInvio = "mestolixNoInvio";
+const char* const PropNoEvidenza = "mestolixNoEvidenza";
+const char* const PropOsservato = "mestolixMeccanicaInput";
+
+void impostaColore(QWidget* w, QPalette::ColorRole ruolo, const QColor& colore)
+{
+    QPalette p = w->palette();
+    p.setColor(ruolo, colore);
+    w->setPalette(p);
+}
+
+bool textBox(QWidget* w) { return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w); }
+
+bool readOnly(QWidget* w)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(w)) return le->isReadOnly();
+    if (auto* te = qobject_cast<QTextEdit*>(w)) return te->isReadOnly();
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) return pe->isReadOnly();
+    if (auto* sb = qobject_cast<QAbstractSpinBox*>(w)) return sb->isReadOnly();
+    if (auto* cc = qobject_cast<widgets::CodedCombo*>(w)) return cc->Locked();
+    return false;
+}
+
+bool listBox(QWidget* w) { return qobject_cast<QListView*>(w) || qobject_cast<widgets::KeyedList*>(w); }
+
+// The control a focus or key event belongs to: the edit line of a combo or
+// spin box stands for the box.
+QWidget* controlloDi(QObject* o)
+{
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w)
+        return nullptr;
+    if (QWidget* p = w->parentWidget()) {
+        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))
+            return p;
+    }
+    return w;
+}
+
+bool invioSpostaFuoco(QWidget* c)
+{
+    if (c->property(PropNoInvio).toBool())
+        return false;
+    if (qobject_cast<QTextEdit*>(c) || qobject_cast<QPlainTextEdit*>(c))
+        return false;   // a multi-line box keeps its Enter for new lines
+    if (qobject_cast<widgets::CellGrid*>(c) || qobject_cast<widgets::KeyedTree*>(c))
+        return false;   // the grids run their own Enter; trees open nodes
+    return qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractSpinBox*>(c)
+        || qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c) || listBox(c);
+}
+}
+
+// ---------------------------------------------------------------- CercaCodiceLista
+
+int CercaCodiceLista(QWidget* lista, const QString& codice)
+{
+    if (codice.isEmpty() || !lista)
+        return -1;
+    const QString cercato = codice.trimmed();
+    if (auto* cc = qobject_cast<widgets::CodedCombo*>(lista)) {
+        const int n = cc->ListCount();
+        for (int i = 0; i < n; ++i)
+            if (widgets::itemCode(cc->List(i)) == cercato)
+                return i;
+        return -1;
+    }
+    if (auto* cl = qobject_cast<widgets::CodedListBox*>(lista)) {
+        const int n = cl->ListCount();
+        for (int i = 0; i < n; ++i)
+            if (widgets::itemCode(cl->List(i)) == cercato)
+                return i;
+        return -1;
+    }
+    if (auto* cb = qobject_cast<QComboBox*>(lista)) {
+        const int n = cb->count();
+        for (int i = 0; i < n; ++i)
+            if (widgets::itemCode(cb->itemText(i)) == cercato)
+                return i;
+        return -1;
+    }
+    if (auto* lw = qobject_cast<QListWidget*>(lista)) {
+        const int n = lw->count();
+        for (int i = 0; i < n; ++i)
+            if (widgets::itemCode(lw->item(i)->text()) == cercato)
+                return i;
+        return -1;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------- EvidenziaCampo
+
+void EvidenziaCampo(QWidget* c, bool attivo, const QColor& colore)
+{
+    if (!c)
+        return;
+    if (textBox(c) || qobject_cast<QComboBox*>(c)) {
+        if (readOnly(c))
+            return;
+        QWidget* bersaglio = c;
+        if (auto* cb = qobject_cast<QComboBox*>(c); cb && cb->lineEdit())
+            impostaColore(cb->lineEdit(), QPalette::Base, attivo ? ColoreFuoco : ColoreBianco);
+        impostaColore(bersaglio, QPalette::Base, attivo ? ColoreFuoco : ColoreBianco);
+        if (auto* cb = qobject_cast<QComboBox*>(c))
+            impostaColore(cb, QPalette::Button, attivo ? ColoreFuoco : ColoreBianco);
+        return;
+    }
+    if (!c->isEnabled())
+        return;
+    if (listBox(c)) {
+        impostaColore(c, QPalette::Base, attivo ? ColoreFuoco : ColoreBianco);
+        return;
+    }
+    const bool stile3D = c->property("stile3D").toBool();
+    if ((qobject_cast<QRadioButton*>(c) || qobject_cast<QCheckBox*>(c)) && !stile3D) {
+        c->setAutoFillBackground(true);
+        impostaColore(c, QPalette::Window, attivo ? ColoreFuoco : (colore.isValid() ? colore : ColoreCiano));
+        return;
+    }
+    if (qobject_cast<QPushButton*>(c)) {
+        impostaColore(c, QPalette::Button, attivo ? ColoreFuoco : (colore.isValid() ? colore : ColoreGrigioChiaro));
+        return;
+    }
+    // the 3-D panels, options and check boxes colour their text
+    if (qobject_cast<QGroupBox*>(c) || qobject_cast<QRadioButton*>(c) || qobject_cast<QCheckBox*>(c)
+        || (qobject_cast<QFrame*>(c) && !qobject_cast<QAbstractScrollArea*>(c) && !qobject_cast<QLabel*>(c))) {
+        impostaColore(c, QPalette::WindowText, attivo ? ColoreFuoco : (colore.isValid() ? colore : ColoreCiano));
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- SelezionaTesto, AggiornaSplitter
+
+void SelezionaTesto(QWidget* c)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(c)) {
+        if (qobject_cast<QComboBox*>(le->parentWidget()))
+            return;   // the edit line of a combo box is no text box
+        le->setSelection(0, int(le->text().size()));
+        return;
+    }
+    if (auto* te = qobject_cast<QTextEdit*>(c)) {
+        te->selectAll();
+        return;
+    }
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(c)) {
+        pe->selectAll();
+        return;
+    }
+}
+
+void AggiornaSplitter(QWidget* barra)
+{
+    if (barra)
+        barra->repaint();
+}
+
+// ---------------------------------------------------------------- MeccanicaInput
+
+MeccanicaInput::MeccanicaInput(QWidget* finestra)
+    : QObject(finestra), m_finestra(finestra)
+{
+}
+
+MeccanicaInput* MeccanicaInput::installa(QWidget* finestra)
+{
+    if (!finestra)
+        return nullptr;
+    if (auto* gia = finestra->findChild<MeccanicaInput*>(QString(), Qt::FindDirectChildrenOnly))
+        return gia;
+    auto* m = new MeccanicaInput(finestra);
+    m->osserva(finestra);
+    return m;
+}
+
+void MeccanicaInput::osserva(QObject* o)
+{
+    if (!o->isWidgetType() || o->property(PropOsservato).toBool())
+        return;
+    o->setProperty(PropOsservato, true);
+    o->installEventFilter(this);
+    for (QObject* figlio : o->children())
+        osserva(figlio);
+}
+
+void MeccanicaInput::impostaColoreNormale(QWidget* controllo, const QColor& colore)
+{
+    if (controllo)
+        controllo->setProperty(PropColoreNormale, colore);
+}
+
+void MeccanicaInput::escludiInvio(QWidget* controllo, bool escludi)
+{
+    if (controllo)
+        controllo->setProperty(PropNoInvio, escludi);
+}
+
+void MeccanicaInput::escludiEvidenza(QWidget* controllo, bool escludi)
+{
+    if (controllo)
+        controllo->setProperty(PropNoEvidenza, escludi);
+}
+
+bool MeccanicaInput::eventFilter(QObject* o, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::ChildAdded:
+        osserva(static_cast<QChildEvent*>(e)->child());
+        break;
+    case QEvent::FocusIn: {
+        QWidget* c = controlloDi(o);
+        if (c && c != m_finestra && !c->property(PropNoEvidenza).toBool()) {
+            EvidenziaCampo(c, true);
+            SelezionaTesto(c);
+        }
+        break;
+    }
+    case QEvent::FocusOut: {
+        QWidget* c = controlloDi(o);
+        if (c && c != m_finestra && !c->property(PropNoEvidenza).toBool())
+            EvidenziaCampo(c, false, c->property(PropColoreNormale).value<QColor>());
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            QWidget* c = controlloDi(o);
+            if (c && invioSpostaFuoco(c)) {
+                if (auto* cb = qobject_cast<QComboBox*>(c); cb && cb->view() && cb->view()->isVisible())
+                    break;   // Enter in an open drop-down list picks the item
+                shell::spostaFuoco(c, true);
+                return true;   // swallowed
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(o, e);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Input conventions every window follows: coded list items, the yellow
+// focused field, text selected on entry, Enter moving to the next field.
+//
+// The pattern of the windows' input handlers, done once per window by
+// installing MeccanicaInput (FinestraLavoro::installaMeccanicaInput does it):
+//   focus in  -> EvidenziaCampo(control, true); SelezionaTesto(control)
+//   focus out -> EvidenziaCampo(control, false, the control's normal colour)
+//   Enter     -> the focus moves to the next control in tab order; the Enter
+//                is swallowed (multi-line text boxes keep their Enter)
+
+#include "platform/widgets/CodedItems.h"
+
+#include <QColor>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+// Colours of the focus highlight.
+inline const QColor ColoreFuoco(255, 255, 0);          // yellow
+inline const QColor ColoreBianco(255, 255, 255);
+inline const QColor ColoreCiano(0, 255, 255);          // option buttons and check boxes
+inline const QColor ColoreGrigioChiaro(192, 192, 192); // command buttons
+
+// The coded item text: the first 100 characters of (text + 100 blanks),
+// followed by the code.
+inline QString ElementoCodificato(const QString& testo, const QString& codice)
+{
+    return widgets::codedItemText(testo, codice);
+}
+// The code of an item: from character 101, trimmed.
+inline QString CodiceElemento(const QString& elemento) { return widgets::itemCode(elemento); }
+
+// The index (from 0) of the first item of a combo or list box whose code
+// equals the code (both trimmed, compared exactly); -1 for an empty code, no
+// match, or a control that is no combo or list box.
+int CercaCodiceLista(QWidget* lista, const QString& codice);
+
+// Colours a control when it gains (attivo true) or loses the focus:
+//   text box, combo box (not read-only / locked): background yellow / white
+//   list (enabled): background yellow / white
+//   option button, check box (enabled): background yellow / colore, cyan without it
+//   push button (enabled): background yellow / colore, light grey without it
+//   a QFrame / QGroupBox panel (enabled): text colour yellow / colore, cyan without it
+//   anything else: nothing
+void EvidenziaCampo(QWidget* controllo, bool attivo, const QColor& colore = QColor());
+
+// A text box selects its whole text; any other control is left unchanged.
+void SelezionaTesto(QWidget* controllo);
+
+// Repaints a splitter bar at once after the panes moved.
+void AggiornaSplitter(QWidget* barra);
+
+// The event filter of the input pattern. Install it on a window with
+// MeccanicaInput::installa(window): it watches every input control under the
+// window, present and added later.
+class MeccanicaInput : public QObject {
+    Q_OBJECT
+public:
+    static MeccanicaInput* installa(QWidget* finestra);
+
+    // The colour a control gets back when it loses the focus (for option
+    // buttons, check boxes and push buttons; the default is their table's).
+    static void impostaColoreNormale(QWidget* controllo, const QColor& colore);
+    // Controls that keep their Enter (a list whose Enter opens the row...).
+    static void escludiInvio(QWidget* controllo, bool escludi = true);
+    // Controls that are never highlighted.
+    static void escludiEvidenza(QWidget* controllo, bool escludi = true);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    explicit MeccanicaInput(QWidget* finestra);
+    void osserva(QObject* o);
+    QWidget* m_finestra;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// Internals shared by the engine (which lays the pages out) and the document
+// (which draws them). Not for use outside platform/report.
+
+#include "platform/report/DataSet.h"
+#include "platform/report/Expression.h"
+#include "platform/report/ReportTemplate.h"
+
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QMap>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace report {
+
+// One band printed once: which band, with which row.
+struct Placed {
+    const Band* band = nullptr;
+    const EvalScope* scope = nullptr;
+    double y = 0;                     // top, 1/100 mm from the page's top edge
+    double height = 0;                // 1/100 mm, after growing
+};
+
+struct PageLayoutData {
+    std::vector<Placed> bands;        // page header, body, in order
+    const EvalScope* pageScope = nullptr;   // the row the page bands read
+};
+
+struct DocumentData {
+    ReportTemplate tpl;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    EvalEnv env;
+    QMap<QString, QString> folders;   // PROGRAM, ARCHIVE, WORK
+    std::deque<DataSet> dataSets;     // stable addresses: scopes point into them
+    std::deque<EvalScope> scopes;
+    std::vector<PageLayoutData> pages;
+    mutable QHash<QString, QImage> images;
+
+    // geometry, 1/100 mm
+    double pageWidth() const;
+    double pageHeight() const;
+    double left() const { return tpl.margins.left() * 100.0; }
+    double top() const { return tpl.margins.top() * 100.0; }
+    double contentWidth() const { return pageWidth() - (tpl.margins.left() + tpl.margins.right()) * 100.0; }
+    double bottom() const { return pageHeight() - tpl.margins.bottom() * 100.0; }
+
+    QFont font(const FontSpec& spec) const;
+    QString expandPath(const QString& path) const;
+    QString itemText(const Item& item, const EvalScope& scope, const EvalEnv& env) const;
+    // Height of a band with its growing items, 1/100 mm.
+    double bandHeight(const Band& band, const EvalScope& scope, const EvalEnv& env) const;
+    void paintBand(QPainter& p, const Band& band, const EvalScope& scope, const EvalEnv& env,
+                   double y, double height) const;
+};
+
+} // namespace report

@@ -1,0 +1,305 @@
+#include "platform/report/ReportDocument.h"
+#include "platform/report/DocumentData.h"
+#include "platform/report/ReportError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <cmath>
+
+namespace report {
+
+// ---- DocumentData ---------------------------------------------------------
+
+double DocumentData::pageWidth() const
+{
+    QSizeF s = tpl.pageSize.size(QPageSize::Millimeter);
+    if (orientation == QPageLayout::Landscape)
+        s.transpose();
+    return s.width() * 100.0;
+}
+
+double DocumentData::pageHeight() const
+{
+    QSizeF s = tpl.pageSize.size(QPageSize::Millimeter);
+    if (orientation == QPageLayout::Landscape)
+        s.transpose();
+    return s.height() * 100.0;
+}
+
+QFont DocumentData::font(const FontSpec& spec) const
+{
+    const FontSpec f = spec.inherit(tpl.font);
+    QFont font(f.family);
+    // points to 1/100 mm: one point is 25.4/72 mm
+    font.setPixelSize(std::max(1, int(std::lround(f.size * 2540.0 / 72.0))));
+    font.setBold(f.bold > 0);
+    font.setItalic(f.italic > 0);
+    font.setUnderline(f.underline > 0);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QString DocumentData::expandPath(const QString& path) const
+{
+    QString out = path;
+    for (auto it = folders.constBegin(); it != folders.constEnd(); ++it)
+        out.replace(QStringLiteral("${%1}").arg(it.key()), it.value() + QLatin1Char('/'));
+    return out.isEmpty() ? out : QDir::cleanPath(out);
+}
+
+QString DocumentData::itemText(const Item& item, const EvalScope& scope, const EvalEnv& e) const
+{
+    if (item.type == Item::Text)
+        return item.text;
+    return formatValue(item.value.evaluate(scope, e), item.format, e.format);
+}
+
+namespace {
+
+int textFlags(const Item& item)
+{
+    int flags = int(item.align);
+    if (item.wrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+double itemWidth(const Item& item, double contentWidth)
+{
+    if (item.w >= 0)
+        return item.w * 100.0;
+    return std::max(0.0, contentWidth - item.x * 100.0);
+}
+
+} // namespace
+
+double DocumentData::bandHeight(const Band& band, const EvalScope& scope, const EvalEnv& e) const
+{
+    double h = band.height * 100.0;
+    for (const Item& item : band.items) {
+        if (!item.grow || (item.type != Item::Text && item.type != Item::Field))
+            continue;
+        if (!item.visible.isEmpty() && !isTrue(item.visible.evaluate(scope, e)))
+            continue;
+        const QString text = itemText(item, scope, e);
+        if (text.isEmpty())
+            continue;
+        QFontMetricsF fm(font(item.font));
+        const double w = itemWidth(item, contentWidth());
+        QRectF r = fm.boundingRect(QRectF(0, 0, w, 1e7), textFlags(item), text);
+        const double below = std::max(0.0, band.height - item.y - item.h) * 100.0;
+        h = std::max(h, item.y * 100.0 + std::max(item.h * 100.0, r.height()) + below);
+    }
+    return h;
+}
+
+void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& scope, const EvalEnv& e,
+                             double y, double height) const
+{
+    const double grown = height - band.height * 100.0;
+    for (const Item& item : band.items) {
+        if (!item.visible.isEmpty() && !isTrue(item.visible.evaluate(scope, e)))
+            continue;
+        const double x = left() + item.x * 100.0;
+        const double iy = y + item.y * 100.0;
+        const double w = itemWidth(item, contentWidth());
+        double h = item.h * 100.0;
+        if (item.grow)
+            h += std::max(0.0, grown);
+        const QRectF rect(x, iy, w, h);
+        switch (item.type) {
+        case Item::Text:
+        case Item::Field: {
+            QString text = itemText(item, scope, e);
+            if (text.isEmpty())
+                break;
+            const QFont f = font(item.font);
+            p.setFont(f);
+            p.setPen(item.color);
+            if (!item.wrap) {
+                QFontMetricsF fm(f);
+                text = text.split(QLatin1Char('\n')).first();
+                if (fm.horizontalAdvance(text) > w)
+                    text = fm.elidedText(text, Qt::ElideRight, w);
+            }
+            p.drawText(rect, textFlags(item), text);
+            break;
+        }
+        case Item::Line: {
+            QPen pen(item.color, item.pen * 100.0);
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            const double lw = item.w >= 0 ? item.w * 100.0 : (item.h > 0 ? 0.0 : w);
+            p.drawLine(QPointF(x, iy), QPointF(x + lw, iy + item.h * 100.0));
+            break;
+        }
+        case Item::Box: {
+            if (item.fill.isValid())
+                p.fillRect(rect, item.fill);
+            if (item.pen > 0) {
+                p.setPen(QPen(item.color, item.pen * 100.0));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(rect);
+            }
+            break;
+        }
+        case Item::Image: {
+            QString path = item.file;
+            if (!item.value.isEmpty())
+                path = item.value.evaluate(scope, e).toString();
+            path = expandPath(path);
+            if (path.isEmpty())
+                break;
+            auto cached = images.constFind(path);
+            QImage img;
+            if (cached != images.constEnd()) {
+                img = cached.value();
+            } else {
+                if (QFileInfo(path).isFile())
+                    img.load(path);
+                images.insert(path, img);
+            }
+            if (img.isNull())
+                break;
+            QRectF target = rect;
+            if (item.keepAspect) {
+                QSizeF s = QSizeF(img.size()).scaled(rect.size(), Qt::KeepAspectRatio);
+                target = QRectF(rect.x() + (rect.width() - s.width()) / 2,
+                                rect.y() + (rect.height() - s.height()) / 2, s.width(), s.height());
+            }
+            p.drawImage(target, img);
+            break;
+        }
+        }
+    }
+}
+
+// ---- ReportDocument -------------------------------------------------------
+
+ReportDocument::ReportDocument(std::shared_ptr<DocumentData> data) : d(std::move(data)) {}
+ReportDocument::~ReportDocument() = default;
+
+int ReportDocument::pageCount() const { return int(d->pages.size()); }
+QString ReportDocument::title() const { return d->env.title; }
+
+QPageLayout ReportDocument::pageLayout() const
+{
+    return QPageLayout(d->tpl.pageSize, d->orientation, QMarginsF(0, 0, 0, 0));
+}
+
+void ReportDocument::paintPage(QPainter& p, int index) const
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    const PageLayoutData& page = d->pages[size_t(index)];
+    EvalEnv e = d->env;
+    e.pageNumber = index + 1;
+    e.pageCount = pageCount();
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const Placed& pl : page.bands)
+        d->paintBand(p, *pl.band, *pl.scope, e, pl.y, pl.height);
+
+    // the page footer sits on the bottom margin
+    static const EvalScope none;
+    const EvalScope& fs = page.pageScope ? *page.pageScope : none;
+    double footer = 0;
+    std::vector<std::pair<const Band*, double>> visible;
+    for (const Band& b : d->tpl.pageFooter) {
+        if (!b.visible.isEmpty() && !isTrue(b.visible.evaluate(fs, e)))
+            continue;
+        const double h = d->bandHeight(b, fs, e);
+        visible.push_back({&b, h});
+        footer += h;
+    }
+    double y = d->bottom() - footer;
+    for (const auto& [b, h] : visible) {
+        d->paintBand(p, *b, fs, e, y, h);
+        y += h;
+    }
+    p.restore();
+}
+
+QImage ReportDocument::renderPage(int index, double dotsPerMm) const
+{
+    const double scale = dotsPerMm / UnitsPerMm;
+    QSize size(int(std::ceil(d->pageWidth() * scale)), int(std::ceil(d->pageHeight() * scale)));
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.scale(scale, scale);
+    paintPage(p, index);
+    p.end();
+    return img;
+}
+
+void ReportDocument::writePdf(const QString& path) const
+{
+    if (pageCount() == 0)
+        throw ReportError(code::NoPages, QStringLiteral("Nessuna pagina da stampare"));
+    QFileInfo fi(path);
+    if (!fi.absoluteDir().exists())
+        throw ReportError(code::OutputError, QStringLiteral("Cartella inesistente: %1").arg(fi.absolutePath()));
+    {
+        QPdfWriter writer(path);
+        writer.setTitle(title());
+        writer.setCreator(QStringLiteral("Mestolix"));
+        writer.setResolution(1200);
+        writer.setPageLayout(pageLayout());
+        QPainter p;
+        if (!p.begin(&writer))
+            throw ReportError(code::OutputError, QStringLiteral("Impossibile scrivere il file %1").arg(path));
+        const double scale = writer.resolution() / 25.4 / UnitsPerMm;
+        for (int i = 0; i < pageCount(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            p.save();
+            p.scale(scale, scale);
+            paintPage(p, i);
+            p.restore();
+        }
+        p.end();
+    }
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
+        throw ReportError(code::OutputError, QStringLiteral("Impossibile scrivere il file %1").arg(path));
+}
+
+void ReportDocument::print(QPrinter* printer) const
+{
+    if (!printer)
+        throw ReportError(code::OutputError, QStringLiteral("Nessuna stampante"));
+    if (pageCount() == 0)
+        throw ReportError(code::NoPages, QStringLiteral("Nessuna pagina da stampare"));
+    printer->setFullPage(true);
+    printer->setPageLayout(pageLayout());
+    printer->setDocName(title());
+    QPainter p;
+    if (!p.begin(printer))
+        throw ReportError(code::OutputError, QStringLiteral("La stampante non risponde"));
+    const double scale = printer->resolution() / 25.4 / UnitsPerMm;
+    int from = 0, to = pageCount() - 1;
+    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+        from = std::max(0, printer->fromPage() - 1);
+        to = std::min(to, std::max(from, printer->toPage() - 1));
+    }
+    for (int i = from; i <= to; ++i) {
+        if (i > from)
+            printer->newPage();
+        p.save();
+        p.scale(scale, scale);
+        paintPage(p, i);
+        p.restore();
+    }
+    if (!p.end())
+        throw ReportError(code::OutputError, QStringLiteral("Stampa non riuscita"));
+}
+
+} // namespace report

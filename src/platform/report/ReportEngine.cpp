@@ -1,0 +1,474 @@
+#include "platform/report/ReportEngine.h"
+#include "platform/report/DocumentData.h"
+#include "platform/report/ReportError.h"
+#include "platform/dao/dao.h"
+
+#include <QDate>
+#include <QHash>
+#include <exception>
+
+namespace report {
+
+namespace {
+
+QString tableOf(const QString& field)
+{
+    return field.left(field.indexOf(QLatin1Char('.'))).trimmed();
+}
+
+QString columnOf(const QString& field)
+{
+    return field.mid(field.indexOf(QLatin1Char('.')) + 1).trimmed();
+}
+
+void addUnique(QStringList& list, const QString& s)
+{
+    if (!list.contains(s, Qt::CaseInsensitive))
+        list << s;
+}
+
+void gatherBody(const ReportBody& body, QStringList& own, QStringList& outer);
+
+void gatherExpression(const Expression& e, QStringList& refs)
+{
+    for (const QString& f : e.fields())
+        addUnique(refs, f);
+}
+
+void gatherBands(const std::vector<Band>& bands, QStringList& refs)
+{
+    for (const Band& b : bands) {
+        gatherExpression(b.visible, refs);
+        for (const Item& it : b.items) {
+            gatherExpression(it.value, refs);
+            gatherExpression(it.visible, refs);
+        }
+        if (b.sub) {
+            for (const auto& l : b.sub->link)
+                gatherExpression(l.second, refs);
+            QStringList subOwn, subOuter;
+            gatherBody(*b.sub, subOwn, subOuter);
+            for (const QString& f : subOuter)
+                addUnique(refs, f);
+        }
+    }
+}
+
+// The fields a body reads from its own tables, and those it leaves to the
+// report around it.
+void gatherBody(const ReportBody& body, QStringList& own, QStringList& outer)
+{
+    QStringList refs;
+    for (const Group& g : body.groups) {
+        addUnique(refs, g.field);
+        gatherBands(g.header, refs);
+        gatherBands(g.footer, refs);
+    }
+    for (const SortKey& k : body.data.sort)
+        addUnique(refs, k.field);
+    gatherBands(body.reportHeader, refs);
+    gatherBands(body.pageHeader, refs);
+    gatherBands(body.details, refs);
+    gatherBands(body.pageFooter, refs);
+    gatherBands(body.reportFooter, refs);
+    for (const QString& f : refs) {
+        if (!body.data.resolveTable(tableOf(f)).isEmpty())
+            addUnique(own, f);
+        else
+            addUnique(outer, f);
+    }
+}
+
+QString fieldSql(const DataSource& data, const QString& field)
+{
+    const QString table = data.resolveTable(tableOf(field));
+    if (table.isEmpty())
+        throw ReportError(code::TemplateInvalid,
+                          QStringLiteral("Il campo {%1} è di una tabella che il modello non legge").arg(field));
+    return selection::sqlName(table, code::TemplateInvalid) + QLatin1Char('.')
+        + selection::sqlName(columnOf(field), code::TemplateInvalid);
+}
+
+Query buildQuery(const ReportBody& body, const QStringList& columns,
+                 const std::optional<selection::Condition>& condition,
+                 const QList<QPair<QString, QVariant>>& links)
+{
+    const DataSource& data = body.data;
+    Query q;
+    QStringList select;
+    for (const QString& c : columns) {
+        select << fieldSql(data, c);
+        q.columns << c;
+    }
+    if (select.isEmpty())
+        select << QStringLiteral("1");
+    q.sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+        + selection::sqlName(data.table, code::TemplateInvalid);
+    for (const Join& j : data.joins) {
+        QStringList on;
+        for (const auto& pair : j.on)
+            on << fieldSql(data, pair.first) + QStringLiteral(" = ") + fieldSql(data, pair.second);
+        q.sql += (j.kind == QLatin1String("left") ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" INNER JOIN "))
+            + selection::sqlName(j.table, code::TemplateInvalid) + QStringLiteral(" ON ")
+            + on.join(QStringLiteral(" AND "));
+    }
+    QStringList where;
+    if (!data.filter.trimmed().isEmpty())
+        where << QLatin1Char('(') + data.filter + QLatin1Char(')');
+    if (condition) {
+        where << condition->sql;
+        q.params += condition->params;
+    }
+    for (const auto& l : links) {
+        if (l.second.isNull() || !l.second.isValid()) {
+            where << fieldSql(data, l.first) + QStringLiteral(" IS NULL");
+        } else {
+            where << fieldSql(data, l.first) + QStringLiteral(" = ?");
+            q.params << l.second;
+        }
+    }
+    if (!where.isEmpty())
+        q.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    QStringList order;
+    for (const Group& g : body.groups)
+        order << fieldSql(data, g.field) + (g.descending ? QStringLiteral(" DESC") : QString());
+    for (const SortKey& k : data.sort)
+        order << fieldSql(data, k.field) + (k.descending ? QStringLiteral(" DESC") : QString());
+    if (!order.isEmpty())
+        q.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    return q;
+}
+
+QStringList ownColumns(const ReportBody& body)
+{
+    QStringList own, outer;
+    gatherBody(body, own, outer);
+    return own;
+}
+
+bool sameGroupValue(const QVariant& a, const QVariant& b)
+{
+    const bool na = a.isNull() || !a.isValid(), nb = b.isNull() || !b.isValid();
+    if (na || nb)
+        return na == nb;
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive) == 0;
+    bool oa = false, ob = false;
+    double da = toNumber(a, &oa), db = toNumber(b, &ob);
+    if (oa && ob)
+        return da == db;
+    return a == b;
+}
+
+DataSet runQuery(const QueryRunner& run, const Query& q)
+{
+    try {
+        DataSet ds = run(q);
+        ds.columns = q.columns;
+        return ds;
+    } catch (const ReportError&) {
+        throw;
+    } catch (const dao::DaoError& e) {
+        throw ReportError(code::DataError,
+                          QStringLiteral("Lettura dei dati non riuscita (%1): %2").arg(e.number()).arg(e.description()));
+    } catch (const std::exception& e) {
+        throw ReportError(code::DataError,
+                          QStringLiteral("Lettura dei dati non riuscita: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+struct Instance {
+    const Band* band = nullptr;
+    const EvalScope* scope = nullptr;
+    double height = 0;
+    bool reportHeader = false;
+    bool keepWithNext = false;
+    bool newPageBefore = false;
+    bool newPageAfter = false;
+    std::shared_ptr<const std::vector<size_t>> openHeaders;
+};
+
+class Builder {
+public:
+    Builder(DocumentData& d, const QueryRunner& run) : m_d(d), m_run(run) {}
+
+    void build(const DataSet* main)
+    {
+        m_noOpen = std::make_shared<const std::vector<size_t>>();
+        emitBody(m_d.tpl, main, nullptr, true);
+        paginate();
+    }
+
+private:
+    const EvalScope* scope(const DataSet* ds, int row, int begin, int end, const EvalScope* parent)
+    {
+        EvalScope s;
+        s.data = ds;
+        s.row = row;
+        s.begin = begin;
+        s.end = end;
+        s.parent = parent;
+        m_d.scopes.push_back(s);
+        return &m_d.scopes.back();
+    }
+
+    std::shared_ptr<const std::vector<size_t>> snapshot(const std::vector<std::vector<size_t>>& open, size_t levels)
+    {
+        auto v = std::make_shared<std::vector<size_t>>();
+        for (size_t k = 0; k < levels && k < open.size(); ++k)
+            v->insert(v->end(), open[k].begin(), open[k].end());
+        return v;
+    }
+
+    // returns the stream indices of the instances made
+    std::vector<size_t> emitBands(const std::vector<Band>& bands, const EvalScope* sc, bool reportHeader,
+                                  bool keepWithNext, const std::shared_ptr<const std::vector<size_t>>& open)
+    {
+        std::vector<size_t> made;
+        for (const Band& b : bands) {
+            if (!b.visible.isEmpty() && !isTrue(b.visible.evaluate(*sc, m_d.env)))
+                continue;
+            if (b.sub) {
+                runSub(*b.sub, sc, open);
+                continue;
+            }
+            for (int k = 0; k < b.repeat; ++k) {
+                Instance in;
+                in.band = &b;
+                in.scope = sc;
+                in.height = m_d.bandHeight(b, *sc, m_d.env);
+                in.reportHeader = reportHeader;
+                in.keepWithNext = keepWithNext;
+                in.newPageBefore = b.newPageBefore && k == 0;
+                in.newPageAfter = b.newPageAfter && k == b.repeat - 1;
+                in.openHeaders = open;
+                made.push_back(m_stream.size());
+                m_stream.push_back(in);
+            }
+        }
+        return made;
+    }
+
+    void emitBody(const ReportBody& body, const DataSet* ds, const EvalScope* parent, bool isMain)
+    {
+        const int n = ds ? int(ds->rows.size()) : 0;
+        const size_t G = body.groups.size();
+        const auto outerOpen = m_currentOpen ? m_currentOpen : m_noOpen;
+
+        const EvalScope* all = scope(ds, n > 0 ? 0 : -1, 0, n, parent);
+        emitBands(body.reportHeader, all, isMain, false, outerOpen);
+
+        // where each group of each level starts and ends
+        std::vector<int> gcol(G);
+        for (size_t k = 0; k < G; ++k)
+            gcol[k] = ds ? ds->column(body.groups[k].field) : -1;
+        std::vector<std::vector<int>> startOf(G, std::vector<int>(size_t(n))), endOf(G, std::vector<int>(size_t(n)));
+        for (size_t k = 0; k < G; ++k) {
+            for (int r = 0; r < n; ++r) {
+                bool starts = r == 0;
+                for (size_t j = 0; j <= k && !starts; ++j)
+                    starts = !sameGroupValue(ds->value(r, gcol[j]), ds->value(r - 1, gcol[j]));
+                startOf[k][size_t(r)] = starts ? r : startOf[k][size_t(r - 1)];
+            }
+            for (int r = n - 1; r >= 0; --r) {
+                const bool ends = r == n - 1 || startOf[k][size_t(r + 1)] == r + 1;
+                endOf[k][size_t(r)] = ends ? r + 1 : endOf[k][size_t(r + 1)];
+            }
+        }
+
+        std::vector<std::vector<size_t>> open(G);
+        auto withOuter = [&](size_t levels) {
+            auto v = std::make_shared<std::vector<size_t>>(*outerOpen);
+            auto mine = snapshot(open, levels);
+            v->insert(v->end(), mine->begin(), mine->end());
+            return std::shared_ptr<const std::vector<size_t>>(v);
+        };
+
+        for (int r = 0; r < n; ++r) {
+            for (size_t k = 0; k < G; ++k) {
+                if (startOf[k][size_t(r)] != r)
+                    continue;
+                const Group& g = body.groups[k];
+                const EvalScope* gs = scope(ds, r, r, endOf[k][size_t(r)], parent);
+                auto made = emitBands(g.header, gs, false, true, withOuter(k));
+                open[k].clear();
+                if (g.repeatHeader)
+                    open[k] = made;
+            }
+            const int begin = G ? startOf[G - 1][size_t(r)] : 0;
+            const int end = G ? endOf[G - 1][size_t(r)] : n;
+            m_currentOpen = withOuter(G);
+            emitBands(body.details, scope(ds, r, begin, end, parent), false, false, m_currentOpen);
+            m_currentOpen = nullptr;
+            for (size_t kk = G; kk-- > 0;) {
+                if (endOf[kk][size_t(r)] != r + 1)
+                    continue;
+                const Group& g = body.groups[kk];
+                const EvalScope* gs = scope(ds, r, startOf[kk][size_t(r)], r + 1, parent);
+                emitBands(g.footer, gs, false, false, withOuter(kk + 1));
+                open[kk].clear();
+                if (g.newPageAfter && r < n - 1 && !m_stream.empty())
+                    m_stream.back().newPageAfter = true;
+            }
+        }
+        emitBands(body.reportFooter, scope(ds, n > 0 ? n - 1 : -1, 0, n, parent), false, false, outerOpen);
+    }
+
+    void runSub(const SubReport& sub, const EvalScope* outer, const std::shared_ptr<const std::vector<size_t>>& open)
+    {
+        QList<QPair<QString, QVariant>> links;
+        for (const auto& l : sub.link)
+            links.append({l.first, l.second.evaluate(*outer, m_d.env)});
+        auto cached = m_subColumns.find(&sub);
+        if (cached == m_subColumns.end())
+            cached = m_subColumns.insert(&sub, ownColumns(sub));
+        const Query q = buildQuery(sub, cached.value(), std::nullopt, links);
+        m_d.dataSets.push_back(runQuery(m_run, q));
+        const DataSet* ds = &m_d.dataSets.back();
+        auto saved = m_currentOpen;
+        m_currentOpen = open;
+        emitBody(sub, ds, outer, false);
+        m_currentOpen = saved;
+    }
+
+    void paginate()
+    {
+        double footer = 0;
+        for (const Band& b : m_d.tpl.pageFooter)
+            footer += b.height * 100.0;
+        const double bodyBottom = m_d.bottom() - footer;
+        static const EvalScope none;
+
+        double y = 0;
+        int bodyCount = 0;
+        bool headerPlaced = false;
+
+        auto placePageHeader = [&]() {
+            PageLayoutData& page = m_d.pages.back();
+            const EvalScope& sc = page.pageScope ? *page.pageScope : none;
+            EvalEnv e = m_d.env;
+            e.pageNumber = int(m_d.pages.size());
+            for (const Band& b : m_d.tpl.pageHeader) {
+                if (!b.visible.isEmpty() && !isTrue(b.visible.evaluate(sc, e)))
+                    continue;
+                const double h = m_d.bandHeight(b, sc, e);
+                page.bands.push_back({&b, page.pageScope ? page.pageScope : &none, y, h});
+                y += h;
+            }
+            headerPlaced = true;
+        };
+        auto startPage = [&](size_t next) {
+            m_d.pages.emplace_back();
+            PageLayoutData& page = m_d.pages.back();
+            if (!m_stream.empty())
+                page.pageScope = m_stream[std::min(next, m_stream.size() - 1)].scope;
+            y = m_d.top();
+            bodyCount = 0;
+            headerPlaced = false;
+            if (next >= m_stream.size() || !m_stream[next].reportHeader)
+                placePageHeader();
+        };
+        auto place = [&](const Instance& in) {
+            m_d.pages.back().bands.push_back({in.band, in.scope, y, in.height});
+            y += in.height;
+        };
+        auto repeatHeaders = [&](size_t i) {
+            const Instance& in = m_stream[i];
+            if (!in.openHeaders)
+                return;
+            for (size_t idx : *in.openHeaders)
+                if (idx < i)
+                    place(m_stream[idx]);
+        };
+
+        startPage(0);
+        const size_t n = m_stream.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Instance& in = m_stream[i];
+            if (!in.reportHeader && !headerPlaced)
+                placePageHeader();
+            bool pageBreak = in.newPageBefore && bodyCount > 0;
+            double need = in.height;
+            if (in.keepWithNext) {
+                need = 0;
+                size_t j = i;
+                while (j < n && m_stream[j].keepWithNext)
+                    need += m_stream[j++].height;
+                if (j < n)
+                    need += m_stream[j].height;
+            }
+            if (!pageBreak && bodyCount > 0 && y + need > bodyBottom + 0.5)
+                pageBreak = true;
+            if (pageBreak) {
+                startPage(i);
+                repeatHeaders(i);
+            }
+            place(in);
+            ++bodyCount;
+            if (in.newPageAfter && i + 1 < n) {
+                startPage(i + 1);
+                repeatHeaders(i + 1);
+            }
+        }
+        if (!headerPlaced)
+            placePageHeader();
+    }
+
+    DocumentData& m_d;
+    const QueryRunner& m_run;
+    std::vector<Instance> m_stream;
+    std::shared_ptr<const std::vector<size_t>> m_noOpen;
+    std::shared_ptr<const std::vector<size_t>> m_currentOpen;
+    QHash<const SubReport*, QStringList> m_subColumns;
+};
+
+} // namespace
+
+Query mainQuery(const ReportTemplate& tpl, const QString& selectionFormula)
+{
+    QStringList own, outer;
+    gatherBody(tpl, own, outer);
+    if (!outer.isEmpty())
+        throw ReportError(code::TemplateInvalid,
+                          QStringLiteral("Il campo {%1} è di una tabella che il modello non legge").arg(outer.first()));
+    std::optional<selection::Condition> condition;
+    if (auto tree = selection::parse(selectionFormula)) {
+        if (!tpl.data.present)
+            throw ReportError(code::FormulaField,
+                              QStringLiteral("Il modello non legge dati: la formula di selezione non si applica"));
+        condition = selection::toSql(*tree, [&](const QString& t) { return tpl.data.resolveTable(t); });
+    }
+    return buildQuery(tpl, own, condition, {});
+}
+
+std::shared_ptr<ReportDocument> generateReport(const ReportRequest& request, const QueryRunner& run)
+{
+    return generateReport(loadTemplate(request.templatePath), request, run);
+}
+
+std::shared_ptr<ReportDocument> generateReport(const ReportTemplate& tpl, const ReportRequest& request,
+                                               const QueryRunner& run)
+{
+    auto d = std::make_shared<DocumentData>();
+    d->tpl = tpl;
+    d->orientation = request.orientation.value_or(tpl.orientation);
+    d->folders = request.folders;
+    d->env.title = request.title.isEmpty() ? tpl.title : request.title;
+    d->env.printDate = request.printDate.isValid() ? request.printDate : QDate::currentDate();
+    d->env.params = request.parameters;
+    d->env.format = request.format;
+
+    // the formula is checked before anything is read
+    const Query q = mainQuery(d->tpl, request.selectionFormula);
+    const DataSet* main = nullptr;
+    if (d->tpl.data.present) {
+        if (!run)
+            throw ReportError(code::NoDatabase, QStringLiteral("Nessun archivio da cui leggere i dati"));
+        d->dataSets.push_back(runQuery(run, q));
+        main = &d->dataSets.back();
+    }
+    Builder(*d, run).build(main);
+    return std::make_shared<ReportDocument>(d);
+}
+
+} // namespace report

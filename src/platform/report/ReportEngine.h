@@ -1,0 +1,62 @@
+#pragma once
+// The report engine: reads a template, reads its rows from the database at
+// the moment the print is asked for (with the selection formula turned into
+// bound parameters), and lays the pages out.
+
+#include "platform/report/DataSet.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportTemplate.h"
+#include "platform/report/SelectionFormula.h"
+
+#include <QMap>
+#include <QPageLayout>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace dao { class Database; }
+
+namespace report {
+
+struct ReportRequest {
+    QString templatePath;
+    QString title;                                   // window and document title
+    QString selectionFormula;                        // empty: every row
+    std::optional<QPageLayout::Orientation> orientation;   // empty: the template's
+    QVariantMap parameters;                          // param('Ditta'), ...
+    QMap<QString, QString> folders;                  // PROGRAM, ARCHIVE, WORK for ${...}
+    FormatOptions format;
+    QDate printDate;                                 // empty: today
+};
+
+// One query of the engine: its SQL (Jet dialect with [bracketed] names and
+// '?' parameters), its parameters and the "Table.Column" of each selected column.
+struct Query {
+    QString sql;
+    QVariantList params;
+    QStringList columns;
+};
+
+// Runs a query and gives its rows; raises anything on failure (the engine
+// turns it into ReportError code::DataError).
+using QueryRunner = std::function<DataSet(const Query&)>;
+
+// Reads through the data layer (a read-only snapshot of the database).
+QueryRunner daoRunner(const dao::Database& db);
+
+// The query of a template's main data: every column its expressions name,
+// the template's filter, the selection formula and the sort (groups first).
+// Raises ReportError (FormulaSyntax, FormulaField, TemplateInvalid).
+Query mainQuery(const ReportTemplate& tpl, const QString& selectionFormula);
+
+// Loads the template, reads the data and lays the pages out.
+// Raises ReportError with the code of what went wrong.
+std::shared_ptr<ReportDocument> generateReport(const ReportRequest& request, const QueryRunner& run);
+// The same with a template already loaded.
+std::shared_ptr<ReportDocument> generateReport(const ReportTemplate& tpl, const ReportRequest& request,
+                                               const QueryRunner& run);
+
+} // namespace report

@@ -1,0 +1,34 @@
+#pragma once
+// The one error type of the report engine. Its number is what the printing
+// service shows to the user ("Codice=<number>"), so the numbers are fixed.
+
+#include <QString>
+#include <stdexcept>
+
+namespace report {
+
+namespace code {
+constexpr int TemplateNotFound = 501;   // no file at the template's path
+constexpr int TemplateUnreadable = 502; // the file cannot be read
+constexpr int TemplateInvalid = 503;    // not a template of ours, or a wrong entry in it
+constexpr int ExpressionSyntax = 504;   // an expression of the template does not parse
+constexpr int FormulaSyntax = 510;      // the selection formula does not parse
+constexpr int FormulaField = 511;       // the formula names a table the template does not read
+constexpr int DataError = 520;          // the database refused the query (missing column, ...)
+constexpr int NoDatabase = 521;         // no database to read from
+constexpr int OutputError = 530;        // the PDF file or the printer could not be written
+constexpr int NoPages = 531;            // nothing to print on
+}
+
+class ReportError : public std::runtime_error {
+public:
+    ReportError(int number, const QString& description)
+        : std::runtime_error(description.toStdString()), m_number(number), m_description(description) {}
+    int number() const { return m_number; }
+    QString description() const { return m_description; }
+private:
+    int m_number;
+    QString m_description;
+};
+
+} // namespace report

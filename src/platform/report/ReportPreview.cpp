@@ -1,0 +1,201 @@
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportError.h"
+#include "ui_ReportPreview.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+
+namespace report {
+
+namespace {
+const int zoomSteps[] = {50, 75, 90, 100, 120, 150, 200};
+}
+
+ReportPreview::ReportPreview(std::shared_ptr<ReportDocument> document, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::ReportPreview>()), m_document(std::move(document))
+{
+    ui->setupUi(this);
+    m_view = new QLabel;
+    m_view->setObjectName(QStringLiteral("lblVista"));
+    m_view->setAlignment(Qt::AlignCenter);
+    m_view->setBackgroundRole(QPalette::Base);
+    ui->scrPagina->setWidget(m_view);
+    ui->scrPagina->setBackgroundRole(QPalette::Dark);
+    for (int z : zoomSteps)
+        ui->cboZoom->addItem(QStringLiteral("%1%").arg(z), z);
+
+    connect(ui->cmdPrima, &QToolButton::clicked, this, &ReportPreview::cmdPrima_clicked);
+    connect(ui->cmdPrecedente, &QToolButton::clicked, this, &ReportPreview::cmdPrecedente_clicked);
+    connect(ui->cmdSuccessiva, &QToolButton::clicked, this, &ReportPreview::cmdSuccessiva_clicked);
+    connect(ui->cmdUltima, &QToolButton::clicked, this, &ReportPreview::cmdUltima_clicked);
+    connect(ui->cboZoom, &QComboBox::activated, this, &ReportPreview::cboZoom_activated);
+    connect(ui->cmdStampa, &QPushButton::clicked, this, &ReportPreview::cmdStampa_clicked);
+    connect(ui->cmdPdf, &QPushButton::clicked, this, &ReportPreview::cmdPdf_clicked);
+    connect(ui->cmdChiudi, &QPushButton::clicked, this, [this] {
+        if (QMdiSubWindow* sw = subWindow())
+            sw->close();
+        else
+            close();
+    });
+    if (m_document)
+        setWindowTitle(m_document->title());
+    setZoom(100);
+}
+
+ReportPreview::~ReportPreview() = default;
+
+ReportPreview* ReportPreview::showPreview(std::shared_ptr<ReportDocument> document, const QString& title,
+                                          QMdiArea* area, bool maximised, const QSize& size, int zoomPercent,
+                                          QPrinter* printer)
+{
+    auto* preview = new ReportPreview(std::move(document));
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(title);
+    preview->setPrinter(printer);
+    preview->setZoom(zoomPercent);
+    if (area) {
+        QMdiSubWindow* sw = area->addSubWindow(preview);
+        sw->setAttribute(Qt::WA_DeleteOnClose);
+        if (size.isValid())
+            sw->resize(size);
+        if (maximised)
+            sw->showMaximized();
+        else
+            sw->show();
+        area->setActiveSubWindow(sw);
+    } else {
+        preview->setWindowFlag(Qt::Window, true);
+        if (size.isValid())
+            preview->resize(size);
+        if (maximised)
+            preview->showMaximized();
+        else
+            preview->show();
+    }
+    return preview;
+}
+
+QMdiSubWindow* ReportPreview::subWindow() const
+{
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+void ReportPreview::setPrinter(QPrinter* printer)
+{
+    m_printer = printer;
+}
+
+void ReportPreview::setZoom(int percent)
+{
+    m_zoom = std::clamp(percent, 10, 400);
+    int idx = ui->cboZoom->findData(m_zoom);
+    if (idx < 0) {
+        ui->cboZoom->addItem(QStringLiteral("%1%").arg(m_zoom), m_zoom);
+        idx = ui->cboZoom->count() - 1;
+    }
+    ui->cboZoom->setCurrentIndex(idx);
+    refresh();
+}
+
+void ReportPreview::goToPage(int index)
+{
+    if (!m_document || m_document->pageCount() == 0)
+        return;
+    m_page = std::clamp(index, 0, m_document->pageCount() - 1);
+    refresh();
+}
+
+const QLabel* ReportPreview::pageLabel() const
+{
+    return m_view;
+}
+
+void ReportPreview::refresh()
+{
+    const int count = m_document ? m_document->pageCount() : 0;
+    ui->lblPagina->setText(QStringLiteral("Pagina %1 di %2").arg(count ? m_page + 1 : 0).arg(count));
+    ui->cmdPrima->setEnabled(m_page > 0);
+    ui->cmdPrecedente->setEnabled(m_page > 0);
+    ui->cmdSuccessiva->setEnabled(m_page + 1 < count);
+    ui->cmdUltima->setEnabled(m_page + 1 < count);
+    ui->cmdStampa->setEnabled(count > 0);
+    ui->cmdPdf->setEnabled(count > 0);
+    if (!count) {
+        m_view->clear();
+        return;
+    }
+    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    const double dotsPerMm = dpi / 25.4 * m_zoom / 100.0;
+    const QImage img = m_document->renderPage(m_page, dotsPerMm);
+    m_view->setPixmap(QPixmap::fromImage(img));
+    m_view->resize(img.size());
+}
+
+void ReportPreview::cmdPrima_clicked() { goToPage(0); }
+void ReportPreview::cmdPrecedente_clicked() { goToPage(m_page - 1); }
+void ReportPreview::cmdSuccessiva_clicked() { goToPage(m_page + 1); }
+void ReportPreview::cmdUltima_clicked() { goToPage(m_document ? m_document->pageCount() - 1 : 0); }
+
+void ReportPreview::cboZoom_activated(int index)
+{
+    setZoom(ui->cboZoom->itemData(index).toInt());
+}
+
+bool ReportPreview::savePdf(const QString& path)
+{
+    try {
+        m_document->writePdf(path);
+        return true;
+    } catch (const ReportError& e) {
+        QMessageBox::warning(this, windowTitle(), e.description());
+    }
+    return false;
+}
+
+bool ReportPreview::printOn(QPrinter* printer)
+{
+    try {
+        m_document->print(printer);
+        return true;
+    } catch (const ReportError& e) {
+        QMessageBox::warning(this, windowTitle(), e.description());
+    }
+    return false;
+}
+
+void ReportPreview::cmdStampa_clicked()
+{
+    QPrinter* printer = m_printer;
+    if (!printer) {
+        if (!m_ownPrinter)
+            m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer = m_ownPrinter.get();
+    }
+    printer->setPageLayout(m_document->pageLayout());
+    QPrintDialog dialog(printer, this);
+    dialog.setMinMax(1, m_document->pageCount());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printOn(printer);
+}
+
+void ReportPreview::cmdPdf_clicked()
+{
+    QString name = windowTitle().trimmed();
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva come PDF"),
+                                                      name + QStringLiteral(".pdf"),
+                                                      QStringLiteral("Documenti PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    savePdf(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf"));
+}
+
+} // namespace report

@@ -1,0 +1,71 @@
+#pragma once
+// The preview window of a report: one page at a time, page navigation, zoom,
+// print and save as PDF. It works as an MDI child when given a QMdiArea and
+// as a top-level window otherwise.
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QPrinter;
+
+namespace Ui { class ReportPreview; }
+
+namespace report {
+
+class ReportDocument;
+
+class ReportPreview : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportPreview(std::shared_ptr<ReportDocument> document, QWidget* parent = nullptr);
+    ~ReportPreview() override;
+
+    // Shows the preview: inside `area` (a sub-window) when given, otherwise as a
+    // window of its own. maximised, or sized to `size` (pixels) when valid.
+    // The preview deletes itself when closed.
+    static ReportPreview* showPreview(std::shared_ptr<ReportDocument> document, const QString& title,
+                                      QMdiArea* area, bool maximised, const QSize& size, int zoomPercent,
+                                      QPrinter* printer);
+
+    std::shared_ptr<ReportDocument> document() const { return m_document; }
+    QMdiSubWindow* subWindow() const;
+
+    // The printer the Print button prints on (a printer of its own when none).
+    void setPrinter(QPrinter* printer);
+
+    int zoom() const { return m_zoom; }
+    void setZoom(int percent);
+    int currentPage() const { return m_page; }       // from 0
+    void goToPage(int index);
+    const QLabel* pageLabel() const;                  // the page being shown
+
+    // The commands of the buttons without their dialogs; false (with a
+    // message box) when the output cannot be written.
+    bool savePdf(const QString& path);
+    bool printOn(QPrinter* printer);
+
+private slots:
+    void cmdPrima_clicked();
+    void cmdPrecedente_clicked();
+    void cmdSuccessiva_clicked();
+    void cmdUltima_clicked();
+    void cboZoom_activated(int index);
+    void cmdStampa_clicked();
+    void cmdPdf_clicked();
+
+private:
+    void refresh();
+    std::unique_ptr<Ui::ReportPreview> ui;
+    std::shared_ptr<ReportDocument> m_document;
+    QLabel* m_view = nullptr;
+    std::unique_ptr<QPrinter> m_ownPrinter;
+    QPrinter* m_printer = nullptr;
+    int m_zoom = 100;
+    int m_page = 0;
+};
+
+} // namespace report

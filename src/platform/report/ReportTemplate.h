@@ -1,0 +1,119 @@
+#pragma once
+// A report template: a JSON file of our own (the ".rpt" names are kept),
+// described in data/reports/README.md. Lengths are millimetres; x is
+// measured from the left margin, y from the top of the band.
+
+#include "platform/report/Expression.h"
+
+#include <QColor>
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace report {
+
+struct FontSpec {
+    QString family;         // empty: inherited
+    double size = 0;        // points; 0: inherited
+    int bold = -1;          // -1 inherited, 0 no, 1 yes
+    int italic = -1;
+    int underline = -1;
+    FontSpec inherit(const FontSpec& parent) const;
+};
+
+struct Item {
+    enum Type { Text, Field, Line, Box, Image } type = Text;
+    double x = 0, y = 0, w = -1, h = 0;    // w < 0: to the right margin
+    QString text;                          // Text: fixed text
+    Expression value;                      // Field: the value; Image: the file path
+    QString file;                          // Image: a fixed path (${PROGRAM}, ${ARCHIVE}, ${WORK})
+    QString format;
+    FontSpec font;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    bool wrap = false;                     // break long text into lines
+    bool grow = false;                     // the band grows to show every line
+    Expression visible;                    // empty: always
+    double pen = 0.2;                      // Line, Box: width of the line (mm)
+    QColor color = Qt::black;
+    QColor fill;                           // Box: invalid = none
+    bool keepAspect = true;                // Image
+};
+
+struct SubReport;
+
+struct Band {
+    double height = 0;
+    std::vector<Item> items;
+    Expression visible;
+    bool newPageBefore = false;
+    bool newPageAfter = false;
+    int repeat = 1;                        // printed this many times (blank forms)
+    std::shared_ptr<SubReport> sub;        // a band that prints a sub-report instead
+};
+
+struct Join {
+    QString kind = QStringLiteral("inner");   // "inner" or "left"
+    QString table;
+    QList<QPair<QString, QString>> on;         // pairs of "Table.Column" equal to each other
+};
+
+struct SortKey {
+    QString field;                         // "Table.Column"
+    bool descending = false;
+};
+
+struct DataSource {
+    bool present = false;
+    QString table;
+    QList<Join> joins;
+    QString filter;                        // an SQL condition fixed by the template
+    QList<SortKey> sort;
+    QStringList tables() const;
+    // The table's name as the data source spells it; empty when it does not read it.
+    QString resolveTable(const QString& name) const;
+};
+
+struct Group {
+    QString field;                         // "Table.Column" whose change starts a group
+    bool descending = false;
+    std::vector<Band> header;
+    std::vector<Band> footer;
+    bool repeatHeader = false;             // the header again at the top of a new page
+    bool newPageAfter = false;             // each group on its own pages
+};
+
+struct ReportBody {
+    DataSource data;
+    std::vector<Group> groups;
+    std::vector<Band> reportHeader;
+    std::vector<Band> pageHeader;
+    std::vector<Band> details;
+    std::vector<Band> pageFooter;
+    std::vector<Band> reportFooter;
+};
+
+struct SubReport : ReportBody {
+    QList<QPair<QString, Expression>> link;    // sub-report column = value of the outer row
+};
+
+struct ReportTemplate : ReportBody {
+    QString title;
+    QPageSize pageSize = QPageSize(QPageSize::A4);
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins = QMarginsF(15, 12, 15, 12);
+    FontSpec font;
+};
+
+// Raises ReportError: TemplateNotFound, TemplateUnreadable, TemplateInvalid,
+// ExpressionSyntax.
+ReportTemplate loadTemplate(const QString& path);
+ReportTemplate parseTemplate(const QByteArray& json, const QString& origin = QString());
+
+} // namespace report

@@ -574,11 +574,16 @@ QString generalDate(const QDateTime& dt)
 
 Valuta Valuta::daDouble(double v)
 {
-    const double scaled = v * 10000.0;
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2233720368547758e18)
+    if (!std::isfinite(v) || std::fabs(v) >= 922337203685477.0)
         overflow();
+    // Rounded on the decimal digits the value shows, so 0.00015 is 0.0002
+    // although its binary neighbour lies just below the half.
+    QString ip, fp;
+    roundDecimal(v, 4, true, &ip, &fp);
     Valuta out;
-    out.diecimillesimi = qint64(std::nearbyint(scaled));   // ties to even
+    out.diecimillesimi = (ip + fp).toLongLong();
+    if (v < 0)
+        out.diecimillesimi = -out.diecimillesimi;
     return out;
 }
 

@@ -1,0 +1,10 @@
+#include "shell/Aggiornamento.h"
+
+#include "services/Multilingua.h"
+
+Aggiornamento::Aggiornamento(QWidget* parent)
+    : QDialog(parent)
+{
+    setupUi(this);
+    ClsMultilingua().CambiaLingua(this);
+}

@@ -1,0 +1,215 @@
+#include "shell/Avvio.h"
+
+#include "shell/Box.h"
+#include "shell/Grafica.h"
+#include "shell/Main.h"
+#include "shell/Strumenti.h"
+
+#include "services/FileShell.h"
+#include "services/Grafica.h"
+#include "services/Manutenzione.h"
+#include "services/Finestre.h"
+#include "services/Impostazioni.h"
+#include "services/Messaggi.h"
+#include "services/Multilingua.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLockFile>
+#include <QTimer>
+#include <QVersionNumber>
+
+namespace shell {
+
+QString TestoVersione(const QString& versione)
+{
+    QList<int> parti;
+    for (const QString& p : versione.split(QLatin1Char('.')))
+        parti.append(p.trimmed().toInt());
+    while (parti.size() < 3)
+        parti.append(0);
+    return QStringLiteral("%1.%2.%3").arg(parti[0]).arg(parti[1]).arg(parti[2]);
+}
+
+QString VersioneProgramma()
+{
+    return TestoVersione(QCoreApplication::applicationVersion());
+}
+
+QString BloccoPercorso(const QString& cartellaArchivio)
+{
+    return QDir(cartellaArchivio).filePath(QStringLiteral("Mestolix.lock"));
+}
+
+std::unique_ptr<QLockFile> BloccaIstanza(const QString& cartellaArchivio, bool* occupato)
+{
+    if (occupato)
+        *occupato = false;
+    if (cartellaArchivio.trimmed().isEmpty() || !QDir(cartellaArchivio).exists())
+        return nullptr;
+    auto blocco = std::make_unique<QLockFile>(BloccoPercorso(cartellaArchivio));
+    // A lock left by a copy that died is recognised by its process id.
+    blocco->setStaleLockTime(0);
+    if (blocco->tryLock(0))
+        return blocco;
+    if (blocco->error() == QLockFile::LockFailedError && occupato)
+        *occupato = true;
+    return nullptr;
+}
+
+} // namespace shell
+
+QString Avvio::FileBlocco(const QString& cartellaArchivio)
+{
+    return shell::BloccoPercorso(cartellaArchivio);
+}
+
+Avvio::Avvio(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setupUi(this);
+    setObjectName(QStringLiteral("Avvio"));
+}
+
+Avvio::~Avvio() = default;
+
+std::unique_ptr<QLockFile> Avvio::CediBlocco()
+{
+    return std::move(m_blocco);
+}
+
+void Avvio::ImpostaProgresso(int percentuale)
+{
+    Perc->setValue(percentuale);
+}
+
+void Avvio::ImpostaTesto(const QString& testo)
+{
+    Label2->setText(testo);
+    repaint();
+}
+
+bool Avvio::Form_Load()
+{
+    shell::ImpostaPuntatore(true);
+    if (G().PercorsoProgramma.isEmpty())
+        InizializzaPercorsoProgramma();
+
+    // The settings file comes before anything that reads it or opens the
+    // archive; without it the message comes from the built-in texts.
+    if (!ControllaFileIni()) {
+        shell::ImpostaPuntatore(false);
+        return false;
+    }
+    try {
+        LeggiConfigurazione();
+
+        bool occupato = false;
+        m_blocco = shell::BloccaIstanza(G().Impostazioni.PercorsoArchivi, &occupato);
+        if (occupato) {
+            shell::ImpostaPuntatore(false);
+            Messaggio(QStringLiteral("900"));
+            return false;
+        }
+
+        ApriArchivio();
+        if (!VerificaArchivio()) {
+            ChiudiArchivio();
+            shell::ImpostaPuntatore(false);
+            return false;
+        }
+        ClsMultilingua().CambiaLingua(this);
+        CaricaMessaggi();
+        lblVersion->setText(lblVersion->text() + QStringLiteral("  ") + shell::VersioneProgramma());
+        lblProductName->setText(G().TitoloApplicazione);
+        LeggiUtente();
+        ChiudiArchivio();
+    } catch (const dao::DaoError& e) {
+        // An orderly stop: the box, the archive closed again, the end.
+        ChiudiArchivio();
+        shell::ImpostaPuntatore(false);
+        shell::MostraBox(QStringLiteral("Errore:") + QString::number(e.number()) + QStringLiteral("\n")
+                             + e.description(),
+                         0);
+        return false;
+    } catch (const std::exception& e) {
+        ChiudiArchivio();
+        shell::ImpostaPuntatore(false);
+        shell::MostraBox(QStringLiteral("Errore:5\n") + QString::fromLocal8Bit(e.what()), 0);
+        return false;
+    }
+
+    Image1->setPixmap(QPixmap::fromImage(shell::ImmagineSplash(Image1->size())));
+    clsGradientFill().GradientFillTri(this, ColoreDaRgb(0x00FFFFFF), ColoreDaRgb(0x00C0C0C0),
+                                      ColoreDaRgb(0x00C0C0C0), ColoreDaRgb(0x00C0C0C0));
+    return true;
+}
+
+bool Avvio::Form_Activate()
+{
+    if (m_attivato || m_inAttivazione)
+        return true;
+    m_inAttivazione = true;
+    ImpostaTesto(TestoMessaggio(408));
+    ImpostaProgresso(10);
+    Attendi(1);
+    ImpostaProgresso(20);
+    m_attivato = true;
+
+    auto* principale = new Main;
+    m_main = principale;
+    principale->AdottaBlocco(CediBlocco());
+    principale->show();
+    if (!principale->MDIForm_Load(this)) {
+        m_attivato = false;
+        m_inAttivazione = false;
+        delete principale;
+        return false;
+    }
+    principale->setEnabled(false);
+    raise();
+    m_inAttivazione = false;
+    return true;
+}
+
+void Avvio::ChiudiSplash()
+{
+    m_attivato = false;
+    if (m_main)
+        m_main->setEnabled(true);
+    shell::ImpostaPuntatore(false);
+    hide();
+    deleteLater();
+}
+
+void Avvio::keyPressEvent(QKeyEvent* e)
+{
+    // During the first activation the main window is still loading: the
+    // splash goes only once that is done.
+    if (m_inAttivazione || !m_main) {
+        e->ignore();
+        return;
+    }
+    ChiudiSplash();
+}
+
+Main* Avvio::AvviaProgramma()
+{
+    auto* splash = new Avvio;
+    if (!splash->Form_Load()) {
+        delete splash;
+        return nullptr;
+    }
+    splash->show();
+    splash->raise();
+    if (!splash->Form_Activate()) {
+        delete splash;
+        shell::ImpostaPuntatore(false);
+        return nullptr;
+    }
+    Main* principale = splash->FinestraPrincipale();
+    // The main window's first activation follows the splash's.
+    QTimer::singleShot(0, principale, [principale] { principale->MDIForm_Activate(); });
+    return principale;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The main toolbar as designed: thirteen buttons, seven of them with a
+// drop-down list. Buttons and entries run the menu items' commands; the
+// translator leaves their designed texts alone.
+
+#include <QList>
+#include <QString>
+
+namespace shell {
+
+struct PulsanteToolbar {
+    QString chiave;        // the key the code tests, also the object name
+    QString testo;         // designed text
+    QString immagine;      // image-list key
+    bool tendina = false;  // has a drop-down list
+    QString voce;          // menu item whose command a click runs; empty: none
+};
+
+struct VoceTendina {
+    QString pulsante;      // key of the button that holds the list
+    QString testo;         // designed text; "-" is a separator
+    QString chiave;        // entry key (empty for separators)
+    QString voce;          // menu item whose command the entry runs; empty: none
+    QString formAttivo;    // written into the active-window key before the command
+    bool separatore() const { return testo == QLatin1String("-"); }
+};
+
+const QList<PulsanteToolbar>& PulsantiToolbar();
+const QList<VoceTendina>& VociTendina();
+
+// The fifteen print names the "Stampe" button's tag may hold.
+const QStringList& NomiStampa();
+
+} // namespace shell

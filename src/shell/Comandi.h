@@ -1,0 +1,111 @@
+#pragma once
+// How later subsystems plug into the main window without the main window
+// depending on them.
+//
+// 1. Working windows and modal dialogs register a factory under their window
+//    name; the main window's items that open them are enabled from then on:
+//
+//        shell::RegistraFinestra({"Prodotti", "PRODOTTI", "PRODOTTI",
+//                                 [] { return new Prodotti; }});
+//        shell::RegistraDialogo("AggiornaPrezzo", [] { return new AggiornaPrezzo; });
+//
+//    The main window creates a working window on first use inside an MDI
+//    sub-window (restoring and later storing its placement in the settings
+//    section given), and only shows and raises it afterwards. The window
+//    registers its public procedures with the window registry of the services
+//    (services/Finestre.h) itself; New, Copy, Delete, the exit check and the
+//    save on exit reach it there by its active-window key.
+//
+// 2. Commands that are not "open a window" (the prints, recipe import and
+//    export) register a handler under the menu item's name:
+//
+//        shell::RegistraComando("Menu_03_09", [] { StampaSpesaMenu(); });
+//
+//    The item, its toolbar entries and the print dispatcher run the handler;
+//    until one is registered they stay disabled.
+//
+// 3. The settings subsystem fills the hooks of Agganci() (first-run and menu
+//    configuration dialog, daily copy, old-copy purge, photo paths, backups).
+//
+// Register before the main window is built (the program registers every
+// subsystem in src/app before start-up); a later registration also updates
+// an open main window.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+class QDialog;
+
+namespace shell {
+
+struct FabbricaFinestra {
+    QString nome;                         // window name ("Prodotti"), as FormAperta finds it
+    QString chiave;                       // its active-window key ("PRODOTTI"), "" when none
+    QString sezione;                      // settings section of its placement, "" when none
+    std::function<QWidget*()> crea;       // builds the window (no parent)
+};
+
+using Comando = std::function<void()>;
+
+// The hooks the settings, backup and notes subsystem fills.
+struct Agganci {
+    // Shows the configuration dialog modally; returns EsitoConfigurazione
+    // (-1 closed without a button, 0 confirmed, 1 "&Uscita"). The start-up's
+    // first-run loop and File > Configurazione call it.
+    std::function<int()> Configurazione;
+    std::function<void()> EliminaVecchiDb;      // purge of the old daily copies
+    std::function<void()> BackupAutomatico;     // the day's copy of the closed archive
+    std::function<void()> AggiornaPercorsiFoto; // photo folders after the first run
+    // Backup and assistance work on the closed archive.
+    std::function<void(int risposta)> SalvaSuDischetto;
+    std::function<void()> RipristinaDaDischetto;
+    std::function<void()> CopiaAltroBackup;
+    std::function<void()> RipristinaAltroBackup;
+    std::function<bool()> CreaZipPosta;
+    std::function<void()> InviaArchivioPosta;
+};
+
+// The registries, and a signal when anything is registered.
+class Registro : public QObject {
+    Q_OBJECT
+public:
+    static Registro& istanza();
+
+    void registraFinestra(const FabbricaFinestra& f);
+    void registraDialogo(const QString& nome, std::function<QDialog*()> crea);
+    void registraComando(const QString& voce, Comando c);
+    void rimuoviComando(const QString& voce);
+
+    const FabbricaFinestra* finestra(const QString& nome) const;       // by name, without case
+    const FabbricaFinestra* finestraPerChiave(const QString& chiave) const;
+    std::function<QDialog*()> dialogo(const QString& nome) const;
+    Comando comando(const QString& voce) const;
+
+    Agganci& agganci() { return m_agganci; }
+    // Call after filling agganci() so an open main window updates its items.
+    void notifica() { emit cambiato(); }
+
+    void svuota();                        // forgets everything (tests)
+
+signals:
+    void cambiato();
+
+private:
+    QList<FabbricaFinestra> m_finestre;
+    QList<QPair<QString, std::function<QDialog*()>>> m_dialoghi;
+    QList<QPair<QString, Comando>> m_comandi;
+    Agganci m_agganci;
+};
+
+inline void RegistraFinestra(const FabbricaFinestra& f) { Registro::istanza().registraFinestra(f); }
+inline void RegistraDialogo(const QString& nome, std::function<QDialog*()> crea)
+{
+    Registro::istanza().registraDialogo(nome, std::move(crea));
+}
+inline void RegistraComando(const QString& voce, Comando c) { Registro::istanza().registraComando(voce, std::move(c)); }
+inline Agganci& AgganciImpostazioni() { return Registro::istanza().agganci(); }
+
+} // namespace shell

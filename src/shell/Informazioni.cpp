@@ -1,0 +1,63 @@
+#include "shell/Informazioni.h"
+
+#include "shell/Avvio.h"
+#include "shell/Box.h"
+#include "shell/Grafica.h"
+
+#include "platform/shell/Shell.h"
+#include "services/FileShell.h"
+#include "services/Globali.h"
+#include "services/Grafica.h"
+#include "services/Messaggi.h"
+#include "services/Multilingua.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+
+Informazioni::Informazioni(QWidget* parent)
+    : QDialog(parent)
+{
+    setupUi(this);
+    ClsMultilingua().CambiaLingua(this);
+    // Horizontally in the middle of the screen.
+    if (QScreen* schermo = QGuiApplication::primaryScreen())
+        move((schermo->availableGeometry().width() - width()) / 2, y());
+    setWindowTitle(windowTitle() + G().TitoloApplicazione);
+    lblTitle->setText(G().TitoloApplicazione);
+    lblVersion->setText(lblVersion->text() + QStringLiteral("  ") + shell::VersioneProgramma());
+    lblUser->setText(G().Impostazioni.CognomeNome);
+    lblCompany->setText(G().Impostazioni.RagioneSociale);
+    lblversione->setText(QStringLiteral("Mestolix"));
+    picIcon->setPixmap(shell::IconaToolbar(QStringLiteral("Utilita")).pixmap(96, 96));
+    // Grey at the top, white at the bottom.
+    clsGradientFill().GradientFillTri(this, QColor(128, 128, 128), QColor(128, 128, 128),
+                                      QColor(255, 255, 255), QColor(255, 255, 255));
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdSysInfo, &QPushButton::clicked, this, [this] { StartSysInfo(); });
+}
+
+QStringList Informazioni::ProgrammiInformazioni()
+{
+    return {QStringLiteral("hardinfo2"), QStringLiteral("hardinfo"), QStringLiteral("kinfocenter"),
+            QStringLiteral("gnome-system-monitor"), QStringLiteral("xfce4-taskmanager")};
+}
+
+bool Informazioni::StartSysInfo()
+{
+    const QString programma = shell::trovaProgramma(ProgrammiInformazioni());
+    if (programma.isEmpty() || !QProcess::startDetached(programma, {})) {
+        shell::MostraBox(TestoMessaggio(211), 0);
+        return false;
+    }
+    Attendi(2);
+    return true;
+}
+
+void Informazioni::done(int r)
+{
+    QDialog::done(r);
+    // The main window comes back to the front.
+    if (QWidget* p = parentWidget())
+        p->window()->raise();
+}

@@ -1,0 +1,622 @@
+#include "shell/Main.h"
+
+#include "shell/AlberoMenu.h"
+#include "shell/Avvio.h"
+#include "shell/BarraStrumenti.h"
+#include "shell/Comandi.h"
+#include "shell/GruppiComandi.h"
+#include "shell/Grafica.h"
+#include "shell/Strumenti.h"
+#include "shell/SottoFinestra.h"
+#include "shell/Box.h"
+
+#include "services/Finestre.h"
+#include "services/Formato.h"
+#include "services/Grafica.h"
+#include "services/Impostazioni.h"
+#include "services/Messaggi.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLockFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+Main* s_istanza = nullptr;
+
+// Status-bar geometry in twips, as designed.
+constexpr int kAltezzaBarra = 420;
+constexpr int kMessaggiLeft = 30;
+constexpr int kPannelloTop = 15;
+constexpr int kPannelloAltezza = 375;
+constexpr int kLarghezzaStato = 2985;
+constexpr int kLarghezzaData = 2715;
+
+int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+
+QString chiaveToolbar(const QString& pulsante, const QString& chiave)
+{
+    return (pulsante + QLatin1Char('|') + chiave).toUpper();
+}
+
+QLabel* pannello(QWidget* parent, const QString& nome)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(nome);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setTextFormat(Qt::PlainText);
+    l->setIndent(2);
+    return l;
+}
+
+} // namespace
+
+Main::Main(QWidget* parent)
+    : QMainWindow(parent)
+{
+    s_istanza = this;
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral(" Pradimor Doru Vaze"));
+    setWindowIcon(shell::IconaToolbar(QStringLiteral("Utilita")));
+
+    auto* centro = new QWidget(this);
+    auto* vbox = new QVBoxLayout(centro);
+    vbox->setContentsMargins(0, 0, 0, 0);
+    vbox->setSpacing(0);
+    m_area = new QMdiArea(centro);
+    m_area->setObjectName(QStringLiteral("MDIClient"));
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->viewport()->installEventFilter(this);
+    vbox->addWidget(m_area, 1);
+    setCentralWidget(centro);
+
+    costruisciMenu();
+    costruisciToolbar();
+    costruisciBarraStato();
+    vbox->addWidget(m_barraStato);
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(60000);
+    connect(m_timer1, &QTimer::timeout, this, &Main::Timer1_Timer);
+    m_timer1->start();
+    m_timerSt = new QTimer(this);
+    m_timerSt->setObjectName(QStringLiteral("TimerSt"));
+    m_timerSt->setInterval(5000);
+    connect(m_timerSt, &QTimer::timeout, this, &Main::TimerSt_Timer);
+
+    registraComandiInterni();
+    connect(&shell::Registro::istanza(), &shell::Registro::cambiato, this, &Main::aggiornaDisponibilita);
+    aggiornaDisponibilita();
+
+    G().PannelliStato = this;
+    m_registrazione = std::make_unique<RegistraFinestra>(this, QStringLiteral("Main"));
+    resize(1024, 720);
+}
+
+Main::~Main()
+{
+    if (G().PannelliStato == this)
+        G().PannelliStato = nullptr;
+    if (s_istanza == this)
+        s_istanza = nullptr;
+}
+
+Main* Main::Istanza()
+{
+    return s_istanza;
+}
+
+void Main::AdottaBlocco(std::unique_ptr<QLockFile> blocco)
+{
+    m_blocco = std::move(blocco);
+}
+
+// ---------------------------------------------------------------- building
+
+void Main::costruisciMenu()
+{
+    QMenuBar* barra = menuBar();
+    QMenu* principale = nullptr;
+    QMenu* sottomenu = nullptr;
+    for (const shell::VoceMenu& v : shell::AlberoMenu()) {
+        QAction* a = nullptr;
+        if (v.livello == 0) {
+            principale = barra->addMenu(v.caption);
+            principale->setObjectName(v.nome);
+            sottomenu = nullptr;
+            a = principale->menuAction();
+            if (v.nome == QLatin1String("Menu_04")) {
+                m_menuFinestre = principale;
+                connect(principale, &QMenu::aboutToShow, this, &Main::riempiMenuFinestre);
+            }
+        } else {
+            QMenu* contenitore = (v.livello == 2 && sottomenu) ? sottomenu : principale;
+            if (v.livello == 1)
+                sottomenu = nullptr;
+            if (v.separatore()) {
+                a = contenitore->addSeparator();
+            } else if (shell::IntestazioneMenu(v.nome)) {
+                sottomenu = contenitore->addMenu(v.caption);
+                sottomenu->setObjectName(v.nome);
+                a = sottomenu->menuAction();
+            } else {
+                a = contenitore->addAction(v.caption);
+                a->setObjectName(v.nome);
+                if (!v.scorciatoia.isEmpty())
+                    a->setShortcut(QKeySequence(v.scorciatoia));
+                if (v.nome == QLatin1String("Menu_01_03") || v.nome == QLatin1String("Menu_01_12"))
+                    a->setCheckable(true);
+                const QString nome = v.nome;
+                connect(a, &QAction::triggered, this, [this, a, nome] {
+                    // The commands set the tick themselves.
+                    if (a->isCheckable())
+                        a->setChecked(!a->isChecked());
+                    Protetto(QString(), [&] { EseguiVoce(nome); });
+                });
+            }
+        }
+        a->setVisible(v.visibile);
+        m_voci.insert(v.nome, a);
+        m_stati.insert(a, v.abilitata);
+    }
+}
+
+void Main::costruisciToolbar()
+{
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setWindowTitle(QStringLiteral("Toolbar1"));
+    // Its designed texts stay in every language.
+    m_toolbar->setProperty("nonTradurre", true);
+    m_toolbar->setMovable(false);
+    m_toolbar->setIconSize(QSize(32, 32));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+
+    for (const shell::PulsanteToolbar& p : shell::PulsantiToolbar()) {
+        auto* b = new QToolButton(m_toolbar);
+        b->setObjectName(p.chiave);
+        b->setText(p.testo);
+        b->setToolTip(p.testo);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        if (p.tendina) {
+            auto* lista = new QMenu(b);
+            lista->setObjectName(p.chiave + QStringLiteral("_lista"));
+            for (const shell::VoceTendina& v : shell::VociTendina()) {
+                if (v.pulsante != p.chiave)
+                    continue;
+                if (v.separatore()) {
+                    lista->addSeparator();
+                    continue;
+                }
+                QAction* a = lista->addAction(v.testo);
+                a->setData(v.chiave);
+                m_vociToolbar.insert(chiaveToolbar(p.chiave, v.chiave), a);
+                m_stati.insert(a, true);
+                const QString pulsante = p.chiave, chiave = v.chiave;
+                connect(a, &QAction::triggered, this, [this, pulsante, chiave] {
+                    Protetto(QString(), [&] { Toolbar1_ButtonMenuClick(pulsante, chiave); });
+                });
+            }
+            b->setMenu(lista);
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        const QString chiave = p.chiave;
+        connect(b, &QToolButton::clicked, this, [this, chiave] {
+            Protetto(QString(), [&] { Toolbar1_ButtonClick(chiave); });
+        });
+        m_toolbar->addWidget(b);
+        m_pulsanti.insert(p.chiave, b);
+    }
+}
+
+void Main::costruisciBarraStato()
+{
+    m_barraStato = new QFrame(this);
+    m_barraStato->setObjectName(QStringLiteral("StatusBar"));
+    m_barraStato->setFrameShape(QFrame::Panel);
+    m_barraStato->setFrameShadow(QFrame::Raised);
+    m_barraStato->setFixedHeight(px(kAltezzaBarra));
+    m_barraStato->installEventFilter(this);
+    m_messaggi = pannello(m_barraStato, QStringLiteral("Messaggi"));
+    m_stato = pannello(m_barraStato, QStringLiteral("Stato"));
+    m_data = pannello(m_barraStato, QStringLiteral("Data"));
+    m_data->setAlignment(Qt::AlignCenter);
+    m_stato->resize(px(kLarghezzaStato), px(kPannelloAltezza));
+    m_data->resize(px(kLarghezzaData), px(kPannelloAltezza));
+    m_messaggi->move(px(kMessaggiLeft), px(kPannelloTop));
+    DisponiBarraStato();
+}
+
+// ---------------------------------------------------------------- frame
+
+void Main::DisponiBarraStato()
+{
+    // The date panel ends 45 twips before the right edge, the free-text panel
+    // sits left of it, the coded-message panel stretches up to 30 twips
+    // before the free-text panel.
+    const int larghezza = m_barraStato->width();
+    const int top = px(kPannelloTop);
+    const int h = px(kPannelloAltezza);
+    const int leftData = larghezza - m_data->width() - px(45);
+    m_data->setGeometry(leftData, top, m_data->width(), h);
+    const int leftStato = leftData - m_stato->width();
+    m_stato->setGeometry(leftStato, top, m_stato->width(), h);
+    const int leftMessaggi = px(kMessaggiLeft);
+    m_messaggi->setGeometry(leftMessaggi, top, std::max(0, leftStato - px(30) - leftMessaggi), h);
+}
+
+void Main::DisegnaSfondo()
+{
+    if (m_area->viewport()->size().isEmpty())
+        return;
+    m_area->setBackground(QBrush(StretchToBackground(m_area, 201)));
+    m_area->viewport()->update();
+}
+
+void Main::ImpostaImmaginiToolbar()
+{
+    for (const shell::PulsanteToolbar& p : shell::PulsantiToolbar())
+        if (QToolButton* b = m_pulsanti.value(p.chiave))
+            b->setIcon(shell::IconaToolbar(p.immagine));
+}
+
+QString Main::TestoData(const QDate& data)
+{
+    const QLocale& it = vb::Italiano();
+    return it.toString(data, QStringLiteral("dddd")) + QStringLiteral(", ")
+           + it.toString(data, QStringLiteral("d MMMM yyyy"));
+}
+
+void Main::Timer1_Timer()
+{
+    m_data->setText(TestoData(QDate::currentDate()));
+}
+
+void Main::TimerSt_Timer()
+{
+    m_stato->setText(QStringLiteral(" "));
+    m_timerSt->stop();
+}
+
+void Main::ImpostaMessaggi(const QString& testo)
+{
+    m_messaggi->setText(testo);
+    m_messaggi->repaint();
+}
+
+void Main::ImpostaStato(const QString& testo)
+{
+    m_stato->setText(testo);
+    m_stato->repaint();
+}
+
+void Main::AttivaTimerStato(bool on)
+{
+    // Enabling restarts the five seconds, as re-enabling the timer did.
+    if (on)
+        m_timerSt->start();
+    else
+        m_timerSt->stop();
+}
+
+void Main::AttivaTimerOrologio(bool on)
+{
+    if (on)
+        m_timer1->start();
+    else
+        m_timer1->stop();
+}
+
+void Main::Toolbar1_ButtonClick(const QString& chiave)
+{
+    for (const shell::PulsanteToolbar& p : shell::PulsantiToolbar()) {
+        if (p.chiave != chiave)
+            continue;
+        if (chiave == QLatin1String("Stampe")) {
+            StampeMain(TagStampe(), 0);
+        } else if (!p.voce.isEmpty()) {
+            if (!EseguiVoce(p.voce)) {
+                // The button's own window is not there yet: offer its list.
+                if (QToolButton* b = m_pulsanti.value(chiave); b && b->menu())
+                    b->showMenu();
+            }
+        }
+        return;
+    }
+}
+
+void Main::Toolbar1_ButtonMenuClick(const QString& pulsante, const QString& chiave)
+{
+    const QString k = chiave.toUpper();
+    for (const shell::VoceTendina& v : shell::VociTendina()) {
+        if (v.separatore() || v.pulsante != pulsante || v.chiave.toUpper() != k)
+            continue;
+        if (v.voce.isEmpty())
+            return;   // "Importa" and "Esporta" of the menu list have no command
+        if (!v.formAttivo.isEmpty())
+            G().FormAttivo = v.formAttivo;
+        EseguiVoce(v.voce);
+        return;
+    }
+}
+
+void Main::StampeMain(const QString& nome, int destinazione)
+{
+    m_destinazione = destinazione;
+    if (nome.isEmpty())
+        return;
+    if (shell::NomiStampa().contains(nome)) {
+        QAction* a = Voce(nome);
+        if (a && a->isEnabled())
+            EseguiVoce(nome);
+        return;
+    }
+    shell::MostraBox(TestoMessaggio(213), 48);
+}
+
+void Main::ImpostaTagStampe(const QString& nome, const QString& tooltip)
+{
+    if (QToolButton* b = m_pulsanti.value(QStringLiteral("Stampe"))) {
+        b->setProperty("Tag", nome);
+        b->setToolTip(tooltip.isEmpty() ? b->text() : tooltip);
+    }
+    aggiornaDisponibilita();
+}
+
+QString Main::TagStampe() const
+{
+    QToolButton* b = m_pulsanti.value(QStringLiteral("Stampe"));
+    return b ? b->property("Tag").toString() : QString();
+}
+
+// ---------------------------------------------------------------- items
+
+QAction* Main::Voce(const QString& nome) const
+{
+    return m_voci.value(nome);
+}
+
+QAction* Main::VoceToolbar(const QString& pulsante, const QString& chiave) const
+{
+    return m_vociToolbar.value(chiaveToolbar(pulsante, chiave));
+}
+
+QToolButton* Main::Pulsante(const QString& chiave) const
+{
+    return m_pulsanti.value(chiave);
+}
+
+bool Main::StatoVoce(const QString& nome) const
+{
+    QAction* a = Voce(nome);
+    return a && m_stati.value(a, false);
+}
+
+bool Main::StatoVoceToolbar(const QString& pulsante, const QString& chiave) const
+{
+    QAction* a = VoceToolbar(pulsante, chiave);
+    return a && m_stati.value(a, false);
+}
+
+void Main::AbilitaVoce(const QString& nome, bool abilitata)
+{
+    if (QAction* a = Voce(nome)) {
+        m_stati[a] = abilitata;
+        applicaStato(a, abilitata, shell::IntestazioneMenu(nome) || ComandoDisponibile(nome));
+    }
+}
+
+void Main::SpuntaVoce(const QString& nome, bool spuntata)
+{
+    if (QAction* a = Voce(nome)) {
+        a->setCheckable(true);
+        a->setChecked(spuntata);
+    }
+}
+
+void Main::applicaStato(QAction* a, bool stato, bool disponibile)
+{
+    a->setEnabled(stato && disponibile);
+}
+
+void Main::ConfiguraTasti_Menu(int codice)
+{
+    for (const shell::MembroGruppo& m : shell::GruppoComandi(codice)) {
+        if (m.inToolbar()) {
+            QAction* a = VoceToolbar(m.pulsante, m.voceToolbar);
+            if (!a)
+                continue;
+            m_stati[a] = m.abilitata;
+            QString comando;
+            for (const shell::VoceTendina& v : shell::VociTendina())
+                if (v.pulsante == m.pulsante && v.chiave == m.voceToolbar)
+                    comando = v.voce;
+            applicaStato(a, m.abilitata, !comando.isEmpty() && ComandoDisponibile(comando));
+        } else {
+            AbilitaVoce(m.voce, m.abilitata);
+        }
+    }
+    m_toolbar->update();
+    ++m_ridisegniToolbar;
+}
+
+void Main::aggiornaDisponibilita()
+{
+    for (auto it = m_voci.cbegin(); it != m_voci.cend(); ++it) {
+        QAction* a = it.value();
+        if (a->isSeparator())
+            continue;
+        const bool intestazione = shell::IntestazioneMenu(it.key());
+        applicaStato(a, m_stati.value(a, true), intestazione || ComandoDisponibile(it.key()));
+    }
+    QHash<QString, bool> qualcunaDisponibile;
+    for (const shell::VoceTendina& v : shell::VociTendina()) {
+        if (v.separatore())
+            continue;
+        QAction* a = VoceToolbar(v.pulsante, v.chiave);
+        const bool disponibile = !v.voce.isEmpty() && ComandoDisponibile(v.voce);
+        applicaStato(a, m_stati.value(a, true), disponibile);
+        if (disponibile)
+            qualcunaDisponibile[v.pulsante] = true;
+    }
+    for (const shell::PulsanteToolbar& p : shell::PulsantiToolbar()) {
+        QToolButton* b = m_pulsanti.value(p.chiave);
+        bool abilitato = qualcunaDisponibile.value(p.chiave, false);
+        if (!p.voce.isEmpty() && ComandoDisponibile(p.voce))
+            abilitato = true;
+        if (p.chiave == QLatin1String("Stampe") && !TagStampe().isEmpty())
+            abilitato = true;
+        b->setEnabled(abilitato);
+    }
+}
+
+void Main::riempiMenuFinestre()
+{
+    m_menuFinestre->clear();
+    const QList<QMdiSubWindow*> finestre = m_area->subWindowList(QMdiArea::CreationOrder);
+    int n = 0;
+    for (QMdiSubWindow* s : finestre) {
+        if (!s->isVisible() && !s->isMinimized())
+            continue;
+        ++n;
+        QString titolo = s->windowTitle();
+        if (titolo.isEmpty() && s->widget())
+            titolo = s->widget()->windowTitle();
+        QAction* a = m_menuFinestre->addAction(
+            (n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) + titolo);
+        a->setCheckable(true);
+        a->setChecked(s == m_area->activeSubWindow());
+        QPointer<QMdiSubWindow> ps(s);
+        connect(a, &QAction::triggered, this, [this, ps] {
+            if (!ps)
+                return;
+            if (ps->isMinimized())
+                ps->showNormal();
+            m_area->setActiveSubWindow(ps);
+        });
+    }
+}
+
+// ---------------------------------------------------------------- events
+
+bool Main::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Resize) {
+        if (o == m_area->viewport())
+            DisegnaSfondo();
+        else if (o == m_barraStato)
+            DisponiBarraStato();
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void Main::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_caricata)
+        QTimer::singleShot(0, this, [this] { if (isActiveWindow()) MDIForm_Activate(); });
+}
+
+void Main::closeEvent(QCloseEvent* e)
+{
+    // The working windows close first, each storing its placement; one that
+    // keeps its edits (its own question answered Cancel) stops the closing.
+    m_area->closeAllSubWindows();
+    for (QMdiSubWindow* s : m_area->subWindowList()) {
+        if (s->isVisible() || s->isMinimized()) {
+            e->ignore();
+            return;
+        }
+    }
+
+    // The calculator this program started goes with it.
+    shell::chiudiCalcolatrice();
+    // Hidden helper windows would keep the program alive.
+    for (const QString& nome : {QStringLiteral("MenuPopUp"), QStringLiteral("frmPdf")}) {
+        QWidget* w = nullptr;
+        if (FormAperta(nome, &w) && w)
+            w->close();
+    }
+    m_timer1->stop();
+    m_timerSt->stop();
+    if (G().PannelliStato == this)
+        G().PannelliStato = nullptr;
+    e->accept();
+}
+
+// ---------------------------------------------------------------- helpers for windows
+
+namespace shell {
+
+void ConfiguraTasti_Menu(int codice)
+{
+    if (Main* m = Main::Istanza())
+        m->ConfiguraTasti_Menu(codice);
+}
+
+void AbilitaVoceMenu(const QString& nome, bool abilitata)
+{
+    if (Main* m = Main::Istanza())
+        m->AbilitaVoce(nome, abilitata);
+}
+
+void SpuntaVoceMenu(const QString& nome, bool spuntata)
+{
+    if (Main* m = Main::Istanza())
+        m->SpuntaVoce(nome, spuntata);
+}
+
+void ImpostaTagStampe(const QString& nome, const QString& tooltip)
+{
+    if (Main* m = Main::Istanza())
+        m->ImpostaTagStampe(nome, tooltip);
+}
+
+bool EseguiVoceMenu(const QString& nome)
+{
+    Main* m = Main::Istanza();
+    return m && m->EseguiVoce(nome);
+}
+
+void ApplicaTastiCondivisi()
+{
+    ConfiguraTasti_Menu(G().TastoNuovo);
+    ConfiguraTasti_Menu(G().TastiCopiaElimina);
+    ConfiguraTasti_Menu(G().TastoElimina);
+}
+
+void ImpostaTastiCopiaElimina(int codice)
+{
+    // Only the Copy-and-Delete codes belong in this slot: any other code
+    // stored here would be applied again at every activation.
+    if (codice != 3 && codice != 4)
+        return;
+    G().TastiCopiaElimina = qint16(codice);
+    ConfiguraTasti_Menu(codice);
+}
+
+void DocumentoMagazzinoAperto()
+{
+    ImpostaTastiCopiaElimina(3);
+    ConfiguraTasti_Menu(7);
+}
+
+} // namespace shell

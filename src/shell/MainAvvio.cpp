@@ -1,0 +1,221 @@
+// The main window's load (the real start-up of the program) and its
+// activation.
+
+#include "shell/Main.h"
+
+#include "shell/Avvio.h"
+#include "shell/Box.h"
+#include "shell/Comandi.h"
+#include "shell/Strumenti.h"
+
+#include "services/FileShell.h"
+#include "services/Finestre.h"
+#include "services/Funzioni.h"
+#include "services/Impostazioni.h"
+#include "services/Manutenzione.h"
+#include "services/Messaggi.h"
+#include "services/Multilingua.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QLockFile>
+#include <QToolBar>
+
+namespace {
+
+// Shown when the company name is empty and no configuration dialog is
+// registered to ask for it.
+QString testoSenzaConfigurazione()
+{
+    const bool inglese = G().Impostazioni.Lingua.compare(QLatin1String("English"), Qt::CaseInsensitive) == 0;
+    const QString archivio = PercorsoDatabase();
+    if (inglese)
+        return QStringLiteral("The company name has not been set yet and the configuration window is not "
+                              "available in this version of the program.\n\nThe company name is the "
+                              "RagioneSociale field of table Utente in the archive %1.")
+            .arg(archivio);
+    return QStringLiteral("La ragione sociale non \u00e8 ancora impostata e la finestra di configurazione non "
+                          "\u00e8 disponibile in questa versione del programma.\n\nLa ragione sociale \u00e8 "
+                          "il campo RagioneSociale della tabella Utente dell'archivio %1.")
+        .arg(archivio);
+}
+
+} // namespace
+
+bool Main::MDIForm_Load(Avvio* splash)
+{
+    m_splash = splash;
+    auto progresso = [this](int p) { if (m_splash) m_splash->ImpostaProgresso(p); };
+    auto stato = [this](const QString& t) { if (m_splash) m_splash->ImpostaTesto(t); };
+
+    // Steps 1 to 28: a failure shows the box "#038" and ends the program.
+    bool archivioAperto = false;
+    try {
+        shell::ImpostaPuntatore(true);
+        G().AvvioCompletato = false;
+        if (G().PercorsoProgramma.isEmpty())
+            InizializzaPercorsoProgramma();
+        G().TitoloApplicazione = QStringLiteral("Pradimor Doru Vaze");
+
+        // One running copy per archive.
+        if (!m_blocco) {
+            LeggiConfigurazione();
+            bool occupato = false;
+            m_blocco = shell::BloccaIstanza(G().Impostazioni.PercorsoArchivi, &occupato);
+            if (occupato) {
+                shell::ImpostaPuntatore(false);
+                Messaggio(QStringLiteral("900"));
+                return false;
+            }
+        }
+        if (!ControllaFileIni()) {
+            shell::ImpostaPuntatore(false);
+            return false;
+        }
+        progresso(30);
+        LeggiConfigurazione();
+        stato(TestoMessaggio(407));
+        G().PercorsoBackup = G().Impostazioni.PercorsoArchivi + QStringLiteral("BackUp/");
+
+        // The old copies go and the day's copy is made while no workspace
+        // holds the archive open.
+        shell::Agganci& agganci = shell::AgganciImpostazioni();
+        if (agganci.EliminaVecchiDb)
+            agganci.EliminaVecchiDb();
+        if (agganci.BackupAutomatico)
+            agganci.BackupAutomatico();
+
+        progresso(50);
+        stato(TestoMessaggio(410));
+        try {
+            ApriArchivio();
+            archivioAperto = true;
+        } catch (const std::exception& e) {
+            ErroreCritico(QStringLiteral("#038"), e);
+            RiparaArchivio();
+            ChiudiArchivio();
+            shell::ImpostaPuntatore(false);
+            return false;
+        }
+        progresso(60);
+        LeggiUtente();
+        progresso(70);
+
+        // First run: the configuration dialog until a company name is stored.
+        if (G().Impostazioni.RagioneSociale.trimmed().isEmpty()) {
+            do {
+                shell::ImpostaPuntatore(false);
+                if (!agganci.Configurazione) {
+                    shell::MostraBox(testoSenzaConfigurazione(), 48);
+                    ChiudiArchivio();
+                    return false;
+                }
+                const int esito = agganci.Configurazione();
+                shell::ImpostaPuntatore(true);
+                if (esito == 1) {
+                    ChiudiArchivio();
+                    shell::ImpostaPuntatore(false);
+                    return false;
+                }
+            } while (G().Impostazioni.RagioneSociale.trimmed().isEmpty());
+            if (agganci.AggiornaPercorsiFoto)
+                agganci.AggiornaPercorsiFoto();
+        }
+        progresso(80);
+        LeggiConfigurazione();
+        LeggiUtente();
+        ImpostaImmaginiToolbar();
+        progresso(90);
+
+        m_toolbar->setVisible(G().Impostazioni.BarraStrumenti != 0);
+        m_barraStato->setVisible(G().Impostazioni.BarraStato != 0);
+        Voce(QStringLiteral("Menu_01_03"))->setChecked(G().Impostazioni.Nascondi != 0);
+
+        const QString temp = G().Impostazioni.PercorsoArchivi + QStringLiteral("TEMP");
+        if (!QDir(temp).exists())
+            QDir().mkpath(temp);
+
+        ConfiguraTasti_Menu(11);
+        ConfiguraTasti_Menu(17);
+        G().AvvioCompletato = true;
+        G().UscitaInCorso = false;
+        ClsMultilingua().CambiaLingua(this);
+    } catch (const std::exception& e) {
+        ErroreCritico(QStringLiteral("#038"), e);
+        if (archivioAperto)
+            ChiudiArchivio();
+        shell::ImpostaPuntatore(false);
+        return false;
+    }
+
+    caricaPassi29_32(m_splash);
+    m_caricata = true;
+    return true;
+}
+
+void Main::caricaPassi29_32(Avvio* splash)
+{
+    // From here the program can run even when a step fails: the failure is
+    // shown (an object the engine does not find is only skipped) and the
+    // next steps still run, so the command groups are never left half set.
+    auto passo = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const dao::DaoError& e) {
+            if (e.number() != 3011)
+                ErroreCritico(QStringLiteral("#038"), e);
+        } catch (const std::exception& e) {
+            ErroreCritico(QStringLiteral("#038"), e);
+        }
+    };
+    passo([] {
+        G().FattoreCambio = LeggiCambio(G().Impostazioni.DivisaBase, G().Impostazioni.DivisaControvalore);
+    });
+    passo([this] {
+        for (int codice : {8, 9, 11, 13, 16, 17, 19, 21, 23, 26, 27, 29, 31, 34,
+                           13, 15, 21, 23, 25, 27, 33})
+            ConfiguraTasti_Menu(codice);
+    });
+    passo([splash] {
+        if (splash) {
+            splash->ImpostaTesto(QString());
+            splash->ImpostaProgresso(100);
+        }
+    });
+    passo([this] { DisegnaSfondo(); });
+}
+
+void Main::ChiudiSplash()
+{
+    if (m_splash)
+        m_splash->ChiudiSplash();
+    m_splash = nullptr;
+}
+
+void Main::MDIForm_Activate()
+{
+    if (m_inAttivazione || !m_caricata)
+        return;
+    m_inAttivazione = true;
+    // Every step runs even when the one before failed.
+    auto passo = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    passo([] { shell::ImpostaPuntatore(true); });
+    passo([this] { DisponiBarraStato(); });
+    passo([this] { Timer1_Timer(); });
+    if (m_splash && m_splash->SplashAttivato()) {
+        passo([] { Attendi(1); });
+        passo([this] { ChiudiSplash(); });
+        passo([] { QCoreApplication::processEvents(); });
+    }
+    passo([] { AggiornaCambioEMaschere(); });
+    passo([this] { ImpostaMessaggi(QString()); });
+    passo([] { shell::ImpostaPuntatore(false); });
+    m_inAttivazione = false;
+}

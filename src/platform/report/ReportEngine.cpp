@@ -365,7 +365,8 @@ private:
             y = m_d.top();
             bodyCount = 0;
             headerPlaced = false;
-            if (next >= m_stream.size() || !m_stream[next].reportHeader)
+            // on the first page the page header follows the report header
+            if (m_d.pages.size() > 1 || next >= m_stream.size() || !m_stream[next].reportHeader)
                 placePageHeader();
         };
         auto place = [&](const Instance& in) {
@@ -438,6 +439,8 @@ Query mainQuery(const ReportTemplate& tpl, const QString& selectionFormula)
                               QStringLiteral("Il modello non legge dati: la formula di selezione non si applica"));
         condition = selection::toSql(*tree, [&](const QString& t) { return tpl.data.resolveTable(t); });
     }
+    if (!tpl.data.present)
+        return Query();
     return buildQuery(tpl, own, condition, {});
 }
 

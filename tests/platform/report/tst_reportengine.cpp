@@ -1,0 +1,342 @@
+// The engine end to end: a template and a small table, printed to PDF and
+// read back as text.
+
+#include "PdfText.h"
+#include "SqliteRunner.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportError.h"
+
+#include <QtTest>
+
+using namespace report;
+
+namespace {
+
+const char* listTemplate = R"json({
+ "mestolixReport": 1,
+ "title": "Elenco di prova",
+ "data": {"table": "Prodotti",
+          "joins": [{"kind": "left", "table": "Tipi", "on": [["Prodotti.Tipo", "Tipi.Codice"]]}],
+          "filter": "[Prodotti].[Attivo] <> 0",
+          "sort": ["Prodotti.Descrizione"]},
+ "groups": [{"field": "Prodotti.Tipo", "repeatHeader": true,
+   "header": {"height": 7, "items": [{"type": "field", "x": 0, "y": 1, "w": 120, "value": "'Tipo: ' & {Tipi.Descrizione}", "font": {"bold": true}}]},
+   "footer": {"height": 7, "items": [
+       {"type": "field", "x": 0, "y": 1, "w": 100, "value": "'Totale ' & {Tipi.Descrizione}"},
+       {"type": "field", "x": 130, "y": 1, "w": 50, "value": "sum({Prodotti.Costo})", "format": "money", "align": "right"}]}}],
+ "reportHeader": {"height": 14, "items": [
+   {"type": "text", "x": 0, "y": 0, "h": 7, "text": "Elenco di prova", "font": {"size": 14, "bold": true}},
+   {"type": "field", "x": 0, "y": 7, "value": "Company"}]},
+ "pageHeader": {"height": 8, "items": [
+   {"type": "text", "x": 0, "y": 1, "w": 100, "text": "Descrizione"},
+   {"type": "text", "x": 100, "y": 1, "w": 30, "text": "Quantità", "align": "right"},
+   {"type": "text", "x": 130, "y": 1, "w": 50, "text": "Importo", "align": "right"},
+   {"type": "line", "x": 0, "y": 7}]},
+ "details": {"height": 5, "items": [
+   {"type": "field", "x": 0, "y": 0, "w": 100, "value": "{Prodotti.Descrizione}"},
+   {"type": "field", "x": 100, "y": 0, "w": 30, "value": "{Prodotti.Qta}", "format": "#,##0.000", "align": "right"},
+   {"type": "field", "x": 130, "y": 0, "w": 50, "value": "{Prodotti.Costo}", "format": "money", "align": "right"}]},
+ "pageFooter": {"height": 6, "items": [
+   {"type": "field", "x": 0, "y": 1, "value": "'Pagina ' & PageNumber & ' di ' & TotalPages", "align": "right"}]},
+ "reportFooter": {"height": 8, "items": [
+   {"type": "text", "x": 0, "y": 2, "w": 60, "text": "Totale generale"},
+   {"type": "field", "x": 60, "y": 2, "w": 40, "value": "count() & ' prodotti'"},
+   {"type": "field", "x": 130, "y": 2, "w": 50, "value": "sum({Prodotti.Costo})", "format": "money", "align": "right"}]}
+})json";
+
+void fillProducts(SqliteRunner& db)
+{
+    db.exec(QStringLiteral(
+        "CREATE TABLE Tipi (Codice TEXT COLLATE JETTEXT, Descrizione TEXT COLLATE JETTEXT);"
+        "INSERT INTO Tipi VALUES ('010', 'Carne'), ('020', 'Pesce'), ('030', 'Verdura');"
+        "CREATE TABLE Prodotti (Id INTEGER PRIMARY KEY, Descrizione TEXT COLLATE JETTEXT,"
+        " Tipo TEXT COLLATE JETTEXT, Qta DOUBLE, Costo DOUBLE, Attivo BIT);"
+        "INSERT INTO Prodotti (Descrizione, Tipo, Qta, Costo, Attivo) VALUES"
+        " ('Branzino', '020', 2.5, 1000.25, -1), ('Aragosta', '020', 1, 234.25, -1),"
+        " ('Cozze', '020', 1.5, 0, -1), ('Zucchine', '030', 3, 99, 0);"));
+    QStringList rows;
+    for (int i = 1; i <= 120; ++i)
+        rows << QStringLiteral("('Carne %1', '010', 0.5, 12.25, -1)").arg(i, 3, 10, QLatin1Char('0'));
+    db.exec(QStringLiteral("INSERT INTO Prodotti (Descrizione, Tipo, Qta, Costo, Attivo) VALUES ")
+            + rows.join(QLatin1Char(',')));
+}
+
+QStringList printToPdf(const ReportTemplate& tpl, ReportRequest request, SqliteRunner& db,
+                       const QString& path, int* pages = nullptr)
+{
+    request.parameters.insert(QStringLiteral("Ditta"), QStringLiteral("Trattoria da Mario"));
+    auto doc = generateReport(tpl, request, db.runner());
+    if (pages)
+        *pages = doc->pageCount();
+    doc->writePdf(path);
+    return pdfPages(path);
+}
+
+} // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void listWithGroupsAndPageBreaks();
+    void selectionFormula_data();
+    void selectionFormula();
+    void subReportFollowsItsRow();
+    void growingTextPushesTheRowsDown();
+    void imagesFromTheWorkFolder();
+    void blankRowsOfAForm();
+    void orientationOfTheRequest();
+    void errors_data();
+    void errors();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestReportEngine::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // MESTOLIX_KEEP_TEST_FILES=1 keeps the printed files to look at
+    if (qEnvironmentVariableIsSet("MESTOLIX_KEEP_TEST_FILES")) {
+        m_dir.setAutoRemove(false);
+        qInfo() << "printed files in" << m_dir.path();
+    }
+}
+
+void TestReportEngine::listWithGroupsAndPageBreaks()
+{
+    SqliteRunner db;
+    fillProducts(db);
+    int count = 0;
+    const QStringList pages = printToPdf(parseTemplate(listTemplate), {}, db, m_dir.filePath("list.pdf"), &count);
+    QCOMPARE(count, 3);
+    QCOMPARE(pages.size(), 3);
+
+    for (int i = 0; i < pages.size(); ++i) {
+        QVERIFY2(hasLine(pages[i], {"Descrizione", "Quantità", "Importo"}), qPrintable(pages[i]));
+        QVERIFY(pages[i].contains(QStringLiteral("Pagina %1 di 3").arg(i + 1)));
+    }
+    // the title block only on the first page
+    QVERIFY(pages[0].contains("Elenco di prova"));
+    QVERIFY(pages[0].contains("Trattoria da Mario"));
+    QVERIFY(!pages[1].contains("Elenco di prova"));
+    // the group header again at the top of the page that continues the group
+    QVERIFY(pages[1].contains("Tipo: Carne"));
+    QVERIFY(pages[1].indexOf("Tipo: Carne") < pages[1].indexOf("Carne 0"));
+    // groups in order, rows sorted inside them, Italian numbers
+    QVERIFY(hasLine(pages[0], {"Carne 001", "0,500", "12,25"}));
+    QVERIFY(pages[0].indexOf("Carne 001") < pages[0].indexOf("Carne 002"));
+    QVERIFY(hasLine(pages[2], {"Totale Carne", "1.470,00"}));
+    QVERIFY(hasLine(pages[2], {"Aragosta", "1,000", "234,25"}));
+    QVERIFY(pages[2].indexOf("Aragosta") < pages[2].indexOf("Branzino"));
+    QVERIFY(hasLine(pages[2], {"Branzino", "2,500", "1.000,25"}));
+    QVERIFY(hasLine(pages[2], {"Totale Pesce", "1.234,50"}));
+    QVERIFY(hasLine(pages[2], {"Totale generale", "123 prodotti", "2.704,50"}));
+    // the template's own filter
+    QVERIFY(!pages.join(QString()).contains("Zucchine"));
+    // every row once
+    QCOMPARE(pages.join(QString()).count(QRegularExpression("Carne \\d{3}")), 120);
+}
+
+void TestReportEngine::selectionFormula_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("count");
+
+    QTest::newRow("none: every row") << "" << "2.704,50" << "123 prodotti";
+    QTest::newRow("one type") << "{Prodotti.Tipo} = '020'" << "1.234,50" << "3 prodotti";
+    QTest::newRow("joined table") << "{Tipi.Descrizione} = 'pesce' and {Prodotti.Costo} > 100"
+                                  << "1.234,50" << "2 prodotti";
+    QTest::newRow("injection widens nothing") << "{Prodotti.Tipo} = 'x'' or ''1''=''1'" << "0,00" << "0 prodotti";
+    QTest::newRow("the template's filter still holds") << "{Prodotti.Descrizione} = 'Zucchine'" << "0,00" << "0 prodotti";
+}
+
+void TestReportEngine::selectionFormula()
+{
+    QFETCH(QString, formula);
+    QFETCH(QString, total);
+    QFETCH(QString, count);
+    SqliteRunner db;
+    fillProducts(db);
+    ReportRequest r;
+    r.selectionFormula = formula;
+    const QStringList pages = printToPdf(parseTemplate(listTemplate), r, db, m_dir.filePath("formula.pdf"));
+    QVERIFY(!pages.isEmpty());
+    QVERIFY2(hasLine(pages.last(), {"Totale generale", count, total}), qPrintable(pages.last()));
+    // an empty list still has its headings
+    QVERIFY(hasLine(pages.first(), {"Descrizione", "Quantità", "Importo"}));
+    QCOMPARE(db.count("Prodotti"), 124);
+}
+
+void TestReportEngine::subReportFollowsItsRow()
+{
+    SqliteRunner db;
+    db.exec(QStringLiteral(
+        "CREATE TABLE Ricette (Id_Ricetta INTEGER, Descrizione TEXT);"
+        "INSERT INTO Ricette VALUES (1, 'Risotto'), (2, 'Brodo'), (3, 'Tiramisu');"
+        "CREATE TABLE Ingredienti (Id_Ricetta INTEGER, Posizione INTEGER, Prodotto TEXT, Quantita DOUBLE);"
+        "INSERT INTO Ingredienti VALUES (1, 2, 'Burro', 0.05), (1, 1, 'Riso', 0.32),"
+        " (3, 1, 'Mascarpone', 0.5);"));
+    const char* tpl = R"json({"mestolixReport": 1,
+      "data": {"table": "Ricette", "sort": ["Ricette.Id_Ricetta"]},
+      "details": [
+        {"height": 6, "items": [{"type": "field", "x": 0, "y": 0, "value": "'Ricetta ' & {Ricette.Descrizione}"}]},
+        {"subreport": {
+           "data": {"table": "Ingredienti", "sort": ["Ingredienti.Posizione"]},
+           "link": {"Ingredienti.Id_Ricetta": "{Ricette.Id_Ricetta}"},
+           "details": {"height": 5, "items": [
+              {"type": "field", "x": 10, "y": 0, "w": 60, "value": "{Ingredienti.Prodotto}"},
+              {"type": "field", "x": 70, "y": 0, "w": 30, "value": "{Ingredienti.Quantita}", "format": "0.000", "align": "right"}]},
+           "reportFooter": {"height": 5, "items": [
+              {"type": "field", "x": 10, "y": 0, "value": "count() & ' ingredienti di ' & {Ricette.Descrizione}"}]}}}]
+    })json";
+    const QString text = printToPdf(parseTemplate(tpl), {}, db, m_dir.filePath("sub.pdf")).join(QString());
+    const QStringList expectedOrder = {"Ricetta Risotto", "Riso", "Burro", "2 ingredienti di Risotto",
+                                       "Ricetta Brodo", "0 ingredienti di Brodo",
+                                       "Ricetta Tiramisu", "Mascarpone", "1 ingredienti di Tiramisu"};
+    int at = -1;
+    for (const QString& s : expectedOrder) {
+        const int next = text.indexOf(s, at + 1);
+        QVERIFY2(next > at, qPrintable(s + " out of place in:\n" + text));
+        at = next;
+    }
+    QVERIFY(hasLine(text, {"Riso", "0,320"}));
+    // one query for the recipes and one per recipe
+    QCOMPARE(db.queries, 4);
+}
+
+void TestReportEngine::growingTextPushesTheRowsDown()
+{
+    SqliteRunner db;
+    QString longNote;
+    for (int i = 1; i <= 60; ++i)
+        longNote += QStringLiteral("parola%1 ").arg(i);
+    db.exec(QStringLiteral("CREATE TABLE N (K INTEGER, Testo TEXT, Nota TEXT);"
+                           "INSERT INTO N VALUES (1, 'Primo', '%1'), (2, 'Secondo', 'breve');").arg(longNote));
+    const char* tpl = R"json({"mestolixReport": 1, "data": {"table": "N", "sort": ["N.K"]},
+      "details": {"height": 5, "items": [
+         {"type": "field", "x": 0, "y": 0, "w": 30, "value": "{N.Testo}", "valign": "top"},
+         {"type": "field", "x": 40, "y": 0, "w": 60, "h": 5, "value": "{N.Nota}", "grow": true}]}})json";
+    const QString text = printToPdf(parseTemplate(tpl), {}, db, m_dir.filePath("grow.pdf")).join(QString());
+    QVERIFY(text.contains("parola1 "));
+    QVERIFY(text.contains("parola60"));
+    const QStringList lines = text.split('\n');
+    int lastWordLine = -1, nextRowLine = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains("parola60")) lastWordLine = i;
+        if (lines[i].contains("Secondo")) nextRowLine = i;
+    }
+    QVERIFY(lastWordLine > 0);
+    QVERIFY2(nextRowLine > lastWordLine, qPrintable(text));
+}
+
+void TestReportEngine::imagesFromTheWorkFolder()
+{
+    QImage red(100, 50, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(m_dir.filePath("foto.png")));
+    const char* tpl = R"json({"mestolixReport": 1, "page": {"margins": [10, 10, 10, 10]},
+      "reportHeader": {"height": 60, "items": [
+         {"type": "image", "x": 10, "y": 10, "w": 40, "h": 20, "file": "${WORK}/foto.png", "keepAspect": false},
+         {"type": "image", "x": 100, "y": 10, "w": 40, "h": 20, "file": "${WORK}/manca.png"},
+         {"type": "box", "x": 0, "y": 40, "w": 20, "h": 10, "fill": "#0000ff", "pen": 0}]}})json";
+    ReportRequest r;
+    r.folders.insert(QStringLiteral("WORK"), m_dir.path());
+    auto doc = generateReport(parseTemplate(tpl), r, {});
+    const QImage page = doc->renderPage(0, 2.0);   // 2 pixels a millimetre
+    QCOMPARE(page.size(), QSize(420, 594));
+    QCOMPARE(page.pixelColor(2 * 40, 2 * 30), QColor(Qt::red));      // inside the picture
+    QCOMPARE(page.pixelColor(2 * 18, 2 * 30), QColor(Qt::white));    // left of it
+    QCOMPARE(page.pixelColor(2 * 130, 2 * 30), QColor(Qt::white));   // the missing picture draws nothing
+    QCOMPARE(page.pixelColor(2 * 20, 2 * 55), QColor(Qt::blue));     // the filled box
+}
+
+void TestReportEngine::blankRowsOfAForm()
+{
+    const char* tpl = R"json({"mestolixReport": 1,
+      "reportHeader": {"height": 10, "items": [{"type": "text", "x": 0, "y": 1, "text": "Registro"}]},
+      "pageHeader": {"height": 8, "items": [{"type": "text", "x": 0, "y": 1, "text": "Data  Impresa  Firma"}]},
+      "reportFooter": {"height": 10, "repeat": 70, "items": [
+         {"type": "field", "x": 0, "y": 2, "value": "'riga'"}]},
+      "pageFooter": {"height": 6, "items": [{"type": "field", "x": 0, "y": 0, "value": "'Pagina ' & PageNumber"}]}})json";
+    SqliteRunner db;
+    const QStringList pages = printToPdf(parseTemplate(tpl), {}, db, m_dir.filePath("form.pdf"));
+    QCOMPARE(pages.join(QString()).count("riga"), 70);
+    QVERIFY(pages.size() >= 3);
+    for (const QString& p : pages)
+        QVERIFY(hasLine(p, {"Data", "Impresa", "Firma"}));
+    QVERIFY(pages[0].indexOf("Registro") < pages[0].indexOf("Impresa"));
+    QVERIFY(pages[0].indexOf("Impresa") < pages[0].indexOf("riga"));
+    QCOMPARE(db.queries, 0);
+}
+
+void TestReportEngine::orientationOfTheRequest()
+{
+    const char* tpl = R"json({"mestolixReport": 1, "page": {"size": "A4", "orientation": "portrait"},
+      "reportHeader": {"height": 10, "items": [{"type": "text", "text": "Scheda"}]}})json";
+    SqliteRunner db;
+    ReportRequest r;
+    printToPdf(parseTemplate(tpl), r, db, m_dir.filePath("portrait.pdf"));
+    QSizeF size = pdfPageSize(m_dir.filePath("portrait.pdf"));
+    QVERIFY2(size.height() > size.width(), qPrintable(QString::number(size.width())));
+    r.orientation = QPageLayout::Landscape;
+    printToPdf(parseTemplate(tpl), r, db, m_dir.filePath("landscape.pdf"));
+    size = pdfPageSize(m_dir.filePath("landscape.pdf"));
+    QVERIFY(qAbs(size.width() - 841.89) < 1 && qAbs(size.height() - 595.28) < 1);
+}
+
+void TestReportEngine::errors_data()
+{
+    QTest::addColumn<QString>("templateText");   // empty: no file at all
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("error");
+
+    const QString ok = QString::fromUtf8(listTemplate);
+    QTest::newRow("no template") << QString() << QString() << int(code::TemplateNotFound);
+    QTest::newRow("not JSON") << "Crystal" << QString() << int(code::TemplateInvalid);
+    QTest::newRow("JSON of something else") << "{\"a\": 1}" << QString() << int(code::TemplateInvalid);
+    QTest::newRow("misspelt key") << "{\"mestolixReport\": 1, \"detail\": {}}" << QString() << int(code::TemplateInvalid);
+    QTest::newRow("bad expression") << "{\"mestolixReport\": 1, \"reportHeader\": {\"items\": [{\"type\": \"field\", \"value\": \"sum(\"}]}}"
+                                    << QString() << int(code::ExpressionSyntax);
+    QTest::newRow("field of a table it does not read")
+        << "{\"mestolixReport\": 1, \"data\": {\"table\": \"Tipi\"}, \"details\": {\"items\": [{\"type\": \"field\", \"value\": \"{Prodotti.Costo}\"}]}}"
+        << QString() << int(code::TemplateInvalid);
+    QTest::newRow("column the table lacks")
+        << "{\"mestolixReport\": 1, \"data\": {\"table\": \"Tipi\"}, \"details\": {\"items\": [{\"type\": \"field\", \"value\": \"{Tipi.Colore}\"}]}}"
+        << QString() << int(code::DataError);
+    QTest::newRow("unparsable formula") << ok << "{Prodotti.Tipo} = " << int(code::FormulaSyntax);
+    QTest::newRow("formula on another table") << ok << "{Ricette.Id_Ricetta} = 1" << int(code::FormulaField);
+    QTest::newRow("formula for a report without data")
+        << "{\"mestolixReport\": 1}" << "{Prodotti.Tipo} = '010'" << int(code::FormulaField);
+}
+
+void TestReportEngine::errors()
+{
+    QFETCH(QString, templateText);
+    QFETCH(QString, formula);
+    QFETCH(int, error);
+    SqliteRunner db;
+    fillProducts(db);
+    ReportRequest r;
+    r.templatePath = m_dir.filePath("errore.rpt");
+    QFile::remove(r.templatePath);
+    if (!templateText.isEmpty()) {
+        QFile f(r.templatePath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(templateText.toUtf8());
+    }
+    r.selectionFormula = formula;
+    try {
+        generateReport(r, db.runner());
+        QFAIL("no error");
+    } catch (const ReportError& e) {
+        QCOMPARE(e.number(), error);
+    }
+    // a formula that is refused reads nothing
+    if (error == code::FormulaSyntax || error == code::FormulaField)
+        QCOMPARE(db.queries, 0);
+}
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"

@@ -1,0 +1,164 @@
+// How the reports show values (Italian separators whatever the machine) and
+// what the template expressions compute.
+
+#include "platform/report/Expression.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ValueFormat.h"
+
+#include <QtTest>
+
+using namespace report;
+
+class TestReportExpression : public QObject {
+    Q_OBJECT
+private slots:
+    void format_data();
+    void format();
+    void evaluate_data();
+    void evaluate();
+    void syntaxError_data();
+    void syntaxError();
+    void fieldsNamed();
+};
+
+void TestReportExpression::format_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("grouping and two decimals") << QVariant(1234.5) << "#,##0.00" << "1.234,50";
+    QTest::newRow("half rounds up as written") << QVariant(1234.505) << "#,##0.00" << "1.234,51";
+    QTest::newRow("carry through the integer part") << QVariant(999.995) << "#,##0.00" << "1.000,00";
+    QTest::newRow("negative") << QVariant(-1234.5) << "#,##0.00" << "-1.234,50";
+    QTest::newRow("no minus on a rounded zero") << QVariant(-0.001) << "#,##0.00" << "0,00";
+    QTest::newRow("millions") << QVariant(1234567.0) << "#,##0" << "1.234.567";
+    QTest::newRow("half away from zero") << QVariant(2.5) << "#,##0" << "3";
+    QTest::newRow("optional decimals") << QVariant(0.125) << "0.0#" << "0,13";
+    QTest::newRow("optional decimals dropped") << QVariant(3.0) << "0.0#" << "3,0";
+    QTest::newRow("no grouping asked") << QVariant(1234.0) << "0.00" << "1234,00";
+    QTest::newRow("percent") << QVariant(0.256) << "0.0%" << "25,6%";
+    QTest::newRow("literal suffix") << QVariant(12.5) << "#,##0.00 €" << "12,50 €";
+    QTest::newRow("negative section") << QVariant(-5.0) << "#,##0.00;(#,##0.00)" << "(5,00)";
+    QTest::newRow("zero section") << QVariant(0.0) << "#,##0.00;-#,##0.00;-" << "-";
+    QTest::newRow("numeric text from the database") << QVariant(QStringLiteral("12.5")) << "#,##0.00" << "12,50";
+    QTest::newRow("money takes the currency's decimals") << QVariant(1234.567) << "money" << "1.234,57";
+    QTest::newRow("integer") << QVariant(1234.4) << "integer" << "1.234";
+    QTest::newRow("plain whole number") << QVariant(qint64(1234)) << "" << "1234";
+    QTest::newRow("plain decimal") << QVariant(0.1 + 0.2) << "" << "0,3";
+    QTest::newRow("plain negative decimal") << QVariant(-12.75) << "" << "-12,75";
+    QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << "" << "05/03/2024";
+    QTest::newRow("ISO date text of a date column") << QVariant(QStringLiteral("2024-03-05")) << "" << "05/03/2024";
+    QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(9, 30))) << "" << "05/03/2024 09:30";
+    QTest::newRow("Italian month name") << QVariant(QDate(2024, 3, 5)) << "d MMMM yyyy" << "5 marzo 2024";
+    QTest::newRow("yes") << QVariant(true) << "" << "Sì";
+    QTest::newRow("Yes/No column as -1") << QVariant(-1) << "yesno" << "Sì";
+    QTest::newRow("check") << QVariant(0) << "check" << "";
+    QTest::newRow("null") << QVariant() << "#,##0.00" << "";
+    QTest::newRow("text is left alone") << QVariant(QStringLiteral("Carne")) << "#,##0.00" << "Carne";
+    QTest::newRow("code with leading zeros is text") << QVariant(QStringLiteral("010")) << "" << "010";
+    QTest::newRow("upper") << QVariant(QStringLiteral("Orto")) << "upper" << "ORTO";
+}
+
+void TestReportExpression::format()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    FormatOptions options;
+    options.moneyDecimals = 2;
+    QCOMPARE(formatValue(value, pattern, options), expected);
+}
+
+void TestReportExpression::evaluate_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("field") << "{T.Nome}" << 1 << "Burro";
+    QTest::newRow("field without regard to case") << "{t.nome}" << 1 << "Burro";
+    QTest::newRow("arithmetic") << "{T.Qta} * {T.Prezzo}" << 0 << "12,5";
+    QTest::newRow("sum over the rows") << "format(sum({T.Qta} * {T.Prezzo}), '#,##0.00')" << 0 << "1.272,50";
+    QTest::newRow("count of rows") << "count()" << 0 << "3";
+    QTest::newRow("count skips nulls") << "count({T.Note})" << 0 << "1";
+    QTest::newRow("average") << "avg({T.Qta})" << 0 << "4";
+    QTest::newRow("min and max") << "min({T.Nome}) & '-' & max({T.Nome})" << 0 << "Burro-Zucchero";
+    QTest::newRow("null in arithmetic gives nothing") << "{T.Note} * 2" << 0 << "";
+    QTest::newRow("null joins as empty text") << "'[' & {T.Note} & ']'" << 0 << "[]";
+    QTest::newRow("nz") << "nz({T.Note}, 'nessuna')" << 0 << "nessuna";
+    QTest::newRow("iif") << "iif({T.Qta} > 4, 'molto', 'poco')" << 2 << "molto";
+    QTest::newRow("comparison of texts ignores case") << "iif({T.Nome} = 'burro', 1, 0)" << 1 << "1";
+    QTest::newRow("and / or") << "iif({T.Qta} > 1 and not {T.Qta} > 5 or false, 'si', 'no')" << 0 << "si";
+    QTest::newRow("division by zero is empty") << "{T.Qta} / 0" << 0 << "";
+    QTest::newRow("company and params") << "Company & '/' & param('ditta')" << 0 << "Trattoria/Trattoria";
+    QTest::newRow("page numbers") << "'Pagina ' & PageNumber & ' di ' & TotalPages" << 0 << "Pagina 2 di 5";
+    QTest::newRow("date parts") << "year(date(2024, 3, 5)) + month({T.Giorno})" << 0 << "2030";
+    QTest::newRow("text functions") << "upper(left({T.Nome}, 3)) & len(trim('  ab '))" << 2 << "ZUC2";
+    QTest::newRow("round") << "round(2.345, 2)" << 0 << "2,35";
+    QTest::newRow("unary minus") << "-{T.Qta} + 1" << 0 << "-4";
+}
+
+void TestReportExpression::evaluate()
+{
+    QFETCH(QString, expression);
+    QFETCH(int, row);
+    QFETCH(QString, expected);
+
+    DataSet ds;
+    ds.columns = {QStringLiteral("T.Nome"), QStringLiteral("T.Qta"), QStringLiteral("T.Prezzo"),
+                  QStringLiteral("T.Note"), QStringLiteral("T.Giorno")};
+    ds.rows = {
+        {QStringLiteral("Farina"), qint64(5), 2.5, QVariant(), QStringLiteral("2024-06-30")},
+        {QStringLiteral("Burro"), qint64(1), 10.0, QStringLiteral("fresco"), QVariant()},
+        {QStringLiteral("Zucchero"), qint64(6), 208.33333333333334, QVariant(), QVariant()},
+    };
+    EvalScope scope;
+    scope.data = &ds;
+    scope.row = row;
+    scope.begin = 0;
+    scope.end = 3;
+    EvalEnv env;
+    env.pageNumber = 2;
+    env.pageCount = 5;
+    env.params.insert(QStringLiteral("Ditta"), QStringLiteral("Trattoria"));
+    const Expression e = Expression::parse(expression);
+    QCOMPARE(formatValue(e.evaluate(scope, env), QString(), env.format), expected);
+}
+
+void TestReportExpression::syntaxError_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("unclosed call") << "sum({T.a}";
+    QTest::newRow("unclosed field") << "{T.a";
+    QTest::newRow("field without table") << "{a}";
+    QTest::newRow("unknown function") << "total({T.a})";
+    QTest::newRow("wrong argument count") << "iif({T.a}, 1)";
+    QTest::newRow("unknown name") << "Pagina";
+    QTest::newRow("dangling operator") << "1 +";
+    QTest::newRow("unclosed text") << "'abc";
+    QTest::newRow("stray character") << "{T.a} ; 1";
+}
+
+void TestReportExpression::syntaxError()
+{
+    QFETCH(QString, expression);
+    try {
+        Expression::parse(expression);
+        QFAIL("accepted");
+    } catch (const ReportError& e) {
+        QCOMPARE(e.number(), int(code::ExpressionSyntax));
+    }
+}
+
+void TestReportExpression::fieldsNamed()
+{
+    const Expression e = Expression::parse(
+        QStringLiteral("iif({A.x} > 0, {x rptSpesamenu.Costo}, sum({A.x})) & {a.X}"));
+    QCOMPARE(e.fields(), (QStringList{QStringLiteral("A.x"), QStringLiteral("x rptSpesamenu.Costo")}));
+    QVERIFY(!e.usesPage());
+    QVERIFY(Expression::parse(QStringLiteral("'p. ' & PageNumber")).usesPage());
+}
+
+QTEST_GUILESS_MAIN(TestReportExpression)
+#include "tst_reportexpression.moc"

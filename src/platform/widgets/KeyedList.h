@@ -23,6 +23,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QMetaType>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -158,3 +159,5 @@ private:
 };
 
 } // namespace widgets
+
+Q_DECLARE_METATYPE(widgets::ListItem)

@@ -20,6 +20,7 @@
 #include "platform/widgets/ControlError.h"
 
 #include <QHash>
+#include <QMetaType>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
@@ -151,3 +152,5 @@ private:
 };
 
 } // namespace widgets
+
+Q_DECLARE_METATYPE(widgets::TreeNode)

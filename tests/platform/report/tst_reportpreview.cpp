@@ -1,0 +1,171 @@
+// The preview window: inside the MDI area or on its own, page navigation,
+// zoom, print and save as PDF.
+
+#include "PdfText.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPreview.h"
+
+#include <QtTest>
+#include <QtWidgets>
+#include <QPrinter>
+
+using namespace report;
+
+namespace {
+
+std::shared_ptr<ReportDocument> threePages()
+{
+    const char* tpl = R"json({"mestolixReport": 1,
+      "reportFooter": {"height": 10, "repeat": 70, "items": [{"type": "text", "text": "riga"}]},
+      "pageFooter": {"height": 6, "items": [{"type": "field", "value": "'Pagina ' & PageNumber"}]}})json";
+    ReportRequest r;
+    r.title = QStringLiteral("Anteprima di prova");
+    return generateReport(parseTemplate(tpl), r, {});
+}
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QLatin1String(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+} // namespace
+
+class TestReportPreview : public QObject {
+    Q_OBJECT
+private slots:
+    void insideTheMdiArea_data();
+    void insideTheMdiArea();
+    void aWindowOfItsOwn();
+    void pageNavigation();
+    void zoom();
+    void savesAndPrints();
+    void unwritablePdfIsReported();
+};
+
+void TestReportPreview::insideTheMdiArea_data()
+{
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("normal, fixed size") << false;
+    QTest::newRow("maximised") << true;
+}
+
+void TestReportPreview::insideTheMdiArea()
+{
+    QFETCH(bool, maximised);
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1200, 900);
+    main.show();
+    auto* preview = ReportPreview::showPreview(threePages(), "Elenco Fornitori", area, maximised,
+                                               QSize(793, 460), 90, nullptr);
+    QVERIFY(preview->subWindow());
+    QCOMPARE(area->subWindowList().size(), 1);
+    QCOMPARE(area->activeSubWindow(), preview->subWindow());
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Elenco Fornitori"));
+    QCOMPARE(preview->zoom(), 90);
+    QCOMPARE(preview->subWindow()->isMaximized(), maximised);
+    if (!maximised)
+        QCOMPARE(preview->subWindow()->size(), QSize(793, 460));
+
+    // Chiudi closes the sub-window, and the preview goes with it
+    QPointer<ReportPreview> alive(preview);
+    child<QPushButton>(preview, "cmdChiudi")->click();
+    QTRY_VERIFY(alive.isNull());
+    QTRY_COMPARE(area->subWindowList().size(), 0);
+}
+
+void TestReportPreview::aWindowOfItsOwn()
+{
+    auto* preview = ReportPreview::showPreview(threePages(), "Rubrica", nullptr, false, QSize(700, 400), 120, nullptr);
+    QPointer<ReportPreview> alive(preview);
+    QVERIFY(preview->isWindow());
+    QVERIFY(!preview->subWindow());
+    QCOMPARE(preview->size(), QSize(700, 400));
+    QCOMPARE(preview->zoom(), 120);
+    preview->close();
+    QTRY_VERIFY(alive.isNull());
+}
+
+void TestReportPreview::pageNavigation()
+{
+    ReportPreview preview(threePages());
+    auto* label = child<QLabel>(&preview, "lblPagina");
+    auto* first = child<QToolButton>(&preview, "cmdPrima");
+    auto* prev = child<QToolButton>(&preview, "cmdPrecedente");
+    auto* next = child<QToolButton>(&preview, "cmdSuccessiva");
+    auto* last = child<QToolButton>(&preview, "cmdUltima");
+
+    QCOMPARE(label->text(), QStringLiteral("Pagina 1 di 3"));
+    QVERIFY(!first->isEnabled() && !prev->isEnabled() && next->isEnabled() && last->isEnabled());
+    next->click();
+    QCOMPARE(preview.currentPage(), 1);
+    QCOMPARE(label->text(), QStringLiteral("Pagina 2 di 3"));
+    QVERIFY(first->isEnabled() && prev->isEnabled() && next->isEnabled());
+    last->click();
+    QCOMPARE(preview.currentPage(), 2);
+    QVERIFY(!next->isEnabled() && !last->isEnabled());
+    next->click();                              // nothing past the last page
+    QCOMPARE(preview.currentPage(), 2);
+    prev->click();
+    QCOMPARE(preview.currentPage(), 1);
+    first->click();
+    QCOMPARE(preview.currentPage(), 0);
+    preview.goToPage(99);
+    QCOMPARE(preview.currentPage(), 2);
+}
+
+void TestReportPreview::zoom()
+{
+    ReportPreview preview(threePages());
+    preview.setZoom(100);
+    const int w100 = preview.pageLabel()->pixmap().width();
+    auto* combo = child<QComboBox>(&preview, "cboZoom");
+    const int idx = combo->findData(200);
+    QVERIFY(idx >= 0);
+    combo->setCurrentIndex(idx);
+    emit combo->activated(idx);
+    QCOMPARE(preview.zoom(), 200);
+    QVERIFY(qAbs(preview.pageLabel()->pixmap().width() - 2 * w100) <= 2);
+    // an A4 page at 100% is 210 mm wide on the screen
+    QVERIFY(qAbs(w100 - 210.0 / 25.4 * preview.logicalDpiX()) <= 2);
+}
+
+void TestReportPreview::savesAndPrints()
+{
+    QTemporaryDir dir;
+    ReportPreview preview(threePages());
+    const QString pdf = dir.filePath("anteprima.pdf");
+    QVERIFY(preview.savePdf(pdf));
+    const QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), 3);
+    QVERIFY(pages[2].contains("Pagina 3"));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("stampante.pdf"));
+    QVERIFY(preview.printOn(&printer));
+    QCOMPARE(pdfPages(dir.filePath("stampante.pdf")).size(), 3);
+}
+
+void TestReportPreview::unwritablePdfIsReported()
+{
+    ReportPreview preview(threePages());
+    preview.show();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    QVERIFY(!preview.savePdf("/nonexistent-folder/x/anteprima.pdf"));
+    QVERIFY2(shown.contains("nonexistent-folder"), qPrintable(shown));
+}
+
+QTEST_MAIN(TestReportPreview)
+#include "tst_reportpreview.moc"

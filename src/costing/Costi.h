@@ -1,0 +1,84 @@
+#pragma once
+// The cost engine: unit costs of products, serving costs and nutrition of
+// recipes computed on demand, and the rewrite of stored recipe and menu
+// figures after product data change.
+//
+// Every procedure works on the database it is given (the program's open
+// archive by default), so tests and tools drive it on a file of their own.
+
+#include "platform/dao/dao.h"
+#include "services/Globali.h"
+
+#include <QString>
+#include <QVariant>
+
+// ---- Vaze on demand (read only) ----------------------------------------
+
+// Vaze of one recipe unit of a product (one kilogram, or one piece for a
+// counted unit): 0 for a missing product or an empty price. A contained
+// quantity of 0, or a reference weight of 0 that divides, raises
+// dao::DaoError 11; failures reach the caller, who must handle them.
+double CostoUnitarioProdotto(qint32 idProdotto, dao::Database db = G().DB);
+
+// Vaze of one serving of a recipe, computed afresh from its ingredients and
+// the current product prices. Kind "C" (exactly) is the à la carte serving
+// (total weight / portions, rounded up to whole grams); any other kind the
+// banquet serving (PesoBanchetto, or PesoPorzione when that is 0 or empty).
+// Rounded to the base currency's decimals. Never fails: a recipe that cannot
+// be costed gives 0.
+double CostoRicettaGrammatura(const QString& idRicetta, const QString& tipo,
+                              dao::Database db = G().DB);
+// The same unrounded: the presence of the third argument, whatever its value
+// (callers pass "NoFormat"), suppresses the rounding.
+double CostoRicettaGrammatura(const QString& idRicetta, const QString& tipo,
+                              const QVariant& nonArrotondare, dao::Database db = G().DB);
+
+// The recipe's stored cost per kilogram rounded to the base currency, 0 when
+// the recipe does not exist or has none. The kind is accepted and not used.
+// Never fails.
+double LeggiCostoKg(const QString& idRicetta, const QString& tipo, dao::Database db = G().DB);
+
+// One nutrition value of one serving, from the value stored on the recipe for
+// one portion. Codes (exact): "K" KiloCalorie, "P" Proteine, "L" Lipidi,
+// "G" Glucidi, "F" Fibre, "GS" GrassiSaturi, "GM" GrassiMonoinsaturi,
+// "GP" GrassiPolinsaturi, "ZU" Zuccheri, "PO" Polioli, "AM" Amido, "SA" Sale;
+// any other code gives 0. Kind "C" gives the stored value; any other kind
+// scales it to the banquet weight and rounds to 2 decimals (half to even).
+// Never fails: a missing recipe, or a banquet serving of a recipe without
+// portion weight, gives 0.
+double ValoreNutrizionale(const QString& idRicetta, const QString& codice,
+                          const QString& tipo, dao::Database db = G().DB);
+
+// ---- Rewrite of stored figures after a product change ------------------
+// The product save runs the three in this order with the saved product's id;
+// the configuration save (waste setting changed) runs the first two for each
+// product with a waste or weight-loss percentage.
+
+// Base recipes (course "200") holding the product directly: new CostoKg and
+// five nutrition values per portion, and their base products' Prezzo. A
+// failure shows the critical box "#034" and ends the procedure; what was
+// already written stays.
+void AggiornaRicetteBase(const QString& idProdotto, dao::Database db = G().DB);
+
+// Recipes other than base recipes holding the product directly or through a
+// base recipe that holds it directly: new CostoPorzione, CostoKg, PrezzoV and
+// nutrition values. A failure shows the critical box "#035" and ends it.
+void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db = G().DB);
+
+// Every recipe holding the product: new CostoKg and PrezzoV, base recipes
+// passing cost and selling price to their base product, level after level
+// up the chain of base recipes. A recipe on a circle of base recipes (one
+// that holds its own base product, directly or through others) is computed
+// at most once, so the cascade always ends. A failure shows a plain box
+// ("number description") and gives false; true otherwise.
+bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db = G().DB);
+
+// ---- Menus ----------------------------------------------------------------
+
+// Rewrites CostoCoperto and CostoMenu of every menu that is not à la carte
+// (type "010"; a menu without a type is left too) from the current prices.
+// It opens no transaction and catches nothing: it runs inside its caller's
+// transaction, and the first failure (a menu line read while Coperti is 0 or
+// empty, an empty Porzioni_Coperti or GrammaturaUsata, an empty product
+// price, a contained quantity of 0) reaches the caller, who rolls back.
+void RicalcolaMenu(dao::Database db = G().DB);

@@ -1,0 +1,137 @@
+#include "costing/RegoleIngredienti.h"
+
+#include "platform/dao/dao.h"
+#include "services/Formato.h"
+
+#include <cmath>
+
+namespace costing {
+
+const std::array<const char*, NumeroNutrienti> ColonneNutrienti = {
+    "KiloCalorie", "Proteine", "Lipidi", "Glucidi", "Fibre"};
+
+namespace {
+
+[[noreturn]] void tipoNonCorrispondente()
+{
+    throw dao::DaoError(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"));
+}
+
+} // namespace
+
+std::optional<double> Numero(const QVariant& valore)
+{
+    if (valore.isNull())
+        return std::nullopt;
+    switch (valore.typeId()) {
+    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Int: case QMetaType::UInt:
+    case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong:
+        return valore.toDouble();
+    case QMetaType::QString:
+        if (valore.toString().trimmed().isEmpty())
+            return std::nullopt;
+        break;
+    default:
+        break;
+    }
+    return vb::CDbl(valore);
+}
+
+double NumeroRichiesto(const std::optional<double>& valore)
+{
+    if (!valore)
+        tipoNonCorrispondente();
+    return *valore;
+}
+
+double Dividi(double a, double b)
+{
+    if (b == 0)
+        throw dao::DaoError(11, QStringLiteral("Division by zero"));
+    return a / b;
+}
+
+qint64 IdNumerico(const QString& id)
+{
+    bool ok = false;
+    const qint64 v = id.trimmed().toLongLong(&ok);
+    if (!ok)
+        tipoNonCorrispondente();
+    return v;
+}
+
+double PesoIngrediente(const Ingrediente& riga)
+{
+    const double q = NumeroRichiesto(riga.quantita);
+    if (riga.unitaPeso)
+        return q;
+    return q * riga.pesoRiferimento.value_or(0.0);
+}
+
+double PrezzoUnitarioProdotto(double prezzo, const std::optional<double>& qtaContenuta,
+                              bool unitaPeso, const std::optional<double>& pesoRiferimento)
+{
+    const double r = pesoRiferimento.value_or(1.0);
+    double p = prezzo;
+    if (qtaContenuta)
+        p = Dividi(p, *qtaContenuta * 1000) * 1000;
+    else if (!unitaPeso)
+        p = Dividi(p, r * 1000) * 1000;
+    if (!unitaPeso)
+        p = p * r;
+    return p;
+}
+
+double CostoIngrediente(const Ingrediente& riga)
+{
+    const double prezzo = NumeroRichiesto(riga.prezzo);
+    const double q = NumeroRichiesto(riga.quantita);
+    return PrezzoUnitarioProdotto(prezzo, riga.qtaContenuta, riga.unitaPeso,
+                                  riga.pesoRiferimento) * q;
+}
+
+void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& riga, bool usaScarto,
+                       const DatiRicettaBase* base, PesoBaseZero pesoZero)
+{
+    double g = PesoIngrediente(riga) * 1000;
+    if (usaScarto)
+        g = g - riga.percScarto.value_or(0.0) / 100 * g;
+
+    if (riga.idBase.isEmpty()) {
+        for (int n = 0; n < NumeroNutrienti; ++n)
+            somme[n] += riga.nutrienti[n].value_or(0.0) * g / 100;
+        return;
+    }
+    if (!base)
+        return;
+    double d = base->pesoOttenuto ? *base->pesoOttenuto : NumeroRichiesto(base->qtaImpiegata);
+    if (d == 0 && pesoZero == PesoBaseZero::ContaUno)
+        d = 1;
+    for (int n = 0; n < NumeroNutrienti; ++n)
+        somme[n] += Dividi(base->nutrienti[n].value_or(0.0), d) * g;
+}
+
+double CostoKgRicetta(double costoTotale, double pesoTotaleKg,
+                      const std::optional<double>& pesoOttenuto)
+{
+    const double perGrammo = (pesoOttenuto && *pesoOttenuto > 0)
+        ? costoTotale / *pesoOttenuto
+        : Dividi(costoTotale, pesoTotaleKg * 1000);
+    return pesoTotaleKg > 0 ? perGrammo * 1000 : costoTotale;
+}
+
+Nutrienti NutrientiPorzione(const Nutrienti& somme, const std::optional<double>& porzioni)
+{
+    double n = porzioni ? std::nearbyint(*porzioni) : 0.0;
+    if (n == 0)
+        n = 1;
+    Nutrienti out{};
+    for (int i = 0; i < NumeroNutrienti; ++i)
+        out[i] = std::round(somme[i] / n);
+    return out;
+}
+
+} // namespace costing

@@ -1,0 +1,102 @@
+#pragma once
+// The rules every stored recipe figure is built from: the weight of an
+// ingredient row, its unit price, its share of the nutrition values, and a
+// recipe's cost per kilogram and nutrition values per portion. The three
+// recalculations after a product change use these and nothing else, so a
+// cook sees one consistent figure wherever it was written.
+//
+// The functions work on plain values (no database), so the recalculations,
+// the tests and the benchmark's in-memory floor share them.
+
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <optional>
+
+namespace costing {
+
+// A number read from a database value: empty (nullopt) for Null and for a
+// blank text; a text is read under the Italian regional settings. A text
+// that is no number raises type mismatch (13).
+std::optional<double> Numero(const QVariant& valore);
+// The same, but an empty value raises type mismatch (13): arithmetic on an
+// empty field fails rather than counting as zero.
+double NumeroRichiesto(const std::optional<double>& valore);
+// a / b; a divisor of 0 raises "Division by zero" (11). Doubles do not trap
+// by themselves, and a silent infinity would end up stored as a cost.
+double Dividi(double a, double b);
+
+// An id passed as text ("12", " 12 "): the whole number it holds, or type
+// mismatch (13). Ids travel into statements only as bound numbers.
+qint64 IdNumerico(const QString& id);
+
+// The five nutrients the recalculations keep up to date, in this order.
+enum Nutriente { KiloCalorie = 0, Proteine, Lipidi, Glucidi, Fibre, NumeroNutrienti };
+using Nutrienti = std::array<double, NumeroNutrienti>;
+// Column names of Prodotti and Ricette, in Nutriente order.
+extern const std::array<const char*, NumeroNutrienti> ColonneNutrienti;
+
+// One ingredient row joined with its product.
+struct Ingrediente {
+    std::optional<double> quantita;          // Ingredienti.Quantita
+    std::optional<double> prezzo;            // Prodotti.Prezzo
+    std::optional<double> qtaContenuta;      // Prodotti.QtaContenuta
+    std::optional<double> pesoRiferimento;   // Prodotti.PesoRiferimento
+    std::optional<double> percScarto;        // Prodotti.PercScarto
+    bool unitaPeso = false;                  // Prodotti.Id_UnitaMisura is "010"
+    QString idBase;                          // Prodotti.Id_Base, trimmed
+    std::array<std::optional<double>, NumeroNutrienti> nutrienti;   // per 100 g
+};
+
+// The stored values of a base recipe that a base product brings in.
+struct DatiRicettaBase {
+    std::optional<double> pesoOttenuto;      // Ricette.PesoOttenuto (grams)
+    std::optional<double> qtaImpiegata;      // Ricette.QtaImpiegata (grams)
+    std::array<std::optional<double>, NumeroNutrienti> nutrienti;   // per portion
+};
+
+// What a base recipe weighing 0 does to its users' nutrition values.
+enum class PesoBaseZero {
+    Errore,      // the division fails (the base recipes' own recalculation)
+    ContaUno     // the weight counts as 1 (the other recipes' recalculation)
+};
+
+// Weight of the row in kilograms: the quantity for the weight unit "010",
+// otherwise quantity x reference weight (an empty reference weight counts 0).
+// An empty quantity raises type mismatch.
+double PesoIngrediente(const Ingrediente& riga);
+
+// Price of one recipe unit of a product: the price, divided by the contained
+// quantity when there is one (per kilogram) or else, for a counted unit, by
+// the reference weight R (1 when empty); then, for a counted unit,
+// multiplied by R. A contained quantity of 0, or a reference weight of 0
+// that divides, raises "Division by zero".
+double PrezzoUnitarioProdotto(double prezzo, const std::optional<double>& qtaContenuta,
+                              bool unitaPeso, const std::optional<double>& pesoRiferimento);
+
+// Vaze of the row: unit price x quantity. An empty price or quantity raises
+// type mismatch. Waste never changes a cost.
+double CostoIngrediente(const Ingrediente& riga);
+
+// Adds the row's share of the five nutrition values to `somme`.
+// g = weight in grams, reduced by the waste percentage when usaScarto.
+// An ordinary product adds value-per-100-g x g / 100. A base product adds
+// the base recipe's stored value / D x g, D being its obtained weight or,
+// when that is empty, its used quantity (empty: type mismatch); `base` null
+// means the base recipe no longer exists and the row adds nothing.
+void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& riga, bool usaScarto,
+                       const DatiRicettaBase* base, PesoBaseZero pesoZero);
+
+// Vaze per kilogram of a recipe from its total cost C and total weight W
+// (kg): per gram C / obtained weight when that is above 0, else
+// C / (W x 1000) (W of 0 then raises "Division by zero"); per kilogram the
+// cost per gram x 1000 when W > 0, else C itself.
+double CostoKgRicetta(double costoTotale, double pesoTotaleKg,
+                      const std::optional<double>& pesoOttenuto);
+
+// The nutrition sums per portion: divided by Porzioni as a whole number (1
+// when empty or 0) and rounded to whole numbers, halves away from zero.
+Nutrienti NutrientiPorzione(const Nutrienti& somme, const std::optional<double>& porzioni);
+
+} // namespace costing

@@ -1,0 +1,298 @@
+// The ingredient rules the stored recipe figures are built from, on plain
+// values: weight, unit price and cost of a row, nutrition shares, cost per
+// kilogram and nutrition per portion, and the failures each rule raises.
+
+#include "costing/RegoleIngredienti.h"
+#include "platform/dao/dao.h"
+
+#include <QTest>
+
+#include <optional>
+
+using namespace costing;
+using Opt = std::optional<double>;
+Q_DECLARE_METATYPE(Opt)
+
+namespace {
+
+Ingrediente riga(Opt quantita, Opt prezzo, Opt qtaContenuta, bool unitaPeso, Opt pesoRif)
+{
+    Ingrediente r;
+    r.quantita = quantita;
+    r.prezzo = prezzo;
+    r.qtaContenuta = qtaContenuta;
+    r.unitaPeso = unitaPeso;
+    r.pesoRiferimento = pesoRif;
+    return r;
+}
+
+// The Jet/VB error number a call raises, 0 when it raises nothing.
+template <class F>
+int erroreDi(F&& f)
+{
+    try {
+        f();
+    } catch (const dao::DaoError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+const Opt vuoto = std::nullopt;
+
+} // namespace
+
+class TestRegoleIngredienti : public QObject {
+    Q_OBJECT
+private slots:
+    void costoEPeso_data();
+    void costoEPeso();
+    void costoEPesoFalliscono_data();
+    void costoEPesoFalliscono();
+    void nutrienti_data();
+    void nutrienti();
+    void costoKg_data();
+    void costoKg();
+    void nutrientiPorzione_data();
+    void nutrientiPorzione();
+    void numeroDaCampo_data();
+    void numeroDaCampo();
+};
+
+void TestRegoleIngredienti::costoEPeso_data()
+{
+    QTest::addColumn<Opt>("quantita");
+    QTest::addColumn<Opt>("prezzo");
+    QTest::addColumn<Opt>("qtaContenuta");
+    QTest::addColumn<bool>("unitaPeso");
+    QTest::addColumn<Opt>("pesoRif");
+    QTest::addColumn<double>("prezzoUnitario");
+    QTest::addColumn<double>("costo");
+    QTest::addColumn<double>("peso");
+
+    QTest::newRow("kg with contained quantity") << Opt(0.5) << Opt(6.0) << Opt(2.0) << true << vuoto
+                                                << 3.0 << 1.5 << 0.5;
+    QTest::newRow("kg without contained quantity") << Opt(0.5) << Opt(12.0) << vuoto << true << vuoto
+                                                   << 12.0 << 6.0 << 0.5;
+    QTest::newRow("pieces through contained quantity") << Opt(10.0) << Opt(1.8) << Opt(0.36) << false
+                                                       << Opt(0.06) << 0.3 << 3.0 << 0.6;
+    QTest::newRow("pieces priced per piece") << Opt(10.0) << Opt(1.8) << vuoto << false << Opt(0.06)
+                                             << 1.8 << 18.0 << 0.6;
+    QTest::newRow("pieces without reference weight") << Opt(3.0) << Opt(1.8) << vuoto << false << vuoto
+                                                     << 1.8 << 5.4 << 0.0;
+    QTest::newRow("pieces with contained quantity, no reference weight")
+        << Opt(2.0) << Opt(6.0) << Opt(1.5) << false << vuoto << 4.0 << 8.0 << 0.0;
+    QTest::newRow("reference weight ignored for kg") << Opt(2.0) << Opt(5.0) << vuoto << true << Opt(0.0)
+                                                     << 5.0 << 10.0 << 2.0;
+}
+
+void TestRegoleIngredienti::costoEPeso()
+{
+    QFETCH(Opt, quantita);
+    QFETCH(Opt, prezzo);
+    QFETCH(Opt, qtaContenuta);
+    QFETCH(bool, unitaPeso);
+    QFETCH(Opt, pesoRif);
+    QFETCH(double, prezzoUnitario);
+    QFETCH(double, costo);
+    QFETCH(double, peso);
+
+    const Ingrediente r = riga(quantita, prezzo, qtaContenuta, unitaPeso, pesoRif);
+    QCOMPARE(PrezzoUnitarioProdotto(*prezzo, qtaContenuta, unitaPeso, pesoRif), prezzoUnitario);
+    QCOMPARE(CostoIngrediente(r), costo);
+    QCOMPARE(PesoIngrediente(r), peso);
+}
+
+void TestRegoleIngredienti::costoEPesoFalliscono_data()
+{
+    QTest::addColumn<Opt>("quantita");
+    QTest::addColumn<Opt>("prezzo");
+    QTest::addColumn<Opt>("qtaContenuta");
+    QTest::addColumn<bool>("unitaPeso");
+    QTest::addColumn<Opt>("pesoRif");
+    QTest::addColumn<int>("erroreCosto");
+    QTest::addColumn<int>("errorePeso");
+
+    QTest::newRow("contained quantity 0") << Opt(1.0) << Opt(6.0) << Opt(0.0) << true << vuoto << 11 << 0;
+    QTest::newRow("reference weight 0 divides") << Opt(1.0) << Opt(6.0) << vuoto << false << Opt(0.0)
+                                                << 11 << 0;
+    QTest::newRow("reference weight 0 with contained quantity")
+        << Opt(1.0) << Opt(6.0) << Opt(2.0) << false << Opt(0.0) << 0 << 0;
+    QTest::newRow("empty price") << Opt(1.0) << vuoto << vuoto << true << vuoto << 13 << 0;
+    QTest::newRow("empty quantity") << vuoto << Opt(6.0) << vuoto << true << vuoto << 13 << 13;
+}
+
+void TestRegoleIngredienti::costoEPesoFalliscono()
+{
+    QFETCH(Opt, quantita);
+    QFETCH(Opt, prezzo);
+    QFETCH(Opt, qtaContenuta);
+    QFETCH(bool, unitaPeso);
+    QFETCH(Opt, pesoRif);
+    QFETCH(int, erroreCosto);
+    QFETCH(int, errorePeso);
+
+    const Ingrediente r = riga(quantita, prezzo, qtaContenuta, unitaPeso, pesoRif);
+    QCOMPARE(erroreDi([&] { CostoIngrediente(r); }), erroreCosto);
+    QCOMPARE(erroreDi([&] { PesoIngrediente(r); }), errorePeso);
+}
+
+void TestRegoleIngredienti::nutrienti_data()
+{
+    // One row of 0.5 kg; the product or its base recipe carries 10 of each
+    // nutrient (the product per 100 g, the base recipe per portion).
+    QTest::addColumn<bool>("base");            // a base product
+    QTest::addColumn<bool>("baseEsiste");
+    QTest::addColumn<Opt>("pesoOttenuto");     // of the base recipe
+    QTest::addColumn<Opt>("qtaImpiegata");
+    QTest::addColumn<bool>("usaScarto");
+    QTest::addColumn<Opt>("percScarto");
+    QTest::addColumn<bool>("contaUno");
+    QTest::addColumn<double>("atteso");        // the share of each nutrient
+    QTest::addColumn<int>("errore");
+
+    QTest::newRow("product") << false << false << vuoto << vuoto << false << Opt(20.0) << false << 50.0 << 0;
+    QTest::newRow("product, waste on") << false << false << vuoto << vuoto << true << Opt(20.0) << false
+                                       << 40.0 << 0;
+    QTest::newRow("product, waste on, none set") << false << false << vuoto << vuoto << true << vuoto
+                                                 << false << 50.0 << 0;
+    QTest::newRow("base by obtained weight") << true << true << Opt(250.0) << Opt(999.0) << false << vuoto
+                                             << false << 20.0 << 0;
+    QTest::newRow("base by used quantity") << true << true << vuoto << Opt(1000.0) << false << vuoto
+                                           << false << 5.0 << 0;
+    QTest::newRow("base, waste on") << true << true << Opt(250.0) << vuoto << true << Opt(10.0) << false
+                                    << 18.0 << 0;
+    QTest::newRow("base recipe gone") << true << false << vuoto << vuoto << false << vuoto << false << 0.0 << 0;
+    QTest::newRow("base weighing 0 fails") << true << true << Opt(0.0) << vuoto << false << vuoto << false
+                                           << 0.0 << 11;
+    QTest::newRow("base weighing 0 counts 1") << true << true << Opt(0.0) << vuoto << false << vuoto << true
+                                              << 5000.0 << 0;
+    QTest::newRow("base without any weight") << true << true << vuoto << vuoto << false << vuoto << true
+                                             << 0.0 << 13;
+}
+
+void TestRegoleIngredienti::nutrienti()
+{
+    QFETCH(bool, base);
+    QFETCH(bool, baseEsiste);
+    QFETCH(Opt, pesoOttenuto);
+    QFETCH(Opt, qtaImpiegata);
+    QFETCH(bool, usaScarto);
+    QFETCH(Opt, percScarto);
+    QFETCH(bool, contaUno);
+    QFETCH(double, atteso);
+    QFETCH(int, errore);
+
+    Ingrediente r = riga(Opt(0.5), Opt(1.0), vuoto, true, vuoto);
+    r.percScarto = percScarto;
+    DatiRicettaBase dati;
+    dati.pesoOttenuto = pesoOttenuto;
+    dati.qtaImpiegata = qtaImpiegata;
+    for (int n = 0; n < NumeroNutrienti; ++n) {
+        (base ? dati.nutrienti[n] : r.nutrienti[n]) = 10.0;
+    }
+    if (base)
+        r.idBase = QStringLiteral("7");
+    // An empty value of one nutrient counts 0.
+    (base ? dati.nutrienti[Fibre] : r.nutrienti[Fibre]) = std::nullopt;
+
+    Nutrienti somme{};
+    somme[Proteine] = 1;     // sums add up
+    const int e = erroreDi([&] {
+        AggiungiNutrienti(somme, r, usaScarto, baseEsiste ? &dati : nullptr,
+                          contaUno ? PesoBaseZero::ContaUno : PesoBaseZero::Errore);
+    });
+    QCOMPARE(e, errore);
+    if (errore)
+        return;
+    QCOMPARE(somme[KiloCalorie], atteso);
+    QCOMPARE(somme[Proteine], atteso + 1);
+    QCOMPARE(somme[Glucidi], atteso);
+    QCOMPARE(somme[Fibre], 0.0);
+}
+
+void TestRegoleIngredienti::costoKg_data()
+{
+    QTest::addColumn<double>("costo");
+    QTest::addColumn<double>("peso");
+    QTest::addColumn<Opt>("pesoOttenuto");
+    QTest::addColumn<double>("atteso");
+    QTest::addColumn<int>("errore");
+
+    QTest::newRow("obtained weight 500 g") << 4.0 << 0.7 << Opt(500.0) << 8.0 << 0;
+    QTest::newRow("no obtained weight") << 4.0 << 0.4 << vuoto << 10.0 << 0;
+    QTest::newRow("obtained weight 0 counts as none") << 4.0 << 0.4 << Opt(0.0) << 10.0 << 0;
+    QTest::newRow("weight 0, obtained weight set") << 5.4 << 0.0 << Opt(200.0) << 5.4 << 0;
+    QTest::newRow("weight 0, no obtained weight") << 5.4 << 0.0 << vuoto << 0.0 << 11;
+    QTest::newRow("nothing at all") << 0.0 << 0.0 << vuoto << 0.0 << 11;
+}
+
+void TestRegoleIngredienti::costoKg()
+{
+    QFETCH(double, costo);
+    QFETCH(double, peso);
+    QFETCH(Opt, pesoOttenuto);
+    QFETCH(double, atteso);
+    QFETCH(int, errore);
+
+    double k = -1;
+    QCOMPARE(erroreDi([&] { k = CostoKgRicetta(costo, peso, pesoOttenuto); }), errore);
+    if (!errore)
+        QCOMPARE(k, atteso);
+}
+
+void TestRegoleIngredienti::nutrientiPorzione_data()
+{
+    QTest::addColumn<double>("somma");
+    QTest::addColumn<Opt>("porzioni");
+    QTest::addColumn<double>("atteso");
+
+    QTest::newRow("half rounds up") << 150.0 << Opt(4.0) << 38.0;
+    QTest::newRow("below half") << 149.0 << Opt(4.0) << 37.0;
+    QTest::newRow("portions empty") << 37.5 << vuoto << 38.0;
+    QTest::newRow("portions 0") << 37.5 << Opt(0.0) << 38.0;
+    QTest::newRow("negative half away from zero") << -2.5 << Opt(1.0) << -3.0;
+    QTest::newRow("portions read as whole number") << 300.0 << Opt(2.6) << 100.0;
+}
+
+void TestRegoleIngredienti::nutrientiPorzione()
+{
+    QFETCH(double, somma);
+    QFETCH(Opt, porzioni);
+    QFETCH(double, atteso);
+
+    Nutrienti somme{};
+    somme.fill(somma);
+    const Nutrienti p = NutrientiPorzione(somme, porzioni);
+    for (double v : p)
+        QCOMPARE(v, atteso);
+}
+
+void TestRegoleIngredienti::numeroDaCampo_data()
+{
+    QTest::addColumn<QVariant>("valore");
+    QTest::addColumn<Opt>("atteso");
+    QTest::addColumn<int>("errore");
+
+    QTest::newRow("null") << QVariant() << vuoto << 0;
+    QTest::newRow("blank text") << QVariant(QStringLiteral("  ")) << vuoto << 0;
+    QTest::newRow("double") << QVariant(2.5) << Opt(2.5) << 0;
+    QTest::newRow("integer") << QVariant(qint64(7)) << Opt(7.0) << 0;
+    QTest::newRow("regional text") << QVariant(QStringLiteral("1.234,5")) << Opt(1234.5) << 0;
+    QTest::newRow("word") << QVariant(QStringLiteral("abc")) << vuoto << 13;
+}
+
+void TestRegoleIngredienti::numeroDaCampo()
+{
+    QFETCH(QVariant, valore);
+    QFETCH(Opt, atteso);
+    QFETCH(int, errore);
+
+    Opt v;
+    QCOMPARE(erroreDi([&] { v = Numero(valore); }), errore);
+    if (!errore)
+        QCOMPARE(v, atteso);
+}
+
+QTEST_GUILESS_MAIN(TestRegoleIngredienti)
+#include "tst_regoleingredienti.moc"

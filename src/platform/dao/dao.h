@@ -47,6 +47,20 @@ constexpr int CannotOpen = 3024;           // could not find or open the file
 constexpr int Locked = 3260;               // couldn't update; locked by another user
 constexpr int NoIndexSet = 3019;           // operation invalid without a current index
 constexpr int Generic = 3000;              // reserved error (anything else from the engine)
+constexpr int TableExists = 3010;          // make-table query onto an existing table
+constexpr int DiskFull = 3026;             // not enough space on disk
+constexpr int TooFewParameters = 3061;     // unknown name in a statement, or missing '?' values
+constexpr int CannotExecuteSelect = 3065;  // Execute given a SELECT
+constexpr int FieldTooSmall = 3163;        // text longer than the Text field's size
+constexpr int RecordDeleted = 3167;        // the current row has been deleted
+constexpr int DatabaseExists = 3204;       // CreateDatabase onto an existing file
+constexpr int InvalidOperation = 3219;     // e.g. a table-type recordset over a SELECT
+constexpr int RequiredValue = 3314;        // Null into a required (NOT NULL) field
+constexpr int ValidationRule = 3317;       // another constraint of the table
+constexpr int InvalidArgument = 3001;      // e.g. Seek with an unknown comparison
+constexpr int NotAnIndex = 3800;           // setIndex with a name the table has no index of
+constexpr int InvalidBookmark = 3159;      // not a valid bookmark
+constexpr int TypeMismatchCriteria = 3464; // a Seek key that cannot convert to its column
 }
 
 class DaoError : public std::runtime_error {
@@ -142,6 +156,7 @@ public:
 
     QVariant Bookmark() const;
     void setBookmark(const QVariant& bookmark);
+    QVariant LastModified() const;      // bookmark of the row last added or changed
 
     // Table-type recordsets: a named index of this table and Seek on it.
     void setIndex(const QString& indexName);

@@ -771,6 +771,45 @@ void fConcat(sqlite3_context* ctx, int argc, sqlite3_value** a)
         sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
+// The value Jet stores into a number / date column: a regional text
+// converts, an empty text is Null, a text that is no number / date fails.
+void fStoreNumber(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (sqlite3_value_type(a[0]) != SQLITE_TEXT) {
+        resultVariant(ctx, a[0]);
+        return;
+    }
+    const QString t = text(a[0]);
+    if (t.trimmed().isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (auto n = parseRegionalNumber(t)) {
+        resultNumber(ctx, *n);
+        return;
+    }
+    vbError(ctx, 3421, "Data type conversion error.");
+}
+
+void fStoreDate(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    const int type = sqlite3_value_type(a[0]);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (type == SQLITE_TEXT && text(a[0]).trimmed().isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    auto d = type == SQLITE_TEXT ? parseRegionalDate(text(a[0])) : dateValue(a[0]);
+    if (!d) {
+        vbError(ctx, 3421, "Data type conversion error.");
+        return;
+    }
+    resultDate(ctx, *d);
+}
+
 // First / Last aggregates: the value of the first / last row of the group.
 struct FirstLastState {
     sqlite3_value* value;
@@ -848,6 +887,7 @@ void registerJetScalarFunctions(sqlite3* db)
         {"JetIsNull", 1, fIsNull, true},
         {"IsNumeric", 1, fIsNumeric, true}, {"IsDate", 1, fIsDate, true},
         {"JetConcat", -1, fConcat, true},
+        {"JetStoreNumber", 1, fStoreNumber, true}, {"JetStoreDate", 1, fStoreDate, true},
     };
     for (const Fn& f : fns)
         sqlite3_create_function_v2(db, f.name, f.args,

@@ -1,0 +1,120 @@
+#pragma once
+// Internal state behind the Workspace, Database and Recordset handles.
+
+#include "dao.h"
+#include "jetsql.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QHash>
+#include <QVariant>
+
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace dao {
+
+struct WorkspaceImpl;
+
+namespace detail {
+
+// One table of the catalogue, with what the layer needs beyond TableDef.
+struct TableInfo {
+    TableDef def;
+    QString autoColumn;          // the AutoNumber column, or empty
+    QStringList declared;        // declared column types, as in the DDL
+    QStringList orderColumns;    // default order: PrimaryKey fields, or empty for rowid
+    QHash<QString, int> fieldByName;   // lower-case name -> position in def.fields
+    const FieldDef* field(const QString& name) const
+    {
+        auto it = fieldByName.constFind(name.toLower());
+        return it == fieldByName.constEnd() ? nullptr : &def.fields[*it];
+    }
+};
+
+// Prepared statements kept for reuse, least recently used dropped first.
+class StatementCache {
+public:
+    ~StatementCache() { clear(); }
+    sqlite3_stmt* find(const QByteArray& sql);
+    void put(const QByteArray& sql, sqlite3_stmt* stmt);
+    void clear();
+
+private:
+    static constexpr size_t kCapacity = 96;
+    std::list<std::pair<QByteArray, sqlite3_stmt*>> m_order;
+    QHash<QByteArray, std::list<std::pair<QByteArray, sqlite3_stmt*>>::iterator> m_map;
+};
+
+// Resets a statement when it goes out of scope, releasing its read lock.
+struct StmtGuard {
+    sqlite3_stmt* stmt;
+    explicit StmtGuard(sqlite3_stmt* s) : stmt(s) {}
+    ~StmtGuard()
+    {
+        if (stmt) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+    }
+    StmtGuard(const StmtGuard&) = delete;
+    StmtGuard& operator=(const StmtGuard&) = delete;
+};
+
+void bindValue(sqlite3_stmt* st, int index, const QVariant& v);
+
+} // namespace detail
+
+struct DatabaseImpl {
+    sqlite3* db = nullptr;
+    QString path;
+    QByteArray key;                 // kept to open other files with the same key; never shown
+    bool readOnly = false;
+    std::shared_ptr<WorkspaceImpl> ws;
+    int recordsAffected = 0;
+    int txLevel = 0;                // transaction depth applied to this connection
+    detail::StatementCache statements;
+    QHash<QString, std::shared_ptr<const detail::TableInfo>> catalogue;
+    QHash<QString, QString> attached;   // alias -> path
+    struct Final {
+        QString sql;
+        QString order;                       // the ORDER BY added for key order
+        QHash<int, QString> replace;         // converted literals
+        std::shared_ptr<const detail::Translation> tr;
+    };
+    QHash<QString, Final> finals;       // Jet text -> final SQLite text
+
+    ~DatabaseImpl();
+    void close();
+    void checkOpen() const;
+
+    // Raises the Jet-style error for the connection's last failure.
+    [[noreturn]] void raise(int rc, const QString& context = {}) const;
+    void exec(const char* sql);
+    sqlite3_stmt* prepare(const QString& sql);          // cached; use with StmtGuard
+    sqlite3_stmt* prepareOwned(const QString& sql);     // caller finalizes
+
+    std::shared_ptr<const detail::TableInfo> table(const QString& name);    // raises NoSuchTable
+    std::shared_ptr<const detail::TableInfo> findTable(const QString& name);
+    std::shared_ptr<const detail::TableInfo> findTable(const QString& schema, const QString& name);
+    void invalidateCatalogue();
+
+    // The final SQLite text of a Jet statement for this file (catalogue-aware).
+    const Final& finalSql(const QString& jetSql);
+    void attachExternals(const detail::Translation& tr);
+    void detachExternals();
+    void runMakeTable(const detail::Translation& tr);
+    void execute(const QString& jetSql, const QVariantList* params, int options);
+};
+
+struct WorkspaceImpl {
+    QString name;
+    int level = 0;
+    std::vector<std::weak_ptr<DatabaseImpl>> databases;
+    std::vector<std::shared_ptr<DatabaseImpl>> live();
+};
+
+} // namespace dao

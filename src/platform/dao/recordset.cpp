@@ -1,0 +1,1328 @@
+// Recordsets: table-type (a cursor over a named index of one table),
+// dynaset (rows of a SELECT, each column written back to its own table's
+// row) and snapshot (read-only rows), and their fields.
+
+#include "daoimpl.h"
+#include "jetfold.h"
+#include "jetvalues.h"
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace dao {
+
+using namespace detail;
+
+namespace {
+
+struct Cell {
+    qint64 i = 0;
+    double d = 0;
+    quint32 off = 0;
+    quint32 len = 0;
+    int type = SQLITE_NULL;
+};
+
+struct ColumnMeta {
+    QString name;          // result column name
+    QString table;         // table the column comes from ("" for expressions)
+    QString schema;        // "main" or an attached alias
+    QString origin;        // column name in that table
+    DataType type = DataType::Text;
+    int size = 0;
+    bool declared = false; // false: an expression, typed by its value
+    bool autoNumber = false;
+    int source = -1;       // index into RecordsetImpl::sources, -1 read-only
+};
+
+struct Source {
+    QString schema;
+    QString table;
+    std::shared_ptr<const TableInfo> info;
+    int rowidCell = -1;    // cell holding the table's rowid in each row
+};
+
+[[noreturn]] void raiseErr(int n, const QString& text) { throw DaoError(n, text); }
+[[noreturn]] void noCurrent() { raiseErr(err::NoCurrentRecord, QStringLiteral("No current record.")); }
+
+// AutoNumber values handed out by AddNew before the row exists, per file
+// and table, so two recordsets of this program never get the same one.
+std::mutex& reservationMutex()
+{
+    static std::mutex m;
+    return m;
+}
+QHash<QString, qint64>& reservations()
+{
+    static QHash<QString, qint64> r;
+    return r;
+}
+
+} // namespace
+
+struct RecordsetImpl {
+    std::shared_ptr<DatabaseImpl> db;
+    RecordsetType type = dbOpenSnapshot;
+    bool updatable = false;
+    bool closed = false;
+    std::vector<ColumnMeta> cols;
+    QHash<QString, int> byName;
+    std::vector<Source> sources;
+    int stride = 0;
+
+    // Rows of a dynaset or snapshot; the current row of a table-type.
+    std::vector<Cell> cells;
+    std::string arena;
+    std::vector<char> deleted;
+    int rows = 0;
+    int live = 0;
+    int pos = -1;
+    bool bof = true;
+    bool eof = true;
+
+    // Table-type.
+    std::shared_ptr<const TableInfo> table;
+    QString indexName;
+    QStringList keyCols;
+    std::vector<int> keyCells;
+    bool hasCurrent = false;
+    bool currentDeleted = false;
+    bool noMatch = false;
+    QHash<quint64, sqlite3_stmt*> owned;
+
+    // Editing.
+    enum Mode { None, Editing, Adding } mode = None;
+    std::vector<QVariant> editVals;
+    std::vector<char> changed;
+    QVariant lastModified;
+
+    ~RecordsetImpl() { finalizeOwned(); }
+
+    void finalizeOwned()
+    {
+        for (sqlite3_stmt* s : std::as_const(owned))
+            sqlite3_finalize(s);
+        owned.clear();
+    }
+
+    void check() const
+    {
+        if (closed || !db || !db->db)
+            raiseErr(err::NotOpen, QStringLiteral("Object invalid or no longer set."));
+    }
+
+    bool isTable() const { return type == dbOpenTable; }
+
+    // ----------------------------------------------------------- cells
+
+    void storeCell(Cell& c, sqlite3_stmt* st, int col)
+    {
+        c.type = sqlite3_column_type(st, col);
+        switch (c.type) {
+        case SQLITE_INTEGER:
+            c.i = sqlite3_column_int64(st, col);
+            break;
+        case SQLITE_FLOAT:
+            c.d = sqlite3_column_double(st, col);
+            break;
+        case SQLITE_TEXT: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            c.len = quint32(sqlite3_column_bytes(st, col));
+            c.off = quint32(arena.size());
+            arena.append(p, c.len);
+            break;
+        }
+        case SQLITE_BLOB: {
+            const char* p = static_cast<const char*>(sqlite3_column_blob(st, col));
+            c.len = quint32(sqlite3_column_bytes(st, col));
+            c.off = quint32(arena.size());
+            if (c.len)
+                arena.append(p, c.len);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    QString cellText(const Cell& c) const { return QString::fromUtf8(arena.data() + c.off, qsizetype(c.len)); }
+
+    QVariant rawValue(const Cell& c) const
+    {
+        switch (c.type) {
+        case SQLITE_INTEGER: return qint64(c.i);
+        case SQLITE_FLOAT: return c.d;
+        case SQLITE_TEXT: return cellText(c);
+        case SQLITE_BLOB: return QByteArray(arena.data() + c.off, qsizetype(c.len));
+        default: return QVariant();
+        }
+    }
+
+    const Cell* currentRow() const
+    {
+        if (isTable()) {
+            if (!hasCurrent || bof || eof)
+                noCurrent();
+            if (currentDeleted)
+                raiseErr(err::RecordDeleted, QStringLiteral("Record is deleted."));
+            return cells.data();
+        }
+        if (bof || eof || pos < 0 || pos >= rows)
+            noCurrent();
+        if (deleted[size_t(pos)])
+            raiseErr(err::RecordDeleted, QStringLiteral("Record is deleted."));
+        return cells.data() + size_t(pos) * size_t(stride);
+    }
+
+    // ------------------------------------------------------- conversion
+
+    static QVariant present(const ColumnMeta& m, const QVariant& raw)
+    {
+        if (raw.isNull())
+            return QVariant();
+        if (!m.declared)
+            return raw;
+        const int t = raw.typeId();
+        const bool isText = t == QMetaType::QString;
+        switch (m.type) {
+        case DataType::Boolean:
+            if (isText) {
+                const QString s = raw.toString().trimmed();
+                if (auto n = parseRegionalNumber(s))
+                    return *n != 0;
+                return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            }
+            return raw.toDouble() != 0;
+        case DataType::Byte:
+        case DataType::Integer:
+        case DataType::Long:
+            if (t == QMetaType::LongLong) {
+                const qint64 v = raw.toLongLong();
+                if (v >= INT_MIN && v <= INT_MAX)
+                    return int(v);
+                return v;
+            }
+            if (isText) {
+                if (auto n = parseRegionalNumber(raw.toString()))
+                    return *n == std::trunc(*n) && std::fabs(*n) < 2147483648.0 ? QVariant(int(*n)) : QVariant(*n);
+                return raw;
+            }
+            return raw;
+        case DataType::Currency:
+        case DataType::Single:
+        case DataType::Double:
+            if (isText) {
+                if (auto n = parseRegionalNumber(raw.toString()))
+                    return *n;
+                return raw;
+            }
+            return raw.toDouble();
+        case DataType::Date: {
+            std::optional<QDateTime> d;
+            if (isText)
+                d = parseStoredDate(raw.toString());
+            else if (t == QMetaType::LongLong || t == QMetaType::Double)
+                d = dateFromSerial(raw.toDouble());
+            if (!d)
+                return raw;
+            if (d->time() == QTime(0, 0))
+                return d->date();
+            return *d;
+        }
+        case DataType::Text:
+        case DataType::Memo:
+            if (t == QMetaType::LongLong)
+                return QString::number(raw.toLongLong());
+            if (t == QMetaType::Double)
+                return regionalText(raw);
+            return raw;
+        }
+        return raw;
+    }
+
+    QVariant present(int col, const Cell& c) const
+    {
+        const ColumnMeta& m = cols[size_t(col)];
+        // Fast paths for the common cases.
+        if (c.type == SQLITE_NULL)
+            return QVariant();
+        if (c.type == SQLITE_TEXT && (!m.declared || m.type == DataType::Text || m.type == DataType::Memo))
+            return cellText(c);
+        if (c.type == SQLITE_INTEGER && m.declared
+            && (m.type == DataType::Long || m.type == DataType::Integer || m.type == DataType::Byte)) {
+            if (c.i >= INT_MIN && c.i <= INT_MAX)
+                return int(c.i);
+            return qint64(c.i);
+        }
+        return present(m, rawValue(c));
+    }
+
+    // The value Jet stores when v is written into column m.
+    static QVariant storage(const ColumnMeta& m, const QVariant& v)
+    {
+        if (v.isNull())
+            return QVariant();
+        auto conversionError = []() -> QVariant {
+            raiseErr(err::ConversionError, QStringLiteral("Data type conversion error."));
+        };
+        const int t = v.typeId();
+        const bool isText = t == QMetaType::QString || t == QMetaType::QByteArray || t == QMetaType::QChar;
+        const bool isDate = t == QMetaType::QDate || t == QMetaType::QDateTime;
+        auto asNumber = [&]() -> double {
+            if (t == QMetaType::Bool)
+                return v.toBool() ? -1.0 : 0.0;
+            if (isDate) {
+                const QDateTime dt = t == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+                return serialFromDate(dt);
+            }
+            if (isText) {
+                if (auto n = parseRegionalNumber(v.toString()))
+                    return *n;
+                conversionError();
+            }
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (!ok)
+                conversionError();
+            return d;
+        };
+        switch (m.type) {
+        case DataType::Boolean: {
+            if (isText) {
+                const QString s = v.toString().trimmed();
+                for (const char* yes : {"true", "vero", "yes", "sì", "si", "on"})
+                    if (s.compare(QString::fromUtf8(yes), Qt::CaseInsensitive) == 0)
+                        return qint64(-1);
+                for (const char* no : {"false", "falso", "no", "off"})
+                    if (s.compare(QLatin1String(no), Qt::CaseInsensitive) == 0)
+                        return qint64(0);
+            }
+            return qint64(asNumber() != 0 ? -1 : 0);
+        }
+        case DataType::Byte:
+        case DataType::Integer:
+        case DataType::Long: {
+            const double r = roundHalfEven(asNumber(), 0);
+            const double lo = m.type == DataType::Byte ? 0 : (m.type == DataType::Integer ? -32768.0 : -2147483648.0);
+            const double hi = m.type == DataType::Byte ? 255 : (m.type == DataType::Integer ? 32767.0 : 2147483647.0);
+            if (r < lo || r > hi)
+                conversionError();
+            return qint64(r);
+        }
+        case DataType::Currency:
+            return roundHalfEven(asNumber(), 4);
+        case DataType::Single:
+            return double(float(asNumber()));
+        case DataType::Double:
+            return asNumber();
+        case DataType::Date: {
+            if (t == QMetaType::QDate)
+                return isoText(v.toDate());
+            if (t == QMetaType::QDateTime)
+                return isoText(v.toDateTime());
+            if (isText) {
+                if (auto d = parseRegionalDate(v.toString()))
+                    return isoText(*d);
+                conversionError();
+            }
+            return isoText(dateFromSerial(asNumber()));
+        }
+        case DataType::Text:
+        case DataType::Memo: {
+            const QString s = isText ? v.toString() : regionalText(v);
+            if (m.type == DataType::Text && m.size > 0 && s.size() > m.size)
+                raiseErr(err::FieldTooSmall, QStringLiteral("The field is too small to accept the amount of data you "
+                                                            "attempted to add. Try inserting or pasting less data."));
+            return s;
+        }
+        }
+        return v;
+    }
+
+    // ---------------------------------------------------------- columns
+
+    int fieldIndex(const QString& rawName) const
+    {
+        if (auto it = byName.constFind(rawName); it != byName.constEnd())
+            return *it;
+        const int n = int(cols.size());
+        for (int i = 0; i < n; ++i)
+            if (cols[size_t(i)].name.compare(rawName, Qt::CaseInsensitive) == 0)
+                return i;
+        QString name = rawName;
+        name.remove(u'[').remove(u']');
+        const int dot = int(name.lastIndexOf(u'.'));
+        if (dot > 0) {
+            const QString tbl = name.left(dot);
+            const QString col = name.mid(dot + 1);
+            for (int i = 0; i < n; ++i) {
+                const ColumnMeta& m = cols[size_t(i)];
+                if (m.table.compare(tbl, Qt::CaseInsensitive) == 0
+                    && (m.origin.compare(col, Qt::CaseInsensitive) == 0 || m.name.compare(col, Qt::CaseInsensitive) == 0))
+                    return i;
+            }
+            // A name written with its table's alias.
+            for (int i = 0; i < n; ++i)
+                if (cols[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0)
+                    return i;
+        } else if (name != rawName) {
+            return fieldIndex(name);
+        }
+        return -1;
+    }
+
+    int requireField(const QString& name) const
+    {
+        const int i = fieldIndex(name);
+        if (i < 0)
+            raiseErr(err::ItemNotFound, QStringLiteral("Item not found in this collection ('%1').").arg(name));
+        return i;
+    }
+
+    void indexNames()
+    {
+        byName.clear();
+        for (int i = 0; i < int(cols.size()); ++i)
+            if (!byName.contains(cols[size_t(i)].name))
+                byName.insert(cols[size_t(i)].name, i);
+    }
+
+    // ------------------------------------------------------ table-type
+
+    QString qualifiedTable() const { return quoteIdent(table->def.name); }
+
+    QString orderList(bool desc) const
+    {
+        QStringList parts;
+        for (const QString& k : keyCols)
+            parts.append(quoteIdent(k) + (desc ? QStringLiteral(" DESC") : QString()));
+        parts.append(desc ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
+        return parts.join(QStringLiteral(", "));
+    }
+
+    sqlite3_stmt* ownedStmt(quint64 key, const std::function<QString()>& build)
+    {
+        if (auto it = owned.constFind(key); it != owned.constEnd())
+            return *it;
+        sqlite3_stmt* st = db->prepareOwned(build());
+        owned.insert(key, st);
+        return st;
+    }
+
+    QString selectHead() const { return QStringLiteral("SELECT *, rowid FROM ") + qualifiedTable(); }
+
+    // Reads the statement's first row into the current row; false when none.
+    bool fetchInto(sqlite3_stmt* st)
+    {
+        StmtGuard g(st);
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE)
+            return false;
+        if (rc != SQLITE_ROW)
+            db->raise(rc);
+        arena.clear();
+        cells.assign(size_t(stride), Cell());
+        for (int c = 0; c < stride; ++c)
+            storeCell(cells[size_t(c)], st, c);
+        hasCurrent = true;
+        currentDeleted = false;
+        return true;
+    }
+
+    void bindCell(sqlite3_stmt* st, int index, const Cell& c) const
+    {
+        switch (c.type) {
+        case SQLITE_INTEGER: sqlite3_bind_int64(st, index, c.i); break;
+        case SQLITE_FLOAT: sqlite3_bind_double(st, index, c.d); break;
+        case SQLITE_TEXT: sqlite3_bind_text(st, index, arena.data() + c.off, int(c.len), SQLITE_TRANSIENT); break;
+        case SQLITE_BLOB: sqlite3_bind_blob(st, index, arena.data() + c.off, int(c.len), SQLITE_TRANSIENT); break;
+        default: sqlite3_bind_null(st, index);
+        }
+    }
+
+    enum StmtKind : quint64 { kFirst = 1, kLast, kNext, kPrev, kRowid, kCount, kSeek };
+
+    void tableMoveEnd(bool last)
+    {
+        sqlite3_stmt* st = ownedStmt(last ? kLast : kFirst, [&] {
+            return selectHead() + QStringLiteral(" ORDER BY ") + orderList(last) + QStringLiteral(" LIMIT 1");
+        });
+        if (fetchInto(st)) {
+            bof = eof = false;
+        } else {
+            hasCurrent = false;
+            bof = eof = true;
+        }
+    }
+
+    // The row after (or before) the current key in index order.
+    void tableStep(bool forward)
+    {
+        const int nk = int(keyCols.size());
+        quint64 nullMask = 0;
+        for (int k = 0; k < nk; ++k)
+            if (cells[size_t(keyCells[size_t(k)])].type == SQLITE_NULL)
+                nullMask |= quint64(1) << k;
+        const quint64 key = (quint64(forward ? kNext : kPrev) << 56) | nullMask;
+        QList<int> bindOrder;      // which key (nk = rowid) each '?' takes
+        sqlite3_stmt* st = owned.value(key, nullptr);
+        if (!st) {
+            QString cond;
+            if (nullMask == 0) {
+                QStringList l, r;
+                for (int k = 0; k < nk; ++k) {
+                    l.append(quoteIdent(keyCols[k]));
+                    r.append(QStringLiteral("?%1").arg(k + 1));
+                }
+                l.append(QStringLiteral("rowid"));
+                r.append(QStringLiteral("?%1").arg(nk + 1));
+                cond = nk == 0 ? QStringLiteral("rowid %1 ?1").arg(forward ? u'>' : u'<')
+                               : QStringLiteral("(%1) %2 (%3)").arg(l.join(u','), forward ? QStringLiteral(">") : QStringLiteral("<"), r.join(u','));
+            } else {
+                // Null keys sort first; spell the comparison out column by column.
+                QString tail = QStringLiteral("rowid %1 ?%2").arg(forward ? u'>' : u'<').arg(nk + 1);
+                for (int k = nk - 1; k >= 0; --k) {
+                    const QString c = quoteIdent(keyCols[k]);
+                    const bool isNull = nullMask & (quint64(1) << k);
+                    QString beyond, equal;
+                    if (isNull) {
+                        beyond = forward ? c + QStringLiteral(" IS NOT NULL") : QStringLiteral("0");
+                        equal = c + QStringLiteral(" IS NULL");
+                    } else {
+                        beyond = forward ? QStringLiteral("%1 > ?%2").arg(c).arg(k + 1)
+                                         : QStringLiteral("(%1 < ?%2 OR %1 IS NULL)").arg(c).arg(k + 1);
+                        equal = QStringLiteral("%1 = ?%2").arg(c).arg(k + 1);
+                    }
+                    tail = QStringLiteral("(%1 OR (%2 AND %3))").arg(beyond, equal, tail);
+                }
+                cond = tail;
+            }
+            const QString sql = selectHead() + QStringLiteral(" WHERE ") + cond + QStringLiteral(" ORDER BY ")
+                                + orderList(!forward) + QStringLiteral(" LIMIT 1");
+            st = db->prepareOwned(sql);
+            owned.insert(key, st);
+        }
+        for (int k = 0; k < nk; ++k)
+            if (!(nullMask & (quint64(1) << k)))
+                bindCell(st, k + 1, cells[size_t(keyCells[size_t(k)])]);
+        bindCell(st, nk + 1, cells[size_t(stride - 1)]);
+        if (fetchInto(st)) {
+            bof = eof = false;
+        } else {
+            // Keep the key values so that a step back finds the last row.
+            if (forward)
+                eof = true;
+            else
+                bof = true;
+        }
+    }
+
+    bool tableFetchRowid(qint64 rowid)
+    {
+        sqlite3_stmt* st = ownedStmt(kRowid, [&] { return selectHead() + QStringLiteral(" WHERE rowid = ?1"); });
+        sqlite3_bind_int64(st, 1, rowid);
+        return fetchInto(st);
+    }
+
+    void setIndexKeys(const QStringList& keys)
+    {
+        finalizeOwned();
+        keyCols = keys;
+        keyCells.clear();
+        for (const QString& k : keys) {
+            int c = -1;
+            for (int i = 0; i < int(cols.size()); ++i)
+                if (cols[size_t(i)].name.compare(k, Qt::CaseInsensitive) == 0)
+                    c = i;
+            if (c < 0)
+                raiseErr(err::ItemNotFound, QStringLiteral("Item not found in this collection ('%1').").arg(k));
+            keyCells.push_back(c);
+        }
+    }
+
+    // ----------------------------------------------------------- moves
+
+    void cancelEdit() { mode = None; }
+
+    void moveFirst()
+    {
+        check();
+        cancelEdit();
+        if (isTable()) {
+            tableMoveEnd(false);
+            if (eof)
+                noCurrent();
+            return;
+        }
+        for (int r = 0; r < rows; ++r)
+            if (!deleted[size_t(r)]) {
+                pos = r;
+                bof = eof = false;
+                return;
+            }
+        noCurrent();
+    }
+
+    void moveLast()
+    {
+        check();
+        cancelEdit();
+        if (isTable()) {
+            tableMoveEnd(true);
+            if (eof)
+                noCurrent();
+            return;
+        }
+        for (int r = rows - 1; r >= 0; --r)
+            if (!deleted[size_t(r)]) {
+                pos = r;
+                bof = eof = false;
+                return;
+            }
+        noCurrent();
+    }
+
+    void moveNext()
+    {
+        check();
+        cancelEdit();
+        if (eof)
+            noCurrent();
+        if (isTable()) {
+            if (bof || !hasCurrent)
+                tableMoveEnd(false);
+            else
+                tableStep(true);
+            if (bof && !eof)
+                bof = false;
+            return;
+        }
+        int r = bof ? 0 : pos + 1;
+        while (r < rows && deleted[size_t(r)])
+            ++r;
+        pos = r;
+        bof = false;
+        eof = r >= rows;
+        if (eof && live == 0)
+            bof = true;
+    }
+
+    void movePrevious()
+    {
+        check();
+        cancelEdit();
+        if (bof)
+            noCurrent();
+        if (isTable()) {
+            if (eof && !hasCurrent)
+                tableMoveEnd(true);
+            else
+                tableStep(false);
+            if (eof && !bof)
+                eof = false;
+            return;
+        }
+        int r = eof ? rows - 1 : pos - 1;
+        while (r >= 0 && deleted[size_t(r)])
+            --r;
+        pos = r;
+        eof = false;
+        bof = r < 0;
+        if (bof && live == 0)
+            eof = true;
+    }
+
+    // ------------------------------------------------------------ edits
+
+    void requireUpdatable() const
+    {
+        if (!updatable)
+            raiseErr(err::NotUpdatable, QStringLiteral("Database or object is read-only."));
+    }
+
+    qint64 reserveAutoNumber(const Source& s)
+    {
+        const QString key = db->path + u'\x1f' + s.schema + u'\x1f' + s.table.toLower();
+        qint64 dbMax = 0;
+        {
+            const QString sch = quoteIdent(s.schema);
+            sqlite3_stmt* st = db->prepare(
+                QStringLiteral("SELECT max(coalesce((SELECT seq FROM %1.sqlite_sequence WHERE name = ?1), 0), "
+                               "coalesce((SELECT max(rowid) FROM %1.%2), 0))")
+                    .arg(sch, quoteIdent(s.info->def.name)));
+            StmtGuard g(st);
+            bindValue(st, 1, s.info->def.name);
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_ROW)
+                db->raise(rc);
+            dbMax = sqlite3_column_int64(st, 0);
+        }
+        std::lock_guard<std::mutex> lock(reservationMutex());
+        qint64& reserved = reservations()[key];
+        reserved = std::max(reserved, dbMax) + 1;
+        return reserved;
+    }
+
+    void addNew()
+    {
+        check();
+        requireUpdatable();
+        mode = Adding;
+        editVals.assign(cols.size(), QVariant());
+        changed.assign(cols.size(), 0);
+        for (int i = 0; i < int(cols.size()); ++i) {
+            const ColumnMeta& m = cols[size_t(i)];
+            if (m.autoNumber && m.source >= 0) {
+                editVals[size_t(i)] = reserveAutoNumber(sources[size_t(m.source)]);
+                changed[size_t(i)] = 1;
+            }
+        }
+    }
+
+    void edit()
+    {
+        check();
+        requireUpdatable();
+        const Cell* row = currentRow();
+        mode = Editing;
+        editVals.assign(cols.size(), QVariant());
+        changed.assign(cols.size(), 0);
+        for (int i = 0; i < int(cols.size()); ++i)
+            editVals[size_t(i)] = rawValue(row[i]);
+    }
+
+    void setValue(int col, const QVariant& v)
+    {
+        check();
+        if (mode == None)
+            raiseErr(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        const ColumnMeta& m = cols[size_t(col)];
+        if (m.source < 0)
+            raiseErr(err::NotUpdatable, QStringLiteral("Field '%1' cannot be updated.").arg(m.name));
+        editVals[size_t(col)] = storage(m, v);
+        changed[size_t(col)] = 1;
+    }
+
+    QVariant value(int col) const
+    {
+        check();
+        if (mode != None && (changed[size_t(col)] || mode == Adding))
+            return present(cols[size_t(col)], editVals[size_t(col)]);
+        const Cell* row = currentRow();
+        return present(col, row[col]);
+    }
+
+    bool isNullAt(int col) const
+    {
+        check();
+        if (mode != None && (changed[size_t(col)] || mode == Adding))
+            return editVals[size_t(col)].isNull();
+        return currentRow()[col].type == SQLITE_NULL;
+    }
+
+    QString sourceName(const Source& s) const
+    {
+        return s.schema == u"main" ? quoteIdent(s.info->def.name) : quoteIdent(s.schema) + u'.' + quoteIdent(s.info->def.name);
+    }
+
+    void runWrite(const QString& sql, const QVariantList& binds)
+    {
+        sqlite3_stmt* st = db->prepare(sql);
+        StmtGuard g(st);
+        for (int i = 0; i < binds.size(); ++i)
+            bindValue(st, i + 1, binds[i]);
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE)
+            db->raise(rc);
+    }
+
+    // Reads the columns of one source for the row with this rowid into a
+    // row of cells (dynaset rows).
+    void refreshSource(Cell* row, int s, qint64 rowid)
+    {
+        const Source& src = sources[size_t(s)];
+        QStringList names;
+        std::vector<int> idx;
+        for (int i = 0; i < int(cols.size()); ++i)
+            if (cols[size_t(i)].source == s) {
+                names.append(quoteIdent(cols[size_t(i)].origin));
+                idx.push_back(i);
+            }
+        names.append(QStringLiteral("rowid"));
+        sqlite3_stmt* st = db->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                                           .arg(names.join(QStringLiteral(", ")), sourceName(src)));
+        StmtGuard g(st);
+        sqlite3_bind_int64(st, 1, rowid);
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW) {
+            if (rc != SQLITE_DONE)
+                db->raise(rc);
+            return;
+        }
+        for (int k = 0; k < int(idx.size()); ++k)
+            storeCell(row[idx[size_t(k)]], st, k);
+        storeCell(row[src.rowidCell], st, int(idx.size()));
+    }
+
+    void update()
+    {
+        check();
+        if (mode == None)
+            raiseErr(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        const int ns = int(sources.size());
+        const bool multi = ns > 1;
+        if (multi)
+            db->exec("SAVEPOINT jet_update");
+        try {
+            if (mode == Adding) {
+                std::vector<qint64> newRowids(size_t(ns), 0);
+                std::vector<char> inserted(size_t(ns), 0);
+                bool anyChanged = false;
+                for (char c : changed)
+                    anyChanged = anyChanged || c;
+                for (int s = 0; s < ns; ++s) {
+                    QStringList names, marks;
+                    QVariantList binds;
+                    for (int i = 0; i < int(cols.size()); ++i)
+                        if (cols[size_t(i)].source == s && changed[size_t(i)]) {
+                            names.append(quoteIdent(cols[size_t(i)].origin));
+                            marks.append(QStringLiteral("?%1").arg(binds.size() + 1));
+                            binds.append(editVals[size_t(i)]);
+                        }
+                    if (names.isEmpty() && (anyChanged || s > 0))
+                        continue;
+                    const QString sql = names.isEmpty()
+                                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sourceName(sources[size_t(s)]))
+                                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                  .arg(sourceName(sources[size_t(s)]), names.join(QStringLiteral(", ")),
+                                                       marks.join(QStringLiteral(", ")));
+                    runWrite(sql, binds);
+                    newRowids[size_t(s)] = sqlite3_last_insert_rowid(db->db);
+                    inserted[size_t(s)] = 1;
+                }
+                if (isTable()) {
+                    lastModified = newRowids[0];
+                } else {
+                    // The new row joins the end of the recordset.
+                    cells.resize(cells.size() + size_t(stride));
+                    deleted.push_back(0);
+                    Cell* row = cells.data() + size_t(rows) * size_t(stride);
+                    for (int s = 0; s < ns; ++s)
+                        if (inserted[size_t(s)])
+                            refreshSource(row, s, newRowids[size_t(s)]);
+                    lastModified = qint64(rows);
+                    ++rows;
+                    ++live;
+                    if (bof && eof) {
+                        // An empty recordset stays positioned nowhere.
+                    }
+                }
+            } else {
+                Cell* row = const_cast<Cell*>(currentRow());
+                for (int s = 0; s < ns; ++s) {
+                    QStringList sets;
+                    QVariantList binds;
+                    for (int i = 0; i < int(cols.size()); ++i)
+                        if (cols[size_t(i)].source == s && changed[size_t(i)]) {
+                            sets.append(QStringLiteral("%1 = ?%2").arg(quoteIdent(cols[size_t(i)].origin)).arg(binds.size() + 1));
+                            binds.append(editVals[size_t(i)]);
+                        }
+                    if (sets.isEmpty())
+                        continue;
+                    const Cell& rid = row[sources[size_t(s)].rowidCell];
+                    if (rid.type != SQLITE_INTEGER)
+                        raiseErr(err::NotUpdatable, QStringLiteral("Cannot update: the row of '%1' is missing from the join.")
+                                                        .arg(sources[size_t(s)].table));
+                    binds.append(rid.i);
+                    runWrite(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                 .arg(sourceName(sources[size_t(s)]), sets.join(QStringLiteral(", ")))
+                                 .arg(binds.size()),
+                             binds);
+                    if (isTable()) {
+                        tableFetchRowid(rid.i);
+                        row = cells.data();
+                        lastModified = rid.i;
+                    } else {
+                        refreshSource(row, s, rid.i);
+                        lastModified = qint64(pos);
+                    }
+                }
+            }
+        } catch (...) {
+            if (multi)
+                sqlite3_exec(db->db, "ROLLBACK TO jet_update; RELEASE jet_update", nullptr, nullptr, nullptr);
+            throw;
+        }
+        if (multi)
+            db->exec("RELEASE jet_update");
+        mode = None;
+    }
+
+    void remove()
+    {
+        check();
+        requireUpdatable();
+        const Cell* row = currentRow();
+        cancelEdit();
+        // A row of a join is deleted from the first table that supplies it.
+        int s = 0;
+        while (s < int(sources.size()) && row[sources[size_t(s)].rowidCell].type != SQLITE_INTEGER)
+            ++s;
+        if (s >= int(sources.size()))
+            raiseErr(err::NotUpdatable, QStringLiteral("Database or object is read-only."));
+        runWrite(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(sourceName(sources[size_t(s)])),
+                 {row[sources[size_t(s)].rowidCell].i});
+        if (isTable()) {
+            currentDeleted = true;
+        } else {
+            deleted[size_t(pos)] = 1;
+            --live;
+        }
+    }
+};
+
+namespace {
+
+std::shared_ptr<RecordsetImpl> checked(const std::shared_ptr<RecordsetImpl>& d)
+{
+    if (!d)
+        throw DaoError(err::NotOpen, QStringLiteral("Object invalid or no longer set."));
+    d->check();
+    return d;
+}
+
+} // namespace
+
+// --------------------------------------------------------------- opening
+
+namespace detail {
+
+std::shared_ptr<RecordsetImpl> openTableRecordset(const std::shared_ptr<DatabaseImpl>& db, const QString& name)
+{
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->db = db;
+    rs->type = dbOpenTable;
+    rs->table = db->table(name);
+    rs->updatable = !db->readOnly;
+    const TableInfo& info = *rs->table;
+    for (const FieldDef& f : info.def.fields) {
+        ColumnMeta m;
+        m.name = f.name;
+        m.table = info.def.name;
+        m.schema = QStringLiteral("main");
+        m.origin = f.name;
+        m.type = f.type;
+        m.size = f.size;
+        m.declared = true;
+        m.autoNumber = f.autoNumber;
+        m.source = 0;
+        rs->cols.push_back(m);
+    }
+    rs->stride = int(rs->cols.size()) + 1;
+    rs->sources.push_back({QStringLiteral("main"), info.def.name, rs->table, rs->stride - 1});
+    rs->indexNames();
+    rs->setIndexKeys(info.orderColumns);
+    rs->tableMoveEnd(false);
+    return rs;
+}
+
+std::shared_ptr<RecordsetImpl> openQueryRecordset(const std::shared_ptr<DatabaseImpl>& db, const QString& jetSql,
+                                                  const QVariantList* params, RecordsetType type)
+{
+    const DatabaseImpl::Final f = db->finalSql(jetSql);
+    const Translation& tr = *f.tr;
+    if (tr.kind != Translation::Select || tr.selectInto)
+        throw DaoError(err::InvalidOperation, QStringLiteral("Invalid operation."));
+    struct Detach {
+        DatabaseImpl* d;
+        ~Detach() { d->detachExternals(); }
+    } detach{db.get()};
+    db->attachExternals(tr);
+
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->db = db;
+    rs->type = type;
+    sqlite3_stmt* st = db->prepare(f.sql);
+    const int visible = sqlite3_column_count(st);
+    for (int c = 0; c < visible; ++c) {
+        ColumnMeta m;
+        m.name = QString::fromUtf8(sqlite3_column_name(st, c));
+        const char* tbl = sqlite3_column_table_name(st, c);
+        const char* org = sqlite3_column_origin_name(st, c);
+        const char* sch = sqlite3_column_database_name(st, c);
+        const char* decl = sqlite3_column_decltype(st, c);
+        if (tbl) {
+            m.table = QString::fromUtf8(tbl);
+            m.origin = QString::fromUtf8(org);
+            m.schema = QString::fromUtf8(sch);
+        }
+        if (decl) {
+            m.declared = true;
+            m.type = dataTypeFromDeclared(QString::fromUtf8(decl), &m.size);
+        }
+        rs->cols.push_back(m);
+    }
+    // Dynasets: each source table's rowid rides along in hidden columns.
+    QString sql = f.sql;
+    if (type == dbOpenDynaset && tr.plain && tr.fromToken >= 0 && !db->readOnly) {
+        QStringList extra;
+        for (int c = 0; c < visible; ++c) {
+            ColumnMeta& m = rs->cols[size_t(c)];
+            if (m.table.isEmpty())
+                continue;
+            int found = -1;
+            for (int s = 0; s < int(rs->sources.size()); ++s)
+                if (rs->sources[size_t(s)].table == m.table && rs->sources[size_t(s)].schema == m.schema)
+                    found = s;
+            if (found < 0) {
+                // The qualifier of this table in the FROM clause; a table
+                // that appears twice cannot be told apart, so stays read-only.
+                QString qualifier;
+                int matches = 0;
+                for (const auto& ft : tr.fromTables) {
+                    const bool sameSchema = (ft.external.isEmpty() && m.schema == u"main") || ft.external == m.schema;
+                    if (sameSchema && ft.table.compare(m.table, Qt::CaseInsensitive) == 0) {
+                        ++matches;
+                        qualifier = ft.alias == ft.table && !ft.external.isEmpty()
+                                        ? quoteIdent(ft.external) + u'.' + quoteIdent(ft.table)
+                                        : quoteIdent(ft.alias);
+                    }
+                }
+                if (matches != 1)
+                    continue;
+                Source s;
+                s.schema = m.schema;
+                s.table = m.table;
+                s.info = db->findTable(m.schema == u"main" ? QString() : m.schema, m.table);
+                if (!s.info)
+                    continue;
+                s.rowidCell = visible + int(rs->sources.size());
+                rs->sources.push_back(s);
+                extra.append(qualifier + QStringLiteral(".rowid"));
+                found = int(rs->sources.size()) - 1;
+            }
+            m.source = found;
+            if (const FieldDef* fd = rs->sources[size_t(found)].info->field(m.origin))
+                m.autoNumber = fd->autoNumber;
+        }
+        if (!extra.isEmpty()) {
+            QHash<int, QString> rep = f.replace;
+            rep.insert(tr.fromToken, QStringLiteral(", ") + extra.join(QStringLiteral(", ")) + QStringLiteral(" FROM"));
+            sql = tr.render(rep, f.order);
+            st = db->prepare(sql);
+            rs->updatable = true;
+        }
+    }
+    if (type == dbOpenDynaset && !rs->updatable)
+        for (ColumnMeta& m : rs->cols)
+            m.source = -1;
+    rs->stride = visible + int(rs->sources.size());
+    rs->indexNames();
+
+    StmtGuard g(st);
+    const int expected = sqlite3_bind_parameter_count(st);
+    const int given = params ? int(params->size()) : 0;
+    if (expected != given)
+        throw DaoError(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
+    for (int i = 0; i < given; ++i)
+        bindValue(st, i + 1, params->at(i));
+    const size_t stride = size_t(rs->stride);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const size_t base = rs->cells.size();
+        rs->cells.resize(base + stride);
+        Cell* row = rs->cells.data() + base;
+        for (size_t c = 0; c < stride; ++c)
+            rs->storeCell(row[c], st, int(c));
+        ++rs->rows;
+    }
+    if (rc != SQLITE_DONE)
+        db->raise(rc, jetSql.left(200));
+    rs->deleted.assign(size_t(rs->rows), 0);
+    rs->live = rs->rows;
+    if (rs->rows > 0) {
+        rs->pos = 0;
+        rs->bof = rs->eof = false;
+    }
+    return rs;
+}
+
+} // namespace detail
+
+Recordset Database::OpenRecordset(const QString& source, RecordsetType type)
+{
+    if (!m_d)
+        throw DaoError(err::NotOpen, QStringLiteral("Object invalid or no longer set."));
+    m_d->checkOpen();
+    QString s = source.trimmed();
+    const bool isQuery = s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || s.startsWith(u'(')
+                         || s.startsWith(QLatin1String("TRANSFORM"), Qt::CaseInsensitive)
+                         || s.startsWith(QLatin1String("PARAMETERS"), Qt::CaseInsensitive);
+    if (!isQuery) {
+        QString name = s;
+        if (name.startsWith(u'[') && name.endsWith(u']'))
+            name = name.mid(1, name.size() - 2);
+        if (type == dbOpenDefault || type == dbOpenTable)
+            return Recordset(openTableRecordset(m_d, name));
+        m_d->table(name);   // NoSuchTable for an unknown name
+        return Recordset(openQueryRecordset(m_d, QStringLiteral("SELECT * FROM [") + name + u']', nullptr, type));
+    }
+    if (type == dbOpenTable)
+        throw DaoError(err::InvalidOperation, QStringLiteral("Invalid operation."));
+    return Recordset(openQueryRecordset(m_d, s, nullptr, type == dbOpenDefault ? dbOpenDynaset : type));
+}
+
+Recordset Database::OpenRecordset(const QString& jetSql, const QVariantList& params, RecordsetType type)
+{
+    if (!m_d)
+        throw DaoError(err::NotOpen, QStringLiteral("Object invalid or no longer set."));
+    m_d->checkOpen();
+    if (type == dbOpenTable)
+        throw DaoError(err::InvalidOperation, QStringLiteral("Invalid operation."));
+    return Recordset(openQueryRecordset(m_d, jetSql, &params, type == dbOpenDefault ? dbOpenDynaset : type));
+}
+
+// ------------------------------------------------------------- Recordset
+
+RecordsetType Recordset::Type() const { return checked(m_d)->type; }
+bool Recordset::Updatable() const { return checked(m_d)->updatable; }
+
+bool Recordset::Eof() const { return checked(m_d)->eof; }
+bool Recordset::Bof() const { return checked(m_d)->bof; }
+void Recordset::MoveFirst() { checked(m_d)->moveFirst(); }
+void Recordset::MoveLast() { checked(m_d)->moveLast(); }
+void Recordset::MoveNext() { checked(m_d)->moveNext(); }
+void Recordset::MovePrevious() { checked(m_d)->movePrevious(); }
+
+void Recordset::Move(int rows)
+{
+    auto d = checked(m_d);
+    if (rows == 0) {
+        d->currentRow();
+        return;
+    }
+    for (int i = 0; i < rows && !d->eof; ++i)
+        d->moveNext();
+    for (int i = 0; i > rows && !d->bof; --i)
+        d->movePrevious();
+}
+
+int Recordset::RecordCount() const
+{
+    auto d = checked(m_d);
+    if (!d->isTable())
+        return d->live;
+    sqlite3_stmt* st = d->ownedStmt(RecordsetImpl::kCount, [&] {
+        return QStringLiteral("SELECT count(*) FROM ") + d->qualifiedTable();
+    });
+    StmtGuard g(st);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW)
+        d->db->raise(rc);
+    return sqlite3_column_int(st, 0);
+}
+
+Field Recordset::Fields(const QString& name) const
+{
+    auto d = checked(m_d);
+    return Field(d, d->requireField(name));
+}
+
+Field Recordset::Fields(int position) const
+{
+    auto d = checked(m_d);
+    if (position < 0 || position >= int(d->cols.size()))
+        throw DaoError(err::ItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(position));
+    return Field(d, position);
+}
+
+int Recordset::FieldCount() const { return int(checked(m_d)->cols.size()); }
+bool Recordset::HasField(const QString& name) const { return checked(m_d)->fieldIndex(name) >= 0; }
+
+void Recordset::AddNew() { checked(m_d)->addNew(); }
+void Recordset::Edit() { checked(m_d)->edit(); }
+void Recordset::Update() { checked(m_d)->update(); }
+
+void Recordset::CancelUpdate()
+{
+    auto d = checked(m_d);
+    if (d->mode == RecordsetImpl::None)
+        throw DaoError(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    d->cancelEdit();
+}
+
+void Recordset::Delete() { checked(m_d)->remove(); }
+bool Recordset::EditInProgress() const { return checked(m_d)->mode != RecordsetImpl::None; }
+
+QVariant Recordset::Bookmark() const
+{
+    auto d = checked(m_d);
+    const Cell* row = d->currentRow();
+    if (d->isTable())
+        return qint64(row[d->stride - 1].i);
+    return qint64(d->pos);
+}
+
+void Recordset::setBookmark(const QVariant& bookmark)
+{
+    auto d = checked(m_d);
+    bool ok = false;
+    const qint64 b = bookmark.toLongLong(&ok);
+    if (!ok)
+        throw DaoError(err::InvalidBookmark, QStringLiteral("Not a valid bookmark."));
+    d->cancelEdit();
+    if (d->isTable()) {
+        if (!d->tableFetchRowid(b))
+            throw DaoError(err::RecordDeleted, QStringLiteral("Record is deleted."));
+        d->bof = d->eof = false;
+        return;
+    }
+    if (b < 0 || b >= d->rows)
+        throw DaoError(err::InvalidBookmark, QStringLiteral("Not a valid bookmark."));
+    if (d->deleted[size_t(b)])
+        throw DaoError(err::RecordDeleted, QStringLiteral("Record is deleted."));
+    d->pos = int(b);
+    d->bof = d->eof = false;
+}
+
+QVariant Recordset::LastModified() const
+{
+    auto d = checked(m_d);
+    if (d->lastModified.isNull())
+        throw DaoError(err::InvalidBookmark, QStringLiteral("Not a valid bookmark."));
+    return d->lastModified;
+}
+
+void Recordset::setIndex(const QString& indexName)
+{
+    auto d = checked(m_d);
+    if (!d->isTable())
+        throw DaoError(err::InvalidOperation, QStringLiteral("Operation is not supported for this type of object."));
+    const IndexDef* ix = d->table->def.index(indexName);
+    if (!ix)
+        throw DaoError(err::NotAnIndex, QStringLiteral("'%1' isn't an index in this table.").arg(indexName));
+    d->cancelEdit();
+    d->indexName = ix->name;
+    QStringList keys = ix->fields;
+    d->setIndexKeys(keys);
+    // The current row stays current; its neighbours are now by this index.
+}
+
+QString Recordset::Index() const { return checked(m_d)->indexName; }
+
+void Recordset::Seek(const QString& comparison, const QVariantList& keys)
+{
+    auto d = checked(m_d);
+    if (!d->isTable())
+        throw DaoError(err::InvalidOperation, QStringLiteral("Operation is not supported for this type of object."));
+    if (d->indexName.isEmpty())
+        throw DaoError(err::NoIndexSet, QStringLiteral("Operation invalid without a current index."));
+    const int nk = int(d->keyCols.size());
+    const int p = int(keys.size());
+    if (p < 1 || p > nk)
+        throw DaoError(err::InvalidArgument, QStringLiteral("Invalid argument."));
+    const QString op = comparison.trimmed();
+    int opCode;
+    if (op == u"=") opCode = 0;
+    else if (op == u">=") opCode = 1;
+    else if (op == u">") opCode = 2;
+    else if (op == u"<=") opCode = 3;
+    else if (op == u"<") opCode = 4;
+    else throw DaoError(err::InvalidArgument, QStringLiteral("Invalid argument."));
+    d->cancelEdit();
+    // Key values convert as they would be stored in their columns.
+    QVariantList converted;
+    converted.reserve(p);
+    for (int k = 0; k < p; ++k) {
+        const ColumnMeta& m = d->cols[size_t(d->keyCells[size_t(k)])];
+        if (keys[k].isNull()) {
+            d->noMatch = true;
+            d->hasCurrent = false;
+            d->bof = d->eof = true;
+            return;
+        }
+        try {
+            ColumnMeta unsized = m;
+            unsized.size = 0;
+            converted.append(RecordsetImpl::storage(unsized, keys[k]));
+        } catch (const DaoError&) {
+            throw DaoError(err::TypeMismatchCriteria, QStringLiteral("Data type mismatch in criteria expression."));
+        }
+    }
+    const quint64 key = (quint64(RecordsetImpl::kSeek) << 56) | (quint64(opCode) << 8) | quint64(p);
+    sqlite3_stmt* st = d->ownedStmt(key, [&] {
+        QStringList l, r;
+        for (int k = 0; k < p; ++k) {
+            l.append(quoteIdent(d->keyCols[k]));
+            r.append(QStringLiteral("?%1").arg(k + 1));
+        }
+        QString cond;
+        if (opCode == 0) {
+            QStringList eq;
+            for (int k = 0; k < p; ++k)
+                eq.append(l[k] + QStringLiteral(" = ") + r[k]);
+            cond = eq.join(QStringLiteral(" AND "));
+        } else {
+            static const char* const ops[] = {"=", ">=", ">", "<=", "<"};
+            cond = p == 1 ? l[0] + u' ' + QLatin1String(ops[opCode]) + u' ' + r[0]
+                          : u'(' + l.join(u',') + QStringLiteral(") ") + QLatin1String(ops[opCode]) + QStringLiteral(" (")
+                                + r.join(u',') + u')';
+        }
+        // "<" and "<=" search backwards from the end of the index.
+        return d->selectHead() + QStringLiteral(" WHERE ") + cond + QStringLiteral(" ORDER BY ")
+               + d->orderList(opCode >= 3) + QStringLiteral(" LIMIT 1");
+    });
+    for (int k = 0; k < p; ++k)
+        bindValue(st, k + 1, converted[k]);
+    if (d->fetchInto(st)) {
+        d->noMatch = false;
+        d->bof = d->eof = false;
+    } else {
+        d->noMatch = true;
+        d->hasCurrent = false;
+        d->bof = d->eof = true;
+    }
+}
+
+bool Recordset::NoMatch() const { return checked(m_d)->noMatch; }
+
+void Recordset::Close()
+{
+    if (!m_d)
+        return;
+    m_d->finalizeOwned();
+    m_d->closed = true;
+}
+
+// ----------------------------------------------------------------- Field
+
+QString Field::Name() const { return checked(m_rs)->cols[size_t(m_col)].name; }
+
+DataType Field::Type() const
+{
+    auto d = checked(m_rs);
+    const ColumnMeta& m = d->cols[size_t(m_col)];
+    if (m.declared)
+        return m.type;
+    // An expression is typed by its value.
+    QVariant v;
+    try {
+        v = d->rawValue(d->currentRow()[m_col]);
+    } catch (const DaoError&) {
+        return DataType::Text;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong: return DataType::Long;
+    case QMetaType::Double: return DataType::Double;
+    default: return DataType::Text;
+    }
+}
+
+int Field::Size() const { return checked(m_rs)->cols[size_t(m_col)].size; }
+QString Field::SourceTable() const { return checked(m_rs)->cols[size_t(m_col)].table; }
+QVariant Field::Value() const { return checked(m_rs)->value(m_col); }
+bool Field::isNull() const { return checked(m_rs)->isNullAt(m_col); }
+void Field::setValue(const QVariant& v) { checked(m_rs)->setValue(m_col, v); }
+
+} // namespace dao

@@ -1,0 +1,850 @@
+#include "settings/Configurazione.h"
+#include "ui_Configurazione.h"
+
+#include "settings/ConversioneValuta.h"
+
+#include "costing/Costi.h"
+#include "platform/widgets/CodedItems.h"
+#include "services/FileShell.h"
+#include "services/Finestre.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+#include "services/Impostazioni.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+#include "services/Multilingua.h"
+#include "shell/Main.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolBar>
+
+namespace {
+
+const QColor kRosso(255, 0, 0);
+const QColor kGiallo(255, 255, 0);
+const QColor kNero(0, 0, 0);
+
+// Every statement of the load is tried on its own: a failing one is skipped.
+template <class F>
+void Salta(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+void ColoreTesto(QWidget* w, const QColor& colore)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colore);
+    p.setColor(QPalette::ButtonText, colore);
+    w->setPalette(p);
+}
+
+// The flags of the languages, 26 x 17 pixels.
+QPixmap DisegnaBandiera(const QString& nome)
+{
+    QPixmap p(26, 17);
+    p.fill(Qt::white);
+    QPainter g(&p);
+    auto verticali = [&](const QColor& a, const QColor& b, const QColor& c) {
+        g.fillRect(0, 0, 9, 17, a);
+        g.fillRect(9, 0, 8, 17, b);
+        g.fillRect(17, 0, 9, 17, c);
+    };
+    auto orizzontali = [&](const QColor& a, const QColor& b, const QColor& c, int alta, int media) {
+        g.fillRect(0, 0, 26, alta, a);
+        g.fillRect(0, alta, 26, media, b);
+        g.fillRect(0, alta + media, 26, 17 - alta - media, c);
+    };
+    if (nome == QLatin1String("Inglese")) {
+        g.fillRect(p.rect(), QColor(1, 33, 105));
+        g.setPen(QPen(Qt::white, 3));
+        g.drawLine(0, 0, 26, 17);
+        g.drawLine(0, 17, 26, 0);
+        g.setPen(QPen(QColor(200, 16, 46), 1));
+        g.drawLine(0, 0, 26, 17);
+        g.drawLine(0, 17, 26, 0);
+        g.fillRect(10, 0, 6, 17, Qt::white);
+        g.fillRect(0, 6, 26, 5, Qt::white);
+        g.fillRect(11, 0, 4, 17, QColor(200, 16, 46));
+        g.fillRect(0, 7, 26, 3, QColor(200, 16, 46));
+    } else if (nome == QLatin1String("Francese")) {
+        verticali(QColor(0, 35, 149), Qt::white, QColor(237, 41, 57));
+    } else if (nome == QLatin1String("Tedesco")) {
+        orizzontali(Qt::black, QColor(221, 0, 0), QColor(255, 206, 0), 6, 5);
+    } else if (nome == QLatin1String("Spagnolo")) {
+        orizzontali(QColor(170, 21, 27), QColor(241, 191, 0), QColor(170, 21, 27), 4, 9);
+    } else {
+        verticali(QColor(0, 146, 70), Qt::white, QColor(206, 43, 55));
+    }
+    return p;
+}
+
+// The decimals of a currency of table "z valute", as the settings keep them.
+QString DecimaliValuta(const QString& codice)
+{
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("z valute"), dao::dbOpenTable);
+    rs.setIndex(QStringLiteral("Idx2"));
+    rs.Seek(QStringLiteral("="), codice);
+    if (rs.NoMatch()) {
+        rs.Close();
+        throw dao::DaoError(dao::err::NoCurrentRecord,
+                            QStringLiteral("The currency %1 is not in the currency table").arg(codice));
+    }
+    const QString decimali = QString::number(int(vb::Val(ValoreCampo(rs.Fields(QStringLiteral("Decimali"))))));
+    rs.Close();
+    return decimali;
+}
+
+QString Tick(const QCheckBox* c)
+{
+    return c->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+} // namespace
+
+StatoConfigurazione& StatoDialogoConfigurazione()
+{
+    static StatoConfigurazione stato;
+    return stato;
+}
+
+// ---------------------------------------------------------------- window
+
+Configurazione::Configurazione(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::Configurazione>())
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    m_registrazione = std::make_unique<RegistraFinestra>(this, objectName());
+    collegaControlli();
+    Form_Load();
+}
+
+Configurazione::~Configurazione() = default;
+
+int Configurazione::Mostra(QWidget* parent)
+{
+    Configurazione dialogo(parent);
+    dialogo.exec();
+    return StatoDialogoConfigurazione().EsitoConfigurazione;
+}
+
+QLineEdit* Configurazione::txt1(int i) const
+{
+    return findChild<QLineEdit*>(QStringLiteral("txt1_%1").arg(i));
+}
+QLineEdit* Configurazione::txt2(int i) const
+{
+    return findChild<QLineEdit*>(QStringLiteral("txt2_%1").arg(i));
+}
+QCheckBox* Configurazione::SSCheck1(int i) const
+{
+    return findChild<QCheckBox*>(QStringLiteral("SSCheck1_%1").arg(i));
+}
+QRadioButton* Configurazione::SSOption1(int i) const
+{
+    return findChild<QRadioButton*>(QStringLiteral("SSOption1_%1").arg(i));
+}
+QRadioButton* Configurazione::SSOption2(int i) const
+{
+    return findChild<QRadioButton*>(QStringLiteral("SSOption2_%1").arg(i));
+}
+QRadioButton* Configurazione::SSOption3(int i) const
+{
+    return findChild<QRadioButton*>(QStringLiteral("SSOption3_%1").arg(i));
+}
+widgets::CodedCombo* Configurazione::CmbBase() const { return ui->CmbBase; }
+widgets::CodedCombo* Configurazione::CmbControvalore() const { return ui->CmbControvalore; }
+QComboBox* Configurazione::CmbLingua() const { return ui->CmbLingua; }
+QLabel* Configurazione::LblDivisa() const { return ui->LblDivisa_0; }
+QPushButton* Configurazione::SSCommand1(int i) const
+{
+    return findChild<QPushButton*>(QStringLiteral("SSCommand1_%1").arg(i));
+}
+QTabWidget* Configurazione::TabStrip1() const { return ui->TabStrip1; }
+QTabWidget* Configurazione::SSTab1() const { return ui->SSTab1; }
+
+void Configurazione::collegaControlli()
+{
+    for (int i = 0; i <= 5; ++i)
+        connect(txt1(i), &QLineEdit::textChanged, this, [this] { segnaModifica(); });
+    for (int i = 0; i <= 3; ++i)
+        connect(txt2(i), &QLineEdit::textChanged, this, [this] { segnaModifica(); });
+    for (int i = 0; i <= 7; ++i)
+        connect(SSCheck1(i), &QCheckBox::toggled, this, [this] { segnaModifica(); });
+    for (int i = 0; i <= 1; ++i) {
+        for (QRadioButton* o : {SSOption1(i), SSOption2(i), SSOption3(i)})
+            connect(o, &QRadioButton::toggled, this, [this](bool acceso) {
+                if (acceso)
+                    segnaModifica();
+            });
+    }
+    connect(ui->CmbBase, &widgets::CodedCombo::Click, this, [this] { segnaModifica(); });
+    connect(ui->CmbControvalore, &widgets::CodedCombo::Click, this, [this] { segnaModifica(); });
+    connect(ui->CmbLingua, &QComboBox::currentIndexChanged, this, [this] { CmbLingua_Click(); });
+    connect(ui->TabStrip1, &QTabWidget::currentChanged, this, [this](int i) { TabStrip1_Click(i); });
+    connect(ui->SSTab1, &QTabWidget::currentChanged, this, [this](int i) { SSTab1_Click(i); });
+    connect(SSCommand1(0), &QPushButton::clicked, this, [this] { SSCommand1_Click(0); });
+    connect(SSCommand1(1), &QPushButton::clicked, this, [this] { SSCommand1_Click(1); });
+
+    // The dialog sees every key first (Enter moves on, the company-data and
+    // food-cost boxes filter what is typed) and colours the focused field.
+    const QList<QWidget*> controlli = findChildren<QWidget*>();
+    for (QWidget* w : controlli) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w)
+            || qobject_cast<QComboBox*>(w) || qobject_cast<QTabWidget*>(w) || qobject_cast<QTabBar*>(w))
+            w->installEventFilter(this);
+    }
+}
+
+// ---------------------------------------------------------------- loading
+
+void Configurazione::Form_Load()
+{
+    Salta([this] { ClsMultilingua().CambiaLingua(this); });
+    m_dialogoAttivo = false;
+    Salta([this] { CaricaCombo(); });
+    CaricaConfigurazione();
+    StatoDialogoConfigurazione().EsitoConfigurazione = -1;
+}
+
+void Configurazione::CaricaCombo()
+{
+    ui->CmbBase->Clear();
+    ui->CmbControvalore->Clear();
+    ui->CmbLingua->clear();
+
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("z valute"), dao::dbOpenTable);
+    while (!rs.Eof()) {
+        const QString testo = ValoreCampo(rs.Fields(QStringLiteral("Descr_valuta"))) + QString(100, QLatin1Char(' '))
+                              + ValoreCampo(rs.Fields(QStringLiteral("Sigla_valuta")));
+        ui->CmbBase->AddItem(testo);
+        ui->CmbControvalore->AddItem(testo);
+        rs.MoveNext();
+    }
+    rs.Close();
+
+    // The languages are the columns of Lingue from the third on.
+    const dao::TableDef lingue = G().DB.TableDefs(QStringLiteral("Lingue"));
+    const QString corrente = G().Impostazioni.Lingua.trimmed().toUpper();
+    int scelta = 0;
+    for (int i = 2; i < lingue.fields.size(); ++i) {
+        const QString nome = lingue.fields[i].name.trimmed();
+        ui->CmbLingua->addItem(nome);
+        if (nome.toUpper() == corrente)
+            scelta = i - 2;
+    }
+    if (ui->CmbLingua->count() > 0)
+        ui->CmbLingua->setCurrentIndex(scelta);
+}
+
+void Configurazione::CaricaConfigurazione()
+{
+    const RecordImpostazioni& r = G().Impostazioni;
+    Protetto(QStringLiteral("#025"), [&] {
+        const QString utente[] = {r.RagioneSociale, r.CognomeNome, r.Indirizzo, r.Cap, r.Localita, r.Provincia};
+        for (int i = 0; i <= 5; ++i)
+            txt1(i)->setText(utente[i]);
+        txt2(0)->setText(r.PercorsoImmagini);
+        txt2(1)->setText(r.AltroBackup);
+        txt2(3)->setText(r.ImportaEsporta);
+
+        SSCheck1(1)->setChecked(r.BarraStrumenti != 0);
+        SSCheck1(2)->setChecked(r.BarraStato != 0);
+        SSCheck1(3)->setChecked(r.CaricaRicette != 0);
+        SSCheck1(4)->setChecked(r.Tips != 0);
+        SSCheck1(0)->setChecked(r.UsaScarto != 0);
+        SSCheck1(6)->setChecked(r.Wizard != 0);
+        SSCheck1(7)->setChecked(r.WizardMenu != 0);
+        SSCheck1(5)->setChecked(r.Visualizza != 0);
+        txt2(2)->setText(vb::CStr(r.DoruVaze));
+
+        // Each option pair switches on the element whose index is the stored
+        // value; a value with no element ends the filling.
+        auto opzione = [](QRadioButton* a, QRadioButton* b, int valore, const char* nome) {
+            if (valore != 0 && valore != 1)
+                throw dao::DaoError(340, QStringLiteral("Control array element '%1' doesn't exist")
+                                             .arg(QString::number(valore)).prepend(QLatin1String(nome)));
+            (valore == 0 ? a : b)->setChecked(true);
+        };
+        opzione(SSOption1(0), SSOption1(1), r.UM, "SSOption1 ");
+        opzione(SSOption2(0), SSOption2(1), r.Fisso, "SSOption2 ");
+        opzione(SSOption3(0), SSOption3(1), r.ValoriNutri, "SSOption3 ");
+
+        const QString attuale = r.DivisaAttuale.trimmed().toUpper();
+        for (int i = 0; i < ui->CmbBase->ListCount(); ++i) {
+            if (valuta::CodiceValuta(ui->CmbBase->List(i)) == attuale) {
+                mostraDivisaAttuale(ui->CmbBase->List(i));
+                break;
+            }
+        }
+        auto seleziona = [](widgets::CodedCombo* combo, const QString& codice) {
+            const QString cercato = codice.trimmed().toUpper();
+            for (int i = 0; i < combo->ListCount(); ++i) {
+                if (valuta::CodiceValuta(combo->List(i)) == cercato) {
+                    combo->setListIndex(i);
+                    return;
+                }
+            }
+        };
+        seleziona(ui->CmbBase, r.DivisaBase);
+        seleziona(ui->CmbControvalore, r.DivisaControvalore);
+    });
+}
+
+void Configurazione::Form_Activate()
+{
+    m_dialogoAttivo = true;
+    StatoDialogoConfigurazione().DatiModificati = false;
+}
+
+void Configurazione::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_attivato) {
+        m_attivato = true;
+        Form_Activate();
+    }
+}
+
+void Configurazione::mostraDivisaAttuale(const QString& testoLista)
+{
+    m_testoDivisaAttuale = testoLista;
+    ui->LblDivisa_0->setText(widgets::itemDisplay(testoLista));
+}
+
+void Configurazione::segnaModifica()
+{
+    if (!m_dialogoAttivo)
+        return;
+    StatoDialogoConfigurazione().DatiModificati = true;
+    SSCommand1(0)->setEnabled(true);
+}
+
+// ---------------------------------------------------------------- pages, flag, keys
+
+void Configurazione::TabStrip1_Click(int mostrata)
+{
+    const int precedente = m_tabStrip1;
+    m_tabStrip1 = mostrata;
+    if (mostrata == precedente)
+        return;
+    if (mostrata == 0) {
+        Salta([this] { ui->SSFrame1_0->setEnabled(true); });
+        Salta([this] { ui->SSFrame2_0->setEnabled(false); });
+        Salta([this] { ui->SSFrame2_1->setEnabled(false); });
+        Salta([this] { ui->SSTab1->setEnabled(false); });
+    } else {
+        Salta([this] { ui->SSFrame1_0->setEnabled(false); });
+        Salta([this] { ui->SSTab1->setEnabled(true); });
+        Salta([this] { ui->SSTab1->setCurrentIndex(0); });
+        Salta([this] { ui->SSFrame2_0->setEnabled(true); });
+        Salta([this] { ui->SSFrame2_1->setEnabled(false); });
+    }
+    focusNextChild();
+}
+
+void Configurazione::SSTab1_Click(int mostrata)
+{
+    const int precedente = m_tabSSTab1;
+    m_tabSSTab1 = mostrata;
+    if (mostrata == precedente)
+        return;
+    QGroupBox* pagine[] = {ui->SSFrame2_0, ui->SSFrame2_1};
+    if (mostrata >= 0 && mostrata <= 1)
+        pagine[mostrata]->setEnabled(true);
+    if (precedente >= 0 && precedente <= 1)
+        pagine[precedente]->setEnabled(false);
+    focusNextChild();
+}
+
+QString Configurazione::BandieraLingua(const QString& lingua)
+{
+    const QString l = lingua.trimmed().toUpper();
+    if (l == QLatin1String("INGLESE") || l == QLatin1String("ENGLISH"))
+        return QStringLiteral("Inglese");
+    if (l == QLatin1String("TEDESCO") || l == QLatin1String("DEUTSCH") || l == QLatin1String("GERMAN"))
+        return QStringLiteral("Tedesco");
+    if (l == QLatin1String("FRANCESE") || l == QStringLiteral("FRAN\u00c7AIS") || l == QLatin1String("FRANCAIS")
+        || l == QLatin1String("FRENCH"))
+        return QStringLiteral("Francese");
+    if (l == QLatin1String("SPAGNOLO") || l == QStringLiteral("ESPA\u00d1OL") || l == QLatin1String("ESPANOL")
+        || l == QLatin1String("SPANISH"))
+        return QStringLiteral("Spagnolo");
+    return QStringLiteral("Italiano");
+}
+
+QString Configurazione::BandieraMostrata() const
+{
+    return ui->Picture1->property("bandiera").toString();
+}
+
+void Configurazione::CmbLingua_Click()
+{
+    const QString bandiera = BandieraLingua(ui->CmbLingua->currentText());
+    ui->Picture1->setPixmap(DisegnaBandiera(bandiera));
+    ui->Picture1->setProperty("bandiera", bandiera);
+    segnaModifica();
+}
+
+bool Configurazione::InvioTab(QLineEdit* casella, QKeyEvent* e)
+{
+    // A key typed over the whole text (or into an empty box) empties it
+    // first, also when the key itself is then refused.
+    if (casella->selectedText().size() == casella->text().size())
+        casella->clear();
+    // The company name takes plain characters only.
+    if (casella == txt1(0) && e->text().at(0).unicode() > 127)
+        return true;
+    return false;
+}
+
+void Configurazione::regolaCartella(int indice)
+{
+    // A folder ends with its separator, as every folder the program keeps.
+    QLineEdit* casella = txt2(indice);
+    const QString testo = casella->text();
+    const QString pulito = testo.trimmed();
+    if (!pulito.isEmpty() && !pulito.endsWith(QLatin1Char('/')) && !pulito.endsWith(QLatin1Char('\\')))
+        casella->setText(testo + QLatin1Char('/'));
+}
+
+bool Configurazione::eventFilter(QObject* o, QEvent* e)
+{
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w)
+        return QDialog::eventFilter(o, e);
+    const QString nome = w->objectName();
+    auto* casella = qobject_cast<QLineEdit*>(w);
+
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextChild();
+            QCoreApplication::processEvents();
+            return true;
+        }
+        const QString testo = k->text();
+        const bool carattere = !testo.isEmpty() && testo.at(0).unicode() >= 32 && testo.at(0).unicode() != 127;
+        if (!casella || !carattere)
+            break;
+        if (nome.startsWith(QLatin1String("txt1_")))
+            return InvioTab(casella, k);
+        if (nome == QLatin1String("txt2_2")) {
+            const QChar c = testo.at(0);
+            return !(c.isDigit() && c.unicode() < 128) && c != QLatin1Char(',');
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (casella && (nome.startsWith(QLatin1String("txt1_")) || nome.startsWith(QLatin1String("txt2_")))) {
+            EvidenziaCampo(w, true);
+            SelezionaTesto(w);
+        } else if (nome == QLatin1String("CmbBase") || nome == QLatin1String("CmbControvalore")) {
+            EvidenziaCampo(w, true);
+        } else if (nome.startsWith(QLatin1String("SSCheck1_")) || nome.startsWith(QLatin1String("SSOption"))) {
+            ColoreTesto(w, kGiallo);
+        }
+        break;
+    case QEvent::FocusOut:
+        if (casella && nome.startsWith(QLatin1String("txt1_"))) {
+            EvidenziaCampo(w, false);
+        } else if (casella && nome.startsWith(QLatin1String("txt2_"))) {
+            EvidenziaCampo(w, false);
+            if (nome != QLatin1String("txt2_2"))
+                regolaCartella(nome.mid(5).toInt());
+        } else if (nome == QLatin1String("CmbBase") || nome == QLatin1String("CmbControvalore")) {
+            EvidenziaCampo(w, false);
+        } else if (nome.startsWith(QLatin1String("SSCheck1_")) || nome.startsWith(QLatin1String("SSOption"))) {
+            ColoreTesto(w, kNero);
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void Configurazione::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        return;
+    case Qt::Key_Escape:
+        // Only the two buttons and the window frame close the dialog.
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+void Configurazione::coloraCampo(QWidget* campo, bool errato)
+{
+    QPalette p = campo->palette();
+    const QColor colore = errato ? kRosso : QColor(Qt::white);
+    p.setColor(QPalette::Base, colore);
+    if (qobject_cast<QComboBox*>(campo))
+        p.setColor(QPalette::Button, colore);
+    campo->setPalette(p);
+}
+
+void Configurazione::unload()
+{
+    done(QDialog::Accepted);
+}
+
+// ---------------------------------------------------------------- buttons
+
+void Configurazione::SSCommand1_Click(int index)
+{
+    StatoConfigurazione& stato = StatoDialogoConfigurazione();
+    bool chiudi = false;
+
+    auto rendiCorrente = [this] {
+        // The new base currency is the current one from now on.
+        mostraDivisaAttuale(ui->CmbBase->Text().toUpper());
+        SSCommand1(0)->setPalette(QPalette());
+        SSCommand1(0)->setEnabled(false);
+    };
+
+    Protetto(QStringLiteral("#022"), [&] {
+        if (index == 0) {
+            if (Messaggio(QStringLiteral("012"), vbTrue) != vbYes)
+                return;
+            MostraStato(QStringLiteral("174"), true);
+            const bool percorsi = VerificaPercorsi();
+            const bool valori = VerificaValoriSalvataggio();
+            if (!percorsi) {
+                Messaggio(QStringLiteral("013"));
+                return;
+            }
+            if (!valori) {
+                SpiegaValoriMancanti();
+                return;
+            }
+            if (!ControlloDivisaBase())
+                return;
+            ControlloControvalore();
+            if (!SalvaConfigurazione())
+                return;
+            rendiCorrente();
+            if (!G().AvvioCompletato)
+                chiudi = true;
+            return;
+        }
+
+        if (G().AvvioCompletato && stato.DatiModificati) {
+            const int risposta = Messaggio(QStringLiteral("014"), vbTrue);
+            if (risposta == vbCancel)
+                return;
+            if (risposta == vbYes) {
+                const bool percorsi = VerificaPercorsi();
+                const bool valori = VerificaValoriSalvataggio();
+                if (!percorsi) {
+                    Messaggio(QStringLiteral("013"));
+                    LeggiConfigurazione();
+                    LeggiUtente();
+                    return;
+                }
+                if (!valori) {
+                    SpiegaValoriMancanti();
+                    return;
+                }
+                if (!ControlloDivisaBase())
+                    return;
+                ControlloControvalore();
+                // A save that stopped keeps the dialog and its edits.
+                if (!SalvaConfigurazione())
+                    return;
+                rendiCorrente();
+            }
+        }
+        chiudi = true;
+    });
+
+    MostraStato(QString(), false);
+    stato.EsitoConfigurazione = index;
+    if (chiudi)
+        unload();
+}
+
+bool Configurazione::VerificaPercorsi()
+{
+    bool esito = true;
+    Protetto(QStringLiteral("#023"), [&] {
+        for (int i = 0; i <= 5; ++i) {
+            const bool vuoto = txt1(i)->text().trimmed().isEmpty();
+            coloraCampo(txt1(i), vuoto);
+            if (vuoto)
+                esito = false;
+        }
+
+        const QString foto = txt2(0)->text().trimmed();
+        const bool fotoValida = !foto.isEmpty() && EsisteCartella(foto);
+        coloraCampo(txt2(0), !fotoValida);
+        if (!fotoValida)
+            esito = false;
+
+        const QString altro = txt2(1)->text().trimmed();
+        const bool altroValido = altro.isEmpty() || EsisteCartella(altro);
+        coloraCampo(txt2(1), !altroValido);
+        if (!altroValido)
+            esito = false;
+
+        const QString scambio = txt2(3)->text().trimmed();
+        const bool scambioValido = scambio.isEmpty() || scambio == QLatin1String("A:\\")
+                                   || scambio == QLatin1String("B:\\") || EsisteCartella(scambio);
+        coloraCampo(txt2(3), !scambioValido);
+        if (!scambioValido)
+            esito = false;
+    });
+    return esito;
+}
+
+bool Configurazione::VerificaValoriSalvataggio()
+{
+    const bool base = ui->CmbBase->ListIndex() >= 0;
+    const bool controvalore = ui->CmbControvalore->ListIndex() >= 0;
+    coloraCampo(ui->CmbBase, !base);
+    coloraCampo(ui->CmbControvalore, !controvalore);
+
+    const QString foodCost = txt2(2)->text().trimmed();
+    const bool foodCostValido = foodCost.isEmpty() || vb::IsNumeric(foodCost);
+    if (!foodCostValido)
+        coloraCampo(txt2(2), true);
+
+    return base && controvalore && foodCostValido;
+}
+
+void Configurazione::SpiegaValoriMancanti()
+{
+    // The page that holds the wanting value comes to the front, then the box
+    // says what is wanted.
+    const bool valute = ui->CmbBase->ListIndex() >= 0 && ui->CmbControvalore->ListIndex() >= 0;
+    ui->TabStrip1->setCurrentIndex(1);
+    ui->SSTab1->setCurrentIndex(valute ? 0 : 1);
+    Messaggio(valute ? ui->lblFoodCostErrato->text() : ui->lblValutaMancante->text());
+}
+
+bool Configurazione::ControlloDivisaBase()
+{
+    StatoConfigurazione& stato = StatoDialogoConfigurazione();
+    // The current base currency is the one shown; with none shown, the one
+    // the settings name.
+    QString attuale = valuta::CodiceValuta(m_testoDivisaAttuale);
+    if (attuale.isEmpty())
+        attuale = G().Impostazioni.DivisaAttuale.trimmed().toUpper();
+    const QString nuova = valuta::CodiceValuta(ui->CmbBase->Text());
+    if (nuova == attuale)
+        return true;
+    stato.FattoreConversione = 0;
+    // Without any current currency no amount was ever kept in one: the new
+    // currency is taken as it is.
+    if (attuale.isEmpty())
+        return true;
+    const double cambio = LeggiCambio(attuale, nuova);
+    if (cambio == 0) {
+        const QString descrizioneAttuale = m_testoDivisaAttuale.isEmpty()
+                                               ? attuale
+                                               : valuta::DescrizioneValuta(m_testoDivisaAttuale);
+        Messaggio(QStringLiteral("105 Divisa base attuale (") + descrizioneAttuale
+                  + QStringLiteral(") a Nuova divisa base (") + valuta::DescrizioneValuta(ui->CmbBase->Text())
+                  + QStringLiteral(")"));
+        return false;
+    }
+    Messaggio(QStringLiteral("106"));
+    stato.FattoreConversione = cambio;
+    return true;
+}
+
+void Configurazione::ControlloControvalore()
+{
+    const QString base = valuta::CodiceValuta(ui->CmbBase->Text());
+    const QString controvalore = valuta::CodiceValuta(ui->CmbControvalore->Text());
+    const RecordImpostazioni& r = G().Impostazioni;
+    if (controvalore == r.DivisaControvalore && base == r.DivisaBase)
+        return;
+    G().FattoreCambio = 0;
+    const double cambio = LeggiCambio(base, controvalore);
+    if (cambio == 0) {
+        Messaggio(QStringLiteral("107 Divisa base (") + valuta::DescrizioneValuta(ui->CmbBase->Text())
+                  + QStringLiteral(") a Controvalore (")
+                  + valuta::DescrizioneValuta(ui->CmbControvalore->Text()) + QStringLiteral(")"));
+        return;
+    }
+    G().FattoreCambio = cambio;
+}
+
+bool Configurazione::SalvaConfigurazione()
+{
+    StatoConfigurazione& stato = StatoDialogoConfigurazione();
+    RecordImpostazioni& r = G().Impostazioni;
+    const QString file = FileIni();
+    const QString sezPreferenze = QStringLiteral("PREFERENZE");
+
+    // The currency the stored amounts are in before this save: when a
+    // conversion is pending and does not complete, the settings go back to
+    // it, so that amounts and settings always name the same currency.
+    const QString vecchiaAttuale = r.DivisaAttuale;
+    const QString vecchiaBase = r.DivisaBase;
+    const QString vecchiDecimali = r.DecBase;
+    bool importiCoerenti = stato.FattoreConversione == 0;
+
+    try {
+        // The currencies' decimals first: a currency without its row stops
+        // the save before anything is written.
+        const QString codiceBase = valuta::CodiceValutaImpostazioni(ui->CmbBase->Text());
+        const QString codiceControvalore = valuta::CodiceValutaImpostazioni(ui->CmbControvalore->Text());
+        const QString decimaliBase = DecimaliValuta(codiceBase);
+        const QString decimaliControvalore = DecimaliValuta(codiceControvalore);
+        const QString testoFoodCost = txt2(2)->text().trimmed();
+        const double foodCost = testoFoodCost.isEmpty() ? 0.0 : vb::CDbl(testoFoodCost);
+
+        // 1. company data in the settings file
+        const char* chiaviUtente[] = {"RagioneSociale", "CognomeNome", "Indirizzo", "Cap", "Localita", "Provincia"};
+        for (int i = 0; i <= 5; ++i)
+            ScriviIni(QStringLiteral("UTENTE"), QLatin1String(chiaviUtente[i]), txt1(i)->text().trimmed(), file);
+
+        // 2. and in table Utente, as typed
+        {
+            dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("Utente"), dao::dbOpenTable);
+            if (!rs.Eof())
+                rs.Edit();
+            else
+                rs.AddNew();
+            for (int i = 0; i <= 5; ++i)
+                rs.Fields(QLatin1String(chiaviUtente[i])).setValue(txt1(i)->text());
+            rs.Update();
+            rs.Close();
+        }
+
+        // 3.
+        r.RagioneSociale = txt1(0)->text().trimmed();
+
+        // 4. folders and preferences
+        ScriviIni(QStringLiteral("PERCORSI"), QStringLiteral("PercorsoImmagini"), txt2(0)->text().trimmed(), file);
+        ScriviIni(QStringLiteral("PERCORSI"), QStringLiteral("AltroBackup"), txt2(1)->text().trimmed(), file);
+        ScriviIni(QStringLiteral("PERCORSI"), QStringLiteral("ImportaEsporta"), txt2(3)->text().trimmed(), file);
+        ScriviIni(sezPreferenze, QStringLiteral("BarraStrumenti"), Tick(SSCheck1(1)), file);
+        ScriviIni(sezPreferenze, QStringLiteral("BarraStato"), Tick(SSCheck1(2)), file);
+        ScriviIni(sezPreferenze, QStringLiteral("UM"),
+                  SSOption1(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"), file);
+        ScriviIni(sezPreferenze, QStringLiteral("CaricaRicette"), Tick(SSCheck1(3)), file);
+        ScriviIni(sezPreferenze, QStringLiteral("Tips"), Tick(SSCheck1(4)), file);
+        ScriviIni(sezPreferenze, QStringLiteral("UsaScarto"), Tick(SSCheck1(0)), file);
+        ScriviIni(sezPreferenze, QStringLiteral("DoruVaze"), testoFoodCost, file);
+        ScriviIni(sezPreferenze, QStringLiteral("Wizard"), Tick(SSCheck1(6)), file);
+        ScriviIni(sezPreferenze, QStringLiteral("WizardMenu"), Tick(SSCheck1(7)), file);
+        ScriviIni(sezPreferenze, QStringLiteral("DivisaAttuale"), codiceBase, file);
+        ScriviIni(sezPreferenze, QStringLiteral("DivisaBase"), codiceBase, file);
+        ScriviIni(sezPreferenze, QStringLiteral("Lingua"), ui->CmbLingua->currentText().trimmed(), file);
+        ScriviIni(sezPreferenze, QStringLiteral("Fisso"),
+                  SSOption2(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"), file);
+        ScriviIni(sezPreferenze, QStringLiteral("ValoriNutri"),
+                  SSOption3(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"), file);
+
+        // 5. the default food cost of the report support table
+        G().DB.Execute(QStringLiteral("UPDATE [_AppoggioCambi] SET DoruVaze = ?"), QVariantList{foodCost}, 0);
+
+        // 6. currencies' decimals and tips
+        ScriviIni(sezPreferenze, QStringLiteral("DecBase"), decimaliBase, file);
+        ScriviIni(sezPreferenze, QStringLiteral("DivisaControvalore"), codiceControvalore, file);
+        ScriviIni(sezPreferenze, QStringLiteral("DecControvalore"), decimaliControvalore, file);
+        ScriviIni(QStringLiteral("SUGGERIMENTI"), QStringLiteral("Visualizza"),
+                  SSCheck1(5)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), file);
+
+        // 7. an open recipe shows its quantities in the new unit
+        if (FormAperta(QStringLiteral("Ricette"))) {
+            if (r.UM == 0 && !SSOption1(0)->isChecked())
+                Finestre().chiama(QStringLiteral("Ricette"), QStringLiteral("AggiornaRicettaVideo"), {QStringLiteral("D")});
+            else if (r.UM == 1 && !SSOption1(1)->isChecked())
+                Finestre().chiama(QStringLiteral("Ricette"), QStringLiteral("AggiornaRicettaVideo"), {QStringLiteral("M")});
+        }
+
+        // 8. the running program reads everything again
+        const qint16 vecchioScarto = r.UsaScarto;
+        const QString vecchiaLingua = r.Lingua;
+        LeggiConfigurazione();
+        LeggiUtente();
+
+        // 9. the waste option counts in every recipe holding a product with
+        //    a waste or weight-loss percentage
+        if (r.UsaScarto != vecchioScarto) {
+            QStringList prodotti;
+            dao::Recordset rs = G().DB.OpenRecordset(
+                QStringLiteral("SELECT Prodotti.PercScarto, Prodotti.PercPerditaPeso, Prodotti.Id_Prodotto "
+                               "FROM Prodotti WHERE Prodotti.PercScarto Is Not Null "
+                               "Or Prodotti.PercPerditaPeso Is Not Null"),
+                dao::dbOpenSnapshot);
+            while (!rs.Eof()) {
+                prodotti << ValoreCampo(rs.Fields(QStringLiteral("Id_Prodotto")));
+                rs.MoveNext();
+            }
+            rs.Close();
+            for (const QString& id : prodotti) {
+                AggiornaRicetteBase(id);
+                RicalcolaRicetteProdotto(id);
+            }
+        }
+
+        // 10. money masks
+        G().MascheraBase = MascheraDecimali(r.DecBase);
+        G().MascheraControvalore = MascheraDecimali(r.DecControvalore);
+
+        // 11. the main window's bars
+        if (Main* principale = Main::Istanza()) {
+            if (QToolBar* barra = principale->BarraStrumenti())
+                barra->setVisible(r.BarraStrumenti != 0);
+            if (QFrame* barra = principale->BarraStato())
+                barra->setVisible(r.BarraStato != 0);
+        }
+
+        // 12. a new base currency: every stored amount, in one transaction
+        if (stato.FattoreConversione != 0) {
+            const double fattore = stato.FattoreConversione;
+            stato.FattoreConversione = 0;
+            valuta::ConvertiImporti(G().WS, G().DB, fattore, int(vb::Val(r.DecBase)));
+        }
+        importiCoerenti = true;
+
+        // 13. the report support row
+        valuta::RiscriviAppoggioCambi(G().DB, r.DivisaBase, r.DivisaControvalore, G().FattoreCambio,
+                                      r.DecBase, r.DecControvalore);
+
+        // 14. messages and captions in the new language, then every window
+        if (r.Lingua.trimmed().toUpper() != vecchiaLingua.trimmed().toUpper()) {
+            CaricaMessaggi();
+            AggiornaFinestre(QString(), true);
+        } else {
+            AggiornaFinestre(QString(), false);
+        }
+
+        // 15.
+        if (G().AvvioCompletato)
+            stato.DatiModificati = false;
+        return true;
+    } catch (const std::exception& e) {
+        stato.FattoreConversione = 0;
+        if (!importiCoerenti) {
+            // The amounts are still in the old currency: so are the settings.
+            ScriviIni(sezPreferenze, QStringLiteral("DivisaAttuale"), vecchiaAttuale, file);
+            ScriviIni(sezPreferenze, QStringLiteral("DivisaBase"), vecchiaBase, file);
+            ScriviIni(sezPreferenze, QStringLiteral("DecBase"), vecchiDecimali, file);
+            Salta([] { LeggiConfigurazione(); });
+            Salta([] { AggiornaCambioEMaschere(); });
+        }
+        ErroreCritico(QStringLiteral("#024"), e);
+        return false;
+    }
+}

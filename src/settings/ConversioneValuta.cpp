@@ -1,0 +1,184 @@
+#include "settings/ConversioneValuta.h"
+
+#include "services/Formato.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+
+namespace valuta {
+
+namespace {
+
+const QString kFunzione = QStringLiteral("MestolixConvertiImporto");
+
+// MestolixConvertiImporto(amount, factor, decimals): the converted amount;
+// Null stays Null, and a value that is no number is left as it is.
+void FunzioneConverti(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int tipo = sqlite3_value_numeric_type(argv[0]);
+    if (tipo != SQLITE_INTEGER && tipo != SQLITE_FLOAT) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const double valore = sqlite3_value_double(argv[0]);
+    const double fattore = sqlite3_value_double(argv[1]);
+    const int decimali = sqlite3_value_int(argv[2]);
+    sqlite3_result_double(ctx, ArrotondaImporto(valore * fattore, decimali));
+}
+
+void RegistraFunzione(dao::Database& db)
+{
+    const QByteArray nome = kFunzione.toUtf8();
+    const int rc = sqlite3_create_function_v2(db.handle(), nome.constData(), 3,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                              FunzioneConverti, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw dao::DaoError(dao::err::Generic,
+                            QStringLiteral("The conversion function cannot be registered (%1)").arg(rc));
+}
+
+// The amount cells of the cost statements: column 1 holds amounts typed as
+// whole numbers without grouping ("1234567", "-150"); captions and empty
+// cells stay as they are.
+void ConvertiCelleAnalisi(dao::Database& db, double fattore)
+{
+    static const QRegularExpression intero(QStringLiteral("^-?[0-9]+$"));
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Valore FROM AnalisiCosti WHERE Colonna = 1"), dao::dbOpenDynaset);
+    while (!rs.Eof()) {
+        const QVariant v = rs.Fields(0).Value();
+        const QString testo = v.isNull() ? QString() : v.toString().trimmed();
+        if (intero.match(testo).hasMatch()) {
+            const double nuovo = ArrotondaImporto(testo.toDouble() * fattore, 0);
+            rs.Edit();
+            rs.Fields(0).setValue(QString::number(qint64(nuovo)));
+            rs.Update();
+        }
+        rs.MoveNext();
+    }
+    rs.Close();
+}
+
+} // namespace
+
+const QList<ColonnaImporto>& ColonneImporti()
+{
+    using P = Precisione;
+    static const QList<ColonnaImporto> colonne = {
+        {QStringLiteral("Menu"), QStringLiteral("CostoCoperto"), P::Importo},
+        {QStringLiteral("Menu"), QStringLiteral("CostoMenu"), P::Importo},
+        {QStringLiteral("Menu"), QStringLiteral("PrezzoVCop"), P::Importo},
+        {QStringLiteral("Menu"), QStringLiteral("PrezzoVMenu"), P::Importo},
+        {QStringLiteral("Menu_Ricette"), QStringLiteral("Importo"), P::Importo},
+        {QStringLiteral("Preventivi"), QStringLiteral("ImportoCostiFissi"), P::Importo},
+        {QStringLiteral("Preventivi"), QStringLiteral("ImportoCostiVariabili"), P::Importo},
+        {QStringLiteral("Preventivi"), QStringLiteral("CostoCoperto"), P::Importo},
+        {QStringLiteral("Prodotti"), QStringLiteral("Prezzo"), P::PrezzoUnitario},
+        {QStringLiteral("Prodotti"), QStringLiteral("CostoLordo"), P::PrezzoUnitario},
+        {QStringLiteral("Prodotti"), QStringLiteral("PrezzoV"), P::Importo},
+        {QStringLiteral("Ricette"), QStringLiteral("CostoPorzione"), P::Importo},
+        {QStringLiteral("Ricette"), QStringLiteral("CostoKg"), P::Importo},
+        {QStringLiteral("Ricette"), QStringLiteral("CostoBanchetto"), P::Importo},
+        {QStringLiteral("Ricette"), QStringLiteral("PrezzoV"), P::Importo},
+        {QStringLiteral("Ricette"), QStringLiteral("PrezzoVPorzione"), P::Importo},
+        {QStringLiteral("Ricette"), QStringLiteral("PrezzoVBanchetto"), P::Importo},
+        {QStringLiteral("Carico"), QStringLiteral("Importo"), P::Importo},
+        {QStringLiteral("Movimenti"), QStringLiteral("M_CostoTotale"), P::Importo},
+        {QStringLiteral("Movimenti"), QStringLiteral("M_CostoUnitario"), P::PrezzoUnitario},
+        {QStringLiteral("AnalisiCosti"), QStringLiteral("Fatturato"), P::Intero},
+        {QStringLiteral("x rptIngredienti"), QStringLiteral("Costo"), P::Importo},
+        {QStringLiteral("x rptSpesamenu"), QStringLiteral("Costo"), P::Importo},
+        {QStringLiteral("x rptScaricoMenu"), QStringLiteral("Costo"), P::Importo},
+        {QStringLiteral("zrptStatistiche"), QStringLiteral("Importo"), P::Importo},
+    };
+    return colonne;
+}
+
+int DecimaliColonna(Precisione precisione, int decimaliBase)
+{
+    switch (precisione) {
+    case Precisione::Importo: return decimaliBase;
+    case Precisione::PrezzoUnitario: return decimaliBase == 2 ? 3 : decimaliBase;
+    case Precisione::Intero: return 0;
+    }
+    return decimaliBase;
+}
+
+double ArrotondaImporto(double valore, int decimali)
+{
+    if (!std::isfinite(valore))
+        return valore;
+    const double scala = std::pow(10.0, decimali);
+    // The product carries binary noise (1.005 * 100 is 100.49999...); fifteen
+    // significant digits give back the decimal number meant.
+    const double scalato = QString::number(valore * scala, 'g', 15).toDouble();
+    return std::round(scalato) / scala;
+}
+
+QString CodiceValuta(const QString& testoLista)
+{
+    return testoLista.right(100).trimmed().toUpper();
+}
+
+QString DescrizioneValuta(const QString& testoLista)
+{
+    return testoLista.left(100).trimmed().toUpper();
+}
+
+QString CodiceValutaImpostazioni(const QString& testoLista)
+{
+    return testoLista.mid(100).trimmed();
+}
+
+void ConvertiImporti(dao::Workspace ws, dao::Database db, double fattore, int decimaliBase)
+{
+    RegistraFunzione(db);
+
+    // One statement per table, its columns in the order of the list.
+    QStringList tabelle;
+    for (const ColonnaImporto& c : ColonneImporti())
+        if (!tabelle.contains(c.tabella))
+            tabelle << c.tabella;
+
+    ws.BeginTrans();
+    try {
+        for (const QString& tabella : tabelle) {
+            QStringList assegnazioni;
+            QVariantList parametri;
+            for (const ColonnaImporto& c : ColonneImporti()) {
+                if (c.tabella != tabella)
+                    continue;
+                assegnazioni << QStringLiteral("[%1] = %2([%1], ?, ?)").arg(c.colonna, kFunzione);
+                parametri << fattore << DecimaliColonna(c.precisione, decimaliBase);
+            }
+            db.Execute(QStringLiteral("UPDATE [%1] SET %2").arg(tabella, assegnazioni.join(QStringLiteral(", "))),
+                       parametri, dao::dbFailOnError);
+            if (tabella == QLatin1String("AnalisiCosti"))
+                ConvertiCelleAnalisi(db, fattore);
+        }
+        ws.CommitTrans();
+    } catch (...) {
+        ws.Rollback();
+        throw;
+    }
+}
+
+void RiscriviAppoggioCambi(dao::Database db, const QString& base, const QString& controvalore,
+                           double cambio, const QString& decimaliBase,
+                           const QString& decimaliControvalore)
+{
+    auto decimali = [](const QString& testo) -> QVariant {
+        return testo.trimmed().isEmpty() ? QVariant() : QVariant(int(vb::Val(testo)));
+    };
+    db.Execute(QStringLiteral("UPDATE [_AppoggioCambi] SET val_base = ?, val_controvalore = ?, "
+                              "cambio = ?, dec_base = ?, dec_controvalore = ?"),
+               QVariantList{base, controvalore, cambio, decimali(decimaliBase),
+                            decimali(decimaliControvalore)},
+               0);
+}
+
+} // namespace valuta

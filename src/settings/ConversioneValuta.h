@@ -1,0 +1,60 @@
+#pragma once
+// Changing the base currency: every stored amount is multiplied by the rate
+// from the old base currency to the new one and rounded to the new currency's
+// decimals, all tables in one transaction, so the archive never holds amounts
+// in two currencies. And the support row the report templates read.
+
+#include "platform/dao/dao.h"
+
+#include <QList>
+#include <QString>
+
+namespace valuta {
+
+// How many decimals a converted column keeps.
+enum class Precisione {
+    Importo,          // the base currency's decimals
+    PrezzoUnitario,   // prices per unit: 3 when the currency has 2, else its own
+    Intero,           // figures the program keeps as whole numbers
+};
+
+struct ColonnaImporto {
+    QString tabella;
+    QString colonna;
+    Precisione precisione = Precisione::Importo;
+};
+
+// The stored money columns, in the order they are converted. Free-text
+// columns (the competition card's cost texts) are not among them; the cost
+// statement's amount cells, stored as digit texts, are converted apart.
+const QList<ColonnaImporto>& ColonneImporti();
+
+// Decimals of a column for a base currency with `decimaliBase` decimals.
+int DecimaliColonna(Precisione precisione, int decimaliBase);
+
+// `valore` rounded to `decimali` decimals, halves away from zero, as a
+// decimal number would be (1.005 gives 1.01, -2.5 gives -3 at 0 decimals).
+double ArrotondaImporto(double valore, int decimali);
+
+// The currency code and description held in a currency list text
+// (description, 100 blanks, code): the last 100 characters, and the first
+// 100, trimmed and in capitals.
+QString CodiceValuta(const QString& testoLista);
+QString DescrizioneValuta(const QString& testoLista);
+// The code as the settings file keeps it: from character 101, trimmed,
+// capitals as stored.
+QString CodiceValutaImpostazioni(const QString& testoLista);
+
+// Multiplies every stored amount of `db` by `fattore`, rounded for a base
+// currency of `decimaliBase` decimals; Null amounts stay Null. Runs in one
+// transaction of `ws` (the workspace `db` was opened in): either every table
+// is converted or, on any failure, none is; the failure reaches the caller.
+void ConvertiImporti(dao::Workspace ws, dao::Database db, double fattore, int decimaliBase);
+
+// Rewrites the currency columns of every row of _AppoggioCambi (row errors
+// skipped).
+void RiscriviAppoggioCambi(dao::Database db, const QString& base, const QString& controvalore,
+                           double cambio, const QString& decimaliBase,
+                           const QString& decimaliControvalore);
+
+} // namespace valuta

@@ -1,0 +1,137 @@
+#include "settings/CopiaGiornaliera.h"
+
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+#include "services/Impostazioni.h"
+#include "services/Manutenzione.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QVariantList>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kBaseCopia = QStringLiteral("VorkanaFC");
+
+// A clock that was never set shows this day: no copy is made on it.
+const QDate kOrologioNonImpostato(1995, 8, 24);
+
+QString CartellaCopie()
+{
+    QString cartella = G().PercorsoBackup;
+    while (cartella.endsWith(QLatin1Char('/')) || cartella.endsWith(QLatin1Char('\\')))
+        cartella.chop(1);
+    return cartella;
+}
+
+} // namespace
+
+QString NomeCopiaGiornaliera(const QDate& giorno)
+{
+    return kBaseCopia + QLatin1Char('_') + giorno.toString(QStringLiteral("yyyyMMdd"))
+           + QStringLiteral(".mdb");
+}
+
+QDate DataCopiaGiornaliera(const QString& nomeFile)
+{
+    static const QRegularExpression copia(
+        QStringLiteral("^VorkanaFC_([0-9]{4})([0-9]{2})([0-9]{2})\\.mdb$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = copia.match(nomeFile);
+    if (!m.hasMatch())
+        return QDate();
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+void EliminaVecchiDb(const QDate& oggi)
+{
+    const QString cartella = CartellaCopie();
+    if (cartella.isEmpty())
+        return;
+    const QDir dir(cartella);
+    if (!dir.exists())
+        return;
+    const QStringList nomi = dir.entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Hidden,
+                                           QDir::Name);
+    for (const QString& nome : nomi) {
+        const QDate giorno = DataCopiaGiornaliera(nome);
+        if (giorno.isValid() && giorno.daysTo(oggi) >= 7) {
+            QFile file(dir.filePath(nome));
+            if (!file.remove())
+                qWarning("The old copy %s cannot be removed: %s", qPrintable(file.fileName()),
+                         qPrintable(file.errorString()));
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+void BackupAutomatico(const QDate& oggi)
+{
+    if (oggi == kOrologioNonImpostato)
+        return;
+    const QString giorno = oggi.toString(QStringLiteral("dd/MM/yyyy"));
+    if (giorno == G().Impostazioni.AutoBackup)
+        return;
+
+    CompattaArchivio();
+
+    const QString cartella = CartellaCopie();
+    if (cartella.isEmpty())
+        throw std::runtime_error("The archive folder is not set: no daily copy can be made");
+    if (!QDir().mkpath(cartella))
+        throw std::runtime_error(
+            QStringLiteral("The folder %1 cannot be created").arg(QDir::toNativeSeparators(cartella)).toStdString());
+
+    const QString origine = PercorsoDatabase();
+    const QString destinazione = cartella + QLatin1Char('/') + NomeCopiaGiornaliera(oggi);
+    if (QFileInfo::exists(destinazione) && !QFile::remove(destinazione))
+        throw std::runtime_error(QStringLiteral("The copy %1 cannot be replaced")
+                                     .arg(QDir::toNativeSeparators(destinazione))
+                                     .toStdString());
+    QFile archivio(origine);
+    if (!archivio.copy(destinazione)) {
+        const QString motivo = archivio.errorString();
+        QFile::remove(destinazione);
+        throw std::runtime_error(QStringLiteral("The archive %1 cannot be copied to %2: %3")
+                                     .arg(QDir::toNativeSeparators(origine),
+                                          QDir::toNativeSeparators(destinazione), motivo)
+                                     .toStdString());
+    }
+    ScriviIni(QStringLiteral("AUTOBACKUP"), QStringLiteral("AutoBackup"), giorno, FileIni());
+}
+
+void AggiornaPercorsiFoto()
+{
+    try {
+        const QString cartella =
+            LeggiIni(QStringLiteral("PERCORSI"), QStringLiteral("PercorsoImmagini"), QString(), FileIni());
+
+        // The rows first, then the updates: the snapshot is closed before
+        // anything is written.
+        QVariantList ricette;
+        dao::Recordset rs = G().DB.OpenRecordset(
+            QStringLiteral("SELECT Id_Ricetta, PathFile FROM Fotografie"), dao::dbOpenSnapshot);
+        while (!rs.Eof()) {
+            if (!ValoreCampo(rs.Fields(QStringLiteral("PathFile"))).isEmpty())
+                ricette << rs.Fields(QStringLiteral("Id_Ricetta")).Value();
+            rs.MoveNext();
+        }
+        rs.Close();
+
+        for (const QVariant& id : ricette) {
+            try {
+                G().DB.Execute(QStringLiteral("UPDATE Fotografie SET PathFile = ? WHERE Id_Ricetta = ?"),
+                               QVariantList{cartella, id}, dao::dbFailOnError);
+            } catch (const std::exception& e) {
+                qWarning("Photo folder of recipe %s not updated: %s", qPrintable(id.toString()), e.what());
+            }
+        }
+    } catch (const std::exception& e) {
+        qWarning("Photo folders not updated: %s", e.what());
+    }
+}

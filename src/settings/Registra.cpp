@@ -1,0 +1,26 @@
+#include "settings/Registra.h"
+
+#include "settings/Configurazione.h"
+#include "settings/CopiaGiornaliera.h"
+
+#include "shell/Comandi.h"
+#include "shell/Main.h"
+
+namespace settings {
+
+void Registra()
+{
+    shell::Agganci& agganci = shell::AgganciImpostazioni();
+    agganci.Configurazione = [] {
+        // Before the main window is shown (the first run) the dialog stands
+        // alone on the screen.
+        Main* principale = Main::Istanza();
+        return Configurazione::Mostra(principale && principale->isVisible() ? principale : nullptr);
+    };
+    agganci.EliminaVecchiDb = [] { EliminaVecchiDb(); };
+    agganci.BackupAutomatico = [] { BackupAutomatico(); };
+    agganci.AggiornaPercorsiFoto = [] { AggiornaPercorsiFoto(); };
+    shell::Registro::istanza().notifica();
+}
+
+} // namespace settings

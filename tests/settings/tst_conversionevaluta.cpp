@@ -1,0 +1,236 @@
+// Changing the base currency: the rounding of converted amounts, what is
+// converted and what is not, and a conversion that fails half-way.
+
+#include "AmbienteConfigurazione.h"
+
+#include "settings/ConversioneValuta.h"
+
+#include <QtTest>
+
+class TestConversioneValuta : public QObject {
+    Q_OBJECT
+private slots:
+    void arrotondamento_data();
+    void arrotondamento();
+    void conversione_data();
+    void conversione();
+    void testiEQuantitaNonConvertiti();
+    void conversioneFallitaLasciaTuttoComEra();
+    void appoggioCambi();
+
+private:
+    qint64 inserisci(const QString& tabella, const QVariantMap& valori);
+};
+
+qint64 TestConversioneValuta::inserisci(const QString& tabella, const QVariantMap& valori)
+{
+    QStringList colonne, segnaposto;
+    QVariantList parametri;
+    for (auto it = valori.cbegin(); it != valori.cend(); ++it) {
+        colonne << QLatin1Char('[') + it.key() + QLatin1Char(']');
+        segnaposto << QStringLiteral("?");
+        parametri << it.value();
+    }
+    G().DB.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                       .arg(tabella, colonne.join(u','), segnaposto.join(u',')),
+                   parametri, dao::dbFailOnError);
+    return sqlite3_last_insert_rowid(G().DB.handle());
+}
+
+void TestConversioneValuta::arrotondamento_data()
+{
+    QTest::addColumn<double>("valore");
+    QTest::addColumn<int>("decimali");
+    QTest::addColumn<double>("atteso");
+
+    QTest::newRow("half up at 2") << 1.005 << 2 << 1.01;
+    QTest::newRow("binary below half") << 2.675 << 2 << 2.68;
+    QTest::newRow("half away from zero, negative") << -2.5 << 0 << -3.0;
+    QTest::newRow("half at 0 decimals") << 2.5 << 0 << 3.0;
+    QTest::newRow("up from .64") << 1.66664 << 3 << 1.667;
+    QTest::newRow("three decimals") << 1.66665 << 3 << 1.667;
+    QTest::newRow("two decimals") << 1.66665 << 2 << 1.67;
+    QTest::newRow("large amount") << 123456789.125 << 2 << 123456789.13;
+    QTest::newRow("already round") << 19.56 << 2 << 19.56;
+}
+
+void TestConversioneValuta::arrotondamento()
+{
+    QFETCH(double, valore);
+    QFETCH(int, decimali);
+    QFETCH(double, atteso);
+    QCOMPARE(valuta::ArrotondaImporto(valore, decimali), atteso);
+}
+
+void TestConversioneValuta::conversione_data()
+{
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<QVariant>("prima");
+    QTest::addColumn<double>("fattore");
+    QTest::addColumn<int>("decimali");
+    QTest::addColumn<QVariant>("dopo");
+
+    // Unit prices keep a third decimal for a two-decimal currency.
+    QTest::newRow("product price, 3 decimals")
+        << "Prodotti" << "Prezzo" << QVariant(3.3333) << 0.5 << 2 << QVariant(1.667);
+    QTest::newRow("recipe cost per portion, 2 decimals")
+        << "Ricette" << "CostoPorzione" << QVariant(3.3333) << 0.5 << 2 << QVariant(1.67);
+    QTest::newRow("menu cost, currency without decimals")
+        << "Menu" << "CostoMenu" << QVariant(5.0) << 0.5 << 0 << QVariant(3.0);
+    QTest::newRow("product price, currency without decimals")
+        << "Prodotti" << "Prezzo" << QVariant(5.0) << 0.5 << 0 << QVariant(3.0);
+    QTest::newRow("null stays null")
+        << "Menu_Ricette" << "Importo" << QVariant() << 0.5 << 2 << QVariant();
+    // Selling prices and stock values follow the costs.
+    QTest::newRow("product selling price")
+        << "Prodotti" << "PrezzoV" << QVariant(10.0) << 1.95583 << 2 << QVariant(19.56);
+    QTest::newRow("product gross cost")
+        << "Prodotti" << "CostoLordo" << QVariant(2.0) << 1.08 << 2 << QVariant(2.16);
+    QTest::newRow("recipe selling price per portion")
+        << "Ricette" << "PrezzoVPorzione" << QVariant(12.5) << 2.0 << 2 << QVariant(25.0);
+    QTest::newRow("recipe banquet cost")
+        << "Ricette" << "CostoBanchetto" << QVariant(7.77) << 0.5 << 2 << QVariant(3.89);
+    QTest::newRow("menu selling price per cover")
+        << "Menu" << "PrezzoVCop" << QVariant(40.0) << 1936.27 << 0 << QVariant(77451.0);
+    QTest::newRow("quote fixed costs")
+        << "Preventivi" << "ImportoCostiFissi" << QVariant(150.0) << 0.85 << 2 << QVariant(127.5);
+    QTest::newRow("stock receipt amount, lire to euro")
+        << "Carico" << "Importo" << QVariant(1936270.0) << 0.0005164569 << 2 << QVariant(1000.0);
+    QTest::newRow("lot unit cost, euro to lire")
+        << "Movimenti" << "M_CostoUnitario" << QVariant(0.0123) << 1936.27 << 0 << QVariant(24.0);
+    QTest::newRow("lot total cost")
+        << "Movimenti" << "M_CostoTotale" << QVariant(99.99) << 1.08 << 2 << QVariant(107.99);
+    QTest::newRow("cost statement turnover, whole")
+        << "AnalisiCosti" << "Fatturato" << QVariant(1234567.0) << 0.5 << 2 << QVariant(617284.0);
+    QTest::newRow("shopping list work table")
+        << "x rptSpesamenu" << "Costo" << QVariant(8.0) << 0.125 << 2 << QVariant(1.0);
+}
+
+void TestConversioneValuta::conversione()
+{
+    QFETCH(QString, tabella);
+    QFETCH(QString, colonna);
+    QFETCH(QVariant, prima);
+    QFETCH(double, fattore);
+    QFETCH(int, decimali);
+    QFETCH(QVariant, dopo);
+
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    QVariantMap riga{{colonna, prima}};
+    if (tabella == QLatin1String("AnalisiCosti"))
+        riga.insert({{QStringLiteral("Progr"), 1}, {QStringLiteral("Riga"), 3}, {QStringLiteral("Colonna"), 1}});
+    inserisci(tabella, riga);
+
+    valuta::ConvertiImporti(G().WS, G().DB, fattore, decimali);
+
+    const QVariant letto = amb.valore(QStringLiteral("SELECT [%1] FROM [%2]").arg(colonna, tabella));
+    QCOMPARE(letto.isNull(), dopo.isNull());
+    if (!dopo.isNull())
+        QCOMPARE(letto.toDouble(), dopo.toDouble());
+    QCOMPARE(G().WS.TransactionLevel(), 0);
+}
+
+void TestConversioneValuta::testiEQuantitaNonConvertiti()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    // The competition card's costs are free texts.
+    inserisci(QStringLiteral("SchedaGara"), {{QStringLiteral("Titolo"), QStringLiteral("Gara")},
+                                             {QStringLiteral("CostoTotale"), QStringLiteral("12,50")},
+                                             {QStringLiteral("CostoUnitario"), QStringLiteral("3,20 a porzione")}});
+    // Cost statement cells: column 1 holds amounts typed as whole numbers,
+    // column 0 the captions of custom rows.
+    auto cella = [&](int riga, int colonna, const QString& testo) {
+        inserisci(QStringLiteral("AnalisiCosti"), {{QStringLiteral("Progr"), 1}, {QStringLiteral("Riga"), riga},
+                                                   {QStringLiteral("Colonna"), colonna},
+                                                   {QStringLiteral("Valore"), testo}});
+    };
+    cella(1, 1, QStringLiteral("1234567"));
+    cella(2, 1, QStringLiteral("-150"));
+    cella(3, 1, QString());
+    cella(4, 0, QStringLiteral("123"));
+    cella(5, 0, QStringLiteral("Affitto"));
+    // Quantities, percentages and rates are no amounts.
+    const qint64 prodotto = inserisci(QStringLiteral("Prodotti"), {{QStringLiteral("Prezzo"), 4.0},
+                                                                  {QStringLiteral("Iva"), 22.0},
+                                                                  {QStringLiteral("QtaContenuta"), 1000.0},
+                                                                  {QStringLiteral("PercScarto"), 10.0}});
+    inserisci(QStringLiteral("Ricette"), {{QStringLiteral("Porzioni"), 4.0}, {QStringLiteral("DoruVaze"), 30.0},
+                                          {QStringLiteral("CostoPorzione"), 2.0}});
+
+    valuta::ConvertiImporti(G().WS, G().DB, 0.5, 2);
+
+    QCOMPARE(amb.valore("SELECT CostoTotale FROM SchedaGara").toString(), QStringLiteral("12,50"));
+    QCOMPARE(amb.valore("SELECT CostoUnitario FROM SchedaGara").toString(), QStringLiteral("3,20 a porzione"));
+    QCOMPARE(amb.valore("SELECT Valore FROM AnalisiCosti WHERE Riga = 1").toString(), QStringLiteral("617284"));
+    QCOMPARE(amb.valore("SELECT Valore FROM AnalisiCosti WHERE Riga = 2").toString(), QStringLiteral("-75"));
+    QCOMPARE(amb.valore("SELECT Valore FROM AnalisiCosti WHERE Riga = 3").toString(), QString());
+    QCOMPARE(amb.valore("SELECT Valore FROM AnalisiCosti WHERE Riga = 4").toString(), QStringLiteral("123"));
+    QCOMPARE(amb.valore("SELECT Valore FROM AnalisiCosti WHERE Riga = 5").toString(), QStringLiteral("Affitto"));
+    const QString p = QString::number(prodotto);
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = " + p).toDouble(), 2.0);
+    QCOMPARE(amb.valore("SELECT Iva FROM Prodotti WHERE Id_Prodotto = " + p).toDouble(), 22.0);
+    QCOMPARE(amb.valore("SELECT QtaContenuta FROM Prodotti WHERE Id_Prodotto = " + p).toDouble(), 1000.0);
+    QCOMPARE(amb.valore("SELECT PercScarto FROM Prodotti WHERE Id_Prodotto = " + p).toDouble(), 10.0);
+    QCOMPARE(amb.valore("SELECT Porzioni FROM Ricette").toDouble(), 4.0);
+    QCOMPARE(amb.valore("SELECT DoruVaze FROM Ricette").toDouble(), 30.0);
+    QCOMPARE(amb.valore("SELECT CostoPorzione FROM Ricette").toDouble(), 1.0);
+}
+
+void TestConversioneValuta::conversioneFallitaLasciaTuttoComEra()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    inserisci(QStringLiteral("Menu"), {{QStringLiteral("CostoMenu"), 100.0}, {QStringLiteral("CostoCoperto"), 10.0}});
+    inserisci(QStringLiteral("Prodotti"), {{QStringLiteral("Prezzo"), 4.0}});
+    inserisci(QStringLiteral("Ricette"), {{QStringLiteral("CostoPorzione"), 2.5}});
+    inserisci(QStringLiteral("Carico"), {{QStringLiteral("Importo"), 300.0}});
+    inserisci(QStringLiteral("Movimenti"), {{QStringLiteral("M_CostoTotale"), 300.0}});
+    inserisci(QStringLiteral("x rptIngredienti"), {{QStringLiteral("Costo"), 7.0}});
+    // The stock movements refuse every change: the tables before them in the
+    // conversion order are already converted when the failure comes.
+    amb.sqlGrezzo("CREATE TEMP TRIGGER Blocco BEFORE UPDATE ON Movimenti "
+                  "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+
+    bool fallita = false;
+    try {
+        valuta::ConvertiImporti(G().WS, G().DB, 0.5, 2);
+    } catch (const std::exception&) {
+        fallita = true;
+    }
+    QVERIFY(fallita);
+    QCOMPARE(G().WS.TransactionLevel(), 0);
+    QCOMPARE(amb.valore("SELECT CostoMenu FROM Menu").toDouble(), 100.0);
+    QCOMPARE(amb.valore("SELECT CostoCoperto FROM Menu").toDouble(), 10.0);
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 4.0);
+    QCOMPARE(amb.valore("SELECT CostoPorzione FROM Ricette").toDouble(), 2.5);
+    QCOMPARE(amb.valore("SELECT Importo FROM Carico").toDouble(), 300.0);
+    QCOMPARE(amb.valore("SELECT M_CostoTotale FROM Movimenti").toDouble(), 300.0);
+    QCOMPARE(amb.valore("SELECT Costo FROM [x rptIngredienti]").toDouble(), 7.0);
+
+    // Once the cause is gone the same conversion runs whole, once.
+    amb.sqlGrezzo("DROP TRIGGER Blocco");
+    valuta::ConvertiImporti(G().WS, G().DB, 0.5, 2);
+    QCOMPARE(amb.valore("SELECT CostoMenu FROM Menu").toDouble(), 50.0);
+    QCOMPARE(amb.valore("SELECT M_CostoTotale FROM Movimenti").toDouble(), 150.0);
+}
+
+void TestConversioneValuta::appoggioCambi()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    valuta::RiscriviAppoggioCambi(G().DB, QStringLiteral("GBP"), QStringLiteral("JPY"), 188.5,
+                                  QStringLiteral("2"), QStringLiteral("0"));
+    QCOMPARE(amb.valore("SELECT val_base FROM _AppoggioCambi").toString(), QStringLiteral("GBP"));
+    QCOMPARE(amb.valore("SELECT val_controvalore FROM _AppoggioCambi").toString(), QStringLiteral("JPY"));
+    QCOMPARE(amb.valore("SELECT cambio FROM _AppoggioCambi").toDouble(), 188.5);
+    QCOMPARE(amb.valore("SELECT dec_base FROM _AppoggioCambi").toInt(), 2);
+    QCOMPARE(amb.valore("SELECT dec_controvalore FROM _AppoggioCambi").toInt(), 0);
+    // The food cost of the row is not a currency column.
+    QCOMPARE(amb.valore("SELECT DoruVaze FROM _AppoggioCambi").toDouble(), 30.0);
+}
+
+QTEST_MAIN(TestConversioneValuta)
+#include "tst_conversionevaluta.moc"

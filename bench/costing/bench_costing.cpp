@@ -1,0 +1,480 @@
+// The cost engine on a generated archive of kitchen size: 5,000 products,
+// 3,000 recipes of about ten ingredients, 300 base recipes nested four
+// levels deep, 500 banquet menus.
+//
+//  a) a product save's three procedures for a product used by 200 recipes,
+//     and the same cascade computed in memory from the same rows (the floor);
+//  b) the menu costs of every menu;
+//  c) the serving cost of every recipe, and its in-memory floor.
+
+#include "costing/Costi.h"
+#include "costing/Interni.h"
+#include "costing/RegoleIngredienti.h"
+#include "platform/dao/dao.h"
+#include "services/Globali.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <random>
+
+using namespace costing;
+
+namespace {
+
+constexpr int kProdotti = 5000;
+constexpr int kBasi = 300;                 // base recipes, 4 levels
+constexpr int kRicette = 3000;             // other recipes
+constexpr int kMenu = 500;
+constexpr int kUtilizzatori = 200;         // recipes holding the saved product
+const int kLivelli[4] = {120, 90, 60, 30}; // base recipes per level
+
+// ---- the generated archive --------------------------------------------
+
+struct Archivio {
+    QTemporaryDir dir;
+    dao::Workspace ws{QStringLiteral("BENCH")};
+    dao::Database db;
+    qint64 prodottoSalvato = 0;
+    QList<qint64> ricette;                 // every recipe id
+};
+
+void Esegui(sqlite3* h, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(h, sql, nullptr, nullptr, &err) != SQLITE_OK)
+        qFatal("%s: %s", sql, err);
+}
+
+class Inserimento {
+public:
+    Inserimento(sqlite3* h, const char* sql)
+    {
+        if (sqlite3_prepare_v2(h, sql, -1, &m_st, nullptr) != SQLITE_OK)
+            qFatal("%s: %s", sql, sqlite3_errmsg(h));
+    }
+    ~Inserimento() { sqlite3_finalize(m_st); }
+    Inserimento& operator<<(double v) { sqlite3_bind_double(m_st, ++m_i, v); return *this; }
+    Inserimento& operator<<(qint64 v) { sqlite3_bind_int64(m_st, ++m_i, v); return *this; }
+    Inserimento& operator<<(int v) { sqlite3_bind_int64(m_st, ++m_i, v); return *this; }
+    Inserimento& operator<<(const char* v) { sqlite3_bind_text(m_st, ++m_i, v, -1, SQLITE_TRANSIENT); return *this; }
+    Inserimento& operator<<(const QByteArray& v) { sqlite3_bind_text(m_st, ++m_i, v.constData(), v.size(), SQLITE_TRANSIENT); return *this; }
+    Inserimento& operator<<(std::nullptr_t) { sqlite3_bind_null(m_st, ++m_i); return *this; }
+    qint64 fine(sqlite3* h)
+    {
+        if (sqlite3_step(m_st) != SQLITE_DONE)
+            qFatal("insert: %s", sqlite3_errmsg(h));
+        sqlite3_reset(m_st);
+        sqlite3_clear_bindings(m_st);
+        m_i = 0;
+        return sqlite3_last_insert_rowid(h);
+    }
+private:
+    sqlite3_stmt* m_st = nullptr;
+    int m_i = 0;
+};
+
+Archivio& A()
+{
+    static Archivio* a = [] {
+        auto* a = new Archivio;
+        QFile schema(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/schema.sql"));
+        if (!schema.open(QIODevice::ReadOnly))
+            qFatal("schema.sql not readable");
+        const QString percorso = a->dir.filePath(QStringLiteral("bench.mdb"));
+        const QString chiave = QStringLiteral("kitchenvault42");
+        {
+            dao::Database nuovo = a->ws.CreateDatabase(percorso, chiave);
+            Esegui(nuovo.handle(), schema.readAll().constData());
+            nuovo.Close();
+        }
+        a->db = a->ws.OpenDatabase(percorso, chiave);
+        sqlite3* h = a->db.handle();
+        std::mt19937 rnd(20240611);
+        auto tra = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rnd); };
+        auto indice = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rnd)); };
+
+        Esegui(h, "BEGIN");
+        Inserimento prodotto(h, "INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_UnitaMisura, Prezzo, "
+                                "QtaContenuta, PesoRiferimento, PercScarto, KiloCalorie, Proteine, Lipidi, "
+                                "Glucidi, Fibre, QtaPorzione, Id_Base) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        Inserimento ricetta(h, "INSERT INTO Ricette (Descrizione, Porzioni, PesoOttenuto, PesoPorzione, "
+                               "PesoBanchetto, QtaImpiegata, Ricarico) VALUES (?,?,?,?,?,?,?)");
+        Inserimento classe(h, "INSERT INTO Classificazioni (Id_Ricetta, Id_Portata) VALUES (?,?)");
+        Inserimento riga(h, "INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita) "
+                            "VALUES (?,?,?,?)");
+        Inserimento menu(h, "INSERT INTO Menu (Descrizione, Id_TipoMenu, Coperti) VALUES (?,?,?)");
+        Inserimento linea(h, "INSERT INTO Menu_Ricette (Id_Menu, Tipo, Id_Ricetta, Porzioni_Coperti, "
+                             "GrammaturaUsata, Posizione) VALUES (?,?,?,?,?,?)");
+
+        // Ordinary products: four in five weighed, the rest counted pieces.
+        QList<qint64> ordinari;
+        for (int i = 0; i < kProdotti - kBasi; ++i) {
+            const bool pezzi = i % 5 == 4;
+            prodotto << "Prodotto" << "010" << (pezzi ? "020" : "010") << tra(0.5, 30.0);
+            if (i % 3 == 0) prodotto << tra(0.5, 5.0); else prodotto << nullptr;
+            if (pezzi) prodotto << tra(0.02, 0.5); else prodotto << nullptr;
+            prodotto << tra(0, 20) << tra(10, 600) << tra(0, 30) << tra(0, 40) << tra(0, 80) << tra(0, 10)
+                     << tra(10, 200) << nullptr;
+            ordinari << prodotto.fine(h);
+        }
+        a->prodottoSalvato = ordinari[7 * 5];     // weighed, with a contained quantity
+
+        auto nuovaRicetta = [&](bool base) {
+            ricetta << (base ? "Base" : "Ricetta") << (1 + indice(10));
+            if (indice(3) == 0) ricetta << tra(500, 5000); else ricetta << nullptr;
+            ricetta << tra(80, 400) << tra(60, 300) << tra(500, 5000) << tra(0, 150);
+            const qint64 id = ricetta.fine(h);
+            classe << id << (base ? "200" : "010");
+            classe.fine(h);
+            a->ricette << id;
+            return id;
+        };
+        // Ingredient rows: about ten, `dallaBase` of them base products.
+        auto righe = [&](qint64 id, int n, const QList<qint64>& basi, int dallaBase, bool salvato) {
+            int pos = 0;
+            if (salvato)
+                riga << id << a->prodottoSalvato << ++pos << tra(0.05, 1.5), riga.fine(h);
+            for (int k = 0; k < dallaBase && !basi.isEmpty(); ++k)
+                riga << id << basi[indice(int(basi.size()))] << ++pos << tra(0.05, 1.0), riga.fine(h);
+            while (pos < n) {
+                qint64 p;
+                do p = ordinari[indice(int(ordinari.size()))]; while (p == a->prodottoSalvato);
+                riga << id << p << ++pos << tra(0.01, 2.0), riga.fine(h);
+            }
+        };
+
+        // Base recipes, level by level, each with the product standing for it;
+        // a level uses the products of the levels below. 20 of the first
+        // level hold the saved product.
+        QList<qint64> prodottiBase;
+        int conSalvato = 0;
+        for (int livello = 0; livello < 4; ++livello) {
+            QList<qint64> nuovi;
+            for (int i = 0; i < kLivelli[livello]; ++i) {
+                const qint64 id = nuovaRicetta(true);
+                const bool salvato = livello == 0 && conSalvato < 20;
+                conSalvato += salvato;
+                righe(id, 6 + indice(5), prodottiBase, livello == 0 ? 0 : 2, salvato);
+                prodotto << "Base" << "300" << "010" << 10.0 << nullptr << nullptr << nullptr << 0.0 << 0.0
+                         << 0.0 << 0.0 << 0.0 << 100.0 << QByteArray::number(id);
+                nuovi << prodotto.fine(h);
+            }
+            prodottiBase += nuovi;
+        }
+        // Recipes: 180 hold the saved product; two rows in ten are base products.
+        QList<qint64> ricetteOrdinarie;
+        for (int i = 0; i < kRicette; ++i) {
+            const qint64 id = nuovaRicetta(false);
+            righe(id, 8 + indice(5), prodottiBase, 2, i < kUtilizzatori - 20);
+            ricetteOrdinarie << id;
+        }
+        // Banquet menus of 50 covers: six recipe lines and two product lines.
+        for (int m = 0; m < kMenu; ++m) {
+            menu << "Menu" << "020" << 50;
+            const qint64 id = menu.fine(h);
+            for (int l = 0; l < 8; ++l) {
+                const bool r = l < 6;
+                linea << id << (r ? "R" : "P")
+                      << (r ? ricetteOrdinarie[indice(kRicette)] : ordinari[indice(int(ordinari.size()))])
+                      << 50 << (l % 2 ? "1" : "2") << l + 1;
+                linea.fine(h);
+            }
+        }
+        Esegui(h, "COMMIT");
+        Esegui(h, "ANALYZE");
+        G().MascheraBase = QStringLiteral(".00");
+        return a;
+    }();
+    return *a;
+}
+
+// ---- the same data in memory: the floor ---------------------------------
+
+struct RicettaM {
+    std::optional<double> porzioni, pesoOttenuto, pesoPorzione, pesoBanchetto, qtaImpiegata, ricarico;
+    Nutrienti nutrienti{};
+    bool classificata = false, base = false;
+    double costoKg = 0, prezzoV = 0, costoPorzione = 0;
+    QVector<std::pair<qint64, std::optional<double>>> righe;   // product, quantity
+};
+struct ProdottoM {
+    Ingrediente dati;          // quantity unused
+};
+
+struct Memoria {
+    QHash<qint64, ProdottoM> prodotti;
+    QHash<qint64, RicettaM> ricette;
+    QHash<qint64, QVector<qint64>> utilizzatori;     // product -> recipe per row
+    QHash<QString, QVector<qint64>> prodottiDiBase;  // Id_Base -> products (in id order)
+};
+
+Memoria Carica(dao::Database& db)
+{
+    Memoria m;
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral(
+        "SELECT Id_Prodotto, Prezzo, QtaContenuta, Id_UnitaMisura, PesoRiferimento, Id_Base, PercScarto, "
+        "KiloCalorie, Proteine, Lipidi, Glucidi, Fibre FROM Prodotti ORDER BY Id_Prodotto"), dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ProdottoM p;
+        p.dati.prezzo = Numero(rs.Fields(1).Value());
+        p.dati.qtaContenuta = Numero(rs.Fields(2).Value());
+        p.dati.unitaPeso = rs.Fields(3).Value().toString() == QLatin1String("010");
+        p.dati.pesoRiferimento = Numero(rs.Fields(4).Value());
+        p.dati.idBase = rs.Fields(5).Value().toString().trimmed();
+        p.dati.percScarto = Numero(rs.Fields(6).Value());
+        for (int n = 0; n < NumeroNutrienti; ++n)
+            p.dati.nutrienti[n] = Numero(rs.Fields(7 + n).Value());
+        const qint64 id = rs.Fields(0).Value().toLongLong();
+        m.prodotti.insert(id, p);
+        if (!p.dati.idBase.isEmpty())
+            m.prodottiDiBase[p.dati.idBase].append(id);
+    }
+    rs = db.OpenRecordset(QStringLiteral(
+        "SELECT Ricette.Id_Ricetta, Porzioni, PesoOttenuto, PesoPorzione, PesoBanchetto, QtaImpiegata, "
+        "Ricarico, KiloCalorie, Proteine, Lipidi, Glucidi, Fibre, Classificazioni.Id_Portata "
+        "FROM Ricette LEFT JOIN Classificazioni ON Ricette.Id_Ricetta = Classificazioni.Id_Ricetta"),
+        dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        RicettaM r;
+        r.porzioni = Numero(rs.Fields(1).Value());
+        r.pesoOttenuto = Numero(rs.Fields(2).Value());
+        r.pesoPorzione = Numero(rs.Fields(3).Value());
+        r.pesoBanchetto = Numero(rs.Fields(4).Value());
+        r.qtaImpiegata = Numero(rs.Fields(5).Value());
+        r.ricarico = Numero(rs.Fields(6).Value());
+        for (int n = 0; n < NumeroNutrienti; ++n)
+            r.nutrienti[n] = Numero(rs.Fields(7 + n).Value()).value_or(0);
+        r.classificata = !rs.Fields(12).Value().isNull();
+        r.base = rs.Fields(12).Value().toString() == QLatin1String("200");
+        m.ricette.insert(rs.Fields(0).Value().toLongLong(), r);
+    }
+    rs = db.OpenRecordset(QStringLiteral(
+        "SELECT Id_Ricetta, Id_Prodotto, Quantita FROM Ingredienti ORDER BY Id_Ingrediente"),
+        dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const qint64 r = rs.Fields(0).Value().toLongLong(), p = rs.Fields(1).Value().toLongLong();
+        m.ricette[r].righe.append({p, Numero(rs.Fields(2).Value())});
+        m.utilizzatori[p].append(r);
+    }
+    return m;
+}
+
+Ingrediente RigaM(Memoria& m, const std::pair<qint64, std::optional<double>>& r)
+{
+    Ingrediente i = m.prodotti[r.first].dati;
+    i.quantita = r.second;
+    return i;
+}
+
+std::optional<DatiRicettaBase> BaseM(Memoria& m, const QString& idBase)
+{
+    auto it = m.ricette.find(idBase.toLongLong());
+    if (it == m.ricette.end())
+        return std::nullopt;
+    DatiRicettaBase b;
+    b.pesoOttenuto = it->pesoOttenuto;
+    b.qtaImpiegata = it->qtaImpiegata;
+    for (int n = 0; n < NumeroNutrienti; ++n)
+        b.nutrienti[n] = it->nutrienti[n];
+    return b;
+}
+
+double ServizioM(Memoria& m, const RicettaM& r)
+{
+    double costo = 0, peso = 0;
+    for (const auto& riga : r.righe) {
+        const Ingrediente i = RigaM(m, riga);
+        if (!i.quantita) continue;
+        const double r0 = i.pesoRiferimento.value_or(0);
+        peso += i.unitaPeso ? *i.quantita : *i.quantita * r0;
+        if (!i.prezzo) continue;
+        double p = *i.prezzo;
+        if (i.qtaContenuta) p = p / (*i.qtaContenuta * 1000) * 1000;
+        if (!i.unitaPeso) p *= r0;
+        costo += p * *i.quantita;
+    }
+    if (r.pesoOttenuto.value_or(0) > 0) peso = *r.pesoOttenuto / 1000;
+    const double g = peso > 0 ? costo / (peso * 1000) : 0;
+    const double n = std::nearbyint(r.porzioni.value_or(0));
+    if (n <= 0) return 0;
+    return g * (peso > 0 ? std::floor(peso * 1000 / n + 0.999) : 0);
+}
+
+// The three procedures of a product save, on the in-memory rows.
+void SalvataggioInMemoria(Memoria& m, qint64 prodotto)
+{
+    const QVector<qint64> utilizzatori = m.utilizzatori.value(prodotto);
+    // 1. Base recipes holding it.
+    for (qint64 id : utilizzatori) {
+        RicettaM& r = m.ricette[id];
+        if (!r.base) continue;
+        double costo = 0, peso = 0;
+        Nutrienti somme{};
+        for (const auto& riga : r.righe) {
+            const Ingrediente i = RigaM(m, riga);
+            peso += PesoIngrediente(i);
+            costo += CostoIngrediente(i);
+            const auto b = i.idBase.isEmpty() ? std::nullopt : BaseM(m, i.idBase);
+            AggiungiNutrienti(somme, i, false, b ? &*b : nullptr, PesoBaseZero::Errore);
+        }
+        r.costoKg = ArrotondaBase(CostoKgRicetta(costo, peso, r.pesoOttenuto));
+        r.nutrienti = NutrientiPorzione(somme, r.porzioni);
+        for (qint64 p : m.prodottiDiBase.value(QString::number(id)))
+            m.prodotti[p].dati.prezzo = r.costoKg;
+    }
+    // 2. Other recipes, through those base recipes and directly.
+    QVector<qint64> lista;
+    for (qint64 id : utilizzatori)
+        if (m.ricette[id].base)
+            for (qint64 p : m.prodottiDiBase.value(QString::number(id)))
+                for (qint64 u : m.utilizzatori.value(p))
+                    if (!m.ricette[u].base) lista << u;
+    for (qint64 id : utilizzatori)
+        if (!m.ricette[id].base) lista << id;
+    for (qint64 id : lista) {
+        RicettaM& r = m.ricette[id];
+        Nutrienti somme{};
+        for (const auto& riga : r.righe) {
+            const Ingrediente i = RigaM(m, riga);
+            const auto b = i.idBase.isEmpty() ? std::nullopt : BaseM(m, i.idBase);
+            AggiungiNutrienti(somme, i, false, b ? &*b : nullptr, PesoBaseZero::ContaUno);
+        }
+        r.nutrienti = NutrientiPorzione(somme, r.porzioni);
+        const double p = ServizioM(m, r);
+        const double pp = r.pesoPorzione.value_or(0);
+        r.costoPorzione = ArrotondaBase(p);
+        if (pp > 0) {
+            r.costoKg = ArrotondaBase(p / pp * 1000);
+            if (r.ricarico)
+                r.prezzoV = ArrotondaFormato(r.costoKg + r.costoKg / 100 * *r.ricarico, QStringLiteral("###,##0.00"));
+        }
+    }
+    // 3. The price cascade, level after level (the data has no circle).
+    QVector<qint64> corrente;
+    for (qint64 id : utilizzatori)
+        if (!corrente.contains(id)) corrente << id;
+    while (!corrente.isEmpty()) {
+        QVector<qint64> prossima;
+        for (qint64 id : corrente) {
+            RicettaM& r = m.ricette[id];
+            if (!r.classificata) continue;
+            double costo = 0, peso = 0;
+            for (const auto& riga : r.righe) {
+                const Ingrediente i = RigaM(m, riga);
+                costo += CostoIngrediente(i);
+                peso += PesoIngrediente(i);
+            }
+            const double k = ArrotondaFormato(CostoKgRicetta(costo, peso, r.pesoOttenuto),
+                                              QStringLiteral("###,###,###.00"));
+            const double s = r.ricarico ? k + k / 100 * *r.ricarico : k;
+            r.costoKg = ArrotondaBase(k);
+            r.prezzoV = ArrotondaBase(s);
+            if (!r.base) continue;
+            const QVector<qint64> prodotti = m.prodottiDiBase.value(QString::number(id));
+            if (prodotti.isEmpty()) continue;
+            m.prodotti[prodotti.first()].dati.prezzo = r.costoKg;
+            for (qint64 u : m.utilizzatori.value(prodotti.first()))
+                if (!prossima.contains(u)) prossima << u;
+        }
+        corrente = prossima;
+    }
+}
+
+// ---- benchmarks -----------------------------------------------------------
+
+void BM_SalvataggioProdotto(benchmark::State& state)
+{
+    Archivio& a = A();
+    const QString id = QString::number(a.prodottoSalvato);
+    for (auto _ : state) {
+        AggiornaRicetteBase(id, a.db);
+        RicalcolaRicetteProdotto(id, a.db);
+        benchmark::DoNotOptimize(AggiornaPrezziRicette(id, a.db));
+    }
+}
+BENCHMARK(BM_SalvataggioProdotto)->Unit(benchmark::kMillisecond);
+
+void BM_SalvataggioProdotto_SingoleFasi(benchmark::State& state)
+{
+    Archivio& a = A();
+    const QString id = QString::number(a.prodottoSalvato);
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 1: AggiornaRicetteBase(id, a.db); break;
+        case 2: RicalcolaRicetteProdotto(id, a.db); break;
+        default: benchmark::DoNotOptimize(AggiornaPrezziRicette(id, a.db)); break;
+        }
+    }
+}
+BENCHMARK(BM_SalvataggioProdotto_SingoleFasi)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+void BM_SalvataggioProdotto_InMemoria(benchmark::State& state)
+{
+    Archivio& a = A();
+    Memoria m = Carica(a.db);
+    for (auto _ : state)
+        SalvataggioInMemoria(m, a.prodottoSalvato);
+}
+BENCHMARK(BM_SalvataggioProdotto_InMemoria)->Unit(benchmark::kMillisecond);
+
+void BM_RicalcolaMenu(benchmark::State& state)
+{
+    Archivio& a = A();
+    for (auto _ : state) {
+        a.ws.BeginTrans();
+        RicalcolaMenu(a.db);
+        a.ws.CommitTrans();
+    }
+}
+BENCHMARK(BM_RicalcolaMenu)->Unit(benchmark::kMillisecond);
+
+void BM_CostoRicettaGrammatura(benchmark::State& state)
+{
+    Archivio& a = A();
+    QStringList ids;
+    for (qint64 id : a.ricette)
+        ids << QString::number(id);
+    for (auto _ : state) {
+        double somma = 0;
+        for (const QString& id : ids)
+            somma += CostoRicettaGrammatura(id, QStringLiteral("C"), a.db);
+        benchmark::DoNotOptimize(somma);
+    }
+}
+BENCHMARK(BM_CostoRicettaGrammatura)->Unit(benchmark::kMillisecond);
+
+void BM_CostoRicettaGrammatura_InMemoria(benchmark::State& state)
+{
+    Archivio& a = A();
+    Memoria m = Carica(a.db);
+    for (auto _ : state) {
+        double somma = 0;
+        for (auto it = m.ricette.cbegin(); it != m.ricette.cend(); ++it)
+            somma += ArrotondaBase(ServizioM(m, *it));
+        benchmark::DoNotOptimize(somma);
+    }
+}
+BENCHMARK(BM_CostoRicettaGrammatura_InMemoria)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    G().Presentatore = [](const QString& testo, int, const QString&) {
+        qWarning("box: %s", qPrintable(testo));
+        return 1;
+    };
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,193 @@
+// The stored cost per cover and cost of the banquet menus, recomputed from
+// the current prices inside the caller's transaction; failures reach the
+// caller, whose rollback keeps every menu as it was.
+
+#include "ArchivioProva.h"
+
+#include "costing/Costi.h"
+
+#include <QTest>
+
+namespace {
+
+using Linea = ArchivioProva::Linea;
+
+// The recipe whose banquet serving costs 1.40 and à la carte serving 1.50
+// (1.2 kg costing 6.00, 4 portions, portion weight 280 g).
+qint64 ricettaDaUnoQuaranta(ArchivioProva& a)
+{
+    const qint64 p = a.prodotto({{"Prezzo", 5}});
+    return a.ricetta({{"Porzioni", 4}, {"PesoPorzione", 280}}, {{p, 1.2}});
+}
+
+// A product at 8.00 for a 2 kg purchase unit, 30 g a portion: 0.12 a portion.
+qint64 prodottoDaDodici(ArchivioProva& a)
+{
+    return a.prodotto({{"Prezzo", 8}, {"QtaContenuta", 2}, {"QtaPorzione", 30}});
+}
+
+const QVM vecchi{{"CostoCoperto", 99}, {"CostoMenu", 99}};
+
+QVM menu(const QVariant& coperti, const QVariant& tipo = QStringLiteral("020"))
+{
+    QVM m = vecchi;
+    m.insert(QStringLiteral("Coperti"), coperti);
+    m.insert(QStringLiteral("Id_TipoMenu"), tipo);
+    return m;
+}
+
+} // namespace
+
+class TestRicalcolaMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void costi_data();
+    void costi();
+    void menuNonToccati();
+    void fallisce_data();
+    void fallisce();
+};
+
+void TestRicalcolaMenu::costi_data()
+{
+    // Lines: each is {kind, which (0 the 1.40 recipe, 1 the 0.12 product,
+    // 2 a deleted product), portions, weight setting}.
+    QTest::addColumn<QVariant>("coperti");
+    QTest::addColumn<QList<QVariantList>>("linee");
+    QTest::addColumn<QString>("maschera");
+    QTest::addColumn<double>("perCoperto");
+    QTest::addColumn<double>("totale");
+
+    const QVariantList ricetta50{"R", 0, 50, "2"};
+    const QVariantList prodotto50{"P", 1, 50, "2"};
+    QTest::newRow("recipe and product, 50 covers")
+        << QVariant(50) << QList<QVariantList>{ricetta50, prodotto50} << ".00" << 1.52 << 76.0;
+    // Without decimals the recipe's serving cost is already rounded to 1:
+    // 1 + 0.12 a cover, 56 the menu, stored as 1 and 56.
+    QTest::newRow("no decimals") << QVariant(50) << QList<QVariantList>{ricetta50, prodotto50} << ""
+                                 << 1.0 << 56.0;
+    QTest::newRow("no decimals, products only")
+        << QVariant(50) << QList<QVariantList>{prodotto50, prodotto50, prodotto50, prodotto50} << ""
+        << 0.0 << 24.0;
+    QTest::newRow("course for half the covers, a la carte weight")
+        << QVariant(50) << QList<QVariantList>{{"R", 0, 25, "1"}} << ".00" << 0.75 << 37.5;
+    QTest::newRow("deleted product adds nothing")
+        << QVariant(50) << QList<QVariantList>{ricetta50, {"P", 2, 50, "2"}} << ".00" << 1.4 << 70.0;
+    QTest::newRow("any kind other than R is a product")
+        << QVariant(50) << QList<QVariantList>{{"X", 1, 50, ""}} << ".00" << 0.12 << 6.0;
+    QTest::newRow("lower-case r is a product")
+        << QVariant(50) << QList<QVariantList>{{"r", 1, 50, ""}} << ".00" << 0.12 << 6.0;
+    QTest::newRow("no lines") << QVariant(0) << QList<QVariantList>{} << ".00" << 0.0 << 0.0;
+    QTest::newRow("no lines, no covers") << QVariant() << QList<QVariantList>{} << ".00" << 0.0 << 0.0;
+    QTest::newRow("only a deleted product, no covers")
+        << QVariant() << QList<QVariantList>{{"P", 2, QVariant(), ""}} << ".00" << 0.0 << 0.0;
+}
+
+void TestRicalcolaMenu::costi()
+{
+    QFETCH(QVariant, coperti);
+    QFETCH(QList<QVariantList>, linee);
+    QFETCH(QString, maschera);
+    QFETCH(double, perCoperto);
+    QFETCH(double, totale);
+
+    ArchivioProva a;
+    BoxRegistrati box(maschera);
+    const qint64 cancellato = a.prodotto({{"Prezzo", 1}});
+    a.db().Execute(QStringLiteral("DELETE FROM Prodotti WHERE Id_Prodotto = ?"), QVariantList{cancellato});
+    const qint64 ids[] = {ricettaDaUnoQuaranta(a), prodottoDaDodici(a), cancellato};
+    QList<Linea> righe;
+    for (const QVariantList& l : linee)
+        righe.append({l[0].toString(), ids[l[1].toInt()], l[2], l[3]});
+    const qint64 m = a.menu(menu(coperti), righe);
+
+    RicalcolaMenu(a.db());
+    QCOMPARE(a.campoMenu("CostoCoperto", m), perCoperto);
+    QCOMPARE(a.campoMenu("CostoMenu", m), totale);
+    QCOMPARE(box.conta(), 0);
+}
+
+void TestRicalcolaMenu::menuNonToccati()
+{
+    // À la carte menus and menus without a type keep their costs; the
+    // recipes' own stored costs are not touched.
+    ArchivioProva a;
+    BoxRegistrati box;
+    const qint64 r = ricettaDaUnoQuaranta(a);
+    a.db().Execute(QStringLiteral("UPDATE Ricette SET CostoPorzione = 99 WHERE Id_Ricetta = ?"),
+                   QVariantList{r});
+    const QList<Linea> linee{{"R", r, 50, "2"}};
+    const qint64 carta = a.menu(menu(50, QStringLiteral("010")), linee);
+    const qint64 senzaTipo = a.menu(menu(50, QVariant()), linee);
+    const qint64 banchetto = a.menu(menu(50), linee);
+
+    RicalcolaMenu(a.db());
+    QCOMPARE(a.campoMenu("CostoCoperto", carta), 99.0);
+    QCOMPARE(a.campoMenu("CostoCoperto", senzaTipo), 99.0);
+    QCOMPARE(a.campoMenu("CostoCoperto", banchetto), 1.4);
+    QCOMPARE(a.campoRicetta("CostoPorzione", r), 99.0);
+}
+
+void TestRicalcolaMenu::fallisce_data()
+{
+    QTest::addColumn<QVariant>("coperti");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QVM>("prodotto");       // for a product line
+    QTest::addColumn<QVariant>("porzioni");
+    QTest::addColumn<QVariant>("grammatura");
+    QTest::addColumn<int>("errore");
+
+    const QVM buono{{"Prezzo", 8}, {"QtaContenuta", 2}, {"QtaPorzione", 30}};
+    QTest::newRow("recipe line, covers 0") << QVariant(0) << "R" << QVM{} << QVariant(50)
+                                           << QVariant("1") << 11;
+    QTest::newRow("product line, covers 0") << QVariant(0) << "P" << buono << QVariant(50)
+                                            << QVariant("2") << 11;
+    QTest::newRow("covers empty") << QVariant() << "R" << QVM{} << QVariant(50) << QVariant("2") << 13;
+    QTest::newRow("portions empty") << QVariant(50) << "R" << QVM{} << QVariant() << QVariant("2") << 13;
+    QTest::newRow("weight setting empty") << QVariant(50) << "R" << QVM{} << QVariant(50) << QVariant()
+                                          << 13;
+    QTest::newRow("product without price") << QVariant(50) << "P" << QVM{{"QtaPorzione", 30}}
+                                           << QVariant(50) << QVariant("2") << 13;
+    QTest::newRow("contained quantity 0") << QVariant(50) << "P"
+                                          << QVM{{"Prezzo", 8}, {"QtaContenuta", 0}} << QVariant(50)
+                                          << QVariant("2") << 11;
+}
+
+void TestRicalcolaMenu::fallisce()
+{
+    // A good menu first, then the faulty one: the failure reaches the caller,
+    // whose rollback also undoes the good menu's new costs.
+    QFETCH(QVariant, coperti);
+    QFETCH(QString, tipo);
+    QFETCH(QVM, prodotto);
+    QFETCH(QVariant, porzioni);
+    QFETCH(QVariant, grammatura);
+    QFETCH(int, errore);
+
+    ArchivioProva a;
+    BoxRegistrati box;
+    const qint64 r = ricettaDaUnoQuaranta(a);
+    const qint64 buono = a.menu(menu(50), {{"R", r, 50, "2"}});
+    const qint64 id = tipo == QLatin1String("R") ? r : a.prodotto(prodotto);
+    const qint64 guasto = a.menu(menu(coperti), {{tipo, id, porzioni, grammatura}});
+
+    a.ws().BeginTrans();
+    int numero = 0;
+    try {
+        RicalcolaMenu(a.db());
+    } catch (const dao::DaoError& e) {
+        numero = e.number();
+    }
+    QCOMPARE(numero, errore);
+    // Inside the transaction the good menu is already rewritten.
+    QCOMPARE(a.campoMenu("CostoCoperto", buono), 1.4);
+    a.ws().Rollback();
+
+    QCOMPARE(a.campoMenu("CostoCoperto", buono), 99.0);
+    QCOMPARE(a.campoMenu("CostoMenu", buono), 99.0);
+    QCOMPARE(a.campoMenu("CostoCoperto", guasto), 99.0);
+    QCOMPARE(box.conta(), 0);     // the caller shows the box, not the menu costing
+}
+
+QTEST_GUILESS_MAIN(TestRicalcolaMenu)
+#include "tst_ricalcolamenu.moc"

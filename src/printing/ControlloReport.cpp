@@ -1,0 +1,65 @@
+#include "printing/ControlloReport.h"
+#include "platform/report/ReportDocument.h"
+#include "services/Globali.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+ControlloReport& ControlloReport::Istanza()
+{
+    static ControlloReport controllo;
+    return controllo;
+}
+
+void ControlloReport::setDestination(int destinazione)
+{
+    m_destinazione = destinazione;
+}
+
+QPrinter* ControlloReport::Printer()
+{
+    if (m_stampanteEsterna)
+        return m_stampanteEsterna;
+    if (!m_stampantePropria)
+        m_stampantePropria = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return m_stampantePropria.get();
+}
+
+void ControlloReport::setPrinter(QPrinter* stampante)
+{
+    m_stampanteEsterna = stampante;
+}
+
+int ControlloReport::LarghezzaPrincipale() const
+{
+    if (!m_area)
+        return 0;
+    return m_area->window()->width() * TwipsPerPixel;
+}
+
+void ControlloReport::Azzera()
+{
+    m_destinazione = Anteprima;
+    FileDestinazione.clear();
+    ReportFileName.clear();
+    WindowTitle.clear();
+    SelectionFormula.clear();
+    WindowState = 0;
+    WindowHeight = 0;
+    WindowWidth = 0;
+    PageZoom = 100;
+    UltimoErrore = 0;
+    DescrizioneErrore.clear();
+    UltimaAnteprima.clear();
+    UltimoDocumento.reset();
+    m_area.clear();
+    m_stampanteEsterna = nullptr;
+    m_stampantePropria.reset();
+}
+
+void ImpostaStampante(QWidget* parent)
+{
+    QPrintDialog dialogo(ControlloReport::Istanza().Printer(), parent);
+    dialogo.setObjectName(QStringLiteral("cdg1"));
+    dialogo.exec();
+}

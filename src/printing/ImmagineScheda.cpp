@@ -1,0 +1,96 @@
+#include "printing/ImmagineScheda.h"
+#include "platform/dao/dao.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int ErrFileNonTrovato = 53;
+constexpr int ErrAccessoFile = 75;
+constexpr int ErrImmagineNonValida = 481;
+
+QString conBarra(const QString& cartella)
+{
+    QString c = QDir::fromNativeSeparators(cartella);
+    if (!c.endsWith(QLatin1Char('/')))
+        c += QLatin1Char('/');
+    return c;
+}
+
+} // namespace
+
+QString CartellaLavoroStampe()
+{
+    const QString archivio = G().Impostazioni.PercorsoArchivi;
+    QString cartella;
+    if (!archivio.trimmed().isEmpty())
+        cartella = conBarra(archivio) + QStringLiteral("TEMP/");
+    else
+        cartella = conBarra(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)) + QStringLiteral("TEMP/");
+    QDir().mkpath(cartella);
+    return cartella;
+}
+
+QString PercorsoImmagineScheda()
+{
+    return CartellaLavoroStampe() + QStringLiteral("Ricetta.bmp");
+}
+
+QSize DimensioneImmagineScheda()
+{
+    return QSize(3540 / TwipsPerPixel, 2820 / TwipsPerPixel);
+}
+
+void RidimensionaImmagine(const QString& origine, const QString& destinazione, const QSize& dimensione)
+{
+    QImageReader lettore(origine);
+    lettore.setAutoTransform(true);
+    QImage immagine = lettore.read();
+    if (immagine.isNull())
+        throw dao::DaoError(ErrImmagineNonValida, QStringLiteral("Invalid picture: %1").arg(origine));
+    if (immagine.size() != dimensione) {
+        QImage tela(dimensione, QImage::Format_RGB32);
+        tela.fill(Qt::white);
+        QPainter p(&tela);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(QRect(QPoint(0, 0), dimensione), immagine);
+        p.end();
+        immagine = tela;
+    } else {
+        immagine = immagine.convertToFormat(QImage::Format_RGB32);
+    }
+    QFile::remove(destinazione);
+    if (!immagine.save(destinazione, "BMP"))
+        throw dao::DaoError(ErrAccessoFile, QStringLiteral("Path/File access error: %1").arg(destinazione));
+}
+
+void PreparaImmagineScheda(const QString& percorsoFoto)
+{
+    const QString scheda = PercorsoImmagineScheda();
+    if (!percorsoFoto.trimmed().isEmpty() && QFileInfo(percorsoFoto).isFile()) {
+        // a photo that cannot be read still counts as done: the card keeps
+        // the picture it had
+        Protetto(QStringLiteral("#036"), [&] { RidimensionaImmagine(percorsoFoto, scheda); });
+        return;
+    }
+    const QString bianca = G().PercorsoProgramma + QStringLiteral("RicBianca.bmp");
+    if (!QFileInfo(bianca).isFile()) {
+        Messaggio(QStringLiteral("#036\n") + TestoMessaggio(222) + QStringLiteral(" %1 - File non trovato.\n").arg(ErrFileNonTrovato)
+                  + bianca);
+        return;
+    }
+    QFile::remove(scheda);
+    if (!QFile::copy(bianca, scheda)) {
+        ErroreCritico(QStringLiteral("#036"), ErrAccessoFile, QStringLiteral("Path/File access error"));
+        return;
+    }
+    QFile(scheda).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}

@@ -1,0 +1,134 @@
+#include "printing/StampaReport.h"
+#include "printing/ControlloReport.h"
+#include "printing/ImmagineScheda.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportPreview.h"
+#include "services/Globali.h"
+#include "services/Impostazioni.h"
+#include "services/Messaggi.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QPrinter>
+
+namespace {
+
+// The preview's size for a narrow main window, in twips as designed.
+constexpr int LarghezzaAnteprima = 11900;
+constexpr int AltezzaAnteprima = 6900;
+
+report::ReportRequest richiesta(const QString& percorso, const QString& titolo, const QString& formula,
+                                QPageLayout::Orientation orientamento)
+{
+    const Globali& g = G();
+    report::ReportRequest r;
+    r.templatePath = percorso;
+    r.title = titolo;
+    r.selectionFormula = formula;
+    r.orientation = orientamento;
+    const RecordImpostazioni& s = g.Impostazioni;
+    r.parameters.insert(QStringLiteral("Ditta"), s.RagioneSociale);
+    r.parameters.insert(QStringLiteral("CognomeNome"), s.CognomeNome);
+    r.parameters.insert(QStringLiteral("Indirizzo"), s.Indirizzo);
+    r.parameters.insert(QStringLiteral("Cap"), s.Cap);
+    r.parameters.insert(QStringLiteral("Localita"), s.Localita);
+    r.parameters.insert(QStringLiteral("Provincia"), s.Provincia);
+    r.parameters.insert(QStringLiteral("DivisaBase"), s.DivisaBase);
+    r.format.moneyDecimals = int(g.MascheraBase.count(QLatin1Char('0')));
+    r.folders.insert(QStringLiteral("PROGRAM"), g.PercorsoProgramma);
+    r.folders.insert(QStringLiteral("ARCHIVE"), s.PercorsoArchivi);
+    r.folders.insert(QStringLiteral("WORK"), CartellaLavoroStampe());
+    return r;
+}
+
+} // namespace
+
+QPageLayout::Orientation OrientamentoReport(const QString& percorso)
+{
+    const QString nome = QFileInfo(percorso).fileName().toUpper();
+    return nome.contains(QLatin1String("A5")) ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+int PrintReport(const QString& percorso, const QString& titolo, const QString& formula,
+                QPageLayout::Orientation orientamento)
+{
+    ControlloReport& c = ControlloReport::Istanza();
+    c.UltimoErrore = 0;
+    c.DescrizioneErrore.clear();
+    c.UltimoDocumento.reset();
+    try {
+        const report::ReportRequest r = richiesta(percorso, titolo, formula, orientamento);
+
+        // The report reads the archive: the program's own connection when it
+        // is open, otherwise the archive file with its password, read-only.
+        dao::Workspace ws(QStringLiteral("Report"));
+        dao::Database db = G().DB;
+        if (!db.isOpen())
+            db = ws.OpenDatabase(PercorsoDatabase(), PasswordArchivio(), true);
+
+        auto documento = report::generateReport(r, report::daoRunner(db));
+        c.UltimoDocumento = documento;
+        switch (c.Destination()) {
+        case ControlloReport::Stampante:
+            documento->print(c.Printer());
+            break;
+        case ControlloReport::File:
+            documento->writePdf(c.FileDestinazione);
+            break;
+        default: {
+            const bool massimizzata = c.WindowState == 2;
+            const QSize dimensione = c.WindowWidth > 0 ? QSize(c.WindowWidth, c.WindowHeight) : QSize();
+            c.UltimaAnteprima = report::ReportPreview::showPreview(documento, titolo, c.Area(), massimizzata,
+                                                                   massimizzata ? QSize() : dimensione,
+                                                                   c.PageZoom, c.Printer());
+            break;
+        }
+        }
+        return 0;
+    } catch (const report::ReportError& e) {
+        c.UltimoErrore = e.number();
+        c.DescrizioneErrore = e.description();
+    } catch (const dao::DaoError& e) {
+        c.UltimoErrore = e.number();
+        c.DescrizioneErrore = e.description();
+    } catch (const std::exception& e) {
+        c.UltimoErrore = report::code::DataError;
+        c.DescrizioneErrore = QString::fromUtf8(e.what());
+    }
+    qWarning().noquote() << "Stampa non riuscita:" << QFileInfo(percorso).fileName() << "-" << c.DescrizioneErrore;
+    return c.UltimoErrore;
+}
+
+void StampaReport(const QString& percorso, const QString& titolo, const QString& formula)
+{
+    if (percorso.isEmpty())
+        return;
+    MostraStato(QStringLiteral("174"), true);
+    struct FineStato {
+        ~FineStato() { MostraStato(QString(), false); }
+    } fine;
+
+    ControlloReport& c = ControlloReport::Istanza();
+    const QPageLayout::Orientation orientamento = OrientamentoReport(percorso);
+    c.Printer()->setPageOrientation(orientamento);
+    c.ReportFileName = percorso;
+    c.WindowTitle = titolo;
+    c.SelectionFormula = formula;
+
+    // A wide main window gets a maximised preview at 120%; a narrow one (or
+    // none) the fixed preview size at 90%.
+    const bool larga = c.LarghezzaPrincipale() > LarghezzaAnteprima;
+    c.WindowState = larga ? 2 : 0;
+    if (larga) {
+        c.PageZoom = 120;
+    } else {
+        c.WindowHeight = AltezzaAnteprima / TwipsPerPixel;
+        c.WindowWidth = LarghezzaAnteprima / TwipsPerPixel;
+        c.PageZoom = 90;
+    }
+
+    const int esito = PrintReport(percorso, titolo, formula, orientamento);
+    if (esito != 0)
+        Messaggio(QStringLiteral("034Codice=") + QString::number(esito));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The one procedure through which every report is previewed or printed.
+
+#include <QPageLayout>
+#include <QString>
+
+// Previews or prints the template at `percorso` (its full path) with the
+// destination set on the report control (ControlloReport), the window title
+// `titolo` and the selection formula (none: every row; a formula of an
+// earlier report never stays). Shows status 174 and the hourglass while it
+// works; a failure shows message 034 with "Codice=" and the error number.
+// An empty path does nothing at all.
+void StampaReport(const QString& percorso, const QString& titolo, const QString& formula = QString());
+
+// The orientation a template prints in: landscape when its file name (the
+// folder does not count) holds "A5" in any case, portrait otherwise.
+QPageLayout::Orientation OrientamentoReport(const QString& percorso);
+
+// The report engine's part of StampaReport: reads and lays the report out
+// and sends it to the control's destination. 0 on success, else the error
+// number (also left in ControlloReport::UltimoErrore). Shows no message.
+int PrintReport(const QString& percorso, const QString& titolo, const QString& formula,
+                QPageLayout::Orientation orientamento);

@@ -1,0 +1,367 @@
+// The report printing service: its steps around the engine, the destination
+// of the report control, the landscape rule and the print dispatch.
+
+#include "AmbienteStampe.h"
+#include "platform/report/PdfText.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportPreview.h"
+#include "printing/ControlloReport.h"
+#include "printing/StampaReport.h"
+#include "printing/StampeMain.h"
+
+#include <QPrinter>
+#include <QtTest>
+#include <QtWidgets>
+
+namespace {
+
+const char* schedaSenzaDati = R"json({"mestolixReport": 1,
+  "reportHeader": {"height": 10, "items": [{"type": "field", "value": "'Scheda di ' & Company"}]}})json";
+
+void scrivi(const QString& percorso, const char* testo)
+{
+    QDir().mkpath(QFileInfo(percorso).path());
+    QFile f(percorso);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(percorso));
+    f.write(testo);
+}
+
+void fornitori(AmbienteStampe& a)
+{
+    a.esegui(QStringLiteral(
+        "INSERT INTO Fornitori (Codice, Descrizione, Localita, Provincia, Telefono) VALUES"
+        " (1, 'Macelleria Rossi', 'Parma', 'PR', '0521 111111'),"
+        " (2, 'Ortofrutta Bianchi', 'Modena', 'MO', '059 222222'),"
+        " (3, 'Pescheria L''Ancora', 'Chioggia', 'VE', '041 333333');"));
+}
+
+QString testoPdf(const QString& percorso) { return pdfPages(percorso).join(QString()); }
+
+} // namespace
+
+class TestStampaReport : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyPathChangesNothing();
+    void orientation_data();
+    void orientation();
+    void printedOrientation_data();
+    void printedOrientation();
+    void statusAndHourglass();
+    void failures_data();
+    void failures();
+    void formulaOfAnEarlierReportDoesNotStay();
+    void readsTheArchiveOpenOrClosed();
+    void previewByMainWindowWidth_data();
+    void previewByMainWindowWidth();
+    void previewWithoutMainWindow();
+    void toThePrinter();
+    void stampeMain_data();
+    void stampeMain();
+};
+
+void TestStampaReport::emptyPathChangesNothing()
+{
+    AmbienteStampe a;
+    ControlloReport& c = ControlloReport::Istanza();
+    c.ReportFileName = QStringLiteral("prima.rpt");
+    c.SelectionFormula = QStringLiteral("{A.b} = 1");
+    c.Printer()->setPageOrientation(QPageLayout::Landscape);
+    c.setDestination(ControlloReport::Stampante);
+
+    StampaReport(QString(), QStringLiteral("Titolo"), QStringLiteral("{A.b} = 2"));
+
+    QVERIFY(a.stato.messaggi.isEmpty());
+    QVERIFY(a.box.isEmpty());
+    QCOMPARE(c.ReportFileName, QStringLiteral("prima.rpt"));
+    QCOMPARE(c.SelectionFormula, QStringLiteral("{A.b} = 1"));
+    QCOMPARE(c.Printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    QCOMPARE(c.Destination(), int(ControlloReport::Stampante));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestStampaReport::orientation_data()
+{
+    QTest::addColumn<QString>("percorso");
+    QTest::addColumn<bool>("orizzontale");
+    QTest::newRow("A5 card") << "/opt/mestolix/RicettaA5.rpt" << true;
+    QTest::newRow("any case") << "/opt/mestolix/ricettaa5.rpt" << true;
+    QTest::newRow("plain card") << "/opt/mestolix/Ricetta.rpt" << false;
+    QTest::newRow("folder named A5 does not count") << "/srv/A5/Ricetta.rpt" << false;
+    QTest::newRow("folder with a5 inside its name") << "/home/casa5/archivio/ElencoMenu.rpt" << false;
+    QTest::newRow("relative folder") << "cucina A5/Menu.rpt" << false;
+}
+
+void TestStampaReport::orientation()
+{
+    QFETCH(QString, percorso);
+    QFETCH(bool, orizzontale);
+    QCOMPARE(OrientamentoReport(percorso), orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+// The rule decides the printed page too, and the printer's orientation.
+void TestStampaReport::printedOrientation_data()
+{
+    QTest::addColumn<QString>("relativo");
+    QTest::addColumn<bool>("orizzontale");
+    QTest::newRow("A5 in the name") << "stampe/SchedaA5.rpt" << true;
+    QTest::newRow("A5 only in the folder") << "Cucina A5/Scheda.rpt" << false;
+}
+
+void TestStampaReport::printedOrientation()
+{
+    QFETCH(QString, relativo);
+    QFETCH(bool, orizzontale);
+    AmbienteStampe a;
+    const QString modello = a.percorso(relativo);
+    scrivi(modello, schedaSenzaDati);
+    ControlloReport& c = ControlloReport::Istanza();
+    c.setDestination(ControlloReport::File);
+    c.FileDestinazione = a.percorso("scheda.pdf");
+
+    StampaReport(modello, QStringLiteral("Scheda"));
+
+    QVERIFY2(a.box.isEmpty(), qPrintable(a.box.value(0).testo));
+    const QSizeF pagina = pdfPageSize(c.FileDestinazione);
+    QCOMPARE(pagina.width() > pagina.height(), orizzontale);
+    QCOMPARE(c.Printer()->pageLayout().orientation(), orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QVERIFY(testoPdf(c.FileDestinazione).contains("Scheda di Trattoria da Mario"));
+}
+
+void TestStampaReport::statusAndHourglass()
+{
+    AmbienteStampe a;
+    fornitori(a);
+    ControlloReport& c = ControlloReport::Istanza();
+    c.setDestination(ControlloReport::File);
+    c.FileDestinazione = a.percorso("elenco.pdf");
+
+    StampaReport(a.archivio + "ElencoFornitoriSintetico.rpt", QStringLiteral("Elenco Fornitori Sintetico"));
+
+    QCOMPARE(a.stato.messaggi, (QStringList{" E174", " "}));
+    QCOMPARE(a.stato.clessidra, (QList<bool>{true, false}));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(a.box.isEmpty());
+    QCOMPARE(c.UltimoErrore, 0);
+    QCOMPARE(c.Destination(), int(ControlloReport::File));   // left as found
+    QVERIFY(hasLine(testoPdf(c.FileDestinazione), {"3", "Pescheria L'Ancora", "Chioggia (VE)", "041 333333"}));
+}
+
+void TestStampaReport::failures_data()
+{
+    QTest::addColumn<QString>("modello");    // relative to the archive folder
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("senzaArchivio");
+    QTest::addColumn<int>("codice");
+
+    QTest::newRow("missing template") << "Manca.rpt" << "" << false << int(report::code::TemplateNotFound);
+    QTest::newRow("unparsable formula") << "ElencoFornitoriSintetico.rpt" << "{Fornitori.Codice} = = 1"
+                                        << false << int(report::code::FormulaSyntax);
+    QTest::newRow("formula on a table the list does not read")
+        << "ElencoFornitoriSintetico.rpt" << "{Prodotti.Id_Tipo} = '010'" << false << int(report::code::FormulaField);
+    QTest::newRow("no archive file") << "ElencoFornitoriSintetico.rpt" << "" << true << int(dao::err::CannotOpen);
+}
+
+void TestStampaReport::failures()
+{
+    QFETCH(QString, modello);
+    QFETCH(QString, formula);
+    QFETCH(bool, senzaArchivio);
+    QFETCH(int, codice);
+    AmbienteStampe a;
+    if (senzaArchivio)
+        QVERIFY(QFile::remove(a.archivio + "VorkanaFC.mdb"));
+    ControlloReport& c = ControlloReport::Istanza();
+    c.setDestination(ControlloReport::File);
+    c.FileDestinazione = a.percorso("errore.pdf");
+
+    StampaReport(a.archivio + modello, QStringLiteral("Elenco"), formula);
+
+    QCOMPARE(a.box.size(), 1);
+    const QString testo = a.box[0].testo;
+    QVERIFY2(testo.contains("E41") && testo.contains("E42") && testo.contains(QStringLiteral("Codice=%1").arg(codice)),
+             qPrintable(testo));
+    QCOMPARE(a.box[0].stile, 48);
+    QCOMPARE(c.UltimoErrore, codice);
+    QVERIFY(!QFile::exists(c.FileDestinazione));
+    QCOMPARE(a.stato.messaggi.last(), QStringLiteral(" "));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestStampaReport::formulaOfAnEarlierReportDoesNotStay()
+{
+    AmbienteStampe a;
+    fornitori(a);
+    ControlloReport& c = ControlloReport::Istanza();
+    c.setDestination(ControlloReport::File);
+    const QString modello = a.archivio + "ElencoFornitoriSintetico.rpt";
+
+    c.FileDestinazione = a.percorso("uno.pdf");
+    StampaReport(modello, QStringLiteral("Scheda"), QStringLiteral("{Fornitori.Codice} =2"));
+    QString testo = testoPdf(c.FileDestinazione);
+    QVERIFY(testo.contains("Ortofrutta Bianchi"));
+    QVERIFY(!testo.contains("Macelleria Rossi"));
+    QVERIFY(testo.contains("Fornitori: 1"));
+
+    c.FileDestinazione = a.percorso("tutti.pdf");
+    StampaReport(modello, QStringLiteral("Elenco"));
+    testo = testoPdf(c.FileDestinazione);
+    QVERIFY(testo.contains("Macelleria Rossi") && testo.contains("Ortofrutta Bianchi"));
+    QVERIFY(testo.contains("Fornitori: 3"));
+    QVERIFY(c.SelectionFormula.isEmpty());
+}
+
+void TestStampaReport::readsTheArchiveOpenOrClosed()
+{
+    AmbienteStampe a;
+    fornitori(a);
+    ControlloReport& c = ControlloReport::Istanza();
+    c.setDestination(ControlloReport::File);
+    const QString modello = a.archivio + "ElencoFornitoriSintetico.rpt";
+
+    QVERIFY(!G().DB.isOpen());
+    c.FileDestinazione = a.percorso("chiuso.pdf");
+    StampaReport(modello, QStringLiteral("Elenco"));
+    QVERIFY(testoPdf(c.FileDestinazione).contains("Fornitori: 3"));
+
+    ApriArchivio();
+    // a row added on the program's own connection is printed at once
+    G().DB.Execute(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione) VALUES (4, 'Cantina Verdi')"));
+    c.FileDestinazione = a.percorso("aperto.pdf");
+    StampaReport(modello, QStringLiteral("Elenco"));
+    const QString testo = testoPdf(c.FileDestinazione);
+    QVERIFY(testo.contains("Cantina Verdi"));
+    QVERIFY(testo.contains("Fornitori: 4"));
+    QVERIFY(a.box.isEmpty());
+}
+
+void TestStampaReport::previewByMainWindowWidth_data()
+{
+    QTest::addColumn<int>("larghezza");      // pixels of the main window
+    QTest::addColumn<int>("stato");
+    QTest::addColumn<int>("zoom");
+    // 793 pixels are 11895 twips, 794 are 11910: the limit is 11900
+    QTest::newRow("narrow main window") << 793 << 0 << 90;
+    QTest::newRow("wide main window") << 794 << 2 << 120;
+}
+
+void TestStampaReport::previewByMainWindowWidth()
+{
+    QFETCH(int, larghezza);
+    QFETCH(int, stato);
+    QFETCH(int, zoom);
+    AmbienteStampe a;
+    fornitori(a);
+    QMainWindow principale;
+    auto* area = new QMdiArea;
+    principale.setCentralWidget(area);
+    principale.resize(larghezza, 700);
+    principale.show();
+    ControlloReport& c = ControlloReport::Istanza();
+    c.ImpostaArea(area);
+    c.setDestination(ControlloReport::Anteprima);
+
+    StampaReport(a.archivio + "ElencoFornitoriSintetico.rpt", QStringLiteral("Elenco Fornitori Sintetico"));
+
+    QVERIFY(a.box.isEmpty());
+    QCOMPARE(c.WindowState, stato);
+    QCOMPARE(c.PageZoom, zoom);
+    QCOMPARE(area->subWindowList().size(), 1);
+    QMdiSubWindow* sotto = area->subWindowList().first();
+    QCOMPARE(sotto->widget()->windowTitle(), QStringLiteral("Elenco Fornitori Sintetico"));
+    QCOMPARE(sotto->isMaximized(), stato == 2);
+    if (stato == 0) {
+        QCOMPARE(c.WindowWidth, 793);
+        QCOMPARE(c.WindowHeight, 460);
+        QCOMPARE(sotto->size(), QSize(793, 460));
+    }
+    auto* anteprima = qobject_cast<report::ReportPreview*>(sotto->widget());
+    QVERIFY(anteprima);
+    QCOMPARE(anteprima->zoom(), zoom);
+    QCOMPARE(c.UltimaAnteprima.data(), static_cast<QWidget*>(anteprima));
+}
+
+void TestStampaReport::previewWithoutMainWindow()
+{
+    AmbienteStampe a;
+    fornitori(a);
+    ControlloReport& c = ControlloReport::Istanza();
+    StampaReport(a.archivio + "ElencoFornitoriSintetico.rpt", QStringLiteral("Elenco"));
+    QVERIFY(c.UltimaAnteprima);
+    QVERIFY(c.UltimaAnteprima->isWindow());
+    QVERIFY(c.UltimaAnteprima->isVisible());
+    QCOMPARE(c.PageZoom, 90);
+    QPointer<QWidget> anteprima = c.UltimaAnteprima;
+    anteprima->close();
+    QTRY_VERIFY(anteprima.isNull());
+}
+
+void TestStampaReport::toThePrinter()
+{
+    AmbienteStampe a;
+    fornitori(a);
+    ControlloReport& c = ControlloReport::Istanza();
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    stampante.setOutputFileName(a.percorso("stampante.pdf"));
+    c.setPrinter(&stampante);
+    c.setDestination(ControlloReport::Stampante);
+
+    StampaReport(a.archivio + "ElencoFornitoriSintetico.rpt", QStringLiteral("Elenco"));
+
+    QVERIFY(a.box.isEmpty());
+    QVERIFY(!c.UltimaAnteprima);
+    QVERIFY(testoPdf(a.percorso("stampante.pdf")).contains("Macelleria Rossi"));
+    c.setPrinter(nullptr);
+}
+
+void TestStampaReport::stampeMain_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("abilitata");
+    QTest::addColumn<bool>("eseguita");
+    QTest::addColumn<bool>("box213");
+
+    QTest::newRow("enabled print item") << "Menu_03_09" << true << true << false;
+    QTest::newRow("disabled print item") << "Menu_03_14" << false << false << false;
+    QTest::newRow("empty tag") << "" << true << false << false;
+    QTest::newRow("name outside the print names") << "Menu_06_01" << true << false << true;
+    QTest::newRow("a print without a current record is no print name") << "Menu_03_15" << true << false << true;
+}
+
+void TestStampaReport::stampeMain()
+{
+    QFETCH(QString, nome);
+    QFETCH(bool, abilitata);
+    QFETCH(bool, eseguita);
+    QFETCH(bool, box213);
+    AmbienteStampe a;
+    ControlloReport& c = ControlloReport::Istanza();
+    QStringList eseguite;
+    QList<int> destinazioni;
+    VociStampa voci;
+    voci.abilitata = [&](const QString&) { return abilitata; };
+    voci.esegui = [&](const QString& v) {
+        eseguite << v;
+        destinazioni << c.Destination();
+    };
+
+    StampeMain(nome, ControlloReport::Stampante, voci);
+
+    QCOMPARE(eseguite.size(), eseguita ? 1 : 0);
+    if (eseguita) {
+        QCOMPARE(eseguite[0], nome);
+        QCOMPARE(destinazioni[0], int(ControlloReport::Stampante));
+    }
+    QCOMPARE(a.box.size(), box213 ? 1 : 0);
+    if (box213) {
+        QCOMPARE(a.box[0].testo, QStringLiteral("E213"));
+        QCOMPARE(a.box[0].stile, 48);
+    }
+    QCOMPARE(c.Destination(), int(ControlloReport::Anteprima));
+}
+
+QTEST_MAIN(TestStampaReport)
+#include "tst_stampareport.moc"

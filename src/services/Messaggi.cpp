@@ -321,6 +321,11 @@ int Messaggio(const QString& testo, int* risposta)
     return r;
 }
 
+int Messaggio(const QString& testo, bool chiedi)
+{
+    return Messaggio(testo, chiedi ? vbTrue : 0);
+}
+
 void CaricaMessaggi()
 {
     Globali& g = G();

@@ -38,6 +38,9 @@ BoxMessaggio ComponiMessaggio(const QString& testo);
 int Messaggio(const QString& testo, int risposta = 0);
 // The same, storing the button pressed into *risposta when it is vbTrue.
 int Messaggio(const QString& testo, int* risposta);
+// C++'s true (1) is not VB's True (-1): true asks for the button pressed,
+// false does not (and gives 0).
+int Messaggio(const QString& testo, bool chiedi);
 
 // The status panel "Messaggi": code 0 clears it, codes 172..600 show that
 // entry, any other code entry 147 followed by the whole text. busy shows the

@@ -79,7 +79,10 @@ QString Chiave(const QStringList& parti)
 bool DaSaltare(const QObject* o)
 {
     const QVariant v = o->property(kNonTradurre);
-    return v.isValid() && v.toBool();
+    if (v.isValid() && v.toBool())
+        return true;
+    // Trees and grids keep their designed texts.
+    return o->inherits("widgets::KeyedTree") || o->inherits("widgets::CellGrid");
 }
 
 template <class Setter>

@@ -14,8 +14,9 @@
 // radio, check and tool buttons), QGroupBox (title), QTabWidget (tabs and
 // tooltip), QMenu (title) and named QAction (text) as menu items, QToolBar
 // actions (tooltips, numbered from 1 with separators counted), header columns
-// of QTreeWidget / QTableWidget / other item views whose horizontal header is
-// shown. A widget with the dynamic property "nonTradurre" set to true is
+// of QTreeWidget / QTableWidget whose header is shown (the keyed list view
+// among them; the keyed tree and the cell grid of the widget layer are not
+// visited). A widget with the dynamic property "nonTradurre" set to true is
 // skipped (the main window's toolbar keeps its tooltips this way). A plain
 // QFrame (a 3-D panel) has no caption: only its tooltip is translated.
 //

@@ -1,0 +1,287 @@
+// The settings file: reading every key into the settings record, writing
+// one key, window placements, the archive password and the missing-file check.
+#include "ArchivioProva.h"
+#include "services/Globali.h"
+#include "services/Impostazioni.h"
+#include "services/Messaggi.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Box {
+    QString testo;
+    int stile;
+};
+
+// The settings record's fields by key name, for the table of cases.
+QVariant campo(const RecordImpostazioni& r, const QString& nome)
+{
+    const QHash<QString, std::function<QVariant()>> campi = {
+        {"RagioneSociale", [&] { return QVariant(r.RagioneSociale); }},
+        {"Provincia", [&] { return QVariant(r.Provincia); }},
+        {"PercorsoArchivi", [&] { return QVariant(r.PercorsoArchivi); }},
+        {"PercorsoImmagini", [&] { return QVariant(r.PercorsoImmagini); }},
+        {"AltroBackup", [&] { return QVariant(r.AltroBackup); }},
+        {"BarraStrumenti", [&] { return QVariant(int(r.BarraStrumenti)); }},
+        {"UM", [&] { return QVariant(int(r.UM)); }},
+        {"Nascondi", [&] { return QVariant(int(r.Nascondi)); }},
+        {"DoruVaze", [&] { return QVariant(r.DoruVaze); }},
+        {"Lingua", [&] { return QVariant(r.Lingua); }},
+        {"DecBase", [&] { return QVariant(r.DecBase); }},
+        {"Visualizza", [&] { return QVariant(int(r.Visualizza)); }},
+        {"AutoBackup", [&] { return QVariant(r.AutoBackup); }},
+        {"TipoOper", [&] { return QVariant(r.TipoOper); }},
+        {"Prodotti.Top", [&] { return QVariant(r.Prodotti.Top); }},
+        {"Ricette.BarraDivisore", [&] { return QVariant(r.Ricette.BarraDivisore); }},
+        {"SpesaMenu.Selection", [&] { return QVariant(r.SpesaMenu.Selection); }},
+        {"ScaricoMenu.Selection", [&] { return QVariant(r.ScaricoMenu.Selection); }},
+        {"Note.Width", [&] { return QVariant(r.Note.Width); }},
+    };
+    return campi.value(nome)();
+}
+
+} // namespace
+
+class TestImpostazioni : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QList<Box> m_boxes;
+
+    void scrivi(const QString& testo)
+    {
+        QFile f(m_dir.filePath(QStringLiteral("Pradimor.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(testo.toUtf8());
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QFile::remove(m_dir.filePath(QStringLiteral("Pradimor.ini")));
+        G().PercorsoProgramma = m_dir.path() + QLatin1Char('/');
+        G().Impostazioni = RecordImpostazioni();
+        G().TestiMessaggi.clear();
+        m_boxes.clear();
+        G().Presentatore = [this](const QString& t, int s, const QString&) {
+            m_boxes.append({t, s});
+            return vbOK;
+        };
+        qunsetenv("MESTOLIX_ARCHIVE");
+    }
+
+    void read_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("expected");
+
+        QTest::newRow("text") << "[UTENTE]\nRagioneSociale=Trattoria da Gino\n"
+                              << "RagioneSociale" << QVariant("Trattoria da Gino");
+        QTest::newRow("text written empty") << "[UTENTE]\nProvincia= \n" << "Provincia" << QVariant("");
+        QTest::newRow("number written empty") << "[PREFERENZE]\nUM= \n" << "UM" << QVariant(0);
+        QTest::newRow("boolean yes") << "[PREFERENZE]\nBarraStrumenti=-1\n" << "BarraStrumenti" << QVariant(-1);
+        QTest::newRow("number followed by letters") << "[PREFERENZE]\nNascondi=12abc\n" << "Nascondi"
+                                                    << QVariant(12);
+        QTest::newRow("word is 0") << "[PREFERENZE]\nNascondi=abc\n" << "Nascondi" << QVariant(0);
+        QTest::newRow("half to even") << "[PRODOTTI]\nTop=2.5\n" << "Prodotti.Top" << QVariant(2);
+        QTest::newRow("comma stops the number") << "[PRODOTTI]\nTop=1200,7\n" << "Prodotti.Top"
+                                                << QVariant(1200);
+        QTest::newRow("section and key in other case") << "[ricette]\nbarradivisore=3000\n"
+                                                       << "Ricette.BarraDivisore" << QVariant(3000);
+        QTest::newRow("Visualizza absent") << "" << "Visualizza" << QVariant(1);
+        QTest::newRow("Visualizza empty") << "[SUGGERIMENTI]\nVisualizza= \n" << "Visualizza" << QVariant(1);
+        QTest::newRow("Visualizza 0") << "[SUGGERIMENTI]\nVisualizza=0\n" << "Visualizza" << QVariant(0);
+        QTest::newRow("Lingua absent") << "" << "Lingua" << QVariant("Italiano");
+        QTest::newRow("Lingua blank") << "[PREFERENZE]\nLingua= \n" << "Lingua" << QVariant("Italiano");
+        QTest::newRow("Lingua") << "[PREFERENZE]\nLingua=English\n" << "Lingua" << QVariant("English");
+        QTest::newRow("DoruVaze decimal comma") << "[PREFERENZE]\nDoruVaze=30,5\n" << "DoruVaze"
+                                                << QVariant(30.5);
+        QTest::newRow("DoruVaze empty keeps the value") << "[PREFERENZE]\nDoruVaze=\n" << "DoruVaze"
+                                                        << QVariant(33.0);
+        QTest::newRow("currency decimals are text") << "[PREFERENZE]\nDecBase=2\n" << "DecBase"
+                                                    << QVariant("2");
+        QTest::newRow("date text") << "[AUTOBACKUP]\nAutoBackup=05/03/2024\n" << "AutoBackup"
+                                   << QVariant("05/03/2024");
+        QTest::newRow("picker option") << "[SELCARICO]\nTipoOper=-1\n" << "TipoOper" << QVariant("-1");
+        QTest::newRow("16-bit selection") << "[SPESAMENU]\nSelection=1\n" << "SpesaMenu.Selection"
+                                          << QVariant(1);
+        QTest::newRow("32-bit selection") << "[SCARICOMENU]\nSelection=70000\n"
+                                          << "ScaricoMenu.Selection" << QVariant(70000);
+        QTest::newRow("last section") << "[NOTE]\nWidth=4800\n" << "Note.Width" << QVariant(4800);
+        QTest::newRow("doubled backslashes") << "[PERCORSI]\nPercorsoImmagini=C:\\\\Foto\\\\Ricette\\\\\n"
+                                             << "PercorsoImmagini" << QVariant("C:/Foto/Ricette/");
+        QTest::newRow("network folder keeps two separators")
+            << "[PERCORSI]\nPercorsoImmagini=\\\\server\\foto\\\\piatti\n" << "PercorsoImmagini"
+            << QVariant("//server/foto/piatti/");
+        QTest::newRow("doubled slashes") << "[PERCORSI]\nPercorsoArchivi=/home/gino//archivio\n"
+                                         << "PercorsoArchivi" << QVariant("/home/gino/archivio/");
+        QTest::newRow("empty folder stays empty") << "[PERCORSI]\nAltroBackup= \n" << "AltroBackup"
+                                                  << QVariant("");
+    }
+    void read()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, field);
+        QFETCH(QVariant, expected);
+        if (!file.isEmpty())
+            scrivi(file);
+        G().Impostazioni.DoruVaze = 33;
+        LeggiConfigurazione();
+        QCOMPARE(campo(G().Impostazioni, field), expected);
+        QVERIFY(m_boxes.isEmpty());
+    }
+
+    void missingFileGivesDefaults()
+    {
+        G().Impostazioni.RagioneSociale = QStringLiteral("old");
+        G().Impostazioni.Prodotti.Top = 99;
+        LeggiConfigurazione();
+        QCOMPARE(G().Impostazioni.RagioneSociale, QString());
+        QCOMPARE(G().Impostazioni.Prodotti.Top, 0);
+        QCOMPARE(G().Impostazioni.Lingua, QStringLiteral("Italiano"));
+        QCOMPARE(int(G().Impostazioni.Visualizza), 1);
+        QVERIFY(m_boxes.isEmpty());
+    }
+
+    // A value that cannot be converted shows "#031" and ends the reading: the
+    // keys read before it take their new values, the keys after keep theirs.
+    void badValueStopsReading_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("DoruVaze no number")
+            << "[PREFERENZE]\nBarraStato=-1\nDoruVaze=molto\nLingua=English\n[PRODOTTI]\nTop=5\n";
+        QTest::newRow("16-bit overflow")
+            << "[PREFERENZE]\nBarraStato=-1\nUM=40000\nLingua=English\n[PRODOTTI]\nTop=5\n";
+    }
+    void badValueStopsReading()
+    {
+        QFETCH(QString, file);
+        scrivi(file);
+        G().Impostazioni.Lingua = QStringLiteral("Tedesco");
+        G().Impostazioni.Prodotti.Top = 77;
+        LeggiConfigurazione();
+        QCOMPARE(int(G().Impostazioni.BarraStato), -1);
+        QCOMPARE(G().Impostazioni.Lingua, QStringLiteral("Tedesco"));
+        QCOMPARE(G().Impostazioni.Prodotti.Top, 77);
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].stile, 16);
+        QVERIFY(m_boxes[0].testo.startsWith(QStringLiteral("#031\n")));
+    }
+
+    void archiveFolderFromEnvironment()
+    {
+        qputenv("MESTOLIX_ARCHIVE", "/tmp/Archivio");
+        LeggiConfigurazione();
+        QCOMPARE(G().Impostazioni.PercorsoArchivi, QStringLiteral("/tmp/Archivio/"));
+        QCOMPARE(PercorsoDatabase(), QStringLiteral("/tmp/Archivio/VorkanaFC.mdb"));
+        QCOMPARE(G().PercorsoBackup, QStringLiteral("/tmp/Archivio/BackUp/"));
+
+        scrivi(QStringLiteral("[PERCORSI]\nPercorsoArchivi=/srv/cucina/\n"));
+        LeggiConfigurazione();
+        QCOMPARE(G().Impostazioni.PercorsoArchivi, QStringLiteral("/srv/cucina/"));
+    }
+
+    void scriviIniKeepsTheRest()
+    {
+        scrivi(QStringLiteral("; impostazioni\n[UTENTE]\nRagioneSociale=Gino\nCap=40100\n"));
+        ScriviIni(QStringLiteral("UTENTE"), QStringLiteral("RagioneSociale"), QString(), FileIni());
+        ScriviIni(QStringLiteral("PREFERENZE"), QStringLiteral("Nascondi"), QStringLiteral("-1"), FileIni());
+        QFile f(FileIni());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()),
+                 QStringLiteral("; impostazioni\n[UTENTE]\nRagioneSociale= \nCap=40100\n\n"
+                                "[PREFERENZE]\nNascondi=-1\n"));
+        QCOMPARE(LeggiIni(QStringLiteral("UTENTE"), QStringLiteral("RagioneSociale"),
+                          QStringLiteral("x"), FileIni()), QString());
+        QCOMPARE(LeggiIni(QStringLiteral("UTENTE"), QStringLiteral("Indirizzo"),
+                          QStringLiteral("x"), FileIni()), QStringLiteral("x"));
+    }
+
+    void windowPlacementRoundTrip()
+    {
+        scrivi(QStringLiteral("[PRODOTTI]\nTop=1\n[SPESAMENU]\nMax=2\n"));
+        PosizioneFinestra p;
+        p.Top = 150; p.Left = 300; p.Height = 6000; p.Width = 9000; p.Max = 2;
+        p.BarraDivisore = 2500; p.Selection = 1;
+        ScriviPosizioneFinestra(QStringLiteral("Prodotti"), p);
+        ScriviPosizioneFinestra(QStringLiteral("SPESAMENU"), p);
+        // A section without the splitter key does not get one.
+        ScriviPosizioneFinestra(QStringLiteral("NOTE"), p);
+        QCOMPARE(LeggiIni("NOTE", "BarraDivisore", "none", FileIni()), QStringLiteral("none"));
+        QCOMPARE(LeggiIni("PRODOTTI", "Selection", "none", FileIni()), QStringLiteral("none"));
+
+        G().Impostazioni = RecordImpostazioni();
+        LeggiConfigurazione();
+        const RecordImpostazioni& r = G().Impostazioni;
+        QCOMPARE(r.Prodotti.Top, 150);
+        QCOMPARE(r.Prodotti.BarraDivisore, 2500);
+        QCOMPARE(r.Prodotti.Selection, 0);
+        QCOMPARE(r.SpesaMenu.Selection, 1);
+        QCOMPARE(r.SpesaMenu.Max, 2);
+        QCOMPARE(r.Note.Width, 9000);
+        QCOMPARE(r.Note.BarraDivisore, 0);
+        QVERIFY(G().Impostazioni.posizione(QStringLiteral("ignota")) == nullptr);
+    }
+
+    void password()
+    {
+        QCOMPARE(PasswordArchivio(), QStringLiteral("kitchenvault42"));
+        scrivi(QStringLiteral("[DATABASE]\nPassword=altra\n"));
+        QCOMPARE(PasswordArchivio(), QStringLiteral("altra"));
+    }
+
+    // The archive opens with the password of the settings, the historical one
+    // when the key is absent.
+    void openArchive()
+    {
+        QTemporaryDir archivio;
+        {
+            dao::Workspace ws(QStringLiteral("Crea"));
+            ws.CreateDatabase(archivio.filePath(QStringLiteral("VorkanaFC.mdb")),
+                              QStringLiteral("kitchenvault42")).Close();
+        }
+        scrivi(QStringLiteral("[PERCORSI]\nPercorsoArchivi=") + archivio.path() + QStringLiteral("\n"));
+        LeggiConfigurazione();
+        ApriArchivio();
+        QVERIFY(G().DB.isOpen());
+        QCOMPARE(QFileInfo(G().DB.Name()).canonicalFilePath(),
+                 QFileInfo(archivio.filePath(QStringLiteral("VorkanaFC.mdb"))).canonicalFilePath());
+        ChiudiArchivio();
+        QVERIFY(!G().DB.isOpen());
+
+        ScriviIni(QStringLiteral("DATABASE"), QStringLiteral("Password"), QStringLiteral("sbagliata"), FileIni());
+        try {
+            ApriArchivio();
+            QFAIL("opened with a wrong password");
+        } catch (const dao::DaoError& e) {
+            QCOMPARE(e.number(), int(dao::err::NotValidPassword));
+            QVERIFY(!e.description().contains(QStringLiteral("sbagliata")));
+        }
+    }
+
+    // Without a settings file there is no archive folder, so no message table:
+    // message 901 comes from the built-in texts.
+    void missingFileIsReportedWithoutTheTable()
+    {
+        QVERIFY(!ControllaFileIni());
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].stile, 16);
+        QCOMPARE(m_boxes[0].testo,
+                 QStringLiteral("Impossibile trovare il file delle impostazioni ") + m_dir.path()
+                     + QStringLiteral("/Pradimor.ini. Il programma verrà chiuso."));
+
+        m_boxes.clear();
+        scrivi(QString());
+        QVERIFY(ControllaFileIni());
+        QVERIFY(m_boxes.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestImpostazioni)
+#include "tst_impostazioni.moc"

@@ -1,0 +1,462 @@
+// Coded message boxes, the status line, the timers and the critical error box.
+#include "ArchivioProva.h"
+#include "platform/dao/dao.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+struct Box {
+    QString testo;
+    int stile;
+    QString titolo;
+};
+
+// Records what the main window's status bar is told.
+class PannelliFinti : public InterfacciaStato {
+public:
+    QString messaggi, stato;
+    int timerStato = -1, timerOrologio = -1;      // -1 never touched, else 0/1
+    void ImpostaMessaggi(const QString& t) override { messaggi = t; }
+    void ImpostaStato(const QString& t) override { stato = t; }
+    void AttivaTimerStato(bool on) override { timerStato = on; }
+    void AttivaTimerOrologio(bool on) override { timerOrologio = on; }
+};
+
+// Entry n of the fixture table is "E<n>".
+QStringList Testi(int righe)
+{
+    QStringList t{QString()};
+    for (int n = 1; n <= righe; ++n)
+        t << QStringLiteral("E%1").arg(n);
+    return t;
+}
+
+} // namespace
+
+class TestMessaggi : public QObject {
+    Q_OBJECT
+
+    QList<Box> m_boxes;
+    int m_risposta = vbOK;
+    PannelliFinti m_pannelli;
+
+private slots:
+    void init()
+    {
+        G().TestiMessaggi = Testi(600);
+        G().Impostazioni.Lingua = QStringLiteral("Italiano");
+        G().PercorsoProgramma = QStringLiteral("/opt/cucina/");
+        m_boxes.clear();
+        m_risposta = vbOK;
+        G().Presentatore = [this](const QString& t, int s, const QString& titolo) {
+            m_boxes.append({t, s, titolo});
+            return m_risposta;
+        };
+        m_pannelli = PannelliFinti();
+        G().PannelliStato = &m_pannelli;
+    }
+    void cleanup()
+    {
+        G().PannelliStato = nullptr;
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+
+    void codes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("style");
+
+        QTest::newRow("code with field name") << "002Nome" << "E2\nNome" << 48;
+        QTest::newRow("code alone") << "2" << "E2\n" << 48;
+        QTest::newRow("one entry, question") << "001" << "E1" << 36;
+        QTest::newRow("two digits") << "16" << "E18" << 48;
+        QTest::newRow("code 7 shares entry 8 with 97") << "7" << "E7\nE8" << 48;
+        QTest::newRow("97") << "097" << "E99\nE8" << 48;
+        QTest::newRow("Yes/No default No") << "004" << "E4" << 292;
+        QTest::newRow("Yes/No/Cancel") << "014" << "E15\nE16" << 35;
+        QTest::newRow("critical with text") << "027file.txt" << "E32\nfile.txt" << 16;
+        QTest::newRow("three entries") << "030" << "E35\nE36\nE37" << 36;
+        QTest::newRow("OK/Cancel") << "042" << "E50\nE51" << 65;
+        QTest::newRow("five lines") << "050" << "E61\nE62\nE63\nE64\nE65" << 64;
+        QTest::newRow("51: count one") << "051 prodotto" << "E66 prodotto." << 48;
+        QTest::newRow("55") << "055x" << "E70x." << 48;
+        QTest::newRow("60: count ten") << "060 menu" << "E75 menu." << 48;
+        QTest::newRow("61") << "061Riga" << "E76\nRiga" << 48;
+        QTest::newRow("62 has no row") << "062 testo" << "062 testo" << 48;
+        QTest::newRow("69 has no row") << "069" << "069" << 48;
+        QTest::newRow("85 text between entries") << "085 3 " << "E83 3 E171" << 64;
+        QTest::newRow("92 full stop") << "092Euro" << "E92Euro." << 36;
+        QTest::newRow("94 empty line") << "094X" << "E94X\n\nE36\nE37" << 36;
+        QTest::newRow("101") << "101/tmp/a" << "E104/tmp/aE105" << 16;
+        QTest::newRow("105") << "105Lira" << "E109Lira. E110" << 48;
+        QTest::newRow("107") << "107Lira" << "E109Lira. E113" << 48;
+        QTest::newRow("111 capitals") << "111burro" << "E168\nBURRO\n\nE169" << 48;
+        QTest::newRow("118 maps to 95") << "118" << "E95" << 64;
+        QTest::newRow("Cancel default") << "125" << "E368" << 547;
+        QTest::newRow("138") << "138" << "E465" << 64;
+        QTest::newRow("474 capitals after an empty line") << "474a.zip" << "E474\n\nA.ZIP" << 64;
+        QTest::newRow("475") << "475b" << "E475\n\nB" << 64;
+        QTest::newRow("477 fixed text") << "477"
+            << "Confermi l'azzeramento della giacenza e di tutti i movimenti di questo prodotto." << 36;
+        QTest::newRow("900") << "900" << "E120" << 48;
+        QTest::newRow("901 folder and file joined") << "901" << "E121/opt/cucina/Pradimor.iniE122" << 16;
+        QTest::newRow("sentence without code") << "Salvare le modifiche?" << "Salvare le modifiche?" << 48;
+        QTest::newRow("empty text") << "" << "" << 48;
+        QTest::newRow("three zeros") << "000abc" << "000abc" << 48;
+        QTest::newRow("code past the table") << "999" << "999" << 48;
+        QTest::newRow("blank before the code") << " 2x" << "E2\n" << 48;
+    }
+    void codes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QFETCH(int, style);
+        Messaggio(text);
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].testo, expected);
+        QCOMPARE(m_boxes[0].stile, style);
+        QCOMPARE(m_boxes[0].titolo, QStringLiteral("Pradimor Doru Vaze"));
+    }
+
+    void codeOfText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("002Nome") << "002Nome" << 2;
+        QTest::newRow("2") << "2" << 2;
+        QTest::newRow("16") << "16" << 16;
+        QTest::newRow("letter") << "Testo" << 0;
+        QTest::newRow("only three characters count") << "1234" << 123;
+        QTest::newRow("digits then letters") << "9ab" << 9;
+    }
+    void codeOfText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        QCOMPARE(CodiceMessaggio(text), code);
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Yes asked") << vbTrue << vbYes << vbYes;
+        QTest::newRow("No asked") << vbTrue << vbNo << vbNo;
+        QTest::newRow("Cancel asked") << vbTrue << vbCancel << vbCancel;
+        QTest::newRow("not asked: 0 whatever is pressed") << 0 << vbYes << 0;
+        QTest::newRow("not asked: value passed back") << 5 << vbNo << 5;
+    }
+    void answers()
+    {
+        QFETCH(int, asked);
+        QFETCH(int, pressed);
+        QFETCH(int, result);
+        m_risposta = pressed;
+        QCOMPARE(Messaggio(QStringLiteral("014"), asked), result);
+        int risposta = asked;
+        QCOMPARE(Messaggio(QStringLiteral("014"), &risposta), result);
+        QCOMPARE(risposta, result);
+        QCOMPARE(Messaggio(QStringLiteral("014"), asked == vbTrue), asked == vbTrue ? pressed : 0);
+    }
+
+    // An entry beyond the loaded table cannot be shown: the "#029" box stands
+    // in, with the built-in text of entry 222, and the answer is left alone.
+    void entryBeyondTheTable()
+    {
+        G().TestiMessaggi = Testi(50);
+        m_risposta = vbYes;
+        QCOMPARE(Messaggio(QStringLiteral("125"), vbTrue), vbTrue);
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].stile, 16);
+        QCOMPARE(m_boxes[0].testo, QStringLiteral("#029\nErrore n. 9\nSubscript out of range"));
+    }
+
+    void builtInTexts_data()
+    {
+        QTest::addColumn<QString>("lingua");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("900 Italian") << "Italiano" << "900" << "Il programma è già in esecuzione.";
+        QTest::newRow("900 English") << "English" << "900" << "The program is already running.";
+        QTest::newRow("901 English") << "English" << "901"
+                                     << "The settings file /opt/cucina/Pradimor.ini cannot be found. "
+                                        "The program will close.";
+    }
+    void builtInTexts()
+    {
+        QFETCH(QString, lingua);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        G().TestiMessaggi.clear();
+        G().Impostazioni.Lingua = lingua;
+        Messaggio(text);
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].testo, expected);
+    }
+
+    void criticalBox_data()
+    {
+        QTest::addColumn<QStringList>("table");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("expected");
+        QStringList full = Testi(300);
+        full[222] = QStringLiteral("Errore numero: ");
+        QTest::newRow("with location") << full << "#031" << "#031\nErrore numero: 3021\nNo current record";
+        QTest::newRow("without location") << full << "" << "Errore numero: 3021\nNo current record";
+        QTest::newRow("empty table") << QStringList() << "#038" << "#038\nErrore n. 3021\nNo current record";
+        QTest::newRow("short table") << Testi(10) << "#001" << "#001\nErrore n. 3021\nNo current record";
+    }
+    void criticalBox()
+    {
+        QFETCH(QStringList, table);
+        QFETCH(QString, place);
+        QFETCH(QString, expected);
+        G().TestiMessaggi = table;
+        ErroreCritico(place, dao::DaoError(3021, QStringLiteral("No current record")));
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].stile, 16);
+        QCOMPARE(m_boxes[0].testo, expected);
+    }
+
+    void protectedRun()
+    {
+        G().TestiMessaggi = Testi(300);
+        QVERIFY(Protetto(QStringLiteral("#012"), [] {}));
+        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(!Protetto(QStringLiteral("#012"), [] { throw std::runtime_error("disk full"); }));
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].testo, QStringLiteral("#012\nE2225\ndisk full"));
+    }
+
+    void statusText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("entry") << "185" << " E185";
+        QTest::newRow("lowest") << "172" << " E172";
+        QTest::newRow("highest") << "600" << " E600";
+        QTest::newRow("past the range") << "601" << " E147601";
+        QTest::newRow("below the range") << "7" << " E1477";
+        QTest::newRow("empty clears") << "" << " ";
+        QTest::newRow("zero clears") << "0" << " ";
+        QTest::newRow("word clears") << "Attendere" << " ";
+    }
+    void statusText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, panel);
+        MostraStato(text, false);
+        QCOMPARE(m_pannelli.messaggi, panel);
+    }
+
+    void statusBeyondLoadedEntries()
+    {
+        G().TestiMessaggi = Testi(180);
+        MostraStato(QStringLiteral("185"), false);
+        QCOMPARE(m_pannelli.messaggi, QStringLiteral(" 185"));
+    }
+
+    void hourglass()
+    {
+        MostraStato(QStringLiteral("185"), true);
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        // A second busy call does not stack a second pointer.
+        MostraStato(QStringLiteral("186"), true);
+        MostraStato(QString(), false);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(m_pannelli.messaggi, QStringLiteral(" "));
+    }
+
+    void statusWithoutMainWindow()
+    {
+        G().PannelliStato = nullptr;
+        MostraStato(QStringLiteral("185"), false);
+        ScriviStato(QStringLiteral("x"));
+        AttivaTimer(QStringLiteral("ON"));
+        QVERIFY(m_pannelli.messaggi.isEmpty());
+    }
+
+    void freeStatus()
+    {
+        ScriviStato(QStringLiteral("Salvato"));
+        QCOMPARE(m_pannelli.stato, QStringLiteral(" Salvato"));
+        QCOMPARE(m_pannelli.timerStato, 1);
+        m_pannelli.timerStato = -1;
+        ScriviStato(QStringLiteral("Fisso"), true);
+        QCOMPARE(m_pannelli.stato, QStringLiteral(" Fisso"));
+        QCOMPARE(m_pannelli.timerStato, -1);
+    }
+
+    void timers_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("on");
+        QTest::newRow("ON") << "ON" << 1;
+        QTest::newRow("OFF") << "OFF" << 0;
+        QTest::newRow("lower case is off") << "on" << 0;
+    }
+    void timers()
+    {
+        QFETCH(QString, state);
+        QFETCH(int, on);
+        AttivaTimer(state);
+        QCOMPARE(m_pannelli.timerOrologio, on);
+        QCOMPARE(m_pannelli.timerStato, on);
+    }
+
+    // Entry n is the n-th row in key order, whatever the keys; the column is
+    // the current language's; Null gives "".
+    void loadTable_data()
+    {
+        QTest::addColumn<QString>("lingua");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("Italian") << "Italiano" << QStringList{"", "uno", "due", "", "quattro"};
+        QTest::newRow("English") << "English" << QStringList{"", "one", "", "three", "four"};
+    }
+    void loadTable()
+    {
+        QFETCH(QString, lingua);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        Globali& g = G();
+        g.DB = CreaArchivioProva(g.WS, dir.filePath(QStringLiteral("m.mdb")), QStringLiteral(
+            "CREATE TABLE \"Messaggi\" (\"Numero\" INTEGER NOT NULL,"
+            " \"Italiano\" LONGTEXT COLLATE JETTEXT, \"English\" LONGTEXT COLLATE JETTEXT);"
+            "CREATE UNIQUE INDEX \"Messaggi.PrimaryKey\" ON \"Messaggi\"(\"Numero\");"
+            "INSERT INTO \"Messaggi\" VALUES (40, 'quattro', 'four');"
+            "INSERT INTO \"Messaggi\" VALUES (5, 'uno', 'one');"
+            "INSERT INTO \"Messaggi\" VALUES (30, NULL, 'three');"
+            "INSERT INTO \"Messaggi\" VALUES (7, 'due', NULL);"));
+        g.Impostazioni.Lingua = lingua;
+        CaricaMessaggi();
+        QCOMPARE(g.TestiMessaggi, expected);
+        QVERIFY(m_boxes.isEmpty());
+        // After a change of language the same code shows the same position.
+        Messaggio(QStringLiteral("003"));
+        QCOMPARE(m_boxes.last().testo, expected[3]);
+        g.DB.Close();
+    }
+
+    void loadFailures()
+    {
+        QTemporaryDir dir;
+        Globali& g = G();
+        g.DB = CreaArchivioProva(g.WS, dir.filePath(QStringLiteral("m.mdb")), QStringLiteral(
+            "CREATE TABLE \"Altro\" (\"x\" INTEGER);"));
+        // No table: the texts in memory stay, nothing is shown.
+        CaricaMessaggi();
+        QCOMPARE(g.TestiMessaggi.size(), 601);
+        QVERIFY(m_boxes.isEmpty());
+        g.DB.Close();
+
+        g.DB = CreaArchivioProva(g.WS, dir.filePath(QStringLiteral("n.mdb")), QStringLiteral(
+            "CREATE TABLE \"Messaggi\" (\"Numero\" INTEGER NOT NULL, \"Italiano\" LONGTEXT);"
+            "CREATE UNIQUE INDEX \"Messaggi.PrimaryKey\" ON \"Messaggi\"(\"Numero\");"
+            "INSERT INTO \"Messaggi\" VALUES (1, 'uno');"
+            "INSERT INTO \"Messaggi\" VALUES (2, 'due');"));
+        // A language without a column: the box without location code, from
+        // the built-in text of entry 222 since the table has no such entry.
+        g.Impostazioni.Lingua = QStringLiteral("Tedesco");
+        CaricaMessaggi();
+        QCOMPARE(g.TestiMessaggi, (QStringList{"", "", ""}));
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].stile, 16);
+        QVERIFY2(m_boxes[0].testo.startsWith(QStringLiteral("Errore n. 3265\n")), qPrintable(m_boxes[0].testo));
+
+        // An empty table leaves entry 0 alone.
+        g.DB.Execute(QStringLiteral("DELETE FROM Messaggi"));
+        g.Impostazioni.Lingua = QStringLiteral("Italiano");
+        CaricaMessaggi();
+        QCOMPARE(g.TestiMessaggi, QStringList{QString()});
+        g.DB.Close();
+    }
+
+    // The real box: buttons, icon and default button of each style, and the
+    // Windows answer of the button pressed.
+    void realBox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lingua");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("defaultButton");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("16") << "082" << "Italiano" << QStringList{"OK"} << "OK"
+                            << int(QMessageBox::Critical) << "OK" << vbOK;
+        QTest::newRow("48") << "003" << "Italiano" << QStringList{"OK"} << "OK"
+                            << int(QMessageBox::Warning) << "OK" << vbOK;
+        QTest::newRow("64") << "032" << "Italiano" << QStringList{"OK"} << "OK"
+                            << int(QMessageBox::Information) << "OK" << vbOK;
+        QTest::newRow("65") << "042" << "Italiano" << QStringList{"OK", "Annulla"} << "OK"
+                            << int(QMessageBox::Information) << "Annulla" << vbCancel;
+        QTest::newRow("36") << "001" << "Italiano" << QStringList{"&Sì", "&No"} << "&Sì"
+                            << int(QMessageBox::Question) << "&Sì" << vbYes;
+        QTest::newRow("292") << "004" << "Italiano" << QStringList{"&Sì", "&No"} << "&No"
+                             << int(QMessageBox::Question) << "&No" << vbNo;
+        QTest::newRow("35") << "014" << "English" << QStringList{"&Yes", "&No", "Cancel"} << "&Yes"
+                            << int(QMessageBox::Question) << "Cancel" << vbCancel;
+        QTest::newRow("547") << "125" << "Italiano" << QStringList{"&Sì", "&No", "Annulla"}
+                             << "Annulla" << int(QMessageBox::Question) << "&No" << vbNo;
+    }
+    void realBox()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, lingua);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, defaultButton);
+        QFETCH(int, icon);
+        QFETCH(QString, press);
+        QFETCH(int, answer);
+        G().Presentatore = nullptr;
+        G().Impostazioni.Lingua = lingua;
+
+        QStringList seen;
+        QString seenDefault;
+        int seenIcon = -1;
+        QString seenTitle;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seenTitle = box->windowTitle();
+            seenIcon = box->icon();
+            QAbstractButton* toPress = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                seen << b->text();
+                if (b->text() == press)
+                    toPress = b;
+            }
+            if (box->defaultButton())
+                seenDefault = box->defaultButton()->text();
+            if (toPress)
+                toPress->click();
+            else
+                box->done(0);
+        });
+        const int result = Messaggio(text, vbTrue);
+        std::sort(seen.begin(), seen.end());
+        std::sort(buttons.begin(), buttons.end());
+        QCOMPARE(seen, buttons);
+        QCOMPARE(seenDefault, defaultButton);
+        QCOMPARE(seenIcon, icon);
+        QCOMPARE(seenTitle, QStringLiteral("Pradimor Doru Vaze"));
+        QCOMPARE(result, answer);
+    }
+};
+
+QTEST_MAIN(TestMessaggi)
+#include "tst_messaggi.moc"

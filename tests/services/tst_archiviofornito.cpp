@@ -1,0 +1,86 @@
+// The start-up path of the services over the supplied database file: the
+// settings name the archive, the archive opens with the settings' password,
+// and the message table loads every entry at its number in both languages.
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+#include "services/Impostazioni.h"
+#include "services/Messaggi.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestArchivioFornito : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_programma;
+    QTemporaryDir m_archivio;
+    QStringList m_errori;
+
+    // The texts of data/messaggi.tsv in one language column (1 Italian, 2 English).
+    static QStringList TestiSorgente(int colonna)
+    {
+        QFile f(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/messaggi.tsv"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList testi{QString()};
+        const QStringList righe = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        for (QString riga : righe) {
+            riga.remove(QLatin1Char('\r'));
+            if (riga.isEmpty() || riga.startsWith(QLatin1Char('#')))
+                continue;
+            testi << riga.split(QLatin1Char('\t')).value(colonna);
+        }
+        return testi;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString fornito = QStringLiteral(MESTOLIX_PROGRAM_DIR "/VorkanaFC.mdb");
+        QVERIFY2(QFile::exists(fornito), "the build makes the supplied database first");
+        QVERIFY(QFile::copy(fornito, m_archivio.filePath(QStringLiteral("VorkanaFC.mdb"))));
+        QFile ini(m_programma.filePath(QStringLiteral("Pradimor.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[PERCORSI]\r\nPercorsoArchivi=" + m_archivio.path().toUtf8() + "\r\n");
+        ini.close();
+        G().PercorsoProgramma = m_programma.path() + QLatin1Char('/');
+        G().Presentatore = [this](const QString& t, int, const QString&) {
+            m_errori << t;
+            return vbOK;
+        };
+    }
+
+    void startUp_data()
+    {
+        QTest::addColumn<QString>("lingua");
+        QTest::addColumn<int>("colonna");
+        QTest::newRow("Italiano") << "Italiano" << 1;
+        QTest::newRow("English") << "English" << 2;
+    }
+    void startUp()
+    {
+        QFETCH(QString, lingua);
+        QFETCH(int, colonna);
+        ScriviIni(QStringLiteral("PREFERENZE"), QStringLiteral("Lingua"), lingua, FileIni());
+        QVERIFY(ControllaFileIni());
+        LeggiConfigurazione();
+        QCOMPARE(G().Impostazioni.Lingua, lingua);
+        ApriArchivio();
+        CaricaMessaggi();
+        ChiudiArchivio();
+        QVERIFY2(m_errori.isEmpty(), qPrintable(m_errori.join(QLatin1String(" | "))));
+
+        const QStringList attesi = TestiSorgente(colonna);
+        QVERIFY(attesi.size() > 600);
+        QCOMPARE(G().TestiMessaggi.size(), attesi.size());
+        for (int n = 1; n < attesi.size(); ++n)
+            QCOMPARE(G().TestiMessaggi[n], attesi[n]);
+        // The failure box takes its label from the loaded table.
+        QVERIFY(TestoErroreCritico(QStringLiteral("#001"), 3021, QStringLiteral("x"))
+                    .startsWith(QStringLiteral("#001\n") + attesi[222] + QStringLiteral("3021\n")));
+    }
+};
+
+QTEST_MAIN(TestArchivioFornito)
+#include "tst_archiviofornito.moc"

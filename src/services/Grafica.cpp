@@ -116,7 +116,11 @@ public:
     using Generatore = std::function<QImage(QSize)>;
     static void applica(QWidget* w, Generatore g)
     {
-        auto* s = w->findChild<SfondoSfumato*>(QString(), Qt::FindDirectChildrenOnly);
+        // No Q_OBJECT here, so findChild would take any child for one.
+        SfondoSfumato* s = nullptr;
+        for (QObject* c : w->children())
+            if ((s = dynamic_cast<SfondoSfumato*>(c)))
+                break;
         if (!s) {
             s = new SfondoSfumato(w);
             w->installEventFilter(s);

@@ -192,6 +192,7 @@ void Main::costruisciToolbar()
     for (const shell::PulsanteToolbar& p : shell::PulsantiToolbar()) {
         auto* b = new QToolButton(m_toolbar);
         b->setObjectName(p.chiave);
+        b->setProperty("nonTradurre", true);
         b->setText(p.testo);
         b->setToolTip(p.testo);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -199,6 +200,7 @@ void Main::costruisciToolbar()
         if (p.tendina) {
             auto* lista = new QMenu(b);
             lista->setObjectName(p.chiave + QStringLiteral("_lista"));
+            lista->setProperty("nonTradurre", true);
             for (const shell::VoceTendina& v : shell::VociTendina()) {
                 if (v.pulsante != p.chiave)
                     continue;

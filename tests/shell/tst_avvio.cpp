@@ -1,0 +1,300 @@
+// The start-up: splash load, main window load and first activation on a
+// fresh archive; a missing settings file; a second copy; a splash that cannot
+// open the archive; the first-run configuration loop; a late failure.
+
+#include "Ambiente.h"
+
+#include "shell/Avvio.h"
+#include "shell/Main.h"
+
+#include "services/Messaggi.h"
+#include "services/Impostazioni.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLockFile>
+#include <QToolBar>
+#include <QToolButton>
+#include <QElapsedTimer>
+#include <QtTest>
+
+namespace {
+
+// What the configuration hooks saw.
+struct Registrazione {
+    int configurazioni = 0;
+    int foto = 0;
+    int purghe = 0;
+    int copie = 0;
+    bool archivioApertoAllaCopia = true;
+};
+
+// A configuration dialog that stores a company name at its `quale`-th call
+// (0: never) and answers `esito` each time.
+void registraAgganci(Registrazione& r, int quale, int esito = 0, const QString& nome = "Trattoria da Gino")
+{
+    shell::Agganci& a = shell::AgganciImpostazioni();
+    a.Configurazione = [&r, quale, esito, nome] {
+        ++r.configurazioni;
+        if (r.configurazioni == quale) {
+            G().DB.Execute(QStringLiteral("UPDATE Utente SET RagioneSociale = ?, CognomeNome = ?"),
+                           QVariantList{nome, QStringLiteral("Rossi Gino")});
+            LeggiUtente();
+        }
+        return esito;
+    };
+    a.AggiornaPercorsiFoto = [&r] { ++r.foto; };
+    a.EliminaVecchiDb = [&r] { ++r.purghe; };
+    a.BackupAutomatico = [&r] {
+        ++r.copie;
+        r.archivioApertoAllaCopia = G().DB.isOpen();
+    };
+    shell::Registro::istanza().notifica();
+}
+
+// Runs the start-up to its ready state (the splash gone).
+Main* avvia()
+{
+    Main* m = Avvio::AvviaProgramma();
+    if (m) {
+        QElapsedTimer t;
+        t.start();
+        while (!m->isEnabled() && t.elapsed() < 5000)
+            QTest::qWait(20);
+    }
+    return m;
+}
+
+} // namespace
+
+class TestAvvio : public QObject {
+    Q_OBJECT
+private slots:
+    void archivioNuovo();
+    void secondoAvvioSenzaConfigurazione();
+    void fileImpostazioniMancante();
+    void secondaCopia();
+    void splashSenzaArchivio();
+    void primoAvvio_data();
+    void primoAvvio();
+    void senzaDialogoConfigurazione();
+    void erroreDopoIlPasso28();
+    void barreNascosteETraduzione();
+};
+
+void TestAvvio::archivioNuovo()
+{
+    Ambiente amb;
+    amb.scriviIni();
+    Registrazione r;
+    registraAgganci(r, 1);
+
+    std::unique_ptr<Main> m(avvia());
+    QVERIFY(m);
+    QCOMPARE(amb.boxes.size(), 0);
+    QCOMPARE(r.configurazioni, 1);
+    QCOMPARE(r.foto, 1);
+    QCOMPARE(r.purghe, 1);
+    QCOMPARE(r.copie, 1);
+    // The day's copy is taken of the closed file.
+    QVERIFY(!r.archivioApertoAllaCopia);
+    QVERIFY(G().DB.isOpen());
+    QVERIFY(G().AvvioCompletato);
+    QVERIFY(!G().UscitaInCorso);
+    QVERIFY(QDir(amb.archivi + "TEMP").exists());
+    QCOMPARE(G().PercorsoBackup, amb.archivi + "BackUp/");
+    QCOMPARE(m->windowTitle(), QStringLiteral(" Pradimor Doru Vaze"));
+    QVERIFY(!G().TestiMessaggi.value(408).isEmpty());
+
+    // Command groups: Import on, Export, New, Copy and Delete off.
+    QVERIFY(m->StatoVoce("Menu_01_19"));
+    QVERIFY(!m->StatoVoce("Menu_01_18"));
+    QVERIFY(!m->StatoVoce("Menu_01_01"));
+    QVERIFY(!m->StatoVoce("Menu_07_01"));
+    QVERIFY(m->StatoVoce("Menu_09_02"));
+    QVERIFY(m->Voce("Menu_01_03")->isEnabled());
+    QVERIFY(!m->Voce("Menu_01_03")->isChecked());
+
+    // The first activation left the date in the status bar.
+    QVERIFY(!m->PannelloData()->text().isEmpty());
+    QVERIFY(m->BarraStrumenti()->isVisible());
+    QVERIFY(m->BarraStato()->isVisible());
+
+    // The single-instance lock lives in the archive folder for the whole run.
+    QLockFile altro(Avvio::FileBlocco(amb.archivi));
+    QVERIFY(!altro.tryLock(0));
+
+    const QString foto = qEnvironmentVariable("MESTOLIX_FOTO_MAIN");
+    if (!foto.isEmpty()) {
+        m->resize(1180, 760);
+        QTest::qWait(50);
+        m->grab().save(foto);
+    }
+    m.reset();
+    ChiudiArchivio();
+}
+
+void TestAvvio::secondoAvvioSenzaConfigurazione()
+{
+    Ambiente amb;
+    amb.scriviIni({"[PREFERENZE]", "Nascondi=-1"});
+    amb.esegui("UPDATE Utente SET RagioneSociale = 'Osteria'");
+    Registrazione r;
+    registraAgganci(r, 1);
+    std::unique_ptr<Main> m(avvia());
+    QVERIFY(m);
+    // A stored company name: no dialog and no rewrite of the photo folders.
+    QCOMPARE(r.configurazioni, 0);
+    QCOMPARE(r.foto, 0);
+    QCOMPARE(G().Impostazioni.RagioneSociale, QStringLiteral("Osteria"));
+    QVERIFY(m->Voce("Menu_01_03")->isChecked());
+    m.reset();
+    ChiudiArchivio();
+}
+
+void TestAvvio::fileImpostazioniMancante()
+{
+    Ambiente amb;
+    Registrazione r;
+    registraAgganci(r, 1);
+    QVERIFY(!avvia());
+    QCOMPARE(amb.boxes.size(), 1);
+    QCOMPARE(amb.boxes.first().stile, 16);
+    QVERIFY(amb.boxes.first().testo.contains(amb.programma + "Pradimor.ini"));
+    // Nothing read the archive or touched its copies.
+    QCOMPARE(r.purghe + r.copie + r.configurazioni, 0);
+    QVERIFY(!G().DB.isOpen());
+    QVERIFY(!QDir(amb.archivi + "TEMP").exists());
+}
+
+void TestAvvio::secondaCopia()
+{
+    Ambiente amb;
+    amb.scriviIni();
+    Registrazione r;
+    registraAgganci(r, 1);
+    QLockFile primaCopia(Avvio::FileBlocco(amb.archivi));
+    QVERIFY(primaCopia.tryLock(0));
+
+    QVERIFY(!avvia());
+    QCOMPARE(amb.boxes.size(), 1);
+    QCOMPARE(amb.boxes.first().stile, 48);
+    QCOMPARE(amb.boxes.first().testo, TestoMessaggio(120));
+    QCOMPARE(r.purghe + r.copie, 0);
+    QVERIFY(!G().DB.isOpen());
+}
+
+void TestAvvio::splashSenzaArchivio()
+{
+    Ambiente amb(false);
+    amb.scriviIni();
+    Registrazione r;
+    registraAgganci(r, 1);
+    QVERIFY(!avvia());
+    // An orderly stop: one plain box, the archive closed, nothing else run.
+    QCOMPARE(amb.boxes.size(), 1);
+    QVERIFY(amb.boxes.first().testo.startsWith("Errore:"));
+    QCOMPARE(amb.boxes.first().stile, 0);
+    QVERIFY(!G().DB.isOpen());
+    QCOMPARE(r.purghe + r.copie + r.configurazioni, 0);
+    // A later start is not kept out by a lock left behind.
+    QLockFile blocco(Avvio::FileBlocco(amb.archivi));
+    QVERIFY(blocco.tryLock(0));
+}
+
+void TestAvvio::primoAvvio_data()
+{
+    // What each call of the dialog stores as company name (null: nothing)
+    // and the button it was left with.
+    QTest::addColumn<QStringList>("nomi");
+    QTest::addColumn<QList<int>>("esiti");
+    QTest::addColumn<bool>("avviato");
+
+    QTest::newRow("closed twice without a button, then confirmed")
+        << QStringList{QString(), QString(), "Da Gino"} << QList<int>{-1, -1, 0} << true;
+    QTest::newRow("a name of blanks counts as empty")
+        << QStringList{"   ", "Da Gino"} << QList<int>{0, 0} << true;
+    QTest::newRow("Uscita ends the program") << QStringList{QString()} << QList<int>{1} << false;
+}
+
+void TestAvvio::primoAvvio()
+{
+    QFETCH(QStringList, nomi);
+    QFETCH(QList<int>, esiti);
+    QFETCH(bool, avviato);
+
+    Ambiente amb;
+    amb.scriviIni();
+    Registrazione r;
+    registraAgganci(r, 0);
+    shell::AgganciImpostazioni().Configurazione = [&r, nomi, esiti] {
+        const int i = r.configurazioni++;
+        if (!nomi.value(i).isNull()) {
+            G().DB.Execute("UPDATE Utente SET RagioneSociale = ?", QVariantList{nomi.value(i)});
+            LeggiUtente();
+        }
+        return esiti.value(i, 1);
+    };
+    std::unique_ptr<Main> m(avvia());
+    QCOMPARE(bool(m), avviato);
+    QCOMPARE(r.configurazioni, int(esiti.size()));
+    // The photo folders follow the configured one once, after the loop.
+    QCOMPARE(r.foto, avviato ? 1 : 0);
+    QCOMPARE(G().DB.isOpen(), avviato);
+    m.reset();
+    ChiudiArchivio();
+}
+
+void TestAvvio::senzaDialogoConfigurazione()
+{
+    Ambiente amb;
+    amb.scriviIni();
+    QVERIFY(!avvia());
+    QCOMPARE(amb.boxes.size(), 1);
+    QVERIFY(amb.boxes.first().testo.contains("RagioneSociale"));
+    QVERIFY(!G().DB.isOpen());
+}
+
+void TestAvvio::erroreDopoIlPasso28()
+{
+    Ambiente amb;
+    amb.scriviIni({"[PREFERENZE]", "DivisaBase=EUR", "DivisaControvalore=USD"});
+    amb.esegui("UPDATE Utente SET RagioneSociale = 'Osteria'");
+    amb.esegui("DROP TABLE \"z Cambi\"");
+    Registrazione r;
+    registraAgganci(r, 0);
+    std::unique_ptr<Main> m(avvia());
+    QVERIFY(m);
+    // The failure is shown, and the steps after it still ran.
+    QVERIFY(amb.boxCon("#038"));
+    QVERIFY(m->StatoVoce("Menu_01_19"));
+    QVERIFY(m->StatoVoce("Menu_09_02"));
+    m.reset();
+    ChiudiArchivio();
+}
+
+void TestAvvio::barreNascosteETraduzione()
+{
+    Ambiente amb;
+    amb.scriviIni({"[PREFERENZE]", "BarraStrumenti=0", "BarraStato=0", "Lingua=English"});
+    amb.esegui("UPDATE Utente SET RagioneSociale = 'Osteria'");
+    amb.esegui("DELETE FROM Lingue WHERE Chiave = 'Main.Menu_06_01.C'");
+    amb.esegui("INSERT INTO Lingue (Chiave, Finestra, Italiano, English) "
+               "VALUES ('Main.Menu_06_01.C', 'Main', '&Prodotti', '&Goods')");
+    Registrazione r;
+    registraAgganci(r, 0);
+    std::unique_ptr<Main> m(avvia());
+    QVERIFY(m);
+    QVERIFY(!m->BarraStrumenti()->isVisible());
+    QVERIFY(!m->BarraStato()->isVisible());
+    QCOMPARE(m->Voce("Menu_06_01")->text(), QStringLiteral("&Goods"));
+    // The toolbar keeps its designed texts in every language.
+    QCOMPARE(m->Pulsante("Prodotti")->text(), QStringLiteral("Prodotti"));
+    m.reset();
+    ChiudiArchivio();
+}
+
+QTEST_MAIN(TestAvvio)
+#include "tst_avvio.moc"

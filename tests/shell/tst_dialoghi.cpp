@@ -1,0 +1,151 @@
+// The small dialogs: the group-title input, the tips window and the about box.
+
+#include "Ambiente.h"
+
+#include "shell/Avvio.h"
+#include "shell/FrmTip.h"
+#include "shell/Informazioni.h"
+#include "shell/Titoli.h"
+
+#include "platform/ini/ProfileFile.h"
+
+#include <QtTest>
+
+class TestDialoghi : public QObject {
+    Q_OBJECT
+private slots:
+    void titoli_data();
+    void titoli();
+    void suggerimenti_data();
+    void suggerimenti();
+    void suggerimentoSuccessivo();
+    void informazioni();
+    void versione_data();
+    void versione();
+};
+
+void TestDialoghi::titoli_data()
+{
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<int>("tasto");
+    QTest::addColumn<bool>("annullato");
+    QTest::addColumn<QString>("titolo");
+
+    QTest::newRow("typed in capitals, Enter") << "pasta fresca" << int(Qt::Key_Return) << false << "PASTA FRESCA";
+    QTest::newRow("Esc: the caller ignores it") << "salse" << int(Qt::Key_Escape) << true << "";
+    QTest::newRow("Enter on an empty box") << "" << int(Qt::Key_Enter) << false << "";
+    QTest::newRow("blanks only") << "   " << int(Qt::Key_Return) << false << "";
+}
+
+void TestDialoghi::titoli()
+{
+    QFETCH(QString, digitato);
+    QFETCH(int, tasto);
+    QFETCH(bool, annullato);
+    QFETCH(QString, titolo);
+
+    Ambiente amb(false);
+    Titoli t;
+    t.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t));
+    QTest::keyClicks(t.Text1, digitato);
+    QCOMPARE(t.Text1->text(), digitato.toUpper());
+    QTest::keyClick(t.Text1, Qt::Key(tasto));
+    QVERIFY(!t.isVisible());
+    QCOMPARE(t.Annullato, annullato);
+    QCOMPARE(t.TitoloScelto(), titolo);
+}
+
+void TestDialoghi::suggerimenti_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("codice");
+
+    // Codes 1, 2 and 5: a draw that falls in a gap takes the tip before it.
+    QTest::newRow("1") << 1 << 1;
+    QTest::newRow("3 takes 2") << 3 << 2;
+    QTest::newRow("4 takes 2") << 4 << 2;
+    QTest::newRow("5") << 5 << 5;
+}
+
+void TestDialoghi::suggerimenti()
+{
+    QFETCH(int, n);
+    QFETCH(int, codice);
+
+    Ambiente amb;
+    amb.scriviIni();
+    amb.esegui("DELETE FROM T_Suggerimenti");
+    amb.esegui("INSERT INTO T_Suggerimenti (Codice, Descrizione, English) VALUES (1, 'uno', 'one')");
+    amb.esegui("INSERT INTO T_Suggerimenti (Codice, Descrizione, English) VALUES (2, 'due', 'two')");
+    amb.esegui("INSERT INTO T_Suggerimenti (Codice, Descrizione, English) VALUES (5, 'cinque', NULL)");
+    LeggiConfigurazione();
+    ApriArchivio();
+    FrmTip tip;
+    QCOMPARE(tip.CodiceMassimo(), 5);
+    tip.MostraSuggerimento(n);
+    QCOMPARE(tip.CodiceCorrente(), codice);
+    // Italian reads Descrizione.
+    const QStringList testi = {"", "uno", "due", "", "", "cinque"};
+    QCOMPARE(tip.lblTipText->text(), testi.at(codice));
+    tip.close();
+    ChiudiArchivio();
+}
+
+void TestDialoghi::suggerimentoSuccessivo()
+{
+    Ambiente amb;
+    amb.scriviIni({"[SUGGERIMENTI]", "Visualizza=1"});
+    amb.esegui("DELETE FROM T_Suggerimenti");
+    amb.esegui("INSERT INTO T_Suggerimenti (Codice, Descrizione, English) VALUES (1, 'uno', 'one')");
+    amb.esegui("INSERT INTO T_Suggerimenti (Codice, Descrizione, English) VALUES (2, 'due', NULL)");
+    LeggiConfigurazione();
+    G().Impostazioni.Lingua = QStringLiteral("English");
+    ApriArchivio();
+    {
+        FrmTip tip;
+        QVERIFY(tip.chkLoadTipsAtStartup->isChecked());
+        tip.MostraSuggerimento(2);
+        // The English column is Null for this tip: it shows empty.
+        QCOMPARE(tip.lblTipText->text(), QString());
+        // Past the last tip comes the first.
+        tip.cmdNextTip->click();
+        QCOMPARE(tip.CodiceCorrente(), 1);
+        QCOMPARE(tip.lblTipText->text(), QStringLiteral("one"));
+        tip.chkLoadTipsAtStartup->click();
+        tip.cmdOK->click();
+    }
+    QCOMPARE(ini::readProfileString("SUGGERIMENTI", "Visualizza", "", amb.ini()), QStringLiteral("0"));
+    ChiudiArchivio();
+}
+
+void TestDialoghi::informazioni()
+{
+    Ambiente amb(false);
+    G().Impostazioni.CognomeNome = QStringLiteral("Rossi Gino");
+    G().Impostazioni.RagioneSociale = QStringLiteral("Trattoria da Gino");
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.06.0195"));
+    Informazioni info;
+    QCOMPARE(info.lblVersion->text(), QStringLiteral("Versione  1.6.195"));
+    QCOMPARE(info.lblUser->text(), QStringLiteral("Rossi Gino"));
+    QCOMPARE(info.lblCompany->text(), QStringLiteral("Trattoria da Gino"));
+    QVERIFY(info.windowTitle().endsWith(QStringLiteral("Pradimor Doru Vaze")));
+}
+
+void TestDialoghi::versione_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("leading zeros go") << "1.06.0195" << "1.6.195";
+    QTest::newRow("two parts") << "0.1" << "0.1.0";
+}
+
+void TestDialoghi::versione()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, testo);
+    QCOMPARE(shell::TestoVersione(file), testo);
+}
+
+QTEST_MAIN(TestDialoghi)
+#include "tst_dialoghi.moc"

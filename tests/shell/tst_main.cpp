@@ -1,0 +1,330 @@
+// The main window's frame: the menu tree as built, shortcuts of disabled and
+// hidden items, the toolbar and its print dispatcher, the status bar and its
+// timers, the hide-amounts option and the window list.
+
+#include "Ambiente.h"
+#include "FinestraProva.h"
+
+#include "shell/Main.h"
+
+#include "services/Messaggi.h"
+#include "platform/ini/ProfileFile.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QMenu* menuDi(QAction* a)
+{
+    for (QObject* o : a->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o))
+            return m;
+    return nullptr;
+}
+
+void caricaTestiFinti()
+{
+    QStringList t;
+    for (int i = 0; i <= 600; ++i)
+        t << QStringLiteral("E%1").arg(i);
+    t[0].clear();
+    G().TestiMessaggi = t;
+}
+
+} // namespace
+
+class TestMain : public QObject {
+    Q_OBJECT
+private slots:
+    void albero_data();
+    void albero();
+    void ordineDeiMenu();
+    void scorciatoie();
+    void toolbar();
+    void pulsanteStampe_data();
+    void pulsanteStampe();
+    void barraStato();
+    void orologio();
+    void nascondiImporti();
+    void elencoFinestre();
+};
+
+void TestMain::albero_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("contenitore");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("scorciatoia");
+    QTest::addColumn<bool>("visibile");
+    QTest::addColumn<bool>("abilitata");
+
+    QTest::newRow("new") << "Menu_01_01" << "Menu_01" << "&Nuovo ..." << "Ctrl+N" << true << false;
+    QTest::newRow("competition card hidden") << "Menu_01_14" << "Menu_01" << "Scheda Gara" << "Ctrl+A" << false << false;
+    QTest::newRow("exit") << "Menu_01_09" << "Menu_01" << "&Esci" << "Ctrl+Q" << true << true;
+    QTest::newRow("paste") << "Menu_07_05" << "Menu_07" << "Incolla Testo Esterno" << "Ctrl+V" << true << true;
+    QTest::newRow("suppliers, two blanks") << "Menu_09_01" << "Menu_09" << "&Anagrafica  Fornitori" << "Ctrl+G"
+                                           << true << true;
+    QTest::newRow("moved products, submenu") << "Menu_03_01_03" << "Menu_03_01"
+                                             << "Elenco Prodotti  Movimentati a Magazzino" << "" << true << true;
+    QTest::newRow("quote list") << "Menu_03_07_01" << "Menu_03_07" << "Elenco Completo" << "" << true << false;
+    QTest::newRow("calculator under Utilita") << "Menu_01_10" << "Menu_08" << "Calcolatrice" << "" << true << true;
+    QTest::newRow("external backup") << "Menu_08_03_07" << "Menu_08_03"
+                                     << QString::fromUtf8("Esegui Copia su Unità Esterna") << "" << true << true;
+    QTest::newRow("assistance hidden") << "Menu_08_10_01" << "Menu_08" << "Crea Archivio per Assistenza Tecnica"
+                                       << "" << false << false;
+    QTest::newRow("about") << "Menu_05_02" << "Menu_05" << "&Informazioni su ..." << "" << true << true;
+    QTest::newRow("statistics print") << "Menu_03_22" << "Menu_03" << "Statistiche" << "" << true << true;
+}
+
+void TestMain::albero()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, contenitore);
+    QFETCH(QString, caption);
+    QFETCH(QString, scorciatoia);
+    QFETCH(bool, visibile);
+    QFETCH(bool, abilitata);
+
+    Ambiente amb(false);
+    Main m;
+    auto* a = m.findChild<QAction*>(nome);
+    QVERIFY(a);
+    QCOMPARE(a, m.Voce(nome));
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->shortcut(), QKeySequence(scorciatoia));
+    QCOMPARE(a->isVisible(), visibile);
+    QCOMPARE(m.StatoVoce(nome), abilitata);
+    QMenu* menu = menuDi(a);
+    QVERIFY(menu);
+    QCOMPARE(menu->objectName(), contenitore);
+}
+
+void TestMain::ordineDeiMenu()
+{
+    Ambiente amb(false);
+    Main m;
+    QStringList titoli;
+    for (QAction* a : m.menuBar()->actions())
+        titoli << a->text();
+    QCOMPARE(titoli, (QStringList{" &File", "&Modifica", "&Gestione", " &Operazioni", "&Magazzino", "&Stampe",
+                                  QString::fromUtf8("&Utilità"), "&Finestra", "Guida in &Linea"}));
+    QCOMPARE(m.windowTitle(), QStringLiteral(" Pradimor Doru Vaze"));
+}
+
+void TestMain::scorciatoie()
+{
+    Ambiente amb(false);
+    int gare = 0;
+    shell::RegistraFinestra({"SchedaGara", "SCHEDAGARA", "GARA", [&gare] {
+                                 ++gare;
+                                 return new FinestraProva("SchedaGara", "SCHEDAGARA");
+                             }});
+    Main m;
+    m.show();
+    m.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    auto* ricette = new FinestraProva("Ricette", "RICETTE");
+    G().FormAttivo = QStringLiteral("RICETTE");
+
+    // New is disabled until a window switches its group on.
+    QTest::keyClick(&m, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(ricette->nuovo, 0);
+    m.ConfiguraTasti_Menu(1);
+    QTest::keyClick(&m, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(ricette->nuovo, 1);
+
+    // A hidden item's shortcut does nothing, also once it is enabled.
+    m.AbilitaVoce("Menu_01_14", true);
+    QTest::keyClick(&m, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(gare, 0);
+    delete ricette;
+}
+
+void TestMain::toolbar()
+{
+    Ambiente amb(false);
+    Main m;
+    QStringList chiavi, testi;
+    for (QToolButton* b : m.BarraStrumenti()->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (b->objectName().isEmpty() || b->objectName().startsWith("qt_"))
+            continue;   // the toolbar's own extension button
+        chiavi << b->objectName();
+        testi << b->text();
+    }
+    QCOMPARE(chiavi, (QStringList{"Prodotti", "Ricette", "Menu", "ListaSpesa", "Preventivi", "Operazioni",
+                                  "AnalisiCosti", "SchedaCoperti", "Magazzino", "Stampe", "Utilita", "Ricerca",
+                                  "Uscita"}));
+    QCOMPARE(testi.at(6), QStringLiteral("Analisi costi"));
+    QCOMPARE(testi.at(10), QString::fromUtf8("Utilità"));
+    // The translator leaves the toolbar alone.
+    QVERIFY(m.BarraStrumenti()->property("nonTradurre").toBool());
+    // A drop-down list in its designed order, separators included.
+    QStringList voci;
+    for (QAction* a : m.Pulsante("Operazioni")->menu()->actions())
+        voci << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(voci, (QStringList{"Analisi Costi", "Scheda Coperti", "-", "Preventivi", "Spesa Menu"}));
+
+    // "Nuova Ricetta" writes the recipe key whatever window is active.
+    G().FormAttivo = QStringLiteral("PRODOTTI");
+    auto* ricette = new FinestraProva("Ricette", "RICETTE");
+    m.Toolbar1_ButtonMenuClick("Ricette", "nuovaricetta");
+    QCOMPARE(G().FormAttivo, QStringLiteral("RICETTE"));
+    QCOMPARE(ricette->nuovo, 1);
+    delete ricette;
+}
+
+void TestMain::pulsanteStampe_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<bool>("voceAbilitata");
+    QTest::addColumn<int>("stampe");
+    QTest::addColumn<int>("boxes");
+
+    QTest::newRow("empty tag") << "" << true << 0 << 0;
+    QTest::newRow("disabled print item") << "Menu_03_09" << false << 0 << 0;
+    QTest::newRow("enabled print item") << "Menu_03_09" << true << 1 << 0;
+    QTest::newRow("not a print name") << "Menu_06_01" << true << 0 << 1;
+}
+
+void TestMain::pulsanteStampe()
+{
+    QFETCH(QString, tag);
+    QFETCH(bool, voceAbilitata);
+    QFETCH(int, stampe);
+    QFETCH(int, boxes);
+
+    Ambiente amb(false);
+    caricaTestiFinti();
+    int eseguite = 0;
+    int destinazione = -1;
+    Main m;
+    shell::RegistraComando("Menu_03_09", [&] { ++eseguite; destinazione = m.DestinazioneStampa(); });
+    m.AbilitaVoce("Menu_03_09", voceAbilitata);
+    m.ImpostaTagStampe(tag, QString());
+    m.Pulsante("Stampe")->click();
+    QCOMPARE(eseguite, stampe);
+    QCOMPARE(amb.boxes.size(), boxes);
+    if (boxes) {
+        QCOMPARE(amb.boxes.first().testo, QStringLiteral("E213"));
+        QCOMPARE(amb.boxes.first().stile, 48);
+    }
+    if (stampe)
+        QCOMPARE(destinazione, 0);
+}
+
+void TestMain::barraStato()
+{
+    Ambiente amb(false);
+    Main m;
+    m.resize(900, 600);
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    QCOMPARE(G().PannelliStato, static_cast<InterfacciaStato*>(&m));
+
+    // Layout: the date at the right end, the free text left of it, the coded
+    // messages up to just before the free text.
+    m.DisponiBarraStato();
+    const int larghezza = m.BarraStato()->width();
+    QCOMPARE(m.PannelloData()->geometry().right() + 1, larghezza - 3);
+    QCOMPARE(m.PannelloStato()->geometry().right() + 1, m.PannelloData()->x());
+    QCOMPARE(m.PannelloMessaggi()->geometry().right() + 1, m.PannelloStato()->x() - 2);
+    QCOMPARE(m.PannelloMessaggi()->x(), 2);
+
+    // A free text is cleared by the five-second timer, a kept one is not
+    // (until the timer runs again).
+    ScriviStato(QStringLiteral("Salvato"));
+    QCOMPARE(m.PannelloStato()->text(), QStringLiteral(" Salvato"));
+    QVERIFY(m.TimerSt()->isActive());
+    QCOMPARE(m.TimerSt()->interval(), 5000);
+    m.TimerSt_Timer();
+    QCOMPARE(m.PannelloStato()->text(), QStringLiteral(" "));
+    QVERIFY(!m.TimerSt()->isActive());
+    ScriviStato(QStringLiteral("Fisso"), true);
+    QVERIFY(!m.TimerSt()->isActive());
+
+    // The timers stop and start together around long file work.
+    QVERIFY(m.Timer1()->isActive());
+    QCOMPARE(m.Timer1()->interval(), 60000);
+    AttivaTimer(QStringLiteral("OFF"));
+    QVERIFY(!m.Timer1()->isActive());
+    QVERIFY(!m.TimerSt()->isActive());
+    AttivaTimer(QStringLiteral("ON"));
+    QVERIFY(m.Timer1()->isActive());
+    QVERIFY(m.TimerSt()->isActive());
+}
+
+void TestMain::orologio()
+{
+    QCOMPARE(Main::TestoData(QDate(2025, 3, 3)), QString::fromUtf8("lunedì, 3 marzo 2025"));
+    QCOMPARE(Main::TestoData(QDate(2024, 12, 29)), QStringLiteral("domenica, 29 dicembre 2024"));
+    Ambiente amb(false);
+    Main m;
+    m.Timer1_Timer();
+    QCOMPARE(m.PannelloData()->text(), Main::TestoData(QDate::currentDate()));
+}
+
+void TestMain::nascondiImporti()
+{
+    Ambiente amb(false);
+    amb.scriviIni();
+    caricaTestiFinti();
+    int aggiornamenti = 0;
+    auto* ricette = new FinestraProva("Ricette", "RICETTE");
+    Finestre().aggiungiProcedura(ricette, proc::Aggiorna, [&](const QVariantList&) {
+        ++aggiornamenti;
+        return QVariant();
+    });
+    Main m;
+    QAction* voce = m.Voce("Menu_01_03");
+
+    QVERIFY(m.EseguiVoce("Menu_01_03"));
+    QVERIFY(voce->isChecked());
+    QCOMPARE(int(G().Impostazioni.Nascondi), -1);
+    QCOMPARE(ini::readProfileString("PREFERENZE", "Nascondi", "x", amb.ini()), QStringLiteral("-1"));
+    QCOMPARE(m.VoceToolbar("Utilita", "NascoImpo")->text(), QStringLiteral("E385"));
+    QCOMPARE(aggiornamenti, 1);
+
+    // Through the menu the tick is the command's, not the toolkit's.
+    voce->trigger();
+    QVERIFY(!voce->isChecked());
+    QCOMPARE(int(G().Impostazioni.Nascondi), 0);
+    QCOMPARE(ini::readProfileString("PREFERENZE", "Nascondi", "x", amb.ini()), QStringLiteral("0"));
+    QCOMPARE(m.VoceToolbar("Utilita", "NascoImpo")->text(), QStringLiteral("E386"));
+    QCOMPARE(aggiornamenti, 2);
+    delete ricette;
+}
+
+void TestMain::elencoFinestre()
+{
+    Ambiente amb(false);
+    shell::RegistraFinestra({"Prodotti", "PRODOTTI", "", [] { return new FinestraProva("Prodotti", "PRODOTTI"); }});
+    shell::RegistraFinestra({"Ricette", "RICETTE", "", [] { return new FinestraProva("Ricette", "RICETTE"); }});
+    Main m;
+    m.show();
+    QMenu* finestre = m.findChild<QMenu*>("Menu_04");
+    QVERIFY(finestre);
+    emit finestre->aboutToShow();
+    QVERIFY(finestre->actions().isEmpty());
+
+    QWidget* prodotti = m.ApriFinestra("Prodotti");
+    QWidget* ricette = m.ApriFinestra("Ricette");
+    QVERIFY(prodotti && ricette);
+    emit finestre->aboutToShow();
+    QCOMPARE(finestre->actions().size(), 2);
+    QVERIFY(finestre->actions().at(0)->text().contains("Prodotti"));
+    QCOMPARE(m.AreaMdi()->activeSubWindow()->widget(), ricette);
+    finestre->actions().at(0)->trigger();
+    QCOMPARE(m.AreaMdi()->activeSubWindow()->widget(), prodotti);
+}
+
+QTEST_MAIN(TestMain)
+#include "tst_main.moc"

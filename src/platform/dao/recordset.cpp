@@ -456,7 +456,11 @@ struct RecordsetImpl {
         }
     }
 
-    // The row after (or before) the current key in index order.
+    // The row after (or before) the current key in index order. NULL keys
+    // sort first. Moving forward from a key without NULLs is one row-value
+    // range query; otherwise the candidates are tried from the longest equal
+    // key prefix down, each an index range of its own:
+    //   prefix equal and k_j beyond v_j, then (backwards) prefix equal and k_j NULL.
     void tableStep(bool forward)
     {
         const int nk = int(keyCols.size());
@@ -464,58 +468,70 @@ struct RecordsetImpl {
         for (int k = 0; k < nk; ++k)
             if (cells[size_t(keyCells[size_t(k)])].type == SQLITE_NULL)
                 nullMask |= quint64(1) << k;
-        const quint64 key = (quint64(forward ? kNext : kPrev) << 56) | nullMask;
-        QList<int> bindOrder;      // which key (nk = rowid) each '?' takes
-        sqlite3_stmt* st = owned.value(key, nullptr);
-        if (!st) {
-            QString cond;
-            if (nullMask == 0) {
+        auto keyCell = [&](int k) -> const Cell& {
+            return k < nk ? cells[size_t(keyCells[size_t(k)])] : cells[size_t(stride - 1)];
+        };
+        auto keyName = [&](int k) { return k < nk ? quoteIdent(keyCols[k]) : QStringLiteral("rowid"); };
+        if (forward && nullMask == 0) {
+            sqlite3_stmt* st = ownedStmt(quint64(kNext) << 56, [&] {
                 QStringList l, r;
-                for (int k = 0; k < nk; ++k) {
-                    l.append(quoteIdent(keyCols[k]));
+                for (int k = 0; k <= nk; ++k) {
+                    l.append(keyName(k));
                     r.append(QStringLiteral("?%1").arg(k + 1));
                 }
-                l.append(QStringLiteral("rowid"));
-                r.append(QStringLiteral("?%1").arg(nk + 1));
-                cond = nk == 0 ? QStringLiteral("rowid %1 ?1").arg(forward ? u'>' : u'<')
-                               : QStringLiteral("(%1) %2 (%3)").arg(l.join(u','), forward ? QStringLiteral(">") : QStringLiteral("<"), r.join(u','));
-            } else {
-                // Null keys sort first; spell the comparison out column by column.
-                QString tail = QStringLiteral("rowid %1 ?%2").arg(forward ? u'>' : u'<').arg(nk + 1);
-                for (int k = nk - 1; k >= 0; --k) {
-                    const QString c = quoteIdent(keyCols[k]);
-                    const bool isNull = nullMask & (quint64(1) << k);
-                    QString beyond, equal;
-                    if (isNull) {
-                        beyond = forward ? c + QStringLiteral(" IS NOT NULL") : QStringLiteral("0");
-                        equal = c + QStringLiteral(" IS NULL");
-                    } else {
-                        beyond = forward ? QStringLiteral("%1 > ?%2").arg(c).arg(k + 1)
-                                         : QStringLiteral("(%1 < ?%2 OR %1 IS NULL)").arg(c).arg(k + 1);
-                        equal = QStringLiteral("%1 = ?%2").arg(c).arg(k + 1);
-                    }
-                    tail = QStringLiteral("(%1 OR (%2 AND %3))").arg(beyond, equal, tail);
-                }
-                cond = tail;
-            }
-            const QString sql = selectHead() + QStringLiteral(" WHERE ") + cond + QStringLiteral(" ORDER BY ")
-                                + orderList(!forward) + QStringLiteral(" LIMIT 1");
-            st = db->prepareOwned(sql);
-            owned.insert(key, st);
-        }
-        for (int k = 0; k < nk; ++k)
-            if (!(nullMask & (quint64(1) << k)))
-                bindCell(st, k + 1, cells[size_t(keyCells[size_t(k)])]);
-        bindCell(st, nk + 1, cells[size_t(stride - 1)]);
-        if (fetchInto(st)) {
-            bof = eof = false;
-        } else {
-            // Keep the key values so that a step back finds the last row.
-            if (forward)
-                eof = true;
+                const QString cond = nk == 0 ? QStringLiteral("rowid > ?1")
+                                             : QStringLiteral("(%1) > (%2)").arg(l.join(u','), r.join(u','));
+                return selectHead() + QStringLiteral(" WHERE ") + cond + QStringLiteral(" ORDER BY ") + orderList(false)
+                       + QStringLiteral(" LIMIT 1");
+            });
+            for (int k = 0; k <= nk; ++k)
+                bindCell(st, k + 1, keyCell(k));
+            if (fetchInto(st))
+                bof = eof = false;
             else
-                bof = true;
+                eof = true;
+            return;
         }
+        for (int j = nk; j >= 0; --j) {
+            const bool jNull = j < nk && (nullMask & (quint64(1) << j));
+            for (int variant = 0; variant < 2; ++variant) {
+                // variant 0: k_j beyond v_j; variant 1 (backwards, nullable k_j): k_j IS NULL.
+                if (variant == 1 && (forward || j == nk || jNull))
+                    continue;
+                if (variant == 0 && jNull && !forward)
+                    continue;          // nothing sorts before NULL
+                const quint64 prefixNulls = nullMask & ((quint64(1) << j) - 1);
+                const quint64 key = (quint64(forward ? kNext : kPrev) << 56) | (quint64(j + 1) << 40)
+                                    | (quint64(variant) << 39) | prefixNulls;
+                sqlite3_stmt* st = ownedStmt(key, [&] {
+                    QStringList cond;
+                    for (int k = 0; k < j; ++k)
+                        cond.append((prefixNulls & (quint64(1) << k)) ? keyName(k) + QStringLiteral(" IS NULL")
+                                                                      : QStringLiteral("%1 = ?%2").arg(keyName(k)).arg(k + 1));
+                    if (variant == 1)
+                        cond.append(keyName(j) + QStringLiteral(" IS NULL"));
+                    else if (jNull)
+                        cond.append(keyName(j) + QStringLiteral(" IS NOT NULL"));
+                    else
+                        cond.append(QStringLiteral("%1 %2 ?%3").arg(keyName(j), forward ? QStringLiteral(">") : QStringLiteral("<")).arg(j + 1));
+                    return selectHead() + QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND "))
+                           + QStringLiteral(" ORDER BY ") + orderList(!forward) + QStringLiteral(" LIMIT 1");
+                });
+                for (int k = 0; k < j; ++k)
+                    if (!(prefixNulls & (quint64(1) << k)))
+                        bindCell(st, k + 1, keyCell(k));
+                if (variant == 0 && !jNull)
+                    bindCell(st, j + 1, keyCell(j));
+                if (fetchInto(st)) {
+                    bof = eof = false;
+                    return;
+                }
+            }
+        }
+        if (forward)
+            eof = true;
+        else
+            bof = true;
     }
 
     bool tableFetchRowid(qint64 rowid)
@@ -615,7 +631,7 @@ struct RecordsetImpl {
         if (bof)
             noCurrent();
         if (isTable()) {
-            if (eof && !hasCurrent)
+            if (eof)
                 tableMoveEnd(true);
             else
                 tableStep(false);

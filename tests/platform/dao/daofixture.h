@@ -20,6 +20,7 @@ inline const char* const kSchema[] = {
         "Data" DATETIME, "Porzioni" SMALLINT, "Note" LONGTEXT COLLATE JETTEXT))",
     R"(CREATE UNIQUE INDEX "Prodotti.Id_Prodotto" ON "Prodotti"("Id_Prodotto"))",
     R"(CREATE INDEX "Prodotti.Descrizione" ON "Prodotti"("Descrizione"))",
+    R"(CREATE INDEX "Prodotti.Data" ON "Prodotti"("Data"))",
     R"(CREATE TABLE "Prodotti_Ext" ("ext_Id_Prodotto" INTEGER, "ext_Giacenza" DOUBLE,
         "ext_CodiceBarre" TEXT(20) COLLATE JETTEXT))",
     R"(CREATE UNIQUE INDEX "Prodotti_Ext.Id_Prodotto" ON "Prodotti_Ext"("ext_Id_Prodotto"))",

@@ -1,0 +1,409 @@
+// Recordsets: seeks on named indexes, traversal order, AutoNumber before
+// Update, edits written back through joins, value conversion and the Jet
+// error numbers.
+
+#include "daofixture.h"
+
+#include <QtTest>
+
+using namespace dao;
+
+Q_DECLARE_METATYPE(QVariantList)
+
+namespace {
+
+QString text(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("<null>");
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime: return v.toDateTime().toString(Qt::ISODate);
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 12);
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default: return v.toString();
+    }
+}
+
+template <typename F>
+int errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const DaoError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestRecordset : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    Workspace ws;
+    Database db;
+
+    QVariant scalar(const QString& sql)
+    {
+        Recordset rs = db.OpenRecordset(sql, dbOpenSnapshot);
+        return rs.Eof() ? QVariant(QStringLiteral("<no row>")) : rs.Fields(0).Value();
+    }
+
+private slots:
+    void init()
+    {
+        db.Close();
+        db = ws.OpenDatabase(daotest::makeFixture(dir), daotest::kPassword);
+    }
+    void cleanupTestCase() { db.Close(); }
+
+    void seek_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QVariantList>("keys");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("found");   // empty: NoMatch
+        // Prodotti and Prodotti_Ext both have an index called Id_Prodotto.
+        QTest::newRow("= on Prodotti") << "Prodotti" << "Id_Prodotto" << "=" << QVariantList{3} << "Descrizione" << "burro";
+        QTest::newRow("= on Prodotti_Ext") << "Prodotti_Ext" << "Id_Prodotto" << "=" << QVariantList{3} << "ext_Giacenza" << "4";
+        QTest::newRow("= no match") << "Prodotti_Ext" << "Id_Prodotto" << "=" << QVariantList{2} << "ext_Id_Prodotto" << "";
+        QTest::newRow(">=") << "Prodotti_Ext" << "Id_Prodotto" << ">=" << QVariantList{2} << "ext_Id_Prodotto" << "3";
+        QTest::newRow(">= equal") << "Prodotti_Ext" << "Id_Prodotto" << ">=" << QVariantList{3} << "ext_Id_Prodotto" << "3";
+        QTest::newRow(">") << "Prodotti_Ext" << "Id_Prodotto" << ">" << QVariantList{3} << "ext_Id_Prodotto" << "5";
+        QTest::newRow("> past the end") << "Prodotti_Ext" << "Id_Prodotto" << ">" << QVariantList{5} << "ext_Id_Prodotto" << "";
+        QTest::newRow("<=") << "Prodotti_Ext" << "Id_Prodotto" << "<=" << QVariantList{4} << "ext_Id_Prodotto" << "3";
+        QTest::newRow("<") << "Prodotti_Ext" << "Id_Prodotto" << "<" << QVariantList{3} << "ext_Id_Prodotto" << "1";
+        QTest::newRow("< before the start") << "Prodotti_Ext" << "Id_Prodotto" << "<" << QVariantList{1} << "ext_Id_Prodotto" << "";
+        QTest::newRow("text key converts") << "Prodotti" << "Id_Prodotto" << "=" << QVariantList{QStringLiteral("4")} << "Id_Prodotto" << "4";
+        QTest::newRow("text index ignores case and accents")
+            << "Prodotti" << "Descrizione" << "=" << QVariantList{QStringLiteral("PERU CAFFÈ")} << "Id_Prodotto" << "4";
+        QTest::newRow("composite, prefix") << "AnalisiCosti" << "PrimaryKey" << "=" << QVariantList{1} << "Valore" << "40";
+        QTest::newRow("composite, all keys") << "AnalisiCosti" << "PrimaryKey" << "=" << QVariantList{1, 1, 2} << "Valore" << "30";
+        QTest::newRow("composite >= prefix") << "AnalisiCosti" << "PrimaryKey" << ">=" << QVariantList{1, 2} << "Valore" << "20";
+        QTest::newRow("composite < searches backwards") << "AnalisiCosti" << "PrimaryKey" << "<" << QVariantList{2} << "Valore" << "20";
+    }
+    void seek()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, index);
+        QFETCH(QString, op);
+        QFETCH(QVariantList, keys);
+        QFETCH(QString, field);
+        QFETCH(QString, found);
+        Recordset rs = db.OpenRecordset(table);
+        QCOMPARE(rs.Type(), dbOpenTable);
+        rs.setIndex(index);
+        rs.Seek(op, keys);
+        QCOMPARE(rs.NoMatch(), found.isEmpty());
+        if (found.isEmpty())
+            QCOMPARE(errorOf([&] { rs.Fields(field).Value(); }), err::NoCurrentRecord);
+        else
+            QCOMPARE(text(rs.Fields(field).Value()), found);
+    }
+
+    void traversal_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("no index: key order") << "Prodotti" << "" << "Id_Prodotto" << "1 2 3 4 5";
+        QTest::newRow("text index") << "Prodotti" << "Descrizione" << "Id_Prodotto" << "2 5 3 4 1";
+        QTest::newRow("index with a Null key") << "Prodotti" << "Data" << "Id_Prodotto" << "3 4 2 1 5";
+        QTest::newRow("no index: composite primary key") << "AnalisiCosti" << "" << "Valore" << "40 30 20 10";
+        QTest::newRow("index of the same name on another table") << "Prodotti_Ext" << "Id_Prodotto" << "ext_Id_Prodotto" << "1 3 5";
+    }
+    void traversal()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, index);
+        QFETCH(QString, field);
+        QFETCH(QString, order);
+        Recordset rs = db.OpenRecordset(table);
+        if (!index.isEmpty())
+            rs.setIndex(index);
+        rs.MoveFirst();
+        QStringList forward, backward;
+        while (!rs.Eof()) {
+            forward.append(text(rs[field].Value()));
+            rs.MoveNext();
+        }
+        QCOMPARE(forward.join(u' '), order);
+        rs.MoveLast();
+        while (!rs.Bof()) {
+            backward.prepend(text(rs[field].Value()));
+            rs.MovePrevious();
+        }
+        QCOMPARE(backward.join(u' '), order);
+        QCOMPARE(rs.RecordCount(), forward.size());
+    }
+
+    void seekThenWalk()
+    {
+        Recordset rs = db.OpenRecordset("Prodotti", dbOpenTable);
+        rs.setIndex("Descrizione");
+        rs.Seek(">=", QStringLiteral("b"));
+        QCOMPARE(rs["Descrizione"].Value().toString(), QStringLiteral("burro"));
+        rs.MoveNext();
+        QCOMPARE(rs["Descrizione"].Value().toString(), QStringLiteral("Perù caffè"));
+        rs.MoveNext();
+        rs.MoveNext();
+        QVERIFY(rs.Eof());
+        QCOMPARE(errorOf([&] { rs.MoveNext(); }), err::NoCurrentRecord);
+        rs.MovePrevious();
+        QCOMPARE(rs["Descrizione"].Value().toString(), QStringLiteral("Zucchine"));
+        QCOMPARE(errorOf([&] { rs.Seek("=", QVariantList{1}); rs.Seek("~", QVariantList{1}); }), err::InvalidArgument);
+    }
+
+    void autoNumberBeforeUpdate()
+    {
+        Recordset a = db.OpenRecordset("Prodotti");
+        Recordset b = db.OpenRecordset("SELECT * FROM Prodotti WHERE Id_Prodotto < 0", dbOpenDynaset);
+        a.AddNew();
+        const QVariant idA = a["Id_Prodotto"].Value();
+        b.AddNew();
+        const QVariant idB = b["Id_Prodotto"].Value();
+        QCOMPARE(idA.toInt(), 6);
+        QCOMPARE(idB.toInt(), 7);
+        a["Descrizione"] = QStringLiteral("Nuovo A");
+        b["Descrizione"] = QStringLiteral("Nuovo B");
+        b.Update();
+        a.Update();
+        QCOMPARE(scalar("SELECT Descrizione FROM Prodotti WHERE Id_Prodotto = 6").toString(), QStringLiteral("Nuovo A"));
+        QCOMPARE(scalar("SELECT Descrizione FROM Prodotti WHERE Id_Prodotto = 7").toString(), QStringLiteral("Nuovo B"));
+        // The dynaset shows its new row at its end.
+        QCOMPARE(b.RecordCount(), 1);
+        b.setBookmark(b.LastModified());
+        QCOMPARE(b["Id_Prodotto"].Value().toInt(), 7);
+        // A new row in a table without rows of its own still numbers after the rest.
+        Recordset ing = db.OpenRecordset("Ingredienti");
+        ing.AddNew();
+        QCOMPARE(ing["Id_Ingrediente"].Value().toInt(), 5);
+        ing.CancelUpdate();
+        QVERIFY(!ing.EditInProgress());
+    }
+
+    void joinDynasetWritesEachColumnToItsRow()
+    {
+        Recordset rs = db.OpenRecordset(
+            "SELECT Ingredienti.Id_Ingrediente, Ingredienti.Quantita, Prodotti.Descrizione, Prodotti.Prezzo "
+            "FROM Ingredienti INNER JOIN Prodotti ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto "
+            "WHERE Ingredienti.Id_Ricetta = 7 ORDER BY Ingredienti.Posizione");
+        QCOMPARE(rs.Type(), dbOpenDynaset);
+        QVERIFY(rs.Updatable());
+        rs.MoveNext();
+        QCOMPARE(rs["Descrizione"].Value().toString(), QStringLiteral("burro"));
+        rs.Edit();
+        rs["Quantita"] = QStringLiteral("0,25");
+        rs["Prodotti.Prezzo"] = 9;
+        rs.Update();
+        QCOMPARE(rs["Quantita"].Value().toDouble(), 0.25);
+        QCOMPARE(scalar("SELECT Quantita FROM Ingredienti WHERE Id_Ingrediente = 2").toDouble(), 0.25);
+        QCOMPARE(scalar("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = 3").toDouble(), 9.0);
+        // Nothing else moved.
+        QCOMPARE(scalar("SELECT Quantita FROM Ingredienti WHERE Id_Ingrediente = 1").toDouble(), 0.5);
+        QCOMPARE(scalar("SELECT count(*) FROM Prodotti WHERE Prezzo = 9").toInt(), 1);
+    }
+
+    void sameColumnNameFromTwoTables()
+    {
+        Recordset rs = db.OpenRecordset(
+            "SELECT Prodotti.Id_UnitaMisura, T_UnitaMisura.Id_UnitaMisura, T_UnitaMisura.Sigla1, Prodotti.Descrizione "
+            "FROM Prodotti INNER JOIN T_UnitaMisura ON Prodotti.Id_UnitaMisura = T_UnitaMisura.Id_UnitaMisura "
+            "WHERE Prodotti.Id_Prodotto = 2");
+        QCOMPARE(rs["id_unitamisura"].SourceTable(), QStringLiteral("Prodotti"));
+        QCOMPARE(rs["T_UnitaMisura.Id_UnitaMisura"].SourceTable(), QStringLiteral("T_UnitaMisura"));
+        QCOMPARE(rs[2].Name(), QStringLiteral("Sigla1"));
+        rs.Edit();
+        rs["Sigla1"] = QStringLiteral("pz");
+        rs.Update();
+        QCOMPARE(scalar("SELECT Sigla1 FROM T_UnitaMisura WHERE Id_UnitaMisura = '040'").toString(), QStringLiteral("pz"));
+        QCOMPARE(scalar("SELECT count(*) FROM T_UnitaMisura WHERE Sigla1 = 'pz'").toInt(), 1);
+    }
+
+    void snapshotAndAggregatesAreReadOnly()
+    {
+        Recordset snap = db.OpenRecordset("SELECT * FROM Prodotti", dbOpenSnapshot);
+        QVERIFY(!snap.Updatable());
+        QCOMPARE(errorOf([&] { snap.Edit(); }), err::NotUpdatable);
+        QCOMPARE(errorOf([&] { snap.AddNew(); }), err::NotUpdatable);
+        Recordset grouped = db.OpenRecordset("SELECT Id_Tipo, Count(*) AS N FROM Prodotti GROUP BY Id_Tipo");
+        QVERIFY(!grouped.Updatable());
+        QCOMPARE(grouped["N"].Value().toInt(), 3);
+    }
+
+    void conversions_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("input");
+        QTest::addColumn<QString>("stored");    // as read back
+        QTest::addColumn<int>("error");
+        QTest::newRow("grouped regional number") << "Prezzo" << QVariant("1.234,5") << "1234.5" << 0;
+        QTest::newRow("decimal comma") << "Prezzo" << QVariant("12,5") << "12.5" << 0;
+        QTest::newRow("decimal point") << "Prezzo" << QVariant(" 12.5 ") << "12.5" << 0;
+        QTest::newRow("number") << "Prezzo" << QVariant(7.25) << "7.25" << 0;
+        QTest::newRow("no number") << "Prezzo" << QVariant("12,5 kg") << "" << err::ConversionError;
+        QTest::newRow("empty text into a number") << "Prezzo" << QVariant("") << "" << err::ConversionError;
+        QTest::newRow("Null into a number") << "Prezzo" << QVariant() << "<null>" << 0;
+        QTest::newRow("integer rounds half to even") << "Porzioni" << QVariant("2,5") << "2" << 0;
+        QTest::newRow("integer overflow") << "Porzioni" << QVariant(40000) << "" << err::ConversionError;
+        QTest::newRow("day/month/year") << "Data" << QVariant("05/03/2024") << "2024-03-05" << 0;
+        QTest::newRow("date and time") << "Data" << QVariant("5/3/24 10:30") << "2024-03-05T10:30:00" << 0;
+        QTest::newRow("QDate") << "Data" << QVariant(QDate(2023, 1, 2)) << "2023-01-02" << 0;
+        QTest::newRow("no such day") << "Data" << QVariant("31/02/2024") << "" << err::ConversionError;
+        QTest::newRow("no date") << "Data" << QVariant("domani") << "" << err::ConversionError;
+        QTest::newRow("Yes/No from bool") << "Congelato" << QVariant(true) << "true" << 0;
+        QTest::newRow("Yes/No from text") << "Congelato" << QVariant("Vero") << "true" << 0;
+        QTest::newRow("Yes/No from zero") << "Congelato" << QVariant(0) << "false" << 0;
+        QTest::newRow("text too long") << "Descrizione" << QVariant(QString(31, u'x')) << "" << err::FieldTooSmall;
+        QTest::newRow("text at its size") << "Descrizione" << QVariant(QString(30, u'x')) << QString(30, u'x') << 0;
+        QTest::newRow("number into text") << "Descrizione" << QVariant(12.5) << "12,5" << 0;
+        QTest::newRow("memo takes long text") << "Note" << QVariant(QString(300, u'y')) << QString(300, u'y') << 0;
+    }
+    void conversions()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, input);
+        QFETCH(QString, stored);
+        QFETCH(int, error);
+        Recordset rs = db.OpenRecordset("Prodotti");
+        rs.setIndex("Id_Prodotto");
+        rs.Seek("=", 1);
+        rs.Edit();
+        QCOMPARE(errorOf([&] { rs[field] = input; }), error);
+        if (error)
+            return;
+        rs.Update();
+        QCOMPARE(text(rs[field].Value()), stored);
+        QCOMPARE(text(scalar("SELECT " + field + " FROM Prodotti WHERE Id_Prodotto = 1")), stored);
+    }
+
+    void duplicateKey()
+    {
+        Recordset rs = db.OpenRecordset("Prodotti_Ext");
+        rs.AddNew();
+        rs["ext_Id_Prodotto"] = 3;
+        QCOMPARE(errorOf([&] { rs.Update(); }), err::DuplicateKey);
+        // The new row is still being edited and can be mended.
+        QVERIFY(rs.EditInProgress());
+        rs["ext_Id_Prodotto"] = 4;
+        rs.Update();
+        QCOMPARE(scalar("SELECT count(*) FROM Prodotti_Ext").toInt(), 4);
+        QCOMPARE(errorOf([&] { db.Execute("UPDATE Prodotti_Ext SET ext_Id_Prodotto = 1 WHERE ext_Id_Prodotto = 3", dbFailOnError); }),
+                 err::DuplicateKey);
+    }
+
+    void requiredField()
+    {
+        Recordset rs = db.OpenRecordset("T_UnitaMisura");
+        rs.AddNew();
+        rs["Sigla1"] = QStringLiteral("g");
+        QCOMPARE(errorOf([&] { rs.Update(); }), err::RequiredValue);
+    }
+
+    void errors()
+    {
+        Recordset rs = db.OpenRecordset("SELECT * FROM Prodotti WHERE Id_Prodotto = 1");
+        QCOMPARE(errorOf([&] { rs.Update(); }), err::UpdateWithoutEdit);
+        QCOMPARE(errorOf([&] { rs.CancelUpdate(); }), err::UpdateWithoutEdit);
+        QCOMPARE(errorOf([&] { rs["Prezzo"] = 1; }), err::UpdateWithoutEdit);
+        QCOMPARE(errorOf([&] { rs.Fields("Nessuno"); }), err::ItemNotFound);
+        rs.MoveNext();
+        QVERIFY(rs.Eof());
+        QCOMPARE(errorOf([&] { rs["Prezzo"].Value(); }), err::NoCurrentRecord);
+        QCOMPARE(errorOf([&] { rs.Edit(); }), err::NoCurrentRecord);
+
+        Recordset empty = db.OpenRecordset("SELECT * FROM Prodotti WHERE Id_Prodotto < 0");
+        QVERIFY(empty.Eof() && empty.Bof());
+        QCOMPARE(empty.RecordCount(), 0);
+        QCOMPARE(errorOf([&] { empty.MoveFirst(); }), err::NoCurrentRecord);
+
+        Recordset table = db.OpenRecordset("Prodotti");
+        QCOMPARE(errorOf([&] { table.Seek("=", 1); }), err::NoIndexSet);
+        QCOMPARE(errorOf([&] { table.setIndex("Nessuno"); }), err::NotAnIndex);
+        QCOMPARE(errorOf([&] { db.OpenRecordset("Nessuna"); }), err::NoSuchTable);
+        QCOMPARE(errorOf([&] { db.OpenRecordset("SELECT * FROM Prodotti", dbOpenTable); }), err::InvalidOperation);
+        QCOMPARE(errorOf([&] { db.Execute("SELECT * FROM Prodotti"); }), err::CannotExecuteSelect);
+        rs.Close();
+        QCOMPARE(errorOf([&] { rs.MoveFirst(); }), err::NotOpen);
+    }
+
+    void deleteRows()
+    {
+        Recordset rs = db.OpenRecordset("SELECT * FROM Ingredienti WHERE Id_Ricetta = 7");
+        QCOMPARE(rs.RecordCount(), 3);
+        rs.MoveNext();
+        rs.Delete();
+        QCOMPARE(errorOf([&] { rs["Quantita"].Value(); }), err::RecordDeleted);
+        QCOMPARE(rs.RecordCount(), 2);
+        rs.MoveNext();
+        QCOMPARE(rs["Id_Ingrediente"].Value().toInt(), 4);
+        rs.MovePrevious();
+        QCOMPARE(rs["Id_Ingrediente"].Value().toInt(), 1);
+        QCOMPARE(scalar("SELECT count(*) FROM Ingredienti").toInt(), 3);
+
+        Recordset table = db.OpenRecordset("Prodotti_Ext");
+        table.setIndex("Id_Prodotto");
+        table.Seek("=", 3);
+        table.Delete();
+        QCOMPARE(errorOf([&] { table["ext_Giacenza"].Value(); }), err::RecordDeleted);
+        table.MoveNext();
+        QCOMPARE(table["ext_Id_Prodotto"].Value().toInt(), 5);
+        QCOMPARE(table.RecordCount(), 2);
+    }
+
+    void bookmarks()
+    {
+        Recordset rs = db.OpenRecordset("SELECT * FROM Prodotti ORDER BY Descrizione");
+        rs.MoveNext();
+        rs.MoveNext();
+        const QVariant mark = rs.Bookmark();
+        const QString name = rs["Descrizione"].Value().toString();
+        rs.MoveLast();
+        rs.setBookmark(mark);
+        QCOMPARE(rs["Descrizione"].Value().toString(), name);
+
+        Recordset table = db.OpenRecordset("Prodotti");
+        table.setIndex("Descrizione");
+        table.Seek("=", QStringLiteral("burro"));
+        const QVariant tmark = table.Bookmark();
+        table.MoveFirst();
+        table.setBookmark(tmark);
+        QCOMPARE(table["Id_Prodotto"].Value().toInt(), 3);
+        table.MoveNext();   // still walks the index from there
+        QCOMPARE(table["Id_Prodotto"].Value().toInt(), 4);
+    }
+
+    void catalogue()
+    {
+        const TableDef t = db.TableDefs("prodotti");
+        QCOMPARE(t.name, QStringLiteral("Prodotti"));
+        const QList<std::pair<QString, DataType>> expected = {
+            {"Id_Prodotto", DataType::Long}, {"Descrizione", DataType::Text}, {"Prezzo", DataType::Double},
+            {"Congelato", DataType::Boolean}, {"Data", DataType::Date}, {"Porzioni", DataType::Integer},
+            {"Note", DataType::Memo}};
+        for (const auto& [name, type] : expected) {
+            QVERIFY2(t.field(name), qPrintable(name));
+            QCOMPARE(t.field(name)->type, type);
+        }
+        QVERIFY(t.field("Id_Prodotto")->autoNumber);
+        QCOMPARE(t.field("Descrizione")->size, 30);
+        QVERIFY(t.index("Id_Prodotto")->unique);
+        QVERIFY(!t.index("Descrizione")->unique);
+        QCOMPARE(db.TableDefs("AnalisiCosti").index("PrimaryKey")->fields,
+                 QStringList({"Colonna", "Riga", "Progr"}));
+        QVERIFY(db.TableNames().contains("x rptSpesamenu"));
+        QCOMPARE(errorOf([&] { db.TableDefs("Nessuna"); }), err::NoSuchTable);
+        Recordset rs = db.OpenRecordset("SELECT Descrizione, Prezzo * 2 AS Doppio FROM Prodotti");
+        QCOMPARE(rs["Descrizione"].Type(), DataType::Text);
+        QCOMPARE(rs["Descrizione"].Size(), 30);
+        QCOMPARE(rs["Doppio"].Type(), DataType::Double);
+        QCOMPARE(rs["Doppio"].SourceTable(), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordset)
+#include "tst_recordset.moc"

@@ -1,0 +1,726 @@
+// The configuration dialog driven offscreen: filling from the settings, what
+// the keys do, the checks before a save, the save and its reload, the
+// base-currency change (once, or not at all when it fails), the counter-value
+// currency, the exit button, the language and the waste option.
+
+#include "AmbienteConfigurazione.h"
+
+#include "platform/widgets/CodedItems.h"
+#include "services/Funzioni.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList kValute = {
+    QStringLiteral("[PREFERENZE]"),          QStringLiteral("DivisaAttuale=EUR"),
+    QStringLiteral("DivisaBase=EUR"),        QStringLiteral("DecBase=2"),
+    QStringLiteral("DivisaControvalore=USD"), QStringLiteral("DecControvalore=2"),
+    QStringLiteral("Lingua=Italiano"),
+};
+
+// Typed characters, each through the dialog's key handling.
+void Digita(QWidget* w, const QString& testo)
+{
+    for (QChar c : testo) {
+        QKeyEvent premuto(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &premuto);
+        QKeyEvent rilasciato(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &rilasciato);
+    }
+}
+
+void PerdeFuoco(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+
+int IndiceValuta(widgets::CodedCombo* combo, const QString& codice)
+{
+    for (int i = 0; i < combo->ListCount(); ++i)
+        if (combo->Code(i) == codice)
+            return i;
+    return -1;
+}
+
+void Scegli(widgets::CodedCombo* combo, const QString& codice)
+{
+    const int i = IndiceValuta(combo, codice);
+    QVERIFY2(i >= 0, qPrintable(codice));
+    combo->setListIndex(i);
+}
+
+bool Rosso(QWidget* w)
+{
+    return w->palette().color(QPalette::Base) == QColor(255, 0, 0);
+}
+
+// A dialog shown (so it has been activated) on the program's settings.
+std::unique_ptr<Configurazione> Apri()
+{
+    auto d = std::make_unique<Configurazione>();
+    d->show();
+    return d;
+}
+
+// Valid company data and folders.
+void Compila(Configurazione& d, const AmbienteConfigurazione& amb)
+{
+    const QStringList valori = {QStringLiteral("Trattoria da Gino"), QStringLiteral("Rossi Gino"),
+                                QStringLiteral("Via Roma 1"), QStringLiteral("20100"),
+                                QStringLiteral("Milano"), QStringLiteral("MI")};
+    for (int i = 0; i <= 5; ++i)
+        d.txt1(i)->setText(valori[i]);
+    d.txt2(0)->setText(amb.immagini);
+    d.txt2(1)->clear();
+    d.txt2(3)->clear();
+}
+
+} // namespace
+
+class TestConfigurazione : public QObject {
+    Q_OBJECT
+private slots:
+    void aperturaSenzaImpostazioni();
+    void aperturaDalleImpostazioni();
+    void opzioneNonValida();
+    void tasti_data();
+    void tasti();
+    void invioPassaAlCampoSeguente();
+    void regolaCartella_data();
+    void regolaCartella();
+    void lingueEBandiere();
+    void salvataggioERilettura();
+    void datiMancanti_data();
+    void datiMancanti();
+    void valuteOFoodCostMancanti_data();
+    void valuteOFoodCostMancanti();
+    void cambioDivisaBaseUnaVolta();
+    void cambioDivisaFallitoSiRipete();
+    void cambioSenzaTasso();
+    void controvaloreSenzaTasso();
+    void uscita_data();
+    void uscita();
+    void cambioLingua();
+    void opzioneScarto();
+};
+
+void TestConfigurazione::aperturaSenzaImpostazioni()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    auto d = Apri();
+
+    for (int i = 0; i <= 5; ++i)
+        QVERIFY(d->txt1(i)->text().isEmpty());
+    QCOMPARE(d->txt2(2)->text(), QStringLiteral("0"));
+    for (int i = 0; i <= 7; ++i)
+        QCOMPARE(d->SSCheck1(i)->isChecked(), i == 5);
+    QVERIFY(d->SSOption1(0)->isChecked());
+    QVERIFY(d->SSOption2(0)->isChecked());
+    QVERIFY(d->SSOption3(0)->isChecked());
+    QCOMPARE(d->CmbBase()->ListIndex(), -1);
+    QCOMPARE(d->CmbControvalore()->ListIndex(), -1);
+    QVERIFY(d->CmbBase()->ListCount() > 10);
+    QCOMPARE(d->CmbBase()->ListCount(), d->CmbControvalore()->ListCount());
+    QVERIFY(d->LblDivisa()->text().isEmpty());
+    QCOMPARE(d->CmbLingua()->count(), 2);
+    QCOMPARE(d->CmbLingua()->itemText(1), QStringLiteral("English"));
+    QCOMPARE(d->CmbLingua()->currentText(), QStringLiteral("Italiano"));
+    QCOMPARE(d->BandieraMostrata(), QStringLiteral("Italiano"));
+    QCOMPARE(StatoDialogoConfigurazione().EsitoConfigurazione, -1);
+
+    // Filling counted no edit; the first one switches Conferma on.
+    QVERIFY(d->DialogoAttivo());
+    QVERIFY(!d->SSCommand1(0)->isEnabled());
+    QVERIFY(!StatoDialogoConfigurazione().DatiModificati);
+    d->SSCheck1(4)->setChecked(true);
+    QVERIFY(d->SSCommand1(0)->isEnabled());
+    QVERIFY(StatoDialogoConfigurazione().DatiModificati);
+}
+
+void TestConfigurazione::aperturaDalleImpostazioni()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia({QStringLiteral("PercorsoImmagini=") + amb.immagini, QStringLiteral("[UTENTE]"),
+               QStringLiteral("RagioneSociale=Da Gino"), QStringLiteral("Cap=20100"),
+               QStringLiteral("[PREFERENZE]"), QStringLiteral("DivisaAttuale= eur"),
+               QStringLiteral("DivisaBase=eur"), QStringLiteral("DivisaControvalore=XYZ"),
+               QStringLiteral("UM=1"), QStringLiteral("Fisso=1"), QStringLiteral("ValoriNutri=0"),
+               QStringLiteral("DoruVaze=30,5"), QStringLiteral("Lingua=English"),
+               QStringLiteral("BarraStato=-1"), QStringLiteral("Wizard=-1"),
+               QStringLiteral("[SUGGERIMENTI]"), QStringLiteral("Visualizza=0")});
+    auto d = Apri();
+
+    QCOMPARE(d->txt1(0)->text(), QStringLiteral("Da Gino"));
+    QCOMPARE(d->txt1(3)->text(), QStringLiteral("20100"));
+    QCOMPARE(d->txt2(0)->text(), amb.immagini);
+    QCOMPARE(d->txt2(2)->text(), QStringLiteral("30,5"));
+    QVERIFY(d->SSCheck1(2)->isChecked());
+    QVERIFY(d->SSCheck1(6)->isChecked());
+    QVERIFY(!d->SSCheck1(1)->isChecked());
+    QVERIFY(!d->SSCheck1(5)->isChecked());
+    QVERIFY(d->SSOption1(1)->isChecked() && !d->SSOption1(0)->isChecked());
+    QVERIFY(d->SSOption2(1)->isChecked());
+    QVERIFY(d->SSOption3(0)->isChecked());
+    // A code stored in small letters and with a blank finds its currency; a
+    // code of no currency selects nothing.
+    QCOMPARE(d->CmbBase()->SelectedCode(), QStringLiteral("EUR"));
+    QCOMPARE(d->LblDivisa()->text(), QStringLiteral("Euro"));
+    QCOMPARE(d->CmbControvalore()->ListIndex(), -1);
+    QCOMPARE(d->CmbLingua()->currentText(), QStringLiteral("English"));
+    QCOMPARE(d->BandieraMostrata(), QStringLiteral("Inglese"));
+    QVERIFY(!d->SSCommand1(0)->isEnabled());
+}
+
+void TestConfigurazione::opzioneNonValida()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia({QStringLiteral("[PREFERENZE]"), QStringLiteral("UM=3"), QStringLiteral("DivisaBase=EUR")});
+    auto d = Apri();
+    // The filling stops at the option with the box "#025"; what follows keeps
+    // its designed state.
+    QVERIFY(amb.boxCon(QStringLiteral("#025")));
+    QVERIFY(!d->SSOption1(0)->isChecked() && !d->SSOption1(1)->isChecked());
+    QCOMPARE(d->CmbBase()->ListIndex(), -1);
+}
+
+void TestConfigurazione::tasti_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("prima");
+    QTest::addColumn<bool>("tuttoSelezionato");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("dopo");
+
+    QTest::newRow("company name refuses à over its whole text")
+        << "txt1_0" << "Trattoria" << true << QStringLiteral("\u00e0") << "";
+    QTest::newRow("company name replaced by a letter") << "txt1_0" << "Trattoria" << true << "a" << "a";
+    QTest::newRow("company name refuses à at its end")
+        << "txt1_0" << "Trattori" << false << QStringLiteral("a\u00e0") << "Trattoria";
+    QTest::newRow("surname takes à") << "txt1_1" << "" << true << QStringLiteral("Niccol\u00f2")
+                                     << QStringLiteral("Niccol\u00f2");
+    QTest::newRow("food cost takes a comma") << "txt2_2" << "" << true << "12,5" << "12,5";
+    QTest::newRow("food cost refuses the point") << "txt2_2" << "" << true << "12.5" << "125";
+    QTest::newRow("food cost refuses signs and letters") << "txt2_2" << "" << true << "-3e" << "3";
+    QTest::newRow("folders take any character") << "txt2_0" << "" << true << "/a.b-c" << "/a.b-c";
+}
+
+void TestConfigurazione::tasti()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, prima);
+    QFETCH(bool, tuttoSelezionato);
+    QFETCH(QString, digitato);
+    QFETCH(QString, dopo);
+
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    auto d = Apri();
+    auto* c = d->findChild<QLineEdit*>(casella);
+    QVERIFY(c);
+    c->setText(prima);
+    if (tuttoSelezionato)
+        c->selectAll();
+    else
+        c->end(false);
+    Digita(c, digitato);
+    QCOMPARE(c->text(), dopo);
+}
+
+void TestConfigurazione::invioPassaAlCampoSeguente()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    auto d = Apri();
+    QApplication::setActiveWindow(d.get());
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    d->txt1(0)->setFocus();
+    QTRY_VERIFY(d->txt1(0)->hasFocus());
+    d->txt1(0)->setText(QStringLiteral("Da Gino"));
+    QTest::keyClick(d->txt1(0), Qt::Key_Return);
+    QTRY_VERIFY(d->txt1(1)->hasFocus());
+    QCOMPARE(d->txt1(0)->text(), QStringLiteral("Da Gino"));
+    QVERIFY(d->isVisible());
+    // The focused box is yellow, and white again once left.
+    QCOMPARE(d->txt1(1)->palette().color(QPalette::Base), QColor(255, 255, 0));
+    QCOMPARE(d->txt1(0)->palette().color(QPalette::Base), QColor(255, 255, 255));
+}
+
+void TestConfigurazione::regolaCartella_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("dopo");
+
+    QTest::newRow("photo folder gets its separator") << "txt2_0" << "/srv/Foto" << "/srv/Foto/";
+    QTest::newRow("second backup folder") << "txt2_1" << "/media/chiavetta" << "/media/chiavetta/";
+    QTest::newRow("exchange folder") << "txt2_3" << "/srv/scambio" << "/srv/scambio/";
+    QTest::newRow("already ends with one") << "txt2_0" << "/srv/Foto/" << "/srv/Foto/";
+    QTest::newRow("a drive root") << "txt2_3" << "A:\\" << "A:\\";
+    QTest::newRow("empty") << "txt2_0" << "" << "";
+    QTest::newRow("blanks") << "txt2_1" << "   " << "   ";
+    QTest::newRow("the food cost is no folder") << "txt2_2" << "30" << "30";
+}
+
+void TestConfigurazione::regolaCartella()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, testo);
+    QFETCH(QString, dopo);
+
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    auto d = Apri();
+    auto* c = d->findChild<QLineEdit*>(casella);
+    c->setText(testo);
+    PerdeFuoco(c);
+    QCOMPARE(c->text(), dopo);
+}
+
+void TestConfigurazione::lingueEBandiere()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    auto d = Apri();
+    d->CmbLingua()->setCurrentIndex(d->CmbLingua()->findText(QStringLiteral("English")));
+    QCOMPARE(d->BandieraMostrata(), QStringLiteral("Inglese"));
+    QVERIFY(d->SSCommand1(0)->isEnabled());
+    d->CmbLingua()->setCurrentIndex(d->CmbLingua()->findText(QStringLiteral("Italiano")));
+    QCOMPARE(d->BandieraMostrata(), QStringLiteral("Italiano"));
+
+    // Language columns named in Italian or in their own language find their
+    // flag; any other name shows the Italian one.
+    QCOMPARE(Configurazione::BandieraLingua(QStringLiteral(" inglese ")), QStringLiteral("Inglese"));
+    QCOMPARE(Configurazione::BandieraLingua(QStringLiteral("Deutsch")), QStringLiteral("Tedesco"));
+    QCOMPARE(Configurazione::BandieraLingua(QStringLiteral("Fran\u00e7ais")), QStringLiteral("Francese"));
+    QCOMPARE(Configurazione::BandieraLingua(QStringLiteral("Spagnolo")), QStringLiteral("Spagnolo"));
+    QCOMPARE(Configurazione::BandieraLingua(QStringLiteral("Klingon")), QStringLiteral("Italiano"));
+}
+
+void TestConfigurazione::salvataggioERilettura()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    G().DB.Execute(QStringLiteral("INSERT INTO Prodotti (Descrizione, Prezzo) VALUES ('Farina', 0.9)"));
+    auto d = Apri();
+    Compila(*d, amb);
+    d->txt1(0)->setText(QStringLiteral("  Trattoria da Gino"));
+    d->txt2(2)->setText(QStringLiteral("12,5"));
+    const bool spunte[] = {false, true, false, true, false, false, true, false};
+    for (int i = 0; i <= 7; ++i)
+        d->SSCheck1(i)->setChecked(spunte[i]);
+    d->SSOption1(1)->setChecked(true);
+    d->SSOption2(1)->setChecked(true);
+    d->SSOption3(1)->setChecked(true);
+    Scegli(d->CmbControvalore(), QStringLiteral("GBP"));
+    QVERIFY(d->SSCommand1(0)->isEnabled());
+    d->SSCommand1(0)->click();
+
+    QCOMPARE(amb.boxes.size(), 1);   // only the question
+    QCOMPARE(amb.boxes[0].testo, TestoMessaggio(13));
+
+    // The settings file, key by key.
+    QCOMPARE(amb.chiave("UTENTE", "RagioneSociale"), QStringLiteral("Trattoria da Gino"));
+    QCOMPARE(amb.chiave("UTENTE", "Provincia"), QStringLiteral("MI"));
+    QCOMPARE(amb.chiave("PERCORSI", "PercorsoImmagini"), amb.immagini);
+    QCOMPARE(amb.chiave("PERCORSI", "AltroBackup"), QString());
+    QCOMPARE(amb.chiave("PREFERENZE", "BarraStrumenti"), QStringLiteral("-1"));
+    QCOMPARE(amb.chiave("PREFERENZE", "BarraStato"), QStringLiteral("0"));
+    QCOMPARE(amb.chiave("PREFERENZE", "UM"), QStringLiteral("1"));
+    QCOMPARE(amb.chiave("PREFERENZE", "CaricaRicette"), QStringLiteral("-1"));
+    QCOMPARE(amb.chiave("PREFERENZE", "Tips"), QStringLiteral("0"));
+    QCOMPARE(amb.chiave("PREFERENZE", "UsaScarto"), QStringLiteral("0"));
+    QCOMPARE(amb.chiave("PREFERENZE", "DoruVaze"), QStringLiteral("12,5"));
+    QCOMPARE(amb.chiave("PREFERENZE", "Wizard"), QStringLiteral("-1"));
+    QCOMPARE(amb.chiave("PREFERENZE", "WizardMenu"), QStringLiteral("0"));
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaAttuale"), QStringLiteral("EUR"));
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaBase"), QStringLiteral("EUR"));
+    QCOMPARE(amb.chiave("PREFERENZE", "Lingua"), QStringLiteral("Italiano"));
+    QCOMPARE(amb.chiave("PREFERENZE", "Fisso"), QStringLiteral("1"));
+    QCOMPARE(amb.chiave("PREFERENZE", "ValoriNutri"), QStringLiteral("1"));
+    QCOMPARE(amb.chiave("PREFERENZE", "DecBase"), QStringLiteral("2"));
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaControvalore"), QStringLiteral("GBP"));
+    QCOMPARE(amb.chiave("PREFERENZE", "DecControvalore"), QStringLiteral("2"));
+    QCOMPARE(amb.chiave("SUGGERIMENTI", "Visualizza"), QStringLiteral("0"));
+    QCOMPARE(amb.chiave("PREFERENZE", "Nascondi"), QStringLiteral("<assente>"));
+
+    // Table Utente keeps the name as typed, and the program reads it back.
+    QCOMPARE(amb.valore("SELECT RagioneSociale FROM Utente").toString(), QStringLiteral("  Trattoria da Gino"));
+    QCOMPARE(amb.valore("SELECT COUNT(*) FROM Utente").toInt(), 1);
+    const RecordImpostazioni& r = G().Impostazioni;
+    QCOMPARE(r.RagioneSociale, QStringLiteral("  Trattoria da Gino"));
+    QCOMPARE(r.UM, qint16(1));
+    QCOMPARE(r.DoruVaze, 12.5);
+    QCOMPARE(r.DivisaControvalore, QStringLiteral("GBP"));
+
+    // The counter-value factor and the report support row follow; nothing
+    // was converted.
+    QCOMPARE(G().FattoreCambio, 0.85);
+    QCOMPARE(amb.valore("SELECT DoruVaze FROM _AppoggioCambi").toDouble(), 12.5);
+    QCOMPARE(amb.valore("SELECT val_base FROM _AppoggioCambi").toString(), QStringLiteral("EUR"));
+    QCOMPARE(amb.valore("SELECT val_controvalore FROM _AppoggioCambi").toString(), QStringLiteral("GBP"));
+    QCOMPARE(amb.valore("SELECT cambio FROM _AppoggioCambi").toDouble(), 0.85);
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti WHERE Descrizione = 'Farina'").toDouble(), 0.9);
+    QCOMPARE(G().MascheraBase, QStringLiteral(".00"));
+
+    // After start-up the dialog stays open, clean, with Conferma off.
+    QVERIFY(d->isVisible());
+    QVERIFY(!d->SSCommand1(0)->isEnabled());
+    QVERIFY(!StatoDialogoConfigurazione().DatiModificati);
+    QCOMPARE(StatoDialogoConfigurazione().EsitoConfigurazione, 0);
+    QCOMPARE(d->LblDivisa()->text(), QStringLiteral("EURO"));
+
+    // Uscita now closes without a question.
+    d->SSCommand1(1)->click();
+    QVERIFY(!d->isVisible());
+    QCOMPARE(amb.boxes.size(), 1);
+    QCOMPARE(StatoDialogoConfigurazione().EsitoConfigurazione, 1);
+
+    // A new dialog shows what was saved.
+    auto di = Apri();
+    QCOMPARE(di->txt1(0)->text(), QStringLiteral("  Trattoria da Gino"));
+    QCOMPARE(di->txt2(2)->text(), QStringLiteral("12,5"));
+    QCOMPARE(di->CmbControvalore()->SelectedCode(), QStringLiteral("GBP"));
+    for (int i = 0; i <= 7; ++i)
+        QCOMPARE(di->SSCheck1(i)->isChecked(), spunte[i]);
+    QVERIFY(di->SSOption1(1)->isChecked());
+    QVERIFY(di->SSOption2(1)->isChecked());
+    QVERIFY(di->SSOption3(1)->isChecked());
+}
+
+void TestConfigurazione::datiMancanti_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("valore");
+    QTest::addColumn<bool>("salvato");
+    QTest::addColumn<bool>("cartellaMancante");
+
+    QTest::newRow("blank company name") << "txt1_0" << "   " << false << false;
+    QTest::newRow("empty postcode") << "txt1_3" << "" << false << false;
+    QTest::newRow("empty photo folder") << "txt2_0" << "" << false << false;
+    QTest::newRow("missing photo folder") << "txt2_0" << "/nessuna/cartella/Foto/" << false << true;
+    QTest::newRow("missing second backup folder") << "txt2_1" << "/nessuna/cartella/" << false << true;
+    QTest::newRow("missing exchange folder") << "txt2_3" << "/nessuna/cartella/" << false << true;
+    QTest::newRow("a drive root for the exchange") << "txt2_3" << "A:\\" << true << false;
+    QTest::newRow("a lower-case drive root is a folder") << "txt2_3" << "a:\\" << false << true;
+}
+
+void TestConfigurazione::datiMancanti()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, valore);
+    QFETCH(bool, salvato);
+    QFETCH(bool, cartellaMancante);
+
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    auto d = Apri();
+    Compila(*d, amb);
+    auto* c = d->findChild<QLineEdit*>(casella);
+    c->setText(valore);
+    const QByteArray ini = amb.contenutoIni();
+    d->SSCommand1(0)->click();
+
+    QCOMPARE(amb.boxCon(TestoMessaggio(14)), !salvato);
+    QCOMPARE(amb.boxCon(TestoMessaggio(104)) && amb.boxCon(valore.trimmed() + TestoMessaggio(105)),
+             cartellaMancante);
+    QCOMPARE(Rosso(c), !salvato);
+    QVERIFY(!Rosso(d->txt1(1)));
+    QCOMPARE(amb.contenutoIni() == ini, !salvato);
+    QCOMPARE(amb.valore("SELECT RagioneSociale FROM Utente").toString().isEmpty(), !salvato);
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->SSCommand1(0)->isEnabled(), !salvato);
+}
+
+void TestConfigurazione::valuteOFoodCostMancanti_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("controvalore");
+    QTest::addColumn<QString>("foodCost");
+    QTest::addColumn<QString>("spiegazione");
+    QTest::addColumn<int>("pagina");
+
+    QTest::newRow("no base currency") << "" << "USD" << "30" << "lblValutaMancante" << 1;
+    QTest::newRow("no counter-value currency") << "EUR" << "" << "30" << "lblValutaMancante" << 1;
+    QTest::newRow("food cost no number") << "EUR" << "USD" << "1,2,3" << "lblFoodCostErrato" << 0;
+}
+
+void TestConfigurazione::valuteOFoodCostMancanti()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, controvalore);
+    QFETCH(QString, foodCost);
+    QFETCH(QString, spiegazione);
+    QFETCH(int, pagina);
+
+    AmbienteConfigurazione amb;
+    amb.avvia({QStringLiteral("[PREFERENZE]"), QStringLiteral("DivisaAttuale=EUR"),
+               QStringLiteral("DivisaBase=") + base, QStringLiteral("DivisaControvalore=") + controvalore});
+    auto d = Apri();
+    Compila(*d, amb);
+    d->txt2(2)->setText(foodCost);
+    const QByteArray ini = amb.contenutoIni();
+    d->SSCommand1(0)->click();
+
+    // Refused before anything is written, with a box that says why, on the
+    // page that holds the value.
+    const QString testo = d->findChild<QLabel*>(spiegazione)->text();
+    QVERIFY(!testo.isEmpty());
+    QVERIFY(amb.boxCon(testo));
+    QCOMPARE(amb.boxes.last().stile, 48);
+    QCOMPARE(amb.contenutoIni(), ini);
+    QVERIFY(amb.valore("SELECT RagioneSociale FROM Utente").toString().isEmpty());
+    QCOMPARE(d->TabStrip1()->currentIndex(), 1);
+    QCOMPARE(d->SSTab1()->currentIndex(), pagina);
+    QCOMPARE(Rosso(d->CmbBase()), base.isEmpty());
+    QCOMPARE(Rosso(d->CmbControvalore()), controvalore.isEmpty());
+    QCOMPARE(Rosso(d->txt2(2)), spiegazione == QLatin1String("lblFoodCostErrato"));
+    QVERIFY(d->isVisible());
+}
+
+void TestConfigurazione::cambioDivisaBaseUnaVolta()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    G().DB.Execute(QStringLiteral("INSERT INTO Prodotti (Descrizione, Prezzo, PrezzoV) VALUES ('Burro', 10, 20)"));
+    G().DB.Execute(QStringLiteral("INSERT INTO Ricette (Descrizione, CostoPorzione) VALUES ('Risotto', 4)"));
+    auto d = Apri();
+    Compila(*d, amb);
+    Scegli(d->CmbBase(), QStringLiteral("USD"));
+    d->SSCommand1(0)->click();
+
+    QVERIFY(amb.boxCon(TestoMessaggio(111)));   // the amounts will be converted
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 10.8);
+    QCOMPARE(amb.valore("SELECT PrezzoV FROM Prodotti").toDouble(), 21.6);
+    QCOMPARE(amb.valore("SELECT CostoPorzione FROM Ricette").toDouble(), 4.32);
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaAttuale"), QStringLiteral("USD"));
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaBase"), QStringLiteral("USD"));
+    QCOMPARE(d->LblDivisa()->text(), QStringLiteral("DOLLARO STATUNITENSE"));
+    QCOMPARE(StatoDialogoConfigurazione().FattoreConversione, 0.0);
+    // Base and counter-value are now the same currency.
+    QCOMPARE(G().FattoreCambio, 1.0);
+
+    // Confirming again converts nothing more.
+    amb.boxes.clear();
+    d->txt1(1)->setText(QStringLiteral("Bianchi Anna"));
+    d->SSCommand1(0)->click();
+    QVERIFY(!amb.boxCon(TestoMessaggio(111)));
+    QCOMPARE(amb.chiave("UTENTE", "CognomeNome"), QStringLiteral("Bianchi Anna"));
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 10.8);
+    QCOMPARE(amb.valore("SELECT CostoPorzione FROM Ricette").toDouble(), 4.32);
+}
+
+void TestConfigurazione::cambioDivisaFallitoSiRipete()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    G().DB.Execute(QStringLiteral("INSERT INTO Prodotti (Descrizione, Prezzo) VALUES ('Burro', 10)"));
+    G().DB.Execute(QStringLiteral("INSERT INTO Movimenti (M_CostoTotale) VALUES (50)"));
+    amb.sqlGrezzo("CREATE TEMP TRIGGER Blocco BEFORE UPDATE ON Movimenti "
+                  "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    auto d = Apri();
+    Compila(*d, amb);
+    Scegli(d->CmbBase(), QStringLiteral("USD"));
+    d->SSCommand1(0)->click();
+
+    // The failure is shown; the amounts, the settings' currency and the
+    // dialog all still say euro, and the factor is gone.
+    QVERIFY(amb.boxCon(QStringLiteral("#024")));
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 10.0);
+    QCOMPARE(amb.valore("SELECT M_CostoTotale FROM Movimenti").toDouble(), 50.0);
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaAttuale"), QStringLiteral("EUR"));
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaBase"), QStringLiteral("EUR"));
+    QCOMPARE(G().Impostazioni.DivisaBase, QStringLiteral("EUR"));
+    QCOMPARE(d->LblDivisa()->text(), QStringLiteral("Euro"));
+    QCOMPARE(StatoDialogoConfigurazione().FattoreConversione, 0.0);
+    QVERIFY(d->isVisible());
+    QVERIFY(d->SSCommand1(0)->isEnabled());
+    QVERIFY(StatoDialogoConfigurazione().DatiModificati);
+
+    // Confirming again once the cause is gone converts, once.
+    amb.sqlGrezzo("DROP TRIGGER Blocco");
+    amb.boxes.clear();
+    d->SSCommand1(0)->click();
+    QCOMPARE(amb.contaBox(TestoMessaggio(111)), 1);
+    QVERIFY(!amb.boxCon(QStringLiteral("#024")));
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 10.8);
+    QCOMPARE(amb.valore("SELECT M_CostoTotale FROM Movimenti").toDouble(), 54.0);
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaAttuale"), QStringLiteral("USD"));
+}
+
+void TestConfigurazione::cambioSenzaTasso()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    G().DB.Execute(QStringLiteral("DELETE FROM [z cambi] WHERE Cod_Valuta_base = 'EUR' AND Cod_Valuta_cambio = 'JPY'"));
+    G().DB.Execute(QStringLiteral("INSERT INTO Prodotti (Descrizione, Prezzo) VALUES ('Burro', 10)"));
+    auto d = Apri();
+    Compila(*d, amb);
+    Scegli(d->CmbBase(), QStringLiteral("JPY"));
+    const QByteArray ini = amb.contenutoIni();
+    d->SSCommand1(0)->click();
+
+    QVERIFY(amb.boxCon(TestoMessaggio(109)));
+    QVERIFY(amb.boxCon(QStringLiteral("Divisa base attuale (EURO) a Nuova divisa base (YEN GIAPPONESE). ")
+                       + TestoMessaggio(110)));
+    QCOMPARE(amb.boxes.last().stile, 48);
+    QCOMPARE(amb.contenutoIni(), ini);
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 10.0);
+    QVERIFY(amb.valore("SELECT RagioneSociale FROM Utente").toString().isEmpty());
+    QVERIFY(d->isVisible());
+}
+
+void TestConfigurazione::controvaloreSenzaTasso()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    G().FattoreCambio = 1.08;
+    G().DB.Execute(QStringLiteral("DELETE FROM [z cambi] WHERE Cod_Valuta_base = 'EUR' AND Cod_Valuta_cambio = 'CHF'"));
+    auto d = Apri();
+    Compila(*d, amb);
+    Scegli(d->CmbControvalore(), QStringLiteral("CHF"));
+    d->SSCommand1(0)->click();
+
+    // The save goes on with a counter-value factor of 0.
+    QVERIFY(amb.boxCon(TestoMessaggio(109)));
+    QVERIFY(amb.boxCon(QStringLiteral("Divisa base (EURO) a Controvalore (FRANCO SVIZZERO). ")
+                       + TestoMessaggio(113)));
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaControvalore"), QStringLiteral("CHF"));
+    QCOMPARE(G().FattoreCambio, 0.0);
+    QCOMPARE(amb.valore("SELECT cambio FROM _AppoggioCambi").toDouble(), 0.0);
+    QCOMPARE(amb.valore("SELECT val_controvalore FROM _AppoggioCambi").toString(), QStringLiteral("CHF"));
+}
+
+void TestConfigurazione::uscita_data()
+{
+    QTest::addColumn<bool>("avvioCompletato");
+    QTest::addColumn<bool>("modificato");
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<bool>("domanda");
+    QTest::addColumn<bool>("chiusa");
+    QTest::addColumn<bool>("salvata");
+
+    QTest::newRow("nothing edited") << true << false << 0 << false << true << false;
+    QTest::newRow("edited, cancel") << true << true << int(vbCancel) << true << false << false;
+    QTest::newRow("edited, no") << true << true << int(vbNo) << true << true << false;
+    QTest::newRow("edited, yes") << true << true << int(vbYes) << true << true << true;
+    QTest::newRow("first run asks nothing") << false << true << 0 << false << true << false;
+}
+
+void TestConfigurazione::uscita()
+{
+    QFETCH(bool, avvioCompletato);
+    QFETCH(bool, modificato);
+    QFETCH(int, risposta);
+    QFETCH(bool, domanda);
+    QFETCH(bool, chiusa);
+    QFETCH(bool, salvata);
+
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    G().AvvioCompletato = avvioCompletato;
+    auto d = Apri();
+    if (modificato)
+        Compila(*d, amb);
+    if (risposta)
+        amb.risposte << risposta;
+    d->SSCommand1(1)->click();
+
+    QCOMPARE(amb.boxCon(TestoMessaggio(15)), domanda);
+    QCOMPARE(!d->isVisible(), chiusa);
+    QCOMPARE(amb.chiave("UTENTE", "RagioneSociale") == QLatin1String("Trattoria da Gino"), salvata);
+    QCOMPARE(StatoDialogoConfigurazione().EsitoConfigurazione, 1);
+    if (!chiusa)
+        QCOMPARE(d->txt1(0)->text(), QStringLiteral("Trattoria da Gino"));
+}
+
+void TestConfigurazione::cambioLingua()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    auto d = Apri();
+    QCOMPARE(d->windowTitle(), QStringLiteral(" Configurazione ambiente di lavoro"));
+    Compila(*d, amb);
+    d->CmbLingua()->setCurrentIndex(d->CmbLingua()->findText(QStringLiteral("English")));
+    const QString domandaItaliana = TestoMessaggio(13);
+    d->SSCommand1(0)->click();
+
+    // The message texts are reloaded before the open windows are translated
+    // again, this dialog among them.
+    QCOMPARE(amb.chiave("PREFERENZE", "Lingua"), QStringLiteral("English"));
+    QVERIFY(TestoMessaggio(13) != domandaItaliana);
+    QCOMPARE(TestoMessaggio(13), QStringLiteral("Save the configuration?"));
+    QCOMPARE(d->windowTitle(), QStringLiteral(" Work environment settings"));
+    QCOMPARE(d->SSCommand1(1)->text(), QStringLiteral("E&xit"));
+}
+
+void TestConfigurazione::opzioneScarto()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    // A product with waste in one recipe, and one without any in another.
+    G().DB.Execute(QStringLiteral(
+        "INSERT INTO Prodotti (Descrizione, Id_UnitaMisura, Prezzo, QtaContenuta, KiloCalorie, PercScarto) "
+        "VALUES ('Carciofi', '010', 5, 1, 100, 40)"));
+    const QVariant carciofi = amb.valore("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Carciofi'");
+    G().DB.Execute(QStringLiteral(
+        "INSERT INTO Prodotti (Descrizione, Id_UnitaMisura, Prezzo, QtaContenuta, KiloCalorie) "
+        "VALUES ('Riso', '010', 2, 1, 350)"));
+    const QVariant riso = amb.valore("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Riso'");
+    auto ricetta = [&](const char* nome, const QVariant& prodotto) {
+        G().DB.Execute(QStringLiteral("INSERT INTO Ricette (Descrizione, Porzioni, KiloCalorie) VALUES (?, 4, -1)"),
+                       QVariantList{QString::fromLatin1(nome)}, dao::dbFailOnError);
+        const QVariant id = amb.valore(QStringLiteral("SELECT Id_Ricetta FROM Ricette WHERE Descrizione = '%1'")
+                                           .arg(QLatin1String(nome)));
+        G().DB.Execute(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata) VALUES (?, '010')"),
+                       QVariantList{id}, dao::dbFailOnError);
+        G().DB.Execute(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita) "
+                                      "VALUES (?, ?, 1, 1)"),
+                       QVariantList{id, prodotto}, dao::dbFailOnError);
+    };
+    ricetta("Carciofi trifolati", carciofi);
+    ricetta("Riso in bianco", riso);
+    auto calorie = [&](const char* nome) {
+        return amb.valore(QStringLiteral("SELECT KiloCalorie FROM Ricette WHERE Descrizione = '%1'")
+                              .arg(QLatin1String(nome)))
+            .toDouble();
+    };
+
+    auto d = Apri();
+    Compila(*d, amb);
+    d->SSCheck1(0)->setChecked(true);
+    d->SSCommand1(0)->click();
+    const double conScarto = calorie("Carciofi trifolati");
+    QVERIFY(conScarto != -1.0);
+    // Only products with a waste or weight-loss percentage are recomputed.
+    QCOMPARE(calorie("Riso in bianco"), -1.0);
+
+    // Saving again without touching the option recomputes nothing.
+    G().DB.Execute(QStringLiteral("UPDATE Ricette SET KiloCalorie = -1"));
+    d->txt1(1)->setText(QStringLiteral("Bianchi Anna"));
+    d->SSCommand1(0)->click();
+    QCOMPARE(calorie("Carciofi trifolati"), -1.0);
+
+    // Switching it off recomputes without the waste.
+    d->SSCheck1(0)->setChecked(false);
+    d->SSCommand1(0)->click();
+    const double senzaScarto = calorie("Carciofi trifolati");
+    QVERIFY(senzaScarto != -1.0);
+    QVERIFY(senzaScarto != conScarto);
+}
+
+QTEST_MAIN(TestConfigurazione)
+#include "tst_configurazione.moc"

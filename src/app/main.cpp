@@ -1,12 +1,31 @@
+// Mestolix: the program. Registers every subsystem with the main window,
+// then starts with the splash window.
+
+#include "app/Registrazioni.h"
+
+#include "shell/Avvio.h"
+#include "shell/Main.h"
+
+#include "services/Impostazioni.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mestolix"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Mestolix"));
-    w.show();
-    return app.exec();
+    QApplication::setApplicationVersion(QStringLiteral(MESTOLIX_VERSION));
+
+    InizializzaPercorsoProgramma();
+    RegistraSottosistemi();
+
+    std::unique_ptr<Main> principale(Avvio::AvviaProgramma());
+    if (!principale)
+        return 1;
+    const int esito = app.exec();
+    principale.reset();
+    // Closed through its own close box the archive is released here.
+    ChiudiArchivio();
+    return esito;
 }

@@ -111,13 +111,4 @@ const QList<VoceTendina>& VociTendina()
     return v;
 }
 
-const QStringList& NomiStampa()
-{
-    static const QStringList n = {
-        "Menu_03_02_02", "Menu_03_03_02", "Menu_03_05", "Menu_03_07_02", "Menu_03_08",
-        "Menu_03_09", "Menu_03_10", "Menu_03_11", "Menu_03_12", "Menu_03_14",
-        "Menu_03_01_01", "Menu_03_16_03", "Menu_03_17_02", "Menu_03_18_02", "Menu_03_19_02"};
-    return n;
-}
-
 } // namespace shell

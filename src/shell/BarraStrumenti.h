@@ -28,7 +28,4 @@ struct VoceTendina {
 const QList<PulsanteToolbar>& PulsantiToolbar();
 const QList<VoceTendina>& VociTendina();
 
-// The fifteen print names the "Stampe" button's tag may hold.
-const QStringList& NomiStampa();
-
 } // namespace shell

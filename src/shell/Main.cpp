@@ -10,6 +10,8 @@
 #include "shell/SottoFinestra.h"
 #include "shell/Box.h"
 
+#include "printing/ControlloReport.h"
+#include "printing/StampeMain.h"
 #include "services/Finestre.h"
 #include "services/Formato.h"
 #include "services/Grafica.h"
@@ -27,7 +29,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -99,6 +100,9 @@ Main::Main(QWidget* parent)
     m_timerSt->setObjectName(QStringLiteral("TimerSt"));
     m_timerSt->setInterval(5000);
     connect(m_timerSt, &QTimer::timeout, this, &Main::TimerSt_Timer);
+
+    // Report previews open among the working windows.
+    ControlloReport::Istanza().ImpostaArea(m_area);
 
     registraComandiInterni();
     connect(&shell::Registro::istanza(), &shell::Registro::cambiato, this, &Main::aggiornaDisponibilita);
@@ -362,16 +366,18 @@ void Main::Toolbar1_ButtonMenuClick(const QString& pulsante, const QString& chia
 
 void Main::StampeMain(const QString& nome, int destinazione)
 {
-    m_destinazione = destinazione;
-    if (nome.isEmpty())
-        return;
-    if (shell::NomiStampa().contains(nome)) {
-        QAction* a = Voce(nome);
-        if (a && a->isEnabled())
-            EseguiVoce(nome);
-        return;
-    }
-    shell::MostraBox(TestoMessaggio(213), 48);
+    VociStampa voci;
+    voci.abilitata = [this](const QString& voce) {
+        QAction* a = Voce(voce);
+        return a && a->isEnabled();
+    };
+    voci.esegui = [this](const QString& voce) { EseguiVoce(voce); };
+    ::StampeMain(nome, destinazione, voci);
+}
+
+int Main::DestinazioneStampa()
+{
+    return ControlloReport::Istanza().Destination();
 }
 
 void Main::ImpostaTagStampe(const QString& nome, const QString& tooltip)
@@ -447,11 +453,7 @@ void Main::ConfiguraTasti_Menu(int codice)
             if (!a)
                 continue;
             m_stati[a] = m.abilitata;
-            QString comando;
-            for (const shell::VoceTendina& v : shell::VociTendina())
-                if (v.pulsante == m.pulsante && v.chiave == m.voceToolbar)
-                    comando = v.voce;
-            applicaStato(a, m.abilitata, !comando.isEmpty() && ComandoDisponibile(comando));
+            applicaStato(a, m.abilitata, voceTendinaDisponibile(m.pulsante, m.voceToolbar));
         } else {
             AbilitaVoce(m.voce, m.abilitata);
         }
@@ -474,7 +476,7 @@ void Main::aggiornaDisponibilita()
         if (v.separatore())
             continue;
         QAction* a = VoceToolbar(v.pulsante, v.chiave);
-        const bool disponibile = !v.voce.isEmpty() && ComandoDisponibile(v.voce);
+        const bool disponibile = voceTendinaDisponibile(v.pulsante, v.chiave);
         applicaStato(a, m_stati.value(a, true), disponibile);
         if (disponibile)
             qualcunaDisponibile[v.pulsante] = true;
@@ -488,6 +490,19 @@ void Main::aggiornaDisponibilita()
             abilitato = true;
         b->setEnabled(abilitato);
     }
+}
+
+bool Main::voceTendinaDisponibile(const QString& pulsante, const QString& chiave) const
+{
+    for (const shell::VoceTendina& v : shell::VociTendina()) {
+        if (v.pulsante != pulsante || v.chiave != chiave)
+            continue;
+        if (v.voce.isEmpty() || !ComandoDisponibile(v.voce))
+            return false;
+        // "Nuova Ricetta" and "Nuovo Menu" need their editor.
+        return v.formAttivo.isEmpty() || shell::Registro::istanza().finestraPerChiave(v.formAttivo);
+    }
+    return false;
 }
 
 void Main::riempiMenuFinestre()

@@ -28,7 +28,6 @@ class QLockFile;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QPrinter;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -68,7 +67,8 @@ public:
     // the "Stampe" button) when that item is enabled; destination 0 is the
     // preview window.
     void StampeMain(const QString& nome, int destinazione);
-    int DestinazioneStampa() const { return m_destinazione; }
+    // The report destination the print commands find (the report control's).
+    static int DestinazioneStampa();
     // The "Stampe" button's tag (a print name) and tooltip, set by the
     // working windows that print a current record.
     void ImpostaTagStampe(const QString& nome, const QString& tooltip);
@@ -103,7 +103,6 @@ public:
     QWidget* FinestraPerChiave(const QString& chiave);
     // Shows a registered modal dialog; its result, or -1 when none is registered.
     int ApriDialogo(const QString& nome);
-    QPrinter* Stampante();
 
     // ---- commands with a name of their own
     void Menu_01_01_Click();   // New
@@ -164,6 +163,7 @@ private:
     void costruisciBarraStato();
     void registraComandiInterni();
     void aggiornaDisponibilita();
+    bool voceTendinaDisponibile(const QString& pulsante, const QString& chiave) const;
     void applicaStato(QAction* a, bool stato, bool disponibile);
     QString finestraDellaVoce(const QString& nome) const;
     QString dialogoDellaVoce(const QString& nome) const;
@@ -201,9 +201,7 @@ private:
 
     QPointer<Avvio> m_splash;
     std::unique_ptr<QLockFile> m_blocco;
-    std::unique_ptr<QPrinter> m_stampante;
     std::unique_ptr<RegistraFinestra> m_registrazione;
-    int m_destinazione = 0;
     int m_ridisegniToolbar = 0;
     bool m_inAttivazione = false;
     bool m_caricata = false;

@@ -12,6 +12,8 @@
 #include "shell/Strumenti.h"
 
 #include "platform/shell/Shell.h"
+#include "printing/ComandiStampa.h"
+#include "printing/ControlloReport.h"
 #include "services/Finestre.h"
 #include "services/Impostazioni.h"
 #include "services/Manutenzione.h"
@@ -24,8 +26,6 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -111,6 +111,10 @@ void Main::registraComandiInterni()
             [] { return bool(shell::AgganciImpostazioni().RipristinaAltroBackup); });
     interno("Menu_08_10_01", [this] { Menu_08_10_01_Click(); },
             [] { return bool(shell::AgganciImpostazioni().CreaZipPosta); });
+
+    // The prints of a template that need no working window.
+    for (const auto& [voce, stampa] : ComandiStampaDiretta())
+        interno(voce, stampa, sempre);
 
     // Items that show a working window.
     const QList<QPair<const char*, const char*>> finestre = {
@@ -266,13 +270,6 @@ int Main::ApriDialogo(const QString& nome)
     if (!d->parent())
         d->setParent(this, d->windowFlags() | Qt::Dialog);
     return d->exec();
-}
-
-QPrinter* Main::Stampante()
-{
-    if (!m_stampante)
-        m_stampante = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return m_stampante.get();
 }
 
 // ---------------------------------------------------------------- New, Copy, Delete, Search
@@ -491,9 +488,7 @@ void Main::Menu_01_02_Click()
 {
     // Failures and a cancelled dialog are of no consequence.
     try {
-        QPrintDialog dialogo(Stampante(), this);
-        dialogo.setObjectName(QStringLiteral("cdg1"));
-        dialogo.exec();
+        ImpostaStampante(this);
     } catch (...) {
     }
 }

@@ -214,6 +214,11 @@ void TestGruppiComandi::voceSenzaComando()
     m.ConfiguraTasti_Menu(14);
     QVERIFY(!m.Voce("Menu_02_01")->isEnabled());
 
+    // "Nuova Ricetta" needs the recipe editor, though New itself is there.
+    QVERIFY(!m.VoceToolbar("Ricette", "NuovaRicetta")->isEnabled());
+    shell::RegistraFinestra({"Ricette", "RICETTE", "RICETTE", [] { return new QWidget; }});
+    QVERIFY(m.VoceToolbar("Ricette", "NuovaRicetta")->isEnabled());
+
     // The two menu-list entries without a command never become usable.
     QVERIFY(!m.VoceToolbar("Menu", "ImportaMenu")->isEnabled());
     QVERIFY(!m.VoceToolbar("Menu", "EsportaMenu")->isEnabled());

@@ -41,6 +41,11 @@ public:
     {
         if (!m_dir.isValid())
             qFatal("no temporary folder");
+        // MESTOLIX_KEEP_TEST_FILES=1 keeps the printed files to look at
+        if (qEnvironmentVariableIsSet("MESTOLIX_KEEP_TEST_FILES")) {
+            m_dir.setAutoRemove(false);
+            qInfo() << "printed files in" << m_dir.path();
+        }
         programma = m_dir.path() + QStringLiteral("/programma/");
         archivio = m_dir.path() + QStringLiteral("/archivio/");
         QDir().mkpath(programma);

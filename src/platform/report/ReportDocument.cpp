@@ -40,6 +40,8 @@ QFont DocumentData::font(const FontSpec& spec) const
     font.setItalic(f.italic > 0);
     font.setUnderline(f.underline > 0);
     font.setKerning(false);
+    // no ligatures: the text of a PDF must read back as typed ("ff", "fi")
+    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }

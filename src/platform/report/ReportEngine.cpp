@@ -4,7 +4,9 @@
 #include "platform/dao/dao.h"
 
 #include <QDate>
+#include <QCollator>
 #include <QHash>
+#include <algorithm>
 #include <exception>
 
 namespace report {
@@ -64,8 +66,12 @@ void gatherBody(const ReportBody& body, QStringList& own, QStringList& outer)
         gatherBands(g.header, refs);
         gatherBands(g.footer, refs);
     }
-    for (const SortKey& k : body.data.sort)
-        addUnique(refs, k.field);
+    for (const SortKey& k : body.data.sort) {
+        if (k.value.isEmpty())
+            addUnique(refs, k.field);
+        else
+            gatherExpression(k.value, refs);
+    }
     gatherBands(body.reportHeader, refs);
     gatherBands(body.pageHeader, refs);
     gatherBands(body.details, refs);
@@ -132,8 +138,11 @@ Query buildQuery(const ReportBody& body, const QStringList& columns,
     QStringList order;
     for (const Group& g : body.groups)
         order << fieldSql(data, g.field) + (g.descending ? QStringLiteral(" DESC") : QString());
-    for (const SortKey& k : data.sort)
+    for (const SortKey& k : data.sort) {
+        if (!k.value.isEmpty())
+            break;      // from the first expression on, the rows are sorted after reading
         order << fieldSql(data, k.field) + (k.descending ? QStringLiteral(" DESC") : QString());
+    }
     if (!order.isEmpty())
         q.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     return q;
@@ -175,6 +184,67 @@ DataSet runQuery(const QueryRunner& run, const Query& q)
         throw ReportError(code::DataError,
                           QStringLiteral("Lettura dei dati non riuscita: %1").arg(QString::fromUtf8(e.what())));
     }
+}
+
+// Sorts the rows read when the template sorts by an expression: groups
+// first, then every sort key, texts as an Italian reader orders them.
+void sortRows(const ReportBody& body, DataSet& ds, const EvalEnv& env)
+{
+    bool needed = false;
+    for (const SortKey& k : body.data.sort)
+        needed = needed || !k.value.isEmpty();
+    if (!needed || ds.rows.size() < 2)
+        return;
+    struct Key {
+        int column = -1;
+        const Expression* value = nullptr;
+        bool descending = false;
+    };
+    std::vector<Key> keys;
+    for (const Group& g : body.groups)
+        keys.push_back({ds.column(g.field), nullptr, g.descending});
+    for (const SortKey& k : body.data.sort)
+        keys.push_back({k.value.isEmpty() ? ds.column(k.field) : -1, k.value.isEmpty() ? nullptr : &k.value,
+                        k.descending});
+    // the key values of every row, computed once
+    std::vector<std::vector<QVariant>> values(size_t(ds.rows.size()));
+    for (int r = 0; r < ds.rows.size(); ++r) {
+        EvalScope s;
+        s.data = &ds;
+        s.row = r;
+        s.begin = 0;
+        s.end = int(ds.rows.size());
+        for (const Key& k : keys)
+            values[size_t(r)].push_back(k.value ? k.value->evaluate(s, env) : ds.value(r, k.column));
+    }
+    QCollator collator(QLocale(QLocale::Italian, QLocale::Italy));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    auto compare = [&](const QVariant& a, const QVariant& b) {
+        const bool na = a.isNull() || !a.isValid(), nb = b.isNull() || !b.isValid();
+        if (na || nb)
+            return na == nb ? 0 : (na ? -1 : 1);
+        bool oa = false, ob = false;
+        const double da = toNumber(a, &oa), db = toNumber(b, &ob);
+        if (oa && ob && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString)
+            return da < db ? -1 : (da > db ? 1 : 0);
+        return collator.compare(formatValue(a, QString(), env.format), formatValue(b, QString(), env.format));
+    };
+    std::vector<int> order(size_t(ds.rows.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            int c = compare(values[size_t(x)][k], values[size_t(y)][k]);
+            if (c != 0)
+                return keys[k].descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    QList<QVariantList> rows;
+    rows.reserve(ds.rows.size());
+    for (int i : order)
+        rows << ds.rows[i];
+    ds.rows = rows;
 }
 
 struct Instance {
@@ -324,6 +394,7 @@ private:
             cached = m_subColumns.insert(&sub, ownColumns(sub));
         const Query q = buildQuery(sub, cached.value(), std::nullopt, links);
         m_d.dataSets.push_back(runQuery(m_run, q));
+        sortRows(sub, m_d.dataSets.back(), m_d.env);
         const DataSet* ds = &m_d.dataSets.back();
         auto saved = m_currentOpen;
         m_currentOpen = open;
@@ -468,6 +539,7 @@ std::shared_ptr<ReportDocument> generateReport(const ReportTemplate& tpl, const 
         if (!run)
             throw ReportError(code::NoDatabase, QStringLiteral("Nessun archivio da cui leggere i dati"));
         d->dataSets.push_back(runQuery(run, q));
+        sortRows(d->tpl, d->dataSets.back(), d->env);
         main = &d->dataSets.back();
     }
     Builder(*d, run).build(main);

@@ -307,8 +307,14 @@ DataSource readData(const QJsonObject& o, const QString& where)
         if (sort[i].isString()) {
             k.field = checkedField(sort[i].toString(), sw);
         } else {
-            Reader sr(sort[i].toObject(), sw, {QStringLiteral("field"), QStringLiteral("descending")});
-            k.field = checkedField(sr.string("field"), sw);
+            Reader sr(sort[i].toObject(), sw,
+                      {QStringLiteral("field"), QStringLiteral("value"), QStringLiteral("descending")});
+            if (sr.has("field") == sr.has("value"))
+                sr.fail(QStringLiteral("un ordinamento ha \"field\" oppure \"value\""));
+            if (sr.has("field"))
+                k.field = checkedField(sr.string("field"), sw);
+            else
+                k.value = sr.expression("value");
             k.descending = sr.boolean("descending", false);
         }
         d.sort.append(k);

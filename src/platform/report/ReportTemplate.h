@@ -65,7 +65,8 @@ struct Join {
 };
 
 struct SortKey {
-    QString field;                         // "Table.Column"
+    QString field;                         // "Table.Column", sorted by the database
+    Expression value;                      // or an expression, sorted after reading
     bool descending = false;
 };
 

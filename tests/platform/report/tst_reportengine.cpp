@@ -82,6 +82,7 @@ private slots:
     void selectionFormula_data();
     void selectionFormula();
     void subReportFollowsItsRow();
+    void sortByExpression();
     void growingTextPushesTheRowsDown();
     void imagesFromTheWorkFolder();
     void blankRowsOfAForm();
@@ -204,6 +205,29 @@ void TestReportEngine::subReportFollowsItsRow()
     QVERIFY(hasLine(text, {"Riso", "0,320"}));
     // one query for the recipes and one per recipe
     QCOMPARE(db.queries, 4);
+}
+
+// Names that are either a company or a person, in the order a reader
+// expects them: by the name shown, without regard to case or accents,
+// inside the groups.
+void TestReportEngine::sortByExpression()
+{
+    SqliteRunner db;
+    db.exec(QStringLiteral(
+        "CREATE TABLE R (Gruppo INTEGER, Ditta TEXT, Cognome TEXT);"
+        "INSERT INTO R VALUES (1, 'Zeta srl', NULL), (1, NULL, 'alfa'), (1, 'Beta spa', NULL),"
+        " (1, NULL, 'Èlite'), (0, 'Zucca', NULL), (0, NULL, 'Abete');"));
+    const char* tpl = R"json({"mestolixReport": 1,
+      "data": {"table": "R", "sort": [{"value": "nz({R.Ditta}, {R.Cognome})"}]},
+      "groups": [{"field": "R.Gruppo", "descending": true}],
+      "details": {"height": 5, "items": [{"type": "field", "value": "'> ' & nz({R.Ditta}, {R.Cognome})"}]}})json";
+    const QString text = printToPdf(parseTemplate(tpl), {}, db, m_dir.filePath("sort.pdf")).join(QString());
+    QStringList names;
+    for (const auto& m : QRegularExpression("> (\\S+)").globalMatch(text))
+        names << m.captured(1);
+    QCOMPARE(names, (QStringList{"alfa", "Beta", "Èlite", "Zeta", "Abete", "Zucca"}));
+    // the database sorts only by the group
+    QVERIFY(db.lastSql.endsWith("ORDER BY [R].[Gruppo] DESC"));
 }
 
 void TestReportEngine::growingTextPushesTheRowsDown()

@@ -1,0 +1,207 @@
+// The program's start-up with this subsystem's hooks: on a first run the
+// configuration dialog comes back until a company name is stored, then the
+// photo folders follow the configured one; Uscita ends the program; the daily
+// copy and the purge run on a BackUp folder holding foreign files.
+
+#include "AmbienteConfigurazione.h"
+
+#include "settings/CopiaGiornaliera.h"
+#include "settings/Registra.h"
+
+#include "platform/widgets/CodedItems.h"
+#include "services/Messaggi.h"
+#include "shell/Avvio.h"
+#include "shell/Comandi.h"
+#include "shell/Main.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs the start-up to its ready state (the splash gone), or to its end.
+Main* Avvia()
+{
+    Main* m = Avvio::AvviaProgramma();
+    if (m) {
+        QElapsedTimer t;
+        t.start();
+        while (!m->isEnabled() && t.elapsed() < 5000)
+            QTest::qWait(20);
+    }
+    return m;
+}
+
+// Hands every configuration dialog the start-up shows to `gestisci`, with
+// the number of its showing (from 1).
+class Pilota : public QObject {
+public:
+    explicit Pilota(std::function<void(Configurazione*, int)> gestisci)
+        : m_gestisci(std::move(gestisci))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* d = qobject_cast<Configurazione*>(QApplication::activeModalWidget());
+            if (!d || d->property("pilotato").toBool())
+                return;
+            d->setProperty("pilotato", true);
+            m_gestisci(d, ++mostrati);
+        });
+        m_timer.start(20);
+    }
+    int mostrati = 0;
+
+private:
+    std::function<void(Configurazione*, int)> m_gestisci;
+    QTimer m_timer;
+};
+
+void Scegli(widgets::CodedCombo* combo, const QString& codice)
+{
+    for (int i = 0; i < combo->ListCount(); ++i)
+        if (combo->Code(i) == codice)
+            combo->setListIndex(i);
+}
+
+void EseguiSulArchivio(const AmbienteConfigurazione& amb, const QString& sql)
+{
+    dao::Workspace ws(QStringLiteral("Prova"));
+    dao::Database db = ws.OpenDatabase(amb.archivi + QStringLiteral("VorkanaFC.mdb"), PasswordArchivio());
+    db.Execute(sql, dao::dbFailOnError);
+    db.Close();
+    ws.Close();
+}
+
+} // namespace
+
+class TestPrimoAvvio : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cicloFinoAllaRagioneSociale();
+    void uscitaTerminaIlProgramma();
+    void avvioConfigurato();
+};
+
+void TestPrimoAvvio::init()
+{
+    shell::Registro::istanza().svuota();
+    settings::Registra();
+}
+
+void TestPrimoAvvio::cicloFinoAllaRagioneSociale()
+{
+    AmbienteConfigurazione amb;
+    amb.scriviIni({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=Italiano"),
+                   QStringLiteral("BarraStrumenti=-1"), QStringLiteral("BarraStato=-1")});
+    EseguiSulArchivio(amb, QStringLiteral("INSERT INTO Fotografie (Id_Ricetta, PathFile, NomeFile) "
+                                          "VALUES (7, 'C:\\Vorkana\\Foto\\', 'torta.jpg')"));
+    // A BackUp folder with a week-old copy and files that are no copies.
+    const QString copie = amb.archivi + QStringLiteral("BackUp/");
+    QDir().mkpath(copie);
+    const QDate oggi = QDate::currentDate();
+    const QString vecchia = NomeCopiaGiornaliera(oggi.addDays(-7));
+    for (const QString& nome : {vecchia, QStringLiteral("VorkanaFC.mdb"), QStringLiteral("Copia di prova.mdb")}) {
+        QFile f(copie + nome);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+
+    bool rimastoAperto = false;
+    Pilota pilota([&](Configurazione* d, int volta) {
+        if (volta == 1) {
+            // Closed through its frame: no button, so it comes back.
+            d->close();
+            return;
+        }
+        // Everything but the company name: refused, the dialog stays.
+        d->txt1(1)->setText(QStringLiteral("Rossi Gino"));
+        d->txt1(2)->setText(QStringLiteral("Via Roma 1"));
+        d->txt1(3)->setText(QStringLiteral("20100"));
+        d->txt1(4)->setText(QStringLiteral("Milano"));
+        d->txt1(5)->setText(QStringLiteral("MI"));
+        d->txt2(0)->setText(amb.immagini);
+        Scegli(d->CmbBase(), QStringLiteral("EUR"));
+        Scegli(d->CmbControvalore(), QStringLiteral("USD"));
+        d->SSCommand1(0)->click();
+        rimastoAperto = d->isVisible();
+        d->txt1(0)->setText(QStringLiteral("Trattoria da Gino"));
+        d->SSCommand1(0)->click();
+    });
+
+    std::unique_ptr<Main> m(Avvia());
+    QVERIFY(m);
+    QCOMPARE(pilota.mostrati, 2);
+    QVERIFY(rimastoAperto);
+    QVERIFY(amb.boxCon(TestoMessaggio(14)));
+    QVERIFY(G().AvvioCompletato);
+    QCOMPARE(G().Impostazioni.RagioneSociale, QStringLiteral("Trattoria da Gino"));
+    QCOMPARE(amb.valore("SELECT RagioneSociale FROM Utente").toString(), QStringLiteral("Trattoria da Gino"));
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaBase"), QStringLiteral("EUR"));
+    // The photos now live in the configured folder.
+    QCOMPARE(amb.valore("SELECT PathFile FROM Fotografie WHERE Id_Ricetta = 7").toString(), amb.immagini);
+    // Today's copy is made, the week-old one is gone, the others stay.
+    QVERIFY(QFile::exists(copie + NomeCopiaGiornaliera(oggi)));
+    QVERIFY(!QFile::exists(copie + vecchia));
+    QVERIFY(QFile::exists(copie + QStringLiteral("VorkanaFC.mdb")));
+    QVERIFY(QFile::exists(copie + QStringLiteral("Copia di prova.mdb")));
+    QCOMPARE(amb.chiave("AUTOBACKUP", "AutoBackup"), oggi.toString(QStringLiteral("dd/MM/yyyy")));
+    QVERIFY(!amb.boxCon(QStringLiteral("#038")));
+    m.reset();
+    ChiudiArchivio();
+}
+
+void TestPrimoAvvio::uscitaTerminaIlProgramma()
+{
+    AmbienteConfigurazione amb;
+    amb.scriviIni({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=Italiano")});
+    EseguiSulArchivio(amb, QStringLiteral("INSERT INTO Fotografie (Id_Ricetta, PathFile, NomeFile) "
+                                          "VALUES (7, '/vecchia/', 'torta.jpg')"));
+    Pilota pilota([&](Configurazione* d, int) {
+        d->txt1(0)->setText(QStringLiteral("Da Gino"));
+        d->SSCommand1(1)->click();
+    });
+
+    std::unique_ptr<Main> m(Avvia());
+    QVERIFY(!m);
+    QCOMPARE(pilota.mostrati, 1);
+    QVERIFY(!G().DB.isOpen());
+    // Nothing was saved and the photo folders were left alone.
+    QCOMPARE(amb.chiave("UTENTE", "RagioneSociale"), QStringLiteral("<assente>"));
+    ApriArchivio();
+    QVERIFY(amb.valore("SELECT RagioneSociale FROM Utente").toString().isEmpty());
+    QCOMPARE(amb.valore("SELECT PathFile FROM Fotografie WHERE Id_Ricetta = 7").toString(), QStringLiteral("/vecchia/"));
+    ChiudiArchivio();
+}
+
+void TestPrimoAvvio::avvioConfigurato()
+{
+    AmbienteConfigurazione amb;
+    amb.scriviIni({QStringLiteral("PercorsoImmagini=") + amb.immagini, QStringLiteral("[PREFERENZE]"),
+                   QStringLiteral("Lingua=Italiano")});
+    EseguiSulArchivio(amb, QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
+    EseguiSulArchivio(amb, QStringLiteral("INSERT INTO Fotografie (Id_Ricetta, PathFile, NomeFile) "
+                                          "VALUES (7, '/vecchia/', 'torta.jpg')"));
+    Pilota pilota([](Configurazione* d, int) { d->close(); });
+
+    std::unique_ptr<Main> m(Avvia());
+    QVERIFY(m);
+    // No dialog, and the photo folders are rewritten on the first run only.
+    QCOMPARE(pilota.mostrati, 0);
+    QCOMPARE(amb.valore("SELECT PathFile FROM Fotografie WHERE Id_Ricetta = 7").toString(), QStringLiteral("/vecchia/"));
+
+    // The configuration command shows the dialog after start-up.
+    m->EseguiVoce(QStringLiteral("Menu_01_07"));
+    QCOMPARE(pilota.mostrati, 1);
+    m.reset();
+    ChiudiArchivio();
+}
+
+QTEST_MAIN(TestPrimoAvvio)
+#include "tst_primoavvio.moc"

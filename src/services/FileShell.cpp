@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QWidget>
@@ -227,10 +228,12 @@ bool AvviaCalcolatrice()
 {
     if (shell::programmaInEsecuzione(NomeCalcolatrice))
         return true;
-    const QString programma = programmaCalcolatrice();
-    if (programma.isEmpty())
+    // the setting may carry arguments after the program ("xcalc -rpn")
+    QStringList parti = QProcess::splitCommand(programmaCalcolatrice());
+    if (parti.isEmpty())
         return false;
-    return shell::avviaProgramma(NomeCalcolatrice, programma);
+    const QString programma = parti.takeFirst();
+    return shell::avviaProgramma(NomeCalcolatrice, programma, parti);
 }
 
 bool CalcolatriceAperta(const QString& /*titolo*/)

@@ -35,7 +35,8 @@ QString TestoErroreRunFile(int esito, const QString& file, const QString& parame
                            const QString& cartella);
 
 // The calculator: the program named by the settings key
-// PREFERENZE/Calcolatrice (default: the first desktop calculator found).
+// PREFERENZE/Calcolatrice, with any arguments after it ("xcalc -rpn");
+// without the key, the first desktop calculator found on the machine.
 // AvviaCalcolatrice starts it, or leaves the running one alone; false when no
 // calculator program could be started.
 bool AvviaCalcolatrice();

@@ -1,0 +1,261 @@
+// File and folder checks, reading a text file, the RunFile error box, the
+// calculator started from the settings and the pause that keeps events
+// running.
+#include "platform/shell/Shell.h"
+#include "services/FileShell.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+struct Box {
+    QString testo;
+    int stile;
+    QString titolo;
+};
+}
+
+class TestFileShell : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QList<Box> m_box;
+
+    QString scrivi(const QString& nome, const QByteArray& dati)
+    {
+        const QString p = m_dir.filePath(nome);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(dati);
+        return p;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        G().TestiMessaggi = QStringList();
+        for (int i = 0; i <= 600; ++i)
+            G().TestiMessaggi << QStringLiteral("E%1").arg(i);
+        G().PercorsoProgramma = m_dir.path() + QLatin1Char('/');
+        scrivi(QStringLiteral("ricetta.txt"), "x");
+        scrivi(QStringLiteral(".nascosto"), "x");
+        scrivi(QStringLiteral("foto/LEGGIMI"), "x");
+        QDir(m_dir.path()).mkpath(QStringLiteral("vuota"));
+    }
+    void init()
+    {
+        m_box.clear();
+        G().Presentatore = [this](const QString& t, int s, const QString& ti) {
+            m_box << Box{t, s, ti};
+            return vbOK;
+        };
+    }
+
+    void esisteFile_data()
+    {
+        QTest::addColumn<QString>("percorso");
+        QTest::addColumn<bool>("esiste");
+        QTest::newRow("file") << "ricetta.txt" << true;
+        QTest::newRow("hidden file") << ".nascosto" << true;
+        QTest::newRow("folder") << "foto" << false;
+        QTest::newRow("missing") << "manca.txt" << false;
+        QTest::newRow("missing folder") << "manca/ricetta.txt" << false;
+        QTest::newRow("any file, one without a dot") << "foto/*.*" << true;
+        QTest::newRow("any file in an empty folder") << "vuota/*.*" << false;
+        QTest::newRow("pattern") << "ric*.t?t" << true;
+        QTest::newRow("pattern without match") << "*.pdf" << false;
+        QTest::newRow("empty path") << "" << false;
+    }
+    void esisteFile()
+    {
+        QFETCH(QString, percorso);
+        QFETCH(bool, esiste);
+        const QString p = percorso.isEmpty() ? percorso : m_dir.filePath(percorso);
+        QCOMPARE(EsisteFile(p), esiste);
+        QVERIFY(m_box.isEmpty());
+    }
+
+    void esisteFileNonCambiaIlFile()
+    {
+        const QString p = scrivi(QStringLiteral("sola-lettura.txt"), "x");
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        const QFileDevice::Permissions permessi = QFile::permissions(p);
+        const QDateTime prima = QFileInfo(p).lastModified();
+        QVERIFY(EsisteFile(p));
+        QCOMPARE(QFile::permissions(p), permessi);
+        QCOMPARE(QFileInfo(p).lastModified(), prima);
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void esisteCartella_data()
+    {
+        QTest::addColumn<QString>("percorso");
+        QTest::addColumn<bool>("esiste");
+        QTest::newRow("folder") << "foto" << true;
+        QTest::newRow("a file is no folder") << "ricetta.txt" << false;
+        QTest::newRow("missing") << "manca" << false;
+    }
+    void esisteCartella()
+    {
+        QFETCH(QString, percorso);
+        QFETCH(bool, esiste);
+        const QString p = m_dir.filePath(percorso);
+        QCOMPARE(EsisteCartella(p), esiste);
+        if (esiste) {
+            QVERIFY(m_box.isEmpty());
+        } else {
+            QCOMPARE(m_box.size(), 1);
+            // the caller's part is the text after the code, its blank included
+            QCOMPARE(m_box[0].testo, QStringLiteral("E104 ") + p + QStringLiteral("E105"));
+            QCOMPARE(m_box[0].stile, 16);
+        }
+    }
+
+    void leggiFileTesto_data()
+    {
+        QTest::addColumn<QByteArray>("dati");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("CR LF, no final break") << QByteArray("a\r\nb") << "a\r\nb\r\n";
+        QTest::newRow("CR LF, final break") << QByteArray("a\r\nb\r\n") << "a\r\nb\r\n";
+        QTest::newRow("LF") << QByteArray("a\nb\n") << "a\r\nb\r\n";
+        QTest::newRow("lone CR") << QByteArray("a\rb") << "a\r\nb\r\n";
+        QTest::newRow("empty line kept") << QByteArray("a\n\nb") << "a\r\n\r\nb\r\n";
+        QTest::newRow("empty file") << QByteArray() << "";
+        QTest::newRow("UTF-8") << QByteArray("caff\xc3\xa8") << QString::fromUtf8("caffè\r\n");
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbfok") << "ok\r\n";
+        QTest::newRow("Windows code page") << QByteArray("caff\xe8 \x80 5") << QString::fromUtf8("caffè € 5\r\n");
+    }
+    void leggiFileTesto()
+    {
+        QFETCH(QByteArray, dati);
+        QFETCH(QString, testo);
+        const QString p = scrivi(QStringLiteral("metodo.txt"), dati);
+        QCOMPARE(LeggiFileTesto(p), testo);
+        QVERIFY(m_box.isEmpty());
+    }
+
+    void leggiFileTestoMancante()
+    {
+        QCOMPARE(LeggiFileTesto(m_dir.filePath(QStringLiteral("manca.txt"))), QString());
+        QCOMPARE(LeggiFileTesto(m_dir.filePath(QStringLiteral("foto"))), QString());
+        QVERIFY(m_box.isEmpty());
+    }
+
+    void leggiFileTestoIlleggibile()
+    {
+        // a file that opens but cannot be read (the process's own memory at
+        // offset 0), whatever the user's rights
+        const QString p = QStringLiteral("/proc/self/mem");
+        QVERIFY(EsisteFile(p));
+        QCOMPARE(LeggiFileTesto(p), QString());
+        QCOMPARE(m_box.size(), 1);
+        QVERIFY2(m_box[0].testo.startsWith(QStringLiteral("#033")), qPrintable(m_box[0].testo));
+    }
+
+    void testoErroreRunFile_data()
+    {
+        QTest::addColumn<int>("esito");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("parametri");
+        QTest::addColumn<QString>("cartella");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("file not found, trimmed path, parameters")
+            << 2 << "  /doc/Pradimor.pdf " << "-x" << ""
+            << "Impossibile trovare il file. \r\rPercorso: '/doc/Pradimor.pdf'\rParametri: '-x'";
+        QTest::newRow("folder not found, with folder")
+            << 3 << "a.pdf" << "" << " /doc "
+            << "Impossibile trovare la cartella. \r\rPercorso: 'a.pdf'\rCartella: '/doc'\r";
+        QTest::newRow("out of memory") << 0 << "a" << "" << "" << "Memoria o risorse del sistema esaurite. \r\rPercorso: 'a'\r";
+        QTest::newRow("bad format") << 11 << "a" << "" << "" << QString::fromUtf8("Il formato del file non è valido. \r\rPercorso: 'a'\r");
+        QTest::newRow("no association")
+            << 31 << "a.xyz" << "" << ""
+            << QString::fromUtf8("Il sistema in uso non presenta alcuna associazione per questo tipo di file. \r\r"
+                                 "Installare un'applicazione appropriata oppure creare un'associazione. \r"
+                                 "Per creare un'associazione, selezionare il file sottoindicato. Tenendo \r"
+                                 "premuto il tasto Shift, cliccare col pulsante destro del mouse sul file. \r"
+                                 "Selezionare la voce \"Apri con...\" e spuntare la casella \"Utilizza \r"
+                                 "sempre...\". Selezionare l'applicazione appropriata e scegliere [Ok]. "
+                                 "\r\rPercorso: 'a.xyz'\r");
+        QTest::newRow("access denied shows nothing") << 5 << "a" << "" << "" << "";
+        QTest::newRow("32 shows nothing") << 32 << "a" << "" << "" << "";
+        QTest::newRow("success shows nothing") << 33 << "a" << "" << "" << "";
+    }
+    void testoErroreRunFile()
+    {
+        QFETCH(int, esito);
+        QFETCH(QString, file);
+        QFETCH(QString, parametri);
+        QFETCH(QString, cartella);
+        QFETCH(QString, testo);
+        QCOMPARE(TestoErroreRunFile(esito, file, parametri, cartella), testo);
+    }
+
+    void runFile()
+    {
+        auto* proprietario = new QWidget;
+        QPointer<QWidget> guardia(proprietario);
+        RunFile(proprietario, m_dir.filePath(QStringLiteral("manca.pdf")), QString(), QString(), 1);
+        QCOMPARE(m_box.size(), 1);
+        QCOMPARE(m_box[0].titolo, QStringLiteral("RunFile: Errore di esecuzione"));
+        QCOMPARE(m_box[0].stile, 16);
+        QVERIFY(m_box[0].testo.startsWith(QStringLiteral("Impossibile trovare il file. ")));
+        QTRY_VERIFY(guardia.isNull());   // the owner is unloaded
+
+        // a program that runs shows nothing and keeps its owner
+        QWidget resta;
+        const QString script = scrivi(QStringLiteral("ok.sh"), "#!/bin/sh\nexit 0\n");
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+        RunFile(&resta, script, QString(), QString(), 1);
+        QCOMPARE(m_box.size(), 1);
+    }
+
+    void calcolatrice()
+    {
+        scrivi(QStringLiteral("Pradimor.ini"), "[PREFERENZE]\r\nCalcolatrice=sleep 30\r\n");
+        QVERIFY(!CalcolatriceAperta(QStringLiteral("Calcolatrice")));
+        QVERIFY(AvviaCalcolatrice());
+        QVERIFY(CalcolatriceAperta(QStringLiteral("Calcolatrice")));
+        QVERIFY(AvviaCalcolatrice());   // the running one is left alone
+        ChiudiCalcolatrice();
+        QVERIFY(!CalcolatriceAperta(QStringLiteral("Calcolatrice")));
+        scrivi(QStringLiteral("Pradimor.ini"), "[PREFERENZE]\r\nCalcolatrice=nessuna-calcolatrice-cosi\r\n");
+        QVERIFY(!AvviaCalcolatrice());
+        QVERIFY(!CalcolatriceAperta());
+        QFile::remove(m_dir.filePath(QStringLiteral("Pradimor.ini")));
+    }
+
+    void attendi_data()
+    {
+        QTest::addColumn<double>("secondi");
+        QTest::newRow("zero still runs the events") << 0.0;
+        QTest::newRow("a third of a second") << 0.3;
+    }
+    void attendi()
+    {
+        QFETCH(double, secondi);
+        bool subito = false;
+        int scatti = 0;
+        QTimer::singleShot(0, [&] { subito = true; });
+        QTimer periodico;
+        QObject::connect(&periodico, &QTimer::timeout, [&] { ++scatti; });
+        periodico.start(50);
+        QElapsedTimer t;
+        t.start();
+        Attendi(secondi);
+        const qint64 ms = t.elapsed();
+        QVERIFY(subito);
+        QVERIFY2(ms >= qint64(secondi * 1000) - 5, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < qint64(secondi * 1000) + 1000, qPrintable(QString::number(ms)));
+        if (secondi > 0)
+            QVERIFY(scatti >= 3);   // the windows keep working during the pause
+    }
+};
+
+QTEST_MAIN(TestFileShell)
+#include "tst_fileshell.moc"

@@ -1,0 +1,220 @@
+// Input conventions: finding a coded item, the focus colours by kind of
+// control, text selection, and the input mechanics installed on a window
+// (yellow focus, Enter moving on, controls added later).
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedList.h"
+#include "services/Input.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+widgets::CodedCombo* comboDi(QWidget* parent, const QList<QPair<QString, QString>>& voci)
+{
+    auto* c = new widgets::CodedCombo(parent);
+    for (const auto& v : voci)
+        c->AddItem(v.first, v.second);
+    return c;
+}
+
+} // namespace
+
+class TestInput : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cercaCodiceLista_data()
+    {
+        QTest::addColumn<QString>("controllo");
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<int>("indice");
+        // items: ("Tutti","*"), ("Primi","07"), ("Secondi","7"), ("Dolci","7"), (120 x "L", "9"), ("Senza", "")
+        QTest::newRow("code with blanks around") << "combo" << " 7 " << 2;
+        QTest::newRow("7 is not 07") << "combo" << "7" << 2;
+        QTest::newRow("07") << "combo" << "07" << 1;
+        QTest::newRow("first of two equal codes") << "list" << "7" << 2;
+        QTest::newRow("long display text, code still found") << "list" << "9" << 4;
+        QTest::newRow("blank code finds the item without code") << "combo" << "   " << 5;
+        QTest::newRow("empty code") << "combo" << "" << -1;
+        QTest::newRow("no such code") << "combo" << "8" << -1;
+        QTest::newRow("plain combo with coded texts") << "qcombo" << "07" << 1;
+        QTest::newRow("empty combo") << "vuota" << "7" << -1;
+        QTest::newRow("a text box") << "testo" << "7" << -1;
+    }
+    void cercaCodiceLista()
+    {
+        QFETCH(QString, controllo);
+        QFETCH(QString, codice);
+        QFETCH(int, indice);
+        const QList<QPair<QString, QString>> voci = {
+            {"Tutti", "*"}, {"Primi", "07"}, {"Secondi", "7"}, {"Dolci", "7"}, {QString(120, QLatin1Char('L')), "9"}, {"Senza", ""}};
+        QWidget w;
+        QWidget* c = nullptr;
+        if (controllo == QLatin1String("combo")) {
+            c = comboDi(&w, voci);
+        } else if (controllo == QLatin1String("list")) {
+            auto* l = new widgets::CodedListBox(&w);
+            for (const auto& v : voci)
+                l->AddItem(v.first, v.second);
+            c = l;
+        } else if (controllo == QLatin1String("qcombo")) {
+            auto* q = new QComboBox(&w);
+            for (const auto& v : voci)
+                q->addItem(widgets::codedItemText(v.first, v.second));
+            c = q;
+        } else if (controllo == QLatin1String("vuota")) {
+            c = new widgets::CodedCombo(&w);
+        } else {
+            c = new QLineEdit(widgets::codedItemText("x", "7"), &w);
+        }
+        QCOMPARE(CercaCodiceLista(c, codice), indice);
+    }
+
+    void evidenziaCampo_data()
+    {
+        QTest::addColumn<QString>("controllo");
+        QTest::addColumn<bool>("abilitato");
+        QTest::addColumn<bool>("attivo");
+        QTest::addColumn<QColor>("colore");
+        QTest::addColumn<int>("ruolo");
+        QTest::addColumn<QColor>("atteso");   // invalid: left as it was
+        const QColor giallo(255, 255, 0), bianco(255, 255, 255), ciano(0, 255, 255), grigio(192, 192, 192);
+        const QColor faccia(212, 208, 200), nessuno;
+        QTest::newRow("text box in") << "text" << true << true << nessuno << int(QPalette::Base) << giallo;
+        QTest::newRow("text box out") << "text" << true << false << nessuno << int(QPalette::Base) << bianco;
+        QTest::newRow("locked text box") << "locked" << true << true << nessuno << int(QPalette::Base) << nessuno;
+        QTest::newRow("locked combo") << "lockedcombo" << true << true << nessuno << int(QPalette::Base) << nessuno;
+        QTest::newRow("combo in") << "combo" << true << true << nessuno << int(QPalette::Base) << giallo;
+        QTest::newRow("list out") << "list" << true << false << nessuno << int(QPalette::Base) << bianco;
+        QTest::newRow("disabled list") << "list" << false << true << nessuno << int(QPalette::Base) << nessuno;
+        QTest::newRow("check box in") << "check" << true << true << nessuno << int(QPalette::Window) << giallo;
+        QTest::newRow("check box out, cyan") << "check" << true << false << nessuno << int(QPalette::Window) << ciano;
+        QTest::newRow("option out, given colour") << "option" << true << false << faccia << int(QPalette::Window) << faccia;
+        QTest::newRow("disabled option") << "option" << false << true << nessuno << int(QPalette::Window) << nessuno;
+        QTest::newRow("button out, light grey") << "button" << true << false << nessuno << int(QPalette::Button) << grigio;
+        QTest::newRow("button out, face colour") << "button" << true << false << faccia << int(QPalette::Button) << faccia;
+        QTest::newRow("panel in: its text") << "panel" << true << true << nessuno << int(QPalette::WindowText) << giallo;
+        QTest::newRow("panel out: cyan text") << "panel" << true << false << nessuno << int(QPalette::WindowText) << ciano;
+    }
+    void evidenziaCampo()
+    {
+        QFETCH(QString, controllo);
+        QFETCH(bool, abilitato);
+        QFETCH(bool, attivo);
+        QFETCH(QColor, colore);
+        QFETCH(int, ruolo);
+        QFETCH(QColor, atteso);
+        QWidget w;
+        QWidget* c = nullptr;
+        if (controllo == QLatin1String("text") || controllo == QLatin1String("locked")) {
+            auto* le = new QLineEdit(&w);
+            le->setReadOnly(controllo == QLatin1String("locked"));
+            c = le;
+        } else if (controllo == QLatin1String("combo") || controllo == QLatin1String("lockedcombo")) {
+            auto* cc = new widgets::CodedCombo(&w);
+            cc->setLocked(controllo == QLatin1String("lockedcombo"));
+            c = cc;
+        } else if (controllo == QLatin1String("list")) {
+            c = new widgets::CodedListBox(&w);
+        } else if (controllo == QLatin1String("check")) {
+            c = new QCheckBox(&w);
+        } else if (controllo == QLatin1String("option")) {
+            c = new QRadioButton(&w);
+        } else if (controllo == QLatin1String("button")) {
+            c = new QPushButton(&w);
+        } else {
+            c = new QGroupBox(&w);
+        }
+        c->setEnabled(abilitato);
+        const auto r = QPalette::ColorRole(ruolo);
+        const QColor prima = c->palette().color(r);
+        EvidenziaCampo(c, attivo, colore);
+        QCOMPARE(c->palette().color(r), atteso.isValid() ? atteso : prima);
+    }
+
+    void selezionaTesto()
+    {
+        QLineEdit le(QStringLiteral("Farina 00"));
+        le.setCursorPosition(3);
+        SelezionaTesto(&le);
+        QCOMPARE(le.selectionStart(), 0);
+        QCOMPARE(le.selectedText(), QStringLiteral("Farina 00"));
+
+        QComboBox cb;
+        cb.setEditable(true);
+        cb.setEditText(QStringLiteral("abc"));
+        cb.lineEdit()->setCursorPosition(1);
+        SelezionaTesto(&cb);
+        SelezionaTesto(cb.lineEdit());
+        QVERIFY(!cb.lineEdit()->hasSelectedText());
+    }
+
+    void meccanicaInput()
+    {
+        QWidget w;
+        auto* l = new QVBoxLayout(&w);
+        auto* a = new QLineEdit(QStringLiteral("uno"), &w);
+        auto* note = new QTextEdit(&w);
+        auto* b = new QLineEdit(QStringLiteral("due"), &w);
+        auto* chk = new QCheckBox(&w);
+        l->addWidget(a);
+        l->addWidget(note);
+        l->addWidget(b);
+        l->addWidget(chk);
+        MeccanicaInput::installa(&w);
+        QCOMPARE(MeccanicaInput::installa(&w), MeccanicaInput::installa(&w));   // once per window
+        MeccanicaInput::impostaColoreNormale(chk, QColor(192, 192, 192));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+
+        a->setFocus();
+        QTRY_VERIFY(a->hasFocus());
+        QCOMPARE(a->palette().color(QPalette::Base), ColoreFuoco);
+        QCOMPARE(a->selectedText(), QStringLiteral("uno"));
+
+        // Enter moves on and is swallowed
+        bool premuto = false;
+        QObject::connect(a, &QLineEdit::returnPressed, [&] { premuto = true; });
+        QTest::keyClick(a, Qt::Key_Return);
+        QTRY_VERIFY(note->hasFocus());
+        QVERIFY(!premuto);
+        QCOMPARE(a->palette().color(QPalette::Base), ColoreBianco);
+
+        // a multi-line box keeps its Enter
+        QTest::keyClicks(note, QStringLiteral("x"));
+        QTest::keyClick(note, Qt::Key_Return);
+        QVERIFY(note->hasFocus());
+        QCOMPARE(note->toPlainText(), QStringLiteral("x\n"));
+
+        b->setFocus();
+        QTRY_VERIFY(b->hasFocus());
+        QTest::keyClick(b, Qt::Key_Enter);
+        QTRY_VERIFY(chk->hasFocus());
+        QCOMPARE(chk->palette().color(QPalette::Window), ColoreFuoco);
+        a->setFocus();
+        QTRY_VERIFY(a->hasFocus());
+        QCOMPARE(chk->palette().color(QPalette::Window), QColor(192, 192, 192));
+
+        // a control added afterwards follows the same rules
+        auto* c = new QLineEdit(QStringLiteral("tre"), &w);
+        l->addWidget(c);
+        c->show();
+        c->setFocus();
+        QTRY_VERIFY(c->hasFocus());
+        QCOMPARE(c->palette().color(QPalette::Base), ColoreFuoco);
+        QCOMPARE(c->selectedText(), QStringLiteral("tre"));
+    }
+};
+
+QTEST_MAIN(TestInput)
+#include "tst_input.moc"

@@ -1,0 +1,162 @@
+// The window services that read the archive: the name of a copy, the
+// description by id and the user's company data, on a small keyed file.
+#include "platform/dao/dao.h"
+#include "services/Finestre.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+void esegui(const QString& sql)
+{
+    char* errore = nullptr;
+    if (sqlite3_exec(G().DB.handle(), sql.toUtf8().constData(), nullptr, nullptr, &errore) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(errore);
+        sqlite3_free(errore);
+        QFAIL(qPrintable(msg));
+    }
+}
+
+QString letterale(const QString& s) { return dao::sqlTextLiteral(s); }
+
+} // namespace
+
+class TestLettureArchivio : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QStringList m_box;
+
+private slots:
+    void initTestCase()
+    {
+        G().TestiMessaggi = QStringList();
+        for (int i = 0; i <= 600; ++i)
+            G().TestiMessaggi << QStringLiteral("E%1").arg(i);
+        G().Presentatore = [this](const QString& t, int, const QString&) {
+            m_box << t;
+            return vbOK;
+        };
+        const QString file = m_dir.filePath(QStringLiteral("archivio.mdb"));
+        G().DB = G().WS.CreateDatabase(file, QStringLiteral("prova"));
+        const char* tabelle[][3] = {{"Prodotti", "Id_Prodotto", "Descrizione"}, {"Ricette", "Id_Ricetta", "Descrizione"},
+                                    {"Menu", "Id_Menu", "Descrizione"}, {"Preventivi", "Id_Preventivo", "Descrizione"},
+                                    {"Rubrica", "Id_Rubrica", "Cognome"}};
+        for (const auto& t : tabelle)
+            esegui(QStringLiteral("CREATE TABLE \"%1\" (\"%2\" INTEGER PRIMARY KEY AUTOINCREMENT, \"%3\" TEXT(100) COLLATE JETTEXT)")
+                       .arg(QLatin1String(t[0]), QLatin1String(t[1]), QLatin1String(t[2])));
+        esegui(QStringLiteral("CREATE TABLE \"Utente\" (\"RagioneSociale\" TEXT(100) COLLATE JETTEXT, \"CognomeNome\" TEXT(100) COLLATE JETTEXT, "
+                              "\"Indirizzo\" TEXT(100) COLLATE JETTEXT, \"Cap\" TEXT(5) COLLATE JETTEXT, \"Localita\" TEXT(100) COLLATE JETTEXT, "
+                              "\"Provincia\" TEXT(5) COLLATE JETTEXT)"));
+    }
+    void cleanupTestCase()
+    {
+        G().DB.Close();
+        G().WS.Close();
+    }
+    void init() { m_box.clear(); }
+
+    void nomeCopia_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("descrizione");
+        QTest::addColumn<QStringList>("esistenti");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("no copy yet") << "R" << "Torta" << QStringList{"Torta"} << "Copia di Torta";
+        QTest::newRow("one copy") << "R" << "Torta" << QStringList{"Copia di Torta"} << "Copia di Torta (2)";
+        QTest::newRow("the highest number wins, not the count") << "R" << "Torta"
+            << QStringList{"Copia di Torta", "Copia di Torta (2)", "Copia di Torta (5)"} << "Copia di Torta (6)";
+        QTest::newRow("a longer name counts as found, without number") << "R" << "Torta"
+            << QStringList{"Copia di Torta al cioccolato"} << "Copia di Torta (2)";
+        QTest::newRow("no number in the brackets") << "R" << "Torta" << QStringList{"Copia di Torta (x)"} << "Copia di Torta (2)";
+        QTest::newRow("other case: found, number not read") << "R" << "Torta"
+            << QStringList{"COPIA DI TORTA (7)"} << "Copia di Torta (2)";
+        QTest::newRow("two-digit numbers") << "R" << "Torta"
+            << QStringList{"Copia di Torta (9)", "Copia di Torta (10)"} << "Copia di Torta (11)";
+        QTest::newRow("a quote in the name") << "P" << "Pane d'oro"
+            << QStringList{"Copia di Pane d'oro"} << "Copia di Pane d'oro (2)";
+        QTest::newRow("asterisk matches only itself") << "M" << "Menu *"
+            << QStringList{"Copia di Menu estate (4)"} << "Copia di Menu *";
+        QTest::newRow("asterisk name with its copies") << "M" << "Menu *"
+            << QStringList{"Copia di Menu * (3)", "Copia di Menu estate (8)"} << "Copia di Menu * (4)";
+        QTest::newRow("question mark") << "V" << "Festa ?"
+            << QStringList{"Copia di Festa A (5)"} << "Copia di Festa ?";
+        QTest::newRow("number sign") << "P" << "Olio #1"
+            << QStringList{"Copia di Olio 71 (3)", "Copia di Olio #1"} << "Copia di Olio #1 (2)";
+        QTest::newRow("opening bracket") << "B" << "Rossi [A"
+            << QStringList{"Copia di Rossi [A (2)", "Copia di Rossi A (9)"} << "Copia di Rossi [A (3)";
+        QTest::newRow("a class that would match") << "R" << "Torta [ab]"
+            << QStringList{"Copia di Torta a (6)"} << "Copia di Torta [ab]";
+    }
+    void nomeCopia()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, descrizione);
+        QFETCH(QStringList, esistenti);
+        QFETCH(QString, atteso);
+        const QHash<QString, QPair<QString, QString>> tabelle = {
+            {"P", {"Prodotti", "Descrizione"}}, {"R", {"Ricette", "Descrizione"}}, {"M", {"Menu", "Descrizione"}},
+            {"V", {"Preventivi", "Descrizione"}}, {"B", {"Rubrica", "Cognome"}}};
+        const auto t = tabelle.value(tipo);
+        esegui(QStringLiteral("DELETE FROM \"%1\"").arg(t.first));
+        for (const QString& e : esistenti)
+            esegui(QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (%3)").arg(t.first, t.second, letterale(e)));
+        QCOMPARE(NomeCopia(tipo, descrizione), atteso);
+    }
+
+    void nomeCopiaTipoSconosciuto()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::exception, NomeCopia(QStringLiteral("X"), QStringLiteral("Torta")));
+    }
+
+    void leggiDescrizione_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("recipe") << "R" << "2" << "Sugo";
+        QTest::newRow("id with blanks") << "R" << " 2 " << "Sugo";
+        QTest::newRow("product") << "P" << "1" << "Farina";
+        QTest::newRow("menu") << "M" << "1" << "Estate";
+        QTest::newRow("no such row") << "R" << "99" << "";
+        QTest::newRow("blank id") << "R" << "   " << "";
+        QTest::newRow("an id that is no number changes no statement") << "R" << "1 OR 1=1" << "";
+    }
+    void leggiDescrizione()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, id);
+        QFETCH(QString, atteso);
+        esegui(QStringLiteral("DELETE FROM Ricette; DELETE FROM Prodotti; DELETE FROM Menu"));
+        esegui(QStringLiteral("INSERT INTO Ricette (Id_Ricetta, Descrizione) VALUES (1, 'Torta'), (2, 'Sugo')"));
+        esegui(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione) VALUES (1, 'Farina')"));
+        esegui(QStringLiteral("INSERT INTO Menu (Id_Menu, Descrizione) VALUES (1, 'Estate')"));
+        QCOMPARE(LeggiDescrizione(tipo, id), atteso);
+    }
+
+    void leggiUtente()
+    {
+        RecordImpostazioni& imp = G().Impostazioni;
+        imp.RagioneSociale = QStringLiteral("dal file");
+        imp.Provincia = QStringLiteral("XX");
+        esegui(QStringLiteral("DELETE FROM Utente"));
+        LeggiUtente();
+        QCOMPARE(imp.RagioneSociale, QString());
+        QCOMPARE(imp.Provincia, QString());
+
+        esegui(QStringLiteral("INSERT INTO Utente VALUES ('Trattoria da Gino', 'Rossi Gino', 'Via Roma 1', '40100', 'Bologna', NULL)"));
+        LeggiUtente();
+        QCOMPARE(imp.RagioneSociale, QStringLiteral("Trattoria da Gino"));
+        QCOMPARE(imp.CognomeNome, QStringLiteral("Rossi Gino"));
+        QCOMPARE(imp.Cap, QStringLiteral("40100"));
+        QCOMPARE(imp.Localita, QStringLiteral("Bologna"));
+        QCOMPARE(imp.Provincia, QString());
+        QVERIFY(m_box.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLettureArchivio)
+#include "tst_letturearchivio.moc"

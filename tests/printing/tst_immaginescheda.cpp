@@ -1,0 +1,153 @@
+// The picture of a recipe card is written into the archive's work folder
+// (the program folder may be read-only), and the card templates read it there.
+
+#include "AmbienteStampe.h"
+#include "platform/report/ReportDocument.h"
+#include "printing/ControlloReport.h"
+#include "printing/ImmagineScheda.h"
+#include "printing/StampaReport.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+QString foto(AmbienteStampe& a, const QString& nome, QSize dimensione, QColor colore)
+{
+    QImage img(dimensione, QImage::Format_RGB32);
+    img.fill(colore);
+    const QString percorso = a.percorso(nome);
+    if (!img.save(percorso))
+        qFatal("cannot write %s", qPrintable(percorso));
+    return percorso;
+}
+
+QStringList fileDelProgramma(const AmbienteStampe& a)
+{
+    return QDir(a.programma).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestImmagineScheda : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void photoGoesToTheArchiveWorkFolder();
+    void photoOfTheCardSizeKeepsItsPixels();
+    void noPhotoGivesTheBlankPicture_data();
+    void noPhotoGivesTheBlankPicture();
+    void missingBlankPicture();
+    void unreadablePhoto();
+    void cardTemplateReadsTheWorkFolder();
+    void workFolderWithoutArchiveFolder();
+};
+
+void TestImmagineScheda::photoGoesToTheArchiveWorkFolder()
+{
+    AmbienteStampe a;
+    const QStringList prima = fileDelProgramma(a);
+    PreparaImmagineScheda(foto(a, "piatto.png", QSize(800, 600), Qt::red));
+
+    QVERIFY(a.box.isEmpty());
+    QCOMPARE(PercorsoImmagineScheda(), a.archivio + "TEMP/Ricetta.bmp");
+    QImage scheda(PercorsoImmagineScheda(), "BMP");
+    QCOMPARE(scheda.size(), QSize(236, 188));
+    QCOMPARE(scheda.pixelColor(118, 94), QColor(Qt::red));
+    QCOMPARE(fileDelProgramma(a), prima);            // nothing written beside the program
+}
+
+void TestImmagineScheda::photoOfTheCardSizeKeepsItsPixels()
+{
+    AmbienteStampe a;
+    QImage img(236, 188, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixelColor(x, y, QColor((x * 7) % 256, (y * 5) % 256, (x + y) % 256));
+    const QString percorso = a.percorso("giusta.png");
+    QVERIFY(img.save(percorso));
+    PreparaImmagineScheda(percorso);
+    QCOMPARE(QImage(PercorsoImmagineScheda()).convertToFormat(QImage::Format_RGB32), img);
+}
+
+void TestImmagineScheda::noPhotoGivesTheBlankPicture_data()
+{
+    QTest::addColumn<QString>("percorso");
+    QTest::newRow("no photo row") << QString();
+    QTest::newRow("photo file gone") << "/nonexistent/foto/piatto.jpg";
+}
+
+void TestImmagineScheda::noPhotoGivesTheBlankPicture()
+{
+    QFETCH(QString, percorso);
+    AmbienteStampe a;
+    PreparaImmagineScheda(foto(a, "vecchia.png", QSize(50, 50), Qt::blue));   // the previous card's
+    PreparaImmagineScheda(percorso);
+    QVERIFY(a.box.isEmpty());
+    const QImage scheda(PercorsoImmagineScheda());
+    QCOMPARE(scheda.size(), QSize(236, 188));
+    QCOMPARE(scheda.pixelColor(10, 10), QColor(Qt::white));
+    QVERIFY(QFileInfo(PercorsoImmagineScheda()).isWritable());
+}
+
+void TestImmagineScheda::missingBlankPicture()
+{
+    AmbienteStampe a;
+    PreparaImmagineScheda(foto(a, "vecchia.png", QSize(50, 50), Qt::blue));
+    QVERIFY(QFile::remove(a.programma + "RicBianca.bmp"));
+    PreparaImmagineScheda(QString());
+    QCOMPARE(a.box.size(), 1);
+    QCOMPARE(a.box[0].testo, "#036\nE222 53 - File non trovato.\n" + a.programma + "RicBianca.bmp");
+    QCOMPARE(a.box[0].stile, 48);
+    QCOMPARE(QImage(PercorsoImmagineScheda()).pixelColor(5, 5), QColor(Qt::blue));   // left as it was
+}
+
+void TestImmagineScheda::unreadablePhoto()
+{
+    AmbienteStampe a;
+    PreparaImmagineScheda(foto(a, "vecchia.png", QSize(50, 50), Qt::blue));
+    QFile rotta(a.percorso("rotta.jpg"));
+    QVERIFY(rotta.open(QIODevice::WriteOnly));
+    rotta.write("not a picture");
+    rotta.close();
+    PreparaImmagineScheda(rotta.fileName());
+    QCOMPARE(a.box.size(), 1);
+    QCOMPARE(a.box[0].stile, 16);
+    QVERIFY2(a.box[0].testo.startsWith("#036\nE222481"), qPrintable(a.box[0].testo));
+    QCOMPARE(QImage(PercorsoImmagineScheda()).pixelColor(5, 5), QColor(Qt::blue));
+}
+
+void TestImmagineScheda::cardTemplateReadsTheWorkFolder()
+{
+    AmbienteStampe a;
+    QFile modello(a.programma + "Scheda.rpt");
+    QVERIFY(modello.open(QIODevice::WriteOnly));
+    modello.write(R"json({"mestolixReport": 1, "page": {"margins": [10, 10, 10, 10]},
+      "reportHeader": {"height": 80, "items": [
+        {"type": "image", "x": 0, "y": 0, "w": 59, "h": 47, "file": "${WORK}/Ricetta.bmp"}]}})json");
+    modello.close();
+    PreparaImmagineScheda(foto(a, "piatto.png", QSize(640, 480), QColor(200, 100, 0)));
+
+    ControlloReport& c = ControlloReport::Istanza();
+    c.setDestination(ControlloReport::File);
+    c.FileDestinazione = a.percorso("scheda.pdf");
+    StampaReport(a.programma + "Scheda.rpt", "Scheda Ricetta", QString());
+    QVERIFY(a.box.isEmpty());
+    QVERIFY(c.UltimoDocumento);
+    const QImage pagina = c.UltimoDocumento->renderPage(0, 1.0);
+    QCOMPARE(pagina.pixelColor(40, 33), QColor(200, 100, 0));
+}
+
+void TestImmagineScheda::workFolderWithoutArchiveFolder()
+{
+    AmbienteStampe a;
+    G().Impostazioni.PercorsoArchivi.clear();
+    const QString cartella = CartellaLavoroStampe();
+    QVERIFY(cartella.endsWith("/TEMP/"));
+    QVERIFY(cartella.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    QVERIFY(QFileInfo(cartella).isDir());
+    QVERIFY(!cartella.startsWith(a.programma));
+}
+
+QTEST_MAIN(TestImmagineScheda)
+#include "tst_immaginescheda.moc"

@@ -115,6 +115,7 @@ private slots:
     void uscita();
     void cambioLingua();
     void opzioneScarto();
+    void finestraRicetteAperta();
 };
 
 void TestConfigurazione::aperturaSenzaImpostazioni()
@@ -720,6 +721,42 @@ void TestConfigurazione::opzioneScarto()
     const double senzaScarto = calorie("Carciofi trifolati");
     QVERIFY(senzaScarto != -1.0);
     QVERIFY(senzaScarto != conScarto);
+}
+
+void TestConfigurazione::finestraRicetteAperta()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    // A recipe window standing in for the real one: it records what the
+    // save asks of it.
+    QWidget ricette;
+    QStringList riscalature;
+    int aggiornamenti = 0;
+    Finestre().registra(
+        QStringLiteral("Ricette"), &ricette, QStringLiteral("RICETTE"),
+        {{QStringLiteral("AggiornaRicettaVideo"),
+          comeProcedura([&](const QVariantList& a) { riscalature << a.value(0).toString(); })},
+         {proc::Aggiorna, comeProcedura([&] { ++aggiornamenti; })}},
+        true);
+
+    auto d = Apri();
+    Compila(*d, amb);
+    d->SSOption1(1)->setChecked(true);
+    d->SSCommand1(0)->click();
+    QCOMPARE(riscalature, QStringList{QStringLiteral("D")});
+    QCOMPARE(aggiornamenti, 1);
+
+    // Saving again without a change of unit re-displays nothing; every save
+    // refreshes the window.
+    d->txt1(1)->setText(QStringLiteral("Bianchi Anna"));
+    d->SSCommand1(0)->click();
+    QCOMPARE(riscalature.size(), 1);
+    QCOMPARE(aggiornamenti, 2);
+
+    d->SSOption1(0)->setChecked(true);
+    d->SSCommand1(0)->click();
+    QCOMPARE(riscalature, (QStringList{QStringLiteral("D"), QStringLiteral("M")}));
+    QCOMPARE(aggiornamenti, 3);
 }
 
 QTEST_MAIN(TestConfigurazione)

@@ -15,6 +15,9 @@
 #include "shell/Main.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QToolBar>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,21 +187,44 @@ void TestPrimoAvvio::avvioConfigurato()
 {
     AmbienteConfigurazione amb;
     amb.scriviIni({QStringLiteral("PercorsoImmagini=") + amb.immagini, QStringLiteral("[PREFERENZE]"),
-                   QStringLiteral("Lingua=Italiano")});
+                   QStringLiteral("Lingua=Italiano"), QStringLiteral("BarraStrumenti=-1"),
+                   QStringLiteral("BarraStato=0")});
     EseguiSulArchivio(amb, QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
     EseguiSulArchivio(amb, QStringLiteral("INSERT INTO Fotografie (Id_Ricetta, PathFile, NomeFile) "
                                           "VALUES (7, '/vecchia/', 'torta.jpg')"));
-    Pilota pilota([](Configurazione* d, int) { d->close(); });
+    bool rimastoAperto = false;
+    Pilota pilota([&](Configurazione* d, int) {
+        // The main window's bars follow the ticks of a save.
+        const QStringList dati = {QStringLiteral("Osteria"), QStringLiteral("Rossi Gino"),
+                                  QStringLiteral("Via Roma 1"), QStringLiteral("20100"),
+                                  QStringLiteral("Milano"), QStringLiteral("MI")};
+        for (int i = 0; i <= 5; ++i)
+            d->txt1(i)->setText(dati[i]);
+        d->txt2(0)->setText(amb.immagini);
+        Scegli(d->CmbBase(), QStringLiteral("EUR"));
+        Scegli(d->CmbControvalore(), QStringLiteral("USD"));
+        d->SSCheck1(1)->setChecked(false);
+        d->SSCheck1(2)->setChecked(true);
+        d->SSCommand1(0)->click();
+        rimastoAperto = d->isVisible();
+        d->SSCommand1(1)->click();
+    });
 
     std::unique_ptr<Main> m(Avvia());
     QVERIFY(m);
     // No dialog, and the photo folders are rewritten on the first run only.
     QCOMPARE(pilota.mostrati, 0);
     QCOMPARE(amb.valore("SELECT PathFile FROM Fotografie WHERE Id_Ricetta = 7").toString(), QStringLiteral("/vecchia/"));
+    QVERIFY(!m->BarraStato()->isVisible());
 
-    // The configuration command shows the dialog after start-up.
+    // The configuration command shows the dialog after start-up; a save
+    // keeps it open.
     m->EseguiVoce(QStringLiteral("Menu_01_07"));
     QCOMPARE(pilota.mostrati, 1);
+    QVERIFY(rimastoAperto);
+    QVERIFY(!m->BarraStrumenti()->isVisible());
+    QVERIFY(m->BarraStato()->isVisible());
+    QCOMPARE(amb.chiave("PREFERENZE", "BarraStrumenti"), QStringLiteral("0"));
     m.reset();
     ChiudiArchivio();
 }

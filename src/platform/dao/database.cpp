@@ -726,6 +726,9 @@ sqlite3* openConnection(const QString& path, const QString& password, int flags,
         }
     }
     sqlite3_busy_timeout(db, 5000);
+    // Every page read from the keyed file is decrypted and checked: a page
+    // cache of 16 MB keeps the working set of the whole archive decrypted.
+    sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     // A read of the catalogue tells a wrong key from a good one.
     if (create)
         rc = sqlite3_exec(db, "CREATE TABLE jet_init_ (x); DROP TABLE jet_init_;", nullptr, nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include "jetfold.h"
 #include "jetvalues.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -16,12 +17,18 @@ using namespace detail;
 
 namespace {
 
+// One value of a row: a number, or text/blob bytes in the recordset's arena.
 struct Cell {
-    qint64 i = 0;
-    double d = 0;
-    quint32 off = 0;
-    quint32 len = 0;
+    union {
+        qint64 i;
+        double d;
+        struct {
+            quint32 off;
+            quint32 len;
+        } s;
+    };
     int type = SQLITE_NULL;
+    Cell() : i(0) {}
 };
 
 struct ColumnMeta {
@@ -67,7 +74,7 @@ struct RecordsetImpl {
     bool updatable = false;
     bool closed = false;
     std::vector<ColumnMeta> cols;
-    QHash<QString, int> byName;
+    std::vector<quint32> colHash;     // nameHash of each column name
     std::vector<Source> sources;
     int stride = 0;
 
@@ -116,29 +123,31 @@ struct RecordsetImpl {
 
     // ----------------------------------------------------------- cells
 
-    void storeCell(Cell& c, sqlite3_stmt* st, int col)
+    void storeCell(Cell& c, sqlite3_stmt* st, int col) { storeValue(c, sqlite3_column_value(st, col)); }
+
+    void storeValue(Cell& c, sqlite3_value* v)
     {
-        c.type = sqlite3_column_type(st, col);
+        c.type = sqlite3_value_type(v);
         switch (c.type) {
         case SQLITE_INTEGER:
-            c.i = sqlite3_column_int64(st, col);
+            c.i = sqlite3_value_int64(v);
             break;
         case SQLITE_FLOAT:
-            c.d = sqlite3_column_double(st, col);
+            c.d = sqlite3_value_double(v);
             break;
         case SQLITE_TEXT: {
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-            c.len = quint32(sqlite3_column_bytes(st, col));
-            c.off = quint32(arena.size());
-            arena.append(p, c.len);
+            const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            c.s.len = quint32(sqlite3_value_bytes(v));
+            c.s.off = quint32(arena.size());
+            arena.append(p, c.s.len);
             break;
         }
         case SQLITE_BLOB: {
-            const char* p = static_cast<const char*>(sqlite3_column_blob(st, col));
-            c.len = quint32(sqlite3_column_bytes(st, col));
-            c.off = quint32(arena.size());
-            if (c.len)
-                arena.append(p, c.len);
+            const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+            c.s.len = quint32(sqlite3_value_bytes(v));
+            c.s.off = quint32(arena.size());
+            if (c.s.len)
+                arena.append(p, c.s.len);
             break;
         }
         default:
@@ -146,7 +155,7 @@ struct RecordsetImpl {
         }
     }
 
-    QString cellText(const Cell& c) const { return QString::fromUtf8(arena.data() + c.off, qsizetype(c.len)); }
+    QString cellText(const Cell& c) const { return QString::fromUtf8(arena.data() + c.s.off, qsizetype(c.s.len)); }
 
     QVariant rawValue(const Cell& c) const
     {
@@ -154,7 +163,7 @@ struct RecordsetImpl {
         case SQLITE_INTEGER: return qint64(c.i);
         case SQLITE_FLOAT: return c.d;
         case SQLITE_TEXT: return cellText(c);
-        case SQLITE_BLOB: return QByteArray(arena.data() + c.off, qsizetype(c.len));
+        case SQLITE_BLOB: return QByteArray(arena.data() + c.s.off, qsizetype(c.s.len));
         default: return QVariant();
         }
     }
@@ -342,13 +351,50 @@ struct RecordsetImpl {
 
     // ---------------------------------------------------------- columns
 
+    // A case-insensitive hash of a name, computed without allocating.
+    static quint32 nameHash(QStringView s)
+    {
+        quint32 h = 2166136261u;
+        for (QChar c : s) {
+            char32_t u = c.unicode();
+            u = u < 128 ? ((u >= 'A' && u <= 'Z') ? u + 32 : u) : QChar::toCaseFolded(u);
+            h = (h ^ u) * 16777619u;
+        }
+        return h;
+    }
+
+    // Names given as string literals have static data: their address
+    // identifies them, so a loop that reads the same fields row after row
+    // looks each one up once.
+    struct Memo {
+        const QChar* data = nullptr;
+        qsizetype size = 0;
+        int index = -1;
+    };
+    mutable std::array<Memo, 16> memo{};
+    mutable unsigned memoNext = 0;
+
     int fieldIndex(const QString& rawName) const
     {
-        if (auto it = byName.constFind(rawName); it != byName.constEnd())
-            return *it;
+        const bool literal = const_cast<QString&>(rawName).data_ptr().d_ptr() == nullptr;
+        if (literal) {
+            for (const Memo& m : memo)
+                if (m.data == rawName.constData() && m.size == rawName.size())
+                    return m.index;
+        }
+        const int found = lookupField(rawName);
+        if (literal && found >= 0)
+            memo[memoNext++ % memo.size()] = {rawName.constData(), rawName.size(), found};
+        return found;
+    }
+
+    int lookupField(const QString& rawName) const
+    {
+        const quint32 h = nameHash(rawName);
         const int n = int(cols.size());
         for (int i = 0; i < n; ++i)
-            if (cols[size_t(i)].name.compare(rawName, Qt::CaseInsensitive) == 0)
+            if (colHash[size_t(i)] == h && cols[size_t(i)].name.size() == rawName.size()
+                && cols[size_t(i)].name.compare(rawName, Qt::CaseInsensitive) == 0)
                 return i;
         QString name = rawName;
         name.remove(u'[').remove(u']');
@@ -367,7 +413,7 @@ struct RecordsetImpl {
                 if (cols[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0)
                     return i;
         } else if (name != rawName) {
-            return fieldIndex(name);
+            return lookupField(name);
         }
         return -1;
     }
@@ -382,10 +428,9 @@ struct RecordsetImpl {
 
     void indexNames()
     {
-        byName.clear();
-        for (int i = 0; i < int(cols.size()); ++i)
-            if (!byName.contains(cols[size_t(i)].name))
-                byName.insert(cols[size_t(i)].name, i);
+        colHash.clear();
+        for (const ColumnMeta& m : cols)
+            colHash.push_back(nameHash(m.name));
     }
 
     // ------------------------------------------------------ table-type
@@ -435,8 +480,8 @@ struct RecordsetImpl {
         switch (c.type) {
         case SQLITE_INTEGER: sqlite3_bind_int64(st, index, c.i); break;
         case SQLITE_FLOAT: sqlite3_bind_double(st, index, c.d); break;
-        case SQLITE_TEXT: sqlite3_bind_text(st, index, arena.data() + c.off, int(c.len), SQLITE_TRANSIENT); break;
-        case SQLITE_BLOB: sqlite3_bind_blob(st, index, arena.data() + c.off, int(c.len), SQLITE_TRANSIENT); break;
+        case SQLITE_TEXT: sqlite3_bind_text(st, index, arena.data() + c.s.off, int(c.s.len), SQLITE_TRANSIENT); break;
+        case SQLITE_BLOB: sqlite3_bind_blob(st, index, arena.data() + c.s.off, int(c.s.len), SQLITE_TRANSIENT); break;
         default: sqlite3_bind_null(st, index);
         }
     }
@@ -900,12 +945,12 @@ struct RecordsetImpl {
 
 namespace {
 
-std::shared_ptr<RecordsetImpl> checked(const std::shared_ptr<RecordsetImpl>& d)
+RecordsetImpl* checked(const std::shared_ptr<RecordsetImpl>& d)
 {
     if (!d)
         throw DaoError(err::NotOpen, QStringLiteral("Object invalid or no longer set."));
     d->check();
-    return d;
+    return d.get();
 }
 
 } // namespace
@@ -1043,14 +1088,13 @@ std::shared_ptr<RecordsetImpl> openQueryRecordset(const std::shared_ptr<Database
         throw DaoError(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
     for (int i = 0; i < given; ++i)
         bindValue(st, i + 1, params->at(i));
-    const size_t stride = size_t(rs->stride);
+    const int stride = rs->stride;
+    rs->cells.reserve(size_t(stride) * 256);
+    rs->arena.reserve(8192);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const size_t base = rs->cells.size();
-        rs->cells.resize(base + stride);
-        Cell* row = rs->cells.data() + base;
-        for (size_t c = 0; c < stride; ++c)
-            rs->storeCell(row[c], st, int(c));
+        for (int c = 0; c < stride; ++c)
+            rs->storeValue(rs->cells.emplace_back(), sqlite3_column_value(st, c));
         ++rs->rows;
     }
     if (rc != SQLITE_DONE)
@@ -1141,8 +1185,8 @@ int Recordset::RecordCount() const
 
 Field Recordset::Fields(const QString& name) const
 {
-    auto d = checked(m_d);
-    return Field(d, d->requireField(name));
+    const int i = checked(m_d)->requireField(name);
+    return Field(m_d, i);
 }
 
 Field Recordset::Fields(int position) const
@@ -1150,7 +1194,7 @@ Field Recordset::Fields(int position) const
     auto d = checked(m_d);
     if (position < 0 || position >= int(d->cols.size()))
         throw DaoError(err::ItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(position));
-    return Field(d, position);
+    return Field(m_d, position);
 }
 
 int Recordset::FieldCount() const { return int(checked(m_d)->cols.size()); }

@@ -5,6 +5,7 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlcipher/sqlite3.h>
@@ -48,6 +49,11 @@ private slots:
         for (const auto& t : tabelle)
             esegui(QStringLiteral("CREATE TABLE \"%1\" (\"%2\" INTEGER PRIMARY KEY AUTOINCREMENT, \"%3\" TEXT(100) COLLATE JETTEXT)")
                        .arg(QLatin1String(t[0]), QLatin1String(t[1]), QLatin1String(t[2])));
+        esegui(QStringLiteral("CREATE TABLE \"Lingue\" (\"Chiave\" TEXT(255) COLLATE JETTEXT NOT NULL, \"Finestra\" TEXT(60) COLLATE JETTEXT, "
+                              "\"Italiano\" TEXT(255) COLLATE JETTEXT, \"English\" TEXT(255) COLLATE JETTEXT)"));
+        esegui(QStringLiteral("CREATE UNIQUE INDEX \"Lingue.Chiave\" ON \"Lingue\"(\"Chiave\")"));
+        esegui(QStringLiteral("INSERT INTO Lingue VALUES ('Main.lblStato.C', 'Main', 'Pronto', 'Ready'), "
+                              "('MenuPopUp.lblVoce.C', 'MenuPopUp', 'Apri', 'Open')"));
         esegui(QStringLiteral("CREATE TABLE \"Utente\" (\"RagioneSociale\" TEXT(100) COLLATE JETTEXT, \"CognomeNome\" TEXT(100) COLLATE JETTEXT, "
                               "\"Indirizzo\" TEXT(100) COLLATE JETTEXT, \"Cap\" TEXT(5) COLLATE JETTEXT, \"Localita\" TEXT(100) COLLATE JETTEXT, "
                               "\"Provincia\" TEXT(5) COLLATE JETTEXT)"));
@@ -135,6 +141,37 @@ private slots:
         esegui(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione) VALUES (1, 'Farina')"));
         esegui(QStringLiteral("INSERT INTO Menu (Id_Menu, Descrizione) VALUES (1, 'Estate')"));
         QCOMPARE(LeggiDescrizione(tipo, id), atteso);
+    }
+
+    void aggiornaFinestreRitraduce()
+    {
+        // every loaded window is translated again, hidden helpers included,
+        // and the refresh by name still runs
+        RegistroFinestre reg;
+        QWidget main, popup;
+        main.setObjectName(QStringLiteral("Main"));
+        popup.setObjectName(QStringLiteral("MenuPopUp"));
+        auto* a = new QLabel(QStringLiteral("Pronto"), &main);
+        a->setObjectName(QStringLiteral("lblStato"));
+        auto* b = new QLabel(QStringLiteral("Apri"), &popup);
+        b->setObjectName(QStringLiteral("lblVoce"));
+        RegistraFinestra rm(&main, QStringLiteral("Main"), QString(), &reg);
+        RegistraFinestra rp(&popup, QStringLiteral("MenuPopUp"), QString(), &reg);
+        QWidget ricette;
+        ricette.setObjectName(QStringLiteral("Ricette"));
+        int aggiornata = 0;
+        reg.registra(QStringLiteral("Ricette"), &ricette, QStringLiteral("RICETTE"),
+                     {{proc::Aggiorna, comeProcedura([&] { ++aggiornata; })}}, true);
+
+        G().Impostazioni.Lingua = QStringLiteral("English");
+        AggiornaFinestre(QString(), false, reg);
+        QCOMPARE(a->text(), QStringLiteral("Pronto"));
+        QCOMPARE(aggiornata, 1);
+        AggiornaFinestre(QString(), true, reg);
+        QCOMPARE(a->text(), QStringLiteral("Ready"));
+        QCOMPARE(b->text(), QStringLiteral("Open"));
+        QCOMPARE(aggiornata, 2);
+        G().Impostazioni.Lingua = QStringLiteral("Italiano");
     }
 
     void leggiUtente()

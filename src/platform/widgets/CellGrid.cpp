@@ -2,6 +2,7 @@
 #include "platform/widgets/ControlError.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,15 +17,50 @@ constexpr int MaxLengthRole = Qt::UserRole + 21;
 constexpr int NumericRole = Qt::UserRole + 22;
 }
 
+static int keyAsciiOf(const QKeyEvent* e);
+
+// Keys typed into a cell editor go through the grid's KeyPress too, so the
+// window's input rules hold while the user edits a cell.
+class CellEditorKeys : public QObject {
+public:
+    explicit CellEditorKeys(CellGrid* grid) : QObject(grid), m_grid(grid) {}
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || m_forwarding)
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        int k = keyAsciiOf(ke);
+        if (k == 0 || k == 13 || k == 9 || k == 27)
+            return false;   // navigation and commit keys stay with the editor
+        const int original = k;
+        emit m_grid->KeyPress(&k);
+        if (k == 0)
+            return true;
+        if (k == original)
+            return false;
+        QKeyEvent changed(QEvent::KeyPress, 0, ke->modifiers(), QString(QChar(k)));
+        m_forwarding = true;
+        QCoreApplication::sendEvent(o, &changed);
+        m_forwarding = false;
+        return true;
+    }
+private:
+    CellGrid* m_grid;
+    bool m_forwarding = false;
+};
+
 // The editor of an editable cell: a line edit with the cell's length limit
 // and, for numeric cells, only digits, separators and the sign.
 class CellGridDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    CellGridDelegate(CellGrid* grid) : QStyledItemDelegate(grid), m_keys(new CellEditorKeys(grid)) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
     {
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (w)
+            w->installEventFilter(m_keys);
         if (auto* le = qobject_cast<QLineEdit*>(w)) {
             int max = index.data(MaxLengthRole).toInt();
             if (max > 0)
@@ -35,6 +71,8 @@ public:
         }
         return w;
     }
+private:
+    CellEditorKeys* m_keys;
 };
 
 CellGrid::CellGrid(QWidget* parent)
@@ -127,6 +165,7 @@ void CellGrid::setRows(int rows)
     if (m_row >= Rows())
         m_row = std::max(m_fixedRows, Rows() - 1);
     rebuildHeaders();
+    syncCurrent();
 }
 
 void CellGrid::setCols(int cols)
@@ -137,6 +176,20 @@ void CellGrid::setCols(int cols)
     if (m_col >= Cols())
         m_col = std::max(m_fixedCols, Cols() - 1);
     rebuildHeaders();
+    syncCurrent();
+}
+
+// The grid always has a current cell; the view's follows it without events.
+void CellGrid::syncCurrent()
+{
+    int vr, vc;
+    if (!toView(m_row, m_col, &vr, &vc))
+        return;
+    if (currentRow() == vr && currentColumn() == vc)
+        return;
+    m_moving = true;
+    setCurrentCell(vr, vc);
+    m_moving = false;
 }
 
 void CellGrid::setFixedRows(int n)
@@ -445,7 +498,7 @@ void CellGrid::setCellNumericOnly(int row, int col, bool numeric)
 
 // ---- events
 
-static int keyAsciiOf(const QKeyEvent* e)
+int keyAsciiOf(const QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_Return:

@@ -11,8 +11,9 @@
 // an ordinary cell that can become current.
 //
 // Cells do not edit themselves unless made editable (setCellEditable); typing
-// raises KeyPress first, whose handler may change or swallow (set to 0) the
-// character, so windows can run their own input rules on the current cell.
+// raises KeyPress first, also while a cell is being edited, and its handler
+// may change or swallow (set to 0) the character, so windows run their own
+// input rules on the current cell.
 
 #include <QColor>
 #include <QFont>
@@ -97,6 +98,7 @@ private:
     bool toView(int row, int col, int* vr, int* vc) const;
     void fromView(int vr, int vc, int* row, int* col) const;
     void moveTo(int row, int col);
+    void syncCurrent();
     void rebuildHeaders();
 
     int m_fixedRows = 0;

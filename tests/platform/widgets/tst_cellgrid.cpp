@@ -169,6 +169,39 @@ private slots:
         QVERIFY(!editor || !editor->isVisible());
     }
 
+    void tastoCambiatoDallaFinestra()
+    {
+        // a point typed into an editable cell becomes a comma
+        CellGrid g;
+        g.setRows(1);
+        g.setCols(1);
+        g.setCellEditable(0, 0, true);
+        QObject::connect(&g, &CellGrid::KeyPress, [](int* k) {
+            if (*k == '.')
+                *k = ',';
+        });
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setFocus();
+        // the first key opens the editor, the next ones are typed into it
+        QTest::keyClick(&g, Qt::Key_1, Qt::NoModifier);
+        auto* le = g.findChild<QLineEdit*>();
+        QVERIFY(le && le->isVisible());
+        QTest::keyClick(le, Qt::Key_Period, Qt::NoModifier);
+        QTest::keyClick(le, Qt::Key_5, Qt::NoModifier);
+        QCOMPARE(le->text(), QStringLiteral("1,5"));
+        QTest::keyClick(le, Qt::Key_Escape);
+        QTRY_VERIFY(!le->isVisible());
+        // also the key that opens the editor
+        QTest::keyClick(&g, Qt::Key_Period, Qt::NoModifier);
+        le = nullptr;
+        for (QLineEdit* e : g.findChildren<QLineEdit*>())
+            if (e->isVisible())
+                le = e;
+        QVERIFY(le);
+        QCOMPARE(le->text(), QStringLiteral(","));
+    }
+
     void cellaModificabileConLimiti()
     {
         CellGrid g;

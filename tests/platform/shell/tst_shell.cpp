@@ -69,6 +69,29 @@ private slots:
         QVERIFY(!QFile::exists(segnale));
     }
 
+    void postaConAllegato()
+    {
+        // a stand-in mail client on PATH records what it is given
+        QDir(m_dir.path()).mkpath(QStringLiteral("bin"));
+        const QString uscita = m_dir.filePath(QStringLiteral("posta.txt"));
+        const QString script = scrivi(QStringLiteral("bin/xdg-email"),
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > \"" + uscita.toLocal8Bit() + "\"\n", true);
+        Q_UNUSED(script);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_dir.filePath(QStringLiteral("bin"))) + ':' + path);
+        const QString allegato = scrivi(QStringLiteral("Trev Eml.zip"), "PK");
+        QDir::setCurrent(m_dir.path());
+        const bool ok = shell::inviaPosta(QStringLiteral("assistenza@example.com"), QStringLiteral("Archivio; da 'Gino'"),
+                                          QString(), QStringLiteral("Trev Eml.zip"));
+        qputenv("PATH", path);
+        QVERIFY(ok);
+        QTRY_VERIFY(QFileInfo(uscita).size() > 0);
+        QFile f(uscita);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(f.readAll()),
+                 QStringLiteral("--subject|Archivio; da 'Gino'|--attach|%1|assistenza@example.com|").arg(allegato));
+    }
+
     void programmiAvviati()
     {
         const QString nome = QStringLiteral("attesa");

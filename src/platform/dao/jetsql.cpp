@@ -249,7 +249,7 @@ QString renderToken(const Token& t)
     case Token::String: {
         QString v = t.text;
         v.replace(u'\'', QLatin1String("''"));
-        return u'\'' + v + u'\'';
+        return t.collate ? u'\'' + v + QStringLiteral("' COLLATE JETTEXT") : u'\'' + v + u'\'';
     }
     case Token::QuotedIdent:
         return quoteIdent(t.text);
@@ -1054,6 +1054,30 @@ void rewriteCreateIndex(Tokens& t)
         t.erase(t.begin() + with, t.end());
 }
 
+// A text literal compared with an expression compares without regard to
+// case and accents, as columns do through their collation.
+void collateComparedLiterals(Translation& tr)
+{
+    Tokens& t = tr.tokens;
+    int skipFrom = -1, skipTo = -1;
+    if (tr.kind == Translation::Update) {
+        skipFrom = findTop(t, "SET");
+        const int where = skipFrom < 0 ? -1 : findTop(t, "WHERE", skipFrom);
+        skipTo = where < 0 ? int(t.size()) : where;
+    }
+    auto isComparison = [](const Token& x) {
+        return x.is(Token::Op) && (x.text == u"=" || x.text == u"<>" || x.text == u"<" || x.text == u">"
+                                   || x.text == u"<=" || x.text == u">=");
+    };
+    for (int i = 0; i < int(t.size()); ++i) {
+        Token& x = t[size_t(i)];
+        if (!x.is(Token::String) || x.isDate || (i >= skipFrom && i < skipTo))
+            continue;
+        if ((i > 0 && isComparison(t[size_t(i - 1)])) || (i + 1 < int(t.size()) && isComparison(t[size_t(i + 1)])))
+            x.collate = true;
+    }
+}
+
 } // namespace
 
 std::shared_ptr<const Translation> translateJetUncached(const QString& jetSql)
@@ -1088,6 +1112,8 @@ std::shared_ptr<const Translation> translateJetUncached(const QString& jetSql)
         if (head.isWord("CREATE"))
             rewriteCreateIndex(tr->tokens);
     }
+    if (tr->kind != Translation::Ddl)
+        collateComparedLiterals(*tr);
     return tr;
 }
 

@@ -18,6 +18,7 @@ struct Token {
     Kind kind = Op;
     QString text;          // Ident/Op/Number: as written; QuotedIdent/String: the bare value
     bool isDate = false;   // a String that was a #date# literal
+    bool collate = false;  // a String compared as text: rendered with COLLATE JETTEXT
 
     bool is(Kind k) const { return kind == k; }
     bool isWord(const char* w) const

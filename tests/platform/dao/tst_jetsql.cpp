@@ -128,6 +128,8 @@ private slots:
             << "SELECT Descrizione FROM Prodotti ORDER BY Descrizione" << "Àbaco;Acciughe;burro;Perù caffè;Zucchine";
         QTest::newRow("= ignores case and accents")
             << "SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'PERU CAFFÈ'" << "4";
+        QTest::newRow("a computed text compares with a literal ignoring case")
+            << "SELECT Id_Prodotto FROM Prodotti WHERE UCase(Descrizione) = 'perù caffe'" << "4";
         QTest::newRow("quoted regional number in arithmetic")
             << "SELECT ext_Giacenza + '12,5', ext_Giacenza * '1.000,5' FROM Prodotti_Ext WHERE ext_Id_Prodotto = 3"
             << "16.5|4002";

@@ -21,7 +21,8 @@ struct Placed {
     const Band* band = nullptr;
     const EvalScope* scope = nullptr;
     double y = 0;                     // top, 1/100 mm from the page's top edge
-    double height = 0;                // 1/100 mm, after growing
+    double height = 0;                // 1/100 mm shown on this page
+    double offset = 0;                // of a band split over pages: the part shown before
 };
 
 struct PageLayoutData {
@@ -52,8 +53,12 @@ struct DocumentData {
     QString itemText(const Item& item, const EvalScope& scope, const EvalEnv& env) const;
     // Height of a band with its growing items, 1/100 mm.
     double bandHeight(const Band& band, const EvalScope& scope, const EvalEnv& env) const;
+    // Where a band taller than a page may be cut: below each line of its
+    // growing texts (1/100 mm from the band's top), in order.
+    std::vector<double> bandBreaks(const Band& band, const EvalScope& scope, const EvalEnv& env) const;
+    // Draws the band's part [offset, offset + height) at y on the page.
     void paintBand(QPainter& p, const Band& band, const EvalScope& scope, const EvalEnv& env,
-                   double y, double height) const;
+                   double y, double height, double offset = 0) const;
 };
 
 } // namespace report

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -80,39 +82,102 @@ double itemWidth(const Item& item, double contentWidth)
 
 } // namespace
 
+namespace {
+
+// A wrapped text laid out line by line in `width`, as it is drawn.
+struct Lines {
+    std::unique_ptr<QTextLayout> layout;
+    double height = 0;
+};
+
+Lines layOut(const QString& text, const QFont& font, double width, Qt::Alignment align)
+{
+    Lines l;
+    QString t = text;
+    t.remove(QLatin1Char('\r'));
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    l.layout = std::make_unique<QTextLayout>(t, font);
+    QTextOption option(align & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    l.layout->setTextOption(option);
+    l.layout->beginLayout();
+    for (;;) {
+        QTextLine line = l.layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, l.height));
+        l.height += line.height();
+    }
+    l.layout->endLayout();
+    return l;
+}
+
+bool isText(const Item& item) { return item.type == Item::Text || item.type == Item::Field; }
+
+} // namespace
+
 double DocumentData::bandHeight(const Band& band, const EvalScope& scope, const EvalEnv& e) const
 {
     double h = band.height * 100.0;
     for (const Item& item : band.items) {
-        if (!item.grow || (item.type != Item::Text && item.type != Item::Field))
+        if (!item.grow || !isText(item))
             continue;
         if (!item.visible.isEmpty() && !isTrue(item.visible.evaluate(scope, e)))
             continue;
         const QString text = itemText(item, scope, e);
         if (text.isEmpty())
             continue;
-        QFontMetricsF fm(font(item.font));
-        const double w = itemWidth(item, contentWidth());
-        QRectF r = fm.boundingRect(QRectF(0, 0, w, 1e7), textFlags(item), text);
+        const Lines l = layOut(text, font(item.font), itemWidth(item, contentWidth()), item.align);
         const double below = std::max(0.0, band.height - item.y - item.h) * 100.0;
-        h = std::max(h, item.y * 100.0 + std::max(item.h * 100.0, r.height()) + below);
+        h = std::max(h, item.y * 100.0 + std::max(item.h * 100.0, l.height) + below);
     }
     return h;
 }
 
-void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& scope, const EvalEnv& e,
-                             double y, double height) const
+std::vector<double> DocumentData::bandBreaks(const Band& band, const EvalScope& scope, const EvalEnv& e) const
 {
-    const double grown = height - band.height * 100.0;
+    std::vector<double> breaks;
+    for (const Item& item : band.items) {
+        if (!item.grow || !isText(item))
+            continue;
+        if (!item.visible.isEmpty() && !isTrue(item.visible.evaluate(scope, e)))
+            continue;
+        const QString text = itemText(item, scope, e);
+        if (text.isEmpty())
+            continue;
+        const Lines l = layOut(text, font(item.font), itemWidth(item, contentWidth()), item.align);
+        for (int i = 0; i < l.layout->lineCount(); ++i) {
+            const QTextLine line = l.layout->lineAt(i);
+            breaks.push_back(item.y * 100.0 + line.y() + line.height());
+        }
+    }
+    std::sort(breaks.begin(), breaks.end());
+    return breaks;
+}
+
+void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& scope, const EvalEnv& e,
+                             double y, double height, double offset) const
+{
+    const double full = bandHeight(band, scope, e);
+    const bool whole = offset <= 0 && height >= full - 0.5;
+    const double top = y - offset;            // where the band's top would be
+    const double grown = full - band.height * 100.0;
+    const double visibleFrom = offset - 0.5, visibleTo = offset + height + 0.5;
     for (const Item& item : band.items) {
         if (!item.visible.isEmpty() && !isTrue(item.visible.evaluate(scope, e)))
             continue;
         const double x = left() + item.x * 100.0;
-        const double iy = y + item.y * 100.0;
+        const double iy = top + item.y * 100.0;
         const double w = itemWidth(item, contentWidth());
         double h = item.h * 100.0;
         if (item.grow)
             h += std::max(0.0, grown);
+        // of a split band, each item is drawn on the page where it starts;
+        // wrapped texts line by line
+        const bool wrapped = item.wrap && isText(item);
+        if (!whole && !wrapped && (item.y * 100.0 < visibleFrom || item.y * 100.0 >= visibleTo))
+            continue;
         const QRectF rect(x, iy, w, h);
         switch (item.type) {
         case Item::Text:
@@ -123,12 +188,28 @@ void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& sco
             const QFont f = font(item.font);
             p.setFont(f);
             p.setPen(item.color);
-            if (!item.wrap) {
-                QFontMetricsF fm(f);
-                text = text.split(QLatin1Char('\n')).first();
-                if (fm.horizontalAdvance(text) > w)
-                    text = fm.elidedText(text, Qt::ElideRight, w);
+            if (wrapped) {
+                const Lines l = layOut(text, f, w, item.align);
+                double shift = 0;
+                if (l.height < h) {
+                    if (item.align & Qt::AlignVCenter)
+                        shift = (h - l.height) / 2;
+                    else if (item.align & Qt::AlignBottom)
+                        shift = h - l.height;
+                }
+                for (int i = 0; i < l.layout->lineCount(); ++i) {
+                    const QTextLine line = l.layout->lineAt(i);
+                    const double lineTop = item.y * 100.0 + shift + line.y();
+                    if (!whole && (lineTop < visibleFrom || lineTop + line.height() > visibleTo))
+                        continue;
+                    line.draw(&p, QPointF(x, top + shift + item.y * 100.0));
+                }
+                break;
             }
+            QFontMetricsF fm(f);
+            text = text.split(QLatin1Char('\n')).first();
+            if (fm.horizontalAdvance(text) > w)
+                text = fm.elidedText(text, Qt::ElideRight, w);
             p.drawText(rect, textFlags(item), text);
             break;
         }
@@ -208,7 +289,7 @@ void ReportDocument::paintPage(QPainter& p, int index) const
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const Placed& pl : page.bands)
-        d->paintBand(p, *pl.band, *pl.scope, e, pl.y, pl.height);
+        d->paintBand(p, *pl.band, *pl.scope, e, pl.y, pl.height, pl.offset);
 
     // the page footer sits on the bottom margin
     static const EvalScope none;

@@ -423,7 +423,7 @@ private:
                 if (!b.visible.isEmpty() && !isTrue(b.visible.evaluate(sc, e)))
                     continue;
                 const double h = m_d.bandHeight(b, sc, e);
-                page.bands.push_back({&b, page.pageScope ? page.pageScope : &none, y, h});
+                page.bands.push_back({&b, page.pageScope ? page.pageScope : &none, y, h, 0});
                 y += h;
             }
             headerPlaced = true;
@@ -441,7 +441,7 @@ private:
                 placePageHeader();
         };
         auto place = [&](const Instance& in) {
-            m_d.pages.back().bands.push_back({in.band, in.scope, y, in.height});
+            m_d.pages.back().bands.push_back({in.band, in.scope, y, in.height, 0});
             y += in.height;
         };
         auto repeatHeaders = [&](size_t i) {
@@ -453,12 +453,65 @@ private:
                     place(m_stream[idx]);
         };
 
+        // room for the body on a page that has only its page header
+        double pageHeader = 0;
+        for (const Band& b : m_d.tpl.pageHeader)
+            pageHeader += b.height * 100.0;
+        const double room = bodyBottom - m_d.top() - pageHeader;
+
+        // A band taller than a page goes on in pieces, cut between the lines
+        // of its growing texts (or at the page's end when it has none).
+        auto placeSplit = [&](size_t i) {
+            const Instance& in = m_stream[i];
+            const std::vector<double> breaks = m_d.bandBreaks(*in.band, *in.scope, m_d.env);
+            double shown = 0;
+            while (shown < in.height - 0.5) {
+                const double avail = bodyBottom - y;
+                double cut = shown;
+                if (shown + avail >= in.height) {
+                    cut = in.height;
+                } else {
+                    for (double b : breaks)
+                        if (b > shown + 0.5 && b <= shown + avail)
+                            cut = b;
+                }
+                if (cut <= shown + 0.5) {
+                    if (bodyCount > 0) {          // not even a line here: on the next page
+                        startPage(i);
+                        repeatHeaders(i);
+                        continue;
+                    }
+                    cut = std::min(in.height, shown + std::max(avail, 100.0));
+                }
+                m_d.pages.back().bands.push_back({in.band, in.scope, y, cut - shown, shown});
+                y += cut - shown;
+                shown = cut;
+                ++bodyCount;
+                if (shown < in.height - 0.5) {
+                    startPage(i);
+                    repeatHeaders(i);
+                }
+            }
+        };
+
         startPage(0);
         const size_t n = m_stream.size();
         for (size_t i = 0; i < n; ++i) {
             const Instance& in = m_stream[i];
             if (!in.reportHeader && !headerPlaced)
                 placePageHeader();
+            if (in.height > room + 0.5) {
+                if (in.newPageBefore && bodyCount > 0) {
+                    startPage(i);
+                    repeatHeaders(i);
+                }
+                placeSplit(i);
+                if (in.newPageAfter && i + 1 < n) {
+                    startPage(i + 1);
+                    repeatHeaders(i + 1);
+                }
+                continue;
+            }
             bool pageBreak = in.newPageBefore && bodyCount > 0;
             double need = in.height;
             if (in.keepWithNext) {

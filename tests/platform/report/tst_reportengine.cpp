@@ -84,6 +84,7 @@ private slots:
     void subReportFollowsItsRow();
     void sortByExpression();
     void growingTextPushesTheRowsDown();
+    void textLongerThanAPageGoesOn();
     void imagesFromTheWorkFolder();
     void blankRowsOfAForm();
     void orientationOfTheRequest();
@@ -253,6 +254,37 @@ void TestReportEngine::growingTextPushesTheRowsDown()
     }
     QVERIFY(lastWordLine > 0);
     QVERIFY2(nextRowLine > lastWordLine, qPrintable(text));
+}
+
+// A method text longer than a page goes on over the next pages, cut between
+// its lines: every word printed once, under the page header, above the footer.
+void TestReportEngine::textLongerThanAPageGoesOn()
+{
+    SqliteRunner db;
+    QStringList words;
+    for (int i = 1; i <= 1500; ++i)
+        words << QStringLiteral("w%1").arg(i);
+    db.exec(QStringLiteral("CREATE TABLE E (K INTEGER, Testo TEXT);"
+                           "INSERT INTO E VALUES (1, '%1'), (2, 'dopo');").arg(words.join(' ')));
+    const char* tpl = R"json({"mestolixReport": 1, "data": {"table": "E", "sort": ["E.K"]},
+      "pageHeader": {"height": 8, "items": [{"type": "text", "text": "Esecuzione"}]},
+      "details": {"height": 6, "items": [
+         {"type": "field", "x": 0, "y": 0, "w": 120, "h": 6, "value": "{E.Testo}", "grow": true, "font": {"size": 11}}]},
+      "pageFooter": {"height": 6, "items": [{"type": "field", "value": "'Fine pagina ' & PageNumber"}]}})json";
+    int count = 0;
+    const QStringList pages = printToPdf(parseTemplate(tpl), {}, db, m_dir.filePath("long.pdf"), &count);
+    QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+    QCOMPARE(pages.size(), count);
+    const QString all = pages.join(QString());
+    for (const QString& w : words)
+        QVERIFY2(all.count(QRegularExpression("\\b" + w + "\\b")) == 1, qPrintable(w));
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString page = pages[i].trimmed();
+        QVERIFY(page.startsWith("Esecuzione"));
+        QVERIFY(page.endsWith(QStringLiteral("Fine pagina %1").arg(i + 1)));
+    }
+    QVERIFY(all.indexOf("w1500") < all.indexOf("dopo"));
+    QVERIFY(pages[1].indexOf("Esecuzione") < pages[1].indexOf(QRegularExpression("w\\d+")));
 }
 
 void TestReportEngine::imagesFromTheWorkFolder()

@@ -36,6 +36,7 @@ struct ColumnMeta {
     QString table;         // table the column comes from ("" for expressions)
     QString schema;        // "main" or an attached alias
     QString origin;        // column name in that table
+    QString qualifier;     // the table's alias in the statement, when it has one
     DataType type = DataType::Text;
     int size = 0;
     bool declared = false; // false: an expression, typed by its value
@@ -404,7 +405,7 @@ struct RecordsetImpl {
             const QString col = name.mid(dot + 1);
             for (int i = 0; i < n; ++i) {
                 const ColumnMeta& m = cols[size_t(i)];
-                if (m.table.compare(tbl, Qt::CaseInsensitive) == 0
+                if ((m.table.compare(tbl, Qt::CaseInsensitive) == 0 || m.qualifier.compare(tbl, Qt::CaseInsensitive) == 0)
                     && (m.origin.compare(col, Qt::CaseInsensitive) == 0 || m.name.compare(col, Qt::CaseInsensitive) == 0))
                     return i;
             }
@@ -1022,6 +1023,9 @@ std::shared_ptr<RecordsetImpl> openQueryRecordset(const std::shared_ptr<Database
             m.declared = true;
             m.type = dataTypeFromDeclared(QString::fromUtf8(decl), &m.size);
         }
+        for (const auto& ft : tr.fromTables)
+            if (!m.table.isEmpty() && ft.table.compare(m.table, Qt::CaseInsensitive) == 0 && ft.alias != ft.table)
+                m.qualifier = ft.alias;
         rs->cols.push_back(m);
     }
     // Dynasets: each source table's rowid rides along in hidden columns.

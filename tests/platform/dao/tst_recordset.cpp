@@ -217,6 +217,10 @@ private slots:
         QCOMPARE(rs["id_unitamisura"].SourceTable(), QStringLiteral("Prodotti"));
         QCOMPARE(rs["T_UnitaMisura.Id_UnitaMisura"].SourceTable(), QStringLiteral("T_UnitaMisura"));
         QCOMPARE(rs[2].Name(), QStringLiteral("Sigla1"));
+        Recordset aliased = db.OpenRecordset("SELECT P.Descrizione, U.Sigla1 FROM Prodotti AS P INNER JOIN T_UnitaMisura U "
+                                             "ON P.Id_UnitaMisura = U.Id_UnitaMisura WHERE P.Id_Prodotto = 2");
+        QCOMPARE(aliased["U.Sigla1"].Value().toString(), QStringLiteral("NR"));
+        QCOMPARE(aliased["[P].[Descrizione]"].Value().toString(), QStringLiteral("Àbaco"));
         rs.Edit();
         rs["Sigla1"] = QStringLiteral("pz");
         rs.Update();

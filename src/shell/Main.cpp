@@ -5,6 +5,7 @@
 #include "shell/BarraStrumenti.h"
 #include "shell/Comandi.h"
 #include "shell/GruppiComandi.h"
+#include "shell/MenuPopUp.h"
 #include "shell/Grafica.h"
 #include "shell/Strumenti.h"
 #include "shell/SottoFinestra.h"
@@ -567,11 +568,10 @@ void Main::closeEvent(QCloseEvent* e)
     // The calculator this program started goes with it.
     shell::chiudiCalcolatrice();
     // Hidden helper windows would keep the program alive.
-    for (const QString& nome : {QStringLiteral("MenuPopUp"), QStringLiteral("frmPdf")}) {
-        QWidget* w = nullptr;
-        if (FormAperta(nome, &w) && w)
-            w->close();
-    }
+    MenuPopUp::Scarica();
+    QWidget* pdf = nullptr;
+    if (FormAperta(QStringLiteral("frmPdf"), &pdf) && pdf)
+        pdf->close();
     m_timer1->stop();
     m_timerSt->stop();
     if (G().PannelliStato == this)

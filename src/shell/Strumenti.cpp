@@ -7,18 +7,30 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace shell {
 
+namespace {
+QStringList Calcolatrici()
+{
+    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
+            QStringLiteral("qalculate-gtk"), QStringLiteral("mate-calc"), QStringLiteral("xcalc")};
+}
+} // namespace
+
 QString ProgrammaCalcolatrice()
 {
+    if (G().PercorsoProgramma.isEmpty() || !QFileInfo::exists(FileIni()))
+        return trovaProgramma(Calcolatrici());
     const QString configurato =
         LeggiIni(QStringLiteral("PREFERENZE"), QStringLiteral("Calcolatrice"), QString(), FileIni()).trimmed();
-    if (!configurato.isEmpty())
-        return trovaProgramma({configurato});
-    return trovaProgramma({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-                           QStringLiteral("galculator"), QStringLiteral("mate-calc"),
-                           QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")});
+    if (!configurato.isEmpty()) {
+        // The setting may carry arguments after the program ("xcalc -rpn").
+        const QStringList parti = QProcess::splitCommand(configurato);
+        return parti.isEmpty() ? QString() : trovaProgramma({parti.first()});
+    }
+    return trovaProgramma(Calcolatrici());
 }
 
 void ApriCalcolatrice()

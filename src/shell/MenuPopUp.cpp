@@ -1,0 +1,525 @@
+#include "shell/MenuPopUp.h"
+
+#include "shell/Comandi.h"
+#include "shell/Main.h"
+
+#include "platform/widgets/KeyedList.h"
+#include "platform/widgets/KeyedTree.h"
+#include "printing/ControlloReport.h"
+#include "printing/StampaReport.h"
+#include "services/Finestre.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+#include "services/Multilingua.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+namespace {
+
+QPointer<MenuPopUp> s_caricata;
+
+struct VocePopUp {
+    const char* nome;
+    const char* caption;   // "-" separator
+};
+
+struct MenuDefinito {
+    const char* nome;
+    QList<VocePopUp> voci;
+};
+
+const QList<MenuDefinito>& Definizione()
+{
+    static const QList<MenuDefinito> d = {
+        {"MnuRicette", {{"MnuApri", "Apri"}, {"Mnustampa", "Stampa scheda ricetta"},
+                        {"mnuVisual", "Visualizza ricetta"}, {nullptr, "-"}, {"MnuEspTutte", "Esporta ricette"},
+                        {nullptr, "-"}, {"mnuSchede", "Stampa tutte le schede"}, {nullptr, "-"},
+                        {"MnuAnnulla", "Chiudi"}}},
+        {"mnuFoto", {{"mnuStFoto", "Stampa fotografia con dimensioni reali"}, {nullptr, "-"},
+                     {"mnuAnnullaFoto", "Chiudi"}}},
+        {"mnuProdotti", {{"mnuApriProd", "Apri"}, {nullptr, "-"}, {"mnuAnnullaProd", "Chiudi"}}},
+        {"MnuMenu", {{"MnuApriMenu", "Apri"}, {nullptr, "-"}, {"MnuStMenuTavola", "Stampa menu da tavola"},
+                     {"MnuStSchedaRicette", "Stampa scheda ricette"}, {nullptr, "-"},
+                     {"MnuAnnullaMenu", "Chiudi"}}},
+        {"MnuPreventivi", {{"MnuApriPreventivo", "Apri"}, {"MnuStElenco", "Stampa elenco"},
+                           {"MnuStCliente", "Stampa cliente"}, {nullptr, "-"},
+                           {"MnuAnnullaPreventivi", "Chiudi"}}},
+        {"MnuCarico", {{"MnuApriCarico", "Apri"}, {nullptr, "-"}, {"MnuAnnullaCarico", "Chiudi"}}},
+        {"MnuRettifica", {{"MnuApriRettifica", "Apri"}, {nullptr, "-"}, {"MnuAnnullaRettifica", "Chiudi"}}},
+        {"MnuFornitore", {{"MnuApriFornitore", "Apri"}, {nullptr, "-"}, {"MnuAnnullaFornitore", "Chiudi"}}},
+        {"MnuRubrica", {{"MnuApriRubrica", "Apri"}, {nullptr, "-"}, {"MnuAnnullaRubrica", "Chiudi"}}},
+        {"MnuRicettaMenu", {{"MnuApriRicettaMenu", "Apri"}, {nullptr, "-"}, {"MnuChiudiRicettaMenu", "Chiudi"}}},
+        {"MnuRicettaMenu2", {{"MnuApriRicettaMenu2", "Apri"}, {nullptr, "-"},
+                             {"MnuChiudiRicettaMenu2", "Chiudi"}}},
+    };
+    return d;
+}
+
+// The editor each "Apri" item opens.
+const QHash<QString, QString>& EditoriApri()
+{
+    static const QHash<QString, QString> e = {
+        {"MnuApri", "Ricette"},          {"mnuVisual", "VisualRicetta"},  {"mnuApriProd", "Prodotti"},
+        {"MnuApriMenu", "Menu"},         {"MnuApriPreventivo", "Preventivi"}, {"MnuApriCarico", "Carico"},
+        {"MnuApriRettifica", "Rettifiche"}, {"MnuApriFornitore", "Fornitori"}, {"MnuApriRubrica", "Rubrica"}};
+    return e;
+}
+
+// Items whose work another subsystem registers under the item's name.
+const QStringList& VociRegistrate()
+{
+    static const QStringList v = {"Mnustampa", "MnuEspTutte", "mnuSchede", "MnuStSchedaRicette"};
+    return v;
+}
+
+// "Chiudi" items that unload the window; the others only close the pop-up.
+const QStringList& ChiudiCheScaricano()
+{
+    static const QStringList v = {"MnuAnnulla", "mnuAnnullaFoto", "MnuAnnullaMenu"};
+    return v;
+}
+
+// Commands after which the window stays loaded.
+const QStringList& RestanoCaricati()
+{
+    static const QStringList v = {"mnuStFoto", "MnuStElenco", "MnuStCliente"};
+    return v;
+}
+
+// A record id that may go into a selection formula: digits only.
+bool idNumerico(const QString& id)
+{
+    static const QRegularExpression cifre(QStringLiteral("^[0-9]+$"));
+    return cifre.match(id).hasMatch();
+}
+
+widgets::KeyedList* listaRicerca()
+{
+    QWidget* ricerca = nullptr;
+    if (!FormAperta(QStringLiteral("Ricerca"), &ricerca) || !ricerca)
+        return nullptr;
+    return ricerca->findChild<widgets::KeyedList*>(QStringLiteral("lstRicette"));
+}
+
+QString nomeFinestraAttiva()
+{
+    Main* m = Main::Istanza();
+    QMdiSubWindow* s = m ? m->AreaMdi()->activeSubWindow() : nullptr;
+    if (!s || !s->widget())
+        return QString();
+    const RegistroFinestre::Voce* v = Finestre().voce(s->widget());
+    return v ? v->nome : s->widget()->objectName();
+}
+
+} // namespace
+
+namespace shell {
+
+bool ApriInEditore(const QString& finestra, const QVariant& id)
+{
+    if (!Registro::istanza().finestra(finestra) && !Finestre().finestra(finestra))
+        return false;
+    Main* m = Main::Istanza();
+    QWidget* w = m ? m->ApriFinestra(finestra) : Finestre().finestra(finestra);
+    if (!w || !Finestre().chiama(w, proc::Apri, {id}))
+        return false;
+    if (m)
+        m->ApriFinestra(finestra);
+    return true;
+}
+
+} // namespace shell
+
+MenuPopUp::MenuPopUp()
+    : QWidget(nullptr)
+{
+    setObjectName(QStringLiteral("MenuPopUp"));
+    setWindowTitle(QStringLiteral("Form1"));
+    costruisci();
+    m_registrazione = std::make_unique<RegistraFinestra>(this, QStringLiteral("MenuPopUp"));
+    ClsMultilingua().CambiaLingua(this);
+}
+
+MenuPopUp::~MenuPopUp() = default;
+
+MenuPopUp* MenuPopUp::Carica()
+{
+    if (!s_caricata)
+        s_caricata = new MenuPopUp;
+    return s_caricata;
+}
+
+bool MenuPopUp::Caricata()
+{
+    return !s_caricata.isNull();
+}
+
+void MenuPopUp::Scarica()
+{
+    if (s_caricata) {
+        MenuPopUp* w = s_caricata;
+        s_caricata = nullptr;
+        // Its commands run from inside its own menus: it goes once they end.
+        w->deleteLater();
+    }
+}
+
+void MenuPopUp::costruisci()
+{
+    for (const MenuDefinito& d : Definizione()) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(d.nome));
+        m_menu.insert(QLatin1String(d.nome), menu);
+        for (const VocePopUp& v : d.voci) {
+            if (!v.nome) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(QString::fromUtf8(v.caption));
+            const QString nome = QLatin1String(v.nome);
+            a->setObjectName(nome);
+            m_voci.insert(nome, a);
+            connect(a, &QAction::triggered, this, [this, nome] { esegui(nome); });
+        }
+    }
+}
+
+QMenu* MenuPopUp::Menu(const QString& nome) const
+{
+    return m_menu.value(nome);
+}
+
+QAction* MenuPopUp::Voce(const QString& nome) const
+{
+    return m_voci.value(nome);
+}
+
+bool MenuPopUp::disponibile(const QString& voce) const
+{
+    const shell::Registro& r = shell::Registro::istanza();
+    if (r.comando(voce))
+        return true;
+    if (VociRegistrate().contains(voce))
+        return false;
+    if (auto it = EditoriApri().constFind(voce); it != EditoriApri().cend())
+        return r.finestra(*it) || Finestre().finestra(*it);
+    if (voce == QLatin1String("MnuApriRicettaMenu") || voce == QLatin1String("MnuApriRicettaMenu2"))
+        return r.finestra(QStringLiteral("Ricette")) || r.finestra(QStringLiteral("Prodotti"));
+    return true;
+}
+
+void MenuPopUp::AggiornaVoci()
+{
+    for (auto it = m_voci.cbegin(); it != m_voci.cend(); ++it)
+        it.value()->setEnabled(disponibile(it.key()));
+}
+
+void MenuPopUp::Mostra(const QString& menu, const QPoint& pos)
+{
+    QMenu* m = Menu(menu);
+    if (!m)
+        return;
+    AggiornaVoci();
+    m->exec(pos);
+}
+
+void MenuPopUp::esegui(const QString& voce)
+{
+    QPointer<MenuPopUp> io(this);
+    if (shell::Comando c = shell::Registro::istanza().comando(voce)) {
+        // The handler decides itself whether the window goes.
+        c();
+        return;
+    }
+    static const QHash<QString, void (MenuPopUp::*)()> comandi = {
+        {"MnuApri", &MenuPopUp::MnuApri_Click},
+        {"mnuVisual", &MenuPopUp::mnuVisual_Click},
+        {"mnuStFoto", &MenuPopUp::mnuStFoto_Click},
+        {"mnuApriProd", &MenuPopUp::mnuApriProd_Click},
+        {"MnuApriMenu", &MenuPopUp::MnuApriMenu_Click},
+        {"MnuStMenuTavola", &MenuPopUp::MnuStMenuTavola_Click},
+        {"MnuStElenco", &MenuPopUp::MnuStElenco_Click},
+        {"MnuStCliente", &MenuPopUp::MnuStCliente_Click},
+        {"MnuApriPreventivo", &MenuPopUp::MnuApriPreventivo_Click},
+        {"MnuApriCarico", &MenuPopUp::MnuApriCarico_Click},
+        {"MnuApriRettifica", &MenuPopUp::MnuApriRettifica_Click},
+        {"MnuApriFornitore", &MenuPopUp::MnuApriFornitore_Click},
+        {"MnuApriRubrica", &MenuPopUp::MnuApriRubrica_Click},
+        {"MnuApriRicettaMenu", &MenuPopUp::MnuApriRicettaMenu_Click},
+        {"MnuApriRicettaMenu2", &MenuPopUp::MnuApriRicettaMenu2_Click},
+    };
+    if (auto it = comandi.constFind(voce); it != comandi.cend()) {
+        Protetto(QString(), [&] { (this->**it)(); });
+        if (io && !RestanoCaricati().contains(voce))
+            Scarica();
+        return;
+    }
+    if (ChiudiCheScaricano().contains(voce))
+        Scarica();
+}
+
+// ---------------------------------------------------------------- callers
+
+void MenuPopUp::MostraPerRicerca(QWidget* ricerca, const QPoint& pos)
+{
+    auto* tab = ricerca ? ricerca->findChild<QTabWidget*>(QStringLiteral("SSTab1")) : nullptr;
+    static const QStringList perScheda = {"mnuProdotti", "MnuRicette", "MnuMenu", "MnuPreventivi",
+                                          "MnuFornitore", "MnuCarico", "MnuRettifica", "MnuRubrica"};
+    const int scheda = tab ? tab->currentIndex() : -1;
+    if (scheda < 0 || scheda >= perScheda.size())
+        return;
+    // Also over an empty list: "Apri" then only closes the window.
+    Carica()->Mostra(perScheda.at(scheda), pos);
+}
+
+void MenuPopUp::MostraPerFoto(QWidget* ricette, const QPoint& pos)
+{
+    auto* foto = ricette ? ricette->findChild<QLabel*>(QStringLiteral("Image2")) : nullptr;
+    if (!foto || foto->pixmap().isNull())
+        return;
+    Carica()->Mostra(QStringLiteral("mnuFoto"), pos);
+}
+
+void MenuPopUp::MostraPerIngredienti(QWidget* ricette, const QPoint& pos)
+{
+    if (ricette)
+        Carica()->Mostra(QStringLiteral("mnuProdotti"), pos);
+}
+
+void MenuPopUp::MostraPerListaMenu(QWidget* menu, const QPoint& pos)
+{
+    auto* lista = menu ? menu->findChild<QListWidget*>(QStringLiteral("lstRicette")) : nullptr;
+    if (!lista)
+        return;
+    const int selezionate = lista->selectedItems().size();
+    for (int i = 0; i < selezionate; ++i)
+        Carica()->Mostra(QStringLiteral("MnuRicettaMenu"), pos);
+}
+
+void MenuPopUp::MostraPerAlberoMenu(QWidget* menu, const QPoint& pos)
+{
+    auto* albero = menu ? menu->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView2")) : nullptr;
+    if (!albero)
+        return;
+    const widgets::TreeNode nodo = albero->SelectedItem();
+    if (nodo.isNull())
+        return;
+    QVariant tipo;
+    Finestre().chiama(menu, QStringLiteral("GetInfo"), {nodo.Key().mid(1), QStringLiteral("TIPO")}, &tipo);
+    const QString t = tipo.toString();
+    if (t == QLatin1String("P") || t == QLatin1String("R"))
+        Carica()->Mostra(QStringLiteral("MnuRicettaMenu2"), pos);
+}
+
+QString MenuPopUp::ChiaveRicerca(int* righe)
+{
+    widgets::KeyedList* lista = listaRicerca();
+    if (righe)
+        *righe = lista ? lista->Count() : 0;
+    if (!lista || lista->Count() < 1)
+        return QString();
+    const widgets::ListItem riga = lista->SelectedItem();
+    return riga.isNull() ? QString() : riga.Key();
+}
+
+QStringList MenuPopUp::ChiaviRicerca()
+{
+    QStringList chiavi;
+    if (widgets::KeyedList* lista = listaRicerca())
+        for (const widgets::ListItem& r : lista->Items())
+            chiavi << r.Key();
+    return chiavi;
+}
+
+// ---------------------------------------------------------------- commands
+
+namespace {
+
+// The selected row of the search list, or null when the list is empty.
+widgets::ListItem rigaRicerca()
+{
+    widgets::KeyedList* lista = listaRicerca();
+    if (!lista || lista->Count() < 1)
+        return {};
+    return lista->SelectedItem();
+}
+
+QString chiaveSenza(int caratteri)
+{
+    const widgets::ListItem r = rigaRicerca();
+    return r.isNull() ? QString() : r.Key().mid(caratteri);
+}
+
+} // namespace
+
+void MenuPopUp::MnuApri_Click()
+{
+    const QString id = chiaveSenza(1);
+    if (!id.isEmpty())
+        shell::ApriInEditore(QStringLiteral("Ricette"), id);
+}
+
+void MenuPopUp::mnuVisual_Click()
+{
+    const QString id = chiaveSenza(1);
+    if (!id.isEmpty())
+        shell::ApriInEditore(QStringLiteral("VisualRicetta"), id);
+}
+
+void MenuPopUp::mnuStFoto_Click()
+{
+    QWidget* ricette = nullptr;
+    if (!FormAperta(QStringLiteral("Ricette"), &ricette) || !ricette)
+        return;
+    auto* foto = ricette->findChild<QLabel*>(QStringLiteral("Image2"));
+    if (!foto || foto->pixmap().isNull())
+        return;
+    // At the top-left corner of the page, at the picture's own size.
+    QPrinter* stampante = ControlloReport::Istanza().Printer();
+    QPainter p(stampante);
+    const QPixmap immagine = foto->pixmap();
+    const double scala = stampante->resolution() / double(foto->logicalDpiX());
+    p.drawPixmap(QRectF(0, 0, immagine.width() * scala, immagine.height() * scala), immagine, immagine.rect());
+    p.end();
+}
+
+void MenuPopUp::mnuApriProd_Click()
+{
+    const QString attiva = nomeFinestraAttiva().toUpper();
+    if (attiva == QLatin1String("RICERCA")) {
+        const QString id = chiaveSenza(1);
+        if (!id.isEmpty())
+            shell::ApriInEditore(QStringLiteral("Prodotti"), id);
+    } else if (attiva == QLatin1String("RICETTE")) {
+        QWidget* ricette = Finestre().finestra(QStringLiteral("Ricette"));
+        auto* ingredienti = ricette ? ricette->findChild<widgets::KeyedList*>(QStringLiteral("ListView1")) : nullptr;
+        auto* codici = ricette ? ricette->findChild<QListWidget*>(QStringLiteral("lstCodici")) : nullptr;
+        if (!ingredienti || !codici || ingredienti->Count() < 1)
+            return;
+        const widgets::ListItem riga = ingredienti->SelectedItem();
+        if (riga.isNull())
+            return;
+        // Entry i-1 of the code list belongs to row i.
+        QListWidgetItem* codice = codici->item(riga.Index() - 1);
+        if (codice)
+            shell::ApriInEditore(QStringLiteral("Prodotti"), codice->text().mid(1));
+    }
+}
+
+void MenuPopUp::MnuApriMenu_Click()
+{
+    const QString id = chiaveSenza(1);
+    if (!id.isEmpty())
+        shell::ApriInEditore(QStringLiteral("Menu"), id);
+}
+
+void MenuPopUp::MnuStMenuTavola_Click()
+{
+    const QString id = chiaveSenza(1);
+    if (!idNumerico(id))
+        return;
+    QString tipo;
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT Id_TipoMenu FROM Menu WHERE Id_Menu = ?"),
+                                             QVariantList{id.toLongLong()}, dao::dbOpenSnapshot);
+    if (!rs.Eof())
+        tipo = rs.Fields(0).Value().toString();
+    rs.Close();
+    const QString modello = tipo == QLatin1String("010") ? QStringLiteral("MenuC.rpt") : QStringLiteral("MenuB.rpt");
+    StampaReport(G().PercorsoProgramma + modello, QStringLiteral("Menu da tavolo"),
+                 QStringLiteral("{Menu.Id_Menu} = ") + id);
+}
+
+void MenuPopUp::MnuStElenco_Click()
+{
+    StampaReport(G().PercorsoProgramma + QStringLiteral("ElencoPreventivi.rpt"), QStringLiteral("Elenco Preventivi"));
+}
+
+void MenuPopUp::MnuStCliente_Click()
+{
+    const QString id = chiaveSenza(2);
+    if (!idNumerico(id))
+        return;
+    StampaReport(G().PercorsoProgramma + QStringLiteral("Preventivo.rpt"), QStringLiteral("Preventivo cliente"),
+                 QStringLiteral("{Preventivi.Id_Preventivo} = ") + id);
+}
+
+void MenuPopUp::MnuApriPreventivo_Click()
+{
+    const QString id = chiaveSenza(2);
+    if (!id.isEmpty())
+        shell::ApriInEditore(QStringLiteral("Preventivi"), id);
+}
+
+void MenuPopUp::MnuApriCarico_Click()
+{
+    // The document id is the row's fifth value.
+    const widgets::ListItem r = rigaRicerca();
+    if (!r.isNull() && !r.SubItem(4).trimmed().isEmpty())
+        shell::ApriInEditore(QStringLiteral("Carico"), r.SubItem(4).trimmed().toLongLong());
+}
+
+void MenuPopUp::MnuApriRettifica_Click()
+{
+    // The adjustment id is the row's fourth value.
+    const widgets::ListItem r = rigaRicerca();
+    if (!r.isNull() && !r.SubItem(3).trimmed().isEmpty())
+        shell::ApriInEditore(QStringLiteral("Rettifiche"), r.SubItem(3).trimmed().toLongLong());
+}
+
+void MenuPopUp::MnuApriFornitore_Click()
+{
+    const QString codice = chiaveSenza(1);
+    if (!codice.isEmpty())
+        shell::ApriInEditore(QStringLiteral("Fornitori"), codice.toLongLong());
+}
+
+void MenuPopUp::MnuApriRubrica_Click()
+{
+    const QString id = chiaveSenza(3);
+    if (!id.isEmpty())
+        shell::ApriInEditore(QStringLiteral("Rubrica"), id);
+}
+
+void MenuPopUp::MnuApriRicettaMenu_Click()
+{
+    QWidget* menu = Finestre().finestra(QStringLiteral("Menu"));
+    auto* lista = menu ? menu->findChild<QListWidget*>(QStringLiteral("lstRicette")) : nullptr;
+    QListWidgetItem* voce = lista ? lista->currentItem() : nullptr;
+    if (!voce)
+        return;
+    // The type at character 100, the id from character 101.
+    const QString testo = voce->text();
+    const QString tipo = testo.mid(99, 1);
+    const QString id = testo.mid(100).trimmed();
+    if (tipo == QLatin1String("R"))
+        shell::ApriInEditore(QStringLiteral("Ricette"), id);
+    else if (tipo == QLatin1String("P"))
+        shell::ApriInEditore(QStringLiteral("Prodotti"), id);
+}
+
+void MenuPopUp::MnuApriRicettaMenu2_Click()
+{
+    QWidget* menu = Finestre().finestra(QStringLiteral("Menu"));
+    auto* albero = menu ? menu->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView2")) : nullptr;
+    if (!albero)
+        return;
+    const widgets::TreeNode nodo = albero->SelectedItem();
+    if (nodo.isNull())
+        return;
+    const QString id = nodo.Key().mid(1).trimmed();
+    QVariant tipo;
+    Finestre().chiama(menu, QStringLiteral("GetInfo"), {id, QStringLiteral("TIPO")}, &tipo);
+    if (tipo.toString() == QLatin1String("R"))
+        shell::ApriInEditore(QStringLiteral("Ricette"), id);
+    else if (tipo.toString() == QLatin1String("P"))
+        shell::ApriInEditore(QStringLiteral("Prodotti"), id);
+}

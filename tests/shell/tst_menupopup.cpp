@@ -1,0 +1,261 @@
+// The right-click menus: loading and unloading their window, items enabled
+// by what is registered, records opened from the search list and the menu
+// editor's pick list, the menu chosen by the search window's tab.
+
+#include "Ambiente.h"
+#include "FinestraProva.h"
+
+#include "shell/Main.h"
+#include "shell/MenuPopUp.h"
+
+#include "platform/widgets/KeyedList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// A window like the search window: tabs and a keyed result list.
+class RicercaProva : public FinestraLavoro {
+public:
+    RicercaProva() : FinestraLavoro(QStringLiteral("Ricerca"), QStringLiteral("RICERCA"))
+    {
+        tab = new QTabWidget(this);
+        tab->setObjectName(QStringLiteral("SSTab1"));
+        for (int i = 0; i < 8; ++i)
+            tab->addTab(new QWidget, QString::number(i));
+        lista = new widgets::KeyedList(this);
+        lista->setObjectName(QStringLiteral("lstRicette"));
+        lista->AddColumn(QStringLiteral("Descrizione"));
+        for (int i = 1; i <= 4; ++i)
+            lista->AddColumn(QString::number(i));
+    }
+    QTabWidget* tab;
+    widgets::KeyedList* lista;
+};
+
+// An editor that remembers the ids it was asked to open.
+class EditoreProva : public FinestraLavoro {
+public:
+    EditoreProva(const QString& nome, const QString& chiave) : FinestraLavoro(nome, chiave)
+    {
+        procedura(proc::Apri, [this](const QVariantList& a) { aperti << a.value(0).toString(); });
+    }
+    QStringList aperti;
+};
+
+void registraEditore(const QString& nome)
+{
+    shell::RegistraFinestra({nome, nome.toUpper(), "", [nome] { return new EditoreProva(nome, nome.toUpper()); }});
+}
+
+} // namespace
+
+class TestMenuPopUp : public QObject {
+    Q_OBJECT
+private slots:
+    void caricaEScarica();
+    void vociDisponibili();
+    void apriDaRicerca_data();
+    void apriDaRicerca();
+    void listaVuota();
+    void apriDaListaMenu_data();
+    void apriDaListaMenu();
+    void menuPerScheda_data();
+    void menuPerScheda();
+};
+
+void TestMenuPopUp::caricaEScarica()
+{
+    Ambiente amb(false);
+    QVERIFY(!MenuPopUp::Caricata());
+    MenuPopUp* p = MenuPopUp::Carica();
+    QCOMPARE(MenuPopUp::Carica(), p);
+    QVERIFY(FormAperta("MENUPOPUP"));
+    QVERIFY(!p->isVisible());
+    QVERIFY(p->Menu("MnuRicette"));
+    QCOMPARE(p->Menu("MnuRicette")->actions().size(), 9);
+    MenuPopUp::Scarica();
+    QVERIFY(!MenuPopUp::Caricata());
+    QTRY_VERIFY(!FormAperta("MENUPOPUP"));
+
+    // The main window takes it along when it closes.
+    {
+        Main m;
+        m.show();
+        MenuPopUp::Carica();
+        QVERIFY(m.close());
+        QVERIFY(!MenuPopUp::Caricata());
+    }
+}
+
+void TestMenuPopUp::vociDisponibili()
+{
+    Ambiente amb(false);
+    MenuPopUp* p = MenuPopUp::Carica();
+    p->AggiornaVoci();
+    QVERIFY(!p->Voce("MnuApri")->isEnabled());
+    QVERIFY(!p->Voce("mnuSchede")->isEnabled());
+    QVERIFY(!p->Voce("MnuApriRicettaMenu")->isEnabled());
+    QVERIFY(p->Voce("MnuAnnulla")->isEnabled());
+    QVERIFY(p->Voce("MnuStElenco")->isEnabled());
+
+    registraEditore("Ricette");
+    shell::RegistraComando("mnuSchede", [] {});
+    p->AggiornaVoci();
+    QVERIFY(p->Voce("MnuApri")->isEnabled());
+    QVERIFY(p->Voce("mnuSchede")->isEnabled());
+    QVERIFY(p->Voce("MnuApriRicettaMenu")->isEnabled());
+    QVERIFY(!p->Voce("MnuApriMenu")->isEnabled());
+    MenuPopUp::Scarica();
+}
+
+void TestMenuPopUp::apriDaRicerca_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("editore");
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QStringList>("valori");   // sub-items 1..4
+    QTest::addColumn<QString>("id");
+
+    const QStringList nessuno;
+    QTest::newRow("recipe") << "MnuApri" << "Ricette" << "R15" << nessuno << "15";
+    QTest::newRow("menu") << "MnuApriMenu" << "Menu" << "M7" << nessuno << "7";
+    QTest::newRow("quote: two letters") << "MnuApriPreventivo" << "Preventivi" << "PR27" << nessuno << "27";
+    QTest::newRow("contact: three letters") << "MnuApriRubrica" << "Rubrica" << "RUB5" << nessuno << "5";
+    QTest::newRow("supplier") << "MnuApriFornitore" << "Fornitori" << "F12" << nessuno << "12";
+    QTest::newRow("stock document: fifth value") << "MnuApriCarico" << "Carico" << "CS3"
+                                                 << QStringList{"a", "b", "c", "41"} << "41";
+    QTest::newRow("adjustment: fourth value") << "MnuApriRettifica" << "Rettifiche" << "RT9"
+                                              << QStringList{"a", "b", "18"} << "18";
+}
+
+void TestMenuPopUp::apriDaRicerca()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, editore);
+    QFETCH(QString, chiave);
+    QFETCH(QStringList, valori);
+    QFETCH(QString, id);
+
+    Ambiente amb(false);
+    registraEditore(editore);
+    Main m;
+    m.show();
+    auto* ricerca = new RicercaProva;
+    m.AreaMdi()->addSubWindow(ricerca)->show();
+    ricerca->lista->Add(QStringLiteral("X1"), QStringLiteral("altra"));
+    widgets::ListItem riga = ricerca->lista->Add(chiave, QStringLiteral("scelta"));
+    for (int i = 0; i < valori.size(); ++i)
+        riga.setSubItem(i + 1, valori.at(i));
+    ricerca->lista->setSelectedItem(riga);
+
+    MenuPopUp* p = MenuPopUp::Carica();
+    p->AggiornaVoci();
+    p->Voce(voce)->trigger();
+    auto* aperto = static_cast<EditoreProva*>(Finestre().finestra(editore));
+    QVERIFY(aperto);
+    QCOMPARE(aperto->aperti, QStringList{id});
+    // The editor is brought to the front and the menus' window unloaded.
+    QCOMPARE(m.AreaMdi()->activeSubWindow()->widget(), aperto);
+    QVERIFY(!MenuPopUp::Caricata());
+}
+
+void TestMenuPopUp::listaVuota()
+{
+    Ambiente amb(false);
+    registraEditore("Ricette");
+    Main m;
+    auto* ricerca = new RicercaProva;
+    m.AreaMdi()->addSubWindow(ricerca)->show();
+    MenuPopUp* p = MenuPopUp::Carica();
+    p->AggiornaVoci();
+    p->Voce("MnuApri")->trigger();
+    QVERIFY(!Finestre().finestra("Ricette"));
+    QVERIFY(!MenuPopUp::Caricata());
+    QVERIFY(MenuPopUp::ChiaviRicerca().isEmpty());
+}
+
+void TestMenuPopUp::apriDaListaMenu_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("editore");
+
+    QTest::newRow("recipe line") << "R" << "Ricette";
+    QTest::newRow("product line") << "P" << "Prodotti";
+    QTest::newRow("other type") << "X" << "";
+}
+
+void TestMenuPopUp::apriDaListaMenu()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, editore);
+
+    Ambiente amb(false);
+    registraEditore("Ricette");
+    registraEditore("Prodotti");
+    Main m;
+    auto* menu = new FinestraProva("Menu", "MENU");
+    auto* lista = new QListWidget(menu);
+    lista->setObjectName(QStringLiteral("lstRicette"));
+    // The type at character 100, the id from character 101.
+    lista->addItem(QStringLiteral("Risotto").leftJustified(99, ' ') + tipo + QStringLiteral("  33"));
+    lista->setCurrentRow(0);
+    MenuPopUp* p = MenuPopUp::Carica();
+    p->AggiornaVoci();
+    p->Voce("MnuApriRicettaMenu")->trigger();
+    for (const char* nome : {"Ricette", "Prodotti"}) {
+        auto* e = static_cast<EditoreProva*>(Finestre().finestra(nome));
+        if (editore == QLatin1String(nome)) {
+            QVERIFY(e);
+            QCOMPARE(e->aperti, QStringList{"33"});
+        } else {
+            QVERIFY(!e);
+        }
+    }
+    delete menu;
+}
+
+void TestMenuPopUp::menuPerScheda_data()
+{
+    QTest::addColumn<int>("scheda");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("products") << 0 << "mnuProdotti";
+    QTest::newRow("recipes") << 1 << "MnuRicette";
+    QTest::newRow("quotes") << 3 << "MnuPreventivi";
+    QTest::newRow("contacts") << 7 << "MnuRubrica";
+}
+
+void TestMenuPopUp::menuPerScheda()
+{
+    QFETCH(int, scheda);
+    QFETCH(QString, menu);
+
+    Ambiente amb(false);
+    RicercaProva ricerca;
+    ricerca.tab->setCurrentIndex(scheda);
+    MenuPopUp* p = MenuPopUp::Carica();
+    QString mostrato;
+    for (const QString& nome : {"mnuProdotti", "MnuRicette", "MnuMenu", "MnuPreventivi", "MnuFornitore",
+                                "MnuCarico", "MnuRettifica", "MnuRubrica"}) {
+        QMenu* m = p->Menu(nome);
+        connect(m, &QMenu::aboutToShow, this, [&mostrato, nome, m] {
+            mostrato = nome;
+            QTimer::singleShot(0, m, &QMenu::close);
+        });
+    }
+    // Also over an empty list.
+    MenuPopUp::MostraPerRicerca(&ricerca, QPoint(10, 10));
+    QCOMPARE(mostrato, menu);
+    MenuPopUp::Scarica();
+}
+
+QTEST_MAIN(TestMenuPopUp)
+#include "tst_menupopup.moc"

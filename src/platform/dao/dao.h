@@ -5,6 +5,11 @@
 // expect them. Objects are cheap handles over shared state (like DAO object
 // references): copying a Recordset copies the reference, not the rows.
 //
+// Statements are Jet SQL (see translateJetSql): LIKE takes Jet's wildcards
+// (* ? # [a-z] [!x]; '%' and '_' are plain characters), text compares and
+// sorts without regard to case and accents, and a text written into a
+// number or date column converts under Italian regional settings.
+//
 // Values are QVariant; a null QVariant (QVariant()) is Null.
 //   Text/Memo -> QString, Boolean -> bool, Byte/Integer/Long -> int/qint64,
 //   Single/Double/Currency -> double, Date -> QDateTime (or QDate when there is
@@ -111,7 +116,9 @@ public:
     bool isNull() const;
     // Writing converts as Jet does under Italian regional settings:
     // "1.234,5" into a number field is 1234.5, "05/03/2024" into a date field
-    // is 5 March 2024; a text that is no number/date raises ConversionError.
+    // is 5 March 2024; a text that is no number/date raises ConversionError
+    // (the empty text too: write Null for an empty box). A text longer than
+    // a Text field's size raises FieldTooSmall.
     void setValue(const QVariant& v);
     Field& operator=(const QVariant& v) { setValue(v); return *this; }
     operator QVariant() const { return Value(); }

@@ -259,12 +259,20 @@ struct RecordsetImpl {
             return QVariant();
         if (c.type == SQLITE_TEXT && (!m.declared || m.type == DataType::Text || m.type == DataType::Memo))
             return cellText(c);
-        if (c.type == SQLITE_INTEGER && m.declared
-            && (m.type == DataType::Long || m.type == DataType::Integer || m.type == DataType::Byte)) {
-            if (c.i >= INT_MIN && c.i <= INT_MAX)
-                return int(c.i);
-            return qint64(c.i);
+        const bool real = m.type == DataType::Double || m.type == DataType::Single || m.type == DataType::Currency;
+        if (c.type == SQLITE_INTEGER) {
+            if (!m.declared)
+                return qint64(c.i);
+            if (m.type == DataType::Long || m.type == DataType::Integer || m.type == DataType::Byte) {
+                if (c.i >= INT_MIN && c.i <= INT_MAX)
+                    return int(c.i);
+                return qint64(c.i);
+            }
+            if (real)
+                return double(c.i);
         }
+        if (c.type == SQLITE_FLOAT && (!m.declared || real))
+            return c.d;
         return present(m, rawValue(c));
     }
 

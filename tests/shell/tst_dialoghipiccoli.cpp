@@ -148,4 +148,4 @@ void TestDialoghi::versione()
 }
 
 QTEST_MAIN(TestDialoghi)
-#include "tst_dialoghi.moc"
+#include "tst_dialoghipiccoli.moc"

@@ -327,4 +327,4 @@ void TestMain::elencoFinestre()
 }
 
 QTEST_MAIN(TestMain)
-#include "tst_main.moc"
+#include "tst_finestraprincipale.moc"

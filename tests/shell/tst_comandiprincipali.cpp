@@ -69,6 +69,7 @@ private slots:
     void ricercaEsporta_data();
     void ricercaEsporta();
     void dialogoModale();
+    void visualizzaRicette();
     void incolla();
 };
 
@@ -315,6 +316,28 @@ void TestComandi::dialogoModale()
     QCOMPARE(mostrato, 1);
 }
 
+void TestComandi::visualizzaRicette()
+{
+    Ambiente amb(false);
+    // The viewer ticks the item while it is loaded.
+    class Visualizzatore : public FinestraProva {
+    public:
+        Visualizzatore() : FinestraProva("VisualRicetta", "VISUALIZZA") { shell::SpuntaVoceMenu("Menu_01_12", true); }
+        ~Visualizzatore() override { shell::SpuntaVoceMenu("Menu_01_12", false); }
+    };
+    shell::RegistraFinestra({"VisualRicetta", "VISUALIZZA", "VISRICETTE", [] { return new Visualizzatore; }});
+    Main m;
+    m.show();
+    QAction* voce = m.Voce("Menu_01_12");
+    voce->trigger();
+    QVERIFY(FormAperta("VisualRicetta"));
+    QVERIFY(voce->isChecked());
+    // Chosen again it closes the viewer.
+    voce->trigger();
+    QTRY_VERIFY(!FormAperta("VisualRicetta"));
+    QVERIFY(!voce->isChecked());
+}
+
 void TestComandi::incolla()
 {
     Ambiente amb(false);
@@ -334,4 +357,4 @@ void TestComandi::incolla()
 }
 
 QTEST_MAIN(TestComandi)
-#include "tst_comandi.moc"
+#include "tst_comandiprincipali.moc"

@@ -1,0 +1,43 @@
+// Every subsystem the program holds is plugged into the main window at start:
+// its hooks are set and the items it serves are usable.
+
+#include "app/Registrazioni.h"
+
+#include "shell/Comandi.h"
+#include "shell/Main.h"
+
+#include "services/Globali.h"
+
+#include <QAction>
+#include <QtTest>
+
+class TestRegistrazioni : public QObject {
+    Q_OBJECT
+private slots:
+    void sottosistemi();
+};
+
+void TestRegistrazioni::sottosistemi()
+{
+    shell::Registro::istanza().svuota();
+    {
+        Main prima;
+        QVERIFY(!prima.Voce("Menu_01_07")->isEnabled());
+    }
+    RegistraSottosistemi();
+    Main m;
+#if __has_include("settings/Registra.h")
+    // The configuration dialog, the daily copy and the purge of old copies.
+    const shell::Agganci& a = shell::AgganciImpostazioni();
+    QVERIFY(a.Configurazione);
+    QVERIFY(a.BackupAutomatico);
+    QVERIFY(a.EliminaVecchiDb);
+    QVERIFY(a.AggiornaPercorsiFoto);
+    QVERIFY(m.Voce("Menu_01_07")->isEnabled());
+#endif
+    // The direct prints are the main window's own.
+    QVERIFY(m.Voce("Menu_03_16_01")->isEnabled());
+}
+
+QTEST_MAIN(TestRegistrazioni)
+#include "tst_registrazioni.moc"

@@ -289,33 +289,32 @@ std::optional<DatiRicettaBase> BaseM(Memoria& m, const QString& idBase)
 
 double ServizioM(Memoria& m, const RicettaM& r)
 {
-    double costo = 0, peso = 0;
-    for (const auto& riga : r.righe) {
-        const Ingrediente i = RigaM(m, riga);
-        if (!i.quantita) continue;
-        const double r0 = i.pesoRiferimento.value_or(0);
-        peso += i.unitaPeso ? *i.quantita : *i.quantita * r0;
-        if (!i.prezzo) continue;
-        double p = *i.prezzo;
-        if (i.qtaContenuta) p = p / (*i.qtaContenuta * 1000) * 1000;
-        if (!i.unitaPeso) p *= r0;
-        costo += p * *i.quantita;
-    }
-    if (r.pesoOttenuto.value_or(0) > 0) peso = *r.pesoOttenuto / 1000;
-    const double g = peso > 0 ? costo / (peso * 1000) : 0;
-    const double n = std::nearbyint(r.porzioni.value_or(0));
-    if (n <= 0) return 0;
-    return g * (peso > 0 ? std::floor(peso * 1000 / n + 0.999) : 0);
+    QVector<Ingrediente> righe;
+    righe.reserve(r.righe.size());
+    for (const auto& riga : r.righe)
+        righe.append(RigaM(m, riga));
+    PesiServizio pesi;
+    pesi.porzioni = std::nearbyint(r.porzioni.value_or(0));
+    pesi.pesoOttenuto = r.pesoOttenuto.value_or(0);
+    pesi.pesoPorzione = r.pesoPorzione.value_or(0);
+    pesi.pesoBanchetto = r.pesoBanchetto.value_or(0);
+    return CostoServizio(righe, pesi, QStringLiteral("C"));
 }
 
+struct Conteggi {
+    int basi = 0, ricette = 0, cascata = 0, livelli = 0;
+};
+
 // The three procedures of a product save, on the in-memory rows.
-void SalvataggioInMemoria(Memoria& m, qint64 prodotto)
+void SalvataggioInMemoria(Memoria& m, qint64 prodotto, Conteggi* conta = nullptr)
 {
+    Conteggi c;
     const QVector<qint64> utilizzatori = m.utilizzatori.value(prodotto);
     // 1. Base recipes holding it.
     for (qint64 id : utilizzatori) {
         RicettaM& r = m.ricette[id];
         if (!r.base) continue;
+        ++c.basi;
         double costo = 0, peso = 0;
         Nutrienti somme{};
         for (const auto& riga : r.righe) {
@@ -341,6 +340,7 @@ void SalvataggioInMemoria(Memoria& m, qint64 prodotto)
         if (!m.ricette[id].base) lista << id;
     for (qint64 id : lista) {
         RicettaM& r = m.ricette[id];
+        ++c.ricette;
         Nutrienti somme{};
         for (const auto& riga : r.righe) {
             const Ingrediente i = RigaM(m, riga);
@@ -362,10 +362,12 @@ void SalvataggioInMemoria(Memoria& m, qint64 prodotto)
     for (qint64 id : utilizzatori)
         if (!corrente.contains(id)) corrente << id;
     while (!corrente.isEmpty()) {
+        ++c.livelli;
         QVector<qint64> prossima;
         for (qint64 id : corrente) {
             RicettaM& r = m.ricette[id];
             if (!r.classificata) continue;
+            ++c.cascata;
             double costo = 0, peso = 0;
             for (const auto& riga : r.righe) {
                 const Ingrediente i = RigaM(m, riga);
@@ -386,6 +388,8 @@ void SalvataggioInMemoria(Memoria& m, qint64 prodotto)
         }
         corrente = prossima;
     }
+    if (conta)
+        *conta = c;
 }
 
 // ---- benchmarks -----------------------------------------------------------
@@ -420,8 +424,13 @@ void BM_SalvataggioProdotto_InMemoria(benchmark::State& state)
 {
     Archivio& a = A();
     Memoria m = Carica(a.db);
+    Conteggi c;
     for (auto _ : state)
-        SalvataggioInMemoria(m, a.prodottoSalvato);
+        SalvataggioInMemoria(m, a.prodottoSalvato, &c);
+    state.counters["basi"] = c.basi;
+    state.counters["ricette"] = c.ricette;
+    state.counters["cascata"] = c.cascata;
+    state.counters["livelli"] = c.livelli;
 }
 BENCHMARK(BM_SalvataggioProdotto_InMemoria)->Unit(benchmark::kMillisecond);
 

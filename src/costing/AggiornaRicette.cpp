@@ -8,7 +8,10 @@
 
 #include "services/Messaggi.h"
 
+#include <QHash>
 #include <QVector>
+
+#include <cmath>
 
 using namespace costing;
 
@@ -19,10 +22,11 @@ bool usaScarto()
     return G().Impostazioni.UsaScarto != 0;
 }
 
-// One row of a recipe list (one per matching ingredient row).
+// One row of a recipe list (one per matching ingredient row): the recipe id
+// and the numbers of the columns after it.
 struct RigaLista {
     qint64 id = 0;
-    std::optional<double> a, b, c;
+    QVector<std::optional<double>> v;
 };
 
 // The whole list is read before anything is written, so the writes never
@@ -35,9 +39,8 @@ QVector<RigaLista> LeggiLista(dao::Database& db, const QString& sql, const QVari
     while (!rs.Eof()) {
         RigaLista r;
         r.id = rs.Fields(0).Value().toLongLong();
-        if (colonne > 1) r.a = Numero(rs.Fields(1).Value());
-        if (colonne > 2) r.b = Numero(rs.Fields(2).Value());
-        if (colonne > 3) r.c = Numero(rs.Fields(3).Value());
+        for (int c = 1; c < colonne; ++c)
+            r.v.append(Numero(rs.Fields(c).Value()));
         lista.append(r);
         rs.MoveNext();
     }
@@ -45,14 +48,38 @@ QVector<RigaLista> LeggiLista(dao::Database& db, const QString& sql, const QVari
     return lista;
 }
 
-// The nutrition sums of a recipe's ingredient rows (rules 1 and 3).
-void SommaNutrienti(dao::Database& db, const Ingrediente& riga, Nutrienti& somme,
+// The stored values of base recipes, read when an ingredient brings one in.
+// `ricorda` keeps them for the rest of a call: right when nothing the call
+// writes is read back through them.
+class RicetteBase {
+public:
+    RicetteBase(dao::Database& db, bool ricorda) : m_db(db), m_ricorda(ricorda) {}
+    const DatiRicettaBase* Dati(const QString& idBase)
+    {
+        if (!m_ricorda) {
+            m_ultima = LeggiRicettaBase(m_db, idBase);
+            return m_ultima ? &*m_ultima : nullptr;
+        }
+        auto it = m_lette.find(idBase);
+        if (it == m_lette.end())
+            it = m_lette.insert(idBase, LeggiRicettaBase(m_db, idBase));
+        return *it ? &**it : nullptr;
+    }
+    // A recipe just written is read afresh if a product stands for it.
+    void Dimentica(qint64 idRicetta) { m_lette.remove(QString::number(idRicetta)); }
+private:
+    dao::Database& m_db;
+    bool m_ricorda;
+    std::optional<DatiRicettaBase> m_ultima;
+    QHash<QString, std::optional<DatiRicettaBase>> m_lette;
+};
+
+// Adds a row's nutrition shares (rules 1 and 3).
+void SommaNutrienti(RicetteBase& basi, const Ingrediente& riga, Nutrienti& somme,
                     PesoBaseZero pesoZero)
 {
-    std::optional<DatiRicettaBase> base;
-    if (!riga.idBase.isEmpty())
-        base = LeggiRicettaBase(db, riga.idBase);
-    AggiungiNutrienti(somme, riga, usaScarto(), base ? &*base : nullptr, pesoZero);
+    const DatiRicettaBase* base = riga.idBase.isEmpty() ? nullptr : basi.Dati(riga.idBase);
+    AggiungiNutrienti(somme, riga, usaScarto(), base, pesoZero);
 }
 
 } // namespace
@@ -75,16 +102,19 @@ void AggiornaRicetteBase(const QString& idProdotto, dao::Database db)
                 "ORDER BY Ingredienti.Id_Ingrediente"),
                 QVariantList{idp}, 3);
 
+            // A base recipe computed here may feed the next one's nutrition,
+            // so base recipes are read afresh each time.
+            RicetteBase basi(db, false);
             for (const RigaLista& ricetta : lista) {
                 double costo = 0, peso = 0;
                 Nutrienti somme{};
                 for (const Ingrediente& riga : LeggiIngredienti(db, ricetta.id)) {
                     peso += PesoIngrediente(riga);
                     costo += CostoIngrediente(riga);
-                    SommaNutrienti(db, riga, somme, PesoBaseZero::Errore);
+                    SommaNutrienti(basi, riga, somme, PesoBaseZero::Errore);
                 }
-                const double costoKg = ArrotondaBase(CostoKgRicetta(costo, peso, ricetta.a));
-                const Nutrienti porzione = NutrientiPorzione(somme, ricetta.b);
+                const double costoKg = ArrotondaBase(CostoKgRicetta(costo, peso, ricetta.v[0]));
+                const Nutrienti porzione = NutrientiPorzione(somme, ricetta.v[1]);
 
                 db.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = ? WHERE Id_Base = ?"),
                            QVariantList{costoKg, QString::number(ricetta.id)}, dao::dbFailOnError);
@@ -110,22 +140,29 @@ namespace {
 
 // One recipe of either pass: nutrition values from its ingredients, cost per
 // portion from the serving cost, cost per kilogram from the portion weight.
-void RicalcolaRicetta(dao::Database& db, const RigaLista& ricetta)
+// The list row holds Porzioni, PesoPorzione, Ricarico, PesoOttenuto and
+// PesoBanchetto.
+void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, const RigaLista& ricetta,
+                      const QVector<Ingrediente>& righe)
 {
-    const std::optional<double>& porzioni = ricetta.a;
-    const double pesoPorzione = ricetta.b.value_or(0);
-    const std::optional<double>& ricarico = ricetta.c;
+    const std::optional<double>& porzioni = ricetta.v[0];
+    const double pesoPorzione = ricetta.v[1].value_or(0);
+    const std::optional<double>& ricarico = ricetta.v[2];
 
     Nutrienti somme{};
-    const QVector<Ingrediente> righe = LeggiIngredienti(db, ricetta.id);
     for (const Ingrediente& riga : righe)
-        SommaNutrienti(db, riga, somme, PesoBaseZero::ContaUno);
+        SommaNutrienti(basi, riga, somme, PesoBaseZero::ContaUno);
     const bool conNutrienti = !righe.isEmpty();
     const Nutrienti porzione = NutrientiPorzione(somme, porzioni);
 
-    const QString id = QString::number(ricetta.id);
-    const double costoPorzione = CostoRicettaGrammatura(id, QStringLiteral("C"),
-                                                        QStringLiteral("NoFormat"), db);
+    // The à la carte serving, unrounded, from the same rows the serving
+    // cost would read.
+    PesiServizio pesi;
+    pesi.porzioni = std::nearbyint(porzioni.value_or(0));
+    pesi.pesoOttenuto = ricetta.v[3].value_or(0);
+    pesi.pesoPorzione = pesoPorzione;
+    pesi.pesoBanchetto = ricetta.v[4].value_or(0);
+    const double costoPorzione = CostoServizio(righe, pesi, QStringLiteral("C"));
     double costoKg = 0;
     if (pesoPorzione > 0)
         costoKg = ArrotondaBase(costoPorzione / pesoPorzione * 1000);
@@ -150,6 +187,7 @@ void RicalcolaRicetta(dao::Database& db, const RigaLista& ricetta)
     db.Execute(QStringLiteral("UPDATE Ricette SET %1 WHERE Id_Ricetta = ?")
                    .arg(colonne.join(QStringLiteral(", "))),
                valori, dao::dbFailOnError);
+    basi.Dimentica(ricetta.id);
 }
 
 } // namespace
@@ -157,7 +195,8 @@ void RicalcolaRicetta(dao::Database& db, const RigaLista& ricetta)
 void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db)
 {
     static const QString colonne = QStringLiteral(
-        "SELECT Ricette.Id_Ricetta, Ricette.Porzioni, Ricette.PesoPorzione, Ricette.Ricarico "
+        "SELECT Ricette.Id_Ricetta, Ricette.Porzioni, Ricette.PesoPorzione, Ricette.Ricarico, "
+        "Ricette.PesoOttenuto, Ricette.PesoBanchetto "
         "FROM (Ricette INNER JOIN Ingredienti ON Ricette.Id_Ricetta = Ingredienti.Id_Ricetta) "
         "INNER JOIN Classificazioni ON Ricette.Id_Ricetta = Classificazioni.Id_Ricetta "
         "WHERE Classificazioni.Id_Portata <> '200' AND ");
@@ -178,10 +217,19 @@ void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db)
         const qint64 idp = IdNumerico(idProdotto);
         ScrittureRaggruppate scritture(db);
         try {
+            // Only recipes other than base recipes are written here, so the
+            // base recipes' stored values hold for the whole call.
+            RicetteBase basi(db, true);
             for (const QString* sql : {&tramiteBase, &diretto}) {
-                const QVector<RigaLista> lista = LeggiLista(db, *sql, QVariantList{idp}, 4);
+                const QVector<RigaLista> lista = LeggiLista(db, *sql, QVariantList{idp}, 6);
+                // Nothing written here changes an ingredient row or a
+                // product, so the rows of the whole list are read at once.
+                QVector<qint64> ids;
                 for (const RigaLista& ricetta : lista)
-                    RicalcolaRicetta(db, ricetta);
+                    ids.append(ricetta.id);
+                const QHash<qint64, QVector<Ingrediente>> righe = LeggiIngredientiDi(db, ids, true);
+                for (const RigaLista& ricetta : lista)
+                    RicalcolaRicetta(db, basi, ricetta, righe.value(ricetta.id));
             }
         } catch (...) {
             scritture.Chiudi();

@@ -31,6 +31,101 @@ double CostoUnitarioProdotto(qint32 idProdotto, dao::Database db)
     return p;
 }
 
+namespace costing {
+
+namespace {
+
+// A number of a serving read; one that cannot be read counts as empty and
+// marks its row unreadable.
+std::optional<double> NumeroServizio(const dao::Recordset& rs, int colonna, bool* leggibile)
+{
+    try {
+        return Numero(rs.Fields(colonna).Value());
+    } catch (...) {
+        if (leggibile)
+            *leggibile = false;
+        return std::nullopt;
+    }
+}
+
+PesiServizio LeggiPesi(const dao::Recordset& rs, int primo)
+{
+    PesiServizio pesi;
+    pesi.porzioni = std::nearbyint(NumeroServizio(rs, primo, nullptr).value_or(0));
+    pesi.pesoOttenuto = NumeroServizio(rs, primo + 1, nullptr).value_or(0);
+    pesi.pesoPorzione = NumeroServizio(rs, primo + 2, nullptr).value_or(0);
+    pesi.pesoBanchetto = NumeroServizio(rs, primo + 3, nullptr).value_or(0);
+    return pesi;
+}
+
+Ingrediente LeggiRigaServizio(const dao::Recordset& rs, int primo)
+{
+    Ingrediente r;
+    r.quantita = NumeroServizio(rs, primo, &r.leggibile);
+    r.prezzo = NumeroServizio(rs, primo + 1, &r.leggibile);
+    r.qtaContenuta = NumeroServizio(rs, primo + 2, &r.leggibile);
+    r.unitaPeso = rs.Fields(primo + 3).Value().toString() == QLatin1String("010");
+    r.pesoRiferimento = NumeroServizio(rs, primo + 4, &r.leggibile);
+    return r;
+}
+
+const char* const ColonnePesi =
+    "Ricette.Porzioni, Ricette.PesoOttenuto, Ricette.PesoPorzione, Ricette.PesoBanchetto";
+const char* const ColonneRiga =
+    "Ingredienti.Quantita, Prodotti.Prezzo, Prodotti.QtaContenuta, Prodotti.Id_UnitaMisura, "
+    "Prodotti.PesoRiferimento";
+
+} // namespace
+
+std::optional<DatiServizio> LeggiServizio(dao::Database& db, qint64 idRicetta)
+{
+    // The recipe's portions and weights with its ingredient rows, in one
+    // statement: a recipe without rows gives one row of Nulls, a row whose
+    // product no longer exists has no product and drops out.
+    static const QString sql = QStringLiteral(
+        "SELECT %1, Prodotti.Id_Prodotto, %2 "
+        "FROM (Ricette LEFT JOIN Ingredienti ON Ricette.Id_Ricetta = Ingredienti.Id_Ricetta) "
+        "LEFT JOIN Prodotti ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto "
+        "WHERE Ricette.Id_Ricetta = ?").arg(QLatin1String(ColonnePesi), QLatin1String(ColonneRiga));
+    dao::Recordset rs = db.OpenRecordset(sql, QVariantList{idRicetta}, dao::dbOpenSnapshot);
+    if (rs.Eof())
+        return std::nullopt;
+    DatiServizio dati;
+    dati.pesi = LeggiPesi(rs, 0);
+    for (; !rs.Eof(); rs.MoveNext())
+        if (!rs.Fields(4).Value().isNull())
+            dati.righe.append(LeggiRigaServizio(rs, 5));
+    rs.Close();
+    return dati;
+}
+
+QHash<qint64, DatiServizio> LeggiServizi(dao::Database& db, const QVector<qint64>& ricette)
+{
+    static const QString sqlPesi = QStringLiteral(
+        "SELECT Ricette.Id_Ricetta, %1 FROM Ricette WHERE Ricette.Id_Ricetta IN (%2)")
+        .arg(QLatin1String(ColonnePesi), QStringLiteral("%1"));
+    static const QString sqlRighe = QStringLiteral(
+        "SELECT Ingredienti.Id_Ricetta, %1 FROM Ingredienti INNER JOIN Prodotti "
+        "ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto WHERE Ingredienti.Id_Ricetta IN (%2)")
+        .arg(QLatin1String(ColonneRiga), QStringLiteral("%1"));
+    QVariantList ids;
+    ids.reserve(ricette.size());
+    for (qint64 id : ricette)
+        ids.append(id);
+    QHash<qint64, DatiServizio> servizi;
+    PerBlocchi(db, sqlPesi, ids, [&](const dao::Recordset& rs) {
+        servizi[rs.Fields(0).Value().toLongLong()].pesi = LeggiPesi(rs, 1);
+    });
+    PerBlocchi(db, sqlRighe, ids, [&](const dao::Recordset& rs) {
+        auto it = servizi.find(rs.Fields(0).Value().toLongLong());
+        if (it != servizi.end())
+            it->righe.append(LeggiRigaServizio(rs, 1));
+    });
+    return servizi;
+}
+
+} // namespace costing
+
 namespace {
 
 // Runs one step of a function that never fails: a step that raises is
@@ -47,84 +142,14 @@ void passo(F&& f)
 double costoServizio(const QString& idRicetta, const QString& tipo, bool arrotonda,
                      dao::Database& db)
 {
-    qint64 id = 0;
+    double valore = 0;
     try {
-        id = IdNumerico(idRicetta);
+        const std::optional<DatiServizio> dati = LeggiServizio(db, IdNumerico(idRicetta));
+        if (!dati)
+            return 0;
+        valore = CostoServizio(dati->righe, dati->pesi, tipo);
     } catch (...) {
         return 0;
-    }
-
-    // 1. The recipe's portions and weights.
-    double porzioni = 0, pesoOttenuto = 0, pesoPorzione = 0, pesoBanchetto = 0;
-    passo([&] {
-        static const QString sql = QStringLiteral(
-            "SELECT Porzioni, PesoOttenuto, PesoPorzione, PesoBanchetto "
-            "FROM Ricette WHERE Id_Ricetta = ?");
-        dao::Recordset rs = db.OpenRecordset(sql, QVariantList{id}, dao::dbOpenSnapshot);
-        if (!rs.Eof()) {
-            passo([&] { porzioni = std::nearbyint(Numero(rs.Fields(0).Value()).value_or(0)); });
-            passo([&] { pesoOttenuto = Numero(rs.Fields(1).Value()).value_or(0); });
-            passo([&] { pesoPorzione = Numero(rs.Fields(2).Value()).value_or(0); });
-            passo([&] { pesoBanchetto = Numero(rs.Fields(3).Value()).value_or(0); });
-            if (pesoBanchetto == 0)
-                pesoBanchetto = pesoPorzione;
-        }
-        rs.Close();
-    });
-
-    // 2. Total cost and weight of the ingredients. This conversion differs
-    // from the unit cost's on purpose: a counted product is priced through
-    // its reference weight only, and one without a reference weight costs
-    // and weighs nothing here.
-    double costo = 0, peso = 0;
-    passo([&] {
-        static const QString sql = QStringLiteral(
-            "SELECT Ingredienti.Quantita, Prodotti.Prezzo, Prodotti.QtaContenuta, "
-            "Prodotti.Id_UnitaMisura, Prodotti.PesoRiferimento "
-            "FROM Ingredienti INNER JOIN Prodotti ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto "
-            "WHERE Ingredienti.Id_Ricetta = ?");
-        dao::Recordset rs = db.OpenRecordset(sql, QVariantList{id}, dao::dbOpenSnapshot);
-        while (!rs.Eof()) {
-            // A row that cannot be read or weighed adds nothing; a row that
-            // cannot be priced (no price, a contained quantity of 0) keeps
-            // its weight and costs 0, as the unit cost counts a product
-            // without price.
-            passo([&] {
-                const std::optional<double> q = Numero(rs.Fields(0).Value());
-                if (!q)
-                    return;
-                const bool unitaPeso = rs.Fields(3).Value().toString() == QLatin1String("010");
-                const double r0 = Numero(rs.Fields(4).Value()).value_or(0);
-                peso += unitaPeso ? *q : *q * r0;
-                passo([&] {
-                    double p = NumeroRichiesto(Numero(rs.Fields(1).Value()));
-                    const std::optional<double> qc = Numero(rs.Fields(2).Value());
-                    if (qc)
-                        p = Dividi(p, *qc * 1000) * 1000;
-                    if (!unitaPeso)
-                        p = p * r0;
-                    costo += p * *q;
-                });
-            });
-            rs.MoveNext();
-        }
-        rs.Close();
-    });
-
-    // 3. The obtained weight stands for the ingredients' weight.
-    if (pesoOttenuto > 0)
-        peso = pesoOttenuto / 1000;
-    // 4. Vaze per gram.
-    const double perGrammo = peso > 0 ? costo / (peso * 1000) : 0;
-    // 5. One serving.
-    if (porzioni <= 0)
-        return 0;
-    double valore;
-    if (tipo == QLatin1String("C")) {
-        const double porzione = peso > 0 ? std::floor(peso * 1000 / porzioni + 0.999) : 0;
-        valore = perGrammo * porzione;
-    } else {
-        valore = perGrammo * pesoBanchetto;
     }
     if (!arrotonda)
         return valore;

@@ -134,4 +134,36 @@ Nutrienti NutrientiPorzione(const Nutrienti& somme, const std::optional<double>&
     return out;
 }
 
+double CostoServizio(const QVector<Ingrediente>& righe, const PesiServizio& pesi,
+                     const QString& tipo)
+{
+    double costo = 0, peso = 0;
+    for (const Ingrediente& r : righe) {
+        if (!r.leggibile || !r.quantita)
+            continue;
+        const double q = *r.quantita;
+        const double r0 = r.pesoRiferimento.value_or(0);
+        peso += r.unitaPeso ? q : q * r0;
+        if (!r.prezzo || (r.qtaContenuta && *r.qtaContenuta == 0))
+            continue;
+        double p = *r.prezzo;
+        if (r.qtaContenuta)
+            p = p / (*r.qtaContenuta * 1000) * 1000;
+        if (!r.unitaPeso)
+            p = p * r0;
+        costo += p * q;
+    }
+    if (pesi.pesoOttenuto > 0)
+        peso = pesi.pesoOttenuto / 1000;
+    const double perGrammo = peso > 0 ? costo / (peso * 1000) : 0;
+    if (pesi.porzioni <= 0)
+        return 0;
+    if (tipo == QLatin1String("C")) {
+        const double porzione = peso > 0 ? std::floor(peso * 1000 / pesi.porzioni + 0.999) : 0;
+        return perGrammo * porzione;
+    }
+    const double banchetto = pesi.pesoBanchetto == 0 ? pesi.pesoPorzione : pesi.pesoBanchetto;
+    return perGrammo * banchetto;
+}
+
 } // namespace costing

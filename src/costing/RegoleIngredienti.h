@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <array>
 #include <optional>
@@ -39,6 +40,8 @@ extern const std::array<const char*, NumeroNutrienti> ColonneNutrienti;
 
 // One ingredient row joined with its product.
 struct Ingrediente {
+    qint64 idProdotto = 0;
+    bool leggibile = true;                   // every number of the row could be read
     std::optional<double> quantita;          // Ingredienti.Quantita
     std::optional<double> prezzo;            // Prodotti.Prezzo
     std::optional<double> qtaContenuta;      // Prodotti.QtaContenuta
@@ -98,5 +101,28 @@ double CostoKgRicetta(double costoTotale, double pesoTotaleKg,
 // The nutrition sums per portion: divided by Porzioni as a whole number (1
 // when empty or 0) and rounded to whole numbers, halves away from zero.
 Nutrienti NutrientiPorzione(const Nutrienti& somme, const std::optional<double>& porzioni);
+
+// The portions and weights of a recipe for its serving cost, 0 when empty.
+struct PesiServizio {
+    double porzioni = 0;                     // Porzioni, as a whole number
+    double pesoOttenuto = 0;                 // grams
+    double pesoPorzione = 0;
+    double pesoBanchetto = 0;
+};
+
+// Vaze of one serving, unrounded. Kind "C" (exactly): the cost per gram times
+// the portion weight (total weight / portions, rounded up to whole grams);
+// any other kind: times the banquet weight, or the portion weight when that
+// is 0. The obtained weight, when above 0, stands for the ingredients'
+// weight. 0 when there are no portions.
+//
+// The conversion differs from the unit cost's on purpose: a counted product
+// is priced as price (per kilogram, through the contained quantity when
+// there is one) x reference weight, and one without a reference weight costs
+// and weighs nothing. Never fails: a row without quantity, or one whose
+// numbers cannot be read, adds nothing; a row that cannot be priced (no
+// price, a contained quantity of 0) keeps its weight and costs 0.
+double CostoServizio(const QVector<Ingrediente>& righe, const PesiServizio& pesi,
+                     const QString& tipo);
 
 } // namespace costing

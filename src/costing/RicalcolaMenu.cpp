@@ -5,16 +5,12 @@
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
 
+#include <QHash>
 #include <QVector>
 
 using namespace costing;
 
 namespace {
-
-struct Menu {
-    qint64 id = 0;
-    std::optional<double> coperti;
-};
 
 struct Riga {
     QString tipo;
@@ -23,89 +19,127 @@ struct Riga {
     QVariant porzioni;
 };
 
-// Vaze of one portion of a product line: the price per kilogram (through the
-// contained quantity) times the grams of a portion. nullopt when the product
-// no longer exists.
-std::optional<double> CostoPorzioneProdotto(dao::Database& db, const QVariant& idProdotto)
+struct Menu {
+    qint64 id = 0;
+    std::optional<double> coperti;
+    QVector<Riga> righe;
+};
+
+struct Prodotto {
+    QVariant prezzo, qtaContenuta, qtaPorzione;
+};
+
+QVariantList Varianti(const QVector<qint64>& ids)
 {
-    static const QString sql = QStringLiteral(
-        "SELECT Prezzo, QtaContenuta, QtaPorzione FROM Prodotti WHERE Id_Prodotto = ?");
-    const std::optional<double> id = Numero(idProdotto);
-    if (!id)
-        return std::nullopt;
-    dao::Recordset rs = db.OpenRecordset(sql, QVariantList{qint64(*id)}, dao::dbOpenSnapshot);
-    if (rs.Eof()) {
-        rs.Close();
-        return std::nullopt;
-    }
-    double p = NumeroRichiesto(Numero(rs.Fields(0).Value()));
-    const std::optional<double> qtaContenuta = Numero(rs.Fields(1).Value());
+    QVariantList v;
+    v.reserve(ids.size());
+    for (qint64 id : ids)
+        v.append(id);
+    return v;
+}
+
+// Vaze of one portion of a product line: the price per kilogram (through the
+// contained quantity) times the grams of a portion. The product's unit and
+// reference weight play no part here.
+double CostoPorzioneProdotto(const Prodotto& p)
+{
+    double prezzo = NumeroRichiesto(Numero(p.prezzo));
+    const std::optional<double> qtaContenuta = Numero(p.qtaContenuta);
     if (qtaContenuta)
-        p = Dividi(p, *qtaContenuta * 1000) * 1000;
-    const double grammi = Numero(rs.Fields(2).Value()).value_or(0);
-    rs.Close();
-    return grammi / 1000 * p;
+        prezzo = Dividi(prezzo, *qtaContenuta * 1000) * 1000;
+    return Numero(p.qtaPorzione).value_or(0) / 1000 * prezzo;
 }
 
 } // namespace
 
 void RicalcolaMenu(dao::Database db)
 {
+    // Nothing written here (only menu rows) is read back, so the menus, their
+    // lines, the recipes and the products they cost are read first, a few
+    // statements for all of them.
     QVector<Menu> menu;
+    QHash<qint64, int> posizione;
     {
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT Id_Menu, Coperti FROM Menu WHERE Id_TipoMenu <> '010' ORDER BY Id_Menu"),
             QVariantList{}, dao::dbOpenSnapshot);
         while (!rs.Eof()) {
-            menu.append({rs.Fields(0).Value().toLongLong(), Numero(rs.Fields(1).Value())});
+            const qint64 id = rs.Fields(0).Value().toLongLong();
+            posizione.insert(id, int(menu.size()));
+            menu.append({id, Numero(rs.Fields(1).Value()), {}});
             rs.MoveNext();
         }
         rs.Close();
     }
+    QVector<qint64> ricette, prodotti;
+    {
+        QVector<qint64> ids;
+        for (const Menu& m : menu)
+            ids.append(m.id);
+        PerBlocchi(db, QStringLiteral(
+                       "SELECT Id_Menu, Tipo, Id_Ricetta, GrammaturaUsata, Porzioni_Coperti "
+                       "FROM Menu_Ricette WHERE Id_Menu IN (%1) ORDER BY Id_MenuRicetta"),
+                   Varianti(ids), [&](const dao::Recordset& rs) {
+            Riga r{rs.Fields(1).Value().toString(), rs.Fields(2).Value(), rs.Fields(3).Value(),
+                   rs.Fields(4).Value()};
+            const std::optional<double> id = Numero(r.id);
+            if (id)
+                (r.tipo == QLatin1String("R") ? ricette : prodotti).append(qint64(*id));
+            menu[posizione.value(rs.Fields(0).Value().toLongLong())].righe.append(r);
+        });
+    }
+    const QHash<qint64, DatiServizio> servizi = LeggiServizi(db, ricette);
+    QHash<qint64, Prodotto> datiProdotti;
+    PerBlocchi(db, QStringLiteral(
+                   "SELECT Id_Prodotto, Prezzo, QtaContenuta, QtaPorzione FROM Prodotti "
+                   "WHERE Id_Prodotto IN (%1)"),
+               Varianti(prodotti), [&](const dao::Recordset& rs) {
+        datiProdotti.insert(rs.Fields(0).Value().toLongLong(),
+                            {rs.Fields(1).Value(), rs.Fields(2).Value(), rs.Fields(3).Value()});
+    });
 
-    static const QString sqlRighe = QStringLiteral(
-        "SELECT Tipo, Id_Ricetta, GrammaturaUsata, Porzioni_Coperti FROM Menu_Ricette WHERE Id_Menu = ?");
+    // Serving costs already rounded to the base currency, as the menu
+    // editor shows them, one a recipe and kind.
+    QHash<QPair<qint64, bool>, double> costiServizio;
+    auto servizio = [&](qint64 id, bool allaCarta) {
+        const QPair<qint64, bool> chiave{id, allaCarta};
+        auto it = costiServizio.constFind(chiave);
+        if (it != costiServizio.constEnd())
+            return *it;
+        const auto dati = servizi.constFind(id);
+        const double costo = dati == servizi.constEnd()
+            ? 0
+            : ArrotondaBase(CostoServizio(dati->righe, dati->pesi,
+                                          allaCarta ? QStringLiteral("C") : QStringLiteral("B")));
+        costiServizio.insert(chiave, costo);
+        return costo;
+    };
+
     static const QString sqlAggiorna = QStringLiteral(
         "UPDATE Menu SET CostoCoperto = ?, CostoMenu = ? WHERE Id_Menu = ?");
-
     for (const Menu& m : menu) {
-        QVector<Riga> righe;
-        {
-            dao::Recordset rs = db.OpenRecordset(sqlRighe, QVariantList{m.id}, dao::dbOpenSnapshot);
-            while (!rs.Eof()) {
-                righe.append({rs.Fields(0).Value().toString(), rs.Fields(1).Value(),
-                              rs.Fields(2).Value(), rs.Fields(3).Value()});
-                rs.MoveNext();
-            }
-            rs.Close();
-        }
-
         double perCoperto = 0, totale = 0;
-        for (const Riga& r : righe) {
-            double servizio;
+        for (const Riga& r : m.righe) {
+            double costo;
             if (r.tipo == QLatin1String("R")) {
-                const QString tipo =
-                    NumeroRichiesto(Numero(r.grammatura)) == 1 ? QStringLiteral("C")
-                                                               : QStringLiteral("B");
-                const std::optional<double> idRicetta = Numero(r.id);
-                servizio = idRicetta ? CostoRicettaGrammatura(QString::number(qint64(*idRicetta)),
-                                                              tipo, db)
-                                     : 0;
+                const bool allaCarta = NumeroRichiesto(Numero(r.grammatura)) == 1;
+                const std::optional<double> id = Numero(r.id);
+                costo = id ? servizio(qint64(*id), allaCarta) : 0;
             } else {
-                const std::optional<double> costo = CostoPorzioneProdotto(db, r.id);
-                if (!costo)
-                    continue;
-                servizio = *costo;
+                const std::optional<double> id = Numero(r.id);
+                const auto p = id ? datiProdotti.constFind(qint64(*id)) : datiProdotti.constEnd();
+                if (p == datiProdotti.constEnd())
+                    continue;      // the product no longer exists
+                costo = CostoPorzioneProdotto(*p);
             }
             // A line cannot be shared among no covers: an empty or zero
             // Coperti fails here rather than storing an infinite cost.
             const double coperti = NumeroRichiesto(m.coperti);
-            const double linea = Dividi(NumeroRichiesto(Numero(r.porzioni)) * servizio, coperti);
+            const double linea = Dividi(NumeroRichiesto(Numero(r.porzioni)) * costo, coperti);
             perCoperto += linea;
             totale += coperti * linea;
         }
-        db.Execute(sqlAggiorna,
-                   QVariantList{ArrotondaBase(perCoperto), ArrotondaBase(totale), m.id},
+        db.Execute(sqlAggiorna, QVariantList{ArrotondaBase(perCoperto), ArrotondaBase(totale), m.id},
                    dao::dbFailOnError);
     }
 }

@@ -2,8 +2,12 @@
 // values: weight, unit price and cost of a row, nutrition shares, cost per
 // kilogram and nutrition per portion, and the failures each rule raises.
 
+#include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
 #include "platform/dao/dao.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Globali.h"
 
 #include <QTest>
 
@@ -57,6 +61,9 @@ private slots:
     void nutrientiPorzione();
     void numeroDaCampo_data();
     void numeroDaCampo();
+    void arrotondamento_data();
+    void arrotondamento();
+    void arrotondamentoComeIlFormato();
 };
 
 void TestRegoleIngredienti::costoEPeso_data()
@@ -292,6 +299,72 @@ void TestRegoleIngredienti::numeroDaCampo()
     QCOMPARE(erroreDi([&] { v = Numero(valore); }), errore);
     if (!errore)
         QCOMPARE(v, atteso);
+}
+
+void TestRegoleIngredienti::arrotondamento_data()
+{
+    QTest::addColumn<double>("valore");
+    QTest::addColumn<int>("decimali");
+    QTest::addColumn<double>("atteso");
+
+    // Rounded on the digits shown, halves away from zero.
+    QTest::newRow("1.005 as shown") << 1.005 << 2 << 1.01;
+    QTest::newRow("2.675 as shown") << 2.675 << 2 << 2.68;
+    QTest::newRow("half up") << 0.125 << 2 << 0.13;
+    QTest::newRow("negative half away from zero") << -1.005 << 2 << -1.01;
+    QTest::newRow("carry into the integer") << 999.995 << 2 << 1000.0;
+    QTest::newRow("below half") << 0.0049 << 2 << 0.0;
+    QTest::newRow("tiny") << 1e-7 << 3 << 0.0;
+    QTest::newRow("no decimals 0.5") << 0.5 << 0 << 1.0;
+    QTest::newRow("no decimals 2.5") << 2.5 << 0 << 3.0;
+    QTest::newRow("no decimals 1.52") << 1.52 << 0 << 2.0;
+    QTest::newRow("three decimals") << 3.5515 << 3 << 3.552;
+    QTest::newRow("large") << 1234567.891 << 2 << 1234567.89;
+    QTest::newRow("whole") << 8.0 << 2 << 8.0;
+}
+
+void TestRegoleIngredienti::arrotondamento()
+{
+    QFETCH(double, valore);
+    QFETCH(int, decimali);
+    QFETCH(double, atteso);
+
+    const std::optional<double> v = ArrotondaDecimali(valore, decimali);
+    QVERIFY(v.has_value());
+    QCOMPARE(*v, atteso);
+    // The display path gives the same number.
+    const QString maschera = decimali ? QLatin1Char('.') + QString(decimali, QLatin1Char('0')) : QString();
+    QCOMPARE(vb::CDbl(FormattaNumero(valore, maschera)), atteso);
+}
+
+void TestRegoleIngredienti::arrotondamentoComeIlFormato()
+{
+    // The engine's rounding without display text must store what the
+    // formatter shows, for any value: a sweep of costs, prices and weights.
+    const QString prima = G().MascheraBase;
+    std::uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        const int scala = int(x % 7);
+        const double valore = (double(x % 10000000) / 1000.0 - 2000.0) / std::pow(10.0, scala - 2);
+        const int decimali = int((x >> 20) % 5);
+        const QString maschera = decimali ? QLatin1Char('.') + QString(decimali, QLatin1Char('0')) : QString();
+        G().MascheraBase = maschera;
+        const double atteso = vb::CDbl(FormattaNumero(valore, maschera));
+        if (ArrotondaBase(valore) != atteso)
+            QFAIL(qPrintable(QStringLiteral("%1 with mask '%2': %3, shown %4")
+                                 .arg(valore, 0, 'g', 17).arg(maschera)
+                                 .arg(ArrotondaBase(valore), 0, 'g', 17).arg(atteso, 0, 'g', 17)));
+        const double formato = vb::CDbl(vb::Format(valore, QStringLiteral("###,###,###.00")));
+        if (ArrotondaFormato(valore, QStringLiteral("###,###,###.00")) != formato)
+            QFAIL(qPrintable(QStringLiteral("%1 in ###,###,###.00").arg(valore, 0, 'g', 17)));
+    }
+    // A mask of another shape goes through the formatter.
+    G().MascheraBase = QStringLiteral(".0#");
+    QCOMPARE(ArrotondaBase(1.256), vb::CDbl(FormattaNumero(1.256, QStringLiteral(".0#"))));
+    G().MascheraBase = prima;
 }
 
 QTEST_GUILESS_MAIN(TestRegoleIngredienti)

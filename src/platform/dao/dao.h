@@ -56,6 +56,7 @@ constexpr int TableExists = 3010;          // make-table query onto an existing 
 constexpr int DiskFull = 3026;             // not enough space on disk
 constexpr int TooFewParameters = 3061;     // unknown name in a statement, or missing '?' values
 constexpr int CannotExecuteSelect = 3065;  // Execute given a SELECT
+constexpr int CharactersAfterEnd = 3142;   // a second statement after ';'
 constexpr int FieldTooSmall = 3163;        // text longer than the Text field's size
 constexpr int RecordDeleted = 3167;        // the current row has been deleted
 constexpr int DatabaseExists = 3204;       // CreateDatabase onto an existing file

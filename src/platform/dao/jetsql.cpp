@@ -1086,6 +1086,10 @@ std::shared_ptr<const Translation> translateJetUncached(const QString& jetSql)
     Tokens t = tokenizeJet(jetSql);
     if (t.empty())
         syntaxError(jetSql);
+    // One statement at a time, as Jet runs them: nothing may follow a ';'.
+    for (const Token& x : t)
+        if (x.is(Token::Semicolon))
+            throw DaoError(err::CharactersAfterEnd, QStringLiteral("Characters found after end of SQL statement."));
     rewriteExternal(t, *tr);
     simpleRewrites(t);
     quotedNumbersInArithmetic(t);

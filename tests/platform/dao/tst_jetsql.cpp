@@ -218,6 +218,8 @@ private slots:
             << "UPDATE Prodotti SET Data = '31/02/2024' WHERE Id_Prodotto = 1" << err::ConversionError;
         QTest::newRow("computed text that is no number")
             << "UPDATE Prodotti SET Prezzo = 'abc' & '' WHERE Id_Prodotto = 1" << err::ConversionError;
+        QTest::newRow("a second statement")
+            << "UPDATE Prodotti SET Note = 'x'; DELETE FROM Prodotti" << err::CharactersAfterEnd;
         QTest::newRow("duplicate key with fail-on-error")
             << "INSERT INTO Prodotti_Ext (ext_Id_Prodotto) VALUES (3)" << err::DuplicateKey;
     }

@@ -6,6 +6,7 @@
 #include "ArchivioProva.h"
 
 #include "costing/Costi.h"
+#include "services/Formato.h"
 
 #include <QTest>
 
@@ -44,6 +45,7 @@ private slots:
     void ricettaCalcolataDueVolte();
     void ricetteCinqueEQuindici();
     void dueProdottiPerUnaBase();
+    void moltiUtilizzatori();
     void senzaClassificazione();
     void circoli_data();
     void circoli();
@@ -182,6 +184,37 @@ void TestAggiornaPrezzi::dueProdottiPerUnaBase()
     QCOMPARE(a.campoProdotto("PrezzoV", secondo), 10.0);
     QCOMPARE(a.campoRicetta("CostoKg", r1), 4.0);
     QCOMPARE(a.campoRicetta("CostoKg", r2), 99.0);
+}
+
+void TestAggiornaPrezzi::moltiUtilizzatori()
+{
+    // More recipes at one level than one statement reads: every one of them
+    // is computed, and so is every recipe above the base recipes among them.
+    ArchivioProva a;
+    BoxRegistrati box;
+    const qint64 x = a.prodotto(prezzo(4));
+    const qint64 due = a.prodotto(prezzo(2));
+    QList<qint64> ricette, sopra;
+    a.ws().BeginTrans();
+    for (int i = 0; i < 450; ++i) {
+        if (i % 90 == 0) {
+            const auto [b, pb] = a.ricettaBase(vecchi, {{x, 1}, {due, 1}}, prezzoVecchio);
+            ricette << b;
+            sopra << a.ricetta(vecchi, {{pb, 1}, {due, 1}});
+        } else {
+            ricette << a.ricetta(vecchi, {{due, 1}, {x, double(i % 3 + 1)}});
+        }
+    }
+    a.ws().CommitTrans();
+
+    QVERIFY(AggiornaPrezziRicette(t(x), a.db()));
+    QCOMPARE(box.conta(), 0);
+    for (int i = 0; i < ricette.size(); ++i) {
+        const double atteso = i % 90 == 0 ? 3.0 : (2 + 4.0 * (i % 3 + 1)) / (1 + i % 3 + 1);
+        QCOMPARE(a.campoRicetta("CostoKg", ricette[i]), vb::Round(atteso, 2));
+    }
+    for (qint64 r : sopra)
+        QCOMPARE(a.campoRicetta("CostoKg", r), 2.5);
 }
 
 void TestAggiornaPrezzi::senzaClassificazione()

@@ -5,6 +5,7 @@
 #include "ArchivioProva.h"
 
 #include "costing/Costi.h"
+#include "services/Formato.h"
 
 #include <QTest>
 
@@ -44,6 +45,7 @@ private slots:
     void costi_data();
     void costi();
     void menuNonToccati();
+    void moltiMenu();
     void fallisce_data();
     void fallisce();
 };
@@ -126,6 +128,28 @@ void TestRicalcolaMenu::menuNonToccati()
     QCOMPARE(a.campoMenu("CostoCoperto", senzaTipo), 99.0);
     QCOMPARE(a.campoMenu("CostoCoperto", banchetto), 1.4);
     QCOMPARE(a.campoRicetta("CostoPorzione", r), 99.0);
+}
+
+void TestRicalcolaMenu::moltiMenu()
+{
+    // More menus, lines, recipes and products than one statement reads.
+    ArchivioProva a;
+    BoxRegistrati box;
+    QList<qint64> elenco;
+    a.ws().BeginTrans();
+    for (int i = 0; i < 420; ++i) {
+        const qint64 p = a.prodotto({{"Prezzo", 8}, {"QtaContenuta", 2}, {"QtaPorzione", 30}});
+        const qint64 r = a.ricetta({{"Porzioni", 1}}, {{p, 1}});     // 1 kg at 4.00 a serving
+        elenco << a.menu(menu(10 + i % 5), {{"R", r, 10, "1"}, {"P", p, 10, "2"}});
+    }
+    a.ws().CommitTrans();
+
+    RicalcolaMenu(a.db());
+    for (int i = 0; i < elenco.size(); ++i) {
+        const double coperti = 10 + i % 5;
+        QCOMPARE(a.campoMenu("CostoCoperto", elenco[i]), vb::Round(41.2 / coperti, 2));
+        QCOMPARE(a.campoMenu("CostoMenu", elenco[i]), 41.2);
+    }
 }
 
 void TestRicalcolaMenu::fallisce_data()

@@ -11,5 +11,9 @@ if [ ! -f "$ARCHIVE/VorkanaFC.mdb" ] && [ -f "$PROGRAM/VorkanaFC.mdb" ]; then
   cp "$PROGRAM/VorkanaFC.mdb" "$ARCHIVE/VorkanaFC.mdb"
   echo "New archive in $ARCHIVE"
 fi
+# The archive-folder report templates: new ones arrive, the user's edits stay.
+if [ -d "$PROGRAM/archivio" ]; then
+  cp -n "$PROGRAM"/archivio/*.rpt "$ARCHIVE"/ 2>/dev/null || true
+fi
 export MESTOLIX_ARCHIVE="$ARCHIVE"
 exec "$PROGRAM/mestolix" "$@"

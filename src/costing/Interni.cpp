@@ -4,6 +4,9 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 
+#include <QApplication>
+#include <QMessageBox>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -231,9 +234,6 @@ Errore ErroreDa(const std::exception& e)
 }
 
 } // namespace costing
-
-#include <QApplication>
-#include <QMessageBox>
 
 namespace costing {
 

@@ -27,6 +27,17 @@
 // 3. The settings subsystem fills the hooks of Agganci() (first-run and menu
 //    configuration dialog, daily copy, old-copy purge, photo paths, backups).
 //
+// 4. A working window, once loaded, talks to the main window through the
+//    free functions of shell/Main.h: shell::ConfiguraTasti_Menu(code) on
+//    activation and selection, shell::AbilitaVoceMenu("Menu_03_02_02", on)
+//    for its print items, shell::ImpostaTagStampe(name, tooltip) for the
+//    toolbar's print button, shell::SpuntaVoceMenu("Menu_01_12", on) (the
+//    recipe viewer); the stock-document window uses
+//    shell::DocumentoMagazzinoAperto() whenever it opens a document.
+//
+// A subsystem registers from src/<folder>/Registra.h (namespace <folder>,
+// function Registra()); the program calls it before start-up.
+//
 // Register before the main window is built (the program registers every
 // subsystem in src/app before start-up); a later registration also updates
 // an open main window.

@@ -20,7 +20,6 @@
 #include "services/Messaggi.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>

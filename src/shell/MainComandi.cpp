@@ -78,9 +78,6 @@ void Main::registraComandiInterni()
                           std::function<bool()> disponibile) {
         m_interni.insert(nome, {std::move(f), std::move(disponibile)});
     };
-    const shell::Agganci& ag = shell::AgganciImpostazioni();
-    Q_UNUSED(ag);
-
     interno("Menu_01_01", [this] { Menu_01_01_Click(); }, sempre);
     interno("Menu_07_01", [this] { Menu_07_01_Click(); }, sempre);
     interno("Menu_07_03", [this] { Menu_07_03_Click(); }, sempre);

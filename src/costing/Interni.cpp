@@ -3,9 +3,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
-
-#include <QApplication>
-#include <QMessageBox>
+#include "services/Messaggi.h"
 
 #include <algorithm>
 #include <charconv>
@@ -267,15 +265,7 @@ void ScrittureRaggruppate::Chiudi()
 
 void MostraBoxSemplice(const QString& testo)
 {
-    Globali& g = G();
-    if (g.Presentatore) {
-        g.Presentatore(testo, 0, g.TitoloApplicazione);
-        return;
-    }
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
-    QMessageBox box(QMessageBox::NoIcon, g.TitoloApplicazione, testo, QMessageBox::Ok);
-    box.exec();
+    MostraBox(testo, 0);
 }
 
 } // namespace costing

@@ -11,7 +11,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTimer>
@@ -138,13 +137,7 @@ QString righePercorso(const QString& file, const QString& parametri, const QStri
 
 void mostraErrore(const QString& testo)
 {
-    Globali& g = G();
-    if (g.Presentatore) {
-        g.Presentatore(testo, 16, TitoloRunFile);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, TitoloRunFile, testo, QMessageBox::Ok);
-    box.exec();
+    MostraBox(testo, 16, TitoloRunFile);
 }
 }
 

@@ -1,10 +1,10 @@
 #include "services/Grafica.h"
 
 #include "services/Globali.h"
+#include "services/Messaggi.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWidget>
@@ -195,12 +195,7 @@ QPixmap StretchToBackground(QWidget* finestra, int risorsa)
     const QImage sorgente(QStringLiteral(":/sfondi/%1.png").arg(risorsa));
     if (sorgente.isNull()) {
         const QString testo = QStringLiteral("Unable to retrieve bitmap info in \"StretchToBackground\".");
-        if (G().Presentatore) {
-            G().Presentatore(testo, 0, G().TitoloApplicazione);
-        } else {
-            QMessageBox box(QMessageBox::NoIcon, G().TitoloApplicazione, testo, QMessageBox::Ok);
-            box.exec();
-        }
+        MostraBox(testo, 0);
         QPixmap vuota(dim);
         vuota.fill(QColor(128, 128, 128));
         return vuota;

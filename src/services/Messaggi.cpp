@@ -226,11 +226,39 @@ QString TestoPulsante(QMessageBox::StandardButton b)
     }
 }
 
-// A modal box in the shape of the Windows style (buttons: style & 7; icon:
-// style & 0x70; default button: style & 0x300).
+// The buttons of a Windows style (style & 7), in the order they stand.
+QList<QMessageBox::StandardButton> Pulsanti(int stile)
+{
+    switch (stile & 7) {
+    case 1: return {QMessageBox::Ok, QMessageBox::Cancel};
+    case 3: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case 4: return {QMessageBox::Yes, QMessageBox::No};
+    default: return {QMessageBox::Ok};
+    }
+}
+
+// The default button of a style (style & 0x300: first, second, third); one
+// beyond the buttons there are is the last.
+int IndicePredefinito(int stile, int pulsanti)
+{
+    return qMin(int((stile & 0x300) >> 8), pulsanti - 1);
+}
+
+int Risposta(QMessageBox::StandardButton b)
+{
+    switch (b) {
+    case QMessageBox::Cancel: return vbCancel;
+    case QMessageBox::Yes: return vbYes;
+    case QMessageBox::No: return vbNo;
+    default: return vbOK;
+    }
+}
+
+// A modal box over the active window in the shape of the Windows style
+// (buttons: style & 7; icon: style & 0x70; default button: style & 0x300).
 int BoxPredefinito(const QString& testo, int stile, const QString& titolo)
 {
-    QMessageBox box;
+    QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(titolo);
     box.setText(testo);
     switch (stile & 0x70) {
@@ -240,39 +268,34 @@ int BoxPredefinito(const QString& testo, int stile, const QString& titolo)
     case 64: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
-    QList<QMessageBox::StandardButton> pulsanti;
-    switch (stile & 7) {
-    case 1: pulsanti = {QMessageBox::Ok, QMessageBox::Cancel}; break;
-    case 3: pulsanti = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
-    case 4: pulsanti = {QMessageBox::Yes, QMessageBox::No}; break;
-    default: pulsanti = {QMessageBox::Ok}; break;
-    }
+    const QList<QMessageBox::StandardButton> pulsanti = Pulsanti(stile);
     for (QMessageBox::StandardButton b : pulsanti)
         box.addButton(b)->setText(TestoPulsante(b));
-    const int predefinito = qMin(int((stile & 0x300) >> 8), int(pulsanti.size()) - 1);
-    box.setDefaultButton(pulsanti[predefinito]);
+    box.setDefaultButton(pulsanti[IndicePredefinito(stile, int(pulsanti.size()))]);
     if (pulsanti.contains(QMessageBox::Cancel))
         box.setEscapeButton(QMessageBox::Cancel);
     else if (pulsanti.size() == 1)
         box.setEscapeButton(QMessageBox::Ok);
     box.exec();
-    switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Cancel: return vbCancel;
-    case QMessageBox::Yes: return vbYes;
-    case QMessageBox::No: return vbNo;
-    default: return vbOK;
-    }
-}
-
-int Mostra(const QString& testo, int stile)
-{
-    Globali& g = G();
-    if (g.Presentatore)
-        return g.Presentatore(testo, stile, g.TitoloApplicazione);
-    return BoxPredefinito(testo, stile, g.TitoloApplicazione);
+    return Risposta(box.standardButton(box.clickedButton()));
 }
 
 } // namespace
+
+int MostraBox(const QString& testo, int stile, const QString& titolo)
+{
+    Globali& g = G();
+    const QString titoloBox = titolo.isEmpty() ? g.TitoloApplicazione : titolo;
+    if (g.Presentatore)
+        return g.Presentatore(testo, stile, titoloBox);
+    // A run without windows (a tool, a console test) cannot show a box: it
+    // goes on as if the default button had been pressed.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        const QList<QMessageBox::StandardButton> pulsanti = Pulsanti(stile);
+        return Risposta(pulsanti[IndicePredefinito(stile, int(pulsanti.size()))]);
+    }
+    return BoxPredefinito(testo, stile, titoloBox);
+}
 
 QString TestoMessaggio(int n)
 {
@@ -308,7 +331,7 @@ int Messaggio(const QString& testo, int risposta)
         ErroreCritico(QStringLiteral("#029"), e);
         return risposta;
     }
-    const int premuto = Mostra(box.testo, box.stile);
+    const int premuto = MostraBox(box.testo, box.stile);
     return risposta == vbTrue ? premuto : risposta;
 }
 
@@ -421,7 +444,7 @@ QString TestoErroreCritico(const QString& luogo, int numero, const QString& desc
 
 void ErroreCritico(const QString& luogo, int numero, const QString& descrizione)
 {
-    Mostra(TestoErroreCritico(luogo, numero, descrizione), 16);
+    MostraBox(TestoErroreCritico(luogo, numero, descrizione), 16);
 }
 
 void ErroreCritico(const QString& luogo, const std::exception& e)

@@ -32,6 +32,16 @@ struct BoxMessaggio {
 };
 BoxMessaggio ComponiMessaggio(const QString& testo);
 
+// Every message box of the program: a modal box over the active window in
+// the Windows style `stile` (buttons: stile & 7, icon: stile & 0x70, default
+// button: stile & 0x300), with the button texts of the current language, or
+// G().Presentatore when a test has set one. An empty title is the
+// application title. Returns the Windows answer (vbOK, vbCancel, vbYes,
+// vbNo). In a run without windows no box is shown and the default button's
+// answer comes back. Coded texts go through Messaggio below; this is for the
+// boxes whose text the caller composes.
+int MostraBox(const QString& testo, int stile, const QString& titolo = QString());
+
 // Shows the coded message box of `testo`. When risposta is vbTrue (-1) the
 // button pressed is returned; otherwise risposta is returned unchanged. A
 // failure shows the critical box "#029" and returns risposta.

@@ -1,6 +1,5 @@
 #include "shell/Avvio.h"
 
-#include "shell/Box.h"
 #include "shell/Grafica.h"
 #include "shell/Main.h"
 #include "shell/Strumenti.h"
@@ -129,14 +128,14 @@ bool Avvio::Form_Load()
         // An orderly stop: the box, the archive closed again, the end.
         ChiudiArchivio();
         shell::ImpostaPuntatore(false);
-        shell::MostraBox(QStringLiteral("Errore:") + QString::number(e.number()) + QStringLiteral("\n")
-                             + e.description(),
-                         0);
+        MostraBox(QStringLiteral("Errore:") + QString::number(e.number()) + QStringLiteral("\n")
+                      + e.description(),
+                  0);
         return false;
     } catch (const std::exception& e) {
         ChiudiArchivio();
         shell::ImpostaPuntatore(false);
-        shell::MostraBox(QStringLiteral("Errore:5\n") + QString::fromLocal8Bit(e.what()), 0);
+        MostraBox(QStringLiteral("Errore:5\n") + QString::fromLocal8Bit(e.what()), 0);
         return false;
     }
 

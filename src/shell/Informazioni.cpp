@@ -1,7 +1,6 @@
 #include "shell/Informazioni.h"
 
 #include "shell/Avvio.h"
-#include "shell/Box.h"
 #include "shell/Grafica.h"
 
 #include "platform/shell/Shell.h"
@@ -47,7 +46,7 @@ bool Informazioni::StartSysInfo()
 {
     const QString programma = shell::trovaProgramma(ProgrammiInformazioni());
     if (programma.isEmpty() || !QProcess::startDetached(programma, {})) {
-        shell::MostraBox(TestoMessaggio(211), 0);
+        MostraBox(TestoMessaggio(211), 0);
         return false;
     }
     Attendi(2);

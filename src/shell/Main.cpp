@@ -9,7 +9,6 @@
 #include "shell/Grafica.h"
 #include "shell/Strumenti.h"
 #include "shell/SottoFinestra.h"
-#include "shell/Box.h"
 
 #include "printing/ControlloReport.h"
 #include "printing/StampeMain.h"

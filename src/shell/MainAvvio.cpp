@@ -4,7 +4,6 @@
 #include "shell/Main.h"
 
 #include "shell/Avvio.h"
-#include "shell/Box.h"
 #include "shell/Comandi.h"
 #include "shell/Strumenti.h"
 
@@ -108,7 +107,7 @@ bool Main::MDIForm_Load(Avvio* splash)
             do {
                 shell::ImpostaPuntatore(false);
                 if (!agganci.Configurazione) {
-                    shell::MostraBox(testoSenzaConfigurazione(), 48);
+                    MostraBox(testoSenzaConfigurazione(), 48);
                     ChiudiArchivio();
                     return false;
                 }

@@ -5,7 +5,6 @@
 #include "shell/Main.h"
 
 #include "shell/AlberoMenu.h"
-#include "shell/Box.h"
 #include "shell/Comandi.h"
 #include "shell/Informazioni.h"
 #include "shell/SottoFinestra.h"

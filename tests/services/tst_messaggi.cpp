@@ -456,6 +456,71 @@ private slots:
         QCOMPARE(seenTitle, QStringLiteral("Pradimor Doru Vaze"));
         QCOMPARE(result, answer);
     }
+
+    // The plain box of composed texts: a caller's own title or, left empty,
+    // the application's, both to the recorder and on the real box, which
+    // stands over the active window and gives back the button pressed.
+    void plainBox_data()
+    {
+        QTest::addColumn<bool>("recorded");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("seenTitle");
+        QTest::addColumn<int>("answer");
+        const QString app = QStringLiteral("Pradimor Doru Vaze");
+        const QString own = QStringLiteral("RunFile: Errore di esecuzione");
+        QTest::newRow("recorded, application title") << true << QString() << 0 << "" << app << vbNo;
+        QTest::newRow("recorded, own title") << true << own << 16 << "" << own << vbNo;
+        QTest::newRow("real, application title") << false << QString() << 0 << "OK" << app << vbOK;
+        QTest::newRow("real, own title") << false << own << 16 << "OK" << own << vbOK;
+        QTest::newRow("real, question answered No") << false << own << 36 << "&No" << own << vbNo;
+    }
+    void plainBox()
+    {
+        QFETCH(bool, recorded);
+        QFETCH(QString, title);
+        QFETCH(int, style);
+        QFETCH(QString, press);
+        QFETCH(QString, seenTitle);
+        QFETCH(int, answer);
+        if (recorded) {
+            m_risposta = vbNo;
+            QCOMPARE(MostraBox(QStringLiteral("Testo"), style, title), answer);
+            QCOMPARE(m_boxes.size(), 1);
+            QCOMPARE(m_boxes[0].testo, QStringLiteral("Testo"));
+            QCOMPARE(m_boxes[0].stile, style);
+            QCOMPARE(m_boxes[0].titolo, seenTitle);
+            return;
+        }
+        G().Presentatore = nullptr;
+        QWidget finestra;
+        finestra.show();
+        QApplication::setActiveWindow(&finestra);
+        QVERIFY(QTest::qWaitForWindowActive(&finestra));
+        QString titoloVisto, testoVisto;
+        QWidget* sopra = nullptr;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            titoloVisto = box->windowTitle();
+            testoVisto = box->text();
+            sopra = box->parentWidget();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == press) {
+                    b->click();
+                    return;
+                }
+            box->done(0);
+        });
+        const int result = MostraBox(QStringLiteral("Testo"), style, title);
+        QCOMPARE(testoVisto, QStringLiteral("Testo"));
+        QCOMPARE(titoloVisto, seenTitle);
+        QCOMPARE(sopra, &finestra);
+        QCOMPARE(result, answer);
+        QVERIFY(m_boxes.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestMessaggi)

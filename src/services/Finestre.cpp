@@ -7,6 +7,7 @@
 #include "services/Input.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
+#include "services/Passo.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -249,16 +250,6 @@ RegistraFinestra::~RegistraFinestra()
 
 namespace {
 
-// Runs one step; a failure is skipped, as every step of the refresh is.
-template <class F>
-void passo(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 // A window in an MDI frame counts as shown while its frame is shown, also
 // minimised.
 bool mostrata(const QWidget* w)
@@ -288,7 +279,7 @@ void AggiornaFinestre(const QString& idProdotto, bool ritraduci, RegistroFinestr
         if (!w)
             continue;
         if (ritraduci) {
-            passo([&] {
+            Passo([&] {
                 if (!traduttore)
                     traduttore = std::make_unique<ClsMultilingua>();
                 traduttore->CambiaLingua(w);
@@ -296,9 +287,9 @@ void AggiornaFinestre(const QString& idProdotto, bool ritraduci, RegistroFinestr
         }
         const QString nome = v.nome.toUpper();
         if (nome == QLatin1String("RICETTE")) {
-            passo([&] { registro.chiama(w, proc::Aggiorna); });
+            Passo([&] { registro.chiama(w, proc::Aggiorna); });
         } else if (nome == QLatin1String("MENU")) {
-            passo([&] {
+            Passo([&] {
                 auto* lista = controllo<QListWidget>(w, "lstRicette");
                 if (!lista || lista->count() < 1)
                     return;
@@ -312,9 +303,9 @@ void AggiornaFinestre(const QString& idProdotto, bool ritraduci, RegistroFinestr
                 else
                     lista->clearSelection();
             });
-            passo([&] { registro.chiama(w, proc::Calcoli); });
+            Passo([&] { registro.chiama(w, proc::Calcoli); });
         } else if (nome == QLatin1String("PREVENTIVI")) {
-            passo([&] {
+            Passo([&] {
                 auto* lista = controllo<QWidget>(w, "ListView1");
                 auto* etichetta = controllo<QLabel>(w, "lblMenu");
                 if (!lista || !lista->isEnabled() || !etichetta)
@@ -323,7 +314,7 @@ void AggiornaFinestre(const QString& idProdotto, bool ritraduci, RegistroFinestr
                 registro.chiama(w, proc::Calcoli);
             });
         } else if (nome == QLatin1String("SPESAMENU")) {
-            passo([&] {
+            Passo([&] {
                 auto* lista = controllo<QWidget>(w, "ListView1");
                 auto* albero = controllo<widgets::KeyedTree>(w, "TreeView1");
                 if (!lista || !lista->isEnabled() || !albero)
@@ -334,12 +325,12 @@ void AggiornaFinestre(const QString& idProdotto, bool ritraduci, RegistroFinestr
                 registro.chiama(w, proc::CaricaLista, {nodo.Tag()});
             });
         } else if (nome == QLatin1String("RICERCA")) {
-            passo([&] {
+            Passo([&] {
                 if (mostrata(w))
                     registro.chiama(w, proc::CaricaLista);
             });
         } else if (nome == QLatin1String("PRODOTTI")) {
-            passo([&] {
+            Passo([&] {
                 if (mostrata(w))
                     registro.chiama(w, proc::Aggiorna, {idProdotto});
             });

@@ -14,6 +14,7 @@
 #include "services/Input.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
+#include "services/Passo.h"
 #include "shell/Main.h"
 
 #include <QCoreApplication>
@@ -28,16 +29,6 @@ namespace {
 const QColor kRosso(255, 0, 0);
 const QColor kGiallo(255, 255, 0);
 const QColor kNero(0, 0, 0);
-
-// Every statement of the load is tried on its own: a failing one is skipped.
-template <class F>
-void Salta(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 void ColoreTesto(QWidget* w, const QColor& colore)
 {
@@ -209,9 +200,9 @@ void Configurazione::collegaControlli()
 
 void Configurazione::Form_Load()
 {
-    Salta([this] { ClsMultilingua().CambiaLingua(this); });
+    Passo([this] { ClsMultilingua().CambiaLingua(this); });
     m_dialogoAttivo = false;
-    Salta([this] { CaricaCombo(); });
+    Passo([this] { CaricaCombo(); });
     CaricaConfigurazione();
     StatoDialogoConfigurazione().EsitoConfigurazione = -1;
 }
@@ -338,16 +329,16 @@ void Configurazione::TabStrip1_Click(int mostrata)
     if (mostrata == precedente)
         return;
     if (mostrata == 0) {
-        Salta([this] { ui->SSFrame1_0->setEnabled(true); });
-        Salta([this] { ui->SSFrame2_0->setEnabled(false); });
-        Salta([this] { ui->SSFrame2_1->setEnabled(false); });
-        Salta([this] { ui->SSTab1->setEnabled(false); });
+        Passo([this] { ui->SSFrame1_0->setEnabled(true); });
+        Passo([this] { ui->SSFrame2_0->setEnabled(false); });
+        Passo([this] { ui->SSFrame2_1->setEnabled(false); });
+        Passo([this] { ui->SSTab1->setEnabled(false); });
     } else {
-        Salta([this] { ui->SSFrame1_0->setEnabled(false); });
-        Salta([this] { ui->SSTab1->setEnabled(true); });
-        Salta([this] { ui->SSTab1->setCurrentIndex(0); });
-        Salta([this] { ui->SSFrame2_0->setEnabled(true); });
-        Salta([this] { ui->SSFrame2_1->setEnabled(false); });
+        Passo([this] { ui->SSFrame1_0->setEnabled(false); });
+        Passo([this] { ui->SSTab1->setEnabled(true); });
+        Passo([this] { ui->SSTab1->setCurrentIndex(0); });
+        Passo([this] { ui->SSFrame2_0->setEnabled(true); });
+        Passo([this] { ui->SSFrame2_1->setEnabled(false); });
     }
     focusNextChild();
 }
@@ -841,8 +832,8 @@ bool Configurazione::SalvaConfigurazione()
             ScriviIni(sezPreferenze, QStringLiteral("DivisaAttuale"), vecchiaAttuale, file);
             ScriviIni(sezPreferenze, QStringLiteral("DivisaBase"), vecchiaBase, file);
             ScriviIni(sezPreferenze, QStringLiteral("DecBase"), vecchiDecimali, file);
-            Salta([] { LeggiConfigurazione(); });
-            Salta([] { AggiornaCambioEMaschere(); });
+            Passo([] { LeggiConfigurazione(); });
+            Passo([] { AggiornaCambioEMaschere(); });
         }
         ErroreCritico(QStringLiteral("#024"), e);
         return false;

@@ -14,6 +14,7 @@
 #include "services/Manutenzione.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
+#include "services/Passo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -199,22 +200,16 @@ void Main::MDIForm_Activate()
         return;
     m_inAttivazione = true;
     // Every step runs even when the one before failed.
-    auto passo = [](const std::function<void()>& f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
-    passo([] { shell::ImpostaPuntatore(true); });
-    passo([this] { DisponiBarraStato(); });
-    passo([this] { Timer1_Timer(); });
+    Passo([] { shell::ImpostaPuntatore(true); });
+    Passo([this] { DisponiBarraStato(); });
+    Passo([this] { Timer1_Timer(); });
     if (m_splash && m_splash->SplashAttivato()) {
-        passo([] { Attendi(1); });
-        passo([this] { ChiudiSplash(); });
-        passo([] { QCoreApplication::processEvents(); });
+        Passo([] { Attendi(1); });
+        Passo([this] { ChiudiSplash(); });
+        Passo([] { QCoreApplication::processEvents(); });
     }
-    passo([] { AggiornaCambioEMaschere(); });
-    passo([this] { ImpostaMessaggi(QString()); });
-    passo([] { shell::ImpostaPuntatore(false); });
+    Passo([] { AggiornaCambioEMaschere(); });
+    Passo([this] { ImpostaMessaggi(QString()); });
+    Passo([] { shell::ImpostaPuntatore(false); });
     m_inAttivazione = false;
 }

@@ -6,10 +6,11 @@
 
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
+#include "support/Archivi.h"
+#include "support/RegistroBox.h"
 
 #include <sqlcipher/sqlite3.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,18 +34,11 @@ public:
 
     ArchivioProva()
     {
-        QFile schema(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly))
-            qFatal("schema.sql not readable");
-        const QByteArray ddl = schema.readAll();
         // The data layer reads the table definitions when a statement first
         // names a table, so the new file is used as it stands (opening a
         // keyed file costs its key derivation: once a test row is enough).
-        m_db = m_ws.CreateDatabase(m_dir.filePath(QStringLiteral("prova.mdb")), chiave());
-        char* errore = nullptr;
-        const QByteArray script = "BEGIN;\n" + ddl + "\nCOMMIT;";
-        if (sqlite3_exec(m_db.handle(), script.constData(), nullptr, nullptr, &errore) != SQLITE_OK)
-            qFatal("schema.sql: %s", errore);
+        m_db = supporto::CreaArchivio(m_ws, m_dir.filePath(QStringLiteral("prova.mdb")),
+                                      supporto::SchemaCatalogo(), chiave());
     }
     ~ArchivioProva()
     {
@@ -171,29 +165,17 @@ private:
 
 // Records the message boxes the engine shows instead of opening them, and
 // sets the base currency's mask for the test.
-class BoxRegistrati {
+class BoxRegistrati : public supporto::RegistroBox {
 public:
-    struct Box {
-        QString testo;
-        int stile;
-        QString titolo;
-    };
     explicit BoxRegistrati(const QString& maschera = QStringLiteral(".00"))
+        : RegistroBox(SempreOk)
     {
         G().MascheraBase = maschera;
-        G().Presentatore = [this](const QString& testo, int stile, const QString& titolo) {
-            m_box.append({testo, stile, titolo});
-            return 1;
-        };
     }
-    ~BoxRegistrati() { G().Presentatore = nullptr; }
-    const QList<Box>& box() const { return m_box; }
-    int conta() const { return int(m_box.size()); }
-    QString testo(int i = 0) const { return i < m_box.size() ? m_box[i].testo : QString(); }
-    int stile(int i = 0) const { return i < m_box.size() ? m_box[i].stile : -1; }
-
-private:
-    QList<Box> m_box;
+    const QList<supporto::BoxVisto>& box() const { return boxes; }
+    int conta() const { return int(boxes.size()); }
+    QString testo(int i = 0) const { return i < boxes.size() ? boxes[i].testo : QString(); }
+    int stile(int i = 0) const { return i < boxes.size() ? boxes[i].stile : -1; }
 };
 
 using QVM = QVariantMap;

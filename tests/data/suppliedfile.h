@@ -5,6 +5,7 @@
 // independently of the code that wrote it.
 
 #include "platform/dao/dao.h"
+#include "support/Cartelle.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@
 
 namespace supplied {
 
-inline QString databasePath() { return QStringLiteral(MESTOLIX_PROGRAM_DIR "/VorkanaFC.mdb"); }
+inline QString databasePath() { return supporto::PercorsoFornito(); }
 inline QString dataDir() { return QStringLiteral(MESTOLIX_SOURCE_DIR "/data"); }
 inline QString password() { return QStringLiteral(MESTOLIX_DB_PASSWORD); }
 
@@ -159,12 +160,7 @@ inline dao::Database openSupplied(dao::Workspace& ws)
 // run statements against the supplied rows.
 inline QString copyOfSupplied(const QTemporaryDir& dir)
 {
-    const QString copy = dir.filePath(QStringLiteral("VorkanaFC.mdb"));
-    QFile::remove(copy);
-    if (!QFile::copy(databasePath(), copy))
-        return {};
-    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return copy;
+    return supporto::CopiaFornito(dir.path());
 }
 
 } // namespace supplied

@@ -2,24 +2,20 @@
 // The world of the printing tests: a program folder and an archive folder in
 // a temporary folder, with the delivered templates copied where the program
 // finds them, an archive file made from the schema catalogue, known message
-// texts, and recorders in place of the message boxes and the status bar.
+// texts, and recorders in place of the message boxes (answered OK) and the
+// status bar.
 
 #include "platform/dao/dao.h"
 #include "printing/ControlloReport.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
-
-#include <sqlcipher/sqlite3.h>
+#include "support/Archivi.h"
+#include "support/Cartelle.h"
+#include "support/RegistroBox.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
-
-struct Box {
-    QString testo;
-    int stile = 0;
-};
 
 class StatoRegistrato : public InterfacciaStato {
 public:
@@ -35,46 +31,37 @@ public:
     QList<bool> clessidra;          // hourglass on when each text was written
 };
 
-class AmbienteStampe {
+class AmbienteStampe : public supporto::CartelleProgramma, public supporto::RegistroBox {
 public:
     AmbienteStampe()
+        : CartelleProgramma(false)
+        , RegistroBox(SempreOk)
     {
-        if (!m_dir.isValid())
-            qFatal("no temporary folder");
         // MESTOLIX_KEEP_TEST_FILES=1 keeps the printed files to look at
         if (qEnvironmentVariableIsSet("MESTOLIX_KEEP_TEST_FILES")) {
-            m_dir.setAutoRemove(false);
-            qInfo() << "printed files in" << m_dir.path();
+            cartella().setAutoRemove(false);
+            qInfo() << "printed files in" << cartella().path();
         }
-        programma = m_dir.path() + QStringLiteral("/programma/");
-        archivio = m_dir.path() + QStringLiteral("/archivio/");
-        QDir().mkpath(programma);
-        QDir().mkpath(archivio);
         copia(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/program"), programma);
-        copia(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/archive"), archivio);
+        copia(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/archive"), archivi);
 
         Globali& g = G();
         ChiudiArchivio();
         g.PercorsoProgramma = programma;
-        g.Impostazioni.PercorsoArchivi = archivio;
+        g.Impostazioni.PercorsoArchivi = archivi;
         g.Impostazioni.RagioneSociale = QStringLiteral("Trattoria da Mario");
         g.MascheraBase = QStringLiteral(".00");
         g.TestiMessaggi = QStringList{QString()};
         for (int i = 1; i <= 600; ++i)
             g.TestiMessaggi << QStringLiteral("E%1").arg(i);
-        g.Presentatore = [this](const QString& testo, int stile, const QString&) {
-            box << Box{testo, stile};
-            return 1;
-        };
         g.PannelliStato = &stato;
         ControlloReport::Istanza().Azzera();
-        creaArchivio();
+        supporto::CreaFileArchivio(archivio(), supporto::SchemaCatalogo(), PasswordArchivio());
     }
     ~AmbienteStampe()
     {
         ControlloReport::Istanza().Azzera();
         ChiudiArchivio();
-        G().Presentatore = nullptr;
         G().PannelliStato = nullptr;
     }
 
@@ -82,21 +69,13 @@ public:
     void esegui(const QString& sql)
     {
         dao::Workspace ws(QStringLiteral("Prova"));
-        dao::Database db = ws.OpenDatabase(archivio + QStringLiteral("VorkanaFC.mdb"), PasswordArchivio());
-        char* errore = nullptr;
-        const int rc = sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, &errore);
-        const QString testo = errore ? QString::fromUtf8(errore) : QString();
-        sqlite3_free(errore);
+        dao::Database db = ws.OpenDatabase(archivio(), PasswordArchivio());
+        const QString errore = supporto::SqlGrezzo(db, sql);
         db.Close();
-        if (rc != SQLITE_OK)
-            qFatal("fixture rows failed: %s", qPrintable(testo));
+        if (!errore.isEmpty())
+            qFatal("fixture rows failed: %s", qPrintable(errore));
     }
 
-    QString percorso(const QString& nome) const { return m_dir.path() + QLatin1Char('/') + nome; }
-
-    QString programma;
-    QString archivio;
-    QList<Box> box;
     StatoRegistrato stato;
 
 private:
@@ -105,21 +84,4 @@ private:
         for (const QFileInfo& fi : QDir(da).entryInfoList(QDir::Files))
             QFile::copy(fi.filePath(), a + fi.fileName());
     }
-    void creaArchivio()
-    {
-        QFile schema(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly))
-            qFatal("no schema catalogue");
-        dao::Workspace ws(QStringLiteral("Creatore"));
-        dao::Database db = ws.CreateDatabase(archivio + QStringLiteral("VorkanaFC.mdb"), PasswordArchivio());
-        char* errore = nullptr;
-        const int rc = sqlite3_exec(db.handle(), schema.readAll().constData(), nullptr, nullptr, &errore);
-        const QString testo = errore ? QString::fromUtf8(errore) : QString();
-        sqlite3_free(errore);
-        db.Close();
-        if (rc != SQLITE_OK)
-            qFatal("schema failed: %s", qPrintable(testo));
-    }
-
-    QTemporaryDir m_dir;
 };

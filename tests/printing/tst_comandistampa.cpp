@@ -19,8 +19,8 @@ QStringList stampa(AmbienteStampe& a, const std::function<void()>& comando)
     c.setDestination(ControlloReport::File);
     c.FileDestinazione = a.percorso(QStringLiteral("stampa%1.pdf").arg(++n));
     comando();
-    if (!a.box.isEmpty())
-        qWarning() << "box:" << a.box.last().testo << c.DescrizioneErrore;
+    if (!a.boxes.isEmpty())
+        qWarning() << "box:" << a.boxes.last().testo << c.DescrizioneErrore;
     return pdfPages(c.FileDestinazione);
 }
 
@@ -82,7 +82,7 @@ void TestComandiStampa::rubrica()
         " ('Caseificio Aurora', 'Neri', 'Anna', NULL, 'Reggio Emilia', NULL, 'RE', NULL,"
         "  NULL, NULL, NULL, NULL, NULL, NULL);"));
     const QStringList pagine = stampa(a, StampaRubrica);
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     intestazioni(pagine, "Rubrica");
     const QString t = pagine.join(QString());
     RIGA(t, {"Nominativo", "Indirizzo", "Recapiti"});
@@ -112,7 +112,7 @@ void TestComandiStampa::spesaMenu()
     a.esegui("INSERT INTO \"x rptSpesamenu\" (Id_Prodotto, Id_Menu, Id_Tipo, Id_SottoTipo, DescrizioneT,"
              " DescrizioneST, DescrizioneP, Quantita, QuantitaAcq, SiglaUM, Costo) VALUES " + righe.join(','));
     const QStringList pagine = stampa(a, StampaSpesaMenu);
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     QCOMPARE(pagine.size(), 2);
     intestazioni(pagine, "Lista della spesa");
     for (const QString& p : pagine)
@@ -141,7 +141,7 @@ void TestComandiStampa::elencoFornitoriCompleto()
         "  'Consegne il martedì e il venerdì; ordine minimo 50 kg', '008', 1),"
         " (3, 'Forno Sole', NULL, NULL, 'Bologna', 'BO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"));
     const QStringList pagine = stampa(a, StampaElencoFornitoriCompleto);
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     intestazioni(pagine, "Elenco fornitori");
     const QString t = pagine.join(QString());
     RIGA(t, {"7", "Salumificio Emiliano", "P.IVA/C.F. 00998877665"});
@@ -165,7 +165,7 @@ void TestComandiStampa::elencoFornitoriSintetico()
     a.esegui("INSERT INTO Fornitori (Codice, Descrizione, Localita, Provincia, Telefono, Fax) VALUES "
              + righe.join(','));
     const QStringList pagine = stampa(a, StampaElencoFornitoriSintetico);
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     QCOMPARE(pagine.size(), 2);
     intestazioni(pagine, "Elenco fornitori");
     for (const QString& p : pagine)
@@ -192,7 +192,7 @@ void TestComandiStampa::elenchiCaricoScarico()
         " ('S-1', '2024-01-11', '2024', 75.25, 3, NULL, 1, NULL, 'S');"));
 
     QStringList pagine = stampa(a, StampaElencoCarico);
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     intestazioni(pagine, "Elenco carichi di magazzino");
     QString t = pagine.join(QString());
     RIGA(t, {"Data", "Numero", "Documento", "Fornitore", "Pagamento", "Importo"});
@@ -206,7 +206,7 @@ void TestComandiStampa::elenchiCaricoScarico()
     QVERIFY(!t.contains("S-1"));
 
     pagine = stampa(a, StampaElencoScarico);
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     intestazioni(pagine, "Elenco scarichi di magazzino");
     t = pagine.join(QString());
     RIGA(t, {"Data", "Numero", "Documento", "Responsabile", "Importo"});
@@ -225,7 +225,7 @@ void TestComandiStampa::elencoRettifiche()
         " (1, 'R1', '2024-01-15', 1), (2, 'R2', '2024-02-01', NULL);"
         "INSERT INTO RettificaMov VALUES (1, 10, 10, 7.5), (1, 11, 2, 3.25);"));
     const QStringList pagine = stampa(a, StampaElencoRettifiche);
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     intestazioni(pagine, "Elenco rettifiche di inventario");
     const QString t = pagine.join(QString());
     RIGA(t, {"Prodotto", "Giacenza", "Rilevata", "Differenza"});
@@ -245,7 +245,7 @@ void TestComandiStampa::economiaAlberghiera()
     AmbienteStampe a;
     // without the picture the page still prints
     QStringList pagine = stampa(a, StampaEconomiaAlberghiera);
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     QCOMPARE(pagine.size(), 1);
     intestazioni(pagine, "Economia alberghiera");
 
@@ -263,7 +263,7 @@ void TestComandiStampa::schedaImpreseEsterne()
 {
     AmbienteStampe a;
     const QStringList pagine = stampa(a, StampaSchedaImpreseEsterne);
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     QCOMPARE(pagine.size(), 1);
     intestazioni(pagine, "Scheda Imprese Esterne");
     QVERIFY(pagine[0].contains("Registro degli interventi delle imprese esterne"));
@@ -275,7 +275,7 @@ void TestComandiStampa::unknownItem()
 {
     AmbienteStampe a;
     QVERIFY(!EseguiStampaDiretta("Menu_03_02_02"));
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     QVERIFY(a.stato.messaggi.isEmpty());
 }
 

@@ -49,8 +49,8 @@ void TestImmagineScheda::photoGoesToTheArchiveWorkFolder()
     const QStringList prima = fileDelProgramma(a);
     PreparaImmagineScheda(foto(a, "piatto.png", QSize(800, 600), Qt::red));
 
-    QVERIFY(a.box.isEmpty());
-    QCOMPARE(PercorsoImmagineScheda(), a.archivio + "TEMP/Ricetta.bmp");
+    QVERIFY(a.boxes.isEmpty());
+    QCOMPARE(PercorsoImmagineScheda(), a.archivi + "TEMP/Ricetta.bmp");
     QImage scheda(PercorsoImmagineScheda(), "BMP");
     QCOMPARE(scheda.size(), QSize(236, 188));
     QCOMPARE(scheda.pixelColor(118, 94), QColor(Qt::red));
@@ -83,7 +83,7 @@ void TestImmagineScheda::noPhotoGivesTheBlankPicture()
     AmbienteStampe a;
     PreparaImmagineScheda(foto(a, "vecchia.png", QSize(50, 50), Qt::blue));   // the previous card's
     PreparaImmagineScheda(percorso);
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     const QImage scheda(PercorsoImmagineScheda());
     QCOMPARE(scheda.size(), QSize(236, 188));
     QCOMPARE(scheda.pixelColor(10, 10), QColor(Qt::white));
@@ -96,9 +96,9 @@ void TestImmagineScheda::missingBlankPicture()
     PreparaImmagineScheda(foto(a, "vecchia.png", QSize(50, 50), Qt::blue));
     QVERIFY(QFile::remove(a.programma + "RicBianca.bmp"));
     PreparaImmagineScheda(QString());
-    QCOMPARE(a.box.size(), 1);
-    QCOMPARE(a.box[0].testo, "#036\nE222 53 - File non trovato.\n" + a.programma + "RicBianca.bmp");
-    QCOMPARE(a.box[0].stile, 48);
+    QCOMPARE(a.boxes.size(), 1);
+    QCOMPARE(a.boxes[0].testo, "#036\nE222 53 - File non trovato.\n" + a.programma + "RicBianca.bmp");
+    QCOMPARE(a.boxes[0].stile, 48);
     QCOMPARE(QImage(PercorsoImmagineScheda()).pixelColor(5, 5), QColor(Qt::blue));   // left as it was
 }
 
@@ -111,9 +111,9 @@ void TestImmagineScheda::unreadablePhoto()
     rotta.write("not a picture");
     rotta.close();
     PreparaImmagineScheda(rotta.fileName());
-    QCOMPARE(a.box.size(), 1);
-    QCOMPARE(a.box[0].stile, 16);
-    QVERIFY2(a.box[0].testo.startsWith("#036\nE222481"), qPrintable(a.box[0].testo));
+    QCOMPARE(a.boxes.size(), 1);
+    QCOMPARE(a.boxes[0].stile, 16);
+    QVERIFY2(a.boxes[0].testo.startsWith("#036\nE222481"), qPrintable(a.boxes[0].testo));
     QCOMPARE(QImage(PercorsoImmagineScheda()).pixelColor(5, 5), QColor(Qt::blue));
 }
 
@@ -132,7 +132,7 @@ void TestImmagineScheda::cardTemplateReadsTheWorkFolder()
     c.setDestination(ControlloReport::File);
     c.FileDestinazione = a.percorso("scheda.pdf");
     StampaReport(a.programma + "Scheda.rpt", "Scheda Ricetta", QString());
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     QVERIFY(c.UltimoDocumento);
     const QImage pagina = c.UltimoDocumento->renderPage(0, 1.0);
     QCOMPARE(pagina.pixelColor(40, 33), QColor(200, 100, 0));

@@ -74,7 +74,7 @@ void TestStampaReport::emptyPathChangesNothing()
     StampaReport(QString(), QStringLiteral("Titolo"), QStringLiteral("{A.b} = 2"));
 
     QVERIFY(a.stato.messaggi.isEmpty());
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     QCOMPARE(c.ReportFileName, QStringLiteral("prima.rpt"));
     QCOMPARE(c.SelectionFormula, QStringLiteral("{A.b} = 1"));
     QCOMPARE(c.Printer()->pageLayout().orientation(), QPageLayout::Landscape);
@@ -123,7 +123,7 @@ void TestStampaReport::printedOrientation()
 
     StampaReport(modello, QStringLiteral("Scheda"));
 
-    QVERIFY2(a.box.isEmpty(), qPrintable(a.box.value(0).testo));
+    QVERIFY2(a.boxes.isEmpty(), qPrintable(a.boxes.value(0).testo));
     const QSizeF pagina = pdfPageSize(c.FileDestinazione);
     QCOMPARE(pagina.width() > pagina.height(), orizzontale);
     QCOMPARE(c.Printer()->pageLayout().orientation(), orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -138,12 +138,12 @@ void TestStampaReport::statusAndHourglass()
     c.setDestination(ControlloReport::File);
     c.FileDestinazione = a.percorso("elenco.pdf");
 
-    StampaReport(a.archivio + "ElencoFornitoriSintetico.rpt", QStringLiteral("Elenco Fornitori Sintetico"));
+    StampaReport(a.archivi + "ElencoFornitoriSintetico.rpt", QStringLiteral("Elenco Fornitori Sintetico"));
 
     QCOMPARE(a.stato.messaggi, (QStringList{" E174", " "}));
     QCOMPARE(a.stato.clessidra, (QList<bool>{true, false}));
     QVERIFY(!QApplication::overrideCursor());
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     QCOMPARE(c.UltimoErrore, 0);
     QCOMPARE(c.Destination(), int(ControlloReport::File));   // left as found
     QVERIFY(hasLine(testoPdf(c.FileDestinazione), {"3", "Pescheria L'Ancora", "Chioggia (VE)", "041 333333"}));
@@ -172,18 +172,18 @@ void TestStampaReport::failures()
     QFETCH(int, codice);
     AmbienteStampe a;
     if (senzaArchivio)
-        QVERIFY(QFile::remove(a.archivio + "VorkanaFC.mdb"));
+        QVERIFY(QFile::remove(a.archivi + "VorkanaFC.mdb"));
     ControlloReport& c = ControlloReport::Istanza();
     c.setDestination(ControlloReport::File);
     c.FileDestinazione = a.percorso("errore.pdf");
 
-    StampaReport(a.archivio + modello, QStringLiteral("Elenco"), formula);
+    StampaReport(a.archivi + modello, QStringLiteral("Elenco"), formula);
 
-    QCOMPARE(a.box.size(), 1);
-    const QString testo = a.box[0].testo;
+    QCOMPARE(a.boxes.size(), 1);
+    const QString testo = a.boxes[0].testo;
     QVERIFY2(testo.contains("E41") && testo.contains("E42") && testo.contains(QStringLiteral("Codice=%1").arg(codice)),
              qPrintable(testo));
-    QCOMPARE(a.box[0].stile, 48);
+    QCOMPARE(a.boxes[0].stile, 48);
     QCOMPARE(c.UltimoErrore, codice);
     QVERIFY(!QFile::exists(c.FileDestinazione));
     QCOMPARE(a.stato.messaggi.last(), QStringLiteral(" "));
@@ -196,7 +196,7 @@ void TestStampaReport::formulaOfAnEarlierReportDoesNotStay()
     fornitori(a);
     ControlloReport& c = ControlloReport::Istanza();
     c.setDestination(ControlloReport::File);
-    const QString modello = a.archivio + "ElencoFornitoriSintetico.rpt";
+    const QString modello = a.archivi + "ElencoFornitoriSintetico.rpt";
 
     c.FileDestinazione = a.percorso("uno.pdf");
     StampaReport(modello, QStringLiteral("Scheda"), QStringLiteral("{Fornitori.Codice} =2"));
@@ -219,7 +219,7 @@ void TestStampaReport::readsTheArchiveOpenOrClosed()
     fornitori(a);
     ControlloReport& c = ControlloReport::Istanza();
     c.setDestination(ControlloReport::File);
-    const QString modello = a.archivio + "ElencoFornitoriSintetico.rpt";
+    const QString modello = a.archivi + "ElencoFornitoriSintetico.rpt";
 
     QVERIFY(!G().DB.isOpen());
     c.FileDestinazione = a.percorso("chiuso.pdf");
@@ -234,7 +234,7 @@ void TestStampaReport::readsTheArchiveOpenOrClosed()
     const QString testo = testoPdf(c.FileDestinazione);
     QVERIFY(testo.contains("Cantina Verdi"));
     QVERIFY(testo.contains("Fornitori: 4"));
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
 }
 
 void TestStampaReport::previewByMainWindowWidth_data()
@@ -263,9 +263,9 @@ void TestStampaReport::previewByMainWindowWidth()
     c.ImpostaArea(area);
     c.setDestination(ControlloReport::Anteprima);
 
-    StampaReport(a.archivio + "ElencoFornitoriSintetico.rpt", QStringLiteral("Elenco Fornitori Sintetico"));
+    StampaReport(a.archivi + "ElencoFornitoriSintetico.rpt", QStringLiteral("Elenco Fornitori Sintetico"));
 
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     QCOMPARE(c.WindowState, stato);
     QCOMPARE(c.PageZoom, zoom);
     QCOMPARE(area->subWindowList().size(), 1);
@@ -288,7 +288,7 @@ void TestStampaReport::previewWithoutMainWindow()
     AmbienteStampe a;
     fornitori(a);
     ControlloReport& c = ControlloReport::Istanza();
-    StampaReport(a.archivio + "ElencoFornitoriSintetico.rpt", QStringLiteral("Elenco"));
+    StampaReport(a.archivi + "ElencoFornitoriSintetico.rpt", QStringLiteral("Elenco"));
     QVERIFY(c.UltimaAnteprima);
     QVERIFY(c.UltimaAnteprima->isWindow());
     QVERIFY(c.UltimaAnteprima->isVisible());
@@ -309,9 +309,9 @@ void TestStampaReport::toThePrinter()
     c.setPrinter(&stampante);
     c.setDestination(ControlloReport::Stampante);
 
-    StampaReport(a.archivio + "ElencoFornitoriSintetico.rpt", QStringLiteral("Elenco"));
+    StampaReport(a.archivi + "ElencoFornitoriSintetico.rpt", QStringLiteral("Elenco"));
 
-    QVERIFY(a.box.isEmpty());
+    QVERIFY(a.boxes.isEmpty());
     QVERIFY(!c.UltimaAnteprima);
     QVERIFY(testoPdf(a.percorso("stampante.pdf")).contains("Macelleria Rossi"));
     c.setPrinter(nullptr);
@@ -355,10 +355,10 @@ void TestStampaReport::stampeMain()
         QCOMPARE(eseguite[0], nome);
         QCOMPARE(destinazioni[0], int(ControlloReport::Stampante));
     }
-    QCOMPARE(a.box.size(), box213 ? 1 : 0);
+    QCOMPARE(a.boxes.size(), box213 ? 1 : 0);
     if (box213) {
-        QCOMPARE(a.box[0].testo, QStringLiteral("E213"));
-        QCOMPARE(a.box[0].stile, 48);
+        QCOMPARE(a.boxes[0].testo, QStringLiteral("E213"));
+        QCOMPARE(a.boxes[0].stile, 48);
     }
     QCOMPARE(c.Destination(), int(ControlloReport::Anteprima));
 }

@@ -5,17 +5,19 @@
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
+#include "support/Cartelle.h"
+#include "support/RegistroBox.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 class TestArchivioFornito : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_programma;
-    QTemporaryDir m_archivio;
-    QStringList m_errori;
+    std::optional<supporto::CartelleProgramma> m_cartelle;
+    supporto::RegistroBox m_box{supporto::RegistroBox::SempreOk};
 
     // The texts of data/messaggi.tsv in one language column (1 Italian, 2 English).
     static QStringList TestiSorgente(int colonna)
@@ -37,18 +39,9 @@ class TestArchivioFornito : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString fornito = QStringLiteral(MESTOLIX_PROGRAM_DIR "/VorkanaFC.mdb");
-        QVERIFY2(QFile::exists(fornito), "the build makes the supplied database first");
-        QVERIFY(QFile::copy(fornito, m_archivio.filePath(QStringLiteral("VorkanaFC.mdb"))));
-        QFile ini(m_programma.filePath(QStringLiteral("Pradimor.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[PERCORSI]\r\nPercorsoArchivi=" + m_archivio.path().toUtf8() + "\r\n");
-        ini.close();
-        G().PercorsoProgramma = m_programma.path() + QLatin1Char('/');
-        G().Presentatore = [this](const QString& t, int, const QString&) {
-            m_errori << t;
-            return vbOK;
-        };
+        m_cartelle.emplace();
+        m_cartelle->scriviIni({QStringLiteral("[PERCORSI]"), QStringLiteral("PercorsoArchivi=") + m_cartelle->archivi});
+        G().PercorsoProgramma = m_cartelle->programma;
     }
 
     void startUp_data()
@@ -69,7 +62,7 @@ private slots:
         ApriArchivio();
         CaricaMessaggi();
         ChiudiArchivio();
-        QVERIFY2(m_errori.isEmpty(), qPrintable(m_errori.join(QLatin1String(" | "))));
+        QVERIFY2(m_box.boxes.isEmpty(), qPrintable(m_box.testi().join(QLatin1String(" | "))));
 
         const QStringList attesi = TestiSorgente(colonna);
         QVERIFY(attesi.size() > 600);

@@ -5,6 +5,7 @@
 #include "services/FileShell.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "support/RegistroBox.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,18 +14,10 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace {
-struct Box {
-    QString testo;
-    int stile;
-    QString titolo;
-};
-}
-
 class TestFileShell : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
-    QList<Box> m_box;
+    supporto::RegistroBox m_box{supporto::RegistroBox::SempreOk};
 
     QString scrivi(const QString& nome, const QByteArray& dati)
     {
@@ -50,11 +43,7 @@ private slots:
     }
     void init()
     {
-        m_box.clear();
-        G().Presentatore = [this](const QString& t, int s, const QString& ti) {
-            m_box << Box{t, s, ti};
-            return vbOK;
-        };
+        m_box.azzera();
     }
 
     void esisteFile_data()
@@ -78,7 +67,7 @@ private slots:
         QFETCH(bool, esiste);
         const QString p = percorso.isEmpty() ? percorso : m_dir.filePath(percorso);
         QCOMPARE(EsisteFile(p), esiste);
-        QVERIFY(m_box.isEmpty());
+        QVERIFY(m_box.boxes.isEmpty());
     }
 
     void esisteFileNonCambiaIlFile()
@@ -108,12 +97,12 @@ private slots:
         const QString p = m_dir.filePath(percorso);
         QCOMPARE(EsisteCartella(p), esiste);
         if (esiste) {
-            QVERIFY(m_box.isEmpty());
+            QVERIFY(m_box.boxes.isEmpty());
         } else {
-            QCOMPARE(m_box.size(), 1);
+            QCOMPARE(m_box.boxes.size(), 1);
             // the caller's part is the text after the code, its blank included
-            QCOMPARE(m_box[0].testo, QStringLiteral("E104 ") + p + QStringLiteral("E105"));
-            QCOMPARE(m_box[0].stile, 16);
+            QCOMPARE(m_box.boxes[0].testo, QStringLiteral("E104 ") + p + QStringLiteral("E105"));
+            QCOMPARE(m_box.boxes[0].stile, 16);
         }
     }
 
@@ -137,14 +126,14 @@ private slots:
         QFETCH(QString, testo);
         const QString p = scrivi(QStringLiteral("metodo.txt"), dati);
         QCOMPARE(LeggiFileTesto(p), testo);
-        QVERIFY(m_box.isEmpty());
+        QVERIFY(m_box.boxes.isEmpty());
     }
 
     void leggiFileTestoMancante()
     {
         QCOMPARE(LeggiFileTesto(m_dir.filePath(QStringLiteral("manca.txt"))), QString());
         QCOMPARE(LeggiFileTesto(m_dir.filePath(QStringLiteral("foto"))), QString());
-        QVERIFY(m_box.isEmpty());
+        QVERIFY(m_box.boxes.isEmpty());
     }
 
     void leggiFileTestoIlleggibile()
@@ -154,8 +143,8 @@ private slots:
         const QString p = QStringLiteral("/proc/self/mem");
         QVERIFY(EsisteFile(p));
         QCOMPARE(LeggiFileTesto(p), QString());
-        QCOMPARE(m_box.size(), 1);
-        QVERIFY2(m_box[0].testo.startsWith(QStringLiteral("#033")), qPrintable(m_box[0].testo));
+        QCOMPARE(m_box.boxes.size(), 1);
+        QVERIFY2(m_box.boxes[0].testo.startsWith(QStringLiteral("#033")), qPrintable(m_box.boxes[0].testo));
     }
 
     void testoErroreRunFile_data()
@@ -201,10 +190,10 @@ private slots:
         auto* proprietario = new QWidget;
         QPointer<QWidget> guardia(proprietario);
         RunFile(proprietario, m_dir.filePath(QStringLiteral("manca.pdf")), QString(), QString(), 1);
-        QCOMPARE(m_box.size(), 1);
-        QCOMPARE(m_box[0].titolo, QStringLiteral("RunFile: Errore di esecuzione"));
-        QCOMPARE(m_box[0].stile, 16);
-        QVERIFY(m_box[0].testo.startsWith(QStringLiteral("Impossibile trovare il file. ")));
+        QCOMPARE(m_box.boxes.size(), 1);
+        QCOMPARE(m_box.boxes[0].titolo, QStringLiteral("RunFile: Errore di esecuzione"));
+        QCOMPARE(m_box.boxes[0].stile, 16);
+        QVERIFY(m_box.boxes[0].testo.startsWith(QStringLiteral("Impossibile trovare il file. ")));
         QTRY_VERIFY(guardia.isNull());   // the owner is unloaded
 
         // a program that runs shows nothing and keeps its owner
@@ -212,7 +201,7 @@ private slots:
         const QString script = scrivi(QStringLiteral("ok.sh"), "#!/bin/sh\nexit 0\n");
         QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
         RunFile(&resta, script, QString(), QString(), 1);
-        QCOMPARE(m_box.size(), 1);
+        QCOMPARE(m_box.boxes.size(), 1);
     }
 
     void calcolatrice()

@@ -7,6 +7,7 @@
 #include "services/Finestre.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "support/RegistroBox.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -38,16 +39,12 @@ public:
 
 class TestFinestre : public QObject {
     Q_OBJECT
-    QList<QString> m_messaggi;
+    supporto::RegistroBox m_box{supporto::RegistroBox::SempreOk};
 
 private slots:
     void init()
     {
-        m_messaggi.clear();
-        G().Presentatore = [this](const QString& testo, int, const QString&) {
-            m_messaggi << testo;
-            return vbOK;
-        };
+        m_box.azzera();
         G().TestiMessaggi = QStringList();
         for (int i = 0; i <= 600; ++i)
             G().TestiMessaggi << QStringLiteral("E%1").arg(i);
@@ -216,7 +213,7 @@ private slots:
             }
         }
         QCOMPARE(log, attesi);
-        QVERIFY(m_messaggi.isEmpty());
+        QVERIFY(m_box.boxes.isEmpty());
     }
 
     void aggiornaFinestreRiselezioneComeUnClick()
@@ -294,7 +291,7 @@ private slots:
             }
         }
         QCOMPARE(FinestreChiuse(reg), esito);
-        QCOMPARE(m_messaggi, esito ? QStringList{} : QStringList{QStringLiteral("E53")});
+        QCOMPARE(m_box.testi(), esito ? QStringList{} : QStringList{QStringLiteral("E53")});
     }
 
     void chiaveAttivaNelleFinestreMdi()

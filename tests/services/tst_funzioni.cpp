@@ -1,5 +1,5 @@
 // Field, SQL literal, amount, number display, typed date and fiscal code helpers.
-#include "ArchivioProva.h"
+#include "support/Archivi.h"
 #include "platform/dao/dao.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -269,7 +269,7 @@ private slots:
         QFETCH(double, rate);
         QTemporaryDir dir;
         dao::Workspace ws(QStringLiteral("Cambi"));
-        dao::Database db = CreaArchivioProva(ws, dir.filePath(QStringLiteral("c.mdb")), QStringLiteral(
+        dao::Database db = supporto::CreaArchivio(ws, dir.filePath(QStringLiteral("c.mdb")), QStringLiteral(
             "CREATE TABLE \"z Cambi\" (\"Id_Cambio\" INTEGER PRIMARY KEY AUTOINCREMENT,"
             " \"Cod_Valuta_base\" TEXT(3) COLLATE JETTEXT NOT NULL,"
             " \"Cod_Valuta_cambio\" TEXT(3) COLLATE JETTEXT NOT NULL, \"Cambio\" DOUBLE);"
@@ -287,8 +287,8 @@ private slots:
     {
         QTemporaryDir dir;
         dao::Workspace ws(QStringLiteral("Cambi"));
-        dao::Database db = CreaArchivioProva(ws, dir.filePath(QStringLiteral("c.mdb")),
-                                             QStringLiteral("CREATE TABLE \"Altro\" (\"x\" INTEGER);"));
+        dao::Database db = supporto::CreaArchivio(ws, dir.filePath(QStringLiteral("c.mdb")),
+                                                  QStringLiteral("CREATE TABLE \"Altro\" (\"x\" INTEGER);"));
         QVERIFY_THROWS_EXCEPTION(dao::DaoError, LeggiCambio(db, QStringLiteral("EUR"), QStringLiteral("USD")));
         db.Close();
     }
@@ -297,7 +297,7 @@ private slots:
     {
         QTemporaryDir dir;
         dao::Workspace ws(QStringLiteral("Campi"));
-        dao::Database db = CreaArchivioProva(ws, dir.filePath(QStringLiteral("v.mdb")), QStringLiteral(
+        dao::Database db = supporto::CreaArchivio(ws, dir.filePath(QStringLiteral("v.mdb")), QStringLiteral(
             "CREATE TABLE \"T\" (\"Id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Prezzo\" DOUBLE,"
             " \"Nome\" TEXT(20) COLLATE JETTEXT, \"Data\" DATETIME, \"Si\" BIT);"
             "INSERT INTO \"T\" VALUES (1, 1234.5, ' Burro ', '2024-03-05', -1);"

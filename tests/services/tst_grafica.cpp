@@ -2,6 +2,7 @@
 // picture follows the widget's size) and the stretched background picture.
 #include "services/Globali.h"
 #include "services/Grafica.h"
+#include "support/RegistroBox.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -18,16 +19,12 @@ bool vicino(const QColor& a, const QColor& b, int tolleranza = 2)
 
 class TestGrafica : public QObject {
     Q_OBJECT
-    QStringList m_box;
+    supporto::RegistroBox m_box{supporto::RegistroBox::SempreOk};
 
 private slots:
     void init()
     {
-        m_box.clear();
-        G().Presentatore = [this](const QString& t, int, const QString&) {
-            m_box << t;
-            return 1;
-        };
+        m_box.azzera();
     }
 
     void coloreDaRgb()
@@ -126,7 +123,7 @@ private slots:
         client.resize(798, 434);
         QPixmap p = StretchToBackground(&client, 201);
         QCOMPARE(p.size(), QSize(798, 434));
-        QVERIFY(m_box.isEmpty());
+        QVERIFY(m_box.boxes.isEmpty());
         // the picture is the program's 399 x 217 one, scaled by two
         const QImage originale(QStringLiteral(":/sfondi/201.png"));
         QCOMPARE(originale.size(), QSize(399, 217));
@@ -144,7 +141,7 @@ private slots:
 
         // a picture the program does not have
         p = StretchToBackground(&client, 999);
-        QCOMPARE(m_box, QStringList{"Unable to retrieve bitmap info in \"StretchToBackground\"."});
+        QCOMPARE(m_box.testi(), QStringList{"Unable to retrieve bitmap info in \"StretchToBackground\"."});
         QCOMPARE(p.size(), QSize(798, 434));
     }
 };

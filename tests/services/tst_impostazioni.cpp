@@ -1,9 +1,9 @@
 // The settings file: reading every key into the settings record, writing
 // one key, window placements, the archive password and the missing-file check.
-#include "ArchivioProva.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
+#include "support/RegistroBox.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,11 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Box {
-    QString testo;
-    int stile;
-};
 
 // The settings record's fields by key name, for the table of cases.
 QVariant campo(const RecordImpostazioni& r, const QString& nome)
@@ -50,7 +45,7 @@ class TestImpostazioni : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QList<Box> m_boxes;
+    supporto::RegistroBox m_box{supporto::RegistroBox::SempreOk};
 
     void scrivi(const QString& testo)
     {
@@ -67,11 +62,7 @@ private slots:
         G().PercorsoProgramma = m_dir.path() + QLatin1Char('/');
         G().Impostazioni = RecordImpostazioni();
         G().TestiMessaggi.clear();
-        m_boxes.clear();
-        G().Presentatore = [this](const QString& t, int s, const QString&) {
-            m_boxes.append({t, s});
-            return vbOK;
-        };
+        m_box.azzera();
         qunsetenv("MESTOLIX_ARCHIVE");
     }
 
@@ -134,7 +125,7 @@ private slots:
         G().Impostazioni.DoruVaze = 33;
         LeggiConfigurazione();
         QCOMPARE(campo(G().Impostazioni, field), expected);
-        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(m_box.boxes.isEmpty());
     }
 
     void missingFileGivesDefaults()
@@ -146,7 +137,7 @@ private slots:
         QCOMPARE(G().Impostazioni.Prodotti.Top, 0);
         QCOMPARE(G().Impostazioni.Lingua, QStringLiteral("Italiano"));
         QCOMPARE(int(G().Impostazioni.Visualizza), 1);
-        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(m_box.boxes.isEmpty());
     }
 
     // A value that cannot be converted shows "#031" and ends the reading: the
@@ -169,9 +160,9 @@ private slots:
         QCOMPARE(int(G().Impostazioni.BarraStato), -1);
         QCOMPARE(G().Impostazioni.Lingua, QStringLiteral("Tedesco"));
         QCOMPARE(G().Impostazioni.Prodotti.Top, 77);
-        QCOMPARE(m_boxes.size(), 1);
-        QCOMPARE(m_boxes[0].stile, 16);
-        QVERIFY(m_boxes[0].testo.startsWith(QStringLiteral("#031\n")));
+        QCOMPARE(m_box.boxes.size(), 1);
+        QCOMPARE(m_box.boxes[0].stile, 16);
+        QVERIFY(m_box.boxes[0].testo.startsWith(QStringLiteral("#031\n")));
     }
 
     void archiveFolderFromEnvironment()
@@ -270,16 +261,16 @@ private slots:
     void missingFileIsReportedWithoutTheTable()
     {
         QVERIFY(!ControllaFileIni());
-        QCOMPARE(m_boxes.size(), 1);
-        QCOMPARE(m_boxes[0].stile, 16);
-        QCOMPARE(m_boxes[0].testo,
+        QCOMPARE(m_box.boxes.size(), 1);
+        QCOMPARE(m_box.boxes[0].stile, 16);
+        QCOMPARE(m_box.boxes[0].testo,
                  QStringLiteral("Impossibile trovare il file delle impostazioni ") + m_dir.path()
                      + QStringLiteral("/Pradimor.ini. Il programma verrà chiuso."));
 
-        m_boxes.clear();
+        m_box.boxes.clear();
         scrivi(QString());
         QVERIFY(ControllaFileIni());
-        QVERIFY(m_boxes.isEmpty());
+        QVERIFY(m_box.boxes.isEmpty());
     }
 };
 

@@ -4,22 +4,18 @@
 #include "services/Finestre.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "support/RegistroBox.h"
+#include "support/Archivi.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
 void esegui(const QString& sql)
 {
-    char* errore = nullptr;
-    if (sqlite3_exec(G().DB.handle(), sql.toUtf8().constData(), nullptr, nullptr, &errore) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(errore);
-        sqlite3_free(errore);
-        QFAIL(qPrintable(msg));
-    }
+    supporto::EseguiGrezzo(G().DB, sql);
 }
 
 QString letterale(const QString& s) { return dao::sqlTextLiteral(s); }
@@ -29,7 +25,7 @@ QString letterale(const QString& s) { return dao::sqlTextLiteral(s); }
 class TestLettureArchivio : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
-    QStringList m_box;
+    supporto::RegistroBox m_box{supporto::RegistroBox::SempreOk};
 
 private slots:
     void initTestCase()
@@ -37,10 +33,6 @@ private slots:
         G().TestiMessaggi = QStringList();
         for (int i = 0; i <= 600; ++i)
             G().TestiMessaggi << QStringLiteral("E%1").arg(i);
-        G().Presentatore = [this](const QString& t, int, const QString&) {
-            m_box << t;
-            return vbOK;
-        };
         const QString file = m_dir.filePath(QStringLiteral("archivio.mdb"));
         G().DB = G().WS.CreateDatabase(file, QStringLiteral("prova"));
         const char* tabelle[][3] = {{"Prodotti", "Id_Prodotto", "Descrizione"}, {"Ricette", "Id_Ricetta", "Descrizione"},
@@ -63,7 +55,7 @@ private slots:
         G().DB.Close();
         G().WS.Close();
     }
-    void init() { m_box.clear(); }
+    void init() { m_box.azzera(); }
 
     void nomeCopia_data()
     {
@@ -191,7 +183,7 @@ private slots:
         QCOMPARE(imp.Cap, QStringLiteral("40100"));
         QCOMPARE(imp.Localita, QStringLiteral("Bologna"));
         QCOMPARE(imp.Provincia, QString());
-        QVERIFY(m_box.isEmpty());
+        QVERIFY(m_box.boxes.isEmpty());
     }
 };
 

@@ -5,43 +5,30 @@
 #include "services/Globali.h"
 #include "services/Manutenzione.h"
 #include "services/Messaggi.h"
+#include "support/RegistroBox.h"
+#include "support/Archivi.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
 const QString Password = QStringLiteral("prova-chiave");
 
-void esegui(dao::Database& db, const QString& sql)
-{
-    char* errore = nullptr;
-    if (sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, &errore) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(errore);
-        sqlite3_free(errore);
-        QFAIL(qPrintable(msg));
-    }
-}
-
 // A keyed file with the archive's tables (one column each is enough) and,
 // when righe > 0, a table of that many long rows.
 void creaArchivio(const QString& path, const QStringList& tabelle, int righe = 0)
 {
-    dao::Workspace ws(QStringLiteral("Fixture"));
-    dao::Database db = ws.CreateDatabase(path, Password);
+    QStringList ddl;
     for (const QString& t : tabelle)
-        esegui(db, QStringLiteral("CREATE TABLE \"%1\" (\"Id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Descrizione\" TEXT(100) COLLATE JETTEXT)").arg(t));
+        ddl << QStringLiteral("CREATE TABLE \"%1\" (\"Id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Descrizione\" TEXT(100) COLLATE JETTEXT)").arg(t);
     if (righe > 0) {
-        esegui(db, QStringLiteral("CREATE TABLE \"Zavorra\" (\"Testo\" LONGTEXT)"));
-        esegui(db, QStringLiteral("BEGIN"));
+        ddl << QStringLiteral("CREATE TABLE \"Zavorra\" (\"Testo\" LONGTEXT)");
         for (int i = 0; i < righe; ++i)
-            esegui(db, QStringLiteral("INSERT INTO \"Zavorra\" VALUES ('%1')").arg(QString(2000, QLatin1Char('a' + i % 26))));
-        esegui(db, QStringLiteral("COMMIT"));
+            ddl << QStringLiteral("INSERT INTO \"Zavorra\" VALUES ('%1')").arg(QString(2000, QLatin1Char('a' + i % 26)));
     }
-    db.Close();
-    ws.Close();
+    supporto::CreaFileArchivio(path, ddl.join(QStringLiteral(";\n")), Password);
 }
 
 } // namespace
@@ -49,7 +36,7 @@ void creaArchivio(const QString& path, const QStringList& tabelle, int righe = 0
 class TestManutenzione : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
-    QStringList m_box;
+    supporto::RegistroBox m_box{supporto::RegistroBox::SempreOk};
 
     QString buono() { return m_dir.filePath(QStringLiteral("buono.mdb")); }
 
@@ -63,11 +50,7 @@ private slots:
     }
     void init()
     {
-        m_box.clear();
-        G().Presentatore = [this](const QString& t, int, const QString&) {
-            m_box << t;
-            return vbOK;
-        };
+        m_box.azzera();
     }
 
     void verifica_data()
@@ -118,7 +101,7 @@ private slots:
         QString motivo;
         QCOMPARE(VerificaArchivio(file, password, &motivo), esito);
         QCOMPARE(motivo.isEmpty(), esito);
-        QVERIFY(m_box.isEmpty());   // the callers decide what to do
+        QVERIFY(m_box.boxes.isEmpty());   // the callers decide what to do
     }
 
     void compattaRiduceIlFile()
@@ -128,7 +111,7 @@ private slots:
         {
             dao::Workspace ws;
             dao::Database db = ws.OpenDatabase(file, Password);
-            esegui(db, QStringLiteral("DELETE FROM \"Zavorra\""));
+            supporto::EseguiGrezzo(db, QStringLiteral("DELETE FROM \"Zavorra\""));
             db.Close();
             ws.Close();
         }
@@ -136,17 +119,17 @@ private slots:
         QVERIFY(CompattaArchivio(file, Password));
         const qint64 dopo = QFileInfo(file).size();
         QVERIFY2(dopo < prima / 4, qPrintable(QStringLiteral("%1 -> %2").arg(prima).arg(dopo)));
-        QVERIFY(m_box.isEmpty());
+        QVERIFY(m_box.boxes.isEmpty());
         QVERIFY(VerificaArchivio(file, Password));
     }
 
     void compattaFallita()
     {
         QVERIFY(!CompattaArchivio(m_dir.filePath(QStringLiteral("manca.mdb")), Password));
-        QCOMPARE(m_box.size(), 1);
+        QCOMPARE(m_box.boxes.size(), 1);
         // code 27: its entry, and on the next line the error number and reason
-        QCOMPARE(m_box[0].section(QLatin1Char('\n'), 0, 0).trimmed(), QStringLiteral("E32"));
-        QVERIFY(m_box[0].section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("3024 ")));
+        QCOMPARE(m_box.boxes[0].testo.section(QLatin1Char('\n'), 0, 0).trimmed(), QStringLiteral("E32"));
+        QVERIFY(m_box.boxes[0].testo.section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("3024 ")));
     }
 
     void ripara_data()
@@ -169,12 +152,12 @@ private slots:
         }
         QCOMPARE(RiparaArchivio(file, Password), !danneggiato);
         if (danneggiato) {
-            QCOMPARE(m_box.size(), 1);
+            QCOMPARE(m_box.boxes.size(), 1);
             // code 28: its entry, and below it what the check found
-            QCOMPARE(m_box[0].section(QLatin1Char('\n'), 0, 0).trimmed(), QStringLiteral("E33"));
-            QVERIFY(!m_box[0].section(QLatin1Char('\n'), 1).trimmed().isEmpty());
+            QCOMPARE(m_box.boxes[0].testo.section(QLatin1Char('\n'), 0, 0).trimmed(), QStringLiteral("E33"));
+            QVERIFY(!m_box.boxes[0].testo.section(QLatin1Char('\n'), 1).trimmed().isEmpty());
         } else {
-            QVERIFY(m_box.isEmpty());
+            QVERIFY(m_box.boxes.isEmpty());
         }
     }
 };

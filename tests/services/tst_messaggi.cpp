@@ -1,5 +1,5 @@
 // Coded message boxes, the status line, the timers and the critical error box.
-#include "ArchivioProva.h"
+#include "support/Archivi.h"
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
@@ -332,7 +332,7 @@ private slots:
         QFETCH(QStringList, expected);
         QTemporaryDir dir;
         Globali& g = G();
-        g.DB = CreaArchivioProva(g.WS, dir.filePath(QStringLiteral("m.mdb")), QStringLiteral(
+        g.DB = supporto::CreaArchivio(g.WS, dir.filePath(QStringLiteral("m.mdb")), QStringLiteral(
             "CREATE TABLE \"Messaggi\" (\"Numero\" INTEGER NOT NULL,"
             " \"Italiano\" LONGTEXT COLLATE JETTEXT, \"English\" LONGTEXT COLLATE JETTEXT);"
             "CREATE UNIQUE INDEX \"Messaggi.PrimaryKey\" ON \"Messaggi\"(\"Numero\");"
@@ -354,7 +354,7 @@ private slots:
     {
         QTemporaryDir dir;
         Globali& g = G();
-        g.DB = CreaArchivioProva(g.WS, dir.filePath(QStringLiteral("m.mdb")), QStringLiteral(
+        g.DB = supporto::CreaArchivio(g.WS, dir.filePath(QStringLiteral("m.mdb")), QStringLiteral(
             "CREATE TABLE \"Altro\" (\"x\" INTEGER);"));
         // No table: the texts in memory stay, nothing is shown.
         CaricaMessaggi();
@@ -362,7 +362,7 @@ private slots:
         QVERIFY(m_boxes.isEmpty());
         g.DB.Close();
 
-        g.DB = CreaArchivioProva(g.WS, dir.filePath(QStringLiteral("n.mdb")), QStringLiteral(
+        g.DB = supporto::CreaArchivio(g.WS, dir.filePath(QStringLiteral("n.mdb")), QStringLiteral(
             "CREATE TABLE \"Messaggi\" (\"Numero\" INTEGER NOT NULL, \"Italiano\" LONGTEXT);"
             "CREATE UNIQUE INDEX \"Messaggi.PrimaryKey\" ON \"Messaggi\"(\"Numero\");"
             "INSERT INTO \"Messaggi\" VALUES (1, 'uno');"

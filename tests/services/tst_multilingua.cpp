@@ -1,5 +1,5 @@
 // Translation of a window's captions from table Lingue, per kind of control.
-#include "ArchivioProva.h"
+#include "support/Archivi.h"
 #include "services/Globali.h"
 #include "services/Multilingua.h"
 
@@ -160,7 +160,7 @@ private slots:
         for (const auto& r : kRighe)
             ddl += QStringLiteral("INSERT INTO \"Lingue\" VALUES (%1, %2, %3, %4);")
                        .arg(q(r[0]), q(r[1]), q(r[2]), q(r[3]));
-        m_db = CreaArchivioProva(m_ws, m_dir.filePath(QStringLiteral("lingue.mdb")), ddl);
+        m_db = supporto::CreaArchivio(m_ws, m_dir.filePath(QStringLiteral("lingue.mdb")), ddl);
     }
     void cleanupTestCase() { m_db.Close(); }
 
@@ -243,8 +243,8 @@ private slots:
         QTemporaryDir dir;
         dao::Database vuoto;
         if (!withTable)
-            vuoto = CreaArchivioProva(ws, dir.filePath(QStringLiteral("vuoto.mdb")),
-                                      QStringLiteral("CREATE TABLE \"Altro\" (\"x\" INTEGER);"));
+            vuoto = supporto::CreaArchivio(ws, dir.filePath(QStringLiteral("vuoto.mdb")),
+                                           QStringLiteral("CREATE TABLE \"Altro\" (\"x\" INTEGER);"));
         dao::Database& db = withTable ? m_db : vuoto;
         auto w = Finestra();
         auto designed = Finestra();

@@ -12,36 +12,21 @@
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
-
-#include <sqlcipher/sqlite3.h>
+#include "support/Archivi.h"
+#include "support/Cartelle.h"
+#include "support/RegistroBox.h"
 
 #include <QDir>
 #include <QFile>
-#include <QList>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTest>
 
-struct BoxVisto {
-    QString testo;
-    int stile = 0;
-};
-
-class AmbienteConfigurazione {
+class AmbienteConfigurazione : public supporto::CartelleProgramma, public supporto::RegistroBox {
 public:
     AmbienteConfigurazione()
+        : immagini(percorso(QStringLiteral("Foto/")))
     {
-        QVERIFY(m_dir.isValid());
-        programma = m_dir.filePath(QStringLiteral("programma/"));
-        archivi = m_dir.filePath(QStringLiteral("archivio/"));
-        immagini = m_dir.filePath(QStringLiteral("Foto/"));
-        QDir().mkpath(programma);
-        QDir().mkpath(archivi);
         QDir().mkpath(immagini);
-        const QString fornito = QStringLiteral(MESTOLIX_PROGRAM_DIR "/VorkanaFC.mdb");
-        QVERIFY2(QFile::exists(fornito), "the supplied database file is not built");
-        QVERIFY(QFile::copy(fornito, archivi + QStringLiteral("VorkanaFC.mdb")));
-        QFile::setPermissions(archivi + QStringLiteral("VorkanaFC.mdb"), QFile::ReadOwner | QFile::WriteOwner);
 
         Globali& g = G();
         ChiudiArchivio();
@@ -50,16 +35,6 @@ public:
         g.AvvioCompletato = true;
         g.FattoreCambio = 0;
         StatoDialogoConfigurazione() = StatoConfigurazione();
-        g.Presentatore = [this](const QString& testo, int stile, const QString&) {
-            boxes.append({testo, stile});
-            if (!risposte.isEmpty())
-                return risposte.takeFirst();
-            switch (stile & 7) {
-            case 3:
-            case 4: return 6;
-            default: return 1;
-            }
-        };
         Finestre().svuota();
     }
 
@@ -82,16 +57,12 @@ public:
         CaricaMessaggi();
     }
 
-    void scriviIni(const QStringList& altre)
+    void scriviIni(const QStringList& altre) const
     {
-        QFile f(ini());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QStringList righe{QStringLiteral("[PERCORSI]"), QStringLiteral("PercorsoArchivi=") + archivi};
-        righe << altre;
-        f.write(righe.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+        CartelleProgramma::scriviIni(QStringList{QStringLiteral("[PERCORSI]"), QStringLiteral("PercorsoArchivi=") + archivi}
+                                     + altre);
     }
 
-    QString ini() const { return programma + QStringLiteral("Pradimor.ini"); }
     QString chiave(const char* sezione, const char* nome) const
     {
         return ini::readProfileString(QLatin1String(sezione), QLatin1String(nome), QStringLiteral("<assente>"), ini());
@@ -103,14 +74,7 @@ public:
     }
 
     // A statement on the open archive, straight to the engine (triggers).
-    void sqlGrezzo(const char* sql)
-    {
-        char* errore = nullptr;
-        if (sqlite3_exec(G().DB.handle(), sql, nullptr, nullptr, &errore) != SQLITE_OK) {
-            QTest::qFail(errore, __FILE__, __LINE__);
-            sqlite3_free(errore);
-        }
-    }
+    void sqlGrezzo(const char* sql) { supporto::EseguiGrezzo(G().DB, QString::fromUtf8(sql)); }
 
     // The first value of a query on the open archive (Null when no row).
     QVariant valore(const QString& sql)
@@ -121,28 +85,5 @@ public:
         return v;
     }
 
-    bool boxCon(const QString& parte) const
-    {
-        for (const BoxVisto& b : boxes)
-            if (b.testo.contains(parte))
-                return true;
-        return false;
-    }
-    int contaBox(const QString& parte) const
-    {
-        int n = 0;
-        for (const BoxVisto& b : boxes)
-            if (b.testo.contains(parte))
-                ++n;
-        return n;
-    }
-
-    QString programma;
-    QString archivi;
-    QString immagini;
-    QList<BoxVisto> boxes;
-    QList<int> risposte;
-
-private:
-    QTemporaryDir m_dir;
+    const QString immagini;
 };

@@ -13,12 +13,12 @@
 #include "shell/Avvio.h"
 #include "shell/Comandi.h"
 #include "shell/Main.h"
+#include "support/AvvioProgramma.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QToolBar>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -28,19 +28,6 @@
 #include <memory>
 
 namespace {
-
-// Runs the start-up to its ready state (the splash gone), or to its end.
-Main* Avvia()
-{
-    Main* m = Avvio::AvviaProgramma();
-    if (m) {
-        QElapsedTimer t;
-        t.start();
-        while (!m->isEnabled() && t.elapsed() < 5000)
-            QTest::qWait(20);
-    }
-    return m;
-}
 
 // Hands every configuration dialog the start-up shows to `gestisci`, with
 // the number of its showing (from 1).
@@ -74,11 +61,7 @@ void Scegli(widgets::CodedCombo* combo, const QString& codice)
 
 void EseguiSulArchivio(const AmbienteConfigurazione& amb, const QString& sql)
 {
-    dao::Workspace ws(QStringLiteral("Prova"));
-    dao::Database db = ws.OpenDatabase(amb.archivi + QStringLiteral("VorkanaFC.mdb"), PasswordArchivio());
-    db.Execute(sql, dao::dbFailOnError);
-    db.Close();
-    ws.Close();
+    supporto::EseguiSuArchivio(amb.archivio(), PasswordArchivio(), sql);
 }
 
 } // namespace
@@ -138,7 +121,7 @@ void TestPrimoAvvio::cicloFinoAllaRagioneSociale()
         d->SSCommand1(0)->click();
     });
 
-    std::unique_ptr<Main> m(Avvia());
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
     QVERIFY(m);
     QCOMPARE(pilota.mostrati, 2);
     QVERIFY(rimastoAperto);
@@ -171,7 +154,7 @@ void TestPrimoAvvio::uscitaTerminaIlProgramma()
         d->SSCommand1(1)->click();
     });
 
-    std::unique_ptr<Main> m(Avvia());
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
     QVERIFY(!m);
     QCOMPARE(pilota.mostrati, 1);
     QVERIFY(!G().DB.isOpen());
@@ -210,7 +193,7 @@ void TestPrimoAvvio::avvioConfigurato()
         d->SSCommand1(1)->click();
     });
 
-    std::unique_ptr<Main> m(Avvia());
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
     QVERIFY(m);
     // No dialog, and the photo folders are rewritten on the first run only.
     QCOMPARE(pilota.mostrati, 0);

@@ -6,6 +6,7 @@
 
 #include "shell/Avvio.h"
 #include "shell/Main.h"
+#include "support/AvvioProgramma.h"
 
 #include "services/Messaggi.h"
 #include "services/Impostazioni.h"
@@ -17,7 +18,6 @@
 #include <QLockFile>
 #include <QToolBar>
 #include <QToolButton>
-#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -54,19 +54,6 @@ void registraAgganci(Registrazione& r, int quale, int esito = 0, const QString& 
     shell::Registro::istanza().notifica();
 }
 
-// Runs the start-up to its ready state (the splash gone).
-Main* avvia()
-{
-    Main* m = Avvio::AvviaProgramma();
-    if (m) {
-        QElapsedTimer t;
-        t.start();
-        while (!m->isEnabled() && t.elapsed() < 5000)
-            QTest::qWait(20);
-    }
-    return m;
-}
-
 } // namespace
 
 class TestAvvio : public QObject {
@@ -91,7 +78,7 @@ void TestAvvio::archivioNuovo()
     Registrazione r;
     registraAgganci(r, 1);
 
-    std::unique_ptr<Main> m(avvia());
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
     QVERIFY(m);
     QCOMPARE(amb.boxes.size(), 0);
     QCOMPARE(r.configurazioni, 1);
@@ -143,7 +130,7 @@ void TestAvvio::secondoAvvioSenzaConfigurazione()
     amb.esegui("UPDATE Utente SET RagioneSociale = 'Osteria'");
     Registrazione r;
     registraAgganci(r, 1);
-    std::unique_ptr<Main> m(avvia());
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
     QVERIFY(m);
     // A stored company name: no dialog and no rewrite of the photo folders.
     QCOMPARE(r.configurazioni, 0);
@@ -159,7 +146,7 @@ void TestAvvio::fileImpostazioniMancante()
     Ambiente amb;
     Registrazione r;
     registraAgganci(r, 1);
-    QVERIFY(!avvia());
+    QVERIFY(!supporto::AvviaProgramma());
     QCOMPARE(amb.boxes.size(), 1);
     QCOMPARE(amb.boxes.first().stile, 16);
     QVERIFY(amb.boxes.first().testo.contains(amb.programma + "Pradimor.ini"));
@@ -178,7 +165,7 @@ void TestAvvio::secondaCopia()
     QLockFile primaCopia(Avvio::FileBlocco(amb.archivi));
     QVERIFY(primaCopia.tryLock(0));
 
-    QVERIFY(!avvia());
+    QVERIFY(!supporto::AvviaProgramma());
     QCOMPARE(amb.boxes.size(), 1);
     QCOMPARE(amb.boxes.first().stile, 48);
     QCOMPARE(amb.boxes.first().testo, TestoMessaggio(120));
@@ -192,7 +179,7 @@ void TestAvvio::splashSenzaArchivio()
     amb.scriviIni();
     Registrazione r;
     registraAgganci(r, 1);
-    QVERIFY(!avvia());
+    QVERIFY(!supporto::AvviaProgramma());
     // An orderly stop: one plain box, the archive closed, nothing else run.
     QCOMPARE(amb.boxes.size(), 1);
     QVERIFY(amb.boxes.first().testo.startsWith("Errore:"));
@@ -237,7 +224,7 @@ void TestAvvio::primoAvvio()
         }
         return esiti.value(i, 1);
     };
-    std::unique_ptr<Main> m(avvia());
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
     QCOMPARE(bool(m), avviato);
     QCOMPARE(r.configurazioni, int(esiti.size()));
     // The photo folders follow the configured one once, after the loop.
@@ -251,7 +238,7 @@ void TestAvvio::senzaDialogoConfigurazione()
 {
     Ambiente amb;
     amb.scriviIni();
-    QVERIFY(!avvia());
+    QVERIFY(!supporto::AvviaProgramma());
     QCOMPARE(amb.boxes.size(), 1);
     QVERIFY(amb.boxes.first().testo.contains("RagioneSociale"));
     QVERIFY(!G().DB.isOpen());
@@ -265,7 +252,7 @@ void TestAvvio::erroreDopoIlPasso28()
     amb.esegui("DROP TABLE \"z Cambi\"");
     Registrazione r;
     registraAgganci(r, 0);
-    std::unique_ptr<Main> m(avvia());
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
     QVERIFY(m);
     // The failure is shown, and the steps after it still ran.
     QVERIFY(amb.boxCon("#038"));
@@ -285,7 +272,7 @@ void TestAvvio::barreNascosteETraduzione()
                "VALUES ('Main.Menu_06_01.C', 'Main', '&Prodotti', '&Goods')");
     Registrazione r;
     registraAgganci(r, 0);
-    std::unique_ptr<Main> m(avvia());
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
     QVERIFY(m);
     QVERIFY(!m->BarraStrumenti()->isVisible());
     QVERIFY(!m->BarraStato()->isVisible());

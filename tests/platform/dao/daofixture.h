@@ -3,8 +3,7 @@
 // data layer's tests.
 
 #include "platform/dao/dao.h"
-
-#include <sqlcipher/sqlite3.h>
+#include "support/Archivi.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,27 +51,14 @@ inline const char* const kRows[] = {
     R"(INSERT INTO "AnalisiCosti" VALUES (1, 1, 2, 10, 'a'), (1, 2, 1, 20, 'a'), (2, 1, 1, 30, 'b'), (1, 1, 1, 40, 'a'))",
 };
 
-inline void exec(const dao::Database& db, const char* sql)
-{
-    char* msg = nullptr;
-    if (sqlite3_exec(db.handle(), sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(msg);
-        sqlite3_free(msg);
-        QTest::qFail(qPrintable(text), __FILE__, __LINE__);
-        throw std::runtime_error(text.toStdString());
-    }
-}
-
 inline void makeMaster(const QString& path)
 {
-    dao::Workspace ws(QStringLiteral("setup"));
-    dao::Database db = ws.CreateDatabase(path, kPassword);
-    // Plain SQLite statements: the catalogue's DDL is not Jet SQL.
+    QStringList script;
     for (const char* s : kSchema)
-        exec(db, s);
+        script << QString::fromUtf8(s);
     for (const char* s : kRows)
-        exec(db, s);
-    db.Close();
+        script << QString::fromUtf8(s);
+    supporto::CreaFileArchivio(path, script.join(QStringLiteral(";\n")), kPassword);
 }
 
 

@@ -502,11 +502,34 @@ void Configurazione::SSCommand1_Click(int index)
     StatoConfigurazione& stato = StatoDialogoConfigurazione();
     bool chiudi = false;
 
-    auto rendiCorrente = [this] {
-        // The new base currency is the current one from now on.
+    // The checks, the currency controls and the save, then the new base
+    // currency made the current one. False when a check or the save stopped:
+    // the dialog and its edits stay. With `rileggiSeErrati` wrong paths also
+    // bring back the stored settings and user data.
+    auto verificaESalva = [this](bool rileggiSeErrati) {
+        const bool percorsi = VerificaPercorsi();
+        const bool valori = VerificaValoriSalvataggio();
+        if (!percorsi) {
+            Messaggio(QStringLiteral("013"));
+            if (rileggiSeErrati) {
+                LeggiConfigurazione();
+                LeggiUtente();
+            }
+            return false;
+        }
+        if (!valori) {
+            SpiegaValoriMancanti();
+            return false;
+        }
+        if (!ControlloDivisaBase())
+            return false;
+        ControlloControvalore();
+        if (!SalvaConfigurazione())
+            return false;
         mostraDivisaAttuale(ui->CmbBase->Text().toUpper());
         SSCommand1(0)->setPalette(QPalette());
         SSCommand1(0)->setEnabled(false);
+        return true;
     };
 
     Protetto(QStringLiteral("#022"), [&] {
@@ -514,23 +537,7 @@ void Configurazione::SSCommand1_Click(int index)
             if (Messaggio(QStringLiteral("012"), vbTrue) != vbYes)
                 return;
             MostraStato(QStringLiteral("174"), true);
-            const bool percorsi = VerificaPercorsi();
-            const bool valori = VerificaValoriSalvataggio();
-            if (!percorsi) {
-                Messaggio(QStringLiteral("013"));
-                return;
-            }
-            if (!valori) {
-                SpiegaValoriMancanti();
-                return;
-            }
-            if (!ControlloDivisaBase())
-                return;
-            ControlloControvalore();
-            if (!SalvaConfigurazione())
-                return;
-            rendiCorrente();
-            if (!G().AvvioCompletato)
+            if (verificaESalva(false) && !G().AvvioCompletato)
                 chiudi = true;
             return;
         }
@@ -539,27 +546,8 @@ void Configurazione::SSCommand1_Click(int index)
             const int risposta = Messaggio(QStringLiteral("014"), vbTrue);
             if (risposta == vbCancel)
                 return;
-            if (risposta == vbYes) {
-                const bool percorsi = VerificaPercorsi();
-                const bool valori = VerificaValoriSalvataggio();
-                if (!percorsi) {
-                    Messaggio(QStringLiteral("013"));
-                    LeggiConfigurazione();
-                    LeggiUtente();
-                    return;
-                }
-                if (!valori) {
-                    SpiegaValoriMancanti();
-                    return;
-                }
-                if (!ControlloDivisaBase())
-                    return;
-                ControlloControvalore();
-                // A save that stopped keeps the dialog and its edits.
-                if (!SalvaConfigurazione())
-                    return;
-                rendiCorrente();
-            }
+            if (risposta == vbYes && !verificaESalva(true))
+                return;
         }
         chiudi = true;
     });

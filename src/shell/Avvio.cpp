@@ -57,6 +57,17 @@ std::unique_ptr<QLockFile> BloccaIstanza(const QString& cartellaArchivio, bool* 
     return nullptr;
 }
 
+bool PrendiBlocco(std::unique_ptr<QLockFile>& blocco)
+{
+    bool occupato = false;
+    blocco = BloccaIstanza(G().Impostazioni.PercorsoArchivi, &occupato);
+    if (!occupato)
+        return true;
+    ImpostaPuntatore(false);
+    Messaggio(QStringLiteral("900"));
+    return false;
+}
+
 } // namespace shell
 
 QString Avvio::FileBlocco(const QString& cartellaArchivio)
@@ -103,14 +114,8 @@ bool Avvio::Form_Load()
     }
     try {
         LeggiConfigurazione();
-
-        bool occupato = false;
-        m_blocco = shell::BloccaIstanza(G().Impostazioni.PercorsoArchivi, &occupato);
-        if (occupato) {
-            shell::ImpostaPuntatore(false);
-            Messaggio(QStringLiteral("900"));
+        if (!shell::PrendiBlocco(m_blocco))
             return false;
-        }
 
         ApriArchivio();
         if (!VerificaArchivio()) {

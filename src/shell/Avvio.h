@@ -67,4 +67,8 @@ QString VersioneProgramma();
 // Takes the lock of the archive folder: nullptr when another running copy
 // holds it (*occupato set), or when the folder cannot hold a lock file.
 std::unique_ptr<QLockFile> BloccaIstanza(const QString& cartellaArchivio, bool* occupato);
+// Takes the lock of the archive folder the settings name into `blocco`.
+// When another running copy holds it, the normal pointer comes back, box 900
+// says so and the result is false.
+bool PrendiBlocco(std::unique_ptr<QLockFile>& blocco);
 } // namespace shell

@@ -62,13 +62,8 @@ bool Main::MDIForm_Load(Avvio* splash)
         // One running copy per archive.
         if (!m_blocco) {
             LeggiConfigurazione();
-            bool occupato = false;
-            m_blocco = shell::BloccaIstanza(G().Impostazioni.PercorsoArchivi, &occupato);
-            if (occupato) {
-                shell::ImpostaPuntatore(false);
-                Messaggio(QStringLiteral("900"));
+            if (!shell::PrendiBlocco(m_blocco))
                 return false;
-            }
         }
         if (!ControllaFileIni()) {
             shell::ImpostaPuntatore(false);

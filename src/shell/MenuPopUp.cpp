@@ -359,20 +359,36 @@ QString chiaveSenza(int caratteri)
     return r.isNull() ? QString() : r.Key().mid(caratteri);
 }
 
+// Opens the selected row of the search list in the editor `finestra`: the
+// row's key without its first `caratteri` characters (the kind) is the id.
+// Without a row nothing opens.
+void apriRigaRicerca(const QString& finestra, int caratteri)
+{
+    const QString id = chiaveSenza(caratteri);
+    if (!id.isEmpty())
+        shell::ApriInEditore(finestra, id);
+}
+
+// A line of a menu opens in the recipe editor ("R") or in the product
+// editor ("P"); a line of any other kind opens nothing.
+void apriLineaMenu(const QString& tipo, const QString& id)
+{
+    if (tipo == QLatin1String("R"))
+        shell::ApriInEditore(QStringLiteral("Ricette"), id);
+    else if (tipo == QLatin1String("P"))
+        shell::ApriInEditore(QStringLiteral("Prodotti"), id);
+}
+
 } // namespace
 
 void MenuPopUp::MnuApri_Click()
 {
-    const QString id = chiaveSenza(1);
-    if (!id.isEmpty())
-        shell::ApriInEditore(QStringLiteral("Ricette"), id);
+    apriRigaRicerca(QStringLiteral("Ricette"), 1);
 }
 
 void MenuPopUp::mnuVisual_Click()
 {
-    const QString id = chiaveSenza(1);
-    if (!id.isEmpty())
-        shell::ApriInEditore(QStringLiteral("VisualRicetta"), id);
+    apriRigaRicerca(QStringLiteral("VisualRicetta"), 1);
 }
 
 void MenuPopUp::mnuStFoto_Click()
@@ -396,9 +412,7 @@ void MenuPopUp::mnuApriProd_Click()
 {
     const QString attiva = nomeFinestraAttiva().toUpper();
     if (attiva == QLatin1String("RICERCA")) {
-        const QString id = chiaveSenza(1);
-        if (!id.isEmpty())
-            shell::ApriInEditore(QStringLiteral("Prodotti"), id);
+        apriRigaRicerca(QStringLiteral("Prodotti"), 1);
     } else if (attiva == QLatin1String("RICETTE")) {
         QWidget* ricette = Finestre().finestra(QStringLiteral("Ricette"));
         auto* ingredienti = ricette ? ricette->findChild<widgets::KeyedList*>(QStringLiteral("ListView1")) : nullptr;
@@ -417,9 +431,7 @@ void MenuPopUp::mnuApriProd_Click()
 
 void MenuPopUp::MnuApriMenu_Click()
 {
-    const QString id = chiaveSenza(1);
-    if (!id.isEmpty())
-        shell::ApriInEditore(QStringLiteral("Menu"), id);
+    apriRigaRicerca(QStringLiteral("Menu"), 1);
 }
 
 void MenuPopUp::MnuStMenuTavola_Click()
@@ -454,9 +466,7 @@ void MenuPopUp::MnuStCliente_Click()
 
 void MenuPopUp::MnuApriPreventivo_Click()
 {
-    const QString id = chiaveSenza(2);
-    if (!id.isEmpty())
-        shell::ApriInEditore(QStringLiteral("Preventivi"), id);
+    apriRigaRicerca(QStringLiteral("Preventivi"), 2);
 }
 
 void MenuPopUp::MnuApriCarico_Click()
@@ -484,9 +494,7 @@ void MenuPopUp::MnuApriFornitore_Click()
 
 void MenuPopUp::MnuApriRubrica_Click()
 {
-    const QString id = chiaveSenza(3);
-    if (!id.isEmpty())
-        shell::ApriInEditore(QStringLiteral("Rubrica"), id);
+    apriRigaRicerca(QStringLiteral("Rubrica"), 3);
 }
 
 void MenuPopUp::MnuApriRicettaMenu_Click()
@@ -499,11 +507,7 @@ void MenuPopUp::MnuApriRicettaMenu_Click()
     // The type at character 100, the id from character 101.
     const QString testo = voce->text();
     const QString tipo = testo.mid(99, 1);
-    const QString id = testo.mid(100).trimmed();
-    if (tipo == QLatin1String("R"))
-        shell::ApriInEditore(QStringLiteral("Ricette"), id);
-    else if (tipo == QLatin1String("P"))
-        shell::ApriInEditore(QStringLiteral("Prodotti"), id);
+    apriLineaMenu(tipo, testo.mid(100).trimmed());
 }
 
 void MenuPopUp::MnuApriRicettaMenu2_Click()
@@ -518,8 +522,5 @@ void MenuPopUp::MnuApriRicettaMenu2_Click()
     const QString id = nodo.Key().mid(1).trimmed();
     QVariant tipo;
     Finestre().chiama(menu, QStringLiteral("GetInfo"), {id, QStringLiteral("TIPO")}, &tipo);
-    if (tipo.toString() == QLatin1String("R"))
-        shell::ApriInEditore(QStringLiteral("Ricette"), id);
-    else if (tipo.toString() == QLatin1String("P"))
-        shell::ApriInEditore(QStringLiteral("Prodotti"), id);
+    apriLineaMenu(tipo.toString(), id);
 }

@@ -110,6 +110,13 @@ widgets::KeyedList* listaRicerca()
     return ricerca->findChild<widgets::KeyedList*>(QStringLiteral("lstRicette"));
 }
 
+// The selected line of the menu editor's tree, or null when there is none.
+widgets::TreeNode nodoAlberoMenu(QWidget* menu)
+{
+    auto* albero = menu ? menu->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView2")) : nullptr;
+    return albero ? albero->SelectedItem() : widgets::TreeNode();
+}
+
 QString nomeFinestraAttiva()
 {
     Main* m = Main::Istanza();
@@ -307,10 +314,7 @@ void MenuPopUp::MostraPerListaMenu(QWidget* menu, const QPoint& pos)
 
 void MenuPopUp::MostraPerAlberoMenu(QWidget* menu, const QPoint& pos)
 {
-    auto* albero = menu ? menu->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView2")) : nullptr;
-    if (!albero)
-        return;
-    const widgets::TreeNode nodo = albero->SelectedItem();
+    const widgets::TreeNode nodo = nodoAlberoMenu(menu);
     if (nodo.isNull())
         return;
     QVariant tipo;
@@ -513,10 +517,7 @@ void MenuPopUp::MnuApriRicettaMenu_Click()
 void MenuPopUp::MnuApriRicettaMenu2_Click()
 {
     QWidget* menu = Finestre().finestra(QStringLiteral("Menu"));
-    auto* albero = menu ? menu->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView2")) : nullptr;
-    if (!albero)
-        return;
-    const widgets::TreeNode nodo = albero->SelectedItem();
+    const widgets::TreeNode nodo = nodoAlberoMenu(menu);
     if (nodo.isNull())
         return;
     const QString id = nodo.Key().mid(1).trimmed();

@@ -9,6 +9,7 @@
 #include "shell/MenuPopUp.h"
 
 #include "platform/widgets/KeyedList.h"
+#include "platform/widgets/KeyedTree.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +57,24 @@ void registraEditore(const QString& nome)
     shell::RegistraFinestra({nome, nome.toUpper(), "", [nome] { return new EditoreProva(nome, nome.toUpper()); }});
 }
 
+// The menu editor seen from its tree of lines: GetInfo tells every line's
+// kind as `tipo` and remembers the ids it was asked about.
+class MenuConAlbero : public FinestraProva {
+public:
+    explicit MenuConAlbero(const QString& tipo)
+        : FinestraProva(QStringLiteral("Menu"), QStringLiteral("MENU"))
+    {
+        albero = new widgets::KeyedTree(this);
+        albero->setObjectName(QStringLiteral("TreeView2"));
+        procedura(QStringLiteral("GetInfo"), [this, tipo](const QVariantList& a) {
+            richieste << a.value(0).toString() + QLatin1Char('/') + a.value(1).toString();
+            return QVariant(tipo);
+        });
+    }
+    widgets::KeyedTree* albero;
+    QStringList richieste;
+};
+
 } // namespace
 
 class TestMenuPopUp : public QObject {
@@ -68,6 +87,8 @@ private slots:
     void listaVuota();
     void apriDaListaMenu_data();
     void apriDaListaMenu();
+    void apriDaAlberoMenu_data();
+    void apriDaAlberoMenu();
     void menuPerScheda_data();
     void menuPerScheda();
 };
@@ -211,6 +232,47 @@ void TestMenuPopUp::apriDaListaMenu()
     MenuPopUp* p = MenuPopUp::Carica();
     p->AggiornaVoci();
     p->Voce("MnuApriRicettaMenu")->trigger();
+    for (const char* nome : {"Ricette", "Prodotti"}) {
+        auto* e = static_cast<EditoreProva*>(Finestre().finestra(nome));
+        if (editore == QLatin1String(nome)) {
+            QVERIFY(e);
+            QCOMPARE(e->aperti, QStringList{"33"});
+        } else {
+            QVERIFY(!e);
+        }
+    }
+    delete menu;
+}
+
+// The same lines picked in the editor's tree: the kind comes from the
+// editor, the id is the node's key without its first character.
+void TestMenuPopUp::apriDaAlberoMenu_data()
+{
+    apriDaListaMenu_data();
+}
+
+void TestMenuPopUp::apriDaAlberoMenu()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, editore);
+
+    Ambiente amb(false);
+    registraEditore("Ricette");
+    registraEditore("Prodotti");
+    Main m;
+    auto* menu = new MenuConAlbero(tipo);
+    MenuPopUp* p = MenuPopUp::Carica();
+    p->AggiornaVoci();
+
+    // No line selected: nothing is asked, nothing opens.
+    const widgets::TreeNode riga =
+        menu->albero->Add(QString(), widgets::KeyedTree::Last, QStringLiteral("L33"), QStringLiteral("Risotto"));
+    p->Voce("MnuApriRicettaMenu2")->trigger();
+    QVERIFY(menu->richieste.isEmpty());
+
+    menu->albero->setSelectedItem(riga);
+    p->Voce("MnuApriRicettaMenu2")->trigger();
+    QCOMPARE(menu->richieste, QStringList{"33/TIPO"});
     for (const char* nome : {"Ricette", "Prodotti"}) {
         auto* e = static_cast<EditoreProva*>(Finestre().finestra(nome));
         if (editore == QLatin1String(nome)) {

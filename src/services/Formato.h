@@ -2,7 +2,9 @@
 // The conversions of the VB runtime under Italian regional settings (decimal
 // comma, thousands point, day/month/year), whatever the machine's locale:
 // Format, Val, CDbl, CStr, CInt, CLng, CCur, CDate, IsNumeric, IsDate, Round.
-// Every subsystem formats and parses user-visible numbers and dates here.
+// Every subsystem formats and parses user-visible numbers and dates here;
+// the work is done by the data layer's conversions (platform/dao/jetvalues.h),
+// so the program and its SQL functions read and show values alike.
 
 #include <QDate>
 #include <QDateTime>
@@ -37,21 +39,24 @@ constexpr int ErrTypeMismatch = 13;
 //  numbers: "0" digit, "#" optional digit, "." decimal point, "," thousands
 //    grouping, literal text kept; a second section after ";" for negatives,
 //    a third for zero. "###,###,###" shows 0 as "" (no digit is required).
-//    Rounds half away from zero on the shown decimals, as VB does.
+//    Rounds half away from zero on the shown decimals, as VB does, on the
+//    shortest decimal text of the value (2.675 shows 2,68).
+//    "#,##0," divides by a thousand; "000-000" puts literals between digits.
 //  dates: "dd/mm/yyyy", "DD/MM/YYYY", "dd/mm/yy", "hh:nn", "hh:nn:ss",
 //    "d", "m", "mmm", "mmmm" (Italian names), "ddd", "dddd", "yyyy"
 //    (case-insensitive; "nn" is minutes; "mm" right after "h" is minutes too).
 //  named: "Short Date", "Long Date", "General Date", "Standard", "Fixed",
 //    "Currency", "Percent", "General Number".
 // Null gives "". A text that reads as a number (CDbl) or date (IsDate) is
-// formatted as such; any other text comes back unchanged.
+// formatted as such; any other text comes back unchanged. A date under a
+// number pattern shows its serial; True with no pattern shows "Vero".
 QString Format(const QVariant& valore, const QString& formato = QString());
 
 // VB's Val: leading blanks skipped, reads an optional sign, digits, one "."
 // decimal point and an exponent; stops at the first character that cannot
 // continue the number ("12,5" is 12, "12abc" is 12, "abc" is 0). Blanks
 // inside the digits are skipped ("1 000" is 1000). "&H1F" and "&O17" are hex
-// and octal.
+// and octal, as VB's 16- or 32-bit integers ("&HFFFF" is -1).
 double Val(const QString& testo);
 
 // VB's IsNumeric under the regional settings ("1.234,5", "-3", " 7 ", "1e3").

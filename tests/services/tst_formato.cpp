@@ -59,6 +59,17 @@ private slots:
         QTest::newRow("Standard") << QVariant(1234.567) << "Standard" << "1.234,57";
         QTest::newRow("no pattern number") << QVariant(12.5) << "" << "12,5";
         QTest::newRow("no pattern date and time") << QVariant(dt) << "" << "05/03/2024 09:07:03";
+        QTest::newRow("long date in Italian") << QVariant(d) << "Long Date" << "martedì 5 marzo 2024";
+        QTest::newRow("date under a number pattern shows its serial") << QVariant(d) << "0.00" << "45356,00";
+        QTest::newRow("date under a named number format") << QVariant(d) << "Standard" << "45.356,00";
+        QTest::newRow("True with no pattern") << QVariant(true) << "" << "Vero";
+        QTest::newRow("negative Currency") << QVariant(-1234.5) << "Currency" << "-€ 1.234,50";
+        QTest::newRow("comma before the end divides by a thousand") << QVariant(1234567) << "#,##0," << "1.235";
+        QTest::newRow("literals between digits") << QVariant(12345) << "000-000" << "012-345";
+        QTest::newRow("text placeholders pad on the left") << QVariant("ab") << "@@@@" << "  ab";
+        QTest::newRow("number through a text pattern") << QVariant(42) << "@@@@" << "  42";
+        QTest::newRow("upper case") << QVariant("burro") << ">" << "BURRO";
+        QTest::newRow("Null with a fourth section") << QVariant() << "0;-0;\"zero\";\"nulla\"" << "nulla";
     }
     void format()
     {
@@ -84,6 +95,10 @@ private slots:
         QTest::newRow("exponent") << "1e3" << 1000.0;
         QTest::newRow("hex") << "&H1F" << 31.0;
         QTest::newRow("octal") << "&O17" << 15.0;
+        QTest::newRow("hex 16-bit two's complement") << "&HFFFF" << -1.0;
+        QTest::newRow("hex 16-bit lowest") << "&H8000" << -32768.0;
+        QTest::newRow("hex beyond 16 bits") << "&H10000" << 65536.0;
+        QTest::newRow("hex 32-bit two's complement") << "&HFFFFFFFF" << -1.0;
     }
     void val()
     {
@@ -104,6 +119,7 @@ private slots:
         QTest::newRow("exponent") << QVariant("1,5E3") << true << 1500.0;
         QTest::newRow("point is grouping, not decimal") << QVariant("12.5") << true << 125.0;
         QTest::newRow("double") << QVariant(2.5) << true << 2.5;
+        QTest::newRow("currency amount") << QVariant::fromValue(Valuta::daDouble(12.34)) << true << 12.34;
         QTest::newRow("boolean true") << QVariant(true) << true << -1.0;
         QTest::newRow("word") << QVariant("abc") << false << 0.0;
         QTest::newRow("empty") << QVariant("") << false << 0.0;
@@ -144,6 +160,8 @@ private slots:
         QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 2, 1), QTime(13, 5)))
                                        << "01/02/2024 13:05:00";
         QTest::newRow("text") << QVariant("x") << "x";
+        QTest::newRow("time alone") << QVariant(QTime(10, 30)) << "10:30:00";
+        QTest::newRow("currency amount") << QVariant::fromValue(Valuta::daDouble(12.34)) << "12,34";
     }
     void cstr()
     {
@@ -160,6 +178,24 @@ private slots:
         QCOMPARE(vb::CBool(vb::CStr(true)), true);
         QCOMPARE(vb::CBool(vb::CStr(false)), false);
         QCOMPARE(vb::CDate(vb::CStr(QDate(2023, 12, 31))).date(), QDate(2023, 12, 31));
+    }
+
+    // A number converts as a date serial, its time to the second.
+    void cdateOfSerial_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QDateTime>("expected");
+        QTest::newRow("noon") << QVariant(45356.5) << QDateTime(QDate(2024, 3, 5), QTime(12, 0));
+        QTest::newRow("regional text") << QVariant("45356,25") << QDateTime(QDate(2024, 3, 5), QTime(6, 0));
+        QTest::newRow("last second rounds into the next day")
+            << QVariant(0.99999999) << QDateTime(QDate(1899, 12, 31), QTime(0, 0));
+        QTest::newRow("True is day -1") << QVariant(true) << QDateTime(QDate(1899, 12, 29), QTime(0, 0));
+    }
+    void cdateOfSerial()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QDateTime, expected);
+        QCOMPARE(vb::CDate(value), expected);
     }
 
     void integers_data()
@@ -240,6 +276,9 @@ private slots:
         QTest::newRow("last century") << "1/1/85" << QDateTime(QDate(1985, 1, 1), QTime(0, 0));
         QTest::newRow("with time") << "05/03/2024 10:30" << QDateTime(QDate(2024, 3, 5), QTime(10, 30));
         QTest::newRow("ISO") << "2024-03-05" << QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+        QTest::newRow("one-digit year") << "5/3/4" << QDateTime(QDate(2004, 3, 5), QTime(0, 0));
+        QTest::newRow("three-digit year") << "5/3/024" << QDateTime();
+        QTest::newRow("time alone") << "10:30" << QDateTime(QDate(1899, 12, 30), QTime(10, 30));
         QTest::newRow("no such day") << "31/02/2024" << QDateTime();
         QTest::newRow("month 13") << "01/13/2024" << QDateTime();
         QTest::newRow("word") << "ieri" << QDateTime();

@@ -1,12 +1,13 @@
-// Regional conversions and VB's Format, Val and Str.
+// Regional conversions, VB's Format, Val, Str and rounding.
 
 #include "jetvalues.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
-namespace dao::detail {
+namespace dao {
 
 const QLocale& italian()
 {
@@ -14,47 +15,56 @@ const QLocale& italian()
     return l;
 }
 
-std::optional<double> parseRegionalNumber(const QString& input)
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == QChar(0x00A0);
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+std::optional<double> parseRegionalNumber(const QString& input, PointReading points)
 {
     const QString t = input.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
     int i = 0;
     const int n = int(t.size());
-    QString norm;
-    norm.reserve(n);
-    if (t[i] == u'+' || t[i] == u'-') {
+    QString norm;                // the number in C notation
+    norm.reserve(n + 2);
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) {
         if (t[i] == u'-')
             norm += u'-';
         ++i;
-        while (i < n && t[i] == u' ')
+        while (i < n && isBlank(t[i]))
             ++i;
     }
-    // Integer part: digits, possibly with thousands points.
+    // Integer part: digits, with points among them.
     QString intPart;
-    QList<int> groups;           // lengths of the digit runs between points
+    QList<int> groups;           // lengths of the digit runs around the points
     int run = 0;
-    int points = 0;
-    while (i < n && (t[i].isDigit() || t[i] == u'.')) {
+    while (i < n && (isAsciiDigit(t[i]) || t[i] == u'.')) {
         if (t[i] == u'.') {
             groups.append(run);
             run = 0;
-            ++points;
         } else {
-            if (t[i].unicode() > 127)
-                return std::nullopt;
             intPart += t[i];
             ++run;
         }
         ++i;
     }
     groups.append(run);
+    const int pointCount = int(groups.size()) - 1;
     QString fracPart;
     bool hasComma = false;
     if (i < n && t[i] == u',') {
         hasComma = true;
         ++i;
-        while (i < n && t[i].isDigit() && t[i].unicode() < 128)
+        while (i < n && isAsciiDigit(t[i]))
             fracPart += t[i++];
     }
     QString expPart;
@@ -64,28 +74,34 @@ std::optional<double> parseRegionalNumber(const QString& input)
         if (j < n && (t[j] == u'+' || t[j] == u'-'))
             e += t[j++];
         const int digitsStart = j;
-        while (j < n && t[j].isDigit() && t[j].unicode() < 128)
+        while (j < n && isAsciiDigit(t[j]))
             e += t[j++];
         if (j == digitsStart)
             return std::nullopt;
         expPart = e;
         i = j;
     }
-    if (i != n)
+    if (i != n || (intPart.isEmpty() && fracPart.isEmpty()))
         return std::nullopt;
-    if (intPart.isEmpty() && fracPart.isEmpty())
-        return std::nullopt;
-    if (points > 0) {
-        bool grouped = groups.first() >= 1 && groups.first() <= 3;
-        for (int g = 1; g < groups.size(); ++g)
-            grouped = grouped && groups[g] == 3;
-        if (!grouped) {
-            // "12.5": a decimal point, not a misplaced thousands point.
-            if (points != 1 || hasComma || groups.first() == 0 && groups.last() == 0)
-                return std::nullopt;
-            const int split = groups.first();
-            fracPart = intPart.mid(split);
-            intPart = intPart.left(split);
+    if (pointCount > 0) {
+        if (points == PointReading::Grouping) {
+            // Thousands points anywhere among the digits, each after a digit
+            // and before another one.
+            for (int g : groups)
+                if (g == 0)
+                    return std::nullopt;
+        } else {
+            bool grouped = groups.first() >= 1 && groups.first() <= 3;
+            for (int g = 1; g < groups.size(); ++g)
+                grouped = grouped && groups[g] == 3;
+            if (!grouped) {
+                // "12.5": a decimal point, not a misplaced thousands point.
+                if (pointCount != 1 || hasComma || (groups.first() == 0 && groups.last() == 0))
+                    return std::nullopt;
+                const int split = groups.first();
+                fracPart = intPart.mid(split);
+                intPart = intPart.left(split);
+            }
         }
     }
     norm += intPart.isEmpty() ? QStringLiteral("0") : intPart;
@@ -116,60 +132,63 @@ std::optional<QTime> makeTime(const QString& h, const QString& m, const QString&
     return t;
 }
 
-} // namespace
+// The date with the optional time captured from `first` on (hour, minutes,
+// seconds).
+std::optional<QDateTime> withTime(const QDate& d, const QRegularExpressionMatch& m, int first)
+{
+    if (!d.isValid())
+        return std::nullopt;
+    if (m.capturedLength(first) == 0)
+        return QDateTime(d, QTime(0, 0));
+    const auto tm = makeTime(m.captured(first), m.captured(first + 1), m.captured(first + 2));
+    if (!tm)
+        return std::nullopt;
+    return QDateTime(d, *tm);
+}
 
-std::optional<QDateTime> parseRegionalDate(const QString& input)
+const QDate kEpoch(1899, 12, 30);
+
+// A day/month pair without a year is a date only where a date is expected
+// (`yearOptional`): elsewhere "1/2" may as well be half a portion.
+std::optional<QDateTime> parseDateText(const QString& input, bool yearOptional)
 {
     const QString t = input.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    static const QRegularExpression iso(QStringLiteral(
-        R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[T ](\d{1,2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?)?$)"));
-    static const QRegularExpression dmy(QStringLiteral(
-        R"(^(\d{1,2})([/.-])(\d{1,2})(?:\2(\d{4}|\d{2}))?(?:\s+(\d{1,2})[:.](\d{2})(?:[:.](\d{2}))?)?$)"));
-    static const QRegularExpression timeOnly(QStringLiteral(R"(^(\d{1,2}):(\d{2})(?::(\d{2}))?$)"));
-    QRegularExpressionMatch m = iso.match(t);
+    // An optional time after the date: hours, minutes, seconds (fraction ignored).
+    static const QString time = QStringLiteral(R"((?:(?:\s+|T)(\d{1,2})[:.](\d{1,2})(?:[:.](\d{1,2})(?:\.\d+)?)?)?$)");
+    static const QRegularExpression yearFirst(QStringLiteral(R"(^(\d{4})[/.-](\d{1,2})[/.-](\d{1,2}))") + time);
+    static const QRegularExpression dayFirst(QStringLiteral(R"(^(\d{1,2})([/.-])(\d{1,2})(?:[/.-](\d{1,4}))?)") + time);
+    static const QRegularExpression timeOnly(QStringLiteral(R"(^(\d{1,2}):(\d{1,2})(?:[:.](\d{1,2}))?$)"));
+    QRegularExpressionMatch m = yearFirst.match(t);
+    if (m.hasMatch())
+        return withTime(QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()), m, 4);
+    m = dayFirst.match(t);
     if (m.hasMatch()) {
-        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        if (!d.isValid())
-            return std::nullopt;
-        QTime time(0, 0);
-        if (m.capturedLength(4) > 0) {
-            const auto tm = makeTime(m.captured(4), m.captured(5), m.captured(6));
-            if (!tm)
-                return std::nullopt;
-            time = *tm;
-        }
-        return QDateTime(d, time);
-    }
-    m = dmy.match(t);
-    if (m.hasMatch()) {
+        const int yearDigits = int(m.capturedLength(4));
         // A point-separated pair without a year is a decimal number, not a date.
-        if (m.capturedLength(4) == 0 && m.captured(2) != u"/")
+        if (yearDigits == 0 && (m.captured(2) != u"/" || !yearOptional))
             return std::nullopt;
-        const int year = m.capturedLength(4) > 0
-                             ? expandYear(m.captured(4).toInt(), int(m.capturedLength(4)))
-                             : QDate::currentDate().year();
-        const QDate d(year, m.captured(3).toInt(), m.captured(1).toInt());
-        if (!d.isValid())
+        if (yearDigits == 3)
             return std::nullopt;
-        QTime time(0, 0);
-        if (m.capturedLength(5) > 0) {
-            const auto tm = makeTime(m.captured(5), m.captured(6), m.captured(7));
-            if (!tm)
-                return std::nullopt;
-            time = *tm;
-        }
-        return QDateTime(d, time);
+        const int year = yearDigits > 0 ? expandYear(m.captured(4).toInt(), yearDigits) : QDate::currentDate().year();
+        return withTime(QDate(year, m.captured(3).toInt(), m.captured(1).toInt()), m, 5);
     }
     m = timeOnly.match(t);
     if (m.hasMatch()) {
         const auto tm = makeTime(m.captured(1), m.captured(2), m.captured(3));
         if (!tm)
             return std::nullopt;
-        return QDateTime(QDate(1899, 12, 30), *tm);
+        return QDateTime(kEpoch, *tm);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QDateTime> parseRegionalDate(const QString& input)
+{
+    return parseDateText(input, true);
 }
 
 QString isoText(const QDate& d)
@@ -197,32 +216,19 @@ std::optional<QDateTime> parseStoredDate(const QString& text)
 
 QDateTime dateFromSerial(double serial)
 {
-    const double days = std::floor(serial);
-    double frac = std::fabs(serial - days);
-    if (serial < 0)
-        frac = std::fabs(serial - std::trunc(serial));
-    const qint64 secs = qint64(std::llround(frac * 86400.0));
-    const QDate d = QDate(1899, 12, 30).addDays(qint64(serial < 0 ? std::trunc(serial) : days));
-    return QDateTime(d, QTime(0, 0)).addSecs(secs);
+    const double whole = std::trunc(serial);
+    const qint64 secs = qint64(std::llround(std::fabs(serial - whole) * 86400.0));
+    return QDateTime(kEpoch.addDays(qint64(whole)), QTime(0, 0)).addSecs(secs);
 }
 
 double serialFromDate(const QDateTime& dt)
 {
-    const qint64 days = QDate(1899, 12, 30).daysTo(dt.date());
-    const double frac = QTime(0, 0).secsTo(dt.time()) / 86400.0;
-    return days >= 0 ? double(days) + frac : double(days) - frac;
+    const double days = double(kEpoch.daysTo(dt.date()));
+    const double frac = dt.time().msecsSinceStartOfDay() / 86400000.0;
+    return days >= 0 ? days + frac : days - frac;
 }
 
 namespace {
-
-QString numberText15(double v, const QLocale& loc)
-{
-    if (v == 0)
-        return QStringLiteral("0");
-    QString s = loc.toString(v, 'g', 15);
-    s.replace(u'e', u'E');
-    return s;
-}
 
 const QLocale& italianNoGroup()
 {
@@ -234,42 +240,199 @@ const QLocale& italianNoGroup()
     return l;
 }
 
+QString numberText15(double v)
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    QString s = italianNoGroup().toString(v, 'g', 15);
+    s.replace(u'e', u'E');      // "1E+20" as VB writes it
+    return s;
+}
+
+bool isWholeType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNumberType(int typeId)
+{
+    return isWholeType(typeId) || typeId == QMetaType::Double || typeId == QMetaType::Float;
+}
+
+// Dates, date-times and times (a time alone lies on the serial's day 0).
+std::optional<QDateTime> dateOfType(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        if (v.toDate().isValid())
+            return QDateTime(v.toDate(), QTime(0, 0));
+        return std::nullopt;
+    case QMetaType::QDateTime:
+        if (v.toDateTime().isValid())
+            return v.toDateTime();
+        return std::nullopt;
+    case QMetaType::QTime:
+        if (v.toTime().isValid())
+            return QDateTime(kEpoch, v.toTime());
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString dateText(const QDateTime& dt)
+{
+    if (dt.date() == kEpoch && dt.time() != QTime(0, 0))
+        return dt.time().toString(QStringLiteral("HH:mm:ss"));
+    if (dt.time() == QTime(0, 0))
+        return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
+    return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
 } // namespace
 
 QString regionalText(const QVariant& v)
 {
     if (v.isNull())
         return QString();
-    switch (v.typeId()) {
-    case QMetaType::Bool:
+    const int t = v.typeId();
+    if (t == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("Vero") : QStringLiteral("Falso");
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::Long:
+    if (t == QMetaType::ULongLong || t == QMetaType::ULong)
+        return QString::number(v.toULongLong());
+    if (isWholeType(t))
         return QString::number(v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return numberText15(v.toDouble(), italianNoGroup());
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        if (dt.date() == QDate(1899, 12, 30) && dt.time() != QTime(0, 0))
-            return dt.time().toString(QStringLiteral("HH:mm:ss"));
-        if (dt.time() == QTime(0, 0))
-            return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (t == QMetaType::Double || t == QMetaType::Float)
+        return numberText15(v.toDouble());
+    if (const auto d = dateOfType(v))
+        return dateText(*d);
+    return v.toString();
+}
+
+std::optional<double> vbNumber(const QVariant& v, PointReading points)
+{
+    const int t = v.typeId();
+    if (t == QMetaType::Bool)
+        return v.toBool() ? -1.0 : 0.0;
+    if (isNumberType(t))
+        return v.toDouble();
+    if (const auto d = dateOfType(v))
+        return serialFromDate(*d);
+    if (t != QMetaType::QString)
+        return std::nullopt;
+    const QString s = v.toString();
+    if (const auto n = parseRegionalNumber(s, points))
+        return n;
+    const QString w = s.trimmed();
+    if (w.compare(QLatin1String("Vero"), Qt::CaseInsensitive) == 0
+        || w.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return -1.0;
+    if (w.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0
+        || w.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return 0.0;
+    return std::nullopt;
+}
+
+bool vbIsNumeric(const QVariant& v, PointReading points)
+{
+    const int t = v.typeId();
+    if (t == QMetaType::Bool || isNumberType(t))
+        return true;
+    return t == QMetaType::QString && parseRegionalNumber(v.toString(), points).has_value();
+}
+
+std::optional<QDateTime> vbDate(const QVariant& v, PointReading points)
+{
+    if (const auto d = dateOfType(v))
+        return d;
+    const int t = v.typeId();
+    if (t == QMetaType::QString) {
+        if (const auto d = parseRegionalDate(v.toString()))
+            return d;
+        if (const auto n = parseRegionalNumber(v.toString(), points))
+            return dateFromSerial(*n);
+        return std::nullopt;
     }
-    default:
-        return v.toString();
+    if (t == QMetaType::Bool || isNumberType(t))
+        return dateFromSerial(*vbNumber(v, points));
+    return std::nullopt;
+}
+
+bool vbIsDate(const QVariant& v)
+{
+    if (dateOfType(v))
+        return true;
+    return v.typeId() == QMetaType::QString && parseRegionalDate(v.toString()).has_value();
+}
+
+// ---------------------------------------------------------------------------
+// Rounding on the decimal digits
+
+RoundedDigits roundedDigits(double v, int decimals, Half half)
+{
+    decimals = std::clamp(decimals, 0, 400);
+    const QString s = QString::number(std::fabs(v), 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = s.indexOf(u'.');
+    QString ip = point < 0 ? s : s.left(point);
+    QString fp = point < 0 ? QString() : s.mid(point + 1);
+    if (fp.size() > decimals) {
+        const QString rest = fp.mid(decimals);
+        fp.truncate(decimals);
+        bool up = rest[0] > u'5';
+        if (rest[0] == u'5') {
+            bool beyond = false;
+            for (qsizetype i = 1; i < rest.size() && !beyond; ++i)
+                beyond = rest[i] != u'0';
+            const QChar last = fp.isEmpty() ? ip.back() : fp.back();
+            up = beyond || half == Half::AwayFromZero || last.digitValue() % 2 == 1;
+        }
+        if (up) {
+            QString all = ip + fp;
+            qsizetype k = all.size() - 1;
+            for (; k >= 0 && all[k] == u'9'; --k)
+                all[k] = u'0';
+            if (k < 0)
+                all.prepend(u'1');
+            else
+                all[k] = QChar(all[k].unicode() + 1);
+            ip = all.left(all.size() - fp.size());
+            fp = all.right(fp.size());
+        }
     }
+    if (fp.size() < decimals)
+        fp += QString(decimals - fp.size(), u'0');
+    qsizetype lead = 0;
+    while (lead < ip.size() && ip[lead] == u'0')
+        ++lead;
+    return {ip.mid(lead), fp};
+}
+
+double roundHalfEven(double v, int decimals)
+{
+    if (!std::isfinite(v))
+        return v;
+    decimals = std::max(decimals, 0);
+    if (decimals <= 22) {
+        // Far from a half the binary value decides, without any text.
+        const double scale = std::pow(10.0, decimals);
+        const double x = v * scale;
+        if (std::fabs(x) < 1e15) {
+            const double fl = std::floor(x);
+            const double diff = x - fl;
+            if (std::fabs(diff - 0.5) > 1e-6)
+                return (diff < 0.5 ? fl : fl + 1) / scale;
+        }
+    }
+    const RoundedDigits r = roundedDigits(v, decimals, Half::ToEven);
+    const double m = (QLatin1Char('0') + r.intDigits + QLatin1Char('.') + r.fracDigits + QLatin1Char('0')).toDouble();
+    return v < 0 ? -m : m;
 }
 
 // ---------------------------------------------------------------------------
@@ -302,56 +465,8 @@ QStringList splitSections(const QString& p)
     return out;
 }
 
-// Rounds |v| half away from zero at `decimals` places on its 15-digit
-// decimal form (as VB does), giving the integer digits (no leading zeros)
-// and exactly `decimals` fraction digits.
-void decimalDigits(double v, int decimals, QString& intDigits, QString& fracDigits)
-{
-    v = std::fabs(v);
-    QString e = QString::number(v, 'e', 14);           // d.dddddddddddddde±x
-    const int ePos = int(e.indexOf(u'e'));
-    const int exp10 = e.mid(ePos + 1).toInt();
-    QString mant = e.left(ePos);
-    mant.remove(u'.');                                  // 15 digits, value = 0.mant * 10^(exp10+1)
-    // Position of the decimal point within mant: exp10 + 1 digits before it.
-    int pointPos = exp10 + 1;
-    QString digits = mant;
-    if (pointPos < 0) {
-        digits = QString(-pointPos, u'0') + digits;
-        pointPos = 0;
-    }
-    if (pointPos > digits.size())
-        digits += QString(pointPos - digits.size(), u'0');
-    // Keep pointPos + decimals digits, rounding on the next one.
-    const int keep = pointPos + decimals;
-    QString kept = digits.left(std::max(keep, 0));
-    if (kept.size() < keep)
-        kept += QString(keep - kept.size(), u'0');
-    const bool roundUp = keep >= 0 && keep < digits.size() && digits[keep] >= u'5';
-    if (roundUp) {
-        int k = int(kept.size()) - 1;
-        while (k >= 0) {
-            if (kept[k] == u'9') {
-                kept[k] = u'0';
-                --k;
-            } else {
-                kept[k] = QChar(kept[k].unicode() + 1);
-                break;
-            }
-        }
-        if (k < 0) {
-            kept.prepend(u'1');
-            ++pointPos;
-        }
-    }
-    intDigits = kept.left(pointPos);
-    fracDigits = kept.mid(pointPos);
-    while (intDigits.startsWith(u'0'))
-        intDigits.remove(0, 1);
-}
-
 struct NumItem {
-    enum Kind { Zero, Hash, Point, Literal, Percent } kind;
+    enum Kind { Zero, Hash, Point, Literal } kind;
     QString text;
 };
 
@@ -367,18 +482,20 @@ QString groupThousands(const QString& digits)
     return out;
 }
 
+// One section of a number pattern applied to v; the minus sign is written
+// only with `withSign` (the first section), and not for a value that shows
+// as zero.
 QString formatNumberSection(double v, const QString& section, bool withSign)
 {
     QList<NumItem> items;
     bool grouping = false;
     bool seenPoint = false;
     int scaleCommas = 0;
-    int percents = 0;
+    auto isDigitAt = [&](int k) {
+        return k >= 0 && k < section.size() && (section[k] == u'0' || section[k] == u'#');
+    };
     for (int i = 0; i < section.size(); ++i) {
         const QChar c = section[i];
-        auto isDigitAt = [&](int k) {
-            return k >= 0 && k < section.size() && (section[k] == u'0' || section[k] == u'#');
-        };
         if (c == u'0' || c == u'#') {
             items.append(NumItem{c == u'0' ? NumItem::Zero : NumItem::Hash, {}});
         } else if (c == u'.' && !seenPoint) {
@@ -390,17 +507,16 @@ QString formatNumberSection(double v, const QString& section, bool withSign)
             int k = i;
             while (k < section.size() && section[k] == u',')
                 ++k;
-            if (isDigitAt(i - 1) && isDigitAt(k)) {
+            if (isDigitAt(i - 1) && isDigitAt(k))
                 grouping = true;
-            } else if (isDigitAt(i - 1)) {
+            else if (isDigitAt(i - 1))
                 scaleCommas += k - i;
-            } else {
+            else
                 items.append(NumItem{NumItem::Literal, QString(k - i, u',')});
-            }
             i = k - 1;
         } else if (c == u'%') {
-            ++percents;
-            items.append(NumItem{NumItem::Percent, QStringLiteral("%")});
+            v *= 100.0;
+            items.append(NumItem{NumItem::Literal, QStringLiteral("%")});
         } else if (c == u'\\' && i + 1 < section.size()) {
             items.append(NumItem{NumItem::Literal, QString(section[++i])});
         } else if (c == u'"') {
@@ -412,116 +528,66 @@ QString formatNumberSection(double v, const QString& section, bool withSign)
             items.append(NumItem{NumItem::Literal, QString(c)});
         }
     }
-    for (int k = 0; k < percents; ++k)
-        v *= 100.0;
     for (int k = 0; k < scaleCommas; ++k)
         v /= 1000.0;
 
-    int intSlots = 0, fracSlots = 0, firstZeroInt = -1, lastZeroFrac = -1;
-    bool inFrac = false;
-    bool interiorLiteral = false;
-    bool seenIntDigit = false;
-    int pendingLiteral = 0;
+    // The integer placeholders (their kinds, left to right), the fraction
+    // slots, and whether literals stand between integer placeholders.
+    QList<NumItem::Kind> intKinds;
+    int fracSlots = 0, lastZeroFrac = -1;
+    bool inFrac = false, interiorLiteral = false, pendingLiteral = false;
     for (const NumItem& it : items) {
         if (it.kind == NumItem::Point) {
             inFrac = true;
-            continue;
-        }
-        if (it.kind == NumItem::Zero || it.kind == NumItem::Hash) {
-            if (inFrac) {
-                if (it.kind == NumItem::Zero)
-                    lastZeroFrac = fracSlots;
-                ++fracSlots;
-            } else {
-                if (it.kind == NumItem::Zero && firstZeroInt < 0)
-                    firstZeroInt = intSlots;
-                if (seenIntDigit && pendingLiteral > 0)
-                    interiorLiteral = true;
-                pendingLiteral = 0;
-                seenIntDigit = true;
-                ++intSlots;
-            }
-        } else if (!inFrac && seenIntDigit) {
-            ++pendingLiteral;
+        } else if (it.kind == NumItem::Literal) {
+            pendingLiteral = pendingLiteral || (!inFrac && !intKinds.isEmpty());
+        } else if (inFrac) {
+            if (it.kind == NumItem::Zero)
+                lastZeroFrac = fracSlots;
+            ++fracSlots;
+        } else {
+            interiorLiteral = interiorLiteral || pendingLiteral;
+            pendingLiteral = false;
+            intKinds.append(it.kind);
         }
     }
-    if (intSlots == 0 && fracSlots == 0) {
-        // No digit placeholder: the literals alone (and the sign).
-        QString out;
+    const QString sign = withSign && v < 0 ? QStringLiteral("-") : QString();
+    if (intKinds.isEmpty() && fracSlots == 0) {
+        // No digit placeholder: the literals alone.
+        QString out = sign;
         for (const NumItem& it : items)
             out += it.text;
         return out;
     }
-    QString intDigits, fracDigits;
-    decimalDigits(v, fracSlots, intDigits, fracDigits);
-    const bool isZero = intDigits.isEmpty() && !fracDigits.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    const int minInt = firstZeroInt < 0 ? 0 : intSlots - firstZeroInt;
+    const RoundedDigits r = roundedDigits(v, fracSlots, Half::AwayFromZero);
+    QString intDigits = r.intDigits;
+    QString frac = r.fracDigits;
+    const bool isZero = intDigits.isEmpty() && !frac.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const int firstZeroInt = int(intKinds.indexOf(NumItem::Zero));
+    const int minInt = firstZeroInt < 0 ? 0 : int(intKinds.size()) - firstZeroInt;
     if (intDigits.size() < minInt)
         intDigits = QString(minInt - intDigits.size(), u'0') + intDigits;
-    QString frac = fracDigits;
     while (frac.size() > lastZeroFrac + 1 && frac.endsWith(u'0'))
         frac.chop(1);
 
-    QString out;
-    if (withSign && v < 0 && !isZero)
-        out += u'-';
+    // What each integer placeholder shows: all the digits in the first one,
+    // or, with literals between them ("000-000"), one digit each from the
+    // right and the extra digits in the first.
+    QStringList slotText(std::max<qsizetype>(intKinds.size(), 1));
     if (!interiorLiteral) {
-        const QString intText = grouping ? groupThousands(intDigits) : intDigits;
-        bool intDone = false;
-        int fracIndex = 0;
-        inFrac = false;
-        for (const NumItem& it : items) {
-            switch (it.kind) {
-            case NumItem::Zero:
-            case NumItem::Hash:
-                if (inFrac) {
-                    if (fracIndex < frac.size())
-                        out += frac[fracIndex];
-                    ++fracIndex;
-                } else if (!intDone) {
-                    out += intText;
-                    intDone = true;
-                }
-                break;
-            case NumItem::Point:
-                inFrac = true;
-                if (!intDone) {
-                    out += intText;
-                    intDone = true;
-                }
-                out += u',';
-                break;
-            default:
-                out += it.text;
-            }
-        }
-        return out;
-    }
-    // Literals between integer placeholders ("000-000"): digits fill the
-    // slots from the right, extra digits go into the first slot.
-    QStringList slotText(intSlots);
-    int d = int(intDigits.size()) - 1;
-    int slot = intSlots - 1;
-    {
-        int k = int(items.size()) - 1;
-        // Walk integer slots right to left.
-        QList<int> slotKinds;
-        for (const NumItem& it : items) {
-            if (it.kind == NumItem::Point)
-                break;
-            if (it.kind == NumItem::Zero || it.kind == NumItem::Hash)
-                slotKinds.append(it.kind);
-        }
-        (void)k;
-        for (; slot >= 0; --slot) {
+        slotText[0] = grouping ? groupThousands(intDigits) : intDigits;
+    } else {
+        int d = int(intDigits.size()) - 1;
+        for (int slot = int(intKinds.size()) - 1; slot >= 0; --slot) {
             if (d >= 0)
                 slotText[slot] = intDigits[d--];
-            else if (slotKinds[slot] == NumItem::Zero)
+            else if (intKinds[slot] == NumItem::Zero)
                 slotText[slot] = QStringLiteral("0");
         }
         if (d >= 0)
             slotText[0] = intDigits.left(d + 1) + slotText[0];
     }
+    QString out = isZero ? QString() : sign;
     int intIndex = 0, fracIndex = 0;
     inFrac = false;
     for (const NumItem& it : items) {
@@ -533,23 +599,32 @@ QString formatNumberSection(double v, const QString& section, bool withSign)
                     out += frac[fracIndex];
                 ++fracIndex;
             } else {
-                out += slotText[intIndex++];
+                out += slotText.value(intIndex++);
             }
             break;
         case NumItem::Point:
+            // A pattern with no integer placeholder (".00") still shows
+            // the integer digits before the point.
+            if (intKinds.isEmpty())
+                out += slotText[0];
             inFrac = true;
             out += u',';
             break;
-        default:
+        case NumItem::Literal:
             out += it.text;
         }
     }
     return out;
 }
 
-bool isNamed(const QString& p, const char* name)
+QString formatNumber(double v, const QString& pattern)
 {
-    return p.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    const QStringList sections = splitSections(pattern);
+    if (v < 0 && sections.size() >= 2 && !sections[1].isEmpty())
+        return formatNumberSection(-v, sections[1], false);
+    if (v == 0 && sections.size() >= 3 && !sections[2].isEmpty())
+        return formatNumberSection(v, sections[2], false);
+    return formatNumberSection(v, sections[0], true);
 }
 
 // Date letters outside quotes make a date pattern.
@@ -574,14 +649,11 @@ bool looksLikeDatePattern(const QString& p)
 QString formatDatePattern(const QDateTime& dt, const QString& p)
 {
     const QLocale& loc = italian();
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    auto two = [](int v) { return QString::number(v).rightJustified(2, u'0'); };
     QString out;
     bool lastWasHour = false;
-    auto count = [&](int i, QChar ch) {
-        int k = i;
-        while (k < p.size() && p[k].toLower() == ch)
-            ++k;
-        return k - i;
-    };
     for (int i = 0; i < p.size();) {
         const QChar c = p[i];
         const QChar l = c.toLower();
@@ -598,110 +670,76 @@ QString formatDatePattern(const QDateTime& dt, const QString& p)
             continue;
         }
         if (p.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
-            const bool pm = dt.time().hour() >= 12;
-            out += p[i].isUpper() ? (pm ? QStringLiteral("PM") : QStringLiteral("AM"))
-                                  : (pm ? QStringLiteral("pm") : QStringLiteral("am"));
+            const bool pm = t.hour() >= 12;
+            out += c.isUpper() ? (pm ? QStringLiteral("PM") : QStringLiteral("AM"))
+                               : (pm ? QStringLiteral("pm") : QStringLiteral("am"));
             i += 5;
             continue;
         }
-        if (l == u'd') {
-            const int k = count(i, u'd');
-            switch (k) {
-            case 1: out += QString::number(dt.date().day()); break;
-            case 2: out += dt.date().toString(QStringLiteral("dd")); break;
-            case 3: out += loc.dayName(dt.date().dayOfWeek(), QLocale::ShortFormat); break;
-            case 4: out += loc.dayName(dt.date().dayOfWeek(), QLocale::LongFormat); break;
-            case 5: out += dt.date().toString(QStringLiteral("dd/MM/yyyy")); break;
-            default: out += loc.toString(dt.date(), QStringLiteral("dddd d MMMM yyyy")); break;
-            }
-            i += k;
-            lastWasHour = false;
-            continue;
-        }
-        if (l == u'm') {
-            const int k = count(i, u'm');
-            // m right after an hour is minutes.
-            if (lastWasHour && k <= 2) {
-                out += k == 1 ? QString::number(dt.time().minute()) : dt.time().toString(QStringLiteral("mm"));
-            } else {
+        if (l == u'c' && p.size() == 1)
+            return dateText(dt);
+        if (QStringView(u"dmyhnswq").contains(l)) {
+            int k = 1;
+            while (l != u'q' && i + k < p.size() && p[i + k].toLower() == l)
+                ++k;
+            switch (l.unicode()) {
+            case 'd':
                 switch (k) {
-                case 1: out += QString::number(dt.date().month()); break;
-                case 2: out += dt.date().toString(QStringLiteral("MM")); break;
-                case 3: out += loc.monthName(dt.date().month(), QLocale::ShortFormat); break;
-                default: out += loc.monthName(dt.date().month(), QLocale::LongFormat); break;
+                case 1: out += QString::number(d.day()); break;
+                case 2: out += two(d.day()); break;
+                case 3: out += loc.dayName(d.dayOfWeek(), QLocale::ShortFormat); break;
+                case 4: out += loc.dayName(d.dayOfWeek(), QLocale::LongFormat); break;
+                case 5: out += d.toString(QStringLiteral("dd/MM/yyyy")); break;
+                default: out += loc.toString(d, QStringLiteral("dddd d MMMM yyyy")); break;
                 }
+                break;
+            case 'm':
+                // m right after an hour is minutes.
+                if (lastWasHour && k <= 2)
+                    out += k == 1 ? QString::number(t.minute()) : two(t.minute());
+                else if (k <= 2)
+                    out += k == 1 ? QString::number(d.month()) : two(d.month());
+                else
+                    out += loc.monthName(d.month(), k == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+                break;
+            case 'y':
+                if (k >= 3)
+                    out += QString::number(d.year()).rightJustified(4, u'0');
+                else
+                    out += k == 2 ? two(d.year() % 100) : QString::number(d.dayOfYear());
+                break;
+            case 'h': out += k == 1 ? QString::number(t.hour()) : two(t.hour()); break;
+            case 'n': out += k == 1 ? QString::number(t.minute()) : two(t.minute()); break;
+            case 's': out += k == 1 ? QString::number(t.second()) : two(t.second()); break;
+            case 'w': out += QString::number(k == 1 ? d.dayOfWeek() % 7 + 1 : d.weekNumber()); break;
+            case 'q': out += QString::number((d.month() - 1) / 3 + 1); break;
             }
             i += k;
-            lastWasHour = false;
-            continue;
-        }
-        if (l == u'y') {
-            const int k = count(i, u'y');
-            if (k >= 3)
-                out += QString::number(dt.date().year()).rightJustified(4, u'0');
-            else if (k == 2)
-                out += QString::number(dt.date().year() % 100).rightJustified(2, u'0');
-            else
-                out += QString::number(dt.date().dayOfYear());
-            i += k;
-            lastWasHour = false;
-            continue;
-        }
-        if (l == u'h') {
-            const int k = count(i, u'h');
-            out += k == 1 ? QString::number(dt.time().hour()) : dt.time().toString(QStringLiteral("HH"));
-            i += k;
-            lastWasHour = true;
-            continue;
-        }
-        if (l == u'n') {
-            const int k = count(i, u'n');
-            out += k == 1 ? QString::number(dt.time().minute()) : dt.time().toString(QStringLiteral("mm"));
-            i += k;
-            lastWasHour = false;
-            continue;
-        }
-        if (l == u's') {
-            const int k = count(i, u's');
-            out += k == 1 ? QString::number(dt.time().second()) : dt.time().toString(QStringLiteral("ss"));
-            i += k;
-            lastWasHour = false;
-            continue;
-        }
-        if (l == u'w') {
-            const int k = count(i, u'w');
-            out += k == 1 ? QString::number(dt.date().dayOfWeek() % 7 + 1)
-                          : QString::number(dt.date().weekNumber());
-            i += k;
-            continue;
-        }
-        if (l == u'q') {
-            out += QString::number((dt.date().month() - 1) / 3 + 1);
-            ++i;
-            continue;
-        }
-        if (l == u'c' && p.size() == 1) {
-            out += regionalText(dt);
-            ++i;
-            continue;
-        }
-        if (c == u'/') {
-            out += u'/';
-            ++i;
-            continue;
-        }
-        if (c == u':') {
-            out += u':';
-            ++i;
+            lastWasHour = l == u'h';
             continue;
         }
         out += c;
         ++i;
-        // A literal between the hour and the minutes keeps the hour context.
-        if (c != u' ' && c != u':' && c != u'.')
+        // A separator between the hour and the minutes keeps the hour context.
+        if (c != u' ' && c != u':' && c != u'.' && c != u'/')
             lastWasHour = false;
     }
     return out;
+}
+
+// The text patterns: "@" and "&" placeholders, "<" and ">" for the case.
+bool isTextPattern(const QString& p)
+{
+    bool quoted = false, placeholder = false, caseOnly = !p.isEmpty();
+    for (int i = 0; i < p.size(); ++i) {
+        const QChar c = p[i];
+        if (c == u'"') { quoted = !quoted; caseOnly = false; continue; }
+        if (quoted) continue;
+        if (c == u'\\') { ++i; caseOnly = false; continue; }
+        placeholder = placeholder || c == u'@' || c == u'&';
+        caseOnly = caseOnly && (c == u'<' || c == u'>');
+    }
+    return placeholder || caseOnly;
 }
 
 QString formatText(const QString& s, const QString& p)
@@ -718,7 +756,7 @@ QString formatText(const QString& s, const QString& p)
     }
     const int placeholders = int(pat.count(u'@') + pat.count(u'&'));
     if (placeholders == 0)
-        return pat.isEmpty() ? text : pat;
+        return text;
     // Characters fill the placeholders from the right; '@' pads with a blank.
     QString out;
     int ti = int(text.size()) - 1;
@@ -738,112 +776,98 @@ QString formatText(const QString& s, const QString& p)
     return out;
 }
 
-QString formatNumber(double v, const QString& pattern)
+enum class Named {
+    None,
+    GeneralNumber, Currency, Fixed, Standard, Percent, Scientific, YesNo, TrueFalse, OnOff,
+    GeneralDate, LongDate, MediumDate, ShortDate, LongTime, MediumTime, ShortTime,
+};
+
+Named namedFormat(const QString& pattern)
 {
-    const QStringList sections = splitSections(pattern);
-    if (v < 0 && sections.size() >= 2 && !sections[1].isEmpty())
-        return formatNumberSection(-v, sections[1], false);
-    if (v == 0 && sections.size() >= 3 && !sections[2].isEmpty())
-        return formatNumberSection(v, sections[2], false);
-    return formatNumberSection(v, sections[0], true);
+    static const std::pair<const char*, Named> names[] = {
+        {"General Number", Named::GeneralNumber}, {"Currency", Named::Currency}, {"Fixed", Named::Fixed},
+        {"Standard", Named::Standard}, {"Percent", Named::Percent}, {"Scientific", Named::Scientific},
+        {"Yes/No", Named::YesNo}, {"True/False", Named::TrueFalse}, {"On/Off", Named::OnOff},
+        {"General Date", Named::GeneralDate}, {"Long Date", Named::LongDate}, {"Medium Date", Named::MediumDate},
+        {"Short Date", Named::ShortDate}, {"Long Time", Named::LongTime}, {"Medium Time", Named::MediumTime},
+        {"Short Time", Named::ShortTime},
+    };
+    const QString p = pattern.trimmed();
+    for (const auto& [name, kind] : names)
+        if (p.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return kind;
+    return Named::None;
+}
+
+QString formatNamedDate(const QDateTime& dt, Named kind)
+{
+    switch (kind) {
+    case Named::LongDate: return formatDatePattern(dt, QStringLiteral("dddd d mmmm yyyy"));
+    case Named::MediumDate: return formatDatePattern(dt, QStringLiteral("dd-mmm-yy"));
+    case Named::ShortDate: return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
+    case Named::LongTime:
+    case Named::MediumTime: return dt.time().toString(QStringLiteral("HH:mm:ss"));
+    case Named::ShortTime: return dt.time().toString(QStringLiteral("HH:mm"));
+    default: return dateText(dt);
+    }
+}
+
+QString formatNamedNumber(double v, Named kind)
+{
+    switch (kind) {
+    case Named::Currency: return formatNumber(v, QStringLiteral("\"€ \"#,##0.00;\"-€ \"#,##0.00"));
+    case Named::Fixed: return formatNumber(v, QStringLiteral("0.00"));
+    case Named::Standard: return formatNumber(v, QStringLiteral("#,##0.00"));
+    case Named::Percent: return formatNumber(v, QStringLiteral("0.00%"));
+    case Named::Scientific: return italian().toString(v, 'E', 2);
+    case Named::YesNo: return v != 0 ? QStringLiteral("Sì") : QStringLiteral("No");
+    case Named::TrueFalse: return v != 0 ? QStringLiteral("Vero") : QStringLiteral("Falso");
+    case Named::OnOff: return v != 0 ? QStringLiteral("On") : QStringLiteral("Off");
+    default: return numberText15(v);
+    }
 }
 
 } // namespace
 
-QString vbFormat(const QVariant& value, const QString& pattern)
+QString vbFormat(const QVariant& value, const QString& pattern, PointReading points)
 {
     if (value.isNull()) {
         const QStringList sections = splitSections(pattern);
         return sections.size() >= 4 ? formatNumberSection(0, sections[3], false).remove(u'0') : QString();
     }
-    const QString p = pattern;
-    // Classify the value.
+    // What the value is: a number, a date, or a text that reads as neither.
     std::optional<double> number;
     std::optional<QDateTime> date;
-    bool isBool = false;
-    QString text;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        isBool = true;
-        number = value.toBool() ? -1.0 : 0.0;
-        break;
-    case QMetaType::QDate:
-        date = QDateTime(value.toDate(), QTime(0, 0));
-        break;
-    case QMetaType::QDateTime:
-        date = value.toDateTime();
-        break;
-    case QMetaType::QString:
-        text = value.toString();
-        break;
-    default:
-        if (value.canConvert<double>())
-            number = value.toDouble();
-        else
-            text = value.toString();
+    const int type = value.typeId();
+    if (type == QMetaType::Bool || isNumberType(type)) {
+        number = vbNumber(value);
+    } else if (!(date = dateOfType(value))) {
+        const QString text = value.toString();
+        if (isTextPattern(pattern))
+            return formatText(text, pattern);
+        number = parseRegionalNumber(text, points);
+        if (!number) {
+            const Named named = namedFormat(pattern);
+            const bool datePattern = named == Named::None ? looksLikeDatePattern(pattern) : named >= Named::GeneralDate;
+            date = parseDateText(text, datePattern);
+        }
+        if (!date && !number)
+            return text;
     }
-    const bool datePattern = looksLikeDatePattern(p);
-    if (!number && !date) {
-        static const QRegularExpression isoLike(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}(T\d{2}:\d{2}(:\d{2})?)?$)"));
-        if (isoLike.match(text).hasMatch())
-            date = parseStoredDate(text);
-        else if (datePattern || isNamed(p, "General Date") || isNamed(p, "Long Date")
-                 || isNamed(p, "Medium Date") || isNamed(p, "Short Date") || isNamed(p, "Long Time")
-                 || isNamed(p, "Medium Time") || isNamed(p, "Short Time"))
-            date = parseRegionalDate(text);
-        if (!date)
-            number = parseRegionalNumber(text);
+    if (pattern.isEmpty() || isTextPattern(pattern)) {
+        const QString text = date ? dateText(*date) : regionalText(type == QMetaType::Bool ? value : QVariant(*number));
+        return pattern.isEmpty() ? text : formatText(text, pattern);
     }
-    if (p.isEmpty()) {
-        if (date)
-            return regionalText(*date);
-        if (number && !isBool)
-            return regionalText(*number);
-        return isBool ? regionalText(value.toBool()) : text;
-    }
-    // Named formats.
-    if (isNamed(p, "General Number") && number)
-        return regionalText(*number);
-    if (isNamed(p, "Currency") && number)
-        return formatNumber(*number, QStringLiteral("\"€ \"#,##0.00;\"-€ \"#,##0.00"));
-    if (isNamed(p, "Fixed") && number)
-        return formatNumber(*number, QStringLiteral("0.00"));
-    if (isNamed(p, "Standard") && number)
-        return formatNumber(*number, QStringLiteral("#,##0.00"));
-    if (isNamed(p, "Percent") && number)
-        return formatNumber(*number, QStringLiteral("0.00%"));
-    if (isNamed(p, "Scientific") && number) {
-        QString s = italian().toString(*number, 'E', 2);
-        return s;
-    }
-    if (isNamed(p, "Yes/No") && number)
-        return *number != 0 ? QStringLiteral("Sì") : QStringLiteral("No");
-    if (isNamed(p, "True/False") && number)
-        return *number != 0 ? QStringLiteral("Vero") : QStringLiteral("Falso");
-    if (isNamed(p, "On/Off") && number)
-        return *number != 0 ? QStringLiteral("On") : QStringLiteral("Off");
-    if (number && !datePattern && !isNamed(p, "General Date") && !isNamed(p, "Short Date")
-        && !isNamed(p, "Long Date") && !isNamed(p, "Medium Date") && !isNamed(p, "Long Time")
-        && !isNamed(p, "Medium Time") && !isNamed(p, "Short Time"))
-        return formatNumber(*number, p);
-    if (number && !date)
-        date = dateFromSerial(*number);
-    if (date) {
-        if (isNamed(p, "General Date"))
-            return regionalText(*date);
-        if (isNamed(p, "Short Date"))
-            return date->date().toString(QStringLiteral("dd/MM/yyyy"));
-        if (isNamed(p, "Medium Date"))
-            return formatDatePattern(*date, QStringLiteral("dd-mmm-yy"));
-        if (isNamed(p, "Long Date"))
-            return formatDatePattern(*date, QStringLiteral("dddd d mmmm yyyy"));
-        if (isNamed(p, "Long Time") || isNamed(p, "Medium Time"))
-            return date->time().toString(QStringLiteral("HH:mm:ss"));
-        if (isNamed(p, "Short Time"))
-            return date->time().toString(QStringLiteral("HH:mm"));
-        return formatDatePattern(*date, p);
-    }
-    return formatText(text, p);
+    const Named named = namedFormat(pattern);
+    if (named != Named::None && named < Named::GeneralDate)
+        return formatNamedNumber(number ? *number : serialFromDate(*date), named);
+    if (named == Named::None && !looksLikeDatePattern(pattern))
+        return formatNumber(number ? *number : serialFromDate(*date), pattern);
+    // A date pattern: a number beyond the dates' range shows nothing.
+    const QDateTime dt = date ? *date : dateFromSerial(*number);
+    if (!dt.isValid())
+        return QString();
+    return named == Named::None ? formatDatePattern(dt, pattern) : formatNamedDate(dt, named);
 }
 
 double vbVal(const QString& s)
@@ -851,27 +875,27 @@ double vbVal(const QString& s)
     QString t;
     t.reserve(s.size());
     for (QChar c : s)
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+        if (!isBlank(c) && c != u'\n' && c != u'\r')
             t += c;
     int i = 0;
     const int n = int(t.size());
     if (n >= 2 && t[0] == u'&') {
         const QChar k = t[1].toUpper();
-        int base = k == u'H' ? 16 : (k == u'O' ? 8 : 0);
+        const int base = k == u'H' ? 16 : (k == u'O' ? 8 : 0);
         if (base) {
-            i = 2;
             qint64 v = 0;
-            while (i < n) {
+            for (i = 2; i < n && v <= 0xFFFFFFFFLL; ++i) {
                 bool ok = false;
                 const int d = QStringView(t).mid(i, 1).toInt(&ok, base);
                 if (!ok)
                     break;
                 v = v * base + d;
-                ++i;
             }
-            // VB reads &H values as 16-bit (or 32-bit) two's complement.
+            // VB reads &H and &O values as 16- or 32-bit two's complement.
             if (v <= 0xFFFF && v > 0x7FFF)
                 v -= 0x10000;
+            else if (v <= 0xFFFFFFFFLL && v > 0x7FFFFFFFLL)
+                v -= 0x100000000LL;
             return double(v);
         }
     }
@@ -879,13 +903,13 @@ double vbVal(const QString& s)
     if (i < n && (t[i] == u'+' || t[i] == u'-'))
         num += t[i++];
     bool digits = false;
-    while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
+    while (i < n && isAsciiDigit(t[i])) {
         num += t[i++];
         digits = true;
     }
     if (i < n && t[i] == u'.') {
         num += t[i++];
-        while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
+        while (i < n && isAsciiDigit(t[i])) {
             num += t[i++];
             digits = true;
         }
@@ -898,7 +922,7 @@ double vbVal(const QString& s)
         if (j < n && (t[j] == u'+' || t[j] == u'-'))
             e += t[j++];
         bool expDigits = false;
-        while (j < n && t[j].isDigit() && t[j].unicode() < 128) {
+        while (j < n && isAsciiDigit(t[j])) {
             e += t[j++];
             expDigits = true;
         }
@@ -907,7 +931,8 @@ double vbVal(const QString& s)
     }
     if (num.endsWith(u'.'))
         num.chop(1);
-    return num.toDouble();
+    const double v = num.toDouble();
+    return std::isfinite(v) ? v : 0.0;
 }
 
 QString vbStr(double v)
@@ -918,20 +943,4 @@ QString vbStr(double v)
     return v >= 0 ? u' ' + s : s;
 }
 
-double roundHalfEven(double v, int decimals)
-{
-    if (!std::isfinite(v))
-        return v;
-    const double scale = std::pow(10.0, decimals);
-    const double x = v * scale;
-    const double fl = std::floor(x);
-    const double diff = x - fl;
-    double r;
-    if (std::fabs(diff - 0.5) < 1e-9 * std::max(1.0, std::fabs(x)))
-        r = std::fmod(fl, 2.0) == 0 ? fl : fl + 1;
-    else
-        r = std::round(x);
-    return r / scale;
-}
-
-} // namespace dao::detail
+} // namespace dao

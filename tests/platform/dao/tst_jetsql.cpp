@@ -117,6 +117,9 @@ private slots:
         QTest::newRow("number functions")
             << "SELECT Val('12,5'), Int(-2.5), Fix(-2.5), Round(2.5), Round(1.235, 2), Abs('-3,5') FROM Prodotti WHERE Id_Prodotto = 1"
             << "12|-3|-2|2|1.24|3.5";
+        QTest::newRow("Round on the decimal digits, not near them")
+            << "SELECT Round(2.5000000001), Round(1E20, 3), Round(2147483647.5, 1) FROM Prodotti WHERE Id_Prodotto = 1"
+            << "3|1e+20|2147483647.5";
         QTest::newRow("date parts") << "SELECT Year(Data), Month(Data), Day(Data) FROM Prodotti WHERE Id_Prodotto = 1"
                                     << "2024|3|5";
         QTest::newRow("InStr ignores case") << "SELECT InStr('Pomodoro', 'MOD') FROM Prodotti WHERE Id_Prodotto = 1" << "3";
@@ -318,6 +321,10 @@ private slots:
         QTest::newRow("stored date text") << QVariant(QStringLiteral("2024-03-05T14:07:00")) << "dd/mm/yyyy hh:nn" << "05/03/2024 14:07";
         QTest::newRow("month name") << QVariant(QDate(2024, 3, 5)) << "d mmmm yyyy" << "5 marzo 2024";
         QTest::newRow("no pattern") << QVariant(1234.5) << "" << "1234,5";
+        QTest::newRow("text that is no number comes back") << QVariant(QStringLiteral("n.d.")) << "0.00" << "n.d.";
+        QTest::newRow("lone point in a text is the decimal point") << QVariant(QStringLiteral("12.5")) << "0.00" << "12,50";
+        QTest::newRow("date text under a number pattern") << QVariant(QStringLiteral("05/03/2024")) << "0" << "45356";
+        QTest::newRow("date under a named number format") << QVariant(QDate(2024, 3, 5)) << "Fixed" << "45356,00";
     }
     void formats()
     {

@@ -1,0 +1,217 @@
+// The regional conversions both the data layer and the program's VB-style
+// helpers run on: reading numbers and dates, date serials, rounding.
+
+#include "platform/dao/jetvalues.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+using dao::PointReading;
+
+class TestJetValues : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Whatever the machine's locale, the conversions stay Italian.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    // NaN in a column: the text is no number under that reading.
+    void regionalNumber_data()
+    {
+        const double none = std::nan("");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("grouping");       // as VB's CDbl reads it
+        QTest::addColumn<double>("storage");        // as Jet stores it into a number column
+        QTest::newRow("grouped with decimal comma") << "1.234,5" << 1234.5 << 1234.5;
+        QTest::newRow("several groups") << "1.000.000,5" << 1000000.5 << 1000000.5;
+        QTest::newRow("lone point") << "12.5" << 125.0 << 12.5;
+        QTest::newRow("point before the digits") << ".5" << none << 0.5;
+        QTest::newRow("point after the digits") << "5." << none << 5.0;
+        QTest::newRow("points not in threes") << "1.2.3" << 123.0 << none;
+        QTest::newRow("group of four before the comma") << "1.2345,6" << 12345.6 << none;
+        QTest::newRow("lone point and a comma") << "12.5,3" << 125.3 << none;
+        QTest::newRow("two points side by side") << "1..2" << none << none;
+        QTest::newRow("sign, blank, digits") << "- 5" << -5.0 << -5.0;
+        QTest::newRow("blanks around") << "  7 " << 7.0 << 7.0;
+        QTest::newRow("comma first") << ",5" << 0.5 << 0.5;
+        QTest::newRow("exponent") << "1,5E3" << 1500.0 << 1500.0;
+        QTest::newRow("exponent without digits") << "1,5E" << none << none;
+        QTest::newRow("unit after the number") << "12kg" << none << none;
+        QTest::newRow("two commas") << "1,2,3" << none << none;
+        QTest::newRow("non-Latin digits") << QString::fromUtf8("\u0661\u0662") << none << none;
+        QTest::newRow("empty") << "" << none << none;
+    }
+    void regionalNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, grouping);
+        QFETCH(double, storage);
+        const auto g = dao::parseRegionalNumber(text, PointReading::Grouping);
+        const auto s = dao::parseRegionalNumber(text, PointReading::DecimalUnlessGrouped);
+        QCOMPARE(g.has_value(), !std::isnan(grouping));
+        QCOMPARE(s.has_value(), !std::isnan(storage));
+        if (g)
+            QCOMPARE(*g, grouping);
+        if (s)
+            QCOMPARE(*s, storage);
+        // The data layer reads as Jet stores unless told otherwise.
+        QCOMPARE(dao::parseRegionalNumber(text).has_value(), s.has_value());
+    }
+
+    void regionalDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");     // invalid = no date
+        const int thisYear = QDate::currentDate().year();
+        QTest::newRow("d/m/yyyy") << "5/3/2024" << QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+        QTest::newRow("points") << "05.03.2024" << QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+        QTest::newRow("mixed separators") << "05/03-2024" << QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+        QTest::newRow("one-digit year") << "5/3/4" << QDateTime(QDate(2004, 3, 5), QTime(0, 0));
+        QTest::newRow("two-digit year, last century") << "1/1/85" << QDateTime(QDate(1985, 1, 1), QTime(0, 0));
+        QTest::newRow("three-digit year") << "5/3/024" << QDateTime();
+        QTest::newRow("no year: this year") << "5/3" << QDateTime(QDate(thisYear, 3, 5), QTime(0, 0));
+        QTest::newRow("no year with points is a number") << "12.5" << QDateTime();
+        QTest::newRow("time with a point") << "5/3/2024 10.30" << QDateTime(QDate(2024, 3, 5), QTime(10, 30));
+        QTest::newRow("time with seconds") << "05/03/2024 10:30:15" << QDateTime(QDate(2024, 3, 5), QTime(10, 30, 15));
+        QTest::newRow("ISO") << "2024-03-05" << QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+        QTest::newRow("ISO with slashes") << "2024/03/05" << QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+        QTest::newRow("stored date and time") << "2024-03-05T14:07:00" << QDateTime(QDate(2024, 3, 5), QTime(14, 7));
+        QTest::newRow("fraction of a second ignored")
+            << "2024-03-05T10:30:00.500" << QDateTime(QDate(2024, 3, 5), QTime(10, 30));
+        QTest::newRow("time alone") << "10:05" << QDateTime(QDate(1899, 12, 30), QTime(10, 5));
+        QTest::newRow("one-digit minutes") << "10:5" << QDateTime(QDate(1899, 12, 30), QTime(10, 5));
+        QTest::newRow("hour and minutes with a point are a number") << "10.30" << QDateTime();
+        QTest::newRow("no such day") << "31/02/2024" << QDateTime();
+        QTest::newRow("month 13") << "01/13/2024" << QDateTime();
+        QTest::newRow("hour 25") << "25:00" << QDateTime();
+        QTest::newRow("second 60") << "23:59:60" << QDateTime();
+        QTest::newRow("word") << "ieri" << QDateTime();
+    }
+    void regionalDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        const auto d = dao::parseRegionalDate(text);
+        QCOMPARE(d.has_value(), expected.isValid());
+        if (d)
+            QCOMPARE(*d, expected);
+    }
+
+    void roundHalfEven_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("2.5") << 2.5 << 0 << 2.0;
+        QTest::newRow("3.5") << 3.5 << 0 << 4.0;
+        QTest::newRow("-2.5") << -2.5 << 0 << -2.0;
+        QTest::newRow("a half as written, just below in binary") << 0.285 << 2 << 0.28;
+        QTest::newRow("currency half below in binary") << 0.00015 << 4 << 0.0002;
+        QTest::newRow("just above a half") << 2.5000000001 << 0 << 3.0;
+        QTest::newRow("binary neighbour above a half") << std::nextafter(2.5, 3.0) << 0 << 3.0;
+        QTest::newRow("far from a half") << 1.2345678 << 2 << 1.23;
+        QTest::newRow("negative count is none") << 7.5 << -1 << 8.0;
+        QTest::newRow("large value kept") << 1e20 << 3 << 1e20;
+        QTest::newRow("large value, decimals kept") << 123456789012.3456 << 2 << 123456789012.35;
+        QTest::newRow("half of a large integer") << 2147483647.5 << 0 << 2147483648.0;
+        QTest::newRow("large value at one decimal") << 2147483647.5 << 1 << 2147483647.5;
+    }
+    void roundHalfEven()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(double, expected);
+        QCOMPARE(dao::roundHalfEven(value, decimals), expected);
+    }
+
+    void roundedDigits_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("even");          // integer digits ',' fraction digits
+        QTest::addColumn<QString>("away");
+        QTest::newRow("half, even digit before") << 0.125 << 2 << ",12" << ",13";
+        QTest::newRow("half, odd digit before") << 0.135 << 2 << ",14" << ",14";
+        QTest::newRow("as written, not as stored") << 2.675 << 2 << "2,68" << "2,68";
+        QTest::newRow("carry into a new digit") << 999.995 << 2 << "1000,00" << "1000,00";
+        QTest::newRow("zero") << 0.0 << 3 << ",000" << ",000";
+        QTest::newRow("negative uses the magnitude") << -1.005 << 2 << "1,00" << "1,01";
+        QTest::newRow("no decimals") << 2.5 << 0 << "2," << "3,";
+        QTest::newRow("tiny") << 1e-7 << 4 << ",0000" << ",0000";
+    }
+    void roundedDigits()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, even);
+        QFETCH(QString, away);
+        const auto e = dao::roundedDigits(value, decimals, dao::Half::ToEven);
+        const auto a = dao::roundedDigits(value, decimals, dao::Half::AwayFromZero);
+        QCOMPARE(e.intDigits + u',' + e.fracDigits, even);
+        QCOMPARE(a.intDigits + u',' + a.fracDigits, away);
+    }
+
+    void serials_data()
+    {
+        QTest::addColumn<double>("serial");
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<bool>("exact");            // the date gives the serial back
+        QTest::newRow("day zero") << 0.0 << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << true;
+        QTest::newRow("noon") << 45356.5 << QDateTime(QDate(2024, 3, 5), QTime(12, 0)) << true;
+        QTest::newRow("before day zero: fraction counts forward")
+            << -1.25 << QDateTime(QDate(1899, 12, 29), QTime(6, 0)) << true;
+        QTest::newRow("last second rounds into the next day")
+            << 0.99999999 << QDateTime(QDate(1899, 12, 31), QTime(0, 0)) << false;
+        QTest::newRow("to the nearest second")
+            << 12.6 / 86400 << QDateTime(QDate(1899, 12, 30), QTime(0, 0, 13)) << false;
+    }
+    void serials()
+    {
+        QFETCH(double, serial);
+        QFETCH(QDateTime, date);
+        QFETCH(bool, exact);
+        QCOMPARE(dao::dateFromSerial(serial), date);
+        if (exact)
+            QCOMPARE(dao::serialFromDate(date), serial);
+    }
+
+    void serialKeepsMilliseconds()
+    {
+        const QDateTime dt(QDate(2024, 3, 5), QTime(9, 7, 3, 500));
+        QCOMPARE(dao::serialFromDate(dt), 45356 + (9 * 3600 + 7 * 60 + 3.5) / 86400);
+    }
+
+    // A day/month pair is read as a date only where a date is expected.
+    void formatDayMonthPair_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        const QString thisYear = QString::number(QDate::currentDate().year());
+        QTest::newRow("number pattern") << "0.00" << "1/2";
+        QTest::newRow("named number") << "Standard" << "1/2";
+        QTest::newRow("no pattern") << "" << "1/2";
+        QTest::newRow("date pattern") << "dd/mm/yyyy" << "01/02/" + thisYear;
+        QTest::newRow("named date") << "Short Date" << "01/02/" + thisYear;
+    }
+    void formatDayMonthPair()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        QCOMPARE(dao::vbFormat(QStringLiteral("1/2"), pattern), expected);
+        QCOMPARE(dao::vbFormat(QStringLiteral("1/2"), pattern, PointReading::Grouping), expected);
+    }
+
+    void formatReadsTextAsTold()
+    {
+        QCOMPARE(dao::vbFormat(QStringLiteral("12.5"), QStringLiteral("0.00")), QStringLiteral("12,50"));
+        QCOMPARE(dao::vbFormat(QStringLiteral("12.5"), QStringLiteral("0.00"), PointReading::Grouping),
+                 QStringLiteral("125,00"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJetValues)
+#include "tst_jetvalues.moc"

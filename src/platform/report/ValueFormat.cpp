@@ -1,16 +1,16 @@
 #include "platform/report/ValueFormat.h"
 
+#include "platform/dao/jetvalues.h"
+
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace report {
 
 const QLocale& italian()
 {
-    static const QLocale locale(QLocale::Italian, QLocale::Italy);
-    return locale;
+    return dao::italian();
 }
 
 namespace {
@@ -29,120 +29,14 @@ bool isNumberType(const QVariant& v)
     }
 }
 
-// The decimal digits of |value| rounded half away from zero at `decimals`.
-// Works on the 15-significant-digit text of the double, so 1234.505 rounds
-// up as the user reads it, not down as its binary value would.
-void roundedDigits(double value, int decimals, QString& intPart, QString& fracPart)
-{
-    double a = std::fabs(value);
-    QString s = QLocale::c().toString(a, 'g', 15);
-    if (s.contains(QLatin1Char('e')) || s.contains(QLatin1Char('E'))) {
-        const double p = std::pow(10.0, decimals);
-        s = QLocale::c().toString(std::round(a * p) / p, 'f', decimals);
-        s.remove(QLatin1Char(','));
-    }
-    int dot = s.indexOf(QLatin1Char('.'));
-    QString ip = dot < 0 ? s : s.left(dot);
-    QString fp = dot < 0 ? QString() : s.mid(dot + 1);
-    bool roundUp = fp.size() > decimals && fp.at(decimals) >= QLatin1Char('5');
-    fp = fp.left(decimals);
-    while (fp.size() < decimals)
-        fp += QLatin1Char('0');
-    QString digits = ip + fp;
-    if (roundUp) {
-        int i = digits.size() - 1;
-        for (; i >= 0; --i) {
-            if (digits[i] == QLatin1Char('9')) {
-                digits[i] = QLatin1Char('0');
-            } else {
-                digits[i] = QChar(digits[i].unicode() + 1);
-                break;
-            }
-        }
-        if (i < 0)
-            digits.prepend(QLatin1Char('1'));
-    }
-    intPart = digits.left(digits.size() - decimals);
-    fracPart = digits.right(decimals);
-    while (intPart.size() > 1 && intPart.startsWith(QLatin1Char('0')))
-        intPart.remove(0, 1);
-    if (intPart == QLatin1String("0"))
-        intPart.clear();
-}
-
-QString group3(const QString& digits)
-{
-    QString out;
-    int n = digits.size();
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char('.');
-        out += digits[i];
-    }
-    return out;
-}
-
-QString formatSection(double value, const QString& section, bool withSign)
-{
-    // prefix, numeric core, suffix
-    static const QString coreChars = QStringLiteral("0#,.");
-    int start = -1, end = -1;
-    for (int i = 0; i < section.size(); ++i) {
-        if (coreChars.contains(section[i])) {
-            if (start < 0)
-                start = i;
-            end = i + 1;
-        }
-    }
-    if (start < 0)
-        return section;   // no digits asked for: the literal text
-    QString prefix = section.left(start);
-    QString core = section.mid(start, end - start);
-    QString suffix = section.mid(end);
-    if (prefix.contains(QLatin1Char('%')) || suffix.contains(QLatin1Char('%')))
-        value *= 100.0;
-
-    int dot = core.indexOf(QLatin1Char('.'));
-    QString intCore = dot < 0 ? core : core.left(dot);
-    QString fracCore = dot < 0 ? QString() : core.mid(dot + 1);
-    fracCore.remove(QLatin1Char(','));
-    bool grouping = intCore.contains(QLatin1Char(','));
-    int minInt = intCore.count(QLatin1Char('0'));
-    int maxDec = fracCore.size();
-    int minDec = 0;
-    for (QChar c : fracCore) {
-        if (c == QLatin1Char('0'))
-            ++minDec;
-        else
-            break;
-    }
-
-    QString ip, fp;
-    roundedDigits(value, maxDec, ip, fp);
-    while (fp.size() > minDec && fp.endsWith(QLatin1Char('0')))
-        fp.chop(1);
-    while (ip.size() < minInt)
-        ip.prepend(QLatin1Char('0'));
-    bool isZero = ip.count(QLatin1Char('0')) == ip.size() && fp.count(QLatin1Char('0')) == fp.size();
-    QString text = grouping ? group3(ip) : ip;
-    if (!fp.isEmpty())
-        text += QLatin1Char(',') + fp;
-    if (withSign && value < 0 && !isZero)
-        text.prepend(QLatin1Char('-'));
-    return prefix + text + suffix;
-}
-
+// A number without pattern: whole numbers without grouping, others with a
+// decimal comma and up to 15 significant digits, as the program writes a
+// number as text; nothing for a value that is no number (a division by zero).
 QString plainNumber(double v)
 {
-    if (std::isnan(v) || std::isinf(v))
+    if (!std::isfinite(v))
         return QString();
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(qint64(v));
-    QString s = QLocale::c().toString(v, 'g', 15);
-    if (s.contains(QLatin1Char('e')))
-        return s.replace(QLatin1Char('.'), QLatin1Char(','));
-    s.remove(QLatin1Char(','));
-    return s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return dao::regionalText(v);
 }
 
 QString plainDate(const QDateTime& dt)
@@ -214,14 +108,13 @@ QDateTime toDateTime(const QVariant& value)
 
 QString formatNumber(double value, const QString& pattern)
 {
-    QStringList sections = pattern.split(QLatin1Char(';'));
-    if (sections.size() >= 3 && value == 0)
-        return formatSection(0, sections[2], false);
-    if (sections.size() >= 2 && value < 0) {
-        // the negative section carries its own sign, if any
-        return formatSection(-value, sections[1], false);
-    }
-    return formatSection(value, sections[0], true);
+    if (!std::isfinite(value))
+        return QString();
+    // Halves round on the 15 significant digits a user reads: a computed
+    // 0.023 * 5 (0.11499999999999999 in binary) shows 0,12 as 0.115 does.
+    // The pattern is then read by the program's own Format.
+    const double letto = QString::number(value, 'g', 15).toDouble();
+    return dao::vbFormat(letto, pattern);
 }
 
 QString formatValue(const QVariant& value, const QString& pattern, const FormatOptions& options)

@@ -21,11 +21,13 @@ const QLocale& italian();
 //  - named patterns: "money" (grouping and the currency's decimals),
 //    "integer" ("#,##0"), "date", "datetime", "time", "yesno" ("Sì"/"No"),
 //    "check" ("X" or nothing), "upper", "lower".
-//  - a number pattern for numbers: "0" a digit, "#" an optional digit,
-//    "," grouping, "." the decimal point, "%" multiplies by 100, other
-//    characters kept as they are; up to three sections "pos;neg;zero".
-//    Half rounds away from zero. The output uses "." for grouping and ","
-//    for decimals.
+//  - a number pattern for numbers, read as the program's Format reads it
+//    (platform/dao/jetvalues.h): "0" a digit, "#" an optional digit, ","
+//    grouping, "." the decimal point, "%" multiplies by 100, quoted text and
+//    other characters kept as they are (a minus sign goes before them);
+//    sections "pos;neg;zero". Halves round away from zero on the 15
+//    significant digits of the value. The output uses "." for grouping and
+//    "," for decimals.
 //  - any other pattern for dates: a Qt date pattern ("dd/MM/yyyy",
 //    "d MMMM yyyy") with Italian month and day names.
 // Null is always "".

@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
+
 using namespace report;
 
 class TestReportExpression : public QObject {
@@ -30,6 +33,11 @@ void TestReportExpression::format_data()
     QTest::newRow("grouping and two decimals") << QVariant(1234.5) << "#,##0.00" << "1.234,50";
     QTest::newRow("half rounds up as written") << QVariant(1234.505) << "#,##0.00" << "1.234,51";
     QTest::newRow("carry through the integer part") << QVariant(999.995) << "#,##0.00" << "1.000,00";
+    // Computed amounts round on the digits a user reads, not on the binary
+    // value just below the half (0.11499999999999999, 0.38499999999999995).
+    QTest::newRow("computed half rounds up") << QVariant(0.023 * 5) << "#,##0.00" << "0,12";
+    QTest::newRow("computed half, one decimal") << QVariant(1.15 * 3) << "0.0" << "3,5";
+    QTest::newRow("computed half, negative") << QVariant(-0.035 * 11) << "#,##0.00" << "-0,39";
     QTest::newRow("negative") << QVariant(-1234.5) << "#,##0.00" << "-1.234,50";
     QTest::newRow("no minus on a rounded zero") << QVariant(-0.001) << "#,##0.00" << "0,00";
     QTest::newRow("millions") << QVariant(1234567.0) << "#,##0" << "1.234.567";
@@ -39,6 +47,10 @@ void TestReportExpression::format_data()
     QTest::newRow("no grouping asked") << QVariant(1234.0) << "0.00" << "1234,00";
     QTest::newRow("percent") << QVariant(0.256) << "0.0%" << "25,6%";
     QTest::newRow("literal suffix") << QVariant(12.5) << "#,##0.00 €" << "12,50 €";
+    QTest::newRow("quoted literal") << QVariant(12.5) << "#,##0.0\" kg\"" << "12,5 kg";
+    QTest::newRow("minus before a literal prefix") << QVariant(-1.0) << "€ #,##0.00" << "-€ 1,00";
+    QTest::newRow("no number: nothing") << QVariant(std::numeric_limits<double>::infinity()) << "#,##0.00" << "";
+    QTest::newRow("no number, plain: nothing") << QVariant(std::nan("")) << "" << "";
     QTest::newRow("negative section") << QVariant(-5.0) << "#,##0.00;(#,##0.00)" << "(5,00)";
     QTest::newRow("zero section") << QVariant(0.0) << "#,##0.00;-#,##0.00;-" << "-";
     QTest::newRow("numeric text from the database") << QVariant(QStringLiteral("12.5")) << "#,##0.00" << "12,50";

@@ -4,6 +4,8 @@
 //
 //  a) a product save's three procedures for a product used by 200 recipes,
 //     and the same cascade computed in memory from the same rows (the floor);
+//     saved as it stands, and saved with a new price (figures that change
+//     all along the cascade are written);
 //  b) the menu costs of every menu;
 //  c) the serving cost of every recipe, and its in-memory floor.
 
@@ -472,6 +474,33 @@ void BM_CostoRicettaGrammatura_InMemoria(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CostoRicettaGrammatura_InMemoria)->Unit(benchmark::kMillisecond);
+
+// A product save after a change of price: the price goes back and forth
+// between two values, so every save writes new figures along the cascade.
+// Last, so the archive the others read is the one they always read.
+void BM_SalvataggioProdotto_PrezzoCambiato(benchmark::State& state)
+{
+    Archivio& a = A();
+    const QString id = QString::number(a.prodottoSalvato);
+    double prezzo = 0;
+    {
+        dao::Recordset rs = a.db.OpenRecordset(QStringLiteral("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = ?"),
+                                               QVariantList{a.prodottoSalvato}, dao::dbOpenSnapshot);
+        prezzo = rs.Fields(0).Value().toDouble();
+    }
+    const QString sql = QStringLiteral("UPDATE Prodotti SET Prezzo = ? WHERE Id_Prodotto = ?");
+    int volta = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        a.db.Execute(sql, QVariantList{prezzo * (++volta % 2 ? 1.25 : 1.0), a.prodottoSalvato});
+        state.ResumeTiming();
+        AggiornaRicetteBase(id, a.db);
+        RicalcolaRicetteProdotto(id, a.db);
+        benchmark::DoNotOptimize(AggiornaPrezziRicette(id, a.db));
+    }
+    a.db.Execute(sql, QVariantList{prezzo, a.prodottoSalvato});
+}
+BENCHMARK(BM_SalvataggioProdotto_PrezzoCambiato)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "costing/RegoleIngredienti.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 #include <algorithm>
@@ -25,9 +26,11 @@ struct Nodo {
     bool base = false;                    // course "200"
     std::optional<double> pesoOttenuto;
     std::optional<double> ricarico;
+    QVariant costoKg, prezzoV;            // as stored
     std::optional<qint64> prodottoBase;   // first product standing for it (base recipes)
+    QVariant prezzoBase, prezzoVBase;     // that product's Prezzo and PrezzoV as stored
     QVector<qint64> utilizzatori;         // recipes holding that product, each once
-    QVector<Ingrediente> righe;           // its ingredient rows as read
+    QVector<RigaProdotto> righe;          // its ingredient rows as read
     bool inCircolo = false;
     bool calcolata = false;
 };
@@ -38,30 +41,23 @@ void AggiungiUnaVolta(QVector<qint64>& lista, qint64 id)
         lista.append(id);
 }
 
-QVariantList Varianti(const QVector<qint64>& ids)
-{
-    QVariantList v;
-    v.reserve(ids.size());
-    for (qint64 id : ids)
-        v.append(id);
-    return v;
-}
-
 class Cascata {
 public:
     explicit Cascata(dao::Database& db) : m_db(db) {}
 
-    // The recipes holding each product, each once, in the order found.
+    // The recipes holding each product, each once, in the order their rows
+    // were written. A row of a recipe that no longer exists brings an id of
+    // no recipe, which has no classification and is passed over like a
+    // recipe without one.
     QHash<qint64, QVector<qint64>> Utilizzatori(const QVector<qint64>& prodotti)
     {
         static const QString sql = QStringLiteral(
-            "SELECT Ingredienti.Id_Prodotto, Ricette.Id_Ricetta FROM Ricette INNER JOIN Ingredienti "
-            "ON Ricette.Id_Ricetta = Ingredienti.Id_Ricetta WHERE Ingredienti.Id_Prodotto IN (%1) "
-            "ORDER BY Ingredienti.Id_Ingrediente");
+            "SELECT Id_Prodotto, Id_Ricetta FROM Ingredienti WHERE Id_Prodotto IN (%1) "
+            "ORDER BY Id_Prodotto, Id_Ingrediente");
         QHash<qint64, QVector<qint64>> utilizzatori;
         PerBlocchi(m_db, sql, Varianti(prodotti), [&](const dao::Recordset& rs) {
-            AggiungiUnaVolta(utilizzatori[rs.Fields(0).Value().toLongLong()],
-                             rs.Fields(1).Value().toLongLong());
+            if (const std::optional<qint64> ricetta = IdDa(rs.Fields(1).Value()))
+                AggiungiUnaVolta(utilizzatori[rs.Fields(0).Value().toLongLong()], *ricetta);
         });
         return utilizzatori;
     }
@@ -71,6 +67,7 @@ public:
     void Esplora(const QVector<qint64>& primo)
     {
         QVector<qint64> daLeggere = primo;
+        QSet<qint64> inDaLeggere;
         while (!daLeggere.isEmpty()) {
             QVector<qint64> nuovi;
             for (qint64 id : daLeggere)
@@ -79,6 +76,7 @@ public:
                     nuovi.append(id);
                 }
             daLeggere.clear();
+            inDaLeggere.clear();
             if (nuovi.isEmpty())
                 break;
             LeggiRicette(nuovi);
@@ -90,25 +88,46 @@ public:
                     testi.append(QString::number(id));
             QHash<qint64, qint64> prodottoDi;     // product -> base recipe
             static const QString sqlProdotti = QStringLiteral(
-                "SELECT Id_Base, Id_Prodotto FROM Prodotti WHERE Id_Base IN (%1) ORDER BY Id_Prodotto");
+                "SELECT Id_Base, Id_Prodotto, Prezzo, PrezzoV FROM Prodotti WHERE Id_Base IN (%1) "
+                "ORDER BY Id_Base, Id_Prodotto");
+            QVector<qint64> basi;
             PerBlocchi(m_db, sqlProdotti, testi, [&](const dao::Recordset& rs) {
                 const qint64 ricetta = rs.Fields(0).Value().toString().trimmed().toLongLong();
                 auto n = m_nodi.find(ricetta);
-                if (n != m_nodi.end() && !n->prodottoBase) {
-                    n->prodottoBase = rs.Fields(1).Value().toLongLong();
-                    prodottoDi.insert(*n->prodottoBase, ricetta);
-                }
+                const qint64 prodotto = rs.Fields(1).Value().toLongLong();
+                if (n == m_nodi.end() || (n->prodottoBase && *n->prodottoBase < prodotto))
+                    return;
+                if (!n->prodottoBase)
+                    basi.append(ricetta);
+                n->prodottoBase = prodotto;
+                n->prezzoBase = rs.Fields(2).Value();
+                n->prezzoVBase = rs.Fields(3).Value();
             });
+            for (qint64 ricetta : std::as_const(basi))
+                prodottoDi.insert(*m_nodi[ricetta].prodottoBase, ricetta);
             const QHash<qint64, QVector<qint64>> utilizzatori = Utilizzatori(prodottoDi.keys().toVector());
             for (auto it = prodottoDi.cbegin(); it != prodottoDi.cend(); ++it) {
                 Nodo& n = m_nodi[it.value()];
                 n.utilizzatori = utilizzatori.value(it.key());
                 for (qint64 u : n.utilizzatori)
-                    if (!m_nodi.contains(u))
-                        AggiungiUnaVolta(daLeggere, u);
+                    if (!m_nodi.contains(u) && !inDaLeggere.contains(u)) {
+                        inDaLeggere.insert(u);
+                        daLeggere.append(u);
+                    }
             }
         }
         MarcaCircoli();
+        // The ingredient rows of the recipes that will be computed, and each
+        // of their products once, for all of them together.
+        QVector<qint64> calcolabili;
+        for (auto it = m_nodi.cbegin(); it != m_nodi.cend(); ++it)
+            if (it->classificata)
+                calcolabili.append(it.key());
+        std::sort(calcolabili.begin(), calcolabili.end());
+        QHash<qint64, QVector<RigaProdotto>> righe =
+            LeggiRigheDi(m_db, calcolabili, Ordine::Posizione, false, Lettura::Rigorosa, m_prodotti);
+        for (auto it = righe.begin(); it != righe.end(); ++it)
+            m_nodi[it.key()].righe = std::move(it.value());
     }
 
     // The levels, one after another; the new figures are written at the end
@@ -118,6 +137,7 @@ public:
         try {
             while (!corrente.isEmpty()) {
                 QVector<qint64> prossima;
+                QSet<qint64> inProssima;
                 for (qint64 id : corrente) {
                     Nodo& n = m_nodi[id];
                     if (!n.classificata)
@@ -129,7 +149,10 @@ public:
                     Calcola(id, n);
                     if (n.prodottoBase)
                         for (qint64 u : n.utilizzatori)
-                            AggiungiUnaVolta(prossima, u);
+                            if (!inProssima.contains(u)) {
+                                inProssima.insert(u);
+                                prossima.append(u);
+                            }
                 }
                 corrente = prossima;
             }
@@ -141,36 +164,48 @@ public:
     }
 
 private:
-    // Classification, obtained weight, markup and ingredient rows of recipes.
-    void LeggiRicette(const QVector<qint64>& ids)
+    // Classification (the first one, by its id), obtained weight, markup and
+    // stored figures of recipes; a recipe without a classification, or
+    // without its row, stays unclassified.
+    void LeggiRicette(QVector<qint64> ids)
     {
-        static const QString sql = QStringLiteral(
-            "SELECT Ricette.Id_Ricetta, Ricette.PesoOttenuto, Ricette.Ricarico, Classificazioni.Id_Portata "
-            "FROM Ricette INNER JOIN Classificazioni ON Ricette.Id_Ricetta = Classificazioni.Id_Ricetta "
-            "WHERE Ricette.Id_Ricetta IN (%1) ORDER BY Classificazioni.Id_Classificazione");
-        PerBlocchi(m_db, sql, Varianti(ids), [&](const dao::Recordset& rs) {
-            Nodo& n = m_nodi[rs.Fields(0).Value().toLongLong()];
-            if (n.classificata)
-                return;                       // a second classification row
+        static const QString sqlClassi = QStringLiteral(
+            "SELECT Id_Ricetta, Id_Portata FROM Classificazioni WHERE Id_Ricetta IN (%1) "
+            "ORDER BY Id_Ricetta, Id_Classificazione");
+        static const QString sqlRicette = QStringLiteral(
+            "SELECT Id_Ricetta, PesoOttenuto, Ricarico, CostoKg, PrezzoV FROM Ricette "
+            "WHERE Id_Ricetta IN (%1)");
+        std::sort(ids.begin(), ids.end());
+        QHash<qint64, QString> portata;
+        PerBlocchi(m_db, sqlClassi, Varianti(ids), [&](const dao::Recordset& rs) {
+            const qint64 id = rs.Fields(0).Value().toLongLong();
+            if (!portata.contains(id))         // not a second classification row
+                portata.insert(id, rs.Fields(1).Value().toString());
+        });
+        QVector<qint64> classificate;
+        for (qint64 id : std::as_const(ids))
+            if (portata.contains(id))
+                classificate.append(id);
+        PerBlocchi(m_db, sqlRicette, Varianti(classificate), [&](const dao::Recordset& rs) {
+            const qint64 id = rs.Fields(0).Value().toLongLong();
+            Nodo& n = m_nodi[id];
             n.classificata = true;
             n.pesoOttenuto = Numero(rs.Fields(1).Value());
             n.ricarico = Numero(rs.Fields(2).Value());
-            n.base = rs.Fields(3).Value().toString() == QLatin1String("200");
+            n.base = portata.value(id) == QLatin1String("200");
+            n.costoKg = rs.Fields(3).Value();
+            n.prezzoV = rs.Fields(4).Value();
         });
-        QHash<qint64, QVector<Ingrediente>> righe = LeggiIngredientiDi(m_db, ids, false);
-        for (auto it = righe.begin(); it != righe.end(); ++it)
-            m_nodi[it.key()].righe = std::move(it.value());
     }
 
     void Calcola(qint64 id, Nodo& n)
     {
+        // A base product priced earlier in this cascade holds its new price
+        // (its row in m_prodotti is the one the ingredient rows point to).
         double costo = 0, peso = 0;
-        for (Ingrediente riga : n.righe) {
-            // A base product priced earlier in this cascade.
-            if (auto p = m_prezzi.constFind(riga.idProdotto); p != m_prezzi.constEnd())
-                riga.prezzo = p->first;
-            costo += CostoIngrediente(riga);
-            peso += PesoIngrediente(riga);
+        for (const RigaProdotto& riga : std::as_const(n.righe)) {
+            costo += CostoIngrediente(*riga.prodotto, riga.quantita);
+            peso += PesoIngrediente(*riga.prodotto, riga.quantita);
         }
         const double costoKg = ArrotondaFormato(CostoKgRicetta(costo, peso, n.pesoOttenuto),
                                                 QStringLiteral("###,###,###.00"));
@@ -180,8 +215,12 @@ private:
             m_ordine.append(id);
         m_ricette.insert(id, valori);
         n.calcolata = true;
-        if (n.prodottoBase)
+        if (n.prodottoBase) {
             m_prezzi.insert(*n.prodottoBase, valori);
+            m_nodoDelProdotto.insert(*n.prodottoBase, id);
+            if (auto p = m_prodotti.find(*n.prodottoBase); p != m_prodotti.end())
+                p->second.prezzo = valori.first;
+        }
     }
 
     void Scrivi()
@@ -190,12 +229,20 @@ private:
             "UPDATE Ricette SET CostoKg = ?, PrezzoV = ? WHERE Id_Ricetta = ?");
         static const QString sqlProdotto = QStringLiteral(
             "UPDATE Prodotti SET Prezzo = ?, PrezzoV = ? WHERE Id_Prodotto = ?");
+        // A figure that is already stored is not written again.
         for (qint64 id : std::as_const(m_ordine)) {
             const auto& v = m_ricette[id];
+            const Nodo& n = m_nodi[id];
+            if (GiaUguale(n.costoKg, v.first) && GiaUguale(n.prezzoV, v.second))
+                continue;
             m_db.Execute(sqlRicetta, QVariantList{v.first, v.second, id}, dao::dbFailOnError);
         }
-        for (auto it = m_prezzi.cbegin(); it != m_prezzi.cend(); ++it)
+        for (auto it = m_prezzi.cbegin(); it != m_prezzi.cend(); ++it) {
+            const Nodo& n = m_nodi[m_nodoDelProdotto.value(it.key())];
+            if (GiaUguale(n.prezzoBase, it->first) && GiaUguale(n.prezzoVBase, it->second))
+                continue;
             m_db.Execute(sqlProdotto, QVariantList{it->first, it->second, it.key()}, dao::dbFailOnError);
+        }
         m_ordine.clear();
         m_ricette.clear();
         m_prezzi.clear();
@@ -264,6 +311,9 @@ private:
     QVector<qint64> m_ordine;
     QHash<qint64, std::pair<double, double>> m_ricette;
     QHash<qint64, std::pair<double, double>> m_prezzi;
+    QHash<qint64, qint64> m_nodoDelProdotto;      // base product -> its recipe
+    // The products of the ingredient rows, each once.
+    TabellaProdotti m_prodotti;
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace costing;
@@ -22,17 +23,20 @@ bool usaScarto()
     return G().Impostazioni.UsaScarto != 0;
 }
 
-// One row of a recipe list (one per matching ingredient row): the recipe id
-// and the numbers of the columns after it.
+// One row of a recipe list (one per matching ingredient row): the recipe id,
+// the numbers of the columns after it, and then the stored values of the
+// columns the recalculation writes, as they are.
 struct RigaLista {
     qint64 id = 0;
     QVector<std::optional<double>> v;
+    QVector<QVariant> memorizzati;
 };
 
 // The whole list is read before anything is written, so the writes never
-// disturb the walk over it.
+// disturb the walk over it. The last `memorizzati` columns are taken as they
+// are stored.
 QVector<RigaLista> LeggiLista(dao::Database& db, const QString& sql, const QVariantList& param,
-                              int colonne)
+                              int colonne, int memorizzati)
 {
     QVector<RigaLista> lista;
     dao::Recordset rs = db.OpenRecordset(sql, param, dao::dbOpenSnapshot);
@@ -41,6 +45,8 @@ QVector<RigaLista> LeggiLista(dao::Database& db, const QString& sql, const QVari
         r.id = rs.Fields(0).Value().toLongLong();
         for (int c = 1; c < colonne; ++c)
             r.v.append(Numero(rs.Fields(c).Value()));
+        for (int c = colonne; c < colonne + memorizzati; ++c)
+            r.memorizzati.append(rs.Fields(c).Value());
         lista.append(r);
         rs.MoveNext();
     }
@@ -48,39 +54,37 @@ QVector<RigaLista> LeggiLista(dao::Database& db, const QString& sql, const QVari
     return lista;
 }
 
-// The stored values of base recipes, read when an ingredient brings one in.
-// `ricorda` keeps them for the rest of a call: right when nothing the call
-// writes is read back through them.
-class RicetteBase {
+// The stored values of a recipe row, kept up to date with what a call writes,
+// so that a value already stored is not written again.
+class Memorizzati {
 public:
-    RicetteBase(dao::Database& db, bool ricorda) : m_db(db), m_ricorda(ricorda) {}
-    const DatiRicettaBase* Dati(const QString& idBase)
+    void Ricorda(qint64 id, const QVector<QVariant>& valori)
     {
-        if (!m_ricorda) {
-            m_ultima = LeggiRicettaBase(m_db, idBase);
-            return m_ultima ? &*m_ultima : nullptr;
-        }
-        auto it = m_lette.find(idBase);
-        if (it == m_lette.end())
-            it = m_lette.insert(idBase, LeggiRicettaBase(m_db, idBase));
-        return *it ? &**it : nullptr;
+        if (!m_valori.contains(id))
+            m_valori.insert(id, valori);
     }
-    // A recipe just written is read afresh if a product stands for it.
-    void Dimentica(qint64 idRicetta) { m_lette.remove(QString::number(idRicetta)); }
+    // Whether every column of `nuovi` (position -> value) already holds it.
+    bool Uguali(qint64 id, const QVector<std::pair<int, double>>& nuovi) const
+    {
+        const auto it = m_valori.constFind(id);
+        if (it == m_valori.constEnd())
+            return false;
+        for (const auto& [colonna, valore] : nuovi)
+            if (!GiaUguale(it->at(colonna), valore))
+                return false;
+        return true;
+    }
+    void Scritti(qint64 id, const QVector<std::pair<int, double>>& nuovi)
+    {
+        auto it = m_valori.find(id);
+        if (it == m_valori.end())
+            return;
+        for (const auto& [colonna, valore] : nuovi)
+            (*it)[colonna] = valore;
+    }
 private:
-    dao::Database& m_db;
-    bool m_ricorda;
-    std::optional<DatiRicettaBase> m_ultima;
-    QHash<QString, std::optional<DatiRicettaBase>> m_lette;
+    QHash<qint64, QVector<QVariant>> m_valori;
 };
-
-// Adds a row's nutrition shares (rules 1 and 3).
-void SommaNutrienti(RicetteBase& basi, const Ingrediente& riga, Nutrienti& somme,
-                    PesoBaseZero pesoZero)
-{
-    const DatiRicettaBase* base = riga.idBase.isEmpty() ? nullptr : basi.Dati(riga.idBase);
-    AggiungiNutrienti(somme, riga, usaScarto(), base, pesoZero);
-}
 
 } // namespace
 
@@ -95,29 +99,44 @@ void AggiornaRicetteBase(const QString& idProdotto, dao::Database db)
             // order is the order the rows were written, so a failure always
             // stops at the same place.
             const QVector<RigaLista> lista = LeggiLista(db, QStringLiteral(
-                "SELECT Ricette.Id_Ricetta, Ricette.PesoOttenuto, Ricette.Porzioni "
+                "SELECT Ricette.Id_Ricetta, Ricette.PesoOttenuto, Ricette.Porzioni, "
+                "Ricette.CostoKg, Ricette.KiloCalorie, Ricette.Proteine, Ricette.Lipidi, "
+                "Ricette.Glucidi, Ricette.Fibre "
                 "FROM (Ricette INNER JOIN Classificazioni ON Ricette.Id_Ricetta = Classificazioni.Id_Ricetta) "
                 "INNER JOIN Ingredienti ON Ricette.Id_Ricetta = Ingredienti.Id_Ricetta "
                 "WHERE Classificazioni.Id_Portata = '200' AND Ingredienti.Id_Prodotto = ? "
                 "ORDER BY Ingredienti.Id_Ingrediente"),
-                QVariantList{idp}, 3);
+                QVariantList{idp}, 3, 6);
+            Memorizzati memorizzati;
+            for (const RigaLista& ricetta : lista)
+                memorizzati.Ricorda(ricetta.id, ricetta.memorizzati);
 
-            // A base recipe computed here may feed the next one's nutrition,
-            // so base recipes are read afresh each time.
-            RicetteBase basi(db, false);
+            // A base recipe computed here may feed the next one's nutrition
+            // and price, so its rows, products and base recipes are read
+            // afresh each time.
             for (const RigaLista& ricetta : lista) {
                 double costo = 0, peso = 0;
                 Nutrienti somme{};
                 for (const Ingrediente& riga : LeggiIngredienti(db, ricetta.id)) {
                     peso += PesoIngrediente(riga);
                     costo += CostoIngrediente(riga);
-                    SommaNutrienti(basi, riga, somme, PesoBaseZero::Errore);
+                    const std::optional<DatiRicettaBase> base =
+                        riga.idBase.isEmpty() ? std::nullopt : LeggiRicettaBase(db, riga.idBase);
+                    AggiungiNutrienti(somme, riga, usaScarto(), base ? &*base : nullptr,
+                                      PesoBaseZero::Errore);
                 }
                 const double costoKg = ArrotondaBase(CostoKgRicetta(costo, peso, ricetta.v[0]));
                 const Nutrienti porzione = NutrientiPorzione(somme, ricetta.v[1]);
 
-                db.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = ? WHERE Id_Base = ?"),
-                           QVariantList{costoKg, QString::number(ricetta.id)}, dao::dbFailOnError);
+                // Only the products whose price differs are written.
+                db.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = ? WHERE Id_Base = ? "
+                                          "AND (Prezzo IS NULL OR Prezzo <> ?)"),
+                           QVariantList{costoKg, QString::number(ricetta.id), costoKg}, dao::dbFailOnError);
+                const QVector<std::pair<int, double>> nuovi{
+                    {0, costoKg}, {1, porzione[KiloCalorie]}, {2, porzione[Proteine]},
+                    {3, porzione[Lipidi]}, {4, porzione[Glucidi]}, {5, porzione[Fibre]}};
+                if (memorizzati.Uguali(ricetta.id, nuovi))
+                    continue;
                 db.Execute(QStringLiteral(
                                "UPDATE Ricette SET CostoKg = ?, KiloCalorie = ?, Proteine = ?, "
                                "Lipidi = ?, Glucidi = ?, Fibre = ? WHERE Id_Ricetta = ?"),
@@ -125,6 +144,7 @@ void AggiornaRicetteBase(const QString& idProdotto, dao::Database db)
                                         porzione[Lipidi], porzione[Glucidi], porzione[Fibre],
                                         ricetta.id},
                            dao::dbFailOnError);
+                memorizzati.Scritti(ricetta.id, nuovi);
             }
         } catch (...) {
             scritture.Chiudi();
@@ -138,20 +158,50 @@ void AggiornaRicetteBase(const QString& idProdotto, dao::Database db)
 
 namespace {
 
+// The columns the second recalculation writes, in the order of the stored
+// values its lists read.
+enum Colonna { CostoPorzione = 0, CostoKg, PrezzoV, Nutriente0 };
+
+// The UPDATE of a recipe row for the columns it writes: the cost per
+// portion always, the cost per kilogram when there is a portion weight, the
+// nutrition values when the recipe has rows, the selling price with both a
+// portion weight and a markup.
+const QString& SqlAggiorna(bool costoKg, bool nutrienti, bool prezzoV)
+{
+    static QString testi[8];
+    QString& sql = testi[(costoKg ? 1 : 0) | (nutrienti ? 2 : 0) | (prezzoV ? 4 : 0)];
+    if (sql.isEmpty()) {
+        QStringList colonne{QStringLiteral("CostoPorzione = ?")};
+        if (costoKg)
+            colonne << QStringLiteral("CostoKg = ?");
+        if (nutrienti)
+            for (int n = 0; n < NumeroNutrienti; ++n)
+                colonne << QLatin1String(ColonneNutrienti[n]) + QStringLiteral(" = ?");
+        if (prezzoV)
+            colonne << QStringLiteral("PrezzoV = ?");
+        sql = QStringLiteral("UPDATE Ricette SET %1 WHERE Id_Ricetta = ?").arg(colonne.join(QStringLiteral(", ")));
+    }
+    return sql;
+}
+
 // One recipe of either pass: nutrition values from its ingredients, cost per
 // portion from the serving cost, cost per kilogram from the portion weight.
 // The list row holds Porzioni, PesoPorzione, Ricarico, PesoOttenuto and
 // PesoBanchetto.
-void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, const RigaLista& ricetta,
-                      const QVector<Ingrediente>& righe)
+void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memorizzati,
+                      const RigaLista& ricetta, const QVector<RigaProdotto>& righe)
 {
     const std::optional<double>& porzioni = ricetta.v[0];
     const double pesoPorzione = ricetta.v[1].value_or(0);
     const std::optional<double>& ricarico = ricetta.v[2];
 
     Nutrienti somme{};
-    for (const Ingrediente& riga : righe)
-        SommaNutrienti(basi, riga, somme, PesoBaseZero::ContaUno);
+    const bool scarto = usaScarto();
+    for (const RigaProdotto& riga : righe) {
+        const Ingrediente& prodotto = *riga.prodotto;
+        const DatiRicettaBase* base = prodotto.idBase.isEmpty() ? nullptr : basi.Dati(prodotto.idBase);
+        AggiungiNutrienti(somme, prodotto, riga.quantita, scarto, base, PesoBaseZero::ContaUno);
+    }
     const bool conNutrienti = !righe.isEmpty();
     const Nutrienti porzione = NutrientiPorzione(somme, porzioni);
 
@@ -167,27 +217,26 @@ void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, const RigaLista& ric
     if (pesoPorzione > 0)
         costoKg = ArrotondaBase(costoPorzione / pesoPorzione * 1000);
 
-    QStringList colonne{QStringLiteral("CostoPorzione = ?")};
-    QVariantList valori{ArrotondaBase(costoPorzione)};
-    if (pesoPorzione > 0) {
-        colonne << QStringLiteral("CostoKg = ?");
-        valori << costoKg;
-    }
-    if (conNutrienti) {
-        for (int n = 0; n < NumeroNutrienti; ++n) {
-            colonne << QLatin1String(ColonneNutrienti[n]) + QStringLiteral(" = ?");
-            valori << porzione[n];
-        }
-    }
-    if (ricarico && pesoPorzione > 0) {
-        colonne << QStringLiteral("PrezzoV = ?");
-        valori << ArrotondaFormato(costoKg + costoKg / 100 * *ricarico, QStringLiteral("###,##0.00"));
-    }
+    QVector<std::pair<int, double>> nuovi{{CostoPorzione, ArrotondaBase(costoPorzione)}};
+    if (pesoPorzione > 0)
+        nuovi.append({CostoKg, costoKg});
+    if (conNutrienti)
+        for (int n = 0; n < NumeroNutrienti; ++n)
+            nuovi.append({Nutriente0 + n, porzione[n]});
+    const bool conPrezzoV = ricarico && pesoPorzione > 0;
+    if (conPrezzoV)
+        nuovi.append({PrezzoV, ArrotondaFormato(costoKg + costoKg / 100 * *ricarico, QStringLiteral("###,##0.00"))});
+    if (memorizzati.Uguali(ricetta.id, nuovi))
+        return;
+
+    QVariantList valori;
+    for (const auto& c : nuovi)
+        valori << c.second;
     valori << ricetta.id;
-    db.Execute(QStringLiteral("UPDATE Ricette SET %1 WHERE Id_Ricetta = ?")
-                   .arg(colonne.join(QStringLiteral(", "))),
-               valori, dao::dbFailOnError);
-    basi.Dimentica(ricetta.id);
+    db.Execute(SqlAggiorna(pesoPorzione > 0, conNutrienti, conPrezzoV), valori, dao::dbFailOnError);
+    memorizzati.Scritti(ricetta.id, nuovi);
+    if (conNutrienti)
+        basi.Scritti(ricetta.id, porzione);
 }
 
 } // namespace
@@ -196,7 +245,9 @@ void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db)
 {
     static const QString colonne = QStringLiteral(
         "SELECT Ricette.Id_Ricetta, Ricette.Porzioni, Ricette.PesoPorzione, Ricette.Ricarico, "
-        "Ricette.PesoOttenuto, Ricette.PesoBanchetto "
+        "Ricette.PesoOttenuto, Ricette.PesoBanchetto, "
+        "Ricette.CostoPorzione, Ricette.CostoKg, Ricette.PrezzoV, Ricette.KiloCalorie, "
+        "Ricette.Proteine, Ricette.Lipidi, Ricette.Glucidi, Ricette.Fibre "
         "FROM (Ricette INNER JOIN Ingredienti ON Ricette.Id_Ricetta = Ingredienti.Id_Ricetta) "
         "INNER JOIN Classificazioni ON Ricette.Id_Ricetta = Classificazioni.Id_Ricetta "
         "WHERE Classificazioni.Id_Portata <> '200' AND ");
@@ -217,19 +268,32 @@ void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db)
         const qint64 idp = IdNumerico(idProdotto);
         ScrittureRaggruppate scritture(db);
         try {
-            // Only recipes other than base recipes are written here, so the
-            // base recipes' stored values hold for the whole call.
-            RicetteBase basi(db, true);
+            // Only recipes other than base recipes are written here, and what
+            // is written on one that a product stands for is kept up to date
+            // in `basi`.
+            RicetteBase basi(db);
+            Memorizzati memorizzati;
+            // Nothing written here changes an ingredient row or a product, so
+            // the rows of a whole list are read at once, each recipe's once.
+            TabellaProdotti prodotti;
+            QHash<qint64, QVector<RigaProdotto>> righe;
             for (const QString* sql : {&tramiteBase, &diretto}) {
-                const QVector<RigaLista> lista = LeggiLista(db, *sql, QVariantList{idp}, 6);
-                // Nothing written here changes an ingredient row or a
-                // product, so the rows of the whole list are read at once.
+                const QVector<RigaLista> lista = LeggiLista(db, *sql, QVariantList{idp}, 6, 8);
                 QVector<qint64> ids;
+                for (const RigaLista& ricetta : lista) {
+                    memorizzati.Ricorda(ricetta.id, ricetta.memorizzati);
+                    if (!righe.contains(ricetta.id))
+                        ids.append(ricetta.id);
+                }
+                std::sort(ids.begin(), ids.end());
+                ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+                QHash<qint64, QVector<RigaProdotto>> nuove =
+                    LeggiRigheDi(db, ids, Ordine::Posizione, true, Lettura::Rigorosa, prodotti);
+                basi.Prepara(nuove);
+                for (qint64 id : ids)
+                    righe.insert(id, nuove.value(id));
                 for (const RigaLista& ricetta : lista)
-                    ids.append(ricetta.id);
-                const QHash<qint64, QVector<Ingrediente>> righe = LeggiIngredientiDi(db, ids, true);
-                for (const RigaLista& ricetta : lista)
-                    RicalcolaRicetta(db, basi, ricetta, righe.value(ricetta.id));
+                    RicalcolaRicetta(db, basi, memorizzati, ricetta, righe.value(ricetta.id));
             }
         } catch (...) {
             scritture.Chiudi();

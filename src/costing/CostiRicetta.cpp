@@ -99,28 +99,23 @@ std::optional<DatiServizio> LeggiServizio(dao::Database& db, qint64 idRicetta)
     return dati;
 }
 
-QHash<qint64, DatiServizio> LeggiServizi(dao::Database& db, const QVector<qint64>& ricette)
+QHash<qint64, ServizioRighe> LeggiServizi(dao::Database& db, const QVector<qint64>& ricette,
+                                          TabellaProdotti& prodotti)
 {
     static const QString sqlPesi = QStringLiteral(
         "SELECT Ricette.Id_Ricetta, %1 FROM Ricette WHERE Ricette.Id_Ricetta IN (%2)")
         .arg(QLatin1String(ColonnePesi), QStringLiteral("%1"));
-    static const QString sqlRighe = QStringLiteral(
-        "SELECT Ingredienti.Id_Ricetta, %1 FROM Ingredienti INNER JOIN Prodotti "
-        "ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto WHERE Ingredienti.Id_Ricetta IN (%2)")
-        .arg(QLatin1String(ColonneRiga), QStringLiteral("%1"));
-    QVariantList ids;
-    ids.reserve(ricette.size());
-    for (qint64 id : ricette)
-        ids.append(id);
-    QHash<qint64, DatiServizio> servizi;
-    PerBlocchi(db, sqlPesi, ids, [&](const dao::Recordset& rs) {
+    QHash<qint64, ServizioRighe> servizi;
+    servizi.reserve(ricette.size());
+    PerBlocchi(db, sqlPesi, Varianti(ricette), [&](const dao::Recordset& rs) {
         servizi[rs.Fields(0).Value().toLongLong()].pesi = LeggiPesi(rs, 1);
     });
-    PerBlocchi(db, sqlRighe, ids, [&](const dao::Recordset& rs) {
-        auto it = servizi.find(rs.Fields(0).Value().toLongLong());
-        if (it != servizi.end())
-            it->righe.append(LeggiRigaServizio(rs, 1));
-    });
+    // The rows of one recipe in the order the engine reads them, as the
+    // serving cost of that recipe alone reads them.
+    QHash<qint64, QVector<RigaProdotto>> righe =
+        LeggiRigheDi(db, servizi.keys().toVector(), Ordine::Id, false, Lettura::Tollerante, prodotti);
+    for (auto it = righe.begin(); it != righe.end(); ++it)
+        servizi[it.key()].righe = std::move(it.value());
     return servizi;
 }
 

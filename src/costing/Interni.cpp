@@ -5,6 +5,8 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -134,63 +136,35 @@ QVector<Ingrediente> LeggiIngredienti(dao::Database& db, qint64 idRicetta)
     return righe;
 }
 
-QHash<qint64, QVector<Ingrediente>> LeggiIngredientiDi(dao::Database& db,
-                                                       const QVector<qint64>& ricette,
-                                                       bool nutrizione)
+QVariantList Varianti(const QVector<qint64>& ids)
 {
-    // Rows come in any order and are put in the order of their position
-    // here, which costs less than a sort of them all by the engine.
-    static const QString sql = QStringLiteral(
-        "SELECT Ingredienti.Id_Ricetta, Ingredienti.Posizione, Ingredienti.Id_Ingrediente, %1%3 "
-        "FROM Ingredienti INNER JOIN Prodotti ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto "
-        "WHERE Ingredienti.Id_Ricetta IN (%2)");
-    static const QString conNutrizione =
-        sql.arg(QLatin1String(ColonneCosto), QStringLiteral("%1"), QLatin1String(ColonneNutrizione));
-    static const QString soloCosto = sql.arg(QLatin1String(ColonneCosto), QStringLiteral("%1"), QString());
-
-    struct Letta {
-        std::optional<double> posizione;
-        qint64 id;
-        Ingrediente riga;
-    };
-    QHash<qint64, QVector<Letta>> lette;
-    QVariantList ids;
-    ids.reserve(ricette.size());
-    for (qint64 id : ricette)
-        ids.append(id);
-    PerBlocchi(db, nutrizione ? conNutrizione : soloCosto, ids, [&](const dao::Recordset& rs) {
-        lette[rs.Fields(0).Value().toLongLong()].append(
-            {Numero(rs.Fields(1).Value()), rs.Fields(2).Value().toLongLong(), LeggiRiga(rs, 3, nutrizione)});
-    });
-
-    QHash<qint64, QVector<Ingrediente>> righe;
-    righe.reserve(lette.size());
-    for (auto it = lette.begin(); it != lette.end(); ++it) {
-        QVector<Letta>& v = it.value();
-        // Null positions first, as the engine orders them.
-        std::sort(v.begin(), v.end(), [](const Letta& a, const Letta& b) {
-            if (a.posizione != b.posizione)
-                return a.posizione < b.posizione;
-            return a.id < b.id;
-        });
-        QVector<Ingrediente>& out = righe[it.key()];
-        out.reserve(v.size());
-        for (Letta& l : v)
-            out.append(std::move(l.riga));
-    }
-    return righe;
+    QVariantList v;
+    v.reserve(ids.size());
+    for (qint64 id : ids)
+        v.append(id);
+    return v;
 }
 
 void PerBlocchi(dao::Database& db, const QString& sql, const QVariantList& valori,
                 const std::function<void(const dao::Recordset&)>& riga)
 {
     // Well below the engine's limit of bound parameters a statement.
-    constexpr int blocco = 400;
-    for (int inizio = 0; inizio < valori.size(); inizio += blocco) {
-        const QVariantList parte = valori.mid(inizio, blocco);
+    static const int misure[] = {1, 8, 64, 512};
+    constexpr int massima = 512;
+    for (int inizio = 0; inizio < valori.size(); inizio += massima) {
+        const int n = int(std::min<qsizetype>(massima, valori.size() - inizio));
+        int misura = massima;
+        for (int m : misure)
+            if (m >= n) {
+                misura = m;
+                break;
+            }
+        QVariantList parte = valori.mid(inizio, n);
+        while (parte.size() < misura)
+            parte.append(parte.last());
         QString segnaposto;
-        segnaposto.reserve(2 * parte.size());
-        for (int i = 0; i < parte.size(); ++i)
+        segnaposto.reserve(2 * misura);
+        for (int i = 0; i < misura; ++i)
             segnaposto += i ? QStringLiteral(",?") : QStringLiteral("?");
         dao::Recordset rs = db.OpenRecordset(sql.arg(segnaposto), parte, dao::dbOpenSnapshot);
         while (!rs.Eof()) {
@@ -199,6 +173,217 @@ void PerBlocchi(dao::Database& db, const QString& sql, const QVariantList& valor
         }
         rs.Close();
     }
+}
+
+std::optional<qint64> IdDa(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong:
+    case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
+        return v.toLongLong();
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (d == std::trunc(d) && std::fabs(d) < 9.2e18)
+            return qint64(d);
+        return std::nullopt;
+    }
+    default:
+        break;
+    }
+    if (v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 id = v.toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+namespace {
+
+// A number of a row. Read tolerantly, one that cannot be read counts as
+// empty and marks its row unreadable.
+std::optional<double> NumeroLetto(const QVariant& v, Lettura lettura, bool& leggibile)
+{
+    if (lettura == Lettura::Rigorosa)
+        return Numero(v);
+    try {
+        return Numero(v);
+    } catch (...) {
+        leggibile = false;
+        return std::nullopt;
+    }
+}
+
+// Whether `richieste` rows of `tabella` (keys of `chiave`) are better read
+// by a walk over the table: when they are two fifths of it or more. The
+// highest key stands for the size of the table (gaps left by deleted rows
+// only make the walk look dearer).
+bool Scansione(dao::Database& db, Accesso accesso, const char* tabella, const char* chiave,
+               qsizetype richieste)
+{
+    if (accesso != Accesso::Automatico)
+        return accesso == Accesso::Scansione;
+    if (richieste < 256)
+        return false;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Max(%1) FROM %2").arg(QLatin1String(chiave), QLatin1String(tabella)),
+        QVariantList{}, dao::dbOpenSnapshot);
+    const std::optional<qint64> massima = rs.Eof() ? std::nullopt : IdDa(rs.Fields(0).Value());
+    rs.Close();
+    return massima && double(richieste) * 5 >= double(*massima) * 2;
+}
+
+// Runs `sql` (its text holds "%1" where the list of keys goes, after
+// "WHERE <key> IN", and ends with that clause or an ORDER BY after it) for
+// the keys `chiavi`, either by keys in blocks or, for a walk over the table,
+// without its WHERE clause; `riga` gets the rows whose key (first column) is
+// asked for, each once.
+void LeggiPer(dao::Database& db, const QString& sql, const QVector<qint64>& chiavi, bool scansione,
+              const std::function<void(const dao::Recordset&)>& riga)
+{
+    if (!scansione) {
+        PerBlocchi(db, sql, Varianti(chiavi), riga);
+        return;
+    }
+    // The keys asked for, marked in a table of flags (a set for keys too
+    // large for one).
+    const qint64 massima = chiavi.isEmpty() ? 0 : *std::max_element(chiavi.cbegin(), chiavi.cend());
+    const bool perFlag = massima < (qint64(1) << 22);
+    std::vector<char> flag;
+    QSet<qint64> chieste;
+    if (perFlag) {
+        flag.assign(size_t(std::max<qint64>(massima, 0)) + 1, 0);
+        for (qint64 k : chiavi)
+            if (k >= 0)
+                flag[size_t(k)] = 1;
+    } else {
+        chieste = QSet<qint64>(chiavi.cbegin(), chiavi.cend());
+    }
+    // The statement without its WHERE and ORDER BY: the table in key order.
+    dao::Recordset rs = db.OpenRecordset(sql.left(sql.lastIndexOf(QLatin1String(" WHERE "))),
+                                         QVariantList{}, dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const std::optional<qint64> chiave = IdDa(rs.Fields(0).Value());
+        if (!chiave)
+            continue;
+        if (perFlag ? (*chiave >= 0 && *chiave <= massima && flag[size_t(*chiave)])
+                    : chieste.contains(*chiave))
+            riga(rs);
+    }
+    rs.Close();
+}
+
+} // namespace
+
+void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizione,
+                   Lettura lettura, TabellaProdotti& prodotti, Accesso accesso)
+{
+    static const QString sql = QStringLiteral(
+        "SELECT Id_Prodotto, Prezzo, QtaContenuta, Id_UnitaMisura, PesoRiferimento%2 "
+        "FROM Prodotti WHERE Id_Prodotto IN (%1)");
+    static const QString conNutrizione = sql.arg(QStringLiteral("%1"), QStringLiteral(
+        ", Id_Base, PercScarto, KiloCalorie, Proteine, Lipidi, Glucidi, Fibre"));
+    static const QString soloCosto = sql.arg(QStringLiteral("%1"), QString());
+    QVector<qint64> mancanti;
+    QSet<qint64> visti;
+    for (qint64 id : ids)
+        if (prodotti.find(id) == prodotti.end() && !visti.contains(id)) {
+            visti.insert(id);
+            mancanti.append(id);
+        }
+    if (mancanti.isEmpty())
+        return;
+    std::sort(mancanti.begin(), mancanti.end());
+    prodotti.reserve(prodotti.size() + size_t(mancanti.size()));
+    const bool scansione = Scansione(db, accesso, "Prodotti", "Id_Prodotto", mancanti.size());
+    LeggiPer(db, nutrizione ? conNutrizione : soloCosto, mancanti, scansione,
+             [&](const dao::Recordset& rs) {
+        Ingrediente p;
+        p.idProdotto = rs.Fields(0).Value().toLongLong();
+        p.prezzo = NumeroLetto(rs.Fields(1).Value(), lettura, p.leggibile);
+        p.qtaContenuta = NumeroLetto(rs.Fields(2).Value(), lettura, p.leggibile);
+        p.unitaPeso = rs.Fields(3).Value().toString() == QLatin1String("010");
+        p.pesoRiferimento = NumeroLetto(rs.Fields(4).Value(), lettura, p.leggibile);
+        if (nutrizione) {
+            p.idBase = rs.Fields(5).Value().toString().trimmed();
+            p.percScarto = NumeroLetto(rs.Fields(6).Value(), lettura, p.leggibile);
+            for (int n = 0; n < NumeroNutrienti; ++n)
+                p.nutrienti[n] = NumeroLetto(rs.Fields(7 + n).Value(), lettura, p.leggibile);
+        }
+        const qint64 id = p.idProdotto;
+        prodotti.insert_or_assign(id, std::move(p));
+    });
+}
+
+QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVector<qint64>& ricette,
+                                                  Ordine ordine, bool nutrizione, Lettura lettura,
+                                                  TabellaProdotti& prodotti, Accesso accesso)
+{
+    // In the order of the index on Id_Ricetta, which the engine then walks
+    // without sorting (without an order the rows would come in key order, a
+    // walk over the whole table). Either way a recipe's rows come in the
+    // order of their ids.
+    static const QString sqlPosizione = QStringLiteral(
+        "SELECT Id_Ricetta, Id_Prodotto, Quantita, Posizione FROM Ingredienti "
+        "WHERE Id_Ricetta IN (%1) ORDER BY Id_Ricetta, Id_Ingrediente");
+    static const QString sqlId = QStringLiteral(
+        "SELECT Id_Ricetta, Id_Prodotto, Quantita FROM Ingredienti "
+        "WHERE Id_Ricetta IN (%1) ORDER BY Id_Ricetta, Id_Ingrediente");
+    struct Letta {
+        qint64 ricetta;
+        int arrivo;                           // rank in the order of ids
+        std::optional<double> posizione;
+        qint64 prodotto;
+        std::optional<double> quantita;
+        bool leggibile;
+    };
+    std::vector<Letta> lette;
+    QVector<qint64> usati;                    // the products, each once
+    QSet<qint64> visti;
+    const bool perPosizione = ordine == Ordine::Posizione;
+    const bool scansione = Scansione(db, accesso, "Ricette", "Id_Ricetta", ricette.size());
+    LeggiPer(db, perPosizione ? sqlPosizione : sqlId, ricette, scansione, [&](const dao::Recordset& rs) {
+        const std::optional<qint64> prodotto = IdDa(rs.Fields(1).Value());
+        if (!prodotto)
+            return;                           // joins no product
+        Letta l{rs.Fields(0).Value().toLongLong(), int(lette.size()), std::nullopt, *prodotto,
+                std::nullopt, true};
+        l.quantita = NumeroLetto(rs.Fields(2).Value(), lettura, l.leggibile);
+        if (perPosizione)
+            l.posizione = Numero(rs.Fields(3).Value());
+        lette.push_back(l);
+        if (!visti.contains(*prodotto)) {
+            visti.insert(*prodotto);
+            usati.append(*prodotto);
+        }
+    });
+    LeggiProdotti(db, usati, nutrizione, lettura, prodotti, accesso);
+
+    // Each recipe's rows in their order (Null positions first, as the engine
+    // orders them; then by id); they mostly come in that order already.
+    const auto prima = [&](const Letta& a, const Letta& b) {
+        if (a.ricetta != b.ricetta)
+            return a.ricetta < b.ricetta;
+        if (perPosizione && a.posizione != b.posizione)
+            return a.posizione < b.posizione;
+        return a.arrivo < b.arrivo;
+    };
+    if (!std::is_sorted(lette.begin(), lette.end(), prima))
+        std::sort(lette.begin(), lette.end(), prima);
+    QHash<qint64, QVector<RigaProdotto>> righe;
+    righe.reserve(ricette.size());
+    QVector<RigaProdotto>* corrente = nullptr;
+    qint64 ultima = 0;
+    for (const Letta& l : lette) {
+        const auto p = prodotti.find(l.prodotto);
+        if (p == prodotti.end())
+            continue;                         // the product no longer exists
+        if (!corrente || l.ricetta != ultima) {
+            corrente = &righe[l.ricetta];
+            ultima = l.ricetta;
+        }
+        corrente->append({&p->second, l.quantita, l.leggibile});
+    }
+    return righe;
 }
 
 std::optional<DatiRicettaBase> LeggiRicettaBase(dao::Database& db, const QString& idBase)
@@ -222,6 +407,92 @@ std::optional<DatiRicettaBase> LeggiRicettaBase(dao::Database& db, const QString
         b.nutrienti[n] = Numero(rs.Fields(2 + n).Value());
     rs.Close();
     return b;
+}
+
+void RicetteBase::Leggi(const QStringList& testi)
+{
+    // A recipe may be named by more than one text ("7" and "07").
+    QMultiHash<qint64, QString> testiDi;
+    QVector<qint64> ids;
+    for (const QString& t : testi) {
+        if (m_lette.contains(t))
+            continue;
+        m_lette.insert(t, Voce());            // no such recipe, unless read below
+        bool ok = false;
+        const qint64 id = t.toLongLong(&ok);
+        if (!ok)
+            continue;
+        if (!testiDi.contains(id))
+            ids.append(id);
+        testiDi.insert(id, t);
+    }
+    if (ids.isEmpty())
+        return;
+    static const QString sql = QStringLiteral(
+        "SELECT Id_Ricetta, PesoOttenuto, QtaImpiegata, KiloCalorie, Proteine, Lipidi, Glucidi, Fibre "
+        "FROM Ricette WHERE Id_Ricetta IN (%1)");
+    PerBlocchi(m_db, sql, Varianti(ids), [&](const dao::Recordset& rs) {
+        Voce v;
+        v.esiste = true;
+        try {
+            v.dati.pesoOttenuto = Numero(rs.Fields(1).Value());
+            v.dati.qtaImpiegata = Numero(rs.Fields(2).Value());
+            for (int n = 0; n < NumeroNutrienti; ++n)
+                v.dati.nutrienti[n] = Numero(rs.Fields(3 + n).Value());
+        } catch (const dao::DaoError&) {
+            v.leggibile = false;
+        }
+        const qint64 id = rs.Fields(0).Value().toLongLong();
+        for (auto it = testiDi.constFind(id); it != testiDi.constEnd() && it.key() == id; ++it) {
+            m_lette.insert(it.value(), v);
+            m_testi.insert(id, it.value());
+        }
+    });
+}
+
+void RicetteBase::Prepara(const QHash<qint64, QVector<RigaProdotto>>& righe)
+{
+    QStringList testi;
+    QSet<QString> visti;
+    for (const QVector<RigaProdotto>& r : righe)
+        for (const RigaProdotto& riga : r) {
+            const QString& t = riga.prodotto->idBase;
+            if (!t.isEmpty() && !m_lette.contains(t) && !visti.contains(t)) {
+                visti.insert(t);
+                testi.append(t);
+            }
+        }
+    Leggi(testi);
+}
+
+const DatiRicettaBase* RicetteBase::Dati(const QString& idBase)
+{
+    auto it = m_lette.constFind(idBase);
+    if (it == m_lette.constEnd()) {
+        Leggi({idBase});
+        it = m_lette.constFind(idBase);
+    }
+    if (it == m_lette.constEnd() || !it->esiste)
+        return nullptr;
+    if (!it->leggibile)
+        throw dao::DaoError(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"));
+    return &it->dati;
+}
+
+void RicetteBase::Scritti(qint64 id, const Nutrienti& valori)
+{
+    for (auto t = m_testi.constFind(id); t != m_testi.constEnd() && t.key() == id; ++t) {
+        auto it = m_lette.find(t.value());
+        if (it == m_lette.end())
+            continue;
+        for (int n = 0; n < NumeroNutrienti; ++n)
+            it->dati.nutrienti[n] = valori[n];
+    }
+}
+
+bool GiaUguale(const QVariant& memorizzato, double valore)
+{
+    return memorizzato.typeId() == QMetaType::Double && memorizzato.toDouble() == valore;
 }
 
 Errore ErroreDa(const std::exception& e)

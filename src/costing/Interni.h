@@ -10,8 +10,8 @@
 #include <QVector>
 
 #include <functional>
-
 #include <optional>
+#include <unordered_map>
 
 namespace costing {
 
@@ -34,23 +34,88 @@ std::optional<double> ArrotondaDecimali(double valore, int decimali);
 // number that cannot be read raises type mismatch.
 QVector<Ingrediente> LeggiIngredienti(dao::Database& db, qint64 idRicetta);
 
-// The same for many recipes at once (a few statements instead of one a
-// recipe); a recipe without rows is absent from the result. Without
-// `nutrizione` only the columns of cost and weight are read.
-QHash<qint64, QVector<Ingrediente>> LeggiIngredientiDi(dao::Database& db,
-                                                       const QVector<qint64>& ricette,
-                                                       bool nutrizione);
-
-// Runs `sql`, whose text holds "%1" where a list of n bound parameters goes
-// ("IN (%1)"), for `valori` in chunks, calling `riga` for every row.
+// Runs `sql`, whose text holds "%1" where a list of bound parameters goes
+// ("IN (%1)"), for `valori` in blocks, calling `riga` for every row. A block
+// has one of a few sizes (a short one repeats its last value, which an IN
+// list does not mind), so the statements are translated and prepared once
+// and then found again.
 void PerBlocchi(dao::Database& db, const QString& sql, const QVariantList& valori,
                 const std::function<void(const dao::Recordset&)>& riga);
+QVariantList Varianti(const QVector<qint64>& ids);
+
+// An id read from a key column: nullopt for Null or for a value that is no
+// whole number (it matches no key).
+std::optional<qint64> IdDa(const QVariant& v);
+
+// The products the rules price, by id, each read once and shared by the
+// ingredient rows that hold it (a row points to its product: a product keeps
+// its place while others are added).
+using TabellaProdotti = std::unordered_map<qint64, Ingrediente>;
+
+// How numbers that cannot be read are taken: the recalculations fail on
+// them (type mismatch), the serving cost leaves their rows out.
+enum class Lettura { Rigorosa, Tollerante };
+
+// How many rows are read: by their keys (each one sought), or by a walk over
+// the whole table that keeps the rows asked for (several times cheaper a
+// row, so the better way once a good part of the table is asked for).
+// Automatico chooses by the share of the table asked for.
+enum class Accesso { Automatico, PerChiave, Scansione };
+
+// Reads into `prodotti` those of `ids` it does not hold yet; an id of no
+// product is left out. Without `nutrizione` only the columns of cost and
+// weight are read.
+void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizione,
+                   Lettura lettura, TabellaProdotti& prodotti,
+                   Accesso accesso = Accesso::Automatico);
+
+// The order of a recipe's rows: by position (Null first), then by id; or by
+// id alone, the order in which the engine reads one recipe's rows.
+enum class Ordine { Posizione, Id };
+
+// The ingredient rows of many recipes with their products (read into
+// `prodotti`), each recipe's rows in `ordine`; a row whose product no longer
+// exists drops out and a recipe without rows is absent. A few statements for
+// all of them: the rows, then each product once.
+QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVector<qint64>& ricette,
+                                                  Ordine ordine, bool nutrizione, Lettura lettura,
+                                                  TabellaProdotti& prodotti,
+                                                  Accesso accesso = Accesso::Automatico);
 
 // The stored weights and nutrition values of the base recipe a base product
 // stands for (`idBase` is the product's Id_Base); nullopt when there is no
 // such recipe (an id that is no number, such as the "X" of a recipe import,
 // included).
 std::optional<DatiRicettaBase> LeggiRicettaBase(dao::Database& db, const QString& idBase);
+
+// The same for many base products at once, kept for a recalculation: a
+// recipe is read the first time a row needs it, together with those of all
+// the rows at hand. A value that cannot be read fails (type mismatch) when a
+// row uses the recipe, as reading it then would.
+class RicetteBase {
+public:
+    explicit RicetteBase(dao::Database& db) : m_db(db) {}
+    // Reads those of `righe`'s base products not read yet.
+    void Prepara(const QHash<qint64, QVector<RigaProdotto>>& righe);
+    const DatiRicettaBase* Dati(const QString& idBase);
+    // Nutrition values just written on recipe `id`: a product standing for
+    // it brings the new ones from now on.
+    void Scritti(qint64 id, const Nutrienti& valori);
+private:
+    struct Voce {
+        bool esiste = false;
+        bool leggibile = true;
+        DatiRicettaBase dati;
+    };
+    void Leggi(const QStringList& testi);
+    dao::Database& m_db;
+    QHash<QString, Voce> m_lette;
+    QMultiHash<qint64, QString> m_testi;      // the texts naming each recipe read
+};
+
+// Whether a stored value (as read) already is `valore`: a write of it would
+// change nothing.
+bool GiaUguale(const QVariant& memorizzato, double valore);
 
 // What a recipe's serving cost is computed from (CostoServizio): its
 // portions and weights and its ingredient rows. A number that cannot be read
@@ -60,7 +125,14 @@ struct DatiServizio {
     QVector<Ingrediente> righe;
 };
 std::optional<DatiServizio> LeggiServizio(dao::Database& db, qint64 idRicetta);
-QHash<qint64, DatiServizio> LeggiServizi(dao::Database& db, const QVector<qint64>& ricette);
+
+// The same for many recipes, rows pointing into `prodotti`.
+struct ServizioRighe {
+    PesiServizio pesi;
+    QVector<RigaProdotto> righe;
+};
+QHash<qint64, ServizioRighe> LeggiServizi(dao::Database& db, const QVector<qint64>& ricette,
+                                          TabellaProdotti& prodotti);
 
 // The shown text of a failure: "number description".
 struct Errore {

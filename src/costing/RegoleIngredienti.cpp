@@ -21,6 +21,19 @@ namespace {
 
 std::optional<double> Numero(const QVariant& valore)
 {
+    // The values the data layer gives for number columns, read in place.
+    switch (valore.typeId()) {
+    case QMetaType::Double:
+        if (!valore.isNull())
+            return *static_cast<const double*>(valore.constData());
+        break;
+    case QMetaType::Int:
+        if (!valore.isNull())
+            return *static_cast<const int*>(valore.constData());
+        break;
+    default:
+        break;
+    }
     if (valore.isNull())
         return std::nullopt;
     switch (valore.typeId()) {
@@ -63,12 +76,17 @@ qint64 IdNumerico(const QString& id)
     return v;
 }
 
+double PesoIngrediente(const Ingrediente& prodotto, const std::optional<double>& quantita)
+{
+    const double q = NumeroRichiesto(quantita);
+    if (prodotto.unitaPeso)
+        return q;
+    return q * prodotto.pesoRiferimento.value_or(0.0);
+}
+
 double PesoIngrediente(const Ingrediente& riga)
 {
-    const double q = NumeroRichiesto(riga.quantita);
-    if (riga.unitaPeso)
-        return q;
-    return q * riga.pesoRiferimento.value_or(0.0);
+    return PesoIngrediente(riga, riga.quantita);
 }
 
 double PrezzoUnitarioProdotto(double prezzo, const std::optional<double>& qtaContenuta,
@@ -85,24 +103,30 @@ double PrezzoUnitarioProdotto(double prezzo, const std::optional<double>& qtaCon
     return p;
 }
 
-double CostoIngrediente(const Ingrediente& riga)
+double CostoIngrediente(const Ingrediente& prodotto, const std::optional<double>& quantita)
 {
-    const double prezzo = NumeroRichiesto(riga.prezzo);
-    const double q = NumeroRichiesto(riga.quantita);
-    return PrezzoUnitarioProdotto(prezzo, riga.qtaContenuta, riga.unitaPeso,
-                                  riga.pesoRiferimento) * q;
+    const double prezzo = NumeroRichiesto(prodotto.prezzo);
+    const double q = NumeroRichiesto(quantita);
+    return PrezzoUnitarioProdotto(prezzo, prodotto.qtaContenuta, prodotto.unitaPeso,
+                                  prodotto.pesoRiferimento) * q;
 }
 
-void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& riga, bool usaScarto,
+double CostoIngrediente(const Ingrediente& riga)
+{
+    return CostoIngrediente(riga, riga.quantita);
+}
+
+void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& prodotto,
+                       const std::optional<double>& quantita, bool usaScarto,
                        const DatiRicettaBase* base, PesoBaseZero pesoZero)
 {
-    double g = PesoIngrediente(riga) * 1000;
+    double g = PesoIngrediente(prodotto, quantita) * 1000;
     if (usaScarto)
-        g = g - riga.percScarto.value_or(0.0) / 100 * g;
+        g = g - prodotto.percScarto.value_or(0.0) / 100 * g;
 
-    if (riga.idBase.isEmpty()) {
+    if (prodotto.idBase.isEmpty()) {
         for (int n = 0; n < NumeroNutrienti; ++n)
-            somme[n] += riga.nutrienti[n].value_or(0.0) * g / 100;
+            somme[n] += prodotto.nutrienti[n].value_or(0.0) * g / 100;
         return;
     }
     if (!base)
@@ -112,6 +136,12 @@ void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& riga, bool usaScarto
         d = 1;
     for (int n = 0; n < NumeroNutrienti; ++n)
         somme[n] += Dividi(base->nutrienti[n].value_or(0.0), d) * g;
+}
+
+void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& riga, bool usaScarto,
+                       const DatiRicettaBase* base, PesoBaseZero pesoZero)
+{
+    AggiungiNutrienti(somme, riga, riga.quantita, usaScarto, base, pesoZero);
 }
 
 double CostoKgRicetta(double costoTotale, double pesoTotaleKg,
@@ -134,14 +164,26 @@ Nutrienti NutrientiPorzione(const Nutrienti& somme, const std::optional<double>&
     return out;
 }
 
-double CostoServizio(const QVector<Ingrediente>& righe, const PesiServizio& pesi,
-                     const QString& tipo)
+namespace {
+
+// The product's row of an ingredient row, and whether all of its numbers
+// could be read.
+const Ingrediente& prodottoDi(const Ingrediente& r) { return r; }
+bool leggibile(const Ingrediente& r) { return r.leggibile; }
+const Ingrediente& prodottoDi(const RigaProdotto& r) { return *r.prodotto; }
+bool leggibile(const RigaProdotto& r) { return r.leggibile && r.prodotto->leggibile; }
+
+// The serving cost over rows of either shape.
+template <class Righe>
+double costoServizio(const Righe& righe, const PesiServizio& pesi, const QString& tipo)
 {
     double costo = 0, peso = 0;
-    for (const Ingrediente& r : righe) {
-        if (!r.leggibile || !r.quantita)
+    for (const auto& x : righe) {
+        const Ingrediente& r = prodottoDi(x);
+        const std::optional<double>& quantita = x.quantita;
+        if (!leggibile(x) || !quantita)
             continue;
-        const double q = *r.quantita;
+        const double q = *quantita;
         const double r0 = r.pesoRiferimento.value_or(0);
         peso += r.unitaPeso ? q : q * r0;
         if (!r.prezzo || (r.qtaContenuta && *r.qtaContenuta == 0))
@@ -164,6 +206,20 @@ double CostoServizio(const QVector<Ingrediente>& righe, const PesiServizio& pesi
     }
     const double banchetto = pesi.pesoBanchetto == 0 ? pesi.pesoPorzione : pesi.pesoBanchetto;
     return perGrammo * banchetto;
+}
+
+} // namespace
+
+double CostoServizio(const QVector<Ingrediente>& righe, const PesiServizio& pesi,
+                     const QString& tipo)
+{
+    return costoServizio(righe, pesi, tipo);
+}
+
+double CostoServizio(const QVector<RigaProdotto>& righe, const PesiServizio& pesi,
+                     const QString& tipo)
+{
+    return costoServizio(righe, pesi, tipo);
 }
 
 } // namespace costing

@@ -91,6 +91,22 @@ double CostoIngrediente(const Ingrediente& riga);
 void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& riga, bool usaScarto,
                        const DatiRicettaBase* base, PesoBaseZero pesoZero);
 
+// The three rules above on a product's row and a quantity kept apart: the
+// recalculations read each product once and share its row among all the
+// ingredient rows that hold it. The quantity of `prodotto` is not used.
+double PesoIngrediente(const Ingrediente& prodotto, const std::optional<double>& quantita);
+double CostoIngrediente(const Ingrediente& prodotto, const std::optional<double>& quantita);
+void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& prodotto,
+                       const std::optional<double>& quantita, bool usaScarto,
+                       const DatiRicettaBase* base, PesoBaseZero pesoZero);
+
+// An ingredient row held that way: its quantity and its product's row.
+struct RigaProdotto {
+    const Ingrediente* prodotto = nullptr;
+    std::optional<double> quantita;          // Ingredienti.Quantita
+    bool leggibile = true;                   // the quantity and the product's numbers could be read
+};
+
 // Vaze per kilogram of a recipe from its total cost C and total weight W
 // (kg): per gram C / obtained weight when that is above 0, else
 // C / (W x 1000) (W of 0 then raises "Division by zero"); per kilogram the
@@ -123,6 +139,8 @@ struct PesiServizio {
 // numbers cannot be read, adds nothing; a row that cannot be priced (no
 // price, a contained quantity of 0) keeps its weight and costs 0.
 double CostoServizio(const QVector<Ingrediente>& righe, const PesiServizio& pesi,
+                     const QString& tipo);
+double CostoServizio(const QVector<RigaProdotto>& righe, const PesiServizio& pesi,
                      const QString& tipo);
 
 } // namespace costing

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QVector>
 
+#include <algorithm>
+
 using namespace costing;
 
 namespace {
@@ -22,21 +24,13 @@ struct Riga {
 struct Menu {
     qint64 id = 0;
     std::optional<double> coperti;
+    QVariant costoCoperto, costoMenu;     // as stored
     QVector<Riga> righe;
 };
 
 struct Prodotto {
     QVariant prezzo, qtaContenuta, qtaPorzione;
 };
-
-QVariantList Varianti(const QVector<qint64>& ids)
-{
-    QVariantList v;
-    v.reserve(ids.size());
-    for (qint64 id : ids)
-        v.append(id);
-    return v;
-}
 
 // Vaze of one portion of a product line: the price per kilogram (through the
 // contained quantity) times the grams of a portion. The product's unit and
@@ -61,12 +55,13 @@ void RicalcolaMenu(dao::Database db)
     QHash<qint64, int> posizione;
     {
         dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT Id_Menu, Coperti FROM Menu WHERE Id_TipoMenu <> '010' ORDER BY Id_Menu"),
+            QStringLiteral("SELECT Id_Menu, Coperti, CostoCoperto, CostoMenu FROM Menu "
+                           "WHERE Id_TipoMenu <> '010' ORDER BY Id_Menu"),
             QVariantList{}, dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             const qint64 id = rs.Fields(0).Value().toLongLong();
             posizione.insert(id, int(menu.size()));
-            menu.append({id, Numero(rs.Fields(1).Value()), {}});
+            menu.append({id, Numero(rs.Fields(1).Value()), rs.Fields(2).Value(), rs.Fields(3).Value(), {}});
             rs.MoveNext();
         }
         rs.Close();
@@ -88,7 +83,12 @@ void RicalcolaMenu(dao::Database db)
             menu[posizione.value(rs.Fields(0).Value().toLongLong())].righe.append(r);
         });
     }
-    const QHash<qint64, DatiServizio> servizi = LeggiServizi(db, ricette);
+    for (QVector<qint64>* ids : {&ricette, &prodotti}) {
+        std::sort(ids->begin(), ids->end());
+        ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
+    }
+    TabellaProdotti prodottiRighe;
+    const QHash<qint64, ServizioRighe> servizi = LeggiServizi(db, ricette, prodottiRighe);
     QHash<qint64, Prodotto> datiProdotti;
     PerBlocchi(db, QStringLiteral(
                    "SELECT Id_Prodotto, Prezzo, QtaContenuta, QtaPorzione FROM Prodotti "
@@ -139,7 +139,10 @@ void RicalcolaMenu(dao::Database db)
             perCoperto += linea;
             totale += coperti * linea;
         }
-        db.Execute(sqlAggiorna, QVariantList{ArrotondaBase(perCoperto), ArrotondaBase(totale), m.id},
-                   dao::dbFailOnError);
+        const double costoCoperto = ArrotondaBase(perCoperto), costoMenu = ArrotondaBase(totale);
+        // A menu whose costs did not change is left as it is.
+        if (GiaUguale(m.costoCoperto, costoCoperto) && GiaUguale(m.costoMenu, costoMenu))
+            continue;
+        db.Execute(sqlAggiorna, QVariantList{costoCoperto, costoMenu, m.id}, dao::dbFailOnError);
     }
 }

@@ -52,6 +52,7 @@ private slots:
     void fallisce_data();
     void fallisce();
     void salvataggioProdotto();
+    void righeDiRicetteCancellate();
 };
 
 void TestAggiornaPrezzi::nessunUtilizzatore()
@@ -355,6 +356,35 @@ void TestAggiornaPrezzi::salvataggioProdotto()
     QCOMPARE(a.campoRicetta("PrezzoV", r), 3.3);
     QCOMPARE(a.campoRicetta("CostoKg", b), 3.55);
     QCOMPARE(a.campoProdotto("Prezzo", pb), 3.55);
+}
+
+void TestAggiornaPrezzi::righeDiRicetteCancellate()
+{
+    // Ingredient rows left behind by deleted recipes, one of them a base
+    // recipe whose product R holds, are passed over: R keeps its values, S
+    // (holding X) is computed, the cascade ends well.
+    ArchivioProva a;
+    BoxRegistrati box;
+    const qint64 x = a.prodotto(prezzo(4));
+    const qint64 sola = a.ricetta(vecchi, {{x, 1}});
+    const auto [b, pb] = a.ricettaBase(vecchi, {{x, 1}}, prezzoVecchio);
+    const qint64 r = a.ricetta(vecchi, {{pb, 1}});
+    const qint64 s = a.ricetta(vecchi, {{x, 2}});
+    for (qint64 cancellata : {sola, b})
+        a.db().Execute(QStringLiteral("DELETE FROM Ricette WHERE Id_Ricetta = ?"), QVariantList{cancellata});
+
+    QVERIFY(AggiornaPrezziRicette(t(x), a.db()));
+    QCOMPARE(box.conta(), 0);
+    QCOMPARE(a.campoRicetta("CostoKg", s), 4.0);
+    QCOMPARE(a.campoRicetta("CostoKg", r), 99.0);
+    QCOMPARE(a.campoProdotto("Prezzo", pb), 10.0);
+
+    // Only such rows: nothing to compute.
+    a.db().Execute(QStringLiteral("DELETE FROM Ricette WHERE Id_Ricetta = ?"), QVariantList{s});
+    a.db().Execute(QStringLiteral("UPDATE Ricette SET CostoKg = 99"));
+    QVERIFY(AggiornaPrezziRicette(t(x), a.db()));
+    QCOMPARE(a.campoRicetta("CostoKg", r), 99.0);
+    QCOMPARE(box.conta(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestAggiornaPrezzi)

@@ -79,6 +79,7 @@ private slots:
     void ricetta();
     void ricettaTramiteBase();
     void ricettaFallisce();
+    void ricettaScrittaPoiUsata();
 };
 
 // ---- base recipes ---------------------------------------------------------
@@ -381,6 +382,26 @@ void TestAggiornaRicette::ricettaFallisce()
     QCOMPARE(box.conta(), 1);
     QCOMPARE(a.campoRicetta("CostoPorzione", r), 0.6);
     QCOMPARE(a.campoRicetta("CostoPorzione", diretta), 0.6);
+}
+
+void TestAggiornaRicette::ricettaScrittaPoiUsata()
+{
+    // R1 is no base recipe but a product still stands for it (its course was
+    // changed); R2, later in the same list, holds that product: its
+    // nutrition takes the values just written on R1, not those R1 had.
+    ArchivioProva a;
+    BoxRegistrati box;
+    const qint64 x = a.prodotto({{QStringLiteral("Prezzo"), 1}, {QStringLiteral("KiloCalorie"), 100}});
+    const qint64 r1 = a.ricetta({{"Porzioni", 1}, {"PesoOttenuto", 1000}, {"KiloCalorie", 0}}, {{x, 1}});
+    const qint64 p1 = a.prodottoDi(r1, {{QStringLiteral("Prezzo"), 1}});
+    const qint64 r2 = a.ricetta({{"Porzioni", 1}}, {{x, 0.1}, {p1, 0.5}});
+
+    RicalcolaRicetteProdotto(t(x), a.db());
+
+    QCOMPARE(box.conta(), 0);
+    QCOMPARE(a.campoRicetta("KiloCalorie", r1), 1000.0);
+    // 100 g of X (100 kcal) and 500 g of R1's 1000 kcal a kilogram.
+    QCOMPARE(a.campoRicetta("KiloCalorie", r2), 600.0);
 }
 
 QTEST_GUILESS_MAIN(TestAggiornaRicette)

@@ -35,6 +35,36 @@ struct TableInfo {
     }
 };
 
+// One column of a SELECT's result, as a recordset presents it.
+struct ColumnMeta {
+    QString name;          // result column name
+    QString table;         // table the column comes from ("" for expressions)
+    QString schema;        // "main" or an attached alias
+    QString origin;        // column name in that table
+    QString qualifier;     // the table's alias in the statement, when it has one
+    DataType type = DataType::Text;
+    int size = 0;
+    bool declared = false; // false: an expression, typed by its value
+    bool autoNumber = false;
+    int source = -1;       // index into RecordsetImpl::sources, -1 read-only
+};
+
+// The columns of a result with the name hash of each (for field lookup).
+// Recordsets of one statement share them.
+struct ResultColumns {
+    std::vector<ColumnMeta> meta;
+    std::vector<quint32> hash;
+};
+
+// The visible columns of a statement, read from the prepared statement the
+// first time it opens a recordset: its text names the same columns every
+// time, so later opens take them from here instead of building the names
+// and types again.
+struct ColumnCache {
+    sqlite3_stmt* stmt = nullptr;      // the statement they were read from
+    std::shared_ptr<const ResultColumns> columns;
+};
+
 // Prepared statements kept for reuse, least recently used dropped first.
 class StatementCache {
 public:
@@ -81,9 +111,11 @@ struct DatabaseImpl {
     QHash<QString, QString> attached;   // alias -> path
     struct Final {
         QString sql;
+        QByteArray utf8;                     // sql as the engine takes it
         QString order;                       // the ORDER BY added for key order
         QHash<int, QString> replace;         // converted literals
         std::shared_ptr<const detail::Translation> tr;
+        std::shared_ptr<detail::ColumnCache> columns;   // filled by the first open
     };
     QHash<QString, Final> finals;       // Jet text -> final SQLite text
 
@@ -95,6 +127,7 @@ struct DatabaseImpl {
     [[noreturn]] void raise(int rc, const QString& context = {}) const;
     void exec(const char* sql);
     sqlite3_stmt* prepare(const QString& sql);          // cached; use with StmtGuard
+    sqlite3_stmt* prepare(const QByteArray& utf8);      // the same from the UTF-8 text
     sqlite3_stmt* prepareOwned(const QString& sql);     // caller finalizes
 
     std::shared_ptr<const detail::TableInfo> table(const QString& name);    // raises NoSuchTable

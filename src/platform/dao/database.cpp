@@ -238,15 +238,19 @@ void DatabaseImpl::exec(const char* sql)
 
 sqlite3_stmt* DatabaseImpl::prepare(const QString& sql)
 {
+    return prepare(sql.toUtf8());
+}
+
+sqlite3_stmt* DatabaseImpl::prepare(const QByteArray& u)
+{
     checkOpen();
-    const QByteArray u = sql.toUtf8();
     if (sqlite3_stmt* st = statements.find(u))
         return st;
     sqlite3_stmt* st = nullptr;
     const int rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
-        raise(rc, sql);
+        raise(rc, QString::fromUtf8(u));
     }
     if (!st)
         throw DaoError(err::SyntaxError, QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', "
@@ -484,6 +488,8 @@ const DatabaseImpl::Final& DatabaseImpl::finalSql(const QString& jetSql)
         }
     }
     f.sql = tr.render(replace, order);
+    f.utf8 = f.sql.toUtf8();
+    f.columns = std::make_shared<ColumnCache>();
     f.order = order;
     f.replace = replace;
     if (finals.size() > 512)
@@ -583,6 +589,7 @@ void DatabaseImpl::execute(const QString& jetSql, const QVariantList* params, in
     const Final& f = finalSql(jetSql);
     const auto tr = f.tr;
     const QString finalText = f.sql;
+    const QByteArray finalUtf8 = f.utf8;
     if (tr->kind == Translation::Select && !tr->selectInto)
         throw DaoError(err::CannotExecuteSelect, QStringLiteral("Cannot execute a select query."));
     struct Detach {
@@ -594,13 +601,13 @@ void DatabaseImpl::execute(const QString& jetSql, const QVariantList* params, in
         runMakeTable(*tr);
         return;
     }
-    QString sql = finalText;
+    QByteArray sql = finalUtf8;
     if (!(options & dbFailOnError)) {
         // Jet skips the rows that would break a constraint and goes on.
         if (tr->kind == Translation::Insert)
-            sql = QStringLiteral("INSERT OR IGNORE") + sql.mid(6);
+            sql = "INSERT OR IGNORE" + finalText.mid(6).toUtf8();
         else if (tr->kind == Translation::Update)
-            sql = QStringLiteral("UPDATE OR IGNORE") + sql.mid(6);
+            sql = "UPDATE OR IGNORE" + finalText.mid(6).toUtf8();
     }
     sqlite3_stmt* st = prepare(sql);
     StmtGuard g(st);

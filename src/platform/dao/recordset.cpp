@@ -31,19 +31,6 @@ struct Cell {
     Cell() : i(0) {}
 };
 
-struct ColumnMeta {
-    QString name;          // result column name
-    QString table;         // table the column comes from ("" for expressions)
-    QString schema;        // "main" or an attached alias
-    QString origin;        // column name in that table
-    QString qualifier;     // the table's alias in the statement, when it has one
-    DataType type = DataType::Text;
-    int size = 0;
-    bool declared = false; // false: an expression, typed by its value
-    bool autoNumber = false;
-    int source = -1;       // index into RecordsetImpl::sources, -1 read-only
-};
-
 struct Source {
     QString schema;
     QString table;
@@ -52,7 +39,18 @@ struct Source {
 };
 
 [[noreturn]] void raiseErr(int n, const QString& text) { throw DaoError(n, text); }
-[[noreturn]] void noCurrent() { raiseErr(err::NoCurrentRecord, QStringLiteral("No current record.")); }
+[[noreturn, gnu::cold, gnu::noinline]] void noCurrent()
+{
+    raiseErr(err::NoCurrentRecord, QStringLiteral("No current record."));
+}
+[[noreturn, gnu::cold, gnu::noinline]] void notOpen()
+{
+    raiseErr(err::NotOpen, QStringLiteral("Object invalid or no longer set."));
+}
+[[noreturn, gnu::cold, gnu::noinline]] void rowDeleted()
+{
+    raiseErr(err::RecordDeleted, QStringLiteral("Record is deleted."));
+}
 
 // AutoNumber values handed out by AddNew before the row exists, per file
 // and table, so two recordsets of this program never get the same one.
@@ -74,8 +72,11 @@ struct RecordsetImpl {
     RecordsetType type = dbOpenSnapshot;
     bool updatable = false;
     bool closed = false;
-    std::vector<ColumnMeta> cols;
-    std::vector<quint32> colHash;     // nameHash of each column name
+    // The columns and their name hashes, shared with the statement's cache
+    // (and with other recordsets of the statement) unless this recordset
+    // changed them (dynasets, table-type).
+    std::shared_ptr<const ResultColumns> columns;
+    const std::vector<ColumnMeta>& cols() const { return columns->meta; }
     std::vector<Source> sources;
     int stride = 0;
 
@@ -116,8 +117,8 @@ struct RecordsetImpl {
 
     void check() const
     {
-        if (closed || !db || !db->db)
-            raiseErr(err::NotOpen, QStringLiteral("Object invalid or no longer set."));
+        if (closed || !db || !db->db) [[unlikely]]
+            notOpen();
     }
 
     bool isTable() const { return type == dbOpenTable; }
@@ -175,13 +176,13 @@ struct RecordsetImpl {
             if (!hasCurrent || bof || eof)
                 noCurrent();
             if (currentDeleted)
-                raiseErr(err::RecordDeleted, QStringLiteral("Record is deleted."));
+                rowDeleted();
             return cells.data();
         }
         if (bof || eof || pos < 0 || pos >= rows)
             noCurrent();
         if (deleted[size_t(pos)])
-            raiseErr(err::RecordDeleted, QStringLiteral("Record is deleted."));
+            rowDeleted();
         return cells.data() + size_t(pos) * size_t(stride);
     }
 
@@ -253,7 +254,7 @@ struct RecordsetImpl {
 
     QVariant present(int col, const Cell& c) const
     {
-        const ColumnMeta& m = cols[size_t(col)];
+        const ColumnMeta& m = cols()[size_t(col)];
         // Fast paths for the common cases.
         if (c.type == SQLITE_NULL)
             return QVariant();
@@ -400,10 +401,10 @@ struct RecordsetImpl {
     int lookupField(const QString& rawName) const
     {
         const quint32 h = nameHash(rawName);
-        const int n = int(cols.size());
+        const int n = int(cols().size());
         for (int i = 0; i < n; ++i)
-            if (colHash[size_t(i)] == h && cols[size_t(i)].name.size() == rawName.size()
-                && cols[size_t(i)].name.compare(rawName, Qt::CaseInsensitive) == 0)
+            if (columns->hash[size_t(i)] == h && cols()[size_t(i)].name.size() == rawName.size()
+                && cols()[size_t(i)].name.compare(rawName, Qt::CaseInsensitive) == 0)
                 return i;
         QString name = rawName;
         name.remove(u'[').remove(u']');
@@ -412,14 +413,14 @@ struct RecordsetImpl {
             const QString tbl = name.left(dot);
             const QString col = name.mid(dot + 1);
             for (int i = 0; i < n; ++i) {
-                const ColumnMeta& m = cols[size_t(i)];
+                const ColumnMeta& m = cols()[size_t(i)];
                 if ((m.table.compare(tbl, Qt::CaseInsensitive) == 0 || m.qualifier.compare(tbl, Qt::CaseInsensitive) == 0)
                     && (m.origin.compare(col, Qt::CaseInsensitive) == 0 || m.name.compare(col, Qt::CaseInsensitive) == 0))
                     return i;
             }
             // A name written with its table's alias.
             for (int i = 0; i < n; ++i)
-                if (cols[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0)
+                if (cols()[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0)
                     return i;
         } else if (name != rawName) {
             return lookupField(name);
@@ -435,11 +436,14 @@ struct RecordsetImpl {
         return i;
     }
 
-    void indexNames()
+    static std::shared_ptr<const ResultColumns> named(std::vector<ColumnMeta> meta)
     {
-        colHash.clear();
-        for (const ColumnMeta& m : cols)
-            colHash.push_back(nameHash(m.name));
+        auto c = std::make_shared<ResultColumns>();
+        c->meta = std::move(meta);
+        c->hash.reserve(c->meta.size());
+        for (const ColumnMeta& m : c->meta)
+            c->hash.push_back(nameHash(m.name));
+        return c;
     }
 
     // ------------------------------------------------------ table-type
@@ -602,8 +606,8 @@ struct RecordsetImpl {
         keyCells.clear();
         for (const QString& k : keys) {
             int c = -1;
-            for (int i = 0; i < int(cols.size()); ++i)
-                if (cols[size_t(i)].name.compare(k, Qt::CaseInsensitive) == 0)
+            for (int i = 0; i < int(cols().size()); ++i)
+                if (cols()[size_t(i)].name.compare(k, Qt::CaseInsensitive) == 0)
                     c = i;
             if (c < 0)
                 raiseErr(err::ItemNotFound, QStringLiteral("Item not found in this collection ('%1').").arg(k));
@@ -739,10 +743,10 @@ struct RecordsetImpl {
         check();
         requireUpdatable();
         mode = Adding;
-        editVals.assign(cols.size(), QVariant());
-        changed.assign(cols.size(), 0);
-        for (int i = 0; i < int(cols.size()); ++i) {
-            const ColumnMeta& m = cols[size_t(i)];
+        editVals.assign(cols().size(), QVariant());
+        changed.assign(cols().size(), 0);
+        for (int i = 0; i < int(cols().size()); ++i) {
+            const ColumnMeta& m = cols()[size_t(i)];
             if (m.autoNumber && m.source >= 0) {
                 editVals[size_t(i)] = reserveAutoNumber(sources[size_t(m.source)]);
                 changed[size_t(i)] = 1;
@@ -756,9 +760,9 @@ struct RecordsetImpl {
         requireUpdatable();
         const Cell* row = currentRow();
         mode = Editing;
-        editVals.assign(cols.size(), QVariant());
-        changed.assign(cols.size(), 0);
-        for (int i = 0; i < int(cols.size()); ++i)
+        editVals.assign(cols().size(), QVariant());
+        changed.assign(cols().size(), 0);
+        for (int i = 0; i < int(cols().size()); ++i)
             editVals[size_t(i)] = rawValue(row[i]);
     }
 
@@ -767,7 +771,7 @@ struct RecordsetImpl {
         check();
         if (mode == None)
             raiseErr(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
-        const ColumnMeta& m = cols[size_t(col)];
+        const ColumnMeta& m = cols()[size_t(col)];
         if (m.source < 0)
             raiseErr(err::NotUpdatable, QStringLiteral("Field '%1' cannot be updated.").arg(m.name));
         editVals[size_t(col)] = storage(m, v);
@@ -778,7 +782,7 @@ struct RecordsetImpl {
     {
         check();
         if (mode != None && (changed[size_t(col)] || mode == Adding))
-            return present(cols[size_t(col)], editVals[size_t(col)]);
+            return present(cols()[size_t(col)], editVals[size_t(col)]);
         const Cell* row = currentRow();
         return present(col, row[col]);
     }
@@ -814,9 +818,9 @@ struct RecordsetImpl {
         const Source& src = sources[size_t(s)];
         QStringList names;
         std::vector<int> idx;
-        for (int i = 0; i < int(cols.size()); ++i)
-            if (cols[size_t(i)].source == s) {
-                names.append(quoteIdent(cols[size_t(i)].origin));
+        for (int i = 0; i < int(cols().size()); ++i)
+            if (cols()[size_t(i)].source == s) {
+                names.append(quoteIdent(cols()[size_t(i)].origin));
                 idx.push_back(i);
             }
         names.append(QStringLiteral("rowid"));
@@ -854,9 +858,9 @@ struct RecordsetImpl {
                 for (int s = 0; s < ns; ++s) {
                     QStringList names, marks;
                     QVariantList binds;
-                    for (int i = 0; i < int(cols.size()); ++i)
-                        if (cols[size_t(i)].source == s && changed[size_t(i)]) {
-                            names.append(quoteIdent(cols[size_t(i)].origin));
+                    for (int i = 0; i < int(cols().size()); ++i)
+                        if (cols()[size_t(i)].source == s && changed[size_t(i)]) {
+                            names.append(quoteIdent(cols()[size_t(i)].origin));
                             marks.append(QStringLiteral("?%1").arg(binds.size() + 1));
                             binds.append(editVals[size_t(i)]);
                         }
@@ -893,9 +897,9 @@ struct RecordsetImpl {
                 for (int s = 0; s < ns; ++s) {
                     QStringList sets;
                     QVariantList binds;
-                    for (int i = 0; i < int(cols.size()); ++i)
-                        if (cols[size_t(i)].source == s && changed[size_t(i)]) {
-                            sets.append(QStringLiteral("%1 = ?%2").arg(quoteIdent(cols[size_t(i)].origin)).arg(binds.size() + 1));
+                    for (int i = 0; i < int(cols().size()); ++i)
+                        if (cols()[size_t(i)].source == s && changed[size_t(i)]) {
+                            sets.append(QStringLiteral("%1 = ?%2").arg(quoteIdent(cols()[size_t(i)].origin)).arg(binds.size() + 1));
                             binds.append(editVals[size_t(i)]);
                         }
                     if (sets.isEmpty())
@@ -954,10 +958,10 @@ struct RecordsetImpl {
 
 namespace {
 
-RecordsetImpl* checked(const std::shared_ptr<RecordsetImpl>& d)
+inline RecordsetImpl* checked(const std::shared_ptr<RecordsetImpl>& d)
 {
-    if (!d)
-        throw DaoError(err::NotOpen, QStringLiteral("Object invalid or no longer set."));
+    if (!d) [[unlikely]]
+        notOpen();
     d->check();
     return d.get();
 }
@@ -976,6 +980,8 @@ std::shared_ptr<RecordsetImpl> openTableRecordset(const std::shared_ptr<Database
     rs->table = db->table(name);
     rs->updatable = !db->readOnly;
     const TableInfo& info = *rs->table;
+    std::vector<ColumnMeta> cols;
+    cols.reserve(size_t(info.def.fields.size()));
     for (const FieldDef& f : info.def.fields) {
         ColumnMeta m;
         m.name = f.name;
@@ -987,11 +993,11 @@ std::shared_ptr<RecordsetImpl> openTableRecordset(const std::shared_ptr<Database
         m.declared = true;
         m.autoNumber = f.autoNumber;
         m.source = 0;
-        rs->cols.push_back(m);
+        cols.push_back(m);
     }
-    rs->stride = int(rs->cols.size()) + 1;
+    rs->columns = RecordsetImpl::named(std::move(cols));
+    rs->stride = int(rs->cols().size()) + 1;
     rs->sources.push_back({QStringLiteral("main"), info.def.name, rs->table, rs->stride - 1});
-    rs->indexNames();
     rs->setIndexKeys(info.orderColumns);
     rs->tableMoveEnd(false);
     return rs;
@@ -1013,35 +1019,52 @@ std::shared_ptr<RecordsetImpl> openQueryRecordset(const std::shared_ptr<Database
     auto rs = std::make_shared<RecordsetImpl>();
     rs->db = db;
     rs->type = type;
-    sqlite3_stmt* st = db->prepare(f.sql);
+    sqlite3_stmt* st = db->prepare(f.utf8);
     const int visible = sqlite3_column_count(st);
-    for (int c = 0; c < visible; ++c) {
-        ColumnMeta m;
-        m.name = QString::fromUtf8(sqlite3_column_name(st, c));
-        const char* tbl = sqlite3_column_table_name(st, c);
-        const char* org = sqlite3_column_origin_name(st, c);
-        const char* sch = sqlite3_column_database_name(st, c);
-        const char* decl = sqlite3_column_decltype(st, c);
-        if (tbl) {
-            m.table = QString::fromUtf8(tbl);
-            m.origin = QString::fromUtf8(org);
-            m.schema = QString::fromUtf8(sch);
+    // The columns as the statement names them; the same text names the
+    // same columns, so they are read once (a statement of another file, which
+    // may be a different file next time, is read every time).
+    std::shared_ptr<const ResultColumns> shown;
+    if (f.columns && f.columns->stmt == st && f.columns->columns
+        && int(f.columns->columns->meta.size()) == visible)
+        shown = f.columns->columns;
+    if (!shown) {
+        std::vector<ColumnMeta> cols;
+        cols.reserve(size_t(visible));
+        for (int c = 0; c < visible; ++c) {
+            ColumnMeta m;
+            m.name = QString::fromUtf8(sqlite3_column_name(st, c));
+            const char* tbl = sqlite3_column_table_name(st, c);
+            const char* org = sqlite3_column_origin_name(st, c);
+            const char* sch = sqlite3_column_database_name(st, c);
+            const char* decl = sqlite3_column_decltype(st, c);
+            if (tbl) {
+                m.table = QString::fromUtf8(tbl);
+                m.origin = QString::fromUtf8(org);
+                m.schema = QString::fromUtf8(sch);
+            }
+            if (decl) {
+                m.declared = true;
+                m.type = dataTypeFromDeclared(QString::fromUtf8(decl), &m.size);
+            }
+            for (const auto& ft : tr.fromTables)
+                if (!m.table.isEmpty() && ft.table.compare(m.table, Qt::CaseInsensitive) == 0 && ft.alias != ft.table)
+                    m.qualifier = ft.alias;
+            cols.push_back(m);
         }
-        if (decl) {
-            m.declared = true;
-            m.type = dataTypeFromDeclared(QString::fromUtf8(decl), &m.size);
+        shown = RecordsetImpl::named(std::move(cols));
+        if (f.columns && tr.externals.isEmpty()) {
+            f.columns->stmt = st;
+            f.columns->columns = shown;
         }
-        for (const auto& ft : tr.fromTables)
-            if (!m.table.isEmpty() && ft.table.compare(m.table, Qt::CaseInsensitive) == 0 && ft.alias != ft.table)
-                m.qualifier = ft.alias;
-        rs->cols.push_back(m);
     }
+    rs->columns = shown;
     // Dynasets: each source table's rowid rides along in hidden columns.
-    QString sql = f.sql;
     if (type == dbOpenDynaset && tr.plain && tr.fromToken >= 0 && !db->readOnly) {
+        std::vector<ColumnMeta> cols = shown->meta;
         QStringList extra;
         for (int c = 0; c < visible; ++c) {
-            ColumnMeta& m = rs->cols[size_t(c)];
+            ColumnMeta& m = cols[size_t(c)];
             if (m.table.isEmpty())
                 continue;
             int found = -1;
@@ -1082,16 +1105,16 @@ std::shared_ptr<RecordsetImpl> openQueryRecordset(const std::shared_ptr<Database
         if (!extra.isEmpty()) {
             QHash<int, QString> rep = f.replace;
             rep.insert(tr.fromToken, QStringLiteral(", ") + extra.join(QStringLiteral(", ")) + QStringLiteral(" FROM"));
-            sql = tr.render(rep, f.order);
-            st = db->prepare(sql);
+            st = db->prepare(tr.render(rep, f.order));
             rs->updatable = true;
+            auto own = std::make_shared<ResultColumns>();
+            own->meta = std::move(cols);
+            own->hash = shown->hash;
+            rs->columns = std::move(own);
         }
     }
-    if (type == dbOpenDynaset && !rs->updatable)
-        for (ColumnMeta& m : rs->cols)
-            m.source = -1;
+    // Columns of a read-only recordset have no source (shared ones never do).
     rs->stride = visible + int(rs->sources.size());
-    rs->indexNames();
 
     StmtGuard g(st);
     const int expected = sqlite3_bind_parameter_count(st);
@@ -1100,13 +1123,15 @@ std::shared_ptr<RecordsetImpl> openQueryRecordset(const std::shared_ptr<Database
         throw DaoError(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
     for (int i = 0; i < given; ++i)
         bindValue(st, i + 1, params->at(i));
-    const int stride = rs->stride;
-    rs->cells.reserve(size_t(stride) * 256);
-    rs->arena.reserve(8192);
+    const size_t stride = size_t(rs->stride);
+    rs->cells.reserve(stride * 16);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        for (int c = 0; c < stride; ++c)
-            rs->storeValue(rs->cells.emplace_back(), sqlite3_column_value(st, c));
+        const size_t at = rs->cells.size();
+        rs->cells.resize(at + stride);
+        Cell* row = rs->cells.data() + at;
+        for (size_t c = 0; c < stride; ++c)
+            rs->storeValue(row[c], sqlite3_column_value(st, int(c)));
         ++rs->rows;
     }
     if (rc != SQLITE_DONE)
@@ -1204,12 +1229,12 @@ Field Recordset::Fields(const QString& name) const
 Field Recordset::Fields(int position) const
 {
     auto d = checked(m_d);
-    if (position < 0 || position >= int(d->cols.size()))
+    if (position < 0 || position >= int(d->cols().size()))
         throw DaoError(err::ItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(position));
     return Field(m_d, position);
 }
 
-int Recordset::FieldCount() const { return int(checked(m_d)->cols.size()); }
+int Recordset::FieldCount() const { return int(checked(m_d)->cols().size()); }
 bool Recordset::HasField(const QString& name) const { return checked(m_d)->fieldIndex(name) >= 0; }
 
 void Recordset::AddNew() { checked(m_d)->addNew(); }
@@ -1307,7 +1332,7 @@ void Recordset::Seek(const QString& comparison, const QVariantList& keys)
     QVariantList converted;
     converted.reserve(p);
     for (int k = 0; k < p; ++k) {
-        const ColumnMeta& m = d->cols[size_t(d->keyCells[size_t(k)])];
+        const ColumnMeta& m = d->cols()[size_t(d->keyCells[size_t(k)])];
         if (keys[k].isNull()) {
             d->noMatch = true;
             d->hasCurrent = false;
@@ -1369,12 +1394,12 @@ void Recordset::Close()
 
 // ----------------------------------------------------------------- Field
 
-QString Field::Name() const { return checked(m_rs)->cols[size_t(m_col)].name; }
+QString Field::Name() const { return checked(m_rs)->cols()[size_t(m_col)].name; }
 
 DataType Field::Type() const
 {
     auto d = checked(m_rs);
-    const ColumnMeta& m = d->cols[size_t(m_col)];
+    const ColumnMeta& m = d->cols()[size_t(m_col)];
     if (m.declared)
         return m.type;
     // An expression is typed by its value.
@@ -1391,9 +1416,16 @@ DataType Field::Type() const
     }
 }
 
-int Field::Size() const { return checked(m_rs)->cols[size_t(m_col)].size; }
-QString Field::SourceTable() const { return checked(m_rs)->cols[size_t(m_col)].table; }
-QVariant Field::Value() const { return checked(m_rs)->value(m_col); }
+int Field::Size() const { return checked(m_rs)->cols()[size_t(m_col)].size; }
+QString Field::SourceTable() const { return checked(m_rs)->cols()[size_t(m_col)].table; }
+QVariant Field::Value() const
+{
+    const RecordsetImpl* d = checked(m_rs);
+    // The common case, a row as read: straight to its cell.
+    if (d->mode == RecordsetImpl::None)
+        return d->present(m_col, d->currentRow()[m_col]);
+    return d->value(m_col);
+}
 bool Field::isNull() const { return checked(m_rs)->isNullAt(m_col); }
 void Field::setValue(const QVariant& v) { checked(m_rs)->setValue(m_col, v); }
 

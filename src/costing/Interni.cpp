@@ -246,15 +246,14 @@ void LeggiPer(dao::Database& db, const QString& sql, const QVector<qint64>& chia
     }
     // The keys asked for, marked in a table of flags (a set for keys too
     // large for one).
-    const qint64 massima = chiavi.isEmpty() ? 0 : *std::max_element(chiavi.cbegin(), chiavi.cend());
-    const bool perFlag = massima < (qint64(1) << 22);
+    const auto [minima, massima] = std::minmax_element(chiavi.cbegin(), chiavi.cend());
+    const bool perFlag = chiavi.isEmpty() || (*minima >= 0 && *massima < (qint64(1) << 22));
     std::vector<char> flag;
     QSet<qint64> chieste;
     if (perFlag) {
-        flag.assign(size_t(std::max<qint64>(massima, 0)) + 1, 0);
+        flag.assign(chiavi.isEmpty() ? 0 : size_t(*massima) + 1, 0);
         for (qint64 k : chiavi)
-            if (k >= 0)
-                flag[size_t(k)] = 1;
+            flag[size_t(k)] = 1;
     } else {
         chieste = QSet<qint64>(chiavi.cbegin(), chiavi.cend());
     }
@@ -265,7 +264,7 @@ void LeggiPer(dao::Database& db, const QString& sql, const QVector<qint64>& chia
         const std::optional<qint64> chiave = IdDa(rs.Fields(0).Value());
         if (!chiave)
             continue;
-        if (perFlag ? (*chiave >= 0 && *chiave <= massima && flag[size_t(*chiave)])
+        if (perFlag ? (*chiave >= 0 && size_t(*chiave) < flag.size() && flag[size_t(*chiave)])
                     : chieste.contains(*chiave))
             riga(rs);
     }

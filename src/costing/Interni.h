@@ -88,10 +88,10 @@ QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVect
 // included).
 std::optional<DatiRicettaBase> LeggiRicettaBase(dao::Database& db, const QString& idBase);
 
-// The same for many base products at once, kept for a recalculation: a
-// recipe is read the first time a row needs it, together with those of all
-// the rows at hand. A value that cannot be read fails (type mismatch) when a
-// row uses the recipe, as reading it then would.
+// The same for many base products at once, kept for a recalculation: the
+// recipes of all the rows at hand are read together (Prepara), one no row
+// brought is read alone when asked for. A value that cannot be read fails
+// (type mismatch) when a row uses the recipe, as reading it then would.
 class RicetteBase {
 public:
     explicit RicetteBase(dao::Database& db) : m_db(db) {}

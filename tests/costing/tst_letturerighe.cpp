@@ -134,6 +134,8 @@ void TestLettureRighe::righe()
     // B: a row of a deleted product, a row without product, one good row.
     const qint64 rb = a.ricetta({}, {{via, 1}, {p3, 2}});
     a.inserisci(QStringLiteral("Ingredienti"), {{"Id_Ricetta", rb}, {"Quantita", 9}, {"Posizione", 0}});
+    // N has an id below zero (an import may bring any key).
+    const qint64 rn = a.ricetta({{"Id_Ricetta", -5}}, {{p2, 0.9}});
     // C has no rows, D is not asked for.
     const qint64 rc = a.ricetta({});
     const qint64 rd = a.ricetta({}, {{p1, 5}});
@@ -144,7 +146,7 @@ void TestLettureRighe::righe()
     a.db().Execute(QStringLiteral("DELETE FROM Prodotti WHERE Id_Prodotto = ?"), QVariantList{via});
     a.ws().CommitTrans();
 
-    const QList<qint64> chieste = QList<qint64>{rb, ra, rc, re} + molte;
+    const QList<qint64> chieste = QList<qint64>{rb, ra, rc, re, rn} + molte;
     TabellaProdotti prodotti;
     const QHash<qint64, QVector<RigaProdotto>> righe =
         LeggiRigheDi(a.db(), QVector<qint64>(chieste.cbegin(), chieste.cend()), ordine, false,
@@ -154,6 +156,7 @@ void TestLettureRighe::righe()
     QVERIFY(!righe.contains(rc));
     QVERIFY(!righe.contains(rd));
     QCOMPARE(righe.value(rb).size(), 1);
+    QCOMPARE(righe.value(rn).size(), 1);
     // A in the order of positions: Null first, then 0, 1 (the older row
     // first), 1, 3.
     if (ordine == Ordine::Posizione) {

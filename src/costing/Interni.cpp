@@ -1,5 +1,6 @@
 #include "costing/Interni.h"
 
+#include "platform/dao/jetvalues.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -8,9 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <string>
 
 namespace costing {
 
@@ -34,39 +33,11 @@ int DecimaliMaschera(const QString& maschera)
 
 std::optional<double> ArrotondaDecimali(double valore, int decimali)
 {
-    if (!std::isfinite(valore) || std::fabs(valore) >= 1e15 || decimali < 0 || decimali > 15)
+    if (!std::isfinite(valore) || decimali < 0)
         return std::nullopt;
-    // The shortest decimal text that reads back as the value: the digits a
-    // user sees, rounded as the shown number is rounded.
-    char testo[64];
-    const auto fine = std::to_chars(testo, testo + sizeof testo, std::fabs(valore),
-                                    std::chars_format::fixed);
-    if (fine.ec != std::errc())
-        return std::nullopt;
-    std::string cifre(testo, fine.ptr);
-    const std::size_t punto = cifre.find('.');
-    std::string intera = punto == std::string::npos ? cifre : cifre.substr(0, punto);
-    std::string frazione = punto == std::string::npos ? std::string() : cifre.substr(punto + 1);
-    if (int(frazione.size()) > decimali) {
-        const bool su = frazione[std::size_t(decimali)] >= '5';
-        frazione.resize(std::size_t(decimali));
-        if (su) {
-            std::string tutte = intera + frazione;
-            int k = int(tutte.size()) - 1;
-            for (; k >= 0 && tutte[std::size_t(k)] == '9'; --k)
-                tutte[std::size_t(k)] = '0';
-            if (k < 0)
-                tutte.insert(tutte.begin(), '1');
-            else
-                ++tutte[std::size_t(k)];
-            intera = tutte.substr(0, tutte.size() - frazione.size());
-            frazione = tutte.substr(tutte.size() - frazione.size());
-        }
-    }
-    const std::string risultato = intera + '.' + frazione + '0';
-    double v = 0;
-    std::from_chars(risultato.data(), risultato.data() + risultato.size(), v);
-    return valore < 0 ? -v : v;
+    // The data layer's rounding on the digits a user reads, which the
+    // formatter shows, without building the display text.
+    return dao::roundDecimal(valore, decimali, dao::Half::AwayFromZero);
 }
 
 double ArrotondaBase(double valore)

@@ -23,10 +23,11 @@ double ArrotondaBase(double valore);
 double ArrotondaFormato(double valore, const QString& formato);
 
 // The value rounded to `decimali` decimals as a shown number is rounded: on
-// its shortest decimal text, halves away from zero (1.005 gives 1.01). The
-// two functions above take this path for the masks and formats the engine
-// uses, without building the display text; nullopt for a value it does not
-// cover (not finite, 1e15 or more), which then goes through the formatter.
+// its 15 significant digits, halves away from zero (1.005 gives 1.01, a
+// computed 0.023 * 5 gives 0.12). The two functions above take this path for
+// the masks and formats the engine uses, without building the display text;
+// nullopt for a value that is not finite or a negative count, which then
+// goes through the formatter.
 std::optional<double> ArrotondaDecimali(double valore, int decimali);
 
 // The ingredient rows of a recipe joined with their products (rows whose

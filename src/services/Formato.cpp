@@ -31,8 +31,8 @@ Valuta Valuta::daDouble(double v)
 {
     if (!std::isfinite(v) || std::fabs(v) >= 922337203685477.0)
         overflow();
-    // Rounded on the decimal digits the value shows, so 0.00015 is 0.0002
-    // although its binary neighbour lies just below the half.
+    // Rounded on the 15 significant digits the value shows, so 0.00015 is
+    // 0.0002 although its binary neighbour lies just below the half.
     const dao::RoundedDigits r = dao::roundedDigits(v, 4, dao::Half::ToEven);
     Valuta out;
     out.diecimillesimi = (r.intDigits + r.fracDigits).toLongLong();

@@ -40,7 +40,8 @@ constexpr int ErrTypeMismatch = 13;
 //    grouping, literal text kept; a second section after ";" for negatives,
 //    a third for zero. "###,###,###" shows 0 as "" (no digit is required).
 //    Rounds half away from zero on the shown decimals, as VB does, on the
-//    shortest decimal text of the value (2.675 shows 2,68).
+//    value's 15 significant digits (2.675 shows 2,68, and so does a computed
+//    amount just below the half, 0.023 * 5 shows 0,12).
 //    "#,##0," divides by a thousand; "000-000" puts literals between digits.
 //  dates: "dd/mm/yyyy", "DD/MM/YYYY", "dd/mm/yy", "hh:nn", "hh:nn:ss",
 //    "d", "m", "mmm", "mmmm" (Italian names), "ddd", "dddd", "yyyy"
@@ -89,7 +90,8 @@ QString CStr(const QVariant& valore);
 bool IsDate(const QVariant& valore);
 QDateTime CDate(const QVariant& valore);     // raises type mismatch when no date
 
-// VB's Round: half to even at the given decimals.
+// VB's Round: half to even at the given decimals; a value that is a half at
+// its 15 significant digits is a half (Round(0.023 * 5, 2) is 0.12).
 double Round(double valore, int decimali = 0);
 
 } // namespace vb

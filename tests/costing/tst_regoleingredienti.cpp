@@ -321,6 +321,12 @@ void TestRegoleIngredienti::arrotondamento_data()
     QTest::newRow("three decimals") << 3.5515 << 3 << 3.552;
     QTest::newRow("large") << 1234567.891 << 2 << 1234567.89;
     QTest::newRow("whole") << 8.0 << 2 << 8.0;
+    // Computed amounts just below a half in binary are the half shown at
+    // 15 digits (0.11499999999999999, -92.38499999999999).
+    QTest::newRow("computed half") << 0.023 * 5 << 2 << 0.12;
+    QTest::newRow("computed negative half") << -92.384999999999991 << 2 << -92.39;
+    QTest::newRow("just below a half at 15 digits") << 0.1149999999999949 << 2 << 0.11;
+    QTest::newRow("beyond 1e15") << 1234567890123456.0 << 2 << 1234567890123456.0;
 }
 
 void TestRegoleIngredienti::arrotondamento()

@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include <clocale>
+#include <cmath>
+#include <limits>
 
 class TestFormato : public QObject {
     Q_OBJECT
@@ -31,6 +33,15 @@ private slots:
         QTest::newRow("half away from zero") << QVariant(2.5) << "0" << "3";
         QTest::newRow("decimal half as typed") << QVariant(2.675) << "0.00" << "2,68";
         QTest::newRow("0.125 up") << QVariant(0.125) << "0.00" << "0,13";
+        // Computed amounts just below a half in binary are the half a user
+        // reads at 15 digits (0.11499999999999999, -92.38499999999999).
+        QTest::newRow("computed half") << QVariant(0.023 * 5) << "0.00" << "0,12";
+        QTest::newRow("computed half, negative") << QVariant(-92.384999999999991) << "#,##0.00" << "-92,39";
+        QTest::newRow("just below a half at 15 digits") << QVariant(0.1149999999999949) << "0.00" << "0,11";
+        QTest::newRow("17 digits shown when all are asked")
+            << QVariant(0.30000000000000004) << "0.00000000000000000" << "0,30000000000000004";
+        QTest::newRow("beyond 1e15 exact") << QVariant(9007199254740992.0) << "#,##0" << "9.007.199.254.740.992";
+        QTest::newRow("beyond 1e15 with decimals") << QVariant(1234567890123456.0) << "0.00" << "1234567890123456,00";
         QTest::newRow("negative") << QVariant(-1234.5) << "#,##0.00" << "-1.234,50";
         QTest::newRow("negative rounding to zero has no sign") << QVariant(-0.001) << "0.00" << "0,00";
         QTest::newRow("padding") << QVariant(42) << "000000" << "000042";
@@ -57,6 +68,15 @@ private slots:
         QTest::newRow("typed date text") << QVariant("5/3/2024") << "yyyy-mm-dd" << "2024-03-05";
         QTest::newRow("Short Date") << QVariant(dt) << "Short Date" << "05/03/2024";
         QTest::newRow("Standard") << QVariant(1234.567) << "Standard" << "1.234,57";
+        QTest::newRow("Scientific") << QVariant(1234.5) << "Scientific" << "1,23E+03";
+        QTest::newRow("Scientific, small negative") << QVariant(-0.000123456) << "Scientific" << "-1,23E-04";
+        QTest::newRow("Scientific, half away from zero") << QVariant(1.125) << "Scientific" << "1,13E+00";
+        // 0.7174999999999999 reads 0.7175 at 15 digits.
+        QTest::newRow("Scientific, computed half") << QVariant(0.1025 * 7) << "Scientific" << "7,18E-01";
+        QTest::newRow("Scientific, carry into the exponent") << QVariant(9.995) << "Scientific" << "1,00E+01";
+        QTest::newRow("Scientific, zero") << QVariant(0.0) << "Scientific" << "0,00E+00";
+        QTest::newRow("overflow shows nothing") << QVariant(std::numeric_limits<double>::infinity()) << "#,##0.00" << "";
+        QTest::newRow("NaN shows nothing, Scientific") << QVariant(std::nan("")) << "Scientific" << "";
         QTest::newRow("no pattern number") << QVariant(12.5) << "" << "12,5";
         QTest::newRow("no pattern date and time") << QVariant(dt) << "" << "05/03/2024 09:07:03";
         QTest::newRow("long date in Italian") << QVariant(d) << "Long Date" << "martedì 5 marzo 2024";
@@ -205,6 +225,8 @@ private slots:
         QTest::newRow("half to even down") << QVariant(2.5) << 2;
         QTest::newRow("half to even up") << QVariant(3.5) << 4;
         QTest::newRow("negative half") << QVariant(-2.5) << -2;
+        QTest::newRow("half at 15 digits, above in binary") << QVariant(std::nextafter(2.5, 3.0)) << 2;
+        QTest::newRow("half at 15 digits, below in binary") << QVariant(std::nextafter(3.5, 3.0)) << 4;
         QTest::newRow("regional text") << QVariant("12,6") << 13;
         QTest::newRow("max") << QVariant(32767) << 32767;
         QTest::newRow("overflow") << QVariant(32768) << -99999;
@@ -237,13 +259,20 @@ private slots:
         QTest::newRow("0.135") << 0.135 << 2 << 0.14;
         QTest::newRow("-1.005") << -1.005 << 2 << -1.0;
         QTest::newRow("above half") << 1.0051 << 2 << 1.01;
+        QTest::newRow("2.675 to even") << 2.675 << 2 << 2.68;
+        QTest::newRow("computed half, to even up") << 0.023 * 5 << 2 << 0.12;
+        QTest::newRow("computed half, to even down") << -92.384999999999991 << 2 << -92.38;
+        QTest::newRow("not a half at 15 digits") << 0.1149999999999949 << 2 << 0.11;
+        QTest::newRow("17 digits kept") << 0.30000000000000004 << 17 << 0.30000000000000004;
+        QTest::newRow("beyond 1e15 exact") << 9007199254740992.0 << 2 << 9007199254740992.0;
     }
     void round()
     {
         QFETCH(double, value);
         QFETCH(int, decimals);
         QFETCH(double, expected);
-        QCOMPARE(vb::Round(value, decimals), expected);
+        // To the last bit: a fuzzy compare would let a lost 17th digit pass.
+        QCOMPARE(QString::number(vb::Round(value, decimals), 'g', 17), QString::number(expected, 'g', 17));
     }
 
     void currency_data()
@@ -254,6 +283,9 @@ private slots:
         QTest::newRow("half to even down") << 0.00005 << qint64(0);
         QTest::newRow("half to even up") << 0.00015 << qint64(2);
         QTest::newRow("negative") << -2.12345 << qint64(-21234);
+        // 0.024149999999999998 and 0.6172500000000001 are halves at 15 digits.
+        QTest::newRow("computed half to even up") << 0.00345 * 7 << qint64(242);
+        QTest::newRow("computed half to even down") << 0.12345 * 5 << qint64(6172);
     }
     void currency()
     {

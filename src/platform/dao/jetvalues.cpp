@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace dao {
 
@@ -375,64 +377,132 @@ bool vbIsDate(const QVariant& v)
 // ---------------------------------------------------------------------------
 // Rounding on the decimal digits
 
-RoundedDigits roundedDigits(double v, int decimals, Half half)
+namespace {
+
+// The decimal digits of a non-negative value, split at the point.
+struct Digits {
+    std::string ip;
+    std::string fp;
+};
+
+// The decimal text of |v| that rounding to `decimals` reads. Where the
+// rounding drops a digit of the value's 15 significant digits, those 15
+// digits are the number (what VB's conversions and a user read: a computed
+// 0.11499999999999999 is the 0.115 shown). Where it keeps all 15 of them,
+// nothing is rounded at 15: the shortest text that reads back as the value
+// keeps a 16th or 17th digit and the exact digits of large values.
+Digits decimalDigits(double a, int decimals)
 {
-    decimals = std::clamp(decimals, 0, 400);
-    const QString s = QString::number(std::fabs(v), 'f', QLocale::FloatingPointShortest);
-    const qsizetype point = s.indexOf(u'.');
-    QString ip = point < 0 ? s : s.left(point);
-    QString fp = point < 0 ? QString() : s.mid(point + 1);
-    if (fp.size() > decimals) {
-        const QString rest = fp.mid(decimals);
-        fp.truncate(decimals);
-        bool up = rest[0] > u'5';
-        if (rest[0] == u'5') {
-            bool beyond = false;
-            for (qsizetype i = 1; i < rest.size() && !beyond; ++i)
-                beyond = rest[i] != u'0';
-            const QChar last = fp.isEmpty() ? ip.back() : fp.back();
-            up = beyond || half == Half::AwayFromZero || last.digitValue() % 2 == 1;
+    if (!std::isfinite(a))
+        return {"0", {}};
+    char buf[512];
+    const auto sci = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    // "d.dddddddddddddde[+-]xx": 15 digits, then the exponent.
+    int exp10 = 0;
+    std::from_chars(buf + (buf[17] == '+' ? 18 : 17), sci.ptr, exp10);
+    Digits d;
+    if (decimals < 14 - exp10) {
+        std::string mant(15, '0');
+        mant[0] = buf[0];
+        std::copy(buf + 2, buf + 16, mant.begin() + 1);
+        if (exp10 >= 0) {
+            d.ip = mant.substr(0, std::size_t(exp10) + 1);
+            d.fp = mant.substr(std::size_t(exp10) + 1);
+        } else {
+            // Doubles reach down to 5e-324.
+            const int zeros = std::min(-exp10 - 1, 330);
+            d.ip.assign(1, '0');
+            d.fp.reserve(std::size_t(zeros) + mant.size());
+            d.fp.append(std::size_t(zeros), '0');
+            d.fp += mant;
         }
-        if (up) {
-            QString all = ip + fp;
-            qsizetype k = all.size() - 1;
-            for (; k >= 0 && all[k] == u'9'; --k)
-                all[k] = u'0';
-            if (k < 0)
-                all.prepend(u'1');
-            else
-                all[k] = QChar(all[k].unicode() + 1);
-            ip = all.left(all.size() - fp.size());
-            fp = all.right(fp.size());
-        }
+        return d;
     }
-    if (fp.size() < decimals)
-        fp += QString(decimals - fp.size(), u'0');
-    qsizetype lead = 0;
-    while (lead < ip.size() && ip[lead] == u'0')
-        ++lead;
-    return {ip.mid(lead), fp};
+    const auto fix = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed);
+    const char* const begin = buf;
+    const char* const stop = fix.ptr;
+    const char* point = std::find(begin, stop, '.');
+    d.ip.assign(begin, point);
+    if (point != stop)
+        d.fp.assign(point + 1, stop);
+    return d;
 }
 
-double roundHalfEven(double v, int decimals)
+// The digits of |v| rounded to `decimals` fraction digits (exactly that
+// many), integer digits as they come (a leading "0" for values below one).
+Digits rounded(double v, int decimals, Half half)
+{
+    Digits d = decimalDigits(std::fabs(v), decimals);
+    const std::size_t keep = std::size_t(decimals);
+    if (d.fp.size() > keep) {
+        const char first = d.fp[keep];
+        bool up = first > '5';
+        if (first == '5') {
+            const bool beyond = d.fp.find_first_not_of('0', keep + 1) != std::string::npos;
+            d.fp.resize(keep);
+            const char last = d.fp.empty() ? d.ip.back() : d.fp.back();
+            up = beyond || half == Half::AwayFromZero || (last - '0') % 2 == 1;
+        }
+        d.fp.resize(keep);
+        if (up) {
+            std::string all = d.ip + d.fp;
+            std::ptrdiff_t k = std::ptrdiff_t(all.size()) - 1;
+            for (; k >= 0 && all[std::size_t(k)] == '9'; --k)
+                all[std::size_t(k)] = '0';
+            if (k < 0)
+                all.insert(all.begin(), '1');
+            else
+                ++all[std::size_t(k)];
+            d.ip = all.substr(0, all.size() - keep);
+            d.fp = all.substr(all.size() - keep);
+        }
+    }
+    if (d.fp.size() < keep)
+        d.fp.append(keep - d.fp.size(), '0');
+    return d;
+}
+
+} // namespace
+
+RoundedDigits roundedDigits(double v, int decimals, Half half)
+{
+    const Digits d = rounded(v, std::clamp(decimals, 0, 400), half);
+    const std::size_t lead = std::min(d.ip.find_first_not_of('0'), d.ip.size());
+    return {QString::fromLatin1(d.ip.data() + lead, qsizetype(d.ip.size() - lead)),
+            QString::fromLatin1(d.fp.data(), qsizetype(d.fp.size()))};
+}
+
+double roundDecimal(double v, int decimals, Half half)
 {
     if (!std::isfinite(v))
         return v;
-    decimals = std::max(decimals, 0);
+    decimals = std::clamp(decimals, 0, 400);
     if (decimals <= 22) {
-        // Far from a half the binary value decides, without any text.
+        // Away from a half the binary value decides, without any text: below
+        // 1e9 the 15 digits reach at least six places past the rounded one,
+        // so they cannot put a value farther than 1e-6 from a half onto it.
         const double scale = std::pow(10.0, decimals);
         const double x = v * scale;
-        if (std::fabs(x) < 1e15) {
+        if (std::fabs(x) < 1e9) {
             const double fl = std::floor(x);
             const double diff = x - fl;
             if (std::fabs(diff - 0.5) > 1e-6)
                 return (diff < 0.5 ? fl : fl + 1) / scale;
         }
     }
-    const RoundedDigits r = roundedDigits(v, decimals, Half::ToEven);
-    const double m = (QLatin1Char('0') + r.intDigits + QLatin1Char('.') + r.fracDigits + QLatin1Char('0')).toDouble();
+    Digits d = rounded(v, decimals, half);
+    std::string text = std::move(d.ip);
+    text += '.';
+    text += d.fp;
+    text += '0';
+    double m = 0;
+    std::from_chars(text.data(), text.data() + text.size(), m);
     return v < 0 ? -m : m;
+}
+
+double roundHalfEven(double v, int decimals)
+{
+    return roundDecimal(v, decimals, Half::ToEven);
 }
 
 // ---------------------------------------------------------------------------
@@ -812,6 +882,39 @@ QString formatNamedDate(const QDateTime& dt, Named kind)
     }
 }
 
+// "Scientific": three significant digits, halves away from zero on the
+// value's 15 significant digits as every other number pattern rounds them.
+QString scientificText(double v)
+{
+    if (v == 0)
+        return QStringLiteral("0,00E+00");
+    char buf[64];
+    const auto sci = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+    // "d.dddddddddddddde[+-]xx"
+    int exp10 = 0;
+    std::from_chars(buf + (buf[17] == '+' ? 18 : 17), sci.ptr, exp10);
+    char head[3] = {buf[0], buf[2], buf[3]};
+    if (buf[4] >= '5') {
+        int k = 2;
+        for (; k >= 0 && head[k] == '9'; --k)
+            head[k] = '0';
+        if (k < 0) {
+            head[0] = '1';
+            ++exp10;
+        } else {
+            ++head[k];
+        }
+    }
+    QString out = v < 0 ? QStringLiteral("-") : QString();
+    out += QLatin1Char(head[0]);
+    out += u',';
+    out += QLatin1Char(head[1]);
+    out += QLatin1Char(head[2]);
+    out += exp10 < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
+    out += QString::number(std::abs(exp10)).rightJustified(2, u'0');
+    return out;
+}
+
 QString formatNamedNumber(double v, Named kind)
 {
     switch (kind) {
@@ -819,7 +922,7 @@ QString formatNamedNumber(double v, Named kind)
     case Named::Fixed: return formatNumber(v, QStringLiteral("0.00"));
     case Named::Standard: return formatNumber(v, QStringLiteral("#,##0.00"));
     case Named::Percent: return formatNumber(v, QStringLiteral("0.00%"));
-    case Named::Scientific: return italian().toString(v, 'E', 2);
+    case Named::Scientific: return scientificText(v);
     case Named::YesNo: return v != 0 ? QStringLiteral("Sì") : QStringLiteral("No");
     case Named::TrueFalse: return v != 0 ? QStringLiteral("Vero") : QStringLiteral("Falso");
     case Named::OnOff: return v != 0 ? QStringLiteral("On") : QStringLiteral("Off");
@@ -859,6 +962,10 @@ QString vbFormat(const QVariant& value, const QString& pattern, PointReading poi
         return pattern.isEmpty() ? text : formatText(text, pattern);
     }
     const Named named = namedFormat(pattern);
+    // An overflow or NaN has no digits to show.
+    const bool digitPattern = named == Named::None ? !looksLikeDatePattern(pattern) : named <= Named::Scientific;
+    if (number && !std::isfinite(*number) && digitPattern)
+        return QString();
     if (named != Named::None && named < Named::GeneralDate)
         return formatNamedNumber(number ? *number : serialFromDate(*date), named);
     if (named == Named::None && !looksLikeDatePattern(pattern))

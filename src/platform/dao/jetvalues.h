@@ -80,8 +80,9 @@ bool vbIsDate(const QVariant& v);
 // before the point or the end; "%" multiplies by 100; quoted text, "\x" and
 // other characters are literals (between the integer placeholders, as in
 // "000-000", the digits fill around them); sections after ";" for
-// negatives, zero and Null. Halves round away from zero on the shortest
-// decimal text of the value (2.675 shows 2,68), the digits a user sees.
+// negatives, zero and Null. Halves round away from zero on the digits
+// roundedDigits reads (2.675 shows 2,68, a computed 0.023 * 5 shows 0,12);
+// an infinity or NaN shows nothing.
 // Dates: d dd ddd dddd ddddd dddddd, m mm mmm mmmm ("m" after an hour is
 // minutes), yy yyyy, y (day of the year), h hh, n nn, s ss, w ww, q, c,
 // AM/PM (case-insensitive letters, Italian names). Named formats: General
@@ -102,16 +103,25 @@ double vbVal(const QString& text);
 // VB Str: leading blank for non-negative numbers, '.' decimal point.
 QString vbStr(double v);
 
-// The digits of |v| rounded to `decimals` fraction digits on its shortest
-// decimal text (so 0.00015 rounds as the 0.00015 it shows, although the
-// binary value lies just below it): the integer digits without leading
-// zeros (empty for zero) and exactly `decimals` fraction digits.
+// The digits of |v| rounded to `decimals` fraction digits as a user reads
+// the value: on its 15 significant digits, as VB converts a number, so a
+// computed 0.023 * 5 (0.11499999999999999 in binary) rounds as the 0.115 it
+// shows, and 0.00015 as the half it is although its binary value lies just
+// below. Where the rounding keeps all 15 of them, the value is not cut at 15:
+// a 16th or 17th digit and the digits of values from 1e15 up stay as the
+// shortest text that reads back as the value has them. The integer digits
+// come without leading zeros (empty for zero), then exactly `decimals`
+// fraction digits.
 enum class Half { ToEven, AwayFromZero };
 struct RoundedDigits {
     QString intDigits;
     QString fracDigits;
 };
 RoundedDigits roundedDigits(double v, int decimals, Half half);
+
+// The value of roundedDigits with v's sign (a negative count counts as 0);
+// infinities and NaN come back as they are.
+double roundDecimal(double v, int decimals, Half half);
 
 // VB's Round, CCur, CInt, CLng: half to even at the given number of decimals
 // (a negative count counts as 0), on the digits roundedDigits reads.

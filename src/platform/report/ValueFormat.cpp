@@ -110,11 +110,9 @@ QString formatNumber(double value, const QString& pattern)
 {
     if (!std::isfinite(value))
         return QString();
-    // Halves round on the 15 significant digits a user reads: a computed
-    // 0.023 * 5 (0.11499999999999999 in binary) shows 0,12 as 0.115 does.
-    // The pattern is then read by the program's own Format.
-    const double letto = QString::number(value, 'g', 15).toDouble();
-    return dao::vbFormat(letto, pattern);
+    // The program's own Format, which rounds halves on the 15 significant
+    // digits a user reads, as the windows show the same amount.
+    return dao::vbFormat(value, pattern);
 }
 
 QString formatValue(const QVariant& value, const QString& pattern, const FormatOptions& options)

@@ -120,6 +120,14 @@ private slots:
         QTest::newRow("Round on the decimal digits, not near them")
             << "SELECT Round(2.5000000001), Round(1E20, 3), Round(2147483647.5, 1) FROM Prodotti WHERE Id_Prodotto = 1"
             << "3|1e+20|2147483647.5";
+        // Computed values just off a half in binary are the half a user
+        // reads at 15 digits: 0.11499999999999999, 0.6172500000000001,
+        // 0.024149999999999998 and 2.5000000000000004 round to even as
+        // 0.115, 0.61725, 0.02415 and 2.5 do.
+        QTest::newRow("Round, CCur and CInt of halves at 15 digits")
+            << "SELECT Round(0.023 * 5, 2), Round(0.12345 * 5, 4), CCur(0.00345 * 7), "
+               "CInt(2.5000000000000004) FROM Prodotti WHERE Id_Prodotto = 1"
+            << "0.12|0.6172|0.0242|2";
         QTest::newRow("date parts") << "SELECT Year(Data), Month(Data), Day(Data) FROM Prodotti WHERE Id_Prodotto = 1"
                                     << "2024|3|5";
         QTest::newRow("InStr ignores case") << "SELECT InStr('Pomodoro', 'MOD') FROM Prodotti WHERE Id_Prodotto = 1" << "3";
@@ -312,6 +320,7 @@ private slots:
         QTest::newRow("leading zeros") << QVariant(42) << "000000" << "000042";
         QTest::newRow("negative") << QVariant(-1234.5) << "#,##0.00" << "-1.234,50";
         QTest::newRow("rounds half away on the decimal form") << QVariant(2.675) << "0.00" << "2,68";
+        QTest::newRow("computed half rounds as read") << QVariant(-92.384999999999991) << "0.00" << "-92,39";
         QTest::newRow("optional decimals") << QVariant(2.5) << "0.##" << "2,5";
         QTest::newRow("trailing literal") << QVariant(1234) << "###,##0   " << "1.234   ";
         QTest::newRow("text number") << QVariant(QStringLiteral("1234,5")) << "#,##0.00" << "1.234,50";

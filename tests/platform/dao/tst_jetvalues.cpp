@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstdint>
 
 using dao::PointReading;
 
@@ -112,7 +113,20 @@ private slots:
         QTest::newRow("a half as written, just below in binary") << 0.285 << 2 << 0.28;
         QTest::newRow("currency half below in binary") << 0.00015 << 4 << 0.0002;
         QTest::newRow("just above a half") << 2.5000000001 << 0 << 3.0;
-        QTest::newRow("binary neighbour above a half") << std::nextafter(2.5, 3.0) << 0 << 3.0;
+        // 2.5000000000000004 reads 2.5 at 15 digits: a half, to even.
+        QTest::newRow("binary neighbour above a half is a half") << std::nextafter(2.5, 3.0) << 0 << 2.0;
+        QTest::newRow("computed half, odd digit before") << 0.023 * 5 << 2 << 0.12;
+        QTest::newRow("computed half, even digit before") << -92.384999999999991 << 2 << -92.38;
+        QTest::newRow("2.675 to even") << 2.675 << 2 << 2.68;
+        // 1234567890123.4502 reads 1234567890123.45 at 15 digits although
+        // its binary value lies well above the half.
+        QTest::newRow("half at 15 digits of a large value") << 1234567890123.4502 << 1 << 1234567890123.4;
+        QTest::newRow("just below a half at 15 digits") << 0.1149999999999949 << 2 << 0.11;
+        QTest::newRow("17 digits kept when all are asked")
+            << 0.30000000000000004 << 17 << 0.30000000000000004;
+        QTest::newRow("17 digits rounded at the 16th") << 0.12345678901234568 << 16 << 0.1234567890123457;
+        QTest::newRow("16 digits kept") << 123456789012.3456 << 4 << 123456789012.3456;
+        QTest::newRow("whole value beyond 1e15 exact") << 9007199254740992.0 << 2 << 9007199254740992.0;
         QTest::newRow("far from a half") << 1.2345678 << 2 << 1.23;
         QTest::newRow("negative count is none") << 7.5 << -1 << 8.0;
         QTest::newRow("large value kept") << 1e20 << 3 << 1e20;
@@ -125,7 +139,9 @@ private slots:
         QFETCH(double, value);
         QFETCH(int, decimals);
         QFETCH(double, expected);
-        QCOMPARE(dao::roundHalfEven(value, decimals), expected);
+        // To the last bit: a 17th digit must not get lost in a fuzzy compare.
+        QCOMPARE(QString::number(dao::roundHalfEven(value, decimals), 'g', 17),
+                 QString::number(expected, 'g', 17));
     }
 
     void roundedDigits_data()
@@ -142,6 +158,19 @@ private slots:
         QTest::newRow("negative uses the magnitude") << -1.005 << 2 << "1,00" << "1,01";
         QTest::newRow("no decimals") << 2.5 << 0 << "2," << "3,";
         QTest::newRow("tiny") << 1e-7 << 4 << ",0000" << ",0000";
+        QTest::newRow("tiny half far right") << 2.5e-21 << 21
+            << ",000000000000000000002" << ",000000000000000000003";
+        // Binary 0.11499999999999999 and -92.38499999999999 are halves at 15 digits.
+        QTest::newRow("computed half") << 0.023 * 5 << 2 << ",12" << ",12";
+        QTest::newRow("computed negative half") << -92.384999999999991 << 2 << "92,38" << "92,39";
+        QTest::newRow("just below a half at 15 digits") << 0.1149999999999949 << 2 << ",11" << ",11";
+        QTest::newRow("17 digits kept when all are asked")
+            << 0.30000000000000004 << 17 << ",30000000000000004" << ",30000000000000004";
+        QTest::newRow("16 digits kept") << 123456789012.3456 << 4 << "123456789012,3456" << "123456789012,3456";
+        QTest::newRow("whole value beyond 1e15 exact")
+            << 9007199254740992.0 << 2 << "9007199254740992,00" << "9007199254740992,00";
+        QTest::newRow("beyond 1e15, a fraction digit")
+            << 1234567890123456.8 << 0 << "1234567890123457," << "1234567890123457,";
     }
     void roundedDigits()
     {
@@ -153,6 +182,38 @@ private slots:
         const auto a = dao::roundedDigits(value, decimals, dao::Half::AwayFromZero);
         QCOMPARE(e.intDigits + u',' + e.fracDigits, even);
         QCOMPARE(a.intDigits + u',' + a.fracDigits, away);
+    }
+
+    // The rounding without text (values far from a half) must give what
+    // the digits give, near a half above all: values around halves, at
+    // 15-digit and binary distances, over many magnitudes and decimals.
+    void roundDecimalAgreesWithDigits()
+    {
+        std::uint64_t x = 0x9E3779B97F4A7C15ull;
+        const double offsets[] = {0, 1e-16, -1e-16, 4e-15, -4e-15, 6e-15, -6e-15, 1e-12, -1e-12,
+                                  9e-7, -9e-7, 1.1e-6, -1.1e-6, 1e-3, -1e-3};
+        for (int i = 0; i < 4000; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            const int decimals = int(x % 7);
+            // A half at `decimals` with 1 to 14 digits before it.
+            const double whole = double((x >> 8) % 100000000000000ull) / std::pow(10.0, double((x >> 56) % 14));
+            const double half = (std::floor(whole) + 0.5) / std::pow(10.0, decimals);
+            for (double off : offsets) {
+                const double v = (i % 2 ? -half : half) * (1 + off);
+                for (const dao::Half mode : {dao::Half::ToEven, dao::Half::AwayFromZero}) {
+                    const dao::RoundedDigits r = dao::roundedDigits(v, decimals, mode);
+                    const double m = (u'0' + r.intDigits + u'.' + r.fracDigits + u'0').toDouble();
+                    const double expected = v < 0 ? -m : m;
+                    const double got = dao::roundDecimal(v, decimals, mode);
+                    if (got != expected)
+                        QFAIL(qPrintable(QStringLiteral("%1 at %2 decimals: %3, digits %4")
+                                             .arg(v, 0, 'g', 17).arg(decimals)
+                                             .arg(got, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+                }
+            }
+        }
     }
 
     void serials_data()

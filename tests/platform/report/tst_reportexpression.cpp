@@ -38,6 +38,9 @@ void TestReportExpression::format_data()
     QTest::newRow("computed half rounds up") << QVariant(0.023 * 5) << "#,##0.00" << "0,12";
     QTest::newRow("computed half, one decimal") << QVariant(1.15 * 3) << "0.0" << "3,5";
     QTest::newRow("computed half, negative") << QVariant(-0.035 * 11) << "#,##0.00" << "-0,39";
+    QTest::newRow("computed half, two digits before") << QVariant(-92.384999999999991) << "#,##0.00" << "-92,39";
+    // Rounding at 15 digits must not cut the digits of large amounts.
+    QTest::newRow("beyond 1e15 exact") << QVariant(1234567890123456.0) << "#,##0" << "1.234.567.890.123.456";
     QTest::newRow("negative") << QVariant(-1234.5) << "#,##0.00" << "-1.234,50";
     QTest::newRow("no minus on a rounded zero") << QVariant(-0.001) << "#,##0.00" << "0,00";
     QTest::newRow("millions") << QVariant(1234567.0) << "#,##0" << "1.234.567";

@@ -1,5 +1,7 @@
 #include "settings/ConversioneValuta.h"
 
+#include "platform/dao/jetvalues.h"
+
 #include "services/Formato.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -112,11 +114,9 @@ double ArrotondaImporto(double valore, int decimali)
 {
     if (!std::isfinite(valore))
         return valore;
-    const double scala = std::pow(10.0, decimali);
-    // The product carries binary noise (1.005 * 100 is 100.49999...); fifteen
-    // significant digits give back the decimal number meant.
-    const double scalato = QString::number(valore * scala, 'g', 15).toDouble();
-    return std::round(scalato) / scala;
+    // Halves are decided on the fifteen digits a user reads (1.005 * 100 is
+    // 100.49999... in binary), as every other amount of the program.
+    return dao::roundDecimal(valore, decimali, dao::Half::AwayFromZero);
 }
 
 QString CodiceValuta(const QString& testoLista)

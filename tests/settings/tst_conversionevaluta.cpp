@@ -52,6 +52,8 @@ void TestConversioneValuta::arrotondamento_data()
     QTest::newRow("two decimals") << 1.66665 << 2 << 1.67;
     QTest::newRow("large amount") << 123456789.125 << 2 << 123456789.13;
     QTest::newRow("already round") << 19.56 << 2 << 19.56;
+    QTest::newRow("computed half") << 0.023 * 5 << 2 << 0.12;
+    QTest::newRow("not a half at 15 digits") << 0.1149999999999949 << 2 << 0.11;
 }
 
 void TestConversioneValuta::arrotondamento()

@@ -1,5 +1,6 @@
 #include "platform/report/Expression.h"
 #include "platform/report/ReportError.h"
+#include "platform/dao/jetvalues.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -471,8 +472,8 @@ QVariant callFunction(const ExprNode& n, const EvalScope& s, const EvalEnv& env)
         if (!ok)
             return QVariant();
         int dec = a.size() > 1 ? int(toNumber(a[1])) : 0;
-        double p = std::pow(10.0, dec);
-        return std::round(d * p) / p;
+        // On the digits the reader sees, as the windows round.
+        return dao::roundDecimal(d, dec, dao::Half::AwayFromZero);
     }
     if (f == QLatin1String("year") || f == QLatin1String("month") || f == QLatin1String("day")) {
         QDateTime dt = toDateTime(a[0]);

@@ -111,6 +111,8 @@ void TestReportExpression::evaluate_data()
     QTest::newRow("date parts") << "year(date(2024, 3, 5)) + month({T.Giorno})" << 0 << "2030";
     QTest::newRow("text functions") << "upper(left({T.Nome}, 3)) & len(trim('  ab '))" << 2 << "ZUC2";
     QTest::newRow("round") << "round(2.345, 2)" << 0 << "2,35";
+    // 0.023 * 5 is 0.11499999... in binary: a reader sees the half 0,115.
+    QTest::newRow("round of a computed half") << "round(0.023 * 5, 2)" << 0 << "0,12";
     QTest::newRow("unary minus") << "-{T.Qta} + 1" << 0 << "-4";
 }
 

@@ -7,6 +7,7 @@
 #include "costing/RegoleIngredienti.h"
 
 #include "services/Formato.h"
+#include "services/Passo.h"
 
 #include <cmath>
 
@@ -123,17 +124,6 @@ QHash<qint64, ServizioRighe> LeggiServizi(dao::Database& db, const QVector<qint6
 
 namespace {
 
-// Runs one step of a function that never fails: a step that raises is
-// skipped and the computation goes on with what it holds.
-template <class F>
-void passo(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 double costoServizio(const QString& idRicetta, const QString& tipo, bool arrotonda,
                      dao::Database& db)
 {
@@ -213,7 +203,7 @@ double ValoreNutrizionale(const QString& idRicetta, const QString& codice,
                                 .arg(colonna.isEmpty() ? QString() : QStringLiteral(", ") + colonna);
         dao::Recordset rs = db.OpenRecordset(sql, QVariantList{id}, dao::dbOpenSnapshot);
         if (!rs.Eof()) {
-            passo([&] {
+            Passo([&] {
                 const double pp = Numero(rs.Fields(0).Value()).value_or(0);
                 double pb = Numero(rs.Fields(1).Value()).value_or(0);
                 if (pb == 0)

@@ -380,7 +380,10 @@ void fMid(sqlite3_context* ctx, int argc, sqlite3_value** a)
     resultText(ctx, s.mid(qsizetype(start) - 1, len));
 }
 
-void fLeft(sqlite3_context* ctx, int, sqlite3_value** a)
+// Left(s, n) and Right(s, n): Null stays Null, a negative count is an
+// invalid call.
+template <bool FromRight>
+void fLeftRight(sqlite3_context* ctx, int, sqlite3_value** a)
 {
     if (isNull(a[0])) {
         sqlite3_result_null(ctx);
@@ -393,23 +396,8 @@ void fLeft(sqlite3_context* ctx, int, sqlite3_value** a)
         invalidCall(ctx);
         return;
     }
-    resultText(ctx, vbText(a[0]).left(qsizetype(n)));
-}
-
-void fRight(sqlite3_context* ctx, int, sqlite3_value** a)
-{
-    if (isNull(a[0])) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    double n;
-    if (!numArg(ctx, a[1], n))
-        return;
-    if (n < 0) {
-        invalidCall(ctx);
-        return;
-    }
-    resultText(ctx, vbText(a[0]).right(qsizetype(n)));
+    const QString s = vbText(a[0]);
+    resultText(ctx, FromRight ? s.right(qsizetype(n)) : s.left(qsizetype(n)));
 }
 
 void fLen(sqlite3_context* ctx, int, sqlite3_value** a)
@@ -869,7 +857,7 @@ void registerJetScalarFunctions(sqlite3* db)
         {"abs", 1, fAbs, true}, {"Sgn", 1, fSgn, true},
         {"JetRound", 1, fRound, true}, {"JetRound", 2, fRound, true},
         {"Mid", 2, fMid, true}, {"Mid", 3, fMid, true},
-        {"JetLeft", 2, fLeft, true}, {"JetRight", 2, fRight, true},
+        {"JetLeft", 2, fLeftRight<false>, true}, {"JetRight", 2, fLeftRight<true>, true},
         {"Len", 1, fLen, true},
         {"trim", 1, fTrim<0>, true}, {"ltrim", 1, fTrim<1>, true}, {"rtrim", 1, fTrim<2>, true},
         {"UCase", 1, fUCase, true}, {"LCase", 1, fLCase, true},

@@ -110,36 +110,32 @@ void resultVariant(sqlite3_context* ctx, sqlite3_value* v) { sqlite3_result_valu
 
 void resultDate(sqlite3_context* ctx, const QDateTime& dt) { resultText(ctx, isoText(dt)); }
 
-// Reads a numeric argument or ends the call with Null (for Null) or a type
-// mismatch. Returns false when the result has been set.
-bool numArg(sqlite3_context* ctx, sqlite3_value* v, double& out)
+// Reads an argument through `convert` or ends the call with Null (for Null)
+// or a type mismatch. Returns false when the result has been set.
+template <class T, class Convert>
+bool readArg(sqlite3_context* ctx, sqlite3_value* v, T& out, Convert convert)
 {
     if (isNull(v)) {
         sqlite3_result_null(ctx);
         return false;
     }
-    auto n = number(v);
-    if (!n) {
+    auto r = convert(v);
+    if (!r) {
         typeMismatch(ctx);
         return false;
     }
-    out = *n;
+    out = *r;
     return true;
+}
+
+bool numArg(sqlite3_context* ctx, sqlite3_value* v, double& out)
+{
+    return readArg(ctx, v, out, [](sqlite3_value* x) { return number(x); });
 }
 
 bool dateArg(sqlite3_context* ctx, sqlite3_value* v, QDateTime& out)
 {
-    if (isNull(v)) {
-        sqlite3_result_null(ctx);
-        return false;
-    }
-    auto d = dateValue(v);
-    if (!d) {
-        typeMismatch(ctx);
-        return false;
-    }
-    out = *d;
-    return true;
+    return readArg(ctx, v, out, [](sqlite3_value* x) { return dateValue(x); });
 }
 
 // ---------------------------------------------------------------- functions

@@ -317,13 +317,13 @@ void loadMessaggi(Db& db, const QString& path, int minimumEntries)
 }
 
 // lingue.tsv: one caption key a line; the window column is the key's first part.
-void loadLingue(Db& db, const QString& path)
+// A key may appear once across every file (seen spans the files).
+void loadLingue(Db& db, const QString& path, QHash<QString, QString>& seen)
 {
     const QStringList lines = fileLines(path);
     const QStringList languages = languageColumns(lines, path);
     Insert ins(db, QStringLiteral("Lingue"),
                QStringList{QStringLiteral("Chiave"), QStringLiteral("Finestra")} + languages, path);
-    QHash<QString, int> seen;   // key (case-insensitive) -> line
     for (int n = 0; n < lines.size(); ++n) {
         const QString& line = lines[n];
         if (line.startsWith(QLatin1Char('#')) || line.trimmed().isEmpty())
@@ -338,8 +338,8 @@ void loadLingue(Db& db, const QString& path)
                             .arg(key).arg(cells.size() - 1).arg(languages.size()));
         const QString folded = key.toLower();
         if (seen.contains(folded))
-            fail(where, QStringLiteral("key %1 is already on line %2").arg(key).arg(seen.value(folded)));
-        seen.insert(folded, n + 1);
+            fail(where, QStringLiteral("key %1 is already at %2").arg(key, seen.value(folded)));
+        seen.insert(folded, where);
         ins.bindText(0, key);
         ins.bindText(1, key.section(QLatin1Char('.'), 0, 0));
         for (int i = 1; i < cells.size(); ++i) {
@@ -399,7 +399,13 @@ void build(const QString& dataDir, const QString& keyFile, const QString& out)
             loadRowsFile(db, path);
     }
     loadMessaggi(db, dataDir + QStringLiteral("/messaggi.tsv"), 600);
-    loadLingue(db, dataDir + QStringLiteral("/lingue.tsv"));
+    // lingue.tsv, then one file a window in lingue/ (each window's captions
+    // apart, so windows added side by side do not touch one file).
+    QHash<QString, QString> seen;
+    loadLingue(db, dataDir + QStringLiteral("/lingue.tsv"), seen);
+    QDir perFinestra(dataDir + QStringLiteral("/lingue"));
+    for (const QString& f : perFinestra.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name))
+        loadLingue(db, perFinestra.filePath(f), seen);
     db.exec(QStringLiteral("COMMIT"), tmp);
 
     sqlite3_close(h);

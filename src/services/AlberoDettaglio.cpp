@@ -1,0 +1,82 @@
+#include "services/AlberoDettaglio.h"
+
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+
+using widgets::TreeNode;
+
+AlberoDettaglio::AlberoDettaglio(widgets::KeyedTree* albero, Azioni azioni, QObject* parent)
+    : QObject(parent)
+    , m_albero(albero)
+    , m_azioni(std::move(azioni))
+{
+    connect(m_albero, &widgets::KeyedTree::NodeClick, this, &AlberoDettaglio::click);
+    connect(m_albero, &widgets::KeyedTree::Expand, this,
+            [this](const TreeNode& n) { espansione(n, true); });
+    connect(m_albero, &widgets::KeyedTree::Collapse, this,
+            [this](const TreeNode& n) { espansione(n, false); });
+}
+
+bool AlberoDettaglio::inSospeso() const
+{
+    return m_azioni.inSospeso && m_azioni.inSospeso();
+}
+
+bool AlberoDettaglio::lasciaRecord()
+{
+    if (!inSospeso())
+        return true;
+    bool salvato = false;
+    Protetto(QString(), [&] { salvato = m_azioni.salva && m_azioni.salva(); });
+    // A save may report success and still leave edits (a window that keeps
+    // Applica on): the card stays.
+    if (salvato && !inSospeso())
+        return true;
+    selezionaSenzaEventi(m_caricato);
+    return false;
+}
+
+bool AlberoDettaglio::puoChiudere()
+{
+    if (G().UscitaInCorso || !inSospeso())
+        return true;
+    const int risposta = Messaggio(QStringLiteral("014"), vbTrue);
+    if (risposta == vbNo)
+        return true;
+    if (risposta != vbYes)
+        return false;
+    bool salvato = false;
+    Protetto(QString(), [&] { salvato = m_azioni.salva && m_azioni.salva(); });
+    return salvato && !inSospeso();
+}
+
+void AlberoDettaglio::selezionaSenzaEventi(const QString& chiave)
+{
+    auto zitto = silenzio();
+    const TreeNode n = chiave.isEmpty() ? TreeNode() : m_albero->FindNode(chiave);
+    if (n) {
+        m_albero->setSelectedItem(n);
+        n.item()->treeWidget()->scrollToItem(n.item());
+    } else {
+        m_albero->clearSelection();
+        m_albero->setCurrentItem(nullptr);
+    }
+}
+
+void AlberoDettaglio::click(const TreeNode& nodo)
+{
+    if (silenzioso() || !nodo)
+        return;
+    // A click on the node already shown stores its edits too (it reloads
+    // the card).
+    if (!lasciaRecord())
+        return;
+    emit nodoScelto(nodo);
+}
+
+void AlberoDettaglio::espansione(const TreeNode& nodo, bool espanso)
+{
+    if (silenzioso() || !nodo)
+        return;
+    emit nodoEspanso(nodo, espanso, !inSospeso());
+}

@@ -1,6 +1,7 @@
 #include "printing/ControlloReport.h"
 #include "platform/report/ReportDocument.h"
 #include "services/Globali.h"
+#include "shell/Main.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -30,11 +31,20 @@ void ControlloReport::setPrinter(QPrinter* stampante)
     m_stampanteEsterna = stampante;
 }
 
+QMdiArea* ControlloReport::Area() const
+{
+    if (m_area)
+        return m_area;
+    Main* principale = Main::Istanza();
+    return principale ? principale->AreaMdi() : nullptr;
+}
+
 int ControlloReport::LarghezzaPrincipale() const
 {
-    if (!m_area)
+    QMdiArea* area = Area();
+    if (!area)
         return 0;
-    return m_area->window()->width() * TwipsPerPixel;
+    return area->window()->width() * TwipsPerPixel;
 }
 
 void ControlloReport::Azzera()

@@ -30,8 +30,9 @@ public:
     QPrinter* Printer();
     void setPrinter(QPrinter* stampante);
 
-    // The MDI area the previews open in; none: previews are windows of their own.
-    QMdiArea* Area() const { return m_area; }
+    // The MDI area the previews open in: the one set, else the main window's
+    // while it exists; none: previews are windows of their own.
+    QMdiArea* Area() const;
     void ImpostaArea(QMdiArea* area) { m_area = area; }
     // Width of the window around the MDI area, in twips (0 without one).
     int LarghezzaPrincipale() const;

@@ -98,6 +98,7 @@ void Registro::svuota()
     m_dialoghi.clear();
     m_comandi.clear();
     m_agganci = Agganci();
+    m_stampa = AgganciStampa();
     emit cambiato();
 }
 

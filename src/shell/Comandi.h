@@ -27,6 +27,13 @@
 // 3. The settings subsystem fills the hooks of Agganci() (first-run and menu
 //    configuration dialog, daily copy, old-copy purge, photo paths, backups).
 //
+// 3a. The printing subsystem (src/printing/Registra.h) registers every print
+//    command as in 2 (the Stampe menu's direct prints, the printer set-up
+//    "Menu_01_02", the context menus' "MnuStElenco", "MnuStCliente",
+//    "MnuStMenuTavola", "mnuStFoto") and fills AgganciStampe(): the toolbar's
+//    print button hands its Tag to StampeMain there. The shell itself never
+//    links the printing subsystem; without it the print items stay disabled.
+//
 // 4. A working window, once loaded, talks to the main window through the
 //    free functions of shell/Main.h: shell::ConfiguraTasti_Menu(code) on
 //    activation and selection, shell::AbilitaVoceMenu("Menu_03_02_02", on)
@@ -79,6 +86,21 @@ struct Agganci {
     std::function<void()> InviaArchivioPosta;
 };
 
+// The hooks the printing subsystem fills.
+struct AgganciStampa {
+    // The print dispatch behind the toolbar's "Stampe" button: sets the
+    // report destination (0 preview window, 1 printer), runs the print item
+    // `nome` through `esegui` when `abilitata` says it is enabled, shows the
+    // box of entry 213 for a name that is no print name, and puts the
+    // destination back to the preview window.
+    std::function<void(const QString& nome, int destinazione,
+                       const std::function<bool(const QString&)>& abilitata,
+                       const std::function<void(const QString&)>& esegui)>
+        StampeMain;
+    // The report destination the print commands find (0 when none is set).
+    std::function<int()> Destinazione;
+};
+
 // The registries, and a signal when anything is registered.
 class Registro : public QObject {
     Q_OBJECT
@@ -96,6 +118,7 @@ public:
     Comando comando(const QString& voce) const;
 
     Agganci& agganci() { return m_agganci; }
+    AgganciStampa& agganciStampa() { return m_stampa; }
     // Call after filling agganci() so an open main window updates its items.
     void notifica() { emit cambiato(); }
 
@@ -109,6 +132,7 @@ private:
     QList<QPair<QString, std::function<QDialog*()>>> m_dialoghi;
     QList<QPair<QString, Comando>> m_comandi;
     Agganci m_agganci;
+    AgganciStampa m_stampa;
 };
 
 inline void RegistraFinestra(const FabbricaFinestra& f) { Registro::istanza().registraFinestra(f); }
@@ -118,5 +142,6 @@ inline void RegistraDialogo(const QString& nome, std::function<QDialog*()> crea)
 }
 inline void RegistraComando(const QString& voce, Comando c) { Registro::istanza().registraComando(voce, std::move(c)); }
 inline Agganci& AgganciImpostazioni() { return Registro::istanza().agganci(); }
+inline AgganciStampa& AgganciStampe() { return Registro::istanza().agganciStampa(); }
 
 } // namespace shell

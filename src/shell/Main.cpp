@@ -10,8 +10,6 @@
 #include "shell/Strumenti.h"
 #include "shell/SottoFinestra.h"
 
-#include "printing/ControlloReport.h"
-#include "printing/StampeMain.h"
 #include "services/Finestre.h"
 #include "services/Formato.h"
 #include "services/Grafica.h"
@@ -99,9 +97,6 @@ Main::Main(QWidget* parent)
     m_timerSt->setObjectName(QStringLiteral("TimerSt"));
     m_timerSt->setInterval(5000);
     connect(m_timerSt, &QTimer::timeout, this, &Main::TimerSt_Timer);
-
-    // Report previews open among the working windows.
-    ControlloReport::Istanza().ImpostaArea(m_area);
 
     registraComandiInterni();
     connect(&shell::Registro::istanza(), &shell::Registro::cambiato, this, &Main::aggiornaDisponibilita);
@@ -365,18 +360,23 @@ void Main::Toolbar1_ButtonMenuClick(const QString& pulsante, const QString& chia
 
 void Main::StampeMain(const QString& nome, int destinazione)
 {
-    VociStampa voci;
-    voci.abilitata = [this](const QString& voce) {
-        QAction* a = Voce(voce);
-        return a && a->isEnabled();
-    };
-    voci.esegui = [this](const QString& voce) { EseguiVoce(voce); };
-    ::StampeMain(nome, destinazione, voci);
+    // The dispatch is the printing subsystem's; without it nothing prints.
+    const auto dispatch = shell::AgganciStampe().StampeMain;
+    if (!dispatch)
+        return;
+    dispatch(
+        nome, destinazione,
+        [this](const QString& voce) {
+            QAction* a = Voce(voce);
+            return a && a->isEnabled();
+        },
+        [this](const QString& voce) { EseguiVoce(voce); });
 }
 
 int Main::DestinazioneStampa()
 {
-    return ControlloReport::Istanza().Destination();
+    const auto destinazione = shell::AgganciStampe().Destinazione;
+    return destinazione ? destinazione() : 0;
 }
 
 void Main::ImpostaTagStampe(const QString& nome, const QString& tooltip)

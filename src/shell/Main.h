@@ -65,9 +65,11 @@ public:
     void Toolbar1_ButtonMenuClick(const QString& pulsante, const QString& chiave);
     // Runs the print command of the item named (one of the print names of
     // the "Stampe" button) when that item is enabled; destination 0 is the
-    // preview window.
+    // preview window. The printing subsystem's dispatch does the work
+    // (shell::AgganciStampe()); without it nothing happens.
     void StampeMain(const QString& nome, int destinazione);
-    // The report destination the print commands find (the report control's).
+    // The report destination the print commands find (the report control's,
+    // 0 without the printing subsystem).
     static int DestinazioneStampa();
     // The "Stampe" button's tag (a print name) and tooltip, set by the
     // working windows that print a current record.
@@ -110,7 +112,6 @@ public:
     void Menu_07_03_Click();   // Delete
     void Menu_07_04_Click();   // Search
     void Menu_01_09_Click();   // Exit
-    void Menu_01_02_Click();   // printer set-up
     void Menu_01_03_Click();   // hide amounts
     void Menu_01_07_Click();   // configuration
     void Menu_01_10_Click();   // calculator

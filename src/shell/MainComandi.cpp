@@ -11,8 +11,6 @@
 #include "shell/Strumenti.h"
 
 #include "platform/shell/Shell.h"
-#include "printing/ComandiStampa.h"
-#include "printing/ControlloReport.h"
 #include "services/Finestre.h"
 #include "services/Impostazioni.h"
 #include "services/Manutenzione.h"
@@ -83,7 +81,6 @@ void Main::registraComandiInterni()
     interno("Menu_07_04", [this] { Menu_07_04_Click(); },
             [] { return shell::Registro::istanza().finestra("Ricerca") != nullptr; });
     interno("Menu_01_09", [this] { Menu_01_09_Click(); }, sempre);
-    interno("Menu_01_02", [this] { Menu_01_02_Click(); }, sempre);
     interno("Menu_01_03", [this] { Menu_01_03_Click(); }, sempre);
     interno("Menu_01_07", [this] { Menu_01_07_Click(); },
             [] { return bool(shell::AgganciImpostazioni().Configurazione); });
@@ -107,10 +104,6 @@ void Main::registraComandiInterni()
             [] { return bool(shell::AgganciImpostazioni().RipristinaAltroBackup); });
     interno("Menu_08_10_01", [this] { Menu_08_10_01_Click(); },
             [] { return bool(shell::AgganciImpostazioni().CreaZipPosta); });
-
-    // The prints of a template that need no working window.
-    for (const auto& [voce, stampa] : ComandiStampaDiretta())
-        interno(voce, stampa, sempre);
 
     // Items that show a working window.
     const QList<QPair<const char*, const char*>> finestre = {
@@ -479,15 +472,6 @@ void Main::TerminaProgramma()
 }
 
 // ---------------------------------------------------------------- utilities
-
-void Main::Menu_01_02_Click()
-{
-    // Failures and a cancelled dialog are of no consequence.
-    try {
-        ImpostaStampante(this);
-    } catch (...) {
-    }
-}
 
 void Main::Menu_01_03_Click()
 {

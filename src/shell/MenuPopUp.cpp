@@ -5,8 +5,6 @@
 
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
-#include "printing/ControlloReport.h"
-#include "printing/StampaReport.h"
 #include "services/Finestre.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
@@ -18,9 +16,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPainter>
-#include <QPrinter>
-#include <QRegularExpression>
 #include <QTabWidget>
 
 namespace {
@@ -74,10 +69,20 @@ const QHash<QString, QString>& EditoriApri()
     return e;
 }
 
-// Items whose work another subsystem registers under the item's name.
+// Items whose work another subsystem registers under the item's name (the
+// prints are the printing subsystem's, the export the exchange's).
 const QStringList& VociRegistrate()
 {
-    static const QStringList v = {"Mnustampa", "MnuEspTutte", "mnuSchede", "MnuStSchedaRicette"};
+    static const QStringList v = {"Mnustampa", "MnuEspTutte", "mnuSchede", "MnuStSchedaRicette",
+                                  "mnuStFoto", "MnuStMenuTavola", "MnuStElenco", "MnuStCliente"};
+    return v;
+}
+
+// Registered items after which the window goes whatever the handler did;
+// the other registered handlers decide themselves.
+const QStringList& ScaricanoDopoRegistrati()
+{
+    static const QStringList v = {"MnuStMenuTavola"};
     return v;
 }
 
@@ -86,20 +91,6 @@ const QStringList& ChiudiCheScaricano()
 {
     static const QStringList v = {"MnuAnnulla", "mnuAnnullaFoto", "MnuAnnullaMenu"};
     return v;
-}
-
-// Commands after which the window stays loaded.
-const QStringList& RestanoCaricati()
-{
-    static const QStringList v = {"mnuStFoto", "MnuStElenco", "MnuStCliente"};
-    return v;
-}
-
-// A record id that may go into a selection formula: digits only.
-bool idNumerico(const QString& id)
-{
-    static const QRegularExpression cifre(QStringLiteral("^[0-9]+$"));
-    return cifre.match(id).hasMatch();
 }
 
 widgets::KeyedList* listaRicerca()
@@ -243,19 +234,16 @@ void MenuPopUp::esegui(const QString& voce)
 {
     QPointer<MenuPopUp> io(this);
     if (shell::Comando c = shell::Registro::istanza().comando(voce)) {
-        // The handler decides itself whether the window goes.
-        c();
+        Protetto(QString(), c);
+        if (io && ScaricanoDopoRegistrati().contains(voce))
+            Scarica();
         return;
     }
     static const QHash<QString, void (MenuPopUp::*)()> comandi = {
         {"MnuApri", &MenuPopUp::MnuApri_Click},
         {"mnuVisual", &MenuPopUp::mnuVisual_Click},
-        {"mnuStFoto", &MenuPopUp::mnuStFoto_Click},
         {"mnuApriProd", &MenuPopUp::mnuApriProd_Click},
         {"MnuApriMenu", &MenuPopUp::MnuApriMenu_Click},
-        {"MnuStMenuTavola", &MenuPopUp::MnuStMenuTavola_Click},
-        {"MnuStElenco", &MenuPopUp::MnuStElenco_Click},
-        {"MnuStCliente", &MenuPopUp::MnuStCliente_Click},
         {"MnuApriPreventivo", &MenuPopUp::MnuApriPreventivo_Click},
         {"MnuApriCarico", &MenuPopUp::MnuApriCarico_Click},
         {"MnuApriRettifica", &MenuPopUp::MnuApriRettifica_Click},
@@ -266,7 +254,7 @@ void MenuPopUp::esegui(const QString& voce)
     };
     if (auto it = comandi.constFind(voce); it != comandi.cend()) {
         Protetto(QString(), [&] { (this->**it)(); });
-        if (io && !RestanoCaricati().contains(voce))
+        if (io)
             Scarica();
         return;
     }
@@ -395,23 +383,6 @@ void MenuPopUp::mnuVisual_Click()
     apriRigaRicerca(QStringLiteral("VisualRicetta"), 1);
 }
 
-void MenuPopUp::mnuStFoto_Click()
-{
-    QWidget* ricette = nullptr;
-    if (!FormAperta(QStringLiteral("Ricette"), &ricette) || !ricette)
-        return;
-    auto* foto = ricette->findChild<QLabel*>(QStringLiteral("Image2"));
-    if (!foto || foto->pixmap().isNull())
-        return;
-    // At the top-left corner of the page, at the picture's own size.
-    QPrinter* stampante = ControlloReport::Istanza().Printer();
-    QPainter p(stampante);
-    const QPixmap immagine = foto->pixmap();
-    const double scala = stampante->resolution() / double(foto->logicalDpiX());
-    p.drawPixmap(QRectF(0, 0, immagine.width() * scala, immagine.height() * scala), immagine, immagine.rect());
-    p.end();
-}
-
 void MenuPopUp::mnuApriProd_Click()
 {
     const QString attiva = nomeFinestraAttiva().toUpper();
@@ -436,36 +407,6 @@ void MenuPopUp::mnuApriProd_Click()
 void MenuPopUp::MnuApriMenu_Click()
 {
     apriRigaRicerca(QStringLiteral("Menu"), 1);
-}
-
-void MenuPopUp::MnuStMenuTavola_Click()
-{
-    const QString id = chiaveSenza(1);
-    if (!idNumerico(id))
-        return;
-    QString tipo;
-    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT Id_TipoMenu FROM Menu WHERE Id_Menu = ?"),
-                                             QVariantList{id.toLongLong()}, dao::dbOpenSnapshot);
-    if (!rs.Eof())
-        tipo = rs.Fields(0).Value().toString();
-    rs.Close();
-    const QString modello = tipo == QLatin1String("010") ? QStringLiteral("MenuC.rpt") : QStringLiteral("MenuB.rpt");
-    StampaReport(G().PercorsoProgramma + modello, QStringLiteral("Menu da tavolo"),
-                 QStringLiteral("{Menu.Id_Menu} = ") + id);
-}
-
-void MenuPopUp::MnuStElenco_Click()
-{
-    StampaReport(G().PercorsoProgramma + QStringLiteral("ElencoPreventivi.rpt"), QStringLiteral("Elenco Preventivi"));
-}
-
-void MenuPopUp::MnuStCliente_Click()
-{
-    const QString id = chiaveSenza(2);
-    if (!idNumerico(id))
-        return;
-    StampaReport(G().PercorsoProgramma + QStringLiteral("Preventivo.rpt"), QStringLiteral("Preventivo cliente"),
-                 QStringLiteral("{Preventivi.Id_Preventivo} = ") + id);
 }
 
 void MenuPopUp::MnuApriPreventivo_Click()

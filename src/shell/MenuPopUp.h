@@ -15,9 +15,12 @@
 //
 // An item whose target is not there stays disabled: the items that open an
 // editor need that editor's window registered (shell/Comandi.h) with the
-// procedure proc::Apri; the recipe-card and export items need a handler
-// registered under the item's name (shell::RegistraComando("mnuSchede", ...)),
-// which reads the search list through ChiaviRicerca() / ChiaveRicerca().
+// procedure proc::Apri; the print, recipe-card and export items need a
+// handler registered under the item's name (shell::RegistraComando("mnuSchede",
+// ...)), which reads the search list through ChiaviRicerca() / ChiaveRicerca().
+// The printing subsystem registers "MnuStElenco", "MnuStCliente",
+// "MnuStMenuTavola" (the window goes after it) and "mnuStFoto"; every other
+// registered handler decides itself whether the window goes.
 
 #include <QHash>
 #include <QPoint>
@@ -66,12 +69,8 @@ public:
     // The commands.
     void MnuApri_Click();
     void mnuVisual_Click();
-    void mnuStFoto_Click();
     void mnuApriProd_Click();
     void MnuApriMenu_Click();
-    void MnuStMenuTavola_Click();
-    void MnuStElenco_Click();
-    void MnuStCliente_Click();
     void MnuApriPreventivo_Click();
     void MnuApriCarico_Click();
     void MnuApriRettifica_Click();

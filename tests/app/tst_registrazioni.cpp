@@ -35,8 +35,11 @@ void TestRegistrazioni::sottosistemi()
     QVERIFY(a.AggiornaPercorsiFoto);
     QVERIFY(m.Voce("Menu_01_07")->isEnabled());
 #endif
-    // The direct prints are the main window's own.
+    // The printing subsystem's commands and its print dispatch.
     QVERIFY(m.Voce("Menu_03_16_01")->isEnabled());
+    QVERIFY(m.Voce("Menu_01_02")->isEnabled());
+    QVERIFY(shell::AgganciStampe().StampeMain);
+    QVERIFY(shell::AgganciStampe().Destinazione);
 }
 
 QTEST_MAIN(TestRegistrazioni)

@@ -186,39 +186,50 @@ void TestMain::pulsanteStampe_data()
 {
     QTest::addColumn<QString>("tag");
     QTest::addColumn<bool>("voceAbilitata");
-    QTest::addColumn<int>("stampe");
-    QTest::addColumn<int>("boxes");
 
-    QTest::newRow("empty tag") << "" << true << 0 << 0;
-    QTest::newRow("disabled print item") << "Menu_03_09" << false << 0 << 0;
-    QTest::newRow("enabled print item") << "Menu_03_09" << true << 1 << 0;
-    QTest::newRow("not a print name") << "Menu_06_01" << true << 0 << 1;
+    QTest::newRow("empty tag") << "" << true;
+    QTest::newRow("disabled print item") << "Menu_03_09" << false;
+    QTest::newRow("enabled print item") << "Menu_03_09" << true;
 }
 
 void TestMain::pulsanteStampe()
 {
+    // The shell hands the button's Tag and the preview window to the
+    // printing subsystem's dispatch, with the item's enabled state and its
+    // command; the dispatch itself is tested with the printing subsystem.
     QFETCH(QString, tag);
     QFETCH(bool, voceAbilitata);
-    QFETCH(int, stampe);
-    QFETCH(int, boxes);
 
     Ambiente amb(false);
     caricaTestiFinti();
     int eseguite = 0;
-    int destinazione = -1;
     Main m;
-    shell::RegistraComando("Menu_03_09", [&] { ++eseguite; destinazione = m.DestinazioneStampa(); });
+    shell::RegistraComando("Menu_03_09", [&] { ++eseguite; });
     m.AbilitaVoce("Menu_03_09", voceAbilitata);
     m.ImpostaTagStampe(tag, QString());
+
+    // Without the printing subsystem the button prints nothing.
+    m.StampeMain(tag, 0);
+    QCOMPARE(eseguite, 0);
+    QCOMPARE(m.DestinazioneStampa(), 0);
+
+    QStringList nomi;
+    QList<int> destinazioni;
+    bool abilitata = false;
+    shell::AgganciStampe().StampeMain = [&](const QString& nome, int destinazione,
+                                            const std::function<bool(const QString&)>& voceAbilitata_,
+                                            const std::function<void(const QString&)>& esegui) {
+        nomi << nome;
+        destinazioni << destinazione;
+        abilitata = voceAbilitata_(QStringLiteral("Menu_03_09"));
+        esegui(QStringLiteral("Menu_03_09"));
+    };
     m.Pulsante("Stampe")->click();
-    QCOMPARE(eseguite, stampe);
-    QCOMPARE(amb.boxes.size(), boxes);
-    if (boxes) {
-        QCOMPARE(amb.boxes.first().testo, QStringLiteral("E213"));
-        QCOMPARE(amb.boxes.first().stile, 48);
-    }
-    if (stampe)
-        QCOMPARE(destinazione, 0);
+    QCOMPARE(nomi, QStringList{tag});
+    QCOMPARE(destinazioni, QList<int>{0});
+    QCOMPARE(abilitata, voceAbilitata);
+    QCOMPARE(eseguite, 1);
+    QVERIFY(amb.boxes.isEmpty());
 }
 
 void TestMain::barraStato()

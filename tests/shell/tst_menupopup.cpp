@@ -126,7 +126,9 @@ void TestMenuPopUp::vociDisponibili()
     QVERIFY(!p->Voce("mnuSchede")->isEnabled());
     QVERIFY(!p->Voce("MnuApriRicettaMenu")->isEnabled());
     QVERIFY(p->Voce("MnuAnnulla")->isEnabled());
-    QVERIFY(p->Voce("MnuStElenco")->isEnabled());
+    // The prints are the printing subsystem's: off until it registers them.
+    QVERIFY(!p->Voce("MnuStElenco")->isEnabled());
+    QVERIFY(!p->Voce("mnuStFoto")->isEnabled());
 
     registraEditore("Ricette");
     shell::RegistraComando("mnuSchede", [] {});

@@ -1,0 +1,38 @@
+#include "printing/Registra.h"
+
+#include "printing/ComandiStampa.h"
+#include "printing/ControlloReport.h"
+#include "printing/StampePopUp.h"
+#include "printing/StampeMain.h"
+
+#include "shell/Comandi.h"
+#include "shell/Main.h"
+
+namespace printing {
+
+void Registra()
+{
+    // The prints of a template that need no working window.
+    for (const auto& [voce, stampa] : ComandiStampaDiretta())
+        shell::RegistraComando(voce, stampa);
+
+    // The printer set-up; a cancelled dialog changes nothing.
+    shell::RegistraComando(QStringLiteral("Menu_01_02"), [] { ImpostaStampante(Main::Istanza()); });
+
+    // The context menus' prints.
+    shell::RegistraComando(QStringLiteral("MnuStMenuTavola"), StampaMenuTavolaRicerca);
+    shell::RegistraComando(QStringLiteral("MnuStElenco"), StampaElencoPreventiviRicerca);
+    shell::RegistraComando(QStringLiteral("MnuStCliente"), StampaPreventivoRicerca);
+    shell::RegistraComando(QStringLiteral("mnuStFoto"), StampaFotoRicetta);
+
+    // The toolbar's print button.
+    shell::AgganciStampa& a = shell::AgganciStampe();
+    a.StampeMain = [](const QString& nome, int destinazione, const std::function<bool(const QString&)>& abilitata,
+                      const std::function<void(const QString&)>& esegui) {
+        ::StampeMain(nome, destinazione, VociStampa{abilitata, esegui});
+    };
+    a.Destinazione = [] { return ControlloReport::Istanza().Destination(); };
+    shell::Registro::istanza().notifica();
+}
+
+} // namespace printing

@@ -431,6 +431,14 @@ void Main::AbilitaVoce(const QString& nome, bool abilitata)
     }
 }
 
+void Main::AbilitaVoceToolbar(const QString& pulsante, const QString& chiave, bool abilitata)
+{
+    if (QAction* a = VoceToolbar(pulsante, chiave)) {
+        m_stati[a] = abilitata;
+        applicaStato(a, abilitata, voceTendinaDisponibile(pulsante, chiave));
+    }
+}
+
 void Main::SpuntaVoce(const QString& nome, bool spuntata)
 {
     if (QAction* a = Voce(nome)) {
@@ -448,11 +456,7 @@ void Main::ConfiguraTasti_Menu(int codice)
 {
     for (const shell::MembroGruppo& m : shell::GruppoComandi(codice)) {
         if (m.inToolbar()) {
-            QAction* a = VoceToolbar(m.pulsante, m.voceToolbar);
-            if (!a)
-                continue;
-            m_stati[a] = m.abilitata;
-            applicaStato(a, m.abilitata, voceTendinaDisponibile(m.pulsante, m.voceToolbar));
+            AbilitaVoceToolbar(m.pulsante, m.voceToolbar, m.abilitata);
         } else {
             AbilitaVoce(m.voce, m.abilitata);
         }
@@ -494,7 +498,8 @@ void Main::aggiornaDisponibilita()
 bool Main::voceTendinaDisponibile(const QString& pulsante, const QString& chiave) const
 {
     for (const shell::VoceTendina& v : shell::VociTendina()) {
-        if (v.pulsante != pulsante || v.chiave != chiave)
+        if (v.separatore() || v.pulsante.compare(pulsante, Qt::CaseInsensitive) != 0
+            || v.chiave.compare(chiave, Qt::CaseInsensitive) != 0)
             continue;
         if (v.voce.isEmpty() || !ComandoDisponibile(v.voce))
             return false;
@@ -597,6 +602,18 @@ void SpuntaVoceMenu(const QString& nome, bool spuntata)
 {
     if (Main* m = Main::Istanza())
         m->SpuntaVoce(nome, spuntata);
+}
+
+void AbilitaVoceToolbar(const QString& pulsante, const QString& chiave, bool abilitata)
+{
+    if (Main* m = Main::Istanza())
+        m->AbilitaVoceToolbar(pulsante, chiave, abilitata);
+}
+
+bool StatoVoceToolbar(const QString& pulsante, const QString& chiave)
+{
+    Main* m = Main::Istanza();
+    return m && m->StatoVoceToolbar(pulsante, chiave);
 }
 
 void ImpostaTagStampe(const QString& nome, const QString& tooltip)

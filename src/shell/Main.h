@@ -86,6 +86,12 @@ public:
     bool StatoVoceToolbar(const QString& pulsante, const QString& chiave) const;
     void AbilitaVoce(const QString& nome, bool abilitata);
     void SpuntaVoce(const QString& nome, bool spuntata);
+    // Switches an entry of a toolbar button's drop-down list ("Stampe",
+    // "MenuTav"; keys without regard to case). The state is kept: the main
+    // window's own re-evaluations (a registration, ImpostaTagStampe) leave
+    // it as it is until a window or a command group changes it; the entry is
+    // usable only while its command is also available.
+    void AbilitaVoceToolbar(const QString& pulsante, const QString& chiave, bool abilitata);
     // Whether the item's command can run (its target is registered).
     bool ComandoDisponibile(const QString& nome) const;
     // Runs the command of an item (the menu, the toolbar, the print dispatcher
@@ -215,6 +221,13 @@ namespace shell {
 void ConfiguraTasti_Menu(int codice);
 void AbilitaVoceMenu(const QString& nome, bool abilitata);
 void SpuntaVoceMenu(const QString& nome, bool spuntata);
+// A toolbar drop-down entry a window switches while it is active: "MenuTav"
+// and "SchedaRicM" (menu editor), "ClientePrev" (quotes), "SpesaMenuSt"
+// (shopping list), "Rubrica", "TabInfo", "AnalisiVaze", "SchedaCop",
+// "SchedaG", "EcoAlb", "StampaSchedaCLI" of the button "Stampe",
+// "StampaSchedaCli" of "Ricette", ...
+void AbilitaVoceToolbar(const QString& pulsante, const QString& chiave, bool abilitata);
+bool StatoVoceToolbar(const QString& pulsante, const QString& chiave);
 void ImpostaTagStampe(const QString& nome, const QString& tooltip);
 bool EseguiVoceMenu(const QString& nome);
 

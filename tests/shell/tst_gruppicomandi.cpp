@@ -76,6 +76,8 @@ private slots:
     void codiciMisti();
     void serieDiAvvio();
     void voceSenzaComando();
+    void vociTendinaDelleFinestre_data();
+    void vociTendinaDelleFinestre();
     void voceNascostaResta();
     void documentoMagazzinoNonSpegneImporta();
 };
@@ -264,6 +266,59 @@ void TestGruppiComandi::documentoMagazzinoNonSpegneImporta()
     shell::ImpostaTastiCopiaElimina(10);
     QCOMPARE(int(G().TastiCopiaElimina), 3);
     QVERIFY(m.Voce("Menu_01_19")->isEnabled());
+}
+
+void TestGruppiComandi::vociTendinaDelleFinestre_data()
+{
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QString>("voce");
+    QTest::newRow("table menu") << "Stampe" << "MenuTav" << "Menu_03_03_02";
+    QTest::newRow("recipe cards of a menu") << "Stampe" << "SchedaRicM" << "Menu_03_03_03";
+    QTest::newRow("customer quote") << "Stampe" << "ClientePrev" << "Menu_03_07_02";
+    QTest::newRow("shopping list") << "Stampe" << "SpesaMenuSt" << "Menu_03_09";
+    QTest::newRow("address book") << "Stampe" << "Rubrica" << "Menu_03_14";
+    QTest::newRow("information tables") << "Stampe" << "TabInfo" << "Menu_03_08";
+    QTest::newRow("cost analysis") << "Stampe" << "AnalisiVaze" << "Menu_03_05";
+    QTest::newRow("recipe card, recipes list") << "Ricette" << "StampaSchedaCli" << "Menu_03_02_02";
+    QTest::newRow("keys in another case") << "stampe" << "ecoalb" << "Menu_03_10";
+}
+
+// A window switches an entry of a drop-down list; the main window's own
+// re-evaluation after a registration or a print tag keeps what it set.
+void TestGruppiComandi::vociTendinaDelleFinestre()
+{
+    QFETCH(QString, pulsante);
+    QFETCH(QString, chiave);
+    QFETCH(QString, voce);
+
+    Ambiente amb(false);
+    Main m;
+    QAction* a = m.VoceToolbar(pulsante, chiave);
+    QVERIFY(a);
+    // on, but its command is not there yet
+    shell::AbilitaVoceToolbar(pulsante, chiave, true);
+    QVERIFY(shell::StatoVoceToolbar(pulsante, chiave));
+    QVERIFY(!a->isEnabled());
+    shell::RegistraComando(voce, [] {});
+    QVERIFY(a->isEnabled());
+
+    shell::AbilitaVoceToolbar(pulsante, chiave, false);
+    QVERIFY(!shell::StatoVoceToolbar(pulsante, chiave));
+    QVERIFY(!a->isEnabled());
+    shell::RegistraComando("Menu_03_16_01", [] {});
+    QVERIFY(!a->isEnabled());
+    m.ImpostaTagStampe(voce, QStringLiteral("Stampa"));
+    QVERIFY(!a->isEnabled());
+    m.ConfiguraTasti_Menu(13);
+    QVERIFY(!a->isEnabled());
+
+    shell::AbilitaVoceToolbar(pulsante, chiave, true);
+    m.ImpostaTagStampe(QString(), QString());
+    shell::RegistraComando("Menu_03_16_02", [] {});
+    QVERIFY(a->isEnabled());
+    // the other entries of the list are left alone
+    QVERIFY(m.VoceToolbar("Stampe", "StampaElencoProd")->isEnabled() == m.ComandoDisponibile("Menu_03_01_01"));
 }
 
 QTEST_MAIN(TestGruppiComandi)

@@ -2,13 +2,13 @@
 
 #include "printing/ControlloReport.h"
 #include "printing/StampaReport.h"
+#include "shell/LettureFinestre.h"
 #include "shell/MenuPopUp.h"
 
 #include "platform/dao/dao.h"
 #include "services/Finestre.h"
 #include "services/Globali.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -66,14 +66,13 @@ void StampaFotoRicetta()
     QWidget* ricette = nullptr;
     if (!FormAperta(QStringLiteral("Ricette"), &ricette) || !ricette)
         return;
-    auto* foto = ricette->findChild<QLabel*>(QStringLiteral("Image2"));
-    if (!foto || foto->pixmap().isNull())
+    const QPixmap immagine = shell::FotoRicetta(ricette);
+    if (immagine.isNull())
         return;
     // At the top-left corner of the page, at the picture's own size.
     QPrinter* stampante = ControlloReport::Istanza().Printer();
     QPainter p(stampante);
-    const QPixmap immagine = foto->pixmap();
-    const double scala = stampante->resolution() / double(foto->logicalDpiX());
+    const double scala = stampante->resolution() / double(ricette->logicalDpiX());
     p.drawPixmap(QRectF(0, 0, immagine.width() * scala, immagine.height() * scala), immagine, immagine.rect());
     p.end();
 }

@@ -57,6 +57,18 @@ inline const QString ModificheInSospeso = QStringLiteral("ModificheInSospeso"); 
 inline const QString Applica = QStringLiteral("Applica");             // save the pending edits
 inline const QString Changed = QStringLiteral("Changed");             // -> bool (competition card)
 inline const QString ImpostaChanged = QStringLiteral("ImpostaChanged"); // (bool)
+// What the main window and its context menus read of a window (see
+// shell/LettureFinestre.h; a window lacking one leaves those commands off).
+inline const QString ChiaviRicerca = QStringLiteral("ChiaviRicerca");   // search: -> QStringList, every result key in list order
+inline const QString RigaRicerca = QStringLiteral("RigaRicerca");       // search: -> QStringList {key, text, sub-items...} of the selected result, {} for none
+inline const QString SchedaRicerca = QStringLiteral("SchedaRicerca");   // search: -> int, the current tab (0 products ... 7 contacts)
+inline const QString FuocoRicerca = QStringLiteral("FuocoRicerca");     // search: focus on the current tab's first filter box
+inline const QString FotoRicetta = QStringLiteral("FotoRicetta");       // recipe editor: -> QPixmap of its photo, null for none
+inline const QString IngredienteSelezionato = QStringLiteral("IngredienteSelezionato"); // recipe editor: -> QString product id of the selected ingredient row, "" for none
+inline const QString ListaScelteAttiva = QStringLiteral("ListaScelteAttiva"); // menu editor: -> bool, its pick list takes entries
+inline const QString ScelteSelezionate = QStringLiteral("ScelteSelezionate"); // menu editor: -> int, selected pick-list entries
+inline const QString SceltaCorrente = QStringLiteral("SceltaCorrente"); // menu editor: -> QStringList {"R" or "P", id} of the current pick-list entry, {} for none
+inline const QString LineaSelezionata = QStringLiteral("LineaSelezionata"); // menu editor: -> QStringList {kind, id} of the selected line of its menu tree, {} for none
 }
 
 using Procedura = std::function<QVariant(const QVariantList&)>;

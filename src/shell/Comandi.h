@@ -42,6 +42,20 @@
 //    recipe viewer); the stock-document window uses
 //    shell::DocumentoMagazzinoAperto() whenever it opens a document.
 //
+// 5. What the shell reads of a working window (the search results and tab,
+//    the recipe editor's photo and selected ingredient, the menu editor's
+//    pick list and selected line) it asks through the procedures of
+//    proc:: (services/Finestre.h) that shell/LettureFinestre.h lists:
+//
+//        procedura(proc::RigaRicerca, [this] { return rigaSelezionata(); });
+//
+//    A window that registers none of them may offer the control that
+//    LettureFinestre.h names instead (the search window's keyed list
+//    "lstRicette" and tabs "SSTab1", the recipe editor's "Image2",
+//    "ListView1" with "lstCodici", the menu editor's list box "lstRicette"
+//    and keyed tree "TreeView2" with its procedure "GetInfo"). A command
+//    whose window offers neither is disabled, never a silent no-op.
+//
 // A subsystem registers from src/<folder>/Registra.h (namespace <folder>,
 // function Registra()); the program calls it before start-up.
 //

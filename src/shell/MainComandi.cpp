@@ -7,6 +7,7 @@
 #include "shell/AlberoMenu.h"
 #include "shell/Comandi.h"
 #include "shell/Informazioni.h"
+#include "shell/LettureFinestre.h"
 #include "shell/SottoFinestra.h"
 #include "shell/Strumenti.h"
 
@@ -16,15 +17,12 @@
 #include "services/Manutenzione.h"
 #include "services/Messaggi.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTabWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -34,23 +32,6 @@ struct Ripristina {
     bool valore;
     ~Ripristina() { flag = valore; }
 };
-
-int righeLista(QWidget* lista)
-{
-    if (auto* t = qobject_cast<QTreeWidget*>(lista))
-        return t->topLevelItemCount();
-    if (auto* v = qobject_cast<QAbstractItemView*>(lista))
-        return v->model() ? v->model()->rowCount() : 0;
-    return 0;
-}
-
-void fuoco(QWidget* finestra, const char* nome)
-{
-    if (!finestra)
-        return;
-    if (QWidget* w = finestra->findChild<QWidget*>(QLatin1String(nome)))
-        w->setFocus();
-}
 
 // The keys whose windows New, Copy and Delete may load on first use.
 const QStringList kChiaviNuovo = {"PRODOTTI", "RICETTE", "MENU", "PREVENTIVI", "RUBRICA",
@@ -320,8 +301,7 @@ void Main::Menu_07_04_Click()
         QMdiSubWindow* s = sottoFinestra(menu);
         const bool attiva = finestraAttivaMdi() == menu;
         const bool minimizzata = s ? s->isMinimized() : menu->isMinimized();
-        QWidget* lista = menu->findChild<QWidget*>(QStringLiteral("lstRicette"));
-        perMenu = attiva && !minimizzata && lista && lista->isEnabled();
+        perMenu = attiva && !minimizzata && shell::ListaScelteAttiva(menu);
     }
     G().ChiamanteRicerca = perMenu ? QStringLiteral("Menu") : QStringLiteral("Main");
 
@@ -334,31 +314,21 @@ void Main::Menu_07_04_Click()
         return;
     try {
         RegolaEsportaRicerca(ricerca);
-        auto* tab = ricerca->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
-        switch (tab ? tab->currentIndex() : -1) {
-        case 0: fuoco(ricerca, "txtDescrizione"); break;
-        case 1: fuoco(ricerca, "txtDescrizioneR"); break;
-        case 2: fuoco(ricerca, "TxtDescrizioneM"); break;
-        case 3: fuoco(ricerca, "TxtDescrizioneP"); break;
-        default: break;
-        }
+        shell::FuocoRicerca(ricerca);
     } catch (...) {
     }
 }
 
 void Main::RegolaEsportaRicerca(QWidget* ricerca)
 {
-    auto* tab = ricerca ? ricerca->findChild<QTabWidget*>(QStringLiteral("SSTab1")) : nullptr;
-    if (!tab)
-        return;
-    switch (tab->currentIndex()) {
+    switch (shell::SchedaRicerca(ricerca)) {
     case 0:
     case 2:
     case 3:
         ConfiguraTasti_Menu(8);
         break;
     case 1:
-        ConfiguraTasti_Menu(righeLista(ricerca->findChild<QWidget*>(QStringLiteral("lstRicette"))) > 0 ? 7 : 8);
+        ConfiguraTasti_Menu(shell::ChiaviRisultati(ricerca).isEmpty() ? 8 : 7);
         break;
     default:
         break;   // the other archives leave Export recipes as it is

@@ -1,22 +1,18 @@
 #include "shell/MenuPopUp.h"
 
 #include "shell/Comandi.h"
+#include "shell/LettureFinestre.h"
 #include "shell/Main.h"
 
-#include "platform/widgets/KeyedList.h"
-#include "platform/widgets/KeyedTree.h"
 #include "services/Finestre.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 
 #include <QAction>
-#include <QLabel>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QTabWidget>
 
 namespace {
 
@@ -93,19 +89,29 @@ const QStringList& ChiudiCheScaricano()
     return v;
 }
 
-widgets::KeyedList* listaRicerca()
+// The loaded search window, or null.
+QWidget* finestraRicerca()
 {
     QWidget* ricerca = nullptr;
-    if (!FormAperta(QStringLiteral("Ricerca"), &ricerca) || !ricerca)
-        return nullptr;
-    return ricerca->findChild<widgets::KeyedList*>(QStringLiteral("lstRicette"));
+    return FormAperta(QStringLiteral("Ricerca"), &ricerca) ? ricerca : nullptr;
 }
 
-// The selected line of the menu editor's tree, or null when there is none.
-widgets::TreeNode nodoAlberoMenu(QWidget* menu)
+// What an item needs of the window it works on, beside its target.
+enum class Fonte { Nessuna, Ricerca, Foto, ProdottoDaRicercaORicetta, Scelte, Linee };
+
+Fonte fonteDi(const QString& voce)
 {
-    auto* albero = menu ? menu->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView2")) : nullptr;
-    return albero ? albero->SelectedItem() : widgets::TreeNode();
+    static const QHash<QString, Fonte> f = {
+        {"MnuApri", Fonte::Ricerca},           {"Mnustampa", Fonte::Ricerca},
+        {"mnuVisual", Fonte::Ricerca},         {"MnuEspTutte", Fonte::Ricerca},
+        {"mnuSchede", Fonte::Ricerca},         {"MnuApriMenu", Fonte::Ricerca},
+        {"MnuStMenuTavola", Fonte::Ricerca},   {"MnuStSchedaRicette", Fonte::Ricerca},
+        {"MnuApriPreventivo", Fonte::Ricerca}, {"MnuStCliente", Fonte::Ricerca},
+        {"MnuApriCarico", Fonte::Ricerca},     {"MnuApriRettifica", Fonte::Ricerca},
+        {"MnuApriFornitore", Fonte::Ricerca},  {"MnuApriRubrica", Fonte::Ricerca},
+        {"mnuStFoto", Fonte::Foto},            {"mnuApriProd", Fonte::ProdottoDaRicercaORicetta},
+        {"MnuApriRicettaMenu", Fonte::Scelte}, {"MnuApriRicettaMenu2", Fonte::Linee}};
+    return f.value(voce, Fonte::Nessuna);
 }
 
 QString nomeFinestraAttiva()
@@ -203,6 +209,34 @@ QAction* MenuPopUp::Voce(const QString& nome) const
 
 bool MenuPopUp::disponibile(const QString& voce) const
 {
+    return fonteDisponibile(voce) && bersaglioDisponibile(voce);
+}
+
+bool MenuPopUp::fonteDisponibile(const QString& voce)
+{
+    switch (fonteDi(voce)) {
+    case Fonte::Nessuna:
+        return true;
+    case Fonte::Ricerca:
+        return shell::OffreRisultati(finestraRicerca());
+    case Fonte::Foto:
+        return shell::OffreFotoRicetta(Finestre().finestra(QStringLiteral("Ricette")));
+    case Fonte::ProdottoDaRicercaORicetta: {
+        const QString attiva = nomeFinestraAttiva().toUpper();
+        if (attiva == QLatin1String("RICETTE"))
+            return shell::OffreIngredienti(Finestre().finestra(QStringLiteral("Ricette")));
+        return shell::OffreRisultati(finestraRicerca());
+    }
+    case Fonte::Scelte:
+        return shell::OffreScelte(Finestre().finestra(QStringLiteral("Menu")));
+    case Fonte::Linee:
+        return shell::OffreLinee(Finestre().finestra(QStringLiteral("Menu")));
+    }
+    return true;
+}
+
+bool MenuPopUp::bersaglioDisponibile(const QString& voce)
+{
     const shell::Registro& r = shell::Registro::istanza();
     if (r.comando(voce))
         return true;
@@ -266,10 +300,9 @@ void MenuPopUp::esegui(const QString& voce)
 
 void MenuPopUp::MostraPerRicerca(QWidget* ricerca, const QPoint& pos)
 {
-    auto* tab = ricerca ? ricerca->findChild<QTabWidget*>(QStringLiteral("SSTab1")) : nullptr;
     static const QStringList perScheda = {"mnuProdotti", "MnuRicette", "MnuMenu", "MnuPreventivi",
                                           "MnuFornitore", "MnuCarico", "MnuRettifica", "MnuRubrica"};
-    const int scheda = tab ? tab->currentIndex() : -1;
+    const int scheda = shell::SchedaRicerca(ricerca);
     if (scheda < 0 || scheda >= perScheda.size())
         return;
     // Also over an empty list: "Apri" then only closes the window.
@@ -278,8 +311,7 @@ void MenuPopUp::MostraPerRicerca(QWidget* ricerca, const QPoint& pos)
 
 void MenuPopUp::MostraPerFoto(QWidget* ricette, const QPoint& pos)
 {
-    auto* foto = ricette ? ricette->findChild<QLabel*>(QStringLiteral("Image2")) : nullptr;
-    if (!foto || foto->pixmap().isNull())
+    if (shell::FotoRicetta(ricette).isNull())
         return;
     Carica()->Mostra(QStringLiteral("mnuFoto"), pos);
 }
@@ -292,63 +324,46 @@ void MenuPopUp::MostraPerIngredienti(QWidget* ricette, const QPoint& pos)
 
 void MenuPopUp::MostraPerListaMenu(QWidget* menu, const QPoint& pos)
 {
-    auto* lista = menu ? menu->findChild<QListWidget*>(QStringLiteral("lstRicette")) : nullptr;
-    if (!lista)
+    if (!menu || !shell::OffreScelte(menu))
         return;
-    const int selezionate = lista->selectedItems().size();
+    const int selezionate = shell::ScelteSelezionate(menu);
     for (int i = 0; i < selezionate; ++i)
         Carica()->Mostra(QStringLiteral("MnuRicettaMenu"), pos);
 }
 
 void MenuPopUp::MostraPerAlberoMenu(QWidget* menu, const QPoint& pos)
 {
-    const widgets::TreeNode nodo = nodoAlberoMenu(menu);
-    if (nodo.isNull())
-        return;
-    QVariant tipo;
-    Finestre().chiama(menu, QStringLiteral("GetInfo"), {nodo.Key().mid(1), QStringLiteral("TIPO")}, &tipo);
-    const QString t = tipo.toString();
+    const QString t = shell::LineaSelezionata(menu).tipo;
     if (t == QLatin1String("P") || t == QLatin1String("R"))
         Carica()->Mostra(QStringLiteral("MnuRicettaMenu2"), pos);
 }
 
 QString MenuPopUp::ChiaveRicerca(int* righe)
 {
-    widgets::KeyedList* lista = listaRicerca();
+    QWidget* ricerca = finestraRicerca();
     if (righe)
-        *righe = lista ? lista->Count() : 0;
-    if (!lista || lista->Count() < 1)
-        return QString();
-    const widgets::ListItem riga = lista->SelectedItem();
-    return riga.isNull() ? QString() : riga.Key();
+        *righe = int(shell::ChiaviRisultati(ricerca).size());
+    return shell::RisultatoSelezionato(ricerca).chiave;
 }
 
 QStringList MenuPopUp::ChiaviRicerca()
 {
-    QStringList chiavi;
-    if (widgets::KeyedList* lista = listaRicerca())
-        for (const widgets::ListItem& r : lista->Items())
-            chiavi << r.Key();
-    return chiavi;
+    return shell::ChiaviRisultati(finestraRicerca());
 }
 
 // ---------------------------------------------------------------- commands
 
 namespace {
 
-// The selected row of the search list, or null when the list is empty.
-widgets::ListItem rigaRicerca()
+// The selected row of the search list; its key is "" when there is none.
+shell::RigaRisultato rigaRicerca()
 {
-    widgets::KeyedList* lista = listaRicerca();
-    if (!lista || lista->Count() < 1)
-        return {};
-    return lista->SelectedItem();
+    return shell::RisultatoSelezionato(finestraRicerca());
 }
 
 QString chiaveSenza(int caratteri)
 {
-    const widgets::ListItem r = rigaRicerca();
-    return r.isNull() ? QString() : r.Key().mid(caratteri);
+    return rigaRicerca().chiave.mid(caratteri);
 }
 
 // Opens the selected row of the search list in the editor `finestra`: the
@@ -389,18 +404,9 @@ void MenuPopUp::mnuApriProd_Click()
     if (attiva == QLatin1String("RICERCA")) {
         apriRigaRicerca(QStringLiteral("Prodotti"), 1);
     } else if (attiva == QLatin1String("RICETTE")) {
-        QWidget* ricette = Finestre().finestra(QStringLiteral("Ricette"));
-        auto* ingredienti = ricette ? ricette->findChild<widgets::KeyedList*>(QStringLiteral("ListView1")) : nullptr;
-        auto* codici = ricette ? ricette->findChild<QListWidget*>(QStringLiteral("lstCodici")) : nullptr;
-        if (!ingredienti || !codici || ingredienti->Count() < 1)
-            return;
-        const widgets::ListItem riga = ingredienti->SelectedItem();
-        if (riga.isNull())
-            return;
-        // Entry i-1 of the code list belongs to row i.
-        QListWidgetItem* codice = codici->item(riga.Index() - 1);
-        if (codice)
-            shell::ApriInEditore(QStringLiteral("Prodotti"), codice->text().mid(1));
+        const QString id = shell::IngredienteSelezionato(Finestre().finestra(QStringLiteral("Ricette")));
+        if (!id.isEmpty())
+            shell::ApriInEditore(QStringLiteral("Prodotti"), id);
     }
 }
 
@@ -417,17 +423,17 @@ void MenuPopUp::MnuApriPreventivo_Click()
 void MenuPopUp::MnuApriCarico_Click()
 {
     // The document id is the row's fifth value.
-    const widgets::ListItem r = rigaRicerca();
-    if (!r.isNull() && !r.SubItem(4).trimmed().isEmpty())
-        shell::ApriInEditore(QStringLiteral("Carico"), r.SubItem(4).trimmed().toLongLong());
+    const QString id = rigaRicerca().valore(4).trimmed();
+    if (!id.isEmpty())
+        shell::ApriInEditore(QStringLiteral("Carico"), id.toLongLong());
 }
 
 void MenuPopUp::MnuApriRettifica_Click()
 {
     // The adjustment id is the row's fourth value.
-    const widgets::ListItem r = rigaRicerca();
-    if (!r.isNull() && !r.SubItem(3).trimmed().isEmpty())
-        shell::ApriInEditore(QStringLiteral("Rettifiche"), r.SubItem(3).trimmed().toLongLong());
+    const QString id = rigaRicerca().valore(3).trimmed();
+    if (!id.isEmpty())
+        shell::ApriInEditore(QStringLiteral("Rettifiche"), id.toLongLong());
 }
 
 void MenuPopUp::MnuApriFornitore_Click()
@@ -444,25 +450,12 @@ void MenuPopUp::MnuApriRubrica_Click()
 
 void MenuPopUp::MnuApriRicettaMenu_Click()
 {
-    QWidget* menu = Finestre().finestra(QStringLiteral("Menu"));
-    auto* lista = menu ? menu->findChild<QListWidget*>(QStringLiteral("lstRicette")) : nullptr;
-    QListWidgetItem* voce = lista ? lista->currentItem() : nullptr;
-    if (!voce)
-        return;
-    // The type at character 100, the id from character 101.
-    const QString testo = voce->text();
-    const QString tipo = testo.mid(99, 1);
-    apriLineaMenu(tipo, testo.mid(100).trimmed());
+    const shell::LineaMenu linea = shell::SceltaCorrente(Finestre().finestra(QStringLiteral("Menu")));
+    apriLineaMenu(linea.tipo, linea.id);
 }
 
 void MenuPopUp::MnuApriRicettaMenu2_Click()
 {
-    QWidget* menu = Finestre().finestra(QStringLiteral("Menu"));
-    const widgets::TreeNode nodo = nodoAlberoMenu(menu);
-    if (nodo.isNull())
-        return;
-    const QString id = nodo.Key().mid(1).trimmed();
-    QVariant tipo;
-    Finestre().chiama(menu, QStringLiteral("GetInfo"), {id, QStringLiteral("TIPO")}, &tipo);
-    apriLineaMenu(tipo.toString(), id);
+    const shell::LineaMenu linea = shell::LineaSelezionata(Finestre().finestra(QStringLiteral("Menu")));
+    apriLineaMenu(linea.tipo, linea.id);
 }

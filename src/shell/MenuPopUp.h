@@ -15,7 +15,10 @@
 //
 // An item whose target is not there stays disabled: the items that open an
 // editor need that editor's window registered (shell/Comandi.h) with the
-// procedure proc::Apri; the print, recipe-card and export items need a
+// procedure proc::Apri, and the window they read (the search window's
+// results, the recipe editor's photo and ingredients, the menu editor's
+// pick list and line tree) must offer what they read, through the
+// procedures or controls of shell/LettureFinestre.h; the print, recipe-card and export items need a
 // handler registered under the item's name (shell::RegistraComando("mnuSchede",
 // ...)), which reads the search list through ChiaviRicerca() / ChiaveRicerca().
 // The printing subsystem registers "MnuStElenco", "MnuStCliente",
@@ -83,6 +86,10 @@ private:
     MenuPopUp();
     void costruisci();
     bool disponibile(const QString& voce) const;
+    // The window the item reads offers what it needs (shell/LettureFinestre.h).
+    static bool fonteDisponibile(const QString& voce);
+    // The editor or handler the item runs is there.
+    static bool bersaglioDisponibile(const QString& voce);
     void esegui(const QString& voce);
 
     QHash<QString, QMenu*> m_menu;

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -83,7 +84,15 @@ void TestRegistraStampe::comandiRegistrati()
     QCOMPARE(Main::DestinazioneStampa(), int(ControlloReport::Stampante));
     ControlloReport::Istanza().setDestination(ControlloReport::Anteprima);
 
+    // the whole quote list needs nothing; the others the windows they read
     MenuPopUp* p = MenuPopUp::Carica();
+    p->AggiornaVoci();
+    QVERIFY(p->Voce("MnuStElenco")->isEnabled());
+    for (const char* voce : {"MnuStCliente", "MnuStMenuTavola", "mnuStFoto"})
+        QVERIFY2(!p->Voce(voce)->isEnabled(), voce);
+    RicercaProva ricerca;
+    FinestraLavoro ricette(QStringLiteral("Ricette"), QStringLiteral("RICETTE"));
+    Finestre().aggiungiProcedura(&ricette, proc::FotoRicetta, comeProcedura([] { return QPixmap(); }));
     p->AggiornaVoci();
     for (const char* voce : {"MnuStElenco", "MnuStCliente", "MnuStMenuTavola", "mnuStFoto"})
         QVERIFY2(p->Voce(voce)->isEnabled(), voce);

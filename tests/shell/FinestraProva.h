@@ -51,6 +51,10 @@ public:
     static inline QStringList ordine;   // names in the order they were saved
 
     QLineEdit* campo = nullptr;
+    // One more procedure, as a window that tells something registers it.
+    template <class F>
+    void registraLettura(const QString& nome, F f) { procedura(nome, std::move(f)); }
+
     int nuovo = 0, copia = 0, elimina = 0, applica = 0;
     bool modifiche = false;
     bool changed = false;

@@ -17,6 +17,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include "platform/widgets/KeyedList.h"
+
+#include <QListWidget>
 #include <QtTest>
 
 namespace {
@@ -30,11 +33,28 @@ public:
         tab->setObjectName(QStringLiteral("SSTab1"));
         for (int i = 0; i < 8; ++i)
             tab->addTab(new QWidget, QString::number(i));
-        lista = new QTreeWidget(this);
+        lista = new widgets::KeyedList(this);
         lista->setObjectName(QStringLiteral("lstRicette"));
+        lista->AddColumn(QStringLiteral("Descrizione"));
     }
     QTabWidget* tab;
-    QTreeWidget* lista;
+    widgets::KeyedList* lista;
+};
+
+// The search window as it tells what it shows through its procedures,
+// without the controls.
+class RicercaConProcedure : public FinestraLavoro {
+public:
+    RicercaConProcedure() : FinestraLavoro(QStringLiteral("Ricerca"), QStringLiteral("RICERCA"))
+    {
+        procedura(proc::SchedaRicerca, [this] { return scheda; });
+        procedura(proc::ChiaviRicerca, [this] { return chiavi; });
+        procedura(proc::RigaRicerca, [this] { return chiavi.isEmpty() ? QStringList() : QStringList{chiavi.first()}; });
+        procedura(proc::FuocoRicerca, [this] { ++fuochi; });
+    }
+    int scheda = 0;
+    QStringList chiavi;
+    int fuochi = 0;
 };
 
 // A dialog that closes itself as soon as it is shown.
@@ -68,6 +88,8 @@ private slots:
     void ricercaChiamante();
     void ricercaEsporta_data();
     void ricercaEsporta();
+    void ricercaConProcedure_data();
+    void ricercaConProcedure();
     void dialogoModale();
     void visualizzaRicette();
     void incolla();
@@ -247,7 +269,7 @@ void TestComandi::ricercaChiamante()
     Ambiente amb(false);
     shell::RegistraFinestra({"Menu", "MENU", "", [listaAbilitata] {
                                  auto* w = new FinestraProva("Menu", "MENU");
-                                 auto* l = new QTreeWidget(w);
+                                 auto* l = new QListWidget(w);
                                  l->setObjectName(QStringLiteral("lstRicette"));
                                  l->setEnabled(listaAbilitata);
                                  return w;
@@ -297,9 +319,55 @@ void TestComandi::ricercaEsporta()
     m.ApriFinestra("Ricerca");
     ricerca->tab->setCurrentIndex(scheda);
     for (int i = 0; i < righe; ++i)
-        new QTreeWidgetItem(ricerca->lista, {QStringLiteral("R%1").arg(i)});
+        ricerca->lista->Add(QStringLiteral("R%1").arg(i), QStringLiteral("Ricetta %1").arg(i));
     m.ConfiguraTasti_Menu(prima);
     m.Menu_07_04_Click();
+    QCOMPARE(m.Voce("Menu_01_18")->isEnabled(), esporta);
+}
+
+// The same command with windows that tell what they show through their
+// procedures: the menu editor's pick list, the search window's tab, rows
+// and filter box.
+void TestComandi::ricercaConProcedure_data()
+{
+    QTest::addColumn<bool>("listaAttiva");
+    QTest::addColumn<int>("scheda");
+    QTest::addColumn<int>("righe");
+    QTest::addColumn<QString>("chiamante");
+    QTest::addColumn<bool>("esporta");
+    QTest::newRow("pick list on, recipes with rows") << true << 1 << 2 << "Menu" << true;
+    QTest::newRow("pick list off, recipes without rows") << false << 1 << 0 << "Main" << false;
+    QTest::newRow("products tab") << true << 0 << 3 << "Menu" << false;
+}
+
+void TestComandi::ricercaConProcedure()
+{
+    QFETCH(bool, listaAttiva);
+    QFETCH(int, scheda);
+    QFETCH(int, righe);
+    QFETCH(QString, chiamante);
+    QFETCH(bool, esporta);
+
+    Ambiente amb(false);
+    RicercaConProcedure* ricerca = nullptr;
+    shell::RegistraFinestra({"Menu", "MENU", "", [listaAttiva] {
+                                 auto* w = new FinestraProva("Menu", "MENU");
+                                 w->registraLettura(proc::ListaScelteAttiva, [listaAttiva] { return listaAttiva; });
+                                 return w;
+                             }});
+    shell::RegistraFinestra({"Ricerca", "RICERCA", "", [&] { return ricerca = new RicercaConProcedure; }});
+    shell::RegistraComando("Menu_01_18", [] {});
+    Main m;
+    m.show();
+    m.ApriFinestra("Ricerca");
+    ricerca->scheda = scheda;
+    for (int i = 0; i < righe; ++i)
+        ricerca->chiavi << QStringLiteral("R%1").arg(i);
+    m.ApriFinestra("Menu");
+    m.ConfiguraTasti_Menu(esporta ? 8 : 7);
+    m.Menu_07_04_Click();
+    QCOMPARE(G().ChiamanteRicerca, chiamante);
+    QCOMPARE(ricerca->fuochi, 1);
     QCOMPARE(m.Voce("Menu_01_18")->isEnabled(), esporta);
 }
 

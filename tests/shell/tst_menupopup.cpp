@@ -6,6 +6,7 @@
 #include "FinestraProva.h"
 
 #include "shell/Main.h"
+#include "shell/LettureFinestre.h"
 #include "shell/MenuPopUp.h"
 
 #include "platform/widgets/KeyedList.h"
@@ -18,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabWidget>
+#include <QPixmap>
 #include <QTimer>
 #include <QtTest>
 
@@ -75,6 +77,68 @@ public:
     QStringList richieste;
 };
 
+// The windows as they tell what they show through their procedures, with
+// none of the controls.
+class RicercaConProcedure : public FinestraLavoro {
+public:
+    RicercaConProcedure() : FinestraLavoro(QStringLiteral("Ricerca"), QStringLiteral("RICERCA"))
+    {
+        procedura(proc::SchedaRicerca, [this] { return scheda; });
+        procedura(proc::ChiaviRicerca, [this] { return chiavi; });
+        procedura(proc::RigaRicerca, [this] { return riga; });
+    }
+    int scheda = 1;
+    QStringList chiavi;
+    QStringList riga;
+};
+
+class RicetteConProcedure : public FinestraLavoro {
+public:
+    RicetteConProcedure() : FinestraLavoro(QStringLiteral("Ricette"), QStringLiteral("RICETTE"))
+    {
+        procedura(proc::FotoRicetta, [this] { return foto; });
+        procedura(proc::IngredienteSelezionato, [this] { return ingrediente; });
+    }
+    QPixmap foto;
+    QString ingrediente;
+};
+
+class MenuConProcedure : public FinestraLavoro {
+public:
+    MenuConProcedure() : FinestraLavoro(QStringLiteral("Menu"), QStringLiteral("MENU"))
+    {
+        procedura(proc::ListaScelteAttiva, [] { return true; });
+        procedura(proc::ScelteSelezionate, [this] { return selezionate; });
+        procedura(proc::SceltaCorrente, [this] { return scelta; });
+        procedura(proc::LineaSelezionata, [this] { return linea; });
+    }
+    int selezionate = 0;
+    QStringList scelta;
+    QStringList linea;
+};
+
+// Runs an item of a freshly loaded menus window, its items enabled as they are.
+void scegli(const QString& voce)
+{
+    MenuPopUp* p = MenuPopUp::Carica();
+    p->AggiornaVoci();
+    p->Voce(voce)->trigger();
+}
+
+// Counts the pop-ups of a menu, closing each at once.
+int contaMostrati(MenuPopUp* p, const QString& nome, const std::function<void()>& azione)
+{
+    int n = 0;
+    QMenu* m = p->Menu(nome);
+    auto c = QObject::connect(m, &QMenu::aboutToShow, m, [&n, m] {
+        ++n;
+        QTimer::singleShot(0, m, &QMenu::close);
+    });
+    azione();
+    QObject::disconnect(c);
+    return n;
+}
+
 } // namespace
 
 class TestMenuPopUp : public QObject {
@@ -91,6 +155,11 @@ private slots:
     void apriDaAlberoMenu();
     void menuPerScheda_data();
     void menuPerScheda();
+    void ricercaConProcedure_data();
+    void ricercaConProcedure();
+    void ricetteConProcedure();
+    void menuConProcedure();
+    void finestreSenzaLettura();
 };
 
 void TestMenuPopUp::caricaEScarica()
@@ -132,11 +201,20 @@ void TestMenuPopUp::vociDisponibili()
 
     registraEditore("Ricette");
     shell::RegistraComando("mnuSchede", [] {});
+    // no search window, no menu editor: nothing for them to read
+    p->AggiornaVoci();
+    QVERIFY(!p->Voce("MnuApri")->isEnabled());
+    QVERIFY(!p->Voce("mnuSchede")->isEnabled());
+    QVERIFY(!p->Voce("MnuApriRicettaMenu")->isEnabled());
+
+    RicercaProva ricerca;
+    FinestraProva menu("Menu", "MENU");
+    (new QListWidget(&menu))->setObjectName(QStringLiteral("lstRicette"));
     p->AggiornaVoci();
     QVERIFY(p->Voce("MnuApri")->isEnabled());
     QVERIFY(p->Voce("mnuSchede")->isEnabled());
     QVERIFY(p->Voce("MnuApriRicettaMenu")->isEnabled());
-    QVERIFY(!p->Voce("MnuApriMenu")->isEnabled());
+    QVERIFY(!p->Voce("MnuApriPreventivo")->isEnabled());
     MenuPopUp::Scarica();
 }
 
@@ -318,6 +396,136 @@ void TestMenuPopUp::menuPerScheda()
     // Also over an empty list.
     MenuPopUp::MostraPerRicerca(&ricerca, QPoint(10, 10));
     QCOMPARE(mostrato, menu);
+    MenuPopUp::Scarica();
+}
+
+void TestMenuPopUp::ricercaConProcedure_data()
+{
+    apriDaRicerca_data();
+}
+
+void TestMenuPopUp::ricercaConProcedure()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, editore);
+    QFETCH(QString, chiave);
+    QFETCH(QStringList, valori);
+    QFETCH(QString, id);
+
+    Ambiente amb(false);
+    registraEditore(editore);
+    Main m;
+    m.show();
+    auto* ricerca = new RicercaConProcedure;
+    m.AreaMdi()->addSubWindow(ricerca)->show();
+    ricerca->chiavi = QStringList{"X1", chiave};
+    ricerca->riga = QStringList{chiave, "scelta"} + valori;
+
+    MenuPopUp* p = MenuPopUp::Carica();
+    p->AggiornaVoci();
+    QVERIFY(p->Voce(voce)->isEnabled());
+    p->Voce(voce)->trigger();
+    auto* aperto = static_cast<EditoreProva*>(Finestre().finestra(editore));
+    QVERIFY(aperto);
+    QCOMPARE(aperto->aperti, QStringList{id});
+    QCOMPARE(MenuPopUp::ChiaviRicerca(), (QStringList{"X1", chiave}));
+    int righe = 0;
+    QCOMPARE(MenuPopUp::ChiaveRicerca(&righe), chiave);
+    QCOMPARE(righe, 2);
+    // the tab the window tells chooses the menu
+    ricerca->scheda = 3;
+    QCOMPARE(contaMostrati(MenuPopUp::Carica(), "MnuPreventivi",
+                           [&] { MenuPopUp::MostraPerRicerca(ricerca, QPoint(5, 5)); }),
+             1);
+    MenuPopUp::Scarica();
+}
+
+void TestMenuPopUp::ricetteConProcedure()
+{
+    Ambiente amb(false);
+    registraEditore("Prodotti");
+    shell::RegistraComando("mnuStFoto", [] {});
+    Main m;
+    m.show();
+    m.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    auto* ricette = new RicetteConProcedure;
+    m.AreaMdi()->addSubWindow(ricette)->show();
+    m.AreaMdi()->setActiveSubWindow(m.AreaMdi()->subWindowList().first());
+    QCOMPARE(m.AreaMdi()->activeSubWindow()->widget(), ricette);
+    MenuPopUp* p = MenuPopUp::Carica();
+
+    // no photo: no menu
+    QCOMPARE(contaMostrati(p, "mnuFoto", [&] { MenuPopUp::MostraPerFoto(ricette, QPoint(5, 5)); }), 0);
+    QPixmap foto(20, 10);
+    foto.fill(Qt::red);
+    ricette->foto = foto;
+    QCOMPARE(contaMostrati(p, "mnuFoto", [&] { MenuPopUp::MostraPerFoto(ricette, QPoint(5, 5)); }), 1);
+    QCOMPARE(shell::FotoRicetta(ricette).size(), QSize(20, 10));
+
+    p->AggiornaVoci();
+    QVERIFY(p->Voce("mnuStFoto")->isEnabled());
+    QVERIFY(p->Voce("mnuApriProd")->isEnabled());
+    // no ingredient selected: nothing opens
+    scegli("mnuApriProd");
+    QVERIFY(!Finestre().finestra("Prodotti"));
+    ricette->ingrediente = QStringLiteral("77");
+    scegli("mnuApriProd");
+    auto* prodotti = static_cast<EditoreProva*>(Finestre().finestra("Prodotti"));
+    QVERIFY(prodotti);
+    QCOMPARE(prodotti->aperti, QStringList{"77"});
+    MenuPopUp::Scarica();
+}
+
+void TestMenuPopUp::menuConProcedure()
+{
+    Ambiente amb(false);
+    registraEditore("Ricette");
+    registraEditore("Prodotti");
+    Main m;
+    auto* menu = new MenuConProcedure;
+    MenuPopUp* p = MenuPopUp::Carica();
+
+    // the pick list's menu once for every selected entry
+    menu->selezionate = 2;
+    QCOMPARE(contaMostrati(p, "MnuRicettaMenu", [&] { MenuPopUp::MostraPerListaMenu(menu, QPoint(5, 5)); }), 2);
+    // the tree's menu only on a recipe or product line
+    menu->linea = QStringList{"G", "4"};
+    QCOMPARE(contaMostrati(p, "MnuRicettaMenu2", [&] { MenuPopUp::MostraPerAlberoMenu(menu, QPoint(5, 5)); }), 0);
+    menu->linea = QStringList{"P", "12"};
+    QCOMPARE(contaMostrati(p, "MnuRicettaMenu2", [&] { MenuPopUp::MostraPerAlberoMenu(menu, QPoint(5, 5)); }), 1);
+
+    menu->scelta = QStringList{"R", "33"};
+    scegli("MnuApriRicettaMenu");
+    scegli("MnuApriRicettaMenu2");
+    QCOMPARE(static_cast<EditoreProva*>(Finestre().finestra("Ricette"))->aperti, QStringList{"33"});
+    QCOMPARE(static_cast<EditoreProva*>(Finestre().finestra("Prodotti"))->aperti, QStringList{"12"});
+    MenuPopUp::Scarica();
+    delete menu;
+}
+
+// Windows that tell nothing and have none of the controls: the commands
+// that would read them are disabled, the menus are not shown.
+void TestMenuPopUp::finestreSenzaLettura()
+{
+    Ambiente amb(false);
+    for (const char* e : {"Ricette", "Prodotti", "Menu", "Carico"})
+        registraEditore(e);
+    shell::RegistraComando("mnuStFoto", [] {});
+    shell::RegistraComando("mnuSchede", [] {});
+    Main m;
+    m.show();
+    auto* ricerca = new FinestraProva("Ricerca", "RICERCA");
+    m.AreaMdi()->addSubWindow(ricerca)->show();
+    FinestraProva ricette("RicettaAltra", "X");
+    MenuPopUp* p = MenuPopUp::Carica();
+    p->AggiornaVoci();
+    for (const char* voce : {"MnuApri", "MnuApriMenu", "MnuApriCarico", "mnuSchede", "mnuApriProd", "mnuStFoto"})
+        QVERIFY2(!p->Voce(voce)->isEnabled(), voce);
+    // "Chiudi" and the whole quote list need nothing
+    QVERIFY(p->Voce("MnuAnnulla")->isEnabled());
+    QCOMPARE(contaMostrati(p, "MnuRicette", [&] { MenuPopUp::MostraPerRicerca(ricerca, QPoint(5, 5)); }), 0);
+    QCOMPARE(contaMostrati(p, "mnuFoto", [&] { MenuPopUp::MostraPerFoto(ricerca, QPoint(5, 5)); }), 0);
     MenuPopUp::Scarica();
 }
 

@@ -62,7 +62,10 @@ void gatherBody(const ReportBody& body, QStringList& own, QStringList& outer)
 {
     QStringList refs;
     for (const Group& g : body.groups) {
-        addUnique(refs, g.field);
+        if (g.value.isEmpty())
+            addUnique(refs, g.field);
+        else
+            gatherExpression(g.value, refs);
         gatherBands(g.header, refs);
         gatherBands(g.footer, refs);
     }
@@ -108,15 +111,32 @@ Query buildQuery(const ReportBody& body, const QStringList& columns,
     }
     if (select.isEmpty())
         select << QStringLiteral("1");
+    // a table read under a name of its own: "[Table] AS [Name]"
+    auto source = [](const QString& table, const QString& alias) {
+        QString s = selection::sqlName(table, code::TemplateInvalid);
+        if (!alias.isEmpty())
+            s += QStringLiteral(" AS ") + selection::sqlName(alias, code::TemplateInvalid);
+        return s;
+    };
     q.sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-        + selection::sqlName(data.table, code::TemplateInvalid);
+        + source(data.table, data.alias);
     for (const Join& j : data.joins) {
         QStringList on;
-        for (const auto& pair : j.on)
-            on << fieldSql(data, pair.first) + QStringLiteral(" = ") + fieldSql(data, pair.second);
+        for (const auto& pair : j.on) {
+            QString side[2];
+            const JoinTerm* term[2] = {&pair.first, &pair.second};
+            for (int k = 0; k < 2; ++k) {
+                if (term[k]->isField()) {
+                    side[k] = fieldSql(data, term[k]->field);
+                } else {
+                    side[k] = QStringLiteral("?");
+                    q.params << term[k]->literal;
+                }
+            }
+            on << side[0] + QStringLiteral(" = ") + side[1];
+        }
         q.sql += (j.kind == QLatin1String("left") ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" INNER JOIN "))
-            + selection::sqlName(j.table, code::TemplateInvalid) + QStringLiteral(" ON ")
-            + on.join(QStringLiteral(" AND "));
+            + source(j.table, j.alias) + QStringLiteral(" ON ") + on.join(QStringLiteral(" AND "));
     }
     QStringList where;
     if (!data.filter.trimmed().isEmpty())
@@ -135,12 +155,20 @@ Query buildQuery(const ReportBody& body, const QStringList& columns,
     }
     if (!where.isEmpty())
         q.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    // From the first expression on (a group's or a sort key's), the rows
+    // are sorted after reading.
     QStringList order;
-    for (const Group& g : body.groups)
+    bool byDatabase = true;
+    for (const Group& g : body.groups) {
+        if (!g.value.isEmpty()) {
+            byDatabase = false;
+            break;
+        }
         order << fieldSql(data, g.field) + (g.descending ? QStringLiteral(" DESC") : QString());
+    }
     for (const SortKey& k : data.sort) {
-        if (!k.value.isEmpty())
-            break;      // from the first expression on, the rows are sorted after reading
+        if (!byDatabase || !k.value.isEmpty())
+            break;
         order << fieldSql(data, k.field) + (k.descending ? QStringLiteral(" DESC") : QString());
     }
     if (!order.isEmpty())
@@ -186,13 +214,15 @@ DataSet runQuery(const QueryRunner& run, const Query& q)
     }
 }
 
-// Sorts the rows read when the template sorts by an expression: groups
-// first, then every sort key, texts as an Italian reader orders them.
+// Sorts the rows read when the template groups or sorts by an expression:
+// groups first, then every sort key, texts as an Italian reader orders them.
 void sortRows(const ReportBody& body, DataSet& ds, const EvalEnv& env)
 {
     bool needed = false;
     for (const SortKey& k : body.data.sort)
         needed = needed || !k.value.isEmpty();
+    for (const Group& g : body.groups)
+        needed = needed || !g.value.isEmpty();
     if (!needed || ds.rows.size() < 2)
         return;
     struct Key {
@@ -202,7 +232,8 @@ void sortRows(const ReportBody& body, DataSet& ds, const EvalEnv& env)
     };
     std::vector<Key> keys;
     for (const Group& g : body.groups)
-        keys.push_back({ds.column(g.field), nullptr, g.descending});
+        keys.push_back({g.value.isEmpty() ? ds.column(g.field) : -1, g.value.isEmpty() ? nullptr : &g.value,
+                        g.descending});
     for (const SortKey& k : body.data.sort)
         keys.push_back({k.value.isEmpty() ? ds.column(k.field) : -1, k.value.isEmpty() ? nullptr : &k.value,
                         k.descending});
@@ -328,16 +359,32 @@ private:
         const EvalScope* all = scope(ds, n > 0 ? 0 : -1, 0, n, parent);
         emitBands(body.reportHeader, all, isMain, false, outerOpen);
 
+        // every row's value of every group level: its column, or its expression
+        std::vector<std::vector<QVariant>> gval(G, std::vector<QVariant>(size_t(n)));
+        for (size_t k = 0; k < G; ++k) {
+            const Group& g = body.groups[k];
+            const int col = g.value.isEmpty() && ds ? ds->column(g.field) : -1;
+            for (int r = 0; r < n; ++r) {
+                if (g.value.isEmpty()) {
+                    gval[k][size_t(r)] = ds->value(r, col);
+                } else {
+                    EvalScope s;
+                    s.data = ds;
+                    s.row = r;
+                    s.begin = 0;
+                    s.end = n;
+                    s.parent = parent;
+                    gval[k][size_t(r)] = g.value.evaluate(s, m_d.env);
+                }
+            }
+        }
         // where each group of each level starts and ends
-        std::vector<int> gcol(G);
-        for (size_t k = 0; k < G; ++k)
-            gcol[k] = ds ? ds->column(body.groups[k].field) : -1;
         std::vector<std::vector<int>> startOf(G, std::vector<int>(size_t(n))), endOf(G, std::vector<int>(size_t(n)));
         for (size_t k = 0; k < G; ++k) {
             for (int r = 0; r < n; ++r) {
                 bool starts = r == 0;
                 for (size_t j = 0; j <= k && !starts; ++j)
-                    starts = !sameGroupValue(ds->value(r, gcol[j]), ds->value(r - 1, gcol[j]));
+                    starts = !sameGroupValue(gval[j][size_t(r)], gval[j][size_t(r - 1)]);
                 startOf[k][size_t(r)] = starts ? r : startOf[k][size_t(r - 1)];
             }
             for (int r = n - 1; r >= 0; --r) {

@@ -3,6 +3,7 @@
 #include "platform/report/SelectionFormula.h"
 
 #include <QFile>
+#include <cmath>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,9 +26,9 @@ QStringList DataSource::tables() const
 {
     QStringList t;
     if (!table.isEmpty())
-        t << table;
+        t << (alias.isEmpty() ? table : alias);
     for (const Join& j : joins)
-        t << j.table;
+        t << j.name();
     return t;
 }
 
@@ -127,6 +128,47 @@ QString checkedField(const QString& field, const QString& where)
     selection::sqlName(f.left(dot), code::TemplateInvalid);
     selection::sqlName(f.mid(dot + 1), code::TemplateInvalid);
     return f;
+}
+
+// A side of a join condition: "Table.Column", a 'text' in single quotes
+// (the quote doubled inside), a number, true or false (-1 and 0, as Yes/No
+// columns hold them).
+JoinTerm joinTerm(const QJsonValue& v, const Reader& r)
+{
+    JoinTerm t;
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::fabs(d) < 9e15)
+            t.literal = qint64(d);
+        else
+            t.literal = d;
+        return t;
+    }
+    if (v.isBool()) {
+        t.literal = v.toBool() ? -1 : 0;
+        return t;
+    }
+    if (!v.isString())
+        r.fail(QStringLiteral("un lato di \"on\" è un campo, un testo tra apici, un numero, true o false"));
+    const QString s = v.toString().trimmed();
+    if (s.startsWith(QLatin1Char('\''))) {
+        if (s.size() < 2 || !s.endsWith(QLatin1Char('\'')))
+            r.fail(QStringLiteral("testo senza apice di chiusura in \"on\": %1").arg(s));
+        const QString dentro = s.mid(1, s.size() - 2);
+        QString testo;
+        for (int k = 0; k < dentro.size(); ++k) {
+            if (dentro[k] == QLatin1Char('\'')) {
+                if (k + 1 >= dentro.size() || dentro[k + 1] != QLatin1Char('\''))
+                    r.fail(QStringLiteral("un apice dentro un testo di \"on\" si raddoppia: %1").arg(s));
+                ++k;
+            }
+            testo += dentro[k];
+        }
+        t.literal = testo;
+        return t;
+    }
+    t.field = checkedField(s, r.where(QStringLiteral("on")));
+    return t;
 }
 
 FontSpec readFont(const QJsonObject& o, const QString& where)
@@ -266,14 +308,17 @@ std::vector<Band> readBands(const Reader& r, const char* key)
 
 DataSource readData(const QJsonObject& o, const QString& where)
 {
-    Reader r(o, where, {QStringLiteral("table"), QStringLiteral("joins"), QStringLiteral("filter"),
-                        QStringLiteral("sort")});
+    Reader r(o, where, {QStringLiteral("table"), QStringLiteral("as"), QStringLiteral("joins"),
+                        QStringLiteral("filter"), QStringLiteral("sort")});
     DataSource d;
     d.present = true;
     d.table = r.string("table").trimmed();
     if (d.table.isEmpty())
         r.fail(QStringLiteral("manca \"table\""));
     selection::sqlName(d.table, code::TemplateInvalid);
+    d.alias = r.string("as").trimmed();
+    if (!d.alias.isEmpty())
+        selection::sqlName(d.alias, code::TemplateInvalid);
     d.filter = r.string("filter");
     if (d.filter.contains(QLatin1Char(';')))
         r.fail(QStringLiteral("\"filter\" è una sola condizione"));
@@ -282,21 +327,31 @@ DataSource readData(const QJsonObject& o, const QString& where)
         const QString jw = r.where(QStringLiteral("joins[%1]").arg(i));
         if (!joins[i].isObject())
             invalid(jw, QStringLiteral("un collegamento deve essere un oggetto"));
-        Reader jr(joins[i].toObject(), jw, {QStringLiteral("kind"), QStringLiteral("table"), QStringLiteral("on")});
+        Reader jr(joins[i].toObject(), jw,
+                  {QStringLiteral("kind"), QStringLiteral("table"), QStringLiteral("as"), QStringLiteral("on")});
         Join j;
         j.kind = jr.string("kind", QStringLiteral("inner")).toLower();
         if (j.kind != QLatin1String("inner") && j.kind != QLatin1String("left"))
             jr.fail(QStringLiteral("\"kind\" è inner o left"));
         j.table = jr.string("table").trimmed();
         selection::sqlName(j.table, code::TemplateInvalid);
+        j.alias = jr.string("as").trimmed();
+        if (!j.alias.isEmpty())
+            selection::sqlName(j.alias, code::TemplateInvalid);
+        if (d.tables().contains(j.name(), Qt::CaseInsensitive))
+            jr.fail(QStringLiteral("\"%1\" è già letta: una tabella letta due volte ha un nome suo (\"as\")")
+                        .arg(j.name()));
         const QJsonArray on = jr.array("on");
         if (on.isEmpty())
             jr.fail(QStringLiteral("manca \"on\""));
         for (const QJsonValue& pair : on) {
             const QJsonArray p = pair.toArray();
-            if (p.size() != 2 || !p[0].isString() || !p[1].isString())
-                jr.fail(QStringLiteral("\"on\" è un elenco di coppie [\"A.x\", \"B.y\"]"));
-            j.on.append({checkedField(p[0].toString(), jw), checkedField(p[1].toString(), jw)});
+            if (p.size() != 2)
+                jr.fail(QStringLiteral("\"on\" è un elenco di coppie [\"A.x\", \"B.y\"] o [\"A.x\", valore]"));
+            const JoinTerm a = joinTerm(p[0], jr), b = joinTerm(p[1], jr);
+            if (!a.isField() && !b.isField())
+                jr.fail(QStringLiteral("una coppia di \"on\" nomina almeno un campo"));
+            j.on.append({a, b});
         }
         d.joins.append(j);
     }
@@ -332,10 +387,16 @@ void readBody(const Reader& r, ReportBody& body, bool pageBands)
         if (!groups[i].isObject())
             invalid(gw, QStringLiteral("un gruppo deve essere un oggetto"));
         Reader gr(groups[i].toObject(), gw,
-                  {QStringLiteral("field"), QStringLiteral("descending"), QStringLiteral("header"),
-                   QStringLiteral("footer"), QStringLiteral("repeatHeader"), QStringLiteral("newPageAfter")});
+                  {QStringLiteral("field"), QStringLiteral("value"), QStringLiteral("descending"),
+                   QStringLiteral("header"), QStringLiteral("footer"), QStringLiteral("repeatHeader"),
+                   QStringLiteral("newPageAfter")});
         Group g;
-        g.field = checkedField(gr.string("field"), gw);
+        if (gr.has("field") == gr.has("value"))
+            gr.fail(QStringLiteral("un gruppo ha \"field\" oppure \"value\""));
+        if (gr.has("field"))
+            g.field = checkedField(gr.string("field"), gw);
+        else
+            g.value = gr.expression("value");
         g.descending = gr.boolean("descending", false);
         g.header = readBands(gr, "header");
         g.footer = readBands(gr, "footer");

@@ -58,10 +58,20 @@ struct Band {
     std::shared_ptr<SubReport> sub;        // a band that prints a sub-report instead
 };
 
+// One side of a join condition: a column, or a value fixed by the template
+// (a number, a 'text', true/false), which travels as a bound parameter.
+struct JoinTerm {
+    QString field;                             // "Table.Column"; empty: the literal
+    QVariant literal;
+    bool isField() const { return !field.isEmpty(); }
+};
+
 struct Join {
     QString kind = QStringLiteral("inner");   // "inner" or "left"
     QString table;
-    QList<QPair<QString, QString>> on;         // pairs of "Table.Column" equal to each other
+    QString alias;                             // "as": the name the fields use; empty: the table's own
+    QList<QPair<JoinTerm, JoinTerm>> on;       // pairs equal to each other
+    QString name() const { return alias.isEmpty() ? table : alias; }
 };
 
 struct SortKey {
@@ -73,16 +83,20 @@ struct SortKey {
 struct DataSource {
     bool present = false;
     QString table;
+    QString alias;                         // "as": the name the fields use; empty: the table's own
     QList<Join> joins;
     QString filter;                        // an SQL condition fixed by the template
     QList<SortKey> sort;
+    // The names the fields use for the tables read: a table's alias, or
+    // its own name; one table joined twice has two.
     QStringList tables() const;
-    // The table's name as the data source spells it; empty when it does not read it.
+    // The name as the data source spells it; empty when it does not read it.
     QString resolveTable(const QString& name) const;
 };
 
 struct Group {
     QString field;                         // "Table.Column" whose change starts a group
+    Expression value;                      // or an expression (the month, a first letter)
     bool descending = false;
     std::vector<Band> header;
     std::vector<Band> footer;

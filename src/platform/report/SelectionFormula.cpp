@@ -51,6 +51,18 @@ private:
         m_i = after;
         return true;
     }
+    // "and" or "or" as a whole word at position k
+    bool keywordAt(int k) const
+    {
+        for (const QLatin1String kw : {QLatin1String("and"), QLatin1String("or")}) {
+            if (m_s.mid(k, kw.size()).compare(kw, Qt::CaseInsensitive) != 0)
+                continue;
+            const int after = k + int(kw.size());
+            if (after >= m_s.size() || !(m_s[after].isLetterOrNumber() || m_s[after] == QLatin1Char('_')))
+                return true;
+        }
+        return false;
+    }
     bool symbol(QChar c)
     {
         skip();
@@ -61,36 +73,42 @@ private:
         return false;
     }
 
-    std::shared_ptr<Node> parseOr()
-    {
-        auto left = parseAnd();
-        while (word("or")) {
-            auto n = std::make_shared<Node>();
-            n->kind = Node::Or;
-            n->a = left;
-            n->b = parseAnd();
-            left = n;
+    // Counts one level of brackets, not or a case function; past kMaxDepth
+    // the formula is refused before the recursion can grow any further.
+    struct Livello {
+        Parser& p;
+        explicit Livello(Parser& parser) : p(parser)
+        {
+            if (++p.m_depth > kMaxDepth)
+                fail(p.m_s, p.m_i, QStringLiteral("formula annidata oltre %1 livelli").arg(kMaxDepth));
         }
-        return left;
-    }
-    std::shared_ptr<Node> parseAnd()
+        ~Livello() { --p.m_depth; }
+    };
+
+    // A chain of one operator is one node with every term, however long.
+    std::shared_ptr<Node> chain(Node::Kind kind, const char* keyword,
+                                std::shared_ptr<Node> (Parser::*next)())
     {
-        auto left = parseNot();
-        while (word("and")) {
-            auto n = std::make_shared<Node>();
-            n->kind = Node::And;
-            n->a = left;
-            n->b = parseNot();
-            left = n;
-        }
-        return left;
+        auto first = (this->*next)();
+        if (!word(keyword))
+            return first;
+        auto n = std::make_shared<Node>();
+        n->kind = kind;
+        n->terms.push_back(std::move(first));
+        do {
+            n->terms.push_back((this->*next)());
+        } while (word(keyword));
+        return n;
     }
+    std::shared_ptr<Node> parseOr() { return chain(Node::Or, "or", &Parser::parseAnd); }
+    std::shared_ptr<Node> parseAnd() { return chain(Node::And, "and", &Parser::parseNot); }
     std::shared_ptr<Node> parseNot()
     {
         if (word("not")) {
+            Livello livello(*this);
             auto n = std::make_shared<Node>();
             n->kind = Node::Not;
-            n->a = parseNot();
+            n->terms.push_back(parseNot());
             return n;
         }
         return parseAtom();
@@ -98,7 +116,9 @@ private:
     std::shared_ptr<Node> parseAtom()
     {
         skip();
-        if (symbol(QLatin1Char('('))) {
+        if (m_i < m_s.size() && m_s[m_i] == QLatin1Char('(')) {
+            Livello livello(*this);
+            ++m_i;
             auto inner = parseOr();
             if (!symbol(QLatin1Char(')')))
                 fail(m_s, m_i, QStringLiteral("manca la parentesi di chiusura"));
@@ -108,14 +128,35 @@ private:
         n->kind = Node::Compare;
         n->left = parseOperand();
         n->op = parseOperator();
+        const int destra = m_i;
         n->right = parseOperand();
-        if (n->left.kind != Operand::Field && n->right.kind != Operand::Field)
+        if (n->op == QLatin1String("LIKE")) {
+            if (n->left.kind != Operand::Field || n->right.kind != Operand::Text)
+                fail(m_s, destra, QStringLiteral("LIKE confronta un campo con un modello di testo"));
+            checkPattern(n->right.text, destra);
+        } else if (n->left.kind != Operand::Field && n->right.kind != Operand::Field) {
             fail(m_s, m_i, QStringLiteral("un confronto deve nominare un campo"));
+        }
         return n;
+    }
+    // A set opened with "[" must be closed: the database refuses the pattern
+    // otherwise, so it is refused here with the formula's own error.
+    void checkPattern(const QString& pattern, int pos)
+    {
+        for (int k = 0; k < pattern.size(); ++k) {
+            if (pattern[k] != QLatin1Char('['))
+                continue;
+            const int chiusa = pattern.indexOf(QLatin1Char(']'), k + 1);
+            if (chiusa < 0)
+                fail(m_s, pos, QStringLiteral("nel modello di LIKE manca la \"]\""));
+            k = chiusa;
+        }
     }
     QString parseOperator()
     {
         skip();
+        if (word("like"))
+            return QStringLiteral("LIKE");
         static const char* ops[] = {"<=", ">=", "<>", "=", "<", ">"};
         for (const char* op : ops) {
             const QString o = QLatin1String(op);
@@ -133,6 +174,24 @@ private:
         if (m_i >= m_s.size())
             fail(m_s, m_i, QStringLiteral("formula incompleta"));
         const QChar c = m_s[m_i];
+        // LowerCase(...) and UpperCase(...) of a field or a text
+        const bool lower = word("lowercase") || word("lcase");
+        const bool upper = !lower && (word("uppercase") || word("ucase"));
+        if (lower || upper) {
+            Livello livello(*this);
+            if (!symbol(QLatin1Char('(')))
+                fail(m_s, m_i, QStringLiteral("LowerCase e UpperCase si scrivono LowerCase (valore)"));
+            o = parseOperand();
+            if (!symbol(QLatin1Char(')')))
+                fail(m_s, m_i, QStringLiteral("manca la parentesi di chiusura"));
+            if (o.kind == Operand::Text)
+                o.text = lower ? o.text.toLower() : o.text.toUpper();
+            else if (o.kind == Operand::Field)
+                o.textCase = lower ? Operand::Lower : Operand::Upper;
+            else
+                fail(m_s, m_i, QStringLiteral("LowerCase e UpperCase valgono per un campo o un testo"));
+            return o;
+        }
         if (c == QLatin1Char('{')) {
             int close = m_s.indexOf(QLatin1Char('}'), m_i + 1);
             if (close < 0)
@@ -194,8 +253,9 @@ private:
             QString digits = m_s.mid(digitsStart, j - digitsStart);
             if (digits.isEmpty() || digits == QLatin1String("."))
                 fail(m_s, m_i, QStringLiteral("numero non valido"));
-            // a number glued to a letter ("12abc") is no number
-            if (j < m_s.size() && (m_s[j].isLetter() || m_s[j] == QLatin1Char('_')))
+            // a number glued to a letter ("12abc") is no number, unless the
+            // letters are the and / or that follows it ("= 5AND {...}")
+            if (j < m_s.size() && (m_s[j].isLetter() || m_s[j] == QLatin1Char('_')) && !keywordAt(j))
                 fail(m_s, j, QStringLiteral("numero non valido"));
             const bool negative = c == QLatin1Char('-');
             bool ok = false;
@@ -254,6 +314,7 @@ private:
 
     const QString& m_s;
     int m_i = 0;
+    int m_depth = 0;
 };
 
 QString flip(const QString& op)
@@ -272,64 +333,112 @@ QString fieldSql(const Operand& o, const TableResolver& resolve)
         throw ReportError(code::FormulaField,
                           QStringLiteral("La formula di selezione nomina la tabella \"%1\", che il modello non legge")
                               .arg(o.table));
-    return sqlName(table, code::FormulaField) + QLatin1Char('.') + sqlName(o.column, code::FormulaField);
+    const QString f = sqlName(table, code::FormulaField) + QLatin1Char('.') + sqlName(o.column, code::FormulaField);
+    switch (o.textCase) {
+    case Operand::Lower: return QStringLiteral("LCase(%1)").arg(f);
+    case Operand::Upper: return QStringLiteral("UCase(%1)").arg(f);
+    case Operand::AsIs: break;
+    }
+    return f;
 }
 
 QString iso(const QDate& d) { return d.toString(Qt::ISODate); }
 
+// The first text above every stored moment of day d: the next day, or for
+// the last day a date can have (31/12/9999, which has no next day in four
+// digits) the day followed by a character above the date's digits and the
+// time's separators.
+QString afterDay(const QDate& d)
+{
+    const QDate next = d.addDays(1);
+    if (next.isValid() && next.year() <= 9999)
+        return iso(next);
+    return iso(d) + QLatin1Char('~');
+}
+
+// "?" with the value bound; with `scritto`, a checked number or an ISO date
+// written as itself instead (it holds only digits, signs, a point, dashes
+// and "~": nothing that can shape the statement), so that a formula of
+// thousands of values stays within what the database binds.
+QString valore(Condition& c, const QVariant& v, bool scritto)
+{
+    if (!scritto) {
+        c.params << v;
+        return QStringLiteral("?");
+    }
+    switch (v.typeId()) {
+    case QMetaType::QString: return QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 17);
+    default: return QString::number(v.toLongLong());
+    }
+}
+
 // field op Date(y,m,d): date columns hold ISO texts, with or without a time
 // part, so a day is the range [day, next day).
-void dateCompare(const QString& f, const QString& op, const QDate& d, Condition& c)
+void dateCompare(const QString& f, const QString& op, const QDate& d, Condition& c, bool letterali)
 {
-    const QString day = iso(d), next = iso(d.addDays(1));
+    const QString day = iso(d), next = afterDay(d);
+    auto v = [&](const QString& x) { return valore(c, x, letterali); };
     if (op == QLatin1String("=")) {
-        c.sql += QStringLiteral("(%1 >= ? AND %1 < ?)").arg(f);
-        c.params << day << next;
+        const QString a = v(day), b = v(next);
+        c.sql += QStringLiteral("(%1 >= %2 AND %1 < %3)").arg(f, a, b);
     } else if (op == QLatin1String("<>")) {
-        c.sql += QStringLiteral("(%1 < ? OR %1 >= ?)").arg(f);
-        c.params << day << next;
+        const QString a = v(day), b = v(next);
+        c.sql += QStringLiteral("(%1 < %2 OR %1 >= %3)").arg(f, a, b);
     } else if (op == QLatin1String("<")) {
-        c.sql += QStringLiteral("(%1 < ?)").arg(f);
-        c.params << day;
+        c.sql += QStringLiteral("(%1 < %2)").arg(f, v(day));
     } else if (op == QLatin1String("<=")) {
-        c.sql += QStringLiteral("(%1 < ?)").arg(f);
-        c.params << next;
+        c.sql += QStringLiteral("(%1 < %2)").arg(f, v(next));
     } else if (op == QLatin1String(">")) {
-        c.sql += QStringLiteral("(%1 >= ?)").arg(f);
-        c.params << next;
+        c.sql += QStringLiteral("(%1 >= %2)").arg(f, v(next));
     } else {
-        c.sql += QStringLiteral("(%1 >= ?)").arg(f);
-        c.params << day;
+        c.sql += QStringLiteral("(%1 >= %2)").arg(f, v(day));
     }
 }
 
-QVariant literalValue(const Operand& o)
+void emitNode(const Node& n, const TableResolver& resolve, Condition& c, bool letterali);
+
+// How many terms one bracket of the SQL holds: a longer chain is cut into
+// brackets of brackets, so neither the database's parser nor its expression
+// tree grows with the length of the chain.
+constexpr size_t kTermsPerBracket = 32;
+
+void emitChain(const std::vector<std::shared_ptr<Node>>& terms, size_t begin, size_t end, const QString& op,
+               const TableResolver& resolve, Condition& c, bool letterali)
 {
-    switch (o.kind) {
-    case Operand::Number: return o.number;
-    case Operand::Text: return o.text;
-    case Operand::Boolean: return o.boolean ? -1 : 0;
-    case Operand::DateValue: return iso(o.date);
-    case Operand::Field: break;
+    c.sql += QLatin1Char('(');
+    const size_t n = end - begin;
+    if (n <= kTermsPerBracket) {
+        for (size_t k = begin; k < end; ++k) {
+            if (k > begin)
+                c.sql += op;
+            emitNode(*terms[k], resolve, c, letterali);
+        }
+    } else {
+        // kTermsPerBracket parts as even as can be
+        const size_t parts = kTermsPerBracket;
+        for (size_t p = 0; p < parts; ++p) {
+            const size_t from = begin + n * p / parts, to = begin + n * (p + 1) / parts;
+            if (p > 0)
+                c.sql += op;
+            emitChain(terms, from, to, op, resolve, c, letterali);
+        }
     }
-    return QVariant();
+    c.sql += QLatin1Char(')');
 }
 
-void emitNode(const Node& n, const TableResolver& resolve, Condition& c)
+void emitNode(const Node& n, const TableResolver& resolve, Condition& c, bool letterali)
 {
     switch (n.kind) {
     case Node::And:
     case Node::Or:
-        c.sql += QLatin1Char('(');
-        emitNode(*n.a, resolve, c);
-        c.sql += n.kind == Node::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
-        emitNode(*n.b, resolve, c);
-        c.sql += QLatin1Char(')');
+        emitChain(n.terms, 0, n.terms.size(), n.kind == Node::And ? QStringLiteral(" AND ") : QStringLiteral(" OR "),
+                  resolve, c, letterali);
         return;
     case Node::Not:
         // a row whose condition is unknown (Null) is left out either way
         c.sql += QStringLiteral("(NOT ");
-        emitNode(*n.a, resolve, c);
+        emitNode(*n.terms.front(), resolve, c, letterali);
         c.sql += QLatin1Char(')');
         return;
     case Node::Compare:
@@ -345,12 +454,18 @@ void emitNode(const Node& n, const TableResolver& resolve, Condition& c)
         op = flip(op);
     }
     const QString f = fieldSql(*field, resolve);
+    if (op == QLatin1String("LIKE")) {
+        // the data layer's LIKE: Jet's wildcards, without regard to case or
+        // accents; the pattern is always bound
+        c.sql += QStringLiteral("(%1 LIKE %2)").arg(f, valore(c, other->text, false));
+        return;
+    }
     switch (other->kind) {
     case Operand::Field:
         c.sql += QStringLiteral("(%1 %2 %3)").arg(f, op, fieldSql(*other, resolve));
         return;
     case Operand::DateValue:
-        dateCompare(f, op, other->date, c);
+        dateCompare(f, op, other->date, c, letterali);
         return;
     case Operand::Boolean:
         // Yes/No columns hold -1 and 0; any non-zero value counts as True.
@@ -360,13 +475,13 @@ void emitNode(const Node& n, const TableResolver& resolve, Condition& c)
                               : QStringLiteral("(%1 = 0)").arg(f);
             return;
         }
-        c.sql += QStringLiteral("(%1 %2 ?)").arg(f, op);
-        c.params << literalValue(*other);
+        c.sql += QStringLiteral("(%1 %2 %3)").arg(f, op, other->boolean ? QStringLiteral("-1") : QStringLiteral("0"));
         return;
     case Operand::Number:
+        c.sql += QStringLiteral("(%1 %2 %3)").arg(f, op, valore(c, other->number, letterali));
+        return;
     case Operand::Text:
-        c.sql += QStringLiteral("(%1 %2 ?)").arg(f, op);
-        c.params << literalValue(*other);
+        c.sql += QStringLiteral("(%1 %2 %3)").arg(f, op, valore(c, other->text, false));
         return;
     }
 }
@@ -382,8 +497,17 @@ std::shared_ptr<Node> parse(const QString& formula)
 Condition toSql(const Node& node, const TableResolver& resolve)
 {
     Condition c;
-    emitNode(node, resolve, c);
-    return c;
+    emitNode(node, resolve, c, false);
+    if (c.params.size() <= kMaxParameters)
+        return c;
+    // Too many values to bind: numbers and dates are written out, texts
+    // stay bound.
+    Condition scritta;
+    emitNode(node, resolve, scritta, true);
+    if (scritta.params.size() > kMaxParameters)
+        throw ReportError(code::FormulaSyntax,
+                          QStringLiteral("La formula di selezione confronta più di %1 testi").arg(kMaxParameters));
+    return scritta;
 }
 
 QString sqlName(const QString& name, int errorCode)

@@ -83,6 +83,9 @@ private slots:
     void selectionFormula();
     void subReportFollowsItsRow();
     void sortByExpression();
+    void tableJoinedTwice();
+    void joinWithALiteral();
+    void groupsOnExpressions();
     void growingTextPushesTheRowsDown();
     void textLongerThanAPageGoesOn();
     void imagesFromTheWorkFolder();
@@ -152,6 +155,11 @@ void TestReportEngine::selectionFormula_data()
                                   << "1.234,50" << "2 prodotti";
     QTest::newRow("injection widens nothing") << "{Prodotti.Tipo} = 'x'' or ''1''=''1'" << "0,00" << "0 prodotti";
     QTest::newRow("the template's filter still holds") << "{Prodotti.Descrizione} = 'Zucchine'" << "0,00" << "0 prodotti";
+    QTest::newRow("like, lower case on both sides")
+        << "LowerCase({Prodotti.Descrizione}) LIKE LowerCase('*CARNE 00*')" << "110,25" << "9 prodotti";
+    QTest::newRow("like on a joined table") << "{Tipi.Descrizione} like 'p?sce'" << "1.234,50" << "3 prodotti";
+    QTest::newRow("number glued to and") << "{Prodotti.Costo} >=100AND {Prodotti.Tipo} = '020'"
+                                         << "1.234,50" << "2 prodotti";
 }
 
 void TestReportEngine::selectionFormula()
@@ -229,6 +237,114 @@ void TestReportEngine::sortByExpression()
     QCOMPARE(names, (QStringList{"alfa", "Beta", "Èlite", "Zeta", "Abete", "Zucca"}));
     // the database sorts only by the group
     QVERIFY(db.lastSql.endsWith("ORDER BY [R].[Gruppo] DESC"));
+}
+
+// Purchase and recipe unit of a product: one table of units read twice,
+// each time under a name of its own, the formula naming either.
+void TestReportEngine::tableJoinedTwice()
+{
+    SqliteRunner db;
+    db.exec(QStringLiteral(
+        "CREATE TABLE UM (Id INTEGER, Sigla TEXT COLLATE JETTEXT);"
+        "INSERT INTO UM VALUES (1, 'kg'), (2, 'g'), (3, 'cf');"
+        "CREATE TABLE P (Nome TEXT, UmAcq INTEGER, UmRic INTEGER);"
+        "INSERT INTO P VALUES ('Farina', 1, 2), ('Uova', 3, NULL), ('Burro', 1, 2);"));
+    const char* tpl = R"json({"mestolixReport": 1,
+      "data": {"table": "P", "as": "Prod",
+               "joins": [{"kind": "left", "table": "UM", "as": "Acquisto", "on": [["Prod.UmAcq", "Acquisto.Id"]]},
+                         {"kind": "left", "table": "UM", "as": "Ricetta", "on": [["Prod.UmRic", "Ricetta.Id"]]}],
+               "sort": ["Prod.Nome"]},
+      "details": {"height": 5, "items": [
+        {"type": "field", "x": 0, "w": 40, "value": "{Prod.Nome}"},
+        {"type": "field", "x": 40, "w": 40, "value": "'acq ' & {Acquisto.Sigla}"},
+        {"type": "field", "x": 80, "w": 40, "value": "'ric ' & nz({Ricetta.Sigla}, '-')"}]}})json";
+    QString text = printToPdf(parseTemplate(tpl), {}, db, m_dir.filePath("twice.pdf")).join(QString());
+    QVERIFY2(hasLine(text, {"Burro", "acq kg", "ric g"}), qPrintable(text));
+    QVERIFY(hasLine(text, {"Farina", "acq kg", "ric g"}));
+    // a product without a recipe unit is still listed
+    QVERIFY(hasLine(text, {"Uova", "acq cf", "ric -"}));
+
+    ReportRequest r;
+    r.selectionFormula = QStringLiteral("{Ricetta.Sigla} = 'G' and {Prod.Nome} <> 'Burro'");
+    text = printToPdf(parseTemplate(tpl), r, db, m_dir.filePath("twice2.pdf")).join(QString());
+    QVERIFY(text.contains("Farina"));
+    QVERIFY(!text.contains("Burro"));
+    QVERIFY(!text.contains("Uova"));
+    // the table itself is not a name the fields use
+    r.selectionFormula = QStringLiteral("{UM.Sigla} = 'g'");
+    try {
+        printToPdf(parseTemplate(tpl), r, db, m_dir.filePath("twice3.pdf"));
+        QFAIL("the formula was accepted");
+    } catch (const ReportError& e) {
+        QCOMPARE(e.number(), int(code::FormulaField));
+    }
+}
+
+// A lookup table that holds several kinds of codes: the join picks the
+// kind with a fixed value, so no row is doubled and none is lost.
+void TestReportEngine::joinWithALiteral()
+{
+    SqliteRunner db;
+    db.exec(QStringLiteral(
+        "CREATE TABLE Codici (Tipo TEXT, Numero INTEGER, Codice TEXT, Descrizione TEXT);"
+        "INSERT INTO Codici VALUES ('REG', 1, '01', 'Piemonte'), ('STA', 1, '01', 'Estate'),"
+        " ('REG', 0, '01', 'Vecchia'), ('STA', 1, '02', 'Inverno'), ('REG', 1, '02', 'Lazio');"
+        "CREATE TABLE Ric (Nome TEXT, Regione TEXT, Stagione TEXT);"
+        "INSERT INTO Ric VALUES ('Bagna cauda', '01', '02'), ('Carbonara', '02', NULL), ('Mistero', '09', '01');"));
+    const char* tpl = R"json({"mestolixReport": 1,
+      "data": {"table": "Ric",
+               "joins": [{"kind": "left", "table": "Codici", "as": "Reg",
+                          "on": [["Ric.Regione", "Reg.Codice"], ["Reg.Tipo", "'REG'"], ["Reg.Numero", 1]]},
+                         {"kind": "left", "table": "Codici", "as": "Sta",
+                          "on": [["Sta.Codice", "Ric.Stagione"], ["'STA'", "Sta.Tipo"]]}],
+               "sort": ["Ric.Nome"]},
+      "details": {"height": 5, "items": [
+        {"type": "field", "x": 0, "w": 50, "value": "{Ric.Nome}"},
+        {"type": "field", "x": 50, "w": 50, "value": "'reg ' & nz({Reg.Descrizione}, '-')"},
+        {"type": "field", "x": 100, "w": 50, "value": "'sta ' & nz({Sta.Descrizione}, '-')"}]},
+      "reportFooter": {"height": 5, "items": [{"type": "field", "value": "count() & ' ricette'"}]}})json";
+    const QString text = printToPdf(parseTemplate(tpl), {}, db, m_dir.filePath("literal.pdf")).join(QString());
+    QVERIFY2(hasLine(text, {"Bagna cauda", "reg Piemonte", "sta Inverno"}), qPrintable(text));
+    QVERIFY(hasLine(text, {"Carbonara", "reg Lazio", "sta -"}));
+    QVERIFY(hasLine(text, {"Mistero", "reg -", "sta Estate"}));
+    QVERIFY(text.contains("3 ricette"));
+    QVERIFY(!text.contains("Vecchia"));
+    // the fixed values travel as parameters
+    QVERIFY(!db.lastSql.contains("REG"));
+    QVERIFY(!db.lastSql.contains("STA"));
+}
+
+// Groups on what a row's values give: the month of a date, a first letter.
+void TestReportEngine::groupsOnExpressions()
+{
+    SqliteRunner db;
+    db.exec(QStringLiteral(
+        "CREATE TABLE Prev (Data DATETIME, Cliente TEXT, Totale DOUBLE);"
+        "INSERT INTO Prev VALUES ('2024-03-05', 'bianchi', 100), ('2024-01-20', 'Rossi', 50),"
+        " ('2024-03-28T18:30:00', 'Bruni', 25), ('2024-01-02', 'Àlberti', 10), ('2024-03-01', 'Rota', 5);"));
+    const char* tpl = R"json({"mestolixReport": 1,
+      "data": {"table": "Prev", "sort": ["Prev.Data"]},
+      "groups": [
+        {"value": "month({Prev.Data})",
+         "header": {"height": 6, "items": [{"type": "field", "value": "'Mese ' & month({Prev.Data})"}]},
+         "footer": {"height": 6, "items": [{"type": "field", "value": "'Totale mese ' & sum({Prev.Totale})"}]}},
+        {"value": "upper(left({Prev.Cliente}, 1))",
+         "header": {"height": 6, "items": [{"type": "field", "value": "'Lettera ' & upper(left({Prev.Cliente}, 1))"}]}}],
+      "details": {"height": 5, "items": [{"type": "field", "x": 10, "value": "'> ' & {Prev.Cliente}"}]}})json";
+    const QString text = printToPdf(parseTemplate(tpl), {}, db, m_dir.filePath("groups.pdf")).join(QString());
+    const QStringList expectedOrder = {"Mese 1", "Lettera À", "> Àlberti", "Lettera R", "> Rossi", "Totale mese 60",
+                                       "Mese 3", "Lettera B", "> bianchi", "> Bruni", "Lettera R", "> Rota",
+                                       "Totale mese 130"};
+    int at = -1;
+    for (const QString& s : expectedOrder) {
+        const int next = text.indexOf(s, at + 1);
+        QVERIFY2(next > at, qPrintable(s + " out of place in:\n" + text));
+        at = next;
+    }
+    QCOMPARE(text.count("Mese "), 2);
+    QCOMPARE(text.count("Lettera "), 4);
+    // the database does not order by a column the groups do not use
+    QVERIFY(!db.lastSql.contains("ORDER BY"));
 }
 
 void TestReportEngine::growingTextPushesTheRowsDown()
@@ -365,6 +481,26 @@ void TestReportEngine::errors_data()
     QTest::newRow("formula on another table") << ok << "{Ricette.Id_Ricetta} = 1" << int(code::FormulaField);
     QTest::newRow("formula for a report without data")
         << "{\"mestolixReport\": 1}" << "{Prodotti.Tipo} = '010'" << int(code::FormulaField);
+    const QString dati = "{\"mestolixReport\": 1, \"data\": {\"table\": \"Prodotti\", \"joins\": [%1]}}";
+    QTest::newRow("one table joined twice under one name")
+        << dati.arg("{\"table\": \"Tipi\", \"on\": [[\"Prodotti.Tipo\", \"Tipi.Codice\"]]},"
+                    "{\"table\": \"Tipi\", \"on\": [[\"Prodotti.Tipo\", \"Tipi.Codice\"]]}")
+        << QString() << int(code::TemplateInvalid);
+    QTest::newRow("a join on two values")
+        << dati.arg("{\"table\": \"Tipi\", \"on\": [[\"'a'\", 1]]}") << QString() << int(code::TemplateInvalid);
+    QTest::newRow("a join value with a lone quote")
+        << dati.arg("{\"table\": \"Tipi\", \"on\": [[\"Tipi.Codice\", \"'a'b'\"]]}") << QString()
+        << int(code::TemplateInvalid);
+    QTest::newRow("an alias that is no name")
+        << dati.arg("{\"table\": \"Tipi\", \"as\": \"T]; DROP\", \"on\": [[\"Prodotti.Tipo\", \"T.Codice\"]]}")
+        << QString() << int(code::TemplateInvalid);
+    QTest::newRow("a group with both a field and a value")
+        << "{\"mestolixReport\": 1, \"data\": {\"table\": \"Prodotti\"}, \"groups\": [{\"field\": \"Prodotti.Tipo\","
+           " \"value\": \"{Prodotti.Tipo}\"}]}"
+        << QString() << int(code::TemplateInvalid);
+    QTest::newRow("a group on a bad expression")
+        << "{\"mestolixReport\": 1, \"data\": {\"table\": \"Prodotti\"}, \"groups\": [{\"value\": \"month(\"}]}"
+        << QString() << int(code::ExpressionSyntax);
 }
 
 void TestReportEngine::errors()

@@ -58,6 +58,8 @@ private slots:
     void previewByMainWindowWidth();
     void previewWithoutMainWindow();
     void toThePrinter();
+    void formulasThroughTheDataLayer_data();
+    void formulasThroughTheDataLayer();
     void stampeMain_data();
     void stampeMain();
 };
@@ -315,6 +317,58 @@ void TestStampaReport::toThePrinter()
     QVERIFY(!c.UltimaAnteprima);
     QVERIFY(testoPdf(a.percorso("stampante.pdf")).contains("Macelleria Rossi"));
     c.setPrinter(nullptr);
+}
+
+// What the report engine writes runs on the archive as the data layer reads
+// it: patterns, case functions, glued numbers, the last date, a table read
+// twice with a fixed value in its join, thousands of terms.
+void TestStampaReport::formulasThroughTheDataLayer_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QStringList>("righe");
+
+    const QString rossi = QStringLiteral("> Macelleria Rossi | Parma");
+    const QString bianchi = QStringLiteral("> Ortofrutta Bianchi | -");
+    const QString ancora = QStringLiteral("> Pescheria L'Ancora | -");
+    QTest::newRow("like, lower case") << "LowerCase({F.Descrizione}) LIKE LowerCase('*ROSSI*')"
+                                      << QStringList{rossi};
+    QTest::newRow("like, a quote and a set") << "{F.Descrizione} LIKE '[p]*l''ancora'" << QStringList{ancora};
+    QTest::newRow("glued numbers") << "{F.Codice} =1OR {F.Codice} =3AND {F.Provincia} = 've'"
+                                   << QStringList{rossi, ancora};
+    QTest::newRow("up to the last date") << "{F.DataAgg} <= Date (9999,12,31)" << QStringList{rossi, bianchi};
+    QTest::newRow("on the last date") << "{F.DataAgg} = Date (9999,12,31)" << QStringList{bianchi};
+    QTest::newRow("the table read again") << "{Altro.Provincia} = 'PR'" << QStringList{rossi};
+    QStringList codici;
+    for (int i = 2; i <= 3000; ++i)
+        codici << QStringLiteral("{F.Codice} = %1").arg(i);
+    QTest::newRow("three thousand terms") << codici.join(" or ") << QStringList{bianchi, ancora};
+}
+
+void TestStampaReport::formulasThroughTheDataLayer()
+{
+    QFETCH(QString, formula);
+    QFETCH(QStringList, righe);
+    AmbienteStampe a;
+    fornitori(a);
+    a.esegui(QStringLiteral("UPDATE Fornitori SET DataAgg = '2024-05-02' WHERE Codice = 1;"
+                            "UPDATE Fornitori SET DataAgg = '9999-12-31T20:00:00' WHERE Codice = 2;"));
+    const QString modello = a.archivi + QStringLiteral("Prova.rpt");
+    scrivi(modello, R"json({"mestolixReport": 1,
+      "data": {"table": "Fornitori", "as": "F",
+               "joins": [{"kind": "left", "table": "Fornitori", "as": "Altro",
+                          "on": [["F.Codice", "Altro.Codice"], ["Altro.Provincia", "'PR'"]]}],
+               "sort": ["F.Codice"]},
+      "details": {"height": 5, "items": [
+        {"type": "field", "value": "'> ' & {F.Descrizione} & ' | ' & nz({Altro.Localita}, '-')"}]}})json");
+    ControlloReport& c = ControlloReport::Istanza();
+    c.setDestination(ControlloReport::File);
+    c.FileDestinazione = a.percorso("formula.pdf");
+    QCOMPARE(PrintReport(modello, QStringLiteral("Prova"), formula, QPageLayout::Portrait), 0);
+    QStringList stampate;
+    for (const QString& riga : testoPdf(c.FileDestinazione).split('\n'))
+        if (riga.trimmed().startsWith("> "))
+            stampate << riga.trimmed().simplified();
+    QCOMPARE(stampate, righe);
 }
 
 void TestStampaReport::stampeMain_data()

@@ -296,7 +296,7 @@ double ServizioM(Memoria& m, const RicettaM& r)
     for (const auto& riga : r.righe)
         righe.append(RigaM(m, riga));
     PesiServizio pesi;
-    pesi.porzioni = std::nearbyint(r.porzioni.value_or(0));
+    pesi.porzioni = PorzioniIntere(r.porzioni);
     pesi.pesoOttenuto = r.pesoOttenuto.value_or(0);
     pesi.pesoPorzione = r.pesoPorzione.value_or(0);
     pesi.pesoBanchetto = r.pesoBanchetto.value_or(0);

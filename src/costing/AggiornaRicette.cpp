@@ -208,7 +208,7 @@ void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memoriz
     // The à la carte serving, unrounded, from the same rows the serving
     // cost would read.
     PesiServizio pesi;
-    pesi.porzioni = std::nearbyint(porzioni.value_or(0));
+    pesi.porzioni = PorzioniIntere(porzioni);
     pesi.pesoOttenuto = ricetta.v[3].value_or(0);
     pesi.pesoPorzione = pesoPorzione;
     pesi.pesoBanchetto = ricetta.v[4].value_or(0);

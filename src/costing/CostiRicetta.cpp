@@ -52,7 +52,7 @@ std::optional<double> NumeroServizio(const dao::Recordset& rs, int colonna, bool
 PesiServizio LeggiPesi(const dao::Recordset& rs, int primo)
 {
     PesiServizio pesi;
-    pesi.porzioni = std::nearbyint(NumeroServizio(rs, primo, nullptr).value_or(0));
+    pesi.porzioni = PorzioniIntere(NumeroServizio(rs, primo, nullptr));
     pesi.pesoOttenuto = NumeroServizio(rs, primo + 1, nullptr).value_or(0);
     pesi.pesoPorzione = NumeroServizio(rs, primo + 2, nullptr).value_or(0);
     pesi.pesoBanchetto = NumeroServizio(rs, primo + 3, nullptr).value_or(0);

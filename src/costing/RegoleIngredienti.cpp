@@ -1,6 +1,7 @@
 #include "costing/RegoleIngredienti.h"
 
 #include "platform/dao/dao.h"
+#include "platform/dao/jetvalues.h"
 #include "services/Formato.h"
 
 #include <cmath>
@@ -153,14 +154,19 @@ double CostoKgRicetta(double costoTotale, double pesoTotaleKg,
     return pesoTotaleKg > 0 ? perGrammo * 1000 : costoTotale;
 }
 
+double PorzioniIntere(const std::optional<double>& porzioni)
+{
+    return porzioni ? dao::roundHalfEven(*porzioni, 0) : 0.0;
+}
+
 Nutrienti NutrientiPorzione(const Nutrienti& somme, const std::optional<double>& porzioni)
 {
-    double n = porzioni ? std::nearbyint(*porzioni) : 0.0;
+    double n = PorzioniIntere(porzioni);
     if (n == 0)
         n = 1;
     Nutrienti out{};
     for (int i = 0; i < NumeroNutrienti; ++i)
-        out[i] = std::round(somme[i] / n);
+        out[i] = dao::roundDecimal(somme[i] / n, 0, dao::Half::AwayFromZero);
     return out;
 }
 

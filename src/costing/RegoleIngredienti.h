@@ -114,8 +114,15 @@ struct RigaProdotto {
 double CostoKgRicetta(double costoTotale, double pesoTotaleKg,
                       const std::optional<double>& pesoOttenuto);
 
-// The nutrition sums per portion: divided by Porzioni as a whole number (1
-// when empty or 0) and rounded to whole numbers, halves away from zero.
+// Porzioni read as a count: the whole number, half to even, decided on the
+// 15 significant digits a user reads (a computed 3.4999999999999996 is the
+// 3.5 it shows and counts 4); 0 when empty.
+double PorzioniIntere(const std::optional<double>& porzioni);
+
+// The nutrition sums per portion: divided by Porzioni as a count (1 when
+// empty or 0) and rounded to whole numbers, halves away from zero, through
+// the rounding money uses: 250 g of a product with 64.6 kcal per 100 g is
+// 161.5 kcal although the double is 161.49999999999997, and stores 162.
 Nutrienti NutrientiPorzione(const Nutrienti& somme, const std::optional<double>& porzioni);
 
 // The portions and weights of a recipe for its serving cost, 0 when empty.

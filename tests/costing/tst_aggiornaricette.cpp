@@ -80,6 +80,9 @@ private slots:
     void ricettaTramiteBase();
     void ricettaFallisce();
     void ricettaScrittaPoiUsata();
+
+    void nutrientiAllaMeta_data();
+    void nutrientiAllaMeta();
 };
 
 // ---- base recipes ---------------------------------------------------------
@@ -402,6 +405,55 @@ void TestAggiornaRicette::ricettaScrittaPoiUsata()
     QCOMPARE(a.campoRicetta("KiloCalorie", r1), 1000.0);
     // 100 g of X (100 kcal) and 500 g of R1's 1000 kcal a kilogram.
     QCOMPARE(a.campoRicetta("KiloCalorie", r2), 600.0);
+}
+
+// ---- halves of the nutrition values per portion ---------------------------
+
+void TestAggiornaRicette::nutrientiAllaMeta_data()
+{
+    QTest::addColumn<double>("kcal100");    // of the product, per 100 g
+    QTest::addColumn<double>("quantita");   // kilograms in the recipe
+    QTest::addColumn<QVariant>("porzioni");
+    QTest::addColumn<double>("atteso");     // kcal stored for a portion
+
+    // 250 x 64.6 / 100 is 161.49999999999997 as a double: the 161.5 it reads.
+    QTest::newRow("64.6 kcal, 250 g") << 64.6 << 0.25 << QVariant(1) << 162.0;
+    QTest::newRow("the same over two portions") << 129.2 << 0.25 << QVariant(2) << 162.0;
+    QTest::newRow("a half exact in binary") << 160.5 << 0.1 << QVariant(1) << 161.0;
+    QTest::newRow("a true 161.4999 stays below") << 161.4999 << 0.1 << QVariant(1) << 161.0;
+    QTest::newRow("just above a half") << 161.5001 << 0.1 << QVariant(1) << 162.0;
+    QTest::newRow("portions empty count one") << 64.6 << 0.25 << QVariant() << 162.0;
+    // Porzioni counted as a whole number, half to even on the digits read.
+    QTest::newRow("portions 2.5 count 2") << 400.0 << 0.1 << QVariant(2.5) << 200.0;
+    QTest::newRow("portions 3.4999999999999996 count 4")
+        << 400.0 << 0.1 << QVariant(3.4999999999999996) << 100.0;
+}
+
+void TestAggiornaRicette::nutrientiAllaMeta()
+{
+    QFETCH(double, kcal100);
+    QFETCH(double, quantita);
+    QFETCH(QVariant, porzioni);
+    QFETCH(double, atteso);
+
+    ArchivioProva a;
+    BoxRegistrati box;
+    const qint64 x = a.prodotto({{QStringLiteral("Prezzo"), 4}, {QStringLiteral("KiloCalorie"), kcal100}});
+    // A banquet portion of half the portion weight reads back half the value.
+    const QVM pesi{{"Porzioni", porzioni}, {"PesoPorzione", 100}, {"PesoBanchetto", 50}};
+    const auto [b, pb] = a.ricettaBase(con(vecchi, pesi), {{x, quantita}});
+    Q_UNUSED(pb)
+    const qint64 r = a.ricetta(con(vecchi, pesi), {{x, quantita}});
+
+    AggiornaRicetteBase(t(x), a.db());
+    RicalcolaRicetteProdotto(t(x), a.db());
+
+    QCOMPARE(box.conta(), 0);
+    for (const qint64 id : {b, r}) {
+        QCOMPARE(a.campoRicetta("KiloCalorie", id), atteso);
+        QCOMPARE(ValoreNutrizionale(t(id), QStringLiteral("K"), QStringLiteral("C"), a.db()), atteso);
+        QCOMPARE(ValoreNutrizionale(t(id), QStringLiteral("K"), QStringLiteral("B"), a.db()), atteso / 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAggiornaRicette)

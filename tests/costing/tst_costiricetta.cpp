@@ -131,6 +131,10 @@ void TestCostiRicetta::costoServizio_data()
     QTest::newRow("portion rounded up to 334 g") << tre << QList<QVM>{riga(1, 3)} << "C" << true << 1.002;
     QTest::newRow("334 g rounded to the currency") << tre << QList<QVM>{riga(1, 3)} << "C" << false << 1.00;
     QTest::newRow("1000 g for 4 portions") << quattro << QList<QVM>{riga(1, 3)} << "C" << true << 0.75;
+    // Porzioni counted half to even on the digits a user reads: 3.5 counts 4.
+    const QVM treEMezzo{{QStringLiteral("Porzioni"), 3.4999999999999996}};
+    QTest::newRow("3.4999999999999996 portions count 4") << treEMezzo << QList<QVM>{riga(1, 3)} << "C"
+                                                          << true << 0.75;
     QTest::newRow("rounded to two decimals") << una << QList<QVM>{riga(1, 1.23456)} << "C" << false << 1.23;
     QTest::newRow("third argument keeps decimals") << una << QList<QVM>{riga(1, 1.23456)} << "C" << true
                                                    << 1.23456;

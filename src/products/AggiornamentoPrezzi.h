@@ -1,0 +1,49 @@
+#pragma once
+// The bulk price update without its dialog: the products chosen by type,
+// subtype and current-price range get their purchase price raised or
+// lowered by a percentage or an amount, and the stored menu costs follow, in
+// one transaction.
+
+#include "platform/dao/dao.h"
+#include "services/Globali.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace products {
+
+struct SceltaAggiornamento {
+    QString tipo;           // type code, "" for every type
+    QString sottoTipo;      // subtype code, "" or "*" for every subtype of the type
+    QString percentuale;    // the boxes as typed
+    QString valore;
+    QString da;             // range of the current price
+    QString a;
+    int direzione = 0;      // 1 raise, -1 lower, 0 none chosen
+};
+
+// The selection: a statement with '?' for every code and bound.
+struct SqlAggiornamento {
+    QString sql;
+    QVariantList parametri;
+};
+SqlAggiornamento CreaSql(const SceltaAggiornamento& s);
+
+// Where Applica stopped.
+struct EsitoAggiornamento {
+    int aggiornati = -1;    // products changed; -1 when nothing was changed
+    QString campo;          // the box that takes the focus after a refusal ("" none)
+};
+
+// The new price of one product: p changed by the percentage (when its box is
+// not empty) or the amount, raised or lowered; at least 0.01; rounded to
+// three decimals when the base currency shows two, else to its own decimals.
+double NuovoPrezzo(double prezzo, const SceltaAggiornamento& s, const QString& mascheraBase);
+
+// Checks the choices (messages 82, 85, 89 and the refusals of a box that is
+// no number or of no direction), asks 87, and applies the update with the
+// menu recalculation in one transaction; shows 83 or 88 at the end, or the
+// failure box (entry 210) after rolling everything back.
+EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Database db = G().DB);
+
+} // namespace products

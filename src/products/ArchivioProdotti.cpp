@@ -1,0 +1,576 @@
+#include "products/ArchivioProdotti.h"
+
+#include "costing/Costi.h"
+#include "services/Finestre.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Messaggi.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cmath>
+
+namespace products {
+
+namespace {
+
+constexpr int kTentativi = 10;        // a busy archive is tried this many times more
+
+// A refusal or failure that a part of the save reports as text: shown as it
+// stands, never tried again.
+struct Rifiuto {
+    QString testo;
+    bool critico;
+};
+
+bool numeroIntero(const QString& testo, qint64* n)
+{
+    bool ok = false;
+    const qint64 v = testo.trimmed().toLongLong(&ok);
+    if (ok && n)
+        *n = v;
+    return ok;
+}
+
+QString formatta(const QVariant& v, const char* maschera)
+{
+    const QString t = ValoreCampo(v);
+    return t.isEmpty() ? t : vb::Format(t, QString::fromLatin1(maschera));
+}
+
+QString data(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    return vb::Format(v, QStringLiteral("DD/MM/YYYY"));
+}
+
+// A pause of one second that lets the windows repaint but runs no click,
+// key or command of the user: the save's transaction is open meanwhile.
+void pausaSenzaInput()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 1000) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        QThread::msleep(20);
+    }
+}
+
+QString testoErrore(const char* luogo, int numero, const QString& descrizione)
+{
+    return QStringLiteral("#0060 %1\nErrore Nr. %2\n%3")
+        .arg(QString::fromLatin1(luogo)).arg(numero).arg(descrizione);
+}
+
+QString testoErrore(const char* luogo, const std::exception& e)
+{
+    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
+        return testoErrore(luogo, d->number(), d->description());
+    return testoErrore(luogo, 5, QString::fromUtf8(e.what()));
+}
+
+bool occupato(const std::exception& e)
+{
+    auto* d = dynamic_cast<const dao::DaoError*>(&e);
+    return d && d->number() == dao::err::Locked;
+}
+
+double numero(const QString& testo)
+{
+    return testo.trimmed().isEmpty() ? 0.0 : vb::CDbl(testo.trimmed());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- reading
+
+bool RigaMovimento::movimentoScheda() const
+{
+    return ValoreCasella(idCarico).value_or(1) == 0 && ValoreCasella(idRettifica).value_or(1) == 0;
+}
+
+QList<RigaMovimento> LeggiMovimenti(dao::Database db, const QString& id)
+{
+    QList<RigaMovimento> righe;
+    qint64 n = 0;
+    if (!numeroIntero(id, &n))
+        return righe;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Movimenti.*, Fornitori.Descrizione AS DescrizioneFornitore "
+                       "FROM (Prodotti_Ext LEFT JOIN Movimenti ON Prodotti_Ext.ext_Id_Prodotto = "
+                       "Movimenti.M_Id_Prodotto) LEFT JOIN Fornitori ON Movimenti.M_CodFornitore = "
+                       "Fornitori.Codice WHERE Movimenti.M_Id_Prodotto = ? ORDER BY Movimenti.M_Id_Movimento"),
+        QVariantList{n}, dao::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        RigaMovimento r;
+        r.fornitore = ValoreCampo(rs.Fields(QStringLiteral("DescrizioneFornitore")));
+        r.quantita = formatta(rs.Fields(QStringLiteral("M_Quantita")).Value(), "###,##0.000");
+        r.costo = formatta(rs.Fields(QStringLiteral("M_CostoTotale")).Value(), "###,##0.00");
+        r.dataAcquisto = data(rs.Fields(QStringLiteral("M_DataAcquisto")).Value());
+        r.dataScadenza = data(rs.Fields(QStringLiteral("M_DataScadenza")).Value());
+        r.codFornitore = ValoreCampo(rs.Fields(QStringLiteral("M_CodFornitore")));
+        r.idMovimento = ValoreCampo(rs.Fields(QStringLiteral("M_Id_Movimento")));
+        r.idCarico = ValoreCampo(rs.Fields(QStringLiteral("M_Id_Carico")));
+        r.idRettifica = ValoreCampo(rs.Fields(QStringLiteral("M_Id_Rettifica")));
+        const QString cs = ValoreCampo(rs.Fields(QStringLiteral("M_CarScar")));
+        const double carico = ValoreCasella(r.idCarico).value_or(0);
+        const double rettifica = ValoreCasella(r.idRettifica).value_or(0);
+        r.origine = QStringLiteral(" ");
+        if (carico != 0) {
+            if (cs == QLatin1String("C")) r.origine = QStringLiteral("CAR");
+            else if (cs == QLatin1String("S")) r.origine = QStringLiteral("SCA");
+        } else if (rettifica != 0) {
+            if (cs == QLatin1String("C")) r.origine = QStringLiteral("R-CAR");
+            else if (cs == QLatin1String("S")) r.origine = QStringLiteral("R-SCA");
+        }
+        righe.append(r);
+        rs.MoveNext();
+    }
+    rs.Close();
+    return righe;
+}
+
+bool LeggiScheda(dao::Database db, const QString& id, SchedaProdotto& s)
+{
+    qint64 n = 0;
+    if (!numeroIntero(id, &n))
+        return false;
+    dao::Recordset rp = db.OpenRecordset(QStringLiteral("Prodotti"), dao::dbOpenTable);
+    rp.setIndex(QStringLiteral("Id_Prodotto"));
+    rp.Seek(QStringLiteral("="), n);
+    if (rp.NoMatch()) {
+        rp.Close();
+        return false;
+    }
+    dao::Recordset re = db.OpenRecordset(QStringLiteral("Prodotti_Ext"), dao::dbOpenTable);
+    re.setIndex(QStringLiteral("Id_Prodotto"));
+    re.Seek(QStringLiteral("="), n);
+    const bool conExt = !re.NoMatch();
+
+    for (int i = 0; i < kNumeroCaselle; ++i) {
+        const QString colonna = ColonnaCasella(i);
+        QString testo;
+        if (colonna.startsWith(QLatin1String("ext"), Qt::CaseInsensitive))
+            testo = conExt ? ValoreCampo(re.Fields(colonna)) : QString();
+        else if (!colonna.startsWith(QLatin1String("M_"), Qt::CaseInsensitive))
+            testo = ValoreCampo(rp.Fields(colonna));
+        switch (i) {
+        case kPrezzo: case kGiacenza: case kScortaMinima: case kPrezzoV: case kCostoLordo: case kSconto:
+            if (vb::IsNumeric(testo))
+                testo = F3(vb::CDbl(testo));
+            break;
+        default:
+            break;
+        }
+        s.txt1[size_t(i)] = testo;
+    }
+    const double kcal = ValoreCasella(s.txt1[kKiloCalorie]).value_or(0);
+    s.joule = vb::Format(kcal * 4.184, QStringLiteral("###,##0"));
+    s.pesoRiferimento = ValoreCampo(rp.Fields(QStringLiteral("PesoRiferimento")));
+    s.tipo = ValoreCampoTrim(rp.Fields(QStringLiteral("Id_Tipo")));
+    s.sottoTipo = ValoreCampoTrim(rp.Fields(QStringLiteral("Id_SottoTipo")));
+    s.unitaAcquisto = ValoreCampoTrim(rp.Fields(QStringLiteral("Id_UnitaMisuraAcq")));
+    s.unitaRicetta = ValoreCampoTrim(rp.Fields(QStringLiteral("Id_UnitaMisura")));
+    const QVariant congelato = rp.Fields(QStringLiteral("Congelato")).Value();
+    s.congelato = !congelato.isNull() && congelato.toInt() != 0;
+    s.fornitorePreferito = conExt ? ValoreCampoTrim(re.Fields(QStringLiteral("ext_CodFornitore"))) : QString();
+    const QVariant deperibile = conExt ? re.Fields(QStringLiteral("ext_Deperibile")).Value() : QVariant();
+    s.deperibile = !deperibile.isNull() && deperibile.toInt() != 0;
+    rp.Close();
+    re.Close();
+    s.movimenti = LeggiMovimenti(db, id);
+    s.eliminazioni.clear();
+    s.azzeraGiacenza = false;
+    return true;
+}
+
+// ---------------------------------------------------------------- checks
+
+EsitoControllo ControllaCampi(const SchedaProdotto& s)
+{
+    auto manca = [](int n, int voce, const char* campo) {
+        return EsitoControllo{n, QStringLiteral("002") + TestoMessaggio(voce), QString::fromLatin1(campo)};
+    };
+    if (s.txt1[kDescrizione].trimmed().isEmpty())
+        return manca(1, 327, "txt1_0");
+    if (s.txt1[kPrezzo].trimmed().isEmpty())
+        return manca(2, 328, "txt1_1");
+    if (s.tipo.isEmpty())
+        return manca(3, 329, "cboTipo");
+    if (s.sottoTipo.isEmpty())
+        return manca(4, 330, "cboStipo");
+    if (s.unitaAcquisto.isEmpty())
+        return manca(5, 331, "cboUmAcq");
+    if (s.unitaRicetta.isEmpty())
+        return manca(6, 332, "cboUM");
+    if (s.tipo != QLatin1String("140") && s.unitaRicetta != QLatin1String("010")) {
+        const QString rif = s.pesoRiferimento.trimmed();
+        if (rif.isEmpty())
+            return {7, QStringLiteral("003"), QStringLiteral("txtRif")};
+        const auto v = ValoreCasella(rif);
+        if (!v || *v == 0)
+            return {8, QStringLiteral("003"), QStringLiteral("txtRif")};
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- save
+
+QString SalvataggioProdotto::SalvaProdottoExt(const QString& id, const SchedaProdotto& s, double& giacenza)
+{
+    try {
+        const qint64 n = id.trimmed().toLongLong();
+        dao::Recordset rs = m_db.OpenRecordset(
+            QStringLiteral("SELECT * FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?"), QVariantList{n},
+            dao::dbOpenDynaset);
+        if (!rs.Eof()) {
+            rs.Edit();
+        } else {
+            rs.AddNew();
+            rs.Fields(QStringLiteral("ext_Id_Prodotto")) = n;
+        }
+        rs.Fields(QStringLiteral("ext_CodFornitore")) =
+            s.fornitorePreferito.trimmed().isEmpty() ? QVariant() : QVariant(s.fornitorePreferito.trimmed());
+        giacenza = numero(s.txt1[kGiacenza]);
+        rs.Fields(QStringLiteral("ext_Giacenza")) = giacenza;
+        rs.Fields(QStringLiteral("ext_QuantitaScM")) = numero(s.txt1[kScortaMinima]);
+        rs.Fields(QStringLiteral("ext_CodiceBarre")) = s.txt1[kCodiceBarre].trimmed();
+        rs.Fields(QStringLiteral("ext_Deperibile")) = s.deperibile;
+        rs.Update();
+        rs.Close();
+        return QString();
+    } catch (const std::exception& e) {
+        if (occupato(e))
+            throw;
+        return testoErrore("SaveProdottoExt", e);
+    }
+}
+
+QString SalvataggioProdotto::SalvaMovimenti(const QString& id, SchedaProdotto& s, double& giacenza)
+{
+    try {
+        const qint64 n = id.trimmed().toLongLong();
+        auto cambia = [&](bool aumenta, double quanto) {
+            m_db.Execute(aumenta
+                             ? QStringLiteral("UPDATE Prodotti_Ext SET ext_Giacenza = ext_Giacenza + ? WHERE ext_Id_Prodotto = ?")
+                             : QStringLiteral("UPDATE Prodotti_Ext SET ext_Giacenza = ext_Giacenza - ? WHERE ext_Id_Prodotto = ?"),
+                         QVariantList{quanto, n}, dao::dbFailOnError);
+        };
+        // A decrease past the stock the card showed refuses the save.
+        auto applica = [&](double q) -> bool {
+            if (q > 0) {
+                cambia(true, q);
+                return true;
+            }
+            if (giacenza - std::abs(q) < 0)
+                return false;
+            cambia(false, std::abs(q));
+            giacenza -= std::abs(q);
+            return true;
+        };
+        auto riprendi = [&](double q) -> bool {
+            if (q > 0) {
+                if (giacenza - q < 0)
+                    return false;
+                cambia(false, q);
+                giacenza -= q;
+                return true;
+            }
+            cambia(true, std::abs(q));
+            return true;
+        };
+        auto scrivi = [&](dao::Recordset& rs, const RigaMovimento& r, bool nuova) {
+            rs.Fields(QStringLiteral("M_Id_Prodotto")) = n;
+            rs.Fields(QStringLiteral("M_Id_Carico")) = 0;
+            rs.Fields(QStringLiteral("M_Id_Rettifica")) = 0;
+            if (nuova)
+                rs.Fields(QStringLiteral("M_CodFornitore")) = r.codFornitore;
+            else
+                rs.Fields(QStringLiteral("M_CodFornitore")) =
+                    r.codFornitore.trimmed().isEmpty() ? 0.0 : vb::Val(r.codFornitore);
+            rs.Fields(QStringLiteral("M_DataAcquisto")) =
+                r.dataAcquisto.trimmed().isEmpty() ? QVariant() : QVariant(r.dataAcquisto.trimmed());
+            rs.Fields(QStringLiteral("M_Quantita")) = numero(r.quantita);
+            rs.Fields(QStringLiteral("M_DataScadenza")) =
+                r.dataScadenza.trimmed().isEmpty() ? QVariant() : QVariant(r.dataScadenza.trimmed());
+            rs.Fields(QStringLiteral("M_CostoTotale")) = numero(r.costo);
+            rs.Fields(QStringLiteral("M_CarScar")) = QStringLiteral("C");
+        };
+
+        for (const RigaMovimento& r : s.movimenti) {
+            if (!r.movimentoScheda())
+                continue;
+            if (s.deperibile && r.dataScadenza.trimmed().isEmpty())
+                return TestoMessaggio(359);
+            const double nuova = numero(r.quantita);
+            if (!r.idMovimento.trimmed().isEmpty()) {
+                dao::Recordset rs = m_db.OpenRecordset(
+                    QStringLiteral("SELECT * FROM Movimenti WHERE M_Id_Movimento = ?"),
+                    QVariantList{r.idMovimento.trimmed().toLongLong()}, dao::dbOpenDynaset);
+                if (rs.Eof())
+                    throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+                const QVariant vecchia = rs.Fields(QStringLiteral("M_Quantita")).Value();
+                const double q = vecchia.isNull() ? 0.0 : vecchia.toDouble();
+                if (q != nuova) {
+                    if (!riprendi(q))
+                        return TestoMessaggio(375);
+                    if (!applica(nuova))
+                        return TestoMessaggio(376);
+                }
+                rs.Edit();
+                scrivi(rs, r, false);
+                rs.Update();
+                rs.Close();
+            } else {
+                dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("Movimenti"), dao::dbOpenTable);
+                rs.AddNew();
+                scrivi(rs, r, true);
+                rs.Update();
+                rs.Close();
+                if (!applica(nuova))
+                    return TestoMessaggio(376);
+            }
+        }
+        for (const QString& voce : s.eliminazioni) {
+            const int sep = int(voce.indexOf(QLatin1String(" - ")));
+            const double q = numero(sep < 0 ? voce : voce.left(sep));
+            const QString idMov = sep < 0 ? QString() : voce.mid(sep + 3).trimmed();
+            if (q > 0)
+                cambia(false, q);
+            else
+                cambia(true, std::abs(q));
+            m_db.Execute(QStringLiteral("DELETE FROM Movimenti WHERE M_Id_Movimento = ?"),
+                         QVariantList{qint64(vb::CDbl(idMov))}, dao::dbFailOnError);
+        }
+        return QString();
+    } catch (const std::exception& e) {
+        if (occupato(e))
+            throw;
+        return testoErrore("SalvaMovimenti", e);
+    }
+}
+
+void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoScheda, bool copia,
+                                         const QString& id, EsitoSalvataggio& e)
+{
+    const bool inserimento = modoScheda == QLatin1String("~INS~");
+    dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("Prodotti"), dao::dbOpenTable);
+    rs.setIndex(QStringLiteral("Id_Prodotto"));
+    e.nuovo = inserimento || copia;
+    if (e.nuovo) {
+        rs.AddNew();
+        e.id = ValoreCampo(rs.Fields(QStringLiteral("Id_Prodotto")));
+        e.descrizione = inserimento ? s.txt1[kDescrizione] : NomeCopia(QStringLiteral("P"), s.txt1[kDescrizione]);
+    } else {
+        e.id = id.trimmed();
+        e.descrizione = s.txt1[kDescrizione];
+        qint64 n = 0;
+        if (!numeroIntero(e.id, &n))
+            throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+        rs.Seek(QStringLiteral("="), n);
+        if (rs.NoMatch())
+            throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+        rs.Edit();
+    }
+    for (int i = 0; i < kNumeroCaselle; ++i) {
+        const QString colonna = ColonnaCasella(i);
+        if (colonna.startsWith(QLatin1String("ext"), Qt::CaseInsensitive)
+            || colonna.startsWith(QLatin1String("M_"), Qt::CaseInsensitive))
+            continue;
+        dao::Field f = rs.Fields(colonna);
+        const QString& testo = s.txt1[size_t(i)];
+        switch (f.Type()) {
+        case dao::DataType::Integer: case dao::DataType::Long: case dao::DataType::Double:
+        case dao::DataType::Single: case dao::DataType::Currency: case dao::DataType::Date:
+            f = testo.trimmed().isEmpty() ? QVariant() : QVariant(testo);
+            break;
+        case dao::DataType::Text: case dao::DataType::Memo:
+            f = i == kDescrizione ? e.descrizione : testo;
+            break;
+        default:
+            break;
+        }
+    }
+    const QString rif = s.pesoRiferimento.trimmed();
+    rs.Fields(QStringLiteral("PesoRiferimento")) = rif.isEmpty() ? QVariant() : QVariant(vb::CDbl(rif));
+    if (!e.nuovo) {
+        e.cambioGruppo = ValoreCampoTrim(rs.Fields(QStringLiteral("Id_Tipo"))) != s.tipo
+                         || ValoreCampoTrim(rs.Fields(QStringLiteral("Id_SottoTipo"))) != s.sottoTipo;
+    }
+    rs.Fields(QStringLiteral("Id_Tipo")) = s.tipo;
+    if (!s.sottoTipo.isEmpty())
+        rs.Fields(QStringLiteral("Id_SottoTipo")) = s.sottoTipo;
+    rs.Fields(QStringLiteral("Congelato")) = s.congelato;
+    rs.Fields(QStringLiteral("Id_UnitaMisuraAcq")) = s.unitaAcquisto;
+    rs.Fields(QStringLiteral("Id_UnitaMisura")) = s.unitaRicetta;
+    rs.Fields(QStringLiteral("Data")) = QDateTime::currentDateTime();
+    rs.Update();
+    rs.Close();
+
+    double giacenza = 0;
+    const QString ext = SalvaProdottoExt(e.id, s, giacenza);
+    if (!ext.isEmpty())
+        throw Rifiuto{ext, true};
+    if (!copia) {
+        const QString mov = SalvaMovimenti(e.id, s, giacenza);
+        if (!mov.isEmpty())
+            throw Rifiuto{mov, mov.startsWith(QLatin1String("#0060"))};
+    }
+    if (s.azzeraGiacenza) {
+        const qint64 n = e.id.toLongLong();
+        m_db.Execute(QStringLiteral("UPDATE Prodotti_Ext SET ext_Giacenza = 0 WHERE ext_Id_Prodotto = ?"),
+                     QVariantList{n}, dao::dbFailOnError);
+        m_db.Execute(QStringLiteral("DELETE FROM Movimenti WHERE M_Id_Prodotto = ?"), QVariantList{n},
+                     dao::dbFailOnError);
+        giacenza = 0;
+    }
+    e.giacenza = giacenza;
+}
+
+EsitoSalvataggio SalvataggioProdotto::Salva(SchedaProdotto& s, const QString& modoScheda, bool copia,
+                                            const QString& id)
+{
+    EsitoSalvataggio e;
+    const EsitoControllo c = ControllaCampi(s);
+    if (!c.ok()) {
+        Messaggio(c.messaggio);
+        e.campo = c.campo;
+        return e;
+    }
+    MostraStato(QStringLiteral("349"), true);
+    dao::Workspace ws = m_db.workspace();
+    for (int tentativo = 0;; ++tentativo) {
+        e = EsitoSalvataggio();
+        ws.BeginTrans();
+        try {
+            scriviProdotto(s, modoScheda, copia, id, e);
+            ws.CommitTrans();
+            e.salvato = true;
+            break;
+        } catch (const Rifiuto& r) {
+            ws.Rollback();
+            MostraBox(r.testo, r.critico ? 16 : 48);
+            break;
+        } catch (const std::exception& x) {
+            ws.Rollback();
+            if (occupato(x) && tentativo < kTentativi) {
+                pausaSenzaInput();
+                continue;
+            }
+            auto* d = dynamic_cast<const dao::DaoError*>(&x);
+            if (d && d->number() == dao::err::DuplicateKey)
+                Messaggio(QStringLiteral("007"));
+            else
+                ErroreCritico(QString(), x);
+            break;
+        }
+    }
+    if (e.salvato) {
+        s.eliminazioni.clear();
+        s.azzeraGiacenza = false;
+        if (cascata) {
+            // Each reports its own failure; the product stays as committed.
+            AggiornaRicetteBase(e.id, m_db);
+            RicalcolaRicetteProdotto(e.id, m_db);
+            AggiornaPrezziRicette(e.id, m_db);
+        }
+    }
+    MostraStato(QString(), false);
+    return e;
+}
+
+// ---------------------------------------------------------------- stock, delete
+
+double RicalcolaGiacenza(dao::Database db, const QString& id)
+{
+    const qint64 n = id.trimmed().toLongLong();
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT SUM(IIf(M_CarScar = 'C', M_Quantita, M_Quantita * -1)) AS Giacenza "
+                       "FROM Movimenti WHERE M_Id_Prodotto = ?"),
+        QVariantList{n}, dao::dbOpenSnapshot);
+    double giacenza = 0;
+    if (!rs.Eof()) {
+        const QString v = ValoreCampo(rs.Fields(QStringLiteral("Giacenza")));
+        if (vb::IsNumeric(v))
+            giacenza = vb::CDbl(v);
+    }
+    rs.Close();
+    db.Execute(QStringLiteral("UPDATE Prodotti_Ext SET ext_Giacenza = ? WHERE ext_Id_Prodotto = ?"),
+               QVariantList{giacenza, n}, dao::dbFailOnError);
+    return giacenza;
+}
+
+EsitoEliminazione EliminaProdotto(dao::Database db, const QString& id)
+{
+    qint64 n = 0;
+    if (!numeroIntero(id, &n))
+        return EsitoEliminazione::NonTrovato;
+    try {
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto = ?"), QVariantList{n},
+            dao::dbOpenSnapshot);
+        const bool esiste = !rs.Eof();
+        rs.Close();
+        if (!esiste)
+            return EsitoEliminazione::NonTrovato;
+        rs = db.OpenRecordset(
+            QStringLiteral("SELECT Count(Id_Prodotto) AS N FROM Ingredienti WHERE Id_Prodotto = ?"),
+            QVariantList{n}, dao::dbOpenSnapshot);
+        const double inRicetta = ValoreCasella(ValoreCampo(rs.Fields(0))).value_or(0);
+        rs.Close();
+        if (inRicetta > 0) {
+            Messaggio(QStringLiteral("005"));
+            return EsitoEliminazione::InRicetta;
+        }
+        // Menu costing reads every line that is not a recipe line ("R") as a
+        // product line: those are the ones that use the product.
+        rs = db.OpenRecordset(QStringLiteral("SELECT Tipo FROM Menu_Ricette WHERE Id_Ricetta = ?"),
+                              QVariantList{n}, dao::dbOpenSnapshot);
+        int inMenu = 0;
+        while (!rs.Eof()) {
+            if (rs.Fields(0).Value().toString() != QLatin1String("R"))
+                ++inMenu;
+            rs.MoveNext();
+        }
+        rs.Close();
+        if (inMenu > 0) {
+            Messaggio(QStringLiteral("045"));
+            return EsitoEliminazione::InMenu;
+        }
+    } catch (const std::exception& e) {
+        ErroreCritico(QString(), e);
+        return EsitoEliminazione::Fallito;
+    }
+    if (Messaggio(QStringLiteral("004"), vbTrue) != vbYes)
+        return EsitoEliminazione::Rinunciato;
+
+    dao::Workspace ws = db.workspace();
+    ws.BeginTrans();
+    try {
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto = ?"), QVariantList{n},
+            dao::dbOpenSnapshot);
+        const bool esiste = !rs.Eof();
+        rs.Close();
+        if (!esiste) {
+            ws.Rollback();
+            return EsitoEliminazione::NonTrovato;
+        }
+        db.Execute(QStringLiteral("DELETE FROM Prodotti WHERE Id_Prodotto = ?"), QVariantList{n});
+        db.Execute(QStringLiteral("DELETE FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?"), QVariantList{n});
+        db.Execute(QStringLiteral("DELETE FROM Movimenti WHERE M_Id_Prodotto = ?"), QVariantList{n});
+        ws.CommitTrans();
+        return EsitoEliminazione::Eliminato;
+    } catch (const std::exception& e) {
+        ws.Rollback();
+        ErroreCritico(QString(), e);
+        return EsitoEliminazione::Fallito;
+    }
+}
+
+} // namespace products

@@ -1,0 +1,1201 @@
+#include "products/Prodotti.h"
+#include "ui_Prodotti.h"
+
+#include "products/RegolePrezzo.h"
+#include "services/AlberoDettaglio.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Impostazioni.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+#include "services/Multilingua.h"
+#include "services/Passo.h"
+#include "shell/Main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QTimer>
+
+using namespace products;
+using widgets::CodedCombo;
+using widgets::KeyedTree;
+using widgets::ListItem;
+using widgets::TreeNode;
+
+namespace {
+
+constexpr int kColonneLista = 12;
+
+const QColor kGrigio(192, 192, 192);
+
+QString chiaveTipo(const QString& codice)
+{
+    return QStringLiteral("P") + vb::Format(vb::CLng(codice), QStringLiteral("000000"));
+}
+
+QString chiaveSottoTipo(const QString& tipo, const QString& sotto)
+{
+    return chiaveTipo(tipo) + QStringLiteral("SP") + vb::Format(vb::CLng(sotto), QStringLiteral("000000"));
+}
+
+// Characters 2 to 7 or 10 to 15 of a classification key, as a code of at
+// least three digits ("" when the key has none).
+QString codiceDaChiave(const QString& chiave, int da)
+{
+    const QString cifre = chiave.mid(da, 6);
+    if (cifre.size() != 6 || !vb::IsNumeric(cifre))
+        return QString();
+    return vb::Format(vb::CLng(cifre), QStringLiteral("000"));
+}
+
+void riempiCombo(CodedCombo* c, const QString& sql, const QString& testo, const QString& codice)
+{
+    c->Clear();
+    dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        c->AddItem(ValoreCampo(rs.Fields(testo)), ValoreCampo(rs.Fields(codice)));
+        rs.MoveNext();
+    }
+    rs.Close();
+}
+
+} // namespace
+
+// ================================================================ load
+
+Prodotti::Prodotti(QWidget* parent)
+    : FinestraLavoro(QStringLiteral("Prodotti"), QStringLiteral("PRODOTTI"), parent)
+    , ui(std::make_unique<Ui::Prodotti>())
+{
+    ui->setupUi(this);
+    for (int i = 0; i < kNumeroCaselle; ++i) {
+        m_txt1[i] = findChild<QLineEdit*>(QStringLiteral("txt1_%1").arg(i));
+        Q_ASSERT(m_txt1[i]);
+        m_txt1[i]->setProperty("Tag", ColonnaCasella(i));
+    }
+    ui->txtRif->setProperty("Tag", QStringLiteral("PesoRiferimento"));
+
+    m_albero = new AlberoDettaglio(ui->TreeView1, {[this] { return ui->cmdApplica->isEnabled(); },
+                                                   [this] { return SaveProdotto(); }}, this);
+    connect(m_albero, &AlberoDettaglio::nodoScelto, this, &Prodotti::TreeView1_NodeClick);
+    connect(m_albero, &AlberoDettaglio::nodoEspanso, this, &Prodotti::TreeView1_Expand);
+    QStyle* st = style();
+    ui->TreeView1->AddImage(QStringLiteral("Radice"), st->standardIcon(QStyle::SP_FileDialogNewFolder));
+    ui->TreeView1->AddImage(QStringLiteral("Tipo"), st->standardIcon(QStyle::SP_DirClosedIcon));
+    ui->TreeView1->AddImage(QStringLiteral("TipoSel"), st->standardIcon(QStyle::SP_DirOpenIcon));
+    ui->TreeView1->AddImage(QStringLiteral("Prodotto"), st->standardIcon(QStyle::SP_FileIcon));
+    ui->TreeView1->AddImage(QStringLiteral("ProdottoSel"), st->standardIcon(QStyle::SP_FileLinkIcon));
+
+    m_tmrIns = new QTimer(this);
+    m_tmrIns->setSingleShot(true);
+    m_tmrIns->setInterval(500);
+    connect(m_tmrIns, &QTimer::timeout, this, &Prodotti::TmrIns_Timer);
+    m_tmrSplit = new QTimer(this);
+    m_tmrSplit->setSingleShot(true);
+    m_tmrSplit->setInterval(300);
+    connect(m_tmrSplit, &QTimer::timeout, this, [this] {
+        const QList<int> s = ui->imgSplit->sizes();
+        if (s.isEmpty())
+            return;
+        G().Impostazioni.Prodotti.BarraDivisore = s.first() * TwipsPerPixel;
+        ScriviIni(QStringLiteral("PRODOTTI"), QStringLiteral("BarraDivisore"),
+                  QString::number(G().Impostazioni.Prodotti.BarraDivisore), FileIni());
+    });
+    connect(ui->imgSplit, &QSplitter::splitterMoved, m_tmrSplit, qOverload<>(&QTimer::start));
+
+    // Events of the card.
+    for (int i = 0; i < kNumeroCaselle; ++i) {
+        connect(m_txt1[i], &QLineEdit::textChanged, this, [this, i] { txt1_Change(i); });
+        m_txt1[i]->installEventFilter(this);
+    }
+    ui->txtRif->installEventFilter(this);
+    connect(ui->txtRif, &QLineEdit::textChanged, this, &Prodotti::segnaModifica);
+    connect(ui->cboTipo, &CodedCombo::Click, this, [this] { segnaModifica(); CaricaSottoTipi(); });
+    connect(ui->cboStipo, &CodedCombo::Click, this, &Prodotti::segnaModifica);
+    connect(ui->cboUmAcq, &CodedCombo::Click, this, &Prodotti::cboUmAcq_Click);
+    connect(ui->cboUM, &CodedCombo::Click, this, &Prodotti::cboUM_Click);
+    connect(ui->cboFornitore, &CodedCombo::Click, this, &Prodotti::segnaModifica);
+    connect(ui->cboFornitoreP, &CodedCombo::Click, this, &Prodotti::segnaModifica);
+    connect(ui->chk1_0, &QCheckBox::toggled, this, &Prodotti::segnaModifica);
+    connect(ui->chk1_1, &QCheckBox::toggled, this, &Prodotti::segnaModifica);
+    connect(ui->Combo1, &CodedCombo::Click, this, [this] { CaricaAlbero(); });
+    connect(ui->cmdApplica, &QPushButton::clicked, this, [this] { cmdApplica_Click(); });
+    connect(ui->cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
+    connect(ui->cmdAggiungiT, &QPushButton::clicked, this, [this] { cmdAggiungiT_Click(); });
+    connect(ui->cmdModificaT, &QPushButton::clicked, this, [this] { cmdModificaT_Click(); });
+    connect(ui->cmdEliminaT, &QPushButton::clicked, this, [this] { cmdEliminaT_Click(); });
+    connect(ui->cmdAnnullaT, &QPushButton::clicked, this, [this] { cmdAnnullaT_Click(); });
+    connect(ui->Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(ui->Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(ui->ListView1, &widgets::KeyedList::ItemClick, this, &Prodotti::ListView1_ItemClick);
+    connect(ui->ListView1, &widgets::KeyedList::ColumnClick, this, [this](int colonna) {
+        auto* l = ui->ListView1;
+        if (l->SortKey() == colonna - 1 && l->Sorted())
+            l->setSortOrder(l->sortOrder() == widgets::KeyedList::Descending ? widgets::KeyedList::Ascending
+                                                                             : widgets::KeyedList::Descending);
+        l->setSortKey(colonna - 1);
+        l->setSorted(true);
+    });
+    connect(ui->SSTab1, &QTabWidget::currentChanged, this, [this](int scheda) {
+        QWidget* frame[] = {ui->SSPanel2, ui->SSPanel4, ui->SSPanel6, ui->SSPanel3, ui->SSPanel7};
+        if (scheda < 0 || scheda > 4)
+            return;
+        for (int i = 0; i < 5; ++i)
+            frame[i]->setEnabled(i == scheda);
+    });
+    connect(this, &FinestraLavoro::attivata, this, [this] {
+        configura(m_codiceNuovo, m_codiceCopiaElimina);
+        shell::ConfiguraTasti_Menu(m_codiceEsporta);
+        MenuStampa(true);
+    });
+    connect(this, &FinestraLavoro::disattivata, this, [this] { MenuStampa(false); });
+
+    procedura(proc::Aggiorna, [this](const QVariantList& a) { Aggiorna(a.value(0).toString()); });
+    procedura(proc::Apri, [this](const QVariantList& a) { ApriProdotto(a.value(0).toString()); });
+    procedura(proc::Nuovo, [this] { Nuovo(); });
+    procedura(proc::Copia, [this] { SaveProdotto(); });
+    procedura(proc::Elimina, [this] { Delete(); });
+    procedura(proc::ModificheInSospeso, [this] { return ui->cmdApplica->isEnabled(); });
+    procedura(proc::Applica, [this] { return cmdApplica_Click(); });
+    installaMeccanicaInput();
+    MeccanicaInput::escludiEvidenza(ui->cboUM);
+
+    // Form_Load
+    ClsMultilingua().CambiaLingua(this);
+    for (QLabel* l : {ui->pnl1_1, ui->pnl1_26, ui->pnl1_35})
+        l->setText(l->text() + QLatin1Char(' ') + G().Impostazioni.DivisaAttuale);
+    MostraStato(QStringLiteral("177"), true);
+    m_azzeraGiacenza = false;
+    m_modoScheda.clear();
+    Passo([&] {
+        const dao::TableDef prodotti = G().DB.TableDefs(QStringLiteral("Prodotti"));
+        const dao::TableDef ext = G().DB.TableDefs(QStringLiteral("Prodotti_Ext"));
+        const dao::TableDef mov = G().DB.TableDefs(QStringLiteral("Movimenti"));
+        for (int i = 0; i < kNumeroCaselle; ++i) {
+            const QString c = ColonnaCasella(i);
+            const dao::TableDef& t = c.startsWith(QLatin1String("ext")) ? ext : c.startsWith(QLatin1String("M_")) ? mov : prodotti;
+            const dao::FieldDef* f = t.field(c);
+            if (!f)
+                continue;
+            switch (f->type) {
+            case dao::DataType::Double: case dao::DataType::Integer: case dao::DataType::Long:
+            case dao::DataType::Date:
+                m_lunghezze[i] = 10;
+                break;
+            case dao::DataType::Text:
+                m_lunghezze[i] = f->size;
+                break;
+            default:
+                break;
+            }
+        }
+    });
+    Intestazione();
+    Passo([&] { CaricaFiltroTipi(); });
+    Passo([&] { CaricaTipi(); });
+    Passo([&] { CaricaUnitaAcquisto(); });
+    Passo([&] { CaricaUnitaRicetta(); });
+    Passo([&] { CaricaComboFornitori(); });
+    ui->Combo1->setListIndex(0);
+    if (ui->TreeView1->Count() == 0)
+        CaricaAlbero();
+    m_codiceNuovo = 2;
+    m_codiceCopiaElimina = 4;
+    m_codiceEsporta = 8;
+    MostraStato(QStringLiteral("0"), false);
+    ui->SSTab1->setCurrentIndex(0);
+    ui->SSPanel2->setEnabled(true);
+    for (QWidget* w : {ui->SSPanel4, ui->SSPanel6, ui->SSPanel3, ui->SSPanel7})
+        w->setEnabled(false);
+    for (QPushButton* b : {ui->cmdAggiungiT, ui->cmdModificaT, ui->cmdEliminaT, ui->cmdAnnullaT})
+        b->setEnabled(false);
+    GestioneInput(QString());
+}
+
+Prodotti::~Prodotti() = default;
+
+void Prodotti::showEvent(QShowEvent* e)
+{
+    FinestraLavoro::showEvent(e);
+    if (!m_primaAttivazione)
+        return;
+    m_primaAttivazione = false;
+    const int barra = G().Impostazioni.Prodotti.BarraDivisore / TwipsPerPixel;
+    if (barra > 0) {
+        const int totale = ui->imgSplit->width();
+        ui->imgSplit->setSizes({barra, std::max(1, totale - barra)});
+    }
+}
+
+void Prodotti::closeEvent(QCloseEvent* e)
+{
+    if (!m_albero->puoChiudere()) {
+        e->ignore();
+        return;
+    }
+    if (!G().UscitaInCorso) {
+        shell::ConfiguraTasti_Menu(2);
+        shell::ConfiguraTasti_Menu(4);
+        shell::ConfiguraTasti_Menu(7);
+        MenuStampa(false);
+    }
+    e->accept();
+}
+
+void Prodotti::configura(int nuovo, int copiaElimina)
+{
+    m_codiceNuovo = nuovo;
+    m_codiceCopiaElimina = copiaElimina;
+    shell::ConfiguraTasti_Menu(nuovo);
+    shell::ConfiguraTasti_Menu(copiaElimina);
+}
+
+void Prodotti::MenuStampa(bool attivo)
+{
+    // The product list print dialog opens from this button once it exists;
+    // until a command is registered for it the button stays off.
+    Passo([&] {
+        if (attivo)
+            shell::ImpostaTagStampe(QStringLiteral("Menu_03_01_01"), QStringLiteral(" Stampa prodotti in archivio "));
+        else
+            shell::ImpostaTagStampe(QString(), TestoMessaggio(232));
+    });
+}
+
+void Prodotti::TmrIns_Timer()
+{
+    m_tmrIns->stop();
+    if (m_txt1[kDescrizione]->isEnabled() && m_txt1[kDescrizione]->isVisible())
+        m_txt1[kDescrizione]->setFocus();
+}
+
+// ================================================================ tree
+
+void Prodotti::CaricaFiltroTipi()
+{
+    ui->Combo1->blockSignals(true);
+    ui->Combo1->Clear();
+    ui->Combo1->AddItem(QStringLiteral("Tutti"), QStringLiteral("*"));
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM T_TipoProdotto ORDER BY Id_Tipo"),
+                                             dao::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        ui->Combo1->AddItem(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))),
+                            ValoreCampo(rs.Fields(QStringLiteral("Id_Tipo"))));
+        rs.MoveNext();
+    }
+    rs.Close();
+    ui->Combo1->setCurrentIndex(-1);
+    ui->Combo1->blockSignals(false);
+}
+
+void Prodotti::ChiudiNodi()
+{
+    auto zitto = m_albero->silenzio();
+    const TreeNode radice = ui->TreeView1->FindNode(QStringLiteral("Radice"));
+    if (!radice)
+        return;
+    for (TreeNode n = radice.Child(); n; n = n.Next())
+        n.setExpanded(false);
+}
+
+void Prodotti::CaricaAlbero()
+{
+    // A new tree loads the card afresh: pending edits are stored first (a
+    // refused save keeps the tree as it is).
+    if (!m_albero->lasciaRecord())
+        return;
+    MostraStato(QStringLiteral("177"), true);
+    auto zitto = m_albero->silenzio();
+    KeyedTree* t = ui->TreeView1;
+    t->setUpdatesEnabled(false);
+    if (t->Count() > 0)
+        ChiudiNodi();
+    m_nodoTipo.clear();
+    t->Clear();
+    Protetto(QStringLiteral("#016"), [&] {
+        QString sql = QStringLiteral(
+            "SELECT Prodotti.Id_Prodotto, Prodotti.Descrizione, Prodotti.Id_Tipo, Prodotti.Id_SottoTipo, "
+            "T_TipoProdotto.Descrizione AS DescrizioneTipo, T_SottoTipoProdotto.Descrizione AS DescrizioneSottoTipo "
+            "FROM (Prodotti LEFT JOIN T_TipoProdotto ON T_TipoProdotto.Id_Tipo = Prodotti.Id_Tipo) "
+            "LEFT JOIN T_SottoTipoProdotto ON (T_SottoTipoProdotto.Id_Tipo = Prodotti.Id_Tipo) "
+            "AND (T_SottoTipoProdotto.Id_SottoTipo = Prodotti.Id_SottoTipo) "
+            "WHERE (Prodotti.Id_Tipo <> '300') ");
+        QVariantList parametri;
+        if (ui->Combo1->ListIndex() > 0) {
+            sql += QStringLiteral("AND (Prodotti.Id_Tipo = ?) ");
+            parametri << ui->Combo1->SelectedCode();
+        }
+        sql += QStringLiteral("ORDER BY Prodotti.Id_Tipo, Prodotti.Id_SottoTipo, Prodotti.Descrizione");
+        t->Add(QString(), KeyedTree::Last, QStringLiteral("Radice"), QStringLiteral("Nuovo Prodotto"),
+               QStringLiteral("Radice"));
+        t->Node(QStringLiteral("Radice")).setExpanded(true);
+        dao::Recordset rs = G().DB.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
+        qint32 ultimoTipo = -1, ultimoSotto = -1;
+        QString chiaveT, chiaveS;
+        while (!rs.Eof()) {
+            const QString tipo = ValoreCampo(rs.Fields(2));
+            const qint32 nTipo = vb::CLng(tipo);
+            if (nTipo != ultimoTipo) {
+                ultimoTipo = nTipo;
+                chiaveT = QStringLiteral("P") + vb::Format(nTipo, QStringLiteral("000000"));
+                t->Add(QStringLiteral("Radice"), KeyedTree::Child, chiaveT, ValoreCampo(rs.Fields(4)),
+                       QStringLiteral("Tipo"), QStringLiteral("TipoSel"));
+                ultimoSotto = -1;
+            }
+            const qint32 nSotto = vb::CLng(ValoreCampo(rs.Fields(3)));
+            if (nSotto != ultimoSotto) {
+                ultimoSotto = nSotto;
+                chiaveS = chiaveT + QStringLiteral("SP") + vb::Format(nSotto, QStringLiteral("000000"));
+                t->Add(chiaveT, KeyedTree::Child, chiaveS, ValoreCampo(rs.Fields(5)), QStringLiteral("Tipo"),
+                       QStringLiteral("TipoSel"));
+            }
+            const QString id = ValoreCampo(rs.Fields(0)).trimmed();
+            TreeNode n = t->Add(chiaveS, KeyedTree::Child, QStringLiteral("P") + id, ValoreCampo(rs.Fields(1)),
+                                QStringLiteral("Prodotto"), QStringLiteral("ProdottoSel"));
+            n.setTag(id);
+            rs.MoveNext();
+        }
+        rs.Close();
+    });
+    t->setUpdatesEnabled(true);
+    MostraStato(QStringLiteral("0"), false);
+    // The card shows nothing of the new tree until a node is chosen.
+    ui->cmdApplica->setEnabled(false);
+    ui->cmdAnnulla->setEnabled(false);
+    m_idCaricato.clear();
+    GestioneInput(QString());
+    m_albero->impostaNodoCaricato(QString());
+}
+
+void Prodotti::impostaNodoTipo(const QString& chiave)
+{
+    auto zitto = m_albero->silenzio();
+    if (!m_nodoTipo.isEmpty() && m_nodoTipo != QLatin1String("Radice")) {
+        if (TreeNode vecchio = ui->TreeView1->FindNode(m_nodoTipo))
+            vecchio.setImage(QStringLiteral("Tipo"));
+    }
+    m_nodoTipo = chiave;
+    if (!chiave.isEmpty() && chiave != QLatin1String("Radice")) {
+        if (TreeNode n = ui->TreeView1->FindNode(chiave))
+            n.setImage(QStringLiteral("TipoSel"));
+    }
+}
+
+void Prodotti::TreeView1_NodeClick(const TreeNode& nodo)
+{
+    if (!nodo)
+        return;
+    G().DatiCaricati = false;
+    MostraStato(QStringLiteral("180"), true);
+    const bool ok = Protetto(QStringLiteral("#017"), [&] {
+        // Pending edits were stored by the tree's controller before this
+        // click; whatever is left is dropped with the card.
+        m_azzeraGiacenza = false;
+        ui->cmdApplica->setEnabled(false);
+        ui->cmdAnnulla->setEnabled(false);
+        ui->ListView1->Clear();
+        ui->pnl1_6->clear();
+        const QString chiave = nodo.Key();
+        GestioneInput(nodo.Tag());
+        auto zitto = m_albero->silenzio();
+        ui->TreeView1->setSelectedItem(nodo);
+        const TreeNode padre = nodo.Parent();
+        if (chiave == QLatin1String("Radice")) {
+            configura(1, 4);
+            impostaNodoTipo(chiave);
+            ChiudiNodi();
+            GestioneInput(QStringLiteral("~INS~"));
+            m_tmrIns->start();
+            m_albero->impostaNodoCaricato(chiave);
+        } else if (!padre || padre.Key() == QLatin1String("Radice") || !padre.Key().contains(QLatin1String("SP"))) {
+            configura(1, 4);
+            impostaNodoTipo(chiave);
+            nodo.item()->setExpanded(true);
+            m_albero->impostaNodoCaricato(QString());
+        } else {
+            configura(2, 3);
+            impostaNodoTipo(padre.Key());
+            m_tmrIns->start();
+            MenuStampa(true);
+            m_albero->impostaNodoCaricato(chiave);
+        }
+    });
+    MostraStato(QString(), false);
+    G().DatiCaricati = true;
+    Q_UNUSED(ok);
+}
+
+void Prodotti::TreeView1_Expand(const TreeNode& nodo, bool espanso, bool ricaricabile)
+{
+    // With edits pending the card stays as it is: a node opened or closed
+    // is no choice of another record.
+    if (!ricaricabile || !nodo)
+        return;
+    m_azzeraGiacenza = false;
+    GestioneInput(nodo.Tag());
+    m_albero->impostaNodoCaricato(nodo.Tag().isEmpty() ? QString() : nodo.Key());
+    if (espanso && nodo.Key() != QLatin1String("Radice"))
+        impostaNodoTipo(nodo.Key());
+}
+
+QString Prodotti::aggiungiGruppi(const SchedaProdotto& s)
+{
+    KeyedTree* t = ui->TreeView1;
+    const QString kt = chiaveTipo(s.tipo);
+    const QString ks = chiaveSottoTipo(s.tipo, s.sottoTipo);
+    if (!t->Exists(QStringLiteral("Radice")))
+        t->Add(QString(), KeyedTree::Last, QStringLiteral("Radice"), QStringLiteral("Nuovo Prodotto"), QStringLiteral("Radice"));
+    if (!t->Exists(kt))
+        t->Add(QStringLiteral("Radice"), KeyedTree::Child, kt, s.descrizioneTipo, QStringLiteral("Tipo"), QStringLiteral("TipoSel"));
+    if (!t->Exists(ks))
+        t->Add(kt, KeyedTree::Child, ks, s.descrizioneSottoTipo, QStringLiteral("Tipo"), QStringLiteral("TipoSel"));
+    return ks;
+}
+
+void Prodotti::aggiornaAlbero(const EsitoSalvataggio& e, const SchedaProdotto& s, bool copia, bool inserimento)
+{
+    auto zitto = m_albero->silenzio();
+    KeyedTree* t = ui->TreeView1;
+    const QString chiave = QStringLiteral("P") + e.id;
+    Passo([&] {
+        if (e.nuovo || e.cambioGruppo) {
+            if (e.cambioGruppo && t->Exists(chiave))
+                t->Remove(chiave);
+            const QString gruppo = aggiungiGruppi(s);
+            if (!t->Exists(chiave)) {
+                TreeNode n = t->Add(gruppo, KeyedTree::Child, chiave, e.descrizione, QStringLiteral("Prodotto"),
+                                    QStringLiteral("ProdottoSel"));
+                n.setTag(e.id);
+            }
+        } else if (TreeNode n = t->FindNode(chiave)) {
+            n.setText(s.txt1[kDescrizione]);
+        }
+    });
+    Q_UNUSED(copia);
+    Q_UNUSED(inserimento);
+}
+
+// ================================================================ card: lists
+
+void Prodotti::CaricaTipi()
+{
+    riempiCombo(ui->cboTipo, QStringLiteral("SELECT * FROM T_TipoProdotto WHERE Id_Tipo <> '300' ORDER BY Id_Tipo"),
+                QStringLiteral("Descrizione"), QStringLiteral("Id_Tipo"));
+}
+
+void Prodotti::CaricaUnitaAcquisto()
+{
+    riempiCombo(ui->cboUmAcq, QStringLiteral("SELECT * FROM T_UnitaMisura "), QStringLiteral("Descrizione"),
+                QStringLiteral("Id_UnitaMisura"));
+}
+
+void Prodotti::CaricaUnitaRicetta()
+{
+    riempiCombo(ui->cboUM, QStringLiteral("SELECT * FROM T_UnitaMisura ORDER BY Id_UnitaMisura"),
+                QStringLiteral("Descrizione"), QStringLiteral("Id_UnitaMisura"));
+}
+
+void Prodotti::CaricaSottoTipi()
+{
+    ui->cboStipo->Clear();
+    if (ui->cboTipo->ListIndex() < 0)
+        return;
+    Passo([&] {
+        dao::Recordset rs = G().DB.OpenRecordset(
+            QStringLiteral("SELECT * FROM T_SottoTipoProdotto WHERE Id_Tipo <> '300' AND Id_Tipo = ? ORDER BY Id_SottoTipo"),
+            QVariantList{ui->cboTipo->SelectedCode()}, dao::dbOpenSnapshot);
+        while (!rs.Eof()) {
+            ui->cboStipo->AddItem(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))),
+                                  ValoreCampo(rs.Fields(QStringLiteral("Id_SottoTipo"))));
+            rs.MoveNext();
+        }
+        rs.Close();
+    });
+}
+
+void Prodotti::CaricaComboFornitori()
+{
+    riempiCombo(ui->cboFornitoreP, QStringLiteral("SELECT * FROM Fornitori ORDER BY IdFornitore"),
+                QStringLiteral("Descrizione"), QStringLiteral("Codice"));
+    riempiCombo(ui->cboFornitore, QStringLiteral("SELECT * FROM Fornitori ORDER BY IdFornitore"),
+                QStringLiteral("Descrizione"), QStringLiteral("Codice"));
+}
+
+void Prodotti::cboUmAcq_Click()
+{
+    segnaModifica();
+    const int i = ui->cboUmAcq->ListIndex();
+    const QString divisa = QLatin1Char(' ') + G().Impostazioni.DivisaAttuale;
+    if (i < 0)
+        ui->pnl1_1->setText(QStringLiteral(" Costo") + divisa);
+    else if (ui->cboUmAcq->SelectedCode() == QLatin1String("040"))
+        ui->pnl1_1->setText(QStringLiteral(" Costo unitario") + divisa);
+    else
+        ui->pnl1_1->setText(QStringLiteral(" Costo al ") + widgets::itemDisplay(ui->cboUmAcq->List(i)).trimmed() + divisa);
+    if (i >= 0)
+        CaricaUnitamisura();
+}
+
+void Prodotti::CaricaUnitamisura()
+{
+    Passo([&] {
+        const QString codice = vb::Format(vb::Val(ui->cboUmAcq->SelectedCode()), QStringLiteral("000"));
+        dao::Recordset rs = G().DB.OpenRecordset(
+            QStringLiteral("SELECT Sigla1 FROM T_UnitaMisura WHERE Id_UnitaMisura = ?"), QVariantList{codice},
+            dao::dbOpenSnapshot);
+        if (!rs.Eof()) {
+            const QString sigla = ValoreCampo(rs.Fields(0)).trimmed();
+            ui->pnl1_6->setText(sigla);
+            ui->SSPanel5->setText(sigla);
+        }
+        rs.Close();
+    });
+}
+
+void Prodotti::CaricaUnitamisurainput()
+{
+    Passo([&] {
+        const int i = ui->cboUmAcq->ListIndex();
+        if (i < 0)
+            return;
+        dao::Recordset rs = G().DB.OpenRecordset(
+            QStringLiteral("SELECT Sigla1 FROM T_UnitaMisura WHERE Descrizione = ?"),
+            QVariantList{widgets::itemDisplay(ui->cboUmAcq->List(i)).trimmed()}, dao::dbOpenSnapshot);
+        if (!rs.Eof()) {
+            const QString sigla = ValoreCampo(rs.Fields(0)).trimmed();
+            ui->pnl1_6->setText(sigla);
+            ui->SSPanel5->setText(sigla);
+        }
+        rs.Close();
+    });
+}
+
+void Prodotti::cboUM_Click()
+{
+    segnaModifica();
+    QLineEdit* rif = ui->txtRif;
+    if (ui->cboTipo->SelectedCode() == QLatin1String("140")) {
+        rif->clear();
+        apri(rif, false);
+    } else if (ui->cboUM->ListIndex() >= 0) {
+        const bool kg = ui->cboUM->SelectedCode() == QLatin1String("010");
+        apri(rif, !kg);
+        if (kg)
+            rif->clear();
+    }
+}
+
+// ================================================================ card: state and input
+
+void Prodotti::apri(QWidget* w, bool aperto)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, aperto ? ColoreBianco : kGrigio);
+    w->setPalette(p);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setReadOnly(!aperto);
+    else if (auto* c = qobject_cast<CodedCombo*>(w))
+        c->setLocked(!aperto);
+}
+
+void Prodotti::segnaModifica()
+{
+    if (!G().DatiCaricati)
+        return;
+    ui->cmdApplica->setEnabled(true);
+    ui->cmdAnnulla->setEnabled(true);
+}
+
+void Prodotti::txt1_Change(int indice)
+{
+    if (!G().DatiCaricati)
+        return;
+    if (indice >= kDataAcquisto && indice <= kCostoTotale) {
+        ui->cmdAggiungiT->setEnabled(true);
+        ui->cmdAnnullaT->setEnabled(true);
+    } else {
+        segnaModifica();
+    }
+}
+
+bool Prodotti::txt1_KeyPress(int indice, QKeyEvent* k)
+{
+    QLineEdit* box = m_txt1[indice];
+    if (k->key() == Qt::Key_Delete) {
+        m_venditaModificata |= ImpostaVendita(indice);
+        m_acquistoModificato |= ImpostaAcquisto(indice);
+        return false;
+    }
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+        return false;                      // the input mechanics move on
+    const QString t = k->text();
+    if (t.size() != 1)
+        return false;
+    const QChar c = t.at(0);
+    if (c == QLatin1Char('\b') || c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.')) {
+        m_venditaModificata |= ImpostaVendita(indice);
+        m_acquistoModificato |= ImpostaAcquisto(indice);
+    }
+    if (c == QLatin1Char('\b') || c == QLatin1Char('/') || c.unicode() < 32)
+        return false;
+    if (box->isReadOnly())
+        return false;
+    const EsitoTasto e = FiltraTasti(indice, box->text(), !box->text().isEmpty() && box->selectedText() == box->text(), c);
+    if (e.svuota)
+        box->clear();
+    if (e.accetta)
+        box->insert(QString(e.carattere));
+    return true;
+}
+
+bool Prodotti::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == ui->txtRif) {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const QString t = k->text();
+            if (t.size() == 1 && t.at(0).unicode() >= 32 && !ui->txtRif->isReadOnly()) {
+                const EsitoTasto r = FiltraTastiRiferimento(ui->txtRif->text(), t.at(0));
+                if (r.accetta)
+                    ui->txtRif->insert(QString(r.carattere));
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusOut) {
+            if (ui->txtRif->text().trimmed() == QLatin1String(","))
+                ui->txtRif->clear();
+        }
+        return FinestraLavoro::eventFilter(o, e);
+    }
+    for (int i = 0; i < kNumeroCaselle; ++i) {
+        if (o != m_txt1[i])
+            continue;
+        if (e->type() == QEvent::KeyPress)
+            return txt1_KeyPress(i, static_cast<QKeyEvent*>(e));
+        if (e->type() == QEvent::FocusOut) {
+            auto* f = static_cast<QFocusEvent*>(e);
+            if (f->reason() != Qt::ActiveWindowFocusReason && f->reason() != Qt::PopupFocusReason)
+                txt1_LostFocus(i);
+        }
+        break;
+    }
+    return FinestraLavoro::eventFilter(o, e);
+}
+
+void Prodotti::txt1_LostFocus(int indice)
+{
+    if (ImpostaVendita(indice) || ImpostaAcquisto(indice)) {
+        CasellePrezzo c{m_txt1[kPrezzo]->text(), m_txt1[kCostoLordo]->text(), m_txt1[kSconto]->text(),
+                        m_txt1[kRicarico]->text(), m_txt1[kIva]->text(), m_txt1[kPrezzoV]->text(),
+                        m_venditaModificata, m_acquistoModificato};
+        RegolaUscita(indice, c);
+        for (int i : {int(kPrezzo), int(kCostoLordo), int(kSconto), int(kRicarico), int(kIva), int(kPrezzoV)})
+            if (m_txt1[i]->text() != c.testo(i))
+                m_txt1[i]->setText(c.testo(i));
+        m_venditaModificata = c.venditaModificata;
+        m_acquistoModificato = c.acquistoModificato;
+    }
+    if (indice == kDataAcquisto || indice == kDataScadenza) {
+        QString data = m_txt1[indice]->text();
+        if (!data.isEmpty()) {
+            if (ControllaData(data)) {
+                m_txt1[indice]->setText(data);
+            } else {
+                Messaggio(QStringLiteral("016"));
+                QPointer<QLineEdit> box = m_txt1[indice];
+                QTimer::singleShot(0, this, [box] { if (box) box->setFocus(); });
+            }
+        }
+    }
+    const QString pulito = PulisciUscita(indice, m_txt1[indice]->text());
+    if (pulito != m_txt1[indice]->text())
+        m_txt1[indice]->setText(pulito);
+}
+
+// ================================================================ loading
+
+void Prodotti::mostraScheda(const SchedaProdotto& s)
+{
+    for (int i = 0; i < kNumeroCaselle; ++i) {
+        Passo([&] {
+            m_txt1[i]->setText(s.txt1[size_t(i)]);
+            apri(m_txt1[i], true);
+            if (m_lunghezze[i] > 0)
+                m_txt1[i]->setMaxLength(m_lunghezze[i]);
+        });
+    }
+    ui->txtjoule->setText(s.joule);
+    ui->txtRif->setText(s.pesoRiferimento);
+    if (!s.pesoRiferimento.isEmpty())
+        apri(ui->txtRif, true);
+    CaricaMovimenti(s.movimenti);
+    G().DatiCaricati = false;
+    apri(ui->cboTipo, true);
+    ui->cboTipo->setListIndex(CercaCodiceLista(ui->cboTipo, s.tipo));
+    if (ui->cboTipo->ListIndex() < 0)
+        ui->cboStipo->Clear();
+    apri(ui->cboStipo, true);
+    ui->cboStipo->setListIndex(CercaCodiceLista(ui->cboStipo, s.sottoTipo));
+    apri(ui->cboFornitoreP, true);
+    ui->cboFornitoreP->setListIndex(CercaCodiceLista(ui->cboFornitoreP, s.fornitorePreferito));
+    apri(ui->cboFornitore, true);
+    ui->chk1_0->setEnabled(true);
+    ui->chk1_0->setChecked(s.congelato);
+    ui->chk1_1->setEnabled(true);
+    ui->chk1_1->setChecked(s.deperibile);
+    ui->cboUM->setListIndex(CercaCodiceLista(ui->cboUM, s.unitaRicetta));
+    apri(ui->cboUM, true);
+    apri(ui->cboUmAcq, true);
+    ui->cboUmAcq->setListIndex(CercaCodiceLista(ui->cboUmAcq, s.unitaAcquisto));
+    CaricaUnitamisurainput();
+    ui->List1->clear();
+}
+
+void Prodotti::GestioneInput(const QString& chiave)
+{
+    G().DatiCaricati = false;
+    auto errore = [](const std::exception& e) { ErroreCritico(QString(), e); };
+    if (chiave.isEmpty()) {
+        ui->pnlPrincipale->setEnabled(false);
+        for (QLineEdit* t : m_txt1) {
+            t->clear();
+            apri(t, false);
+        }
+        ui->txtjoule->clear();
+        ui->txtRif->clear();
+        apri(ui->txtRif, false);
+        ui->pnl1_6->clear();
+        ui->SSPanel5->clear();
+        for (CodedCombo* c : {ui->cboTipo, ui->cboStipo, ui->cboFornitoreP, ui->cboFornitore, ui->cboUM, ui->cboUmAcq}) {
+            c->setListIndex(-1);
+            apri(c, false);
+        }
+        ui->ListView1->Clear();
+        apri(ui->ListView1, false);
+        for (QCheckBox* c : {ui->chk1_0, ui->chk1_1}) {
+            c->setChecked(false);
+            c->setEnabled(false);
+        }
+        m_modoScheda.clear();
+        m_idCaricato.clear();
+    } else if (chiave == QLatin1String("~INS~")) {
+        ui->pnlPrincipale->setEnabled(true);
+        for (int i = 0; i < kNumeroCaselle; ++i) {
+            m_txt1[i]->clear();
+            apri(m_txt1[i], true);
+            if (m_lunghezze[i] > 0)
+                m_txt1[i]->setMaxLength(m_lunghezze[i]);
+        }
+        ui->txtRif->clear();
+        // The type and subtype of the current classification node; with none
+        // (a tree just built) they keep their positions.
+        if (!m_nodoTipo.isEmpty()) {
+            apri(ui->cboTipo, true);
+            ui->cboTipo->setListIndex(CercaCodiceLista(ui->cboTipo, codiceDaChiave(m_nodoTipo, 1)));
+            apri(ui->cboStipo, true);
+            ui->cboStipo->setListIndex(CercaCodiceLista(ui->cboStipo, codiceDaChiave(m_nodoTipo, 9)));
+        }
+        apri(ui->cboTipo, true);
+        apri(ui->cboStipo, true);
+        for (CodedCombo* c : {ui->cboFornitoreP, ui->cboFornitore, ui->cboUM, ui->cboUmAcq}) {
+            c->setListIndex(-1);
+            apri(c, true);
+        }
+        for (QCheckBox* c : {ui->chk1_0, ui->chk1_1}) {
+            c->setChecked(false);
+            c->setEnabled(true);
+        }
+        apri(ui->ListView1, true);
+        m_modoScheda = QStringLiteral("~INS~");
+        m_idCaricato.clear();
+        if (m_txt1[kDescrizione]->isEnabled() && m_txt1[kDescrizione]->isVisible())
+            m_txt1[kDescrizione]->setFocus();
+        ui->cmdAnnulla->setEnabled(true);
+    } else {
+        ui->pnlPrincipale->setEnabled(true);
+        try {
+            SchedaProdotto s;
+            if (LeggiScheda(G().DB, chiave, s)) {
+                mostraScheda(s);
+                apri(ui->ListView1, true);
+                m_idCaricato = chiave.trimmed();
+            }
+        } catch (const std::exception& e) {
+            errore(e);
+        }
+        m_modoScheda = QStringLiteral("~UPD~");
+    }
+    ui->Command2->setEnabled(m_modoScheda == QLatin1String("~UPD~") && !m_idCaricato.isEmpty());
+    for (QPushButton* b : {ui->cmdAggiungiT, ui->cmdModificaT, ui->cmdEliminaT, ui->cmdAnnullaT})
+        b->setEnabled(false);
+    G().DatiCaricati = true;
+}
+
+void Prodotti::Aggiorna(const QString& chiave)
+{
+    if (chiave.isEmpty() || chiave.trimmed() != m_idCaricato || m_modoScheda != QLatin1String("~UPD~"))
+        return;
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("Prodotti"), dao::dbOpenTable);
+    rs.setIndex(QStringLiteral("Id_Prodotto"));
+    rs.Seek(QStringLiteral("="), chiave.trimmed().toLongLong());
+    G().DatiCaricati = false;
+    if (!rs.NoMatch())
+        m_txt1[kPrezzo]->setText(FormattaNumero(ValoreCampo(rs.Fields(QStringLiteral("Prezzo"))), G().MascheraBase));
+    G().DatiCaricati = true;
+    rs.Close();
+}
+
+void Prodotti::ApriProdotto(const QString& id)
+{
+    Passo([&] {
+        if (!m_albero->lasciaRecord())
+            return;
+        for (const TreeNode& n : ui->TreeView1->Nodes()) {
+            if (n.Tag() == id) {
+                m_albero->selezionaSenzaEventi(n.Key());
+                TreeView1_NodeClick(n);
+                return;
+            }
+        }
+    });
+}
+
+void Prodotti::Nuovo()
+{
+    if (!m_albero->lasciaRecord())
+        return;
+    m_albero->selezionaSenzaEventi(QStringLiteral("Radice"));
+    ui->cmdApplica->setEnabled(false);
+    m_azzeraGiacenza = false;
+    ui->ListView1->Clear();
+    ui->List1->clear();
+    GestioneInput(QStringLiteral("~INS~"));
+    m_albero->impostaNodoCaricato(QStringLiteral("Radice"));
+    configura(1, 4);
+    m_txt1[kDescrizione]->setFocus();
+}
+
+// ================================================================ save, cancel, delete
+
+SchedaProdotto Prodotti::LeggiControlli() const
+{
+    SchedaProdotto s;
+    for (int i = 0; i < kNumeroCaselle; ++i)
+        s.txt1[size_t(i)] = m_txt1[i]->text();
+    s.joule = ui->txtjoule->text();
+    s.pesoRiferimento = ui->txtRif->text();
+    s.tipo = ui->cboTipo->SelectedCode();
+    if (ui->cboTipo->ListIndex() >= 0)
+        s.descrizioneTipo = widgets::itemDisplay(ui->cboTipo->List(ui->cboTipo->ListIndex())).trimmed();
+    s.sottoTipo = ui->cboStipo->SelectedCode();
+    if (ui->cboStipo->ListIndex() >= 0)
+        s.descrizioneSottoTipo = widgets::itemDisplay(ui->cboStipo->List(ui->cboStipo->ListIndex())).trimmed();
+    s.unitaAcquisto = ui->cboUmAcq->SelectedCode();
+    s.unitaRicetta = ui->cboUM->SelectedCode();
+    s.fornitorePreferito = ui->cboFornitoreP->SelectedCode();
+    s.congelato = ui->chk1_0->isChecked();
+    s.deperibile = ui->chk1_1->isChecked();
+    for (const ListItem& r : ui->ListView1->Items()) {
+        RigaMovimento m;
+        m.fornitore = r.Text();
+        m.quantita = r.SubItem(1);
+        m.costo = r.SubItem(2);
+        m.dataAcquisto = r.SubItem(3);
+        m.dataScadenza = r.SubItem(4);
+        m.codFornitore = r.SubItem(5);
+        m.idMovimento = r.SubItem(6);
+        m.idCarico = r.SubItem(8);
+        m.idRettifica = r.SubItem(9);
+        m.origine = r.SubItem(11);
+        s.movimenti.append(m);
+    }
+    for (int i = 0; i < ui->List1->count(); ++i)
+        s.eliminazioni << ui->List1->item(i)->text();
+    s.azzeraGiacenza = m_azzeraGiacenza;
+    return s;
+}
+
+bool Prodotti::SaveProdotto()
+{
+    const bool copia = G().ModalitaCopia;
+    const bool inserimento = m_modoScheda == QLatin1String("~INS~");
+    if (m_modoScheda.isEmpty() && !copia)
+        return !ui->cmdApplica->isEnabled();
+    SchedaProdotto s = LeggiControlli();
+    const EsitoSalvataggio e = SalvataggioProdotto().Salva(s, m_modoScheda, copia, m_idCaricato);
+    if (!e.salvato) {
+        if (!e.campo.isEmpty()) {
+            if (QWidget* w = findChild<QWidget*>(e.campo)) {
+                const int pagina = ui->SSTab1->indexOf(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+                if (pagina >= 0)
+                    ui->SSTab1->setCurrentIndex(pagina);
+                w->setFocus();
+            }
+        }
+        return false;
+    }
+    // Stored: the tree and the card follow the commit.
+    m_azzeraGiacenza = false;
+    ui->List1->clear();
+    aggiornaAlbero(e, s, copia, inserimento);
+    ui->cmdApplica->setEnabled(false);
+    ui->cmdAnnulla->setEnabled(false);
+    AggiornaFinestre(QString(), false);
+    // The card shows the product it showed, or the new one; a copy of a
+    // loaded product leaves the original on the card.
+    const QString mostrato = (inserimento || !copia) ? e.id : m_idCaricato;
+    const QString chiave = QStringLiteral("P") + mostrato;
+    if (TreeNode n = ui->TreeView1->FindNode(chiave)) {
+        m_albero->selezionaSenzaEventi(chiave);
+        TreeView1_NodeClick(n);
+    } else {
+        GestioneInput(mostrato);
+        m_albero->impostaNodoCaricato(QString());
+    }
+    return true;
+}
+
+bool Prodotti::cmdApplica_Click()
+{
+    bool salvato = false;
+    Passo([&] { salvato = SaveProdotto(); });
+    return salvato;
+}
+
+void Prodotti::cmdAnnulla_Click()
+{
+    Passo([&] {
+        m_azzeraGiacenza = false;
+        m_modoScheda.clear();
+        const QString caricato = m_albero->nodoCaricato();
+        m_albero->selezionaSenzaEventi(caricato);
+        const TreeNode n = caricato.isEmpty() ? TreeNode() : ui->TreeView1->FindNode(caricato);
+        ui->cmdApplica->setEnabled(false);
+        ui->cmdAnnulla->setEnabled(false);
+        GestioneInput(n ? n.Tag() : QString());
+        ui->cmdApplica->setEnabled(false);
+        ui->cmdAnnulla->setEnabled(false);
+    });
+}
+
+void Prodotti::Delete()
+{
+    if (m_modoScheda != QLatin1String("~UPD~") || m_idCaricato.isEmpty())
+        return;
+    const QString id = m_idCaricato;
+    if (EliminaProdotto(G().DB, id) != EsitoEliminazione::Eliminato)
+        return;
+    KeyedTree* t = ui->TreeView1;
+    const QString chiave = QStringLiteral("P") + id;
+    TreeNode prossimo;
+    {
+        auto zitto = m_albero->silenzio();
+        if (TreeNode n = t->FindNode(chiave)) {
+            if (n.Key() != n.FirstSibling().Key())
+                prossimo = n.Previous();
+            t->Remove(chiave);
+        }
+        if (prossimo)
+            t->setSelectedItem(prossimo);
+        else
+            prossimo = t->SelectedItem();
+    }
+    // The product is gone with whatever was pending on its card.
+    ui->cmdApplica->setEnabled(false);
+    ui->cmdAnnulla->setEnabled(false);
+    m_idCaricato.clear();
+    if (prossimo) {
+        TreeView1_NodeClick(prossimo);
+    } else {
+        GestioneInput(QString());
+        m_albero->impostaNodoCaricato(QString());
+    }
+}
+
+// ================================================================ stock tab
+
+void Prodotti::Intestazione()
+{
+    auto* l = ui->ListView1;
+    l->ClearColumns();
+    const struct { const char* testo; int twips; Qt::Alignment a; } colonne[kColonneLista] = {
+        {"Fornitore", 3000, Qt::AlignLeft}, {"Quantità", 1000, Qt::AlignRight}, {"Costo Totale", 1000, Qt::AlignRight},
+        {"Data Acquisto", 1600, Qt::AlignHCenter}, {"Data Scadenza", 1600, Qt::AlignHCenter}, {"", 0, Qt::AlignLeft},
+        {"", 0, Qt::AlignLeft}, {"", 0, Qt::AlignLeft}, {"", 0, Qt::AlignLeft}, {"", 0, Qt::AlignLeft},
+        {"", 300, Qt::AlignHCenter}, {"", 800, Qt::AlignHCenter}};
+    for (const auto& c : colonne)
+        l->AddColumn(QString::fromUtf8(c.testo), c.twips / TwipsPerPixel, c.a);
+}
+
+void Prodotti::aggiungiRiga(const RigaMovimento& r)
+{
+    ListItem riga = ui->ListView1->Add(QString(), r.fornitore);
+    const QString valori[] = {r.quantita, r.costo, r.dataAcquisto, r.dataScadenza, r.codFornitore, r.idMovimento,
+                              QString(), r.idCarico, r.idRettifica, r.segno(), r.origine};
+    for (int i = 0; i < 11; ++i)
+        riga.setSubItem(i + 1, valori[i]);
+}
+
+void Prodotti::CaricaMovimenti(const QList<RigaMovimento>& righe)
+{
+    G().DatiCaricati = false;
+    ui->ListView1->setUpdatesEnabled(false);
+    ui->ListView1->Clear();
+    for (const RigaMovimento& r : righe)
+        aggiungiRiga(r);
+    ui->ListView1->setUpdatesEnabled(true);
+    G().DatiCaricati = true;
+}
+
+void Prodotti::bottoniMovimento(bool aggiungi, bool modifica)
+{
+    ui->cmdAggiungiT->setEnabled(aggiungi);
+    ui->cmdAnnullaT->setEnabled(aggiungi);
+    ui->cmdModificaT->setEnabled(modifica);
+    ui->cmdEliminaT->setEnabled(modifica);
+}
+
+void Prodotti::PulisciCampiMovimenti()
+{
+    const bool prima = G().DatiCaricati;
+    G().DatiCaricati = false;
+    for (int i : {int(kDataAcquisto), int(kQuantita), int(kDataScadenza), int(kCostoTotale)})
+        m_txt1[i]->clear();
+    ui->cboFornitore->setListIndex(-1);
+    Q_UNUSED(prima);
+    G().DatiCaricati = true;
+}
+
+void Prodotti::ListView1_ItemClick(const ListItem& riga)
+{
+    if (!riga)
+        return;
+    // Looking at a movement is no edit of the card: Applica and Annulla
+    // stay as they were.
+    const bool applica = ui->cmdApplica->isEnabled();
+    const bool annulla = ui->cmdAnnulla->isEnabled();
+    const bool scheda = ValoreCasella(riga.SubItem(8)).value_or(1) == 0
+                        && ValoreCasella(riga.SubItem(9)).value_or(1) == 0;
+    if (!scheda) {
+        PulisciCampiMovimenti();
+        bottoniMovimento(false, false);
+    } else {
+        VisualizzaDatiMovimenti(riga);
+        ui->cmdModificaT->setEnabled(true);
+        ui->cmdEliminaT->setEnabled(true);
+    }
+    ui->cmdApplica->setEnabled(applica);
+    ui->cmdAnnulla->setEnabled(annulla);
+}
+
+void Prodotti::VisualizzaDatiMovimenti(const ListItem& riga)
+{
+    for (int i = 0; i < ui->cboFornitore->ListCount(); ++i) {
+        if (ui->cboFornitore->List(i).mid(widgets::CodedTextWidth) == riga.SubItem(5)) {
+            ui->cboFornitore->setListIndex(i);
+            break;
+        }
+    }
+    m_txt1[kDataAcquisto]->setText(riga.SubItem(3));
+    m_txt1[kQuantita]->setText(riga.SubItem(1));
+    m_txt1[kDataScadenza]->setText(riga.SubItem(4));
+    m_txt1[kCostoTotale]->setText(riga.SubItem(2));
+}
+
+void Prodotti::cmdAggiungiT_Click()
+{
+    if (m_txt1[kDataAcquisto]->text().trimmed().isEmpty() || m_txt1[kQuantita]->text().trimmed().isEmpty()
+        || m_txt1[kCostoTotale]->text().trimmed().isEmpty()) {
+        Messaggio(QStringLiteral("113"));
+        return;
+    }
+    CodedCombo* fornitore = ui->cboFornitore->ListIndex() >= 0 ? ui->cboFornitore : ui->cboFornitoreP;
+    if (fornitore->ListIndex() < 0) {
+        Messaggio(QStringLiteral("002") + TestoMessaggio(68));
+        return;
+    }
+    RigaMovimento r;
+    r.fornitore = widgets::itemDisplay(fornitore->List(fornitore->ListIndex())).trimmed();
+    r.codFornitore = fornitore->SelectedCode();
+    r.quantita = vb::Format(m_txt1[kQuantita]->text(), QStringLiteral("###,##0.000"));
+    r.costo = vb::Format(m_txt1[kCostoTotale]->text(), QStringLiteral("###,##0.00"));
+    r.dataAcquisto = m_txt1[kDataAcquisto]->text();
+    r.dataScadenza = m_txt1[kDataScadenza]->text();
+    r.idCarico = QStringLiteral("0");
+    r.idRettifica = QStringLiteral("0");
+    r.origine = QStringLiteral(" ");
+    aggiungiRiga(r);
+    ui->ListView1->setSelectedItem(ui->ListView1->Item(ui->ListView1->Count()));
+    PulisciCampiMovimenti();
+    ui->cboFornitore->setFocus();
+    bottoniMovimento(false, false);
+    ui->cmdApplica->setEnabled(true);
+    ui->cmdAnnulla->setEnabled(true);
+}
+
+void Prodotti::cmdModificaT_Click()
+{
+    ListItem riga = ui->ListView1->SelectedItem();
+    if (!riga)
+        return;
+    CodedCombo* fornitore = ui->cboFornitore->ListIndex() >= 0 ? ui->cboFornitore : ui->cboFornitoreP;
+    const bool scelto = fornitore->ListIndex() >= 0;
+    riga.setText(scelto ? widgets::itemDisplay(fornitore->List(fornitore->ListIndex())).trimmed() : QString());
+    riga.setSubItem(5, scelto ? fornitore->SelectedCode() : QString());
+    riga.setSubItem(1, vb::Format(m_txt1[kQuantita]->text(), QStringLiteral("###,##0.000")));
+    riga.setSubItem(2, vb::Format(m_txt1[kCostoTotale]->text(), QStringLiteral("###,##0.00")));
+    riga.setSubItem(3, m_txt1[kDataAcquisto]->text());
+    riga.setSubItem(4, m_txt1[kDataScadenza]->text());
+    PulisciCampiMovimenti();
+    ui->cboFornitore->setFocus();
+    bottoniMovimento(false, false);
+    ui->cmdApplica->setEnabled(true);
+    ui->cmdAnnulla->setEnabled(true);
+}
+
+void Prodotti::cmdEliminaT_Click()
+{
+    ListItem riga = ui->ListView1->SelectedItem();
+    if (!riga)
+        return;
+    if (!riga.SubItem(6).isEmpty())
+        ui->List1->addItem(riga.SubItem(1) + QStringLiteral(" - ") + riga.SubItem(6));
+    ui->ListView1->Remove(riga);
+    PulisciCampiMovimenti();
+    ui->cboFornitore->setFocus();
+    bottoniMovimento(false, false);
+    ui->cmdApplica->setEnabled(true);
+    ui->cmdAnnulla->setEnabled(true);
+}
+
+void Prodotti::cmdAnnullaT_Click()
+{
+    PulisciCampiMovimenti();
+    ui->cboFornitore->setFocus();
+    bottoniMovimento(false, false);
+}
+
+void Prodotti::Command1_Click()
+{
+    if (Messaggio(QStringLiteral("477"), vbTrue) != vbYes)
+        return;
+    for (const ListItem& r : ui->ListView1->Items())
+        if (!r.SubItem(6).isEmpty())
+            ui->List1->addItem(r.SubItem(1) + QStringLiteral(" - ") + r.SubItem(6));
+    ui->ListView1->Clear();
+    m_txt1[kGiacenza]->setText(QStringLiteral("0"));
+    m_azzeraGiacenza = true;
+    // A pending reset is an edit of the card, whatever the stock showed.
+    segnaModifica();
+}
+
+void Prodotti::Command2_Click()
+{
+    if (m_modoScheda != QLatin1String("~UPD~") || m_idCaricato.isEmpty())
+        return;
+    Protetto(QString(), [&] {
+        const double g = RicalcolaGiacenza(G().DB, m_idCaricato);
+        m_txt1[kGiacenza]->setText(vb::Format(g, QStringLiteral("#####0.##0")));
+    });
+}

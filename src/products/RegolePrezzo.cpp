@@ -1,0 +1,287 @@
+#include "products/RegolePrezzo.h"
+
+#include "services/Formato.h"
+
+#include <array>
+#include <cmath>
+
+namespace products {
+
+namespace {
+
+const std::array<const char*, kNumeroCaselle> kColonne = {
+    "Descrizione", "Prezzo", "ext_CodiceBarre", "KiloCalorie", "Proteine", "Lipidi", "Glucidi",
+    "Fibre", "QtaPorzione", "QtaContenuta", "ext_Giacenza", "ext_QuantitaScM", "M_DataAcquisto",
+    "M_Quantita", "M_DataScadenza", "M_CostoTotale", "Note", "PercPerditaPeso", "PercScarto",
+    "Ricarico", "PrezzoV", "Iva", "CostoLordo", "PercSconto", "GrassiSaturi",
+    "GrassiMonoinsaturi", "GrassiPolinsaturi", "Zuccheri", "Polioli", "Amido", "Sale"};
+
+bool vuota(const QString& t) { return t.trimmed().isEmpty(); }
+
+// The cost with VAT: P × (V / 100 + 1), 0 for a net price of 0; nothing when
+// either box is no number.
+std::optional<double> costoIvato(const CasellePrezzo& c)
+{
+    const auto p = ValoreCasella(c.prezzo);
+    const auto v = ValoreCasella(c.iva);
+    if (!p || !v)
+        return std::nullopt;
+    return *p != 0 ? *p * (*v / 100 + 1) : 0.0;
+}
+
+// S from the markup: R × C / 100 + C.
+void venditaDaRicarico(CasellePrezzo& c, std::optional<double> costo)
+{
+    const auto r = ValoreCasella(c.ricarico);
+    if (r && costo)
+        c.vendita = F3(*r * *costo / 100 + *costo);
+}
+
+void venditaDaCosto(CasellePrezzo& c, std::optional<double> costo)
+{
+    if (costo)
+        c.vendita = F3(*costo);
+}
+
+// G from P and D: P / (100 − D) × 100.
+void lordoDaNetto(CasellePrezzo& c)
+{
+    const auto p = ValoreCasella(c.prezzo);
+    const auto d = ValoreCasella(c.sconto);
+    if (p && d && *d != 100)
+        c.lordo = F3(*p / (100 - *d) * 100);
+}
+
+// D from P and G: 100 − P / G × 100.
+void scontoDaNetto(CasellePrezzo& c)
+{
+    const auto p = ValoreCasella(c.prezzo);
+    const auto g = ValoreCasella(c.lordo);
+    if (p && g && *g != 0)
+        c.sconto = F3(100 - *p / *g * 100);
+}
+
+// With gross cost and discount both given: the net price, then the cost with
+// VAT from the net price as written, then the selling price from the markup
+// (an empty markup counting as 0).
+void nettoDaLordo(CasellePrezzo& c)
+{
+    const auto g = ValoreCasella(c.lordo);
+    const auto d = ValoreCasella(c.sconto);
+    if (!g || !d)
+        return;
+    c.prezzo = F3(*g - *g / 100 * *d);
+    const auto p = ValoreCasella(c.prezzo);
+    const auto v = ValoreCasella(c.iva);
+    if (!p || !v)
+        return;
+    venditaDaRicarico(c, *p * (*v / 100 + 1));
+}
+
+} // namespace
+
+QString ColonnaCasella(int indice)
+{
+    if (indice < 0 || indice >= kNumeroCaselle)
+        return QString();
+    return QString::fromLatin1(kColonne[size_t(indice)]);
+}
+
+std::optional<double> ValoreCasella(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    // The number of "0" followed by the text: ",5" reads 0.5 too.
+    for (const QString& prova : {t, QStringLiteral("0") + t}) {
+        if (vb::IsNumeric(prova)) {
+            try {
+                const double v = vb::CDbl(prova);
+                if (std::isfinite(v))
+                    return v;
+            } catch (...) {
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QString F3(double valore) { return vb::Format(valore, QStringLiteral("###,##0.000")); }
+QString F2(double valore) { return vb::Format(valore, QStringLiteral("###,##0.00")); }
+
+QString& CasellePrezzo::testo(int indice)
+{
+    switch (indice) {
+    case kPrezzo: return prezzo;
+    case kCostoLordo: return lordo;
+    case kSconto: return sconto;
+    case kRicarico: return ricarico;
+    case kIva: return iva;
+    default: return vendita;
+    }
+}
+
+void RegolaUscita(int indice, CasellePrezzo& c)
+{
+    const std::optional<double> costo = costoIvato(c);
+    switch (indice) {
+    case kPrezzo:
+        if (!vuota(c.ricarico)) {
+            if (c.venditaModificata)
+                venditaDaRicarico(c, costo);
+        } else if (!vuota(c.iva)) {
+            venditaDaCosto(c, costo);
+        } else {
+            c.vendita.clear();
+        }
+        if (!vuota(c.prezzo)) {
+            if (!vuota(c.sconto)) {
+                if (c.acquistoModificato)
+                    lordoDaNetto(c);
+            } else if (!vuota(c.lordo)) {
+                if (c.acquistoModificato)
+                    scontoDaNetto(c);
+            }
+        }
+        c.venditaModificata = false;
+        c.acquistoModificato = false;
+        break;
+    case kRicarico:
+        if (!vuota(c.ricarico)) {
+            if (c.venditaModificata)
+                venditaDaRicarico(c, costo);
+        } else if (!vuota(c.iva)) {
+            venditaDaCosto(c, costo);
+        } else {
+            c.vendita.clear();
+        }
+        c.venditaModificata = false;
+        break;
+    case kPrezzoV: {
+        const auto p = ValoreCasella(c.prezzo);
+        if (!p)
+            break;     // no net price to work from: both boxes stay
+        if (!vuota(c.vendita) && *p != 0) {
+            if (c.venditaModificata) {
+                const auto s = ValoreCasella(c.vendita);
+                if (s && costo && *costo != 0)
+                    c.ricarico = F2((*s - *costo) / *costo * 100);
+            }
+        } else {
+            c.ricarico.clear();
+            if (!vuota(c.iva))
+                venditaDaCosto(c, costo);
+        }
+        c.venditaModificata = false;
+        break;
+    }
+    case kIva:
+        if (!vuota(c.iva)) {
+            if (!vuota(c.ricarico)) {
+                if (c.venditaModificata)
+                    venditaDaRicarico(c, costo);
+            } else {
+                venditaDaCosto(c, costo);
+            }
+        } else if (!vuota(c.ricarico)) {
+            venditaDaRicarico(c, costo);
+        } else {
+            c.vendita.clear();
+        }
+        c.venditaModificata = false;
+        break;
+    case kCostoLordo:
+        if (!vuota(c.lordo)) {
+            if (!vuota(c.sconto)) {
+                if (c.acquistoModificato)
+                    nettoDaLordo(c);
+            } else if (!vuota(c.prezzo)) {
+                if (c.acquistoModificato)
+                    scontoDaNetto(c);
+            }
+        }
+        c.acquistoModificato = false;
+        break;
+    case kSconto:
+        if (!vuota(c.sconto)) {
+            if (!vuota(c.lordo)) {
+                if (c.acquistoModificato)
+                    nettoDaLordo(c);
+            } else if (!vuota(c.prezzo)) {
+                if (c.acquistoModificato)
+                    lordoDaNetto(c);
+            }
+        }
+        c.acquistoModificato = false;
+        break;
+    default:
+        break;
+    }
+}
+
+QString PulisciUscita(int indice, const QString& testo)
+{
+    switch (indice) {
+    case 3: case 4: case 5: case 6: case kQtaPorzione: case kQtaContenuta:
+        return testo.trimmed() == QLatin1String(",") ? QString() : testo;
+    case kPrezzo: case kPrezzoV: case kCostoTotale: {
+        if (testo.isEmpty())
+            return testo;
+        const auto v = ValoreCasella(testo);
+        return v ? F3(*v) : testo;
+    }
+    default:
+        return testo;
+    }
+}
+
+bool ImpostaVendita(int indice)
+{
+    return indice == kPrezzo || indice == kRicarico || indice == kPrezzoV || indice == kIva;
+}
+
+bool ImpostaAcquisto(int indice)
+{
+    return indice == kPrezzo || indice == kCostoLordo || indice == kSconto;
+}
+
+EsitoTasto FiltraTasti(int indice, const QString& testo, bool tutto, QChar tasto)
+{
+    EsitoTasto e;
+    e.carattere = tasto;
+    e.svuota = tutto;
+    const QString t = tutto ? QString() : testo;
+    const bool importo = indice == kPrezzo || indice == kQtaContenuta || indice == kGiacenza
+                         || indice == kScortaMinima || indice == kQuantita || indice == kCostoTotale;
+    const bool percentuale = indice == kCodiceBarre || (indice >= kPerditaPeso && indice <= kSconto);
+    if (!importo && !percentuale)
+        return e;
+    if (tasto == QLatin1Char(',') || tasto == QLatin1Char('.')) {
+        e.carattere = QLatin1Char(',');
+        e.accetta = !t.contains(QLatin1Char(','));
+    } else {
+        e.accetta = tasto.isDigit() && tasto.unicode() < 128;
+    }
+    if (e.accetta && importo && t.contains(QLatin1Char(','))) {
+        const int decimali = int(t.size() - t.indexOf(QLatin1Char(',')) - 1);
+        const int massimo = (indice == kPrezzo || indice == kCostoTotale) ? 2 : 3;
+        if (decimali >= massimo)
+            e.accetta = false;
+    }
+    return e;
+}
+
+EsitoTasto FiltraTastiRiferimento(const QString& testo, QChar tasto)
+{
+    EsitoTasto e;
+    e.carattere = tasto;
+    if (tasto == QLatin1Char(',') || tasto == QLatin1Char('.')) {
+        e.carattere = QLatin1Char(',');
+        e.accetta = !testo.contains(QLatin1Char(','));
+    } else {
+        e.accetta = tasto.isDigit() && tasto.unicode() < 128;
+    }
+    return e;
+}
+
+} // namespace products

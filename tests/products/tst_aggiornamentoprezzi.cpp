@@ -1,0 +1,198 @@
+// The bulk price update without its dialog: the selection, the rounding of
+// the new prices, the refusals before anything changes and the one
+// transaction with the menu recalculation.
+#include "ArchivioProdottiProva.h"
+
+#include "products/AggiornamentoPrezzi.h"
+#include "services/Messaggi.h"
+
+#include <QtTest>
+
+using namespace products;
+
+namespace {
+
+SceltaAggiornamento scelta(const char* perc, const char* valore, int direzione = 1)
+{
+    SceltaAggiornamento s;
+    s.percentuale = QString::fromUtf8(perc);
+    s.valore = QString::fromUtf8(valore);
+    s.direzione = direzione;
+    return s;
+}
+
+} // namespace
+
+class TestAggiornamentoPrezzi : public QObject {
+    Q_OBJECT
+private slots:
+    void nuovoPrezzo_data()
+    {
+        QTest::addColumn<double>("prezzo");
+        QTest::addColumn<QString>("percentuale");
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<int>("direzione");
+        QTest::addColumn<QString>("maschera");
+        QTest::addColumn<double>("atteso");
+        QTest::newRow("10 up 1,5%") << 10.0 << "1,5" << "" << 1 << ".00" << 10.15;
+        QTest::newRow("2,5 down 1%: three decimals kept") << 2.5 << "1" << "" << -1 << ".00" << 2.475;
+        QTest::newRow("amount up") << 3.0 << "" << "0,75" << 1 << ".00" << 3.75;
+        QTest::newRow("down 150%: 0,01") << 5.0 << "150" << "" << -1 << ".00" << 0.01;
+        QTest::newRow("amount above the price: 0,01") << 5.0 << "" << "9" << -1 << ".00" << 0.01;
+        QTest::newRow("whole units: below 0,5 stored as 0") << 1.0 << "" << "0,7" << -1 << "" << 0.0;
+        QTest::newRow("whole units: rounded") << 10.0 << "4" << "" << 1 << "" << 10.0;
+        QTest::newRow("one decimal mask") << 10.0 << "1,5" << "" << 1 << ".0" << 10.2;
+    }
+    void nuovoPrezzo()
+    {
+        QFETCH(double, prezzo);
+        QFETCH(QString, percentuale);
+        QFETCH(QString, valore);
+        QFETCH(int, direzione);
+        QFETCH(QString, maschera);
+        QFETCH(double, atteso);
+        SceltaAggiornamento s;
+        s.percentuale = percentuale;
+        s.valore = valore;
+        s.direzione = direzione;
+        QCOMPARE(NuovoPrezzo(prezzo, s, maschera), atteso);
+    }
+
+    // Which products a choice selects (prices 1, 5, 10 of type 010/010,
+    // 7 of type 010/020, 20 of type 020, 3 of the base-recipe type 300).
+    void selezione_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("sottoTipo");
+        QTest::addColumn<QString>("da");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<int>("contati");
+        QTest::newRow("every type, type 300 included") << "" << "" << "" << "" << 6;
+        QTest::newRow("every type within a range") << "" << "" << "5" << "10" << 3;
+        QTest::newRow("a type and every subtype") << "010" << "*" << "" << "" << 4;
+        QTest::newRow("a type alone") << "010" << "" << "" << "" << 4;
+        QTest::newRow("a subtype") << "010" << "020" << "" << "" << 1;
+        QTest::newRow("bounds inclusive") << "010" << "010" << "1" << "5" << 2;
+        QTest::newRow("only the upper bound: no range") << "" << "" << "" << "6" << 6;
+        QTest::newRow("grouped bound") << "" << "" << "1.000" << "2.000" << 0;
+        QTest::newRow("a code is a value, not SQL") << "010' OR '1'='1" << "" << "" << "" << 0;
+    }
+    void selezione()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, sottoTipo);
+        QFETCH(QString, da);
+        QFETCH(QString, a);
+        QFETCH(int, contati);
+        ArchivioProdotti arc;
+        BoxRegistrati box;
+        const struct { double prezzo; const char* tipo; const char* sotto; } righe[] = {
+            {1, "010", "010"}, {5, "010", "010"}, {10, "010", "010"}, {7, "010", "020"}, {20, "020", "010"}, {3, "300", "010"}};
+        for (const auto& r : righe)
+            arc.prodotto({{"Prezzo", r.prezzo}, {"Id_Tipo", r.tipo}, {"Id_SottoTipo", r.sotto}});
+        box.risposte << vbYes;
+        SceltaAggiornamento s = scelta("10", "");
+        s.tipo = tipo;
+        s.sottoTipo = sottoTipo;
+        s.da = da;
+        s.a = a;
+        const EsitoAggiornamento e = ApplicaAggiornamento(s, arc.db());
+        QCOMPARE(e.aggiornati, contati);
+        QCOMPARE(box.testo(box.conta() - 1), contati ? QStringLiteral("M81") : QStringLiteral("M87"));
+        QCOMPARE(arc.conta(QStringLiteral("SELECT Count(*) FROM Prodotti WHERE Prezzo IN (1, 5, 10, 7, 20, 3)")), 6 - contati);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("percentuale");
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<QString>("da");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<int>("direzione");
+        QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("no percentage and no amount") << "" << "" << "" << "" << 1 << "M80" << "txt1_0";
+        QTest::newRow("percentage 0") << "0" << "" << "" << "" << 1 << "M80" << "txt1_0";
+        QTest::newRow("upper bound below lower") << "5" << "" << "10" << "2" << 1 << "M832M171" << "txt1_3";
+        QTest::newRow("only the lower bound") << "5" << "" << "10" << "" << 1 << "M83M171" << "txt1_3";
+        QTest::newRow("lowering by 100%") << "100" << "" << "" << "" << -1 << "M88" << "txt1_0";
+        QTest::newRow("no direction") << "5" << "" << "" << "" << 0 << "M621" << "Option1_0";
+        QTest::newRow("percentage no number") << "," << "" << "" << "" << 1 << "M620 \",\"" << "txt1_0";
+        QTest::newRow("bound no number") << "5" << "" << "1,2,3" << "9" << 1 << "M620 \"1,2,3\"" << "txt1_2";
+        QTest::newRow("amount no number") << "" << "1/2" << "" << "" << 1 << "M620 \"1/2\"" << "txt1_1";
+    }
+    void refusals()
+    {
+        QFETCH(QString, percentuale);
+        QFETCH(QString, valore);
+        QFETCH(QString, da);
+        QFETCH(QString, a);
+        QFETCH(int, direzione);
+        QFETCH(QString, messaggio);
+        QFETCH(QString, campo);
+        ArchivioProdotti arc;
+        BoxRegistrati box;
+        const qint64 id = arc.prodotto({{"Prezzo", 4}, {"Id_Tipo", "010"}});
+        SceltaAggiornamento s;
+        s.percentuale = percentuale;
+        s.valore = valore;
+        s.da = da;
+        s.a = a;
+        s.direzione = direzione;
+        const EsitoAggiornamento e = ApplicaAggiornamento(s, arc.db());
+        QCOMPARE(e.aggiornati, -1);
+        QCOMPARE(e.campo, campo);
+        QCOMPARE(box.testi(), QStringList{messaggio});
+        QCOMPARE(arc.campoProdotto("Prezzo", id), 4.0);
+    }
+
+    void answerNoChangesNothing()
+    {
+        ArchivioProdotti arc;
+        BoxRegistrati box;
+        box.risposte << vbNo;
+        const qint64 id = arc.prodotto({{"Prezzo", 4}});
+        QCOMPARE(ApplicaAggiornamento(scelta("10", ""), arc.db()).aggiornati, -1);
+        QCOMPARE(box.testi(), QStringList{"M86"});
+        QCOMPARE(arc.campoProdotto("Prezzo", id), 4.0);
+    }
+
+    // The menus that are not à la carte follow in the same transaction.
+    void menusFollow()
+    {
+        ArchivioProdotti arc;
+        BoxRegistrati box;
+        // 8.00 for a 2 kg unit, 30 g a portion: 0.12 a cover, 6.00 for 50 covers.
+        const qint64 p = arc.prodotto({{"Prezzo", 8}, {"QtaContenuta", 2}, {"QtaPorzione", 30}});
+        box.risposte << vbYes << 1 << vbYes;
+        const qint64 banchetto = arc.menu({{"Id_TipoMenu", "020"}, {"Coperti", 50}}, {{"P", p, 50}});
+        const qint64 carta = arc.menu({{"Id_TipoMenu", "010"}, {"Coperti", 50}, {"CostoMenu", 99}}, {{"P", p, 50}});
+        QCOMPARE(ApplicaAggiornamento(scelta("50", ""), arc.db()).aggiornati, 1);
+        QCOMPARE(arc.campoProdotto("Prezzo", p), 12.0);
+        QCOMPARE(arc.campoMenu("CostoMenu", banchetto), 9.0);
+        QCOMPARE(arc.campoMenu("CostoMenu", carta), 99.0);
+        // Applied again: the same change once more.
+        QCOMPARE(ApplicaAggiornamento(scelta("50", ""), arc.db()).aggiornati, 1);
+        QCOMPARE(arc.campoProdotto("Prezzo", p), 18.0);
+        QCOMPARE(arc.campoMenu("CostoMenu", banchetto), 13.5);
+    }
+
+    // A product whose price cannot be read fails the whole update.
+    void failureRollsBackEverything()
+    {
+        ArchivioProdotti arc;
+        BoxRegistrati box;
+        const qint64 buono = arc.prodotto({{"Prezzo", 10}});
+        arc.prodotto({{"Descrizione", "Senza prezzo"}});
+        box.risposte << vbYes;
+        QCOMPARE(ApplicaAggiornamento(scelta("10", ""), arc.db()).aggiornati, -1);
+        QCOMPARE(box.conta(), 2);
+        QCOMPARE(box.stile(1), 16);
+        QVERIFY(box.testo(1).startsWith(QStringLiteral("M210\n")));
+        QCOMPARE(arc.campoProdotto("Prezzo", buono), 10.0);
+        QCOMPARE(arc.db().workspace().TransactionLevel(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAggiornamentoPrezzi)
+#include "tst_aggiornamentoprezzi.moc"

@@ -1,0 +1,484 @@
+// The product archive without a window: reading a card, the required-field
+// check, the save with its extension row and card movements in one
+// transaction, the cost engine after the commit, the stock recompute and the
+// delete.
+#include "ArchivioProdottiProva.h"
+
+#include "products/ArchivioProdotti.h"
+#include "services/Funzioni.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace products;
+
+namespace {
+
+RigaMovimento rigaScheda(const QString& quantita, const QString& id = QString(),
+                         const QString& scadenza = QStringLiteral("31/12/2030"))
+{
+    RigaMovimento r;
+    r.fornitore = QStringLiteral("Macelleria Rossi");
+    r.codFornitore = QStringLiteral("7");
+    r.quantita = quantita;
+    r.costo = QStringLiteral("10,00");
+    r.dataAcquisto = QStringLiteral("01/02/2024");
+    r.dataScadenza = scadenza;
+    r.idMovimento = id;
+    r.idCarico = QStringLiteral("0");
+    r.idRettifica = QStringLiteral("0");
+    return r;
+}
+
+} // namespace
+
+class TestArchivioProdotti : public QObject {
+    Q_OBJECT
+private slots:
+    void controllaCampi_data()
+    {
+        QTest::addColumn<QString>("campo");       // what is taken away from a valid card
+        QTest::addColumn<int>("controllo");
+        QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<QString>("fuoco");
+        QTest::newRow("blank description") << "descrizione" << 1 << "002M327" << "txt1_0";
+        QTest::newRow("no price") << "prezzo" << 2 << "002M328" << "txt1_1";
+        QTest::newRow("no type") << "tipo" << 3 << "002M329" << "cboTipo";
+        QTest::newRow("no subtype") << "sottotipo" << 4 << "002M330" << "cboStipo";
+        QTest::newRow("no purchase unit") << "acquisto" << 5 << "002M331" << "cboUmAcq";
+        QTest::newRow("no recipe unit") << "ricetta" << 6 << "002M332" << "cboUM";
+        QTest::newRow("piece unit, no reference weight") << "rif-vuoto" << 7 << "003" << "txtRif";
+        QTest::newRow("piece unit, reference weight 0") << "rif-zero" << 8 << "003" << "txtRif";
+        QTest::newRow("piece unit, reference weight no number") << "rif-testo" << 8 << "003" << "txtRif";
+        QTest::newRow("type 140 needs no reference weight") << "bevanda" << 0 << "" << "";
+        QTest::newRow("everything missing: description first") << "tutto" << 1 << "002M327" << "txt1_0";
+        QTest::newRow("valid") << "" << 0 << "" << "";
+    }
+    void controllaCampi()
+    {
+        QFETCH(QString, campo);
+        QFETCH(int, controllo);
+        QFETCH(QString, messaggio);
+        QFETCH(QString, fuoco);
+        ArchivioProdotti a;
+        SchedaProdotto s = SchedaValida();
+        if (campo == QLatin1String("descrizione")) s.txt1[kDescrizione] = QStringLiteral("   ");
+        if (campo == QLatin1String("prezzo")) s.txt1[kPrezzo].clear();
+        if (campo == QLatin1String("tipo")) s.tipo.clear();
+        if (campo == QLatin1String("sottotipo")) s.sottoTipo.clear();
+        if (campo == QLatin1String("acquisto")) s.unitaAcquisto.clear();
+        if (campo == QLatin1String("ricetta")) s.unitaRicetta.clear();
+        if (campo.startsWith(QLatin1String("rif"))) s.unitaRicetta = QStringLiteral("040");
+        if (campo == QLatin1String("rif-zero")) s.pesoRiferimento = QStringLiteral("0");
+        if (campo == QLatin1String("rif-testo")) s.pesoRiferimento = QStringLiteral("1,2,3");
+        if (campo == QLatin1String("bevanda")) {
+            s.tipo = QStringLiteral("140");
+            s.unitaRicetta = QStringLiteral("020");
+        }
+        if (campo == QLatin1String("tutto")) s = SchedaProdotto();
+        const EsitoControllo e = ControllaCampi(s);
+        QCOMPARE(e.controllo, controllo);
+        QCOMPARE(e.messaggio, messaggio);
+        QCOMPARE(e.campo, fuoco);
+    }
+
+    void refusedCheckWritesNothing()
+    {
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        SchedaProdotto s = SchedaValida(QStringLiteral(" "));
+        const EsitoSalvataggio e = SalvataggioProdotto(a.db()).Salva(s, QStringLiteral("~INS~"), false, {});
+        QVERIFY(!e.salvato);
+        QCOMPARE(e.campo, QStringLiteral("txt1_0"));
+        QCOMPARE(box.conta(), 1);
+        QVERIFY(box.testo().contains(QStringLiteral("M327")));
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Prodotti")), 0);
+    }
+
+    void newProduct()
+    {
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        SchedaProdotto s = SchedaValida();
+        s.txt1[kKiloCalorie] = QStringLiteral("250,5");
+        s.txt1[kGiacenza] = QStringLiteral("4,000");
+        s.txt1[kCodiceBarre] = QStringLiteral(" 8001 ");
+        s.fornitorePreferito = QStringLiteral("9");
+        s.deperibile = true;
+        s.congelato = true;
+        const EsitoSalvataggio e = SalvataggioProdotto(a.db()).Salva(s, QStringLiteral("~INS~"), false, {});
+        QVERIFY2(e.salvato, qPrintable(box.testi().join('|')));
+        QVERIFY(e.nuovo);
+        QVERIFY(!e.cambioGruppo);
+        const qint64 id = e.id.toLongLong();
+        QVERIFY(id > 0);
+        QCOMPARE(a.campoProdotto("Prezzo", id), 12.5);
+        QCOMPARE(a.campoProdotto("KiloCalorie", id), 250.5);
+        QVERIFY(a.valore(QStringLiteral("Prodotti"), QStringLiteral("Proteine"), id).isNull());   // empty box: Null
+        QCOMPARE(a.valore(QStringLiteral("Prodotti"), QStringLiteral("Note"), id).toString(), QString());
+        QVERIFY(!a.valore(QStringLiteral("Prodotti"), QStringLiteral("Note"), id).isNull());       // empty text
+        QVERIFY(a.valore(QStringLiteral("Prodotti"), QStringLiteral("PesoRiferimento"), id).isNull());
+        QVERIFY(a.valore(QStringLiteral("Prodotti"), QStringLiteral("Congelato"), id).toInt() != 0);
+        QVERIFY(!a.valore(QStringLiteral("Prodotti"), QStringLiteral("Data"), id).isNull());
+        QCOMPARE(a.giacenza(id).toDouble(), 4.0);
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Prodotti_Ext WHERE ext_Id_Prodotto = %1 AND "
+                                        "ext_CodFornitore = 9 AND ext_CodiceBarre = '8001' AND ext_Deperibile <> 0").arg(id)), 1);
+
+        // Read back as the card shows it.
+        SchedaProdotto letta;
+        QVERIFY(LeggiScheda(a.db(), e.id, letta));
+        QCOMPARE(letta.txt1[kPrezzo], QStringLiteral("12,500"));
+        QCOMPARE(letta.txt1[kGiacenza], QStringLiteral("4,000"));
+        QCOMPARE(letta.txt1[kKiloCalorie], QStringLiteral("250,5"));
+        QCOMPARE(letta.joule, QStringLiteral("1.048"));
+        QCOMPARE(letta.txt1[kQuantita], QString());
+        QCOMPARE(letta.fornitorePreferito, QStringLiteral("9"));
+        QVERIFY(letta.deperibile && letta.congelato);
+        QVERIFY(!LeggiScheda(a.db(), QStringLiteral("999"), letta));
+    }
+
+    void updateAndGroupChange_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("sottoTipo");
+        QTest::addColumn<bool>("cambio");
+        QTest::newRow("same group") << "010" << "010" << false;
+        QTest::newRow("other subtype") << "010" << "020" << true;
+        QTest::newRow("other type") << "020" << "010" << true;
+    }
+    void updateAndGroupChange()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, sottoTipo);
+        QFETCH(bool, cambio);
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        const qint64 id = a.prodottoCompleto(QStringLiteral("Lonza"), 8);
+        SchedaProdotto s = SchedaValida(QStringLiteral("Lonza di maiale"));
+        s.tipo = tipo;
+        s.sottoTipo = sottoTipo;
+        const EsitoSalvataggio e = SalvataggioProdotto(a.db()).Salva(s, QStringLiteral("~UPD~"), false,
+                                                                     QString::number(id));
+        QVERIFY(e.salvato);
+        QCOMPARE(e.cambioGruppo, cambio);
+        QCOMPARE(e.id, QString::number(id));
+        QCOMPARE(a.valore(QStringLiteral("Prodotti"), QStringLiteral("Descrizione"), id).toString(),
+                 QStringLiteral("Lonza di maiale"));
+        QCOMPARE(a.valore(QStringLiteral("Prodotti"), QStringLiteral("Id_SottoTipo"), id).toString(), sottoTipo);
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Prodotti")), 1);
+    }
+
+    void extensionRowMadeForAnOldProduct()
+    {
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        const qint64 id = a.prodotto({{"Descrizione", "Vecchio"}, {"Prezzo", 1}});
+        SchedaProdotto s = SchedaValida(QStringLiteral("Vecchio"));
+        QVERIFY(SalvataggioProdotto(a.db()).Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)).salvato);
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Prodotti_Ext WHERE ext_Id_Prodotto = %1").arg(id)), 1);
+    }
+
+    void copies_data()
+    {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<QString>("descrizione");
+        QTest::newRow("copy of a loaded product") << "~UPD~" << "Copia di Filetto";
+        QTest::newRow("copy while a new product is typed") << "~INS~" << "Filetto";
+    }
+    void copies()
+    {
+        QFETCH(QString, modo);
+        QFETCH(QString, descrizione);
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        const qint64 id = a.prodottoCompleto(QStringLiteral("Filetto"), 30, 5);
+        const qint64 mov = a.movimento(id, 5);
+        SchedaProdotto s;
+        QVERIFY(LeggiScheda(a.db(), QString::number(id), s));
+        s.descrizioneTipo = QStringLiteral("Carni");
+        s.descrizioneSottoTipo = QStringLiteral("Bovino");
+        s.txt1[kScortaMinima] = QStringLiteral("2");
+        s.movimenti.append(rigaScheda(QStringLiteral("3,000")));
+        s.eliminazioni << QStringLiteral("5,000 - %1").arg(mov);
+        const EsitoSalvataggio e = SalvataggioProdotto(a.db()).Salva(s, modo, true, QString::number(id));
+        QVERIFY(e.salvato);
+        QVERIFY(e.nuovo);
+        const qint64 copia = e.id.toLongLong();
+        QVERIFY(copia != id);
+        QCOMPARE(e.descrizione, descrizione);
+        QCOMPARE(a.valore(QStringLiteral("Prodotti"), QStringLiteral("Descrizione"), copia).toString(), descrizione);
+        // The copy carries the card's stock data but no movements; the
+        // original keeps its own.
+        QCOMPARE(a.giacenza(copia).toDouble(), 5.0);
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Movimenti WHERE M_Id_Prodotto = %1").arg(copia)), 0);
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Movimenti WHERE M_Id_Prodotto = %1").arg(id)), 1);
+        QCOMPARE(a.giacenza(id).toDouble(), 5.0);
+    }
+
+    void failuresRollBackAtOnce_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("stile");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("box that is no number") << "numero" << 16 << "3421";
+        QTest::newRow("product gone meanwhile") << "sparito" << 16 << "3021";
+        QTest::newRow("perishable movement without expiry") << "deperibile" << 48 << "M359";
+        QTest::newRow("new movement without supplier") << "fornitore" << 16 << "#0060 SalvaMovimenti";
+    }
+    void failuresRollBackAtOnce()
+    {
+        QFETCH(QString, caso);
+        QFETCH(int, stile);
+        QFETCH(QString, testo);
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        const qint64 id = a.prodottoCompleto(QStringLiteral("Burrata"), 4, 10, caso == QLatin1String("deperibile"));
+        SchedaProdotto s;
+        QVERIFY(LeggiScheda(a.db(), QString::number(id), s));
+        s.descrizioneTipo = QStringLiteral("Carni");
+        s.txt1[kPrezzo] = QStringLiteral("6");
+        QString chiave = QString::number(id);
+        if (caso == QLatin1String("numero"))
+            s.txt1[kKiloCalorie] = QStringLiteral("1,2,3");
+        if (caso == QLatin1String("sparito"))
+            chiave = QStringLiteral("4242");
+        if (caso == QLatin1String("deperibile"))
+            s.movimenti.append(rigaScheda(QStringLiteral("1,000"), {}, {}));
+        if (caso == QLatin1String("fornitore")) {
+            RigaMovimento r = rigaScheda(QStringLiteral("1,000"));
+            r.codFornitore.clear();
+            s.movimenti.append(r);
+        }
+        QElapsedTimer t;
+        t.start();
+        const EsitoSalvataggio e = SalvataggioProdotto(a.db()).Salva(s, QStringLiteral("~UPD~"), false, chiave);
+        QVERIFY(!e.salvato);
+        QVERIFY2(t.elapsed() < 900, "a refusal or failure is not tried again");
+        QCOMPARE(box.conta(), 1);
+        QCOMPARE(box.stile(), stile);
+        QVERIFY2(box.testo().contains(testo), qPrintable(box.testo()));
+        QVERIFY(!box.testo().contains(QStringLiteral("M30")));   // never message 25
+        QCOMPARE(a.campoProdotto("Prezzo", id), 4.0);
+        QCOMPARE(a.giacenza(id).toDouble(), 10.0);
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Movimenti")), 0);
+        QCOMPARE(a.db().workspace().TransactionLevel(), 0);
+    }
+
+    // The stock guard: decreases written by one save may not exceed the
+    // stock the card showed; increases don't raise it; deletions pass it.
+    void stockGuard_data()
+    {
+        QTest::addColumn<double>("scheda");            // stock on the card (and stored)
+        QTest::addColumn<QList<double>>("memorizzati"); // stored card movements
+        QTest::addColumn<QStringList>("righe");        // list rows: "qty" new, "qty@i" stored movement i changed
+        QTest::addColumn<QList<int>>("eliminati");     // stored movements removed
+        QTest::addColumn<QString>("rifiuto");          // "" saved, else the entry shown
+        QTest::addColumn<double>("finale");
+        QTest::newRow("8 changed to 2, 15 added") << 10.0 << QList<double>{8} << QStringList{"2@0", "15"}
+                                                  << QList<int>{} << "" << 19.0;
+        QTest::newRow("5 changed to 7 on stock 0") << 0.0 << QList<double>{5} << QStringList{"7@0"}
+                                                   << QList<int>{} << "M375" << 0.0;
+        QTest::newRow("removing 5 on stock 2 passes") << 2.0 << QList<double>{5} << QStringList{}
+                                                      << QList<int>{0} << "" << -3.0;
+        QTest::newRow("new negative beyond the stock") << 3.0 << QList<double>{} << QStringList{"-4"}
+                                                       << QList<int>{} << "M376" << 3.0;
+        QTest::newRow("new negative within the stock") << 3.0 << QList<double>{} << QStringList{"-2"}
+                                                       << QList<int>{} << "" << 1.0;
+        QTest::newRow("removing a negative gives it back") << 1.0 << QList<double>{-2} << QStringList{}
+                                                           << QList<int>{0} << "" << 3.0;
+        QTest::newRow("unchanged row: no stock statement") << 4.0 << QList<double>{4} << QStringList{"4@0"}
+                                                           << QList<int>{} << "" << 4.0;
+    }
+    void stockGuard()
+    {
+        QFETCH(double, scheda);
+        QFETCH(QList<double>, memorizzati);
+        QFETCH(QStringList, righe);
+        QFETCH(QList<int>, eliminati);
+        QFETCH(QString, rifiuto);
+        QFETCH(double, finale);
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        const qint64 id = a.prodottoCompleto(QStringLiteral("Farina"), 1, scheda);
+        QList<qint64> ids;
+        for (double q : memorizzati)
+            ids << a.movimento(id, q);
+        SchedaProdotto s;
+        QVERIFY(LeggiScheda(a.db(), QString::number(id), s));
+        s.movimenti.clear();
+        for (const QString& r : righe) {
+            const QStringList p = r.split(u'@');
+            s.movimenti.append(rigaScheda(F3(p[0].toDouble()), p.size() > 1 ? QString::number(ids[p[1].toInt()]) : QString()));
+        }
+        for (int i : eliminati)
+            s.eliminazioni << QStringLiteral("%1 - %2").arg(F3(memorizzati[i])).arg(ids[i]);
+        const EsitoSalvataggio e = SalvataggioProdotto(a.db()).Salva(s, QStringLiteral("~UPD~"), false, QString::number(id));
+        QCOMPARE(e.salvato, rifiuto.isEmpty());
+        if (!rifiuto.isEmpty()) {
+            QCOMPARE(box.conta(), 1);
+            QCOMPARE(box.testo(), rifiuto);
+            QCOMPARE(s.eliminazioni.size(), eliminati.size());     // kept for a second try
+        } else {
+            QCOMPARE(box.conta(), 0);
+            QVERIFY(s.eliminazioni.isEmpty());
+            QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Movimenti WHERE M_Id_Prodotto = %1").arg(id)),
+                     int(righe.size()));
+        }
+        QCOMPARE(a.giacenza(id).toDouble(), finale);
+    }
+
+    void movementColumnsStored()
+    {
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        const qint64 id = a.prodottoCompleto(QStringLiteral("Olio"), 9, 0);
+        SchedaProdotto s;
+        QVERIFY(LeggiScheda(a.db(), QString::number(id), s));
+        RigaMovimento r = rigaScheda(QStringLiteral("1.234,500"));
+        r.costo = QStringLiteral("2.000,25");
+        s.movimenti.append(r);
+        QVERIFY(SalvataggioProdotto(a.db()).Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)).salvato);
+        const QList<RigaMovimento> lette = LeggiMovimenti(a.db(), QString::number(id));
+        QCOMPARE(lette.size(), 1);
+        QCOMPARE(lette[0].quantita, QStringLiteral("1.234,500"));
+        QCOMPARE(lette[0].costo, QStringLiteral("2.000,25"));
+        QCOMPARE(lette[0].dataAcquisto, QStringLiteral("01/02/2024"));
+        QCOMPARE(lette[0].dataScadenza, QStringLiteral("31/12/2030"));
+        QCOMPARE(lette[0].fornitore, QStringLiteral("Macelleria Rossi"));
+        QCOMPARE(lette[0].origine, QStringLiteral(" "));
+        QVERIFY(lette[0].movimentoScheda());
+        QCOMPARE(a.giacenza(id).toDouble(), 1234.5);
+    }
+
+    void movementOrigins()
+    {
+        ArchivioProdotti a;
+        const qint64 id = a.prodottoCompleto(QStringLiteral("Riso"), 2);
+        a.movimento(id, 1, {{"M_Id_Carico", 3}, {"M_CarScar", "C"}});
+        a.movimento(id, 1, {{"M_Id_Carico", 3}, {"M_CarScar", "S"}});
+        a.movimento(id, 1, {{"M_Id_Rettifica", 2}, {"M_CarScar", "C"}});
+        a.movimento(id, 1, {{"M_Id_Rettifica", 2}, {"M_CarScar", "S"}});
+        a.movimento(id, 1, {{"M_CodFornitore", 55}});
+        const QList<RigaMovimento> r = LeggiMovimenti(a.db(), QString::number(id));
+        QCOMPARE(r.size(), 5);
+        QStringList origini;
+        for (const RigaMovimento& m : r)
+            origini << m.origine;
+        QCOMPARE(origini, (QStringList{"CAR", "SCA", "R-CAR", "R-SCA", " "}));
+        QCOMPARE(r[4].fornitore, QString());          // supplier gone: empty name, code kept
+        QCOMPARE(r[4].codFornitore, QStringLiteral("55"));
+        // Without an extension row the list is empty.
+        const qint64 senza = a.prodotto({{"Descrizione", "Senza"}});
+        a.movimento(senza, 1);
+        QVERIFY(LeggiMovimenti(a.db(), QString::number(senza)).isEmpty());
+    }
+
+    void stockReset()
+    {
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        const qint64 id = a.prodottoCompleto(QStringLiteral("Zucchero"), 1, 7);
+        a.movimento(id, 7);
+        a.movimento(id, 2, {{"M_Id_Carico", 4}});
+        SchedaProdotto s;
+        QVERIFY(LeggiScheda(a.db(), QString::number(id), s));
+        s.movimenti.append(rigaScheda(QStringLiteral("3,000")));
+        s.azzeraGiacenza = true;
+        QVERIFY(SalvataggioProdotto(a.db()).Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)).salvato);
+        QVERIFY(!s.azzeraGiacenza);
+        QCOMPARE(a.giacenza(id).toDouble(), 0.0);
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Movimenti WHERE M_Id_Prodotto = %1").arg(id)), 0);
+    }
+
+    void recompute()
+    {
+        ArchivioProdotti a;
+        const qint64 id = a.prodottoCompleto(QStringLiteral("Sale"), 1, 99);
+        a.movimento(id, 10);
+        a.movimento(id, 3, {{"M_Id_Carico", 1}, {"M_CarScar", "S"}});
+        a.movimento(id, 0.5, {{"M_Id_Rettifica", 1}, {"M_CarScar", "C"}});
+        QCOMPARE(RicalcolaGiacenza(a.db(), QString::number(id)), 7.5);
+        QCOMPARE(a.giacenza(id).toDouble(), 7.5);
+        const qint64 vuoto = a.prodottoCompleto(QStringLiteral("Pepe"), 1, 4);
+        QCOMPARE(RicalcolaGiacenza(a.db(), QString::number(vuoto)), 0.0);
+        QCOMPARE(a.giacenza(vuoto).toDouble(), 0.0);
+    }
+
+    // After the commit the cost engine brings the recipes in line.
+    void cascadeAfterCommit()
+    {
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        const qint64 id = a.prodottoCompleto(QStringLiteral("Manzo"), 10);
+        const qint64 r = a.ricetta({{"Porzioni", 1}, {"PesoPorzione", 1000}, {"Ricarico", 0}}, {{id, 1}});
+        SchedaProdotto s;
+        QVERIFY(LeggiScheda(a.db(), QString::number(id), s));
+        SalvataggioProdotto salva(a.db());
+        QVERIFY(salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)).salvato);
+        const double primo = a.campoRicetta("CostoKg", r);
+        QVERIFY(primo > 0);
+        s.txt1[kPrezzo] = QStringLiteral("20");
+        QVERIFY(salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)).salvato);
+        QCOMPARE(a.campoRicetta("CostoKg", r), 2 * primo);
+        salva.cascata = false;
+        s.txt1[kPrezzo] = QStringLiteral("30");
+        QVERIFY(salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)).salvato);
+        QCOMPARE(a.campoRicetta("CostoKg", r), 2 * primo);
+    }
+
+    void deleteChecks_data()
+    {
+        QTest::addColumn<QString>("uso");
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<int>("esito");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("in a recipe") << "ricetta" << 6 << int(EsitoEliminazione::InRicetta) << "M5";
+        QTest::newRow("product line of a menu") << "menuP" << 6 << int(EsitoEliminazione::InMenu) << "M54";
+        QTest::newRow("line without a type counts as a product") << "menuNull" << 6 << int(EsitoEliminazione::InMenu) << "M54";
+        QTest::newRow("recipe line with the same id") << "menuR" << 6 << int(EsitoEliminazione::Eliminato) << "M4";
+        QTest::newRow("answer No") << "" << 7 << int(EsitoEliminazione::Rinunciato) << "M4";
+        QTest::newRow("answer Yes") << "" << 6 << int(EsitoEliminazione::Eliminato) << "M4";
+        QTest::newRow("no extension row") << "senzaExt" << 6 << int(EsitoEliminazione::Eliminato) << "M4";
+    }
+    void deleteChecks()
+    {
+        QFETCH(QString, uso);
+        QFETCH(int, risposta);
+        QFETCH(int, esito);
+        QFETCH(QString, messaggio);
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        box.risposte << risposta;
+        const qint64 id = uso == QLatin1String("senzaExt") ? a.prodotto({{"Descrizione", "Nudo"}})
+                                                           : a.prodottoCompleto(QStringLiteral("Timo"), 3);
+        a.movimento(id, 2);
+        if (uso == QLatin1String("ricetta"))
+            a.ricetta({}, {{id, 1}});
+        if (uso.startsWith(QLatin1String("menu"))) {
+            const QVariant tipo = uso == QLatin1String("menuP") ? QVariant(QStringLiteral("P"))
+                                  : uso == QLatin1String("menuR") ? QVariant(QStringLiteral("R")) : QVariant();
+            const qint64 m = a.menu({{"Descrizione", "Pranzo"}}, {});
+            a.inserisci(QStringLiteral("Menu_Ricette"), {{"Id_Menu", m}, {"Tipo", tipo}, {"Id_Ricetta", id}});
+        }
+        QCOMPARE(int(EliminaProdotto(a.db(), QString::number(id))), esito);
+        QCOMPARE(box.conta(), 1);
+        QCOMPARE(box.testo(), messaggio);
+        const bool via = esito == int(EsitoEliminazione::Eliminato);
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Prodotti WHERE Id_Prodotto = %1").arg(id)), via ? 0 : 1);
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Movimenti WHERE M_Id_Prodotto = %1").arg(id)), via ? 0 : 1);
+        if (via)
+            QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Prodotti_Ext WHERE ext_Id_Prodotto = %1").arg(id)), 0);
+    }
+
+    void deleteOfNothing()
+    {
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        QCOMPARE(EliminaProdotto(a.db(), QString()), EsitoEliminazione::NonTrovato);
+        QCOMPARE(box.conta(), 0);
+        QCOMPARE(EliminaProdotto(a.db(), QStringLiteral("77")), EsitoEliminazione::NonTrovato);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchivioProdotti)
+#include "tst_archivioprodotti.moc"

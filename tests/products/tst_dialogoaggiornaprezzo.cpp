@@ -1,0 +1,105 @@
+// The bulk price update dialog offscreen: its lists, its key filter, the
+// boxes that empty each other, Annulla, and an update through Applica.
+#include "ArchivioProdottiProva.h"
+
+#include "products/AggiornaPrezzo.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using widgets::CodedCombo;
+
+class TestDialogoAggiornaPrezzo : public QObject {
+    Q_OBJECT
+private slots:
+    void lists()
+    {
+        ArchivioProdotti arc;
+        AggiornaPrezzo d;
+        auto* tipo = d.findChild<CodedCombo*>(QStringLiteral("cboTipo"));
+        auto* sotto = d.findChild<CodedCombo*>(QStringLiteral("cboStipo"));
+        QCOMPARE(tipo->List(0), QStringLiteral("Tutti i tipi"));
+        QCOMPARE(CercaCodiceLista(tipo, QStringLiteral("300")), -1);
+        QCOMPARE(tipo->ListCount(), 4);
+        QCOMPARE(sotto->ListCount(), 0);
+        QVERIFY(!d.findChild<QPushButton*>(QStringLiteral("cmdApplica"))->isEnabled());
+        tipo->setListIndex(CercaCodiceLista(tipo, QStringLiteral("010")));
+        QCOMPARE(sotto->ListCount(), 3);
+        QCOMPARE(sotto->Code(0), QStringLiteral("*"));
+        QVERIFY(d.findChild<QPushButton*>(QStringLiteral("cmdApplica"))->isEnabled());
+        tipo->setListIndex(0);
+        QCOMPARE(sotto->ListCount(), 1);
+        QCOMPARE(d.Scelta().tipo, QString());
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<QString>("prima");
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<QString>("dopo");
+        QTest::newRow("a point becomes a comma") << "" << "1.5" << "1,5";
+        QTest::newRow("second comma refused") << "" << "1,2,3" << "1,23";
+        QTest::newRow("third decimal refused") << "" << "1,234" << "1,23";
+        QTest::newRow("letters refused") << "" << "a1b" << "1";
+    }
+    void keys()
+    {
+        QFETCH(QString, prima);
+        QFETCH(QString, tasti);
+        QFETCH(QString, dopo);
+        ArchivioProdotti arc;
+        AggiornaPrezzo d;
+        d.show();
+        auto* box = d.findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+        box->setText(prima);
+        box->setCursorPosition(box->text().size());
+        QTest::keyClicks(box, tasti);
+        QCOMPARE(box->text(), dopo);
+    }
+
+    void boxesEmptyEachOtherAndAnnullaResets()
+    {
+        ArchivioProdotti arc;
+        AggiornaPrezzo d;
+        auto* perc = d.findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+        auto* valore = d.findChild<QLineEdit*>(QStringLiteral("txt1_1"));
+        perc->setText(QStringLiteral("5"));
+        valore->setText(QStringLiteral("2"));
+        QCOMPARE(perc->text(), QString());
+        perc->setText(QStringLiteral("3"));
+        QCOMPARE(valore->text(), QString());
+        QVERIFY(d.findChild<QPushButton*>(QStringLiteral("cmdApplica"))->isEnabled());
+        d.cmdAnnulla_Click();
+        QCOMPARE(perc->text(), QString());
+        QVERIFY(!d.findChild<QRadioButton*>(QStringLiteral("Option1_0"))->isChecked());
+        QVERIFY(!d.findChild<QRadioButton*>(QStringLiteral("Option1_1"))->isChecked());
+        QVERIFY(!d.findChild<QPushButton*>(QStringLiteral("cmdApplica"))->isEnabled());
+        QCOMPARE(d.Scelta().direzione, 0);
+    }
+
+    void applyThroughDialog()
+    {
+        ArchivioProdotti arc;
+        BoxRegistrati box;
+        const qint64 carne = arc.prodotto({{"Prezzo", 10}, {"Id_Tipo", "010"}, {"Id_SottoTipo", "010"}});
+        const qint64 verdura = arc.prodotto({{"Prezzo", 10}, {"Id_Tipo", "020"}, {"Id_SottoTipo", "010"}});
+        box.risposte << vbYes;
+        AggiornaPrezzo d;
+        auto* tipo = d.findChild<CodedCombo*>(QStringLiteral("cboTipo"));
+        tipo->setListIndex(CercaCodiceLista(tipo, QStringLiteral("010")));
+        d.findChild<QLineEdit*>(QStringLiteral("txt1_0"))->setText(QStringLiteral("10"));
+        d.findChild<QRadioButton*>(QStringLiteral("Option1_1"))->setChecked(true);
+        d.cmdApplica_Click();
+        QCOMPARE(arc.campoProdotto("Prezzo", carne), 9.0);
+        QCOMPARE(arc.campoProdotto("Prezzo", verdura), 10.0);
+        QCOMPARE(box.testi(), (QStringList{"M86", "M81"}));
+        // The choices stay for another run.
+        QCOMPARE(d.Scelta().tipo, QStringLiteral("010"));
+        QVERIFY(d.findChild<QPushButton*>(QStringLiteral("cmdApplica"))->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestDialogoAggiornaPrezzo)
+#include "tst_dialogoaggiornaprezzo.moc"

@@ -1,0 +1,392 @@
+// The product window offscreen: its tree, the card it loads and every path
+// of the tree-plus-detail rule: a save goes to the product the card shows,
+// a refused save keeps it, opening or closing a node keeps the edits, Yes
+// on closing keeps the window open when the save fails, opening by id and
+// New handle pending edits first.
+#include "ArchivioProdottiProva.h"
+
+#include "products/Prodotti.h"
+#include "services/AlberoDettaglio.h"
+#include "platform/widgets/KeyedList.h"
+#include "platform/widgets/KeyedTree.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace products;
+using widgets::KeyedTree;
+using widgets::TreeNode;
+
+namespace {
+
+struct Banco {
+    ArchivioProdotti arc;
+    BoxRegistrati box;
+    qint64 a = 0, b = 0, c = 0, bevanda = 0, base = 0;
+    std::unique_ptr<Prodotti> w;
+
+    Banco()
+    {
+        a = arc.prodottoCompleto(QStringLiteral("Agnello"), 12.5, 4);
+        b = arc.prodottoCompleto(QStringLiteral("Bresaola"), 20);
+        c = arc.prodottoCompleto(QStringLiteral("Cotechino"), 8);
+        bevanda = arc.prodotto({{"Descrizione", "Barolo"}, {"Prezzo", 15}, {"Id_Tipo", "140"}, {"Id_SottoTipo", "010"},
+                                {"Id_UnitaMisuraAcq", "020"}, {"Id_UnitaMisura", "020"}});
+        base = arc.prodottoDi(arc.ricetta({}, {}, QStringLiteral("200")), {{"Descrizione", "Fondo bruno"}, {"Id_SottoTipo", "010"}});
+        w = std::make_unique<Prodotti>();
+        w->resize(900, 600);
+        w->show();
+    }
+    KeyedTree* albero() { return w->findChild<KeyedTree*>(QStringLiteral("TreeView1")); }
+    QLineEdit* txt(int i) { return w->findChild<QLineEdit*>(QStringLiteral("txt1_%1").arg(i)); }
+    QPushButton* bottone(const char* n) { return w->findChild<QPushButton*>(QLatin1String(n)); }
+    bool applica() { return bottone("cmdApplica")->isEnabled(); }
+    // Only the frame of the tab shown is enabled.
+    void scheda(int n) { w->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(n); }
+    // What a click does: the tree selects, then raises NodeClick.
+    void clicca(const QString& chiave)
+    {
+        const TreeNode n = albero()->Node(chiave);
+        albero()->setSelectedItem(n);
+        emit albero()->NodeClick(n);
+    }
+    void clicca(qint64 id) { clicca(QStringLiteral("P%1").arg(id)); }
+    // An edit typed into a box.
+    void scrivi(int i, const QString& testo)
+    {
+        txt(i)->setText(testo);
+    }
+    double prezzo(qint64 id) { return arc.campoProdotto("Prezzo", id); }
+    QString selezionato() { return albero()->SelectedItem() ? albero()->SelectedItem().Key() : QString(); }
+};
+
+} // namespace
+
+class TestFinestraProdotti : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { G().UscitaInCorso = false; G().ModalitaCopia = false; }
+
+    void treeKeys()
+    {
+        Banco t;
+        KeyedTree* a = t.albero();
+        QVERIFY(a->Exists(QStringLiteral("Radice")));
+        QCOMPARE(a->Node(QStringLiteral("Radice")).Text(), QStringLiteral("Nuovo Prodotto"));
+        QVERIFY(a->Exists(QStringLiteral("P000010")));
+        QVERIFY(a->Exists(QStringLiteral("P000010SP000010")));
+        QVERIFY(a->Exists(QStringLiteral("P000140SP000010")));   // same subtype code, other type
+        const TreeNode n = a->Node(QStringLiteral("P%1").arg(t.a));
+        QCOMPARE(n.Tag(), QString::number(t.a));
+        QCOMPARE(n.Parent().Key(), QStringLiteral("P000010SP000010"));
+        QCOMPARE(n.Parent().Text(), QStringLiteral("Bovino"));
+        QCOMPARE(n.Parent().Parent().Text(), QStringLiteral("Carni"));
+        QVERIFY(!a->Exists(QStringLiteral("P%1").arg(t.base)));     // base-recipe products stay out
+        // The type filter rebuilds the tree with that type only.
+        auto* filtro = t.w->findChild<widgets::CodedCombo*>(QStringLiteral("Combo1"));
+        filtro->setListIndex(CercaCodiceLista(filtro, QStringLiteral("140")));
+        QVERIFY(a->Exists(QStringLiteral("P%1").arg(t.bevanda)));
+        QVERIFY(!a->Exists(QStringLiteral("P%1").arg(t.a)));
+        filtro->setListIndex(CercaCodiceLista(filtro, QStringLiteral("300")));
+        QCOMPARE(a->Count(), 1);
+    }
+
+    void clickLoadsCard()
+    {
+        Banco t;
+        t.clicca(t.a);
+        QCOMPARE(t.w->ModoScheda(), QStringLiteral("~UPD~"));
+        QCOMPARE(t.txt(kDescrizione)->text(), QStringLiteral("Agnello"));
+        QCOMPARE(t.txt(kPrezzo)->text(), QStringLiteral("12,500"));
+        QCOMPARE(t.txt(kGiacenza)->text(), QStringLiteral("4,000"));
+        QVERIFY(!t.applica());
+        t.scheda(1);
+        QVERIFY(t.bottone("Command2")->isEnabled());
+        t.clicca(QStringLiteral("P000010"));
+        QCOMPARE(t.w->ModoScheda(), QString());
+        QCOMPARE(t.txt(kDescrizione)->text(), QString());
+        t.clicca(QStringLiteral("Radice"));
+        QCOMPARE(t.w->ModoScheda(), QStringLiteral("~INS~"));
+        QVERIFY(!t.bottone("Command2")->isEnabled());    // no stored product to recompute
+    }
+
+    // The save goes to the product on the card, however the selection moved.
+    void saveGoesToLoadedProduct()
+    {
+        Banco t;
+        t.clicca(t.a);
+        t.scrivi(kPrezzo, QStringLiteral("13"));
+        QVERIFY(t.applica());
+        // A keyboard move or code selects another node without a click.
+        t.albero()->setSelectedItem(t.albero()->Node(QStringLiteral("P%1").arg(t.c)));
+        t.clicca(t.b);
+        QCOMPARE(t.prezzo(t.a), 13.0);
+        QCOMPARE(t.prezzo(t.c), 8.0);
+        QCOMPARE(t.prezzo(t.b), 20.0);
+        QCOMPARE(t.txt(kDescrizione)->text(), QStringLiteral("Bresaola"));
+        QVERIFY(!t.applica());
+    }
+
+    void refusedSaveKeepsProduct()
+    {
+        Banco t;
+        t.clicca(t.a);
+        t.scrivi(kDescrizione, QStringLiteral("  "));
+        t.scrivi(kPrezzo, QStringLiteral("99"));
+        t.clicca(t.b);
+        QCOMPARE(t.box.conta(), 1);
+        QVERIFY(t.box.testo().contains(QStringLiteral("M327")));
+        QCOMPARE(t.txt(kPrezzo)->text(), QStringLiteral("99"));     // the edits stay
+        QVERIFY(t.applica());
+        QCOMPARE(t.w->IdCaricato(), QString::number(t.a));
+        QCOMPARE(t.selezionato(), QStringLiteral("P%1").arg(t.a));
+        QCOMPARE(t.prezzo(t.a), 12.5);
+    }
+
+    void openingNodesKeepsEdits_data()
+    {
+        QTest::addColumn<bool>("espandi");
+        QTest::newRow("collapse") << false;
+        QTest::newRow("expand") << true;
+    }
+    void openingNodesKeepsEdits()
+    {
+        QFETCH(bool, espandi);
+        Banco t;
+        t.clicca(t.a);
+        t.scrivi(kPrezzo, QStringLiteral("14"));
+        TreeNode tipo = t.albero()->Node(QStringLiteral("P000140"));
+        tipo.setExpanded(!espandi);      // raised like a user's click
+        tipo.setExpanded(espandi);
+        QCOMPARE(t.txt(kPrezzo)->text(), QStringLiteral("14"));
+        QCOMPARE(t.txt(kDescrizione)->text(), QStringLiteral("Agnello"));
+        QVERIFY(t.applica());
+        QVERIFY(t.w->cmdApplica_Click());
+        QCOMPARE(t.prezzo(t.a), 14.0);
+    }
+
+    void closingYesWithFailingSaveStaysOpen()
+    {
+        Banco t;
+        t.clicca(t.a);
+        t.scrivi(kDescrizione, QString());
+        t.box.risposte << vbYes;
+        QVERIFY(!t.w->close());
+        QVERIFY(t.w->isVisible());
+        QVERIFY(t.applica());
+        // No drops the edits and closes.
+        t.box.risposte << vbNo;
+        QVERIFY(t.w->close());
+        QCOMPARE(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("Descrizione"), t.a).toString(),
+                 QStringLiteral("Agnello"));
+    }
+
+    void openByIdAndNewSaveFirst()
+    {
+        Banco t;
+        t.clicca(t.a);
+        t.scrivi(kPrezzo, QStringLiteral("15"));
+        t.w->ApriProdotto(QString::number(t.c));
+        QCOMPARE(t.prezzo(t.a), 15.0);
+        QCOMPARE(t.txt(kDescrizione)->text(), QStringLiteral("Cotechino"));
+        QCOMPARE(t.selezionato(), QStringLiteral("P%1").arg(t.c));
+        t.scrivi(kPrezzo, QStringLiteral("9"));
+        t.w->Nuovo();
+        QCOMPARE(t.prezzo(t.c), 9.0);
+        QCOMPARE(t.w->ModoScheda(), QStringLiteral("~INS~"));
+        // A refused save keeps the product instead of opening another.
+        t.clicca(t.b);
+        t.scrivi(kPrezzo, QString());
+        t.w->ApriProdotto(QString::number(t.a));
+        QCOMPARE(t.w->IdCaricato(), QString::number(t.b));
+        QVERIFY(t.applica());
+        t.w->Nuovo();
+        QCOMPARE(t.w->ModoScheda(), QStringLiteral("~UPD~"));
+        // A product without a node (the base-recipe type) is not opened.
+        t.w->cmdAnnulla_Click();
+        t.w->ApriProdotto(QString::number(t.base));
+        QCOMPARE(t.w->IdCaricato(), QString::number(t.b));
+    }
+
+    void newProductJoinsTree()
+    {
+        Banco t;
+        QVERIFY(!t.albero()->Exists(QStringLiteral("P000020")));
+        t.clicca(QStringLiteral("Radice"));
+        auto* tipo = t.w->findChild<widgets::CodedCombo*>(QStringLiteral("cboTipo"));
+        auto* sotto = t.w->findChild<widgets::CodedCombo*>(QStringLiteral("cboStipo"));
+        // The root is the current classification node: nothing is preset.
+        QCOMPARE(tipo->ListIndex(), -1);
+        t.scrivi(kDescrizione, QStringLiteral("Lattuga"));
+        t.scrivi(kPrezzo, QStringLiteral("2"));
+        tipo->setListIndex(CercaCodiceLista(tipo, QStringLiteral("020")));
+        sotto->setListIndex(CercaCodiceLista(sotto, QStringLiteral("010")));
+        for (const char* n : {"cboUmAcq", "cboUM"}) {
+            auto* c = t.w->findChild<widgets::CodedCombo*>(QLatin1String(n));
+            c->setListIndex(CercaCodiceLista(c, QStringLiteral("010")));
+        }
+        QVERIFY(t.w->cmdApplica_Click());
+        const QString id = t.w->IdCaricato();
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(t.w->ModoScheda(), QStringLiteral("~UPD~"));
+        QCOMPARE(t.selezionato(), QStringLiteral("P") + id);
+        QCOMPARE(t.albero()->Node(QStringLiteral("P") + id).Parent().Key(), QStringLiteral("P000020SP000010"));
+        QVERIFY(!t.applica());
+        QVERIFY(!t.bottone("cmdAnnulla")->isEnabled());
+    }
+
+    void groupChangeMovesNode()
+    {
+        Banco t;
+        t.clicca(t.a);
+        auto* sotto = t.w->findChild<widgets::CodedCombo*>(QStringLiteral("cboStipo"));
+        sotto->setListIndex(CercaCodiceLista(sotto, QStringLiteral("020")));
+        t.scrivi(kDescrizione, QStringLiteral("Agnello da latte"));
+        QVERIFY(t.w->cmdApplica_Click());
+        const TreeNode n = t.albero()->Node(QStringLiteral("P%1").arg(t.a));
+        QCOMPARE(n.Parent().Key(), QStringLiteral("P000010SP000020"));
+        QCOMPARE(n.Text(), QStringLiteral("Agnello da latte"));
+        QCOMPARE(t.selezionato(), n.Key());
+        QVERIFY(t.albero()->Exists(QStringLiteral("P000010SP000010")));   // the old group stays
+    }
+
+    void copyKeepsOriginalOnCard()
+    {
+        Banco t;
+        t.clicca(t.a);
+        G().ModalitaCopia = true;
+        QVERIFY(t.w->SaveProdotto());
+        G().ModalitaCopia = false;
+        QCOMPARE(t.w->IdCaricato(), QString::number(t.a));
+        QCOMPARE(t.txt(kDescrizione)->text(), QStringLiteral("Agnello"));
+        bool trovato = false;
+        for (const TreeNode& n : t.albero()->Nodes())
+            trovato |= n.Text() == QLatin1String("Copia di Agnello");
+        QVERIFY(trovato);
+    }
+
+    void deleteSelectsPrevious()
+    {
+        Banco t;
+        t.clicca(t.c);
+        t.box.risposte << vbYes;
+        t.w->Delete();
+        QVERIFY(!t.albero()->Exists(QStringLiteral("P%1").arg(t.c)));
+        QCOMPARE(t.selezionato(), QStringLiteral("P%1").arg(t.b));
+        QCOMPARE(t.txt(kDescrizione)->text(), QStringLiteral("Bresaola"));
+        QCOMPARE(t.arc.conta(QStringLiteral("SELECT Count(*) FROM Prodotti WHERE Id_Prodotto = %1").arg(t.c)), 0);
+    }
+
+    // Looking at a movement leaves a pending price edit as it is.
+    void movementClickKeepsApplica()
+    {
+        Banco t;
+        t.arc.movimento(t.a, 4, {{"M_Id_Carico", 2}});
+        t.arc.movimento(t.a, 1);
+        t.clicca(t.a);
+        t.scheda(2);
+        auto* lista = t.w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+        QCOMPARE(lista->Count(), 2);
+        QCOMPARE(lista->Item(1).SubItem(11), QStringLiteral("CAR"));
+        t.scrivi(kPrezzo, QStringLiteral("16"));
+        for (int riga : {1, 2}) {
+            lista->setSelectedItem(lista->Item(riga));
+            emit lista->ItemClick(lista->Item(riga));
+            QVERIFY(t.applica());
+        }
+        QCOMPARE(t.txt(kQuantita)->text(), QStringLiteral("1,000"));
+        QVERIFY(t.bottone("cmdModificaT")->isEnabled());
+        QVERIFY(t.w->cmdApplica_Click());
+        QCOMPARE(t.prezzo(t.a), 16.0);
+    }
+
+    void stockResetAndMovementEntry()
+    {
+        Banco t;
+        t.arc.movimento(t.a, 4);
+        t.clicca(t.a);
+        t.scheda(2);
+        // Aggiungi without a supplier anywhere: message 2 with entry 68.
+        t.scrivi(kDataAcquisto, QStringLiteral("01/03/2024"));
+        t.scrivi(kQuantita, QStringLiteral("2"));
+        t.scrivi(kCostoTotale, QStringLiteral("5"));
+        QVERIFY(t.bottone("cmdAggiungiT")->isEnabled());
+        QTest::mouseClick(t.bottone("cmdAggiungiT"), Qt::LeftButton);
+        QCOMPARE(t.box.testo(), QStringLiteral("M2\nM68"));
+        auto* fornitore = t.w->findChild<widgets::CodedCombo*>(QStringLiteral("cboFornitore"));
+        fornitore->setListIndex(CercaCodiceLista(fornitore, QStringLiteral("9")));
+        t.scrivi(kDataAcquisto, QStringLiteral("01/03/2024"));
+        t.scrivi(kQuantita, QStringLiteral("2"));
+        t.scrivi(kCostoTotale, QStringLiteral("5"));
+        QTest::mouseClick(t.bottone("cmdAggiungiT"), Qt::LeftButton);
+        auto* lista = t.w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+        QCOMPARE(lista->Count(), 2);
+        QCOMPARE(lista->Item(2).SubItem(1), QStringLiteral("2,000"));
+        QVERIFY(t.applica());
+        QVERIFY(t.w->cmdApplica_Click());
+        QCOMPARE(t.arc.giacenza(t.a).toDouble(), 6.0);
+        // The reset: asked, then carried out by the next save.
+        t.scheda(1);
+        t.box.risposte << vbYes;
+        QTest::mouseClick(t.bottone("Command1"), Qt::LeftButton);
+        QVERIFY(t.w->AzzeraGiacenza());
+        QVERIFY(t.applica());
+        QCOMPARE(lista->Count(), 0);
+        QVERIFY(t.w->cmdApplica_Click());
+        QCOMPARE(t.arc.giacenza(t.a).toDouble(), 0.0);
+        QCOMPARE(t.arc.conta(QStringLiteral("SELECT Count(*) FROM Movimenti WHERE M_Id_Prodotto = %1").arg(t.a)), 0);
+        // Annulla drops a pending reset.
+        t.box.risposte << vbYes;
+        QTest::mouseClick(t.bottone("Command1"), Qt::LeftButton);
+        t.w->cmdAnnulla_Click();
+        QVERIFY(!t.w->AzzeraGiacenza());
+        QVERIFY(!t.applica());
+    }
+
+    void recomputeReportsItsValue()
+    {
+        Banco t;
+        t.arc.movimento(t.b, 3);
+        t.arc.movimento(t.b, 1, {{"M_CarScar", "S"}, {"M_Id_Carico", 5}});
+        t.clicca(t.b);
+        t.scheda(1);
+        QTest::mouseClick(t.bottone("Command2"), Qt::LeftButton);
+        QCOMPARE(t.txt(kGiacenza)->text(), QStringLiteral("2,000"));
+        QCOMPARE(t.arc.giacenza(t.b).toDouble(), 2.0);
+        QVERIFY(t.applica());
+    }
+
+    void refreshRereadsShownPrice()
+    {
+        Banco t;
+        t.clicca(t.a);
+        t.arc.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 3.5 WHERE Id_Prodotto = %1").arg(t.a));
+        t.w->Aggiorna(QString());
+        QCOMPARE(t.txt(kPrezzo)->text(), QStringLiteral("12,500"));
+        t.w->Aggiorna(QString::number(t.b));
+        QCOMPARE(t.txt(kPrezzo)->text(), QStringLiteral("12,500"));
+        t.w->Aggiorna(QString::number(t.a));
+        QCOMPARE(t.txt(kPrezzo)->text(), QStringLiteral("3,50"));
+        QVERIFY(!t.applica());
+    }
+
+    void referenceWeightRule()
+    {
+        Banco t;
+        t.clicca(t.a);
+        auto* um = t.w->findChild<widgets::CodedCombo*>(QStringLiteral("cboUM"));
+        auto* rif = t.w->findChild<QLineEdit*>(QStringLiteral("txtRif"));
+        um->setListIndex(CercaCodiceLista(um, QStringLiteral("040")));
+        QVERIFY(!rif->isReadOnly());
+        rif->setText(QStringLiteral("0,2"));
+        um->setListIndex(CercaCodiceLista(um, QStringLiteral("010")));
+        QVERIFY(rif->isReadOnly());
+        QCOMPARE(rif->text(), QString());
+    }
+};
+
+QTEST_MAIN(TestFinestraProdotti)
+#include "tst_finestraprodotti.moc"

@@ -191,7 +191,7 @@ bool LeggiScheda(dao::Database db, const QString& id, SchedaProdotto& s)
 
 // ---------------------------------------------------------------- checks
 
-EsitoControllo ControllaCampi(const SchedaProdotto& s)
+EsitoControllo ControllaCampiObbligatori(const SchedaProdotto& s)
 {
     auto manca = [](int n, int voce, const char* campo) {
         return EsitoControllo{n, QStringLiteral("002") + TestoMessaggio(voce), QString::fromLatin1(campo)};
@@ -436,7 +436,7 @@ EsitoSalvataggio SalvataggioProdotto::Salva(SchedaProdotto& s, const QString& mo
                                             const QString& id)
 {
     EsitoSalvataggio e;
-    const EsitoControllo c = ControllaCampi(s);
+    const EsitoControllo c = ControllaCampiObbligatori(s);
     if (!c.ok()) {
         Messaggio(c.messaggio);
         e.campo = c.campo;

@@ -68,7 +68,7 @@ struct EsitoControllo {
     QString campo;            // the control that takes the focus
     bool ok() const { return controllo == 0; }
 };
-EsitoControllo ControllaCampi(const SchedaProdotto& scheda);
+EsitoControllo ControllaCampiObbligatori(const SchedaProdotto& scheda);
 
 // The outcome of a save.
 struct EsitoSalvataggio {

@@ -161,6 +161,10 @@ Prodotti::Prodotti(QWidget* parent)
     procedura(proc::Applica, [this] { return cmdApplica_Click(); });
     installaMeccanicaInput();
     MeccanicaInput::escludiEvidenza(ui->cboUM);
+    for (QCheckBox* c : {ui->chk1_0, ui->chk1_1})
+        MeccanicaInput::impostaColoreNormale(c, QColor(0, 192, 192));
+    for (CodedCombo* c : {ui->cboTipo, ui->cboStipo, ui->cboUmAcq, ui->cboUM, ui->cboFornitore, ui->cboFornitoreP})
+        c->installEventFilter(this);
 
     // Form_Load
     ClsMultilingua().CambiaLingua(this);
@@ -652,6 +656,14 @@ bool Prodotti::txt1_KeyPress(int indice, QKeyEvent* k)
 
 bool Prodotti::eventFilter(QObject* o, QEvent* e)
 {
+    // Backspace in a list leaves it with no entry chosen.
+    if (auto* c = qobject_cast<CodedCombo*>(o)) {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backspace && !c->Locked()) {
+            c->setListIndex(-1);
+            return true;
+        }
+        return FinestraLavoro::eventFilter(o, e);
+    }
     if (o == ui->txtRif) {
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);

@@ -76,7 +76,7 @@ private slots:
             s.unitaRicetta = QStringLiteral("020");
         }
         if (campo == QLatin1String("tutto")) s = SchedaProdotto();
-        const EsitoControllo e = ControllaCampi(s);
+        const EsitoControllo e = ControllaCampiObbligatori(s);
         QCOMPARE(e.controllo, controllo);
         QCOMPARE(e.messaggio, messaggio);
         QCOMPARE(e.campo, fuoco);

@@ -77,3 +77,21 @@ function(mestolix_test_folder)
     mestolix_test(${t} LIBS ${ARG_LIBS})
   endforeach()
 endfunction()
+
+# mestolix_registrazioni(<target>)
+# Registrazioni.cpp finds the subsystems by __has_include, which a compiler
+# cache does not see: a header that appears leaves the source and the headers
+# it read unchanged, and a cached object without the new subsystem would be
+# reused. The list of the subsystems present goes on the compile line, so the
+# object is built again whenever the list changes.
+function(mestolix_registrazioni target)
+  set(presenti "")
+  foreach(dir costing products recipes menus printing quotes lists warehouse
+              reference search analysis wizards exchange settings)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/src/${dir}/Registra.h)
+      list(APPEND presenti ${dir})
+    endif()
+  endforeach()
+  list(JOIN presenti "," elenco)
+  target_compile_definitions(${target} PRIVATE MESTOLIX_SOTTOSISTEMI="${elenco}")
+endfunction()

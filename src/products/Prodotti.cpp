@@ -10,6 +10,7 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
+#include "shell/Comandi.h"
 #include "shell/Main.h"
 
 #include <QApplication>
@@ -258,11 +259,12 @@ void Prodotti::configura(int nuovo, int copiaElimina)
 
 void Prodotti::MenuStampa(bool attivo)
 {
-    // The product list print dialog opens from this button once it exists;
-    // until a command is registered for it the button stays off.
+    // The toolbar's print button prints the product list once a command is
+    // registered for it; until then it stays off.
     Passo([&] {
-        if (attivo)
-            shell::ImpostaTagStampe(QStringLiteral("Menu_03_01_01"), QStringLiteral(" Stampa prodotti in archivio "));
+        const QString voce = QStringLiteral("Menu_03_01_01");
+        if (attivo && shell::Registro::istanza().comando(voce))
+            shell::ImpostaTagStampe(voce, QStringLiteral(" Stampa prodotti in archivio "));
         else
             shell::ImpostaTagStampe(QString(), TestoMessaggio(232));
     });

@@ -5,6 +5,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "services/Passo.h"
 
 #include <QDir>
 #include <cmath>
@@ -105,6 +106,15 @@ SchedaPreparata PreparaScheda(const QString& idRicetta, const FattoriScheda& fat
     QString foto;
     passo([&] { foto = percorsoFoto(db, id); });
     PreparaImmagineScheda(foto);
+
+    // The card's rows are written in one transaction (many small writes);
+    // every step runs whatever the others did, and what they wrote stays.
+    dao::Workspace ws = db.workspace();
+    ws.BeginTrans();
+    struct Conferma {
+        dao::Workspace& ws;
+        ~Conferma() { Passo([&] { ws.CommitTrans(); }); }
+    } conferma{ws};
 
     // 4. the lines of the last card go
     passo([&] { db.Execute(QStringLiteral("DELETE FROM [x rptIngredienti]"), dao::dbFailOnError); });

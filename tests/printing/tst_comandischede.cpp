@@ -7,10 +7,18 @@
 #include "platform/report/ReportDocument.h"
 #include "printing/ComandiSchede.h"
 #include "printing/FrmStampeMenu.h"
+#include "printing/Registra.h"
 #include "printing/Stampe.h"
 #include "services/Finestre.h"
+#include "shell/Comandi.h"
+#include "shell/Main.h"
+#include "shell/MenuPopUp.h"
 
+#include "platform/widgets/KeyedList.h"
+
+#include <QAction>
 #include <QPrinter>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -136,6 +144,35 @@ private:
     AmbienteStampe& m_a;
 };
 
+// The search window as the context menus see it: tabs and a keyed list.
+class RicercaFinta : public FinestraLavoro {
+public:
+    explicit RicercaFinta(const QStringList& chiavi, int scelta)
+        : FinestraLavoro(QStringLiteral("Ricerca"), QStringLiteral("RICERCA"))
+    {
+        auto* tab = new QTabWidget(this);
+        tab->setObjectName(QStringLiteral("SSTab1"));
+        lista = new widgets::KeyedList(this);
+        lista->setObjectName(QStringLiteral("lstRicette"));
+        lista->AddColumn(QStringLiteral("Descrizione"));
+        for (int i = 0; i < chiavi.size(); ++i) {
+            const widgets::ListItem riga = lista->Add(chiavi[i], chiavi[i]);
+            if (i == scelta)
+                lista->setSelectedItem(riga);
+        }
+    }
+    widgets::KeyedList* lista;
+};
+
+struct Registrato {
+    Registrato()
+    {
+        shell::Registro::istanza().svuota();
+        printing::Registra();
+    }
+    ~Registrato() { shell::Registro::istanza().svuota(); }
+};
+
 int copertiScritti()
 {
     return int(ArchivioSchede::righe("SELECT Id_Ricetta FROM Ricette WHERE Coperti IS NOT NULL").size());
@@ -160,6 +197,9 @@ private slots:
     void searchMenuCards();
     void tableMenuTemplates_data();
     void tableMenuTemplates();
+    void itemsNeedTheirWindow();
+    void fromThePopUp_data();
+    void fromThePopUp();
 };
 
 void TestComandiSchede::cardOfTheOpenRecipe_data()
@@ -379,6 +419,79 @@ void TestComandiSchede::tableMenuTemplates()
     QFETCH(QString, lingua);
     QFETCH(QString, modello);
     QCOMPARE(ModelloMenuDaTavola(tipo, lingua), modello);
+}
+
+void TestComandiSchede::itemsNeedTheirWindow()
+{
+    ArchivioSchede a;
+    Registrato r;
+    Main m;
+    const QStringList voci = {"Menu_03_02_02", "Menu_03_03_03", "Menu_03_03_02"};
+    for (const QString& v : voci)
+        QVERIFY2(!m.ComandoDisponibile(v), qPrintable(v));
+    {
+        RicetteFinta senzaApplica(false);
+        FinestraLavoro menuSenzaProcedura(QStringLiteral("Menu"), QStringLiteral("MENU"));
+        for (const QString& v : voci)
+            QVERIFY2(!m.ComandoDisponibile(v), qPrintable(v));
+    }
+    RicetteFinta ricette;
+    MenuFinto menu("5", "020");
+    for (const QString& v : voci)
+        QVERIFY2(m.ComandoDisponibile(v), qPrintable(v));
+    // enabled once the windows say they show something printable
+    m.AbilitaVoce("Menu_03_02_02", true);
+    QVERIFY(m.Voce("Menu_03_02_02")->isEnabled());
+    MenuPopUp* p = MenuPopUp::Carica();
+    p->AggiornaVoci();
+    for (const char* voce : {"Mnustampa", "mnuSchede", "MnuStSchedaRicette", "MnuStMenuTavola"})
+        QVERIFY2(p->Voce(voce)->isEnabled(), voce);
+    MenuPopUp::Scarica();
+}
+
+void TestComandiSchede::fromThePopUp_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QStringList>("chiavi");
+    QTest::addColumn<bool>("annullato");
+    QTest::addColumn<QStringList>("ricette");     // the recipe names printed, in order
+    QTest::addColumn<bool>("restaCaricato");
+    QTest::newRow("the selected recipe's card") << "Mnustampa" << QStringList{"R10", "R40"} << false
+                                                << QStringList{"Pane e burro"} << false;
+    QTest::newRow("an empty list") << "Mnustampa" << QStringList{} << false << QStringList{} << false;
+    QTest::newRow("every row's card") << "mnuSchede" << QStringList{"R40", "R10"} << false
+                                      << QStringList{"Pane e burro", "Tagliatelle al ragù"} << false;
+    QTest::newRow("every row's card, cancelled") << "mnuSchede" << QStringList{"R40", "R10"} << true
+                                                 << QStringList{} << false;
+    QTest::newRow("a menu's cards") << "MnuStSchedaRicette" << QStringList{"M6", "M5"} << false
+                                    << QStringList{"Tagliatelle al ragù", "Risotto allo zafferano",
+                                                   "Tagliatelle al ragù"}
+                                    << false;
+    QTest::newRow("a menu's cards, cancelled: the pop-up stays")
+        << "MnuStSchedaRicette" << QStringList{"M6", "M5"} << true << QStringList{} << true;
+}
+
+void TestComandiSchede::fromThePopUp()
+{
+    QFETCH(QString, voce);
+    QFETCH(QStringList, chiavi);
+    QFETCH(bool, annullato);
+    QFETCH(QStringList, ricette);
+    QFETCH(bool, restaCaricato);
+    ArchivioSchede a;
+    Registrato r;
+    RicercaFinta ricerca(chiavi, int(chiavi.size()) - 1);
+    Stampate s(a);
+    Utente u(annullato ? annulla() : conferma(1));
+    MenuPopUp* p = MenuPopUp::Carica();
+    p->AggiornaVoci();
+    p->Voce(voce)->trigger();
+    QCOMPARE(s.testi.size(), ricette.size());
+    for (int i = 0; i < ricette.size(); ++i)
+        QVERIFY2(s.testi[i].contains(ricette[i]), qPrintable(s.testi[i]));
+    QCOMPARE(MenuPopUp::Caricata(), restaCaricato);
+    MenuPopUp::Scarica();
+    QVERIFY(a.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestComandiSchede)

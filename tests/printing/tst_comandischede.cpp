@@ -14,11 +14,9 @@
 #include "shell/Main.h"
 #include "shell/MenuPopUp.h"
 
-#include "platform/widgets/KeyedList.h"
 
 #include <QAction>
 #include <QPrinter>
-#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -144,24 +142,19 @@ private:
     AmbienteStampe& m_a;
 };
 
-// The search window as the context menus see it: tabs and a keyed list.
+// The search window as the context menus read it: its result keys and the
+// selected row, through its procedures.
 class RicercaFinta : public FinestraLavoro {
 public:
-    explicit RicercaFinta(const QStringList& chiavi, int scelta)
+    RicercaFinta(const QStringList& chiavi, int scelta)
         : FinestraLavoro(QStringLiteral("Ricerca"), QStringLiteral("RICERCA"))
     {
-        auto* tab = new QTabWidget(this);
-        tab->setObjectName(QStringLiteral("SSTab1"));
-        lista = new widgets::KeyedList(this);
-        lista->setObjectName(QStringLiteral("lstRicette"));
-        lista->AddColumn(QStringLiteral("Descrizione"));
-        for (int i = 0; i < chiavi.size(); ++i) {
-            const widgets::ListItem riga = lista->Add(chiavi[i], chiavi[i]);
-            if (i == scelta)
-                lista->setSelectedItem(riga);
-        }
+        procedura(proc::ChiaviRicerca, [chiavi] { return chiavi; });
+        procedura(proc::RigaRicerca, [chiavi, scelta] {
+            return scelta >= 0 && scelta < chiavi.size() ? QStringList{chiavi[scelta], chiavi[scelta]} : QStringList{};
+        });
+        procedura(proc::SchedaRicerca, [] { return 1; });
     }
-    widgets::KeyedList* lista;
 };
 
 struct Registrato {
@@ -442,6 +435,8 @@ void TestComandiSchede::itemsNeedTheirWindow()
     // enabled once the windows say they show something printable
     m.AbilitaVoce("Menu_03_02_02", true);
     QVERIFY(m.Voce("Menu_03_02_02")->isEnabled());
+    // the search list's prints, once the search window offers its results
+    RicercaFinta ricerca({"R10"}, 0);
     MenuPopUp* p = MenuPopUp::Carica();
     p->AggiornaVoci();
     for (const char* voce : {"Mnustampa", "mnuSchede", "MnuStSchedaRicette", "MnuStMenuTavola"})

@@ -62,6 +62,7 @@ void ControlloReport::Azzera()
     DescrizioneErrore.clear();
     UltimaAnteprima.clear();
     UltimoDocumento.reset();
+    DopoStampa = nullptr;
     m_area.clear();
     m_stampanteEsterna = nullptr;
     m_stampantePropria.reset();

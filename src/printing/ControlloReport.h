@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -49,6 +50,10 @@ public:
     QString DescrizioneErrore;           // what went wrong, for the log and the tests
     QPointer<QWidget> UltimaAnteprima;   // the last preview window opened
     std::shared_ptr<report::ReportDocument> UltimoDocumento;
+    // Called after each report was sent to its destination, with the title
+    // and the document (a batch of cards is several reports; the tests and
+    // the benchmark look at each).
+    std::function<void(const QString& titolo, const std::shared_ptr<report::ReportDocument>&)> DopoStampa;
 
     // Back to the state of a program just started (tests).
     void Azzera();

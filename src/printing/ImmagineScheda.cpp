@@ -74,20 +74,29 @@ void RidimensionaImmagine(const QString& origine, const QString& destinazione, c
 
 void PreparaImmagineScheda(const QString& percorsoFoto)
 {
+    // Whatever happens below, the previous card's picture never stays: a
+    // picture that cannot be written at all leaves the card without one.
     const QString scheda = PercorsoImmagineScheda();
+    QFile::remove(scheda);
+
     if (!percorsoFoto.trimmed().isEmpty() && QFileInfo(percorsoFoto).isFile()) {
-        // a photo that cannot be read still counts as done: the card keeps
-        // the picture it had
-        Protetto(QStringLiteral("#036"), [&] { RidimensionaImmagine(percorsoFoto, scheda); });
-        return;
+        if (Protetto(QStringLiteral("#036"), [&] { RidimensionaImmagine(percorsoFoto, scheda); }))
+            return;
+        // a photo that cannot be read: the blank picture below
+        if (QFileInfo::exists(scheda))
+            return;
     }
     const QString bianca = G().PercorsoProgramma + QStringLiteral("RicBianca.bmp");
     if (!QFileInfo(bianca).isFile()) {
         Messaggio(QStringLiteral("#036\n") + TestoMessaggio(222) + QStringLiteral(" %1 - File non trovato.\n").arg(ErrFileNonTrovato)
                   + bianca);
+        // the blank picture drawn here instead
+        QImage bianco(DimensioneImmagineScheda(), QImage::Format_RGB32);
+        bianco.fill(Qt::white);
+        if (!bianco.save(scheda, "BMP"))
+            ErroreCritico(QStringLiteral("#036"), ErrAccessoFile, QStringLiteral("Path/File access error"));
         return;
     }
-    QFile::remove(scheda);
     if (!QFile::copy(bianca, scheda)) {
         ErroreCritico(QStringLiteral("#036"), ErrAccessoFile, QStringLiteral("Path/File access error"));
         return;

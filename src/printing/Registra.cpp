@@ -1,5 +1,6 @@
 #include "printing/Registra.h"
 
+#include "printing/ComandiSchede.h"
 #include "printing/ComandiStampa.h"
 #include "printing/ControlloReport.h"
 #include "printing/StampePopUp.h"
@@ -7,6 +8,7 @@
 
 #include "shell/Comandi.h"
 #include "shell/Main.h"
+#include "shell/MenuPopUp.h"
 
 namespace printing {
 
@@ -24,6 +26,26 @@ void Registra()
     shell::RegistraComando(QStringLiteral("MnuStElenco"), StampaElencoPreventiviRicerca);
     shell::RegistraComando(QStringLiteral("MnuStCliente"), StampaPreventivoRicerca);
     shell::RegistraComando(QStringLiteral("mnuStFoto"), StampaFotoRicetta);
+
+    // The recipe cards and table menus of the recipe window and the menu
+    // editor: off while the window is not there with what they ask of it.
+    shell::RegistraComando(QStringLiteral("Menu_03_02_02"), StampaSchedaRicettaAperta, SchedaRicettaApertaDisponibile);
+    shell::RegistraComando(QStringLiteral("Menu_03_03_03"), StampaSchedeMenuAperto, MenuApertoDisponibile);
+    shell::RegistraComando(QStringLiteral("Menu_03_03_02"), StampaMenuDaTavolaAperto, MenuApertoDisponibile);
+    // The recipe cards of the search list. The pop-up window goes after
+    // them, but stays when the menu tab's card dialog is cancelled.
+    shell::RegistraComando(QStringLiteral("Mnustampa"), [] {
+        StampaSchedaRicettaRicerca(MenuPopUp::ChiaveRicerca());
+        MenuPopUp::Scarica();
+    });
+    shell::RegistraComando(QStringLiteral("mnuSchede"), [] {
+        StampaSchedeRicercaRicette(MenuPopUp::ChiaviRicerca());
+        MenuPopUp::Scarica();
+    });
+    shell::RegistraComando(QStringLiteral("MnuStSchedaRicette"), [] {
+        if (StampaSchedeMenuRicerca(MenuPopUp::ChiaveRicerca()))
+            MenuPopUp::Scarica();
+    });
 
     // The toolbar's print button.
     shell::AgganciStampa& a = shell::AgganciStampe();

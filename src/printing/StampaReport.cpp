@@ -19,7 +19,7 @@ constexpr int LarghezzaAnteprima = 11900;
 constexpr int AltezzaAnteprima = 6900;
 
 report::ReportRequest richiesta(const QString& percorso, const QString& titolo, const QString& formula,
-                                QPageLayout::Orientation orientamento)
+                                QPageLayout::Orientation orientamento, const QVariantMap& parametri)
 {
     const Globali& g = G();
     report::ReportRequest r;
@@ -35,6 +35,8 @@ report::ReportRequest richiesta(const QString& percorso, const QString& titolo, 
     r.parameters.insert(QStringLiteral("Localita"), s.Localita);
     r.parameters.insert(QStringLiteral("Provincia"), s.Provincia);
     r.parameters.insert(QStringLiteral("DivisaBase"), s.DivisaBase);
+    for (auto it = parametri.cbegin(); it != parametri.cend(); ++it)
+        r.parameters.insert(it.key(), it.value());
     r.format.moneyDecimals = int(g.MascheraBase.count(QLatin1Char('0')));
     r.folders.insert(QStringLiteral("PROGRAM"), g.PercorsoProgramma);
     r.folders.insert(QStringLiteral("ARCHIVE"), s.PercorsoArchivi);
@@ -51,14 +53,14 @@ QPageLayout::Orientation OrientamentoReport(const QString& percorso)
 }
 
 int PrintReport(const QString& percorso, const QString& titolo, const QString& formula,
-                QPageLayout::Orientation orientamento)
+                QPageLayout::Orientation orientamento, const QVariantMap& parametri)
 {
     ControlloReport& c = ControlloReport::Istanza();
     c.UltimoErrore = 0;
     c.DescrizioneErrore.clear();
     c.UltimoDocumento.reset();
     try {
-        const report::ReportRequest r = richiesta(percorso, titolo, formula, orientamento);
+        const report::ReportRequest r = richiesta(percorso, titolo, formula, orientamento, parametri);
 
         // The report reads the archive: the program's own connection when it
         // is open, otherwise the archive file with its password, read-only.
@@ -85,6 +87,8 @@ int PrintReport(const QString& percorso, const QString& titolo, const QString& f
             break;
         }
         }
+        if (c.DopoStampa)
+            c.DopoStampa(titolo, documento);
         return 0;
     } catch (const report::ReportError& e) {
         c.UltimoErrore = e.number();
@@ -101,6 +105,12 @@ int PrintReport(const QString& percorso, const QString& titolo, const QString& f
 }
 
 void StampaReport(const QString& percorso, const QString& titolo, const QString& formula)
+{
+    StampaReport(percorso, titolo, formula, QVariantMap());
+}
+
+void StampaReport(const QString& percorso, const QString& titolo, const QString& formula,
+                  const QVariantMap& parametri)
 {
     if (percorso.isEmpty())
         return;
@@ -128,7 +138,7 @@ void StampaReport(const QString& percorso, const QString& titolo, const QString&
         c.PageZoom = 90;
     }
 
-    const int esito = PrintReport(percorso, titolo, formula, orientamento);
+    const int esito = PrintReport(percorso, titolo, formula, orientamento, parametri);
     if (esito != 0)
         Messaggio(QStringLiteral("034Codice=") + QString::number(esito));
 }

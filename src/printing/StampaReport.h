@@ -3,6 +3,7 @@
 
 #include <QPageLayout>
 #include <QString>
+#include <QVariantMap>
 
 // Previews or prints the template at `percorso` (its full path) with the
 // destination set on the report control (ControlloReport), the window title
@@ -11,6 +12,10 @@
 // works; a failure shows message 034 with "Codice=" and the error number.
 // An empty path does nothing at all.
 void StampaReport(const QString& percorso, const QString& titolo, const QString& formula = QString());
+// The same with values the template reads as param('Name') besides the
+// company data (a recipe card's covers and weight to prepare).
+void StampaReport(const QString& percorso, const QString& titolo, const QString& formula,
+                  const QVariantMap& parametri);
 
 // The orientation a template prints in: landscape when its file name (the
 // folder does not count) holds "A5" in any case, portrait otherwise.
@@ -20,4 +25,4 @@ QPageLayout::Orientation OrientamentoReport(const QString& percorso);
 // and sends it to the control's destination. 0 on success, else the error
 // number (also left in ControlloReport::UltimoErrore). Shows no message.
 int PrintReport(const QString& percorso, const QString& titolo, const QString& formula,
-                QPageLayout::Orientation orientamento);
+                QPageLayout::Orientation orientamento, const QVariantMap& parametri = QVariantMap());

@@ -34,8 +34,12 @@ void Registro::registraDialogo(const QString& nome, std::function<QDialog*()> cr
     emit cambiato();
 }
 
-void Registro::registraComando(const QString& voce, Comando c)
+void Registro::registraComando(const QString& voce, Comando c, std::function<bool()> disponibile)
 {
+    if (disponibile)
+        m_disponibili.insert(voce, std::move(disponibile));
+    else
+        m_disponibili.remove(voce);
     for (auto& e : m_comandi) {
         if (e.first == voce) {
             e.second = std::move(c);
@@ -52,6 +56,7 @@ void Registro::rimuoviComando(const QString& voce)
     for (int i = 0; i < m_comandi.size(); ++i) {
         if (m_comandi[i].first == voce) {
             m_comandi.removeAt(i);
+            m_disponibili.remove(voce);
             emit cambiato();
             return;
         }
@@ -92,11 +97,20 @@ Comando Registro::comando(const QString& voce) const
     return {};
 }
 
+bool Registro::comandoDisponibile(const QString& voce) const
+{
+    if (!comando(voce))
+        return false;
+    const auto test = m_disponibili.constFind(voce);
+    return test == m_disponibili.cend() || !*test || (*test)();
+}
+
 void Registro::svuota()
 {
     m_finestre.clear();
     m_dialoghi.clear();
     m_comandi.clear();
+    m_disponibili.clear();
     m_agganci = Agganci();
     m_stampa = AgganciStampa();
     emit cambiato();

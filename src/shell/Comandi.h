@@ -22,7 +22,9 @@
 //        shell::RegistraComando("Menu_03_09", [] { StampaSpesaMenu(); });
 //
 //    The item, its toolbar entries and the print dispatcher run the handler;
-//    until one is registered they stay disabled.
+//    until one is registered they stay disabled. A third argument, a test,
+//    keeps them disabled while the command cannot run (its window lacks a
+//    procedure): shell::RegistraComando("Menu_03_03_03", f, [] { ... }).
 //
 // 3. The settings subsystem fills the hooks of Agganci() (first-run and menu
 //    configuration dialog, daily copy, old-copy purge, photo paths, backups).
@@ -63,6 +65,7 @@
 // subsystem in src/app before start-up); a later registration also updates
 // an open main window.
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -123,13 +126,18 @@ public:
 
     void registraFinestra(const FabbricaFinestra& f);
     void registraDialogo(const QString& nome, std::function<QDialog*()> crea);
-    void registraComando(const QString& voce, Comando c);
+    // A command may come with a test of whether it can run now (the window
+    // it acts on is loaded with the procedures it calls); its items stay
+    // disabled while the test says no.
+    void registraComando(const QString& voce, Comando c, std::function<bool()> disponibile = {});
     void rimuoviComando(const QString& voce);
 
     const FabbricaFinestra* finestra(const QString& nome) const;       // by name, without case
     const FabbricaFinestra* finestraPerChiave(const QString& chiave) const;
     std::function<QDialog*()> dialogo(const QString& nome) const;
     Comando comando(const QString& voce) const;
+    // A command is registered under the item and its test (if any) passes.
+    bool comandoDisponibile(const QString& voce) const;
 
     Agganci& agganci() { return m_agganci; }
     AgganciStampa& agganciStampa() { return m_stampa; }
@@ -145,6 +153,7 @@ private:
     QList<FabbricaFinestra> m_finestre;
     QList<QPair<QString, std::function<QDialog*()>>> m_dialoghi;
     QList<QPair<QString, Comando>> m_comandi;
+    QHash<QString, std::function<bool()>> m_disponibili;
     Agganci m_agganci;
     AgganciStampa m_stampa;
 };
@@ -154,7 +163,10 @@ inline void RegistraDialogo(const QString& nome, std::function<QDialog*()> crea)
 {
     Registro::istanza().registraDialogo(nome, std::move(crea));
 }
-inline void RegistraComando(const QString& voce, Comando c) { Registro::istanza().registraComando(voce, std::move(c)); }
+inline void RegistraComando(const QString& voce, Comando c, std::function<bool()> disponibile = {})
+{
+    Registro::istanza().registraComando(voce, std::move(c), std::move(disponibile));
+}
 inline Agganci& AgganciImpostazioni() { return Registro::istanza().agganci(); }
 inline AgganciStampa& AgganciStampe() { return Registro::istanza().agganciStampa(); }
 

@@ -118,7 +118,7 @@ bool Main::ComandoDisponibile(const QString& nome) const
 {
     const shell::Registro& r = shell::Registro::istanza();
     if (r.comando(nome))
-        return true;
+        return r.comandoDisponibile(nome);
     if (auto it = m_interni.constFind(nome); it != m_interni.cend())
         return it->disponibile();
     if (const QString f = finestraDellaVoce(nome); !f.isEmpty())

@@ -239,7 +239,7 @@ bool MenuPopUp::bersaglioDisponibile(const QString& voce)
 {
     const shell::Registro& r = shell::Registro::istanza();
     if (r.comando(voce))
-        return true;
+        return r.comandoDisponibile(voce);
     if (VociRegistrate().contains(voce))
         return false;
     if (auto it = EditoriApri().constFind(voce); it != EditoriApri().cend())

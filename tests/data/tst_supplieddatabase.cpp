@@ -7,6 +7,8 @@
 #include <sqlcipher/sqlite3.h>
 #include <QDir>
 
+#include <QDir>
+
 using namespace supplied;
 
 namespace {

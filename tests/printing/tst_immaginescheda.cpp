@@ -99,7 +99,10 @@ void TestImmagineScheda::missingBlankPicture()
     QCOMPARE(a.boxes.size(), 1);
     QCOMPARE(a.boxes[0].testo, "#036\nE222 53 - File non trovato.\n" + a.programma + "RicBianca.bmp");
     QCOMPARE(a.boxes[0].stile, 48);
-    QCOMPARE(QImage(PercorsoImmagineScheda()).pixelColor(5, 5), QColor(Qt::blue));   // left as it was
+    // never the previous card's picture: a white one of the card's size
+    const QImage scheda(PercorsoImmagineScheda());
+    QCOMPARE(scheda.size(), DimensioneImmagineScheda());
+    QCOMPARE(scheda.pixelColor(5, 5), QColor(Qt::white));
 }
 
 void TestImmagineScheda::unreadablePhoto()
@@ -114,7 +117,10 @@ void TestImmagineScheda::unreadablePhoto()
     QCOMPARE(a.boxes.size(), 1);
     QCOMPARE(a.boxes[0].stile, 16);
     QVERIFY2(a.boxes[0].testo.startsWith("#036\nE222481"), qPrintable(a.boxes[0].testo));
-    QCOMPARE(QImage(PercorsoImmagineScheda()).pixelColor(5, 5), QColor(Qt::blue));
+    // the blank picture, not the previous card's
+    const QImage scheda(PercorsoImmagineScheda());
+    QCOMPARE(scheda.size(), QSize(236, 188));
+    QCOMPARE(scheda.pixelColor(5, 5), QColor(Qt::white));
 }
 
 void TestImmagineScheda::cardTemplateReadsTheWorkFolder()

@@ -215,6 +215,16 @@ void TestMenuPopUp::vociDisponibili()
     QVERIFY(p->Voce("mnuSchede")->isEnabled());
     QVERIFY(p->Voce("MnuApriRicettaMenu")->isEnabled());
     QVERIFY(!p->Voce("MnuApriPreventivo")->isEnabled());
+    // a command that cannot run now (its window lacks what it needs) stays off
+    bool puo = false;
+    shell::RegistraComando("MnuStSchedaRicette", [] {}, [&puo] { return puo; });
+    p->AggiornaVoci();
+    QVERIFY(!p->Voce("MnuStSchedaRicette")->isEnabled());
+    QVERIFY(!shell::Registro::istanza().comandoDisponibile("MnuStSchedaRicette"));
+    puo = true;
+    p->AggiornaVoci();
+    QVERIFY(p->Voce("MnuStSchedaRicette")->isEnabled());
+    shell::Registro::istanza().rimuoviComando("MnuStSchedaRicette");
     MenuPopUp::Scarica();
 }
 

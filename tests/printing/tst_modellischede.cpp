@@ -1,0 +1,331 @@
+// The nine recipe card templates and the four table menus, printed to PDF
+// from the kitchen of ArchivioSchede and read back.
+
+#include "ArchivioSchede.h"
+#include "platform/report/PdfText.h"
+#include "platform/report/ReportDocument.h"
+#include "printing/SchedaRicetta.h"
+#include "printing/StampaReport.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString oggi = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+
+QStringList stampaPdf(AmbienteStampe& a, const std::function<void()>& stampa)
+{
+    static int n = 0;
+    ControlloReport& c = ControlloReport::Istanza();
+    c.setDestination(ControlloReport::File);
+    c.FileDestinazione = a.percorso(QStringLiteral("modello%1.pdf").arg(++n));
+    stampa();
+    if (!a.boxes.isEmpty())
+        qWarning() << "box:" << a.boxes.last().testo << c.DescrizioneErrore;
+    return pdfPages(c.FileDestinazione);
+}
+
+// A card of one recipe as stored, as the search window's command prints it.
+QStringList scheda(AmbienteStampe& a, const QString& modello, const QString& id,
+                   const QVariantMap& parametri = QVariantMap())
+{
+    return stampaPdf(a, [&] {
+        PreparaSchedaRicetta(id);
+        StampaReport(G().PercorsoProgramma + modello, QStringLiteral("Scheda Ricetta"),
+                     QStringLiteral("{Ricette.Id_Ricetta} = ") + id, parametri);
+    });
+}
+
+QStringList menuDaTavola(AmbienteStampe& a, const QString& modello, int id)
+{
+    return stampaPdf(a, [&] {
+        StampaReport(G().PercorsoProgramma + modello, QStringLiteral("Menu da tavolo"),
+                     QStringLiteral("{Menu.Id_Menu} = %1").arg(id));
+    });
+}
+
+// What every print has: the company, its title, the date and page numbers.
+void intestazioni(const QStringList& pagine, const QString& titolo)
+{
+    QVERIFY(!pagine.isEmpty());
+    QVERIFY2(pagine[0].contains(titolo), qPrintable(pagine[0]));
+    QVERIFY(pagine[0].contains("Trattoria da Mario"));
+    QVERIFY(pagine[0].contains("Stampato il " + oggi));
+    for (int i = 0; i < pagine.size(); ++i)
+        QVERIFY2(pagine[i].contains(QStringLiteral("Pagina %1 di %2").arg(i + 1).arg(pagine.size())),
+                 qPrintable(pagine[i]));
+}
+
+// The colour in the middle of the card's photo, on the first page.
+QColor coloreFoto()
+{
+    const auto& d = ControlloReport::Istanza().UltimoDocumento;
+    if (!d)
+        return QColor();
+    // the photo: 118 to 180 mm from the left margin (15 mm), 0 to 49,5 mm
+    // under the 15 mm heading below the top margin (12 mm); a pixel a mm
+    const QImage pagina = d->renderPage(0, 1.0);
+    return pagina.pixelColor(15 + 149, 12 + 15 + 25);
+}
+
+} // namespace
+
+#define RIGA(testo, ...) QVERIFY2(hasLine(testo, __VA_ARGS__), qPrintable(testo))
+
+class TestModelliSchede : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void everyTemplateIsDelivered();
+    void cards_data();
+    void cards();
+    void photo_data();
+    void photo();
+    void costs();
+    void complete();
+    void methodRunsOnOverPages();
+    void scaledFor_data();
+    void scaledFor();
+    void technicalCardA5();
+    void tableMenus_data();
+    void tableMenus();
+    void translationsOnlyUnderRecipes();
+};
+
+void TestModelliSchede::everyTemplateIsDelivered()
+{
+    for (const char* nome : {"Ricetta.rpt", "RicettaA5.rpt", "RicettaC.rpt", "RicettaCE.rpt", "RicettaE.rpt",
+                             "RicettaF.rpt", "RicettaFC.rpt", "RicettaFE.rpt", "RicettaS.rpt", "MenuB.rpt",
+                             "MenuC.rpt", "MenuMB.rpt", "MenuMC.rpt"})
+        QVERIFY2(QFileInfo::exists(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/program/") + nome), nome);
+}
+
+void TestModelliSchede::cards_data()
+{
+    QTest::addColumn<QString>("modello");
+    QTest::addColumn<bool>("costo");
+    QTest::addColumn<bool>("esecuzione");
+    QTest::addColumn<bool>("completa");
+    QTest::newRow("S") << "RicettaS.rpt" << false << false << false;
+    QTest::newRow("F") << "RicettaF.rpt" << false << false << false;
+    QTest::newRow("C") << "RicettaC.rpt" << true << false << false;
+    QTest::newRow("E") << "RicettaE.rpt" << false << true << false;
+    QTest::newRow("FC") << "RicettaFC.rpt" << true << false << false;
+    QTest::newRow("FE") << "RicettaFE.rpt" << false << true << false;
+    QTest::newRow("CE") << "RicettaCE.rpt" << true << true << false;
+    QTest::newRow("complete") << "Ricetta.rpt" << true << true << true;
+}
+
+void TestModelliSchede::cards()
+{
+    QFETCH(QString, modello);
+    QFETCH(bool, costo);
+    QFETCH(bool, esecuzione);
+    QFETCH(bool, completa);
+    ArchivioSchede a;
+    const QStringList p = scheda(a, modello, "10");
+    QVERIFY(a.boxes.isEmpty());
+    intestazioni(p, "Scheda Ricetta");
+    QCOMPARE(p.size(), 1);
+    const QString t = p[0];
+    RIGA(t, {"Tagliatelle al ragù"});
+    RIGA(t, {"Portata: Primi piatti"});
+    RIGA(t, {"Quantità per 10 porzioni"});
+    RIGA(t, {"Peso porzione: 180 g"});
+    RIGA(t, {"Peso porzione banchetto: 150 g"});
+    // titles and lines in their order, quantities with their units (and
+    // the cost of each line on the cards that have it)
+    const QString c = costo ? QStringLiteral("\\s+[0-9]+,[0-9]{2}") : QString();
+    const QRegularExpression ordine("PER LA PASTA\\s+Farina 00\\s+1\\s+Kg" + c + "\\s+Uova\\s+6\\s+NR" + c
+                                    + "\\s+PER IL CONDIMENTO\\s+Ragù \\(base\\)\\s+500\\s+gr" + c + "\\s");
+    QVERIFY2(ordine.match(t).hasMatch(), qPrintable(t));
+    QCOMPARE(t.contains("Costo totale"), costo);
+    QCOMPARE(hasLine(t, {"Farina 00", "1", "Kg", "2,00"}), costo);
+    QCOMPARE(t.contains("Impastare la farina"), esecuzione);
+    QCOMPARE(t.contains("Servire ben caldo."), esecuzione);
+    QCOMPARE(t.contains("Vino consigliato: Barolo"), completa);
+    QVERIFY(!t.contains("Peso da preparare"));
+}
+
+void TestModelliSchede::photo_data()
+{
+    QTest::addColumn<QString>("modello");
+    QTest::addColumn<bool>("foto");
+    QTest::newRow("F") << "RicettaF.rpt" << true;
+    QTest::newRow("FC") << "RicettaFC.rpt" << true;
+    QTest::newRow("FE") << "RicettaFE.rpt" << true;
+    QTest::newRow("complete") << "Ricetta.rpt" << true;
+    QTest::newRow("S") << "RicettaS.rpt" << false;
+    QTest::newRow("CE") << "RicettaCE.rpt" << false;
+}
+
+void TestModelliSchede::photo()
+{
+    QFETCH(QString, modello);
+    QFETCH(bool, foto);
+    ArchivioSchede a;
+    a.fotoPer(10, QColor(200, 30, 30));
+    scheda(a, modello, "10");
+    QCOMPARE(coloreFoto() == QColor(200, 30, 30), foto);
+    // a recipe without a photo: the blank picture
+    scheda(a, modello, "40");
+    QCOMPARE(coloreFoto(), QColor(Qt::white));
+    QVERIFY(a.boxes.isEmpty());
+}
+
+void TestModelliSchede::costs()
+{
+    ArchivioSchede a;
+    const QString t = scheda(a, "RicettaC.rpt", "10").join('\n');
+    RIGA(t, {"Farina 00", "1", "Kg", "2,00"});      // 1 kg out of a 5 kg sack at 10,00
+    RIGA(t, {"Uova", "6", "NR", "1,80"});
+    RIGA(t, {"Ragù (base)", "500", "gr", "6,00"});
+    RIGA(t, {"Costo totale", "9,80"});
+    RIGA(t, {"Costo per porzione", "0,98"});
+    RIGA(t, {"Food cost della ricetta", "28,50 %"});
+    RIGA(t, {"Prezzo di vendita per porzione", "9,50"});
+}
+
+void TestModelliSchede::complete()
+{
+    ArchivioSchede a;
+    const QString t = scheda(a, "Ricetta.rpt", "10").join('\n');
+    RIGA(t, {"Vino consigliato: Barolo"});
+    RIGA(t, {"Tempo di preparazione: 1 h 20 min", "Tempo di esecuzione: 0 h 15 min"});
+    RIGA(t, {"Temperatura di conservazione: 4 °C", "di servizio: 65 °C"});
+    RIGA(t, {"Costo totale", "9,80"});
+    RIGA(t, {"Esecuzione"});
+    RIGA(t, {"Note"});
+}
+
+void TestModelliSchede::methodRunsOnOverPages()
+{
+    QString lungo;
+    for (int i = 1; i <= 160; ++i)
+        lungo += QStringLiteral("Passo %1: mescolare con cura e lasciare riposare il composto. ").arg(i);
+    ArchivioSchede a(QStringLiteral("UPDATE Esecuzioni SET Testo = '%1' WHERE Id_Ricetta = 10").arg(lungo));
+    const QStringList p = scheda(a, "RicettaE.rpt", "10");
+    QVERIFY2(p.size() >= 2, qPrintable(QString::number(p.size())));
+    intestazioni(p, "Scheda Ricetta");
+    const QString tutto = p.join('\n');
+    QVERIFY(tutto.contains("Passo 1:"));
+    QVERIFY(tutto.contains("Passo 160:"));
+    QVERIFY(tutto.contains("Servire ben caldo."));
+    // later pages say whose card they are
+    QVERIFY(p[1].contains("Tagliatelle al ragù"));
+}
+
+void TestModelliSchede::scaledFor_data()
+{
+    QTest::addColumn<QVariantMap>("parametri");
+    QTest::addColumn<QStringList>("righe");
+    QTest::newRow("portions as stored") << QVariantMap() << QStringList{"Quantità per 10 porzioni"};
+    QTest::newRow("the portions of the card") << QVariantMap{{"Porzioni", 8}} << QStringList{"Quantità per 8 porzioni"};
+    QTest::newRow("covers of a menu")
+        << QVariantMap{{"Coperti", 20}, {"Porzioni", 10}} << QStringList{"Quantità per 20 coperti", "Costo per coperto"};
+    QTest::newRow("weight to prepare")
+        << QVariantMap{{"Coperti", 20}, {"Porzioni", 10}, {"PesoDaPreparare", 1250}}
+        << QStringList{"Quantità per 20 coperti", "Peso da preparare: 1,250 kg"};
+}
+
+void TestModelliSchede::scaledFor()
+{
+    QFETCH(QVariantMap, parametri);
+    QFETCH(QStringList, righe);
+    ArchivioSchede a;
+    const QString t = scheda(a, "RicettaC.rpt", "10", parametri).join('\n');
+    for (const QString& r : righe)
+        RIGA(t, {r});
+}
+
+void TestModelliSchede::technicalCardA5()
+{
+    ArchivioSchede a;
+    a.fotoPer(10, Qt::red);
+    const QStringList p = scheda(a, "RicettaA5.rpt", "10");
+    intestazioni(p, "Scheda Ricetta");
+    const QSizeF pagina = pdfPageSize(ControlloReport::Istanza().FileDestinazione);
+    QVERIFY2(qAbs(pagina.width() - 595.3) < 2 && qAbs(pagina.height() - 419.5) < 2,
+             qPrintable(QStringLiteral("%1 x %2").arg(pagina.width()).arg(pagina.height())));
+    const QString t = p.join('\n');
+    RIGA(t, {"Peso porzione: 180 g", "banchetto: 150 g"});
+    RIGA(t, {"Peso finale: 0 g"});
+    RIGA(t, {"Tempo di preparazione: 1 h 20 min"});
+    RIGA(t, {"Temperatura di conservazione: 4 °C", "Temperatura di servizio: 65 °C"});
+    RIGA(t, {"Farina 00", "1", "Kg", "55,60 %"});
+    RIGA(t, {"Uova", "6", "NR", "16,70 %"});
+    RIGA(t, {"Impastare la farina"});
+    RIGA(t, {"Valori nutrizionali per porzione"});
+    RIGA(t, {"520", "18,5", "21,2", "64,3", "3,1"});
+    QVERIFY(!t.contains("Costo"));
+    QVERIFY(coloreFoto() != QColor(Qt::red));
+    const QImage immagine = ControlloReport::Istanza().UltimoDocumento->renderPage(0, 0.5);
+    for (int y = 0; y < immagine.height(); y += 3)
+        for (int x = 0; x < immagine.width(); x += 3)
+            QVERIFY(immagine.pixelColor(x, y) != QColor(Qt::red));
+}
+
+void TestModelliSchede::tableMenus_data()
+{
+    QTest::addColumn<QString>("modello");
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<QList<QStringList>>("righe");
+    QTest::addColumn<QStringList>("assenti");
+    QTest::newRow("à la carte") << "MenuC.rpt" << 6
+                                << QList<QStringList>{{"Carta del giorno"}, {"Primi"},
+                                                      {"Tagliatelle al ragù", "18,00"}, {"Pane", "2,50"},
+                                                      {"Coperto e servizio inclusi"}}
+                                << QStringList{"coperti", "Tagliatelles", "Pranzo"};
+    QTest::newRow("banquet") << "MenuB.rpt" << 5
+                             << QList<QStringList>{{"Villa dei Tigli"}, {"Pranzo di nozze"}, {"Primi"},
+                                                   {"Tagliatelle al ragù"}, {"Pane"}, {"Risotto allo zafferano"},
+                                                   {"Secondi"}, {"Grissini"}, {"Menu per 50 coperti"},
+                                                   {"Prezzo per coperto: 45,00"}, {"Buon appetito agli sposi"}}
+                             << QStringList{"Tagliatelles", "Carta"};
+    QTest::newRow("à la carte, every language")
+        << "MenuMC.rpt" << 6
+        << QList<QStringList>{{"Tagliatelle al ragù", "18,00"}, {"Tagliatelles à la bolognaise"},
+                              {"Tagliatelle with meat sauce"}, {"Tallarines a la boloñesa"},
+                              {"Bandnudeln mit Fleischsoße"}, {"Pane", "2,50"}}
+        << QStringList{"coperti"};
+    QTest::newRow("banquet, every language")
+        << "MenuMB.rpt" << 5
+        << QList<QStringList>{{"Tagliatelle al ragù"}, {"Tagliatelles à la bolognaise"}, {"Risotto allo zafferano"},
+                              {"Risotto au safran"}, {"Saffron risotto"}, {"Menu per 50 coperti"}}
+        << QStringList{};
+}
+
+void TestModelliSchede::tableMenus()
+{
+    QFETCH(QString, modello);
+    QFETCH(int, menu);
+    QFETCH(QList<QStringList>, righe);
+    QFETCH(QStringList, assenti);
+    ArchivioSchede a;
+    const QStringList p = menuDaTavola(a, modello, menu);
+    QVERIFY(a.boxes.isEmpty());
+    intestazioni(p, "Menu da tavolo");
+    const QString t = p.join('\n');
+    for (const QStringList& r : righe)
+        RIGA(t, r);
+    for (const QString& s : assenti)
+        QVERIFY2(!t.contains(s), qPrintable(s));
+    // groups and their lines by position
+    if (modello == "MenuB.rpt")
+        RIGA(t, {"Primi", "Tagliatelle al ragù", "Pane", "Risotto allo zafferano", "Secondi", "Tagliatelle al ragù",
+                 "Grissini"});
+}
+
+void TestModelliSchede::translationsOnlyUnderRecipes()
+{
+    // "Grissini" is a product line whose product id is the Tagliatelle's
+    // recipe id: it shows no translation; the two Tagliatelle lines do
+    ArchivioSchede a;
+    const QString t = menuDaTavola(a, "MenuMB.rpt", 5).join('\n');
+    QCOMPARE(t.count("Tagliatelles à la bolognaise"), 2);
+    QCOMPARE(t.count("Bandnudeln mit Fleischsoße"), 2);
+    RIGA(t, {"Grissini", "Menu per 50 coperti"});
+}
+
+QTEST_MAIN(TestModelliSchede)
+#include "tst_modellischede.moc"

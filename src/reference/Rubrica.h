@@ -31,6 +31,10 @@ public:
     ~Rubrica() override;
 
     // ---- public procedures
+    // Rebuilds the tree of names, by surname.
+    void CaricaNodi();
+    // Closes the contact nodes.
+    void ChiudiNodi();
     // "" clears and locks the panel, "~INS~" prepares a new contact, any
     // other key is the id of the contact to show.
     void GestioneInput(const QString& chiave);
@@ -64,8 +68,6 @@ protected:
 private:
     void Form_Load();
     void Form_Activate();
-    void CaricaNodi();
-    void ChiudiNodi();
     void TreeView1_NodeClick(const widgets::TreeNode& nodo);
     void TreeView1_Expand(const widgets::TreeNode& nodo, bool espanso, bool ricaricabile);
     void cmdAnnulla_Click();

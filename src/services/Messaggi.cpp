@@ -184,6 +184,15 @@ const QHash<int, Codice>& TabellaCodici()
         {475, {64, "{475}\n\n{RU}"}},
         {476, {64, "{476}"}},
         {477, {36, "Confermi l'azzeramento della giacenza e di tutti i movimenti di questo prodotto."}},
+        // reference data: a country not in its table, a record gone, a code
+        // that is no whole number, a value that does not fit its column (the
+        // column appended), a duplicate row, no row picked
+        {640, {48, "{640}"}},
+        {641, {48, "{641}"}},
+        {642, {48, "{642}"}},
+        {643, {48, "{643}\n{R}"}},
+        {644, {48, "{644}"}},
+        {645, {48, "{645}"}},
         {900, {48, "{120}"}},
         {901, {16, "{121}{P}Pradimor.ini{122}"}},
     };

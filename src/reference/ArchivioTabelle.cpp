@@ -1,0 +1,141 @@
+#include "reference/ArchivioTabelle.h"
+
+#include "reference/Codici.h"
+#include "reference/Transazione.h"
+
+#include "platform/dao/dao.h"
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+
+#include <optional>
+
+namespace reference {
+
+namespace {
+
+const QList<TabellaGestione> kTabelle = {
+    {QStringLiteral("DOCUMENTI"), QStringLiteral("T_DOCUMENTI"), false},
+    {QStringLiteral("PAGAMENTI"), QStringLiteral("T_PAGAMENTI"), false},
+    {QStringLiteral("REGIONI"), QStringLiteral("T_REGIONI"), true},
+    {QStringLiteral("RESPONSABILE"), QStringLiteral("T_RESPONSABILE"), false},
+    {QStringLiteral("STATI"), QStringLiteral("T_STATI"), false},
+};
+
+// The table name as a statement may hold it: one of the five only.
+QString Tabella(const TabellaGestione& t)
+{
+    for (const TabellaGestione& k : kTabelle)
+        if (k.tabella == t.tabella)
+            return k.tabella;
+    throw dao::DaoError(dao::err::NoSuchTable, QStringLiteral("Unknown lookup table."));
+}
+
+// The number of a code; regions take three digits at most.
+std::optional<qint64> Codice(const TabellaGestione& t, const QString& testo)
+{
+    const std::optional<qint64> c = LeggiCodiceIntero(testo);
+    if (c && t.regioni && *c > 999)
+        return std::nullopt;
+    return c;
+}
+
+bool Esiste(const TabellaGestione& t, qint64 codice)
+{
+    dao::Recordset rs = G().DB.OpenRecordset(
+        QStringLiteral("SELECT Codice FROM %1 WHERE Codice = ?").arg(Tabella(t)), {codice}, dao::dbOpenSnapshot);
+    const bool c = !rs.Eof();
+    rs.Close();
+    return c;
+}
+
+} // namespace
+
+const QList<TabellaGestione>& TabelleGestione()
+{
+    return kTabelle;
+}
+
+QList<RigaGestione> ArchivioTabelle::CaricaRighe(const TabellaGestione& t) const
+{
+    const QString sql = t.regioni
+        ? QStringLiteral("SELECT Id_Regione, Descrizione FROM T_REGIONI ORDER BY Id_Regione")
+        : QStringLiteral("SELECT Codice, Descrizione FROM %1 ORDER BY Codice").arg(Tabella(t));
+    QList<RigaGestione> righe;
+    dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
+    const dao::Field codice = rs.Fields(0);
+    const dao::Field descrizione = rs.Fields(1);
+    while (!rs.Eof()) {
+        righe.append({ValoreCampo(codice), ValoreCampo(descrizione)});
+        rs.MoveNext();
+    }
+    rs.Close();
+    return righe;
+}
+
+bool ArchivioTabelle::EsistenzaCodice(const TabellaGestione& t, const QString& modo, qint64 codice,
+                                      const QString& codiceCorrente) const
+{
+    if (!Esiste(t, codice))
+        return false;
+    if (modo == QLatin1String("A"))
+        return true;
+    const std::optional<qint64> corrente = Codice(t, codiceCorrente);
+    return !corrente || *corrente != codice;
+}
+
+ArchivioTabelle::Esito ArchivioTabelle::Salva(const TabellaGestione& t, const QString& modo, const QString& testo,
+                                              const QString& descrizione, const QString& codiceCorrente)
+{
+    const bool nuovo = modo == QLatin1String("A");
+    const std::optional<qint64> codice = Codice(t, testo);
+    if (!codice)
+        return Esito::CodiceNonValido;
+    std::optional<qint64> corrente;
+    if (!nuovo) {
+        if (codiceCorrente.trimmed().isEmpty())
+            return Esito::NessunaRiga;
+        corrente = Codice(t, codiceCorrente);
+        if (!corrente || !Esiste(t, *corrente))
+            return Esito::RecordAssente;
+    }
+    if (EsistenzaCodice(t, modo, *codice, codiceCorrente))
+        return Esito::CodiceEsistente;
+
+    const QString tabella = Tabella(t);
+    const QVariant valoreDescrizione = descrizione.isEmpty() ? QVariant() : QVariant(descrizione);
+    InTransazione([&] {
+        dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Codice = ?").arg(tabella),
+                                                 {nuovo ? *codice : *corrente}, dao::dbOpenDynaset);
+        if (nuovo) {
+            rs.AddNew();
+        } else {
+            if (rs.Eof())
+                throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+            rs.Edit();
+        }
+        rs.Fields(QStringLiteral("Codice")).setValue(*codice);
+        if (t.regioni)
+            rs.Fields(QStringLiteral("Id_Regione")).setValue(QStringLiteral("%1").arg(*codice, 3, 10, QLatin1Char('0')));
+        rs.Fields(QStringLiteral("Descrizione")).setValue(valoreDescrizione);
+        rs.Update();
+        rs.Close();
+    });
+    return Esito::Fatto;
+}
+
+ArchivioTabelle::Esito ArchivioTabelle::Elimina(const TabellaGestione& t, const QString& codiceCorrente)
+{
+    if (codiceCorrente.trimmed().isEmpty())
+        return Esito::NessunaRiga;
+    const std::optional<qint64> corrente = Codice(t, codiceCorrente);
+    if (!corrente || !Esiste(t, *corrente))
+        return Esito::RecordAssente;
+    const QString tabella = Tabella(t);
+    InTransazione([&] {
+        G().DB.Execute(QStringLiteral("DELETE FROM %1 WHERE Codice = ?").arg(tabella), {*corrente},
+                       dao::dbFailOnError);
+    });
+    return Esito::Fatto;
+}
+
+} // namespace reference

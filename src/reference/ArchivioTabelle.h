@@ -1,0 +1,58 @@
+#pragma once
+// The five management lookup tables (document types, payment terms, regions,
+// persons responsible, countries): their rows for the list and the add,
+// change and delete of one row, each in a transaction of its own. A row is
+// addressed by its numeric code; nothing that refers to a code is looked at
+// when it changes or goes.
+//
+// Regions are kept by the text code Id_Regione (the code padded to three
+// digits, which suppliers and recipes store) and by its number Codice; a
+// write sets both, so a new region is usable everywhere at once.
+
+#include <QList>
+#include <QString>
+
+namespace reference {
+
+struct TabellaGestione {
+    QString voce;             // the item of the table list ("DOCUMENTI")
+    QString tabella;          // "T_DOCUMENTI"
+    bool regioni = false;     // T_REGIONI: listed by Id_Regione
+};
+// The tables in the order of the list.
+const QList<TabellaGestione>& TabelleGestione();
+
+struct RigaGestione {
+    QString codice;           // the text of the list row
+    QString descrizione;
+};
+
+class ArchivioTabelle {
+public:
+    // The rows of a table: by Codice (regions: by Id_Regione, which the list
+    // shows as their code).
+    QList<RigaGestione> CaricaRighe(const TabellaGestione& t) const;
+
+    enum class Esito {
+        Fatto,
+        CodiceNonValido,      // not a whole number (regions: above 999)
+        CodiceEsistente,      // another row has the code
+        NessunaRiga,          // no row was picked to change or delete
+        RecordAssente,        // the picked row is gone
+    };
+
+    // Adds a row ("A") or changes the picked row ("M", located by its code
+    // codiceCorrente, which may get the new code `codice`). An empty
+    // description is stored as Null. A failure of the archive raises
+    // dao::DaoError; nothing is written then.
+    Esito Salva(const TabellaGestione& t, const QString& modo, const QString& codice,
+                const QString& descrizione, const QString& codiceCorrente);
+    // Deletes the picked row.
+    Esito Elimina(const TabellaGestione& t, const QString& codiceCorrente);
+
+    // True when a row other than the picked one has the code (for "A" any row).
+    bool EsistenzaCodice(const TabellaGestione& t, const QString& modo, qint64 codice,
+                         const QString& codiceCorrente) const;
+};
+
+} // namespace reference

@@ -1,0 +1,69 @@
+#pragma once
+// The information tables: every table of the archive whose name begins with
+// "z " (a lower-case z and a blank), edited row by row in a grid. What the
+// window needs apart from the grid: the list of tables, the column captions,
+// the stored grid layout of each table (T_TabelleInfo), the report of each
+// list position, the typing rules of a column, and the two currency tables'
+// rules: an exchange rate names two known currencies, and a change of the
+// configured currency pair reaches the reports' support row _AppoggioCambi.
+
+#include "platform/dao/dao.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace reference {
+
+struct TabellaInfo {
+    QString nome;             // the name without "z " ("Cambi")
+    QString ordine;           // the name of its field 1, by which rows sort
+};
+
+// Layout of a table's grid, in twips.
+struct LayoutGriglia {
+    QList<int> larghezze;     // width of grid column 1, 2, ... (index 0 is column 1)
+    double altezzaRiga = 0;
+};
+
+class ArchivioTabelleInfo {
+public:
+    // The information tables in alphabetical order.
+    QList<TabellaInfo> ElencoTabelle() const;
+
+    // The statement that opens a table for the grid: its rows by field 1.
+    static QString SqlTabella(const TabellaInfo& t);
+
+    // The caption of grid column n of table T ("z Cambi", any case): the
+    // message entry of that column, "" when the table or column has none.
+    static QString TestoColonna(const QString& tabella, int colonna);
+
+    // The report template of the table at a list position ("" for none).
+    static QString ReportPosizione(int posizione);
+
+    // The stored layout of "z " + nome with `colonne` columns after column 0;
+    // nullopt when the table has no layout row.
+    std::optional<LayoutGriglia> LeggiLayout(const QString& nome, int colonne) const;
+    // Stores the layout into the table's row; false when it has none (no row
+    // is added).
+    bool SalvaLayout(const QString& nome, const LayoutGriglia& layout) const;
+
+    // The typing rule of a cell: the character to put in (0 to swallow it).
+    // In number columns a point becomes the decimal comma (whole-number
+    // columns take none) and only digits pass; text columns take everything.
+    static QChar RegolaTasto(dao::DataType tipo, QChar c);
+
+    // The exchange-rate rule: the codes of a base and a counter currency that
+    // no currency has (each in capitals, in that order).
+    QStringList ValuteMancanti(const QString& base, const QString& controvalore) const;
+
+    // After a row of "Cambi" is stored: when it is the configured pair, its
+    // rate goes into _AppoggioCambi. True when the support row was written.
+    bool CopiaCambio(const QString& base, const QString& controvalore, double cambio) const;
+    // After a row of "Valute" is stored: the decimals of a configured
+    // currency go into _AppoggioCambi (base, counter value or both).
+    bool CopiaValuta(const QString& sigla, int decimali) const;
+};
+
+} // namespace reference

@@ -1,0 +1,302 @@
+#include "reference/Tabelle.h"
+#include "ui_Tabelle.h"
+
+#include "services/Globali.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+#include "services/Multilingua.h"
+#include "services/Passo.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace reference {
+
+namespace {
+
+class Caricamento {
+public:
+    Caricamento() : m_prima(G().DatiCaricati) { G().DatiCaricati = false; }
+    ~Caricamento() { G().DatiCaricati = m_prima; }
+private:
+    bool m_prima;
+};
+
+} // namespace
+
+Tabelle::Tabelle(QWidget* parent)
+    : FinestraLavoro(QStringLiteral("Tabelle"), QString(), parent)
+    , ui(std::make_unique<Ui::Tabelle>())
+{
+    ui->setupUi(this);
+    setFixedSize(size());
+    ui->Text1_0->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), ui->Text1_0));
+    ui->ListView1->setSorted(true);
+    ui->ListView1->setSortKey(0);
+    ui->ListView1->setSortOrder(widgets::KeyedList::Ascending);
+    MeccanicaInput::installa(this);
+    MeccanicaInput::escludiEvidenza(ui->txtF);
+
+    connect(ui->Combo1, qOverload<int>(&QComboBox::activated), this, [this] { Combo1_Click(); });
+    connect(ui->Text1_0, &QLineEdit::textChanged, this, &Tabelle::Text1_Change);
+    connect(ui->Text1_1, &QLineEdit::textChanged, this, &Tabelle::Text1_Change);
+    connect(ui->ListView1, &widgets::KeyedList::ItemClick, this, &Tabelle::ListView1_ItemClick);
+    connect(ui->ListView1, &widgets::KeyedList::ColumnClick, this, &Tabelle::ListView1_ColumnClick);
+    connect(ui->cmdAggiungi, &QPushButton::clicked, this, &Tabelle::cmdAggiungi_Click);
+    connect(ui->cmdModifica, &QPushButton::clicked, this, &Tabelle::cmdModifica_Click);
+    connect(ui->cmdElimina, &QPushButton::clicked, this, &Tabelle::cmdElimina_Click);
+    connect(ui->cmdAnnulla, &QPushButton::clicked, this, &Tabelle::cmdAnnulla_Click);
+
+    Passo([this] { ClsMultilingua().CambiaLingua(this); });
+    CaricaTabelle();
+}
+
+Tabelle::~Tabelle() = default;
+
+QComboBox* Tabelle::Combo1() const { return ui->Combo1; }
+QLineEdit* Tabelle::Text1(int i) const { return i == 0 ? ui->Text1_0 : ui->Text1_1; }
+widgets::KeyedList* Tabelle::ListView1() const { return ui->ListView1; }
+QPushButton* Tabelle::cmdAggiungi() const { return ui->cmdAggiungi; }
+QPushButton* Tabelle::cmdModifica() const { return ui->cmdModifica; }
+QPushButton* Tabelle::cmdElimina() const { return ui->cmdElimina; }
+QPushButton* Tabelle::cmdAnnulla() const { return ui->cmdAnnulla; }
+
+void Tabelle::showEvent(QShowEvent* e)
+{
+    FinestraLavoro::showEvent(e);
+    // Every load at the top left corner of the main window's area.
+    if (!m_posizionata) {
+        m_posizionata = true;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->move(0, 0);
+            sub->setWindowFlags(sub->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+            sub->setFixedSize(sub->sizeHint());
+        }
+    }
+}
+
+void Tabelle::CaricaTabelle()
+{
+    ui->Combo1->clear();
+    for (const TabellaGestione& t : TabelleGestione())
+        ui->Combo1->addItem(t.voce);
+    ui->Combo1->setCurrentIndex(-1);
+}
+
+void Tabelle::Combo1_Click()
+{
+    const int i = ui->Combo1->currentIndex();
+    if (i < 0 || i >= TabelleGestione().size())
+        return;
+    widgets::KeyedList* l = ui->ListView1;
+    l->Clear();
+    l->ClearColumns();
+    l->AddColumn(TestoMessaggio(396), 450 / TwipsPerPixel);
+    l->AddColumn(TestoMessaggio(397), 2500 / TwipsPerPixel);
+    ui->SSpanel_0->setText(TestoMessaggio(396) + QLatin1Char(' '));
+    ui->SSpanel_1->setText(TestoMessaggio(397) + QLatin1Char(' '));
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->SSpanel_0, ui->Text1_0, ui->SSpanel_1, ui->Text1_1})
+        w->setVisible(true);
+    m_tabella = TabelleGestione()[i];
+    // A new table: no row is picked.
+    m_codiceCorrente.clear();
+    m_rigaScelta = {};
+    Sbianca();
+    CaricaRighe(m_tabella);
+    ui->cmdAggiungi->setEnabled(false);
+    ui->cmdModifica->setEnabled(false);
+    ui->cmdElimina->setEnabled(false);
+    ui->cmdAnnulla->setEnabled(true);
+}
+
+void Tabelle::CaricaRighe(const TabellaGestione& t)
+{
+    widgets::KeyedList* l = ui->ListView1;
+    l->Clear();
+    MostraStato(QStringLiteral("3"), true);
+    Protetto(QString(), [&] {
+        const QList<RigaGestione> righe = m_archivio.CaricaRighe(t);
+        int n = 0;
+        for (const RigaGestione& r : righe) {
+            widgets::ListItem riga = l->Add(QString(), r.codice);
+            riga.setSubItem(1, r.descrizione);
+            if (++n == 19)
+                QCoreApplication::processEvents();
+        }
+    });
+    MostraStato(QStringLiteral("0"), false);
+}
+
+void Tabelle::Sbianca()
+{
+    {
+        Caricamento c;
+        ui->Text1_0->clear();
+        ui->Text1_1->clear();
+    }
+    ui->Text1_0->setFocus();
+}
+
+void Tabelle::CaricaCampi()
+{
+    Caricamento c;
+    const widgets::ListItem r = ui->ListView1->SelectedItem();
+    ui->Text1_0->setText(r ? r.Text() : QString());
+    ui->Text1_1->setText(r ? r.SubItem(1) : QString());
+}
+
+void Tabelle::ListView1_ItemClick(const widgets::ListItem& riga)
+{
+    if (!riga)
+        return;
+    CaricaCampi();
+    ui->cmdElimina->setEnabled(true);
+    m_codiceCorrente = ui->Text1_0->text();
+    m_rigaScelta = riga;
+}
+
+void Tabelle::ListView1_ColumnClick(int colonna)
+{
+    // Codes sort as text, as the list shows them.
+    widgets::KeyedList* l = ui->ListView1;
+    const int chiave = colonna - 1;
+    if (chiave == l->SortKey())
+        l->setSortOrder(l->sortOrder() == widgets::KeyedList::Ascending ? widgets::KeyedList::Descending
+                                                                         : widgets::KeyedList::Ascending);
+    l->setSortKey(chiave);
+    l->setSorted(true);
+}
+
+void Tabelle::Text1_Change()
+{
+    if (!G().DatiCaricati)
+        return;
+    ui->cmdAggiungi->setEnabled(true);
+    ui->cmdModifica->setEnabled(true);
+}
+
+void Tabelle::cmdAggiungi_Click()
+{
+    if (ui->Text1_0->text().isEmpty() || ui->Text1_1->text().isEmpty()) {
+        Messaggio(QStringLiteral("117"));
+        ui->Text1_0->setFocus();
+        return;
+    }
+    ui->cmdAnnulla->setEnabled(true);
+    ui->Text1_0->setFocus();
+    Salva(QStringLiteral("A"));
+    ui->txtF->setFocus();
+    ui->cmdAggiungi->setEnabled(false);
+    ui->cmdModifica->setEnabled(false);
+    ui->cmdElimina->setEnabled(false);
+}
+
+void Tabelle::cmdModifica_Click()
+{
+    ui->Text1_0->setFocus();
+    Salva(QStringLiteral("M"));
+    ui->txtF->setFocus();
+    ui->cmdAggiungi->setEnabled(false);
+    ui->cmdModifica->setEnabled(false);
+    ui->cmdElimina->setEnabled(false);
+}
+
+void Tabelle::cmdAnnulla_Click()
+{
+    Sbianca();
+    m_codiceCorrente.clear();
+    m_rigaScelta = {};
+    ui->txtF->setFocus();
+    ui->cmdModifica->setEnabled(false);
+    ui->cmdElimina->setEnabled(false);
+    ui->cmdAggiungi->setEnabled(false);
+}
+
+void Tabelle::cmdElimina_Click()
+{
+    const int risposta = Elimina(QStringLiteral("E"));
+    ui->Text1_0->setFocus();
+    ui->txtF->setFocus();
+    ui->cmdModifica->setEnabled(false);
+    ui->cmdElimina->setEnabled(false);
+    if (risposta == vbYes)
+        Sbianca();
+}
+
+void Tabelle::Salva(const QString& modo)
+{
+    if (m_tabella.tabella.isEmpty())
+        return;
+    ArchivioTabelle::Esito esito = ArchivioTabelle::Esito::Fatto;
+    const QString codice = ui->Text1_0->text();
+    if (!Protetto(QString(), [&] {
+            esito = m_archivio.Salva(m_tabella, modo, codice, ui->Text1_1->text(), m_codiceCorrente);
+        }))
+        return;
+    switch (esito) {
+    case ArchivioTabelle::Esito::Fatto:
+        m_codiceCorrente = codice;
+        Passo([&] { Aggiorna(modo); });
+        break;
+    case ArchivioTabelle::Esito::CodiceNonValido:
+        Messaggio(QStringLiteral("642"));
+        break;
+    case ArchivioTabelle::Esito::CodiceEsistente:
+        Messaggio(QStringLiteral("108"));
+        break;
+    case ArchivioTabelle::Esito::NessunaRiga:
+        Messaggio(QStringLiteral("645"));
+        break;
+    case ArchivioTabelle::Esito::RecordAssente:
+        Messaggio(QStringLiteral("641"));
+        break;
+    }
+}
+
+void Tabelle::Aggiorna(const QString& modo)
+{
+    widgets::KeyedList* l = ui->ListView1;
+    if (modo == QLatin1String("A")) {
+        widgets::ListItem r = l->Add(QString(), ui->Text1_0->text());
+        r.setSubItem(1, ui->Text1_1->text());
+        l->setSelectedItem(r);
+        m_rigaScelta = r;
+    } else if (modo == QLatin1String("M")) {
+        if (m_rigaScelta) {
+            m_rigaScelta.setText(ui->Text1_0->text());
+            m_rigaScelta.setSubItem(1, ui->Text1_1->text());
+        }
+    } else if (modo == QLatin1String("E")) {
+        if (m_rigaScelta)
+            l->Remove(m_rigaScelta);
+        m_rigaScelta = {};
+        m_codiceCorrente.clear();
+    }
+}
+
+int Tabelle::Elimina(const QString& modo)
+{
+    if (m_tabella.tabella.isEmpty() || modo != QLatin1String("E"))
+        return vbNo;
+    if (m_codiceCorrente.isEmpty()) {
+        Messaggio(QStringLiteral("645"));
+        return vbNo;
+    }
+    const int risposta = Messaggio(QStringLiteral("104"), vbTrue);
+    if (risposta != vbYes)
+        return risposta;
+    ArchivioTabelle::Esito esito = ArchivioTabelle::Esito::Fatto;
+    if (!Protetto(QString(), [&] { esito = m_archivio.Elimina(m_tabella, m_codiceCorrente); }))
+        return risposta;
+    if (esito == ArchivioTabelle::Esito::RecordAssente)
+        Messaggio(QStringLiteral("641"));
+    else
+        Passo([this] { Aggiorna(QStringLiteral("E")); });
+    return risposta;
+}
+
+} // namespace reference

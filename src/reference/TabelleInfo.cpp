@@ -1,0 +1,305 @@
+#include "reference/TabelleInfo.h"
+#include "ui_TabelleInfo.h"
+
+#include "reference/Stampe.h"
+
+#include "platform/dao/jetvalues.h"
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/DataGrid.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+#include "services/Multilingua.h"
+#include "services/Passo.h"
+#include "shell/Main.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPushButton>
+
+namespace reference {
+
+namespace {
+
+constexpr int kMargine = 4;                 // 60 twips
+constexpr int kLarghezzaPredefinita = 1500; // twips, a column of a table without layout
+const QColor kGialloChiaro(255, 255, 128);  // the grid of a table shown
+
+} // namespace
+
+TabelleInfo::TabelleInfo(QWidget* parent)
+    : FinestraLavoro(QStringLiteral("TabelleInfo"), QStringLiteral("TABELLEI"), parent)
+    , ui(std::make_unique<Ui::TabelleInfo>())
+{
+    ui->setupUi(this);
+    widgets::DataGrid* g = ui->Grid1;
+    connect(ui->Combo1, &widgets::CodedCombo::Click, this, [this] { Combo1_Click(); });
+    connect(ui->cmdAddNew, &QPushButton::clicked, this, &TabelleInfo::cmdAddNew_Click);
+    connect(g, &widgets::DataGrid::BeforeUpdate, this, &TabelleInfo::Grid1_BeforeUpdate);
+    connect(g, &widgets::DataGrid::AfterUpdate, this, &TabelleInfo::Grid1_AfterUpdate);
+    connect(g, &widgets::DataGrid::BeforeDelete, this, &TabelleInfo::Grid1_BeforeDelete);
+    connect(g, &widgets::DataGrid::UpdateError, this, &TabelleInfo::Grid1_UpdateError);
+    connect(g, &widgets::DataGrid::KeyPress, this, &TabelleInfo::Grid1_KeyPress);
+    connect(g, &widgets::DataGrid::GotFocus, this, &TabelleInfo::Grid1_GotFocus);
+    connect(this, &FinestraLavoro::attivata, this, &TabelleInfo::Form_Activate);
+    connect(this, &FinestraLavoro::disattivata, this, [this] { MenuStampa(false); });
+
+    procedura(proc::ModificheInSospeso, [this] { return ui->Grid1->DirtyRow() >= 0; });
+    procedura(proc::Applica, [this] { return ui->Grid1->UpdateRow(); });
+
+    Passo([this] { ClsMultilingua().CambiaLingua(this); });
+    CaricaTabelleInfo();
+    MenuStampa(false);
+}
+
+TabelleInfo::~TabelleInfo() = default;
+
+widgets::CodedCombo* TabelleInfo::Combo1() const { return ui->Combo1; }
+widgets::DataGrid* TabelleInfo::Grid1() const { return ui->Grid1; }
+QPushButton* TabelleInfo::cmdAddNew() const { return ui->cmdAddNew; }
+QString TabelleInfo::ReportTabella() const { return ui->Combo1->property("Tag").toString(); }
+
+QString TabelleInfo::TestoColonna(const QString& tabella, int colonna)
+{
+    return ArchivioTabelleInfo::TestoColonna(tabella, colonna);
+}
+
+// ---------------------------------------------------------------- window
+
+void TabelleInfo::Form_Activate()
+{
+    m_primaAttivazione = false;
+    for (int c : {2, 4, 8})
+        Passo([c] { shell::ConfiguraTasti_Menu(c); });
+    Passo([this] { MenuStampa(true); });
+}
+
+void TabelleInfo::resizeEvent(QResizeEvent* e)
+{
+    FinestraLavoro::resizeEvent(e);
+    widgets::DataGrid* g = ui->Grid1;
+    const int w = width() - g->x() - kMargine;
+    const int h = height() - g->y() - kMargine;
+    g->resize(w > 0 ? w : g->width(), h > 0 ? h : g->height());
+    ui->Label2->setGeometry(g->geometry());
+}
+
+void TabelleInfo::closeEvent(QCloseEvent* e)
+{
+    if (!m_tabellaCorrente.isEmpty()) {
+        if (G().UscitaInCorso)
+            ui->Grid1->CancelRow();   // the exit command stored or dropped the edits already
+        else if (!ui->Grid1->UpdateRow()) {
+            e->ignore();
+            return;
+        }
+        Passo([this] { SalvaGriglia(); });
+        ui->Grid1->setRecordset(dao::Recordset());
+    }
+    Passo([this] { MenuStampa(false); });
+    e->accept();
+}
+
+// ---------------------------------------------------------------- tables
+
+void TabelleInfo::CaricaTabelleInfo()
+{
+    ui->Combo1->Clear();
+    Protetto(QString(), [this] {
+        m_tabelle = m_archivio.ElencoTabelle();
+        for (const TabellaInfo& t : m_tabelle)
+            ui->Combo1->AddItem(t.nome, t.ordine);
+    });
+}
+
+bool TabelleInfo::Combo1_Click()
+{
+    const int indice = ui->Combo1->ListIndex();
+    if (indice < 0 || indice == m_indiceCorrente)
+        return indice >= 0;
+    widgets::DataGrid* g = ui->Grid1;
+    if (g->isVisible() && !m_tabellaCorrente.isEmpty()) {
+        // The row shown is stored first; refused, the table shown stays.
+        if (!g->UpdateRow()) {
+            const QSignalBlocker b(ui->Combo1);
+            ui->Combo1->setListIndex(m_indiceCorrente);
+            return false;
+        }
+        Passo([this] { SalvaGriglia(); });
+    }
+    g->setRecordset(dao::Recordset());
+    m_indiceCorrente = indice;
+    m_tabellaCorrente = widgets::itemDisplay(ui->Combo1->List(indice)).trimmed();
+    const TabellaInfo t{m_tabellaCorrente, widgets::itemCode(ui->Combo1->List(indice))};
+    g->setEnabled(true);
+    QPalette p = g->palette();
+    p.setColor(QPalette::Base, kGialloChiaro);
+    g->setPalette(p);
+    const bool aperta = Protetto(QString(), [&] {
+        g->setRecordset(G().DB.OpenRecordset(ArchivioTabelleInfo::SqlTabella(t), dao::dbOpenDynaset));
+    });
+    ui->cmdAddNew->setEnabled(aperta);
+    ImpostaGriglia();
+    MenuStampa(true);
+    ImpostaReport();
+    return aperta;
+}
+
+void TabelleInfo::ImpostaGriglia()
+{
+    widgets::DataGrid* g = ui->Grid1;
+    g->setVisible(true);
+    const int colonne = g->Cols();
+    std::optional<LayoutGriglia> l;
+    Protetto(QString(), [&] { l = m_archivio.LeggiLayout(m_tabellaCorrente, colonne - 1); });
+    m_haLayout = l.has_value();
+    m_layoutLetto = l.value_or(LayoutGriglia());
+    // A table without its layout row gets the default one: the key hidden,
+    // every other column as wide as the usual ones.
+    g->SetColumnWidth(0, 0);
+    for (int i = 1; i < colonne; ++i) {
+        const QString titolo = TestoColonna(QStringLiteral("z ") + m_tabellaCorrente, i);
+        if (!titolo.isEmpty())
+            g->setColumnCaption(i, titolo);
+        const int larghezza = l ? l->larghezze.value(i - 1) : kLarghezzaPredefinita;
+        g->setColumnVisible(i, true);
+        g->SetColumnWidth(i, larghezza / TwipsPerPixel);
+        g->setColumnWrap(i, true);
+    }
+    const double altezza = l && l->altezzaRiga > 0 ? l->altezzaRiga : 285;
+    g->setRowHeight(int(altezza / TwipsPerPixel + 0.5));
+    g->setColumnLocked(0, true);
+}
+
+void TabelleInfo::SalvaGriglia()
+{
+    if (m_tabellaCorrente.isEmpty() || !m_haLayout)
+        return;
+    widgets::DataGrid* g = ui->Grid1;
+    LayoutGriglia l;
+    // A width or height the user left as it was keeps its stored twips
+    // (pixels are coarser).
+    for (int i = 1; i < g->Cols(); ++i) {
+        const int px = g->ColumnWidth(i);
+        const int letta = m_layoutLetto.larghezze.value(i - 1, -1);
+        l.larghezze << (letta >= 0 && px == letta / TwipsPerPixel ? letta : px * TwipsPerPixel);
+    }
+    const double altezza = m_layoutLetto.altezzaRiga;
+    l.altezzaRiga = g->RowHeight() == int(altezza / TwipsPerPixel + 0.5) ? altezza : g->RowHeight() * TwipsPerPixel;
+    m_archivio.SalvaLayout(m_tabellaCorrente, l);
+}
+
+void TabelleInfo::ImpostaReport()
+{
+    ui->Combo1->setProperty("Tag", ArchivioTabelleInfo::ReportPosizione(ui->Combo1->ListIndex()));
+}
+
+void TabelleInfo::MenuStampa(bool abilita)
+{
+    Passo([&] {
+        if (!abilita) {
+            AbilitaStampa(QStringLiteral("Menu_03_08"), QStringLiteral("TabInfo"), false);
+            shell::ImpostaTagStampe(QString(), TestoMessaggio(232));
+            return;
+        }
+        const int i = ui->Combo1->ListIndex();
+        abilita = i >= 0;
+        AbilitaStampa(QStringLiteral("Menu_03_08"), QStringLiteral("TabInfo"), abilita);
+        QString tooltip = TestoMessaggio(341) + QLatin1Char(' ');
+        if (abilita)
+            tooltip += widgets::itemDisplay(ui->Combo1->List(i)).trimmed() + QLatin1Char(' ');
+        shell::ImpostaTagStampe(QStringLiteral("Menu_03_08"), tooltip);
+    });
+}
+
+void TabelleInfo::cmdAddNew_Click()
+{
+    ui->Grid1->setFocus();
+    ui->Grid1->GoToNewRow(1);
+    QCoreApplication::processEvents();
+}
+
+// ---------------------------------------------------------------- grid events
+
+void TabelleInfo::Grid1_GotFocus()
+{
+    // The hidden key column never stays current.
+    widgets::DataGrid* g = ui->Grid1;
+    if ((g->Row() <= 0 && g->Col() <= 0) && g->Cols() > 1)
+        g->setCurrentCell(0, 1);
+}
+
+void TabelleInfo::Grid1_KeyPress(int* tasto)
+{
+    widgets::DataGrid* g = ui->Grid1;
+    if (*tasto == 13) {
+        *tasto = 0;
+        g->MoveNext();
+        QCoreApplication::processEvents();
+        return;
+    }
+    const QChar c = ArchivioTabelleInfo::RegolaTasto(g->ColumnType(g->Col()), QChar(*tasto));
+    *tasto = c.unicode();
+}
+
+void TabelleInfo::Grid1_BeforeUpdate(int riga, bool* annulla)
+{
+    if (m_tabellaCorrente != QLatin1String("Cambi"))
+        return;
+    widgets::DataGrid* g = ui->Grid1;
+    QStringList mancanti;
+    if (!Protetto(QString(), [&] { mancanti = m_archivio.ValuteMancanti(g->Text(riga, 1), g->Text(riga, 2)); })) {
+        *annulla = true;
+        return;
+    }
+    if (!mancanti.isEmpty()) {
+        Messaggio(QStringLiteral("111") + mancanti.join(QLatin1Char('\n')));
+        *annulla = true;
+        return;
+    }
+    const QString cambio = g->Text(riga, 3).trimmed();
+    const std::optional<double> v = cambio.isEmpty() ? std::optional<double>(0) : dao::parseRegionalNumber(cambio);
+    if (v && *v <= 0)
+        Messaggio(QStringLiteral("112"));
+}
+
+void TabelleInfo::Grid1_AfterUpdate(int riga)
+{
+    widgets::DataGrid* g = ui->Grid1;
+    Protetto(QString(), [&] {
+        if (m_tabellaCorrente == QLatin1String("Cambi")) {
+            m_archivio.CopiaCambio(g->Value(riga, 1).toString(), g->Value(riga, 2).toString(),
+                                   g->Value(riga, 3).toDouble());
+        } else if (m_tabellaCorrente == QLatin1String("Valute")) {
+            m_archivio.CopiaValuta(g->Value(riga, 1).toString(), int(g->Value(riga, 3).toDouble()));
+        }
+    });
+}
+
+void TabelleInfo::Grid1_BeforeDelete(int, bool* annulla)
+{
+    if (Messaggio(QStringLiteral("33"), vbTrue) != vbYes)
+        *annulla = true;
+}
+
+void TabelleInfo::Grid1_UpdateError(int, int colonna, int numero, const QString& descrizione)
+{
+    const QString titolo = colonna >= 0 ? ui->Grid1->ColumnCaption(colonna) : QString();
+    switch (numero) {
+    case dao::err::FieldTooSmall:
+    case dao::err::ConversionError:
+    case dao::err::TypeMismatch:
+        Messaggio(QStringLiteral("643") + titolo);
+        break;
+    case dao::err::RequiredValue:
+        Messaggio(QStringLiteral("002") + titolo);
+        break;
+    case dao::err::DuplicateKey:
+        Messaggio(QStringLiteral("644"));
+        break;
+    default:
+        ErroreCritico(QString(), numero, descrizione);
+        break;
+    }
+}
+
+} // namespace reference

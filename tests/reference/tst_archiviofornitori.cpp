@@ -1,0 +1,291 @@
+// The supplier store: codes of new suppliers and copies, the text rule, the
+// region and state lookups checked before anything is written, the delete,
+// and the retries kept for a busy archive only.
+
+#include "AmbienteRiferimento.h"
+
+#include "reference/ArchivioFornitori.h"
+#include "reference/Codici.h"
+
+#include <QtTest>
+
+using reference::ArchivioFornitori;
+using reference::SchedaFornitore;
+using Esito = reference::ArchivioFornitori::Esito;
+
+Q_DECLARE_METATYPE(reference::ArchivioFornitori::Esito)
+
+namespace {
+
+SchedaFornitore Scheda(const QString& codice, const QString& descrizione)
+{
+    SchedaFornitore s;
+    s.txt1[0] = codice;
+    s.txt1[1] = descrizione;
+    return s;
+}
+
+void DueFornitori(AmbienteRiferimento& a)
+{
+    a.sql(QStringLiteral(
+        "INSERT INTO Fornitori (Codice, Descrizione, Localita, CodRegione, CodStato) VALUES"
+        " (7, 'Caseificio Rossi', 'Parma', '008', 380),"
+        " (12, 'Ortofrutta Bianchi', NULL, NULL, NULL)"));
+}
+
+} // namespace
+
+class TestArchivioFornitori : public QObject {
+    Q_OBJECT
+private slots:
+    void codiceIntero_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<qint64>("atteso");   // -1: refused
+        QTest::newRow("cifre") << "12" << qint64(12);
+        QTest::newRow("zeri iniziali") << "007" << qint64(7);
+        QTest::newRow("spazi attorno") << " 15 " << qint64(15);
+        QTest::newRow("massimo Long") << "2147483647" << qint64(2147483647);
+        QTest::newRow("oltre il Long") << "2147483648" << qint64(-1);
+        QTest::newRow("dieci nove") << "9999999999" << qint64(-1);
+        QTest::newRow("vuoto") << "" << qint64(-1);
+        QTest::newRow("lettera incollata") << "12a" << qint64(-1);
+        QTest::newRow("segno") << "-3" << qint64(-1);
+        QTest::newRow("decimali") << "1,5" << qint64(-1);
+        QTest::newRow("istruzione incollata") << "1 OR 1=1" << qint64(-1);
+    }
+    void codiceIntero()
+    {
+        QFETCH(QString, testo);
+        QFETCH(qint64, atteso);
+        const std::optional<qint64> c = reference::LeggiCodiceIntero(testo);
+        QCOMPARE(c ? *c : qint64(-1), atteso);
+    }
+
+    void nuovoFornitore_data()
+    {
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<QString>("regione");
+        QTest::addColumn<QString>("stato");
+        QTest::addColumn<Esito>("esito");
+        QTest::addColumn<int>("righe");   // suppliers afterwards
+
+        QTest::newRow("nuovo") << "20" << "Toscana" << "Francia" << Esito::Salvato << 3;
+        QTest::newRow("zeri iniziali") << "0020" << "" << "" << Esito::Salvato << 3;
+        QTest::newRow("codice usato") << "12" << "" << "" << Esito::CodiceEsistente << 2;
+        QTest::newRow("codice incollato non numerico") << "12 OR 1=1" << "" << "" << Esito::CodiceNonValido << 2;
+        QTest::newRow("codice troppo grande") << "9999999999" << "" << "" << Esito::CodiceNonValido << 2;
+        QTest::newRow("regione sconosciuta") << "20" << "Atlantide" << "" << Esito::RegioneSconosciuta << 2;
+        QTest::newRow("stato sconosciuto") << "20" << "" << "Utopia" << Esito::StatoSconosciuto << 2;
+        QTest::newRow("maiuscole e minuscole") << "20" << "TOSCANA" << "francia" << Esito::Salvato << 3;
+    }
+    void nuovoFornitore()
+    {
+        QFETCH(QString, codice);
+        QFETCH(QString, regione);
+        QFETCH(QString, stato);
+        AmbienteRiferimento a;
+        DueFornitori(a);
+        SchedaFornitore s = Scheda(codice, QStringLiteral("Pescheria del porto"));
+        s.regione = regione;
+        s.stato = stato;
+
+        ArchivioFornitori f;
+        const ArchivioFornitori::Risultato r = f.Salva(QStringLiteral("A"), s);
+
+        QTEST(r.esito, "esito");
+        QTEST(a.conta(QStringLiteral("SELECT COUNT(*) FROM Fornitori")), "righe");
+        QCOMPARE(a.attese, 0);   // nothing was retried
+        if (r.esito == Esito::Salvato) {
+            QCOMPARE(r.codice, qint64(20));
+            QCOMPARE(r.testoNodo, QStringLiteral("20 - Pescheria del porto"));
+            QCOMPARE(a.valore(QStringLiteral("SELECT CodRegione FROM Fornitori WHERE Codice = 20")),
+                     regione.isEmpty() ? QVariant() : QVariant(QStringLiteral("009")));
+            QCOMPARE(a.valore(QStringLiteral("SELECT CodStato FROM Fornitori WHERE Codice = 20")).toInt(),
+                     stato.isEmpty() ? 0 : 250);
+            QVERIFY(!a.valore(QStringLiteral("SELECT DataAgg FROM Fornitori WHERE Codice = 20")).isNull());
+        }
+    }
+
+    void regolaDelTesto()
+    {
+        AmbienteRiferimento a;
+        DueFornitori(a);
+        SchedaFornitore s = Scheda(QStringLiteral("7"), QStringLiteral("   "));
+        s.txt1[2] = QStringLiteral("  Via Emilia 3  ");
+        s.txt1[15] = QStringLiteral("Consegna il lunedì\nsolo mattina  ");
+        s.txt1[7] = QStringLiteral(" Parma ");
+        s.txt1[6] = QString();
+        s.regione = QStringLiteral("Emilia-Romagna");
+
+        ArchivioFornitori f;
+        const auto r = f.Salva(QStringLiteral("M"), s, 7);
+        QCOMPARE(r.esito, Esito::Salvato);
+        // blanks alone: Null; anything else as typed
+        QVERIFY(a.valore(QStringLiteral("SELECT Descrizione FROM Fornitori WHERE Codice = 7")).isNull());
+        QCOMPARE(r.testoNodo, QStringLiteral("7 - "));
+        QCOMPARE(a.valore(QStringLiteral("SELECT Indirizzo FROM Fornitori WHERE Codice = 7")).toString(),
+                 QStringLiteral("  Via Emilia 3  "));
+        QVERIFY(a.valore(QStringLiteral("SELECT Provincia FROM Fornitori WHERE Codice = 7")).isNull());
+        // a change keeps its code whatever box 0 holds
+        QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Fornitori WHERE Codice = 7")), 1);
+
+        // Reloaded: trimmed but the notes, the locality and the hamlet.
+        const std::optional<SchedaFornitore> c = f.CaricaFornitore(7);
+        QVERIFY(c);
+        QCOMPARE(c->txt1[0], QStringLiteral("7"));
+        QCOMPARE(c->txt1[2], QStringLiteral("Via Emilia 3"));
+        QCOMPARE(c->txt1[7], QStringLiteral(" Parma "));
+        QCOMPARE(c->txt1[15], QStringLiteral("Consegna il lunedì\nsolo mattina  "));
+        QCOMPARE(c->regione, QStringLiteral("Emilia-Romagna"));
+        QCOMPARE(c->stato, QString());
+        QVERIFY(!f.CaricaFornitore(99));
+    }
+
+    void modificaDiUnFornitoreSparito()
+    {
+        AmbienteRiferimento a;
+        DueFornitori(a);
+        ArchivioFornitori f;
+        a.sql(QStringLiteral("DELETE FROM Fornitori WHERE Codice = 12"));
+        const auto r = f.Salva(QStringLiteral("M"), Scheda(QStringLiteral("12"), QStringLiteral("X")), 12);
+        QCOMPARE(r.esito, Esito::RecordAssente);
+        QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Fornitori")), 1);
+        QCOMPARE(a.attese, 0);
+    }
+
+    void copia_data()
+    {
+        QTest::addColumn<bool>("vuoto");
+        QTest::addColumn<qint64>("codice");
+        QTest::newRow("il più alto più uno") << false << qint64(13);
+        QTest::newRow("archivio vuoto") << true << qint64(1);
+    }
+    void copia()
+    {
+        QFETCH(bool, vuoto);
+        AmbienteRiferimento a;
+        if (!vuoto)
+            DueFornitori(a);
+        ArchivioFornitori f;
+        QTEST(f.ProssimoCodice(), "codice");
+        // The copy of the panel as shown (with its unsaved edits), whatever
+        // the code box says.
+        SchedaFornitore s = Scheda(QStringLiteral("7"), QStringLiteral("Caseificio Rossi"));
+        s.txt1[8] = QStringLiteral("0521 123456");
+        const auto r = f.Salva(QStringLiteral("CC"), s, 7);
+        QCOMPARE(r.esito, Esito::Salvato);
+        QTEST(r.codice, "codice");
+        QCOMPARE(a.valore(QStringLiteral("SELECT Descrizione FROM Fornitori WHERE Codice = ?"), {r.codice}).toString(),
+                 QStringLiteral("Caseificio Rossi"));
+        QCOMPARE(a.valore(QStringLiteral("SELECT Telefono FROM Fornitori WHERE Codice = ?"), {r.codice}).toString(),
+                 QStringLiteral("0521 123456"));
+        if (!vuoto) {
+            // the source row stays as it was
+            QVERIFY(a.valore(QStringLiteral("SELECT Telefono FROM Fornitori WHERE Codice = 7")).isNull());
+            QCOMPARE(a.valore(QStringLiteral("SELECT CodRegione FROM Fornitori WHERE Codice = 7")).toString(),
+                     QStringLiteral("008"));
+        }
+    }
+
+    void elimina()
+    {
+        AmbienteRiferimento a;
+        DueFornitori(a);
+        a.sql(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione) VALUES (1, 'Parmigiano');"
+                             "INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_CodFornitore) VALUES (1, 7)"));
+        ArchivioFornitori f;
+        QCOMPARE(f.Elimina(7), Esito::Salvato);
+        QVERIFY(!f.EsistenzaCodice(7));
+        QVERIFY(f.EsistenzaCodice(12));
+        // references are not looked at
+        QCOMPARE(a.conta(QStringLiteral("SELECT ext_CodFornitore FROM Prodotti_Ext WHERE ext_Id_Prodotto = 1")), 7);
+        QCOMPARE(f.Elimina(7), Esito::RecordAssente);
+    }
+
+    void nodi()
+    {
+        AmbienteRiferimento a;
+        DueFornitori(a);
+        a.sql(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione) VALUES (3, NULL)"));
+        ArchivioFornitori f;
+        const auto n = f.CaricaNodi(QStringLiteral("SELECT * FROM FORNITORI ORDER BY Descrizione"));
+        QCOMPARE(n.size(), 3);
+        QCOMPARE(n[0].chiave, QStringLiteral("K3"));
+        QCOMPARE(n[0].testo, QStringLiteral("3 - "));
+        QCOMPARE(n[1].chiave, QStringLiteral("K7"));
+        QCOMPARE(n[1].testo, QStringLiteral("7 - Caseificio Rossi"));
+        QCOMPARE(ArchivioFornitori::CodiceDaChiave(QStringLiteral("K12")), QStringLiteral("12"));
+        QCOMPARE(ArchivioFornitori::CodiceDaChiave(QStringLiteral("Radice")), QString());
+    }
+
+    void verificaELookup_data()
+    {
+        QTest::addColumn<QString>("descrizione");
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("provincia del comune") << "Parma" << "T_COMUNI" << "PR";
+        QTest::newRow("comune senza maiuscole") << "bologna" << "T_COMUNI" << "BO";
+        QTest::newRow("comune sconosciuto") << "Vattelapesca" << "T_COMUNI" << "";
+        QTest::newRow("regione") << "toscana" << "T_REGIONI" << "Toscana";
+        QTest::newRow("stato") << "Francia" << "T_STATI" << "Francia";
+        QTest::newRow("apice") << "Valle d'Aosta" << "T_REGIONI" << "Valle d'Aosta";
+        QTest::newRow("altra tabella") << "Parma" << "Fornitori" << "";
+    }
+    void verificaELookup()
+    {
+        QFETCH(QString, descrizione);
+        QFETCH(QString, tabella);
+        AmbienteRiferimento a;
+        ArchivioFornitori f;
+        QTEST(f.Verifica(descrizione, tabella), "atteso");
+    }
+
+    void codiciDeiLookup()
+    {
+        AmbienteRiferimento a;
+        ArchivioFornitori f;
+        QCOMPARE(f.LeggiCodiceRegione(QString()), std::optional<QString>(QStringLiteral("0")));
+        QCOMPARE(f.LeggiCodiceRegione(QStringLiteral("Valle d'Aosta")), std::optional<QString>(QStringLiteral("002")));
+        QCOMPARE(f.LeggiCodice(QStringLiteral("T_STATI"), QStringLiteral("Germania")),
+                 std::optional<QString>(QStringLiteral("276")));
+        QVERIFY(!f.LeggiCodice(QStringLiteral("T_STATI"), QStringLiteral("Atlantide")));
+        const QHash<int, int> l = f.LunghezzeCampi();
+        QCOMPARE(l.value(1), 100);   // Descrizione
+        QCOMPARE(l.value(5), 10);    // Cap
+        QCOMPARE(l.value(13), 16);   // PIvaCodFiscale
+    }
+
+    // Another session holding the archive: the save waits and tries again;
+    // a value that does not fit is reported at once.
+    void soloLArchivioOccupatoSiRiprova()
+    {
+        AmbienteRiferimento a;
+        DueFornitori(a);
+        dao::Workspace altro(QStringLiteral("Altro"));
+        dao::Database db2 = altro.OpenDatabase(a.archivio(), PasswordArchivio());
+        supporto::EseguiGrezzo(db2, QStringLiteral("BEGIN IMMEDIATE"));
+        int prove = 0;
+        reference::AttesaRiprova() = [&] {
+            if (++prove == 1)
+                supporto::EseguiGrezzo(db2, QStringLiteral("COMMIT"));
+        };
+        ArchivioFornitori f;
+        const auto r = f.Salva(QStringLiteral("A"), Scheda(QStringLiteral("30"), QStringLiteral("Enoteca")));
+        QCOMPARE(r.esito, Esito::Salvato);
+        QCOMPARE(prove, 1);
+        QVERIFY(f.EsistenzaCodice(30));
+
+        prove = 0;
+        SchedaFornitore lunga = Scheda(QStringLiteral("31"), QStringLiteral("Enoteca"));
+        lunga.txt1[5] = QStringLiteral("12345678901234");   // Cap holds 10
+        QVERIFY_THROWS_EXCEPTION(dao::DaoError, f.Salva(QStringLiteral("A"), lunga));
+        QCOMPARE(prove, 0);
+        QVERIFY(!f.EsistenzaCodice(31));
+        db2.Close();
+        altro.Close();
+    }
+};
+
+QTEST_MAIN(TestArchivioFornitori)
+#include "tst_archiviofornitori.moc"

@@ -1,0 +1,245 @@
+// The information-tables window offscreen: the table list, the grid's
+// captions and stored layout, the exchange-rate checks and the copy of the
+// configured pair, the typing rules by column type, the delete question, the
+// messages of a refused row and the default layout of a table without one.
+
+#include "AmbienteRiferimento.h"
+
+#include "reference/TabelleInfo.h"
+
+#include "platform/dao/jetvalues.h"
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/DataGrid.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using reference::TabelleInfo;
+using widgets::DataGrid;
+
+namespace {
+
+struct Banco {
+    AmbienteRiferimento a;
+    std::unique_ptr<TabelleInfo> t;
+
+    explicit Banco(const QString& fixture = QString())
+    {
+        if (!fixture.isEmpty())
+            a.sql(fixture);
+        G().Impostazioni.DivisaBase = QStringLiteral("EUR");
+        G().Impostazioni.DivisaControvalore = QStringLiteral("USD");
+        t = std::make_unique<TabelleInfo>();
+        t->resize(700, 450);
+        t->show();
+        t->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(t.get()));
+    }
+    DataGrid* g() { return t->Grid1(); }
+    void scegli(const QString& nome)
+    {
+        for (int i = 0; i < t->Combo1()->ListCount(); ++i)
+            if (widgets::itemDisplay(t->Combo1()->List(i)) == nome) {
+                t->Combo1()->setListIndex(i);   // raises Click
+                return;
+            }
+        QFAIL(qPrintable("no table " + nome));
+    }
+    int riga(const QString& a1, const QString& a2)
+    {
+        for (int r = 0; r < g()->Rows(); ++r)
+            if (g()->Text(r, 1) == a1 && g()->Text(r, 2) == a2)
+                return r;
+        return -1;
+    }
+    // Types into a cell as the user does.
+    void digita(int r, int c, const QString& testo)
+    {
+        g()->setFocus();
+        g()->setCurrentCell(r, c);
+        QTest::keyClick(g(), Qt::Key_F2);
+        if (auto* e = g()->findChild<QLineEdit*>())
+            e->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), testo);
+    }
+};
+
+} // namespace
+
+class TestTabelleInfo : public QObject {
+    Q_OBJECT
+private slots:
+    void elencoEReport()
+    {
+        Banco b;
+        QCOMPARE(b.t->Combo1()->ListCount(), 10);
+        QCOMPARE(b.t->ReportTabella(), QString());
+        QVERIFY(!b.g()->isVisible());
+        b.scegli(QStringLiteral("Valute"));
+        QCOMPARE(b.t->ReportTabella(), QStringLiteral("TabInf10.rpt"));
+        b.scegli(QStringLiteral("Cambi"));
+        QCOMPARE(b.t->ReportTabella(), QStringLiteral("TabInf09.rpt"));
+        QVERIFY(b.g()->isVisible());
+        QVERIFY(b.t->cmdAddNew()->isEnabled());
+        QCOMPARE(b.g()->ColumnCaption(1), QStringLiteral("Valuta base"));
+        QCOMPARE(b.g()->ColumnCaption(3), QStringLiteral("Cambio"));
+        QVERIFY(!b.g()->ColumnVisible(0));
+        QVERIFY(b.g()->ColumnLocked(0));
+        QCOMPARE(b.g()->ColumnWidth(1), 1500 / TwipsPerPixel);
+        QCOMPARE(b.g()->RowHeight(), 19);
+        // by field 1
+        QCOMPARE(b.g()->Text(0, 1), QStringLiteral("AUD"));
+    }
+
+    void layoutMemorizzatoAlCambioDiTabella()
+    {
+        Banco b;
+        b.scegli(QStringLiteral("Riferimenti liquidi"));
+        b.g()->SetColumnWidth(1, 150);
+        b.scegli(QStringLiteral("Valute"));
+        QCOMPARE(b.a.conta(QStringLiteral("SELECT LargCol_01 FROM T_TabelleInfo WHERE NomeTabella = 'z Riferimenti liquidi'")),
+                 150 * TwipsPerPixel);
+        QCOMPARE(b.a.conta(QStringLiteral("SELECT LargCol_02 FROM T_TabelleInfo WHERE NomeTabella = 'z Riferimenti liquidi'")),
+                 2200);
+    }
+
+    void cambioConValuteSconosciute()
+    {
+        Banco b;
+        b.scegli(QStringLiteral("Cambi"));
+        const int r = b.riga(QStringLiteral("EUR"), QStringLiteral("GBP"));
+        QVERIFY(r >= 0);
+        b.g()->setCurrentCell(r, 1);
+        b.g()->setText(r, 1, QStringLiteral("abc"));
+        b.g()->setText(r, 2, QStringLiteral("xyz"));
+        QVERIFY(!b.g()->UpdateRow());
+        QVERIFY(b.a.boxCon(QStringLiteral("ABC\nXYZ")));
+        QCOMPARE(b.g()->Text(r, 1), QStringLiteral("EUR"));          // reverted
+        QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM [z Cambi] WHERE Cod_Valuta_base = 'abc'")), 0);
+    }
+
+    void cambioDellaCoppiaConfigurata_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("controvalore");
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<double>("appoggio");
+        QTest::addColumn<bool>("avviso");
+        QTest::newRow("coppia configurata") << "EUR" << "USD" << "1,936" << 1.936 << false;
+        QTest::newRow("cambio zero: salvato dopo l'avviso") << "EUR" << "USD" << "0" << 0.0 << true;
+        QTest::newRow("altra coppia") << "EUR" << "GBP" << "0,9" << 1.08 << false;
+    }
+    void cambioDellaCoppiaConfigurata()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, controvalore);
+        QFETCH(QString, cambio);
+        QFETCH(bool, avviso);
+        Banco b;
+        b.scegli(QStringLiteral("Cambi"));
+        const int r = b.riga(base, controvalore);
+        b.g()->setCurrentCell(r, 3);
+        b.g()->setText(r, 3, cambio);
+        b.g()->setCurrentCell(r + 1, 3);                             // the row is left
+        QCOMPARE(b.g()->DirtyRow(), -1);
+        QCOMPARE(b.a.valore(QStringLiteral("SELECT Cambio FROM [z Cambi] WHERE Cod_Valuta_base = ? AND Cod_Valuta_cambio = ?"),
+                            {base, controvalore}).toDouble(),
+                 dao::parseRegionalNumber(cambio).value());
+        QTEST(b.a.valore(QStringLiteral("SELECT cambio FROM _AppoggioCambi")).toDouble(), "appoggio");
+        QCOMPARE(b.a.boxCon(QStringLiteral("maggiore di zero")), avviso);
+    }
+
+    void decimaliDellaValutaBase()
+    {
+        Banco b;
+        b.scegli(QStringLiteral("Valute"));
+        const int r = b.riga(QStringLiteral("EUR"), QStringLiteral("Euro"));
+        b.g()->setText(r, 3, QStringLiteral("3"));
+        QVERIFY(b.g()->UpdateRow());
+        QCOMPARE(b.a.conta(QStringLiteral("SELECT dec_base FROM _AppoggioCambi")), 3);
+        QCOMPARE(b.a.conta(QStringLiteral("SELECT dec_controvalore FROM _AppoggioCambi")), 2);
+    }
+
+    // "." becomes "," and only digits pass in number columns; text columns
+    // keep what is typed ("cucch. raso").
+    void regoleDiDigitazione()
+    {
+        Banco b;
+        b.scegli(QStringLiteral("Riferimenti cucchiaio"));
+        b.digita(0, 2, QStringLiteral("cucch. raso"));
+        b.digita(0, 3, QStringLiteral("1x.5"));
+        QVERIFY(b.g()->UpdateRow());
+        QCOMPARE(b.g()->Text(0, 2), QStringLiteral("cucch. raso"));
+        QCOMPARE(b.g()->Value(0, 3).toDouble(), 1.5);
+        // Enter moves to the next column
+        b.g()->setCurrentCell(1, 1);
+        b.g()->setFocus();
+        QTest::keyClick(b.g(), Qt::Key_Return);
+        QCOMPARE(b.g()->Col(), 2);
+    }
+
+    void rigaRifiutata_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<int>("colonna");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("non sta nella colonna") << "Valute" << 1 << "EURO" << "non è adatto alla colonna:\nSigla";
+        QTest::newRow("coppia doppia") << "Cambi" << 2 << "USD" << "Esiste già una riga";
+        QTest::newRow("valore richiesto") << "Valute" << 1 << "" << "Dato obbligatorio mancante:\nSigla";
+    }
+    void rigaRifiutata()
+    {
+        QFETCH(QString, tabella);
+        QFETCH(int, colonna);
+        QFETCH(QString, testo);
+        QFETCH(QString, messaggio);
+        Banco b;
+        b.scegli(tabella);
+        const int r = tabella == QLatin1String("Cambi") ? b.riga(QStringLiteral("EUR"), QStringLiteral("GBP"))
+                                                         : b.riga(QStringLiteral("EUR"), QStringLiteral("Euro"));
+        b.g()->setCurrentCell(r, colonna);
+        b.g()->setText(r, colonna, testo);
+        QVERIFY(!b.g()->UpdateRow());
+        QVERIFY2(b.a.boxCon(messaggio), qPrintable(b.a.testi().join('|')));
+        QCOMPARE(b.g()->DirtyRow(), r);
+        // another table is not opened over a refused row
+        b.a.boxes.clear();
+        b.scegli(QStringLiteral("Grammature piatti"));
+        QCOMPARE(b.t->TabellaCorrente(), tabella);
+    }
+
+    void eliminazioneChiede()
+    {
+        Banco b;
+        b.scegli(QStringLiteral("Gradi di bruciatura prodotti"));
+        const int righe = b.g()->Rows();
+        b.a.risposte << vbNo;
+        b.g()->setCurrentCell(0, 1);
+        QVERIFY(!b.g()->DeleteRow());
+        QVERIFY(b.a.boxCon(QStringLiteral("Eliminare le righe selezionate?")));
+        QCOMPARE(b.g()->Rows(), righe);
+        QVERIFY(b.g()->DeleteRow());
+        QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM [z Gradi di bruciatura prodotti]")), righe - 1);
+    }
+
+    void tabellaSenzaLayout()
+    {
+        Banco b(QStringLiteral("CREATE TABLE \"z Prova\" (Id INTEGER PRIMARY KEY AUTOINCREMENT, Voce TEXT(20), Quanti SMALLINT)"));
+        b.scegli(QStringLiteral("Prova"));
+        QVERIFY(!b.g()->ColumnVisible(0));
+        QCOMPARE(b.g()->ColumnCaption(1), QStringLiteral("Voce"));
+        QVERIFY(b.g()->ColumnWidth(1) > 0);
+        // a new row on an empty table
+        b.t->cmdAddNew_Click();
+        QCOMPARE(b.g()->Row(), 0);
+        b.g()->setText(0, 1, QStringLiteral("prima"));
+        QVERIFY(b.t->close());                                // stored on close; no layout row added
+        QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM [z Prova]")), 1);
+        QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM T_TabelleInfo WHERE NomeTabella = 'z Prova'")), 0);
+    }
+};
+
+QTEST_MAIN(TestTabelleInfo)
+#include "tst_tabelleinfo.moc"

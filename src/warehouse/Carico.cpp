@@ -653,7 +653,7 @@ void Carico::mostraRifiuto(const EsitoCarico& e)
     case CampoCarico::Quantita: fuoco(txt1(10)); break;
     case CampoCarico::Riga:
         if (e.riga >= 0 && e.riga < ui->ListView1->Count()) {
-            const ListItem item = ui->ListView1->Item(e.riga + 1);
+            ListItem item = ui->ListView1->Item(e.riga + 1);
             ui->ListView1->setSelectedItem(item);
             item.EnsureVisible();
             fuoco(ui->ListView1);

@@ -23,6 +23,8 @@
 
 namespace Ui { class Carico; }
 namespace widgets { class ListItem; }
+class QCloseEvent;
+class QKeyEvent;
 class QLineEdit;
 class QLabel;
 class QRadioButton;

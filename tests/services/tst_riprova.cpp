@@ -108,7 +108,7 @@ private slots:
                     ++prove;
                     if (++volte <= 4)
                         throw dao::DaoError(dao::err::Locked, QStringLiteral("occupato"));
-                    m_db.Execute(QStringLiteral("INSERT INTO T (x) VALUES (?)"), {i});
+                    m_db.Execute(QStringLiteral("INSERT INTO T (x) VALUES (?)"), {i}, dao::dbFailOnError);
                 });
             }
         });

@@ -13,6 +13,7 @@
 #include "services/Messaggi.h"
 #include "shell/Comandi.h"
 #include "shell/Main.h"
+#include "shell/MenuPopUp.h"
 #include "ui_Carico.h"
 #include "warehouse/Carico.h"
 #include "warehouse/Registra.h"
@@ -400,6 +401,8 @@ void TestCarico::righeModificateERimosse()
     c->cboProdotto->setEditText(QString());
     f.scrivi(c->cboProdotto, QStringLiteral("Burro"));
     f.lascia();
+    QCOMPARE(c->txt1_12->text(), QStringLiteral("7,50"));
+    f.scrivi(c->txt1_13, QStringLiteral("45"));
     f.premi(c->cmdModificaT);
     QCOMPARE(f.cella(2, 0), QStringLiteral("Burro"));
     QCOMPARE(f.cella(2, 7), QStringLiteral("2"));
@@ -478,7 +481,7 @@ void TestCarico::campiObbligatoriRiga_data()
     QTest::newRow("quantity 0") << "Farina" << "" << "0" << "1" << "E2\nE360";
     QTest::newRow("a comma is no number") << "Farina" << "" << "," << "1" << "E603";
     QTest::newRow("a receipt line needs its total") << "Farina" << "" << "1" << "" << "E2\nE361";
-    QTest::newRow("a barcode of no product: no line") << "" << "9999" << "1" << "1" << "E95";
+    QTest::newRow("a barcode of no product: no line") << "" << "9999" << "1" << "1" << "E365";
     QTest::newRow("a description of no product") << "Farine" << "" << "1" << "1" << "E365";
 }
 
@@ -499,6 +502,8 @@ void TestCarico::campiObbligatoriRiga()
     if (!barre.isEmpty())
         f.scrivi(c->txt1_8, barre);
     f.lascia();
+    if (!barre.isEmpty())
+        QCOMPARE(a.testi(), QStringList{"E95"});
     f.scrivi(c->txt1_10, quantita);
     f.lascia();
     c->txt1_13->clear();
@@ -552,6 +557,8 @@ void TestCarico::finestraPrincipale()
     warehouse::Registra();
     Main m;
     m.show();
+    m.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
     QVERIFY(m.ComandoDisponibile(QStringLiteral("Menu_09_02")));
     QVERIFY(m.EseguiVoce(QStringLiteral("Menu_09_02")));
     auto* w = qobject_cast<Carico*>(Finestre().finestra(QStringLiteral("Carico")));
@@ -580,10 +587,6 @@ void TestCarico::finestraPrincipale()
     QVERIFY(!m.StatoVoce(QStringLiteral("Menu_03_17_02")));
     QCOMPARE(m.TagStampe(), QString());
     QCOMPARE(a.giacenza(1), 0.0);
-
-    G().UscitaInCorso = true;
-    m.close();
-    G().UscitaInCorso = false;
     shell::Registro::istanza().svuota();
 }
 

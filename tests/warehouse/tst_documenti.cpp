@@ -429,7 +429,7 @@ void TestDocumenti::righeNonValide()
     d.righe[1].quantita = quantita;
     const EsitoCarico e = salva(d);
     QCOMPARE(e.riga, 1);
-    QCOMPARE(e.campo, CampoCarico::Riga);
+    QCOMPARE(int(e.campo), int(CampoCarico::Riga));
     QCOMPARE(a.testi(), QStringList{box});
     QCOMPARE(a.conta("SELECT Count(*) FROM Movimenti"), 0);
 }

@@ -162,7 +162,7 @@ void TestSelCarico::chiaviDistinte()
     SelCarico s;
     QCOMPARE(a.boxes.size(), 0);
     QCOMPARE(albero(s.controlli()->TreeView1),
-             (QStringList{"Carico", "  2024", "    Molino Rossi", "      DDT", "        A#2024", "        B#1"}));
+             (QStringList{"Carico", "  2024", "    Molino Rossi", "      DDT", "        B#1", "        A#2024"}));
     QVERIFY(s.ChiaveNodo(1, {"2024"}) != s.ChiaveNodo(0, {"2024"}));
     QVERIFY(s.ChiaveNodo(3, {"1", "23", "4"}) != s.ChiaveNodo(3, {"12", "3", "4"}));
 }

@@ -250,11 +250,17 @@ private slots:
             QVERIFY2(messaggi.field(l), qPrintable(l));
     }
 
-    // Each caption of lingue.tsv is found by a seek on its key, as a window's
-    // translation looks it up.
+    // Each caption of lingue.tsv and of the windows' own files in lingue/ is
+    // found by a seek on its key, as a window's translation looks it up.
     void captionsAreFoundByKey()
     {
-        const TextTable source = readTextTable(dataDir() + QStringLiteral("/lingue.tsv"));
+        TextTable source = readTextTable(dataDir() + QStringLiteral("/lingue.tsv"));
+        const QDir perFinestra(dataDir() + QStringLiteral("/lingue"));
+        for (const QString& f : perFinestra.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name)) {
+            const TextTable finestra = readTextTable(perFinestra.filePath(f));
+            QCOMPARE(finestra.languages, source.languages);
+            source.rows += finestra.rows;
+        }
         dao::Workspace ws(QStringLiteral("WSTest"));
         dao::Database db = openSupplied(ws);
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("Lingue"), dao::dbOpenTable);

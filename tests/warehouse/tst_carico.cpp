@@ -17,8 +17,13 @@
 #include "ui_Carico.h"
 #include "warehouse/Carico.h"
 #include "warehouse/Registra.h"
+#include "warehouse/SelCarico.h"
+#include "ui_SelCarico.h"
+#include "platform/widgets/KeyedTree.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
@@ -84,6 +89,8 @@ class TestCarico : public QObject {
 private slots:
     void caricoDigitatoSalvatoRiapertoStampato();
     void scaricoRifiutatoNienteSiPerde();
+    void schedaScarico();
+    void apertoDalSelettore();
     void chiusuraConSalvataggioFallito_data();
     void chiusuraConSalvataggioFallito();
     void aperturaConModificheInSospeso_data();
@@ -218,6 +225,78 @@ void TestCarico::scaricoRifiutatoNienteSiPerde()
     QCOMPARE(a.giacenza(1), 0.0);
     QCOMPARE(f.w.Modalita(), QStringLiteral("M"));
     a.verificaGiacenze();
+}
+
+void TestCarico::schedaScarico()
+{
+    AmbienteMagazzino a;
+    DocumentoCarico c = AmbienteMagazzino::documento(true, {"1:5"});
+    QVERIFY(ArchivioCarico().SalvaDati(c, "A"));
+    DocumentoCarico s = AmbienteMagazzino::documento(false, {"1:2"}, "S7");
+    QVERIFY(ArchivioCarico().SalvaDati(s, "A"));
+    Finestra f;
+    QVERIFY(f.w.ApriCaricoScarico(s.id));
+    QVERIFY(f.c->Option1_1->isChecked());
+    QVERIFY(f.c->cboResponsabile->Locked());
+    ControlloReport& r = ControlloReport::Istanza();
+    r.Azzera();
+    r.setDestination(ControlloReport::File);
+    r.FileDestinazione = a.percorso(QStringLiteral("scarico.pdf"));
+    f.w.StampaScheda();
+    QCOMPARE(r.UltimoErrore, 0);
+    QCOMPARE(r.SelectionFormula, QStringLiteral("{Carico.Id_Carico} =%1").arg(s.id));
+    const QStringList pagine = pdfPages(r.FileDestinazione);
+    QCOMPARE(pagine.size(), 1);
+    const QString t = pagine[0];
+    QVERIFY2(t.contains(QStringLiteral("Scheda di scarico")), qPrintable(t));
+    QVERIFY2(hasLine(t, {"Documento", "n.", "S7", "del", "10/03/2024", "Buono", "di", "prelievo"}), qPrintable(t));
+    QVERIFY2(hasLine(t, {"Responsabile:", "Chef", "Mario"}), qPrintable(t));
+    QVERIFY2(hasLine(t, {"Farina", "2,000", "kg"}), qPrintable(t));
+    QVERIFY2(!t.contains(QStringLiteral("5,000")), qPrintable(t));      // the receipt is not on the card
+    r.Azzera();
+}
+
+void TestCarico::apertoDalSelettore()
+{
+    AmbienteMagazzino a;
+    a.scriviIni({QStringLiteral("[SELCARICO]"), QStringLiteral("SelCarico=0"), QStringLiteral("TipoOper=-1")});
+    DocumentoCarico d = AmbienteMagazzino::documento(true, {"1:2"}, "P1");
+    QVERIFY(ArchivioCarico().SalvaDati(d, "A"));
+    Finestra f;
+    f.testata(QStringLiteral("mio"));
+    QVERIFY(f.w.InSospeso());
+    a.azzera();
+
+    // Cancelled: nothing is asked, the edits stay.
+    QTimer::singleShot(0, this, [] {
+        if (auto* s = qobject_cast<SelCarico*>(QApplication::activeModalWidget()))
+            s->cmdAnnulla_Click();
+    });
+    f.w.Command2_Click();
+    QCOMPARE(a.testi(), QStringList());
+    QVERIFY(f.w.InSospeso());
+    QCOMPARE(f.w.Modalita(), QStringLiteral("A"));
+
+    // A document chosen: the edits are asked about (No drops them), then it
+    // opens.
+    a.risposte = {vbNo};
+    QTimer::singleShot(0, this, [] {
+        auto* s = qobject_cast<SelCarico*>(QApplication::activeModalWidget());
+        if (!s)
+            return;
+        widgets::KeyedTree* t = s->controlli()->TreeView1;
+        const widgets::TreeNode n = t->Nodes().last();
+        t->setSelectedItem(n);
+        emit t->NodeClick(n);
+        s->cmdConferma_Click();
+    });
+    f.w.Command2_Click();
+    QCOMPARE(a.testi(), QStringList{"E368"});
+    QCOMPARE(f.w.IdCarico(), d.id);
+    QCOMPARE(f.w.Modalita(), QStringLiteral("M"));
+    QCOMPARE(f.c->txt1_0->text(), QStringLiteral("P1"));
+    QVERIFY(!f.w.InSospeso());
+    QCOMPARE(a.conta("SELECT Count(*) FROM Carico"), 1);
 }
 
 void TestCarico::chiusuraConSalvataggioFallito_data()

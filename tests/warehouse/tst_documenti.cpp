@@ -676,11 +676,15 @@ void TestDocumenti::letture()
     QCOMPARE(arch.ElencoCodici(TabellaCodici::Fornitori, QString()), (QStringList{"Caseificio Bianchi", "Forno dell'Angelo"}));
     QCOMPARE(arch.ElencoCodici(TabellaCodici::Fornitori, QStringLiteral("*")), QStringList{});
     QCOMPARE(arch.ElencoCodici(TabellaCodici::Pagamenti, QStringLiteral("x")).size(), 2);
-    a.sql("INSERT INTO Prodotti (Descrizione) VALUES ('Farina * speciale'), ('Farina 00')");
-    QCOMPARE(arch.ProdottiCheIniziano(QStringLiteral("farina *")).size(), 1);
-    QCOMPARE(arch.ProdottiCheIniziano(QStringLiteral("fa")).size(), 3);
+    // Typed wildcards match only themselves.
+    a.sql("INSERT INTO Prodotti (Descrizione) VALUES ('Farina * speciale'), ('Farina 00'), ('Farina [bio]'),"
+          " ('Farina d''orzo')");
+    QCOMPARE(arch.ProdottiCheIniziano(QStringLiteral("fa")).size(), 5);
     QCOMPARE(arch.ProdottiCheIniziano(QString()).size(), 0);
-    QCOMPARE(arch.ProdottiCheIniziano(QStringLiteral("Farina #")).size(), 0);
+    const struct { const char* digitato; int trovati; } modelli[] = {
+        {"farina *", 1}, {"Farina #", 0}, {"Farina ?0", 0}, {"Farina [", 1}, {"Farina [b", 1}, {"farina d'", 1}};
+    for (const auto& m : modelli)
+        QVERIFY2(arch.ProdottiCheIniziano(QString::fromUtf8(m.digitato)).size() == m.trovati, m.digitato);
 
     const std::optional<ProdottoMagazzino> p = arch.VerificaProdotto(QStringLiteral("FARINA"));
     QVERIFY(p);

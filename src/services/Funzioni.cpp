@@ -55,6 +55,22 @@ QString ApiciSql(const QString& testo)
     return SostituisciCarattere(testo, QLatin1Char('\''), QStringLiteral("''"));
 }
 
+QString TestoLike(const QString& testo)
+{
+    QString out;
+    out.reserve(testo.size());
+    for (const QChar c : testo) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('[')) {
+            out += QLatin1Char('[');
+            out += c;
+            out += QLatin1Char(']');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 QString NumeroSql(const QVariant& valore)
 {
     if (valore.isNull() || !vb::IsNumeric(valore))

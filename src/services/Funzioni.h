@@ -20,6 +20,11 @@ QString ValoreCampoTrim(const QVariant& valore);
 // The text with every single quote doubled (for a quoted SQL text literal).
 QString ApiciSql(const QString& testo);
 
+// Typed text as a literal part of a LIKE pattern: the wildcards *, ? and #
+// and the opening bracket match only themselves ("50%*" gives "50%[*]").
+// Quotes are left alone: pass the result through ApiciSql for a literal.
+QString TestoLike(const QString& testo);
+
 // The text with every `carattere` (compared exactly) replaced by `sostituto`;
 // with maiuscolo the text is first turned to upper case.
 QString SostituisciCarattere(const QString& testo, QChar carattere,

@@ -35,6 +35,12 @@ void TestRegistrazioni::sottosistemi()
     QVERIFY(a.AggiornaPercorsiFoto);
     QVERIFY(m.Voce("Menu_01_07")->isEnabled());
 #endif
+#if __has_include("warehouse/Registra.h")
+    // The stock document window and its card prints.
+    QVERIFY(m.Voce("Menu_09_02")->isEnabled());
+    QVERIFY(m.ComandoDisponibile("Menu_03_17_02"));
+    QVERIFY(m.ComandoDisponibile("Menu_03_18_02"));
+#endif
     // The printing subsystem's commands and its print dispatch.
     QVERIFY(m.Voce("Menu_03_16_01")->isEnabled());
     QVERIFY(m.Voce("Menu_01_02")->isEnabled());

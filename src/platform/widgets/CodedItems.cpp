@@ -178,8 +178,10 @@ void CodedCombo::wheelEvent(QWheelEvent* e)
 
 void CodedCombo::showPopup()
 {
-    if (!m_locked)
-        QComboBox::showPopup();
+    if (m_locked)
+        return;
+    emit DropDown();
+    QComboBox::showPopup();
 }
 
 // ---------------------------------------------------------------- CodedListBox

@@ -53,6 +53,7 @@ public:
 signals:
     void Click();
     void Change();                                          // typed text changed (editable combos)
+    void DropDown();                                        // the list is about to open (its items may be refilled)
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

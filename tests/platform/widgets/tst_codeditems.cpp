@@ -76,15 +76,23 @@ private slots:
         c.show();
         QVERIFY(QTest::qWaitForWindowExposed(&c));
         c.setFocus();
+        QSignalSpy apertura(&c, &CodedCombo::DropDown);
         QTest::keyClick(&c, Qt::Key_Down);
         QTest::mouseClick(&c, Qt::LeftButton);
         QCOMPARE(c.ListIndex(), 0);
+        // a locked list does not open, and is not refilled
+        static_cast<QComboBox&>(c).showPopup();
+        QCOMPARE(apertura.count(), 0);
         // code still sets it
         c.setListIndex(1);
         QCOMPARE(c.ListIndex(), 1);
         c.setLocked(false);
         QTest::keyClick(&c, Qt::Key_Up);
         QCOMPARE(c.ListIndex(), 0);
+        // the list about to open: the owner may refill it first
+        static_cast<QComboBox&>(c).showPopup();
+        QCOMPARE(apertura.count(), 1);
+        c.hidePopup();
     }
 
     void listBox()

@@ -1,0 +1,118 @@
+#pragma once
+// Database work that another session may hold up. The archive file can be
+// open in more than one copy of the program; while another one writes, our
+// statements find the database busy or locked. Such an operation is tried
+// again after a pause of one second, a fixed number of times over the whole
+// piece of work; any other failure is not retried: the work is rolled back
+// at once and the critical error box says why.
+//
+//     // a save: one transaction, at most 10 retries over all its operations
+//     bool salvato = InTransazione(G().WS, 10, [&](TransazioneRiprovata& t) {
+//         t.esegui([&] { db.Execute(sql, parametri); });
+//         if (!coperto) {
+//             Messaggio("126" + descrizione);
+//             throw Rifiuto();            // rolled back, no error box
+//         }
+//     });
+//
+// A routine that runs inside a caller's transaction opens its own level (a
+// savepoint) with its own count; when it gives up, its level is rolled back
+// and the failure goes on to the caller, which rolls back everything.
+//
+// While the pause runs, the window system paints and keeps its timers, but
+// no keyboard or mouse input reaches any window: the user cannot start
+// another command in the middle of the work.
+
+#include "platform/dao/dao.h"
+
+#include <exception>
+#include <functional>
+
+// The pause between two attempts, in seconds. Tests put their own in place
+// (to count the pauses, or to release a lock they hold); an empty function
+// restores the real one.
+using AttesaRiprova = std::function<void(double secondi)>;
+void ImpostaAttesaRiprova(AttesaRiprova attesa);
+// Pauses as the helper does between attempts (the one set, or the real one).
+void AttendiRiprova(double secondi);
+
+// True for the failures worth waiting out: the database busy or locked by
+// another session.
+bool ErroreDiBlocco(const std::exception& e);
+
+// The work was refused and the refusal already shown to the user: the
+// transaction is rolled back without an error box.
+class Rifiuto : public std::exception {
+public:
+    const char* what() const noexcept override { return "refused"; }
+};
+
+// Counts the retries of one piece of work over all its operations.
+class Tentativi {
+public:
+    // At most `massimo` retries in all, one second apart.
+    explicit Tentativi(int massimo) : m_massimo(massimo) {}
+
+    // Runs op; a busy or locked database is waited out and op run again
+    // while retries are left. Any other failure, and the last one, goes on
+    // to the caller.
+    template <class F>
+    decltype(auto) operator()(F&& op)
+    {
+        for (;;) {
+            try {
+                return op();
+            } catch (const std::exception& e) {
+                if (!ErroreDiBlocco(e) || m_fatti >= m_massimo)
+                    throw;
+            }
+            ++m_fatti;
+            AttendiRiprova(1.0);
+        }
+    }
+
+    int fatti() const { return m_fatti; }
+    int massimo() const { return m_massimo; }
+
+private:
+    int m_massimo;
+    int m_fatti = 0;
+};
+
+// One transaction level on a workspace with its retries. Beginning and
+// committing are retried like the operations; a level still open when the
+// object goes away is rolled back.
+class TransazioneRiprovata {
+public:
+    TransazioneRiprovata(dao::Workspace& ws, int massimoRiprove);
+    ~TransazioneRiprovata();
+    TransazioneRiprovata(const TransazioneRiprovata&) = delete;
+    TransazioneRiprovata& operator=(const TransazioneRiprovata&) = delete;
+
+    void inizia();
+    template <class F>
+    decltype(auto) esegui(F&& op) { return m_tentativi(std::forward<F>(op)); }
+    void conferma();
+    // Rolls the level back; never fails.
+    void annulla();
+
+    bool aperta() const { return m_aperta; }
+    const Tentativi& tentativi() const { return m_tentativi; }
+
+private:
+    dao::Workspace& m_ws;
+    Tentativi m_tentativi;
+    bool m_aperta = false;
+};
+
+// Runs `lavoro` in one transaction on ws (nested in one already open there)
+// and commits it. True when committed. A Rifiuto rolls back and gives false;
+// any other failure rolls back, shows the critical error box (entry 222 and
+// the error number, the description, no location code) and gives false.
+bool InTransazione(dao::Workspace& ws, int massimoRiprove,
+                   const std::function<void(TransazioneRiprovata&)>& lavoro);
+
+// The same without the error box: the failure goes on to the caller after
+// the rollback (a routine working inside its caller's transaction).
+void InTransazioneSenzaBox(dao::Workspace& ws, int massimoRiprove,
+                           const std::function<void(TransazioneRiprovata&)>& lavoro);

@@ -1,0 +1,713 @@
+#include "warehouse/Documenti.h"
+
+#include "warehouse/Lotti.h"
+
+#include "platform/dao/dao.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+#include "services/Riprova.h"
+
+#include <cmath>
+
+namespace {
+
+// A save or a deletion retries up to 10 times in all.
+constexpr int kRiproveDocumento = 10;
+
+QVariant opzionale(const std::optional<double>& v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+QVariant data(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+std::optional<double> numeroOpzionale(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+QDate comeData(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v.toDate();
+}
+
+EsitoCarico rifiutato(int messaggio, CampoCarico campo, int riga = -1)
+{
+    EsitoCarico e;
+    e.tipo = EsitoCarico::Rifiutato;
+    e.messaggio = messaggio;
+    e.campo = campo;
+    e.riga = riga;
+    return e;
+}
+
+EsitoCarico fallito()
+{
+    EsitoCarico e;
+    e.tipo = EsitoCarico::Fallito;
+    return e;
+}
+
+// "002" with the name of the missing item on its second line.
+EsitoCarico manca(int voce, CampoCarico campo, int riga = -1)
+{
+    Messaggio(QStringLiteral("002") + TestoMessaggio(voce));
+    return rifiutato(2, campo, riga);
+}
+
+// A document's date as typed: day/month/year, digits alone or with "/" or
+// "-"; nothing when it is no date.
+std::optional<QDate> leggiData(const QString& testo)
+{
+    QString t = testo.trimmed();
+    if (!ControllaData(t))
+        return std::nullopt;
+    const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+} // namespace
+
+QString NomeTabella(TabellaCodici tabella)
+{
+    switch (tabella) {
+    case TabellaCodici::Documenti: return QStringLiteral("T_DOCUMENTI");
+    case TabellaCodici::Pagamenti: return QStringLiteral("T_PAGAMENTI");
+    case TabellaCodici::Fornitori: return QStringLiteral("FORNITORI");
+    case TabellaCodici::Responsabili: return QStringLiteral("T_RESPONSABILE");
+    }
+    return QString();
+}
+
+std::optional<double> LeggiQuantita(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty() || !vb::IsNumeric(t))
+        return std::nullopt;
+    const double v = vb::CDbl(t);
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return ArrotondaQuantita(v);
+}
+
+std::optional<double> LeggiImporto(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty() || !vb::IsNumeric(t))
+        return std::nullopt;
+    const double v = vb::CDbl(t);
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return vb::Round(v, 2);
+}
+
+ArchivioCarico::ArchivioCarico()
+    : ArchivioCarico(G().DB, G().WS)
+{
+}
+
+ArchivioCarico::ArchivioCarico(dao::Database& db, dao::Workspace& ws)
+    : m_db(db)
+    , m_ws(ws)
+{
+}
+
+// ---------------------------------------------------------------- look-ups
+
+QString ArchivioCarico::LeggiCodice(TabellaCodici tabella, qint32 codice)
+{
+    if (codice == 0)
+        return QString();
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT Descrizione FROM %1 WHERE Codice = ?").arg(NomeTabella(tabella)), {codice},
+        dao::dbOpenSnapshot);
+    const QString d = rs.Eof() ? QString() : ValoreCampo(rs.Fields(0));
+    rs.Close();
+    return d;
+}
+
+std::optional<qint32> ArchivioCarico::LeggiDescrizione(TabellaCodici tabella, const QString& descrizione)
+{
+    if (descrizione.isEmpty())
+        return 0;
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT Codice FROM %1 WHERE Descrizione = ?").arg(NomeTabella(tabella)), {descrizione},
+        dao::dbOpenSnapshot);
+    std::optional<qint32> codice;
+    if (!rs.Eof())
+        codice = qint32(rs.Fields(0).Value().toLongLong());
+    rs.Close();
+    return codice;
+}
+
+QString ArchivioCarico::Verificacombo(TabellaCodici tabella, const QString& testo)
+{
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT Descrizione FROM %1 WHERE Descrizione = ?").arg(NomeTabella(tabella)), {testo},
+        dao::dbOpenSnapshot);
+    const QString d = rs.Eof() ? QString() : ValoreCampo(rs.Fields(0));
+    rs.Close();
+    return d;
+}
+
+QStringList ArchivioCarico::ElencoCodici(TabellaCodici tabella, const QString& digitato)
+{
+    QString sql = QStringLiteral("SELECT Descrizione FROM %1").arg(NomeTabella(tabella));
+    if (tabella == TabellaCodici::Fornitori) {
+        // One character: the names starting with it; more: the names
+        // holding them; nothing typed: every supplier.
+        const QString t = digitato.trimmed();
+        const QString modello = ApiciSql(TestoLike(t));
+        sql += t.size() == 1 ? QStringLiteral(" WHERE Descrizione LIKE '%1*'").arg(modello)
+                             : QStringLiteral(" WHERE Descrizione LIKE '*%1*'").arg(modello);
+        sql += QStringLiteral(" ORDER BY Descrizione");
+    }
+    QStringList elenco;
+    dao::Recordset rs = m_db.OpenRecordset(sql, dao::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        elenco << ValoreCampo(rs.Fields(0));
+        rs.MoveNext();
+    }
+    rs.Close();
+    return elenco;
+}
+
+QList<ProdottoMagazzino> ArchivioCarico::ProdottiCheIniziano(const QString& testo)
+{
+    QList<ProdottoMagazzino> elenco;
+    if (testo.isEmpty())
+        return elenco;
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT Id_Prodotto, Descrizione FROM Prodotti WHERE Descrizione LIKE '%1*' ORDER BY Descrizione")
+            .arg(ApiciSql(TestoLike(testo))),
+        dao::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        ProdottoMagazzino p;
+        p.id = qint32(rs.Fields(0).Value().toLongLong());
+        p.descrizione = ValoreCampo(rs.Fields(1));
+        elenco << p;
+        rs.MoveNext();
+    }
+    rs.Close();
+    return elenco;
+}
+
+std::optional<ProdottoMagazzino> ArchivioCarico::Prodotto(qint32 id)
+{
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT Prodotti.Id_Prodotto, Prodotti.Descrizione, Prodotti.Prezzo,"
+                       " Prodotti_Ext.ext_Id_Prodotto, Prodotti_Ext.ext_CodiceBarre, Prodotti_Ext.ext_Giacenza,"
+                       " T_UnitaMisura.Sigla1"
+                       " FROM (Prodotti LEFT JOIN Prodotti_Ext ON Prodotti.Id_Prodotto = Prodotti_Ext.ext_Id_Prodotto)"
+                       " LEFT JOIN T_UnitaMisura ON Prodotti.Id_UnitaMisuraAcq = T_UnitaMisura.Id_UnitaMisura"
+                       " WHERE Prodotti.Id_Prodotto = ?"),
+        {id}, dao::dbOpenSnapshot);
+    std::optional<ProdottoMagazzino> p;
+    if (!rs.Eof()) {
+        ProdottoMagazzino r;
+        r.id = qint32(rs.Fields(0).Value().toLongLong());
+        r.descrizione = ValoreCampo(rs.Fields(1));
+        r.prezzo = numeroOpzionale(rs.Fields(2).Value());
+        r.conGiacenza = !rs.Fields(3).isNull();
+        r.codiceBarre = ValoreCampo(rs.Fields(4));
+        r.giacenza = rs.Fields(5).isNull() ? 0.0 : rs.Fields(5).Value().toDouble();
+        r.unita = ValoreCampo(rs.Fields(6)).trimmed();
+        p = r;
+    }
+    rs.Close();
+    return p;
+}
+
+std::optional<ProdottoMagazzino> ArchivioCarico::VerificaProdotto(const QString& descrizione)
+{
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = ? ORDER BY Id_Prodotto"), {descrizione},
+        dao::dbOpenSnapshot);
+    const qint32 id = rs.Eof() ? 0 : qint32(rs.Fields(0).Value().toLongLong());
+    const bool trovato = !rs.Eof();
+    rs.Close();
+    if (!trovato)
+        return std::nullopt;
+    return Prodotto(id);
+}
+
+double ArchivioCarico::VisualizzaGiacenza(qint32 id)
+{
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT ext_Giacenza FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?"), {id}, dao::dbOpenSnapshot);
+    const double g = rs.Eof() || rs.Fields(0).isNull() ? 0.0 : rs.Fields(0).Value().toDouble();
+    rs.Close();
+    return g;
+}
+
+// ---------------------------------------------------------------- reads
+
+std::optional<TestataLetta> ArchivioCarico::Carica(qint32 id)
+{
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT Carico.Id_Carico, Carico.NrDocumento, Carico.DataCarico, Carico.Importo, Carico.Cs,"
+                       " T_DOCUMENTI.Descrizione AS DescDocumento, T_PAGAMENTI.Descrizione AS DescPagamento,"
+                       " Fornitori.Descrizione AS DescFornitore, T_RESPONSABILE.Descrizione AS DescResponsabile"
+                       " FROM (((Carico LEFT JOIN T_DOCUMENTI ON Carico.CodDocumento = T_DOCUMENTI.Codice)"
+                       " LEFT JOIN T_PAGAMENTI ON Carico.CodPagamento = T_PAGAMENTI.Codice)"
+                       " LEFT JOIN Fornitori ON Carico.CodFornitore = Fornitori.Codice)"
+                       " LEFT JOIN T_RESPONSABILE ON Carico.CodResponsabile = T_RESPONSABILE.Codice"
+                       " WHERE Carico.Id_Carico = ?"),
+        {id}, dao::dbOpenSnapshot);
+    std::optional<TestataLetta> t;
+    if (!rs.Eof()) {
+        TestataLetta r;
+        r.id = qint32(rs.Fields(QStringLiteral("Id_Carico")).Value().toLongLong());
+        r.numero = ValoreCampo(rs.Fields(QStringLiteral("NrDocumento"))).trimmed();
+        r.data = comeData(rs.Fields(QStringLiteral("DataCarico")).Value());
+        r.importo = numeroOpzionale(rs.Fields(QStringLiteral("Importo")).Value());
+        r.carico = ValoreCampo(rs.Fields(QStringLiteral("Cs"))).trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) != 0;
+        r.documento = ValoreCampo(rs.Fields(QStringLiteral("DescDocumento")));
+        r.pagamento = ValoreCampo(rs.Fields(QStringLiteral("DescPagamento")));
+        r.fornitore = ValoreCampo(rs.Fields(QStringLiteral("DescFornitore")));
+        r.responsabile = ValoreCampo(rs.Fields(QStringLiteral("DescResponsabile")));
+        t = r;
+    }
+    rs.Close();
+    return t;
+}
+
+QList<RigaMovimento> ArchivioCarico::CaricaMovimenti(qint32 id)
+{
+    QList<RigaMovimento> righe;
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT Movimenti.M_Id_Movimento, Movimenti.M_Id_Prodotto, Movimenti.M_Quantita,"
+                       " Movimenti.M_CostoUnitario, Movimenti.M_CostoTotale, Movimenti.M_DataScadenza,"
+                       " Movimenti.M_Qta_Usata, Prodotti.Descrizione, Prodotti_Ext.ext_CodiceBarre, T_UnitaMisura.Sigla1"
+                       " FROM ((Movimenti LEFT JOIN Prodotti ON Movimenti.M_Id_Prodotto = Prodotti.Id_Prodotto)"
+                       " LEFT JOIN Prodotti_Ext ON Movimenti.M_Id_Prodotto = Prodotti_Ext.ext_Id_Prodotto)"
+                       " LEFT JOIN T_UnitaMisura ON Prodotti.Id_UnitaMisuraAcq = T_UnitaMisura.Id_UnitaMisura"
+                       " WHERE Movimenti.M_Id_Carico = ? ORDER BY Movimenti.M_Id_Movimento"),
+        {id}, dao::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        RigaMovimento r;
+        r.idMovimento = qint32(rs.Fields(0).Value().toLongLong());
+        r.idProdotto = qint32(rs.Fields(1).Value().toLongLong());
+        r.quantita = rs.Fields(2).isNull() ? 0.0 : ArrotondaQuantita(rs.Fields(2).Value().toDouble());
+        r.costoUnitario = numeroOpzionale(rs.Fields(3).Value());
+        r.costoTotale = numeroOpzionale(rs.Fields(4).Value());
+        r.scadenza = comeData(rs.Fields(5).Value());
+        r.qtaUsata = rs.Fields(6).isNull() ? 0.0 : rs.Fields(6).Value().toDouble();
+        r.descrizione = ValoreCampo(rs.Fields(7));
+        r.codiceBarre = ValoreCampo(rs.Fields(8));
+        r.unita = ValoreCampo(rs.Fields(9)).trimmed();
+        righe << r;
+        rs.MoveNext();
+    }
+    rs.Close();
+    return righe;
+}
+
+// ---------------------------------------------------------------- checks
+
+EsitoCarico ArchivioCarico::CampiObbligatoriTestata(const TestataCarico& t)
+{
+    if (t.numero.trimmed().isEmpty())
+        return manca(352, CampoCarico::Numero);
+    if (t.data.trimmed().isEmpty())
+        return manca(353, CampoCarico::Data);
+    if (!leggiData(t.data)) {
+        Messaggio(QStringLiteral("016"));
+        return rifiutato(16, CampoCarico::Data);
+    }
+    if (t.documento.trimmed().isEmpty())
+        return manca(354, CampoCarico::Documento);
+    if (t.carico && t.fornitore.trimmed().isEmpty())
+        return manca(356, CampoCarico::Fornitore);
+    if (!t.carico && t.responsabile.trimmed().isEmpty())
+        return manca(357, CampoCarico::Responsabile);
+    return {};
+}
+
+bool ArchivioCarico::CampiUnivoci(const TestataCarico& t)
+{
+    const std::optional<qint32> documento = LeggiDescrizione(TabellaCodici::Documenti, t.documento);
+    const std::optional<qint32> parte = t.carico ? LeggiDescrizione(TabellaCodici::Fornitori, t.fornitore)
+                                                 : LeggiDescrizione(TabellaCodici::Responsabili, t.responsabile);
+    if (!documento || !parte)
+        return false;
+    const QString anno = t.data.right(4);
+    const QString sql = t.carico
+        ? QStringLiteral("SELECT Id_Carico FROM Carico WHERE NrDocumento = ? AND Anno = ? AND CodFornitore = ?"
+                         " AND CodDocumento = ?")
+        : QStringLiteral("SELECT Id_Carico FROM Carico WHERE NrDocumento = ? AND Anno = ? AND CodResponsabile = ?"
+                         " AND CodDocumento = ?");
+    dao::Recordset rs = m_db.OpenRecordset(sql, {t.numero, anno, *parte, *documento}, dao::dbOpenSnapshot);
+    const bool doppio = !rs.Eof();
+    rs.Close();
+    if (doppio)
+        Messaggio(QStringLiteral("128"));
+    return doppio;
+}
+
+// ---------------------------------------------------------------- save
+
+namespace {
+
+// The work of one save or deletion inside its transaction: stock and lots.
+class Movimentazione {
+public:
+    Movimentazione(dao::Database& db, dao::Workspace& ws, TransazioneRiprovata& t, EsitoCarico& rifiuto)
+        : m_db(db), m_ws(ws), m_t(t), m_rifiuto(rifiuto) {}
+
+    void cambiaGiacenza(qint32 prodotto, double delta)
+    {
+        if (delta == 0)
+            return;
+        m_t.esegui([&] {
+            m_db.Execute(QStringLiteral("UPDATE Prodotti_Ext SET ext_Giacenza = Round(Nz(ext_Giacenza, 0) + ?, 3)"
+                                        " WHERE ext_Id_Prodotto = ?"),
+                         {delta, prodotto}, dao::dbFailOnError);
+        });
+    }
+
+    // An issue of `quantita`: the stock must cover it (a product without a
+    // stock row passes unchecked); the lots give it out.
+    void scarica(qint32 prodotto, double quantita, int riga)
+    {
+        if (!(quantita > 0))
+            return;
+        struct Giacenza { bool riga = false; QVariant valore; QString descrizione; };
+        const Giacenza g = m_t.esegui([&] {
+            Giacenza r;
+            dao::Recordset rs = m_db.OpenRecordset(
+                QStringLiteral("SELECT Prodotti_Ext.ext_Giacenza, Prodotti.Descrizione FROM Prodotti_Ext"
+                               " INNER JOIN Prodotti ON Prodotti_Ext.ext_Id_Prodotto = Prodotti.Id_Prodotto"
+                               " WHERE Prodotti_Ext.ext_Id_Prodotto = ?"),
+                {prodotto}, dao::dbOpenSnapshot);
+            if (!rs.Eof()) {
+                r.riga = true;
+                r.valore = rs.Fields(0).Value();
+                r.descrizione = ValoreCampo(rs.Fields(1));
+            }
+            rs.Close();
+            return r;
+        });
+        if (g.riga) {
+            const bool coperto = !g.valore.isNull() && ArrotondaQuantita(g.valore.toDouble() - quantita) >= 0;
+            if (!coperto) {
+                Messaggio(QStringLiteral("126") + g.descrizione);
+                m_rifiuto = rifiutato(126, CampoCarico::Riga, riga);
+                throw Rifiuto();
+            }
+            cambiaGiacenza(prodotto, -quantita);
+        }
+        AggiornaQtaUsata(m_db, m_ws, prodotto, quantita, QStringLiteral("+"));
+    }
+
+    // An issue taken back: the lots get it back, then the stock.
+    void restituisci(qint32 prodotto, double quantita)
+    {
+        if (!(quantita > 0))
+            return;
+        AggiornaQtaUsata(m_db, m_ws, prodotto, quantita, QStringLiteral("-"));
+        cambiaGiacenza(prodotto, quantita);
+    }
+
+    // Takes back the whole effect of a stored row.
+    void annullaRiga(qint32 prodotto, double quantita, bool carico)
+    {
+        if (carico)
+            cambiaGiacenza(prodotto, -quantita);
+        else
+            restituisci(prodotto, quantita);
+    }
+
+private:
+    dao::Database& m_db;
+    dao::Workspace& m_ws;
+    TransazioneRiprovata& m_t;
+    EsitoCarico& m_rifiuto;
+};
+
+struct RigaSalvata {
+    qint32 prodotto = 0;
+    double quantita = 0;
+    double usata = 0;
+    bool carico = true;
+};
+
+std::optional<RigaSalvata> leggiRigaSalvata(dao::Database& db, qint32 idMovimento, qint32 idCarico)
+{
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT M_Id_Prodotto, M_Quantita, M_Qta_Usata, M_CarScar FROM Movimenti"
+                       " WHERE M_Id_Movimento = ? AND M_Id_Carico = ?"),
+        {idMovimento, idCarico}, dao::dbOpenSnapshot);
+    std::optional<RigaSalvata> r;
+    if (!rs.Eof()) {
+        RigaSalvata s;
+        s.prodotto = qint32(rs.Fields(0).Value().toLongLong());
+        s.quantita = rs.Fields(1).isNull() ? 0.0 : ArrotondaQuantita(rs.Fields(1).Value().toDouble());
+        s.usata = rs.Fields(2).isNull() ? 0.0 : ArrotondaQuantita(rs.Fields(2).Value().toDouble());
+        s.carico = ValoreCampo(rs.Fields(3)).trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) != 0;
+        r = s;
+    }
+    rs.Close();
+    return r;
+}
+
+bool esiste(dao::Database& db, const QString& sql, const QVariantList& parametri)
+{
+    dao::Recordset rs = db.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
+    const bool si = !rs.Eof();
+    rs.Close();
+    return si;
+}
+
+} // namespace
+
+EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
+{
+    const TestataCarico& t = doc.testata;
+    const bool nuovo = modo == QLatin1String("A");
+
+    struct Codici { qint32 documento = 0, fornitore = 0, responsabile = 0, pagamento = 0; } codici;
+    QDate dataDocumento;
+    try {
+        if (EsitoCarico e = CampiObbligatoriTestata(t); !e)
+            return e;
+        dataDocumento = *leggiData(t.data);
+        if (doc.righe.isEmpty()) {
+            Messaggio(QStringLiteral("117"));
+            return rifiutato(117, CampoCarico::Prodotto);
+        }
+        // Every description must still name a row: its code is what the
+        // header stores.
+        struct Voce { TabellaCodici tabella; const QString* testo; qint32* codice; const char* messaggio; CampoCarico campo; };
+        const Voce voci[] = {
+            {TabellaCodici::Documenti, &t.documento, &codici.documento, "119", CampoCarico::Documento},
+            {TabellaCodici::Fornitori, &t.fornitore, &codici.fornitore, "120", CampoCarico::Fornitore},
+            {TabellaCodici::Responsabili, &t.responsabile, &codici.responsabile, "123", CampoCarico::Responsabile},
+            {TabellaCodici::Pagamenti, &t.pagamento, &codici.pagamento, "121", CampoCarico::Pagamento},
+        };
+        for (const Voce& v : voci) {
+            if ((v.tabella == TabellaCodici::Fornitori && !t.carico)
+                || (v.tabella == TabellaCodici::Responsabili && t.carico))
+                continue;
+            const std::optional<qint32> c = LeggiDescrizione(v.tabella, v.testo->trimmed());
+            if (!c) {
+                Messaggio(QLatin1String(v.messaggio));
+                return rifiutato(QByteArray(v.messaggio).toInt(), v.campo);
+            }
+            *v.codice = *c;
+        }
+        for (int i = 0; i < doc.righe.size(); ++i) {
+            const RigaMovimento& r = doc.righe[i];
+            if (r.idProdotto == 0 || !esiste(m_db, QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto = ?"),
+                                             {r.idProdotto})) {
+                Messaggio(QStringLiteral("122"));
+                return rifiutato(122, CampoCarico::Riga, i);
+            }
+            if (!std::isfinite(r.quantita) || r.quantita < 0)
+                return manca(360, CampoCarico::Riga, i);
+        }
+        if (nuovo && CampiUnivoci(t))
+            return rifiutato(128, CampoCarico::Numero);
+    } catch (const std::exception& e) {
+        ErroreCritico(QString(), e);
+        return fallito();
+    }
+
+    const QString tipo = t.carico ? QStringLiteral("C") : QStringLiteral("S");
+    const QVariant numero = t.numero.trimmed().isEmpty() ? QVariant() : QVariant(t.numero);
+    const QVariant importo = opzionale(t.importo ? std::optional<double>(vb::Round(*t.importo, 2)) : std::nullopt);
+    const QString anno = QString::number(dataDocumento.year()).rightJustified(4, QLatin1Char('0'));
+    const qint32 fornitoreRighe = t.carico ? codici.fornitore : 0;
+
+    EsitoCarico rifiuto;
+    qint32 id = nuovo ? 0 : doc.id;
+    const bool salvato = InTransazione(m_ws, kRiproveDocumento, [&](TransazioneRiprovata& tr) {
+        Movimentazione mov(m_db, m_ws, tr, rifiuto);
+        if (nuovo) {
+            tr.esegui([&] {
+                m_db.Execute(QStringLiteral("INSERT INTO Carico (NrDocumento, DataCarico, Anno, Importo, CodDocumento,"
+                                            " CodFornitore, CodResponsabile, CodPagamento, Cs) VALUES (?,?,?,?,?,?,?,?,?)"),
+                             {numero, dataDocumento, anno, importo, codici.documento,
+                              t.carico ? codici.fornitore : 0, t.carico ? 0 : codici.responsabile,
+                              codici.pagamento, tipo},
+                             dao::dbFailOnError);
+            });
+            // The write lock is ours until the commit: the highest id is the
+            // row just added.
+            id = tr.esegui([&] {
+                dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT Max(Id_Carico) FROM Carico"),
+                                                       dao::dbOpenSnapshot);
+                const qint32 v = qint32(rs.Fields(0).Value().toLongLong());
+                rs.Close();
+                return v;
+            });
+        } else {
+            const bool presente = tr.esegui([&] {
+                return esiste(m_db, QStringLiteral("SELECT Id_Carico FROM Carico WHERE Id_Carico = ?"), {id});
+            });
+            if (!presente) {
+                Messaggio(TestoMessaggio(602));
+                rifiuto = rifiutato(602, CampoCarico::Nessuno);
+                throw Rifiuto();
+            }
+            tr.esegui([&] {
+                // A receipt keeps the responsible stored, an issue the supplier.
+                const QString parte = t.carico ? QStringLiteral("CodFornitore") : QStringLiteral("CodResponsabile");
+                m_db.Execute(QStringLiteral("UPDATE Carico SET NrDocumento = ?, DataCarico = ?, Anno = ?, Importo = ?,"
+                                            " CodDocumento = ?, %1 = ?, CodPagamento = ?, Cs = ? WHERE Id_Carico = ?")
+                                 .arg(parte),
+                             {numero, dataDocumento, anno, importo, codici.documento,
+                              t.carico ? codici.fornitore : codici.responsabile, codici.pagamento, tipo, id},
+                             dao::dbFailOnError);
+            });
+        }
+
+        for (int i = 0; i < doc.righe.size(); ++i) {
+            const RigaMovimento& r = doc.righe[i];
+            const double q = ArrotondaQuantita(r.quantita);
+            const QVariantList valori = {fornitoreRighe, dataDocumento, q, data(r.scadenza),
+                                         opzionale(r.costoTotale ? std::optional<double>(vb::Round(*r.costoTotale, 2)) : std::nullopt),
+                                         opzionale(r.costoUnitario ? std::optional<double>(vb::Round(*r.costoUnitario, 2)) : std::nullopt)};
+            if (r.idMovimento == 0) {
+                tr.esegui([&] {
+                    // Every new lot starts unused: a lot without a used
+                    // quantity would never be given out.
+                    m_db.Execute(QStringLiteral("INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_Id_Rettifica,"
+                                                " M_CodFornitore, M_DataAcquisto, M_Quantita, M_DataScadenza, M_CostoTotale,"
+                                                " M_CostoUnitario, M_Qta_Usata, M_CarScar) VALUES (?,?,0,?,?,?,?,?,?,0,?)"),
+                                 QVariantList{r.idProdotto, id} + valori + QVariantList{tipo}, dao::dbFailOnError);
+                });
+                if (t.carico)
+                    mov.cambiaGiacenza(r.idProdotto, q);
+                else
+                    mov.scarica(r.idProdotto, q, i);
+                continue;
+            }
+
+            // A stored line: what it did is read back from its row.
+            const std::optional<RigaSalvata> prima = tr.esegui([&] { return leggiRigaSalvata(m_db, r.idMovimento, id); });
+            if (!prima) {
+                Messaggio(TestoMessaggio(602));
+                rifiuto = rifiutato(602, CampoCarico::Riga, i);
+                throw Rifiuto();
+            }
+            if (prima->prodotto == r.idProdotto && prima->carico == t.carico) {
+                const double diff = ArrotondaQuantita(q - prima->quantita);
+                if (t.carico) {
+                    if (ArrotondaQuantita(q - prima->usata) < 0) {
+                        Messaggio(QStringLiteral("124"));
+                        rifiuto = rifiutato(124, CampoCarico::Riga, i);
+                        throw Rifiuto();
+                    }
+                    mov.cambiaGiacenza(r.idProdotto, diff);
+                } else if (diff > 0) {
+                    mov.scarica(r.idProdotto, diff, i);
+                } else if (diff < 0) {
+                    mov.restituisci(r.idProdotto, -diff);
+                }
+            } else {
+                // Another product (or kind): the old line comes back whole,
+                // the new one applies whole. A lot already used by issues
+                // cannot become another product's.
+                if (prima->carico && prima->usata > 0) {
+                    Messaggio(QStringLiteral("124"));
+                    rifiuto = rifiutato(124, CampoCarico::Riga, i);
+                    throw Rifiuto();
+                }
+                mov.annullaRiga(prima->prodotto, prima->quantita, prima->carico);
+                if (t.carico)
+                    mov.cambiaGiacenza(r.idProdotto, q);
+                else
+                    mov.scarica(r.idProdotto, q, i);
+            }
+            tr.esegui([&] {
+                m_db.Execute(QStringLiteral("UPDATE Movimenti SET M_Id_Prodotto = ?, M_CodFornitore = ?, M_DataAcquisto = ?,"
+                                            " M_Quantita = ?, M_DataScadenza = ?, M_CostoTotale = ?, M_CostoUnitario = ?,"
+                                            " M_CarScar = ? WHERE M_Id_Movimento = ?"),
+                             QVariantList{r.idProdotto} + valori + QVariantList{tipo, r.idMovimento}, dao::dbFailOnError);
+            });
+        }
+
+        // The lines removed since the document was loaded: each is taken
+        // back by what its row holds.
+        if (!nuovo) {
+            for (const qint32 idMovimento : doc.rimosse) {
+                if (idMovimento == 0)
+                    continue;
+                const std::optional<RigaSalvata> r = tr.esegui([&] { return leggiRigaSalvata(m_db, idMovimento, id); });
+                if (!r)
+                    continue;   // already gone
+                mov.annullaRiga(r->prodotto, r->quantita, r->carico);
+                tr.esegui([&] {
+                    m_db.Execute(QStringLiteral("DELETE FROM Movimenti WHERE M_Id_Movimento = ?"), {idMovimento},
+                                 dao::dbFailOnError);
+                });
+            }
+        }
+    });
+
+    if (!salvato)
+        return rifiuto.tipo == EsitoCarico::Rifiutato ? rifiuto : fallito();
+    doc.id = id;
+    doc.rimosse.clear();
+    return {};
+}
+
+// ---------------------------------------------------------------- delete
+
+EsitoCarico ArchivioCarico::Elimina(qint32 id)
+{
+    EsitoCarico rifiuto;
+    const bool eliminato = InTransazione(m_ws, kRiproveDocumento, [&](TransazioneRiprovata& tr) {
+        Movimentazione mov(m_db, m_ws, tr, rifiuto);
+        const bool presente = tr.esegui([&] {
+            return esiste(m_db, QStringLiteral("SELECT Id_Carico FROM Carico WHERE Id_Carico = ?"), {id});
+        });
+        if (!presente) {
+            Messaggio(TestoMessaggio(604));
+            rifiuto = rifiutato(604, CampoCarico::Nessuno);
+            throw Rifiuto();
+        }
+        const QList<RigaSalvata> righe = tr.esegui([&] {
+            QList<RigaSalvata> elenco;
+            dao::Recordset rs = m_db.OpenRecordset(
+                QStringLiteral("SELECT M_Id_Prodotto, M_Quantita, M_CarScar FROM Movimenti WHERE M_Id_Carico = ?"
+                               " ORDER BY M_Id_Movimento"),
+                {id}, dao::dbOpenSnapshot);
+            while (!rs.Eof()) {
+                RigaSalvata s;
+                s.prodotto = qint32(rs.Fields(0).Value().toLongLong());
+                s.quantita = rs.Fields(1).isNull() ? 0.0 : ArrotondaQuantita(rs.Fields(1).Value().toDouble());
+                s.carico = ValoreCampo(rs.Fields(2)).trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) != 0;
+                elenco << s;
+                rs.MoveNext();
+            }
+            rs.Close();
+            return elenco;
+        });
+        for (const RigaSalvata& r : righe)
+            mov.annullaRiga(r.prodotto, r.quantita, r.carico);
+        tr.esegui([&] {
+            m_db.Execute(QStringLiteral("DELETE FROM Movimenti WHERE M_Id_Carico = ?"), {id}, dao::dbFailOnError);
+        });
+        tr.esegui([&] {
+            m_db.Execute(QStringLiteral("DELETE FROM Carico WHERE Id_Carico = ?"), {id}, dao::dbFailOnError);
+        });
+    });
+    if (!eliminato)
+        return rifiuto.tipo == EsitoCarico::Rifiutato ? rifiuto : fallito();
+    return {};
+}

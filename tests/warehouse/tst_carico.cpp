@@ -1,0 +1,673 @@
+// The stock document window offscreen, used as a user would: a receipt typed
+// with barcode and description, saved, reopened, printed; an issue refused
+// for stock with nothing lost; a document deleted; the closing question with
+// a save that fails; the key filter and the lines handed over by the issue
+// list; the window inside the main window.
+
+#include "AmbienteMagazzino.h"
+
+#include "platform/report/PdfText.h"
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedList.h"
+#include "printing/ControlloReport.h"
+#include "services/Messaggi.h"
+#include "shell/Comandi.h"
+#include "shell/Main.h"
+#include "shell/MenuPopUp.h"
+#include "ui_Carico.h"
+#include "warehouse/Carico.h"
+#include "warehouse/Registra.h"
+#include "warehouse/SelCarico.h"
+#include "ui_SelCarico.h"
+#include "platform/widgets/KeyedTree.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtTest>
+
+namespace {
+
+// The window shown and active, so that focus moves as the user's would.
+struct Finestra {
+    Carico w;
+    Ui::Carico* c;
+    Finestra()
+        : c(w.controlli())
+    {
+        w.show();
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w))
+            qWarning("the window did not become active");
+    }
+
+    // Types into a field, as the keys come.
+    void scrivi(QWidget* campo, const QString& testo)
+    {
+        campo->setFocus();
+        QTest::keyClicks(campo, testo);
+    }
+    // Leaves the field that has the focus.
+    void lascia() { c->txtF->setFocus(); }
+    void premi(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+    void testata(const QString& numero, bool carico = true)
+    {
+        w.Nuovo();
+        scrivi(c->txt1_0, numero);
+        scrivi(c->txt1_1, QStringLiteral("1/3/24"));
+        if (!carico)
+            premi(c->Option1_1);
+        scrivi(c->cboDocumento, carico ? QStringLiteral("ddt") : QStringLiteral("buono di prelievo"));
+        if (carico)
+            scrivi(c->cboFornitore, QStringLiteral("molino rossi"));
+        else
+            scrivi(c->cboResponsabile, QStringLiteral("chef mario"));
+        lascia();
+    }
+    void riga(const QString& prodotto, const QString& quantita, const QString& scadenza = QString())
+    {
+        scrivi(c->cboProdotto, prodotto);
+        scrivi(c->txt1_10, quantita);
+        if (!scadenza.isEmpty())
+            scrivi(c->txt1_14, scadenza);
+        premi(c->cmdAggiungiT);
+    }
+    QString cella(int riga, int colonna) const
+    {
+        const widgets::ListItem i = c->ListView1->Item(riga);
+        return colonna == 0 ? i.Text() : i.SubItem(colonna);
+    }
+};
+
+} // namespace
+
+class TestCarico : public QObject {
+    Q_OBJECT
+private slots:
+    void caricoDigitatoSalvatoRiapertoStampato();
+    void scaricoRifiutatoNienteSiPerde();
+    void schedaScarico();
+    void apertoDalSelettore();
+    void chiusuraConSalvataggioFallito_data();
+    void chiusuraConSalvataggioFallito();
+    void aperturaConModificheInSospeso_data();
+    void aperturaConModificheInSospeso();
+    void eliminazioneRipristinaGiacenza();
+    void eliminaSenzaDocumento_data();
+    void eliminaSenzaDocumento();
+    void righeModificateERimosse();
+    void cambioTipo();
+    void filtroTasti_data();
+    void filtroTasti();
+    void campiObbligatoriRiga_data();
+    void campiObbligatoriRiga();
+    void righeDaListaScarico();
+    void finestraPrincipale();
+};
+
+void TestCarico::caricoDigitatoSalvatoRiapertoStampato()
+{
+    AmbienteMagazzino a;
+    Finestra f;
+    Ui::Carico* c = f.c;
+    f.testata(QStringLiteral("12/A"));
+    QCOMPARE(c->txt1_1->text(), QStringLiteral("01/03/2024"));
+    QCOMPARE(c->cboDocumento->currentText(), QStringLiteral("DDT"));
+    QCOMPARE(c->cboFornitore->currentText(), QStringLiteral("Molino Rossi"));
+
+    // By barcode: the product, its unit, stock and price come with it.
+    f.scrivi(c->txt1_8, QStringLiteral("8001"));
+    f.lascia();
+    QCOMPARE(c->cboProdotto->currentText(), QStringLiteral("Farina"));
+    QCOMPARE(c->pnl1_4->text(), QStringLiteral("kg"));
+    QCOMPARE(c->txt1_12->text(), QStringLiteral("0,80"));
+    f.scrivi(c->txt1_10, QStringLiteral("2.5"));
+    f.lascia();
+    QCOMPARE(c->txt1_10->text(), QStringLiteral("2,5"));
+    QCOMPARE(c->txt1_13->text(), QStringLiteral("2,00"));
+    f.scrivi(c->txt1_14, QStringLiteral("31122024"));
+    f.premi(c->cmdAggiungiT);
+    QCOMPARE(c->ListView1->Count(), 1);
+    QCOMPARE(f.cella(1, 6), QStringLiteral("31/12/2024"));
+    QVERIFY(!c->Option1_0->isEnabled());
+
+    // By description, typed in other letters.
+    f.scrivi(c->cboProdotto, QStringLiteral("burro"));
+    f.lascia();
+    QCOMPARE(c->cboProdotto->currentText(), QStringLiteral("Burro"));
+    f.scrivi(c->txt1_10, QStringLiteral("1"));
+    f.lascia();
+    QCOMPARE(c->txt1_13->text(), QStringLiteral("7,50"));
+    f.premi(c->cmdAggiungiT);
+    QCOMPARE(c->ListView1->Count(), 2);
+    QCOMPARE(c->lblTotale->text(), QStringLiteral("9,50"));
+    QVERIFY(c->cmdApplica->isEnabled());
+
+    f.premi(c->cmdApplica);
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(f.w.Modalita(), QStringLiteral("M"));
+    const qint32 id = f.w.IdCarico();
+    QVERIFY(id > 0);
+    QVERIFY(!f.w.InSospeso());
+    QCOMPARE(a.giacenza(1), 2.5);
+    QCOMPARE(a.giacenza(2), 1.0);
+    QVERIFY(!f.cella(1, 8).isEmpty());        // the lines are the stored ones now
+    QCOMPARE(a.valore("SELECT Importo FROM Carico").toDouble(), 9.5);
+    a.verificaGiacenze();
+
+    // Reopened by id after starting another document.
+    f.w.Nuovo();
+    QCOMPARE(c->ListView1->Count(), 0);
+    QVERIFY(f.w.ApriCaricoScarico(id));
+    QCOMPARE(c->txt1_0->text(), QStringLiteral("12/A"));
+    QVERIFY(c->txt1_0->isReadOnly());
+    QVERIFY(c->cboFornitore->Locked());
+    QCOMPARE(c->cboFornitore->currentText(), QStringLiteral("Molino Rossi"));
+    QCOMPARE(c->ListView1->Count(), 2);
+    QCOMPARE(f.cella(1, 2), QStringLiteral("2,500"));
+    QCOMPARE(c->lblTotale->text(), QStringLiteral("9,50"));
+    QVERIFY(!c->Option1_1->isEnabled());
+
+    // Printed to a PDF and read back.
+    ControlloReport& r = ControlloReport::Istanza();
+    r.Azzera();
+    r.setDestination(ControlloReport::File);
+    r.FileDestinazione = a.percorso(QStringLiteral("scheda.pdf"));
+    f.w.StampaScheda();
+    QCOMPARE(r.UltimoErrore, 0);
+    QCOMPARE(r.SelectionFormula, QStringLiteral("{Carico.Id_Carico} = %1").arg(id));
+    const QStringList pagine = pdfPages(r.FileDestinazione);
+    QCOMPARE(pagine.size(), 1);
+    const QString t = pagine[0];
+    QVERIFY2(t.contains(QStringLiteral("Scheda di carico")), qPrintable(t));
+    QVERIFY2(hasLine(t, {"Documento", "n.", "12/A", "del", "01/03/2024", "DDT"}), qPrintable(t));
+    QVERIFY2(hasLine(t, {"Fornitore:", "Molino", "Rossi"}), qPrintable(t));
+    QVERIFY2(hasLine(t, {"Farina", "2,500", "kg", "0,80", "2,00", "31/12/2024"}), qPrintable(t));
+    QVERIFY2(hasLine(t, {"Burro", "1,000", "kg", "7,50", "7,50"}), qPrintable(t));
+    QVERIFY2(hasLine(t, {"Totale", "documento", "9,50"}), qPrintable(t));
+    r.Azzera();
+}
+
+void TestCarico::scaricoRifiutatoNienteSiPerde()
+{
+    AmbienteMagazzino a;
+    DocumentoCarico d = AmbienteMagazzino::documento(true, {"1:1"});
+    QVERIFY(ArchivioCarico().SalvaDati(d, "A"));
+    Finestra f;
+    Ui::Carico* c = f.c;
+    f.testata(QStringLiteral("S1"), false);
+    QVERIFY(c->cboResponsabile->isVisible());
+    QVERIFY(!c->cboFornitore->isVisible());
+    QCOMPARE(c->cboResponsabile->currentText(), QStringLiteral("Chef Mario"));
+    f.riga(QStringLiteral("Farina"), QStringLiteral("2"));
+    QCOMPARE(c->ListView1->Count(), 1);
+    f.premi(c->cmdApplica);
+    QCOMPARE(a.testi(), QStringList{"E369\nFarina"});
+    // Nothing lost: the lines, the mode and the pending edits stay.
+    QCOMPARE(f.w.Modalita(), QStringLiteral("A"));
+    QCOMPARE(c->ListView1->Count(), 1);
+    QVERIFY(f.w.InSospeso());
+    QVERIFY(c->ListView1->hasFocus());
+    QCOMPARE(a.conta("SELECT Count(*) FROM Carico WHERE Cs = 'S'"), 0);
+    QCOMPARE(a.giacenza(1), 1.0);
+
+    // Corrected, it goes through.
+    c->ListView1->setSelectedItem(c->ListView1->Item(1));
+    emit c->ListView1->ItemClick(c->ListView1->Item(1));
+    QCOMPARE(c->txt1_10->text(), QStringLiteral("2,000"));
+    c->txt1_10->clear();
+    f.scrivi(c->txt1_10, QStringLiteral("1"));
+    f.premi(c->cmdModificaT);
+    f.premi(c->cmdApplica);
+    QCOMPARE(a.giacenza(1), 0.0);
+    QCOMPARE(f.w.Modalita(), QStringLiteral("M"));
+    a.verificaGiacenze();
+}
+
+void TestCarico::schedaScarico()
+{
+    AmbienteMagazzino a;
+    DocumentoCarico c = AmbienteMagazzino::documento(true, {"1:5"});
+    QVERIFY(ArchivioCarico().SalvaDati(c, "A"));
+    DocumentoCarico s = AmbienteMagazzino::documento(false, {"1:2"}, "S7");
+    QVERIFY(ArchivioCarico().SalvaDati(s, "A"));
+    Finestra f;
+    QVERIFY(f.w.ApriCaricoScarico(s.id));
+    QVERIFY(f.c->Option1_1->isChecked());
+    QVERIFY(f.c->cboResponsabile->Locked());
+    ControlloReport& r = ControlloReport::Istanza();
+    r.Azzera();
+    r.setDestination(ControlloReport::File);
+    r.FileDestinazione = a.percorso(QStringLiteral("scarico.pdf"));
+    f.w.StampaScheda();
+    QCOMPARE(r.UltimoErrore, 0);
+    QCOMPARE(r.SelectionFormula, QStringLiteral("{Carico.Id_Carico} =%1").arg(s.id));
+    const QStringList pagine = pdfPages(r.FileDestinazione);
+    QCOMPARE(pagine.size(), 1);
+    const QString t = pagine[0];
+    QVERIFY2(t.contains(QStringLiteral("Scheda di scarico")), qPrintable(t));
+    QVERIFY2(hasLine(t, {"Documento", "n.", "S7", "del", "10/03/2024", "Buono", "di", "prelievo"}), qPrintable(t));
+    QVERIFY2(hasLine(t, {"Responsabile:", "Chef", "Mario"}), qPrintable(t));
+    QVERIFY2(hasLine(t, {"Farina", "2,000", "kg"}), qPrintable(t));
+    QVERIFY2(!t.contains(QStringLiteral("5,000")), qPrintable(t));      // the receipt is not on the card
+    r.Azzera();
+}
+
+void TestCarico::apertoDalSelettore()
+{
+    AmbienteMagazzino a;
+    a.scriviIni({QStringLiteral("[SELCARICO]"), QStringLiteral("SelCarico=0"), QStringLiteral("TipoOper=-1")});
+    DocumentoCarico d = AmbienteMagazzino::documento(true, {"1:2"}, "P1");
+    QVERIFY(ArchivioCarico().SalvaDati(d, "A"));
+    Finestra f;
+    f.testata(QStringLiteral("mio"));
+    QVERIFY(f.w.InSospeso());
+    a.azzera();
+
+    // Cancelled: nothing is asked, the edits stay.
+    QTimer::singleShot(0, this, [] {
+        if (auto* s = qobject_cast<SelCarico*>(QApplication::activeModalWidget()))
+            s->cmdAnnulla_Click();
+    });
+    f.w.Command2_Click();
+    QCOMPARE(a.testi(), QStringList());
+    QVERIFY(f.w.InSospeso());
+    QCOMPARE(f.w.Modalita(), QStringLiteral("A"));
+
+    // A document chosen: the edits are asked about (No drops them), then it
+    // opens.
+    a.risposte = {vbNo};
+    QTimer::singleShot(0, this, [] {
+        auto* s = qobject_cast<SelCarico*>(QApplication::activeModalWidget());
+        if (!s)
+            return;
+        widgets::KeyedTree* t = s->controlli()->TreeView1;
+        const widgets::TreeNode n = t->Nodes().last();
+        t->setSelectedItem(n);
+        emit t->NodeClick(n);
+        s->cmdConferma_Click();
+    });
+    f.w.Command2_Click();
+    QCOMPARE(a.testi(), QStringList{"E368"});
+    QCOMPARE(f.w.IdCarico(), d.id);
+    QCOMPARE(f.w.Modalita(), QStringLiteral("M"));
+    QCOMPARE(f.c->txt1_0->text(), QStringLiteral("P1"));
+    QVERIFY(!f.w.InSospeso());
+    QCOMPARE(a.conta("SELECT Count(*) FROM Carico"), 1);
+}
+
+void TestCarico::chiusuraConSalvataggioFallito_data()
+{
+    QTest::addColumn<QList<int>>("risposte");
+    QTest::addColumn<bool>("uscita");          // the exit command is under way
+    QTest::addColumn<bool>("chiusa");
+    QTest::addColumn<int>("domande");
+
+    QTest::newRow("Yes, the save fails: stays open") << QList<int>{vbYes} << false << false << 1;
+    QTest::newRow("No: closes, nothing saved") << QList<int>{vbNo} << false << true << 1;
+    QTest::newRow("Cancel: stays open") << QList<int>{vbCancel} << false << false << 1;
+    QTest::newRow("the exit asked already: closes at once") << QList<int>{} << true << true << 0;
+}
+
+void TestCarico::chiusuraConSalvataggioFallito()
+{
+    QFETCH(QList<int>, risposte);
+    QFETCH(bool, uscita);
+    QFETCH(bool, chiusa);
+    QFETCH(int, domande);
+
+    AmbienteMagazzino a;
+    Finestra f;
+    f.testata(QStringLiteral("S1"), false);
+    f.riga(QStringLiteral("Farina"), QStringLiteral("2"));
+    QVERIFY(f.w.InSospeso());
+    a.azzera();
+    a.risposte = risposte;
+    G().UscitaInCorso = uscita;
+    const bool chiuso = f.w.close();
+    G().UscitaInCorso = false;
+    QCOMPARE(chiuso, chiusa);
+    QCOMPARE(a.contaBox(QStringLiteral("E368")), domande);
+    if (!chiusa) {
+        QVERIFY(f.w.isVisible());
+        QCOMPARE(f.c->ListView1->Count(), 1);
+        QVERIFY(f.w.InSospeso());
+    }
+    QCOMPARE(a.conta("SELECT Count(*) FROM Carico"), 0);
+}
+
+void TestCarico::aperturaConModificheInSospeso_data()
+{
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<bool>("salvataggioRiesce");
+    QTest::addColumn<bool>("aperto");
+
+    QTest::newRow("Cancel keeps the document and its edits") << vbCancel << true << false;
+    QTest::newRow("No drops the edits") << vbNo << true << true;
+    QTest::newRow("Yes saves, then opens") << vbYes << true << true;
+    QTest::newRow("Yes with a failing save stays") << vbYes << false << false;
+}
+
+void TestCarico::aperturaConModificheInSospeso()
+{
+    QFETCH(int, risposta);
+    QFETCH(bool, salvataggioRiesce);
+    QFETCH(bool, aperto);
+
+    AmbienteMagazzino a;
+    const qint32 altro = [] {
+        DocumentoCarico d = AmbienteMagazzino::documento(true, {"2:3"}, "altro");
+        ArchivioCarico().SalvaDati(d, "A");
+        return d.id;
+    }();
+    Finestra f;
+    f.testata(QStringLiteral("mio"));
+    f.riga(QStringLiteral("Uova"), QStringLiteral("12"));
+    QCOMPARE(f.c->ListView1->Count(), 1);
+    QVERIFY(f.w.InSospeso());
+    // A document without its number cannot be saved.
+    if (!salvataggioRiesce)
+        f.c->txt1_0->clear();
+    a.azzera();
+    a.risposte = {risposta};
+    const bool esito = f.w.ApriCaricoScarico(altro);
+    QCOMPARE(esito, aperto);
+    QVERIFY(a.boxCon(QStringLiteral("E368")));
+    if (aperto) {
+        QCOMPARE(f.c->txt1_0->text(), QStringLiteral("altro"));
+        QCOMPARE(f.w.IdCarico(), altro);
+        QVERIFY(!f.w.InSospeso());
+    } else {
+        QCOMPARE(f.c->ListView1->Count(), 1);
+        QVERIFY(f.w.InSospeso());
+        QCOMPARE(f.w.Modalita(), QStringLiteral("A"));
+    }
+    QCOMPARE(a.conta("SELECT Count(*) FROM Carico WHERE NrDocumento = 'mio'"), risposta == vbYes && salvataggioRiesce ? 1 : 0);
+    a.verificaGiacenze();
+}
+
+void TestCarico::eliminazioneRipristinaGiacenza()
+{
+    AmbienteMagazzino a;
+    DocumentoCarico d = AmbienteMagazzino::documento(true, {"1:2.5", "1:1"});
+    QVERIFY(ArchivioCarico().SalvaDati(d, "A"));
+    Finestra f;
+    QVERIFY(f.w.ApriCaricoScarico(d.id));
+    // An edit not saved does not change what the deletion takes back.
+    f.c->ListView1->setSelectedItem(f.c->ListView1->Item(1));
+    f.w.cmdEliminaT_Click();
+    QCOMPARE(a.giacenza(1), 3.5);
+
+    a.risposte = {vbNo};
+    f.w.Elimina();
+    QCOMPARE(a.conta("SELECT Count(*) FROM Carico"), 1);
+    a.azzera();
+    f.w.Elimina();
+    QCOMPARE(a.testi(), QStringList{"E370"});
+    QCOMPARE(a.boxes[0].stile, 292);
+    QCOMPARE(a.conta("SELECT Count(*) FROM Carico"), 0);
+    QCOMPARE(a.conta("SELECT Count(*) FROM Movimenti"), 0);
+    QCOMPARE(a.giacenza(1), 0.0);
+    // The window is idle.
+    QVERIFY(!f.c->txt1_0->isEnabled());
+    QCOMPARE(f.c->ListView1->Count(), 0);
+    QVERIFY(!f.w.DocumentoMostrato());
+    a.verificaGiacenze();
+}
+
+void TestCarico::eliminaSenzaDocumento_data()
+{
+    QTest::addColumn<int>("stato");      // 0 idle after load, 1 new document, 2 after Cancel
+
+    QTest::newRow("idle") << 0;
+    QTest::newRow("a new document") << 1;
+    QTest::newRow("a stored document abandoned") << 2;
+}
+
+void TestCarico::eliminaSenzaDocumento()
+{
+    QFETCH(int, stato);
+    AmbienteMagazzino a;
+    DocumentoCarico d = AmbienteMagazzino::documento(true, {"1:2"});
+    QVERIFY(ArchivioCarico().SalvaDati(d, "A"));
+    Finestra f;
+    if (stato == 1) {
+        f.testata(QStringLiteral("nuovo"));
+    } else if (stato == 2) {
+        QVERIFY(f.w.ApriCaricoScarico(d.id));
+        f.w.cmdAnnulla_Click();
+        QCOMPARE(f.w.IdCarico(), d.id);
+    }
+    a.azzera();
+    f.w.Elimina();
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(a.conta("SELECT Count(*) FROM Carico"), 1);
+    QCOMPARE(a.giacenza(1), 2.0);
+}
+
+void TestCarico::righeModificateERimosse()
+{
+    AmbienteMagazzino a;
+    DocumentoCarico d = AmbienteMagazzino::documento(true, {"1:5", "2:1", "3:6"});
+    QVERIFY(ArchivioCarico().SalvaDati(d, "A"));
+    Finestra f;
+    Ui::Carico* c = f.c;
+    QVERIFY(f.w.ApriCaricoScarico(d.id));
+
+    // The first line's quantity changed, then the line removed: the stock
+    // goes back by what was stored.
+    c->ListView1->setSelectedItem(c->ListView1->Item(1));
+    emit c->ListView1->ItemClick(c->ListView1->Item(1));
+    QCOMPARE(c->cboProdotto->currentText(), QStringLiteral("Farina"));
+    QVERIFY(c->cmdModificaT->isEnabled());
+    c->txt1_10->clear();
+    f.scrivi(c->txt1_10, QStringLiteral("2"));
+    f.scrivi(c->txt1_13, QStringLiteral("1"));
+    f.premi(c->cmdModificaT);
+    QCOMPARE(f.cella(1, 2), QStringLiteral("2,000"));
+    c->ListView1->setSelectedItem(c->ListView1->Item(1));
+    f.premi(c->cmdEliminaT);
+    QCOMPARE(c->List1->count(), 1);
+    QVERIFY(c->List1->item(0)->text().startsWith(QStringLiteral("2,000 - ")));
+
+    // The eggs line changed to butter.
+    c->ListView1->setSelectedItem(c->ListView1->Item(2));
+    emit c->ListView1->ItemClick(c->ListView1->Item(2));
+    QCOMPARE(c->cboProdotto->currentText(), QStringLiteral("Uova"));
+    c->cboProdotto->setEditText(QString());
+    f.scrivi(c->cboProdotto, QStringLiteral("Burro"));
+    f.lascia();
+    QCOMPARE(c->txt1_12->text(), QStringLiteral("7,50"));
+    f.scrivi(c->txt1_13, QStringLiteral("45"));
+    f.premi(c->cmdModificaT);
+    QCOMPARE(f.cella(2, 0), QStringLiteral("Burro"));
+    QCOMPARE(f.cella(2, 7), QStringLiteral("2"));
+
+    f.premi(c->cmdApplica);
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(a.giacenza(1), 0.0);
+    QCOMPARE(a.giacenza(2), 7.0);
+    QCOMPARE(a.giacenza(3), 0.0);
+    QCOMPARE(c->List1->count(), 0);
+    QCOMPARE(c->ListView1->Count(), 2);
+    a.verificaGiacenze();
+}
+
+void TestCarico::cambioTipo()
+{
+    AmbienteMagazzino a;
+    Finestra f;
+    Ui::Carico* c = f.c;
+    f.w.Nuovo();
+    QVERIFY(!c->cmdApplica->isEnabled());
+    QCOMPARE(c->pnl1_13->text(), QStringLiteral("E346"));
+    f.premi(c->Option1_1);
+    QCOMPARE(c->pnl1_13->text(), QStringLiteral("E347"));
+    for (QLineEdit* e : {c->txt1_12, c->txt1_13, c->txt1_14})
+        QVERIFY(e->isReadOnly() && !e->isEnabled());
+    QVERIFY(c->cmdApplica->isEnabled());        // the switch is an edit
+    f.premi(c->Option1_0);
+    for (QLineEdit* e : {c->txt1_12, c->txt1_13, c->txt1_14})
+        QVERIFY(!e->isReadOnly() && e->isEnabled());
+    QVERIFY(c->cboFornitore->isVisible());
+}
+
+void TestCarico::filtroTasti_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("tasti");
+    QTest::addColumn<QString>("testo");
+
+    QTest::newRow("a point is a comma") << "txt1_10" << "12.5" << "12,5";
+    QTest::newRow("a second comma refused") << "txt1_10" << "1,2,3" << "1,23";
+    QTest::newRow("three decimals for quantities") << "txt1_10" << "12,3456" << "12,345";
+    QTest::newRow("two decimals for costs") << "txt1_12" << "3,505" << "3,50";
+    QTest::newRow("letters refused") << "txt1_13" << "1a2" << "12";
+    QTest::newRow("dates: digits and slashes only") << "txt1_1" << "1-3.24/x" << "1324/";
+    QTest::newRow("a number takes any character") << "txt1_0" << "A-12" << "A-12";
+}
+
+void TestCarico::filtroTasti()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, tasti);
+    QFETCH(QString, testo);
+
+    AmbienteMagazzino a;
+    Finestra f;
+    f.w.Nuovo();
+    auto* e = f.w.findChild<QLineEdit*>(campo);
+    f.scrivi(e, tasti);
+    QCOMPARE(e->text(), testo);
+    // A key over the whole text replaces it, a refused one leaves it empty.
+    e->selectAll();
+    QTest::keyClicks(e, campo == QLatin1String("txt1_0") ? QStringLiteral("Z") : QStringLiteral("x"));
+    QCOMPARE(e->text(), campo == QLatin1String("txt1_0") ? QStringLiteral("Z") : QString());
+}
+
+void TestCarico::campiObbligatoriRiga_data()
+{
+    QTest::addColumn<QString>("prodotto");
+    QTest::addColumn<QString>("barre");
+    QTest::addColumn<QString>("quantita");
+    QTest::addColumn<QString>("totale");
+    QTest::addColumn<QString>("box");
+
+    QTest::newRow("no product") << "" << "" << "1" << "1" << "E2\nE601";
+    QTest::newRow("quantity 0") << "Farina" << "" << "0" << "1" << "E2\nE360";
+    QTest::newRow("a comma is no number") << "Farina" << "" << "," << "1" << "E603";
+    QTest::newRow("a receipt line needs its total") << "Farina" << "" << "1" << "" << "E2\nE361";
+    QTest::newRow("a barcode of no product: no line") << "" << "9999" << "1" << "1" << "E365";
+    QTest::newRow("a description of no product") << "Farine" << "" << "1" << "1" << "E365";
+}
+
+void TestCarico::campiObbligatoriRiga()
+{
+    QFETCH(QString, prodotto);
+    QFETCH(QString, barre);
+    QFETCH(QString, quantita);
+    QFETCH(QString, totale);
+    QFETCH(QString, box);
+
+    AmbienteMagazzino a;
+    Finestra f;
+    Ui::Carico* c = f.c;
+    f.w.Nuovo();
+    if (!prodotto.isEmpty())
+        f.scrivi(c->cboProdotto, prodotto);
+    if (!barre.isEmpty())
+        f.scrivi(c->txt1_8, barre);
+    f.lascia();
+    if (!barre.isEmpty())
+        QCOMPARE(a.testi(), QStringList{"E95"});
+    f.scrivi(c->txt1_10, quantita);
+    f.lascia();
+    c->txt1_13->clear();
+    if (!totale.isEmpty())
+        f.scrivi(c->txt1_13, totale);
+    f.lascia();
+    a.azzera();
+    f.w.cmdAggiungiT_Click();
+    QCOMPARE(c->ListView1->Count(), 0);
+    QVERIFY2(!a.boxes.isEmpty(), "no message");
+    QCOMPARE(a.boxes.last().testo, box);
+}
+
+void TestCarico::righeDaListaScarico()
+{
+    AmbienteMagazzino a;
+    Finestra f;
+    f.testata(QStringLiteral("S9"), false);
+    auto riga = [](const QVariant& q, int id, const char* d) {
+        return QVariantMap{{"descrizione", QString::fromLatin1(d)}, {"codiceBarre", "8001"}, {"quantita", q},
+                           {"unita", "kg"}, {"idProdotto", id}};
+    };
+    const QVariantList righe = {riga("1,5", 1, "Farina"), riga(0.25, 2, "Burro"), riga("0", 3, "Uova"),
+                                riga("molto", 1, "Farina bis"), riga("2", 99, "Sparito")};
+    QVariant aggiunte;
+    QVERIFY(Finestre().chiama(&f.w, QStringLiteral("AggiungiRigheScarico"), {righe}, &aggiunte));
+    QCOMPARE(aggiunte.toInt(), 2);
+    QCOMPARE(f.c->ListView1->Count(), 2);
+    QCOMPARE(f.cella(1, 2), QStringLiteral("1,500"));
+    QCOMPARE(f.cella(2, 2), QStringLiteral("0,250"));
+    QCOMPARE(a.testi(), (QStringList{"E603\nFarina bis", "E365\nSparito"}));
+    QVERIFY(f.w.InSospeso());
+    QVERIFY(!f.c->Option1_0->isEnabled());
+    // Copied lines are saved like typed ones: each quantity as it was read.
+    DocumentoCarico c = AmbienteMagazzino::documento(true, {"1:2", "2:1"});
+    QVERIFY(ArchivioCarico().SalvaDati(c, "A"));
+    a.azzera();
+    f.premi(f.c->cmdApplica);
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(a.giacenza(1), 0.5);
+    QCOMPARE(a.giacenza(2), 0.75);
+    a.verificaGiacenze();
+}
+
+void TestCarico::finestraPrincipale()
+{
+    AmbienteMagazzino a;
+    DocumentoCarico d = AmbienteMagazzino::documento(true, {"1:2"});
+    QVERIFY(ArchivioCarico().SalvaDati(d, "A"));
+    shell::Registro::istanza().svuota();
+    warehouse::Registra();
+    Main m;
+    m.show();
+    m.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    QVERIFY(m.ComandoDisponibile(QStringLiteral("Menu_09_02")));
+    QVERIFY(m.EseguiVoce(QStringLiteral("Menu_09_02")));
+    auto* w = qobject_cast<Carico*>(Finestre().finestra(QStringLiteral("Carico")));
+    QVERIFY(w);
+    QTRY_COMPARE(G().FormAttivo, QStringLiteral("GESTIONEMAGAZZINO"));
+
+    // New from the main window.
+    m.Menu_01_01_Click();
+    QCOMPARE(w->Modalita(), QStringLiteral("A"));
+    QVERIFY(w->controlli()->txt1_0->isEnabled());
+    QVERIFY(!m.StatoVoce(QStringLiteral("Menu_03_17_02")));
+
+    // Opened by id as the search results' menu opens it: the card print of
+    // its kind is bound and enabled.
+    QVERIFY(shell::ApriInEditore(QStringLiteral("Carico"), QString::number(d.id)));
+    QCOMPARE(w->IdCarico(), d.id);
+    QCOMPARE(w->Modalita(), QStringLiteral("M"));
+    QVERIFY(m.StatoVoce(QStringLiteral("Menu_03_17_02")));
+    QVERIFY(!m.StatoVoce(QStringLiteral("Menu_03_18_02")));
+    QCOMPARE(m.TagStampe(), QStringLiteral("Menu_03_17_02"));
+    QVERIFY(m.StatoVoce(QStringLiteral("Menu_07_03")));
+
+    // Delete from the main window.
+    m.Menu_07_03_Click();
+    QCOMPARE(a.conta("SELECT Count(*) FROM Carico"), 0);
+    QVERIFY(!m.StatoVoce(QStringLiteral("Menu_03_17_02")));
+    QCOMPARE(m.TagStampe(), QString());
+    QCOMPARE(a.giacenza(1), 0.0);
+    shell::Registro::istanza().svuota();
+}
+
+QTEST_MAIN(TestCarico)
+#include "tst_carico.moc"

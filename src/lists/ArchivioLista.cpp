@@ -1,7 +1,10 @@
 #include "lists/ArchivioLista.h"
 
 #include "lists/Letture.h"
+#include "costing/Interni.h"
 #include "services/Formato.h"
+
+#include <QSet>
 
 namespace lists {
 
@@ -35,10 +38,9 @@ namespace {
 // A stored number as the pricing takes it: nullopt for an empty field.
 std::optional<double> Numero(const QVariant& v)
 {
-    const QString t = Testo(v);
-    if (t.isEmpty())
+    if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
         return std::nullopt;
-    return Locale(t);
+    return Locale(v);
 }
 
 TestoDiretto Diretto_(const QVariant& v)
@@ -77,7 +79,7 @@ struct Tabella {
 
 struct ArchivioLista::Tabelle {
     dao::Database db;
-    Tabella prodotti, estensioni, tipi, sottoTipi, unita, ricette, menu;
+    Tabella tipi, sottoTipi, unita;
     bool conEstensione = false;
 };
 
@@ -86,133 +88,244 @@ ArchivioLista::ArchivioLista(dao::Database db, bool conEstensione)
 {
     m_t->db = db;
     m_t->conEstensione = conEstensione;
-    m_t->prodotti.apri(db, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
-    if (conEstensione)
-        m_t->estensioni.apri(db, QStringLiteral("Prodotti_Ext"), QStringLiteral("Id_Prodotto"));
     m_t->tipi.apri(db, QStringLiteral("T_TipoProdotto"), QStringLiteral("Id_Tipo"));
     m_t->sottoTipi.apri(db, QStringLiteral("T_SottoTipoProdotto"), QStringLiteral("Id_SottoTipo"));
     m_t->unita.apri(db, QStringLiteral("T_UnitaMisura"), QStringLiteral("Id_UnitaMisura"));
-    m_t->ricette.apri(db, QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"));
-    m_t->menu.apri(db, QStringLiteral("Menu"), QStringLiteral("Id_Menu"));
 }
 
 ArchivioLista::~ArchivioLista() = default;
 
-const MenuLista* ArchivioLista::menu(qint64 id)
+// ---------------------------------------------------------------- reading in blocks
+
+namespace {
+
+// The ids of `ids` not yet in the cache, each once.
+template <class T>
+QVector<qint64> Mancanti(const QHash<qint64, std::shared_ptr<T>>& cache, const QVector<qint64>& ids)
 {
-    if (auto it = m_menu.constFind(id); it != m_menu.cend())
-        return it->get();
-    std::shared_ptr<MenuLista> m;
-    Tabella& t = m_t->menu;
-    if (t.cerca({id})) {
-        ++m_letture;
-        m = std::make_shared<MenuLista>();
-        m->coperti = NumeroIniziale(Testo(t(QStringLiteral("Coperti"))));
-        m->descrizione = Testo(t(QStringLiteral("Descrizione")));
-        dao::Recordset righe = m_t->db.OpenRecordset(
-            QStringLiteral("SELECT Id_Ricetta, Porzioni_Coperti, GrammaturaUsata, Tipo, Descrizione "
-                           "FROM Menu_Ricette WHERE Id_Menu = ?"),
-            {id}, dao::dbOpenSnapshot);
-        const dao::Field idRicetta = righe.Fields(0), porzioni = righe.Fields(1),
-                         grammatura = righe.Fields(2), tipo = righe.Fields(3),
-                         descrizione = righe.Fields(4);
-        for (; !righe.Eof(); righe.MoveNext()) {
-            RigaMenu r;
-            r.id = Intero(NumeroIniziale(Testo(idRicetta.Value())));
-            r.porzioni = Intero(NumeroIniziale(Testo(porzioni.Value())));
-            r.grammatura = Testo(grammatura.Value());
-            if (r.grammatura.isEmpty())
-                r.grammatura = QStringLiteral("1");
-            r.tipo = Testo(tipo.Value());
-            r.descrizione = Testo(descrizione.Value());
-            m->righe << r;
+    QVector<qint64> m;
+    QSet<qint64> visti;
+    for (qint64 id : ids)
+        if (!cache.contains(id) && !visti.contains(id)) {
+            visti.insert(id);
+            m << id;
+        }
+    return m;
+}
+
+// Ids read from a key column; a value that is no whole number is none.
+std::optional<qint64> Chiave(const QVariant& v)
+{
+    return costing::IdDa(v);
+}
+
+// Records of `ids` not found: known to be missing.
+template <class T>
+void SegnaAssenti(QHash<qint64, std::shared_ptr<T>>& cache, const QVector<qint64>& ids)
+{
+    for (qint64 id : ids)
+        if (!cache.contains(id))
+            cache.insert(id, nullptr);
+}
+
+} // namespace
+
+void ArchivioLista::caricaMenu(const QVector<qint64>& richiesti)
+{
+    const QVector<qint64> ids = Mancanti(m_menu, richiesti);
+    if (ids.isEmpty())
+        return;
+    dao::Database& db = m_t->db;
+    costing::PerBlocchi(db, QStringLiteral("SELECT Id_Menu, Coperti, Descrizione FROM Menu WHERE Id_Menu IN (%1)"),
+                        costing::Varianti(ids), [&](const dao::Recordset& rs) {
+                            const auto id = Chiave(rs.Fields(0).Value());
+                            if (!id)
+                                return;
+                            auto m = std::make_shared<MenuLista>();
+                            m->coperti = NumeroIniziale(rs.Fields(1).Value());
+                            m->descrizione = Testo(rs.Fields(2).Value());
+                            m_menu.insert(*id, m);
+                            ++m_letture;
+                        });
+    // The lines of each menu in their natural order.
+    costing::PerBlocchi(db, QStringLiteral("SELECT Id_Menu, Id_Ricetta, Porzioni_Coperti, GrammaturaUsata, Tipo, "
+                                           "Descrizione FROM Menu_Ricette WHERE Id_Menu IN (%1) "
+                                           "ORDER BY Id_Menu, Id_MenuRicetta"),
+                        costing::Varianti(ids), [&](const dao::Recordset& rs) {
+                            const auto id = Chiave(rs.Fields(0).Value());
+                            MenuLista* m = id ? m_menu.value(*id).get() : nullptr;
+                            if (!m)
+                                return;
+                            RigaMenu r;
+                            r.id = Intero(NumeroIniziale(rs.Fields(1).Value()));
+                            r.porzioni = Intero(NumeroIniziale(rs.Fields(2).Value()));
+                            r.grammatura = Testo(rs.Fields(3).Value());
+                            if (r.grammatura.isEmpty())
+                                r.grammatura = QStringLiteral("1");
+                            r.tipo = Testo(rs.Fields(4).Value());
+                            r.descrizione = Testo(rs.Fields(5).Value());
+                            m->righe << r;
+                        });
+    SegnaAssenti(m_menu, ids);
+}
+
+void ArchivioLista::caricaRicette(const QVector<qint64>& richiesti)
+{
+    const QVector<qint64> ids = Mancanti(m_ricette, richiesti);
+    if (ids.isEmpty())
+        return;
+    dao::Database& db = m_t->db;
+    costing::PerBlocchi(db, QStringLiteral("SELECT Id_Ricetta, Porzioni, PesoBanchetto, PesoPorzione, PesoOttenuto, "
+                                           "QtaImpiegata FROM Ricette WHERE Id_Ricetta IN (%1)"),
+                        costing::Varianti(ids), [&](const dao::Recordset& rs) {
+                            const auto id = Chiave(rs.Fields(0).Value());
+                            if (!id)
+                                return;
+                            auto r = std::make_shared<Ricetta>();
+                            r->porzioni = Intero(NumeroIniziale(rs.Fields(1).Value()));
+                            const QVariant pb = rs.Fields(2).Value();
+                            const QVariant pp = rs.Fields(3).Value();
+                            r->pesoPorzione = Lettura::da([&] { return LocaleOZero(pp); });
+                            r->pesoBanchetto = Lettura::da([&] {
+                                const double wb = LocaleOZero(pb);
+                                return wb == 0 ? LocaleOZero(pp) : wb;
+                            });
+                            r->pesoOttenuto = NumeroIniziale(rs.Fields(4).Value());
+                            if (r->pesoOttenuto == 0)
+                                r->pesoOttenuto = NumeroIniziale(rs.Fields(5).Value());
+                            m_ricette.insert(*id, r);
+                            ++m_letture;
+                        });
+    // The ingredients of each recipe in their natural order.
+    costing::PerBlocchi(db, QStringLiteral("SELECT Id_Ricetta, Id_Prodotto, Quantita FROM Ingredienti "
+                                           "WHERE Id_Ricetta IN (%1) ORDER BY Id_Ricetta, Id_Ingrediente"),
+                        costing::Varianti(ids), [&](const dao::Recordset& rs) {
+                            const auto id = Chiave(rs.Fields(0).Value());
+                            Ricetta* r = id ? m_ricette.value(*id).get() : nullptr;
+                            if (!r)
+                                return;
+                            const QVariant p = rs.Fields(1).Value();
+                            const QVariant q = rs.Fields(2).Value();
+                            Ingrediente i;
+                            i.testoIdProdotto = Testo(p);
+                            i.idProdotto = Lettura::da([&] { return Intero(Diretto(p)); });
+                            i.grammiDiretti = Lettura::da([&] { return Diretto(q) * 1000; });
+                            // In whole grams: written with "0" and read back.
+                            i.grammiBase = Lettura::da([&] { return Arrotonda(Locale(q) * 1000, 0); });
+                            // Written as text and read by its leading number.
+                            i.grammiAnnidati = Lettura::da([&] { return NumeroIniziale(QVariant(Locale(q) * 1000)); });
+                            r->ingredienti << i;
+                        });
+    SegnaAssenti(m_ricette, ids);
+}
+
+void ArchivioLista::caricaProdotti(const QVector<qint64>& richiesti)
+{
+    const QVector<qint64> ids = Mancanti(m_prodotti, richiesti);
+    if (ids.isEmpty())
+        return;
+    dao::Database& db = m_t->db;
+    costing::PerBlocchi(db, QStringLiteral("SELECT Id_Prodotto, Id_Base, Id_Tipo, Id_SottoTipo, Descrizione, "
+                                           "Id_UnitaMisura, PesoRiferimento, QtaPorzione, Id_UnitaMisuraAcq, Prezzo, "
+                                           "QtaContenuta FROM Prodotti WHERE Id_Prodotto IN (%1)"),
+                        costing::Varianti(ids), [&](const dao::Recordset& rs) {
+                            const auto id = Chiave(rs.Fields(0).Value());
+                            if (!id)
+                                return;
+                            auto p = std::make_shared<Prodotto>();
+                            p->id = *id;
+                            p->idBase = Testo(rs.Fields(1).Value());
+                            bool intero = false;
+                            const qint64 base = p->idBase.trimmed().toLongLong(&intero);
+                            if (intero)
+                                p->ricettaBase = base;
+                            p->tipo = Diretto_(rs.Fields(2).Value());
+                            p->sottoTipo = Diretto_(rs.Fields(3).Value());
+                            const QVariant descrizione = rs.Fields(4).Value();
+                            p->descrizione = Diretto_(descrizione);
+                            p->testoDescrizione = Testo(descrizione);
+                            p->unita = Testo(rs.Fields(5).Value());
+                            const QVariant peso = rs.Fields(6).Value();
+                            p->pesoRiferimento = Lettura::da([&] { return LocaleOZero(peso); });
+                            const QVariant qtaPorzione = rs.Fields(7).Value();
+                            p->senzaQtaPorzione = qtaPorzione.isNull()
+                                                  || (qtaPorzione.typeId() == QMetaType::QString
+                                                      && qtaPorzione.toString().isEmpty());
+                            p->qtaPorzione = Lettura::da([&] { return Diretto(qtaPorzione); });
+                            p->unitaAcquisto = Testo(rs.Fields(8).Value());
+                            p->prezzo = Numero(rs.Fields(9).Value());
+                            p->qtaContenuta = Numero(rs.Fields(10).Value());
+                            p->pesoRiferimentoValore = Numero(peso);
+                            m_prodotti.insert(*id, p);
+                            ++m_letture;
+                        });
+    if (m_t->conEstensione) {
+        costing::PerBlocchi(db, QStringLiteral("SELECT ext_Id_Prodotto, ext_CodiceBarre FROM Prodotti_Ext "
+                                               "WHERE ext_Id_Prodotto IN (%1)"),
+                            costing::Varianti(ids), [&](const dao::Recordset& rs) {
+                                const auto id = Chiave(rs.Fields(0).Value());
+                                Prodotto* p = id ? m_prodotti.value(*id).get() : nullptr;
+                                if (!p || p->estensione)
+                                    return;
+                                p->estensione = true;
+                                p->codiceBarre = Testo(rs.Fields(1).Value());
+                            });
+    }
+    SegnaAssenti(m_prodotti, ids);
+}
+
+void ArchivioLista::Precarica(const QVector<qint64>& menu)
+{
+    caricaMenu(menu);
+    QVector<qint64> ricette, prodotti;
+    for (qint64 id : menu) {
+        const MenuLista* m = m_menu.value(id).get();
+        if (!m)
+            continue;
+        for (const RigaMenu& r : m->righe) {
+            if (r.tipo == QLatin1String("R"))
+                ricette << qint64(r.id);
+            else if (r.tipo == QLatin1String("P"))
+                prodotti << qint64(r.id);
         }
     }
-    m_menu.insert(id, m);
-    return m.get();
+    caricaProdotti(prodotti);
+    // Level by level: the recipes, their products, the base recipes those
+    // products stand for.
+    while (!ricette.isEmpty()) {
+        const QVector<qint64> nuove = Mancanti(m_ricette, ricette);
+        caricaRicette(nuove);
+        prodotti.clear();
+        for (qint64 id : nuove)
+            if (const Ricetta* r = m_ricette.value(id).get())
+                for (const Ingrediente& i : r->ingredienti)
+                    if (i.idProdotto.riuscita())
+                        prodotti << qint64(i.idProdotto.valore());
+        const QVector<qint64> nuovi = Mancanti(m_prodotti, prodotti);
+        caricaProdotti(nuovi);
+        ricette.clear();
+        for (qint64 id : nuovi)
+            if (const Prodotto* p = m_prodotti.value(id).get(); p && p->ricettaBase)
+                ricette << *p->ricettaBase;
+    }
+}
+
+const MenuLista* ArchivioLista::menu(qint64 id)
+{
+    caricaMenu({id});
+    return m_menu.value(id).get();
 }
 
 const Ricetta* ArchivioLista::ricetta(qint64 id)
 {
-    if (auto it = m_ricette.constFind(id); it != m_ricette.cend())
-        return it->get();
-    std::shared_ptr<Ricetta> r;
-    Tabella& t = m_t->ricette;
-    if (t.cerca({id})) {
-        ++m_letture;
-        r = std::make_shared<Ricetta>();
-        r->porzioni = Intero(NumeroIniziale(Testo(t(QStringLiteral("Porzioni")))));
-        const QString pb = Testo(t(QStringLiteral("PesoBanchetto")));
-        const QString pp = Testo(t(QStringLiteral("PesoPorzione")));
-        r->pesoPorzione = Lettura::da([&] { return LocaleOZero(pp); });
-        r->pesoBanchetto = Lettura::da([&] {
-            const double wb = LocaleOZero(pb);
-            return wb == 0 ? LocaleOZero(pp) : wb;
-        });
-        r->pesoOttenuto = NumeroIniziale(Testo(t(QStringLiteral("PesoOttenuto"))));
-        if (r->pesoOttenuto == 0)
-            r->pesoOttenuto = NumeroIniziale(Testo(t(QStringLiteral("QtaImpiegata"))));
-
-        dao::Recordset righe = m_t->db.OpenRecordset(
-            QStringLiteral("SELECT Id_Prodotto, Quantita FROM Ingredienti WHERE Id_Ricetta = ?"),
-            {id}, dao::dbOpenSnapshot);
-        const dao::Field prodotto = righe.Fields(0), quantita = righe.Fields(1);
-        for (; !righe.Eof(); righe.MoveNext()) {
-            const QVariant p = prodotto.Value();
-            const QVariant q = quantita.Value();
-            const QString testoQ = Testo(q);
-            Ingrediente i;
-            i.testoIdProdotto = Testo(p);
-            i.idProdotto = Lettura::da([&] { return Intero(Diretto(p)); });
-            i.grammiDiretti = Lettura::da([&] { return Diretto(q) * 1000; });
-            i.grammiBase = Lettura::da([&] {
-                return Locale(vb::Format(Locale(testoQ) * 1000, QStringLiteral("0")));
-            });
-            i.grammiAnnidati = Lettura::da([&] { return NumeroIniziale(Testo(Locale(testoQ) * 1000)); });
-            r->ingredienti << i;
-        }
-    }
-    m_ricette.insert(id, r);
-    return r.get();
+    caricaRicette({id});
+    return m_ricette.value(id).get();
 }
 
 const Prodotto* ArchivioLista::prodotto(qint64 id)
 {
-    if (auto it = m_prodotti.constFind(id); it != m_prodotti.cend())
-        return it->get();
-    std::shared_ptr<Prodotto> p;
-    Tabella& t = m_t->prodotti;
-    if (t.cerca({id})) {
-        ++m_letture;
-        p = std::make_shared<Prodotto>();
-        p->id = id;
-        p->idBase = Testo(t(QStringLiteral("Id_Base")));
-        bool intero = false;
-        const qint64 base = p->idBase.trimmed().toLongLong(&intero);
-        if (intero)
-            p->ricettaBase = base;
-        p->tipo = Diretto_(t(QStringLiteral("Id_Tipo")));
-        p->sottoTipo = Diretto_(t(QStringLiteral("Id_SottoTipo")));
-        const QVariant descrizione = t(QStringLiteral("Descrizione"));
-        p->descrizione = Diretto_(descrizione);
-        p->testoDescrizione = Testo(descrizione);
-        p->unita = Testo(t(QStringLiteral("Id_UnitaMisura")));
-        const QVariant peso = t(QStringLiteral("PesoRiferimento"));
-        p->pesoRiferimento = Lettura::da([&] { return LocaleOZero(Testo(peso)); });
-        const QVariant qtaPorzione = t(QStringLiteral("QtaPorzione"));
-        p->testoQtaPorzione = Testo(qtaPorzione);
-        p->qtaPorzione = Lettura::da([&] { return Diretto(qtaPorzione); });
-        p->unitaAcquisto = Testo(t(QStringLiteral("Id_UnitaMisuraAcq")));
-        p->prezzo = Numero(t(QStringLiteral("Prezzo")));
-        p->qtaContenuta = Numero(t(QStringLiteral("QtaContenuta")));
-        p->pesoRiferimentoValore = Numero(peso);
-        if (m_t->conEstensione && m_t->estensioni.cerca({id})) {
-            p->estensione = true;
-            p->codiceBarre = Testo(m_t->estensioni(QStringLiteral("ext_CodiceBarre")));
-        }
-    }
-    m_prodotti.insert(id, p);
-    return p.get();
+    caricaProdotti({id});
+    return m_prodotti.value(id).get();
 }
 
 std::optional<QString> ArchivioLista::descrizioneTipo(const QString& tipo)

@@ -3,10 +3,9 @@
 // recipes with their ingredients, products with their extension row, the
 // product types and subtypes and the units of measure.
 //
-// Each record is read once per computation, the first time the walk needs
-// it, by an equality seek on its table (the lines of a menu and the
-// ingredients of a recipe by one query each), and kept: a base recipe met
-// by a hundred lines is read once. The values a step needs are read from
+// Each record is read once per computation and kept: a base recipe met by a
+// hundred lines is read once. Precarica reads what a run needs in a few
+// queries of many keys each; a record asked for later is read then. The values a step needs are read from
 // the field texts the way the list reads them (Letture.h) when the record
 // is read; a reading that fails is kept and fails where the walk uses it,
 // so a record the walk never uses cannot stop it.
@@ -96,7 +95,7 @@ struct Prodotto {
     QString testoDescrizione;          // Descrizione as text ("" for Null), for the messages
     QString unita;                     // Id_UnitaMisura (recipe unit)
     Lettura pesoRiferimento;           // PesoRiferimento, empty 0
-    QString testoQtaPorzione;
+    bool senzaQtaPorzione = false;     // its QtaPorzione text is empty
     Lettura qtaPorzione;               // QtaPorzione read directly
     // For the pricing.
     QString unitaAcquisto;             // Id_UnitaMisuraAcq
@@ -116,6 +115,12 @@ public:
     ArchivioLista(const ArchivioLista&) = delete;
     ArchivioLista& operator=(const ArchivioLista&) = delete;
 
+    // Reads at once, level by level, what the walk over these menus needs:
+    // the menus and their lines, the recipes, their ingredients' products,
+    // the base recipes those stand for, and so on down. The walk then reads
+    // nothing more (a record it asks for that was not read is read then).
+    void Precarica(const QVector<qint64>& menu);
+
     // Null when the archive has no such record.
     const MenuLista* menu(qint64 id);
     const Ricetta* ricetta(qint64 id);
@@ -129,6 +134,10 @@ public:
     int letture() const { return m_letture; }
 
 private:
+    void caricaMenu(const QVector<qint64>& ids);
+    void caricaRicette(const QVector<qint64>& ids);
+    void caricaProdotti(const QVector<qint64>& ids);
+
     struct Tabelle;
     std::unique_ptr<Tabelle> m_t;
     QHash<qint64, std::shared_ptr<MenuLista>> m_menu;           // null: not found

@@ -28,32 +28,50 @@ void MostraSospensione(const Sospensione& s)
         Messaggio(TestoSospensione(s), false);
 }
 
-// Writes the priced rows in one transaction.
-void ScriviTabella(dao::Database& db, Variante variante, const QVector<RigaProdotto>& righe,
-                   const QVector<Prezzo>& prezzi, const QVariant& idMenuComune)
+// Empties the work table and writes the priced rows, in one transaction,
+// many rows a statement.
+void ScriviTabella(dao::Database& db, Variante variante, const QString& cancella,
+                   const QVector<RigaProdotto>& righe, const QVector<Prezzo>& prezzi,
+                   const QVariant& idMenuComune)
 {
     const bool scarico = variante == Variante::Scarico;
-    QString sql = QStringLiteral("INSERT INTO [%1] (Id_Prodotto, Id_Menu, Id_Tipo, Id_SottoTipo, "
-                                 "DescrizioneT, DescrizioneST, DescrizioneP, Quantita, QuantitaAcq, "
-                                 "SiglaUM, Costo%2) VALUES (?,?,?,?,?,?,?,?,?,?,?%3)")
-                      .arg(NomeTabella(variante),
-                           scarico ? QStringLiteral(", CodiceBarre, SiglaUMScarico") : QString(),
-                           scarico ? QStringLiteral(",?,?") : QString());
+    const QString colonne = QStringLiteral("Id_Prodotto, Id_Menu, Id_Tipo, Id_SottoTipo, DescrizioneT, DescrizioneST, "
+                                           "DescrizioneP, Quantita, QuantitaAcq, SiglaUM, Costo")
+                            + (scarico ? QStringLiteral(", CodiceBarre, SiglaUMScarico") : QString());
+    const QString riga = scarico ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?)");
     auto testo = [](const std::optional<QString>& t) { return t ? QVariant(*t) : QVariant(); };
+    // Blocks of a few sizes, so each statement is prepared once.
+    static const int misure[] = {64, 8, 1};
+
     dao::Workspace ws = db.workspace();
     ws.BeginTrans();
     try {
-        for (int i = 0; i < righe.size(); ++i) {
-            const RigaProdotto& r = righe[i];
-            const Prezzo& p = prezzi[i];
-            QVariantList valori{r.idProdotto,
-                                idMenuComune.isValid() ? idMenuComune
-                                                       : QVariant(qint64(NumeroIniziale(r.idMenu))),
-                                r.tipo, r.sottoTipo, testo(r.descrizioneT), testo(r.descrizioneST),
-                                r.descrizioneP, r.quantita, p.quantitaAcq, p.siglaUM, p.costo};
-            if (scarico)
-                valori << r.codiceBarre << p.siglaUMScarico;
-            db.Execute(sql, valori, dao::dbFailOnError);
+        db.Execute(cancella, dao::dbFailOnError);
+        int i = 0;
+        while (i < righe.size()) {
+            int n = 1;
+            for (int m : misure)
+                if (righe.size() - i >= m) {
+                    n = m;
+                    break;
+                }
+            QStringList segnaposto;
+            QVariantList valori;
+            for (int k = i; k < i + n; ++k) {
+                const RigaProdotto& r = righe[k];
+                const Prezzo& p = prezzi[k];
+                segnaposto << riga;
+                valori << r.idProdotto
+                       << (idMenuComune.isValid() ? idMenuComune : QVariant(qint64(NumeroIniziale(r.idMenu))))
+                       << r.tipo << r.sottoTipo << testo(r.descrizioneT) << testo(r.descrizioneST)
+                       << r.descrizioneP << r.quantita << p.quantitaAcq << p.siglaUM << p.costo;
+                if (scarico)
+                    valori << r.codiceBarre << p.siglaUMScarico;
+            }
+            db.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES %3")
+                           .arg(NomeTabella(variante), colonne, segnaposto.join(QLatin1Char(','))),
+                       valori, dao::dbFailOnError);
+            i += n;
         }
         ws.CommitTrans();
     } catch (...) {
@@ -83,16 +101,20 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
     const bool scarico = par.variante == Variante::Scarico;
     const QString cancella = QStringLiteral("DELETE FROM ") + TabellaLavoro(par.variante);
     try {
-        db.Execute(cancella, dao::dbFailOnError);
-
         // 1. Explosion.
         ArchivioLista archivio(db, scarico);
         Esplosione esplosione(archivio, scarico, par.scopo, par.mascheraBase);
-        const QString elenco = par.unMenu ? BloccoMenu(par.idMenu) : par.selezione;
-        if (!esplosione.Esegui(MenuDellElenco(elenco), &par.idMenu)) {
+        const QStringList menu = MenuDellElenco(par.unMenu ? BloccoMenu(par.idMenu) : par.selezione);
+        QVector<qint64> ids;
+        for (const QString& m : menu)
+            ids << qint64(NumeroIniziale(m));
+        archivio.Precarica(ids);
+        if (!esplosione.Esegui(menu, &par.idMenu)) {
             esito.sospensione = esplosione.sospensione();
+            db.Execute(cancella, dao::dbFailOnError);
         } else if (esplosione.righe().isEmpty()) {
             esito.sospensione.codice = 10;
+            db.Execute(cancella, dao::dbFailOnError);
         } else {
             // 2. Pricing, each product on its total.
             const QVector<RigaProdotto>& righe = esplosione.righe();
@@ -112,12 +134,17 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
             QVariant idMenuComune;
             if (!par.unMenu && ContaMenu(par.selezione) > 1)
                 idMenuComune = -esplosione.totaleCoperti();
-            ScriviTabella(db, par.variante, righe, prezzi, idMenuComune);
+            ScriviTabella(db, par.variante, cancella, righe, prezzi, idMenuComune);
 
             // The list, in the work table's report order.
             const QString mascheraCosto = MascheraCosto(par.mascheraBase);
-            dao::Recordset rs = db.OpenRecordset(NomeTabella(par.variante), dao::dbOpenTable);
-            rs.setIndex(QStringLiteral("Report"));
+            // The order of the table's index "Report".
+            dao::Recordset rs = db.OpenRecordset(
+                QStringLiteral("SELECT Id_Prodotto, DescrizioneT, DescrizioneP, Quantita, QuantitaAcq, SiglaUM, Costo%1 "
+                               "FROM %2 ORDER BY DescrizioneT, DescrizioneST, DescrizioneP")
+                    .arg(scarico ? QStringLiteral(", CodiceBarre, SiglaUMScarico") : QString(),
+                         TabellaLavoro(par.variante)),
+                dao::dbOpenSnapshot);
             const dao::Field fId = rs.Fields(QStringLiteral("Id_Prodotto")),
                              fTipo = rs.Fields(QStringLiteral("DescrizioneT")),
                              fProdotto = rs.Fields(QStringLiteral("DescrizioneP")),
@@ -128,7 +155,7 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
             double totale = 0;
             QString tipoPrecedente;
             esito.righe.reserve(rs.RecordCount());
-            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            for (; !rs.Eof(); rs.MoveNext()) {
                 const QString id = Testo(fId.Value());
                 const QString tipo = Testo(fTipo.Value());
                 const QString sigla = Testo(fSigla.Value());
@@ -138,7 +165,7 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
                 riga.colonne << (tipo != tipoPrecedente ? tipo : QStringLiteral(" "));
                 tipoPrecedente = tipo;
                 riga.colonne << Testo(fProdotto.Value());
-                const bool decimali = MostraDecimali(Locale(Testo(fQuantita.Value())), sigla,
+                const bool decimali = MostraDecimali(fQuantita.Value().toDouble(), sigla,
                                                      interi.value(id.toLongLong()));
                 riga.colonne << vb::Format(fQuantitaAcq.Value(), decimali ? QStringLiteral("###,##0.000")
                                                                           : QStringLiteral("###,##0"));
@@ -154,7 +181,7 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
                     riga.colonne << Testo(rs.Fields(QStringLiteral("CodiceBarre")).Value()) << id
                                  << Testo(rs.Fields(QStringLiteral("SiglaUMScarico")).Value());
                 }
-                totale += LocaleOZero(Testo(costo));
+                totale += LocaleOZero(costo);
                 esito.righe << riga;
             }
             rs.Close();

@@ -13,8 +13,9 @@
 //     Id_Menu set to minus the covers when several menus were combined, and
 //     the message of a stop.
 //
-// The work table is emptied at the start; after a stop or a failure it
-// stays empty, so a print never takes a broken list for a whole one. A
+// The work table is emptied and written in one transaction once the list
+// is complete; after a stop or a failure it is left empty, so a print never
+// takes a broken list for a whole one. A
 // failure shows the box "#042"; a stop its coded message (51 to 61, 650 for
 // a circle of base recipes), in both modes and both lists.
 

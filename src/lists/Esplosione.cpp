@@ -129,7 +129,7 @@ bool Esplosione::lineaProdotto(const RigaMenu& riga, Linea& l)
     p->sottoTipo.valore();
     const QString descrizione = p->descrizione.valore();
     double g = 0;
-    if (p->testoQtaPorzione.isEmpty())
+    if (p->senzaQtaPorzione)
         Messaggio(QStringLiteral("046 < ") + descrizione.toUpper() + QStringLiteral(" >"), false);
     else
         g = p->qtaPorzione.valore();
@@ -167,9 +167,8 @@ bool Esplosione::coda(Linea& l)
                     if (ciclo)
                         return ferma(Sospensione::Ciclo, p->testoDescrizione);
                 }
-                const double grammi = Locale(vb::Format(
-                    Dividi(i.grammiAnnidati.valore(), r->pesoOttenuto) * voce.grammi,
-                    QStringLiteral("0.0000")));
+                // Written with "0.0000" and read back: four decimals.
+                const double grammi = Arrotonda(Dividi(i.grammiAnnidati.valore(), r->pesoOttenuto) * voce.grammi, 4);
                 l.coda.push_back({p->ricettaBase, grammi, p->testoDescrizione, testa});
                 continue;
             }

@@ -27,6 +27,18 @@ double Locale(const QString& testo);
 double LocaleOZero(const QString& testo);
 double Intero(double valore);
 
+// The same readings of a field's value, as they read its text: a number is
+// read from its 15 significant digits without building the regional text
+// (the list reads thousands of fields); any other value through its text.
+double NumeroIniziale(const QVariant& valore);
+double Locale(const QVariant& valore);          // Null fails, as the empty text does
+double LocaleOZero(const QVariant& valore);
+
+// A value written with a pattern of `decimali` decimals ("0", "0.0000",
+// or a currency mask) and read back: rounded on its 15 significant digits,
+// halves away from zero.
+double Arrotonda(double valore, int decimali);
+
 // VB's Int: the greatest whole number not above the value.
 double Int(double valore);
 

@@ -38,9 +38,8 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
 
     // Q: the total's text read by its leading number (its whole part under
     // a decimal comma); E: the same text read as the exact total.
-    const QString testo = Testo(totale);
-    const double q = NumeroIniziale(testo);
-    const double e = Locale(testo);
+    const double q = NumeroIniziale(QVariant(totale));
+    const double e = Quindici(totale);
 
     Prezzo p;
     p.siglaUM = q >= 1000 ? unita->sigla1 : unita->sigla2;
@@ -50,11 +49,11 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
     std::optional<double> importo;
     if (UnitaDiMigliaia(dati.unita)) {
         if (q >= 1000)
-            p.quantitaAcq = Locale(vb::Format(e / 1000, QStringLiteral("0.###")));
+            p.quantitaAcq = Arrotonda(e / 1000, 3);      // written "0.###" and read back
         else if (scopo == Scopo::Acquisto)
             p.quantitaAcq = Int(q + 0.999);
         else
-            p.quantitaAcq = Locale(testo);       // the total's own text
+            p.quantitaAcq = e;                          // the total's own text
         importo = Per(prezzo, q / 1000);
     } else {
         // Whole units: pieces, and packs of their contained quantity.
@@ -78,16 +77,15 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
             importo = std::nullopt;
         }
     }
-    // Stored as the text the list shows it with, read back.
-    const QString costo = importo ? FormattaNumero(*importo, MascheraCosto(mascheraBase))
-                                  : FormattaNumero(QVariant(), MascheraCosto(mascheraBase));
-    p.costo = Locale(costo);
+    // Stored as the text the list shows it with (FormattaNumero with the
+    // cost mask), read back; no amount reads 0.
+    p.costo = importo ? Arrotonda(*importo, int(MascheraCosto(mascheraBase).count(QLatin1Char('0')))) : 0;
     return p;
 }
 
 bool MostraDecimali(double totale, const QString& siglaUM, bool interi)
 {
-    return NumeroIniziale(Testo(totale)) >= 1000 && siglaUM.toUpper() != QLatin1String("NR")
+    return NumeroIniziale(QVariant(totale)) >= 1000 && siglaUM.toUpper() != QLatin1String("NR")
         && !interi;
 }
 

@@ -8,6 +8,7 @@
 #include "lists/Prezzatura.h"
 #include "platform/dao/dao.h"
 #include "services/Formato.h"
+#include "services/Funzioni.h"
 
 #include <QtTest>
 
@@ -84,6 +85,35 @@ private slots:
         for (double v : valori)
             QCOMPARE(Quindici(v), vb::CDbl(vb::CStr(v)));
         QCOMPARE(Quindici(999.99999999999989), 1000.0);
+    }
+
+    // The readings of a number field give what reading its regional text
+    // gives, without building it.
+    void lettureDeiCampi()
+    {
+        QList<double> valori{0, 1, -1, 250.4, 999.9999999999999, 1000, 0.1 + 0.2, 1.0 / 3.0, 2.0 / 3.0 * 1e-7,
+                             1.5e-5, 1e-5, 123456789.123456789, 1e20 / 3, 1e21, 0.00015, 2.675, 1234.5,
+                             -2.5, 33.33335, 0.5, 1.00005, 999.5};
+        quint32 x = 12345;
+        for (int i = 0; i < 400; ++i) {
+            x = x * 1103515245u + 12345u;
+            valori << double(x % 1000000) / double(1 + x % 977) << double(x % 100000) / 8.0;
+        }
+        for (double v : valori) {
+            const QString testo = vb::CStr(v);
+            QCOMPARE(NumeroIniziale(QVariant(v)), vb::Val(testo));
+            QCOMPARE(Locale(QVariant(v)), vb::CDbl(testo));
+            QCOMPARE(LocaleOZero(QVariant(v)), vb::CDbl(testo));
+            QCOMPARE(Arrotonda(v, 0), vb::CDbl(vb::Format(v, QStringLiteral("0"))));
+            QCOMPARE(Arrotonda(v, 3), vb::CDbl(vb::Format(v, QStringLiteral("0.###"))));
+            QCOMPARE(Arrotonda(v, 4), vb::CDbl(vb::Format(v, QStringLiteral("0.0000"))));
+            QCOMPARE(Arrotonda(v, 3), vb::CDbl(FormattaNumero(v, QStringLiteral(".000"))));
+            QCOMPARE(Arrotonda(v, 0), vb::CDbl(FormattaNumero(v, QString())));
+        }
+        QCOMPARE(NumeroIniziale(QVariant(qint64(42))), 42.0);
+        QCOMPARE(NumeroIniziale(QVariant(QStringLiteral("12,7"))), 12.0);
+        QCOMPARE(LocaleOZero(QVariant()), 0.0);
+        QVERIFY_THROWS_EXCEPTION(dao::DaoError, Locale(QVariant()));
     }
 
     // ---- the chosen-menu list

@@ -1,8 +1,10 @@
 #pragma once
 // The generated archive of kitchen size the benchmarks share: 5,000
-// products, 3,000 recipes of about ten ingredients, 300 base recipes nested
-// four levels deep, 500 banquet menus of 50 covers. Built once a process in
-// a temporary folder and opened in its own workspace.
+// products (four in five weighed, the rest counted), 300 base recipes nested
+// four levels deep (each level above the first holding two base products of
+// the levels below), 3,000 recipes of about ten ingredients with two base
+// products each, 500 banquet menus. Made once per benchmark program, in a
+// temporary folder, from data/schema.sql.
 
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
@@ -32,6 +34,8 @@ struct Archivio {
     dao::Database db;
     qint64 prodottoSalvato = 0;
     QList<qint64> ricette;                 // every recipe id
+    QList<qint64> ricetteOrdinarie;        // the recipes that are no base recipes
+    QList<qint64> prodottiOrdinari;        // the products that stand for no base recipe
 };
 
 inline void Esegui(sqlite3* h, const char* sql)
@@ -113,6 +117,7 @@ inline Archivio& A()
                      << tra(10, 200) << nullptr;
             ordinari << prodotto.fine(h);
         }
+        a->prodottiOrdinari = ordinari;
         a->prodottoSalvato = ordinari[7 * 5];     // weighed, with a contained quantity
 
         auto nuovaRicetta = [&](bool base) {
@@ -163,6 +168,7 @@ inline Archivio& A()
             const qint64 id = nuovaRicetta(false);
             righe(id, 8 + indice(5), prodottiBase, 2, i < kUtilizzatori - 20);
             ricetteOrdinarie << id;
+            a->ricetteOrdinarie << id;
         }
         // Banquet menus of 50 covers: six recipe lines and two product lines.
         for (int m = 0; m < kMenu; ++m) {

@@ -1126,7 +1126,7 @@ void Prodotti::cmdAggiungiT_Click()
     }
     CodedCombo* fornitore = ui->cboFornitore->ListIndex() >= 0 ? ui->cboFornitore : ui->cboFornitoreP;
     if (fornitore->ListIndex() < 0) {
-        Messaggio(QStringLiteral("002") + TestoMessaggio(68));
+        Messaggio(QStringLiteral("002") + TestoMessaggio(622));
         return;
     }
     RigaMovimento r;

@@ -69,6 +69,9 @@ inline const QString ListaScelteAttiva = QStringLiteral("ListaScelteAttiva"); //
 inline const QString ScelteSelezionate = QStringLiteral("ScelteSelezionate"); // menu editor: -> int, selected pick-list entries
 inline const QString SceltaCorrente = QStringLiteral("SceltaCorrente"); // menu editor: -> QStringList {"R" or "P", id} of the current pick-list entry, {} for none
 inline const QString LineaSelezionata = QStringLiteral("LineaSelezionata"); // menu editor: -> QStringList {kind, id} of the selected line of its menu tree, {} for none
+// The stock-document window takes the lines of the issue list's "Crea lista":
+// (QVariantList of lines, see lists/CreaLista.h).
+inline const QString AccodaRighe = QStringLiteral("AccodaRighe");
 }
 
 using Procedura = std::function<QVariant(const QVariantList&)>;

@@ -1,0 +1,210 @@
+#include "lists/CalcoloLista.h"
+
+#include "lists/ElencoMenu.h"
+#include "lists/Letture.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Messaggi.h"
+
+#include <QHash>
+
+namespace lists {
+
+namespace {
+
+// The message entry of a circle of base recipes.
+constexpr int MessaggioCiclo = 650;
+
+QString NomeTabella(Variante v)
+{
+    return v == Variante::Spesa ? QStringLiteral("x rptSpesamenu") : QStringLiteral("x rptScaricoMenu");
+}
+
+void MostraSospensione(const Sospensione& s)
+{
+    if (s.codice == Sospensione::Ciclo)
+        MostraBox(TestoSospensione(s), 48);
+    else
+        Messaggio(TestoSospensione(s), false);
+}
+
+// Empties the work table and writes the priced rows, in one transaction,
+// many rows a statement.
+void ScriviTabella(dao::Database& db, Variante variante, const QString& cancella,
+                   const QVector<RigaProdotto>& righe, const QVector<Prezzo>& prezzi,
+                   const QVariant& idMenuComune)
+{
+    const bool scarico = variante == Variante::Scarico;
+    const QString colonne = QStringLiteral("Id_Prodotto, Id_Menu, Id_Tipo, Id_SottoTipo, DescrizioneT, DescrizioneST, "
+                                           "DescrizioneP, Quantita, QuantitaAcq, SiglaUM, Costo")
+                            + (scarico ? QStringLiteral(", CodiceBarre, SiglaUMScarico") : QString());
+    const QString riga = scarico ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?)");
+    auto testo = [](const std::optional<QString>& t) { return t ? QVariant(*t) : QVariant(); };
+    // Blocks of a few sizes, so each statement is prepared once.
+    static const int misure[] = {64, 8, 1};
+
+    dao::Workspace ws = db.workspace();
+    ws.BeginTrans();
+    try {
+        db.Execute(cancella, dao::dbFailOnError);
+        int i = 0;
+        while (i < righe.size()) {
+            int n = 1;
+            for (int m : misure)
+                if (righe.size() - i >= m) {
+                    n = m;
+                    break;
+                }
+            QStringList segnaposto;
+            QVariantList valori;
+            for (int k = i; k < i + n; ++k) {
+                const RigaProdotto& r = righe[k];
+                const Prezzo& p = prezzi[k];
+                segnaposto << riga;
+                valori << r.idProdotto
+                       << (idMenuComune.isValid() ? idMenuComune : QVariant(qint64(NumeroIniziale(r.idMenu))))
+                       << r.tipo << r.sottoTipo << testo(r.descrizioneT) << testo(r.descrizioneST)
+                       << r.descrizioneP << r.quantita << p.quantitaAcq << p.siglaUM << p.costo;
+                if (scarico)
+                    valori << r.codiceBarre << p.siglaUMScarico;
+            }
+            db.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES %3")
+                           .arg(NomeTabella(variante), colonne, segnaposto.join(QLatin1Char(','))),
+                       valori, dao::dbFailOnError);
+            i += n;
+        }
+        ws.CommitTrans();
+    } catch (...) {
+        ws.Rollback();
+        throw;
+    }
+}
+
+} // namespace
+
+QString TabellaLavoro(Variante variante)
+{
+    return QLatin1Char('[') + NomeTabella(variante) + QLatin1Char(']');
+}
+
+QString TestoSospensione(const Sospensione& s)
+{
+    if (s.codice == Sospensione::Ciclo)
+        return TestoMessaggio(MessaggioCiclo) + s.testo + QLatin1Char('.');
+    return QString::number(s.codice + 50).rightJustified(3, QLatin1Char('0')) + s.testo;
+}
+
+EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
+{
+    MostraStato(QStringLiteral("188"), true);
+    EsitoLista esito;
+    const bool scarico = par.variante == Variante::Scarico;
+    const QString cancella = QStringLiteral("DELETE FROM ") + TabellaLavoro(par.variante);
+    try {
+        // 1. Explosion.
+        ArchivioLista archivio(db, scarico);
+        Esplosione esplosione(archivio, scarico, par.scopo, par.mascheraBase);
+        const QStringList menu = MenuDellElenco(par.unMenu ? BloccoMenu(par.idMenu) : par.selezione);
+        QVector<qint64> ids;
+        for (const QString& m : menu)
+            ids << qint64(NumeroIniziale(m));
+        archivio.Precarica(ids);
+        if (!esplosione.Esegui(menu, &par.idMenu)) {
+            esito.sospensione = esplosione.sospensione();
+            db.Execute(cancella, dao::dbFailOnError);
+        } else if (esplosione.righe().isEmpty()) {
+            esito.sospensione.codice = 10;
+            db.Execute(cancella, dao::dbFailOnError);
+        } else {
+            // 2. Pricing, each product on its total.
+            const QVector<RigaProdotto>& righe = esplosione.righe();
+            QVector<Prezzo> prezzi;
+            prezzi.reserve(righe.size());
+            QHash<qint64, bool> interi;
+            for (const RigaProdotto& r : righe) {
+                const Prodotto& p = *r.prodotto;
+                const QString unita = par.scopo == Scopo::Acquisto ? p.unitaAcquisto : p.unita;
+                prezzi << Prezza(r.quantita, par.scopo, p.datiPrezzo(par.scopo, r.tipo),
+                                 archivio.unita(unita), par.mascheraBase);
+                interi.insert(r.idProdotto, prezzi.back().interi);
+            }
+
+            // 3. The work table; several menus combined are told by minus
+            // their covers.
+            QVariant idMenuComune;
+            if (!par.unMenu && ContaMenu(par.selezione) > 1)
+                idMenuComune = -esplosione.totaleCoperti();
+            ScriviTabella(db, par.variante, cancella, righe, prezzi, idMenuComune);
+
+            // The list, in the work table's report order.
+            const QString mascheraCosto = MascheraCosto(par.mascheraBase);
+            // The order of the table's index "Report".
+            dao::Recordset rs = db.OpenRecordset(
+                QStringLiteral("SELECT Id_Prodotto, DescrizioneT, DescrizioneP, Quantita, QuantitaAcq, SiglaUM, Costo%1 "
+                               "FROM %2 ORDER BY DescrizioneT, DescrizioneST, DescrizioneP")
+                    .arg(scarico ? QStringLiteral(", CodiceBarre, SiglaUMScarico") : QString(),
+                         TabellaLavoro(par.variante)),
+                dao::dbOpenSnapshot);
+            const dao::Field fId = rs.Fields(QStringLiteral("Id_Prodotto")),
+                             fTipo = rs.Fields(QStringLiteral("DescrizioneT")),
+                             fProdotto = rs.Fields(QStringLiteral("DescrizioneP")),
+                             fQuantita = rs.Fields(QStringLiteral("Quantita")),
+                             fQuantitaAcq = rs.Fields(QStringLiteral("QuantitaAcq")),
+                             fSigla = rs.Fields(QStringLiteral("SiglaUM")),
+                             fCosto = rs.Fields(QStringLiteral("Costo"));
+            double totale = 0;
+            QString tipoPrecedente;
+            esito.righe.reserve(rs.RecordCount());
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QString id = Testo(fId.Value());
+                const QString tipo = Testo(fTipo.Value());
+                const QString sigla = Testo(fSigla.Value());
+                const QVariant costo = fCosto.Value();
+                RigaElenco riga;
+                riga.chiave = QLatin1Char('P') + id;
+                riga.colonne << (tipo != tipoPrecedente ? tipo : QStringLiteral(" "));
+                tipoPrecedente = tipo;
+                riga.colonne << Testo(fProdotto.Value());
+                const bool decimali = MostraDecimali(fQuantita.Value().toDouble(), sigla,
+                                                     interi.value(id.toLongLong()));
+                riga.colonne << vb::Format(fQuantitaAcq.Value(), decimali ? QStringLiteral("###,##0.000")
+                                                                          : QStringLiteral("###,##0"));
+                riga.colonne << sigla;
+                if (par.nascondiImporti) {
+                    riga.colonne << QString() << QString();
+                } else {
+                    riga.colonne << FormattaNumero(costo, mascheraCosto)
+                                 << FormattaNumero(CalcolaImporto(costo, par.fattoreCambio),
+                                                   par.mascheraControvalore);
+                }
+                if (scarico) {
+                    riga.colonne << Testo(rs.Fields(QStringLiteral("CodiceBarre")).Value()) << id
+                                 << Testo(rs.Fields(QStringLiteral("SiglaUMScarico")).Value());
+                }
+                totale += LocaleOZero(costo);
+                esito.righe << riga;
+            }
+            rs.Close();
+            if (!par.nascondiImporti) {
+                esito.totale = FormattaNumero(totale, par.mascheraBase);
+                esito.totaleControvalore =
+                    FormattaNumero(CalcolaImporto(totale, par.fattoreCambio), par.mascheraControvalore);
+            }
+            esito.coperti = vb::Format(esplosione.totaleCoperti(), QStringLiteral("###,###"));
+        }
+    } catch (const std::exception& e) {
+        ErroreCritico(QStringLiteral("#042"), e);
+        esito = EsitoLista();
+        esito.errore = true;
+        try {
+            db.Execute(cancella, dao::dbFailOnError);
+        } catch (...) {
+        }
+    }
+    if (esito.sospensione.codice != 0)
+        MostraSospensione(esito.sospensione);
+    MostraStato(QString(), false);
+    return esito;
+}
+
+} // namespace lists

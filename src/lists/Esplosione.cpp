@@ -1,0 +1,232 @@
+#include "lists/Esplosione.h"
+
+#include "lists/Letture.h"
+#include "services/Formato.h"
+#include "services/Messaggi.h"
+
+namespace lists {
+
+struct Esplosione::Voce {
+    std::optional<qint64> idRicetta;   // the base recipe (nullopt: Id_Base is no id)
+    double grammi = 0;                 // grams of the base product needed (Qb)
+    QString descrizione;               // the base product's description
+    int genitore = -1;                 // the entry whose expansion queued this one, -1: the line
+};
+
+struct Esplosione::Linea {
+    QString descrizione;               // the menu line's Descrizione
+    QString grammatura;                // "1" à la carte, anything else banquet
+    double porzioni = 0;               // P
+    double porzioniRicetta = 0;        // N
+    double pesoBanchetto = 0;          // Wb
+    double pesoPorzione = 0;           // Wp
+    qint64 idRicetta = 0;
+    QVector<Voce> coda;                // the base-recipe queue; entries stay, a head moves on
+};
+
+Esplosione::Esplosione(ArchivioLista& archivio, bool scarico, Scopo scopo, const QString& mascheraBase)
+    : m_archivio(archivio), m_scarico(scarico), m_scopo(scopo), m_mascheraBase(mascheraBase)
+{
+}
+
+bool Esplosione::Esegui(const QStringList& menu, QString* idMenu)
+{
+    for (const QString& blocco : menu) {
+        const double id = NumeroIniziale(blocco);
+        m_idMenu = Testo(id);
+        if (idMenu)
+            *idMenu = m_idMenu;
+        if (!this->menu(qint64(id), m_idMenu))
+            return false;
+    }
+    return true;
+}
+
+bool Esplosione::ferma(int codice, const QString& testo)
+{
+    m_sospensione.codice = codice;
+    m_sospensione.testo = testo;
+    return false;
+}
+
+bool Esplosione::estensione(const Prodotto& p)
+{
+    if (m_scarico && !p.estensione)
+        return ferma(11, QString::number(p.id));
+    return true;
+}
+
+bool Esplosione::menu(qint64 id, const QString& idMenu)
+{
+    const MenuLista* m = m_archivio.menu(id);
+    if (!m)
+        return ferma(1, idMenu);
+    const double coperti = m->coperti == 0 ? 1 : m->coperti;
+    m_coperti += coperti;
+    if (m->righe.isEmpty())
+        return ferma(2, m->descrizione);
+
+    for (const RigaMenu& riga : m->righe) {
+        Linea l;
+        l.descrizione = riga.descrizione;
+        l.porzioni = riga.porzioni != 0 ? riga.porzioni : Intero(coperti);
+        l.grammatura = riga.grammatura;
+        if (riga.tipo == QLatin1String("R")) {
+            if (!lineaRicetta(riga, l) || !coda(l))
+                return false;
+        } else if (riga.tipo == QLatin1String("P")) {
+            if (!lineaProdotto(riga, l))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Esplosione::lineaRicetta(const RigaMenu& riga, Linea& l)
+{
+    l.idRicetta = qint64(riga.id);
+    const Ricetta* r = m_archivio.ricetta(l.idRicetta);
+    if (!r)
+        return ferma(3, riga.descrizione);
+    l.porzioniRicetta = r->porzioni;
+    l.pesoBanchetto = r->pesoBanchetto.valore();
+    l.pesoPorzione = r->pesoPorzione.valore();
+    if (r->ingredienti.isEmpty())
+        return ferma(4, riga.descrizione);
+
+    for (const Ingrediente& i : r->ingredienti) {
+        const Prodotto* p = m_archivio.prodotto(qint64(i.idProdotto.valore()));
+        if (!p)
+            return ferma(5, riga.descrizione + QStringLiteral(" - ") + i.testoIdProdotto);
+        if (!estensione(*p))
+            return false;
+        if (!p->idBase.isEmpty()) {
+            // A recipe that holds the product standing for itself.
+            if (p->ricettaBase == l.idRicetta)
+                return ferma(Sospensione::Ciclo, p->testoDescrizione);
+            l.coda.push_back({p->ricettaBase, i.grammiBase.valore(), p->testoDescrizione, -1});
+            continue;
+        }
+        const QString tipo = p->tipo.valore();
+        p->sottoTipo.valore();
+        p->descrizione.valore();
+        double g = i.grammiDiretti.valore();
+        if (tipo != QLatin1String("140") && p->unita != QLatin1String("010"))
+            g = g * p->pesoRiferimento.valore();
+        accumula(*p, 'R', g, l);
+    }
+    return true;
+}
+
+bool Esplosione::lineaProdotto(const RigaMenu& riga, Linea& l)
+{
+    const Prodotto* p = m_archivio.prodotto(qint64(riga.id));
+    if (!p)
+        return ferma(6, riga.descrizione);
+    if (!estensione(*p))
+        return false;
+    p->tipo.valore();
+    p->sottoTipo.valore();
+    const QString descrizione = p->descrizione.valore();
+    double g = 0;
+    if (p->senzaQtaPorzione)
+        Messaggio(QStringLiteral("046 < ") + descrizione.toUpper() + QStringLiteral(" >"), false);
+    else
+        g = p->qtaPorzione.valore();
+    accumula(*p, 'P', g, l);
+    return true;
+}
+
+bool Esplosione::coda(Linea& l)
+{
+    // Breadth first: the entries queued while one is expanded follow all
+    // those queued before them.
+    for (int testa = 0; testa < l.coda.size(); ++testa) {
+        const Voce voce = l.coda[testa];            // a copy: the queue grows below
+        const Ricetta* r = voce.idRicetta ? m_archivio.ricetta(*voce.idRicetta) : nullptr;
+        if (!r)
+            return ferma(7, voce.descrizione);
+        if (r->ingredienti.isEmpty())
+            return ferma(8, voce.descrizione);
+
+        for (const Ingrediente& i : r->ingredienti) {
+            const Prodotto* p = m_archivio.prodotto(qint64(i.idProdotto.valore()));
+            if (!p)
+                return ferma(9, voce.descrizione + QStringLiteral(" - ") + i.testoIdProdotto);
+            if (!estensione(*p))
+                return false;
+            if (!p->idBase.isEmpty()) {
+                // A circle: the base recipe is one of those this entry was
+                // reached through (itself, its queue ancestors, the line's
+                // recipe). A base recipe reached along two separate paths
+                // is no circle and counts on each.
+                if (p->ricettaBase) {
+                    bool ciclo = *p->ricettaBase == l.idRicetta;
+                    for (int k = testa; k >= 0 && !ciclo; k = l.coda[k].genitore)
+                        ciclo = l.coda[k].idRicetta == p->ricettaBase;
+                    if (ciclo)
+                        return ferma(Sospensione::Ciclo, p->testoDescrizione);
+                }
+                // Written with "0.0000" and read back: four decimals.
+                const double grammi = Arrotonda(Dividi(i.grammiAnnidati.valore(), r->pesoOttenuto) * voce.grammi, 4);
+                l.coda.push_back({p->ricettaBase, grammi, p->testoDescrizione, testa});
+                continue;
+            }
+            p->tipo.valore();
+            p->sottoTipo.valore();
+            p->descrizione.valore();
+            double g = i.grammiDiretti.valore();
+            if (p->unita != QLatin1String("010"))
+                g = g * p->pesoRiferimento.valore();
+            // The ingredient's share of the grams the recipe needs.
+            g = Dividi(voce.grammi, r->pesoOttenuto) * g;
+            accumula(*p, 'B', g, l);
+        }
+    }
+    return true;
+}
+
+void Esplosione::accumula(const Prodotto& p, char genere, double g, const Linea& l)
+{
+    const double P = l.porzioni;
+    const double N = l.porzioniRicetta;
+    double s = 0;
+    if (genere == 'P') {
+        s = g * P;
+    } else if (l.grammatura == QLatin1String("1")) {
+        s = Dividi(g, N) * P;
+    } else {
+        s = Dividi(Dividi(l.pesoBanchetto, l.pesoPorzione) * g, N) * P;
+        // A recipe's banquet share becomes whole grams: a fraction above
+        // 0.001 rounds up, a smaller one is dropped.
+        if (genere == 'R')
+            s = Int(s + 0.999);
+    }
+
+    if (auto it = m_indice.constFind(p.id); it != m_indice.cend()) {
+        RigaProdotto& r = m_righe[*it];
+        // The running total as its stored text reads back.
+        r.quantita = Quindici(r.quantita) + s;
+        return;
+    }
+    RigaProdotto r;
+    r.idProdotto = p.id;
+    r.idMenu = m_idMenu;
+    r.tipo = p.tipo.valore();
+    r.sottoTipo = p.sottoTipo.valore();
+    r.descrizioneT = m_archivio.descrizioneTipo(r.tipo);
+    r.descrizioneST = m_archivio.descrizioneSottoTipo(r.tipo, r.sottoTipo);
+    r.descrizioneP = p.descrizione.valore();
+    if (m_scarico)
+        r.codiceBarre = p.codiceBarre;
+    r.quantita = s;
+    r.prodotto = &p;
+    // A product that cannot be priced (no such unit, a divisor of 0) fails
+    // where it is first met; its final price is taken on its final total.
+    Prezza(r.quantita, m_scopo, p.datiPrezzo(m_scopo, r.tipo), m_archivio.unita(
+               m_scopo == Scopo::Acquisto ? p.unitaAcquisto : p.unita), m_mascheraBase);
+    m_indice.insert(p.id, int(m_righe.size()));
+    m_righe.push_back(r);
+}
+
+} // namespace lists

@@ -1,0 +1,94 @@
+#pragma once
+// The explosion of menus into product quantities: every line of every
+// chosen menu, each menu for its stored covers, through its recipe, the
+// recipe's ingredients and the base recipes nested in them (a queue, first
+// in first out, any depth) down to products, adding up one total a product.
+//
+// Quantities are grams (thousandths of a counted product's unit). For a
+// recipe line of P portions from a recipe of N portions:
+//   à la carte (weighing "1")   g / N x P
+//   banquet (any other)         Int(Wb / Wp x g / N x P + 0.999), Wb and Wp
+//                               the banquet and portion weights
+// an ingredient of a base recipe first takes its share of the grams the
+// recipe needs of the base product, Qb / Wo x g (Wo the base recipe's
+// yield), and is then scaled the same way, not rounded; a product line
+// counts QtaPorzione x P.
+//
+// The totals are kept in memory; the closing phase prices them and writes
+// the work table once, so a stopped run leaves nothing half written.
+//
+// A stop (a record the walk needs is missing) ends the walk with a pending
+// code whose message the closing phase shows; a failure (a missing value, a
+// division by zero) raises dao::DaoError.
+
+#include "lists/ArchivioLista.h"
+#include "lists/Prezzatura.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace lists {
+
+// Why a walk stopped: the codes 1 to 9 and 11 of the list messages (51 to
+// 59 and 61), 10 for an empty list (60), and Ciclo for a circle of base
+// recipes (650).
+struct Sospensione {
+    static constexpr int Ciclo = 12;
+    int codice = 0;
+    QString testo;
+};
+
+// One product of the list.
+struct RigaProdotto {
+    qint64 idProdotto = 0;
+    QString idMenu;                    // the menu in which the product first occurred
+    QString tipo, sottoTipo;           // Id_Tipo, Id_SottoTipo
+    std::optional<QString> descrizioneT, descrizioneST;   // nullopt: no such type or subtype
+    QString descrizioneP;
+    QString codiceBarre;               // issue list
+    double quantita = 0;               // the total, grams
+    const Prodotto* prodotto = nullptr;
+};
+
+class Esplosione {
+public:
+    // scarico: the issue list (every product needs its extension row, which
+    // gives the barcode). The pricing of scopo is tried on every product
+    // where it is first met, so a product that cannot be priced fails there.
+    Esplosione(ArchivioLista& archivio, bool scarico, Scopo scopo, const QString& mascheraBase);
+
+    // Expands the menus of the chosen-menu list (MenuDellElenco) in order.
+    // False on a stop (sospensione()). *idMenu takes the id of each menu as
+    // it is expanded ("12").
+    bool Esegui(const QStringList& menu, QString* idMenu = nullptr);
+
+    const QVector<RigaProdotto>& righe() const { return m_righe; }
+    double totaleCoperti() const { return m_coperti; }
+    const Sospensione& sospensione() const { return m_sospensione; }
+
+private:
+    struct Voce;                       // an entry of the base-recipe queue
+    struct Linea;                      // what the line being expanded passes down
+
+    bool menu(qint64 id, const QString& idMenu);
+    bool lineaRicetta(const RigaMenu& riga, Linea& l);
+    bool lineaProdotto(const RigaMenu& riga, Linea& l);
+    bool coda(Linea& l);
+    bool ferma(int codice, const QString& testo);
+    bool estensione(const Prodotto& p);
+    void accumula(const Prodotto& p, char genere, double g, const Linea& l);
+
+    ArchivioLista& m_archivio;
+    bool m_scarico;
+    Scopo m_scopo;
+    QString m_mascheraBase;
+    QString m_idMenu;
+    double m_coperti = 0;
+    QVector<RigaProdotto> m_righe;
+    QHash<qint64, int> m_indice;       // product id -> row
+    Sospensione m_sospensione;
+};
+
+} // namespace lists

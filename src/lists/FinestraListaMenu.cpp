@@ -1,0 +1,436 @@
+#include "lists/FinestraListaMenu.h"
+
+#include "ui_ListaMenu.h"
+
+#include "lists/ElencoMenu.h"
+#include "platform/dao/dao.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+#include "services/Multilingua.h"
+#include "services/Passo.h"
+#include "shell/Main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QStyle>
+
+namespace lists {
+
+namespace {
+
+const QString kRadice = QStringLiteral("Radice");
+const QString kTipo = QStringLiteral("TipoSpesa");
+const QString kTipoSel = QStringLiteral("TipoSpesaSel");
+const QString kMenu = QStringLiteral("Spesa");
+const QString kMenuSel = QStringLiteral("SpesaSel");
+
+// A menu picture with a green tick when it is chosen.
+QIcon IconaMenu(bool scelto)
+{
+    QPixmap p = QApplication::style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16);
+    if (scelto) {
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(QPen(QColor(0, 140, 0), 2.5));
+        g.drawLine(QPointF(3, 9), QPointF(7, 13));
+        g.drawLine(QPointF(7, 13), QPointF(14, 3));
+    }
+    return QIcon(p);
+}
+
+// Holds a counter up while code changes the tree or the options, so their
+// events do not count as the user's.
+class Costruzione {
+public:
+    explicit Costruzione(int& n) : m_n(n) { ++m_n; }
+    ~Costruzione() { --m_n; }
+private:
+    int& m_n;
+};
+
+// The text of a translation key in the current language; fails when there
+// is none (the caller skips the step).
+QString TestoLingua(const QString& chiave)
+{
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("Lingue"), dao::dbOpenTable);
+    rs.setIndex(QStringLiteral("Chiave"));
+    rs.Seek(QStringLiteral("="), chiave);
+    if (rs.NoMatch())
+        throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+    const QString testo = ValoreCampo(rs.Fields(G().Impostazioni.Lingua));
+    rs.Close();
+    return testo;
+}
+
+const QColor kBianco(255, 255, 255);
+const QColor kGrigio(192, 192, 192);
+
+} // namespace
+
+FinestraListaMenu::FinestraListaMenu(Variante variante, const QString& nome, const QString& chiave,
+                                     const QString& sezione, QWidget* parent)
+    : FinestraLavoro(nome, chiave, parent)
+    , ui(std::make_unique<Ui::ListaMenu>())
+    , m_variante(variante)
+    , m_sezione(sezione)
+{
+    ui->setupUi(this);
+    setObjectName(nome);
+
+    auto* stile = QApplication::style();
+    ui->TreeView1->AddImage(kRadice, stile->standardIcon(QStyle::SP_DirHomeIcon));
+    ui->TreeView1->AddImage(kTipo, stile->standardIcon(QStyle::SP_DirClosedIcon));
+    ui->TreeView1->AddImage(kTipoSel, stile->standardIcon(QStyle::SP_DirOpenIcon));
+    ui->TreeView1->AddImage(kMenu, IconaMenu(false));
+    ui->TreeView1->AddImage(kMenuSel, IconaMenu(true));
+    ui->TreeView1->setHeaderHidden(true);
+
+    // Columns as designed (twips at 15 a pixel); the unit column wide enough
+    // to read its symbol.
+    auto px = [](int twips) { return twips / TwipsPerPixel; };
+    widgets::KeyedList* l = ui->ListView1;
+    l->AddColumn(QStringLiteral("Tipo prodotto"), px(2028));
+    l->AddColumn(QStringLiteral("Prodotto"), px(3087));
+    l->AddColumn(QStringLiteral("Quantità"), px(1411), Qt::AlignRight);
+    l->AddColumn(QStringLiteral("UM"), 40);
+    l->AddColumn(QStringLiteral("Costo in"), px(2117), Qt::AlignRight);
+    l->AddColumn(QString(), px(1411), Qt::AlignRight);
+
+    connect(ui->Combo1, &widgets::CodedCombo::Click, this, [this] { Combo1_Click(); });
+    connect(ui->TreeView1, &widgets::KeyedTree::NodeClick, this,
+            [this](widgets::TreeNode n) { TreeView1_NodeClick(n); });
+    connect(ui->TreeView1, &widgets::KeyedTree::Expand, this, [this](widgets::TreeNode n) {
+        if (!m_costruzione)
+            TreeView1_Expand(n);
+    });
+    connect(ui->TreeView1, &widgets::KeyedTree::Collapse, this, [this](widgets::TreeNode n) {
+        if (!m_costruzione)
+            TreeView1_Collapse(n);
+    });
+    for (int i = 0; i < 2; ++i) {
+        connect(opzione1(i), &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on && !m_costruzione)
+                Option1_Click(i);
+        });
+        connect(opzione2(i), &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on && !m_costruzione)
+                Option2_Click(i);
+        });
+    }
+    connect(this, &FinestraLavoro::attivata, this, [this] { Form_Activate(); });
+    connect(this, &FinestraLavoro::disattivata, this, [this] { Form_Deactivate(); });
+}
+
+FinestraListaMenu::~FinestraListaMenu() = default;
+
+void FinestraListaMenu::Form_Load()
+{
+    Passo([&] { ClsMultilingua().CambiaLingua(this); });
+    svuotaLista(false);
+    ui->pnlPrincipale->setEnabled(false);
+    opzione2(0)->setEnabled(false);
+    opzione2(1)->setEnabled(false);
+    // The mode kept in the settings; choosing it builds the tree and the filter.
+    const PosizioneFinestra* p = G().Impostazioni.posizione(m_sezione);
+    const int selezione = p && p->Selection == 1 ? 1 : 0;
+    opzione1(selezione)->setChecked(true);
+    installaMeccanicaInput();
+}
+
+QRadioButton* FinestraListaMenu::opzione1(int i) const { return i ? ui->Option1_1 : ui->Option1_0; }
+QRadioButton* FinestraListaMenu::opzione2(int i) const { return i ? ui->Option2_1 : ui->Option2_0; }
+
+QLabel* FinestraListaMenu::valore(int i) const
+{
+    return i == 0 ? ui->lblPnl_0 : i == 1 ? ui->lblPnl_1 : ui->lblPnl_2;
+}
+
+bool FinestraListaMenu::UnSoloMenu() const
+{
+    return ui->Option1_0->isChecked();
+}
+
+widgets::TreeNode FinestraListaMenu::nodoScelto() const
+{
+    return ui->TreeView1->SelectedItem();
+}
+
+// ---------------------------------------------------------------- tree and filter
+
+void FinestraListaMenu::CaricaAlbero()
+{
+    MostraStato(QStringLiteral("179"), true);
+    Costruzione c(m_costruzione);
+    Protetto(QStringLiteral("#039"), [&] {
+        widgets::KeyedTree* t = ui->TreeView1;
+        if (t->Count() > 0)
+            ChiudiAlbero();
+        m_nodoTipoSel = {};
+        t->Clear();
+
+        QString sql = QStringLiteral("SELECT Menu.Id_Menu, Menu.Descrizione, Menu.Id_TipoMenu, T_TipoMenu.Descrizione "
+                                     "FROM Menu INNER JOIN T_TipoMenu ON Menu.Id_TipoMenu = T_TipoMenu.Id_TipoMenu ");
+        QVariantList parametri;
+        if (ui->Combo1->ListIndex() != 0) {
+            sql += QStringLiteral("WHERE T_TipoMenu.Id_TipoMenu = ? ");
+            parametri << CodiceElemento(ui->Combo1->Text());
+        }
+        sql += QStringLiteral("ORDER BY Menu.Id_TipoMenu, Menu.Descrizione ");
+        dao::Recordset rs = G().DB.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
+
+        widgets::TreeNode radice = t->Add(QString(), widgets::KeyedTree::Last, kRadice, QStringLiteral("Menu"), kRadice);
+        radice.setExpanded(true);
+        const QString immagineScelta = UnSoloMenu() ? kMenuSel : kMenu;
+        const dao::Field id = rs.Fields(0), descrizione = rs.Fields(1), tipo = rs.Fields(2),
+                         descrizioneTipo = rs.Fields(3);
+        QString tipoPrecedente, chiaveTipo;
+        bool primo = true;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString codice = ValoreCampo(tipo);
+            if (primo || codice != tipoPrecedente) {
+                chiaveTipo = QLatin1Char('M') + vb::Format(codice, QStringLiteral("000000"));
+                t->Add(kRadice, widgets::KeyedTree::Child, chiaveTipo, ValoreCampo(descrizioneTipo), kTipo, kTipoSel);
+                tipoPrecedente = codice;
+                primo = false;
+            }
+            const QString idMenu = ValoreCampo(id).trimmed();
+            widgets::TreeNode n = t->Add(chiaveTipo, widgets::KeyedTree::Child, QLatin1Char('M') + idMenu,
+                                         ValoreCampo(descrizione), kMenu, immagineScelta);
+            n.setTag(idMenu);
+        }
+        rs.Close();
+    });
+    MostraStato(QString(), false);
+}
+
+void FinestraListaMenu::CaricaComboTipi()
+{
+    widgets::CodedCombo* c = ui->Combo1;
+    const QSignalBlocker blocco(c);
+    c->Clear();
+    c->AddItem(QStringLiteral("Tutti"), QStringLiteral("*"));
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM T_TipoMenu ORDER BY Id_TipoMenu"),
+                                             dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        c->AddItem(ValoreCampo(rs.Fields(QStringLiteral("descrizione"))),
+                   ValoreCampo(rs.Fields(QStringLiteral("Id_TipoMenu"))));
+    rs.Close();
+    // As a list filled anew: nothing chosen until the caller chooses.
+    c->setCurrentIndex(-1);
+}
+
+void FinestraListaMenu::ChiudiAlbero()
+{
+    widgets::KeyedTree* t = ui->TreeView1;
+    widgets::TreeNode radice = t->FindNode(kRadice);
+    if (!radice || radice.Children() == 0)
+        return;
+    for (widgets::TreeNode n = radice.Child(); n; n = n.Next())
+        n.setExpanded(false);
+}
+
+// ---------------------------------------------------------------- events
+
+void FinestraListaMenu::Option1_Click(int)
+{
+    CaricaAlbero();
+    Passo([&] { CaricaComboTipi(); });
+    ui->Combo1->setListIndex(0);
+    m_selezioneMenu.clear();
+}
+
+void FinestraListaMenu::Option2_Click(int)
+{
+    // No node chosen (the tree was rebuilt): the list shown is computed
+    // again over its own menus.
+    const widgets::TreeNode n = nodoScelto();
+    GestioneInput(n ? n.Tag() : m_ultimaChiave);
+}
+
+void FinestraListaMenu::Combo1_Click()
+{
+    CaricaAlbero();
+    AggiornaPulsanti(false);
+}
+
+void FinestraListaMenu::marcaTipo(const widgets::TreeNode& nodo)
+{
+    if (m_nodoTipoSel)
+        m_nodoTipoSel.setImage(kTipo);
+    m_nodoTipoSel = nodo;
+    if (m_nodoTipoSel)
+        m_nodoTipoSel.setImage(kTipoSel);
+}
+
+void FinestraListaMenu::TreeView1_NodeClick(const widgets::TreeNode& nodo)
+{
+    MostraStato(QStringLiteral("182"), true);
+    Protetto(QStringLiteral("#040"), [&] {
+        widgets::TreeNode n = nodo;
+        if (UnSoloMenu()) {
+            GestioneInput(n.Tag());
+            {
+                // Selecting opens the node's parents: no user's opening.
+                Costruzione c(m_costruzione);
+                ui->TreeView1->setSelectedItem(n);
+            }
+            if (n.Key() == kRadice) {
+                marcaTipo({});
+                ChiudiAlbero();
+            } else if (n.Tag().isEmpty()) {
+                marcaTipo(n);
+                n.setExpanded(true);
+            } else {
+                marcaTipo(n.Parent());
+            }
+        } else if (!n.Tag().isEmpty()) {
+            if (n.Image() == kMenuSel) {
+                n.setImage(kMenu);
+                n.setSelectedImage(kMenu);
+                m_selezioneMenu = TogliMenu(m_selezioneMenu, n.Tag());
+            } else {
+                n.setImage(kMenuSel);
+                n.setSelectedImage(kMenuSel);
+                m_selezioneMenu = AggiungiMenu(m_selezioneMenu, n.Tag());
+            }
+            GestioneInput(n.Tag());
+        } else if (n.Children() > 0) {
+            n.setExpanded(true);
+        }
+        AggiornaPulsanti(true);
+        MostraStato(QString(), false);
+    });
+}
+
+void FinestraListaMenu::TreeView1_Expand(const widgets::TreeNode& nodo)
+{
+    GestioneInput(nodo.Tag());
+    if (m_nodoTipoSel)
+        m_nodoTipoSel.setImage(kTipo);
+    if (nodo.Key() != kRadice) {
+        m_nodoTipoSel = nodo;
+        widgets::TreeNode(nodo).setImage(kTipoSel);
+    }
+}
+
+void FinestraListaMenu::TreeView1_Collapse(const widgets::TreeNode& nodo)
+{
+    GestioneInput(nodo.Tag());
+}
+
+void FinestraListaMenu::GestioneInput(const QString& chiave)
+{
+    G().DatiCaricati = false;
+    Protetto(QStringLiteral("#041"), [&] {
+        const bool lista = !chiave.isEmpty();
+        ui->pnlPrincipale->setEnabled(lista);
+        if (!lista) {
+            for (int i = 0; i < 3; ++i)
+                valore(i)->clear();
+            m_ultimaChiave.clear();
+            m_esito = EsitoLista();
+        }
+        svuotaLista(lista);
+        opzione2(0)->setEnabled(lista);
+        opzione2(1)->setEnabled(lista);
+        ListaCambiata(chiave);
+        if (lista)
+            CaricaLista(chiave);
+    });
+    G().DatiCaricati = true;
+}
+
+void FinestraListaMenu::svuotaLista(bool abilitata)
+{
+    widgets::KeyedList* l = ui->ListView1;
+    l->Clear();
+    QPalette p = l->palette();
+    p.setColor(QPalette::Base, abilitata ? kBianco : kGrigio);
+    l->setPalette(p);
+    l->setEnabled(abilitata);
+}
+
+// ---------------------------------------------------------------- the list
+
+void FinestraListaMenu::CaricaLista(const QString& chiave)
+{
+    ui->ListView1->Clear();
+    for (int i = 0; i < 3; ++i)
+        valore(i)->clear();
+
+    ParametriLista p;
+    p.variante = m_variante;
+    p.unMenu = UnSoloMenu();
+    p.idMenu = chiave;
+    p.selezione = m_selezioneMenu;
+    p.scopo = ui->Option2_1->isChecked() ? Scopo::Consumo : Scopo::Acquisto;
+    p.mascheraBase = G().MascheraBase;
+    p.mascheraControvalore = G().MascheraControvalore;
+    p.fattoreCambio = G().FattoreCambio;
+    p.nascondiImporti = G().Impostazioni.Nascondi != 0;
+    m_esito = CalcolaLista(p);
+    m_ultimaChiave = chiave;
+    mostraEsito(m_esito);
+}
+
+void FinestraListaMenu::mostraEsito(const EsitoLista& esito)
+{
+    widgets::KeyedList* l = ui->ListView1;
+    l->setUpdatesEnabled(false);
+    for (const RigaElenco& r : esito.righe) {
+        widgets::ListItem item = l->Add(r.chiave, r.colonne.value(0));
+        for (int k = 1; k < r.colonne.size(); ++k)
+            item.setSubItem(k, r.colonne[k]);
+    }
+    l->setUpdatesEnabled(true);
+    valore(0)->setText(esito.totale);
+    valore(1)->setText(esito.totaleControvalore);
+    valore(2)->setText(esito.coperti);
+}
+
+// ---------------------------------------------------------------- activation
+
+void FinestraListaMenu::Form_Activate()
+{
+    if (m_primaAttivazione) {
+        m_primaAttivazione = false;
+        Passo([&] { PrimaAttivazione(); });
+    }
+    shell::ConfiguraTasti_Menu(2);
+    shell::ConfiguraTasti_Menu(4);
+    shell::ConfiguraTasti_Menu(8);
+    didascalieValuta();
+    AggiornaPulsanti(true);
+}
+
+void FinestraListaMenu::Form_Deactivate()
+{
+    AggiornaPulsanti(false);
+}
+
+void FinestraListaMenu::didascalieValuta()
+{
+    const RecordImpostazioni& s = G().Impostazioni;
+    Passo([&] { ui->Label2_3->setText(QLatin1Char(' ') + s.DivisaBase.toUpper() + QStringLiteral(" :")); });
+    Passo([&] { ui->Label2_2->setText(QLatin1Char(' ') + s.DivisaControvalore.toUpper() + QStringLiteral(" :")); });
+    Passo([&] {
+        ui->ListView1->setColumnText(5, TestoLingua(objectName() + QStringLiteral(".ListView1.4.X")).trimmed()
+                                            + QLatin1Char(' ') + s.DivisaBase);
+    });
+    Passo([&] { ui->ListView1->setColumnText(6, s.DivisaControvalore); });
+}
+
+void FinestraListaMenu::closeEvent(QCloseEvent* e)
+{
+    if (PosizioneFinestra* p = G().Impostazioni.posizione(m_sezione))
+        p->Selection = UnSoloMenu() ? 0 : 1;
+    AggiornaPulsanti(false);
+    FinestraLavoro::closeEvent(e);
+}
+
+} // namespace lists

@@ -1,0 +1,104 @@
+#pragma once
+// What the shopping-list window (SpesaMenu) and the issue-list window
+// (ScaricoMenu) share: the tree of the stored menus by menu type with its
+// type filter, the choice of one menu or of several (SelezioneMenu), the
+// purpose (purchase or consumption), the list of products with its totals
+// strip, and the list computation behind them (CalcoloLista.h).
+//
+// One menu: a click on a menu computes that menu alone; a click on a type
+// or the root empties and disables the list. Several menus: a click on a
+// menu puts it into the selection or takes it out ("SpesaSel" marks the
+// chosen ones) and computes the whole selection; opening a type empties the
+// list and keeps the selection. Each menu counts for the covers stored with
+// it.
+
+#include "lists/CalcoloLista.h"
+#include "platform/widgets/KeyedTree.h"
+#include "services/Finestre.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Ui { class ListaMenu; }
+class QCloseEvent;
+class QRadioButton;
+class QLabel;
+
+namespace lists {
+
+class FinestraListaMenu : public FinestraLavoro {
+    Q_OBJECT
+public:
+    ~FinestraListaMenu() override;
+
+    // ---- public procedures
+    // Recomputes the list (key: a menu id) or empties and disables it ("").
+    void GestioneInput(const QString& chiave);
+    // Computes and shows the list: in one-menu mode of the menu `chiave`,
+    // in several-menus mode of the chosen menus.
+    void CaricaLista(const QString& chiave);
+
+    // ---- tree and filter
+    void CaricaAlbero();
+    void CaricaComboTipi();
+    void ChiudiAlbero();
+
+    // ---- event handlers (public for the tests, as the clicks run them)
+    void Option1_Click(int indice);
+    void Option2_Click(int indice);
+    void Combo1_Click();
+    void TreeView1_NodeClick(const widgets::TreeNode& nodo);
+    void TreeView1_Expand(const widgets::TreeNode& nodo);
+    void TreeView1_Collapse(const widgets::TreeNode& nodo);
+    void Form_Activate();
+    void Form_Deactivate();
+
+    QString SelezioneMenu() const { return m_selezioneMenu; }
+    bool UnSoloMenu() const;
+    // The last list computed (its rows, totals and stop), as shown.
+    const EsitoLista& UltimoEsito() const { return m_esito; }
+
+protected:
+    // nome, chiave: the window's name and active-window key; sezione: its
+    // settings section.
+    FinestraListaMenu(Variante variante, const QString& nome, const QString& chiave,
+                      const QString& sezione, QWidget* parent);
+
+    // The window's load, run last by each window's constructor: captions
+    // translated, the list empty and disabled, the mode kept in the settings
+    // chosen (which builds the tree and the type filter).
+    void Form_Load();
+
+    // The print binding of the shopping list; nothing on the issue list.
+    virtual void AggiornaPulsanti(bool acceso) { Q_UNUSED(acceso); }
+    // The first activation's layout (the shopping list's splitter).
+    virtual void PrimaAttivazione() {}
+    // A list was shown (chiave not "") or emptied ("").
+    virtual void ListaCambiata(const QString& chiave) { Q_UNUSED(chiave); }
+
+    void closeEvent(QCloseEvent* e) override;
+
+    widgets::TreeNode nodoScelto() const;
+    std::unique_ptr<Ui::ListaMenu> ui;
+
+private:
+    void svuotaLista(bool abilitata);
+    void mostraEsito(const EsitoLista& esito);
+    void didascalieValuta();
+    void marcaTipo(const widgets::TreeNode& nodo);
+    QRadioButton* opzione1(int i) const;
+    QRadioButton* opzione2(int i) const;
+    QLabel* valore(int i) const;
+
+    Variante m_variante;
+    QString m_sezione;
+    QString m_selezioneMenu;           // the several-menus selection (ElencoMenu.h)
+    widgets::TreeNode m_nodoTipoSel;   // the type node shown as "TipoSpesaSel"
+    QString m_ultimaChiave;            // the key of the list shown, "" for none
+    EsitoLista m_esito;
+    bool m_primaAttivazione = true;
+    int m_costruzione = 0;             // > 0 while code rebuilds the tree or the options
+};
+
+} // namespace lists

@@ -1,0 +1,92 @@
+#include "lists/Prezzatura.h"
+
+#include "lists/Letture.h"
+#include "platform/dao/dao.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+
+namespace lists {
+
+namespace {
+
+bool UnitaDiMigliaia(const QString& codice)
+{
+    return codice == QLatin1String("010") || codice == QLatin1String("020")
+        || codice == QLatin1String("030");
+}
+
+// a x b, empty when either is empty (an empty price or weight costs nothing).
+std::optional<double> Per(std::optional<double> a, std::optional<double> b)
+{
+    if (!a || !b)
+        return std::nullopt;
+    return *a * *b;
+}
+
+} // namespace
+
+QString MascheraCosto(const QString& mascheraBase)
+{
+    return mascheraBase == QLatin1String(".00") ? mascheraBase + QLatin1Char('0') : mascheraBase;
+}
+
+Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMisura* unita,
+              const QString& mascheraBase)
+{
+    if (!unita)
+        throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+
+    // Q: the total's text read by its leading number (its whole part under
+    // a decimal comma); E: the same text read as the exact total.
+    const double q = NumeroIniziale(QVariant(totale));
+    const double e = Quindici(totale);
+
+    Prezzo p;
+    p.siglaUM = q >= 1000 ? unita->sigla1 : unita->sigla2;
+    p.siglaUMScarico = unita->sigla1;
+
+    const std::optional<double> prezzo = dati.prezzo;
+    std::optional<double> importo;
+    if (UnitaDiMigliaia(dati.unita)) {
+        if (q >= 1000)
+            p.quantitaAcq = Arrotonda(e / 1000, 3);      // written "0.###" and read back
+        else if (scopo == Scopo::Acquisto)
+            p.quantitaAcq = Int(q + 0.999);
+        else
+            p.quantitaAcq = e;                          // the total's own text
+        importo = Per(prezzo, q / 1000);
+    } else {
+        // Whole units: pieces, and packs of their contained quantity.
+        p.interi = true;
+        double a = 0;
+        if (scopo == Scopo::Acquisto) {
+            a = dati.qtaContenuta ? Int(Dividi(q, *dati.qtaContenuta * 1000) + 0.999)
+                                  : Int(q / 1000 + 0.999);
+            p.quantitaAcq = a;
+            importo = Per(a, prezzo);
+        } else if (dati.tipo == QLatin1String("140")) {
+            a = Int(q / 1000);
+            p.quantitaAcq = a;
+            importo = Per(a, prezzo);
+        } else if (dati.pesoRiferimento) {
+            a = Int(Dividi(q, *dati.pesoRiferimento * 1000));
+            p.quantitaAcq = a;
+            importo = Per(a, Per(prezzo, dati.pesoRiferimento));
+        } else {
+            // No reference weight: no quantity, and the cost of none.
+            importo = std::nullopt;
+        }
+    }
+    // Stored as the text the list shows it with (FormattaNumero with the
+    // cost mask), read back; no amount reads 0.
+    p.costo = importo ? Arrotonda(*importo, int(MascheraCosto(mascheraBase).count(QLatin1Char('0')))) : 0;
+    return p;
+}
+
+bool MostraDecimali(double totale, const QString& siglaUM, bool interi)
+{
+    return NumeroIniziale(QVariant(totale)) >= 1000 && siglaUM.toUpper() != QLatin1String("NR")
+        && !interi;
+}
+
+} // namespace lists

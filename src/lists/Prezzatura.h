@@ -1,0 +1,64 @@
+#pragma once
+// The purchase or consumption quantity and the cost of one product of a
+// shopping or issue list, from the product's total need.
+//
+// The total is in thousandths of the product's unit (grams for weighed
+// products). Units 010, 020 and 030 (kilogram, litre and their like) show
+// the total in whole units from 1000 on ("0.###") and in thousandths below;
+// every other unit counts whole units: 040 (pieces), and the pack units
+// (050 and beyond) bought in whole packs of their contained quantity.
+// Vaze is the price of one purchase unit times the quantity, in both modes.
+//
+// A row priced on its final total is what pricing it at every share would
+// leave: every rule reads the total alone.
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace lists {
+
+enum class Scopo { Acquisto, Consumo };
+
+struct UnitaMisura {
+    QString sigla1;     // the whole unit ("Kg")
+    QString sigla2;     // its thousandth ("gr")
+};
+
+// What the pricing reads of a product.
+struct DatiPrezzo {
+    QString unita;                             // code of the mode's unit (purchase or recipe unit)
+    QString tipo;                              // Id_Tipo: type "140" counts consumption pieces by the total
+    std::optional<double> prezzo;              // Prezzo of one purchase unit; nullopt when empty
+    std::optional<double> qtaContenuta;        // QtaContenuta; a stored 0 is not empty
+    std::optional<double> pesoRiferimento;     // PesoRiferimento
+};
+
+struct Prezzo {
+    QString siglaUM;                           // Sigla1 from a total of 1000, Sigla2 below
+    QString siglaUMScarico;                    // Sigla1 (the unit an issue is recorded in)
+    QVariant quantitaAcq;                      // the quantity as the work table stores it; Null when empty
+    bool interi = false;                       // counted in whole units (no decimals shown)
+    double costo = 0;                          // the cost as the work table stores it
+};
+
+// The cost mask: the base currency's mask with one decimal more when it has
+// two (".00" gives ".000").
+QString MascheraCosto(const QString& mascheraBase);
+
+// Prices a total. unita null means the mode's unit has no row in
+// T_UnitaMisura (an empty code included): that fails (3021), as do a
+// contained quantity of 0 (purchase in whole packs) and a reference weight
+// of 0 (consumption in pieces) with "Division by zero" (11), whatever the
+// total, so a first call with the first share finds them where the product
+// is first met.
+Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMisura* unita,
+              const QString& mascheraBase);
+
+// Whether a list row shows its quantity with three decimals: a total of
+// 1000 or more (read by its leading number) counted in a unit of
+// thousandths ("NR" in any case never is).
+bool MostraDecimali(double totale, const QString& siglaUM, bool interi);
+
+} // namespace lists

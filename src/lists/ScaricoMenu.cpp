@@ -1,0 +1,73 @@
+#include "lists/ScaricoMenu.h"
+
+#include "ui_ListaMenu.h"
+
+#include "lists/CreaLista.h"
+#include "services/Messaggi.h"
+
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace lists {
+
+namespace {
+
+// The message entry shown when no stock document takes the lines.
+constexpr int MessaggioSenzaDocumento = 651;
+
+} // namespace
+
+ScaricoMenu::ScaricoMenu(QWidget* parent)
+    : FinestraListaMenu(Variante::Scarico, QStringLiteral("ScaricoMenu"), QStringLiteral("SCARICOMENU"),
+                        QStringLiteral("SCARICOMENU"), parent)
+{
+    setWindowTitle(QStringLiteral("Carico / Scarico da menu"));
+    ui->Option2_0->setText(QStringLiteral("Quantità per acquisto"));
+    ui->Option2_1->setText(QStringLiteral("Quantità per consumi"));
+
+    // Barcode, product id and issue unit: hidden columns beside the six.
+    for (int i = 0; i < 3; ++i) {
+        const int c = ui->ListView1->AddColumn(QString(), 0);
+        ui->ListView1->SetColumnWidth(c, 0);
+    }
+    // The bar stays where it is.
+    ui->imgSplit->handle(1)->setEnabled(false);
+
+    m_creaLista = new QPushButton(QStringLiteral("Crea lista"), this);
+    m_creaLista->setObjectName(QStringLiteral("cmdCreaLista"));
+    m_creaLista->setEnabled(false);
+    ui->layoutPiede->addWidget(m_creaLista, 0, Qt::AlignBottom);
+    connect(m_creaLista, &QPushButton::clicked, this, [this] { cmdCreaLista_Click(); });
+
+    Form_Load();
+}
+
+void ScaricoMenu::ListaCambiata(const QString& chiave)
+{
+    m_creaLista->setEnabled(!chiave.isEmpty());
+}
+
+void ScaricoMenu::cmdCreaLista_Click()
+{
+    widgets::KeyedList* l = ui->ListView1;
+    QVector<QStringList> righe;
+    const int n = l->Count();
+    for (int i = 1; i <= n; ++i) {
+        const widgets::ListItem item = l->Item(i);
+        QStringList colonne{item.Text()};
+        for (int k = 1; k <= 8; ++k)
+            colonne << item.SubItem(k);
+        righe << colonne;
+    }
+    const QVariantList linee = ComeVarianti(RigheDocumento(righe));
+    if (!Finestre().chiama(FinestraRicevente, proc::AccodaRighe, {QVariant(linee)})) {
+        MostraBox(TestoMessaggio(MessaggioSenzaDocumento), 48);
+        return;
+    }
+    if (auto* cornice = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        cornice->close();
+    else
+        close();
+}
+
+} // namespace lists

@@ -1,0 +1,29 @@
+#pragma once
+// The issue-list window: the list of the shopping-list window computed for
+// the stock document being edited. "Crea lista" appends one line a listed
+// product to that document (through its window's procedure
+// proc::AccodaRighe, CreaLista.h) and closes. It prints nothing and the
+// refresh of the open windows leaves it alone.
+
+#include "lists/FinestraListaMenu.h"
+
+class QPushButton;
+
+namespace lists {
+
+class ScaricoMenu : public FinestraListaMenu {
+    Q_OBJECT
+public:
+    explicit ScaricoMenu(QWidget* parent = nullptr);
+
+    void cmdCreaLista_Click();
+    QPushButton* cmdCreaLista() const { return m_creaLista; }
+
+protected:
+    void ListaCambiata(const QString& chiave) override;
+
+private:
+    QPushButton* m_creaLista = nullptr;
+};
+
+} // namespace lists

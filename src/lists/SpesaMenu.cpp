@@ -1,0 +1,77 @@
+#include "lists/SpesaMenu.h"
+
+#include "ui_ListaMenu.h"
+
+#include "services/Impostazioni.h"
+#include "services/Messaggi.h"
+#include "services/Passo.h"
+#include "shell/Main.h"
+
+#include <QAction>
+
+namespace lists {
+
+namespace {
+
+const QString kVoceStampa = QStringLiteral("Menu_03_09");
+
+// The toolbar's drop-down entry of the same print.
+void AbilitaTendinaStampa(bool abilitata)
+{
+    Main* m = Main::Istanza();
+    if (!m)
+        return;
+    if (QAction* a = m->VoceToolbar(QStringLiteral("Stampe"), QStringLiteral("SpesaMenuSt")))
+        a->setEnabled(abilitata && m->ComandoDisponibile(kVoceStampa));
+}
+
+} // namespace
+
+SpesaMenu::SpesaMenu(QWidget* parent)
+    : FinestraListaMenu(Variante::Spesa, QStringLiteral("SpesaMenu"), QStringLiteral("SPESAMENU"),
+                        QStringLiteral("SPESAMENU"), parent)
+{
+    setWindowTitle(QStringLiteral(" Spesa menu"));
+    procedura(proc::CaricaLista, [this](const QVariantList& a) { CaricaLista(a.value(0).toString()); });
+
+    // The splitter keeps 100 twips on either side of it.
+    ui->pnlAlbero->setMinimumWidth(100 / TwipsPerPixel + 1);
+    ui->pnlPrincipale->setMinimumWidth(100 / TwipsPerPixel + 1);
+    connect(ui->imgSplit, &QSplitter::splitterMoved, this, [this](int pos, int) { imgSplit_Spostato(pos); });
+
+    Form_Load();
+}
+
+void SpesaMenu::PrimaAttivazione()
+{
+    const int barra = G().Impostazioni.SpesaMenu.BarraDivisore / TwipsPerPixel;
+    const int totale = ui->imgSplit->width() - ui->imgSplit->handleWidth();
+    if (barra > 0 && barra < totale)
+        ui->imgSplit->setSizes({barra, totale - barra});
+}
+
+void SpesaMenu::imgSplit_Spostato(int pixel)
+{
+    const int twips = pixel * TwipsPerPixel;
+    G().Impostazioni.SpesaMenu.BarraDivisore = twips;
+    ScriviIni(QStringLiteral("SPESAMENU"), QStringLiteral("BarraDivisore"), QString::number(twips), FileIni());
+}
+
+void SpesaMenu::AggiornaPulsanti(bool acceso)
+{
+    const widgets::TreeNode nodo = nodoScelto();
+    const bool stampa = acceso && ui->ListView1->isEnabled() && nodo && !nodo.Tag().isEmpty();
+    Passo([&] { shell::AbilitaVoceMenu(kVoceStampa, stampa); });
+    Passo([&] { AbilitaTendinaStampa(stampa); });
+    Passo([&] {
+        if (acceso)
+            shell::ImpostaTagStampe(kVoceStampa, TestoMessaggio(231));
+        else
+            shell::ImpostaTagStampe(QString(), TestoMessaggio(232));
+    });
+    // Setting the tag refreshes the toolbar's entries: the print entry
+    // takes its state again afterwards.
+    Passo([&] { AbilitaTendinaStampa(stampa); });
+}
+
+} // namespace lists

@@ -1,0 +1,608 @@
+// The list computation on a small archive: the explosion's numbers, the
+// work table and the list it gives, the stops and the failures.
+
+#include "ArchivioListe.h"
+
+#include "lists/CalcoloLista.h"
+#include "lists/ElencoMenu.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using namespace lists;
+
+namespace {
+
+// What a case builds: the menu to compute and the product whose total is
+// checked.
+struct Caso {
+    qint64 menu = 0;
+    qint64 prodotto = 0;
+};
+using Costruttore = std::function<Caso(ArchivioListe&)>;
+
+using QVM = QVariantMap;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Costruttore)
+
+class TestCalcoloLista : public QObject {
+    Q_OBJECT
+
+private slots:
+    // ---- the explosion's numbers
+
+    void esplosione_data()
+    {
+        QTest::addColumn<Costruttore>("costruisci");
+        QTest::addColumn<double>("atteso");
+
+        // A recipe of 4 portions with 0.250 kg of one product, on a line of
+        // a menu of 10 covers whose own portions are 0.
+        auto ricetta4 = [](ArchivioListe& a, const QVariant& grammatura, QVM pesi = {}) {
+            const qint64 p = a.articolo(QStringLiteral("Farina"));
+            pesi.insert(QStringLiteral("Porzioni"), 4);
+            const qint64 r = a.ricetta(pesi, {{p, 0.25}});
+            const qint64 m = a.menu({{"Descrizione", "Cena"}, {"Coperti", 10}}, {{"R", r, 0, grammatura}});
+            return Caso{m, p};
+        };
+        QTest::newRow("625 g alla carta") << Costruttore([=](ArchivioListe& a) { return ricetta4(a, "1"); }) << 625.0;
+        QTest::newRow("938 g banchetto")
+            << Costruttore([=](ArchivioListe& a) {
+                   return ricetta4(a, "2", {{"PesoBanchetto", 0.18}, {"PesoPorzione", 0.12}});
+               })
+            << 938.0;
+        QTest::newRow("banchetto senza peso banchetto")
+            << Costruttore([=](ArchivioListe& a) { return ricetta4(a, "2", {{"PesoPorzione", 0.12}}); })
+            << 625.0;   // Int(1 x 625 + 0.999)
+        QTest::newRow("grammatura vuota è alla carta")
+            << Costruttore([=](ArchivioListe& a) {
+                   return ricetta4(a, QString(), {{"PesoBanchetto", 0.18}, {"PesoPorzione", 0.12}});
+               })
+            << 625.0;
+        QTest::newRow("25 porzioni di riga")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 p = a.articolo(QStringLiteral("Riso"));
+                   const qint64 r = a.ricetta({{"Porzioni", 4}}, {{p, 0.1}});
+                   return Caso{a.menu({{"Coperti", 10}}, {{"R", r, 25, "1"}}), p};
+               })
+            << 625.0;
+        QTest::newRow("0 coperti come 1")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 p = a.articolo(QStringLiteral("Riso"));
+                   const qint64 r = a.ricetta({{"Porzioni", 1}}, {{p, 0.2}});
+                   return Caso{a.menu({{"Coperti", 0}}, {{"R", r, 0, "1"}}), p};
+               })
+            << 200.0;
+
+        // Weights of counted products.
+        auto pezzi = [](ArchivioListe& a, const QString& tipo, const QVariant& riferimento) {
+            const qint64 p = a.articolo(QStringLiteral("Uovo"), {{"Id_Tipo", tipo}, {"Id_UnitaMisura", "040"},
+                                                                {"PesoRiferimento", riferimento}});
+            const qint64 r = a.ricetta({{"Porzioni", 1}}, {{p, 2}});
+            return Caso{a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}}), p};
+        };
+        QTest::newRow("100 g per peso di riferimento")
+            << Costruttore([=](ArchivioListe& a) { return pezzi(a, "020", 0.05); }) << 100.0;
+        QTest::newRow("senza peso di riferimento")
+            << Costruttore([=](ArchivioListe& a) { return pezzi(a, "020", QVariant()); }) << 0.0;
+        QTest::newRow("tipo 140 nella ricetta")
+            << Costruttore([=](ArchivioListe& a) { return pezzi(a, "140", 0.05); }) << 2000.0;
+        QTest::newRow("tipo 140 nella base")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 p = a.articolo(QStringLiteral("Uovo"), {{"Id_Tipo", "140"}, {"Id_UnitaMisura", "040"},
+                                                                       {"PesoRiferimento", 0.05}});
+                   auto [b, pb] = a.base(QStringLiteral("Crema"), 1000, {{p, 2}});
+                   Q_UNUSED(b);
+                   const qint64 r = a.ricetta({{"Porzioni", 1}}, {{pb, 1.0}});
+                   return Caso{a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}}), p};
+               })
+            << 100.0;   // 1000 / 1000 x (2 x 1000 x 0.05)
+
+        // Base recipes.
+        QTest::newRow("40 g attraverso una base")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 p = a.articolo(QStringLiteral("Burro"));
+                   auto [b, pb] = a.base(QStringLiteral("Besciamella"), 1000, {{p, 0.1}});
+                   Q_UNUSED(b);
+                   const qint64 r = a.ricetta({{"Porzioni", 1}}, {{pb, 0.4}});
+                   return Caso{a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}}), p};
+               })
+            << 40.0;
+        QTest::newRow("resa 0 usa il peso impiegato")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 p = a.articolo(QStringLiteral("Burro"));
+                   auto [b, pb] = a.ricettaBase({{"Porzioni", 1}, {"PesoOttenuto", 0}, {"QtaImpiegata", 1000}},
+                                                {{p, 0.1}});
+                   Q_UNUSED(b);
+                   const qint64 r = a.ricetta({{"Porzioni", 1}}, {{pb, 0.4}});
+                   return Caso{a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}}), p};
+               })
+            << 40.0;
+        QTest::newRow("base in banchetto non arrotondata")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 p = a.articolo(QStringLiteral("Burro"));
+                   auto [b, pb] = a.base(QStringLiteral("Besciamella"), 1000, {{p, 0.1}});
+                   Q_UNUSED(b);
+                   const qint64 r = a.ricetta({{"Porzioni", 3}, {"PesoBanchetto", 0.18}, {"PesoPorzione", 0.12}},
+                                              {{pb, 0.4}});
+                   return Caso{a.menu({{"Coperti", 1}}, {{"R", r, 1, "2"}}), p};
+               })
+            << 0.18 / 0.12 * 40.0 / 3 * 1;
+        // Two levels: the grams queued for the inner base keep four decimals
+        // (200 / 3000 x 500 = 33.3333), its ingredient takes its share.
+        QTest::newRow("due livelli")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 p = a.articolo(QStringLiteral("Zucchero"));
+                   auto [b2, pb2] = a.base(QStringLiteral("Sciroppo"), 500, {{p, 0.1}});
+                   auto [b1, pb1] = a.base(QStringLiteral("Bagna"), 3000, {{pb2, 0.2}});
+                   Q_UNUSED(b1);
+                   Q_UNUSED(b2);
+                   const qint64 r = a.ricetta({{"Porzioni", 1}}, {{pb1, 0.5}});
+                   return Caso{a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}}), p};
+               })
+            << 33.3333 / 500 * 100.0;
+        // A base recipe reached along two paths is no circle: it counts on each.
+        QTest::newRow("base per due vie")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 p = a.articolo(QStringLiteral("Zucchero"));
+                   auto [b2, pb2] = a.base(QStringLiteral("Sciroppo"), 1000, {{p, 1.0}});
+                   auto [b1, pb1] = a.base(QStringLiteral("Bagna"), 1000, {{pb2, 0.5}});
+                   Q_UNUSED(b1);
+                   Q_UNUSED(b2);
+                   const qint64 r = a.ricetta({{"Porzioni", 1}}, {{pb1, 1.0}, {pb2, 0.2}});
+                   return Caso{a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}}), p};
+               })
+            << 500.0 + 200.0;
+
+        // Product lines.
+        QTest::newRow("riga prodotto")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 p = a.articolo(QStringLiteral("Pane"), {{"QtaPorzione", 120}});
+                   return Caso{a.menu({{"Coperti", 30}}, {{"P", p, 10, "1"}}), p};
+               })
+            << 1200.0;
+        QTest::newRow("riga di un prodotto base")
+            << Costruttore([](ArchivioListe& a) {
+                   auto [b, pb] = a.base(QStringLiteral("Brodo"), 1000, {{a.articolo(QStringLiteral("Sedano")), 0.1}});
+                   Q_UNUSED(b);
+                   a.db().Execute(QStringLiteral("UPDATE Prodotti SET QtaPorzione = 250 WHERE Id_Prodotto = ?"),
+                                  QVariantList{pb});
+                   return Caso{a.menu({{"Coperti", 4}}, {{"P", pb, 0, "1"}}), pb};
+               })
+            << 1000.0;
+        QTest::newRow("riga di tipo p ignorata")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 p = a.articolo(QStringLiteral("Pane"), {{"QtaPorzione", 100}});
+                   return Caso{a.menu({{"Coperti", 2}}, {{"p", p, 2, "1"}, {"X", p, 2, "1"}, {"P", p, 3, "1"}}), p};
+               })
+            << 300.0;
+        QTest::newRow("stesso prodotto in due righe")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 p = a.articolo(QStringLiteral("Latte"));
+                   const qint64 r1 = a.ricetta({{"Porzioni", 1}}, {{p, 0.6}});
+                   const qint64 r2 = a.ricetta({{"Porzioni", 2}}, {{p, 1.2}});
+                   return Caso{a.menu({{"Coperti", 1}}, {{"R", r1, 1, "1"}, {"R", r2, 1, "1"}}), p};
+               })
+            << 1200.0;
+    }
+    void esplosione()
+    {
+        QFETCH(Costruttore, costruisci);
+        QFETCH(double, atteso);
+        ArchivioListe a;
+        const Caso c = costruisci(a);
+        const EsitoLista e = a.calcolaMenu(c.menu);
+        QCOMPARE(e.sospensione.codice, 0);
+        QVERIFY(!e.errore);
+        QCOMPARE(a.quantita(c.prodotto), atteso);
+        QCOMPARE(a.ultimoMenu, QString::number(c.menu));
+        QVERIFY(a.boxes.isEmpty());
+    }
+
+    // The total of covers counts a menu without covers as one, and a
+    // product line without portions takes the menu's covers.
+    void copertiDelTotale()
+    {
+        ArchivioListe a;
+        const qint64 p = a.articolo(QStringLiteral("Pane"), {{"QtaPorzione", 100}});
+        const qint64 m1 = a.menu({{"Coperti", 0}}, {{"P", p, 0, "1"}});
+        const qint64 m2 = a.menu({{"Coperti", 1200}}, {{"P", p, 0, "1"}});
+        EsitoLista e = a.calcolaPiu({m1, m2});
+        QCOMPARE(e.coperti, QStringLiteral("1.201"));
+        QCOMPARE(a.quantita(p), 100.0 + 120000.0);
+        // Minus the covers marks the combined menus for the report.
+        QCOMPARE(a.riga(p, QStringLiteral("Id_Menu")).toInt(), -1201);
+        QCOMPARE(a.ultimoMenu, QString::number(m2));
+
+        // One menu chosen in the several-menus mode keeps its id.
+        e = a.calcolaPiu({m2});
+        QCOMPARE(a.riga(p, QStringLiteral("Id_Menu")).toLongLong(), m2);
+        QCOMPARE(e.coperti, QStringLiteral("1.200"));
+    }
+
+    // A product keeps the menu where it first occurred.
+    void menuDellaPrimaVolta()
+    {
+        ArchivioListe a;
+        const qint64 p = a.articolo(QStringLiteral("Pane"), {{"QtaPorzione", 100}});
+        const qint64 q = a.articolo(QStringLiteral("Olio"), {{"QtaPorzione", 10}});
+        const qint64 m1 = a.menu({{"Coperti", 2}}, {{"P", p, 0, "1"}});
+        const qint64 m2 = a.menu({{"Coperti", 3}}, {{"P", q, 0, "1"}, {"P", p, 0, "1"}});
+        a.calcolaMenu(m2);
+        QCOMPARE(a.riga(p, QStringLiteral("Id_Menu")).toLongLong(), m2);
+        QCOMPARE(a.riga(q, QStringLiteral("Id_Menu")).toLongLong(), m2);
+        // Several menus, both rows marked with minus all the covers.
+        a.calcolaPiu({m1, m2});
+        QCOMPARE(a.quantita(p), 500.0);
+        QCOMPARE(a.riga(q, QStringLiteral("Id_Menu")).toInt(), -5);
+    }
+
+    // Menus 1000 and 10000 side by side: each computes its own lines.
+    void menuOltre9999()
+    {
+        ArchivioListe a;
+        const qint64 p = a.articolo(QStringLiteral("Pane"), {{"QtaPorzione", 100}});
+        const qint64 q = a.articolo(QStringLiteral("Olio"), {{"QtaPorzione", 10}});
+        a.inserisci(QStringLiteral("Menu"), {{"Id_Menu", 1000}, {"Coperti", 1}, {"Descrizione", "Mille"}});
+        a.inserisci(QStringLiteral("Menu"), {{"Id_Menu", 10000}, {"Coperti", 1}, {"Descrizione", "Diecimila"}});
+        a.inserisci(QStringLiteral("Menu_Ricette"), {{"Id_Menu", 1000}, {"Tipo", "P"}, {"Id_Ricetta", p},
+                                                     {"Porzioni_Coperti", 1}, {"GrammaturaUsata", "1"}});
+        a.inserisci(QStringLiteral("Menu_Ricette"), {{"Id_Menu", 10000}, {"Tipo", "P"}, {"Id_Ricetta", q},
+                                                     {"Porzioni_Coperti", 1}, {"GrammaturaUsata", "1"}});
+
+        EsitoLista e = a.calcola(QStringLiteral("10000"));
+        QCOMPARE(e.righe.size(), 1);
+        QCOMPARE(e.righe[0].chiave, QStringLiteral("P%1").arg(q));
+        QCOMPARE(a.ultimoMenu, QStringLiteral("10000"));
+
+        e = a.calcolaPiu({10000, 1000});
+        QCOMPARE(e.righe.size(), 2);
+        QCOMPARE(a.quantita(p), 100.0);
+        QCOMPARE(a.quantita(q), 10.0);
+        QCOMPARE(a.ultimoMenu, QStringLiteral("1000"));
+    }
+
+    // An empty product portion is no stop: message 46 and a row of 0.
+    void porzioneVuota()
+    {
+        ArchivioListe a;
+        const qint64 p = a.articolo(QStringLiteral("Grana"));
+        const qint64 m = a.menu({{"Coperti", 2}}, {{"P", p, 0, "1"}});
+        const EsitoLista e = a.calcolaMenu(m);
+        QCOMPARE(a.boxes.size(), 1);
+        QCOMPARE(a.boxes[0].testo, QStringLiteral("<55>\n<56>\n < GRANA >"));
+        QCOMPARE(e.righe.size(), 1);
+        QCOMPARE(a.quantita(p), 0.0);
+    }
+
+    // ---- the list
+
+    void elenco()
+    {
+        ArchivioListe a;
+        const qint64 latte = a.articolo(QStringLiteral("Latte"), {{"Prezzo", 1.2}});
+        const qint64 burro = a.articolo(QStringLiteral("Burro"), {{"Prezzo", 8.0}});
+        const qint64 uova = a.articolo(QStringLiteral("Uova"), {{"Id_Tipo", "140"}, {"Id_SottoTipo", ""},
+                                                               {"Id_UnitaMisura", "040"},
+                                                               {"Id_UnitaMisuraAcq", "040"},
+                                                               {"QtaContenuta", 6}, {"Prezzo", 1.5}});
+        const qint64 zucchine = a.articolo(QStringLiteral("Zucchine"), {{"Id_Tipo", "020"}, {"Prezzo", 2.0}});
+        const qint64 r = a.ricetta({{"Porzioni", 1}},
+                                   {{latte, 1.0}, {burro, 0.999}, {uova, 14}, {zucchine, 0.5004}});
+        const qint64 m = a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}});
+        EsitoLista e = a.calcolaMenu(m);
+        QCOMPARE(e.sospensione.codice, 0);
+        QCOMPARE(e.righe.size(), 4);
+        // Report order: type, subtype, product; the type on the first row of its group.
+        QCOMPARE(e.righe[0].chiave, QStringLiteral("P%1").arg(burro));
+        QCOMPARE(e.righe[0].colonne,
+                 (QStringList{"Latticini", "Burro", "999", "gr", "7,992", "15,98"}));
+        QCOMPARE(e.righe[1].colonne,
+                 (QStringList{" ", "Latte", "1,000", "Kg", "1,200", "2,40"}));
+        // Pieces: 14 eggs in packs of 6, rounded up to 3 packs; 500.4 g of
+        // zucchini read as their whole grams (decimal comma).
+        QCOMPARE(e.righe[2].colonne, (QStringList{"Uova", "Uova", "3", "NR", "4,500", "9,00"}));
+        QCOMPARE(e.righe[3].colonne, (QStringList{"Verdure", "Zucchine", "500", "gr", "1,000", "2,00"}));
+        QCOMPARE(e.totale, QStringLiteral("14,69"));
+        QCOMPARE(e.totaleControvalore, QStringLiteral("29,38"));
+        QCOMPARE(e.coperti, QStringLiteral("1"));
+        QCOMPARE(a.riga(uova, QStringLiteral("QuantitaAcq")).toDouble(), 3.0);
+        QCOMPARE(a.riga(uova, QStringLiteral("Costo")).toDouble(), 4.5);
+
+        // Consumption: recipe units, cost of what is used.
+        e = a.calcolaMenu(m, Scopo::Consumo);
+        QCOMPARE(e.righe[3].colonne.mid(2, 3), (QStringList{"500", "gr", "1,000"}));
+        QCOMPARE(e.righe[2].colonne.mid(2, 3), (QStringList{"14", "NR", "21,000"}));
+
+        // Hidden amounts: no costs, no money totals, the covers still.
+        ArchivioListe b;
+        const qint64 pane = b.articolo(QStringLiteral("Pane"), {{"QtaPorzione", 100}});
+        ParametriLista par;
+        par.idMenu = QString::number(b.menu({{"Coperti", 3}}, {{"P", pane, 0, "1"}}));
+        par.mascheraBase = QStringLiteral(".00");
+        par.nascondiImporti = true;
+        e = CalcolaLista(par, b.db());
+        QCOMPARE(e.righe[0].colonne.mid(4), (QStringList{"", ""}));
+        QCOMPARE(e.totale, QString());
+        QCOMPARE(e.totaleControvalore, QString());
+        QCOMPARE(e.coperti, QStringLiteral("3"));
+    }
+
+    // A base currency without decimals: costs and total whole.
+    void elencoSenzaDecimali()
+    {
+        ArchivioListe a;
+        G().MascheraBase = QString();
+        const qint64 p = a.articolo(QStringLiteral("Tartufo"), {{"Prezzo", 1234.4}});
+        const qint64 r = a.ricetta({{"Porzioni", 1}}, {{p, 2.5}});
+        const EsitoLista e = a.calcolaMenu(a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}}));
+        QCOMPARE(e.righe[0].colonne.mid(2, 3), (QStringList{"2,500", "Kg", "3.086"}));
+        QCOMPARE(e.totale, QStringLiteral("3.086"));
+    }
+
+    // Two lines of one product: the row holds what its 1200 g total gives.
+    void prezzoDelTotale()
+    {
+        ArchivioListe a;
+        const qint64 p = a.articolo(QStringLiteral("Latte"), {{"Prezzo", 1.5}});
+        const qint64 r = a.ricetta({{"Porzioni", 1}}, {{p, 0.6}});
+        const EsitoLista e = a.calcolaMenu(a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}, {"R", r, 1, "1"}}));
+        QCOMPARE(e.righe[0].colonne.mid(2, 3), (QStringList{"1,200", "Kg", "1,800"}));
+        QCOMPARE(a.riga(p, QStringLiteral("SiglaUM")).toString(), QStringLiteral("Kg"));
+    }
+
+    // The issue list adds barcode, product id and issue unit, and needs
+    // every product's extension row.
+    void elencoScarico()
+    {
+        ArchivioListe a;
+        const qint64 p = a.articolo(QStringLiteral("Latte"));
+        const qint64 r = a.ricetta({{"Porzioni", 1}}, {{p, 0.3}});
+        const qint64 m = a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}});
+        const EsitoLista e = a.calcolaMenu(m, Scopo::Acquisto, Variante::Scarico);
+        QCOMPARE(e.righe.size(), 1);
+        QCOMPARE(e.righe[0].colonne.mid(2), (QStringList{"300", "gr", "0,300", "0,60", QStringLiteral("B%1").arg(p),
+                                                         QString::number(p), "Kg"}));
+        QCOMPARE(a.riga(p, QStringLiteral("SiglaUMScarico"), Variante::Scarico).toString(), QStringLiteral("Kg"));
+        QCOMPARE(a.righeTabella(Variante::Spesa), 0);
+    }
+
+    // ---- stops
+
+    void sospensioni_data()
+    {
+        QTest::addColumn<Costruttore>("costruisci");
+        QTest::addColumn<bool>("scarico");
+        QTest::addColumn<int>("codice");
+        QTest::addColumn<QString>("box");
+
+        auto linea = [](ArchivioListe& a, const QList<ArchivioProva::Riga>& righe) {
+            const qint64 r = a.ricetta({{"Porzioni", 1}}, righe);
+            return a.menu({{"Descrizione", "Cena"}, {"Coperti", 1}},
+                          {{"R", r, 1, "1"}});
+        };
+        QTest::newRow("1 menu assente") << Costruttore([](ArchivioListe&) { return Caso{999, 0}; }) << false << 1
+                                        << "<66>999.";
+        QTest::newRow("2 menu senza righe")
+            << Costruttore([](ArchivioListe& a) { return Caso{a.menu({{"Descrizione", "Vuoto"}}, {}), 0}; }) << false
+            << 2 << "<67>Vuoto.";
+        QTest::newRow("3 ricetta assente")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 m = a.menu({{"Coperti", 1}}, {});
+                   a.inserisci(QStringLiteral("Menu_Ricette"), {{"Id_Menu", m}, {"Tipo", "R"}, {"Id_Ricetta", 4242},
+                                                                {"Descrizione", "Risotto"}});
+                   return Caso{m, 0};
+               })
+            << false << 3 << "<68>Risotto.";
+        QTest::newRow("4 ricetta senza ingredienti")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 r = a.ricetta({{"Porzioni", 1}});
+                   const qint64 m = a.menu({{"Coperti", 1}}, {});
+                   a.inserisci(QStringLiteral("Menu_Ricette"), {{"Id_Menu", m}, {"Tipo", "R"}, {"Id_Ricetta", r},
+                                                                {"Descrizione", "Risotto"}});
+                   return Caso{m, 0};
+               })
+            << false << 4 << "<69>Risotto.";
+        QTest::newRow("5 ingrediente senza prodotto")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 r = a.ricetta({{"Porzioni", 1}}, {{777, 0.1}});
+                   const qint64 m = a.menu({{"Coperti", 1}}, {});
+                   a.inserisci(QStringLiteral("Menu_Ricette"), {{"Id_Menu", m}, {"Tipo", "R"}, {"Id_Ricetta", r},
+                                                                {"Descrizione", "Risotto"}});
+                   return Caso{m, 0};
+               })
+            << false << 5 << "<70>Risotto - 777.";
+        QTest::newRow("6 riga senza prodotto")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 m = a.menu({{"Coperti", 1}}, {});
+                   a.inserisci(QStringLiteral("Menu_Ricette"), {{"Id_Menu", m}, {"Tipo", "P"}, {"Id_Ricetta", 888},
+                                                                {"Descrizione", "Acqua"}});
+                   return Caso{m, 0};
+               })
+            << false << 6 << "<71>Acqua.";
+        QTest::newRow("7 base assente")
+            << Costruttore([=](ArchivioListe& a) {
+                   const qint64 pb = a.prodotto({{"Descrizione", "Fondo"}, {"Id_Tipo", "300"}, {"Id_SottoTipo", "010"},
+                                                 {"Id_Base", "9999"}});
+                   return Caso{linea(a, {{pb, 0.1}}), 0};
+               })
+            << false << 7 << "<72>Fondo.";
+        QTest::newRow("8 base senza ingredienti")
+            << Costruttore([=](ArchivioListe& a) {
+                   auto [b, pb] = a.base(QStringLiteral("Fondo"), 1000, {});
+                   Q_UNUSED(b);
+                   return Caso{linea(a, {{pb, 0.1}}), 0};
+               })
+            << false << 8 << "<73>Fondo.";
+        QTest::newRow("9 base con ingrediente senza prodotto")
+            << Costruttore([=](ArchivioListe& a) {
+                   auto [b, pb] = a.base(QStringLiteral("Fondo"), 1000, {{555, 0.1}});
+                   Q_UNUSED(b);
+                   return Caso{linea(a, {{pb, 0.1}}), 0};
+               })
+            << false << 9 << "<74>Fondo - 555.";
+        QTest::newRow("10 lista vuota") << Costruttore([](ArchivioListe&) { return Caso{-1, 0}; }) << false << 10
+                                        << "<75>.";
+        QTest::newRow("11 prodotto senza estensione")
+            << Costruttore([=](ArchivioListe& a) {
+                   const qint64 p = a.prodotto({{"Descrizione", "Sale"}, {"Id_Tipo", "010"}});
+                   return Caso{linea(a, {{p, 0.1}}), p};
+               })
+            << true << 11 << "<76>\n%1";
+        QTest::newRow("11 base senza estensione")
+            << Costruttore([=](ArchivioListe& a) {
+                   auto [b, pb] = a.ricettaBase({{"Porzioni", 1}, {"PesoOttenuto", 1000}},
+                                                {{a.articolo(QStringLiteral("Sale")), 0.1}});
+                   Q_UNUSED(b);
+                   return Caso{linea(a, {{pb, 0.1}}), pb};
+               })
+            << true << 11 << "<76>\n%1";
+        // A circle of base recipes: one holds the product standing for it
+        // through another.
+        QTest::newRow("ciclo di basi")
+            << Costruttore([=](ArchivioListe& a) {
+                   auto [b1, pb1] = a.base(QStringLiteral("Fondo"), 1000, {{a.articolo(QStringLiteral("Sale")), 0.1}});
+                   auto [b2, pb2] = a.base(QStringLiteral("Salsa"), 1000, {{pb1, 0.5}});
+                   Q_UNUSED(b2);
+                   a.ingrediente(b1, pb2, 0.2);
+                   return Caso{linea(a, {{pb2, 0.1}}), 0};
+               })
+            << false << Sospensione::Ciclo << "<650>Salsa.";
+        QTest::newRow("base che contiene se stessa")
+            << Costruttore([=](ArchivioListe& a) {
+                   auto [b, pb] = a.base(QStringLiteral("Fondo"), 1000, {{a.articolo(QStringLiteral("Sale")), 0.1}});
+                   a.ingrediente(b, pb, 0.1);
+                   return Caso{linea(a, {{pb, 0.1}}), 0};
+               })
+            << false << Sospensione::Ciclo << "<650>Fondo.";
+        QTest::newRow("ricetta di riga nel ciclo")
+            << Costruttore([=](ArchivioListe& a) {
+                   auto [b, pb] = a.base(QStringLiteral("Fondo"), 1000, {{a.articolo(QStringLiteral("Sale")), 0.1}});
+                   a.ingrediente(b, pb, 0.1);
+                   return Caso{a.menu({{"Coperti", 1}}, {{"R", b, 1, "1"}}), 0};
+               })
+            << false << Sospensione::Ciclo << "<650>Fondo.";
+    }
+    void sospensioni()
+    {
+        QFETCH(Costruttore, costruisci);
+        QFETCH(bool, scarico);
+        QFETCH(int, codice);
+        QFETCH(QString, box);
+        ArchivioListe a;
+        const Variante v = scarico ? Variante::Scarico : Variante::Spesa;
+        // A list computed before: a stop leaves the work table empty.
+        const qint64 pane = a.articolo(QStringLiteral("Pane"), {{"QtaPorzione", 100}});
+        const qint64 buono = a.menu({{"Coperti", 1}}, {{"P", pane, 1, "1"}});
+        QCOMPARE(a.calcolaMenu(buono, Scopo::Acquisto, v).righe.size(), 1);
+        QCOMPARE(a.righeTabella(v), 1);
+
+        const Caso c = costruisci(a);
+        const EsitoLista e = c.menu < 0 ? a.calcolaPiu({}, v) : a.calcolaMenu(c.menu, Scopo::Acquisto, v);
+        QCOMPARE(e.sospensione.codice, codice);
+        QVERIFY(e.righe.isEmpty());
+        QCOMPARE(e.totale, QString());
+        QCOMPARE(e.coperti, QString());
+        QCOMPARE(a.righeTabella(v), 0);
+        QCOMPARE(a.boxes.size(), 1);
+        QCOMPARE(a.boxes[0].testo, box.contains(QLatin1String("%1")) ? box.arg(c.prodotto) : box);
+        QCOMPARE(a.boxes[0].stile, 48);
+    }
+
+    // Several menus on the issue list show their stop too.
+    void sospensioneScaricoPiuMenu()
+    {
+        ArchivioListe a;
+        a.calcolaPiu({4242}, Variante::Scarico);
+        QCOMPARE(a.boxes.size(), 1);
+        QCOMPARE(a.boxes[0].testo, QStringLiteral("<66>4242."));
+    }
+
+    // ---- failures: the "#042" box, nothing half written
+
+    void errori_data()
+    {
+        QTest::addColumn<Costruttore>("costruisci");
+        QTest::addColumn<bool>("consumo");
+        QTest::addColumn<int>("numero");
+
+        auto ricetta = [](ArchivioListe& a, QVM pesi, const QVariant& grammatura, QVM prodotto = {},
+                          const QVariant& quantita = 0.1) {
+            const qint64 p = a.articolo(QStringLiteral("Farina"), prodotto);
+            const qint64 r = a.ricetta(pesi, {{p, quantita}});
+            return Caso{a.menu({{"Coperti", 1}}, {{"R", r, 1, grammatura}}), p};
+        };
+        QTest::newRow("0 porzioni") << Costruttore([=](ArchivioListe& a) { return ricetta(a, {{"Porzioni", 0}}, "1"); })
+                                    << false << 11;
+        QTest::newRow("0 peso porzione in banchetto")
+            << Costruttore([=](ArchivioListe& a) { return ricetta(a, {{"Porzioni", 1}}, "2"); }) << false << 11;
+        QTest::newRow("0 resa della base")
+            << Costruttore([](ArchivioListe& a) {
+                   auto [b, pb] = a.ricettaBase({{"Porzioni", 1}, {"PesoOttenuto", 0}, {"QtaImpiegata", 0}},
+                                                {{a.articolo(QStringLiteral("Sale")), 0.1}});
+                   Q_UNUSED(b);
+                   const qint64 r = a.ricetta({{"Porzioni", 1}}, {{pb, 0.1}});
+                   return Caso{a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}}), 0};
+               })
+            << false << 11;
+        QTest::newRow("0 contenuta in acquisto a pezzi")
+            << Costruttore([=](ArchivioListe& a) {
+                   return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_UnitaMisuraAcq", "040"}, {"QtaContenuta", 0}});
+               })
+            << false << 11;
+        QTest::newRow("0 contenuta in acquisto a confezioni")
+            << Costruttore([=](ArchivioListe& a) {
+                   return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_UnitaMisuraAcq", "050"}, {"QtaContenuta", 0}});
+               })
+            << false << 11;
+        QTest::newRow("0 peso di riferimento in consumo a pezzi")
+            << Costruttore([=](ArchivioListe& a) {
+                   return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_UnitaMisura", "040"}, {"PesoRiferimento", 0}});
+               })
+            << true << 11;
+        QTest::newRow("unità d'acquisto vuota")
+            << Costruttore([=](ArchivioListe& a) {
+                   return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_UnitaMisuraAcq", QVariant()}});
+               })
+            << false << 3021;
+        QTest::newRow("quantità vuota")
+            << Costruttore([=](ArchivioListe& a) { return ricetta(a, {{"Porzioni", 1}}, "1", {}, QVariant()); })
+            << false << 94;
+        QTest::newRow("tipo vuoto")
+            << Costruttore([=](ArchivioListe& a) {
+                   return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_Tipo", QVariant()}});
+               })
+            << false << 94;
+    }
+    void errori()
+    {
+        QFETCH(Costruttore, costruisci);
+        QFETCH(bool, consumo);
+        QFETCH(int, numero);
+        ArchivioListe a;
+        const qint64 pane = a.articolo(QStringLiteral("Pane"), {{"QtaPorzione", 100}});
+        // Earlier rows of the same run: the failure writes none of them.
+        const Caso c = costruisci(a);
+        a.db().Execute(QStringLiteral("INSERT INTO Menu_Ricette (Id_Menu, Tipo, Id_Ricetta, Porzioni_Coperti, "
+                                      "GrammaturaUsata, Id_MenuRicetta) VALUES (?, 'P', ?, 1, '1', 0)"),
+                       {c.menu, pane});
+        a.calcolaMenu(a.menu({{"Coperti", 1}}, {{"P", pane, 1, "1"}}));
+        QCOMPARE(a.righeTabella(), 1);
+
+        const EsitoLista e = a.calcolaMenu(c.menu, consumo ? Scopo::Consumo : Scopo::Acquisto);
+        QVERIFY(e.errore);
+        QVERIFY(e.righe.isEmpty());
+        QCOMPARE(e.totale, QString());
+        QCOMPARE(a.righeTabella(), 0);
+        QCOMPARE(a.boxes.size(), 1);
+        QVERIFY2(a.boxes[0].testo.startsWith(QStringLiteral("#042\n<222>%1\n").arg(numero)),
+                 qPrintable(a.boxes[0].testo));
+        QCOMPARE(a.boxes[0].stile, 16);
+    }
+};
+
+QTEST_MAIN(TestCalcoloLista)
+#include "tst_calcololista.moc"

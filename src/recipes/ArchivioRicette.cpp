@@ -445,6 +445,16 @@ QVariant ValoreDigitato(const SchedaRicetta& s, const QString& colonna, const QS
     return testo;
 }
 
+// A text typed in a box: the text, or the stored value while the box shows
+// what was read (a Null stays Null).
+QVariant ValoreTesto(const SchedaRicetta& s, const QString& colonna, const QString& testo)
+{
+    auto it = s.letti.constFind(colonna);
+    if (it != s.letti.cend() && it->testo == testo)
+        return it->valore;
+    return testo;
+}
+
 // A figure shown in a label: 0 when blank, else the number it shows; the
 // stored value while the label shows what was read.
 QVariant ValoreEtichetta(const SchedaRicetta& s, const QString& colonna, const QString& testo)
@@ -629,7 +639,7 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
             if (Numerico(f->type) || f->type == dao::DataType::Date)
                 campo = ValoreDigitato(s, colonna, s.txt1[i]);
             else if (f->type == dao::DataType::Text || f->type == dao::DataType::Memo)
-                campo = i == Descrizione ? esito.descrizione : s.txt1[i];
+                campo = i == Descrizione ? QVariant(esito.descrizione) : ValoreTesto(s, colonna, s.txt1[i]);
         }
         for (int i = 0; i < NumeroTxtPr; ++i)
             rsRicette.Fields(S(ColonneTxtPr[i])) =

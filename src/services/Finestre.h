@@ -69,6 +69,9 @@ inline const QString ListaScelteAttiva = QStringLiteral("ListaScelteAttiva"); //
 inline const QString ScelteSelezionate = QStringLiteral("ScelteSelezionate"); // menu editor: -> int, selected pick-list entries
 inline const QString SceltaCorrente = QStringLiteral("SceltaCorrente"); // menu editor: -> QStringList {"R" or "P", id} of the current pick-list entry, {} for none
 inline const QString LineaSelezionata = QStringLiteral("LineaSelezionata"); // menu editor: -> QStringList {kind, id} of the selected line of its menu tree, {} for none
+// The recipe a window shows (recipe, menu, quote and search windows; the
+// recipe sheet reads it): -> QString id, "-1" for none.
+inline const QString RicettaSelezionata = QStringLiteral("RicettaSelezionata");
 }
 
 using Procedura = std::function<QVariant(const QVariantList&)>;

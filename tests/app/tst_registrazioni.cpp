@@ -35,6 +35,11 @@ void TestRegistrazioni::sottosistemi()
     QVERIFY(a.AggiornaPercorsiFoto);
     QVERIFY(m.Voce("Menu_01_07")->isEnabled());
 #endif
+#if __has_include("recipes/Registra.h")
+    // Gestione > Ricette opens the recipe window.
+    QVERIFY(m.Voce("Menu_06_02")->isEnabled());
+    QVERIFY(shell::Registro::istanza().finestraPerChiave(QStringLiteral("RICETTE")));
+#endif
     // The printing subsystem's commands and its print dispatch.
     QVERIFY(m.Voce("Menu_03_16_01")->isEnabled());
     QVERIFY(m.Voce("Menu_01_02")->isEnabled());

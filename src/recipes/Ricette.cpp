@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -135,6 +136,16 @@ void Ricette::registraProcedure()
     procedura(proc::Aggiorna, [this] { Aggiorna(); });
     procedura(proc::Calcoli, [this] { Calcoli(); });
     procedura(proc::RicettaSelezionata, [this] { return RicettaSelezionata(); });
+    // What the context menus read: the photo, and the product of the
+    // selected ingredient row.
+    procedura(proc::FotoRicetta, [this] { return m_ui->Image2->pixmap(); });
+    procedura(proc::IngredienteSelezionato, [this] {
+        const widgets::ListItem riga = ListView1()->SelectedItem();
+        if (riga.isNull() || riga.Index() < 1 || riga.Index() > m_righe.conta())
+            return QString();
+        const RigaIngrediente& r = m_righe.riga(riga.Index());
+        return r.prodotto() ? r.idProdotto() : QString();
+    });
     procedura(QStringLiteral("CaricaDati"), [this] { CaricaDati(); });
     procedura(QStringLiteral("GestioneInput"), [this](const QVariantList& a) { GestioneInput(a.value(0).toString()); });
     procedura(QStringLiteral("SaveRicetta"), [this] { return SaveRicetta(); });
@@ -313,16 +324,10 @@ bool Ricette::AbilitaMenu(bool abilita)
     }
     Passo([&] { shell::AbilitaVoceMenu(QStringLiteral("Menu_03_02_02"), abilita); });
     Passo([&] { shell::AbilitaVoceMenu(QStringLiteral("Menu_07_03"), abilita); });
-    Passo([&] {
-        Main* m = Main::Istanza();
-        if (!m)
-            return;
-        for (const auto& [pulsante, chiave] : {std::pair{"Stampe", "StampaSchedaCLI"},
-                                               std::pair{"Ricette", "StampaSchedaCli"},
-                                               std::pair{"Ricette", "EsportaRicette"}})
-            if (QAction* a = m->VoceToolbar(QLatin1String(pulsante), QLatin1String(chiave)))
-                a->setEnabled(abilita && m->StatoVoce(QStringLiteral("Menu_03_02_02")));
-    });
+    for (const auto& [pulsante, chiave] : {std::pair{"Stampe", "StampaSchedaCLI"},
+                                           std::pair{"Ricette", "StampaSchedaCli"},
+                                           std::pair{"Ricette", "EsportaRicette"}})
+        Passo([&] { shell::AbilitaVoceToolbar(QLatin1String(pulsante), QLatin1String(chiave), abilita); });
     if (abilita)
         Passo([] { shell::AbilitaVoceMenu(QStringLiteral("Menu_01_18"), true); });
     Passo([&] {

@@ -159,6 +159,15 @@ private slots:
         QCOMPARE(w.NodoPortataCorrente().Key(), QStringLiteral("R000020"));
         QCOMPARE(w.NodoPortataCorrente().Image(), QStringLiteral("PortataSel"));
         QVERIFY(w.TmrIns()->isActive());
+        // What the context menus read of the window.
+        QVariant letto;
+        QVERIFY(Finestre().chiama(&w, proc::IngredienteSelezionato, {}, &letto));
+        QCOMPARE(letto.toString(), QString());
+        w.ListView1()->setSelectedItem(w.ListView1()->Item(1));
+        QVERIFY(Finestre().chiama(&w, proc::IngredienteSelezionato, {}, &letto));
+        QCOMPARE(letto.toString(), QString::number(c.farina));
+        QVERIFY(Finestre().chiama(&w, proc::FotoRicetta, {}, &letto));
+        QVERIFY(letto.value<QPixmap>().isNull());
         // A course node empties the window and turns New on.
         Clicca(w, QStringLiteral("R000070"));
         QCOMPARE(w.ModalitaRicetta(), QString());

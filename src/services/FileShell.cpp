@@ -38,6 +38,50 @@ bool EsisteFile(const QString& percorso)
     return fi.isFile();
 }
 
+QString CercaPercorso(const QString& percorso)
+{
+    QString p = percorso.trimmed();
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (p.contains(QLatin1String("//")))
+        p.replace(QLatin1String("//"), QLatin1String("/"));
+    if (p.isEmpty())
+        return QString();
+    const bool cartella = p.endsWith(QLatin1Char('/')) && p.size() > 1;
+    if (cartella)
+        p.chop(1);
+    if (QFileInfo::exists(p))
+        return cartella ? p + QLatin1Char('/') : p;
+
+    // Part by part from the root (or the current folder), each found by name
+    // without regard to case when it is not there as written.
+    QString trovato = p.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    const QStringList parti = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (int i = 0; i < parti.size(); ++i) {
+        const QString& parte = parti[i];
+        const QString base = trovato.isEmpty() ? QStringLiteral(".") : trovato;
+        QString prossimo = trovato + parte;
+        if (!QFileInfo::exists(prossimo)) {
+            const QFileInfo fb(base);
+            if (!fb.isDir())
+                return QString();
+            const QStringList voci = QDir(base).entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            prossimo.clear();
+            for (const QString& v : voci)
+                if (v.compare(parte, Qt::CaseInsensitive) == 0) {
+                    prossimo = trovato + v;
+                    break;
+                }
+            if (prossimo.isEmpty())
+                return QString();
+        }
+        trovato = prossimo;
+        if (i + 1 < parti.size())
+            trovato += QLatin1Char('/');
+    }
+    return cartella ? trovato + QLatin1Char('/') : trovato;
+}
+
 bool EsisteCartella(const QString& percorso)
 {
     if (!percorso.isEmpty() && QFileInfo(percorso).isDir())

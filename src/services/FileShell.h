@@ -12,6 +12,12 @@ class QWidget;
 // file and never shows a message.
 bool EsisteFile(const QString& percorso);
 
+// The file or folder a path names as it lies on disk, letter case ignored
+// in every part of it (a path stored on a system that ignores case finds its
+// file here); backslashes count as separators. "" when nothing matches.
+// A folder keeps a trailing "/" when the path has one.
+QString CercaPercorso(const QString& percorso);
+
 // True when the path names an existing folder. Otherwise (missing, or a file)
 // shows message 101 with the path and returns false.
 bool EsisteCartella(const QString& percorso);

@@ -72,6 +72,9 @@ inline const QString LineaSelezionata = QStringLiteral("LineaSelezionata"); // m
 // The stock-document window takes the lines of the issue list's "Crea lista":
 // (QVariantList of lines, see lists/CreaLista.h).
 inline const QString AccodaRighe = QStringLiteral("AccodaRighe");
+// The recipe a window shows (recipe, menu, quote and search windows; the
+// recipe sheet reads it): -> QString id, "-1" for none.
+inline const QString RicettaSelezionata = QStringLiteral("RicettaSelezionata");
 }
 
 using Procedura = std::function<QVariant(const QVariantList&)>;

@@ -41,6 +41,11 @@ void TestRegistrazioni::sottosistemi()
     QVERIFY(m.ComandoDisponibile("Menu_03_17_02"));
     QVERIFY(m.ComandoDisponibile("Menu_03_18_02"));
 #endif
+#if __has_include("recipes/Registra.h")
+    // Gestione > Ricette opens the recipe window.
+    QVERIFY(m.Voce("Menu_06_02")->isEnabled());
+    QVERIFY(shell::Registro::istanza().finestraPerChiave(QStringLiteral("RICETTE")));
+#endif
     // The printing subsystem's commands and its print dispatch.
     QVERIFY(m.Voce("Menu_03_16_01")->isEnabled());
     QVERIFY(m.Voce("Menu_01_02")->isEnabled());

@@ -82,6 +82,30 @@ private slots:
         QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
+    // A path stored with other letter case, or with backslashes, finds the
+    // file as it lies on disk.
+    void cercaPercorso_data()
+    {
+        QTest::addColumn<QString>("percorso");
+        QTest::addColumn<QString>("trovato");
+        QTest::newRow("as written") << "foto/LEGGIMI" << "foto/LEGGIMI";
+        QTest::newRow("other case") << "FOTO/leggimi" << "foto/LEGGIMI";
+        QTest::newRow("backslashes and doubled ones") << "Foto\\\\Leggimi" << "foto/LEGGIMI";
+        QTest::newRow("folder keeps its slash") << "FOTO/" << "foto/";
+        QTest::newRow("missing file") << "foto/manca" << "";
+        QTest::newRow("missing folder") << "manca/LEGGIMI" << "";
+        QTest::newRow("empty path") << "" << "";
+    }
+    void cercaPercorso()
+    {
+        QFETCH(QString, percorso);
+        QFETCH(QString, trovato);
+        const QString base = m_dir.path() + QLatin1Char('/');
+        QCOMPARE(CercaPercorso(percorso.isEmpty() ? percorso : base + percorso),
+                 trovato.isEmpty() ? trovato : base + trovato);
+        QVERIFY(m_box.boxes.isEmpty());
+    }
+
     void esisteCartella_data()
     {
         QTest::addColumn<QString>("percorso");

@@ -1,0 +1,157 @@
+// The recipe window on the cost engine's generated archive (3,300 recipes):
+//  a) the course tree built whole;
+//  b) a recipe of 60 ingredient lines (with two group titles) put into the
+//     window, the calculation aside, and read by the store alone;
+//  c) its save from the window (the transaction, the tree following it and
+//     the reload), and the store's save alone.
+
+#include "ArchivioCucina.h"
+
+#include "recipes/ArchivioRicette.h"
+#include "recipes/Ricette.h"
+#include "services/Finestre.h"
+#include "services/Globali.h"
+#include "services/Impostazioni.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Banco {
+    QTemporaryDir dir;
+    qint64 ricetta60 = 0;
+    std::unique_ptr<Ricette> finestra;
+};
+
+Banco& B()
+{
+    static Banco* b = [] {
+        auto* b = new Banco;
+        const QString percorso = b->dir.filePath(QStringLiteral("bench.mdb"));
+        const QString chiave = QStringLiteral("kitchenvault42");
+        {
+            dao::Workspace ws(QStringLiteral("Generatore"));
+            cucina::CreaFileCucina(ws, percorso, chiave);
+            dao::Database db = ws.OpenDatabase(percorso, chiave);
+            const cucina::Cucina c = cucina::GeneraCucina(db.handle());
+            sqlite3* h = db.handle();
+            // The lookups the window lists, base recipes in their two groups.
+            cucina::Esegui(h, "BEGIN");
+            cucina::Esegui(h, "INSERT INTO T_Portate VALUES ('010', 'Aperitivi'), ('200', 'Ricette base')");
+            cucina::Esegui(h, "INSERT INTO T_Categorie VALUES ('010', 'Cucina tradizionale')");
+            cucina::Esegui(h, "INSERT INTO T_Stagioni VALUES ('010', 'Primavera')");
+            cucina::Esegui(h, "INSERT INTO T_UnitaMisura VALUES ('010', 'Chilogrammo', 'Kg', 'gr'), "
+                              "('020', 'Litro', 'Lt', 'ml'), ('040', 'Pezzi', 'NR', 'NR')");
+            cucina::Esegui(h, "UPDATE Classificazioni SET Id_Categoria = '010', Id_Stagione = '010', "
+                              "Base = CASE WHEN Id_Ricetta % 2 = 0 THEN '1' ELSE '2' END WHERE Id_Portata = '200'");
+            cucina::Esegui(h, "UPDATE Classificazioni SET Id_Categoria = '010', Id_Stagione = '010' "
+                              "WHERE Id_Portata <> '200'");
+            cucina::Esegui(h, "UPDATE Ricette SET Descrizione = Descrizione || ' ' || Id_Ricetta");
+            // A recipe of 60 lines and two group titles.
+            cucina::Inserimento ricetta(h, "INSERT INTO Ricette (Descrizione, Porzioni, CostoKg, KiloCalorie) "
+                                           "VALUES (?, 10, 12.5, 320)");
+            ricetta << "Ricetta di sessanta righe";
+            b->ricetta60 = ricetta.fine(h);
+            cucina::Inserimento classe(h, "INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, "
+                                          "Id_Stagione) VALUES (?, '010', '010', '010')");
+            classe << b->ricetta60;
+            classe.fine(h);
+            cucina::Inserimento riga(h, "INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita, "
+                                        "Percentuale) VALUES (?, ?, ?, ?, ?)");
+            cucina::Inserimento titolo(h, "INSERT INTO Ingredienti_T (Id_Ricetta, Posizione, Testo) VALUES (?, ?, ?)");
+            int posizione = 0;
+            for (int i = 0; i < 60; ++i) {
+                if (i == 0 || i == 30) {
+                    titolo << b->ricetta60 << ++posizione << (i == 0 ? "Impasto" : "Farcia");
+                    titolo.fine(h);
+                }
+                riga << b->ricetta60 << c.ordinari[(i * 37) % c.ordinari.size()] << ++posizione
+                     << 0.05 + i * 0.01 << 100.0 / 60;
+                riga.fine(h);
+            }
+            cucina::Esegui(h, "COMMIT");
+            cucina::Esegui(h, "ANALYZE");
+            db.Close();
+            ws.Close();
+        }
+        Globali& g = G();
+        g.DB = g.WS.OpenDatabase(percorso, chiave);
+        g.MascheraBase = QStringLiteral(".00");
+        g.MascheraControvalore = QStringLiteral(".00");
+        g.Impostazioni.DoruVaze = 30;
+        g.Impostazioni.PercorsoImmagini = b->dir.filePath(QStringLiteral("foto/"));
+        g.Presentatore = [](const QString& testo, int, const QString&) {
+            qWarning("box: %s", qPrintable(testo));
+            return 1;
+        };
+        b->finestra = std::make_unique<Ricette>();
+        return b;
+    }();
+    return *b;
+}
+
+void BM_AlberoRicette(benchmark::State& state)
+{
+    Banco& b = B();
+    for (auto _ : state)
+        b.finestra->CaricaDati();
+    state.counters["nodi"] = b.finestra->TreeView1()->Count();
+}
+BENCHMARK(BM_AlberoRicette)->Unit(benchmark::kMillisecond);
+
+void BM_CaricaRicetta60(benchmark::State& state)
+{
+    Banco& b = B();
+    const QString id = QString::number(b.ricetta60);
+    for (auto _ : state)
+        b.finestra->GestioneInput(id);
+    state.counters["righe"] = b.finestra->Righe().conta();
+}
+BENCHMARK(BM_CaricaRicetta60)->Unit(benchmark::kMillisecond);
+
+void BM_CaricaRicetta60_Archivio(benchmark::State& state)
+{
+    Banco& b = B();
+    for (auto _ : state) {
+        SchedaRicetta s;
+        RigheIngredienti righe;
+        benchmark::DoNotOptimize(CaricaRicetta(b.ricetta60, s, righe));
+    }
+}
+BENCHMARK(BM_CaricaRicetta60_Archivio)->Unit(benchmark::kMillisecond);
+
+void BM_SalvaRicetta60(benchmark::State& state)
+{
+    Banco& b = B();
+    b.finestra->ApriRicetta(QString::number(b.ricetta60));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(b.finestra->SaveRicetta());
+}
+BENCHMARK(BM_SalvaRicetta60)->Unit(benchmark::kMillisecond);
+
+void BM_SalvaRicetta60_Archivio(benchmark::State& state)
+{
+    Banco& b = B();
+    SchedaRicetta s;
+    RigheIngredienti righe;
+    CaricaRicetta(b.ricetta60, s, righe);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SalvaRicetta(s, righe, false, false, b.ricetta60).salvata);
+}
+BENCHMARK(BM_SalvaRicetta60_Archivio)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    B().finestra.reset();
+    return 0;
+}

@@ -1,0 +1,893 @@
+#include "recipes/ArchivioRicette.h"
+
+#include "costing/RegoleIngredienti.h"
+#include "platform/dao/dao.h"
+#include "platform/widgets/ControlError.h"
+#include "services/FileShell.h"
+#include "services/Finestre.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ricetta {
+
+const std::array<const char*, NumeroTxt1> ColonneTxt1 = {
+    "Descrizione", "Chef", "TempoPreph", "TempoEsech", "Porzioni", "PesoBanchetto", "PesoPorzione",
+    "TempCons", "TempServ", "PesoOttenuto", "TempoPrepm", "TempoEsecm", "Ricarico", "PrezzoV",
+    "DoruVaze", "AliquotaIVA", "PrezzoVPorzione"};
+
+const std::array<const char*, NumeroTxtPr> ColonneTxtPr = {"Francese", "Inglese", "Spagnolo", "Tedesco"};
+
+const std::array<const char*, NumeroChk1> ColonneChk1 = {
+    "", "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno", "Luglio", "Agosto",
+    "Settembre", "Ottobre", "Novembre", "Dicembre", "Territoriale", "Vegetariano"};
+
+const std::array<EtichettaColonna, 17> EtichettePnl = {{
+    {6, "CostoBanchetto"}, {12, "CostoPorzione"}, {10, "QtaImpiegata"}, {7, "CostoKg"},
+    {13, "PrezzoVBanchetto"}, {0, "KiloCalorie"}, {1, "Proteine"}, {2, "Lipidi"}, {3, "Glucidi"},
+    {4, "Fibre"}, {16, "GrassiSaturi"}, {17, "GrassiMonoinsaturi"}, {18, "GrassiPolinsaturi"},
+    {19, "Zuccheri"}, {20, "Polioli"}, {21, "Amido"}, {22, "Sale"},
+}};
+
+const std::array<EtichettaColonna, 12> Etichette100 = {{
+    {0, "KiloCalorie"}, {1, "Proteine"}, {2, "Lipidi"}, {3, "Glucidi"}, {4, "Fibre"},
+    {16, "GrassiSaturi"}, {17, "GrassiMonoinsaturi"}, {18, "GrassiPolinsaturi"}, {19, "Zuccheri"},
+    {20, "Polioli"}, {21, "Amido"}, {22, "Sale"},
+}};
+
+} // namespace ricetta
+
+using namespace ricetta;
+
+namespace {
+
+QString S(const char* c) { return QString::fromLatin1(c); }
+QString X100(const char* c) { return QStringLiteral("X100") + QString::fromLatin1(c); }
+
+// Runs one step of the loading: a failure shows the box "#044" and the
+// loading goes on with the next step.
+template <class F>
+void PassoCaricamento(F&& f)
+{
+    Protetto(QStringLiteral("#044"), std::forward<F>(f));
+}
+
+// The regional text of a stored number, and what it was, for the save.
+void Leggi(SchedaRicetta& s, const QString& colonna, const QString& testo, const QVariant& valore)
+{
+    s.letti.insert(colonna, {testo, valore});
+}
+
+QString CounterValore(const QString& testo)
+{
+    // A leading "0" makes an empty text read as 0.
+    const QString t = QStringLiteral("0") + testo.trimmed();
+    const double v = vb::IsNumeric(t) ? vb::CDbl(t) : 0.0;
+    return FormattaNumero(CalcolaImporto(v, G().FattoreCambio), G().MascheraControvalore);
+}
+
+int OpzioneDa(const QString& testo, int massimo)
+{
+    const double v = vb::Val(testo);
+    const int n = int(v);
+    return (double(n) == v && n >= 1 && n <= massimo) ? n : 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- rows
+
+QString TestoQuantita(double quantita, bool pezzi, int um)
+{
+    if (pezzi)
+        return um == 1 ? vb::Format(quantita, QStringLiteral("###,##0   ")) + QStringLiteral("    ")
+                       : vb::Format(quantita, QStringLiteral("###,##0"));
+    if (um == 1)
+        return vb::Format(quantita, QStringLiteral("###,##0.000"));
+    // "###,###,###" shows no digit for zero; a row of 0 g shows "0", so that
+    // it reads back as the number it stands for.
+    const QString testo = vb::Format(quantita * 1000, QStringLiteral("###,###,###"));
+    return testo.isEmpty() ? QStringLiteral("0") : testo;
+}
+
+QString SiglaQuantita(bool pezzi, int um, const QString& sigla1, const QString& sigla2)
+{
+    return (pezzi || um == 1) ? sigla1 : sigla2;
+}
+
+double QuantitaDaTesto(const QString& testo, bool pezzi, int um)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
+        return 0;
+    const double v = vb::CDbl(t);
+    return (pezzi || um == 1) ? v : v / 1000;
+}
+
+QString TestoCostoRiga(double costo)
+{
+    QString maschera = G().MascheraBase;
+    if (maschera == QLatin1String(".00"))
+        maschera = QStringLiteral(".000");
+    return FormattaNumero(costo, maschera);
+}
+
+void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
+                       const std::function<void(const std::exception&)>& errore)
+{
+    auto passo = [&](auto&& f) {
+        if (!errore) {
+            f();
+            return;
+        }
+        try {
+            f();
+        } catch (const std::exception& e) {
+            errore(e);
+        }
+    };
+    const int um = G().Impostazioni.UM;
+    QVector<RigaIngrediente> nuove;
+
+    // Product rows, in their stored order. A line whose product is gone is
+    // not read; a product whose unit has no row shows no symbol.
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral(
+        "SELECT Ingredienti.Id_Prodotto, Ingredienti.Quantita, Ingredienti.Percentuale, "
+        "Prodotti.Descrizione, Prodotti.Prezzo, Prodotti.QtaContenuta, Prodotti.Id_UnitaMisura, "
+        "Prodotti.PesoRiferimento, T_UnitaMisura.Sigla1, T_UnitaMisura.Sigla2 "
+        "FROM (Ingredienti INNER JOIN Prodotti ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto) "
+        "LEFT JOIN T_UnitaMisura ON T_UnitaMisura.Id_UnitaMisura = Prodotti.Id_UnitaMisura "
+        "WHERE Ingredienti.Id_Ricetta = ? ORDER BY Ingredienti.Posizione, Ingredienti.Id_Ingrediente"),
+        {id}, dao::dbOpenSnapshot);
+    QHash<QString, int> occorrenze;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        RigaIngrediente r;
+        r.tag = QStringLiteral("P");
+        const QString idProdotto = ValoreCampo(rs.Fields(0));
+        r.codice = QStringLiteral("I") + idProdotto;
+        // The occurrence counter: the rows are added in order, so one more
+        // than the rows of the product so far (ProssimaChiave's rule).
+        const int n = ++occorrenze[idProdotto];
+        r.chiave = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) + r.codice;
+        r.testo = ValoreCampo(rs.Fields(3));
+        r.unita = ValoreCampo(rs.Fields(6));
+        const QVariant quantita = rs.Fields(1).Value();
+        const QVariant percentuale = rs.Fields(2).Value();
+        passo([&] {
+            const double q = quantita.isNull() ? 0.0 : vb::CDbl(quantita);
+            r.quantita = TestoQuantita(q, r.pezzi(), um);
+            r.sigla = SiglaQuantita(r.pezzi(), um, ValoreCampo(rs.Fields(8)), ValoreCampo(rs.Fields(9)));
+        });
+        r.letta = true;
+        r.quantitaMostrata = r.quantita;
+        r.quantitaLetta = quantita;
+        passo([&] {
+            r.percentuale = percentuale.isNull() ? QString()
+                                                 : vb::Format(percentuale, QStringLiteral("#,##0.00"));
+        });
+        r.percentualeMostrata = r.percentuale;
+        r.percentualeLetta = percentuale;
+        passo([&] {
+            // The unit price of the cost engine; a product without a price
+            // costs nothing.
+            const std::optional<double> prezzo = costing::Numero(rs.Fields(4).Value());
+            double unitario = 0;
+            if (prezzo)
+                unitario = costing::PrezzoUnitarioProdotto(*prezzo, costing::Numero(rs.Fields(5).Value()),
+                                                           r.unita == QLatin1String("010"),
+                                                           costing::Numero(rs.Fields(7).Value()));
+            const double q = quantita.isNull() ? 0.0 : vb::CDbl(quantita);
+            r.costo = TestoCostoRiga(q * unitario);
+        });
+        nuove.append(r);
+    }
+    rs.Close();
+
+    // Group titles at their stored positions, in ascending order; a title
+    // whose position lies beyond the rows read (a line of a product that is
+    // gone) goes to the end, as does one without a position.
+    rs = G().DB.OpenRecordset(QStringLiteral(
+        "SELECT Testo, Posizione FROM Ingredienti_T WHERE Id_Ricetta = ? ORDER BY Posizione, Id_Titolo"),
+        {id}, dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        RigaIngrediente t;
+        t.tag = QStringLiteral("T");
+        t.testo = ValoreCampo(rs.Fields(0));
+        const qint64 posizione = qint64(vb::Round(vb::Val(ValoreCampo(rs.Fields(1)))));
+        QString chiave = QStringLiteral("T") + vb::Format(posizione, QStringLiteral("000"));
+        for (int k = 2; std::any_of(nuove.cbegin(), nuove.cend(),
+                                    [&](const RigaIngrediente& r) { return r.chiave == chiave; });
+             ++k)
+            chiave = QStringLiteral("T") + vb::Format(posizione, QStringLiteral("000")) + QLatin1Char('.')
+                     + QString::number(k);
+        t.chiave = chiave;
+        t.codice = chiave;
+        if (posizione > 0 && posizione <= nuove.size() + 1)
+            nuove.insert(int(posizione) - 1, t);
+        else
+            nuove.append(t);
+    }
+    rs.Close();
+
+    if (righe.conta() == 0) {
+        righe.imposta(nuove);
+    } else {
+        for (const RigaIngrediente& r : nuove)
+            righe.aggiungi(r);
+    }
+}
+
+// ---------------------------------------------------------------- loading
+
+int LunghezzaMassima(const QString& tabella, const QString& colonna)
+{
+    // The definitions of a table are read once a database.
+    static QHash<QString, dao::TableDef> definizioni;
+    const QString chiave = G().DB.Name() + QLatin1Char('|') + tabella.toLower();
+    auto it = definizioni.find(chiave);
+    if (it == definizioni.end())
+        it = definizioni.insert(chiave, G().DB.TableDefs(tabella));
+    const dao::FieldDef* f = it->field(colonna);
+    if (!f)
+        return 0;
+    switch (f->type) {
+    case dao::DataType::Integer:
+    case dao::DataType::Long:
+    case dao::DataType::Double:
+    case dao::DataType::Date:
+        return 10;
+    case dao::DataType::Text:
+        return f->size;
+    default:
+        return 0;
+    }
+}
+
+EsitoCaricamento CaricaRicetta(qint64 id, SchedaRicetta& s, RigheIngredienti& righe)
+{
+    EsitoCaricamento esito;
+    dao::Database& db = G().DB;
+
+    // Header.
+    PassoCaricamento([&] {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("Ricette"), dao::dbOpenTable);
+        rs.setIndex(QStringLiteral("Id_Ricetta"));
+        rs.Seek(QStringLiteral("="), id);
+        if (rs.NoMatch()) {
+            rs.Close();
+            return;
+        }
+        esito.trovata = true;
+        for (int i = 0; i < NumeroTxt1; ++i) {
+            const QString colonna = S(ColonneTxt1[i]);
+            PassoCaricamento([&] {
+                const QVariant v = rs.Fields(colonna).Value();
+                QString testo = ValoreCampo(v);
+                if (i == PrezzoV || i == PrezzoVPorzione)
+                    testo = vb::Format(v, QStringLiteral("###,###.00"));
+                s.txt1[i] = testo;
+                Leggi(s, colonna, testo, v);
+            });
+        }
+        for (int i = 0; i < NumeroTxtPr; ++i)
+            PassoCaricamento([&] { s.txtPr[i] = ValoreCampo(rs.Fields(S(ColonneTxtPr[i]))); });
+        PassoCaricamento([&] {
+            const QVariant v = rs.Fields(QStringLiteral("VinoConsigliato")).Value();
+            s.vino = ValoreCampo(v);
+            Leggi(s, QStringLiteral("VinoConsigliato"), s.vino, v);
+        });
+        PassoCaricamento([&] { s.descrizioneVino = LeggiDescrizione(QStringLiteral("P"), s.vino); });
+        // The stored figures stand in their labels as the text of the
+        // number, until the recipe calculation shows its own.
+        for (const EtichettaColonna& e : EtichettePnl)
+            PassoCaricamento([&] {
+                const QVariant v = rs.Fields(S(e.colonna)).Value();
+                s.lblPnl[e.indice] = ValoreCampo(v);
+                Leggi(s, S(e.colonna), s.lblPnl[e.indice], v);
+            });
+        for (const EtichettaColonna& e : Etichette100)
+            PassoCaricamento([&] {
+                const QVariant v = rs.Fields(X100(e.colonna)).Value();
+                s.lbl100[e.indice] = ValoreCampo(v);
+                Leggi(s, X100(e.colonna), s.lbl100[e.indice], v);
+            });
+        PassoCaricamento([&] {
+            // Kilojoules are shown, never stored.
+            auto kj = [](const QString& kcal) {
+                return kcal.trimmed().isEmpty() ? QString()
+                                                : vb::Format(vb::CDbl(kcal) * 4.184, QStringLiteral("###,##0"));
+            };
+            s.lblPnl[KiloJoule] = kj(s.lblPnl[KiloCalorie]);
+            s.lbl100[KiloJoule] = kj(s.lbl100[KiloCalorie]);
+        });
+        PassoCaricamento([&] {
+            s.lblPnl[ControvalorePrezzoVBanchetto] = CounterValore(s.lblPnl[PrezzoVBanchetto]);
+            s.lblPnl[ControvalorePrezzoVPorzione] = CounterValore(s.txt1[PrezzoVPorzione]);
+            s.lblPnl[ControvalorePrezzoV] = CounterValore(s.txt1[PrezzoV]);
+        });
+        rs.Close();
+    });
+    if (!esito.trovata)
+        return esito;
+    if (s.txt1[DoruVaze].trimmed().isEmpty())
+        s.txt1[DoruVaze] = vb::CStr(G().Impostazioni.DoruVaze);
+
+    // Classification.
+    PassoCaricamento([&] {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Classificazioni WHERE Id_Ricetta = ?"),
+                                             {id}, dao::dbOpenSnapshot);
+        if (!rs.Eof()) {
+            s.categoria = ValoreCampo(rs.Fields(QStringLiteral("Id_Categoria"))).trimmed();
+            s.portata = ValoreCampo(rs.Fields(QStringLiteral("Id_Portata"))).trimmed();
+            s.stagione = ValoreCampo(rs.Fields(QStringLiteral("Id_Stagione"))).trimmed();
+            s.regione = ValoreCampo(rs.Fields(QStringLiteral("Id_Regione"))).trimmed();
+            for (int i = 1; i < NumeroChk1; ++i) {
+                const QVariant v = rs.Fields(S(ColonneChk1[i])).Value();
+                s.chk1[i] = !v.isNull() && v.toBool();
+            }
+            s.difficolta = OpzioneDa(ValoreCampo(rs.Fields(QStringLiteral("Id_Difficolta"))), 3);
+            s.base = OpzioneDa(ValoreCampo(rs.Fields(QStringLiteral("Base"))), 2);
+            s.localita = ValoreCampo(rs.Fields(QStringLiteral("Localita")));
+        }
+        rs.Close();
+    });
+
+    // Ingredient rows and group titles.
+    PassoCaricamento([&] {
+        CaricaIngredienti(id, righe, [](const std::exception& e) { ErroreCritico(QStringLiteral("#044"), e); });
+    });
+
+    // Method and notes.
+    PassoCaricamento([&] {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Esecuzioni WHERE Id_Ricetta = ?"),
+                                             {id}, dao::dbOpenSnapshot);
+        if (!rs.Eof()) {
+            s.esecuzione = ValoreCampo(rs.Fields(QStringLiteral("Testo")));
+            s.note = ValoreCampo(rs.Fields(QStringLiteral("NoteM")));
+        }
+        rs.Close();
+    });
+
+    // Photo. The reference is cleared only when its folder is there without
+    // the file; a folder that cannot be reached (a drive not mounted) keeps
+    // it.
+    PassoCaricamento([&] {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Fotografie WHERE Id_Ricetta = ?"),
+                                             {id}, dao::dbOpenSnapshot);
+        if (!rs.Eof()) {
+            s.percorsoFoto = ValoreCampo(rs.Fields(QStringLiteral("PathFile")));
+            s.fileFoto = ValoreCampo(rs.Fields(QStringLiteral("NomeFile")));
+        }
+        rs.Close();
+        if (s.fileFoto.trimmed().isEmpty())
+            return;
+        const QString cartella = CercaPercorso(s.percorsoFoto.trimmed());
+        if (cartella.isEmpty() || !QFileInfo(cartella).isDir()) {
+            esito.foto.stato = FotoCaricata::NonRaggiungibile;
+            return;
+        }
+        QString file = CercaPercorso(QDir(cartella).filePath(s.fileFoto.trimmed()));
+        if (!file.isEmpty() && QFileInfo(file).isFile()) {
+            esito.foto = {FotoCaricata::Presente, file};
+            return;
+        }
+        esito.foto.stato = FotoCaricata::Rimossa;
+        s.percorsoFoto.clear();
+        s.fileFoto.clear();
+        db.Execute(QStringLiteral("UPDATE Fotografie SET PathFile = '', NomeFile = '' WHERE Id_Ricetta = ?"),
+                   {id}, dao::dbFailOnError);
+        Messaggio(QStringLiteral("038"));
+    });
+    return esito;
+}
+
+// ---------------------------------------------------------------- check
+
+EsitoControllo ControllaCampiObbligatori(SchedaRicetta& s, const RigheIngredienti& righe)
+{
+    auto rifiuto = [](const QString& messaggio, const QString& controllo, int scheda = -1) {
+        EsitoControllo e;
+        e.ok = false;
+        e.messaggio = messaggio;
+        e.controllo = controllo;
+        e.scheda = scheda;
+        return e;
+    };
+    if (s.txt1[Descrizione].trimmed().isEmpty())
+        return rifiuto(QStringLiteral("002Descrizione della ricetta"), QStringLiteral("txt1_0"));
+    if (!s.ricettaBase()) {
+        // A missing course counts as a recipe to be served. The portions
+        // read as Val does: "0,5" is 0, "2,5" is 2.
+        if (s.txt1[Porzioni].trimmed().isEmpty() || vb::Val(s.txt1[Porzioni]) == 0)
+            return rifiuto(QStringLiteral("002Numero di porzioni"), QStringLiteral("txt1_4"));
+    } else {
+        if (s.base == 0)
+            return rifiuto(QStringLiteral("002Tipo di ricetta base"), QStringLiteral("optBase_1"));
+        if (!s.txt1[Porzioni].trimmed().isEmpty())
+            return rifiuto(QStringLiteral("061Numero di porzioni"), QStringLiteral("txt1_4"));
+        if (s.txt1[PesoOttenuto].trimmed().isEmpty())
+            s.txt1[PesoOttenuto] = s.lblPnl[QtaImpiegata];
+    }
+    if (s.categoria.isEmpty())
+        return rifiuto(QStringLiteral("002Categoria della ricetta"), QStringLiteral("cboCategoria"), 0);
+    if (s.portata.isEmpty())
+        return rifiuto(QStringLiteral("002Tipo di portata"), QStringLiteral("cboPortata"), 0);
+    if (s.stagione.isEmpty())
+        return rifiuto(QStringLiteral("002Stagionalità della ricetta"), QStringLiteral("cboStagione"), 0);
+    if (!righe.haProdotti())
+        return rifiuto(QStringLiteral("8"), QStringLiteral("cboIng"), 1);
+    return {};
+}
+
+// ---------------------------------------------------------------- save
+
+namespace {
+
+// A number typed in a box: Null when blank, else the text for the column to
+// convert; the stored value while the box shows what was read.
+QVariant ValoreDigitato(const SchedaRicetta& s, const QString& colonna, const QString& testo)
+{
+    auto it = s.letti.constFind(colonna);
+    if (it != s.letti.cend() && it->testo == testo)
+        return it->valore;
+    if (testo.trimmed().isEmpty())
+        return QVariant();
+    return testo;
+}
+
+// A text typed in a box: the text, or the stored value while the box shows
+// what was read (a Null stays Null).
+QVariant ValoreTesto(const SchedaRicetta& s, const QString& colonna, const QString& testo)
+{
+    auto it = s.letti.constFind(colonna);
+    if (it != s.letti.cend() && it->testo == testo)
+        return it->valore;
+    return testo;
+}
+
+// A figure shown in a label: 0 when blank, else the number it shows; the
+// stored value while the label shows what was read.
+QVariant ValoreEtichetta(const SchedaRicetta& s, const QString& colonna, const QString& testo)
+{
+    auto it = s.letti.constFind(colonna);
+    if (it != s.letti.cend() && it->testo == testo)
+        return it->valore;
+    if (testo.trimmed().isEmpty())
+        return 0.0;
+    return vb::CDbl(testo.trimmed());
+}
+
+bool Numerico(dao::DataType t)
+{
+    switch (t) {
+    case dao::DataType::Byte:
+    case dao::DataType::Integer:
+    case dao::DataType::Long:
+    case dao::DataType::Currency:
+    case dao::DataType::Single:
+    case dao::DataType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The photo folder and a file in it, "/" as separator; doubled separators
+// go.
+QString Normalizza(const QString& percorso)
+{
+    QString p = percorso.trimmed();
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (p.contains(QLatin1String("//")))
+        p.replace(QLatin1String("//"), QLatin1String("/"));
+    return p;
+}
+
+QString Cartella(const QString& percorso)
+{
+    QString p = Normalizza(percorso);
+    if (!p.isEmpty() && !p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return p;
+}
+
+// Another recipe's photo row names that file of the folder.
+bool FotoDiAltraRicetta(const QString& cartella, const QString& nome, qint64 idRicetta)
+{
+    dao::Recordset rs = G().DB.OpenRecordset(
+        QStringLiteral("SELECT PathFile, Id_Ricetta FROM Fotografie WHERE NomeFile = ? AND Id_Ricetta <> ?"),
+        {nome, idRicetta}, dao::dbOpenSnapshot);
+    bool trovata = false;
+    for (; !rs.Eof() && !trovata; rs.MoveNext())
+        if (Cartella(ValoreCampo(rs.Fields(0))).compare(cartella, Qt::CaseInsensitive) == 0)
+            trovata = true;
+    rs.Close();
+    return trovata;
+}
+
+// The failure of a file step of the save.
+class ErroreFile : public std::runtime_error {
+public:
+    ErroreFile(int numero, const char* descrizione) : std::runtime_error(descrizione), numero(numero) {}
+    int numero;
+};
+
+} // namespace
+
+QString NomeFotoLibero(const QString& cartella, const QString& nome, qint64 idRicetta)
+{
+    const QString c = Cartella(cartella);
+    auto occupato = [&](const QString& n) {
+        return !CercaPercorso(c + n).isEmpty() && FotoDiAltraRicetta(c, n, idRicetta);
+    };
+    if (!occupato(nome))
+        return nome;
+    const QFileInfo fi(nome);
+    const QString base = fi.completeBaseName();
+    const QString estensione = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidato = base + QLatin1Char('_') + QString::number(n) + estensione;
+        // Free: no file of that name at all, nor a row naming it.
+        if (CercaPercorso(c + candidato).isEmpty() && !FotoDiAltraRicetta(c, candidato, idRicetta))
+            return candidato;
+    }
+}
+
+IstruzioneSql InserimentoProdottoBase(qint64 id, const QString& descrizione, int base, double prezzo)
+{
+    const QString sottoTipo = base == 0 ? QString() : base == 1 ? QStringLiteral("010") : QStringLiteral("020");
+    return {QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, "
+                           "Id_UnitaMisuraAcq, Prezzo, Id_Base) VALUES (?, '300', ?, '010', '010', ?, ?)"),
+            {descrizione, sottoTipo, prezzo, QString::number(id)}};
+}
+
+IstruzioneSql AggiornamentoProdottoBase(qint64 id, const QString& descrizione, int base, double prezzo)
+{
+    const QString sottoTipo = base == 0 ? QString() : base == 1 ? QStringLiteral("010") : QStringLiteral("020");
+    return {QStringLiteral("UPDATE Prodotti SET Descrizione = ?, Id_Tipo = '300', Id_SottoTipo = ?, "
+                           "Id_UnitaMisura = '010', Id_UnitaMisuraAcq = '010', Prezzo = ?, Id_Base = ? "
+                           "WHERE Id_Base = ?"),
+            {descrizione, sottoTipo, prezzo, QString::number(id), QString::number(id)}};
+}
+
+void SalvaProdottoBase(bool nuovo, qint64 id, const QString& descrizione, int base, double prezzo)
+{
+    dao::Database& db = G().DB;
+    if (!nuovo) {
+        const IstruzioneSql u = AggiornamentoProdottoBase(id, descrizione, base, prezzo);
+        db.Execute(u.sql, u.parametri, dao::dbFailOnError);
+        // A recipe that has just become a base recipe has no product yet.
+        if (db.RecordsAffected() > 0)
+            return;
+    }
+    const IstruzioneSql i = InserimentoProdottoBase(id, descrizione, base, prezzo);
+    db.Execute(i.sql, i.parametri, dao::dbFailOnError);
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Max(Id_Prodotto) FROM Prodotti WHERE Id_Base = ? AND Id_Tipo = '300'"),
+        {QString::number(id)}, dao::dbOpenSnapshot);
+    const QVariant nuovoId = rs.Eof() ? QVariant() : rs.Fields(0).Value();
+    rs.Close();
+    if (nuovoId.isNull())
+        throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("The base-recipe product was not stored"));
+    db.Execute(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto) VALUES (?)"), {nuovoId},
+               dao::dbFailOnError);
+}
+
+EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& righe, bool nuova, bool copia,
+                              qint64 idCaricato)
+{
+    EsitoSalvataggio esito;
+    dao::Database& db = G().DB;
+    dao::Workspace& ws = G().WS;
+    const int um = G().Impostazioni.UM;
+    int stadio = 0;
+    int fase = 0;
+    bool transazione = false;
+    QString fotoCopiata;        // a file this save created in the photo folder
+
+    try {
+        dao::Recordset rsRicette = db.OpenRecordset(QStringLiteral("Ricette"), dao::dbOpenTable);
+        rsRicette.setIndex(QStringLiteral("Id_Ricetta"));
+        dao::Recordset rsClassi = db.OpenRecordset(QStringLiteral("Classificazioni"), dao::dbOpenTable);
+        rsClassi.setIndex(QStringLiteral("Id_Ricetta"));
+        dao::Recordset rsIngredienti = db.OpenRecordset(QStringLiteral("Ingredienti"), dao::dbOpenTable);
+        rsIngredienti.setIndex(QStringLiteral("Id_Ingrediente"));
+        dao::Recordset rsEsecuzioni = db.OpenRecordset(QStringLiteral("Esecuzioni"), dao::dbOpenTable);
+        rsEsecuzioni.setIndex(QStringLiteral("Id_Ricetta"));
+        dao::Recordset rsFoto = db.OpenRecordset(QStringLiteral("Fotografie"), dao::dbOpenTable);
+        rsFoto.setIndex(QStringLiteral("Id_Ricetta"));
+        dao::Recordset rsTitoli = db.OpenRecordset(QStringLiteral("Ingredienti_T"), dao::dbOpenTable);
+        rsTitoli.setIndex(QStringLiteral("Id_Titolo"));
+        const dao::TableDef definizione = db.TableDefs(QStringLiteral("Ricette"));
+
+        ws.BeginTrans();
+        transazione = true;
+        stadio = 1;
+
+        // Header.
+        qint64 id = 0;
+        if (nuova || copia) {
+            rsRicette.AddNew();
+            id = rsRicette.Fields(QStringLiteral("Id_Ricetta")).Value().toLongLong();
+            esito.descrizione = nuova ? s.txt1[Descrizione]
+                                      : NomeCopia(QStringLiteral("R"), s.txt1[Descrizione].trimmed());
+        } else {
+            id = idCaricato;
+            esito.descrizione = s.txt1[Descrizione];
+            rsRicette.Seek(QStringLiteral("="), id);
+            if (rsRicette.NoMatch())
+                throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+            rsRicette.Edit();
+        }
+        esito.id = id;
+        for (int i = 0; i < NumeroTxt1; ++i) {
+            const QString colonna = S(ColonneTxt1[i]);
+            const dao::FieldDef* f = definizione.field(colonna);
+            if (!f)
+                continue;
+            dao::Field campo = rsRicette.Fields(colonna);
+            if (Numerico(f->type) || f->type == dao::DataType::Date)
+                campo = ValoreDigitato(s, colonna, s.txt1[i]);
+            else if (f->type == dao::DataType::Text || f->type == dao::DataType::Memo)
+                campo = i == Descrizione ? QVariant(esito.descrizione) : ValoreTesto(s, colonna, s.txt1[i]);
+        }
+        for (int i = 0; i < NumeroTxtPr; ++i)
+            rsRicette.Fields(S(ColonneTxtPr[i])) =
+                s.txtPr[i].trimmed().isEmpty() ? QVariant() : QVariant(s.txtPr[i]);
+        rsRicette.Fields(QStringLiteral("VinoConsigliato")) =
+            s.vino.trimmed().isEmpty() ? QVariant() : ValoreDigitato(s, QStringLiteral("VinoConsigliato"), s.vino);
+        for (const EtichettaColonna& e : EtichettePnl)
+            rsRicette.Fields(S(e.colonna)) = ValoreEtichetta(s, S(e.colonna), s.lblPnl[e.indice]);
+        rsRicette.Fields(QStringLiteral("X100Flag")) = s.valori100 ? 1 : 0;
+        for (const EtichettaColonna& e : Etichette100)
+            rsRicette.Fields(X100(e.colonna)) = ValoreEtichetta(s, X100(e.colonna), s.lbl100[e.indice]);
+        rsRicette.Fields(QStringLiteral("Data")) = QDateTime::currentDateTime();
+
+        // Classification.
+        rsClassi.Seek(QStringLiteral("="), id);
+        if (rsClassi.NoMatch()) {
+            rsClassi.AddNew();
+            rsClassi.Fields(QStringLiteral("Id_Ricetta")) = id;
+        } else {
+            const QVariant prima = rsClassi.Fields(QStringLiteral("Id_Portata")).Value();
+            esito.portataCambiata = !prima.isNull() && prima.toString().trimmed() != s.portata;
+            rsClassi.Edit();
+        }
+        rsClassi.Fields(QStringLiteral("Id_Categoria")) = s.categoria;
+        rsClassi.Fields(QStringLiteral("Id_Portata")) = s.portata;
+        rsClassi.Fields(QStringLiteral("Id_Stagione")) = s.stagione;
+        if (!s.regione.isEmpty())
+            rsClassi.Fields(QStringLiteral("Id_Regione")) = s.regione;
+        for (int i = 1; i < NumeroChk1; ++i)
+            rsClassi.Fields(S(ColonneChk1[i])) = s.chk1[i];
+        rsClassi.Fields(QStringLiteral("Id_Difficolta")) =
+            s.difficolta > 0 ? QString::number(s.difficolta) : QString(QLatin1String(""));
+        rsClassi.Fields(QStringLiteral("Base")) = s.base > 0 ? QString::number(s.base) : QString(QLatin1String(""));
+        rsClassi.Fields(QStringLiteral("Localita")) = s.localita;
+
+        // Ingredient lines and group titles, numbered together as they stand.
+        db.Execute(QStringLiteral("DELETE FROM Ingredienti WHERE Id_Ricetta = ?"), {id}, dao::dbFailOnError);
+        for (int i = 1; i <= righe.conta(); ++i) {
+            const RigaIngrediente& r = righe.riga(i);
+            if (!r.prodotto())
+                continue;
+            rsIngredienti.AddNew();
+            rsIngredienti.Fields(QStringLiteral("Id_Ricetta")) = id;
+            rsIngredienti.Fields(QStringLiteral("Id_Prodotto")) = r.idProdotto();
+            rsIngredienti.Fields(QStringLiteral("Quantita")) =
+                (r.letta && r.quantita == r.quantitaMostrata)
+                    ? r.quantitaLetta
+                    : QVariant(QuantitaDaTesto(r.quantita, r.pezzi(), um));
+            rsIngredienti.Fields(QStringLiteral("Percentuale")) =
+                (r.letta && r.percentuale == r.percentualeMostrata)
+                    ? r.percentualeLetta
+                    : QVariant(r.percentuale.trimmed().isEmpty() ? 0.0 : vb::CDbl(r.percentuale.trimmed()));
+            rsIngredienti.Fields(QStringLiteral("Posizione")) = i;
+            rsIngredienti.Update();
+        }
+        db.Execute(QStringLiteral("DELETE FROM Ingredienti_T WHERE Id_Ricetta = ?"), {id}, dao::dbFailOnError);
+        for (int i = 1; i <= righe.conta(); ++i) {
+            const RigaIngrediente& r = righe.riga(i);
+            if (!r.titolo())
+                continue;
+            rsTitoli.AddNew();
+            rsTitoli.Fields(QStringLiteral("Id_Ricetta")) = id;
+            rsTitoli.Fields(QStringLiteral("Posizione")) = i;
+            rsTitoli.Fields(QStringLiteral("Testo")) = r.testo;
+            rsTitoli.Update();
+        }
+
+        // Method and notes.
+        rsEsecuzioni.Seek(QStringLiteral("="), id);
+        if (rsEsecuzioni.NoMatch()) {
+            rsEsecuzioni.AddNew();
+            rsEsecuzioni.Fields(QStringLiteral("Id_Ricetta")) = id;
+        } else {
+            rsEsecuzioni.Edit();
+        }
+        rsEsecuzioni.Fields(QStringLiteral("Testo")) = s.esecuzione;
+        rsEsecuzioni.Fields(QStringLiteral("NoteM")) = s.note;
+
+        // Photo: stored in the photo folder under its own name, letter case
+        // kept. The file is copied there unless it lies there already, or
+        // unless its folder cannot be reached (the row then stays as it is).
+        // It never replaces a file another recipe's photo names.
+        const QString nome = s.fileFoto.trimmed();
+        const QString cartellaFoto = Cartella(G().Impostazioni.PercorsoImmagini);
+        QString pathFile, nomeFile;
+        QString sorgente, destinazione;
+        bool copia_ = false;
+        if (!nome.isEmpty()) {
+            const QString cartellaSorgente = Cartella(s.percorsoFoto);
+            pathFile = G().Impostazioni.PercorsoImmagini;
+            nomeFile = nome;
+            if (cartellaSorgente.compare(cartellaFoto, Qt::CaseInsensitive) != 0) {
+                const QString trovata = CercaPercorso(cartellaSorgente);
+                if (!cartellaSorgente.isEmpty() && (trovata.isEmpty() || !QFileInfo(trovata).isDir())) {
+                    pathFile = s.percorsoFoto;
+                } else {
+                    nomeFile = NomeFotoLibero(cartellaFoto, nome, (nuova || copia) ? -1 : id);
+                    sorgente = cartellaSorgente + nome;
+                    destinazione = cartellaFoto + nomeFile;
+                    copia_ = true;
+                }
+            }
+        }
+        rsFoto.Seek(QStringLiteral("="), id);
+        if (rsFoto.NoMatch()) {
+            rsFoto.AddNew();
+            rsFoto.Fields(QStringLiteral("Id_Ricetta")) = id;
+        } else {
+            rsFoto.Edit();
+        }
+        rsFoto.Fields(QStringLiteral("PathFile")) = pathFile;
+        rsFoto.Fields(QStringLiteral("NomeFile")) = nomeFile;
+        esito.fileFoto = nomeFile;
+        if (!nome.isEmpty()) {
+            fase = 10;
+            if (copia_) {
+                fase = 20;
+                const QString esistente = CercaPercorso(destinazione);
+                if (!esistente.isEmpty()) {
+                    fase = 30;
+                    QFile::setPermissions(esistente, QFile::permissions(esistente) | QFileDevice::WriteOwner);
+                }
+                fase = 40;
+                const QString daCopiare = CercaPercorso(sorgente);
+                if (daCopiare.isEmpty() || !QFileInfo(daCopiare).isFile())
+                    throw ErroreFile(53, "File not found");
+                // The file takes the name as the user sees it.
+                const QString bersaglio = destinazione;
+                if (!esistente.isEmpty() && !QFile::remove(esistente))
+                    throw ErroreFile(70, "Permission denied");
+                if (!QFile::copy(daCopiare, bersaglio))
+                    throw ErroreFile(75, "Path/File access error");
+                if (esistente.isEmpty())
+                    fotoCopiata = bersaglio;
+                // The stored name is the one the file now has.
+                esito.fileFoto = QFileInfo(bersaglio).fileName();
+                rsFoto.Fields(QStringLiteral("NomeFile")) = esito.fileFoto;
+            }
+        }
+
+        rsFoto.Update();
+        rsEsecuzioni.Update();
+        rsClassi.Update();
+        rsRicette.Update();
+
+        if (s.ricettaBase()) {
+            stadio = 2;
+            const QVariant prezzo = ValoreEtichetta(s, QStringLiteral("CostoKg"), s.lblPnl[CostoKg]);
+            SalvaProdottoBase(nuova || copia, id, esito.descrizione, s.base,
+                              prezzo.isNull() ? 0.0 : prezzo.toDouble());
+        }
+
+        ws.CommitTrans();
+        transazione = false;
+        esito.salvata = true;
+        for (dao::Recordset* rs : {&rsRicette, &rsClassi, &rsIngredienti, &rsEsecuzioni, &rsFoto, &rsTitoli})
+            rs->Close();
+        return esito;
+    } catch (const std::exception& e) {
+        int numero = 5;
+        QString descrizione = QString::fromUtf8(e.what());
+        if (auto* d = dynamic_cast<const dao::DaoError*>(&e)) {
+            numero = d->number();
+            descrizione = d->description();
+        } else if (auto* c = dynamic_cast<const widgets::ControlError*>(&e)) {
+            numero = c->number();
+            descrizione = c->description();
+        } else if (auto* f = dynamic_cast<const ErroreFile*>(&e)) {
+            numero = f->numero;
+        }
+        if (transazione) {
+            try {
+                ws.Rollback();
+            } catch (...) {
+            }
+        }
+        if (!fotoCopiata.isEmpty())
+            QFile::remove(fotoCopiata);
+        if (numero == dao::err::DuplicateKey)
+            Messaggio(stadio == 2 ? QStringLiteral("020") : QStringLiteral("010"));
+        else
+            MostraBox(TestoErroreCritico(QStringLiteral("#048"), numero, descrizione) + QLatin1Char('\n')
+                          + QString::number(fase),
+                      16);
+    }
+    esito.salvata = false;
+    return esito;
+}
+
+// ---------------------------------------------------------------- delete
+
+int ControllaEliminazione(qint64 id)
+{
+    dao::Database& db = G().DB;
+    // Menu lines of recipes only: a product line holds a product id, which
+    // may equal a recipe id by chance.
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Count(Id_Ricetta) AS TotId_Ricetta FROM Menu_Ricette "
+                       "WHERE Id_Ricetta = ? AND Tipo = 'R'"),
+        {id}, dao::dbOpenSnapshot);
+    const double menu = vb::Val(ValoreCampo(rs.Fields(0)));
+    rs.Close();
+    if (menu > 0)
+        return 24;
+    rs = db.OpenRecordset(
+        QStringLiteral("SELECT Count(Ingredienti.Id_Prodotto) AS TotId_Prodotto FROM Prodotti "
+                       "INNER JOIN Ingredienti ON Prodotti.Id_Prodotto = Ingredienti.Id_Prodotto "
+                       "WHERE Prodotti.Id_Base = ?"),
+        {QString::number(id)}, dao::dbOpenSnapshot);
+    const double usi = vb::Val(ValoreCampo(rs.Fields(0)));
+    rs.Close();
+    return usi > 0 ? 25 : 0;
+}
+
+bool EliminaRicetta(qint64 id)
+{
+    dao::Database& db = G().DB;
+    dao::Workspace& ws = G().WS;
+    bool transazione = false;
+    try {
+        ws.BeginTrans();
+        transazione = true;
+        for (const char* tabella : {"Fotografie", "Esecuzioni", "Ingredienti", "Ingredienti_T", "Classificazioni",
+                                    "Ricette"})
+            db.Execute(QStringLiteral("DELETE FROM %1 WHERE Id_Ricetta = ?").arg(S(tabella)), {id},
+                       dao::dbFailOnError);
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Base = ? AND Id_Tipo = '300' "
+                           "ORDER BY Id_Prodotto"),
+            {QString::number(id)}, dao::dbOpenSnapshot);
+        const QVariant prodotto = rs.Eof() ? QVariant() : rs.Fields(0).Value();
+        rs.Close();
+        if (!prodotto.isNull()) {
+            db.Execute(QStringLiteral("DELETE FROM Prodotti WHERE Id_Prodotto = ?"), {prodotto},
+                       dao::dbFailOnError);
+            db.Execute(QStringLiteral("DELETE FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?"), {prodotto},
+                       dao::dbFailOnError);
+        }
+        ws.CommitTrans();
+        return true;
+    } catch (const std::exception& e) {
+        if (transazione) {
+            try {
+                ws.Rollback();
+            } catch (...) {
+            }
+        }
+        ErroreCritico(QStringLiteral("#043"), e);
+        return false;
+    }
+}

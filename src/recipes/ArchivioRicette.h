@@ -1,0 +1,142 @@
+#pragma once
+// The recipe store: reading a recipe into a SchedaRicetta and its ingredient
+// rows, the required-field check, the save in one transaction (header,
+// classification, ingredient lines and group titles, method, photo and, for
+// a base recipe, the product that stands for it) and the delete. Plain code
+// on the program's open archive (G().DB, G().WS): the window copies its
+// controls into a SchedaRicetta and calls these; tests call them directly.
+//
+// The store computes nothing: the costs, weights and nutrition values it
+// stores are the ones the window shows.
+
+#include "recipes/RigheIngredienti.h"
+#include "recipes/SchedaRicetta.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <exception>
+#include <functional>
+
+// ---------------------------------------------------------------- loading
+
+struct FotoCaricata {
+    enum Stato {
+        Nessuna,            // no photo associated
+        Presente,           // the file is there: `file` is its path on disk
+        Rimossa,            // its folder is there without the file: the reference was cleared
+        NonRaggiungibile    // its folder cannot be reached: nothing shown, the reference kept
+    };
+    Stato stato = Nessuna;
+    QString file;
+};
+
+struct EsitoCaricamento {
+    bool trovata = false;   // the Ricette row exists
+    FotoCaricata foto;
+};
+
+// Reads recipe `id` into `s` (which should come empty, as the window's
+// enabled reset leaves it) and its rows into `righe`: header, suggested
+// wine, stored figures and their counter-values, classification, ingredient
+// rows and group titles, method, notes and photo. A photo whose folder is
+// there without the file loses its reference in the archive at once, after
+// message 38. A step that fails shows the box "#044" and the next one runs.
+EsitoCaricamento CaricaRicetta(qint64 id, SchedaRicetta& s, RigheIngredienti& righe);
+
+// The ingredient rows and group titles of recipe `id`, appended to `righe`
+// in their stored order (titles placed at their stored positions).
+// Quantities show in grams, or kilograms when the setting UM is 1; a count
+// of pieces as it stands. Failures reach the caller row by row through
+// `errore` (when given; otherwise they raise).
+void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
+                       const std::function<void(const std::exception&)>& errore = {});
+
+// The quantity text of a product row for the stored quantity (kilograms, or
+// a count for unit "040") in the display the setting `um` chooses, and its
+// unit symbol (sigla1 kilograms or pieces, sigla2 grams). A zero weight
+// shows "0".
+QString TestoQuantita(double quantita, bool pezzi, int um);
+QString SiglaQuantita(bool pezzi, int um, const QString& sigla1, const QString& sigla2);
+// The stored quantity of a row's shown text: a count or kilograms as they
+// stand, grams divided by 1000; an empty text is 0. A text that is no number
+// raises type mismatch (13).
+double QuantitaDaTesto(const QString& testo, bool pezzi, int um);
+// The row cost text: the mask of the base currency, three decimals for a
+// two-decimal currency.
+QString TestoCostoRiga(double costo);
+
+// The maximum length of a header box showing `colonna` of table `tabella`,
+// from the table's definition: 10 for whole and decimal numbers and dates,
+// the defined size for a text, 0 (no limit) otherwise.
+int LunghezzaMassima(const QString& tabella, const QString& colonna);
+
+// ---------------------------------------------------------------- check
+
+struct EsitoControllo {
+    bool ok = true;
+    QString messaggio;      // the coded message to show ("002Descrizione della ricetta")
+    QString controllo;      // object name of the control that takes the focus
+    int scheda = -1;        // the tab to show first, -1 for none
+};
+
+// The required fields, in order: description; for a recipe to be served
+// (course other than "200", or none yet) a number of portions whose number
+// is not 0; for a base recipe a kind, no portions, and an obtained weight
+// (filled in from the ingredients' weight when empty); category; course;
+// season; at least one product row. The first rule that fails decides.
+EsitoControllo ControllaCampiObbligatori(SchedaRicetta& s, const RigheIngredienti& righe);
+
+// ---------------------------------------------------------------- save
+
+struct EsitoSalvataggio {
+    bool salvata = false;
+    qint64 id = 0;               // the recipe written (a new id for a new recipe or a copy)
+    QString descrizione;         // the name stored (the copy's name in copy mode)
+    bool portataCambiata = false;
+    QString fileFoto;            // the photo's file name as stored ("" for none)
+};
+
+// Stores the recipe the window shows in one transaction on G().WS. `nuova`
+// (edit mode "~INS~") or `copia` add a new recipe; otherwise the recipe `id`
+// (the one loaded) is rewritten. A refusal of a unique index shows message
+// 10 (message 20 for the base-recipe product); any other failure the box
+// "#048" with the photo phase on its last line. Nothing is stored then, and
+// a photo file this save copied is removed again.
+EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& righe,
+                              bool nuova, bool copia, qint64 id);
+
+// One statement with its bound values.
+struct IstruzioneSql {
+    QString sql;
+    QVariantList parametri;
+};
+
+// The product that stands for base recipe `id`: its insert (a new recipe or
+// a copy), or its update by Id_Base. Subtype "010" for kind 1, "020" for any
+// other kind, "" for none; price per kilogram; Id_Base the id as text.
+IstruzioneSql InserimentoProdottoBase(qint64 id, const QString& descrizione, int base, double prezzo);
+IstruzioneSql AggiornamentoProdottoBase(qint64 id, const QString& descrizione, int base, double prezzo);
+// Writes it inside the caller's transaction; an existing recipe whose update
+// finds no product (it has just become a base recipe) gets one inserted.
+// Failures reach the caller.
+void SalvaProdottoBase(bool nuovo, qint64 id, const QString& descrizione, int base, double prezzo);
+
+// The file name the photo gets in the photo folder: `nome` itself unless a
+// file of that name (letter case ignored) lies there and another recipe's
+// photo row names it; then the first free "name_2.ext", "name_3.ext", ...
+QString NomeFotoLibero(const QString& cartella, const QString& nome, qint64 idRicetta);
+
+// ---------------------------------------------------------------- delete
+
+// Why recipe `id` cannot be deleted: 24 when a menu uses it as a recipe
+// line, 25 when it is a base recipe whose product is an ingredient of some
+// recipe, 0 when it can. Failures reach the caller.
+int ControllaEliminazione(qint64 id);
+
+// Deletes recipe `id` with its photo reference, method, ingredient lines,
+// group titles, classification and, for a base recipe, its product and that
+// product's stock row, in one transaction on G().WS. A failure shows the box
+// "#043", rolls back and gives false.
+bool EliminaRicetta(qint64 id);

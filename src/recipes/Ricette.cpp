@@ -1,0 +1,432 @@
+#include "recipes/Ricette.h"
+#include "ui_Ricette.h"
+
+#include "platform/shell/Shell.h"
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedList.h"
+#include "recipes/AlberoRicette.h"
+#include "services/AlberoDettaglio.h"
+#include "services/Globali.h"
+#include "services/Impostazioni.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+#include "services/Multilingua.h"
+#include "services/Passo.h"
+#include "shell/Main.h"
+#include "shell/MenuPopUp.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+template <class T>
+T* Elemento(const QWidget* w, const char* nome, int i)
+{
+    return w->findChild<T*>(QStringLiteral("%1_%2").arg(QLatin1String(nome)).arg(i));
+}
+
+} // namespace
+
+Ricette::Ricette(QWidget* parent)
+    : FinestraLavoro(QStringLiteral("Ricette"), QStringLiteral("RICETTE"), parent)
+    , m_ui(std::make_unique<Ui::Ricette>())
+{
+    m_ui->setupUi(this);
+
+    // The ingredient list: five columns, shown through the row model.
+    widgets::KeyedList* lista = ListView1();
+    lista->AddColumn(QStringLiteral("Descrizione ingrediente"), 240, Qt::AlignLeft);
+    lista->AddColumn(QStringLiteral("Quantità"), 67, Qt::AlignRight);
+    lista->AddColumn(QStringLiteral("UM"), 27, Qt::AlignLeft);
+    lista->AddColumn(QStringLiteral("Perc. %"), 87, Qt::AlignRight);
+    lista->AddColumn(QStringLiteral("Costo"), 73, Qt::AlignRight);
+    m_vista = new VistaIngredienti(&m_righe, lista, lstCodici(), this);
+
+    albero_ricette::ImpostaImmagini(TreeView1());
+    m_albero = new AlberoDettaglio(TreeView1(),
+                                   {[this] { return ModifichePendenti(); }, [this] { return SaveRicetta(); }}, this);
+    connect(m_albero, &AlberoDettaglio::nodoScelto, this, &Ricette::TreeView1_NodeClick);
+    connect(m_albero, &AlberoDettaglio::nodoEspanso, this, &Ricette::TreeView1_Expand);
+
+    m_tmrIns = new QTimer(this);
+    m_tmrIns->setObjectName(QStringLiteral("TmrIns"));
+    m_tmrIns->setSingleShot(true);
+    m_tmrIns->setInterval(500);
+    connect(m_tmrIns, &QTimer::timeout, this, &Ricette::TmrIns_Timer);
+
+    connect(m_ui->cmdApplica, &QPushButton::clicked, this, [this] { Protetto(QString(), [this] { cmdApplica_Click(); }); });
+    connect(m_ui->cmdAnnulla, &QPushButton::clicked, this, [this] { Protetto(QString(), [this] { cmdAnnulla_Click(); }); });
+    connect(m_ui->Combo1, &widgets::CodedCombo::Click, this, &Ricette::Combo1_Click);
+    connect(m_ui->imgSplit, &QSplitter::splitterMoved, this, [this] { imgSplit_Moved(); });
+    for (int i = 0; i <= 1; ++i)
+        connect(optValori(i), &QRadioButton::clicked, this, [this, i] { optValori_Click(i); });
+    connect(this, &FinestraLavoro::attivata, this, &Ricette::Form_Activate);
+    connect(this, &FinestraLavoro::disattivata, this, &Ricette::Form_Deactivate);
+
+    registraProcedure();
+    collegaModifiche();
+    installaMeccanicaInput();
+    // Enter in the tree and in the filter: handled here, before the shared
+    // input mechanics.
+    TreeView1()->installEventFilter(this);
+    m_ui->Combo1->installEventFilter(this);
+    m_ui->Image2->installEventFilter(this);
+    ListView1()->viewport()->installEventFilter(this);
+
+    Form_Load();
+}
+
+Ricette::~Ricette() = default;
+
+// ---------------------------------------------------------------- controls
+
+QLineEdit* Ricette::txt1(int i) const { return Elemento<QLineEdit>(this, "txt1", i); }
+QLineEdit* Ricette::TxtPr(int i) const { return Elemento<QLineEdit>(this, "TxtPr", i); }
+QLabel* Ricette::lblPnl(int i) const { return Elemento<QLabel>(this, "lblPnl", i); }
+QLabel* Ricette::lbl100(int i) const { return Elemento<QLabel>(this, "lbl100", i); }
+QLabel* Ricette::pnl1(int i) const { return Elemento<QLabel>(this, "pnl1", i); }
+QCheckBox* Ricette::chk1(int i) const { return Elemento<QCheckBox>(this, "chk1", i); }
+QRadioButton* Ricette::optBase(int i) const { return Elemento<QRadioButton>(this, "optBase", i); }
+QRadioButton* Ricette::optDifficolta(int i) const { return Elemento<QRadioButton>(this, "optDifficolta", i); }
+QRadioButton* Ricette::optValori(int i) const { return Elemento<QRadioButton>(this, "optValori", i); }
+QPushButton* Ricette::SSCommand1(int i) const { return Elemento<QPushButton>(this, "SSCommand1", i); }
+QPushButton* Ricette::SSCommand2(int i) const { return Elemento<QPushButton>(this, "SSCommand2", i); }
+QPushButton* Ricette::SSSuGiu(int i) const { return Elemento<QPushButton>(this, "SSSuGiu", i); }
+QFrame* Ricette::Frame1(int i) const { return Elemento<QFrame>(this, "Frame1", i); }
+QLabel* Ricette::Label3(int i) const { return Elemento<QLabel>(this, "Label3", i); }
+widgets::KeyedTree* Ricette::TreeView1() const { return m_ui->TreeView1; }
+widgets::KeyedList* Ricette::ListView1() const { return m_ui->ListView1; }
+QListWidget* Ricette::lstCodici() const { return m_ui->lstCodici; }
+
+bool Ricette::ModifichePendenti() const
+{
+    return m_ui->cmdApplica->isEnabled();
+}
+
+void Ricette::SegnaModifica()
+{
+    // While a record is being loaded nothing counts as an edit, and with no
+    // recipe in the window there is nothing to edit.
+    if (!G().DatiCaricati || m_modalitaRicetta.isEmpty())
+        return;
+    abilitaPulsanti(true, true);
+}
+
+// ---------------------------------------------------------------- procedures
+
+void Ricette::registraProcedure()
+{
+    procedura(proc::Nuovo, [this] { Nuovo(); });
+    procedura(proc::Copia, [this] { Copia(); });
+    procedura(proc::Elimina, [this] { Delete(); });
+    procedura(proc::Apri, [this](const QVariantList& a) { ApriRicetta(a.value(0).toString()); });
+    procedura(proc::ModificheInSospeso, [this] { return ModifichePendenti(); });
+    procedura(proc::Applica, [this] { return cmdApplica_Click(); });
+    procedura(proc::Aggiorna, [this] { Aggiorna(); });
+    procedura(proc::Calcoli, [this] { Calcoli(); });
+    procedura(proc::RicettaSelezionata, [this] { return RicettaSelezionata(); });
+    // What the context menus read: the photo, and the product of the
+    // selected ingredient row.
+    procedura(proc::FotoRicetta, [this] { return m_ui->Image2->pixmap(); });
+    procedura(proc::IngredienteSelezionato, [this] {
+        const widgets::ListItem riga = ListView1()->SelectedItem();
+        if (riga.isNull() || riga.Index() < 1 || riga.Index() > m_righe.conta())
+            return QString();
+        const RigaIngrediente& r = m_righe.riga(riga.Index());
+        return r.prodotto() ? r.idProdotto() : QString();
+    });
+    procedura(QStringLiteral("CaricaDati"), [this] { CaricaDati(); });
+    procedura(QStringLiteral("GestioneInput"), [this](const QVariantList& a) { GestioneInput(a.value(0).toString()); });
+    procedura(QStringLiteral("SaveRicetta"), [this] { return SaveRicetta(); });
+    // The node click by key (the recipe wizard clicks the root): as the
+    // user's click, pending edits first.
+    procedura(QStringLiteral("TreeView1_NodeClick"), [this](const QVariantList& a) {
+        const QString chiave = a.isEmpty() ? albero_ricette::Radice : a.value(0).toString();
+        const widgets::TreeNode n = TreeView1()->FindNode(chiave);
+        if (!n)
+            return;
+        {
+            auto zitto = m_albero->silenzio();
+            TreeView1()->setSelectedItem(n);
+        }
+        emit TreeView1()->NodeClick(n);
+    });
+}
+
+// Every input of the recipe counts as an edit once the recipe is loaded.
+void Ricette::collegaModifiche()
+{
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        if (qobject_cast<QComboBox*>(e->parentWidget()))
+            continue;
+        connect(e, &QLineEdit::textChanged, this, &Ricette::SegnaModifica);
+    }
+    for (QPlainTextEdit* e : {m_ui->txtE, m_ui->txtN})
+        connect(e, &QPlainTextEdit::textChanged, this, &Ricette::SegnaModifica);
+    for (widgets::CodedCombo* c : {m_ui->cboCategoria, m_ui->cboPortata, m_ui->cboStagione, m_ui->cboRegione})
+        connect(c, &widgets::CodedCombo::Click, this, &Ricette::SegnaModifica);
+    connect(m_ui->cboVino, &widgets::CodedCombo::Click, this, &Ricette::SegnaModifica);
+    connect(m_ui->cboVino, &QComboBox::editTextChanged, this, &Ricette::SegnaModifica);
+    for (int i = 1; i < ricetta::NumeroChk1; ++i)
+        connect(chk1(i), &QCheckBox::clicked, this, &Ricette::SegnaModifica);
+    for (int i = 1; i <= 3; ++i)
+        connect(optDifficolta(i), &QRadioButton::clicked, this, &Ricette::SegnaModifica);
+    for (int i = 1; i <= 2; ++i)
+        connect(optBase(i), &QRadioButton::clicked, this, &Ricette::SegnaModifica);
+    // A base recipe alone chooses a kind; a recipe of another course never
+    // keeps one.
+    connect(m_ui->cboPortata, &widgets::CodedCombo::Click, this, [this] {
+        const bool base = m_ui->cboPortata->SelectedCode() == ricetta::PortataBase;
+        m_ui->frmBase->setEnabled(base);
+        if (!base) {
+            for (int i = 1; i <= 2; ++i) {
+                optBase(i)->setAutoExclusive(false);
+                optBase(i)->setChecked(false);
+                optBase(i)->setAutoExclusive(true);
+            }
+        }
+    });
+}
+
+// ---------------------------------------------------------------- life
+
+void Ricette::Form_Load()
+{
+    Passo([this] { ClsMultilingua().CambiaLingua(this); });
+    m_ui->lblUM->clear();
+    m_primaAttivazione = true;
+    m_modalitaRicetta.clear();
+    m_ui->SSTab1->setCurrentIndex(0);
+    // The lists, then the tree with every course (the filter's first item).
+    Passo([this] { CaricaComboFiltroPortate(); });
+    Passo([this] { CaricaComboCategorie(); });
+    Passo([this] { CaricaComboPortate(); });
+    Passo([this] { CaricaComboStagioni(); });
+    Passo([this] { CaricaComboRegioni(); });
+    Passo([this] {
+        const QSignalBlocker fermo(m_ui->Combo1);
+        m_ui->Combo1->setListIndex(0);
+        m_indiceFiltro = 0;
+    });
+    Passo([this] { CaricaDati(); });
+    Passo([this] { m_ui->Image2->setToolTip(TestoMessaggio(333)); });
+    Passo([this] { didascalieValuta(); });
+    m_tastoNuovo = 2;
+    m_tastiCopiaElimina = 4;
+    m_tastoEsporta = 8;
+    m_modalitaIngrediente = QStringLiteral("A");
+    GestioneInput(QString());
+    Passo([this] {
+        const int valori = G().Impostazioni.ValoriNutri == 1 ? 1 : 0;
+        optValori(valori)->setChecked(true);
+        optValori_Click(valori);
+    });
+    // The window opens without pending edits, whatever the nutrition
+    // option's handler found.
+    abilitaPulsanti(false, false);
+}
+
+void Ricette::Form_Activate()
+{
+    if (m_primaAttivazione) {
+        Passo([this] { DimensionaControlli(); });
+        Passo([this] { SpostaDivisore(); });
+        Passo([this] { ImpostaColonneIngredienti(); });
+        m_primaAttivazione = false;
+    }
+    shell::ConfiguraTasti_Menu(m_tastoNuovo);
+    shell::ConfiguraTasti_Menu(m_tastiCopiaElimina);
+    shell::ConfiguraTasti_Menu(m_tastoEsporta);
+    Passo([this] { didascalieControvalore(); });
+    AbilitaMenu(true);
+}
+
+void Ricette::Form_Deactivate()
+{
+    AbilitaMenu(false);
+    if (MenuPopUp::Caricata())
+        MenuPopUp::Scarica();
+}
+
+void Ricette::closeEvent(QCloseEvent* e)
+{
+    // Pending edits: question 14; a save that fails keeps the window open.
+    if (!m_albero->puoChiudere()) {
+        e->ignore();
+        return;
+    }
+    if (!G().UscitaInCorso) {
+        shell::ConfiguraTasti_Menu(2);
+        shell::ConfiguraTasti_Menu(4);
+        shell::ConfiguraTasti_Menu(8);
+        AbilitaMenu(false);
+        if (MenuPopUp::Caricata())
+            MenuPopUp::Scarica();
+    }
+    e->accept();
+}
+
+void Ricette::configuraTasti(int nuovo, int copiaElimina, int esporta)
+{
+    m_tastoNuovo = nuovo;
+    shell::ConfiguraTasti_Menu(nuovo);
+    m_tastiCopiaElimina = copiaElimina;
+    shell::ConfiguraTasti_Menu(copiaElimina);
+    m_tastoEsporta = esporta;
+    shell::ConfiguraTasti_Menu(esporta);
+}
+
+// The money captions carry the current currency: the text up to its first
+// ":" (all of it when it has none), the currency and " :".
+void Ricette::didascalieValuta()
+{
+    const QString valuta = G().Impostazioni.DivisaAttuale;
+    auto conValuta = [&](QLabel* l, const QString& separatore) {
+        if (!l)
+            return;
+        QString testo = l->text();
+        const int dueP = int(testo.indexOf(QLatin1Char(':')));
+        if (dueP >= 0)
+            testo = testo.left(dueP);
+        l->setText(testo + separatore + valuta + QStringLiteral(" :"));
+    };
+    for (int i : {18, 26, 20, 27, 17, 29})
+        conValuta(pnl1(i), QString());
+    for (QLabel* l : {m_ui->SSPanel2, m_ui->SSPanel3, m_ui->SSPanel4})
+        conValuta(l, QStringLiteral(" "));
+}
+
+void Ricette::didascalieControvalore()
+{
+    const QString testo = QLatin1Char(' ') + G().Impostazioni.DivisaControvalore.toUpper() + QStringLiteral(" :");
+    for (QLabel* l : {m_ui->pnlEuroPorz, m_ui->pnlEuroVendita, m_ui->pnlEuroVenditaKG})
+        l->setText(testo);
+}
+
+bool Ricette::AbilitaMenu(bool abilita)
+{
+    if (abilita) {
+        const widgets::TreeNode n = TreeView1()->SelectedItem();
+        if (!txt1(0)->isEnabled() || !n || n.Key() == albero_ricette::Radice
+            || (n.Parent() && n.Parent().Key() == albero_ricette::Radice))
+            abilita = false;
+    }
+    Passo([&] { shell::AbilitaVoceMenu(QStringLiteral("Menu_03_02_02"), abilita); });
+    Passo([&] { shell::AbilitaVoceMenu(QStringLiteral("Menu_07_03"), abilita); });
+    for (const auto& [pulsante, chiave] : {std::pair{"Stampe", "StampaSchedaCLI"},
+                                           std::pair{"Ricette", "StampaSchedaCli"},
+                                           std::pair{"Ricette", "EsportaRicette"}})
+        Passo([&] { shell::AbilitaVoceToolbar(QLatin1String(pulsante), QLatin1String(chiave), abilita); });
+    if (abilita)
+        Passo([] { shell::AbilitaVoceMenu(QStringLiteral("Menu_01_18"), true); });
+    Passo([&] {
+        if (abilita)
+            shell::ImpostaTagStampe(QStringLiteral("Menu_03_02_02"), TestoMessaggio(334));
+        else
+            shell::ImpostaTagStampe(QString(), TestoMessaggio(232));
+    });
+    return abilita;
+}
+
+// ---------------------------------------------------------------- layout
+
+void Ricette::DimensionaControlli()
+{
+    // Layouts size the panels; the splitter starts where the settings keep it.
+    const int barra = G().Impostazioni.Ricette.BarraDivisore / TwipsPerPixel;
+    if (barra <= 0)
+        return;
+    const int totale = m_ui->imgSplit->width();
+    m_ui->imgSplit->setSizes({barra, qMax(1, totale - barra)});
+}
+
+void Ricette::SpostaDivisore()
+{
+    // The right-hand panels follow the splitter through the layout; the
+    // zoomed photo has the size of the detail panel.
+    m_ui->Image2->setMinimumSize(QSize());
+}
+
+void Ricette::imgSplit_Moved()
+{
+    const QList<int> misure = m_ui->imgSplit->sizes();
+    if (misure.isEmpty())
+        return;
+    const int barra = misure.first() * TwipsPerPixel;
+    G().Impostazioni.Ricette.BarraDivisore = barra;
+    Passo([barra] { ScriviIni(QStringLiteral("RICETTE"), QStringLiteral("BarraDivisore"), QString::number(barra), FileIni()); });
+    Passo([this] { ImpostaColonneIngredienti(); });
+}
+
+void Ricette::ImpostaColonneIngredienti()
+{
+    widgets::KeyedList* l = ListView1();
+    const int larghezza = l->viewport()->width();
+    l->SetColumnWidth(1, qMax(60, larghezza - 6000 / TwipsPerPixel));
+    l->SetColumnWidth(2, 1000 / TwipsPerPixel);
+    l->SetColumnWidth(3, 400 / TwipsPerPixel);
+    l->SetColumnWidth(4, 1300 / TwipsPerPixel);
+    l->SetColumnWidth(5, 1100 / TwipsPerPixel);
+}
+
+// ---------------------------------------------------------------- events
+
+bool Ricette::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool invio = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (invio && o == TreeView1()) {
+            shell::spostaFuoco(TreeView1(), true);
+            return true;
+        }
+        if (invio && o == m_ui->Combo1 && !m_ui->Combo1->view()->isVisible()) {
+            shell::spostaFuoco(m_ui->Combo1, true);
+            if (QWidget* f = focusWidget())
+                shell::spostaFuoco(f, true);
+            return true;
+        }
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (o == m_ui->Image2) {
+            Image2_MouseUp(m->button(), m->globalPosition().toPoint());
+            return true;
+        }
+        if (o == ListView1()->viewport() && m->button() == Qt::RightButton) {
+            MenuPopUp::MostraPerIngredienti(this, m->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return FinestraLavoro::eventFilter(o, e);
+}
+
+// The zoomed photo: a left click goes back to the recipe, a right click
+// opens the photo menu when there is a picture.
+void Ricette::Image2_MouseUp(Qt::MouseButton pulsante, const QPoint& pos)
+{
+    if (pulsante == Qt::LeftButton) {
+        m_ui->pnlSecondario->setVisible(true);
+        m_ui->Image2->setVisible(false);
+    } else if (pulsante == Qt::RightButton && !m_ui->Image2->pixmap().isNull()) {
+        MenuPopUp::MostraPerFoto(this, pos);
+    }
+}
+
+void Ricette::TmrIns_Timer()
+{
+    m_tmrIns->stop();
+    if (txt1(0)->isEnabled() && txt1(0)->isVisible())
+        txt1(0)->setFocus();
+}

@@ -1,0 +1,213 @@
+#pragma once
+// The recipe window: the course tree on the left, the recipe on the right in
+// a header, a panel of results and eight tabs (classification, ingredients,
+// method, photo, notes, utilities, complementary data, nutrition values).
+//
+// The form (Ricette.ui) holds every control of the window by its design
+// name; a control array element is "<name>_<index>" (txt1_4 is txt1(4)) and
+// the column a control shows is its "Tag" property. The class is split by
+// concern over several files:
+//   Ricette.cpp            window life: load, activation, splitter, closing,
+//                          the main window's recipe commands, the photo zoom's
+//                          return, the procedures other windows call
+//   RicetteAlbero.cpp      the course tree and its filter
+//   RicetteArchivio.cpp    loading a recipe into the controls, the save, the
+//                          required-field check, the delete, opening by id,
+//                          Applica and Annulla, the classification lists
+//   RicetteCalcolo.cpp     the recipe calculation and what depends on it
+//                          (Calcoli, Aggiorna, the percentage grid, the
+//                          nutrition options)
+// The ingredient editing, the tabs' own behaviour and the photo browser
+// add files of their own beside these.
+//
+// Pending edits and the tree follow the shared rule of the tree-plus-detail
+// windows (services/AlberoDettaglio.h): a save goes to the recipe loaded.
+
+#include "platform/widgets/KeyedTree.h"
+#include "recipes/ArchivioRicette.h"
+#include "recipes/RigheIngredienti.h"
+#include "recipes/SchedaRicetta.h"
+#include "services/Finestre.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+namespace Ui { class Ricette; }
+namespace widgets { class CodedCombo; class KeyedList; }
+class AlberoDettaglio;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+class Ricette : public FinestraLavoro {
+    Q_OBJECT
+public:
+    explicit Ricette(QWidget* parent = nullptr);
+    ~Ricette() override;
+
+    // The generated form: every control by its design name.
+    Ui::Ricette& ui() const { return *m_ui; }
+
+    // ---- controls of the arrays, by index (nullptr for an index the form
+    // does not have)
+    QLineEdit* txt1(int i) const;
+    QLineEdit* TxtPr(int i) const;
+    QLabel* lblPnl(int i) const;
+    QLabel* lbl100(int i) const;
+    QLabel* pnl1(int i) const;
+    QCheckBox* chk1(int i) const;
+    QRadioButton* optBase(int i) const;
+    QRadioButton* optDifficolta(int i) const;
+    QRadioButton* optValori(int i) const;
+    QPushButton* SSCommand1(int i) const;
+    QPushButton* SSCommand2(int i) const;
+    QPushButton* SSSuGiu(int i) const;
+    QFrame* Frame1(int i) const;
+    QLabel* Label3(int i) const;
+    widgets::KeyedTree* TreeView1() const;
+    widgets::KeyedList* ListView1() const;
+    QListWidget* lstCodici() const;
+
+    // The ingredient rows ListView1 and lstCodici show.
+    RigheIngredienti& Righe() { return m_righe; }
+    AlberoDettaglio& Albero() const { return *m_albero; }
+
+    // ---- window state
+    // "-1", or the id of the recipe loaded.
+    QString RicettaSelezionata() const { return m_ricettaSelezionata; }
+    // "" no recipe, "~INS~" a new recipe, "~UPD~" a recipe loaded.
+    QString ModalitaRicetta() const { return m_modalitaRicetta; }
+    QString ModalitaIngrediente() const { return m_modalitaIngrediente; }
+    // The course node marked as the one worked in (null for none).
+    widgets::TreeNode NodoPortataCorrente() const { return m_nodoPortataCorrente; }
+    // Edits not yet stored (the enabled state of Applica).
+    bool ModifichePendenti() const;
+    // The last codes given to the main window's command groups.
+    int TastoNuovoRic() const { return m_tastoNuovo; }
+    int TastiCopiaEliminaRic() const { return m_tastiCopiaElimina; }
+    int TastoEsportaRic() const { return m_tastoEsporta; }
+    QTimer* TmrIns() const { return m_tmrIns; }
+
+    // ---- the record store (RicetteArchivio.cpp)
+    // Puts a record into the window: "" none, "~INS~" a new recipe, else a
+    // recipe id. Saves nothing and asks nothing; Applica and Annulla end
+    // disabled (Annulla enabled for a new recipe).
+    void GestioneInput(const QString& chiave);
+    // Validates and saves the recipe loaded (a new one for "~INS~", a copy
+    // while G().ModalitaCopia is set); the tree follows and the recipe is
+    // loaded again. True when stored.
+    bool SaveRicetta();
+    // The Applica button: the save; true when the edits are stored.
+    bool cmdApplica_Click();
+    // The Annulla button: drops the edits by loading the recipe again.
+    void cmdAnnulla_Click();
+    // Deletes the recipe loaded, after its checks and confirmation.
+    void Delete();
+    // Opens a recipe by id: pending edits first, as a node click does; an id
+    // without a node changes nothing.
+    void ApriRicetta(const QString& id);
+    // The main window's New: pending edits first, then a new recipe with the
+    // focus on its name.
+    void Nuovo();
+    // The main window's Copy (G().ModalitaCopia set around the call).
+    void Copia();
+    // The classification lists.
+    void CaricaComboCategorie();
+    void CaricaComboPortate();
+    void CaricaComboStagioni();
+    void CaricaComboRegioni();
+
+    // ---- the course tree (RicetteAlbero.cpp)
+    void CaricaDati();
+    void CaricaComboFiltroPortate();
+    void EspandiNodi();
+    void TreeView1_NodeClick(const widgets::TreeNode& nodo);
+
+    // ---- the calculation (RicetteCalcolo.cpp)
+    // Computes the recipe from its rows and boxes and shows the results;
+    // `marca` "NO-PV" / "NO-PVKG" keeps a typed selling price.
+    void Calcoli(const QString& marca = QString());
+    // Fills the percentage grid from the ingredient rows.
+    void CaricaGridIngPerc();
+    // Re-prices the rows from current product prices, then Calcoli.
+    void Aggiorna();
+    // Shows the nutrition values per portion (0) or per 100 g (1).
+    void optValori_Click(int indice);
+
+    // ---- window (Ricette.cpp)
+    // Switches the main window's recipe items; switching on, they stay off
+    // unless a recipe (or base-recipe group) node is selected. Returns
+    // whether they came on.
+    bool AbilitaMenu(bool abilita);
+    void DimensionaControlli();
+    void SpostaDivisore();
+    void ImpostaColonneIngredienti();
+
+    // Marks an edit (enables Applica and Annulla) unless a record is being
+    // loaded. The input handlers of every tab call it.
+    void SegnaModifica();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // Ricette.cpp
+    void Form_Load();
+    void Form_Activate();
+    void Form_Deactivate();
+    void registraProcedure();
+    void collegaModifiche();
+    void didascalieValuta();
+    void didascalieControvalore();
+    void imgSplit_Moved();
+    void Image2_MouseUp(Qt::MouseButton pulsante, const QPoint& pos);
+    void TmrIns_Timer();
+    void configuraTasti(int nuovo, int copiaElimina, int esporta);
+
+    // RicetteAlbero.cpp
+    void Combo1_Click();
+    void TreeView1_Expand(const widgets::TreeNode& nodo, bool espanso, bool ricaricabile);
+    void segnaPortata(const widgets::TreeNode& nodo, bool scelta);
+    void mostraNodo(const QString& chiave);
+
+    // RicetteArchivio.cpp
+    void azzeraDisabilitato();
+    void azzeraAbilitato();
+    void mostraScheda(const SchedaRicetta& s);
+    void mostraFoto(const FotoCaricata& foto);
+    SchedaRicetta leggiScheda() const;
+    bool ControllaCampiObbligatori();
+    void aggiornaAlberoDopoSalvataggio(const EsitoSalvataggio& esito, bool nuova, bool copia,
+                                       const SchedaRicetta& s);
+    void impostaEtichetteRiparametra();
+    void abilitaPulsanti(bool applica, bool annulla);
+    void caricaCombo(widgets::CodedCombo* combo, const QString& sql, const QString& colonna);
+
+    std::unique_ptr<Ui::Ricette> m_ui;
+    RigheIngredienti m_righe;
+    VistaIngredienti* m_vista = nullptr;
+    AlberoDettaglio* m_albero = nullptr;
+    QTimer* m_tmrIns = nullptr;
+
+    QString m_ricettaSelezionata = QStringLiteral("-1");
+    QString m_modalitaRicetta;
+    QString m_modalitaIngrediente = QStringLiteral("A");
+    qint64 m_idCaricato = 0;                 // the recipe loaded (0 none)
+    SchedaRicetta m_caricata;                // what the loading read, for the save
+    widgets::TreeNode m_nodoPortataCorrente;
+    int m_tastoNuovo = 2;
+    int m_tastiCopiaElimina = 4;
+    int m_tastoEsporta = 8;
+    bool m_primaAttivazione = true;
+    int m_indiceFiltro = 0;                  // the course filter's item in force
+    int m_posizioneInserimento = 0;          // where the ingredient editing adds a row
+    bool m_inserisciInTesta = false;
+};

@@ -1,0 +1,616 @@
+// The recipe window and its store: putting a record into the controls,
+// reading them back, the save with the tree following it, the delete,
+// opening a recipe by id, Applica and Annulla, the classification lists.
+#include "recipes/Ricette.h"
+#include "ui_Ricette.h"
+
+#include "platform/dao/dao.h"
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedList.h"
+#include "recipes/AlberoRicette.h"
+#include "services/AlberoDettaglio.h"
+#include "services/Finestre.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+#include "services/Passo.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+using namespace ricetta;
+using widgets::TreeNode;
+
+namespace {
+
+const QColor kGrigio(192, 192, 192);
+
+void Sfondo(QWidget* w, const QColor& colore)
+{
+    if (!w)
+        return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colore);
+    w->setPalette(p);
+}
+
+void SfondoPulsante(QWidget* w, const QColor& colore)
+{
+    if (!w)
+        return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colore);
+    p.setColor(QPalette::Button, colore);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// A box for typing or not: its text, colour and lock.
+void Casella(QLineEdit* e, bool aperta, int limite = -1)
+{
+    if (!e)
+        return;
+    e->clear();
+    Sfondo(e, aperta ? ColoreBianco : kGrigio);
+    e->setReadOnly(!aperta);
+    if (limite >= 0)
+        e->setMaxLength(limite > 0 ? limite : 32767);
+}
+
+void Casella(QPlainTextEdit* e, bool aperta)
+{
+    e->clear();
+    Sfondo(e, aperta ? ColoreBianco : kGrigio);
+    e->setReadOnly(!aperta);
+}
+
+void Lista(widgets::CodedCombo* c, bool aperta)
+{
+    c->setListIndex(-1);
+    if (c->isEditable())
+        c->setEditText(QString());
+    Sfondo(c, aperta ? ColoreBianco : kGrigio);
+    if (c->lineEdit())
+        Sfondo(c->lineEdit(), aperta ? ColoreBianco : kGrigio);
+    c->setLocked(!aperta);
+}
+
+// Selects option `scelta` of a group of options (none for 0).
+void Opzioni(const QList<QRadioButton*>& opzioni, int scelta)
+{
+    for (int i = 0; i < opzioni.size(); ++i) {
+        QRadioButton* o = opzioni[i];
+        o->setAutoExclusive(false);
+        o->setChecked(i + 1 == scelta);
+        o->setAutoExclusive(true);
+    }
+}
+
+int Scelta(const QList<QRadioButton*>& opzioni)
+{
+    for (int i = 0; i < opzioni.size(); ++i)
+        if (opzioni[i]->isChecked())
+            return i + 1;
+    return 0;
+}
+
+// The text of a box loaded from the archive: its whole text, also when it is
+// longer than the limit the box takes for typing.
+void Testo(QLineEdit* e, const QString& testo)
+{
+    if (e->maxLength() < testo.size())
+        e->setMaxLength(testo.size());
+    e->setText(testo);
+}
+
+} // namespace
+
+void Ricette::abilitaPulsanti(bool applica, bool annulla)
+{
+    m_ui->cmdApplica->setEnabled(applica);
+    m_ui->cmdAnnulla->setEnabled(annulla);
+}
+
+// ---------------------------------------------------------------- lists
+
+void Ricette::caricaCombo(widgets::CodedCombo* combo, const QString& sql, const QString& colonna)
+{
+    const QSignalBlocker fermo(combo);
+    combo->Clear();
+    dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        combo->AddItem(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))), ValoreCampo(rs.Fields(colonna)));
+    rs.Close();
+    combo->setListIndex(-1);
+}
+
+void Ricette::CaricaComboCategorie()
+{
+    caricaCombo(m_ui->cboCategoria, QStringLiteral("SELECT * FROM T_Categorie ORDER BY Id_Categoria"),
+                QStringLiteral("Id_Categoria"));
+}
+
+void Ricette::CaricaComboPortate()
+{
+    caricaCombo(m_ui->cboPortata, QStringLiteral("SELECT * FROM T_Portate ORDER BY Id_Portata"),
+                QStringLiteral("Id_Portata"));
+}
+
+void Ricette::CaricaComboStagioni()
+{
+    caricaCombo(m_ui->cboStagione, QStringLiteral("SELECT * FROM T_Stagioni ORDER BY Id_Stagione"),
+                QStringLiteral("Id_Stagione"));
+}
+
+void Ricette::CaricaComboRegioni()
+{
+    caricaCombo(m_ui->cboRegione, QStringLiteral("SELECT * FROM T_Regioni ORDER BY Descrizione"),
+                QStringLiteral("Id_Regione"));
+}
+
+// ---------------------------------------------------------------- loading
+
+void Ricette::azzeraDisabilitato()
+{
+    m_ui->pnlPrincipale->setEnabled(false);
+    for (int i = 0; i < NumeroTxt1; ++i)
+        Casella(txt1(i), false);
+    Casella(m_ui->txtC, false);
+    Casella(m_ui->txtE, false);
+    Casella(m_ui->txtI, false);
+    Casella(m_ui->txtPerc, false);
+    Casella(m_ui->TxtIRip, false);
+    for (int i = 0; i < NumeroTxtPr; ++i)
+        Casella(TxtPr(i), false);
+    Casella(m_ui->txtN, false);
+    for (int i = 1; i < NumeroChk1; ++i)
+        chk1(i)->setEnabled(false);
+    for (int i = 1; i <= 3; ++i)
+        optDifficolta(i)->setEnabled(false);
+    for (int i = 1; i <= 2; ++i)
+        optBase(i)->setEnabled(false);
+    for (int i = 0; i <= 2; ++i)
+        SSCommand1(i)->setEnabled(false);
+    for (int i = 0; i <= 3; ++i)
+        SSCommand2(i)->setEnabled(false);
+    m_ui->SSCommand5->setEnabled(false);
+    m_ui->lblUM->clear();
+    m_righe.svuota();
+    Sfondo(ListView1(), kGrigio);
+    ListView1()->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->Drive1, m_ui->Dir1, m_ui->File1}) {
+        Sfondo(w, kGrigio);
+        w->setEnabled(false);
+    }
+    m_ui->Image1->clear();
+    m_ui->Image2->clear();
+    m_ui->lblDidascalia->clear();
+    Lista(m_ui->cboVino, false);
+    for (widgets::CodedCombo* c : {m_ui->cboCategoria, m_ui->cboPortata, m_ui->cboStagione, m_ui->cboRegione,
+                                   m_ui->cboIng})
+        Lista(c, false);
+    m_modalitaRicetta.clear();
+    for (int i = 0; i < NumeroEtichette; ++i) {
+        if (QLabel* l = lblPnl(i))
+            l->clear();
+        if (QLabel* l = lbl100(i))
+            l->clear();
+    }
+    for (int i = 0; i <= 1; ++i)
+        SfondoPulsante(optValori(i), ColoreCiano);
+    // No suggested wine and no photo are left from the recipe shown before.
+    m_ui->lblVino->clear();
+    m_ui->lblPath->clear();
+    m_ui->lblFile->clear();
+}
+
+void Ricette::azzeraAbilitato()
+{
+    m_ui->pnlPrincipale->setEnabled(true);
+    for (int i = 0; i < NumeroTxt1; ++i) {
+        QLineEdit* e = txt1(i);
+        Casella(e, true, LunghezzaMassima(QStringLiteral("Ricette"), e->property("Tag").toString()));
+        if (i == Chef)
+            Testo(e, G().Impostazioni.CognomeNome);
+    }
+    txt1(DoruVaze)->setText(vb::CStr(G().Impostazioni.DoruVaze));
+    txt1(PrezzoVPorzione)->setText(QStringLiteral("10"));
+    Casella(m_ui->TxtIRip, true, 10);
+    for (int i = 0; i < NumeroTxtPr; ++i)
+        Casella(TxtPr(i), true, LunghezzaMassima(QStringLiteral("Ricette"), TxtPr(i)->property("Tag").toString()));
+    Casella(m_ui->txtC, true, 50);
+    Casella(m_ui->txtE, true);
+    Casella(m_ui->txtI, true, 10);
+    Casella(m_ui->txtN, true);
+    Casella(m_ui->txtPerc, false, 5);
+    for (int i = 1; i < NumeroChk1; ++i) {
+        chk1(i)->setChecked(false);
+        chk1(i)->setEnabled(true);
+    }
+    Opzioni({optDifficolta(1), optDifficolta(2), optDifficolta(3)}, 0);
+    Opzioni({optBase(1), optBase(2)}, 0);
+    for (int i = 1; i <= 3; ++i)
+        optDifficolta(i)->setEnabled(true);
+    for (int i = 1; i <= 2; ++i)
+        optBase(i)->setEnabled(true);
+    SSCommand1(2)->setEnabled(true);
+    for (int i = 0; i <= 3; ++i)
+        SSCommand2(i)->setEnabled(false);
+    for (int i = 0; i <= 1; ++i) {
+        SSSuGiu(i)->setEnabled(false);
+        SSSuGiu(i)->setIcon(QIcon(i == 0 ? m_ui->ImgUpD->pixmap() : m_ui->ImgDownD->pixmap()));
+    }
+    m_ui->lblUM->clear();
+    m_righe.svuota();
+    Sfondo(ListView1(), ColoreBianco);
+    ListView1()->setEnabled(true);
+    Lista(m_ui->cboVino, true);
+    Lista(m_ui->cboCategoria, true);
+    // A new recipe under a course node takes that course.
+    Lista(m_ui->cboPortata, true);
+    if (m_nodoPortataCorrente) {
+        const QString codice = vb::Format(vb::Val(m_nodoPortataCorrente.Key().mid(1)), QStringLiteral("000"));
+        m_ui->cboPortata->setListIndex(CercaCodiceLista(m_ui->cboPortata, codice));
+    }
+    Lista(m_ui->cboStagione, true);
+    Lista(m_ui->cboRegione, true);
+    Lista(m_ui->cboIng, true);
+    Frame1(0)->setEnabled(true);
+    for (int i = 0; i <= 1; ++i)
+        if (optValori(i)->isChecked())
+            SfondoPulsante(optValori(i), ColoreFuoco);
+    // No suggested wine and no photo of the recipe shown before.
+    m_ui->lblVino->clear();
+    m_ui->lblPath->clear();
+    m_ui->lblFile->clear();
+    mostraFoto(FotoCaricata());
+}
+
+void Ricette::mostraFoto(const FotoCaricata& foto)
+{
+    const bool presente = foto.stato == FotoCaricata::Presente;
+    QPixmap immagine;
+    if (presente)
+        immagine.load(foto.file);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->Drive1, m_ui->Dir1, m_ui->File1}) {
+        Sfondo(w, presente ? kGrigio : ColoreBianco);
+        w->setEnabled(!presente);
+    }
+    if (presente) {
+        m_ui->Image1->setPixmap(immagine.scaled(m_ui->Image1->size().expandedTo(QSize(200, 150)), Qt::KeepAspectRatio,
+                                                Qt::SmoothTransformation));
+        m_ui->Image2->setPixmap(immagine);
+        m_ui->lblDidascalia->setText(m_ui->lblFile->text());
+    } else {
+        m_ui->Image1->clear();
+        m_ui->Image2->clear();
+        m_ui->lblDidascalia->clear();
+    }
+    SSCommand1(0)->setEnabled(!presente);
+    SSCommand1(1)->setEnabled(presente);
+    SSCommand1(2)->setEnabled(presente);
+}
+
+void Ricette::impostaEtichetteRiparametra()
+{
+    const bool base = m_ui->cboPortata->SelectedCode() == PortataBase;
+    Label3(0)->setVisible(base);
+    Label3(1)->setVisible(!base);
+    if (base)
+        Label3(0)->setText(TestoMessaggio(389));
+    else
+        Label3(1)->setText(TestoMessaggio(390));
+}
+
+void Ricette::mostraScheda(const SchedaRicetta& s)
+{
+    for (int i = 0; i < NumeroTxt1; ++i)
+        Testo(txt1(i), s.txt1[i]);
+    for (int i = 0; i < NumeroTxtPr; ++i)
+        Testo(TxtPr(i), s.txtPr[i]);
+    m_ui->lblVino->setText(s.vino);
+    m_ui->cboVino->setEditText(s.descrizioneVino);
+    for (int i = 0; i < NumeroEtichette; ++i) {
+        if (QLabel* l = lblPnl(i))
+            l->setText(s.lblPnl[i]);
+        if (QLabel* l = lbl100(i))
+            l->setText(s.lbl100[i]);
+    }
+    m_ui->cboCategoria->setListIndex(CercaCodiceLista(m_ui->cboCategoria, s.categoria));
+    m_ui->cboPortata->setListIndex(CercaCodiceLista(m_ui->cboPortata, s.portata));
+    m_ui->cboStagione->setListIndex(CercaCodiceLista(m_ui->cboStagione, s.stagione));
+    m_ui->cboRegione->setListIndex(CercaCodiceLista(m_ui->cboRegione, s.regione));
+    for (int i = 1; i < NumeroChk1; ++i)
+        chk1(i)->setChecked(s.chk1[i]);
+    Opzioni({optDifficolta(1), optDifficolta(2), optDifficolta(3)}, s.difficolta);
+    Opzioni({optBase(1), optBase(2)}, s.base);
+    Testo(m_ui->txtC, s.localita);
+    m_ui->txtE->setPlainText(s.esecuzione);
+    m_ui->txtN->setPlainText(s.note);
+    m_ui->lblPath->setText(s.percorsoFoto);
+    m_ui->lblFile->setText(s.fileFoto);
+}
+
+SchedaRicetta Ricette::leggiScheda() const
+{
+    SchedaRicetta s;
+    s.letti = m_caricata.letti;
+    for (int i = 0; i < NumeroTxt1; ++i)
+        s.txt1[i] = txt1(i)->text();
+    for (int i = 0; i < NumeroTxtPr; ++i)
+        s.txtPr[i] = TxtPr(i)->text();
+    s.vino = m_ui->lblVino->text();
+    s.descrizioneVino = m_ui->cboVino->currentText();
+    for (int i = 0; i < NumeroEtichette; ++i) {
+        if (QLabel* l = lblPnl(i))
+            s.lblPnl[i] = l->text();
+        if (QLabel* l = lbl100(i))
+            s.lbl100[i] = l->text();
+    }
+    s.valori100 = optValori(1)->isChecked();
+    s.categoria = m_ui->cboCategoria->SelectedCode();
+    s.portata = m_ui->cboPortata->SelectedCode();
+    s.testoPortata = m_ui->cboPortata->ListIndex() >= 0
+                         ? widgets::itemDisplay(m_ui->cboPortata->List(m_ui->cboPortata->ListIndex())).trimmed()
+                         : QString();
+    s.stagione = m_ui->cboStagione->SelectedCode();
+    s.regione = m_ui->cboRegione->SelectedCode();
+    for (int i = 1; i < NumeroChk1; ++i)
+        s.chk1[i] = chk1(i)->isChecked();
+    s.difficolta = Scelta({optDifficolta(1), optDifficolta(2), optDifficolta(3)});
+    s.base = Scelta({optBase(1), optBase(2)});
+    s.localita = m_ui->txtC->text();
+    s.esecuzione = m_ui->txtE->toPlainText();
+    s.note = m_ui->txtN->toPlainText();
+    s.percorsoFoto = m_ui->lblPath->text();
+    s.fileFoto = m_ui->lblFile->text();
+    return s;
+}
+
+void Ricette::GestioneInput(const QString& chiave)
+{
+    G().DatiCaricati = false;
+    m_ricettaSelezionata = QStringLiteral("-1");
+    auto passo = [](auto&& f) { Protetto(QStringLiteral("#044"), std::forward<decltype(f)>(f)); };
+    bool trovata = false;
+    if (chiave.isEmpty()) {
+        passo([this] { azzeraDisabilitato(); });
+    } else {
+        passo([this] { azzeraAbilitato(); });
+        if (chiave == QLatin1String("~INS~")) {
+            m_modalitaRicetta = QStringLiteral("~INS~");
+            m_ui->SSTab1->setCurrentIndex(0);
+            trovata = true;
+        } else {
+            bool numero = false;
+            const qint64 id = chiave.toLongLong(&numero);
+            SchedaRicetta s;
+            EsitoCaricamento esito;
+            if (numero)
+                esito = CaricaRicetta(id, s, m_righe);
+            if (esito.trovata) {
+                trovata = true;
+                m_ricettaSelezionata = chiave;
+                m_modalitaRicetta = QStringLiteral("~UPD~");
+                m_idCaricato = id;
+                passo([&] { mostraScheda(s); });
+                passo([&] { mostraFoto(esito.foto); });
+                m_caricata = s;
+            }
+        }
+        if (!trovata) {
+            // A key that is no stored recipe: the window shows none.
+            passo([this] { azzeraDisabilitato(); });
+        } else {
+            passo([this] { impostaEtichetteRiparametra(); });
+        }
+    }
+    if (m_modalitaRicetta != QLatin1String("~UPD~")) {
+        m_idCaricato = 0;
+        m_caricata = SchedaRicetta();
+    }
+    passo([this] {
+        m_ui->pilaAggiungiSalva->setCurrentWidget(SSCommand2(0));
+        SSCommand2(0)->setEnabled(false);
+        SSCommand2(3)->setEnabled(false);
+    });
+    m_modalitaIngrediente = QStringLiteral("A");
+    if (!chiave.isEmpty())
+        passo([this] { Calcoli(); });
+    passo([this] { CaricaGridIngPerc(); });
+    m_posizioneInserimento = m_righe.conta() == 0 ? 0 : m_righe.conta() + 1;
+    m_inserisciInTesta = false;
+    // The recipe sheet shows the recipe of this window.
+    Passo([this] {
+        Finestre().chiama(QStringLiteral("VisualRicetta"), QStringLiteral("IdRicetta"), {m_ricettaSelezionata});
+    });
+    // A record just loaded has no pending edits; a new one can be dropped.
+    abilitaPulsanti(false, m_modalitaRicetta == QLatin1String("~INS~"));
+    G().DatiCaricati = true;
+}
+
+// ---------------------------------------------------------------- check and save
+
+bool Ricette::ControllaCampiObbligatori()
+{
+    SchedaRicetta s = leggiScheda();
+    const QString pesoPrima = s.txt1[PesoOttenuto];
+    const EsitoControllo esito = ::ControllaCampiObbligatori(s, m_righe);
+    if (s.txt1[PesoOttenuto] != pesoPrima)
+        txt1(PesoOttenuto)->setText(s.txt1[PesoOttenuto]);
+    if (esito.ok)
+        return true;
+    Messaggio(esito.messaggio, false);
+    Passo([&] {
+        if (esito.scheda >= 0)
+            m_ui->SSTab1->setCurrentIndex(esito.scheda);
+    });
+    Passo([&] {
+        if (QWidget* w = findChild<QWidget*>(esito.controllo))
+            w->setFocus();
+        // The focus does not choose a base kind.
+        if (esito.controllo == QLatin1String("optBase_1"))
+            Opzioni({optBase(1), optBase(2)}, 0);
+    });
+    return false;
+}
+
+bool Ricette::SaveRicetta()
+{
+    if (!ControllaCampiObbligatori())
+        return false;
+    const bool nuova = m_modalitaRicetta == QLatin1String("~INS~");
+    const bool copia = G().ModalitaCopia;
+    if (!nuova && m_idCaricato == 0)
+        return false;
+    const SchedaRicetta s = leggiScheda();
+    const EsitoSalvataggio esito = SalvaRicetta(s, m_righe, nuova, copia, m_idCaricato);
+    if (!esito.salvata)
+        return false;
+    // Committed: the tree follows and the recipe is read again. A failure
+    // here is shown and leaves the stored recipe as it is.
+    Protetto(QStringLiteral("#048"), [&] { aggiornaAlberoDopoSalvataggio(esito, nuova, copia, s); });
+    if (m_modalitaRicetta != QLatin1String("~INS~"))
+        Passo([] { AggiornaFinestre(QString(), false); });
+    abilitaPulsanti(false, false);
+    return true;
+}
+
+void Ricette::aggiornaAlberoDopoSalvataggio(const EsitoSalvataggio& esito, bool nuova, bool copia,
+                                            const SchedaRicetta& s)
+{
+    widgets::KeyedTree* albero = TreeView1();
+    const QString chiave = albero_ricette::ChiaveRicetta(esito.id);
+    auto zitto = m_albero->silenzio();
+    if (nuova || copia) {
+        const TreeNode padre = albero_ricette::NodoPadre(albero, s.portata, s.testoPortata, s.base);
+        const TreeNode n = albero_ricette::AggiungiRicetta(albero, padre, esito.id, esito.descrizione);
+        // A copy is added and left unselected; the window keeps showing the
+        // recipe copied.
+        if (copia && !nuova)
+            return;
+        GestioneInput(n.Tag());
+        mostraNodo(n.Key());
+        return;
+    }
+    TreeNode n = albero->FindNode(chiave);
+    if (esito.portataCambiata || !n) {
+        if (n)
+            albero->Remove(n);
+        const TreeNode padre = albero_ricette::NodoPadre(albero, s.portata, s.testoPortata, s.base);
+        n = albero_ricette::AggiungiRicetta(albero, padre, esito.id, s.txt1[Descrizione]);
+    } else {
+        n.setText(s.txt1[Descrizione]);
+    }
+    GestioneInput(n.Tag());
+    mostraNodo(n.Key());
+}
+
+bool Ricette::cmdApplica_Click()
+{
+    bool salvata = false;
+    Protetto(QString(), [&] { salvata = SaveRicetta(); });
+    return salvata && !ModifichePendenti();
+}
+
+void Ricette::cmdAnnulla_Click()
+{
+    // The recipe loaded is read again (a new one is dropped).
+    const QString chiave = m_idCaricato != 0 ? QString::number(m_idCaricato) : QString();
+    m_modalitaRicetta.clear();
+    GestioneInput(chiave);
+    m_albero->selezionaSenzaEventi(m_albero->nodoCaricato());
+    abilitaPulsanti(false, false);
+}
+
+// ---------------------------------------------------------------- commands
+
+void Ricette::Nuovo()
+{
+    if (!m_albero->lasciaRecord())
+        return;
+    GestioneInput(QStringLiteral("~INS~"));
+    mostraNodo(albero_ricette::Radice);
+    Passo([this] {
+        if (txt1(0)->isEnabled())
+            txt1(0)->setFocus();
+    });
+}
+
+void Ricette::Copia()
+{
+    SaveRicetta();
+}
+
+void Ricette::ApriRicetta(const QString& id)
+{
+    TreeNode trovato;
+    for (const TreeNode& n : TreeView1()->Nodes())
+        if (n.Tag() == id) {
+            trovato = n;
+            break;
+        }
+    if (!trovato)
+        return;
+    // Pending edits first, as a node click handles them.
+    if (!m_albero->lasciaRecord())
+        return;
+    Passo([&] {
+        {
+            auto zitto = m_albero->silenzio();
+            trovato.EnsureVisible();
+        }
+        GestioneInput(trovato.Tag());
+        mostraNodo(trovato.Key());
+    });
+}
+
+void Ricette::Delete()
+{
+    if (m_idCaricato == 0)
+        return;
+    const qint64 id = m_idCaricato;
+    int rifiuto = 0;
+    if (!Protetto(QStringLiteral("#043"), [&] { rifiuto = ControllaEliminazione(id); }))
+        return;
+    if (rifiuto != 0) {
+        Messaggio(QString::number(rifiuto), false);
+        return;
+    }
+    if (Messaggio(QStringLiteral("009"), vbTrue) != vbYes)
+        return;
+    if (!EliminaRicetta(id))
+        return;
+    // Stored: the node goes, the recipe before it in its course (or the
+    // node the tree chooses) is loaded.
+    TreeNode dopo;
+    {
+        auto zitto = m_albero->silenzio();
+        widgets::KeyedTree* albero = TreeView1();
+        m_nodoPortataCorrente = TreeNode();
+        const TreeNode n = albero->FindNode(albero_ricette::ChiaveRicetta(id));
+        if (n) {
+            if (n.Key() != n.FirstSibling().Key()) {
+                const TreeNode prima = n.Previous();
+                albero->setSelectedItem(prima);
+                m_nodoPortataCorrente = prima;
+            }
+            albero->Remove(n);
+        }
+        dopo = albero->SelectedItem();
+        if (!m_nodoPortataCorrente)
+            m_nodoPortataCorrente = dopo;
+    }
+    GestioneInput(dopo ? dopo.Tag() : QString());
+    mostraNodo(dopo ? dopo.Key() : QString());
+    AbilitaMenu(true);
+}

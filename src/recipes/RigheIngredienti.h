@@ -1,0 +1,113 @@
+#pragma once
+// The ingredient list of a recipe: product rows and group-title rows in the
+// order of the recipe. One model holds them; the window's list view
+// (ListView1) and its parallel code list (lstCodici) are views of it, kept in
+// step by VistaIngredienti, so whoever loads, edits, moves or saves rows works
+// on the model and never on the two controls one by one.
+//
+// Rows are numbered from 1 (row i of the list view, entry i - 1 of the code
+// list).
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class QListWidget;
+namespace widgets { class KeyedList; }
+
+struct RigaIngrediente {
+    QString tag;            // "P" product row, "T" group title
+    QString chiave;         // "0002I57" (counter, "I", product id) or "T004"
+    QString codice;         // code-list entry: "I57", or the title's key
+    QString testo;          // the product's description or the title
+    QString quantita;       // column 2: the quantity as shown
+    QString sigla;          // column 3: the unit symbol as shown
+    QString unita;          // the product's recipe unit code ("010", "040" pieces, ...)
+    QString percentuale;    // column 4: share of the gross weight, two decimals
+    QString costo;          // column 5: the row cost as shown
+
+    // What the row showed when it was read from the archive, with the stored
+    // values behind it: while a text is unchanged the save writes back the
+    // stored value, so loading and saving a recipe changes no quantity by the
+    // rounding of the display.
+    bool letta = false;     // the row comes from the archive
+    QString quantitaMostrata;
+    QVariant quantitaLetta;
+    QString percentualeMostrata;
+    QVariant percentualeLetta;
+
+    bool prodotto() const { return tag == QLatin1String("P"); }
+    bool titolo() const { return tag == QLatin1String("T"); }
+    // The product id of a product row: the code from its second character.
+    QString idProdotto() const { return codice.mid(1); }
+    // A row counted in pieces (unit "040"): its quantity is a count.
+    bool pezzi() const { return unita == QLatin1String("040"); }
+};
+
+class RigheIngredienti : public QObject {
+    Q_OBJECT
+public:
+    explicit RigheIngredienti(QObject* parent = nullptr) : QObject(parent) {}
+
+    int conta() const { return int(m_righe.size()); }
+    // Row i, from 1. An index out of range raises widgets::ControlError
+    // InvalidIndex, as the list view does.
+    const RigaIngrediente& riga(int indice) const;
+    const QVector<RigaIngrediente>& righe() const { return m_righe; }
+    // The row of that key, 0 when none.
+    int indiceDi(const QString& chiave) const;
+    bool haProdotti() const;
+
+    // Changes. A key already in the list raises widgets::ControlError
+    // KeyNotUnique; an index out of range InvalidIndex.
+    void svuota();
+    void imposta(const QVector<RigaIngrediente>& righe);
+    void aggiungi(const RigaIngrediente& riga);                 // at the end
+    void inserisci(int indice, const RigaIngrediente& riga);    // before row `indice`; conta()+1 appends
+    void sostituisci(int indice, const RigaIngrediente& riga);
+    void rimuovi(int indice);
+    void sposta(int da, int a);                                 // the row ends at index `a`
+    // One column of a row (a percentage or cost written by the calculation).
+    void impostaPercentuale(int indice, const QString& testo);
+    void impostaCosto(int indice, const QString& testo);
+    void impostaQuantita(int indice, const QString& quantita, const QString& sigla);
+
+    // The occurrence counter for a new row of that product ("0001" for the
+    // first): one more than the counter of the last row of the product in
+    // list order, and the next free one when rows moved so that this counter
+    // is taken already.
+    QString ProssimaChiave(const QString& idProdotto) const;
+
+signals:
+    void azzerate();                 // every row changed (cleared or replaced)
+    void inserita(int indice);
+    void rimossa(int indice);
+    void modificata(int indice);
+
+private:
+    void controllaIndice(int indice, int massimo) const;
+    void controllaChiave(const QString& chiave, int tranne = 0) const;
+    QVector<RigaIngrediente> m_righe;
+};
+
+// Keeps the list view and the code list showing the model: every change of
+// the model is carried into both controls at the same place.
+class VistaIngredienti : public QObject {
+    Q_OBJECT
+public:
+    VistaIngredienti(RigheIngredienti* righe, widgets::KeyedList* lista, QListWidget* codici,
+                     QObject* parent = nullptr);
+
+    // Rebuilds both controls from the model.
+    void ridisegna();
+
+private:
+    void inserita(int indice);
+    void rimossa(int indice);
+    void modificata(int indice);
+
+    RigheIngredienti* m_righe;
+    widgets::KeyedList* m_lista;
+    QListWidget* m_codici;
+};

@@ -1,0 +1,558 @@
+// The recipe window, offscreen: opening and loading from the course tree,
+// where pending edits go when the user leaves a recipe, what a refused or
+// failed save keeps, opening and closing nodes, the closing question, New,
+// Copy and Delete, opening by id, the filter, and a load then a save that
+// changes no stored figure.
+#include "BancoRicette.h"
+
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedList.h"
+#include "recipes/Ricette.h"
+#include "services/AlberoDettaglio.h"
+#include "services/Finestre.h"
+#include "services/Input.h"
+#include "ui_Ricette.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using widgets::TreeNode;
+
+namespace {
+
+// A mouse click on a node: the tree selects it, then raises NodeClick.
+void Clicca(Ricette& w, const QString& chiave)
+{
+    const TreeNode n = w.TreeView1()->Node(chiave);
+    w.TreeView1()->setSelectedItem(n);
+    emit w.TreeView1()->NodeClick(n);
+}
+
+QString R(qint64 id) { return QStringLiteral("R%1").arg(id); }
+
+// Types into a box as the user does (the change counts as an edit).
+void Digita(QLineEdit* e, const QString& testo)
+{
+    e->setText(testo);
+}
+
+QVariantList Riga(BancoRicette& b, const QString& sql, const QVariantList& parametri = {})
+{
+    QVariantList valori;
+    dao::Recordset rs = b.db().OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            valori << rs.Fields(i).Value();
+    rs.Close();
+    return valori;
+}
+
+QVariantList Tutto(BancoRicette& b, qint64 id)
+{
+    QStringList colonne;
+    for (const dao::FieldDef& f : b.db().TableDefs(QStringLiteral("Ricette")).fields)
+        if (f.name != QLatin1String("Data") && f.name != QLatin1String("X100Flag"))
+            colonne << f.name;
+    QVariantList v = Riga(b, QStringLiteral("SELECT %1 FROM Ricette WHERE Id_Ricetta = ?").arg(colonne.join(u',')), {id});
+    v << Riga(b, QStringLiteral("SELECT * FROM Classificazioni WHERE Id_Ricetta = ?"), {id});
+    v << Riga(b, QStringLiteral("SELECT Id_Prodotto, Posizione, Quantita, Percentuale FROM Ingredienti "
+                                "WHERE Id_Ricetta = ? ORDER BY Posizione"), {id});
+    v << Riga(b, QStringLiteral("SELECT Posizione, Testo FROM Ingredienti_T WHERE Id_Ricetta = ?"), {id});
+    v << Riga(b, QStringLiteral("SELECT Testo, NoteM FROM Esecuzioni WHERE Id_Ricetta = ?"), {id});
+    v << Riga(b, QStringLiteral("SELECT * FROM Prodotti WHERE Id_Base = ?"), {QString::number(id)});
+    return v;
+}
+
+// An archive with three recipes of the starters (two of them "Alfa" and
+// "Beta"), one of the fish courses and a base recipe.
+struct Cucina : BancoRicette {
+    qint64 farina = 0, alfa = 0, beta = 0, gamma = 0, pesce = 0, base = 0;
+    Cucina()
+    {
+        farina = prodotto({{"Descrizione", "Farina"}, {"Prezzo", 1.2}});
+        alfa = ricetta({{"Descrizione", "Alfa"}, {"Porzioni", 4}, {"CostoKg", 3.25}}, {{farina, 0.5}},
+                       {{"Id_Portata", "020"}});
+        beta = ricetta({{"Descrizione", "Beta"}, {"Porzioni", 2}}, {{farina, 0.25}}, {{"Id_Portata", "020"}});
+        gamma = ricetta({{"Descrizione", "Gamma"}, {"Porzioni", 2}}, {{farina, 0.1}}, {{"Id_Portata", "020"}});
+        pesce = ricetta({{"Descrizione", "Orata"}, {"Porzioni", 2}}, {{farina, 0.1}}, {{"Id_Portata", "070"}});
+        base = ricetta({{"Descrizione", "Fondo"}, {"CostoKg", 2.5}}, {{farina, 1.0}},
+                       {{"Id_Portata", "200"}, {"Base", "1"}});
+        prodotto({{"Descrizione", "Fondo"}, {"Id_Tipo", "300"}, {"Id_SottoTipo", "010"}, {"Prezzo", 2.5},
+                  {"Id_Base", QString::number(base)}});
+    }
+    QString nome(qint64 id) { return valore("SELECT Descrizione FROM Ricette WHERE Id_Ricetta = ?", {id}).toString(); }
+};
+
+} // namespace
+
+class TestFinestraRicette : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Finestre().svuota(); }
+
+    void apertura()
+    {
+        Cucina c;
+        Ricette w;
+        const TreeNode radice = w.TreeView1()->FindNode(QStringLiteral("Radice"));
+        QVERIFY(radice.Expanded());
+        QVERIFY(w.TreeView1()->FindNode(R(c.alfa)));
+        QVERIFY(w.TreeView1()->FindNode(QStringLiteral("R000200RB000001")));
+        QCOMPARE(w.ModalitaRicetta(), QString());
+        QCOMPARE(w.RicettaSelezionata(), QStringLiteral("-1"));
+        QVERIFY(!w.ModifichePendenti());
+        QVERIFY(!w.ui().pnlPrincipale->isEnabled());
+        // The procedures other windows call by name.
+        for (const QString& p : {proc::Nuovo, proc::Copia, proc::Elimina, proc::Apri, proc::Applica,
+                                 proc::ModificheInSospeso, proc::RicettaSelezionata, QStringLiteral("CaricaDati"),
+                                 QStringLiteral("GestioneInput"), QStringLiteral("SaveRicetta"),
+                                 QStringLiteral("TreeView1_NodeClick")})
+            QVERIFY2(Finestre().haProcedura(&w, p), qPrintable(p));
+        QVariant id;
+        QVERIFY(Finestre().chiama(&w, proc::RicettaSelezionata, {}, &id));
+        QCOMPARE(id.toString(), QStringLiteral("-1"));
+        QVERIFY(c.boxes.isEmpty());
+    }
+
+    // The controls carry the columns the store writes.
+    void colonneDeiControlli()
+    {
+        Cucina c;
+        Ricette w;
+        for (int i = 0; i < ricetta::NumeroTxt1; ++i)
+            QCOMPARE(w.txt1(i)->property("Tag").toString(), QString::fromLatin1(ricetta::ColonneTxt1[i]));
+        for (int i = 0; i < ricetta::NumeroTxtPr; ++i)
+            QCOMPARE(w.TxtPr(i)->property("Tag").toString(), QString::fromLatin1(ricetta::ColonneTxtPr[i]));
+        for (int i = 1; i < ricetta::NumeroChk1; ++i)
+            QCOMPARE(w.chk1(i)->property("Tag").toString(), QString::fromLatin1(ricetta::ColonneChk1[i]));
+        for (const ricetta::EtichettaColonna& e : ricetta::EtichettePnl)
+            QCOMPARE(w.lblPnl(e.indice)->property("Tag").toString(), QString::fromLatin1(e.colonna));
+        for (const ricetta::EtichettaColonna& e : ricetta::Etichette100)
+            QCOMPARE(w.lbl100(e.indice)->property("Tag").toString(), QStringLiteral("X100") + e.colonna);
+        for (int i = 0; i <= 7; ++i)
+            QVERIFY(w.Frame1(i));
+    }
+
+    void clickSuUnaRicetta()
+    {
+        Cucina c;
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        QCOMPARE(w.txt1(0)->text(), QStringLiteral("Alfa"));
+        QCOMPARE(w.RicettaSelezionata(), QString::number(c.alfa));
+        QCOMPARE(w.ModalitaRicetta(), QStringLiteral("~UPD~"));
+        QCOMPARE(w.lblPnl(ricetta::CostoKg)->text(), QStringLiteral("3,25"));
+        QCOMPARE(w.ListView1()->Count(), 1);
+        QCOMPARE(w.lstCodici()->count(), 1);
+        QCOMPARE(w.lstCodici()->item(0)->text(), QStringLiteral("I%1").arg(c.farina));
+        QCOMPARE(w.ListView1()->Item(1).SubItem(1), QStringLiteral("500"));
+        QVERIFY(!w.ModifichePendenti());
+        QVERIFY(!w.ui().cmdAnnulla->isEnabled());
+        QCOMPARE(w.TastoNuovoRic(), 2);
+        QCOMPARE(w.TastiCopiaEliminaRic(), 3);
+        QCOMPARE(w.TastoEsportaRic(), 7);
+        QCOMPARE(w.NodoPortataCorrente().Key(), QStringLiteral("R000020"));
+        QCOMPARE(w.NodoPortataCorrente().Image(), QStringLiteral("PortataSel"));
+        QVERIFY(w.TmrIns()->isActive());
+        // What the context menus read of the window.
+        QVariant letto;
+        QVERIFY(Finestre().chiama(&w, proc::IngredienteSelezionato, {}, &letto));
+        QCOMPARE(letto.toString(), QString());
+        w.ListView1()->setSelectedItem(w.ListView1()->Item(1));
+        QVERIFY(Finestre().chiama(&w, proc::IngredienteSelezionato, {}, &letto));
+        QCOMPARE(letto.toString(), QString::number(c.farina));
+        QVERIFY(Finestre().chiama(&w, proc::FotoRicetta, {}, &letto));
+        QVERIFY(letto.value<QPixmap>().isNull());
+        // A course node empties the window and turns New on.
+        Clicca(w, QStringLiteral("R000070"));
+        QCOMPARE(w.ModalitaRicetta(), QString());
+        QCOMPARE(w.TastoNuovoRic(), 1);
+        QVERIFY(w.TreeView1()->Node(QStringLiteral("R000070")).Expanded());
+        QVERIFY(c.boxes.isEmpty());
+    }
+
+    // Edits go into the recipe loaded, whatever node the tree held when the
+    // mouse went down.
+    void modificheNelRecordCaricato()
+    {
+        Cucina c;
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        Digita(w.txt1(0), QStringLiteral("Alfa nuova"));
+        QVERIFY(w.ModifichePendenti());
+        // The selection moves by keyboard to Beta, then the user clicks Gamma.
+        w.TreeView1()->setSelectedItem(w.TreeView1()->Node(R(c.beta)));
+        Clicca(w, R(c.gamma));
+        QCOMPARE(c.nome(c.alfa), QStringLiteral("Alfa nuova"));
+        QCOMPARE(c.nome(c.beta), QStringLiteral("Beta"));
+        QCOMPARE(w.TreeView1()->Node(R(c.alfa)).Text(), QStringLiteral("Alfa nuova"));
+        QCOMPARE(w.RicettaSelezionata(), QString::number(c.gamma));
+        QVERIFY(!w.ModifichePendenti());
+        QVERIFY(c.boxes.isEmpty());
+    }
+
+    // A save refused by the check, or failing, keeps the user on the recipe
+    // with the edits; the tree shows its node again.
+    void salvataggioNonRiuscito_data()
+    {
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("rifiutato: senza descrizione") << 0 << "" << TestoMessaggio(2);
+        QTest::newRow("fallito: temperatura illeggibile") << 7 << "fredda" << QStringLiteral("#048");
+    }
+    void salvataggioNonRiuscito()
+    {
+        QFETCH(int, campo);
+        QFETCH(QString, testo);
+        QFETCH(QString, box);
+        Cucina c;
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        Digita(w.txt1(campo), testo);
+        Clicca(w, R(c.beta));
+        QCOMPARE(c.boxes.size(), 1);
+        QVERIFY(c.boxes[0].testo.contains(box.isEmpty() ? TestoMessaggio(2) : box));
+        QCOMPARE(w.RicettaSelezionata(), QString::number(c.alfa));
+        QCOMPARE(w.txt1(campo)->text(), testo);
+        QVERIFY(w.ModifichePendenti());
+        QCOMPARE(w.TreeView1()->SelectedItem().Key(), R(c.alfa));
+        QCOMPARE(c.nome(c.alfa), QStringLiteral("Alfa"));
+        QVERIFY(c.valore("SELECT TempCons FROM Ricette WHERE Id_Ricetta = ?", {c.alfa}).isNull());
+    }
+
+    // Opening or closing a node never drops edits; without edits it loads
+    // the node's (empty) tag.
+    void apriChiudiNodi_data()
+    {
+        QTest::addColumn<bool>("modifiche");
+        QTest::addColumn<bool>("espandi");
+        QTest::newRow("apertura con modifiche") << true << true;
+        QTest::newRow("chiusura con modifiche") << true << false;
+        QTest::newRow("apertura senza modifiche") << false << true;
+    }
+    void apriChiudiNodi()
+    {
+        QFETCH(bool, modifiche);
+        QFETCH(bool, espandi);
+        Cucina c;
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        if (modifiche)
+            Digita(w.txt1(0), QStringLiteral("Alfa in corso"));
+        TreeNode pesce = w.TreeView1()->Node(QStringLiteral("R000070"));
+        pesce.setExpanded(!espandi);
+        pesce.setExpanded(espandi);
+        if (modifiche) {
+            QCOMPARE(w.RicettaSelezionata(), QString::number(c.alfa));
+            QCOMPARE(w.txt1(0)->text(), QStringLiteral("Alfa in corso"));
+            QVERIFY(w.ModifichePendenti());
+        } else {
+            QCOMPARE(w.ModalitaRicetta(), QString());
+            QCOMPARE(w.RicettaSelezionata(), QStringLiteral("-1"));
+        }
+        QCOMPARE(c.nome(c.alfa), QStringLiteral("Alfa"));
+    }
+
+    // The tree built by the window's own code leaves the recipe in place.
+    void costruzioneDelloAlberoDaCodice()
+    {
+        Cucina c;
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        Digita(w.txt1(0), QStringLiteral("Alfa in corso"));
+        w.CaricaDati();
+        QCOMPARE(w.RicettaSelezionata(), QString::number(c.alfa));
+        QCOMPARE(w.txt1(0)->text(), QStringLiteral("Alfa in corso"));
+        QVERIFY(w.ModifichePendenti());
+    }
+
+    void chiusura_data()
+    {
+        QTest::addColumn<QList<int>>("risposte");
+        QTest::addColumn<QString>("descrizione");
+        QTest::addColumn<bool>("chiusa");
+        QTest::addColumn<QString>("salvato");
+        QTest::newRow("sì: salva e chiude") << QList<int>{vbYes} << "Alfa 2" << true << "Alfa 2";
+        QTest::newRow("sì con salvataggio rifiutato: resta aperta") << QList<int>{vbYes, vbOK} << "" << false << "Alfa";
+        QTest::newRow("no: chiude senza salvare") << QList<int>{vbNo} << "Alfa 2" << true << "Alfa";
+        QTest::newRow("annulla: resta aperta") << QList<int>{vbCancel} << "Alfa 2" << false << "Alfa";
+    }
+    void chiusura()
+    {
+        QFETCH(QList<int>, risposte);
+        QFETCH(QString, descrizione);
+        Cucina c;
+        auto* w = new Ricette;
+        Clicca(*w, R(c.alfa));
+        Digita(w->txt1(0), descrizione);
+        c.risposte = risposte;
+        const bool chiusa = w->close();
+        QTEST(chiusa, "chiusa");
+        QTEST(c.nome(c.alfa), "salvato");
+        if (!chiusa) {
+            QVERIFY(w->ModifichePendenti());
+            QCOMPARE(w->txt1(0)->text(), descrizione);
+        }
+        delete w;
+    }
+
+    void chiusuraDuranteUscita()
+    {
+        Cucina c;
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        Digita(w.txt1(0), QStringLiteral("Alfa 2"));
+        G().UscitaInCorso = true;
+        QVERIFY(w.close());
+        G().UscitaInCorso = false;
+        QVERIFY(c.boxes.isEmpty());
+    }
+
+    void apriRicetta()
+    {
+        Cucina c;
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        Digita(w.txt1(0), QStringLiteral("Alfa 2"));
+        // An id without a node: nothing happens.
+        w.ApriRicetta(QStringLiteral("99999"));
+        QCOMPARE(w.RicettaSelezionata(), QString::number(c.alfa));
+        QVERIFY(w.ModifichePendenti());
+        // Through the registry, as the context menus do: edits stored first.
+        QVERIFY(Finestre().chiama(QStringLiteral("Ricette"), proc::Apri, {QString::number(c.pesce)}));
+        QCOMPARE(c.nome(c.alfa), QStringLiteral("Alfa 2"));
+        QCOMPARE(w.RicettaSelezionata(), QString::number(c.pesce));
+        QCOMPARE(w.TreeView1()->SelectedItem().Key(), R(c.pesce));
+        // A refused save keeps the recipe.
+        Digita(w.txt1(0), QString());
+        w.ApriRicetta(QString::number(c.beta));
+        QCOMPARE(w.RicettaSelezionata(), QString::number(c.pesce));
+        QCOMPARE(c.boxes.size(), 1);
+    }
+
+    // New: a clean recipe, without the wine and the photo of the one before.
+    void nuovaRicetta()
+    {
+        Cucina c;
+        const qint64 vino = c.prodotto({{"Descrizione", "Barolo"}, {"Id_Tipo", "130"}});
+        c.db().Execute(QStringLiteral("UPDATE Ricette SET VinoConsigliato = ? WHERE Id_Ricetta = ?"),
+                       QVariantList{vino, c.alfa});
+        c.inserisci("Fotografie", {{"Id_Ricetta", c.alfa}, {"PathFile", "/non/esiste/"}, {"NomeFile", "a.jpg"}});
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        QCOMPARE(w.ui().lblVino->text(), QString::number(vino));
+        QCOMPARE(w.ui().lblFile->text(), QStringLiteral("a.jpg"));
+
+        QVERIFY(Finestre().chiama(&w, proc::Nuovo));
+        QCOMPARE(w.ModalitaRicetta(), QStringLiteral("~INS~"));
+        QCOMPARE(w.txt1(1)->text(), QStringLiteral("Chef Prova"));
+        QCOMPARE(w.txt1(14)->text(), QStringLiteral("30"));
+        QCOMPARE(w.txt1(16)->text(), QStringLiteral("10"));
+        QCOMPARE(w.ui().lblVino->text(), QString());
+        QCOMPARE(w.ui().cboVino->currentText(), QString());
+        QCOMPARE(w.ui().lblFile->text(), QString());
+        QCOMPARE(w.ui().lblPath->text(), QString());
+        QCOMPARE(w.ui().cboPortata->SelectedCode(), QStringLiteral("020"));
+        QCOMPARE(w.ListView1()->Count(), 0);
+        QVERIFY(!w.ModifichePendenti());
+        QVERIFY(w.ui().cmdAnnulla->isEnabled());
+
+        // Filled in and saved: its node under its course, selected, loaded.
+        Digita(w.txt1(0), QStringLiteral("Delta"));
+        Digita(w.txt1(4), QStringLiteral("3"));
+        w.ui().cboCategoria->setListIndex(0);
+        w.ui().cboStagione->setListIndex(0);
+        RigaIngrediente r;
+        r.tag = QStringLiteral("P");
+        r.codice = QStringLiteral("I%1").arg(c.farina);
+        r.chiave = w.Righe().ProssimaChiave(QString::number(c.farina)) + r.codice;
+        r.unita = QStringLiteral("010");
+        r.quantita = QStringLiteral("200");
+        w.Righe().aggiungi(r);
+        QVERIFY(w.cmdApplica_Click());
+        const qint64 id = c.valore("SELECT Max(Id_Ricetta) FROM Ricette").toLongLong();
+        QCOMPARE(c.nome(id), QStringLiteral("Delta"));
+        const TreeNode n = w.TreeView1()->Node(R(id));
+        QCOMPARE(n.Parent().Key(), QStringLiteral("R000020"));
+        QCOMPARE(w.TreeView1()->SelectedItem(), n);
+        QCOMPARE(w.RicettaSelezionata(), QString::number(id));
+        QCOMPARE(w.ModalitaRicetta(), QStringLiteral("~UPD~"));
+        QCOMPARE(c.valore("SELECT Quantita FROM Ingredienti WHERE Id_Ricetta = ?", {id}).toDouble(), 0.2);
+        QVERIFY(c.valore("SELECT VinoConsigliato FROM Ricette WHERE Id_Ricetta = ?", {id}).isNull());
+        QVERIFY(c.boxes.isEmpty());
+    }
+
+    void cambioPortata()
+    {
+        Cucina c;
+        Ricette w;
+        Clicca(w, R(c.beta));
+        w.ui().cboPortata->setListIndex(CercaCodiceLista(w.ui().cboPortata, QStringLiteral("090")));
+        QVERIFY(w.cmdApplica_Click());
+        const TreeNode n = w.TreeView1()->Node(R(c.beta));
+        QCOMPARE(n.Parent().Key(), QStringLiteral("R000090"));
+        QCOMPARE(n.Parent().Parent().Key(), QStringLiteral("Radice"));
+        QCOMPARE(w.TreeView1()->SelectedItem(), n);
+        QCOMPARE(w.RicettaSelezionata(), QString::number(c.beta));
+    }
+
+    void copia()
+    {
+        Cucina c;
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        const int nodi = w.TreeView1()->Count();
+        G().ModalitaCopia = true;
+        QVERIFY(Finestre().chiama(&w, proc::Copia));
+        G().ModalitaCopia = false;
+        QCOMPARE(w.TreeView1()->Count(), nodi + 1);
+        const qint64 id = c.valore("SELECT Max(Id_Ricetta) FROM Ricette").toLongLong();
+        QCOMPARE(c.nome(id), QStringLiteral("Copia di Alfa"));
+        QVERIFY(w.TreeView1()->FindNode(R(id)));
+        QCOMPARE(w.TreeView1()->SelectedItem().Key(), R(c.alfa));
+        QCOMPARE(w.RicettaSelezionata(), QString::number(c.alfa));
+    }
+
+    void elimina_data()
+    {
+        QTest::addColumn<QString>("quale");
+        QTest::addColumn<QList<int>>("risposte");
+        QTest::addColumn<bool>("eliminata");
+        QTest::addColumn<QString>("poi");       // the recipe loaded afterwards: "alfa", "beta", "" none
+        QTest::newRow("la seconda: si carica la prima") << "beta" << QList<int>{vbYes} << true << "alfa";
+        QTest::newRow("la prima: resta la scelta dell'albero") << "alfa" << QList<int>{vbYes} << true << "?";
+        QTest::newRow("risposta no") << "beta" << QList<int>{vbNo} << false << "beta";
+        QTest::newRow("usata in un menu") << "menu" << QList<int>{} << false << "beta";
+    }
+    void elimina()
+    {
+        QFETCH(QString, quale);
+        QFETCH(QList<int>, risposte);
+        QFETCH(bool, eliminata);
+        QFETCH(QString, poi);
+        Cucina c;
+        if (quale == QLatin1String("menu")) {
+            const qint64 m = c.inserisci("Menu", {{"Descrizione", "Pranzo"}});
+            c.inserisci("Menu_Ricette", {{"Id_Menu", m}, {"Tipo", "R"}, {"Id_Ricetta", c.beta}});
+        }
+        const qint64 id = quale == QLatin1String("alfa") ? c.alfa : c.beta;
+        Ricette w;
+        Clicca(w, R(id));
+        c.risposte = risposte;
+        QVERIFY(Finestre().chiama(&w, proc::Elimina));
+        QCOMPARE(c.conta("SELECT Count(*) FROM Ricette WHERE Id_Ricetta = ?", {id}), eliminata ? 0 : 1);
+        QCOMPARE(bool(w.TreeView1()->FindNode(R(id))), !eliminata);
+        if (quale == QLatin1String("menu"))
+            QVERIFY(c.boxCon(TestoMessaggio(29)));
+        if (poi == QLatin1String("?")) {
+            const TreeNode scelto = w.TreeView1()->SelectedItem();
+            QCOMPARE(w.RicettaSelezionata(), scelto && !scelto.Tag().isEmpty() ? scelto.Tag() : QStringLiteral("-1"));
+        } else {
+            const qint64 atteso = poi == QLatin1String("alfa") ? c.alfa : c.beta;
+            QCOMPARE(w.RicettaSelezionata(), QString::number(atteso));
+            QCOMPARE(w.TreeView1()->SelectedItem().Key(), R(atteso));
+        }
+        QVERIFY(!w.ModifichePendenti());
+    }
+
+    // Loading a recipe into the window and saving it changes no stored
+    // figure, also one with more digits than its box takes for typing.
+    void caricaESalvaDallaFinestra()
+    {
+        Cucina c;
+        c.db().Execute(QStringLiteral("UPDATE Ricette SET PesoOttenuto = ?, CostoPorzione = ?, PrezzoV = ?, "
+                                      "X100Sale = ?, DoruVaze = 28 WHERE Id_Ricetta = ?"),
+                       QVariantList{987.654321987, 0.1 + 0.2, 12.345, 1.0 / 9.0, c.alfa});
+        c.inserisci("Esecuzioni", {{"Id_Ricetta", c.alfa}, {"Testo", "Impastare."}, {"NoteM", ""}});
+        // The classification as a save writes it (flags and kinds are no
+        // figures: an unset one is stored as False or an empty text).
+        c.db().Execute(QStringLiteral(
+            "UPDATE Classificazioni SET Id_Difficolta = '2', Base = '', Localita = 'Alba', Gennaio = -1, "
+            "Febbraio = 0, Marzo = 0, Aprile = 0, Maggio = 0, Giugno = 0, Luglio = 0, Agosto = 0, Settembre = 0, "
+            "Ottobre = 0, Novembre = 0, Dicembre = 0, Territoriale = 0, Vegetariano = -1 WHERE Id_Ricetta = ?"),
+            QVariantList{c.alfa});
+        const QVariantList prima = Tutto(c, c.alfa);
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        QVERIFY(w.SaveRicetta());
+        QCOMPARE(Tutto(c, c.alfa), prima);
+        QVERIFY(c.boxes.isEmpty());
+    }
+
+    void ricettaBase()
+    {
+        Cucina c;
+        Ricette w;
+        Clicca(w, R(c.base));
+        QCOMPARE(w.TreeView1()->SelectedItem().Parent().Key(), QStringLiteral("R000200RB000001"));
+        QVERIFY(w.ui().frmBase->isEnabled());
+        QVERIFY(w.optBase(1)->isChecked());
+        QVERIFY(!w.Label3(0)->isHidden());
+        QVERIFY(w.Label3(1)->isHidden());
+        Digita(w.txt1(0), QStringLiteral("Fondo bruno"));
+        QVERIFY(w.cmdApplica_Click());
+        QCOMPARE(c.valore("SELECT Descrizione FROM Prodotti WHERE Id_Base = ?", {QString::number(c.base)}).toString(),
+                 QStringLiteral("Fondo bruno"));
+        // Another course: no kind left.
+        w.ui().cboPortata->setListIndex(CercaCodiceLista(w.ui().cboPortata, QStringLiteral("020")));
+        QVERIFY(!w.ui().frmBase->isEnabled());
+        QVERIFY(!w.optBase(1)->isChecked() && !w.optBase(2)->isChecked());
+    }
+
+    void valoriNutrizionali()
+    {
+        Cucina c;
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        QVERIFY(w.optValori(0)->isChecked());
+        QVERIFY(!w.lblPnl(0)->isHidden() && w.lbl100(0)->isHidden());
+        w.optValori(1)->click();
+        QVERIFY(w.lblPnl(0)->isHidden() && !w.lbl100(0)->isHidden());
+        QVERIFY(w.ModifichePendenti());
+        QVERIFY(w.cmdApplica_Click());
+        QCOMPARE(c.conta("SELECT X100Flag FROM Ricette WHERE Id_Ricetta = ?", {c.alfa}), 1);
+    }
+
+    // A new filter stores pending edits first; a refused save keeps the
+    // filter and the recipe.
+    void filtro()
+    {
+        Cucina c;
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        Digita(w.txt1(0), QStringLiteral("Alfa 2"));
+        widgets::CodedCombo* f = w.ui().Combo1;
+        f->setListIndex(CercaCodiceLista(f, QStringLiteral("070")));
+        QCOMPARE(c.nome(c.alfa), QStringLiteral("Alfa 2"));
+        QVERIFY(!w.TreeView1()->FindNode(R(c.alfa)));
+        QVERIFY(w.TreeView1()->FindNode(R(c.pesce)));
+
+        Clicca(w, R(c.pesce));
+        Digita(w.txt1(0), QString());
+        f->setListIndex(0);
+        QCOMPARE(f->ListIndex(), CercaCodiceLista(f, QStringLiteral("070")));
+        QCOMPARE(w.RicettaSelezionata(), QString::number(c.pesce));
+        QVERIFY(!w.TreeView1()->FindNode(R(c.alfa)));
+    }
+
+    void annulla()
+    {
+        Cucina c;
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        Digita(w.txt1(0), QStringLiteral("Alfa 2"));
+        w.ui().cmdAnnulla->click();
+        QCOMPARE(w.txt1(0)->text(), QStringLiteral("Alfa"));
+        QVERIFY(!w.ModifichePendenti());
+        QCOMPARE(w.RicettaSelezionata(), QString::number(c.alfa));
+    }
+};
+
+QTEST_MAIN(TestFinestraRicette)
+#include "tst_finestraricette.moc"

@@ -1,0 +1,554 @@
+// The recipe save: a load then a save keeps every stored figure; lines and
+// titles numbered together; quantities read back from the display; a new
+// recipe and a copy; the base-recipe product; the photo copy; and a refused
+// or failed save that stores nothing.
+#include "BancoRicette.h"
+
+#include "recipes/ArchivioRicette.h"
+#include "services/Funzioni.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+QVariantList Riga(BancoRicette& b, const QString& sql, const QVariantList& parametri = {})
+{
+    QVariantList valori;
+    dao::Recordset rs = b.db().OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            valori << rs.Fields(i).Value();
+    rs.Close();
+    return valori;
+}
+
+// Everything stored of a recipe but its date and its row ids.
+QVariantList Tutto(BancoRicette& b, qint64 id)
+{
+    QVariantList v;
+    QStringList colonne;
+    for (const dao::FieldDef& f : b.db().TableDefs(QStringLiteral("Ricette")).fields)
+        if (f.name != QLatin1String("Data"))
+            colonne << f.name;
+    v << Riga(b, QStringLiteral("SELECT %1 FROM Ricette WHERE Id_Ricetta = ?").arg(colonne.join(u',')), {id});
+    v << Riga(b, QStringLiteral("SELECT * FROM Classificazioni WHERE Id_Ricetta = ?"), {id});
+    v << Riga(b, QStringLiteral("SELECT Id_Prodotto, Posizione, Quantita, Percentuale FROM Ingredienti "
+                                "WHERE Id_Ricetta = ? ORDER BY Posizione"), {id});
+    v << Riga(b, QStringLiteral("SELECT Posizione, Testo FROM Ingredienti_T WHERE Id_Ricetta = ? ORDER BY Posizione"),
+              {id});
+    v << Riga(b, QStringLiteral("SELECT Id_Esecuzione, Testo, NoteM FROM Esecuzioni WHERE Id_Ricetta = ?"), {id});
+    v << Riga(b, QStringLiteral("SELECT Id_Fotografia, PathFile, NomeFile FROM Fotografie WHERE Id_Ricetta = ?"), {id});
+    v << Riga(b, QStringLiteral("SELECT * FROM Prodotti WHERE Id_Base = ?"), {QString::number(id)});
+    return v;
+}
+
+struct Caricata {
+    SchedaRicetta s;
+    RigheIngredienti righe;
+};
+
+void Carica(qint64 id, Caricata& c)
+{
+    QVERIFY(CaricaRicetta(id, c.s, c.righe).trovata);
+}
+
+void Scrivi(const QString& file, const QByteArray& dati)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(dati);
+}
+
+QByteArray Leggi(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A recipe number 57: the counter is moved on by a recipe 56 deleted again.
+void Prossimo57(BancoRicette& b)
+{
+    b.inserisci("Ricette", {{"Id_Ricetta", 56}, {"Descrizione", "x"}});
+    b.db().Execute(QStringLiteral("DELETE FROM Ricette WHERE Id_Ricetta = 56"), dao::dbFailOnError);
+}
+
+} // namespace
+
+class TestSalvaRicetta : public QObject {
+    Q_OBJECT
+private slots:
+    // Loading and saving a recipe untouched changes no stored figure, however
+    // many digits the stored numbers carry and however the display rounds.
+    void caricaESalvaSenzaModifiche_data()
+    {
+        QTest::addColumn<int>("um");
+        QTest::addColumn<QString>("portata");
+        QTest::newRow("grammi") << 0 << "040";
+        QTest::newRow("chilogrammi") << 1 << "040";
+        QTest::newRow("ricetta base") << 0 << "200";
+    }
+    void caricaESalvaSenzaModifiche()
+    {
+        QFETCH(int, um);
+        QFETCH(QString, portata);
+        BancoRicette b;
+        G().Impostazioni.UM = qint16(um);
+        const qint64 farina = b.prodotto({{"Descrizione", "Farina"}, {"Prezzo", 0.95}});
+        const qint64 uova = b.prodotto({{"Descrizione", "Uova"}, {"Id_UnitaMisura", "040"}, {"Prezzo", 0.3}});
+        const bool base = portata == QLatin1String("200");
+        QVariantMap valori{{"Descrizione", "Pasta fresca"}, {"Chef", "Anna"}, {"TempoPreph", 1}, {"TempoPrepm", 20},
+                           {"Porzioni", base ? QVariant() : QVariant(6)}, {"PesoBanchetto", 120.0},
+                           {"PesoPorzione", 1.0 / 3.0 * 400}, {"PesoOttenuto", 987.654321987},
+                           {"QtaImpiegata", 1234.56789}, {"CostoPorzione", 0.1 + 0.2}, {"CostoKg", 2.0 / 3.0},
+                           {"CostoBanchetto", 0.123456789012345678}, {"PrezzoVBanchetto", 3.14159265358979},
+                           {"Ricarico", 250.0}, {"PrezzoV", 12.345}, {"DoruVaze", 28.0}, {"AliquotaIVA", 10.0},
+                           {"PrezzoVPorzione", 7.777}, {"KiloCalorie", 301.2}, {"Proteine", 1.0 / 7.0},
+                           {"Sale", 0.035}, {"X100KiloCalorie", 123.456}, {"X100Sale", 1.0 / 9.0},
+                           {"VinoConsigliato", farina}, {"Inglese", "Fresh pasta"}, {"X100Flag", 0},
+                           {"TempCons", 4.5}, {"TempServ", -2.0}};
+        QVariantMap classe{{"Id_Portata", portata}, {"Id_Regione", "003"}, {"Base", base ? "2" : ""},
+                           {"Id_Difficolta", "3"}, {"Localita", "Bologna"}};
+        for (const char* c : {"Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno", "Luglio", "Agosto",
+                              "Settembre", "Ottobre", "Novembre", "Dicembre", "Territoriale", "Vegetariano"})
+            classe.insert(c, c[0] == 'G' || c[0] == 'V' ? -1 : 0);
+        const qint64 id = b.ricetta(valori, {}, classe);
+        b.inserisci("Ingredienti_T", {{"Id_Ricetta", id}, {"Posizione", 1}, {"Testo", "Impasto"}});
+        b.inserisci("Ingredienti", {{"Id_Ricetta", id}, {"Id_Prodotto", farina}, {"Posizione", 2},
+                                    {"Quantita", 0.2345678}, {"Percentuale", 33.333333}});
+        b.inserisci("Ingredienti", {{"Id_Ricetta", id}, {"Id_Prodotto", uova}, {"Posizione", 3},
+                                    {"Quantita", 4}, {"Percentuale", QVariant()}});
+        b.inserisci("Ingredienti", {{"Id_Ricetta", id}, {"Id_Prodotto", farina}, {"Posizione", 4},
+                                    {"Quantita", 0.0}, {"Percentuale", 0.0}});
+        b.inserisci("Esecuzioni", {{"Id_Ricetta", id}, {"Testo", "Impastare."}, {"NoteM", ""}});
+        b.inserisci("Fotografie", {{"Id_Ricetta", id}, {"PathFile", ""}, {"NomeFile", ""}});
+        if (base)
+            b.inserisci("Prodotti", {{"Descrizione", "Pasta fresca"}, {"Id_Tipo", "300"}, {"Id_SottoTipo", "020"},
+                                     {"Id_UnitaMisura", "010"}, {"Id_UnitaMisuraAcq", "010"},
+                                     {"Prezzo", 2.0 / 3.0}, {"Id_Base", QString::number(id)}});
+        const QVariantList prima = Tutto(b, id);
+
+        Caricata c;
+        Carica(id, c);
+        const EsitoSalvataggio e = SalvaRicetta(c.s, c.righe, false, false, id);
+
+        QVERIFY(e.salvata);
+        QCOMPARE(e.id, id);
+        QVERIFY(!e.portataCambiata);
+        QCOMPARE(Tutto(b, id), prima);
+        QVERIFY(b.boxes.isEmpty());
+    }
+
+    // Lines and titles are numbered together as they stand in the list; a
+    // quantity reads back from what the row shows.
+    void righeEPosizioni_data()
+    {
+        QTest::addColumn<int>("um");
+        QTest::addColumn<QString>("unita");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<double>("salvata");
+
+        QTest::newRow("250 grammi") << 0 << "010" << "250" << 0.25;
+        QTest::newRow("1.500 grammi") << 0 << "010" << "1.500" << 1.5;
+        QTest::newRow("0,25 chili") << 1 << "010" << "0,25" << 0.25;
+        QTest::newRow("3 pezzi con i grammi") << 0 << "040" << "3" << 3.0;
+        QTest::newRow("3 pezzi con i chili") << 1 << "040" << "3       " << 3.0;
+        QTest::newRow("0 g") << 0 << "010" << "0" << 0.0;
+        QTest::newRow("quantità vuota") << 0 << "010" << "" << 0.0;
+    }
+    void righeEPosizioni()
+    {
+        QFETCH(int, um);
+        QFETCH(QString, unita);
+        QFETCH(QString, testo);
+        BancoRicette b;
+        G().Impostazioni.UM = qint16(um);
+        const qint64 p = b.prodotto({{"Id_UnitaMisura", unita}});
+        const qint64 q = b.prodotto();
+        const qint64 id = b.ricetta({{"Porzioni", 2}}, {{q, 1.0}});
+        Caricata c;
+        Carica(id, c);
+        auto titolo = [](const QString& k, const QString& t) {
+            RigaIngrediente r;
+            r.tag = QStringLiteral("T");
+            r.chiave = r.codice = k;
+            r.testo = t;
+            return r;
+        };
+        auto riga = [&](qint64 prodotto, const QString& chiave, const QString& quantita) {
+            RigaIngrediente r;
+            r.tag = QStringLiteral("P");
+            r.codice = QStringLiteral("I%1").arg(prodotto);
+            r.chiave = chiave + r.codice;
+            r.unita = prodotto == p ? unita : QStringLiteral("010");
+            r.quantita = quantita;
+            r.percentuale = QStringLiteral("12,5");
+            return r;
+        };
+        // T, P, P, T, P
+        c.righe.imposta({titolo("T001", "Pasta"), riga(p, "0001", testo), c.righe.riga(1), titolo("T004", "Sugo"),
+                         riga(p, "0002", testo)});
+
+        QVERIFY(SalvaRicetta(c.s, c.righe, false, false, id).salvata);
+
+        QCOMPARE(Riga(b, "SELECT Posizione, Testo FROM Ingredienti_T WHERE Id_Ricetta = ? ORDER BY Posizione", {id}),
+                 (QVariantList{1, "Pasta", 4, "Sugo"}));
+        QFETCH(double, salvata);
+        QCOMPARE(Riga(b, "SELECT Posizione, Id_Prodotto, Quantita FROM Ingredienti WHERE Id_Ricetta = ? "
+                         "ORDER BY Posizione", {id}),
+                 (QVariantList{2, p, salvata, 3, q, 1.0, 5, p, salvata}));
+        QCOMPARE(b.valore("SELECT Percentuale FROM Ingredienti WHERE Id_Ricetta = ? AND Posizione = 2", {id}),
+                 QVariant(12.5));
+        QVERIFY(b.boxes.isEmpty());
+    }
+
+    void nuovaECopia()
+    {
+        BancoRicette b;
+        const qint64 p = b.prodotto();
+        const qint64 id = b.ricetta({{"Descrizione", "Crostata"}, {"Porzioni", 8}}, {{p, 0.5}});
+        b.inserisci("Esecuzioni", {{"Id_Ricetta", id}, {"Testo", "Cuocere."}});
+        Caricata c;
+        Carica(id, c);
+
+        // A copy: a recipe of its own named after the copied one, with its
+        // own rows; the copied recipe stays as it was.
+        const QVariantList originale = Tutto(b, id);
+        EsitoSalvataggio copia = SalvaRicetta(c.s, c.righe, false, true, id);
+        QVERIFY(copia.salvata);
+        QVERIFY(copia.id != id);
+        QCOMPARE(copia.descrizione, QStringLiteral("Copia di Crostata"));
+        QCOMPARE(b.valore("SELECT Descrizione FROM Ricette WHERE Id_Ricetta = ?", {copia.id}).toString(),
+                 QStringLiteral("Copia di Crostata"));
+        QCOMPARE(b.conta("SELECT Count(*) FROM Ingredienti WHERE Id_Ricetta = ?", {copia.id}), 1);
+        QCOMPARE(b.valore("SELECT Testo FROM Esecuzioni WHERE Id_Ricetta = ?", {copia.id}).toString(),
+                 QStringLiteral("Cuocere."));
+        QCOMPARE(Tutto(b, id), originale);
+        // A second copy is numbered.
+        copia = SalvaRicetta(c.s, c.righe, false, true, id);
+        QCOMPARE(copia.descrizione, QStringLiteral("Copia di Crostata (2)"));
+
+        // A new recipe gets its AutoNumber, written to every row.
+        Caricata n;
+        n.s = c.s;
+        n.s.letti.clear();
+        n.s.txt1[0] = QStringLiteral("Torta nuova");
+        n.righe.imposta(c.righe.righe());
+        const EsitoSalvataggio nuova = SalvaRicetta(n.s, n.righe, true, false, 0);
+        QVERIFY(nuova.salvata);
+        QCOMPARE(b.valore("SELECT Max(Id_Ricetta) FROM Ricette").toLongLong(), nuova.id);
+        for (const char* t : {"Classificazioni", "Ingredienti", "Esecuzioni", "Fotografie"})
+            QCOMPARE(b.conta(QStringLiteral("SELECT Count(*) FROM %1 WHERE Id_Ricetta = ?").arg(t), {nuova.id}), 1);
+        QVERIFY(b.boxes.isEmpty());
+    }
+
+    void sceltaPortata()
+    {
+        BancoRicette b;
+        const qint64 p = b.prodotto();
+        const qint64 id = b.ricetta({{"Porzioni", 2}}, {{p, 0.5}}, {{"Id_Portata", "020"}});
+        Caricata c;
+        Carica(id, c);
+        c.s.portata = QStringLiteral("070");
+        c.s.regione.clear();
+        EsitoSalvataggio e = SalvaRicetta(c.s, c.righe, false, false, id);
+        QVERIFY(e.portataCambiata);
+        QCOMPARE(b.valore("SELECT Id_Portata FROM Classificazioni WHERE Id_Ricetta = ?", {id}).toString(),
+                 QStringLiteral("070"));
+        // Saved without a region, it keeps its stored one (Null here).
+        QVERIFY(b.valore("SELECT Id_Regione FROM Classificazioni WHERE Id_Ricetta = ?", {id}).isNull());
+        // Without a difficulty or base kind: empty texts.
+        QCOMPARE(b.valore("SELECT Id_Difficolta FROM Classificazioni WHERE Id_Ricetta = ?", {id}).toString(), QString());
+        e = SalvaRicetta(c.s, c.righe, false, false, id);
+        QVERIFY(!e.portataCambiata);
+    }
+
+    // The product that stands for a base recipe.
+    void prodottoBase_data()
+    {
+        QTest::addColumn<bool>("esistente");
+        QTest::addColumn<QString>("portataPrima");
+        QTest::addColumn<QString>("portataDopo");
+        QTest::addColumn<int>("base");
+        QTest::addColumn<QString>("descrizione");
+        QTest::addColumn<QString>("costoKg");
+        QTest::addColumn<int>("prodotti");           // products standing for recipe 57 afterwards
+        QTest::addColumn<QString>("descrizioneProdotto");
+        QTest::addColumn<QString>("sottoTipo");
+        QTest::addColumn<double>("prezzo");
+
+        QTest::newRow("nuova: Crema, cucina, 3,5")
+            << false << "" << "200" << 1 << "Crema" << "3,5" << 1 << "Crema" << "010" << 3.5;
+        QTest::newRow("nuova senza costo al kg") << false << "" << "200" << 1 << "Crema" << "" << 1 << "Crema" << "010" << 0.0;
+        QTest::newRow("prezzo con migliaia") << false << "" << "200" << 2 << "Crema" << "1.234,56" << 1 << "Crema"
+                                             << "020" << 1234.56;
+        QTest::newRow("apostrofo nel nome") << false << "" << "200" << 1 << "Crema d'uovo" << "2" << 1
+                                            << "Crema d'uovo" << "010" << 2.0;
+        QTest::newRow("rinominata") << true << "200" << "200" << 1 << "Crema pasticcera" << "4,25" << 1
+                                    << "Crema pasticcera" << "010" << 4.25;
+        QTest::newRow("diventata base: prodotto aggiunto") << true << "020" << "200" << 2 << "Crema" << "5" << 1
+                                                           << "Crema" << "020" << 5.0;
+        QTest::newRow("non più base: il prodotto resta") << true << "200" << "020" << 0 << "Crema" << "9" << 1
+                                                         << "Vecchio nome" << "010" << 1.0;
+    }
+    void prodottoBase()
+    {
+        QFETCH(bool, esistente);
+        QFETCH(QString, portataPrima);
+        QFETCH(QString, portataDopo);
+        QFETCH(int, base);
+        QFETCH(QString, descrizione);
+        QFETCH(QString, costoKg);
+        BancoRicette b;
+        Prossimo57(b);
+        const qint64 p = b.prodotto();
+        Caricata c;
+        qint64 id = 0;
+        if (esistente) {
+            id = b.ricetta({{"Descrizione", "Vecchio nome"}, {"Porzioni", portataPrima == "200" ? QVariant() : QVariant(4)}},
+                           {{p, 1.0}}, {{"Id_Portata", portataPrima}, {"Base", portataPrima == "200" ? "1" : ""}});
+            QCOMPARE(id, qint64(57));
+            if (portataPrima == QLatin1String("200")) {
+                const qint64 prodotto = b.prodotto({{"Descrizione", "Vecchio nome"}, {"Id_Tipo", "300"},
+                                                    {"Id_SottoTipo", "010"}, {"Id_UnitaMisuraAcq", "010"},
+                                                    {"Prezzo", 1.0}, {"Id_Base", "57"}});
+                b.inserisci("Prodotti_Ext", {{"ext_Id_Prodotto", prodotto}});
+            }
+            Carica(id, c);
+        } else {
+            c.righe.imposta({});
+            RigaIngrediente r;
+            r.tag = QStringLiteral("P");
+            r.codice = QStringLiteral("I%1").arg(p);
+            r.chiave = QStringLiteral("0001") + r.codice;
+            r.unita = QStringLiteral("010");
+            r.quantita = QStringLiteral("100");
+            c.righe.aggiungi(r);
+            c.s.categoria = c.s.stagione = QStringLiteral("010");
+        }
+        c.s.txt1[0] = descrizione;
+        c.s.txt1[ricetta::Porzioni].clear();
+        c.s.portata = portataDopo;
+        c.s.base = base;
+        c.s.lblPnl[ricetta::CostoKg] = costoKg;
+
+        const EsitoSalvataggio e = SalvaRicetta(c.s, c.righe, !esistente, false, id);
+        QVERIFY(e.salvata);
+        QCOMPARE(e.id, qint64(57));
+        QTEST(b.conta("SELECT Count(*) FROM Prodotti WHERE Id_Base = '57'"), "prodotti");
+        const QVariantList prodotto = Riga(b, "SELECT Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, "
+                                              "Id_UnitaMisuraAcq, Prezzo, Id_Prodotto FROM Prodotti WHERE Id_Base = '57'");
+        QCOMPARE(prodotto.size(), 7);
+        QTEST(prodotto[0].toString(), "descrizioneProdotto");
+        QCOMPARE(prodotto[1].toString(), QStringLiteral("300"));
+        QTEST(prodotto[2].toString(), "sottoTipo");
+        QCOMPARE(prodotto[3].toString(), QStringLiteral("010"));
+        QCOMPARE(prodotto[4].toString(), QStringLiteral("010"));
+        QTEST(prodotto[5].toDouble(), "prezzo");
+        // Its stock row, on the product's own id.
+        QCOMPARE(b.conta("SELECT Count(*) FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?", {prodotto[6]}), 1);
+        QVERIFY(b.boxes.isEmpty());
+    }
+
+    void copiaDiRicettaBase()
+    {
+        BancoRicette b;
+        const qint64 p = b.prodotto();
+        const qint64 id = b.ricetta({{"Descrizione", "Fondo bruno"}, {"CostoKg", 3.0}}, {{p, 1.0}},
+                                    {{"Id_Portata", "200"}, {"Base", "1"}});
+        b.prodotto({{"Descrizione", "Fondo bruno"}, {"Id_Tipo", "300"}, {"Id_Base", QString::number(id)}});
+        Caricata c;
+        Carica(id, c);
+        const EsitoSalvataggio e = SalvaRicetta(c.s, c.righe, false, true, id);
+        QVERIFY(e.salvata);
+        QCOMPARE(b.valore("SELECT Descrizione FROM Prodotti WHERE Id_Base = ?", {QString::number(e.id)}).toString(),
+                 QStringLiteral("Copia di Fondo bruno"));
+        QCOMPARE(b.conta("SELECT Count(*) FROM Prodotti WHERE Id_Base = ?", {QString::number(id)}), 1);
+    }
+
+    // A refusal of a unique index: message 10 for the recipe's rows, 20 for
+    // its product; nothing of the recipe is stored.
+    void rifiutoDiUnIndiceUnico_data()
+    {
+        QTest::addColumn<QString>("indice");
+        QTest::addColumn<int>("voce");
+        QTest::newRow("ricetta") << "CREATE UNIQUE INDEX \"Ricette.Prova\" ON Ricette(Descrizione)" << 11;
+        QTest::newRow("prodotto della ricetta base") << "CREATE UNIQUE INDEX \"Prodotti.Prova\" ON Prodotti(Descrizione)" << 22;
+    }
+    void rifiutoDiUnIndiceUnico()
+    {
+        QFETCH(QString, indice);
+        BancoRicette b;
+        const qint64 p = b.prodotto({{"Descrizione", "Doppione"}});
+        b.ricetta({{"Descrizione", "Doppione"}});
+        QVERIFY(supporto::EseguiGrezzo(b.db(), indice));
+        const int ricette = b.conta("SELECT Count(*) FROM Ricette");
+        Caricata c;
+        RigaIngrediente r;
+        r.tag = QStringLiteral("P");
+        r.codice = QStringLiteral("I%1").arg(p);
+        r.chiave = QStringLiteral("0001") + r.codice;
+        r.quantita = QStringLiteral("100");
+        c.righe.aggiungi(r);
+        c.s.txt1[0] = QStringLiteral("Doppione");
+        c.s.portata = QStringLiteral("200");
+        c.s.base = 1;
+
+        const EsitoSalvataggio e = SalvaRicetta(c.s, c.righe, true, false, 0);
+
+        QVERIFY(!e.salvata);
+        QCOMPARE(b.conta("SELECT Count(*) FROM Ricette"), ricette);
+        QCOMPARE(b.conta("SELECT Count(*) FROM Ingredienti"), 0);
+        QCOMPARE(b.conta("SELECT Count(*) FROM Prodotti WHERE Id_Tipo = '300'"), 0);
+        QCOMPARE(b.boxes.size(), 1);
+        QFETCH(int, voce);
+        QVERIFY(b.boxes[0].testo.startsWith(TestoMessaggio(voce)));
+        QCOMPARE(G().WS.TransactionLevel(), 0);
+    }
+
+    // A recipe whose row disappeared: the box "#048", nothing written.
+    void ricettaScomparsa()
+    {
+        BancoRicette b;
+        const qint64 p = b.prodotto();
+        const qint64 id = b.ricetta({{"Porzioni", 2}}, {{p, 1.0}});
+        Caricata c;
+        Carica(id, c);
+        b.db().Execute(QStringLiteral("DELETE FROM Ricette WHERE Id_Ricetta = ?"), QVariantList{id});
+        QVERIFY(!SalvaRicetta(c.s, c.righe, false, false, id).salvata);
+        QVERIFY(b.boxCon(QStringLiteral("#048")));
+        QCOMPARE(b.conta("SELECT Count(*) FROM Ingredienti WHERE Id_Ricetta = ?", {id}), 1);
+    }
+
+    // A number a box holds that its column cannot read.
+    void numeroIllegibile()
+    {
+        BancoRicette b;
+        const qint64 p = b.prodotto();
+        const qint64 id = b.ricetta({{"Porzioni", 2}, {"Descrizione", "Prima"}}, {{p, 1.0}});
+        Caricata c;
+        Carica(id, c);
+        c.s.txt1[0] = QStringLiteral("Dopo");
+        c.s.txt1[ricetta::Porzioni] = QStringLiteral("due");
+        QVERIFY(!SalvaRicetta(c.s, c.righe, false, false, id).salvata);
+        QVERIFY(b.boxCon(QStringLiteral("#048")));
+        QCOMPARE(b.valore("SELECT Descrizione FROM Ricette WHERE Id_Ricetta = ?", {id}).toString(),
+                 QStringLiteral("Prima"));
+    }
+
+    void foto_data()
+    {
+        QTest::addColumn<QString>("origine");        // "foto": the photo folder; "altra": another folder; else a path
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("fileInOrigine");
+        QTest::addColumn<QString>("giaInFoto");      // a file of that name already in the photo folder, "" none
+        QTest::addColumn<bool>("altraRicettaLoUsa");
+        QTest::addColumn<bool>("salvata");
+        QTest::addColumn<QString>("nomeSalvato");
+        QTest::addColumn<QString>("cartellaSalvata"); // "foto", or as given
+        QTest::addColumn<QByteArray>("contenutoFinale");  // of the stored file in the photo folder
+
+        QTest::newRow("da un'altra cartella: copiata col suo nome")
+            << "altra" << "Torta.JPG" << true << "" << false << true << "Torta.JPG" << "foto" << QByteArray("nuova");
+        QTest::newRow("già nella cartella delle foto: non copiata")
+            << "foto" << "Torta.JPG" << false << "Torta.JPG" << false << true << "Torta.JPG" << "foto"
+            << QByteArray("vecchia");
+        QTest::newRow("stessa cartella con altre maiuscole")
+            << "FOTO" << "torta.jpg" << false << "Torta.JPG" << false << true << "torta.jpg" << "foto"
+            << QByteArray("vecchia");
+        QTest::newRow("sostituisce un file che nessuna ricetta usa")
+            << "altra" << "Torta.JPG" << true << "torta.jpg" << false << true << "Torta.JPG" << "foto"
+            << QByteArray("nuova");
+        QTest::newRow("non sostituisce la foto di un'altra ricetta")
+            << "altra" << "Torta.JPG" << true << "Torta.JPG" << true << true << "Torta_2.JPG" << "foto"
+            << QByteArray("nuova");
+        QTest::newRow("file sparito dalla sua cartella")
+            << "altra" << "Torta.JPG" << false << "" << false << false << "" << "" << QByteArray();
+        QTest::newRow("cartella irraggiungibile: riga com'era")
+            << "/non/esiste/" << "Torta.JPG" << false << "" << false << true << "Torta.JPG" << "/non/esiste/"
+            << QByteArray();
+    }
+    void foto()
+    {
+        QFETCH(QString, origine);
+        QFETCH(QString, nome);
+        QFETCH(bool, fileInOrigine);
+        QFETCH(QString, giaInFoto);
+        QFETCH(bool, altraRicettaLoUsa);
+        BancoRicette b;
+        const QString altra = b.percorso(QStringLiteral("altra/"));
+        QDir().mkpath(altra);
+        QString cartella = origine == QLatin1String("foto")    ? b.foto
+                           : origine == QLatin1String("FOTO")  ? b.foto.toUpper()
+                           : origine == QLatin1String("altra") ? altra
+                                                               : origine;
+        if (fileInOrigine)
+            Scrivi(altra + nome, "nuova");
+        if (!giaInFoto.isEmpty())
+            Scrivi(b.foto + giaInFoto, "vecchia");
+        const qint64 p = b.prodotto();
+        if (altraRicettaLoUsa) {
+            const qint64 altraRicetta = b.ricetta({});
+            b.inserisci("Fotografie", {{"Id_Ricetta", altraRicetta}, {"PathFile", b.foto}, {"NomeFile", giaInFoto}});
+        }
+        const qint64 id = b.ricetta({{"Porzioni", 2}}, {{p, 1.0}});
+        Caricata c;
+        Carica(id, c);
+        c.s.percorsoFoto = cartella;
+        c.s.fileFoto = nome;
+
+        const EsitoSalvataggio e = SalvaRicetta(c.s, c.righe, false, false, id);
+
+        QFETCH(bool, salvata);
+        QCOMPARE(e.salvata, salvata);
+        QFETCH(QString, nomeSalvato);
+        QFETCH(QString, cartellaSalvata);
+        if (!salvata) {
+            QVERIFY(b.boxCon(QStringLiteral("#048")));
+            QVERIFY(b.boxes.last().testo.endsWith(QStringLiteral("\n40")));
+            QCOMPARE(b.conta("SELECT Count(*) FROM Fotografie WHERE Id_Ricetta = ?", {id}), 0);
+            QCOMPARE(QDir(b.foto).entryList(QDir::Files), QStringList());
+            return;
+        }
+        QCOMPARE(e.fileFoto, nomeSalvato);
+        QCOMPARE(b.valore("SELECT NomeFile FROM Fotografie WHERE Id_Ricetta = ?", {id}).toString(), nomeSalvato);
+        QCOMPARE(b.valore("SELECT PathFile FROM Fotografie WHERE Id_Ricetta = ?", {id}).toString(),
+                 cartellaSalvata == QLatin1String("foto") ? b.foto : cartellaSalvata);
+        QFETCH(QByteArray, contenutoFinale);
+        if (cartellaSalvata == QLatin1String("foto")) {
+            QCOMPARE(Leggi(CercaFile(b.foto + nomeSalvato)), contenutoFinale);
+            if (altraRicettaLoUsa)
+                QCOMPARE(Leggi(b.foto + giaInFoto), QByteArray("vecchia"));
+        }
+        QVERIFY(b.boxes.isEmpty());
+    }
+
+    void senzaFoto()
+    {
+        BancoRicette b;
+        const qint64 p = b.prodotto();
+        const qint64 id = b.ricetta({{"Porzioni", 2}}, {{p, 1.0}});
+        Caricata c;
+        Carica(id, c);
+        QVERIFY(SalvaRicetta(c.s, c.righe, false, false, id).salvata);
+        QCOMPARE(Riga(b, "SELECT PathFile, NomeFile FROM Fotografie WHERE Id_Ricetta = ?", {id}),
+                 (QVariantList{QString(""), QString("")}));
+    }
+
+private:
+    static QString CercaFile(const QString& percorso);
+};
+
+QString TestSalvaRicetta::CercaFile(const QString& percorso)
+{
+    const QFileInfo fi(percorso);
+    for (const QString& n : fi.dir().entryList(QDir::Files))
+        if (n.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
+            return fi.dir().filePath(n);
+    return percorso;
+}
+
+QTEST_MAIN(TestSalvaRicetta)
+#include "tst_salvaricetta.moc"

@@ -91,6 +91,10 @@ QString TestoSospensione(const Sospensione& s)
 {
     if (s.codice == Sospensione::Ciclo)
         return TestoMessaggio(MessaggioCiclo) + s.testo + QLatin1Char('.');
+    // The last stop has an entry of its own: entry 76, where its code points,
+    // is the recipe window's base-recipe notice.
+    if (s.codice == 11)
+        return QStringLiteral("652") + s.testo;
     return QString::number(s.codice + 50).rightJustified(3, QLatin1Char('0')) + s.testo;
 }
 

@@ -375,7 +375,7 @@ bool Fornitori::VerificaCombo(QComboBox* combo)
     });
     if (!trovato.isEmpty())
         return true;
-    Messaggio(regione ? QStringLiteral("008") : QStringLiteral("640"));
+    Messaggio(regione ? QStringLiteral("646") : QStringLiteral("640"));
     return false;
 }
 
@@ -475,7 +475,7 @@ bool Fornitori::SalvaDati(const QString& modo)
         m_salvato = false;
         return false;
     case ArchivioFornitori::Esito::RegioneSconosciuta:
-        Messaggio(QStringLiteral("008"));
+        Messaggio(QStringLiteral("646"));
         ui->cboRegione->setFocus();
         return false;
     case ArchivioFornitori::Esito::StatoSconosciuto:

@@ -93,8 +93,8 @@ private slots:
         QTest::addColumn<QString>("messaggio");
         QTest::addColumn<int>("righe");
         QTest::newRow("nuova") << "20" << "Bolla doganale" << "" << 13;
-        QTest::newRow("senza descrizione") << "20" << "" << "codice e la descrizione" << 12;
-        QTest::newRow("senza codice") << "" << "Bolla" << "codice e la descrizione" << 12;
+        QTest::newRow("senza descrizione") << "20" << "" << "completare i campi richiesti" << 12;
+        QTest::newRow("senza codice") << "" << "Bolla" << "completare i campi richiesti" << 12;
         QTest::newRow("codice usato") << "3" << "Doppione" << "già presente in tabella" << 12;
         QTest::newRow("lettere scartate") << "2x1" << "Bolla" << "" << 13;   // the box took "21"
     }
@@ -118,7 +118,7 @@ private slots:
             QVERIFY2(b.a.boxCon(messaggio), qPrintable(b.a.testi().join('|')));
         // an empty field stops before anything; a write, done or refused,
         // leaves the buttons off until the next edit
-        QCOMPARE(b.t.cmdAggiungi()->isEnabled(), messaggio.startsWith(QLatin1String("codice e")));
+        QCOMPARE(b.t.cmdAggiungi()->isEnabled(), messaggio.startsWith(QLatin1String("completare i campi")));
     }
 
     // The code box stays editable after a pick: Modifica and Elimina still

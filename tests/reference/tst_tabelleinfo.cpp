@@ -187,7 +187,7 @@ private slots:
         QTest::addColumn<QString>("messaggio");
         QTest::newRow("non sta nella colonna") << "Valute" << 1 << "EURO" << "non è adatto alla colonna:\nSigla";
         QTest::newRow("coppia doppia") << "Cambi" << 2 << "USD" << "Esiste già una riga";
-        QTest::newRow("valore richiesto") << "Valute" << 1 << "" << "Dato obbligatorio mancante:\nSigla";
+        QTest::newRow("valore richiesto") << "Valute" << 1 << "" << "Manca un dato obbligatorio:\nSigla";
     }
     void rigaRifiutata()
     {

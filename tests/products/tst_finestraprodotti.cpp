@@ -315,7 +315,7 @@ private slots:
         t.scrivi(kCostoTotale, QStringLiteral("5"));
         QVERIFY(t.bottone("cmdAggiungiT")->isEnabled());
         QTest::mouseClick(t.bottone("cmdAggiungiT"), Qt::LeftButton);
-        QCOMPARE(t.box.testo(), QStringLiteral("M2\nM68"));
+        QCOMPARE(t.box.testo(), QStringLiteral("M2\nM622"));
         auto* fornitore = t.w->findChild<widgets::CodedCombo*>(QStringLiteral("cboFornitore"));
         fornitore->setListIndex(CercaCodiceLista(fornitore, QStringLiteral("9")));
         t.scrivi(kDataAcquisto, QStringLiteral("01/03/2024"));

@@ -119,6 +119,23 @@ private slots:
         QVERIFY(c.boxes.isEmpty());
     }
 
+    // The money captions carry the current currency; the counter-value
+    // captions the other one, on activation.
+    void didascalieValuta()
+    {
+        Cucina c;
+        G().Impostazioni.DivisaAttuale = QStringLiteral("EUR");
+        G().Impostazioni.DivisaControvalore = QStringLiteral("usd");
+        Ricette w;
+        QCOMPARE(w.pnl1(20)->text(), QStringLiteral(" Costo al Kg EUR :"));
+        QCOMPARE(w.pnl1(17)->text(), QStringLiteral(" Prezzo vend. a la carte EUR :"));
+        QCOMPARE(w.ui().SSPanel2->text(), QStringLiteral(" MCL EUR :"));
+        emit w.attivata();
+        QCOMPARE(w.ui().pnlEuroPorz->text(), QStringLiteral(" USD :"));
+        G().Impostazioni.DivisaAttuale.clear();
+        G().Impostazioni.DivisaControvalore.clear();
+    }
+
     // The controls carry the columns the store writes.
     void colonneDeiControlli()
     {

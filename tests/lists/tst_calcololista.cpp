@@ -451,7 +451,7 @@ private slots:
                    const qint64 p = a.prodotto({{"Descrizione", "Sale"}, {"Id_Tipo", "010"}});
                    return Caso{linea(a, {{p, 0.1}}), p};
                })
-            << true << 11 << "<76>\n%1";
+            << true << 11 << "<652>\n%1";
         QTest::newRow("11 base senza estensione")
             << Costruttore([=](ArchivioListe& a) {
                    auto [b, pb] = a.ricettaBase({{"Porzioni", 1}, {"PesoOttenuto", 1000}},
@@ -459,7 +459,7 @@ private slots:
                    Q_UNUSED(b);
                    return Caso{linea(a, {{pb, 0.1}}), pb};
                })
-            << true << 11 << "<76>\n%1";
+            << true << 11 << "<652>\n%1";
         // A circle of base recipes: one holds the product standing for it
         // through another.
         QTest::newRow("ciclo di basi")

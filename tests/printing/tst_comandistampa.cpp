@@ -116,13 +116,13 @@ void TestComandiStampa::spesaMenu()
     QCOMPARE(pagine.size(), 2);
     intestazioni(pagine, "Lista della spesa");
     for (const QString& p : pagine)
-        RIGA(p, {"Prodotto", "Sottotipo", "Q.tà ricette", "Da acquistare", "Costo"});
+        RIGA(p, {"Prodotto", "Sottotipo", "Quantità", "UM", "Costo"});
     // the type continues on the second page under its heading
     QVERIFY(pagine[1].indexOf("Carne") < pagine[1].indexOf("Taglio"));
-    RIGA(pagine[0], {"Taglio 01", "Bovino", "0,750", "1,00 kg", "20,58"});
+    RIGA(pagine[0], {"Taglio 01", "Bovino", "1", "kg", "20,575"});
     const QString t = pagine.join(QString());
     RIGA(t, {"Totale Carne", "1.234,50"});
-    RIGA(t, {"Basilico", "Erbe", "0,050", "1,00 mz", "1,20"});
+    RIGA(t, {"Basilico", "Erbe", "1", "mz", "1,200"});
     QVERIFY(t.indexOf("Basilico") < t.indexOf("Zucchine"));   // by subtype, then name
     RIGA(t, {"Totale Verdura", "4,60"});
     RIGA(t, {"62 prodotti", "Totale spesa", "1.239,10"});

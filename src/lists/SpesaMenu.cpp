@@ -7,23 +7,11 @@
 #include "services/Passo.h"
 #include "shell/Main.h"
 
-#include <QAction>
-
 namespace lists {
 
 namespace {
 
 const QString kVoceStampa = QStringLiteral("Menu_03_09");
-
-// The toolbar's drop-down entry of the same print.
-void AbilitaTendinaStampa(bool abilitata)
-{
-    Main* m = Main::Istanza();
-    if (!m)
-        return;
-    if (QAction* a = m->VoceToolbar(QStringLiteral("Stampe"), QStringLiteral("SpesaMenuSt")))
-        a->setEnabled(abilitata && m->ComandoDisponibile(kVoceStampa));
-}
 
 } // namespace
 
@@ -62,16 +50,13 @@ void SpesaMenu::AggiornaPulsanti(bool acceso)
     const widgets::TreeNode nodo = nodoScelto();
     const bool stampa = acceso && ui->ListView1->isEnabled() && nodo && !nodo.Tag().isEmpty();
     Passo([&] { shell::AbilitaVoceMenu(kVoceStampa, stampa); });
-    Passo([&] { AbilitaTendinaStampa(stampa); });
+    Passo([&] { shell::AbilitaVoceToolbar(QStringLiteral("Stampe"), QStringLiteral("SpesaMenuSt"), stampa); });
     Passo([&] {
         if (acceso)
             shell::ImpostaTagStampe(kVoceStampa, TestoMessaggio(231));
         else
             shell::ImpostaTagStampe(QString(), TestoMessaggio(232));
     });
-    // Setting the tag refreshes the toolbar's entries: the print entry
-    // takes its state again afterwards.
-    Passo([&] { AbilitaTendinaStampa(stampa); });
 }
 
 } // namespace lists

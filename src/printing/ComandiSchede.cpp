@@ -34,12 +34,12 @@ QWidget* finestraCon(const QString& nome, const QStringList& procedure)
 
 QWidget* finestraRicette()
 {
-    return finestraCon(QStringLiteral("Ricette"), {schede::RicettaSelezionata, proc::Applica});
+    return finestraCon(QStringLiteral("Ricette"), {proc::RicettaSelezionata, proc::Applica});
 }
 
 QWidget* finestraMenu()
 {
-    return finestraCon(QStringLiteral("Menu"), {schede::MenuSelezionato});
+    return finestraCon(QStringLiteral("Menu"), {proc::MenuSelezionato});
 }
 
 // The id and type of the menu selected in the menu editor; no id when none.
@@ -47,7 +47,7 @@ std::optional<QPair<QString, QString>> menuSelezionato()
 {
     QWidget* w = finestraMenu();
     QVariant risultato;
-    if (!w || !Finestre().chiama(w, schede::MenuSelezionato, {}, &risultato))
+    if (!w || !Finestre().chiama(w, proc::MenuSelezionato, {}, &risultato))
         return std::nullopt;
     const QStringList menu = risultato.toStringList();
     const QString id = menu.value(0).trimmed();
@@ -117,7 +117,7 @@ void StampaSchedaRicettaAperta()
     }
     // The recipe it has loaded; a course or base-group node holds none.
     QVariant id;
-    Finestre().chiama(ricette, schede::RicettaSelezionata, {}, &id);
+    Finestre().chiama(ricette, proc::RicettaSelezionata, {}, &id);
     const QString idRicetta = id.toString().trimmed();
     if (!idValido(idRicetta))
         return;

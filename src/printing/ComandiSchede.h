@@ -3,10 +3,10 @@
 //
 // They reach the recipe window and the menu editor only through the window
 // registry (services/Finestre.h), by the procedures those windows declare:
-//   "Ricette": RicettaSelezionata -> the id of the recipe it has loaded ("-1"
-//              none), proc::ModificheInSospeso -> bool, proc::Applica -> bool
-//              (true when the pending edits were stored);
-//   "Menu":    MenuSelezionato -> {menu id or "-1", menu type code}.
+//   "Ricette": proc::RicettaSelezionata -> the id of the recipe it has loaded
+//              ("-1" none), proc::ModificheInSospeso -> bool, proc::Applica ->
+//              bool (true when the pending edits were stored);
+//   "Menu":    proc::MenuSelezionato -> {menu id or "-1", menu type code}.
 // A command whose window is not loaded or lacks a procedure does nothing,
 // and its menu item stays disabled (the *Disponibile functions).
 // The search window's commands are handed the keys of its result list.
@@ -14,12 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-namespace schede {
-// The procedures the commands call.
-inline const QString RicettaSelezionata = QStringLiteral("RicettaSelezionata");
-inline const QString MenuSelezionato = QStringLiteral("MenuSelezionato");
-}
 
 // What the card layout dialog answered.
 struct SceltaScheda {

@@ -53,6 +53,18 @@ void RidimensionaImmagine(const QString& origine, const QString& destinazione, c
 {
     QImageReader lettore(origine);
     lettore.setAutoTransform(true);
+    // A photo larger than the card's picture is decoded straight at the
+    // card's size (a camera's photo is many times larger: decoding it whole
+    // for every card of a batch is most of the batch's time).
+    QSize propria = lettore.size();
+    if (lettore.transformation() & QImageIOHandler::TransformationRotate90)
+        propria.transpose();
+    if (propria.isValid() && propria != dimensione && lettore.supportsOption(QImageIOHandler::ScaledSize)) {
+        QSize scalata = dimensione;
+        if (lettore.transformation() & QImageIOHandler::TransformationRotate90)
+            scalata.transpose();
+        lettore.setScaledSize(scalata);
+    }
     QImage immagine = lettore.read();
     if (immagine.isNull())
         throw dao::DaoError(ErrImmagineNonValida, QStringLiteral("Invalid picture: %1").arg(origine));

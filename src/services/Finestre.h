@@ -75,6 +75,9 @@ inline const QString AccodaRighe = QStringLiteral("AccodaRighe");
 // The recipe a window shows (recipe, menu, quote and search windows; the
 // recipe sheet reads it): -> QString id, "-1" for none.
 inline const QString RicettaSelezionata = QStringLiteral("RicettaSelezionata");
+// The menu the menu editor shows (its card and table menu prints read it):
+// -> QStringList {menu id or "-1" for none, menu type code}.
+inline const QString MenuSelezionato = QStringLiteral("MenuSelezionato");
 }
 
 using Procedura = std::function<QVariant(const QVariantList&)>;

@@ -34,9 +34,9 @@
 #include "services/Impostazioni.h"
 
 inline const char* const kCucina = R"sql(
-INSERT INTO T_UnitaMisura VALUES ('010', 'Chilogrammo', 'Kg', 'gr'), ('040', 'Numero (pezzi)', 'NR', 'NR'),
+INSERT OR IGNORE INTO T_UnitaMisura VALUES ('010', 'Chilogrammo', 'Kg', 'gr'), ('040', 'Numero (pezzi)', 'NR', 'NR'),
   ('060', 'Bottiglia', 'Bt', 'Bt');
-INSERT INTO T_Portate VALUES ('040', 'Primi piatti'), ('200', 'Ricette base');
+INSERT OR IGNORE INTO T_Portate VALUES ('040', 'Primi piatti'), ('200', 'Ricette base');
 INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_Base, Id_UnitaMisura, Prezzo, QtaContenuta) VALUES
   (1, 'Farina 00', NULL, '010', 10, 5), (2, 'Uova', NULL, '040', 3, 10), (3, 'Burro', NULL, '010', 8, 1),
   (4, 'Ragù (base)', '33', '010', 12, 1), (5, 'Brodo (base)', '3', '010', 2, 1),
@@ -85,11 +85,15 @@ INSERT INTO Menu_Ricette (Id_Menu, Id_Gruppo, Id_Ricetta, Descrizione, Tipo, Por
   (6, 'G010', 8, 'Pane', 'P', 1, '1', 3, 2.5);
 )sql";
 
-// The printing world with the kitchen above, its archive open as G().DB.
+// The printing world with the kitchen above, its archive open as G().DB:
+// a file made from the schema catalogue, or with fornito a copy of the
+// supplied file with its reference rows.
 class ArchivioSchede : public AmbienteStampe {
 public:
-    explicit ArchivioSchede(const QString& altreRighe = QString())
+    explicit ArchivioSchede(const QString& altreRighe = QString(), bool fornito = false)
     {
+        if (fornito && supporto::CopiaFornito(archivi).isEmpty())
+            qFatal("the supplied database file is not built");
         esegui(QString::fromUtf8(kCucina) + altreRighe);
         G().Impostazioni.UM = 0;
         ApriArchivio();

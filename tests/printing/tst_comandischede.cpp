@@ -28,7 +28,7 @@ public:
     explicit RicetteFinta(bool conApplica = true)
         : FinestraLavoro(QStringLiteral("Ricette"), QStringLiteral("RICETTE"))
     {
-        procedura(schede::RicettaSelezionata, [this] { return id; });
+        procedura(proc::RicettaSelezionata, [this] { return id; });
         procedura(proc::ModificheInSospeso, [this] { return modifiche; });
         if (conApplica)
             procedura(proc::Applica, [this] {
@@ -49,7 +49,7 @@ public:
     MenuFinto(const QString& id, const QString& tipo)
         : FinestraLavoro(QStringLiteral("Menu"), QStringLiteral("MENU"))
     {
-        procedura(schede::MenuSelezionato, [this] { return QStringList{m_id, m_tipo}; });
+        procedura(proc::MenuSelezionato, [this] { return QStringList{m_id, m_tipo}; });
         m_id = id;
         m_tipo = tipo;
     }

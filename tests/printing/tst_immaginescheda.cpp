@@ -35,6 +35,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void photoGoesToTheArchiveWorkFolder();
     void photoOfTheCardSizeKeepsItsPixels();
+    void largeJpegPhoto();
     void noPhotoGivesTheBlankPicture_data();
     void noPhotoGivesTheBlankPicture();
     void missingBlankPicture();
@@ -68,6 +69,28 @@ void TestImmagineScheda::photoOfTheCardSizeKeepsItsPixels()
     QVERIFY(img.save(percorso));
     PreparaImmagineScheda(percorso);
     QCOMPARE(QImage(PercorsoImmagineScheda()).convertToFormat(QImage::Format_RGB32), img);
+}
+
+void TestImmagineScheda::largeJpegPhoto()
+{
+    // a camera's photo, decoded at the card's size: left half green, right blue
+    AmbienteStampe a;
+    QImage img(3200, 2400, QImage::Format_RGB32);
+    img.fill(QColor(0, 160, 0));
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = img.width() / 2; x < img.width(); ++x)
+            img.setPixelColor(x, y, QColor(0, 0, 200));
+    const QString percorso = a.percorso("fotocamera.jpg");
+    QVERIFY(img.save(percorso, "JPG", 90));
+    PreparaImmagineScheda(percorso);
+    QVERIFY(a.boxes.isEmpty());
+    const QImage scheda(PercorsoImmagineScheda(), "BMP");
+    QCOMPARE(scheda.size(), QSize(236, 188));
+    auto vicino = [](QColor c, QColor d) {
+        return qAbs(c.red() - d.red()) < 20 && qAbs(c.green() - d.green()) < 20 && qAbs(c.blue() - d.blue()) < 20;
+    };
+    QVERIFY(vicino(scheda.pixelColor(40, 94), QColor(0, 160, 0)));
+    QVERIFY(vicino(scheda.pixelColor(196, 94), QColor(0, 0, 200)));
 }
 
 void TestImmagineScheda::noPhotoGivesTheBlankPicture_data()

@@ -90,6 +90,7 @@ private slots:
     void tableMenus_data();
     void tableMenus();
     void translationsOnlyUnderRecipes();
+    void everyTemplateFromTheSuppliedFile();
 };
 
 void TestModelliSchede::everyTemplateIsDelivered()
@@ -325,6 +326,26 @@ void TestModelliSchede::translationsOnlyUnderRecipes()
     QCOMPARE(t.count("Tagliatelles à la bolognaise"), 2);
     QCOMPARE(t.count("Bandnudeln mit Fleischsoße"), 2);
     RIGA(t, {"Grissini", "Menu per 50 coperti"});
+}
+
+void TestModelliSchede::everyTemplateFromTheSuppliedFile()
+{
+    // the supplied file's own units and courses
+    ArchivioSchede a(QString(), true);
+    for (const char* modello : {"Ricetta.rpt", "RicettaS.rpt", "RicettaF.rpt", "RicettaC.rpt", "RicettaE.rpt",
+                                "RicettaFC.rpt", "RicettaFE.rpt", "RicettaCE.rpt", "RicettaA5.rpt"}) {
+        const QStringList p = scheda(a, modello, "10");
+        intestazioni(p, "Scheda Ricetta");
+        RIGA(p.join('\n'), {"Portata: Primi piatti (pasta, risotti, gnocchi)"});
+        RIGA(p.join('\n'), {"Farina 00", "1", "Kg"});
+    }
+    for (const auto& [modello, menu] : QList<QPair<QString, int>>{
+             {"MenuC.rpt", 6}, {"MenuB.rpt", 5}, {"MenuMC.rpt", 6}, {"MenuMB.rpt", 5}}) {
+        const QStringList p = menuDaTavola(a, modello, menu);
+        intestazioni(p, "Menu da tavolo");
+        RIGA(p.join('\n'), {"Tagliatelle al ragù"});
+    }
+    QVERIFY(a.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestModelliSchede)

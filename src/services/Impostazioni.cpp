@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <functional>
@@ -116,11 +118,70 @@ void InizializzaPercorsoProgramma()
     G().PercorsoProgramma = cartella;
 }
 
+namespace {
+
+std::function<bool(const QString&)>& ProvaScrittura()
+{
+    static std::function<bool(const QString&)> prova;
+    return prova;
+}
+
+// Whether the program may keep its settings in its own folder: the folder
+// can take new files and the settings file, when there, can be rewritten.
+bool ProgrammaScrivibile(const QString& cartella)
+{
+    if (const auto& prova = ProvaScrittura())
+        return prova(cartella);
+    const QFileInfo info(cartella);
+    if (!info.isDir() || !info.isWritable())
+        return false;
+    const QFileInfo file(cartella + kFileIni);
+    return !file.exists() || file.isWritable();
+}
+
+} // namespace
+
+QString CartellaConfigurazioneUtente()
+{
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(base) + QStringLiteral("/Mestolix/");
+}
+
+QString SceltaFileIni(const QString& cartellaProgramma, bool programmaScrivibile)
+{
+    return (programmaScrivibile ? cartellaProgramma : CartellaConfigurazioneUtente()) + kFileIni;
+}
+
+void ImpostaProvaScrittura(std::function<bool(const QString&)> prova)
+{
+    ProvaScrittura() = std::move(prova);
+}
+
 QString FileIni()
 {
     if (G().PercorsoProgramma.isEmpty() && QCoreApplication::instance())
         InizializzaPercorsoProgramma();
-    return G().PercorsoProgramma + kFileIni;
+    const QString& cartella = G().PercorsoProgramma;
+    return SceltaFileIni(cartella, cartella.isEmpty() || ProgrammaScrivibile(cartella));
+}
+
+bool PreparaFileIni()
+{
+    const QString file = FileIni();
+    if (QFileInfo(file).isFile())
+        return true;
+    const QString predefinito = G().PercorsoProgramma + kFileIni;
+    if (file == predefinito || !QFileInfo(predefinito).isFile())
+        return false;
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !QFile::copy(predefinito, file)) {
+        qWarning("The settings file %s cannot be made from %s", qPrintable(file), qPrintable(predefinito));
+        return false;
+    }
+    // A copy of a read-only file is read-only too: the user's must be written.
+    QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return true;
 }
 
 QString LeggiIni(const QString& sezione, const QString& chiave,
@@ -134,16 +195,31 @@ QString LeggiIni(const QString& sezione, const QString& chiave,
     }
 }
 
-void ScriviIni(const QString& sezione, const QString& chiave,
+bool ScriviIni(const QString& sezione, const QString& chiave,
                const QString& valore, const QString& file)
 {
     try {
         const QString scritto = valore.isEmpty() ? QStringLiteral(" ") : valore;
-        if (!ini::writeProfileString(sezione, chiave, scritto, file))
-            qWarning("The settings file %s cannot be written", qPrintable(file));
+        if (ini::writeProfileString(sezione, chiave, scritto, file))
+            return true;
+        qWarning("The settings file %s cannot be written", qPrintable(file));
     } catch (const std::exception& e) {
         ErroreCritico(QStringLiteral("#027"), e);
     }
+    return false;
+}
+
+void ScriviIniChiavi(const QList<VoceIni>& voci, const QString& file)
+{
+    ini::ProfileText testo;
+    bool scritto = !QFileInfo::exists(file) || testo.load(file);
+    if (scritto) {
+        for (const VoceIni& v : voci)
+            testo.setValue(v.sezione, v.chiave, v.valore.isEmpty() ? QStringLiteral(" ") : v.valore);
+        scritto = testo.save(file);
+    }
+    if (!scritto)
+        throw dao::DaoError(75, TestoMessaggio(610) + QLatin1Char('\n') + QDir::toNativeSeparators(file));
 }
 
 void LeggiConfigurazione()
@@ -275,7 +351,7 @@ void ScriviPosizioneFinestra(const QString& sezione, const PosizioneFinestra& p)
 
 bool ControllaFileIni()
 {
-    if (QFileInfo(FileIni()).isFile())
+    if (PreparaFileIni())
         return true;
     Messaggio(QStringLiteral("901"));
     return false;
@@ -305,4 +381,68 @@ void ChiudiArchivio()
     if (g.DB.isOpen())
         g.DB.Close();
     g.DB = dao::Database();
+}
+
+// ---------------------------------------------------------------------------
+// The base currency recorded in the archive
+
+ValutaArchivio LeggiValutaArchivio(dao::Database db)
+{
+    ValutaArchivio v;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT val_base, dec_base FROM [_AppoggioCambi] WHERE val_base Is Not Null"),
+        dao::dbOpenSnapshot);
+    if (!rs.Eof()) {
+        v.codice = rs.Fields(0).Value().toString().trimmed();
+        const QVariant d = rs.Fields(1).Value();
+        if (!d.isNull())
+            v.decimali = QString::number(d.toInt());
+    }
+    rs.Close();
+    return v;
+}
+
+void RegistraValutaArchivio(dao::Database db, const QString& codice, int decimali)
+{
+    db.Execute(QStringLiteral("UPDATE [_AppoggioCambi] SET val_base = ?, dec_base = ?"),
+               QVariantList{codice, decimali}, dao::dbFailOnError);
+    if (db.RecordsAffected() == 0)
+        db.Execute(QStringLiteral("INSERT INTO [_AppoggioCambi] (val_base, dec_base) VALUES (?, ?)"),
+                   QVariantList{codice, decimali}, dao::dbFailOnError);
+}
+
+bool AllineaValutaImpostazioni(dao::Database db)
+{
+    ValutaArchivio archivio;
+    try {
+        archivio = LeggiValutaArchivio(db);
+    } catch (const std::exception& e) {
+        // An archive without its support row records nothing: the settings stand.
+        qWarning("The archive's base currency cannot be read: %s", e.what());
+        return false;
+    }
+    if (archivio.codice.isEmpty())
+        return false;
+    RecordImpostazioni& r = G().Impostazioni;
+    auto diversa = [&archivio](const QString& codice) {
+        return codice.trimmed().compare(archivio.codice, Qt::CaseInsensitive) != 0;
+    };
+    const bool decimaliDiversi = !archivio.decimali.isEmpty() && r.DecBase.trimmed() != archivio.decimali;
+    if (!diversa(r.DivisaAttuale) && !diversa(r.DivisaBase) && !decimaliDiversi)
+        return false;
+    const QString decimali = archivio.decimali.isEmpty() ? r.DecBase : archivio.decimali;
+    qWarning("The settings named the base currency %s, the archive's amounts are in %s: the settings follow the archive",
+             qPrintable(r.DivisaBase), qPrintable(archivio.codice));
+    try {
+        ScriviIniChiavi({{QStringLiteral("PREFERENZE"), QStringLiteral("DivisaAttuale"), archivio.codice},
+                         {QStringLiteral("PREFERENZE"), QStringLiteral("DivisaBase"), archivio.codice},
+                         {QStringLiteral("PREFERENZE"), QStringLiteral("DecBase"), decimali}},
+                        FileIni());
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());
+    }
+    r.DivisaAttuale = archivio.codice;
+    r.DivisaBase = archivio.codice;
+    r.DecBase = decimali;
+    return true;
 }

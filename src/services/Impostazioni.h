@@ -4,10 +4,32 @@
 
 #include "services/Globali.h"
 
+#include <QList>
 #include <QString>
 
-// The settings file's full path: the program folder followed by "Pradimor.ini".
+#include <functional>
+
+// The settings file's full path: the program folder followed by
+// "Pradimor.ini" when the program may write there; otherwise (an installed
+// program) the same name in the user's configuration folder,
+// $XDG_CONFIG_HOME/Mestolix/ (~/.config/Mestolix/ when unset).
 QString FileIni();
+
+// The user's configuration folder of the program, ending with "/".
+QString CartellaConfigurazioneUtente();
+
+// Where the settings file lives for a program folder: the program folder's
+// own file when `programmaScrivibile`, otherwise the user's.
+QString SceltaFileIni(const QString& cartellaProgramma, bool programmaScrivibile);
+
+// Replaces the test of whether a folder may be written (tests; an empty
+// function restores the real one).
+void ImpostaProvaScrittura(std::function<bool(const QString& cartella)> prova);
+
+// When the settings file is the user's and does not exist yet, makes it as a
+// copy of the program folder's default (first start of an installed
+// program). True when the settings file exists afterwards.
+bool PreparaFileIni();
 
 // Sets G().PercorsoProgramma to the folder of the executable (ending with "/").
 // Tests set G().PercorsoProgramma themselves instead.
@@ -19,9 +41,22 @@ QString LeggiIni(const QString& sezione, const QString& chiave,
                  const QString& predefinito, const QString& file);
 
 // Writes one value; an empty value is written as one blank (it reads back as
-// ""). A failure shows the critical box "#027".
-void ScriviIni(const QString& sezione, const QString& chiave,
+// ""). False when the file cannot be written (logged; the caller decides
+// what the user is told). An unexpected failure shows the critical box
+// "#027" and gives false.
+bool ScriviIni(const QString& sezione, const QString& chiave,
                const QString& valore, const QString& file);
+
+// One key of a settings file and the value to write.
+struct VoceIni {
+    QString sezione;
+    QString chiave;
+    QString valore;
+};
+// Writes every value at once: the file holds either all of them or none
+// (it is replaced whole, never left half written). A file that cannot be
+// written raises dao::DaoError 75 with message 610 and the file's path.
+void ScriviIniChiavi(const QList<VoceIni>& voci, const QString& file);
 
 // Reads every key of the settings file into G().Impostazioni, with the
 // conversions of each field. A missing file or key gives the defaults. A value
@@ -34,9 +69,11 @@ void LeggiConfigurazione();
 // G().Impostazioni.
 void ScriviPosizioneFinestra(const QString& sezione, const PosizioneFinestra& p);
 
-// True when the settings file exists; otherwise shows message 901 (from the
-// built-in texts when the message table is not loaded yet) and returns false.
-// Start-up calls it before anything reads the settings or opens the archive.
+// True when the settings file exists (made from the program folder's default
+// first when it is the user's, PreparaFileIni); otherwise shows message 901
+// (from the built-in texts when the message table is not loaded yet) and
+// returns false. Start-up calls it before anything reads the settings or
+// opens the archive.
 bool ControllaFileIni();
 
 // The archive's database password: settings key DATABASE/Password, default
@@ -53,3 +90,25 @@ void ApriArchivio();
 
 // Closes G().DB (nothing happens when it is not open).
 void ChiudiArchivio();
+
+// ---- the base currency the archive's amounts are in
+
+// The archive records its base currency in its support row (_AppoggioCambi
+// val_base and dec_base): a currency change converts the amounts and
+// records the new currency in one transaction, and writes the settings keys
+// only after its commit.
+struct ValutaArchivio {
+    QString codice;      // empty when the archive records none
+    QString decimali;    // "" when not recorded
+};
+ValutaArchivio LeggiValutaArchivio(dao::Database db);
+// Records the currency on every support row, adding the row when there is
+// none. Runs in the caller's transaction, if any.
+void RegistraValutaArchivio(dao::Database db, const QString& codice, int decimali);
+
+// Start-up: when the settings name another base currency than the archive
+// records (DivisaAttuale, DivisaBase or DecBase), the archive wins: the keys
+// are written with its currency and G().Impostazioni corrected. True when
+// something was corrected. A settings file that cannot be written leaves
+// the file as it is and corrects the settings in memory.
+bool AllineaValutaImpostazioni(dao::Database db);

@@ -5,6 +5,8 @@
 #include "services/Messaggi.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -12,31 +14,43 @@ namespace {
 // Jet's number for a file that is damaged or is no database it recognises.
 constexpr int ErrArchivioDanneggiato = 3049;
 
+// A failure of the engine as the data layer numbers it (busy 3260, disk
+// full 3026, read-only 3027, ...); a file the engine finds damaged is 3049.
+[[noreturn]] void erroreMotore(sqlite3* db, int rc)
+{
+    const int codice = rc & 0xFF;
+    if (codice == SQLITE_CORRUPT || codice == SQLITE_NOTADB)
+        throw dao::DaoError(ErrArchivioDanneggiato, QString::fromUtf8(sqlite3_errmsg(db)));
+    dao::raiseEngineError(db, rc);
+}
+
 // The rows of a PRAGMA that answers with one text column.
 QStringList righe(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        throw dao::DaoError(ErrArchivioDanneggiato, QString::fromUtf8(sqlite3_errmsg(db)));
+    const int preparato = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (preparato != SQLITE_OK) {
+        sqlite3_finalize(st);
+        erroreMotore(db, preparato);
+    }
     QStringList out;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
         out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    const QString errore = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) {
+        sqlite3_finalize(st);
+        erroreMotore(db, rc);
+    }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE)
-        throw dao::DaoError(ErrArchivioDanneggiato, errore);
     return out;
 }
 
 void esegui(sqlite3* db, const char* sql)
 {
-    char* msg = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-        const QString errore = QString::fromUtf8(msg ? msg : sqlite3_errmsg(db));
-        sqlite3_free(msg);
-        throw dao::DaoError(dao::err::Generic, errore);
-    }
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        erroreMotore(db, rc);
 }
 
 bool sano(const QStringList& esito)
@@ -72,7 +86,8 @@ void fallimento(const char* codice, int numero, const QString& descrizione)
 {
     MostraStato(QString(), false);   // also the normal pointer again
     QApplication::beep();
-    Messaggio(QString::fromLatin1(codice) + QString::number(numero) + QLatin1Char(' ') + descrizione);
+    Messaggio(QString::fromLatin1(codice) + QString::number(numero) + QLatin1Char(' ')
+              + DescrizioneErrore(numero, descrizione));
 }
 
 } // namespace
@@ -139,39 +154,81 @@ bool CompattaArchivio()
     return CompattaArchivio(PercorsoDatabase(), PasswordArchivio());
 }
 
-bool VerificaArchivio(const QString& file, const QString& password, QString* motivo)
+EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QString* motivo)
 {
+    auto spiega = [motivo](const QString& testo) {
+        if (motivo)
+            *motivo = testo;
+    };
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() == 0) {
+        spiega(info.isFile() ? QStringLiteral("empty file") : QStringLiteral("no such file"));
+        return EsitoArchivio::MancanteOVuoto;
+    }
     try {
         Connessione c(file, password);
         QStringList presenti;
-        for (const QString& t : c.db.TableNames())
-            presenti << t.toUpper();
+        try {
+            for (const QString& t : c.db.TableNames())
+                presenti << t.toUpper();
+        } catch (const dao::DaoError& e) {
+            spiega(QStringLiteral("[%1] %2").arg(e.number()).arg(DescrizioneErrore(e.number(), e.description())));
+            return EsitoArchivio::NonValido;
+        }
+        // A file the engine opens but that holds no table at all is an empty
+        // archive (one that was never filled, or was cut to nothing).
+        if (presenti.isEmpty()) {
+            spiega(QStringLiteral("no tables"));
+            return EsitoArchivio::MancanteOVuoto;
+        }
         for (const QString& t : TabelleArchivio()) {
             if (!presenti.contains(t.toUpper())) {
-                if (motivo)
-                    *motivo = QStringLiteral("missing table ") + t;
-                return false;
+                spiega(QStringLiteral("missing table ") + t);
+                return EsitoArchivio::NonValido;
             }
         }
         const QStringList esito = righe(c.db.handle(), "PRAGMA quick_check");
         if (!sano(esito)) {
-            if (motivo)
-                *motivo = riassunto(esito);
-            return false;
+            spiega(riassunto(esito));
+            return EsitoArchivio::NonValido;
         }
     } catch (const dao::DaoError& e) {
-        if (motivo)
-            *motivo = QStringLiteral("[%1] %2").arg(e.number()).arg(e.description());
-        return false;
+        spiega(QStringLiteral("[%1] %2").arg(e.number()).arg(DescrizioneErrore(e.number(), e.description())));
+        // Opening fails on a wrong key or on a file that is no archive; a
+        // busy or unreadable file says so in its reason.
+        return e.number() == dao::err::NotValidPassword || e.number() == ErrArchivioDanneggiato
+                   ? EsitoArchivio::NonApribile
+                   : EsitoArchivio::NonValido;
     } catch (const std::exception& e) {
-        if (motivo)
-            *motivo = QString::fromLocal8Bit(e.what());
-        return false;
+        spiega(QString::fromLocal8Bit(e.what()));
+        return EsitoArchivio::NonValido;
     }
-    return true;
+    return EsitoArchivio::Sano;
+}
+
+bool VerificaArchivio(const QString& file, const QString& password, QString* motivo)
+{
+    return ControllaArchivio(file, password, motivo) == EsitoArchivio::Sano;
 }
 
 bool VerificaArchivio()
 {
-    return VerificaArchivio(PercorsoDatabase(), PasswordArchivio());
+    const QString file = PercorsoDatabase();
+    QString motivo;
+    const EsitoArchivio esito = ControllaArchivio(file, PasswordArchivio(), &motivo);
+    const QString percorso = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    switch (esito) {
+    case EsitoArchivio::Sano:
+        return true;
+    case EsitoArchivio::MancanteOVuoto:
+        Messaggio(QStringLiteral("606") + percorso);
+        break;
+    case EsitoArchivio::NonApribile:
+        Messaggio(QStringLiteral("605") + percorso);
+        break;
+    case EsitoArchivio::NonValido:
+        Messaggio(QStringLiteral("607") + percorso + QLatin1Char('\n') + motivo);
+        break;
+    }
+    return false;
 }

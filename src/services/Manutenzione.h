@@ -18,9 +18,24 @@ bool RiparaArchivio(const QString& file, const QString& password);
 bool CompattaArchivio();
 bool CompattaArchivio(const QString& file, const QString& password);
 
-// True when the archive file opens with the password, reads soundly and holds
-// the archive's tables. Shows nothing: the callers end the program on false.
+// What the check of an archive file found.
+enum class EsitoArchivio {
+    Sano,             // it opens, reads soundly and holds the archive's tables
+    MancanteOVuoto,   // no file, a file of 0 bytes, or one holding no table at all
+    NonApribile,      // a wrong password, or a file that is no archive
+    NonValido,        // it opens but a table is missing or the check finds damage
+};
+// Checks the archive file; `motivo` gets what was found (empty when sound).
+// Shows nothing.
+EsitoArchivio ControllaArchivio(const QString& file, const QString& password,
+                                QString* motivo = nullptr);
+
+// True when the program's archive file is sound. Otherwise shows, with the
+// file's path, message 606 (missing or empty), 605 (wrong password or damaged
+// archive) or 607 followed by the reason, and returns false: the callers (the
+// start-up, a restore) then end the program.
 bool VerificaArchivio();
+// The same check of any file, silent.
 bool VerificaArchivio(const QString& file, const QString& password, QString* motivo = nullptr);
 
 // The tables every archive file holds (those the program cannot start

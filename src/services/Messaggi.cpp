@@ -29,6 +29,24 @@ const TestoIncorporato kIncorporati[] = {
     {122, ". Il programma verrà chiuso.", " cannot be found. The program will close."},
     {147, "Messaggio ", "Message "},
     {222, "Errore n. ", "Error no. "},
+    // The start-up's failures come before the table is loaded, or with an
+    // archive that cannot give it; the engine's failures read the same in
+    // any archive.
+    {605, "Impossibile aprire l'archivio: password errata o archivio danneggiato.",
+     "The archive cannot be opened: wrong password or damaged archive."},
+    {606, "Archivio mancante o vuoto.", "Archive missing or empty."},
+    {607, "L'archivio non ha superato il controllo.", "The archive failed its check."},
+    {608, "La copia giornaliera dell'archivio non è stata fatta; l'archivio non è stato toccato e il "
+          "programma continua.",
+     "The daily copy of the archive was not made; the archive itself is untouched and the program "
+     "goes on."},
+    {609, "Impossibile aggiornare: l'archivio o la sua cartella sono di sola lettura.",
+     "Cannot update: the archive or its folder is read-only."},
+    {610, "Impossibile scrivere il file delle impostazioni; le modifiche non sono state salvate.",
+     "The settings file cannot be written; the changes have not been saved."},
+    {611, "Impossibile aggiornare: l'archivio è in uso da un'altra sessione. Riprovare fra poco.",
+     "Cannot update: the archive is in use by another session. Try again in a moment."},
+    {612, "Spazio su disco insufficiente.", "Not enough space on disk."},
 };
 
 bool Inglese()
@@ -46,11 +64,18 @@ const TestoIncorporato* Incorporato(int n)
 
 // Entry n for composing a box: raises "subscript out of range" beyond the
 // loaded entries, unless a built-in text stands in.
+// The neutral text an entry holds until its window gives it a real one.
+bool Segnaposto(const QString& testo)
+{
+    return (testo.startsWith(QLatin1String("(messaggio ")) || testo.startsWith(QLatin1String("(message ")))
+           && testo.endsWith(QLatin1Char(')'));
+}
+
 QString Voce(int n)
 {
     const QStringList& testi = G().TestiMessaggi;
     const bool presente = n >= 0 && n < testi.size();
-    if (presente && !testi[n].isEmpty())
+    if (presente && !testi[n].isEmpty() && !(Segnaposto(testi[n]) && Incorporato(n)))
         return testi[n];
     if (const TestoIncorporato* t = Incorporato(n))
         return QString::fromUtf8(Inglese() ? t->inglese : t->italiano);
@@ -184,6 +209,12 @@ const QHash<int, Codice>& TabellaCodici()
         {475, {64, "{475}\n\n{RU}"}},
         {476, {64, "{476}"}},
         {477, {36, "Confermi l'azzeramento della giacenza e di tutti i movimenti di questo prodotto."}},
+        {605, {16, "{605}\n{R}"}},
+        {606, {16, "{606}\n{R}"}},
+        {607, {16, "{607}\n{R}"}},
+        {608, {48, "{608}\n{R}"}},
+        {609, {16, "{609}\n{R}"}},
+        {610, {16, "{610}\n{R}"}},
         // reference data: a country not in its table, a record gone, a code
         // that is no whole number, a value that does not fit its column (the
         // column appended), a duplicate row, no row picked
@@ -444,12 +475,26 @@ void AttivaTimer(const QString& stato)
     }
 }
 
+QString DescrizioneErrore(int numero, const QString& descrizione)
+{
+    int voce = 0;
+    switch (numero) {
+    case dao::err::Locked: voce = 611; break;
+    case dao::err::DiskFull: voce = 612; break;
+    case dao::err::NotUpdatable: voce = 609; break;
+    default: return descrizione;
+    }
+    const QString testo = TestoMessaggio(voce);
+    return testo.isEmpty() ? descrizione : testo;
+}
+
 QString TestoErroreCritico(const QString& luogo, int numero, const QString& descrizione)
 {
     QString testo;
     if (!luogo.isEmpty())
         testo = luogo + QLatin1Char('\n');
-    testo += TestoMessaggio(222) + QString::number(numero) + QLatin1Char('\n') + descrizione;
+    testo += TestoMessaggio(222) + QString::number(numero) + QLatin1Char('\n')
+             + DescrizioneErrore(numero, descrizione);
     return testo;
 }
 

@@ -17,8 +17,9 @@ constexpr int vbTrue = -1;
 void CaricaMessaggi();
 
 // Entry n of the message texts, or "" when there is none. Entries the failure
-// and start-up boxes need (120, 121, 122, 222) fall back on built-in texts in
-// the current language when the table holds no text for them.
+// and start-up boxes need (120, 121, 122, 222, 605 to 612) fall back on
+// built-in texts in the current language when the table holds no text (or
+// only its neutral placeholder) for them.
 QString TestoMessaggio(int n);
 
 // The message code of a text: the number at the start of its first three
@@ -66,9 +67,15 @@ void ScriviStato(const QString& testo, bool mantieni = false);
 // "ON" (exactly) switches the clock and status timers on, anything else off.
 void AttivaTimer(const QString& stato);
 
+// What a user reads of an engine failure: the archive in use by another
+// session (3260), a full disk (3026) and a read-only archive or folder
+// (3027) in the current language (entries 611, 612, 609); any other number
+// keeps its description.
+QString DescrizioneErrore(int numero, const QString& descrizione);
+
 // The critical error box every procedure shows when it catches a failure:
 // the location code ("#028"), entry 222 followed by the error number, the
-// description. An empty location code leaves its line out.
+// description (DescrizioneErrore). An empty location code leaves its line out.
 void ErroreCritico(const QString& luogo, int numero, const QString& descrizione);
 // The same from a caught exception: dao::DaoError gives its Jet number;
 // any other exception the number 5 and its what().

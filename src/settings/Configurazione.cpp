@@ -671,31 +671,65 @@ bool Configurazione::SalvaConfigurazione()
     RecordImpostazioni& r = G().Impostazioni;
     const QString file = FileIni();
     const QString sezPreferenze = QStringLiteral("PREFERENZE");
+    auto passo = [&stato](PassoSalvataggio p) {
+        if (stato.Interruzione)
+            stato.Interruzione(p);
+    };
 
-    // The currency the stored amounts are in before this save: when a
-    // conversion is pending and does not complete, the settings go back to
-    // it, so that amounts and settings always name the same currency.
-    const QString vecchiaAttuale = r.DivisaAttuale;
-    const QString vecchiaBase = r.DivisaBase;
-    const QString vecchiDecimali = r.DecBase;
-    bool importiCoerenti = stato.FattoreConversione == 0;
+    // The amounts and the currency the settings name must agree whatever
+    // stops the save, a killed program included: the archive records its
+    // base currency in the transaction that converts the amounts, and the
+    // currency keys are written only once that is committed. Until then the
+    // settings keep naming the currency the amounts are in; after it, a stop
+    // before the keys are written is mended at the next start, where the
+    // archive's currency wins.
+    bool archivioAggiornato = false;
+    QString codiceBase;
+    QString decimaliBase;
 
     try {
         // The currencies' decimals first: a currency without its row stops
         // the save before anything is written.
-        const QString codiceBase = valuta::CodiceValutaImpostazioni(ui->CmbBase->Text());
+        codiceBase = valuta::CodiceValutaImpostazioni(ui->CmbBase->Text());
         const QString codiceControvalore = valuta::CodiceValutaImpostazioni(ui->CmbControvalore->Text());
-        const QString decimaliBase = DecimaliValuta(codiceBase);
+        decimaliBase = DecimaliValuta(codiceBase);
         const QString decimaliControvalore = DecimaliValuta(codiceControvalore);
         const QString testoFoodCost = txt2(2)->text().trimmed();
         const double foodCost = testoFoodCost.isEmpty() ? 0.0 : vb::CDbl(testoFoodCost);
 
-        // 1. company data in the settings file
+        // 1. company data, folders and preferences in the settings file, all
+        //    at once (the file is never left half written); the base
+        //    currency's keys come after the archive's commit.
         const char* chiaviUtente[] = {"RagioneSociale", "CognomeNome", "Indirizzo", "Cap", "Localita", "Provincia"};
+        QList<VoceIni> voci;
         for (int i = 0; i <= 5; ++i)
-            ScriviIni(QStringLiteral("UTENTE"), QLatin1String(chiaviUtente[i]), txt1(i)->text().trimmed(), file);
+            voci.append({QStringLiteral("UTENTE"), QLatin1String(chiaviUtente[i]), txt1(i)->text().trimmed()});
+        voci.append({QStringLiteral("PERCORSI"), QStringLiteral("PercorsoImmagini"), txt2(0)->text().trimmed()});
+        voci.append({QStringLiteral("PERCORSI"), QStringLiteral("AltroBackup"), txt2(1)->text().trimmed()});
+        voci.append({QStringLiteral("PERCORSI"), QStringLiteral("ImportaEsporta"), txt2(3)->text().trimmed()});
+        voci.append({sezPreferenze, QStringLiteral("BarraStrumenti"), Tick(SSCheck1(1))});
+        voci.append({sezPreferenze, QStringLiteral("BarraStato"), Tick(SSCheck1(2))});
+        voci.append({sezPreferenze, QStringLiteral("UM"),
+                     SSOption1(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1")});
+        voci.append({sezPreferenze, QStringLiteral("CaricaRicette"), Tick(SSCheck1(3))});
+        voci.append({sezPreferenze, QStringLiteral("Tips"), Tick(SSCheck1(4))});
+        voci.append({sezPreferenze, QStringLiteral("UsaScarto"), Tick(SSCheck1(0))});
+        voci.append({sezPreferenze, QStringLiteral("DoruVaze"), testoFoodCost});
+        voci.append({sezPreferenze, QStringLiteral("Wizard"), Tick(SSCheck1(6))});
+        voci.append({sezPreferenze, QStringLiteral("WizardMenu"), Tick(SSCheck1(7))});
+        voci.append({sezPreferenze, QStringLiteral("Lingua"), ui->CmbLingua->currentText().trimmed()});
+        voci.append({sezPreferenze, QStringLiteral("Fisso"),
+                     SSOption2(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1")});
+        voci.append({sezPreferenze, QStringLiteral("ValoriNutri"),
+                     SSOption3(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1")});
+        voci.append({sezPreferenze, QStringLiteral("DivisaControvalore"), codiceControvalore});
+        voci.append({sezPreferenze, QStringLiteral("DecControvalore"), decimaliControvalore});
+        voci.append({QStringLiteral("SUGGERIMENTI"), QStringLiteral("Visualizza"),
+                     SSCheck1(5)->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
+        ScriviIniChiavi(voci, file);
+        passo(PassoSalvataggio::ImpostazioniScritte);
 
-        // 2. and in table Utente, as typed
+        // 2. the company data in table Utente, as typed
         {
             dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("Utente"), dao::dbOpenTable);
             if (!rs.Eof())
@@ -707,43 +741,15 @@ bool Configurazione::SalvaConfigurazione()
             rs.Update();
             rs.Close();
         }
+        passo(PassoSalvataggio::UtenteScritto);
 
         // 3.
         r.RagioneSociale = txt1(0)->text().trimmed();
 
-        // 4. folders and preferences
-        ScriviIni(QStringLiteral("PERCORSI"), QStringLiteral("PercorsoImmagini"), txt2(0)->text().trimmed(), file);
-        ScriviIni(QStringLiteral("PERCORSI"), QStringLiteral("AltroBackup"), txt2(1)->text().trimmed(), file);
-        ScriviIni(QStringLiteral("PERCORSI"), QStringLiteral("ImportaEsporta"), txt2(3)->text().trimmed(), file);
-        ScriviIni(sezPreferenze, QStringLiteral("BarraStrumenti"), Tick(SSCheck1(1)), file);
-        ScriviIni(sezPreferenze, QStringLiteral("BarraStato"), Tick(SSCheck1(2)), file);
-        ScriviIni(sezPreferenze, QStringLiteral("UM"),
-                  SSOption1(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"), file);
-        ScriviIni(sezPreferenze, QStringLiteral("CaricaRicette"), Tick(SSCheck1(3)), file);
-        ScriviIni(sezPreferenze, QStringLiteral("Tips"), Tick(SSCheck1(4)), file);
-        ScriviIni(sezPreferenze, QStringLiteral("UsaScarto"), Tick(SSCheck1(0)), file);
-        ScriviIni(sezPreferenze, QStringLiteral("DoruVaze"), testoFoodCost, file);
-        ScriviIni(sezPreferenze, QStringLiteral("Wizard"), Tick(SSCheck1(6)), file);
-        ScriviIni(sezPreferenze, QStringLiteral("WizardMenu"), Tick(SSCheck1(7)), file);
-        ScriviIni(sezPreferenze, QStringLiteral("DivisaAttuale"), codiceBase, file);
-        ScriviIni(sezPreferenze, QStringLiteral("DivisaBase"), codiceBase, file);
-        ScriviIni(sezPreferenze, QStringLiteral("Lingua"), ui->CmbLingua->currentText().trimmed(), file);
-        ScriviIni(sezPreferenze, QStringLiteral("Fisso"),
-                  SSOption2(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"), file);
-        ScriviIni(sezPreferenze, QStringLiteral("ValoriNutri"),
-                  SSOption3(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"), file);
-
-        // 5. the default food cost of the report support table
+        // 4. the default food cost of the report support table
         G().DB.Execute(QStringLiteral("UPDATE [_AppoggioCambi] SET DoruVaze = ?"), QVariantList{foodCost}, 0);
 
-        // 6. currencies' decimals and tips
-        ScriviIni(sezPreferenze, QStringLiteral("DecBase"), decimaliBase, file);
-        ScriviIni(sezPreferenze, QStringLiteral("DivisaControvalore"), codiceControvalore, file);
-        ScriviIni(sezPreferenze, QStringLiteral("DecControvalore"), decimaliControvalore, file);
-        ScriviIni(QStringLiteral("SUGGERIMENTI"), QStringLiteral("Visualizza"),
-                  SSCheck1(5)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), file);
-
-        // 7. an open recipe shows its quantities in the new unit
+        // 5. an open recipe shows its quantities in the new unit
         if (FormAperta(QStringLiteral("Ricette"))) {
             if (r.UM == 0 && !SSOption1(0)->isChecked())
                 Finestre().chiama(QStringLiteral("Ricette"), QStringLiteral("AggiornaRicettaVideo"), {QStringLiteral("D")});
@@ -751,13 +757,35 @@ bool Configurazione::SalvaConfigurazione()
                 Finestre().chiama(QStringLiteral("Ricette"), QStringLiteral("AggiornaRicettaVideo"), {QStringLiteral("M")});
         }
 
-        // 8. the running program reads everything again
+        // 6. the base currency: the amounts converted (when a change is
+        //    pending) and the currency recorded in the archive, one
+        //    transaction; then its keys in the settings file
+        const double fattore = stato.FattoreConversione;
+        stato.FattoreConversione = 0;
+        valuta::CambiaValutaBase(G().WS, G().DB, fattore, codiceBase, int(vb::Val(decimaliBase)),
+                                 [&passo](valuta::PassoCambio p) {
+                                     passo(p == valuta::PassoCambio::ImportiConvertiti
+                                               ? PassoSalvataggio::ImportiConvertiti
+                                               : PassoSalvataggio::ValutaRegistrata);
+                                 });
+        archivioAggiornato = true;
+        passo(PassoSalvataggio::ArchivioConfermato);
+        ScriviIniChiavi({{sezPreferenze, QStringLiteral("DivisaAttuale"), codiceBase},
+                         {sezPreferenze, QStringLiteral("DivisaBase"), codiceBase},
+                         {sezPreferenze, QStringLiteral("DecBase"), decimaliBase}},
+                        file);
+        passo(PassoSalvataggio::ValutaScritta);
+
+        // 7. the running program reads everything again; the money masks
+        //    follow the (new) base currency before anything is recomputed
         const qint16 vecchioScarto = r.UsaScarto;
         const QString vecchiaLingua = r.Lingua;
         LeggiConfigurazione();
         LeggiUtente();
+        G().MascheraBase = MascheraDecimali(r.DecBase);
+        G().MascheraControvalore = MascheraDecimali(r.DecControvalore);
 
-        // 9. the waste option counts in every recipe holding a product with
+        // 8. the waste option counts in every recipe holding a product with
         //    a waste or weight-loss percentage
         if (r.UsaScarto != vecchioScarto) {
             QStringList prodotti;
@@ -776,12 +804,9 @@ bool Configurazione::SalvaConfigurazione()
                 RicalcolaRicetteProdotto(id);
             }
         }
+        passo(PassoSalvataggio::Ricalcolato);
 
-        // 10. money masks
-        G().MascheraBase = MascheraDecimali(r.DecBase);
-        G().MascheraControvalore = MascheraDecimali(r.DecControvalore);
-
-        // 11. the main window's bars
+        // 9. the main window's bars
         if (Main* principale = Main::Istanza()) {
             if (QToolBar* barra = principale->BarraStrumenti())
                 barra->setVisible(r.BarraStrumenti != 0);
@@ -789,19 +814,11 @@ bool Configurazione::SalvaConfigurazione()
                 barra->setVisible(r.BarraStato != 0);
         }
 
-        // 12. a new base currency: every stored amount, in one transaction
-        if (stato.FattoreConversione != 0) {
-            const double fattore = stato.FattoreConversione;
-            stato.FattoreConversione = 0;
-            valuta::ConvertiImporti(G().WS, G().DB, fattore, int(vb::Val(r.DecBase)));
-        }
-        importiCoerenti = true;
-
-        // 13. the report support row
+        // 10. the report support row
         valuta::RiscriviAppoggioCambi(G().DB, r.DivisaBase, r.DivisaControvalore, G().FattoreCambio,
                                       r.DecBase, r.DecControvalore);
 
-        // 14. messages and captions in the new language, then every window
+        // 11. messages and captions in the new language, then every window
         if (r.Lingua.trimmed().toUpper() != vecchiaLingua.trimmed().toUpper()) {
             CaricaMessaggi();
             AggiornaFinestre(QString(), true);
@@ -809,19 +826,22 @@ bool Configurazione::SalvaConfigurazione()
             AggiornaFinestre(QString(), false);
         }
 
-        // 15.
+        // 12.
         if (G().AvvioCompletato)
             stato.DatiModificati = false;
         return true;
     } catch (const std::exception& e) {
         stato.FattoreConversione = 0;
-        if (!importiCoerenti) {
-            // The amounts are still in the old currency: so are the settings.
-            ScriviIni(sezPreferenze, QStringLiteral("DivisaAttuale"), vecchiaAttuale, file);
-            ScriviIni(sezPreferenze, QStringLiteral("DivisaBase"), vecchiaBase, file);
-            ScriviIni(sezPreferenze, QStringLiteral("DecBase"), vecchiDecimali, file);
-            Passo([] { LeggiConfigurazione(); });
+        if (archivioAggiornato) {
+            // The archive is in the new currency: so is the running program,
+            // whatever the settings file could take (the next start mends
+            // it from the archive), and the dialog shows it as the current
+            // one, so that confirming again converts nothing.
+            r.DivisaAttuale = codiceBase;
+            r.DivisaBase = codiceBase;
+            r.DecBase = decimaliBase;
             Passo([] { AggiornaCambioEMaschere(); });
+            mostraDivisaAttuale(ui->CmbBase->Text().toUpper());
         }
         ErroreCritico(QStringLiteral("#024"), e);
         return false;

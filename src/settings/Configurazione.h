@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace Ui { class Configurazione; }
@@ -23,6 +24,20 @@ class QRadioButton;
 class QTabWidget;
 class RegistraFinestra;
 
+// The moments of a configuration save between which it may be stopped (a
+// failure, or the program killed): a failure injected at any of them leaves
+// the settings and the archive naming the same currency, once the next
+// start has read them.
+enum class PassoSalvataggio {
+    ImpostazioniScritte,   // every key but the base currency's
+    UtenteScritto,         // table Utente
+    ImportiConvertiti,     // inside the currency transaction
+    ValutaRegistrata,      // inside it, the archive's currency recorded
+    ArchivioConfermato,    // the transaction committed
+    ValutaScritta,         // the base currency's keys written
+    Ricalcolato,           // settings read again, recipes recomputed
+};
+
 // What the dialog keeps from one show to the next, and its answer to the
 // start-up.
 struct StatoConfigurazione {
@@ -35,6 +50,9 @@ struct StatoConfigurazione {
     // 0 when none. Set by the base-currency check, reset by the save whether
     // the conversion succeeded or not.
     double FattoreConversione = 0;
+    // Called by the save at each of its moments (tests inject a failure
+    // there; a failure raised inside the currency transaction rolls it back).
+    std::function<void(PassoSalvataggio)> Interruzione;
 };
 StatoConfigurazione& StatoDialogoConfigurazione();
 

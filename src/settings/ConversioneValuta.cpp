@@ -3,6 +3,7 @@
 #include "platform/dao/jetvalues.h"
 
 #include "services/Formato.h"
+#include "services/Impostazioni.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -134,7 +135,10 @@ QString CodiceValutaImpostazioni(const QString& testoLista)
     return testoLista.mid(100).trimmed();
 }
 
-void ConvertiImporti(dao::Workspace ws, dao::Database db, double fattore, int decimaliBase)
+namespace {
+
+// Every table's amounts, in the caller's transaction.
+void ConvertiTabelle(dao::Database db, double fattore, int decimaliBase)
 {
     RegistraFunzione(db);
 
@@ -144,27 +148,62 @@ void ConvertiImporti(dao::Workspace ws, dao::Database db, double fattore, int de
         if (!tabelle.contains(c.tabella))
             tabelle << c.tabella;
 
+    for (const QString& tabella : tabelle) {
+        QStringList assegnazioni;
+        QVariantList parametri;
+        for (const ColonnaImporto& c : ColonneImporti()) {
+            if (c.tabella != tabella)
+                continue;
+            assegnazioni << QStringLiteral("[%1] = %2([%1], ?, ?)").arg(c.colonna, kFunzione);
+            parametri << fattore << DecimaliColonna(c.precisione, decimaliBase);
+        }
+        db.Execute(QStringLiteral("UPDATE [%1] SET %2").arg(tabella, assegnazioni.join(QStringLiteral(", "))),
+                   parametri, dao::dbFailOnError);
+        if (tabella == QLatin1String("AnalisiCosti"))
+            ConvertiCelleAnalisi(db, fattore);
+    }
+}
+
+} // namespace
+
+void ConvertiImporti(dao::Workspace ws, dao::Database db, double fattore, int decimaliBase)
+{
     ws.BeginTrans();
     try {
-        for (const QString& tabella : tabelle) {
-            QStringList assegnazioni;
-            QVariantList parametri;
-            for (const ColonnaImporto& c : ColonneImporti()) {
-                if (c.tabella != tabella)
-                    continue;
-                assegnazioni << QStringLiteral("[%1] = %2([%1], ?, ?)").arg(c.colonna, kFunzione);
-                parametri << fattore << DecimaliColonna(c.precisione, decimaliBase);
-            }
-            db.Execute(QStringLiteral("UPDATE [%1] SET %2").arg(tabella, assegnazioni.join(QStringLiteral(", "))),
-                       parametri, dao::dbFailOnError);
-            if (tabella == QLatin1String("AnalisiCosti"))
-                ConvertiCelleAnalisi(db, fattore);
-        }
+        ConvertiTabelle(db, fattore, decimaliBase);
         ws.CommitTrans();
     } catch (...) {
         ws.Rollback();
         throw;
     }
+}
+
+bool CambiaValutaBase(dao::Workspace ws, dao::Database db, double fattore, const QString& codice,
+                      int decimaliBase, const std::function<void(PassoCambio)>& passo)
+{
+    auto segna = [&passo](PassoCambio p) {
+        if (passo)
+            passo(p);
+    };
+    bool convertiti = false;
+    ws.BeginTrans();
+    try {
+        // An archive that already records the new currency holds its amounts
+        // in it: they are never converted twice.
+        const ValutaArchivio registrata = LeggiValutaArchivio(db);
+        if (fattore != 0 && registrata.codice.compare(codice, Qt::CaseInsensitive) != 0) {
+            ConvertiTabelle(db, fattore, decimaliBase);
+            convertiti = true;
+        }
+        segna(PassoCambio::ImportiConvertiti);
+        RegistraValutaArchivio(db, codice, decimaliBase);
+        segna(PassoCambio::ValutaRegistrata);
+        ws.CommitTrans();
+    } catch (...) {
+        ws.Rollback();
+        throw;
+    }
+    return convertiti;
 }
 
 void RiscriviAppoggioCambi(dao::Database db, const QString& base, const QString& controvalore,

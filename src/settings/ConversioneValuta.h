@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace valuta {
 
 // How many decimals a converted column keeps.
@@ -50,6 +52,19 @@ QString CodiceValutaImpostazioni(const QString& testoLista);
 // transaction of `ws` (the workspace `db` was opened in): either every table
 // is converted or, on any failure, none is; the failure reaches the caller.
 void ConvertiImporti(dao::Workspace ws, dao::Database db, double fattore, int decimaliBase);
+
+// The moments inside a base-currency change, for a failure injected there.
+enum class PassoCambio { ImportiConvertiti, ValutaRegistrata };
+
+// A new base currency for the archive, in one transaction of `ws`: every
+// stored amount multiplied by `fattore` (0: none) and rounded for
+// `decimaliBase`, and the archive's record of its base currency set to
+// `codice`. An archive that already records `codice` is not converted again.
+// On any failure nothing changes and the failure reaches the caller. True
+// when the amounts were converted. `passo` is called inside the
+// transaction after each step (a failure raised there rolls it back).
+bool CambiaValutaBase(dao::Workspace ws, dao::Database db, double fattore, const QString& codice,
+                      int decimaliBase, const std::function<void(PassoCambio)>& passo = {});
 
 // Rewrites the currency columns of every row of _AppoggioCambi (row errors
 // skipped).

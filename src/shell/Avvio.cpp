@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLockFile>
 #include <QTimer>
@@ -60,11 +61,18 @@ std::unique_ptr<QLockFile> BloccaIstanza(const QString& cartellaArchivio, bool* 
 bool PrendiBlocco(std::unique_ptr<QLockFile>& blocco)
 {
     bool occupato = false;
-    blocco = BloccaIstanza(G().Impostazioni.PercorsoArchivi, &occupato);
-    if (!occupato)
+    const QString cartella = G().Impostazioni.PercorsoArchivi;
+    blocco = BloccaIstanza(cartella, &occupato);
+    if (blocco)
         return true;
+    // Without the lock two copies could work on one archive: no start.
     ImpostaPuntatore(false);
-    Messaggio(QStringLiteral("900"));
+    if (occupato)
+        Messaggio(QStringLiteral("900"));
+    else if (cartella.trimmed().isEmpty() || !QDir(cartella).exists())
+        Messaggio(QStringLiteral("606") + QDir::toNativeSeparators(QFileInfo(PercorsoDatabase()).absoluteFilePath()));
+    else
+        Messaggio(QStringLiteral("609") + QDir::toNativeSeparators(QDir(cartella).absolutePath()));
     return false;
 }
 
@@ -117,12 +125,14 @@ bool Avvio::Form_Load()
         if (!shell::PrendiBlocco(m_blocco))
             return false;
 
-        ApriArchivio();
+        // An archive that is missing, empty, does not open or fails its
+        // check ends the start with a box that says which and names it.
         if (!VerificaArchivio()) {
-            ChiudiArchivio();
+            m_blocco.reset();
             shell::ImpostaPuntatore(false);
             return false;
         }
+        ApriArchivio();
         ClsMultilingua().CambiaLingua(this);
         CaricaMessaggi();
         lblVersion->setText(lblVersion->text() + QStringLiteral("  ") + shell::VersioneProgramma());
@@ -134,7 +144,7 @@ bool Avvio::Form_Load()
         ChiudiArchivio();
         shell::ImpostaPuntatore(false);
         MostraBox(QStringLiteral("Errore:") + QString::number(e.number()) + QStringLiteral("\n")
-                      + e.description(),
+                      + DescrizioneErrore(e.number(), e.description()),
                   0);
         return false;
     } catch (const std::exception& e) {

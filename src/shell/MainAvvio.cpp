@@ -79,8 +79,20 @@ bool Main::MDIForm_Load(Avvio* splash)
         shell::Agganci& agganci = shell::AgganciImpostazioni();
         if (agganci.EliminaVecchiDb)
             agganci.EliminaVecchiDb();
-        if (agganci.BackupAutomatico)
-            agganci.BackupAutomatico();
+        if (agganci.BackupAutomatico) {
+            // A copy that cannot be made (a full disk, a read-only folder)
+            // leaves the archive as it is: the user is warned and the start
+            // goes on; the next start tries again.
+            try {
+                agganci.BackupAutomatico();
+            } catch (const std::exception& e) {
+                shell::ImpostaPuntatore(false);
+                const auto* d = dynamic_cast<const dao::DaoError*>(&e);
+                Messaggio(QStringLiteral("608") + (d ? DescrizioneErrore(d->number(), d->description())
+                                                     : QString::fromLocal8Bit(e.what())));
+                shell::ImpostaPuntatore(true);
+            }
+        }
 
         progresso(50);
         stato(TestoMessaggio(410));
@@ -95,6 +107,9 @@ bool Main::MDIForm_Load(Avvio* splash)
             return false;
         }
         progresso(60);
+        // The settings name the currency the archive's amounts are in: when a
+        // configuration save was stopped between the two, the archive wins.
+        AllineaValutaImpostazioni(G().DB);
         LeggiUtente();
         progresso(70);
 
@@ -120,6 +135,7 @@ bool Main::MDIForm_Load(Avvio* splash)
         }
         progresso(80);
         LeggiConfigurazione();
+        AllineaValutaImpostazioni(G().DB);
         LeggiUtente();
         ImpostaImmaginiToolbar();
         progresso(90);

@@ -3,7 +3,10 @@
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
+#include "support/Archivi.h"
 #include "support/RegistroBox.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QFileInfo>
@@ -254,6 +257,143 @@ private slots:
             QCOMPARE(e.number(), int(dao::err::NotValidPassword));
             QVERIFY(!e.description().contains(QStringLiteral("sbagliata")));
         }
+    }
+
+    // A settings file that cannot be written is never reported as written.
+    void unwritableSettingsFile()
+    {
+        scrivi(QStringLiteral("[UTENTE]\nRagioneSociale=Gino\n"));
+        QVERIFY(ScriviIni(QStringLiteral("UTENTE"), QStringLiteral("Cap"), QStringLiteral("1"), FileIni()));
+        // A folder where the file should be: nothing can replace it.
+        const QString bloccato = m_dir.filePath(QStringLiteral("bloccato.ini"));
+        QVERIFY(QDir().mkpath(bloccato));
+        QVERIFY(!ScriviIni(QStringLiteral("UTENTE"), QStringLiteral("Cap"), QStringLiteral("2"), bloccato));
+        QVERIFY(m_box.boxes.isEmpty());
+        try {
+            ScriviIniChiavi({{QStringLiteral("UTENTE"), QStringLiteral("Cap"), QStringLiteral("2")}}, bloccato);
+            QFAIL("an unwritable settings file was reported as written");
+        } catch (const dao::DaoError& e) {
+            QCOMPARE(e.number(), 75);
+            QVERIFY(e.description().startsWith(QStringLiteral("Impossibile scrivere il file delle impostazioni")));
+            QVERIFY(e.description().contains(bloccato));
+        }
+        QVERIFY(QFileInfo(bloccato).isDir());
+    }
+
+    // Several keys at once: all of them land, the other lines stay.
+    void severalKeysAtOnce()
+    {
+        scrivi(QStringLiteral("; nota\n[PREFERENZE]\nDivisaBase=EUR\nUM=1\n"));
+        ScriviIniChiavi({{QStringLiteral("PREFERENZE"), QStringLiteral("DivisaBase"), QStringLiteral("USD")},
+                         {QStringLiteral("PREFERENZE"), QStringLiteral("DecBase"), QStringLiteral("2")},
+                         {QStringLiteral("UTENTE"), QStringLiteral("Cap"), QString()}},
+                        FileIni());
+        QFile f(FileIni());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()),
+                 QStringLiteral("; nota\n[PREFERENZE]\nDivisaBase=USD\nUM=1\nDecBase=2\n\n[UTENTE]\nCap= \n"));
+    }
+
+    // An installed program's folder cannot be written: the settings file is
+    // the user's, made from the program folder's default at the first start.
+    void settingsFileOfAnInstalledProgram_data()
+    {
+        QTest::addColumn<bool>("scrivibile");
+        QTest::addColumn<bool>("predefinito");   // the program folder has its default file
+        QTest::addColumn<bool>("avvia");
+        QTest::newRow("program folder writable") << true << true << true;
+        QTest::newRow("installed, first start") << false << true << true;
+        QTest::newRow("installed, no default") << false << false << false;
+    }
+    void settingsFileOfAnInstalledProgram()
+    {
+        QFETCH(bool, scrivibile);
+        QFETCH(bool, predefinito);
+        QFETCH(bool, avvia);
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        ImpostaProvaScrittura([scrivibile](const QString&) { return scrivibile; });
+        if (predefinito)
+            scrivi(QStringLiteral("[PREFERENZE]\nLingua=English\n"));
+        const QString programma = m_dir.filePath(QStringLiteral("Pradimor.ini"));
+        const QString utente = config.path() + QStringLiteral("/Mestolix/Pradimor.ini");
+
+        QCOMPARE(FileIni(), scrivibile ? programma : utente);
+        QCOMPARE(ControllaFileIni(), avvia);
+        QCOMPARE(m_box.boxes.size(), avvia ? 0 : 1);
+        if (avvia) {
+            LeggiConfigurazione();
+            QCOMPARE(G().Impostazioni.Lingua, QStringLiteral("English"));
+            QVERIFY(ScriviIni(QStringLiteral("PREFERENZE"), QStringLiteral("Lingua"), QStringLiteral("Italiano"),
+                              FileIni()));
+            // The user's settings change; the installed default does not.
+            QCOMPARE(LeggiIni("PREFERENZE", "Lingua", "", FileIni()), QStringLiteral("Italiano"));
+            QCOMPARE(LeggiIni("PREFERENZE", "Lingua", "", programma),
+                     scrivibile ? QStringLiteral("Italiano") : QStringLiteral("English"));
+            // A second start takes the user's file as it is.
+            QVERIFY(ControllaFileIni());
+            QCOMPARE(LeggiIni("PREFERENZE", "Lingua", "", FileIni()), QStringLiteral("Italiano"));
+        }
+        QCOMPARE(QFileInfo::exists(utente), !scrivibile && predefinito);
+        ImpostaProvaScrittura({});
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // At start-up the archive's base currency wins over the settings.
+    void archiveCurrencyWins_data()
+    {
+        QTest::addColumn<QString>("ini");            // DivisaAttuale|DivisaBase|DecBase
+        QTest::addColumn<QString>("archivio");       // val_base|dec_base, or "" for no row
+        QTest::addColumn<bool>("corretto");
+        QTest::addColumn<QString>("atteso");         // DivisaAttuale|DivisaBase|DecBase afterwards
+        QTest::newRow("agreeing") << "EUR|EUR|2" << "EUR|2" << false << "EUR|EUR|2";
+        QTest::newRow("agreeing but for case") << "eur|EUR|2" << "EUR|2" << false << "eur|EUR|2";
+        QTest::newRow("settings ahead of the archive") << "USD|USD|2" << "EUR|2" << true << "EUR|EUR|2";
+        QTest::newRow("one key left behind") << "EUR|USD|2" << "USD|2" << true << "USD|USD|2";
+        QTest::newRow("other decimals") << "JPY|JPY|2" << "JPY|0" << true << "JPY|JPY|0";
+        QTest::newRow("no currency in the settings") << "||" << "EUR|2" << true << "EUR|EUR|2";
+        QTest::newRow("the archive records none") << "USD|USD|2" << "" << false << "USD|USD|2";
+    }
+    void archiveCurrencyWins()
+    {
+        QFETCH(QString, ini);
+        QFETCH(QString, archivio);
+        QFETCH(bool, corretto);
+        QFETCH(QString, atteso);
+        const QStringList v = ini.split(QLatin1Char('|'));
+        scrivi(QStringLiteral("[PREFERENZE]\nDivisaAttuale=%1\nDivisaBase=%2\nDecBase=%3\n").arg(v[0], v[1], v[2]));
+        LeggiConfigurazione();
+
+        QTemporaryDir cartella;
+        dao::Workspace ws(QStringLiteral("Valuta"));
+        QString ddl = QStringLiteral("CREATE TABLE \"_AppoggioCambi\" (\"val_base\" TEXT(3) COLLATE JETTEXT, "
+                                     "\"val_controvalore\" TEXT(3) COLLATE JETTEXT, \"cambio\" DOUBLE, "
+                                     "\"dec_base\" SMALLINT, \"dec_controvalore\" SMALLINT, \"DoruVaze\" DOUBLE)");
+        if (!archivio.isEmpty()) {
+            const QStringList a = archivio.split(QLatin1Char('|'));
+            ddl += QStringLiteral(";\nINSERT INTO \"_AppoggioCambi\" (val_base, dec_base) VALUES ('%1', %2)").arg(a[0], a[1]);
+        }
+        dao::Database db = supporto::CreaArchivio(ws, cartella.filePath(QStringLiteral("a.mdb")), ddl);
+
+        QCOMPARE(AllineaValutaImpostazioni(db), corretto);
+        const RecordImpostazioni& r = G().Impostazioni;
+        QCOMPARE(QStringList({r.DivisaAttuale, r.DivisaBase, r.DecBase}).join(QLatin1Char('|')), atteso);
+        // The file says the same, read afresh.
+        G().Impostazioni = RecordImpostazioni();
+        LeggiConfigurazione();
+        QCOMPARE(QStringList({r.DivisaAttuale, r.DivisaBase, r.DecBase}).join(QLatin1Char('|')), atteso);
+
+        // Recording a currency makes the support row when there is none.
+        RegistraValutaArchivio(db, QStringLiteral("GBP"), 2);
+        const ValutaArchivio registrata = LeggiValutaArchivio(db);
+        QCOMPARE(registrata.codice, QStringLiteral("GBP"));
+        QCOMPARE(registrata.decimali, QStringLiteral("2"));
+        dao::Recordset righe = db.OpenRecordset(QStringLiteral("SELECT count(*) FROM [_AppoggioCambi]"),
+                                                dao::dbOpenSnapshot);
+        QCOMPARE(righe.Fields(0).Value().toInt(), 1);
+        righe.Close();
+        db.Close();
+        ws.Close();
     }
 
     // Without a settings file there is no archive folder, so no message table:

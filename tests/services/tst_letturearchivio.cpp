@@ -88,6 +88,9 @@ private slots:
             << QStringList{"Copia di Rossi [A (2)", "Copia di Rossi A (9)"} << "Copia di Rossi [A (3)";
         QTest::newRow("a class that would match") << "R" << "Torta [ab]"
             << QStringList{"Copia di Torta a (6)"} << "Copia di Torta [ab]";
+        // A NUL character pasted into a description is just a character.
+        const QString nul = QStringLiteral("Torta") + QChar(0) + QStringLiteral("x");
+        QTest::newRow("a NUL in the name") << "R" << nul << QStringList{"Torta"} << QStringLiteral("Copia di ") + nul;
     }
     void nomeCopia()
     {

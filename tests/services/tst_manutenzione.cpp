@@ -3,11 +3,13 @@
 // repair that checks the file and reports what it finds.
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
+#include "services/Impostazioni.h"
 #include "services/Manutenzione.h"
 #include "services/Messaggi.h"
 #include "support/RegistroBox.h"
 #include "support/Archivi.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,21 +57,26 @@ private slots:
 
     void verifica_data()
     {
+        using E = EsitoArchivio;
         QTest::addColumn<QString>("caso");
         QTest::addColumn<bool>("esito");
-        QTest::newRow("the archive") << "buono" << true;
-        QTest::newRow("a keyed file of other tables") << "estraneo" << false;
-        QTest::newRow("an archive missing one table") << "incompleto" << false;
-        QTest::newRow("wrong password") << "password" << false;
-        QTest::newRow("a text file") << "testo" << false;
-        QTest::newRow("a damaged archive") << "danneggiato" << false;
-        QTest::newRow("no file") << "mancante" << false;
-        QTest::newRow("the supplied file") << "fornito" << true;
+        QTest::addColumn<int>("quale");      // EsitoArchivio, -1 when either way is right
+        QTest::newRow("the archive") << "buono" << true << int(E::Sano);
+        QTest::newRow("a keyed file of other tables") << "estraneo" << false << int(E::NonValido);
+        QTest::newRow("an archive missing one table") << "incompleto" << false << int(E::NonValido);
+        QTest::newRow("wrong password") << "password" << false << int(E::NonApribile);
+        QTest::newRow("a text file") << "testo" << false << int(E::NonApribile);
+        QTest::newRow("a damaged archive") << "danneggiato" << false << -1;
+        QTest::newRow("no file") << "mancante" << false << int(E::MancanteOVuoto);
+        QTest::newRow("a file of 0 bytes") << "vuoto" << false << int(E::MancanteOVuoto);
+        QTest::newRow("a keyed file without tables") << "senzatabelle" << false << int(E::MancanteOVuoto);
+        QTest::newRow("the supplied file") << "fornito" << true << int(E::Sano);
     }
     void verifica()
     {
         QFETCH(QString, caso);
         QFETCH(bool, esito);
+        QFETCH(int, quale);
         QString file = m_dir.filePath(caso + QStringLiteral(".mdb"));
         QString password = Password;
         if (caso == QLatin1String("buono") || caso == QLatin1String("password")) {
@@ -92,6 +99,12 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             f.seek(f.size() / 2);
             f.write(QByteArray(8192, '\x5a'));
+        } else if (caso == QLatin1String("vuoto")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (caso == QLatin1String("senzatabelle")) {
+            dao::Workspace ws(QStringLiteral("Vuoto"));
+            ws.CreateDatabase(file, Password).Close();
         } else if (caso == QLatin1String("fornito")) {
             file = QStringLiteral(MESTOLIX_PROGRAM_DIR "/VorkanaFC.mdb");
             if (!QFile::exists(file))
@@ -101,7 +114,90 @@ private slots:
         QString motivo;
         QCOMPARE(VerificaArchivio(file, password, &motivo), esito);
         QCOMPARE(motivo.isEmpty(), esito);
+        if (quale >= 0)
+            QCOMPARE(int(ControllaArchivio(file, password)), quale);
         QVERIFY(m_box.boxes.isEmpty());   // the callers decide what to do
+    }
+
+    // The program's own check shows why its archive cannot serve, with the
+    // file's path: the start-up and a restore end on it, never silently.
+    void verificaDelProgramma_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("testo");   // the box's first line
+        QTest::addColumn<QString>("motivo");  // in the box after the path, or ""
+        QTest::newRow("sound") << "buono" << "" << "";
+        QTest::newRow("0 bytes") << "vuoto" << "Archivio mancante o vuoto." << "";
+        QTest::newRow("missing") << "mancante" << "Archivio mancante o vuoto." << "";
+        QTest::newRow("garbage") << "testo"
+                                 << "Impossibile aprire l'archivio: password errata o archivio danneggiato." << "";
+        QTest::newRow("wrong password") << "password"
+                                        << "Impossibile aprire l'archivio: password errata o archivio danneggiato."
+                                        << "";
+        QTest::newRow("a table missing") << "incompleto" << "L'archivio non ha superato il controllo."
+                                         << "missing table Ricette";
+    }
+    void verificaDelProgramma()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, testo);
+        QFETCH(QString, motivo);
+        QTemporaryDir cartella;
+        G().PercorsoProgramma = cartella.path() + QStringLiteral("/");   // no settings file: the historical password
+        G().Impostazioni.PercorsoArchivi = cartella.path() + QStringLiteral("/");
+        const QString file = cartella.filePath(QStringLiteral("VorkanaFC.mdb"));
+        const QString chiave = QStringLiteral("kitchenvault42");
+        // The archive's tables (one column is enough) under the program's key.
+        auto conTabelle = [&](QStringList tabelle) {
+            QStringList ddl;
+            for (const QString& t : tabelle)
+                ddl << QStringLiteral("CREATE TABLE \"%1\" (x)").arg(t);
+            supporto::CreaFileArchivio(file, ddl.join(QStringLiteral(";\n")), chiave);
+        };
+        if (caso == QLatin1String("buono")) {
+            conTabelle(TabelleArchivio());
+        } else if (caso == QLatin1String("vuoto") || caso == QLatin1String("testo")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (caso == QLatin1String("testo"))
+                f.write("Non sono un archivio.\n");
+        } else if (caso == QLatin1String("password")) {
+            creaArchivio(file, TabelleArchivio());
+        } else if (caso == QLatin1String("incompleto")) {
+            QStringList t = TabelleArchivio();
+            t.removeAll(QStringLiteral("Ricette"));
+            conTabelle(t);
+        }
+        QCOMPARE(VerificaArchivio(), testo.isEmpty());
+        if (testo.isEmpty()) {
+            QVERIFY(m_box.boxes.isEmpty());
+            return;
+        }
+        QCOMPARE(m_box.boxes.size(), 1);
+        QCOMPARE(m_box.boxes[0].stile, 16);
+        const QStringList righe = m_box.boxes[0].testo.split(QLatin1Char('\n'));
+        QCOMPARE(righe.value(0), testo);
+        QCOMPARE(righe.value(1), QDir::toNativeSeparators(file));
+        QCOMPARE(righe.value(2), motivo);
+    }
+
+    // The engine's failures reach the maintenance boxes with Jet's numbers
+    // and the user's words, never as the engine's "database is locked".
+    void compattaArchivioOccupato()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("occupato.mdb"));
+        creaArchivio(file, TabelleArchivio());
+        dao::Workspace altro(QStringLiteral("Altro"));
+        dao::Database tiene = altro.OpenDatabase(file, Password);
+        // A read held open by another session keeps the file from being rewritten.
+        supporto::EseguiGrezzo(tiene, QStringLiteral("BEGIN; SELECT count(*) FROM Prodotti;"));
+        QVERIFY(!CompattaArchivio(file, Password));
+        supporto::EseguiGrezzo(tiene, QStringLiteral("ROLLBACK"));
+        tiene.Close();
+        QCOMPARE(m_box.boxes.size(), 1);
+        const QString dopo = m_box.boxes[0].testo.section(QLatin1Char('\n'), 1);
+        QVERIFY2(dopo.startsWith(QStringLiteral("3260 Impossibile aggiornare: l'archivio è in uso")), qPrintable(dopo));
+        QVERIFY(!m_box.boxes[0].testo.contains(QStringLiteral("locked")));
     }
 
     void compattaRiduceIlFile()

@@ -193,6 +193,13 @@ private slots:
         QTest::newRow("901 English") << "English" << "901"
                                      << "The settings file /opt/cucina/Pradimor.ini cannot be found. "
                                         "The program will close.";
+        QTest::newRow("605 Italian") << "Italiano" << "605/srv/VorkanaFC.mdb"
+                                     << "Impossibile aprire l'archivio: password errata o archivio danneggiato.\n"
+                                        "/srv/VorkanaFC.mdb";
+        QTest::newRow("606 English") << "English" << "606/srv/VorkanaFC.mdb"
+                                     << "Archive missing or empty.\n/srv/VorkanaFC.mdb";
+        QTest::newRow("607 English") << "English" << "607/srv/VorkanaFC.mdb\nmissing table Ricette"
+                                     << "The archive failed its check.\n/srv/VorkanaFC.mdb\nmissing table Ricette";
     }
     void builtInTexts()
     {
@@ -228,6 +235,48 @@ private slots:
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes[0].stile, 16);
         QCOMPARE(m_boxes[0].testo, expected);
+    }
+
+    // The engine's failures a user can meet reach the box in the user's
+    // language (from the table, or built in when it holds none or only a
+    // placeholder); any other failure keeps its description.
+    void engineFailuresInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("lingua");
+        QTest::addColumn<int>("righe");          // entries of the loaded table
+        QTest::addColumn<QString>("entry611");   // its text for entry 611, when it has one
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("expected");
+        const QString busyIt = QStringLiteral("Impossibile aggiornare: l'archivio è in uso da un'altra sessione. "
+                                              "Riprovare fra poco.");
+        QTest::newRow("busy, Italian, built in") << "Italiano" << 600 << "" << 3260 << busyIt;
+        QTest::newRow("busy, English, built in")
+            << "English" << 600 << "" << 3260
+            << "Cannot update: the archive is in use by another session. Try again in a moment.";
+        QTest::newRow("busy, the table's text") << "Italiano" << 700 << "Archivio occupato." << 3260
+                                                << "Archivio occupato.";
+        QTest::newRow("busy, the table's placeholder") << "Italiano" << 700 << "(messaggio 611)" << 3260 << busyIt;
+        QTest::newRow("disk full") << "Italiano" << 600 << "" << 3026 << "Spazio su disco insufficiente.";
+        QTest::newRow("read-only") << "English" << 600 << "" << 3027
+                                   << "Cannot update: the archive or its folder is read-only.";
+        QTest::newRow("another number") << "Italiano" << 600 << "" << 3022 << "engine text";
+    }
+    void engineFailuresInTheUsersLanguage()
+    {
+        QFETCH(QString, lingua);
+        QFETCH(int, righe);
+        QFETCH(QString, entry611);
+        QFETCH(int, number);
+        QFETCH(QString, expected);
+        G().Impostazioni.Lingua = lingua;
+        G().TestiMessaggi = Testi(righe);
+        if (righe > 611)
+            G().TestiMessaggi[611] = entry611;
+        ErroreCritico(QStringLiteral("#024"), dao::DaoError(number, QStringLiteral("engine text")));
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].testo.section(QLatin1Char('\n'), 0, 1),
+                 QStringLiteral("#024\nE222") + QString::number(number));
+        QCOMPARE(m_boxes[0].testo.section(QLatin1Char('\n'), 2), expected);
     }
 
     void protectedRun()

@@ -109,6 +109,9 @@ private slots:
     void valuteOFoodCostMancanti();
     void cambioDivisaBaseUnaVolta();
     void cambioDivisaFallitoSiRipete();
+    void salvataggioInterrotto_data();
+    void salvataggioInterrotto();
+    void fileImpostazioniNonScrivibile();
     void cambioSenzaTasso();
     void controvaloreSenzaTasso();
     void uscita_data();
@@ -560,6 +563,119 @@ void TestConfigurazione::cambioDivisaFallitoSiRipete()
     QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 10.8);
     QCOMPARE(amb.valore("SELECT M_CostoTotale FROM Movimenti").toDouble(), 54.0);
     QCOMPARE(amb.chiave("PREFERENZE", "DivisaAttuale"), QStringLiteral("USD"));
+}
+
+// A configuration save that changes the base currency, stopped at each of
+// its moments as a killed program stops (nothing of the save's own recovery
+// runs): after the next start the settings and the archive name the same
+// currency, and the amounts are in it.
+struct ProgrammaUcciso {};
+
+void TestConfigurazione::salvataggioInterrotto_data()
+{
+    QTest::addColumn<int>("passo");          // PassoSalvataggio, -1: the save runs to its end
+    QTest::addColumn<QString>("valuta");     // the currency of archive and settings afterwards
+    using P = PassoSalvataggio;
+    QTest::newRow("after the first settings keys") << int(P::ImpostazioniScritte) << "EUR";
+    QTest::newRow("after table Utente") << int(P::UtenteScritto) << "EUR";
+    QTest::newRow("amounts converted, not committed") << int(P::ImportiConvertiti) << "EUR";
+    QTest::newRow("currency recorded, not committed") << int(P::ValutaRegistrata) << "EUR";
+    QTest::newRow("committed, keys not written") << int(P::ArchivioConfermato) << "USD";
+    QTest::newRow("currency keys written") << int(P::ValutaScritta) << "USD";
+    QTest::newRow("settings read again") << int(P::Ricalcolato) << "USD";
+    QTest::newRow("not stopped") << -1 << "USD";
+}
+
+void TestConfigurazione::salvataggioInterrotto()
+{
+    QFETCH(int, passo);
+    QFETCH(QString, valuta);
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    G().DB.Execute(QStringLiteral("INSERT INTO Prodotti (Descrizione, Prezzo) VALUES ('Burro', 10)"));
+    G().DB.Execute(QStringLiteral("INSERT INTO Ricette (Descrizione, CostoPorzione) VALUES ('Risotto', 4)"));
+    StatoDialogoConfigurazione().Interruzione = [passo](PassoSalvataggio p) {
+        if (int(p) == passo)
+            throw ProgrammaUcciso();
+    };
+    {
+        auto d = Apri();
+        Compila(*d, amb);
+        Scegli(d->CmbBase(), QStringLiteral("USD"));
+        d->SSCommand1(0)->click();
+    }
+    StatoDialogoConfigurazione() = StatoConfigurazione();
+
+    // The next start: settings read from the file, the archive opened.
+    ChiudiArchivio();
+    G().Impostazioni = RecordImpostazioni();
+    LeggiConfigurazione();
+    ApriArchivio();
+    AllineaValutaImpostazioni(G().DB);
+
+    QCOMPARE(LeggiValutaArchivio(G().DB).codice, valuta);
+    QCOMPARE(G().Impostazioni.DivisaBase, valuta);
+    QCOMPARE(G().Impostazioni.DivisaAttuale, valuta);
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaBase"), valuta);
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaAttuale"), valuta);
+    const bool convertiti = valuta == QLatin1String("USD");
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), convertiti ? 10.8 : 10.0);
+    QCOMPARE(amb.valore("SELECT CostoPorzione FROM Ricette").toDouble(), convertiti ? 4.32 : 4.0);
+
+    // Saving again with the currency the program now shows converts nothing.
+    CaricaMessaggi();
+    auto d = Apri();
+    Compila(*d, amb);
+    Scegli(d->CmbBase(), QStringLiteral("USD"));
+    amb.boxes.clear();
+    d->SSCommand1(0)->click();
+    QVERIFY(!amb.boxCon(QStringLiteral("#02")));
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 10.8);
+    QCOMPARE(amb.valore("SELECT CostoPorzione FROM Ricette").toDouble(), 4.32);
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaBase"), QStringLiteral("USD"));
+    QCOMPARE(LeggiValutaArchivio(G().DB).codice, QStringLiteral("USD"));
+}
+
+void TestConfigurazione::fileImpostazioniNonScrivibile()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    G().DB.Execute(QStringLiteral("INSERT INTO Prodotti (Descrizione, Prezzo) VALUES ('Burro', 10)"));
+    auto d = Apri();
+    Compila(*d, amb);
+    Scegli(d->CmbBase(), QStringLiteral("USD"));
+    d->txt1(1)->setText(QStringLiteral("Bianchi Anna"));
+    StatoDialogoConfigurazione().DatiModificati = true;
+    // Nothing can replace the settings file: a folder stands in its place.
+    const QByteArray prima = amb.contenutoIni();
+    QVERIFY(QFile::remove(amb.ini()));
+    QVERIFY(QDir().mkpath(amb.ini()));
+    d->SSCommand1(0)->click();
+
+    // The failure is reported; the dialog stays open with its edits, and
+    // nothing was converted.
+    QVERIFY(amb.boxCon(QStringLiteral("#024")));
+    QVERIFY(amb.boxCon(TestoMessaggio(610)));
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->txt1(1)->text(), QStringLiteral("Bianchi Anna"));
+    QVERIFY(StatoDialogoConfigurazione().DatiModificati);
+    QVERIFY(d->SSCommand1(0)->isEnabled());
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 10.0);
+    QCOMPARE(LeggiValutaArchivio(G().DB).codice, QStringLiteral("EUR"));
+    QCOMPARE(G().Impostazioni.DivisaBase, QStringLiteral("EUR"));
+
+    // With the file back, the same edits save.
+    QVERIFY(QDir(amb.ini()).removeRecursively());
+    QFile f(amb.ini());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(prima);
+    f.close();
+    amb.boxes.clear();
+    d->SSCommand1(0)->click();
+    QVERIFY(!amb.boxCon(QStringLiteral("#024")));
+    QCOMPARE(amb.chiave("UTENTE", "CognomeNome"), QStringLiteral("Bianchi Anna"));
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaBase"), QStringLiteral("USD"));
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 10.8);
 }
 
 void TestConfigurazione::cambioSenzaTasso()

@@ -17,6 +17,7 @@ private slots:
     void testiEQuantitaNonConvertiti();
     void conversioneFallitaLasciaTuttoComEra();
     void appoggioCambi();
+    void valutaRegistrataConGliImporti();
 
 private:
     qint64 inserisci(const QString& tabella, const QVariantMap& valori);
@@ -232,6 +233,63 @@ void TestConversioneValuta::appoggioCambi()
     QCOMPARE(amb.valore("SELECT dec_controvalore FROM _AppoggioCambi").toInt(), 0);
     // The food cost of the row is not a currency column.
     QCOMPARE(amb.valore("SELECT DoruVaze FROM _AppoggioCambi").toDouble(), 30.0);
+}
+
+// The archive records its base currency in the transaction that converts
+// its amounts: both happen or neither, and an archive already in the new
+// currency is never converted again.
+void TestConversioneValuta::valutaRegistrataConGliImporti()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    inserisci(QStringLiteral("Prodotti"), {{QStringLiteral("Prezzo"), 4.0}});
+    QCOMPARE(LeggiValutaArchivio(G().DB).codice, QStringLiteral("EUR"));
+
+    // A failure inside the transaction: nothing converted, nothing recorded.
+    amb.sqlGrezzo("CREATE TEMP TRIGGER Blocco BEFORE UPDATE ON Movimenti "
+                  "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    inserisci(QStringLiteral("Movimenti"), {{QStringLiteral("M_CostoTotale"), 300.0}});
+    bool fallita = false;
+    try {
+        valuta::CambiaValutaBase(G().WS, G().DB, 0.5, QStringLiteral("GBP"), 2);
+    } catch (const std::exception&) {
+        fallita = true;
+    }
+    QVERIFY(fallita);
+    QCOMPARE(G().WS.TransactionLevel(), 0);
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 4.0);
+    QCOMPARE(LeggiValutaArchivio(G().DB).codice, QStringLiteral("EUR"));
+    amb.sqlGrezzo("DROP TRIGGER Blocco");
+
+    // A failure after the recording, before the commit: the same.
+    fallita = false;
+    try {
+        valuta::CambiaValutaBase(G().WS, G().DB, 0.5, QStringLiteral("GBP"), 2, [](valuta::PassoCambio p) {
+            if (p == valuta::PassoCambio::ValutaRegistrata)
+                throw std::runtime_error("killed");
+        });
+    } catch (const std::exception&) {
+        fallita = true;
+    }
+    QVERIFY(fallita);
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 4.0);
+    QCOMPARE(LeggiValutaArchivio(G().DB).codice, QStringLiteral("EUR"));
+
+    QVERIFY(valuta::CambiaValutaBase(G().WS, G().DB, 0.5, QStringLiteral("GBP"), 2));
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 2.0);
+    QCOMPARE(amb.valore("SELECT M_CostoTotale FROM Movimenti").toDouble(), 150.0);
+    QCOMPARE(LeggiValutaArchivio(G().DB).codice, QStringLiteral("GBP"));
+    QCOMPARE(LeggiValutaArchivio(G().DB).decimali, QStringLiteral("2"));
+
+    // Asked again for the currency it already holds: recorded, not converted.
+    QVERIFY(!valuta::CambiaValutaBase(G().WS, G().DB, 0.5, QStringLiteral("gbp"), 2));
+    QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 2.0);
+
+    // An archive without a support row gets one with its currency.
+    G().DB.Execute(QStringLiteral("DELETE FROM [_AppoggioCambi]"));
+    QVERIFY(!valuta::CambiaValutaBase(G().WS, G().DB, 0, QStringLiteral("JPY"), 0));
+    QCOMPARE(LeggiValutaArchivio(G().DB).codice, QStringLiteral("JPY"));
+    QCOMPARE(amb.valore("SELECT count(*) FROM [_AppoggioCambi]").toInt(), 1);
 }
 
 QTEST_MAIN(TestConversioneValuta)

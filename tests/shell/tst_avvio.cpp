@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLockFile>
@@ -69,6 +70,12 @@ private slots:
     void senzaDialogoConfigurazione();
     void erroreDopoIlPasso28();
     void barreNascosteETraduzione();
+    void senzaBloccoNonParte_data();
+    void senzaBloccoNonParte();
+    void archivioCheNonServe_data();
+    void archivioCheNonServe();
+    void copiaGiornalieraFallita();
+    void valutaDellArchivioVince();
 };
 
 void TestAvvio::archivioNuovo()
@@ -175,15 +182,17 @@ void TestAvvio::secondaCopia()
 
 void TestAvvio::splashSenzaArchivio()
 {
+    G().TestiMessaggi.clear();   // the built-in texts, in the settings' language
     Ambiente amb(false);
     amb.scriviIni();
     Registrazione r;
     registraAgganci(r, 1);
     QVERIFY(!supporto::AvviaProgramma());
-    // An orderly stop: one plain box, the archive closed, nothing else run.
+    // An orderly stop: one box naming the missing archive, the archive
+    // closed, nothing else run.
     QCOMPARE(amb.boxes.size(), 1);
-    QVERIFY(amb.boxes.first().testo.startsWith("Errore:"));
-    QCOMPARE(amb.boxes.first().stile, 0);
+    QCOMPARE(amb.boxes.first().testo, QStringLiteral("Archivio mancante o vuoto.\n") + amb.archivio());
+    QCOMPARE(amb.boxes.first().stile, 16);
     QVERIFY(!G().DB.isOpen());
     QCOMPARE(r.purghe + r.copie + r.configurazioni, 0);
     // A later start is not kept out by a lock left behind.
@@ -279,6 +288,154 @@ void TestAvvio::barreNascosteETraduzione()
     QCOMPARE(m->Voce("Menu_06_01")->text(), QStringLiteral("&Goods"));
     // The toolbar keeps its designed texts in every language.
     QCOMPARE(m->Pulsante("Prodotti")->text(), QStringLiteral("Prodotti"));
+    m.reset();
+    ChiudiArchivio();
+}
+
+// Two copies must never work on one archive: without the archive folder's
+// lock the program does not start, whatever kept it from being taken.
+void TestAvvio::senzaBloccoNonParte_data()
+{
+    QTest::addColumn<QString>("cartella");   // PercorsoArchivi; "-" for none at all
+    QTest::addColumn<QString>("testo");      // the box's first line
+    QTest::newRow("no archive folder set") << "-" << "Archivio mancante o vuoto.";
+    QTest::newRow("a folder that does not exist") << "nessuna/" << "Archivio mancante o vuoto.";
+    QTest::newRow("a file where the folder should be") << "file" << "Archivio mancante o vuoto.";
+    QTest::newRow("a folder where no file can be made") << "/proc/self/"
+                                                        << "Impossibile aggiornare: l'archivio o la sua cartella "
+                                                           "sono di sola lettura.";
+}
+
+void TestAvvio::senzaBloccoNonParte()
+{
+    G().TestiMessaggi.clear();   // the built-in texts, in the settings' language
+    QFETCH(QString, cartella);
+    QFETCH(QString, testo);
+    if (cartella.startsWith(QLatin1String("/proc")) && !QFileInfo(cartella).isDir())
+        QSKIP("no /proc on this machine");
+    Ambiente amb;
+    qunsetenv("MESTOLIX_ARCHIVE");
+    if (cartella == QLatin1String("-")) {
+        amb.scriviIni({}, false);
+    } else {
+        QString percorso = cartella.startsWith(u'/') ? cartella : amb.percorso(cartella);
+        if (cartella == QLatin1String("file")) {
+            QFile f(percorso);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        amb.scriviIni({"[PERCORSI]", "PercorsoArchivi=" + percorso});
+    }
+    Registrazione r;
+    registraAgganci(r, 1);
+    QVERIFY(!supporto::AvviaProgramma());
+    QCOMPARE(amb.boxes.size(), 1);
+    QCOMPARE(amb.boxes.first().stile, 16);
+    QCOMPARE(amb.boxes.first().testo.section(QLatin1Char('\n'), 0, 0), testo);
+    QVERIFY(!amb.boxes.first().testo.section(QLatin1Char('\n'), 1).isEmpty());
+    QCOMPARE(r.purghe + r.copie + r.configurazioni, 0);
+    QVERIFY(!G().DB.isOpen());
+}
+
+// An archive the program cannot work on ends the start with a box that
+// says why and names the file.
+void TestAvvio::archivioCheNonServe_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("motivo");
+    const QString apertura = QStringLiteral("Impossibile aprire l'archivio: password errata o archivio danneggiato.");
+    QTest::newRow("0 bytes") << "vuoto" << "Archivio mancante o vuoto." << "";
+    QTest::newRow("garbage") << "spazzatura" << apertura << "";
+    QTest::newRow("wrong password") << "password" << apertura << "";
+    QTest::newRow("a table missing") << "tabella" << "L'archivio non ha superato il controllo."
+                                     << "missing table Ricette";
+}
+
+void TestAvvio::archivioCheNonServe()
+{
+    G().TestiMessaggi.clear();   // the built-in texts, in the settings' language
+    QFETCH(QString, caso);
+    QFETCH(QString, testo);
+    QFETCH(QString, motivo);
+    Ambiente amb;
+    if (caso == QLatin1String("password")) {
+        amb.scriviIni({"[DATABASE]", "Password=un'altra"});
+    } else {
+        amb.scriviIni();
+        if (caso == QLatin1String("tabella")) {
+            amb.esegui("DROP TABLE Ricette");
+        } else {
+            QFile f(amb.archivio());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (caso == QLatin1String("spazzatura"))
+                f.write(QByteArray(4096, '\x7f'));
+        }
+    }
+    Registrazione r;
+    registraAgganci(r, 1);
+    QVERIFY(!supporto::AvviaProgramma());
+    QCOMPARE(amb.boxes.size(), 1);
+    QCOMPARE(amb.boxes.first().stile, 16);
+    const QStringList righe = amb.boxes.first().testo.split(QLatin1Char('\n'));
+    QCOMPARE(righe.value(0), testo);
+    QCOMPARE(righe.value(1), amb.archivio());
+    QCOMPARE(righe.value(2), motivo);
+    QCOMPARE(r.purghe + r.copie + r.configurazioni, 0);
+    QVERIFY(!G().DB.isOpen());
+    // The lock went with the stop.
+    QLockFile blocco(Avvio::FileBlocco(amb.archivi));
+    QVERIFY(blocco.tryLock(0));
+}
+
+// A daily copy that cannot be made is a warning: the archive is untouched
+// and the program starts.
+void TestAvvio::copiaGiornalieraFallita()
+{
+    G().TestiMessaggi.clear();   // the built-in texts, in the settings' language
+    Ambiente amb;
+    amb.scriviIni();
+    amb.esegui("UPDATE Utente SET RagioneSociale = 'Osteria'");
+    Registrazione r;
+    registraAgganci(r, 0);
+    shell::AgganciImpostazioni().BackupAutomatico = [&r] {
+        ++r.copie;
+        throw std::runtime_error("The folder /pieno/BackUp cannot be created");
+    };
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
+    QVERIFY(m);
+    QCOMPARE(r.copie, 1);
+    QCOMPARE(amb.boxes.size(), 1);
+    QCOMPARE(amb.boxes.first().stile, 48);
+    QCOMPARE(amb.boxes.first().testo,
+             QStringLiteral("La copia giornaliera dell'archivio non è stata fatta; l'archivio non è stato toccato "
+                            "e il programma continua.\nThe folder /pieno/BackUp cannot be created"));
+    QVERIFY(G().DB.isOpen());
+    QVERIFY(G().AvvioCompletato);
+    m.reset();
+    ChiudiArchivio();
+}
+
+// A configuration save stopped after the archive took its new currency and
+// before the settings did: the next start makes the settings follow.
+void TestAvvio::valutaDellArchivioVince()
+{
+    Ambiente amb;
+    amb.scriviIni({"[PREFERENZE]", "DivisaAttuale=USD", "DivisaBase=USD", "DecBase=0",
+                   "DivisaControvalore=USD"});
+    amb.esegui("UPDATE Utente SET RagioneSociale = 'Osteria'");
+    amb.esegui("UPDATE _AppoggioCambi SET val_base = 'EUR', dec_base = 2");
+    Registrazione r;
+    registraAgganci(r, 0);
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
+    QVERIFY(m);
+    QCOMPARE(G().Impostazioni.DivisaBase, QStringLiteral("EUR"));
+    QCOMPARE(G().Impostazioni.DivisaAttuale, QStringLiteral("EUR"));
+    QCOMPARE(G().Impostazioni.DecBase, QStringLiteral("2"));
+    QCOMPARE(G().MascheraBase, QStringLiteral(".00"));
+    QCOMPARE(LeggiIni("PREFERENZE", "DivisaBase", "", amb.ini()), QStringLiteral("EUR"));
+    QCOMPARE(LeggiIni("PREFERENZE", "DecBase", "", amb.ini()), QStringLiteral("2"));
+    // The counter-value factor is read for the archive's currency.
+    QCOMPARE(G().FattoreCambio, 1.08);
     m.reset();
     ChiudiArchivio();
 }

@@ -20,6 +20,7 @@ private slots:
     void cornice_data();
     void cornice();
     void ripristinoNonValido();
+    void ripristinoCheNonPassaIlControllo();
 };
 
 void TestManutenzione::cornice_data()
@@ -108,6 +109,31 @@ void TestManutenzione::ripristinoNonValido()
     QVERIFY(m->Terminato());
     QVERIFY(!m->isVisible());
     QVERIFY(!G().DB.isOpen());
+    delete m;
+    G().UscitaInCorso = false;
+}
+
+// A restored copy that opens but fails the archive check ends the program
+// with the check's reason, never silently.
+void TestManutenzione::ripristinoCheNonPassaIlControllo()
+{
+    Ambiente amb;
+    amb.scriviIni();
+    LeggiConfigurazione();
+    ApriArchivio();
+    CaricaMessaggi();
+    const Ambiente* a = &amb;
+    shell::AgganciImpostazioni().RipristinaAltroBackup = [a] { a->esegui("DROP TABLE Ricette"); };
+    shell::Registro::istanza().notifica();
+    auto* m = new Main;
+    m->show();
+    amb.risposte = {6, 6};
+    m->Menu_08_03_08_Click();
+    QVERIFY(m->Terminato());
+    QCOMPARE(amb.boxes.size(), 3);
+    QCOMPARE(amb.boxes.last().stile, 16);
+    QCOMPARE(amb.boxes.last().testo, TestoMessaggio(607) + QLatin1Char('\n') + amb.archivio()
+                                         + QStringLiteral("\nmissing table Ricette"));
     delete m;
     G().UscitaInCorso = false;
 }

@@ -59,6 +59,7 @@ constexpr int CannotExecuteSelect = 3065;  // Execute given a SELECT
 constexpr int CharactersAfterEnd = 3142;   // a second statement after ';'
 constexpr int FieldTooSmall = 3163;        // text longer than the Text field's size
 constexpr int RecordDeleted = 3167;        // the current row has been deleted
+constexpr int WriteConflict = 3197;        // the row was changed by another session since it was read
 constexpr int DatabaseExists = 3204;       // CreateDatabase onto an existing file
 constexpr int InvalidOperation = 3219;     // e.g. a table-type recordset over a SELECT
 constexpr int RequiredValue = 3314;        // Null into a required (NOT NULL) field
@@ -252,6 +253,12 @@ void registerJetFunctions(sqlite3* db);
 // Safe literals for statements built as text.
 QString sqlTextLiteral(const QString& text);     // 'text' with quotes doubled
 QString sqlNumberLiteral(double value);          // C-locale number, never quoted
+
+// Raises the Jet-style error for a failure `rc` of the engine on a raw
+// connection, as the layer's own statements do: busy or locked 3260, disk
+// full 3026, read-only 3027, not a database 3031, and the rest. For tools
+// and maintenance work that run the engine directly.
+[[noreturn]] void raiseEngineError(sqlite3* db, int rc, const QString& context = {});
 
 // Jet type <-> declared SQLite column type of the schema catalogue.
 DataType dataTypeFromDeclared(const QString& declared, int* size = nullptr);

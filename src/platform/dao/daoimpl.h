@@ -129,6 +129,7 @@ struct DatabaseImpl {
     sqlite3_stmt* prepare(const QString& sql);          // cached; use with StmtGuard
     sqlite3_stmt* prepare(const QByteArray& utf8);      // the same from the UTF-8 text
     sqlite3_stmt* prepareOwned(const QString& sql);     // caller finalizes
+    void runOnce(const QString& sql);                    // prepared, stepped to its end, finalized
 
     std::shared_ptr<const detail::TableInfo> table(const QString& name);    // raises NoSuchTable
     std::shared_ptr<const detail::TableInfo> findTable(const QString& name);

@@ -137,6 +137,14 @@ QString stripPrefix(const QString& msg, const char* prefix)
 
 void DatabaseImpl::raise(int rc, const QString& context) const
 {
+    raiseEngineError(db, rc, context);
+}
+
+void raiseEngineError(sqlite3* db, int rc, const QString& context)
+{
+    const QString path = db && sqlite3_db_filename(db, "main")
+                             ? QString::fromUtf8(sqlite3_db_filename(db, "main"))
+                             : QString();
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     // Errors raised by the Jet functions carry their VB number: "[13] Type mismatch".
@@ -241,20 +249,41 @@ sqlite3_stmt* DatabaseImpl::prepare(const QString& sql)
     return prepare(sql.toUtf8());
 }
 
+namespace {
+
+// One statement compiled from the whole text: anything but blanks after its
+// end (a second statement, or what follows a NUL the engine stops at) is
+// refused, so no text ever runs more than the statement it was built for.
+sqlite3_stmt* prepareOne(const DatabaseImpl& d, const QByteArray& u)
+{
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(d.db, u.constData(), int(u.size()), &st, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        d.raise(rc, QString::fromUtf8(u));
+    }
+    const char* end = u.constData() + u.size();
+    for (const char* p = tail; p && p < end; ++p) {
+        if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') {
+            sqlite3_finalize(st);
+            throw DaoError(err::CharactersAfterEnd, QStringLiteral("Characters found after end of SQL statement."));
+        }
+    }
+    if (!st)
+        throw DaoError(err::SyntaxError, QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', "
+                                                        "'PROCEDURE', 'SELECT', or 'UPDATE'."));
+    return st;
+}
+
+} // namespace
+
 sqlite3_stmt* DatabaseImpl::prepare(const QByteArray& u)
 {
     checkOpen();
     if (sqlite3_stmt* st = statements.find(u))
         return st;
-    sqlite3_stmt* st = nullptr;
-    const int rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(st);
-        raise(rc, QString::fromUtf8(u));
-    }
-    if (!st)
-        throw DaoError(err::SyntaxError, QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', "
-                                                        "'PROCEDURE', 'SELECT', or 'UPDATE'."));
+    sqlite3_stmt* st = prepareOne(*this, u);
     statements.put(u, st);
     return st;
 }
@@ -262,16 +291,19 @@ sqlite3_stmt* DatabaseImpl::prepare(const QByteArray& u)
 sqlite3_stmt* DatabaseImpl::prepareOwned(const QString& sql)
 {
     checkOpen();
-    const QByteArray u = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    const int rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(st);
-        raise(rc, sql);
+    return prepareOne(*this, sql.toUtf8());
+}
+
+void DatabaseImpl::runOnce(const QString& sql)
+{
+    checkOpen();
+    sqlite3_stmt* st = prepareOwned(sql);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
-    if (!st)
-        throw DaoError(err::SyntaxError, QStringLiteral("Invalid SQL statement."));
-    return st;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        raise(rc, sql.left(200));
 }
 
 void DatabaseImpl::invalidateCatalogue()
@@ -569,15 +601,12 @@ void DatabaseImpl::runMakeTable(const Translation& tr)
             cols.append(quoteIdent(f.name) + u' ' + decl);
             names.append(quoteIdent(f.name));
         }
-        exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(target, cols.join(QStringLiteral(", "))).toUtf8().constData());
+        runOnce(QStringLiteral("CREATE TABLE %1 (%2)").arg(target, cols.join(QStringLiteral(", "))));
         invalidateCatalogue();
-        sqlite3_stmt* st = prepareOwned(QStringLiteral("INSERT INTO %1 (%2) %3").arg(target, names.join(QStringLiteral(", ")), select));
-        const int rc = sqlite3_step(st);
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE)
-            raise(rc);
+        runOnce(QStringLiteral("INSERT INTO %1 (%2) %3").arg(target, names.join(QStringLiteral(", ")), select));
     } else {
-        exec(QStringLiteral("CREATE TABLE %1 AS %2").arg(target, select).toUtf8().constData());
+        // Prepared like every other statement (never run as a script).
+        runOnce(QStringLiteral("CREATE TABLE %1 AS %2").arg(target, select));
         invalidateCatalogue();
     }
     recordsAffected = sqlite3_changes(db);

@@ -132,8 +132,10 @@ std::vector<Token> tokenizeJet(const QString& s)
             i = j + 1;
             continue;
         }
-        if (c == u'[') {
-            const int j = int(s.indexOf(u']', i + 1));
+        if (c == u'[' || c == u'`') {
+            // A name between brackets or grave accents is one token: a ';'
+            // or a quote inside it is part of the name.
+            const int j = int(s.indexOf(c == u'[' ? u']' : u'`', i + 1));
             if (j < 0)
                 syntaxError(s.mid(i));
             push(Token::QuotedIdent, s.mid(i + 1, j - i - 1));
@@ -249,7 +251,13 @@ QString renderToken(const Token& t)
     case Token::String: {
         QString v = t.text;
         v.replace(u'\'', QLatin1String("''"));
-        return t.collate ? u'\'' + v + QStringLiteral("' COLLATE JETTEXT") : u'\'' + v + u'\'';
+        // The engine reads a statement only up to a NUL character: a value
+        // holding one (a pasted text) is put together around it instead.
+        if (v.contains(QChar(0)))
+            v = u'(' + (u'\'' + v.split(QChar(0)).join(QStringLiteral("' || char(0) || '")) + u'\'') + u')';
+        else
+            v = u'\'' + v + u'\'';
+        return t.collate ? v + QStringLiteral(" COLLATE JETTEXT") : v;
     }
     case Token::QuotedIdent:
         return quoteIdent(t.text);

@@ -811,6 +811,52 @@ struct RecordsetImpl {
             db->raise(rc);
     }
 
+    // Writes the edited columns of source `s` only while its row still holds
+    // what this recordset read: one statement whose condition compares every
+    // column of the source with the value read, exactly (case included).
+    // Another session's change in between raises 3197 and writes nothing;
+    // a row another session deleted raises 3167 (Jet's optimistic locking).
+    void writeIfUnchanged(const Cell* row, int s, const QStringList& sets, QVariantList binds, qint64 rowid)
+    {
+        const Source& src = sources[size_t(s)];
+        QStringList same;
+        std::vector<int> readCols;
+        binds.append(rowid);
+        const int rowidMark = int(binds.size());
+        for (int i = 0; i < int(cols().size()); ++i) {
+            const ColumnMeta& m = cols()[size_t(i)];
+            if (m.source != s)
+                continue;
+            same.append(QStringLiteral("%1 IS ?%2 COLLATE BINARY").arg(quoteIdent(m.origin)).arg(rowidMark + 1 + int(readCols.size())));
+            readCols.push_back(i);
+        }
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3%4")
+                                .arg(sourceName(src), sets.join(QStringLiteral(", ")))
+                                .arg(rowidMark)
+                                .arg(same.isEmpty() ? QString() : QStringLiteral(" AND ") + same.join(QStringLiteral(" AND ")));
+        sqlite3_stmt* st = db->prepare(sql);
+        StmtGuard g(st);
+        for (int i = 0; i < binds.size(); ++i)
+            bindValue(st, i + 1, binds[i]);
+        for (int k = 0; k < int(readCols.size()); ++k)
+            bindCell(st, rowidMark + 1 + k, row[readCols[size_t(k)]]);
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE)
+            db->raise(rc);
+        if (sqlite3_changes(db->db) > 0)
+            return;
+        sqlite3_stmt* exists = db->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(sourceName(src)));
+        StmtGuard ge(exists);
+        sqlite3_bind_int64(exists, 1, rowid);
+        const int rc2 = sqlite3_step(exists);
+        if (rc2 == SQLITE_ROW)
+            raiseErr(err::WriteConflict, QStringLiteral("The database engine stopped the process because you and another "
+                                                        "user are attempting to change the same data at the same time."));
+        if (rc2 != SQLITE_DONE)
+            db->raise(rc2);
+        rowDeleted();
+    }
+
     // Reads the columns of one source for the row with this rowid into a
     // row of cells (dynaset rows).
     void refreshSource(Cell* row, int s, qint64 rowid)
@@ -908,11 +954,7 @@ struct RecordsetImpl {
                     if (rid.type != SQLITE_INTEGER)
                         raiseErr(err::NotUpdatable, QStringLiteral("Cannot update: the row of '%1' is missing from the join.")
                                                         .arg(sources[size_t(s)].table));
-                    binds.append(rid.i);
-                    runWrite(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                 .arg(sourceName(sources[size_t(s)]), sets.join(QStringLiteral(", ")))
-                                 .arg(binds.size()),
-                             binds);
+                    writeIfUnchanged(row, s, sets, binds, rid.i);
                     if (isTable()) {
                         tableFetchRowid(rid.i);
                         row = cells.data();

@@ -267,6 +267,70 @@ private slots:
         }
     }
 
+    // Whatever a statement's text holds, one call runs one statement: a name
+    // between grave accents is one name, and text after the statement is
+    // refused before anything runs.
+    void oneStatementPerCall_data()
+    {
+        QTest::addColumn<QString>("jet");
+        QTest::addColumn<int>("number");
+        // The quote inside the name once opened a text that hid the ';' from
+        // the layer while the engine ran what followed it; read as part of
+        // the name, it leaves the last quote unclosed.
+        QTest::newRow("make-table hiding a DELETE behind a grave-accent name")
+            << "SELECT Descrizione INTO Copia FROM Prodotti AS `p'` WHERE 1 = 1; DELETE FROM Prodotti; --'"
+            << err::SyntaxError;
+        QTest::newRow("make-table followed by a DELETE")
+            << "SELECT Descrizione INTO Copia FROM Prodotti AS `p` WHERE 1 = 1; DELETE FROM Prodotti"
+            << err::CharactersAfterEnd;
+        QTest::newRow("make-table into a grave-accent name holding a ';'")
+            << "SELECT * INTO `a;DELETE FROM Prodotti` FROM Prodotti WHERE Id_Prodotto = 2" << 0;
+        QTest::newRow("update hiding a DELETE the same way")
+            << "UPDATE Prodotti SET Note = 'x' WHERE `y'` = 1; DELETE FROM Prodotti; --'" << err::SyntaxError;
+        QTest::newRow("a grave-accent column name")
+            << "UPDATE Prodotti SET `Note` = 'g' WHERE `Id_Prodotto` = 4" << 0;
+    }
+    void oneStatementPerCall()
+    {
+        QFETCH(QString, jet);
+        QFETCH(int, number);
+        int raised = 0;
+        try {
+            db.Execute(jet, dbFailOnError);
+        } catch (const DaoError& e) {
+            raised = e.number();
+        }
+        QCOMPARE(raised, number);
+        QCOMPARE(rowsOf(db.OpenRecordset("SELECT count(*) FROM Prodotti", dbOpenSnapshot)), QStringLiteral("5"));
+        if (jet.contains(QLatin1String("INTO `a;")))
+            QCOMPARE(rowsOf(db.OpenRecordset("SELECT Descrizione FROM [a;DELETE FROM Prodotti]", dbOpenSnapshot)),
+                     QStringLiteral("Àbaco"));
+        if (jet.contains(QLatin1String("`Note`")))
+            QCOMPARE(rowsOf(db.OpenRecordset("SELECT Note FROM Prodotti WHERE Id_Prodotto = 4", dbOpenSnapshot)),
+                     QStringLiteral("g"));
+    }
+
+    // A NUL character inside a value (a pasted text) is part of the value:
+    // the statement built around it still reads to its end.
+    void nulInsideAValue()
+    {
+        const QString valore = QStringLiteral("Copia di a") + QChar(0) + QStringLiteral("b");
+        db.Execute("UPDATE Prodotti SET Descrizione = " + sqlTextLiteral(valore) + " WHERE Id_Prodotto = 5",
+                   dbFailOnError);
+        QCOMPARE(db.RecordsAffected(), 1);
+        Recordset rs = db.OpenRecordset("SELECT Id_Prodotto, Descrizione FROM Prodotti WHERE Descrizione LIKE "
+                                            + sqlTextLiteral(valore + QStringLiteral("*")),
+                                        dbOpenSnapshot);
+        QVERIFY(!rs.Eof());
+        QCOMPARE(rs.Fields(0).Value().toInt(), 5);
+        QCOMPARE(rs.Fields(1).Value().toString(), valore);
+        rs.Close();
+        Recordset uguale = db.OpenRecordset("SELECT count(*) FROM Prodotti WHERE Descrizione = "
+                                                + sqlTextLiteral(valore.toUpper()),
+                                            dbOpenSnapshot);
+        QCOMPARE(uguale.Fields(0).Value().toInt(), 1);
+    }
+
     void safeLiterals()
     {
         const QString name = QStringLiteral("l'orto");

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <sqlcipher/sqlite3.h>
+
 using namespace dao;
 
 namespace {
@@ -117,6 +119,129 @@ private slots:
         // Keyed: without the password it does not open.
         QCOMPARE(errorOf([&] { ws.OpenDatabase(path, QStringLiteral("altra")); }).number(), err::NotValidPassword);
         QVERIFY(ws.OpenDatabase(path, daotest::kPassword).isOpen());
+    }
+
+    // Two sessions edit one row, as two running programs would: an edited
+    // row must still hold what was read when its Update writes it.
+    void editsFromTwoSessions_data()
+    {
+        QTest::addColumn<QString>("source");     // table-type, or a dynaset's SELECT
+        QTest::addColumn<QString>("other");      // what the other session did after the read
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QVariant>("stored");    // Prezzo of product 1 afterwards (Null: deleted)
+
+        const QStringList sources = {QStringLiteral("Prodotti"),
+                                     QStringLiteral("SELECT Id_Prodotto, Prezzo, Note FROM Prodotti WHERE Id_Prodotto = 1"),
+                                     QStringLiteral("SELECT Prodotti.Prezzo, Prodotti_Ext.ext_Giacenza FROM Prodotti "
+                                                    "INNER JOIN Prodotti_Ext ON Prodotti.Id_Prodotto = "
+                                                    "Prodotti_Ext.ext_Id_Prodotto WHERE Prodotti.Id_Prodotto = 1")};
+        const QStringList kinds = {QStringLiteral("table"), QStringLiteral("dynaset"), QStringLiteral("join")};
+        for (int i = 0; i < sources.size(); ++i) {
+            const QByteArray k = kinds[i].toUtf8();
+            QTest::addRow("%s: nothing in between", k.constData()) << sources[i] << "" << 0 << QVariant(3.5);
+            QTest::addRow("%s: the same value added by the other", k.constData())
+                << sources[i] << "UPDATE Prodotti SET Prezzo = Prezzo + 1 WHERE Id_Prodotto = 1"
+                << int(err::WriteConflict) << QVariant(3.5);
+            QTest::addRow("%s: the row deleted by the other", k.constData())
+                << sources[i] << "DELETE FROM Prodotti WHERE Id_Prodotto = 1" << int(err::RecordDeleted)
+                << QVariant();
+            QTest::addRow("%s: another row changed", k.constData())
+                << sources[i] << "UPDATE Prodotti SET Prezzo = 99 WHERE Id_Prodotto = 2" << 0 << QVariant(3.5);
+        }
+        QTest::addRow("table: another column of the row changed")
+            << sources[0] << "UPDATE Prodotti SET Note = 'altro' WHERE Id_Prodotto = 1" << int(err::WriteConflict)
+            << QVariant(2.5);
+        QTest::addRow("dynaset: a text changed in its case only")
+            << sources[1] << "UPDATE Prodotti SET Note = 'NOTA' WHERE Id_Prodotto = 1" << int(err::WriteConflict)
+            << QVariant(2.5);
+    }
+    void editsFromTwoSessions()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, other);
+        QFETCH(int, error);
+        QFETCH(QVariant, stored);
+
+        const QString path = daotest::makeFixture(dir);
+        Workspace wsA(QStringLiteral("A")), wsB(QStringLiteral("B"));
+        Database a = wsA.OpenDatabase(path, daotest::kPassword);
+        Database b = wsB.OpenDatabase(path, daotest::kPassword);
+        a.Execute("UPDATE Prodotti SET Note = 'nota' WHERE Id_Prodotto = 1");
+
+        Recordset rs = a.OpenRecordset(source);
+        if (rs.Type() == dbOpenTable) {
+            rs.setIndex(QStringLiteral("Id_Prodotto"));
+            rs.Seek("=", 1);
+            QVERIFY(!rs.NoMatch());
+        }
+        // Read, then the other session works, then the edit of what was read.
+        const double letto = rs.Fields("Prezzo").Value().toDouble();
+        QCOMPARE(letto, 2.5);
+        if (!other.isEmpty())
+            b.Execute(other, dbFailOnError);
+        rs.Edit();
+        rs.Fields("Prezzo").setValue(letto + 1);
+        QCOMPARE(errorOf([&] { rs.Update(); }).number(), error);
+        if (error)
+            rs.CancelUpdate();
+
+        Recordset check = b.OpenRecordset("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = 1", dbOpenSnapshot);
+        QCOMPARE(check.Eof() ? QVariant() : check.Fields(0).Value(), stored);
+        check.Close();
+
+        if (!error) {
+            // The row as written is the row read now: a second edit goes through.
+            rs.Edit();
+            rs.Fields("Prezzo").setValue(rs.Fields("Prezzo").Value().toDouble() + 1);
+            rs.Update();
+            Recordset again = b.OpenRecordset("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = 1", dbOpenSnapshot);
+            QCOMPARE(again.Fields(0).Value().toDouble(), 4.5);
+        }
+        rs.Close();
+        wsA.Close();
+        wsB.Close();
+    }
+
+    // The engine's failures as Jet numbers them, whatever way they arise.
+    void engineFailures()
+    {
+        const QString path = daotest::makeFixture(dir);
+        Workspace ws;
+        {
+            // A full disk: the file may not grow by one page more.
+            Database db = ws.OpenDatabase(path, daotest::kPassword);
+            // (a maximum below the file's size stops at its size)
+            supporto::EseguiGrezzo(db, QStringLiteral("PRAGMA max_page_count = 1"));
+            const DaoError e = errorOf([&] {
+                for (int i = 0; i < 200; ++i)
+                    db.Execute("INSERT INTO Prodotti (Descrizione, Note) VALUES ('x', ?)",
+                               {QString(4000, QLatin1Char('n'))}, dbFailOnError);
+            });
+            QCOMPARE(e.number(), err::DiskFull);
+            db.Close();
+        }
+        {
+            // A file opened read-only refuses every write.
+            Database db = ws.OpenDatabase(path, daotest::kPassword, true);
+            QCOMPARE(errorOf([&] { db.Execute("DELETE FROM Prodotti", dbFailOnError); }).number(), err::NotUpdatable);
+            db.Close();
+        }
+        {
+            // Another session holding the file: busy, after the wait.
+            Workspace other(QStringLiteral("Altro"));
+            Database tiene = other.OpenDatabase(path, daotest::kPassword);
+            other.BeginTrans();
+            tiene.Execute("UPDATE Prodotti SET Note = 'x' WHERE Id_Prodotto = 1");
+            Database db = ws.OpenDatabase(path, daotest::kPassword);
+            sqlite3_busy_timeout(db.handle(), 50);
+            QCOMPARE(errorOf([&] { db.Execute("DELETE FROM Prodotti", dbFailOnError); }).number(), err::Locked);
+            // The same from a statement run straight on the engine.
+            const int rc = sqlite3_exec(db.handle(), "DELETE FROM Prodotti", nullptr, nullptr, nullptr);
+            QCOMPARE(errorOf([&] { raiseEngineError(db.handle(), rc); }).number(), err::Locked);
+            other.Rollback();
+            db.Close();
+            tiene.Close();
+        }
     }
 
     void closedObjects()

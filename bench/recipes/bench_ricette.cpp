@@ -1,12 +1,11 @@
-// The recipe window on the cost engine's generated archive (3,300 recipes):
+// The recipe window on the generated kitchen archive (3,300 recipes):
 //  a) the course tree built whole;
 //  b) a recipe of 60 ingredient lines (with two group titles) put into the
 //     window, the calculation aside, and read by the store alone;
 //  c) its save from the window (the transaction, the tree following it and
 //     the reload), and the store's save alone.
 
-#include "ArchivioCucina.h"
-
+#include "costing/ArchivioGenerato.h"
 #include "recipes/ArchivioRicette.h"
 #include "recipes/Ricette.h"
 #include "services/Finestre.h"
@@ -30,55 +29,52 @@ Banco& B()
 {
     static Banco* b = [] {
         auto* b = new Banco;
-        const QString percorso = b->dir.filePath(QStringLiteral("bench.mdb"));
-        const QString chiave = QStringLiteral("kitchenvault42");
+        archivio_bench::Archivio& a = archivio_bench::A();
         {
-            dao::Workspace ws(QStringLiteral("Generatore"));
-            cucina::CreaFileCucina(ws, percorso, chiave);
-            dao::Database db = ws.OpenDatabase(percorso, chiave);
-            const cucina::Cucina c = cucina::GeneraCucina(db.handle());
-            sqlite3* h = db.handle();
+            using archivio_bench::Esegui;
+            using archivio_bench::Inserimento;
+            sqlite3* h = a.db.handle();
             // The lookups the window lists, base recipes in their two groups.
-            cucina::Esegui(h, "BEGIN");
-            cucina::Esegui(h, "INSERT INTO T_Portate VALUES ('010', 'Aperitivi'), ('200', 'Ricette base')");
-            cucina::Esegui(h, "INSERT INTO T_Categorie VALUES ('010', 'Cucina tradizionale')");
-            cucina::Esegui(h, "INSERT INTO T_Stagioni VALUES ('010', 'Primavera')");
-            cucina::Esegui(h, "INSERT INTO T_UnitaMisura VALUES ('010', 'Chilogrammo', 'Kg', 'gr'), "
-                              "('020', 'Litro', 'Lt', 'ml'), ('040', 'Pezzi', 'NR', 'NR')");
-            cucina::Esegui(h, "UPDATE Classificazioni SET Id_Categoria = '010', Id_Stagione = '010', "
-                              "Base = CASE WHEN Id_Ricetta % 2 = 0 THEN '1' ELSE '2' END WHERE Id_Portata = '200'");
-            cucina::Esegui(h, "UPDATE Classificazioni SET Id_Categoria = '010', Id_Stagione = '010' "
-                              "WHERE Id_Portata <> '200'");
-            cucina::Esegui(h, "UPDATE Ricette SET Descrizione = Descrizione || ' ' || Id_Ricetta");
+            Esegui(h, "BEGIN");
+            Esegui(h, "INSERT INTO T_Portate VALUES ('010', 'Aperitivi'), ('200', 'Ricette base')");
+            Esegui(h, "INSERT INTO T_Categorie VALUES ('010', 'Cucina tradizionale')");
+            Esegui(h, "INSERT INTO T_Stagioni VALUES ('010', 'Primavera')");
+            Esegui(h, "INSERT INTO T_UnitaMisura VALUES ('010', 'Chilogrammo', 'Kg', 'gr'), "
+                      "('020', 'Litro', 'Lt', 'ml'), ('040', 'Pezzi', 'NR', 'NR')");
+            Esegui(h, "UPDATE Classificazioni SET Id_Categoria = '010', Id_Stagione = '010', "
+                      "Base = CASE WHEN Id_Ricetta % 2 = 0 THEN '1' ELSE '2' END WHERE Id_Portata = '200'");
+            Esegui(h, "UPDATE Classificazioni SET Id_Categoria = '010', Id_Stagione = '010' "
+                      "WHERE Id_Portata <> '200'");
+            Esegui(h, "UPDATE Ricette SET Descrizione = Descrizione || ' ' || Id_Ricetta");
             // A recipe of 60 lines and two group titles.
-            cucina::Inserimento ricetta(h, "INSERT INTO Ricette (Descrizione, Porzioni, CostoKg, KiloCalorie) "
-                                           "VALUES (?, 10, 12.5, 320)");
+            Inserimento ricetta(h, "INSERT INTO Ricette (Descrizione, Porzioni, CostoKg, KiloCalorie) "
+                                   "VALUES (?, 10, 12.5, 320)");
             ricetta << "Ricetta di sessanta righe";
             b->ricetta60 = ricetta.fine(h);
-            cucina::Inserimento classe(h, "INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, "
-                                          "Id_Stagione) VALUES (?, '010', '010', '010')");
+            Inserimento classe(h, "INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, "
+                                  "Id_Stagione) VALUES (?, '010', '010', '010')");
             classe << b->ricetta60;
             classe.fine(h);
-            cucina::Inserimento riga(h, "INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita, "
-                                        "Percentuale) VALUES (?, ?, ?, ?, ?)");
-            cucina::Inserimento titolo(h, "INSERT INTO Ingredienti_T (Id_Ricetta, Posizione, Testo) VALUES (?, ?, ?)");
+            Inserimento riga(h, "INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita, "
+                                "Percentuale) VALUES (?, ?, ?, ?, ?)");
+            Inserimento titolo(h, "INSERT INTO Ingredienti_T (Id_Ricetta, Posizione, Testo) VALUES (?, ?, ?)");
             int posizione = 0;
             for (int i = 0; i < 60; ++i) {
                 if (i == 0 || i == 30) {
                     titolo << b->ricetta60 << ++posizione << (i == 0 ? "Impasto" : "Farcia");
                     titolo.fine(h);
                 }
-                riga << b->ricetta60 << c.ordinari[(i * 37) % c.ordinari.size()] << ++posizione
+                riga << b->ricetta60 << a.prodottiOrdinari[(i * 37) % a.prodottiOrdinari.size()] << ++posizione
                      << 0.05 + i * 0.01 << 100.0 / 60;
                 riga.fine(h);
             }
-            cucina::Esegui(h, "COMMIT");
-            cucina::Esegui(h, "ANALYZE");
-            db.Close();
-            ws.Close();
+            Esegui(h, "COMMIT");
+            Esegui(h, "ANALYZE");
         }
         Globali& g = G();
-        g.DB = g.WS.OpenDatabase(percorso, chiave);
+        // The window works on the program's workspace, as it does in the
+        // program.
+        g.DB = g.WS.OpenDatabase(a.db.Name(), QStringLiteral("kitchenvault42"));
         g.MascheraBase = QStringLiteral(".00");
         g.MascheraControvalore = QStringLiteral(".00");
         g.Impostazioni.DoruVaze = 30;

@@ -8,7 +8,7 @@ namespace lists {
 
 namespace {
 
-const QString kProdotto = QStringLiteral("prodotto");
+const QString kProdotto = QStringLiteral("descrizione");
 const QString kCodiceBarre = QStringLiteral("codiceBarre");
 const QString kQuantita = QStringLiteral("quantita");
 const QString kUnita = QStringLiteral("unita");

@@ -3,11 +3,12 @@
 // document being edited.
 //
 // The receiver is the stock-document window, found in the window registry
-// by its name "Carico", through its procedure proc::AccodaRighe
+// by its name "Carico", through its procedure proc::AggiungiRigheScarico
 // (services/Finestre.h). The argument is one QVariantList of lines, each a
-// QVariantMap with the keys of RigaDocumento (ComeVarianti / DaVarianti
-// convert both ways); the window appends one line a map at the end of its
-// line list, in order, with the other columns empty, and answers nothing.
+// QVariantMap (ComeVarianti / DaVarianti convert both ways) with the keys
+// "descrizione", "codiceBarre", "quantita", "unita" and "idProdotto"; the
+// window appends one line a map at the end of its line list, in order, with
+// the other columns empty, and answers how many it added.
 
 #include <QString>
 #include <QStringList>

@@ -60,7 +60,7 @@ void ScaricoMenu::cmdCreaLista_Click()
         righe << colonne;
     }
     const QVariantList linee = ComeVarianti(RigheDocumento(righe));
-    if (!Finestre().chiama(FinestraRicevente, proc::AccodaRighe, {QVariant(linee)})) {
+    if (!Finestre().chiama(FinestraRicevente, proc::AggiungiRigheScarico, {QVariant(linee)})) {
         MostraBox(TestoMessaggio(MessaggioSenzaDocumento), 48);
         return;
     }

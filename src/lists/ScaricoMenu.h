@@ -2,7 +2,7 @@
 // The issue-list window: the list of the shopping-list window computed for
 // the stock document being edited. "Crea lista" appends one line a listed
 // product to that document (through its window's procedure
-// proc::AccodaRighe, CreaLista.h) and closes. It prints nothing and the
+// proc::AggiungiRigheScarico, CreaLista.h) and closes. It prints nothing and the
 // refresh of the open windows leaves it alone.
 
 #include "lists/FinestraListaMenu.h"

@@ -70,8 +70,8 @@ inline const QString ScelteSelezionate = QStringLiteral("ScelteSelezionate"); //
 inline const QString SceltaCorrente = QStringLiteral("SceltaCorrente"); // menu editor: -> QStringList {"R" or "P", id} of the current pick-list entry, {} for none
 inline const QString LineaSelezionata = QStringLiteral("LineaSelezionata"); // menu editor: -> QStringList {kind, id} of the selected line of its menu tree, {} for none
 // The stock-document window takes the lines of the issue list's "Crea lista":
-// (QVariantList of lines, see lists/CreaLista.h).
-inline const QString AccodaRighe = QStringLiteral("AccodaRighe");
+// (QVariantList of lines, see lists/CreaLista.h) -> int, the lines added.
+inline const QString AggiungiRigheScarico = QStringLiteral("AggiungiRigheScarico");
 // The recipe a window shows (recipe, menu, quote and search windows; the
 // recipe sheet reads it): -> QString id, "-1" for none.
 inline const QString RicettaSelezionata = QStringLiteral("RicettaSelezionata");

@@ -110,18 +110,21 @@ void disattiva(QWidget* w)
 }
 
 // The stock-document window as the issue list finds it: a window named
-// "Carico" taking lines through proc::AccodaRighe.
+// "Carico" taking lines through proc::AggiungiRigheScarico.
 class DocumentoFinto : public FinestraLavoro {
 public:
     DocumentoFinto()
         : FinestraLavoro(FinestraRicevente, QStringLiteral("GESTIONEMAGAZZINO"))
     {
-        procedura(proc::AccodaRighe, [this](const QVariantList& a) {
-            righe += DaVarianti(a.value(0).toList());
+        procedura(proc::AggiungiRigheScarico, [this](const QVariantList& a) {
+            argomento = a.value(0).toList();
+            righe += DaVarianti(argomento);
             ++chiamate;
+            return int(righe.size());
         });
     }
     QVector<RigaDocumento> righe;
+    QVariantList argomento;
     int chiamate = 0;
 };
 
@@ -442,6 +445,10 @@ private slots:
                  (RigaDocumento{"Olio", QStringLiteral("B%1").arg(a.olio), "0,05", "Kg", QString::number(a.olio)}));
         QCOMPARE(documento.righe[1].prodotto, QStringLiteral("Pane"));
         QCOMPARE(documento.righe[1].quantita, QStringLiteral("0,5"));
+        // The keys the stock-document window reads.
+        QCOMPARE(documento.argomento.value(0).toMap().keys(),
+                 (QStringList{"codiceBarre", "descrizione", "idProdotto", "quantita", "unita"}));
+        QCOMPARE(documento.argomento.value(0).toMap().value("descrizione").toString(), QStringLiteral("Olio"));
         QTRY_VERIFY(s.isNull());
     }
 

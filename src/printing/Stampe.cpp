@@ -34,6 +34,12 @@ Stampe::Stampe(QWidget* parent)
         MeccanicaInput::impostaColoreNormale(w, Qt::black);
     }
     MeccanicaInput::installa(this);
+    // The dialog has no key handling of its own: Enter does not move the
+    // focus here (on a button it presses it).
+    for (QWidget* w : std::initializer_list<QWidget*>{ssoSchedaRicetta_0, ssoSchedaRicetta_1, ssoSchedaRicetta_2,
+                                                      sscSchedaRicetta_0, sscSchedaRicetta_1, sscSchedaRicetta_2,
+                                                      Check1, cmdConferma, cmdAnnulla})
+        MeccanicaInput::escludiInvio(w);
 }
 
 Stampe::~Stampe()

@@ -40,6 +40,7 @@ private slots:
     void cancelAndClose_data();
     void cancelAndClose();
     void captionsInEnglish();
+    void focusColours();
     void menuLanguage_data();
     void menuLanguage();
     void menuLanguageCancelAndClose();
@@ -206,6 +207,21 @@ void TestDialoghiStampa::captionsInEnglish()
     ClsMultilingua().CambiaLingua(&d, db);
     QCOMPARE(d.ssoSchedaRicetta_0->text(), "Completa");
     db.Close();
+}
+
+void TestDialoghiStampa::focusColours()
+{
+    // the focused control turns yellow; an option goes back to black text
+    Stampe d;
+    d.setTipoSt(Stampe::SchedaRicetta);
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.ssoSchedaRicetta_1->setFocus();
+    QTRY_COMPARE(d.ssoSchedaRicetta_1->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    d.Check1->setFocus();
+    QTRY_COMPARE(d.ssoSchedaRicetta_1->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QTRY_COMPARE(d.Check1->palette().color(QPalette::Window), QColor(255, 255, 0));
 }
 
 void TestDialoghiStampa::menuLanguage_data()

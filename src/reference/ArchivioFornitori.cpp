@@ -1,17 +1,19 @@
 #include "reference/ArchivioFornitori.h"
 
 #include "reference/Codici.h"
-#include "reference/Transazione.h"
 
 #include "platform/dao/dao.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/Riprova.h"
 
 #include <QDateTime>
 
 namespace reference {
 
 namespace {
+
+constexpr int kRiprove = 10;
 
 // The columns in the order the save writes them, with their boxes.
 const QList<ColonnaFornitore> kColonne = {
@@ -224,28 +226,31 @@ ArchivioFornitori::Risultato ArchivioFornitori::Salva(const QString& modo, const
         return r;
     }
 
-    InTransazione([&] {
-        dao::Recordset rs;
-        if (nuovo || copia) {
-            rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM Fornitori WHERE Codice = ?"), {r.codice},
-                                      dao::dbOpenDynaset);
-            rs.AddNew();
-            rs.Fields(QStringLiteral("Codice")).setValue(r.codice);
-        } else {
-            rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM Fornitori WHERE Codice = ?"), {r.codice},
-                                      dao::dbOpenDynaset);
-            if (rs.Eof())
-                throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
-            rs.Edit();
-        }
-        for (const ColonnaFornitore& c : kColonne)
-            rs.Fields(QString::fromLatin1(c.colonna)).setValue(ValoreTesto(s.txt1[c.indice]));
-        rs.Fields(QStringLiteral("CodRegione"))
-            .setValue(*regione == QLatin1String("0") ? QVariant() : QVariant(*regione));
-        rs.Fields(QStringLiteral("CodStato")).setValue(*stato == QLatin1String("0") ? QVariant() : QVariant(*stato));
-        rs.Fields(QStringLiteral("DataAgg")).setValue(QDateTime::currentDateTime());
-        rs.Update();
-        rs.Close();
+    // Only a busy archive is waited out; anything else fails at once.
+    InTransazioneSenzaBox(G().WS, kRiprove, [&](TransazioneRiprovata& tr) {
+        tr.esegui([&] {
+            dao::Recordset rs;
+            if (nuovo || copia) {
+                rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM Fornitori WHERE Codice = ?"), {r.codice},
+                                          dao::dbOpenDynaset);
+                rs.AddNew();
+                rs.Fields(QStringLiteral("Codice")).setValue(r.codice);
+            } else {
+                rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM Fornitori WHERE Codice = ?"), {r.codice},
+                                          dao::dbOpenDynaset);
+                if (rs.Eof())
+                    throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+                rs.Edit();
+            }
+            for (const ColonnaFornitore& c : kColonne)
+                rs.Fields(QString::fromLatin1(c.colonna)).setValue(ValoreTesto(s.txt1[c.indice]));
+            rs.Fields(QStringLiteral("CodRegione"))
+                .setValue(*regione == QLatin1String("0") ? QVariant() : QVariant(*regione));
+            rs.Fields(QStringLiteral("CodStato")).setValue(*stato == QLatin1String("0") ? QVariant() : QVariant(*stato));
+            rs.Fields(QStringLiteral("DataAgg")).setValue(QDateTime::currentDateTime());
+            rs.Update();
+            rs.Close();
+        });
     });
 
     const QVariant descrizione =
@@ -259,8 +264,11 @@ ArchivioFornitori::Esito ArchivioFornitori::Elimina(qint64 codice)
 {
     if (!EsistenzaCodice(codice))
         return Esito::RecordAssente;
-    InTransazione([&] {
-        G().DB.Execute(QStringLiteral("DELETE FROM Fornitori WHERE Codice = ?"), {codice}, dao::dbFailOnError);
+    // Only a busy archive is waited out; anything else fails at once.
+    InTransazioneSenzaBox(G().WS, kRiprove, [&](TransazioneRiprovata& tr) {
+        tr.esegui([&] {
+            G().DB.Execute(QStringLiteral("DELETE FROM Fornitori WHERE Codice = ?"), {codice}, dao::dbFailOnError);
+        });
     });
     return Esito::Salvato;
 }

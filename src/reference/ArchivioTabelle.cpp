@@ -1,17 +1,19 @@
 #include "reference/ArchivioTabelle.h"
 
 #include "reference/Codici.h"
-#include "reference/Transazione.h"
 
 #include "platform/dao/dao.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/Riprova.h"
 
 #include <optional>
 
 namespace reference {
 
 namespace {
+
+constexpr int kRiprove = 10;
 
 const QList<TabellaGestione> kTabelle = {
     {QStringLiteral("DOCUMENTI"), QStringLiteral("T_DOCUMENTI"), false},
@@ -103,22 +105,25 @@ ArchivioTabelle::Esito ArchivioTabelle::Salva(const TabellaGestione& t, const QS
 
     const QString tabella = Tabella(t);
     const QVariant valoreDescrizione = descrizione.isEmpty() ? QVariant() : QVariant(descrizione);
-    InTransazione([&] {
-        dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Codice = ?").arg(tabella),
-                                                 {nuovo ? *codice : *corrente}, dao::dbOpenDynaset);
-        if (nuovo) {
-            rs.AddNew();
-        } else {
-            if (rs.Eof())
-                throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
-            rs.Edit();
-        }
-        rs.Fields(QStringLiteral("Codice")).setValue(*codice);
-        if (t.regioni)
-            rs.Fields(QStringLiteral("Id_Regione")).setValue(QStringLiteral("%1").arg(*codice, 3, 10, QLatin1Char('0')));
-        rs.Fields(QStringLiteral("Descrizione")).setValue(valoreDescrizione);
-        rs.Update();
-        rs.Close();
+    // Only a busy archive is waited out; anything else fails at once.
+    InTransazioneSenzaBox(G().WS, kRiprove, [&](TransazioneRiprovata& tr) {
+        tr.esegui([&] {
+            dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Codice = ?").arg(tabella),
+                                                     {nuovo ? *codice : *corrente}, dao::dbOpenDynaset);
+            if (nuovo) {
+                rs.AddNew();
+            } else {
+                if (rs.Eof())
+                    throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+                rs.Edit();
+            }
+            rs.Fields(QStringLiteral("Codice")).setValue(*codice);
+            if (t.regioni)
+                rs.Fields(QStringLiteral("Id_Regione")).setValue(QStringLiteral("%1").arg(*codice, 3, 10, QLatin1Char('0')));
+            rs.Fields(QStringLiteral("Descrizione")).setValue(valoreDescrizione);
+            rs.Update();
+            rs.Close();
+        });
     });
     return Esito::Fatto;
 }
@@ -131,9 +136,12 @@ ArchivioTabelle::Esito ArchivioTabelle::Elimina(const TabellaGestione& t, const 
     if (!corrente || !Esiste(t, *corrente))
         return Esito::RecordAssente;
     const QString tabella = Tabella(t);
-    InTransazione([&] {
-        G().DB.Execute(QStringLiteral("DELETE FROM %1 WHERE Codice = ?").arg(tabella), {*corrente},
-                       dao::dbFailOnError);
+    // Only a busy archive is waited out; anything else fails at once.
+    InTransazioneSenzaBox(G().WS, kRiprove, [&](TransazioneRiprovata& tr) {
+        tr.esegui([&] {
+            G().DB.Execute(QStringLiteral("DELETE FROM %1 WHERE Codice = ?").arg(tabella), {*corrente},
+                           dao::dbFailOnError);
+        });
     });
     return Esito::Fatto;
 }

@@ -8,18 +8,14 @@
 #include "services/Globali.h"
 #include "shell/Main.h"
 
-#include <QAction>
 
 namespace reference {
 
 void AbilitaStampa(const QString& voce, const QString& voceTendina, bool abilita)
 {
     shell::AbilitaVoceMenu(voce, abilita);
-    if (voceTendina.isEmpty())
-        return;
-    if (Main* m = Main::Istanza())
-        if (QAction* a = m->VoceToolbar(QStringLiteral("Stampe"), voceTendina))
-            a->setEnabled(abilita);
+    if (!voceTendina.isEmpty())
+        shell::AbilitaVoceToolbar(QStringLiteral("Stampe"), voceTendina, abilita);
 }
 
 void StampaSchedaFornitore()

@@ -6,12 +6,11 @@
 // (questions Yes unless the script says otherwise); retries of a busy archive
 // without the one-second wait.
 
-#include "reference/Transazione.h"
-
 #include "services/Finestre.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
+#include "services/Riprova.h"
 #include "support/Archivi.h"
 #include "support/Cartelle.h"
 #include "support/RegistroBox.h"
@@ -32,7 +31,7 @@ public:
         g.ModalitaCopia = false;
         g.FormAttivo.clear();
         Finestre().svuota();
-        reference::AttesaRiprova() = [this] { ++attese; };
+        ImpostaAttesaRiprova([this](double) { ++attese; });
         scriviIni(QStringList{QStringLiteral("[PERCORSI]"), QStringLiteral("PercorsoArchivi=") + archivi} + righeIni);
         LeggiConfigurazione();
         ApriArchivio();
@@ -46,7 +45,7 @@ public:
         G().TestiMessaggi.clear();
         G().UscitaInCorso = false;
         G().DatiCaricati = true;
-        reference::AttesaRiprova() = nullptr;
+        ImpostaAttesaRiprova(nullptr);
     }
 
     // Statements straight to the engine (fixture rows).
@@ -60,6 +59,9 @@ public:
         rs.Close();
         return v;
     }
+    // True when the box of that coded message was shown ("646", "002Sigla").
+    bool boxCodice(const QString& codice) const { return boxCon(ComponiMessaggio(codice).testo); }
+
     int conta(const QString& testo, const QVariantList& parametri = {})
     {
         return valore(testo, parametri).toInt();

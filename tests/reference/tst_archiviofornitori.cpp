@@ -266,10 +266,10 @@ private slots:
         dao::Database db2 = altro.OpenDatabase(a.archivio(), PasswordArchivio());
         supporto::EseguiGrezzo(db2, QStringLiteral("BEGIN IMMEDIATE"));
         int prove = 0;
-        reference::AttesaRiprova() = [&] {
+        ImpostaAttesaRiprova([&](double) {
             if (++prove == 1)
                 supporto::EseguiGrezzo(db2, QStringLiteral("COMMIT"));
-        };
+        });
         ArchivioFornitori f;
         const auto r = f.Salva(QStringLiteral("A"), Scheda(QStringLiteral("30"), QStringLiteral("Enoteca")));
         QCOMPARE(r.esito, Esito::Salvato);

@@ -108,13 +108,13 @@ private slots:
         QTest::addColumn<QString>("descrizione");
         QTest::addColumn<QString>("regione");
         QTest::addColumn<bool>("salvato");
-        QTest::addColumn<QString>("box");          // part of the message shown, "" for none
+        QTest::addColumn<QString>("box");          // the coded message shown ("002" + an entry), "" for none
         QTest::newRow("nuovo") << "30" << "Pescheria del porto" << "Liguria" << true << "";
-        QTest::newRow("senza codice, senza descrizione") << "" << "" << "" << false << "Codice";
-        QTest::newRow("senza descrizione") << "30" << "" << "" << false << "Descrizione";
+        QTest::newRow("senza codice, senza descrizione") << "" << "" << "" << false << "002+394";
+        QTest::newRow("senza descrizione") << "30" << "" << "" << false << "002+26";
         QTest::newRow("descrizione di spazi") << "30" << "   " << "" << true << "";
-        QTest::newRow("codice usato") << "12" << "Doppione" << "" << false << "già presente in archivio";
-        QTest::newRow("regione sconosciuta") << "30" << "Pescheria" << "Atlantide" << false << "regione";
+        QTest::newRow("codice usato") << "12" << "Doppione" << "" << false << "133";
+        QTest::newRow("regione sconosciuta") << "30" << "Pescheria" << "Atlantide" << false << "646";
     }
     void nuovoFornitore()
     {
@@ -138,7 +138,9 @@ private slots:
         if (box.isEmpty())
             QCOMPARE(b.a.boxes.size(), 0);
         else
-            QVERIFY2(b.a.boxCon(box), qPrintable(b.a.testi().join(" | ")));
+            QVERIFY2(b.a.boxCodice(box.contains('+') ? box.section('+', 0, 0) + TestoMessaggio(box.section('+', 1).toInt())
+                                                       : box),
+                     qPrintable(b.a.testi().join(" | ")));
         if (salvato) {
             // The new supplier is shown, its code locked; Applica then changes it.
             QCOMPARE(b.f->CodiceCaricato(), QStringLiteral("30"));
@@ -162,19 +164,28 @@ private slots:
     void clickConModifiche_data()
     {
         QTest::addColumn<QString>("regione");
+        QTest::addColumn<bool>("tastiera");
         QTest::addColumn<bool>("salva");
-        QTest::newRow("salvate nel fornitore mostrato") << "Lombardia" << true;
-        QTest::newRow("rifiutate: resta sul fornitore") << "Atlantide" << false;
+        QTest::newRow("salvate nel fornitore mostrato") << "Lombardia" << false << true;
+        QTest::newRow("salvate, spostandosi con la freccia") << "Lombardia" << true << true;
+        QTest::newRow("rifiutate: resta sul fornitore") << "Atlantide" << false << false;
     }
     void clickConModifiche()
     {
         QFETCH(QString, regione);
+        QFETCH(bool, tastiera);
         QFETCH(bool, salva);
         Banco b;
         b.clicca(QStringLiteral("K7"));
         b.scrivi(1, QStringLiteral("Caseificio Rossi & figli"));
         b.f->cboRegione()->setEditText(regione);
-        b.clicca(QStringLiteral("K12"));
+        if (tastiera) {
+            // the supplier above, by description: Birrificio Alpino
+            b.f->TreeView1()->setFocus();
+            QTest::keyClick(b.f->TreeView1(), Qt::Key_Up);
+        } else {
+            b.clicca(QStringLiteral("K12"));
+        }
         if (salva) {
             QCOMPARE(b.descrizione(7), QStringLiteral("Caseificio Rossi & figli"));
             QCOMPARE(b.f->CodiceCaricato(), QStringLiteral("12"));
@@ -182,7 +193,7 @@ private slots:
             QCOMPARE(b.f->TreeView1()->Node(QStringLiteral("K7")).Text(), QStringLiteral("7 - Caseificio Rossi & figli"));
             QCOMPARE(b.a.boxes.size(), 0);
         } else {
-            QVERIFY(b.a.boxCon(QStringLiteral("regione")));
+            QVERIFY(b.a.boxCodice(QStringLiteral("646")));
             QCOMPARE(b.descrizione(7), QStringLiteral("Caseificio Rossi"));
             QCOMPARE(b.f->CodiceCaricato(), QStringLiteral("7"));
             QCOMPARE(b.f->TreeView1()->SelectedItem().Key(), QStringLiteral("K7"));
@@ -252,7 +263,7 @@ private slots:
         QVERIFY(b.f->cmdApplica()->isEnabled());
         b.a.risposte << vbYes;
         QVERIFY(!b.f->close());
-        QVERIFY(b.a.boxCon(QStringLiteral("stato")));        // the country notice of its own
+        QVERIFY(b.a.boxCodice(QStringLiteral("640")));      // the country notice of its own
         QVERIFY(b.f->cmdApplica()->isEnabled());
     }
 
@@ -294,7 +305,7 @@ private slots:
         Banco b;
         b.a.sql(QStringLiteral("DELETE FROM Fornitori WHERE Codice = 12"));
         b.clicca(QStringLiteral("K12"));
-        QVERIFY(b.a.boxCon(QStringLiteral("eliminato")));
+        QVERIFY(b.a.boxCodice(QStringLiteral("641")));
         QVERIFY(!b.box(1)->isEnabled());
         b.box(1)->setText(QStringLiteral("x"));
         QVERIFY(!b.f->cmdApplica()->isEnabled());
@@ -347,7 +358,7 @@ private slots:
         b.f->cboStato()->setFocus();
         b.f->cboStato()->setEditText(QStringLiteral("Utopia"));
         b.box(8)->setFocus();
-        QVERIFY(b.a.boxCon(QStringLiteral("stato")));
+        QVERIFY(b.a.boxCodice(QStringLiteral("640")));
         QCOMPARE(QApplication::focusWidget(), b.f->cboStato());
         QCOMPARE(b.f->cboStato()->currentText(), QStringLiteral("Utopia"));   // kept for correction
         b.a.boxes.clear();

@@ -107,7 +107,7 @@ private slots:
         b.clicca(QStringLiteral("I4"));
         b.scrivi(14, QStringLiteral("rssmra80a01h501u"));
         b.clicca(QStringLiteral("I5"));
-        QVERIFY(b.a.boxCon(QStringLiteral("codice fiscale")));
+        QVERIFY(b.a.boxCodice(QStringLiteral("40")));
         QCOMPARE(b.r->TreeView1()->SelectedItem().Key(), QStringLiteral("I4"));
         QCOMPARE(b.box(1)->text(), QStringLiteral("Rossi"));
         QCOMPARE(b.box(14)->text(), QStringLiteral("rssmra80a01h501u"));
@@ -157,7 +157,7 @@ private slots:
         QTEST(b.r->close(), "chiusa");
         QTEST(b.cognome(4), "salvato");
         if (cognome.isEmpty()) {
-            QVERIFY(b.a.boxCon(QStringLiteral("Cognome")));
+            QVERIFY(b.a.boxCodice(QStringLiteral("002Cognome")));
             QCOMPARE(b.box(1)->text(), QString());           // the edits stay
         }
     }

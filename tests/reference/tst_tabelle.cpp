@@ -93,9 +93,9 @@ private slots:
         QTest::addColumn<QString>("messaggio");
         QTest::addColumn<int>("righe");
         QTest::newRow("nuova") << "20" << "Bolla doganale" << "" << 13;
-        QTest::newRow("senza descrizione") << "20" << "" << "completare i campi richiesti" << 12;
-        QTest::newRow("senza codice") << "" << "Bolla" << "completare i campi richiesti" << 12;
-        QTest::newRow("codice usato") << "3" << "Doppione" << "già presente in tabella" << 12;
+        QTest::newRow("senza descrizione") << "20" << "" << "117" << 12;
+        QTest::newRow("senza codice") << "" << "Bolla" << "117" << 12;
+        QTest::newRow("codice usato") << "3" << "Doppione" << "108" << 12;
         QTest::newRow("lettere scartate") << "2x1" << "Bolla" << "" << 13;   // the box took "21"
     }
     void aggiunta()
@@ -115,10 +115,10 @@ private slots:
         if (messaggio.isEmpty())
             QCOMPARE(b.a.boxes.size(), 0);
         else
-            QVERIFY2(b.a.boxCon(messaggio), qPrintable(b.a.testi().join('|')));
+            QVERIFY2(b.a.boxCodice(messaggio), qPrintable(b.a.testi().join('|')));
         // an empty field stops before anything; a write, done or refused,
         // leaves the buttons off until the next edit
-        QCOMPARE(b.t.cmdAggiungi()->isEnabled(), messaggio.startsWith(QLatin1String("completare i campi")));
+        QCOMPARE(b.t.cmdAggiungi()->isEnabled(), messaggio == QLatin1String("117"));
     }
 
     // The code box stays editable after a pick: Modifica and Elimina still
@@ -135,7 +135,7 @@ private slots:
 
         b.scrivi(0, QStringLiteral("3"));                   // another row's code
         b.t.cmdModifica_Click();
-        QVERIFY(b.a.boxCon(QStringLiteral("già presente")));
+        QVERIFY(b.a.boxCodice(QStringLiteral("108")));
         QCOMPARE(b.descrizione(QStringLiteral("T_DOCUMENTI"), 3), QStringLiteral("Fattura differita"));
 
         b.a.boxes.clear();
@@ -171,7 +171,7 @@ private slots:
         b.scrivi(0, QStringLiteral("276"));
         b.scrivi(1, QStringLiteral("X"));
         b.t.cmdModifica_Click();
-        QVERIFY(b.a.boxCon(QStringLiteral("Scegliere prima una riga")));
+        QVERIFY(b.a.boxCodice(QStringLiteral("645")));
         QCOMPARE(b.descrizione(QStringLiteral("T_STATI"), 276), QStringLiteral("Germania"));
     }
 
@@ -185,7 +185,7 @@ private slots:
         b.scrivi(0, QStringLiteral("4"));
         b.scrivi(1, QStringLiteral("Cambiato"));
         b.t.cmdModifica_Click();
-        QVERIFY(b.a.boxCon(QStringLiteral("Scegliere prima una riga")));
+        QVERIFY(b.a.boxCodice(QStringLiteral("645")));
         QVERIFY(b.descrizione(QStringLiteral("T_PAGAMENTI"), 4) != QStringLiteral("Cambiato"));
     }
 

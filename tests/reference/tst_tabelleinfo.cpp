@@ -114,7 +114,7 @@ private slots:
         b.g()->setText(r, 1, QStringLiteral("abc"));
         b.g()->setText(r, 2, QStringLiteral("xyz"));
         QVERIFY(!b.g()->UpdateRow());
-        QVERIFY(b.a.boxCon(QStringLiteral("ABC\nXYZ")));
+        QVERIFY(b.a.boxCodice(QStringLiteral("111ABC\nXYZ")));
         QCOMPARE(b.g()->Text(r, 1), QStringLiteral("EUR"));          // reverted
         QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM [z Cambi] WHERE Cod_Valuta_base = 'abc'")), 0);
     }
@@ -147,7 +147,7 @@ private slots:
                             {base, controvalore}).toDouble(),
                  dao::parseRegionalNumber(cambio).value());
         QTEST(b.a.valore(QStringLiteral("SELECT cambio FROM _AppoggioCambi")).toDouble(), "appoggio");
-        QCOMPARE(b.a.boxCon(QStringLiteral("maggiore di zero")), avviso);
+        QCOMPARE(b.a.boxCodice(QStringLiteral("112")), avviso);
     }
 
     void decimaliDellaValutaBase()
@@ -185,9 +185,9 @@ private slots:
         QTest::addColumn<int>("colonna");
         QTest::addColumn<QString>("testo");
         QTest::addColumn<QString>("messaggio");
-        QTest::newRow("non sta nella colonna") << "Valute" << 1 << "EURO" << "non è adatto alla colonna:\nSigla";
-        QTest::newRow("coppia doppia") << "Cambi" << 2 << "USD" << "Esiste già una riga";
-        QTest::newRow("valore richiesto") << "Valute" << 1 << "" << "Manca un dato obbligatorio:\nSigla";
+        QTest::newRow("non sta nella colonna") << "Valute" << 1 << "EURO" << "643Sigla";
+        QTest::newRow("coppia doppia") << "Cambi" << 2 << "USD" << "644";
+        QTest::newRow("valore richiesto") << "Valute" << 1 << "" << "002Sigla";
     }
     void rigaRifiutata()
     {
@@ -202,7 +202,7 @@ private slots:
         b.g()->setCurrentCell(r, colonna);
         b.g()->setText(r, colonna, testo);
         QVERIFY(!b.g()->UpdateRow());
-        QVERIFY2(b.a.boxCon(messaggio), qPrintable(b.a.testi().join('|')));
+        QVERIFY2(b.a.boxCodice(messaggio), qPrintable(b.a.testi().join('|')));
         QCOMPARE(b.g()->DirtyRow(), r);
         // another table is not opened over a refused row
         b.a.boxes.clear();
@@ -218,7 +218,7 @@ private slots:
         b.a.risposte << vbNo;
         b.g()->setCurrentCell(0, 1);
         QVERIFY(!b.g()->DeleteRow());
-        QVERIFY(b.a.boxCon(QStringLiteral("Eliminare le righe selezionate?")));
+        QVERIFY(b.a.boxCodice(QStringLiteral("33")));
         QCOMPARE(b.g()->Rows(), righe);
         QVERIFY(b.g()->DeleteRow());
         QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM [z Gradi di bruciatura prodotti]")), righe - 1);

@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <random>
+#include "support/AvvioBenchmark.h"
 
 using namespace costing;
 
@@ -342,13 +343,5 @@ BENCHMARK(BM_SalvataggioProdotto_PrezzoCambiato)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    G().Presentatore = [](const QString& testo, int, const QString&) {
-        qWarning("box: %s", qPrintable(testo));
-        return 1;
-    };
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return AvviaBenchmark(argc, argv);
 }

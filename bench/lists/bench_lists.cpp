@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include "support/AvvioBenchmark.h"
 
 using namespace archivio_bench;
 
@@ -175,10 +176,5 @@ BENCHMARK(BM_EsplosioneInMemoria)->ArgName("piuMenu")->Arg(1)->Arg(0)->Unit(benc
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return AvviaBenchmark(argc, argv);
 }

@@ -29,6 +29,7 @@
 
 #include <chrono>
 #include <random>
+#include "support/AvvioBenchmark.h"
 
 namespace {
 
@@ -236,14 +237,5 @@ BENCHMARK(BM_SchedeMenuPdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    G().Presentatore = [](const QString& testo, int, const QString&) {
-        qWarning("box: %s", qPrintable(testo));
-        return 1;
-    };
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return AvviaBenchmark(argc, argv);
 }

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include "support/AvvioBenchmark.h"
 
 using namespace archivio_bench;
 
@@ -121,10 +122,5 @@ BENCHMARK(BulkUpdate5000With500Menus)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return AvviaBenchmark(argc, argv);
 }

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include "support/AvvioBenchmark.h"
 
 namespace {
 
@@ -143,11 +144,5 @@ BENCHMARK(BM_SalvaRicetta60_Archivio)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    B().finestra.reset();
-    return 0;
+    return AvviaBenchmark(argc, argv, [] { B().finestra.reset(); });
 }

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include "support/AvvioBenchmark.h"
 
 namespace {
 
@@ -183,14 +184,5 @@ BENCHMARK(BM_TabellaInformativa)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    G().Presentatore = [](const QString& testo, int, const QString&) {
-        qWarning("box: %s", qPrintable(testo));
-        return 1;
-    };
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return AvviaBenchmark(argc, argv);
 }

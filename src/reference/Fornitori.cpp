@@ -6,6 +6,7 @@
 #include "reference/LayoutAlbero.h"
 
 #include "services/AlberoDettaglio.h"
+#include "services/CaricamentoDati.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
@@ -27,15 +28,6 @@ namespace reference {
 namespace {
 
 const QString kRadice = QStringLiteral("Radice");
-
-// Code filling the panel: its change events are no edits.
-class Caricamento {
-public:
-    Caricamento() : m_prima(G().DatiCaricati) { G().DatiCaricati = false; }
-    ~Caricamento() { G().DatiCaricati = m_prima; }
-private:
-    bool m_prima;
-};
 
 } // namespace
 
@@ -116,7 +108,7 @@ void Fornitori::Form_Load()
     m_salvato = false;
     // The lists of the two combos: every row, in the order the archive gives.
     Protetto(QString(), [this] {
-        Caricamento c;
+        CaricamentoDati c;
         for (auto [combo, tabella] : {std::pair{ui->cboRegione, "T_REGIONI"}, std::pair{ui->cboStato, "T_STATI"}}) {
             dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT Descrizione FROM %1").arg(QLatin1String(tabella)),
                                                      dao::dbOpenSnapshot);
@@ -239,7 +231,7 @@ void Fornitori::mostraNodo(const widgets::TreeNode& nodo)
         bool bene = false;
         if (const std::optional<qint64> codice = LeggiCodiceIntero(ArchivioFornitori::CodiceDaChiave(nodo.Key()))) {
             if (const std::optional<SchedaFornitore> s = m_archivio.CaricaFornitore(*codice)) {
-                Caricamento c;
+                CaricamentoDati c;
                 for (int i = 0; i < 16; ++i)
                     ImpostaTestoCampo(txt1(i), s->txt1[i]);
                 ui->cboRegione->setEditText(s->regione);
@@ -252,7 +244,7 @@ void Fornitori::mostraNodo(const widgets::TreeNode& nodo)
         } else {
             // Deleted meanwhile: nothing to show or edit.
             {
-                Caricamento c;
+                CaricamentoDati c;
                 Sbianca();
             }
             DisabilitaForm();
@@ -328,7 +320,7 @@ void Fornitori::DisabilitaForm()
 
 void Fornitori::Sbianca()
 {
-    Caricamento c;
+    CaricamentoDati c;
     for (int i = 0; i < 16; ++i)
         ImpostaTestoCampo(txt1(i), QString());
     ui->cboRegione->setEditText(QString());

@@ -6,6 +6,7 @@
 #include "reference/Stampe.h"
 
 #include "services/AlberoDettaglio.h"
+#include "services/CaricamentoDati.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
@@ -24,14 +25,6 @@ namespace {
 const QString kRadice = QStringLiteral("Radice");
 const QString kIns = QStringLiteral("~INS~");
 const QString kUpd = QStringLiteral("~UPD~");
-
-class Caricamento {
-public:
-    Caricamento() : m_prima(G().DatiCaricati) { G().DatiCaricati = false; }
-    ~Caricamento() { G().DatiCaricati = m_prima; }
-private:
-    bool m_prima;
-};
 
 } // namespace
 
@@ -300,7 +293,7 @@ void Rubrica::riempi(const QString& chiave)
 void Rubrica::GestioneInput(const QString& chiave)
 {
     {
-        Caricamento c;
+        CaricamentoDati c;
         riempi(chiave);
         MenuStampa(true);
     }

@@ -1,6 +1,7 @@
 #include "reference/Tabelle.h"
 #include "ui_Tabelle.h"
 
+#include "services/CaricamentoDati.h"
 #include "services/Globali.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
@@ -15,18 +16,6 @@
 #include <QRegularExpressionValidator>
 
 namespace reference {
-
-namespace {
-
-class Caricamento {
-public:
-    Caricamento() : m_prima(G().DatiCaricati) { G().DatiCaricati = false; }
-    ~Caricamento() { G().DatiCaricati = m_prima; }
-private:
-    bool m_prima;
-};
-
-} // namespace
 
 Tabelle::Tabelle(QWidget* parent)
     : FinestraLavoro(QStringLiteral("Tabelle"), QString(), parent)
@@ -134,7 +123,7 @@ void Tabelle::CaricaRighe(const TabellaGestione& t)
 void Tabelle::Sbianca()
 {
     {
-        Caricamento c;
+        CaricamentoDati c;
         ui->Text1_0->clear();
         ui->Text1_1->clear();
     }
@@ -143,7 +132,7 @@ void Tabelle::Sbianca()
 
 void Tabelle::CaricaCampi()
 {
-    Caricamento c;
+    CaricamentoDati c;
     const widgets::ListItem r = ui->ListView1->SelectedItem();
     ui->Text1_0->setText(r ? r.Text() : QString());
     ui->Text1_1->setText(r ? r.SubItem(1) : QString());

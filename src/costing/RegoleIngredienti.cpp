@@ -117,26 +117,55 @@ double CostoIngrediente(const Ingrediente& riga)
     return CostoIngrediente(riga, riga.quantita);
 }
 
+QuotaNutrienti QuotaNutrizione(const Ingrediente& prodotto, const std::optional<double>& quantita,
+                               bool usaScarto, const DatiRicettaBase* base, PesoBaseZero pesoZero)
+{
+    QuotaNutrienti q;
+    double g = PesoIngrediente(prodotto, quantita) * 1000;
+    if (usaScarto)
+        g = g - prodotto.percScarto.value_or(0.0) / 100 * g;
+    q.grammi = g;
+    if (prodotto.idBase.isEmpty()) {
+        q.aggiunge = true;
+        return q;
+    }
+    if (!base)
+        return q;
+    q.base = true;
+    if (pesoZero == PesoBaseZero::Nessuno && !base->pesoOttenuto && !base->qtaImpiegata)
+        return q;
+    double d = base->pesoOttenuto ? *base->pesoOttenuto : NumeroRichiesto(base->qtaImpiegata);
+    if (d == 0) {
+        if (pesoZero == PesoBaseZero::ContaUno)
+            d = 1;
+        else if (pesoZero == PesoBaseZero::Nessuno)
+            return q;
+    }
+    q.divisore = d;
+    q.aggiunge = true;
+    return q;
+}
+
+double ParteNutriente(double valore, const QuotaNutrienti& quota)
+{
+    if (!quota.aggiunge)
+        return 0;
+    if (quota.base)
+        return Dividi(valore, quota.divisore) * quota.grammi;
+    return valore * quota.grammi / 100;
+}
+
 void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& prodotto,
                        const std::optional<double>& quantita, bool usaScarto,
                        const DatiRicettaBase* base, PesoBaseZero pesoZero)
 {
-    double g = PesoIngrediente(prodotto, quantita) * 1000;
-    if (usaScarto)
-        g = g - prodotto.percScarto.value_or(0.0) / 100 * g;
-
-    if (prodotto.idBase.isEmpty()) {
-        for (int n = 0; n < NumeroNutrienti; ++n)
-            somme[n] += prodotto.nutrienti[n].value_or(0.0) * g / 100;
+    const QuotaNutrienti q = QuotaNutrizione(prodotto, quantita, usaScarto, base, pesoZero);
+    if (!q.aggiunge)
         return;
+    for (int n = 0; n < NumeroNutrienti; ++n) {
+        const std::optional<double>& v = q.base ? base->nutrienti[n] : prodotto.nutrienti[n];
+        somme[n] += ParteNutriente(v.value_or(0.0), q);
     }
-    if (!base)
-        return;
-    double d = base->pesoOttenuto ? *base->pesoOttenuto : NumeroRichiesto(base->qtaImpiegata);
-    if (d == 0 && pesoZero == PesoBaseZero::ContaUno)
-        d = 1;
-    for (int n = 0; n < NumeroNutrienti; ++n)
-        somme[n] += Dividi(base->nutrienti[n].value_or(0.0), d) * g;
 }
 
 void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& riga, bool usaScarto,

@@ -62,7 +62,9 @@ struct DatiRicettaBase {
 // What a base recipe weighing 0 does to its users' nutrition values.
 enum class PesoBaseZero {
     Errore,      // the division fails (the base recipes' own recalculation)
-    ContaUno     // the weight counts as 1 (the other recipes' recalculation)
+    ContaUno,    // the weight counts as 1 (the other recipes' recalculation)
+    Nessuno      // the row adds no nutrition, also when the base recipe has
+                 // no weight at all (the recipe window's figures)
 };
 
 // Weight of the row in kilograms: the quantity for the weight unit "010",
@@ -90,6 +92,20 @@ double CostoIngrediente(const Ingrediente& riga);
 // means the base recipe no longer exists and the row adds nothing.
 void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& riga, bool usaScarto,
                        const DatiRicettaBase* base, PesoBaseZero pesoZero);
+
+// The nutrient share of a row, for any set of nutrient values: a value v
+// (per 100 g for a product, per portion for a base product) brings
+// ParteNutriente(v, quota). The five-nutrient sums above and the recipe
+// window's twelve nutrients go through this one rule.
+struct QuotaNutrienti {
+    bool aggiunge = false;      // false: the row adds no nutrition
+    bool base = false;          // the values are a base recipe's per portion
+    double grammi = 0;          // weight counted, less waste when usaScarto
+    double divisore = 100;      // 100, or the base recipe's weight D
+};
+QuotaNutrienti QuotaNutrizione(const Ingrediente& prodotto, const std::optional<double>& quantita,
+                               bool usaScarto, const DatiRicettaBase* base, PesoBaseZero pesoZero);
+double ParteNutriente(double valore, const QuotaNutrienti& quota);
 
 // The three rules above on a product's row and a quantity kept apart: the
 // recalculations read each product once and share its row among all the

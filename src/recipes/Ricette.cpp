@@ -76,6 +76,7 @@ Ricette::Ricette(QWidget* parent)
 
     registraProcedure();
     collegaModifiche();
+    collegaCalcolo();
     installaMeccanicaInput();
     // Enter in the tree and in the filter: handled here, before the shared
     // input mechanics.

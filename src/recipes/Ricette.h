@@ -35,7 +35,8 @@
 #include <memory>
 
 namespace Ui { class Ricette; }
-namespace widgets { class CodedCombo; class KeyedList; }
+namespace calcolo { struct Testata; }
+namespace widgets { class CodedCombo; class KeyedList; class ListItem; }
 class AlberoDettaglio;
 class QCheckBox;
 class QFrame;
@@ -140,6 +141,35 @@ public:
     void Aggiorna();
     // Shows the nutrition values per portion (0) or per 100 g (1).
     void optValori_Click(int indice);
+    // Turns the shown quantities into kilograms ("D") or grams (other).
+    void AggiornaRicettaVideo(const QString& modo);
+    // Rounds the final weight to whole grams per portion.
+    void CalcolaPesoPorzione();
+
+    // ---- the ingredient list and its strip (RicetteIngredienti.cpp)
+    void SpostaSuGiu(int nuovoIndice);
+    void SSSuGiu_Click(int indice);
+    void ListView1_ItemClick(const widgets::ListItem& item);
+    void ListView1_GotFocus();
+    void ListView1_Click();
+    void ListView1_DblClick();
+    void ListView1_ColumnClick(int colonna);
+    void cboIng_DropDown();
+    void cboIng_LostFocus();
+    // The row buttons: 0 Aggiungi, 1 Modifica, 2 Elimina, 3 Salva.
+    void SSCommand2_Click(int indice);
+    void SSCommand3_Click();
+    // The header boxes' cross-recalculation on a key release.
+    void txt1_KeyUp(int indice);
+    // The rescale (Ricalcola of the utilities tab).
+    void SSCommand5_Click();
+    int PosizioneInserimento() const { return m_posizioneInserimento; }
+    int RigaSelezionata() const { return m_rigaSelezionata; }
+
+    // ---- the percentage grid (RicettePercentuali.cpp)
+    void CalcolaTotPerc();
+    void RicalcolaQuantitaiIngredienti();
+    void ImpostaColonneGridIngredienti();
 
     // ---- window (Ricette.cpp)
     // Switches the main window's recipe items; switching on, they stay off
@@ -171,6 +201,19 @@ private:
     void Image2_MouseUp(Qt::MouseButton pulsante, const QPoint& pos);
     void TmrIns_Timer();
     void configuraTasti(int nuovo, int copiaElimina, int esporta);
+    // The ingredient list, its editing, the calculation, the header's
+    // cross-recalculation, the rescale and the percentages: their
+    // connections and procedures (RicetteCalcolo.cpp).
+    void collegaCalcolo();
+    calcolo::Testata leggiTestata() const;
+    void collegaIngredienti();
+    void collegaPercentuali();
+    void abilitaStriscia();
+    void frecce(bool su, bool giu);
+    void svuotaStriscia();
+    void txtPerc_KeyUp();
+    void riprezzaRighe(const QList<int>& righe);
+    QLabel* Label1(int i) const;
 
     // RicetteAlbero.cpp
     void Combo1_Click();
@@ -210,4 +253,8 @@ private:
     int m_indiceFiltro = 0;                  // the course filter's item in force
     int m_posizioneInserimento = 0;          // where the ingredient editing adds a row
     bool m_inserisciInTesta = false;
+    int m_rigaSelezionata = 0;               // the row captured by the last item click
+    RigaIngrediente m_rigaCorrente;          // its copy, from which a moved row is rebuilt
+    bool m_ricaricaIngredienti = false;      // the picker's list is stale
+    QString m_unitaStriscia;                 // unit code of the product in the strip
 };

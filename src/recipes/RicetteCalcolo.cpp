@@ -1,32 +1,142 @@
 // The recipe calculation and what hangs on it: the figures of the result
-// panel and of the nutrition tab, the re-pricing of the ingredient rows,
-// the percentage grid, and the choice between nutrition values per portion
-// and per 100 g.
-//
-// Until the calculation is built, a recipe shows the figures the archive
-// holds, as the loading put them in their labels, and a save stores them
-// back unchanged: Calcoli, Aggiorna and CaricaGridIngPerc keep the window
-// as it is.
+// panel and of the nutrition tab, the re-pricing of the ingredient rows, the
+// switch of the shown quantities between grams and kilograms, and the choice
+// between nutrition values per portion and per 100 g. The arithmetic is
+// CalcoloRicetta's; here the controls are read and written.
 #include "recipes/Ricette.h"
 #include "ui_Ricette.h"
 
+#include "recipes/CalcoloRicetta.h"
+#include "services/Formato.h"
 #include "services/Globali.h"
 #include "services/Input.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
+
+using namespace ricetta;
+
+namespace {
+
+qint64 IdRiga(const RigaIngrediente& r)
+{
+    bool ok = false;
+    const qint64 id = r.idProdotto().trimmed().toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+} // namespace
+
+void Ricette::collegaCalcolo()
+{
+    procedura(QStringLiteral("AggiornaRicettaVideo"),
+              [this](const QVariantList& a) { AggiornaRicettaVideo(a.value(0).toString()); });
+    procedura(QStringLiteral("CalcolaPesoPorzione"), [this] { CalcolaPesoPorzione(); });
+    collegaIngredienti();
+}
+
+calcolo::Testata Ricette::leggiTestata() const
+{
+    calcolo::Testata t;
+    t.porzioni = txt1(Porzioni)->text();
+    t.pesoBanchetto = txt1(5)->text();
+    t.pesoPorzione = txt1(6)->text();
+    t.pesoOttenuto = txt1(PesoOttenuto)->text();
+    t.ricarico = txt1(12)->text();
+    t.prezzoV = txt1(PrezzoV)->text();
+    t.foodCost = txt1(DoruVaze)->text();
+    t.prezzoVPorzione = txt1(PrezzoVPorzione)->text();
+    return t;
+}
 
 void Ricette::Calcoli(const QString& marca)
 {
-    Q_UNUSED(marca);
-}
-
-void Ricette::CaricaGridIngPerc()
-{
+    const QVector<RigaIngrediente>& righe = m_righe.righe();
+    const calcolo::DatiArchivio dati = calcolo::LeggiDatiArchivio(G().DB, righe);
+    const calcolo::Risultato r =
+        calcolo::CalcolaRicetta(righe, leggiTestata(), dati, calcolo::Parametri::correnti(), marca);
+    for (auto it = r.percentuali.cbegin(); it != r.percentuali.cend(); ++it)
+        if (m_righe.riga(it.key()).percentuale != it.value())
+            m_righe.impostaPercentuale(it.key(), it.value());
+    // The captions in the order the results are shown; the price boxes
+    // raise their change handling as typing does.
+    auto pnl = [&](int i) {
+        if (r.pnl.contains(i))
+            if (QLabel* l = lblPnl(i))
+                l->setText(r.pnl.value(i));
+    };
+    for (int i : {6, 13, 8, 23, 12})
+        pnl(i);
+    if (r.prezzoVPorzione)
+        txt1(PrezzoVPorzione)->setText(*r.prezzoVPorzione);
+    for (int i : {14, 24, 10, 7})
+        pnl(i);
+    if (r.prezzoV)
+        txt1(PrezzoV)->setText(*r.prezzoV);
+    for (int i : {15, 25})
+        pnl(i);
+    for (const calcolo::Nutriente& n : calcolo::Nutrienti)
+        pnl(n.etichetta);
+    pnl(calcolo::EtichettaKiloJoule);
+    for (auto it = r.cento.cbegin(); it != r.cento.cend(); ++it)
+        if (QLabel* l = lbl100(it.key()))
+            l->setText(it.value());
 }
 
 void Ricette::Aggiorna()
 {
+    const bool caricati = G().DatiCaricati;
+    G().DatiCaricati = false;
+    struct Ripristino {
+        bool v;
+        ~Ripristino() { G().DatiCaricati = v; }
+    } ripristino{caricati};
+
+    QList<int> righe;
+    for (int i = 1; i <= m_righe.conta(); ++i)
+        if (m_righe.riga(i).prodotto())
+            righe << i;
+    riprezzaRighe(righe);
+    Calcoli();
+}
+
+void Ricette::AggiornaRicettaVideo(const QString& modo)
+{
+    const bool chili = modo == QLatin1String("D");
+    const int prima = chili ? 0 : 1;
+    const int dopo = chili ? 1 : 0;
+    QVector<qint64> ids;
+    for (const RigaIngrediente& r : m_righe.righe())
+        if (r.prodotto())
+            ids << IdRiga(r);
+    const QHash<qint64, calcolo::Prodotto> prodotti = calcolo::LeggiProdotti(G().DB, ids);
+    for (int i = 1; i <= m_righe.conta(); ++i) {
+        RigaIngrediente r = m_righe.riga(i);
+        if (!r.prodotto())
+            continue;
+        const auto p = prodotti.constFind(IdRiga(r));
+        if (p == prodotti.cend())
+            continue;
+        // Pieces are told by the unit code, never by the symbol shown.
+        r.unita = p->unita;
+        const bool invariata = r.letta && r.quantita == r.quantitaMostrata;
+        const double q = calcolo::QuantitaRiga(r, prima);
+        r.quantita = TestoQuantita(q, r.pezzi(), dopo);
+        if (!r.pezzi())
+            r.sigla = SiglaQuantita(false, dopo, p->sigla1, p->sigla2);
+        // The stored quantity behind an untouched row stays what is saved.
+        if (invariata)
+            r.quantitaMostrata = r.quantita;
+        m_righe.sostituisci(i, r);
+    }
+}
+
+void Ricette::CalcolaPesoPorzione()
+{
+    if (const std::optional<QString> peso =
+            calcolo::PesoPorzioneArrotondato(txt1(Porzioni)->text(), txt1(PesoOttenuto)->text()))
+        txt1(PesoOttenuto)->setText(*peso);
 }
 
 void Ricette::optValori_Click(int indice)

@@ -143,6 +143,15 @@ QString RigheIngredienti::ProssimaChiave(const QString& idProdotto) const
     return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
 }
 
+QString RigheIngredienti::ChiaveTitolo(int posizione) const
+{
+    const QString base = QStringLiteral("T") + vb::Format(posizione, QStringLiteral("000"));
+    QString chiave = base;
+    for (int k = 2; indiceDi(chiave) != 0; ++k)
+        chiave = base + QLatin1Char('.') + QString::number(k);
+    return chiave;
+}
+
 // ---------------------------------------------------------------- views
 
 VistaIngredienti::VistaIngredienti(RigheIngredienti* righe, widgets::KeyedList* lista,

@@ -78,6 +78,11 @@ public:
     // list order, and the next free one when rows moved so that this counter
     // is taken already.
     QString ProssimaChiave(const QString& idProdotto) const;
+    // The key of a new group title at `posizione`: "T" and the position as
+    // three digits ("T004"), or, when the list holds that key already (a
+    // title loaded with the recipe keeps its saved position), the first
+    // free "T004.2", "T004.3", ... as the loading gives them.
+    QString ChiaveTitolo(int posizione) const;
 
 signals:
     void azzerate();                 // every row changed (cleared or replaced)

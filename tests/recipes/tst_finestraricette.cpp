@@ -163,7 +163,8 @@ private slots:
         QCOMPARE(w.txt1(0)->text(), QStringLiteral("Alfa"));
         QCOMPARE(w.RicettaSelezionata(), QString::number(c.alfa));
         QCOMPARE(w.ModalitaRicetta(), QStringLiteral("~UPD~"));
-        QCOMPARE(w.lblPnl(ricetta::CostoKg)->text(), QStringLiteral("3,25"));
+        // The figures are computed afresh from the rows: 500 g at 1,20 a kg.
+        QCOMPARE(w.lblPnl(ricetta::CostoKg)->text(), QStringLiteral("1,20"));
         QCOMPARE(w.ListView1()->Count(), 1);
         QCOMPARE(w.lstCodici()->count(), 1);
         QCOMPARE(w.lstCodici()->item(0)->text(), QStringLiteral("I%1").arg(c.farina));
@@ -478,8 +479,9 @@ private slots:
         QVERIFY(!w.ModifichePendenti());
     }
 
-    // Loading a recipe into the window and saving it changes no stored
-    // figure, also one with more digits than its box takes for typing.
+    // A recipe shows the figures its save stores: once saved from the window,
+    // loading and saving it again changes no stored figure, also one with
+    // more digits than its box takes for typing.
     void caricaESalvaDallaFinestra()
     {
         Cucina c;
@@ -494,9 +496,17 @@ private slots:
             "Febbraio = 0, Marzo = 0, Aprile = 0, Maggio = 0, Giugno = 0, Luglio = 0, Agosto = 0, Settembre = 0, "
             "Ottobre = 0, Novembre = 0, Dicembre = 0, Territoriale = 0, Vegetariano = -1 WHERE Id_Ricetta = ?"),
             QVariantList{c.alfa});
+        {
+            Ricette w;
+            Clicca(w, R(c.alfa));
+            QVERIFY(w.SaveRicetta());
+        }
         const QVariantList prima = Tutto(c, c.alfa);
+        QCOMPARE(c.valore("SELECT PesoOttenuto FROM Ricette WHERE Id_Ricetta = ?", {c.alfa}).toDouble(),
+                 987.654321987);
         Ricette w;
         Clicca(w, R(c.alfa));
+        QCOMPARE(w.lblPnl(ricetta::QtaImpiegata)->text(), QStringLiteral("500"));
         QVERIFY(w.SaveRicetta());
         QCOMPARE(Tutto(c, c.alfa), prima);
         QVERIFY(c.boxes.isEmpty());

@@ -1,0 +1,382 @@
+#include "recipes/CalcoloRicetta.h"
+
+#include "platform/dao/jetvalues.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+
+#include <QSet>
+
+#include <cmath>
+
+namespace calcolo {
+
+const std::array<Nutriente, NumeroNutrienti> Nutrienti = {{
+    {0, "KiloCalorie", "###,###,##0 "},
+    {1, "Proteine", "###,##0.0#"},
+    {2, "Lipidi", "###,##0.0#"},
+    {3, "Glucidi", "###,##0.0#"},
+    {4, "Fibre", "###,##0.0#"},
+    {16, "GrassiSaturi", "###,##0.0#"},
+    {17, "GrassiMonoinsaturi", "###,##0.0#"},
+    {18, "GrassiPolinsaturi", "###,##0.0#"},
+    {19, "Zuccheri", "###,##0.0#"},
+    {20, "Polioli", "###,##0.0#"},
+    {21, "Amido", "###,##0.0#"},
+    {22, "Sale", "###,##0.0#"},
+}};
+
+namespace {
+
+// A stored number; a value that cannot be read counts as empty.
+std::optional<double> Numero(const QVariant& v)
+{
+    try {
+        return costing::Numero(v);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QString Segnaposto(qsizetype n)
+{
+    QString s;
+    s.reserve(n * 2);
+    for (qsizetype i = 0; i < n; ++i)
+        s += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    return s;
+}
+
+QString ColonneNutrienti(const QString& tabella)
+{
+    QStringList c;
+    for (const Nutriente& n : Nutrienti)
+        c << tabella + QLatin1Char('.') + QLatin1String(n.colonna);
+    return c.join(QStringLiteral(", "));
+}
+
+// A box read as a locale number with "0" put in front, when it is one;
+// else 0 (a lone sign, a stray letter).
+double NumeroBox(const QString& testo)
+{
+    const QString t = QStringLiteral("0") + testo.trimmed();
+    if (!vb::IsNumeric(t))
+        return 0;
+    try {
+        const double v = vb::CDbl(t);
+        return std::isfinite(v) ? v : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+double Finito(double v) { return std::isfinite(v) ? v : 0; }
+
+QString FN(double v, const QString& maschera) { return FormattaNumero(QVariant(Finito(v)), maschera); }
+
+QString Controvalore(double v, const Parametri& par)
+{
+    return FormattaNumero(CalcolaImporto(Finito(v), par.fattoreCambio), par.mascheraControvalore);
+}
+
+// A caption read back as a number (the kcal label for the kJ one).
+double Rilettura(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    return vb::IsNumeric(t) ? vb::CDbl(t) : 0;
+}
+
+} // namespace
+
+Parametri Parametri::correnti()
+{
+    const Globali& g = G();
+    Parametri p;
+    p.um = g.Impostazioni.UM;
+    p.usaScarto = g.Impostazioni.UsaScarto != 0;
+    p.doruVaze = g.Impostazioni.DoruVaze;
+    p.mascheraBase = g.MascheraBase;
+    p.mascheraControvalore = g.MascheraControvalore;
+    p.fattoreCambio = g.FattoreCambio;
+    return p;
+}
+
+QHash<qint64, Prodotto> LeggiProdotti(dao::Database& db, const QVector<qint64>& ids)
+{
+    QHash<qint64, Prodotto> prodotti;
+    QVariantList parametri;
+    QSet<qint64> visti;
+    for (qint64 id : ids)
+        if (!visti.contains(id)) {
+            visti.insert(id);
+            parametri << id;
+        }
+    if (parametri.isEmpty())
+        return prodotti;
+    const QString sql = QStringLiteral(
+        "SELECT Prodotti.Id_Prodotto, Prodotti.Prezzo, Prodotti.QtaContenuta, Prodotti.Id_UnitaMisura, "
+        "Prodotti.PesoRiferimento, Prodotti.Id_Base, Prodotti.PercScarto, T_UnitaMisura.Sigla1, "
+        "T_UnitaMisura.Sigla2, %1 "
+        "FROM Prodotti LEFT JOIN T_UnitaMisura ON T_UnitaMisura.Id_UnitaMisura = Prodotti.Id_UnitaMisura "
+        "WHERE Prodotti.Id_Prodotto IN (%2)")
+        .arg(ColonneNutrienti(QStringLiteral("Prodotti")), Segnaposto(parametri.size()));
+    dao::Recordset rs = db.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Prodotto p;
+        costing::Ingrediente& r = p.regole;
+        r.idProdotto = rs.Fields(0).Value().toLongLong();
+        r.prezzo = Numero(rs.Fields(1).Value());
+        r.qtaContenuta = Numero(rs.Fields(2).Value());
+        p.unita = ValoreCampo(rs.Fields(3));
+        r.unitaPeso = p.unita == QLatin1String("010");
+        r.pesoRiferimento = Numero(rs.Fields(4).Value());
+        r.idBase = ValoreCampo(rs.Fields(5)).trimmed();
+        r.percScarto = Numero(rs.Fields(6).Value());
+        p.sigla1 = ValoreCampo(rs.Fields(7));
+        p.sigla2 = ValoreCampo(rs.Fields(8));
+        for (int n = 0; n < NumeroNutrienti; ++n)
+            p.nutrienti[n] = Numero(rs.Fields(9 + n).Value());
+        prodotti.insert(r.idProdotto, p);
+    }
+    rs.Close();
+    return prodotti;
+}
+
+DatiArchivio LeggiDatiArchivio(dao::Database& db, const QVector<RigaIngrediente>& righe)
+{
+    DatiArchivio dati;
+    QVector<qint64> ids;
+    ids.reserve(righe.size());
+    for (const RigaIngrediente& r : righe) {
+        if (!r.prodotto())
+            continue;
+        bool ok = false;
+        const qint64 id = r.idProdotto().trimmed().toLongLong(&ok);
+        if (ok)
+            ids << id;
+    }
+    dati.prodotti = LeggiProdotti(db, ids);
+
+    // The base recipes the products stand for; an Id_Base that is no number
+    // names no recipe.
+    QVariantList basi;
+    QSet<qint64> viste;
+    for (const Prodotto& p : std::as_const(dati.prodotti)) {
+        bool ok = false;
+        const qint64 id = p.regole.idBase.toLongLong(&ok);
+        if (ok && !viste.contains(id)) {
+            viste.insert(id);
+            basi << id;
+        }
+    }
+    if (basi.isEmpty())
+        return dati;
+    const QString sql = QStringLiteral(
+        "SELECT Ricette.Id_Ricetta, Ricette.PesoOttenuto, Ricette.QtaImpiegata, %1 FROM Ricette "
+        "WHERE Ricette.Id_Ricetta IN (%2)")
+        .arg(ColonneNutrienti(QStringLiteral("Ricette")), Segnaposto(basi.size()));
+    QHash<qint64, Base> perId;
+    dao::Recordset rs = db.OpenRecordset(sql, basi, dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Base b;
+        b.pesi.pesoOttenuto = Numero(rs.Fields(1).Value());
+        b.pesi.qtaImpiegata = Numero(rs.Fields(2).Value());
+        for (int n = 0; n < NumeroNutrienti; ++n)
+            b.nutrienti[n] = Numero(rs.Fields(3 + n).Value());
+        perId.insert(rs.Fields(0).Value().toLongLong(), b);
+    }
+    rs.Close();
+    for (const Prodotto& p : std::as_const(dati.prodotti)) {
+        bool ok = false;
+        const qint64 id = p.regole.idBase.toLongLong(&ok);
+        if (ok && perId.contains(id))
+            dati.basi.insert(p.regole.idBase, perId.value(id));
+    }
+    return dati;
+}
+
+double QuantitaRiga(const RigaIngrediente& r, int um)
+{
+    const QString t = r.quantita.trimmed();
+    if (t.isEmpty() || !vb::IsNumeric(t))
+        return 0;
+    const double v = vb::CDbl(t);
+    if (!std::isfinite(v))
+        return 0;
+    return (r.pezzi() || um == 1) ? v : v / 1000;
+}
+
+double PrezzoUnitario(const costing::Ingrediente& p)
+{
+    if (!p.prezzo)
+        return 0;
+    try {
+        return Finito(costing::PrezzoUnitarioProdotto(*p.prezzo, p.qtaContenuta, p.unitaPeso,
+                                                      p.pesoRiferimento));
+    } catch (const dao::DaoError&) {
+        // A contained quantity or reference weight of 0 that divides.
+        return 0;
+    }
+}
+
+Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t,
+                         const DatiArchivio& archivio, const Parametri& par, const QString& marca)
+{
+    Risultato out;
+    const bool tieniPV = marca == QLatin1String("NO-PV");
+    const bool tieniPVKG = marca == QLatin1String("NO-PVKG");
+
+    if (righe.isEmpty()) {
+        for (int i : {6, 7, 8, 10, 12, 13, 14, 15, 23, 24, 25})
+            out.pnl.insert(i, QStringLiteral("0"));
+        for (const Nutriente& n : Nutrienti) {
+            out.pnl.insert(n.etichetta, QStringLiteral("0"));
+            out.cento.insert(n.etichetta, QStringLiteral("0"));
+        }
+        out.pnl.insert(EtichettaKiloJoule, QStringLiteral("0"));
+        out.cento.insert(EtichettaKiloJoule, QStringLiteral("0"));
+        return out;
+    }
+
+    double porzioni = vb::Round(vb::Val(t.porzioni), 0);
+    if (porzioni == 0 || !std::isfinite(porzioni))
+        porzioni = 1;
+
+    // First pass: cost, weight and nutrition; the weight of each row is kept
+    // for its share.
+    int prodotti = 0;
+    double costo = 0, peso = 0;
+    std::array<double, NumeroNutrienti> somme{};
+    QVector<double> pesi(righe.size(), 0.0);
+    for (int i = 0; i < righe.size(); ++i) {
+        const RigaIngrediente& r = righe[i];
+        if (!r.prodotto())
+            continue;
+        ++prodotti;
+        const double q = QuantitaRiga(r, par.um);
+        pesi[i] = q;
+        bool ok = false;
+        const qint64 id = r.idProdotto().trimmed().toLongLong(&ok);
+        const auto trovato = ok ? archivio.prodotti.constFind(id) : archivio.prodotti.cend();
+        if (trovato == archivio.prodotti.cend())
+            continue;     // a product gone adds nothing; its share is its quantity
+        const Prodotto& p = *trovato;
+        const double w = Finito(costing::PesoIngrediente(p.regole, q));
+        pesi[i] = w;
+        costo += Finito(PrezzoUnitario(p.regole) * q);
+        peso += w;
+
+        const Base* base = nullptr;
+        if (!p.regole.idBase.isEmpty()) {
+            const auto b = archivio.basi.constFind(p.regole.idBase);
+            if (b == archivio.basi.cend())
+                continue;     // its base recipe is gone: no nutrition
+            base = &*b;
+        }
+        const costing::QuotaNutrienti quota = costing::QuotaNutrizione(
+            p.regole, q, par.usaScarto, base ? &base->pesi : nullptr, costing::PesoBaseZero::Nessuno);
+        if (!quota.aggiunge)
+            continue;
+        const Valori& valori = base ? base->nutrienti : p.nutrienti;
+        for (int n = 0; n < NumeroNutrienti; ++n)
+            somme[n] += Finito(costing::ParteNutriente(valori[n].value_or(0.0), quota));
+    }
+    out.pesoLordoKg = peso;
+    out.costoTotale = costo;
+
+    // Second pass: the shares of the gross weight.
+    for (int i = 0; i < righe.size(); ++i) {
+        if (!righe[i].prodotto())
+            continue;
+        const double quota = peso != 0 ? vb::Round(Finito(pesi[i] / peso * 100), 2) : 0.0;
+        out.percentuali.insert(i + 1, vb::Format(quota, QStringLiteral("#,##0.00")));
+    }
+    if (prodotti == 0)
+        return out;
+
+    // Nutrition per portion and per 100 g of the gross weight.
+    for (int n = 0; n < NumeroNutrienti; ++n) {
+        const Nutriente& nu = Nutrienti[n];
+        const QString formato = QLatin1String(nu.formato);
+        out.pnl.insert(nu.etichetta, vb::Format(Finito(somme[n] / porzioni), formato));
+        const double cento = peso > 0 ? somme[n] / (peso * 1000) * 100 : 0.0;
+        out.cento.insert(nu.etichetta, vb::Format(Finito(cento), formato));
+    }
+    const QString formatoKcal = QLatin1String(Nutrienti[0].formato);
+    out.pnl.insert(EtichettaKiloJoule, vb::Format(Rilettura(out.pnl.value(0)) * 4.184, formatoKcal));
+    out.cento.insert(EtichettaKiloJoule, vb::Format(Rilettura(out.cento.value(0)) * 4.184, formatoKcal));
+
+    // Weight basis and costs: the engine's cost per kilogram on the final
+    // weight when there is one, else on the gross weight.
+    const double finale = vb::Val(t.pesoOttenuto);
+    const double W = finale > 0 ? finale / 1000 : peso;
+    double K = costo;
+    double c = 0;
+    if (peso > 0) {
+        K = costing::CostoKgRicetta(costo, peso, finale > 0 ? std::optional<double>(finale) : std::nullopt);
+        c = K / 1000;
+    } else if (W > 0) {
+        c = costo / (W * 1000);
+        K = c * 1000;
+    }
+    K = Finito(K);
+    c = Finito(c);
+    const double pb = Finito(vb::Val(t.pesoBanchetto));
+    const double pa = Finito(vb::Val(t.pesoPorzione));
+    const double Cp = vb::Round(c * pa, 2);
+    const double Cb = vb::Round(c * pb, 2);
+    const double Ckg = vb::Round(c * 1000, 2);
+
+    // Prices from the food cost and the markup.
+    double PVp = NumeroBox(t.prezzoVPorzione);
+    double PVkg = NumeroBox(t.prezzoV);
+    const double M = Finito(vb::Val(t.ricarico));
+    double F = NumeroBox(t.foodCost);
+    if (F == 0)
+        F = par.doruVaze;
+    double PVb = 0;
+    if (F == 0) {
+        PVb = Cb;
+        if (!tieniPV)
+            PVp = Cp;
+    } else {
+        PVb = vb::Round(Finito(100 / F * Cb), 2);
+        if (!tieniPV)
+            PVp = vb::Round(Finito(100 / F * Cp), 2);
+    }
+    if (!tieniPVKG)
+        PVkg = M == 0 ? Ckg : vb::Round(Finito(Ckg / 100 * M + Ckg), 2);
+
+    const QString& MB = par.mascheraBase;
+    out.pnl.insert(6, FN(Cb, MB));
+    out.pnl.insert(13, FN(PVb, MB));
+    out.pnl.insert(8, Controvalore(PVb, par));
+    out.pnl.insert(23, FN(PVb - Cb, MB));
+    out.pnl.insert(12, FN(Cp, MB));
+    if (!tieniPV)
+        out.prezzoVPorzione = vb::Format(PVp, QStringLiteral("###,##0.#0"));
+    out.pnl.insert(14, PVp > 0 ? Controvalore(PVp, par) : QString());
+    out.pnl.insert(24, FN(PVp - Cp, MB));
+    out.pnl.insert(10, vb::Format(Finito(peso * 1000), QStringLiteral("###,###,##0")));
+    out.pnl.insert(7, FN(K, QStringLiteral(".00")));
+    if (!tieniPVKG)
+        out.prezzoV = vb::Format(PVkg, QStringLiteral("###,##0.00"));
+    out.pnl.insert(15, PVkg > 0 ? Controvalore(PVkg, par) : QString());
+    out.pnl.insert(25, FN(PVkg - K, MB));
+    return out;
+}
+
+std::optional<QString> PesoPorzioneArrotondato(const QString& porzioni, const QString& pesoOttenuto)
+{
+    if (porzioni.trimmed().isEmpty() || pesoOttenuto.trimmed().isEmpty())
+        return std::nullopt;
+    if (!vb::IsNumeric(porzioni.trimmed()) || !vb::IsNumeric(pesoOttenuto.trimmed()))
+        return std::nullopt;
+    const double P = vb::CDbl(porzioni.trimmed());
+    const double W = vb::CDbl(pesoOttenuto.trimmed());
+    if (P == 0)
+        return std::nullopt;
+    return vb::CStr(std::floor(W / P + 0.999) * P);
+}
+
+} // namespace calcolo

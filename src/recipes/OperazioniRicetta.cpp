@@ -1,0 +1,284 @@
+#include "recipes/OperazioniRicetta.h"
+
+#include "recipes/ArchivioRicette.h"
+#include "services/Formato.h"
+#include "services/Messaggi.h"
+
+#include <cmath>
+#include <limits>
+
+namespace operazioni {
+
+namespace {
+
+constexpr double Max32 = std::numeric_limits<qint32>::max();
+constexpr double Min32 = std::numeric_limits<qint32>::min();
+
+bool In32(double v) { return std::isfinite(v) && v >= Min32 && v <= Max32; }
+
+// A box's leading decimal number (Val), made whole half to even; nullopt
+// beyond 32 bits.
+std::optional<double> Intero(const QString& testo)
+{
+    const double v = vb::Round(vb::Val(testo), 0);
+    if (!In32(v))
+        return std::nullopt;
+    return v;
+}
+
+// A whole number written as its digits.
+QString Cifre(double v) { return QString::number(qint64(v)); }
+
+} // namespace
+
+bool Numerico(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    return !t.isEmpty() && vb::IsNumeric(t);
+}
+
+double NumeroTesto(const QString& testo)
+{
+    if (!Numerico(testo))
+        return 0;
+    const double v = vb::CDbl(testo.trimmed());
+    return std::isfinite(v) ? v : 0;
+}
+
+QString TestoAvviso(int messaggio, const QString& prodotto)
+{
+    QString t = TestoMessaggio(messaggio);
+    if (t.contains(QLatin1String("%1")))
+        t = t.arg(prodotto.trimmed());
+    return t;
+}
+
+// ---------------------------------------------------------------- strip
+
+TestiRiga TestiQuantita(const QString& q, bool pezzi, int um, double u)
+{
+    TestiRiga t;
+    if (!Numerico(q)) {
+        t.messaggio = MsgQuantitaNonValida;
+        return t;
+    }
+    const double v = NumeroTesto(q);
+    if (pezzi) {
+        // A count is whole: a fraction would show rounded and cost unrounded.
+        if (v != std::floor(v)) {
+            t.messaggio = MsgPezziInteri;
+            return t;
+        }
+        t.quantitaArchivio = v;
+    } else {
+        t.quantitaArchivio = um == 1 ? v : v / 1000;
+    }
+    t.quantita = TestoQuantita(t.quantitaArchivio, pezzi, um);
+    t.costo = TestoCostoRiga(std::isfinite(t.quantitaArchivio * u) ? t.quantitaArchivio * u : 0.0);
+    return t;
+}
+
+// ---------------------------------------------------------------- header
+
+Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, const QString& costoKg,
+                             const QString& costoPorzione, int fisso)
+{
+    Incrocio out;
+    auto scrivi = [&](int i, const QString& testo) { out.scritture.insert(i, testo); };
+    auto intero = [&](int i) { return Intero(txt1[size_t(i)]); };
+    const auto porzioni = intero(4);
+    const auto pesoPorzione = intero(6);
+    const auto pesoFinale = intero(9);
+
+    switch (indice) {
+    case 4:
+    case 6:
+        out.calcola = true;
+        if (fisso == 0) {
+            if (porzioni && pesoPorzione && In32(*porzioni * *pesoPorzione))
+                scrivi(9, Cifre(*porzioni * *pesoPorzione));
+        } else if (indice == 4) {
+            if (pesoFinale && porzioni && *porzioni != 0)
+                scrivi(6, Cifre(vb::Round(*pesoFinale / *porzioni, 0)));
+        } else {
+            if (pesoFinale && pesoPorzione && *pesoPorzione != 0)
+                scrivi(4, Cifre(std::floor(*pesoFinale / *pesoPorzione)));
+        }
+        break;
+    case 9:
+        out.calcola = true;
+        if (!pesoFinale)
+            break;
+        if (fisso == 0) {
+            if (porzioni)
+                scrivi(6, *porzioni > 0 ? Cifre(std::floor(*pesoFinale / *porzioni)) : QStringLiteral("0"));
+        } else if (pesoPorzione && *pesoPorzione > 0) {
+            scrivi(4, Cifre(std::floor(*pesoFinale / *pesoPorzione)));
+        } else if (pesoPorzione && porzioni && *porzioni != 0) {
+            scrivi(6, Cifre(std::floor(*pesoFinale / *porzioni)));
+        }
+        break;
+    case 5:
+        out.calcola = true;
+        break;
+    case 12:
+        out.calcola = true;
+        if (txt1[12].trimmed().isEmpty()) {
+            scrivi(13, QString());
+        } else if (const auto m = intero(12)) {
+            const double c = NumeroTesto(costoKg);
+            scrivi(13, vb::Format(c / 100 * *m + c, QStringLiteral("###,##0.00")));
+        }
+        break;
+    case 13:
+        out.calcola = true;
+        out.marca = QStringLiteral("NO-PVKG");
+        if (txt1[13].trimmed().isEmpty()) {
+            scrivi(12, QString());
+        } else {
+            const double c = NumeroTesto(costoKg);
+            const double v = NumeroTesto(txt1[13]);
+            const double m = c > 0 ? vb::Round((v - c) / c * 100, 0) : 0.0;
+            if (In32(m))
+                scrivi(12, vb::Format(m, QStringLiteral("###,##0")));
+        }
+        break;
+    case 14:
+        out.calcola = true;
+        if (txt1[14].trimmed().isEmpty()) {
+            scrivi(16, QString());
+        } else {
+            const double cp = NumeroTesto(costoPorzione);
+            const double f = NumeroTesto(txt1[14]);
+            scrivi(16, vb::Format(f > 0 ? 100 / f * cp : 0.0, QStringLiteral("###,##0.#0")));
+        }
+        break;
+    case 16:
+        out.calcola = true;
+        out.marca = QStringLiteral("NO-PV");
+        if (txt1[16].trimmed().isEmpty()) {
+            scrivi(14, QString());
+        } else {
+            const double cp = NumeroTesto(costoPorzione);
+            const double v = NumeroTesto(txt1[16]);
+            scrivi(14, vb::Format(v > 0 ? cp * 100 / v : 0.0, QStringLiteral("##0.#0")));
+        }
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- rescale
+
+EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, const QString& porzioni,
+                             const QString& pesoOttenuto, const QString& obiettivo, int um)
+{
+    EsitoRiparametra out;
+    const QString attuale = base ? pesoOttenuto : porzioni;
+    const double O = Numerico(attuale) ? vb::Round(NumeroTesto(attuale), 0) : 0.0;
+    if (O == 0) {
+        out.messaggio = base ? MsgRiparametraPeso : MsgRiparametraPorzioni;
+        return out;
+    }
+    if (!Numerico(obiettivo)) {
+        out.messaggio = MsgQuantitaNonValida;
+        return out;
+    }
+    const double N = vb::Round(NumeroTesto(obiettivo), 0);
+    for (int i = 0; i < righe.size(); ++i) {
+        const RigaIngrediente& r = righe[i];
+        if (r.codice.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) || !r.prodotto())
+            continue;
+        const double q = NumeroTesto(r.quantita);
+        if (r.pezzi() || um != 1) {
+            out.quantita.insert(i + 1, Cifre(std::floor(q / O * N + 0.999)));
+        } else {
+            // Kilograms shown: rounded up to whole grams, as in gram display.
+            const double grammi = std::floor(q * 1000 / O * N + 0.999);
+            out.quantita.insert(i + 1, vb::CStr(grammi / 1000));
+        }
+    }
+    if (base) {
+        out.pesoOttenuto = Cifre(N);
+    } else {
+        out.porzioni = Cifre(N);
+        out.pesoOttenuto = Cifre(std::floor(vb::Val(pesoOttenuto) / O * N + 0.999));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- shares
+
+EsitoPercentuali QuantitaDaPercentuali(const QVector<RigaIngrediente>& righe, const QStringList& celle,
+                                       const QString& lordo, const QHash<qint64, calcolo::Prodotto>& prodotti,
+                                       int um)
+{
+    EsitoPercentuali out;
+    if (!Numerico(lordo)) {
+        out.messaggio = MsgPercentualiSenzaPeso;
+        return out;
+    }
+    const double G = NumeroTesto(lordo);
+    for (int i = 0; i < righe.size(); ++i) {
+        const RigaIngrediente& r = righe[i];
+        if (!r.prodotto())
+            continue;
+        const double p = NumeroTesto(celle.value(i + 1));
+        double q = vb::Round(G / 100 * p, 0);
+        bool ok = false;
+        const auto it = prodotti.constFind(r.idProdotto().trimmed().toLongLong(&ok));
+        const QString unita = (ok && it != prodotti.cend()) ? it->unita : QString();
+        if (unita == QLatin1String("010") || unita == QLatin1String("020") || unita == QLatin1String("030")) {
+            if (um == 1)
+                q = q / 1000;
+        } else if (unita == ricetta::UnitaPezzi) {
+            const double peso = it->regole.pesoRiferimento.value_or(0.0);
+            if (peso == 0) {
+                // All or nothing: no row changes when one cannot be counted.
+                out = EsitoPercentuali();
+                out.messaggio = MsgPezziSenzaPeso;
+                out.prodotto = r.testo;
+                return out;
+            }
+            q = vb::Round(q / (peso * 1000), 0);
+        }
+        out.quantita.insert(i + 1, vb::CStr(q));
+        out.percentuali.insert(i + 1, vb::Format(p, QStringLiteral("#,##0.00")));
+    }
+    return out;
+}
+
+QString TotalePercentuali(const QStringList& celle)
+{
+    double totale = 0;
+    for (const QString& c : celle)
+        if (Numerico(c))
+            totale += NumeroTesto(c);
+    return vb::CStr(totale);
+}
+
+bool TotaleCento(const QString& totale)
+{
+    return Numerico(totale) && NumeroTesto(totale) == 100;
+}
+
+std::optional<QString> QuantitaDaPercentuale(const QString& percentuale, const QString& lordo,
+                                             const QString& unita, int um)
+{
+    if (!Numerico(lordo) || percentuale.trimmed().isEmpty())
+        return std::nullopt;
+    if (unita != QLatin1String("010") && unita != QLatin1String("020") && unita != QLatin1String("030"))
+        return std::nullopt;
+    // A lone comma is no share: nothing is written.
+    if (!Numerico(percentuale))
+        return std::nullopt;
+    const double G = NumeroTesto(lordo);
+    const double p = NumeroTesto(percentuale);
+    if (um == 1)
+        return vb::Format(vb::Round(G / 100 * p / 1000, 2), QStringLiteral("#,##0.00"));
+    return vb::Format(vb::Round(G / 100 * p, 0), QStringLiteral("#,##0"));
+}
+
+} // namespace operazioni

@@ -1,0 +1,102 @@
+#pragma once
+// What the recipe window does to its rows and header boxes, without a
+// window: the quantity and cost texts of a row typed in the strip, the
+// cross-recalculation of the header boxes on a key release, the rescale to
+// other portions or another final weight, and the quantities recomputed
+// from shares of the gross weight. Each takes texts and gives texts (or a
+// refusal with the message to show); the window reads and writes controls.
+
+#include "recipes/CalcoloRicetta.h"
+#include "recipes/RigheIngredienti.h"
+
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+#include <optional>
+
+namespace operazioni {
+
+// Message entries of the refusals.
+constexpr int MsgRiparametraPorzioni = 680;   // no portions to rescale from
+constexpr int MsgRiparametraPeso = 681;       // a base recipe without final weight
+constexpr int MsgPercentualiSenzaPeso = 682;  // no gross weight for the shares
+constexpr int MsgPezziSenzaPeso = 683;        // a pieces product without reference weight
+constexpr int MsgPezziInteri = 684;           // a count of pieces with a fraction
+constexpr int MsgQuantitaNonValida = 685;     // a quantity that is no number
+
+// The text of a refusal's message entry, a product's name in place of %1.
+QString TestoAvviso(int messaggio, const QString& prodotto = QString());
+
+// ---- a row typed in the strip
+
+struct TestiRiga {
+    int messaggio = 0;          // not 0: refused, nothing changes
+    QString quantita;           // the quantity as the list shows it
+    double quantitaArchivio = 0;// kilograms, or the count of pieces
+    QString costo;              // the row cost as shown
+};
+// The typed quantity `q` of a product of unit cost `u`; pieces (unit
+// "040") must be whole. Shown as the list shows stored quantities.
+TestiRiga TestiQuantita(const QString& q, bool pezzi, int um, double u);
+
+// ---- the header boxes (key release in txt1)
+
+struct Incrocio {
+    bool calcola = false;       // run the calculation afterwards
+    QString marca;              // its mark ("NO-PV", "NO-PVKG", "")
+    QMap<int, QString> scritture;   // txt1 index -> new text
+};
+// `txt1` the texts of the 17 boxes; `costoKg` and `costoPorzione` the
+// captions of lblPnl(7) and lblPnl(12); `fisso` the setting Fisso. A zero
+// or empty divisor, or a value beyond 32 bits, leaves the partner box as it
+// was (the calculation still runs).
+Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, const QString& costoKg,
+                             const QString& costoPorzione, int fisso);
+
+// ---- rescale
+
+struct EsitoRiparametra {
+    int messaggio = 0;          // not 0: refused, nothing changes
+    QMap<int, QString> quantita;    // row (from 1) -> new quantity text
+    std::optional<QString> porzioni;       // txt1(4)
+    std::optional<QString> pesoOttenuto;   // txt1(9)
+};
+// Scales every product row from the current count (portions, or the final
+// weight for a base recipe) to `obiettivo`, rounding up to whole grams (or
+// whole pieces) with an excess below 0.001 dropped.
+EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, const QString& porzioni,
+                             const QString& pesoOttenuto, const QString& obiettivo, int um);
+
+// ---- quantities from shares
+
+struct EsitoPercentuali {
+    int messaggio = 0;          // not 0: refused, nothing changes
+    QString prodotto;           // the product that refused (its description)
+    QMap<int, QString> quantita;     // row -> quantity text
+    QMap<int, QString> percentuali;  // row -> share text
+};
+// `celle` the share texts by row (from 1; index 0 unused), `lordo` the
+// caption of the gross weight in grams. All rows or none.
+EsitoPercentuali QuantitaDaPercentuali(const QVector<RigaIngrediente>& righe, const QStringList& celle,
+                                       const QString& lordo, const QHash<qint64, calcolo::Prodotto>& prodotti,
+                                       int um);
+
+// The sum of the numeric shares, as the total label shows it, and whether
+// it is exactly 100.
+QString TotalePercentuali(const QStringList& celle);
+bool TotaleCento(const QString& totale);
+
+// The quantity the percentage box gives for a product of unit `unita`
+// ("010", "020", "030" weighed; any other, pieces included, none).
+std::optional<QString> QuantitaDaPercentuale(const QString& percentuale, const QString& lordo,
+                                             const QString& unita, int um);
+
+// Whether a text reads as a regional number; its value (0 when not).
+bool Numerico(const QString& testo);
+double NumeroTesto(const QString& testo);
+
+} // namespace operazioni

@@ -1,0 +1,641 @@
+// The ingredient list and its input strip: the list's events and the arrow
+// buttons that move a row, the product picker, the quantity box, the row
+// buttons (Aggiungi, Modifica, Elimina, Salva) and group titles; then the
+// header boxes' cross-recalculation on a key release and the rescale of the
+// utilities tab. Every change of the rows goes through the row model
+// (RigheIngredienti), which keeps ListView1 and lstCodici in step; the
+// arithmetic is OperazioniRicetta's and CalcoloRicetta's.
+#include "recipes/Ricette.h"
+#include "ui_Ricette.h"
+
+#include "costing/Costi.h"
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedList.h"
+#include "recipes/CalcoloRicetta.h"
+#include "recipes/OperazioniRicetta.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+#include "services/Passo.h"
+#include "shell/Titoli.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include <functional>
+
+using namespace ricetta;
+
+namespace {
+
+const QColor kGrigio(192, 192, 192);
+
+// Events of one control handed to a function of the window.
+class Filtro : public QObject {
+public:
+    Filtro(QObject* parent, std::function<bool(QEvent*)> f) : QObject(parent), m_f(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override { return m_f(e); }
+private:
+    std::function<bool(QEvent*)> m_f;
+};
+
+void Osserva(QWidget* w, std::function<bool(QEvent*)> f)
+{
+    w->installEventFilter(new Filtro(w, std::move(f)));
+}
+
+// The character of a key press, or 0 for a key that types nothing (arrows,
+// Tab, Enter...): those pass every filter here.
+QChar Carattere(QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return QChar();
+    const QString t = static_cast<QKeyEvent*>(e)->text();
+    if (t.size() != 1)
+        return QChar();
+    const QChar c = t.at(0);
+    if (c == QChar(8))
+        return c;
+    return c.isPrint() ? c : QChar();
+}
+
+// A number box: digits pass, a comma or point becomes one comma when
+// `decimali` allows it and the box has none yet; everything else is
+// swallowed. `passato` runs after a key that passed.
+bool FiltraNumero(QLineEdit* e, QEvent* ev, bool decimali, const std::function<void()>& passato = {})
+{
+    const QChar c = Carattere(ev);
+    if (c.isNull())
+        return false;
+    if (c == QChar(8) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))) {
+        if (passato)
+            QMetaObject::invokeMethod(e, passato, Qt::QueuedConnection);
+        return false;
+    }
+    if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && decimali
+        && !e->text().contains(QLatin1Char(','))) {
+        e->insert(QStringLiteral(","));
+        if (passato)
+            passato();
+        return true;
+    }
+    return true;
+}
+
+void Sfondo(QWidget* w, const QColor& colore)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colore);
+    w->setPalette(p);
+}
+
+qint64 IdRiga(const RigaIngrediente& r)
+{
+    bool ok = false;
+    const qint64 id = r.idProdotto().trimmed().toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+} // namespace
+
+void Ricette::collegaIngredienti()
+{
+    widgets::KeyedList* lista = ListView1();
+    connect(lista, &widgets::KeyedList::ItemClick, this, [this](const widgets::ListItem& it) {
+        Passo([&] { ListView1_ItemClick(it); });
+        Passo([&] { ListView1_Click(); });
+    });
+    connect(lista, &widgets::KeyedList::ColumnClick, this, &Ricette::ListView1_ColumnClick);
+    connect(lista, &widgets::KeyedList::DblClick, this, [this] { Passo([this] { ListView1_DblClick(); }); });
+    Osserva(lista, [this](QEvent* e) {
+        if (e->type() == QEvent::FocusIn)
+            Passo([this] { ListView1_GotFocus(); });
+        return false;
+    });
+    for (int i = 0; i <= 1; ++i)
+        connect(SSSuGiu(i), &QPushButton::clicked, this, [this, i] { Passo([&] { SSSuGiu_Click(i); }); });
+
+    // The picker.
+    widgets::CodedCombo* cbo = m_ui->cboIng;
+    connect(cbo, &widgets::CodedCombo::Change, this, [this] {
+        m_ricaricaIngredienti = true;
+        abilitaStriscia();
+    });
+    connect(cbo, &QComboBox::editTextChanged, this, [this] { abilitaStriscia(); });
+    connect(cbo, &widgets::CodedCombo::DropDown, this, [this] { Passo([this] { cboIng_DropDown(); }); });
+    Osserva(cbo, [this](QEvent* e) {
+        if (e->type() == QEvent::FocusIn) {
+            for (QPushButton* b : {SSCommand2(1), SSCommand2(2), m_ui->SSCommand3})
+                b->setEnabled(false);
+        } else if (e->type() == QEvent::FocusOut
+                   && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+            Passo([this] { cboIng_LostFocus(); });
+        }
+        return false;
+    });
+
+    // The quantity and the percentage of the strip.
+    connect(m_ui->txtI, &QLineEdit::textChanged, this, [this] { abilitaStriscia(); });
+    Osserva(m_ui->txtI, [this](QEvent* e) {
+        if (e->type() == QEvent::FocusIn)
+            for (QPushButton* b : {SSCommand2(1), SSCommand2(2), m_ui->SSCommand3})
+                b->setEnabled(false);
+        return FiltraNumero(m_ui->txtI, e, G().Impostazioni.UM == 1, [this] { m_ui->txtPerc->clear(); });
+    });
+
+    for (int i = 0; i <= 3; ++i)
+        connect(SSCommand2(i), &QPushButton::clicked, this, [this, i] { SSCommand2_Click(i); });
+    connect(m_ui->SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3_Click(); });
+
+    // The header boxes that recompute a partner.
+    for (int i : {4, 5, 6, 9, 12, 13, 14, 16})
+        Osserva(txt1(i), [this, i](QEvent* e) {
+            if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
+                Passo([&] { txt1_KeyUp(i); });
+            return false;
+        });
+
+    // The rescale.
+    connect(m_ui->TxtIRip, &QLineEdit::textChanged, this, [this] {
+        const QString t = m_ui->TxtIRip->text().trimmed();
+        m_ui->SSCommand5->setEnabled(!t.isEmpty() && t != txt1(Porzioni)->text().trimmed());
+    });
+    Osserva(m_ui->TxtIRip, [this](QEvent* e) { return FiltraNumero(m_ui->TxtIRip, e, false); });
+    connect(m_ui->SSCommand5, &QPushButton::clicked, this, [this] { Protetto(QString(), [this] { SSCommand5_Click(); }); });
+
+    collegaPercentuali();
+}
+
+// ---------------------------------------------------------------- list
+
+void Ricette::frecce(bool su, bool giu)
+{
+    SSSuGiu(0)->setEnabled(su);
+    SSSuGiu(0)->setIcon(QIcon(su ? m_ui->ImgUp->pixmap() : m_ui->ImgUpD->pixmap()));
+    SSSuGiu(1)->setEnabled(giu);
+    SSSuGiu(1)->setIcon(QIcon(giu ? m_ui->ImgDown->pixmap() : m_ui->ImgDownD->pixmap()));
+}
+
+void Ricette::ListView1_ItemClick(const widgets::ListItem& item)
+{
+    m_rigaSelezionata = 0;
+    if (item.isNull())
+        return;
+    const int k = item.Index();
+    const int n = m_righe.conta();
+    frecce(k > 1, k < n);
+    m_posizioneInserimento = k + 1;
+    m_rigaSelezionata = k;
+    if (k >= 1 && k <= n)
+        m_rigaCorrente = m_righe.riga(k);
+}
+
+void Ricette::ListView1_GotFocus()
+{
+    const widgets::ListItem s = ListView1()->SelectedItem();
+    if (m_righe.conta() > 0) {
+        m_posizioneInserimento = (s ? s.Index() : 0) + 1;
+        SSCommand2(1)->setEnabled(s && s.Tag() == QLatin1String("P"));
+        SSCommand2(2)->setEnabled(true);
+    } else {
+        m_posizioneInserimento = 0;
+        SSCommand2(1)->setEnabled(false);
+        SSCommand2(2)->setEnabled(false);
+    }
+    m_ui->SSCommand3->setEnabled(true);
+}
+
+void Ricette::ListView1_Click()
+{
+    const widgets::ListItem s = ListView1()->SelectedItem();
+    if (m_righe.conta() > 0) {
+        m_posizioneInserimento = (s ? s.Index() : 0) + 1;
+        SSCommand2(1)->setEnabled(s && s.Tag() == QLatin1String("P"));
+    } else {
+        m_posizioneInserimento = 0;
+    }
+}
+
+void Ricette::ListView1_DblClick()
+{
+    const widgets::ListItem s = ListView1()->SelectedItem();
+    if (m_righe.conta() == 0 || !s)
+        return;
+    if (s.Tag() == QLatin1String("P"))
+        SSCommand2_Click(1);
+    else
+        SSCommand3_Click();
+}
+
+void Ricette::ListView1_ColumnClick(int colonna)
+{
+    m_inserisciInTesta = colonna == 1;
+}
+
+void Ricette::SSSuGiu_Click(int indice)
+{
+    const int prima = m_rigaSelezionata;
+    m_rigaSelezionata += indice == 0 ? -1 : 1;
+    if (m_rigaSelezionata < 1 || m_rigaSelezionata > m_righe.conta()) {
+        m_rigaSelezionata = prima;
+        return;
+    }
+    SegnaModifica();
+    SpostaSuGiu(m_rigaSelezionata);
+}
+
+void Ricette::SpostaSuGiu(int nuovoIndice)
+{
+    const widgets::ListItem s = ListView1()->SelectedItem();
+    if (!s)
+        return;
+    m_righe.sposta(s.Index(), nuovoIndice);
+    ListView1()->setSelectedItem(ListView1()->Item(nuovoIndice));
+    m_posizioneInserimento = nuovoIndice + 1;
+    const int n = m_righe.conta();
+    frecce(nuovoIndice > 1, nuovoIndice < n);
+}
+
+// ---------------------------------------------------------------- picker
+
+void Ricette::abilitaStriscia()
+{
+    const bool completa = !m_ui->cboIng->currentText().trimmed().isEmpty()
+                          && !m_ui->txtI->text().trimmed().isEmpty();
+    if (m_modalitaIngrediente == QLatin1String("S"))
+        SSCommand2(3)->setEnabled(completa);
+    else
+        SSCommand2(0)->setEnabled(completa);
+}
+
+void Ricette::cboIng_DropDown()
+{
+    if (!m_ricaricaIngredienti)
+        return;
+    widgets::CodedCombo* cbo = m_ui->cboIng;
+    const QString t = cbo->currentText().trimmed();
+    const QSignalBlocker fermo(cbo);
+    if (t.isEmpty()) {
+        cbo->Clear();
+        cbo->setEditText(t);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cbo->Clear();
+    cbo->setEditText(t);
+    // The typed text is the pattern, bound: "*" and "?" keep their
+    // meaning; one character searches the beginnings only.
+    const QString modello = t.size() == 1 ? t + QLatin1Char('*') : QLatin1Char('*') + t + QLatin1Char('*');
+    QStringList voci;
+    try {
+        dao::Recordset rs = G().DB.OpenRecordset(
+            QStringLiteral("SELECT Descrizione FROM Prodotti WHERE Descrizione LIKE ? ORDER BY Descrizione"),
+            {modello}, dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            voci << ValoreCampo(rs.Fields(0));
+        rs.Close();
+    } catch (const std::exception&) {
+        // A text that is no valid pattern lists nothing.
+        voci.clear();
+    }
+    for (const QString& v : std::as_const(voci))
+        cbo->AddItem(v);
+    cbo->setEditText(t);
+    QApplication::restoreOverrideCursor();
+    m_ricaricaIngredienti = false;
+}
+
+void Ricette::cboIng_LostFocus()
+{
+    m_ricaricaIngredienti = true;
+    widgets::CodedCombo* cbo = m_ui->cboIng;
+    // The focus went to another window: nothing is resolved.
+    if (QWidget* f = QApplication::focusWidget(); f && f != this && !isAncestorOf(f))
+        return;
+    const QString t = cbo->currentText().trimmed();
+    if (!t.isEmpty()) {
+        static const QString base = QStringLiteral(
+            "SELECT Prodotti.Id_Prodotto, Prodotti.Descrizione, Prodotti.Prezzo, Prodotti.QtaContenuta, "
+            "Prodotti.Id_UnitaMisura, Prodotti.PesoRiferimento, T_UnitaMisura.Sigla1, T_UnitaMisura.Sigla2 "
+            "FROM Prodotti LEFT JOIN T_UnitaMisura ON T_UnitaMisura.Id_UnitaMisura = Prodotti.Id_UnitaMisura ");
+        struct Trovato {
+            QString id, descrizione, unita, sigla1, sigla2;
+            costing::Ingrediente regole;
+        };
+        QVector<Trovato> trovati;
+        auto leggi = [&](const QString& dove, const QString& valore) {
+            trovati.clear();
+            try {
+                dao::Recordset rs = G().DB.OpenRecordset(base + dove, {valore}, dao::dbOpenSnapshot);
+                for (; !rs.Eof() && trovati.size() < 2; rs.MoveNext()) {
+                    Trovato x;
+                    x.id = ValoreCampo(rs.Fields(0));
+                    x.descrizione = ValoreCampo(rs.Fields(1));
+                    x.regole.prezzo = costing::Numero(rs.Fields(2).Value());
+                    x.regole.qtaContenuta = costing::Numero(rs.Fields(3).Value());
+                    x.unita = ValoreCampo(rs.Fields(4));
+                    x.regole.unitaPeso = x.unita == QLatin1String("010");
+                    x.regole.pesoRiferimento = costing::Numero(rs.Fields(5).Value());
+                    x.sigla1 = ValoreCampo(rs.Fields(6));
+                    x.sigla2 = ValoreCampo(rs.Fields(7));
+                    trovati << x;
+                }
+                rs.Close();
+            } catch (const std::exception&) {
+                trovati.clear();
+            }
+        };
+        // An exact description wins over those that merely contain the text.
+        leggi(QStringLiteral("WHERE Prodotti.Descrizione = ?"), t);
+        if (trovati.isEmpty())
+            leggi(QStringLiteral("WHERE Prodotti.Descrizione LIKE ?"), QLatin1Char('*') + t + QLatin1Char('*'));
+        if (trovati.size() != 1) {
+            Messaggio(QStringLiteral("6"), false);
+            cbo->setFocus();
+            return;
+        }
+        const Trovato& x = trovati.first();
+        {
+            const QSignalBlocker fermo(cbo);
+            cbo->Clear();
+            cbo->AddItem(x.descrizione);
+        }
+        m_ui->lblIng->setText(x.id);
+        m_ui->lblCosto->setText(vb::CStr(calcolo::PrezzoUnitario(x.regole)));
+        Label1(1)->setText((x.unita == QLatin1String("010") || x.unita == QLatin1String("020"))
+                               ? QStringLiteral("Quantità (peso lordo)")
+                               : QStringLiteral("Quantità"));
+        m_ui->lblUM->setText(G().Impostazioni.UM == 1 ? x.sigla1 : x.sigla2);
+        if (x.unita == UnitaPezzi)
+            m_ui->lblUM->setText(x.sigla1);
+        m_unitaStriscia = x.unita;
+        cbo->setListIndex(0);
+    }
+    const QString testo = cbo->currentText();
+    const QSignalBlocker fermo(cbo);
+    cbo->Clear();
+    cbo->setEditText(testo);
+}
+
+QLabel* Ricette::Label1(int i) const
+{
+    return findChild<QLabel*>(QStringLiteral("Label1_%1").arg(i));
+}
+
+// ---------------------------------------------------------------- row buttons
+
+void Ricette::svuotaStriscia()
+{
+    m_ui->cboIng->setEditText(QString());
+    m_ui->txtI->clear();
+    m_ui->txtPerc->clear();
+    m_ui->lblUM->clear();
+}
+
+void Ricette::SSCommand2_Click(int indice)
+{
+    const int um = G().Impostazioni.UM;
+    widgets::KeyedList* lista = ListView1();
+
+    if (indice == 0) {
+        // A strip without a resolved product or a quantity adds nothing.
+        const QString id = m_ui->lblIng->text().trimmed();
+        if (id.isEmpty() || m_ui->cboIng->currentText().trimmed().isEmpty()
+            || m_ui->txtI->text().trimmed().isEmpty())
+            return;
+        const operazioni::TestiRiga testi = operazioni::TestiQuantita(
+            m_ui->txtI->text(), m_unitaStriscia == UnitaPezzi, um, operazioni::NumeroTesto(m_ui->lblCosto->text()));
+        if (testi.messaggio != 0) {
+            MostraBox(operazioni::TestoAvviso(testi.messaggio), 48);
+            m_ui->txtI->setFocus();
+            return;
+        }
+        SegnaModifica();
+        m_modalitaIngrediente = QStringLiteral("A");
+        RigaIngrediente r;
+        r.tag = QStringLiteral("P");
+        r.codice = QStringLiteral("I") + id;
+        r.chiave = m_righe.ProssimaChiave(id) + r.codice;
+        r.testo = m_ui->cboIng->currentText();
+        r.quantita = testi.quantita;
+        r.sigla = m_ui->lblUM->text();
+        r.unita = m_unitaStriscia;
+        r.costo = testi.costo;
+        int dove = m_righe.conta() + 1;
+        if (m_posizioneInserimento > 0)
+            dove = m_inserisciInTesta ? 1 : qMin(m_posizioneInserimento, m_righe.conta() + 1);
+        m_righe.inserisci(dove, r);
+        m_posizioneInserimento = m_righe.conta() + 1;
+        lista->setSelectedItem(lista->Item(dove));
+        m_inserisciInTesta = false;
+        svuotaStriscia();
+        Passo([this] { m_ui->cboIng->setFocus(); });
+    } else if (indice == 1) {
+        const widgets::ListItem s = lista->SelectedItem();
+        if (!s || s.Tag() != QLatin1String("P"))
+            return;
+        SegnaModifica();
+        const RigaIngrediente& r = m_righe.riga(s.Index());
+        m_ui->pilaAggiungiSalva->setCurrentWidget(SSCommand2(3));
+        SSCommand2(0)->setEnabled(false);
+        m_modalitaIngrediente = QStringLiteral("S");
+        m_ui->cboIng->setEditText(r.testo);
+        m_ui->txtI->setText(vb::CStr(operazioni::NumeroTesto(r.quantita)));
+        m_ui->lblUM->setText(r.sigla);
+        m_ui->txtPerc->setText(r.percentuale.trimmed().isEmpty()
+                                   ? QString()
+                                   : vb::CStr(operazioni::NumeroTesto(r.percentuale)));
+        m_unitaStriscia = r.unita;
+        SSCommand2(3)->setEnabled(true);
+        Sfondo(m_ui->cboIng, kGrigio);
+        m_ui->cboIng->setLocked(true);
+        Sfondo(m_ui->txtPerc, ColoreBianco);
+        m_ui->txtPerc->setReadOnly(false);
+        m_ui->txtPerc->setMaxLength(5);
+        Passo([this] { m_ui->txtI->setFocus(); });
+        lista->setEnabled(false);
+        frecce(false, false);
+    } else if (indice == 2) {
+        const widgets::ListItem s = lista->SelectedItem();
+        SegnaModifica();
+        m_ui->pilaAggiungiSalva->setCurrentWidget(SSCommand2(0));
+        SSCommand2(0)->setEnabled(true);
+        SSCommand2(3)->setEnabled(false);
+        m_modalitaIngrediente = QStringLiteral("A");
+        if (s)
+            m_righe.rimuovi(s.Index());
+        if (m_righe.conta() > 0) {
+            const widgets::ListItem dopo = lista->SelectedItem();
+            if (dopo)
+                m_posizioneInserimento = dopo.Index() + 1;
+        } else {
+            m_posizioneInserimento = 1;
+        }
+    } else if (indice == 3) {
+        const widgets::ListItem s = lista->SelectedItem();
+        if (!s || s.Tag() != QLatin1String("P"))
+            return;
+        RigaIngrediente r = m_righe.riga(s.Index());
+        double u = 0;
+        Passo([&] { u = CostoUnitarioProdotto(qint32(IdRiga(r))); });
+        if (!std::isfinite(u))
+            u = 0;
+        const operazioni::TestiRiga testi = operazioni::TestiQuantita(m_ui->txtI->text(), r.pezzi(), um, u);
+        if (testi.messaggio != 0) {
+            // Still changing: the user corrects the quantity.
+            MostraBox(operazioni::TestoAvviso(testi.messaggio), 48);
+            m_ui->txtI->setFocus();
+            return;
+        }
+        SegnaModifica();
+        m_ui->pilaAggiungiSalva->setCurrentWidget(SSCommand2(0));
+        SSCommand2(0)->setEnabled(true);
+        SSCommand2(3)->setEnabled(false);
+        m_modalitaIngrediente = QStringLiteral("A");
+        r.quantita = testi.quantita;
+        r.costo = testi.costo;
+        m_righe.sostituisci(s.Index(), r);
+        Sfondo(m_ui->cboIng, ColoreBianco);
+        m_ui->cboIng->setLocked(false);
+        Sfondo(m_ui->txtPerc, kGrigio);
+        m_ui->txtPerc->setReadOnly(true);
+        lista->setEnabled(true);
+        lista->setSelectedItem(lista->Item(s.Index()));
+        svuotaStriscia();
+        Passo([this] { m_ui->cboIng->setFocus(); });
+    } else {
+        return;
+    }
+
+    // The recipe follows every row action.
+    Passo([this] { Calcoli(); });
+    const widgets::ListItem s = lista->SelectedItem();
+    if (m_righe.conta() > 0) {
+        if (s)
+            lista->setSelectedItem(s);
+    } else {
+        SSCommand2(1)->setEnabled(false);
+        SSCommand2(2)->setEnabled(false);
+    }
+    if (m_modalitaIngrediente != QLatin1String("S")) {
+        ListView1_ItemClick(s);
+    } else if (s) {
+        m_posizioneInserimento = s.Index() + 1;
+        m_rigaSelezionata = s.Index();
+        m_rigaCorrente = m_righe.riga(s.Index());
+    }
+}
+
+void Ricette::SSCommand3_Click()
+{
+    widgets::KeyedList* lista = ListView1();
+    const widgets::ListItem s = lista->SelectedItem();
+    if (m_righe.conta() > 0 && !s)
+        return;     // rows but none selected: nothing to edit or place
+    const bool modifica = m_righe.conta() > 0 && s.Tag() != QLatin1String("P");
+
+    Titoli dialogo(this);
+    dialogo.setWindowModality(Qt::ApplicationModal);
+    const QPoint pos = ListView1()->mapToGlobal(QPoint(0, 2000 / TwipsPerPixel));
+    dialogo.move(pos);
+    if (modifica)
+        dialogo.Text1->setText(m_righe.riga(s.Index()).testo);
+    dialogo.exec();
+    const bool annullato = dialogo.Annullato;
+    const QString testo = dialogo.Text1->text();
+
+    if (!annullato && !testo.trimmed().isEmpty()) {
+        if (modifica) {
+            RigaIngrediente r = m_righe.riga(s.Index());
+            r.testo = testo;
+            m_righe.sostituisci(s.Index(), r);
+        } else {
+            RigaIngrediente t;
+            t.tag = QStringLiteral("T");
+            t.testo = testo;
+            t.chiave = t.codice = m_righe.ChiaveTitolo(m_posizioneInserimento);
+            int dove = m_righe.conta() + 1;
+            if (m_posizioneInserimento >= 1 && m_posizioneInserimento <= m_righe.conta())
+                dove = m_posizioneInserimento;
+            m_righe.inserisci(dove, t);
+            lista->setSelectedItem(lista->Item(dove));
+        }
+    }
+    m_posizioneInserimento = m_righe.conta() + 1;
+    if (!annullato)
+        SegnaModifica();
+    ListView1_ItemClick(lista->SelectedItem());
+}
+
+// ---------------------------------------------------------------- header
+
+void Ricette::txt1_KeyUp(int indice)
+{
+    std::array<QString, NumeroTxt1> testi;
+    for (int i = 0; i < NumeroTxt1; ++i)
+        testi[size_t(i)] = txt1(i)->text();
+    const operazioni::Incrocio x = operazioni::RicalcoloIncrociato(
+        indice, testi, lblPnl(CostoKg)->text(), lblPnl(CostoPorzione)->text(), G().Impostazioni.Fisso);
+    for (auto it = x.scritture.cbegin(); it != x.scritture.cend(); ++it)
+        txt1(it.key())->setText(it.value());
+    if (x.calcola)
+        Calcoli(x.marca);
+}
+
+// ---------------------------------------------------------------- rescale
+
+void Ricette::riprezzaRighe(const QList<int>& righe)
+{
+    const int um = G().Impostazioni.UM;
+    QVector<qint64> ids;
+    for (int i : righe)
+        ids << IdRiga(m_righe.riga(i));
+    const QHash<qint64, calcolo::Prodotto> prodotti = calcolo::LeggiProdotti(G().DB, ids);
+    for (int i : righe) {
+        const RigaIngrediente& r = m_righe.riga(i);
+        if (!r.prodotto())
+            continue;
+        // A product gone or without a price costs 0, as the engine gives it.
+        const auto p = prodotti.constFind(IdRiga(r));
+        const double u = p == prodotti.cend() ? 0.0 : calcolo::PrezzoUnitario(p->regole);
+        const QString costo = TestoCostoRiga(calcolo::QuantitaRiga(r, um) * u);
+        if (costo != r.costo)
+            m_righe.impostaCosto(i, costo);
+    }
+}
+
+void Ricette::SSCommand5_Click()
+{
+    const bool base = m_ui->cboPortata->SelectedCode() == PortataBase;
+    const operazioni::EsitoRiparametra e =
+        operazioni::Riparametra(m_righe.righe(), base, txt1(Porzioni)->text(), txt1(PesoOttenuto)->text(),
+                                m_ui->TxtIRip->text(), G().Impostazioni.UM);
+    if (e.messaggio != 0) {
+        MostraBox(operazioni::TestoAvviso(e.messaggio), 48);
+        return;
+    }
+    QList<int> righe;
+    for (int i = 1; i <= m_righe.conta(); ++i)
+        if (m_righe.riga(i).prodotto())
+            righe << i;
+    for (auto it = e.quantita.cbegin(); it != e.quantita.cend(); ++it) {
+        const RigaIngrediente& r = m_righe.riga(it.key());
+        m_righe.impostaQuantita(it.key(), it.value(), r.sigla);
+    }
+    riprezzaRighe(righe);
+    if (e.porzioni)
+        txt1(Porzioni)->setText(*e.porzioni);
+    if (e.pesoOttenuto)
+        txt1(PesoOttenuto)->setText(*e.pesoOttenuto);
+    SegnaModifica();
+    Calcoli();
+    m_ui->TxtIRip->clear();
+}

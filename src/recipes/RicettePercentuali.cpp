@@ -1,0 +1,209 @@
+// Quantities from shares of the gross weight: the percentage grid of the
+// utilities tab (loaded from the rows, its total, "Ricalcola") and the
+// percentage box of the strip, which fills the quantity box. The arithmetic
+// is OperazioniRicetta's.
+#include "recipes/Ricette.h"
+#include "ui_Ricette.h"
+
+#include "platform/widgets/CellGrid.h"
+#include "recipes/CalcoloRicetta.h"
+#include "recipes/OperazioniRicetta.h"
+#include "services/Formato.h"
+#include "services/Globali.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+#include "services/Passo.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace ricetta;
+
+namespace {
+
+const QColor kGrigioCella(224, 224, 224);
+// The designed widths (twips) of the grid's four columns, scaled to the
+// grid's width on the first activation.
+constexpr int LarghezzeColonne[] = {2900, 1000, 500, 1000};
+
+class FiltroTasti : public QObject {
+public:
+    FiltroTasti(QObject* parent, std::function<bool(QEvent*)> f) : QObject(parent), m_f(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override { return m_f(e); }
+private:
+    std::function<bool(QEvent*)> m_f;
+};
+
+QStringList Celle(const widgets::CellGrid* g)
+{
+    QStringList celle{QString()};
+    for (int r = 1; r < g->Rows(); ++r)
+        celle << g->TextMatrix(r, 4);
+    return celle;
+}
+
+// A share cell left or confirmed: a number shows two decimals.
+QString DueDecimali(const QString& testo)
+{
+    return operazioni::Numerico(testo) ? vb::Format(operazioni::NumeroTesto(testo), QStringLiteral("##0.00"))
+                                       : testo;
+}
+
+} // namespace
+
+void Ricette::collegaPercentuali()
+{
+    widgets::CellGrid* g = m_ui->grdIngPerc;
+    g->setFixedRows(1);
+    g->setFixedCols(1);
+    g->setCols(5);
+    g->setRows(1);
+    const QStringList titoli{QStringLiteral("Descrizione ingrediente"), QStringLiteral("Quantità"),
+                             QStringLiteral("UM"), QStringLiteral("Perc. %")};
+    for (int c = 1; c <= 4; ++c) {
+        g->setTextMatrix(0, c, titoli[c - 1]);
+        g->setColWidth(c, LarghezzeColonne[c - 1] / TwipsPerPixel);
+    }
+    g->setColWidth(0, 12);
+
+    connect(g, &widgets::CellGrid::KeyPress, this, [this, g](int* k) {
+        const int c = *k;
+        if (c == 9 || c == 8)
+            return;
+        if (c == 13) {
+            if (g->Row() == g->Rows() - 1) {
+                g->setText(DueDecimali(g->Text()));
+                CalcolaTotPerc();
+                *k = 0;
+            }
+            return;
+        }
+        if (c == 44 || c == 46) {
+            *k = 44;
+            return;
+        }
+        if (c < '0' || c > '9')
+            *k = 0;
+    });
+    connect(g, &widgets::CellGrid::LeaveCell, this, [this, g](int row, int col, int, int, bool*) {
+        if (row >= 1 && col == 4)
+            g->setTextMatrix(row, col, DueDecimali(g->TextMatrix(row, col)));
+        CalcolaTotPerc();
+    });
+    connect(g, &widgets::CellGrid::Change, this, [this](int, int) { CalcolaTotPerc(); });
+    connect(g, &widgets::CellGrid::LostFocus, this, [this] { CalcolaTotPerc(); });
+    connect(m_ui->SSCommand6, &QPushButton::clicked, this,
+            [this] { Protetto(QString(), [this] { RicalcolaQuantitaiIngredienti(); }); });
+
+    // The percentage box: digits and one comma; every key fills the quantity.
+    QLineEdit* perc = m_ui->txtPerc;
+    perc->installEventFilter(new FiltroTasti(perc, [this, perc](QEvent* e) {
+        if (e->type() == QEvent::FocusIn) {
+            for (QPushButton* b : {SSCommand2(1), SSCommand2(2), m_ui->SSCommand3})
+                b->setEnabled(false);
+            return false;
+        }
+        if (e->type() == QEvent::KeyRelease) {
+            Passo([this] { txtPerc_KeyUp(); });
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t.size() != 1 || (!t.at(0).isPrint() && t.at(0) != QChar(8)))
+            return false;
+        const QChar c = t.at(0);
+        if (c == QChar(8) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            return false;
+        if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !perc->text().contains(QLatin1Char(',')))
+            perc->insert(QStringLiteral(","));
+        return true;
+    }));
+}
+
+void Ricette::CaricaGridIngPerc()
+{
+    widgets::CellGrid* g = m_ui->grdIngPerc;
+    g->setEventsEnabled(false);
+    const int n = m_righe.conta();
+    g->ClearCells(1, 1, g->Rows() - 1, 4);
+    g->setRows(n + 1);
+    m_ui->lblTotPerc->clear();
+    m_ui->SSCommand6->setEnabled(false);
+    if (n == 0) {
+        g->setEventsEnabled(true);
+        return;
+    }
+    for (int r = 1; r <= n; ++r) {
+        const RigaIngrediente& riga = m_righe.riga(r);
+        g->setRowHeight(r, 19);
+        g->setTextMatrix(r, 1, riga.testo);
+        g->setTextMatrix(r, 2, riga.quantita);
+        g->setTextMatrix(r, 3, riga.sigla);
+        for (int c = 1; c <= 3; ++c) {
+            g->setCellEditable(r, c, false);
+            g->setCellBackColor(r, c, kGrigioCella);
+        }
+        const bool prodotto = riga.prodotto();
+        g->setCellEditable(r, 4, prodotto);
+        g->setCellMaxLength(r, 4, prodotto ? 6 : 0);
+        g->setCellBackColor(r, 4, prodotto ? ColoreBianco : kGrigioCella);
+        g->setCellAlignment(r, 4, Qt::AlignRight | Qt::AlignVCenter);
+        g->setCellAlignment(r, 2, Qt::AlignRight | Qt::AlignVCenter);
+        g->setTextMatrix(r, 4, riga.percentuale);
+    }
+    g->setEventsEnabled(true);
+    CalcolaTotPerc();
+}
+
+void Ricette::CalcolaTotPerc()
+{
+    const QString totale = operazioni::TotalePercentuali(Celle(m_ui->grdIngPerc));
+    m_ui->lblTotPerc->setText(totale);
+    m_ui->SSCommand6->setEnabled(operazioni::TotaleCento(totale));
+}
+
+void Ricette::RicalcolaQuantitaiIngredienti()
+{
+    QVector<qint64> ids;
+    for (const RigaIngrediente& r : m_righe.righe())
+        if (r.prodotto())
+            ids << r.idProdotto().trimmed().toLongLong();
+    const operazioni::EsitoPercentuali e = operazioni::QuantitaDaPercentuali(
+        m_righe.righe(), Celle(m_ui->grdIngPerc), lblPnl(QtaImpiegata)->text(),
+        calcolo::LeggiProdotti(G().DB, ids), G().Impostazioni.UM);
+    if (e.messaggio != 0) {
+        // All or nothing: the product that cannot be counted is named.
+        MostraBox(operazioni::TestoAvviso(e.messaggio, e.prodotto), 48);
+        return;
+    }
+    for (auto it = e.quantita.cbegin(); it != e.quantita.cend(); ++it) {
+        const RigaIngrediente& r = m_righe.riga(it.key());
+        m_righe.impostaQuantita(it.key(), it.value(), r.sigla);
+        m_righe.impostaPercentuale(it.key(), e.percentuali.value(it.key()));
+    }
+    Aggiorna();
+    CaricaGridIngPerc();
+    SegnaModifica();
+}
+
+void Ricette::ImpostaColonneGridIngredienti()
+{
+    widgets::CellGrid* g = m_ui->grdIngPerc;
+    const double f = double(g->viewport()->width()) * TwipsPerPixel / 5850.0;
+    if (f <= 0)
+        return;
+    for (int c = 1; c <= 4; ++c)
+        g->setColWidth(c, int(LarghezzeColonne[c - 1] / TwipsPerPixel * f));
+    g->setRowHeight(0, 19);
+}
+
+void Ricette::txtPerc_KeyUp()
+{
+    const std::optional<QString> q = operazioni::QuantitaDaPercentuale(
+        m_ui->txtPerc->text(), lblPnl(QtaImpiegata)->text(), m_unitaStriscia, G().Impostazioni.UM);
+    if (q)
+        m_ui->txtI->setText(*q);
+}

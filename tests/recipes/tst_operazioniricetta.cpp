@@ -1,0 +1,344 @@
+// What the recipe window does to rows and header boxes, without a window:
+// the texts of a typed row, the header's cross-recalculation, the rescale,
+// and the quantities from shares of the gross weight, with their refusals.
+#include "recipes/OperazioniRicetta.h"
+
+#include "services/Globali.h"
+
+#include <QtTest>
+
+using namespace operazioni;
+
+namespace {
+
+RigaIngrediente R(qint64 id, const QString& quantita, const QString& unita = QStringLiteral("010"),
+                  const QString& testo = QStringLiteral("Farina"))
+{
+    RigaIngrediente r;
+    r.tag = QStringLiteral("P");
+    r.codice = QStringLiteral("I%1").arg(id);
+    r.chiave = QStringLiteral("0001") + r.codice;
+    r.quantita = quantita;
+    r.unita = unita;
+    r.testo = testo;
+    return r;
+}
+
+RigaIngrediente T()
+{
+    RigaIngrediente r;
+    r.tag = QStringLiteral("T");
+    r.chiave = r.codice = QStringLiteral("T002");
+    r.testo = QStringLiteral("FARCIA");
+    return r;
+}
+
+// "i=text" pairs of a map, for comparing.
+QStringList Coppie(const QMap<int, QString>& m)
+{
+    QStringList l;
+    for (auto it = m.cbegin(); it != m.cend(); ++it)
+        l << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+    return l;
+}
+
+} // namespace
+
+class TestOperazioniRicetta : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        G().MascheraBase = QStringLiteral(".00");
+    }
+
+    void testiQuantita_data()
+    {
+        QTest::addColumn<QString>("q");
+        QTest::addColumn<bool>("pezzi");
+        QTest::addColumn<int>("um");
+        QTest::addColumn<QString>("quantita");
+        QTest::addColumn<QString>("costo");     // unit cost 2
+        QTest::addColumn<int>("messaggio");
+
+        QTest::newRow("grammi") << "1500" << false << 0 << "1.500" << "3,000" << 0;
+        QTest::newRow("grammi 0 mostra 0") << "0" << false << 0 << "0" << "0" << 0;
+        QTest::newRow("chilogrammi") << "0,25" << false << 1 << "0,250" << "0,500" << 0;
+        QTest::newRow("pezzi in grammi") << "3" << true << 0 << "3" << "6,000" << 0;
+        QTest::newRow("pezzi in chili") << "3" << true << 1 << "3       " << "6,000" << 0;
+        QTest::newRow("pezzi frazionari") << "1,5" << true << 1 << "" << "" << MsgPezziInteri;
+        QTest::newRow("non è un numero") << "1,2,3" << false << 1 << "" << "" << MsgQuantitaNonValida;
+    }
+    void testiQuantita()
+    {
+        QFETCH(QString, q);
+        QFETCH(bool, pezzi);
+        QFETCH(int, um);
+        QFETCH(QString, quantita);
+        QFETCH(QString, costo);
+        QFETCH(int, messaggio);
+        const TestiRiga t = TestiQuantita(q, pezzi, um, 2);
+        QCOMPARE(t.messaggio, messaggio);
+        QCOMPARE(t.quantita, quantita);
+        QCOMPARE(t.costo, costo);
+    }
+
+    void incrocio_data()
+    {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<int>("fisso");
+        QTest::addColumn<QStringList>("boxes");       // "index=text" typed state
+        QTest::addColumn<QString>("costoKg");
+        QTest::addColumn<QString>("costoPorzione");
+        QTest::addColumn<QStringList>("scritte");
+        QTest::addColumn<QString>("marca");           // "-" no calculation
+
+        QTest::newRow("porzioni, peso fisso 0") << 4 << 0 << QStringList{"4=4", "6=250"} << "" << ""
+                                                << QStringList{"9=1000"} << "";
+        QTest::newRow("porzioni vuote") << 4 << 0 << QStringList{"4=", "6=250"} << "" << "" << QStringList{"9=0"} << "";
+        QTest::newRow("peso finale su 3 porzioni") << 9 << 0 << QStringList{"4=3", "9=1000"} << "" << ""
+                                                   << QStringList{"6=333"} << "";
+        QTest::newRow("peso finale senza porzioni") << 9 << 0 << QStringList{"9=1000"} << "" << ""
+                                                    << QStringList{"6=0"} << "";
+        QTest::newRow("fisso: 3 porzioni") << 4 << 1 << QStringList{"4=3", "9=1000"} << "" << ""
+                                           << QStringList{"6=333"} << "";
+        QTest::newRow("fisso: 6 porzioni") << 4 << 1 << QStringList{"4=6", "9=1000"} << "" << ""
+                                           << QStringList{"6=167"} << "";
+        QTest::newRow("fisso: metà al pari, 502") << 4 << 1 << QStringList{"4=2", "9=1005"} << "" << ""
+                                                  << QStringList{"6=502"} << "";
+        QTest::newRow("fisso: metà al pari, 508") << 4 << 1 << QStringList{"4=2", "9=1015"} << "" << ""
+                                                  << QStringList{"6=508"} << "";
+        QTest::newRow("fisso: peso porzione tronca") << 6 << 1 << QStringList{"6=300", "9=1000"} << "" << ""
+                                                     << QStringList{"4=3"} << "";
+        QTest::newRow("fisso: ricetta nuova") << 4 << 1 << QStringList{"4=4"} << "" << "" << QStringList{"6=0"} << "";
+        QTest::newRow("fisso: peso finale, porzioni") << 9 << 1 << QStringList{"6=300", "9=1200"} << "" << ""
+                                                      << QStringList{"4=4"} << "";
+        QTest::newRow("fisso: peso finale, peso porzione") << 9 << 1 << QStringList{"4=4", "6=0", "9=1200"} << ""
+                                                           << "" << QStringList{"6=300"} << "";
+        QTest::newRow("fisso: porzioni 0 lasciano il peso") << 4 << 1 << QStringList{"4=0", "6=77", "9=1000"}
+                                                            << "" << "" << QStringList{} << "";
+        QTest::newRow("fisso: peso porzione vuoto") << 6 << 1 << QStringList{"4=5", "9=1000"} << "" << ""
+                                                    << QStringList{} << "";
+        QTest::newRow("fisso: peso finale, tutto 0") << 9 << 1 << QStringList{"9=1000"} << "" << ""
+                                                     << QStringList{} << "";
+        QTest::newRow("oltre 32 bit") << 4 << 0 << QStringList{"4=100000", "6=100000"} << "" << ""
+                                      << QStringList{} << "";
+        QTest::newRow("porzioni oltre 32 bit") << 9 << 0 << QStringList{"4=99999999999", "9=1000"} << "" << ""
+                                               << QStringList{} << "";
+        QTest::newRow("banchetto") << 5 << 0 << QStringList{"5=120"} << "" << "" << QStringList{} << "";
+        QTest::newRow("ricarico 50") << 12 << 0 << QStringList{"12=50"} << "10,00" << "" << QStringList{"13=15,00"}
+                                     << "";
+        QTest::newRow("ricarico vuoto") << 12 << 0 << QStringList{"12=", "13=15,00"} << "10,00" << ""
+                                        << QStringList{"13="} << "";
+        QTest::newRow("prezzo kg 15 su 10") << 13 << 0 << QStringList{"13=15"} << "10,00" << ""
+                                            << QStringList{"12=50"} << "NO-PVKG";
+        QTest::newRow("12,5 % diventa 12") << 13 << 0 << QStringList{"13=9"} << "8,00" << "" << QStringList{"12=12"}
+                                           << "NO-PVKG";
+        QTest::newRow("13,5 % diventa 14") << 13 << 0 << QStringList{"13=11,35"} << "10,00" << ""
+                                           << QStringList{"12=14"} << "NO-PVKG";
+        QTest::newRow("15,55 su 10") << 13 << 0 << QStringList{"13=15,55"} << "10,00" << "" << QStringList{"12=56"}
+                                     << "NO-PVKG";
+        QTest::newRow("costo kg 0") << 13 << 0 << QStringList{"13=15"} << "0" << "" << QStringList{"12=0"}
+                                    << "NO-PVKG";
+        QTest::newRow("prezzo kg vuoto") << 13 << 0 << QStringList{"12=50"} << "10,00" << "" << QStringList{"12="}
+                                         << "NO-PVKG";
+        QTest::newRow("food cost 25") << 14 << 0 << QStringList{"14=25"} << "" << "3,00" << QStringList{"16=12,00"}
+                                      << "";
+        QTest::newRow("food cost vuoto") << 14 << 0 << QStringList{"16=9"} << "" << "3,00" << QStringList{"16="}
+                                         << "";
+        QTest::newRow("prezzo porzione 12") << 16 << 0 << QStringList{"16=12"} << "" << "3,00"
+                                            << QStringList{"14=25,00"} << "NO-PV";
+        QTest::newRow("prezzo porzione 0") << 16 << 0 << QStringList{"16=0"} << "" << "3,00" << QStringList{"14=0,00"}
+                                           << "NO-PV";
+        QTest::newRow("prezzo porzione vuoto") << 16 << 0 << QStringList{"14=30"} << "" << "3,00"
+                                               << QStringList{"14="} << "NO-PV";
+        QTest::newRow("nome: niente") << 0 << 0 << QStringList{"0=Pasta"} << "" << "" << QStringList{} << "-";
+        QTest::newRow("IVA: niente") << 15 << 0 << QStringList{"15=10"} << "" << "" << QStringList{} << "-";
+    }
+    void incrocio()
+    {
+        QFETCH(int, indice);
+        QFETCH(int, fisso);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, costoKg);
+        QFETCH(QString, costoPorzione);
+        QFETCH(QStringList, scritte);
+        QFETCH(QString, marca);
+        std::array<QString, 17> txt1;
+        for (const QString& b : boxes)
+            txt1[size_t(b.section(u'=', 0, 0).toInt())] = b.section(u'=', 1);
+        const Incrocio x = RicalcoloIncrociato(indice, txt1, costoKg, costoPorzione, fisso);
+        QCOMPARE(Coppie(x.scritture), scritte);
+        QCOMPARE(x.calcola, marca != QLatin1String("-"));
+        if (x.calcola)
+            QCOMPARE(x.marca, marca);
+    }
+
+    void riparametra_data()
+    {
+        QTest::addColumn<int>("um");
+        QTest::addColumn<bool>("base");
+        QTest::addColumn<QString>("porzioni");
+        QTest::addColumn<QString>("peso");
+        QTest::addColumn<QString>("quantita");
+        QTest::addColumn<QString>("unita");
+        QTest::addColumn<QString>("obiettivo");
+        QTest::addColumn<QStringList>("attese");   // quantity of row 1, then "P=" portions, "W=" final weight
+        QTest::addColumn<int>("messaggio");
+
+        QTest::newRow("250 g da 4 a 6") << 0 << false << "4" << "" << "250" << "010" << "6"
+                                        << QStringList{"375", "P=6", "W=0"} << 0;
+        QTest::newRow("250 g da 4 a 5") << 0 << false << "4" << "1000" << "250" << "010" << "5"
+                                        << QStringList{"313", "P=5", "W=1250"} << 0;
+        QTest::newRow("100 g da 3 a 4") << 0 << false << "3" << "" << "100" << "010" << "4"
+                                        << QStringList{"134", "P=4", "W=0"} << 0;
+        QTest::newRow("80 g da 4 a 2") << 0 << false << "4" << "" << "80" << "010" << "2"
+                                       << QStringList{"40", "P=2", "W=0"} << 0;
+        QTest::newRow("senza separatore") << 0 << false << "4" << "" << "1.250" << "010" << "6"
+                                          << QStringList{"1875", "P=6", "W=0"} << 0;
+        QTest::newRow("chili: grammi interi") << 1 << false << "4" << "" << "0,050" << "010" << "5"
+                                              << QStringList{"0,063", "P=5", "W=0"} << 0;
+        QTest::newRow("chili: 0,25 da 4 a 8") << 1 << false << "4" << "" << "0,250" << "010" << "8"
+                                              << QStringList{"0,5", "P=8", "W=0"} << 0;
+        QTest::newRow("pezzi") << 0 << false << "4" << "" << "3" << "040" << "6"
+                               << QStringList{"5", "P=6", "W=0"} << 0;
+        QTest::newRow("pezzi in chili") << 1 << false << "4" << "" << "3       " << "040" << "6"
+                                        << QStringList{"5", "P=6", "W=0"} << 0;
+        QTest::newRow("ricetta base") << 0 << true << "" << "1250" << "500" << "010" << "2500"
+                                      << QStringList{"1000", "W=2500"} << 0;
+        QTest::newRow("obiettivo 0") << 0 << false << "4" << "1000" << "250" << "010" << "0"
+                                     << QStringList{"0", "P=0", "W=0"} << 0;
+        QTest::newRow("oltre 32767") << 0 << false << "40000" << "" << "250" << "010" << "80000"
+                                     << QStringList{"500", "P=80000", "W=0"} << 0;
+        QTest::newRow("porzioni vuote") << 0 << false << "" << "1000" << "250" << "010" << "6" << QStringList{}
+                                        << MsgRiparametraPorzioni;
+        QTest::newRow("porzioni 0") << 0 << false << "0" << "1000" << "250" << "010" << "6" << QStringList{}
+                                    << MsgRiparametraPorzioni;
+        QTest::newRow("base senza peso") << 0 << true << "4" << "" << "250" << "010" << "6" << QStringList{}
+                                         << MsgRiparametraPeso;
+    }
+    void riparametra()
+    {
+        QFETCH(int, um);
+        QFETCH(bool, base);
+        QFETCH(QString, porzioni);
+        QFETCH(QString, peso);
+        QFETCH(QString, quantita);
+        QFETCH(QString, unita);
+        QFETCH(QString, obiettivo);
+        QFETCH(QStringList, attese);
+        QFETCH(int, messaggio);
+        const EsitoRiparametra e = Riparametra({R(1, quantita, unita), T()}, base, porzioni, peso, obiettivo, um);
+        QCOMPARE(e.messaggio, messaggio);
+        QStringList fatto;
+        if (e.quantita.contains(1))
+            fatto << e.quantita.value(1);
+        if (e.porzioni)
+            fatto << QStringLiteral("P=") + *e.porzioni;
+        if (e.pesoOttenuto)
+            fatto << QStringLiteral("W=") + *e.pesoOttenuto;
+        QCOMPARE(fatto, attese);
+        QVERIFY(!e.quantita.contains(2));   // the title row is never touched
+    }
+
+    void percentuali_data()
+    {
+        QTest::addColumn<int>("um");
+        QTest::addColumn<QString>("lordo");
+        QTest::addColumn<QString>("quota");
+        QTest::addColumn<QString>("unita");
+        QTest::addColumn<QVariant>("pesoRif");
+        QTest::addColumn<QStringList>("attese");   // quantity, share of row 1 then of row 3
+        QTest::addColumn<int>("messaggio");
+
+        QTest::newRow("grammi") << 0 << "2.000" << "25" << "010" << QVariant() << QStringList{"500", "25,00", "250", "12,50"} << 0;
+        QTest::newRow("chili") << 1 << "2.000" << "25" << "010" << QVariant() << QStringList{"0,5", "25,00", "0,25", "12,50"} << 0;
+        QTest::newRow("pezzi") << 0 << "2.000" << "10" << "040" << QVariant(0.05) << QStringList{"4", "10,00", "250", "12,50"} << 0;
+        QTest::newRow("quota vuota") << 0 << "2.000" << "" << "010" << QVariant() << QStringList{"0", "0,00", "250", "12,50"} << 0;
+        QTest::newRow("pezzi senza peso: nessuna riga") << 0 << "2.000" << "10" << "040" << QVariant()
+                                                        << QStringList{} << MsgPezziSenzaPeso;
+        QTest::newRow("pezzi con peso 0") << 0 << "2.000" << "10" << "040" << QVariant(0.0)
+                                          << QStringList{} << MsgPezziSenzaPeso;
+        QTest::newRow("peso lordo assente") << 0 << "" << "10" << "010" << QVariant() << QStringList{}
+                                            << MsgPercentualiSenzaPeso;
+    }
+    void percentuali()
+    {
+        QFETCH(int, um);
+        QFETCH(QString, lordo);
+        QFETCH(QString, quota);
+        QFETCH(QString, unita);
+        QFETCH(QVariant, pesoRif);
+        QFETCH(QStringList, attese);
+        QFETCH(int, messaggio);
+        // Row 1 the product under test, row 2 a title, row 3 a weighed
+        // product at 12,5 %; the refusal must leave row 3 alone too.
+        QHash<qint64, calcolo::Prodotto> prodotti;
+        calcolo::Prodotto a;
+        a.unita = unita;
+        if (pesoRif.isValid())
+            a.regole.pesoRiferimento = pesoRif.toDouble();
+        prodotti.insert(1, a);
+        calcolo::Prodotto b;
+        b.unita = QStringLiteral("010");
+        prodotti.insert(3, b);
+        const QVector<RigaIngrediente> righe{R(1, QStringLiteral("1"), unita, QStringLiteral("UOVA")), T(),
+                                             R(3, QStringLiteral("1"))};
+        const EsitoPercentuali e = QuantitaDaPercentuali(righe, {QString(), quota, QStringLiteral("x"),
+                                                                 QStringLiteral("12,5")},
+                                                         lordo, prodotti, um);
+        QCOMPARE(e.messaggio, messaggio);
+        QStringList fatto;
+        for (int r : {1, 3})
+            if (e.quantita.contains(r))
+                fatto << e.quantita.value(r) << e.percentuali.value(r);
+        QCOMPARE(fatto, attese);
+        QVERIFY(!e.quantita.contains(2));
+        if (messaggio == MsgPezziSenzaPeso)
+            QCOMPARE(e.prodotto, QStringLiteral("UOVA"));
+    }
+
+    void totale_data()
+    {
+        QTest::addColumn<QStringList>("celle");
+        QTest::addColumn<bool>("cento");
+        QTest::newRow("33,33 33,33 33,34") << QStringList{"33,33", "33,33", "", "33,34"} << true;
+        QTest::newRow("99,99") << QStringList{"33,33", "33,33", "33,33"} << false;
+        QTest::newRow("100,01") << QStringList{"50", "50,01"} << false;
+        QTest::newRow("testo ignorato") << QStringList{"60", "abc", "40"} << true;
+    }
+    void totale()
+    {
+        QFETCH(QStringList, celle);
+        QFETCH(bool, cento);
+        QCOMPARE(TotaleCento(TotalePercentuali(celle)), cento);
+    }
+
+    void casellaPercentuale_data()
+    {
+        QTest::addColumn<QString>("perc");
+        QTest::addColumn<QString>("lordo");
+        QTest::addColumn<QString>("unita");
+        QTest::addColumn<int>("um");
+        QTest::addColumn<QString>("atteso");   // "-" nothing
+        QTest::newRow("grammi") << "10" << "1.300" << "010" << 0 << "130";
+        QTest::newRow("chili") << "10" << "1.300" << "010" << 1 << "0,13";
+        QTest::newRow("litri, per codice") << "10" << "1.300" << "020" << 1 << "0,13";
+        QTest::newRow("pezzi: niente") << "10" << "1.300" << "040" << 0 << "-";
+        QTest::newRow("senza peso lordo") << "10" << "" << "010" << 0 << "-";
+        QTest::newRow("una virgola sola") << "," << "1.300" << "010" << 0 << "-";
+        QTest::newRow("vuota") << "" << "1.300" << "010" << 0 << "-";
+    }
+    void casellaPercentuale()
+    {
+        QFETCH(QString, perc);
+        QFETCH(QString, lordo);
+        QFETCH(QString, unita);
+        QFETCH(int, um);
+        QFETCH(QString, atteso);
+        QCOMPARE(QuantitaDaPercentuale(perc, lordo, unita, um).value_or(QStringLiteral("-")), atteso);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOperazioniRicetta)
+#include "tst_operazioniricetta.moc"

@@ -1,0 +1,521 @@
+// The recipe window's ingredient list, offscreen: the picker, the row
+// buttons and group titles, moving rows, the display-unit switch and the
+// re-pricing, the header's cross-recalculation, the rescale and the
+// percentage grid, each ending in the figures the calculation shows and the
+// save stores.
+#include "BancoRicette.h"
+
+#include "platform/widgets/CellGrid.h"
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedList.h"
+#include "recipes/OperazioniRicetta.h"
+#include "recipes/Ricette.h"
+#include "services/Finestre.h"
+#include "shell/Titoli.h"
+#include "ui_Ricette.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using widgets::TreeNode;
+
+namespace {
+
+// A kitchen with tomatoes (two descriptions sharing a word), eggs counted
+// in pieces of 50 g, salt without a reference weight counted in pieces, and
+// one recipe of 4 portions holding 500 g of tomatoes under a title.
+struct Cucina : BancoRicette {
+    qint64 pomodoro = 0, pelato = 0, uova = 0, sale = 0, ricetta = 0;
+    Cucina()
+    {
+        pomodoro = prodotto({{"Descrizione", "POMODORO"}, {"Prezzo", 2.0}});
+        pelato = prodotto({{"Descrizione", "POMODORO PELATO"}, {"Prezzo", 4.0}});
+        uova = prodotto({{"Descrizione", "UOVA"}, {"Prezzo", 6.0}, {"Id_UnitaMisura", "040"},
+                         {"PesoRiferimento", 0.05}});
+        sale = prodotto({{"Descrizione", "SALE GROSSO"}, {"Prezzo", 1.0}, {"Id_UnitaMisura", "040"}});
+        ricetta = BancoRicette::ricetta({{"Descrizione", "Sugo"}, {"Porzioni", 4}, {"PesoPorzione", 125}},
+                                        {{pomodoro, 0.5}});
+        inserisci("Ingredienti_T", {{"Id_Ricetta", ricetta}, {"Posizione", 1}, {"Testo", "BASE"}});
+    }
+};
+
+void Apri(Ricette& w, qint64 id)
+{
+    const TreeNode n = w.TreeView1()->Node(QStringLiteral("R%1").arg(id));
+    w.TreeView1()->setSelectedItem(n);
+    emit w.TreeView1()->NodeClick(n);
+}
+
+// The picker left with a text, as the user tabs out of it.
+void Scegli(Ricette& w, const QString& testo)
+{
+    w.ui().cboIng->setEditText(testo);
+    w.cboIng_LostFocus();
+}
+
+void Aggiungi(Ricette& w, const QString& prodotto, const QString& quantita)
+{
+    Scegli(w, prodotto);
+    w.ui().txtI->setText(quantita);
+    w.SSCommand2_Click(0);
+}
+
+// The rows as "key|code|quantity|unit|share|cost".
+QStringList Righe(Ricette& w)
+{
+    QStringList l;
+    widgets::KeyedList* lista = w.ListView1();
+    if (lista->Count() != w.lstCodici()->count())
+        l << QStringLiteral("counts differ");
+    for (int i = 1; i <= lista->Count(); ++i) {
+        const widgets::ListItem it = lista->Item(i);
+        l << QStringList{it.Key(), w.lstCodici()->item(i - 1)->text(), it.SubItem(1), it.SubItem(2),
+                         it.SubItem(3), it.SubItem(4)}
+                 .join(u'|');
+    }
+    return l;
+}
+
+void Seleziona(Ricette& w, int riga)
+{
+    const widgets::ListItem it = w.ListView1()->Item(riga);
+    w.ListView1()->setSelectedItem(it);
+    w.ListView1_ItemClick(it);
+}
+
+// Answers the next Titoli dialog with a text (Enter) or Esc (null text).
+void RispondiTitolo(const QString& testo)
+{
+    QTimer::singleShot(0, [testo] {
+        auto* d = qobject_cast<Titoli*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        if (testo.isNull()) {
+            QTest::keyClick(d->Text1, Qt::Key_Escape);
+            return;
+        }
+        d->Text1->setText(testo);
+        QTest::keyClick(d->Text1, Qt::Key_Return);
+    });
+}
+
+QString Sigla(BancoRicette& b, int colonna)
+{
+    return b.valore(QStringLiteral("SELECT Sigla%1 FROM T_UnitaMisura WHERE Id_UnitaMisura = '010'").arg(colonna))
+        .toString();
+}
+
+} // namespace
+
+class TestIngredientiRicette : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Finestre().svuota(); }
+
+    void caricamentoMostraICalcoli()
+    {
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        // 500 g at 2 a kilogram: cost 1, 0,002 a gram, 125 g a portion.
+        QCOMPARE(w.lblPnl(ricetta::QtaImpiegata)->text(), QStringLiteral("500"));
+        QCOMPARE(w.lblPnl(ricetta::CostoPorzione)->text(), QStringLiteral("0,25"));
+        QCOMPARE(w.lblPnl(ricetta::CostoKg)->text(), QStringLiteral("2,00"));
+        QCOMPARE(Righe(w), (QStringList{"T001|T001||||", QStringLiteral("0001I%1|I%1|500|%2|100,00|1,000")
+                                                              .arg(c.pomodoro).arg(Sigla(c, 2))}));
+        QVERIFY(!w.ui().cmdApplica->isEnabled());
+    }
+
+    void sceltaDelProdotto_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("prodotto");   // description resolved, "" message 6
+        QTest::newRow("descrizione esatta") << "POMODORO" << "POMODORO";
+        QTest::newRow("esatta senza maiuscole") << "pomodoro" << "POMODORO";
+        QTest::newRow("contenuta in una sola") << "PELAT" << "POMODORO PELATO";
+        QTest::newRow("contenuta in due") << "POMOD" << "";
+        QTest::newRow("nessuna") << "MELANZANA" << "";
+        QTest::newRow("jolly") << "UO?A" << "UOVA";
+        QTest::newRow("modello non valido") << "[UOVA" << "";
+    }
+    void sceltaDelProdotto()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QString, prodotto);
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        Scegli(w, QStringLiteral("UOVA"));
+        const QString prima = w.ui().lblIng->text();
+        Scegli(w, testo);
+        if (prodotto.isEmpty()) {
+            QVERIFY(c.boxCon(TestoMessaggio(6)));
+            QCOMPARE(w.ui().lblIng->text(), prima);
+            QCOMPARE(w.ui().cboIng->currentText(), testo);
+        } else {
+            QVERIFY(c.boxes.isEmpty());
+            QCOMPARE(w.ui().cboIng->currentText(), prodotto);
+            QCOMPARE(c.valore("SELECT Descrizione FROM Prodotti WHERE Id_Prodotto = ?",
+                              {w.ui().lblIng->text().toLongLong()}).toString(), prodotto);
+        }
+    }
+
+    void elencoDelProdotto_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QStringList>("voci");
+        QTest::newRow("una lettera: inizio") << "P" << QStringList{"POMODORO", "POMODORO PELATO"};
+        QTest::newRow("una lettera che sta dentro") << "E" << QStringList{};
+        QTest::newRow("due lettere: ovunque") << "EL" << QStringList{"POMODORO PELATO"};
+        QTest::newRow("asterisco") << "S*O" << QStringList{"SALE GROSSO"};
+        QTest::newRow("apice") << "'" << QStringList{};
+        QTest::newRow("modello non valido") << "[PO" << QStringList{};
+    }
+    void elencoDelProdotto()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QStringList, voci);
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        w.ui().cboIng->setEditText(testo);
+        emit w.ui().cboIng->Change();
+        w.cboIng_DropDown();
+        QStringList trovate;
+        for (int i = 0; i < w.ui().cboIng->count(); ++i)
+            trovate << w.ui().cboIng->itemText(i).trimmed();
+        QCOMPARE(trovate, voci);
+        QCOMPARE(w.ui().cboIng->currentText(), testo);
+    }
+
+    void aggiuntaDiRighe()
+    {
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        Aggiungi(w, QStringLiteral("POMODORO"), QStringLiteral("1500"));
+        Aggiungi(w, QStringLiteral("UOVA"), QStringLiteral("4"));
+        const QString g = Sigla(c, 2);
+        // Added after the last row; the second row of tomatoes gets 0002.
+        QCOMPARE(Righe(w), (QStringList{
+                               "T001|T001||||",
+                               QStringLiteral("0001I%1|I%1|500|%2|22,73|1,000").arg(c.pomodoro).arg(g),
+                               QStringLiteral("0002I%1|I%1|1.500|%2|68,18|3,000").arg(c.pomodoro).arg(g),
+                               QStringLiteral("0001I%1|I%1|4|%2|9,09|24,000").arg(c.uova)
+                                   .arg(c.valore("SELECT Sigla1 FROM T_UnitaMisura WHERE Id_UnitaMisura = '040'")
+                                            .toString())}));
+        QCOMPARE(w.lblPnl(ricetta::QtaImpiegata)->text(), QStringLiteral("2.200"));
+        QVERIFY(w.ui().cmdApplica->isEnabled());
+        QVERIFY(w.ui().cboIng->currentText().isEmpty() && w.ui().txtI->text().isEmpty());
+        // A click on the first heading puts the next product row at the top.
+        w.ListView1_ColumnClick(1);
+        Aggiungi(w, QStringLiteral("PELAT"), QStringLiteral("100"));
+        QCOMPARE(w.ListView1()->Item(1).Text(), QStringLiteral("POMODORO PELATO"));
+        QCOMPARE(w.lstCodici()->item(0)->text(), QStringLiteral("I%1").arg(c.pelato));
+        // The save stores what the rows show.
+        QVERIFY(w.SaveRicetta());
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM Ingredienti WHERE Id_Ricetta = ?", {c.ricetta}), 4);
+        QCOMPARE(c.valore("SELECT SUM(Quantita) FROM Ingredienti WHERE Id_Ricetta = ? AND Id_Prodotto = ?",
+                          {c.ricetta, c.pomodoro}).toDouble(), 2.0);
+        QCOMPARE(c.valore("SELECT QtaImpiegata FROM Ricette WHERE Id_Ricetta = ?", {c.ricetta}).toDouble(), 2300.0);
+    }
+
+    void aggiuntaRifiutata_data()
+    {
+        QTest::addColumn<int>("um");
+        QTest::addColumn<QString>("prodotto");
+        QTest::addColumn<QString>("quantita");
+        QTest::addColumn<int>("messaggio");     // 0: nothing added, no box
+        QTest::newRow("pezzi frazionari in chili") << 1 << "UOVA" << "1,5" << int(operazioni::MsgPezziInteri);
+        QTest::newRow("quantità non numerica") << 0 << "POMODORO" << "1,2,3" << int(operazioni::MsgQuantitaNonValida);
+        QTest::newRow("nessuna quantità") << 0 << "POMODORO" << "" << 0;
+    }
+    void aggiuntaRifiutata()
+    {
+        QFETCH(int, um);
+        QFETCH(QString, prodotto);
+        QFETCH(QString, quantita);
+        QFETCH(int, messaggio);
+        Cucina c;
+        G().Impostazioni.UM = qint16(um);
+        Ricette w;
+        Apri(w, c.ricetta);
+        const QStringList prima = Righe(w);
+        Aggiungi(w, prodotto, quantita);
+        QCOMPARE(Righe(w), prima);
+        if (messaggio)
+            QVERIFY(c.boxCon(TestoMessaggio(messaggio)));
+        else
+            QVERIFY(c.boxes.isEmpty());
+    }
+
+    void eliminaPoiAggiungiConStrisciaVuota()
+    {
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        Aggiungi(w, QStringLiteral("UOVA"), QStringLiteral("2"));
+        Seleziona(w, 3);
+        w.SSCommand2_Click(2);
+        QCOMPARE(w.ListView1()->Count(), 2);
+        // Elimina brings Aggiungi back whatever the strip holds; with an
+        // empty strip it adds nothing, not a row of the last product.
+        QVERIFY(w.SSCommand2(0)->isEnabled());
+        w.SSCommand2_Click(0);
+        QCOMPARE(w.ListView1()->Count(), 2);
+        QCOMPARE(w.lstCodici()->count(), 2);
+        // Deleting every row empties the list and appends the next one.
+        Seleziona(w, 1);
+        w.SSCommand2_Click(2);
+        Seleziona(w, 1);
+        w.SSCommand2_Click(2);
+        QCOMPARE(w.ListView1()->Count(), 0);
+        QVERIFY(!w.SSCommand2(1)->isEnabled() && !w.SSCommand2(2)->isEnabled());
+        QCOMPARE(w.PosizioneInserimento(), 1);
+        QCOMPARE(w.lblPnl(ricetta::CostoPorzione)->text(), QStringLiteral("0"));
+        Aggiungi(w, QStringLiteral("PELAT"), QStringLiteral("250"));
+        QCOMPARE(Righe(w).size(), 1);
+    }
+
+    void modificaESalva()
+    {
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        c.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 3 WHERE Id_Prodotto = ?"), QVariantList{c.pomodoro});
+        Seleziona(w, 2);
+        w.SSCommand2_Click(1);
+        QCOMPARE(w.ModalitaIngrediente(), QStringLiteral("S"));
+        QCOMPARE(w.ui().txtI->text(), QStringLiteral("500"));
+        QVERIFY(!w.ListView1()->isEnabled());
+        QVERIFY(!w.SSSuGiu(0)->isEnabled() && !w.SSSuGiu(1)->isEnabled());
+        w.ui().txtI->setText(QStringLiteral("1000"));
+        w.SSCommand2_Click(3);
+        QCOMPARE(w.ModalitaIngrediente(), QStringLiteral("A"));
+        // Quantity and cost (at the current price) change; key and code stay.
+        QCOMPARE(Righe(w).at(1), QStringLiteral("0001I%1|I%1|1.000|%2|100,00|3,000").arg(c.pomodoro).arg(Sigla(c, 2)));
+        QCOMPARE(w.lblPnl(ricetta::QtaImpiegata)->text(), QStringLiteral("1.000"));
+        QVERIFY(w.ListView1()->isEnabled());
+    }
+
+    void spostamenti()
+    {
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        Aggiungi(w, QStringLiteral("UOVA"), QStringLiteral("2"));
+        Seleziona(w, 1);
+        QVERIFY(!w.SSSuGiu(0)->isEnabled() && w.SSSuGiu(1)->isEnabled());
+        Seleziona(w, 3);
+        QVERIFY(w.SSSuGiu(0)->isEnabled() && !w.SSSuGiu(1)->isEnabled());
+        Seleziona(w, 2);
+        w.SSSuGiu_Click(0);
+        QCOMPARE(w.lstCodici()->item(0)->text(), QStringLiteral("I%1").arg(c.pomodoro));
+        QCOMPARE(w.lstCodici()->item(1)->text(), QStringLiteral("T001"));
+        QCOMPARE(w.ListView1()->SelectedItem().Index(), 1);
+        QVERIFY(w.ui().cmdApplica->isEnabled());
+        // Rows of one product out of their order: the next key is still new.
+        Seleziona(w, 3);
+        w.SSSuGiu_Click(0);
+        w.SSSuGiu_Click(0);
+        Aggiungi(w, QStringLiteral("UOVA"), QStringLiteral("1"));
+        Aggiungi(w, QStringLiteral("UOVA"), QStringLiteral("1"));
+        QCOMPARE(w.ListView1()->Count(), 5);
+        QCOMPARE(w.lstCodici()->count(), 5);
+    }
+
+    void titoli()
+    {
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        // After the last row: the title is appended.
+        Seleziona(w, 2);
+        RispondiTitolo(QStringLiteral("SALSA"));
+        w.SSCommand3_Click();
+        QCOMPARE(w.ListView1()->Count(), 3);
+        QCOMPARE(w.ListView1()->Item(3).Text(), QStringLiteral("SALSA"));
+        QCOMPARE(w.ListView1()->Item(3).Tag(), QStringLiteral("T"));
+        Seleziona(w, 1);   // a title row: the title is edited
+        RispondiTitolo(QStringLiteral("IMPASTO"));
+        w.SSCommand3_Click();
+        QCOMPARE(w.ListView1()->Item(1).Text(), QStringLiteral("IMPASTO"));
+        QCOMPARE(w.ListView1()->Count(), 3);
+        // A new title at position 3 over SALSA's "T003" gets a key of its own.
+        Seleziona(w, 2);
+        RispondiTitolo(QStringLiteral("PRIMA"));
+        w.SSCommand3_Click();
+        QCOMPARE(w.ListView1()->Item(3).Text(), QStringLiteral("PRIMA"));
+        QCOMPARE(w.ListView1()->Count(), 4);
+        QSet<QString> chiavi;
+        for (int i = 1; i <= 4; ++i)
+            chiavi.insert(w.ListView1()->Item(i).Key());
+        QCOMPARE(chiavi.size(), 4);
+        // Esc changes nothing; no recalculation followed any title.
+        RispondiTitolo(QString());
+        w.SSCommand3_Click();
+        QCOMPARE(w.ListView1()->Count(), 4);
+        QVERIFY(w.SaveRicetta());
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM Ingredienti_T WHERE Id_Ricetta = ?", {c.ricetta}), 3);
+    }
+
+    void cambioUnitaDiVisualizzazione()
+    {
+        Cucina c;
+        c.db().Execute(QStringLiteral("UPDATE Ingredienti SET Quantita = 1.5 WHERE Id_Ricetta = ?"), QVariantList{c.ricetta});
+        const qint64 zero = c.prodotto({{"Descrizione", "ACQUA"}, {"Prezzo", 0.0}});
+        c.inserisci("Ingredienti", {{"Id_Ricetta", c.ricetta}, {"Id_Prodotto", zero}, {"Quantita", 0.0},
+                                    {"Posizione", 2}});
+        c.inserisci("Ingredienti", {{"Id_Ricetta", c.ricetta}, {"Id_Prodotto", c.uova}, {"Quantita", 12},
+                                    {"Posizione", 3}});
+        Ricette w;
+        Apri(w, c.ricetta);
+        auto quantita = [&] {
+            QStringList l;
+            for (int i = 2; i <= 4; ++i)
+                l << w.ListView1()->Item(i).SubItem(1) + u'|' + w.ListView1()->Item(i).SubItem(2);
+            return l;
+        };
+        const QString g = Sigla(c, 2), kg = Sigla(c, 1);
+        const QString nr = c.valore("SELECT Sigla1 FROM T_UnitaMisura WHERE Id_UnitaMisura = '040'").toString();
+        const QStringList grammi{"1.500|" + g, "0|" + g, "12|" + nr};
+        QCOMPARE(quantita(), grammi);
+        w.AggiornaRicettaVideo(QStringLiteral("D"));
+        QCOMPARE(quantita(), (QStringList{"1,500|" + kg, "0,000|" + kg, "12       |" + nr}));
+        G().Impostazioni.UM = 1;
+        w.Aggiorna();   // the costs do not depend on the display
+        QCOMPARE(w.ListView1()->Item(2).SubItem(4), QStringLiteral("3,000"));
+        QCOMPARE(w.ListView1()->Item(4).SubItem(4), QStringLiteral("72,000"));
+        QVERIFY(w.SaveRicetta());   // nothing changed: the stored quantities stay
+        QCOMPARE(c.valore("SELECT Quantita FROM Ingredienti WHERE Id_Ricetta = ? AND Id_Prodotto = ?",
+                          {c.ricetta, c.pomodoro}).toDouble(), 1.5);
+        w.AggiornaRicettaVideo(QStringLiteral("M"));
+        G().Impostazioni.UM = 0;
+        QCOMPARE(quantita(), grammi);
+    }
+
+    void aggiornaDaiPrezziCorrenti()
+    {
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        c.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 8 WHERE Id_Prodotto = ?"), QVariantList{c.pomodoro});
+        G().DatiCaricati = true;
+        w.Aggiorna();
+        QCOMPARE(w.ListView1()->Item(2).SubItem(4), QStringLiteral("4,000"));
+        QCOMPARE(w.lblPnl(ricetta::CostoKg)->text(), QStringLiteral("8,00"));
+        QCOMPARE(w.ListView1()->Item(1).SubItem(4), QString());
+        QVERIFY(G().DatiCaricati);
+        // The window refresh reaches it by name.
+        c.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 4 WHERE Id_Prodotto = ?"), QVariantList{c.pomodoro});
+        Finestre().chiama(QStringLiteral("Ricette"), proc::Aggiorna);
+        QCOMPARE(w.lblPnl(ricetta::CostoKg)->text(), QStringLiteral("4,00"));
+    }
+
+    void ricalcoloIncrociato()
+    {
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        G().Impostazioni.Fisso = 0;
+        w.txt1(ricetta::Porzioni)->setText(QStringLiteral("2"));
+        w.txt1_KeyUp(ricetta::Porzioni);
+        QCOMPARE(w.txt1(ricetta::PesoOttenuto)->text(), QStringLiteral("250"));
+        // 1 on 250 g: 0,004 a gram, 125 g a portion.
+        QCOMPARE(w.lblPnl(ricetta::CostoPorzione)->text(), QStringLiteral("0,50"));
+        w.txt1(ricetta::PrezzoVPorzione)->setText(QStringLiteral("2"));
+        w.txt1_KeyUp(ricetta::PrezzoVPorzione);
+        QCOMPARE(w.txt1(ricetta::DoruVaze)->text(), QStringLiteral("25,00"));
+        QCOMPARE(w.txt1(ricetta::PrezzoVPorzione)->text(), QStringLiteral("2"));
+        QVERIFY(w.ui().cmdApplica->isEnabled());
+    }
+
+    void riparametra()
+    {
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        w.ui().TxtIRip->setText(QStringLiteral("4"));
+        QVERIFY(!w.ui().SSCommand5->isEnabled());
+        w.ui().TxtIRip->setText(QStringLiteral("6"));
+        QVERIFY(w.ui().SSCommand5->isEnabled());
+        w.SSCommand5_Click();
+        QCOMPARE(w.ListView1()->Item(2).SubItem(1), QStringLiteral("750"));
+        QCOMPARE(w.ListView1()->Item(2).SubItem(4), QStringLiteral("1,500"));
+        QCOMPARE(w.txt1(ricetta::Porzioni)->text(), QStringLiteral("6"));
+        QCOMPARE(w.lblPnl(ricetta::QtaImpiegata)->text(), QStringLiteral("750"));
+        QVERIFY(w.ui().TxtIRip->text().isEmpty() && !w.ui().SSCommand5->isEnabled());
+        QVERIFY(w.ui().cmdApplica->isEnabled());
+        // From no portions: a message and no change.
+        w.txt1(ricetta::Porzioni)->clear();
+        w.ui().TxtIRip->setText(QStringLiteral("8"));
+        w.SSCommand5_Click();
+        QVERIFY(c.boxCon(TestoMessaggio(operazioni::MsgRiparametraPorzioni)));
+        QCOMPARE(w.ListView1()->Item(2).SubItem(1), QStringLiteral("750"));
+    }
+
+    void grigliaPercentuali()
+    {
+        Cucina c;
+        c.inserisci("Ingredienti", {{"Id_Ricetta", c.ricetta}, {"Id_Prodotto", c.pelato}, {"Quantita", 0.5},
+                                    {"Posizione", 2}});
+        Ricette w;
+        Apri(w, c.ricetta);
+        widgets::CellGrid* g = w.ui().grdIngPerc;
+        QCOMPARE(g->Rows(), 4);
+        QCOMPARE(g->TextMatrix(2, 4), QStringLiteral("50,00"));
+        QVERIFY(!g->CellEditable(1, 4) && g->CellEditable(2, 4));
+        QCOMPARE(w.ui().lblTotPerc->text(), QStringLiteral("100"));
+        QVERIFY(w.ui().SSCommand6->isEnabled());
+        g->setTextMatrix(2, 4, QStringLiteral("25"));
+        w.CalcolaTotPerc();
+        QVERIFY(!w.ui().SSCommand6->isEnabled());
+        g->setTextMatrix(3, 4, QStringLiteral("75"));
+        w.CalcolaTotPerc();
+        QVERIFY(w.ui().SSCommand6->isEnabled());
+        w.RicalcolaQuantitaiIngredienti();
+        // 1000 g of gross weight: 250 g and 750 g.
+        QCOMPARE(w.ListView1()->Item(2).SubItem(1), QStringLiteral("250"));
+        QCOMPARE(w.ListView1()->Item(3).SubItem(1), QStringLiteral("750"));
+        QCOMPARE(w.ListView1()->Item(3).SubItem(4), QStringLiteral("3,000"));
+        QCOMPARE(w.ListView1()->Item(3).SubItem(3), QStringLiteral("75,00"));
+        QVERIFY(w.ui().cmdApplica->isEnabled());
+    }
+
+    void grigliaTuttoONiente()
+    {
+        Cucina c;
+        c.inserisci("Ingredienti", {{"Id_Ricetta", c.ricetta}, {"Id_Prodotto", c.sale}, {"Quantita", 2},
+                                    {"Posizione", 2}});
+        Ricette w;
+        Apri(w, c.ricetta);
+        widgets::CellGrid* g = w.ui().grdIngPerc;
+        g->setTextMatrix(2, 4, QStringLiteral("90"));
+        g->setTextMatrix(3, 4, QStringLiteral("10"));
+        const QStringList prima = Righe(w);
+        w.RicalcolaQuantitaiIngredienti();
+        QVERIFY(c.boxCon(QStringLiteral("SALE GROSSO")));
+        QCOMPARE(Righe(w), prima);
+    }
+
+    void casellaPercentuale()
+    {
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        Scegli(w, QStringLiteral("PELAT"));
+        w.ui().txtPerc->setText(QStringLiteral("10"));
+        QTest::keyRelease(w.ui().txtPerc, Qt::Key_0);
+        QCOMPARE(w.ui().txtI->text(), QStringLiteral("50"));
+        Scegli(w, QStringLiteral("UOVA"));
+        w.ui().txtI->clear();
+        QTest::keyRelease(w.ui().txtPerc, Qt::Key_0);
+        QVERIFY(w.ui().txtI->text().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestIngredientiRicette)
+#include "tst_ingredientiricette.moc"

@@ -3,7 +3,10 @@
 //  b) a recipe of 60 ingredient lines (with two group titles) put into the
 //     window, the calculation aside, and read by the store alone;
 //  c) its save from the window (the transaction, the tree following it and
-//     the reload), and the store's save alone.
+//     the reload), and the store's save alone;
+//  d) on a recipe of 60 lines, 5 of them base recipes: one key release in
+//     the portions box (the cross-recalculation and the whole calculation),
+//     the re-pricing of every row (Aggiorna), and a rescale.
 
 #include "costing/ArchivioGenerato.h"
 #include "recipes/ArchivioRicette.h"
@@ -11,6 +14,9 @@
 #include "services/Finestre.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
+#include "ui_Ricette.h"
+
+#include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +29,7 @@ namespace {
 struct Banco {
     QTemporaryDir dir;
     qint64 ricetta60 = 0;
+    qint64 ricetta60Basi = 0;      // 55 products and 5 base recipes
     std::unique_ptr<Ricette> finestra;
 };
 
@@ -67,6 +74,27 @@ Banco& B()
                 }
                 riga << b->ricetta60 << a.prodottiOrdinari[(i * 37) % a.prodottiOrdinari.size()] << ++posizione
                      << 0.05 + i * 0.01 << 100.0 / 60;
+                riga.fine(h);
+            }
+            // The same with five base-recipe lines among the sixty.
+            QList<qint64> basi;
+            {
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(h, "SELECT Id_Prodotto FROM Prodotti WHERE Id_Base IS NOT NULL "
+                                      "ORDER BY Id_Prodotto LIMIT 5", -1, &st, nullptr);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    basi << sqlite3_column_int64(st, 0);
+                sqlite3_finalize(st);
+            }
+            ricetta << "Ricetta con ricette base";
+            b->ricetta60Basi = ricetta.fine(h);
+            classe << b->ricetta60Basi;
+            classe.fine(h);
+            for (int i = 0; i < 60; ++i) {
+                const qint64 prodotto = (i % 12 == 5 && i / 12 < basi.size())
+                                            ? basi[i / 12]
+                                            : a.prodottiOrdinari[(i * 41) % a.prodottiOrdinari.size()];
+                riga << b->ricetta60Basi << prodotto << i + 1 << 0.05 + i * 0.01 << 100.0 / 60;
                 riga.fine(h);
             }
             Esegui(h, "COMMIT");
@@ -139,6 +167,45 @@ void BM_SalvaRicetta60_Archivio(benchmark::State& state)
         benchmark::DoNotOptimize(SalvaRicetta(s, righe, false, false, b.ricetta60).salvata);
 }
 BENCHMARK(BM_SalvaRicetta60_Archivio)->Unit(benchmark::kMillisecond);
+
+// One key release in the portions box: the final weight follows and the
+// whole recipe is calculated again.
+void BM_TastoPorzioni(benchmark::State& state)
+{
+    Banco& b = B();
+    b.finestra->GestioneInput(QString::number(b.ricetta60Basi));
+    QLineEdit* porzioni = b.finestra->txt1(ricetta::Porzioni);
+    int n = 0;
+    for (auto _ : state) {
+        porzioni->setText(QString::number(10 + (n++ % 2)));
+        b.finestra->txt1_KeyUp(ricetta::Porzioni);
+    }
+    state.counters["righe"] = b.finestra->Righe().conta();
+}
+BENCHMARK(BM_TastoPorzioni)->Unit(benchmark::kMillisecond);
+
+void BM_Aggiorna60(benchmark::State& state)
+{
+    Banco& b = B();
+    b.finestra->GestioneInput(QString::number(b.ricetta60Basi));
+    for (auto _ : state)
+        b.finestra->Aggiorna();
+}
+BENCHMARK(BM_Aggiorna60)->Unit(benchmark::kMillisecond);
+
+// A rescale to another number of portions and back.
+void BM_Riparametra60(benchmark::State& state)
+{
+    Banco& b = B();
+    b.finestra->GestioneInput(QString::number(b.ricetta60Basi));
+    b.finestra->txt1(ricetta::Porzioni)->setText(QStringLiteral("10"));
+    int n = 0;
+    for (auto _ : state) {
+        b.finestra->ui().TxtIRip->setText((n++ % 2) ? QStringLiteral("10") : QStringLiteral("12"));
+        b.finestra->SSCommand5_Click();
+    }
+}
+BENCHMARK(BM_Riparametra60)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

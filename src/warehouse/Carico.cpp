@@ -119,9 +119,8 @@ Carico::Carico(QWidget* parent)
     procedura(proc::ModificheInSospeso, [this] { return InSospeso(); });
     procedura(proc::Applica, [this] { return Applica(); });
     procedura(QStringLiteral("IdCarico"), [this] { return m_idCarico; });
-    procedura(QStringLiteral("AggiungiRigheScarico"), [this](const QVariantList& a) {
-        const QVariantList righe = a.size() == 1 && a[0].typeId() == QMetaType::QVariantList ? a[0].toList() : a;
-        return AggiungiRigheScarico(righe);
+    procedura(proc::AccodaRighe, [this](const QVariantList& a) {
+        return AggiungiRigheScarico(lists::DaVarianti(a.value(0).toList()));
     });
     connect(this, &FinestraLavoro::attivata, this, &Carico::Form_Activate);
     connect(this, &FinestraLavoro::disattivata, this, [this] { MenuStampa(false); });
@@ -744,42 +743,39 @@ void Carico::cmdMenu_Click()
     ui->cmdAnnulla->setEnabled(true);
 }
 
-int Carico::AggiungiRigheScarico(const QVariantList& righe)
+int Carico::AggiungiRigheScarico(const QVector<lists::RigaDocumento>& righe)
 {
-    if (!ui->ListView1->isEnabled())
+    if (!ui->ListView1->isEnabled()) {
+        // No document is being entered: nothing to add the lines to.
+        if (!righe.isEmpty())
+            Messaggio(TestoMessaggio(651));
         return 0;
+    }
     QStringList numeriErrati;
     QStringList prodottiMancanti;
     int aggiunte = 0;
-    for (const QVariant& v : righe) {
-        const QVariantMap m = v.toMap();
-        const QString descrizione = m.value(QStringLiteral("descrizione")).toString();
-        const QVariant quantita = m.value(QStringLiteral("quantita"));
-        std::optional<double> q;
-        if (quantita.typeId() == QMetaType::Double || quantita.typeId() == QMetaType::Int
-            || quantita.typeId() == QMetaType::LongLong)
-            q = ArrotondaQuantita(quantita.toDouble());
-        else
-            q = LeggiQuantita(quantita.toString());
+    for (const lists::RigaDocumento& l : righe) {
+        const std::optional<double> q = LeggiQuantita(l.quantita);
         if (!q || *q < 0) {
-            numeriErrati << descrizione;
+            numeriErrati << l.prodotto;
             continue;
         }
         if (*q == 0)
             continue;
         std::optional<ProdottoMagazzino> p;
-        Protetto(QString(), [&] { p = m_archivio.Prodotto(m.value(QStringLiteral("idProdotto")).toInt()); });
+        bool ok = false;
+        const qint32 id = l.idProdotto.trimmed().toInt(&ok);
+        if (ok && id != 0)
+            Protetto(QString(), [&] { p = m_archivio.Prodotto(id); });
         if (!p) {
-            prodottiMancanti << descrizione;
+            prodottiMancanti << l.prodotto;
             continue;
         }
         RigaMovimento r;
-        r.descrizione = descrizione.isEmpty() ? p->descrizione : descrizione;
-        r.codiceBarre = m.value(QStringLiteral("codiceBarre")).toString();
+        r.descrizione = l.prodotto.isEmpty() ? p->descrizione : l.prodotto;
+        r.codiceBarre = l.codiceBarre;
         r.quantita = *q;
-        r.unita = m.value(QStringLiteral("unita")).toString();
-        if (r.unita.isEmpty())
-            r.unita = p->unita;
+        r.unita = l.unita.isEmpty() ? p->unita : l.unita;
         r.idProdotto = p->id;
         aggiungiRiga(r);
         ++aggiunte;

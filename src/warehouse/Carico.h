@@ -15,6 +15,7 @@
 // "Yes" and a failing save keeps the window open.
 
 #include "services/Finestre.h"
+#include "lists/CreaLista.h"
 #include "warehouse/Documenti.h"
 
 #include <QVariantList>
@@ -56,12 +57,12 @@ public:
     // edits are saved first, nothing is printed when that fails.
     void StampaScheda();
 
-    // Lines handed over by the issue list ("Crea lista"): each a map with
-    // "descrizione", "codiceBarre", "quantita" (number or regional text),
-    // "unita", "idProdotto". A line whose quantity is no number or whose
-    // product is not in the archive is left out and named in one message;
-    // quantity 0 gives no line. The number of lines added.
-    int AggiungiRigheScarico(const QVariantList& righe);
+    // Lines handed over by the issue list's "Crea lista" (also through the
+    // procedure proc::AccodaRighe, lists/CreaLista.h). Each gets the checks of
+    // a typed line: a quantity that is no number, or a product no longer in
+    // the archive, leaves its line out and is named in one message; quantity
+    // 0 gives no line. The number of lines added.
+    int AggiungiRigheScarico(const QVector<lists::RigaDocumento>& righe);
 
     // ---- the window's own procedures
     bool SalvaDati(const QString& modo);

@@ -600,20 +600,27 @@ void TestCarico::righeDaListaScarico()
 {
     AmbienteMagazzino a;
     Finestra f;
+    // Nothing being entered: the lines have nowhere to go, and it is said.
+    QCOMPARE(f.w.AggiungiRigheScarico({lists::RigaDocumento{"Farina", "", "1", "kg", "1"}}), 0);
+    QCOMPARE(a.testi(), QStringList{"E651"});
+    a.azzera();
     f.testata(QStringLiteral("S9"), false);
-    auto riga = [](const QVariant& q, int id, const char* d) {
-        return QVariantMap{{"descrizione", QString::fromLatin1(d)}, {"codiceBarre", "8001"}, {"quantita", q},
-                           {"unita", "kg"}, {"idProdotto", id}};
+    auto riga = [](const char* q, const char* id, const char* d) {
+        return lists::RigaDocumento{QString::fromLatin1(d), QStringLiteral("8001"), QString::fromLatin1(q),
+                                    QStringLiteral("kg"), QString::fromLatin1(id)};
     };
-    const QVariantList righe = {riga("1,5", 1, "Farina"), riga(0.25, 2, "Burro"), riga("0", 3, "Uova"),
-                                riga("molto", 1, "Farina bis"), riga("2", 99, "Sparito")};
+    const QVector<lists::RigaDocumento> righe = {riga("1,5", "1", "Farina"), riga("0,25", "2", "Burro"),
+                                                 riga("0", "3", "Uova"), riga("molto", "1", "Farina bis"),
+                                                 riga("2", "99", "Sparito"), riga("2", "", "Senza codice")};
+    // As the issue list hands them over.
     QVariant aggiunte;
-    QVERIFY(Finestre().chiama(&f.w, QStringLiteral("AggiungiRigheScarico"), {righe}, &aggiunte));
+    QVERIFY(Finestre().chiama(QStringLiteral("Carico"), proc::AccodaRighe, {QVariant(lists::ComeVarianti(righe))},
+                              &aggiunte));
     QCOMPARE(aggiunte.toInt(), 2);
     QCOMPARE(f.c->ListView1->Count(), 2);
     QCOMPARE(f.cella(1, 2), QStringLiteral("1,500"));
     QCOMPARE(f.cella(2, 2), QStringLiteral("0,250"));
-    QCOMPARE(a.testi(), (QStringList{"E603\nFarina bis", "E365\nSparito"}));
+    QCOMPARE(a.testi(), (QStringList{"E603\nFarina bis", "E365\nSparito\nSenza codice"}));
     QVERIFY(f.w.InSospeso());
     QVERIFY(!f.c->Option1_0->isEnabled());
     // Copied lines are saved like typed ones: each quantity as it was read.

@@ -119,7 +119,7 @@ Carico::Carico(QWidget* parent)
     procedura(proc::ModificheInSospeso, [this] { return InSospeso(); });
     procedura(proc::Applica, [this] { return Applica(); });
     procedura(QStringLiteral("IdCarico"), [this] { return m_idCarico; });
-    procedura(proc::AccodaRighe, [this](const QVariantList& a) {
+    procedura(proc::AggiungiRigheScarico, [this](const QVariantList& a) {
         return AggiungiRigheScarico(lists::DaVarianti(a.value(0).toList()));
     });
     connect(this, &FinestraLavoro::attivata, this, &Carico::Form_Activate);

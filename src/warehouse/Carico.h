@@ -58,7 +58,7 @@ public:
     void StampaScheda();
 
     // Lines handed over by the issue list's "Crea lista" (also through the
-    // procedure proc::AccodaRighe, lists/CreaLista.h). Each gets the checks of
+    // procedure proc::AggiungiRigheScarico, lists/CreaLista.h). Each gets the checks of
     // a typed line: a quantity that is no number, or a product no longer in
     // the archive, leaves its line out and is named in one message; quantity
     // 0 gives no line. The number of lines added.

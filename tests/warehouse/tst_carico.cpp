@@ -15,6 +15,7 @@
 #include "shell/Main.h"
 #include "shell/MenuPopUp.h"
 #include "ui_Carico.h"
+#include "lists/ScaricoMenu.h"
 #include "warehouse/Carico.h"
 #include "warehouse/Registra.h"
 #include "warehouse/SelCarico.h"
@@ -105,6 +106,7 @@ private slots:
     void campiObbligatoriRiga_data();
     void campiObbligatoriRiga();
     void righeDaListaScarico();
+    void creaListaDallaListaScarico();
     void finestraPrincipale();
 };
 
@@ -614,7 +616,7 @@ void TestCarico::righeDaListaScarico()
                                                  riga("2", "99", "Sparito"), riga("2", "", "Senza codice")};
     // As the issue list hands them over.
     QVariant aggiunte;
-    QVERIFY(Finestre().chiama(QStringLiteral("Carico"), proc::AccodaRighe, {QVariant(lists::ComeVarianti(righe))},
+    QVERIFY(Finestre().chiama(QStringLiteral("Carico"), proc::AggiungiRigheScarico, {QVariant(lists::ComeVarianti(righe))},
                               &aggiunte));
     QCOMPARE(aggiunte.toInt(), 2);
     QCOMPARE(f.c->ListView1->Count(), 2);
@@ -631,6 +633,49 @@ void TestCarico::righeDaListaScarico()
     QCOMPARE(a.testi(), QStringList());
     QCOMPARE(a.giacenza(1), 0.5);
     QCOMPARE(a.giacenza(2), 0.75);
+    a.verificaGiacenze();
+}
+
+// Both sides of the hand-over: the issue list's own "Crea lista" fills the
+// open document, a quantity the list shows in grams arriving in kilograms.
+void TestCarico::creaListaDallaListaScarico()
+{
+    AmbienteMagazzino a;
+    DocumentoCarico c = AmbienteMagazzino::documento(true, {"1:2", "3:12"});
+    QVERIFY(ArchivioCarico().SalvaDati(c, "A"));
+    Finestra f;
+    f.testata(QStringLiteral("S3"), false);
+    a.azzera();
+    auto* cornice = new QMdiSubWindow;
+    cornice->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<lists::ScaricoMenu> s = new lists::ScaricoMenu;
+    cornice->setWidget(s);
+    cornice->show();
+    auto* l = s->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    QVERIFY(l);
+    l->Clear();
+    // Columns as the list shows them: product, quantity, unit shown, ...,
+    // barcode, product id, issue unit.
+    const QList<QStringList> righe = {{"Farina", "1500", "g", "", "", "8001", "1", "kg"},
+                                      {"Uova", "6", "NR", "", "", "8003", "3", "nr"}};
+    for (const QStringList& r : righe) {
+        widgets::ListItem i = l->Add(QString(), QString());
+        for (int k = 0; k < r.size(); ++k)
+            i.setSubItem(k + 1, r[k]);
+    }
+    s->cmdCreaLista_Click();
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(f.c->ListView1->Count(), 2);
+    QCOMPARE(f.cella(1, 0), QStringLiteral("Farina"));
+    QCOMPARE(f.cella(1, 1), QStringLiteral("8001"));
+    QCOMPARE(f.cella(1, 2), QStringLiteral("1,500"));
+    QCOMPARE(f.cella(1, 3), QStringLiteral("kg"));
+    QCOMPARE(f.cella(2, 2), QStringLiteral("6,000"));
+    QTRY_VERIFY(s.isNull());
+    f.premi(f.c->cmdApplica);
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(a.giacenza(1), 0.5);
+    QCOMPARE(a.giacenza(3), 6.0);
     a.verificaGiacenze();
 }
 

@@ -244,6 +244,7 @@ void Ricette::Form_Activate()
         Passo([this] { DimensionaControlli(); });
         Passo([this] { SpostaDivisore(); });
         Passo([this] { ImpostaColonneIngredienti(); });
+        Passo([this] { ImpostaColonneGridIngredienti(); });
         m_primaAttivazione = false;
     }
     shell::ConfiguraTasti_Menu(m_tastoNuovo);

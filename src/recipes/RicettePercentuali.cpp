@@ -130,6 +130,9 @@ void Ricette::CaricaGridIngPerc()
     const int n = m_righe.conta();
     g->ClearCells(1, 1, g->Rows() - 1, 4);
     g->setRows(n + 1);
+    // The headings are the ingredient list's, in the window's language.
+    for (int c = 1; c <= 4; ++c)
+        g->setTextMatrix(0, c, ListView1()->ColumnText(c));
     m_ui->lblTotPerc->clear();
     m_ui->SSCommand6->setEnabled(false);
     if (n == 0) {

@@ -466,12 +466,20 @@ private slots:
         Apri(w, c.ricetta);
         widgets::CellGrid* g = w.ui().grdIngPerc;
         QCOMPARE(g->Rows(), 4);
+        QCOMPARE(g->TextMatrix(0, 4), w.ListView1()->ColumnText(4));
         QCOMPARE(g->TextMatrix(2, 4), QStringLiteral("50,00"));
         QVERIFY(!g->CellEditable(1, 4) && g->CellEditable(2, 4));
         QCOMPARE(w.ui().lblTotPerc->text(), QStringLiteral("100"));
         QVERIFY(w.ui().SSCommand6->isEnabled());
         g->setTextMatrix(2, 4, QStringLiteral("25"));
         w.CalcolaTotPerc();
+        QVERIFY(!w.ui().SSCommand6->isEnabled());
+        // Leaving a share cell gives it two decimals and updates the total.
+        g->setActiveCell(3, 4);
+        g->setTextMatrix(3, 4, QStringLiteral("74,5"));
+        g->setActiveCell(2, 4);
+        QCOMPARE(g->TextMatrix(3, 4), QStringLiteral("74,50"));
+        QCOMPARE(w.ui().lblTotPerc->text(), QStringLiteral("99,5"));
         QVERIFY(!w.ui().SSCommand6->isEnabled());
         g->setTextMatrix(3, 4, QStringLiteral("75"));
         w.CalcolaTotPerc();

@@ -86,6 +86,9 @@ void Ricette::Calcoli(const QString& marca)
 
 void Ricette::Aggiorna()
 {
+    // With no recipe shown there is nothing to price.
+    if (m_modalitaRicetta.isEmpty())
+        return;
     const bool caricati = G().DatiCaricati;
     G().DatiCaricati = false;
     struct Ripristino {

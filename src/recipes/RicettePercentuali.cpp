@@ -5,6 +5,7 @@
 #include "recipes/Ricette.h"
 #include "ui_Ricette.h"
 
+#include "platform/shell/Shell.h"
 #include "platform/widgets/CellGrid.h"
 #include "recipes/CalcoloRicetta.h"
 #include "recipes/OperazioniRicetta.h"
@@ -77,6 +78,7 @@ void Ricette::collegaPercentuali()
                 g->setText(DueDecimali(g->Text()));
                 CalcolaTotPerc();
                 *k = 0;
+                shell::spostaFuoco(g, true);
             }
             return;
         }

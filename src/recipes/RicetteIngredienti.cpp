@@ -152,8 +152,8 @@ void Ricette::collegaIngredienti()
     });
 
     for (int i = 0; i <= 3; ++i)
-        connect(SSCommand2(i), &QPushButton::clicked, this, [this, i] { SSCommand2_Click(i); });
-    connect(m_ui->SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3_Click(); });
+        connect(SSCommand2(i), &QPushButton::clicked, this, [this, i] { Passo([&] { SSCommand2_Click(i); }); });
+    connect(m_ui->SSCommand3, &QPushButton::clicked, this, [this] { Passo([this] { SSCommand3_Click(); }); });
 
     // The header boxes that recompute a partner.
     for (int i : {4, 5, 6, 9, 12, 13, 14, 16})

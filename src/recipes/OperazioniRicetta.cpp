@@ -26,8 +26,13 @@ std::optional<double> Intero(const QString& testo)
     return v;
 }
 
-// A whole number written as its digits.
-QString Cifre(double v) { return QString::number(qint64(v)); }
+// A whole number written as its digits (no grouping, no exponent).
+QString Cifre(double v)
+{
+    if (!std::isfinite(v) || v == 0)
+        return QStringLiteral("0");
+    return QString::number(v, 'f', 0);
+}
 
 } // namespace
 

@@ -606,7 +606,8 @@ void Ricette::riprezzaRighe(const QList<int>& righe)
         // A product gone or without a price costs 0, as the engine gives it.
         const auto p = prodotti.constFind(IdRiga(r));
         const double u = p == prodotti.cend() ? 0.0 : calcolo::PrezzoUnitario(p->regole);
-        const QString costo = TestoCostoRiga(calcolo::QuantitaRiga(r, um) * u);
+        const double c = calcolo::QuantitaRiga(r, um) * u;
+        const QString costo = TestoCostoRiga(std::isfinite(c) ? c : 0.0);
         if (costo != r.costo)
             m_righe.impostaCosto(i, costo);
     }

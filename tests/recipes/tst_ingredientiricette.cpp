@@ -354,6 +354,18 @@ private slots:
         for (int i = 1; i <= 4; ++i)
             chiavi.insert(w.ListView1()->Item(i).Key());
         QCOMPARE(chiavi.size(), 4);
+        // A double click on a title row edits the title; on a product row
+        // it opens the row for change.
+        Seleziona(w, 1);
+        RispondiTitolo(QStringLiteral("BASE"));
+        w.ListView1_DblClick();
+        QCOMPARE(w.ListView1()->Item(1).Text(), QStringLiteral("BASE"));
+        QCOMPARE(w.ModalitaIngrediente(), QStringLiteral("A"));
+        Seleziona(w, 2);
+        w.ListView1_DblClick();
+        QCOMPARE(w.ModalitaIngrediente(), QStringLiteral("S"));
+        w.SSCommand2_Click(3);
+        QCOMPARE(w.ModalitaIngrediente(), QStringLiteral("A"));
         // Esc changes nothing; no recalculation followed any title.
         RispondiTitolo(QString());
         w.SSCommand3_Click();

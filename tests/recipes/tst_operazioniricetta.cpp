@@ -241,6 +241,17 @@ private slots:
         QVERIFY(!e.quantita.contains(2));   // the title row is never touched
     }
 
+    // Quantities beyond every whole-number type still show as plain digits.
+    void riparametraNumeriEnormi()
+    {
+        const EsitoRiparametra e = Riparametra({R(1, QStringLiteral("99999999999"))}, false, QStringLiteral("1"),
+                                               QString(), QStringLiteral("9999999999"), 0);
+        QCOMPARE(e.messaggio, 0);
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{21}$")).match(e.quantita.value(1)).hasMatch(),
+                 qPrintable(e.quantita.value(1)));
+        QCOMPARE(e.porzioni.value_or(QString()), QStringLiteral("9999999999"));
+    }
+
     void percentuali_data()
     {
         QTest::addColumn<int>("um");

@@ -1,8 +1,11 @@
 #include "printing/Registra.h"
 
+#include "printing/ComandiElenchi.h"
 #include "printing/ComandiSchede.h"
 #include "printing/ComandiStampa.h"
 #include "printing/ControlloReport.h"
+#include "printing/SelStampe.h"
+#include "printing/StampeProd.h"
 #include "printing/StampePopUp.h"
 #include "printing/StampeMain.h"
 
@@ -17,6 +20,13 @@ void Registra()
     // The prints of a template that need no working window.
     for (const auto& [voce, stampa] : ComandiStampaDiretta())
         shell::RegistraComando(voce, stampa);
+
+    // The list print dialogs: MDI children without an active-window key or
+    // a stored placement, opened by the seven commands of their lists.
+    shell::RegistraFinestra({QStringLiteral("SelStampe"), QString(), QString(), [] { return new SelStampe; }});
+    shell::RegistraFinestra({QStringLiteral("StampeProd"), QString(), QString(), [] { return new StampeProd; }});
+    for (const auto& [voce, comando] : ComandiElenchi())
+        shell::RegistraComando(voce, comando);
 
     // The printer set-up; a cancelled dialog changes nothing.
     shell::RegistraComando(QStringLiteral("Menu_01_02"), [] { ImpostaStampante(Main::Istanza()); });

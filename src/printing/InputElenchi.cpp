@@ -1,0 +1,72 @@
+#include "printing/InputElenchi.h"
+
+#include "platform/dao/dao.h"
+#include "platform/widgets/CodedItems.h"
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+bool RiempiComboElenco(widgets::CodedCombo* combo, const QString& sql, const QString& colonnaCodice,
+                       const QVariantList& parametri)
+{
+    const QSignalBlocker blocco(combo);
+    combo->Clear();
+    const bool ok = Protetto(QString(), [&] {
+        dao::Recordset rs = G().DB.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            combo->AddItem(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))), ValoreCampo(rs.Fields(colonnaCodice)));
+        rs.Close();
+    });
+    if (!ok)
+        combo->Clear();
+    combo->setCurrentIndex(-1);
+    return ok;
+}
+
+bool ControllaDataElenco(QLineEdit* box)
+{
+    QString testo = box->text();
+    if (testo.trimmed().isEmpty())
+        return true;
+    if (ControllaData(testo)) {
+        if (testo != box->text())
+            box->setText(testo);
+        return true;
+    }
+    Messaggio(QStringLiteral("016"));
+    QPointer<QLineEdit> p(box);
+    QTimer::singleShot(0, box, [p] {
+        if (p)
+            p->setFocus(Qt::OtherFocusReason);
+    });
+    return false;
+}
+
+void DateElenco::entrata(QLineEdit* box)
+{
+    if (box == m_rifiutata)
+        m_rifiutata = nullptr;
+}
+
+bool DateElenco::uscita(QLineEdit* box)
+{
+    if (ControllaDataElenco(box)) {
+        if (box == m_rifiutata)
+            m_rifiutata = nullptr;
+        return true;
+    }
+    m_rifiutata = box;
+    m_testo = box->text();
+    return false;
+}
+
+bool DateElenco::primaDiStampare(QLineEdit* box)
+{
+    if (box == m_rifiutata && box->text() == m_testo)
+        return false;      // its message was shown as the focus left it
+    return uscita(box);
+}

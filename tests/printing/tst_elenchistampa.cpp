@@ -1,0 +1,500 @@
+// The seven list templates printed to PDF from a small archive and read
+// back: the rows each filter of the dialogs keeps and drops, lookups that
+// are missing, totals and Italian numbers; and each of them printed from a
+// fresh archive.
+
+#include "AmbienteStampe.h"
+#include "platform/report/PdfText.h"
+#include "printing/ControlloReport.h"
+#include "printing/FormuleElenchi.h"
+#include "printing/StampaReport.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(elenchi::FiltriSelStampe)
+Q_DECLARE_METATYPE(elenchi::FiltriProdotti)
+
+namespace {
+
+QStringList stampa(AmbienteStampe& a, const QString& modello, const QString& titolo, const QString& formula)
+{
+    ControlloReport& c = ControlloReport::Istanza();
+    static int n = 0;
+    c.setDestination(ControlloReport::File);
+    c.FileDestinazione = a.percorso(QStringLiteral("elenco%1.pdf").arg(++n));
+    a.boxes.clear();
+    StampaReport(G().Impostazioni.PercorsoArchivi + modello, titolo, formula);
+    if (!a.boxes.isEmpty())
+        qWarning() << "box:" << a.boxes.last().testo << c.DescrizioneErrore;
+    return pdfPages(c.FileDestinazione);
+}
+
+const QString oggi = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+
+void intestazioni(const QStringList& pagine, const QString& titolo, const QStringList& colonne)
+{
+    QVERIFY(!pagine.isEmpty());
+    QVERIFY2(pagine[0].contains(titolo), qPrintable(pagine[0]));
+    QVERIFY(pagine[0].contains("Trattoria da Mario"));
+    QVERIFY(pagine[0].contains("Stampato il " + oggi));
+    for (int i = 0; i < pagine.size(); ++i) {
+        QVERIFY2(pagine[i].contains(QStringLiteral("Pagina %1 di %2").arg(i + 1).arg(pagine.size())),
+                 qPrintable(pagine[i]));
+        QVERIFY2(hasLine(pagine[i], colonne), qPrintable(pagine[i]));
+    }
+}
+
+// Whether each name is printed, for the rows a filter keeps and drops.
+void righe(const QString& testo, const QStringList& presenti, const QStringList& assenti)
+{
+    for (const QString& p : presenti)
+        QVERIFY2(testo.contains(p), qPrintable(p + " missing in\n" + testo));
+    for (const QString& p : assenti)
+        QVERIFY2(!testo.contains(p), qPrintable(p + " printed in\n" + testo));
+}
+
+#define RIGA(testo, ...) QVERIFY2(hasLine(testo, __VA_ARGS__), qPrintable(testo))
+
+void ricette(AmbienteStampe& a)
+{
+    a.esegui(QStringLiteral(
+        "INSERT INTO T_Categorie (Id_Categoria, Descrizione) VALUES ('001', 'Primi classici'), ('002', 'Creme');"
+        "INSERT INTO T_Portate (Id_Portata, Descrizione) VALUES ('040', 'Primi piatti'), ('200', 'Ricette base');"
+        "INSERT INTO T_Stagioni (Id_Stagione, Descrizione) VALUES ('001', 'Inverno'), ('002', 'Estate');"
+        "INSERT INTO T_REGIONI (Id_Regione, Descrizione) VALUES ('008', 'Emilia-Romagna'), ('009', 'Toscana');"
+        "INSERT INTO T_UnitaMisura (Id_UnitaMisura, Descrizione, Sigla1, Sigla2) VALUES"
+        " ('010', 'Chilogrammo', 'Kg', 'gr'), ('040', 'Numero', 'NR', 'NR');"
+        "INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura) VALUES"
+        " (1, 'Tagliatelle fresche', '020', '010', '010'), (2, 'Uova', '150', '010', '040'),"
+        " (3, 'Latte intero', '060', '010', '010');"
+        "INSERT INTO Ricette (Id_Ricetta, Descrizione, Porzioni, PesoPorzione, PesoBanchetto, CostoPorzione,"
+        " CostoBanchetto, CostoKg, PrezzoVPorzione, PrezzoVBanchetto, DoruVaze, AliquotaIVA, KiloCalorie) VALUES"
+        " (1, 'Tagliatelle al ragù', 4, 180, 150, 2.35, 1.9, 13.05, 1234.5, 10, 30, 10, 650),"
+        " (2, 'Crema pasticcera', 10, 100, 80, 0.4, 0.32, 4, 3, 2.5, 25, 10, 210),"
+        " (3, 'Pane di casa', 8, 60, 50, 0.15, 0.12, 2.5, 1, 1, 20, 4, 160),"
+        " (4, 'Brodo vegetale', 6, 250, 200, 0.3, 0.25, 1.2, 2, 2, 30, 10, 20);"
+        "INSERT INTO Classificazioni (Id_Ricetta, Id_Categoria, Id_Portata, Id_Stagione, Id_Regione,"
+        " Id_Difficolta, Base) VALUES (1, '001', '040', '001', '008', '2', ''),"
+        " (2, '002', '200', '002', '009', '1', '2'), (4, '002', '200', '001', NULL, '', '1');"
+        "INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita) VALUES"
+        " (1, 2, 2, 3), (1, 1, 1, 0.4), (2, 3, 1, 1), (2, 2, 2, 6);"));
+}
+
+void menu(AmbienteStampe& a)
+{
+    a.esegui(QStringLiteral(
+        "INSERT INTO T_TipoMenu (Id_TipoMenu, Descrizione) VALUES ('010', 'Menu alla carta'), ('020', 'Banchetto');"
+        "INSERT INTO Menu (Id_Menu, Descrizione, Id_TipoMenu, Coperti, Data, CostoCoperto, PrezzoVCop, CostoMenu,"
+        " PrezzoVMenu, DoruVaze) VALUES"
+        " (1, 'Pranzo di nozze', '020', 120, '2024-06-15', 18.5, 55, 2220, 6600, 33.64),"
+        " (2, 'Carta estiva', '010', 0, '2024-05-01', NULL, NULL, NULL, NULL, NULL),"
+        " (3, 'Festa di classe', '020', 30, '2024-09-01', 12, 30, 360, 900, 40);"
+        "INSERT INTO Menu_Gruppi (Id_Menu, Id_Gruppo, Titolo, Posizione) VALUES"
+        " (1, 'G2', 'Primi', 2), (1, 'G1', 'Antipasti', 1), (2, 'G1', 'Dalla cucina', 1);"
+        "INSERT INTO Menu_Ricette (Id_Menu, Id_Gruppo, Id_Ricetta, Descrizione, Tipo, Porzioni_Coperti,"
+        " Posizione) VALUES (1, 'G1', 5, 'Culatello e melone', 'R', 120, 2),"
+        " (1, 'G1', 6, 'Crostini misti', 'R', 120, 1), (1, 'G2', 1, 'Tagliatelle al ragù', 'R', 120, 1),"
+        " (2, 'G1', 9, 'Gnocco fritto', 'R', 1, 1);"));
+}
+
+void preventivi(AmbienteStampe& a)
+{
+    menu(a);
+    a.esegui(QStringLiteral(
+        "INSERT INTO Preventivi (Id_Preventivo, Descrizione, Intestazione, DataPrev, Accettazione, Id_Menu,"
+        " DescrizioneMenu, CostoCoperto) VALUES"
+        " (1, 'Nozze Bianchi', 'Sig. Bianchi', '2024-03-01', -1, 1, 'Pranzo di nozze', 60),"
+        " (2, 'Nozze Verdi', 'Sig.ra Verdi', '2024-03-31T18:30:00', 0, 1, 'Pranzo di nozze', 50),"
+        " (3, 'Cena aziendale', 'Ditta Rossi', '2024-04-02', -1, 99, 'Menu tolto', 45),"
+        " (4, 'Festa scuola', 'Scuola Pascoli', '2024-02-28', 0, 3, 'Festa di classe', 1000.25);"));
+}
+
+void prodotti(AmbienteStampe& a)
+{
+    a.esegui(QStringLiteral(
+        "INSERT INTO T_TipoProdotto (Id_Tipo, Descrizione) VALUES ('030', 'Carni'), ('070', 'Ortaggi'),"
+        " ('300', 'Ricette base');"
+        "INSERT INTO T_SottoTipoProdotto (Id_Tipo, Id_SottoTipo, Descrizione) VALUES ('030', '010', 'Bovino'),"
+        " ('030', '020', 'Suino'), ('070', '010', 'Insalate'), ('300', '010', 'Base');"
+        "INSERT INTO T_UnitaMisura (Id_UnitaMisura, Descrizione, Sigla1, Sigla2) VALUES"
+        " ('010', 'Chilogrammo', 'Kg', 'gr'), ('050', 'Confezione', 'Conf', 'Conf');"
+        "INSERT INTO Fornitori (Codice, Descrizione) VALUES (7, 'Macelleria Rossi'), (8, 'Orto Verde');"
+        "INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisuraAcq, QtaContenuta,"
+        " Id_UnitaMisura, Prezzo, Iva, PercScarto) VALUES"
+        " (1, 'Filetto di manzo', '030', '010', '050', 2.5, '010', 1234.5, 10, 12.5),"
+        " (2, 'Lonza di maiale', '030', '020', '010', 1, '010', 9.8, 10, 5),"
+        " (3, 'Rucola', '070', '010', '010', 1, '010', 1.2, 4, 20),"
+        " (4, 'Crema di base', '300', '010', '010', 1, '010', 3, 10, 0),"
+        " (5, 'Olio d''oliva', '090', '010', '010', 1, '010', 8.5, 22, 0),"
+        " (6, 'Lattuga', '070', '010', '010', 1, '010', 1.2, 4, 15);"
+        "INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_CodFornitore, ext_Giacenza, ext_QuantitaScM,"
+        " ext_CodiceBarre) VALUES (1, 7, 3, 5, '8001234567890'), (2, 7, 10, 2, NULL), (5, NULL, 0, 0, NULL),"
+        " (6, 8, 4, 0, NULL);"
+        "INSERT INTO Carico (Id_Carico, NrDocumento, DataCarico, Cs) VALUES (1, 'F-101', '2024-06-01', 'C'),"
+        " (2, 'S-7', '2024-06-05', 'S');"
+        "INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_CodFornitore, M_DataAcquisto, M_Quantita,"
+        " M_DataScadenza, M_CostoUnitario, M_Qta_Usata, M_CarScar) VALUES"
+        " (1, 1, 7, '2024-06-01', 5, '2024-06-30', 1234.5, 2, 'C'),"
+        " (1, 1, 7, '2024-06-01', 4, '2024-07-15', 1200, 0, 'C'),"
+        " (2, 2, NULL, '2024-06-05', 1.5, '2024-06-10', 9.8, 0, 'S');"));
+}
+
+} // namespace
+
+class TestElenchiStampa : public QObject {
+    Q_OBJECT
+private slots:
+    void ricetteSintetico_data();
+    void ricetteSintetico();
+    void ricetteCompleto();
+    void elencoMenu_data();
+    void elencoMenu();
+    void elencoPreventivi_data();
+    void elencoPreventivi();
+    void preventiviTotali();
+    void prodottiArchivio_data();
+    void prodottiArchivio();
+    void prodottiGiacenti();
+    void prodottiMovimentati_data();
+    void prodottiMovimentati();
+    void archivioNuovo_data();
+    void archivioNuovo();
+};
+
+void TestElenchiStampa::ricetteSintetico_data()
+{
+    QTest::addColumn<elenchi::FiltriSelStampe>("filtri");
+    QTest::addColumn<QStringList>("presenti");
+    QTest::addColumn<QStringList>("assenti");
+    const QStringList tutte = {"Tagliatelle al ragù", "Crema pasticcera", "Pane di casa", "Brodo vegetale"};
+    elenchi::FiltriSelStampe f;
+    QTest::newRow("no filter: a recipe without classification too") << f << tutte << QStringList();
+    f.categoria = "002";
+    QTest::newRow("category") << f << QStringList{"Crema pasticcera", "Brodo vegetale"}
+                              << QStringList{"Tagliatelle", "Pane di casa"};
+    f = {};
+    f.portata = "040";
+    QTest::newRow("course") << f << QStringList{"Tagliatelle al ragù"} << QStringList{"Crema", "Pane", "Brodo"};
+    f = {};
+    f.stagione = "001";
+    QTest::newRow("season") << f << QStringList{"Tagliatelle al ragù", "Brodo vegetale"}
+                            << QStringList{"Crema", "Pane"};
+    f = {};
+    f.regione = "009";
+    QTest::newRow("region") << f << QStringList{"Crema pasticcera"} << QStringList{"Tagliatelle", "Pane", "Brodo"};
+    f = {};
+    f.base = 1;
+    QTest::newRow("kitchen base") << f << QStringList{"Brodo vegetale"} << QStringList{"Tagliatelle", "Pane", "Crema"};
+    f.base = 2;
+    QTest::newRow("pastry base") << f << QStringList{"Crema pasticcera"} << QStringList{"Tagliatelle", "Pane", "Brodo"};
+    f.categoria = "002";
+    f.stagione = "001";
+    QTest::newRow("all that meet: none") << f << QStringList() << tutte;
+}
+
+void TestElenchiStampa::ricetteSintetico()
+{
+    QFETCH(elenchi::FiltriSelStampe, filtri);
+    QFETCH(QStringList, presenti);
+    QFETCH(QStringList, assenti);
+    AmbienteStampe a;
+    ricette(a);
+    const QStringList p = stampa(a, "ElencoRicetteS.rpt", "Elenco Sintetico Ricette",
+                                 elenchi::FormulaSelStampe("RIC", filtri));
+    QVERIFY(a.boxes.isEmpty());
+    intestazioni(p, "Elenco Sintetico Ricette", {"Ricetta", "Categoria", "Porzioni"});
+    const QString t = p.join(QString());
+    righe(t, presenti, assenti);
+    if (presenti.size() == 4) {
+        RIGA(t, {"Tagliatelle al ragù", "Primi classici", "4", "2,35", "1.234,50", "30,00"});
+        // by course: the unclassified first, then the courses in code order
+        QVERIFY(t.indexOf("Senza portata") < t.indexOf("Pane di casa"));
+        QVERIFY(t.indexOf("Pane di casa") < t.indexOf("Primi piatti"));
+        QVERIFY(t.indexOf("Tagliatelle") < t.indexOf("Ricette base"));
+        QVERIFY(t.indexOf("Brodo vegetale") < t.indexOf("Crema pasticcera"));
+        QVERIFY(t.contains("Ricette: 4"));
+    }
+}
+
+void TestElenchiStampa::ricetteCompleto()
+{
+    AmbienteStampe a;
+    ricette(a);
+    const QStringList p = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette", QString());
+    QVERIFY(a.boxes.isEmpty());
+    intestazioni(p, "Elenco Completo Ricette", {"Ricetta", "Portata"});
+    const QString t = p.join(QString());
+    RIGA(t, {"Categoria: Primi classici", "Stagione: Inverno", "Regione: Emilia-Romagna"});
+    RIGA(t, {"Ricetta base: No", "Difficoltà: Media", "Porzioni: 4", "Peso porzione: 180 g",
+             "Peso banchetto: 150 g"});
+    RIGA(t, {"Costo porzione", "2,35", "Costo banchetto", "1,90", "Costo al kg", "13,05"});
+    RIGA(t, {"Prezzo porzione", "1.234,50", "Prezzo banchetto", "10,00", "Food cost 30,00%", "IVA 10%",
+             "Kcal 650"});
+    // the lines in their order, with quantity and unit
+    RIGA(t, {"Tagliatelle fresche", "0,400", "Kg"});
+    RIGA(t, {"Uova", "3,000", "NR"});
+    QVERIFY(t.indexOf("Tagliatelle fresche") < t.indexOf("Uova"));
+    RIGA(t, {"Ricetta base: Pasticceria", "Difficoltà: Facile"});
+    RIGA(t, {"Ricetta base: Cucina"});
+    // a recipe without classification is listed, with its values
+    RIGA(t, {"Pane di casa", "Senza portata"});
+    RIGA(t, {"Categoria: -", "Stagione: -", "Regione: -"});
+    // no line heading for a recipe without lines
+    QCOMPARE(t.count("Ingredienti"), 2);
+    // a base recipe with the pastry filter only
+    const QString solo = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette",
+                                "{Classificazioni.Base} = '2' ").join(QString());
+    righe(solo, {"Crema pasticcera", "Latte intero"}, {"Tagliatelle", "Pane di casa", "Brodo"});
+}
+
+void TestElenchiStampa::elencoMenu_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QStringList>("presenti");
+    QTest::addColumn<QStringList>("assenti");
+    QTest::newRow("every menu") << "" << QStringList{"Pranzo di nozze", "Carta estiva", "Festa di classe"}
+                                << QStringList();
+    QTest::newRow("banquets") << "020" << QStringList{"Pranzo di nozze", "Festa di classe"}
+                              << QStringList{"Carta estiva", "Gnocco fritto"};
+    QTest::newRow("à la carte") << "010" << QStringList{"Carta estiva", "Gnocco fritto"}
+                                << QStringList{"Pranzo di nozze", "Culatello"};
+}
+
+void TestElenchiStampa::elencoMenu()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QStringList, presenti);
+    QFETCH(QStringList, assenti);
+    AmbienteStampe a;
+    menu(a);
+    elenchi::FiltriSelStampe f;
+    f.tipoMenu = tipo;
+    f.categoria = "001";      // a recipe filter left selected counts nothing here
+    const QStringList p = stampa(a, "ElencoMenu.rpt", "Elenco Completo Menu", elenchi::FormulaSelStampe("MENU", f));
+    QVERIFY(a.boxes.isEmpty());
+    intestazioni(p, "Elenco Completo Menu", {"Menu", "Data", "Coperti", "Costo cop."});
+    const QString t = p.join(QString());
+    righe(t, presenti, assenti);
+    if (t.contains("Pranzo di nozze")) {
+        RIGA(t, {"Banchetto"});
+        RIGA(t, {"Pranzo di nozze", "15/06/2024", "120", "18,50", "55,00", "2.220,00", "6.600,00", "33,64"});
+        // groups and lines in their stored order
+        QVERIFY(t.indexOf("Antipasti") < t.indexOf("Crostini misti"));
+        QVERIFY(t.indexOf("Crostini misti") < t.indexOf("Culatello e melone"));
+        QVERIFY(t.indexOf("Culatello e melone") < t.indexOf("Primi"));
+        QVERIFY(t.indexOf("Primi") < t.indexOf("Tagliatelle al ragù"));
+        RIGA(t, {"Tagliatelle al ragù", "120"});
+    }
+}
+
+void TestElenchiStampa::elencoPreventivi_data()
+{
+    QTest::addColumn<elenchi::FiltriSelStampe>("filtri");
+    QTest::addColumn<QStringList>("presenti");
+    QTest::addColumn<QStringList>("assenti");
+    elenchi::FiltriSelStampe f;
+    QTest::newRow("every quote, one of a deleted menu too")
+        << f << QStringList{"Nozze Bianchi", "Nozze Verdi", "Cena aziendale", "Festa scuola"} << QStringList();
+    f.dataDa = "01/03/2024";
+    f.dataA = "31/03/2024";
+    QTest::newRow("March: 18:30 on the last day kept")
+        << f << QStringList{"Nozze Bianchi", "Nozze Verdi"} << QStringList{"Cena aziendale", "Festa scuola"};
+    f = {};
+    f.dataA = "01/03/2024";
+    QTest::newRow("up to a day") << f << QStringList{"Nozze Bianchi", "Festa scuola"}
+                                 << QStringList{"Nozze Verdi", "Cena aziendale"};
+    f = {};
+    f.dataDa = "31/03/2024";
+    QTest::newRow("from a day") << f << QStringList{"Nozze Verdi", "Cena aziendale"}
+                                << QStringList{"Nozze Bianchi", "Festa scuola"};
+    f = {};
+    f.accettato = true;
+    QTest::newRow("accepted") << f << QStringList{"Nozze Bianchi", "Cena aziendale"}
+                              << QStringList{"Nozze Verdi", "Festa scuola"};
+    f = {};
+    f.tipoMenuPrev = "020";
+    QTest::newRow("menu type") << f << QStringList{"Nozze Bianchi", "Nozze Verdi", "Festa scuola"}
+                               << QStringList{"Cena aziendale"};
+}
+
+void TestElenchiStampa::elencoPreventivi()
+{
+    QFETCH(elenchi::FiltriSelStampe, filtri);
+    QFETCH(QStringList, presenti);
+    QFETCH(QStringList, assenti);
+    AmbienteStampe a;
+    preventivi(a);
+    const QStringList p = stampa(a, "ElencoPreventivi.rpt", "Elenco Preventivi",
+                                 elenchi::FormulaSelStampe("PREV", filtri));
+    QVERIFY(a.boxes.isEmpty());
+    intestazioni(p, "Elenco Preventivi", {"Data", "Preventivo / intestazione", "Menu / tipo", "Coperti"});
+    righe(p.join(QString()), presenti, assenti);
+}
+
+void TestElenchiStampa::preventiviTotali()
+{
+    AmbienteStampe a;
+    preventivi(a);
+    const QString t = stampa(a, "ElencoPreventivi.rpt", "Elenco Preventivi", QString()).join(QString());
+    QVERIFY(a.boxes.isEmpty());
+    RIGA(t, {"01/03/2024", "Nozze Bianchi", "Pranzo di nozze", "120", "60,00", "7.200,00", "Sì"});
+    RIGA(t, {"31/03/2024", "Nozze Verdi", "Pranzo di nozze", "120", "50,00", "6.000,00", "No"});
+    RIGA(t, {"Sig.ra Verdi", "Banchetto"});
+    // the deleted menu: its stored name, no covers, no total
+    RIGA(t, {"02/04/2024", "Cena aziendale", "Menu tolto", "45,00", "Sì"});
+    QVERIFY(!hasLine(t, {"45,00", "0,00"}));
+    RIGA(t, {"Festa scuola", "Festa di classe", "30", "1.000,25", "30.007,50", "No"});
+    // by date
+    QVERIFY(t.indexOf("Festa scuola") < t.indexOf("Nozze Bianchi"));
+    QVERIFY(t.indexOf("Nozze Verdi") < t.indexOf("Cena aziendale"));
+    RIGA(t, {"Preventivi: 4", "Totale", "43.207,50"});
+    RIGA(t, {"Accettati: 2", "Totale accettati", "7.200,00"});
+    // the same template in the program folder, for the search list's print
+    QVERIFY(QFileInfo::exists(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/program/ElencoPreventivi.rpt")));
+}
+
+void TestElenchiStampa::prodottiArchivio_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QStringList>("presenti");
+    QTest::addColumn<QStringList>("assenti");
+    const QString base = elenchi::FormulaStampeProd("A", {});
+    QTest::newRow("every product but the base recipes")
+        << base << QStringList{"Filetto di manzo", "Lonza di maiale", "Rucola", "Olio d'oliva", "Lattuga"}
+        << QStringList{"Crema di base"};
+    QTest::newRow("type") << elenchi::FormulaStampeProd("A", {"030", "", "", false})
+                          << QStringList{"Filetto di manzo", "Lonza di maiale"} << QStringList{"Rucola", "Olio"};
+    QTest::newRow("type and subtype") << elenchi::FormulaStampeProd("A", {"030", "020", "", false})
+                                      << QStringList{"Lonza di maiale"} << QStringList{"Filetto", "Rucola"};
+    // the search window's formulas on the same template
+    QTest::newRow("search: description")
+        << "{Prodotti.Id_Tipo} <> '300' AND LowerCase({Prodotti.Descrizione}) LIKE LowerCase('*OLIO D''OLIVA*') "
+        << QStringList{"Olio d'oliva"} << QStringList{"Filetto", "Rucola", "Lattuga"};
+    QTest::newRow("search: supplier") << "{Prodotti.Id_Tipo} <> '300' AND {PRODOTTI_EXT.ext_CodFornitore} = 7"
+                                      << QStringList{"Filetto di manzo", "Lonza di maiale"}
+                                      << QStringList{"Rucola", "Lattuga", "Olio"};
+    QTest::newRow("search: nothing set") << "{Prodotti.Id_Tipo} <> '300'"
+                                         << QStringList{"Filetto di manzo", "Rucola"} << QStringList{"Crema di base"};
+}
+
+void TestElenchiStampa::prodottiArchivio()
+{
+    QFETCH(QString, formula);
+    QFETCH(QStringList, presenti);
+    QFETCH(QStringList, assenti);
+    AmbienteStampe a;
+    prodotti(a);
+    const QStringList p = stampa(a, "ElencoProdArchivio.rpt", "Elenco Prodotti in Archivio", formula);
+    QVERIFY(a.boxes.isEmpty());
+    intestazioni(p, "Elenco Prodotti in Archivio", {"Prodotto", "Acquisto", "Prezzo", "IVA", "Scarto", "Fornitore"});
+    const QString t = p.join(QString());
+    righe(t, presenti, assenti);
+    if (t.contains("Filetto di manzo")) {
+        RIGA(t, {"Carni"});
+        RIGA(t, {"Bovino"});
+        // purchase unit with its content in the recipe unit
+        RIGA(t, {"Filetto di manzo", "Conf da 2,5 Kg", "1.234,500", "10", "12,5", "Macelleria Rossi",
+                 "8001234567890"});
+        QVERIFY(t.indexOf("Bovino") < t.indexOf("Suino"));
+        // bought in the recipe unit: no content to tell
+        RIGA(t, {"Lonza di maiale", "Kg", "9,800"});
+    }
+    if (t.contains("Olio d'oliva") && presenti.size() > 1)
+        RIGA(t, {"Tipo 090"});   // a type missing from the lookups keeps its products
+}
+
+void TestElenchiStampa::prodottiGiacenti()
+{
+    AmbienteStampe a;
+    prodotti(a);
+    const QStringList p = stampa(a, "ElencoProdGiacMag.rpt", "Elenco Prodotti Giacenti a Magazzino",
+                                 elenchi::FormulaStampeProd("G", {}));
+    QVERIFY(a.boxes.isEmpty());
+    intestazioni(p, "Elenco Prodotti Giacenti a Magazzino", {"Prodotto", "UM", "Giacenza", "Minima", "Prezzo", "Valore"});
+    const QString t = p.join(QString());
+    righe(t, {"Filetto di manzo", "Lonza di maiale", "Lattuga"}, {"Rucola", "Olio", "Crema di base"});
+    RIGA(t, {"Filetto di manzo", "Conf", "3,00", "5,00", "1.234,500", "3.703,50", "*"});
+    RIGA(t, {"Lonza di maiale", "Kg", "10,00", "2,00", "9,800", "98,00"});
+    QVERIFY(!hasLine(t, {"98,00", "*"}));
+    RIGA(t, {"Valore Carni", "3.801,50"});
+    RIGA(t, {"Valore Ortaggi", "4,80"});
+    RIGA(t, {"Valore del magazzino", "3.806,30"});
+    // by type: the type's total before the next type
+    QVERIFY(t.indexOf("Valore Carni") < t.indexOf("Lattuga"));
+    // one type only
+    const QString carni = stampa(a, "ElencoProdGiacMag.rpt", "Elenco Prodotti Giacenti a Magazzino",
+                                 elenchi::FormulaStampeProd("G", {"070", "", "", false}))
+                              .join(QString());
+    righe(carni, {"Lattuga"}, {"Filetto", "Lonza"});
+    RIGA(carni, {"Valore del magazzino", "4,80"});
+}
+
+void TestElenchiStampa::prodottiMovimentati_data()
+{
+    QTest::addColumn<elenchi::FiltriProdotti>("filtri");
+    QTest::addColumn<QStringList>("presenti");
+    QTest::addColumn<QStringList>("assenti");
+    QTest::newRow("every movement") << elenchi::FiltriProdotti{}
+                                    << QStringList{"30/06/2024", "15/07/2024", "10/06/2024"} << QStringList{"Rucola"};
+    QTest::newRow("expiring by 30/06/2024") << elenchi::FiltriProdotti{"", "", "30/06/2024", false}
+                                            << QStringList{"30/06/2024", "10/06/2024", "Lonza di maiale"}
+                                            << QStringList{"15/07/2024"};
+    QTest::newRow("under minimum") << elenchi::FiltriProdotti{"", "", "", true}
+                                   << QStringList{"30/06/2024", "15/07/2024", "Filetto di manzo"}
+                                   << QStringList{"Lonza", "10/06/2024"};
+    QTest::newRow("subtype") << elenchi::FiltriProdotti{"030", "020", "", false}
+                             << QStringList{"Lonza di maiale"} << QStringList{"Filetto"};
+}
+
+void TestElenchiStampa::prodottiMovimentati()
+{
+    QFETCH(elenchi::FiltriProdotti, filtri);
+    QFETCH(QStringList, presenti);
+    QFETCH(QStringList, assenti);
+    AmbienteStampe a;
+    prodotti(a);
+    const QStringList p = stampa(a, "ElencoProdMovMag.rpt", "Elenco Prodotti Movimentati a Magazzino",
+                                 elenchi::FormulaStampeProd("M", filtri));
+    QVERIFY(a.boxes.isEmpty());
+    intestazioni(p, "Elenco Prodotti Movimentati a Magazzino", {"Data", "Tipo", "Documento", "Fornitore", "Quantità"});
+    const QString t = p.join(QString());
+    righe(t, presenti, assenti);
+    if (t.contains("Filetto di manzo")) {
+        RIGA(t, {"Filetto di manzo", "Conf", "Giacenza 3,00", "Minima 5,00"});
+        RIGA(t, {"01/06/2024", "Carico", "F-101", "Macelleria Rossi", "5,00", "2,00", "30/06/2024", "1.234,500"});
+    }
+    if (t.contains("Lonza di maiale"))
+        RIGA(t, {"05/06/2024", "Scarico", "S-7", "1,50", "0,00", "10/06/2024", "9,800"});
+}
+
+void TestElenchiStampa::archivioNuovo_data()
+{
+    QTest::addColumn<QString>("modello");
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("ElencoRicetteS") << "ElencoRicetteS.rpt" << "{T_Categorie.Id_Categoria} = '001' ";
+    QTest::newRow("ElencoRicetteC") << "ElencoRicetteC.rpt" << "{T_Regioni.Id_Regione} = '008' ";
+    QTest::newRow("ElencoMenu") << "ElencoMenu.rpt" << "{T_TipoMenu.Id_TipoMenu} = '020' ";
+    QTest::newRow("ElencoPreventivi") << "ElencoPreventivi.rpt" << "{Preventivi.Accettazione} = True  ";
+    QTest::newRow("ElencoProdArchivio") << "ElencoProdArchivio.rpt" << "";
+    QTest::newRow("ElencoProdGiacMag") << "ElencoProdGiacMag.rpt" << "{Prodotti_Ext.ext_Giacenza} <> 0  ";
+    QTest::newRow("ElencoProdMovMag") << "ElencoProdMovMag.rpt"
+                                      << "{Prodotti_Ext.ext_Giacenza} < {Prodotti_Ext.ext_QuantitaScM} ";
+}
+
+void TestElenchiStampa::archivioNuovo()
+{
+    QFETCH(QString, modello);
+    QFETCH(QString, formula);
+    AmbienteStampe a;
+    ChiudiArchivio();
+    QVERIFY(!supporto::CopiaFornito(a.archivi).isEmpty());
+    for (const QString& f : {QString(), formula}) {
+        const QStringList p = stampa(a, modello, "Elenco", f);
+        QVERIFY2(a.boxes.isEmpty(), qPrintable(modello));
+        QCOMPARE(p.size(), 1);
+        QVERIFY(p[0].contains("Pagina 1 di 1"));
+    }
+}
+
+QTEST_MAIN(TestElenchiStampa)
+#include "tst_elenchistampa.moc"

@@ -5,7 +5,7 @@ BUILD="${MESTOLIX_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
           libsqlcipher-dev sqlcipher libzip-dev libbenchmark-dev xdg-utils
-          poppler-utils ccache fonts-dejavu-core)
+          poppler-utils ccache fonts-dejavu-core qt6-translations-l10n)
 
 install_missing() {
   local missing=()

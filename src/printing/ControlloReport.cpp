@@ -3,7 +3,7 @@
 #include "services/Globali.h"
 #include "shell/Main.h"
 
-#include <QPrintDialog>
+#include <QPageSetupDialog>
 #include <QPrinter>
 
 ControlloReport& ControlloReport::Istanza()
@@ -70,7 +70,9 @@ void ControlloReport::Azzera()
 
 void ImpostaStampante(QWidget* parent)
 {
-    QPrintDialog dialogo(ControlloReport::Istanza().Printer(), parent);
+    // The printer's set-up (paper, orientation, margins), kept for the
+    // following prints; nothing is printed from here.
+    QPageSetupDialog dialogo(ControlloReport::Istanza().Printer(), parent);
     dialogo.setObjectName(QStringLiteral("cdg1"));
     dialogo.exec();
 }

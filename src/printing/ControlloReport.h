@@ -66,6 +66,7 @@ private:
     std::unique_ptr<QPrinter> m_stampantePropria;
 };
 
-// The printer set-up (the "Imposta Stampante" buttons): the printer dialog on
-// the control's printer. Cancelling it changes nothing and says nothing.
+// The printer set-up (the "Imposta Stampante" buttons): the page set-up of the
+// control's printer (paper, orientation, margins), not a print dialog.
+// Cancelling it changes nothing and says nothing.
 void ImpostaStampante(QWidget* parent);

@@ -5,7 +5,9 @@
 #include "services/Messaggi.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
+#include <QStringDecoder>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -349,12 +351,83 @@ void ScriviPosizioneFinestra(const QString& sezione, const PosizioneFinestra& p)
     }
 }
 
+bool FileIniDanneggiato(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;                       // missing or unreadable: not this case
+    const QByteArray dati = f.readAll();
+    // A settings file is text: control characters other than tabs and line
+    // ends, or bytes that are no UTF-8, mean it was overwritten with
+    // something else.
+    for (const char c : dati) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
+            return true;
+        if (b == 0x7f)
+            return true;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString testo = utf8.decode(dati);
+    return utf8.hasError();
+}
+
+QString TestoIniPredefinito()
+{
+    Q_INIT_RESOURCE(Impostazioni);
+    QFile f(QStringLiteral(":/impostazioni/Pradimor.ini"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+QString SostituisciFileIniDanneggiato(const QString& file)
+{
+    // The damaged file is kept beside, under a name of its own.
+    const QString base = file + QStringLiteral(".danneggiato-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString copia = base;
+    for (int n = 2; QFileInfo::exists(copia); ++n)
+        copia = base + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(file, copia))
+        return QString();
+    // The program folder's default when it is another, sound file; the
+    // defaults built into the program otherwise.
+    const QString predefinito = G().PercorsoProgramma + kFileIni;
+    bool fatto = false;
+    if (!G().PercorsoProgramma.isEmpty() && QFileInfo(predefinito).isFile()
+        && QFileInfo(predefinito).absoluteFilePath() != QFileInfo(file).absoluteFilePath()
+        && !FileIniDanneggiato(predefinito)) {
+        fatto = QFile::copy(predefinito, file);
+        if (fatto)
+            QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    if (!fatto) {
+        QFile f(file);
+        fatto = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(TestoIniPredefinito().toUtf8()) >= 0;
+    }
+    if (!fatto)
+        qWarning("The settings file %s cannot be made again from the defaults", qPrintable(file));
+    return copia;
+}
+
 bool ControllaFileIni()
 {
-    if (PreparaFileIni())
-        return true;
-    Messaggio(QStringLiteral("901"));
-    return false;
+    if (!PreparaFileIni()) {
+        Messaggio(QStringLiteral("901"));
+        return false;
+    }
+    const QString file = FileIni();
+    if (FileIniDanneggiato(file)) {
+        const QString copia = SostituisciFileIniDanneggiato(file);
+        if (copia.isEmpty()) {
+            // It cannot even be moved aside: the program does not start on it.
+            Messaggio(QStringLiteral("610") + QDir::toNativeSeparators(file));
+            return false;
+        }
+        Messaggio(QStringLiteral("671") + QDir::toNativeSeparators(copia));
+    }
+    return true;
 }
 
 QString PasswordArchivio()

@@ -72,9 +72,23 @@ void ScriviPosizioneFinestra(const QString& sezione, const PosizioneFinestra& p)
 // True when the settings file exists (made from the program folder's default
 // first when it is the user's, PreparaFileIni); otherwise shows message 901
 // (from the built-in texts when the message table is not loaded yet) and
-// returns false. Start-up calls it before anything reads the settings or
-// opens the archive.
+// returns false. A damaged file (binary junk, no text) is moved aside under
+// a name of its own, the defaults take its place and message 671 names the
+// kept copy; when it cannot be moved, message 610 and false. Start-up calls
+// it before anything reads the settings or opens the archive.
 bool ControllaFileIni();
+
+// Whether the file holds something other than settings text: control
+// characters but tabs and line ends, or bytes that are no UTF-8. A missing
+// file is not damaged.
+bool FileIniDanneggiato(const QString& file);
+// Moves a damaged settings file aside (`<file>.danneggiato-<date-time>`) and
+// writes the defaults in its place: the program folder's default file when
+// it is another, sound one, else the defaults built into the program.
+// Returns the kept copy's path, "" when the file could not be moved.
+QString SostituisciFileIniDanneggiato(const QString& file);
+// The defaults built into the program (the supplied Pradimor.ini).
+QString TestoIniPredefinito();
 
 // The archive's database password: settings key DATABASE/Password, default
 // the system's historical password. Never log or show it.

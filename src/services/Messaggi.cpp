@@ -47,6 +47,11 @@ const TestoIncorporato kIncorporati[] = {
     {611, "Impossibile aggiornare: l'archivio è in uso da un'altra sessione. Riprovare fra poco.",
      "Cannot update: the archive is in use by another session. Try again in a moment."},
     {612, "Spazio su disco insufficiente.", "Not enough space on disk."},
+    // A damaged settings file is found before the table can be read.
+    {671, "Il file delle impostazioni era danneggiato: il programma riparte dalle impostazioni "
+          "predefinite. Una copia del file danneggiato è stata conservata in:",
+     "The settings file was damaged: the program starts again from the default settings. A copy "
+     "of the damaged file has been kept in:"},
 };
 
 bool Inglese()
@@ -226,6 +231,15 @@ const QHash<int, Codice>& TabellaCodici()
         {645, {48, "{645}"}},
         {646, {48, "{646}"}},
         {652, {48, "{652}\n{R}"}},
+        // the frame: a damaged settings file (its kept copy appended), the
+        // compacting's question and its result, no system-information
+        // program, a folder to create and one that cannot be
+        {671, {48, "{671}\n{R}"}},
+        {672, {36, "{672}"}},
+        {673, {64, "{673}\n{R}"}},
+        {674, {48, "{674}"}},
+        {675, {36, "{675}\n{R}"}},
+        {676, {16, "{676}\n{R}"}},
         {900, {48, "{120}"}},
         {901, {16, "{121}{P}Pradimor.ini{122}"}},
     };

@@ -13,11 +13,17 @@
 #include "services/Impostazioni.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
+#include "services/Lingua.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
 #include "shell/Main.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QScreen>
+#include <QToolButton>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
@@ -183,6 +189,9 @@ void Configurazione::collegaControlli()
     connect(ui->CmbLingua, &QComboBox::currentIndexChanged, this, [this] { CmbLingua_Click(); });
     connect(ui->TabStrip1, &QTabWidget::currentChanged, this, [this](int i) { TabStrip1_Click(i); });
     connect(ui->SSTab1, &QTabWidget::currentChanged, this, [this](int i) { SSTab1_Click(i); });
+    for (int i : {0, 1, 3})
+        if (auto* b = findChild<QToolButton*>(QStringLiteral("cmdCartella_%1").arg(i)))
+            connect(b, &QToolButton::clicked, this, [this, i] { ScegliCartella(i); });
     connect(SSCommand1(0), &QPushButton::clicked, this, [this] { SSCommand1_Click(0); });
     connect(SSCommand1(1), &QPushButton::clicked, this, [this] { SSCommand1_Click(1); });
 
@@ -213,15 +222,7 @@ void Configurazione::CaricaCombo()
     ui->CmbControvalore->Clear();
     ui->CmbLingua->clear();
 
-    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("z valute"), dao::dbOpenTable);
-    while (!rs.Eof()) {
-        const QString testo = ValoreCampo(rs.Fields(QStringLiteral("Descr_valuta"))) + QString(100, QLatin1Char(' '))
-                              + ValoreCampo(rs.Fields(QStringLiteral("Sigla_valuta")));
-        ui->CmbBase->AddItem(testo);
-        ui->CmbControvalore->AddItem(testo);
-        rs.MoveNext();
-    }
-    rs.Close();
+    caricaValute();
 
     // The languages are the columns of Lingue from the third on.
     const dao::TableDef lingue = G().DB.TableDefs(QStringLiteral("Lingue"));
@@ -237,6 +238,54 @@ void Configurazione::CaricaCombo()
         ui->CmbLingua->setCurrentIndex(scelta);
 }
 
+void Configurazione::caricaValute()
+{
+    // A currency's name in the program's language (Lingue row
+    // "Valute.<code>.C"), else as the currency table has it.
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("z valute"), dao::dbOpenTable);
+    while (!rs.Eof()) {
+        const QString codice = ValoreCampo(rs.Fields(QStringLiteral("Sigla_valuta")));
+        const QString nome = TestoLingua(QStringLiteral("Valute.") + codice.trimmed() + QStringLiteral(".C"),
+                                         ValoreCampo(rs.Fields(QStringLiteral("Descr_valuta"))));
+        const QString testo = nome + QString(100, QLatin1Char(' ')) + codice;
+        ui->CmbBase->AddItem(testo);
+        ui->CmbControvalore->AddItem(testo);
+        rs.MoveNext();
+    }
+    rs.Close();
+}
+
+void Configurazione::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    // The currency names follow the language; the choices and the edit
+    // state stay as they were.
+    Passo([this] {
+        const bool attivo = m_dialogoAttivo;
+        m_dialogoAttivo = false;
+        const QString base = ui->CmbBase->ListIndex() >= 0 ? valuta::CodiceValuta(ui->CmbBase->Text()) : QString();
+        const QString controvalore = ui->CmbControvalore->ListIndex() >= 0
+                                         ? valuta::CodiceValuta(ui->CmbControvalore->Text())
+                                         : QString();
+        const QString attuale = valuta::CodiceValuta(m_testoDivisaAttuale);
+        ui->CmbBase->Clear();
+        ui->CmbControvalore->Clear();
+        caricaValute();
+        for (int i = 0; i < ui->CmbBase->ListCount(); ++i) {
+            const QString codice = valuta::CodiceValuta(ui->CmbBase->List(i));
+            if (!base.isEmpty() && codice == base)
+                ui->CmbBase->setListIndex(i);
+            if (!controvalore.isEmpty() && codice == controvalore)
+                ui->CmbControvalore->setListIndex(i);
+            if (!attuale.isEmpty() && codice == attuale)
+                mostraDivisaAttuale(ui->CmbBase->List(i));
+        }
+        m_dialogoAttivo = attivo;
+    });
+}
+
 void Configurazione::CaricaConfigurazione()
 {
     const RecordImpostazioni& r = G().Impostazioni;
@@ -244,7 +293,11 @@ void Configurazione::CaricaConfigurazione()
         const QString utente[] = {r.RagioneSociale, r.CognomeNome, r.Indirizzo, r.Cap, r.Localita, r.Provincia};
         for (int i = 0; i <= 5; ++i)
             txt1(i)->setText(utente[i]);
-        txt2(0)->setText(r.PercorsoImmagini);
+        // The photos need a folder: without one the archive folder's
+        // "Foto" is offered (created on confirming, after asking).
+        txt2(0)->setText(r.PercorsoImmagini.trimmed().isEmpty() && !r.PercorsoArchivi.isEmpty()
+                             ? r.PercorsoArchivi + QStringLiteral("Foto/")
+                             : r.PercorsoImmagini);
         txt2(1)->setText(r.AltroBackup);
         txt2(3)->setText(r.ImportaEsporta);
 
@@ -302,8 +355,69 @@ void Configurazione::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!m_attivato) {
         m_attivato = true;
+        Centra();
         Form_Activate();
     }
+}
+
+void Configurazione::Centra()
+{
+    // Over the main window when it is shown, else in the middle of the
+    // screen (the layout's designed position would put it at the top left).
+    QWidget* sopra = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect area;
+    if (sopra && sopra->isVisible())
+        area = sopra->frameGeometry();
+    else if (QScreen* s = screen())
+        area = s->availableGeometry();
+    if (area.isEmpty())
+        return;
+    QRect g = frameGeometry();
+    g.moveCenter(area.center());
+    move(g.topLeft());
+}
+
+std::function<QString(QWidget*, const QString&, const QString&)>& Configurazione::SceltaCartella()
+{
+    static std::function<QString(QWidget*, const QString&, const QString&)> scelta;
+    return scelta;
+}
+
+void Configurazione::ScegliCartella(int indice)
+{
+    QLineEdit* casella = txt2(indice);
+    auto* pulsante = findChild<QToolButton*>(QStringLiteral("cmdCartella_%1").arg(indice));
+    const QString titolo = pulsante ? pulsante->toolTip() : QString();
+    QString partenza = casella->text().trimmed();
+    // The nearest folder that exists.
+    while (!partenza.isEmpty() && !QFileInfo(partenza).isDir()) {
+        const QString su = QFileInfo(QDir::cleanPath(partenza)).path();
+        if (su == QDir::cleanPath(partenza))
+            break;
+        partenza = su;
+    }
+    if (partenza.isEmpty())
+        partenza = G().Impostazioni.PercorsoArchivi;
+    const QString scelta = SceltaCartella() ? SceltaCartella()(this, titolo, partenza)
+                                            : QFileDialog::getExistingDirectory(this, titolo, partenza);
+    if (scelta.isEmpty())
+        return;
+    casella->setText(scelta);
+    regolaCartella(indice);
+}
+
+void Configurazione::MostraCampo(QWidget* campo)
+{
+    if (!campo)
+        return;
+    // The page that holds the field comes to the front, the field takes the focus.
+    if (campo->objectName().startsWith(QLatin1String("txt1_"))) {
+        ui->TabStrip1->setCurrentIndex(0);
+    } else {
+        ui->TabStrip1->setCurrentIndex(1);
+        ui->SSTab1->setCurrentIndex(ui->SSFrame2_1->isAncestorOf(campo) ? 1 : 0);
+    }
+    campo->setFocus();
 }
 
 void Configurazione::mostraDivisaAttuale(const QString& testoLista)
@@ -473,7 +587,8 @@ void Configurazione::keyPressEvent(QKeyEvent* e)
         focusNextChild();
         return;
     case Qt::Key_Escape:
-        // Only the two buttons and the window frame close the dialog.
+        // Escape is the Uscita button.
+        SSCommand1_Click(1);
         return;
     default:
         QDialog::keyPressEvent(e);
@@ -510,7 +625,10 @@ void Configurazione::SSCommand1_Click(int index)
         const bool percorsi = VerificaPercorsi();
         const bool valori = VerificaValoriSalvataggio();
         if (!percorsi) {
-            Messaggio(QStringLiteral("013"));
+            MostraCampo(m_primoCampoErrato);
+            // A folder the user chose not to create has had its question.
+            if (!m_soloCartelleRifiutate)
+                Messaggio(QStringLiteral("013"));
             if (rileggiSeErrati) {
                 LeggiConfigurazione();
                 LeggiUtente();
@@ -526,7 +644,7 @@ void Configurazione::SSCommand1_Click(int index)
         ControlloControvalore();
         if (!SalvaConfigurazione())
             return false;
-        mostraDivisaAttuale(ui->CmbBase->Text().toUpper());
+        mostraDivisaAttuale(ui->CmbBase->Text());
         SSCommand1(0)->setPalette(QPalette());
         SSCommand1(0)->setEnabled(false);
         return true;
@@ -561,32 +679,58 @@ void Configurazione::SSCommand1_Click(int index)
 bool Configurazione::VerificaPercorsi()
 {
     bool esito = true;
+    m_primoCampoErrato = nullptr;
+    m_soloCartelleRifiutate = false;
+    auto errato = [&](QWidget* campo) {
+        esito = false;
+        if (!m_primoCampoErrato)
+            m_primoCampoErrato = campo;
+    };
     Protetto(QStringLiteral("#023"), [&] {
         for (int i = 0; i <= 5; ++i) {
             const bool vuoto = txt1(i)->text().trimmed().isEmpty();
             coloraCampo(txt1(i), vuoto);
             if (vuoto)
-                esito = false;
+                errato(txt1(i));
         }
-
-        const QString foto = txt2(0)->text().trimmed();
-        const bool fotoValida = !foto.isEmpty() && EsisteCartella(foto);
-        coloraCampo(txt2(0), !fotoValida);
-        if (!fotoValida)
-            esito = false;
-
-        const QString altro = txt2(1)->text().trimmed();
-        const bool altroValido = altro.isEmpty() || EsisteCartella(altro);
-        coloraCampo(txt2(1), !altroValido);
-        if (!altroValido)
-            esito = false;
-
-        const QString scambio = txt2(3)->text().trimmed();
-        const bool scambioValido = scambio.isEmpty() || scambio == QLatin1String("A:\\")
-                                   || scambio == QLatin1String("B:\\") || EsisteCartella(scambio);
-        coloraCampo(txt2(3), !scambioValido);
-        if (!scambioValido)
-            esito = false;
+        // The folders are offered for creation only once the company data
+        // are complete: one box at a time.
+        const bool chiedi = esito;
+        bool altriErrori = !esito;
+        bool rifiutate = false;
+        // A folder that does not exist is offered for creation; declined,
+        // or not to be made, the field stays red.
+        auto cartella = [&](int i, bool obbligatoria, bool accettaUnita) {
+            const QString testo = txt2(i)->text().trimmed();
+            bool valida;
+            if (testo.isEmpty()) {
+                valida = !obbligatoria;
+                if (!valida)
+                    altriErrori = true;
+            } else if (accettaUnita && (testo == QLatin1String("A:\\") || testo == QLatin1String("B:\\"))) {
+                valida = true;
+            } else if (QFileInfo(testo).isDir()) {
+                valida = true;
+            } else if (!chiedi) {
+                valida = false;
+            } else if (Messaggio(QStringLiteral("675") + QDir::toNativeSeparators(testo), vbTrue) == vbYes) {
+                valida = QDir().mkpath(testo);
+                if (!valida) {
+                    Messaggio(QStringLiteral("676") + QDir::toNativeSeparators(testo));
+                    rifiutate = true;
+                }
+            } else {
+                valida = false;
+                rifiutate = true;
+            }
+            coloraCampo(txt2(i), !valida);
+            if (!valida)
+                errato(txt2(i));
+        };
+        cartella(0, true, false);
+        cartella(1, false, false);
+        cartella(3, false, true);
+        m_soloCartelleRifiutate = rifiutate && !altriErrori;
     });
     return esito;
 }
@@ -821,6 +965,7 @@ bool Configurazione::SalvaConfigurazione()
         // 11. messages and captions in the new language, then every window
         if (r.Lingua.trimmed().toUpper() != vecchiaLingua.trimmed().toUpper()) {
             CaricaMessaggi();
+            ImpostaLingua();
             AggiornaFinestre(QString(), true);
         } else {
             AggiornaFinestre(QString(), false);
@@ -841,7 +986,7 @@ bool Configurazione::SalvaConfigurazione()
             r.DivisaBase = codiceBase;
             r.DecBase = decimaliBase;
             Passo([] { AggiornaCambioEMaschere(); });
-            mostraDivisaAttuale(ui->CmbBase->Text().toUpper());
+            mostraDivisaAttuale(ui->CmbBase->Text());
         }
         ErroreCritico(QStringLiteral("#024"), e);
         return false;

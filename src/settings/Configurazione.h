@@ -76,7 +76,9 @@ public:
     // The click of SSCommand1(index): 0 Conferma, 1 Uscita.
     void SSCommand1_Click(int index);
     // True when the company data and folders may be saved; colours the
-    // wanting fields red (every field is checked before the result).
+    // wanting fields red (every field is checked before the result). With
+    // the company data complete, a folder that does not exist is offered for
+    // creation (message 675; 676 when it cannot be made).
     bool VerificaPercorsi();
     // True when both currencies are chosen and the food-cost percentage is
     // empty or a number; otherwise colours what is wanting red. Runs before
@@ -97,6 +99,21 @@ public:
     // (shown in the box "#024"); the currencies and amounts then stay as
     // they were.
     bool SalvaConfigurazione();
+
+    // ---- placement, pages and folders
+    // Centres the dialog over the main window when it is shown, else on the
+    // screen (done when it is first shown).
+    void Centra();
+    // Brings the page holding the field to the front and focuses it.
+    void MostraCampo(QWidget* campo);
+    // The first field VerificaPercorsi found wanting (null when none).
+    QWidget* PrimoCampoErrato() const { return m_primoCampoErrato; }
+    // The folder button beside txt2(indice): the user picks a folder, which
+    // fills the box.
+    void ScegliCartella(int indice);
+    // Stands in for the folder dialog (tests): (parent, title, start) ->
+    // the folder chosen, "" for none. Empty: the real dialog.
+    static std::function<QString(QWidget*, const QString&, const QString&)>& SceltaCartella();
 
     // ---- state
     bool DialogoAttivo() const { return m_dialogoAttivo; }
@@ -124,11 +141,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // A change of language gives the currency lists their names in it.
+    void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void collegaControlli();
+    void caricaValute();
     void segnaModifica();
     void TabStrip1_Click(int mostrata);
     void SSTab1_Click(int mostrata);
@@ -146,4 +166,6 @@ private:
     int m_tabStrip1 = 0;
     int m_tabSSTab1 = 0;
     QString m_testoDivisaAttuale;
+    QWidget* m_primoCampoErrato = nullptr;
+    bool m_soloCartelleRifiutate = false;
 };

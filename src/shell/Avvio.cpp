@@ -10,6 +10,7 @@
 #include "services/Finestre.h"
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
+#include "services/Lingua.h"
 #include "services/Multilingua.h"
 
 #include <QCoreApplication>
@@ -135,6 +136,7 @@ bool Avvio::Form_Load()
         ApriArchivio();
         ClsMultilingua().CambiaLingua(this);
         CaricaMessaggi();
+        ImpostaLingua();
         lblVersion->setText(lblVersion->text() + QStringLiteral("  ") + shell::VersioneProgramma());
         lblProductName->setText(G().TitoloApplicazione);
         LeggiUtente();
@@ -143,14 +145,14 @@ bool Avvio::Form_Load()
         // An orderly stop: the box, the archive closed again, the end.
         ChiudiArchivio();
         shell::ImpostaPuntatore(false);
-        MostraBox(QStringLiteral("Errore:") + QString::number(e.number()) + QStringLiteral("\n")
+        MostraBox(TestoMessaggio(222) + QString::number(e.number()) + QStringLiteral("\n")
                       + DescrizioneErrore(e.number(), e.description()),
                   0);
         return false;
     } catch (const std::exception& e) {
         ChiudiArchivio();
         shell::ImpostaPuntatore(false);
-        MostraBox(QStringLiteral("Errore:5\n") + QString::fromLocal8Bit(e.what()), 0);
+        MostraBox(TestoMessaggio(222) + QStringLiteral("5\n") + QString::fromLocal8Bit(e.what()), 0);
         return false;
     }
 

@@ -34,19 +34,29 @@ Informazioni::Informazioni(QWidget* parent)
                                       QColor(255, 255, 255), QColor(255, 255, 255));
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdSysInfo, &QPushButton::clicked, this, [this] { StartSysInfo(); });
+    // Without any system-information program on this desktop the button is
+    // off and says why.
+    if (shell::trovaProgramma(ProgrammiInformazioni()).isEmpty()) {
+        cmdSysInfo->setEnabled(false);
+        cmdSysInfo->setToolTip(TestoMessaggio(674));
+    }
 }
 
 QStringList Informazioni::ProgrammiInformazioni()
 {
-    return {QStringLiteral("hardinfo2"), QStringLiteral("hardinfo"), QStringLiteral("kinfocenter"),
-            QStringLiteral("gnome-system-monitor"), QStringLiteral("xfce4-taskmanager")};
+    return {QStringLiteral("hardinfo2"),          QStringLiteral("hardinfo"),
+            QStringLiteral("kinfocenter"),        QStringLiteral("xfce4-about"),
+            QStringLiteral("mate-system-monitor"), QStringLiteral("gnome-system-monitor"),
+            QStringLiteral("plasma-systemmonitor"), QStringLiteral("ksysguard"),
+            QStringLiteral("xfce4-taskmanager"),  QStringLiteral("lxtask"),
+            QStringLiteral("qps")};
 }
 
 bool Informazioni::StartSysInfo()
 {
     const QString programma = shell::trovaProgramma(ProgrammiInformazioni());
     if (programma.isEmpty() || !QProcess::startDetached(programma, {})) {
-        MostraBox(TestoMessaggio(211), 0);
+        Messaggio(QStringLiteral("674"));
         return false;
     }
     Attendi(2);

@@ -12,7 +12,8 @@ class Informazioni : public QDialog, public Ui::Informazioni {
 public:
     explicit Informazioni(QWidget* parent = nullptr);
 
-    // Starts the system-information program; message 211 when there is none.
+    // Starts the system-information program; message 674 when there is none
+    // (the button is then already off, with that text as its tooltip).
     // False when nothing was started.
     bool StartSysInfo();
 

@@ -14,6 +14,7 @@
 #include "services/Formato.h"
 #include "services/Grafica.h"
 #include "services/Impostazioni.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 
 #include <QAction>
@@ -26,6 +27,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QHoverEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -137,11 +140,12 @@ void Main::costruisciMenu()
         if (v.livello == 0) {
             principale = barra->addMenu(v.caption);
             principale->setObjectName(v.nome);
+            seguiVoci(principale);
             sottomenu = nullptr;
             a = principale->menuAction();
             if (v.nome == QLatin1String("Menu_04")) {
                 m_menuFinestre = principale;
-                connect(principale, &QMenu::aboutToShow, this, &Main::riempiMenuFinestre);
+                costruisciMenuFinestre();
             }
         } else {
             QMenu* contenitore = (v.livello == 2 && sottomenu) ? sottomenu : principale;
@@ -152,6 +156,7 @@ void Main::costruisciMenu()
             } else if (shell::IntestazioneMenu(v.nome)) {
                 sottomenu = contenitore->addMenu(v.caption);
                 sottomenu->setObjectName(v.nome);
+                seguiVoci(sottomenu);
                 a = sottomenu->menuAction();
             } else {
                 a = contenitore->addAction(v.caption);
@@ -173,6 +178,14 @@ void Main::costruisciMenu()
         m_voci.insert(v.nome, a);
         m_stati.insert(a, v.abilitata);
     }
+}
+
+void Main::seguiVoci(QMenu* menu)
+{
+    // Tooltips of the items show (only items that have one of their own),
+    // and the pointer over an item is followed for the status line.
+    menu->setToolTipsVisible(true);
+    menu->installEventFilter(this);
 }
 
 void Main::costruisciToolbar()
@@ -199,6 +212,7 @@ void Main::costruisciToolbar()
             auto* lista = new QMenu(b);
             lista->setObjectName(p.chiave + QStringLiteral("_lista"));
             lista->setProperty("nonTradurre", true);
+            seguiVoci(lista);
             for (const shell::VoceTendina& v : shell::VociTendina()) {
                 if (v.pulsante != p.chiave)
                     continue;
@@ -224,6 +238,7 @@ void Main::costruisciToolbar()
         });
         m_toolbar->addWidget(b);
         m_pulsanti.insert(p.chiave, b);
+        b->installEventFilter(this);
     }
 }
 
@@ -280,9 +295,10 @@ void Main::ImpostaImmaginiToolbar()
 
 QString Main::TestoData(const QDate& data)
 {
-    const QLocale& it = vb::Italiano();
-    return it.toString(data, QStringLiteral("dddd")) + QStringLiteral(", ")
-           + it.toString(data, QStringLiteral("d MMMM yyyy"));
+    // Day and month names in the program's language.
+    const QLocale lingua = LocaleLingua();
+    return lingua.toString(data, QStringLiteral("dddd")) + QStringLiteral(", ")
+           + lingua.toString(data, QStringLiteral("d MMMM yyyy"));
 }
 
 void Main::Timer1_Timer()
@@ -428,6 +444,12 @@ void Main::AbilitaVoce(const QString& nome, bool abilitata)
     if (QAction* a = Voce(nome)) {
         m_stati[a] = abilitata;
         applicaStato(a, abilitata, shell::IntestazioneMenu(nome) || ComandoDisponibile(nome));
+        // The drop-down entries that run this item (or an item of this
+        // sub-menu) follow it.
+        const bool intestazione = shell::IntestazioneMenu(nome);
+        for (const shell::VoceTendina& v : shell::VociTendina())
+            if (!v.separatore() && (intestazione || v.voce == nome))
+                applicaStatoTendina(v);
     }
 }
 
@@ -435,8 +457,37 @@ void Main::AbilitaVoceToolbar(const QString& pulsante, const QString& chiave, bo
 {
     if (QAction* a = VoceToolbar(pulsante, chiave)) {
         m_stati[a] = abilitata;
-        applicaStato(a, abilitata, voceTendinaDisponibile(pulsante, chiave));
+        for (const shell::VoceTendina& v : shell::VociTendina())
+            if (!v.separatore() && v.pulsante.compare(pulsante, Qt::CaseInsensitive) == 0
+                && v.chiave.compare(chiave, Qt::CaseInsensitive) == 0)
+                applicaStatoTendina(v);
     }
+}
+
+bool Main::applicaStatoTendina(const shell::VoceTendina& v)
+{
+    // An entry and the menu item it runs have one state: the entry is
+    // usable only while its item is (the entries that create a recipe or a
+    // menu whatever window is active excepted), and an item hidden from the
+    // menu is hidden from the list too.
+    QAction* a = VoceToolbar(v.pulsante, v.chiave);
+    if (!a)
+        return false;
+    const bool disponibile = voceTendinaDisponibile(v.pulsante, v.chiave);
+    bool stato = m_stati.value(a, true);
+    if (QAction* voce = Voce(v.voce); voce && v.formAttivo.isEmpty()) {
+        // The item counts with the sub-menus that hold it.
+        bool abilitata = voce->isEnabled();
+        bool visibile = voce->isVisible();
+        for (auto* menu = qobject_cast<QMenu*>(voce->parent()); menu; menu = qobject_cast<QMenu*>(menu->parent())) {
+            abilitata = abilitata && menu->menuAction()->isEnabled();
+            visibile = visibile && menu->menuAction()->isVisible();
+        }
+        stato = stato && abilitata && visibile;
+        a->setVisible(visibile);
+    }
+    applicaStato(a, stato, disponibile);
+    return disponibile;
 }
 
 void Main::SpuntaVoce(const QString& nome, bool spuntata)
@@ -450,6 +501,31 @@ void Main::SpuntaVoce(const QString& nome, bool spuntata)
 void Main::applicaStato(QAction* a, bool stato, bool disponibile)
 {
     a->setEnabled(stato && disponibile);
+    // An item whose window is not part of this version says so in its
+    // tooltip and, while the pointer is on it, in the status line.
+    const QString spiegazione = disponibile ? QString() : TestoMessaggio(670);
+    if (a->statusTip() != spiegazione) {
+        a->setToolTip(spiegazione);
+        a->setStatusTip(spiegazione);
+    }
+}
+
+QString Main::SpiegazioneVoce(const QAction* a)
+{
+    return a ? a->statusTip() : QString();
+}
+
+void Main::spiegaVoce(const QString& spiegazione)
+{
+    // The free status panel shows the explanation while the pointer is on
+    // an item that has one, and is emptied when it leaves.
+    if (!spiegazione.isEmpty()) {
+        ImpostaStato(QLatin1Char(' ') + spiegazione);
+        m_spiegazioneMostrata = true;
+    } else if (m_spiegazioneMostrata) {
+        ImpostaStato(QStringLiteral(" "));
+        m_spiegazioneMostrata = false;
+    }
 }
 
 void Main::ConfiguraTasti_Menu(int codice)
@@ -478,10 +554,7 @@ void Main::aggiornaDisponibilita()
     for (const shell::VoceTendina& v : shell::VociTendina()) {
         if (v.separatore())
             continue;
-        QAction* a = VoceToolbar(v.pulsante, v.chiave);
-        const bool disponibile = voceTendinaDisponibile(v.pulsante, v.chiave);
-        applicaStato(a, m_stati.value(a, true), disponibile);
-        if (disponibile)
+        if (applicaStatoTendina(v))
             qualcunaDisponibile[v.pulsante] = true;
     }
     for (const shell::PulsanteToolbar& p : shell::PulsantiToolbar()) {
@@ -492,6 +565,11 @@ void Main::aggiornaDisponibilita()
         if (p.chiave == QLatin1String("Stampe") && !TagStampe().isEmpty())
             abilitato = true;
         b->setEnabled(abilitato);
+        // A button none of whose windows is part of this version says so.
+        const QString spiegazione = abilitato ? QString() : TestoMessaggio(670);
+        b->setProperty("spiegazione", spiegazione);
+        if (p.chiave != QLatin1String("Stampe"))
+            b->setToolTip(spiegazione.isEmpty() ? p.testo : p.testo + QLatin1Char('\n') + spiegazione);
     }
 }
 
@@ -509,9 +587,40 @@ bool Main::voceTendinaDisponibile(const QString& pulsante, const QString& chiave
     return false;
 }
 
+void Main::costruisciMenuFinestre()
+{
+    // The menu always holds its own items: an empty menu that is filled only
+    // when it opens does not open again on some desktops once it opened
+    // empty.
+    auto comando = [this](const char* nome, const char* testo, auto azione) {
+        QAction* a = m_menuFinestre->addAction(QString::fromUtf8(testo));
+        a->setObjectName(QLatin1String(nome));
+        connect(a, &QAction::triggered, m_area, azione);
+        return a;
+    };
+    m_sovrapponi = comando("mnuSovrapponi", "&Sovrapponi", &QMdiArea::cascadeSubWindows);
+    m_affianca = comando("mnuAffianca", "&Affianca", &QMdiArea::tileSubWindows);
+    m_menuFinestre->addSeparator();
+    m_nessunaFinestra = m_menuFinestre->addAction(QStringLiteral("Nessuna finestra aperta"));
+    m_nessunaFinestra->setObjectName(QStringLiteral("mnuNessunaFinestra"));
+    m_nessunaFinestra->setEnabled(false);
+    connect(m_menuFinestre, &QMenu::aboutToShow, this, &Main::riempiMenuFinestre);
+    riempiMenuFinestre();
+}
+
+QList<QAction*> Main::VociMenuFinestre() const
+{
+    return m_vociFinestre;
+}
+
 void Main::riempiMenuFinestre()
 {
-    m_menuFinestre->clear();
+    // Only the list of windows is rebuilt; the menu's own items stay.
+    for (QAction* a : std::as_const(m_vociFinestre)) {
+        m_menuFinestre->removeAction(a);
+        a->deleteLater();
+    }
+    m_vociFinestre.clear();
     const QList<QMdiSubWindow*> finestre = m_area->subWindowList(QMdiArea::CreationOrder);
     int n = 0;
     for (QMdiSubWindow* s : finestre) {
@@ -521,8 +630,8 @@ void Main::riempiMenuFinestre()
         QString titolo = s->windowTitle();
         if (titolo.isEmpty() && s->widget())
             titolo = s->widget()->windowTitle();
-        QAction* a = m_menuFinestre->addAction(
-            (n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) + titolo);
+        auto* a = new QAction((n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) + titolo,
+                              m_menuFinestre);
         a->setCheckable(true);
         a->setChecked(s == m_area->activeSubWindow());
         QPointer<QMdiSubWindow> ps(s);
@@ -533,13 +642,35 @@ void Main::riempiMenuFinestre()
                 ps->showNormal();
             m_area->setActiveSubWindow(ps);
         });
+        m_menuFinestre->addAction(a);
+        m_vociFinestre.append(a);
     }
+    m_nessunaFinestra->setVisible(n == 0);
+    m_sovrapponi->setEnabled(n > 0);
+    m_affianca->setEnabled(n > 0);
 }
 
 // ---------------------------------------------------------------- events
 
 bool Main::eventFilter(QObject* o, QEvent* e)
 {
+    if (auto* menu = qobject_cast<QMenu*>(o)) {
+        if (e->type() == QEvent::MouseMove || e->type() == QEvent::HoverMove) {
+            const QPoint pos = e->type() == QEvent::MouseMove ? static_cast<QMouseEvent*>(e)->position().toPoint()
+                                                              : static_cast<QHoverEvent*>(e)->position().toPoint();
+            spiegaVoce(SpiegazioneVoce(menu->actionAt(pos)));
+        } else if (e->type() == QEvent::Hide || e->type() == QEvent::Leave) {
+            spiegaVoce(QString());
+        }
+        return QMainWindow::eventFilter(o, e);
+    }
+    if (auto* pulsante = qobject_cast<QToolButton*>(o); pulsante && m_pulsanti.value(pulsante->objectName()) == pulsante) {
+        if (e->type() == QEvent::Enter)
+            spiegaVoce(pulsante->isEnabled() ? QString() : pulsante->property("spiegazione").toString());
+        else if (e->type() == QEvent::Leave)
+            spiegaVoce(QString());
+        return QMainWindow::eventFilter(o, e);
+    }
     if (e->type() == QEvent::Resize) {
         if (o == m_area->viewport())
             DisegnaSfondo();
@@ -552,6 +683,16 @@ bool Main::eventFilter(QObject* o, QEvent* e)
 void Main::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange) {
+        // The texts the frame sets by code; the designed captions follow
+        // through AggiornaFinestre, the toolbar keeps its designed texts.
+        Timer1_Timer();
+        // The hide-amounts entry shows a message text once the command ran.
+        if (QAction* t = VoceToolbar(QStringLiteral("Utilita"), QStringLiteral("NascoImpo"));
+            t && t->property("testoMessaggio").toBool())
+            t->setText(TestoMessaggio(Voce(QStringLiteral("Menu_01_03"))->isChecked() ? 385 : 386));
+        aggiornaDisponibilita();
+    }
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_caricata)
         QTimer::singleShot(0, this, [this] { if (isActiveWindow()) MDIForm_Activate(); });
 }

@@ -33,6 +33,7 @@ class QToolBar;
 class QToolButton;
 class Avvio;
 class RegistraFinestra;
+namespace shell { struct VoceTendina; }
 
 class Main : public QMainWindow, public InterfacciaStato {
     Q_OBJECT
@@ -92,6 +93,10 @@ public:
     // it as it is until a window or a command group changes it; the entry is
     // usable only while its command is also available.
     void AbilitaVoceToolbar(const QString& pulsante, const QString& chiave, bool abilitata);
+    // What an item or drop-down entry says of itself in its tooltip and in
+    // the status line while the pointer is on it: that its window is not
+    // part of this version (message 670), "" for a usable one.
+    static QString SpiegazioneVoce(const QAction* a);
     // Whether the item's command can run (its target is registered).
     bool ComandoDisponibile(const QString& nome) const;
     // Runs the command of an item (the menu, the toolbar, the print dispatcher
@@ -102,6 +107,9 @@ public:
 
     // ---- windows
     QMdiArea* AreaMdi() const { return m_area; }
+    // The entries of the open windows in the Window menu (Menu_04), as its
+    // last opening listed them.
+    QList<QAction*> VociMenuFinestre() const;
     // Shows the working window of that name (created on first use inside an
     // MDI sub-window) and brings it to the front; nullptr when none is
     // registered.
@@ -171,9 +179,15 @@ private:
     void registraComandiInterni();
     void aggiornaDisponibilita();
     bool voceTendinaDisponibile(const QString& pulsante, const QString& chiave) const;
+    // Applies an entry's state joined with its menu item's; true when the
+    // entry's command is available.
+    bool applicaStatoTendina(const shell::VoceTendina& v);
     void applicaStato(QAction* a, bool stato, bool disponibile);
     QString finestraDellaVoce(const QString& nome) const;
     QString dialogoDellaVoce(const QString& nome) const;
+    void costruisciMenuFinestre();
+    void seguiVoci(QMenu* menu);
+    void spiegaVoce(const QString& spiegazione);
     void riempiMenuFinestre();
     QMdiSubWindow* sottoFinestra(QWidget* w) const;
     QWidget* creaFinestra(const QString& nome);
@@ -193,6 +207,10 @@ private:
     QTimer* m_timer1 = nullptr;
     QTimer* m_timerSt = nullptr;
     QMenu* m_menuFinestre = nullptr;
+    QAction* m_sovrapponi = nullptr;
+    QAction* m_affianca = nullptr;
+    QAction* m_nessunaFinestra = nullptr;
+    QList<QAction*> m_vociFinestre;                  // the open windows listed in Menu_04
 
     QHash<QString, QAction*> m_voci;                 // item name -> action
     QHash<QString, QToolButton*> m_pulsanti;         // button key -> button
@@ -213,6 +231,7 @@ private:
     bool m_inAttivazione = false;
     bool m_caricata = false;
     bool m_terminato = false;
+    bool m_spiegazioneMostrata = false;
 };
 
 namespace shell {

@@ -7,12 +7,14 @@
 #include "shell/Comandi.h"
 #include "shell/Strumenti.h"
 
+#include "platform/report/ReportPreview.h"
 #include "services/FileShell.h"
 #include "services/Finestre.h"
 #include "services/Funzioni.h"
 #include "services/Impostazioni.h"
 #include "services/Manutenzione.h"
 #include "services/Messaggi.h"
+#include "services/Lingua.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
 
@@ -111,6 +113,10 @@ bool Main::MDIForm_Load(Avvio* splash)
         // configuration save was stopped between the two, the archive wins.
         AllineaValutaImpostazioni(G().DB);
         LeggiUtente();
+        // The frame speaks the configured language before anything is shown
+        // over it (the first-run dialog included).
+        Passo([] { ImpostaLingua(); });
+        Passo([this] { ClsMultilingua().CambiaLingua(this); });
         progresso(70);
 
         // First run: the configuration dialog until a company name is stored.
@@ -143,6 +149,9 @@ bool Main::MDIForm_Load(Avvio* splash)
         m_toolbar->setVisible(G().Impostazioni.BarraStrumenti != 0);
         m_barraStato->setVisible(G().Impostazioni.BarraStato != 0);
         Voce(QStringLiteral("Menu_01_03"))->setChecked(G().Impostazioni.Nascondi != 0);
+
+        // Prints saved as PDF go to the archive folder unless the user picks another.
+        report::ReportPreview::setDefaultFolder(G().Impostazioni.PercorsoArchivi);
 
         const QString temp = G().Impostazioni.PercorsoArchivi + QStringLiteral("TEMP");
         if (!QDir(temp).exists())

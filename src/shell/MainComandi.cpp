@@ -14,6 +14,7 @@
 #include "platform/shell/Shell.h"
 #include "services/Finestre.h"
 #include "services/Impostazioni.h"
+#include "services/Lingua.h"
 #include "services/Manutenzione.h"
 #include "services/Messaggi.h"
 
@@ -448,8 +449,10 @@ void Main::Menu_01_03_Click()
     QAction* voce = Voce(QStringLiteral("Menu_01_03"));
     const bool on = !voce->isChecked();
     voce->setChecked(on);
-    if (QAction* t = VoceToolbar(QStringLiteral("Utilita"), QStringLiteral("NascoImpo")))
+    if (QAction* t = VoceToolbar(QStringLiteral("Utilita"), QStringLiteral("NascoImpo"))) {
         t->setText(TestoMessaggio(on ? 385 : 386));
+        t->setProperty("testoMessaggio", true);
+    }
     G().Impostazioni.Nascondi = on ? -1 : 0;
     ScriviIni(QStringLiteral("PREFERENZE"), QStringLiteral("Nascondi"),
               on ? QStringLiteral("-1") : QStringLiteral("0"), FileIni());
@@ -544,7 +547,23 @@ bool nonNo(const QString& codice)
 
 void Main::Menu_08_01_01_Click()
 {
-    manutenzione([] { return nonNo("026"); }, [] { CompattaArchivio(); }, false);
+    // The question says what compacting does; the end says it is done and
+    // what it gained (a failure has shown its own message).
+    bool fatto = false;
+    qint64 prima = 0;
+    qint64 dopo = 0;
+    manutenzione([] { return nonNo("672"); },
+                 [&] {
+                     prima = QFileInfo(PercorsoDatabase()).size();
+                     fatto = CompattaArchivio();
+                     dopo = QFileInfo(PercorsoDatabase()).size();
+                 },
+                 false);
+    if (fatto) {
+        const QLocale lingua = LocaleLingua();
+        Messaggio(QStringLiteral("673") + lingua.formattedDataSize(prima) + QStringLiteral(" \u2192 ")
+                  + lingua.formattedDataSize(dopo));
+    }
 }
 
 void Main::Menu_08_01_03_Click()

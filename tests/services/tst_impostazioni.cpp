@@ -2,6 +2,7 @@
 // one key, window placements, the archive password and the missing-file check.
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
+#include "platform/ini/ProfileFile.h"
 #include "services/Messaggi.h"
 #include "support/Archivi.h"
 #include "support/RegistroBox.h"
@@ -411,6 +412,76 @@ private slots:
         scrivi(QString());
         QVERIFY(ControllaFileIni());
         QVERIFY(m_box.boxes.isEmpty());
+    }
+
+    // A settings file overwritten with something that is no text: the start
+    // goes on from the defaults (bars shown, Italian), the damaged file is
+    // kept beside under a name of its own, and the box says where; a later
+    // write (the daily copy's) goes into the new file, not after the junk.
+    void damagedFile_data()
+    {
+        QTest::addColumn<QByteArray>("contenuto");
+        QTest::addColumn<bool>("danneggiato");
+        QTest::newRow("binary junk") << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16) << true;
+        QTest::newRow("zeros") << QByteArray(64, '\0') << true;
+        QTest::newRow("not UTF-8") << QByteArray("[UTENTE]\nRagioneSociale=\xff\xfe\xfd\n") << true;
+        QTest::newRow("sound file, Windows line ends") << QByteArray("[UTENTE]\r\nRagioneSociale=Trattoria\r\n")
+                                                       << false;
+        QTest::newRow("sound file, accented") << QByteArray("[UTENTE]\nLocalita=Forl\xc3\xac\n") << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+    }
+    void damagedFile()
+    {
+        QFETCH(QByteArray, contenuto);
+        QFETCH(bool, danneggiato);
+        const QString ini = m_dir.filePath(QStringLiteral("Pradimor.ini"));
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(contenuto);
+        }
+        QCOMPARE(FileIniDanneggiato(ini), danneggiato);
+        const QStringList primaDi = QDir(m_dir.path()).entryList({QStringLiteral("Pradimor.ini.*")});
+
+        QVERIFY(ControllaFileIni());
+        const QStringList copie = QDir(m_dir.path()).entryList({QStringLiteral("Pradimor.ini.*")});
+        if (!danneggiato) {
+            QVERIFY(m_box.boxes.isEmpty());
+            QCOMPARE(copie, primaDi);
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), contenuto);
+            return;
+        }
+        // One copy more, holding the damaged bytes as they were.
+        QCOMPARE(copie.size(), primaDi.size() + 1);
+        QString copia;
+        for (const QString& c : copie)
+            if (!primaDi.contains(c))
+                copia = m_dir.filePath(c);
+        QVERIFY(copia.contains(QStringLiteral(".danneggiato-")));
+        {
+            QFile f(copia);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), contenuto);
+        }
+        QCOMPARE(m_box.boxes.size(), 1);
+        QCOMPARE(m_box.boxes[0].testo.section(QLatin1Char('\n'), 0, 0), TestoMessaggio(671));
+        QVERIFY(m_box.boxes[0].testo.endsWith(QDir::toNativeSeparators(copia)));
+        QVERIFY(!FileIniDanneggiato(ini));
+
+        LeggiConfigurazione();
+        QCOMPARE(int(G().Impostazioni.BarraStrumenti), -1);
+        QCOMPARE(int(G().Impostazioni.BarraStato), -1);
+        QCOMPARE(G().Impostazioni.Lingua, QStringLiteral("Italiano"));
+        QCOMPARE(G().Impostazioni.DivisaBase, QStringLiteral("EUR"));
+        QVERIFY(ScriviIni(QStringLiteral("AUTOBACKUP"), QStringLiteral("AutoBackup"), QStringLiteral("13/12/2026"),
+                          ini));
+        QVERIFY(!FileIniDanneggiato(ini));
+        QCOMPARE(ini::readProfileString(QStringLiteral("AUTOBACKUP"), QStringLiteral("AutoBackup"), QString(), ini),
+                 QStringLiteral("13/12/2026"));
+        for (const QString& c : copie)
+            QFile::remove(m_dir.filePath(c));
     }
 };
 

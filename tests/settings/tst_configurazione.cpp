@@ -5,6 +5,8 @@
 
 #include "AmbienteConfigurazione.h"
 
+#include "services/Lingua.h"
+
 #include "platform/widgets/CodedItems.h"
 #include "services/Funzioni.h"
 
@@ -17,6 +19,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QFileInfo>
+#include <QDir>
 #include <QtTest>
 
 #include <memory>
@@ -105,6 +110,11 @@ private slots:
     void salvataggioERilettura();
     void datiMancanti_data();
     void datiMancanti();
+    void cartellaCreata();
+    void sceltaCartella();
+    void centrata();
+    void escChiude();
+    void valuteNellaLingua();
     void valuteOFoodCostMancanti_data();
     void valuteOFoodCostMancanti();
     void cambioDivisaBaseUnaVolta();
@@ -130,6 +140,8 @@ void TestConfigurazione::aperturaSenzaImpostazioni()
     for (int i = 0; i <= 5; ++i)
         QVERIFY(d->txt1(i)->text().isEmpty());
     QCOMPARE(d->txt2(2)->text(), QStringLiteral("0"));
+    // The photo folder is required: without one the archive's "Foto" is offered.
+    QCOMPARE(d->txt2(0)->text(), amb.archivi + QStringLiteral("Foto/"));
     for (int i = 0; i <= 7; ++i)
         QCOMPARE(d->SSCheck1(i)->isChecked(), i == 5);
     QVERIFY(d->SSOption1(0)->isChecked());
@@ -385,7 +397,7 @@ void TestConfigurazione::salvataggioERilettura()
     QVERIFY(!d->SSCommand1(0)->isEnabled());
     QVERIFY(!StatoDialogoConfigurazione().DatiModificati);
     QCOMPARE(StatoDialogoConfigurazione().EsitoConfigurazione, 0);
-    QCOMPARE(d->LblDivisa()->text(), QStringLiteral("EURO"));
+    QCOMPARE(d->LblDivisa()->text(), QStringLiteral("Euro"));   // as listed, not in capitals
 
     // Uscita now closes without a question.
     d->SSCommand1(1)->click();
@@ -411,23 +423,30 @@ void TestConfigurazione::datiMancanti_data()
     QTest::addColumn<QString>("valore");
     QTest::addColumn<bool>("salvato");
     QTest::addColumn<bool>("cartellaMancante");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("tabInterno");
 
-    QTest::newRow("blank company name") << "txt1_0" << "   " << false << false;
-    QTest::newRow("empty postcode") << "txt1_3" << "" << false << false;
-    QTest::newRow("empty photo folder") << "txt2_0" << "" << false << false;
-    QTest::newRow("missing photo folder") << "txt2_0" << "/nessuna/cartella/Foto/" << false << true;
-    QTest::newRow("missing second backup folder") << "txt2_1" << "/nessuna/cartella/" << false << true;
-    QTest::newRow("missing exchange folder") << "txt2_3" << "/nessuna/cartella/" << false << true;
-    QTest::newRow("a drive root for the exchange") << "txt2_3" << "A:\\" << true << false;
-    QTest::newRow("a lower-case drive root is a folder") << "txt2_3" << "a:\\" << false << true;
+    QTest::newRow("blank company name") << "txt1_0" << "   " << false << false << 0 << 0;
+    QTest::newRow("empty postcode") << "txt1_3" << "" << false << false << 0 << 0;
+    QTest::newRow("empty photo folder") << "txt2_0" << "" << false << false << 1 << 0;
+    QTest::newRow("missing photo folder") << "txt2_0" << "/nessuna/cartella/Foto/" << false << true << 1 << 0;
+    QTest::newRow("missing second backup folder") << "txt2_1" << "/nessuna/cartella/" << false << true << 1 << 0;
+    QTest::newRow("missing exchange folder") << "txt2_3" << "/nessuna/cartella/" << false << true << 1 << 0;
+    QTest::newRow("a drive root for the exchange") << "txt2_3" << "A:\\" << true << false << 0 << 0;
+    QTest::newRow("a lower-case drive root is a folder") << "txt2_3" << "a:\\" << false << true << 1 << 0;
 }
 
+// A refusal brings the page of the red field to the front. A folder that
+// does not exist is offered for creation (declined here): that question is
+// the only box, not a second one after it.
 void TestConfigurazione::datiMancanti()
 {
     QFETCH(QString, casella);
     QFETCH(QString, valore);
     QFETCH(bool, salvato);
     QFETCH(bool, cartellaMancante);
+    QFETCH(int, tab);
+    QFETCH(int, tabInterno);
 
     AmbienteConfigurazione amb;
     amb.avvia(kValute);
@@ -435,11 +454,13 @@ void TestConfigurazione::datiMancanti()
     Compila(*d, amb);
     auto* c = d->findChild<QLineEdit*>(casella);
     c->setText(valore);
+    d->TabStrip1()->setCurrentIndex(casella.startsWith("txt1") ? 1 : 0);
     const QByteArray ini = amb.contenutoIni();
+    amb.risposte = {int(vbYes), int(vbNo)};
     d->SSCommand1(0)->click();
 
-    QCOMPARE(amb.boxCon(TestoMessaggio(14)), !salvato);
-    QCOMPARE(amb.boxCon(TestoMessaggio(104)) && amb.boxCon(valore.trimmed() + TestoMessaggio(105)),
+    QCOMPARE(amb.boxCon(TestoMessaggio(14)), !salvato && !cartellaMancante);
+    QCOMPARE(amb.boxCon(TestoMessaggio(675) + QLatin1Char('\n') + QDir::toNativeSeparators(valore.trimmed())),
              cartellaMancante);
     QCOMPARE(Rosso(c), !salvato);
     QVERIFY(!Rosso(d->txt1(1)));
@@ -447,6 +468,131 @@ void TestConfigurazione::datiMancanti()
     QCOMPARE(amb.valore("SELECT RagioneSociale FROM Utente").toString().isEmpty(), !salvato);
     QVERIFY(d->isVisible());
     QCOMPARE(d->SSCommand1(0)->isEnabled(), !salvato);
+    if (!salvato) {
+        QCOMPARE(d->PrimoCampoErrato(), c);
+        QCOMPARE(d->TabStrip1()->currentIndex(), tab);
+        if (tab == 1)
+            QCOMPARE(d->SSTab1()->currentIndex(), tabInterno);
+        QVERIFY(c->isEnabled());
+    }
+}
+
+// A folder that does not exist, made on request; the save then goes on.
+// With the company data wanting no folder question comes before them.
+void TestConfigurazione::cartellaCreata()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    auto d = Apri();
+    Compila(*d, amb);
+    const QString nuova = amb.percorso(QStringLiteral("Nuove/Foto/"));
+    d->txt2(0)->setText(nuova);
+    d->txt1(2)->clear();
+    amb.risposte = {int(vbYes)};
+    d->SSCommand1(0)->click();
+    QVERIFY(!amb.boxCon(TestoMessaggio(675)));
+    QVERIFY(amb.boxCon(TestoMessaggio(14)));
+    QVERIFY(!QFileInfo(nuova).isDir());
+    QCOMPARE(d->PrimoCampoErrato(), d->txt1(2));
+    QCOMPARE(d->TabStrip1()->currentIndex(), 0);
+
+    amb.boxes.clear();
+    d->txt1(2)->setText(QStringLiteral("Via Roma 1"));
+    amb.risposte = {int(vbYes), int(vbYes)};
+    d->SSCommand1(0)->click();
+    QVERIFY(amb.boxCon(TestoMessaggio(675)));
+    QVERIFY(QFileInfo(nuova).isDir());
+    QCOMPARE(amb.chiave("PERCORSI", "PercorsoImmagini"), nuova);
+}
+
+// The folder button fills the box with the folder picked (a folder ends
+// with its separator); nothing picked leaves it.
+void TestConfigurazione::sceltaCartella()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    auto d = Apri();
+    QString titolo, partenza;
+    QString risposta = amb.immagini;
+    Configurazione::SceltaCartella() = [&](QWidget*, const QString& t, const QString& p) {
+        titolo = t;
+        partenza = p;
+        return risposta;
+    };
+    d->txt2(1)->setText(amb.percorso(QStringLiteral("Foto/manca/ancora/")));
+    d->findChild<QToolButton*>(QStringLiteral("cmdCartella_1"))->click();
+    QCOMPARE(d->txt2(1)->text(), amb.immagini);
+    QCOMPARE(QDir(partenza), QDir(amb.immagini));   // the nearest folder that exists
+    QVERIFY(!titolo.isEmpty());
+    QVERIFY(d->SSCommand1(0)->isEnabled());
+
+    risposta.clear();
+    d->findChild<QToolButton*>(QStringLiteral("cmdCartella_0"))->click();
+    QCOMPARE(d->txt2(0)->text(), amb.archivi + QStringLiteral("Foto/"));
+    Configurazione::SceltaCartella() = nullptr;
+}
+
+// Shown over the main window it stands in its middle, not at its top left.
+void TestConfigurazione::centrata()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    QWidget principale;
+    principale.setGeometry(200, 150, 1000, 800);
+    principale.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principale));
+    Configurazione d(&principale);
+    d.show();
+    const QPoint scarto = d.frameGeometry().center() - principale.frameGeometry().center();
+    QVERIFY2(scarto.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(scarto.x()).arg(scarto.y())));
+}
+
+// Escape is the Uscita button: it closes (asking first when something was
+// edited after start-up).
+void TestConfigurazione::escChiude()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    auto d = Apri();
+    QTest::keyClick(d.get(), Qt::Key_Escape);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(StatoDialogoConfigurazione().EsitoConfigurazione, 1);
+
+    auto e = Apri();
+    Compila(*e, amb);
+    amb.risposte = {int(vbCancel)};
+    QTest::keyClick(e.get(), Qt::Key_Escape);
+    QVERIFY(amb.boxCon(TestoMessaggio(15)));
+    QVERIFY(e->isVisible());
+}
+
+// Currency names follow the language, also in an open dialog, with the
+// choices kept.
+void TestConfigurazione::valuteNellaLingua()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    ImpostaLingua();
+    auto d = Apri();
+    QCOMPARE(widgets::itemDisplay(d->CmbBase()->Text()).trimmed(), QStringLiteral("Euro"));
+    Scegli(d->CmbControvalore(), QStringLiteral("USD"));
+    QCOMPARE(widgets::itemDisplay(d->CmbControvalore()->Text()).trimmed(), QStringLiteral("Dollaro statunitense"));
+    const bool modificato = StatoDialogoConfigurazione().DatiModificati;
+
+    G().Impostazioni.Lingua = QStringLiteral("English");
+    ImpostaLingua();
+    QCOMPARE(widgets::itemDisplay(d->CmbControvalore()->Text()).trimmed(), QStringLiteral("US dollar"));
+    QCOMPARE(d->CmbControvalore()->Code(d->CmbControvalore()->ListIndex()), QStringLiteral("USD"));
+    QCOMPARE(d->CmbBase()->Code(d->CmbBase()->ListIndex()), QStringLiteral("EUR"));
+    QCOMPARE(d->LblDivisa()->text(), QStringLiteral("Euro"));
+    QCOMPARE(StatoDialogoConfigurazione().DatiModificati, modificato);
+    auto e = Apri();
+    Scegli(e->CmbBase(), QStringLiteral("GBP"));
+    QCOMPARE(widgets::itemDisplay(e->CmbBase()->Text()).trimmed(), QStringLiteral("Pound sterling"));
+
+    G().Impostazioni.Lingua = QStringLiteral("Italiano");
+    ImpostaLingua();
+    QCOMPARE(widgets::itemDisplay(e->CmbBase()->Text()).trimmed(), QStringLiteral("Sterlina britannica"));
 }
 
 void TestConfigurazione::valuteOFoodCostMancanti_data()
@@ -512,7 +658,7 @@ void TestConfigurazione::cambioDivisaBaseUnaVolta()
     QCOMPARE(amb.valore("SELECT CostoPorzione FROM Ricette").toDouble(), 4.32);
     QCOMPARE(amb.chiave("PREFERENZE", "DivisaAttuale"), QStringLiteral("USD"));
     QCOMPARE(amb.chiave("PREFERENZE", "DivisaBase"), QStringLiteral("USD"));
-    QCOMPARE(d->LblDivisa()->text(), QStringLiteral("DOLLARO STATUNITENSE"));
+    QCOMPARE(d->LblDivisa()->text(), QStringLiteral("Dollaro statunitense"));
     QCOMPARE(StatoDialogoConfigurazione().FattoreConversione, 0.0);
     // Base and counter-value are now the same currency.
     QCOMPARE(G().FattoreCambio, 1.0);

@@ -19,6 +19,7 @@ class TestManutenzione : public QObject {
 private slots:
     void cornice_data();
     void cornice();
+    void compattazioneSpiegata();
     void ripristinoNonValido();
     void ripristinoCheNonPassaIlControllo();
 };
@@ -37,7 +38,9 @@ void TestManutenzione::cornice_data()
     QTest::newRow("restore: Yes, then No to the warning") << "Menu_08_03_08" << false << QList<int>{6, 7} << 2
                                                           << false;
     QTest::newRow("restore: Yes, Yes") << "Menu_08_03_08" << false << QList<int>{6, 6} << 2 << true;
-    QTest::newRow("compact, Yes") << "Menu_08_01_01" << false << QList<int>{6} << 1 << false;
+    // The question, then the box that says it is done.
+    QTest::newRow("compact, Yes") << "Menu_08_01_01" << false << QList<int>{6} << 2 << false;
+    QTest::newRow("compact, No") << "Menu_08_01_01" << false << QList<int>{7} << 1 << false;
 }
 
 void TestManutenzione::cornice()
@@ -84,6 +87,28 @@ void TestManutenzione::cornice()
     // The archive is open again in every case.
     QVERIFY(G().DB.isOpen());
     QVERIFY(!m.Terminato());
+}
+
+// Compacting says what it does before, and that it is done (with the size
+// before and after) once it ran; refused, it says nothing more.
+void TestManutenzione::compattazioneSpiegata()
+{
+    Ambiente amb;
+    amb.scriviIni();
+    LeggiConfigurazione();
+    ApriArchivio();
+    CaricaMessaggi();
+    Main m;
+    m.show();
+    amb.risposte = {6};
+    m.Menu_08_01_01_Click();
+    QCOMPARE(amb.boxes.size(), 2);
+    QCOMPARE(amb.boxes[0].testo, TestoMessaggio(672));
+    QCOMPARE(amb.boxes[0].stile & 7, 4);
+    QVERIFY(!TestoMessaggio(672).startsWith("(messaggio"));
+    QVERIFY(amb.boxes[1].testo.startsWith(TestoMessaggio(673) + QLatin1Char('\n')));
+    QVERIFY(amb.boxes[1].testo.contains(QString::fromUtf8("\u2192")));
+    QVERIFY(G().DB.isOpen());
 }
 
 void TestManutenzione::ripristinoNonValido()

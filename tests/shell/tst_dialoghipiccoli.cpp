@@ -9,6 +9,8 @@
 
 #include "platform/ini/ProfileFile.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestDialoghi : public QObject {
@@ -20,6 +22,7 @@ private slots:
     void suggerimenti();
     void suggerimentoSuccessivo();
     void informazioni();
+    void infoDiSistema();
     void versione_data();
     void versione();
 };
@@ -130,6 +133,36 @@ void TestDialoghi::informazioni()
     QCOMPARE(info.lblUser->text(), QStringLiteral("Rossi Gino"));
     QCOMPARE(info.lblCompany->text(), QStringLiteral("Trattoria da Gino"));
     QVERIFY(info.windowTitle().endsWith(QStringLiteral("Pradimor Doru Vaze")));
+}
+
+// "Info di sistema..." is usable only when the desktop has a
+// system-information program; without one it is off and says why.
+void TestDialoghi::infoDiSistema()
+{
+    Ambiente amb(false);
+    G().TestiMessaggi = QStringList(700, QString());
+    G().TestiMessaggi[674] = QStringLiteral("Nessun programma");
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir bin;
+    qputenv("PATH", bin.path().toUtf8());
+    {
+        Informazioni info;
+        QVERIFY(!info.cmdSysInfo->isEnabled());
+        QCOMPARE(info.cmdSysInfo->toolTip(), QStringLiteral("Nessun programma"));
+        QVERIFY(!info.StartSysInfo());
+        QCOMPARE(amb.boxes.size(), 1);
+        QCOMPARE(amb.boxes[0].testo, QStringLiteral("Nessun programma"));
+    }
+    QFile programma(bin.filePath(QStringLiteral("xfce4-about")));
+    QVERIFY(programma.open(QIODevice::WriteOnly));
+    programma.write("#!/bin/sh\nexit 0\n");
+    programma.close();
+    programma.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        Informazioni info;
+        QVERIFY(info.cmdSysInfo->isEnabled());
+    }
+    qputenv("PATH", path);
 }
 
 void TestDialoghi::versione_data()

@@ -323,18 +323,38 @@ void TestMain::elencoFinestre()
     m.show();
     QMenu* finestre = m.findChild<QMenu*>("Menu_04");
     QVERIFY(finestre);
+    // Opened with no window open: never an empty menu (one that opened empty
+    // does not open again on some desktops), and no window listed.
+    auto visibili = [finestre] {
+        int n = 0;
+        for (QAction* a : finestre->actions())
+            n += a->isVisible() && !a->isSeparator();
+        return n;
+    };
     emit finestre->aboutToShow();
-    QVERIFY(finestre->actions().isEmpty());
+    QVERIFY(m.VociMenuFinestre().isEmpty());
+    QVERIFY(visibili() > 0);
+    QVERIFY(m.findChild<QAction*>("mnuNessunaFinestra")->isVisible());
+    emit finestre->aboutToShow();
+    QVERIFY(m.VociMenuFinestre().isEmpty());
+    QVERIFY(visibili() > 0);
 
     QWidget* prodotti = m.ApriFinestra("Prodotti");
     QWidget* ricette = m.ApriFinestra("Ricette");
     QVERIFY(prodotti && ricette);
     emit finestre->aboutToShow();
-    QCOMPARE(finestre->actions().size(), 2);
-    QVERIFY(finestre->actions().at(0)->text().contains("Prodotti"));
+    QCOMPARE(m.VociMenuFinestre().size(), 2);
+    QVERIFY(!m.findChild<QAction*>("mnuNessunaFinestra")->isVisible());
+    QVERIFY(m.VociMenuFinestre().at(0)->text().contains("Prodotti"));
+    QVERIFY(finestre->actions().contains(m.VociMenuFinestre().at(0)));
     QCOMPARE(m.AreaMdi()->activeSubWindow()->widget(), ricette);
-    finestre->actions().at(0)->trigger();
+    m.VociMenuFinestre().at(0)->trigger();
     QCOMPARE(m.AreaMdi()->activeSubWindow()->widget(), prodotti);
+
+    // A third opening lists the windows once, not on top of the last list.
+    emit finestre->aboutToShow();
+    QCOMPARE(m.VociMenuFinestre().size(), 2);
+    QCOMPARE(visibili(), 4);   // cascade, tile and the two windows
 }
 
 QTEST_MAIN(TestMain)

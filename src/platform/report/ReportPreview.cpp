@@ -3,6 +3,9 @@
 #include "platform/report/ReportError.h"
 #include "ui_ReportPreview.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -50,6 +53,38 @@ ReportPreview::ReportPreview(std::shared_ptr<ReportDocument> document, QWidget* 
 }
 
 ReportPreview::~ReportPreview() = default;
+
+namespace {
+QString& folderForFiles()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void ReportPreview::setDefaultFolder(const QString& folder)
+{
+    folderForFiles() = folder;
+}
+
+QString ReportPreview::defaultFolder()
+{
+    return folderForFiles();
+}
+
+void ReportPreview::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    // The designed texts and the page count in the program's new language
+    // (QCoreApplication::translate, answered by the program's translators);
+    // the title is the document's and stays.
+    const QString title = windowTitle();
+    ui->retranslateUi(this);
+    setWindowTitle(title);
+    refresh();
+}
 
 ReportPreview* ReportPreview::showPreview(std::shared_ptr<ReportDocument> document, const QString& title,
                                           QMdiArea* area, bool maximised, const QSize& size, int zoomPercent,
@@ -120,7 +155,9 @@ const QLabel* ReportPreview::pageLabel() const
 void ReportPreview::refresh()
 {
     const int count = m_document ? m_document->pageCount() : 0;
-    ui->lblPagina->setText(QStringLiteral("Pagina %1 di %2").arg(count ? m_page + 1 : 0).arg(count));
+    ui->lblPagina->setText(QCoreApplication::translate("ReportPreview", "Pagina %1 di %2")
+                               .arg(count ? m_page + 1 : 0)
+                               .arg(count));
     ui->cmdPrima->setEnabled(m_page > 0);
     ui->cmdPrecedente->setEnabled(m_page > 0);
     ui->cmdSuccessiva->setEnabled(m_page + 1 < count);
@@ -190,9 +227,13 @@ void ReportPreview::cmdPdf_clicked()
 {
     QString name = windowTitle().trimmed();
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva come PDF"),
-                                                      name + QStringLiteral(".pdf"),
-                                                      QStringLiteral("Documenti PDF (*.pdf)"));
+    // The dialog starts in the folder the program keeps its files in, not
+    // in whatever folder the program was started from.
+    const QString folder = defaultFolder().isEmpty() ? QString() : QDir(defaultFolder()).filePath(name);
+    const QString path = QFileDialog::getSaveFileName(
+        this, QCoreApplication::translate("ReportPreview", "Salva come PDF"),
+        (folder.isEmpty() ? name : folder) + QStringLiteral(".pdf"),
+        QCoreApplication::translate("ReportPreview", "Documenti PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     savePdf(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf"));

@@ -48,6 +48,16 @@ public:
     bool savePdf(const QString& path);
     bool printOn(QPrinter* printer);
 
+    // The folder the "save as PDF" dialog starts in ("" for the working
+    // folder); the program sets its archive folder.
+    static void setDefaultFolder(const QString& folder);
+    static QString defaultFolder();
+
+protected:
+    // On QEvent::LanguageChange the designed texts and the page count are
+    // set again through QCoreApplication::translate.
+    void changeEvent(QEvent* e) override;
+
 private slots:
     void cmdPrima_clicked();
     void cmdPrecedente_clicked();

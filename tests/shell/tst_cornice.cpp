@@ -1,0 +1,207 @@
+// The frame as a new user meets it: a switch of language reaches every text
+// the frame and the print preview show (also those set by code), the
+// toolbar's drop-down entries share their menu items' state, and items
+// whose window is not part of the program say so.
+
+#include "Ambiente.h"
+#include "FinestraProva.h"
+
+#include "shell/BarraStrumenti.h"
+#include "shell/Main.h"
+
+#include "platform/report/ReportPreview.h"
+#include "services/Lingua.h"
+#include "services/Messaggi.h"
+#include "services/Multilingua.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// The archive's texts in a language: messages, Lingue and every window.
+void Lingua(const QString& lingua)
+{
+    G().Impostazioni.Lingua = lingua;
+    CaricaMessaggi();
+    ImpostaLingua();
+    AggiornaFinestre(QString(), true);
+}
+
+} // namespace
+
+class TestCornice : public QObject {
+    Q_OBJECT
+private slots:
+    void cambioLingua();
+    void tendineComeMenu_data();
+    void tendineComeMenu();
+    void tendineMaiPiuDelMenu();
+    void vociNonDisponibili();
+};
+
+void TestCornice::cambioLingua()
+{
+    Ambiente amb;
+    amb.scriviIni();
+    LeggiConfigurazione();
+    ApriArchivio();
+    Lingua(QStringLiteral("Italiano"));
+
+    Main m;
+    ClsMultilingua().CambiaLingua(&m);
+    m.show();
+    m.Timer1_Timer();
+    auto* anteprima = report::ReportPreview::showPreview(nullptr, QStringLiteral("Elenco"), m.AreaMdi(), false,
+                                                         QSize(), 100, nullptr);
+    auto* pagina = anteprima->findChild<QLabel*>(QStringLiteral("lblPagina"));
+    auto* chiudi = anteprima->findChild<QPushButton*>(QStringLiteral("cmdChiudi"));
+    auto* finestre = m.findChild<QAction*>(QStringLiteral("mnuNessunaFinestra"));
+    QCOMPARE(pagina->text(), QStringLiteral("Pagina 0 di 0"));
+    QCOMPARE(chiudi->text(), QStringLiteral("&Chiudi"));
+    const QDate oggi = QDate::currentDate();
+    QVERIFY(m.PannelloData()->text().contains(QLocale(QLocale::Italian).monthName(oggi.month())));
+
+    Lingua(QStringLiteral("English"));
+    QCOMPARE(pagina->text(), QStringLiteral("Page 0 of 0"));
+    QCOMPARE(chiudi->text(), QStringLiteral("&Close"));
+    QCOMPARE(anteprima->windowTitle(), QStringLiteral("Elenco"));   // the document's, not translated
+    QCOMPARE(m.PannelloData()->text(),
+             QLocale(QLocale::English).dayName(oggi.dayOfWeek()) + QStringLiteral(", ")
+                 + QString::number(oggi.day()) + QLatin1Char(' ')
+                 + QLocale(QLocale::English).monthName(oggi.month()) + QLatin1Char(' ')
+                 + QString::number(oggi.year()));
+    QCOMPARE(finestre->text(), QStringLiteral("No window open"));
+    QCOMPARE(m.Voce(QStringLiteral("Menu_04"))->text(), TestoLingua(QStringLiteral("Main.Menu_04.C"), QString()));
+    QVERIFY(!m.Voce(QStringLiteral("Menu_04"))->text().isEmpty());
+    QCOMPARE(TestoMessaggio(222), QStringLiteral("Error no. "));
+    // The toolbar keeps its designed texts in every language.
+    QCOMPARE(m.Pulsante(QStringLiteral("Utilita"))->text(), QString::fromUtf8("Utilità"));
+
+    // And back: the designed Italian texts again.
+    Lingua(QStringLiteral("Italiano"));
+    QCOMPARE(pagina->text(), QStringLiteral("Pagina 0 di 0"));
+    QCOMPARE(chiudi->text(), QStringLiteral("&Chiudi"));
+    QCOMPARE(finestre->text(), QStringLiteral("Nessuna finestra aperta"));
+    QVERIFY(m.PannelloData()->text().contains(QLocale(QLocale::Italian).monthName(oggi.month())));
+}
+
+void TestCornice::tendineComeMenu_data()
+{
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QString>("voce");
+    QTest::newRow("address book print") << "Stampe" << "Rubrica" << "Menu_03_14";
+    QTest::newRow("shopping list") << "Operazioni" << "SpesaMenu" << "Menu_02_02";
+    QTest::newRow("hotel economics print") << "Stampe" << "EcoAlb" << "Menu_03_10";
+    QTest::newRow("external companies sheet") << "Stampe" << "SchedaImprese" << "Menu_03_15";
+    QTest::newRow("copy to floppy (hidden item)") << "Utilita" << "CopiaSuFloppy" << "Menu_08_03_01";
+}
+
+// Whoever switches them, an entry is usable only while its menu item is.
+void TestCornice::tendineComeMenu()
+{
+    QFETCH(QString, pulsante);
+    QFETCH(QString, chiave);
+    QFETCH(QString, voce);
+    Ambiente amb(false);
+    int eseguiti = 0;
+    shell::RegistraComando(voce, [&] { ++eseguiti; });
+    Main m;
+    QAction* item = m.Voce(voce);
+    QAction* entry = m.VoceToolbar(pulsante, chiave);
+    QVERIFY(item && entry);
+
+    m.AbilitaVoce(voce, false);
+    m.AbilitaVoceToolbar(pulsante, chiave, true);
+    QVERIFY(!item->isEnabled());
+    QVERIFY(!entry->isEnabled());
+
+    m.AbilitaVoce(voce, true);
+    QCOMPARE(entry->isEnabled(), item->isVisible());
+    QCOMPARE(entry->isVisible(), item->isVisible());
+    m.AbilitaVoceToolbar(pulsante, chiave, false);
+    QVERIFY(!entry->isEnabled());
+    m.AbilitaVoceToolbar(pulsante, chiave, true);
+    QCOMPARE(entry->isEnabled(), item->isVisible());
+    QCOMPARE(eseguiti, 0);
+}
+
+// After start-up's command groups, with every command there: no entry is
+// usable whose item is not (the "new recipe/menu" entries, which work
+// whatever window is active, apart).
+void TestCornice::tendineMaiPiuDelMenu()
+{
+    Ambiente amb(false);
+    for (const shell::VoceTendina& v : shell::VociTendina())
+        if (!v.separatore() && !v.voce.isEmpty())
+            shell::RegistraComando(v.voce, [] {});
+    Main m;
+    for (int codice : {8, 9, 11, 13, 16, 17, 19, 21, 23, 26, 27, 29, 31, 34, 13, 15, 21, 23, 25, 27, 33})
+        m.ConfiguraTasti_Menu(codice);
+    int controllate = 0;
+    for (const shell::VoceTendina& v : shell::VociTendina()) {
+        if (v.separatore() || v.voce.isEmpty() || !v.formAttivo.isEmpty())
+            continue;
+        QAction* entry = m.VoceToolbar(v.pulsante, v.chiave);
+        QAction* item = m.Voce(v.voce);
+        QVERIFY2(item, qPrintable(v.voce));
+        if (entry->isEnabled())
+            QVERIFY2(item->isEnabled() && item->isVisible(), qPrintable(v.pulsante + "|" + v.chiave));
+        if (!item->isVisible())
+            QVERIFY2(!entry->isVisible(), qPrintable(v.pulsante + "|" + v.chiave));
+        ++controllate;
+    }
+    QVERIFY(controllate > 40);
+    QVERIFY(!m.VoceToolbar("Utilita", "CopiaSuFloppy")->isVisible());
+    QVERIFY(!m.VoceToolbar("Stampe", "SchedaImprese")->isEnabled());
+}
+
+// An item whose window the program does not have says so in its tooltip and
+// in the status line while the pointer is on it; once the window is there
+// it says nothing more.
+void TestCornice::vociNonDisponibili()
+{
+    Ambiente amb(false);
+    G().TestiMessaggi = QStringList(700, QString());
+    G().TestiMessaggi[670] = QStringLiteral("Non ancora disponibile");
+    Main m;
+    m.show();
+    QAction* prodotti = m.Voce(QStringLiteral("Menu_06_01"));
+    QVERIFY(!prodotti->isEnabled());
+    QCOMPARE(prodotti->toolTip(), QStringLiteral("Non ancora disponibile"));
+    QCOMPARE(Main::SpiegazioneVoce(prodotti), QStringLiteral("Non ancora disponibile"));
+    QCOMPARE(Main::SpiegazioneVoce(m.Voce(QStringLiteral("Menu_01_09"))), QString());   // Exit is always there
+    QAction* entry = m.VoceToolbar(QStringLiteral("Magazzino"), QStringLiteral("AnagraficaForn"));
+    QCOMPARE(Main::SpiegazioneVoce(entry), QStringLiteral("Non ancora disponibile"));
+
+    // The pointer over the grey item writes the status line; off it, cleared.
+    auto* menu = qobject_cast<QMenu*>(prodotti->parent());
+    QVERIFY(menu);
+    menu->popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const QPoint su = menu->actionGeometry(prodotti).center();
+    QMouseEvent sopra(QEvent::MouseMove, su, menu->mapToGlobal(su), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(menu, &sopra);
+    QCOMPARE(m.PannelloStato()->text().trimmed(), QStringLiteral("Non ancora disponibile"));
+    menu->hide();
+    QCOMPARE(m.PannelloStato()->text().trimmed(), QString());
+
+    // A disabled toolbar button says it too.
+    QToolButton* magazzino = m.Pulsante(QStringLiteral("Magazzino"));
+    QVERIFY(!magazzino->isEnabled());
+    QVERIFY(magazzino->toolTip().contains(QStringLiteral("Non ancora disponibile")));
+
+    shell::RegistraFinestra({"Prodotti", "PRODOTTI", "", [] { return new FinestraProva("Prodotti", "PRODOTTI"); }});
+    QVERIFY(prodotti->isEnabled());
+    QCOMPARE(Main::SpiegazioneVoce(prodotti), QString());
+    QVERIFY(!prodotti->toolTip().contains(QStringLiteral("Non ancora")));
+}
+
+QTEST_MAIN(TestCornice)
+#include "tst_cornice.moc"

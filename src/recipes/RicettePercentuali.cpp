@@ -197,9 +197,10 @@ void Ricette::RicalcolaQuantitaiIngredienti()
 void Ricette::ImpostaColonneGridIngredienti()
 {
     widgets::CellGrid* g = m_ui->grdIngPerc;
-    const double f = double(g->viewport()->width()) * TwipsPerPixel / 5850.0;
-    if (f <= 0)
+    // A grid not laid out yet keeps its designed widths.
+    if (g->viewport()->width() < 50)
         return;
+    const double f = double(g->viewport()->width()) * TwipsPerPixel / 5850.0;
     for (int c = 1; c <= 4; ++c)
         g->setColWidth(c, int(LarghezzeColonne[c - 1] / TwipsPerPixel * f));
     g->setRowHeight(0, 19);

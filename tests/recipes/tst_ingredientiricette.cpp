@@ -521,6 +521,32 @@ private slots:
         QCOMPARE(Righe(w), prima);
     }
 
+    void filtroQuantita_data()
+    {
+        QTest::addColumn<int>("um");
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("grammi: niente separatori") << 0 << "1,5.0a" << "150";
+        QTest::newRow("chili: il punto è una virgola") << 1 << "0.25" << "0,25";
+        QTest::newRow("chili: una virgola sola") << 1 << "1,2,5x" << "1,25";
+    }
+    void filtroQuantita()
+    {
+        QFETCH(int, um);
+        QFETCH(QString, tasti);
+        QFETCH(QString, testo);
+        Cucina c;
+        G().Impostazioni.UM = qint16(um);
+        Ricette w;
+        Apri(w, c.ricetta);
+        w.ui().txtPerc->setText(QStringLiteral("10"));
+        QTest::keyClicks(w.ui().txtI, tasti);
+        QCOMPARE(w.ui().txtI->text(), testo);
+        QCoreApplication::processEvents();
+        // A key that passed empties the percentage box.
+        QVERIFY(w.ui().txtPerc->text().isEmpty());
+    }
+
     void casellaPercentuale()
     {
         Cucina c;

@@ -31,9 +31,11 @@ bool abilitata(const Main& m, const QString& membro)
     return a && a->isEnabled();
 }
 
+// A drop-down entry is hidden with the menu item it runs.
 bool nascosta(const Main& m, const QString& membro)
 {
-    QAction* a = membro.contains(QLatin1Char(':')) ? nullptr : m.Voce(membro);
+    const int due = membro.indexOf(QLatin1Char(':'));
+    QAction* a = due < 0 ? m.Voce(membro) : m.VoceToolbar(membro.left(due), membro.mid(due + 1));
     return a && !a->isVisible();
 }
 
@@ -281,11 +283,12 @@ void TestGruppiComandi::vociTendinaDelleFinestre_data()
     QTest::newRow("information tables") << "Stampe" << "TabInfo" << "Menu_03_08";
     QTest::newRow("cost analysis") << "Stampe" << "AnalisiVaze" << "Menu_03_05";
     QTest::newRow("recipe card, recipes list") << "Ricette" << "StampaSchedaCli" << "Menu_03_02_02";
-    QTest::newRow("keys in another case") << "stampe" << "ecoalb" << "Menu_03_10";
+    QTest::newRow("keys in another case") << "stampe" << "rubrica" << "Menu_03_14";
 }
 
-// A window switches an entry of a drop-down list; the main window's own
-// re-evaluation after a registration or a print tag keeps what it set.
+// A window switches an entry of a drop-down list (with its menu item, as
+// the windows do); the main window's own re-evaluation after a registration
+// or a print tag keeps what it set.
 void TestGruppiComandi::vociTendinaDelleFinestre()
 {
     QFETCH(QString, pulsante);
@@ -296,6 +299,7 @@ void TestGruppiComandi::vociTendinaDelleFinestre()
     Main m;
     QAction* a = m.VoceToolbar(pulsante, chiave);
     QVERIFY(a);
+    shell::AbilitaVoceMenu(voce, true);
     // on, but its command is not there yet
     shell::AbilitaVoceToolbar(pulsante, chiave, true);
     QVERIFY(shell::StatoVoceToolbar(pulsante, chiave));
@@ -316,6 +320,12 @@ void TestGruppiComandi::vociTendinaDelleFinestre()
     shell::AbilitaVoceToolbar(pulsante, chiave, true);
     m.ImpostaTagStampe(QString(), QString());
     shell::RegistraComando("Menu_03_16_02", [] {});
+    QVERIFY(a->isEnabled());
+    // the entry goes off with its menu item, and comes back with it
+    shell::AbilitaVoceMenu(voce, false);
+    QVERIFY(!a->isEnabled());
+    QVERIFY(shell::StatoVoceToolbar(pulsante, chiave));
+    shell::AbilitaVoceMenu(voce, true);
     QVERIFY(a->isEnabled());
     // the other entries of the list are left alone
     QVERIFY(m.VoceToolbar("Stampe", "StampaElencoProd")->isEnabled() == m.ComandoDisponibile("Menu_03_01_01"));

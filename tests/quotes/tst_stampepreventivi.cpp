@@ -127,9 +127,9 @@ private slots:
         for (const QString& s : assenti)
             QVERIFY2(!t.contains(s), qPrintable(s));
         if (elencati.contains(QStringLiteral("Aperitivo")))
-            QVERIFY(hasLine(t, {"Aperitivo", "Menu", "cancellato", "(eliminato)"}));
+            QVERIFY(hasLine(t, {"Aperitivo", "Menu", "cancellato", "No"}));
         if (elencati.contains(QStringLiteral("Matrimonio Rossi")))
-            QVERIFY(hasLine(t, {"Matrimonio", "Rossi", "01/06/2025", "Pranzo", "di", "nozze", "Banchetto", "50", "45,00", "Sì"}));
+            QVERIFY(hasLine(t, {"01/06/2025", "Matrimonio", "Rossi", "Pranzo", "di", "nozze", "50", "45,00", "2.250,00", "Sì"}));
         QVERIFY(t.contains(QStringLiteral("Preventivi: %1").arg(elencati.size())));
     }
 };

@@ -1,0 +1,446 @@
+#include "menus/ArchivioMenu.h"
+
+#include "services/Finestre.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+#include "services/Passo.h"
+
+#include <QDateTime>
+#include <QSet>
+
+namespace menus {
+
+const std::array<const char*, kCaselle> kColonneCaselle = {"Descrizione", "Coperti", "Note", "Intestazione",
+                                                           "PieDiPagina"};
+
+namespace {
+
+// An id typed or kept as text, as the number the key columns hold; nothing
+// for a text that is no whole number (it names no menu).
+std::optional<qint64> IdMenu(const QString& id)
+{
+    bool ok = false;
+    const qint64 n = id.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+// A key value for a bound parameter: the number when the text is one.
+QVariant ValoreChiave(const QString& id)
+{
+    const std::optional<qint64> n = IdMenu(id);
+    return n ? QVariant(*n) : QVariant(id);
+}
+
+QString Tagliato(const QString& testo, const dao::FieldDef* campo)
+{
+    if (!campo || campo->size <= 0 || testo.size() <= campo->size)
+        return testo;
+    return testo.left(campo->size);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the tree
+
+QList<VoceAlbero> LeggiAlbero(const QString& tipo, dao::Database db)
+{
+    QString sql = QStringLiteral(
+        "SELECT Menu.Id_Menu, Menu.Descrizione, Menu.Id_TipoMenu, T_TipoMenu.Descrizione "
+        "FROM Menu INNER JOIN T_TipoMenu ON Menu.Id_TipoMenu = T_TipoMenu.Id_TipoMenu ");
+    QVariantList parametri;
+    if (!tipo.isEmpty()) {
+        sql += QStringLiteral("WHERE T_TipoMenu.Id_TipoMenu = ? ");
+        parametri << tipo;
+    }
+    sql += QStringLiteral("ORDER BY Menu.Id_TipoMenu, Menu.Descrizione");
+    QList<VoceAlbero> voci;
+    dao::Recordset rs = db.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        voci.append({ValoreCampo(rs.Fields(0)), ValoreCampo(rs.Fields(1)), ValoreCampo(rs.Fields(2)),
+                     ValoreCampo(rs.Fields(3))});
+    rs.Close();
+    return voci;
+}
+
+QString ChiaveTipo(const QString& codice)
+{
+    return QStringLiteral("M") + vb::Format(codice, QStringLiteral("000000"));
+}
+
+QString ChiaveMenu(const QString& id)
+{
+    return QStringLiteral("M") + QString(id).remove(QLatin1Char(' '));
+}
+
+// ---------------------------------------------------------------- lookups
+
+namespace {
+
+QStringList Elementi(dao::Database& db, const QString& sql, const QString& testo, const QString& codice)
+{
+    QStringList e;
+    dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        e << ElementoCodificato(ValoreCampo(rs.Fields(testo)), ValoreCampo(rs.Fields(codice)));
+    rs.Close();
+    return e;
+}
+
+} // namespace
+
+QStringList ElementiFiltroTipi(dao::Database db)
+{
+    return QStringList{ElementoCodificato(QStringLiteral("Tutti"), QStringLiteral("*"))}
+        + Elementi(db, QStringLiteral("SELECT * FROM T_TipoMenu ORDER BY Id_TipoMenu"), QStringLiteral("Descrizione"),
+                   QStringLiteral("Id_TipoMenu"));
+}
+
+QStringList ElementiTipiMenu(dao::Database db)
+{
+    return Elementi(db, QStringLiteral("SELECT * FROM T_TipoMenu ORDER BY Descrizione"), QStringLiteral("Descrizione"),
+                    QStringLiteral("Id_TipoMenu"));
+}
+
+QStringList ElementiPortate(dao::Database db)
+{
+    // The courses that also bring the products of a type.
+    static const QHash<QString, QString> prodottiPortata = {
+        {QStringLiteral("140"), QStringLiteral("P060")}, {QStringLiteral("150"), QStringLiteral("P110")},
+        {QStringLiteral("160"), QStringLiteral("P100")}, {QStringLiteral("180"), QStringLiteral("P010")}};
+    static const QStringList tipiProdotto = {QStringLiteral("080"), QStringLiteral("120"), QStringLiteral("130"),
+                                             QStringLiteral("140")};
+    QStringList e;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT T_Portate.Descrizione, T_Portate.Id_Portata FROM T_Portate "
+                       "WHERE T_Portate.Id_Portata < '200'"),
+        dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString codice = ValoreCampo(rs.Fields(1));
+        e << ElementoCodificato(ValoreCampo(rs.Fields(0)), QStringLiteral("R") + codice)
+                + prodottiPortata.value(codice);
+    }
+    rs.Close();
+    rs = db.OpenRecordset(QStringLiteral("SELECT * FROM T_TipoProdotto WHERE VisMenu = True"), dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString codice = ValoreCampo(rs.Fields(QStringLiteral("Id_Tipo")));
+        if (tipiProdotto.contains(codice))
+            e << (ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))) + QString(104, QLatin1Char(' '))).left(104)
+                    + QStringLiteral("P") + codice;
+    }
+    rs.Close();
+    return e;
+}
+
+int PosizionePortata(const QString& titolo)
+{
+    static const QHash<QString, int> posizioni = {
+        {QStringLiteral("APERITIVI"), 0},       {QStringLiteral("ANTIPASTI"), 1},
+        {QStringLiteral("PRIMI"), 3},           {QStringLiteral("PIATTI DI MEZZO"), 5},
+        {QStringLiteral("SECONDI PESCE"), 6},   {QStringLiteral("SECONDI CARNE"), 7},
+        {QStringLiteral("CONTORNI"), 9},        {QStringLiteral("FORMAGGI"), 13},
+        {QStringLiteral("PANE"), 17},           {QStringLiteral("FRUTTA"), 19},
+        {QStringLiteral("DESSERT"), 15},        {QStringLiteral("VINI"), 21},
+        {QStringLiteral("BEVANDE"), 20},        {QString::fromUtf8("CAFFÈ"), 20},
+        {QStringLiteral("LIQUORI"), 21}};
+    return posizioni.value(titolo.toUpper(), -1);
+}
+
+QList<Gruppo> LeggiGruppiPredefiniti(dao::Database db)
+{
+    QList<Gruppo> g;
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM T_Gruppi ORDER BY Id_Gruppo;"),
+                                         dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        g.append({QStringLiteral("G") + ValoreCampo(rs.Fields(QStringLiteral("Id_Gruppo"))),
+                  ValoreCampo(rs.Fields(QStringLiteral("Descrizione")))});
+    rs.Close();
+    return g;
+}
+
+// ---------------------------------------------------------------- loading
+
+std::optional<MenuLetto> LeggiMenu(const QString& id, dao::Database db)
+{
+    const std::optional<qint64> numero = IdMenu(id);
+    if (!numero)
+        return std::nullopt;
+    MenuLetto m;
+    {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Menu WHERE Id_Menu = ?"),
+                                             QVariantList{*numero}, dao::dbOpenSnapshot);
+        if (rs.Eof())
+            return std::nullopt;
+        m.id = ValoreCampo(rs.Fields(QStringLiteral("Id_Menu")));
+        for (int i = 0; i < kCaselle; ++i)
+            m.caselle[i] = ValoreCampo(rs.Fields(QLatin1String(kColonneCaselle[i])));
+        m.tipo = ValoreCampo(rs.Fields(QStringLiteral("Id_TipoMenu")));
+        m.grammatura = ValoreCampo(rs.Fields(QStringLiteral("GrammaturaUsata")));
+        m.doruVaze = ValoreCampo(rs.Fields(QStringLiteral("DoruVaze")));
+        m.iva = ValoreCampo(rs.Fields(QStringLiteral("AliquotaIVA")));
+        m.prezzoVCop = ValoreCampo(rs.Fields(QStringLiteral("PrezzoVCop")));
+        m.prezzoVMenu = ValoreCampo(rs.Fields(QStringLiteral("PrezzoVMenu")));
+        rs.Close();
+    }
+    QSet<QString> gruppi;
+    {
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT Id_Gruppo, Titolo FROM Menu_Gruppi WHERE Id_Menu = ? ORDER BY Posizione"),
+            QVariantList{*numero}, dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString chiave = ValoreCampo(rs.Fields(0));
+            // A group stored twice shows once: its lines go under the first.
+            if (chiave.isEmpty() || gruppi.contains(chiave))
+                continue;
+            gruppi.insert(chiave);
+            m.gruppi.append({chiave, ValoreCampo(rs.Fields(1))});
+        }
+        rs.Close();
+    }
+    {
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT Id_Gruppo, Id_Ricetta, Descrizione, Tipo, Porzioni_Coperti, GrammaturaUsata, "
+                           "Perc, Importo FROM Menu_Ricette WHERE Id_Menu = ? ORDER BY Posizione"),
+            QVariantList{*numero}, dao::dbOpenSnapshot);
+        QSet<QString> chiavi;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            RigaLetta r;
+            r.idGruppo = ValoreCampo(rs.Fields(0));
+            r.id = ValoreCampo(rs.Fields(1));
+            r.descrizione = ValoreCampo(rs.Fields(2));
+            r.tipo = ValoreCampo(rs.Fields(3));
+            r.porzioniCoperti = ValoreCampo(rs.Fields(4));
+            r.grammatura = ValoreCampo(rs.Fields(5));
+            r.perc = ValoreCampo(rs.Fields(6));
+            r.importo = ValoreCampo(rs.Fields(7));
+            if (chiavi.contains(r.chiave()) || !gruppi.contains(r.idGruppo)) {
+                m.escluse.append(r);
+                continue;
+            }
+            chiavi.insert(r.chiave());
+            m.righe.append(r);
+        }
+        rs.Close();
+    }
+    return m;
+}
+
+QString TestoRigheEscluse(const QList<RigaLetta>& escluse)
+{
+    QString testo = TestoMessaggio(700);
+    for (const RigaLetta& r : escluse) {
+        const QString tipo = r.tipo == QLatin1String("P") ? TestoMessaggio(703) : TestoMessaggio(702);
+        testo += QStringLiteral("\n- ") + r.descrizione + QStringLiteral(" (") + tipo + QLatin1Char(' ') + r.id
+            + QLatin1Char(')');
+    }
+    return testo + QLatin1Char('\n') + TestoMessaggio(701);
+}
+
+// ---------------------------------------------------------------- required fields
+
+CampoMancante ControllaDati(const QString& descrizione, bool tipoScelto, const QString& tipo,
+                            const QString& coperti, int grammatura)
+{
+    if (descrizione.trimmed().isEmpty())
+        return CampoMancante::Descrizione;
+    if (!tipoScelto)
+        return CampoMancante::Tipo;
+    if (tipo.trimmed() != kTipoAllaCarta && (coperti.trimmed().isEmpty() || vb::Val(coperti) == 0))
+        return CampoMancante::Coperti;
+    if (grammatura != 1 && grammatura != 2)
+        return CampoMancante::Grammatura;
+    return CampoMancante::Nessuno;
+}
+
+QString EtichettaCampo(CampoMancante campo)
+{
+    switch (campo) {
+    case CampoMancante::Descrizione: return QStringLiteral("Descrizione del menu");
+    case CampoMancante::Tipo: return QStringLiteral("Tipo di menu");
+    case CampoMancante::Coperti: return QStringLiteral("Numero di coperti");
+    case CampoMancante::Grammatura: return QStringLiteral("Tipo di grammatura da usare");
+    case CampoMancante::Nessuno: break;
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------- saving
+
+double NumeroZeroPrefisso(const QString& testo)
+{
+    return vb::CDbl(QStringLiteral("0") + testo);
+}
+
+double ArrotondaMoneta(double valore)
+{
+    return vb::CDbl(FormattaNumero(valore, G().MascheraBase));
+}
+
+EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
+{
+    EsitoSalvataggio e;
+    dao::Workspace ws = db.workspace();
+    bool aperta = false;
+    try {
+        const bool inserimento = s.modoEdit == QLatin1String("~INS~");
+        const bool nuovo = inserimento || s.copia;
+        const bool allaCarta = s.tipoScelto && s.tipo.trimmed() == kTipoAllaCarta;
+        const dao::TableDef defMenu = db.TableDefs(QStringLiteral("Menu"));
+        const dao::TableDef defGruppi = db.TableDefs(QStringLiteral("Menu_Gruppi"));
+        const dao::TableDef defRighe = db.TableDefs(QStringLiteral("Menu_Ricette"));
+
+        ws.BeginTrans();
+        aperta = true;
+
+        dao::Recordset menu = db.OpenRecordset(QStringLiteral("Menu"), dao::dbOpenTable);
+        menu.setIndex(QStringLiteral("Id_Menu"));
+        QString descrizione = s.caselle[0];
+        if (nuovo) {
+            menu.AddNew();
+            e.id = ValoreCampo(menu.Fields(QStringLiteral("Id_Menu")));
+            // A copy is named after the menu, cut to what the column holds.
+            if (!inserimento)
+                descrizione = Tagliato(NomeCopia(QStringLiteral("M"), s.caselle[0]),
+                                       defMenu.field(QStringLiteral("Descrizione")));
+        } else {
+            e.id = s.id.trimmed();
+            const std::optional<qint64> id = IdMenu(e.id);
+            if (id)
+                menu.Seek(QStringLiteral("="), *id);
+            if (!id || menu.NoMatch())
+                throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+            menu.Edit();
+        }
+
+        // The header boxes by the type of their column.
+        for (int i = 0; i < kCaselle; ++i) {
+            const dao::FieldDef* campo = defMenu.field(QLatin1String(kColonneCaselle[i]));
+            if (!campo)
+                continue;
+            const QString testo = s.caselle[i];
+            dao::Field f = menu.Fields(campo->name);
+            switch (campo->type) {
+            case dao::DataType::Integer:
+            case dao::DataType::Long:
+            case dao::DataType::Double:
+            case dao::DataType::Date:
+                f.setValue(testo.trimmed().isEmpty() ? QVariant() : QVariant(testo));
+                break;
+            case dao::DataType::Text:
+            case dao::DataType::Memo:
+                f.setValue(i == 0 ? descrizione : testo);
+                break;
+            default:
+                break;
+            }
+        }
+        menu.Fields(QStringLiteral("AliquotaIVA")).setValue(vb::Val(s.iva));
+        menu.Fields(QStringLiteral("DoruVaze")).setValue(NumeroZeroPrefisso(s.doruVaze));
+        menu.Fields(QStringLiteral("PrezzoVCop")).setValue(NumeroZeroPrefisso(s.prezzoVCop));
+        menu.Fields(QStringLiteral("PrezzoVMenu")).setValue(NumeroZeroPrefisso(s.prezzoVMenu));
+        menu.Fields(QStringLiteral("CostoCoperto")).setValue(ArrotondaMoneta(s.costoCoperto));
+        menu.Fields(QStringLiteral("CostoMenu")).setValue(ArrotondaMoneta(s.costoMenu));
+        if (s.tipoScelto) {
+            e.tipoCambiato = !nuovo && s.tipo != ValoreCampo(menu.Fields(QStringLiteral("Id_TipoMenu")));
+            menu.Fields(QStringLiteral("Id_TipoMenu")).setValue(s.tipo);
+        }
+        const QString grammaturaMenu = s.grammatura == 1 || s.grammatura == 2 ? QString::number(s.grammatura)
+                                                                               : QString();
+        menu.Fields(QStringLiteral("GrammaturaUsata")).setValue(grammaturaMenu);
+        menu.Fields(QStringLiteral("Data")).setValue(QDateTime::currentDateTime());
+        menu.Update();
+        menu.Close();
+
+        const QVariant idMenu = ValoreChiave(e.id);
+        db.Execute(QStringLiteral("DELETE FROM Menu_Gruppi WHERE Id_Menu = ?"), QVariantList{idMenu},
+                   dao::dbFailOnError);
+        const dao::FieldDef* campoTitolo = defGruppi.field(QStringLiteral("Titolo"));
+        static const QString sqlGruppo = QStringLiteral(
+            "INSERT INTO Menu_Gruppi (Id_Menu, Id_Gruppo, Titolo, Posizione) VALUES (?, ?, ?, ?)");
+        for (int i = 0; i < s.gruppi.size(); ++i) {
+            const QString chiave = s.gruppi[i];
+            QString titolo;
+            for (const NodoComposizione& n : s.nodi)
+                if (n.chiave == chiave) {
+                    titolo = Tagliato(n.testo, campoTitolo);
+                    if (titolo != n.testo)
+                        e.testiTagliati.append({chiave, titolo});
+                    break;
+                }
+            db.Execute(sqlGruppo, QVariantList{idMenu, chiave, titolo, i + 1}, dao::dbFailOnError);
+        }
+
+        db.Execute(QStringLiteral("DELETE FROM Menu_Ricette WHERE Id_Menu = ?"), QVariantList{idMenu},
+                   dao::dbFailOnError);
+        const dao::FieldDef* campoDescrizione = defRighe.field(QStringLiteral("Descrizione"));
+        static const QString sqlRiga = QStringLiteral(
+            "INSERT INTO Menu_Ricette (Id_Menu, Id_Gruppo, Id_Ricetta, Descrizione, Porzioni_Coperti, "
+            "GrammaturaUsata, Posizione, Tipo, Perc, Importo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const NodoComposizione& n : s.nodi) {
+            if (n.tag != QLatin1String("R"))
+                continue;
+            const QString id = n.chiave.mid(1);
+            const RigaMenu* r = s.righe ? s.righe->Riga(id) : nullptr;
+            // Every line node has its record; one without would store no
+            // figures, so the save stops rather than write an empty line.
+            if (!r)
+                throw dao::DaoError(dao::err::ConversionError,
+                                    QStringLiteral("The line %1 has no figures.").arg(n.testo));
+            const QString testo = Tagliato(n.testo, campoDescrizione);
+            if (testo != n.testo)
+                e.testiTagliati.append({n.chiave, testo});
+            qint32 porzioni = allaCarta ? r->CopertiSpesa : r->Porzioni;
+            if (porzioni == 0)
+                porzioni = 1;
+            const QString grammatura = allaCarta ? grammaturaMenu : QString::number(r->Grammatura);
+            db.Execute(sqlRiga,
+                       QVariantList{idMenu, n.chiavePadre, ValoreChiave(id), testo, porzioni, grammatura,
+                                    n.indice, r->Tipo, r->Perc, r->Finale},
+                       dao::dbFailOnError);
+        }
+
+        ws.CommitTrans();
+        aperta = false;
+        e.salvato = true;
+        e.nuovo = nuovo;
+        e.descrizione = descrizione;
+    } catch (const std::exception& errore) {
+        if (aperta)
+            Passo([&] { ws.Rollback(); });
+        const auto* d = dynamic_cast<const dao::DaoError*>(&errore);
+        if (d && d->number() == dao::err::DuplicateKey)
+            Messaggio(QStringLiteral("17"));
+        else
+            ErroreCritico(QStringLiteral("#001"), errore);
+        e = EsitoSalvataggio{};
+    }
+    return e;
+}
+
+// ---------------------------------------------------------------- deleting
+
+bool Delete(const QString& id, dao::Database db)
+{
+    dao::Workspace ws = db.workspace();
+    bool aperta = false;
+    try {
+        const QVariant chiave = ValoreChiave(id);
+        ws.BeginTrans();
+        aperta = true;
+        db.Execute(QStringLiteral("DELETE FROM Menu WHERE Id_Menu = ?"), QVariantList{chiave}, dao::dbFailOnError);
+        db.Execute(QStringLiteral("DELETE FROM Menu_Gruppi WHERE Id_Menu = ?"), QVariantList{chiave},
+                   dao::dbFailOnError);
+        db.Execute(QStringLiteral("DELETE FROM Menu_Ricette WHERE Id_Menu = ?"), QVariantList{chiave},
+                   dao::dbFailOnError);
+        ws.CommitTrans();
+        return true;
+    } catch (const std::exception& errore) {
+        if (aperta)
+            Passo([&] { ws.Rollback(); });
+        ErroreCritico(QStringLiteral("#002"), errore);
+        return false;
+    }
+}
+
+} // namespace menus

@@ -1,0 +1,115 @@
+#pragma once
+// The open menu as the menu editor holds it in memory until it is saved:
+// the line records (RigheMenu), the list of line keys that guards against a
+// line added twice (lstCodici) and the group keys in display order
+// (lstGruppi). The composition tree of the window holds the groups and lines
+// as nodes; this model holds what the nodes do not: the figures of each line.
+//
+// Every line node of the tree ("R" followed by the line's id, for recipes
+// and products alike) has exactly one record here whose Codice is the node's
+// key without its first character, and one entry "R" & id in lstCodici.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace menus {
+
+// One line of the open menu.
+struct RigaMenu {
+    QString Codice;            // recipe id (Tipo "R") or product id ("P"), as text
+    QString Descrizione;
+    qint32 Porzioni = 0;       // portions of the line (banquet menus)
+    qint16 Grammatura = 0;     // 1 à la carte serving, 2 banquet serving, 0 none
+    qint32 CopertiSpesa = 0;   // covers of the line for the shopping list (à la carte menus)
+    double Perc = 0;           // food-cost percentage of an à la carte line
+    double Finale = 0;         // final selling price of an à la carte line
+    QString Tipo;              // "R" recipe, "P" product
+};
+
+// The values a new record takes (MostraRiga mode 1), as texts: a value left
+// out takes the menu's default.
+struct NuovaRiga {
+    QString descrizione;
+    QString tipo;
+    std::optional<QString> porzioni;       // read up to the first non-digit, rounded half to even
+    std::optional<QString> grammatura;     // "1" or "2"
+    std::optional<QString> copertiSpesa;   // as porzioni
+    std::optional<QString> perc;           // regional number; "" counts 0
+    std::optional<QString> finale;         // regional number; one that is no number leaves 0
+};
+
+// What the header of the menu gives the defaults: the covers box as typed
+// and the menu's grammage option (1, 2, or 0 when neither is chosen).
+struct DefaultRiga {
+    QString coperti;
+    int grammaturaMenu = 0;
+};
+
+class RigheMenu {
+public:
+    RigheMenu() { Azzera(); }
+
+    // Back to the single placeholder element 0.
+    void Azzera();
+
+    // Elements 0 (the placeholder, never a line) to UBound.
+    int UBound() const { return int(m_righe.size()) - 1; }
+    const RigaMenu& operator[](int i) const { return m_righe[i]; }
+    RigaMenu& operator[](int i) { return m_righe[i]; }
+
+    // The element holding the line of that id (1 to UBound), -1 for none.
+    int Trova(const QString& codice) const;
+    const RigaMenu* Riga(const QString& codice) const;
+    RigaMenu* Riga(const QString& codice);
+
+    // MostraRiga mode 1: a new record at the end.
+    void Aggiungi(const QString& codice, const NuovaRiga& valori, const DefaultRiga& menu);
+    // MostraRiga mode 4: a new description; false when the line is not there.
+    bool Rinomina(const QString& codice, const QString& descrizione);
+    // MostraRiga mode 5: the last record takes the removed one's place (the
+    // records keep no order); false when the line is not there.
+    bool Rimuovi(const QString& codice);
+
+    // One field of the line as text: "PORZ", "GRAM", "C_P" whole numbers,
+    // "PERC" and "FINA" regional numbers, "TIPO" as it is; "" for a line or
+    // a field name that is not there.
+    QString GetInfo(const QString& codice, const QString& campo) const;
+
+private:
+    QVector<RigaMenu> m_righe;
+};
+
+// The open menu: its line records and the two hidden lists.
+class ModelloMenu {
+public:
+    RigheMenu righe;
+    QStringList lstCodici;     // "R" & id of every line
+    QStringList lstGruppi;     // group keys in display order
+
+    // Empties the model for a menu being prepared or loaded.
+    void Azzera();
+
+    // lstCodici: mode 1 true when an entry equals the code; mode 2 removes
+    // every equal entry and answers false; any other mode false.
+    bool EsisteCodice(const QString& codice, int modo);
+
+    // lstGruppi: mode 1 inserts the key at `posizione` when that is not 0
+    // and not past the list's count, else appends it; mode 2 sets
+    // `posizione` to the key's index (the count when absent); mode 5 removes
+    // the entry at `posizione`.
+    void AggiornaListaGruppi(const QString& chiave, int modo, int& posizione);
+};
+
+// The code of a group the user adds: 10 more than the largest number found
+// in any node key of the composition tree (groups and lines, first character
+// left out), at least three digits ("010" for an empty tree).
+QString NuovoCodiceGruppo(const QStringList& chiaviNodi);
+
+// Whether lines may be added: a type chosen, the covers box not empty (a
+// blank counts as filled) and a grammage option chosen.
+bool ControlloInsRicette(bool tipoScelto, const QString& coperti, int grammatura);
+
+} // namespace menus

@@ -1,0 +1,246 @@
+#include "menus/CalcoliMenu.h"
+
+#include "costing/Costi.h"
+#include "costing/RegoleIngredienti.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace menus {
+
+const std::array<const char*, kNutrienti> kCodiciNutrienti = {"K", "P", "L", "G", "F", "GS",
+                                                              "GM", "GP", "ZU", "PO", "AM", "SA"};
+const std::array<const char*, kNutrienti> kColonneNutrienti = {
+    "KiloCalorie", "Proteine", "Lipidi", "Glucidi", "Fibre", "GrassiSaturi",
+    "GrassiMonoinsaturi", "GrassiPolinsaturi", "Zuccheri", "Polioli", "Amido", "Sale"};
+
+double LeggiCoperti(const QString& testo)
+{
+    return vb::Val(testo);
+}
+
+double LeggiAliquota(const QString& testo)
+{
+    return vb::Round(vb::Val(testo), 0);
+}
+
+double LetturaZeroPrefisso(const QString& testo)
+{
+    const QString t = QStringLiteral("0") + testo;
+    if (!vb::IsNumeric(t))
+        return 0;
+    try {
+        return vb::CDbl(t);
+    } catch (...) {
+        return 0;
+    }
+}
+
+double LeggiDoruVaze(const QString& testo)
+{
+    return LetturaZeroPrefisso(testo);
+}
+
+double LetturaVerificata(const QString& testo)
+{
+    if (!vb::IsNumeric(testo))
+        return 0;
+    try {
+        return vb::CDbl(testo);
+    } catch (...) {
+        return 0;
+    }
+}
+
+namespace {
+
+FigureRiga Prezzi(double costo, double fc, double aliquota)
+{
+    FigureRiga f;
+    f.costo = costo;
+    f.prezzo = fc == 0 ? costo : vb::Round(100 / fc * costo, 2);
+    f.iva = vb::Round(f.prezzo / 100 * aliquota, 2);
+    f.finale = f.prezzo + f.iva;
+    f.controvalore = CalcolaImporto(f.finale, G().FattoreCambio).toDouble();
+    f.margine = f.finale - costo;
+    return f;
+}
+
+// What a product line reads of its product.
+struct Prodotto {
+    QString descrizione;
+    QVariant prezzo, qtaContenuta, qtaPorzione;
+    std::array<double, kNutrienti> nutrienti{};
+};
+
+std::optional<Prodotto> LeggiProdotto(dao::Database& db, const QString& codice)
+{
+    bool ok = false;
+    const qint64 id = codice.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;      // no product has such an id
+    static const QString sql = [] {
+        QString s = QStringLiteral("SELECT Descrizione, Prezzo, QtaContenuta, QtaPorzione");
+        for (const char* c : kColonneNutrienti)
+            s += QStringLiteral(", ") + QLatin1String(c);
+        return s + QStringLiteral(" FROM Prodotti WHERE Id_Prodotto = ?");
+    }();
+    dao::Recordset rs = db.OpenRecordset(sql, QVariantList{id}, dao::dbOpenSnapshot);
+    if (rs.Eof())
+        return std::nullopt;
+    Prodotto p;
+    p.descrizione = ValoreCampo(rs.Fields(0));
+    p.prezzo = rs.Fields(1).Value();
+    p.qtaContenuta = rs.Fields(2).Value();
+    p.qtaPorzione = rs.Fields(3).Value();
+    for (int n = 0; n < kNutrienti; ++n)
+        p.nutrienti[n] = LetturaVerificata(ValoreCampo(rs.Fields(4 + n)));
+    rs.Close();
+    return p;
+}
+
+} // namespace
+
+FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::Database db)
+{
+    FigureMenu f;
+    if (testata.tipo.trimmed() == QLatin1String("010")) {
+        f.esito = FigureMenu::Esito::AllaCarta;
+        return f;
+    }
+    const double coperti = LeggiCoperti(testata.coperti);
+    if (coperti == 0) {
+        f.esito = FigureMenu::Esito::SenzaCoperti;
+        return f;
+    }
+    f.esito = FigureMenu::Esito::Calcolato;
+
+    // A recipe (or product) on several lines is read once.
+    QHash<QString, double> servizi;
+    QHash<QString, std::array<double, kNutrienti>> valori;
+    QHash<QString, std::optional<Prodotto>> prodotti;
+
+    double costoMenu = 0;
+    for (int i = 1; i <= righe.UBound(); ++i) {
+        const RigaMenu& r = righe[i];
+        double porzione = 0;
+        const std::array<double, kNutrienti>* nutrienti = nullptr;
+        if (r.Tipo == QLatin1String("R")) {
+            const QString tipo = r.Grammatura == 1 ? QStringLiteral("C") : QStringLiteral("B");
+            const QString chiave = tipo + r.Codice;
+            auto s = servizi.constFind(chiave);
+            if (s == servizi.constEnd())
+                s = servizi.insert(chiave, CostoRicettaGrammatura(r.Codice, tipo, db));
+            porzione = *s;
+            auto v = valori.find(chiave);
+            if (v == valori.end()) {
+                std::array<double, kNutrienti> a{};
+                for (int n = 0; n < kNutrienti; ++n)
+                    a[n] = ValoreNutrizionale(r.Codice, QLatin1String(kCodiciNutrienti[n]), tipo, db);
+                v = valori.insert(chiave, a);
+            }
+            nutrienti = &*v;
+        } else {
+            auto p = prodotti.find(r.Codice);
+            if (p == prodotti.end())
+                p = prodotti.insert(r.Codice, LeggiProdotto(db, r.Codice));
+            if (!*p)
+                continue;      // the product is no longer there
+            try {
+                porzione = costing::CostoPorzioneProdotto((*p)->prezzo, (*p)->qtaContenuta, (*p)->qtaPorzione);
+            } catch (...) {
+                // No price, or a contained quantity of 0: the line costs
+                // nothing and the user is told which product it is.
+                porzione = 0;
+                if (!f.nonPrezzati.contains((*p)->descrizione))
+                    f.nonPrezzati << (*p)->descrizione;
+            }
+            if (!std::isfinite(porzione))
+                porzione = 0;
+            nutrienti = &(*p)->nutrienti;
+        }
+        const double linea = vb::Round(r.Porzioni * porzione / coperti, 2);
+        costoMenu += coperti * linea;
+        for (int n = 0; n < kNutrienti; ++n)
+            f.nutrienti[n] += (*nutrienti)[n];
+    }
+
+    const double aliquota = LeggiAliquota(testata.iva);
+    const double costoCoperto = vb::Round(costoMenu / coperti, 2);
+    f.CostoCopertoCorrente = costoCoperto;
+    f.CostoMenuCorrente = costoMenu;
+    const double fc = LeggiDoruVaze(testata.doruVaze);
+    f.coperto = Prezzi(costoCoperto, fc, aliquota);
+    f.menu = Prezzi(costoMenu, fc, aliquota);
+    return f;
+}
+
+// ---------------------------------------------------------------- price boxes
+
+namespace {
+
+double CostoLordo(const QString& costoMostrato, const QString& iva)
+{
+    const double costo = LetturaZeroPrefisso(costoMostrato);
+    return costo / 100 * LeggiAliquota(iva) + costo;
+}
+
+} // namespace
+
+double PrezzoDaDoruVaze(const QString& costoMostrato, const QString& iva, const QString& doruVaze)
+{
+    const double fc = LeggiDoruVaze(doruVaze);
+    if (fc <= 0)
+        return 0;
+    return vb::Round(CostoLordo(costoMostrato, iva) * (100 / fc), 2);
+}
+
+double DoruVazeDaPrezzo(const QString& costoMostrato, const QString& iva, const QString& prezzoCoperto)
+{
+    const double pv = LetturaZeroPrefisso(prezzoCoperto);
+    if (pv <= 0)
+        return 0;
+    return vb::Round(CostoLordo(costoMostrato, iva) * 100 / pv, 2);
+}
+
+std::optional<DaPrezzoMenu> DaPrezzoTotale(const QString& costoMostrato, const QString& iva,
+                                           const QString& prezzoMenu, const QString& coperti)
+{
+    const double n = vb::Val(coperti);
+    if (n <= 0)
+        return std::nullopt;
+    const double pm = LetturaZeroPrefisso(prezzoMenu);
+    DaPrezzoMenu d;
+    d.prezzoCoperto = pm / n;
+    d.doruVaze = pm > 0 ? vb::Round(CostoLordo(costoMostrato, iva) * 100 / d.prezzoCoperto, 2) : 0;
+    return d;
+}
+
+QString TestoDoruVaze(double doruVaze)
+{
+    return doruVaze - std::floor(doruVaze) > 0 ? vb::Format(doruVaze, QStringLiteral("##0.##"))
+                                               : vb::Format(doruVaze, QStringLiteral("##0"));
+}
+
+// ---------------------------------------------------------------- covers
+
+QStringList RiportaCoperti(RigheMenu& righe, bool allaCarta, qint32 precedenti, qint32 nuovi)
+{
+    QStringList cambiate;
+    for (int i = 0; i <= righe.UBound(); ++i) {
+        RigaMenu& r = righe[i];
+        if (r.Codice.isEmpty())
+            continue;
+        qint32& valore = allaCarta ? r.CopertiSpesa : r.Porzioni;
+        if (valore == precedenti) {
+            valore = nuovi;
+            cambiate << r.Codice;
+        }
+    }
+    return cambiate;
+}
+
+} // namespace menus

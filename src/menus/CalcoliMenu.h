@@ -1,0 +1,109 @@
+#pragma once
+// The figures of an open banquet menu (Calcoli) and of its price boxes,
+// computed from the line records and the header's texts without any window:
+// the cost of every line for the covers, the cost of the menu and of a
+// cover, the prices from the food-cost percentage with and without VAT,
+// their counter-value, the margin, and the nutrition totals of one serving
+// of every line. The serving cost and nutrition of a recipe and the portion
+// cost of a product come from the cost engine.
+//
+// Each line's cost per cover is rounded to the cent on its own before it is
+// added: the figures the editor has always shown, which the engine's bulk
+// recalculation of stored menu costs does not do.
+
+#include "menus/ModelloMenu.h"
+#include "platform/dao/dao.h"
+#include "services/Globali.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace menus {
+
+// The twelve nutrients of the totals, in the order the engine codes them:
+// K, P, L, G, F, GS, GM, GP, ZU, PO, AM, SA.
+constexpr int kNutrienti = 12;
+extern const std::array<const char*, kNutrienti> kCodiciNutrienti;
+extern const std::array<const char*, kNutrienti> kColonneNutrienti;
+
+struct TestataCalcoli {
+    QString tipo;              // code of the chosen menu type, "" for none
+    QString coperti;           // the covers box
+    QString iva;               // the VAT box
+    QString doruVaze;          // the food-cost box
+};
+
+// One row of the cost grid: per cover or for the whole menu.
+struct FigureRiga {
+    double costo = 0;
+    double prezzo = 0;         // without VAT
+    double iva = 0;
+    double finale = 0;         // with VAT
+    double controvalore = 0;   // of the final price, counter-value currency
+    double margine = 0;        // final price minus cost
+};
+
+struct FigureMenu {
+    enum class Esito {
+        AllaCarta,             // nothing is computed; the grid is blanked and greyed
+        SenzaCoperti,          // no covers: nothing is computed or shown
+        Calcolato
+    };
+    Esito esito = Esito::SenzaCoperti;
+    // What the save stores (0 unless a banquet menu was costed).
+    double CostoCopertoCorrente = 0;
+    double CostoMenuCorrente = 0;
+    FigureRiga coperto;
+    FigureRiga menu;
+    std::array<double, kNutrienti> nutrienti{};
+    // Product lines that cost 0 because their price cannot be computed (no
+    // price, a contained quantity of 0): their descriptions.
+    QStringList nonPrezzati;
+};
+
+// The covers, VAT rate and food cost as Calcoli reads them: covers the
+// leading number of the text; the rate that number rounded to a whole one
+// (halves to even); the food cost "0" & text in the regional format, 0 when
+// that is no number.
+double LeggiCoperti(const QString& testo);
+double LeggiAliquota(const QString& testo);
+double LeggiDoruVaze(const QString& testo);
+// A caption or box read "0" & text in the regional format; 0 when no number.
+double LetturaZeroPrefisso(const QString& testo);
+// A caption or box read when it is a regional number, else 0.
+double LetturaVerificata(const QString& testo);
+
+// Calcoli: never fails on the menu's own data; a database failure reaches
+// the caller.
+FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::Database db = G().DB);
+
+// ---- the price boxes of the cost tab
+
+// Typed food cost -> final price per cover (0 without a food cost): the cost
+// per cover shown (`costoMostrato`, the grid's caption) grossed up by VAT,
+// over the food cost.
+double PrezzoDaDoruVaze(const QString& costoMostrato, const QString& iva, const QString& doruVaze);
+// Typed price per cover -> the food cost it means (0 without a price).
+double DoruVazeDaPrezzo(const QString& costoMostrato, const QString& iva, const QString& prezzoCoperto);
+// Typed price of the whole menu -> the food cost and the price per cover;
+// nothing when the covers are not above 0.
+struct DaPrezzoMenu {
+    double doruVaze = 0;
+    double prezzoCoperto = 0;
+};
+std::optional<DaPrezzoMenu> DaPrezzoTotale(const QString& costoMostrato, const QString& iva,
+                                           const QString& prezzoMenu, const QString& coperti);
+// A food cost as the box shows it: "##0.##" with decimals, "##0" without.
+QString TestoDoruVaze(double doruVaze);
+
+// ---- the covers of the menu carried into its lines
+
+// A change of the covers (from `precedenti` to `nuovi`) goes into every line
+// that had the old value: its portions for a banquet menu, its shopping
+// covers for an à la carte one. The codes of the lines changed.
+QStringList RiportaCoperti(RigheMenu& righe, bool allaCarta, qint32 precedenti, qint32 nuovi);
+
+} // namespace menus

@@ -1,0 +1,289 @@
+// The banquet figures of an open menu (cost per cover and per menu, prices
+// from the food cost, VAT, counter-value, margin, nutrition totals), the
+// products that cannot be priced, the price boxes of the cost tab and the
+// covers carried into the lines.
+
+#include "ArchivioMenuProva.h"
+
+#include "menus/CalcoliMenu.h"
+#include "services/Formato.h"
+
+#include <QtTest>
+
+using namespace menus;
+
+namespace {
+
+// Recipe lines and product lines of known cost on the test archive:
+//   recipe "tre": every serving costs 3.00 (12.00 for 1.2 kg, 4 portions of
+//     300 g); 500 kcal a portion, 250 for the banquet weight of 150 g;
+//   recipe "carta": banquet serving (140 g) 0.70, à la carte serving (300 g)
+//     1.50; 280 kcal a portion of 280 g, 140 for the banquet weight;
+//   product "dodici": 8.00 for 2 kg, 30 g a portion: 0.12 a portion;
+//     90 kcal per 100 g;
+//   product "senzaPorzione": priced, no portion weight; 40 kcal;
+//   product "senzaPrezzo", "contenuta0": cannot be priced.
+struct Dati {
+    ArchivioMenuProva a;
+    qint64 tre = 0, carta = 0, dodici = 0, senzaPorzione = 0, senzaPrezzo = 0, contenuta0 = 0, cancellato = 0;
+    Dati()
+    {
+        const qint64 p10 = a.prodotto({{"Prezzo", 10}});
+        tre = a.ricetta({{"Porzioni", 4}, {"PesoPorzione", 300}, {"PesoBanchetto", 0}, {"KiloCalorie", 500},
+                         {"Proteine", 20}},
+                        {{p10, 1.2}});
+        a.db().Execute(QStringLiteral("UPDATE Ricette SET PesoBanchetto = Null WHERE Id_Ricetta = ?"), QVariantList{tre});
+        const qint64 p5 = a.prodotto({{"Prezzo", 5}});
+        carta = a.ricetta({{"Porzioni", 4}, {"PesoPorzione", 280}, {"PesoBanchetto", 140}, {"KiloCalorie", 280}},
+                          {{p5, 1.2}});
+        dodici = a.prodotto({{"Descrizione", "Olive"}, {"Prezzo", 8}, {"QtaContenuta", 2}, {"QtaPorzione", 30},
+                             {"KiloCalorie", 90}, {"Sale", 1.5}});
+        senzaPorzione = a.prodotto({{"Descrizione", "Acqua"}, {"Prezzo", 1}, {"KiloCalorie", 40}});
+        senzaPrezzo = a.prodotto({{"Descrizione", "Tartufo"}, {"QtaPorzione", 10}, {"KiloCalorie", 10}});
+        contenuta0 = a.prodotto({{"Descrizione", "Vino sfuso"}, {"Prezzo", 4}, {"QtaContenuta", 0}, {"QtaPorzione", 100}});
+        cancellato = a.prodotto({{"Prezzo", 1}, {"QtaPorzione", 100}, {"KiloCalorie", 1000}});
+        a.db().Execute(QStringLiteral("DELETE FROM Prodotti WHERE Id_Prodotto = ?"), QVariantList{cancellato});
+    }
+    qint64 id(const QString& nome) const
+    {
+        const QHash<QString, qint64> ids = {{"tre", tre}, {"carta", carta}, {"dodici", dodici},
+                                            {"senzaPorzione", senzaPorzione}, {"senzaPrezzo", senzaPrezzo},
+                                            {"contenuta0", contenuta0}, {"cancellato", cancellato}};
+        return ids.value(nome);
+    }
+};
+
+// A line: "R" or "P", which, portions, grammage.
+struct Linea {
+    QString tipo, chi;
+    int porzioni;
+    int grammatura = 2;
+};
+
+RigheMenu Righe(const Dati& d, const QList<Linea>& linee)
+{
+    RigheMenu r;
+    for (const Linea& l : linee) {
+        NuovaRiga n;
+        n.tipo = l.tipo;
+        n.porzioni = QString::number(l.porzioni);
+        n.grammatura = QString::number(l.grammatura);
+        r.Aggiungi(QString::number(d.id(l.chi)), n, {});
+    }
+    return r;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Linea>)
+
+class TestCalcoliMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void costi_data();
+    void costi();
+    void prezzi_data();
+    void prezzi();
+    void senzaCalcolo_data();
+    void senzaCalcolo();
+    void nutrienti();
+    void prodottiNonPrezzati();
+    void caselleDiPrezzo_data();
+    void caselleDiPrezzo();
+    void prezzoTotale();
+    void riportaCoperti();
+};
+
+void TestCalcoliMenu::costi_data()
+{
+    QTest::addColumn<QString>("coperti");
+    QTest::addColumn<QList<Linea>>("linee");
+    QTest::addColumn<double>("perCoperto");
+    QTest::addColumn<double>("totale");
+    QTest::newRow("10 portions of 3.00 for 20 covers") << "20" << QList<Linea>{{"R", "tre", 10}} << 1.5 << 30.0;
+    QTest::newRow("banquet weight for grammage 2") << "10" << QList<Linea>{{"R", "carta", 10, 2}} << 0.7 << 7.0;
+    QTest::newRow("a la carte weight for grammage 1") << "10" << QList<Linea>{{"R", "carta", 10, 1}} << 1.5 << 15.0;
+    QTest::newRow("grammage 0 is banquet") << "10" << QList<Linea>{{"R", "carta", 10, 0}} << 0.7 << 7.0;
+    // Each line is rounded to the cent per cover before it counts:
+    // 1 x 3.00 / 7 = 0.43, times 7 covers = 3.01.
+    QTest::newRow("each line rounded on its own") << "7" << QList<Linea>{{"R", "tre", 1}} << 0.43 << 3.01;
+    QTest::newRow("product portion") << "50" << QList<Linea>{{"P", "dodici", 50}} << 0.12 << 6.0;
+    QTest::newRow("deleted product adds nothing") << "20" << QList<Linea>{{"R", "tre", 10}, {"P", "cancellato", 20}} << 1.5 << 30.0;
+    QTest::newRow("product without portion costs 0") << "20" << QList<Linea>{{"P", "senzaPorzione", 20}} << 0.0 << 0.0;
+    QTest::newRow("covers read up to the comma") << "20,9" << QList<Linea>{{"R", "tre", 10}} << 1.5 << 30.0;
+    QTest::newRow("no lines") << "20" << QList<Linea>{} << 0.0 << 0.0;
+}
+
+void TestCalcoliMenu::costi()
+{
+    QFETCH(QString, coperti);
+    QFETCH(QList<Linea>, linee);
+    QFETCH(double, perCoperto);
+    QFETCH(double, totale);
+    Dati d;
+    const FigureMenu f = Calcoli({QStringLiteral("020"), coperti, QStringLiteral("10"), QStringLiteral("30")},
+                                 Righe(d, linee));
+    QCOMPARE(int(f.esito), int(FigureMenu::Esito::Calcolato));
+    QCOMPARE(f.CostoCopertoCorrente, perCoperto);
+    QCOMPARE(f.CostoMenuCorrente, totale);
+    QCOMPARE(f.coperto.costo, perCoperto);
+    QCOMPARE(f.menu.costo, totale);
+    QVERIFY(f.nonPrezzati.isEmpty());
+}
+
+void TestCalcoliMenu::prezzi_data()
+{
+    // 60 portions of 3.00 for 20 covers: 9.00 a cover, 180.00 the menu.
+    QTest::addColumn<QString>("iva");
+    QTest::addColumn<QString>("doruVaze");
+    QTest::addColumn<QList<double>>("coperto");    // price, VAT, final, counter-value, margin
+    QTest::addColumn<QList<double>>("menu");
+    QTest::newRow("food cost 30, VAT 10") << "10" << "30" << QList<double>{30, 3, 33, 66, 24}
+                                          << QList<double>{600, 60, 660, 1320, 480};
+    QTest::newRow("food cost 0: price is the cost") << "10" << "0" << QList<double>{9, 0.9, 9.9, 19.8, 0.9}
+                                                    << QList<double>{180, 18, 198, 396, 18};
+    QTest::newRow("empty food cost counts 0") << "0" << "" << QList<double>{9, 0, 9, 18, 0}
+                                              << QList<double>{180, 0, 180, 360, 0};
+    QTest::newRow("food cost that is no number counts 0") << "0" << "1,2,3" << QList<double>{9, 0, 9, 18, 0}
+                                                          << QList<double>{180, 0, 180, 360, 0};
+    QTest::newRow("decimal comma food cost") << "0" << "22,5" << QList<double>{40, 0, 40, 80, 31}
+                                             << QList<double>{800, 0, 800, 1600, 620};
+    QTest::newRow("VAT rate rounded half to even") << "10,5" << "30" << QList<double>{30, 3, 33, 66, 24}
+                                                   << QList<double>{600, 60, 660, 1320, 480};
+}
+
+void TestCalcoliMenu::prezzi()
+{
+    QFETCH(QString, iva);
+    QFETCH(QString, doruVaze);
+    QFETCH(QList<double>, coperto);
+    QFETCH(QList<double>, menu);
+    Dati d;
+    const FigureMenu f = Calcoli({QStringLiteral("020"), QStringLiteral("20"), iva, doruVaze},
+                                 Righe(d, {{"R", "tre", 60}}));
+    QCOMPARE(f.coperto.costo, 9.0);
+    const FigureRiga* righe[] = {&f.coperto, &f.menu};
+    const QList<double>* attese[] = {&coperto, &menu};
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(righe[i]->prezzo, attese[i]->at(0));
+        QCOMPARE(righe[i]->iva, attese[i]->at(1));
+        QCOMPARE(righe[i]->finale, attese[i]->at(2));
+        QCOMPARE(righe[i]->controvalore, attese[i]->at(3));
+        QCOMPARE(righe[i]->margine, attese[i]->at(4));
+    }
+}
+
+void TestCalcoliMenu::senzaCalcolo_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("coperti");
+    QTest::addColumn<int>("esito");
+    QTest::newRow("a la carte") << "010" << "20" << int(FigureMenu::Esito::AllaCarta);
+    QTest::newRow("no covers") << "020" << "" << int(FigureMenu::Esito::SenzaCoperti);
+    QTest::newRow("zero covers") << "020" << "0" << int(FigureMenu::Esito::SenzaCoperti);
+    QTest::newRow("no type, no covers") << "" << "abc" << int(FigureMenu::Esito::SenzaCoperti);
+}
+
+void TestCalcoliMenu::senzaCalcolo()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, coperti);
+    Dati d;
+    const FigureMenu f = Calcoli({tipo, coperti, QStringLiteral("10"), QStringLiteral("30")},
+                                 Righe(d, {{"R", "tre", 10}}));
+    QTEST(int(f.esito), "esito");
+    QCOMPARE(f.CostoCopertoCorrente, 0.0);
+    QCOMPARE(f.CostoMenuCorrente, 0.0);
+}
+
+void TestCalcoliMenu::nutrienti()
+{
+    // One serving of each recipe line (the banquet one for grammage 2) and
+    // the product's values per 100 g, whatever the portions or covers.
+    Dati d;
+    const FigureMenu f = Calcoli({QStringLiteral("020"), QStringLiteral("20"), QString(), QString()},
+                                 Righe(d, {{"R", "tre", 10, 1}, {"R", "carta", 20, 2}, {"P", "dodici", 5},
+                                           {"P", "senzaPorzione", 5}, {"P", "cancellato", 5}}));
+    QCOMPARE(f.nutrienti[0], 500.0 + 140.0 + 90.0 + 40.0);
+    QCOMPARE(f.nutrienti[1], 20.0);
+    QCOMPARE(f.nutrienti[11], 1.5);
+}
+
+void TestCalcoliMenu::prodottiNonPrezzati()
+{
+    // A product without a price or with a contained quantity of 0 costs 0
+    // for its line; the computation goes on and names them.
+    Dati d;
+    const FigureMenu f = Calcoli({QStringLiteral("020"), QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("30")},
+                                 Righe(d, {{"R", "tre", 10}, {"P", "senzaPrezzo", 20}, {"P", "contenuta0", 20},
+                                           {"P", "senzaPrezzo", 20}}));
+    QCOMPARE(int(f.esito), int(FigureMenu::Esito::Calcolato));
+    QCOMPARE(f.CostoMenuCorrente, 30.0);
+    QCOMPARE(f.nonPrezzati, (QStringList{"Tartufo", "Vino sfuso"}));
+    QCOMPARE(f.nutrienti[0], 500.0 + 10.0 + 10.0);
+}
+
+void TestCalcoliMenu::caselleDiPrezzo_data()
+{
+    QTest::addColumn<QString>("costo");          // the caption of the cost per cover
+    QTest::addColumn<QString>("iva");
+    QTest::addColumn<QString>("doruVaze");
+    QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<double>("prezzoAtteso");     // from the food cost
+    QTest::addColumn<double>("doruVazeAtteso");   // from the price
+    QTest::newRow("food cost 30 on 9,00") << "9,00 " << "10" << "30" << "33" << 33.0 << 30.0;
+    QTest::newRow("price 22 on 5,00") << "5,00 " << "10" << "25" << "22" << 22.0 << 25.0;
+    QTest::newRow("price 20 on 5,00 gives 27,5") << "5,00 " << "10" << "27,5" << "20" << 20.0 << 27.5;
+    QTest::newRow("empty food cost and price") << "5,00 " << "10" << "" << "" << 0.0 << 0.0;
+    QTest::newRow("empty cost caption") << "" << "10" << "30" << "20" << 0.0 << 0.0;
+    QTest::newRow("pasted texts count 0") << "9,00 " << "10" << "3,,0" << "1,2,3" << 0.0 << 0.0;
+}
+
+void TestCalcoliMenu::caselleDiPrezzo()
+{
+    QFETCH(QString, costo);
+    QFETCH(QString, iva);
+    QFETCH(QString, doruVaze);
+    QFETCH(QString, prezzo);
+    QTEST(PrezzoDaDoruVaze(costo, iva, doruVaze), "prezzoAtteso");
+    QTEST(DoruVazeDaPrezzo(costo, iva, prezzo), "doruVazeAtteso");
+    QCOMPARE(TestoDoruVaze(25), QStringLiteral("25"));
+    QCOMPARE(TestoDoruVaze(27.5), QStringLiteral("27,5"));
+}
+
+void TestCalcoliMenu::prezzoTotale()
+{
+    // 264 for 12 covers on a cost of 5,00 and VAT 10: 22 a cover, food cost 25.
+    std::optional<DaPrezzoMenu> d = DaPrezzoTotale(QStringLiteral("5,00 "), QStringLiteral("10"),
+                                                   QStringLiteral("264"), QStringLiteral("12"));
+    QVERIFY(d);
+    QCOMPARE(d->prezzoCoperto, 22.0);
+    QCOMPARE(d->doruVaze, 25.0);
+    QVERIFY(!DaPrezzoTotale(QStringLiteral("5,00"), QStringLiteral("10"), QStringLiteral("264"), QString()));
+    QVERIFY(!DaPrezzoTotale(QStringLiteral("5,00"), QStringLiteral("10"), QStringLiteral("264"), QStringLiteral("0")));
+    d = DaPrezzoTotale(QStringLiteral("5,00"), QStringLiteral("10"), QString(), QStringLiteral("12"));
+    QVERIFY(d);
+    QCOMPARE(d->doruVaze, 0.0);
+}
+
+void TestCalcoliMenu::riportaCoperti()
+{
+    RigheMenu r;
+    for (int porzioni : {20, 10, 20}) {
+        NuovaRiga n;
+        n.porzioni = QString::number(porzioni);
+        n.copertiSpesa = QString::number(30 - porzioni);
+        r.Aggiungi(QString::number(porzioni * 10 + r.UBound()), n, {});
+    }
+    QCOMPARE(RiportaCoperti(r, false, 20, 30), (QStringList{"200", "202"}));
+    QCOMPARE(r[1].Porzioni, 30);
+    QCOMPARE(r[2].Porzioni, 10);
+    QCOMPARE(r[3].Porzioni, 30);
+    // An à la carte menu carries the covers into the shopping covers.
+    QCOMPARE(RiportaCoperti(r, true, 20, 25), (QStringList{"101"}));
+    QCOMPARE(r[2].CopertiSpesa, 25);
+    QCOMPARE(r[1].CopertiSpesa, 10);
+}
+
+QTEST_GUILESS_MAIN(TestCalcoliMenu)
+#include "tst_calcolimenu.moc"

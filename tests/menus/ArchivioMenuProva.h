@@ -22,7 +22,7 @@ public:
         const QList<QPair<int, const char*>> testi = {
             {2, "Manca un dato obbligatorio:"}, {15, "I dati sono stati modificati."},
             {16, "Salvare le modifiche?"}, {17, "Eliminare il menu?"}, {19, "Esiste già un menu uguale."},
-            {26, "Il nome non può essere vuoto."}, {222, "Errore n. "},
+            {26, "Descrizione"}, {222, "Errore n. "},
             {700, "Il menu contiene righe che non si possono mostrare:"},
             {701, "Il menu non può essere salvato né copiato."}, {702, "ricetta"}, {703, "prodotto"},
             {704, "Prodotto senza prezzo:"}};

@@ -1,0 +1,376 @@
+// The menu window: load, activation, closing, layout, the procedures other
+// windows call and the print hookup.
+
+#include "menus/Menu.h"
+#include "ui_Menu.h"
+
+#include "services/AlberoDettaglio.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Impostazioni.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+#include "services/Multilingua.h"
+#include "services/Passo.h"
+#include "shell/Main.h"
+#include "shell/MenuPopUp.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QSplitterHandle>
+#include <QStyle>
+#include <QTimer>
+
+using widgets::CodedCombo;
+using widgets::TreeNode;
+
+namespace {
+
+// What a box accepts from the keyboard: digits only, or digits and one
+// decimal comma (a typed point becomes a comma). Enter, Backspace, Delete,
+// the arrows and shortcuts always pass.
+enum class Tasti { Tutti, Cifre, Decimali };
+
+bool scartaTasto(QLineEdit* casella, QKeyEvent* k, Tasti tasti)
+{
+    if (tasti == Tasti::Tutti || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QString t = k->text();
+    if (t.isEmpty() || t.at(0).unicode() < 0x20 || t.at(0).unicode() == 0x7f)
+        return false;
+    const QChar c = t.at(0);
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return false;
+    if (tasti == Tasti::Decimali && c == QLatin1Char(','))
+        return false;
+    if (tasti == Tasti::Decimali && c == QLatin1Char('.') && !casella->isReadOnly() && casella->isEnabled())
+        casella->insert(QStringLiteral(","));
+    return true;
+}
+
+// A focus change that the user made inside the program (not a message box
+// or a pop-up taking the focus for a moment).
+bool uscitaVera(QEvent* e)
+{
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+Menu::Menu(QWidget* parent)
+    : FinestraLavoro(QStringLiteral("Menu"), QStringLiteral("MENU"), parent)
+    , ui(std::make_unique<Ui::Menu>())
+{
+    ui->setupUi(this);
+    for (int i = 0; i < menus::kCaselle; ++i) {
+        m_txt1[i] = findChild<QLineEdit*>(QStringLiteral("txt1_%1").arg(i));
+        Q_ASSERT(m_txt1[i]);
+        m_txt1[i]->setProperty("Tag", QLatin1String(menus::kColonneCaselle[i]));
+    }
+    for (int i = 0; i < 22; ++i)
+        m_pnl2[i] = findChild<QLabel*>(QStringLiteral("pnl2_%1").arg(i));
+    ui->cboMenu->setProperty("Tag", QStringLiteral("Id_TipoMenu"));
+    ui->optGram_1->setProperty("Tag", QStringLiteral("GrammaturaUsata"));
+    ui->optGram_2->setProperty("Tag", QStringLiteral("GrammaturaUsata"));
+
+    m_albero = new AlberoDettaglio(ui->TreeView1, {[this] { return ui->cmdApplica->isEnabled(); },
+                                                   [this] { return SaveMenu(); }}, this);
+    QStyle* st = style();
+    ui->TreeView1->AddImage(QStringLiteral("Radice"), st->standardIcon(QStyle::SP_FileDialogNewFolder));
+    ui->TreeView1->AddImage(QStringLiteral("TipoMenu"), st->standardIcon(QStyle::SP_DirClosedIcon));
+    ui->TreeView1->AddImage(QStringLiteral("TipoMenuSel"), st->standardIcon(QStyle::SP_DirOpenIcon));
+    ui->TreeView1->AddImage(QStringLiteral("Menu"), st->standardIcon(QStyle::SP_FileIcon));
+    ui->TreeView1->AddImage(QStringLiteral("MenuSel"), st->standardIcon(QStyle::SP_FileLinkIcon));
+    ui->TreeView2->AddImage(QStringLiteral("Gruppo"), st->standardIcon(QStyle::SP_DirClosedIcon));
+    ui->TreeView2->AddImage(QStringLiteral("GruppoSel"), st->standardIcon(QStyle::SP_DirOpenIcon));
+    ui->TreeView2->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    m_tmrIns = new QTimer(this);
+    m_tmrIns->setSingleShot(true);
+    m_tmrIns->setInterval(500);
+    connect(m_tmrIns, &QTimer::timeout, this, &Menu::TmrIns_Timer);
+    m_tmrSplit = new QTimer(this);
+    m_tmrSplit->setSingleShot(true);
+    m_tmrSplit->setInterval(300);
+    connect(m_tmrSplit, &QTimer::timeout, this, &Menu::salvaBarra);
+
+    collegaEventi();
+    registraProcedure();
+    installaMeccanicaInput();
+    MeccanicaInput::escludiInvio(m_txt1[4]);
+    for (QRadioButton* o : {ui->optGram_1, ui->optGram_2})
+        MeccanicaInput::impostaColoreNormale(o, QColor(0, 192, 192));
+
+    // Form_Load
+    ClsMultilingua().CambiaLingua(this);
+    m_captionDoruVaze = m_pnl2[18]->text();
+    ModoEdit.clear();
+    Passo([&] { CaricaComboTipi(); });
+    Passo([&] { CaricaTipiMenu(); });
+    Passo([&] { CaricaPortate(); });
+    // The filter's first entry builds the tree.
+    Passo([&] { ui->Combo1->setListIndex(0); });
+    if (ui->Combo1->ListIndex() != 0)
+        CaricaDati();
+    ui->Label1_1->setVisible(G().Impostazioni.Nascondi == 0);
+    ui->LblDivisa->setText(G().Impostazioni.DivisaAttuale);
+    for (QLabel* l : {ui->lblDiv_0, ui->lblDiv_1, ui->lblDiv_2})
+        l->setText(G().Impostazioni.DivisaControvalore);
+    GestioneInput(QString());
+    m_codiceNuovo = 2;
+    m_codiceCopiaElimina = 4;
+    m_codiceEsporta = 8;
+}
+
+Menu::~Menu() = default;
+
+void Menu::collegaEventi()
+{
+    connect(m_albero, &AlberoDettaglio::nodoScelto, this, &Menu::TreeView1_NodeClick);
+    connect(m_albero, &AlberoDettaglio::nodoEspanso, this, &Menu::TreeView1_Expand);
+    connect(ui->Combo1, &CodedCombo::Click, this, &Menu::Combo1_Click);
+    connect(ui->cboMenu, &CodedCombo::Click, this, &Menu::cboMenu_Click);
+    for (QRadioButton* o : {ui->optGram_1, ui->optGram_2})
+        connect(o, &QRadioButton::clicked, this, &Menu::optGram_Click);
+    connect(ui->cmdApplica, &QPushButton::clicked, this, [this] { cmdApplica_Click(); });
+    connect(ui->cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
+    for (int i = 0; i < menus::kCaselle; ++i) {
+        connect(m_txt1[i], &QLineEdit::textChanged, this, [this, i] { txt1_Change(i); });
+        m_txt1[i]->installEventFilter(this);
+    }
+    for (QLineEdit* e : {ui->txtDoruVaze, ui->txtIva, ui->txtPrezzoVCop, ui->txtPrezzoVMenu}) {
+        connect(e, &QLineEdit::textChanged, this, &Menu::segnaModifica);
+        e->installEventFilter(this);
+    }
+    connect(ui->txtDoruVaze, &QLineEdit::textEdited, this, &Menu::txtDoruVaze_KeyUp);
+    connect(ui->txtPrezzoVCop, &QLineEdit::textEdited, this, &Menu::txtPrezzoVCop_KeyUp);
+    connect(ui->txtPrezzoVMenu, &QLineEdit::textEdited, this, &Menu::txtPrezzoVMenu_KeyUp);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->cboMenu, ui->optGram_1, ui->optGram_2, ui->TreeView1})
+        w->installEventFilter(this);
+    connect(ui->SSTab1, &QTabWidget::currentChanged, this, [this](int scheda) {
+        Passo([&] {
+            for (int i = 0; i < ui->SSTab1->count(); ++i)
+                if (QWidget* f = findChild<QWidget*>(QStringLiteral("Frame1_%1").arg(i)))
+                    f->setEnabled(i == scheda);
+        });
+    });
+    // The composition tree.
+    connect(ui->TreeView2, &widgets::KeyedTree::NodeClick, this, &Menu::TreeView2_NodeClick);
+    connect(ui->TreeView2, &widgets::KeyedTree::Expand, this, &Menu::TreeView2_Expand);
+    connect(ui->TreeView2, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+        if (!m_aggiornaEtichette)
+            TreeView2_AfterLabelEdit(ui->TreeView2->NodeOf(item));
+    });
+    connect(ui->TreeView2, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (GetInfo(LineaSelezionata().value(1), QStringLiteral("TIPO")).isEmpty())
+            return;
+        Passo([&] { MenuPopUp::MostraPerAlberoMenu(this, ui->TreeView2->viewport()->mapToGlobal(p)); });
+    });
+    // The splitters: the menu tree's position is kept; the composition's
+    // goes back to its place on a double click.
+    connect(ui->imgSplit, &QSplitter::splitterMoved, m_tmrSplit, qOverload<>(&QTimer::start));
+    if (QSplitterHandle* h = ui->imgSplit2->handle(1))
+        h->installEventFilter(this);
+    // Activation.
+    connect(this, &FinestraLavoro::attivata, this, &Menu::Attivazione);
+    connect(this, &FinestraLavoro::disattivata, this, [this] {
+        bool no = false;
+        AggiornaPulsanti(no);
+    });
+}
+
+void Menu::registraProcedure()
+{
+    procedura(proc::Apri, [this](const QVariantList& a) { ApriMenu(a.value(0).toString()); });
+    procedura(proc::Nuovo, [this] { Nuovo(); });
+    procedura(proc::Copia, [this] { return SaveMenu(); });
+    procedura(proc::Elimina, [this] { Delete(); });
+    procedura(proc::ModificheInSospeso, [this] { return ui->cmdApplica->isEnabled(); });
+    procedura(proc::Applica, [this] { return cmdApplica_Click(); });
+    procedura(proc::Calcoli, [this] { Calcoli(); });
+    procedura(proc::RicettaSelezionata, [this] { return RicettaSelezionata; });
+    procedura(proc::MenuSelezionato, [this] { return MenuSelezionato(); });
+    procedura(proc::LineaSelezionata, [this] { return LineaSelezionata(); });
+    procedura(QStringLiteral("GetInfo"),
+              [this](const QVariantList& a) { return GetInfo(a.value(0).toString(), a.value(1).toString()); });
+    // The menu wizard's: the tree rebuilt, the card emptied or loaded.
+    procedura(QStringLiteral("CaricaDati"), [this] { CaricaDati(); });
+    procedura(QStringLiteral("GestioneInput"), [this](const QVariantList& a) {
+        if (m_albero->lasciaRecord())
+            GestioneInput(a.value(0).toString());
+    });
+}
+
+// ---------------------------------------------------------------- activation
+
+void Menu::Attivazione()
+{
+    Passo([&] {
+        if (m_primaAttivazione) {
+            DisponiControlli();
+            m_primaAttivazione = false;
+        }
+    });
+    Passo([&] {
+        configura(m_codiceNuovo, m_codiceCopiaElimina);
+        shell::ConfiguraTasti_Menu(m_codiceEsporta);
+    });
+    Passo([&] {
+        const QString d = G().Impostazioni.DivisaControvalore;
+        ui->pnl1_15->setText(QLatin1Char(' ') + d.left(1).toUpper() + d.mid(1).toLower() + QStringLiteral(" :"));
+    });
+    bool si = true;
+    AggiornaPulsanti(si);
+}
+
+void Menu::DisponiControlli()
+{
+    if (isMaximized() || (parentWidget() && parentWidget()->isMaximized()))
+        return;
+    const int barra = G().Impostazioni.Menu.BarraDivisore / TwipsPerPixel;
+    const QList<int> s = ui->imgSplit->sizes();
+    if (barra > 0 && s.size() == 2) {
+        const int totale = s[0] + s[1];
+        ui->imgSplit->setSizes({barra, qMax(0, totale - barra)});
+    }
+}
+
+void Menu::salvaBarra()
+{
+    const QList<int> s = ui->imgSplit->sizes();
+    if (s.isEmpty())
+        return;
+    G().Impostazioni.Menu.BarraDivisore = s.first() * TwipsPerPixel;
+    ScriviIni(QStringLiteral("MENU"), QStringLiteral("BarraDivisore"),
+              QString::number(G().Impostazioni.Menu.BarraDivisore), FileIni());
+}
+
+void Menu::configura(int nuovo, int copiaElimina)
+{
+    m_codiceNuovo = nuovo;
+    m_codiceCopiaElimina = copiaElimina;
+    shell::ConfiguraTasti_Menu(nuovo);
+    shell::ConfiguraTasti_Menu(copiaElimina);
+}
+
+void Menu::segnaModifica()
+{
+    if (!G().DatiCaricati)
+        return;
+    ui->cmdApplica->setEnabled(true);
+    ui->cmdAnnulla->setEnabled(true);
+}
+
+void Menu::closeEvent(QCloseEvent* e)
+{
+    if (!m_albero->puoChiudere()) {
+        e->ignore();
+        return;
+    }
+    Passo([&] {
+        shell::ConfiguraTasti_Menu(2);
+        shell::ConfiguraTasti_Menu(4);
+    });
+    bool no = false;
+    AggiornaPulsanti(no);
+    e->accept();
+}
+
+// ---------------------------------------------------------------- procedures others read
+
+void Menu::AggiornaPulsanti(bool& abilita)
+{
+    const bool richiesto = abilita;
+    if (abilita && (!ui->TreeView2->isEnabled() || ModoEdit != QLatin1String("~UPD~") || m_idCaricato.isEmpty()))
+        abilita = false;
+    Passo([&] { shell::AbilitaVoceMenu(QStringLiteral("Menu_03_03_02"), abilita); });
+    Passo([&] { shell::AbilitaVoceMenu(QStringLiteral("Menu_03_03_03"), abilita); });
+    Passo([&] {
+        shell::ImpostaTagStampe(richiesto ? QStringLiteral("Menu_03_03_02") : QString(),
+                                TestoMessaggio(richiesto ? 339 : 232));
+    });
+    Passo([&] { shell::AbilitaVoceToolbar(QStringLiteral("Stampe"), QStringLiteral("MenuTav"), abilita); });
+    Passo([&] { shell::AbilitaVoceToolbar(QStringLiteral("Stampe"), QStringLiteral("SchedaRicM"), abilita); });
+}
+
+QStringList Menu::MenuSelezionato() const
+{
+    const bool caricato = ModoEdit == QLatin1String("~UPD~") && !m_idCaricato.isEmpty();
+    return {caricato ? m_idCaricato : QStringLiteral("-1"), TipoScelto()};
+}
+
+QString Menu::TipoScelto() const
+{
+    return ui->cboMenu->ListIndex() < 0 ? QString() : ui->cboMenu->SelectedCode();
+}
+
+// ---------------------------------------------------------------- input events
+
+bool Menu::eventFilter(QObject* o, QEvent* e)
+{
+    const QEvent::Type t = e->type();
+    if (o == ui->imgSplit2->handle(1) && t == QEvent::MouseButtonDblClick) {
+        const QList<int> s = ui->imgSplit2->sizes();
+        if (s.size() == 2) {
+            const int sinistra = 3240 / TwipsPerPixel;
+            ui->imgSplit2->setSizes({sinistra, qMax(0, s[0] + s[1] - sinistra)});
+        }
+        return true;
+    }
+    if (t == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        for (int i = 0; i < menus::kCaselle; ++i)
+            if (o == m_txt1[i])
+                return scartaTasto(m_txt1[i], k, i == 1 ? Tasti::Cifre : Tasti::Tutti);
+        if (o == ui->txtIva)
+            return scartaTasto(ui->txtIva, k, Tasti::Cifre);
+        for (QLineEdit* c : {ui->txtDoruVaze, ui->txtPrezzoVCop, ui->txtPrezzoVMenu})
+            if (o == c)
+                return scartaTasto(c, k, Tasti::Decimali);
+        if (k->key() == Qt::Key_Backspace) {
+            if (o == ui->cboMenu && !ui->cboMenu->Locked()) {
+                ui->cboMenu->setListIndex(-1);
+                return true;
+            }
+            if (o == ui->optGram_1 || o == ui->optGram_2) {
+                auto* opt = static_cast<QRadioButton*>(o);
+                opt->setAutoExclusive(false);
+                opt->setChecked(false);
+                opt->setAutoExclusive(true);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (t == QEvent::FocusIn) {
+        for (int i = 0; i < menus::kCaselle; ++i)
+            if (o == m_txt1[i])
+                txt1_GotFocus(i);
+        if (o == ui->TreeView1) {
+            // The command groups follow the selected node without being kept.
+            Passo([&] {
+                const TreeNode n = ui->TreeView1->SelectedItem();
+                const bool menu = n && n.Key() != QLatin1String("Radice") && !nodoTipo(n);
+                shell::ConfiguraTasti_Menu(menu ? 2 : 1);
+                shell::ConfiguraTasti_Menu(menu ? 3 : 4);
+            });
+        }
+        return false;
+    }
+    if (t == QEvent::FocusOut && uscitaVera(e)) {
+        for (int i = 0; i < menus::kCaselle; ++i)
+            if (o == m_txt1[i])
+                Protetto(QString(), [&] { txt1_LostFocus(i); });
+        if (o == ui->txtDoruVaze)
+            Calcoli();
+        else if (o == ui->txtIva)
+            txtIva_LostFocus();
+        else if (o == ui->txtPrezzoVCop || o == ui->txtPrezzoVMenu)
+            prezzo_LostFocus(static_cast<QLineEdit*>(o));
+        else if (o == ui->cboMenu || o == ui->optGram_1 || o == ui->optGram_2)
+            aggiornaListaScelte();
+        return false;
+    }
+    return FinestraLavoro::eventFilter(o, e);
+}

@@ -1,0 +1,176 @@
+#pragma once
+// The menu editor: the tree of the stored menus by type on the left, the
+// open menu on the right (its header, its composition of groups and lines,
+// the banquet cost grid, the nutrition totals, notes and the table menu's
+// heading and footer), with Applica and Annulla.
+//
+// The window's code is split by concern, one file each:
+//   Menu.cpp              load, activation, closing, layout, the procedures
+//                         other windows call, the print hookup;
+//   MenuAlbero.cpp        the menu tree: building it, the type filter, node
+//                         clicks and expansion, opening by id, deleting;
+//   MenuScheda.cpp        the card: loading (GestioneInput), the combos, the
+//                         required fields, the save and its tree update, the
+//                         header fields' input;
+//   MenuCosti.cpp         the banquet costing shown (Calcoli) and the cost
+//                         and price boxes;
+//   MenuComposizione.cpp  the composition tree and the line records.
+//
+// The tree-plus-detail rule is the shared AlberoDettaglio's: pending edits go
+// into the menu the card shows, a refused or failed save keeps the user on
+// it, opening or closing a node never drops edits. The store, the model and
+// the costing are the plain classes of ArchivioMenu.h, ModelloMenu.h and
+// CalcoliMenu.h.
+
+#include "menus/ArchivioMenu.h"
+#include "menus/CalcoliMenu.h"
+#include "menus/ModelloMenu.h"
+#include "services/Finestre.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace Ui { class Menu; }
+namespace widgets { class TreeNode; }
+class AlberoDettaglio;
+class QLineEdit;
+class QRadioButton;
+class QLabel;
+class QTimer;
+
+class Menu : public FinestraLavoro {
+    Q_OBJECT
+public:
+    explicit Menu(QWidget* parent = nullptr);
+    ~Menu() override;
+
+    // ---- public procedures
+    // "" empties and locks the card, "~INS~" prepares a new menu, anything
+    // else loads the menu of that id and costs it.
+    void GestioneInput(const QString& chiave);
+    // Selects the menu of that id in the tree and loads it, after handling
+    // pending edits as a click does; nothing when no node has that id.
+    void ApriMenu(const QString& id);
+    // Rebuilds the menu tree (of the filter's type).
+    void CaricaDati();
+    // The main window's New: pending edits first, then a new menu.
+    void Nuovo();
+    // Stores the card into the menu it shows (a copy while the program's copy
+    // mode is on); true when stored.
+    bool SaveMenu();
+    // Deletes the menu the card shows, after the question.
+    void Delete();
+    bool cmdApplica_Click();
+    void cmdAnnulla_Click();
+    // Recomputes and shows the banquet figures.
+    void Calcoli();
+    // One field of a line of the open menu ("PORZ", "GRAM", "TIPO", "C_P",
+    // "PERC", "FINA"); "" for none.
+    QString GetInfo(const QString& codice, const QString& campo) const;
+    // The required fields; the first missing one is named and focused.
+    bool ControllaDati();
+    bool ControlloInsRicette() const;
+    // The menu-print commands, on only while a stored menu is shown; abilita
+    // goes false when printing is not possible.
+    void AggiornaPulsanti(bool& abilita);
+    // Selects the pick list's source that a group title names.
+    void SelezionaPortata(const QString& titolo);
+
+    // ---- state
+    QString ModoEdit;                     // "~INS~", "~UPD~" or "" (no menu)
+    QString RicettaSelezionata = QStringLiteral("-1");
+    double CostoCopertoCorrente = 0;      // what Calcoli left, stored by the save
+    double CostoMenuCorrente = 0;
+    menus::ModelloMenu modello;           // line records, lstCodici, lstGruppi
+    QString IdCaricato() const { return m_idCaricato; }
+    // The menu shown and its type code: {id or "-1", type} (the card prints).
+    QStringList MenuSelezionato() const;
+    // The selected line of the composition tree: {kind, id}, {} for none.
+    QStringList LineaSelezionata() const;
+    QString TipoScelto() const;           // code of the chosen menu type, "" none
+    AlberoDettaglio* Albero() const { return m_albero; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // ---- Menu.cpp
+    void Attivazione();
+    void DisponiControlli();
+    void salvaBarra();
+    void segnaModifica();
+    void configura(int nuovo, int copiaElimina);
+    void collegaEventi();
+    void registraProcedure();
+
+    // ---- MenuAlbero.cpp
+    void CaricaComboTipi();
+    void Combo1_Click();
+    void TreeView1_NodeClick(const widgets::TreeNode& nodo);
+    void TreeView1_Expand(const widgets::TreeNode& nodo, bool espanso, bool ricaricabile);
+    void EspandiAlbero();
+    void impostaTipoCorrente(const QString& chiave);
+    bool nodoTipo(const widgets::TreeNode& nodo) const;
+    void caricaNodo(const widgets::TreeNode& nodo);
+    void aggiungiNodoMenu(const QString& tipo, const QString& nomeTipo, const QString& id,
+                          const QString& testo);
+    void TmrIns_Timer();
+
+    // ---- MenuScheda.cpp
+    void CaricaTipiMenu();
+    void CaricaPortate();
+    void svuotaScheda();
+    void preparaScheda();
+    void caricaMenu(const QString& id);
+    void cboMenu_Click();
+    void optGram_Click();
+    int grammaturaMenu() const;
+    void impostaGrammatura(QRadioButton* uno, QRadioButton* due, int valore);
+    void aggiornaListaScelte();
+    menus::SchedaMenu leggiScheda() const;
+    void aggiornaAlberoDopo(const menus::EsitoSalvataggio& e, const menus::SchedaMenu& s);
+    void txt1_Change(int indice);
+    void txt1_GotFocus(int indice);
+    void txt1_LostFocus(int indice);
+    void fuocoPrimoCampo();
+
+    // ---- MenuCosti.cpp
+    void mostraFigure(const menus::FigureMenu& f);
+    void txtDoruVaze_KeyUp();
+    void txtIva_LostFocus();
+    void txtPrezzoVCop_KeyUp();
+    void txtPrezzoVMenu_KeyUp();
+    void prezzo_LostFocus(QLineEdit* casella);
+
+    // ---- MenuComposizione.cpp
+    void CaricaGruppi();
+    void aggiungiGruppo(const QString& chiave, const QString& titolo);
+    void aggiungiRiga(const menus::RigaLetta& r);
+    QVector<menus::NodoComposizione> nodiComposizione() const;
+    void TreeView2_NodeClick(const widgets::TreeNode& nodo);
+    void TreeView2_Expand(const widgets::TreeNode& nodo);
+    void TreeView2_AfterLabelEdit(const widgets::TreeNode& nodo);
+    void aggiornaGruppoCorrente(const widgets::TreeNode& gruppo);
+    void mostraRicettaVisualizzatore();
+
+    std::unique_ptr<Ui::Menu> ui;
+    QLineEdit* m_txt1[menus::kCaselle] = {};
+    QLabel* m_pnl2[22] = {};
+    AlberoDettaglio* m_albero = nullptr;
+    QTimer* m_tmrIns = nullptr;
+    QTimer* m_tmrSplit = nullptr;
+    QString m_idCaricato;                 // the stored menu the card shows, "" for none
+    QString m_tipoCorrente;               // key of the current type node, "Radice", or ""
+    QString m_gruppoCorrente;             // key of the current group of the composition
+    QList<menus::RigaLetta> m_righeEscluse;   // stored lines the card cannot show
+    QString m_captionDoruVaze;            // " % Doru Vaze", translated
+    qint32 m_copertiPrecedenti = 0;
+    bool m_primaAttivazione = true;
+    int m_codiceNuovo = 2;
+    int m_codiceCopiaElimina = 4;
+    int m_codiceEsporta = 8;
+    bool m_aggiornaEtichette = false;     // the code, not the user, is writing node texts
+};

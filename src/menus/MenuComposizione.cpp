@@ -1,0 +1,168 @@
+// The composition tree of the open menu: its groups and lines, kept in step
+// with the line records and the two lists of the model.
+
+#include "menus/Menu.h"
+#include "ui_Menu.h"
+
+#include "services/Finestre.h"
+#include "services/Messaggi.h"
+#include "services/Passo.h"
+
+using namespace menus;
+using widgets::KeyedTree;
+using widgets::TreeNode;
+
+namespace {
+
+// The text a node had before the user edited it in place.
+constexpr int RuoloTesto = Qt::UserRole + 40;
+
+void preparaNodo(TreeNode& n, const QString& tag)
+{
+    n.setTag(tag);
+    QTreeWidgetItem* i = n.item();
+    i->setFlags(i->flags() | Qt::ItemIsEditable);
+    i->setData(0, RuoloTesto, n.Text());
+    i->setToolTip(0, QLatin1Char(' ') + n.Text() + QLatin1Char(' '));
+}
+
+} // namespace
+
+void Menu::CaricaGruppi()
+{
+    const bool vecchio = m_aggiornaEtichette;
+    m_aggiornaEtichette = true;
+    ui->TreeView2->Clear();
+    m_gruppoCorrente.clear();
+    m_aggiornaEtichette = vecchio;
+    for (const Gruppo& g : LeggiGruppiPredefiniti())
+        aggiungiGruppo(g.chiave, g.titolo);
+}
+
+void Menu::aggiungiGruppo(const QString& chiave, const QString& titolo)
+{
+    const bool vecchio = m_aggiornaEtichette;
+    m_aggiornaEtichette = true;
+    TreeNode n = ui->TreeView2->Add(QString(), KeyedTree::Last, chiave, titolo, QStringLiteral("Gruppo"),
+                                    QStringLiteral("GruppoSel"));
+    preparaNodo(n, QStringLiteral("G"));
+    m_aggiornaEtichette = vecchio;
+    int posizione = 0;
+    modello.AggiornaListaGruppi(chiave, 1, posizione);
+}
+
+void Menu::aggiungiRiga(const RigaLetta& r)
+{
+    const bool vecchio = m_aggiornaEtichette;
+    m_aggiornaEtichette = true;
+    TreeNode n = ui->TreeView2->Add(r.idGruppo, KeyedTree::Child, r.chiave(), r.descrizione);
+    preparaNodo(n, QStringLiteral("R"));
+    ui->TreeView2->setSelectedItem(n);
+    m_aggiornaEtichette = vecchio;
+    modello.lstCodici << r.chiave();
+    NuovaRiga v;
+    v.descrizione = r.descrizione;
+    v.tipo = r.tipo;
+    v.porzioni = r.porzioniCoperti;
+    v.copertiSpesa = r.porzioniCoperti;
+    v.grammatura = r.grammatura;
+    v.perc = r.perc;
+    v.finale = r.importo;
+    modello.righe.Aggiungi(r.id, v, {m_txt1[1]->text(), grammaturaMenu()});
+}
+
+QVector<NodoComposizione> Menu::nodiComposizione() const
+{
+    QVector<NodoComposizione> nodi;
+    for (const TreeNode& n : ui->TreeView2->Nodes()) {
+        const TreeNode padre = n.Parent();
+        nodi.append({n.Key(), n.Text(), n.Tag(), padre ? padre.Key() : QString(), n.Index()});
+    }
+    return nodi;
+}
+
+QString Menu::GetInfo(const QString& codice, const QString& campo) const
+{
+    return modello.righe.GetInfo(codice, campo);
+}
+
+QStringList Menu::LineaSelezionata() const
+{
+    const TreeNode n = ui->TreeView2->isEnabled() ? ui->TreeView2->SelectedItem() : TreeNode();
+    if (!n || n.Tag() != QLatin1String("R"))
+        return {};
+    const QString id = n.Key().mid(1);
+    return {GetInfo(id, QStringLiteral("TIPO")), id};
+}
+
+void Menu::aggiornaGruppoCorrente(const TreeNode& gruppo)
+{
+    KeyedTree* t = ui->TreeView2;
+    if (!m_gruppoCorrente.isEmpty())
+        if (TreeNode vecchio = t->FindNode(m_gruppoCorrente))
+            vecchio.setImage(QStringLiteral("Gruppo"));
+    m_gruppoCorrente = gruppo ? gruppo.Key() : QString();
+    if (gruppo)
+        t->Node(m_gruppoCorrente).setImage(QStringLiteral("GruppoSel"));
+}
+
+void Menu::TreeView2_NodeClick(const TreeNode& nodo)
+{
+    if (!nodo)
+        return;
+    const bool gruppo = nodo.Tag() == QLatin1String("G");
+    Passo([&] { aggiornaGruppoCorrente(gruppo ? nodo : nodo.Parent()); });
+    ui->cmdElimina->setEnabled(nodo.Tag() == QLatin1String("R"));
+    ui->cmdEliminaG->setEnabled(gruppo);
+    Passo([&] {
+        if (!m_gruppoCorrente.isEmpty())
+            SelezionaPortata(ui->TreeView2->Node(m_gruppoCorrente).Text());
+    });
+    // The recipe viewer follows the recipe line selected.
+    const QString id = nodo.Key().mid(1);
+    RicettaSelezionata = !gruppo && GetInfo(id, QStringLiteral("TIPO")) == QLatin1String("R") ? id
+                                                                                               : QStringLiteral("-1");
+    mostraRicettaVisualizzatore();
+}
+
+void Menu::TreeView2_Expand(const TreeNode& nodo)
+{
+    Passo([&] {
+        const bool gruppo = nodo.Tag() == QLatin1String("G");
+        aggiornaGruppoCorrente(gruppo ? nodo : nodo.Parent());
+        ui->cmdElimina->setEnabled(nodo.Tag() == QLatin1String("R"));
+        ui->cmdEliminaG->setEnabled(gruppo);
+    });
+}
+
+void Menu::TreeView2_AfterLabelEdit(const TreeNode& nodo)
+{
+    if (!nodo)
+        return;
+    QTreeWidgetItem* i = nodo.item();
+    const QString prima = i->data(0, RuoloTesto).toString();
+    const QString testo = nodo.Text();
+    if (testo == prima)
+        return;      // only an image changed
+    m_aggiornaEtichette = true;
+    if (testo.trimmed().isEmpty()) {
+        i->setText(0, prima);
+        m_aggiornaEtichette = false;
+        Messaggio(QStringLiteral("22"));
+        return;
+    }
+    i->setData(0, RuoloTesto, testo);
+    i->setToolTip(0, QLatin1Char(' ') + testo + QLatin1Char(' '));
+    m_aggiornaEtichette = false;
+    if (nodo.Key().startsWith(QLatin1Char('R')))
+        modello.righe.Rinomina(nodo.Key().mid(1), testo);
+    segnaModifica();
+}
+
+void Menu::mostraRicettaVisualizzatore()
+{
+    Passo([&] {
+        if (FormAperta(QStringLiteral("VisualRicetta")))
+            Finestre().chiama(QStringLiteral("VisualRicetta"), QStringLiteral("IdRicetta"), {RicettaSelezionata});
+    });
+}

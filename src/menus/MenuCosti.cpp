@@ -1,0 +1,177 @@
+// The banquet costing shown on the cost tab (Calcoli) and the cost and
+// price boxes that drive it.
+
+#include "menus/Menu.h"
+#include "ui_Menu.h"
+
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Messaggi.h"
+#include "services/Passo.h"
+
+#include <QRegularExpression>
+
+using namespace menus;
+
+namespace {
+
+const QColor kNero(0, 0, 0);
+const QColor kBlu(0, 0, 255);
+const QColor kRosso(255, 0, 0);
+const QColor kGrigio(128, 128, 128);
+
+void colora(QLabel* l, const QColor& c)
+{
+    if (!l)
+        return;
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+// A panel's caption: empty for 0, else the amount and one blank.
+QString Importo(double valore, const QString& maschera)
+{
+    return valore == 0 ? QString() : FormattaNumero(valore, maschera) + QLatin1Char(' ');
+}
+
+const QString kFormatoPrezzo = QStringLiteral("###,##0.#0");
+
+// Each nutrient's label, in the engine's order of codes.
+const int kEtichetteNutrienti[kNutrienti] = {13, 14, 15, 16, 17, 1, 9, 10, 11, 19, 20, 21};
+
+} // namespace
+
+void Menu::Calcoli()
+{
+    CostoCopertoCorrente = 0;
+    CostoMenuCorrente = 0;
+    // Nothing here may leave a handler half done: a failure of the archive
+    // is reported and the figures stay as they were.
+    Protetto(QString(), [&] {
+        const FigureMenu f = menus::Calcoli(
+            {TipoScelto(), m_txt1[1]->text(), ui->txtIva->text(), ui->txtDoruVaze->text()}, modello.righe);
+        mostraFigure(f);
+    });
+}
+
+void Menu::mostraFigure(const FigureMenu& f)
+{
+    if (f.esito == FigureMenu::Esito::AllaCarta) {
+        for (int i : {2, 4, 5, 7, 12, 13, 14, 16, 17, 19, 20, 21})
+            m_pnl2[i]->clear();
+        for (int i = 0; i < 22; ++i)
+            if (i != 6 && i != 18)
+                colora(m_pnl2[i], kGrigio);
+        return;
+    }
+    colora(m_pnl2[0], kNero);
+    colora(m_pnl2[1], kNero);
+    for (int i : {15, 16, 17})
+        colora(m_pnl2[i], kBlu);
+    for (int i : {2, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 19})
+        colora(m_pnl2[i], kRosso);
+    if (f.esito == FigureMenu::Esito::SenzaCoperti)
+        return;
+
+    CostoCopertoCorrente = f.CostoCopertoCorrente;
+    CostoMenuCorrente = f.CostoMenuCorrente;
+    if (!f.nonPrezzati.isEmpty())
+        ScriviStato(TestoMessaggio(704) + f.nonPrezzati.join(QStringLiteral(", ")));
+
+    const QString base = G().MascheraBase;
+    auto nutrienti = [&] {
+        for (int n = 0; n < kNutrienti; ++n)
+            if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblPnl_%1").arg(kEtichetteNutrienti[n])))
+                l->setText(vb::Format(f.nutrienti[n], n == 0 ? QStringLiteral("###,###,##0") : QStringLiteral("###,##0.0#")));
+        if (QLabel* kj = findChild<QLabel*>(QStringLiteral("lblPnl_18")))
+            kj->setText(vb::Format(f.nutrienti[0] * 4.184, QStringLiteral("###,###,##0")));
+    };
+    if (G().Impostazioni.Nascondi != 0) {
+        for (QLabel* l : findChildren<QLabel*>(QRegularExpression(QStringLiteral("^lblPnl_\\d+$"))))
+            l->clear();
+        nutrienti();
+        // Hidden amounts show no amount at all, neither this menu's nor an
+        // earlier one's.
+        for (int i : {2, 4, 5, 7, 12, 13, 14, 16, 17, 19, 20, 21})
+            m_pnl2[i]->clear();
+        return;
+    }
+    struct Riga {
+        const FigureRiga& figure;
+        int costo, prezzo, iva, finale, controvalore, margine;
+        QLineEdit* casella;
+    };
+    const Riga righe[] = {{f.coperto, 7, 5, 2, 13, 16, 20, ui->txtPrezzoVCop},
+                          {f.menu, 19, 12, 4, 14, 17, 21, ui->txtPrezzoVMenu}};
+    for (const Riga& r : righe) {
+        m_pnl2[r.costo]->setText(Importo(r.figure.costo, base));
+        m_pnl2[r.prezzo]->setText(Importo(r.figure.prezzo, base));
+        m_pnl2[r.iva]->setText(Importo(r.figure.iva, base));
+        const bool zero = r.figure.finale == 0;
+        m_pnl2[r.finale]->setText(zero ? QString() : Importo(r.figure.finale, base));
+        m_pnl2[r.controvalore]->setText(
+            zero ? QString() : FormattaNumero(r.figure.controvalore, G().MascheraControvalore) + QLatin1Char(' '));
+        m_pnl2[r.margine]->setText(zero ? QString() : FormattaNumero(r.figure.margine, base) + QLatin1Char(' '));
+        const QString testo = FormattaNumero(r.figure.finale, base);
+        if (r.casella->text() != testo) {
+            if (testo.size() > r.casella->maxLength())
+                r.casella->setMaxLength(testo.size());
+            r.casella->setText(testo);
+        }
+    }
+    nutrienti();
+}
+
+// ---------------------------------------------------------------- boxes
+
+void Menu::txtDoruVaze_KeyUp()
+{
+    Passo([&] {
+        const double finale = PrezzoDaDoruVaze(m_pnl2[7]->text(), ui->txtIva->text(), ui->txtDoruVaze->text());
+        ui->txtPrezzoVCop->setText(vb::Format(finale, kFormatoPrezzo));
+        ui->txtPrezzoVMenu->setText(vb::Format(vb::Val(m_txt1[1]->text()) * finale, kFormatoPrezzo));
+    });
+    Calcoli();
+}
+
+void Menu::txtIva_LostFocus()
+{
+    if (TipoScelto() != kTipoAllaCarta)
+        Calcoli();
+}
+
+void Menu::txtPrezzoVCop_KeyUp()
+{
+    if (ui->txtPrezzoVCop->isReadOnly())
+        return;
+    Passo([&] {
+        const QString pv = ui->txtPrezzoVCop->text();
+        ui->txtDoruVaze->setText(TestoDoruVaze(DoruVazeDaPrezzo(m_pnl2[7]->text(), ui->txtIva->text(), pv)));
+        ui->txtPrezzoVMenu->setText(
+            vb::Format(vb::Val(m_txt1[1]->text()) * LetturaZeroPrefisso(pv), kFormatoPrezzo));
+    });
+}
+
+void Menu::txtPrezzoVMenu_KeyUp()
+{
+    if (ui->txtPrezzoVMenu->isReadOnly())
+        return;
+    Passo([&] {
+        const std::optional<DaPrezzoMenu> d = DaPrezzoTotale(m_pnl2[7]->text(), ui->txtIva->text(),
+                                                             ui->txtPrezzoVMenu->text(), m_txt1[1]->text());
+        if (!d)
+            return;
+        ui->txtDoruVaze->setText(TestoDoruVaze(d->doruVaze));
+        ui->txtPrezzoVCop->setText(vb::Format(d->prezzoCoperto, kFormatoPrezzo));
+    });
+}
+
+void Menu::prezzo_LostFocus(QLineEdit* casella)
+{
+    Passo([&] {
+        if (!casella->text().isEmpty())
+            casella->setText(vb::Format(casella->text(), kFormatoPrezzo));
+    });
+    Calcoli();
+}

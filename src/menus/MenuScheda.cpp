@@ -1,0 +1,546 @@
+// The card of the menu window: loading (GestioneInput), the combos, the
+// required fields, the save with its tree update and the header's input.
+
+#include "menus/Menu.h"
+#include "ui_Menu.h"
+
+#include "services/AlberoDettaglio.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+#include "services/Passo.h"
+
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <limits>
+
+using namespace menus;
+using widgets::KeyedTree;
+using widgets::TreeNode;
+
+namespace {
+
+const QColor kGrigio(192, 192, 192);
+const QColor kGrigioChiaro(224, 224, 224);
+
+const QString kSqlRicette = QStringLiteral(
+    "SELECT Ricette.Id_Ricetta, Ricette.Descrizione, Classificazioni.Id_Portata, Classificazioni.Base "
+    "FROM Ricette LEFT JOIN (Classificazioni LEFT JOIN T_Portate ON Classificazioni.Id_Portata = "
+    "T_Portate.Id_Portata) ON Ricette.Id_Ricetta = Classificazioni.Id_Ricetta "
+    "WHERE Classificazioni.Id_Portata <> '200' ORDER BY Classificazioni.Id_Portata, Ricette.Descrizione;");
+
+void sfondo(QWidget* w, const QColor& colore)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colore);
+    p.setColor(QPalette::Button, colore);
+    w->setPalette(p);
+}
+
+// A box the user may type in (white) or a locked one (grey).
+void apri(QLineEdit* e, bool aperta, const QColor& chiuso = kGrigio)
+{
+    e->setReadOnly(!aperta);
+    sfondo(e, aperta ? ColoreBianco : chiuso);
+}
+
+// A text written by the program is never cut by the typing limit.
+void scrivi(QLineEdit* e, const QString& testo)
+{
+    if (testo.size() > e->maxLength())
+        e->setMaxLength(testo.size());
+    if (e->text() != testo)
+        e->setText(testo);
+}
+
+qint32 CopertiInteri(const QString& testo)
+{
+    const double v = vb::Round(vb::Val(testo), 0);
+    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
+        return 0;
+    return qint32(v);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- combos
+
+void Menu::CaricaTipiMenu()
+{
+    ui->cboMenu->Clear();
+    for (const QString& e : ElementiTipiMenu())
+        ui->cboMenu->AddItem(e);
+}
+
+void Menu::CaricaPortate()
+{
+    ui->cboRicette->Clear();
+    for (const QString& e : ElementiPortate())
+        ui->cboRicette->AddItem(e);
+}
+
+void Menu::SelezionaPortata(const QString& titolo)
+{
+    const int posizione = PosizionePortata(titolo);
+    // A position the course list does not reach (other courses in the
+    // archive) selects nothing.
+    if (posizione >= 0 && posizione < ui->cboRicette->ListCount())
+        ui->cboRicette->setListIndex(posizione);
+}
+
+// ---------------------------------------------------------------- loading
+
+void Menu::GestioneInput(const QString& chiave)
+{
+    G().DatiCaricati = false;
+    RicettaSelezionata = QStringLiteral("-1");
+    m_righeEscluse.clear();
+    m_idCaricato.clear();
+    if (chiave.isEmpty()) {
+        ModoEdit.clear();
+        Protetto(QStringLiteral("#003"), [&] { svuotaScheda(); });
+    } else {
+        Protetto(QStringLiteral("#003"), [&] { preparaScheda(); });
+        if (chiave == QLatin1String("~INS~")) {
+            ModoEdit = QStringLiteral("~INS~");
+            Protetto(QStringLiteral("#003"), [&] { CaricaGruppi(); });
+            G().SqlRicerca = kSqlRicette;
+            G().EntitaRicerca = QStringLiteral("R");
+            ui->cmdAnnulla->setEnabled(true);
+            ui->SSTab1->setCurrentIndex(0);
+            if (G().Impostazioni.Tips != 0)
+                Messaggio(QStringLiteral("50"));
+        } else {
+            ModoEdit = QStringLiteral("~UPD~");
+            Protetto(QStringLiteral("#003"), [&] { caricaMenu(chiave); });
+            Passo([&] { fuocoPrimoCampo(); });
+        }
+        Calcoli();
+    }
+    aggiornaListaScelte();
+    G().DatiCaricati = true;
+    if (!m_righeEscluse.isEmpty())
+        MostraBox(TestoRigheEscluse(m_righeEscluse), 48);
+}
+
+void Menu::svuotaScheda()
+{
+    ui->pnlPrincipale->setEnabled(false);
+    QList<QLineEdit*> caselle(std::begin(m_txt1), std::end(m_txt1));
+    caselle << ui->txtP << ui->txtIva << ui->txtDoruVaze << ui->txtPrezzoVCop << ui->txtPrezzoVMenu << ui->txtCp
+            << ui->txtPerc << ui->txtFinale;
+    for (QLineEdit* e : caselle) {
+        e->clear();
+        apri(e, false);
+    }
+    for (QRadioButton* o : {ui->optGram_1, ui->optGram_2, ui->optGramR_1, ui->optGramR_2}) {
+        impostaGrammatura(o, nullptr, 0);
+        o->setEnabled(false);
+    }
+    ui->cboMenu->setListIndex(-1);
+    sfondo(ui->cboMenu, kGrigio);
+    ui->cboMenu->setLocked(true);
+    ui->Ricette2->setVisible(true);
+    ui->cboRicette->setVisible(false);
+    ui->cboRicette->setLocked(true);
+    ui->lstRicette->setVisible(false);
+    ui->lstRicette->setEnabled(false);
+    ui->TreeView2->setVisible(false);
+    ui->TreeView2->setEnabled(false);
+    for (QPushButton* b : {ui->cmdElimina, ui->cmdEliminaG, ui->cmdAggiungiG})
+        b->setEnabled(false);
+    modello.lstCodici.clear();
+    modello.lstGruppi.clear();
+    // No figure of an earlier menu stays on view.
+    for (int i : {2, 4, 5, 7, 12, 13, 14, 16, 17, 19, 20, 21})
+        m_pnl2[i]->clear();
+    for (QLabel* l : findChildren<QLabel*>(QRegularExpression(QStringLiteral("^(lblAlc|lblPnl)_\\d+$"))))
+        l->clear();
+    CostoCopertoCorrente = 0;
+    CostoMenuCorrente = 0;
+}
+
+void Menu::preparaScheda()
+{
+    modello.Azzera();
+    m_gruppoCorrente.clear();
+    {
+        const bool vecchio = m_aggiornaEtichette;
+        m_aggiornaEtichette = true;
+        ui->TreeView2->Clear();
+        m_aggiornaEtichette = vecchio;
+    }
+    ui->pnlPrincipale->setEnabled(true);
+    const dao::TableDef def = G().DB.TableDefs(QStringLiteral("Menu"));
+    for (QLineEdit* e : m_txt1) {
+        e->clear();
+        apri(e, true);
+        int lunghezza = 32767;
+        if (const dao::FieldDef* f = def.field(e->property("Tag").toString())) {
+            switch (f->type) {
+            case dao::DataType::Integer:
+            case dao::DataType::Long:
+            case dao::DataType::Double:
+            case dao::DataType::Date:
+                lunghezza = 10;
+                break;
+            case dao::DataType::Text:
+                lunghezza = f->size;
+                break;
+            default:
+                break;
+            }
+        }
+        e->setMaxLength(lunghezza);
+    }
+    const QList<QPair<QLineEdit*, int>> limiti = {{ui->txtP, 5},           {ui->txtIva, 3},
+                                                  {ui->txtDoruVaze, 5},    {ui->txtPrezzoVCop, 10},
+                                                  {ui->txtPrezzoVMenu, 10}, {ui->txtCp, 5},
+                                                  {ui->txtPerc, 6},        {ui->txtFinale, 10}};
+    for (const auto& [e, n] : limiti) {
+        e->clear();
+        e->setMaxLength(n);
+    }
+    apri(ui->txtIva, true);
+    for (QRadioButton* o : {ui->optGram_1, ui->optGram_2, ui->optGramR_1, ui->optGramR_2}) {
+        impostaGrammatura(o, nullptr, 0);
+        o->setEnabled(true);
+    }
+    // A new menu takes the type of the type node opened in the tree.
+    ui->cboMenu->setLocked(false);
+    if (!m_tipoCorrente.isEmpty()) {
+        const QString codice = vb::Format(m_tipoCorrente.mid(1), QStringLiteral("000"));
+        ui->cboMenu->setListIndex(CercaCodiceLista(ui->cboMenu, codice));
+    } else {
+        ui->cboMenu->setListIndex(-1);
+    }
+    sfondo(ui->cboMenu, ColoreBianco);
+    sfondo(ui->cboRicette, ColoreBianco);
+    ui->cboRicette->setLocked(false);
+    ui->cboRicette->setVisible(true);
+    ui->Ricette2->setVisible(false);
+    ui->lstRicette->setVisible(true);
+    ui->lstRicette->setEnabled(true);
+    ui->TreeView2->setVisible(true);
+    ui->TreeView2->setEnabled(true);
+    ui->cmdElimina->setEnabled(false);
+    ui->cmdEliminaG->setEnabled(true);
+    ui->cmdAggiungiG->setEnabled(true);
+    for (int i = 0; i < ui->SSTab1->count(); ++i)
+        if (QWidget* f = findChild<QWidget*>(QStringLiteral("Frame1_%1").arg(i)))
+            f->setEnabled(i == ui->SSTab1->currentIndex());
+}
+
+void Menu::caricaMenu(const QString& id)
+{
+    const std::optional<MenuLetto> m = LeggiMenu(id);
+    if (!m)
+        throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+    m_idCaricato = m->id;
+    for (int i = 0; i < kCaselle; ++i)
+        scrivi(m_txt1[i], m->caselle[i]);
+    ui->cboMenu->setListIndex(CercaCodiceLista(ui->cboMenu, m->tipo));
+    sfondo(ui->cboMenu, ColoreBianco);
+    ui->cboMenu->setLocked(false);
+    impostaGrammatura(ui->optGram_1, ui->optGram_2, int(vb::Val(m->grammatura)));
+    scrivi(ui->txtDoruVaze, m->doruVaze);
+    scrivi(ui->txtIva, m->iva);
+    if (m->tipo != kTipoAllaCarta) {
+        for (QLineEdit* e : {ui->txtDoruVaze, ui->txtPrezzoVCop, ui->txtPrezzoVMenu})
+            apri(e, true);
+        scrivi(ui->txtPrezzoVCop, vb::Format(m->prezzoVCop, QStringLiteral("###,##0.#0")));
+        scrivi(ui->txtPrezzoVMenu, vb::Format(m->prezzoVMenu, QStringLiteral("###,##0.#0")));
+    }
+    for (const Gruppo& g : m->gruppi) {
+        aggiungiGruppo(g.chiave, g.titolo);
+        ui->TreeView2->setSelectedItem(ui->TreeView2->Node(g.chiave));
+    }
+    for (const RigaLetta& r : m->righe)
+        aggiungiRiga(r);
+    m_righeEscluse = m->escluse;
+}
+
+void Menu::fuocoPrimoCampo()
+{
+    switch (ui->SSTab1->currentIndex()) {
+    case 0:
+        if (m_txt1[0]->isEnabled())
+            m_txt1[0]->setFocus();
+        break;
+    case 1: ui->txtDoruVaze->setFocus(); break;
+    case 2: ui->TreeView2->setFocus(); break;
+    case 3: m_txt1[2]->setFocus(); break;
+    case 4: m_txt1[3]->setFocus(); break;
+    case 5: m_txt1[4]->setFocus(); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- type and grammage
+
+void Menu::cboMenu_Click()
+{
+    Passo([&] {
+        if (ui->cboMenu->ListIndex() < 0)
+            return;
+        QLineEdit* prezzi[] = {ui->txtPrezzoVCop, ui->txtPrezzoVMenu};
+        if (ui->cboMenu->SelectedCode() == kTipoAllaCarta) {
+            ui->pilaDettaglio->setCurrentWidget(ui->frCarte);
+            ui->frCarte->setEnabled(true);
+            ui->frBanc->setEnabled(false);
+            apri(ui->txtDoruVaze, false, kGrigioChiaro);
+            for (QLineEdit* e : prezzi) {
+                e->clear();
+                apri(e, false);
+            }
+            m_pnl2[18]->setText(ui->lblMediaDoruVaze->text());
+        } else {
+            ui->pilaDettaglio->setCurrentWidget(ui->frBanc);
+            ui->frBanc->setEnabled(true);
+            ui->frCarte->setEnabled(false);
+            if (ui->txtDoruVaze->text().isEmpty())
+                scrivi(ui->txtDoruVaze, vb::CStr(G().Impostazioni.DoruVaze));
+            apri(ui->txtDoruVaze, true);
+            for (QLineEdit* e : prezzi) {
+                apri(e, true);
+                e->clear();
+            }
+            m_pnl2[18]->setText(m_captionDoruVaze);
+        }
+    });
+    Calcoli();
+    segnaModifica();
+}
+
+int Menu::grammaturaMenu() const
+{
+    return ui->optGram_1->isChecked() ? 1 : ui->optGram_2->isChecked() ? 2 : 0;
+}
+
+// Sets a pair of options by value (1 the first, 2 the second, 0 none).
+void Menu::impostaGrammatura(QRadioButton* uno, QRadioButton* due, int valore)
+{
+    for (QRadioButton* o : {uno, due}) {
+        if (!o)
+            continue;
+        o->setAutoExclusive(false);
+        o->setChecked((o == uno && valore == 1) || (o == due && valore == 2));
+        o->setAutoExclusive(true);
+    }
+}
+
+void Menu::optGram_Click()
+{
+    segnaModifica();
+    aggiornaListaScelte();
+}
+
+bool Menu::ControlloInsRicette() const
+{
+    return menus::ControlloInsRicette(ui->cboMenu->ListIndex() >= 0, m_txt1[1]->text(), grammaturaMenu());
+}
+
+void Menu::aggiornaListaScelte()
+{
+    ui->lstRicette->setEnabled(ControlloInsRicette());
+}
+
+// ---------------------------------------------------------------- required fields and save
+
+bool Menu::ControllaDati()
+{
+    CampoMancante campo = CampoMancante::Nessuno;
+    Passo([&] {
+        campo = menus::ControllaDati(m_txt1[0]->text(), ui->cboMenu->ListIndex() >= 0, TipoScelto(),
+                                     m_txt1[1]->text(), grammaturaMenu());
+    });
+    if (campo == CampoMancante::Nessuno)
+        return true;
+    Messaggio(QStringLiteral("002") + EtichettaCampo(campo));
+    Passo([&] {
+        if (campo != CampoMancante::Tipo)
+            ui->SSTab1->setCurrentIndex(0);
+        switch (campo) {
+        case CampoMancante::Descrizione: m_txt1[0]->setFocus(); break;
+        case CampoMancante::Tipo: ui->cboMenu->setFocus(); break;
+        case CampoMancante::Coperti: m_txt1[1]->setFocus(); break;
+        case CampoMancante::Grammatura: ui->optGram_1->setFocus(); break;
+        case CampoMancante::Nessuno: break;
+        }
+    });
+    return false;
+}
+
+SchedaMenu Menu::leggiScheda() const
+{
+    SchedaMenu s;
+    s.modoEdit = ModoEdit;
+    s.copia = G().ModalitaCopia;
+    s.id = m_idCaricato;
+    for (int i = 0; i < kCaselle; ++i)
+        s.caselle[i] = m_txt1[i]->text();
+    const int i = ui->cboMenu->ListIndex();
+    s.tipoScelto = i >= 0;
+    if (s.tipoScelto) {
+        s.tipo = ui->cboMenu->Code(i);
+        s.nomeTipo = widgets::itemDisplay(ui->cboMenu->List(i)).trimmed();
+    }
+    s.grammatura = grammaturaMenu();
+    s.iva = ui->txtIva->text();
+    s.doruVaze = ui->txtDoruVaze->text();
+    s.prezzoVCop = ui->txtPrezzoVCop->text();
+    s.prezzoVMenu = ui->txtPrezzoVMenu->text();
+    s.costoCoperto = CostoCopertoCorrente;
+    s.costoMenu = CostoMenuCorrente;
+    s.gruppi = modello.lstGruppi;
+    s.nodi = nodiComposizione();
+    s.righe = &modello.righe;
+    return s;
+}
+
+bool Menu::SaveMenu()
+{
+    // A menu opened without some of its stored lines would lose them.
+    if (!m_righeEscluse.isEmpty()) {
+        MostraBox(TestoRigheEscluse(m_righeEscluse), 48);
+        return false;
+    }
+    if (ModoEdit.isEmpty())
+        return false;
+    if (!ControllaDati())
+        return false;
+    // The costs stored are those shown, computed from what the card holds now.
+    Calcoli();
+    const SchedaMenu s = leggiScheda();
+    const EsitoSalvataggio e = menus::SaveMenu(s);
+    if (!e.salvato)
+        return false;
+    // The rows are committed: the trees follow them.
+    Protetto(QStringLiteral("#001"), [&] { aggiornaAlberoDopo(e, s); });
+    ui->cmdApplica->setEnabled(false);
+    ui->cmdAnnulla->setEnabled(false);
+    return true;
+}
+
+void Menu::aggiornaAlberoDopo(const EsitoSalvataggio& e, const SchedaMenu& s)
+{
+    {
+        const bool vecchio = m_aggiornaEtichette;
+        m_aggiornaEtichette = true;
+        for (const auto& [chiave, testo] : e.testiTagliati) {
+            if (TreeNode n = ui->TreeView2->FindNode(chiave)) {
+                n.setText(testo);
+                n.item()->setToolTip(0, QLatin1Char(' ') + testo + QLatin1Char(' '));
+            }
+            if (chiave.startsWith(QLatin1Char('R')))
+                modello.righe.Rinomina(chiave.mid(1), testo);
+        }
+        m_aggiornaEtichette = vecchio;
+    }
+    KeyedTree* t = ui->TreeView1;
+    auto zitto = m_albero->silenzio();
+    const QString chiave = ChiaveMenu(e.id);
+    auto mostra = [&] {
+        TreeNode n = t->Node(chiave);
+        t->setSelectedItem(n);
+        n.EnsureVisible();
+        GestioneInput(e.id);
+        m_albero->impostaNodoCaricato(chiave);
+        impostaTipoCorrente(n.Parent().Key());
+        configura(2, 3);
+        bool si = true;
+        AggiornaPulsanti(si);
+    };
+    if (e.nuovo) {
+        aggiungiNodoMenu(s.tipo, s.nomeTipo, e.id, e.descrizione);
+        if (s.modoEdit == QLatin1String("~INS~")) {
+            mostra();
+        } else if (!s.id.isEmpty()) {
+            // A copy: the card shows the copied menu again as it is stored;
+            // the edits that were pending went into the copy.
+            GestioneInput(s.id);
+        }
+    } else if (e.tipoCambiato) {
+        if (t->Exists(chiave))
+            t->Remove(chiave);
+        aggiungiNodoMenu(s.tipo, s.nomeTipo, e.id, s.caselle[0]);
+        mostra();
+    } else if (TreeNode n = t->FindNode(chiave)) {
+        n.setText(s.caselle[0]);
+    }
+}
+
+bool Menu::cmdApplica_Click()
+{
+    bool salvato = false;
+    Passo([&] { salvato = SaveMenu(); });
+    return salvato;
+}
+
+void Menu::cmdAnnulla_Click()
+{
+    Passo([&] {
+        const QString id = m_idCaricato;
+        ModoEdit.clear();
+        m_albero->selezionaSenzaEventi(m_albero->nodoCaricato());
+        GestioneInput(id);
+        if (id.isEmpty())
+            m_albero->impostaNodoCaricato(QString());
+        ui->cmdApplica->setEnabled(false);
+        ui->cmdAnnulla->setEnabled(false);
+        bool si = true;
+        AggiornaPulsanti(si);
+    });
+}
+
+void Menu::Nuovo()
+{
+    if (!m_albero->lasciaRecord())
+        return;
+    ui->cmdApplica->setEnabled(false);
+    ui->cmdAnnulla->setEnabled(false);
+    GestioneInput(QStringLiteral("~INS~"));
+    m_albero->impostaNodoCaricato(QStringLiteral("Radice"));
+    bool si = true;
+    AggiornaPulsanti(si);
+    Passo([&] { m_txt1[0]->setFocus(); });
+}
+
+// ---------------------------------------------------------------- header fields
+
+void Menu::txt1_Change(int)
+{
+    segnaModifica();
+}
+
+void Menu::txt1_GotFocus(int)
+{
+    m_copertiPrecedenti = CopertiInteri(m_txt1[1]->text());
+}
+
+void Menu::txt1_LostFocus(int indice)
+{
+    if (indice != 1) {
+        Calcoli();
+        aggiornaListaScelte();
+        return;
+    }
+    QLineEdit* coperti = m_txt1[1];
+    if (coperti->text().trimmed().isEmpty() || vb::Val(coperti->text()) == 0)
+        coperti->setText(QStringLiteral("1"));
+    MostraStato(QStringLiteral("174"), true);
+    const qint32 nuovi = CopertiInteri(coperti->text());
+    if (nuovi != m_copertiPrecedenti) {
+        const bool allaCarta = TipoScelto() == kTipoAllaCarta;
+        const QStringList cambiate = RiportaCoperti(modello.righe, allaCarta, m_copertiPrecedenti, nuovi);
+        const QString selezionata = LineaSelezionata().value(1);
+        if (!selezionata.isEmpty() && cambiate.contains(selezionata))
+            (allaCarta ? ui->txtCp : ui->txtP)->setText(QString::number(nuovi));
+        m_copertiPrecedenti = nuovi;
+        Calcoli();
+    }
+    MostraStato(QString(), false);
+    aggiornaListaScelte();
+}

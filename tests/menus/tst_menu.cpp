@@ -1,0 +1,647 @@
+// The menu window offscreen: the tree by type and its filter, loading a menu
+// into the card, where pending edits go when the user leaves a menu (another
+// node, a type opened, the filter, opening by id, New, closing), the save's
+// tree update, copy and delete with their neighbours, the menus that cannot
+// be shown whole, the banquet figures shown, the type switch, the covers
+// carried into the lines, the key filters and the in-place rename.
+
+#include "ArchivioMenuProva.h"
+
+#include "menus/Menu.h"
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedTree.h"
+#include "services/AlberoDettaglio.h"
+#include "services/Finestre.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+using namespace menus;
+using widgets::CodedCombo;
+using widgets::KeyedTree;
+using widgets::TreeNode;
+
+namespace {
+
+// Three stored menus: "Cena" and "Pranzo" of type 020, "Nozze" of 030. Cena
+// has 20 covers and 60 portions of a recipe whose serving costs 3.00 (9.00 a
+// cover), and an olive line; Nozze is empty.
+struct Banco {
+    ArchivioMenuProva a;
+    BoxRegistrati box;
+    qint64 ricetta = 0, olive = 0, cena = 0, pranzo = 0, nozze = 0;
+    std::unique_ptr<Menu> w;
+
+    explicit Banco(bool mostra = false)
+    {
+        G().Impostazioni = RecordImpostazioni{};
+        G().Impostazioni.DoruVaze = 30;
+        G().Impostazioni.DivisaAttuale = QStringLiteral("Euro");
+        G().Impostazioni.DivisaControvalore = QStringLiteral("DOLLARO");
+        G().DatiCaricati = true;
+        G().ModalitaCopia = false;
+        G().UscitaInCorso = false;
+        const qint64 p10 = a.prodotto({{"Prezzo", 10}});
+        ricetta = a.ricetta({{"Descrizione", "Risotto"}, {"Porzioni", 4}, {"PesoPorzione", 300}, {"KiloCalorie", 500}},
+                            {{p10, 1.2}});
+        olive = a.prodotto({{"Descrizione", "Olive"}, {"Prezzo", 8}, {"QtaContenuta", 2}, {"QtaPorzione", 30}});
+        cena = a.menuCompleto({{"Descrizione", "Cena"}, {"Id_TipoMenu", "020"}, {"Coperti", 20}, {"GrammaturaUsata", "2"},
+                               {"DoruVaze", 30}, {"AliquotaIVA", 10}},
+                              {{"G010", "Aperitivi"}, {"G030", "Primi"}},
+                              {{"G030", ricetta, "R", "Risotto", 60}, {"G010", olive, "P", "Olive", 20}});
+        pranzo = a.menuCompleto({{"Descrizione", "Pranzo"}, {"Id_TipoMenu", "020"}, {"Coperti", 10},
+                                 {"GrammaturaUsata", "2"}, {"DoruVaze", 25}},
+                                {{"G010", "Aperitivi"}}, {});
+        nozze = a.menuCompleto({{"Descrizione", "Nozze"}, {"Id_TipoMenu", "030"}, {"Coperti", 100},
+                                {"GrammaturaUsata", "1"}},
+                               {{"G010", "Aperitivi"}}, {});
+        w = std::make_unique<Menu>();
+        w->resize(1000, 700);
+        if (mostra) {
+            w->show();
+            QApplication::setActiveWindow(w.get());
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        }
+    }
+    ~Banco() { w.reset(); }
+
+    template <class T>
+    T* c(const QString& nome) const
+    {
+        T* x = w->findChild<T*>(nome);
+        if (!x)
+            qFatal("no control %s", qPrintable(nome));
+        return x;
+    }
+    KeyedTree* albero() const { return c<KeyedTree>(QStringLiteral("TreeView1")); }
+    KeyedTree* composizione() const { return c<KeyedTree>(QStringLiteral("TreeView2")); }
+    QLineEdit* txt(int i) const { return c<QLineEdit>(QStringLiteral("txt1_%1").arg(i)); }
+    QLineEdit* casella(const char* nome) const { return c<QLineEdit>(QLatin1String(nome)); }
+    QString pnl2(int i) const { return c<QLabel>(QStringLiteral("pnl2_%1").arg(i))->text(); }
+    bool applica() const { return c<QPushButton>(QStringLiteral("cmdApplica"))->isEnabled(); }
+    QString menuKey(qint64 id) const { return QStringLiteral("M%1").arg(id); }
+    QString selezionato() const
+    {
+        const TreeNode n = albero()->SelectedItem();
+        return n ? n.Key() : QString();
+    }
+
+    // What a mouse click does: the tree selects, then raises NodeClick.
+    void clicca(const QString& chiave)
+    {
+        const TreeNode n = albero()->Node(chiave);
+        albero()->setSelectedItem(n);
+        emit albero()->NodeClick(n);
+    }
+    void apri(qint64 id) { clicca(menuKey(id)); }
+    QString valore(const char* colonna, qint64 id) { return a.valore("Menu", QLatin1String(colonna), id).toString(); }
+};
+
+QStringList figli(const TreeNode& n)
+{
+    QStringList k;
+    for (TreeNode f = n.Child(); f; f = f.Next())
+        k << f.Text();
+    return k;
+}
+
+} // namespace
+
+class TestMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void albero();
+    void filtro();
+    void caricaMenu();
+    void nuovoDallaRadice();
+    void clicSalvaIlMenuMostrato();
+    void salvataggioRifiutatoResta();
+    void espansioneNonPerdeModifiche();
+    void filtroConModifiche();
+    void apriMenuPerId();
+    void chiusura_data();
+    void chiusura();
+    void cambioTipo();
+    void copia();
+    void elimina_data();
+    void elimina();
+    void eliminaSoloMenuMostrato();
+    void righeNonMostrabili();
+    void figure();
+    void tipoAllaCarta();
+    void nascondiImporti();
+    void copertiNelleRighe();
+    void filtriTasti();
+    void rinominaInPosto();
+    void procedure();
+};
+
+void TestMenu::albero()
+{
+    Banco b;
+    const TreeNode radice = b.albero()->Node(QStringLiteral("Radice"));
+    QCOMPARE(radice.Text(), QStringLiteral("Nuovo Menu"));
+    QVERIFY(radice.Expanded());
+    QCOMPARE(figli(radice), (QStringList{"Banchetto", "Matrimonio"}));
+    QCOMPARE(figli(b.albero()->Node(QStringLiteral("M000020"))), (QStringList{"Cena", "Pranzo"}));
+    QCOMPARE(b.albero()->Node(b.menuKey(b.cena)).Tag(), QString::number(b.cena));
+    // Types without menus have no node; the card starts empty and locked.
+    QVERIFY(!b.albero()->Exists(QStringLiteral("M000010")));
+    QVERIFY(!b.c<QWidget>(QStringLiteral("pnlPrincipale"))->isEnabled());
+    QVERIFY(b.txt(0)->isReadOnly());
+    QCOMPARE(b.w->MenuSelezionato(), (QStringList{"-1", ""}));
+}
+
+void TestMenu::filtro()
+{
+    Banco b;
+    auto* filtro = b.c<CodedCombo>(QStringLiteral("Combo1"));
+    QCOMPARE(filtro->Code(0), QStringLiteral("*"));
+    filtro->setListIndex(CercaCodiceLista(filtro, QStringLiteral("030")));
+    const TreeNode radice = b.albero()->Node(QStringLiteral("Radice"));
+    QCOMPARE(figli(radice), QStringList{"Matrimonio"});
+    QVERIFY(!b.albero()->Exists(b.menuKey(b.cena)));
+    filtro->setListIndex(0);
+    QVERIFY(b.albero()->Exists(b.menuKey(b.cena)));
+}
+
+void TestMenu::caricaMenu()
+{
+    Banco b;
+    b.apri(b.cena);
+    QCOMPARE(b.w->ModoEdit, QStringLiteral("~UPD~"));
+    QCOMPARE(b.txt(0)->text(), QStringLiteral("Cena"));
+    QCOMPARE(b.txt(1)->text(), QStringLiteral("20"));
+    QCOMPARE(b.w->TipoScelto(), QStringLiteral("020"));
+    QVERIFY(b.c<QRadioButton>(QStringLiteral("optGram_2"))->isChecked());
+    QCOMPARE(b.w->modello.lstGruppi, (QStringList{"G010", "G030"}));
+    QCOMPARE(b.w->modello.lstCodici.size(), 2);
+    QCOMPARE(b.w->GetInfo(QString::number(b.ricetta), QStringLiteral("PORZ")), QStringLiteral("60"));
+    QCOMPARE(figli(b.composizione()->Node(QStringLiteral("G030"))), QStringList{"Risotto"});
+    // 60 x 3.00 / 20 = 9.00 and 20 x 0.12 / 20 = 0.12: 9.12 a cover.
+    QCOMPARE(b.pnl2(7), QStringLiteral("9,12 "));
+    QCOMPARE(b.w->CostoCopertoCorrente, 9.12);
+    QCOMPARE(b.w->MenuSelezionato(), (QStringList{QString::number(b.cena), "020"}));
+    QVERIFY(!b.applica());
+    QVERIFY(b.box.box().isEmpty());
+    // The selected type shows as current.
+    QCOMPARE(b.albero()->Node(QStringLiteral("M000020")).Image(), QStringLiteral("TipoMenuSel"));
+}
+
+void TestMenu::nuovoDallaRadice()
+{
+    Banco b;
+    b.clicca(QStringLiteral("Radice"));
+    QCOMPARE(b.w->ModoEdit, QStringLiteral("~INS~"));
+    QCOMPARE(b.w->TipoScelto(), QString());       // the root gives no type
+    QCOMPARE(b.w->modello.lstGruppi, (QStringList{"G010", "G020", "G030"}));
+    QVERIFY(!b.c<QWidget>(QStringLiteral("lstRicette"))->isEnabled());
+    b.txt(0)->setText(QStringLiteral("Festa"));
+    auto* tipo = b.c<CodedCombo>(QStringLiteral("cboMenu"));
+    tipo->setListIndex(CercaCodiceLista(tipo, QStringLiteral("050")));
+    b.txt(1)->setText(QStringLiteral("40"));
+    b.c<QRadioButton>(QStringLiteral("optGram_1"))->click();
+    QVERIFY(b.applica());
+    QVERIFY(b.c<QWidget>(QStringLiteral("lstRicette"))->isEnabled());
+    // A new type gets its node; the new menu is selected and loaded.
+    QVERIFY(b.w->cmdApplica_Click());
+    QVERIFY(b.albero()->Exists(QStringLiteral("M000050")));
+    QCOMPARE(b.w->ModoEdit, QStringLiteral("~UPD~"));
+    const QString id = b.w->IdCaricato();
+    QCOMPARE(b.selezionato(), QStringLiteral("M") + id);
+    QCOMPARE(b.valore("Descrizione", id.toLongLong()), QStringLiteral("Festa"));
+    QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Gruppi WHERE Id_Menu = ?"), {id.toLongLong()}), 3);
+    QVERIFY(!b.applica());
+}
+
+void TestMenu::clicSalvaIlMenuMostrato()
+{
+    // The edits go into the menu the card shows, then the clicked one opens.
+    Banco b;
+    b.apri(b.cena);
+    b.txt(0)->setText(QStringLiteral("Cena di gala"));
+    b.apri(b.nozze);
+    QCOMPARE(b.valore("Descrizione", b.cena), QStringLiteral("Cena di gala"));
+    QCOMPARE(b.albero()->Node(b.menuKey(b.cena)).Text(), QStringLiteral("Cena di gala"));
+    QCOMPARE(b.txt(0)->text(), QStringLiteral("Nozze"));
+    QCOMPARE(b.w->IdCaricato(), QString::number(b.nozze));
+    QCOMPARE(b.albero()->Node(QStringLiteral("M000030")).Image(), QStringLiteral("TipoMenuSel"));
+    QCOMPARE(b.albero()->Node(QStringLiteral("M000020")).Image(), QStringLiteral("TipoMenu"));
+
+    // A new menu left for another node is stored first.
+    b.clicca(QStringLiteral("Radice"));
+    b.txt(0)->setText(QStringLiteral("Buffet estivo"));
+    auto* tipo = b.c<CodedCombo>(QStringLiteral("cboMenu"));
+    tipo->setListIndex(CercaCodiceLista(tipo, QStringLiteral("020")));
+    b.txt(1)->setText(QStringLiteral("30"));
+    b.c<QRadioButton>(QStringLiteral("optGram_2"))->click();
+    b.apri(b.pranzo);
+    QCOMPARE(b.txt(0)->text(), QStringLiteral("Pranzo"));
+    QCOMPARE(b.selezionato(), b.menuKey(b.pranzo));
+    QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu WHERE Descrizione = 'Buffet estivo'")), 1);
+    QCOMPARE(figli(b.albero()->Node(QStringLiteral("M000020"))).count(QStringLiteral("Buffet estivo")), 1);
+}
+
+void TestMenu::salvataggioRifiutatoResta()
+{
+    // A save refused (no covers) keeps the user on the menu with its edits;
+    // nothing of the clicked menu is loaded.
+    Banco b;
+    b.apri(b.cena);
+    b.txt(1)->setText(QString());
+    b.txt(2)->setText(QStringLiteral("nota nuova"));
+    b.apri(b.pranzo);
+    QVERIFY(b.box.testo().contains(QStringLiteral("Numero di coperti")));
+    QCOMPARE(b.txt(0)->text(), QStringLiteral("Cena"));
+    QCOMPARE(b.txt(2)->text(), QStringLiteral("nota nuova"));
+    QCOMPARE(b.selezionato(), b.menuKey(b.cena));
+    QVERIFY(b.applica());
+    QCOMPARE(b.valore("Coperti", b.cena), QStringLiteral("20"));
+}
+
+void TestMenu::espansioneNonPerdeModifiche()
+{
+    Banco b;
+    b.apri(b.cena);
+    b.txt(0)->setText(QStringLiteral("Cena modificata"));
+    TreeNode matrimonio = b.albero()->Node(QStringLiteral("M000030"));
+    matrimonio.setExpanded(!matrimonio.Expanded());
+    QCOMPARE(b.txt(0)->text(), QStringLiteral("Cena modificata"));
+    QVERIFY(b.applica());
+    // Without edits opening a type empties the card; Delete then has nothing to act on.
+    QVERIFY(b.w->cmdApplica_Click());
+    matrimonio.setExpanded(!matrimonio.Expanded());
+    QCOMPARE(b.txt(0)->text(), QString());
+    QCOMPARE(b.w->MenuSelezionato().first(), QStringLiteral("-1"));
+    b.box.risposte = {vbYes};
+    b.w->Delete();
+    QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu")), 3);
+}
+
+void TestMenu::filtroConModifiche()
+{
+    // The filter rebuilds the tree without the menu shown: its edits still
+    // go into it, not into whatever node the tree selects.
+    Banco b;
+    b.apri(b.cena);
+    b.txt(0)->setText(QStringLiteral("Cena filtrata"));
+    auto* filtro = b.c<CodedCombo>(QStringLiteral("Combo1"));
+    filtro->setListIndex(CercaCodiceLista(filtro, QStringLiteral("030")));
+    QCOMPARE(b.txt(0)->text(), QStringLiteral("Cena filtrata"));
+    b.apri(b.nozze);
+    QCOMPARE(b.valore("Descrizione", b.cena), QStringLiteral("Cena filtrata"));
+    QCOMPARE(b.valore("Descrizione", b.nozze), QStringLiteral("Nozze"));
+    QCOMPARE(b.txt(0)->text(), QStringLiteral("Nozze"));
+}
+
+void TestMenu::apriMenuPerId()
+{
+    Banco b;
+    b.apri(b.cena);
+    b.txt(0)->setText(QStringLiteral("Cena aperta"));
+    b.w->ApriMenu(QString::number(b.nozze));
+    QCOMPARE(b.valore("Descrizione", b.cena), QStringLiteral("Cena aperta"));
+    QCOMPARE(b.txt(0)->text(), QStringLiteral("Nozze"));
+    QCOMPARE(b.selezionato(), b.menuKey(b.nozze));
+    // An id in no node changes nothing.
+    b.w->ApriMenu(QStringLiteral("4242"));
+    QCOMPARE(b.txt(0)->text(), QStringLiteral("Nozze"));
+    // New handles pending edits as a click does.
+    b.txt(0)->setText(QStringLiteral("Nozze d'oro"));
+    b.w->Nuovo();
+    QCOMPARE(b.valore("Descrizione", b.nozze), QStringLiteral("Nozze d'oro"));
+    QCOMPARE(b.w->ModoEdit, QStringLiteral("~INS~"));
+    // New keeps the type of the type node opened.
+    QCOMPARE(b.w->TipoScelto(), QStringLiteral("030"));
+}
+
+void TestMenu::chiusura_data()
+{
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<bool>("salvaRiesce");
+    QTest::addColumn<bool>("chiusa");
+    QTest::addColumn<QString>("descrizione");
+    QTest::newRow("yes saves and closes") << vbYes << true << true << "Cena chiusa";
+    QTest::newRow("yes with a refused save stays open") << vbYes << false << false << "Cena";
+    QTest::newRow("no closes without saving") << vbNo << true << true << "Cena";
+    QTest::newRow("cancel stays open") << vbCancel << true << false << "Cena";
+}
+
+void TestMenu::chiusura()
+{
+    QFETCH(int, risposta);
+    QFETCH(bool, salvaRiesce);
+    QFETCH(bool, chiusa);
+    Banco b;
+    b.apri(b.cena);
+    b.txt(0)->setText(QStringLiteral("Cena chiusa"));
+    if (!salvaRiesce)
+        b.txt(1)->setText(QStringLiteral("0"));
+    b.box.risposte = {risposta};
+    QCOMPARE(b.w->close(), chiusa);
+    QTEST(b.valore("Descrizione", b.cena), "descrizione");
+}
+
+void TestMenu::cambioTipo()
+{
+    Banco b;
+    b.apri(b.pranzo);
+    auto* tipo = b.c<CodedCombo>(QStringLiteral("cboMenu"));
+    tipo->setListIndex(CercaCodiceLista(tipo, QStringLiteral("050")));
+    QVERIFY(b.w->cmdApplica_Click());
+    const TreeNode n = b.albero()->Node(b.menuKey(b.pranzo));
+    QCOMPARE(n.Parent().Key(), QStringLiteral("M000050"));
+    QCOMPARE(b.selezionato(), b.menuKey(b.pranzo));
+    // The old type keeps its node.
+    QCOMPARE(figli(b.albero()->Node(QStringLiteral("M000020"))), QStringList{"Cena"});
+    QCOMPARE(b.w->TipoScelto(), QStringLiteral("050"));
+}
+
+void TestMenu::copia()
+{
+    Banco b;
+    b.apri(b.cena);
+    b.txt(1)->setText(QStringLiteral("99"));
+    G().ModalitaCopia = true;
+    QVariant salvato;
+    QVERIFY(Finestre().chiama(b.w.get(), proc::Copia, {}, &salvato));
+    G().ModalitaCopia = false;
+    QVERIFY(salvato.toBool());
+    QCOMPARE(figli(b.albero()->Node(QStringLiteral("M000020"))), (QStringList{"Cena", "Pranzo", "Copia di Cena"}));
+    QCOMPARE(b.a.conta(QStringLiteral("SELECT Coperti FROM Menu WHERE Descrizione = 'Copia di Cena'")), 99);
+    // The card shows the copied menu as it is stored.
+    QCOMPARE(b.w->IdCaricato(), QString::number(b.cena));
+    QCOMPARE(b.txt(1)->text(), QStringLiteral("20"));
+    QCOMPARE(b.selezionato(), b.menuKey(b.cena));
+    QVERIFY(!b.applica());
+    QCOMPARE(b.valore("Coperti", b.cena), QStringLiteral("20"));
+}
+
+void TestMenu::elimina_data()
+{
+    QTest::addColumn<QString>("quale");
+    QTest::addColumn<QString>("mostrato");       // the description the card shows after
+    QTest::addColumn<QString>("selezione");      // "menu", "tipo"
+    QTest::newRow("the second of a type shows the first") << "Pranzo" << "Cena" << "menu";
+    QTest::newRow("the first of several shows the next") << "Cena" << "Pranzo" << "menu";
+    QTest::newRow("the only one of its type empties the card") << "Nozze" << "" << "tipo";
+}
+
+void TestMenu::elimina()
+{
+    QFETCH(QString, quale);
+    QFETCH(QString, mostrato);
+    QFETCH(QString, selezione);
+    Banco b;
+    const qint64 id = quale == QLatin1String("Pranzo") ? b.pranzo : quale == QLatin1String("Cena") ? b.cena : b.nozze;
+    b.apri(id);
+    b.box.risposte = {vbNo};
+    b.w->Delete();
+    QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu WHERE Id_Menu = ?"), {id}), 1);
+    b.box.risposte = {vbYes};
+    b.w->Delete();
+    QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu WHERE Id_Menu = ?"), {id}), 0);
+    QVERIFY(!b.albero()->Exists(b.menuKey(id)));
+    QCOMPARE(b.txt(0)->text(), mostrato);
+    const TreeNode sel = b.albero()->SelectedItem();
+    QVERIFY(sel);
+    QCOMPARE(sel.Parent().Key() == QLatin1String("Radice") ? QStringLiteral("tipo") : QStringLiteral("menu"), selezione);
+    // Delete once more: with the type node selected nothing goes.
+    const int resto = b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu"));
+    if (selezione == QLatin1String("tipo")) {
+        b.box.risposte = {vbYes};
+        b.w->Delete();
+        QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu")), resto);
+    }
+}
+
+void TestMenu::eliminaSoloMenuMostrato()
+{
+    // A delete that fails leaves the tree and the card as they were.
+    Banco b;
+    b.apri(b.pranzo);
+    QVERIFY(supporto::EseguiGrezzo(b.a.db(), QStringLiteral(
+        "CREATE TRIGGER blocca BEFORE DELETE ON Menu_Gruppi BEGIN SELECT RAISE(ABORT, 'locked'); END")));
+    b.box.risposte = {vbYes};
+    b.w->Delete();
+    QVERIFY(b.box.testo(1).contains(QStringLiteral("#002")));
+    QVERIFY(b.albero()->Exists(b.menuKey(b.pranzo)));
+    QCOMPARE(b.txt(0)->text(), QStringLiteral("Pranzo"));
+    QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu WHERE Id_Menu = ?"), {b.pranzo}), 1);
+}
+
+void TestMenu::righeNonMostrabili()
+{
+    // A recipe and a product with one id (the menu wizard can store them):
+    // the menu opens with the product left out and named, and no save of it
+    // goes through, automatic or asked, nor a copy.
+    Banco b;
+    const qint64 doppio = b.a.menuCompleto({{"Descrizione", "Doppio"}, {"Id_TipoMenu", "020"}, {"Coperti", 10},
+                                            {"GrammaturaUsata", "2"}},
+                                           {{"G010", "Aperitivi"}},
+                                           {{"G010", 12, "R", "Tartare", 10}, {"G010", 12, "P", "Pane nero", 10}});
+    b.w->CaricaDati();
+    b.box.azzera();
+    b.apri(doppio);
+    QCOMPARE(b.box.box().size(), 1);
+    QVERIFY(b.box.testo().contains(QStringLiteral("Pane nero (prodotto 12)")));
+    b.txt(0)->setText(QStringLiteral("Doppio cambiato"));
+    QVERIFY(!b.w->cmdApplica_Click());
+    b.apri(b.cena);
+    QCOMPARE(b.txt(0)->text(), QStringLiteral("Doppio cambiato"));
+    G().ModalitaCopia = true;
+    QVERIFY(!b.w->SaveMenu());
+    G().ModalitaCopia = false;
+    QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Ricette WHERE Id_Menu = ?"), {doppio}), 2);
+    QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu")), 4);
+    QCOMPARE(b.valore("Descrizione", doppio), QStringLiteral("Doppio"));
+    // Annulla gives the user a way out: the next menu opens.
+    b.w->cmdAnnulla_Click();
+    b.apri(b.cena);
+    QCOMPARE(b.txt(0)->text(), QStringLiteral("Cena"));
+}
+
+void TestMenu::figure()
+{
+    // Cena: 9.12 a cover; food cost 30 and VAT 10: 30.40 + 3.04 = 33.44.
+    Banco b;
+    b.apri(b.cena);
+    QCOMPARE(b.pnl2(7), QStringLiteral("9,12 "));
+    QCOMPARE(b.pnl2(5), QStringLiteral("30,40 "));
+    QCOMPARE(b.pnl2(2), QStringLiteral("3,04 "));
+    QCOMPARE(b.pnl2(13), QStringLiteral("33,44 "));
+    QCOMPARE(b.pnl2(16), QStringLiteral("66,88 "));
+    QCOMPARE(b.pnl2(20), QStringLiteral("24,32 "));
+    QCOMPARE(b.pnl2(19), QStringLiteral("182,40 "));
+    QCOMPARE(b.casella("txtPrezzoVCop")->text(), QStringLiteral("33,44"));
+    QCOMPARE(b.c<QLabel>(QStringLiteral("lblPnl_13"))->text(), QStringLiteral("500"));
+    QCOMPARE(b.c<QLabel>(QStringLiteral("lblPnl_18"))->text(), QStringLiteral("2.092"));
+    QCOMPARE(b.c<QLabel>(QStringLiteral("pnl2_7"))->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // The stored costs are those shown.
+    b.txt(0)->setText(QStringLiteral("Cena costata"));
+    QVERIFY(b.w->cmdApplica_Click());
+    QCOMPARE(b.a.campoMenu("CostoCoperto", b.cena), 9.12);
+    QCOMPARE(b.a.campoMenu("CostoMenu", b.cena), 182.4);
+    // Food cost 0 makes the price the cost; an empty VAT no VAT.
+    b.casella("txtDoruVaze")->setText(QStringLiteral("0"));
+    b.casella("txtIva")->setText(QString());
+    b.w->Calcoli();
+    QCOMPARE(b.pnl2(5), QStringLiteral("9,12 "));
+    QCOMPARE(b.pnl2(2), QString());
+    QCOMPARE(b.pnl2(13), QStringLiteral("9,12 "));
+}
+
+void TestMenu::tipoAllaCarta()
+{
+    Banco b;
+    b.apri(b.cena);
+    auto* tipo = b.c<CodedCombo>(QStringLiteral("cboMenu"));
+    tipo->setListIndex(CercaCodiceLista(tipo, QStringLiteral("010")));
+    auto* pila = b.c<QStackedWidget>(QStringLiteral("pilaDettaglio"));
+    QCOMPARE(pila->currentWidget()->objectName(), QStringLiteral("frCarte"));
+    QVERIFY(b.casella("txtPrezzoVCop")->isReadOnly());
+    QVERIFY(b.casella("txtPrezzoVCop")->text().isEmpty());
+    QVERIFY(b.casella("txtDoruVaze")->isReadOnly());
+    QCOMPARE(b.pnl2(18), QStringLiteral(" Media % Doru Vaze"));
+    QCOMPARE(b.pnl2(7), QString());
+    QCOMPARE(b.w->CostoCopertoCorrente, 0.0);
+    QCOMPARE(b.c<QLabel>(QStringLiteral("pnl2_7"))->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    // Back to a banquet type: the boxes open, an empty food cost takes the default.
+    b.casella("txtDoruVaze")->clear();
+    tipo->setListIndex(CercaCodiceLista(tipo, QStringLiteral("020")));
+    QCOMPARE(pila->currentWidget()->objectName(), QStringLiteral("frBanc"));
+    QVERIFY(!b.casella("txtPrezzoVCop")->isReadOnly());
+    QCOMPARE(b.casella("txtDoruVaze")->text(), QStringLiteral("30"));
+    QCOMPARE(b.pnl2(18), QStringLiteral(" % Doru Vaze"));
+    QCOMPARE(b.pnl2(7), QStringLiteral("9,12 "));
+    QVERIFY(b.applica());
+}
+
+void TestMenu::nascondiImporti()
+{
+    // With the amounts hidden no amount shows, neither of this menu nor of
+    // the one shown before; the nutrition values still do.
+    Banco b;
+    b.apri(b.cena);
+    QVERIFY(!b.pnl2(7).isEmpty());
+    G().Impostazioni.Nascondi = -1;
+    b.apri(b.pranzo);
+    b.apri(b.cena);
+    QCOMPARE(b.pnl2(7), QString());
+    QCOMPARE(b.pnl2(13), QString());
+    QCOMPARE(b.c<QLabel>(QStringLiteral("lblPnl_13"))->text(), QStringLiteral("500"));
+    QCOMPARE(b.w->CostoCopertoCorrente, 9.12);
+    G().Impostazioni.Nascondi = 0;
+}
+
+void TestMenu::copertiNelleRighe()
+{
+    Banco b(true);
+    b.apri(b.cena);
+    // Lines with the old covers follow them; the others keep theirs.
+    b.txt(1)->setFocus();
+    QVERIFY(b.txt(1)->hasFocus());
+    b.txt(1)->setText(QStringLiteral("30"));
+    b.txt(0)->setFocus();
+    QCOMPARE(b.w->GetInfo(QString::number(b.olive), QStringLiteral("PORZ")), QStringLiteral("30"));
+    QCOMPARE(b.w->GetInfo(QString::number(b.ricetta), QStringLiteral("PORZ")), QStringLiteral("60"));
+    // 60 x 3 / 30 = 6.00 and 30 x 0.12 / 30 = 0.12.
+    QCOMPARE(b.pnl2(7), QStringLiteral("6,12 "));
+    // Left empty the covers become 1.
+    b.txt(1)->setFocus();
+    b.txt(1)->clear();
+    b.txt(0)->setFocus();
+    QCOMPARE(b.txt(1)->text(), QStringLiteral("1"));
+}
+
+void TestMenu::filtriTasti()
+{
+    Banco b(true);
+    b.apri(b.cena);
+    QLineEdit* coperti = b.txt(1);
+    coperti->setFocus();
+    coperti->clear();
+    QTest::keyClicks(coperti, QStringLiteral("1a2.-3"));
+    QCOMPARE(coperti->text(), QStringLiteral("123"));
+    coperti->setText(QStringLiteral("20"));
+    QLineEdit* fc = b.casella("txtDoruVaze");
+    b.c<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    fc->setFocus();
+    fc->clear();
+    QTest::keyClicks(fc, QStringLiteral("27.5x"));
+    QCOMPARE(fc->text(), QStringLiteral("27,5"));
+    QLineEdit* iva = b.casella("txtIva");
+    iva->setFocus();
+    iva->clear();
+    QTest::keyClicks(iva, QStringLiteral("10,5"));
+    QCOMPARE(iva->text(), QStringLiteral("105"));
+    // Typing the food cost prices the menu at once: 9.12 grossed up by 10 %
+    // VAT over 27.5 % is 36.48 a cover.
+    fc->clear();
+    iva->setText(QStringLiteral("10"));
+    fc->setFocus();
+    QTest::keyClicks(fc, QStringLiteral("27,5"));
+    QCOMPARE(b.casella("txtPrezzoVCop")->text(), FormattaNumero(36.48, QStringLiteral(".00")));
+    QVERIFY(b.applica());
+}
+
+void TestMenu::rinominaInPosto()
+{
+    Banco b;
+    b.apri(b.cena);
+    const QString chiave = QStringLiteral("R%1").arg(b.ricetta);
+    QTreeWidgetItem* riga = b.composizione()->Node(chiave).item();
+    riga->setText(0, QStringLiteral("  "));
+    QVERIFY(b.box.testo().contains(QStringLiteral("Descrizione")));
+    QCOMPARE(riga->text(0), QStringLiteral("Risotto"));
+    QVERIFY(!b.applica());
+    riga->setText(0, QStringLiteral("Risotto allo zafferano"));
+    QVERIFY(b.applica());
+    QVERIFY(b.w->cmdApplica_Click());
+    QCOMPARE(b.a.righe(QStringLiteral("SELECT Descrizione FROM Menu_Ricette WHERE Id_Menu = ? AND Tipo = 'R'"),
+                       {b.cena}),
+             QStringList{"Risotto allo zafferano"});
+    // A group's title lives in its node and is saved from there.
+    b.composizione()->Node(QStringLiteral("G010")).item()->setText(0, QStringLiteral("Benvenuto"));
+    QVERIFY(b.w->cmdApplica_Click());
+    QCOMPARE(b.a.righe(QStringLiteral("SELECT Titolo FROM Menu_Gruppi WHERE Id_Menu = ? AND Id_Gruppo = 'G010'"),
+                       {b.cena}),
+             QStringList{"Benvenuto"});
+}
+
+void TestMenu::procedure()
+{
+    Banco b;
+    b.apri(b.cena);
+    QVariant v;
+    QVERIFY(Finestre().chiama(QStringLiteral("Menu"), proc::MenuSelezionato, {}, &v));
+    QCOMPARE(v.toStringList(), (QStringList{QString::number(b.cena), "020"}));
+    // The selected line, and the recipe the viewer reads.
+    const TreeNode riga = b.composizione()->Node(QStringLiteral("R%1").arg(b.ricetta));
+    b.composizione()->setSelectedItem(riga);
+    emit b.composizione()->NodeClick(riga);
+    QVERIFY(Finestre().chiama(QStringLiteral("Menu"), proc::RicettaSelezionata, {}, &v));
+    QCOMPARE(v.toString(), QString::number(b.ricetta));
+    QVERIFY(Finestre().chiama(QStringLiteral("Menu"), proc::LineaSelezionata, {}, &v));
+    QCOMPARE(v.toStringList(), (QStringList{"R", QString::number(b.ricetta)}));
+    QVERIFY(Finestre().chiama(QStringLiteral("Menu"), QStringLiteral("GetInfo"),
+                              {QString::number(b.olive), QStringLiteral("TIPO")}, &v));
+    QCOMPARE(v.toString(), QStringLiteral("P"));
+    QVERIFY(b.c<QPushButton>(QStringLiteral("cmdElimina"))->isEnabled());
+    // The group of a line becomes the current one.
+    QCOMPARE(b.composizione()->Node(QStringLiteral("G030")).Image(), QStringLiteral("GruppoSel"));
+    QVERIFY(Finestre().chiama(QStringLiteral("Menu"), proc::ModificheInSospeso, {}, &v));
+    QVERIFY(!v.toBool());
+}
+
+QTEST_MAIN(TestMenu)
+#include "tst_menu.moc"

@@ -173,8 +173,12 @@ void Menu::collegaEventi()
     if (QSplitterHandle* h = ui->imgSplit2->handle(1))
         h->installEventFilter(this);
     // Activation.
-    connect(this, &FinestraLavoro::attivata, this, &Menu::Attivazione);
+    connect(this, &FinestraLavoro::attivata, this, [this] {
+        m_attiva = true;
+        Attivazione();
+    });
     connect(this, &FinestraLavoro::disattivata, this, [this] {
+        m_attiva = false;
         bool no = false;
         AggiornaPulsanti(no);
     });
@@ -252,6 +256,14 @@ void Menu::configura(int nuovo, int copiaElimina)
     m_codiceCopiaElimina = copiaElimina;
     shell::ConfiguraTasti_Menu(nuovo);
     shell::ConfiguraTasti_Menu(copiaElimina);
+}
+
+void Menu::aggiornaStampe()
+{
+    if (!m_attiva)
+        return;
+    bool si = true;
+    AggiornaPulsanti(si);
 }
 
 void Menu::segnaModifica()

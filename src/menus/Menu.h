@@ -102,6 +102,8 @@ private:
     void DisponiControlli();
     void salvaBarra();
     void segnaModifica();
+    // The print items follow the card, while this window is the active one.
+    void aggiornaStampe();
     void configura(int nuovo, int copiaElimina);
     void collegaEventi();
     void registraProcedure();
@@ -169,6 +171,7 @@ private:
     QString m_captionDoruVaze;            // " % Doru Vaze", translated
     qint32 m_copertiPrecedenti = 0;
     bool m_primaAttivazione = true;
+    bool m_attiva = false;
     int m_codiceNuovo = 2;
     int m_codiceCopiaElimina = 4;
     int m_codiceEsporta = 8;

@@ -84,8 +84,7 @@ void Menu::EspandiAlbero()
 void Menu::Combo1_Click()
 {
     CaricaDati();
-    bool si = true;
-    AggiornaPulsanti(si);
+    aggiornaStampe();
 }
 
 bool Menu::nodoTipo(const TreeNode& nodo) const
@@ -157,8 +156,7 @@ void Menu::caricaNodo(const TreeNode& nodo)
         impostaTipoCorrente(nodo.Parent().Key());
         m_tmrIns->start();
     }
-    bool si = true;
-    AggiornaPulsanti(si);
+    aggiornaStampe();
 }
 
 void Menu::TreeView1_Expand(const TreeNode& nodo, bool espanso, bool ricaricabile)
@@ -177,8 +175,7 @@ void Menu::TreeView1_Expand(const TreeNode& nodo, bool espanso, bool ricaricabil
         GestioneInput(nodo.Tag());
         m_albero->impostaNodoCaricato(QString());
         configura(1, 4);
-        bool si = true;
-        AggiornaPulsanti(si);
+        aggiornaStampe();
     });
 }
 
@@ -208,8 +205,7 @@ void Menu::ApriMenu(const QString& id)
         GestioneInput(QString());
         m_albero->impostaNodoCaricato(QString());
         configura(1, 4);
-        bool si = true;
-        AggiornaPulsanti(si);
+        aggiornaStampe();
     });
 }
 
@@ -242,35 +238,37 @@ void Menu::Delete()
     if (!menus::Delete(id))
         return;      // rolled back: the tree and the card stay as they were
 
-    auto zitto = m_albero->silenzio();
-    KeyedTree* t = ui->TreeView1;
-    const TreeNode nodo = t->FindNode(ChiaveMenu(id));
-    impostaTipoCorrente(QString());
-    TreeNode vicino;
-    if (nodo) {
-        if (nodo.FirstSibling() != nodo)
-            vicino = nodo.Previous();
-        else if (nodo.Next())
-            vicino = nodo.Next();
-        else
-            vicino = nodo.Parent();
-        t->Remove(nodo);
-    }
-    ui->cmdApplica->setEnabled(false);
-    ui->cmdAnnulla->setEnabled(false);
-    if (vicino && !nodoTipo(vicino) && vicino.Key() != kRadice) {
-        t->setSelectedItem(vicino);
-        GestioneInput(vicino.Tag());
-        m_albero->impostaNodoCaricato(vicino.Key());
-        impostaTipoCorrente(vicino.Parent().Key());
-        configura(2, 3);
-    } else {
-        if (vicino)
+    // Committed: the tree and the card follow.
+    Protetto(QStringLiteral("#002"), [&] {
+        auto zitto = m_albero->silenzio();
+        KeyedTree* t = ui->TreeView1;
+        const TreeNode nodo = t->FindNode(ChiaveMenu(id));
+        impostaTipoCorrente(QString());
+        TreeNode vicino;
+        if (nodo) {
+            if (nodo.FirstSibling() != nodo)
+                vicino = nodo.Previous();
+            else if (nodo.Next())
+                vicino = nodo.Next();
+            else
+                vicino = nodo.Parent();
+            t->Remove(nodo);
+        }
+        ui->cmdApplica->setEnabled(false);
+        ui->cmdAnnulla->setEnabled(false);
+        if (vicino && !nodoTipo(vicino) && vicino.Key() != kRadice) {
             t->setSelectedItem(vicino);
-        GestioneInput(QString());
-        m_albero->impostaNodoCaricato(QString());
-        configura(1, 4);
-    }
-    bool si = true;
-    AggiornaPulsanti(si);
+            GestioneInput(vicino.Tag());
+            m_albero->impostaNodoCaricato(vicino.Key());
+            impostaTipoCorrente(vicino.Parent().Key());
+            configura(2, 3);
+        } else {
+            if (vicino)
+                t->setSelectedItem(vicino);
+            GestioneInput(QString());
+            m_albero->impostaNodoCaricato(QString());
+            configura(1, 4);
+        }
+    });
+    aggiornaStampe();
 }

@@ -450,8 +450,7 @@ void Menu::aggiornaAlberoDopo(const EsitoSalvataggio& e, const SchedaMenu& s)
         m_albero->impostaNodoCaricato(chiave);
         impostaTipoCorrente(n.Parent().Key());
         configura(2, 3);
-        bool si = true;
-        AggiornaPulsanti(si);
+        aggiornaStampe();
     };
     if (e.nuovo) {
         aggiungiNodoMenu(s.tipo, s.nomeTipo, e.id, e.descrizione);
@@ -490,8 +489,7 @@ void Menu::cmdAnnulla_Click()
             m_albero->impostaNodoCaricato(QString());
         ui->cmdApplica->setEnabled(false);
         ui->cmdAnnulla->setEnabled(false);
-        bool si = true;
-        AggiornaPulsanti(si);
+        aggiornaStampe();
     });
 }
 
@@ -503,8 +501,7 @@ void Menu::Nuovo()
     ui->cmdAnnulla->setEnabled(false);
     GestioneInput(QStringLiteral("~INS~"));
     m_albero->impostaNodoCaricato(QStringLiteral("Radice"));
-    bool si = true;
-    AggiornaPulsanti(si);
+    aggiornaStampe();
     Passo([&] { m_txt1[0]->setFocus(); });
 }
 

@@ -592,6 +592,14 @@ void TestMenu::filtriTasti()
     QTest::keyClicks(fc, QStringLiteral("27,5"));
     QCOMPARE(b.casella("txtPrezzoVCop")->text(), FormattaNumero(36.48, QStringLiteral(".00")));
     QVERIFY(b.applica());
+    // A price per cover typed gives the food cost it means and the menu's
+    // price: 9.12 grossed up by VAT is 25,08 % of 40.
+    QLineEdit* pv = b.casella("txtPrezzoVCop");
+    pv->setFocus();
+    pv->clear();
+    QTest::keyClicks(pv, QStringLiteral("40"));
+    QCOMPARE(fc->text(), QStringLiteral("25,08"));
+    QCOMPARE(b.casella("txtPrezzoVMenu")->text(), QStringLiteral("800,00"));
 }
 
 void TestMenu::rinominaInPosto()

@@ -5,11 +5,17 @@
 
 #include "menus/Menu.h"
 #include "platform/report/PdfText.h"
-#include "printing/AmbienteStampe.h"
+#include "printing/ArchivioSchede.h"
+#include "printing/FrmStampeMenu.h"
+#include "printing/Registra.h"
 #include "printing/ControlloReport.h"
 #include "printing/StampaReport.h"
 #include "services/Finestre.h"
 #include "services/Impostazioni.h"
+#include "shell/Comandi.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QtTest>
 
@@ -48,6 +54,7 @@ private slots:
     void elencoCompleto();
     void elencoDiUnTipo();
     void menuPerLeStampe();
+    void menuDaTavolaDallaFinestra();
 };
 
 void TestStampeMenu::elencoCompleto()
@@ -108,6 +115,42 @@ void TestStampeMenu::menuPerLeStampe()
         QVERIFY(!abilita);
         QVERIFY(Finestre().chiama(&w, proc::MenuSelezionato, {}, &v));
         QCOMPARE(v.toStringList().value(0), QStringLiteral("-1"));
+    }
+    ChiudiArchivio();
+}
+
+void TestStampeMenu::menuDaTavolaDallaFinestra()
+{
+    // The table menu of the menu the window shows, through the print
+    // command the printing subsystem registers, Italian asked.
+    ArchivioSchede a(QStringLiteral("INSERT INTO T_TipoMenu VALUES ('010', 'Menu alla carta'), ('020', 'Banchetto');"));
+    printing::Registra();
+    {
+        Menu w;
+        QVERIFY(shell::Registro::istanza().comandoDisponibile(QStringLiteral("Menu_03_03_02")));
+        w.ApriMenu(QStringLiteral("6"));
+        QCOMPARE(w.MenuSelezionato(), (QStringList{"6", "010"}));
+        ControlloReport& c = ControlloReport::Istanza();
+        c.setDestination(ControlloReport::File);
+        c.FileDestinazione = a.percorso(QStringLiteral("tavola.pdf"));
+        QTimer utente;
+        int dialoghi = 0;
+        QObject::connect(&utente, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<FrmStampeMenu*>(QApplication::activeModalWidget())) {
+                ++dialoghi;
+                d->cmdConferma->click();
+            }
+        });
+        utente.start(5);
+        shell::Registro::istanza().comando(QStringLiteral("Menu_03_03_02"))();
+        utente.stop();
+        QCOMPARE(dialoghi, 1);
+        QVERIFY2(a.boxes.isEmpty(), qPrintable(a.boxes.isEmpty() ? QString() : a.boxes.last().testo));
+        QCOMPARE(QFileInfo(c.ReportFileName).fileName(), QStringLiteral("MenuC.rpt"));
+        const QString t = pdfPages(c.FileDestinazione).join(QString());
+        QVERIFY2(t.contains(QStringLiteral("Carta del giorno")), qPrintable(t));
+        RIGA(t, {"Tagliatelle al ragù", "18,00"});
+        QVERIFY(!t.contains(QStringLiteral("Pranzo di nozze")));
     }
     ChiudiArchivio();
 }

@@ -18,9 +18,10 @@
 #include "menus/Menu.h"
 #include "services/Globali.h"
 
+#include "support/AvvioBenchmark.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QSet>
 
@@ -36,6 +37,8 @@ struct Banco {
     QString menu60;
     Menu* finestra = nullptr;
 };
+
+Banco* g_banco = nullptr;
 
 Banco& B()
 {
@@ -107,6 +110,7 @@ Banco& B()
         b->finestra->ApriMenu(b->menu60);
         if (b->finestra->IdCaricato() != b->menu60)
             qFatal("the 60-line menu did not open");
+        g_banco = b;
         return b;
     }();
     return *b;
@@ -208,10 +212,8 @@ BENCHMARK(BM_SaveMenuArchivio)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return AvviaBenchmark(argc, argv, [] {
+        if (g_banco)
+            delete g_banco->finestra;
+    });
 }

@@ -65,17 +65,17 @@ void TestStampeMenu::elencoCompleto()
     QVERIFY(a.boxes.isEmpty());
     QVERIFY(!pagine.isEmpty());
     const QString t = pagine.join(QString());
-    QVERIFY(t.contains(QStringLiteral("Elenco completo dei menu")));
+    QVERIFY2(t.contains(QStringLiteral("Elenco Completo Menu")), qPrintable(t));
     QVERIFY(t.contains(QStringLiteral("Trattoria da Mario")));
-    RIGA(t, {"Cena aziendale", "120", "Banchetto", "9,12", "1.094,40", "30,00", "05/03/2024"});
-    RIGA(t, {"Pranzo della domenica", "40", "A la carte", "1.234,50", "49.380,00", "27,50"});
-    RIGA(t, {"Nozze Rossi", "200"});
+    RIGA(t, {"Cena aziendale", "05/03/2024", "120", "9,12", "1.094,40", "30,00"});
+    RIGA(t, {"Pranzo della domenica", "01/04/2024", "40", "1.234,50", "49.380,00", "27,50"});
+    RIGA(t, {"Nozze Rossi", "15/06/2024", "200"});
     QVERIFY(t.contains(QStringLiteral("Carta estiva")));
     // By type, each type's menus together under its name, in description order.
     QVERIFY(t.indexOf(QStringLiteral("Menu alla carta")) < t.indexOf(QStringLiteral("Carta estiva")));
     QVERIFY(t.indexOf(QStringLiteral("Cena aziendale")) < t.indexOf(QStringLiteral("Pranzo della domenica")));
     QVERIFY(t.indexOf(QStringLiteral("Pranzo della domenica")) < t.indexOf(QStringLiteral("Matrimonio")));
-    QVERIFY(t.contains(QStringLiteral("Menu in elenco: 4")));
+    QVERIFY(t.contains(QStringLiteral("Menu: 4")));
 }
 
 void TestStampeMenu::elencoDiUnTipo()
@@ -89,7 +89,7 @@ void TestStampeMenu::elencoDiUnTipo()
     QVERIFY(t.contains(QStringLiteral("Pranzo della domenica")));
     QVERIFY(!t.contains(QStringLiteral("Nozze Rossi")));
     QVERIFY(!t.contains(QStringLiteral("Carta estiva")));
-    QVERIFY(t.contains(QStringLiteral("Menu in elenco: 2")));
+    QVERIFY2(t.contains(QStringLiteral("2 menu")), qPrintable(t));
 }
 
 void TestStampeMenu::menuPerLeStampe()

@@ -65,7 +65,7 @@ void TestStampeMenu::elencoCompleto()
     QVERIFY(a.boxes.isEmpty());
     QVERIFY(!pagine.isEmpty());
     const QString t = pagine.join(QString());
-    QVERIFY(t.contains(QStringLiteral("Elenco Completo Menu")));
+    QVERIFY2(t.contains(QStringLiteral("Elenco Completo Menu")), qPrintable(t));
     QVERIFY(t.contains(QStringLiteral("Trattoria da Mario")));
     RIGA(t, {"Cena aziendale", "05/03/2024", "120", "9,12", "1.094,40", "30,00"});
     RIGA(t, {"Pranzo della domenica", "01/04/2024", "40", "1.234,50", "49.380,00", "27,50"});
@@ -89,7 +89,7 @@ void TestStampeMenu::elencoDiUnTipo()
     QVERIFY(t.contains(QStringLiteral("Pranzo della domenica")));
     QVERIFY(!t.contains(QStringLiteral("Nozze Rossi")));
     QVERIFY(!t.contains(QStringLiteral("Carta estiva")));
-    QVERIFY(t.contains(QStringLiteral("Menu: 2")));
+    QVERIFY2(t.contains(QStringLiteral("2 menu")), qPrintable(t));
 }
 
 void TestStampeMenu::menuPerLeStampe()

@@ -257,4 +257,14 @@ double CostoServizio(const QVector<RigaProdotto>& righe, const PesiServizio& pes
     return costoServizio(righe, pesi, tipo);
 }
 
+double CostoPorzioneProdotto(const QVariant& prezzo, const QVariant& qtaContenuta,
+                             const QVariant& qtaPorzione)
+{
+    double p = NumeroRichiesto(Numero(prezzo));
+    const std::optional<double> contenuta = Numero(qtaContenuta);
+    if (contenuta)
+        p = Dividi(p, *contenuta * 1000) * 1000;
+    return Numero(qtaPorzione).value_or(0) / 1000 * p;
+}
+
 } // namespace costing

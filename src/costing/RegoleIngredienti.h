@@ -166,4 +166,12 @@ double CostoServizio(const QVector<Ingrediente>& righe, const PesiServizio& pesi
 double CostoServizio(const QVector<RigaProdotto>& righe, const PesiServizio& pesi,
                      const QString& tipo);
 
+// Vaze of one portion of a product served as a menu line: the price per
+// kilogram (the price divided by the contained quantity when there is one)
+// times the grams of a portion (QtaPorzione, 0 when empty). The product's
+// unit and reference weight play no part here. An empty price raises type
+// mismatch (13), a contained quantity of 0 "Division by zero" (11).
+double CostoPorzioneProdotto(const QVariant& prezzo, const QVariant& qtaContenuta,
+                             const QVariant& qtaPorzione);
+
 } // namespace costing

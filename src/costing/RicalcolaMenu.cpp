@@ -32,18 +32,6 @@ struct Prodotto {
     QVariant prezzo, qtaContenuta, qtaPorzione;
 };
 
-// Vaze of one portion of a product line: the price per kilogram (through the
-// contained quantity) times the grams of a portion. The product's unit and
-// reference weight play no part here.
-double CostoPorzioneProdotto(const Prodotto& p)
-{
-    double prezzo = NumeroRichiesto(Numero(p.prezzo));
-    const std::optional<double> qtaContenuta = Numero(p.qtaContenuta);
-    if (qtaContenuta)
-        prezzo = Dividi(prezzo, *qtaContenuta * 1000) * 1000;
-    return Numero(p.qtaPorzione).value_or(0) / 1000 * prezzo;
-}
-
 } // namespace
 
 void RicalcolaMenu(dao::Database db)
@@ -130,7 +118,7 @@ void RicalcolaMenu(dao::Database db)
                 const auto p = id ? datiProdotti.constFind(qint64(*id)) : datiProdotti.constEnd();
                 if (p == datiProdotti.constEnd())
                     continue;      // the product no longer exists
-                costo = CostoPorzioneProdotto(*p);
+                costo = CostoPorzioneProdotto(p->prezzo, p->qtaContenuta, p->qtaPorzione);
             }
             // A line cannot be shared among no covers: an empty or zero
             // Coperti fails here rather than storing an infinite cost.

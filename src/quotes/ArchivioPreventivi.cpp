@@ -1,0 +1,261 @@
+#include "quotes/ArchivioPreventivi.h"
+
+#include "platform/dao/dao.h"
+#include "services/Finestre.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+#include "services/Riprova.h"
+
+#include <QDateTime>
+
+namespace quotes {
+
+namespace {
+
+const std::array<const char*, kCampi> kColonne = {
+    "Descrizione",    "Intestazione",          "AliquotaIva",           "PercDoruVaze", "PercCostiFissi",
+    "ImportoCostiFissi", "PercCostiVariabili", "ImportoCostiVariabili", "CostoCoperto", "DataPrev",
+};
+
+// Amounts are stored as the base currency shows them.
+bool importo(int campo)
+{
+    return campo == 5 || campo == 7 || campo == 8;
+}
+
+bool numerico(dao::DataType t)
+{
+    return t == dao::DataType::Integer || t == dao::DataType::Long || t == dao::DataType::Double
+        || t == dao::DataType::Single || t == dao::DataType::Currency || t == dao::DataType::Byte;
+}
+
+constexpr int kRiprove = 10;
+
+bool Posiziona(dao::Recordset& rs, const QString& id)
+{
+    bool ok = false;
+    const qint64 n = id.trimmed().toLongLong(&ok);
+    if (!ok)
+        return false;
+    rs.Seek(QStringLiteral("="), n);
+    return !rs.NoMatch();
+}
+
+dao::Recordset ApriTabella(const QString& tabella, const QString& indice)
+{
+    dao::Recordset rs = G().DB.OpenRecordset(tabella, dao::dbOpenTable);
+    rs.setIndex(indice);
+    return rs;
+}
+
+} // namespace
+
+const QString kMenuEliminato = QStringLiteral(" (MENU' ELIMINATO) ");
+
+const std::array<const char*, kCampi>& ColonnePreventivo()
+{
+    return kColonne;
+}
+
+QString DescrizioneMenuDaPannello(const QString& pannello)
+{
+    QString d = pannello.trimmed();
+    const QString marcatore = kMenuEliminato.trimmed();
+    while (d.startsWith(marcatore))
+        d = d.mid(marcatore.size()).trimmed();
+    return d;
+}
+
+QString ArchivioPreventivi::ChiaveTipoMenu(const QString& codice)
+{
+    const QString c = codice.trimmed();
+    bool ok = false;
+    const qint64 n = c.toLongLong(&ok);
+    return QStringLiteral("M") + (ok ? QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')) : c);
+}
+
+QList<NodoPreventivo> ArchivioPreventivi::CaricaNodi() const
+{
+    QList<NodoPreventivo> nodi;
+    dao::Recordset rs = G().DB.OpenRecordset(
+        QStringLiteral("SELECT Preventivi.Id_Preventivo, Descrizione FROM Preventivi ORDER BY Descrizione "),
+        dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString id = ValoreCampo(rs.Fields(0));
+        nodi.append({ChiaveNodo(id), ValoreCampo(rs.Fields(1)), id});
+    }
+    rs.Close();
+    return nodi;
+}
+
+std::optional<PreventivoCaricato> ArchivioPreventivi::Carica(const QString& id) const
+{
+    PreventivoCaricato p;
+    {
+        dao::Recordset rs = ApriTabella(QStringLiteral("Preventivi"), QStringLiteral("Id_Preventivo"));
+        if (!Posiziona(rs, id)) {
+            rs.Close();
+            return std::nullopt;
+        }
+        for (int i = 0; i < kCampi; ++i) {
+            const dao::Field f = rs.Fields(QString::fromLatin1(kColonne[i]));
+            if (f.Type() == dao::DataType::Date && !f.isNull())
+                p.scheda.campi[i] = vb::Format(f.Value(), QStringLiteral("DD/MM/YYYY"));
+            else
+                p.scheda.campi[i] = ValoreCampo(f);
+        }
+        const QVariant accettato = rs.Fields(QStringLiteral("Accettazione")).Value();
+        p.scheda.accettato = !accettato.isNull() && accettato.toInt() != 0;
+        p.scheda.idMenu = ValoreCampo(rs.Fields(QStringLiteral("Id_Menu")));
+        p.scheda.pannelloMenu = QLatin1Char(' ') + ValoreCampo(rs.Fields(QStringLiteral("DescrizioneMenu")));
+        rs.Close();
+    }
+    dao::Recordset menu = ApriTabella(QStringLiteral("Menu"), QStringLiteral("Id_Menu"));
+    if (Posiziona(menu, p.scheda.idMenu)) {
+        p.menuTrovato = true;
+        p.scheda.pannelloMenu = QLatin1Char(' ') + ValoreCampo(menu.Fields(QStringLiteral("Descrizione")));
+        p.chiaveTipoMenu = ChiaveTipoMenu(ValoreCampo(menu.Fields(QStringLiteral("Id_TipoMenu"))));
+        p.coperti = ValoreCampo(menu.Fields(QStringLiteral("Coperti")));
+    } else {
+        p.scheda.pannelloMenu = kMenuEliminato + p.scheda.pannelloMenu;
+    }
+    menu.Close();
+    return p;
+}
+
+std::array<int, kCampi> ArchivioPreventivi::LunghezzeCampi() const
+{
+    std::array<int, kCampi> n{};
+    const dao::TableDef def = G().DB.TableDefs(QStringLiteral("Preventivi"));
+    for (int i = 0; i < kCampi; ++i) {
+        const dao::FieldDef* f = def.field(QString::fromLatin1(kColonne[i]));
+        if (!f)
+            continue;
+        if (numerico(f->type) || f->type == dao::DataType::Date)
+            n[i] = 10;
+        else if (f->type == dao::DataType::Text)
+            n[i] = f->size;
+    }
+    return n;
+}
+
+bool ArchivioPreventivi::ControllaDataPreventivo(QString& testo)
+{
+    const QString d = SostituisciCarattere(testo.trimmed(), QLatin1Char('/'), QString());
+    if (d.isEmpty()) {
+        testo.clear();
+        return true;
+    }
+    if (d.size() != 6 && d.size() != 8)
+        return false;
+    for (QChar c : d)
+        if (!c.isDigit())
+            return false;
+    const int giorno = d.left(2).toInt(), mese = d.mid(2, 2).toInt();
+    int anno = d.mid(4).toInt();
+    if (d.size() == 6)
+        anno += anno < 30 ? 2000 : 1900;     // the two-digit-year window
+    const QDate data(anno, mese, giorno);
+    if (!data.isValid())
+        return false;
+    testo = data.toString(QStringLiteral("dd/MM/yyyy"));
+    return true;
+}
+
+ArchivioPreventivi::Verifica ArchivioPreventivi::ControllaDati(SchedaPreventivo& s)
+{
+    if (s.pannelloMenu.trimmed().isEmpty())
+        return {QStringLiteral("136"), -1};
+    if (!s.campi[4].trimmed().isEmpty() && !s.campi[5].trimmed().isEmpty())
+        return {QStringLiteral("35"), 4};
+    if (!s.campi[6].trimmed().isEmpty() && !s.campi[7].trimmed().isEmpty())
+        return {QStringLiteral("35"), 6};
+    QString data = s.campi[9];
+    if (!ControllaDataPreventivo(data))
+        return {QStringLiteral("16"), 9};
+    s.campi[9] = data;
+    return {};
+}
+
+ArchivioPreventivi::Risultato ArchivioPreventivi::Salva(const SchedaPreventivo& s, const QString& idModifica,
+                                                        bool copia)
+{
+    Risultato r;
+    const bool nuovo = copia || idModifica.trimmed().isEmpty();
+    const QString descrizione = copia ? NomeCopia(QStringLiteral("V"), s.campi[0]) : s.campi[0];
+    const dao::TableDef def = G().DB.TableDefs(QStringLiteral("Preventivi"));
+
+    InTransazioneSenzaBox(G().WS, kRiprove, [&](TransazioneRiprovata& t) {
+        t.esegui([&] {
+            dao::Recordset rs = ApriTabella(QStringLiteral("Preventivi"), QStringLiteral("Id_Preventivo"));
+            if (nuovo) {
+                rs.AddNew();
+                r.id = ValoreCampo(rs.Fields(QStringLiteral("Id_Preventivo")));
+            } else {
+                if (!Posiziona(rs, idModifica)) {
+                    rs.Close();
+                    r.esito = Esito::RecordAssente;
+                    return;
+                }
+                r.id = idModifica.trimmed();
+                rs.Edit();
+            }
+            try {
+                for (int i = 0; i < kCampi; ++i) {
+                    const QString colonna = QString::fromLatin1(kColonne[i]);
+                    const dao::FieldDef* f = def.field(colonna);
+                    if (!f)
+                        continue;
+                    const QString testo = i == 0 ? descrizione : s.campi[i];
+                    const bool vuoto = testo.trimmed().isEmpty();
+                    if (f->type == dao::DataType::Text || f->type == dao::DataType::Memo) {
+                        rs.Fields(colonna).setValue(testo);
+                    } else if (numerico(f->type)) {
+                        if (vuoto)
+                            rs.Fields(colonna).setValue(QVariant());
+                        else if (importo(i))
+                            rs.Fields(colonna).setValue(FormattaNumero(testo.trimmed(), G().MascheraBase));
+                        else
+                            rs.Fields(colonna).setValue(testo.trimmed());
+                    } else if (f->type == dao::DataType::Date) {
+                        rs.Fields(colonna).setValue(vuoto ? QVariant() : QVariant(testo.trimmed()));
+                    }
+                }
+                rs.Fields(QStringLiteral("Accettazione")).setValue(s.accettato);
+                const QString menu = s.idMenu.trimmed();
+                rs.Fields(QStringLiteral("Id_Menu")).setValue(menu.isEmpty() ? QVariant() : QVariant(menu));
+                rs.Fields(QStringLiteral("DescrizioneMenu")).setValue(DescrizioneMenuDaPannello(s.pannelloMenu));
+                rs.Fields(QStringLiteral("Data")).setValue(QDateTime::currentDateTime());
+                rs.Update();
+            } catch (...) {
+                if (rs.EditInProgress())
+                    rs.CancelUpdate();
+                rs.Close();
+                throw;
+            }
+            rs.Close();
+        });
+    });
+    r.descrizione = descrizione;
+    return r;
+}
+
+bool ArchivioPreventivi::Elimina(const QString& id)
+{
+    bool ok = false;
+    const qint64 n = id.trimmed().toLongLong(&ok);
+    if (!ok)
+        return false;
+    bool trovato = false;
+    InTransazioneSenzaBox(G().WS, kRiprove, [&](TransazioneRiprovata& t) {
+        t.esegui([&] {
+            G().DB.Execute(QStringLiteral("DELETE FROM Preventivi WHERE Id_Preventivo = ?"), QVariantList{n},
+                           dao::dbFailOnError);
+            trovato = G().DB.RecordsAffected() > 0;
+        });
+    });
+    return trovato;
+}
+
+} // namespace quotes

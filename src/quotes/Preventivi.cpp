@@ -1,0 +1,727 @@
+#include "quotes/Preventivi.h"
+#include "ui_Preventivi.h"
+
+#include "quotes/SelMenu.h"
+
+#include "services/AlberoDettaglio.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Impostazioni.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+#include "services/Multilingua.h"
+#include "services/Passo.h"
+#include "shell/Main.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+
+namespace quotes {
+
+namespace {
+
+const QString kRadice = QStringLiteral("Radice");
+const QString kIns = QStringLiteral("~INS~");
+const QString kUpd = QStringLiteral("~UPD~");
+const QColor kGrigio(192, 192, 192);
+const QColor kBianco(255, 255, 255);
+
+// While code fills the card, its change events are no edits.
+class Caricamento {
+public:
+    explicit Caricamento(bool& flag) : m_flag(flag), m_prima(flag), m_dati(G().DatiCaricati)
+    {
+        m_flag = true;
+        G().DatiCaricati = false;
+    }
+    ~Caricamento()
+    {
+        m_flag = m_prima;
+        G().DatiCaricati = m_dati;
+    }
+private:
+    bool& m_flag;
+    bool m_prima;
+    bool m_dati;
+};
+
+bool importiNascosti()
+{
+    return G().Impostazioni.Nascondi != 0;
+}
+
+void sfondo(QWidget* w, const QColor& colore)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colore);
+    w->setPalette(p);
+}
+
+} // namespace
+
+// ================================================================ load
+
+Preventivi::Preventivi(QWidget* parent)
+    : FinestraLavoro(QStringLiteral("Preventivi"), QStringLiteral("PREVENTIVI"), parent)
+    , ui(std::make_unique<Ui::Preventivi>())
+{
+    ui->setupUi(this);
+    for (int i = 0; i < kCampi; ++i) {
+        QLineEdit* t = txt1(i);
+        Q_ASSERT(t);
+        t->setProperty("Tag", QString::fromLatin1(ColonnePreventivo()[i]));
+        connect(t, &QLineEdit::textChanged, this, [this, i] { txt1_Change(i); });
+        t->installEventFilter(this);
+    }
+
+    widgets::KeyedList* l = ui->ListView1;
+    l->AddColumn(QStringLiteral("Portate"), 260);
+    l->AddColumn(QStringLiteral("Coperti"), 70, Qt::AlignRight);
+    l->AddColumn(QStringLiteral("Gr."), 40, Qt::AlignCenter);
+    l->AddColumn(QStringLiteral("Costo Unitario"), 100, Qt::AlignRight);
+    l->AddColumn(QStringLiteral("Totale"), 100, Qt::AlignRight);
+    connect(l, &widgets::KeyedList::ItemClick, this, &Preventivi::ListView1_ItemClick);
+
+    m_albero = new AlberoDettaglio(ui->TreeView1, {[this] { return ui->cmdApplica->isEnabled(); },
+                                                   [this] { return SavePreventivi(); }}, this);
+    connect(m_albero, &AlberoDettaglio::nodoScelto, this, &Preventivi::TreeView1_NodeClick);
+    connect(m_albero, &AlberoDettaglio::nodoEspanso, this, &Preventivi::TreeView1_Expand);
+    QStyle* st = style();
+    ui->TreeView1->AddImage(kRadice, st->standardIcon(QStyle::SP_FileDialogNewFolder));
+    ui->TreeView1->AddImage(QStringLiteral("TipoPrev"), st->standardIcon(QStyle::SP_FileIcon));
+    ui->TreeView1->AddImage(QStringLiteral("TipoPrevSel"), st->standardIcon(QStyle::SP_DialogApplyButton));
+    ui->TreeView1->AddImage(QStringLiteral("Prev"), st->standardIcon(QStyle::SP_FileIcon));
+    ui->TreeView1->AddImage(QStringLiteral("PrevSel"), st->standardIcon(QStyle::SP_FileLinkIcon));
+
+    m_tmrIns = new QTimer(this);
+    m_tmrIns->setObjectName(QStringLiteral("TmrIns"));
+    m_tmrIns->setSingleShot(true);
+    m_tmrIns->setInterval(500);
+    connect(m_tmrIns, &QTimer::timeout, this, [this] {
+        if (ui->txt1_0->isEnabled() && !ui->txt1_0->isReadOnly())
+            ui->txt1_0->setFocus();
+    });
+    m_tmrSplit = new QTimer(this);
+    m_tmrSplit->setSingleShot(true);
+    m_tmrSplit->setInterval(300);
+    connect(m_tmrSplit, &QTimer::timeout, this, &Preventivi::salvaBarra);
+    connect(ui->imgSplit, &QSplitter::splitterMoved, m_tmrSplit, qOverload<>(&QTimer::start));
+
+    connect(ui->chk1, &QCheckBox::toggled, this, &Preventivi::modificato);
+    connect(ui->cmdMenu, &QPushButton::clicked, this, &Preventivi::cmdMenu_Click);
+    connect(ui->cmdApplica, &QPushButton::clicked, this, [this] { cmdApplica_Click(); });
+    connect(ui->cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
+    connect(this, &FinestraLavoro::attivata, this, &Preventivi::Form_Activate);
+    connect(this, &FinestraLavoro::disattivata, this, [this] { MenuStampa(false); });
+
+    procedura(proc::Apri, [this](const QVariantList& a) { return ApriPreventivi(a.value(0).toString()); });
+    procedura(proc::Nuovo, [this] { Nuovo(); });
+    procedura(proc::Copia, [this] { SavePreventivi(); });
+    procedura(proc::Elimina, [this] { Delete(); });
+    procedura(proc::ModificheInSospeso, [this] { return ui->cmdApplica->isEnabled(); });
+    procedura(proc::Applica, [this] { return cmdApplica_Click(); });
+    procedura(proc::CaricaLista, [this](const QVariantList& a) { CaricaLista(a.value(0).toString()); });
+    procedura(proc::Calcoli, [this] { Calcoli(); });
+    procedura(proc::RicettaSelezionata, [this] { return m_ricettaSelezionata; });
+    installaMeccanicaInput();
+    MeccanicaInput::impostaColoreNormale(ui->chk1, QColor(0, 192, 192));
+
+    Form_Load();
+}
+
+Preventivi::~Preventivi() = default;
+
+QLineEdit* Preventivi::txt1(int i) const { return findChild<QLineEdit*>(QStringLiteral("txt1_%1").arg(i)); }
+QLabel* Preventivi::lblPnl(int i) const { return findChild<QLabel*>(QStringLiteral("lblPnl_%1").arg(i)); }
+QLabel* Preventivi::lblMenu() const { return ui->lblMenu; }
+QLabel* Preventivi::lblTotCop() const { return ui->lblTotCop; }
+QLabel* Preventivi::lblMenuTsave() const { return ui->lblMenuTsave; }
+QLabel* Preventivi::lblMenuDsave() const { return ui->lblMenuDsave; }
+QLabel* Preventivi::lblMenuTload() const { return ui->lblMenuTload; }
+QLabel* Preventivi::pnlMenu() const { return ui->pnlMenu; }
+QCheckBox* Preventivi::chk1() const { return ui->chk1; }
+QPushButton* Preventivi::cmdMenu() const { return ui->cmdMenu; }
+QPushButton* Preventivi::cmdApplica() const { return ui->cmdApplica; }
+QPushButton* Preventivi::cmdAnnulla() const { return ui->cmdAnnulla; }
+widgets::KeyedTree* Preventivi::TreeView1() const { return ui->TreeView1; }
+widgets::KeyedList* Preventivi::ListView1() const { return ui->ListView1; }
+
+QString Preventivi::IdCaricato() const
+{
+    const QString k = m_albero->nodoCaricato();
+    return k.startsWith(QLatin1Char('M')) ? k.mid(1) : QString();
+}
+
+void Preventivi::Form_Load()
+{
+    {
+        Caricamento c(m_caricamento);
+        Passo([this] { ClsMultilingua().CambiaLingua(this); });
+        CaricaNodi();
+        GestioneInput(QString());
+        MenuStampa(false);
+        m_codiceNuovo = 2;
+        m_codiceCopiaElimina = 4;
+        m_codiceEsporta = 8;
+    }
+    G().DatiCaricati = true;
+}
+
+void Preventivi::applicaTasti()
+{
+    for (int c : {m_codiceNuovo, m_codiceCopiaElimina, m_codiceEsporta})
+        Passo([c] { shell::ConfiguraTasti_Menu(c); });
+}
+
+void Preventivi::didascalieValute()
+{
+    const Globali& g = G();
+    const QString contro = QLatin1Char(' ') + g.Impostazioni.DivisaControvalore.toUpper();
+    const QString baseMaiuscola = QLatin1Char(' ') + g.Impostazioni.DivisaBase.toUpper();
+    const QString base = g.Impostazioni.DivisaBase;
+    const QString baseNome = QLatin1Char(' ') + base.left(1).toUpper() + base.mid(1).toLower();
+    for (QLabel* l : {ui->Label2_2, ui->Label2_1, ui->Label2_5})
+        l->setText(contro);
+    for (QLabel* l : {ui->Label1_2, ui->Label1_3})
+        l->setText(baseNome);
+    for (QLabel* l : {ui->Label2_3, ui->Label2_4, ui->Label2_0})
+        l->setText(baseMaiuscola);
+}
+
+void Preventivi::Form_Activate()
+{
+    if (m_primaAttivazione) {
+        m_primaAttivazione = false;
+        Passo([this] {
+            const int barra = G().Impostazioni.Preventivi.BarraDivisore / TwipsPerPixel;
+            if (barra > 0) {
+                const int totale = ui->imgSplit->width();
+                ui->imgSplit->setSizes({barra, std::max(1, totale - barra)});
+            }
+        });
+    }
+    applicaTasti();
+    Passo([this] { didascalieValute(); });
+    Passo([this] { MenuStampa(true); });
+}
+
+void Preventivi::salvaBarra()
+{
+    Passo([this] {
+        const QList<int> s = ui->imgSplit->sizes();
+        if (s.isEmpty())
+            return;
+        G().Impostazioni.Preventivi.BarraDivisore = s.first() * TwipsPerPixel;
+        ScriviIni(QStringLiteral("PREVENTIVI"), QStringLiteral("BarraDivisore"),
+                  QString::number(G().Impostazioni.Preventivi.BarraDivisore), FileIni());
+    });
+}
+
+void Preventivi::closeEvent(QCloseEvent* e)
+{
+    if (!m_albero->puoChiudere()) {
+        e->ignore();
+        return;
+    }
+    Passo([] { shell::ConfiguraTasti_Menu(2); });
+    Passo([] { shell::ConfiguraTasti_Menu(4); });
+    MenuStampa(false);
+    e->accept();
+}
+
+// ================================================================ tree
+
+void Preventivi::CaricaNodi()
+{
+    MostraStato(QStringLiteral("191"), true);
+    auto zitto = m_albero->silenzio();
+    widgets::KeyedTree* t = ui->TreeView1;
+    t->setUpdatesEnabled(false);
+    Protetto(QStringLiteral("#006"), [&] {
+        m_ultimoNodo = {};
+        t->Clear();
+        t->Add(QString(), widgets::KeyedTree::Last, kRadice, QStringLiteral("Nuovo Preventivo"), kRadice)
+            .setExpanded(true);
+        for (const NodoPreventivo& n : m_archivio.CaricaNodi())
+            t->Add(kRadice, widgets::KeyedTree::Child, n.chiave, n.testo, QStringLiteral("Prev"),
+                   QStringLiteral("PrevSel"))
+                .setTag(n.tag);
+    });
+    t->setUpdatesEnabled(true);
+    m_albero->impostaNodoCaricato(QString());
+    MostraStato(QString(), false);
+}
+
+void Preventivi::evidenziaCorrente(const widgets::TreeNode& nodo)
+{
+    if (m_ultimoNodo && m_ultimoNodo.Key() != kRadice)
+        m_ultimoNodo.setImage(QStringLiteral("TipoPrev"));
+    m_ultimoNodo = nodo;
+    if (nodo && nodo.Key() != kRadice)
+        m_ultimoNodo.setImage(QStringLiteral("TipoPrevSel"));
+}
+
+void Preventivi::TreeView1_NodeClick(const widgets::TreeNode& nodo)
+{
+    if (!nodo)
+        return;
+    MostraStato(QStringLiteral("192"), true);
+    Protetto(QStringLiteral("#007"), [&] {
+        auto zitto = m_albero->silenzio();
+        ui->cmdApplica->setEnabled(false);
+        ui->cmdAnnulla->setEnabled(false);
+        ui->TreeView1->setSelectedItem(nodo);
+        if (nodo.Key() != kRadice) {
+            GestioneInput(nodo.Tag());
+            m_codiceNuovo = 2;
+            m_codiceCopiaElimina = 3;
+        } else {
+            m_codiceNuovo = 1;
+            m_codiceCopiaElimina = 4;
+            GestioneInput(kIns);
+        }
+        evidenziaCorrente(nodo);
+        shell::ConfiguraTasti_Menu(m_codiceNuovo);
+        shell::ConfiguraTasti_Menu(m_codiceCopiaElimina);
+        m_tmrIns->start();
+        MenuStampa(true);
+    });
+    MostraStato(QString(), false);
+}
+
+void Preventivi::TreeView1_Expand(const widgets::TreeNode& nodo, bool, bool ricaricabile)
+{
+    // With edits pending the card stays as it is: opening or closing the
+    // root never drops them.
+    if (!ricaricabile)
+        return;
+    auto zitto = m_albero->silenzio();
+    GestioneInput(nodo.Tag());
+}
+
+bool Preventivi::ApriPreventivi(const QString& id)
+{
+    const widgets::TreeNode nodo = ui->TreeView1->FindNode(ArchivioPreventivi::ChiaveNodo(id));
+    if (!nodo || id.trimmed().isEmpty())
+        return false;
+    if (!m_albero->lasciaRecord())
+        return false;
+    TreeView1_NodeClick(nodo);
+    return m_albero->nodoCaricato() == nodo.Key();
+}
+
+void Preventivi::Nuovo()
+{
+    if (!m_albero->lasciaRecord())
+        return;
+    const widgets::TreeNode radice = ui->TreeView1->FindNode(kRadice);
+    if (radice)
+        TreeView1_NodeClick(radice);
+    else
+        GestioneInput(kIns);
+    m_tmrIns->stop();
+    ui->cmdMenu->raise();
+    ui->cmdMenu->setFocus();
+}
+
+// ================================================================ card
+
+void Preventivi::apriCampi(bool aperti)
+{
+    for (int i = 0; i < kCampi; ++i) {
+        QLineEdit* t = txt1(i);
+        t->clear();
+        t->setReadOnly(!aperti);
+        sfondo(t, aperti ? kBianco : kGrigio);
+    }
+    svuotaRisultati();
+    ui->ListView1->Clear();
+    m_linee.clear();
+    sfondo(ui->ListView1, aperti ? kBianco : kGrigio);
+    ui->ListView1->setEnabled(aperti);
+    ui->chk1->setChecked(false);
+    ui->chk1->setEnabled(aperti);
+    ui->cmdMenu->setEnabled(aperti);
+    for (QLabel* l : {ui->pnlMenu, ui->lblMenu, ui->lblMenuTload, ui->lblMenuTsave, ui->lblMenuDsave, ui->lblTotCop})
+        l->clear();
+}
+
+void Preventivi::svuotaRisultati()
+{
+    for (int i = 0; i <= 16; ++i)
+        if (QLabel* l = lblPnl(i))
+            l->clear();
+}
+
+void Preventivi::riempi(const QString& chiave)
+{
+    m_ricettaSelezionata = QStringLiteral("-1");
+    if (chiave.isEmpty()) {
+        ui->pnlPrincipale->setEnabled(false);
+        apriCampi(false);
+        m_modalita.clear();
+        m_albero->impostaNodoCaricato(QString());
+        return;
+    }
+    ui->pnlPrincipale->setEnabled(true);
+    apriCampi(true);
+    std::array<int, kCampi> lunghezze{};
+    Protetto(QStringLiteral("#008"), [&] { lunghezze = m_archivio.LunghezzeCampi(); });
+    for (int i = 0; i < kCampi; ++i)
+        txt1(i)->setMaxLength(lunghezze[i] > 0 ? lunghezze[i] : 32767);
+    m_modalita = kIns;
+    txt1(3)->setText(vb::CStr(G().Impostazioni.DoruVaze));
+    if (chiave == kIns) {
+        m_albero->impostaNodoCaricato(kRadice);
+        return;
+    }
+
+    std::optional<PreventivoCaricato> p;
+    if (!Protetto(QStringLiteral("#008"), [&] { p = m_archivio.Carica(chiave); }))
+        return;
+    if (!p) {
+        // Deleted meanwhile (by another session): nothing to show or edit.
+        riempi(QString());
+        Messaggio(QStringLiteral("720"));
+        return;
+    }
+    for (int i = 0; i < kCampi; ++i)
+        txt1(i)->setText(p->scheda.campi[i]);
+    ui->chk1->setChecked(p->scheda.accettato);
+    ui->lblMenu->setText(p->scheda.idMenu);
+    ui->pnlMenu->setText(p->scheda.pannelloMenu);
+    if (p->menuTrovato) {
+        ui->lblMenuTsave->setText(p->chiaveTipoMenu);
+        ui->lblMenuTload->setText(p->chiaveTipoMenu);
+        ui->lblTotCop->setText(p->coperti);
+    }
+    Protetto(QStringLiteral("#008"), [&] { CaricaLista(ui->lblMenu->text()); });
+    Protetto(QStringLiteral("#008"), [&] { Calcoli(); });
+    m_modalita = kUpd;
+    m_albero->impostaNodoCaricato(ArchivioPreventivi::ChiaveNodo(chiave));
+}
+
+void Preventivi::GestioneInput(const QString& chiave)
+{
+    {
+        Caricamento c(m_caricamento);
+        riempi(chiave);
+    }
+    G().DatiCaricati = true;
+    MenuStampa(true);
+}
+
+void Preventivi::modificato()
+{
+    if (!G().DatiCaricati || m_caricamento || m_modalita.isEmpty())
+        return;
+    ui->cmdApplica->setEnabled(true);
+    ui->cmdAnnulla->setEnabled(true);
+}
+
+void Preventivi::txt1_Change(int)
+{
+    modificato();
+}
+
+void Preventivi::lblMenu_Change()
+{
+    if (!G().DatiCaricati || m_caricamento)
+        return;
+    modificato();
+    Protetto(QString(), [this] { CaricaLista(ui->lblMenu->text()); });
+}
+
+void Preventivi::cmdAnnulla_Click()
+{
+    Passo([this] {
+        const QString chiave = m_albero->nodoCaricato();
+        ui->cmdApplica->setEnabled(false);
+        ui->cmdAnnulla->setEnabled(false);
+        m_albero->selezionaSenzaEventi(chiave);
+        if (chiave == kRadice)
+            GestioneInput(kIns);
+        else
+            GestioneInput(IdCaricato());
+    });
+}
+
+CampiPreventivo Preventivi::campi() const
+{
+    return {txt1(2)->text(), txt1(3)->text(), txt1(4)->text(), txt1(5)->text(),
+            txt1(6)->text(), txt1(7)->text(), txt1(8)->text()};
+}
+
+SchedaPreventivo Preventivi::leggiScheda() const
+{
+    SchedaPreventivo s;
+    for (int i = 0; i < kCampi; ++i)
+        s.campi[i] = txt1(i)->text();
+    s.accettato = ui->chk1->isChecked();
+    s.idMenu = ui->lblMenu->text();
+    s.pannelloMenu = ui->pnlMenu->text();
+    return s;
+}
+
+// ================================================================ menu list and costs
+
+void Preventivi::CaricaLista(const QString& idMenu)
+{
+    widgets::KeyedList* l = ui->ListView1;
+    l->Clear();
+    m_linee.clear();
+    m_linee = LeggiLineeMenu(idMenu);
+    const bool nascosti = importiNascosti();
+    QStringList senzaPrezzo;
+    for (const LineaMenu& linea : m_linee) {
+        widgets::ListItem item = l->Add(linea.chiave, linea.testo);
+        item.setTag(linea.tag);
+        const ColonneLinea c = Colonne(linea, nascosti);
+        item.setSubItem(1, c.coperti);
+        item.setSubItem(2, c.grammatura);
+        item.setSubItem(3, c.costoUnitario);
+        item.setSubItem(4, c.totale);
+        if (!linea.avviso.isEmpty())
+            senzaPrezzo << linea.avviso.trimmed();
+    }
+    // A product whose contained quantity is 0 counts nothing: the cook is
+    // told which one.
+    if (!senzaPrezzo.isEmpty())
+        ScriviStato(TestoMessaggio(721) + QLatin1Char(' ') + senzaPrezzo.join(QStringLiteral(", ")), true);
+}
+
+void Preventivi::Calcoli()
+{
+    if (m_linee.isEmpty())
+        return;
+    const Figure f = CalcolaFigure(m_linee, CopertiDaTesto(ui->lblTotCop->text()), campi());
+    const Didascalie d = DidascalieRisultati(f, importiNascosti());
+    for (int i = 0; i <= 16; ++i)
+        if (d.lblPnl[i])
+            lblPnl(i)->setText(*d.lblPnl[i]);
+}
+
+void Preventivi::txt1_KeyUp(int indice)
+{
+    if (const auto r = AggiornamentoIncrociato(indice, lblPnl(1)->text(), campi(), importiNascosti()))
+        if (txt1(r->indice)->text() != r->testo)
+            txt1(r->indice)->setText(r->testo);
+    if (!m_linee.isEmpty())
+        Calcoli();
+}
+
+bool Preventivi::FiltraTasti(int indice, QKeyEvent* e)
+{
+    const QString testo = e->text();
+    if (testo.size() != 1 || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;           // no character: movement, deletion, shortcuts
+    const QChar c = testo.at(0);
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\b') || !c.isPrint())
+        return false;           // Enter moves on, Backspace is always taken
+    QLineEdit* campo = txt1(indice);
+    if (indice == 2)
+        return !c.isDigit();
+    if (indice >= 3 && indice <= 8) {
+        if (c.isDigit())
+            return false;
+        if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+            // One decimal comma, however it is typed.
+            QString resto = campo->text();
+            if (campo->hasSelectedText())
+                resto.remove(campo->selectionStart(), campo->selectedText().size());
+            if (!resto.contains(QLatin1Char(',')))
+                campo->insert(QStringLiteral(","));
+        }
+        return true;
+    }
+    if (indice == 9)
+        return !(c.isDigit() || c == QLatin1Char('/'));
+    return false;
+}
+
+bool Preventivi::eventFilter(QObject* o, QEvent* e)
+{
+    auto* campo = qobject_cast<QLineEdit*>(o);
+    if (campo && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease
+                  || e->type() == QEvent::FocusOut)) {
+        for (int i = 0; i < kCampi; ++i) {
+            if (txt1(i) != campo)
+                continue;
+            if (e->type() == QEvent::KeyPress)
+                return FiltraTasti(i, static_cast<QKeyEvent*>(e));
+            if (e->type() == QEvent::KeyRelease) {
+                if (!campo->isReadOnly())
+                    Protetto(QString(), [&] { txt1_KeyUp(i); });
+            } else {
+                Protetto(QString(), [&] { Calcoli(); });
+            }
+            break;
+        }
+    }
+    return FinestraLavoro::eventFilter(o, e);
+}
+
+void Preventivi::ListView1_ItemClick(const widgets::ListItem& item)
+{
+    if (ui->ListView1->Count() < 1 || !item)
+        return;
+    // Only a recipe line hands a recipe to the recipe sheet: a group or a
+    // product's number is no recipe id.
+    m_ricettaSelezionata = item.Tag() == QLatin1String("R") ? IdDaChiave(item.Key()) : QStringLiteral("-1");
+    if (FormAperta(QStringLiteral("VisualRicetta")))
+        Passo([this] {
+            Finestre().chiama(QStringLiteral("VisualRicetta"), QStringLiteral("IdRicetta"), {m_ricettaSelezionata});
+        });
+}
+
+// ================================================================ menu picker
+
+void Preventivi::cmdMenu_Click()
+{
+    Passo([this] {
+        SelMenu picker(this);
+        picker.exec();
+    });
+    Passo([this] { Calcoli(); });
+    if (m_modalita == kIns || G().ModalitaCopia)
+        txt1(8)->setText(lblPnl(3)->text());
+}
+
+// ================================================================ save, delete
+
+bool Preventivi::cmdApplica_Click()
+{
+    const bool salvato = SavePreventivi();
+    MenuStampa(true);
+    return salvato;
+}
+
+bool Preventivi::SavePreventivi()
+{
+    if (m_modalita.isEmpty())
+        return false;           // no quote shown
+    const bool nuovo = m_modalita == kIns;
+    const bool copia = G().ModalitaCopia && !nuovo;
+    const QString id = IdCaricato();
+    if (!nuovo && id.isEmpty())
+        return false;
+
+    SchedaPreventivo s = leggiScheda();
+    const ArchivioPreventivi::Verifica v = ArchivioPreventivi::ControllaDati(s);
+    if (!v.ok()) {
+        Messaggio(v.messaggio);
+        if (v.campo < 0)
+            ui->cmdMenu->setFocus();
+        else
+            txt1(v.campo)->setFocus();
+        return false;
+    }
+    if (txt1(9)->text() != s.campi[9]) {
+        // The date as it will be stored; no edit of its own.
+        Caricamento c(m_caricamento);
+        txt1(9)->setText(s.campi[9]);
+    }
+    if (NumeroCampo(lblPnl(3)->text()) > NumeroCampo(txt1(8)->text())
+        && Messaggio(QStringLiteral("132"), vbTrue) != vbYes)
+        return false;
+
+    ArchivioPreventivi::Risultato r;
+    if (!Protetto(QStringLiteral("#009"), [&] { r = m_archivio.Salva(s, nuovo || copia ? QString() : id, copia); }))
+        return false;
+    if (r.esito == ArchivioPreventivi::Esito::RecordAssente) {
+        Messaggio(QStringLiteral("720"));
+        return false;
+    }
+
+    Protetto(QStringLiteral("#009"), [&] {
+        auto zitto = m_albero->silenzio();
+        if (nuovo || copia) {
+            widgets::TreeNode n = ui->TreeView1->Add(kRadice, widgets::KeyedTree::Child,
+                                                     ArchivioPreventivi::ChiaveNodo(r.id), r.descrizione,
+                                                     QStringLiteral("Prev"), QStringLiteral("PrevSel"));
+            n.setTag(r.id);
+            if (nuovo) {
+                // The new quote is shown as a stored one.
+                ui->TreeView1->setSelectedItem(n);
+                n.EnsureVisible();
+                GestioneInput(r.id);
+                evidenziaCorrente(n);
+                m_codiceNuovo = 2;
+                m_codiceCopiaElimina = 3;
+                shell::ConfiguraTasti_Menu(m_codiceNuovo);
+                shell::ConfiguraTasti_Menu(m_codiceCopiaElimina);
+            }
+        } else if (widgets::TreeNode n = ui->TreeView1->FindNode(ArchivioPreventivi::ChiaveNodo(r.id))) {
+            n.setText(txt1(0)->text());
+        }
+    });
+    ui->lblMenuTload->setText(ui->lblMenuTsave->text());
+    ui->cmdApplica->setEnabled(false);
+    ui->cmdAnnulla->setEnabled(false);
+    return true;
+}
+
+void Preventivi::Delete()
+{
+    // Only a quote shown can be deleted: the root or no quote does nothing.
+    const QString id = IdCaricato();
+    if (id.isEmpty())
+        return;
+    if (Messaggio(QStringLiteral("70"), vbTrue) != vbYes)
+        return;
+    bool trovato = false;
+    // A failure is rolled back inside: later saves find no open transaction.
+    if (!Protetto(QStringLiteral("#052"), [&] { trovato = m_archivio.Elimina(id); }))
+        return;
+    if (!trovato)
+        Messaggio(QStringLiteral("720"));
+
+    auto zitto = m_albero->silenzio();
+    const widgets::TreeNode nodo = ui->TreeView1->FindNode(ArchivioPreventivi::ChiaveNodo(id));
+    widgets::TreeNode prossimo;
+    if (nodo) {
+        prossimo = nodo.Previous() ? nodo.Previous() : nodo.Next();
+        if (!prossimo)
+            prossimo = nodo.Parent();
+        if (m_ultimoNodo == nodo)
+            m_ultimoNodo = {};
+        ui->TreeView1->Remove(nodo);
+    }
+    ui->cmdApplica->setEnabled(false);
+    ui->cmdAnnulla->setEnabled(false);
+    if (prossimo) {
+        ui->TreeView1->setSelectedItem(prossimo);
+        evidenziaCorrente(prossimo);
+    }
+    const bool quota = prossimo && prossimo.Key() != kRadice;
+    m_codiceNuovo = quota ? 2 : 1;
+    m_codiceCopiaElimina = quota ? 3 : 4;
+    Passo([this] {
+        shell::ConfiguraTasti_Menu(m_codiceNuovo);
+        shell::ConfiguraTasti_Menu(m_codiceCopiaElimina);
+    });
+    GestioneInput(quota ? prossimo.Tag() : QString());
+}
+
+// ================================================================ printing
+
+void Preventivi::MenuStampa(bool attiva)
+{
+    Passo([&] {
+        if (attiva && (IdCaricato().isEmpty() || !ui->txt1_0->isEnabled() || ui->txt1_0->isReadOnly()))
+            attiva = false;
+        shell::AbilitaVoceMenu(QStringLiteral("Menu_03_07_02"), attiva);
+        shell::AbilitaVoceToolbar(QStringLiteral("Stampe"), QStringLiteral("ClientePrev"), attiva);
+        if (attiva)
+            shell::ImpostaTagStampe(QStringLiteral("Menu_03_07_02"), TestoMessaggio(340));
+        else
+            shell::ImpostaTagStampe(QString(), TestoMessaggio(232));
+    });
+}
+
+} // namespace quotes

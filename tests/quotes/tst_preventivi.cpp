@@ -1,0 +1,456 @@
+// The quote window offscreen: the tree and the card, the rule of pending
+// edits, new quotes with their menu from the picker, copies, deletes, the
+// recipe hand-over, the key filter and the cross-update; and the picker.
+
+#include "CucinaPreventivi.h"
+
+#include "quotes/Preventivi.h"
+#include "quotes/SelMenu.h"
+
+#include "platform/widgets/CodedItems.h"
+#include "services/AlberoDettaglio.h"
+#include "services/Formato.h"
+#include "services/Messaggi.h"
+#include "support/Archivi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using quotes::Preventivi;
+using quotes::SelMenu;
+using widgets::TreeNode;
+
+namespace {
+
+struct Banco {
+    CucinaPreventivi a;
+    std::unique_ptr<Preventivi> p;
+
+    Banco()
+    {
+        p = std::make_unique<Preventivi>();
+        p->resize(1000, 640);
+        p->show();
+        p->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.get()));
+    }
+    QLineEdit* box(int i) { return p->txt1(i); }
+    void clicca(const QString& chiave)
+    {
+        const TreeNode n = p->TreeView1()->Node(chiave);
+        p->TreeView1()->setSelectedItem(n);
+        emit p->TreeView1()->NodeClick(n);
+    }
+    void scrivi(int i, const QString& testo)
+    {
+        box(i)->setFocus();
+        box(i)->selectAll();
+        QTest::keyClicks(box(i), testo);
+    }
+    QVariant valore(const QString& sql)
+    {
+        const QList<QVariantList> r = ArchivioSchede::righe(sql);
+        return r.isEmpty() ? QVariant() : r.first().value(0);
+    }
+    int quote() { return valore(QStringLiteral("SELECT COUNT(*) FROM Preventivi")).toInt(); }
+    // Runs `azione` on the picker once it is shown by the menu button.
+    void conPicker(const std::function<void(SelMenu*)>& azione)
+    {
+        QTimer::singleShot(0, [azione] {
+            auto* d = qobject_cast<SelMenu*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            azione(d);
+            if (d->isVisible())
+                d->reject();
+        });
+        p->cmdMenu()->click();
+    }
+    static void scegli(SelMenu* d, const QString& chiave)
+    {
+        const TreeNode n = d->TreeView1()->Node(chiave);
+        d->TreeView1()->setSelectedItem(n);
+        emit d->TreeView1()->NodeClick(n);
+    }
+};
+
+QStringList testiNodi(widgets::KeyedTree* t)
+{
+    QStringList s;
+    for (const TreeNode& n : t->Nodes())
+        s << n.Key() + QLatin1Char('=') + n.Text();
+    return s;
+}
+
+} // namespace
+
+class TestPreventivi : public QObject {
+    Q_OBJECT
+private slots:
+    void alberoEScheda()
+    {
+        Banco b;
+        QCOMPARE(testiNodi(b.p->TreeView1()),
+                 (QStringList{"Radice=Nuovo Preventivo", "M2=Aperitivo", "M3=Battesimo", "M1=Matrimonio Rossi"}));
+        QCOMPARE(b.p->Modalita(), QString());
+        QVERIFY(b.box(0)->isReadOnly());
+
+        b.clicca(QStringLiteral("M1"));
+        QCOMPARE(b.p->Modalita(), QStringLiteral("~UPD~"));
+        QCOMPARE(b.box(0)->text(), QStringLiteral("Matrimonio Rossi"));
+        QCOMPARE(b.box(9)->text(), QStringLiteral("01/06/2025"));
+        QVERIFY(b.p->chk1()->isChecked());
+        QCOMPARE(b.p->lblMenu()->text(), QStringLiteral("5"));
+        QCOMPARE(b.p->lblTotCop()->text(), QStringLiteral("50"));
+        QCOMPARE(b.p->lblMenuTload()->text(), QStringLiteral("M000020"));
+        QCOMPARE(b.p->pnlMenu()->text(), QStringLiteral(" Pranzo di nozze"));
+        QCOMPARE(b.p->ListView1()->Count(), 7);
+        QVERIFY(!b.p->lblPnl(1)->text().isEmpty());
+        QVERIFY(!b.p->lblPnl(9)->text().isEmpty());
+        // loading is no edit
+        QVERIFY(!b.p->cmdApplica()->isEnabled());
+        QVERIFY(!b.p->cmdAnnulla()->isEnabled());
+        QCOMPARE(b.p->RicettaSelezionata(), QStringLiteral("-1"));
+
+        // a quote whose menu is gone: the marker, no lines, no results
+        b.clicca(QStringLiteral("M2"));
+        QCOMPARE(b.p->pnlMenu()->text(), QStringLiteral(" (MENU' ELIMINATO)  Menu cancellato"));
+        QCOMPARE(b.p->ListView1()->Count(), 0);
+        for (int i = 1; i <= 16; ++i)
+            QCOMPARE(b.p->lblPnl(i)->text(), QString());
+    }
+
+    void recipeHandOver_data()
+    {
+        QTest::addColumn<int>("riga");
+        QTest::addColumn<QString>("ricetta");
+        QTest::newRow("group") << 1 << "-1";
+        QTest::newRow("recipe") << 2 << "10";
+        QTest::newRow("product") << 3 << "-1";
+        QTest::newRow("recipe again in another group") << 6 << "10";
+        QTest::newRow("product with a recipe's number") << 7 << "-1";
+    }
+    void recipeHandOver()
+    {
+        QFETCH(int, riga);
+        QFETCH(QString, ricetta);
+        Banco b;
+        b.clicca(QStringLiteral("M1"));
+        const widgets::ListItem item = b.p->ListView1()->Item(riga);
+        b.p->ListView1()->setSelectedItem(item);
+        emit b.p->ListView1()->ItemClick(item);
+        QCOMPARE(b.p->RicettaSelezionata(), ricetta);
+        QVariant letto;
+        QVERIFY(Finestre().chiama(b.p.get(), proc::RicettaSelezionata, {}, &letto));
+        QCOMPARE(letto.toString(), ricetta);
+    }
+
+    // Pending edits go into the quote shown, whatever leaves it.
+    void editsSavedWhenLeaving_data()
+    {
+        QTest::addColumn<int>("come");   // 0 click, 1 ApriPreventivi, 2 the root, 3 New
+        QTest::newRow("click") << 0;
+        QTest::newRow("open by id") << 1;
+        QTest::newRow("root") << 2;
+        QTest::newRow("new") << 3;
+    }
+    void editsSavedWhenLeaving()
+    {
+        QFETCH(int, come);
+        Banco b;
+        b.clicca(QStringLiteral("M1"));
+        b.scrivi(0, QStringLiteral("Matrimonio Rossi-Verdi"));
+        QVERIFY(b.p->cmdApplica()->isEnabled());
+        switch (come) {
+        case 0: b.clicca(QStringLiteral("M3")); break;
+        case 1: QVERIFY(b.p->ApriPreventivi(QStringLiteral("3"))); break;
+        case 2: b.clicca(QStringLiteral("Radice")); break;
+        default: b.p->Nuovo(); break;
+        }
+        QCOMPARE(b.valore(QStringLiteral("SELECT Descrizione FROM Preventivi WHERE Id_Preventivo = 1")).toString(),
+                 QStringLiteral("Matrimonio Rossi-Verdi"));
+        QCOMPARE(b.p->TreeView1()->Node(QStringLiteral("M1")).Text(), QStringLiteral("Matrimonio Rossi-Verdi"));
+        QCOMPARE(b.p->Modalita(), come < 2 ? QStringLiteral("~UPD~") : QStringLiteral("~INS~"));
+        QVERIFY(!b.p->cmdApplica()->isEnabled());
+    }
+
+    void refusedSaveKeepsTheQuote()
+    {
+        Banco b;
+        b.clicca(QStringLiteral("M1"));
+        b.scrivi(4, QStringLiteral("10"));
+        b.scrivi(5, QStringLiteral("100"));
+        b.a.azzera();
+        b.clicca(QStringLiteral("M3"));
+        QVERIFY(b.a.boxCon(QStringLiteral("E43")));
+        QCOMPARE(b.p->IdCaricato(), QStringLiteral("1"));
+        QCOMPARE(b.p->TreeView1()->SelectedItem().Key(), QStringLiteral("M1"));
+        QCOMPARE(b.box(5)->text(), QStringLiteral("100"));
+        QVERIFY(b.p->cmdApplica()->isEnabled());
+        QVERIFY(b.valore(QStringLiteral("SELECT PercCostiFissi FROM Preventivi WHERE Id_Preventivo = 1")).isNull());
+        // closing: Yes with the save still refused keeps the window open
+        b.a.azzera();
+        b.a.risposte << vbYes;
+        QVERIFY(!b.p->close());
+        // Cancel keeps it open too; No closes without saving
+        b.a.risposte << vbCancel;
+        QVERIFY(!b.p->close());
+        b.a.risposte << vbNo;
+        QVERIFY(b.p->close());
+        QVERIFY(b.valore(QStringLiteral("SELECT PercCostiFissi FROM Preventivi WHERE Id_Preventivo = 1")).isNull());
+    }
+
+    void newQuoteWithItsMenu()
+    {
+        Banco b;
+        b.clicca(QStringLiteral("Radice"));
+        QCOMPARE(b.p->Modalita(), QStringLiteral("~INS~"));
+        QCOMPARE(b.box(3)->text(), QStringLiteral("28"));
+        QCOMPARE(b.box(0)->text(), QString());
+        QCOMPARE(b.p->ListView1()->Count(), 0);
+        QVERIFY(!b.p->cmdApplica()->isEnabled());
+
+        // no menu yet: message 136, the focus on the menu button, nothing stored
+        b.scrivi(0, QStringLiteral("Comunione Neri"));
+        b.a.azzera();
+        QVERIFY(!b.p->cmdApplica_Click());
+        QVERIFY(b.a.boxCon(QStringLiteral("E462")));
+        QCOMPARE(b.quote(), 3);
+        QVERIFY(b.p->cmdApplica()->isEnabled());
+
+        b.conPicker([](SelMenu* d) {
+            Banco::scegli(d, QStringLiteral("M5"));
+            QVERIFY(d->cmdConferma()->isEnabled());
+            d->cmdConferma()->click();
+        });
+        QCOMPARE(b.p->lblMenu()->text(), QStringLiteral("5"));
+        QCOMPARE(b.p->lblTotCop()->text(), QStringLiteral("50"));
+        QCOMPARE(b.p->pnlMenu()->text(), QStringLiteral(" Pranzo di nozze"));
+        QCOMPARE(b.p->lblMenuTsave()->text(), QStringLiteral("M000020"));
+        QCOMPARE(b.p->lblMenuDsave()->text(), QStringLiteral("Banchetto"));
+        QCOMPARE(b.p->ListView1()->Count(), 7);
+        QVERIFY(!b.p->lblPnl(3)->text().isEmpty());
+        // a new quote takes the computed price with VAT as its final price
+        QCOMPARE(b.box(8)->text(), b.p->lblPnl(3)->text());
+
+        b.scrivi(9, QStringLiteral("150625"));
+        b.a.azzera();
+        QVERIFY(b.p->cmdApplica_Click());
+        QCOMPARE(b.quote(), 4);
+        const QString id = b.valore(QStringLiteral("SELECT Id_Preventivo FROM Preventivi WHERE Descrizione = 'Comunione Neri'")).toString();
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(b.p->IdCaricato(), id);
+        QCOMPARE(b.p->Modalita(), QStringLiteral("~UPD~"));
+        QCOMPARE(b.p->TreeView1()->SelectedItem().Key(), QStringLiteral("M") + id);
+        QCOMPARE(b.box(9)->text(), QStringLiteral("15/06/2025"));
+        QCOMPARE(b.valore(QStringLiteral("SELECT DescrizioneMenu FROM Preventivi WHERE Id_Preventivo = ") + id).toString(),
+                 QStringLiteral("Pranzo di nozze"));
+        QVERIFY(!b.p->cmdApplica()->isEnabled());
+    }
+
+    void finalPriceBelowThePriceAsks()
+    {
+        Banco b;
+        b.clicca(QStringLiteral("M1"));
+        // set without keys: no cross-update brings the food cost in step
+        b.box(8)->setText(QStringLiteral("1"));
+        b.scrivi(0, QStringLiteral("Sotto costo"));
+        b.a.azzera();
+        b.a.risposte << vbNo;
+        QVERIFY(!b.p->cmdApplica_Click());
+        QVERIFY(b.a.boxCon(QStringLiteral("E393")));
+        QVERIFY(b.p->cmdApplica()->isEnabled());
+        QCOMPARE(b.valore(QStringLiteral("SELECT Descrizione FROM Preventivi WHERE Id_Preventivo = 1")).toString(),
+                 QStringLiteral("Matrimonio Rossi"));
+        b.a.risposte << vbYes;
+        QVERIFY(b.p->cmdApplica_Click());
+        QCOMPARE(b.valore(QStringLiteral("SELECT CostoCoperto FROM Preventivi WHERE Id_Preventivo = 1")).toDouble(), 1.0);
+    }
+
+    void copyStaysOnTheSource()
+    {
+        Banco b;
+        b.clicca(QStringLiteral("M1"));
+        G().ModalitaCopia = true;
+        const bool copiato = b.p->SavePreventivi();
+        G().ModalitaCopia = false;
+        QVERIFY(copiato);
+        QCOMPARE(b.quote(), 4);
+        QCOMPARE(b.p->IdCaricato(), QStringLiteral("1"));
+        bool trovato = false;
+        for (const TreeNode& n : b.p->TreeView1()->Nodes())
+            trovato = trovato || n.Text() == QLatin1String("Copia di Matrimonio Rossi");
+        QVERIFY(trovato);
+        QVERIFY(!b.p->cmdApplica()->isEnabled());
+    }
+
+    void deleteActsOnAQuoteOnly()
+    {
+        Banco b;
+        b.clicca(QStringLiteral("Radice"));
+        b.a.azzera();
+        b.p->Delete();
+        QVERIFY(b.a.boxes.isEmpty());
+        QCOMPARE(b.quote(), 3);
+
+        b.clicca(QStringLiteral("M3"));
+        b.a.risposte << vbNo;
+        b.p->Delete();
+        QCOMPARE(b.quote(), 3);
+        b.a.risposte << vbYes;
+        b.p->Delete();
+        QCOMPARE(b.quote(), 2);
+        QVERIFY(!b.p->TreeView1()->FindNode(QStringLiteral("M3")));
+        // the quote above it is shown
+        QCOMPARE(b.p->TreeView1()->SelectedItem().Key(), QStringLiteral("M2"));
+        QCOMPARE(b.p->IdCaricato(), QStringLiteral("2"));
+    }
+
+    void failedDeleteIsRolledBack()
+    {
+        Banco b;
+        QVERIFY(supporto::EseguiGrezzo(G().DB, QStringLiteral(
+            "CREATE TRIGGER blocca BEFORE DELETE ON Preventivi BEGIN SELECT RAISE(ABORT, 'bloccato'); END")));
+        b.clicca(QStringLiteral("M3"));
+        b.a.azzera();
+        b.a.risposte << vbYes;
+        b.p->Delete();
+        QVERIFY(b.a.boxCon(QStringLiteral("#052")));
+        QCOMPARE(G().WS.TransactionLevel(), 0);
+        QVERIFY(b.p->TreeView1()->FindNode(QStringLiteral("M3")));
+        QCOMPARE(b.p->IdCaricato(), QStringLiteral("3"));
+        // a later save is stored for good
+        b.scrivi(0, QStringLiteral("Battesimo Gialli"));
+        QVERIFY(b.p->cmdApplica_Click());
+        ChiudiArchivio();
+        ApriArchivio();
+        QCOMPARE(b.valore(QStringLiteral("SELECT Descrizione FROM Preventivi WHERE Id_Preventivo = 3")).toString(),
+                 QStringLiteral("Battesimo Gialli"));
+    }
+
+    void keyFilter_data()
+    {
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("VAT: digits only") << 2 << "1a,2." << "12";
+        QTest::newRow("food cost: one comma, a point is a comma") << 3 << "1.5,3" << "1,53";
+        QTest::newRow("amount: letters refused") << 5 << "12x,5" << "12,5";
+        QTest::newRow("date: digits and slashes") << 9 << "01/0a2" << "01/02";
+        QTest::newRow("description: anything") << 0 << "a.b,c/" << "a.b,c/";
+    }
+    void keyFilter()
+    {
+        QFETCH(int, campo);
+        QFETCH(QString, tasti);
+        QFETCH(QString, testo);
+        Banco b;
+        b.clicca(QStringLiteral("M3"));
+        b.box(campo)->clear();
+        b.scrivi(campo, tasti);
+        QCOMPARE(b.box(campo)->text(), testo);
+    }
+
+    void crossUpdateOnKeys()
+    {
+        Banco b;
+        b.clicca(QStringLiteral("M1"));
+        const double costo = quotes::NumeroCampo(b.p->lblPnl(1)->text());
+        QVERIFY(costo > 0);
+        b.scrivi(3, QStringLiteral("25"));
+        QCOMPARE(b.box(8)->text(), vb::Format(quotes::Dec2((costo / 100 * 10 + costo) * 4), QStringLiteral("###,##0.#0")));
+        QVERIFY(b.p->cmdApplica()->isEnabled());
+        // and back: the food cost from a final price
+        b.scrivi(8, vb::Format((costo / 100 * 10 + costo) * 2, QStringLiteral("0.0000")));
+        QCOMPARE(b.box(3)->text(), QStringLiteral("50,00"));
+    }
+
+    void hiddenAmountsChangeNoPrice()
+    {
+        Banco b;
+        G().Impostazioni.Nascondi = -1;
+        b.clicca(QStringLiteral("M1"));
+        QCOMPARE(b.p->lblPnl(1)->text(), QString());
+        QCOMPARE(b.p->ListView1()->Item(2).SubItem(3), QString());
+        QCOMPARE(b.p->ListView1()->Item(2).SubItem(1), QStringLiteral("20"));
+        b.scrivi(3, QStringLiteral("25"));
+        QCOMPARE(b.box(8)->text(), QStringLiteral("45"));
+        b.scrivi(8, QStringLiteral("50"));
+        QCOMPARE(b.box(3)->text(), QStringLiteral("25"));
+        QVERIFY(b.p->cmdApplica_Click());
+        QCOMPARE(b.valore(QStringLiteral("SELECT PercDoruVaze FROM Preventivi WHERE Id_Preventivo = 1")).toDouble(), 25.0);
+        QCOMPARE(b.valore(QStringLiteral("SELECT CostoCoperto FROM Preventivi WHERE Id_Preventivo = 1")).toDouble(), 50.0);
+        G().Impostazioni.Nascondi = 0;
+    }
+
+    void productWithoutContainedQuantityIsNamed()
+    {
+        Banco b;
+        b.clicca(QStringLiteral("M3"));
+        QCOMPARE(b.p->ListView1()->Count(), 3);
+        QCOMPARE(b.p->ListView1()->Item(3).SubItem(3), QString());   // 0 in whole units
+        QVERIFY(!b.p->lblPnl(1)->text().isEmpty());
+    }
+
+    void picker()
+    {
+        Banco b;
+        b.clicca(QStringLiteral("M3"));
+        b.conPicker([](SelMenu* d) {
+            QStringList tipi;
+            for (int i = 0; i < d->Combo1()->ListCount(); ++i)
+                tipi << d->Combo1()->List(i).left(100).trimmed() + QLatin1Char('=') + d->Combo1()->Code(i);
+            QCOMPARE(tipi, (QStringList{"Tutti=*", "Banchetto=020", "Buffet=030", "Degustazione=040"}));
+            QCOMPARE(testiNodi(d->TreeView1()),
+                     (QStringList{"Radice=Menu", "M000020=Banchetto", "M8=Cena di gala", "M5=Pranzo di nozze",
+                                  "M000030=Buffet", "M7=Buffet aziendale"}));
+            QVERIFY(!d->cmdConferma()->isEnabled());
+            Banco::scegli(d, QStringLiteral("M5"));
+            QVERIFY(d->cmdConferma()->isEnabled());
+            // a rebuild leaves no menu selected: Conferma goes off
+            d->Combo1()->setListIndex(3);
+            QCOMPARE(testiNodi(d->TreeView1()), QStringList{"Radice=Menu"});
+            QVERIFY(!d->cmdConferma()->isEnabled());
+            d->Combo1()->setListIndex(2);
+            QCOMPARE(d->TreeView1()->Count(), 3);
+            Banco::scegli(d, QStringLiteral("M7"));
+            QVERIFY(d->cmdConferma()->isEnabled());
+            Banco::scegli(d, QStringLiteral("M000030"));
+            QVERIFY(!d->cmdConferma()->isEnabled());
+            Banco::scegli(d, QStringLiteral("Radice"));
+            QVERIFY(!d->cmdConferma()->isEnabled());
+            d->cmdAnnulla()->click();
+        });
+        // cancelled: the quote's menu is unchanged, no edit
+        QCOMPARE(b.p->lblMenu()->text(), QStringLiteral("7"));
+        QVERIFY(!b.p->cmdApplica()->isEnabled());
+
+        // a menu without covers hands back empty covers
+        b.conPicker([](SelMenu* d) {
+            Banco::scegli(d, QStringLiteral("M8"));
+            d->cmdConferma()->click();
+        });
+        QCOMPARE(b.p->lblMenu()->text(), QStringLiteral("8"));
+        QCOMPARE(b.p->lblTotCop()->text(), QString());
+        QCOMPARE(b.p->ListView1()->Count(), 0);
+        QVERIFY(b.p->cmdApplica()->isEnabled());
+    }
+
+    void pickerWithOnlyALaCarteMenus()
+    {
+        CucinaPreventivi a(QStringLiteral("DELETE FROM Menu WHERE Id_TipoMenu <> '010';"));
+        Preventivi p;
+        SelMenu d(&p);
+        QCOMPARE(testiNodi(d.TreeView1()), QStringList{"Radice=Menu"});
+        QVERIFY(!d.cmdConferma()->isEnabled());
+        d.cmdConferma_Click();
+        QCOMPARE(p.lblMenu()->text(), QString());
+    }
+};
+
+QTEST_MAIN(TestPreventivi)
+#include "tst_preventivi.moc"

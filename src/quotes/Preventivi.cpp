@@ -240,6 +240,8 @@ void Preventivi::CaricaNodi()
 {
     MostraStato(QStringLiteral("191"), true);
     auto zitto = m_albero->silenzio();
+    // The card keeps its quote: after the rebuild its node is found again.
+    const QString caricato = m_albero->nodoCaricato();
     widgets::KeyedTree* t = ui->TreeView1;
     t->setUpdatesEnabled(false);
     Protetto(QStringLiteral("#006"), [&] {
@@ -253,7 +255,10 @@ void Preventivi::CaricaNodi()
                 .setTag(n.tag);
     });
     t->setUpdatesEnabled(true);
-    m_albero->impostaNodoCaricato(QString());
+    if (!caricato.isEmpty() && t->FindNode(caricato))
+        m_albero->selezionaSenzaEventi(caricato);
+    else
+        m_albero->impostaNodoCaricato(QString());
     MostraStato(QString(), false);
 }
 

@@ -11,10 +11,10 @@
 #include "quotes/Preventivi.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "support/AvvioBenchmark.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,9 +31,11 @@ struct Banco {
     quotes::Preventivi* finestra = nullptr;
 };
 
+Banco* g_banco = nullptr;
+
 Banco& B()
 {
-    static Banco* b = [] {
+    static Banco* b = g_banco = [] {
         auto* b = new Banco;
         Archivio& a = A();
         G().DB = a.db;
@@ -123,10 +125,9 @@ BENCHMARK(LoadQuote60Lines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The window closes while the application still exists.
+    return AvviaBenchmark(argc, argv, [] {
+        if (g_banco)
+            delete g_banco->finestra;
+    });
 }

@@ -4,6 +4,7 @@
 #include "quotes/SelMenu.h"
 
 #include "services/AlberoDettaglio.h"
+#include "services/CaricamentoDati.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Impostazioni.h"
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTimer>
 
@@ -31,23 +33,14 @@ const QString kUpd = QStringLiteral("~UPD~");
 const QColor kGrigio(192, 192, 192);
 const QColor kBianco(255, 255, 255);
 
-// While code fills the card, its change events are no edits.
+// While code fills the card, its change events are no edits: the shared
+// guard, and the window's own flag for the events that come before it.
 class Caricamento {
 public:
-    explicit Caricamento(bool& flag) : m_flag(flag), m_prima(flag), m_dati(G().DatiCaricati)
-    {
-        m_flag = true;
-        G().DatiCaricati = false;
-    }
-    ~Caricamento()
-    {
-        m_flag = m_prima;
-        G().DatiCaricati = m_dati;
-    }
+    explicit Caricamento(bool& flag) : m_flag(flag, true) {}
 private:
-    bool& m_flag;
-    bool m_prima;
-    bool m_dati;
+    CaricamentoDati m_dati;
+    QScopedValueRollback<bool> m_flag;
 };
 
 bool importiNascosti()

@@ -659,8 +659,12 @@ bool Preventivi::SavePreventivi()
         }
     });
     ui->lblMenuTload->setText(ui->lblMenuTsave->text());
-    ui->cmdApplica->setEnabled(false);
-    ui->cmdAnnulla->setEnabled(false);
+    // A copy stores the card as a new quote: the quote shown keeps its own
+    // edits pending, they were not stored into it.
+    if (!copia) {
+        ui->cmdApplica->setEnabled(false);
+        ui->cmdAnnulla->setEnabled(false);
+    }
     return true;
 }
 

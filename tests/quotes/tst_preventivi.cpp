@@ -58,16 +58,30 @@ struct Banco {
         return r.isEmpty() ? QVariant() : r.first().value(0);
     }
     int quote() { return valore(QStringLiteral("SELECT COUNT(*) FROM Preventivi")).toInt(); }
-    // Runs `azione` on the picker once it is shown by the menu button.
+    // Runs `azione` on the picker once it is shown by the menu button; the
+    // picker is closed in any case, so a failed check never leaves it open.
     void conPicker(const std::function<void(SelMenu*)>& azione)
     {
-        QTimer::singleShot(0, [azione] {
-            auto* d = qobject_cast<SelMenu*>(QApplication::activeModalWidget());
-            QVERIFY(d);
+        auto* attesa = new QTimer(p.get());
+        attesa->setInterval(10);
+        int giri = 0;
+        QObject::connect(attesa, &QTimer::timeout, p.get(), [this, attesa, azione, giri]() mutable {
+            SelMenu* d = p->findChild<SelMenu*>();
+            if (!d || !d->isVisible()) {
+                if (++giri > 500) {
+                    attesa->stop();
+                    attesa->deleteLater();
+                    QFAIL("the picker did not open");
+                }
+                return;
+            }
+            attesa->stop();
+            attesa->deleteLater();
             azione(d);
             if (d->isVisible())
                 d->reject();
         });
+        attesa->start();
         p->cmdMenu()->click();
     }
     static void scegli(SelMenu* d, const QString& chiave)
@@ -204,6 +218,24 @@ private slots:
         QVERIFY(b.valore(QStringLiteral("SELECT PercCostiFissi FROM Preventivi WHERE Id_Preventivo = 1")).isNull());
     }
 
+    void annullaAndCollapseKeepOrDropEdits()
+    {
+        Banco b;
+        b.clicca(QStringLiteral("M1"));
+        b.scrivi(0, QStringLiteral("Da scartare"));
+        // closing the root with edits pending leaves the card as it is
+        b.p->TreeView1()->Node(QStringLiteral("Radice")).setExpanded(false);
+        QCOMPARE(b.box(0)->text(), QStringLiteral("Da scartare"));
+        QVERIFY(b.p->cmdApplica()->isEnabled());
+        b.p->cmdAnnulla()->click();
+        QCOMPARE(b.box(0)->text(), QStringLiteral("Matrimonio Rossi"));
+        QCOMPARE(b.p->IdCaricato(), QStringLiteral("1"));
+        QVERIFY(!b.p->cmdApplica()->isEnabled());
+        QVERIFY(!b.p->cmdAnnulla()->isEnabled());
+        QCOMPARE(b.valore(QStringLiteral("SELECT Descrizione FROM Preventivi WHERE Id_Preventivo = 1")).toString(),
+                 QStringLiteral("Matrimonio Rossi"));
+    }
+
     void newQuoteWithItsMenu()
     {
         Banco b;
@@ -275,6 +307,7 @@ private slots:
     {
         Banco b;
         b.clicca(QStringLiteral("M1"));
+        b.scrivi(1, QStringLiteral("Per la copia"));
         G().ModalitaCopia = true;
         const bool copiato = b.p->SavePreventivi();
         G().ModalitaCopia = false;
@@ -285,7 +318,13 @@ private slots:
         for (const TreeNode& n : b.p->TreeView1()->Nodes())
             trovato = trovato || n.Text() == QLatin1String("Copia di Matrimonio Rossi");
         QVERIFY(trovato);
-        QVERIFY(!b.p->cmdApplica()->isEnabled());
+        QCOMPARE(b.valore(QStringLiteral("SELECT Intestazione FROM Preventivi WHERE Descrizione = "
+                                         "'Copia di Matrimonio Rossi'")).toString(),
+                 QStringLiteral("Per la copia"));
+        // the source keeps its edits pending: they are not stored in it
+        QVERIFY(b.p->cmdApplica()->isEnabled());
+        QCOMPARE(b.valore(QStringLiteral("SELECT Intestazione FROM Preventivi WHERE Id_Preventivo = 1")).toString(),
+                 QStringLiteral("Gentili sposi Rossi"));
     }
 
     void deleteActsOnAQuoteOnly()

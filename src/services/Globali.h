@@ -155,8 +155,13 @@ struct Globali {
     QString ChiamanteRicerca = QStringLiteral("Main");   // "Menu" or "Main"
     QString TipoStampa;             // "RIC", "MENU", "PREV"
     QString SottoTipoStampa;        // "RICOMP", "RICSINT", "MENU", "PREV"
-    QString SqlRicerca;             // query of the menu editor's pick list
-    QString EntitaRicerca;          // "R" recipes, "P" products
+    // The current search, written by the search window's Apply and by the
+    // menu editor's own pick list, run by both (whichever wrote last): the
+    // Jet statement, the values of its '?' parameters in order, and the
+    // entity code ("P", "R", "M", "PR", "F", "C", "S", "RET", "RUB").
+    QString SqlRicerca;
+    QVariantList ParametriRicerca;
+    QString EntitaRicerca;
     QString TestoSql;               // scratch SQL text shared by windows
 
     // ---- hooks

@@ -629,12 +629,14 @@ Query RicercaMovimenti(const FiltriMovimenti& f, dao::Database db)
         " INNER JOIN MOVIMENTI ON Carico.Id_Carico = MOVIMENTI.M_Id_Carico) "
         " INNER JOIN Prodotti ON MOVIMENTI.M_Id_Prodotto = Prodotti.Id_Prodotto ");
     const QString testa = scarico
-        ? QStringLiteral(" SELECT DISTINCTROW Carico.NrDocumento, Carico.DataCarico, T_Responsabile.Descrizione, "
+        ? QStringLiteral(" SELECT DISTINCT Carico.NrDocumento, Carico.DataCarico, T_Responsabile.Descrizione, "
                          "T_Documenti.Descrizione, Carico.Id_Carico  FROM (((Carico LEFT JOIN T_Responsabile ON "
                          "Carico.CodResponsabile = T_Responsabile.Codice) ") + join
-        : QStringLiteral(" SELECT DISTINCTROW Carico.NrDocumento, Carico.DataCarico, Fornitori.Descrizione, "
+        : QStringLiteral(" SELECT DISTINCT Carico.NrDocumento, Carico.DataCarico, Fornitori.Descrizione, "
                          "T_Documenti.Descrizione, Carico.Id_Carico  FROM (((Carico LEFT JOIN Fornitori ON "
                          "Carico.CodFornitore = Fornitori.Codice) ") + join;
+    // Each document once however many of its lines match: the document's
+    // id is among the columns, so DISTINCT keeps one row a document.
     const QString ordine = QStringLiteral(" ORDER BY Carico.NrDocumento, Carico.DataCarico ");
     QStringList t{scarico ? QStringLiteral("Carico.CS = 'S'") : QStringLiteral("Carico.CS = 'C'")};
     if (!pieno(f.numero) && !pieno(f.data) && f.prodottoIndice < 0 && f.tipoDocumento.indice < 1
@@ -684,7 +686,7 @@ Query RicercaRettifiche(const FiltriRettifiche& f, dao::Database db)
     if (t.isEmpty())
         t << QStringLiteral("Rettifica.Id_Rettifica > 0");   // the all row of a list alone
     q.sql = QStringLiteral(
-                "SELECT DISTINCTROW Rettifica.Id_Rettifica, Rettifica.NrRettifica, Rettifica.DataRettifica, "
+                "SELECT DISTINCT Rettifica.Id_Rettifica, Rettifica.NrRettifica, Rettifica.DataRettifica, "
                 "T_Responsabile.Descrizione FROM ((Rettifica INNER JOIN T_Responsabile ON "
                 "Rettifica.CodResponsabile = T_Responsabile.Codice) INNER JOIN RettificaMov ON "
                 "Rettifica.Id_Rettifica = RettificaMov.R_Id_Rettifica) INNER JOIN Prodotti ON "

@@ -53,6 +53,13 @@ public:
     }
 
     void sql(const QString& testo) { supporto::EseguiGrezzo(G().DB, testo); }
+    int conta(const QString& testo)
+    {
+        dao::Recordset rs = G().DB.OpenRecordset(testo, dao::dbOpenSnapshot);
+        const int n = rs.Eof() ? 0 : rs.Fields(0).Value().toInt();
+        rs.Close();
+        return n;
+    }
 
     // The fixture: products, recipes with their classification and lines,
     // menus, quotes, suppliers, stock documents, adjustments and contacts.

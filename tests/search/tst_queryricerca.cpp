@@ -23,16 +23,18 @@ Q_DECLARE_METATYPE(ImpostaProdotti)
 
 namespace {
 
-// The first column's values, each once, in the order of the rows (the
-// recipe query returns a recipe once a matching ingredient line).
-QStringList trovati(const Query& q, const QString& colonna)
+// The column's values in the order of the rows. With ognunaUnaVolta each
+// value once (the recipe query returns a recipe once a matching ingredient
+// line, and the list shows it once); otherwise every row, rows without an
+// id (that the list skips) left out.
+QStringList trovati(const Query& q, const QString& colonna, bool ognunaUnaVolta = true)
 {
     QStringList ids;
     dao::Recordset rs = G().DB.OpenRecordset(q.sql, q.parametri, dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         const QVariant v = rs.Fields(colonna).Value();
-        const QString id = v.isNull() ? QStringLiteral("-") : v.toString();
-        if (!ids.contains(id))
+        const QString id = v.toString();
+        if (!v.isNull() && !(ognunaUnaVolta && ids.contains(id)))
             ids << id;
         rs.MoveNext();
     }
@@ -293,7 +295,7 @@ private slots:
         using M = QVariantMap;
         // menus: by type then name without filter (a type without menus
         // gives an empty row), by id with one
-        QTest::newRow("menu tutti") << "M" << M{} << "M" << "Id_Menu" << QStringList{"2", "3", "1", "-"};
+        QTest::newRow("menu tutti") << "M" << M{} << "M" << "Id_Menu" << QStringList{"2", "3", "1"};
         QTest::newRow("menu descrizione") << "M" << M{{"descrizione", "d'estate"}} << "M" << "Id_Menu" << QStringList{"2"};
         QTest::newRow("menu tipo") << "M" << M{{"tipo", "020"}} << "M" << "Id_Menu" << QStringList{"1", "3"};
         QTest::newRow("menu coperti") << "M" << M{{"coperti", "30"}} << "M" << "Id_Menu" << QStringList{"3"};
@@ -391,7 +393,7 @@ private slots:
         QCOMPARE(q.entita, entita);
         QStringList righe;
         try {
-            righe = trovati(q, colonna);
+            righe = trovati(q, colonna, false);
         } catch (const dao::DaoError& e) {
             QFAIL(qPrintable(e.description() + QLatin1Char(' ') + q.sql));
         }

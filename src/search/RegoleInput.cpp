@@ -1,0 +1,52 @@
+#include "search/RegoleInput.h"
+
+#include "services/Formato.h"
+
+namespace search {
+
+namespace {
+constexpr QChar kBackspace(8);
+}
+
+EsitoTasto RegolaImporto(const QString& testo, int lunghezzaSelezione, QChar c)
+{
+    EsitoTasto e{true, c, false};
+    if (c == kBackspace)
+        return e;
+    const bool haVirgola = testo.contains(QLatin1Char(','));
+    if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+        e.carattere = QLatin1Char(',');
+        e.accettato = !haVirgola;
+    } else {
+        e.accettato = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    }
+    if (e.accettato && haVirgola && testo.size() - testo.indexOf(QLatin1Char(',')) - 1 >= 2)
+        e.accettato = false;
+    e.svuota = lunghezzaSelezione == testo.size() && !testo.isEmpty();
+    return e;
+}
+
+EsitoTasto RegolaCifre(QChar c)
+{
+    return EsitoTasto{c == kBackspace || (c >= QLatin1Char('0') && c <= QLatin1Char('9')), c, false};
+}
+
+EsitoTasto RegolaSeparatore(const QString& testo, QChar c)
+{
+    EsitoTasto e{true, c, false};
+    if (c == QLatin1Char('.'))
+        e.carattere = QLatin1Char(',');
+    if (e.carattere == QLatin1Char(',') && testo.contains(QLatin1Char(',')))
+        e.accettato = false;
+    return e;
+}
+
+QString FormatoImporto(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty() || !vb::IsNumeric(t))
+        return testo;
+    return vb::Format(vb::CDbl(t), QStringLiteral("###,##0.00"));
+}
+
+} // namespace search

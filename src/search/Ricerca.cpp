@@ -1,0 +1,1207 @@
+#include "search/Ricerca.h"
+
+#include "search/QueryRicerca.h"
+#include "search/RegoleInput.h"
+
+#include "costing/Costi.h"
+#include "costing/PrezzoPorzione.h"
+#include "printing/StampaReport.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+#include "services/Multilingua.h"
+#include "services/Passo.h"
+#include "shell/LettureFinestre.h"
+#include "shell/Main.h"
+#include "shell/MenuPopUp.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace search {
+
+namespace {
+
+using widgets::CodedCombo;
+
+// The pages' builder: captioned boxes on a grid of two columns.
+class Pagina {
+public:
+    Pagina(QFrame* frame) : m_griglia(new QGridLayout(frame)) {}
+
+    QGroupBox* box(int indice, const QString& titolo, bool intera = false)
+    {
+        auto* g = new QGroupBox(titolo);
+        g->setObjectName(QStringLiteral("Frame2_%1").arg(indice));
+        new QHBoxLayout(g);
+        if (intera && m_colonna == 1)
+            a_capo();
+        m_griglia->addWidget(g, m_riga, m_colonna, 1, intera ? 2 : 1);
+        if (intera || ++m_colonna == 2)
+            a_capo();
+        return g;
+    }
+    QLineEdit* testo(int box, const QString& titolo, const QString& nome, int limite, bool destra = false,
+                     bool intera = false)
+    {
+        QGroupBox* g = this->box(box, titolo, intera);
+        return dentro(g, nome, limite, destra);
+    }
+    static QLineEdit* dentro(QGroupBox* g, const QString& nome, int limite, bool destra)
+    {
+        auto* t = new QLineEdit(g);
+        t->setObjectName(nome);
+        if (limite > 0)
+            t->setMaxLength(limite);
+        if (destra)
+            t->setAlignment(Qt::AlignRight);
+        g->layout()->addWidget(t);
+        return t;
+    }
+    // A range: one box, two boxes with their small labels "Da" and "a".
+    std::pair<QLineEdit*, QLineEdit*> intervallo(int box, const QString& titolo, int etichettaDa,
+                                                  const QString& da, const QString& nomeDa, int etichettaA,
+                                                  const QString& a, const QString& nomeA, int limite)
+    {
+        QGroupBox* g = this->box(box, titolo);
+        auto etichetta = [&](int n, const QString& t) {
+            auto* l = new QLabel(t, g);
+            l->setObjectName(QStringLiteral("Label1_%1").arg(n));
+            g->layout()->addWidget(l);
+        };
+        if (etichettaDa >= 0)
+            etichetta(etichettaDa, da);
+        QLineEdit* e1 = dentro(g, nomeDa, limite, true);
+        if (etichettaA >= 0)
+            etichetta(etichettaA, a);
+        QLineEdit* e2 = dentro(g, nomeA, limite, true);
+        return {e1, e2};
+    }
+    CodedCombo* lista(int box, const QString& titolo, const QString& nome, bool modificabile = false)
+    {
+        QGroupBox* g = this->box(box, titolo);
+        auto* c = new CodedCombo(g);
+        c->setObjectName(nome);
+        c->setEditable(modificabile);
+        if (modificabile)
+            c->setInsertPolicy(QComboBox::NoInsert);
+        g->layout()->addWidget(c);
+        return c;
+    }
+    QCheckBox* spunta(const QString& nome, const QString& titolo)
+    {
+        auto* c = new QCheckBox(titolo);
+        c->setObjectName(nome);
+        m_griglia->addWidget(c, m_riga, m_colonna);
+        if (++m_colonna == 2)
+            a_capo();
+        return c;
+    }
+    void fine() { m_griglia->setRowStretch(m_riga + 1, 1); }
+
+private:
+    void a_capo() { ++m_riga; m_colonna = 0; }
+    QGridLayout* m_griglia;
+    int m_riga = 0;
+    int m_colonna = 0;
+};
+
+const char* const kMesi[12] = {"Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno",
+                               "Luglio", "Agosto", "Settembre", "Ottobre", "Novembre", "Dicembre"};
+
+// Control groups of the key rules.
+const QStringList kImporti = {"txtCostoDa", "txtCostoA", "txtKcalR", "txtRicarico", "txtPrezzoVDA",
+                              "txtPrezzoVA", "TxtCostoCopDa", "TxtCostoCopA", "TxtPrezzoCopDa", "TxtPrezzoCopA"};
+const QStringList kSeparatore = {"Text1_2", "Text1_3"};
+const QStringList kFormatoImporto = {"Text1_2", "Text1_3", "Text1_5", "Text1_6"};
+const QStringList kDate = {"Data", "txtDataR"};
+const QStringList kPrimoCampo = {"txtDescrizione", "txtDescrizioneR", "TxtDescrizioneM", "TxtDescrizioneP",
+                                 "txtCodice", "NrDocumento", "txtNRettifica", "txtRagSoc"};
+const QStringList kMenuScheda = {"mnuProdotti", "MnuRicette", "MnuMenu", "MnuPreventivi",
+                                 "MnuFornitore", "MnuCarico", "MnuRettifica", "MnuRubrica"};
+
+Scelta scelta(const CodedCombo* c)
+{
+    Scelta s;
+    if (!c)
+        return s;
+    s.indice = c->ListIndex();
+    if (s.indice >= 0)
+        s.codice = c->Code(s.indice);
+    return s;
+}
+
+QString testo(const QObject* w, const char* nome)
+{
+    const auto* t = w->findChild<QLineEdit*>(QLatin1String(nome));
+    return t ? t->text() : QString();
+}
+
+bool spuntato(const QObject* w, const QString& nome)
+{
+    const auto* c = w->findChild<QCheckBox*>(nome);
+    return c && c->isChecked();
+}
+
+// Width in pixels of a width given in twips (a negative one shows nothing).
+int px(int twips) { return qMax(0, twips / TwipsPerPixel); }
+
+} // namespace
+
+// ---------------------------------------------------------------- building
+
+Ricerca::Ricerca(QWidget* parent)
+    : FinestraLavoro(QStringLiteral("Ricerca"), QStringLiteral("RICERCA"), parent)
+{
+    setObjectName(QStringLiteral("Ricerca"));
+    setWindowTitle(QStringLiteral(" Ricerca avanzata"));
+    costruisci();
+
+    procedura(proc::CaricaLista, [this] { CaricaLista(); });
+    procedura(proc::ChiaviRicerca, [this] {
+        QStringList chiavi;
+        for (const widgets::ListItem& i : lstRicette->Items())
+            chiavi << i.Key();
+        return chiavi;
+    });
+    procedura(proc::RigaRicerca, [this] {
+        QStringList riga;
+        const widgets::ListItem i = lstRicette->SelectedItem();
+        if (!i)
+            return riga;
+        riga << i.Key() << i.Text();
+        for (int c = 1; c < lstRicette->ColumnCount(); ++c)
+            riga << i.SubItem(c);
+        return riga;
+    });
+    procedura(proc::SchedaRicerca, [this] { return SSTab1->currentIndex(); });
+    procedura(proc::FuocoRicerca, [this] { fuocoPrimoCampo(SSTab1->currentIndex()); });
+    procedura(proc::RicettaSelezionata, [this] { return RicettaSelezionata(); });
+
+    ClsMultilingua().CambiaLingua(this);
+    installaMeccanicaInput();
+
+    // The lookup lists, in the designed order.
+    const std::pair<const char*, const char*> liste[] = {
+        {"cboResp", "T_Responsabile"}, {"cboForn", "Fornitori"}, {"cboCategoria", "T_Categorie"},
+        {"cboPortata", "T_Portate"}, {"cboRegione", "T_Regioni"}, {"cboStagione", "T_Stagioni"},
+        {"cboTipo", "T_TipoProdotto"}, {"cboStipo", "T_SottoTipoProdotto"}, {"CboTipoM", "T_TipoMenu"},
+        {"CboTipoMPr", "T_TipoMenu"}, {"cboFornitore", "Fornitori"}, {"cboResponsabile", "T_Responsabile"},
+        {"cboTipoDocumento", "T_Documenti"}};
+    G().DatiCaricati = false;
+    for (const auto& [lista, tabella] : liste) {
+        // A list that cannot be read stays empty; the window still opens.
+        Passo([&] { CaricaCombo(QLatin1String(tabella), campo<CodedCombo>(QLatin1String(lista))); });
+    }
+    G().DatiCaricati = true;
+    SSTab1->setCurrentIndex(0);
+    SSTab1_Click(0);
+
+    connect(this, &FinestraLavoro::attivata, this, &Ricerca::Form_Activate);
+    connect(this, &FinestraLavoro::disattivata, this, &Ricerca::Form_Deactivate);
+}
+
+Ricerca::~Ricerca()
+{
+    Passo([] { shell::ConfiguraTasti_Menu(8); });
+}
+
+void Ricerca::costruisci()
+{
+    auto* principale = new QVBoxLayout(this);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 0xC0, 0xC0));
+    setPalette(pal);
+
+    m_vista = new QStackedWidget(this);
+    principale->addWidget(m_vista, 1);
+
+    SSTab1 = new QTabWidget;
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    m_vista->addWidget(SSTab1);
+    const char* const schede[8] = {"Prodotti", "Ricette", " Menu", "Preventivi", "Fornitori",
+                                   "Carico/Scarico", "Rettifiche", "Rubrica"};
+    for (int i = 0; i < 8; ++i) {
+        Frame1[i] = new QFrame;
+        Frame1[i]->setObjectName(QStringLiteral("Frame1_%1").arg(i));
+        SSTab1->addTab(Frame1[i], QString::fromUtf8(schede[i]));
+    }
+
+    // Page 0, products.
+    {
+        Pagina p(Frame1[0]);
+        p.testo(9, QStringLiteral("Descrizione"), QStringLiteral("txtDescrizione"), 255, false, true);
+        p.lista(13, QStringLiteral("Tipo"), QStringLiteral("cboTipo"));
+        p.lista(14, QStringLiteral("Sottotipo"), QStringLiteral("cboStipo"));
+        p.lista(22, QStringLiteral("Fornitore"), QStringLiteral("cboForn"));
+        p.testo(23, QStringLiteral("Codice a Barre"), QStringLiteral("txtCodiceBarre"), 255);
+        p.testo(24, QStringLiteral("Scorta Minima"), QStringLiteral("Text1_0"), 10, true);
+        p.testo(25, QStringLiteral("Giacenza"), QStringLiteral("Text1_1"), 10, true);
+        p.spunta(QStringLiteral("chkCongelato"), QStringLiteral("Congelato"));
+        p.spunta(QStringLiteral("chkDeperibile"), QStringLiteral("Deperibile"));
+        p.testo(26, QStringLiteral("Costo DA"), QStringLiteral("Text1_2"), 10, true);
+        p.testo(27, QStringLiteral("A"), QStringLiteral("Text1_3"), 10, true);
+        p.testo(53, QStringLiteral("% Ricarico"), QStringLiteral("Text1_4"), 5, true);
+        p.testo(54, QStringLiteral("Prezzo Vendita DA"), QStringLiteral("Text1_5"), 10, true);
+        p.testo(55, QStringLiteral("A"), QStringLiteral("Text1_6"), 10, true);
+        p.fine();
+    }
+    // Page 1, recipes.
+    {
+        Pagina p(Frame1[1]);
+        p.testo(10, QStringLiteral("Descrizione"), QStringLiteral("txtDescrizioneR"), 255, false, true);
+        p.lista(0, QStringLiteral("Categoria"), QStringLiteral("cboCategoria"));
+        p.lista(5, QStringLiteral("Regione"), QStringLiteral("cboRegione"));
+        p.lista(2, QStringLiteral("Portata"), QStringLiteral("cboPortata"));
+        p.testo(6, QStringLiteral("Territorio"), QStringLiteral("txtTerritorio"), 255);
+        p.lista(3, QStringLiteral("Stagione"), QStringLiteral("cboStagione"));
+        QGroupBox* base = p.box(1, QStringLiteral("Ricetta Base"));
+        for (int i = 1; i <= 2; ++i) {
+            auto* c = new QCheckBox(i == 1 ? QStringLiteral("Cucina") : QStringLiteral("Pasticceria"), base);
+            c->setObjectName(QStringLiteral("chkBase_%1").arg(i));
+            base->layout()->addWidget(c);
+        }
+        QGroupBox* mesi = p.box(7, QStringLiteral("Mesi"), true);
+        delete mesi->layout();
+        auto* gm = new QGridLayout(mesi);
+        for (int i = 1; i <= 12; ++i) {
+            auto* c = new QCheckBox(QString::fromLatin1(kMesi[i - 1]), mesi);
+            c->setObjectName(QStringLiteral("chkMesi_%1").arg(i));
+            c->setProperty("Tag", QString::fromLatin1(kMesi[i - 1]));
+            gm->addWidget(c, (i - 1) / 6, (i - 1) % 6);
+        }
+        p.intervallo(4, QStringLiteral("Costo porzione"), 1, QStringLiteral("Da"), QStringLiteral("txtCostoDa"), 2,
+                     QStringLiteral("a"), QStringLiteral("txtCostoA"), 7);
+        p.testo(20, QStringLiteral("Kilocalorie porzione"), QStringLiteral("txtKcalR"), 10);
+        p.spunta(QStringLiteral("chkVegetariana"), QStringLiteral("Vegetariana"));
+        p.testo(57, QStringLiteral("% Ricarico"), QStringLiteral("txtRicarico"), 10, true);
+        p.intervallo(56, QStringLiteral("Prezzo Vendita"), 0, QStringLiteral("Da"), QStringLiteral("txtPrezzoVDA"), 7,
+                     QStringLiteral("a"), QStringLiteral("txtPrezzoVA"), 7);
+        p.testo(8, QStringLiteral("Ingredienti - Inserire uno o più ingredienti separati da una virgola"),
+                QStringLiteral("txtIngrediente"), 255, false, true);
+        p.fine();
+    }
+    // Page 2, menus.
+    {
+        Pagina p(Frame1[2]);
+        p.testo(15, QStringLiteral("Descrizione"), QStringLiteral("TxtDescrizioneM"), 255, false, true);
+        p.lista(12, QStringLiteral("Tipo di menu"), QStringLiteral("CboTipoM"));
+        p.testo(11, QStringLiteral("Numero coperti"), QStringLiteral("TxtCoperti"), 7, true);
+        p.intervallo(16, QStringLiteral("Costo coperto"), 3, QStringLiteral("Da"), QStringLiteral("TxtCostoCopDa"), 4,
+                     QStringLiteral("a"), QStringLiteral("TxtCostoCopA"), 10);
+        p.fine();
+    }
+    // Page 3, quotes.
+    {
+        Pagina p(Frame1[3]);
+        p.testo(18, QStringLiteral("Descrizione"), QStringLiteral("TxtDescrizioneP"), 255, false, true);
+        p.lista(19, QStringLiteral("Tipo di menu"), QStringLiteral("CboTipoMPr"));
+        p.intervallo(17, QStringLiteral("Prezzo finale del coperto"), 6, QStringLiteral("Da"),
+                     QStringLiteral("TxtPrezzoCopDa"), 5, QStringLiteral("a"), QStringLiteral("TxtPrezzoCopA"), 10);
+        p.spunta(QStringLiteral("ChkAccettato"), QStringLiteral("Accettato"));
+        p.fine();
+    }
+    // Page 4, suppliers.
+    {
+        Pagina p(Frame1[4]);
+        p.testo(31, QStringLiteral("Codice"), QStringLiteral("txtCodice"), 0);
+        p.testo(32, QStringLiteral("Descrizione"), QStringLiteral("txtDesc"), 0);
+        p.testo(30, QStringLiteral("Località"), QStringLiteral("txtLocalita"), 0);
+        p.testo(29, QStringLiteral(" Partita IVA"), QStringLiteral("txtPartitaIVA"), 0);
+        p.testo(28, QStringLiteral(" Persona"), QStringLiteral("txtPersona"), 0);
+        p.fine();
+    }
+    // Page 5, stock receipts and issues.
+    {
+        Pagina p(Frame1[5]);
+        QGroupBox* tipo = p.box(38, QStringLiteral("Tipo Operazione"));
+        for (int i = 0; i < 2; ++i) {
+            Option1[i] = new QRadioButton(i == 0 ? QStringLiteral("Carico") : QStringLiteral("Scarico"), tipo);
+            Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+            tipo->layout()->addWidget(Option1[i]);
+            connect(Option1[i], &QRadioButton::toggled, this, [this](bool on) { if (on) Option1_Click(); });
+        }
+        Option1[0]->setChecked(true);
+        p.testo(36, QStringLiteral("Numero Documento"), QStringLiteral("NrDocumento"), 0);
+        p.testo(35, QStringLiteral("Data "), QStringLiteral("Data"), 0, true);
+        p.lista(37, QStringLiteral("Tipo Documento"), QStringLiteral("cboTipoDocumento"));
+        p.lista(34, QStringLiteral("Fornitore"), QStringLiteral("cboFornitore"));
+        p.lista(39, QStringLiteral("Responsabile"), QStringLiteral("cboResponsabile"), true);
+        p.lista(33, QStringLiteral("Prodotto"), QStringLiteral("cboProdotto"), true);
+        p.fine();
+        Option1_Click();
+    }
+    // Page 6, adjustments.
+    {
+        Pagina p(Frame1[6]);
+        p.testo(40, QStringLiteral("Numero Rettifica"), QStringLiteral("txtNRettifica"), 0);
+        p.testo(41, QStringLiteral("Data "), QStringLiteral("txtDataR"), 0);
+        p.lista(42, QStringLiteral("Responsabile"), QStringLiteral("cboResp"));
+        p.lista(43, QStringLiteral("Prodotto"), QStringLiteral("cboProd"), true);
+        p.fine();
+    }
+    // Page 7, address book.
+    {
+        Pagina p(Frame1[7]);
+        const std::tuple<int, const char*, const char*> campi[] = {
+            {46, "Ragione Sociale ", "txtRagSoc"}, {45, "Cognome ", "txtCognome"}, {44, "Nome ", "txtNome"},
+            {47, "Località ", "txtLocRubrica"}, {48, "Telefono ", "txtTelefono"}, {49, "Cellulare ", "txtCellulare"},
+            {50, "E_Mail ", "txtEmail"}, {51, "Partita IVA ", "txtPIVA"}, {52, "Codice Fiscale ", "txtCodiceFiscale"}};
+        for (const auto& [box, titolo, nome] : campi)
+            p.testo(box, QString::fromUtf8(titolo), QLatin1String(nome), 255);
+        p.fine();
+    }
+
+    // The result view, in the same place.
+    pnlLista = new QFrame;
+    pnlLista->setObjectName(QStringLiteral("pnlLista"));
+    pnlLista->setFrameShape(QFrame::Panel);
+    pnlLista->setFrameShadow(QFrame::Sunken);
+    auto* ll = new QVBoxLayout(pnlLista);
+    ll->setContentsMargins(4, 4, 4, 4);
+    lstRicette = new widgets::KeyedList(pnlLista);
+    lstRicette->setObjectName(QStringLiteral("lstRicette"));
+    lstRicette->setContextMenuPolicy(Qt::DefaultContextMenu);
+    lstRicette->installEventFilter(this);
+    ll->addWidget(lstRicette);
+    m_vista->addWidget(pnlLista);
+    pnlLista->setEnabled(false);
+
+    auto* piede = new QHBoxLayout;
+    principale->addLayout(piede);
+    lblInfo = new QLabel(QStringLiteral("Selezionare una o più condizioni di ricerca e confermare con Applica"));
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setWordWrap(true);
+    QFont f = lblInfo->font();
+    f.setBold(true);
+    lblInfo->setFont(f);
+    QPalette lp = lblInfo->palette();
+    lp.setColor(QPalette::WindowText, Qt::white);
+    lblInfo->setPalette(lp);
+    piede->addWidget(lblInfo, 1);
+    cmdStampa = new QPushButton(QStringLiteral("&Stampa"));
+    cmdStampa->setObjectName(QStringLiteral("cmdStampa"));
+    cmdStampa->hide();
+    piede->addWidget(cmdStampa);
+    cmdApplica = new QPushButton(QStringLiteral("&Applica"));
+    cmdApplica->setObjectName(QStringLiteral("cmdApplica"));
+    piede->addWidget(cmdApplica);
+    CmdNuovaRic = new QPushButton(QStringLiteral("Nuo&va ricerca"));
+    CmdNuovaRic->setObjectName(QStringLiteral("CmdNuovaRic"));
+    CmdNuovaRic->setEnabled(false);
+    CmdNuovaRic->hide();
+    piede->addWidget(CmdNuovaRic);
+
+    connect(cmdApplica, &QPushButton::clicked, this, [this] { cmdApplica_Click(); });
+    connect(CmdNuovaRic, &QPushButton::clicked, this, [this] { CmdNuovaRic_Click(); });
+    connect(cmdStampa, &QPushButton::clicked, this, [this] { cmdStampa_Click(); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) { SSTab1_Click(i); });
+    connect(lstRicette, &widgets::KeyedList::ItemClick, this, [this] { lstRicette_Click(); });
+    connect(lstRicette, &widgets::KeyedList::DblClick, this, [this] { lstRicette_Click(); });
+
+    // Key rules, formats and checks on the filter boxes.
+    for (QLineEdit* t : findChildren<QLineEdit*>()) {
+        if (qobject_cast<QComboBox*>(t->parentWidget()))
+            continue;
+        t->installEventFilter(this);
+    }
+    for (CodedCombo* c : findChildren<CodedCombo*>()) {
+        c->installEventFilter(this);
+        if (c->lineEdit())
+            c->lineEdit()->installEventFilter(this);
+    }
+    auto* tipo = campo<CodedCombo>(QStringLiteral("cboTipo"));
+    connect(tipo, &CodedCombo::Click, this, [this] {
+        Passo([&] { CaricaCombo(QStringLiteral("T_SottoTipoProdotto"), campo<CodedCombo>(QStringLiteral("cboStipo"))); });
+    });
+    for (const char* nome : {"cboProd", "cboProdotto"}) {
+        auto* l = campo<CodedCombo>(QLatin1String(nome));
+        connect(l, &CodedCombo::DropDown, this, [this, l] { apriListaProdotti(l); });
+    }
+    setMinimumSize(445, 437);
+}
+
+// ---------------------------------------------------------------- lookup lists
+
+void Ricerca::CaricaCombo(const QString& tabella, widgets::CodedCombo* lista)
+{
+    if (!lista)
+        return;
+    struct Tabella {
+        const char* select;
+        const char* ordine;
+        const char* codice;
+        const char* tutti;
+    };
+    // The document types carry Codice, the column stock documents store.
+    static const QHash<QString, Tabella> tabelle = {
+        {"T_Responsabile", {"Descrizione, Codice", "Codice", "Codice", "Tutti i responsabili"}},
+        {"Fornitori", {"Descrizione, Codice", "IdFornitore", "Codice", "Tutti i fornitori"}},
+        {"T_Categorie", {"Descrizione, Id_Categoria", "Id_Categoria", "Id_Categoria", "Tutte le categorie"}},
+        {"T_Portate", {"Descrizione, Id_Portata", "Id_Portata", "Id_Portata", "Tutte le portate"}},
+        {"T_Regioni", {"Descrizione, Id_Regione", "Descrizione", "Id_Regione", "Tutte le regioni"}},
+        {"T_Stagioni", {"Descrizione, Id_Stagione", "Id_Stagione", "Id_Stagione", "Tutte le stagioni"}},
+        {"T_TipoProdotto", {"Descrizione, Id_Tipo", "Id_Tipo", "Id_Tipo", "Tutti i tipi"}},
+        {"T_SottoTipoProdotto", {"Descrizione, Id_SottoTipo", "Id_SottoTipo", "Id_SottoTipo", "Tutti i sottotipi"}},
+        {"T_TipoMenu", {"Descrizione, Id_TipoMenu", "Id_TipoMenu", "Id_TipoMenu", "Tutti i tipi"}},
+        {"T_Documenti", {"Descrizione, Codice", "Id_Documento", "Codice", "Tutti i tipi"}},
+    };
+    const auto it = tabelle.constFind(tabella);
+    if (it == tabelle.cend())
+        return;
+    const bool prima = G().DatiCaricati;
+    G().DatiCaricati = false;
+    struct Ripristina {
+        bool v;
+        ~Ripristina() { G().DatiCaricati = v; }
+    } ripristina{prima};
+    lista->blockSignals(true);
+    lista->Clear();
+    if (lista->isEditable())
+        lista->setEditText(QString());
+    lista->blockSignals(false);
+    QString where;
+    QVariantList parametri;
+    if (tabella == QLatin1String("T_TipoProdotto")) {
+        where = QStringLiteral(" WHERE Id_Tipo <> '300'");
+    } else if (tabella == QLatin1String("T_SottoTipoProdotto")) {
+        auto* tipo = campo<CodedCombo>(QStringLiteral("cboTipo"));
+        if (!tipo || tipo->ListIndex() < 0)
+            return;   // no type chosen: no entries at all
+        where = QStringLiteral(" WHERE Id_Tipo <> '300' AND Id_Tipo = ?");
+        parametri << tipo->Code(tipo->ListIndex());
+    }
+    const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                            .arg(QLatin1String(it->select), tabella, where, QLatin1String(it->ordine));
+    dao::Recordset rs = G().DB.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
+    lista->blockSignals(true);
+    lista->AddItem(QString::fromUtf8(it->tutti), QStringLiteral("*"));
+    const dao::Field descrizione = rs.Fields(QStringLiteral("Descrizione"));
+    const dao::Field codice = rs.Fields(QLatin1String(it->codice));
+    while (!rs.Eof()) {
+        const QString c = ValoreCampo(codice);
+        if (!(tabella == QLatin1String("T_Portate") && c == QLatin1String("200")))
+            lista->AddItem(ValoreCampo(descrizione), c);
+        rs.MoveNext();
+    }
+    rs.Close();
+    lista->setListIndex(-1);
+    if (lista->isEditable())
+        lista->setEditText(QString());
+    lista->blockSignals(false);
+}
+
+void Ricerca::apriListaProdotti(widgets::CodedCombo* lista)
+{
+    // Only the products whose name begins with the typed text, and that
+    // text taken literally: the archive is never loaded whole.
+    const QString t = lista->currentText().trimmed();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    lista->blockSignals(true);
+    lista->Clear();
+    lista->setEditText(t);
+    try {
+        if (!t.isEmpty()) {
+            dao::Recordset rs = G().DB.OpenRecordset(
+                QStringLiteral("SELECT Descrizione, Id_Prodotto FROM Prodotti WHERE Descrizione LIKE ? "
+                               "ORDER BY Descrizione"),
+                {TestoLike(t) + QStringLiteral("*")}, dao::dbOpenSnapshot);
+            const dao::Field d = rs.Fields(0);
+            while (!rs.Eof()) {
+                lista->addItem(ValoreCampo(d));
+                rs.MoveNext();
+            }
+            rs.Close();
+            lista->setCurrentIndex(-1);
+            lista->setEditText(t);
+        }
+    } catch (const std::exception& e) {
+        ErroreCritico(QString(), e);
+    }
+    lista->blockSignals(false);
+    QApplication::restoreOverrideCursor();
+}
+
+// ---------------------------------------------------------------- filters
+
+FiltriProdotti Ricerca::filtriProdotti() const
+{
+    FiltriProdotti f;
+    f.descrizione = testo(this, "txtDescrizione");
+    f.tipo = scelta(campo<CodedCombo>(QStringLiteral("cboTipo")));
+    f.sottotipo = scelta(campo<CodedCombo>(QStringLiteral("cboStipo")));
+    f.fornitore = scelta(campo<CodedCombo>(QStringLiteral("cboForn")));
+    f.codiceBarre = testo(this, "txtCodiceBarre");
+    f.scortaMinima = testo(this, "Text1_0");
+    f.giacenza = testo(this, "Text1_1");
+    f.costoDa = testo(this, "Text1_2");
+    f.costoA = testo(this, "Text1_3");
+    f.congelato = spuntato(this, QStringLiteral("chkCongelato"));
+    f.deperibile = spuntato(this, QStringLiteral("chkDeperibile"));
+    f.ricarico = testo(this, "Text1_4");
+    f.prezzoVDa = testo(this, "Text1_5");
+    f.prezzoVA = testo(this, "Text1_6");
+    return f;
+}
+
+FiltriRicette Ricerca::filtriRicette() const
+{
+    FiltriRicette f;
+    f.descrizione = testo(this, "txtDescrizioneR");
+    f.territorio = testo(this, "txtTerritorio");
+    f.costoDa = testo(this, "txtCostoDa");
+    f.costoA = testo(this, "txtCostoA");
+    f.ingredienti = testo(this, "txtIngrediente");
+    f.categoria = scelta(campo<CodedCombo>(QStringLiteral("cboCategoria")));
+    f.portata = scelta(campo<CodedCombo>(QStringLiteral("cboPortata")));
+    f.regione = scelta(campo<CodedCombo>(QStringLiteral("cboRegione")));
+    f.stagione = scelta(campo<CodedCombo>(QStringLiteral("cboStagione")));
+    for (int i = 1; i <= 12; ++i)
+        f.mesi[size_t(i - 1)] = spuntato(this, QStringLiteral("chkMesi_%1").arg(i));
+    f.vegetariana = spuntato(this, QStringLiteral("chkVegetariana"));
+    f.baseCucina = spuntato(this, QStringLiteral("chkBase_1"));
+    f.basePasticceria = spuntato(this, QStringLiteral("chkBase_2"));
+    f.kcal = testo(this, "txtKcalR");
+    f.ricarico = testo(this, "txtRicarico");
+    f.prezzoVDa = testo(this, "txtPrezzoVDA");
+    f.prezzoVA = testo(this, "txtPrezzoVA");
+    return f;
+}
+
+FiltriMenu Ricerca::filtriMenu() const
+{
+    return {testo(this, "TxtDescrizioneM"), scelta(campo<CodedCombo>(QStringLiteral("CboTipoM"))),
+            testo(this, "TxtCoperti"), testo(this, "TxtCostoCopDa"), testo(this, "TxtCostoCopA")};
+}
+
+FiltriPreventivi Ricerca::filtriPreventivi() const
+{
+    return {testo(this, "TxtDescrizioneP"), testo(this, "TxtPrezzoCopDa"), testo(this, "TxtPrezzoCopA"),
+            scelta(campo<CodedCombo>(QStringLiteral("CboTipoMPr"))), spuntato(this, QStringLiteral("ChkAccettato"))};
+}
+
+FiltriFornitori Ricerca::filtriFornitori() const
+{
+    return {testo(this, "txtCodice"), testo(this, "txtDesc"), testo(this, "txtLocalita"),
+            testo(this, "txtPartitaIVA"), testo(this, "txtPersona")};
+}
+
+FiltriMovimenti Ricerca::filtriMovimenti() const
+{
+    FiltriMovimenti f;
+    f.scarico = !Option1[0]->isChecked();
+    f.numero = testo(this, "NrDocumento");
+    f.data = testo(this, "Data");
+    const auto* p = campo<CodedCombo>(QStringLiteral("cboProdotto"));
+    f.prodottoIndice = p->currentIndex();
+    if (f.prodottoIndice >= 0)
+        f.prodotto = p->itemText(f.prodottoIndice);
+    f.tipoDocumento = scelta(campo<CodedCombo>(QStringLiteral("cboTipoDocumento")));
+    f.fornitore = scelta(campo<CodedCombo>(QStringLiteral("cboFornitore")));
+    f.responsabile = scelta(campo<CodedCombo>(QStringLiteral("cboResponsabile")));
+    return f;
+}
+
+FiltriRettifiche Ricerca::filtriRettifiche() const
+{
+    FiltriRettifiche f;
+    f.numero = testo(this, "txtNRettifica");
+    f.data = testo(this, "txtDataR");
+    const auto* p = campo<CodedCombo>(QStringLiteral("cboProd"));
+    f.prodottoIndice = p->currentIndex();
+    if (f.prodottoIndice >= 0)
+        f.prodotto = p->itemText(f.prodottoIndice);
+    f.responsabile = scelta(campo<CodedCombo>(QStringLiteral("cboResp")));
+    return f;
+}
+
+FiltriRubrica Ricerca::filtriRubrica() const
+{
+    return {testo(this, "txtRagSoc"), testo(this, "txtCognome"), testo(this, "txtNome"),
+            testo(this, "txtLocRubrica"), testo(this, "txtTelefono"), testo(this, "txtCellulare"),
+            testo(this, "txtEmail"), testo(this, "txtPIVA"), testo(this, "txtCodiceFiscale")};
+}
+
+// ---------------------------------------------------------------- commands
+
+void Ricerca::mostraRifiuto(const ErroreFiltro& e)
+{
+    QWidget* w = findChild<QWidget*>(e.controllo());
+    if (e.messaggio() == kMsgData) {
+        Messaggio(QStringLiteral("16"));
+    } else {
+        QString nome;
+        for (QWidget* p = w ? w->parentWidget() : nullptr; p && nome.isEmpty(); p = p->parentWidget())
+            if (auto* g = qobject_cast<QGroupBox*>(p))
+                nome = g->title().trimmed();
+        MostraBox(TestoMessaggio(e.messaggio()) + QLatin1Char('\n') + nome, 48);
+    }
+    if (w) {
+        SSTab1->setCurrentWidget(Frame1[SSTab1->currentIndex()]);
+        w->setFocus();
+    }
+}
+
+bool Ricerca::consegnaAlMenu() const
+{
+    // Only while the menu editor is open, not minimised and its pick list
+    // takes entries: a caller remembered from earlier is not enough.
+    QWidget* menu = nullptr;
+    if (!FormAperta(QStringLiteral("Menu"), &menu) || !menu)
+        return false;
+    auto* sub = qobject_cast<QMdiSubWindow*>(menu->parentWidget());
+    if ((sub && (sub->isMinimized() || !sub->isVisible())) || (!sub && (menu->isMinimized() || !menu->isVisible())))
+        return false;
+    return shell::ListaScelteAttiva(menu);
+}
+
+void Ricerca::cmdApplica_Click()
+{
+    const int scheda = SSTab1->currentIndex();
+    QString chiamante = G().ChiamanteRicerca;
+    Query q;
+    try {
+        switch (scheda) {
+        case 0: q = RicercaProdotti(filtriProdotti()); break;
+        case 1: q = RicercaRicette(filtriRicette()); break;
+        case 2: q = RicercaMenu(filtriMenu()); chiamante = QStringLiteral("Main"); break;
+        case 3: q = RicercaPreventivi(filtriPreventivi()); break;
+        case 4: q = RicercaFornitori(filtriFornitori()); break;
+        case 5: q = RicercaMovimenti(filtriMovimenti(), G().DB); break;
+        case 6: q = RicercaRettifiche(filtriRettifiche(), G().DB); break;
+        case 7: q = RicercaRubrica(filtriRubrica()); break;
+        default: return;
+        }
+    } catch (const ErroreFiltro& e) {
+        mostraRifiuto(e);
+        return;
+    } catch (const std::exception& e) {
+        ErroreCritico(QString(), e);
+        return;
+    }
+    G().SqlRicerca = q.sql;
+    G().ParametriRicerca = q.parametri;
+    G().EntitaRicerca = q.entita;
+
+    if (chiamante == QLatin1String("Menu") && (scheda == 0 || scheda == 1) && consegnaAlMenu()) {
+        QWidget* menu = Finestre().finestra(QStringLiteral("Menu"));
+        Passo([&] {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                sub->hide();
+            else
+                hide();
+        });
+        Passo([&] {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(menu->parentWidget()); sub && sub->mdiArea())
+                sub->mdiArea()->setActiveSubWindow(sub);
+            menu->setFocus();
+        });
+        Passo([&] {
+            if (auto* c = menu->findChild<QComboBox*>(QStringLiteral("cboRicette")))
+                c->setCurrentIndex(-1);
+        });
+        Passo([&] { Finestre().chiama(menu, proc::CaricaLista); });
+    } else {
+        m_sql = q.sql;
+        m_parametri = q.parametri;
+        m_entita = q.entita;
+        m_vista->setCurrentWidget(pnlLista);
+        pnlLista->setEnabled(true);
+        SSTab1->setEnabled(false);
+        lblInfo->hide();
+        cmdApplica->hide();
+        CmdNuovaRic->show();
+        CmdNuovaRic->setEnabled(true);
+        repaint();
+        CaricaLista();
+    }
+    regolaStampaEsporta();
+}
+
+void Ricerca::regolaStampaEsporta()
+{
+    const int scheda = SSTab1->currentIndex();
+    const bool righe = lstRicette->Count() > 0;
+    if (scheda == 0) {
+        cmdStampa->setVisible(righe);
+    } else if (scheda == 1) {
+        cmdStampa->setVisible(righe);
+        shell::ConfiguraTasti_Menu(righe ? 7 : 8);
+    }
+}
+
+void Ricerca::CmdNuovaRic_Click()
+{
+    shell::ConfiguraTasti_Menu(8);
+    SSTab1->setEnabled(true);
+    m_vista->setCurrentWidget(SSTab1);
+    lblInfo->show();
+    pnlLista->setEnabled(false);
+    CmdNuovaRic->setEnabled(false);
+    CmdNuovaRic->hide();
+    cmdApplica->show();
+    cmdApplica->setEnabled(true);
+    Passo([&] {
+        static const char* const fuoco[4] = {"txtDescrizione", "cboCategoria", "TxtDescrizioneM", "TxtDescrizioneP"};
+        const int s = SSTab1->currentIndex();
+        if (s >= 0 && s < 4)
+            if (auto* w = findChild<QWidget*>(QLatin1String(fuoco[s])))
+                w->setFocus();
+    });
+    cmdStampa->hide();
+}
+
+void Ricerca::cmdStampa_Click()
+{
+    const int scheda = SSTab1->currentIndex();
+    QString formula;
+    try {
+        if (scheda == 0)
+            formula = FormulaProdotti(filtriProdotti());
+        else if (scheda == 1)
+            formula = FormulaRicette(filtriRicette());
+        else
+            return;
+    } catch (const ErroreFiltro& e) {
+        mostraRifiuto(e);
+        return;
+    }
+    const QString archivio = G().Impostazioni.PercorsoArchivi;
+    if (scheda == 0)
+        StampaReport(archivio + QStringLiteral("ElencoProdArchivio.rpt"), QStringLiteral("Elenco Prodotti in Archivio"),
+                     formula);
+    else
+        StampaReport(archivio + QStringLiteral("ElencoRicetteR.rpt"), QStringLiteral("Elenco Ricette"), formula);
+}
+
+void Ricerca::SSTab1_Click(int scheda)
+{
+    for (int i = 0; i < 8; ++i)
+        Frame1[i]->setEnabled(i == scheda);
+    Passo([&] { fuocoPrimoCampo(scheda); });
+}
+
+void Ricerca::fuocoPrimoCampo(int scheda)
+{
+    if (scheda < 0 || scheda >= kPrimoCampo.size())
+        return;
+    if (auto* w = findChild<QWidget*>(kPrimoCampo[scheda]); w && w->isEnabled() && SSTab1->isEnabled())
+        w->setFocus();
+}
+
+void Ricerca::Option1_Click()
+{
+    const bool carico = Option1[0] && Option1[0]->isChecked();
+    if (auto* f = findChild<QGroupBox*>(QStringLiteral("Frame2_34")))
+        f->setVisible(carico);
+    if (auto* f = findChild<QGroupBox*>(QStringLiteral("Frame2_39")))
+        f->setVisible(!carico);
+}
+
+QString Ricerca::RicettaSelezionata() const
+{
+    if (m_entita != QLatin1String("R"))
+        return QStringLiteral("-1");
+    const widgets::ListItem i = lstRicette->SelectedItem();
+    return i ? i.Key().mid(1) : QStringLiteral("-1");
+}
+
+void Ricerca::lstRicette_Click()
+{
+    // The viewer shows the recipe chosen here only when it is open; this
+    // window never opens it.
+    if (SSTab1->currentIndex() != 1 || lstRicette->Count() == 0 || m_entita != QLatin1String("R"))
+        return;
+    const QString id = RicettaSelezionata();
+    if (id == QLatin1String("-1") || !FormAperta(QStringLiteral("VisualRicetta")))
+        return;
+    Passo([&] { Finestre().chiama(QStringLiteral("VisualRicetta"), QStringLiteral("IdRicetta"), {id}); });
+}
+
+// ---------------------------------------------------------------- the result list
+
+void Ricerca::RimuoviColonne()
+{
+    lstRicette->ClearColumns();
+}
+
+namespace {
+void colonne(widgets::KeyedList* l, std::initializer_list<std::tuple<const char*, int, Qt::Alignment>> cc)
+{
+    for (const auto& [titolo, twips, allineamento] : cc)
+        l->AddColumn(QString::fromUtf8(titolo), px(twips), allineamento);
+}
+int larghezza(const widgets::KeyedList* l) { return l->width() * TwipsPerPixel; }
+}
+
+void Ricerca::CreaColonneProdotti()
+{
+    const int w = larghezza(lstRicette);
+    colonne(lstRicette, {{"Descrizione", w - 3500, Qt::AlignLeft}, {"Acquisto", 1000, Qt::AlignRight},
+                         {"Vendita", 1000, Qt::AlignRight}});
+}
+
+void Ricerca::CreaColonneRicette()
+{
+    const int w = larghezza(lstRicette);
+    colonne(lstRicette, {{"Descrizione", w - 3500, Qt::AlignLeft}, {"Acquisto", 1000, Qt::AlignRight},
+                         {"Vendita", 1000, Qt::AlignRight}});
+}
+
+void Ricerca::CreaColonneMenu()
+{
+    const int w = larghezza(lstRicette);
+    colonne(lstRicette, {{"Descrizione", w - 2500, Qt::AlignLeft}, {"Costo", 1500, Qt::AlignRight}});
+}
+
+void Ricerca::CreaColonnePreventivi()
+{
+    const int w = larghezza(lstRicette);
+    colonne(lstRicette, {{"Descrizione", w - 2500, Qt::AlignLeft}, {"Costo", 1500, Qt::AlignRight}});
+}
+
+void Ricerca::CreaColonneFornitori()
+{
+    const int w = larghezza(lstRicette);
+    colonne(lstRicette, {{"Descrizione", w - 5000, Qt::AlignLeft}, {"Località", 4000, Qt::AlignLeft}});
+}
+
+void Ricerca::CreaColonneCarico()
+{
+    const int w = larghezza(lstRicette);
+    colonne(lstRicette, {{"Nr.Documento", 2000, Qt::AlignLeft}, {"Data Carico", 1500, Qt::AlignHCenter},
+                         {"Tipo Documento", 2100, Qt::AlignLeft}, {"Fornitore", w - 7500, Qt::AlignLeft},
+                         {"", 0, Qt::AlignLeft}});
+}
+
+void Ricerca::CreaColonneScarico()
+{
+    const int w = larghezza(lstRicette);
+    colonne(lstRicette, {{"Nr.Documento", 2000, Qt::AlignLeft}, {"Data Scarico", 1500, Qt::AlignHCenter},
+                         {"Tipo Documento", 2100, Qt::AlignLeft}, {"Responsabile", w - 7500, Qt::AlignLeft},
+                         {"", 0, Qt::AlignLeft}});
+}
+
+void Ricerca::CreaColonneRettifiche()
+{
+    const int w = larghezza(lstRicette);
+    colonne(lstRicette, {{"Nr.Rettifica", 1700, Qt::AlignLeft}, {"Data Rettifica", 1700, Qt::AlignHCenter},
+                         {"Responsabile", w - 4800, Qt::AlignLeft}, {"", 0, Qt::AlignLeft}});
+}
+
+void Ricerca::CreaColonneRubrica()
+{
+    const int w = larghezza(lstRicette);
+    colonne(lstRicette, {{"Ragione Sociale", w - 7600, Qt::AlignLeft}, {"Cognome", 2000, Qt::AlignLeft},
+                         {"Nome", 2000, Qt::AlignLeft}, {"Località", 2000, Qt::AlignLeft}});
+}
+
+namespace {
+
+struct Layout {
+    int nienteTrovato;
+    int conteggio;
+    bool spazio;          // a blank between the count text and the number
+};
+
+const QHash<QString, Layout>& layouts()
+{
+    static const QHash<QString, Layout> l = {
+        {"P", {224, 228, true}}, {"R", {223, 227, false}}, {"M", {225, 229, true}},
+        {"PR", {226, 230, false}}, {"F", {377, 381, true}}, {"C", {378, 382, true}},
+        {"S", {379, 383, true}}, {"RET", {380, 384, true}}, {"RUB", {413, 414, true}}};
+    return l;
+}
+
+} // namespace
+
+void Ricerca::CaricaLista()
+{
+    if (m_sql.isEmpty() || m_inCarica)
+        return;
+    m_inCarica = true;
+    MostraStato(QStringLiteral("183"), true);
+    const auto it = layouts().constFind(m_entita);
+    // The list fills in one pass with painting off and shows at once.
+    lstRicette->setUpdatesEnabled(false);
+    lstRicette->Clear();
+    try {
+        dao::Recordset rs = G().DB.OpenRecordset(m_sql, m_parametri, dao::dbOpenSnapshot);
+        if (rs.Eof() && it != layouts().cend())
+            ScriviStato(TestoMessaggio(it->nienteTrovato));
+        RimuoviColonne();
+        const QString& e = m_entita;
+        if (e == QLatin1String("P")) CreaColonneProdotti();
+        else if (e == QLatin1String("R")) CreaColonneRicette();
+        else if (e == QLatin1String("M")) CreaColonneMenu();
+        else if (e == QLatin1String("PR")) CreaColonnePreventivi();
+        else if (e == QLatin1String("F")) CreaColonneFornitori();
+        else if (e == QLatin1String("C")) CreaColonneCarico();
+        else if (e == QLatin1String("S")) CreaColonneScarico();
+        else if (e == QLatin1String("RET")) CreaColonneRettifiche();
+        else if (e == QLatin1String("RUB")) CreaColonneRubrica();
+        if (!rs.Eof())
+            riempiRiga(rs);
+        rs.Close();
+        if (lstRicette->Count() > 0 && it != layouts().cend())
+            ScriviStato(TestoMessaggio(it->conteggio) + (it->spazio ? QStringLiteral(" ") : QString())
+                        + QString::number(lstRicette->Count()));
+    } catch (const std::exception& ex) {
+        // What was listed stays; the user learns that the list is not whole.
+        lstRicette->setUpdatesEnabled(true);
+        MostraStato(QString(), false);
+        const dao::DaoError* d = dynamic_cast<const dao::DaoError*>(&ex);
+        MostraBox(TestoMessaggio(752) + QLatin1Char('\n')
+                      + (d ? DescrizioneErrore(d->number(), d->description()) : QString::fromUtf8(ex.what())),
+                  48);
+    }
+    lstRicette->setUpdatesEnabled(true);
+    MostraStato(QString(), false);
+    m_inCarica = false;
+}
+
+void Ricerca::riempiRiga(dao::Recordset& rs)
+{
+    const QString& e = m_entita;
+    auto f = [&](const char* nome) { return rs.Fields(QLatin1String(nome)); };
+    const QString maschera = G().MascheraBase;
+    // Money as the base currency shows it, a 0 with its decimals.
+    auto soldi = [&](double v) { return FormattaNumero(Valuta::daDouble(v), maschera); };
+    auto prezzo = [](const QVariant& v) { return vb::Format(v, QStringLiteral("###,##0.00")); };
+
+    if (e == QLatin1String("P")) {
+        const dao::Field id = f("Id_Prodotto"), d = f("Descrizione"), p = f("Prezzo"), pi = f("PrezzoIntero"),
+                         qc = f("QtaContenuta"), qp = f("QtaPorzione"), pv = f("PrezzoV");
+        for (; !rs.Eof(); rs.MoveNext()) {
+            widgets::ListItem i = lstRicette->Add(QStringLiteral("P") + ValoreCampo(id), ValoreCampo(d));
+            if (G().Impostazioni.Nascondi == 0) {
+                i.setSubItem(1, soldi(PrezzoPorzioneProdotto(p.Value(), pi.Value(), qc.Value(), qp.Value())));
+                i.setSubItem(2, prezzo(pv.Value()));
+            }
+        }
+    } else if (e == QLatin1String("R")) {
+        const dao::Field id = f("Id_Ricetta"), d = f("Descrizione"), pv = f("PrezzoV");
+        const bool base = spuntato(this, QStringLiteral("chkBase_1")) || spuntato(this, QStringLiteral("chkBase_2"));
+        QSet<QString> elencate;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString r = ValoreCampo(id);
+            if (elencate.contains(r))
+                continue;
+            elencate.insert(r);
+            widgets::ListItem i = lstRicette->Add(QStringLiteral("R") + r, ValoreCampo(d));
+            if (G().Impostazioni.Nascondi == 0) {
+                const double costo = base ? LeggiCostoKg(r, QStringLiteral("C")) : CostoRicettaGrammatura(r, QStringLiteral("C"));
+                i.setSubItem(1, soldi(costo));
+                i.setSubItem(2, prezzo(pv.Value()));
+            }
+        }
+    } else if (e == QLatin1String("M") || e == QLatin1String("PR")) {
+        const bool menu = e == QLatin1String("M");
+        const dao::Field id = f(menu ? "Id_Menu" : "Id_Preventivo"), d = f("Descrizione"),
+                         c = f(menu ? "CostoMenu" : "CostoCoperto");
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString k = ValoreCampo(id);
+            if (k.isEmpty())
+                continue;
+            widgets::ListItem i = lstRicette->Add(e + k, ValoreCampo(d));
+            if (G().Impostazioni.Nascondi == 0)
+                i.setSubItem(1, FormattaNumero(c.Value(), maschera));
+        }
+    } else if (e == QLatin1String("F")) {
+        const dao::Field k = f("Codice"), d = f("Descrizione"), l = f("Localita");
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString c = ValoreCampo(k);
+            if (c.isEmpty())
+                continue;
+            lstRicette->Add(QStringLiteral("F") + c, ValoreCampo(d)).setSubItem(1, ValoreCampo(l));
+        }
+    } else if (e == QLatin1String("C") || e == QLatin1String("S")) {
+        // The stock-document window's mode is left alone: a document being
+        // typed there stays a new one.
+        const dao::Field id = f("Id_Carico"), n = f("NrDocumento"), dt = f("DataCarico"),
+                         td = f("T_Documenti.Descrizione"),
+                         chi = f(e == QLatin1String("C") ? "Fornitori.Descrizione" : "T_Responsabile.Descrizione");
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString k = ValoreCampo(id);
+            if (k.isEmpty())
+                continue;
+            widgets::ListItem i = lstRicette->Add(QStringLiteral("CS") + k, ValoreCampo(n));
+            i.setSubItem(1, ValoreCampo(dt));
+            i.setSubItem(2, ValoreCampo(td));
+            i.setSubItem(3, ValoreCampo(chi));
+            i.setSubItem(4, k);
+        }
+    } else if (e == QLatin1String("RET")) {
+        const dao::Field id = f("Id_Rettifica"), n = f("NrRettifica"), dt = f("DataRettifica"), r = f("Descrizione");
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString numero = ValoreCampo(n);
+            if (numero.isEmpty())
+                continue;
+            const QString k = ValoreCampo(id);
+            widgets::ListItem i = lstRicette->Add(QStringLiteral("R") + k, numero);
+            i.setSubItem(1, ValoreCampo(dt));
+            i.setSubItem(2, ValoreCampo(r));
+            i.setSubItem(3, k);
+        }
+    } else if (e == QLatin1String("RUB")) {
+        const dao::Field id = f("Id_Rubrica"), rs1 = f("RagioneSociale"), c = f("Cognome"), n = f("Nome"),
+                         l = f("Localita");
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString k = ValoreCampo(id);
+            if (k.isEmpty())
+                continue;
+            widgets::ListItem i = lstRicette->Add(QStringLiteral("RUB") + k, ValoreCampo(rs1));
+            i.setSubItem(1, ValoreCampo(c));
+            i.setSubItem(2, ValoreCampo(n));
+            i.setSubItem(3, ValoreCampo(l));
+        }
+    }
+}
+
+void Ricerca::DidascaliaImporti()
+{
+    static const QStringList conImporti = {"P", "R", "M", "PR"};
+    if (!conImporti.contains(m_entita) || lstRicette->ColumnCount() < 2)
+        return;
+    lstRicette->setColumnText(2, G().Impostazioni.Nascondi != 0 ? QStringLiteral(" ") : TestoMessaggio(289));
+}
+
+// ---------------------------------------------------------------- window events
+
+void Ricerca::Form_Activate()
+{
+    Passo([&] {
+        QWidget* menu = nullptr;
+        if (FormAperta(QStringLiteral("Menu"), &menu) && menu && consegnaAlMenu())
+            G().ChiamanteRicerca = QStringLiteral("Menu");
+    });
+    Passo([&] { DidascaliaImporti(); });
+    G().DatiCaricati = true;
+    Passo([&] {
+        const int s = SSTab1->currentIndex();
+        if (s < 4)
+            fuocoPrimoCampo(s);
+        shell::ConfiguraTasti_Menu(s == 1 && lstRicette->Count() > 0 ? 7 : 8);
+    });
+    Passo([&] {
+        shell::ConfiguraTasti_Menu(2);
+        shell::ConfiguraTasti_Menu(4);
+    });
+}
+
+void Ricerca::Form_Deactivate()
+{
+    if (MenuPopUp::Caricata())
+        MenuPopUp::Scarica();
+}
+
+void Ricerca::closeEvent(QCloseEvent* e)
+{
+    shell::ConfiguraTasti_Menu(8);
+    if (!G().UscitaInCorso) {
+        // Only hidden: filters, results and view stay for the next time.
+        e->ignore();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            QTimer::singleShot(0, sub, [sub] { sub->hide(); });
+        else
+            hide();
+        return;
+    }
+    if (MenuPopUp::Caricata())
+        MenuPopUp::Scarica();
+    e->accept();
+}
+
+bool Ricerca::eventFilter(QObject* o, QEvent* ev)
+{
+    if (o == lstRicette && ev->type() == QEvent::ContextMenu) {
+        auto* cm = static_cast<QContextMenuEvent*>(ev);
+        MenuPopUp::MostraPerRicerca(this, cm->globalPos());
+        return true;
+    }
+    const QString nome = o->objectName();
+    if (ev->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(ev);
+        const QString t = k->text();
+        // Backspace or "." clears a list's choice, then works as usual.
+        auto* c = qobject_cast<CodedCombo*>(o);
+        if (!c && o->parent())
+            c = qobject_cast<CodedCombo*>(o->parent());
+        if (c) {
+            if (k->key() == Qt::Key_Backspace || t == QLatin1String(".")) {
+                c->blockSignals(true);
+                c->setListIndex(-1);
+                c->setCurrentIndex(-1);
+                c->blockSignals(false);
+            }
+            return false;
+        }
+        auto* le = qobject_cast<QLineEdit*>(o);
+        if (!le)
+            return false;
+        QChar ch;
+        if (k->key() == Qt::Key_Backspace)
+            ch = QChar(8);
+        else if (t.size() == 1 && t[0].isPrint())
+            ch = t[0];
+        else
+            return false;
+        EsitoTasto esito;
+        if (kImporti.contains(nome))
+            esito = RegolaImporto(le->text(), int(le->selectedText().size()), ch);
+        else if (nome == QLatin1String("TxtCoperti"))
+            esito = RegolaCifre(ch);
+        else if (kSeparatore.contains(nome))
+            esito = RegolaSeparatore(le->text(), ch);
+        else
+            return false;
+        if (esito.svuota)
+            le->clear();
+        if (!esito.accettato)
+            return true;
+        if (ch == QChar(8) || esito.carattere == ch)
+            return false;
+        le->insert(QString(esito.carattere));
+        return true;
+    }
+    if (ev->type() == QEvent::FocusOut) {
+        auto* le = qobject_cast<QLineEdit*>(o);
+        if (!le)
+            return false;
+        if (kFormatoImporto.contains(nome)) {
+            le->setText(FormatoImporto(le->text()));
+        } else if (kDate.contains(nome) && !le->text().isEmpty()) {
+            QString d = le->text();
+            if (ControllaData(d)) {
+                le->setText(d);
+            } else if (isVisible()) {
+                // The focus comes back to the box until a date or nothing is typed.
+                Messaggio(QStringLiteral("16"));
+                QTimer::singleShot(0, le, [le] { le->setFocus(); });
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace search

@@ -1,0 +1,406 @@
+// The search window offscreen on the small archive: the lookup lists,
+// Apply and the result list of every archive, refused filters, the hand-over
+// to the menu editor, the recipe viewer, closing, a failing load, and both
+// lists printed to PDF and read back.
+
+#include "AmbienteRicerca.h"
+
+#include "search/Ricerca.h"
+
+#include "platform/report/PdfText.h"
+#include "printing/ControlloReport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using search::Ricerca;
+using widgets::CodedCombo;
+
+namespace {
+
+QStringList L(std::initializer_list<QString> l) { return QStringList(l); }
+
+// The status panels, registered for as long as it lives.
+class StatoRegistrato : public InterfacciaStato {
+public:
+    StatoRegistrato() { G().PannelliStato = this; }
+    ~StatoRegistrato() override { G().PannelliStato = nullptr; }
+    void ImpostaMessaggi(const QString& testo) override { messaggi = testo; }
+    void ImpostaStato(const QString& testo) override { stato = testo; }
+    void AttivaTimerStato(bool) override {}
+    void AttivaTimerOrologio(bool) override {}
+    QString messaggi, stato;
+};
+
+QStringList chiavi(const Ricerca& r)
+{
+    QStringList k;
+    for (const widgets::ListItem& i : r.lstRicette->Items())
+        k << i.Key();
+    return k;
+}
+
+QStringList colonna(const Ricerca& r, int sub)
+{
+    QStringList k;
+    for (const widgets::ListItem& i : r.lstRicette->Items())
+        k << (sub == 0 ? i.Text() : i.SubItem(sub));
+    return k;
+}
+
+// A stand-in for the menu editor: its pick list takes entries, and its
+// list procedure records the search it was handed.
+class MenuFinto : public FinestraLavoro {
+public:
+    MenuFinto() : FinestraLavoro(QStringLiteral("Menu"), QStringLiteral("MENU"))
+    {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QStringLiteral("cboRicette"));
+        c->addItems({"Ricette", "Prodotti"});
+        c->setCurrentIndex(0);
+        procedura(proc::ListaScelteAttiva, [] { return true; });
+        procedura(proc::CaricaLista, [this] { consegne << G().SqlRicerca; });
+    }
+    QStringList consegne;
+};
+
+class VisoreFinto : public FinestraLavoro {
+public:
+    VisoreFinto() : FinestraLavoro(QStringLiteral("VisualRicetta"), QStringLiteral("VISUALRICETTA"))
+    {
+        procedura(QStringLiteral("IdRicetta"), [this](const QVariantList& a) { ids << a.value(0).toString(); });
+    }
+    QStringList ids;
+};
+
+void scegli(Ricerca& r, const char* lista, const QString& codice)
+{
+    auto* c = r.campo<CodedCombo>(QLatin1String(lista));
+    for (int i = 0; i < c->ListCount(); ++i)
+        if (c->Code(i) == codice)
+            return c->setListIndex(i);
+    QFAIL("no such code");
+}
+
+} // namespace
+
+class TestRicerca : public QObject {
+    Q_OBJECT
+private slots:
+    void listeCodificate()
+    {
+        AmbienteRicerca a;
+        a.sql(QStringLiteral("UPDATE T_Documenti SET Codice = 40 WHERE Id_Documento = 4"));
+        Ricerca r;
+        for (const char* nome : {"cboTipo", "cboForn", "cboCategoria", "cboPortata", "cboTipoDocumento",
+                                 "cboResp", "cboResponsabile", "CboTipoM"}) {
+            auto* c = r.campo<CodedCombo>(QLatin1String(nome));
+            QVERIFY2(c->ListCount() > 1, nome);
+            QCOMPARE(c->ListIndex(), -1);
+            QCOMPARE(c->Code(0), QStringLiteral("*"));
+        }
+        auto codici = [&](const char* nome) {
+            QStringList l;
+            auto* c = r.campo<CodedCombo>(QLatin1String(nome));
+            for (int i = 1; i < c->ListCount(); ++i)
+                l << c->Code(i);
+            return l;
+        };
+        QVERIFY(!codici("cboTipo").contains("300"));
+        QVERIFY(!codici("cboPortata").contains("200"));
+        QCOMPARE(codici("cboForn"), L({"7", "8"}));
+        // document types carry the code stock documents store
+        QVERIFY(codici("cboTipoDocumento").contains("40"));
+        // subtypes: none until a type is chosen, then that type's
+        QCOMPARE(r.campo<CodedCombo>("cboStipo")->ListCount(), 0);
+        scegli(r, "cboTipo", "120");
+        QCOMPARE(codici("cboStipo").size(),
+                 a.conta(QStringLiteral("SELECT COUNT(*) FROM T_SottoTipoProdotto WHERE Id_Tipo = '120'")));
+        r.campo<CodedCombo>("cboTipo")->setListIndex(0);
+        QCOMPARE(r.campo<CodedCombo>("cboStipo")->ListCount(), 1);
+    }
+
+    void prodotti()
+    {
+        AmbienteRicerca a;
+        StatoRegistrato stato;
+        Ricerca r;
+        r.show();
+        r.cmdApplica_Click();
+        QCOMPARE(r.entitaLista(), QStringLiteral("P"));
+        QCOMPARE(chiavi(r), L({"P6", "P3", "P1", "P7", "P2", "P4"}));
+        // purchase price per portion; whole-price subtype as it is; a
+        // contained quantity of 0 shows 0,00
+        QCOMPARE(colonna(r, 1), L({"0,00", "1.234,50", "0,75", "0,03", "0,20", "0,50"}));
+        QCOMPARE(colonna(r, 2).at(1), QStringLiteral("1.500,00"));
+        QVERIFY(r.cmdStampa->isVisibleTo(&r));
+        QVERIFY(r.CmdNuovaRic->isEnabled());
+        QVERIFY(!r.SSTab1->isEnabled());
+        QCOMPARE(stato.stato.trimmed(), TestoMessaggio(228) + QStringLiteral(" 6"));
+        QCOMPARE(stato.messaggi.trimmed(), QString());   // status 183 cleared
+    }
+
+    void ricetteEImportiNascosti()
+    {
+        AmbienteRicerca a;
+        Ricerca r;
+        r.SSTab1->setCurrentIndex(1);
+        r.campo<QCheckBox>("chkBase_1")->setChecked(true);
+        r.campo<QCheckBox>("chkBase_2")->setChecked(true);
+        r.cmdApplica_Click();
+        // base recipes with their cost per kilogram, each once
+        QCOMPARE(chiavi(r), L({"R5", "R4"}));
+        QCOMPARE(colonna(r, 1), L({"7,25", "6,50"}));
+        QCOMPARE(r.RicettaSelezionata(), QStringLiteral("-1"));
+        r.lstRicette->setSelectedItem(r.lstRicette->Item(2));
+        QCOMPARE(r.RicettaSelezionata(), QStringLiteral("4"));
+
+        G().Impostazioni.Nascondi = -1;
+        r.CmdNuovaRic_Click();
+        r.campo<QCheckBox>("chkBase_1")->setChecked(false);
+        r.campo<QCheckBox>("chkBase_2")->setChecked(false);
+        r.cmdApplica_Click();
+        QCOMPARE(chiavi(r), L({"R3", "R6", "R2", "R1"}));
+        QCOMPARE(colonna(r, 1), L({"", "", "", ""}));
+        QCOMPARE(colonna(r, 2), L({"", "", "", ""}));
+    }
+
+    // A filter that is no number stops Apply with a message naming the box,
+    // the focus in it; nothing runs and the list stays.
+    void filtroRifiutato()
+    {
+        AmbienteRicerca a;
+        Ricerca r;
+        r.show();
+        r.SSTab1->setCurrentIndex(4);
+        r.cmdApplica_Click();
+        const QStringList prima = chiavi(r);
+        QCOMPARE(prima, L({"F7", "F8"}));
+        r.CmdNuovaRic_Click();
+        r.SSTab1->setCurrentIndex(1);
+        r.campo<QLineEdit>("txtKcalR")->setText(QStringLiteral(","));
+        a.boxes.clear();
+        const QString sql = G().SqlRicerca;
+        r.cmdApplica_Click();
+        QCOMPARE(a.boxes.size(), 1);
+        QVERIFY(a.boxes[0].testo.startsWith(TestoMessaggio(750)));
+        QVERIFY(a.boxes[0].testo.contains(QStringLiteral("Kilocalorie porzione")));
+        QCOMPARE(r.focusWidget(), r.campo<QLineEdit>("txtKcalR"));
+        QCOMPARE(G().SqlRicerca, sql);
+        QCOMPARE(chiavi(r), prima);
+        QVERIFY(r.SSTab1->isEnabled());
+        // nor does it print
+        r.cmdStampa_Click();
+        QCOMPARE(a.boxes.size(), 2);
+    }
+
+    void altriArchivi()
+    {
+        AmbienteRicerca a;
+        Ricerca r;
+        struct Caso {
+            int scheda;
+            QStringList chiavi;
+        };
+        const Caso casi[] = {{2, {"M2", "M3", "M1"}}, {3, {"PR1", "PR2", "PR3"}}, {4, {"F7", "F8"}},
+                             {5, {"CS1", "CS2", "CS5", "CS4"}}, {6, {"R1", "R2"}}, {7, {"RUB1", "RUB2", "RUB3"}}};
+        for (const Caso& c : casi) {
+            r.CmdNuovaRic_Click();
+            r.SSTab1->setCurrentIndex(c.scheda);
+            r.cmdApplica_Click();
+            QVERIFY2(chiavi(r) == c.chiavi, qPrintable(chiavi(r).join(',') + QLatin1Char(' ') + r.sqlLista()));
+        }
+        // receipts keep their id in the hidden fifth column
+        r.CmdNuovaRic_Click();
+        r.SSTab1->setCurrentIndex(5);
+        r.campo<QLineEdit>("NrDocumento")->setText(QStringLiteral("A1"));
+        r.cmdApplica_Click();
+        QCOMPARE(colonna(r, 4), L({"1", "2"}));
+        QCOMPARE(colonna(r, 1), L({"05/03/2024", "06/03/2024"}));
+        QCOMPARE(r.lstRicette->ColumnWidth(5), 0);
+        // issues
+        r.CmdNuovaRic_Click();
+        r.Option1[1]->setChecked(true);
+        QVERIFY(!r.findChild<QWidget*>("Frame2_34")->isVisibleTo(&r));
+        r.campo<QLineEdit>("NrDocumento")->clear();
+        r.cmdApplica_Click();
+        QCOMPARE(chiavi(r), L({"CS3"}));
+        QCOMPARE(colonna(r, 3), L({"Sous chef"}));
+    }
+
+    // The list keeps the window's own search: a pick list that wrote the
+    // shared values since does not change what a refresh lists.
+    void aggiornamentoTieneLaRicerca()
+    {
+        AmbienteRicerca a;
+        Ricerca r;
+        r.SSTab1->setCurrentIndex(4);
+        r.campo<QLineEdit>("txtCodice")->setText(QStringLiteral("8"));
+        r.cmdApplica_Click();
+        G().SqlRicerca = QStringLiteral("SELECT Id_Ricetta, Descrizione, Base FROM Ricette");
+        G().EntitaRicerca = QStringLiteral("R");
+        G().ParametriRicerca.clear();
+        a.sql(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione) VALUES (9, 'Nuovo')"));
+        r.show();
+        AggiornaFinestre(QString(), false);
+        QCOMPARE(chiavi(r), L({"F8"}));
+    }
+
+    void consegnaAlMenu()
+    {
+        AmbienteRicerca a;
+        QMdiArea area;
+        area.show();
+        auto* menu = new MenuFinto;
+        QMdiSubWindow* sm = area.addSubWindow(menu);
+        sm->show();
+        auto* r = new Ricerca;
+        QMdiSubWindow* sr = area.addSubWindow(r);
+        sr->show();
+        G().ChiamanteRicerca = QStringLiteral("Menu");
+        r->SSTab1->setCurrentIndex(1);
+        r->campo<QLineEdit>("txtDescrizioneR")->setText(QStringLiteral("pomo"));
+        r->cmdApplica_Click();
+        QCOMPARE(menu->consegne.size(), 1);
+        QCOMPARE(G().EntitaRicerca, QStringLiteral("R"));
+        QCOMPARE(G().ParametriRicerca, QVariantList({QStringLiteral("*pomo*")}));
+        QVERIFY(!sr->isVisible());
+        QCOMPARE(menu->findChild<QComboBox*>("cboRicette")->currentIndex(), -1);
+        QCOMPARE(r->lstRicette->Count(), 0);
+        // menus always go to the search window's own list
+        sr->show();
+        r->SSTab1->setCurrentIndex(2);
+        r->cmdApplica_Click();
+        QCOMPARE(menu->consegne.size(), 1);
+        QVERIFY(r->lstRicette->Count() > 0);
+        // minimised editor: the search lists itself
+        r->CmdNuovaRic_Click();
+        r->SSTab1->setCurrentIndex(0);
+        sm->showMinimized();
+        r->cmdApplica_Click();
+        QCOMPARE(menu->consegne.size(), 1);
+        QCOMPARE(r->entitaLista(), QStringLiteral("P"));
+        // editor closed: even with the caller left at "Menu"
+        r->CmdNuovaRic_Click();
+        delete sm;
+        QCOMPARE(G().ChiamanteRicerca, QStringLiteral("Menu"));
+        r->SSTab1->setCurrentIndex(1);
+        r->cmdApplica_Click();
+        QVERIFY(sr->isVisible());
+        QCOMPARE(chiavi(*r), L({"R1"}));
+    }
+
+    void visoreRicetta()
+    {
+        AmbienteRicerca a;
+        Ricerca r;
+        r.SSTab1->setCurrentIndex(1);
+        r.cmdApplica_Click();
+        r.lstRicette->setSelectedItem(r.lstRicette->Item(QStringLiteral("R6")));
+        r.lstRicette_Click();               // no viewer: nothing happens
+        VisoreFinto v;
+        r.lstRicette_Click();
+        QCOMPARE(v.ids, L({"6"}));
+        // not on another tab's list
+        r.CmdNuovaRic_Click();
+        r.SSTab1->setCurrentIndex(0);
+        r.cmdApplica_Click();
+        r.lstRicette->setSelectedItem(r.lstRicette->Item(1));
+        r.lstRicette_Click();
+        QCOMPARE(v.ids.size(), 1);
+    }
+
+    void chiusuraNasconde()
+    {
+        AmbienteRicerca a;
+        QMdiArea area;
+        auto* r = new Ricerca;
+        QMdiSubWindow* s = area.addSubWindow(r);
+        area.show();
+        s->show();
+        r->SSTab1->setCurrentIndex(7);
+        r->campo<QLineEdit>("txtCognome")->setText(QStringLiteral("verdi"));
+        r->cmdApplica_Click();
+        s->close();
+        QTRY_VERIFY(!s->isVisible());
+        QVERIFY(Finestre().finestra(QStringLiteral("Ricerca")) == r);
+        s->show();
+        QCOMPARE(chiavi(*r), L({"RUB3"}));
+        QCOMPARE(r->SSTab1->currentIndex(), 7);
+        r->CmdNuovaRic_Click();
+        QCOMPARE(r->campo<QLineEdit>("txtCognome")->text(), QStringLiteral("verdi"));
+        QCOMPARE(chiavi(*r), L({"RUB3"}));
+        // the program exiting: it closes
+        G().UscitaInCorso = true;
+        s->close();
+        QTRY_VERIFY(Finestre().finestra(QStringLiteral("Ricerca")) == nullptr);
+    }
+
+    // A load that fails says so and resets the status; no row limit.
+    void caricamentoFallitoEMolteRighe()
+    {
+        AmbienteRicerca a;
+        StatoRegistrato stato;
+        Ricerca r;
+        r.SSTab1->setCurrentIndex(7);
+        a.sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 33000)"
+                             " INSERT INTO Rubrica (RagioneSociale) SELECT 'Ditta ' || i FROM n"));
+        r.cmdApplica_Click();
+        QCOMPARE(r.lstRicette->Count(), 33003);
+        a.boxes.clear();
+        a.sql(QStringLiteral("ALTER TABLE Rubrica RENAME TO RubricaVecchia"));
+        r.CaricaLista();
+        QCOMPARE(a.boxes.size(), 1);
+        QVERIFY(a.boxes[0].testo.startsWith(TestoMessaggio(752)));
+        QCOMPARE(stato.messaggi.trimmed(), QString());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void stampe()
+    {
+        AmbienteRicerca a;
+        for (const QFileInfo& fi : QDir(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/archive")).entryInfoList(QDir::Files))
+            QFile::copy(fi.filePath(), a.archivi + fi.fileName());
+        ControlloReport& c = ControlloReport::Istanza();
+        c.Azzera();
+        c.setDestination(ControlloReport::File);
+        Ricerca r;
+        // recipes: each recipe once, with the list's filter
+        r.SSTab1->setCurrentIndex(1);
+        r.campo<QLineEdit>("txtIngrediente")->setText(QStringLiteral("olio"));
+        r.cmdApplica_Click();
+        QVERIFY(r.cmdStampa->isVisibleTo(&r));
+        c.FileDestinazione = a.percorso(QStringLiteral("ricette.pdf"));
+        r.cmdStampa_Click();
+        QVERIFY2(QFile::exists(c.FileDestinazione), qPrintable(a.testi().join("|")));
+        const QString t = pdfPages(c.FileDestinazione).join(QLatin1Char('\n'));
+        QVERIFY(t.contains(QStringLiteral("Elenco Ricette")));
+        QCOMPARE(t.count(QStringLiteral("Zuppa di pesce")), 1);
+        QCOMPARE(t.count(QStringLiteral("Spaghetti al pomodoro")), 1);
+        QVERIFY(!t.contains(QStringLiteral("Penne")));
+        // products with an apostrophe
+        r.CmdNuovaRic_Click();
+        r.SSTab1->setCurrentIndex(0);
+        r.campo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("olio d'oliva"));
+        r.cmdApplica_Click();
+        QCOMPARE(chiavi(r), L({"P1"}));
+        c.FileDestinazione = a.percorso(QStringLiteral("prodotti.pdf"));
+        r.cmdStampa_Click();
+        const QString p = pdfPages(c.FileDestinazione).join(QLatin1Char('\n'));
+        QVERIFY(p.contains(QStringLiteral("Elenco Prodotti in Archivio")));
+        QVERIFY(p.contains(QStringLiteral("Olio d'oliva")));
+        QVERIFY(!p.contains(QStringLiteral("Olio di semi")));
+        c.Azzera();
+    }
+};
+
+QTEST_MAIN(TestRicerca)
+#include "tst_ricerca.moc"

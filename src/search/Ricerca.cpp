@@ -4,6 +4,7 @@
 #include "search/RegoleInput.h"
 
 #include "costing/Costi.h"
+#include "costing/CostiRicette.h"
 #include "costing/PrezzoPorzione.h"
 #include "printing/StampaReport.h"
 #include "services/Formato.h"
@@ -381,8 +382,11 @@ void Ricerca::costruisci()
     ll->setContentsMargins(4, 4, 4, 4);
     lstRicette = new widgets::KeyedList(pnlLista);
     lstRicette->setObjectName(QStringLiteral("lstRicette"));
-    lstRicette->setContextMenuPolicy(Qt::DefaultContextMenu);
-    lstRicette->installEventFilter(this);
+    // Right click: the current tab's context menu, with or without rows.
+    lstRicette->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lstRicette, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        MenuPopUp::MostraPerRicerca(this, lstRicette->viewport()->mapToGlobal(p));
+    });
     ll->addWidget(lstRicette);
     m_vista->addWidget(pnlLista);
     pnlLista->setEnabled(false);
@@ -1000,19 +1004,35 @@ void Ricerca::riempiRiga(dao::Recordset& rs)
             }
         }
     } else if (e == QLatin1String("R")) {
+        // Each recipe once, however many of its lines matched; the serving
+        // costs of all of them read together.
         const dao::Field id = f("Id_Ricetta"), d = f("Descrizione"), pv = f("PrezzoV");
         const bool base = spuntato(this, QStringLiteral("chkBase_1")) || spuntato(this, QStringLiteral("chkBase_2"));
+        const bool importi = G().Impostazioni.Nascondi == 0;
+        struct Riga {
+            QString id, descrizione;
+            QVariant prezzoV;
+        };
+        QVector<Riga> righe;
+        QVector<qint64> ids;
         QSet<QString> elencate;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString r = ValoreCampo(id);
             if (elencate.contains(r))
                 continue;
             elencate.insert(r);
-            widgets::ListItem i = lstRicette->Add(QStringLiteral("R") + r, ValoreCampo(d));
-            if (G().Impostazioni.Nascondi == 0) {
-                const double costo = base ? LeggiCostoKg(r, QStringLiteral("C")) : CostoRicettaGrammatura(r, QStringLiteral("C"));
+            righe.append({r, ValoreCampo(d), pv.Value()});
+            ids.append(r.toLongLong());
+        }
+        QHash<qint64, double> costi;
+        if (importi && !base)
+            costi = CostiRicetteGrammatura(ids, QStringLiteral("C"));
+        for (const Riga& r : righe) {
+            widgets::ListItem i = lstRicette->Add(QStringLiteral("R") + r.id, r.descrizione);
+            if (importi) {
+                const double costo = base ? LeggiCostoKg(r.id, QStringLiteral("C")) : costi.value(r.id.toLongLong());
                 i.setSubItem(1, soldi(costo));
-                i.setSubItem(2, prezzo(pv.Value()));
+                i.setSubItem(2, prezzo(r.prezzoV));
             }
         }
     } else if (e == QLatin1String("M") || e == QLatin1String("PR")) {
@@ -1134,11 +1154,6 @@ void Ricerca::closeEvent(QCloseEvent* e)
 
 bool Ricerca::eventFilter(QObject* o, QEvent* ev)
 {
-    if (o == lstRicette && ev->type() == QEvent::ContextMenu) {
-        auto* cm = static_cast<QContextMenuEvent*>(ev);
-        MenuPopUp::MostraPerRicerca(this, cm->globalPos());
-        return true;
-    }
     const QString nome = o->objectName();
     if (ev->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(ev);

@@ -78,6 +78,7 @@ public:
             " (5, 'Sugo base', '300', '010', 4, 6, 50, 0, 1, 100),"
             " (6, 'Gamberi [surgelati]', '010', '010', 20, 30, 50, -1, 0, 100),"
             " (7, 'Olio di semi 50%', '020', '020', 3, 4, 33, 0, 1, 10);"
+            "UPDATE Prodotti SET Id_UnitaMisura = '010';"
             "INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_CodFornitore, ext_Giacenza, ext_QuantitaScM,"
             " ext_CodiceBarre, ext_Deperibile) VALUES"
             " (1, 7, 5, 3, '8001', 0), (2, 7, 10, 5, 'ab''c', -1), (3, 8, 5, 5, NULL, -1);"

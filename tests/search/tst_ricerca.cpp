@@ -7,6 +7,9 @@
 
 #include "search/Ricerca.h"
 
+#include "costing/Costi.h"
+#include "services/Funzioni.h"
+
 #include "platform/report/PdfText.h"
 #include "printing/ControlloReport.h"
 
@@ -163,10 +166,19 @@ private slots:
         r.lstRicette->setSelectedItem(r.lstRicette->Item(2));
         QCOMPARE(r.RicettaSelezionata(), QStringLiteral("4"));
 
-        G().Impostazioni.Nascondi = -1;
+        // without a base box: the serving cost the engine gives each recipe
         r.CmdNuovaRic_Click();
         r.campo<QCheckBox>("chkBase_1")->setChecked(false);
         r.campo<QCheckBox>("chkBase_2")->setChecked(false);
+        r.cmdApplica_Click();
+        QStringList attesi;
+        for (const QString& k : chiavi(r))
+            attesi << FormattaNumero(Valuta::daDouble(CostoRicettaGrammatura(k.mid(1), QStringLiteral("C"))), ".00");
+        QCOMPARE(colonna(r, 1), attesi);
+        QVERIFY(attesi.join(QString()).remove(QLatin1Char('0')).remove(QLatin1Char(',')).size() > 0);
+
+        G().Impostazioni.Nascondi = -1;
+        r.CmdNuovaRic_Click();
         r.cmdApplica_Click();
         QCOMPARE(chiavi(r), L({"R3", "R6", "R2", "R1"}));
         QCOMPARE(colonna(r, 1), L({"", "", "", ""}));
@@ -296,6 +308,50 @@ private slots:
         r->cmdApplica_Click();
         QVERIFY(sr->isVisible());
         QCOMPARE(chiavi(*r), L({"R1"}));
+    }
+
+    // The product lists load on opening only the products whose name begins
+    // with the typed text, taken literally; a chosen entry filters.
+    void listaProdotti()
+    {
+        AmbienteRicerca a;
+        Ricerca r;
+        r.show();
+        r.SSTab1->setCurrentIndex(6);
+        auto* p = r.campo<CodedCombo>("cboProd");
+        auto voci = [&] {
+            QStringList v;
+            for (int i = 0; i < p->count(); ++i)
+                v << p->itemText(i);
+            return v;
+        };
+        static_cast<QComboBox*>(p)->showPopup();
+        QCOMPARE(p->count(), 0);
+        p->hidePopup();
+        for (const auto& [testo, attese] : {std::pair<QString, QStringList>{"  olio d' ", L({"Olio d'oliva"})},
+                                            {"olio", L({"Olio d'oliva", "Olio di semi 50%"})},
+                                            {"gamberi [", L({"Gamberi [surgelati]"})},
+                                            {"gamberi [s", L({"Gamberi [surgelati]"})},
+                                            {"*", L({})}}) {
+            p->setEditText(testo);
+            static_cast<QComboBox*>(p)->showPopup();
+            QCOMPARE(voci(), attese);
+            QCOMPARE(p->currentIndex(), -1);
+            p->hidePopup();
+        }
+        p->setEditText(QStringLiteral("pomodoro"));
+        static_cast<QComboBox*>(p)->showPopup();
+        p->setCurrentIndex(0);
+        p->hidePopup();
+        r.cmdApplica_Click();
+        QCOMPARE(chiavi(r), L({}));            // no movement of that product in an adjustment
+        r.CmdNuovaRic_Click();
+        p->setEditText(QStringLiteral("olio d'"));
+        static_cast<QComboBox*>(p)->showPopup();
+        p->setCurrentIndex(0);
+        p->hidePopup();
+        r.cmdApplica_Click();
+        QCOMPARE(chiavi(r), L({"R1", "R2"}));
     }
 
     void visoreRicetta()

@@ -431,7 +431,7 @@ void Ricette::GestioneInput(const QString& chiave)
     m_inserisciInTesta = false;
     // The recipe sheet shows the recipe of this window.
     Passo([this] {
-        Finestre().chiama(QStringLiteral("VisualRicetta"), QStringLiteral("IdRicetta"), {m_ricettaSelezionata});
+        Finestre().chiama(QStringLiteral("VisualRicetta"), proc::IdRicetta, {m_ricettaSelezionata});
     });
     // A record just loaded has no pending edits; a new one can be dropped.
     abilitaPulsanti(false, m_modalitaRicetta == QLatin1String("~INS~"));

@@ -75,6 +75,9 @@ inline const QString AggiungiRigheScarico = QStringLiteral("AggiungiRigheScarico
 // The recipe a window shows (recipe, menu, quote and search windows; the
 // recipe sheet reads it): -> QString id, "-1" for none.
 inline const QString RicettaSelezionata = QStringLiteral("RicettaSelezionata");
+// The recipe sheet's recipe: (id) shows that recipe; with no argument
+// -> QString, the id shown ("" for none).
+inline const QString IdRicetta = QStringLiteral("IdRicetta");
 // The menu the menu editor shows (its card and table menu prints read it):
 // -> QStringList {menu id or "-1" for none, menu type code}.
 inline const QString MenuSelezionato = QStringLiteral("MenuSelezionato");

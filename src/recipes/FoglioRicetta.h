@@ -1,0 +1,56 @@
+#pragma once
+// The recipe sheet as the read-only viewer shows it: header values, times,
+// suggested wine, photo file, method, notes, and the ingredient rows with
+// their group titles in list order. Plain code on the program's open archive
+// (G().DB); the viewer window shows what LeggiFoglio returns, tests call it
+// directly.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+
+struct RigaFoglio {
+    QString chiave;      // "0001I<product id>" for a product, "T<pos 3 digits>" for a title
+    QString tag;         // "P" product, "T" title
+    QString testo;       // product description or title text
+    QString quantita;    // product rows only
+    QString um;
+    QString costo;       // "" while amounts are hidden
+};
+
+struct FoglioRicetta {
+    bool trovata = false;            // the Ricette row exists
+    QString titolo;                  // Label1(0)
+    // Label2(1) .. Label2(7): chef, portions, à la carte weight, banquet
+    // weight, preparation time, cooking time, wine (index 0 unused).
+    std::array<QString, 8> valori;
+    QString esecuzione;
+    QString note;
+    QString fileFoto;                // the photo's path on disk, "" for none
+    QList<RigaFoglio> righe;         // list order, titles at their positions
+};
+
+// Reads the sheet of recipe `id`. An id that is no whole number gives an
+// empty sheet without touching the archive; one that matches no recipe gives
+// an empty sheet too. Each part (header, wine, method and notes, photo,
+// ingredients, titles) is read on its own: a part that fails is left empty
+// and the next one is read. `nascondiImporti` leaves the cost column empty.
+FoglioRicetta LeggiFoglio(const QString& id, bool nascondiImporti);
+
+// The key of the next product row of `idProdotto` after `righe`: the number
+// of its last row there plus one ("0001" for the first), four digits, "I"
+// and the id.
+QString ProssimaChiave(const QList<RigaFoglio>& righe, const QString& idProdotto);
+
+// A preparation or cooking time: hours (entry 322 for exactly 1, else the
+// value, a blank and entry 323; nothing for 0 or empty), " e " when both
+// parts are there, minutes (the value followed by "'"; nothing for 0 or
+// empty).
+QString TestoTempo(const QVariant& ore, const QVariant& minuti);
+
+// The quantity text of a row for the setting UM (1 kilograms, else grams):
+// pieces "###,##0" (followed by four blanks in kilograms), kilograms
+// "###,##0.000", grams the quantity × 1000 "###,###,###".
+QString QuantitaFoglio(double quantita, bool pezzi, int um);

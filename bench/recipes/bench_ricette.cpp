@@ -6,21 +6,28 @@
 //     the reload), and the store's save alone;
 //  d) on a recipe of 60 lines, 5 of them base recipes: one key release in
 //     the portions box (the cross-recalculation and the whole calculation),
-//     the re-pricing of every row (Aggiorna), and a rescale.
+//     the re-pricing of every row (Aggiorna), and a rescale;
+//  e) the recipe sheet showing that recipe with its photo (IdRicetta set);
+//  f) the suggested wine's drop-down over the 5,000 products (one wine in
+//     ten), for one typed character and for two.
 
 #include "costing/ArchivioGenerato.h"
 #include "recipes/ArchivioRicette.h"
 #include "recipes/Ricette.h"
+#include "recipes/VisualRicetta.h"
 #include "services/Finestre.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
 #include "ui_Ricette.h"
+#include "ui_VisualRicetta.h"
 
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 #include "support/AvvioBenchmark.h"
 
@@ -31,6 +38,7 @@ struct Banco {
     qint64 ricetta60 = 0;
     qint64 ricetta60Basi = 0;      // 55 products and 5 base recipes
     std::unique_ptr<Ricette> finestra;
+    std::unique_ptr<VisualRicetta> foglio;
 };
 
 Banco& B()
@@ -97,6 +105,17 @@ Banco& B()
                 riga << b->ricetta60Basi << prodotto << i + 1 << 0.05 + i * 0.01 << 100.0 / 60;
                 riga.fine(h);
             }
+            // One product in ten is a wine; the recipe has a photo.
+            Esegui(h, "UPDATE Prodotti SET Id_Tipo = '130', Id_SottoTipo = '010', "
+                      "Descrizione = CASE WHEN Id_Prodotto % 20 = 0 THEN 'Barbera ' ELSE 'Nebbiolo ' END "
+                      "|| Id_Prodotto WHERE Id_Prodotto % 10 = 0 AND Id_Base IS NULL");
+            Inserimento foto(h, "INSERT INTO Fotografie (Id_Ricetta, PathFile, NomeFile) VALUES (?, ?, 'sessanta.jpg')");
+            foto << b->ricetta60 << b->dir.filePath(QStringLiteral("foto/")).toUtf8();
+            foto.fine(h);
+            Inserimento esecuzione(h, "INSERT INTO Esecuzioni (Id_Ricetta, Testo, NoteM) VALUES (?, ?, ?)");
+            esecuzione << b->ricetta60 << QByteArray("Impastare e lasciar riposare.\r\n").repeated(40)
+                       << "Servire tiepido.";
+            esecuzione.fine(h);
             Esegui(h, "COMMIT");
             Esegui(h, "ANALYZE");
         }
@@ -112,7 +131,12 @@ Banco& B()
             qWarning("box: %s", qPrintable(testo));
             return 1;
         };
+        QDir().mkpath(g.Impostazioni.PercorsoImmagini);
+        QImage foto(1024, 768, QImage::Format_RGB32);
+        foto.fill(QColor(200, 120, 40));
+        foto.save(g.Impostazioni.PercorsoImmagini + QStringLiteral("sessanta.jpg"), "JPG", 85);
         b->finestra = std::make_unique<Ricette>();
+        b->foglio = std::make_unique<VisualRicetta>();
         return b;
     }();
     return *b;
@@ -207,9 +231,40 @@ void BM_Riparametra60(benchmark::State& state)
 }
 BENCHMARK(BM_Riparametra60)->Unit(benchmark::kMillisecond);
 
+void BM_FoglioRicetta60(benchmark::State& state)
+{
+    Banco& b = B();
+    const QString id = QString::number(b.ricetta60);
+    for (auto _ : state)
+        b.foglio->setIdRicetta(id);
+    state.counters["righe"] = b.foglio->ui().ListView1->Count();
+}
+BENCHMARK(BM_FoglioRicetta60)->Unit(benchmark::kMillisecond);
+
+void BM_ElencoVini(benchmark::State& state)
+{
+    Banco& b = B();
+    b.finestra->ApriRicetta(QString::number(b.ricetta60));
+    widgets::CodedCombo* vino = b.finestra->ui().cboVino;
+    const QString testo = state.range(0) == 1 ? QStringLiteral("B") : QStringLiteral("ba");
+    for (auto _ : state) {
+        // A typed change: the next drop-down reads the list again.
+        state.PauseTiming();
+        vino->setEditText(QString());
+        vino->setEditText(testo);
+        state.ResumeTiming();
+        emit vino->DropDown();
+    }
+    state.counters["vini"] = vino->ListCount();
+}
+BENCHMARK(BM_ElencoVini)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return AvviaBenchmark(argc, argv, [] { B().finestra.reset(); });
+    return AvviaBenchmark(argc, argv, [] {
+        B().foglio.reset();
+        B().finestra.reset();
+    });
 }

@@ -76,6 +76,8 @@ Ricette::Ricette(QWidget* parent)
 
     registraProcedure();
     collegaModifiche();
+    collegaSchede();
+    collegaFoto();
     collegaCalcolo();
     installaMeccanicaInput();
     // Enter in the tree and in the filter: handled here, before the shared
@@ -185,19 +187,6 @@ void Ricette::collegaModifiche()
         connect(optDifficolta(i), &QRadioButton::clicked, this, &Ricette::SegnaModifica);
     for (int i = 1; i <= 2; ++i)
         connect(optBase(i), &QRadioButton::clicked, this, &Ricette::SegnaModifica);
-    // A base recipe alone chooses a kind; a recipe of another course never
-    // keeps one.
-    connect(m_ui->cboPortata, &widgets::CodedCombo::Click, this, [this] {
-        const bool base = m_ui->cboPortata->SelectedCode() == ricetta::PortataBase;
-        m_ui->frmBase->setEnabled(base);
-        if (!base) {
-            for (int i = 1; i <= 2; ++i) {
-                optBase(i)->setAutoExclusive(false);
-                optBase(i)->setChecked(false);
-                optBase(i)->setAutoExclusive(true);
-            }
-        }
-    });
 }
 
 // ---------------------------------------------------------------- life

@@ -17,8 +17,11 @@
 //   RicetteCalcolo.cpp     the recipe calculation and what depends on it
 //                          (Calcoli, Aggiorna, the percentage grid, the
 //                          nutrition options)
-// The ingredient editing, the tabs' own behaviour and the photo browser
-// add files of their own beside these.
+//   RicetteSchede.cpp      the tab switch, the course and base kind, the
+//                          keys of the lists, options and number boxes, the
+//                          suggested wine, the flags of the translations
+//   RicetteFoto.cpp        the photo browser and the method-text import
+// The ingredient editing adds files of its own beside these.
 //
 // Pending edits and the tree follow the shared rule of the tree-plus-detail
 // windows (services/AlberoDettaglio.h): a save goes to the recipe loaded.
@@ -29,8 +32,11 @@
 #include "recipes/SchedaRicetta.h"
 #include "services/Finestre.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
 
 #include <memory>
 
@@ -46,6 +52,9 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class QFileSystemModel;
+class QStringListModel;
+class FiltroSchede;
 
 class Ricette : public FinestraLavoro {
     Q_OBJECT
@@ -184,6 +193,36 @@ public:
     // loaded. The input handlers of every tab call it.
     void SegnaModifica();
 
+    // ---- tabs, classification, suggested wine (RicetteSchede.cpp)
+    // The tab switch; `lasciata` is the tab left.
+    void SSTab1_Click(int lasciata);
+    // The control that takes the focus on arriving at a tab (null for none).
+    QWidget* ControlloFuocoScheda(int scheda) const;
+    // The course chosen: the base-kind options live only for a base recipe.
+    void cboPortata_Click();
+    // The wine list, rebuilt at a drop-down after the text changed.
+    void cboVino_DropDown();
+    // Leaving the wine box: its text must be one product's exact
+    // description (message 6 otherwise); altraFinestra: the focus went to
+    // another window, nothing is checked.
+    void cboVino_LostFocus(bool altraFinestra);
+    bool RicaricaVini() const { return m_ricaricaVini; }
+
+    // ---- photo and method import (RicetteFoto.cpp)
+    // The entry of the file list with that name (letter case aside), -1.
+    int SelezionaFile(const QString& nome) const;
+    // The folder the file list shows (no trailing "/").
+    QString CartellaFile() const { return m_cartellaFoto; }
+    void Dir1_Change(const QString& cartella);
+    void File1_Click();
+    // 0 Associa, 1 Rimuovi, 2 Zoom.
+    void SSCommand1_Click(int indice);
+    // Appends a chosen text file to the method.
+    void SSCommand4_Click();
+    // The open dialog of the import (tests put their own): (parent, title,
+    // folder, filter) -> the file chosen, "" when cancelled.
+    static std::function<QString(QWidget*, const QString&, const QString&, const QString&)> DialogoApriFile;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -234,6 +273,14 @@ private:
     void abilitaPulsanti(bool applica, bool annulla);
     void caricaCombo(widgets::CodedCombo* combo, const QString& sql, const QString& colonna);
 
+    // RicetteSchede.cpp, RicetteFoto.cpp
+    friend class FiltroSchede;
+    void collegaSchede();
+    void collegaFoto();
+    void mostraCartellaFoto(bool presente);
+    void selezionaFile(int indice);
+    QString FileSelezionato() const;
+
     std::unique_ptr<Ui::Ricette> m_ui;
     RigheIngredienti m_righe;
     VistaIngredienti* m_vista = nullptr;
@@ -257,4 +304,11 @@ private:
     RigaIngrediente m_rigaCorrente;          // its copy, from which a moved row is rebuilt
     bool m_ricaricaIngredienti = false;      // the picker's list is stale
     QString m_unitaStriscia;                 // unit code of the product in the strip
+    int m_schedaCorrente = 0;                // the tab shown, for the switch
+    bool m_ricaricaVini = false;             // the wine list is rebuilt at the next drop-down
+    QFileSystemModel* m_modelloCartelle = nullptr;
+    QStringListModel* m_modelloFile = nullptr;
+    QString m_cartellaFoto;                  // the file list's folder
+    QPixmap m_anteprima;                     // the photo previewed or associated, full size
+    bool m_selezioneDaCodice = false;
 };

@@ -285,6 +285,7 @@ void Ricette::mostraFoto(const FotoCaricata& foto)
         Sfondo(w, presente ? kGrigio : ColoreBianco);
         w->setEnabled(!presente);
     }
+    m_anteprima = presente ? immagine : QPixmap();
     if (presente) {
         m_ui->Image1->setPixmap(immagine.scaled(m_ui->Image1->size().expandedTo(QSize(200, 150)), Qt::KeepAspectRatio,
                                                 Qt::SmoothTransformation));
@@ -295,9 +296,11 @@ void Ricette::mostraFoto(const FotoCaricata& foto)
         m_ui->Image2->clear();
         m_ui->lblDidascalia->clear();
     }
-    SSCommand1(0)->setEnabled(!presente);
+    // Associa waits for a file to be previewed.
+    SSCommand1(0)->setEnabled(false);
     SSCommand1(1)->setEnabled(presente);
     SSCommand1(2)->setEnabled(presente);
+    Passo([&] { mostraCartellaFoto(presente); });
 }
 
 void Ricette::impostaEtichetteRiparametra()

@@ -27,6 +27,7 @@
 namespace {
 const char* const PropColoreNormale = "mestolixColoreNormale";
 const char* const PropNoInvio = "mestolixNoInvio";
+const char* const PropNoSelezione = "mestolixNoSelezione";
 const char* const PropNoEvidenza = "mestolixNoEvidenza";
 const char* const PropOsservato = "mestolixMeccanicaInput";
 
@@ -223,6 +224,12 @@ void MeccanicaInput::escludiInvio(QWidget* controllo, bool escludi)
         controllo->setProperty(PropNoInvio, escludi);
 }
 
+void MeccanicaInput::escludiSelezione(QWidget* controllo, bool escludi)
+{
+    if (controllo)
+        controllo->setProperty(PropNoSelezione, escludi);
+}
+
 void MeccanicaInput::escludiEvidenza(QWidget* controllo, bool escludi)
 {
     if (controllo)
@@ -239,7 +246,8 @@ bool MeccanicaInput::eventFilter(QObject* o, QEvent* e)
         QWidget* c = controlloDi(o);
         if (c && c != m_finestra && !c->property(PropNoEvidenza).toBool()) {
             EvidenziaCampo(c, true);
-            SelezionaTesto(c);
+            if (!c->property(PropNoSelezione).toBool())
+                SelezionaTesto(c);
         }
         break;
     }

@@ -69,6 +69,9 @@ public:
     static void escludiInvio(QWidget* controllo, bool escludi = true);
     // Controls that are never highlighted.
     static void escludiEvidenza(QWidget* controllo, bool escludi = true);
+    // Text boxes that keep the caret on entry instead of selecting their
+    // text (a multi-line method or note).
+    static void escludiSelezione(QWidget* controllo, bool escludi = true);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -1,0 +1,18 @@
+#pragma once
+// The key filter of the recipe header's number boxes, as plain code: which
+// character a typed key puts into txt1(indice), judged against the whole
+// text in the box before the key (a selection the key would replace
+// included).
+
+#include <QChar>
+#include <QString>
+
+// The character the key enters into box `indice` whose text is `testo` with
+// the caret (selection start) at `cursore`; a null QChar swallows the key.
+//   2, 3, 4, 5, 9, 10, 11  digits only;
+//   7, 8  a signed decimal: digits; one "+" or "-", and only in front (empty
+//         box or caret at 0) while the text holds no sign; "," or "." as the
+//         one decimal comma;
+//   any other box  every key as it is.
+// Backspace (8) is always accepted; Enter is the input mechanics' business.
+QChar FiltraTasti(int indice, const QString& testo, int cursore, QChar tasto);

@@ -1,0 +1,258 @@
+#include "warehouse/ArchivioRettifiche.h"
+
+#include "warehouse/Documenti.h"
+#include "warehouse/Lotti.h"
+
+#include "platform/dao/dao.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+#include "services/Riprova.h"
+
+#include <cmath>
+
+namespace {
+
+// A save retries up to 10 times in all.
+constexpr int kRiproveRettifica = 10;
+
+EsitoRettifica rifiutato(int messaggio, CampoRettifica campo, int riga = -1)
+{
+    EsitoRettifica e;
+    e.tipo = EsitoRettifica::Rifiutato;
+    e.messaggio = messaggio;
+    e.campo = campo;
+    e.riga = riga;
+    return e;
+}
+
+// "002" with the name of the missing item on its second line.
+EsitoRettifica manca(int voce, CampoRettifica campo, int riga = -1)
+{
+    Messaggio(QStringLiteral("002") + TestoMessaggio(voce));
+    return rifiutato(2, campo, riga);
+}
+
+std::optional<QDate> leggiData(const QString& testo)
+{
+    QString t = testo.trimmed();
+    if (!ControllaData(t))
+        return std::nullopt;
+    const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+QDate comeData(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v.toDate();
+}
+
+bool esiste(dao::Database& db, const QString& sql, const QVariantList& parametri)
+{
+    dao::Recordset rs = db.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
+    const bool si = !rs.Eof();
+    rs.Close();
+    return si;
+}
+
+} // namespace
+
+ArchivioRettifiche::ArchivioRettifiche()
+    : ArchivioRettifiche(G().DB, G().WS)
+{
+}
+
+ArchivioRettifiche::ArchivioRettifiche(dao::Database& db, dao::Workspace& ws)
+    : m_db(db)
+    , m_ws(ws)
+{
+}
+
+bool ArchivioRettifiche::CampiUnivoci(const QString& numero)
+{
+    const bool doppio = esiste(m_db, QStringLiteral("SELECT Id_Rettifica FROM Rettifica WHERE NrRettifica = ?"), {numero});
+    if (doppio)
+        Messaggio(QStringLiteral("131"));
+    return doppio;
+}
+
+EsitoRettifica ArchivioRettifiche::SalvaDati(Rettifica& r)
+{
+    // Every check comes before the transaction: a refusal never waits
+    // through the retries, and nothing is written.
+    QDate data;
+    qint32 responsabile = 0;
+    try {
+        if (r.numero.isEmpty())
+            return manca(352, CampoRettifica::Numero);
+        if (r.data.isEmpty())
+            return manca(353, CampoRettifica::Data);
+        if (r.responsabile.isEmpty())
+            return manca(357, CampoRettifica::Responsabile);
+        const std::optional<QDate> d = leggiData(r.data);
+        if (!d) {
+            Messaggio(QStringLiteral("016"));
+            return rifiutato(16, CampoRettifica::Data);
+        }
+        data = *d;
+        const std::optional<qint32> codice =
+            ArchivioCarico(m_db, m_ws).LeggiDescrizione(TabellaCodici::Responsabili, r.responsabile.trimmed());
+        if (!codice || r.responsabile.trimmed().isEmpty()) {
+            Messaggio(QStringLiteral("123"));
+            return rifiutato(123, CampoRettifica::Responsabile);
+        }
+        responsabile = *codice;
+        if (r.righe.isEmpty()) {
+            Messaggio(QStringLiteral("130"));
+            return rifiutato(130, CampoRettifica::Prodotto);
+        }
+        for (int i = 0; i < r.righe.size(); ++i) {
+            const RigaRettifica& l = r.righe[i];
+            if (l.idProdotto == 0)
+                return manca(601, CampoRettifica::Riga, i);
+            if (!esiste(m_db, QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto = ?"), {l.idProdotto})) {
+                Messaggio(QStringLiteral("122"));
+                return rifiutato(122, CampoRettifica::Riga, i);
+            }
+            if (!std::isfinite(l.nuovaGiacenza) || l.nuovaGiacenza < 0)
+                return manca(360, CampoRettifica::Riga, i);
+        }
+        if (CampiUnivoci(r.numero))
+            return rifiutato(131, CampoRettifica::Numero);
+    } catch (const std::exception& e) {
+        ErroreCritico(QString(), e);
+        EsitoRettifica f;
+        f.tipo = EsitoRettifica::Fallito;
+        return f;
+    }
+
+    const QVariant numero = r.numero.trimmed().isEmpty() ? QVariant() : QVariant(r.numero);
+    qint32 id = 0;
+    const bool salvato = InTransazione(m_ws, kRiproveRettifica, [&](TransazioneRiprovata& t) {
+        t.esegui([&] {
+            m_db.Execute(QStringLiteral("INSERT INTO Rettifica (NrRettifica, DataRettifica, CodResponsabile) VALUES (?,?,?)"),
+                         {numero, data, responsabile}, dao::dbFailOnError);
+        });
+        // The write lock is ours until the commit: the highest id is the row
+        // just added.
+        id = t.esegui([&] {
+            dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT Max(Id_Rettifica) FROM Rettifica"),
+                                                   dao::dbOpenSnapshot);
+            const qint32 v = qint32(rs.Fields(0).Value().toLongLong());
+            rs.Close();
+            return v;
+        });
+        for (const RigaRettifica& l : r.righe) {
+            // The stock as stored now, after the lines before this one.
+            const double attuale = t.esegui([&] {
+                dao::Recordset rs = m_db.OpenRecordset(
+                    QStringLiteral("SELECT ext_Giacenza FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?"), {l.idProdotto},
+                    dao::dbOpenSnapshot);
+                const double v = rs.Eof() || rs.Fields(0).isNull() ? 0.0 : rs.Fields(0).Value().toDouble();
+                rs.Close();
+                return ArrotondaQuantita(v);
+            });
+            const double nuova = ArrotondaQuantita(l.nuovaGiacenza);
+            const double differenza = ArrotondaQuantita(nuova - attuale);
+            t.esegui([&] {
+                m_db.Execute(QStringLiteral("INSERT INTO RettificaMov (R_Id_Rettifica, R_Id_Prodotto, R_GiacenzaAttuale,"
+                                            " R_NuovaGiacenza) VALUES (?,?,?,?)"),
+                             {id, l.idProdotto, attuale, nuova}, dao::dbFailOnError);
+            });
+            // A product without a stock row keeps none.
+            t.esegui([&] {
+                m_db.Execute(QStringLiteral("UPDATE Prodotti_Ext SET ext_Giacenza = ? WHERE ext_Id_Prodotto = ?"),
+                             {nuova, l.idProdotto}, dao::dbFailOnError);
+            });
+            t.esegui([&] {
+                m_db.Execute(QStringLiteral("INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_Id_Rettifica,"
+                                            " M_CodFornitore, M_DataAcquisto, M_Quantita, M_DataScadenza, M_CostoTotale,"
+                                            " M_CostoUnitario, M_Qta_Usata, M_CarScar) VALUES (?,0,?,0,?,?,NULL,0,0,0,?)"),
+                             {l.idProdotto, id, data, std::abs(differenza),
+                              differenza < 0 ? QStringLiteral("S") : QStringLiteral("C")},
+                             dao::dbFailOnError);
+            });
+            // A decrease uses the product's lots; its failure fails the save.
+            if (differenza < 0)
+                AggiornaQtaUsata(m_db, m_ws, l.idProdotto, -differenza, QStringLiteral("+"));
+        }
+    });
+    if (!salvato) {
+        EsitoRettifica f;
+        f.tipo = EsitoRettifica::Fallito;
+        return f;
+    }
+    r.id = id;
+    return {};
+}
+
+QList<VoceRettifica> ArchivioRettifiche::Elenco()
+{
+    QList<VoceRettifica> elenco;
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT Rettifica.Id_Rettifica, Rettifica.NrRettifica, Rettifica.DataRettifica,"
+                       " T_RESPONSABILE.Descrizione FROM Rettifica LEFT JOIN T_RESPONSABILE"
+                       " ON Rettifica.CodResponsabile = T_RESPONSABILE.Codice ORDER BY Rettifica.Id_Rettifica"),
+        dao::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        VoceRettifica v;
+        v.id = qint32(rs.Fields(0).Value().toLongLong());
+        v.numero = ValoreCampo(rs.Fields(1));
+        v.data = comeData(rs.Fields(2).Value());
+        v.responsabile = ValoreCampo(rs.Fields(3));
+        elenco << v;
+        rs.MoveNext();
+    }
+    rs.Close();
+    return elenco;
+}
+
+std::optional<VoceRettifica> ArchivioRettifiche::Carica(qint32 id, QList<RigaRettifica>* righe)
+{
+    std::optional<VoceRettifica> testata;
+    {
+        dao::Recordset rs = m_db.OpenRecordset(
+            QStringLiteral("SELECT Rettifica.Id_Rettifica, Rettifica.NrRettifica, Rettifica.DataRettifica,"
+                           " T_RESPONSABILE.Descrizione FROM Rettifica LEFT JOIN T_RESPONSABILE"
+                           " ON Rettifica.CodResponsabile = T_RESPONSABILE.Codice WHERE Rettifica.Id_Rettifica = ?"),
+            {id}, dao::dbOpenSnapshot);
+        if (!rs.Eof()) {
+            VoceRettifica v;
+            v.id = qint32(rs.Fields(0).Value().toLongLong());
+            v.numero = ValoreCampo(rs.Fields(1));
+            v.data = comeData(rs.Fields(2).Value());
+            v.responsabile = ValoreCampo(rs.Fields(3));
+            testata = v;
+        }
+        rs.Close();
+    }
+    if (!testata || !righe)
+        return testata;
+    righe->clear();
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT RettificaMov.R_Id_Prodotto, RettificaMov.R_GiacenzaAttuale, RettificaMov.R_NuovaGiacenza,"
+                       " Prodotti.Descrizione, Prodotti_Ext.ext_CodiceBarre, T_UnitaMisura.Sigla1"
+                       " FROM ((RettificaMov LEFT JOIN Prodotti ON RettificaMov.R_Id_Prodotto = Prodotti.Id_Prodotto)"
+                       " LEFT JOIN Prodotti_Ext ON RettificaMov.R_Id_Prodotto = Prodotti_Ext.ext_Id_Prodotto)"
+                       " LEFT JOIN T_UnitaMisura ON Prodotti.Id_UnitaMisuraAcq = T_UnitaMisura.Id_UnitaMisura"
+                       " WHERE RettificaMov.R_Id_Rettifica = ?"),
+        {id}, dao::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        RigaRettifica l;
+        l.idProdotto = qint32(rs.Fields(0).Value().toLongLong());
+        l.giacenza = rs.Fields(1).isNull() ? 0.0 : rs.Fields(1).Value().toDouble();
+        l.nuovaGiacenza = rs.Fields(2).isNull() ? 0.0 : rs.Fields(2).Value().toDouble();
+        l.descrizione = ValoreCampo(rs.Fields(3));
+        l.codiceBarre = ValoreCampo(rs.Fields(4));
+        l.unita = ValoreCampo(rs.Fields(5)).trimmed();
+        righe->append(l);
+        rs.MoveNext();
+    }
+    rs.Close();
+    return testata;
+}

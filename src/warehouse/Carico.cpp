@@ -7,6 +7,9 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "printing/StampaReport.h"
+#include "warehouse/AspettoRighe.h"
+#include "services/CaricamentoDati.h"
+#include "services/Clessidra.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -41,37 +44,7 @@ constexpr int RuoloValore = Qt::UserRole + 40;
 
 const QColor kGrigio(192, 192, 192);
 
-QString formatoQuantita(double v) { return vb::Format(v, QStringLiteral("###,##0.000")); }
 QString formatoImporto(double v) { return vb::Format(v, QStringLiteral("###,##0.00")); }
-
-void sfondo(QWidget* w, const QColor& colore)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colore);
-    w->setPalette(p);
-    if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) {
-        QPalette q = cb->lineEdit()->palette();
-        q.setColor(QPalette::Base, colore);
-        cb->lineEdit()->setPalette(q);
-    }
-}
-
-// Fields filled by code do not count as edits while one of these lives; the
-// loading flag comes back as it was.
-struct Caricamento {
-    Caricamento() : prima(G().DatiCaricati) { G().DatiCaricati = false; }
-    ~Caricamento() { G().DatiCaricati = prima; }
-    bool prima;
-    Caricamento(const Caricamento&) = delete;
-    Caricamento& operator=(const Caricamento&) = delete;
-};
-
-struct Clessidra {
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-};
 
 std::optional<double> valoreCella(const ListItem& item, int colonna)
 {
@@ -421,7 +394,7 @@ void Carico::Nuovo()
     m_mostrato = false;
     DisabilitaPulsantiCarico();
     {
-        Caricamento c;
+        CaricamentoDati c;
         AbilitaForm();
         PulisciCampiForm();
         ui->lblTotale->clear();
@@ -449,7 +422,7 @@ void Carico::cmdAnnulla_Click()
     shell::ImpostaTastiCopiaElimina(4);
     fuoco(ui->txtF);
     {
-        Caricamento c;
+        CaricamentoDati c;
         PulisciCampiForm();
         DisabilitaForm();
         scegliTipo(true);
@@ -503,7 +476,7 @@ void Carico::apriDocumento(qint32 id)
     DisabilitaPulsantiCarico();
     m_modalita = QStringLiteral("M");
     {
-        Caricamento c;
+        CaricamentoDati c;
         AbilitaForm();
         ui->List1->clear();
         Protetto(QString(), [&] { Carica(id); });
@@ -547,7 +520,7 @@ void Carico::Carica(qint32 id)
 void Carico::CaricaMovimenti(qint32 id)
 {
     m_idCaricoCorrente = id;
-    Caricamento c;
+    CaricamentoDati c;
     ui->ListView1->Clear();
     ui->List1->clear();
     {
@@ -696,7 +669,7 @@ void Carico::Elimina()
     if (!e)
         return;
     {
-        Caricamento c;
+        CaricamentoDati c;
         PulisciCampiCarico();
         PulisciCampiDettaglio();
         PulisciCampiForm();
@@ -1027,7 +1000,7 @@ void Carico::VisualizzaDatiMovimenti()
     const ListItem item = ui->ListView1->SelectedItem();
     if (!item)
         return;
-    Caricamento c;
+    CaricamentoDati c;
     const qint32 id = item.SubItem(cIdProdotto).toInt();
     mostraProdotto(id);
     if (ui->cboProdotto->currentText().isEmpty()) {
@@ -1048,7 +1021,7 @@ void Carico::VisualizzaDatiMovimenti()
 
 void Carico::riempiDaProdotto(const ProdottoMagazzino& p)
 {
-    Caricamento c;
+    CaricamentoDati c;
     ui->Label2->setText(QString::number(p.id));
     {
         const QSignalBlocker b(ui->cboProdotto);

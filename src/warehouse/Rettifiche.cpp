@@ -6,6 +6,8 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "printing/StampaReport.h"
+#include "warehouse/AspettoRighe.h"
+#include "services/Clessidra.h"
 #include "services/CaricamentoDati.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -42,26 +44,6 @@ constexpr int RuoloId = Qt::UserRole + 41;
 
 const QColor kGrigio(192, 192, 192);
 
-QString formatoQuantita(double v) { return vb::Format(v, QStringLiteral("###,##0.000")); }
-
-void sfondo(QWidget* w, const QColor& colore)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colore);
-    w->setPalette(p);
-    if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) {
-        QPalette q = cb->lineEdit()->palette();
-        q.setColor(QPalette::Base, colore);
-        cb->lineEdit()->setPalette(q);
-    }
-}
-
-struct Clessidra {
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-};
 
 double valoreCella(const ListItem& item, int colonna)
 {

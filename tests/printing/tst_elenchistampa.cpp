@@ -213,6 +213,8 @@ void TestElenchiStampa::ricetteSintetico()
         QVERIFY(t.indexOf("Tagliatelle") < t.indexOf("Ricette base"));
         QVERIFY(t.indexOf("Brodo vegetale") < t.indexOf("Crema pasticcera"));
         QVERIFY(t.contains("Ricette: 4"));
+        QVERIFY(t.contains("1 ricetta\n"));      // a course of one recipe
+        QVERIFY(t.contains("2 ricette"));
     }
 }
 

@@ -181,9 +181,14 @@ bool FiltroSchede::eventFilter(QObject* o, QEvent* e)
     }
     if (e->type() == QEvent::FocusOut && o == ui.cboVino) {
         const auto ragione = static_cast<QFocusEvent*>(e)->reason();
-        // Opening the drop-down list is no exit.
-        if (ragione != Qt::PopupFocusReason)
-            m_w->cboVino_LostFocus(ragione == Qt::ActiveWindowFocusReason);
+        // Opening the drop-down list is no exit; the focus going to a
+        // control of another window (a box, another working window) is.
+        if (ragione != Qt::PopupFocusReason) {
+            QWidget* nuovo = QApplication::focusWidget();
+            const bool altra = ragione == Qt::ActiveWindowFocusReason
+                               || (nuovo && nuovo != m_w && !m_w->isAncestorOf(nuovo));
+            m_w->cboVino_LostFocus(altra);
+        }
     }
     return false;
 }

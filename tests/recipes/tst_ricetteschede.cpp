@@ -324,6 +324,34 @@ private slots:
         QVERIFY(w.RicaricaVini());
     }
 
+    // The exit of the wine box as the focus moves: to another box of the
+    // window the text is checked; to another window nothing is.
+    void uscitaVinoColFuoco()
+    {
+        Cucina c;
+        const qint64 barolo = c.prodotto({{"Descrizione", "Barolo"}, {"Id_Tipo", "130"}, {"Id_SottoTipo", "010"}});
+        Ricette w;
+        w.ApriRicetta(QString::number(c.alfa));
+        Mostra(w);
+        w.ui().SSTab1->setCurrentIndex(6);
+        widgets::CodedCombo* vino = w.ui().cboVino;
+        vino->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(vino->lineEdit(), QStringLiteral("barolo"));
+        w.txt1(1)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w.ui().lblVino->text(), QString::number(barolo));
+        QCOMPARE(vino->currentText(), QStringLiteral("Barolo"));
+
+        vino->setFocus(Qt::TabFocusReason);
+        vino->setEditText(QStringLiteral("Nessun vino"));
+        QLineEdit altra;
+        altra.show();
+        altra.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&altra));
+        altra.setFocus();
+        QCOMPARE(w.ui().lblVino->text(), QString::number(barolo));
+        QVERIFY(c.boxes.isEmpty());
+    }
+
     // A key typed in the wine box is an edit whatever is loading.
     void tastoNelVino()
     {

@@ -731,7 +731,13 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
             const QString cartellaSorgente = Cartella(s.percorsoFoto);
             pathFile = G().Impostazioni.PercorsoImmagini;
             nomeFile = nome;
-            if (cartellaSorgente.compare(cartellaFoto, Qt::CaseInsensitive) != 0) {
+            if (cartellaSorgente.isEmpty()) {
+                // A name without its folder has nothing to copy from: the
+                // photo folder's file of that name when there is one,
+                // otherwise the row stays as it was. The recipe is saved.
+                if (cartellaFoto.isEmpty() || CercaPercorso(cartellaFoto + nome).isEmpty())
+                    pathFile = s.percorsoFoto;
+            } else if (cartellaSorgente.compare(cartellaFoto, Qt::CaseInsensitive) != 0) {
                 const QString trovata = CercaPercorso(cartellaSorgente);
                 if (!cartellaSorgente.isEmpty() && (trovata.isEmpty() || !QFileInfo(trovata).isDir())) {
                     pathFile = s.percorsoFoto;

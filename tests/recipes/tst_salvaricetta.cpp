@@ -466,6 +466,11 @@ private slots:
             << QByteArray("nuova");
         QTest::newRow("file sparito dalla sua cartella")
             << "altra" << "Torta.JPG" << false << "" << false << false << "" << "" << QByteArray();
+        QTest::newRow("nome senza cartella, file nella cartella delle foto")
+            << "" << "Torta.JPG" << false << "Torta.JPG" << false << true << "Torta.JPG" << "foto"
+            << QByteArray("vecchia");
+        QTest::newRow("nome senza cartella né file: riga com'era, ricetta salvata")
+            << "" << "Torta.JPG" << false << "" << false << true << "Torta.JPG" << "" << QByteArray();
         QTest::newRow("cartella irraggiungibile: riga com'era")
             << "/non/esiste/" << "Torta.JPG" << false << "" << false << true << "Torta.JPG" << "/non/esiste/"
             << QByteArray();

@@ -148,7 +148,8 @@ void Menu::TreeView2_AfterLabelEdit(const TreeNode& nodo)
     if (testo.trimmed().isEmpty()) {
         i->setText(0, prima);
         m_aggiornaEtichette = false;
-        Messaggio(QStringLiteral("22"));
+        // The entry a coded box 22 would show is another window's field name.
+        MostraBox(TestoMessaggio(705), 48);
         return;
     }
     i->setData(0, RuoloTesto, testo);

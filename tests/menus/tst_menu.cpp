@@ -15,6 +15,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Input.h"
+#include "services/Globali.h"
 #include "services/Messaggi.h"
 
 #include <QApplication>
@@ -608,8 +609,12 @@ void TestMenu::rinominaInPosto()
     b.apri(b.cena);
     const QString chiave = QStringLiteral("R%1").arg(b.ricetta);
     QTreeWidgetItem* riga = b.composizione()->Node(chiave).item();
+    // An empty name keeps the old one and says so with a text of its own.
+    while (G().TestiMessaggi.size() <= 705)
+        G().TestiMessaggi.append(QString());
+    G().TestiMessaggi[705] = QStringLiteral("Nome vuoto");
     riga->setText(0, QStringLiteral("  "));
-    QVERIFY(b.box.testo().contains(QStringLiteral("Descrizione")));
+    QCOMPARE(b.box.testo(), QStringLiteral("Nome vuoto"));
     QCOMPARE(riga->text(0), QStringLiteral("Risotto"));
     QVERIFY(!b.applica());
     riga->setText(0, QStringLiteral("Risotto allo zafferano"));

@@ -8,6 +8,7 @@
 #include "platform/widgets/KeyedList.h"
 #include "printing/StampaReport.h"
 #include "warehouse/AspettoRighe.h"
+#include "warehouse/ComboProdotto.h"
 #include "services/CaricamentoDati.h"
 #include "services/Clessidra.h"
 #include "services/Formato.h"
@@ -1059,36 +1060,14 @@ void Carico::mostraProdotto(qint32 id)
 
 void Carico::cboProdotto_DropDown()
 {
-    const QString testo = ui->cboProdotto->currentText().trimmed();
-    Clessidra clessidra;
-    const QSignalBlocker b(ui->cboProdotto);
-    ui->cboProdotto->clear();
-    if (!testo.isEmpty()) {
-        Protetto(QString(), [&] {
-            for (const ProdottoMagazzino& p : m_archivio.ProdottiCheIniziano(testo))
-                ui->cboProdotto->addItem(p.descrizione, p.id);
-        });
-    }
-    ui->cboProdotto->setCurrentIndex(-1);
-    ui->cboProdotto->setEditText(testo);
+    ElencaProdotti(ui->cboProdotto, m_archivio);
 }
 
 void Carico::cboProdotto_Click()
 {
-    const QString testo = ui->cboProdotto->currentText().trimmed();
-    if (testo.isEmpty())
+    if (ui->cboProdotto->currentText().trimmed().isEmpty())
         return;
-    std::optional<ProdottoMagazzino> p;
-    Protetto(QString(), [&] {
-        // The entry picked names its product; typed text the first of that
-        // description.
-        const int i = ui->cboProdotto->currentIndex();
-        const QVariant id = i >= 0 ? ui->cboProdotto->itemData(i) : QVariant();
-        if (id.isValid() && ui->cboProdotto->itemText(i).trimmed() == testo)
-            p = m_archivio.Prodotto(id.toInt());
-        if (!p)
-            p = m_archivio.VerificaProdotto(testo);
-    });
+    const std::optional<ProdottoMagazzino> p = ProdottoScelto(ui->cboProdotto, m_archivio);
     if (!p) {
         Messaggio(QStringLiteral("122"));
         return;

@@ -7,6 +7,7 @@
 #include "platform/widgets/KeyedList.h"
 #include "printing/StampaReport.h"
 #include "warehouse/AspettoRighe.h"
+#include "warehouse/ComboProdotto.h"
 #include "services/Clessidra.h"
 #include "services/CaricamentoDati.h"
 #include "services/Formato.h"
@@ -778,34 +779,14 @@ void Rettifiche::mostraProdotto(qint32 id)
 
 void Rettifiche::cboProdotto_DropDown()
 {
-    const QString testo = ui->cboProdotto->currentText().trimmed();
-    Clessidra clessidra;
-    const QSignalBlocker b(ui->cboProdotto);
-    ui->cboProdotto->clear();
-    if (!testo.isEmpty()) {
-        Protetto(QString(), [&] {
-            for (const ProdottoMagazzino& p : m_prodotti.ProdottiCheIniziano(testo))
-                ui->cboProdotto->addItem(p.descrizione, p.id);
-        });
-    }
-    ui->cboProdotto->setCurrentIndex(-1);
-    ui->cboProdotto->setEditText(testo);
+    ElencaProdotti(ui->cboProdotto, m_prodotti);
 }
 
 void Rettifiche::cboProdotto_Click()
 {
-    const QString testo = ui->cboProdotto->currentText().trimmed();
-    if (testo.isEmpty())
+    if (ui->cboProdotto->currentText().trimmed().isEmpty())
         return;
-    std::optional<ProdottoMagazzino> p;
-    Protetto(QString(), [&] {
-        const int i = ui->cboProdotto->currentIndex();
-        const QVariant id = i >= 0 ? ui->cboProdotto->itemData(i) : QVariant();
-        if (id.isValid() && ui->cboProdotto->itemText(i).trimmed() == testo)
-            p = m_prodotti.Prodotto(id.toInt());
-        if (!p)
-            p = m_prodotti.VerificaProdotto(testo);
-    });
+    const std::optional<ProdottoMagazzino> p = ProdottoScelto(ui->cboProdotto, m_prodotti);
     if (!p) {
         Messaggio(QStringLiteral("122"));
         return;

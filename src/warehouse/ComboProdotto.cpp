@@ -1,0 +1,38 @@
+#include "warehouse/ComboProdotto.h"
+
+#include "services/Clessidra.h"
+#include "services/Messaggi.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+void ElencaProdotti(QComboBox* box, ArchivioCarico& archivio)
+{
+    const QString testo = box->currentText().trimmed();
+    Clessidra clessidra;
+    const QSignalBlocker b(box);
+    box->clear();
+    if (!testo.isEmpty()) {
+        Protetto(QString(), [&] {
+            for (const ProdottoMagazzino& p : archivio.ProdottiCheIniziano(testo))
+                box->addItem(p.descrizione, p.id);
+        });
+    }
+    box->setCurrentIndex(-1);
+    box->setEditText(testo);
+}
+
+std::optional<ProdottoMagazzino> ProdottoScelto(QComboBox* box, ArchivioCarico& archivio)
+{
+    const QString testo = box->currentText().trimmed();
+    std::optional<ProdottoMagazzino> p;
+    Protetto(QString(), [&] {
+        const int i = box->currentIndex();
+        const QVariant id = i >= 0 ? box->itemData(i) : QVariant();
+        if (id.isValid() && box->itemText(i).trimmed() == testo)
+            p = archivio.Prodotto(id.toInt());
+        if (!p)
+            p = archivio.VerificaProdotto(testo);
+    });
+    return p;
+}

@@ -34,15 +34,6 @@ EsitoRettifica manca(int voce, CampoRettifica campo, int riga = -1)
     return rifiutato(2, campo, riga);
 }
 
-std::optional<QDate> leggiData(const QString& testo)
-{
-    QString t = testo.trimmed();
-    if (!ControllaData(t))
-        return std::nullopt;
-    const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
-}
-
 QDate comeData(const QVariant& v)
 {
     if (v.isNull())
@@ -94,7 +85,7 @@ EsitoRettifica ArchivioRettifiche::SalvaDati(Rettifica& r)
             return manca(353, CampoRettifica::Data);
         if (r.responsabile.isEmpty())
             return manca(357, CampoRettifica::Responsabile);
-        const std::optional<QDate> d = leggiData(r.data);
+        const std::optional<QDate> d = LeggiDataDocumento(r.data);
         if (!d) {
             Messaggio(QStringLiteral("016"));
             return rifiutato(16, CampoRettifica::Data);

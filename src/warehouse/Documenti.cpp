@@ -68,9 +68,9 @@ EsitoCarico manca(int voce, CampoCarico campo, int riga = -1)
     return rifiutato(2, campo, riga);
 }
 
-// A document's date as typed: day/month/year, digits alone or with "/" or
-// "-"; nothing when it is no date.
-std::optional<QDate> leggiData(const QString& testo)
+} // namespace
+
+std::optional<QDate> LeggiDataDocumento(const QString& testo)
 {
     QString t = testo.trimmed();
     if (!ControllaData(t))
@@ -78,8 +78,6 @@ std::optional<QDate> leggiData(const QString& testo)
     const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
-
-} // namespace
 
 QString NomeTabella(TabellaCodici tabella)
 {
@@ -324,7 +322,7 @@ EsitoCarico ArchivioCarico::CampiObbligatoriTestata(const TestataCarico& t)
         return manca(352, CampoCarico::Numero);
     if (t.data.trimmed().isEmpty())
         return manca(353, CampoCarico::Data);
-    if (!leggiData(t.data)) {
+    if (!LeggiDataDocumento(t.data)) {
         Messaggio(QStringLiteral("016"));
         return rifiutato(16, CampoCarico::Data);
     }
@@ -484,7 +482,7 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
     try {
         if (EsitoCarico e = CampiObbligatoriTestata(t); !e)
             return e;
-        dataDocumento = *leggiData(t.data);
+        dataDocumento = *LeggiDataDocumento(t.data);
         if (doc.righe.isEmpty()) {
             Messaggio(QStringLiteral("117"));
             return rifiutato(117, CampoCarico::Prodotto);

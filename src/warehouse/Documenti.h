@@ -96,6 +96,10 @@ struct EsitoCarico {
     explicit operator bool() const { return tipo == Riuscito; }
 };
 
+// A document's date as typed: day/month/year, digits alone or with "/" or
+// "-"; nothing when it is no date.
+std::optional<QDate> LeggiDataDocumento(const QString& testo);
+
 class ArchivioCarico {
 public:
     // On the program's archive (G().DB in G().WS).

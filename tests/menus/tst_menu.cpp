@@ -609,7 +609,8 @@ void TestMenu::rinominaInPosto()
     const QString chiave = QStringLiteral("R%1").arg(b.ricetta);
     QTreeWidgetItem* riga = b.composizione()->Node(chiave).item();
     riga->setText(0, QStringLiteral("  "));
-    QVERIFY(b.box.testo().contains(QStringLiteral("Descrizione")));
+    QCOMPARE(b.box.testo(), G().TestiMessaggi.value(705));
+    QCOMPARE(b.box.stile(), 48);
     QCOMPARE(riga->text(0), QStringLiteral("Risotto"));
     QVERIFY(!b.applica());
     riga->setText(0, QStringLiteral("Risotto allo zafferano"));

@@ -226,6 +226,14 @@ void TestMenuRighe::listaDallaSorgente()
     QCOMPARE(b.box.conta(), 0);
 }
 
+// Moves the product that holds `id` (products and recipes number apart, so
+// one may) to a free id, so a test can give that id to another product.
+static void liberaIdProdotto(Banco& b, qint64 id)
+{
+    const qint64 libero = b.a.db().OpenRecordset(QStringLiteral("SELECT Max(Id_Prodotto) FROM Prodotti")).Fields(0).Value().toLongLong() + 1000;
+    b.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"), QVariantList{libero, id});
+}
+
 void TestMenuRighe::aggiuntaRiga()
 {
     Banco b;
@@ -258,8 +266,7 @@ void TestMenuRighe::aggiuntaRiga()
 
     // The same id again, as a product: refused, the model unchanged.
     const int prima = b.box.conta();
-    b.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
-                     QVariantList{b.risotto + 1000, b.acqua});
+    liberaIdProdotto(b, b.risotto);
     b.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
                      QVariantList{b.risotto, b.olive});
     b.sorgente(QStringLiteral("R140P060"));
@@ -357,6 +364,7 @@ void TestMenuRighe::dettaglioRiga()
 {
     Banco b;
     // A banquet menu whose product line has the id of a recipe.
+    liberaIdProdotto(b, b.lasagne);
     b.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
                      QVariantList{b.lasagne, b.olive});
     const qint64 m = b.a.menuCompleto({{"Descrizione", "Cena"}, {"Id_TipoMenu", "020"}, {"Coperti", 10},

@@ -266,6 +266,9 @@ void TestMenuRighe::aggiuntaRiga()
 
     // The same id again, as a product: refused, the model unchanged.
     const int prima = b.box.conta();
+    liberaIdProdotto(b, b.risotto + 1000);
+    b.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
+                     QVariantList{b.risotto + 1000, b.acqua});
     liberaIdProdotto(b, b.risotto);
     b.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
                      QVariantList{b.risotto, b.olive});

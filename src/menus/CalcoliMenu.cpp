@@ -104,6 +104,19 @@ std::optional<Prodotto> LeggiProdotto(dao::Database& db, const QString& codice)
 
 } // namespace
 
+std::optional<double> CostoPorzioneProdottoMenu(const QString& codice, dao::Database db)
+{
+    const std::optional<Prodotto> p = LeggiProdotto(db, codice);
+    if (!p)
+        return std::nullopt;
+    try {
+        const double v = costing::CostoPorzioneProdotto(p->prezzo, p->qtaContenuta, p->qtaPorzione);
+        return std::isfinite(v) ? v : 0;
+    } catch (...) {
+        return 0.0;
+    }
+}
+
 FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::Database db)
 {
     FigureMenu f;

@@ -80,6 +80,10 @@ double LetturaVerificata(const QString& testo);
 // the caller.
 FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::Database db = G().DB);
 
+// The portion a product line costs, as Calcoli prices it: 0 when the
+// product cannot be priced, nothing when it is not there.
+std::optional<double> CostoPorzioneProdottoMenu(const QString& codice, dao::Database db = G().DB);
+
 // ---- the price boxes of the cost tab
 
 // Typed food cost -> final price per cover (0 without a food cost): the cost

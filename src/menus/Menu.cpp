@@ -139,10 +139,31 @@ void Menu::collegaEventi()
         connect(m_txt1[i], &QLineEdit::textChanged, this, [this, i] { txt1_Change(i); });
         m_txt1[i]->installEventFilter(this);
     }
-    for (QLineEdit* e : {ui->txtDoruVaze, ui->txtIva, ui->txtPrezzoVCop, ui->txtPrezzoVMenu}) {
+    for (QLineEdit* e : {ui->txtDoruVaze, ui->txtPrezzoVCop, ui->txtPrezzoVMenu, ui->txtP, ui->txtCp, ui->txtPerc,
+                         ui->txtFinale}) {
         connect(e, &QLineEdit::textChanged, this, &Menu::segnaModifica);
         e->installEventFilter(this);
     }
+    connect(ui->txtIva, &QLineEdit::textChanged, this, &Menu::txtIva_Change);
+    ui->txtIva->installEventFilter(this);
+    // The lines: the pick list and its source, the composition commands,
+    // the line detail.
+    connect(ui->cboRicette, &CodedCombo::Click, this, &Menu::cboRicette_Click);
+    connect(ui->lstRicette, &widgets::CodedListBox::Click, this, &Menu::VisualizzaRicetta);
+    connect(ui->lstRicette, &widgets::CodedListBox::DblClick, this, &Menu::lstRicette_DblClick);
+    ui->lstRicette->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->lstRicette, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        Passo([&] { MenuPopUp::MostraPerListaMenu(this, ui->lstRicette->viewport()->mapToGlobal(p)); });
+    });
+    connect(ui->cmdAggiungiG, &QPushButton::clicked, this, &Menu::cmdAggiungiG_Click);
+    connect(ui->cmdElimina, &QPushButton::clicked, this, &Menu::cmdElimina_Click);
+    connect(ui->cmdEliminaG, &QPushButton::clicked, this, &Menu::cmdEliminaG_Click);
+    for (QRadioButton* o : {ui->optGramR_1, ui->optGramR_2})
+        connect(o, &QRadioButton::clicked, this, &Menu::optGramR_Click);
+    connect(ui->txtPerc, &QLineEdit::textEdited, this, &Menu::txtPerc_KeyUp);
+    connect(ui->txtFinale, &QLineEdit::textEdited, this, &Menu::txtFinale_KeyUp);
+    ui->TreeView2->installEventFilter(this);
+    ui->lstRicette->installEventFilter(this);
     connect(ui->txtDoruVaze, &QLineEdit::textEdited, this, &Menu::txtDoruVaze_KeyUp);
     connect(ui->txtPrezzoVCop, &QLineEdit::textEdited, this, &Menu::txtPrezzoVCop_KeyUp);
     connect(ui->txtPrezzoVMenu, &QLineEdit::textEdited, this, &Menu::txtPrezzoVMenu_KeyUp);
@@ -193,6 +214,8 @@ void Menu::registraProcedure()
     procedura(proc::ModificheInSospeso, [this] { return ui->cmdApplica->isEnabled(); });
     procedura(proc::Applica, [this] { return cmdApplica_Click(); });
     procedura(proc::Calcoli, [this] { Calcoli(); });
+    procedura(proc::CaricaLista, [this](const QVariantList& a) { CaricaLista(!a.isEmpty()); });
+    procedura(QStringLiteral("CalcoliRicetteCarta"), [this] { CalcoliRicetteCarta(); });
     procedura(proc::RicettaSelezionata, [this] { return RicettaSelezionata; });
     procedura(proc::MenuSelezionato, [this] { return MenuSelezionato(); });
     procedura(proc::LineaSelezionata, [this] { return LineaSelezionata(); });
@@ -335,9 +358,10 @@ bool Menu::eventFilter(QObject* o, QEvent* e)
         for (int i = 0; i < menus::kCaselle; ++i)
             if (o == m_txt1[i])
                 return scartaTasto(m_txt1[i], k, i == 1 ? Tasti::Cifre : Tasti::Tutti);
-        if (o == ui->txtIva)
-            return scartaTasto(ui->txtIva, k, Tasti::Cifre);
-        for (QLineEdit* c : {ui->txtDoruVaze, ui->txtPrezzoVCop, ui->txtPrezzoVMenu})
+        for (QLineEdit* c : {ui->txtIva, ui->txtP, ui->txtCp})
+            if (o == c)
+                return scartaTasto(c, k, Tasti::Cifre);
+        for (QLineEdit* c : {ui->txtDoruVaze, ui->txtPrezzoVCop, ui->txtPrezzoVMenu, ui->txtPerc, ui->txtFinale})
             if (o == c)
                 return scartaTasto(c, k, Tasti::Decimali);
         if (k->key() == Qt::Key_Backspace) {
@@ -359,6 +383,10 @@ bool Menu::eventFilter(QObject* o, QEvent* e)
         for (int i = 0; i < menus::kCaselle; ++i)
             if (o == m_txt1[i])
                 txt1_GotFocus(i);
+        if (o == ui->TreeView2 && ui->TreeView2->isEnabled())
+            SelezionaNodo(ui->TreeView2->SelectedItem());
+        else if (o == ui->lstRicette)
+            VisualizzaRicetta();
         if (o == ui->TreeView1) {
             // The command groups follow the selected node without being kept.
             Passo([&] {
@@ -378,6 +406,10 @@ bool Menu::eventFilter(QObject* o, QEvent* e)
             Calcoli();
         else if (o == ui->txtIva)
             txtIva_LostFocus();
+        else if (o == ui->txtP)
+            txtP_LostFocus();
+        else if (o == ui->txtCp || o == ui->txtPerc || o == ui->txtFinale)
+            rigaCarta_LostFocus(static_cast<QLineEdit*>(o));
         else if (o == ui->txtPrezzoVCop || o == ui->txtPrezzoVMenu)
             prezzo_LostFocus(static_cast<QLineEdit*>(o));
         else if (o == ui->cboMenu || o == ui->optGram_1 || o == ui->optGram_2)

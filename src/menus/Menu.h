@@ -77,6 +77,13 @@ public:
     void AggiornaPulsanti(bool& abilita);
     // Selects the pick list's source that a group title names.
     void SelezionaPortata(const QString& titolo);
+    // Fills the pick list from G().SqlRicerca and G().EntitaRicerca (the
+    // source combo, a new menu, the search window, the refresh); accoda adds
+    // to the entries already there.
+    void CaricaLista(bool accoda = false);
+    // À la carte menus: every recipe line's final price and the menu's food
+    // cost as the average of its lines.
+    void CalcoliRicetteCarta();
 
     // ---- state
     QString ModoEdit;                     // "~INS~", "~UPD~" or "" (no menu)
@@ -157,6 +164,28 @@ private:
     void TreeView2_AfterLabelEdit(const widgets::TreeNode& nodo);
     void aggiornaGruppoCorrente(const widgets::TreeNode& gruppo);
     void mostraRicettaVisualizzatore();
+    void preparaNodoRiga(widgets::TreeNode& n);
+    void preparaNodoGruppo(widgets::TreeNode& n);
+
+    // ---- MenuRighe.cpp
+    void cboRicette_Click();
+    void VisualizzaRicetta();
+    void lstRicette_DblClick();
+    void cmdAggiungiG_Click();
+    void cmdElimina_Click();
+    void cmdEliminaG_Click();
+    void optGramR_Click();
+    void SelezionaNodo(const widgets::TreeNode& nodo);
+    void mostraRigaPannello(const QString& codice);     // MostraRiga mode 2, the panel's side
+    void memorizzaRiga();                               // MostraRiga mode 3 of the selected line
+    void CalcolaRigaCarta(bool completo = true);
+    void txtPerc_KeyUp();
+    void txtFinale_KeyUp();
+    void rigaCarta_LostFocus(QLineEdit* casella);
+    void txtP_LostFocus();
+    void txtIva_Change();
+    // Calcoli reached from a handler: a failure is reported with its place.
+    void calcoliDa(const QString& luogo);
 
     std::unique_ptr<Ui::Menu> ui;
     QLineEdit* m_txt1[menus::kCaselle] = {};
@@ -175,5 +204,7 @@ private:
     int m_codiceNuovo = 2;
     int m_codiceCopiaElimina = 4;
     int m_codiceEsporta = 8;
-    bool m_aggiornaEtichette = false;     // the code, not the user, is writing node texts
+    bool m_aggiornaEtichette = false;
+    bool m_avvisoIva = false;             // the VAT of an à la carte menu changed: tell on leaving
+    bool m_ivaModificata = false;     // the code, not the user, is writing node texts
 };

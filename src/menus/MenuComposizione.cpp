@@ -71,6 +71,16 @@ void Menu::aggiungiRiga(const RigaLetta& r)
     modello.righe.Aggiungi(r.id, v, {m_txt1[1]->text(), grammaturaMenu()});
 }
 
+void Menu::preparaNodoRiga(TreeNode& n)
+{
+    preparaNodo(n, QStringLiteral("R"));
+}
+
+void Menu::preparaNodoGruppo(TreeNode& n)
+{
+    preparaNodo(n, QStringLiteral("G"));
+}
+
 QVector<NodoComposizione> Menu::nodiComposizione() const
 {
     QVector<NodoComposizione> nodi;
@@ -118,11 +128,9 @@ void Menu::TreeView2_NodeClick(const TreeNode& nodo)
         if (!m_gruppoCorrente.isEmpty())
             SelezionaPortata(ui->TreeView2->Node(m_gruppoCorrente).Text());
     });
-    // The recipe viewer follows the recipe line selected.
-    const QString id = nodo.Key().mid(1);
-    RicettaSelezionata = !gruppo && GetInfo(id, QStringLiteral("TIPO")) == QLatin1String("R") ? id
-                                                                                               : QStringLiteral("-1");
-    mostraRicettaVisualizzatore();
+    // The detail panel shows the line (the recipe viewer follows a recipe
+    // line) or empties for a group.
+    SelezionaNodo(nodo);
 }
 
 void Menu::TreeView2_Expand(const TreeNode& nodo)

@@ -44,11 +44,16 @@ const int kEtichetteNutrienti[kNutrienti] = {13, 14, 15, 16, 17, 1, 9, 10, 11, 1
 
 void Menu::Calcoli()
 {
+    calcoliDa(QString());
+}
+
+void Menu::calcoliDa(const QString& luogo)
+{
     CostoCopertoCorrente = 0;
     CostoMenuCorrente = 0;
     // Nothing here may leave a handler half done: a failure of the archive
     // is reported and the figures stay as they were.
-    Protetto(QString(), [&] {
+    Protetto(luogo, [&] {
         const FigureMenu f = menus::Calcoli(
             {TipoScelto(), m_txt1[1]->text(), ui->txtIva->text(), ui->txtDoruVaze->text()}, modello.righe);
         mostraFigure(f);
@@ -137,13 +142,24 @@ void Menu::txtDoruVaze_KeyUp()
 
 void Menu::txtIva_LostFocus()
 {
-    if (TipoScelto() != kTipoAllaCarta)
+    if (TipoScelto() != kTipoAllaCarta) {
         Calcoli();
+        return;
+    }
+    Passo([&] { CalcolaRigaCarta(); });
+    CalcoliRicetteCarta();
+    if (m_avvisoIva) {
+        m_avvisoIva = false;
+        Messaggio(QStringLiteral("37"));
+    }
+    m_ivaModificata = false;
 }
 
 void Menu::txtPrezzoVCop_KeyUp()
 {
-    if (ui->txtPrezzoVCop->isReadOnly())
+    // An à la carte menu has no price per cover: its food cost is the
+    // average of its lines and stays so.
+    if (ui->txtPrezzoVCop->isReadOnly() || TipoScelto() == kTipoAllaCarta)
         return;
     Passo([&] {
         const QString pv = ui->txtPrezzoVCop->text();
@@ -155,7 +171,7 @@ void Menu::txtPrezzoVCop_KeyUp()
 
 void Menu::txtPrezzoVMenu_KeyUp()
 {
-    if (ui->txtPrezzoVMenu->isReadOnly())
+    if (ui->txtPrezzoVMenu->isReadOnly() || TipoScelto() == kTipoAllaCarta)
         return;
     Passo([&] {
         const std::optional<DaPrezzoMenu> d = DaPrezzoTotale(m_pnl2[7]->text(), ui->txtIva->text(),

@@ -108,6 +108,8 @@ void Menu::GestioneInput(const QString& chiave)
             Protetto(QStringLiteral("#003"), [&] { CaricaGruppi(); });
             G().SqlRicerca = kSqlRicette;
             G().EntitaRicerca = QStringLiteral("R");
+            if (G().Impostazioni.CaricaRicette != 0)
+                Protetto(QStringLiteral("#003"), [&] { CaricaLista(); });
             ui->cmdAnnulla->setEnabled(true);
             ui->SSTab1->setCurrentIndex(0);
             if (G().Impostazioni.Tips != 0)

@@ -80,6 +80,33 @@ void RigheMenu::Aggiungi(const QString& codice, const NuovaRiga& v, const Defaul
     m_righe.append(r);
 }
 
+bool RigheMenu::Memorizza(const QString& codice, const PannelloRiga& p)
+{
+    RigaMenu* r = Riga(codice);
+    if (!r)
+        return false;
+    auto numero = [](const QString& testo) -> std::optional<double> {
+        const QString t = testo.trimmed();
+        return t.isEmpty() ? std::optional<double>(0) : NumeroRegionale(t);
+    };
+    auto intero = [&](const QString& testo, qint32& campo) {
+        const std::optional<double> v = numero(testo);
+        if (!v)
+            return;
+        const double n = vb::Round(*v, 0);
+        if (n <= std::numeric_limits<qint32>::max() && n >= std::numeric_limits<qint32>::min())
+            campo = qint32(n);
+    };
+    intero(p.porzioni, r->Porzioni);
+    intero(p.copertiSpesa, r->CopertiSpesa);
+    r->Grammatura = qint16(p.grammatura == 1 || p.grammatura == 2 ? p.grammatura : 0);
+    if (const std::optional<double> v = numero(p.perc))
+        r->Perc = *v;
+    if (const std::optional<double> v = numero(p.finale))
+        r->Finale = *v;
+    return true;
+}
+
 bool RigheMenu::Rinomina(const QString& codice, const QString& descrizione)
 {
     RigaMenu* r = Riga(codice);

@@ -41,6 +41,15 @@ struct NuovaRiga {
     std::optional<QString> finale;         // regional number; one that is no number leaves 0
 };
 
+// What the line detail panel holds (MostraRiga modes 2 and 3).
+struct PannelloRiga {
+    QString porzioni;          // txtP
+    int grammatura = 0;        // optGramR: 1, 2, or 0 for neither
+    QString copertiSpesa;      // txtCp
+    QString perc;              // txtPerc
+    QString finale;            // txtFinale
+};
+
 // What the header of the menu gives the defaults: the covers box as typed
 // and the menu's grammage option (1, 2, or 0 when neither is chosen).
 struct DefaultRiga {
@@ -67,6 +76,11 @@ public:
 
     // MostraRiga mode 1: a new record at the end.
     void Aggiungi(const QString& codice, const NuovaRiga& valori, const DefaultRiga& menu);
+    // MostraRiga mode 3: the detail panel's boxes back into the line. Each
+    // text is a regional number (an empty box counts 0, portions and covers
+    // rounded half to even); a text that is no number leaves its field as it
+    // was. False when the line is not there.
+    bool Memorizza(const QString& codice, const PannelloRiga& pannello);
     // MostraRiga mode 4: a new description; false when the line is not there.
     bool Rinomina(const QString& codice, const QString& descrizione);
     // MostraRiga mode 5: the last record takes the removed one's place (the

@@ -614,7 +614,8 @@ void TestMenu::rinominaInPosto()
         G().TestiMessaggi.append(QString());
     G().TestiMessaggi[705] = QStringLiteral("Nome vuoto");
     riga->setText(0, QStringLiteral("  "));
-    QCOMPARE(b.box.testo(), QStringLiteral("Nome vuoto"));
+    QCOMPARE(b.box.testo(), G().TestiMessaggi.value(705));
+    QCOMPARE(b.box.stile(), 48);
     QCOMPARE(riga->text(0), QStringLiteral("Risotto"));
     QVERIFY(!b.applica());
     riga->setText(0, QStringLiteral("Risotto allo zafferano"));

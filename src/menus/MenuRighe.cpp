@@ -1,0 +1,471 @@
+// The lines of the open menu: the pick list and its source, the commands
+// that add and remove lines and groups, the line detail panel and the
+// pricing of the lines of an à la carte menu. Every command changes only
+// the open menu; the save stores it.
+
+#include "menus/Menu.h"
+#include "ui_Menu.h"
+
+#include "menus/RigheCarta.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+#include "services/Passo.h"
+#include "shell/MenuPopUp.h"
+
+#include <QApplication>
+
+using namespace menus;
+using widgets::KeyedTree;
+using widgets::TreeNode;
+
+namespace {
+
+const QColor kGrigioPannello(192, 192, 192);
+
+void sfondoCasella(QLineEdit* e, bool aperta)
+{
+    e->setReadOnly(!aperta);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, aperta ? ColoreBianco : kGrigioPannello);
+    e->setPalette(p);
+}
+
+void spegni(QRadioButton* o)
+{
+    o->setAutoExclusive(false);
+    o->setChecked(false);
+    o->setAutoExclusive(true);
+}
+
+// A text written by the program is never cut by the typing limit.
+void scriviCasella(QLineEdit* e, const QString& testo)
+{
+    if (testo.size() > e->maxLength())
+        e->setMaxLength(testo.size());
+    if (e->text() != testo)
+        e->setText(testo);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- pick list
+
+void Menu::CaricaLista(bool accoda)
+{
+    const QString sql = G().SqlRicerca;
+    if (sql.isEmpty())
+        return;
+    widgets::CodedListBox* l = ui->lstRicette;
+    if (!accoda)
+        l->Clear();
+    const bool nascondi = G().Impostazioni.Nascondi != 0;
+    ui->Label1_1->setVisible(!nascondi);
+    const bool ricette = G().EntitaRicerca == QLatin1String("R");
+    // The list keeps what was read before a failure; the failure goes on to
+    // the caller.
+    const ListaScelte s = LeggiScelte(sql, G().EntitaRicerca, nascondi);
+    l->setUpdatesEnabled(false);
+    for (const QString& v : s.voci)
+        l->AddItem(v);
+    l->setUpdatesEnabled(true);
+    QString stato;
+    if (s.righe == 0)
+        stato = ricette ? QStringLiteral("Nessuna ricetta trovata") : QStringLiteral("Nessun prodotto trovato");
+    else if (ricette || G().EntitaRicerca == QLatin1String("P"))
+        stato = (ricette ? QStringLiteral("Ricette trovate: ") : QStringLiteral("Prodotti trovati: "))
+            + QString::number(l->ListCount());
+    if (!stato.isEmpty())
+        ScriviStato(stato);
+}
+
+void Menu::cboRicette_Click()
+{
+    ui->lstRicette->Clear();
+    if (ui->cboRicette->ListIndex() < 0)
+        return;
+    const QString voce = ui->cboRicette->List(ui->cboRicette->ListIndex());
+    MostraStato(QStringLiteral("174"), true);
+    Protetto(QStringLiteral("#710"), [&] {
+        if (voce.mid(100, 1) == QLatin1String("R")) {
+            G().SqlRicerca = SqlRicettePortata(voce.mid(101, 3));
+            G().EntitaRicerca = QStringLiteral("R");
+            CaricaLista();
+        }
+        if (voce.mid(104, 1) == QLatin1String("P")) {
+            G().SqlRicerca = SqlProdottiTipo(voce.mid(105, 3));
+            G().EntitaRicerca = QStringLiteral("P");
+            CaricaLista(true);
+        }
+    });
+    MostraStato(QStringLiteral("0"), false);
+}
+
+void Menu::VisualizzaRicetta()
+{
+    widgets::CodedListBox* l = ui->lstRicette;
+    const int i = l->ListIndex();
+    if (i < 0)
+        return;
+    const QString voce = l->List(i);
+    // A product is no recipe: the viewer shows none.
+    RicettaSelezionata = TipoVoce(voce) == QLatin1String("R") ? IdVoce(voce) : QStringLiteral("-1");
+    mostraRicettaVisualizzatore();
+}
+
+// ---------------------------------------------------------------- adding and removing
+
+void Menu::lstRicette_DblClick()
+{
+    widgets::CodedListBox* l = ui->lstRicette;
+    if (!l->isEnabled() || l->ListIndex() < 0)
+        return;
+    KeyedTree* t = ui->TreeView2;
+    if (m_gruppoCorrente.isEmpty() || !t->FindNode(m_gruppoCorrente)) {
+        Messaggio(QStringLiteral("18"));
+        return;
+    }
+    const QString voce = l->List(l->ListIndex());
+    const QString id = IdVoce(voce);
+    const QString tipo = TipoVoce(voce);
+    QString descrizione = voce.left(40).trimmed();
+    const QString chiave = QStringLiteral("R") + id;
+    if (id.isEmpty())
+        return;
+    if (modello.EsisteCodice(chiave, 1)) {
+        Messaggio(QStringLiteral("19"));
+        return;
+    }
+    TreeNode gruppo = t->SelectedItem();
+    if (gruppo && gruppo.Tag() != QLatin1String("G"))
+        gruppo = gruppo.Parent();
+    if (!gruppo)
+        gruppo = t->Node(m_gruppoCorrente);
+    Passo([&] {
+        const std::optional<DescrizioneScelta> d = LeggiDescrizioneScelta(id, tipo);
+        if (!d)
+            return;
+        descrizione = d->descrizione;
+        if (d->senzaPorzione)
+            Messaggio(QStringLiteral("047"));
+    });
+    {
+        const bool vecchio = m_aggiornaEtichette;
+        m_aggiornaEtichette = true;
+        TreeNode n = t->Add(gruppo, KeyedTree::Child, chiave, descrizione);
+        preparaNodoRiga(n);
+        t->setSelectedItem(n);
+        m_aggiornaEtichette = vecchio;
+    }
+    modello.lstCodici << chiave;
+    NuovaRiga v;
+    v.descrizione = descrizione;
+    v.tipo = tipo;
+    v.perc = vb::CStr(G().Impostazioni.DoruVaze);
+    modello.righe.Aggiungi(id, v, {m_txt1[1]->text(), grammaturaMenu()});
+    for (QLineEdit* e : {ui->txtP, ui->txtCp, ui->txtPerc, ui->txtFinale})
+        sfondoCasella(e, true);
+    ui->optGramR_1->setEnabled(tipo == QLatin1String("R"));
+    ui->optGramR_2->setEnabled(tipo == QLatin1String("R"));
+    aggiornaGruppoCorrente(gruppo);
+    ui->cmdElimina->setEnabled(true);
+    ui->cmdEliminaG->setEnabled(false);
+    Passo([&] { mostraRigaPannello(id); });
+    ui->cmdApplica->setEnabled(true);
+    ui->cmdAnnulla->setEnabled(true);
+    Passo([&] { (TipoScelto() == kTipoAllaCarta ? ui->txtCp : ui->txtP)->setFocus(); });
+    Calcoli();
+}
+
+void Menu::cmdAggiungiG_Click()
+{
+    KeyedTree* t = ui->TreeView2;
+    QStringList chiavi;
+    for (const TreeNode& n : t->Nodes())
+        chiavi << n.Key();
+    const QString chiave = QStringLiteral("G") + NuovoCodiceGruppo(chiavi);
+    const QString titolo = QStringLiteral("Nuovo gruppo");
+    TreeNode nuovo;
+    {
+        const bool vecchio = m_aggiornaEtichette;
+        m_aggiornaEtichette = true;
+        if (t->Count() == 0) {
+            nuovo = t->Add(QString(), KeyedTree::Last, chiave, titolo, QStringLiteral("Gruppo"),
+                           QStringLiteral("GruppoSel"));
+            int posizione = 0;
+            modello.AggiornaListaGruppi(chiave, 1, posizione);
+        } else {
+            TreeNode riferimento = t->SelectedItem();
+            if (riferimento && riferimento.Tag() != QLatin1String("G"))
+                riferimento = riferimento.Parent();
+            if (!riferimento)
+                riferimento = t->Nodes().isEmpty() ? TreeNode() : t->Nodes().last();
+            while (riferimento && riferimento.Parent())
+                riferimento = riferimento.Parent();
+            nuovo = t->Add(riferimento, KeyedTree::Next, chiave, titolo, QStringLiteral("Gruppo"),
+                           QStringLiteral("GruppoSel"));
+            int posizione = 0;
+            modello.AggiornaListaGruppi(riferimento.Key(), 2, posizione);
+            posizione += 1;
+            modello.AggiornaListaGruppi(chiave, 1, posizione);
+        }
+        preparaNodoGruppo(nuovo);
+        t->setSelectedItem(nuovo);
+        m_aggiornaEtichette = vecchio;
+    }
+    aggiornaGruppoCorrente(nuovo);
+    ui->cmdElimina->setEnabled(false);
+    ui->cmdEliminaG->setEnabled(true);
+    ui->cmdApplica->setEnabled(true);
+    ui->cmdAnnulla->setEnabled(true);
+    Passo([&] {
+        t->setFocus();
+        t->editItem(nuovo.item(), 0);
+    });
+}
+
+void Menu::cmdElimina_Click()
+{
+    KeyedTree* t = ui->TreeView2;
+    const TreeNode n = t->SelectedItem();
+    if (!n || n.Tag() != QLatin1String("R"))
+        return;
+    const QString chiave = n.Key();
+    {
+        const bool vecchio = m_aggiornaEtichette;
+        m_aggiornaEtichette = true;
+        const TreeNode prima = n.FirstSibling() != n ? n.Previous() : TreeNode();
+        const TreeNode gruppo = n.Parent();
+        t->Remove(n);
+        if (prima)
+            t->setSelectedItem(prima);
+        else if (gruppo && !t->SelectedItem())
+            t->setSelectedItem(gruppo);
+        m_aggiornaEtichette = vecchio;
+    }
+    modello.EsisteCodice(chiave, 2);
+    modello.righe.Rimuovi(chiave.mid(1));
+    const TreeNode ora = t->SelectedItem();
+    ui->cmdElimina->setEnabled(ora && ora.Tag() == QLatin1String("R"));
+    ui->cmdEliminaG->setEnabled(ora && ora.Tag() == QLatin1String("G"));
+    if (ora)
+        SelezionaNodo(ora);
+    else
+        Calcoli();
+    ui->cmdApplica->setEnabled(true);
+    ui->cmdAnnulla->setEnabled(true);
+}
+
+void Menu::cmdEliminaG_Click()
+{
+    KeyedTree* t = ui->TreeView2;
+    const TreeNode g = t->SelectedItem();
+    if (!g || !g.Key().startsWith(QLatin1Char('G')))
+        return;
+    if (g.Children() > 0 && Messaggio(QStringLiteral("21"), vbTrue) != vbYes)
+        return;
+    {
+        const bool vecchio = m_aggiornaEtichette;
+        m_aggiornaEtichette = true;
+        while (g.Children() > 0) {
+            const TreeNode r = g.Child();
+            modello.EsisteCodice(r.Key(), 2);
+            modello.righe.Rimuovi(r.Key().mid(1));
+            t->Remove(r);
+        }
+        int posizione = 0;
+        modello.AggiornaListaGruppi(g.Key(), 2, posizione);
+        modello.AggiornaListaGruppi(g.Key(), 5, posizione);
+        if (m_gruppoCorrente == g.Key())
+            m_gruppoCorrente.clear();
+        t->Remove(g);
+        m_aggiornaEtichette = vecchio;
+    }
+    const TreeNode ora = t->SelectedItem();
+    if (t->Count() == 0 || !ora)
+        aggiornaGruppoCorrente(TreeNode());
+    else
+        aggiornaGruppoCorrente(ora.Tag() == QLatin1String("G") ? ora : ora.Parent());
+    ui->cmdElimina->setEnabled(ora && ora.Tag() == QLatin1String("R"));
+    ui->cmdEliminaG->setEnabled(ora && ora.Tag() == QLatin1String("G"));
+    if (ora)
+        SelezionaNodo(ora);
+    else
+        Calcoli();
+    ui->cmdApplica->setEnabled(true);
+    ui->cmdAnnulla->setEnabled(true);
+}
+
+void Menu::optGramR_Click()
+{
+    if (G().DatiCaricati) {
+        ui->cmdApplica->setEnabled(true);
+        ui->cmdAnnulla->setEnabled(true);
+        Passo([&] { memorizzaRiga(); });
+    }
+    Calcoli();
+}
+
+// ---------------------------------------------------------------- line detail
+
+void Menu::SelezionaNodo(const TreeNode& nodo)
+{
+    if (!nodo)
+        return;
+    Protetto(QStringLiteral("#711"), [&] {
+        if (nodo.Tag() == QLatin1String("G")) {
+            RicettaSelezionata = QStringLiteral("-1");
+            G().DatiCaricati = false;
+            for (QLineEdit* e : {ui->txtP, ui->txtCp, ui->txtPerc, ui->txtFinale}) {
+                e->clear();
+                sfondoCasella(e, false);
+            }
+            for (QRadioButton* o : {ui->optGramR_1, ui->optGramR_2}) {
+                o->setEnabled(false);
+                spegni(o);
+            }
+            G().DatiCaricati = true;
+            aggiornaGruppoCorrente(nodo);
+            for (QLabel* l : {ui->lblAlc_0, ui->lblAlc_1, ui->lblAlc_2, ui->lblAlc_3})
+                l->clear();
+            mostraRicettaVisualizzatore();
+        } else if (nodo.Tag() == QLatin1String("R")) {
+            const QString codice = nodo.Key().mid(1);
+            RicettaSelezionata = QStringLiteral("-1");
+            Passo([&] { mostraRigaPannello(codice); });
+            const bool ricetta = GetInfo(codice, QStringLiteral("TIPO")) == QLatin1String("R");
+            sfondoCasella(ui->txtP, true);
+            for (QRadioButton* o : {ui->optGramR_1, ui->optGramR_2}) {
+                o->setEnabled(ricetta);
+                if (!ricetta)
+                    spegni(o);
+            }
+            if (ricetta)
+                RicettaSelezionata = codice;
+            mostraRicettaVisualizzatore();
+            for (QLineEdit* e : {ui->txtCp, ui->txtPerc, ui->txtFinale})
+                sfondoCasella(e, true);
+            aggiornaGruppoCorrente(nodo.Parent());
+        }
+    });
+    Calcoli();
+}
+
+void Menu::mostraRigaPannello(const QString& codice)
+{
+    const RigaMenu* r = modello.righe.Riga(codice);
+    if (!r)
+        return;
+    G().DatiCaricati = false;
+    scriviCasella(ui->txtP, QString::number(r->Porzioni));
+    ui->optGramR_1->setAutoExclusive(false);
+    ui->optGramR_2->setAutoExclusive(false);
+    ui->optGramR_1->setChecked(r->Grammatura == 1);
+    ui->optGramR_2->setChecked(r->Grammatura == 2);
+    ui->optGramR_1->setAutoExclusive(true);
+    ui->optGramR_2->setAutoExclusive(true);
+    Passo([&] {
+        ui->lblAlc_0->setText(FormattaNumero(CostoServizioRiga(codice, r->Tipo), G().MascheraBase));
+    });
+    scriviCasella(ui->txtCp, QString::number(r->CopertiSpesa));
+    scriviCasella(ui->txtPerc, vb::CStr(r->Perc));
+    scriviCasella(ui->txtFinale, FormattaNumero(r->Finale, G().MascheraBase));
+    CalcolaRigaCarta();
+    G().DatiCaricati = true;
+}
+
+void Menu::memorizzaRiga()
+{
+    const TreeNode n = ui->TreeView2->SelectedItem();
+    if (!n || n.Tag() != QLatin1String("R"))
+        return;
+    PannelloRiga p;
+    p.porzioni = ui->txtP->text();
+    p.grammatura = ui->optGramR_1->isChecked() ? 1 : ui->optGramR_2->isChecked() ? 2 : 0;
+    p.copertiSpesa = ui->txtCp->text();
+    p.perc = ui->txtPerc->text();
+    p.finale = ui->txtFinale->text();
+    modello.righe.Memorizza(n.Key().mid(1), p);
+}
+
+// ---------------------------------------------------------------- à la carte pricing
+
+void Menu::CalcolaRigaCarta(bool completo)
+{
+    // The panel prices the line it shows; a group shows none.
+    const TreeNode n = ui->TreeView2->SelectedItem();
+    if (!n || n.Tag() != QLatin1String("R"))
+        return;
+    const PrezzoRiga p = menus::CalcolaRigaCarta(ui->lblAlc_0->text(), ui->txtPerc->text(), ui->txtIva->text());
+    const QString base = G().MascheraBase;
+    ui->lblAlc_1->setText(FormattaNumero(p.prezzo, base));
+    scriviCasella(ui->txtFinale, FormattaNumero(p.finale, base));
+    if (!completo)
+        return;
+    if (p.finale > 0) {
+        ui->lblAlc_2->setText(FormattaNumero(p.controvalore, G().MascheraControvalore));
+        ui->lblAlc_3->setText(FormattaNumero(p.margine, base));
+    } else {
+        ui->lblAlc_2->setText(QStringLiteral("0"));
+        ui->lblAlc_3->setText(QStringLiteral("0"));
+    }
+}
+
+void Menu::CalcoliRicetteCarta()
+{
+    Protetto(QStringLiteral("#712"), [&] {
+        const std::optional<double> media = menus::CalcoliRicetteCarta(TipoScelto(), ui->txtIva->text(), modello.righe);
+        if (media)
+            scriviCasella(ui->txtDoruVaze, TestoMedia(*media));
+    });
+}
+
+// The line panel sits on the first tab with the composition, so a key typed
+// in it never brings the cost tab forward (that would take the box away from
+// under the user's fingers).
+void Menu::txtPerc_KeyUp()
+{
+    Passo([&] { CalcolaRigaCarta(false); });
+}
+
+void Menu::txtFinale_KeyUp()
+{
+    Passo([&] {
+        const DaFinale d = PercDaFinale(ui->lblAlc_0->text(), ui->txtFinale->text(), ui->txtIva->text());
+        ui->lblAlc_1->setText(FormattaNumero(d.netto, G().MascheraBase));
+        scriviCasella(ui->txtPerc, vb::Format(d.perc, QStringLiteral("##0.#0")));
+    });
+}
+
+void Menu::rigaCarta_LostFocus(QLineEdit* casella)
+{
+    Passo([&] { memorizzaRiga(); });
+    if (casella == ui->txtCp)
+        return;
+    Passo([&] { CalcolaRigaCarta(); });
+    CalcoliRicetteCarta();
+    if (casella == ui->txtFinale)
+        Passo([&] {
+            scriviCasella(ui->txtFinale, FormattaNumero(LetturaZeroPrefisso(ui->txtFinale->text()), G().MascheraBase));
+        });
+}
+
+void Menu::txtP_LostFocus()
+{
+    Passo([&] {
+        if (ui->txtP->text().trimmed().isEmpty() || vb::Val(ui->txtP->text()) == 0)
+            ui->txtP->setText(QStringLiteral("1"));
+    });
+    Passo([&] { memorizzaRiga(); });
+    Calcoli();
+}
+
+void Menu::txtIva_Change()
+{
+    segnaModifica();
+    if (G().DatiCaricati && TipoScelto() == kTipoAllaCarta && !m_ivaModificata) {
+        m_avvisoIva = true;
+        m_ivaModificata = true;
+    }
+}

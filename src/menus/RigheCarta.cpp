@@ -1,0 +1,245 @@
+#include "menus/RigheCarta.h"
+
+#include "costing/Costi.h"
+#include "costing/RegoleIngredienti.h"
+#include "menus/ArchivioMenu.h"
+#include "menus/CalcoliMenu.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+
+#include <QSet>
+
+#include <cmath>
+
+namespace menus {
+
+namespace {
+
+constexpr int kColonnaImporto = 11;
+
+// Padded with blanks or cut to exactly n characters.
+QString Adatta(const QString& testo, int n)
+{
+    return testo.left(n).leftJustified(n, QLatin1Char(' '));
+}
+
+double Finito(double v)
+{
+    return std::isfinite(v) ? v : 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- pick list
+
+QString VoceScelta(const QString& descrizione, const QString& tipo, const QString& id,
+                   const std::optional<QString>& importo)
+{
+    QString testo;
+    if (importo) {
+        const int colonna = qMax(kColonnaImporto, int(importo->size()));
+        const int larghezza = qMax(0, kFineImporto - 1 - colonna);
+        testo = Adatta(descrizione, larghezza) + QLatin1Char(' ') + importo->rightJustified(colonna, QLatin1Char(' '));
+    } else {
+        testo = Adatta(descrizione, kFineImporto);
+    }
+    return Adatta(testo, qMax(kLarghezzaTesto, int(testo.size()))) + tipo.left(1) + id;
+}
+
+QString TipoVoce(const QString& voce)
+{
+    return voce.mid(kLarghezzaTesto, 1);
+}
+
+QString IdVoce(const QString& voce)
+{
+    return voce.mid(kLarghezzaTesto + 1).trimmed();
+}
+
+double PrezzoSceltaProdotto(const QVariant& prezzo, const QVariant& prezzoIntero, const QVariant& qtaPorzione,
+                            const QVariant& qtaContenuta)
+{
+    const QString porzione = ValoreCampo(qtaPorzione);
+    bool intero = false;
+    try {
+        intero = !prezzoIntero.isNull() && vb::CBool(prezzoIntero);
+    } catch (...) {
+        intero = false;
+    }
+    try {
+        if (!intero && !porzione.isEmpty()) {
+            const QVariant contenuta = ValoreCampo(qtaContenuta).isEmpty() ? QVariant(1) : qtaContenuta;
+            return Finito(costing::CostoPorzioneProdotto(prezzo, contenuta, qtaPorzione));
+        }
+        return Finito(vb::CDbl(prezzo));
+    } catch (...) {
+        // No price, or a contained quantity of 0: shown as 0, the list goes on.
+        return 0;
+    }
+}
+
+ListaScelte LeggiScelte(const QString& sql, const QString& entita, bool nascondi, dao::Database db)
+{
+    ListaScelte l;
+    if (sql.isEmpty())
+        return l;
+    dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+    const bool ricette = entita == QLatin1String("R");
+    const bool prodotti = entita == QLatin1String("P");
+    const QString maschera = G().MascheraBase;
+    QSet<QString> elencate;
+    while (!rs.Eof()) {
+        ++l.righe;
+        if (ricette) {
+            const QString id = ValoreCampo(rs.Fields(QStringLiteral("Id_Ricetta"))).trimmed();
+            if (ValoreCampo(rs.Fields(QStringLiteral("Base"))).isEmpty() && !elencate.contains(id)) {
+                elencate.insert(id);
+                std::optional<QString> importo;
+                if (!nascondi)
+                    importo = FormattaNumero(CostoRicettaGrammatura(id, QStringLiteral("C"), db), maschera);
+                l.voci << VoceScelta(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))), QStringLiteral("R"), id,
+                                     importo);
+            }
+        } else if (prodotti) {
+            const QString id = ValoreCampo(rs.Fields(QStringLiteral("Id_Prodotto"))).trimmed();
+            std::optional<QString> importo;
+            if (!nascondi)
+                importo = FormattaNumero(
+                    PrezzoSceltaProdotto(rs.Fields(QStringLiteral("Prezzo")).Value(),
+                                         rs.Fields(QStringLiteral("PrezzoIntero")).Value(),
+                                         rs.Fields(QStringLiteral("QtaPorzione")).Value(),
+                                         rs.Fields(QStringLiteral("QtaContenuta")).Value()),
+                    maschera);
+            l.voci << VoceScelta(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))), QStringLiteral("P"), id,
+                                 importo);
+        }
+        rs.MoveNext();
+    }
+    rs.Close();
+    return l;
+}
+
+QString SqlRicettePortata(const QString& portata)
+{
+    return QStringLiteral("SELECT Ricette.Id_Ricetta, Ricette.Descrizione, Classificazioni.Id_Portata, "
+                          "Classificazioni.Base "
+                          " FROM ((Ricette INNER JOIN Classificazioni ON Ricette.Id_Ricetta = "
+                          "Classificazioni.Id_Ricetta) "
+                          " INNER JOIN Ingredienti ON Ricette.Id_Ricetta = Ingredienti.Id_Ricetta) "
+                          " INNER JOIN Prodotti ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto "
+                          " WHERE Ricette.Id_Ricetta > 0 AND Classificazioni.Id_Portata = '")
+        + ApiciSql(portata)
+        + QStringLiteral("' AND Classificazioni.Id_Portata <> '200' ORDER BY Classificazioni.Id_Portata, "
+                         "Ricette.Descrizione");
+}
+
+QString SqlProdottiTipo(const QString& tipo)
+{
+    return QStringLiteral("SELECT Prodotti.*, T_SottoTipoProdotto.PrezzoIntero "
+                          "FROM (Prodotti INNER JOIN T_SottoTipoProdotto ON  "
+                          "(Prodotti.Id_SottoTipo = T_SottoTipoProdotto.Id_SottoTipo) AND (Prodotti.Id_Tipo = "
+                          "T_SottoTipoProdotto.Id_Tipo)) "
+                          "LEFT JOIN PRODOTTI_EXT ON Prodotti.Id_Prodotto = PRODOTTI_EXT.ext_Id_Prodotto "
+                          "WHERE (((Prodotti.Id_Tipo)='")
+        + ApiciSql(tipo)
+        + QStringLiteral("')) AND T_SottoTipoProdotto.VisMenu = True ORDER BY Prodotti.Descrizione");
+}
+
+std::optional<DescrizioneScelta> LeggiDescrizioneScelta(const QString& id, const QString& tipo, dao::Database db)
+{
+    bool ok = false;
+    const qint64 n = id.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    const bool ricetta = tipo == QLatin1String("R");
+    dao::Recordset rs = db.OpenRecordset(ricetta ? QStringLiteral("SELECT Descrizione FROM Ricette WHERE Id_Ricetta = ?")
+                                                 : QStringLiteral("SELECT Descrizione, QtaPorzione FROM Prodotti "
+                                                                  "WHERE Id_Prodotto = ?"),
+                                         QVariantList{n}, dao::dbOpenSnapshot);
+    if (rs.Eof())
+        return std::nullopt;
+    DescrizioneScelta d;
+    d.descrizione = ValoreCampo(rs.Fields(0));
+    if (!ricetta)
+        d.senzaPorzione = ValoreCampo(rs.Fields(1)).isEmpty();
+    rs.Close();
+    return d;
+}
+
+// ---------------------------------------------------------------- serving cost
+
+double CostoServizioRiga(const QString& codice, const QString& tipo, dao::Database db)
+{
+    if (tipo == QLatin1String("R"))
+        return CostoRicettaGrammatura(codice, QStringLiteral("C"), db);
+    return CostoPorzioneProdottoMenu(codice, db).value_or(0);
+}
+
+// ---------------------------------------------------------------- à la carte
+
+double PrezzoCarta(double costo, double perc)
+{
+    return perc <= 0 ? costo : vb::Round(100 / perc * costo, 2);
+}
+
+double FinaleConIva(double prezzo, double aliquota)
+{
+    return aliquota < 1 ? prezzo : prezzo + vb::Round(prezzo / 100 * aliquota, 2);
+}
+
+PrezzoRiga CalcolaRigaCarta(const QString& costo, const QString& perc, const QString& iva)
+{
+    const double c = LetturaVerificata(costo);
+    PrezzoRiga p;
+    p.prezzo = Finito(PrezzoCarta(c, LetturaVerificata(perc)));
+    p.finale = Finito(FinaleConIva(p.prezzo, LeggiAliquota(iva)));
+    if (p.finale > 0) {
+        p.controvalore = CalcolaImporto(p.finale, G().FattoreCambio).toDouble();
+        p.margine = p.finale - c;
+    }
+    return p;
+}
+
+DaFinale PercDaFinale(const QString& costo, const QString& finale, const QString& iva)
+{
+    const double c = LetturaVerificata(costo);
+    const double f = LetturaVerificata(finale);
+    const double aliquota = LeggiAliquota(iva);
+    DaFinale d;
+    if (f > 0) {
+        const double quota = aliquota < 1 ? 0 : vb::Round(f / (aliquota + 100) * aliquota, 2);
+        d.netto = f - quota;
+    }
+    d.perc = d.netto > 0 ? Finito(vb::Round(c * 100 / d.netto, 2)) : 0;
+    return d;
+}
+
+std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iva, RigheMenu& righe,
+                                          dao::Database db)
+{
+    if (tipo != kTipoAllaCarta)
+        return std::nullopt;
+    const double aliquota = LeggiAliquota(iva);
+    int conta = 0;
+    double somma = 0;
+    for (int i = 1; i <= righe.UBound(); ++i) {
+        RigaMenu& r = righe[i];
+        if (r.Tipo == QLatin1String("R")) {
+            const double costo = CostoRicettaGrammatura(r.Codice, r.Grammatura == 1 ? QStringLiteral("C")
+                                                                                     : QStringLiteral("B"), db);
+            r.Finale = vb::Round(Finito(FinaleConIva(PrezzoCarta(costo, r.Perc), aliquota)), 2);
+        }
+        ++conta;
+        somma += r.Perc;
+    }
+    if (conta == 0)
+        return std::nullopt;
+    return vb::Round(somma / conta, 2);
+}
+
+QString TestoMedia(double media)
+{
+    return vb::CStr(media);
+}
+
+} // namespace menus

@@ -1,0 +1,466 @@
+// The lines of the menu window offscreen: the pick list and its source,
+// adding a line by double click, adding and removing groups and lines with
+// the tree and the model kept in step, the line detail, the à la carte
+// pricing boxes and the VAT notice.
+
+#include "ArchivioMenuProva.h"
+
+#include "menus/Menu.h"
+#include "menus/RigheCarta.h"
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedTree.h"
+#include "services/Finestre.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Input.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace menus;
+using widgets::CodedCombo;
+using widgets::CodedListBox;
+using widgets::KeyedTree;
+using widgets::TreeNode;
+
+namespace {
+
+// Recipes of the course "030" (Primi): Risotto, its serving 3.00 à la carte
+// (1.2 kg at 10 over 4 portions of 300 g), 1.50 at the banquet weight;
+// Lasagne, 6.00 à la carte. Products of the type "060" (cheeses, offered
+// with the course "140"): Olive 0.12 a portion, Acqua without a portion
+// weight. A stored à la carte menu "Carta" with Risotto at 25 %, Lasagne at
+// 30 % and Olive at 0 % with its own final price 2,00.
+struct Banco {
+    ArchivioMenuProva a;
+    BoxRegistrati box;
+    qint64 risotto = 0, lasagne = 0, olive = 0, acqua = 0, carta = 0;
+    std::unique_ptr<Menu> w;
+
+    Banco()
+    {
+        G().Impostazioni = RecordImpostazioni{};
+        G().Impostazioni.DoruVaze = 30;
+        G().DatiCaricati = true;
+        G().ModalitaCopia = false;
+        G().UscitaInCorso = false;
+        G().SqlRicerca.clear();
+        const QList<QPair<int, const char*>> testi = {
+            {20, "Scegliere prima un gruppo."}, {21, "La riga è già nel menu."},
+            {24, "Il gruppo contiene righe."}, {25, "Eliminarlo con le sue righe?"},
+            {45, "Prezzi ricalcolati con la nuova IVA."}, {57, "Il prodotto non ha il peso della porzione:"},
+            {58, "nel menu costerà 0."}};
+        for (const auto& [n, t] : testi)
+            G().TestiMessaggi[n] = QString::fromUtf8(t);
+        a.inserisci(QStringLiteral("T_Portate"), {{"Id_Portata", "030"}, {"Descrizione", "Primi"}});
+        a.inserisci(QStringLiteral("T_Portate"), {{"Id_Portata", "140"}, {"Descrizione", "Formaggi"}});
+        a.inserisci(QStringLiteral("T_SottoTipoProdotto"),
+                    {{"Id_Tipo", "060"}, {"Id_SottoTipo", "010"}, {"VisMenu", true}, {"PrezzoIntero", false}});
+        const qint64 p10 = a.prodotto({{"Prezzo", 10}});
+        risotto = a.ricetta({{"Descrizione", "Risotto"}, {"Porzioni", 4}, {"PesoPorzione", 300}, {"PesoBanchetto", 150}},
+                            {{p10, 1.2}}, QStringLiteral("030"));
+        lasagne = a.ricetta({{"Descrizione", "Lasagne"}, {"Porzioni", 2}, {"PesoPorzione", 300}}, {{p10, 1.2}},
+                            QStringLiteral("030"));
+        olive = a.prodotto({{"Descrizione", "Olive"}, {"Id_Tipo", "060"}, {"Id_SottoTipo", "010"}, {"Prezzo", 8},
+                            {"QtaContenuta", 2}, {"QtaPorzione", 30}});
+        acqua = a.prodotto({{"Descrizione", "Acqua"}, {"Id_Tipo", "060"}, {"Id_SottoTipo", "010"}, {"Prezzo", 1}});
+        carta = a.inserisci(QStringLiteral("Menu"), {{"Descrizione", "Carta"}, {"Id_TipoMenu", "010"}, {"Coperti", 10},
+                                                     {"GrammaturaUsata", "1"}, {"AliquotaIVA", 10}});
+        a.inserisci(QStringLiteral("Menu_Gruppi"), {{"Id_Menu", carta}, {"Id_Gruppo", "G010"}, {"Titolo", "Aperitivi"},
+                                                    {"Posizione", 1}});
+        int p = 1;
+        for (const auto& [id, tipo, perc, importo] :
+             {std::tuple{risotto, "R", 25, 0.0}, std::tuple{lasagne, "R", 30, 0.0}, std::tuple{olive, "P", 0, 2.0}})
+            a.inserisci(QStringLiteral("Menu_Ricette"),
+                        {{"Id_Menu", carta}, {"Id_Gruppo", "G010"}, {"Id_Ricetta", id}, {"Tipo", tipo},
+                         {"Descrizione", tipo == QLatin1String("R") ? "Ricetta" : "Olive"}, {"Porzioni_Coperti", 10},
+                         {"GrammaturaUsata", "1"}, {"Perc", perc}, {"Importo", importo}, {"Posizione", ++p}});
+        w = std::make_unique<Menu>();
+        w->resize(1000, 700);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+    ~Banco() { w.reset(); }
+
+    template <class T>
+    T* c(const char* nome) const
+    {
+        T* x = w->findChild<T*>(QLatin1String(nome));
+        if (!x)
+            qFatal("no control %s", nome);
+        return x;
+    }
+    KeyedTree* composizione() const { return c<KeyedTree>("TreeView2"); }
+    CodedListBox* lista() const { return c<CodedListBox>("lstRicette"); }
+    QLineEdit* casella(const char* nome) const { return c<QLineEdit>(nome); }
+    QString etichetta(const char* nome) const { return c<QLabel>(nome)->text(); }
+    bool applica() const { return c<QPushButton>("cmdApplica")->isEnabled(); }
+
+    // A new banquet menu of 10 covers, banquet grammage.
+    void nuovo()
+    {
+        w->Nuovo();
+        CodedCombo* tipo = c<CodedCombo>("cboMenu");
+        tipo->setListIndex(CercaCodiceLista(tipo, QStringLiteral("020")));
+        casella("txt1_0")->setText(QStringLiteral("Pranzo"));
+        casella("txt1_1")->setText(QStringLiteral("10"));
+        c<QRadioButton>("optGram_2")->click();
+        QVERIFY(lista()->isEnabled());
+    }
+    void clicca(const QString& chiave)
+    {
+        const TreeNode n = composizione()->Node(chiave);
+        composizione()->setSelectedItem(n);
+        emit composizione()->NodeClick(n);
+    }
+    // The pick list's source by its code ("R030", "R140P060").
+    void sorgente(const QString& codice)
+    {
+        CodedCombo* s = c<CodedCombo>("cboRicette");
+        const int i = CercaCodiceLista(s, codice);
+        QVERIFY2(i >= 0, qPrintable(codice));
+        s->setListIndex(i);
+        emit s->Click();
+    }
+    // Double click on the pick-list entry whose text starts with `nome`.
+    void doppioClic(const QString& nome)
+    {
+        CodedListBox* l = lista();
+        for (int i = 0; i < l->ListCount(); ++i)
+            if (l->List(i).startsWith(nome)) {
+                l->setListIndex(i);
+                emit l->DblClick();
+                return;
+            }
+        QFAIL(qPrintable(QStringLiteral("no entry ") + nome));
+    }
+    QStringList voci() const
+    {
+        QStringList v;
+        for (int i = 0; i < lista()->ListCount(); ++i)
+            v << lista()->List(i).left(53).trimmed();
+        return v;
+    }
+    // Tree, line records, lstCodici and lstGruppi agree.
+    void inPasso() const
+    {
+        QStringList gruppi, linee;
+        for (const TreeNode& n : composizione()->Nodes()) {
+            if (n.Tag() == QLatin1String("G")) {
+                QVERIFY2(!n.Parent(), qPrintable(n.Key()));
+                gruppi << n.Key();
+            } else {
+                QCOMPARE(n.Tag(), QStringLiteral("R"));
+                QVERIFY(n.Parent() && n.Parent().Tag() == QLatin1String("G"));
+                linee << n.Key();
+                QVERIFY2(w->modello.righe.Riga(n.Key().mid(1)), qPrintable(n.Key()));
+            }
+        }
+        QCOMPARE(w->modello.lstGruppi, gruppi);
+        QStringList codici = w->modello.lstCodici;
+        codici.sort();
+        linee.sort();
+        QCOMPARE(codici, linee);
+        QCOMPARE(w->modello.righe.UBound(), int(linee.size()));
+    }
+    QStringList titoliGruppi() const
+    {
+        QStringList t;
+        for (const TreeNode& n : composizione()->Nodes())
+            if (n.Tag() == QLatin1String("G"))
+                t << n.Text();
+        return t;
+    }
+};
+
+} // namespace
+
+class TestMenuRighe : public QObject {
+    Q_OBJECT
+private slots:
+    void listaDallaSorgente();
+    void aggiuntaRiga();
+    void gruppi();
+    void rimozioni();
+    void dettaglioRiga();
+    void allaCarta();
+    void guasti();
+};
+
+void TestMenuRighe::listaDallaSorgente()
+{
+    Banco b;
+    b.nuovo();
+    // A course: its recipes, each once.
+    b.sorgente(QStringLiteral("R030"));
+    QCOMPARE(b.voci(), (QStringList{"Lasagne", "Risotto"}));
+    QCOMPARE(TipoVoce(b.lista()->List(1)), QStringLiteral("R"));
+    QCOMPARE(IdVoce(b.lista()->List(1)), QString::number(b.risotto));
+    // A course that also brings a product type: its recipes, then the
+    // products (there are no recipes of "140").
+    b.sorgente(QStringLiteral("R140P060"));
+    QCOMPARE(b.voci(), (QStringList{"Acqua", "Olive"}));
+    QCOMPARE(b.lista()->List(1).left(65).simplified(), QStringLiteral("Olive 0,12"));
+    // The search window and the refresh call it by name.
+    G().SqlRicerca = QStringLiteral("SELECT Id_Ricetta, Descrizione, '' AS Base FROM Ricette WHERE Descrizione = 'Risotto'");
+    G().EntitaRicerca = QStringLiteral("R");
+    Finestre().chiama(b.w.get(), proc::CaricaLista);
+    QCOMPARE(b.voci(), (QStringList{"Risotto"}));
+    // The viewer's hook follows the pick list; a product is no recipe.
+    b.lista()->setListIndex(0);
+    emit b.lista()->Click();
+    QCOMPARE(b.w->RicettaSelezionata, QString::number(b.risotto));
+    b.sorgente(QStringLiteral("R140P060"));
+    b.lista()->setListIndex(1);
+    emit b.lista()->Click();
+    QCOMPARE(b.w->RicettaSelezionata, QStringLiteral("-1"));
+    // A new menu lists every recipe when the setting asks for it.
+    G().Impostazioni.CaricaRicette = -1;
+    b.w->Nuovo();
+    QCOMPARE(b.voci(), (QStringList{"Lasagne", "Risotto"}));
+    QCOMPARE(b.box.conta(), 0);
+}
+
+// Moves the product that holds `id` (products and recipes number apart, so
+// one may) to a free id, so a test can give that id to another product.
+static void liberaIdProdotto(Banco& b, qint64 id)
+{
+    const qint64 libero = b.a.db().OpenRecordset(QStringLiteral("SELECT Max(Id_Prodotto) FROM Prodotti")).Fields(0).Value().toLongLong() + 1000;
+    b.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"), QVariantList{libero, id});
+}
+
+void TestMenuRighe::aggiuntaRiga()
+{
+    Banco b;
+    b.nuovo();
+    // No group chosen yet: refused.
+    b.sorgente(QStringLiteral("R030"));
+    b.doppioClic(QStringLiteral("Risotto"));
+    QCOMPARE(b.box.conta(), 1);
+    QVERIFY(b.box.testo(0).contains(QStringLiteral("Scegliere prima un gruppo.")));
+    QCOMPARE(b.w->modello.righe.UBound(), 0);
+
+    b.clicca(QStringLiteral("G030"));
+    b.sorgente(QStringLiteral("R030"));
+    b.doppioClic(QStringLiteral("Risotto"));
+    b.inPasso();
+    const TreeNode n = b.composizione()->Node(QStringLiteral("R%1").arg(b.risotto));
+    QVERIFY(n);
+    QCOMPARE(n.Parent().Key(), QStringLiteral("G030"));
+    QCOMPARE(n.Text(), QStringLiteral("Risotto"));
+    const RigaMenu* r = b.w->modello.righe.Riga(QString::number(b.risotto));
+    QCOMPARE(r->Porzioni, 10);       // the menu's covers
+    QCOMPARE(r->Grammatura, 2);      // the menu's grammage
+    QCOMPARE(r->Perc, 30.0);         // the settings' food cost
+    QCOMPARE(r->Tipo, QStringLiteral("R"));
+    QVERIFY(b.applica());
+    QCOMPARE(b.casella("txtP")->text(), QStringLiteral("10"));
+    QVERIFY(!b.casella("txtP")->isReadOnly());
+    // 10 portions of the banquet serving of 1.50 for 10 covers.
+    QCOMPARE(b.w->CostoCopertoCorrente, 1.5);
+
+    // The same id again, as a product: refused, the model unchanged.
+    const int prima = b.box.conta();
+    liberaIdProdotto(b, b.risotto + 1000);
+    b.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
+                     QVariantList{b.risotto + 1000, b.acqua});
+    liberaIdProdotto(b, b.risotto);
+    b.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
+                     QVariantList{b.risotto, b.olive});
+    b.sorgente(QStringLiteral("R140P060"));
+    b.doppioClic(QStringLiteral("Olive"));
+    QCOMPARE(b.box.conta(), prima + 1);
+    QVERIFY(b.box.testo(prima).contains(QStringLiteral("La riga è già nel menu.")));
+    b.inPasso();
+    QCOMPARE(b.w->modello.righe.UBound(), 1);
+
+    // A product without a portion weight: told, and added anyway, into the
+    // group of the selected line.
+    b.doppioClic(QStringLiteral("Acqua"));
+    QVERIFY(b.box.testo(prima + 1).contains(QStringLiteral("Il prodotto non ha il peso della porzione:")));
+    const TreeNode acqua = b.composizione()->Node(QStringLiteral("R%1").arg(b.risotto + 1000));
+    QVERIFY(acqua);
+    QCOMPARE(acqua.Parent().Key(), QStringLiteral("G030"));
+    QCOMPARE(b.w->GetInfo(QString::number(b.risotto + 1000), QStringLiteral("TIPO")), QStringLiteral("P"));
+    b.inPasso();
+    // Grammage options are for recipes only.
+    QVERIFY(!b.c<QRadioButton>("optGramR_1")->isEnabled());
+}
+
+void TestMenuRighe::gruppi()
+{
+    Banco b;
+    b.nuovo();
+    QCOMPARE(b.titoliGruppi(), (QStringList{"Aperitivi", "Antipasti", "Primi"}));
+    b.clicca(QStringLiteral("G020"));
+    b.sorgente(QStringLiteral("R030"));
+    b.doppioClic(QStringLiteral("Lasagne"));
+    // With a line of the second group selected, the new group comes third.
+    b.c<QPushButton>("cmdAggiungiG")->click();
+    QCOMPARE(b.titoliGruppi(), (QStringList{"Aperitivi", "Antipasti", "Nuovo gruppo", "Primi"}));
+    const TreeNode g = b.composizione()->SelectedItem();
+    QCOMPARE(g.Text(), QStringLiteral("Nuovo gruppo"));
+    b.inPasso();
+    g.item()->setText(0, QStringLiteral("Intermezzo"));
+    QVERIFY(b.w->cmdApplica_Click());
+    const QString id = b.w->IdCaricato();
+    QVERIFY(!id.isEmpty());
+    b.w->GestioneInput(QString());
+    b.w->ApriMenu(id);
+    QCOMPARE(b.titoliGruppi(), (QStringList{"Aperitivi", "Antipasti", "Intermezzo", "Primi"}));
+    b.inPasso();
+    QCOMPARE(b.composizione()->Node(QStringLiteral("R%1").arg(b.lasagne)).Parent().Key(), QStringLiteral("G020"));
+
+    // An empty tree takes the new group as its only one.
+    b.box.risposte = {6, 6, 6, 6};
+    for (int giri = 0; giri < 10 && b.composizione()->Count() > 0; ++giri) {
+        b.composizione()->setSelectedItem(b.composizione()->Nodes().first());
+        b.c<QPushButton>("cmdEliminaG")->click();
+    }
+    b.inPasso();
+    b.c<QPushButton>("cmdAggiungiG")->click();
+    QCOMPARE(b.titoliGruppi(), (QStringList{"Nuovo gruppo"}));
+    QCOMPARE(b.w->modello.lstGruppi.size(), 1);
+    b.inPasso();
+}
+
+void TestMenuRighe::rimozioni()
+{
+    Banco b;
+    b.nuovo();
+    b.clicca(QStringLiteral("G030"));
+    b.sorgente(QStringLiteral("R030"));
+    b.doppioClic(QStringLiteral("Lasagne"));
+    b.doppioClic(QStringLiteral("Risotto"));
+    const double dueLinee = b.w->CostoCopertoCorrente;
+    QVERIFY(dueLinee > 1.5);
+    // A later line removed: the line before it is selected.
+    b.c<QPushButton>("cmdElimina")->click();
+    b.inPasso();
+    QCOMPARE(b.composizione()->SelectedItem().Key(), QStringLiteral("R%1").arg(b.lasagne));
+    QVERIFY(!b.composizione()->FindNode(QStringLiteral("R%1").arg(b.risotto)));
+    QVERIFY(b.w->CostoCopertoCorrente < dueLinee);
+
+    // A group with lines asks first: No changes nothing.
+    b.clicca(QStringLiteral("G030"));
+    b.box.risposte = {7};
+    b.c<QPushButton>("cmdEliminaG")->click();
+    QVERIFY(b.box.testo(b.box.conta() - 1).contains(QStringLiteral("Il gruppo contiene righe.")));
+    QVERIFY(b.composizione()->FindNode(QStringLiteral("G030")));
+    QCOMPARE(b.w->modello.righe.UBound(), 1);
+    b.inPasso();
+    // Yes: the group and its lines go, and the menu is recosted.
+    b.box.risposte = {6};
+    b.c<QPushButton>("cmdEliminaG")->click();
+    QVERIFY(!b.composizione()->FindNode(QStringLiteral("G030")));
+    QCOMPARE(b.w->modello.righe.UBound(), 0);
+    QCOMPARE(b.w->CostoCopertoCorrente, 0.0);
+    b.inPasso();
+}
+
+void TestMenuRighe::dettaglioRiga()
+{
+    Banco b;
+    // A banquet menu whose product line has the id of a recipe.
+    liberaIdProdotto(b, b.lasagne);
+    b.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
+                     QVariantList{b.lasagne, b.olive});
+    const qint64 m = b.a.menuCompleto({{"Descrizione", "Cena"}, {"Id_TipoMenu", "020"}, {"Coperti", 10},
+                                       {"GrammaturaUsata", "2"}, {"DoruVaze", 30}},
+                                      {{"G010", "Aperitivi"}}, {{"G010", b.lasagne, "P", "Olive", 10}});
+    b.w->ApriMenu(QString::number(m));
+    b.clicca(QStringLiteral("R%1").arg(b.lasagne));
+    // The product's own portion, never the recipe of the same id.
+    QCOMPARE(b.etichetta("lblAlc_0"), QStringLiteral("0,12"));
+    QCOMPARE(b.w->RicettaSelezionata, QStringLiteral("-1"));
+    QVERIFY(!b.c<QRadioButton>("optGramR_1")->isEnabled());
+    QVERIFY(!b.applica());
+    // Portions typed and left: stored into the line, the menu recosted.
+    QLineEdit* p = b.casella("txtP");
+    p->setFocus();
+    p->setText(QStringLiteral("20"));
+    b.casella("txtIva")->setFocus();
+    QCOMPARE(b.w->modello.righe.Riga(QString::number(b.lasagne))->Porzioni, 20);
+    QCOMPARE(b.w->CostoCopertoCorrente, 0.24);
+    QVERIFY(b.applica());
+    p->setFocus();
+    p->clear();
+    b.casella("txtIva")->setFocus();
+    QCOMPARE(p->text(), QStringLiteral("1"));
+    // A group empties and locks the panel.
+    b.clicca(QStringLiteral("G010"));
+    QVERIFY(p->text().isEmpty() && p->isReadOnly());
+    QVERIFY(b.etichetta("lblAlc_0").isEmpty());
+}
+
+void TestMenuRighe::allaCarta()
+{
+    Banco b;
+    b.w->ApriMenu(QString::number(b.carta));
+    QVERIFY(b.casella("txtPrezzoVCop")->isReadOnly());
+    b.clicca(QStringLiteral("R%1").arg(b.risotto));
+    // 3.00 at 25 %: 12.00, with VAT 13.20.
+    QCOMPARE(b.etichetta("lblAlc_0"), QStringLiteral("3,00"));
+    QCOMPARE(b.etichetta("lblAlc_1"), QStringLiteral("12,00"));
+    QCOMPARE(b.casella("txtFinale")->text(), QStringLiteral("13,20"));
+    QCOMPARE(b.etichetta("lblAlc_3"), QStringLiteral("10,20"));
+    QCOMPARE(b.etichetta("lblAlc_2"), QStringLiteral("26,40"));
+    QCOMPARE(b.w->RicettaSelezionata, QString::number(b.risotto));
+    // The percentage typed: the prices follow; left: the menu's average.
+    QLineEdit* perc = b.casella("txtPerc");
+    perc->setFocus();
+    perc->selectAll();
+    QTest::keyClicks(perc, QStringLiteral("20"));
+    QCOMPARE(b.casella("txtFinale")->text(), QStringLiteral("16,50"));
+    b.casella("txtCp")->setFocus();
+    QCOMPARE(b.w->modello.righe.Riga(QString::number(b.risotto))->Perc, 20.0);
+    QCOMPARE(b.casella("txtDoruVaze")->text(), QStringLiteral("16,67"));     // (20 + 30 + 0) / 3
+    QCOMPARE(b.w->modello.righe.Riga(QString::number(b.olive))->Finale, 2.0);
+    // A final price typed goes back to the percentage: 11,00 with VAT 10 of
+    // a 3.00 serving is 30 %.
+    QLineEdit* fin = b.casella("txtFinale");
+    fin->setFocus();
+    fin->selectAll();
+    QTest::keyClicks(fin, QStringLiteral("11.00"));
+    QCOMPARE(fin->text(), QStringLiteral("11,00"));
+    QCOMPARE(perc->text(), vb::Format(30, QStringLiteral("##0.#0")));
+    // A key in the emptied price boxes leaves the average alone.
+    const QString media = b.casella("txtDoruVaze")->text();
+    QLineEdit* pv = b.casella("txtPrezzoVCop");
+    emit pv->textEdited(QString());
+    QCOMPARE(b.casella("txtDoruVaze")->text(), media);
+    // The VAT of an à la carte menu changed: told once on leaving.
+    QLineEdit* iva = b.casella("txtIva");
+    iva->setFocus();
+    iva->selectAll();
+    QTest::keyClicks(iva, QStringLiteral("22"));
+    const int prima = b.box.conta();
+    b.casella("txt1_0")->setFocus();
+    QCOMPARE(b.box.conta(), prima + 1);
+    QVERIFY(b.box.testo(prima).contains(QStringLiteral("Prezzi ricalcolati con la nuova IVA.")));
+    iva->setFocus();
+    b.casella("txt1_0")->setFocus();
+    QCOMPARE(b.box.conta(), prima + 1);
+}
+
+void TestMenuRighe::guasti()
+{
+    Banco b;
+    b.nuovo();
+    // The pick list's source fails: the error box with its place, the
+    // window goes on.
+    b.a.db().Execute(QStringLiteral("DROP TABLE Ingredienti"));
+    b.sorgente(QStringLiteral("R030"));
+    QCOMPARE(b.box.conta(), 1);
+    QVERIFY2(b.box.testo(0).contains(QStringLiteral("#710")), qPrintable(b.box.testo(0)));
+    QCOMPARE(b.lista()->ListCount(), 0);
+    QVERIFY(b.w->isEnabled());
+}
+
+QTEST_MAIN(TestMenuRighe)
+#include "tst_menurighe.moc"

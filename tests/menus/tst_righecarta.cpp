@@ -1,0 +1,317 @@
+// The lines of an open menu without a window: the pick list's entries and
+// what it reads, the serving cost a line shows, the line price of an à la
+// carte menu, the final price worked back to its percentage, the menu's
+// average food cost and the panel stored back into a line.
+
+#include "ArchivioMenuProva.h"
+
+#include "menus/RigheCarta.h"
+#include "services/Formato.h"
+
+#include <QtTest>
+
+using namespace menus;
+
+Q_DECLARE_METATYPE(menus::PannelloRiga)
+
+class TestRigheCarta : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        G().MascheraBase = QStringLiteral(".00");
+        G().MascheraControvalore = QStringLiteral(".00");
+        G().FattoreCambio = 2;
+    }
+    void voce_data();
+    void voce();
+    void prezzoProdotto_data();
+    void prezzoProdotto();
+    void lettura();
+    void lettura_vuota();
+    void costoServizio();
+    void rigaCarta_data();
+    void rigaCarta();
+    void daFinale_data();
+    void daFinale();
+    void mediaCarta();
+    void memorizza_data();
+    void memorizza();
+};
+
+void TestRigheCarta::voce_data()
+{
+    QTest::addColumn<QString>("descrizione");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("importo");     // "-" hides the amounts
+    QTest::addColumn<QString>("testo");       // the display text, trimmed on the right
+
+    const QString lunga = QString(70, QLatin1Char('x'));
+    QTest::newRow("recipe") << "Risotto" << "R" << "12" << "4,50" << QStringLiteral("Risotto").leftJustified(61) + "4,50";
+    QTest::newRow("product") << "Olive" << "P" << "112" << "0,75" << QStringLiteral("Olive").leftJustified(61) + "0,75";
+    // The amount column holds a thousand whole: nothing is cut.
+    QTest::newRow("thousands") << "Aragosta" << "R" << "7" << "1.234,50"
+                               << QStringLiteral("Aragosta").leftJustified(57) + "1.234,50";
+    QTest::newRow("long description") << lunga << "R" << "3" << "2,00" << QString(53, 'x') + QString(8, ' ') + "2,00";
+    // A very large amount takes room from the description, still ending at 65.
+    QTest::newRow("huge amount") << lunga << "P" << "9" << "123.456.789,00"
+                                 << QString(50, 'x') + " 123.456.789,00";
+    QTest::newRow("hidden amounts") << lunga << "R" << "5" << "-" << QString(65, 'x');
+}
+
+void TestRigheCarta::voce()
+{
+    QFETCH(QString, descrizione);
+    QFETCH(QString, tipo);
+    QFETCH(QString, id);
+    QFETCH(QString, importo);
+    QFETCH(QString, testo);
+    const std::optional<QString> i = importo == QLatin1String("-") ? std::nullopt : std::optional<QString>(importo);
+    const QString v = VoceScelta(descrizione, tipo, id, i);
+    QCOMPARE(v.size(), 99 + 1 + id.size());
+    QCOMPARE(v.left(99).trimmed(), testo);
+    if (i)
+        QCOMPARE(v.left(65).right(i->size()), *i);     // the amount ends at 65
+    QCOMPARE(v.mid(99, 1), tipo);
+    QCOMPARE(TipoVoce(v), tipo);
+    QCOMPARE(IdVoce(v), id);
+}
+
+void TestRigheCarta::prezzoProdotto_data()
+{
+    QTest::addColumn<QVariant>("prezzo");
+    QTest::addColumn<QVariant>("intero");
+    QTest::addColumn<QVariant>("porzione");
+    QTest::addColumn<QVariant>("contenuta");
+    QTest::addColumn<double>("atteso");
+    const QVariant nullo;
+    QTest::newRow("portion of 150 g of 2 kg at 10") << QVariant(10) << QVariant(false) << QVariant(150) << QVariant(2) << 0.75;
+    QTest::newRow("sold whole") << QVariant(10) << QVariant(true) << QVariant(150) << QVariant(2) << 10.0;
+    QTest::newRow("no portion weight") << QVariant(10) << QVariant(false) << nullo << QVariant(2) << 10.0;
+    QTest::newRow("contained empty counts 1") << QVariant(10) << QVariant(false) << QVariant(150) << nullo << 1.5;
+    QTest::newRow("no price") << nullo << QVariant(false) << QVariant(150) << QVariant(2) << 0.0;
+    QTest::newRow("contained 0") << QVariant(10) << QVariant(false) << QVariant(150) << QVariant(0) << 0.0;
+}
+
+void TestRigheCarta::prezzoProdotto()
+{
+    QFETCH(QVariant, prezzo);
+    QFETCH(QVariant, intero);
+    QFETCH(QVariant, porzione);
+    QFETCH(QVariant, contenuta);
+    QFETCH(double, atteso);
+    QCOMPARE(PrezzoSceltaProdotto(prezzo, intero, porzione, contenuta), atteso);
+}
+
+void TestRigheCarta::lettura()
+{
+    ArchivioMenuProva a;
+    const qint64 p10 = a.prodotto({{"Prezzo", 10}});
+    // A recipe of four ingredients, listed once by the course query.
+    const qint64 quattro = a.ricetta({{"Descrizione", "Zuppa"}, {"Porzioni", 4}, {"PesoPorzione", 300}},
+                                     {{p10, 0.3}, {p10, 0.3}, {p10, 0.3}, {p10, 0.3}}, QStringLiteral("030"));
+    a.ricetta({{"Descrizione", "Senza ingredienti"}}, {}, QStringLiteral("030"));
+    const qint64 base = a.ricetta({{"Descrizione", "Fondo"}}, {{p10, 1}}, QStringLiteral("030"));
+    a.db().Execute(QStringLiteral("UPDATE Classificazioni SET Base = '1' WHERE Id_Ricetta = ?"), QVariantList{base});
+    a.ricetta({{"Descrizione", "Altro corso"}}, {{p10, 1}}, QStringLiteral("040"));
+    // Ids 112 and 12 both listed: the repeat test compares whole ids.
+    a.db().Execute(QStringLiteral("INSERT INTO Ricette (Id_Ricetta, Descrizione, Porzioni, PesoPorzione) VALUES "
+                                  "(12, 'Dodici', 1, 100), (112, 'Centododici', 1, 100)"));
+    a.db().Execute(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata) VALUES (12, '030'), (112, '030')"));
+    a.ingrediente(12, p10, 0.1);
+    a.ingrediente(112, p10, 0.2);
+
+    G().Impostazioni.Nascondi = 0;
+    const ListaScelte l = LeggiScelte(SqlRicettePortata(QStringLiteral("030")), QStringLiteral("R"), false);
+    QStringList nomi, ids;
+    for (const QString& v : l.voci) {
+        nomi << v.left(53).trimmed();
+        ids << IdVoce(v);
+    }
+    QCOMPARE(nomi, (QStringList{"Centododici", "Dodici", "Zuppa"}));
+    QCOMPARE(ids, (QStringList{"112", "12", QString::number(quattro)}));
+    QCOMPARE(l.righe, 7);     // four rows of Zuppa, the base recipe, 12 and 112
+    // The à la carte serving: 1.2 kg at 10 over 4 portions of 300 g.
+    QVERIFY2(l.voci.last().left(65).endsWith(QStringLiteral("3,00")), qPrintable(l.voci.last()));
+
+    // Products of a type offered in menus, with the sub-type's whole-price flag.
+    a.inserisci(QStringLiteral("T_SottoTipoProdotto"), {{"Id_Tipo", "080"}, {"Id_SottoTipo", "010"}, {"VisMenu", true},
+                                                        {"PrezzoIntero", false}});
+    a.inserisci(QStringLiteral("T_SottoTipoProdotto"), {{"Id_Tipo", "080"}, {"Id_SottoTipo", "020"}, {"VisMenu", true},
+                                                        {"PrezzoIntero", true}});
+    a.inserisci(QStringLiteral("T_SottoTipoProdotto"), {{"Id_Tipo", "080"}, {"Id_SottoTipo", "030"}, {"VisMenu", false},
+                                                        {"PrezzoIntero", false}});
+    a.prodotto({{"Descrizione", "Brie"}, {"Id_Tipo", "080"}, {"Id_SottoTipo", "010"}, {"Prezzo", 10},
+                {"QtaContenuta", 2}, {"QtaPorzione", 150}});
+    a.prodotto({{"Descrizione", "Caciotta"}, {"Id_Tipo", "080"}, {"Id_SottoTipo", "020"}, {"Prezzo", 10},
+                {"QtaContenuta", 2}, {"QtaPorzione", 150}});
+    a.prodotto({{"Descrizione", "Nascosto"}, {"Id_Tipo", "080"}, {"Id_SottoTipo", "030"}, {"Prezzo", 1}});
+    const ListaScelte p = LeggiScelte(SqlProdottiTipo(QStringLiteral("080")), QStringLiteral("P"), false);
+    QCOMPARE(p.voci.size(), 2);
+    QCOMPARE(p.voci[0].left(65).simplified(), QStringLiteral("Brie 0,75"));
+    QCOMPARE(p.voci[1].left(65).simplified(), QStringLiteral("Caciotta 10,00"));
+    QCOMPARE(TipoVoce(p.voci[0]), QStringLiteral("P"));
+
+    // Hidden amounts: no amount at all.
+    const ListaScelte n = LeggiScelte(SqlProdottiTipo(QStringLiteral("080")), QStringLiteral("P"), true);
+    QCOMPARE(n.voci[0].left(99).trimmed(), QStringLiteral("Brie"));
+    // A code cannot change the query.
+    QCOMPARE(LeggiScelte(SqlProdottiTipo(QStringLiteral("080' OR '1'='1")), QStringLiteral("P"), false).righe, 0);
+    // Any other kind lists nothing.
+    QVERIFY(LeggiScelte(SqlProdottiTipo(QStringLiteral("080")), QStringLiteral("X"), false).voci.isEmpty());
+}
+
+void TestRigheCarta::lettura_vuota()
+{
+    ArchivioMenuProva a;
+    const ListaScelte l = LeggiScelte(QString(), QStringLiteral("R"), false);
+    QCOMPARE(l.righe, 0);
+    QVERIFY(l.voci.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(dao::DaoError, LeggiScelte(QStringLiteral("SELECT * FROM Nessuna"), QStringLiteral("R"), false));
+}
+
+void TestRigheCarta::costoServizio()
+{
+    ArchivioMenuProva a;
+    const qint64 p10 = a.prodotto({{"Prezzo", 10}});
+    const qint64 r = a.ricetta({{"Porzioni", 4}, {"PesoPorzione", 300}, {"PesoBanchetto", 150}}, {{p10, 1.2}});
+    const qint64 olive = a.prodotto({{"Descrizione", "Olive"}, {"Prezzo", 8}, {"QtaContenuta", 2}, {"QtaPorzione", 30}});
+    const qint64 senza = a.prodotto({{"Descrizione", "Tartufo"}, {"QtaPorzione", 10}});
+    QCOMPARE(CostoServizioRiga(QString::number(r), QStringLiteral("R")), 3.0);
+    // A product line costs its own portion, never the recipe of the same id.
+    QCOMPARE(CostoServizioRiga(QString::number(olive), QStringLiteral("P")), 0.12);
+    QCOMPARE(CostoServizioRiga(QString::number(senza), QStringLiteral("P")), 0.0);
+    QCOMPARE(CostoServizioRiga(QStringLiteral("99999"), QStringLiteral("P")), 0.0);
+    const std::optional<DescrizioneScelta> d = LeggiDescrizioneScelta(QString::number(r + 1000), QStringLiteral("R"));
+    QVERIFY(!d);
+    const std::optional<DescrizioneScelta> o = LeggiDescrizioneScelta(QString::number(olive), QStringLiteral("P"));
+    QVERIFY(o && o->descrizione == QLatin1String("Olive") && !o->senzaPorzione);
+    const qint64 acqua = a.prodotto({{"Descrizione", "Acqua"}, {"Prezzo", 1}});
+    QVERIFY(LeggiDescrizioneScelta(QString::number(acqua), QStringLiteral("P"))->senzaPorzione);
+}
+
+void TestRigheCarta::rigaCarta_data()
+{
+    QTest::addColumn<QString>("costo");
+    QTest::addColumn<QString>("perc");
+    QTest::addColumn<QString>("iva");
+    QTest::addColumn<double>("prezzo");
+    QTest::addColumn<double>("finale");
+    QTest::addColumn<double>("margine");
+    QTest::newRow("4,00 at 25 % with VAT 10") << "4,00" << "25" << "10" << 16.0 << 17.6 << 13.6;
+    QTest::newRow("no percentage") << "4,00" << "" << "10" << 4.0 << 4.4 << 0.4;
+    QTest::newRow("percentage 0") << "4,00" << "0" << "" << 4.0 << 4.0 << 0.0;
+    QTest::newRow("VAT below 1") << "4,00" << "25" << "0" << 16.0 << 16.0 << 12.0;
+    QTest::newRow("VAT 10,5 counts 10") << "4,00" << "25" << "10,5" << 16.0 << 17.6 << 13.6;
+    QTest::newRow("cost 0") << "0,00" << "30" << "10" << 0.0 << 0.0 << 0.0;
+    QTest::newRow("text that is no number") << "abc" << "x" << "10" << 0.0 << 0.0 << 0.0;
+    QTest::newRow("VAT past 16 bits") << "4,00" << "25" << "99999" << 16.0 << 16.0 + 15999.84 << 16.0 + 15999.84 - 4;
+}
+
+void TestRigheCarta::rigaCarta()
+{
+    QFETCH(QString, costo);
+    QFETCH(QString, perc);
+    QFETCH(QString, iva);
+    QFETCH(double, prezzo);
+    QFETCH(double, finale);
+    QFETCH(double, margine);
+    const PrezzoRiga p = CalcolaRigaCarta(costo, perc, iva);
+    QCOMPARE(p.prezzo, prezzo);
+    QCOMPARE(p.finale, finale);
+    QCOMPARE(p.margine, margine);
+    QCOMPARE(p.controvalore, finale > 0 ? vb::Round(finale * 2, 2) : 0.0);
+}
+
+void TestRigheCarta::daFinale_data()
+{
+    QTest::addColumn<QString>("costo");
+    QTest::addColumn<QString>("finale");
+    QTest::addColumn<QString>("iva");
+    QTest::addColumn<double>("netto");
+    QTest::addColumn<double>("perc");
+    QTest::newRow("11,00 back to 30 %") << "3,00" << "11,00" << "10" << 10.0 << 30.0;
+    QTest::newRow("no VAT") << "3,00" << "11" << "0" << 11.0 << 27.27;
+    QTest::newRow("no price") << "3,00" << "" << "10" << 0.0 << 0.0;
+    QTest::newRow("no number") << "3,00" << "1a" << "10" << 0.0 << 0.0;
+}
+
+void TestRigheCarta::daFinale()
+{
+    QFETCH(QString, costo);
+    QFETCH(QString, finale);
+    QFETCH(QString, iva);
+    QFETCH(double, netto);
+    QFETCH(double, perc);
+    const DaFinale d = PercDaFinale(costo, finale, iva);
+    QCOMPARE(d.netto, netto);
+    QCOMPARE(d.perc, perc);
+}
+
+void TestRigheCarta::mediaCarta()
+{
+    ArchivioMenuProva a;
+    const qint64 p10 = a.prodotto({{"Prezzo", 10}});
+    // À la carte serving 3.00 (300 g), banquet serving 1.50 (150 g).
+    const qint64 r = a.ricetta({{"Porzioni", 4}, {"PesoPorzione", 300}, {"PesoBanchetto", 150}}, {{p10, 1.2}});
+    const qint64 s = a.ricetta({{"Porzioni", 4}, {"PesoPorzione", 300}, {"PesoBanchetto", 150}}, {{p10, 1.2}});
+    RigheMenu righe;
+    NuovaRiga v;
+    v.tipo = QStringLiteral("R");
+    v.perc = QStringLiteral("25");
+    v.grammatura = QStringLiteral("1");
+    righe.Aggiungi(QString::number(r), v, {});
+    v.perc = QStringLiteral("30");
+    v.grammatura = QStringLiteral("0");      // 0 costs the banquet serving
+    righe.Aggiungi(QString::number(s), v, {});
+    NuovaRiga p;
+    p.tipo = QStringLiteral("P");
+    p.perc = QStringLiteral("0");
+    p.finale = QStringLiteral("7,5");
+    righe.Aggiungi(QStringLiteral("999"), p, {});
+
+    QVERIFY(!CalcoliRicetteCarta(QStringLiteral("020"), QStringLiteral("10"), righe));
+    QCOMPARE(righe.Riga(QString::number(r))->Finale, 0.0);
+
+    const std::optional<double> media = CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe);
+    QVERIFY(media);
+    QCOMPARE(*media, 18.33);
+    QCOMPARE(TestoMedia(*media), QStringLiteral("18,33"));
+    QCOMPARE(righe.Riga(QString::number(r))->Finale, 13.2);     // 12.00 + 1.20
+    QCOMPARE(righe.Riga(QString::number(s))->Finale, 5.5);      // 5.00 + 0.50
+    QCOMPARE(righe.Riga(QStringLiteral("999"))->Finale, 7.5);    // a product keeps its own
+
+    RigheMenu vuote;
+    QVERIFY(!CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), vuote));
+}
+
+void TestRigheCarta::memorizza_data()
+{
+    QTest::addColumn<PannelloRiga>("pannello");
+    QTest::addColumn<QString>("atteso");     // Porzioni|Grammatura|CopertiSpesa|Perc|Finale
+    QTest::newRow("regional numbers") << PannelloRiga{"12", 1, "8", "27,5", "1.234,50"} << "12|1|8|27.5|1234.5";
+    QTest::newRow("halves to even") << PannelloRiga{"2,5", 2, "3,5", "", ""} << "2|2|4|0|0";
+    QTest::newRow("no number keeps the field") << PannelloRiga{"x", 0, "1a", "abc", "?"} << "40|0|40|30|9";
+}
+
+void TestRigheCarta::memorizza()
+{
+    QFETCH(PannelloRiga, pannello);
+    QFETCH(QString, atteso);
+    RigheMenu righe;
+    NuovaRiga v;
+    v.tipo = QStringLiteral("R");
+    v.perc = QStringLiteral("30");
+    v.finale = QStringLiteral("9");
+    v.grammatura = QStringLiteral("2");
+    righe.Aggiungi(QStringLiteral("7"), v, {QStringLiteral("40"), 2});
+    QVERIFY(righe.Memorizza(QStringLiteral("7"), pannello));
+    const RigaMenu& r = *righe.Riga(QStringLiteral("7"));
+    QCOMPARE(QStringLiteral("%1|%2|%3|%4|%5").arg(r.Porzioni).arg(r.Grammatura).arg(r.CopertiSpesa).arg(r.Perc).arg(r.Finale),
+             atteso);
+    QVERIFY(!righe.Memorizza(QStringLiteral("8"), pannello));
+}
+
+QTEST_MAIN(TestRigheCarta)
+#include "tst_righecarta.moc"

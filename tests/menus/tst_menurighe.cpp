@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace menus;
@@ -65,9 +66,11 @@ struct Banco {
                             {{p10, 1.2}}, QStringLiteral("030"));
         lasagne = a.ricetta({{"Descrizione", "Lasagne"}, {"Porzioni", 2}, {"PesoPorzione", 300}}, {{p10, 1.2}},
                             QStringLiteral("030"));
-        olive = a.prodotto({{"Descrizione", "Olive"}, {"Id_Tipo", "060"}, {"Id_SottoTipo", "010"}, {"Prezzo", 8},
+        // Ids apart from the recipes': a line's key is "R" and the id
+        // whatever its kind.
+        olive = a.prodotto({{"Id_Prodotto", 501}, {"Descrizione", "Olive"}, {"Id_Tipo", "060"}, {"Id_SottoTipo", "010"}, {"Prezzo", 8},
                             {"QtaContenuta", 2}, {"QtaPorzione", 30}});
-        acqua = a.prodotto({{"Descrizione", "Acqua"}, {"Id_Tipo", "060"}, {"Id_SottoTipo", "010"}, {"Prezzo", 1}});
+        acqua = a.prodotto({{"Id_Prodotto", 502}, {"Descrizione", "Acqua"}, {"Id_Tipo", "060"}, {"Id_SottoTipo", "010"}, {"Prezzo", 1}});
         carta = a.inserisci(QStringLiteral("Menu"), {{"Descrizione", "Carta"}, {"Id_TipoMenu", "010"}, {"Coperti", 10},
                                                      {"GrammaturaUsata", "1"}, {"AliquotaIVA", 10}});
         a.inserisci(QStringLiteral("Menu_Gruppi"), {{"Id_Menu", carta}, {"Id_Gruppo", "G010"}, {"Titolo", "Aperitivi"},
@@ -99,6 +102,15 @@ struct Banco {
     CodedListBox* lista() const { return c<CodedListBox>("lstRicette"); }
     QLineEdit* casella(const char* nome) const { return c<QLineEdit>(nome); }
     QString etichetta(const char* nome) const { return c<QLabel>(nome)->text(); }
+    // Brings forward the tab page that holds `x`.
+    void mostra(QWidget* x) const
+    {
+        auto* schede = c<QTabWidget>("SSTab1");
+        for (int i = 0; i < schede->count(); ++i)
+            if (schede->widget(i)->isAncestorOf(x))
+                schede->setCurrentIndex(i);
+        QVERIFY(x->isVisible());
+    }
     bool applica() const { return c<QPushButton>("cmdApplica")->isEnabled(); }
 
     // A new banquet menu of 10 covers, banquet grammage.
@@ -124,8 +136,11 @@ struct Banco {
         CodedCombo* s = c<CodedCombo>("cboRicette");
         const int i = CercaCodiceLista(s, codice);
         QVERIFY2(i >= 0, qPrintable(codice));
-        s->setListIndex(i);
-        emit s->Click();
+        // Choosing the entry raises Click; choosing it again is a click too.
+        if (s->ListIndex() == i)
+            emit s->Click();
+        else
+            s->setListIndex(i);
     }
     // Double click on the pick-list entry whose text starts with `nome`.
     void doppioClic(const QString& nome)
@@ -149,11 +164,11 @@ struct Banco {
     // Tree, line records, lstCodici and lstGruppi agree.
     void inPasso() const
     {
-        QStringList gruppi, linee;
+        QStringList linee;
+        const QStringList gruppi = chiaviGruppi();
         for (const TreeNode& n : composizione()->Nodes()) {
             if (n.Tag() == QLatin1String("G")) {
                 QVERIFY2(!n.Parent(), qPrintable(n.Key()));
-                gruppi << n.Key();
             } else {
                 QCOMPARE(n.Tag(), QStringLiteral("R"));
                 QVERIFY(n.Parent() && n.Parent().Tag() == QLatin1String("G"));
@@ -168,12 +183,28 @@ struct Banco {
         QCOMPARE(codici, linee);
         QCOMPARE(w->modello.righe.UBound(), int(linee.size()));
     }
+    // Groups as the user sees them, top to bottom (the node collection keeps
+    // the order of adding).
+    QList<TreeNode> gruppiVisti() const
+    {
+        QList<TreeNode> g;
+        for (TreeNode n = composizione()->Nodes().isEmpty() ? TreeNode() : composizione()->Nodes().first().Root().FirstSibling();
+             n; n = n.Next())
+            g << n;
+        return g;
+    }
+    QStringList chiaviGruppi() const
+    {
+        QStringList k;
+        for (const TreeNode& n : gruppiVisti())
+            k << n.Key();
+        return k;
+    }
     QStringList titoliGruppi() const
     {
         QStringList t;
-        for (const TreeNode& n : composizione()->Nodes())
-            if (n.Tag() == QLatin1String("G"))
-                t << n.Text();
+        for (const TreeNode& n : gruppiVisti())
+            t << n.Text();
         return t;
     }
 };
@@ -226,12 +257,18 @@ void TestMenuRighe::listaDallaSorgente()
     QCOMPARE(b.box.conta(), 0);
 }
 
-// Moves the product that holds `id` (products and recipes number apart, so
-// one may) to a free id, so a test can give that id to another product.
-static void liberaIdProdotto(Banco& b, qint64 id)
+// Gives `prodotto` the id `id` (products and recipes number apart, so a
+// product may share a recipe's id); the product already holding `id` moves
+// to a free one first.
+static void spostaProdotto(Banco& b, qint64& prodotto, qint64 id)
 {
-    const qint64 libero = b.a.db().OpenRecordset(QStringLiteral("SELECT Max(Id_Prodotto) FROM Prodotti")).Fields(0).Value().toLongLong() + 1000;
-    b.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"), QVariantList{libero, id});
+    if (prodotto == id)
+        return;
+    const qint64 libero =
+        b.a.db().OpenRecordset(QStringLiteral("SELECT Max(Id_Prodotto) FROM Prodotti")).Fields(0).Value().toLongLong() + 1000;
+    for (const auto& [da, a] : {std::pair{id, libero}, std::pair{prodotto, id}})
+        b.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"), QVariantList{a, da});
+    prodotto = id;
 }
 
 void TestMenuRighe::aggiuntaRiga()
@@ -266,12 +303,8 @@ void TestMenuRighe::aggiuntaRiga()
 
     // The same id again, as a product: refused, the model unchanged.
     const int prima = b.box.conta();
-    liberaIdProdotto(b, b.risotto + 1000);
-    b.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
-                     QVariantList{b.risotto + 1000, b.acqua});
-    liberaIdProdotto(b, b.risotto);
-    b.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
-                     QVariantList{b.risotto, b.olive});
+    spostaProdotto(b, b.acqua, b.risotto + 1000);
+    spostaProdotto(b, b.olive, b.risotto);
     b.sorgente(QStringLiteral("R140P060"));
     b.doppioClic(QStringLiteral("Olive"));
     QCOMPARE(b.box.conta(), prima + 1);
@@ -367,13 +400,13 @@ void TestMenuRighe::dettaglioRiga()
 {
     Banco b;
     // A banquet menu whose product line has the id of a recipe.
-    liberaIdProdotto(b, b.lasagne);
-    b.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
-                     QVariantList{b.lasagne, b.olive});
+    spostaProdotto(b, b.olive, b.lasagne);
     const qint64 m = b.a.menuCompleto({{"Descrizione", "Cena"}, {"Id_TipoMenu", "020"}, {"Coperti", 10},
                                        {"GrammaturaUsata", "2"}, {"DoruVaze", 30}},
                                       {{"G010", "Aperitivi"}}, {{"G010", b.lasagne, "P", "Olive", 10}});
+    b.w->CaricaDati();
     b.w->ApriMenu(QString::number(m));
+    QCOMPARE(b.w->IdCaricato(), QString::number(m));
     b.clicca(QStringLiteral("R%1").arg(b.lasagne));
     // The product's own portion, never the recipe of the same id.
     QCOMPARE(b.etichetta("lblAlc_0"), QStringLiteral("0,12"));
@@ -384,13 +417,13 @@ void TestMenuRighe::dettaglioRiga()
     QLineEdit* p = b.casella("txtP");
     p->setFocus();
     p->setText(QStringLiteral("20"));
-    b.casella("txtIva")->setFocus();
+    b.casella("txt1_0")->setFocus();
     QCOMPARE(b.w->modello.righe.Riga(QString::number(b.lasagne))->Porzioni, 20);
     QCOMPARE(b.w->CostoCopertoCorrente, 0.24);
     QVERIFY(b.applica());
     p->setFocus();
     p->clear();
-    b.casella("txtIva")->setFocus();
+    b.casella("txt1_0")->setFocus();
     QCOMPARE(p->text(), QStringLiteral("1"));
     // A group empties and locks the panel.
     b.clicca(QStringLiteral("G010"));
@@ -436,15 +469,18 @@ void TestMenuRighe::allaCarta()
     QCOMPARE(b.casella("txtDoruVaze")->text(), media);
     // The VAT of an à la carte menu changed: told once on leaving.
     QLineEdit* iva = b.casella("txtIva");
+    b.mostra(iva);
     iva->setFocus();
     iva->selectAll();
+    QCOMPARE(QApplication::focusWidget(), iva);
     QTest::keyClicks(iva, QStringLiteral("22"));
     const int prima = b.box.conta();
-    b.casella("txt1_0")->setFocus();
+    QLineEdit* altra = b.casella("txtDoruVaze");
+    altra->setFocus();
     QCOMPARE(b.box.conta(), prima + 1);
     QVERIFY(b.box.testo(prima).contains(QStringLiteral("Prezzi ricalcolati con la nuova IVA.")));
     iva->setFocus();
-    b.casella("txt1_0")->setFocus();
+    altra->setFocus();
     QCOMPARE(b.box.conta(), prima + 1);
 }
 

@@ -214,7 +214,11 @@ void Menu::registraProcedure()
     procedura(proc::ModificheInSospeso, [this] { return ui->cmdApplica->isEnabled(); });
     procedura(proc::Applica, [this] { return cmdApplica_Click(); });
     procedura(proc::Calcoli, [this] { Calcoli(); });
-    procedura(proc::CaricaLista, [this](const QVariantList& a) { CaricaLista(!a.isEmpty()); });
+    // The search window and the refresh fill the pick list through this; a
+    // statement the archive refuses is reported, the list keeps what it read.
+    procedura(proc::CaricaLista, [this](const QVariantList& a) {
+        Protetto(QStringLiteral("#713"), [&] { CaricaLista(!a.isEmpty()); });
+    });
     procedura(QStringLiteral("CalcoliRicetteCarta"), [this] { CalcoliRicetteCarta(); });
     procedura(proc::RicettaSelezionata, [this] { return RicettaSelezionata; });
     procedura(proc::MenuSelezionato, [this] { return MenuSelezionato(); });

@@ -65,7 +65,7 @@ void Menu::CaricaLista(bool accoda)
     const bool ricette = G().EntitaRicerca == QLatin1String("R");
     // The list keeps what was read before a failure; the failure goes on to
     // the caller.
-    const ListaScelte s = LeggiScelte(sql, G().EntitaRicerca, nascondi);
+    const ListaScelte s = LeggiScelte(sql, G().ParametriRicerca, G().EntitaRicerca, nascondi);
     l->setUpdatesEnabled(false);
     for (const QString& v : s.voci)
         l->AddItem(v);
@@ -88,14 +88,17 @@ void Menu::cboRicette_Click()
     const QString voce = ui->cboRicette->List(ui->cboRicette->ListIndex());
     MostraStato(QStringLiteral("174"), true);
     Protetto(QStringLiteral("#710"), [&] {
+        const auto imposta = [](const SqlScelte& q, const char* entita) {
+            G().SqlRicerca = q.sql;
+            G().ParametriRicerca = q.parametri;
+            G().EntitaRicerca = QLatin1String(entita);
+        };
         if (voce.mid(100, 1) == QLatin1String("R")) {
-            G().SqlRicerca = SqlRicettePortata(voce.mid(101, 3));
-            G().EntitaRicerca = QStringLiteral("R");
+            imposta(SqlRicettePortata(voce.mid(101, 3)), "R");
             CaricaLista();
         }
         if (voce.mid(104, 1) == QLatin1String("P")) {
-            G().SqlRicerca = SqlProdottiTipo(voce.mid(105, 3));
-            G().EntitaRicerca = QStringLiteral("P");
+            imposta(SqlProdottiTipo(voce.mid(105, 3)), "P");
             CaricaLista(true);
         }
     });

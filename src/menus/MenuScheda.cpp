@@ -107,6 +107,7 @@ void Menu::GestioneInput(const QString& chiave)
             ModoEdit = QStringLiteral("~INS~");
             Protetto(QStringLiteral("#003"), [&] { CaricaGruppi(); });
             G().SqlRicerca = kSqlRicette;
+            G().ParametriRicerca.clear();
             G().EntitaRicerca = QStringLiteral("R");
             if (G().Impostazioni.CaricaRicette != 0)
                 Protetto(QStringLiteral("#003"), [&] { CaricaLista(); });

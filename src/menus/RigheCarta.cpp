@@ -78,12 +78,13 @@ double PrezzoSceltaProdotto(const QVariant& prezzo, const QVariant& prezzoIntero
     }
 }
 
-ListaScelte LeggiScelte(const QString& sql, const QString& entita, bool nascondi, dao::Database db)
+ListaScelte LeggiScelte(const QString& sql, const QVariantList& parametri, const QString& entita, bool nascondi,
+                        dao::Database db)
 {
     ListaScelte l;
     if (sql.isEmpty())
         return l;
-    dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+    dao::Recordset rs = db.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
     const bool ricette = entita == QLatin1String("R");
     const bool prodotti = entita == QLatin1String("P");
     const QString maschera = G().MascheraBase;
@@ -119,30 +120,30 @@ ListaScelte LeggiScelte(const QString& sql, const QString& entita, bool nascondi
     return l;
 }
 
-QString SqlRicettePortata(const QString& portata)
+SqlScelte SqlRicettePortata(const QString& portata)
 {
-    return QStringLiteral("SELECT Ricette.Id_Ricetta, Ricette.Descrizione, Classificazioni.Id_Portata, "
-                          "Classificazioni.Base "
-                          " FROM ((Ricette INNER JOIN Classificazioni ON Ricette.Id_Ricetta = "
-                          "Classificazioni.Id_Ricetta) "
-                          " INNER JOIN Ingredienti ON Ricette.Id_Ricetta = Ingredienti.Id_Ricetta) "
-                          " INNER JOIN Prodotti ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto "
-                          " WHERE Ricette.Id_Ricetta > 0 AND Classificazioni.Id_Portata = '")
-        + ApiciSql(portata)
-        + QStringLiteral("' AND Classificazioni.Id_Portata <> '200' ORDER BY Classificazioni.Id_Portata, "
-                         "Ricette.Descrizione");
+    return {QStringLiteral("SELECT Ricette.Id_Ricetta, Ricette.Descrizione, Classificazioni.Id_Portata, "
+                           "Classificazioni.Base "
+                           " FROM ((Ricette INNER JOIN Classificazioni ON Ricette.Id_Ricetta = "
+                           "Classificazioni.Id_Ricetta) "
+                           " INNER JOIN Ingredienti ON Ricette.Id_Ricetta = Ingredienti.Id_Ricetta) "
+                           " INNER JOIN Prodotti ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto "
+                           " WHERE Ricette.Id_Ricetta > 0 AND Classificazioni.Id_Portata = ?"
+                           " AND Classificazioni.Id_Portata <> '200' ORDER BY Classificazioni.Id_Portata, "
+                           "Ricette.Descrizione"),
+            {portata}};
 }
 
-QString SqlProdottiTipo(const QString& tipo)
+SqlScelte SqlProdottiTipo(const QString& tipo)
 {
-    return QStringLiteral("SELECT Prodotti.*, T_SottoTipoProdotto.PrezzoIntero "
-                          "FROM (Prodotti INNER JOIN T_SottoTipoProdotto ON  "
-                          "(Prodotti.Id_SottoTipo = T_SottoTipoProdotto.Id_SottoTipo) AND (Prodotti.Id_Tipo = "
-                          "T_SottoTipoProdotto.Id_Tipo)) "
-                          "LEFT JOIN PRODOTTI_EXT ON Prodotti.Id_Prodotto = PRODOTTI_EXT.ext_Id_Prodotto "
-                          "WHERE (((Prodotti.Id_Tipo)='")
-        + ApiciSql(tipo)
-        + QStringLiteral("')) AND T_SottoTipoProdotto.VisMenu = True ORDER BY Prodotti.Descrizione");
+    return {QStringLiteral("SELECT Prodotti.*, T_SottoTipoProdotto.PrezzoIntero "
+                           "FROM (Prodotti INNER JOIN T_SottoTipoProdotto ON  "
+                           "(Prodotti.Id_SottoTipo = T_SottoTipoProdotto.Id_SottoTipo) AND (Prodotti.Id_Tipo = "
+                           "T_SottoTipoProdotto.Id_Tipo)) "
+                           "LEFT JOIN PRODOTTI_EXT ON Prodotti.Id_Prodotto = PRODOTTI_EXT.ext_Id_Prodotto "
+                           "WHERE (((Prodotti.Id_Tipo)=?)) AND T_SottoTipoProdotto.VisMenu = True "
+                           "ORDER BY Prodotti.Descrizione"),
+            {tipo}};
 }
 
 std::optional<DescrizioneScelta> LeggiDescrizioneScelta(const QString& id, const QString& tipo, dao::Database db)

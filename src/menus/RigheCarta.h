@@ -53,13 +53,20 @@ struct ListaScelte {
 // already listed by this call are left out; each costs its à la carte
 // serving. Products: priced by PrezzoSceltaProdotto. `nascondi` leaves the
 // amounts out. A query the archive refuses reaches the caller.
-ListaScelte LeggiScelte(const QString& sql, const QString& entita, bool nascondi, dao::Database db = G().DB);
+// `parametri` are the values of the statement's "?" marks, in order (the
+// search window hands its filters over so).
+ListaScelte LeggiScelte(const QString& sql, const QVariantList& parametri, const QString& entita, bool nascondi,
+                        dao::Database db = G().DB);
 
 // The two queries of the pick list's source: the recipes of a course (not
 // base recipes, only recipes with ingredients) and the products of a type
-// offered in menus. Codes go in as literals.
-QString SqlRicettePortata(const QString& portata);
-QString SqlProdottiTipo(const QString& tipo);
+// offered in menus. The code is a bound value.
+struct SqlScelte {
+    QString sql;
+    QVariantList parametri;
+};
+SqlScelte SqlRicettePortata(const QString& portata);
+SqlScelte SqlProdottiTipo(const QString& tipo);
 
 // What a line added from the pick list is called: the recipe's or product's
 // own description; senzaPorzione when a product has no portion weight (its

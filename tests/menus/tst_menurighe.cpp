@@ -238,10 +238,21 @@ void TestMenuRighe::listaDallaSorgente()
     QCOMPARE(b.voci(), (QStringList{"Acqua", "Olive"}));
     QCOMPARE(b.lista()->List(1).left(65).simplified(), QStringLiteral("Olive 0,12"));
     // The search window and the refresh call it by name.
-    G().SqlRicerca = QStringLiteral("SELECT Id_Ricetta, Descrizione, '' AS Base FROM Ricette WHERE Descrizione = 'Risotto'");
+    // The search hands its filter values over bound to the statement's marks.
+    G().SqlRicerca = QStringLiteral("SELECT Id_Ricetta, Descrizione, '' AS Base FROM Ricette WHERE Descrizione = ?");
+    G().ParametriRicerca = {QStringLiteral("Risotto")};
     G().EntitaRicerca = QStringLiteral("R");
     Finestre().chiama(b.w.get(), proc::CaricaLista);
     QCOMPARE(b.voci(), (QStringList{"Risotto"}));
+    QCOMPARE(b.box.conta(), 0);
+    // A statement the archive refuses: told, with its place.
+    G().ParametriRicerca.clear();
+    Finestre().chiama(b.w.get(), proc::CaricaLista);
+    QCOMPARE(b.box.conta(), 1);
+    QVERIFY2(b.box.testo(0).contains(QStringLiteral("#713")), qPrintable(b.box.testo(0)));
+    G().ParametriRicerca = {QStringLiteral("Risotto")};
+    Finestre().chiama(b.w.get(), proc::CaricaLista);
+    b.box.azzera();
     // The viewer's hook follows the pick list; a product is no recipe.
     b.lista()->setListIndex(0);
     emit b.lista()->Click();

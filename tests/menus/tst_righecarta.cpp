@@ -104,6 +104,11 @@ void TestRigheCarta::prezzoProdotto()
     QCOMPARE(PrezzoSceltaProdotto(prezzo, intero, porzione, contenuta), atteso);
 }
 
+static ListaScelte leggi(const SqlScelte& q, const QString& entita, bool nascondi)
+{
+    return LeggiScelte(q.sql, q.parametri, entita, nascondi);
+}
+
 void TestRigheCarta::lettura()
 {
     ArchivioMenuProva a;
@@ -123,7 +128,7 @@ void TestRigheCarta::lettura()
     a.ingrediente(112, p10, 0.2);
 
     G().Impostazioni.Nascondi = 0;
-    const ListaScelte l = LeggiScelte(SqlRicettePortata(QStringLiteral("030")), QStringLiteral("R"), false);
+    const ListaScelte l = leggi(SqlRicettePortata(QStringLiteral("030")), QStringLiteral("R"), false);
     QStringList nomi, ids;
     for (const QString& v : l.voci) {
         nomi << v.left(53).trimmed();
@@ -147,28 +152,28 @@ void TestRigheCarta::lettura()
     a.prodotto({{"Descrizione", "Caciotta"}, {"Id_Tipo", "080"}, {"Id_SottoTipo", "020"}, {"Prezzo", 10},
                 {"QtaContenuta", 2}, {"QtaPorzione", 150}});
     a.prodotto({{"Descrizione", "Nascosto"}, {"Id_Tipo", "080"}, {"Id_SottoTipo", "030"}, {"Prezzo", 1}});
-    const ListaScelte p = LeggiScelte(SqlProdottiTipo(QStringLiteral("080")), QStringLiteral("P"), false);
+    const ListaScelte p = leggi(SqlProdottiTipo(QStringLiteral("080")), QStringLiteral("P"), false);
     QCOMPARE(p.voci.size(), 2);
     QCOMPARE(p.voci[0].left(65).simplified(), QStringLiteral("Brie 0,75"));
     QCOMPARE(p.voci[1].left(65).simplified(), QStringLiteral("Caciotta 10,00"));
     QCOMPARE(TipoVoce(p.voci[0]), QStringLiteral("P"));
 
     // Hidden amounts: no amount at all.
-    const ListaScelte n = LeggiScelte(SqlProdottiTipo(QStringLiteral("080")), QStringLiteral("P"), true);
+    const ListaScelte n = leggi(SqlProdottiTipo(QStringLiteral("080")), QStringLiteral("P"), true);
     QCOMPARE(n.voci[0].left(99).trimmed(), QStringLiteral("Brie"));
     // A code cannot change the query.
-    QCOMPARE(LeggiScelte(SqlProdottiTipo(QStringLiteral("080' OR '1'='1")), QStringLiteral("P"), false).righe, 0);
+    QCOMPARE(leggi(SqlProdottiTipo(QStringLiteral("080' OR '1'='1")), QStringLiteral("P"), false).righe, 0);
     // Any other kind lists nothing.
-    QVERIFY(LeggiScelte(SqlProdottiTipo(QStringLiteral("080")), QStringLiteral("X"), false).voci.isEmpty());
+    QVERIFY(leggi(SqlProdottiTipo(QStringLiteral("080")), QStringLiteral("X"), false).voci.isEmpty());
 }
 
 void TestRigheCarta::lettura_vuota()
 {
     ArchivioMenuProva a;
-    const ListaScelte l = LeggiScelte(QString(), QStringLiteral("R"), false);
+    const ListaScelte l = LeggiScelte(QString(), {}, QStringLiteral("R"), false);
     QCOMPARE(l.righe, 0);
     QVERIFY(l.voci.isEmpty());
-    QVERIFY_THROWS_EXCEPTION(dao::DaoError, LeggiScelte(QStringLiteral("SELECT * FROM Nessuna"), QStringLiteral("R"), false));
+    QVERIFY_THROWS_EXCEPTION(dao::DaoError, LeggiScelte(QStringLiteral("SELECT * FROM Nessuna"), {}, QStringLiteral("R"), false));
 }
 
 void TestRigheCarta::costoServizio()

@@ -16,6 +16,7 @@
 #include "shell/MenuPopUp.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QSplitterHandle>
 #include <QStyle>
@@ -148,6 +149,8 @@ void Menu::collegaEventi()
     ui->txtIva->installEventFilter(this);
     // The lines: the pick list and its source, the composition commands,
     // the line detail.
+    // The entries are columns of blanks: a fixed-pitch font lines them up.
+    ui->lstRicette->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     connect(ui->cboRicette, &CodedCombo::Click, this, &Menu::cboRicette_Click);
     connect(ui->lstRicette, &widgets::CodedListBox::Click, this, &Menu::VisualizzaRicetta);
     connect(ui->lstRicette, &widgets::CodedListBox::DblClick, this, &Menu::lstRicette_DblClick);

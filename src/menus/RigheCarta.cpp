@@ -15,7 +15,10 @@ namespace menus {
 
 namespace {
 
-constexpr int kColonnaImporto = 11;
+// The amount column: a recipe's serving cost 6 characters, a product's
+// price 11; both widen for a longer amount.
+constexpr int kColonnaRicetta = 6;
+constexpr int kColonnaProdotto = 11;
 
 // Padded with blanks or cut to exactly n characters.
 QString Adatta(const QString& testo, int n)
@@ -37,7 +40,8 @@ QString VoceScelta(const QString& descrizione, const QString& tipo, const QStrin
 {
     QString testo;
     if (importo) {
-        const int colonna = qMax(kColonnaImporto, int(importo->size()));
+        const int minima = tipo == QLatin1String("R") ? kColonnaRicetta : kColonnaProdotto;
+        const int colonna = qMin(kFineImporto - 1, qMax(minima, int(importo->size())));
         const int larghezza = qMax(0, kFineImporto - 1 - colonna);
         testo = Adatta(descrizione, larghezza) + QLatin1Char(' ') + importo->rightJustified(colonna, QLatin1Char(' '));
     } else {

@@ -28,8 +28,9 @@ constexpr int kFineImporto = 65;         // the amount column ends here
 
 // One entry. `importo` is the formatted amount, nothing when amounts are
 // hidden (the description then takes all 65 characters). The amount column
-// is 11 characters wide and grows, at the description's expense, for an
-// amount longer than that: an amount is never cut.
+// is 6 characters wide for a recipe, 11 for a product, and grows, at the
+// description's expense, for an amount longer than that: an amount is never
+// cut.
 QString VoceScelta(const QString& descrizione, const QString& tipo, const QString& id,
                    const std::optional<QString>& importo);
 // The kind (character 100) and the id (from character 101) of an entry.

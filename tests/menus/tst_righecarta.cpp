@@ -53,7 +53,9 @@ void TestRigheCarta::voce_data()
     // The amount column holds a thousand whole: nothing is cut.
     QTest::newRow("thousands") << "Aragosta" << "R" << "7" << "1.234,50"
                                << QStringLiteral("Aragosta").leftJustified(57) + "1.234,50";
-    QTest::newRow("long description") << lunga << "R" << "3" << "2,00" << QString(53, 'x') + QString(8, ' ') + "2,00";
+    QTest::newRow("long recipe description") << lunga << "R" << "3" << "2,00" << QString(58, 'x') + QString(3, ' ') + "2,00";
+    QTest::newRow("long product description") << lunga << "P" << "3" << "2,00" << QString(53, 'x') + QString(8, ' ') + "2,00";
+    QTest::newRow("recipe of a thousand") << lunga << "R" << "4" << "1.234,50" << QString(56, 'x') + " 1.234,50";
     // A very large amount takes room from the description, still ending at 65.
     QTest::newRow("huge amount") << lunga << "P" << "9" << "123.456.789,00"
                                  << QString(50, 'x') + " 123.456.789,00";

@@ -121,193 +121,203 @@ void Menu::VisualizzaRicetta()
 
 void Menu::lstRicette_DblClick()
 {
-    widgets::CodedListBox* l = ui->lstRicette;
-    if (!l->isEnabled() || l->ListIndex() < 0)
-        return;
-    KeyedTree* t = ui->TreeView2;
-    if (m_gruppoCorrente.isEmpty() || !t->FindNode(m_gruppoCorrente)) {
-        Messaggio(QStringLiteral("18"));
-        return;
-    }
-    const QString voce = l->List(l->ListIndex());
-    const QString id = IdVoce(voce);
-    const QString tipo = TipoVoce(voce);
-    QString descrizione = voce.left(40).trimmed();
-    const QString chiave = QStringLiteral("R") + id;
-    if (id.isEmpty())
-        return;
-    if (modello.EsisteCodice(chiave, 1)) {
-        Messaggio(QStringLiteral("19"));
-        return;
-    }
-    TreeNode gruppo = t->SelectedItem();
-    if (gruppo && gruppo.Tag() != QLatin1String("G"))
-        gruppo = gruppo.Parent();
-    if (!gruppo)
-        gruppo = t->Node(m_gruppoCorrente);
-    Passo([&] {
-        const std::optional<DescrizioneScelta> d = LeggiDescrizioneScelta(id, tipo);
-        if (!d)
+    Protetto(QStringLiteral("#714"), [&] {
+        widgets::CodedListBox* l = ui->lstRicette;
+        if (!l->isEnabled() || l->ListIndex() < 0)
             return;
-        descrizione = d->descrizione;
-        if (d->senzaPorzione)
-            Messaggio(QStringLiteral("047"));
+        KeyedTree* t = ui->TreeView2;
+        if (m_gruppoCorrente.isEmpty() || !t->FindNode(m_gruppoCorrente)) {
+            Messaggio(QStringLiteral("18"));
+            return;
+        }
+        const QString voce = l->List(l->ListIndex());
+        const QString id = IdVoce(voce);
+        const QString tipo = TipoVoce(voce);
+        QString descrizione = voce.left(40).trimmed();
+        const QString chiave = QStringLiteral("R") + id;
+        if (id.isEmpty())
+            return;
+        if (modello.EsisteCodice(chiave, 1)) {
+            Messaggio(QStringLiteral("19"));
+            return;
+        }
+        TreeNode gruppo = t->SelectedItem();
+        if (gruppo && gruppo.Tag() != QLatin1String("G"))
+            gruppo = gruppo.Parent();
+        if (!gruppo)
+            gruppo = t->Node(m_gruppoCorrente);
+        Passo([&] {
+            const std::optional<DescrizioneScelta> d = LeggiDescrizioneScelta(id, tipo);
+            if (!d)
+                return;
+            descrizione = d->descrizione;
+            if (d->senzaPorzione)
+                Messaggio(QStringLiteral("047") + descrizione);
+        });
+        {
+            const bool vecchio = m_aggiornaEtichette;
+            m_aggiornaEtichette = true;
+            TreeNode n = t->Add(gruppo, KeyedTree::Child, chiave, descrizione);
+            preparaNodoRiga(n);
+            t->setSelectedItem(n);
+            m_aggiornaEtichette = vecchio;
+        }
+        modello.lstCodici << chiave;
+        NuovaRiga v;
+        v.descrizione = descrizione;
+        v.tipo = tipo;
+        v.perc = vb::CStr(G().Impostazioni.DoruVaze);
+        modello.righe.Aggiungi(id, v, {m_txt1[1]->text(), grammaturaMenu()});
+        for (QLineEdit* e : {ui->txtP, ui->txtCp, ui->txtPerc, ui->txtFinale})
+            sfondoCasella(e, true);
+        ui->optGramR_1->setEnabled(tipo == QLatin1String("R"));
+        ui->optGramR_2->setEnabled(tipo == QLatin1String("R"));
+        aggiornaGruppoCorrente(gruppo);
+        ui->cmdElimina->setEnabled(true);
+        ui->cmdEliminaG->setEnabled(false);
+        Passo([&] { mostraRigaPannello(id); });
+        ui->cmdApplica->setEnabled(true);
+        ui->cmdAnnulla->setEnabled(true);
+        Passo([&] { (TipoScelto() == kTipoAllaCarta ? ui->txtCp : ui->txtP)->setFocus(); });
+        calcoliDa(QStringLiteral("#714"));
     });
-    {
-        const bool vecchio = m_aggiornaEtichette;
-        m_aggiornaEtichette = true;
-        TreeNode n = t->Add(gruppo, KeyedTree::Child, chiave, descrizione);
-        preparaNodoRiga(n);
-        t->setSelectedItem(n);
-        m_aggiornaEtichette = vecchio;
-    }
-    modello.lstCodici << chiave;
-    NuovaRiga v;
-    v.descrizione = descrizione;
-    v.tipo = tipo;
-    v.perc = vb::CStr(G().Impostazioni.DoruVaze);
-    modello.righe.Aggiungi(id, v, {m_txt1[1]->text(), grammaturaMenu()});
-    for (QLineEdit* e : {ui->txtP, ui->txtCp, ui->txtPerc, ui->txtFinale})
-        sfondoCasella(e, true);
-    ui->optGramR_1->setEnabled(tipo == QLatin1String("R"));
-    ui->optGramR_2->setEnabled(tipo == QLatin1String("R"));
-    aggiornaGruppoCorrente(gruppo);
-    ui->cmdElimina->setEnabled(true);
-    ui->cmdEliminaG->setEnabled(false);
-    Passo([&] { mostraRigaPannello(id); });
-    ui->cmdApplica->setEnabled(true);
-    ui->cmdAnnulla->setEnabled(true);
-    Passo([&] { (TipoScelto() == kTipoAllaCarta ? ui->txtCp : ui->txtP)->setFocus(); });
-    Calcoli();
 }
 
 void Menu::cmdAggiungiG_Click()
 {
-    KeyedTree* t = ui->TreeView2;
-    QStringList chiavi;
-    for (const TreeNode& n : t->Nodes())
-        chiavi << n.Key();
-    const QString chiave = QStringLiteral("G") + NuovoCodiceGruppo(chiavi);
-    const QString titolo = QStringLiteral("Nuovo gruppo");
-    TreeNode nuovo;
-    {
-        const bool vecchio = m_aggiornaEtichette;
-        m_aggiornaEtichette = true;
-        if (t->Count() == 0) {
-            nuovo = t->Add(QString(), KeyedTree::Last, chiave, titolo, QStringLiteral("Gruppo"),
-                           QStringLiteral("GruppoSel"));
-            int posizione = 0;
-            modello.AggiornaListaGruppi(chiave, 1, posizione);
-        } else {
-            TreeNode riferimento = t->SelectedItem();
-            if (riferimento && riferimento.Tag() != QLatin1String("G"))
-                riferimento = riferimento.Parent();
-            if (!riferimento)
-                riferimento = t->Nodes().isEmpty() ? TreeNode() : t->Nodes().last();
-            while (riferimento && riferimento.Parent())
-                riferimento = riferimento.Parent();
-            nuovo = t->Add(riferimento, KeyedTree::Next, chiave, titolo, QStringLiteral("Gruppo"),
-                           QStringLiteral("GruppoSel"));
-            int posizione = 0;
-            modello.AggiornaListaGruppi(riferimento.Key(), 2, posizione);
-            posizione += 1;
-            modello.AggiornaListaGruppi(chiave, 1, posizione);
+    Protetto(QStringLiteral("#719"), [&] {
+        KeyedTree* t = ui->TreeView2;
+        QStringList chiavi;
+        for (const TreeNode& n : t->Nodes())
+            chiavi << n.Key();
+        const QString chiave = QStringLiteral("G") + NuovoCodiceGruppo(chiavi);
+        const QString titolo = QStringLiteral("Nuovo gruppo");
+        TreeNode nuovo;
+        {
+            const bool vecchio = m_aggiornaEtichette;
+            m_aggiornaEtichette = true;
+            if (t->Count() == 0) {
+                nuovo = t->Add(QString(), KeyedTree::Last, chiave, titolo, QStringLiteral("Gruppo"),
+                               QStringLiteral("GruppoSel"));
+                int posizione = 0;
+                modello.AggiornaListaGruppi(chiave, 1, posizione);
+            } else {
+                TreeNode riferimento = t->SelectedItem();
+                if (riferimento && riferimento.Tag() != QLatin1String("G"))
+                    riferimento = riferimento.Parent();
+                if (!riferimento)
+                    riferimento = t->Nodes().isEmpty() ? TreeNode() : t->Nodes().last();
+                while (riferimento && riferimento.Parent())
+                    riferimento = riferimento.Parent();
+                nuovo = t->Add(riferimento, KeyedTree::Next, chiave, titolo, QStringLiteral("Gruppo"),
+                               QStringLiteral("GruppoSel"));
+                int posizione = 0;
+                modello.AggiornaListaGruppi(riferimento.Key(), 2, posizione);
+                posizione += 1;
+                modello.AggiornaListaGruppi(chiave, 1, posizione);
+            }
+            preparaNodoGruppo(nuovo);
+            t->setSelectedItem(nuovo);
+            m_aggiornaEtichette = vecchio;
         }
-        preparaNodoGruppo(nuovo);
-        t->setSelectedItem(nuovo);
-        m_aggiornaEtichette = vecchio;
-    }
-    aggiornaGruppoCorrente(nuovo);
-    ui->cmdElimina->setEnabled(false);
-    ui->cmdEliminaG->setEnabled(true);
-    ui->cmdApplica->setEnabled(true);
-    ui->cmdAnnulla->setEnabled(true);
-    Passo([&] {
-        t->setFocus();
-        t->editItem(nuovo.item(), 0);
+        aggiornaGruppoCorrente(nuovo);
+        ui->cmdElimina->setEnabled(false);
+        ui->cmdEliminaG->setEnabled(true);
+        ui->cmdApplica->setEnabled(true);
+        ui->cmdAnnulla->setEnabled(true);
+        Passo([&] {
+            t->setFocus();
+            t->editItem(nuovo.item(), 0);
+        });
     });
 }
 
 void Menu::cmdElimina_Click()
 {
-    KeyedTree* t = ui->TreeView2;
-    const TreeNode n = t->SelectedItem();
-    if (!n || n.Tag() != QLatin1String("R"))
-        return;
-    const QString chiave = n.Key();
-    {
-        const bool vecchio = m_aggiornaEtichette;
-        m_aggiornaEtichette = true;
-        const TreeNode prima = n.FirstSibling() != n ? n.Previous() : TreeNode();
-        const TreeNode gruppo = n.Parent();
-        t->Remove(n);
-        if (prima)
-            t->setSelectedItem(prima);
-        else if (gruppo && !t->SelectedItem())
-            t->setSelectedItem(gruppo);
-        m_aggiornaEtichette = vecchio;
-    }
-    modello.EsisteCodice(chiave, 2);
-    modello.righe.Rimuovi(chiave.mid(1));
-    const TreeNode ora = t->SelectedItem();
-    ui->cmdElimina->setEnabled(ora && ora.Tag() == QLatin1String("R"));
-    ui->cmdEliminaG->setEnabled(ora && ora.Tag() == QLatin1String("G"));
-    if (ora)
-        SelezionaNodo(ora);
-    else
-        Calcoli();
-    ui->cmdApplica->setEnabled(true);
-    ui->cmdAnnulla->setEnabled(true);
+    Protetto(QStringLiteral("#715"), [&] {
+        KeyedTree* t = ui->TreeView2;
+        const TreeNode n = t->SelectedItem();
+        if (!n || n.Tag() != QLatin1String("R"))
+            return;
+        const QString chiave = n.Key();
+        {
+            const bool vecchio = m_aggiornaEtichette;
+            m_aggiornaEtichette = true;
+            const TreeNode prima = n.FirstSibling() != n ? n.Previous() : TreeNode();
+            const TreeNode gruppo = n.Parent();
+            t->Remove(n);
+            if (prima)
+                t->setSelectedItem(prima);
+            else if (gruppo && !t->SelectedItem())
+                t->setSelectedItem(gruppo);
+            m_aggiornaEtichette = vecchio;
+        }
+        modello.EsisteCodice(chiave, 2);
+        modello.righe.Rimuovi(chiave.mid(1));
+        const TreeNode ora = t->SelectedItem();
+        ui->cmdElimina->setEnabled(ora && ora.Tag() == QLatin1String("R"));
+        ui->cmdEliminaG->setEnabled(ora && ora.Tag() == QLatin1String("G"));
+        if (ora)
+            SelezionaNodo(ora);
+        else
+            calcoliDa(QStringLiteral("#715"));
+        ui->cmdApplica->setEnabled(true);
+        ui->cmdAnnulla->setEnabled(true);
+    });
 }
 
 void Menu::cmdEliminaG_Click()
 {
-    KeyedTree* t = ui->TreeView2;
-    const TreeNode g = t->SelectedItem();
-    if (!g || !g.Key().startsWith(QLatin1Char('G')))
-        return;
-    if (g.Children() > 0 && Messaggio(QStringLiteral("21"), vbTrue) != vbYes)
-        return;
-    {
-        const bool vecchio = m_aggiornaEtichette;
-        m_aggiornaEtichette = true;
-        while (g.Children() > 0) {
-            const TreeNode r = g.Child();
-            modello.EsisteCodice(r.Key(), 2);
-            modello.righe.Rimuovi(r.Key().mid(1));
-            t->Remove(r);
+    Protetto(QStringLiteral("#716"), [&] {
+        KeyedTree* t = ui->TreeView2;
+        const TreeNode g = t->SelectedItem();
+        if (!g || !g.Key().startsWith(QLatin1Char('G')))
+            return;
+        if (g.Children() > 0 && Messaggio(QStringLiteral("21"), vbTrue) != vbYes)
+            return;
+        {
+            const bool vecchio = m_aggiornaEtichette;
+            m_aggiornaEtichette = true;
+            while (g.Children() > 0) {
+                const TreeNode r = g.Child();
+                modello.EsisteCodice(r.Key(), 2);
+                modello.righe.Rimuovi(r.Key().mid(1));
+                t->Remove(r);
+            }
+            int posizione = 0;
+            modello.AggiornaListaGruppi(g.Key(), 2, posizione);
+            modello.AggiornaListaGruppi(g.Key(), 5, posizione);
+            if (m_gruppoCorrente == g.Key())
+                m_gruppoCorrente.clear();
+            t->Remove(g);
+            m_aggiornaEtichette = vecchio;
         }
-        int posizione = 0;
-        modello.AggiornaListaGruppi(g.Key(), 2, posizione);
-        modello.AggiornaListaGruppi(g.Key(), 5, posizione);
-        if (m_gruppoCorrente == g.Key())
-            m_gruppoCorrente.clear();
-        t->Remove(g);
-        m_aggiornaEtichette = vecchio;
-    }
-    const TreeNode ora = t->SelectedItem();
-    if (t->Count() == 0 || !ora)
-        aggiornaGruppoCorrente(TreeNode());
-    else
-        aggiornaGruppoCorrente(ora.Tag() == QLatin1String("G") ? ora : ora.Parent());
-    ui->cmdElimina->setEnabled(ora && ora.Tag() == QLatin1String("R"));
-    ui->cmdEliminaG->setEnabled(ora && ora.Tag() == QLatin1String("G"));
-    if (ora)
-        SelezionaNodo(ora);
-    else
-        Calcoli();
-    ui->cmdApplica->setEnabled(true);
-    ui->cmdAnnulla->setEnabled(true);
+        const TreeNode ora = t->SelectedItem();
+        if (t->Count() == 0 || !ora)
+            aggiornaGruppoCorrente(TreeNode());
+        else
+            aggiornaGruppoCorrente(ora.Tag() == QLatin1String("G") ? ora : ora.Parent());
+        ui->cmdElimina->setEnabled(ora && ora.Tag() == QLatin1String("R"));
+        ui->cmdEliminaG->setEnabled(ora && ora.Tag() == QLatin1String("G"));
+        if (ora)
+            SelezionaNodo(ora);
+        else
+            calcoliDa(QStringLiteral("#716"));
+        ui->cmdApplica->setEnabled(true);
+        ui->cmdAnnulla->setEnabled(true);
+    });
 }
 
 void Menu::optGramR_Click()
 {
-    if (G().DatiCaricati) {
-        ui->cmdApplica->setEnabled(true);
-        ui->cmdAnnulla->setEnabled(true);
-        Passo([&] { memorizzaRiga(); });
-    }
-    Calcoli();
+    Protetto(QStringLiteral("#717"), [&] {
+        if (G().DatiCaricati) {
+            ui->cmdApplica->setEnabled(true);
+            ui->cmdAnnulla->setEnabled(true);
+            Passo([&] { memorizzaRiga(); });
+        }
+        calcoliDa(QStringLiteral("#717"));
+    });
 }
 
 // ---------------------------------------------------------------- line detail
@@ -352,7 +362,7 @@ void Menu::SelezionaNodo(const TreeNode& nodo)
             aggiornaGruppoCorrente(nodo.Parent());
         }
     });
-    Calcoli();
+    calcoliDa(QStringLiteral("#711"));
 }
 
 void Menu::mostraRigaPannello(const QString& codice)
@@ -456,12 +466,14 @@ void Menu::rigaCarta_LostFocus(QLineEdit* casella)
 
 void Menu::txtP_LostFocus()
 {
-    Passo([&] {
-        if (ui->txtP->text().trimmed().isEmpty() || vb::Val(ui->txtP->text()) == 0)
-            ui->txtP->setText(QStringLiteral("1"));
+    Protetto(QStringLiteral("#718"), [&] {
+        Passo([&] {
+            if (ui->txtP->text().trimmed().isEmpty() || vb::Val(ui->txtP->text()) == 0)
+                ui->txtP->setText(QStringLiteral("1"));
+        });
+        Passo([&] { memorizzaRiga(); });
+        calcoliDa(QStringLiteral("#718"));
     });
-    Passo([&] { memorizzaRiga(); });
-    Calcoli();
 }
 
 void Menu::txtIva_Change()

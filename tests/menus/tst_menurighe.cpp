@@ -221,6 +221,7 @@ private slots:
     void dettaglioRiga();
     void allaCarta();
     void guasti();
+    void guastoCalcoli();
 };
 
 void TestMenuRighe::listaDallaSorgente()
@@ -327,6 +328,7 @@ void TestMenuRighe::aggiuntaRiga()
     // group of the selected line.
     b.doppioClic(QStringLiteral("Acqua"));
     QVERIFY(b.box.testo(prima + 1).contains(QStringLiteral("Il prodotto non ha il peso della porzione:")));
+    QVERIFY(b.box.testo(prima + 1).contains(QStringLiteral("Acqua")));
     const TreeNode acqua = b.composizione()->Node(QStringLiteral("R%1").arg(b.risotto + 1000));
     QVERIFY(acqua);
     QCOMPARE(acqua.Parent().Key(), QStringLiteral("G030"));
@@ -507,6 +509,24 @@ void TestMenuRighe::guasti()
     QVERIFY2(b.box.testo(0).contains(QStringLiteral("#710")), qPrintable(b.box.testo(0)));
     QCOMPARE(b.lista()->ListCount(), 0);
     QVERIFY(b.w->isEnabled());
+}
+
+void TestMenuRighe::guastoCalcoli()
+{
+    Banco b;
+    b.nuovo();
+    b.clicca(QStringLiteral("G030"));
+    b.sorgente(QStringLiteral("R140P060"));
+    // The archive loses its products once the list is shown: the line is
+    // added all the same, the costing failure told once, with its place.
+    b.lista()->setFocus();          // where a double click leaves it
+    b.a.db().Execute(QStringLiteral("ALTER TABLE Prodotti RENAME TO Altrove"));
+    b.doppioClic(QStringLiteral("Olive"));
+    QCOMPARE(b.box.conta(), 1);
+    QVERIFY2(b.box.testo(0).contains(QStringLiteral("#714")), qPrintable(b.box.testo(0)));
+    QVERIFY(b.composizione()->FindNode(QStringLiteral("R%1").arg(b.olive)));
+    b.inPasso();
+    QVERIFY(b.applica());
 }
 
 QTEST_MAIN(TestMenuRighe)

@@ -9,13 +9,21 @@
 //  c) Calcoli alone on that menu (it runs at every focus change), in the
 //     window and as the plain computation;
 //  d) its save: the window's SaveMenu (the costs computed first, the rows
-//     rewritten, the tree kept in step) and the store's SaveMenu alone.
+//     rewritten, the tree kept in step) and the store's SaveMenu alone;
+//  e) the pick list: every recipe (what a new menu offers), one course of
+//     the twelve the recipes are spread over, and the plain read of it;
+//  f) a double click that adds a recipe to the 60-line menu, its Calcoli
+//     included (the line is taken out again outside the timing);
+//  g) a key released in a line's food-cost box.
 
 #include "costing/ArchivioGenerato.h"
 
 #include "menus/ArchivioMenu.h"
 #include "menus/CalcoliMenu.h"
 #include "menus/Menu.h"
+#include "menus/RigheCarta.h"
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedTree.h"
 #include "services/Globali.h"
 
 #include "support/AvvioBenchmark.h"
@@ -23,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 
 using namespace archivio_bench;
@@ -33,8 +42,11 @@ constexpr int kMenuTotali = 2000;
 constexpr int kLineeRicetta = 45;
 constexpr int kLineeProdotto = 15;
 
+constexpr int kPortate = 12;
+
 struct Banco {
     QString menu60;
+    QString portata;                  // the course the one-course list shows
     Menu* finestra = nullptr;
 };
 
@@ -92,9 +104,16 @@ Banco& B()
                   << (ricetta ? "R" : "P") << riga << "Portata" << 80 << (l % 2 ? "1" : "2") << 16 + l;
             linea.fine(h);
         }
+        // The recipes spread over twelve courses, as a kitchen files them.
+        Esegui(h, QStringLiteral("UPDATE Classificazioni SET Id_Portata = printf('%03d', ((Id_Ricetta % %1) + 1) * 10) "
+                                 "WHERE Id_Portata <> '200'")
+                      .arg(kPortate)
+                      .toUtf8()
+                      .constData());
         Esegui(h, "COMMIT");
         Esegui(h, "ANALYZE");
         b->menu60 = QString::number(id);
+        b->portata = QStringLiteral("050");
 
         G().DB = a.db;
         G().MascheraBase = QStringLiteral(".00");
@@ -207,6 +226,103 @@ void BM_SaveMenuArchivio(benchmark::State& s)
             s.SkipWithError("not saved");
 }
 BENCHMARK(BM_SaveMenuArchivio)->Unit(benchmark::kMillisecond);
+
+// The pick list filled through the window from `q`, as the source combo
+// and a new menu fill it.
+void Riempi(Menu* w, const menus::SqlScelte& q)
+{
+    G().SqlRicerca = q.sql;
+    G().ParametriRicerca = q.parametri;
+    G().EntitaRicerca = QStringLiteral("R");
+    w->CaricaLista();
+}
+
+widgets::CodedListBox* Lista(Menu* w) { return w->findChild<widgets::CodedListBox*>(QStringLiteral("lstRicette")); }
+widgets::KeyedTree* Composizione(Menu* w) { return w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView2")); }
+
+void BM_ListaTutteLeRicette(benchmark::State& s)
+{
+    Banco& b = B();
+    for (auto _ : s)
+        Riempi(b.finestra, menus::SqlTutteLeRicette());
+    s.counters["voci"] = Lista(b.finestra)->ListCount();
+}
+BENCHMARK(BM_ListaTutteLeRicette)->Unit(benchmark::kMillisecond);
+
+void BM_ListaPortata(benchmark::State& s)
+{
+    Banco& b = B();
+    for (auto _ : s)
+        Riempi(b.finestra, menus::SqlRicettePortata(b.portata));
+    s.counters["voci"] = Lista(b.finestra)->ListCount();
+}
+BENCHMARK(BM_ListaPortata)->Unit(benchmark::kMillisecond);
+
+void BM_ListaPortataLettura(benchmark::State& s)
+{
+    Banco& b = B();
+    const menus::SqlScelte q = menus::SqlRicettePortata(b.portata);
+    for (auto _ : s)
+        benchmark::DoNotOptimize(menus::LeggiScelte(q.sql, q.parametri, QStringLiteral("R"), false));
+}
+BENCHMARK(BM_ListaPortataLettura)->Unit(benchmark::kMillisecond);
+
+void BM_AggiuntaDoppioClic(benchmark::State& s)
+{
+    Banco& b = B();
+    b.finestra->GestioneInput(b.menu60);
+    Riempi(b.finestra, menus::SqlRicettePortata(b.portata));
+    widgets::CodedListBox* l = Lista(b.finestra);
+    widgets::KeyedTree* t = Composizione(b.finestra);
+    // An entry the menu does not hold yet.
+    int voce = -1;
+    for (int i = 0; i < l->ListCount() && voce < 0; ++i)
+        if (!t->FindNode(QStringLiteral("R") + menus::IdVoce(l->List(i))))
+            voce = i;
+    if (voce < 0) {
+        s.SkipWithError("every entry is in the menu");
+        return;
+    }
+    const widgets::TreeNode gruppo = t->Node(QStringLiteral("G010"));
+    auto* elimina = b.finestra->findChild<QPushButton*>(QStringLiteral("cmdElimina"));
+    for (auto _ : s) {
+        s.PauseTiming();
+        t->setSelectedItem(gruppo);
+        emit t->NodeClick(gruppo);
+        l->setListIndex(voce);
+        s.ResumeTiming();
+        emit l->DblClick();
+        s.PauseTiming();
+        if (b.finestra->modello.righe.UBound() != kLineeRicetta + kLineeProdotto + 1)
+            s.SkipWithError("the line was not added");
+        elimina->click();
+        s.ResumeTiming();
+    }
+    s.counters["righe"] = double(kLineeRicetta + kLineeProdotto + 1);
+}
+BENCHMARK(BM_AggiuntaDoppioClic)->Unit(benchmark::kMillisecond);
+
+void BM_TastoPerc(benchmark::State& s)
+{
+    Banco& b = B();
+    b.finestra->GestioneInput(b.menu60);
+    widgets::KeyedTree* t = Composizione(b.finestra);
+    widgets::TreeNode linea;
+    for (const widgets::TreeNode& n : t->Nodes())
+        if (n.Tag() == QLatin1String("R") && b.finestra->GetInfo(n.Key().mid(1), QStringLiteral("TIPO")) == "R") {
+            linea = n;
+            break;
+        }
+    t->setSelectedItem(linea);
+    emit t->NodeClick(linea);
+    auto* perc = b.finestra->findChild<QLineEdit*>(QStringLiteral("txtPerc"));
+    int n = 0;
+    for (auto _ : s) {
+        perc->setText(QString::number(20 + (++n % 20)));
+        emit perc->textEdited(perc->text());
+    }
+}
+BENCHMARK(BM_TastoPerc)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include "menus/Menu.h"
 #include "ui_Menu.h"
 
+#include "menus/RigheCarta.h"
+
 #include "services/AlberoDettaglio.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -24,12 +26,6 @@ namespace {
 
 const QColor kGrigio(192, 192, 192);
 const QColor kGrigioChiaro(224, 224, 224);
-
-const QString kSqlRicette = QStringLiteral(
-    "SELECT Ricette.Id_Ricetta, Ricette.Descrizione, Classificazioni.Id_Portata, Classificazioni.Base "
-    "FROM Ricette LEFT JOIN (Classificazioni LEFT JOIN T_Portate ON Classificazioni.Id_Portata = "
-    "T_Portate.Id_Portata) ON Ricette.Id_Ricetta = Classificazioni.Id_Ricetta "
-    "WHERE Classificazioni.Id_Portata <> '200' ORDER BY Classificazioni.Id_Portata, Ricette.Descrizione;");
 
 void sfondo(QWidget* w, const QColor& colore)
 {
@@ -106,8 +102,9 @@ void Menu::GestioneInput(const QString& chiave)
         if (chiave == QLatin1String("~INS~")) {
             ModoEdit = QStringLiteral("~INS~");
             Protetto(QStringLiteral("#003"), [&] { CaricaGruppi(); });
-            G().SqlRicerca = kSqlRicette;
-            G().ParametriRicerca.clear();
+            const SqlScelte tutte = SqlTutteLeRicette();
+            G().SqlRicerca = tutte.sql;
+            G().ParametriRicerca = tutte.parametri;
             G().EntitaRicerca = QStringLiteral("R");
             if (G().Impostazioni.CaricaRicette != 0)
                 Protetto(QStringLiteral("#003"), [&] { CaricaLista(); });

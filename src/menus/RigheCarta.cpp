@@ -138,6 +138,16 @@ SqlScelte SqlRicettePortata(const QString& portata)
             {portata}};
 }
 
+SqlScelte SqlTutteLeRicette()
+{
+    return {QStringLiteral(
+                "SELECT Ricette.Id_Ricetta, Ricette.Descrizione, Classificazioni.Id_Portata, Classificazioni.Base "
+                "FROM Ricette LEFT JOIN (Classificazioni LEFT JOIN T_Portate ON Classificazioni.Id_Portata = "
+                "T_Portate.Id_Portata) ON Ricette.Id_Ricetta = Classificazioni.Id_Ricetta "
+                "WHERE Classificazioni.Id_Portata <> '200' ORDER BY Classificazioni.Id_Portata, Ricette.Descrizione;"),
+            {}};
+}
+
 SqlScelte SqlProdottiTipo(const QString& tipo)
 {
     return {QStringLiteral("SELECT Prodotti.*, T_SottoTipoProdotto.PrezzoIntero "

@@ -67,6 +67,8 @@ struct SqlScelte {
     QVariantList parametri;
 };
 SqlScelte SqlRicettePortata(const QString& portata);
+// Every recipe outside the base recipes' course: what a new menu offers.
+SqlScelte SqlTutteLeRicette();
 SqlScelte SqlProdottiTipo(const QString& tipo);
 
 // What a line added from the pick list is called: the recipe's or product's

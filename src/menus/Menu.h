@@ -174,6 +174,9 @@ private:
     void cmdAggiungiG_Click();
     void cmdElimina_Click();
     void cmdEliminaG_Click();
+    // After a line or group is taken out: the buttons and the panel follow
+    // the node now selected, the menu is recosted and marked as edited.
+    void dopoRimozione(const QString& luogo);
     void optGramR_Click();
     void SelezionaNodo(const widgets::TreeNode& nodo);
     void mostraRigaPannello(const QString& codice);     // MostraRiga mode 2, the panel's side

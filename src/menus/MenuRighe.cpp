@@ -254,15 +254,7 @@ void Menu::cmdElimina_Click()
         }
         modello.EsisteCodice(chiave, 2);
         modello.righe.Rimuovi(chiave.mid(1));
-        const TreeNode ora = t->SelectedItem();
-        ui->cmdElimina->setEnabled(ora && ora.Tag() == QLatin1String("R"));
-        ui->cmdEliminaG->setEnabled(ora && ora.Tag() == QLatin1String("G"));
-        if (ora)
-            SelezionaNodo(ora);
-        else
-            calcoliDa(QStringLiteral("#715"));
-        ui->cmdApplica->setEnabled(true);
-        ui->cmdAnnulla->setEnabled(true);
+        dopoRimozione(QStringLiteral("#715"));
     });
 }
 
@@ -297,15 +289,21 @@ void Menu::cmdEliminaG_Click()
             aggiornaGruppoCorrente(TreeNode());
         else
             aggiornaGruppoCorrente(ora.Tag() == QLatin1String("G") ? ora : ora.Parent());
-        ui->cmdElimina->setEnabled(ora && ora.Tag() == QLatin1String("R"));
-        ui->cmdEliminaG->setEnabled(ora && ora.Tag() == QLatin1String("G"));
-        if (ora)
-            SelezionaNodo(ora);
-        else
-            calcoliDa(QStringLiteral("#716"));
-        ui->cmdApplica->setEnabled(true);
-        ui->cmdAnnulla->setEnabled(true);
+        dopoRimozione(QStringLiteral("#716"));
     });
+}
+
+void Menu::dopoRimozione(const QString& luogo)
+{
+    const TreeNode ora = ui->TreeView2->SelectedItem();
+    ui->cmdElimina->setEnabled(ora && ora.Tag() == QLatin1String("R"));
+    ui->cmdEliminaG->setEnabled(ora && ora.Tag() == QLatin1String("G"));
+    if (ora)
+        SelezionaNodo(ora);
+    else
+        calcoliDa(luogo);
+    ui->cmdApplica->setEnabled(true);
+    ui->cmdAnnulla->setEnabled(true);
 }
 
 void Menu::optGramR_Click()

@@ -5,7 +5,7 @@
 // be shown whole, the banquet figures shown, the type switch, the covers
 // carried into the lines, the key filters and the in-place rename.
 
-#include "ArchivioMenuProva.h"
+#include "FinestraMenuProva.h"
 
 #include "menus/Menu.h"
 #include "platform/widgets/CodedItems.h"
@@ -36,21 +36,13 @@ namespace {
 // Three stored menus: "Cena" and "Pranzo" of type 020, "Nozze" of 030. Cena
 // has 20 covers and 60 portions of a recipe whose serving costs 3.00 (9.00 a
 // cover), and an olive line; Nozze is empty.
-struct Banco {
-    ArchivioMenuProva a;
-    BoxRegistrati box;
+struct Banco : FinestraMenuProva {
     qint64 ricetta = 0, olive = 0, cena = 0, pranzo = 0, nozze = 0;
-    std::unique_ptr<Menu> w;
 
     explicit Banco(bool mostra = false)
     {
-        G().Impostazioni = RecordImpostazioni{};
-        G().Impostazioni.DoruVaze = 30;
         G().Impostazioni.DivisaAttuale = QStringLiteral("Euro");
         G().Impostazioni.DivisaControvalore = QStringLiteral("DOLLARO");
-        G().DatiCaricati = true;
-        G().ModalitaCopia = false;
-        G().UscitaInCorso = false;
         const qint64 p10 = a.prodotto({{"Prezzo", 10}});
         ricetta = a.ricetta({{"Descrizione", "Risotto"}, {"Porzioni", 4}, {"PesoPorzione", 300}, {"KiloCalorie", 500}},
                             {{p10, 1.2}});
@@ -65,30 +57,12 @@ struct Banco {
         nozze = a.menuCompleto({{"Descrizione", "Nozze"}, {"Id_TipoMenu", "030"}, {"Coperti", 100},
                                 {"GrammaturaUsata", "1"}},
                                {{"G010", "Aperitivi"}}, {});
-        w = std::make_unique<Menu>();
-        w->resize(1000, 700);
-        if (mostra) {
-            w->show();
-            QApplication::setActiveWindow(w.get());
-            QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        }
+        apriFinestra(mostra);
     }
-    ~Banco() { w.reset(); }
 
-    template <class T>
-    T* c(const QString& nome) const
-    {
-        T* x = w->findChild<T*>(nome);
-        if (!x)
-            qFatal("no control %s", qPrintable(nome));
-        return x;
-    }
     KeyedTree* albero() const { return c<KeyedTree>(QStringLiteral("TreeView1")); }
-    KeyedTree* composizione() const { return c<KeyedTree>(QStringLiteral("TreeView2")); }
     QLineEdit* txt(int i) const { return c<QLineEdit>(QStringLiteral("txt1_%1").arg(i)); }
-    QLineEdit* casella(const char* nome) const { return c<QLineEdit>(QLatin1String(nome)); }
     QString pnl2(int i) const { return c<QLabel>(QStringLiteral("pnl2_%1").arg(i))->text(); }
-    bool applica() const { return c<QPushButton>(QStringLiteral("cmdApplica"))->isEnabled(); }
     QString menuKey(qint64 id) const { return QStringLiteral("M%1").arg(id); }
     QString selezionato() const
     {

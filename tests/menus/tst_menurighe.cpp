@@ -3,7 +3,7 @@
 // the tree and the model kept in step, the line detail, the à la carte
 // pricing boxes and the VAT notice.
 
-#include "ArchivioMenuProva.h"
+#include "FinestraMenuProva.h"
 
 #include "menus/Menu.h"
 #include "menus/RigheCarta.h"
@@ -36,19 +36,11 @@ namespace {
 // with the course "140"): Olive 0.12 a portion, Acqua without a portion
 // weight. A stored à la carte menu "Carta" with Risotto at 25 %, Lasagne at
 // 30 % and Olive at 0 % with its own final price 2,00.
-struct Banco {
-    ArchivioMenuProva a;
-    BoxRegistrati box;
+struct Banco : FinestraMenuProva {
     qint64 risotto = 0, lasagne = 0, olive = 0, acqua = 0, carta = 0;
-    std::unique_ptr<Menu> w;
 
     Banco()
     {
-        G().Impostazioni = RecordImpostazioni{};
-        G().Impostazioni.DoruVaze = 30;
-        G().DatiCaricati = true;
-        G().ModalitaCopia = false;
-        G().UscitaInCorso = false;
         G().SqlRicerca.clear();
         const QList<QPair<int, const char*>> testi = {
             {20, "Scegliere prima un gruppo."}, {21, "La riga è già nel menu."},
@@ -82,26 +74,11 @@ struct Banco {
                         {{"Id_Menu", carta}, {"Id_Gruppo", "G010"}, {"Id_Ricetta", id}, {"Tipo", tipo},
                          {"Descrizione", tipo == QLatin1String("R") ? "Ricetta" : "Olive"}, {"Porzioni_Coperti", 10},
                          {"GrammaturaUsata", "1"}, {"Perc", perc}, {"Importo", importo}, {"Posizione", ++p}});
-        w = std::make_unique<Menu>();
-        w->resize(1000, 700);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        apriFinestra(true);
     }
-    ~Banco() { w.reset(); }
 
-    template <class T>
-    T* c(const char* nome) const
-    {
-        T* x = w->findChild<T*>(QLatin1String(nome));
-        if (!x)
-            qFatal("no control %s", nome);
-        return x;
-    }
-    KeyedTree* composizione() const { return c<KeyedTree>("TreeView2"); }
-    CodedListBox* lista() const { return c<CodedListBox>("lstRicette"); }
-    QLineEdit* casella(const char* nome) const { return c<QLineEdit>(nome); }
-    QString etichetta(const char* nome) const { return c<QLabel>(nome)->text(); }
+    CodedListBox* lista() const { return c<CodedListBox>(QStringLiteral("lstRicette")); }
+    QString etichetta(const char* nome) const { return c<QLabel>(QLatin1String(nome))->text(); }
     // Brings forward the tab page that holds `x`.
     void mostra(QWidget* x) const
     {
@@ -111,7 +88,6 @@ struct Banco {
                 schede->setCurrentIndex(i);
         QVERIFY(x->isVisible());
     }
-    bool applica() const { return c<QPushButton>("cmdApplica")->isEnabled(); }
 
     // A new banquet menu of 10 covers, banquet grammage.
     void nuovo()

@@ -255,11 +255,13 @@ CampoMancante ControllaDati(const QString& descrizione, bool tipoScelto, const Q
 
 QString EtichettaCampo(CampoMancante campo)
 {
+    // The names are message texts, so the user reads them in the language
+    // chosen.
     switch (campo) {
-    case CampoMancante::Descrizione: return QStringLiteral("Descrizione del menu");
-    case CampoMancante::Tipo: return QStringLiteral("Tipo di menu");
-    case CampoMancante::Coperti: return QStringLiteral("Numero di coperti");
-    case CampoMancante::Grammatura: return QStringLiteral("Tipo di grammatura da usare");
+    case CampoMancante::Descrizione: return TestoMessaggio(706);
+    case CampoMancante::Tipo: return TestoMessaggio(707);
+    case CampoMancante::Coperti: return TestoMessaggio(708);
+    case CampoMancante::Grammatura: return TestoMessaggio(709);
     case CampoMancante::Nessuno: break;
     }
     return QString();

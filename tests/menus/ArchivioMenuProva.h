@@ -25,7 +25,9 @@ public:
             {26, "Descrizione"}, {222, "Errore n. "},
             {700, "Il menu contiene righe che non si possono mostrare:"},
             {701, "Il menu non può essere salvato né copiato."}, {702, "ricetta"}, {703, "prodotto"},
-            {704, "Prodotto senza prezzo:"}, {705, "Il nome non può essere vuoto."}};
+            {704, "Prodotto senza prezzo:"}, {705, "Il nome non può essere vuoto."},
+            {706, "Descrizione del menu"}, {707, "Tipo di menu"}, {708, "Numero di coperti"},
+            {709, "Tipo di grammatura da usare"}};
         for (const auto& [n, t] : testi)
             G().TestiMessaggi[n] = QString::fromUtf8(t);
         const char* tipi[][2] = {{"010", "Menu alla carta"}, {"020", "Banchetto"}, {"030", "Matrimonio"},

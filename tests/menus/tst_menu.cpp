@@ -231,11 +231,13 @@ void TestMenu::salvataggioRifiutatoResta()
     // A save refused (no covers) keeps the user on the menu with its edits;
     // nothing of the clicked menu is loaded.
     Banco b;
+    // The missing field is named in the user's language.
+    G().TestiMessaggi[708] = QStringLiteral("Number of covers");
     b.apri(b.cena);
     b.txt(1)->setText(QString());
     b.txt(2)->setText(QStringLiteral("nota nuova"));
     b.apri(b.pranzo);
-    QVERIFY(b.box.testo().contains(QStringLiteral("Numero di coperti")));
+    QVERIFY2(b.box.testo().contains(QStringLiteral("Number of covers")), qPrintable(b.box.testo()));
     QCOMPARE(b.txt(0)->text(), QStringLiteral("Cena"));
     QCOMPARE(b.txt(2)->text(), QStringLiteral("nota nuova"));
     QCOMPARE(b.selezionato(), b.menuKey(b.cena));

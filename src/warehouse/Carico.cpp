@@ -881,16 +881,7 @@ bool Carico::risolviProdotto()
     // barcode, or the one whose description is typed.
     const QString testo = ui->cboProdotto->currentText().trimmed();
     std::optional<ProdottoMagazzino> p;
-    Protetto(QString(), [&] {
-        const qint32 id = ui->Label2->text().toInt();
-        if (id != 0) {
-            p = m_archivio.Prodotto(id);
-            if (p && !testo.isEmpty() && p->descrizione.compare(testo, Qt::CaseInsensitive) != 0)
-                p.reset();
-        }
-        if (!p && !testo.isEmpty())
-            p = m_archivio.VerificaProdotto(testo);
-    });
+    Protetto(QString(), [&] { p = ProdottoDellaRiga(m_archivio, testo, ui->Label2->text().toInt()).prodotto; });
     if (!p) {
         Messaggio(QStringLiteral("122"));
         fuoco(ui->cboProdotto);
@@ -1039,20 +1030,11 @@ void Carico::mostraProdotto(qint32 id)
 {
     std::optional<ProdottoMagazzino> p;
     Protetto(QString(), [&] { p = m_archivio.Prodotto(id); });
-    {
-        const QSignalBlocker b(ui->cboProdotto);
-        ui->cboProdotto->clear();
-        ui->cboProdotto->setEditText(QString());
-    }
+    MostraProdottoNelBox(ui->cboProdotto, p);
     ui->Label2->clear();
     if (!p) {
         Messaggio(QStringLiteral("122"));
         return;
-    }
-    {
-        const QSignalBlocker b(ui->cboProdotto);
-        ui->cboProdotto->addItem(p->descrizione, p->id);
-        ui->cboProdotto->setCurrentIndex(0);
     }
     riempiDaProdotto(*p);
     segnaModificaRiga();
@@ -1085,16 +1067,10 @@ void Carico::cboProdotto_LostFocus()
     const qint32 id = ui->Label2->text().toInt();
     std::optional<ProdottoMagazzino> p;
     Protetto(QString(), [&] {
-        if (id != 0) {
-            p = m_archivio.Prodotto(id);
-            if (p && p->descrizione.compare(testo, Qt::CaseInsensitive) == 0)
-                return;
-            p.reset();
-        }
-        p = m_archivio.VerificaProdotto(testo);
-        if (!p)
-            return;
-        riempiDaProdotto(*p);
+        const ProdottoRiga r = ProdottoDellaRiga(m_archivio, testo, id);
+        p = r.prodotto;
+        if (p && !r.mostrato)
+            riempiDaProdotto(*p);
     });
     if (!p && (id == 0 || ui->Label2->text().toInt() == 0)) {
         Messaggio(QStringLiteral("122"));

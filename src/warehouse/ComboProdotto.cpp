@@ -36,3 +36,30 @@ std::optional<ProdottoMagazzino> ProdottoScelto(QComboBox* box, ArchivioCarico& 
     });
     return p;
 }
+
+void MostraProdottoNelBox(QComboBox* box, const std::optional<ProdottoMagazzino>& p)
+{
+    const QSignalBlocker b(box);
+    box->clear();
+    box->setEditText(QString());
+    if (!p)
+        return;
+    box->addItem(p->descrizione, p->id);
+    box->setCurrentIndex(0);
+}
+
+ProdottoRiga ProdottoDellaRiga(ArchivioCarico& archivio, const QString& testo, qint32 idMostrato)
+{
+    ProdottoRiga r;
+    if (idMostrato != 0) {
+        std::optional<ProdottoMagazzino> p = archivio.Prodotto(idMostrato);
+        if (p && (testo.isEmpty() || p->descrizione.compare(testo, Qt::CaseInsensitive) == 0)) {
+            r.prodotto = std::move(p);
+            r.mostrato = true;
+            return r;
+        }
+    }
+    if (!testo.isEmpty())
+        r.prodotto = archivio.VerificaProdotto(testo);
+    return r;
+}

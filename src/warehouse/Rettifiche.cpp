@@ -610,16 +610,7 @@ bool Rettifiche::risolviProdotto()
     // barcode, or the one whose description is typed.
     const QString testo = ui->cboProdotto->currentText().trimmed();
     std::optional<ProdottoMagazzino> p;
-    Protetto(QString(), [&] {
-        const qint32 id = ui->Label2->text().toInt();
-        if (id != 0) {
-            p = m_prodotti.Prodotto(id);
-            if (p && !testo.isEmpty() && p->descrizione.compare(testo, Qt::CaseInsensitive) != 0)
-                p.reset();
-        }
-        if (!p && !testo.isEmpty())
-            p = m_prodotti.VerificaProdotto(testo);
-    });
+    Protetto(QString(), [&] { p = ProdottoDellaRiga(m_prodotti, testo, ui->Label2->text().toInt()).prodotto; });
     if (!p) {
         Messaggio(QStringLiteral("122"));
         fuoco(ui->cboProdotto);
@@ -760,19 +751,10 @@ void Rettifiche::mostraProdotto(qint32 id)
 {
     std::optional<ProdottoMagazzino> p;
     Protetto(QString(), [&] { p = m_prodotti.Prodotto(id); });
-    {
-        const QSignalBlocker b(ui->cboProdotto);
-        ui->cboProdotto->clear();
-        ui->cboProdotto->setEditText(QString());
-    }
+    MostraProdottoNelBox(ui->cboProdotto, p);
     ui->Label2->clear();
     if (!p)
         return;
-    {
-        const QSignalBlocker b(ui->cboProdotto);
-        ui->cboProdotto->addItem(p->descrizione, p->id);
-        ui->cboProdotto->setCurrentIndex(0);
-    }
     riempiDaProdotto(*p);
     segnaModificaRiga();
 }
@@ -800,17 +782,11 @@ void Rettifiche::cboProdotto_LostFocus()
     const QString testo = ui->cboProdotto->currentText().trimmed();
     if (testo.isEmpty())
         return;
-    const qint32 id = ui->Label2->text().toInt();
     std::optional<ProdottoMagazzino> p;
     Protetto(QString(), [&] {
-        if (id != 0) {
-            p = m_prodotti.Prodotto(id);
-            if (p && p->descrizione.compare(testo, Qt::CaseInsensitive) == 0)
-                return;
-            p.reset();
-        }
-        p = m_prodotti.VerificaProdotto(testo);
-        if (p)
+        const ProdottoRiga r = ProdottoDellaRiga(m_prodotti, testo, ui->Label2->text().toInt());
+        p = r.prodotto;
+        if (p && !r.mostrato)
             riempiDaProdotto(*p);
     });
     if (!p) {

@@ -9,6 +9,7 @@
 #include "printing/StampaReport.h"
 #include "warehouse/AspettoRighe.h"
 #include "warehouse/ComboProdotto.h"
+#include "warehouse/TastiRiga.h"
 #include "services/CaricamentoDati.h"
 #include "services/Clessidra.h"
 #include "services/Formato.h"
@@ -1166,37 +1167,12 @@ void Carico::txt1_LostFocus(int i)
 
 bool Carico::FiltraTasto(QLineEdit* box, int indice, QKeyEvent* e)
 {
-    const QString testo = e->text();
-    if (testo.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter
-        || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab || e->key() == Qt::Key_Delete
-        || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || !testo.at(0).isPrint())
-        return false;
-    if (box->isReadOnly())
-        return false;
-    // A key typed over the whole text replaces it.
-    if (box->hasSelectedText() && box->selectedText().size() == box->text().size())
-        box->clear();
-    const QChar c = testo.at(0);
     if (indice == 1)
-        return !(c.isDigit() || c == QLatin1Char('/'));
-    if (indice == 10 || indice == 12 || indice == 13) {
-        const int decimali = indice == 10 ? 3 : 2;
-        const QString attuale = box->text();
-        const int virgola = attuale.indexOf(QLatin1Char(','));
-        const bool separatore = c == QLatin1Char(',') || c == QLatin1Char('.');
-        if (!c.isDigit() && !separatore)
-            return true;
-        if (separatore && virgola >= 0)
-            return true;
-        if (virgola >= 0 && attuale.size() - virgola - 1 >= decimali)
-            return true;
-        if (c == QLatin1Char('.')) {
-            box->insert(QStringLiteral(","));
-            emit box->textEdited(box->text());
-            return true;
-        }
-    }
-    return false;
+        return FiltraTastoRiga(box, e, CasellaRiga::Data);
+    // Quantities take three decimals, prices two.
+    if (indice == 10 || indice == 12 || indice == 13)
+        return FiltraTastoRiga(box, e, CasellaRiga::Numero, indice == 10 ? 3 : 2);
+    return FiltraTastoRiga(box, e, CasellaRiga::Testo);
 }
 
 bool Carico::eventFilter(QObject* o, QEvent* e)

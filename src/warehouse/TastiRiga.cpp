@@ -1,0 +1,43 @@
+#include "warehouse/TastiRiga.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+bool FiltraTastoRiga(QLineEdit* box, QKeyEvent* e, CasellaRiga tipo, int decimali)
+{
+    const QString testo = e->text();
+    if (testo.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter
+        || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab || e->key() == Qt::Key_Delete
+        || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || !testo.at(0).isPrint())
+        return false;
+    if (box->isReadOnly())
+        return false;
+    // A key typed over the whole text replaces it.
+    if (box->hasSelectedText() && box->selectedText().size() == box->text().size())
+        box->clear();
+    const QChar c = testo.at(0);
+    switch (tipo) {
+    case CasellaRiga::Testo:
+        return false;
+    case CasellaRiga::Data:
+        return !(c.isDigit() || c == QLatin1Char('/'));
+    case CasellaRiga::Numero: {
+        const QString attuale = box->text();
+        const int virgola = attuale.indexOf(QLatin1Char(','));
+        const bool separatore = c == QLatin1Char(',') || c == QLatin1Char('.');
+        if (!c.isDigit() && !separatore)
+            return true;
+        if (separatore && virgola >= 0)
+            return true;
+        if (virgola >= 0 && attuale.size() - virgola - 1 >= decimali)
+            return true;
+        if (c == QLatin1Char('.')) {
+            box->insert(QStringLiteral(","));
+            emit box->textEdited(box->text());
+            return true;
+        }
+        return false;
+    }
+    }
+    return false;
+}

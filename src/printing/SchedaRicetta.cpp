@@ -2,6 +2,7 @@
 #include "printing/ImmagineScheda.h"
 
 #include "costing/Costi.h"
+#include "services/EsisteRiga.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
@@ -96,10 +97,7 @@ SchedaPreparata PreparaScheda(const QString& idRicetta, const FattoriScheda& fat
     auto scala = [&](double q) { return q / pesoRicetta * pesoUtilizzato / porzioni * coperti; };
 
     passo([&] {
-        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Id_Ricetta FROM Ricette WHERE Id_Ricetta = ?"),
-                                             QVariantList{id}, dao::dbOpenSnapshot);
-        esito.ricettaEsiste = !rs.Eof();
-        rs.Close();
+        esito.ricettaEsiste = EsisteRiga(db, QStringLiteral("SELECT Id_Ricetta FROM Ricette WHERE Id_Ricetta = ?"), {id});
     });
 
     // 2-3. the card picture: the photo, or the blank picture

@@ -1,6 +1,7 @@
 #include "products/ArchivioProdotti.h"
 
 #include "costing/Costi.h"
+#include "services/EsisteRiga.h"
 #include "services/Finestre.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -511,14 +512,9 @@ EsitoEliminazione EliminaProdotto(dao::Database db, const QString& id)
     if (!numeroIntero(id, &n))
         return EsitoEliminazione::NonTrovato;
     try {
-        dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto = ?"), QVariantList{n},
-            dao::dbOpenSnapshot);
-        const bool esiste = !rs.Eof();
-        rs.Close();
-        if (!esiste)
+        if (!EsisteRiga(db, QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto = ?"), {n}))
             return EsitoEliminazione::NonTrovato;
-        rs = db.OpenRecordset(
+        dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT Count(Id_Prodotto) AS N FROM Ingredienti WHERE Id_Prodotto = ?"),
             QVariantList{n}, dao::dbOpenSnapshot);
         const double inRicetta = ValoreCasella(ValoreCampo(rs.Fields(0))).value_or(0);
@@ -552,12 +548,7 @@ EsitoEliminazione EliminaProdotto(dao::Database db, const QString& id)
     dao::Workspace ws = db.workspace();
     ws.BeginTrans();
     try {
-        dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto = ?"), QVariantList{n},
-            dao::dbOpenSnapshot);
-        const bool esiste = !rs.Eof();
-        rs.Close();
-        if (!esiste) {
+        if (!EsisteRiga(db, QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto = ?"), {n})) {
             ws.Rollback();
             return EsitoEliminazione::NonTrovato;
         }

@@ -3,6 +3,7 @@
 #include "reference/Codici.h"
 
 #include "platform/dao/dao.h"
+#include "services/EsisteRiga.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Riprova.h"
@@ -43,11 +44,7 @@ std::optional<qint64> Codice(const TabellaGestione& t, const QString& testo)
 
 bool Esiste(const TabellaGestione& t, qint64 codice)
 {
-    dao::Recordset rs = G().DB.OpenRecordset(
-        QStringLiteral("SELECT Codice FROM %1 WHERE Codice = ?").arg(Tabella(t)), {codice}, dao::dbOpenSnapshot);
-    const bool c = !rs.Eof();
-    rs.Close();
-    return c;
+    return EsisteRiga(G().DB, QStringLiteral("SELECT Codice FROM %1 WHERE Codice = ?").arg(Tabella(t)), {codice});
 }
 
 } // namespace

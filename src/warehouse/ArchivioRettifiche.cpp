@@ -4,6 +4,7 @@
 #include "warehouse/Lotti.h"
 
 #include "platform/dao/dao.h"
+#include "services/EsisteRiga.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -43,14 +44,6 @@ QDate comeData(const QVariant& v)
     return v.toDate();
 }
 
-bool esiste(dao::Database& db, const QString& sql, const QVariantList& parametri)
-{
-    dao::Recordset rs = db.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
-    const bool si = !rs.Eof();
-    rs.Close();
-    return si;
-}
-
 } // namespace
 
 ArchivioRettifiche::ArchivioRettifiche()
@@ -66,7 +59,7 @@ ArchivioRettifiche::ArchivioRettifiche(dao::Database& db, dao::Workspace& ws)
 
 bool ArchivioRettifiche::CampiUnivoci(const QString& numero)
 {
-    const bool doppio = esiste(m_db, QStringLiteral("SELECT Id_Rettifica FROM Rettifica WHERE NrRettifica = ?"), {numero});
+    const bool doppio = EsisteRiga(m_db, QStringLiteral("SELECT Id_Rettifica FROM Rettifica WHERE NrRettifica = ?"), {numero});
     if (doppio)
         Messaggio(QStringLiteral("131"));
     return doppio;
@@ -106,7 +99,7 @@ EsitoRettifica ArchivioRettifiche::SalvaDati(Rettifica& r)
             const RigaRettifica& l = r.righe[i];
             if (l.idProdotto == 0)
                 return manca(601, CampoRettifica::Riga, i);
-            if (!esiste(m_db, QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto = ?"), {l.idProdotto})) {
+            if (!EsisteRiga(m_db, QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto = ?"), {l.idProdotto})) {
                 Messaggio(QStringLiteral("122"));
                 return rifiutato(122, CampoRettifica::Riga, i);
             }

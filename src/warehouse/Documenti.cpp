@@ -3,6 +3,7 @@
 #include "warehouse/Lotti.h"
 
 #include "platform/dao/dao.h"
+#include "services/EsisteRiga.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -348,9 +349,7 @@ bool ArchivioCarico::CampiUnivoci(const TestataCarico& t)
                          " AND CodDocumento = ?")
         : QStringLiteral("SELECT Id_Carico FROM Carico WHERE NrDocumento = ? AND Anno = ? AND CodResponsabile = ?"
                          " AND CodDocumento = ?");
-    dao::Recordset rs = m_db.OpenRecordset(sql, {t.numero, anno, *parte, *documento}, dao::dbOpenSnapshot);
-    const bool doppio = !rs.Eof();
-    rs.Close();
+    const bool doppio = EsisteRiga(m_db, sql, {t.numero, anno, *parte, *documento});
     if (doppio)
         Messaggio(QStringLiteral("128"));
     return doppio;
@@ -462,14 +461,6 @@ std::optional<RigaSalvata> leggiRigaSalvata(dao::Database& db, qint32 idMoviment
     return r;
 }
 
-bool esiste(dao::Database& db, const QString& sql, const QVariantList& parametri)
-{
-    dao::Recordset rs = db.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
-    const bool si = !rs.Eof();
-    rs.Close();
-    return si;
-}
-
 } // namespace
 
 EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
@@ -509,7 +500,7 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
         }
         for (int i = 0; i < doc.righe.size(); ++i) {
             const RigaMovimento& r = doc.righe[i];
-            if (r.idProdotto == 0 || !esiste(m_db, QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto = ?"),
+            if (r.idProdotto == 0 || !EsisteRiga(m_db, QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto = ?"),
                                              {r.idProdotto})) {
                 Messaggio(QStringLiteral("122"));
                 return rifiutato(122, CampoCarico::Riga, i);
@@ -554,7 +545,7 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
             });
         } else {
             const bool presente = tr.esegui([&] {
-                return esiste(m_db, QStringLiteral("SELECT Id_Carico FROM Carico WHERE Id_Carico = ?"), {id});
+                return EsisteRiga(m_db, QStringLiteral("SELECT Id_Carico FROM Carico WHERE Id_Carico = ?"), {id});
             });
             if (!presente) {
                 Messaggio(TestoMessaggio(602));
@@ -672,7 +663,7 @@ EsitoCarico ArchivioCarico::Elimina(qint32 id)
     const bool eliminato = InTransazione(m_ws, kRiproveDocumento, [&](TransazioneRiprovata& tr) {
         Movimentazione mov(m_db, m_ws, tr, rifiuto);
         const bool presente = tr.esegui([&] {
-            return esiste(m_db, QStringLiteral("SELECT Id_Carico FROM Carico WHERE Id_Carico = ?"), {id});
+            return EsisteRiga(m_db, QStringLiteral("SELECT Id_Carico FROM Carico WHERE Id_Carico = ?"), {id});
         });
         if (!presente) {
             Messaggio(TestoMessaggio(604));

@@ -4,6 +4,7 @@
 
 #include "lists/ElencoMenu.h"
 #include "platform/dao/dao.h"
+#include "services/ComboArchivio.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -214,12 +215,8 @@ void FinestraListaMenu::CaricaComboTipi()
     const QSignalBlocker blocco(c);
     c->Clear();
     c->AddItem(QStringLiteral("Tutti"), QStringLiteral("*"));
-    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM T_TipoMenu ORDER BY Id_TipoMenu"),
-                                             dao::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext())
-        c->AddItem(ValoreCampo(rs.Fields(QStringLiteral("descrizione"))),
-                   ValoreCampo(rs.Fields(QStringLiteral("Id_TipoMenu"))));
-    rs.Close();
+    AggiungiRigheCombo(c, QStringLiteral("SELECT * FROM T_TipoMenu ORDER BY Id_TipoMenu"),
+                       QStringLiteral("Id_TipoMenu"), {}, QStringLiteral("descrizione"));
     // As a list filled anew: nothing chosen until the caller chooses.
     c->setCurrentIndex(-1);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/widgets/CodedItems.h"
+#include "services/ComboArchivio.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
@@ -16,10 +17,7 @@ bool RiempiComboElenco(widgets::CodedCombo* combo, const QString& sql, const QSt
     const QSignalBlocker blocco(combo);
     combo->Clear();
     const bool ok = Protetto(QString(), [&] {
-        dao::Recordset rs = G().DB.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext())
-            combo->AddItem(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))), ValoreCampo(rs.Fields(colonnaCodice)));
-        rs.Close();
+        AggiungiRigheCombo(combo, sql, colonnaCodice, parametri);
     });
     if (!ok)
         combo->Clear();

@@ -1,6 +1,7 @@
 #include "products/AggiornaPrezzo.h"
 #include "ui_AggiornaPrezzo.h"
 
+#include "services/ComboArchivio.h"
 #include "services/Finestre.h"
 #include "services/Funzioni.h"
 #include "services/Input.h"
@@ -52,14 +53,7 @@ void AggiornaPrezzo::CaricaTipi()
     ui->cboTipo->blockSignals(true);
     ui->cboTipo->Clear();
     ui->cboTipo->AddItem(QStringLiteral("Tutti i tipi"));
-    dao::Recordset rs = G().DB.OpenRecordset(
-        QStringLiteral("SELECT * FROM T_TipoProdotto WHERE Id_Tipo <> '300' ORDER BY Id_Tipo"), dao::dbOpenSnapshot);
-    while (!rs.Eof()) {
-        ui->cboTipo->AddItem(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))),
-                             ValoreCampo(rs.Fields(QStringLiteral("Id_Tipo"))));
-        rs.MoveNext();
-    }
-    rs.Close();
+    AggiungiTipiProdotto(ui->cboTipo);
     ui->cboTipo->setCurrentIndex(-1);
     ui->cboTipo->blockSignals(false);
 }
@@ -73,17 +67,7 @@ void AggiornaPrezzo::CaricaSottoTipi()
     const QString tipo = ui->cboTipo->SelectedCode();
     if (tipo.isEmpty())
         return;
-    Passo([&] {
-        dao::Recordset rs = G().DB.OpenRecordset(
-            QStringLiteral("SELECT * FROM T_SottoTipoProdotto WHERE Id_Tipo <> '300' AND Id_Tipo = ? ORDER BY Id_SottoTipo"),
-            QVariantList{tipo}, dao::dbOpenSnapshot);
-        while (!rs.Eof()) {
-            ui->cboStipo->AddItem(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))),
-                                  ValoreCampo(rs.Fields(QStringLiteral("Id_SottoTipo"))));
-            rs.MoveNext();
-        }
-        rs.Close();
-    });
+    Passo([&] { AggiungiSottoTipiProdotto(ui->cboStipo, tipo); });
 }
 
 SceltaAggiornamento AggiornaPrezzo::Scelta() const

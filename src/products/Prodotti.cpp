@@ -2,6 +2,7 @@
 #include "ui_Prodotti.h"
 
 #include "products/RegolePrezzo.h"
+#include "services/ComboArchivio.h"
 #include "services/AlberoDettaglio.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -54,12 +55,7 @@ QString codiceDaChiave(const QString& chiave, int da)
 void riempiCombo(CodedCombo* c, const QString& sql, const QString& testo, const QString& codice)
 {
     c->Clear();
-    dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
-    while (!rs.Eof()) {
-        c->AddItem(ValoreCampo(rs.Fields(testo)), ValoreCampo(rs.Fields(codice)));
-        rs.MoveNext();
-    }
-    rs.Close();
+    AggiungiRigheCombo(c, sql, codice, {}, testo);
 }
 
 } // namespace
@@ -284,14 +280,8 @@ void Prodotti::CaricaFiltroTipi()
     ui->Combo1->blockSignals(true);
     ui->Combo1->Clear();
     ui->Combo1->AddItem(QStringLiteral("Tutti"), QStringLiteral("*"));
-    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM T_TipoProdotto ORDER BY Id_Tipo"),
-                                             dao::dbOpenSnapshot);
-    while (!rs.Eof()) {
-        ui->Combo1->AddItem(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))),
-                            ValoreCampo(rs.Fields(QStringLiteral("Id_Tipo"))));
-        rs.MoveNext();
-    }
-    rs.Close();
+    AggiungiRigheCombo(ui->Combo1, QStringLiteral("SELECT * FROM T_TipoProdotto ORDER BY Id_Tipo"),
+                       QStringLiteral("Id_Tipo"));
     ui->Combo1->setCurrentIndex(-1);
     ui->Combo1->blockSignals(false);
 }
@@ -487,8 +477,8 @@ void Prodotti::aggiornaAlbero(const EsitoSalvataggio& e, const SchedaProdotto& s
 
 void Prodotti::CaricaTipi()
 {
-    riempiCombo(ui->cboTipo, QStringLiteral("SELECT * FROM T_TipoProdotto WHERE Id_Tipo <> '300' ORDER BY Id_Tipo"),
-                QStringLiteral("Descrizione"), QStringLiteral("Id_Tipo"));
+    ui->cboTipo->Clear();
+    AggiungiTipiProdotto(ui->cboTipo);
 }
 
 void Prodotti::CaricaUnitaAcquisto()
@@ -508,17 +498,7 @@ void Prodotti::CaricaSottoTipi()
     ui->cboStipo->Clear();
     if (ui->cboTipo->ListIndex() < 0)
         return;
-    Passo([&] {
-        dao::Recordset rs = G().DB.OpenRecordset(
-            QStringLiteral("SELECT * FROM T_SottoTipoProdotto WHERE Id_Tipo <> '300' AND Id_Tipo = ? ORDER BY Id_SottoTipo"),
-            QVariantList{ui->cboTipo->SelectedCode()}, dao::dbOpenSnapshot);
-        while (!rs.Eof()) {
-            ui->cboStipo->AddItem(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))),
-                                  ValoreCampo(rs.Fields(QStringLiteral("Id_SottoTipo"))));
-            rs.MoveNext();
-        }
-        rs.Close();
-    });
+    Passo([&] { AggiungiSottoTipiProdotto(ui->cboStipo, ui->cboTipo->SelectedCode()); });
 }
 
 void Prodotti::CaricaComboFornitori()

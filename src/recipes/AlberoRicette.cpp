@@ -3,6 +3,7 @@
 #include "platform/dao/dao.h"
 #include "platform/widgets/CodedItems.h"
 #include "recipes/SchedaRicetta.h"
+#include "services/ComboArchivio.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -180,12 +181,8 @@ void CaricaFiltroPortate(widgets::CodedCombo* filtro)
 {
     filtro->Clear();
     filtro->AddItem(QStringLiteral("Tutte"), QStringLiteral("*"));
-    dao::Recordset rs =
-        G().DB.OpenRecordset(QStringLiteral("SELECT * FROM T_Portate ORDER BY Id_Portata"), dao::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext())
-        filtro->AddItem(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))),
-                        ValoreCampo(rs.Fields(QStringLiteral("Id_Portata"))));
-    rs.Close();
+    AggiungiRigheCombo(filtro, QStringLiteral("SELECT * FROM T_Portate ORDER BY Id_Portata"),
+                       QStringLiteral("Id_Portata"));
 }
 
 } // namespace albero_ricette

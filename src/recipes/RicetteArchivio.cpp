@@ -8,6 +8,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "recipes/AlberoRicette.h"
+#include "services/ComboArchivio.h"
 #include "services/AlberoDettaglio.h"
 #include "services/Finestre.h"
 #include "services/Formato.h"
@@ -126,10 +127,7 @@ void Ricette::caricaCombo(widgets::CodedCombo* combo, const QString& sql, const 
 {
     const QSignalBlocker fermo(combo);
     combo->Clear();
-    dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext())
-        combo->AddItem(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))), ValoreCampo(rs.Fields(colonna)));
-    rs.Close();
+    AggiungiRigheCombo(combo, sql, colonna);
     combo->setListIndex(-1);
 }
 

@@ -3,6 +3,7 @@
 
 #include "warehouse/Giacenze.h"
 
+#include "services/ComboArchivio.h"
 #include "services/Finestre.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -60,14 +61,7 @@ void ManutenzioneGiacenze::CaricaTipiProdotto()
     const QSignalBlocker b(ui->cboTipo);
     ui->cboTipo->Clear();
     ui->cboTipo->AddItem(QStringLiteral("Tutti i tipi"), QStringLiteral("*"));
-    dao::Recordset rs = G().DB.OpenRecordset(
-        QStringLiteral("SELECT * FROM T_TipoProdotto WHERE Id_Tipo <> '300' ORDER BY Id_Tipo"), dao::dbOpenSnapshot);
-    while (!rs.Eof()) {
-        ui->cboTipo->AddItem(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))),
-                             ValoreCampo(rs.Fields(QStringLiteral("Id_Tipo"))));
-        rs.MoveNext();
-    }
-    rs.Close();
+    AggiungiTipiProdotto(ui->cboTipo);
     ui->cboTipo->setCurrentIndex(-1);
 }
 
@@ -79,17 +73,7 @@ void ManutenzioneGiacenze::CaricaSottoTipiProdotto()
         return;
     ui->cboStipo->AddItem(QStringLiteral("Tutti i sottotipi"), QStringLiteral("*"));
     const QString tipo = ui->cboTipo->SelectedCode();
-    Passo([&] {
-        dao::Recordset rs = G().DB.OpenRecordset(
-            QStringLiteral("SELECT * FROM T_SottoTipoProdotto WHERE Id_Tipo <> '300' AND Id_Tipo = ? ORDER BY Id_SottoTipo"),
-            QVariantList{tipo}, dao::dbOpenSnapshot);
-        while (!rs.Eof()) {
-            ui->cboStipo->AddItem(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))),
-                                  ValoreCampo(rs.Fields(QStringLiteral("Id_SottoTipo"))));
-            rs.MoveNext();
-        }
-        rs.Close();
-    });
+    Passo([&] { AggiungiSottoTipiProdotto(ui->cboStipo, tipo); });
     ui->cboStipo->setCurrentIndex(-1);
 }
 

@@ -5,6 +5,7 @@
 #include "warehouse/Giacenze.h"
 
 #include "printing/StampaReport.h"
+#include "services/ComboArchivio.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
@@ -36,13 +37,8 @@ Statistiche::~Statistiche() = default;
 void Statistiche::CaricaCombo()
 {
     ui->cboStatistiche->Clear();
-    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT Codice, Descrizione FROM T_STATISTICHE"),
-                                             dao::dbOpenSnapshot);
-    while (!rs.Eof()) {
-        ui->cboStatistiche->AddItem(ValoreCampo(rs.Fields(1)), ValoreCampo(rs.Fields(0)));
-        rs.MoveNext();
-    }
-    rs.Close();
+    AggiungiRigheCombo(ui->cboStatistiche, QStringLiteral("SELECT Codice, Descrizione FROM T_STATISTICHE"),
+                       QStringLiteral("Codice"));
     ui->cboStatistiche->setListIndex(-1);
 }
 

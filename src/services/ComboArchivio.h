@@ -1,0 +1,23 @@
+#pragma once
+// Coded combos filled from the archive: one item a row, the row's
+// description shown and its code kept (the lookup tables, the product types
+// and sub-types the windows filter by).
+
+#include <QString>
+#include <QVariantList>
+
+namespace widgets { class CodedCombo; }
+
+// Adds one coded item per row of `sql` (with its bound `parametri`): the text
+// of `colonnaTesto`, the code of `colonnaCodice` (a Null gives ""), after
+// the items already there. A failing query reaches the caller with the rows
+// read so far added.
+void AggiungiRigheCombo(widgets::CodedCombo* combo, const QString& sql, const QString& colonnaCodice,
+                        const QVariantList& parametri = {},
+                        const QString& colonnaTesto = QStringLiteral("Descrizione"));
+
+// The product types a user files products under (the base recipes' type
+// "300" left out), in code order.
+void AggiungiTipiProdotto(widgets::CodedCombo* combo);
+// The sub-types of the product type `tipo`, in code order.
+void AggiungiSottoTipiProdotto(widgets::CodedCombo* combo, const QString& tipo);

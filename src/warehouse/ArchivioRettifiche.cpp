@@ -35,15 +35,6 @@ EsitoRettifica manca(int voce, CampoRettifica campo, int riga = -1)
     return rifiutato(2, campo, riga);
 }
 
-QDate comeData(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return v.toDate();
-}
-
 } // namespace
 
 ArchivioRettifiche::ArchivioRettifiche()
@@ -187,7 +178,7 @@ QList<VoceRettifica> ArchivioRettifiche::Elenco()
         VoceRettifica v;
         v.id = qint32(rs.Fields(0).Value().toLongLong());
         v.numero = ValoreCampo(rs.Fields(1));
-        v.data = comeData(rs.Fields(2).Value());
+        v.data = DataDaCampo(rs.Fields(2).Value());
         v.responsabile = ValoreCampo(rs.Fields(3));
         elenco << v;
         rs.MoveNext();
@@ -209,7 +200,7 @@ std::optional<VoceRettifica> ArchivioRettifiche::Carica(qint32 id, QList<RigaRet
             VoceRettifica v;
             v.id = qint32(rs.Fields(0).Value().toLongLong());
             v.numero = ValoreCampo(rs.Fields(1));
-            v.data = comeData(rs.Fields(2).Value());
+            v.data = DataDaCampo(rs.Fields(2).Value());
             v.responsabile = ValoreCampo(rs.Fields(3));
             testata = v;
         }

@@ -36,15 +36,6 @@ std::optional<double> numeroOpzionale(const QVariant& v)
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
-QDate comeData(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return v.toDate();
-}
-
 EsitoCarico rifiutato(int messaggio, CampoCarico campo, int riga = -1)
 {
     EsitoCarico e;
@@ -70,6 +61,15 @@ EsitoCarico manca(int voce, CampoCarico campo, int riga = -1)
 }
 
 } // namespace
+
+QDate DataDaCampo(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v.toDate();
+}
 
 std::optional<QDate> LeggiDataDocumento(const QString& testo)
 {
@@ -271,7 +271,7 @@ std::optional<TestataLetta> ArchivioCarico::Carica(qint32 id)
         TestataLetta r;
         r.id = qint32(rs.Fields(QStringLiteral("Id_Carico")).Value().toLongLong());
         r.numero = ValoreCampo(rs.Fields(QStringLiteral("NrDocumento"))).trimmed();
-        r.data = comeData(rs.Fields(QStringLiteral("DataCarico")).Value());
+        r.data = DataDaCampo(rs.Fields(QStringLiteral("DataCarico")).Value());
         r.importo = numeroOpzionale(rs.Fields(QStringLiteral("Importo")).Value());
         r.carico = ValoreCampo(rs.Fields(QStringLiteral("Cs"))).trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) != 0;
         r.documento = ValoreCampo(rs.Fields(QStringLiteral("DescDocumento")));
@@ -303,7 +303,7 @@ QList<RigaMovimento> ArchivioCarico::CaricaMovimenti(qint32 id)
         r.quantita = rs.Fields(2).isNull() ? 0.0 : ArrotondaQuantita(rs.Fields(2).Value().toDouble());
         r.costoUnitario = numeroOpzionale(rs.Fields(3).Value());
         r.costoTotale = numeroOpzionale(rs.Fields(4).Value());
-        r.scadenza = comeData(rs.Fields(5).Value());
+        r.scadenza = DataDaCampo(rs.Fields(5).Value());
         r.qtaUsata = rs.Fields(6).isNull() ? 0.0 : rs.Fields(6).Value().toDouble();
         r.descrizione = ValoreCampo(rs.Fields(7));
         r.codiceBarre = ValoreCampo(rs.Fields(8));

@@ -100,6 +100,10 @@ struct EsitoCarico {
 // "-"; nothing when it is no date.
 std::optional<QDate> LeggiDataDocumento(const QString& testo);
 
+// A date column's value as a date (a date-and-time column gives its day);
+// a Null gives an invalid date.
+QDate DataDaCampo(const QVariant& v);
+
 class ArchivioCarico {
 public:
     // On the program's archive (G().DB in G().WS).

@@ -622,10 +622,9 @@ bool Rettifiche::risolviProdotto()
     return true;
 }
 
-void Rettifiche::cmdAggiungiT_Click()
+RigaRettifica Rettifiche::rigaDaCampi() const
 {
-    if (!CampiObbligatoriDettagli())
-        return;
+    // Called once the detail is checked: the count is a number.
     RigaRettifica r;
     r.descrizione = ui->cboProdotto->currentText().trimmed();
     r.codiceBarre = txt1(8)->text();
@@ -633,6 +632,14 @@ void Rettifiche::cmdAggiungiT_Click()
     r.unita = ui->pnl1_4->text();
     r.nuovaGiacenza = *LeggiQuantita(txt1(12)->text());
     r.idProdotto = ui->Label2->text().toInt();
+    return r;
+}
+
+void Rettifiche::cmdAggiungiT_Click()
+{
+    if (!CampiObbligatoriDettagli())
+        return;
+    const RigaRettifica r = rigaDaCampi();
     const ListItem item = ui->ListView1->Add(QString(), r.descrizione);
     scriviRiga(item, r, true);
     ui->ListView1->setSelectedItem(item);
@@ -656,13 +663,7 @@ void Rettifiche::cmdModificaT_Click()
     // A changed line is checked as an added one.
     if (!CampiObbligatoriDettagli())
         return;
-    RigaRettifica r;
-    r.descrizione = ui->cboProdotto->currentText().trimmed();
-    r.codiceBarre = txt1(8)->text();
-    r.giacenza = LeggiQuantita(txt1(10)->text()).value_or(0);
-    r.unita = ui->pnl1_4->text();
-    r.nuovaGiacenza = *LeggiQuantita(txt1(12)->text());
-    r.idProdotto = ui->Label2->text().toInt();
+    const RigaRettifica r = rigaDaCampi();
     scriviRiga(item, r, true);
     {
         CaricamentoDati c;

@@ -89,6 +89,8 @@ private:
     bool lasciaRettifica();
     void mostraRifiuto(const EsitoRettifica& e);
     void scriviRiga(const widgets::ListItem& item, const RigaRettifica& r, bool digitata);
+    // The line the detail boxes describe.
+    RigaRettifica rigaDaCampi() const;
     bool risolviProdotto();
     void riempiDaProdotto(const ProdottoMagazzino& p);
     void mostraProdotto(qint32 id);

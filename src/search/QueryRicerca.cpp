@@ -129,6 +129,24 @@ QString testoFormula(const QString& testo)
     return QStringLiteral("'") + ApiciSql(testo) + QStringLiteral("'");
 }
 
+// A range of two boxes; `attivo` when the filter has a term for it.
+struct Intervallo {
+    bool attivo = false;
+    double min = 0, max = 0;
+};
+
+// An amount range: each end typed is checked even when the other is empty,
+// so a wrong number never passes in silence; one end alone adds no term.
+Intervallo intervalloImporti(const QString& da, const QString& a, const QString& controlloDa,
+                             const QString& controlloA)
+{
+    const double min = pieno(da) ? importo(da, controlloDa) : 0;
+    const double max = pieno(a) ? importo(a, controlloA) : 0;
+    if (!pieno(da) || !pieno(a))
+        return {};
+    return {true, min, max};
+}
+
 // ---- recipes
 
 // What the recipe filters mean, worked out once for the statement and the
@@ -136,16 +154,14 @@ QString testoFormula(const QString& testo)
 struct ValoriRicette {
     bool nessuno = true;
     QString descrizione, territorio;            // patterns "*...*"
-    bool costo = false;
-    double costoMin = 0, costoMax = 0;
+    Intervallo costo;
     QStringList ingredienti;                    // patterns "*...*"
     QStringList mesi;
     bool kcal = false;
     qint64 kcalMin = 0, kcalMax = 0;
     bool ricarico = false;
     double ricaricoValore = 0;
-    bool prezzo = false;
-    double prezzoMin = 0, prezzoMax = 0;
+    Intervallo prezzo;
 };
 
 ValoriRicette leggiRicette(const FiltriRicette& f)
@@ -166,9 +182,9 @@ ValoriRicette leggiRicette(const FiltriRicette& f)
     if (pieno(f.territorio))
         v.territorio = contiene(f.territorio.trimmed(), QStringLiteral("txtTerritorio"));
     if (pieno(f.costoDa) || pieno(f.costoA)) {
-        v.costo = true;
-        v.costoMin = pieno(f.costoDa) ? virgolaPunto(f.costoDa, QStringLiteral("txtCostoDa")) : 0;
-        v.costoMax = pieno(f.costoA) ? virgolaPunto(f.costoA, QStringLiteral("txtCostoA")) : 9999999999.0;
+        v.costo.attivo = true;
+        v.costo.min = pieno(f.costoDa) ? virgolaPunto(f.costoDa, QStringLiteral("txtCostoDa")) : 0;
+        v.costo.max = pieno(f.costoA) ? virgolaPunto(f.costoA, QStringLiteral("txtCostoA")) : 9999999999.0;
     }
     if (pieno(f.ingredienti)) {
         // Items split at the commas, not trimmed: the blank after a comma
@@ -197,15 +213,7 @@ ValoriRicette leggiRicette(const FiltriRicette& f)
         v.ricarico = true;
         v.ricaricoValore = virgolaPunto(f.ricarico, QStringLiteral("txtRicarico"));
     }
-    // Checked even when the other end is empty: a wrong number never passes
-    // in silence. One end alone adds no term.
-    const double pMin = pieno(f.prezzoVDa) ? importo(f.prezzoVDa, QStringLiteral("txtPrezzoVDA")) : 0;
-    const double pMax = pieno(f.prezzoVA) ? importo(f.prezzoVA, QStringLiteral("txtPrezzoVA")) : 0;
-    if (pieno(f.prezzoVDa) && pieno(f.prezzoVA)) {
-        v.prezzo = true;
-        v.prezzoMin = pMin;
-        v.prezzoMax = pMax;
-    }
+    v.prezzo = intervalloImporti(f.prezzoVDa, f.prezzoVA, QStringLiteral("txtPrezzoVDA"), QStringLiteral("txtPrezzoVA"));
     return v;
 }
 
@@ -241,8 +249,7 @@ struct ValoriProdotti {
     bool nessuno = true;
     QString descrizione;
     QVariant scortaMinima, giacenza, ricarico;  // null when not set
-    bool costo = false, prezzo = false;
-    double costoMin = 0, costoMax = 0, prezzoMin = 0, prezzoMax = 0;
+    Intervallo costo, prezzo;
 };
 
 ValoriProdotti leggiProdotti(const FiltriProdotti& f)
@@ -263,22 +270,10 @@ ValoriProdotti leggiProdotti(const FiltriProdotti& f)
         v.scortaMinima = numeroRegionale(f.scortaMinima, QStringLiteral("Text1_0"));
     if (pieno(f.giacenza))
         v.giacenza = numeroRegionale(f.giacenza, QStringLiteral("Text1_1"));
-    const double cMin = pieno(f.costoDa) ? importo(f.costoDa, QStringLiteral("Text1_2")) : 0;
-    const double cMax = pieno(f.costoA) ? importo(f.costoA, QStringLiteral("Text1_3")) : 0;
-    if (pieno(f.costoDa) && pieno(f.costoA)) {
-        v.costo = true;
-        v.costoMin = cMin;
-        v.costoMax = cMax;
-    }
+    v.costo = intervalloImporti(f.costoDa, f.costoA, QStringLiteral("Text1_2"), QStringLiteral("Text1_3"));
     if (pieno(f.ricarico))
         v.ricarico = numeroRegionale(f.ricarico, QStringLiteral("Text1_4"));
-    const double pMin = pieno(f.prezzoVDa) ? importo(f.prezzoVDa, QStringLiteral("Text1_5")) : 0;
-    const double pMax = pieno(f.prezzoVA) ? importo(f.prezzoVA, QStringLiteral("Text1_6")) : 0;
-    if (pieno(f.prezzoVDa) && pieno(f.prezzoVA)) {
-        v.prezzo = true;
-        v.prezzoMin = pMin;
-        v.prezzoMax = pMax;
-    }
+    v.prezzo = intervalloImporti(f.prezzoVDa, f.prezzoVA, QStringLiteral("Text1_5"), QStringLiteral("Text1_6"));
     return v;
 }
 
@@ -350,9 +345,9 @@ Query RicercaRicette(const FiltriRicette& f)
         s += QStringLiteral("AND Ricette.Descrizione LIKE ? "), p << v.descrizione;
     if (!v.territorio.isEmpty())
         s += QStringLiteral("AND Classificazioni.Localita LIKE ? "), p << v.territorio;
-    if (v.costo)
+    if (v.costo.attivo)
         s += QStringLiteral("AND (Ricette.CostoPorzione >= ? AND Ricette.CostoPorzione <= ?) "),
-            p << v.costoMin << v.costoMax;
+            p << v.costo.min << v.costo.max;
     if (!v.ingredienti.isEmpty()) {
         QStringList o;
         for (const QString& i : v.ingredienti)
@@ -381,8 +376,8 @@ Query RicercaRicette(const FiltriRicette& f)
             p << v.kcalMin << v.kcalMax;
     if (v.ricarico)
         s += QStringLiteral("AND Ricette.Ricarico = ? "), p << v.ricaricoValore;
-    if (v.prezzo)
-        s += QStringLiteral("AND (Ricette.PrezzoV >= ? AND Ricette.PrezzoV <= ?) "), p << v.prezzoMin << v.prezzoMax;
+    if (v.prezzo.attivo)
+        s += QStringLiteral("AND (Ricette.PrezzoV >= ? AND Ricette.PrezzoV <= ?) "), p << v.prezzo.min << v.prezzo.max;
     q.sql = s + kOrdineRicette;
     return q;
 }
@@ -400,9 +395,9 @@ QString FormulaRicette(const FiltriRicette& f)
         s += QStringLiteral("AND ") + like(QStringLiteral("Ricette.Descrizione"), v.descrizione) + u' ';
     if (!v.territorio.isEmpty())
         s += QStringLiteral("AND ") + like(QStringLiteral("Classificazioni.Localita"), v.territorio) + u' ';
-    if (v.costo)
+    if (v.costo.attivo)
         s += QStringLiteral("AND ({Ricette.CostoPorzione} >= %1 AND {Ricette.CostoPorzione} <= %2) ")
-                 .arg(NumeroFormula(v.costoMin), NumeroFormula(v.costoMax));
+                 .arg(NumeroFormula(v.costo.min), NumeroFormula(v.costo.max));
     if (!v.ingredienti.isEmpty()) {
         QStringList o;
         for (const QString& i : v.ingredienti)
@@ -432,9 +427,9 @@ QString FormulaRicette(const FiltriRicette& f)
                  .arg(v.kcalMin).arg(v.kcalMax);
     if (v.ricarico)
         s += QStringLiteral("AND {Ricette.Ricarico} = %1 ").arg(NumeroFormula(v.ricaricoValore));
-    if (v.prezzo)
+    if (v.prezzo.attivo)
         s += QStringLiteral("AND ({Ricette.PrezzoV} >= %1 AND {Ricette.PrezzoV} <= %2) ")
-                 .arg(NumeroFormula(v.prezzoMin), NumeroFormula(v.prezzoMax));
+                 .arg(NumeroFormula(v.prezzo.min), NumeroFormula(v.prezzo.max));
     return s;
 }
 
@@ -466,17 +461,17 @@ Query RicercaProdotti(const FiltriProdotti& f)
         s += QStringLiteral("AND PRODOTTI_EXT.ext_QuantitaScM = ? "), p << v.scortaMinima;
     if (!v.giacenza.isNull())
         s += QStringLiteral("AND PRODOTTI_EXT.ext_Giacenza = ? "), p << v.giacenza;
-    if (v.costo)
-        s += QStringLiteral("AND (Prodotti.Prezzo >= ? AND Prodotti.Prezzo <= ?) "), p << v.costoMin << v.costoMax;
+    if (v.costo.attivo)
+        s += QStringLiteral("AND (Prodotti.Prezzo >= ? AND Prodotti.Prezzo <= ?) "), p << v.costo.min << v.costo.max;
     if (f.congelato)
         s += QStringLiteral("AND Prodotti.Congelato = True ");
     if (f.deperibile)
         s += QStringLiteral("AND PRODOTTI_EXT.ext_Deperibile = True ");
     if (!v.ricarico.isNull())
         s += QStringLiteral("AND Prodotti.Ricarico = ? "), p << v.ricarico;
-    if (v.prezzo)
+    if (v.prezzo.attivo)
         s += QStringLiteral("AND (Prodotti.PrezzoV >= ? AND Prodotti.PrezzoV <= ?) "),
-            p << v.prezzoMin << v.prezzoMax;
+            p << v.prezzo.min << v.prezzo.max;
     q.sql = s + QStringLiteral("ORDER BY Prodotti.Id_Tipo, Prodotti.Id_SottoTipo, Prodotti.Descrizione");
     return q;
 }
@@ -502,18 +497,18 @@ QString FormulaProdotti(const FiltriProdotti& f)
         s += QStringLiteral("AND {PRODOTTI_EXT.ext_QuantitaScM} = %1 ").arg(NumeroFormula(v.scortaMinima.toDouble()));
     if (!v.giacenza.isNull())
         s += QStringLiteral("AND {PRODOTTI_EXT.ext_Giacenza} = %1 ").arg(NumeroFormula(v.giacenza.toDouble()));
-    if (v.costo)
+    if (v.costo.attivo)
         s += QStringLiteral("AND ({Prodotti.Prezzo} >= %1 AND {Prodotti.Prezzo} <= %2) ")
-                 .arg(NumeroFormula(v.costoMin), NumeroFormula(v.costoMax));
+                 .arg(NumeroFormula(v.costo.min), NumeroFormula(v.costo.max));
     if (f.congelato)
         s += QStringLiteral("AND {Prodotti.Congelato} = True ");
     if (f.deperibile)
         s += QStringLiteral("AND {PRODOTTI_EXT.ext_Deperibile} = True ");
     if (!v.ricarico.isNull())
         s += QStringLiteral("AND {Prodotti.Ricarico} = %1 ").arg(NumeroFormula(v.ricarico.toDouble()));
-    if (v.prezzo)
+    if (v.prezzo.attivo)
         s += QStringLiteral("AND ({Prodotti.PrezzoV} >= %1 AND {Prodotti.PrezzoV} <= %2) ")
-                 .arg(NumeroFormula(v.prezzoMin), NumeroFormula(v.prezzoMax));
+                 .arg(NumeroFormula(v.prezzo.min), NumeroFormula(v.prezzo.max));
     return s;
 }
 

@@ -346,9 +346,7 @@ void FinestraListaMenu::svuotaLista(bool abilitata)
 {
     widgets::KeyedList* l = ui->ListView1;
     l->Clear();
-    QPalette p = l->palette();
-    p.setColor(QPalette::Base, abilitata ? kBianco : kGrigio);
-    l->setPalette(p);
+    ColoreSfondo(l, abilitata ? kBianco : kGrigio);
     l->setEnabled(abilitata);
 }
 

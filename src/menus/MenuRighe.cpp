@@ -27,9 +27,7 @@ const QColor kGrigioPannello(192, 192, 192);
 void sfondoCasella(QLineEdit* e, bool aperta)
 {
     e->setReadOnly(!aperta);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, aperta ? ColoreBianco : kGrigioPannello);
-    e->setPalette(p);
+    ColoreSfondo(e, aperta ? ColoreBianco : kGrigioPannello);
 }
 
 void spegni(QRadioButton* o)

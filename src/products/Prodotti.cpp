@@ -577,9 +577,7 @@ void Prodotti::cboUM_Click()
 
 void Prodotti::apri(QWidget* w, bool aperto)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, aperto ? ColoreBianco : kGrigio);
-    w->setPalette(p);
+    ColoreSfondo(w, aperto ? ColoreBianco : kGrigio);
     if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setReadOnly(!aperto);
     else if (auto* c = qobject_cast<CodedCombo*>(w))

@@ -48,13 +48,6 @@ bool importiNascosti()
     return G().Impostazioni.Nascondi != 0;
 }
 
-void sfondo(QWidget* w, const QColor& colore)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colore);
-    w->setPalette(p);
-}
-
 } // namespace
 
 // ================================================================ load
@@ -335,12 +328,12 @@ void Preventivi::apriCampi(bool aperti)
         QLineEdit* t = txt1(i);
         t->clear();
         t->setReadOnly(!aperti);
-        sfondo(t, aperti ? kBianco : kGrigio);
+        ColoreSfondo(t, aperti ? kBianco : kGrigio);
     }
     svuotaRisultati();
     ui->ListView1->Clear();
     m_linee.clear();
-    sfondo(ui->ListView1, aperti ? kBianco : kGrigio);
+    ColoreSfondo(ui->ListView1, aperti ? kBianco : kGrigio);
     ui->ListView1->setEnabled(aperti);
     ui->chk1->setChecked(false);
     ui->chk1->setEnabled(aperti);

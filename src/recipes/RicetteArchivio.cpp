@@ -35,15 +35,6 @@ namespace {
 
 const QColor kGrigio(192, 192, 192);
 
-void Sfondo(QWidget* w, const QColor& colore)
-{
-    if (!w)
-        return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colore);
-    w->setPalette(p);
-}
-
 void SfondoPulsante(QWidget* w, const QColor& colore)
 {
     if (!w)
@@ -61,7 +52,7 @@ void Casella(QLineEdit* e, bool aperta, int limite = -1)
     if (!e)
         return;
     e->clear();
-    Sfondo(e, aperta ? ColoreBianco : kGrigio);
+    ColoreSfondo(e, aperta ? ColoreBianco : kGrigio);
     e->setReadOnly(!aperta);
     if (limite >= 0)
         e->setMaxLength(limite > 0 ? limite : 32767);
@@ -70,7 +61,7 @@ void Casella(QLineEdit* e, bool aperta, int limite = -1)
 void Casella(QPlainTextEdit* e, bool aperta)
 {
     e->clear();
-    Sfondo(e, aperta ? ColoreBianco : kGrigio);
+    ColoreSfondo(e, aperta ? ColoreBianco : kGrigio);
     e->setReadOnly(!aperta);
 }
 
@@ -79,9 +70,9 @@ void Lista(widgets::CodedCombo* c, bool aperta)
     c->setListIndex(-1);
     if (c->isEditable())
         c->setEditText(QString());
-    Sfondo(c, aperta ? ColoreBianco : kGrigio);
+    ColoreSfondo(c, aperta ? ColoreBianco : kGrigio);
     if (c->lineEdit())
-        Sfondo(c->lineEdit(), aperta ? ColoreBianco : kGrigio);
+        ColoreSfondo(c->lineEdit(), aperta ? ColoreBianco : kGrigio);
     c->setLocked(!aperta);
 }
 
@@ -183,10 +174,10 @@ void Ricette::azzeraDisabilitato()
     m_ui->SSCommand5->setEnabled(false);
     m_ui->lblUM->clear();
     m_righe.svuota();
-    Sfondo(ListView1(), kGrigio);
+    ColoreSfondo(ListView1(), kGrigio);
     ListView1()->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{m_ui->Drive1, m_ui->Dir1, m_ui->File1}) {
-        Sfondo(w, kGrigio);
+        ColoreSfondo(w, kGrigio);
         w->setEnabled(false);
     }
     m_ui->Image1->clear();
@@ -249,7 +240,7 @@ void Ricette::azzeraAbilitato()
     }
     m_ui->lblUM->clear();
     m_righe.svuota();
-    Sfondo(ListView1(), ColoreBianco);
+    ColoreSfondo(ListView1(), ColoreBianco);
     ListView1()->setEnabled(true);
     Lista(m_ui->cboVino, true);
     Lista(m_ui->cboCategoria, true);
@@ -280,7 +271,7 @@ void Ricette::mostraFoto(const FotoCaricata& foto)
     if (presente)
         immagine.load(foto.file);
     for (QWidget* w : std::initializer_list<QWidget*>{m_ui->Drive1, m_ui->Dir1, m_ui->File1}) {
-        Sfondo(w, presente ? kGrigio : ColoreBianco);
+        ColoreSfondo(w, presente ? kGrigio : ColoreBianco);
         w->setEnabled(!presente);
     }
     m_anteprima = presente ? immagine : QPixmap();

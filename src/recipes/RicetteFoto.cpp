@@ -54,13 +54,6 @@ bool ImmagineElencata(const QString& nome)
     return false;
 }
 
-void Sfondo(QWidget* w, const QColor& colore)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colore);
-    w->setPalette(p);
-}
-
 } // namespace
 
 void Ricette::collegaFoto()
@@ -193,7 +186,7 @@ void Ricette::SSCommand1_Click(int indice)
                                                                          : m_cartellaFoto + QLatin1Char('/'));
         m_ui->lblFile->setText(nome);
         for (QWidget* w : std::initializer_list<QWidget*>{m_ui->Dir1, m_ui->File1}) {
-            Sfondo(w, kGrigio);
+            ColoreSfondo(w, kGrigio);
             w->setEnabled(false);
         }
         // The photo menu prints the photo associated.
@@ -207,7 +200,7 @@ void Ricette::SSCommand1_Click(int indice)
         m_ui->lblPath->clear();
         m_ui->lblFile->clear();
         for (QWidget* w : std::initializer_list<QWidget*>{m_ui->Dir1, m_ui->File1}) {
-            Sfondo(w, ColoreBianco);
+            ColoreSfondo(w, ColoreBianco);
             w->setEnabled(true);
         }
         m_anteprima = QPixmap();

@@ -90,13 +90,6 @@ bool FiltraNumero(QLineEdit* e, QEvent* ev, bool decimali, const std::function<v
     return true;
 }
 
-void Sfondo(QWidget* w, const QColor& colore)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colore);
-    w->setPalette(p);
-}
-
 qint64 IdRiga(const RigaIngrediente& r)
 {
     bool ok = false;
@@ -455,9 +448,9 @@ void Ricette::SSCommand2_Click(int indice)
                                    : vb::CStr(operazioni::NumeroTesto(r.percentuale)));
         m_unitaStriscia = r.unita;
         SSCommand2(3)->setEnabled(true);
-        Sfondo(m_ui->cboIng, kGrigio);
+        ColoreSfondo(m_ui->cboIng, kGrigio);
         m_ui->cboIng->setLocked(true);
-        Sfondo(m_ui->txtPerc, ColoreBianco);
+        ColoreSfondo(m_ui->txtPerc, ColoreBianco);
         m_ui->txtPerc->setReadOnly(false);
         m_ui->txtPerc->setMaxLength(5);
         Passo([this] { m_ui->txtI->setFocus(); });
@@ -503,9 +496,9 @@ void Ricette::SSCommand2_Click(int indice)
         r.quantita = testi.quantita;
         r.costo = testi.costo;
         m_righe.sostituisci(s.Index(), r);
-        Sfondo(m_ui->cboIng, ColoreBianco);
+        ColoreSfondo(m_ui->cboIng, ColoreBianco);
         m_ui->cboIng->setLocked(false);
-        Sfondo(m_ui->txtPerc, kGrigio);
+        ColoreSfondo(m_ui->txtPerc, kGrigio);
         m_ui->txtPerc->setReadOnly(true);
         lista->setEnabled(true);
         lista->setSelectedItem(lista->Item(s.Index()));

@@ -6,6 +6,7 @@
 #include "platform/dao/jetvalues.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/DataGrid.h"
+#include "services/Input.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
@@ -131,9 +132,7 @@ bool TabelleInfo::Combo1_Click()
     m_tabellaCorrente = widgets::itemDisplay(ui->Combo1->List(indice)).trimmed();
     const TabellaInfo t{m_tabellaCorrente, widgets::itemCode(ui->Combo1->List(indice))};
     g->setEnabled(true);
-    QPalette p = g->palette();
-    p.setColor(QPalette::Base, kGialloChiaro);
-    g->setPalette(p);
+    ColoreSfondo(g, kGialloChiaro);
     const bool aperta = Protetto(QString(), [&] {
         g->setRecordset(G().DB.OpenRecordset(ArchivioTabelleInfo::SqlTabella(t), dao::dbOpenDynaset));
     });

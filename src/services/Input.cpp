@@ -79,6 +79,12 @@ bool invioSpostaFuoco(QWidget* c)
 }
 }
 
+void ColoreSfondo(QWidget* w, const QColor& colore)
+{
+    if (w)
+        impostaColore(w, QPalette::Base, colore);
+}
+
 // ---------------------------------------------------------------- CercaCodiceLista
 
 int CercaCodiceLista(QWidget* lista, const QString& codice)

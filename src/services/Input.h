@@ -25,6 +25,10 @@ inline const QColor ColoreBianco(255, 255, 255);
 inline const QColor ColoreCiano(0, 255, 255);          // option buttons and check boxes
 inline const QColor ColoreGrigioChiaro(192, 192, 192); // command buttons
 
+// A control's background (its palette's Base: text boxes, lists, grids);
+// nothing for no control.
+void ColoreSfondo(QWidget* w, const QColor& colore);
+
 // The coded item text: the first 100 characters of (text + 100 blanks),
 // followed by the code.
 inline QString ElementoCodificato(const QString& testo, const QString& codice)

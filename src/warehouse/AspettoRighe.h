@@ -2,6 +2,7 @@
 // What the stock-document and adjustment windows show alike: quantities with
 // three decimals, and a box (and a combo's edit line) in a background colour.
 
+#include "services/Input.h"
 #include "services/Formato.h"
 
 #include <QColor>
@@ -14,12 +15,7 @@ inline QString formatoQuantita(double v) { return vb::Format(v, QStringLiteral("
 
 inline void sfondo(QWidget* w, const QColor& colore)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colore);
-    w->setPalette(p);
-    if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) {
-        QPalette q = cb->lineEdit()->palette();
-        q.setColor(QPalette::Base, colore);
-        cb->lineEdit()->setPalette(q);
-    }
+    ColoreSfondo(w, colore);
+    if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit())
+        ColoreSfondo(cb->lineEdit(), colore);
 }

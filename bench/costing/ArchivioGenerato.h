@@ -9,7 +9,7 @@
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "support/ArchivioVuoto.h"
 
 #include <QFile>
 #include <QList>
@@ -18,6 +18,8 @@
 #include <random>
 
 namespace archivio_bench {
+
+using ::Esegui;
 
 constexpr int kProdotti = 5000;
 constexpr int kBasi = 300;                 // base recipes, 4 levels
@@ -37,13 +39,6 @@ struct Archivio {
     QList<qint64> ricetteOrdinarie;        // the recipes that are no base recipes
     QList<qint64> prodottiOrdinari;        // the products that stand for no base recipe
 };
-
-inline void Esegui(sqlite3* h, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(h, sql, nullptr, nullptr, &err) != SQLITE_OK)
-        qFatal("%s: %s", sql, err);
-}
 
 class Inserimento {
 public:
@@ -77,17 +72,9 @@ inline Archivio& A()
 {
     static Archivio* a = [] {
         auto* a = new Archivio;
-        QFile schema(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly))
-            qFatal("schema.sql not readable");
         const QString percorso = a->dir.filePath(QStringLiteral("bench.mdb"));
-        const QString chiave = QStringLiteral("kitchenvault42");
-        {
-            dao::Database nuovo = a->ws.CreateDatabase(percorso, chiave);
-            Esegui(nuovo.handle(), schema.readAll().constData());
-            nuovo.Close();
-        }
-        a->db = a->ws.OpenDatabase(percorso, chiave);
+        CreaArchivioVuoto(a->ws, percorso);
+        a->db = a->ws.OpenDatabase(percorso, kChiaveBench);
         sqlite3* h = a->db.handle();
         std::mt19937 rnd(20240611);
         auto tra = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rnd); };

@@ -16,7 +16,7 @@
 #include "printing/SchedeRicette.h"
 #include "services/Globali.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "support/ArchivioVuoto.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,13 +37,6 @@ constexpr int kProdotti = 800;
 constexpr int kRicette = 400;
 constexpr int kRicetteMenu = 27;
 constexpr int kSchede = kRicetteMenu + 3;
-
-void Esegui(sqlite3* h, const QString& sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK)
-        qFatal("%s: %s", qPrintable(sql.left(200)), err);
-}
 
 struct Cucina {
     QTemporaryDir dir;
@@ -76,18 +69,10 @@ Cucina& C()
         }
         foto.save(c->dir.filePath(QStringLiteral("foto/piatto.jpg")), "JPG", 85);
 
-        QFile schema(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly))
-            qFatal("schema.sql not readable");
         const QString percorso = c->archivi + QStringLiteral("VorkanaFC.mdb");
-        const QString chiave = QStringLiteral("kitchenvault42");
         Globali& g = G();
-        {
-            dao::Database nuovo = g.WS.CreateDatabase(percorso, chiave);
-            Esegui(nuovo.handle(), QString::fromUtf8(schema.readAll()));
-            nuovo.Close();
-        }
-        g.DB = g.WS.OpenDatabase(percorso, chiave);
+        CreaArchivioVuoto(g.WS, percorso);
+        g.DB = g.WS.OpenDatabase(percorso, kChiaveBench);
         sqlite3* h = g.DB.handle();
         std::mt19937 rnd(20240611);
         auto tra = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rnd); };

@@ -17,7 +17,7 @@
 #include "services/AlberoDettaglio.h"
 #include "services/Globali.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "support/ArchivioVuoto.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,13 +34,6 @@ constexpr int kFornitori = 5000;
 constexpr int kContatti = 5000;
 constexpr int kRigheInfo = 2000;
 
-void Esegui(sqlite3* h, const QByteArray& sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK)
-        qFatal("%s: %s", sql.left(200).constData(), err);
-}
-
 struct Archivio {
     QTemporaryDir dir;
 };
@@ -49,17 +42,9 @@ void Prepara()
 {
     static Archivio* a = [] {
         auto* a = new Archivio;
-        QFile schema(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly))
-            qFatal("schema.sql not readable");
         const QString percorso = a->dir.filePath(QStringLiteral("bench.mdb"));
-        const QString chiave = QStringLiteral("kitchenvault42");
-        {
-            dao::Database nuovo = G().WS.CreateDatabase(percorso, chiave);
-            Esegui(nuovo.handle(), schema.readAll());
-            nuovo.Close();
-        }
-        G().DB = G().WS.OpenDatabase(percorso, chiave);
+        CreaArchivioVuoto(G().WS, percorso);
+        G().DB = G().WS.OpenDatabase(percorso, kChiaveBench);
         sqlite3* h = G().DB.handle();
         Esegui(h, "BEGIN");
         Esegui(h, "INSERT INTO T_REGIONI (Id_Regione, Descrizione, Codice) VALUES ('008', 'Emilia-Romagna', 8)");

@@ -6,7 +6,7 @@
 #include "services/Globali.h"
 #include "warehouse/Giacenze.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "support/ArchivioVuoto.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,31 +19,18 @@ namespace {
 constexpr int kProdotti = 5000;
 constexpr int kMovimenti = 100000;
 
-void Esegui(sqlite3* h, const QByteArray& sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK)
-        qFatal("%s: %s", sql.left(200).constData(), err);
-}
-
 struct Archivio {
     QTemporaryDir dir;
 
     Archivio()
     {
-        QFile schema(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly))
-            qFatal("schema.sql not readable");
         const QString percorso = dir.filePath(QStringLiteral("bench.mdb"));
-        const QString chiave = QStringLiteral("kitchenvault42");
         {
             dao::Workspace ws(QStringLiteral("Crea"));
-            dao::Database nuovo = ws.CreateDatabase(percorso, chiave);
-            Esegui(nuovo.handle(), schema.readAll());
-            nuovo.Close();
+            CreaArchivioVuoto(ws, percorso);
         }
         Globali& g = G();
-        g.DB = g.WS.OpenDatabase(percorso, chiave);
+        g.DB = g.WS.OpenDatabase(percorso, kChiaveBench);
         g.Presentatore = [](const QString& testo, int, const QString&) {
             qFatal("unexpected message box: %s", qPrintable(testo));
             return 1;

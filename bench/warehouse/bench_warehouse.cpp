@@ -14,7 +14,7 @@
 #include "warehouse/Carico.h"
 #include "warehouse/Documenti.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "support/ArchivioVuoto.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,32 +29,19 @@ constexpr int kProdotti = 200;
 constexpr int kLotti = 20;
 constexpr double kQuantitaRiga = 7.5;     // spread over eight lots of 1
 
-void Esegui(sqlite3* h, const QByteArray& sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK)
-        qFatal("%s: %s", sql.left(200).constData(), err);
-}
-
 struct Archivio {
     QTemporaryDir dir;
     qint32 scarico = 0;                    // the issue of b)
 
     Archivio()
     {
-        QFile schema(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly))
-            qFatal("schema.sql not readable");
         const QString percorso = dir.filePath(QStringLiteral("bench.mdb"));
-        const QString chiave = QStringLiteral("kitchenvault42");
         {
             dao::Workspace ws(QStringLiteral("Crea"));
-            dao::Database nuovo = ws.CreateDatabase(percorso, chiave);
-            Esegui(nuovo.handle(), schema.readAll());
-            nuovo.Close();
+            CreaArchivioVuoto(ws, percorso);
         }
         Globali& g = G();
-        g.DB = g.WS.OpenDatabase(percorso, chiave);
+        g.DB = g.WS.OpenDatabase(percorso, kChiaveBench);
         g.TestiMessaggi = QStringList{QString()};
         for (int i = 1; i <= 780; ++i)
             g.TestiMessaggi << QStringLiteral("E%1").arg(i);

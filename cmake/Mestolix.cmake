@@ -87,7 +87,7 @@ endfunction()
 function(mestolix_registrazioni target)
   set(presenti "")
   foreach(dir costing products recipes menus printing quotes lists warehouse
-              reference search analysis wizards exchange settings)
+              reference search analysis sheets wizards exchange settings)
     if(EXISTS ${CMAKE_SOURCE_DIR}/src/${dir}/Registra.h)
       list(APPEND presenti ${dir})
     endif()

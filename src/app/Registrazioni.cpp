@@ -45,6 +45,10 @@
 #include "search/Registra.h"
 #define MESTOLIX_SEARCH 1
 #endif
+#if __has_include("sheets/Registra.h")
+#include "sheets/Registra.h"
+#define MESTOLIX_SHEETS 1
+#endif
 #if __has_include("analysis/Registra.h")
 #include "analysis/Registra.h"
 #define MESTOLIX_ANALYSIS 1
@@ -96,6 +100,9 @@ void RegistraSottosistemi()
 #endif
 #ifdef MESTOLIX_ANALYSIS
     analysis::Registra();
+#endif
+#ifdef MESTOLIX_SHEETS
+    sheets::Registra();
 #endif
 #ifdef MESTOLIX_WIZARDS
     wizards::Registra();

@@ -357,6 +357,8 @@ void frmWizardMenu::SSSuGiu_Click(int indice)
         }
         destinazione->addItem(testo);
         delete sorgente->takeItem(i);
+        // The list would select the entry that took its place.
+        sorgente->clearSelection();
     }
     m_liste[f->corso][0]->clearSelection();
 }

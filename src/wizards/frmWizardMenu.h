@@ -35,6 +35,8 @@ public:
     bool Caricato() const { return m_caricato; }
     int exec() override;
     void open() override;
+    // Esc and the close box end nothing: only Annulla and Fine close it.
+    void reject() override;
 
     // ---- the load
     void CaricaComboTipoMenu();
@@ -83,7 +85,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
-    void reject() override;
 
 private:
     void Form_Load();

@@ -85,7 +85,7 @@ TestiGara ArchivioGara::CaricaScheda(qint32 codice)
 
 bool ArchivioGara::TitoloEsistente(const QString& titolo, qint32 tranne)
 {
-    return EsisteRiga(m_db, QStringLiteral("SELECT CodScheda FROM SchedaGara WHERE Trim(Titolo) = ? AND CodScheda <> ?"),
+    return EsisteRiga(m_db, QStringLiteral("SELECT CodScheda FROM SchedaGara WHERE Trim(Titolo) = ? COLLATE JETTEXT AND CodScheda <> ?"),
                       {titolo.trimmed(), tranne});
 }
 

@@ -58,8 +58,6 @@ SchedaGara::SchedaGara(QWidget* parent)
     connect(c, &QComboBox::activated, this, [this](int i) { CmbSchede_Click(i); });
     connect(c, &QComboBox::editTextChanged, this, &SchedaGara::CmbSchede_Change);
     c->installEventFilter(this);
-    if (c->lineEdit())
-        c->lineEdit()->installEventFilter(this);
 
     connect(this, &FinestraLavoro::attivata, this, &SchedaGara::Form_Activate);
     connect(this, &FinestraLavoro::disattivata, this, [this] { MenuStampa(false); });
@@ -275,10 +273,11 @@ bool SchedaGara::eventFilter(QObject* o, QEvent* e)
         } else if (e->type() == QEvent::FocusOut) {
             EvidenziaCampo(w, false);
         }
-    } else if ((o == ui->CmbSchede || o == ui->CmbSchede->lineEdit()) && e->type() == QEvent::FocusIn) {
-        auto* f = static_cast<QFocusEvent*>(e);
-        // Moving between the list and its own text box is no entry.
-        if (f->reason() != Qt::PopupFocusReason)
+    } else if (o == ui->CmbSchede && e->type() == QEvent::FocusIn) {
+        // Back from its own drop-down or from the question's box is no
+        // entry into the list.
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason)
             CmbSchede_GotFocus();
     }
     return FinestraLavoro::eventFilter(o, e);
@@ -392,7 +391,9 @@ void SchedaGara::CmbSchede_Click(int indice)
     const qint32 codice = ui->Combo1->itemText(indice).toInt();
     Abilita_Disab(true, ColoreBianco);
     {
+        const QSignalBlocker a(ui->CmbSchede);
         const QSignalBlocker b(ui->Combo1);
+        ui->CmbSchede->setCurrentIndex(indice);
         ui->Combo1->setCurrentIndex(indice);
     }
     m_codice = codice;
@@ -471,6 +472,7 @@ void SchedaGara::Elimina()
     m_trattieni = false;
     ui->CmbSchede->setEditText(QString());
     ChiudiScheda();
+    m_ricaricaLista = true;
     ConfiguraTasti(4);
     ConfiguraTasti(6);
 }

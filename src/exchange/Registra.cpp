@@ -1,0 +1,9 @@
+#include "exchange/Registra.h"
+
+namespace exchange {
+
+void Registra()
+{
+}
+
+} // namespace exchange

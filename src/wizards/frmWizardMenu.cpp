@@ -113,6 +113,9 @@ frmWizardMenu::frmWizardMenu(QWidget* parent)
     MeccanicaInput::installa(this);
     MeccanicaInput::escludiSelezione(ui->txtIva);
     for (int i : {1, 2}) {
+        // The highlight colours the option's window colour, which a button
+        // does not fill with by itself.
+        m_optGram[i]->setBackgroundRole(QPalette::Window);
         MeccanicaInput::impostaColoreNormale(m_optGram[i], ColoreBianco);
         EvidenziaCampo(m_optGram[i], false, ColoreBianco);
     }

@@ -515,11 +515,19 @@ void TstWizardMenu::coloriFuoco()
     Ambiente e;
     Wizard z;
     QWidget* c = z.c<QWidget>(qPrintable(controllo));
+    // An option shows the colour it is given (a button's own background
+    // is another colour role).
+    auto dipinto = [c] { return c->grab().toImage().pixelColor(c->width() - 3, c->height() / 2); };
+    const bool opzione = qobject_cast<QRadioButton*>(c);
     c->setFocus();
     QCOMPARE(c->palette().color(QPalette::ColorRole(ruolo)), ColoreFuoco);
+    if (opzione)
+        QCOMPARE(dipinto(), ColoreFuoco);
     (c == z.txt("txtDescr") ? static_cast<QWidget*>(z.cboMenu()) : static_cast<QWidget*>(z.txt("txtDescr")))
         ->setFocus();
     QCOMPARE(c->palette().color(QPalette::ColorRole(ruolo)), lasciato);
+    if (opzione)
+        QCOMPARE(dipinto(), lasciato);
 }
 
 void TstWizardMenu::gemelliRifiutati_data()

@@ -501,36 +501,35 @@ void TstWizardMenu::immaginiFrecce()
 void TstWizardMenu::coloriFuoco_data()
 {
     QTest::addColumn<QString>("controllo");
-    QTest::addColumn<int>("ruolo");
-    QTest::addColumn<QColor>("lasciato");
-    QTest::newRow("descrizione") << "txtDescr" << int(QPalette::Base) << ColoreBianco;
-    QTest::newRow("tipo di menu") << "cboMenu" << int(QPalette::Base) << ColoreBianco;
-    QTest::newRow("opzione") << "optGram_1" << int(QPalette::Window) << ColoreBianco;
-    QTest::newRow("annulla") << "cmdAnnulla" << int(QPalette::Button)
-                             << QApplication::palette().color(QPalette::Button);
+    QTest::addColumn<bool>("casella");     // a box one types in: yellow with the focus
+    QTest::newRow("descrizione") << "txtDescr" << true;
+    QTest::newRow("tipo di menu") << "cboMenu" << false;
+    QTest::newRow("opzione") << "optGram_1" << false;
+    QTest::newRow("annulla") << "cmdAnnulla" << false;
 }
 
 void TstWizardMenu::coloriFuoco()
 {
     QFETCH(QString, controllo);
-    QFETCH(int, ruolo);
-    QFETCH(QColor, lasciato);
+    QFETCH(bool, casella);
     Ambiente e;
     Wizard z;
     QWidget* c = z.c<QWidget>(qPrintable(controllo));
-    // An option shows the colour it is given (a button's own background
-    // is another colour role).
-    auto dipinto = [c] { return c->grab().toImage().pixelColor(c->width() - 3, c->height() / 2); };
-    const bool opzione = qobject_cast<QRadioButton*>(c);
+    QWidget* altro = c == z.txt("txtDescr") ? static_cast<QWidget*>(z.cboMenu()) : static_cast<QWidget*>(z.txt("txtDescr"));
+    altro->setFocus();
+    const QPalette prima = c->palette();
     c->setFocus();
-    QCOMPARE(c->palette().color(QPalette::ColorRole(ruolo)), ColoreFuoco);
-    if (opzione)
-        QCOMPARE(dipinto(), ColoreFuoco);
-    (c == z.txt("txtDescr") ? static_cast<QWidget*>(z.cboMenu()) : static_cast<QWidget*>(z.txt("txtDescr")))
-        ->setFocus();
-    QCOMPARE(c->palette().color(QPalette::ColorRole(ruolo)), lasciato);
-    if (opzione)
-        QCOMPARE(dipinto(), lasciato);
+    QTRY_COMPARE(QApplication::focusWidget(), c);
+    if (casella)
+        QCOMPARE(c->palette().color(QPalette::Base), ColoreFuoco);
+    else
+        QCOMPARE(c->palette(), prima);
+    altro->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), altro);
+    QCOMPARE(c->palette().color(QPalette::Base), casella ? ColoreBianco : prima.color(QPalette::Base));
+    // The options keep their designed white background, focused or not.
+    if (qobject_cast<QRadioButton*>(c))
+        QCOMPARE(c->grab().toImage().pixelColor(c->width() - 3, c->height() / 2), ColoreBianco);
 }
 
 void TstWizardMenu::gemelliRifiutati_data()

@@ -1,6 +1,7 @@
 #include "wizards/Registra.h"
 
 #include "shell/Comandi.h"
+#include "wizards/frmWizardMenu.h"
 
 namespace wizards {
 
@@ -9,6 +10,7 @@ void Registra()
     // The recipe wizard's registration.
 
     // The menu wizard's registration.
+    shell::RegistraDialogo(QStringLiteral("frmWizardMenu"), [] { return new frmWizardMenu; });
 
     shell::Registro::istanza().notifica();
 }

@@ -98,7 +98,6 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
     , ui(std::make_unique<Ui::AnalisiCosti>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
 
     // the toolbar, the list of analyses on it and the hidden list of numbers
     m_toolbar = new QToolBar(this);

@@ -577,6 +577,11 @@ void AnalisiCosti::CmbListaAnalisi_Click()
         ripristinaLista();
         return;
     }
+    // a save just made may have moved the selection to its own entry
+    {
+        QScopedValueRollback<bool> zitto(m_listaInSilenzio, true);
+        m_lista->setCurrentIndex(i);
+    }
     bool ok = false;
     const qint32 progr = m_numeri->List(i).toInt(&ok);
     if (!ok)

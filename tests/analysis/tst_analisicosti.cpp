@@ -247,6 +247,8 @@ private slots:
             QVERIFY(acceso(w, "Salva"));
         } else {
             QCOMPARE(w.txt1(0)->text(), QStringLiteral("Inverno"));
+            QCOMPARE(w.CmbListaAnalisi()->currentIndex(), 1);
+            QCOMPARE(w.TestoCombo1(), QStringLiteral("2"));
             QCOMPARE(w.Grid1()->TextMatrix(2, 1), QStringLiteral("400"));
             QVERIFY(!acceso(w, "Salva"));
         }

@@ -179,7 +179,11 @@ void AnalisiCosti::Form_Load()
     m_arryCelle.clear();
     CaricamentoDati caricamento;
 
-    // the colours of the window and its summary
+    // the designed look: a small font, so the summary's captions fit their
+    // places, and the colours of the window and its summary
+    QFont piccolo = font();
+    piccolo.setPointSizeF(8);
+    setFont(piccolo);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, rgb(0x808000));
@@ -328,10 +332,13 @@ void AnalisiCosti::ImpostaGriglia()
     g->setColWidth(0, 5400 / TwipsPerPixel);
     g->setColWidth(1, 1750 / TwipsPerPixel);
     g->setColWidth(2, 2125 / TwipsPerPixel);
+    // the current cell shows by its colour and focus frame, not as a selection
+    g->setSelectionMode(QAbstractItemView::NoSelection);
     g->setStyleSheet(QStringLiteral("QTableView { gridline-color: #404040; }"));
     const QFont base = g->font();
     const QFont courier = fontCella(base, QStringLiteral("Courier New"), 8, false, false);
     for (int r = 0; r < kRighe; ++r) {
+        g->setRowHeight(r, r == 16 || r == 32 || r == 64 || r == 76 ? 24 : 18);
         for (int c = 0; c < kColonne; ++c) {
             g->setCellBackColor(r, c, kGrigio);
             g->setCellAlignment(r, c, c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);

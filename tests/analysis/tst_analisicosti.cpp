@@ -438,6 +438,43 @@ private slots:
         QCOMPARE(w.Grid1()->TextMatrix(8, 1), QString());
         QVERIFY(acceso(w, "Salva"));
     }
+    // 900 twips wider than designed: the list and each of the three columns
+    // of the sheet grow, by 900 and 300 twips.
+    void ridimensiona()
+    {
+        CucinaAnalisi c;
+        AnalisiCosti w;
+        w.show();
+        w.resize(11490 / 15, 7245 / 15);
+        QCoreApplication::processEvents();
+        const int lista = w.CmbListaAnalisi()->width();
+        const int colonne[3] = {w.Grid1()->columnWidth(0), w.Grid1()->columnWidth(1), w.Grid1()->columnWidth(2)};
+        QCOMPARE(colonne[0], 5400 / 15);
+        w.resize(11490 / 15 + 60, 7245 / 15);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.CmbListaAnalisi()->width(), lista + 60);
+        QCOMPARE(w.Grid1()->columnWidth(0), colonne[0] + 20);
+        QCOMPARE(w.Grid1()->columnWidth(1), (1750 + 300) / 15);
+        QCOMPARE(w.Grid1()->columnWidth(2), (2125 + 300) / 15);
+        // the buttons stay beside the sheet
+        QVERIFY(w.cmdApplica()->x() > w.Grid1()->geometry().right());
+        QVERIFY(w.cmdApplica()->geometry().right() <= w.width());
+        // narrower than the columns allow: widths stay usable
+        w.resize(200, 300);
+        QCoreApplication::processEvents();
+        QVERIFY(w.Grid1()->columnWidth(1) > 0);
+        if (qEnvironmentVariableIsSet("MESTOLIX_KEEP_TEST_FILES")) {
+            c.cartella().setAutoRemove(false);
+            nuova(w, QStringLiteral("Trattoria estate"));
+            digita(w, 2, 1, QStringLiteral("1000"));
+            digita(w, 8, 1, QStringLiteral("300"));
+            lascia(w);
+            w.resize(1000, 700);
+            QCoreApplication::processEvents();
+            w.grab().save(c.percorso(QStringLiteral("finestra.png")));
+            qInfo() << "window picture in" << c.percorso(QStringLiteral("finestra.png"));
+        }
+    }
 };
 
 QTEST_MAIN(TestAnalisiCosti)

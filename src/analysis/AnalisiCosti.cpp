@@ -167,6 +167,7 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
               [this](const QVariantList& a) { Toolbar1_ButtonClick(a.value(0).toString()); });
     procedura(QStringLiteral("SalvaDatiReport"), [this] { return SalvaDatiReport(); });
     procedura(QStringLiteral("Combo1"), [this] { return TestoCombo1(); });
+    procedura(QStringLiteral("SalvaAttivo"), [this] { return SalvaAttivo(); });
 
     Form_Load();
 }

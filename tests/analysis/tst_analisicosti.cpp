@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
@@ -474,6 +476,40 @@ private slots:
             w.grab().save(c.percorso(QStringLiteral("finestra.png")));
             qInfo() << "window picture in" << c.percorso(QStringLiteral("finestra.png"));
         }
+    }
+    // The captions the sheet writes follow the language, live.
+    void lingua()
+    {
+        CucinaAnalisi c;
+        AnalisiCosti w;
+        QCOMPARE(w.Grid1()->TextMatrix(2, 0), QStringLiteral("Materie prime Acquistate (Food)"));
+        CucinaAnalisi::caricaMessaggi(2);
+        QEvent cambio(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&w, &cambio);
+        QCOMPARE(w.Grid1()->TextMatrix(2, 0), QStringLiteral("Raw materials purchased (food)"));
+        QCOMPARE(w.Grid1()->TextMatrix(0, 2), QStringLiteral("% SHARE"));
+        QCOMPARE(w.Grid1()->TextMatrix(6, 0), QString());
+    }
+    // Inside the main window's frame, as when the program exits: the
+    // frame's closing asks the window, and Cancel keeps both open.
+    void chiusuraNellaCornice()
+    {
+        CucinaAnalisi c;
+        QMdiArea area;
+        auto* w = new AnalisiCosti;
+        QMdiSubWindow* sub = area.addSubWindow(w);
+        area.show();
+        sub->show();
+        nuova(*w, QStringLiteral("In sospeso"));
+        digita(*w, 2, 1, QStringLiteral("5"));
+        c.risposte << vbCancel;
+        area.closeAllSubWindows();
+        QCOMPARE(area.subWindowList().size(), 1);
+        QVERIFY(sub->isVisible());
+        QCOMPARE(analisi(), 0);
+        c.risposte << vbYes;
+        area.closeAllSubWindows();
+        QCOMPARE(analisi(), 1);
     }
 };
 

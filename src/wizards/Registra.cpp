@@ -1,12 +1,14 @@
 #include "wizards/Registra.h"
 
 #include "shell/Comandi.h"
+#include "wizards/frmWizard.h"
 
 namespace wizards {
 
 void Registra()
 {
     // The recipe wizard's registration.
+    shell::RegistraDialogo(QStringLiteral("frmWizard"), [] { return new frmWizard; });
 
     // The menu wizard's registration.
 

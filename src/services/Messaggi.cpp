@@ -240,6 +240,11 @@ const QHash<int, Codice>& TabellaCodici()
         {674, {48, "{674}"}},
         {675, {36, "{675}\n{R}"}},
         {676, {16, "{676}\n{R}"}},
+        // the menu wizard: a recipe and a product of one id in one menu (the
+        // item already chosen appended)
+        {811, {48, "{811}\n{R}"}},
+        // the menu wizard: the menu saved without its costs (the reason appended)
+        {812, {48, "{812}\n{R}"}},
         {900, {48, "{120}"}},
         {901, {16, "{121}{P}Pradimor.ini{122}"}},
     };

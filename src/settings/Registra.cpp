@@ -2,6 +2,7 @@
 
 #include "settings/Configurazione.h"
 #include "settings/CopiaGiornaliera.h"
+#include "settings/FrmAppunti.h"
 
 #include "shell/Comandi.h"
 #include "shell/Main.h"
@@ -20,6 +21,9 @@ void Registra()
     agganci.EliminaVecchiDb = [] { EliminaVecchiDb(); };
     agganci.BackupAutomatico = [] { BackupAutomatico(); };
     agganci.AggiornaPercorsiFoto = [] { AggiornaPercorsiFoto(); };
+    // The notes pad: placement in section NOTE (no window state there).
+    shell::RegistraFinestra({QStringLiteral("FrmAppunti"), QStringLiteral("BLOCCONOTE"), QStringLiteral("NOTE"),
+                             [] { return new FrmAppunti; }});
     shell::Registro::istanza().notifica();
 }
 

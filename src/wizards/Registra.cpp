@@ -2,6 +2,7 @@
 
 #include "shell/Comandi.h"
 #include "wizards/frmWizard.h"
+#include "wizards/frmWizardMenu.h"
 
 namespace wizards {
 
@@ -11,6 +12,7 @@ void Registra()
     shell::RegistraDialogo(QStringLiteral("frmWizard"), [] { return new frmWizard; });
 
     // The menu wizard's registration.
+    shell::RegistraDialogo(QStringLiteral("frmWizardMenu"), [] { return new frmWizardMenu; });
 
     shell::Registro::istanza().notifica();
 }

@@ -792,6 +792,10 @@ bool frmWizard::eventFilter(QObject* o, QEvent* e)
             }
             return TastoRifiutato(k, true);
         }
+        if (invio && w == ListView1()) {
+            shell::spostaFuoco(ListView1(), true);
+            return true;
+        }
         if (k->key() == Qt::Key_Backspace
             && (w == m_ui->cboCategoria || w == m_ui->cboPortata || w == m_ui->cboStagione)) {
             // Clearing a classification runs its click handling too, so

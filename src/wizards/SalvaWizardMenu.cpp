@@ -1,0 +1,120 @@
+#include "wizards/SalvaWizardMenu.h"
+
+#include "costing/Costi.h"
+#include "services/Messaggi.h"
+
+#include <QDateTime>
+
+namespace wizards {
+
+namespace {
+const QString kAllaCarta = QStringLiteral("010");
+}
+
+EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
+{
+    EsitoWizardMenu esito;
+    // The menu editor keys its lines by id alone: a recipe and a product of
+    // one id would not both show, and the editor could never save the menu.
+    if (const std::optional<Gemelli> g = PrimiGemelli(d.scelti)) {
+        Messaggio(QStringLiteral("811") + LeggiCandidato(g->primo).descrizione);
+        return esito;
+    }
+
+    dao::Workspace ws = db.workspace();
+    bool aperta = false;
+    try {
+        dao::Recordset menu = db.OpenRecordset(QStringLiteral("Menu"), dao::dbOpenTable);
+        menu.setIndex(QStringLiteral("Id_Menu"));
+        dao::Recordset gruppi = db.OpenRecordset(QStringLiteral("Menu_Gruppi"), dao::dbOpenTable);
+        gruppi.setIndex(QStringLiteral("Id_MenuGruppo"));
+        dao::Recordset righe = db.OpenRecordset(QStringLiteral("Menu_Ricette"), dao::dbOpenTable);
+        righe.setIndex(QStringLiteral("Id_MenuRicetta"));
+
+        ws.BeginTrans();
+        aperta = true;
+
+        menu.AddNew();
+        const qint32 id = menu.Fields(QStringLiteral("Id_Menu")).Value().toInt();
+        menu.Fields(QStringLiteral("Descrizione")).setValue(d.descrizione);
+        if (d.tipoScelto)
+            menu.Fields(QStringLiteral("Id_TipoMenu")).setValue(d.tipo);
+        menu.Fields(QStringLiteral("Coperti")).setValue(d.coperti);
+        menu.Fields(QStringLiteral("GrammaturaUsata")).setValue(d.grammatura);
+        menu.Fields(QStringLiteral("Data")).setValue(QDateTime::currentDateTime());
+        const double percentuale = NumeroWizard(d.doruVaze);
+        menu.Fields(QStringLiteral("AliquotaIVA")).setValue(NumeroWizard(d.iva));
+        menu.Fields(QStringLiteral("DoruVaze")).setValue(percentuale);
+
+        for (int i = 0; i < d.gruppi.size(); ++i) {
+            const QString& g = d.gruppi[i];
+            gruppi.AddNew();
+            gruppi.Fields(QStringLiteral("Id_Menu")).setValue(id);
+            gruppi.Fields(QStringLiteral("Id_Gruppo")).setValue(g.left(4));
+            gruppi.Fields(QStringLiteral("Titolo")).setValue(g.mid(5));
+            gruppi.Fields(QStringLiteral("Posizione")).setValue(i + 1);
+            gruppi.Update();
+        }
+
+        db.Execute(QStringLiteral("DELETE FROM Menu_Ricette WHERE Id_Menu = %1").arg(id), dao::dbFailOnError);
+
+        const qint64 coperti = qint64(NumeroWizard(d.coperti));
+        const bool allaCarta = d.tipoScelto && d.tipo == kAllaCarta;
+        const qsizetype n = d.gruppi.size();
+        for (int c = 0; c < kCorsi; ++c) {
+            const QString gruppo = QLatin1String(CorsiWizardMenu()[c].gruppo);
+            const QStringList& scelti = d.scelti[c];
+            for (qsizetype j = 0; j < scelti.size(); ++j) {
+                const Candidato v = LeggiCandidato(scelti[j]);
+                righe.AddNew();
+                righe.Fields(QStringLiteral("Id_Menu")).setValue(id);
+                righe.Fields(QStringLiteral("Id_Gruppo")).setValue(gruppo);
+                righe.Fields(QStringLiteral("Id_Ricetta")).setValue(v.id.trimmed());
+                righe.Fields(QStringLiteral("Descrizione")).setValue(v.descrizione);
+                righe.Fields(QStringLiteral("Tipo")).setValue(v.tipo);
+                righe.Fields(QStringLiteral("Porzioni_Coperti")).setValue(coperti);
+                righe.Fields(QStringLiteral("Posizione")).setValue(n + 1 + j);
+                righe.Fields(QStringLiteral("GrammaturaUsata")).setValue(d.grammatura);
+                if (allaCarta)
+                    righe.Fields(QStringLiteral("Perc")).setValue(percentuale);
+                righe.Update();
+            }
+        }
+
+        menu.Update();
+        // The stored costs, so lists, searches and quotes show the new menu
+        // at its cost before anyone saves it in the editor. The engine costs
+        // every banquet menu: one it cannot cost (a product without a price,
+        // here or in an older menu) must not cost the cook the new menu, so
+        // its work is a level of its own, given up alone and told.
+        QString senzaCosti;
+        ws.BeginTrans();
+        try {
+            RicalcolaMenu(db);
+            ws.CommitTrans();
+        } catch (const dao::DaoError& e) {
+            ws.Rollback();
+            senzaCosti = DescrizioneErrore(e.number(), e.description());
+        }
+        ws.CommitTrans();
+        aperta = false;
+        menu.Close();
+        gruppi.Close();
+        righe.Close();
+        esito.salvato = true;
+        esito.id = id;
+        if (!senzaCosti.isNull())
+            Messaggio(QStringLiteral("812") + senzaCosti);
+    } catch (const std::exception& e) {
+        if (aperta)
+            ws.Rollback();
+        const auto* errore = dynamic_cast<const dao::DaoError*>(&e);
+        if (errore && errore->number() == dao::err::DuplicateKey)
+            Messaggio(QStringLiteral("17"));
+        else
+            ErroreCritico(QStringLiteral("#001"), e);
+    }
+    return esito;
+}
+
+} // namespace wizards

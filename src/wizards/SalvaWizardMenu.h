@@ -1,0 +1,45 @@
+#pragma once
+// The menu wizard's save, without any window: the new menu's header, its
+// sections and the items chosen course by course, written in one
+// transaction together with the menu's costs.
+
+#include "platform/dao/dao.h"
+#include "services/Globali.h"
+#include "wizards/ListeWizardMenu.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace wizards {
+
+// What the wizard's pages hold.
+struct DatiWizardMenu {
+    QString descrizione;                   // as typed
+    bool tipoScelto = false;
+    QString tipo;                          // code of the chosen menu type
+    QString grammatura;                    // "1" à la carte, "2" banquet, "" none
+    QString coperti, iva, doruVaze;        // the boxes as they read
+    QStringList gruppi;                    // the section items, in list order
+    std::array<QStringList, kCorsi> scelti;   // the chosen items of each course, in page order
+};
+
+struct EsitoWizardMenu {
+    bool salvato = false;
+    qint32 id = 0;                         // the new menu's id when saved
+};
+
+// Writes the menu: the Menu row begun first (its id read then) and stored
+// last, a Menu_Gruppi row per section (Posizione from 1), a Menu_Ricette row
+// per chosen item under its course's section (Posizione n + 1 + j within each
+// course, n the number of sections; Perc only for the à la carte type "010"),
+// then the stored menu costs through the cost engine, all in one transaction.
+// Nothing is written, and false comes back, when two chosen items are a
+// recipe and a product of one id (box 811 naming the first) or the database
+// refuses (message 17 for a duplicate value, else the critical box "#001";
+// rolled back). Costs the engine cannot compute (a product without a price)
+// leave the menu saved without them, after box 812 with the reason.
+EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& dati, dao::Database db = G().DB);
+
+} // namespace wizards

@@ -1,0 +1,704 @@
+// The menu wizard window offscreen: its opening, the step checks of the two
+// header pages, the forward and back moves with their button states, the
+// food-cost default, the key filters of the numeric boxes, the course lists
+// and their arrows, the refusal of a recipe and a product of one id, the
+// cancel and the close box, a failed save that keeps every entry, and the
+// whole road from File > Nuovo to the menu editor showing the new menu.
+
+#include "ArchivioWizardMenuProva.h"
+
+#include "menus/Menu.h"
+#include "menus/Registra.h"
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedTree.h"
+#include "services/Finestre.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+#include "shell/Comandi.h"
+#include "shell/Main.h"
+#include "wizards/Registra.h"
+#include "wizards/frmWizardMenu.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace wizards;
+
+namespace {
+struct Ambiente {
+    ArchivioWizardMenuProva a;
+    BoxRegistrati box;
+    Ambiente()
+    {
+        G().Impostazioni = RecordImpostazioni{};
+        G().Impostazioni.DoruVaze = 32.5;
+        G().Impostazioni.WizardMenu = -1;
+        G().DatiCaricati = true;
+        G().UscitaInCorso = false;
+        G().ModalitaCopia = false;
+    }
+};
+
+struct Wizard {
+    std::unique_ptr<frmWizardMenu> w;
+    explicit Wizard(bool mostra = true)
+        : w(std::make_unique<frmWizardMenu>())
+    {
+        if (!mostra)
+            return;
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("wizard not active");
+    }
+    template <class T>
+    T* c(const char* nome) const
+    {
+        T* x = w->findChild<T*>(QLatin1String(nome));
+        if (!x)
+            qFatal("no control %s", nome);
+        return x;
+    }
+    QLineEdit* txt(const char* nome) const { return c<QLineEdit>(nome); }
+    QPushButton* cmd(const char* nome) const { return c<QPushButton>(nome); }
+    widgets::CodedCombo* cboMenu() const { return c<widgets::CodedCombo>("cboMenu"); }
+    QRadioButton* opt(int i) const { return c<QRadioButton>(i == 1 ? "optGram_1" : "optGram_2"); }
+    // Page 0 filled: a description, the type of that code, the weights.
+    void testata(const QString& codice = QStringLiteral("020"), int grammatura = 2)
+    {
+        txt("txtDescr")->setText(QStringLiteral("Pranzo di nozze"));
+        cboMenu()->setListIndex(CercaCodice(codice));
+        opt(grammatura)->click();
+    }
+    int CercaCodice(const QString& codice) const
+    {
+        for (int i = 0; i < cboMenu()->ListCount(); ++i)
+            if (cboMenu()->Code(i) == codice)
+                return i;
+        return -1;
+    }
+    // Selects the available item of that description and moves it down.
+    bool scegli(int corso, const QString& descrizione)
+    {
+        QListWidget* l = w->Lista(corso, 0);
+        for (int i = 0; i < l->count(); ++i)
+            if (LeggiCandidato(l->item(i)->text()).descrizione == descrizione) {
+                l->setCurrentRow(i);
+                w->SSSuGiu_Click(CorsiWizardMenu()[corso].giu);
+                return true;
+            }
+        return false;
+    }
+    QString titolo() const { return w->windowTitle(); }
+};
+
+QStringList Testi(QListWidget* l)
+{
+    QStringList r;
+    for (int i = 0; i < l->count(); ++i)
+        r << Breve(l->item(i)->text());
+    return r;
+}
+} // namespace
+
+class TstWizardMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void apertura();
+    void listaIlleggibile();
+    void passoZero_data();
+    void passoZero();
+    void passoUno_data();
+    void passoUno();
+    void avantiEIndietro();
+    void percentualePredefinita();
+    void tastiNumerici_data();
+    void tastiNumerici();
+    void incollaCifre();
+    void invioSpostaIlFuoco();
+    void frecceESpostamenti();
+    void doppioClic();
+    void immaginiFrecce();
+    void gemelliRifiutati_data();
+    void gemelliRifiutati();
+    void chiusuraRifiutata();
+    void annulla_data();
+    void annulla();
+    void salvataggioFallitoTieneTutto();
+    void daFileNuovoAlMenu();
+    void dallaRadiceDelMenu();
+};
+
+void TstWizardMenu::apertura()
+{
+    Ambiente e;
+    Wizard z;
+    QVERIFY(z.w->Caricato());
+    QCOMPARE(z.w->PaginaCorrente(), 0);
+    QCOMPARE(z.titolo(), QStringLiteral("Pagina 0"));
+    QCOMPARE(z.cboMenu()->ListCount(), 3);
+    QCOMPARE(z.cboMenu()->Code(0), QStringLiteral("010"));   // by description
+    QCOMPARE(z.cboMenu()->Code(2), QStringLiteral("030"));
+    QCOMPARE(z.cboMenu()->ListIndex(), -1);
+    QVERIFY(!z.cmd("cmdAvanti")->isEnabled());
+    QVERIFY(!z.cmd("cmdIndietro")->isEnabled());
+    QVERIFY(!z.cmd("cmdFine")->isEnabled());
+    QVERIFY(z.cmd("cmdAnnulla")->isEnabled());
+    QVERIFY(!z.opt(1)->isChecked() && !z.opt(2)->isChecked());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(z.txt("txtDescr")));
+    QCOMPARE(z.w->Lista(6, 0)->count(), 4);
+    QCOMPARE(z.w->Lista(6, 1)->count(), 0);
+    auto* gruppi = z.c<QListWidget>("lstGruppi");
+    QCOMPARE(gruppi->count(), 15);
+    QVERIFY(!gruppi->isVisibleTo(z.w.get()));
+    QCOMPARE(z.w->Lista(0, 0)->font().pointSizeF(), 9.75);
+    QCOMPARE(z.w->Lista(0, 0)->selectionMode(), QAbstractItemView::SingleSelection);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(e.box.conta(), 0);
+}
+
+void TstWizardMenu::listaIlleggibile()
+{
+    Ambiente e;
+    QVERIFY(supporto::EseguiGrezzo(e.a.db(), QStringLiteral("DROP TABLE T_SottoTipoProdotto")));
+    Wizard z(false);
+    QVERIFY(!z.w->Caricato());
+    QCOMPARE(e.box.conta(), 1);
+    QVERIFY(e.box.testo().startsWith(QStringLiteral("#001\n")));
+    // It does not open, and the pointer is back.
+    QCOMPARE(z.w->exec(), int(QDialog::Rejected));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TstWizardMenu::passoZero_data()
+{
+    QTest::addColumn<QString>("descrizione");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<int>("grammatura");
+    QTest::addColumn<bool>("avanti");
+    QTest::newRow("completa banchetto") << "Nozze" << "020" << 2 << true;
+    QTest::newRow("completa alla carta") << "Nozze" << "010" << 1 << true;
+    QTest::newRow("solo spazi") << "   " << "020" << 2 << false;
+    QTest::newRow("senza tipo") << "Nozze" << "" << 2 << false;
+    QTest::newRow("senza grammatura") << "Nozze" << "020" << 0 << false;
+}
+
+void TstWizardMenu::passoZero()
+{
+    QFETCH(QString, descrizione);
+    QFETCH(QString, tipo);
+    QFETCH(int, grammatura);
+    QFETCH(bool, avanti);
+    Ambiente e;
+    Wizard z;
+    z.txt("txtDescr")->setText(descrizione);
+    if (!tipo.isEmpty())
+        z.cboMenu()->setListIndex(z.CercaCodice(tipo));
+    if (grammatura)
+        z.opt(grammatura)->click();
+    QCOMPARE(z.cmd("cmdAvanti")->isEnabled(), avanti);
+    QVERIFY(!z.cmd("cmdFine")->isEnabled());
+}
+
+void TstWizardMenu::passoUno_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("coperti");
+    QTest::addColumn<bool>("passa");
+    QTest::newRow("8 coperti") << "020" << "8" << true;
+    QTest::newRow("8 coperti alla carta") << "010" << "8" << true;
+    QTest::newRow("zero") << "020" << "0" << false;
+    QTest::newRow("vuoto") << "020" << "" << false;
+}
+
+void TstWizardMenu::passoUno()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, coperti);
+    QFETCH(bool, passa);
+    Ambiente e;
+    Wizard z;
+    z.testata(tipo);
+    z.w->cmdAvanti_Click();
+    z.txt("txtIva")->clear();
+    z.txt("txtDoruVaze")->clear();
+    z.txt("txtNumPorz")->setText(QStringLiteral("5"));
+    z.txt("txtNumPorz")->setText(coperti);
+    QCOMPARE(z.cmd("cmdAvanti")->isEnabled(), passa);
+    QCOMPARE(z.cmd("cmdFine")->isEnabled(), passa);
+    // Removing the description disables both, Fine included.
+    if (passa) {
+        z.w->cmdIndietro_Click();
+        QVERIFY(z.cmd("cmdFine")->isEnabled());
+        z.txt("txtDescr")->clear();
+        QVERIFY(!z.cmd("cmdAvanti")->isEnabled());
+        QVERIFY(!z.cmd("cmdFine")->isEnabled());
+    }
+}
+
+void TstWizardMenu::avantiEIndietro()
+{
+    Ambiente e;
+    Wizard z;
+    z.testata();
+    QPushButton* avanti = z.cmd("cmdAvanti");
+    QPushButton* indietro = z.cmd("cmdIndietro");
+    avanti->setFocus();
+    avanti->click();
+    QCOMPARE(z.w->PaginaCorrente(), 1);
+    QCOMPARE(z.titolo(), QStringLiteral("Pagina 1"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(z.txt("txtNumPorz")));
+    QVERIFY(!avanti->isEnabled());
+    QVERIFY(indietro->isEnabled());
+    QCOMPARE(avanti->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
+    z.txt("txtNumPorz")->setText(QStringLiteral("8"));
+    // Forward page by page: one page each time, its caption, the buttons of
+    // the table.
+    for (int p = 2; p <= 16; ++p) {
+        avanti->click();
+        QCOMPARE(z.w->PaginaCorrente(), p);
+        QCOMPARE(z.titolo(), QStringLiteral("Pagina %1").arg(p));
+        QCOMPARE(avanti->isEnabled(), p < 16);
+        QVERIFY(indietro->isEnabled());
+        QVERIFY(z.cmd("cmdFine")->isEnabled());
+        int visibili = 0;
+        for (int k = 0; k < kPagine; ++k)
+            visibili += z.w->findChild<QFrame*>(QStringLiteral("frame_%1").arg(k))->isVisible();
+        QCOMPARE(visibili, 1);
+    }
+    // Back again: Avanti comes back on page 15, the pages 5 to 14 leave it.
+    indietro->setFocus();
+    for (int p = 15; p >= 0; --p) {
+        indietro->click();
+        QCOMPARE(z.w->PaginaCorrente(), p);
+        QCOMPARE(z.titolo(), QStringLiteral("Pagina %1").arg(p));
+        QVERIFY(avanti->isEnabled());
+        QCOMPARE(indietro->isEnabled(), p > 0);
+        if (p > 0)
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(indietro));
+        QCOMPARE(indietro->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
+    }
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(z.txt("txtDescr")));
+    // Fine keeps the state the page-1 check left.
+    QVERIFY(z.cmd("cmdFine")->isEnabled());
+    // A missing caption keeps the one before.
+    G().TestiMessaggi[447].clear();
+    avanti->click();
+    avanti->click();
+    avanti->click();
+    QCOMPARE(z.w->PaginaCorrente(), 3);
+    QCOMPARE(z.titolo(), QStringLiteral("Pagina 2"));
+}
+
+void TstWizardMenu::percentualePredefinita()
+{
+    Ambiente e;
+    Wizard z;
+    z.testata();
+    QLineEdit* dv = z.txt("txtDoruVaze");
+    z.w->cmdAvanti_Click();
+    QCOMPARE(dv->text(), QStringLiteral("32,5"));
+    // Typed: kept after going back and forward.
+    dv->setText(QStringLiteral("28"));
+    z.w->cmdIndietro_Click();
+    z.w->cmdAvanti_Click();
+    QCOMPARE(dv->text(), QStringLiteral("28"));
+    // Emptied: the setting again. Blanks: left alone.
+    dv->clear();
+    z.w->cmdIndietro_Click();
+    z.w->cmdAvanti_Click();
+    QCOMPARE(dv->text(), QStringLiteral("32,5"));
+    dv->setText(QStringLiteral(" "));
+    z.w->cmdIndietro_Click();
+    z.w->cmdAvanti_Click();
+    QCOMPARE(dv->text(), QStringLiteral(" "));
+    // Only the move out of page 0 fills it.
+    dv->clear();
+    z.txt("txtNumPorz")->setText(QStringLiteral("8"));
+    z.w->cmdAvanti_Click();
+    z.w->cmdIndietro_Click();
+    QCOMPARE(dv->text(), QString());
+}
+
+void TstWizardMenu::tastiNumerici_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("tasti");
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("virgola scartata") << "txtDoruVaze" << "12,5" << "125";
+    QTest::newRow("segno e lettera") << "txtIva" << "-a1" << "1";
+    QTest::newRow("punto") << "txtIva" << "1.5" << "15";
+    QTest::newRow("tre cifre al massimo") << "txtNumPorz" << "1234" << "123";
+    QTest::newRow("dieci caratteri") << "txtDoruVaze" << "123456789012" << "1234567890";
+}
+
+void TstWizardMenu::tastiNumerici()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, tasti);
+    QFETCH(QString, testo);
+    Ambiente e;
+    Wizard z;
+    z.testata();
+    z.w->cmdAvanti_Click();
+    QLineEdit* t = z.txt(qPrintable(casella));
+    t->clear();
+    t->setFocus();
+    QTest::keyClicks(t, tasti);
+    QCOMPARE(t->text(), testo);
+    QTest::keyClick(t, Qt::Key_Backspace);
+    QCOMPARE(t->text(), testo.chopped(1));
+}
+
+void TstWizardMenu::incollaCifre()
+{
+    Ambiente e;
+    Wizard z;
+    z.testata();
+    z.w->cmdAvanti_Click();
+    QLineEdit* t = z.txt("txtNumPorz");
+    t->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("1a2"));
+    QTest::keySequence(t, QKeySequence::Paste);
+    QCOMPARE(t->text(), QStringLiteral("12"));
+    // Whatever gets past the keys must still read as a number.
+    t->clear();
+    t->insert(QStringLiteral("abc"));
+    QCOMPARE(t->text(), QString());
+    QVERIFY(z.cmd("cmdFine")->isEnabled() == false);
+}
+
+void TstWizardMenu::invioSpostaIlFuoco()
+{
+    Ambiente e;
+    Wizard z;
+    QLineEdit* d = z.txt("txtDescr");
+    d->setFocus();
+    QTest::keyClicks(d, QStringLiteral("Cena"));
+    QTest::keyClick(d, Qt::Key_Return);
+    QCOMPARE(d->text(), QStringLiteral("Cena"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(z.cboMenu()));
+    // On an option the Enter moves on and sets nothing.
+    z.opt(1)->setFocus();
+    QTest::keyClick(z.opt(1), Qt::Key_Return);
+    QVERIFY(!z.opt(1)->isChecked());
+    QVERIFY(QApplication::focusWidget() != z.opt(1));
+    // Esc ends nothing.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(z.w->isVisible());
+}
+
+void TstWizardMenu::frecceESpostamenti()
+{
+    Ambiente e;
+    Wizard z;
+    QListWidget* disp = z.w->Lista(6, 0);
+    QListWidget* scelti = z.w->Lista(6, 1);
+    const QString zucchine = disp->item(1)->text();
+    QVERIFY(z.scegli(6, QStringLiteral("Zucchine")));
+    QVERIFY(z.scegli(6, QStringLiteral("Bietole")));
+    QCOMPARE(Testi(scelti), (QStringList{"R:Zucchine", "R:Bietole"}));
+    QCOMPARE(Testi(disp), (QStringList{"R:Carote", "R:Asparagi"}));
+    QVERIFY(disp->selectedItems().isEmpty());
+    // Given back: at the end of the available list, its text whole.
+    scelti->setCurrentRow(0);
+    z.w->SSSuGiu_Click(13);
+    QCOMPARE(Testi(scelti), QStringList{"R:Bietole"});
+    QCOMPARE(disp->item(disp->count() - 1)->text(), zucchine);
+    QVERIFY(disp->selectedItems().isEmpty());
+    QVERIFY(scelti->selectedItems().isEmpty());
+    // Up with nothing chosen selected: nothing moves, the available list
+    // loses its selection.
+    disp->setCurrentRow(0);
+    scelti->clearSelection();
+    z.w->SSSuGiu_Click(13);
+    QCOMPARE(disp->count(), 3);
+    QVERIFY(disp->selectedItems().isEmpty());
+    // Numbers outside the arrows do nothing.
+    z.w->SSSuGiu_Click(30);
+    z.w->SSSuGiu_Click(-1);
+    QCOMPARE(scelti->count(), 1);
+    // Leaving the page and coming back keeps both lists.
+    z.testata();
+    z.w->cmdAvanti_Click();
+    z.txt("txtNumPorz")->setText(QStringLiteral("8"));
+    for (int i = 0; i < 8; ++i)
+        z.w->cmdAvanti_Click();
+    QCOMPARE(z.w->PaginaCorrente(), 9);
+    for (int i = 0; i < 4; ++i)
+        z.w->cmdIndietro_Click();
+    QCOMPARE(Testi(scelti), QStringList{"R:Bietole"});
+    QCOMPARE(disp->count(), 3);
+}
+
+void TstWizardMenu::doppioClic()
+{
+    Ambiente e;
+    Wizard z;
+    z.testata();
+    for (int i = 0; i < 9; ++i) {
+        if (i == 1)
+            z.txt("txtNumPorz")->setText(QStringLiteral("8"));
+        z.w->cmdAvanti_Click();
+    }
+    QCOMPARE(z.w->PaginaCorrente(), 9);
+    QListWidget* disp = z.w->Lista(7, 0);
+    QListWidget* scelti = z.w->Lista(7, 1);
+    disp->setCurrentRow(1);
+    emit disp->itemDoubleClicked(disp->item(1));
+    QCOMPARE(Testi(scelti), QStringList{"P:Asiago stagionato"});
+    scelti->setCurrentRow(0);
+    emit scelti->itemDoubleClicked(scelti->item(0));
+    QCOMPARE(scelti->count(), 0);
+    QCOMPARE(Testi(disp), (QStringList{"R:Zuppa di formaggi", "P:Asiago stagionato"}));
+}
+
+void TstWizardMenu::immaginiFrecce()
+{
+    Ambiente e;
+    Wizard z;
+    z.testata();
+    z.w->cmdAvanti_Click();
+    z.txt("txtNumPorz")->setText(QStringLiteral("8"));
+    z.w->cmdAvanti_Click();
+    auto immagine = [](const QIcon& i) { return i.pixmap(32, 32).toImage(); };
+    const QImage giu = immagine(QIcon(QStringLiteral(":/wizardmenu/ImgDown.png")));
+    const QImage giuGialla = immagine(QIcon(QStringLiteral(":/wizardmenu/ImgDownGialla.png")));
+    const QImage su = immagine(QIcon(QStringLiteral(":/wizardmenu/ImgUp.png")));
+    const QImage suGialla = immagine(QIcon(QStringLiteral(":/wizardmenu/ImgUpGialla.png")));
+    QVERIFY(!giu.isNull() && giu != giuGialla && su != giu);
+    QCOMPARE(immagine(z.w->Freccia(1)->icon()), giu);
+    z.w->Freccia(1)->setFocus();
+    QCOMPARE(immagine(z.w->Freccia(1)->icon()), giuGialla);
+    z.w->Freccia(0)->setFocus();
+    QCOMPARE(immagine(z.w->Freccia(1)->icon()), giu);
+    QCOMPARE(immagine(z.w->Freccia(0)->icon()), suGialla);
+    // A list with the focus is yellow, white once left.
+    z.w->Lista(0, 0)->setFocus();
+    QCOMPARE(immagine(z.w->Freccia(0)->icon()), su);
+    QCOMPARE(z.w->Lista(0, 0)->palette().color(QPalette::Base), ColoreFuoco);
+    z.w->Lista(0, 1)->setFocus();
+    QCOMPARE(z.w->Lista(0, 0)->palette().color(QPalette::Base), ColoreBianco);
+}
+
+void TstWizardMenu::gemelliRifiutati_data()
+{
+    QTest::addColumn<bool>("ricettaPrima");
+    QTest::newRow("ricetta scelta, prodotto rifiutato") << true;
+    QTest::newRow("prodotto scelto, ricetta rifiutata") << false;
+}
+
+void TstWizardMenu::gemelliRifiutati()
+{
+    QFETCH(bool, ricettaPrima);
+    Ambiente e;
+    // The grappa takes the id of the aperitif recipe.
+    e.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
+                     {e.a.spritz, e.a.grappa}, dao::dbFailOnError);
+    Wizard z;
+    const int primo = ricettaPrima ? 0 : 14, secondo = ricettaPrima ? 14 : 0;
+    const QString nomePrimo = ricettaPrima ? QStringLiteral("Spritz della casa") : QStringLiteral("Grappa");
+    const QString nomeSecondo = ricettaPrima ? QStringLiteral("Grappa") : QStringLiteral("Spritz della casa");
+    QVERIFY(z.scegli(primo, nomePrimo));
+    QCOMPARE(e.box.conta(), 0);
+    QVERIFY(z.scegli(secondo, nomeSecondo));
+    QCOMPARE(e.box.conta(), 1);
+    QCOMPARE(e.box.stile(), 48);
+    QCOMPARE(e.box.testo(), G().TestiMessaggi[811] + QLatin1Char('\n') + nomePrimo);
+    QCOMPARE(z.w->Lista(secondo, 1)->count(), 0);
+    QCOMPARE(z.w->Lista(secondo, 0)->count(), 1);
+    QCOMPARE(z.w->Lista(primo, 1)->count(), 1);
+}
+
+void TstWizardMenu::chiusuraRifiutata()
+{
+    Ambiente e;
+    Wizard z;
+    z.testata();
+    z.w->cmdAvanti_Click();
+    QVERIFY(!z.w->close());
+    QVERIFY(z.w->isVisible());
+    QCOMPARE(z.w->PaginaCorrente(), 1);
+    z.w->reject();
+    QVERIFY(z.w->isVisible());
+    QCOMPARE(e.box.conta(), 0);
+}
+
+void TstWizardMenu::annulla_data()
+{
+    QTest::addColumn<QString>("descrizione");
+    QTest::addColumn<QString>("coperti");
+    QTest::addColumn<int>("pagina");
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<bool>("domanda");
+    QTest::addColumn<bool>("chiuso");
+    QTest::newRow("nulla scritto") << "" << "" << 0 << 0 << false << true;
+    QTest::newRow("descrizione, no") << "Cena" << "" << 0 << vbNo << true << false;
+    QTest::newRow("descrizione, sì") << "Cena" << "" << 0 << vbYes << true << true;
+    QTest::newRow("solo coperti") << "" << "8" << 0 << vbNo << true << false;
+    QTest::newRow("pagina 1, no") << "Cena" << "8" << 1 << vbNo << true << false;
+}
+
+void TstWizardMenu::annulla()
+{
+    QFETCH(QString, descrizione);
+    QFETCH(QString, coperti);
+    QFETCH(int, pagina);
+    QFETCH(int, risposta);
+    QFETCH(bool, domanda);
+    QFETCH(bool, chiuso);
+    Ambiente e;
+    Wizard z;
+    z.testata();
+    z.w->cmdAvanti_Click();
+    z.txt("txtNumPorz")->setText(coperti);
+    z.w->cmdIndietro_Click();
+    z.txt("txtDescr")->setText(descrizione);
+    if (pagina == 1)
+        z.w->cmdAvanti_Click();
+    QVERIFY(z.scegli(0, QStringLiteral("Spritz della casa")));
+    if (risposta)
+        e.box.risposte << risposta;
+    z.w->cmdAnnulla_Click();
+    QCOMPARE(e.box.conta(), domanda ? 1 : 0);
+    if (domanda) {
+        QCOMPARE(e.box.testo(), G().TestiMessaggi[461]);
+        QCOMPARE(e.box.stile(), 292);
+    }
+    QCOMPARE(!z.w->isVisible(), chiuso);
+    if (!chiuso) {
+        QCOMPARE(z.w->PaginaCorrente(), pagina);
+        QCOMPARE(z.txt("txtDescr")->text(), descrizione);
+        QCOMPARE(z.w->Lista(0, 1)->count(), 1);
+    }
+    QCOMPARE(e.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu")), 0);
+}
+
+void TstWizardMenu::salvataggioFallitoTieneTutto()
+{
+    Ambiente e;
+    QVERIFY(supporto::EseguiGrezzo(e.a.db(), QStringLiteral(
+        "CREATE UNIQUE INDEX \"Menu_Ricette.Prova\" ON \"Menu_Ricette\"(\"Id_Menu\", \"Posizione\")")));
+    Wizard z;
+    z.testata();
+    z.w->cmdAvanti_Click();
+    z.txt("txtNumPorz")->setText(QStringLiteral("8"));
+    QVERIFY(z.scegli(0, QStringLiteral("Spritz della casa")));
+    QVERIFY(z.scegli(1, QStringLiteral("Bruschetta")));
+    for (int i = 0; i < 3; ++i)
+        z.w->cmdAvanti_Click();
+    z.cmd("cmdFine")->click();
+    QCOMPARE(e.box.conta(), 1);
+    QCOMPARE(e.box.testo(), G().TestiMessaggi[19]);
+    // Still open on its page with every entry; nothing stored.
+    QVERIFY(z.w->isVisible());
+    QCOMPARE(z.w->PaginaCorrente(), 4);
+    QCOMPARE(z.txt("txtDescr")->text(), QStringLiteral("Pranzo di nozze"));
+    QCOMPARE(z.txt("txtNumPorz")->text(), QStringLiteral("8"));
+    QCOMPARE(z.w->Lista(0, 1)->count(), 1);
+    QCOMPARE(z.w->Lista(1, 1)->count(), 1);
+    QCOMPARE(e.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu")), 0);
+}
+
+namespace {
+// Fills the wizard the modal run shows and presses Fine: a banquet menu for
+// 20 with two starters and a wine.
+void CompilaEFine(bool* fatto)
+{
+    auto* w = qobject_cast<frmWizardMenu*>(QApplication::activeModalWidget());
+    if (!w) {
+        QTimer::singleShot(20, [fatto] { CompilaEFine(fatto); });
+        return;
+    }
+    Wizard z(false);
+    z.w.reset(w);
+    z.testata();
+    z.w->cmdAvanti_Click();
+    z.txt("txtNumPorz")->setText(QStringLiteral("20"));
+    z.scegli(1, QStringLiteral("Bruschetta"));
+    z.scegli(11, QStringLiteral("Barolo"));
+    z.scegli(2, QStringLiteral("Risotto"));
+    z.w->cmdAvanti_Click();
+    z.cmd("cmdFine")->click();
+    z.w.release();
+    *fatto = true;
+}
+
+Menu* EditorMenu()
+{
+    return qobject_cast<Menu*>(Finestre().finestra(QStringLiteral("Menu")));
+}
+
+// The composition tree of the editor: "group>line" texts in node order.
+QStringList Composizione(Menu* m)
+{
+    QStringList r;
+    auto* t = m->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView2"));
+    for (const widgets::TreeNode& n : t->Nodes())
+        if (n.Tag() == QLatin1String("R"))
+            r << n.Parent().Text() + QLatin1Char('>') + n.Text();
+    return r;
+}
+} // namespace
+
+void TstWizardMenu::daFileNuovoAlMenu()
+{
+    Ambiente e;
+    shell::Registro::istanza().svuota();
+    menus::Registra();
+    wizards::Registra();
+    Main m;
+    m.show();
+    m.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    G().FormAttivo = QStringLiteral("MENU");
+    bool fatto = false;
+    QTimer::singleShot(0, [&fatto] { CompilaEFine(&fatto); });
+    m.Menu_01_01_Click();
+    QVERIFY(fatto);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(e.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu")), 1);
+    const QString id = e.a.righe(QStringLiteral("SELECT Id_Menu FROM Menu")).value(0);
+    Menu* editor = EditorMenu();
+    QVERIFY(editor);
+    QCOMPARE(editor->IdCaricato(), id);
+    QCOMPARE(editor->ModoEdit, QStringLiteral("~UPD~"));
+    QCOMPARE(Composizione(editor), (QStringList{"Antipasti>Bruschetta", "Primi>Risotto", "Vini>Barolo"}));
+    QCOMPARE(editor->MenuSelezionato(), (QStringList{id, QStringLiteral("020")}));
+    auto* sub = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+    QVERIFY(sub && sub->mdiArea()->activeSubWindow() == sub);
+    QVERIFY(e.a.campoMenu("CostoCoperto", id.toLongLong()) > 0);
+    shell::Registro::istanza().svuota();
+}
+
+void TstWizardMenu::dallaRadiceDelMenu()
+{
+    Ambiente e;
+    shell::Registro::istanza().svuota();
+    wizards::Registra();
+    Menu editor;
+    editor.show();
+    editor.CaricaDati();
+    auto* albero = editor.findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    bool fatto = false;
+    QTimer::singleShot(0, [&fatto] { CompilaEFine(&fatto); });
+    QTest::mouseClick(albero->viewport(), Qt::LeftButton, {},
+                      albero->visualItemRect(albero->Node(QStringLiteral("Radice")).item()).center());
+    QTRY_VERIFY(fatto);
+    const QString id = e.a.righe(QStringLiteral("SELECT Id_Menu FROM Menu")).value(0);
+    QVERIFY(!id.isEmpty());
+    QTRY_COMPARE(editor.IdCaricato(), id);
+    QCOMPARE(Composizione(&editor).size(), 3);
+    shell::Registro::istanza().svuota();
+}
+
+QTEST_MAIN(TstWizardMenu)
+#include "tst_wizardmenu.moc"

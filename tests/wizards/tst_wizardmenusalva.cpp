@@ -1,0 +1,246 @@
+// The menu wizard's save without the window: the rows written (header,
+// sections, lines by course with their positions, Perc by menu type), the
+// Italian numbers, the stored costs, the recipe/product twins refused and
+// the failures rolled back.
+
+#include "ArchivioWizardMenuProva.h"
+
+#include "costing/Costi.h"
+#include "wizards/SalvaWizardMenu.h"
+
+#include <QDateTime>
+#include <QtTest>
+
+using namespace wizards;
+
+namespace {
+// The header of a menu of that type, with every section and nothing chosen.
+DatiWizardMenu Testata(const QString& tipo, const QString& doruVaze = QStringLiteral("30"))
+{
+    DatiWizardMenu d;
+    d.descrizione = QStringLiteral("Pranzo di nozze");
+    d.tipoScelto = true;
+    d.tipo = tipo;
+    d.grammatura = QStringLiteral("2");
+    d.coperti = QStringLiteral("12");
+    d.iva = QStringLiteral("10");
+    d.doruVaze = doruVaze;
+    d.gruppi = CaricaListaGruppi();
+    return d;
+}
+
+// The available item of course `corso` whose description is `descrizione`.
+QString Voce(int corso, const QString& descrizione)
+{
+    for (const QString& e : CaricaListaCorso(corso))
+        if (LeggiCandidato(e).descrizione == descrizione)
+            return e;
+    qFatal("no item %s", qPrintable(descrizione));
+    return {};
+}
+} // namespace
+
+class TstWizardMenuSalva : public QObject {
+    Q_OBJECT
+private slots:
+    void soloTestata();
+    void righePerTipo_data();
+    void righePerTipo();
+    void posizioniPerCorso();
+    void gemelliRifiutati_data();
+    void gemelliRifiutati();
+    void costiMemorizzati();
+    void costiNonCalcolabili();
+    void chiaveDuplicata();
+    void altroErrore();
+};
+
+void TstWizardMenuSalva::soloTestata()
+{
+    ArchivioWizardMenuProva a;
+    BoxRegistrati box;
+    const EsitoWizardMenu e = SalvaWizardMenu(Testata(QStringLiteral("020")));
+    QVERIFY(e.salvato);
+    QCOMPARE(box.conta(), 0);
+    QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu")), 1);
+    QCOMPARE(a.righe(QStringLiteral("SELECT Id_Menu, Descrizione, Id_TipoMenu, Coperti, GrammaturaUsata, "
+                                    "AliquotaIVA, DoruVaze FROM Menu")),
+             QStringList{QStringLiteral("%1|Pranzo di nozze|020|12|2|10|30").arg(e.id)});
+    const QDateTime data = a.valore(QStringLiteral("Menu"), QStringLiteral("Data"), e.id).toDateTime();
+    QVERIFY(qAbs(data.secsTo(QDateTime::currentDateTime())) < 120);
+    const QStringList gruppi = a.righe(
+        QStringLiteral("SELECT Id_Gruppo, Titolo, Posizione FROM Menu_Gruppi WHERE Id_Menu = ? ORDER BY Posizione"),
+        {e.id});
+    QCOMPARE(gruppi.size(), 15);
+    QCOMPARE(gruppi.first(), QStringLiteral("G010|Aperitivi|1"));
+    QCOMPARE(gruppi.last(), QStringLiteral("G150|Liquori|15"));
+    QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Ricette")), 0);
+}
+
+void TstWizardMenuSalva::righePerTipo_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("doruVaze");
+    QTest::addColumn<double>("percentuale");
+    QTest::addColumn<bool>("conPerc");
+    QTest::newRow("banchetto") << "020" << "30" << 30.0 << false;
+    QTest::newRow("alla carta") << "010" << "30" << 30.0 << true;
+    // The default percentage the forward move writes has its decimal comma.
+    QTest::newRow("alla carta 32,5") << "010" << "32,5" << 32.5 << true;
+    QTest::newRow("banchetto 32,5") << "020" << "32,5" << 32.5 << false;
+}
+
+void TstWizardMenuSalva::righePerTipo()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, doruVaze);
+    QFETCH(double, percentuale);
+    QFETCH(bool, conPerc);
+    ArchivioWizardMenuProva a;
+    BoxRegistrati box;
+    DatiWizardMenu d = Testata(tipo, doruVaze);
+    d.scelti[0] << Voce(0, QStringLiteral("Spritz della casa"));
+    d.scelti[12] << Voce(12, QStringLiteral("Acqua minerale"));
+    const EsitoWizardMenu e = SalvaWizardMenu(d);
+    QVERIFY(e.salvato);
+    QCOMPARE(a.numero(QStringLiteral("Menu"), QStringLiteral("DoruVaze"), e.id), percentuale);
+    const QStringList righe = a.righe(
+        QStringLiteral("SELECT Id_Gruppo, Tipo, Id_Ricetta, Descrizione, Porzioni_Coperti, GrammaturaUsata, Perc "
+                       "FROM Menu_Ricette WHERE Id_Menu = ? ORDER BY Id_Gruppo"),
+        {e.id});
+    const QString perc = conPerc ? QString::number(percentuale) : QString();
+    QCOMPARE(righe, (QStringList{QStringLiteral("G010|R|%1|Spritz della casa|12|2|%2").arg(a.spritz).arg(perc),
+                                 QStringLiteral("G130|P|%1|Acqua minerale|12|2|%2").arg(a.acqua).arg(perc)}));
+}
+
+void TstWizardMenuSalva::posizioniPerCorso()
+{
+    ArchivioWizardMenuProva a;
+    BoxRegistrati box;
+    DatiWizardMenu d = Testata(QStringLiteral("020"));
+    d.scelti[0] << Voce(0, QStringLiteral("Spritz della casa"));
+    d.scelti[1] << Voce(1, QStringLiteral("Bruschetta"));
+    // In the order chosen, not the list's.
+    d.scelti[2] << Voce(2, QStringLiteral("Risotto")) << Voce(2, QStringLiteral("Lasagne"));
+    d.scelti[7] << Voce(7, QStringLiteral("Asiago stagionato")) << Voce(7, QStringLiteral("Zuppa di formaggi"));
+    const EsitoWizardMenu e = SalvaWizardMenu(d);
+    QVERIFY(e.salvato);
+    // Fifteen sections: every course numbers its lines from 16.
+    QCOMPARE(a.righe(QStringLiteral("SELECT Id_Gruppo, Descrizione, Posizione FROM Menu_Ricette "
+                                    "WHERE Id_Menu = ? ORDER BY Id_MenuRicetta"),
+                     {e.id}),
+             (QStringList{"G010|Spritz della casa|16", "G020|Bruschetta|16", "G030|Risotto|16",
+                          "G030|Lasagne|17", "G080|Asiago stagionato|16", "G080|Zuppa di formaggi|17"}));
+}
+
+void TstWizardMenuSalva::gemelliRifiutati_data()
+{
+    QTest::addColumn<bool>("ricettaPrima");
+    QTest::newRow("ricetta poi prodotto") << true;
+    QTest::newRow("prodotto poi ricetta") << false;
+}
+
+void TstWizardMenuSalva::gemelliRifiutati()
+{
+    QFETCH(bool, ricettaPrima);
+    ArchivioWizardMenuProva a;
+    BoxRegistrati box;
+    // A product that shares the recipe's id.
+    a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
+                   {a.spritz, a.grappa}, dao::dbFailOnError);
+    DatiWizardMenu d = Testata(QStringLiteral("020"));
+    const QString ricetta = Voce(0, QStringLiteral("Spritz della casa"));
+    const QString prodotto = Voce(14, QStringLiteral("Grappa"));
+    QCOMPARE(LeggiCandidato(prodotto).id, LeggiCandidato(ricetta).id);
+    if (ricettaPrima) {
+        d.scelti[0] << ricetta;
+        d.scelti[14] << prodotto;
+    } else {
+        d.scelti[0] << prodotto;     // the course order decides which is first
+        d.scelti[14] << ricetta;
+    }
+    const EsitoWizardMenu e = SalvaWizardMenu(d);
+    QVERIFY(!e.salvato);
+    QCOMPARE(box.conta(), 1);
+    QCOMPARE(box.stile(), 48);
+    QVERIFY(box.testo().startsWith(G().TestiMessaggi[811] + QLatin1Char('\n')));
+    QVERIFY(box.testo().endsWith(ricettaPrima ? QStringLiteral("Spritz della casa") : QStringLiteral("Grappa")));
+    for (const char* t : {"Menu", "Menu_Gruppi", "Menu_Ricette"})
+        QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0);
+}
+
+void TstWizardMenuSalva::costiMemorizzati()
+{
+    ArchivioWizardMenuProva a;
+    BoxRegistrati box;
+    DatiWizardMenu d = Testata(QStringLiteral("020"));
+    d.scelti[0] << Voce(0, QStringLiteral("Spritz della casa"));
+    d.scelti[12] << Voce(12, QStringLiteral("Acqua minerale"));
+    const EsitoWizardMenu e = SalvaWizardMenu(d);
+    QVERIFY(e.salvato);
+    QCOMPARE(box.conta(), 0);
+    const double coperto = a.campoMenu("CostoCoperto", e.id);
+    const double menu = a.campoMenu("CostoMenu", e.id);
+    QVERIFY(coperto > 0);
+    // The engine's own figures.
+    a.db().Execute(QStringLiteral("UPDATE Menu SET CostoCoperto = NULL, CostoMenu = NULL"), dao::dbFailOnError);
+    RicalcolaMenu(a.db());
+    QCOMPARE(a.campoMenu("CostoCoperto", e.id), coperto);
+    QCOMPARE(a.campoMenu("CostoMenu", e.id), menu);
+}
+
+void TstWizardMenuSalva::costiNonCalcolabili()
+{
+    ArchivioWizardMenuProva a;
+    BoxRegistrati box;
+    a.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = NULL WHERE Id_Prodotto = ?"), {a.acqua},
+                   dao::dbFailOnError);
+    DatiWizardMenu d = Testata(QStringLiteral("020"));
+    d.scelti[12] << Voce(12, QStringLiteral("Acqua minerale"));
+    const EsitoWizardMenu e = SalvaWizardMenu(d);
+    // The menu is the cook's work: it is kept, and the box says why it has
+    // no costs yet.
+    QVERIFY(e.salvato);
+    QCOMPARE(box.conta(), 1);
+    QVERIFY(box.testo().startsWith(G().TestiMessaggi[812]));
+    QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Ricette WHERE Id_Menu = ?"), {e.id}), 1);
+    QVERIFY(a.valore(QStringLiteral("Menu"), QStringLiteral("CostoCoperto"), e.id).isNull());
+}
+
+void TstWizardMenuSalva::chiaveDuplicata()
+{
+    ArchivioWizardMenuProva a;
+    BoxRegistrati box;
+    // An index that refuses two lines of one menu at one position.
+    QVERIFY(supporto::EseguiGrezzo(a.db(), QStringLiteral(
+        "CREATE UNIQUE INDEX \"Menu_Ricette.Prova\" ON \"Menu_Ricette\"(\"Id_Menu\", \"Posizione\")")));
+    DatiWizardMenu d = Testata(QStringLiteral("020"));
+    d.scelti[0] << Voce(0, QStringLiteral("Spritz della casa"));
+    d.scelti[1] << Voce(1, QStringLiteral("Bruschetta"));
+    const EsitoWizardMenu e = SalvaWizardMenu(d);
+    QVERIFY(!e.salvato);
+    QCOMPARE(box.conta(), 1);
+    QCOMPARE(box.testo(), G().TestiMessaggi[19]);
+    QCOMPARE(box.stile(), 48);
+    for (const char* t : {"Menu", "Menu_Gruppi", "Menu_Ricette"})
+        QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0);
+}
+
+void TstWizardMenuSalva::altroErrore()
+{
+    ArchivioWizardMenuProva a;
+    BoxRegistrati box;
+    DatiWizardMenu d = Testata(QStringLiteral("020"));
+    d.scelti[0] << Voce(0, QStringLiteral("Spritz della casa"));
+    d.coperti = QStringLiteral("dodici");      // no number for the covers column
+    const EsitoWizardMenu e = SalvaWizardMenu(d);
+    QVERIFY(!e.salvato);
+    QCOMPARE(box.conta(), 1);
+    QCOMPARE(box.stile(), 16);
+    QVERIFY(box.testo().startsWith(QStringLiteral("#001\n") + G().TestiMessaggi[222]));
+    for (const char* t : {"Menu", "Menu_Gruppi", "Menu_Ricette"})
+        QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0);
+}
+
+QTEST_GUILESS_MAIN(TstWizardMenuSalva)
+#include "tst_wizardmenusalva.moc"

@@ -182,10 +182,13 @@ void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
             // costs nothing.
             const std::optional<double> prezzo = costing::Numero(rs.Fields(4).Value());
             double unitario = 0;
+            // A unit cost with a zero divisor costs nothing here; the
+            // calculation that follows names the product in the status line.
             if (prezzo)
-                unitario = costing::PrezzoUnitarioProdotto(*prezzo, costing::Numero(rs.Fields(5).Value()),
-                                                           r.unita == QLatin1String("010"),
-                                                           costing::Numero(rs.Fields(7).Value()));
+                unitario = costing::PrezzoUnitarioCalcolabile(*prezzo, costing::Numero(rs.Fields(5).Value()),
+                                                              r.unita == QLatin1String("010"),
+                                                              costing::Numero(rs.Fields(7).Value()))
+                               .value_or(0.0);
             const double q = quantita.isNull() ? 0.0 : vb::CDbl(quantita);
             r.costo = TestoCostoRiga(q * unitario);
         });

@@ -1,0 +1,1108 @@
+#include "analysis/AnalisiCosti.h"
+#include "ui_AnalisiCosti.h"
+
+#include "platform/widgets/CellGrid.h"
+#include "platform/widgets/CodedItems.h"
+#include "services/CaricamentoDati.h"
+#include "services/Clessidra.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+#include "services/Grafica.h"
+#include "services/Impostazioni.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+#include "services/Multilingua.h"
+#include "services/Passo.h"
+#include "shell/Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QToolBar>
+
+#include <cmath>
+
+namespace analysis {
+
+namespace {
+
+// Colours as the Windows values held them (&H00BBGGRR).
+QColor rgb(quint32 v) { return ColoreDaRgb(v); }
+const QColor kGrigio = rgb(0xC0C0C0);
+const QColor kCalcolato = rgb(0xE0E0E0);
+const QColor kBianco = rgb(0xFFFFFF);
+const QColor kGiallo = rgb(0x00FFFF);
+
+constexpr int kLarghezzaProgetto = 11610;   // the window's designed width, twips
+
+struct ColoriSezione {
+    QColor testoBanda, sfondoBanda, totale, totaleColonna2;
+};
+ColoriSezione coloriSezione(int sezione)
+{
+    switch (sezione) {
+    case 1: return {kBianco, rgb(0xFF0000), rgb(0xFF0000), rgb(0xFF0000)};
+    case 2: return {kBianco, rgb(0xFF00FF), rgb(0xFF00FF), rgb(0xFF00FF)};
+    case 3: return {kBianco, rgb(0x0000FF), rgb(0x0000FF), rgb(0x0000FF)};
+    default: return {rgb(0x000000), rgb(0x00FF00), rgb(0x00FF00), rgb(0x00C000)};
+    }
+}
+
+// The cells the computation writes: they take the computed colour.
+const QList<QPair<int, int>> kCelleCalcolate{{1, 1},  {7, 1},  {16, 2}, {19, 1}, {20, 1}, {32, 2},
+                                             {35, 1}, {36, 1}, {64, 2}, {67, 1}, {68, 1}, {76, 2}};
+
+QFont fontCella(const QFont& base, const QString& famiglia, double punti, bool grassetto, bool sottolineato)
+{
+    QFont f = base;
+    if (!famiglia.isEmpty()) {
+        f.setFamily(famiglia);
+        f.setStyleHint(QFont::TypeWriter);
+    }
+    if (punti > 0)
+        f.setPointSizeF(punti);
+    f.setBold(grassetto);
+    f.setUnderline(sottolineato);
+    return f;
+}
+
+void sfondoEtichetta(QLabel* l, const QColor& sfondo, const QColor& testo)
+{
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, sfondo);
+    p.setColor(QPalette::WindowText, testo);
+    l->setPalette(p);
+}
+
+void coloreTesto(QLabel* l, const QColor& testo)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, testo);
+    l->setPalette(p);
+}
+
+} // namespace
+
+// ================================================================ load
+
+AnalisiCosti::AnalisiCosti(QWidget* parent)
+    : FinestraLavoro(QStringLiteral("AnalisiCosti"), QStringLiteral("ANALISICOSTI"), parent)
+    , ui(std::make_unique<Ui::AnalisiCosti>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    // the toolbar, the list of analyses on it and the hidden list of numbers
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setGeometry(0, 0, width(), 390 / TwipsPerPixel);
+    m_toolbar->setIconSize(QSize(20, 20));
+    m_lista = new widgets::CodedCombo(m_toolbar);
+    m_lista->setObjectName(QStringLiteral("CmbListaAnalisi"));
+    m_lista->setEditable(true);
+    m_lista->setInsertPolicy(QComboBox::NoInsert);
+    m_lista->setCompleter(nullptr);
+    m_lista->setFixedWidth(6135 / TwipsPerPixel);
+    m_filler = m_toolbar->addWidget(m_lista);
+    QStyle* st = style();
+    auto tasto = [&](const QString& chiave, const QString& suggerimento, QStyle::StandardPixmap icona) {
+        QAction* a = m_toolbar->addAction(st->standardIcon(icona), chiave.trimmed());
+        a->setObjectName(chiave);
+        a->setToolTip(suggerimento);
+        connect(a, &QAction::triggered, this, [this, chiave] { Toolbar1_ButtonClick(chiave); });
+        return a;
+    };
+    tasto(QStringLiteral("Nuovo"), QStringLiteral(" Nuovo "), QStyle::SP_FileIcon);
+    tasto(QStringLiteral("Salva"), QStringLiteral(" Salva "), QStyle::SP_DialogSaveButton);
+    tasto(QStringLiteral("Undo"), QStringLiteral(" Annulla "), QStyle::SP_BrowserReload);
+    tasto(QStringLiteral("Elimina"), QStringLiteral(" Elimina "), QStyle::SP_TrashIcon);
+    m_toolbar->addSeparator();
+    tasto(QStringLiteral("DoruVaze"), QStringLiteral(" Imposta food cost predefinito "),
+          QStyle::SP_DialogApplyButton);
+    m_numeri = new widgets::CodedCombo(this);
+    m_numeri->setObjectName(QStringLiteral("Combo1"));
+    m_numeri->setEditable(true);
+    m_numeri->setInsertPolicy(QComboBox::NoInsert);
+    m_numeri->hide();
+
+    connect(m_lista, &widgets::CodedCombo::Click, this, &AnalisiCosti::CmbListaAnalisi_Click);
+    connect(m_lista, &QComboBox::editTextChanged, this, [this] { CmbListaAnalisi_Change(); });
+    connect(m_lista, &widgets::CodedCombo::DropDown, this, &AnalisiCosti::CmbListaAnalisi_DropDown);
+    m_lista->installEventFilter(this);
+    if (m_lista->lineEdit())
+        m_lista->lineEdit()->installEventFilter(this);
+
+    for (int i = 0; i < 2; ++i) {
+        connect(txt1(i), &QLineEdit::textChanged, this, [this, i] { txt1_Change(i); });
+        txt1(i)->installEventFilter(this);
+    }
+    // the description fits its column; the turnover is typed as digits
+    txt1(0)->setMaxLength(100);
+
+    widgets::CellGrid* g = Grid1();
+    connect(g, &widgets::CellGrid::EnterCell, this, &AnalisiCosti::Grid1_EnterCell);
+    connect(g, &widgets::CellGrid::LeaveCell, this,
+            [this](int r, int c, int, int, bool*) { Grid1_LeaveCell(r, c); });
+    connect(g, &widgets::CellGrid::KeyPress, this, &AnalisiCosti::Grid1_KeyPress);
+    connect(g, &widgets::CellGrid::KeyDown, this, [this](int k, Qt::KeyboardModifiers) { Grid1_KeyDown(k); });
+    connect(g, &widgets::CellGrid::GotFocus, this, &AnalisiCosti::Grid1_GotFocus);
+    connect(g, &widgets::CellGrid::LostFocus, this, &AnalisiCosti::Grid1_LostFocus);
+
+    connect(cmdApplica(), &QPushButton::clicked, this, &AnalisiCosti::cmdApplica_Click);
+    connect(cmdAnnulla(), &QPushButton::clicked, this, &AnalisiCosti::cmdAnnulla_Click);
+    connect(cmdReset(), &QPushButton::clicked, this, &AnalisiCosti::cmdReset_Click);
+    connect(this, &FinestraLavoro::attivata, this, &AnalisiCosti::Form_Activate);
+    connect(this, &FinestraLavoro::disattivata, this, [this] { MenuStampa(false); });
+
+    // what other windows and the main window's print reach by name
+    procedura(QStringLiteral("ControllaDati"), [this] { return ControllaDati(); });
+    procedura(QStringLiteral("Toolbar1_ButtonClick"),
+              [this](const QVariantList& a) { Toolbar1_ButtonClick(a.value(0).toString()); });
+    procedura(QStringLiteral("SalvaDatiReport"), [this] { return SalvaDatiReport(); });
+    procedura(QStringLiteral("Combo1"), [this] { return TestoCombo1(); });
+
+    Form_Load();
+}
+
+AnalisiCosti::~AnalisiCosti() = default;
+
+void AnalisiCosti::Form_Load()
+{
+    Passo([this] { ClsMultilingua().CambiaLingua(this); });
+    m_arryCelle.clear();
+    CaricamentoDati caricamento;
+
+    // the colours of the window and its summary
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, rgb(0x808000));
+    setPalette(p);
+    for (int i : {9, 10, 12})
+        coloreTesto(Label1(i), kBianco);
+    coloreTesto(Label1(11), rgb(0xFFFF00));
+    coloreTesto(Label1(20), rgb(0x00FFFF));
+    sfondoEtichetta(Label2(5), kCalcolato, Qt::black);
+    sfondoEtichetta(Label2(4), rgb(0xFFFF00), Qt::black);
+    sfondoEtichetta(Label2(14), rgb(0xC0FFFF), Qt::black);
+    const QColor livelli[4] = {rgb(0xFF0000), rgb(0xFF00FF), rgb(0x0000FF), rgb(0x00C000)};
+    const QList<QList<int>> didascalie{{1, 0}, {2}, {3}, {4, 14, 13}};
+    for (int i = 0; i < 4; ++i) {
+        for (int n : didascalie[i])
+            sfondoEtichetta(Label1(n), kBianco, livelli[i]);
+        coloreTesto(findChild<QLabel*>(QStringLiteral("Label3_%1").arg(i)), livelli[i]);
+        coloreTesto(findChild<QLabel*>(QStringLiteral("Label3_%1").arg(4 + i)), livelli[i]);
+        const QColor sfondo = i == 3 ? rgb(0x00FF00) : livelli[i];
+        const QColor testo = i == 3 ? QColor(Qt::black) : QColor(Qt::white);
+        for (int n : {i, 6 + i, 10 + i})
+            sfondoEtichetta(Label2(n), sfondo, testo);
+        auto* pannello = findChild<QFrame*>(QStringLiteral("SSPanel1_%1").arg(i));
+        pannello->setAutoFillBackground(true);
+        QPalette pp = pannello->palette();
+        pp.setColor(QPalette::Window, kCalcolato);
+        pannello->setPalette(pp);
+        for (QLabel* l : pannello->findChildren<QLabel*>())
+            coloreTesto(l, livelli[i]);
+    }
+    QPalette pl = ui->Line1->palette();
+    pl.setColor(QPalette::WindowText, rgb(0xFFFF00));
+    ui->Line1->setPalette(pl);
+    ui->Line1->setLineWidth(2);
+
+    try {
+        const QVector<VoceAnalisi> voci = archivio().Elenco();
+        {
+            QScopedValueRollback<bool> occupato(m_elaborazioneInCorso, true);
+            ImpostaGriglia();
+            m_numeri->setEditText(QStringLiteral("0"));
+            CaricaListaAnalisi(voci);
+            Abilita_Disab(false, kGrigio);
+            ColoreSfondo(m_lista, kBianco);
+            m_arryCelle = CostruisciArryCelle();
+        }
+    } catch (const std::exception& e) {
+        ErroreCritico(QStringLiteral("#001"), e);
+        QScopedValueRollback<bool> occupato(m_elaborazioneInCorso, true);
+        ImpostaGriglia();
+        m_arryCelle = CostruisciArryCelle();
+        Abilita_Disab(false, kGrigio);
+    }
+    for (int c : {1, 4, 6, 8, 10})
+        ConfiguraTasti(c);
+    cmdApplica()->setEnabled(false);
+    cmdAnnulla()->setEnabled(false);
+    AggiornaAnalisi();
+    MenuStampa(true);
+}
+
+void AnalisiCosti::Form_Activate()
+{
+    Passo([] { shell::ConfiguraTasti_Menu(2); });
+    Passo([] { shell::ConfiguraTasti_Menu(4); });
+    Passo([] { shell::ConfiguraTasti_Menu(8); });
+    MenuStampa(true);
+}
+
+void AnalisiCosti::MenuStampa(bool attiva)
+{
+    Passo([&] {
+        shell::AbilitaVoceMenu(QStringLiteral("Menu_03_05"), attiva);
+        shell::AbilitaVoceToolbar(QStringLiteral("Stampe"), QStringLiteral("AnalisiVaze"), attiva);
+        if (attiva)
+            shell::ImpostaTagStampe(QStringLiteral("Menu_03_05"), TestoMessaggio(338));
+        else
+            shell::ImpostaTagStampe(QString(), TestoMessaggio(232));
+    });
+}
+
+ArchivioAnalisi AnalisiCosti::archivio() const
+{
+    return ArchivioAnalisi(G().WS, G().DB);
+}
+
+// ================================================================ controls
+
+widgets::CellGrid* AnalisiCosti::Grid1() const { return ui->Grid1; }
+QLineEdit* AnalisiCosti::txt1(int i) const { return i == 0 ? ui->txt1_0 : ui->txt1_1; }
+QLabel* AnalisiCosti::Label1(int i) const { return findChild<QLabel*>(QStringLiteral("Label1_%1").arg(i)); }
+QLabel* AnalisiCosti::Label2(int i) const { return findChild<QLabel*>(QStringLiteral("Label2_%1").arg(i)); }
+QPushButton* AnalisiCosti::cmdApplica() const { return ui->cmdApplica; }
+QPushButton* AnalisiCosti::cmdAnnulla() const { return ui->cmdAnnulla; }
+QPushButton* AnalisiCosti::cmdReset() const { return ui->cmdReset; }
+QAction* AnalisiCosti::Tasto(const QString& chiave) const { return m_toolbar->findChild<QAction*>(chiave); }
+QString AnalisiCosti::TestoCombo1() const { return m_numeri->currentText(); }
+bool AnalisiCosti::SalvaAttivo() const { return Tasto(QStringLiteral("Salva"))->isEnabled(); }
+bool AnalisiCosti::ModificheInSospeso() const { return SalvaAttivo() || cmdApplica()->isEnabled(); }
+
+void AnalisiCosti::Delete()
+{
+    CaricamentoDati caricamento;
+    txt1(0)->clear();
+    txt1(1)->clear();
+}
+
+void AnalisiCosti::Abilita_Disab(bool abilita, const QColor& colore)
+{
+    txt1(0)->setEnabled(abilita);
+    ColoreSfondo(txt1(0), colore);
+    sfondoEtichetta(Label2(5), colore == kGrigio ? kGrigio : kCalcolato, Qt::black);
+    Grid1()->setEnabled(abilita);
+}
+
+void AnalisiCosti::ConfiguraTasti(int codice)
+{
+    static const char* const chiavi[] = {"Nuovo", "Elimina", "Salva", "Undo", "DoruVaze"};
+    if (codice >= 1 && codice <= 10) {
+        if (QAction* a = Tasto(QString::fromLatin1(chiavi[(codice - 1) / 2])))
+            a->setEnabled(codice % 2 == 1);
+    }
+    m_toolbar->update();
+}
+
+bool AnalisiCosti::ControllaDati()
+{
+    if (!txt1(0)->text().trimmed().isEmpty())
+        return true;
+    Messaggio(QStringLiteral("002") + TestoMessaggio(785));
+    if (txt1(0)->isEnabled())
+        txt1(0)->setFocus();
+    return false;
+}
+
+// ================================================================ sheet
+
+void AnalisiCosti::ImpostaGriglia()
+{
+    widgets::CellGrid* g = Grid1();
+    g->setEventsEnabled(false);
+    g->setRows(kRighe);
+    g->setCols(kColonne);
+    g->setFixedRows(0);
+    g->setFixedCols(0);
+    g->setColWidth(0, 5400 / TwipsPerPixel);
+    g->setColWidth(1, 1750 / TwipsPerPixel);
+    g->setColWidth(2, 2125 / TwipsPerPixel);
+    g->setStyleSheet(QStringLiteral("QTableView { gridline-color: #404040; }"));
+    const QFont base = g->font();
+    const QFont courier = fontCella(base, QStringLiteral("Courier New"), 8, false, false);
+    for (int r = 0; r < kRighe; ++r) {
+        for (int c = 0; c < kColonne; ++c) {
+            g->setCellBackColor(r, c, kGrigio);
+            g->setCellAlignment(r, c, c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+        }
+        const DescrizioneRiga d = Riga(r);
+        const ColoriSezione col = coloriSezione(d.sezione);
+        switch (d.tipo) {
+        case TipoRiga::Intestazione:
+            for (int c = 0; c < kColonne; ++c) {
+                g->setCellForeColor(r, c, col.testoBanda);
+                g->setCellBackColor(r, c, col.sfondoBanda);
+                g->setCellFont(r, c, fontCella(base, QString(), 0, true, true));
+            }
+            g->setCellAlignment(r, 0, Qt::AlignCenter);
+            break;
+        case TipoRiga::Subtotale:
+        case TipoRiga::Riporto:
+            g->setCellFont(r, 0, fontCella(base, QString(), 0, true, false));
+            g->setCellFont(r, 1, fontCella(base, QString(), 0, true, false));
+            g->setCellFont(r, 2, courier);
+            break;
+        case TipoRiga::Voce:
+        case TipoRiga::VocePersonale:
+            if (d.grassetto) {
+                g->setCellFont(r, 0, fontCella(base, QString(), 0, true, false));
+                g->setCellFont(r, 1, fontCella(base, QString(), 0, true, false));
+            }
+            g->setCellFont(r, 2, courier);
+            break;
+        case TipoRiga::TotaleSezione:
+            g->setCellForeColor(r, 0, col.totale);
+            g->setCellFont(r, 0, fontCella(base, QString(), 12, true, false));
+            g->setCellForeColor(r, 2, col.totaleColonna2);
+            g->setCellFont(r, 2, fontCella(base, QString(), 12, true, false));
+            break;
+        case TipoRiga::Vuota:
+            break;
+        }
+    }
+    for (int r = 0; r < kRighe; ++r)
+        for (int c = 0; c < kColonne; ++c)
+            m_foglio.cella(r, c).clear();
+    didascalieFisse();
+    disegnaFoglio();
+    g->setActiveCell(0, 0);
+    g->setEventsEnabled(true);
+}
+
+// Captions of the fixed rows and the heading of the percentage column, in
+// the current language.
+void AnalisiCosti::didascalieFisse()
+{
+    for (int r = 0; r < kRighe; ++r) {
+        const DescrizioneRiga d = Riga(r);
+        if (d.voce > 0)
+            scriviCella(r, 0, DidascaliaRiga(r));
+        if (d.tipo == TipoRiga::Intestazione)
+            scriviCella(r, 2, TestoMessaggio(287));
+    }
+}
+
+void AnalisiCosti::scriviCella(int riga, int colonna, const QString& testo)
+{
+    m_foglio.cella(riga, colonna) = testo;
+    if (Grid1()->TextMatrix(riga, colonna) != testo)
+        Grid1()->setTextMatrix(riga, colonna, testo);
+}
+
+void AnalisiCosti::disegnaFoglio()
+{
+    widgets::CellGrid* g = Grid1();
+    for (int r = 0; r < kRighe; ++r)
+        for (int c = 0; c < kColonne; ++c)
+            if (g->TextMatrix(r, c) != m_foglio.cella(r, c))
+                g->setTextMatrix(r, c, m_foglio.cella(r, c));
+    etichette();
+}
+
+void AnalisiCosti::etichette()
+{
+    for (int i = 0; i < kEtichette; ++i)
+        Label2(i)->setText(m_foglio.etichetta(i));
+}
+
+void AnalisiCosti::coloraCelle(const QColor& input, const QColor& calcolate)
+{
+    widgets::CellGrid* g = Grid1();
+    for (const Cella& c : m_arryCelle)
+        g->setCellBackColor(c.Riga, c.Colonna, input);
+    for (const auto& [r, c] : kCelleCalcolate)
+        g->setCellBackColor(r, c, calcolate);
+    g->setCellForeColor(76, 2, rgb(0x00C000));
+}
+
+void AnalisiCosti::AggiornaAnalisi()
+{
+    if (m_elaborazioneInCorso)
+        return;
+    QScopedValueRollback<bool> occupato(m_elaborazioneInCorso, true);
+    m_foglio.AggiornaAnalisi(txt1(1)->text());
+    disegnaFoglio();
+    ConfiguraTasti(m_foglio.DoruVazeAttivo ? 9 : 10);
+}
+
+// modo 2: the stored analysis progr (the zero sheet when it has no rows);
+// 1: the zero sheet of a new analysis; 3: the empty grey sheet. False when
+// the stored analysis could not be read: the screen is left as it was.
+bool AnalisiCosti::CaricaAnalisi(int modo, qint32 progr)
+{
+    if (modo == 2) {
+        AnalisiSalvata a;
+        try {
+            a = archivio().Leggi(progr);
+        } catch (const std::exception& e) {
+            ErroreCritico(QStringLiteral("#002"), e);
+            return false;
+        }
+        mostraAnalisi(a);
+        return true;
+    }
+    QScopedValueRollback<bool> caricata(m_analisiCaricata, false);
+    CaricamentoDati caricamento;
+    Delete();
+    m_foglio.Azzera(modo == 3 ? 3 : 1);
+    if (modo == 3)
+        coloraCelle(kGrigio, kGrigio);
+    else
+        coloraCelle(kBianco, kCalcolato);
+    disegnaFoglio();
+    Grid1()->setEventsEnabled(false);
+    Grid1()->setActiveCell(1, 1);
+    Grid1()->setEventsEnabled(true);
+    return true;
+}
+
+void AnalisiCosti::mostraAnalisi(const AnalisiSalvata& a)
+{
+    {
+        QScopedValueRollback<bool> caricata(m_analisiCaricata, false);
+        QScopedValueRollback<bool> occupato(m_elaborazioneInCorso, true);
+        CaricamentoDati caricamento;
+        MettiNelFoglio(m_foglio, a);
+        txt1(0)->setText(a.descrizione);
+        txt1(1)->setText(a.fatturato);
+        if (a.trovata)
+            m_progrCorrente = a.progr;
+        coloraCelle(kBianco, kCalcolato);
+        disegnaFoglio();
+        Grid1()->setEventsEnabled(false);
+        Grid1()->setActiveCell(1, 1);
+        Grid1()->setEventsEnabled(true);
+    }
+    if (a.trovata)
+        AggiornaAnalisi();
+}
+
+// Undo and Annulla: the analysis as stored, the zero sheet for a new one.
+void AnalisiCosti::ricarica()
+{
+    if (m_analisiEsistente) {
+        if (!CaricaAnalisi(2, m_progrCorrente))
+            return;
+    } else {
+        QScopedValueRollback<bool> occupato(m_elaborazioneInCorso, true);
+        CaricaAnalisi(1, 0);
+    }
+    AggiornaAnalisi();
+    cmdApplica()->setEnabled(false);
+    cmdAnnulla()->setEnabled(false);
+    ConfiguraTasti(6);
+    ConfiguraTasti(8);
+    ConfiguraTasti(DoruVazeDaEtichetta(Label2(4)->text()) ? 9 : 10);
+}
+
+// ================================================================ lists
+
+void AnalisiCosti::CaricaListaAnalisi(const QVector<VoceAnalisi>& voci)
+{
+    QScopedValueRollback<bool> zitto(m_listaInSilenzio, true);
+    for (const VoceAnalisi& v : voci) {
+        m_numeri->AddItem(QString::number(v.progr));
+        m_lista->AddItem(v.descrizione);
+    }
+}
+
+// After a save: a new analysis joins both lists and becomes their selected
+// entry; the entry of the analysis shows its description as stored.
+void AnalisiCosti::AggiornaCombo(qint32 progr, bool nuova)
+{
+    QScopedValueRollback<bool> zitto(m_listaInSilenzio, true);
+    const QString testo = txt1(0)->text();
+    if (nuova) {
+        m_numeri->AddItem(QString::number(progr));
+        m_lista->AddItem(testo);
+        m_indiceLista = m_lista->ListCount() - 1;
+    }
+    if (m_indiceLista >= 0 && m_indiceLista < m_lista->ListCount()) {
+        m_lista->RemoveItem(m_indiceLista);
+        m_lista->InsertItem(m_indiceLista, testo);
+        m_lista->setCurrentIndex(m_indiceLista);
+        m_numeri->setCurrentIndex(m_indiceLista);
+    }
+    m_lista->setEditText(testo);
+    m_numeri->setEditText(QString::number(progr));
+}
+
+// The list shows the analysis on screen again (after a pick that was
+// cancelled or whose save was refused).
+void AnalisiCosti::ripristinaLista()
+{
+    QScopedValueRollback<bool> zitto(m_listaInSilenzio, true);
+    if (m_analisiEsistente && m_indiceLista >= 0 && m_indiceLista < m_lista->ListCount()) {
+        m_lista->setCurrentIndex(m_indiceLista);
+        m_lista->setEditText(txt1(0)->text());
+    } else {
+        m_lista->setCurrentIndex(-1);
+        m_lista->setEditText(m_analisiEsistente ? txt1(0)->text() : QString());
+    }
+}
+
+// Pending edits before the screen changes to another analysis: question
+// 14. True when the screen may change (stored, or dropped with No).
+bool AnalisiCosti::chiediSalvataggio()
+{
+    if (!ModificheInSospeso())
+        return true;
+    const int r = Messaggio(QStringLiteral("014"), vbTrue);
+    if (r == vbCancel)
+        return false;
+    if (r == vbYes)
+        return Salva();
+    return true;
+}
+
+void AnalisiCosti::CmbListaAnalisi_Click()
+{
+    if (m_listaInSilenzio)
+        return;
+    const int i = m_lista->ListIndex();
+    if (i < 0)
+        return;
+    if (!chiediSalvataggio()) {
+        ripristinaLista();
+        return;
+    }
+    bool ok = false;
+    const qint32 progr = m_numeri->List(i).toInt(&ok);
+    if (!ok)
+        return;
+    AnalisiSalvata a;
+    try {
+        a = archivio().Leggi(progr);
+    } catch (const std::exception& e) {
+        ErroreCritico(QStringLiteral("#003"), e);
+        ripristinaLista();
+        return;
+    }
+    MostraStato(QStringLiteral("200"), true);
+    ConfiguraTasti(10);
+    Abilita_Disab(true, kBianco);
+    {
+        QScopedValueRollback<bool> zitto(m_listaInSilenzio, true);
+        m_numeri->setCurrentIndex(i);
+        m_numeri->setEditText(QString::number(progr));
+    }
+    m_progrCorrente = progr;
+    if (a.trovata) {
+        mostraAnalisi(a);
+    } else {
+        // an analysis deleted elsewhere: the zero sheet, as a new one
+        QScopedValueRollback<bool> occupato(m_elaborazioneInCorso, true);
+        CaricaAnalisi(1, 0);
+    }
+    ConfiguraTasti(DoruVazeDaEtichetta(Label2(4)->text()) ? 9 : 10);
+    for (int c : {3, 6, 8})
+        ConfiguraTasti(c);
+    cmdApplica()->setEnabled(false);
+    cmdAnnulla()->setEnabled(false);
+    m_analisiEsistente = true;
+    m_indiceLista = i;
+    MostraStato(QString(), false);
+    if (txt1(0)->isEnabled() && isVisible())
+        txt1(0)->setFocus();
+}
+
+void AnalisiCosti::CmbListaAnalisi_Change()
+{
+    if (m_listaInSilenzio)
+        return;
+    m_ricaricaLista = true;
+    if (!m_lista->currentText().isEmpty())
+        return;
+    // the text emptied: no analysis on screen (pending edits first)
+    if (!chiediSalvataggio()) {
+        ripristinaLista();
+        return;
+    }
+    senzaAnalisi();
+}
+
+// The state without an analysis: the empty grey sheet, input off, only
+// Nuovo on.
+void AnalisiCosti::senzaAnalisi()
+{
+    {
+        QScopedValueRollback<bool> occupato(m_elaborazioneInCorso, true);
+        CaricaAnalisi(3, 0);
+    }
+    m_analisiEsistente = false;
+    for (int c : {6, 4, 8, 10})
+        ConfiguraTasti(c);
+    cmdApplica()->setEnabled(false);
+    cmdAnnulla()->setEnabled(false);
+    Abilita_Disab(false, kGrigio);
+}
+
+void AnalisiCosti::CmbListaAnalisi_DropDown()
+{
+    if (!m_ricaricaLista)
+        return;
+    const QString t = m_lista->currentText().trimmed();
+    Clessidra clessidra;
+    QVector<VoceAnalisi> voci;
+    try {
+        voci = archivio().Elenco(t);
+    } catch (const std::exception& e) {
+        ErroreCritico(QStringLiteral("#004"), e);
+        return;
+    }
+    {
+        QScopedValueRollback<bool> zitto(m_listaInSilenzio, true);
+        m_numeri->Clear();
+        m_lista->Clear();
+        m_lista->setEditText(t);
+        CaricaListaAnalisi(voci);
+        m_lista->setCurrentIndex(-1);
+        m_lista->setEditText(t);
+        // the analysis on screen keeps its place in the refilled lists
+        m_indiceLista = -1;
+        for (int i = 0; i < voci.size(); ++i)
+            if (m_analisiEsistente && voci[i].progr == m_progrCorrente)
+                m_indiceLista = i;
+        m_numeri->setEditText(m_progrCorrente > 0 ? QString::number(m_progrCorrente) : QStringLiteral("0"));
+    }
+    m_ricaricaLista = false;
+}
+
+// ================================================================ boxes
+
+void AnalisiCosti::txt1_Change(int)
+{
+    if (!G().DatiCaricati)
+        return;
+    ConfiguraTasti(5);
+    ConfiguraTasti(7);
+}
+
+void AnalisiCosti::lasciaFatturato()
+{
+    const EsitoFatturato e = m_foglio.LasciaFatturato(txt1(1)->text());
+    if (txt1(1)->text() != e.testo)
+        txt1(1)->setText(e.testo);
+    m_foglio.etichetta(4) = e.doruVaze;
+    m_foglio.etichetta(5) = e.utile;
+    m_foglio.etichetta(14) = e.beverage;
+    etichette();
+}
+
+bool AnalisiCosti::eventFilter(QObject* o, QEvent* e)
+{
+    const int indice = o == txt1(0) ? 0 : o == txt1(1) ? 1 : -1;
+    if (indice >= 0) {
+        auto* box = txt1(indice);
+        if (e->type() == QEvent::FocusIn) {
+            EvidenziaCampo(box, true);
+        } else if (e->type() == QEvent::FocusOut) {
+            EvidenziaCampo(box, false);
+            if (indice == 1)
+                lasciaFatturato();
+        } else if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                focusNextChild();
+                return true;
+            }
+            if (indice == 1 && !k->text().isEmpty()) {
+                const int c = k->key() == Qt::Key_Backspace ? 8 : k->text().at(0).unicode();
+                if (c < 32 && c != 8)
+                    return false;   // editing keys (Ctrl+A, Delete) keep their meaning
+                QString resto = box->text();
+                if (box->hasSelectedText())
+                    resto.remove(box->selectionStart(), box->selectedText().size());
+                const int preso = TastoFatturato(resto, c);
+                if (preso == 0)
+                    return true;
+                if (preso != c) {
+                    box->insert(QString(QChar(preso)));
+                    return true;
+                }
+            }
+        }
+    } else if (o == m_lista || (m_lista && o == m_lista->lineEdit())) {
+        if (e->type() == QEvent::FocusIn)
+            ColoreSfondo(m_lista, kGiallo);
+        else if (e->type() == QEvent::FocusOut)
+            ColoreSfondo(m_lista, kBianco);
+    }
+    return FinestraLavoro::eventFilter(o, e);
+}
+
+// ================================================================ grid
+
+void AnalisiCosti::Grid1_EnterCell()
+{
+    if (!m_analisiCaricata)
+        return;
+    widgets::CellGrid* g = Grid1();
+    const int r = g->Row(), c = g->Col();
+    if (!CellaModificabile(c, r))
+        return;
+    g->setCellBackColor(r, c, kGiallo);
+    if (c == 1 && !m_foglio.cella(r, 1).trimmed().isEmpty())
+        scriviCella(r, 1, FormatoDigitazione(m_foglio.cella(r, 1)));
+}
+
+void AnalisiCosti::Grid1_LeaveCell(int r, int c)
+{
+    if (m_analisiCaricata && CellaModificabile(c, r)) {
+        Grid1()->setCellBackColor(r, c, kBianco);
+        if (c == 1 && !m_foglio.cella(r, 1).trimmed().isEmpty())
+            scriviCella(r, 1, FormatoRaggruppato(m_foglio.cella(r, 1)));
+    }
+    if (c == 1)
+        AggiornaAnalisi();
+}
+
+void AnalisiCosti::Grid1_GotFocus()
+{
+    widgets::CellGrid* g = Grid1();
+    if (CellaModificabile(g->Col(), g->Row()))
+        g->setCellBackColor(g->Row(), g->Col(), kGiallo);
+}
+
+void AnalisiCosti::Grid1_LostFocus()
+{
+    widgets::CellGrid* g = Grid1();
+    if (CellaModificabile(g->Col(), g->Row()))
+        g->setCellBackColor(g->Row(), g->Col(), kBianco);
+    AggiornaAnalisi();
+}
+
+void AnalisiCosti::Grid1_KeyDown(int codice)
+{
+    widgets::CellGrid* g = Grid1();
+    if (codice != Qt::Key_Delete || !CellaModificabile(g->Col(), g->Row()))
+        return;
+    scriviCella(g->Row(), g->Col(), QString());
+    ConfiguraTasti(7);
+    ConfiguraTasti(5);
+}
+
+void AnalisiCosti::Grid1_KeyPress(int* k)
+{
+    widgets::CellGrid* g = Grid1();
+    const int r = g->Row(), c = g->Col();
+    const int tasto = *k;
+    *k = 0;
+    const EsitoTasto e = TastoCella(c, r, m_foglio.cella(r, c), tasto);
+    if (e.avanza) {
+        cellaSuccessiva();
+        return;
+    }
+    if (!e.cambiato)
+        return;
+    scriviCella(r, c, e.testo);
+    ConfiguraTasti(5);
+    ConfiguraTasti(7);
+}
+
+void AnalisiCosti::cellaSuccessiva()
+{
+    widgets::CellGrid* g = Grid1();
+    if (m_arryCelle.isEmpty())
+        return;
+    m_indiceCella = TrovaCellaInArry(m_arryCelle, g->Col(), g->Row());
+    if (m_indiceCella == m_arryCelle.size() - 1)
+        m_indiceCella = -1;
+    const Cella prossima = m_arryCelle[m_indiceCella + 1];
+    g->setActiveCell(prossima.Riga, prossima.Colonna);
+    // keep the new row in view; at least one row always fits
+    const int altezza = g->height() * TwipsPerPixel;
+    const int visibili = std::max(1, int((altezza - 95) / 240) - 1);
+    const int riga = g->Row();
+    if (riga - g->TopRow() + 1 >= visibili)
+        g->setTopRow(std::max(0, riga - visibili + 1));
+    else if (riga < g->TopRow())
+        g->setTopRow(riga);
+}
+
+// ================================================================ commands
+
+void AnalisiCosti::Toolbar1_ButtonClick(const QString& chiave)
+{
+    if (chiave == QLatin1String("Nuovo"))
+        Nuovo();
+    else if (chiave == QLatin1String("Salva"))
+        Salva();
+    else if (chiave == QLatin1String("Elimina"))
+        Elimina();
+    else if (chiave == QLatin1String("Undo"))
+        Undo();
+    else if (chiave == QLatin1String("DoruVaze"))
+        ImpostaDoruVaze();
+}
+
+TestiReport AnalisiCosti::testiReport() const
+{
+    TestiReport t;
+    t.descrizione = txt1(0)->text();
+    t.fatturato = txt1(1)->text();
+    t.titoloFatturato = Label1(10)->text();
+    t.titoloUtile = Label1(12)->text();
+    t.titoloDoruVaze = Label1(11)->text();
+    t.titoloBeverage = Label1(20)->text();
+    t.costoPrimo = TestoMessaggio(781);
+    t.costoProduzione = TestoMessaggio(782);
+    t.costoComplessivo = TestoMessaggio(783);
+    t.costoEconomico = TestoMessaggio(784);
+    for (int i = 0; i < 4; ++i)
+        t.spiegazioni[i] = Label1(5 + i)->text();
+    return t;
+}
+
+bool AnalisiCosti::Salva()
+{
+    if (!ControllaDati())
+        return false;
+    const QString descrizione = txt1(0)->text();
+    qint32 n = 0;
+    bool doppia = false;
+    const bool salvato = Protetto(QStringLiteral("#005"), [&] {
+        // a new analysis may not take the description of a stored one
+        if (!m_analisiEsistente && archivio().DescrizioneEsistente(descrizione)) {
+            doppia = true;
+            return;
+        }
+        // the totals as the user sees them once the cell being typed is left
+        AggiornaAnalisi();
+        Clessidra clessidra;
+        n = archivio().Salva(m_analisiEsistente ? m_progrCorrente : 0, m_foglio, descrizione, txt1(1)->text(),
+                             RigheReport(m_foglio, testiReport()));
+    });
+    if (doppia) {
+        MostraBox(TestoMessaggio(99) + QLatin1Char('\n') + TestoMessaggio(788), 48);
+        return false;
+    }
+    if (!salvato || n <= 0)
+        return false;
+    // Salva goes off before the lists change, so no question comes twice
+    ConfiguraTasti(6);
+    const bool nuova = !m_analisiEsistente;
+    m_progrCorrente = n;
+    m_analisiEsistente = true;
+    AggiornaCombo(n, nuova);
+    m_ricaricaLista = false;
+    for (int c : {3, 6, 8})
+        ConfiguraTasti(c);
+    cmdApplica()->setEnabled(false);
+    cmdAnnulla()->setEnabled(false);
+    return true;
+}
+
+bool AnalisiCosti::SalvaDatiReport()
+{
+    if (!m_analisiEsistente || m_progrCorrente <= 0)
+        return false;
+    // unsaved changes on screen: the rows of the last save are the stored
+    // analysis, and they stay as they are
+    if (ModificheInSospeso())
+        return true;
+    return Protetto(QStringLiteral("#006"), [&] {
+        QScopedValueRollback<bool> occupato(m_elaborazioneInCorso, true);
+        archivio().SalvaReport(m_progrCorrente, RigheReport(m_foglio, testiReport()));
+    });
+}
+
+void AnalisiCosti::Nuovo()
+{
+    if (!chiediSalvataggio()) {
+        ripristinaLista();
+        return;
+    }
+    MostraStato(QStringLiteral("201"), true);
+    Abilita_Disab(true, kBianco);
+    {
+        QScopedValueRollback<bool> occupato(m_elaborazioneInCorso, true);
+        CaricaAnalisi(1, 0);
+    }
+    Delete();
+    ConfiguraTasti(6);
+    ConfiguraTasti(4);
+    cmdApplica()->setEnabled(false);
+    cmdAnnulla()->setEnabled(false);
+    {
+        QScopedValueRollback<bool> zitto(m_listaInSilenzio, true);
+        m_lista->setCurrentIndex(-1);
+        m_lista->setEditText(QString());
+    }
+    m_analisiEsistente = false;
+    if (txt1(0)->hasFocus())
+        EvidenziaCampo(txt1(0), true);
+    if (isVisible())
+        txt1(0)->setFocus();
+    MostraStato(QString(), false);
+}
+
+void AnalisiCosti::Elimina()
+{
+    if (!m_analisiEsistente || m_progrCorrente <= 0)
+        return;
+    if (Messaggio(QStringLiteral("098"), vbTrue) != vbYes)
+        return;
+    if (!Protetto(QStringLiteral("#007"), [&] { archivio().Elimina(m_progrCorrente); }))
+        return;
+    Delete();
+    {
+        QScopedValueRollback<bool> zitto(m_listaInSilenzio, true);
+        if (m_indiceLista >= 0 && m_indiceLista < m_lista->ListCount()) {
+            m_lista->RemoveItem(m_indiceLista);
+            m_numeri->RemoveItem(m_indiceLista);
+        }
+        m_lista->setCurrentIndex(-1);
+        m_lista->setEditText(QString());
+        m_numeri->setCurrentIndex(-1);
+        m_numeri->setEditText(QStringLiteral("0"));
+    }
+    m_indiceLista = -1;
+    m_progrCorrente = 0;
+    m_ricaricaLista = true;
+    senzaAnalisi();
+}
+
+void AnalisiCosti::Undo()
+{
+    ricarica();
+}
+
+void AnalisiCosti::ImpostaDoruVaze()
+{
+    if (Messaggio(QStringLiteral("026"), vbTrue) != vbYes)
+        return;
+    Protetto(QStringLiteral("#008"), [&] {
+        const double valore = vb::CDbl(Label2(4)->text());
+        G().Impostazioni.DoruVaze = valore;
+        ScriviIni(QStringLiteral("PREFERENZE"), QStringLiteral("DoruVaze"), vb::CStr(valore), FileIni());
+        G().DB.Execute(QStringLiteral("UPDATE [_AppoggioCambi] SET DoruVaze = ?"), QVariantList{valore});
+    });
+}
+
+void AnalisiCosti::cmdApplica_Click()
+{
+    Salva();
+}
+
+void AnalisiCosti::cmdAnnulla_Click()
+{
+    ricarica();
+}
+
+void AnalisiCosti::cmdReset_Click()
+{
+    if (Messaggio(QStringLiteral("036"), vbTrue) == vbNo)
+        return;
+    {
+        QScopedValueRollback<bool> occupato(m_elaborazioneInCorso, true);
+        CaricaAnalisi(1, 0);
+    }
+    cmdApplica()->setEnabled(true);
+    cmdAnnulla()->setEnabled(true);
+}
+
+// ================================================================ life cycle
+
+void AnalisiCosti::showEvent(QShowEvent* e)
+{
+    FinestraLavoro::showEvent(e);
+    if (m_posizionata)
+        return;
+    m_posizionata = true;
+    // position and size only: the window state is not kept
+    const PosizioneFinestra& p = G().Impostazioni.Analisi;
+    QWidget* cornice = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    if (p.Width > 0 && p.Height > 0)
+        cornice->setGeometry(p.Left / TwipsPerPixel, p.Top / TwipsPerPixel, p.Width / TwipsPerPixel,
+                             p.Height / TwipsPerPixel);
+}
+
+void AnalisiCosti::salvaPosizione()
+{
+    Passo([this] {
+        QWidget* cornice = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+        PosizioneFinestra& p = G().Impostazioni.Analisi;
+        p.Top = cornice->y() * TwipsPerPixel;
+        p.Left = cornice->x() * TwipsPerPixel;
+        p.Height = cornice->height() * TwipsPerPixel;
+        p.Width = cornice->width() * TwipsPerPixel;
+        const QString ini = FileIni();
+        ScriviIni(QStringLiteral("ANALISI"), QStringLiteral("Top"), QString::number(p.Top), ini);
+        ScriviIni(QStringLiteral("ANALISI"), QStringLiteral("Left"), QString::number(p.Left), ini);
+        ScriviIni(QStringLiteral("ANALISI"), QStringLiteral("Height"), QString::number(p.Height), ini);
+        ScriviIni(QStringLiteral("ANALISI"), QStringLiteral("Width"), QString::number(p.Width), ini);
+    });
+}
+
+void AnalisiCosti::closeEvent(QCloseEvent* e)
+{
+    // The question comes also while the program exits: Cancel, or a save
+    // refused or failed, keeps the window open and the program running.
+    if (SalvaAttivo()) {
+        const int r = Messaggio(QStringLiteral("014"), vbTrue);
+        if (r == vbCancel || (r == vbYes && !Salva())) {
+            e->ignore();
+            return;
+        }
+    }
+    salvaPosizione();
+    if (cmdApplica()->isEnabled()) {
+        const int r = Messaggio(QStringLiteral("014"), vbTrue);
+        if (r == vbCancel || (r == vbYes && !Salva())) {
+            e->ignore();
+            return;
+        }
+    }
+    MenuStampa(false);
+    e->accept();
+}
+
+void AnalisiCosti::resizeEvent(QResizeEvent* e)
+{
+    FinestraLavoro::resizeEvent(e);
+    const int larghezza = width() * TwipsPerPixel + (kLarghezzaProgetto - 11490);
+    const int extra = larghezza - kLarghezzaProgetto;
+    m_toolbar->setGeometry(0, 0, width(), m_toolbar->sizeHint().height());
+    // the list widens with the window; narrower than designed it keeps a
+    // usable width
+    m_lista->setFixedWidth(std::max(120, (extra + 6350) / TwipsPerPixel - 15));
+    auto twips = [](double v) { return std::max(20, int(std::nearbyint(v)) / TwipsPerPixel); };
+    Grid1()->setColWidth(0, twips(extra / 3.0 + 5400));
+    Grid1()->setColWidth(1, twips(extra / 3.0 + 1750));
+    Grid1()->setColWidth(2, twips(extra / 3.0 + 2125));
+    // the sheet and the buttons follow the window's edges
+    const int dx = width() - 11490 / TwipsPerPixel;
+    const int dy = height() - 7245 / TwipsPerPixel;
+    Grid1()->resize(std::max(200, 9615 / TwipsPerPixel + dx), std::max(60, 3015 / TwipsPerPixel + dy));
+    const int xb = Grid1()->geometry().right() + 3;
+    cmdApplica()->move(xb, cmdApplica()->y());
+    cmdAnnulla()->move(xb, cmdAnnulla()->y());
+    cmdReset()->move(xb, cmdReset()->y());
+}
+
+void AnalisiCosti::changeEvent(QEvent* e)
+{
+    FinestraLavoro::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange) {
+        // captions written by code follow the language
+        QScopedValueRollback<bool> caricata(m_analisiCaricata, false);
+        didascalieFisse();
+        if (isActiveWindow())
+            MenuStampa(true);
+    }
+}
+
+} // namespace analysis

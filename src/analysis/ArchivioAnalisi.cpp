@@ -1,0 +1,164 @@
+#include "analysis/ArchivioAnalisi.h"
+
+#include "services/EsisteRiga.h"
+#include "services/Funzioni.h"
+#include "services/Riprova.h"
+
+namespace analysis {
+
+namespace {
+
+constexpr int kRiprove = 10;
+
+} // namespace
+
+AnalisiSalvata ArchivioAnalisi::Leggi(qint32 progr)
+{
+    AnalisiSalvata a;
+    a.progr = progr;
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT Progr, Riga, Colonna, Valore, Descrizione, Fatturato FROM AnalisiCosti "
+                       "WHERE Progr = ?"),
+        {progr}, dao::dbOpenSnapshot);
+    QString fatturato;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (!a.trovata)
+            a.descrizione = ValoreCampo(rs.Fields(4));
+        a.trovata = true;
+        fatturato = ValoreCampo(rs.Fields(5));
+        a.celle.append({rs.Fields(1).Value().toInt(), rs.Fields(2).Value().toInt(), ValoreCampo(rs.Fields(3))});
+    }
+    rs.Close();
+    a.fatturato = FormatoRaggruppato(fatturato);
+    return a;
+}
+
+QVector<VoceAnalisi> ArchivioAnalisi::Elenco(const QString& testo)
+{
+    // One entry an analysis, by number; its description is the same on all
+    // its rows once stored.
+    const QString t = testo.trimmed();
+    const QString modello = t.size() == 1 ? TestoLike(t) + QStringLiteral("*")
+                                          : QStringLiteral("*") + TestoLike(t) + QStringLiteral("*");
+    QVector<VoceAnalisi> v;
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT Progr, MIN(Descrizione) AS Descrizione FROM AnalisiCosti "
+                       "WHERE Descrizione LIKE ? GROUP BY Progr ORDER BY Progr"),
+        {modello}, dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        v.append({rs.Fields(0).Value().toInt(), ValoreCampo(rs.Fields(1))});
+    rs.Close();
+    return v;
+}
+
+bool ArchivioAnalisi::DescrizioneEsistente(const QString& descrizione)
+{
+    return EsisteRiga(m_db, QStringLiteral("SELECT Progr FROM AnalisiCosti WHERE Descrizione = ?"),
+                      {descrizione.trimmed()});
+}
+
+qint32 ArchivioAnalisi::NuovoProgr()
+{
+    dao::Recordset rs =
+        m_db.OpenRecordset(QStringLiteral("SELECT MAX(Progr) AS NuovoProgr FROM AnalisiCosti"), dao::dbOpenSnapshot);
+    const QVariant v = rs.Eof() ? QVariant() : rs.Fields(0).Value();
+    rs.Close();
+    return (v.isNull() ? 0 : v.toInt()) + 1;
+}
+
+void ArchivioAnalisi::scriviCelle(qint32 progr, const FoglioAnalisi& foglio)
+{
+    dao::Recordset t = m_db.OpenRecordset(QStringLiteral("AnalisiCosti"), dao::dbOpenTable);
+    t.setIndex(QStringLiteral("PrimaryKey"));
+    for (const Cella& c : CelleDaSalvare()) {
+        t.Seek(QStringLiteral("="), QVariantList{c.Colonna, c.Riga, progr});
+        if (t.NoMatch()) {
+            t.AddNew();
+            t.Fields(QStringLiteral("Colonna")) = c.Colonna;
+            t.Fields(QStringLiteral("Riga")) = c.Riga;
+            t.Fields(QStringLiteral("Progr")) = progr;
+        } else {
+            t.Edit();
+        }
+        // amounts are kept in their typing form (digits, no grouping)
+        const QString& testo = foglio.cella(c.Riga, c.Colonna);
+        t.Fields(QStringLiteral("Valore")) = c.Colonna == 1 ? FormatoDigitazione(testo) : testo;
+        t.Update();
+    }
+    t.Close();
+}
+
+void ArchivioAnalisi::scriviReport(qint32 progr, const QVector<RigaReport>& righe)
+{
+    dao::Recordset t = m_db.OpenRecordset(QStringLiteral("x rptAnalisiCosti"), dao::dbOpenTable);
+    t.setIndex(QStringLiteral("Id_Riga"));
+    for (const RigaReport& r : righe) {
+        t.Seek(QStringLiteral("="), QVariantList{r.riga, progr});
+        const bool manca = t.NoMatch();
+        if (!manca && !r.ogniVolta)
+            continue;
+        if (manca) {
+            t.AddNew();
+            t.Fields(QStringLiteral("Riga")) = r.riga;
+            t.Fields(QStringLiteral("Progr")) = progr;
+        } else {
+            t.Edit();
+        }
+        if (r.c1)
+            t.Fields(QStringLiteral("C1")) = *r.c1;
+        if (r.c2)
+            t.Fields(QStringLiteral("C2")) = *r.c2;
+        if (r.c3)
+            t.Fields(QStringLiteral("C3")) = *r.c3;
+        t.Update();
+    }
+    t.Close();
+}
+
+qint32 ArchivioAnalisi::Salva(qint32 progr, const FoglioAnalisi& foglio, const QString& descrizione,
+                              const QString& fatturato, const QVector<RigaReport>& righeReport)
+{
+    qint32 n = progr;
+    InTransazioneSenzaBox(m_ws, kRiprove, [&](TransazioneRiprovata& tr) {
+        // each step is retried on its own: a step run again finds the rows
+        // it wrote before and rewrites them
+        if (n <= 0)
+            n = tr.esegui([&] { return NuovoProgr(); });
+        tr.esegui([&] { scriviCelle(n, foglio); });
+        tr.esegui([&] {
+            m_db.Execute(QStringLiteral("UPDATE AnalisiCosti SET Descrizione = ?, Fatturato = ? WHERE Progr = ?"),
+                         {descrizione, FatturatoDaSalvare(fatturato), n});
+        });
+        tr.esegui([&] { scriviReport(n, righeReport); });
+    });
+    return n;
+}
+
+void ArchivioAnalisi::SalvaReport(qint32 progr, const QVector<RigaReport>& righeReport)
+{
+    InTransazioneSenzaBox(m_ws, kRiprove, [&](TransazioneRiprovata& tr) {
+        tr.esegui([&] { scriviReport(progr, righeReport); });
+    });
+}
+
+void ArchivioAnalisi::Elimina(qint32 progr)
+{
+    InTransazioneSenzaBox(m_ws, kRiprove, [&](TransazioneRiprovata& tr) {
+        tr.esegui([&] {
+            m_db.Execute(QStringLiteral("DELETE FROM AnalisiCosti WHERE Progr = ?"), QVariantList{progr});
+            m_db.Execute(QStringLiteral("DELETE FROM [x rptAnalisiCosti] WHERE Progr = ?"), QVariantList{progr});
+        });
+    });
+}
+
+void MettiNelFoglio(FoglioAnalisi& foglio, const AnalisiSalvata& analisi)
+{
+    foglio.Azzera(1);
+    for (const CellaSalvata& c : analisi.celle) {
+        if (!CellaModificabile(c.colonna, c.riga))
+            continue;
+        foglio.cella(c.riga, c.colonna) = FormatoRaggruppato(c.valore);
+    }
+}
+
+} // namespace analysis

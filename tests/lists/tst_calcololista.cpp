@@ -315,7 +315,8 @@ private slots:
         // Consumption: recipe units, cost of what is used.
         e = a.calcolaMenu(m, Scopo::Consumo);
         QCOMPARE(e.righe[3].colonne.mid(2, 3), (QStringList{"500", "gr", "1,000"}));
-        QCOMPARE(e.righe[2].colonne.mid(2, 3), (QStringList{"14", "NR", "21,000"}));
+        // 14 eggs at the unit cost of one (1.50 for a pack of 6): 3.50.
+        QCOMPARE(e.righe[2].colonne.mid(2, 3), (QStringList{"14", "NR", "3,500"}));
 
         // Hidden amounts: no costs, no money totals, the covers still.
         ArchivioListe b;

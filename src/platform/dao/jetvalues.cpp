@@ -632,7 +632,8 @@ QString formatNumberSection(double v, const QString& section, bool withSign)
     const RoundedDigits r = roundedDigits(v, fracSlots, Half::AwayFromZero);
     QString intDigits = r.intDigits;
     QString frac = r.fracDigits;
-    const bool isZero = intDigits.isEmpty() && !frac.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool isZero = intDigits.isEmpty()
+        && std::none_of(frac.cbegin(), frac.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     const int firstZeroInt = int(intKinds.indexOf(NumItem::Zero));
     const int minInt = firstZeroInt < 0 ? 0 : int(intKinds.size()) - firstZeroInt;
     if (intDigits.size() < minInt)

@@ -481,12 +481,15 @@ void TstWizardMenu::immaginiFrecce()
     z.w->Freccia(0)->setFocus();
     QCOMPARE(immagine(z.w->Freccia(1)->icon()), giu);
     QCOMPARE(immagine(z.w->Freccia(0)->icon()), suGialla);
-    // A list with the focus is yellow, white once left.
+    // A list keeps its colours with the focus (only a box one types in
+    // turns yellow), before and after.
+    const QColor sfondoLista = z.w->Lista(0, 0)->palette().color(QPalette::Base);
     z.w->Lista(0, 0)->setFocus();
     QCOMPARE(immagine(z.w->Freccia(0)->icon()), su);
-    QCOMPARE(z.w->Lista(0, 0)->palette().color(QPalette::Base), ColoreFuoco);
+    QCOMPARE(z.w->Lista(0, 0)->palette().color(QPalette::Base), sfondoLista);
+    QVERIFY(sfondoLista != ColoreFuoco);
     z.w->Lista(0, 1)->setFocus();
-    QCOMPARE(z.w->Lista(0, 0)->palette().color(QPalette::Base), ColoreBianco);
+    QCOMPARE(z.w->Lista(0, 0)->palette().color(QPalette::Base), sfondoLista);
 }
 
 void TstWizardMenu::gemelliRifiutati_data()

@@ -355,7 +355,7 @@ void Ricette::SpostaDivisore()
 {
     // The right-hand panels follow the splitter through the layout; the
     // zoomed photo has the size of the detail panel.
-    m_ui->Image2->setMinimumSize(QSize());
+    m_ui->Image2->setMinimumSize(0, 0);
 }
 
 void Ricette::imgSplit_Moved()

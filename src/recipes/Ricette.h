@@ -136,6 +136,10 @@ public:
 
     // ---- the course tree (RicetteAlbero.cpp)
     void CaricaDati();
+    // Puts the course filter on "Tutte" without rebuilding the tree (a
+    // recipe handed over from outside must find its node whatever its
+    // course).
+    void FiltroTutte();
     void CaricaComboFiltroPortate();
     void EspandiNodi();
     void TreeView1_NodeClick(const widgets::TreeNode& nodo);

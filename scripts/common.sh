@@ -4,7 +4,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${MESTOLIX_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
-          libsqlcipher-dev sqlcipher libzip-dev libbenchmark-dev xdg-utils
+          libsqlcipher-dev sqlcipher libssl-dev libzip-dev libbenchmark-dev xdg-utils
           poppler-utils ccache fonts-dejavu-core qt6-translations-l10n)
 
 install_missing() {

@@ -15,10 +15,13 @@
 // ---- Vaze on demand (read only) ----------------------------------------
 
 // Vaze of one recipe unit of a product (one kilogram, or one piece for a
-// counted unit): 0 for a missing product or an empty price. A contained
-// quantity of 0, or a reference weight of 0 that divides, raises
-// dao::DaoError 11; failures reach the caller, who must handle them.
+// counted unit): 0 for a missing product or an empty price. A unit cost
+// with a zero divisor (a contained quantity of 0, or a reference weight of 0
+// that divides) is 0 too, and sets `divisoreZero` when given, so the caller
+// can name the product once in its status text. Database failures reach the
+// caller, who must handle them.
 double CostoUnitarioProdotto(qint32 idProdotto, dao::Database db = G().DB);
+double CostoUnitarioProdotto(qint32 idProdotto, bool* divisoreZero, dao::Database db = G().DB);
 
 // Vaze of one serving of a recipe, computed afresh from its ingredients and
 // the current product prices. Kind "C" (exactly) is the à la carte serving
@@ -72,6 +75,18 @@ void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db = G().
 // at most once, so the cascade always ends. A failure shows a plain box
 // ("number description") and gives false; true otherwise.
 bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db = G().DB);
+
+// While one lives (on this thread), the three rewrites above let a failure
+// reach their caller instead of showing it: a caller whose own transaction
+// must roll back whole (the recipe import) catches it and reports it.
+class CascataConEccezioni {
+public:
+    CascataConEccezioni();
+    ~CascataConEccezioni();
+    CascataConEccezioni(const CascataConEccezioni&) = delete;
+    CascataConEccezioni& operator=(const CascataConEccezioni&) = delete;
+    static bool attiva();
+};
 
 // ---- Menus ----------------------------------------------------------------
 

@@ -15,20 +15,35 @@ using namespace costing;
 
 double CostoUnitarioProdotto(qint32 idProdotto, dao::Database db)
 {
+    return CostoUnitarioProdotto(idProdotto, nullptr, db);
+}
+
+double CostoUnitarioProdotto(qint32 idProdotto, bool* divisoreZero, dao::Database db)
+{
     static const QString sql = QStringLiteral(
         "SELECT Prezzo, QtaContenuta, Id_UnitaMisura, PesoRiferimento "
         "FROM Prodotti WHERE Id_Prodotto = ?");
+    if (divisoreZero)
+        *divisoreZero = false;
     dao::Recordset rs = db.OpenRecordset(sql, QVariantList{idProdotto}, dao::dbOpenSnapshot);
     double p = 0;
+    std::optional<double> prezzo, contenuta, riferimento;
+    bool unitaPeso = false;
     if (!rs.Eof()) {
-        const std::optional<double> prezzo = Numero(rs.Fields(0).Value());
-        if (prezzo) {
-            const bool unitaPeso = rs.Fields(2).Value().toString() == QLatin1String("010");
-            p = PrezzoUnitarioProdotto(*prezzo, Numero(rs.Fields(1).Value()), unitaPeso,
-                                       Numero(rs.Fields(3).Value()));
-        }
+        prezzo = Numero(rs.Fields(0).Value());
+        contenuta = Numero(rs.Fields(1).Value());
+        unitaPeso = rs.Fields(2).Value().toString() == QLatin1String("010");
+        riferimento = Numero(rs.Fields(3).Value());
     }
     rs.Close();
+    if (prezzo) {
+        const std::optional<double> u = PrezzoUnitarioCalcolabile(*prezzo, contenuta, unitaPeso,
+                                                                  riferimento);
+        if (u)
+            p = *u;
+        else if (divisoreZero)
+            *divisoreZero = true;
+    }
     return p;
 }
 

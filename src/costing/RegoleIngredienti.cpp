@@ -90,26 +90,51 @@ double PesoIngrediente(const Ingrediente& riga)
     return PesoIngrediente(riga, riga.quantita);
 }
 
+std::optional<double> PrezzoUnitarioCalcolabile(double prezzo,
+                                                const std::optional<double>& qtaContenuta,
+                                                bool unitaPeso,
+                                                const std::optional<double>& pesoRiferimento)
+{
+    const std::optional<double> kg = PrezzoAlChilo(prezzo, qtaContenuta, unitaPeso, pesoRiferimento);
+    if (!kg)
+        return std::nullopt;
+    return unitaPeso ? *kg : *kg * pesoRiferimento.value_or(1.0);
+}
+
+std::optional<double> PrezzoAlChilo(double prezzo, const std::optional<double>& qtaContenuta,
+                                    bool unitaPeso, const std::optional<double>& pesoRiferimento)
+{
+    if (qtaContenuta) {
+        if (*qtaContenuta == 0)
+            return std::nullopt;
+        return prezzo / (*qtaContenuta * 1000) * 1000;
+    }
+    if (unitaPeso)
+        return prezzo;
+    const double r = pesoRiferimento.value_or(1.0);
+    if (r == 0)
+        return std::nullopt;
+    return prezzo / (r * 1000) * 1000;
+}
+
 double PrezzoUnitarioProdotto(double prezzo, const std::optional<double>& qtaContenuta,
                               bool unitaPeso, const std::optional<double>& pesoRiferimento)
 {
-    const double r = pesoRiferimento.value_or(1.0);
-    double p = prezzo;
-    if (qtaContenuta)
-        p = Dividi(p, *qtaContenuta * 1000) * 1000;
-    else if (!unitaPeso)
-        p = Dividi(p, r * 1000) * 1000;
-    if (!unitaPeso)
-        p = p * r;
-    return p;
+    const std::optional<double> p = PrezzoUnitarioCalcolabile(prezzo, qtaContenuta, unitaPeso,
+                                                              pesoRiferimento);
+    if (!p)
+        throw dao::DaoError(11, QStringLiteral("Division by zero"));
+    return *p;
 }
 
 double CostoIngrediente(const Ingrediente& prodotto, const std::optional<double>& quantita)
 {
     const double prezzo = NumeroRichiesto(prodotto.prezzo);
     const double q = NumeroRichiesto(quantita);
-    return PrezzoUnitarioProdotto(prezzo, prodotto.qtaContenuta, prodotto.unitaPeso,
-                                  prodotto.pesoRiferimento) * q;
+    // A unit cost that cannot be computed (a zero divisor) costs nothing;
+    // the row keeps its weight.
+    return PrezzoUnitarioCalcolabile(prezzo, prodotto.qtaContenuta, prodotto.unitaPeso,
+                                     prodotto.pesoRiferimento).value_or(0.0) * q;
 }
 
 double CostoIngrediente(const Ingrediente& riga)
@@ -219,16 +244,15 @@ double costoServizio(const Righe& righe, const PesiServizio& pesi, const QString
         if (!leggibile(x) || !quantita)
             continue;
         const double q = *quantita;
-        const double r0 = r.pesoRiferimento.value_or(0);
-        peso += r.unitaPeso ? q : q * r0;
-        if (!r.prezzo || (r.qtaContenuta && *r.qtaContenuta == 0))
+        peso += r.unitaPeso ? q : q * r.pesoRiferimento.value_or(0);
+        // The row's cost is the unit cost the recipe window shows times its
+        // quantity; a row without price, or whose unit cost has a zero
+        // divisor, costs nothing and keeps its weight.
+        if (!r.prezzo)
             continue;
-        double p = *r.prezzo;
-        if (r.qtaContenuta)
-            p = p / (*r.qtaContenuta * 1000) * 1000;
-        if (!r.unitaPeso)
-            p = p * r0;
-        costo += p * q;
+        if (const std::optional<double> p = PrezzoUnitarioCalcolabile(*r.prezzo, r.qtaContenuta,
+                                                                      r.unitaPeso, r.pesoRiferimento))
+            costo += *p * q;
     }
     if (pesi.pesoOttenuto > 0)
         peso = pesi.pesoOttenuto / 1000;
@@ -258,13 +282,16 @@ double CostoServizio(const QVector<RigaProdotto>& righe, const PesiServizio& pes
 }
 
 double CostoPorzioneProdotto(const QVariant& prezzo, const QVariant& qtaContenuta,
-                             const QVariant& qtaPorzione)
+                             const QVariant& qtaPorzione, const QVariant& unitaMisura,
+                             const QVariant& pesoRiferimento)
 {
-    double p = NumeroRichiesto(Numero(prezzo));
-    const std::optional<double> contenuta = Numero(qtaContenuta);
-    if (contenuta)
-        p = Dividi(p, *contenuta * 1000) * 1000;
-    return Numero(qtaPorzione).value_or(0) / 1000 * p;
+    const double p = NumeroRichiesto(Numero(prezzo));
+    const bool unitaPeso = unitaMisura.toString().trimmed() == QLatin1String("010");
+    const std::optional<double> kg = PrezzoAlChilo(p, Numero(qtaContenuta), unitaPeso,
+                                                   Numero(pesoRiferimento));
+    if (!kg)
+        throw dao::DaoError(11, QStringLiteral("Division by zero"));
+    return Numero(qtaPorzione).value_or(0) / 1000 * *kg;
 }
 
 } // namespace costing

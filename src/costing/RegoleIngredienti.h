@@ -75,13 +75,27 @@ double PesoIngrediente(const Ingrediente& riga);
 // Price of one recipe unit of a product: the price, divided by the contained
 // quantity when there is one (per kilogram) or else, for a counted unit, by
 // the reference weight R (1 when empty); then, for a counted unit,
-// multiplied by R. A contained quantity of 0, or a reference weight of 0
+// multiplied by R. A counted product without contained quantity thus costs
+// its price a piece. A contained quantity of 0, or a reference weight of 0
 // that divides, raises "Division by zero".
 double PrezzoUnitarioProdotto(double prezzo, const std::optional<double>& qtaContenuta,
                               bool unitaPeso, const std::optional<double>& pesoRiferimento);
+// The same, nullopt for that zero divisor: the one rule every cost of a
+// product's quantity is built from.
+std::optional<double> PrezzoUnitarioCalcolabile(double prezzo,
+                                                const std::optional<double>& qtaContenuta,
+                                                bool unitaPeso,
+                                                const std::optional<double>& pesoRiferimento);
+// The price of one kilogram of the product, the first step of that rule:
+// the price over the contained quantity, or for a counted product without
+// it over R (1 when empty); a weighed product without it keeps its price.
+// nullopt for a zero divisor.
+std::optional<double> PrezzoAlChilo(double prezzo, const std::optional<double>& qtaContenuta,
+                                    bool unitaPeso, const std::optional<double>& pesoRiferimento);
 
 // Vaze of the row: unit price x quantity. An empty price or quantity raises
-// type mismatch. Waste never changes a cost.
+// type mismatch; a unit price with a zero divisor costs 0 (the row keeps its
+// weight). Waste never changes a cost.
 double CostoIngrediente(const Ingrediente& riga);
 
 // Adds the row's share of the five nutrition values to `somme`.
@@ -155,23 +169,22 @@ struct PesiServizio {
 // is 0. The obtained weight, when above 0, stands for the ingredients'
 // weight. 0 when there are no portions.
 //
-// The conversion differs from the unit cost's on purpose: a counted product
-// is priced as price (per kilogram, through the contained quantity when
-// there is one) x reference weight, and one without a reference weight costs
-// and weighs nothing. Never fails: a row without quantity, or one whose
-// numbers cannot be read, adds nothing; a row that cannot be priced (no
-// price, a contained quantity of 0) keeps its weight and costs 0.
+// Each row costs the unit cost (PrezzoUnitarioProdotto) times its quantity,
+// as the recipe window prices it. Never fails: a row without quantity, or
+// one whose numbers cannot be read, adds nothing; a row that cannot be priced
+// (no price, a zero divisor) keeps its weight and costs 0.
 double CostoServizio(const QVector<Ingrediente>& righe, const PesiServizio& pesi,
                      const QString& tipo);
 double CostoServizio(const QVector<RigaProdotto>& righe, const PesiServizio& pesi,
                      const QString& tipo);
 
-// Vaze of one portion of a product served as a menu line: the price per
-// kilogram (the price divided by the contained quantity when there is one)
-// times the grams of a portion (QtaPorzione, 0 when empty). The product's
-// unit and reference weight play no part here. An empty price raises type
-// mismatch (13), a contained quantity of 0 "Division by zero" (11).
+// Vaze of one portion of a product served as a menu, quote or pick-list
+// line: the price of one kilogram (PrezzoAlChilo: over the contained
+// quantity, or over the reference weight for a counted product without it)
+// times the grams of a portion (QtaPorzione, 0 when empty) / 1000. An empty
+// price raises type mismatch (13), a zero divisor "Division by zero" (11).
 double CostoPorzioneProdotto(const QVariant& prezzo, const QVariant& qtaContenuta,
-                             const QVariant& qtaPorzione);
+                             const QVariant& qtaPorzione, const QVariant& unitaMisura,
+                             const QVariant& pesoRiferimento);
 
 } // namespace costing

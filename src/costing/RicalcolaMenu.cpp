@@ -29,7 +29,7 @@ struct Menu {
 };
 
 struct Prodotto {
-    QVariant prezzo, qtaContenuta, qtaPorzione;
+    QVariant prezzo, qtaContenuta, qtaPorzione, unitaMisura, pesoRiferimento;
 };
 
 } // namespace
@@ -79,11 +79,13 @@ void RicalcolaMenu(dao::Database db)
     const QHash<qint64, ServizioRighe> servizi = LeggiServizi(db, ricette, prodottiRighe);
     QHash<qint64, Prodotto> datiProdotti;
     PerBlocchi(db, QStringLiteral(
-                   "SELECT Id_Prodotto, Prezzo, QtaContenuta, QtaPorzione FROM Prodotti "
+                   "SELECT Id_Prodotto, Prezzo, QtaContenuta, QtaPorzione, Id_UnitaMisura, "
+                   "PesoRiferimento FROM Prodotti "
                    "WHERE Id_Prodotto IN (%1)"),
                Varianti(prodotti), [&](const dao::Recordset& rs) {
         datiProdotti.insert(rs.Fields(0).Value().toLongLong(),
-                            {rs.Fields(1).Value(), rs.Fields(2).Value(), rs.Fields(3).Value()});
+                            {rs.Fields(1).Value(), rs.Fields(2).Value(), rs.Fields(3).Value(),
+                             rs.Fields(4).Value(), rs.Fields(5).Value()});
     });
 
     // Serving costs already rounded to the base currency, as the menu
@@ -118,7 +120,8 @@ void RicalcolaMenu(dao::Database db)
                 const auto p = id ? datiProdotti.constFind(qint64(*id)) : datiProdotti.constEnd();
                 if (p == datiProdotti.constEnd())
                     continue;      // the product no longer exists
-                costo = CostoPorzioneProdotto(p->prezzo, p->qtaContenuta, p->qtaPorzione);
+                costo = CostoPorzioneProdotto(p->prezzo, p->qtaContenuta, p->qtaPorzione, p->unitaMisura,
+                                              p->pesoRiferimento);
             }
             // A line cannot be shared among no covers: an empty or zero
             // Coperti fails here rather than storing an infinite cost.

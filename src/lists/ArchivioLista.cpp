@@ -30,6 +30,7 @@ DatiPrezzo Prodotto::datiPrezzo(Scopo scopo, const QString& tipoProdotto) const
     d.prezzo = prezzo;
     d.qtaContenuta = qtaContenuta;
     d.pesoRiferimento = pesoRiferimentoValore;
+    d.unitaRicetta = unita;
     return d;
 }
 

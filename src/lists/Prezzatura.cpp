@@ -1,5 +1,7 @@
 #include "lists/Prezzatura.h"
 
+#include "costing/RegoleIngredienti.h"
+
 #include "lists/Letture.h"
 #include "platform/dao/dao.h"
 #include "services/Formato.h"
@@ -45,7 +47,20 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
     p.siglaUM = q >= 1000 ? unita->sigla1 : unita->sigla2;
     p.siglaUMScarico = unita->sigla1;
 
+    // Every cost is a quantity times the product's unit cost by the rule
+    // the recipes use: a kilogram costs the price over the contained
+    // quantity (or over the reference weight for a product counted in
+    // pieces without it), a recipe unit that times its reference weight.
+    // An empty price, or a unit cost with a zero divisor, costs nothing.
     const std::optional<double> prezzo = dati.prezzo;
+    const QString& unitaRicetta = dati.unitaRicetta.isEmpty() ? dati.unita : dati.unitaRicetta;
+    const bool ricettaPesata = unitaRicetta == QLatin1String("010");
+    const std::optional<double> alChilo = prezzo
+        ? costing::PrezzoAlChilo(*prezzo, dati.qtaContenuta, ricettaPesata, dati.pesoRiferimento)
+        : std::nullopt;
+    const std::optional<double> unitario = prezzo
+        ? costing::PrezzoUnitarioCalcolabile(*prezzo, dati.qtaContenuta, false, dati.pesoRiferimento)
+        : std::nullopt;
     std::optional<double> importo;
     if (UnitaDiMigliaia(dati.unita)) {
         if (q >= 1000)
@@ -54,24 +69,32 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
             p.quantitaAcq = Int(q + 0.999);
         else
             p.quantitaAcq = e;                          // the total's own text
-        importo = Per(prezzo, q / 1000);
+        importo = Per(alChilo, q / 1000);
     } else {
         // Whole units: pieces, and packs of their contained quantity.
         p.interi = true;
         double a = 0;
         if (scopo == Scopo::Acquisto) {
-            a = dati.qtaContenuta ? Int(Dividi(q, *dati.qtaContenuta * 1000) + 0.999)
-                                  : Int(q / 1000 + 0.999);
+            if (dati.qtaContenuta)
+                a = Int(Dividi(q, *dati.qtaContenuta * 1000) + 0.999);
+            else if (dati.unita == QLatin1String("040") && !ricettaPesata
+                     && dati.tipo != QLatin1String("140"))
+                // Bought by the piece and counted in pieces: the total is
+                // grams (type 140 counts thousandths of a piece), a piece
+                // weighs the reference weight.
+                a = Int(Dividi(q, dati.pesoRiferimento.value_or(1.0) * 1000) + 0.999);
+            else
+                a = Int(q / 1000 + 0.999);
             p.quantitaAcq = a;
             importo = Per(a, prezzo);
         } else if (dati.tipo == QLatin1String("140")) {
             a = Int(q / 1000);
             p.quantitaAcq = a;
-            importo = Per(a, prezzo);
+            importo = Per(a, unitario);
         } else if (dati.pesoRiferimento) {
             a = Int(Dividi(q, *dati.pesoRiferimento * 1000));
             p.quantitaAcq = a;
-            importo = Per(a, Per(prezzo, dati.pesoRiferimento));
+            importo = Per(a, unitario);
         } else {
             // No reference weight: no quantity, and the cost of none.
             importo = std::nullopt;

@@ -7,7 +7,11 @@
 // the total in whole units from 1000 on ("0.###") and in thousandths below;
 // every other unit counts whole units: 040 (pieces), and the pack units
 // (050 and beyond) bought in whole packs of their contained quantity.
-// Vaze is the price of one purchase unit times the quantity, in both modes.
+// Vaze is the quantity times the product's unit cost by the recipes' rule, in
+// both modes: whole purchase units at their price, kilograms at the price of
+// one kilogram, recipe pieces at the unit cost of one. A product bought and
+// counted by the piece without contained quantity buys the total's grams
+// over its reference weight in pieces.
 //
 // A row priced on its final total is what pricing it at every share would
 // leave: every rule reads the total alone.
@@ -33,6 +37,7 @@ struct DatiPrezzo {
     std::optional<double> prezzo;              // Prezzo of one purchase unit; nullopt when empty
     std::optional<double> qtaContenuta;        // QtaContenuta; a stored 0 is not empty
     std::optional<double> pesoRiferimento;     // PesoRiferimento
+    QString unitaRicetta;                      // Id_UnitaMisura; empty: the mode's unit
 };
 
 struct Prezzo {
@@ -50,7 +55,8 @@ QString MascheraCosto(const QString& mascheraBase);
 // Prices a total. unita null means the mode's unit has no row in
 // T_UnitaMisura (an empty code included): that fails (3021), as do a
 // contained quantity of 0 (purchase in whole packs) and a reference weight
-// of 0 (consumption in pieces) with "Division by zero" (11), whatever the
+// of 0 (consumption in pieces, purchase by the piece) with "Division by
+// zero" (11), whatever the
 // total, so a first call with the first share finds them where the product
 // is first met.
 Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMisura* unita,

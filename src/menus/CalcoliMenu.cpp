@@ -72,7 +72,7 @@ FigureRiga Prezzi(double costo, double fc, double aliquota)
 // What a product line reads of its product.
 struct Prodotto {
     QString descrizione;
-    QVariant prezzo, qtaContenuta, qtaPorzione;
+    QVariant prezzo, qtaContenuta, qtaPorzione, unitaMisura, pesoRiferimento;
     std::array<double, kNutrienti> nutrienti{};
 };
 
@@ -83,7 +83,8 @@ std::optional<Prodotto> LeggiProdotto(dao::Database& db, const QString& codice)
     if (!ok)
         return std::nullopt;      // no product has such an id
     static const QString sql = [] {
-        QString s = QStringLiteral("SELECT Descrizione, Prezzo, QtaContenuta, QtaPorzione");
+        QString s = QStringLiteral("SELECT Descrizione, Prezzo, QtaContenuta, QtaPorzione, "
+                                   "Id_UnitaMisura, PesoRiferimento");
         for (const char* c : kColonneNutrienti)
             s += QStringLiteral(", ") + QLatin1String(c);
         return s + QStringLiteral(" FROM Prodotti WHERE Id_Prodotto = ?");
@@ -96,8 +97,10 @@ std::optional<Prodotto> LeggiProdotto(dao::Database& db, const QString& codice)
     p.prezzo = rs.Fields(1).Value();
     p.qtaContenuta = rs.Fields(2).Value();
     p.qtaPorzione = rs.Fields(3).Value();
+    p.unitaMisura = rs.Fields(4).Value();
+    p.pesoRiferimento = rs.Fields(5).Value();
     for (int n = 0; n < kNutrienti; ++n)
-        p.nutrienti[n] = LetturaVerificata(ValoreCampo(rs.Fields(4 + n)));
+        p.nutrienti[n] = LetturaVerificata(ValoreCampo(rs.Fields(6 + n)));
     rs.Close();
     return p;
 }
@@ -110,7 +113,8 @@ std::optional<double> CostoPorzioneProdottoMenu(const QString& codice, dao::Data
     if (!p)
         return std::nullopt;
     try {
-        const double v = costing::CostoPorzioneProdotto(p->prezzo, p->qtaContenuta, p->qtaPorzione);
+        const double v = costing::CostoPorzioneProdotto(p->prezzo, p->qtaContenuta, p->qtaPorzione,
+                                                         p->unitaMisura, p->pesoRiferimento);
         return std::isfinite(v) ? v : 0;
     } catch (...) {
         return 0.0;
@@ -163,7 +167,8 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
             if (!*p)
                 continue;      // the product is no longer there
             try {
-                porzione = costing::CostoPorzioneProdotto((*p)->prezzo, (*p)->qtaContenuta, (*p)->qtaPorzione);
+                porzione = costing::CostoPorzioneProdotto((*p)->prezzo, (*p)->qtaContenuta, (*p)->qtaPorzione,
+                                                         (*p)->unitaMisura, (*p)->pesoRiferimento);
             } catch (...) {
                 // No price, or a contained quantity of 0: the line costs
                 // nothing and the user is told which product it is.

@@ -61,7 +61,8 @@ QString IdVoce(const QString& voce)
 }
 
 double PrezzoSceltaProdotto(const QVariant& prezzo, const QVariant& prezzoIntero, const QVariant& qtaPorzione,
-                            const QVariant& qtaContenuta)
+                            const QVariant& qtaContenuta, const QVariant& unitaMisura,
+                            const QVariant& pesoRiferimento)
 {
     const QString porzione = ValoreCampo(qtaPorzione);
     bool intero = false;
@@ -71,13 +72,12 @@ double PrezzoSceltaProdotto(const QVariant& prezzo, const QVariant& prezzoIntero
         intero = false;
     }
     try {
-        if (!intero && !porzione.isEmpty()) {
-            const QVariant contenuta = ValoreCampo(qtaContenuta).isEmpty() ? QVariant(1) : qtaContenuta;
-            return Finito(costing::CostoPorzioneProdotto(prezzo, contenuta, qtaPorzione));
-        }
+        if (!intero && !porzione.isEmpty())
+            return Finito(costing::CostoPorzioneProdotto(prezzo, qtaContenuta, qtaPorzione, unitaMisura,
+                                                         pesoRiferimento));
         return Finito(vb::CDbl(prezzo));
     } catch (...) {
-        // No price, or a contained quantity of 0: shown as 0, the list goes on.
+        // No price, or a zero divisor: shown as 0, the list goes on.
         return 0;
     }
 }
@@ -97,7 +97,9 @@ ListaScelte LeggiScelte(const QString& sql, const QVariantList& parametri, const
         ++l.righe;
         if (ricette) {
             const QString id = ValoreCampo(rs.Fields(QStringLiteral("Id_Ricetta"))).trimmed();
-            if (ValoreCampo(rs.Fields(QStringLiteral("Base"))).isEmpty() && !elencate.contains(id)) {
+            // A base recipe has a kind ("1" or "2"); none is stored as "0"
+            // (or, in older archives, as an empty text).
+            if (vb::Val(ValoreCampo(rs.Fields(QStringLiteral("Base")))) <= 0 && !elencate.contains(id)) {
                 elencate.insert(id);
                 std::optional<QString> importo;
                 if (!nascondi)
@@ -113,7 +115,9 @@ ListaScelte LeggiScelte(const QString& sql, const QVariantList& parametri, const
                     PrezzoSceltaProdotto(rs.Fields(QStringLiteral("Prezzo")).Value(),
                                          rs.Fields(QStringLiteral("PrezzoIntero")).Value(),
                                          rs.Fields(QStringLiteral("QtaPorzione")).Value(),
-                                         rs.Fields(QStringLiteral("QtaContenuta")).Value()),
+                                         rs.Fields(QStringLiteral("QtaContenuta")).Value(),
+                                         rs.Fields(QStringLiteral("Id_UnitaMisura")).Value(),
+                                         rs.Fields(QStringLiteral("PesoRiferimento")).Value()),
                     maschera);
             l.voci << VoceScelta(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))), QStringLiteral("P"), id,
                                  importo);

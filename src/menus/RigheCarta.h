@@ -39,11 +39,12 @@ QString IdVoce(const QString& voce);
 
 // What a product costs on the list: its whole price, or, when its sub-type
 // is not sold whole and it has a portion weight, the price of that portion
-// (the cost engine's product portion rule, an empty contained quantity
-// counting 1). A price that cannot be worked out (no price, a contained
-// quantity of 0) is 0.
+// (the cost engine's product portion rule: the portion's kilograms times the
+// price of one kilogram). A price that cannot be worked out (no price, a
+// zero divisor) is 0.
 double PrezzoSceltaProdotto(const QVariant& prezzo, const QVariant& prezzoIntero, const QVariant& qtaPorzione,
-                            const QVariant& qtaContenuta);
+                            const QVariant& qtaContenuta, const QVariant& unitaMisura,
+                            const QVariant& pesoRiferimento);
 
 struct ListaScelte {
     QStringList voci;          // in the order of the rows

@@ -82,7 +82,8 @@ std::optional<double> CostoPorzioneProdottoMenu(const QString& idProdotto, QStri
     if (!ok)
         return std::nullopt;
     dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT Prezzo, QtaContenuta, QtaPorzione, Descrizione FROM Prodotti WHERE Id_Prodotto = ?"),
+        QStringLiteral("SELECT Prezzo, QtaContenuta, QtaPorzione, Descrizione, Id_UnitaMisura, PesoRiferimento "
+                       "FROM Prodotti WHERE Id_Prodotto = ?"),
         QVariantList{id}, dao::dbOpenSnapshot);
     if (rs.Eof()) {
         rs.Close();
@@ -92,12 +93,14 @@ std::optional<double> CostoPorzioneProdottoMenu(const QString& idProdotto, QStri
     const QVariant contenuta = rs.Fields(1).Value();
     const QVariant porzione = rs.Fields(2).Value();
     const QString descrizione = ValoreCampo(rs.Fields(3).Value());
+    const QVariant unita = rs.Fields(4).Value();
+    const QVariant riferimento = rs.Fields(5).Value();
     rs.Close();
     try {
         // A quote reads the price with "0" in front: no price is a price of 0.
         if (!costing::Numero(prezzo).has_value())
             prezzo = 0.0;
-        return costing::CostoPorzioneProdotto(prezzo, contenuta, porzione);
+        return costing::CostoPorzioneProdotto(prezzo, contenuta, porzione, unita, riferimento);
     } catch (const dao::DaoError&) {
         // A contained quantity of 0 (or a number that cannot be read): the
         // portion has no price, and the cook is told which product it is.

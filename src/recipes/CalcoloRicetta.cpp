@@ -264,6 +264,10 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
         const double w = Finito(costing::PesoIngrediente(p.regole, q));
         pesi[i] = w;
         costo += Finito(PrezzoUnitario(p.regole) * q);
+        if (p.regole.prezzo && !costing::PrezzoUnitarioCalcolabile(*p.regole.prezzo, p.regole.qtaContenuta,
+                                                                   p.regole.unitaPeso, p.regole.pesoRiferimento)
+            && !out.senzaCosto.contains(r.testo))
+            out.senzaCosto << r.testo;
         peso += w;
 
         const Base* base = nullptr;
@@ -322,7 +326,14 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     K = Finito(K);
     c = Finito(c);
     const double pb = Finito(vb::Val(t.pesoBanchetto));
-    const double pa = Finito(vb::Val(t.pesoPorzione));
+    double pa = Finito(vb::Val(t.pesoPorzione));
+    if (t.pesoPorzione.trimmed().isEmpty()) {
+        // A recipe typed without a portion weight: the weight per portion
+        // the engine derives (whole grams, rounded up, from the final or the
+        // gross weight), so the cost shown and saved is the engine's.
+        const double n = vb::Round(Finito(vb::Val(t.porzioni)), 0);
+        pa = (n > 0 && W > 0) ? std::floor(W * 1000 / n + 0.999) : 0.0;
+    }
     const double Cp = vb::Round(c * pa, 2);
     const double Cb = vb::Round(c * pb, 2);
     const double Ckg = vb::Round(c * 1000, 2);

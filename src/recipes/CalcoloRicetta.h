@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <array>
@@ -102,6 +103,9 @@ struct Risultato {
     // Figures behind the captions, for whoever needs them unformatted.
     double pesoLordoKg = 0;
     double costoTotale = 0;
+    // The rows (their text, once each) whose product's unit cost has a zero
+    // divisor: costed at 0, named once in the status line.
+    QStringList senzaCosto;
 };
 
 // The quantity a row holds: kilograms, or a count of pieces (unit "040"),

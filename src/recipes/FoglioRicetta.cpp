@@ -167,8 +167,11 @@ FoglioRicetta LeggiFoglio(const QString& testoId, bool nascondiImporti)
                 // reference weight); an empty price or a contained quantity of
                 // 0 costs nothing.
                 double unitario = 0;
-                Passo([&] { unitario = CostoUnitarioProdotto(idProdotto.toInt(), db); });
+                bool divisoreZero = false;
+                Passo([&] { unitario = CostoUnitarioProdotto(idProdotto.toInt(), &divisoreZero, db); });
                 r.costo = FormattaNumero(QVariant(quantita * unitario), G().MascheraBase);
+                if (divisoreZero && !f.senzaCosto.contains(r.testo))
+                    f.senzaCosto << r.testo;
             }
             f.righe.append(r);
         }

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <array>
@@ -30,6 +31,9 @@ struct FoglioRicetta {
     QString note;
     QString fileFoto;                // the photo's path on disk, "" for none
     QList<RigaFoglio> righe;         // list order, titles at their positions
+    // Products whose unit cost has a zero divisor (costed at 0), once each:
+    // the card names them in one status text.
+    QStringList senzaCosto;
 };
 
 // Reads the sheet of recipe `id`. An id that is no whole number gives an

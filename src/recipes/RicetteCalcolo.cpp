@@ -10,6 +10,7 @@
 #include "services/Formato.h"
 #include "services/Globali.h"
 #include "services/Input.h"
+#include "services/Messaggi.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,8 @@ void Ricette::Calcoli(const QString& marca)
     for (auto it = r.cento.cbegin(); it != r.cento.cend(); ++it)
         if (QLabel* l = lbl100(it.key()))
             l->setText(it.value());
+    if (!r.senzaCosto.isEmpty())
+        ScriviStato(TestoMessaggio(881) + r.senzaCosto.join(QStringLiteral(", ")));
 }
 
 void Ricette::Aggiorna()

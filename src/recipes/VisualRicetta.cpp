@@ -174,4 +174,6 @@ void VisualRicetta::VisualizzaRicetta()
             }
         });
     }
+    if (!f.senzaCosto.isEmpty())
+        ScriviStato(TestoMessaggio(881) + f.senzaCosto.join(QStringLiteral(", ")));
 }

@@ -101,7 +101,7 @@ QString Fornitori::CodiceCaricato() const
 void Fornitori::Form_Load()
 {
     Passo([this] { ClsMultilingua().CambiaLingua(this); });
-    MostraStato(QStringLiteral("7"), true);
+    MostraStato(QStringLiteral("174"), true);   // a working text the user can read, in the current language
     m_layout->PosizionaAlCaricamento();
     G().TestoSql = QStringLiteral("SELECT * FROM FORNITORI ORDER BY Descrizione");
     CaricaNodi(G().TestoSql);

@@ -106,7 +106,7 @@ void Tabelle::CaricaRighe(const TabellaGestione& t)
 {
     widgets::KeyedList* l = ui->ListView1;
     l->Clear();
-    MostraStato(QStringLiteral("3"), true);
+    MostraStato(QStringLiteral("174"), true);   // a working text the user can read, in the current language
     Protetto(QString(), [&] {
         const QList<RigaGestione> righe = m_archivio.CaricaRighe(t);
         int n = 0;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -285,12 +286,27 @@ void ChiudiCalcolatrice()
 
 // ---------------------------------------------------------------- Attendi
 
+namespace {
+qint64 g_nsInAttesa = 0;
+}
+
+double SecondiInAttesa()
+{
+    return double(g_nsInAttesa) / 1e9;
+}
+
 void Attendi(double secondi)
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (!(secondi > 0))
         return;
     const qint64 ms = secondi >= 86400.0 * 365 ? qint64(86400) * 365 * 1000 : qint64(secondi * 1000.0 + 0.5);
+    QElapsedTimer durata;
+    durata.start();
+    struct Conta {
+        QElapsedTimer& t;
+        ~Conta() { g_nsInAttesa += t.nsecsElapsed(); }
+    } conta{durata};
     QDeadlineTimer scadenza(ms, Qt::PreciseTimer);
     while (!scadenza.hasExpired()) {
         // sleeps until an event arrives or the time is up, instead of spinning

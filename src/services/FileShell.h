@@ -56,3 +56,6 @@ void ChiudiCalcolatrice();
 // round of events, also for 0). Measured on a monotonic clock, so a pause
 // across midnight or a change of the clock ends on time.
 void Attendi(double secondi);
+// Seconds spent in the timed part of Attendi since the program began, so a
+// measurement of the program's own work can count the designed pauses apart.
+double SecondiInAttesa();

@@ -50,6 +50,23 @@ bool readOnly(QWidget* w)
     return false;
 }
 
+// The box that takes the colour when `w` is an editable box: a text box that
+// is not read-only, or the edit line of an editable combo box (the combo's own
+// palette would colour its drop-down list too); null otherwise.
+QWidget* casellaScrivibile(QWidget* w)
+{
+    if (!w || !w->isEnabled())
+        return nullptr;
+    if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        if (readOnly(cb) || !cb->isEditable() || !cb->lineEdit())
+            return nullptr;
+        return cb->lineEdit();
+    }
+    if (textBox(w) && !readOnly(w))
+        return w;
+    return nullptr;
+}
+
 bool listBox(QWidget* w) { return qobject_cast<QListView*>(w) || qobject_cast<widgets::KeyedList*>(w); }
 
 // The control a focus or key event belongs to: the edit line of a combo or
@@ -127,41 +144,16 @@ int CercaCodiceLista(QWidget* lista, const QString& codice)
 
 void EvidenziaCampo(QWidget* c, bool attivo, const QColor& colore)
 {
-    if (!c)
+    Q_UNUSED(colore);
+    // Only a box the user types in turns yellow: lists, options, check boxes,
+    // buttons and panels keep their own colours (yellow there made a selected
+    // option's text, a whole result list or a disabled button unreadable).
+    QWidget* bersaglio = casellaScrivibile(c);
+    if (!bersaglio)
         return;
-    if (textBox(c) || qobject_cast<QComboBox*>(c)) {
-        if (readOnly(c))
-            return;
-        QWidget* bersaglio = c;
-        if (auto* cb = qobject_cast<QComboBox*>(c); cb && cb->lineEdit())
-            impostaColore(cb->lineEdit(), QPalette::Base, attivo ? ColoreFuoco : ColoreBianco);
-        impostaColore(bersaglio, QPalette::Base, attivo ? ColoreFuoco : ColoreBianco);
-        if (auto* cb = qobject_cast<QComboBox*>(c))
-            impostaColore(cb, QPalette::Button, attivo ? ColoreFuoco : ColoreBianco);
-        return;
-    }
-    if (!c->isEnabled())
-        return;
-    if (listBox(c)) {
-        impostaColore(c, QPalette::Base, attivo ? ColoreFuoco : ColoreBianco);
-        return;
-    }
-    const bool stile3D = c->property("stile3D").toBool();
-    if ((qobject_cast<QRadioButton*>(c) || qobject_cast<QCheckBox*>(c)) && !stile3D) {
-        c->setAutoFillBackground(true);
-        impostaColore(c, QPalette::Window, attivo ? ColoreFuoco : (colore.isValid() ? colore : ColoreCiano));
-        return;
-    }
-    if (qobject_cast<QPushButton*>(c)) {
-        impostaColore(c, QPalette::Button, attivo ? ColoreFuoco : (colore.isValid() ? colore : ColoreGrigioChiaro));
-        return;
-    }
-    // the 3-D panels, options and check boxes colour their text
-    if (qobject_cast<QGroupBox*>(c) || qobject_cast<QRadioButton*>(c) || qobject_cast<QCheckBox*>(c)
-        || (qobject_cast<QFrame*>(c) && !qobject_cast<QAbstractScrollArea*>(c) && !qobject_cast<QLabel*>(c))) {
-        impostaColore(c, QPalette::WindowText, attivo ? ColoreFuoco : (colore.isValid() ? colore : ColoreCiano));
-        return;
-    }
+    impostaColore(bersaglio, QPalette::Base, attivo ? ColoreFuoco : ColoreBianco);
+    // dark text on the yellow, whatever the desktop's theme
+    impostaColore(bersaglio, QPalette::Text, QColor(0, 0, 0));
 }
 
 // ---------------------------------------------------------------- SelezionaTesto, AggiornaSplitter

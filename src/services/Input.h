@@ -43,13 +43,12 @@ inline QString CodiceElemento(const QString& elemento) { return widgets::itemCod
 // match, or a control that is no combo or list box.
 int CercaCodiceLista(QWidget* lista, const QString& codice);
 
-// Colours a control when it gains (attivo true) or loses the focus:
-//   text box, combo box (not read-only / locked): background yellow / white
-//   list (enabled): background yellow / white
-//   option button, check box (enabled): background yellow / colore, cyan without it
-//   push button (enabled): background yellow / colore, light grey without it
-//   a QFrame / QGroupBox panel (enabled): text colour yellow / colore, cyan without it
-//   anything else: nothing
+// Colours an editable box yellow when it gains the focus (attivo true) and
+// white when it loses it: a text box that is not read-only, or the edit line
+// of an editable combo box that is not locked. Every other control (lists,
+// option buttons, check boxes, push buttons, panels, drop-down lists, disabled
+// or read-only boxes) keeps its colours; `colore` is kept for callers that
+// name their control's normal colour.
 void EvidenziaCampo(QWidget* controllo, bool attivo, const QColor& colore = QColor());
 
 // A text box selects its whole text; any other control is left unchanged.

@@ -33,16 +33,6 @@
 namespace {
 
 const QColor kRosso(255, 0, 0);
-const QColor kGiallo(255, 255, 0);
-const QColor kNero(0, 0, 0);
-
-void ColoreTesto(QWidget* w, const QColor& colore)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colore);
-    p.setColor(QPalette::ButtonText, colore);
-    w->setPalette(p);
-}
 
 // The flags of the languages, 26 x 17 pixels.
 QPixmap DisegnaBandiera(const QString& nome)
@@ -556,8 +546,6 @@ bool Configurazione::eventFilter(QObject* o, QEvent* e)
             SelezionaTesto(w);
         } else if (nome == QLatin1String("CmbBase") || nome == QLatin1String("CmbControvalore")) {
             EvidenziaCampo(w, true);
-        } else if (nome.startsWith(QLatin1String("SSCheck1_")) || nome.startsWith(QLatin1String("SSOption"))) {
-            ColoreTesto(w, kGiallo);
         }
         break;
     case QEvent::FocusOut:
@@ -569,8 +557,6 @@ bool Configurazione::eventFilter(QObject* o, QEvent* e)
                 regolaCartella(nome.mid(5).toInt());
         } else if (nome == QLatin1String("CmbBase") || nome == QLatin1String("CmbControvalore")) {
             EvidenziaCampo(w, false);
-        } else if (nome.startsWith(QLatin1String("SSCheck1_")) || nome.startsWith(QLatin1String("SSOption"))) {
-            ColoreTesto(w, kNero);
         }
         break;
     default:

@@ -1,3 +1,4 @@
+#include "shell/Mnemonici.h"
 #include "shell/Main.h"
 
 #include "shell/AlberoMenu.h"
@@ -85,6 +86,7 @@ Main::Main(QWidget* parent)
     m_area->viewport()->installEventFilter(this);
     vbox->addWidget(m_area, 1);
     setCentralWidget(centro);
+    shell::PrecedenzaMnemonici::installa(m_area);
 
     costruisciMenu();
     costruisciToolbar();

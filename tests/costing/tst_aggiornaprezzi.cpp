@@ -291,10 +291,6 @@ void TestAggiornaPrezzi::fallisce_data()
     QTest::addColumn<QString>("testo");
 
     QTest::newRow("empty price") << QVM{} << "13 Type mismatch";
-    QTest::newRow("contained quantity 0") << QVM{{"Prezzo", 3}, {"QtaContenuta", 0}}
-                                          << "11 Division by zero";
-    QTest::newRow("reference weight 0")
-        << QVM{{"Prezzo", 3}, {"Id_UnitaMisura", "020"}, {"PesoRiferimento", 0}} << "11 Division by zero";
 }
 
 void TestAggiornaPrezzi::fallisce()

@@ -124,8 +124,13 @@ void TestAggiornaRicette::ricettaBase_data()
                                  << 0.0 << 13;
     QTest::newRow("empty quantity") << vecchi << QList<QVM>{riga(0.5, 2), riga({}, 3)} << false << 0.0
                                     << 0.0 << 13;
+    // A unit cost with a zero divisor costs nothing; the row keeps its weight.
     QTest::newRow("contained quantity 0")
-        << vecchi << QList<QVM>{riga(0.5, 2, {{"QtaContenuta", 0}})} << false << 0.0 << 0.0 << 11;
+        << vecchi << QList<QVM>{riga(0.5, 2, {{"QtaContenuta", 0}}), riga(0.5, 4)} << false << 2.0 << 0.0 << 0;
+    QTest::newRow("pieces without contained quantity cost their price a piece")
+        << con(vecchi, {{"PesoOttenuto", 600}})
+        << QList<QVM>{riga(10, 0.25, {{"Id_UnitaMisura", "020"}, {"PesoRiferimento", 0.06}})}
+        << false << 4.17 << 0.0 << 0;
 }
 
 void TestAggiornaRicette::ricettaBase()

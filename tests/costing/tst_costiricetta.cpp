@@ -86,16 +86,18 @@ void TestCostiRicetta::costoUnitarioFallisce_data()
 
 void TestCostiRicetta::costoUnitarioFallisce()
 {
+    // A zero divisor: cost 0, told to the caller, no failure.
     QFETCH(QVM, prodotto);
     ArchivioProva a;
     const qint64 id = a.prodotto(prodotto);
-    int numero = 0;
-    try {
-        CostoUnitarioProdotto(qint32(id), a.db());
-    } catch (const dao::DaoError& e) {
-        numero = e.number();
-    }
-    QCOMPARE(numero, 11);
+    bool divisoreZero = false;
+    QCOMPARE(CostoUnitarioProdotto(qint32(id), &divisoreZero, a.db()), 0.0);
+    QVERIFY(divisoreZero);
+    QCOMPARE(CostoUnitarioProdotto(qint32(id), a.db()), 0.0);
+    // A product that can be priced clears the flag.
+    const qint64 buono = a.prodotto(QVM{{QStringLiteral("Prezzo"), 6}});
+    QCOMPARE(CostoUnitarioProdotto(qint32(buono), &divisoreZero, a.db()), 6.0);
+    QVERIFY(!divisoreZero);
 }
 
 void TestCostiRicetta::costoServizio_data()
@@ -138,13 +140,16 @@ void TestCostiRicetta::costoServizio_data()
     QTest::newRow("rounded to two decimals") << una << QList<QVM>{riga(1, 1.23456)} << "C" << false << 1.23;
     QTest::newRow("third argument keeps decimals") << una << QList<QVM>{riga(1, 1.23456)} << "C" << true
                                                    << 1.23456;
-    // Counted products go through their reference weight only.
+    // Each row costs the product's unit cost times its quantity, as the
+    // recipe window prices it.
     QTest::newRow("pieces through contained quantity")
         << una << QList<QVM>{riga(3, 6, pezzi, 1.8, 0.06)} << "C" << true << 0.6;
-    QTest::newRow("pieces without contained quantity priced per kilogram")
-        << una << QList<QVM>{riga(10, 0.5, pezzi, {}, 0.06)} << "C" << true << 0.3;
-    QTest::newRow("pieces without reference weight cost and weigh nothing")
-        << una << QList<QVM>{riga(1, 5), riga(10, 0.5, pezzi, 2, {})} << "C" << true << 5.0;
+    QTest::newRow("pieces without contained quantity cost their price a piece")
+        << una << QList<QVM>{riga(10, 0.5, pezzi, {}, 0.06)} << "C" << true << 5.0;
+    QTest::newRow("pieces without reference weight weigh nothing, cost through contained quantity")
+        << una << QList<QVM>{riga(1, 5), riga(10, 0.5, pezzi, 2, {})} << "C" << true << 7.5;
+    QTest::newRow("pieces with reference weight 0 cost nothing")
+        << una << QList<QVM>{riga(1, 5), riga(10, 0.5, pezzi, {}, 0)} << "C" << true << 5.0;
     QTest::newRow("no ingredients, no obtained weight") << quattro << QList<QVM>{} << "C" << false << 0.0;
     // Rows that cannot be costed keep their weight; the others keep their cost.
     QTest::newRow("row without price weighs") << quattro << QList<QVM>{riga(1.2, 5), riga(0.8, {})} << "C"

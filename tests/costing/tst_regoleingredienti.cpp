@@ -120,9 +120,10 @@ void TestRegoleIngredienti::costoEPesoFalliscono_data()
     QTest::addColumn<int>("erroreCosto");
     QTest::addColumn<int>("errorePeso");
 
-    QTest::newRow("contained quantity 0") << Opt(1.0) << Opt(6.0) << Opt(0.0) << true << vuoto << 11 << 0;
+    // A unit cost with a zero divisor is no failure: the row costs 0.
+    QTest::newRow("contained quantity 0") << Opt(1.0) << Opt(6.0) << Opt(0.0) << true << vuoto << 0 << 0;
     QTest::newRow("reference weight 0 divides") << Opt(1.0) << Opt(6.0) << vuoto << false << Opt(0.0)
-                                                << 11 << 0;
+                                                << 0 << 0;
     QTest::newRow("reference weight 0 with contained quantity")
         << Opt(1.0) << Opt(6.0) << Opt(2.0) << false << Opt(0.0) << 0 << 0;
     QTest::newRow("empty price") << Opt(1.0) << vuoto << vuoto << true << vuoto << 13 << 0;

@@ -190,9 +190,22 @@ private slots:
         QTest::newRow("cons 250,4 g") << C << "010" << "" << 250.4 << Opt(8.0) << no << no << "gr" << QVariant(250.4) << 2.0 << false;
         QTest::newRow("cons 1200 g") << C << "010" << "" << 1200.0 << Opt(8.0) << no << no << "Kg" << QVariant(1.2) << 9.6 << false;
         QTest::newRow("cons pz tipo 140") << C << "040" << "140" << 2500.0 << Opt(0.5) << no << no << "NR" << QVariant(2.0) << 1.0 << true;
-        QTest::newRow("cons pz 1250 / 0,5") << C << "040" << "010" << 1250.0 << Opt(4.0) << no << Opt(0.5) << "NR" << QVariant(2.0) << 4.0 << true;
+        // a piece costs its price (no contained quantity), whatever it weighs
+        QTest::newRow("cons pz 1250 / 0,5") << C << "040" << "010" << 1250.0 << Opt(4.0) << no << Opt(0.5) << "NR" << QVariant(2.0) << 8.0 << true;
         QTest::newRow("cons pz senza rif") << C << "040" << "010" << 1250.0 << Opt(4.0) << no << no << "NR" << QVariant() << 0.0 << true;
-        QTest::newRow("cons conf 1250 / 0,5") << C << "050" << "010" << 1250.0 << Opt(4.0) << no << Opt(0.5) << "Conf" << QVariant(2.0) << 4.0 << true;
+        QTest::newRow("cons conf 1250 / 0,5") << C << "050" << "010" << 1250.0 << Opt(4.0) << no << Opt(0.5) << "Conf" << QVariant(2.0) << 8.0 << true;
+        // Eggs of 60 g at 0.25 a piece, bought and used by the piece: 720 g
+        // are 12 eggs costing 3.00 in both modes.
+        QTest::newRow("acq uova") << A << "040" << "" << 720.0 << Opt(0.25) << no << Opt(0.06) << "NR" << QVariant(12.0) << 3.0 << true;
+        QTest::newRow("acq uova 721 g") << A << "040" << "" << 721.0 << Opt(0.25) << no << Opt(0.06) << "NR" << QVariant(13.0) << 3.25 << true;
+        QTest::newRow("acq pz tipo 140") << A << "040" << "140" << 12000.0 << Opt(0.25) << no << Opt(0.06) << "NR" << QVariant(12.0) << 3.0 << true;
+        QTest::newRow("cons uova") << C << "040" << "" << 720.0 << Opt(0.25) << no << Opt(0.06) << "NR" << QVariant(12.0) << 3.0 << true;
+        // Through the contained quantity: 6.00 for 1.8 kg, 0.20 a 60 g piece
+        QTest::newRow("cons pz contenuta") << C << "040" << "" << 720.0 << Opt(6.0) << Opt(1.8) << Opt(0.06) << "NR" << QVariant(12.0) << 2.4 << true;
+        // 8.00 for a 2 kg pack: a kilogram costs 4.00 in both modes
+        QTest::newRow("acq kg contenuta") << A << "010" << "" << 2350.0 << Opt(8.0) << Opt(2.0) << no << "Kg" << QVariant(2.35) << 9.4 << false;
+        QTest::newRow("cons kg contenuta") << C << "010" << "" << 250.0 << Opt(8.0) << Opt(2.0) << no << "gr" << QVariant(250.0) << 1.0 << false;
+        QTest::newRow("cons kg contenuta 0") << C << "010" << "" << 250.0 << Opt(8.0) << Opt(0.0) << no << "gr" << QVariant(250.0) << 0.0 << false;
     }
     void prezzatura()
     {
@@ -258,6 +271,7 @@ private slots:
         QTest::newRow("contenuta 0") << Scopo::Acquisto << "040" << Opt(0.0) << Opt() << true << 11;
         QTest::newRow("contenuta 0 conf") << Scopo::Acquisto << "050" << Opt(0.0) << Opt() << true << 11;
         QTest::newRow("riferimento 0") << Scopo::Consumo << "040" << Opt() << Opt(0.0) << true << 11;
+        QTest::newRow("riferimento 0 acq pz") << Scopo::Acquisto << "040" << Opt() << Opt(0.0) << true << 11;
     }
     void prezzaturaFallisce()
     {

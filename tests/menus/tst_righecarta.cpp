@@ -86,14 +86,21 @@ void TestRigheCarta::prezzoProdotto_data()
     QTest::addColumn<QVariant>("intero");
     QTest::addColumn<QVariant>("porzione");
     QTest::addColumn<QVariant>("contenuta");
+    QTest::addColumn<QString>("unita");
+    QTest::addColumn<QVariant>("riferimento");
     QTest::addColumn<double>("atteso");
     const QVariant nullo;
-    QTest::newRow("portion of 150 g of 2 kg at 10") << QVariant(10) << QVariant(false) << QVariant(150) << QVariant(2) << 0.75;
-    QTest::newRow("sold whole") << QVariant(10) << QVariant(true) << QVariant(150) << QVariant(2) << 10.0;
-    QTest::newRow("no portion weight") << QVariant(10) << QVariant(false) << nullo << QVariant(2) << 10.0;
-    QTest::newRow("contained empty counts 1") << QVariant(10) << QVariant(false) << QVariant(150) << nullo << 1.5;
-    QTest::newRow("no price") << nullo << QVariant(false) << QVariant(150) << QVariant(2) << 0.0;
-    QTest::newRow("contained 0") << QVariant(10) << QVariant(false) << QVariant(150) << QVariant(0) << 0.0;
+    const QString kg = QStringLiteral("010"), pz = QStringLiteral("040");
+    QTest::newRow("portion of 150 g of 2 kg at 10") << QVariant(10) << QVariant(false) << QVariant(150) << QVariant(2) << kg << nullo << 0.75;
+    QTest::newRow("sold whole") << QVariant(10) << QVariant(true) << QVariant(150) << QVariant(2) << kg << nullo << 10.0;
+    QTest::newRow("no portion weight") << QVariant(10) << QVariant(false) << nullo << QVariant(2) << kg << nullo << 10.0;
+    QTest::newRow("weighed, no contained: price a kg") << QVariant(10) << QVariant(false) << QVariant(150) << nullo << kg << nullo << 1.5;
+    // An egg of 60 g at 0.25 a piece: 1 kg costs 4.1667, a 120 g portion 0.50.
+    QTest::newRow("piece of 60 g, no contained") << QVariant(0.25) << QVariant(false) << QVariant(120) << nullo << pz << QVariant(0.06) << 0.5;
+    QTest::newRow("piece, no reference weight") << QVariant(0.25) << QVariant(false) << QVariant(120) << nullo << pz << nullo << 0.03;
+    QTest::newRow("piece, reference weight 0") << QVariant(0.25) << QVariant(false) << QVariant(120) << nullo << pz << QVariant(0) << 0.0;
+    QTest::newRow("no price") << nullo << QVariant(false) << QVariant(150) << QVariant(2) << kg << nullo << 0.0;
+    QTest::newRow("contained 0") << QVariant(10) << QVariant(false) << QVariant(150) << QVariant(0) << kg << nullo << 0.0;
 }
 
 void TestRigheCarta::prezzoProdotto()
@@ -102,8 +109,10 @@ void TestRigheCarta::prezzoProdotto()
     QFETCH(QVariant, intero);
     QFETCH(QVariant, porzione);
     QFETCH(QVariant, contenuta);
+    QFETCH(QString, unita);
+    QFETCH(QVariant, riferimento);
     QFETCH(double, atteso);
-    QCOMPARE(PrezzoSceltaProdotto(prezzo, intero, porzione, contenuta), atteso);
+    QCOMPARE(PrezzoSceltaProdotto(prezzo, intero, porzione, contenuta, unita, riferimento), atteso);
 }
 
 static ListaScelte leggi(const SqlScelte& q, const QString& entita, bool nascondi)
@@ -125,7 +134,9 @@ void TestRigheCarta::lettura()
     // Ids 112 and 12 both listed: the repeat test compares whole ids.
     a.db().Execute(QStringLiteral("INSERT INTO Ricette (Id_Ricetta, Descrizione, Porzioni, PesoPorzione) VALUES "
                                   "(12, 'Dodici', 1, 100), (112, 'Centododici', 1, 100)"));
-    a.db().Execute(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata) VALUES (12, '030'), (112, '030')"));
+    // A recipe saved without a base kind stores 0 there: it is listed.
+    a.db().Execute(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Base) VALUES (12, '030', '0'), "
+                                  "(112, '030', NULL)"));
     a.ingrediente(12, p10, 0.1);
     a.ingrediente(112, p10, 0.2);
 

@@ -211,17 +211,23 @@ void TestDialoghiStampa::captionsInEnglish()
 
 void TestDialoghiStampa::focusColours()
 {
-    // the focused control turns yellow; an option goes back to black text
+    // options and check boxes keep their colours with the focus: yellow text
+    // on the grey face could not be read; only a box one types in turns yellow
     Stampe d;
     d.setTipoSt(Stampe::SchedaRicetta);
     d.show();
     d.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&d));
+    const QColor testoOpzione = d.ssoSchedaRicetta_1->palette().color(QPalette::WindowText);
+    const QColor sfondoCheck = d.Check1->palette().color(QPalette::Window);
     d.ssoSchedaRicetta_1->setFocus();
-    QTRY_COMPARE(d.ssoSchedaRicetta_1->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    QTRY_VERIFY(d.ssoSchedaRicetta_1->hasFocus());
+    QCOMPARE(d.ssoSchedaRicetta_1->palette().color(QPalette::WindowText), testoOpzione);
     d.Check1->setFocus();
-    QTRY_COMPARE(d.ssoSchedaRicetta_1->palette().color(QPalette::WindowText), QColor(Qt::black));
-    QTRY_COMPARE(d.Check1->palette().color(QPalette::Window), QColor(255, 255, 0));
+    QTRY_VERIFY(d.Check1->hasFocus());
+    QCOMPARE(d.Check1->palette().color(QPalette::Window), sfondoCheck);
+    QVERIFY(sfondoCheck != QColor(255, 255, 0));
+    QVERIFY(testoOpzione != QColor(255, 255, 0));
 }
 
 void TestDialoghiStampa::menuLanguage_data()

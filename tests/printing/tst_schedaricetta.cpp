@@ -159,17 +159,16 @@ void TestSchedaRicetta::recipeWithoutLines()
 
 void TestSchedaRicetta::costThatCannotBeComputed()
 {
-    // a contained quantity of 0 cannot give a unit cost: the box, and the
-    // line is still printed, without its cost
+    // a contained quantity of 0 cannot give a unit cost: the line costs 0,
+    // as everywhere a product's unit cost is read, and no box stops the print
     ArchivioSchede a(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 0 WHERE Id_Prodotto = 2"));
     PreparaSchedaRicetta("10");
-    QCOMPARE(a.boxes.size(), 1);
-    QVERIFY2(a.boxes[0].testo.startsWith("#036\nE222"), qPrintable(a.boxes[0].testo));
+    QVERIFY(a.boxes.isEmpty());
     const QList<Linea> l = lineeScheda();
     QCOMPARE(l.size(), 5);
     QCOMPARE(l[2].testo, "        Uova");
     QCOMPARE(l[2].quantita, 6.0);
-    QVERIFY(l[2].costo.isNull());
+    QCOMPARE(l[2].costo.toDouble(), 0.0);
     QCOMPARE(l[4].costo.toDouble(), 6.0);
 }
 

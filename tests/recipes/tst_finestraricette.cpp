@@ -97,8 +97,13 @@ private slots:
 
     void apertura()
     {
+        // opening the window leaves no layout warning behind (the zoomed
+        // photo once asked for a negative minimum size)
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Negative sizes")));
         Cucina c;
         Ricette w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         const TreeNode radice = w.TreeView1()->FindNode(QStringLiteral("Radice"));
         QVERIFY(radice.Expanded());
         QVERIFY(w.TreeView1()->FindNode(R(c.alfa)));

@@ -91,19 +91,23 @@ private slots:
         const QColor faccia(212, 208, 200), nessuno;
         QTest::newRow("text box in") << "text" << true << true << nessuno << int(QPalette::Base) << giallo;
         QTest::newRow("text box out") << "text" << true << false << nessuno << int(QPalette::Base) << bianco;
+        QTest::newRow("text box in: dark text") << "text" << true << true << nessuno << int(QPalette::Text) << QColor(0, 0, 0);
         QTest::newRow("locked text box") << "locked" << true << true << nessuno << int(QPalette::Base) << nessuno;
+        QTest::newRow("disabled text box") << "text" << false << true << nessuno << int(QPalette::Base) << nessuno;
+        QTest::newRow("editable combo in: its edit line") << "editcombo" << true << true << nessuno << int(QPalette::Base) << giallo;
+        QTest::newRow("editable combo in: not its list") << "editcombolist" << true << true << nessuno << int(QPalette::Base) << nessuno;
+        QTest::newRow("drop-down list combo") << "combo" << true << true << nessuno << int(QPalette::Base) << nessuno;
         QTest::newRow("locked combo") << "lockedcombo" << true << true << nessuno << int(QPalette::Base) << nessuno;
-        QTest::newRow("combo in") << "combo" << true << true << nessuno << int(QPalette::Base) << giallo;
-        QTest::newRow("list out") << "list" << true << false << nessuno << int(QPalette::Base) << bianco;
-        QTest::newRow("disabled list") << "list" << false << true << nessuno << int(QPalette::Base) << nessuno;
-        QTest::newRow("check box in") << "check" << true << true << nessuno << int(QPalette::Window) << giallo;
-        QTest::newRow("check box out, cyan") << "check" << true << false << nessuno << int(QPalette::Window) << ciano;
-        QTest::newRow("option out, given colour") << "option" << true << false << faccia << int(QPalette::Window) << faccia;
-        QTest::newRow("disabled option") << "option" << false << true << nessuno << int(QPalette::Window) << nessuno;
-        QTest::newRow("button out, light grey") << "button" << true << false << nessuno << int(QPalette::Button) << grigio;
-        QTest::newRow("button out, face colour") << "button" << true << false << faccia << int(QPalette::Button) << faccia;
-        QTest::newRow("panel in: its text") << "panel" << true << true << nessuno << int(QPalette::WindowText) << giallo;
-        QTest::newRow("panel out: cyan text") << "panel" << true << false << nessuno << int(QPalette::WindowText) << ciano;
+        QTest::newRow("list in") << "list" << true << true << nessuno << int(QPalette::Base) << nessuno;
+        QTest::newRow("check box in") << "check" << true << true << nessuno << int(QPalette::Window) << nessuno;
+        QTest::newRow("check box out") << "check" << true << false << nessuno << int(QPalette::Window) << nessuno;
+        QTest::newRow("option in: its text") << "option" << true << true << nessuno << int(QPalette::WindowText) << nessuno;
+        QTest::newRow("option out, given colour") << "option" << true << false << faccia << int(QPalette::Window) << nessuno;
+        QTest::newRow("button in") << "button" << true << true << nessuno << int(QPalette::Button) << nessuno;
+        QTest::newRow("disabled button in") << "button" << false << true << nessuno << int(QPalette::Button) << nessuno;
+        QTest::newRow("panel in: its text") << "panel" << true << true << nessuno << int(QPalette::WindowText) << nessuno;
+        Q_UNUSED(ciano);
+        Q_UNUSED(grigio);
     }
     void evidenziaCampo()
     {
@@ -119,6 +123,10 @@ private slots:
             auto* le = new QLineEdit(&w);
             le->setReadOnly(controllo == QLatin1String("locked"));
             c = le;
+        } else if (controllo.startsWith(QLatin1String("editcombo"))) {
+            auto* cb = new QComboBox(&w);
+            cb->setEditable(true);
+            c = cb;
         } else if (controllo == QLatin1String("combo") || controllo == QLatin1String("lockedcombo")) {
             auto* cc = new widgets::CodedCombo(&w);
             cc->setLocked(controllo == QLatin1String("lockedcombo"));
@@ -137,8 +145,15 @@ private slots:
         c->setEnabled(abilitato);
         const auto r = QPalette::ColorRole(ruolo);
         const QColor prima = c->palette().color(r);
+        // an editable combo is coloured in its edit line; the combo itself
+        // (and so its drop-down list) keeps its colours
+        QWidget* visto = c;
+        if (controllo == QLatin1String("editcombo"))
+            visto = static_cast<QComboBox*>(c)->lineEdit();
+        const QColor primaVisto = visto->palette().color(r);
         EvidenziaCampo(c, attivo, colore);
-        QCOMPARE(c->palette().color(r), atteso.isValid() ? atteso : prima);
+        QCOMPARE(visto->palette().color(r), atteso.isValid() ? atteso : primaVisto);
+        Q_UNUSED(prima);
     }
 
     void selezionaTesto()
@@ -200,10 +215,12 @@ private slots:
         QTRY_VERIFY(b->hasFocus());
         QTest::keyClick(b, Qt::Key_Enter);
         QTRY_VERIFY(chk->hasFocus());
-        QCOMPARE(chk->palette().color(QPalette::Window), ColoreFuoco);
+        // a check box with the focus keeps its colours (only boxes turn yellow)
+        const QColor sfondoCheck = chk->palette().color(QPalette::Window);
+        QVERIFY(sfondoCheck != ColoreFuoco);
         a->setFocus();
         QTRY_VERIFY(a->hasFocus());
-        QCOMPARE(chk->palette().color(QPalette::Window), QColor(192, 192, 192));
+        QCOMPARE(chk->palette().color(QPalette::Window), sfondoCheck);
 
         // a control added afterwards follows the same rules
         auto* c = new QLineEdit(QStringLiteral("tre"), &w);

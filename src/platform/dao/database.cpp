@@ -3,8 +3,15 @@
 #include "daoimpl.h"
 #include "jetvalues.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 
 namespace dao {
@@ -742,7 +749,70 @@ QString Workspace::Name() const { return m_d ? m_d->name : QString(); }
 
 namespace {
 
-sqlite3* openConnection(const QString& path, const QString& password, int flags, bool create)
+// The engine turns a password into the file's key with a deliberately slow
+// derivation (tens of milliseconds), and a run opens its archive several
+// times (the start alone three). The key derived for a password and a
+// file's salt is kept for the run and given to the engine as a raw key,
+// which it takes without deriving again; the map is keyed by a digest of
+// the password, never the password itself. Parameters: those of the
+// engine's file format (PBKDF2 with HMAC-SHA1, 64,000 rounds, a 32-byte key,
+// the 16-byte salt the file begins with). A raw key the file refuses is
+// dropped and the password given as such, so a mismatch costs one attempt.
+constexpr int kSaltBytes = 16;
+constexpr int kKdfRounds = 64000;
+constexpr int kKeyBytes = 32;
+
+QByteArray fileSalt(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray salt = f.read(kSaltBytes);
+    return salt.size() == kSaltBytes ? salt : QByteArray();
+}
+
+std::mutex g_rawKeysMutex;
+QHash<QByteArray, QByteArray>& rawKeys()
+{
+    static QHash<QByteArray, QByteArray> keys;
+    return keys;
+}
+
+QByteArray rawKeyId(const QByteArray& password, const QByteArray& salt)
+{
+    return QCryptographicHash::hash(password + salt, QCryptographicHash::Sha256) + salt;
+}
+
+// "x'<64 hex digits>'": the form in which the engine takes a key as it is.
+QByteArray rawKeyFor(const QByteArray& password, const QByteArray& salt)
+{
+    const QByteArray id = rawKeyId(password, salt);
+    {
+        std::lock_guard<std::mutex> lock(g_rawKeysMutex);
+        const auto found = rawKeys().constFind(id);
+        if (found != rawKeys().constEnd())
+            return found.value();
+    }
+    unsigned char key[kKeyBytes];
+    if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
+                               reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                               kKdfRounds, kKeyBytes, key) != 1)
+        return {};
+    const QByteArray raw = "x'" + QByteArray(reinterpret_cast<const char*>(key), kKeyBytes).toHex() + "'";
+    std::fill(std::begin(key), std::end(key), 0);
+    std::lock_guard<std::mutex> lock(g_rawKeysMutex);
+    rawKeys().insert(id, raw);
+    return raw;
+}
+
+void forgetRawKey(const QByteArray& password, const QByteArray& salt)
+{
+    std::lock_guard<std::mutex> lock(g_rawKeysMutex);
+    rawKeys().remove(rawKeyId(password, salt));
+}
+
+sqlite3* openConnection(const QString& path, const QString& password, int flags, bool create,
+                        bool rawKeyAllowed = true)
 {
     sqlite3* db = nullptr;
     const QByteArray p = QFile::encodeName(path);
@@ -752,9 +822,15 @@ sqlite3* openConnection(const QString& path, const QString& password, int flags,
         throw DaoError(err::CannotOpen, QStringLiteral("Could not find file '%1'.").arg(path));
     }
     sqlite3_extended_result_codes(db, 1);
+    QByteArray salt;
     if (!password.isEmpty()) {
         QByteArray pw = password.toUtf8();
-        rc = sqlite3_key(db, pw.constData(), int(pw.size()));
+        salt = create || !rawKeyAllowed ? QByteArray() : fileSalt(path);
+        const QByteArray raw = salt.isEmpty() ? QByteArray() : rawKeyFor(pw, salt);
+        if (raw.isEmpty())
+            rc = sqlite3_key(db, pw.constData(), int(pw.size()));
+        else
+            rc = sqlite3_key(db, raw.constData(), int(raw.size()));
         pw.fill('\0');
         if (rc != SQLITE_OK) {
             sqlite3_close_v2(db);
@@ -773,6 +849,11 @@ sqlite3* openConnection(const QString& path, const QString& password, int flags,
     if (rc != SQLITE_OK) {
         const int code = rc & 0xFF;
         sqlite3_close_v2(db);
+        if (code == SQLITE_NOTADB && !salt.isEmpty()) {
+            // The raw key did not open it: the password itself decides.
+            forgetRawKey(password.toUtf8(), salt);
+            return openConnection(path, password, flags, create, false);
+        }
         if (code == SQLITE_NOTADB)
             throw DaoError(err::NotValidPassword, QStringLiteral("Not a valid password."));
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED)

@@ -17,8 +17,15 @@ struct DataSet {
     // The position of a "Table.Column" (without regard to case), -1 when absent.
     int column(const QString& qualifiedName) const
     {
-        if (m_index.size() != columns.size())
+        // The maps keep a shared copy of the names they were built from: any
+        // change to the names detaches them, and the maps are built again.
+        if (columns.constData() != m_built.constData() || columns.size() != m_built.size())
             rebuild();
+        // The template names a column as the row set spells it almost
+        // always: that lookup needs no lowered copy of the name.
+        const auto exact = m_exact.constFind(qualifiedName);
+        if (exact != m_exact.constEnd())
+            return exact.value();
         return m_index.value(qualifiedName.toLower(), -1);
     }
     QVariant value(int row, int column) const
@@ -32,10 +39,17 @@ private:
     void rebuild() const
     {
         m_index.clear();
+        m_exact.clear();
+        // Of two names that fold alike the last wins, in both maps.
         for (int i = 0; i < columns.size(); ++i)
             m_index.insert(columns[i].toLower(), i);
+        for (int i = 0; i < columns.size(); ++i)
+            m_exact.insert(columns[i], m_index.value(columns[i].toLower()));
+        m_built = columns;
     }
     mutable QHash<QString, int> m_index;
+    mutable QHash<QString, int> m_exact;
+    mutable QStringList m_built;
 };
 
 } // namespace report

@@ -7,6 +7,7 @@
 #include "platform/report/ReportTemplate.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QMap>
@@ -39,6 +40,16 @@ struct DocumentData {
     std::deque<EvalScope> scopes;
     std::vector<PageLayoutData> pages;
     mutable QHash<QString, QImage> images;
+    // Fonts and their metrics by the spec they come from: a list of a
+    // thousand pages asks for the same three or four fonts at every item.
+    struct FontEntry {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    mutable QHash<QString, std::shared_ptr<const FontEntry>> fonts;
+    // The same by the address of an item's spec in the template (which the
+    // document owns and never changes), so a drawn item builds no key.
+    mutable QHash<const FontSpec*, const FontEntry*> fontsBySpec;
 
     // geometry, 1/100 mm
     double pageWidth() const;
@@ -49,6 +60,9 @@ struct DocumentData {
     double bottom() const { return pageHeight() - tpl.margins.bottom() * 100.0; }
 
     QFont font(const FontSpec& spec) const;
+    // `spec` must be one of the template's own (its address is the key).
+    const FontEntry& fontEntry(const FontSpec& spec) const;
+    const FontEntry& fontEntryFor(const FontSpec& spec) const;
     QString expandPath(const QString& path) const;
     QString itemText(const Item& item, const EvalScope& scope, const EvalEnv& env) const;
     // Height of a band with its growing items, 1/100 mm.

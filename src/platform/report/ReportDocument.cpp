@@ -34,7 +34,26 @@ double DocumentData::pageHeight() const
 
 QFont DocumentData::font(const FontSpec& spec) const
 {
+    return fontEntryFor(spec).font;
+}
+
+const DocumentData::FontEntry& DocumentData::fontEntry(const FontSpec& spec) const
+{
+    if (const FontEntry* known = fontsBySpec.value(&spec))
+        return *known;
+    const FontEntry& entry = fontEntryFor(spec);
+    fontsBySpec.insert(&spec, &entry);
+    return entry;
+}
+
+const DocumentData::FontEntry& DocumentData::fontEntryFor(const FontSpec& spec) const
+{
     const FontSpec f = spec.inherit(tpl.font);
+    const QString key = f.family + QLatin1Char('\n') + QString::number(f.size, 'g', 17) + QLatin1Char('\n')
+        + QString::number(f.bold > 0) + QString::number(f.italic > 0) + QString::number(f.underline > 0);
+    const auto found = fonts.constFind(key);
+    if (found != fonts.constEnd())
+        return *found.value();
     QFont font(f.family);
     // points to 1/100 mm: one point is 25.4/72 mm
     font.setPixelSize(std::max(1, int(std::lround(f.size * 2540.0 / 72.0))));
@@ -45,7 +64,9 @@ QFont DocumentData::font(const FontSpec& spec) const
     // no ligatures: the text of a PDF must read back as typed ("ff", "fi")
     font.setStyleStrategy(QFont::PreferNoShaping);
     font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
+    auto entry = std::make_shared<const FontEntry>(FontEntry{font, QFontMetricsF(font)});
+    fonts.insert(key, entry);
+    return *entry;
 }
 
 QString DocumentData::expandPath(const QString& path) const
@@ -128,7 +149,7 @@ double DocumentData::bandHeight(const Band& band, const EvalScope& scope, const 
         const QString text = itemText(item, scope, e);
         if (text.isEmpty())
             continue;
-        const Lines l = layOut(text, font(item.font), itemWidth(item, contentWidth()), item.align);
+        const Lines l = layOut(text, fontEntry(item.font).font, itemWidth(item, contentWidth()), item.align);
         const double below = std::max(0.0, band.height - item.y - item.h) * 100.0;
         h = std::max(h, item.y * 100.0 + std::max(item.h * 100.0, l.height) + below);
     }
@@ -146,7 +167,7 @@ std::vector<double> DocumentData::bandBreaks(const Band& band, const EvalScope& 
         const QString text = itemText(item, scope, e);
         if (text.isEmpty())
             continue;
-        const Lines l = layOut(text, font(item.font), itemWidth(item, contentWidth()), item.align);
+        const Lines l = layOut(text, fontEntry(item.font).font, itemWidth(item, contentWidth()), item.align);
         for (int i = 0; i < l.layout->lineCount(); ++i) {
             const QTextLine line = l.layout->lineAt(i);
             breaks.push_back(item.y * 100.0 + line.y() + line.height());
@@ -185,7 +206,8 @@ void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& sco
             QString text = itemText(item, scope, e);
             if (text.isEmpty())
                 break;
-            const QFont f = font(item.font);
+            const FontEntry& fe = fontEntry(item.font);
+            const QFont& f = fe.font;
             p.setFont(f);
             p.setPen(item.color);
             if (wrapped) {
@@ -206,7 +228,7 @@ void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& sco
                 }
                 break;
             }
-            QFontMetricsF fm(f);
+            const QFontMetricsF& fm = fe.metrics;
             text = text.split(QLatin1Char('\n')).first();
             if (fm.horizontalAdvance(text) > w)
                 text = fm.elidedText(text, Qt::ElideRight, w);

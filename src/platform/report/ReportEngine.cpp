@@ -436,10 +436,36 @@ private:
         QList<QPair<QString, QVariant>> links;
         for (const auto& l : sub.link)
             links.append({l.first, l.second.evaluate(*outer, m_d.env)});
-        auto cached = m_subColumns.find(&sub);
-        if (cached == m_subColumns.end())
-            cached = m_subColumns.insert(&sub, ownColumns(sub));
-        const Query q = buildQuery(sub, cached.value(), std::nullopt, links);
+        // A sub-report runs once for every row around it with the same
+        // statement: it is built once for each pattern of empty links (an
+        // empty link reads "IS NULL", which takes no value), and only the
+        // link values change from row to row.
+        quint64 nulls = 0;
+        int bit = 0;
+        for (const auto& l : links) {
+            if (l.second.isNull() || !l.second.isValid())
+                nulls |= quint64(1) << std::min(bit, 63);
+            ++bit;
+        }
+        const auto key = qMakePair(&sub, nulls);
+        auto cached = m_subQueries.find(key);
+        if (cached == m_subQueries.end() || links.size() > 64) {
+            auto columns = m_subColumns.find(&sub);
+            if (columns == m_subColumns.end())
+                columns = m_subColumns.insert(&sub, ownColumns(sub));
+            SubQuery made;
+            made.query = buildQuery(sub, columns.value(), std::nullopt, links);
+            made.fixedParams = int(made.query.params.size());
+            for (const auto& l : links)
+                if (!l.second.isNull() && l.second.isValid())
+                    --made.fixedParams;
+            cached = m_subQueries.insert(key, made);
+        }
+        Query q = cached.value().query;
+        q.params = q.params.mid(0, cached.value().fixedParams);
+        for (const auto& l : links)
+            if (!l.second.isNull() && l.second.isValid())
+                q.params << l.second;
         m_d.dataSets.push_back(runQuery(m_run, q));
         sortRows(sub, m_d.dataSets.back(), m_d.env);
         const DataSet* ds = &m_d.dataSets.back();
@@ -592,6 +618,11 @@ private:
     std::shared_ptr<const std::vector<size_t>> m_noOpen;
     std::shared_ptr<const std::vector<size_t>> m_currentOpen;
     QHash<const SubReport*, QStringList> m_subColumns;
+    struct SubQuery {
+        Query query;
+        int fixedParams = 0;     // the values of the joins, before the links'
+    };
+    QHash<QPair<const SubReport*, quint64>, SubQuery> m_subQueries;
 };
 
 } // namespace

@@ -13,7 +13,10 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 namespace report {
 
@@ -105,6 +108,22 @@ ReportPreview* ReportPreview::showPreview(std::shared_ptr<ReportDocument> docume
         else
             sw->show();
         area->setActiveSubWindow(sw);
+        // The preview also takes the focus: when it is made behind an options
+        // dialog, closing that dialog gives the main window its focus back,
+        // and the area brings forward the sub-window holding it, which must
+        // be the preview, not the working window the print was asked from.
+        preview->ui->scrPagina->setFocus(Qt::OtherFocusReason);
+        QPointer<QMdiSubWindow> dopo(sw);
+        QPointer<QMdiArea> areaDopo(area);
+        QTimer::singleShot(0, sw, [dopo, areaDopo] {
+            if (!dopo || !areaDopo)
+                return;
+            areaDopo->setActiveSubWindow(dopo);
+            dopo->raise();
+            auto* p = qobject_cast<ReportPreview*>(dopo->widget());
+            if (p && !p->isAncestorOf(QApplication::focusWidget()))
+                p->ui->scrPagina->setFocus(Qt::OtherFocusReason);
+        });
     } else {
         preview->setWindowFlag(Qt::Window, true);
         if (size.isValid())
@@ -113,6 +132,8 @@ ReportPreview* ReportPreview::showPreview(std::shared_ptr<ReportDocument> docume
             preview->showMaximized();
         else
             preview->show();
+        preview->raise();
+        preview->activateWindow();
     }
     return preview;
 }

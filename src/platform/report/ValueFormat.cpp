@@ -48,6 +48,22 @@ QString plainDate(const QDateTime& dt)
 
 QString yesNo(bool b) { return b ? QStringLiteral("Sì") : QStringLiteral("No"); }
 
+// Whether a text could read as a number or a date at all: both begin, past
+// any blanks, with a digit, a sign, a point, or the "inf" and "nan" the
+// number reading accepts. Most texts of a list are names, and this spares
+// them the two readings that would fail.
+bool mayReadAsNumberOrDate(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.isSpace())
+            continue;
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || u == u'+' || u == u'-' || u == u'.' || u == u'i' || u == u'I'
+            || u == u'n' || u == u'N';
+    }
+    return false;
+}
+
 } // namespace
 
 double toNumber(const QVariant& value, bool* ok)
@@ -132,6 +148,9 @@ QString formatValue(const QVariant& value, const QString& pattern, const FormatO
             return b ? QStringLiteral("X") : QString();
         return yesNo(b);
     }
+
+    if (value.typeId() == QMetaType::QString && !mayReadAsNumberOrDate(value.toString()))
+        return value.toString();
 
     const bool dateLike = isDateValue(value)
         || (value.typeId() == QMetaType::QString && !isNumeric(value) && toDateTime(value).isValid());

@@ -98,6 +98,34 @@ private slots:
         QVERIFY(db.TableNames().contains(QStringLiteral("Prodotti")));
     }
 
+    // A run opens one archive many times, and byte copies of it (backups)
+    // share its salt: each is opened by its own password and no other,
+    // however often and in whatever order.
+    void openedAgainAndCopies()
+    {
+        const QString path = daotest::makeFixture(dir);
+        const QString copy = dir.filePath(QStringLiteral("copia.mdb"));
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(path, copy));
+        Workspace ws;
+        for (int round = 0; round < 3; ++round) {
+            for (const QString& file : {path, copy}) {
+                Database db = ws.OpenDatabase(file, daotest::kPassword);
+                QVERIFY(db.TableNames().contains(QStringLiteral("Prodotti")));
+                db.Close();
+                QCOMPARE(errorOf([&] { ws.OpenDatabase(file, QStringLiteral("sbagliata-123")); }).number(),
+                         err::NotValidPassword);
+            }
+        }
+        // A new file keyed with another password, opened after the others.
+        const QString other = dir.filePath(QStringLiteral("altro.mdb"));
+        QFile::remove(other);
+        ws.CreateDatabase(other, QStringLiteral("altra-456")).Close();
+        QCOMPARE(errorOf([&] { ws.OpenDatabase(other, daotest::kPassword); }).number(), err::NotValidPassword);
+        QVERIFY(ws.OpenDatabase(other, QStringLiteral("altra-456")).isOpen());
+        QVERIFY(ws.OpenDatabase(path, daotest::kPassword, true).isOpen());
+    }
+
     void missingFile()
     {
         Workspace ws;

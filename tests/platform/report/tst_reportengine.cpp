@@ -82,6 +82,7 @@ private slots:
     void selectionFormula_data();
     void selectionFormula();
     void subReportFollowsItsRow();
+    void subReportLinkPatternsPerRow();
     void sortByExpression();
     void tableJoinedTwice();
     void joinWithALiteral();
@@ -214,6 +215,41 @@ void TestReportEngine::subReportFollowsItsRow()
     QVERIFY(hasLine(text, {"Riso", "0,320"}));
     // one query for the recipes and one per recipe
     QCOMPARE(db.queries, 4);
+}
+
+// The statement of a sub-report is built once and run for every row: a row
+// whose link is empty reads the lines without one ("IS NULL"), and the rows
+// after it their own lines again.
+void TestReportEngine::subReportLinkPatternsPerRow()
+{
+    SqliteRunner db;
+    db.exec(QStringLiteral(
+        "CREATE TABLE Ricette (Id_Ricetta INTEGER, Ordine INTEGER, Descrizione TEXT);"
+        "INSERT INTO Ricette VALUES (1, 1, 'Risotto'), (NULL, 2, 'Senza codice'), (3, 3, 'Tiramisu'),"
+        " (1, 4, 'Risotto bis');"
+        "CREATE TABLE Ingredienti (Id_Ricetta INTEGER, Prodotto TEXT);"
+        "INSERT INTO Ingredienti VALUES (1, 'Riso'), (NULL, 'Sale'), (3, 'Mascarpone');"));
+    const char* tpl = R"json({"mestolixReport": 1,
+      "data": {"table": "Ricette", "sort": ["Ricette.Ordine"]},
+      "details": [
+        {"height": 6, "items": [{"type": "field", "x": 0, "y": 0, "value": "'Ricetta ' & {Ricette.Descrizione}"}]},
+        {"subreport": {
+           "data": {"table": "Ingredienti"},
+           "link": {"Ingredienti.Id_Ricetta": "{Ricette.Id_Ricetta}"},
+           "details": {"height": 5, "items": [
+              {"type": "field", "x": 10, "y": 0, "w": 60, "value": "'- ' & {Ingredienti.Prodotto}"}]}}}]
+    })json";
+    const QString text = printToPdf(parseTemplate(tpl), {}, db, m_dir.filePath("link.pdf")).join(QString());
+    const QStringList expectedOrder = {"Ricetta Risotto", "- Riso", "Ricetta Senza codice", "- Sale",
+                                       "Ricetta Tiramisu", "- Mascarpone", "Ricetta Risotto bis", "- Riso"};
+    int at = -1;
+    for (const QString& s : expectedOrder) {
+        const int next = text.indexOf(s, at + 1);
+        QVERIFY2(next > at, qPrintable(s + " out of place in:\n" + text));
+        at = next;
+    }
+    QCOMPARE(text.count(QStringLiteral("- Sale")), 1);
+    QCOMPARE(text.count(QStringLiteral("- Riso")), 2);
 }
 
 // Names that are either a company or a person, in the order a reader

@@ -73,6 +73,12 @@ void TestReportExpression::format_data()
     QTest::newRow("text is left alone") << QVariant(QStringLiteral("Carne")) << "#,##0.00" << "Carne";
     QTest::newRow("code with leading zeros is text") << QVariant(QStringLiteral("010")) << "" << "010";
     QTest::newRow("upper") << QVariant(QStringLiteral("Orto")) << "upper" << "ORTO";
+    QTest::newRow("numeric text after blanks") << QVariant(QStringLiteral("  12.5")) << "#,##0.00" << "12,50";
+    QTest::newRow("signed numeric text") << QVariant(QStringLiteral("-3")) << "#,##0.00" << "-3,00";
+    QTest::newRow("name that begins like nan") << QVariant(QStringLiteral("Noce moscata")) << "#,##0.00"
+                                               << "Noce moscata";
+    QTest::newRow("blank text") << QVariant(QStringLiteral("   ")) << "money" << "   ";
+    QTest::newRow("ISO date text after blanks") << QVariant(QStringLiteral(" 2024-03-05")) << "" << "05/03/2024";
 }
 
 void TestReportExpression::format()

@@ -40,6 +40,7 @@ private slots:
     void insideTheMdiArea_data();
     void insideTheMdiArea();
     void aWindowOfItsOwn();
+    void inFrontAfterAnOptionsDialog();
     void pageNavigation();
     void zoom();
     void savesAndPrints();
@@ -89,6 +90,43 @@ void TestReportPreview::aWindowOfItsOwn()
     QCOMPARE(preview->zoom(), 120);
     preview->close();
     QTRY_VERIFY(alive.isNull());
+}
+
+// An options dialog asks, the report is made while it is still open, and the
+// dialog closes: the preview, not the maximised working window it was opened
+// from, is the one in front and holds the focus.
+void TestReportPreview::inFrontAfterAnOptionsDialog()
+{
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1024, 720);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+
+    auto* working = new QWidget;
+    auto* box = new QLineEdit(working);
+    auto* wsw = area->addSubWindow(working);
+    wsw->showMaximized();
+    box->setFocus();
+    QTRY_COMPARE(area->activeSubWindow(), wsw);
+
+    ReportPreview* preview = nullptr;
+    QDialog options(&main);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &options);
+    QObject::connect(ok, &QPushButton::clicked, &options, [&] {
+        preview = ReportPreview::showPreview(threePages(), "Scheda Ricetta", area, false, QSize(600, 400), 100,
+                                             nullptr);
+        options.accept();
+    });
+    QTimer::singleShot(50, ok, &QPushButton::click);
+    options.exec();
+    QVERIFY(preview);
+    QTRY_VERIFY(QApplication::activeWindow() == &main);
+    QTest::qWait(50);
+    QCOMPARE(area->activeSubWindow(), preview->subWindow());
+    QVERIFY(preview->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == preview);
 }
 
 void TestReportPreview::pageNavigation()

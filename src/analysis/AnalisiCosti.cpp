@@ -98,7 +98,6 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
     , ui(std::make_unique<Ui::AnalisiCosti>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
 
     // the toolbar, the list of analyses on it and the hidden list of numbers
     m_toolbar = new QToolBar(this);
@@ -168,6 +167,7 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
               [this](const QVariantList& a) { Toolbar1_ButtonClick(a.value(0).toString()); });
     procedura(QStringLiteral("SalvaDatiReport"), [this] { return SalvaDatiReport(); });
     procedura(QStringLiteral("Combo1"), [this] { return TestoCombo1(); });
+    procedura(QStringLiteral("SalvaAttivo"), [this] { return SalvaAttivo(); });
 
     Form_Load();
 }
@@ -180,7 +180,11 @@ void AnalisiCosti::Form_Load()
     m_arryCelle.clear();
     CaricamentoDati caricamento;
 
-    // the colours of the window and its summary
+    // the designed look: a small font, so the summary's captions fit their
+    // places, and the colours of the window and its summary
+    QFont piccolo = font();
+    piccolo.setPointSizeF(8);
+    setFont(piccolo);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, rgb(0x808000));
@@ -329,10 +333,13 @@ void AnalisiCosti::ImpostaGriglia()
     g->setColWidth(0, 5400 / TwipsPerPixel);
     g->setColWidth(1, 1750 / TwipsPerPixel);
     g->setColWidth(2, 2125 / TwipsPerPixel);
+    // the current cell shows by its colour and focus frame, not as a selection
+    g->setSelectionMode(QAbstractItemView::NoSelection);
     g->setStyleSheet(QStringLiteral("QTableView { gridline-color: #404040; }"));
     const QFont base = g->font();
     const QFont courier = fontCella(base, QStringLiteral("Courier New"), 8, false, false);
     for (int r = 0; r < kRighe; ++r) {
+        g->setRowHeight(r, r == 16 || r == 32 || r == 64 || r == 76 ? 24 : 18);
         for (int c = 0; c < kColonne; ++c) {
             g->setCellBackColor(r, c, kGrigio);
             g->setCellAlignment(r, c, c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
@@ -577,6 +584,11 @@ void AnalisiCosti::CmbListaAnalisi_Click()
     if (!chiediSalvataggio()) {
         ripristinaLista();
         return;
+    }
+    // a save just made may have moved the selection to its own entry
+    {
+        QScopedValueRollback<bool> zitto(m_listaInSilenzio, true);
+        m_lista->setCurrentIndex(i);
     }
     bool ok = false;
     const qint32 progr = m_numeri->List(i).toInt(&ok);

@@ -2,6 +2,8 @@
 #include "services/Lingua.h"
 #include "ui_Prodotti.h"
 
+#include <QSignalBlocker>
+
 #include "products/RegolePrezzo.h"
 #include "services/ComboArchivio.h"
 #include "services/AlberoDettaglio.h"
@@ -300,8 +302,14 @@ void Prodotti::CaricaAlbero()
 {
     // A new tree loads the card afresh: pending edits are stored first (a
     // refused save keeps the tree as it is).
-    if (!m_albero->lasciaRecord())
+    if (!m_albero->lasciaRecord()) {
+        // The user stays on the record with its edits, and the filter shows
+        // the tree that is still there.
+        const QSignalBlocker fermo(ui->Combo1);
+        ui->Combo1->setListIndex(m_indiceFiltro);
         return;
+    }
+    m_indiceFiltro = ui->Combo1->ListIndex();
     MostraStato(QStringLiteral("177"), true);
     auto zitto = m_albero->silenzio();
     KeyedTree* t = ui->TreeView1;
@@ -516,6 +524,7 @@ void Prodotti::cboUmAcq_Click()
     DidascaliaCosto();
     if (i >= 0)
         CaricaUnitamisura();
+    spiegaPrezzo();
 }
 
 // The cost caption names the purchase unit and the currency; it is written
@@ -625,8 +634,21 @@ void Prodotti::segnaModifica()
     ui->cmdAnnulla->setEnabled(true);
 }
 
+void Prodotti::spiegaPrezzo()
+{
+    // What the price box holds for the chosen purchase unit: a product
+    // bought by the piece without a contained quantity costs, in recipes
+    // and lists, exactly this price a piece.
+    const bool pezzo = ui->cboUmAcq->ListIndex() >= 0
+                       && ui->cboUmAcq->SelectedCode() == QLatin1String("040")
+                       && m_txt1[kQtaContenuta]->text().trimmed().isEmpty();
+    m_txt1[kPrezzo]->setToolTip(pezzo ? TestoMessaggio(892) : QString());
+}
+
 void Prodotti::txt1_Change(int indice)
 {
+    if (indice == kQtaContenuta)
+        spiegaPrezzo();
     if (!G().DatiCaricati)
         return;
     if (indice >= kDataAcquisto && indice <= kCostoTotale) {
@@ -774,6 +796,7 @@ void Prodotti::mostraScheda(const SchedaProdotto& s)
     apri(ui->cboUmAcq, true);
     ui->cboUmAcq->setListIndex(CercaCodiceLista(ui->cboUmAcq, s.unitaAcquisto));
     CaricaUnitamisurainput();
+    spiegaPrezzo();
     ui->List1->clear();
 }
 

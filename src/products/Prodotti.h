@@ -87,6 +87,7 @@ private:
     void cboUmAcq_Click();
     void DidascaliaCosto();
     void DidascalieValuta();
+    void spiegaPrezzo();
     void cboUM_Click();
     void segnaModifica();
     void txt1_Change(int indice);
@@ -121,6 +122,7 @@ private:
     QString m_modoScheda;
     QString m_idCaricato;            // the product the card shows, "" for none or new
     QString m_nodoTipo;              // key of the current classification node, "" none
+    int m_indiceFiltro = -1;         // the type filter the tree was loaded with
     bool m_azzeraGiacenza = false;
     bool m_venditaModificata = false;
     bool m_acquistoModificato = false;

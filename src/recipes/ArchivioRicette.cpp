@@ -114,6 +114,20 @@ double QuantitaDaTesto(const QString& testo, bool pezzi, int um)
     return (pezzi || um == 1) ? v : v / 1000;
 }
 
+QString TestoDaSalvare(const QString& memorizzato, const QString& mostrato)
+{
+    QString comeMostrato = memorizzato;
+    comeMostrato.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    comeMostrato.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (comeMostrato == mostrato)
+        return memorizzato;
+    if (!memorizzato.contains(QStringLiteral("\r\n")))
+        return mostrato;
+    QString testo = mostrato;
+    testo.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return testo;
+}
+
 QString TestoCostoRiga(double costo)
 {
     QString maschera = G().MascheraBase;
@@ -586,6 +600,128 @@ void SalvaProdottoBase(bool nuovo, qint64 id, const QString& descrizione, int ba
                dao::dbFailOnError);
 }
 
+QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const QString& esecuzione,
+                                 const QString& note, const QString& percorsoFoto, const QString& fileFoto,
+                                 bool nuova, dao::Recordset& rsIngredienti, dao::Recordset& rsTitoli,
+                                 dao::Recordset& rsEsecuzioni, dao::Recordset& rsFoto, StatoPassoFoto& stato)
+{
+    dao::Database& db = G().DB;
+    const int um = G().Impostazioni.UM;
+    QString salvato;
+    // Ingredient lines and group titles, numbered together as they stand.
+    db.Execute(QStringLiteral("DELETE FROM Ingredienti WHERE Id_Ricetta = ?"), {id}, dao::dbFailOnError);
+    for (int i = 1; i <= righe.conta(); ++i) {
+        const RigaIngrediente& r = righe.riga(i);
+        if (!r.prodotto())
+            continue;
+        rsIngredienti.AddNew();
+        rsIngredienti.Fields(QStringLiteral("Id_Ricetta")) = id;
+        rsIngredienti.Fields(QStringLiteral("Id_Prodotto")) = r.idProdotto();
+        rsIngredienti.Fields(QStringLiteral("Quantita")) =
+            (r.letta && r.quantita == r.quantitaMostrata)
+                ? r.quantitaLetta
+                : QVariant(QuantitaDaTesto(r.quantita, r.pezzi(), um));
+        rsIngredienti.Fields(QStringLiteral("Percentuale")) =
+            (r.letta && r.percentuale == r.percentualeMostrata)
+                ? r.percentualeLetta
+                : QVariant(r.percentuale.trimmed().isEmpty() ? 0.0 : vb::CDbl(r.percentuale.trimmed()));
+        rsIngredienti.Fields(QStringLiteral("Posizione")) = i;
+        rsIngredienti.Update();
+    }
+    db.Execute(QStringLiteral("DELETE FROM Ingredienti_T WHERE Id_Ricetta = ?"), {id}, dao::dbFailOnError);
+    for (int i = 1; i <= righe.conta(); ++i) {
+        const RigaIngrediente& r = righe.riga(i);
+        if (!r.titolo())
+            continue;
+        rsTitoli.AddNew();
+        rsTitoli.Fields(QStringLiteral("Id_Ricetta")) = id;
+        rsTitoli.Fields(QStringLiteral("Posizione")) = i;
+        rsTitoli.Fields(QStringLiteral("Testo")) = r.testo;
+        rsTitoli.Update();
+    }
+
+    // Method and notes.
+    rsEsecuzioni.Seek(QStringLiteral("="), id);
+    if (rsEsecuzioni.NoMatch()) {
+        rsEsecuzioni.AddNew();
+        rsEsecuzioni.Fields(QStringLiteral("Id_Ricetta")) = id;
+    } else {
+        rsEsecuzioni.Edit();
+    }
+    rsEsecuzioni.Fields(QStringLiteral("Testo")) = esecuzione;
+    rsEsecuzioni.Fields(QStringLiteral("NoteM")) = note;
+
+    // Photo: stored in the photo folder under its own name, letter case
+    // kept. The file is copied there unless it lies there already, or
+    // unless its folder cannot be reached (the row then stays as it is).
+    // It never replaces a file another recipe's photo names.
+    const QString nome = fileFoto.trimmed();
+    const QString cartellaFoto = Cartella(G().Impostazioni.PercorsoImmagini);
+    QString pathFile, nomeFile;
+    QString sorgente, destinazione;
+    bool copia_ = false;
+    if (!nome.isEmpty()) {
+        const QString cartellaSorgente = Cartella(percorsoFoto);
+        pathFile = G().Impostazioni.PercorsoImmagini;
+        nomeFile = nome;
+        if (cartellaSorgente.isEmpty()) {
+            // A name without its folder has nothing to copy from: the
+            // photo folder's file of that name when there is one,
+            // otherwise the row stays as it was. The recipe is saved.
+            if (cartellaFoto.isEmpty() || CercaPercorso(cartellaFoto + nome).isEmpty())
+                pathFile = percorsoFoto;
+        } else if (cartellaSorgente.compare(cartellaFoto, Qt::CaseInsensitive) != 0) {
+            const QString trovata = CercaPercorso(cartellaSorgente);
+            if (!cartellaSorgente.isEmpty() && (trovata.isEmpty() || !QFileInfo(trovata).isDir())) {
+                pathFile = percorsoFoto;
+            } else {
+                nomeFile = NomeFotoLibero(cartellaFoto, nome, nuova ? -1 : id);
+                sorgente = cartellaSorgente + nome;
+                destinazione = cartellaFoto + nomeFile;
+                copia_ = true;
+            }
+        }
+    }
+    rsFoto.Seek(QStringLiteral("="), id);
+    if (rsFoto.NoMatch()) {
+        rsFoto.AddNew();
+        rsFoto.Fields(QStringLiteral("Id_Ricetta")) = id;
+    } else {
+        rsFoto.Edit();
+    }
+    rsFoto.Fields(QStringLiteral("PathFile")) = pathFile;
+    rsFoto.Fields(QStringLiteral("NomeFile")) = nomeFile;
+    salvato = nomeFile;
+    if (!nome.isEmpty()) {
+        stato.fase = 10;
+        if (copia_) {
+            stato.fase = 20;
+            const QString esistente = CercaPercorso(destinazione);
+            if (!esistente.isEmpty()) {
+                stato.fase = 30;
+                QFile::setPermissions(esistente, QFile::permissions(esistente) | QFileDevice::WriteOwner);
+            }
+            stato.fase = 40;
+            const QString daCopiare = CercaPercorso(sorgente);
+            if (daCopiare.isEmpty() || !QFileInfo(daCopiare).isFile())
+                throw ErroreFile(53, "File not found");
+            // The file takes the name as the user sees it.
+            const QString bersaglio = destinazione;
+            if (!esistente.isEmpty() && !QFile::remove(esistente))
+                throw ErroreFile(70, "Permission denied");
+            if (!QFile::copy(daCopiare, bersaglio))
+                throw ErroreFile(75, "Path/File access error");
+            if (esistente.isEmpty())
+                stato.fotoCopiata = bersaglio;
+            // The stored name is the one the file now has.
+            salvato = QFileInfo(bersaglio).fileName();
+            rsFoto.Fields(QStringLiteral("NomeFile")) = salvato;
+        }
+    }
+
+    return salvato;
+}
+
 EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& righe, bool nuova, bool copia,
                               qint64 idCaricato)
 {
@@ -594,9 +730,8 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
     dao::Workspace& ws = G().WS;
     const int um = G().Impostazioni.UM;
     int stadio = 0;
-    int fase = 0;
     bool transazione = false;
-    QString fotoCopiata;        // a file this save created in the photo folder
+    StatoPassoFoto passoFoto;
 
     try {
         dao::Recordset rsRicette = db.OpenRecordset(QStringLiteral("Ricette"), dao::dbOpenTable);
@@ -675,119 +810,14 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
             rsClassi.Fields(S(ColonneChk1[i])) = s.chk1[i];
         rsClassi.Fields(QStringLiteral("Id_Difficolta")) =
             s.difficolta > 0 ? QString::number(s.difficolta) : QString(QLatin1String(""));
-        rsClassi.Fields(QStringLiteral("Base")) = s.base > 0 ? QString::number(s.base) : QString(QLatin1String(""));
+        // The kind of base recipe as a number: 0 when none is chosen.
+        rsClassi.Fields(QStringLiteral("Base")) = QString::number(s.base > 0 ? s.base : 0);
         rsClassi.Fields(QStringLiteral("Localita")) = s.localita;
 
-        // Ingredient lines and group titles, numbered together as they stand.
-        db.Execute(QStringLiteral("DELETE FROM Ingredienti WHERE Id_Ricetta = ?"), {id}, dao::dbFailOnError);
-        for (int i = 1; i <= righe.conta(); ++i) {
-            const RigaIngrediente& r = righe.riga(i);
-            if (!r.prodotto())
-                continue;
-            rsIngredienti.AddNew();
-            rsIngredienti.Fields(QStringLiteral("Id_Ricetta")) = id;
-            rsIngredienti.Fields(QStringLiteral("Id_Prodotto")) = r.idProdotto();
-            rsIngredienti.Fields(QStringLiteral("Quantita")) =
-                (r.letta && r.quantita == r.quantitaMostrata)
-                    ? r.quantitaLetta
-                    : QVariant(QuantitaDaTesto(r.quantita, r.pezzi(), um));
-            rsIngredienti.Fields(QStringLiteral("Percentuale")) =
-                (r.letta && r.percentuale == r.percentualeMostrata)
-                    ? r.percentualeLetta
-                    : QVariant(r.percentuale.trimmed().isEmpty() ? 0.0 : vb::CDbl(r.percentuale.trimmed()));
-            rsIngredienti.Fields(QStringLiteral("Posizione")) = i;
-            rsIngredienti.Update();
-        }
-        db.Execute(QStringLiteral("DELETE FROM Ingredienti_T WHERE Id_Ricetta = ?"), {id}, dao::dbFailOnError);
-        for (int i = 1; i <= righe.conta(); ++i) {
-            const RigaIngrediente& r = righe.riga(i);
-            if (!r.titolo())
-                continue;
-            rsTitoli.AddNew();
-            rsTitoli.Fields(QStringLiteral("Id_Ricetta")) = id;
-            rsTitoli.Fields(QStringLiteral("Posizione")) = i;
-            rsTitoli.Fields(QStringLiteral("Testo")) = r.testo;
-            rsTitoli.Update();
-        }
-
-        // Method and notes.
-        rsEsecuzioni.Seek(QStringLiteral("="), id);
-        if (rsEsecuzioni.NoMatch()) {
-            rsEsecuzioni.AddNew();
-            rsEsecuzioni.Fields(QStringLiteral("Id_Ricetta")) = id;
-        } else {
-            rsEsecuzioni.Edit();
-        }
-        rsEsecuzioni.Fields(QStringLiteral("Testo")) = s.esecuzione;
-        rsEsecuzioni.Fields(QStringLiteral("NoteM")) = s.note;
-
-        // Photo: stored in the photo folder under its own name, letter case
-        // kept. The file is copied there unless it lies there already, or
-        // unless its folder cannot be reached (the row then stays as it is).
-        // It never replaces a file another recipe's photo names.
-        const QString nome = s.fileFoto.trimmed();
-        const QString cartellaFoto = Cartella(G().Impostazioni.PercorsoImmagini);
-        QString pathFile, nomeFile;
-        QString sorgente, destinazione;
-        bool copia_ = false;
-        if (!nome.isEmpty()) {
-            const QString cartellaSorgente = Cartella(s.percorsoFoto);
-            pathFile = G().Impostazioni.PercorsoImmagini;
-            nomeFile = nome;
-            if (cartellaSorgente.isEmpty()) {
-                // A name without its folder has nothing to copy from: the
-                // photo folder's file of that name when there is one,
-                // otherwise the row stays as it was. The recipe is saved.
-                if (cartellaFoto.isEmpty() || CercaPercorso(cartellaFoto + nome).isEmpty())
-                    pathFile = s.percorsoFoto;
-            } else if (cartellaSorgente.compare(cartellaFoto, Qt::CaseInsensitive) != 0) {
-                const QString trovata = CercaPercorso(cartellaSorgente);
-                if (!cartellaSorgente.isEmpty() && (trovata.isEmpty() || !QFileInfo(trovata).isDir())) {
-                    pathFile = s.percorsoFoto;
-                } else {
-                    nomeFile = NomeFotoLibero(cartellaFoto, nome, (nuova || copia) ? -1 : id);
-                    sorgente = cartellaSorgente + nome;
-                    destinazione = cartellaFoto + nomeFile;
-                    copia_ = true;
-                }
-            }
-        }
-        rsFoto.Seek(QStringLiteral("="), id);
-        if (rsFoto.NoMatch()) {
-            rsFoto.AddNew();
-            rsFoto.Fields(QStringLiteral("Id_Ricetta")) = id;
-        } else {
-            rsFoto.Edit();
-        }
-        rsFoto.Fields(QStringLiteral("PathFile")) = pathFile;
-        rsFoto.Fields(QStringLiteral("NomeFile")) = nomeFile;
-        esito.fileFoto = nomeFile;
-        if (!nome.isEmpty()) {
-            fase = 10;
-            if (copia_) {
-                fase = 20;
-                const QString esistente = CercaPercorso(destinazione);
-                if (!esistente.isEmpty()) {
-                    fase = 30;
-                    QFile::setPermissions(esistente, QFile::permissions(esistente) | QFileDevice::WriteOwner);
-                }
-                fase = 40;
-                const QString daCopiare = CercaPercorso(sorgente);
-                if (daCopiare.isEmpty() || !QFileInfo(daCopiare).isFile())
-                    throw ErroreFile(53, "File not found");
-                // The file takes the name as the user sees it.
-                const QString bersaglio = destinazione;
-                if (!esistente.isEmpty() && !QFile::remove(esistente))
-                    throw ErroreFile(70, "Permission denied");
-                if (!QFile::copy(daCopiare, bersaglio))
-                    throw ErroreFile(75, "Path/File access error");
-                if (esistente.isEmpty())
-                    fotoCopiata = bersaglio;
-                // The stored name is the one the file now has.
-                esito.fileFoto = QFileInfo(bersaglio).fileName();
-                rsFoto.Fields(QStringLiteral("NomeFile")) = esito.fileFoto;
-            }
-        }
+        // Ingredient lines, group titles, method and photo.
+        esito.fileFoto = SalvaRigheEsecuzioneFoto(id, righe, s.esecuzione, s.note, s.percorsoFoto, s.fileFoto,
+                                                  nuova || copia, rsIngredienti, rsTitoli, rsEsecuzioni, rsFoto,
+                                                  passoFoto);
 
         rsFoto.Update();
         rsEsecuzioni.Update();
@@ -825,13 +855,13 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
             } catch (...) {
             }
         }
-        if (!fotoCopiata.isEmpty())
-            QFile::remove(fotoCopiata);
+        if (!passoFoto.fotoCopiata.isEmpty())
+            QFile::remove(passoFoto.fotoCopiata);
         if (numero == dao::err::DuplicateKey)
             Messaggio(stadio == 2 ? QStringLiteral("020") : QStringLiteral("010"));
         else
             MostraBox(TestoErroreCritico(QStringLiteral("#048"), numero, descrizione) + QLatin1Char('\n')
-                          + QString::number(fase),
+                          + QString::number(passoFoto.fase),
                       16);
     }
     esito.salvata = false;

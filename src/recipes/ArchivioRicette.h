@@ -19,6 +19,8 @@
 #include <exception>
 #include <functional>
 
+namespace dao { class Recordset; }
+
 // ---------------------------------------------------------------- loading
 
 struct FotoCaricata {
@@ -63,6 +65,12 @@ QString SiglaQuantita(bool pezzi, int um, const QString& sigla1, const QString& 
 // stand, grams divided by 1000; an empty text is 0. A text that is no number
 // raises type mismatch (13).
 double QuantitaDaTesto(const QString& testo, bool pezzi, int um);
+// The text a multi-line box stores, given the text it was loaded with: a
+// box shows line ends as "\n" alone, so an unchanged text gives back the
+// stored one byte for byte, and an edited one takes the line ends the stored
+// text had ("\r\n" when it had them).
+QString TestoDaSalvare(const QString& memorizzato, const QString& mostrato);
+
 // The row cost text: the mask of the base currency, three decimals for a
 // two-decimal currency.
 QString TestoCostoRiga(double costo);
@@ -106,6 +114,25 @@ struct EsitoSalvataggio {
 // a photo file this save copied is removed again.
 EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& righe,
                               bool nuova, bool copia, qint64 id);
+
+// The step of the save that writes the recipe's ingredient lines and group
+// titles (rewritten whole, numbered together as they stand), its method row
+// and its photo row, and copies the photo into the photo folder. It runs
+// inside the caller's transaction on the open table-type recordsets; the
+// method and photo rows are left pending for the caller to store. `nuova`:
+// the recipe has no photo of its own yet. A row whose `letta` is set while
+// its quantity text is the one shown stores `quantitaLetta`; any other row
+// its text read back. Returns the photo's file name as stored ("" for
+// none). Failures reach the caller; `stato` tells it the photo phase reached
+// and a file the step copied, to remove after a rollback.
+struct StatoPassoFoto {
+    int fase = 0;
+    QString fotoCopiata;
+};
+QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const QString& esecuzione,
+                                 const QString& note, const QString& percorsoFoto, const QString& fileFoto,
+                                 bool nuova, dao::Recordset& rsIngredienti, dao::Recordset& rsTitoli,
+                                 dao::Recordset& rsEsecuzioni, dao::Recordset& rsFoto, StatoPassoFoto& stato);
 
 // One statement with its bound values.
 struct IstruzioneSql {

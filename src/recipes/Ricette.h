@@ -136,6 +136,10 @@ public:
 
     // ---- the course tree (RicetteAlbero.cpp)
     void CaricaDati();
+    // Puts the course filter on "Tutte" without rebuilding the tree (a
+    // recipe handed over from outside must find its node whatever its
+    // course).
+    void FiltroTutte();
     void CaricaComboFiltroPortate();
     void EspandiNodi();
     void TreeView1_NodeClick(const widgets::TreeNode& nodo);
@@ -283,6 +287,8 @@ private:
     QString FileSelezionato() const;
 
     std::unique_ptr<Ui::Ricette> m_ui;
+    // The event filters that reach into the window, ended first when it goes.
+    QList<QPointer<QObject>> m_filtri;
     RigheIngredienti m_righe;
     VistaIngredienti* m_vista = nullptr;
     AlberoDettaglio* m_albero = nullptr;

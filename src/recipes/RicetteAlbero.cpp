@@ -41,6 +41,13 @@ void Ricette::CaricaDati()
     albero_ricette::CostruisciAlbero(TreeView1(), filtro);
 }
 
+void Ricette::FiltroTutte()
+{
+    const QSignalBlocker fermo(m_ui->Combo1);
+    m_ui->Combo1->setListIndex(0);
+    m_indiceFiltro = 0;
+}
+
 void Ricette::CaricaComboFiltroPortate()
 {
     const QSignalBlocker fermo(m_ui->Combo1);

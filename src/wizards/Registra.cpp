@@ -1,6 +1,7 @@
 #include "wizards/Registra.h"
 
 #include "shell/Comandi.h"
+#include "wizards/frmWizard.h"
 #include "wizards/frmWizardMenu.h"
 
 namespace wizards {
@@ -8,6 +9,7 @@ namespace wizards {
 void Registra()
 {
     // The recipe wizard's registration.
+    shell::RegistraDialogo(QStringLiteral("frmWizard"), [] { return new frmWizard; });
 
     // The menu wizard's registration.
     shell::RegistraDialogo(QStringLiteral("frmWizardMenu"), [] { return new frmWizardMenu; });

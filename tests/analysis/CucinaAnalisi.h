@@ -37,8 +37,8 @@ public:
     }
     static int conta(const QString& sql) { return valore(sql).toInt(); }
 
-private:
-    static void caricaMessaggi()
+    // The message texts of one language (1 Italian, 2 English).
+    static void caricaMessaggi(int colonna = 1)
     {
         QFile f(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/messaggi.tsv"));
         if (!f.open(QIODevice::ReadOnly))
@@ -50,7 +50,7 @@ private:
             const QString riga = in.readLine();
             if (riga.startsWith(QLatin1Char('#')) || riga.isEmpty())
                 continue;
-            testi << riga.section(QLatin1Char('\t'), 1, 1);
+            testi << riga.section(QLatin1Char('\t'), colonna, colonna);
         }
         G().TestiMessaggi = testi;
     }

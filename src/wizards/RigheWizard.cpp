@@ -1,0 +1,248 @@
+#include "wizards/RigheWizard.h"
+
+#include "costing/RegoleIngredienti.h"
+#include "platform/dao/dao.h"
+#include "recipes/CalcoloRicetta.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Globali.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace wizards {
+
+bool SiglaPezzi(const QString& sigla)
+{
+    return sigla.trimmed().compare(QLatin1String("NR"), Qt::CaseInsensitive) == 0;
+}
+
+QStringList ElencoProdotti(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    QStringList voci;
+    if (t.isEmpty())
+        return voci;
+    // The pattern is bound: "*" and "?" typed keep the meaning the database
+    // gives them, a quote is a quote.
+    const QString modello = t.size() == 1 ? t + QLatin1Char('*') : QLatin1Char('*') + t + QLatin1Char('*');
+    dao::Recordset rs = G().DB.OpenRecordset(
+        QStringLiteral("SELECT Descrizione FROM Prodotti WHERE Descrizione LIKE ? ORDER BY Descrizione"), {modello},
+        dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        voci << ValoreCampo(rs.Fields(0));
+    rs.Close();
+    return voci;
+}
+
+std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    static const QString base = QStringLiteral(
+        "SELECT Prodotti.Id_Prodotto, Prodotti.Descrizione, Prodotti.Prezzo, Prodotti.QtaContenuta, "
+        "Prodotti.Id_UnitaMisura, Prodotti.PesoRiferimento, T_UnitaMisura.Sigla1, T_UnitaMisura.Sigla2 "
+        "FROM Prodotti LEFT JOIN T_UnitaMisura ON T_UnitaMisura.Id_UnitaMisura = Prodotti.Id_UnitaMisura ");
+    QVector<ProdottoTrovato> trovati;
+    auto leggi = [&](const QString& dove, const QString& valore) {
+        trovati.clear();
+        dao::Recordset rs = G().DB.OpenRecordset(base + dove, {valore}, dao::dbOpenSnapshot);
+        // Two are enough to know the text names no single product.
+        for (; !rs.Eof() && trovati.size() < 2; rs.MoveNext()) {
+            ProdottoTrovato p;
+            p.id = ValoreCampo(rs.Fields(0));
+            p.descrizione = ValoreCampo(rs.Fields(1));
+            p.unita = ValoreCampo(rs.Fields(4)).trimmed();
+            p.sigla = ValoreCampo(rs.Fields(um == 1 ? 6 : 7));
+            costing::Ingrediente regole;
+            try {
+                regole.prezzo = costing::Numero(rs.Fields(2).Value());
+                regole.qtaContenuta = costing::Numero(rs.Fields(3).Value());
+                regole.pesoRiferimento = costing::Numero(rs.Fields(5).Value());
+                regole.unitaPeso = p.unita == QLatin1String("010");
+                // No price, a contained quantity of 0: nothing to price by.
+                p.prezzoUnitario = calcolo::PrezzoUnitario(regole);
+            } catch (const dao::DaoError&) {
+                p.prezzoUnitario = 0;
+            }
+            if (!std::isfinite(p.prezzoUnitario))
+                p.prezzoUnitario = 0;
+            trovati << p;
+        }
+        rs.Close();
+    };
+    // An exact description wins over those that merely contain the text.
+    leggi(QStringLiteral("WHERE Prodotti.Descrizione = ?"), t);
+    if (trovati.isEmpty())
+        leggi(QStringLiteral("WHERE Prodotti.Descrizione LIKE ?"), QLatin1Char('*') + t + QLatin1Char('*'));
+    if (trovati.size() != 1)
+        return std::nullopt;
+    return trovati.first();
+}
+
+std::optional<double> NumeroCasella(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty() || !vb::IsNumeric(t))
+        return std::nullopt;
+    const double v = vb::CDbl(t);
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> LeggiQuantita(const QString& testo, const QString& sigla, int um)
+{
+    const std::optional<double> v = NumeroCasella(testo);
+    if (!v || *v < 0)
+        return std::nullopt;
+    // What the cell would show must not be zero: the smallest step of the
+    // unit shown is a piece, a gram, or a thousandth of a kilogram.
+    const double passo = (SiglaPezzi(sigla) || um != 1) ? 1.0 : 0.001;
+    if (*v < passo / 2)
+        return std::nullopt;
+    return v;
+}
+
+QString TestoQuantitaRiga(double q, const QString& sigla, int um)
+{
+    if (SiglaPezzi(sigla))
+        return um == 1 ? vb::Format(q, QStringLiteral("###,##0")) + QStringLiteral("    ")
+                       : vb::Format(q, QStringLiteral("###,##0"));
+    if (um == 1)
+        return vb::Format(q, QStringLiteral("###,##0.000"));
+    return vb::Format(q, QStringLiteral("###,###,###"));
+}
+
+double QuantitaArchivio(double q, const QString& sigla, int um)
+{
+    if (SiglaPezzi(sigla) || um == 1)
+        return q;
+    return q / 1000;
+}
+
+QString TestoCosto(double costo, const QString& sigla, int um)
+{
+    QString maschera = G().MascheraBase;
+    const bool chili = !SiglaPezzi(sigla) && um == 1;
+    if (!chili && maschera == QLatin1String(".00"))
+        maschera += QLatin1Char('0');
+    return FormattaNumero(costo, maschera);
+}
+
+RigaIngrediente RigaProdotto(const RigheIngredienti& righe, const ProdottoTrovato& p, double q, int um)
+{
+    RigaIngrediente r;
+    r.tag = QStringLiteral("P");
+    r.codice = QStringLiteral("I") + p.id;
+    r.chiave = righe.ProssimaChiave(p.id) + r.codice;
+    r.testo = p.descrizione;
+    r.sigla = p.sigla;
+    r.unita = p.unita;
+    r.quantita = TestoQuantitaRiga(q, p.sigla, um);
+    const double archivio = QuantitaArchivio(q, p.sigla, um);
+    double costo = p.prezzoUnitario * archivio;
+    if (!std::isfinite(costo))
+        costo = 0;
+    r.costo = TestoCosto(costo, p.sigla, um);
+    // The number behind the text: the save stores it, the totals add it.
+    r.letta = true;
+    r.quantitaMostrata = r.quantita;
+    r.quantitaLetta = archivio;
+    return r;
+}
+
+RigaIngrediente RigaTitolo(const RigheIngredienti& righe, int posizione, const QString& titolo)
+{
+    RigaIngrediente r;
+    r.tag = QStringLiteral("T");
+    r.chiave = righe.ChiaveTitolo(posizione);
+    r.codice = r.chiave;
+    r.testo = titolo;
+    return r;
+}
+
+namespace {
+
+// The quantity of a product row: its number, or its text read back.
+double QuantitaRiga(const RigaIngrediente& r, int um)
+{
+    if (r.letta && r.quantita == r.quantitaMostrata && !r.quantitaLetta.isNull())
+        return r.quantitaLetta.toDouble();
+    const std::optional<double> v = NumeroCasella(r.quantita);
+    return v ? QuantitaArchivio(*v, r.sigla, um) : 0.0;
+}
+
+} // namespace
+
+Totali Calcoli(const RigheIngredienti& righe, const QString& pesoOttenuto, const QString& porzioni)
+{
+    Totali t;
+    if (righe.conta() == 0) {
+        t.aggiorna = true;
+        t.porzione = t.totale = QStringLiteral("0");
+        return t;
+    }
+    const int um = G().Impostazioni.UM;
+    // Each product is read once, whatever the number of its rows.
+    QStringList ids;
+    for (const RigaIngrediente& r : righe.righe())
+        if (r.prodotto() && !ids.contains(r.idProdotto()))
+            ids << r.idProdotto();
+    if (ids.isEmpty())
+        return t;
+    QHash<QString, costing::Ingrediente> prodotti;
+    {
+        QStringList segni;
+        QVariantList parametri;
+        for (const QString& id : std::as_const(ids)) {
+            bool ok = false;
+            const qint64 n = id.trimmed().toLongLong(&ok);
+            if (!ok)
+                continue;
+            segni << QStringLiteral("?");
+            parametri << n;
+        }
+        if (!segni.isEmpty()) {
+            dao::Recordset rs = G().DB.OpenRecordset(
+                QStringLiteral("SELECT Id_Prodotto, Id_UnitaMisura, PesoRiferimento FROM Prodotti "
+                               "WHERE Id_Prodotto IN (%1)").arg(segni.join(u',')),
+                parametri, dao::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                costing::Ingrediente p;
+                p.unitaPeso = ValoreCampo(rs.Fields(1)).trimmed() == QLatin1String("010");
+                try {
+                    p.pesoRiferimento = costing::Numero(rs.Fields(2).Value());
+                } catch (const dao::DaoError&) {
+                    p.pesoRiferimento.reset();
+                }
+                prodotti.insert(ValoreCampo(rs.Fields(0)).trimmed(), p);
+            }
+            rs.Close();
+        }
+    }
+    double peso = 0;
+    for (const RigaIngrediente& r : righe.righe()) {
+        if (!r.prodotto())
+            continue;
+        const auto it = prodotti.constFind(r.idProdotto().trimmed());
+        if (it == prodotti.cend())
+            continue;           // a product no longer there adds nothing
+        peso += costing::PesoIngrediente(*it, QuantitaRiga(r, um));
+    }
+    t.aggiorna = true;
+    t.totaleKg = peso;
+    const std::optional<double> finale = NumeroCasella(pesoOttenuto);
+    const double pesoPorzioni = (finale && *finale > 0) ? *finale / 1000 : peso;
+    const std::optional<double> p = NumeroCasella(porzioni);
+    double grammi = 0;
+    if (p && *p > 0)
+        grammi = std::floor(pesoPorzioni * 1000 / *p + 0.999);
+    t.porzione = vb::Format(grammi, QStringLiteral("###,###,##0"));
+    t.totale = vb::Format(peso * 1000, QStringLiteral("###,###,##0"));
+    return t;
+}
+
+} // namespace wizards

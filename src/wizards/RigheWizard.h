@@ -1,0 +1,88 @@
+#pragma once
+// The ingredient page of the recipe wizard without its window: the picker's
+// drop-down list and its lookup, the quantity typed and how a row shows it
+// and costs it, the rows themselves (product rows and group titles, in the
+// recipe store's own row model, so the save hands them to the store as they
+// stand), and the totals the page shows (Calcoli).
+//
+// A product row carries its quantity once, as a number: the text in the
+// list is made from it, the cost and the totals are computed from it, and
+// the store writes it (the row's value behind its shown text, in kilograms
+// or as a count of pieces).
+
+#include "recipes/RigheIngredienti.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace wizards {
+
+// Counted in pieces: the unit symbol is "NR", whatever its letter case.
+bool SiglaPezzi(const QString& sigla);
+
+// The picker's drop-down entries for its text (trimmed): with one character
+// the descriptions that begin with it, with more those that contain it, in
+// order of description; every product type, base-recipe products included.
+// The text is bound as it stands (an apostrophe is an apostrophe).
+QStringList ElencoProdotti(const QString& testo);
+
+// The product the picker's text names.
+struct ProdottoTrovato {
+    QString id;                 // Id_Prodotto as text
+    QString descrizione;        // the full description
+    QString sigla;              // Sigla1 with the kilogram setting (UM 1), else Sigla2; "" without a unit
+    QString unita;              // Id_UnitaMisura
+    double prezzoUnitario = 0;  // the price of one recipe unit, by the cost engine; 0 when it cannot be priced
+};
+
+// The product whose description is the text (letter case aside) or, when
+// none is, the single one whose description contains it. nullopt when none
+// or more than one qualify (the caller shows message 6). Everything about the
+// product comes from one row: the id, price and unit go together.
+std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um);
+
+// A quantity typed in the quantity box, read once in the Italian form
+// ("1.500" is fifteen hundred, "1,5" one and a half). Refused (nullopt) when
+// it is no number, or when it shows as 0 in the unit of the row (below half a
+// gram, half a gram's thousandth of a kilogram, half a piece).
+std::optional<double> LeggiQuantita(const QString& testo, const QString& sigla, int um);
+
+// The quantity cell of a row of quantity q as typed: pieces as whole
+// numbers (four blanks after them with the kilogram setting), kilograms with
+// three decimals, grams with thousands points.
+QString TestoQuantitaRiga(double q, const QString& sigla, int um);
+// What the store keeps of q: pieces and kilograms as they stand, grams in
+// kilograms.
+double QuantitaArchivio(double q, const QString& sigla, int um);
+// The row cost text: the base currency's decimals for kilograms, one more
+// (three for a two-decimal currency) for grams and pieces.
+QString TestoCosto(double costo, const QString& sigla, int um);
+
+// A product row for the product found and the quantity read; its key is
+// the next free counter of that product in the list, then "I" and the id.
+RigaIngrediente RigaProdotto(const RigheIngredienti& righe, const ProdottoTrovato& p, double q, int um);
+// A group title row for the insertion position (1 = first row, 0 = at the
+// end); its key begins with "T" and is not in the list yet.
+RigaIngrediente RigaTitolo(const RigheIngredienti& righe, int posizione, const QString& titolo);
+
+// The figures of the page: the weight of one à la carte portion and the
+// total quantity of the ingredients, in grams as shown. `aggiorna` false:
+// the list holds no product row, the labels keep what they show.
+struct Totali {
+    bool aggiorna = false;
+    QString porzione;
+    QString totale;
+    double totaleKg = 0;
+};
+// An empty list shows "0" and "0". The final weight (grams), when above 0,
+// stands for the ingredients' weight in the portion; the portion weight is
+// rounded up to the whole gram above any excess of at least 0.001 g.
+Totali Calcoli(const RigheIngredienti& righe, const QString& pesoOttenuto, const QString& porzioni);
+
+// A number typed in a weight or portions box, in the Italian form; nullopt
+// for an empty box or a text that is no number.
+std::optional<double> NumeroCasella(const QString& testo);
+
+} // namespace wizards

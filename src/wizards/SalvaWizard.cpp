@@ -1,0 +1,164 @@
+#include "wizards/SalvaWizard.h"
+
+#include "platform/dao/dao.h"
+#include "platform/widgets/ControlError.h"
+#include "recipes/ArchivioRicette.h"
+#include "recipes/SchedaRicetta.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+#include "wizards/RigheWizard.h"
+
+#include <QFile>
+
+namespace wizards {
+
+bool DatiWizard::ricettaBase() const
+{
+    return portata == ricetta::PortataBase;
+}
+
+bool VerificaNomeRicetta(const QString& nome)
+{
+    // The name as typed, bound; the archive compares text without case.
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT Id_Ricetta FROM Ricette WHERE Descrizione = ?"),
+                                             {nome}, dao::dbOpenSnapshot);
+    const bool libero = rs.Eof();
+    rs.Close();
+    return libero;
+}
+
+RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe, const EtichetteWizard& e)
+{
+    auto rifiuto = [](const QString& messaggio, int pagina, const QString& controllo) {
+        RifiutoWizard r;
+        r.ok = false;
+        r.messaggio = messaggio;
+        r.pagina = pagina;
+        r.controllo = controllo;
+        return r;
+    };
+    auto manca = [](const QString& etichetta) { return QStringLiteral("002") + etichetta.trimmed(); };
+
+    if (d.descrizione.trimmed().isEmpty())
+        return rifiuto(manca(e.descrizione), 0, QStringLiteral("txtDescr"));
+    if (!VerificaNomeRicetta(d.descrizione))
+        return rifiuto(QStringLiteral("10"), 0, QStringLiteral("txtDescr"));
+    if (!d.ricettaBase()) {
+        const std::optional<double> p = NumeroCasella(d.porzioni);
+        if (!p || *p <= 0)
+            return rifiuto(manca(e.porzioni), 0, QStringLiteral("txtNumPorz"));
+    }
+    if (d.categoria.isEmpty())
+        return rifiuto(manca(e.categoria), 1, QStringLiteral("cboCategoria"));
+    if (d.portata.isEmpty())
+        return rifiuto(manca(e.portata), 1, QStringLiteral("cboPortata"));
+    if (d.stagione.isEmpty())
+        return rifiuto(manca(e.stagione), 1, QStringLiteral("cboStagione"));
+    if (d.ricettaBase() && d.base == 0)
+        return rifiuto(manca(e.base), 1, QStringLiteral("optBase_1"));
+    if (!d.ricettaBase() && !d.pesoBanchetto.trimmed().isEmpty() && !NumeroCasella(d.pesoBanchetto))
+        return rifiuto(manca(e.banchetto), 2, QStringLiteral("txt1_5"));
+    if (!d.pesoOttenuto.trimmed().isEmpty() && !NumeroCasella(d.pesoOttenuto))
+        return rifiuto(manca(e.ottenuto), 2, QStringLiteral("txt1_9"));
+    if (!righe.haProdotti())
+        return rifiuto(QStringLiteral("8"), 2, QStringLiteral("cboIng"));
+    return {};
+}
+
+EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
+{
+    EsitoWizard esito;
+    dao::Database& db = G().DB;
+    dao::Workspace& ws = G().WS;
+    bool transazione = false;
+    StatoPassoFoto passoFoto;
+    try {
+        dao::Recordset rsRicette = db.OpenRecordset(QStringLiteral("Ricette"), dao::dbOpenTable);
+        rsRicette.setIndex(QStringLiteral("Id_Ricetta"));
+        dao::Recordset rsClassi = db.OpenRecordset(QStringLiteral("Classificazioni"), dao::dbOpenTable);
+        rsClassi.setIndex(QStringLiteral("Id_Ricetta"));
+        dao::Recordset rsIngredienti = db.OpenRecordset(QStringLiteral("Ingredienti"), dao::dbOpenTable);
+        rsIngredienti.setIndex(QStringLiteral("Id_Ingrediente"));
+        dao::Recordset rsEsecuzioni = db.OpenRecordset(QStringLiteral("Esecuzioni"), dao::dbOpenTable);
+        rsEsecuzioni.setIndex(QStringLiteral("Id_Ricetta"));
+        dao::Recordset rsFoto = db.OpenRecordset(QStringLiteral("Fotografie"), dao::dbOpenTable);
+        rsFoto.setIndex(QStringLiteral("Id_Ricetta"));
+        dao::Recordset rsTitoli = db.OpenRecordset(QStringLiteral("Ingredienti_T"), dao::dbOpenTable);
+        rsTitoli.setIndex(QStringLiteral("Id_Titolo"));
+
+        ws.BeginTrans();
+        transazione = true;
+
+        // Header: the figures the editor computes are 0 until its save.
+        rsRicette.AddNew();
+        const qint64 id = rsRicette.Fields(QStringLiteral("Id_Ricetta")).Value().toLongLong();
+        auto numero = [](const QString& testo) -> QVariant {
+            const std::optional<double> v = NumeroCasella(testo);
+            return v ? QVariant(*v) : QVariant();
+        };
+        rsRicette.Fields(QStringLiteral("Descrizione")) = d.descrizione;
+        if (!d.ricettaBase()) {
+            if (!d.porzioni.trimmed().isEmpty())
+                rsRicette.Fields(QStringLiteral("Porzioni")) = numero(d.porzioni);
+            if (!d.pesoBanchetto.trimmed().isEmpty())
+                rsRicette.Fields(QStringLiteral("PesoBanchetto")) = numero(d.pesoBanchetto);
+        }
+        if (!d.pesoOttenuto.trimmed().isEmpty())
+            rsRicette.Fields(QStringLiteral("PesoOttenuto")) = numero(d.pesoOttenuto);
+        rsRicette.Fields(QStringLiteral("PesoPorzione")) = 0.0;
+        rsRicette.Fields(QStringLiteral("CostoPorzione")) = 0.0;
+        rsRicette.Fields(QStringLiteral("CostoKg")) = 0.0;
+        const std::optional<double> qta = NumeroCasella(d.qtaImpiegata);
+        rsRicette.Fields(QStringLiteral("QtaImpiegata")) = qta ? *qta : 0.0;
+        rsRicette.Fields(QStringLiteral("Chef")) = d.chef;
+
+        rsClassi.AddNew();
+        rsClassi.Fields(QStringLiteral("Id_Ricetta")) = id;
+        rsClassi.Fields(QStringLiteral("Id_Categoria")) = d.categoria;
+        rsClassi.Fields(QStringLiteral("Id_Portata")) = d.portata;
+        rsClassi.Fields(QStringLiteral("Id_Stagione")) = d.stagione;
+        rsClassi.Fields(QStringLiteral("Base")) = d.base > 0 ? QString::number(d.base) : QString(QLatin1String(""));
+
+        // Lines, titles, method and photo as the editor's save writes them.
+        SalvaRigheEsecuzioneFoto(id, righe, d.esecuzione, QString(), d.percorsoFoto, d.fileFoto, true,
+                                 rsIngredienti, rsTitoli, rsEsecuzioni, rsFoto, passoFoto);
+
+        rsRicette.Update();
+        rsClassi.Update();
+        rsEsecuzioni.Update();
+        rsFoto.Update();
+
+        if (d.ricettaBase())
+            SalvaProdottoBase(true, id, d.descrizione, d.base, 0.0);
+
+        ws.CommitTrans();
+        transazione = false;
+        for (dao::Recordset* rs : {&rsRicette, &rsClassi, &rsIngredienti, &rsEsecuzioni, &rsFoto, &rsTitoli})
+            rs->Close();
+        esito.salvata = true;
+        esito.id = id;
+        return esito;
+    } catch (const std::exception& e) {
+        int numero = 5;
+        QString descrizione = QString::fromUtf8(e.what());
+        if (auto* de = dynamic_cast<const dao::DaoError*>(&e)) {
+            numero = de->number();
+            descrizione = de->description();
+        } else if (auto* ce = dynamic_cast<const widgets::ControlError*>(&e)) {
+            numero = ce->number();
+            descrizione = ce->description();
+        }
+        if (transazione) {
+            try {
+                ws.Rollback();
+            } catch (...) {
+            }
+        }
+        if (!passoFoto.fotoCopiata.isEmpty())
+            QFile::remove(passoFoto.fotoCopiata);
+        ErroreCritico(QStringLiteral("#054"), numero, descrizione);
+    }
+    return esito;
+}
+
+} // namespace wizards

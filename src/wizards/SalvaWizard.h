@@ -1,0 +1,68 @@
+#pragma once
+// The recipe wizard's save without its window: the name check, the checks
+// that keep the editor from refusing what the wizard stored, and the save of
+// a new recipe in one transaction through the recipe store's own steps.
+
+#include "recipes/RigheIngredienti.h"
+
+#include <QString>
+
+namespace wizards {
+
+// What the wizard's pages hold, as typed.
+struct DatiWizard {
+    QString descrizione;        // txtDescr
+    QString porzioni;           // txtNumPorz
+    QString pesoBanchetto;      // txt1(5)
+    QString pesoOttenuto;       // txt1(9)
+    QString qtaImpiegata;       // the total quantity shown (grams)
+    QString categoria, portata, stagione;   // the codes chosen, "" for none
+    int base = 0;               // 1 kitchen, 2 pastry, 0 none
+    QString esecuzione;         // txtE
+    QString percorsoFoto;       // lblPath: the folder the photo was picked from
+    QString fileFoto;           // lblFile: its file name, "" for no photo
+    QString chef;               // the user's name
+
+    bool ricettaBase() const;   // course "200"
+};
+
+// True when no stored recipe has that name (letter case aside).
+bool VerificaNomeRicetta(const QString& nome);
+
+// A refusal of the wizard's values: the coded message to show, the page
+// and the control that take the user there.
+struct RifiutoWizard {
+    bool ok = true;
+    QString messaggio;          // "10", "002Numero di porzioni", ...
+    int pagina = -1;
+    QString controllo;          // object name of the control
+};
+
+// The labels of the boxes as the window shows them, named by message 002.
+struct EtichetteWizard {
+    QString descrizione, porzioni, categoria, portata, stagione, base, banchetto, ottenuto;
+};
+
+// The checks before anything is written, in order: a name (message 002),
+// not used by another recipe (message 10); for a served recipe portions
+// above 0; a category, course and season, and for a base recipe its kind;
+// weight boxes that are empty or numbers; at least one ingredient line
+// (message 8: titles alone are no recipe). A missing value gives message 002
+// with the box's label.
+RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe, const EtichetteWizard& e);
+
+struct EsitoWizard {
+    bool salvata = false;
+    qint64 id = 0;              // the new recipe
+};
+
+// Writes the new recipe in one transaction on G().WS: its header (costs 0,
+// the chef; no portions nor banquet weight for a base recipe), its
+// classification, then the store's own steps for the ingredient lines, group
+// titles, method and photo (copied into the photo folder), and for a base
+// recipe the product that stands for it with its stock row. Values are
+// bound. A failure rolls everything back, removes a photo it copied, shows
+// the box "#054" and gives salvata false.
+EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe);
+
+} // namespace wizards

@@ -1,0 +1,598 @@
+// The recipe wizard's window, offscreen: the pages, their checks and
+// buttons, cancelling and closing, the ingredient page (lookups, rows,
+// titles, moves, totals), the photo, the checks before the save, a failed
+// save, and the whole run from File > Nuovo and from the tree's root to the
+// recipe editor.
+#include "recipes/BancoRicette.h"
+
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedList.h"
+#include "platform/widgets/KeyedTree.h"
+#include "recipes/Registra.h"
+#include "recipes/Ricette.h"
+#include "services/Finestre.h"
+#include "shell/Comandi.h"
+#include "shell/Main.h"
+#include "shell/Titoli.h"
+#include "ui_Ricette.h"
+#include "ui_frmWizard.h"
+#include "wizards/Registra.h"
+#include "wizards/frmWizard.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+struct Cucina : BancoRicette {
+    qint64 burro = 0, farina = 0, uova = 0, zafferano = 0;
+    Cucina()
+    {
+        burro = prodotto({{"Descrizione", "Burro"}, {"Prezzo", 8.0}});
+        prodotto({{"Descrizione", "Burro chiarificato"}, {"Prezzo", 12.0}});
+        farina = prodotto({{"Descrizione", "Farina 00"}, {"Prezzo", 1.2}});
+        uova = prodotto({{"Descrizione", "Uova"}, {"Id_UnitaMisura", "040"}, {"Prezzo", 0.3},
+                         {"PesoRiferimento", 0.06}});
+        zafferano = prodotto({{"Descrizione", "Zafferano"}, {"Prezzo", 9.0}, {"QtaContenuta", 0.0}});
+        ricetta({{"Descrizione", "Alfa"}, {"Porzioni", 2}}, {{burro, 0.1}});
+        G().Impostazioni.UM = 0;
+    }
+};
+
+// The index of the coded item with that code.
+int Voce(widgets::CodedCombo* c, const QString& codice)
+{
+    for (int i = 0; i < c->ListCount(); ++i)
+        if (c->Code(i) == codice)
+            return i;
+    return -1;
+}
+
+// Page 0 and 1 filled: name, portions, category, course, season (and the
+// kind for a base recipe), then on to page 2.
+void FinoAgliIngredienti(frmWizard& w, const QString& nome, const QString& porzioni, const QString& portata,
+                         int base = 0)
+{
+    Ui::frmWizard& u = w.ui();
+    u.txtDescr->setText(nome);
+    u.txtNumPorz->setText(porzioni);
+    u.cmdAvanti->click();
+    QCOMPARE(w.PaginaVisibile(), 1);
+    u.cboCategoria->setListIndex(0);
+    u.cboPortata->setListIndex(Voce(u.cboPortata, portata));
+    u.cboStagione->setListIndex(0);
+    if (base > 0)
+        w.optBase(base)->click();
+    QVERIFY(u.cmdAvanti->isEnabled());
+    u.cmdAvanti->click();
+    QCOMPARE(w.PaginaVisibile(), 2);
+}
+
+// A product picked and a quantity typed, then Aggiungi.
+void Aggiungi(frmWizard& w, const QString& prodotto, const QString& quantita)
+{
+    Ui::frmWizard& u = w.ui();
+    u.cboIng->setEditText(prodotto);
+    w.cboIng_LostFocus();
+    u.txtI->setText(quantita);
+    w.cmdAggiungi_Click();
+}
+
+QStringList Colonna(frmWizard& w, int sottoVoce)
+{
+    QStringList t;
+    for (const widgets::ListItem& i : w.ListView1()->Items())
+        t << (sottoVoce == 0 ? i.Text() : sottoVoce < 0 ? i.Key() : i.SubItem(sottoVoce));
+    return t;
+}
+
+QStringList Codici(frmWizard& w)
+{
+    QStringList t;
+    for (int i = 0; i < w.ui().lstCodici->count(); ++i)
+        t << w.ui().lstCodici->item(i)->text();
+    return t;
+}
+
+// Answers the title box that the next event loop turn opens.
+void RispondiTitolo(const QString& titolo)
+{
+    QTimer::singleShot(0, [titolo] {
+        auto* t = qobject_cast<Titoli*>(QApplication::activeModalWidget());
+        if (!t)
+            return;
+        if (titolo.isEmpty()) {
+            QTest::keyClick(t->Text1, Qt::Key_Escape);
+            return;
+        }
+        t->Text1->clear();
+        QTest::keyClicks(t->Text1, titolo);
+        QTest::keyClick(t->Text1, Qt::Key_Return);
+    });
+}
+
+} // namespace
+
+class TestWizardRicettaFinestra : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Finestre().svuota();
+        frmWizard::DialogoApriFile = nullptr;
+    }
+
+    void apertura()
+    {
+        Cucina c;
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        QCOMPARE(w.PaginaVisibile(), 0);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Inserimento Ricetta  - Inizio"));
+        QVERIFY(!u.cmdAvanti->isEnabled());
+        QVERIFY(!u.cmdIndietro->isEnabled());
+        QVERIFY(!u.cmdFine->isEnabled());
+        QVERIFY(u.cmdAnnulla->isEnabled());
+        QCOMPARE(u.cboCategoria->ListIndex(), -1);
+        QCOMPARE(u.cboPortata->ListIndex(), -1);
+        QVERIFY(Voce(u.cboPortata, QStringLiteral("200")) >= 0);
+        QVERIFY(!u.frmBase->isEnabled());
+        QCOMPARE(w.ListView1()->ColumnCount(), 5);
+        QCOMPARE(w.ListView1()->ColumnWidth(5), 0);
+        QCOMPARE(u.txtDescr->maxLength(), 100);
+        QCOMPARE(u.txtNumPorz->maxLength(), 3);
+        QCOMPARE(u.txtI->maxLength(), 10);
+        QVERIFY(c.boxes.isEmpty());
+    }
+
+    // The forward and back moves, the buttons and the captions page by page.
+    void pagine()
+    {
+        Cucina c;
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        u.txtDescr->setText(QStringLiteral("Beta"));
+        QVERIFY(!u.cmdAvanti->isEnabled());
+        u.txtNumPorz->setText(QStringLiteral("4"));
+        QVERIFY(u.cmdAvanti->isEnabled());
+        QVERIFY(!u.cmdFine->isEnabled());
+        u.cmdAvanti->click();
+        QCOMPARE(w.PaginaVisibile(), 1);
+        QCOMPARE(w.windowTitle(), TestoMessaggio(437));
+        QVERIFY(u.cmdIndietro->isEnabled());
+        QVERIFY(!u.cmdAvanti->isEnabled());
+
+        // A base recipe asks for its kind; another course clears it.
+        u.cboCategoria->setListIndex(0);
+        u.cboStagione->setListIndex(0);
+        u.cboPortata->setListIndex(Voce(u.cboPortata, QStringLiteral("200")));
+        QVERIFY(u.frmBase->isEnabled());
+        QVERIFY(!u.cmdAvanti->isEnabled());
+        w.optBase(2)->click();
+        QVERIFY(u.cmdAvanti->isEnabled());
+        QVERIFY(!w.optBase(1)->isChecked());
+        u.cboPortata->setListIndex(Voce(u.cboPortata, QStringLiteral("020")));
+        QVERIFY(!u.frmBase->isEnabled());
+        QVERIFY(!w.optBase(2)->isChecked());
+        QVERIFY(u.cmdAvanti->isEnabled());
+
+        // Backspace in a list clears it and runs its click handling.
+        QTest::keyClick(u.cboStagione, Qt::Key_Backspace);
+        QCOMPARE(u.cboStagione->ListIndex(), -1);
+        QVERIFY(!u.cmdAvanti->isEnabled());
+        u.cboStagione->setListIndex(0);
+        QVERIFY(u.cmdAvanti->isEnabled());
+
+        u.cmdAvanti->click();
+        QCOMPARE(w.PaginaVisibile(), 2);
+        QCOMPARE(w.windowTitle(), TestoMessaggio(440));
+        QVERIFY(!u.cmdAvanti->isEnabled());
+        QVERIFY(!u.cmdFine->isEnabled());
+        Aggiungi(w, QStringLiteral("Burro"), QStringLiteral("200"));
+        QVERIFY(u.cmdAvanti->isEnabled());
+        QVERIFY(u.cmdFine->isEnabled());
+        u.cmdAvanti->click();
+        QCOMPARE(w.PaginaVisibile(), 3);
+        QCOMPARE(w.windowTitle(), TestoMessaggio(439));
+        u.cmdAvanti->click();
+        QCOMPARE(w.PaginaVisibile(), 4);
+        QCOMPARE(w.windowTitle(), TestoMessaggio(438));
+        QVERIFY(!u.cmdAvanti->isEnabled());
+        QVERIFY(u.cmdFine->isEnabled());
+        for (int p : {3, 2, 1, 0}) {
+            u.cmdIndietro->click();
+            QCOMPARE(w.PaginaVisibile(), p);
+            QCOMPARE(w.windowTitle(), TestoMessaggio(QList<int>{441, 437, 440, 439}.at(p)));
+        }
+        QVERIFY(!u.cmdIndietro->isEnabled());
+        QVERIFY(u.cmdAvanti->isEnabled());
+        // Emptying the name turns Avanti and Fine off.
+        u.txtDescr->clear();
+        QVERIFY(!u.cmdAvanti->isEnabled());
+        QVERIFY(!u.cmdFine->isEnabled());
+        QVERIFY(c.boxes.isEmpty());
+    }
+
+    // A name another recipe has, in another case, is refused on page 0.
+    void nomeInUso()
+    {
+        Cucina c;
+        frmWizard w;
+        w.ui().txtDescr->setText(QStringLiteral("ALFA"));
+        w.ui().txtNumPorz->setText(QStringLiteral("2"));
+        w.ui().cmdAvanti->click();
+        QCOMPARE(w.PaginaVisibile(), 0);
+        QVERIFY(c.boxCon(TestoMessaggio(11)));
+    }
+
+    void tasti_data()
+    {
+        QTest::addColumn<QString>("casella");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("portions: digits only") << "txtNumPorz" << "1a,2.3 " << "123";
+        QTest::newRow("portions: three at most") << "txtNumPorz" << "12345" << "123";
+        QTest::newRow("weight: comma and point") << "txt1_9" << "1.2a,5" << "1.2,5";
+        QTest::newRow("quantity") << "txtI" << "x1,5" << "1,5";
+    }
+    void tasti()
+    {
+        QFETCH(QString, casella);
+        QFETCH(QString, digitato);
+        QFETCH(QString, testo);
+        Cucina c;
+        frmWizard w;
+        auto* e = w.findChild<QLineEdit*>(casella);
+        QVERIFY(e);
+        QTest::keyClicks(e, digitato);
+        QCOMPARE(e->text(), testo);
+    }
+
+    void annulla_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<bool>("domanda");
+        QTest::addColumn<bool>("chiusa");
+        QTest::newRow("nothing typed") << "" << 0 << false << true;
+        QTest::newRow("blanks only") << "   " << 0 << false << true;
+        QTest::newRow("a name, No") << "Beta" << 7 << true << false;
+        QTest::newRow("a name, Yes") << "Beta" << 6 << true << true;
+    }
+    void annulla()
+    {
+        QFETCH(QString, nome);
+        QFETCH(int, risposta);
+        QFETCH(bool, domanda);
+        QFETCH(bool, chiusa);
+        Cucina c;
+        const int ricette = c.conta("SELECT Count(*) FROM Ricette");
+        frmWizard w;
+        w.show();
+        w.ui().txtDescr->setText(nome);
+        if (risposta)
+            c.risposte << risposta;
+        w.ui().cmdAnnulla->click();
+        QCOMPARE(c.boxCon(TestoMessaggio(442)), domanda);
+        QCOMPARE(w.isVisible(), !chiusa);
+        QCOMPARE(w.ui().txtDescr->text(), nome);
+        QCOMPARE(c.conta("SELECT Count(*) FROM Ricette"), ricette);
+    }
+
+    // Neither Esc nor the close box ends the wizard.
+    void chiusura()
+    {
+        Cucina c;
+        frmWizard w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        w.windowHandle()->close();
+        QVERIFY(w.isVisible());
+    }
+
+    // The picker: the exact description wins, a text of one product shows it
+    // whole, none or two give message 6 and keep the product found before.
+    void picker()
+    {
+        Cucina c;
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        FinoAgliIngredienti(w, QStringLiteral("Beta"), QStringLiteral("4"), QStringLiteral("020"));
+        u.cboIng->setEditText(QStringLiteral("bu"));
+        w.cboIng_DropDown();
+        QCOMPARE(u.cboIng->ListCount(), 2);
+        u.cboIng->setEditText(QStringLiteral("burro"));
+        w.cboIng_LostFocus();
+        QCOMPARE(u.cboIng->currentText(), QStringLiteral("Burro"));
+        QCOMPARE(u.lblIng->text(), QString::number(c.burro));
+        QCOMPARE(u.lblUM->text(), QStringLiteral("gr"));
+        u.cboIng->setEditText(QStringLiteral("farin"));
+        w.cboIng_LostFocus();
+        QCOMPARE(u.cboIng->currentText(), QStringLiteral("Farina 00"));
+        u.cboIng->setEditText(QStringLiteral("Caviale"));
+        w.cboIng_LostFocus();
+        QVERIFY(c.boxCon(TestoMessaggio(6)));
+        QCOMPARE(u.cboIng->currentText(), QStringLiteral("Caviale"));
+        QCOMPARE(u.lblIng->text(), QString::number(c.farina));
+    }
+
+    // Aggiungi takes the product the picker names now, never the one found
+    // before; a quantity that is no number or shows 0 adds nothing.
+    void aggiungi_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("quantita");
+        QTest::addColumn<QString>("descrizione");    // "" nothing added
+        QTest::addColumn<int>("messaggio");
+        QTest::newRow("looked up afresh") << "Farina 00" << "1.500" << "Farina 00" << 0;
+        QTest::newRow("no product") << "Caviale" << "100" << "" << 6;
+        QTest::newRow("quantity 0") << "Burro" << "0" << "" << 2;
+        QTest::newRow("shows 0 g") << "Burro" << "0,3" << "" << 2;
+    }
+    void aggiungi()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QString, quantita);
+        QFETCH(QString, descrizione);
+        QFETCH(int, messaggio);
+        Cucina c;
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        FinoAgliIngredienti(w, QStringLiteral("Beta"), QStringLiteral("4"), QStringLiteral("020"));
+        // Burro is found first; the picker then names something else
+        // without being left.
+        u.cboIng->setEditText(QStringLiteral("Burro"));
+        w.cboIng_LostFocus();
+        u.cboIng->setEditText(testo);
+        u.txtI->setText(quantita);
+        w.cmdAggiungi_Click();
+        QCOMPARE(Colonna(w, 0), descrizione.isEmpty() ? QStringList() : QStringList{descrizione});
+        if (messaggio)
+            QVERIFY(c.boxCon(TestoMessaggio(messaggio)));
+        else
+            QVERIFY(c.boxes.isEmpty());
+        if (!descrizione.isEmpty()) {
+            QCOMPARE(Colonna(w, 1), QStringList{QStringLiteral("1.500")});
+            QCOMPARE(Colonna(w, 3), QStringList{QStringLiteral("1,800")});
+            QCOMPARE(Codici(w), QStringList{QStringLiteral("I%1").arg(c.farina)});
+            QCOMPARE(u.lblPnl_10->text(), QStringLiteral("1.500"));
+            QCOMPARE(u.lblPnl_5->text(), QStringLiteral("375"));
+        }
+    }
+
+    // Rows, titles, moves and the header click keep the list, the codes
+    // and the keys in step.
+    void righe()
+    {
+        Cucina c;
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        FinoAgliIngredienti(w, QStringLiteral("Beta"), QStringLiteral("2"), QStringLiteral("020"));
+        Aggiungi(w, QStringLiteral("Burro"), QStringLiteral("100"));
+        Aggiungi(w, QStringLiteral("Uova"), QStringLiteral("3"));
+        Aggiungi(w, QStringLiteral("Burro"), QStringLiteral("50"));
+        QCOMPARE(Colonna(w, 0), (QStringList{"Burro", "Uova", "Burro"}));
+        QCOMPARE(Colonna(w, 1), (QStringList{"100", "3", "50"}));
+        QCOMPARE(Colonna(w, 2), (QStringList{"gr", "NR", "gr"}));
+        QCOMPARE(Colonna(w, -1).at(2), QStringLiteral("0002I%1").arg(c.burro));
+        // Totals: 150 g of butter and three eggs of 60 g.
+        QCOMPARE(u.lblPnl_10->text(), QStringLiteral("330"));
+        QCOMPARE(u.lblPnl_5->text(), QStringLiteral("165"));
+
+        // A title under the first row, typed in lower case.
+        w.ListView1()->setSelectedItem(w.ListView1()->Item(1));
+        w.ListView1_ItemClick();
+        QVERIFY(!w.SSSuGiu(0)->isEnabled());
+        QVERIFY(w.SSSuGiu(1)->isEnabled());
+        u.cmdTitolo->setEnabled(true);
+        RispondiTitolo(QStringLiteral("crema"));
+        w.cmdTitolo_Click();
+        QCOMPARE(Colonna(w, 0), (QStringList{"Burro", "CREMA", "Uova", "Burro"}));
+        QCOMPARE(Codici(w).at(1), Colonna(w, -1).at(1));
+        // Esc adds nothing.
+        RispondiTitolo(QString());
+        w.cmdTitolo_Click();
+        QCOMPARE(w.ListView1()->Count(), 4);
+
+        // The title moves down twice, to the end.
+        w.ListView1()->setSelectedItem(w.ListView1()->Item(2));
+        w.ListView1_ItemClick();
+        w.SSSuGiu_Click(1);
+        w.SSSuGiu_Click(1);
+        QCOMPARE(Colonna(w, 0), (QStringList{"Burro", "Uova", "Burro", "CREMA"}));
+        QVERIFY(!w.SSSuGiu(1)->isEnabled());
+        QVERIFY(w.SSSuGiu(0)->isEnabled());
+        QCOMPARE(Codici(w), (QStringList{QStringLiteral("I%1").arg(c.burro), QStringLiteral("I%1").arg(c.uova),
+                                         QStringLiteral("I%1").arg(c.burro), Colonna(w, -1).at(3)}));
+
+        // After the header click the next product goes to the top, with a
+        // key of its own.
+        w.ListView1_ColumnClick(1);
+        Aggiungi(w, QStringLiteral("Burro"), QStringLiteral("10"));
+        QCOMPARE(Colonna(w, 1).first(), QStringLiteral("10"));
+        const QStringList chiavi = Colonna(w, -1);
+        QCOMPARE(QSet<QString>(chiavi.cbegin(), chiavi.cend()).size(), chiavi.size());
+
+        // Deleting every row: the totals show 0, Avanti and Fine go off.
+        while (w.ListView1()->Count() > 0) {
+            w.ListView1()->setSelectedItem(w.ListView1()->Item(1));
+            w.cmdElimina_Click();
+            QCOMPARE(u.lstCodici->count(), w.ListView1()->Count());
+        }
+        QCOMPARE(u.lblPnl_10->text(), QStringLiteral("0"));
+        QVERIFY(!u.cmdFine->isEnabled());
+        QVERIFY(!u.cmdAvanti->isEnabled());
+        QVERIFY(!u.cmdElimina->isEnabled());
+    }
+
+    // The photo's path is split at its last separator; Rimuovi forgets it;
+    // a cancelled dialog keeps it.
+    void foto()
+    {
+        Cucina c;
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        QString titolo, filtro;
+        QString scelta = c.percorso(QStringLiteral("altrove/Torta.JPG"));
+        frmWizard::DialogoApriFile = [&](QWidget*, const QString& t, const QString&, const QString& f) {
+            titolo = t;
+            filtro = f;
+            return scelta;
+        };
+        u.cmdSfoglia->click();
+        QCOMPARE(titolo, TestoMessaggio(443));
+        QVERIFY(filtro.contains(QStringLiteral("[jJ][pP][gG]")));
+        QCOMPARE(w.txt1(4)->text(), scelta);
+        QCOMPARE(u.lblPath->text(), c.percorso(QStringLiteral("altrove/")));
+        QCOMPARE(u.lblFile->text(), QStringLiteral("Torta.JPG"));
+        scelta.clear();
+        u.cmdSfoglia->click();
+        QCOMPARE(u.lblFile->text(), QStringLiteral("Torta.JPG"));
+        u.cmdRimuovi->click();
+        QVERIFY(w.txt1(4)->text().isEmpty());
+        QVERIFY(u.lblPath->text().isEmpty());
+        QVERIFY(u.lblFile->text().isEmpty());
+    }
+
+    // Fine checks again before writing: a name taken meanwhile sends the
+    // user to page 0 with Fine still on; titles alone stay on page 2.
+    void rifiutiDiFine()
+    {
+        Cucina c;
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        FinoAgliIngredienti(w, QStringLiteral("Gamma"), QStringLiteral("2"), QStringLiteral("020"));
+        Aggiungi(w, QStringLiteral("Burro"), QStringLiteral("100"));
+        u.cmdAvanti->click();
+        const int ricette = c.conta("SELECT Count(*) FROM Ricette");
+        c.ricetta({{"Descrizione", "gamma"}});
+        u.cmdFine->click();
+        QVERIFY(c.boxCon(TestoMessaggio(11)));
+        QCOMPARE(w.PaginaVisibile(), 0);
+        QVERIFY(u.cmdFine->isEnabled());
+        QCOMPARE(c.conta("SELECT Count(*) FROM Ricette"), ricette + 1);
+        QCOMPARE(u.txtDescr->text(), QStringLiteral("Gamma"));
+        QCOMPARE(w.ListView1()->Count(), 1);
+    }
+
+    // A save that fails keeps the wizard open on its page with every entry
+    // and writes nothing; the editor gets nothing.
+    void salvataggioFallito()
+    {
+        Cucina c;
+        const int ricette = c.conta("SELECT Count(*) FROM Ricette");
+        frmWizard w;
+        w.show();
+        Ui::frmWizard& u = w.ui();
+        FinoAgliIngredienti(w, QStringLiteral("Delta"), QStringLiteral("2"), QStringLiteral("020"));
+        Aggiungi(w, QStringLiteral("Burro"), QStringLiteral("100"));
+        u.cmdAvanti->click();
+        u.cmdAvanti->click();
+        frmWizard::DialogoApriFile = [&](QWidget*, const QString&, const QString&, const QString&) {
+            return c.percorso(QStringLiteral("sparita.jpg"));
+        };
+        u.cmdSfoglia->click();
+        u.cmdFine->click();
+        QVERIFY(c.boxCon(QStringLiteral("#054")));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.PaginaVisibile(), 4);
+        QCOMPARE(u.txtDescr->text(), QStringLiteral("Delta"));
+        QCOMPARE(w.ListView1()->Count(), 1);
+        QCOMPARE(c.conta("SELECT Count(*) FROM Ricette"), ricette);
+    }
+
+    // From File > Nuovo to the editor: the recipe is stored, computed by the
+    // editor's save, opened in the editor even when its filter showed
+    // another course; a base recipe from the tree's root gets its product.
+    void daNuovoAllEditor_data()
+    {
+        QTest::addColumn<bool>("radice");
+        QTest::addColumn<QString>("portata");
+        QTest::addColumn<int>("base");
+        QTest::newRow("File > Nuovo, served") << false << "020" << 0;
+        QTest::newRow("tree root, base recipe") << true << "200" << 1;
+    }
+    void daNuovoAllEditor()
+    {
+        QFETCH(bool, radice);
+        QFETCH(QString, portata);
+        QFETCH(int, base);
+        Cucina c;
+        shell::Registro::istanza().svuota();
+        recipes::Registra();
+        wizards::Registra();
+        G().Impostazioni.Wizard = -1;
+        QFile foto(c.percorso(QStringLiteral("torta.png")));
+        QVERIFY(foto.open(QIODevice::WriteOnly));
+        QPixmap(4, 4).save(&foto, "PNG");
+        foto.close();
+        {
+            Main m;
+            auto* r = qobject_cast<Ricette*>(m.ApriFinestra(QStringLiteral("Ricette")));
+            QVERIFY(r);
+            // The filter shows the fish courses only.
+            r->ui().Combo1->setListIndex(Voce(r->ui().Combo1, QStringLiteral("070")));
+            G().FormAttivo = QStringLiteral("RICETTE");
+            bool visto = false;
+            frmWizard::DialogoApriFile = [&](QWidget*, const QString&, const QString&, const QString&) {
+                return c.percorso(QStringLiteral("torta.png"));
+            };
+            QTimer::singleShot(0, [&] {
+                auto* w = qobject_cast<frmWizard*>(QApplication::activeModalWidget());
+                if (!w)
+                    return;
+                visto = true;
+                // The portions typed for a base recipe are not stored.
+                FinoAgliIngredienti(*w, QStringLiteral("Torta d'autunno"), QStringLiteral("4"), portata, base);
+                Aggiungi(*w, QStringLiteral("Farina 00"), QStringLiteral("500"));
+                Aggiungi(*w, QStringLiteral("Burro"), QStringLiteral("250"));
+                w->ui().cmdAvanti->click();
+                w->ui().txtE->setPlainText(QStringLiteral("Impastare."));
+                w->ui().cmdAvanti->click();
+                w->ui().cmdSfoglia->click();
+                w->ui().cmdFine->click();
+            });
+            if (radice)
+                r->TreeView1_NodeClick(r->TreeView1()->FindNode(QStringLiteral("Radice")));
+            else
+                m.Menu_01_01_Click();
+            QVERIFY(visto);
+            QVERIFY(!QApplication::activeModalWidget());
+            const qint64 id = c.valore("SELECT Id_Ricetta FROM Ricette WHERE Descrizione = ?",
+                                       {QStringLiteral("Torta d'autunno")}).toLongLong();
+            QVERIFY2(id > 0, qPrintable(c.testi().join(u'|')));
+            // 500 g at 1,20 and 250 g at 8,00: 2,60 for 0,75 kg.
+            QVERIFY(qAbs(c.valore("SELECT CostoKg FROM Ricette WHERE Id_Ricetta = ?", {id}).toDouble() - 2.6 / 0.75)
+                    < 0.01);
+            QCOMPARE(r->RicettaSelezionata(), QString::number(id));
+            QVERIFY(!r->ModifichePendenti());
+            QCOMPARE(r->ui().Combo1->ListIndex(), 0);
+            QCOMPARE(c.valore("SELECT NomeFile FROM Fotografie WHERE Id_Ricetta = ?", {id}).toString(),
+                     QStringLiteral("torta.png"));
+            QVERIFY(QFile::exists(c.foto + QStringLiteral("torta.png")));
+            QCOMPARE(c.conta("SELECT Count(*) FROM Prodotti WHERE Id_Base = ? AND Id_Tipo = '300'",
+                             {QString::number(id)}),
+                     base ? 1 : 0);
+            if (base)
+                QVERIFY(c.valore("SELECT Prezzo FROM Prodotti WHERE Id_Base = ?", {QString::number(id)}).toDouble()
+                        > 0);
+            QVERIFY2(c.boxes.isEmpty(), qPrintable(c.testi().join(u'|')));
+        }
+        shell::Registro::istanza().svuota();
+        G().Impostazioni.Wizard = 0;
+    }
+};
+
+QTEST_MAIN(TestWizardRicettaFinestra)
+#include "tst_wizardricettafinestra.moc"

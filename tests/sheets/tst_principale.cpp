@@ -1,6 +1,6 @@
 // The service sheets inside the main window: its items open them, the
-// active sheet binds the print item and its toolbar entry, and Modifica > Elimina reaches the covers sheet's and
-// the card's Delete.
+// active sheet binds the print item and its toolbar entry, and Modifica >
+// Elimina reaches the covers sheet's and the card's Delete.
 
 #include "reference/AmbienteRiferimento.h"
 

@@ -5,6 +5,9 @@
 //  a) three recipe filters: part of the name, a category, an ingredient;
 //  b) every recipe, with the cost of its serving;
 //  c) every product, with its purchase price.
+//
+// b) has its floor beside it: the same rows and the sum of their lines'
+// costs read with one raw statement (BM_RicetteTutteConCosti_Pavimento).
 
 #include "costing/ArchivioGenerato.h"
 #include "search/Ricerca.h"
@@ -134,6 +137,37 @@ void BM_RicetteTutteConCosti(benchmark::State& stato)
     applica(*r, stato);
 }
 BENCHMARK(BM_RicetteTutteConCosti)->Unit(benchmark::kMillisecond);
+
+// The floor of the list above: the same recipes read straight from the
+// engine with the cost of their lines summed in the statement, into plain
+// rows, with no window, no costing rules and no list.
+void BM_RicetteTutteConCosti_Pavimento(benchmark::State& stato)
+{
+    Prepara();
+    sqlite3* h = A().db.handle();
+    const char* sql = "SELECT r.Id_Ricetta, r.Descrizione, r.PrezzoV,"
+                      " (SELECT sum(i.Quantita * p.Prezzo) FROM Ingredienti i"
+                      "  JOIN Prodotti p ON p.Id_Prodotto = i.Id_Prodotto WHERE i.Id_Ricetta = r.Id_Ricetta)"
+                      " FROM Ricette r ORDER BY r.Descrizione";
+    struct Riga {
+        qint64 id;
+        QString descrizione;
+        double prezzoV, costo;
+    };
+    for (auto _ : stato) {
+        std::vector<Riga> righe;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            righe.push_back({sqlite3_column_int64(st, 0),
+                             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
+                             sqlite3_column_double(st, 2), sqlite3_column_double(st, 3)});
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(righe.data());
+        stato.counters["righe"] = double(righe.size());
+    }
+}
+BENCHMARK(BM_RicetteTutteConCosti_Pavimento)->Unit(benchmark::kMillisecond);
 
 void BM_ProdottiTutti(benchmark::State& stato)
 {

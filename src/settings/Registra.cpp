@@ -1,6 +1,8 @@
 #include "settings/Registra.h"
 
+#include "settings/ArchivioAssistenza.h"
 #include "settings/Configurazione.h"
+#include "settings/CopieSicurezza.h"
 #include "settings/CopiaGiornaliera.h"
 #include "settings/FrmAppunti.h"
 
@@ -21,6 +23,12 @@ void Registra()
     agganci.EliminaVecchiDb = [] { EliminaVecchiDb(); };
     agganci.BackupAutomatico = [] { BackupAutomatico(); };
     agganci.AggiornaPercorsiFoto = [] { AggiornaPercorsiFoto(); };
+    agganci.SalvaSuDischetto = [](int risposta) { SalvaSuDischetto(risposta); };
+    agganci.RipristinaDaDischetto = [] { RipristinaDaDischetto(); };
+    agganci.CopiaAltroBackup = [] { CopiaAltroBackup(); };
+    agganci.RipristinaAltroBackup = [] { RipristinaAltroBackup(); };
+    agganci.CreaZipPosta = [] { return CreaZipPosta(); };
+    agganci.InviaArchivioPosta = [] { InviaArchivioPosta(); };
     // The notes pad: placement in section NOTE (no window state there).
     shell::RegistraFinestra({QStringLiteral("FrmAppunti"), QStringLiteral("BLOCCONOTE"), QStringLiteral("NOTE"),
                              [] { return new FrmAppunti; }});

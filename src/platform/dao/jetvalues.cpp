@@ -552,15 +552,23 @@ QString groupThousands(const QString& digits)
     return out;
 }
 
-// One section of a number pattern applied to v; the minus sign is written
-// only with `withSign` (the first section), and not for a value that shows
-// as zero.
-QString formatNumberSection(double v, const QString& section, bool withSign)
-{
+// One section of a number pattern, read once: its items, and what they ask
+// of the value (scaling, grouping, the placeholders on each side).
+struct NumSection {
     QList<NumItem> items;
     bool grouping = false;
-    bool seenPoint = false;
+    int percents = 0;
     int scaleCommas = 0;
+    QList<NumItem::Kind> intKinds;
+    int fracSlots = 0, lastZeroFrac = -1;
+    bool interiorLiteral = false;
+};
+
+NumSection parseNumberSection(const QString& section)
+{
+    NumSection ps;
+    QList<NumItem>& items = ps.items;
+    bool seenPoint = false;
     auto isDigitAt = [&](int k) {
         return k >= 0 && k < section.size() && (section[k] == u'0' || section[k] == u'#');
     };
@@ -578,14 +586,14 @@ QString formatNumberSection(double v, const QString& section, bool withSign)
             while (k < section.size() && section[k] == u',')
                 ++k;
             if (isDigitAt(i - 1) && isDigitAt(k))
-                grouping = true;
+                ps.grouping = true;
             else if (isDigitAt(i - 1))
-                scaleCommas += k - i;
+                ps.scaleCommas += k - i;
             else
                 items.append(NumItem{NumItem::Literal, QString(k - i, u',')});
             i = k - 1;
         } else if (c == u'%') {
-            v *= 100.0;
+            ++ps.percents;
             items.append(NumItem{NumItem::Literal, QStringLiteral("%")});
         } else if (c == u'\\' && i + 1 < section.size()) {
             items.append(NumItem{NumItem::Literal, QString(section[++i])});
@@ -598,29 +606,59 @@ QString formatNumberSection(double v, const QString& section, bool withSign)
             items.append(NumItem{NumItem::Literal, QString(c)});
         }
     }
-    for (int k = 0; k < scaleCommas; ++k)
-        v /= 1000.0;
 
     // The integer placeholders (their kinds, left to right), the fraction
     // slots, and whether literals stand between integer placeholders.
-    QList<NumItem::Kind> intKinds;
-    int fracSlots = 0, lastZeroFrac = -1;
-    bool inFrac = false, interiorLiteral = false, pendingLiteral = false;
+    bool inFrac = false, pendingLiteral = false;
     for (const NumItem& it : items) {
         if (it.kind == NumItem::Point) {
             inFrac = true;
         } else if (it.kind == NumItem::Literal) {
-            pendingLiteral = pendingLiteral || (!inFrac && !intKinds.isEmpty());
+            pendingLiteral = pendingLiteral || (!inFrac && !ps.intKinds.isEmpty());
         } else if (inFrac) {
             if (it.kind == NumItem::Zero)
-                lastZeroFrac = fracSlots;
-            ++fracSlots;
+                ps.lastZeroFrac = ps.fracSlots;
+            ++ps.fracSlots;
         } else {
-            interiorLiteral = interiorLiteral || pendingLiteral;
+            ps.interiorLiteral = ps.interiorLiteral || pendingLiteral;
             pendingLiteral = false;
-            intKinds.append(it.kind);
+            ps.intKinds.append(it.kind);
         }
     }
+    return ps;
+}
+
+// A list formats thousands of amounts with one or two patterns: each section
+// is read once for the run.
+const NumSection& numberSection(const QString& section)
+{
+    thread_local QHash<QString, NumSection> known;
+    auto it = known.constFind(section);
+    if (it == known.constEnd()) {
+        if (known.size() > 256)
+            known.clear();
+        it = known.insert(section, parseNumberSection(section));
+    }
+    return it.value();
+}
+
+// One section of a number pattern applied to v; the minus sign is written
+// only with `withSign` (the first section), and not for a value that shows
+// as zero.
+QString formatNumberSection(double v, const QString& section, bool withSign)
+{
+    const NumSection& ps = numberSection(section);
+    const QList<NumItem>& items = ps.items;
+    const bool grouping = ps.grouping;
+    const QList<NumItem::Kind>& intKinds = ps.intKinds;
+    const int fracSlots = ps.fracSlots, lastZeroFrac = ps.lastZeroFrac;
+    const bool interiorLiteral = ps.interiorLiteral;
+    for (int k = 0; k < ps.percents; ++k)
+        v *= 100.0;
+    for (int k = 0; k < ps.scaleCommas; ++k)
+        v /= 1000.0;
+    bool inFrac = false;
+
     const QString sign = withSign && v < 0 ? QStringLiteral("-") : QString();
     if (intKinds.isEmpty() && fracSlots == 0) {
         // No digit placeholder: the literals alone.
@@ -688,9 +726,22 @@ QString formatNumberSection(double v, const QString& section, bool withSign)
     return out;
 }
 
+// The sections of a pattern, split once for the run.
+const QStringList& sectionsOf(const QString& pattern)
+{
+    thread_local QHash<QString, QStringList> known;
+    auto it = known.constFind(pattern);
+    if (it == known.constEnd()) {
+        if (known.size() > 256)
+            known.clear();
+        it = known.insert(pattern, splitSections(pattern));
+    }
+    return it.value();
+}
+
 QString formatNumber(double v, const QString& pattern)
 {
-    const QStringList sections = splitSections(pattern);
+    const QStringList& sections = sectionsOf(pattern);
     if (v < 0 && sections.size() >= 2 && !sections[1].isEmpty())
         return formatNumberSection(-v, sections[1], false);
     if (v == 0 && sections.size() >= 3 && !sections[2].isEmpty())

@@ -12,7 +12,9 @@
 #include <QMimeDatabase>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QTextEdit>
 
@@ -90,12 +92,10 @@ int apriFile(const QString& file, const QString& parametri, const QString& carte
     return ok ? esito::Riuscito : esito::MemoriaEsaurita;
 }
 
-bool inviaPosta(const QString& destinatario, const QString& oggetto,
-                const QString& testo, const QString& allegato)
+namespace {
+QStringList argomentiPosta(const QString& destinatario, const QString& oggetto,
+                           const QString& testo, const QString& allegato)
 {
-    const QString mailer = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (mailer.isEmpty())
-        return false;
     QStringList args;
     if (!oggetto.isEmpty())
         args << QStringLiteral("--subject") << oggetto;
@@ -105,7 +105,58 @@ bool inviaPosta(const QString& destinatario, const QString& oggetto,
         args << QStringLiteral("--attach") << QFileInfo(allegato).absoluteFilePath();
     if (!destinatario.isEmpty())
         args << destinatario;
-    return QProcess::startDetached(mailer, args);
+    return args;
+}
+} // namespace
+
+bool inviaPosta(const QString& destinatario, const QString& oggetto,
+                const QString& testo, const QString& allegato)
+{
+    const QString mailer = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (mailer.isEmpty())
+        return false;
+    return QProcess::startDetached(mailer, argomentiPosta(destinatario, oggetto, testo, allegato));
+}
+
+EsitoPosta inviaPostaAttesa(const QString& destinatario, const QString& oggetto,
+                            const QString& testo, const QString& allegato, int attesaMs)
+{
+    const QString mailer = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (mailer.isEmpty())
+        return EsitoPosta::NessunProgramma;
+    // xdg-email's status 3: no program on the desktop to do the action.
+    constexpr int kNessunoStrumento = 3;
+    auto* p = new QProcess;
+    p->setProgram(mailer);
+    p->setArguments(argomentiPosta(destinatario, oggetto, testo, allegato));
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    QEventLoop attesa;
+    QObject::connect(p, &QProcess::finished, &attesa, &QEventLoop::quit);
+    QObject::connect(p, &QProcess::errorOccurred, &attesa, [&attesa](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            attesa.quit();
+    });
+    QTimer::singleShot(attesaMs, &attesa, &QEventLoop::quit);
+    p->start();
+    if (p->state() != QProcess::NotRunning || p->error() != QProcess::FailedToStart)
+        attesa.exec();
+    if (p->error() == QProcess::FailedToStart) {
+        delete p;
+        return EsitoPosta::NessunProgramma;
+    }
+    if (p->state() != QProcess::NotRunning) {
+        // The client still works on it: leave it, and tidy up when it ends.
+        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        return EsitoPosta::Avviata;
+    }
+    const bool riuscita = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+    const int codice = p->exitCode();
+    delete p;
+    if (riuscita)
+        return EsitoPosta::Avviata;
+    return codice == kNessunoStrumento ? EsitoPosta::NessunProgramma : EsitoPosta::Fallita;
 }
 
 // ---- programs we started

@@ -41,6 +41,18 @@ bool esisteAssociazione(const QString& file);
 bool inviaPosta(const QString& destinatario, const QString& oggetto,
                 const QString& testo, const QString& allegato);
 
+// How handing a mail to the mail client ended.
+enum class EsitoPosta {
+    Avviata,          // xdg-email ended well, or still runs (the client is open)
+    NessunProgramma,  // no xdg-email, or no mail client on the desktop (its status 3)
+    Fallita,          // any other failure
+};
+// The same hand-over, waiting up to attesaMs (the event loop keeps running)
+// for xdg-email to end, so that its exit status can be read. One still
+// running after the wait is left running and counts as started.
+EsitoPosta inviaPostaAttesa(const QString& destinatario, const QString& oggetto,
+                            const QString& testo, const QString& allegato, int attesaMs = 5000);
+
 // A program started by us, which we can ask about and end. At most one per
 // name: starting a name that still runs starts nothing.
 // Returns false when the program could not be started.

@@ -1,0 +1,118 @@
+#pragma once
+// The user's own backups of the archive file and the recipe images, beside
+// the daily copies: the zip package "Trev_Bck.zip" in the removable-media
+// folder (one file, no spanning), a second backup folder
+// (PERCORSI/AltroBackup) that receives the archive and an "Immagini"
+// subfolder, and the restores that take them back.
+//
+// Every copy is a byte copy of the encrypted archive file, written under a
+// temporary name and renamed into place only when whole, so a failed copy
+// leaves the previous one intact. A restore never overwrites the archive
+// with an unchecked file: the backup is first put in a staging folder on the
+// archive's disk and checked there (it opens with the archive key, holds the
+// archive's tables, passes the integrity check); only then does the current
+// archive become the safety copy in BackUp and the new file take its place,
+// and any failure on the way puts the previous file back. Images are copied
+// in after the archive is in place.
+//
+// The main window's commands close the archive before calling these and
+// open it again afterwards.
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+namespace settings {
+
+// A file operation that failed: a number as the old platform numbered file
+// errors (53 file not found, 57 device error, 61 disk full, 75 path or file
+// access error) and a description naming the file.
+class ErroreFile : public std::runtime_error {
+public:
+    ErroreFile(int numero, const QString& descrizione);
+    int numero() const { return m_numero; }
+    QString descrizione() const { return m_descrizione; }
+
+private:
+    int m_numero;
+    QString m_descrizione;
+};
+
+// Copies a file byte for byte: written beside the destination under a
+// temporary name, flushed to the disk, then renamed over the destination.
+// A failure removes the temporary file, leaves the destination as it was
+// and raises ErroreFile.
+void CopiaFile(const QString& origine, const QString& destinazione);
+
+// The moments of a restore at which it can be stopped (tests force a
+// failure at each one; the previous archive must come back).
+enum class PassoSostituzione {
+    Controllato,         // the staged backup passed its checks
+    SicurezzaSpostata,   // the previous safety copy set aside
+    ArchivioSpostato,    // the archive became the safety copy
+    NuovoAlPosto,        // the backup renamed into the archive's place
+    NuovoAperto,         // the archive in place opened and checked
+};
+
+// Test hooks: called at each moment of a restore, and after each block a
+// copy has written (with the destination and the bytes written so far). A
+// hook that raises stops the operation there, as a real failure would.
+std::function<void(PassoSostituzione)>& InterruzioneSostituzione();
+std::function<void(const QString& destinazione, qint64 scritti)>& InterruzioneCopia();
+
+// The safety copy a restore leaves in the BackUp folder: the archive as it
+// was before the last restore (one copy, replaced by the next restore). Its
+// name is no daily copy's, so the purge of old copies leaves it alone.
+QString NomeCopiaPrimaDelRipristino();
+QString PercorsoCopiaPrimaDelRipristino();
+
+// The staging folder of the restores, on the archive's disk.
+QString CartellaPreparazione();
+
+// Why a staged backup was refused, in the user's language ("" when sound).
+QString ControllaCopia(const QString& file);
+
+// Puts the checked file `preparato` (on the archive's disk) in place of the
+// archive: the archive becomes the safety copy, the file is renamed into
+// place and opened as the program will open it. Returns "" when done;
+// otherwise the reason, in the user's language, and the archive is the one
+// before the call (the staged file may be gone).
+QString SostituisciArchivio(const QString& preparato);
+
+// The second backup folder of the settings ("" when not set), ending with
+// "/". When it is not set or cannot be reached, shows message 101 and
+// returns "".
+QString CartellaAltroBackup();
+
+// Copies the closed archive and the images to the second backup folder.
+// Message 32 when done (true); message 93 with the failure's details when
+// not (false: the previous backup of the archive is intact).
+bool CopiaAltroBackup();
+
+// Restores the archive and the images from the second backup folder.
+// Message 95 when done (true); message 96 with the reason when the backup is
+// refused or the archive cannot be put in place (false: the archive is as
+// it was and no image changed).
+bool RipristinaAltroBackup();
+
+// The package of the backup on removable media.
+QString NomePacchettoBackup();
+
+// Backs the closed archive up into "Trev_Bck.zip" in the removable-media
+// folder; risposta 6 (Yes) adds every file of the images folder. The
+// archive is read from its own path; nothing is copied into the images
+// folder or deleted from it. Message 32 when written; a zip failure shows
+// its own message and the older package stays whole. Returns true.
+bool SalvaSuDischetto(int risposta);
+
+// Restores from "Trev_Bck.zip" in the removable-media folder: the package is
+// checked and extracted into the staging folder, its archive checked and
+// put in place as a restore from the second folder is, and only then do
+// its images replace those of the same name in the images folder (others
+// stay). Message 43 when the archive was restored; a refused package or
+// archive shows message 96 with the reason, and nothing changes. Returns
+// true.
+bool RipristinaDaDischetto();
+
+} // namespace settings

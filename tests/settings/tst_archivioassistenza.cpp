@@ -1,0 +1,177 @@
+// The assistance archive and its mail: what the package holds (the archive
+// and the settings without their DATABASE section), a second run replacing
+// the first, and the hand-over to a fake xdg-email on PATH that records its
+// arguments and ends with the status a test gives it.
+
+#include "AmbienteConfigurazione.h"
+
+#include "settings/ArchivioAssistenza.h"
+
+#include "platform/zip/Zip.h"
+
+#include <QtTest>
+
+using namespace settings;
+
+namespace {
+
+QByteArray Contenuto(const QString& percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Banco {
+    AmbienteConfigurazione a;
+    QString bin;
+    QByteArray pathPrima;
+
+    explicit Banco(const QStringList& righe = {})
+        : bin(a.percorso(QStringLiteral("bin/")))
+        , pathPrima(qgetenv("PATH"))
+    {
+        QDir().mkpath(bin);
+        a.avvia(righe);
+        ChiudiArchivio();
+        AttesaPosta() = 5000;
+        qputenv("PATH", QFile::encodeName(bin));
+    }
+    ~Banco()
+    {
+        qputenv("PATH", pathPrima);
+        AttesaPosta() = 5000;
+    }
+
+    // A fake xdg-email: writes each argument on a line of its own into
+    // argomenti.txt, then runs `fine` (an exit or a long sleep).
+    void finto(const QString& fine)
+    {
+        const QString script = bin + QStringLiteral("xdg-email");
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n%2\n")
+                    .arg(argomenti(), fine)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QString argomenti() const { return a.percorso(QStringLiteral("argomenti.txt")); }
+    QStringList letti() const
+    {
+        return QString::fromUtf8(Contenuto(argomenti())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QString zipIni()
+    {
+        QTemporaryDir d;
+        if (!archiviozip::EstraiPacchetto(PercorsoArchivioAssistenza(), d.path()))
+            return {};
+        return QString::fromUtf8(Contenuto(d.filePath("Pradimor.ini")));
+    }
+};
+
+} // namespace
+
+class TestArchivioAssistenza : public QObject {
+    Q_OBJECT
+private slots:
+    void senzaPassword_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QByteArray>("atteso");
+        QTest::newRow("in mezzo") << QByteArray("[A]\r\nx=1\r\n[DATABASE]\r\nPassword=s\r\n[B]\r\ny=2\r\n")
+                                  << QByteArray("[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
+        QTest::newRow("in fondo senza a capo") << QByteArray("[A]\nx=1\n[Database]\nPassword=s")
+                                              << QByteArray("[A]\nx=1\n");
+        QTest::newRow("due volte, con spazi") << QByteArray("  [ database ]\nPassword=s\n[A]\nx=1\n[DATABASE]\nPasswordPacchetto=p\n")
+                                              << QByteArray("[A]\nx=1\n");
+        QTest::newRow("una chiave con quel nome") << QByteArray("[A]\nDATABASE=x\n") << QByteArray("[A]\nDATABASE=x\n");
+        QTest::newRow("nessuna") << QByteArray("[A]\nx=1\n") << QByteArray("[A]\nx=1\n");
+    }
+    void senzaPassword()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QByteArray, atteso);
+        QCOMPARE(IniSenzaPassword(ini), atteso);
+    }
+
+    void creaZipPosta()
+    {
+        Banco b({QStringLiteral("[UTENTE]"), QStringLiteral("RagioneSociale=Trattoria")});
+        const QString segreta = PasswordArchivio();
+        QVERIFY(ScriviIni("DATABASE", "Password", segreta, FileIni()));
+        QVERIFY(ScriviIni("DATABASE", "PasswordPacchetto", "altrettanto", FileIni()));
+        QVERIFY(CreaZipPosta());
+        QVERIFY(b.a.boxCon(TestoMessaggio(465)));
+        QStringList nomi = archiviozip::NomiVoci(PercorsoArchivioAssistenza());
+        nomi.sort();
+        QCOMPARE(nomi, (QStringList{"Pradimor.ini", "VorkanaFC.mdb"}));
+        const QString ini = b.zipIni();
+        QVERIFY(ini.contains("RagioneSociale=Trattoria"));
+        QVERIFY(!ini.contains("DATABASE", Qt::CaseInsensitive));
+        QVERIFY(!ini.contains(segreta));
+        QVERIFY(!ini.contains("altrettanto"));
+        // The settings file itself keeps its passwords.
+        QVERIFY(b.a.contenutoIni().contains(segreta.toUtf8()));
+
+        // A second run replaces the first archive.
+        QFile(PercorsoArchivioAssistenza()).resize(10);
+        QVERIFY(CreaZipPosta());
+        QCOMPARE(archiviozip::NomiVoci(PercorsoArchivioAssistenza()).size(), 2);
+    }
+
+    void posta_data()
+    {
+        QTest::addColumn<QString>("fine");
+        QTest::addColumn<int>("messaggio");   // 0: no box
+        QTest::newRow("inviata") << "exit 0" << 0;
+        QTest::newRow("nessun client") << "exit 3" << 474;
+        QTest::newRow("altro errore") << "exit 4" << 475;
+        QTest::newRow("ancora aperto") << "exec /bin/sleep 5" << 0;
+        QTest::newRow("nessun xdg-email") << "" << 474;
+    }
+    void posta()
+    {
+        QFETCH(QString, fine);
+        QFETCH(int, messaggio);
+        Banco b({QStringLiteral("[ASSISTENZA]"), QStringLiteral("Indirizzo=aiuto@esempio.it")});
+        QVERIFY(CreaZipPosta());
+        b.a.azzera();
+        if (!fine.isEmpty())
+            b.finto(fine);
+        AttesaPosta() = 1500;
+        QElapsedTimer t;
+        t.start();
+        InviaArchivioPosta();
+        QVERIFY(t.elapsed() < 4000);
+        if (messaggio == 0) {
+            QVERIFY2(b.a.boxes.isEmpty(), qPrintable(b.a.testi().join(" | ")));
+        } else {
+            QCOMPARE(b.a.boxes.size(), 1);
+            QVERIFY(b.a.boxCon(TestoMessaggio(messaggio)));
+            // The path as it lies on disk, so the user can find the file.
+            QVERIFY(b.a.boxCon(QDir::toNativeSeparators(PercorsoArchivioAssistenza())));
+        }
+        if (!fine.isEmpty()) {
+            const QStringList attesi = {"--subject", TestoMessaggio(843), "--body", TestoMessaggio(844),
+                                        "--attach", QFileInfo(PercorsoArchivioAssistenza()).absoluteFilePath(),
+                                        "aiuto@esempio.it"};
+            QCOMPARE(b.letti(), attesi);
+        }
+        // The client reads the archive later: it stays.
+        QVERIFY(QFileInfo::exists(PercorsoArchivioAssistenza()));
+    }
+
+    void postaSenzaArchivio()
+    {
+        Banco b;
+        b.finto("exit 0");
+        QFile::remove(PercorsoArchivioAssistenza());
+        InviaArchivioPosta();
+        QCOMPARE(b.a.boxes.size(), 1);
+        QVERIFY(b.a.boxCon(TestoMessaggio(473)));
+        QVERIFY(!QFileInfo::exists(b.argomenti()));
+    }
+};
+
+QTEST_MAIN(TestArchivioAssistenza)
+#include "tst_archivioassistenza.moc"

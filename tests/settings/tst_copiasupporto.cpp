@@ -1,0 +1,241 @@
+// The backup package on removable media: what it holds with and without the
+// images, that it never touches the images folder, the restore through the
+// staging folder, and a table of refused packages that leave the archive
+// byte-identical and the images untouched.
+
+#include "AmbienteConfigurazione.h"
+
+#include "settings/CopieSicurezza.h"
+
+#include "platform/zip/Zip.h"
+#include "services/Manutenzione.h"
+#include "services/SupportoRimovibile.h"
+
+#include <zip.h>
+
+#include <QtTest>
+
+using namespace settings;
+
+namespace {
+
+QByteArray Contenuto(const QString& percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Scrivi(const QString& percorso, const QByteArray& dati)
+{
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(dati);
+}
+
+QMap<QString, QByteArray> Albero(const QString& cartella)
+{
+    QMap<QString, QByteArray> a;
+    for (const QString& n : QDir(cartella).entryList(QDir::Files | QDir::Hidden))
+        a.insert(n, Contenuto(QDir(cartella).filePath(n)));
+    return a;
+}
+
+// A zip written with libzip as it stands: any member name, any bytes.
+void ZipLibero(const QString& percorso, const QList<QPair<QByteArray, QByteArray>>& voci)
+{
+    QFile::remove(percorso);
+    int errore = 0;
+    zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+    QVERIFY(z);
+    for (const auto& v : voci) {
+        zip_source_t* s = zip_source_buffer(z, v.second.constData(), zip_uint64_t(v.second.size()), 0);
+        QVERIFY(zip_file_add(z, v.first.constData(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) >= 0);
+    }
+    QCOMPARE(zip_close(z), 0);
+}
+
+struct Banco {
+    AmbienteConfigurazione a;
+    QString supporto;
+
+    Banco()
+        : supporto(a.percorso(QStringLiteral("chiavetta/")))
+    {
+        QDir().mkpath(supporto);
+        a.avvia({QStringLiteral("PercorsoImmagini=") + a.immagini,
+                 QStringLiteral("SupportoRimovibile=") + supporto});
+        ChiudiArchivio();
+        G().PercorsoBackup = a.archivi + QStringLiteral("BackUp/");
+        Scrivi(a.immagini + "pane.jpg", QByteArray(300, 'p'));
+        Scrivi(a.immagini + "torta.jpg", QByteArray(500, 't'));
+        // A file of the user's own that no backup may remove.
+        Scrivi(a.immagini + "mio.mdb", "del cuoco");
+        ImpostaSceltaCartella([](const QString&, const QString&) { return QString(); });
+    }
+    ~Banco() { ImpostaSceltaCartella(nullptr); }
+
+    QString pacchetto() const { return supporto + NomePacchettoBackup(); }
+    QByteArray estratto(const QString& nome)
+    {
+        QTemporaryDir d;
+        archiviozip::OpzioniEstrazione o;
+        o.limiti.voce = o.limiti.totale = qint64(1) << 34;
+        if (!archiviozip::EstraiPacchetto(pacchetto(), d.path(), o))
+            return {};
+        return Contenuto(d.filePath(nome));
+    }
+    void notaNellArchivio(const QString& testo)
+    {
+        supporto::EseguiSuArchivio(a.archivio(), PasswordArchivio(),
+                                   QStringLiteral("INSERT INTO Appunti (Testo) VALUES ('%1')").arg(testo));
+    }
+};
+
+} // namespace
+
+class TestCopiaSupporto : public QObject {
+    Q_OBJECT
+private slots:
+    void soloArchivio()
+    {
+        Banco b;
+        const QMap<QString, QByteArray> immagini = Albero(b.a.immagini);
+        QVERIFY(SalvaSuDischetto(vbNo));
+        QVERIFY(b.a.boxCon(TestoMessaggio(39)));
+        QCOMPARE(archiviozip::NomiVoci(b.pacchetto()), QStringList{"VorkanaFC.mdb"});
+        QCOMPARE(b.estratto("VorkanaFC.mdb"), Contenuto(b.a.archivio()));
+        QCOMPARE(Albero(b.a.immagini), immagini);
+    }
+
+    void conImmagini()
+    {
+        Banco b;
+        const QMap<QString, QByteArray> immagini = Albero(b.a.immagini);
+        QVERIFY(SalvaSuDischetto(vbYes));
+        QStringList nomi = archiviozip::NomiVoci(b.pacchetto());
+        nomi.sort();
+        QCOMPARE(nomi, (QStringList{"VorkanaFC.mdb", "mio.mdb", "pane.jpg", "torta.jpg"}));
+        QCOMPARE(b.estratto("VorkanaFC.mdb"), Contenuto(b.a.archivio()));
+        QCOMPARE(b.estratto("torta.jpg"), QByteArray(500, 't'));
+        // Nothing copied into the images folder, nothing deleted there.
+        QCOMPARE(Albero(b.a.immagini), immagini);
+    }
+
+    void unaImmagineConIlNomeDellArchivio()
+    {
+        // The archive in the package is the archive, whatever the images hold.
+        Banco b;
+        Scrivi(b.a.immagini + "VorkanaFC.mdb", "intruso");
+        QVERIFY(SalvaSuDischetto(vbYes));
+        QCOMPARE(b.estratto("VorkanaFC.mdb"), Contenuto(b.a.archivio()));
+    }
+
+    void senzaSupportoNonFaNulla()
+    {
+        Banco b;
+        b.a.scriviIni({QStringLiteral("PercorsoImmagini=") + b.a.immagini});
+        const QByteArray archivio = Contenuto(b.a.archivio());
+        QVERIFY(SalvaSuDischetto(vbYes));
+        QVERIFY(RipristinaDaDischetto());
+        QVERIFY(b.a.boxes.isEmpty());
+        QVERIFY(!QFileInfo::exists(b.pacchetto()));
+        QCOMPARE(Contenuto(b.a.archivio()), archivio);
+    }
+
+    void ripristino()
+    {
+        Banco b;
+        QVERIFY(SalvaSuDischetto(vbYes));
+        const QByteArray salvato = Contenuto(b.a.archivio());
+        b.notaNellArchivio("dopo il backup");
+        const QByteArray dopo = Contenuto(b.a.archivio());
+        Scrivi(b.a.immagini + "pane.jpg", QByteArray(10, 'x'));
+        Scrivi(b.a.immagini + "nuova.jpg", QByteArray(10, 'n'));
+        b.a.azzera();
+        QVERIFY(RipristinaDaDischetto());
+        QVERIFY(b.a.boxCon(TestoMessaggio(52)));
+        QCOMPARE(Contenuto(b.a.archivio()), salvato);
+        QVERIFY(VerificaArchivio(b.a.archivio(), PasswordArchivio()));
+        QCOMPARE(Contenuto(PercorsoCopiaPrimaDelRipristino()), dopo);
+        QCOMPARE(Contenuto(b.a.immagini + "pane.jpg"), QByteArray(300, 'p'));
+        QCOMPARE(Contenuto(b.a.immagini + "nuova.jpg"), QByteArray(10, 'n'));
+        QCOMPARE(Contenuto(b.a.immagini + "mio.mdb"), QByteArray("del cuoco"));
+        QVERIFY(!QFileInfo::exists(b.a.immagini + "VorkanaFC.mdb"));
+        QVERIFY(!QDir(CartellaPreparazione()).exists());
+    }
+
+    void pacchettoSenzaArchivio()
+    {
+        // Images only: they come back, the archive stays, nothing is said.
+        Banco b;
+        ZipLibero(b.pacchetto(), {{"pane.jpg", "dal pacchetto"}});
+        const QByteArray archivio = Contenuto(b.a.archivio());
+        QVERIFY(RipristinaDaDischetto());
+        QVERIFY(b.a.boxes.isEmpty());
+        QCOMPARE(Contenuto(b.a.archivio()), archivio);
+        QCOMPARE(Contenuto(b.a.immagini + "pane.jpg"), QByteArray("dal pacchetto"));
+    }
+
+    void pacchettoRifiutato_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("un'altra chiave") << "chiave";
+        QTest::newRow("tabelle mancanti") << "tabelle";
+        QTest::newRow("pagina danneggiata") << "danneggiato";
+        QTest::newRow("archivio troncato") << "troncato";
+        QTest::newRow("voce ../x") << "risalita";
+        QTest::newRow("voce assoluta") << "assoluta";
+        QTest::newRow("nessun pacchetto") << "assente";
+        QTest::newRow("non uno zip") << "testo";
+        QTest::newRow("zip troncato") << "zipTroncato";
+    }
+    void pacchettoRifiutato()
+    {
+        QFETCH(QString, caso);
+        Banco b;
+        const QByteArray sano = Contenuto(b.a.archivio());
+        const QString altro = b.a.percorso("altro.mdb");
+        QByteArray mdb = sano;
+        if (caso == "chiave") {
+            supporto::CreaFileArchivio(altro, supporto::SchemaCatalogo());
+            mdb = Contenuto(altro);
+        } else if (caso == "tabelle") {
+            supporto::CreaFileArchivio(altro, "CREATE TABLE Appunti (CodAppunto INTEGER)", PasswordArchivio());
+            mdb = Contenuto(altro);
+        } else if (caso == "danneggiato") {
+            for (int i = 0; i < 512; ++i)
+                mdb[mdb.size() / 2 + i] = char(i * 7);
+        } else if (caso == "troncato") {
+            mdb = sano.left(sano.size() / 2 + 100);
+        }
+        if (caso == "risalita")
+            ZipLibero(b.pacchetto(), {{"VorkanaFC.mdb", sano}, {"../x", "fuori"}});
+        else if (caso == "assoluta")
+            ZipLibero(b.pacchetto(), {{"VorkanaFC.mdb", sano}, {"/tmp/x", "fuori"}});
+        else if (caso == "testo")
+            Scrivi(b.pacchetto(), "non uno zip");
+        else if (caso == "zipTroncato") {
+            ZipLibero(b.pacchetto(), {{"VorkanaFC.mdb", sano}, {"pane.jpg", "nuovo"}});
+            const QByteArray z = Contenuto(b.pacchetto());
+            Scrivi(b.pacchetto(), z.left(z.size() - 30));
+        } else if (caso != "assente")
+            ZipLibero(b.pacchetto(), {{"VorkanaFC.mdb", mdb}, {"pane.jpg", "nuovo"}});
+        b.notaNellArchivio("attuale");
+        const QByteArray archivio = Contenuto(b.a.archivio());
+        const QMap<QString, QByteArray> immagini = Albero(b.a.immagini);
+        const QMap<QString, QByteArray> archivi = Albero(b.a.archivi);
+
+        QVERIFY(RipristinaDaDischetto());
+        QVERIFY(b.a.boxCon(TestoMessaggio(98)));
+        QVERIFY(!b.a.boxCon(TestoMessaggio(52)));
+        QCOMPARE(Contenuto(b.a.archivio()), archivio);
+        QCOMPARE(Albero(b.a.immagini), immagini);
+        QCOMPARE(Albero(b.a.archivi), archivi);
+        QVERIFY(!QFileInfo::exists(b.a.percorso("x")));
+        QVERIFY(!QFileInfo::exists(PercorsoCopiaPrimaDelRipristino()));
+        QVERIFY(!QDir(CartellaPreparazione()).exists());
+    }
+};
+
+QTEST_MAIN(TestCopiaSupporto)
+#include "tst_copiasupporto.moc"

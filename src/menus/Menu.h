@@ -199,6 +199,7 @@ private:
     QString m_idCaricato;                 // the stored menu the card shows, "" for none
     QString m_tipoCorrente;               // key of the current type node, "Radice", or ""
     QString m_gruppoCorrente;             // key of the current group of the composition
+    bool m_listaFallita = false;     // the pick list of the last course chosen failed to load
     QList<menus::RigaLetta> m_righeEscluse;   // stored lines the card cannot show
     QString m_captionDoruVaze;            // " % Doru Vaze", translated
     qint32 m_copertiPrecedenti = 0;

@@ -124,10 +124,15 @@ void Menu::TreeView2_NodeClick(const TreeNode& nodo)
     Passo([&] { aggiornaGruppoCorrente(gruppo ? nodo : nodo.Parent()); });
     ui->cmdElimina->setEnabled(nodo.Tag() == QLatin1String("R"));
     ui->cmdEliminaG->setEnabled(gruppo);
+    m_listaFallita = false;
     Passo([&] {
         if (!m_gruppoCorrente.isEmpty())
             SelezionaPortata(ui->TreeView2->Node(m_gruppoCorrente).Text());
     });
+    // A click whose pick list already failed (its box shown) goes no
+    // further: one failing click, one box.
+    if (m_listaFallita)
+        return;
     // The detail panel shows the line (the recipe viewer follows a recipe
     // line) or empties for a group.
     SelezionaNodo(nodo);

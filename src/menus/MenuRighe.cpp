@@ -85,7 +85,7 @@ void Menu::cboRicette_Click()
         return;
     const QString voce = ui->cboRicette->List(ui->cboRicette->ListIndex());
     MostraStato(QStringLiteral("174"), true);
-    Protetto(QStringLiteral("#710"), [&] {
+    m_listaFallita = !Protetto(QStringLiteral("#710"), [&] {
         const auto imposta = [](const SqlScelte& q, const char* entita) {
             G().SqlRicerca = q.sql;
             G().ParametriRicerca = q.parametri;

@@ -97,7 +97,9 @@ ListaScelte LeggiScelte(const QString& sql, const QVariantList& parametri, const
         ++l.righe;
         if (ricette) {
             const QString id = ValoreCampo(rs.Fields(QStringLiteral("Id_Ricetta"))).trimmed();
-            if (ValoreCampo(rs.Fields(QStringLiteral("Base"))).isEmpty() && !elencate.contains(id)) {
+            // A base recipe has a kind ("1" or "2"); none is stored as "0"
+            // (or, in older archives, as an empty text).
+            if (vb::Val(ValoreCampo(rs.Fields(QStringLiteral("Base")))) <= 0 && !elencate.contains(id)) {
                 elencate.insert(id);
                 std::optional<QString> importo;
                 if (!nascondi)

@@ -117,8 +117,10 @@ SchedaPreparata PreparaScheda(const QString& idRicetta, const FattoriScheda& fat
     // 4. the lines of the last card go
     passo([&] { db.Execute(QStringLiteral("DELETE FROM [x rptIngredienti]"), dao::dbFailOnError); });
 
-    // 5. the ingredient lines, in their order
+    // 5. the ingredient lines, in their order; a product whose unit cost has
+    // a zero divisor costs 0 and is named once in the status line
     const bool inChili = G().Impostazioni.UM == 1;
+    QStringList senzaCosto;
     passo([&] {
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT Ingredienti.Posizione, Ingredienti.Quantita, Ingredienti.Percentuale,"
@@ -160,7 +162,11 @@ SchedaPreparata PreparaScheda(const QString& idRicetta, const FattoriScheda& fat
                 // times the quantity.
                 QVariant costo;
                 passo([&] {
-                    costo = CostoUnitarioProdotto(qint32(vb::CLng(idProdotto)), db) / perUnita * q;
+                    bool divisoreZero = false;
+                    costo = CostoUnitarioProdotto(qint32(vb::CLng(idProdotto)), &divisoreZero, db) / perUnita * q;
+                    const QString nome = testo.trimmed();
+                    if (divisoreZero && !senzaCosto.contains(nome))
+                        senzaCosto << nome;
                 });
                 db.Execute(QStringLiteral("INSERT INTO [x rptIngredienti] (Posizione, Testo, Quantita, UM,"
                                           " Percentuale, Costo) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -171,6 +177,9 @@ SchedaPreparata PreparaScheda(const QString& idRicetta, const FattoriScheda& fat
         }
         rs.Close();
     });
+
+    if (!senzaCosto.isEmpty())
+        ScriviStato(TestoMessaggio(881) + senzaCosto.join(QStringLiteral(", ")));
 
     // 6. the group titles
     passo([&] {

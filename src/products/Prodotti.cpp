@@ -1,6 +1,8 @@
 #include "products/Prodotti.h"
 #include "ui_Prodotti.h"
 
+#include <QSignalBlocker>
+
 #include "products/RegolePrezzo.h"
 #include "services/ComboArchivio.h"
 #include "services/AlberoDettaglio.h"
@@ -300,8 +302,14 @@ void Prodotti::CaricaAlbero()
 {
     // A new tree loads the card afresh: pending edits are stored first (a
     // refused save keeps the tree as it is).
-    if (!m_albero->lasciaRecord())
+    if (!m_albero->lasciaRecord()) {
+        // The user stays on the record with its edits, and the filter shows
+        // the tree that is still there.
+        const QSignalBlocker fermo(ui->Combo1);
+        ui->Combo1->setListIndex(m_indiceFiltro);
         return;
+    }
+    m_indiceFiltro = ui->Combo1->ListIndex();
     MostraStato(QStringLiteral("177"), true);
     auto zitto = m_albero->silenzio();
     KeyedTree* t = ui->TreeView1;
@@ -522,6 +530,7 @@ void Prodotti::cboUmAcq_Click()
         ui->pnl1_1->setText(QStringLiteral(" Costo al ") + widgets::itemDisplay(ui->cboUmAcq->List(i)).trimmed() + divisa);
     if (i >= 0)
         CaricaUnitamisura();
+    spiegaPrezzo();
 }
 
 void Prodotti::CaricaUnitamisura()
@@ -592,8 +601,21 @@ void Prodotti::segnaModifica()
     ui->cmdAnnulla->setEnabled(true);
 }
 
+void Prodotti::spiegaPrezzo()
+{
+    // What the price box holds for the chosen purchase unit: a product
+    // bought by the piece without a contained quantity costs, in recipes
+    // and lists, exactly this price a piece.
+    const bool pezzo = ui->cboUmAcq->ListIndex() >= 0
+                       && ui->cboUmAcq->SelectedCode() == QLatin1String("040")
+                       && m_txt1[kQtaContenuta]->text().trimmed().isEmpty();
+    m_txt1[kPrezzo]->setToolTip(pezzo ? TestoMessaggio(892) : QString());
+}
+
 void Prodotti::txt1_Change(int indice)
 {
+    if (indice == kQtaContenuta)
+        spiegaPrezzo();
     if (!G().DatiCaricati)
         return;
     if (indice >= kDataAcquisto && indice <= kCostoTotale) {
@@ -741,6 +763,7 @@ void Prodotti::mostraScheda(const SchedaProdotto& s)
     apri(ui->cboUmAcq, true);
     ui->cboUmAcq->setListIndex(CercaCodiceLista(ui->cboUmAcq, s.unitaAcquisto));
     CaricaUnitamisurainput();
+    spiegaPrezzo();
     ui->List1->clear();
 }
 

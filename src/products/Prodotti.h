@@ -84,6 +84,7 @@ private:
     void CaricaUnitamisura();
     void CaricaUnitamisurainput();
     void cboUmAcq_Click();
+    void spiegaPrezzo();
     void cboUM_Click();
     void segnaModifica();
     void txt1_Change(int indice);
@@ -118,6 +119,7 @@ private:
     QString m_modoScheda;
     QString m_idCaricato;            // the product the card shows, "" for none or new
     QString m_nodoTipo;              // key of the current classification node, "" none
+    int m_indiceFiltro = -1;         // the type filter the tree was loaded with
     bool m_azzeraGiacenza = false;
     bool m_venditaModificata = false;
     bool m_acquistoModificato = false;

@@ -114,6 +114,20 @@ double QuantitaDaTesto(const QString& testo, bool pezzi, int um)
     return (pezzi || um == 1) ? v : v / 1000;
 }
 
+QString TestoDaSalvare(const QString& memorizzato, const QString& mostrato)
+{
+    QString comeMostrato = memorizzato;
+    comeMostrato.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    comeMostrato.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (comeMostrato == mostrato)
+        return memorizzato;
+    if (!memorizzato.contains(QStringLiteral("\r\n")))
+        return mostrato;
+    QString testo = mostrato;
+    testo.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return testo;
+}
+
 QString TestoCostoRiga(double costo)
 {
     QString maschera = G().MascheraBase;
@@ -796,7 +810,8 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
             rsClassi.Fields(S(ColonneChk1[i])) = s.chk1[i];
         rsClassi.Fields(QStringLiteral("Id_Difficolta")) =
             s.difficolta > 0 ? QString::number(s.difficolta) : QString(QLatin1String(""));
-        rsClassi.Fields(QStringLiteral("Base")) = s.base > 0 ? QString::number(s.base) : QString(QLatin1String(""));
+        // The kind of base recipe as a number: 0 when none is chosen.
+        rsClassi.Fields(QStringLiteral("Base")) = QString::number(s.base > 0 ? s.base : 0);
         rsClassi.Fields(QStringLiteral("Localita")) = s.localita;
 
         // Ingredient lines, group titles, method and photo.

@@ -65,6 +65,12 @@ QString SiglaQuantita(bool pezzi, int um, const QString& sigla1, const QString& 
 // stand, grams divided by 1000; an empty text is 0. A text that is no number
 // raises type mismatch (13).
 double QuantitaDaTesto(const QString& testo, bool pezzi, int um);
+// The text a multi-line box stores, given the text it was loaded with: a
+// box shows line ends as "\n" alone, so an unchanged text gives back the
+// stored one byte for byte, and an edited one takes the line ends the stored
+// text had ("\r\n" when it had them).
+QString TestoDaSalvare(const QString& memorizzato, const QString& mostrato);
+
 // The row cost text: the mask of the base currency, three decimals for a
 // two-decimal currency.
 QString TestoCostoRiga(double costo);

@@ -202,7 +202,8 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
         } else {
             // Kilograms shown: rounded up to whole grams, as in gram display.
             const double grammi = std::floor(q * 1000 / O * N + 0.999);
-            out.quantita.insert(i + 1, vb::CStr(grammi / 1000));
+            // Shown as every kilogram quantity of the list: three decimals.
+            out.quantita.insert(i + 1, vb::Format(grammi / 1000, QStringLiteral("###,##0.000")));
         }
     }
     if (base) {

@@ -90,7 +90,16 @@ Ricette::Ricette(QWidget* parent)
     Form_Load();
 }
 
-Ricette::~Ricette() = default;
+Ricette::~Ricette()
+{
+    // The filters reach into the window: they end before its members do, for
+    // the children's destructors still send events through them.
+    for (const QPointer<QObject>& f : std::as_const(m_filtri))
+        delete f.data();
+    for (QObject* o : std::initializer_list<QObject*>{TreeView1(), m_ui->Combo1, m_ui->Image2,
+                                                      ListView1()->viewport()})
+        o->removeEventFilter(this);
+}
 
 // ---------------------------------------------------------------- controls
 

@@ -286,6 +286,8 @@ private:
     QString FileSelezionato() const;
 
     std::unique_ptr<Ui::Ricette> m_ui;
+    // The event filters that reach into the window, ended first when it goes.
+    QList<QPointer<QObject>> m_filtri;
     RigheIngredienti m_righe;
     VistaIngredienti* m_vista = nullptr;
     AlberoDettaglio* m_albero = nullptr;

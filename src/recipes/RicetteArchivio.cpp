@@ -361,8 +361,9 @@ SchedaRicetta Ricette::leggiScheda() const
     s.difficolta = Scelta({optDifficolta(1), optDifficolta(2), optDifficolta(3)});
     s.base = Scelta({optBase(1), optBase(2)});
     s.localita = m_ui->txtC->text();
-    s.esecuzione = m_ui->txtE->toPlainText();
-    s.note = m_ui->txtN->toPlainText();
+    // The method and notes keep the line ends they were stored with.
+    s.esecuzione = TestoDaSalvare(m_caricata.esecuzione, m_ui->txtE->toPlainText());
+    s.note = TestoDaSalvare(m_caricata.note, m_ui->txtN->toPlainText());
     s.percorsoFoto = m_ui->lblPath->text();
     s.fileFoto = m_ui->lblFile->text();
     return s;

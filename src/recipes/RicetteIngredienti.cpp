@@ -47,9 +47,11 @@ private:
     std::function<bool(QEvent*)> m_f;
 };
 
-void Osserva(QWidget* w, std::function<bool(QEvent*)> f)
+QObject* Osserva(QWidget* w, std::function<bool(QEvent*)> f)
 {
-    w->installEventFilter(new Filtro(w, std::move(f)));
+    auto* filtro = new Filtro(w, std::move(f));
+    w->installEventFilter(filtro);
+    return filtro;
 }
 
 // The character of a key press, or 0 for a key that types nothing (arrows,
@@ -108,7 +110,7 @@ void Ricette::collegaIngredienti()
     });
     connect(lista, &widgets::KeyedList::ColumnClick, this, &Ricette::ListView1_ColumnClick);
     connect(lista, &widgets::KeyedList::DblClick, this, [this] { Passo([this] { ListView1_DblClick(); }); });
-    Osserva(lista, [this](QEvent* e) {
+    m_filtri << Osserva(lista, [this](QEvent* e) {
         if (e->type() == QEvent::FocusIn)
             Passo([this] { ListView1_GotFocus(); });
         return false;
@@ -124,7 +126,7 @@ void Ricette::collegaIngredienti()
     });
     connect(cbo, &QComboBox::editTextChanged, this, [this] { abilitaStriscia(); });
     connect(cbo, &widgets::CodedCombo::DropDown, this, [this] { Passo([this] { cboIng_DropDown(); }); });
-    Osserva(cbo, [this](QEvent* e) {
+    m_filtri << Osserva(cbo, [this](QEvent* e) {
         if (e->type() == QEvent::FocusIn) {
             for (QPushButton* b : {SSCommand2(1), SSCommand2(2), m_ui->SSCommand3})
                 b->setEnabled(false);
@@ -137,7 +139,7 @@ void Ricette::collegaIngredienti()
 
     // The quantity and the percentage of the strip.
     connect(m_ui->txtI, &QLineEdit::textChanged, this, [this] { abilitaStriscia(); });
-    Osserva(m_ui->txtI, [this](QEvent* e) {
+    m_filtri << Osserva(m_ui->txtI, [this](QEvent* e) {
         if (e->type() == QEvent::FocusIn)
             for (QPushButton* b : {SSCommand2(1), SSCommand2(2), m_ui->SSCommand3})
                 b->setEnabled(false);
@@ -150,7 +152,7 @@ void Ricette::collegaIngredienti()
 
     // The header boxes that recompute a partner.
     for (int i : {4, 5, 6, 9, 12, 13, 14, 16})
-        Osserva(txt1(i), [this, i](QEvent* e) {
+        m_filtri << Osserva(txt1(i), [this, i](QEvent* e) {
             if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
                 Passo([&] { txt1_KeyUp(i); });
             return false;
@@ -161,7 +163,7 @@ void Ricette::collegaIngredienti()
         const QString t = m_ui->TxtIRip->text().trimmed();
         m_ui->SSCommand5->setEnabled(!t.isEmpty() && t != txt1(Porzioni)->text().trimmed());
     });
-    Osserva(m_ui->TxtIRip, [this](QEvent* e) { return FiltraNumero(m_ui->TxtIRip, e, false); });
+    m_filtri << Osserva(m_ui->TxtIRip, [this](QEvent* e) { return FiltraNumero(m_ui->TxtIRip, e, false); });
     connect(m_ui->SSCommand5, &QPushButton::clicked, this, [this] { Protetto(QString(), [this] { SSCommand5_Click(); }); });
 
     collegaPercentuali();

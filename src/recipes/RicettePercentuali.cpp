@@ -101,7 +101,7 @@ void Ricette::collegaPercentuali()
 
     // The percentage box: digits and one comma; every key fills the quantity.
     QLineEdit* perc = m_ui->txtPerc;
-    perc->installEventFilter(new FiltroTasti(perc, [this, perc](QEvent* e) {
+    auto* filtroPerc = new FiltroTasti(perc, [this, perc](QEvent* e) {
         if (e->type() == QEvent::FocusIn) {
             for (QPushButton* b : {SSCommand2(1), SSCommand2(2), m_ui->SSCommand3})
                 b->setEnabled(false);
@@ -122,7 +122,9 @@ void Ricette::collegaPercentuali()
         if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !perc->text().contains(QLatin1Char(',')))
             perc->insert(QStringLiteral(","));
         return true;
-    }));
+    });
+    perc->installEventFilter(filtroPerc);
+    m_filtri << filtroPerc;
 }
 
 void Ricette::CaricaGridIngPerc()

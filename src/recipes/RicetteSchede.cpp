@@ -198,6 +198,7 @@ bool FiltroSchede::eventFilter(QObject* o, QEvent* e)
 void Ricette::collegaSchede()
 {
     auto* filtro = new FiltroSchede(this);
+    m_filtri << filtro;
     connect(m_ui->SSTab1, &QTabWidget::currentChanged, this, [this](int scheda) {
         const int lasciata = m_schedaCorrente;
         m_schedaCorrente = scheda;

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <stdexcept>
@@ -47,7 +48,19 @@ double numeroC(const QString& testo, const QString& controllo)
 // A number typed under the regional settings ("2,5", "1.234,5").
 double numeroRegionale(const QString& testo, const QString& controllo)
 {
-    const QString t = testo.trimmed();
+    QString t = testo.trimmed();
+    // The regional reading takes a point for thousands grouping: that holds
+    // only where it groups them ("1.234", "12.345,5"). Any other point is
+    // the decimal point ("2.5" is 2,5), and more than one is refused: a
+    // silent 25 would find the wrong rows.
+    if (t.contains(QLatin1Char('.'))) {
+        static const QRegularExpression migliaia(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{3})+(,\\d*)?$"));
+        if (!migliaia.match(t).hasMatch()) {
+            if (t.count(QLatin1Char('.')) > 1 || t.contains(QLatin1Char(',')))
+                throw ErroreFiltro(controllo, kMsgNonNumero);
+            t.replace(QLatin1Char('.'), QLatin1Char(','));
+        }
+    }
     if (!vb::IsNumeric(t))
         throw ErroreFiltro(controllo, kMsgNonNumero);
     const double v = vb::CDbl(t);
@@ -204,6 +217,10 @@ ValoriRicette leggiRicette(const FiltriRicette& f)
             v.mesi << QString::fromLatin1(kMesi[i]);
     if (pieno(f.kcal)) {
         const double k = numeroRegionale(f.kcal, QStringLiteral("txtKcalR"));
+        // The range is read in whole numbers: a figure past what they hold
+        // ("1e19") is no number for this box.
+        if (std::fabs(k) >= 1e15)
+            throw ErroreFiltro(QStringLiteral("txtKcalR"), kMsgNonNumero);
         const auto arrotonda = [](double x) { return qint64(x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5)); };
         v.kcal = true;
         v.kcalMin = k - 50 <= 0 ? 0 : arrotonda(k - 50);
@@ -387,7 +404,10 @@ QString FormulaRicette(const FiltriRicette& f)
     const ValoriRicette v = leggiRicette(f);
     if (v.nessuno)
         return QStringLiteral("{Classificazioni.Id_Portata} <> '200'");
-    QString s = QStringLiteral("{Ricette.Id_Ricetta} > 0 ");
+    // The list reads a recipe through its ingredient lines and their
+    // products: the print, whose template left-joins them, leaves out a
+    // recipe without lines (or with only lines of products gone) too.
+    QString s = QStringLiteral("{Ricette.Id_Ricetta} > 0 AND {Prodotti.Id_Prodotto} > 0 ");
     const auto like = [](const QString& campo, const QString& modello) {
         return QStringLiteral("LowerCase({%1}) LIKE LowerCase(%2)").arg(campo, testoFormula(modello));
     };
@@ -479,9 +499,12 @@ Query RicercaProdotti(const FiltriProdotti& f)
 QString FormulaProdotti(const FiltriProdotti& f)
 {
     const ValoriProdotti v = leggiProdotti(f);
+    // The list reads a product through its type and subtype pair: the
+    // print, whose template left-joins it, leaves out a product whose pair
+    // has no row too.
     if (v.nessuno)
-        return QStringLiteral("{Prodotti.Id_Tipo} <> '300'");
-    QString s = QStringLiteral("{Prodotti.Id_Tipo} <> '300' ");
+        return QStringLiteral("{Prodotti.Id_Tipo} <> '300' AND {T_SottoTipoProdotto.Id_Tipo} <> ''");
+    QString s = QStringLiteral("{Prodotti.Id_Tipo} <> '300' AND {T_SottoTipoProdotto.Id_Tipo} <> '' ");
     if (!v.descrizione.isEmpty())
         s += QStringLiteral("AND LowerCase({Prodotti.Descrizione}) LIKE LowerCase(%1) ")
                  .arg(testoFormula(v.descrizione));

@@ -438,24 +438,11 @@ static QString letteraleLike(const QString& testo)
     return out;
 }
 
-QString NomeCopia(const QString& tipo, const QString& descrizione)
+namespace {
+
+// The copy name for a base text, numbered after the names in use.
+QString nomeCopiaDa(const QString& base, const QString& tabella, const QString& colonna)
 {
-    const QString base = QStringLiteral("Copia di ") + descrizione;
-    QString tabella, colonna = QStringLiteral("Descrizione");
-    if (tipo == QLatin1String("P"))
-        tabella = QStringLiteral("Prodotti");
-    else if (tipo == QLatin1String("R"))
-        tabella = QStringLiteral("Ricette");
-    else if (tipo == QLatin1String("M"))
-        tabella = QStringLiteral("Menu");
-    else if (tipo == QLatin1String("V"))
-        tabella = QStringLiteral("Preventivi");
-    else if (tipo == QLatin1String("B")) {
-        tabella = QStringLiteral("Rubrica");
-        colonna = QStringLiteral("Cognome");
-    } else {
-        throw std::invalid_argument("NomeCopia: unknown kind");
-    }
     const QString sql = QStringLiteral("SELECT %1 AS CC FROM %2 WHERE %1 LIKE '%3*' ORDER BY %1 DESC")
                             .arg(colonna, tabella, ApiciSql(letteraleLike(base)));
 
@@ -488,4 +475,46 @@ QString NomeCopia(const QString& tipo, const QString& descrizione)
     if (massimo >= 1 && massimo < 9.0e15)
         risultato = base + QStringLiteral(" (%1)").arg(qint64(massimo) + 1);
     return risultato;
+}
+
+} // namespace
+
+QString NomeCopia(const QString& tipo, const QString& descrizione)
+{
+    QString tabella, colonna = QStringLiteral("Descrizione");
+    if (tipo == QLatin1String("P"))
+        tabella = QStringLiteral("Prodotti");
+    else if (tipo == QLatin1String("R"))
+        tabella = QStringLiteral("Ricette");
+    else if (tipo == QLatin1String("M"))
+        tabella = QStringLiteral("Menu");
+    else if (tipo == QLatin1String("V"))
+        tabella = QStringLiteral("Preventivi");
+    else if (tipo == QLatin1String("B")) {
+        tabella = QStringLiteral("Rubrica");
+        colonna = QStringLiteral("Cognome");
+    } else {
+        throw std::invalid_argument("NomeCopia: unknown kind");
+    }
+    // The name must fit its column: the description is shortened until
+    // "Copia di " + description + its number does, so a copy of a long name
+    // is stored (and numbered) rather than refused.
+    int larghezza = 0;
+    try {
+        const dao::TableDef def = G().DB.TableDefs(tabella);
+        if (const dao::FieldDef* campo = def.field(colonna))
+            larghezza = campo->size;
+    } catch (const dao::DaoError&) {
+        larghezza = 0;
+    }
+    const QString prefisso = QStringLiteral("Copia di ");
+    QString testo = descrizione;
+    QString nome = nomeCopiaDa(prefisso + testo, tabella, colonna);
+    while (larghezza > 0 && nome.size() > larghezza && !testo.isEmpty()) {
+        testo.chop(std::min<qsizetype>(testo.size(), nome.size() - larghezza));
+        nome = nomeCopiaDa(prefisso + testo, tabella, colonna);
+    }
+    if (larghezza > 0 && nome.size() > larghezza)
+        nome.truncate(larghezza);
+    return nome;
 }

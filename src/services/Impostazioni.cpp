@@ -357,9 +357,10 @@ bool FileIniDanneggiato(const QString& file)
     if (!f.open(QIODevice::ReadOnly))
         return false;                       // missing or unreadable: not this case
     const QByteArray dati = f.readAll();
-    // A settings file is text: control characters other than tabs and line
-    // ends, or bytes that are no UTF-8, mean it was overwritten with
-    // something else.
+    // A settings file is text, in UTF-8 or, as older files are written, in
+    // the Western code page (which the settings reader accepts, so every
+    // byte from 0x80 up is a letter there): only control characters other
+    // than tabs and line ends mean it was overwritten with something else.
     for (const char c : dati) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
@@ -367,9 +368,7 @@ bool FileIniDanneggiato(const QString& file)
         if (b == 0x7f)
             return true;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString testo = utf8.decode(dati);
-    return utf8.hasError();
+    return false;
 }
 
 QString TestoIniPredefinito()

@@ -139,6 +139,13 @@ bool CompattaArchivio(const QString& file, const QString& password)
         Connessione c(file, password);
         esegui(c.db.handle(), "VACUUM");
     } catch (const dao::DaoError& e) {
+        if (e.number() == dao::err::NotUpdatable) {
+            // Nothing failed in the compacting: the archive cannot be
+            // written, and the user is told so, with the file.
+            MostraStato(QString(), false);
+            Messaggio(QStringLiteral("609") + QDir::toNativeSeparators(file));
+            return false;
+        }
         fallimento("027", e.number(), e.description());
         return false;
     } catch (const std::exception& e) {

@@ -47,6 +47,14 @@ const TestoIncorporato kIncorporati[] = {
     {611, "Impossibile aggiornare: l'archivio è in uso da un'altra sessione. Riprovare fra poco.",
      "Cannot update: the archive is in use by another session. Try again in a moment."},
     {612, "Spazio su disco insufficiente.", "Not enough space on disk."},
+    {882, "La cartella degli archivi non è impostata: indicarla nelle impostazioni (PercorsoArchivi).",
+     "The archive folder is not set: set it in the settings (PercorsoArchivi)."},
+    // The daily copy's reasons, read at the start.
+    {893, "La cartella degli archivi non è impostata: la copia giornaliera non si può fare.",
+     "The archive folder is not set: no daily copy can be made."},
+    {894, "Impossibile creare la cartella ", "The folder cannot be created: "},
+    {895, "Impossibile sostituire la copia ", "The copy cannot be replaced: "},
+    {896, "Impossibile copiare l'archivio ", "The archive cannot be copied: "},
     // A damaged settings file is found before the table can be read.
     {671, "Il file delle impostazioni era danneggiato: il programma riparte dalle impostazioni "
           "predefinite. Una copia del file danneggiato è stata conservata in:",
@@ -245,6 +253,8 @@ const QHash<int, Codice>& TabellaCodici()
         {811, {48, "{811}\n{R}"}},
         // the menu wizard: the menu saved without its costs (the reason appended)
         {812, {48, "{812}\n{R}"}},
+        // the start without an archive folder
+        {882, {16, "{882}"}},
         {900, {48, "{120}"}},
         {901, {16, "{121}{P}Pradimor.ini{122}"}},
     };
@@ -501,10 +511,27 @@ QString DescrizioneErrore(int numero, const QString& descrizione)
     case dao::err::Locked: voce = 611; break;
     case dao::err::DiskFull: voce = 612; break;
     case dao::err::NotUpdatable: voce = 609; break;
+    // The other data-layer failures a user can meet, in the user's language.
+    case dao::err::FieldTooSmall: voce = 883; break;
+    case dao::err::RecordDeleted: voce = 884; break;
+    case dao::err::WriteConflict: voce = 885; break;
+    case dao::err::CannotOpen: voce = 886; break;
+    case dao::err::SyntaxError: voce = 887; break;
+    case dao::err::DuplicateKey: voce = 888; break;
+    case dao::err::NoCurrentRecord: voce = 889; break;
+    case dao::err::RequiredValue: voce = 890; break;
+    case dao::err::ConversionError: voce = 891; break;
     default: return descrizione;
     }
-    const QString testo = TestoMessaggio(voce);
-    return testo.isEmpty() ? descrizione : testo;
+    QString testo;
+    try {
+        testo = TestoMessaggio(voce);
+    } catch (...) {
+        testo.clear();
+    }
+    // An archive whose message table still holds the neutral text of a new
+    // entry keeps the engine's own description.
+    return testo.isEmpty() || Segnaposto(testo) ? descrizione : testo;
 }
 
 QString TestoErroreCritico(const QString& luogo, int numero, const QString& descrizione)

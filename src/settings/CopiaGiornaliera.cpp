@@ -1,5 +1,7 @@
 #include "settings/CopiaGiornaliera.h"
 
+#include "services/Messaggi.h"
+
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
@@ -82,24 +84,24 @@ void BackupAutomatico(const QDate& oggi)
 
     const QString cartella = CartellaCopie();
     if (cartella.isEmpty())
-        throw std::runtime_error("The archive folder is not set: no daily copy can be made");
+        throw std::runtime_error(TestoMessaggio(893).toLocal8Bit().toStdString());
     if (!QDir().mkpath(cartella))
         throw std::runtime_error(
-            QStringLiteral("The folder %1 cannot be created").arg(QDir::toNativeSeparators(cartella)).toStdString());
+            (TestoMessaggio(894) + QDir::toNativeSeparators(cartella)).toLocal8Bit().toStdString());
 
     const QString origine = PercorsoDatabase();
     const QString destinazione = cartella + QLatin1Char('/') + NomeCopiaGiornaliera(oggi);
     if (QFileInfo::exists(destinazione) && !QFile::remove(destinazione))
-        throw std::runtime_error(QStringLiteral("The copy %1 cannot be replaced")
-                                     .arg(QDir::toNativeSeparators(destinazione))
-                                     .toStdString());
+        throw std::runtime_error(
+            (TestoMessaggio(895) + QDir::toNativeSeparators(destinazione)).toLocal8Bit().toStdString());
     QFile archivio(origine);
     if (!archivio.copy(destinazione)) {
         const QString motivo = archivio.errorString();
         QFile::remove(destinazione);
-        throw std::runtime_error(QStringLiteral("The archive %1 cannot be copied to %2: %3")
-                                     .arg(QDir::toNativeSeparators(origine),
-                                          QDir::toNativeSeparators(destinazione), motivo)
+        // The reasons read in the user's language, as the box around them.
+        throw std::runtime_error((TestoMessaggio(896) + QDir::toNativeSeparators(origine) + QStringLiteral(" -> ")
+                                  + QDir::toNativeSeparators(destinazione) + QStringLiteral(": ") + motivo)
+                                     .toLocal8Bit()
                                      .toStdString());
     }
     ScriviIni(QStringLiteral("AUTOBACKUP"), QStringLiteral("AutoBackup"), giorno, FileIni());

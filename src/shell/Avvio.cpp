@@ -70,7 +70,11 @@ bool PrendiBlocco(std::unique_ptr<QLockFile>& blocco)
     ImpostaPuntatore(false);
     if (occupato)
         Messaggio(QStringLiteral("900"));
-    else if (cartella.trimmed().isEmpty() || !QDir(cartella).exists())
+    else if (cartella.trimmed().isEmpty())
+        // No folder at all: naming a file of the current folder would point
+        // the user at the wrong place.
+        Messaggio(QStringLiteral("882"));
+    else if (!QDir(cartella).exists())
         Messaggio(QStringLiteral("606") + QDir::toNativeSeparators(QFileInfo(PercorsoDatabase()).absoluteFilePath()));
     else
         Messaggio(QStringLiteral("609") + QDir::toNativeSeparators(QDir(cartella).absolutePath()));

@@ -187,8 +187,9 @@ QWidget* Main::creaFinestra(const QString& nome)
     sub->setWindowIcon(w->windowIcon().isNull() ? windowIcon() : w->windowIcon());
     m_area->addSubWindow(sub);
     // A window that closes itself takes its frame along.
-    QPointer<SottoFinestra> ps(sub);
-    connect(w, &QObject::destroyed, this, [ps] { if (ps) ps->close(); });
+    // The frame is the connection's context, and its destructor ends it:
+    // a frame being destroyed is never reached from here.
+    connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
     connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
     sub->ripristina();
     switch (sub->statoMemorizzato()) {

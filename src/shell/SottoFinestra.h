@@ -14,6 +14,13 @@ class SottoFinestra : public QMdiSubWindow {
 public:
     SottoFinestra(const QString& sezione, QWidget* parent = nullptr)
         : QMdiSubWindow(parent), m_sezione(sezione) {}
+    // The window inside goes after this frame is partly gone: its signals
+    // must not reach the frame then.
+    ~SottoFinestra() override
+    {
+        if (QWidget* w = widget())
+            QObject::disconnect(w, nullptr, this, nullptr);
+    }
 
     void ripristina()
     {

@@ -343,7 +343,11 @@ bool ArchivioCarico::CampiUnivoci(const TestataCarico& t)
                                                  : LeggiDescrizione(TabellaCodici::Responsabili, t.responsabile);
     if (!documento || !parte)
         return false;
-    const QString anno = t.data.right(4);
+    // The year the save stores: the typed date's own year ("10/3/24" is
+    // 2024), not its last four characters.
+    const std::optional<QDate> data = LeggiDataDocumento(t.data);
+    const QString anno = data ? QString::number(data->year()).rightJustified(4, QLatin1Char('0'))
+                              : t.data.right(4);
     const QString sql = t.carico
         ? QStringLiteral("SELECT Id_Carico FROM Carico WHERE NrDocumento = ? AND Anno = ? AND CodFornitore = ?"
                          " AND CodDocumento = ?")

@@ -112,9 +112,16 @@ frmWizardMenu::frmWizardMenu(QWidget* parent)
 
     MeccanicaInput::installa(this);
     MeccanicaInput::escludiSelezione(ui->txtIva);
+    // The options have a white background of their own (a button would
+    // fill with its button colour).
     for (int i : {1, 2}) {
-        MeccanicaInput::impostaColoreNormale(m_optGram[i], ColoreBianco);
-        EvidenziaCampo(m_optGram[i], false, ColoreBianco);
+        QRadioButton* o = m_optGram[i];
+        o->setBackgroundRole(QPalette::Window);
+        o->setAutoFillBackground(true);
+        QPalette p = o->palette();
+        p.setColor(QPalette::Window, ColoreBianco);
+        o->setPalette(p);
+        MeccanicaInput::impostaColoreNormale(o, ColoreBianco);
     }
     for (QPushButton* b : {ui->cmdAvanti, ui->cmdIndietro, ui->cmdFine, ui->cmdAnnulla})
         MeccanicaInput::impostaColoreNormale(b, FacciaBottone());

@@ -265,6 +265,24 @@ private slots:
         QCOMPARE(a.ultimoMenu, QStringLiteral("1000"));
     }
 
+    // Eggs bought and used by the piece (60 g each, 0,25 a piece, no
+    // contained quantity): a shortcrust of 10 portions with 3 eggs, for 40
+    // covers, asks for 12 eggs costing 3,00 in both modes.
+    void uovaAlPezzo()
+    {
+        ArchivioListe a;
+        const qint64 farina = a.articolo(QStringLiteral("Farina"), {{"Prezzo", 1.0}});
+        const qint64 uova = a.articolo(QStringLiteral("Uova"), {{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "040"},
+                                                               {"PesoRiferimento", 0.06}, {"Prezzo", 0.25}});
+        const qint64 r = a.ricetta({{"Porzioni", 10}}, {{farina, 0.5}, {uova, 3}});
+        const qint64 m = a.menu({{"Coperti", 40}}, {{"R", r, 40, "1"}});
+        for (Scopo scopo : {Scopo::Acquisto, Scopo::Consumo}) {
+            const EsitoLista e = a.calcolaMenu(m, scopo);
+            QCOMPARE(e.righe.size(), 2);
+            QCOMPARE(e.righe[1].colonne.mid(1, 4), (QStringList{"Uova", "12", "NR", "3,000"}));
+        }
+    }
+
     // An empty product portion is no stop: message 46 and a row of 0.
     void porzioneVuota()
     {

@@ -134,7 +134,9 @@ void TestRigheCarta::lettura()
     // Ids 112 and 12 both listed: the repeat test compares whole ids.
     a.db().Execute(QStringLiteral("INSERT INTO Ricette (Id_Ricetta, Descrizione, Porzioni, PesoPorzione) VALUES "
                                   "(12, 'Dodici', 1, 100), (112, 'Centododici', 1, 100)"));
-    a.db().Execute(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata) VALUES (12, '030'), (112, '030')"));
+    // A recipe saved without a base kind stores 0 there: it is listed.
+    a.db().Execute(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Base) VALUES (12, '030', '0'), "
+                                  "(112, '030', NULL)"));
     a.ingrediente(12, p10, 0.1);
     a.ingrediente(112, p10, 0.2);
 

@@ -146,6 +146,24 @@ private slots:
         QCOMPARE(t.prezzo(t.a), 12.5);
     }
 
+    // A filter change whose save is refused keeps the record, its edits,
+    // the tree and the filter that goes with it.
+    void refusedFilterChangePutsFilterBack()
+    {
+        Banco t;
+        t.clicca(t.a);
+        t.scrivi(kDescrizione, QStringLiteral("  "));
+        auto* filtro = t.w->findChild<widgets::CodedCombo*>(QStringLiteral("Combo1"));
+        const int prima = filtro->ListIndex();
+        filtro->setListIndex(CercaCodiceLista(filtro, QStringLiteral("140")));
+        QCOMPARE(t.box.conta(), 1);
+        QVERIFY(t.box.testo().contains(QStringLiteral("M327")));
+        QCOMPARE(filtro->ListIndex(), prima);
+        QVERIFY(t.albero()->Exists(QStringLiteral("P%1").arg(t.a)));
+        QCOMPARE(t.w->IdCaricato(), QString::number(t.a));
+        QVERIFY(t.applica());
+    }
+
     void openingNodesKeepsEdits_data()
     {
         QTest::addColumn<bool>("espandi");

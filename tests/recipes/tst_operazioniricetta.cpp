@@ -199,7 +199,7 @@ private slots:
         QTest::newRow("chili: grammi interi") << 1 << false << "4" << "" << "0,050" << "010" << "5"
                                               << QStringList{"0,063", "P=5", "W=0"} << 0;
         QTest::newRow("chili: 0,25 da 4 a 8") << 1 << false << "4" << "" << "0,250" << "010" << "8"
-                                              << QStringList{"0,5", "P=8", "W=0"} << 0;
+                                              << QStringList{"0,500", "P=8", "W=0"} << 0;
         QTest::newRow("pezzi") << 0 << false << "4" << "" << "3" << "040" << "6"
                                << QStringList{"5", "P=6", "W=0"} << 0;
         QTest::newRow("pezzi in chili") << 1 << false << "4" << "" << "3       " << "040" << "6"

@@ -109,7 +109,7 @@ private slots:
                            {"Sale", 0.035}, {"X100KiloCalorie", 123.456}, {"X100Sale", 1.0 / 9.0},
                            {"VinoConsigliato", farina}, {"Inglese", "Fresh pasta"}, {"X100Flag", 0},
                            {"TempCons", 4.5}, {"TempServ", -2.0}};
-        QVariantMap classe{{"Id_Portata", portata}, {"Id_Regione", "003"}, {"Base", base ? "2" : ""},
+        QVariantMap classe{{"Id_Portata", portata}, {"Id_Regione", "003"}, {"Base", base ? "2" : "0"},
                            {"Id_Difficolta", "3"}, {"Localita", "Bologna"}};
         for (const char* c : {"Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno", "Luglio", "Agosto",
                               "Settembre", "Ottobre", "Novembre", "Dicembre", "Territoriale", "Vegetariano"})
@@ -244,6 +244,29 @@ private slots:
         QVERIFY(b.boxes.isEmpty());
     }
 
+    // The method and notes boxes show "\n" alone: what they store keeps the
+    // line ends that were stored.
+    void testoDaSalvare_data()
+    {
+        QTest::addColumn<QString>("memorizzato");
+        QTest::addColumn<QString>("mostrato");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("unchanged CR LF") << "x\r\ny\r\n" << "x\ny\n" << "x\r\ny\r\n";
+        QTest::newRow("unchanged LF") << "x\ny" << "x\ny" << "x\ny";
+        QTest::newRow("unchanged lone CR") << "x\ry" << "x\ny" << "x\ry";
+        QTest::newRow("edited CR LF") << "x\r\ny\r\n" << "x\ny\nz" << "x\r\ny\r\nz";
+        QTest::newRow("edited LF") << "x\ny" << "x\nz" << "x\nz";
+        QTest::newRow("new text") << "" << "a\nb" << "a\nb";
+        QTest::newRow("emptied") << "x\r\n" << "" << "";
+    }
+    void testoDaSalvare()
+    {
+        QFETCH(QString, memorizzato);
+        QFETCH(QString, mostrato);
+        QFETCH(QString, atteso);
+        QCOMPARE(TestoDaSalvare(memorizzato, mostrato), atteso);
+    }
+
     void sceltaPortata()
     {
         BancoRicette b;
@@ -259,8 +282,9 @@ private slots:
                  QStringLiteral("070"));
         // Saved without a region, it keeps its stored one (Null here).
         QVERIFY(b.valore("SELECT Id_Regione FROM Classificazioni WHERE Id_Ricetta = ?", {id}).isNull());
-        // Without a difficulty or base kind: empty texts.
+        // Without a difficulty: an empty text; without a base kind: 0.
         QCOMPARE(b.valore("SELECT Id_Difficolta FROM Classificazioni WHERE Id_Ricetta = ?", {id}).toString(), QString());
+        QCOMPARE(b.valore("SELECT Base FROM Classificazioni WHERE Id_Ricetta = ?", {id}).toString(), QStringLiteral("0"));
         e = SalvaRicetta(c.s, c.righe, false, false, id);
         QVERIFY(!e.portataCambiata);
     }

@@ -129,16 +129,14 @@ private slots:
         QCOMPARE(q.sql.count(QLatin1Char('?')), q.parametri.size());
     }
 
-    // The printed list selects the recipes the list shows. The one known
-    // difference: the template left-joins the lines, so a filter that does
-    // not name products also prints a recipe without lines.
+    // The printed list selects the recipes the list shows, also with a
+    // recipe without lines (3 here; the template left-joins the lines).
     void formulaRicette_data() { ricette_data(); }
     void formulaRicette()
     {
         QFETCH(ImpostaRicette, filtri);
         QFETCH(QStringList, attesi);
         AmbienteRicerca a;
-        a.sql(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto) VALUES (3, 4)"));
         FiltriRicette f;
         filtri(f);
         QStringList lista = trovati(RicercaRicette(f), QStringLiteral("Id_Ricetta"));
@@ -155,7 +153,8 @@ private slots:
         f.kcal = "1000";
         f.mesi[0] = f.mesi[2] = true;
         QCOMPARE(FormulaRicette(f),
-                 QStringLiteral("{Ricette.Id_Ricetta} > 0 AND LowerCase({Ricette.Descrizione}) LIKE "
+                 QStringLiteral("{Ricette.Id_Ricetta} > 0 AND {Prodotti.Id_Prodotto} > 0 AND "
+                                "LowerCase({Ricette.Descrizione}) LIKE "
                                 "LowerCase('*l''uovo*') AND ({Classificazioni.Gennaio} = True OR "
                                 "{Classificazioni.Marzo} = True) AND {Classificazioni.Id_Portata} <> '200' "
                                 "AND ({Ricette.KiloCalorie} >= 950 AND {Ricette.KiloCalorie} <= 1050) "));
@@ -190,6 +189,10 @@ private slots:
         riga("congelato", [](FiltriProdotti& f) { f.congelato = true; }, {"6", "3"});
         riga("deperibile", [](FiltriProdotti& f) { f.deperibile = true; }, {"3", "2"});
         riga("ricarico 2,5 no, 300 sì", [](FiltriProdotti& f) { f.ricarico = "300"; }, {"4"});
+        // A point that groups no thousands is the decimal point: 20.0 is 20.
+        riga("ricarico 20.0", [](FiltriProdotti& f) { f.ricarico = "20.0"; }, {"3"});
+        riga("scorta minima e giacenza 5.0", [](FiltriProdotti& f) { f.scortaMinima = "5.0"; f.giacenza = "5.0"; },
+             {"3"});
         riga("prezzo vendita", [](FiltriProdotti& f) { f.prezzoVDa = "3"; f.prezzoVA = "15"; }, {"1", "7", "2"});
     }
     void prodotti()
@@ -203,8 +206,11 @@ private slots:
         QCOMPARE(q.entita, QStringLiteral("P"));
         QCOMPARE(trovati(q, QStringLiteral("Id_Prodotto")), attesi);
         QCOMPARE(q.sql.count(QLatin1Char('?')), q.parametri.size());
-        // The printed list selects the same products (the template also
-        // reads products whose subtype has no row: none here).
+        // The printed list selects the same products, also with a product
+        // whose type and subtype pair has no row (the template reads it).
+        a.sql(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_Tipo, Id_SottoTipo, Prezzo, "
+                             "PrezzoV, Ricarico, Id_UnitaMisura) VALUES (8, 'Olio senza sottotipo', '020', '999', "
+                             "10, 15, 300, '010')"));
         QStringList lista = attesi;
         lista.sort();
         QCOMPARE(selezionati(QStringLiteral("ElencoProdArchivio.rpt"), FormulaProdotti(f),
@@ -228,6 +234,10 @@ private slots:
         QTest::newRow("descrizione [") << 1 << "descrizione" << "pasta [al" << "txtDescrizioneR" << kMsgModello;
         QTest::newRow("ingrediente [") << 1 << "ingredienti" << "olio,[x" << "txtIngrediente" << kMsgModello;
         QTest::newRow("scorta minima") << 0 << "scortaMinima" << "cinque" << "Text1_0" << kMsgNonNumero;
+        QTest::newRow("scorta minima, two points") << 0 << "scortaMinima" << "2.5.1" << "Text1_0" << kMsgNonNumero;
+        QTest::newRow("giacenza, point after comma") << 0 << "giacenza" << "2,5.1" << "Text1_1" << kMsgNonNumero;
+        QTest::newRow("kcal 1e19") << 1 << "kcal" << "1e19" << "txtKcalR" << kMsgNonNumero;
+        QTest::newRow("kcal 1e300") << 1 << "kcal" << "1e300" << "txtKcalR" << kMsgNonNumero;
         QTest::newRow("giacenza") << 0 << "giacenza" << "5 OR 1=1" << "Text1_1" << kMsgNonNumero;
         QTest::newRow("ricarico prodotto") << 0 << "ricarico" << "inf" << "Text1_4" << kMsgNonNumero;
         QTest::newRow("prezzo vendita a") << 0 << "prezzoVA" << "abc" << "Text1_6" << kMsgNonNumero;

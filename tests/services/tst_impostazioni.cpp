@@ -424,7 +424,11 @@ private slots:
         QTest::addColumn<bool>("danneggiato");
         QTest::newRow("binary junk") << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16) << true;
         QTest::newRow("zeros") << QByteArray(64, '\0') << true;
-        QTest::newRow("not UTF-8") << QByteArray("[UTENTE]\nRagioneSociale=\xff\xfe\xfd\n") << true;
+        // The Western code page of older files is text too ("Forlì").
+        QTest::newRow("Western code page") << QByteArray("[UTENTE]\nLocalita=Forl\xec\n") << false;
+        QTest::newRow("Western code page, high bytes") << QByteArray("[UTENTE]\nRagioneSociale=\xff\xfe\xfd\x80\n")
+                                                       << false;
+        QTest::newRow("NUL in a text") << QByteArray("[UTENTE]\nLocalita=Forl\x00\n", 24) << true;
         QTest::newRow("sound file, Windows line ends") << QByteArray("[UTENTE]\r\nRagioneSociale=Trattoria\r\n")
                                                        << false;
         QTest::newRow("sound file, accented") << QByteArray("[UTENTE]\nLocalita=Forl\xc3\xac\n") << false;

@@ -88,6 +88,18 @@ private slots:
             << QStringList{"Copia di Rossi [A (2)", "Copia di Rossi A (9)"} << "Copia di Rossi [A (3)";
         QTest::newRow("a class that would match") << "R" << "Torta [ab]"
             << QStringList{"Copia di Torta a (6)"} << "Copia di Torta [ab]";
+        // A long name is shortened so that the copy, numbered, fits its
+        // column (100 characters here).
+        const QString lungo = QString(95, QLatin1Char('a'));
+        QTest::newRow("95 characters") << "P" << lungo << QStringList{}
+            << QStringLiteral("Copia di ") + QString(91, QLatin1Char('a'));
+        QTest::newRow("95 characters, a copy there") << "R" << lungo
+            << QStringList{QStringLiteral("Copia di ") + QString(91, QLatin1Char('a'))}
+            << QStringLiteral("Copia di ") + QString(87, QLatin1Char('a')) + QStringLiteral(" (2)");
+        QTest::newRow("98 characters of a surname") << "B" << QString(98, QLatin1Char('b')) << QStringList{}
+            << QStringLiteral("Copia di ") + QString(91, QLatin1Char('b'));
+        QTest::newRow("a quote's 100 characters") << "V" << QString(100, QLatin1Char('c')) << QStringList{}
+            << QStringLiteral("Copia di ") + QString(91, QLatin1Char('c'));
         // A NUL character pasted into a description is just a character.
         const QString nul = QStringLiteral("Torta") + QChar(0) + QStringLiteral("x");
         QTest::newRow("a NUL in the name") << "R" << nul << QStringList{"Torta"} << QStringLiteral("Copia di ") + nul;

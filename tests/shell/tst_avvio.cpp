@@ -298,7 +298,9 @@ void TestAvvio::senzaBloccoNonParte_data()
 {
     QTest::addColumn<QString>("cartella");   // PercorsoArchivi; "-" for none at all
     QTest::addColumn<QString>("testo");      // the box's first line
-    QTest::newRow("no archive folder set") << "-" << "Archivio mancante o vuoto.";
+    // No folder: said so, not a file of the current folder named as missing.
+    QTest::newRow("no archive folder set") << "-"
+        << "La cartella degli archivi non è impostata: indicarla nelle impostazioni (PercorsoArchivi).";
     QTest::newRow("a folder that does not exist") << "nessuna/" << "Archivio mancante o vuoto.";
     QTest::newRow("a file where the folder should be") << "file" << "Archivio mancante o vuoto.";
     QTest::newRow("a folder where no file can be made") << "/proc/self/"
@@ -331,7 +333,8 @@ void TestAvvio::senzaBloccoNonParte()
     QCOMPARE(amb.boxes.size(), 1);
     QCOMPARE(amb.boxes.first().stile, 16);
     QCOMPARE(amb.boxes.first().testo.section(QLatin1Char('\n'), 0, 0), testo);
-    QVERIFY(!amb.boxes.first().testo.section(QLatin1Char('\n'), 1).isEmpty());
+    if (cartella != QLatin1String("-"))
+        QVERIFY(!amb.boxes.first().testo.section(QLatin1Char('\n'), 1).isEmpty());
     QCOMPARE(r.purghe + r.copie + r.configurazioni, 0);
     QVERIFY(!G().DB.isOpen());
 }

@@ -210,6 +210,15 @@ void TestDocumenti::salvataggio_data()
            })
         << QList<double>{5, 0, 0} << QStringList{"E371"} << 1 << 1;
 
+    QTest::newRow("the same number with the year typed in two digits: refused")
+        << Scenario([](AmbienteMagazzino&) {
+               salvaNuovo(true, {"1:5"}, "77");
+               DocumentoCarico d = AmbienteMagazzino::documento(true, {"1:1"}, "77");
+               d.testata.data = QStringLiteral("10/3/24");
+               QCOMPARE(salva(d).messaggio, 128);
+           })
+        << QList<double>{5, 0, 0} << QStringList{"E371"} << 1 << 1;
+
     QTest::newRow("an issue with the number of a receipt is another document")
         << Scenario([](AmbienteMagazzino&) {
                salvaNuovo(true, {"1:5"}, "7");

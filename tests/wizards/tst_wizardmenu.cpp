@@ -28,22 +28,38 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <functional>
 #include <QtTest>
 
 using namespace wizards;
 
 namespace {
+// The archive the tests that only read share; a test that writes to the
+// archive or changes its tables has one of its own.
+std::unique_ptr<ArchivioWizardMenuProva> g_condiviso;
+
 struct Ambiente {
-    ArchivioWizardMenuProva a;
+    std::unique_ptr<ArchivioWizardMenuProva> proprio;
+    ArchivioWizardMenuProva& a;
     BoxRegistrati box;
-    Ambiente()
+    explicit Ambiente(bool archivioProprio = false)
+        : proprio(archivioProprio ? std::make_unique<ArchivioWizardMenuProva>() : nullptr)
+        , a(proprio ? *proprio : *g_condiviso)
     {
+        G().DB = a.db();
+        ArchivioWizardMenuProva::Messaggi();
         G().Impostazioni = RecordImpostazioni{};
         G().Impostazioni.DoruVaze = 32.5;
         G().Impostazioni.WizardMenu = -1;
         G().DatiCaricati = true;
         G().UscitaInCorso = false;
         G().ModalitaCopia = false;
+    }
+    ~Ambiente()
+    {
+        proprio.reset();
+        G().DB = g_condiviso ? g_condiviso->db() : dao::Database();
     }
 };
 
@@ -112,6 +128,8 @@ QStringList Testi(QListWidget* l)
 class TstWizardMenu : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { g_condiviso = std::make_unique<ArchivioWizardMenuProva>(); }
+    void cleanupTestCase() { g_condiviso.reset(); }
     void apertura();
     void listaIlleggibile();
     void passoZero_data();
@@ -127,14 +145,18 @@ private slots:
     void frecceESpostamenti();
     void doppioClic();
     void immaginiFrecce();
+    void coloriFuoco_data();
+    void coloriFuoco();
     void gemelliRifiutati_data();
     void gemelliRifiutati();
     void chiusuraRifiutata();
     void annulla_data();
     void annulla();
     void salvataggioFallitoTieneTutto();
+    void daFileNuovoAlMenu_data();
     void daFileNuovoAlMenu();
     void dallaRadiceDelMenu();
+    void annullaDaFileNuovo();
 };
 
 void TstWizardMenu::apertura()
@@ -167,7 +189,7 @@ void TstWizardMenu::apertura()
 
 void TstWizardMenu::listaIlleggibile()
 {
-    Ambiente e;
+    Ambiente e(true);
     QVERIFY(supporto::EseguiGrezzo(e.a.db(), QStringLiteral("DROP TABLE T_SottoTipoProdotto")));
     Wizard z(false);
     QVERIFY(!z.w->Caricato());
@@ -492,6 +514,40 @@ void TstWizardMenu::immaginiFrecce()
     QCOMPARE(z.w->Lista(0, 0)->palette().color(QPalette::Base), sfondoLista);
 }
 
+void TstWizardMenu::coloriFuoco_data()
+{
+    QTest::addColumn<QString>("controllo");
+    QTest::addColumn<bool>("casella");     // a box one types in: yellow with the focus
+    QTest::newRow("descrizione") << "txtDescr" << true;
+    QTest::newRow("tipo di menu") << "cboMenu" << false;
+    QTest::newRow("opzione") << "optGram_1" << false;
+    QTest::newRow("annulla") << "cmdAnnulla" << false;
+}
+
+void TstWizardMenu::coloriFuoco()
+{
+    QFETCH(QString, controllo);
+    QFETCH(bool, casella);
+    Ambiente e;
+    Wizard z;
+    QWidget* c = z.c<QWidget>(qPrintable(controllo));
+    QWidget* altro = c == z.txt("txtDescr") ? static_cast<QWidget*>(z.cboMenu()) : static_cast<QWidget*>(z.txt("txtDescr"));
+    altro->setFocus();
+    const QPalette prima = c->palette();
+    c->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), c);
+    if (casella)
+        QCOMPARE(c->palette().color(QPalette::Base), ColoreFuoco);
+    else
+        QCOMPARE(c->palette(), prima);
+    altro->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), altro);
+    QCOMPARE(c->palette().color(QPalette::Base), casella ? ColoreBianco : prima.color(QPalette::Base));
+    // The options keep their designed white background, focused or not.
+    if (qobject_cast<QRadioButton*>(c))
+        QCOMPARE(c->grab().toImage().pixelColor(c->width() - 3, c->height() / 2), ColoreBianco);
+}
+
 void TstWizardMenu::gemelliRifiutati_data()
 {
     QTest::addColumn<bool>("ricettaPrima");
@@ -502,7 +558,7 @@ void TstWizardMenu::gemelliRifiutati_data()
 void TstWizardMenu::gemelliRifiutati()
 {
     QFETCH(bool, ricettaPrima);
-    Ambiente e;
+    Ambiente e(true);
     // The grappa takes the id of the aperitif recipe.
     e.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
                      {e.a.spritz, e.a.grappa}, dao::dbFailOnError);
@@ -587,7 +643,7 @@ void TstWizardMenu::annulla()
 
 void TstWizardMenu::salvataggioFallitoTieneTutto()
 {
-    Ambiente e;
+    Ambiente e(true);
     QVERIFY(supporto::EseguiGrezzo(e.a.db(), QStringLiteral(
         "CREATE UNIQUE INDEX \"Menu_Ricette.Prova\" ON \"Menu_Ricette\"(\"Id_Menu\", \"Posizione\")")));
     Wizard z;
@@ -612,18 +668,18 @@ void TstWizardMenu::salvataggioFallitoTieneTutto()
 }
 
 namespace {
-// Fills the wizard the modal run shows and presses Fine: a banquet menu for
-// 20 with two starters and a wine.
-void CompilaEFine(bool* fatto)
+// Fills the wizard the modal run shows and presses Fine: a menu of that type
+// for 20 with a starter, a first course and a wine.
+void CompilaEFine(bool* fatto, const QString& tipo = QStringLiteral("020"), int grammatura = 2)
 {
     auto* w = qobject_cast<frmWizardMenu*>(QApplication::activeModalWidget());
     if (!w) {
-        QTimer::singleShot(20, [fatto] { CompilaEFine(fatto); });
+        QTimer::singleShot(20, [=] { CompilaEFine(fatto, tipo, grammatura); });
         return;
     }
     Wizard z(false);
     z.w.reset(w);
-    z.testata();
+    z.testata(tipo, grammatura);
     z.w->cmdAvanti_Click();
     z.txt("txtNumPorz")->setText(QStringLiteral("20"));
     z.scegli(1, QStringLiteral("Bruschetta"));
@@ -652,9 +708,19 @@ QStringList Composizione(Menu* m)
 }
 } // namespace
 
+void TstWizardMenu::daFileNuovoAlMenu_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<int>("grammatura");
+    QTest::newRow("banchetto") << "020" << 2;
+    QTest::newRow("alla carta") << "010" << 1;
+}
+
 void TstWizardMenu::daFileNuovoAlMenu()
 {
-    Ambiente e;
+    QFETCH(QString, tipo);
+    QFETCH(int, grammatura);
+    Ambiente e(true);
     shell::Registro::istanza().svuota();
     menus::Registra();
     wizards::Registra();
@@ -664,7 +730,7 @@ void TstWizardMenu::daFileNuovoAlMenu()
     QVERIFY(QTest::qWaitForWindowActive(&m));
     G().FormAttivo = QStringLiteral("MENU");
     bool fatto = false;
-    QTimer::singleShot(0, [&fatto] { CompilaEFine(&fatto); });
+    QTimer::singleShot(0, [&] { CompilaEFine(&fatto, tipo, grammatura); });
     m.Menu_01_01_Click();
     QVERIFY(fatto);
     QVERIFY(!QApplication::activeModalWidget());
@@ -675,16 +741,20 @@ void TstWizardMenu::daFileNuovoAlMenu()
     QCOMPARE(editor->IdCaricato(), id);
     QCOMPARE(editor->ModoEdit, QStringLiteral("~UPD~"));
     QCOMPARE(Composizione(editor), (QStringList{"Antipasti>Bruschetta", "Primi>Risotto", "Vini>Barolo"}));
-    QCOMPARE(editor->MenuSelezionato(), (QStringList{id, QStringLiteral("020")}));
+    QCOMPARE(editor->MenuSelezionato(), (QStringList{id, tipo}));
     auto* sub = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
     QVERIFY(sub && sub->mdiArea()->activeSubWindow() == sub);
-    QVERIFY(e.a.campoMenu("CostoCoperto", id.toLongLong()) > 0);
+    // The engine costs banquet menus; à la carte ones are priced line by line.
+    if (tipo != QLatin1String("010"))
+        QVERIFY(e.a.campoMenu("CostoCoperto", id.toLongLong()) > 0);
+    else
+        QCOMPARE(e.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Ricette WHERE Perc = 32.5")), 3);
     shell::Registro::istanza().svuota();
 }
 
 void TstWizardMenu::dallaRadiceDelMenu()
 {
-    Ambiente e;
+    Ambiente e(true);
     shell::Registro::istanza().svuota();
     wizards::Registra();
     Menu editor;
@@ -700,6 +770,40 @@ void TstWizardMenu::dallaRadiceDelMenu()
     QVERIFY(!id.isEmpty());
     QTRY_COMPARE(editor.IdCaricato(), id);
     QCOMPARE(Composizione(&editor).size(), 3);
+    shell::Registro::istanza().svuota();
+}
+
+void TstWizardMenu::annullaDaFileNuovo()
+{
+    Ambiente e(true);
+    shell::Registro::istanza().svuota();
+    menus::Registra();
+    wizards::Registra();
+    Main m;
+    m.show();
+    m.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    G().FormAttivo = QStringLiteral("MENU");
+    bool visto = false;
+    std::function<void()> annulla = [&] {
+        auto* w = qobject_cast<frmWizardMenu*>(QApplication::activeModalWidget());
+        if (!w) {
+            QTimer::singleShot(20, annulla);
+            return;
+        }
+        visto = true;
+        w->findChild<QLineEdit*>(QStringLiteral("txtDescr"))->setText(QStringLiteral("Cena"));
+        e.box.risposte << vbYes;
+        w->cmdAnnulla_Click();
+    };
+    QTimer::singleShot(0, annulla);
+    m.Menu_01_01_Click();
+    QVERIFY(visto);
+    QCOMPARE(e.box.conta(), 1);
+    QCOMPARE(e.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu")), 0);
+    Menu* editor = EditorMenu();
+    QVERIFY(editor);
+    QCOMPARE(editor->ModoEdit, QStringLiteral("~INS~"));
     shell::Registro::istanza().svuota();
 }
 

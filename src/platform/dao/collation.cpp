@@ -142,9 +142,7 @@ bool elementMatches(const std::u32string& p, size_t pi, char32_t c, size_t& next
     bool negate = false;
     if (j < p.size() && p[j] == '!') { negate = true; ++j; }
     bool matched = false;
-    bool first = true;
-    while (j < p.size() && (p[j] != ']' || first)) {
-        first = false;
+    while (j < p.size() && p[j] != ']') {
         const char32_t lo = p[j];
         char32_t hi = lo;
         if (j + 2 < p.size() && p[j + 1] == '-' && p[j + 2] != ']') {
@@ -164,8 +162,26 @@ bool elementMatches(const std::u32string& p, size_t pi, char32_t c, size_t& next
 
 // Every element but '*' matches exactly one character, so one backtracking
 // point (the last star) is enough: linear in practice, never exponential.
-bool likeMatch(const std::u32string& t, const std::u32string& p)
+bool likeMatch(const std::u32string& t, const std::u32string& testo)
 {
+    // "[]" stands for no character at all, as VB reads it: the pairs go
+    // before matching (a class ends at its first "]").
+    std::u32string p;
+    p.reserve(testo.size());
+    for (size_t i = 0; i < testo.size(); ++i) {
+        if (testo[i] != '[') {
+            p.push_back(testo[i]);
+            continue;
+        }
+        const size_t chiusa = testo.find(U']', i + 1);
+        if (chiusa == i + 1) {
+            ++i;
+            continue;
+        }
+        const size_t fine = chiusa == std::u32string::npos ? testo.size() : chiusa + 1;
+        p.append(testo, i, fine - i);
+        i = fine - 1;
+    }
     size_t ti = 0, pi = 0;
     size_t starP = std::u32string::npos, starT = 0;
     while (ti < t.size()) {

@@ -87,7 +87,7 @@ CellGrid::CellGrid(QWidget* parent)
     horizontalHeader()->setVisible(false);
     verticalHeader()->setVisible(false);
     // Focus moving into the cell editor and back is no focus change of the grid.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    m_fuoco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         bool wasIn = old && (old == this || isAncestorOf(old));
         bool isIn = now && (now == this || isAncestorOf(now));
         if (!wasIn && isIn)
@@ -103,6 +103,11 @@ CellGrid::CellGrid(QWidget* parent)
         if (state() == QAbstractItemView::EditingState || m_editCommitting)
             emit Change(r, c);
     });
+}
+
+CellGrid::~CellGrid()
+{
+    disconnect(m_fuoco);
 }
 
 // ---- addressing

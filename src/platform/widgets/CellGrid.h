@@ -26,6 +26,9 @@ class CellGrid : public QTableWidget {
     Q_OBJECT
 public:
     explicit CellGrid(QWidget* parent = nullptr);
+    // Ends the application-wide focus watch first: focus moves while the
+    // grid's children go, and the grid must not be reached then.
+    ~CellGrid() override;
 
     // ---- shape
     int Rows() const;                      // including a fixed header row
@@ -93,6 +96,7 @@ protected:
 
 private:
     friend class CellGridDelegate;
+    QMetaObject::Connection m_fuoco;
     QTableWidgetItem* cell(int row, int col) const;      // nullptr for header cells out of range
     QTableWidgetItem* ensureCell(int row, int col);
     bool toView(int row, int col, int* vr, int* vc) const;

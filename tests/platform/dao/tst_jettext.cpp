@@ -99,6 +99,11 @@ private slots:
         QTest::newRow("underscore is literal") << "a_c" << "a_c" << QVariant(1);
         QTest::newRow("backtracking") << "aaab" << "*a*ab" << QVariant(1);
         QTest::newRow("unclosed class is an error") << "abc" << "[abc" << QVariant(QStringLiteral("error"));
+        // "[]" is no character, as VB reads it; a class ends at its first "]".
+        QTest::newRow("empty brackets match nothing") << "ab" << "a[]b" << QVariant(1);
+        QTest::newRow("empty brackets alone") << "" << "[]" << QVariant(1);
+        QTest::newRow("empty brackets in a search") << "Torta" << "*[]*" << QVariant(1);
+        QTest::newRow("bracket after empty brackets") << "a]" << "a[]]" << QVariant(1);
     }
     void like()
     {

@@ -1,14 +1,11 @@
 #include "wizards/SalvaWizard.h"
 
 #include "platform/dao/dao.h"
-#include "platform/widgets/ControlError.h"
 #include "recipes/ArchivioRicette.h"
 #include "recipes/SchedaRicetta.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "wizards/RigheWizard.h"
-
-#include <QFile>
 
 namespace wizards {
 
@@ -73,18 +70,11 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
     bool transazione = false;
     StatoPassoFoto passoFoto;
     try {
-        dao::Recordset rsRicette = db.OpenRecordset(QStringLiteral("Ricette"), dao::dbOpenTable);
-        rsRicette.setIndex(QStringLiteral("Id_Ricetta"));
-        dao::Recordset rsClassi = db.OpenRecordset(QStringLiteral("Classificazioni"), dao::dbOpenTable);
-        rsClassi.setIndex(QStringLiteral("Id_Ricetta"));
-        dao::Recordset rsIngredienti = db.OpenRecordset(QStringLiteral("Ingredienti"), dao::dbOpenTable);
-        rsIngredienti.setIndex(QStringLiteral("Id_Ingrediente"));
-        dao::Recordset rsEsecuzioni = db.OpenRecordset(QStringLiteral("Esecuzioni"), dao::dbOpenTable);
-        rsEsecuzioni.setIndex(QStringLiteral("Id_Ricetta"));
-        dao::Recordset rsFoto = db.OpenRecordset(QStringLiteral("Fotografie"), dao::dbOpenTable);
-        rsFoto.setIndex(QStringLiteral("Id_Ricetta"));
-        dao::Recordset rsTitoli = db.OpenRecordset(QStringLiteral("Ingredienti_T"), dao::dbOpenTable);
-        rsTitoli.setIndex(QStringLiteral("Id_Titolo"));
+        TabelleRicetta tabelle(db);
+        dao::Recordset& rsRicette = tabelle.ricette;
+        dao::Recordset& rsClassi = tabelle.classi;
+        dao::Recordset& rsEsecuzioni = tabelle.esecuzioni;
+        dao::Recordset& rsFoto = tabelle.foto;
 
         ws.BeginTrans();
         transazione = true;
@@ -121,7 +111,7 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
 
         // Lines, titles, method and photo as the editor's save writes them.
         SalvaRigheEsecuzioneFoto(id, righe, d.esecuzione, QString(), d.percorsoFoto, d.fileFoto, true,
-                                 rsIngredienti, rsTitoli, rsEsecuzioni, rsFoto, passoFoto);
+                                 tabelle.ingredienti, tabelle.titoli, rsEsecuzioni, rsFoto, passoFoto);
 
         rsRicette.Update();
         rsClassi.Update();
@@ -133,30 +123,14 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
 
         ws.CommitTrans();
         transazione = false;
-        for (dao::Recordset* rs : {&rsRicette, &rsClassi, &rsIngredienti, &rsEsecuzioni, &rsFoto, &rsTitoli})
-            rs->Close();
+        tabelle.Chiudi();
         esito.salvata = true;
         esito.id = id;
         return esito;
     } catch (const std::exception& e) {
-        int numero = 5;
-        QString descrizione = QString::fromUtf8(e.what());
-        if (auto* de = dynamic_cast<const dao::DaoError*>(&e)) {
-            numero = de->number();
-            descrizione = de->description();
-        } else if (auto* ce = dynamic_cast<const widgets::ControlError*>(&e)) {
-            numero = ce->number();
-            descrizione = ce->description();
-        }
-        if (transazione) {
-            try {
-                ws.Rollback();
-            } catch (...) {
-            }
-        }
-        if (!passoFoto.fotoCopiata.isEmpty())
-            QFile::remove(passoFoto.fotoCopiata);
-        ErroreCritico(QStringLiteral("#054"), numero, descrizione);
+        const ErroreSalvataggio errore = LeggiErroreSalvataggio(e);
+        AnnullaSalvataggio(ws, transazione, passoFoto);
+        ErroreCritico(QStringLiteral("#054"), errore.numero, errore.descrizione);
     }
     return esito;
 }

@@ -18,24 +18,6 @@ bool SiglaPezzi(const QString& sigla)
     return sigla.trimmed().compare(QLatin1String("NR"), Qt::CaseInsensitive) == 0;
 }
 
-QStringList ElencoProdotti(const QString& testo)
-{
-    const QString t = testo.trimmed();
-    QStringList voci;
-    if (t.isEmpty())
-        return voci;
-    // The pattern is bound: "*" and "?" typed keep the meaning the database
-    // gives them, a quote is a quote.
-    const QString modello = t.size() == 1 ? t + QLatin1Char('*') : QLatin1Char('*') + t + QLatin1Char('*');
-    dao::Recordset rs = G().DB.OpenRecordset(
-        QStringLiteral("SELECT Descrizione FROM Prodotti WHERE Descrizione LIKE ? ORDER BY Descrizione"), {modello},
-        dao::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext())
-        voci << ValoreCampo(rs.Fields(0));
-    rs.Close();
-    return voci;
-}
-
 std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um)
 {
     const QString t = testo.trimmed();

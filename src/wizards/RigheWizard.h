@@ -76,8 +76,4 @@ struct Totali {
 // rounded up to the whole gram above any excess of at least 0.001 g.
 Totali Calcoli(const RigheIngredienti& righe, const QString& pesoOttenuto, const QString& porzioni);
 
-// A number typed in a weight or portions box, in the Italian form; nullopt
-// for an empty box or a text that is no number.
-std::optional<double> NumeroCasella(const QString& testo);
-
 } // namespace wizards

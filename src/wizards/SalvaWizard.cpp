@@ -3,6 +3,7 @@
 #include "platform/dao/dao.h"
 #include "recipes/ArchivioRicette.h"
 #include "recipes/SchedaRicetta.h"
+#include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "wizards/RigheWizard.h"
@@ -41,7 +42,7 @@ RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe
     if (!VerificaNomeRicetta(d.descrizione))
         return rifiuto(QStringLiteral("10"), 0, QStringLiteral("txtDescr"));
     if (!d.ricettaBase()) {
-        const std::optional<double> p = NumeroCasella(d.porzioni);
+        const std::optional<double> p = NumeroDigitato(d.porzioni);
         if (!p || *p <= 0)
             return rifiuto(manca(e.porzioni), 0, QStringLiteral("txtNumPorz"));
     }
@@ -53,9 +54,9 @@ RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe
         return rifiuto(manca(e.stagione), 1, QStringLiteral("cboStagione"));
     if (d.ricettaBase() && d.base == 0)
         return rifiuto(manca(e.base), 1, QStringLiteral("optBase_1"));
-    if (!d.ricettaBase() && !d.pesoBanchetto.trimmed().isEmpty() && !NumeroCasella(d.pesoBanchetto))
+    if (!d.ricettaBase() && !d.pesoBanchetto.trimmed().isEmpty() && !NumeroDigitato(d.pesoBanchetto))
         return rifiuto(manca(e.banchetto), 2, QStringLiteral("txt1_5"));
-    if (!d.pesoOttenuto.trimmed().isEmpty() && !NumeroCasella(d.pesoOttenuto))
+    if (!d.pesoOttenuto.trimmed().isEmpty() && !NumeroDigitato(d.pesoOttenuto))
         return rifiuto(manca(e.ottenuto), 2, QStringLiteral("txt1_9"));
     if (!righe.haProdotti())
         return rifiuto(QStringLiteral("8"), 2, QStringLiteral("cboIng"));
@@ -83,7 +84,7 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
         rsRicette.AddNew();
         const qint64 id = rsRicette.Fields(QStringLiteral("Id_Ricetta")).Value().toLongLong();
         auto numero = [](const QString& testo) -> QVariant {
-            const std::optional<double> v = NumeroCasella(testo);
+            const std::optional<double> v = NumeroDigitato(testo);
             return v ? QVariant(*v) : QVariant();
         };
         rsRicette.Fields(QStringLiteral("Descrizione")) = d.descrizione;
@@ -98,7 +99,7 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
         rsRicette.Fields(QStringLiteral("PesoPorzione")) = 0.0;
         rsRicette.Fields(QStringLiteral("CostoPorzione")) = 0.0;
         rsRicette.Fields(QStringLiteral("CostoKg")) = 0.0;
-        const std::optional<double> qta = NumeroCasella(d.qtaImpiegata);
+        const std::optional<double> qta = NumeroDigitato(d.qtaImpiegata);
         rsRicette.Fields(QStringLiteral("QtaImpiegata")) = qta ? *qta : 0.0;
         rsRicette.Fields(QStringLiteral("Chef")) = d.chef;
 

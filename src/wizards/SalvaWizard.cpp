@@ -71,60 +71,56 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
     bool transazione = false;
     StatoPassoFoto passoFoto;
     try {
-        TabelleRicetta tabelle(db);
-        dao::Recordset& rsRicette = tabelle.ricette;
-        dao::Recordset& rsClassi = tabelle.classi;
-        dao::Recordset& rsEsecuzioni = tabelle.esecuzioni;
-        dao::Recordset& rsFoto = tabelle.foto;
+        TabelleRicetta t(db);
 
         ws.BeginTrans();
         transazione = true;
 
         // Header: the figures the editor computes are 0 until its save.
-        rsRicette.AddNew();
-        const qint64 id = rsRicette.Fields(QStringLiteral("Id_Ricetta")).Value().toLongLong();
+        t.ricette.AddNew();
+        const qint64 id = t.ricette.Fields(QStringLiteral("Id_Ricetta")).Value().toLongLong();
         auto numero = [](const QString& testo) -> QVariant {
             const std::optional<double> v = NumeroDigitato(testo);
             return v ? QVariant(*v) : QVariant();
         };
-        rsRicette.Fields(QStringLiteral("Descrizione")) = d.descrizione;
+        t.ricette.Fields(QStringLiteral("Descrizione")) = d.descrizione;
         if (!d.ricettaBase()) {
             if (!d.porzioni.trimmed().isEmpty())
-                rsRicette.Fields(QStringLiteral("Porzioni")) = numero(d.porzioni);
+                t.ricette.Fields(QStringLiteral("Porzioni")) = numero(d.porzioni);
             if (!d.pesoBanchetto.trimmed().isEmpty())
-                rsRicette.Fields(QStringLiteral("PesoBanchetto")) = numero(d.pesoBanchetto);
+                t.ricette.Fields(QStringLiteral("PesoBanchetto")) = numero(d.pesoBanchetto);
         }
         if (!d.pesoOttenuto.trimmed().isEmpty())
-            rsRicette.Fields(QStringLiteral("PesoOttenuto")) = numero(d.pesoOttenuto);
-        rsRicette.Fields(QStringLiteral("PesoPorzione")) = 0.0;
-        rsRicette.Fields(QStringLiteral("CostoPorzione")) = 0.0;
-        rsRicette.Fields(QStringLiteral("CostoKg")) = 0.0;
+            t.ricette.Fields(QStringLiteral("PesoOttenuto")) = numero(d.pesoOttenuto);
+        t.ricette.Fields(QStringLiteral("PesoPorzione")) = 0.0;
+        t.ricette.Fields(QStringLiteral("CostoPorzione")) = 0.0;
+        t.ricette.Fields(QStringLiteral("CostoKg")) = 0.0;
         const std::optional<double> qta = NumeroDigitato(d.qtaImpiegata);
-        rsRicette.Fields(QStringLiteral("QtaImpiegata")) = qta ? *qta : 0.0;
-        rsRicette.Fields(QStringLiteral("Chef")) = d.chef;
+        t.ricette.Fields(QStringLiteral("QtaImpiegata")) = qta ? *qta : 0.0;
+        t.ricette.Fields(QStringLiteral("Chef")) = d.chef;
 
-        rsClassi.AddNew();
-        rsClassi.Fields(QStringLiteral("Id_Ricetta")) = id;
-        rsClassi.Fields(QStringLiteral("Id_Categoria")) = d.categoria;
-        rsClassi.Fields(QStringLiteral("Id_Portata")) = d.portata;
-        rsClassi.Fields(QStringLiteral("Id_Stagione")) = d.stagione;
-        rsClassi.Fields(QStringLiteral("Base")) = d.base > 0 ? QString::number(d.base) : QString(QLatin1String(""));
+        t.classi.AddNew();
+        t.classi.Fields(QStringLiteral("Id_Ricetta")) = id;
+        t.classi.Fields(QStringLiteral("Id_Categoria")) = d.categoria;
+        t.classi.Fields(QStringLiteral("Id_Portata")) = d.portata;
+        t.classi.Fields(QStringLiteral("Id_Stagione")) = d.stagione;
+        t.classi.Fields(QStringLiteral("Base")) = d.base > 0 ? QString::number(d.base) : QString(QLatin1String(""));
 
         // Lines, titles, method and photo as the editor's save writes them.
         SalvaRigheEsecuzioneFoto(id, righe, d.esecuzione, QString(), d.percorsoFoto, d.fileFoto, true,
-                                 tabelle.ingredienti, tabelle.titoli, rsEsecuzioni, rsFoto, passoFoto);
+                                 t.ingredienti, t.titoli, t.esecuzioni, t.foto, passoFoto);
 
-        rsRicette.Update();
-        rsClassi.Update();
-        rsEsecuzioni.Update();
-        rsFoto.Update();
+        t.ricette.Update();
+        t.classi.Update();
+        t.esecuzioni.Update();
+        t.foto.Update();
 
         if (d.ricettaBase())
             SalvaProdottoBase(true, id, d.descrizione, d.base, 0.0);
 
         ws.CommitTrans();
         transazione = false;
-        tabelle.Chiudi();
+        t.Chiudi();
         esito.salvata = true;
         esito.id = id;
         return esito;

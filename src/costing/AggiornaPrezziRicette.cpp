@@ -337,6 +337,8 @@ bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db)
         scritture.Chiudi();
         return true;
     } catch (const std::exception& e) {
+        if (CascataConEccezioni::attiva())
+            throw;
         const Errore err = ErroreDa(e);
         MostraBoxSemplice(QString::number(err.numero) + QLatin1Char(' ') + err.descrizione);
         return false;

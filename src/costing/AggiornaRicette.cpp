@@ -152,6 +152,8 @@ void AggiornaRicetteBase(const QString& idProdotto, dao::Database db)
         }
         scritture.Chiudi();
     } catch (const std::exception& e) {
+        if (CascataConEccezioni::attiva())
+            throw;
         ErroreCritico(QStringLiteral("#034"), e);
     }
 }
@@ -301,6 +303,16 @@ void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db)
         }
         scritture.Chiudi();
     } catch (const std::exception& e) {
+        if (CascataConEccezioni::attiva())
+            throw;
         ErroreCritico(QStringLiteral("#035"), e);
     }
 }
+
+namespace {
+thread_local int s_cascataConEccezioni = 0;
+}
+
+CascataConEccezioni::CascataConEccezioni() { ++s_cascataConEccezioni; }
+CascataConEccezioni::~CascataConEccezioni() { --s_cascataConEccezioni; }
+bool CascataConEccezioni::attiva() { return s_cascataConEccezioni > 0; }

@@ -76,6 +76,18 @@ void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db = G().
 // ("number description") and gives false; true otherwise.
 bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db = G().DB);
 
+// While one lives (on this thread), the three rewrites above let a failure
+// reach their caller instead of showing it: a caller whose own transaction
+// must roll back whole (the recipe import) catches it and reports it.
+class CascataConEccezioni {
+public:
+    CascataConEccezioni();
+    ~CascataConEccezioni();
+    CascataConEccezioni(const CascataConEccezioni&) = delete;
+    CascataConEccezioni& operator=(const CascataConEccezioni&) = delete;
+    static bool attiva();
+};
+
 // ---- Menus ----------------------------------------------------------------
 
 // Rewrites CostoCoperto and CostoMenu of every menu that is not à la carte

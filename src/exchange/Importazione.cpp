@@ -1,0 +1,483 @@
+#include "exchange/Importazione.h"
+
+#include "exchange/PacchettoScambio.h"
+
+#include "costing/Costi.h"
+#include "recipes/ArchivioRicette.h"
+#include "services/Clessidra.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Messaggi.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace scambio {
+
+namespace {
+
+constexpr int kLunghezzaDescrizione = 100;
+constexpr int kPrefissoDatato = 91;
+
+struct Errore {
+    int numero = 0;
+    QString descrizione;
+};
+
+Errore ErroreDi(const std::exception& e)
+{
+    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
+        return {d->number(), d->description()};
+    return {5, QString::fromUtf8(e.what())};
+}
+
+void BoxSemplice(const QString& testo)
+{
+    MostraBox(testo, 0);
+}
+
+QString Segnaposti(int n)
+{
+    QStringList p;
+    for (int i = 0; i < n; ++i)
+        p << QStringLiteral("?");
+    return p.join(QStringLiteral(", "));
+}
+
+bool Vuoto(const QVariant& v)
+{
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+// Two stored values are the same value (numbers by value, texts exactly).
+bool Uguali(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    auto numero = [](const QVariant& v) {
+        const int t = v.metaType().id();
+        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double
+               || t == QMetaType::Bool || t == QMetaType::UInt || t == QMetaType::ULongLong;
+    };
+    if (numero(a) && numero(b))
+        return a.toDouble() == b.toDouble();
+    return a.toString() == b.toString();
+}
+
+std::optional<QVariantList> PrimaRiga(dao::Database& db, const QString& sql, const QVariantList& valori)
+{
+    dao::Recordset rs = db.OpenRecordset(sql, valori, dao::dbOpenSnapshot);
+    if (rs.Eof())
+        return std::nullopt;
+    QVariantList riga;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        riga << rs.Fields(i).Value();
+    return riga;
+}
+
+QList<QVariantList> Righe(dao::Database& db, const QString& sql, const QVariantList& valori)
+{
+    QList<QVariantList> out;
+    dao::Recordset rs = db.OpenRecordset(sql, valori, dao::dbOpenSnapshot);
+    const int n = rs.FieldCount();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QVariantList riga;
+        riga.reserve(n);
+        for (int i = 0; i < n; ++i)
+            riga << rs.Fields(i).Value();
+        out << riga;
+    }
+    return out;
+}
+
+// While the transaction is open only the screen is served: repaints and
+// layouts, no input, no timer, so no other window can write into it.
+void SoloRidisegno()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+} // namespace
+
+archiviozip::Esito DecomprimiPacchetto(const QString& file, const QString& codice)
+{
+    QDir().mkpath(CartellaLavoro());
+    archiviozip::OpzioniEstrazione o;
+    if (!codice.isEmpty())
+        o.password = PasswordPacchetto();
+    const archiviozip::Esito e = archiviozip::EstraiPacchetto(file, CartellaLavoro(), o);
+    MostraStato(QString(), false);
+    ScriviStato(QString());
+    return e;
+}
+
+QString NomeDatato(const QString& nome, const QDate& oggi)
+{
+    const QString data = vb::Format(oggi, QStringLiteral("Short Date"));
+    const int spazio = std::min<int>(kPrefissoDatato, kLunghezzaDescrizione - 1 - int(data.size()));
+    return (nome.left(std::max(0, spazio)) + QLatin1Char('-') + data).trimmed();
+}
+
+ImportazioneRicette::ImportazioneRicette(bool sovrascrivi, dao::Database archivio)
+    : m_sovrascrivi(sovrascrivi)
+    , m_archivio(archivio)
+{
+}
+
+void ImportazioneRicette::Scrittura()
+{
+    ++m_passi;
+    if (PassoScrittura)
+        PassoScrittura(m_passi);
+}
+
+void ImportazioneRicette::Esegui(const QString& sql, const QVariantList& valori)
+{
+    Scrittura();
+    m_archivio.Execute(sql, valori, dao::dbFailOnError);
+}
+
+qint64 ImportazioneRicette::UltimoId(const QString& tabella, const QString& chiave)
+{
+    const auto r = PrimaRiga(m_archivio, QStringLiteral("SELECT Max(%1) FROM %2").arg(chiave, tabella), {});
+    return r ? r->value(0).toLongLong() : 0;
+}
+
+int ImportazioneRicette::ImportaRicette()
+{
+    m_scritte = m_esaminate = m_passi = 0;
+    m_prodotti.clear();
+    m_cascata.clear();
+    m_foto.clear();
+    m_nomiFoto.clear();
+
+    auto clessidra = std::make_unique<Clessidra>();
+    MostraStato(QStringLiteral("193"), true);
+    dao::Workspace ws(QStringLiteral("WSImport"));
+    dao::Database pacchetto;
+    dao::Workspace wsArchivio = m_archivio.workspace();
+    bool transazione = false;
+    int risultato = 0;
+    auto chiudi = [&] {
+        if (pacchetto.isOpen())
+            pacchetto.Close();
+        ws.Close();
+    };
+    try {
+        try {
+            pacchetto = ws.OpenDatabase(PercorsoDatabaseScambio(), PasswordScambio(), true);
+        } catch (const dao::DaoError&) {
+            pacchetto = dao::Database();
+        }
+        const EsitoControlloPacchetto controllo =
+            pacchetto.isOpen() ? ControllaDatabasePacchetto(pacchetto, m_archivio)
+                               : EsitoControlloPacchetto{false, TestoMessaggio(823)};
+        if (!controllo.ok) {
+            chiudi();
+            MostraStato(QString(), false);
+            clessidra.reset();
+            BoxSemplice(TestoMessaggio(221) + controllo.motivo);
+            return 0;
+        }
+
+        const QStringList colonne = ColonneRicetta();
+        const QList<QVariantList> ricette = Righe(
+            pacchetto,
+            QStringLiteral("SELECT Id_Ricetta, Descrizione, %1 FROM Ricette ORDER BY Id_Ricetta")
+                .arg(colonne.join(QStringLiteral(", "))),
+            {});
+        if (ricette.isEmpty()) {
+            chiudi();
+            MostraStato(QString(), false);
+            return 0;
+        }
+        clessidra.reset();
+        if (Messaggio(QStringLiteral("081"), vbTrue) != vbYes) {
+            chiudi();
+            MostraStato(QString(), false);
+            return -1;
+        }
+        clessidra = std::make_unique<Clessidra>();
+
+        wsArchivio.BeginTrans();
+        transazione = true;
+        const QDate oggi = QDate::currentDate();
+        const int indiceVino = int(colonne.indexOf(QStringLiteral("VinoConsigliato"))) + 2;
+        for (const QVariantList& r : ricette) {
+            ++m_esaminate;
+            SoloRidisegno();
+            const qint64 idPacchetto = r.value(0).toLongLong();
+            QString nome = r.value(1).toString().trimmed();
+
+            // A dated copy of this recipe is already here: skipped.
+            if (PrimaRiga(m_archivio, QStringLiteral("SELECT Id_Ricetta FROM Ricette WHERE Descrizione = ?"),
+                          {NomeDatato(nome, oggi)}))
+                continue;
+            const auto trovata = PrimaRiga(
+                m_archivio,
+                QStringLiteral("SELECT Id_Ricetta, Descrizione FROM Ricette WHERE Descrizione = ? ORDER BY Id_Ricetta"),
+                {nome});
+
+            QVariantList valori = r.mid(2);
+            // The wine names this archive's product when the package carries
+            // it; a foreign id would name an arbitrary product.
+            QVariant& vino = valori[indiceVino - 2];
+            if (!vino.isNull()) {
+                const bool nelPacchetto = PrimaRiga(pacchetto,
+                    QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto = ?"), {vino}).has_value();
+                vino = nelPacchetto ? QVariant(ProdottoLocale(pacchetto, vino.toLongLong())) : QVariant();
+            }
+
+            qint64 idRicetta = 0;
+            bool sostituita = false;
+            if (trovata && m_sovrascrivi) {
+                idRicetta = trovata->value(0).toLongLong();
+                QStringList set;
+                for (const QString& c : colonne)
+                    set << c + QStringLiteral(" = ?");
+                Esegui(QStringLiteral("UPDATE Ricette SET %1 WHERE Id_Ricetta = ?").arg(set.join(QStringLiteral(", "))),
+                       valori + QVariantList{idRicetta});
+                sostituita = true;
+            } else {
+                if (trovata)
+                    nome = NomeDatato(trovata->value(1).toString().trimmed(), oggi);
+                Esegui(QStringLiteral("INSERT INTO Ricette (Descrizione, %1) VALUES (?, %2)")
+                           .arg(colonne.join(QStringLiteral(", ")), Segnaposti(int(colonne.size()))),
+                       QVariantList{nome} + valori);
+                idRicetta = UltimoId(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"));
+            }
+            if (++m_scritte > 32767)
+                throw dao::DaoError(6, QStringLiteral("Overflow"));
+
+            CopiaDipendenti(pacchetto, QStringLiteral("Esecuzioni"), idPacchetto, idRicetta, sostituita);
+            CopiaDipendenti(pacchetto, QStringLiteral("Ingredienti_T"), idPacchetto, idRicetta, sostituita);
+            CopiaDipendenti(pacchetto, QStringLiteral("Fotografie"), idPacchetto, idRicetta, sostituita);
+            Fotografia(idRicetta);
+            CopiaDipendenti(pacchetto, QStringLiteral("Classificazioni"), idPacchetto, idRicetta, sostituita);
+
+            // Ingredients, each with this archive's product.
+            if (sostituita)
+                Esegui(QStringLiteral("DELETE FROM Ingredienti WHERE Id_Ricetta = ?"), {idRicetta});
+            const QList<QVariantList> righe = Righe(
+                pacchetto,
+                QStringLiteral("SELECT Ingredienti.Id_Prodotto, Ingredienti.Posizione, Ingredienti.Quantita "
+                               "FROM Ingredienti INNER JOIN Prodotti ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto "
+                               "WHERE Ingredienti.Id_Ricetta = ? ORDER BY Ingredienti.Id_Ingrediente"),
+                {idPacchetto});
+            for (const QVariantList& riga : righe) {
+                const qint64 prodotto = ProdottoLocale(pacchetto, riga.value(0).toLongLong());
+                Esegui(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita) "
+                                      "VALUES (?, ?, ?, ?)"),
+                       {idRicetta, prodotto, riga.value(1), riga.value(2)});
+            }
+
+            // A base recipe's own product, when this archive has none of its name.
+            const auto classe = PrimaRiga(pacchetto,
+                QStringLiteral("SELECT Id_Portata FROM Classificazioni WHERE Id_Ricetta = ? ORDER BY Id_Classificazione"),
+                {idPacchetto});
+            if (classe && classe->value(0).toString() == QLatin1String("200")
+                && !PrimaRiga(m_archivio, QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = ?"), {nome})) {
+                const QStringList colonneProdotto = ColonneProdotto();
+                const auto base = PrimaRiga(pacchetto,
+                    QStringLiteral("SELECT Id_Prodotto, %1 FROM Prodotti WHERE Id_Base = ? ORDER BY Id_Prodotto")
+                        .arg(colonneProdotto.join(QStringLiteral(", "))),
+                    {QString::number(idPacchetto)});
+                if (base) {
+                    QVariantList v = base->mid(1);
+                    v[int(colonneProdotto.indexOf(QStringLiteral("Id_Base")))] = QString::number(idRicetta);
+                    Esegui(QStringLiteral("INSERT INTO Prodotti (Descrizione, %1) VALUES (?, %2)")
+                               .arg(colonneProdotto.join(QStringLiteral(", ")), Segnaposti(int(colonneProdotto.size()))),
+                           QVariantList{nome} + v);
+                    const qint64 nuovo = UltimoId(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
+                    Esegui(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto) VALUES (?)"), {nuovo});
+                    if (!m_prodotti.contains(base->value(0).toLongLong()))
+                        m_prodotti.insert(base->value(0).toLongLong(), nuovo);
+                }
+            }
+        }
+
+        // Relinking: every marked product to the recipe of its description.
+        const QList<QVariantList> coppie = Righe(m_archivio,
+            QStringLiteral("SELECT Prodotti.Id_Prodotto, Ricette.Id_Ricetta FROM Prodotti INNER JOIN Ricette "
+                           "ON Prodotti.Descrizione = Ricette.Descrizione WHERE Prodotti.Id_Base = 'X' "
+                           "ORDER BY Prodotti.Id_Prodotto, Ricette.Id_Ricetta"),
+            {});
+        for (const QVariantList& c : coppie)
+            Esegui(QStringLiteral("UPDATE Prodotti SET Id_Base = ? WHERE Id_Prodotto = ?"),
+                   {QString::number(c.value(1).toLongLong()), c.value(0)});
+
+        // The cost engine's product cascade, inside the transaction.
+        {
+            CascataConEccezioni rilancia;
+            QList<qint64> prodotti(m_cascata.begin(), m_cascata.end());
+            std::sort(prodotti.begin(), prodotti.end());
+            for (qint64 p : prodotti) {
+                Scrittura();
+                const QString id = QString::number(p);
+                AggiornaRicetteBase(id, m_archivio);
+                RicalcolaRicetteProdotto(id, m_archivio);
+                AggiornaPrezziRicette(id, m_archivio);
+            }
+        }
+
+        wsArchivio.CommitTrans();
+        transazione = false;
+
+        // Photos only now, after the commit.
+        QStringList mancate;
+        for (const Foto& f : m_foto) {
+            if (QFileInfo::exists(f.destinazione) || QFileInfo(f.destinazione).isSymLink()) {
+                QFile::setPermissions(f.destinazione, QFile::ReadOwner | QFile::WriteOwner);
+                QFile::remove(f.destinazione);
+            }
+            if (!QFile::copy(f.sorgente, f.destinazione))
+                mancate << QFileInfo(f.destinazione).fileName();
+        }
+        chiudi();
+        MostraStato(QString(), false);
+        clessidra.reset();
+        if (!mancate.isEmpty())
+            MostraBox(TestoMessaggio(833) + QStringLiteral("\r\n") + mancate.join(QStringLiteral("\r\n")), 48);
+        BoxSemplice(TestoMessaggio(220) + QString::number(m_scritte) + QLatin1Char('.'));
+        risultato = m_esaminate;
+    } catch (const std::exception& e) {
+        if (transazione)
+            wsArchivio.Rollback();
+        m_foto.clear();
+        chiudi();
+        MostraStato(QString(), false);
+        clessidra.reset();
+        const Errore err = ErroreDi(e);
+        BoxSemplice(TestoMessaggio(221) + QString::number(err.numero) + QLatin1Char(' ')
+                    + DescrizioneErrore(err.numero, err.descrizione));
+        risultato = m_esaminate;
+    }
+    return risultato;
+}
+
+qint64 ImportazioneRicette::ProdottoLocale(dao::Database& pacchetto, qint64 idPacchetto)
+{
+    const auto noto = m_prodotti.constFind(idPacchetto);
+    if (noto != m_prodotti.constEnd())
+        return *noto;
+    const QStringList colonne = ColonneProdotto();
+    const auto p = PrimaRiga(pacchetto,
+        QStringLiteral("SELECT Descrizione, %1 FROM Prodotti WHERE Id_Prodotto = ?").arg(colonne.join(QStringLiteral(", "))),
+        {idPacchetto});
+    if (!p)
+        throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+    const QVariant descrizione = p->value(0);
+    QVariantList valori = p->mid(1);
+    const int indiceBase = int(colonne.indexOf(QStringLiteral("Id_Base")));
+    const QVariantList confronto = valori;
+    // A product standing for a base recipe waits for the relinking.
+    if (!Vuoto(valori[indiceBase]))
+        valori[indiceBase] = QStringLiteral("X");
+
+    qint64 id = 0;
+    const auto locale = PrimaRiga(m_archivio,
+        QStringLiteral("SELECT Id_Prodotto, %1 FROM Prodotti WHERE Descrizione = ? ORDER BY Id_Prodotto")
+            .arg(colonne.join(QStringLiteral(", "))),
+        {descrizione});
+    if (!locale) {
+        Esegui(QStringLiteral("INSERT INTO Prodotti (Descrizione, %1) VALUES (?, %2)")
+                   .arg(colonne.join(QStringLiteral(", ")), Segnaposti(int(colonne.size()))),
+               QVariantList{descrizione} + valori);
+        id = UltimoId(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
+        Esegui(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto) VALUES (?)"), {id});
+    } else {
+        id = locale->value(0).toLongLong();
+        bool diverso = false;
+        for (int i = 0; i < colonne.size() && !diverso; ++i)
+            if (i != indiceBase && !Uguali(locale->value(i + 1), confronto.value(i)))
+                diverso = true;
+        // Rewritten only when the user asked for overwriting; either way a
+        // product whose values differ from the package's has its recipes
+        // recomputed, the imported ones among them.
+        if (m_sovrascrivi) {
+            QStringList set;
+            for (const QString& c : colonne)
+                set << c + QStringLiteral(" = ?");
+            Esegui(QStringLiteral("UPDATE Prodotti SET %1 WHERE Id_Prodotto = ?").arg(set.join(QStringLiteral(", "))),
+                   valori + QVariantList{id});
+        }
+        if (diverso)
+            m_cascata.insert(id);
+    }
+    m_prodotti.insert(idPacchetto, id);
+    return id;
+}
+
+void ImportazioneRicette::CopiaDipendenti(dao::Database& pacchetto, const QString& tabella, qint64 idPacchetto,
+                                          qint64 idRicetta, bool sostituisci)
+{
+    if (sostituisci)
+        Esegui(QStringLiteral("DELETE FROM %1 WHERE Id_Ricetta = ?").arg(tabella), {idRicetta});
+    const TabellaScambio& t = Tabella(tabella);
+    QStringList colonne = t.colonne;
+    colonne.removeAll(t.chiave);
+    colonne.removeAll(QStringLiteral("Id_Ricetta"));
+    const QList<QVariantList> righe = Righe(pacchetto,
+        QStringLiteral("SELECT %1 FROM %2 WHERE Id_Ricetta = ? ORDER BY %3")
+            .arg(colonne.join(QStringLiteral(", ")), tabella, t.chiave),
+        {idPacchetto});
+    const QString sql = QStringLiteral("INSERT INTO %1 (Id_Ricetta, %2) VALUES (?, %3)")
+                            .arg(tabella, colonne.join(QStringLiteral(", ")), Segnaposti(int(colonne.size())));
+    for (const QVariantList& r : righe)
+        Esegui(sql, QVariantList{idRicetta} + r);
+}
+
+QString ImportazioneRicette::NomeFotoLibero(const QString& nome, qint64 idRicetta)
+{
+    const QString cartella = G().Impostazioni.PercorsoImmagini;
+    auto occupato = [&](const QString& n) {
+        const auto it = m_nomiFoto.constFind(n.toLower());
+        if (it != m_nomiFoto.constEnd() && *it != idRicetta)
+            return true;
+        return ::NomeFotoLibero(cartella, n, idRicetta) != n;
+    };
+    if (!occupato(nome))
+        return nome;
+    const QFileInfo fi(nome);
+    const QString base = fi.completeBaseName();
+    const QString estensione = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidato = base + QLatin1Char('_') + QString::number(n) + estensione;
+        if (!occupato(candidato) && !QFileInfo::exists(cartella + candidato))
+            return candidato;
+    }
+}
+
+void ImportazioneRicette::Fotografia(qint64 idRicetta)
+{
+    const QString cartella = G().Impostazioni.PercorsoImmagini;
+    if (cartella.isEmpty())
+        return;
+    const auto foto = PrimaRiga(m_archivio,
+        QStringLiteral("SELECT Id_Fotografia, NomeFile FROM Fotografie WHERE Id_Ricetta = ? ORDER BY Id_Fotografia"),
+        {idRicetta});
+    if (!foto)
+        return;
+    const QString nome = ValoreCampo(foto->value(1));
+    if (nome.trimmed().isEmpty() || !archiviozip::NomeSemplice(nome))
+        return;
+    const QFileInfo sorgente(CartellaLavoro() + nome);
+    if (!sorgente.isFile() || sorgente.isSymLink())
+        return;
+    const QString destinazione = NomeFotoLibero(nome, idRicetta);
+    Esegui(QStringLiteral("UPDATE Fotografie SET PathFile = ?, NomeFile = ? WHERE Id_Fotografia = ?"),
+           {cartella, destinazione, foto->value(0)});
+    m_nomiFoto.insert(destinazione.toLower(), idRicetta);
+    m_foto.push_back({sorgente.absoluteFilePath(), cartella + destinazione});
+}
+
+} // namespace scambio

@@ -1,0 +1,86 @@
+#pragma once
+// The recipe import: a package unpacked into the work folder is checked and
+// merged into the archive in one transaction. Recipes and products are
+// matched by description; package ids never become ids of this archive.
+//
+//     archiviozip::Esito e = DecomprimiPacchetto(file, codice);
+//     ImportazioneRicette i(sovrascrivi);
+//     int esaminate = i.ImportaRicette();   // -1 declined, 0 none
+//
+// Nothing is written from a package whose database fails its checks. While
+// the transaction is open the event loop only repaints, so no window can
+// save into it. Photos reach the images folder only after the commit, never
+// over a file another recipe's photo names. Products whose values this
+// import changed, or whose values differ from the package's, go through the
+// cost engine's product cascade inside the transaction, so no stored cost
+// disagrees with its lines.
+
+#include "platform/dao/dao.h"
+#include "platform/zip/Zip.h"
+#include "services/Globali.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+namespace scambio {
+
+// Empties nothing: unpacks `file` into the work folder with the package
+// limits, with the package password when `codice` is not the empty string
+// (a code of blanks counts). Clears the status line and the free status
+// text. The result tells whether it unpacked; the caller shows a failure.
+archiviozip::Esito DecomprimiPacchetto(const QString& file, const QString& codice);
+
+// The dated name of a recipe: the name's first characters, "-", today's
+// date in the short date format, blanks removed at both ends; it fits the
+// 100 characters of a description.
+QString NomeDatato(const QString& nome, const QDate& oggi);
+
+class ImportazioneRicette {
+public:
+    explicit ImportazioneRicette(bool sovrascrivi, dao::Database archivio = G().DB);
+
+    // The import of the package database of the work folder. Returns -1 when
+    // the user declines question 81, 0 when the package holds no recipe or
+    // fails before the first, otherwise the recipes examined. Shows its own
+    // messages (220 at the end, 221 on a failure or a refused package).
+    int ImportaRicette();
+
+    // After an import: recipes inserted or overwritten.
+    int Scritte() const { return m_scritte; }
+
+    // Tests: called before each write with a count of the writes so far; it
+    // may raise to force a failure there.
+    std::function<void(int)> PassoScrittura;
+
+private:
+    struct Foto {
+        QString sorgente;
+        QString destinazione;
+    };
+
+    void Importa(dao::Database& pacchetto);
+    qint64 ProdottoLocale(dao::Database& pacchetto, qint64 idPacchetto);
+    void CopiaDipendenti(dao::Database& pacchetto, const QString& tabella, qint64 idPacchetto, qint64 idRicetta,
+                         bool sostituisci);
+    void Fotografia(qint64 idRicetta);
+    QString NomeFotoLibero(const QString& nome, qint64 idRicetta);
+    void Scrittura();
+    void Esegui(const QString& sql, const QVariantList& valori);
+    qint64 UltimoId(const QString& tabella, const QString& chiave);
+
+    bool m_sovrascrivi;
+    dao::Database m_archivio;
+    int m_scritte = 0;
+    int m_esaminate = 0;
+    int m_passi = 0;
+    QHash<qint64, qint64> m_prodotti;            // package product -> this archive's
+    QSet<qint64> m_cascata;                      // products whose recipes are recomputed
+    QList<Foto> m_foto;                          // copied after the commit
+    QHash<QString, qint64> m_nomiFoto;           // names given in this import -> recipe
+};
+
+} // namespace scambio

@@ -1,0 +1,143 @@
+#include "sheets/ArchivioGara.h"
+
+#include "services/EsisteRiga.h"
+#include "services/Funzioni.h"
+
+namespace sheets {
+
+const QStringList& ColonneGara()
+{
+    static const QStringList colonne = {
+        QStringLiteral("Titolo"),        QStringLiteral("Portata"),       QStringLiteral("TempoPreparazione"),
+        QStringLiteral("TempoCottura"),  QStringLiteral("Ingredienti"),   QStringLiteral("Quantita"),
+        QStringLiteral("CostoUnitario"), QStringLiteral("CostoTotale"),   QStringLiteral("Fase_1"),
+        QStringLiteral("Fase_2"),        QStringLiteral("Fase_3"),        QStringLiteral("Fase_4"),
+        QStringLiteral("Fase_5"),        QStringLiteral("Utensili_1"),    QStringLiteral("Utensili_2"),
+        QStringLiteral("Utensili_3"),    QStringLiteral("Utensili_4"),    QStringLiteral("Utensili_5"),
+        QStringLiteral("Cottura_1"),     QStringLiteral("Cottura_2"),     QStringLiteral("Cottura_3"),
+        QStringLiteral("Cottura_4"),     QStringLiteral("Cottura_5"),     QStringLiteral("Kilocalorie"),
+        QStringLiteral("Categoria"),     QStringLiteral("Vino"),          QStringLiteral("AlimentoBase"),
+        QStringLiteral("Dosi"),          QStringLiteral("Stagionalita"),  QStringLiteral("Difficolta"),
+        QStringLiteral("TempServizio"),  QStringLiteral("TempConserv")};
+    return colonne;
+}
+
+namespace {
+
+QList<VoceGara> Leggi(dao::Recordset rs, bool soloConTitolo)
+{
+    QList<VoceGara> voci;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString titolo = ValoreCampo(rs.Fields(1));
+        if (soloConTitolo && titolo.isEmpty())
+            continue;
+        voci.append({rs.Fields(0).Value().toInt(), titolo});
+    }
+    rs.Close();
+    return voci;
+}
+
+void Scrivi(dao::Recordset& rs, const TestiGara& testi)
+{
+    for (const QString& c : ColonneGara()) {
+        const QString t = testi.value(c);
+        rs.Fields(c) = t.isEmpty() ? QVariant() : QVariant(t);
+    }
+}
+
+} // namespace
+
+QList<VoceGara> ArchivioGara::ElencoSchede()
+{
+    return Leggi(m_db.OpenRecordset(QStringLiteral("SELECT CodScheda, Titolo FROM SchedaGara ORDER BY CodScheda"),
+                                    dao::dbOpenSnapshot),
+                 false);
+}
+
+QList<VoceGara> ArchivioGara::CercaSchede(const QString& testo)
+{
+    const QString s = testo.trimmed();
+    // One character (a quote counts two, as it did when it was doubled into
+    // the statement): the titles that begin with it; otherwise those that
+    // contain the text.
+    const QString modello = ApiciSql(s).size() == 1 ? TestoLike(s) + QLatin1Char('*')
+                                                    : QLatin1Char('*') + TestoLike(s) + QLatin1Char('*');
+    return Leggi(m_db.OpenRecordset(QStringLiteral("SELECT CodScheda, Titolo FROM SchedaGara WHERE Titolo LIKE ? "
+                                                   "ORDER BY CodScheda"),
+                                    {modello}, dao::dbOpenSnapshot),
+                 true);
+}
+
+TestiGara ArchivioGara::CaricaScheda(qint32 codice)
+{
+    TestiGara testi;
+    for (const QString& c : ColonneGara())
+        testi.insert(c, QString());
+    dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SchedaGara"), dao::dbOpenTable);
+    rs.setIndex(QStringLiteral("Chiave"));
+    rs.Seek(QStringLiteral("="), codice);
+    if (!rs.NoMatch())
+        for (const QString& c : ColonneGara())
+            testi[c] = ValoreCampo(rs.Fields(c));
+    rs.Close();
+    return testi;
+}
+
+bool ArchivioGara::TitoloEsistente(const QString& titolo, qint32 tranne)
+{
+    return EsisteRiga(m_db, QStringLiteral("SELECT CodScheda FROM SchedaGara WHERE Trim(Titolo) = ? COLLATE JETTEXT AND CodScheda <> ?"),
+                      {titolo.trimmed(), tranne});
+}
+
+qint32 ArchivioGara::Inserisci(const TestiGara& testi)
+{
+    dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SchedaGara"), dao::dbOpenTable);
+    rs.AddNew();
+    const qint32 codice = rs.Fields(QStringLiteral("CodScheda")).Value().toInt();
+    try {
+        Scrivi(rs, testi);
+        rs.Update();
+    } catch (...) {
+        rs.CancelUpdate();
+        rs.Close();
+        throw;
+    }
+    rs.Close();
+    return codice;
+}
+
+bool ArchivioGara::Aggiorna(qint32 codice, const TestiGara& testi)
+{
+    dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SchedaGara"), dao::dbOpenTable);
+    rs.setIndex(QStringLiteral("Chiave"));
+    rs.Seek(QStringLiteral("="), codice);
+    if (rs.NoMatch()) {
+        rs.Close();
+        return false;
+    }
+    rs.Edit();
+    try {
+        Scrivi(rs, testi);
+        rs.Update();
+    } catch (...) {
+        rs.CancelUpdate();
+        rs.Close();
+        throw;
+    }
+    rs.Close();
+    return true;
+}
+
+bool ArchivioGara::Elimina(qint32 codice)
+{
+    dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SchedaGara"), dao::dbOpenTable);
+    rs.setIndex(QStringLiteral("Chiave"));
+    rs.Seek(QStringLiteral("="), codice);
+    const bool trovata = !rs.NoMatch();
+    if (trovata)
+        rs.Delete();
+    rs.Close();
+    return trovata;
+}
+
+} // namespace sheets

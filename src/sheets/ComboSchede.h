@@ -1,0 +1,30 @@
+#pragma once
+// The competition card's list of cards: an editable drop-down list that
+// tells its window just before it opens, so the window can rebuild it from
+// the text typed (the list searches by title).
+
+#include <QComboBox>
+#include <functional>
+
+namespace sheets {
+
+class ComboSchede : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboSchede(QWidget* parent = nullptr) : QComboBox(parent)
+    {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+    }
+    // Runs before the list drops down (the window's DropDown).
+    std::function<void()> primaDiAprire;
+
+    void showPopup() override
+    {
+        if (primaDiAprire)
+            primaDiAprire();
+        QComboBox::showPopup();
+    }
+};
+
+} // namespace sheets

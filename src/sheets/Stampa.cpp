@@ -1,0 +1,62 @@
+#include "sheets/Stampa.h"
+
+#include "sheets/SchedaCoperti.h"
+#include "sheets/SchedaGara.h"
+
+#include "printing/StampaReport.h"
+#include "services/Finestre.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+
+#include <QLineEdit>
+
+namespace sheets {
+
+QString FormulaSchedaCoperti(int anno, int mese)
+{
+    return QStringLiteral("{SchedaCoperti.Anno} = %1 and {SchedaCoperti.Mese} = %2 and {SchedaCoperti.Giorno} < 32")
+        .arg(anno)
+        .arg(mese);
+}
+
+QString FormulaSchedaGara(qint32 codice)
+{
+    return QStringLiteral("{SchedaGara.CodScheda} = %1").arg(codice);
+}
+
+void StampaSchedaCoperti()
+{
+    auto* s = qobject_cast<SchedaCoperti*>(Finestre().finestra(QStringLiteral("SchedaCoperti")));
+    if (!s)
+        return;
+    if (s->ModificheInSospeso() && !s->cmdApplica_Click())
+        return;
+    const std::optional<int> anno = AnnoDaTesto(s->txtAnno()->text());
+    if (!anno)
+        return;
+    StampaReport(G().PercorsoProgramma + QStringLiteral("SchedaCoperti.rpt"), QStringLiteral("Scheda Coperti"),
+                 FormulaSchedaCoperti(*anno, s->MeseCaricato()));
+}
+
+void StampaSchedaGara()
+{
+    auto* s = qobject_cast<SchedaGara*>(Finestre().finestra(QStringLiteral("SchedaGara")));
+    if (!s)
+        return;
+    if (s->SalvaAbilitato()) {
+        const int r = Messaggio(QStringLiteral("14"), vbTrue);
+        if (r == vbCancel)
+            return;
+        if (r == vbYes && !s->Salva())
+            return;
+    }
+    // A card never stored has no code: nothing to print (never the card
+    // chosen before it).
+    const qint32 codice = s->CodiceCaricato();
+    if (codice <= 0 || s->Titolo().isEmpty())
+        return;
+    StampaReport(G().PercorsoProgramma + QStringLiteral("SchedaGara.rpt"), QStringLiteral("Scheda Gara"),
+                 FormulaSchedaGara(codice));
+}
+
+} // namespace sheets

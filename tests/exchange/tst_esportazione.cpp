@@ -1,0 +1,213 @@
+// The export and the package: what the exchange database holds and how it
+// is made, the round trip into an empty archive and back into the source,
+// and what a failed recipe leaves.
+
+#include "exchange/BancoScambio.h"
+
+#include "platform/zip/Zip.h"
+
+#include <QtTest>
+
+using namespace scambio;
+
+class TestEsportazione : public QObject {
+    Q_OBJECT
+    std::unique_ptr<BancoScambio> b;
+
+private slots:
+    void init()
+    {
+        b = std::make_unique<BancoScambio>();
+    }
+    void cleanup() { b.reset(); }
+
+    void pacchettoFattoDiOttoTabelleChiave()
+    {
+        const qint64 p = b->prodotto({{"Descrizione", "Farina"}});
+        const qint64 r = b->ricetta({{"Descrizione", "Pane"}}, {{p, 1.0}});
+        QCOMPARE(b->esporta({r}), 1);
+        QVERIFY(b->boxCon(TestoMessaggio(217)));
+        QStringList membri = archiviozip::NomiVoci(b->pacchetto());
+        QCOMPARE(membri, QStringList{FileDatabaseScambio});
+
+        // The exchange database opens with the archive's password, in a
+        // folder whose name holds an apostrophe.
+        QVERIFY(b->archivio(BancoScambio::Origine).contains('\''));
+        dao::Workspace ws(QStringLiteral("Prova"));
+        dao::Database x = ws.OpenDatabase(PercorsoDatabaseScambio(), PasswordArchivio(), true);
+        QStringList tabelle = x.TableNames();
+        QCOMPARE(tabelle.size(), 8);
+        for (const TabellaScambio& t : TabelleScambio()) {
+            const dao::TableDef def = x.TableDefs(t.tabella);
+            const dao::TableDef arch = b->db().TableDefs(t.tabella);
+            QCOMPARE(def.indexes.size(), 1);
+            QCOMPARE(def.indexes.first().name, t.indice);
+            QVERIFY(def.indexes.first().unique);
+            QCOMPARE(def.indexes.first().fields, QStringList{t.chiave});
+            for (const dao::FieldDef& f : arch.fields) {
+                const dao::FieldDef* g = def.field(f.name);
+                QVERIFY2(g, qPrintable(t.tabella + "." + f.name));
+                QCOMPARE(int(g->type), int(f.type));
+                QCOMPARE(g->size, f.size);
+            }
+        }
+        // Keys keep the exporting archive's values.
+        QCOMPARE(x.OpenRecordset("SELECT Id_Ricetta FROM Ricette", QVariantList{}, dao::dbOpenSnapshot).Fields(0).Value().toLongLong(), r);
+        x.Close();
+        ws.Close();
+    }
+
+    void andataERitorno_data()
+    {
+        QTest::addColumn<quint32>("seme");
+        const quint32 casuale = QRandomGenerator::global()->generate();
+        qInfo("random seed of this run: %u", casuale);
+        QTest::newRow("seme 1") << 1u;
+        QTest::newRow("seme 77") << 77u;
+        QTest::newRow("seme casuale") << casuale;
+    }
+    void andataERitorno()
+    {
+        QFETCH(quint32, seme);
+        b->usa(BancoScambio::Origine);
+        const QList<qint64> ids = b->generaArchivio(seme);
+        const QStringList origine = b->vista();
+        // The view holds every recipe and product, photos by their bytes.
+        QVERIFY(origine.size() > ids.size());
+        QVERIFY(!origine.filter(QRegularExpression("\\|foto:[0-9a-f]{32}$")).isEmpty());
+        QVERIFY(!origine.filter(QRegularExpression("^P:.*\\|base:[^~|]")).isEmpty());
+        QCOMPARE(b->esporta(ids), int(ids.size()));
+
+        // Into an empty archive: every compared value arrives.
+        b->azzera();
+        QCOMPARE(b->importa(BancoScambio::Destinazione, false), int(ids.size()));
+        QVERIFY(b->boxCon(TestoMessaggio(220) + QString::number(ids.size()) + "."));
+        const QStringList destinazione = b->vista();
+        QVERIFY2(origine == destinazione, qPrintable(PrimaDifferenza(origine, destinazione)));
+
+        // Back into the source with overwriting: no compared value changes.
+        QCOMPARE(b->importa(BancoScambio::Origine, true), int(ids.size()));
+        const QStringList ritorno = b->vista();
+        QVERIFY2(origine == ritorno, qPrintable(PrimaDifferenza(origine, ritorno)));
+        QCOMPARE(b->conta("SELECT Count(*) FROM Ricette"), int(ids.size()));
+    }
+
+    void ricettaFallitaNonLasciaRighe()
+    {
+        b->usa(BancoScambio::Origine);
+        const QList<qint64> ids = b->generaArchivio(5, 4);
+        // A first full export counts the writes of the last recipe.
+        QList<int> passi;
+        for (int prova = 0; prova < 2; ++prova) {
+            SvuotaCartellaLavoro();
+            EsportazioneRicette e({true, false});
+            QVERIFY(e.CreaArchivioScambio());
+            int fallisci = 0;
+            int contatore = 0;
+            if (prova == 1) {
+                fallisci = passi.at(0) + 1 + int(QRandomGenerator::global()->bounded(passi.at(1) - passi.at(0)));
+                qInfo("failing at write %d of (%d, %d]", fallisci, passi.at(0), passi.at(1));
+            }
+            e.PassoScrittura = [&](int n) {
+                contatore = n;
+                if (n == fallisci)
+                    throw dao::DaoError(3026, "Disco pieno di prova");
+            };
+            b->azzera();
+            for (int i = 0; i < ids.size() - 1; ++i)
+                QVERIFY(e.EsportaRicetta(qint32(ids.at(i)), "r"));
+            passi << contatore;
+            const bool ultima = e.EsportaRicetta(qint32(ids.last()), "Ultima ricetta");
+            passi << contatore;
+            dao::Database x = e.DbEsporta();
+            const int ricette = x.OpenRecordset("SELECT Count(*) FROM Ricette", QVariantList{}, dao::dbOpenSnapshot).Fields(0).Value().toInt();
+            const int righe = x.OpenRecordset("SELECT Count(*) FROM Ingredienti WHERE Id_Ricetta = ?", QVariantList{ids.last()}, dao::dbOpenSnapshot).Fields(0).Value().toInt();
+            const int foto = x.OpenRecordset("SELECT Count(*) FROM Fotografie WHERE Id_Ricetta = ?", QVariantList{ids.last()}, dao::dbOpenSnapshot).Fields(0).Value().toInt();
+            if (prova == 0) {
+                QVERIFY(ultima);
+                QVERIFY(righe > 0);
+            } else {
+                QVERIFY(!ultima);
+                QCOMPARE(righe, 0);
+                QCOMPARE(foto, 0);
+                QCOMPARE(ricette, int(ids.size()) - 1);
+                QVERIFY(b->boxCon(TestoMessaggio(216) + "ULTIMA RICETTA" + TestoMessaggio(822)));
+                QVERIFY(b->boxCon("3026"));
+            }
+        }
+    }
+
+    void casiDellEsportazione()
+    {
+        b->usa(BancoScambio::Origine);
+        const qint64 p = b->prodotto({{"Descrizione", "Burro"}}, false);
+        const qint64 base = b->ricetta({{"Descrizione", "Besciamella"}}, {{p, 1.0}}, "200");
+        const qint64 pb = b->valore("SELECT Id_Prodotto FROM Prodotti WHERE Id_Base = ?", {QString::number(base)}).toLongLong();
+        const qint64 buona = b->ricetta({{"Descrizione", "Lasagna"}}, {{p, 0.2}, {pb, 0.5}, {pb, 0.1}}, "020", "JPEGDATA");
+        const qint64 orfana = b->ricetta({{"Descrizione", "Cannelloni"}}, {{pb, 0.5}});
+        // A base product whose recipe was deleted: that recipe cannot travel.
+        const qint64 morta = b->prodotto({{"Descrizione", "Ragù perso"}, {"Id_Tipo", "300"}, {"Id_Base", "99999"}});
+        b->db().Execute("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) VALUES (?, ?, 1, 9)", {orfana, morta});
+
+        // Photos not asked for: the row carries no name and no file travels.
+        QCOMPARE(b->esporta({buona, orfana}, false), 1);
+        QVERIFY(b->boxCon(TestoMessaggio(216) + "RICETTA " + QString::number(orfana)));
+        QVERIFY(b->boxCon(TestoMessaggio(217) + "\r\n1 " + TestoMessaggio(218)));
+        QCOMPARE(archiviozip::NomiVoci(b->pacchetto()), QStringList{FileDatabaseScambio});
+        {
+            dao::Workspace ws(QStringLiteral("Prova"));
+            dao::Database x = ws.OpenDatabase(PercorsoDatabaseScambio(), PasswordArchivio(), true);
+            auto n = [&](const QString& sql) { return x.OpenRecordset(sql, QVariantList{}, dao::dbOpenSnapshot).Fields(0).Value().toInt(); };
+            QCOMPARE(n("SELECT Count(*) FROM Ricette"), 2);                 // the recipe and its base recipe
+            QCOMPARE(n("SELECT Count(*) FROM Ingredienti WHERE Id_Ricetta = " + QString::number(buona)), 3);
+            QCOMPARE(n("SELECT Count(*) FROM Prodotti"), 2);                // shared and repeated once each
+            QCOMPARE(n("SELECT Count(*) FROM Prodotti_Ext"), 1);            // the product without one travels alone
+            QCOMPARE(n("SELECT Count(*) FROM Fotografie WHERE NomeFile IS NULL AND PathFile IS NULL"), 2);
+            x.Close();
+            ws.Close();
+        }
+
+        // Adding to the previous export: a recipe already there counts and
+        // the photo option brings its file now only for new recipes.
+        b->azzera();
+        QCOMPARE(b->esporta({buona, base}, true, true), 2);
+        QCOMPARE(archiviozip::NomiVoci(b->pacchetto()), QStringList{FileDatabaseScambio});
+
+        // Adding with an empty work folder stops before copying: 214.
+        SvuotaCartellaLavoro();
+        b->azzera();
+        QFile::remove(b->pacchetto());
+        QCOMPARE(b->esporta({buona}, true, true), 0);
+        QVERIFY(b->boxCon(TestoMessaggio(214)));
+        QVERIFY(!QFile::exists(b->pacchetto()));
+
+        // A fresh export with photos carries the file under its bare name.
+        b->azzera();
+        QCOMPARE(b->esporta({buona}, true), 1);
+        QStringList membri = archiviozip::NomiVoci(b->pacchetto());
+        membri.sort();
+        QCOMPARE(membri, (QStringList{FileDatabaseScambio, QStringLiteral("foto%1.jpg").arg(buona)}));
+    }
+
+    void pacchettoNonScrivibile()
+    {
+        b->usa(BancoScambio::Origine);
+        const qint64 r = b->ricetta({{"Descrizione", "Pane"}});
+        G().Impostazioni.ImportaEsporta = b->percorso("non/esiste/");
+        b->usa(BancoScambio::Origine);
+        G().Impostazioni.ImportaEsporta = b->percorso("non/esiste/");
+        SvuotaCartellaLavoro();
+        b->azzera();
+        QCOMPARE(EsportaRicetteSelezionate(QList<RicettaDaEsportare>{{qint32(r), "Pane"}}, {}), 1);
+        QVERIFY(b->boxCon(TestoMessaggio(219)));
+        QVERIFY(!b->boxCon(TestoMessaggio(217)));
+        // No exchange folder at all: the same box says what to set.
+        G().Impostazioni.ImportaEsporta.clear();
+        b->azzera();
+        QCOMPARE(EsportaRicetteSelezionate(QList<RicettaDaEsportare>{{qint32(r), "Pane"}}, {}), 1);
+        QVERIFY(b->boxCon(TestoMessaggio(832)));
+    }
+};
+
+QTEST_MAIN(TestEsportazione)
+#include "tst_esportazione.moc"

@@ -1,0 +1,424 @@
+// The import: hostile packages refused before any write, the matching by
+// description (dated names, overwriting, products, base-recipe links in
+// either order), photos that never replace another recipe's, the suggested
+// wine, the cost cascade, and a failure at any write leaving every table.
+
+#include "exchange/BancoScambio.h"
+
+#include "costing/Costi.h"
+#include "platform/zip/Zip.h"
+#include "platform/zip/ZipGrezzo.h"
+#include "services/Formato.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+#include <QtTest>
+
+using namespace scambio;
+
+namespace {
+
+// Runs raw statements on the unpacked package database (keyed with the
+// archive password).
+void ModificaPacchetto(const QString& sql)
+{
+    dao::Workspace ws(QStringLiteral("Modifica"));
+    dao::Database x = ws.OpenDatabase(PercorsoDatabaseScambio(), PasswordArchivio());
+    char* errore = nullptr;
+    const int rc = sqlite3_exec(x.handle(), sql.toUtf8().constData(), nullptr, nullptr, &errore);
+    const QString testo = errore ? QString::fromUtf8(errore) : QString();
+    sqlite3_free(errore);
+    x.Close();
+    ws.Close();
+    QVERIFY2(rc == SQLITE_OK, qPrintable(testo));
+}
+
+} // namespace
+
+class TestImportazione : public QObject {
+    Q_OBJECT
+    std::unique_ptr<BancoScambio> b;
+
+    // A small package: Pasta (using base recipe Ragù and the product Sale,
+    // suggesting the wine Barolo) and the base recipe itself.
+    void pacchettoPiccolo(bool baseDopo = false)
+    {
+        b->usa(BancoScambio::Origine);
+        const qint64 sale = b->prodotto({{"Descrizione", "Sale"}, {"Prezzo", 1.0}});
+        const qint64 vino = b->prodotto({{"Descrizione", "Barolo"}, {"Prezzo", 20.0}});
+        qint64 pasta = 0, ragu = 0;
+        if (baseDopo)   // the recipe that uses the base recipe comes first in the package
+            pasta = b->ricetta({{"Descrizione", "Pasta"}, {"CostoPorzione", 2.5}, {"VinoConsigliato", vino}}, {{sale, 0.01}}, "020", "FOTO-PASTA");
+        ragu = b->ricetta({{"Descrizione", "Ragù"}, {"CostoKg", 9.0}}, {{sale, 0.02}}, "200");
+        const qint64 pr = b->valore("SELECT Id_Prodotto FROM Prodotti WHERE Id_Base = ?", {QString::number(ragu)}).toLongLong();
+        if (baseDopo)
+            b->db().Execute("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) VALUES (?, ?, 0.2, 2)", {pasta, pr});
+        else
+            pasta = b->ricetta({{"Descrizione", "Pasta"}, {"CostoPorzione", 2.5}, {"VinoConsigliato", vino}}, {{sale, 0.01}, {pr, 0.2}}, "020", "FOTO-PASTA");
+        QCOMPARE(b->esporta({pasta}), 1);
+    }
+
+    // The same package, made once for the whole table of hostile cases.
+    void pacchettoPiccoloRiusato()
+    {
+        static QByteArray fatto;
+        if (fatto.isEmpty()) {
+            pacchettoPiccolo();
+            QFile f(b->pacchetto());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            fatto = f.readAll();
+            return;
+        }
+        QFile f(b->pacchetto());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fatto);
+    }
+
+private slots:
+    void init() { b = std::make_unique<BancoScambio>(); }
+    void cleanup() { b.reset(); }
+
+    void nomeDatatoEntraNellaDescrizione()
+    {
+        const QDate oggi(2026, 12, 13);
+        const QString data = vb::Format(oggi, QStringLiteral("Short Date"));
+        QCOMPARE(NomeDatato(QStringLiteral("Pasta"), oggi), QStringLiteral("Pasta-") + data);
+        const QString lungo(120, QLatin1Char('x'));
+        const QString datato = NomeDatato(lungo, oggi);
+        QVERIFY(datato.size() <= 100);
+        QVERIFY(datato.startsWith(QString(std::min<int>(91, 99 - int(data.size())), QLatin1Char('x')) + "-"));
+    }
+
+    void pacchettiOstili_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("motivo");
+        QTest::newRow("vista") << "CREATE VIEW Altro AS SELECT * FROM Ricette" << 826;
+        QTest::newRow("trigger") << "CREATE TRIGGER t AFTER INSERT ON Ricette BEGIN DELETE FROM Prodotti; END" << 826;
+        QTest::newRow("tabella mancante") << "DROP TABLE Esecuzioni" << 825;
+        QTest::newRow("tabella come vista") << "DROP TABLE Esecuzioni; CREATE VIEW Esecuzioni AS SELECT * FROM Ricette" << 826;
+        QTest::newRow("tipo di colonna") << "ALTER TABLE Prodotti RENAME TO P2; CREATE TABLE Prodotti AS SELECT * FROM P2; DROP TABLE P2" << 827;
+        QTest::newRow("chiave ripetuta") << "DROP INDEX \"Ricette.Id_Ricetta\"; INSERT INTO Ricette (Id_Ricetta, Descrizione) SELECT Id_Ricetta, 'Doppia' FROM Ricette LIMIT 1" << 828;
+        QTest::newRow("chiave nulla") << "INSERT INTO Esecuzioni (Id_Esecuzione, Id_Ricetta) VALUES (NULL, 1)" << 828;
+        QTest::newRow("testo troppo lungo") << "UPDATE Ricette SET Chef = printf('%.150c', 'x')" << 829;
+        QTest::newRow("testo in un numero") << "UPDATE Ingredienti SET Quantita = 'molta'" << 829;
+        QTest::newRow("data non valida") << "UPDATE Ricette SET Data = 'ieri'" << 829;
+        QTest::newRow("descrizione vuota") << "UPDATE Prodotti SET Descrizione = '   ' WHERE Id_Base IS NULL OR Id_Base = ''" << 830;
+        QTest::newRow("nome di foto con percorso") << "UPDATE Fotografie SET NomeFile = '../../evil.jpg'" << 831;
+    }
+    void pacchettiOstili()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, motivo);
+        pacchettoPiccoloRiusato();
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        ModificaPacchetto(sql);
+        const QStringList prima = b->tabelle();
+        b->azzera();
+        ImportazioneRicette i(true);
+        QCOMPARE(i.ImportaRicette(), 0);
+        QCOMPARE(b->boxes.size(), 1);
+        QVERIFY2(b->boxes.first().testo.startsWith(TestoMessaggio(221) + TestoMessaggio(motivo)),
+                 qPrintable(b->boxes.first().testo));
+        QCOMPARE(b->tabelle(), prima);
+        QCOMPARE(b->fileImmagini(BancoScambio::Destinazione), QStringList());
+    }
+
+    void pacchettoNonApribile_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("altra password") << 0;
+        QTest::newRow("non un archivio") << 1;
+    }
+    void pacchettoNonApribile()
+    {
+        QFETCH(int, caso);
+        b->usa(BancoScambio::Destinazione);
+        SvuotaCartellaLavoro();
+        if (caso == 0) {
+            dao::Workspace ws(QStringLiteral("Altro"));
+            ws.CreateDatabase(PercorsoDatabaseScambio(), QStringLiteral("altra")).Close();
+            ws.Close();
+        } else {
+            QFile f(PercorsoDatabaseScambio());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'z'));
+        }
+        const QStringList prima = b->tabelle();
+        ImportazioneRicette i(false);
+        QCOMPARE(i.ImportaRicette(), 0);
+        QVERIFY(b->boxCon(TestoMessaggio(221) + TestoMessaggio(823)));
+        QCOMPARE(b->tabelle(), prima);
+    }
+
+    void zipOstileNonEntraNelTemp()
+    {
+        pacchettoPiccolo();
+        b->usa(BancoScambio::Destinazione);
+        SvuotaCartellaLavoro();
+        const QString ostile = b->percorso("ostile.zip");
+        QVERIFY(supporto::ScriviZipGrezzo(ostile, {{"VorkanaIE.mdb", "x"}, {"../fuori.jpg", "x"}}));
+        const archiviozip::Esito e = DecomprimiPacchetto(ostile, QString());
+        QCOMPARE(e.codice, int(archiviozip::VoceNonAmmessa));
+        QVERIFY(!CartellaLavoroHaFile());
+        QVERIFY(!QFile::exists(b->archivio(BancoScambio::Destinazione) + "fuori.jpg"));
+        // A code makes the unpacking use the package password: a package
+        // made with it opens, the plain one opens too.
+        archiviozip::OpzioniScrittura o;
+        o.password = PasswordPacchetto();
+        const QString cifrato = b->percorso("cifrato.zip");
+        QVERIFY(archiviozip::ScriviPacchetto(cifrato, {PercorsoDatabaseScambio().replace("destinazione", "l'origine")}, o).ok());
+        QCOMPARE(DecomprimiPacchetto(cifrato, QString()).codice, int(archiviozip::PasswordMancante));
+        QVERIFY(DecomprimiPacchetto(cifrato, QStringLiteral("  ")).ok());
+        QVERIFY(DecomprimiPacchetto(b->pacchetto(), QStringLiteral("ABC")).ok());
+    }
+
+    void vuotoORifiutato()
+    {
+        // No recipe: 0 and no question.
+        b->usa(BancoScambio::Origine);
+        const qint64 r = b->ricetta({{"Descrizione", "Pane"}});
+        QCOMPARE(b->esporta({r}), 1);
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        ModificaPacchetto("DELETE FROM Ricette");
+        b->azzera();
+        ImportazioneRicette vuoto(false);
+        QCOMPARE(vuoto.ImportaRicette(), 0);
+        QVERIFY(b->boxes.isEmpty());
+        // Answer No: -1, nothing written, no further box.
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        const QStringList prima = b->tabelle();
+        b->azzera();
+        b->risposte = {vbNo};
+        ImportazioneRicette no(false);
+        QCOMPARE(no.ImportaRicette(), -1);
+        QCOMPARE(b->boxes.size(), 1);
+        QCOMPARE(b->tabelle(), prima);
+    }
+
+    void nomiDatatiInTreImportazioni()
+    {
+        pacchettoPiccolo();
+        b->usa(BancoScambio::Destinazione);
+        b->ricetta({{"Descrizione", "PASTA"}});     // same name, other case
+        const QString data = vb::Format(QDate::currentDate(), QStringLiteral("Short Date"));
+
+        QCOMPARE(b->importa(BancoScambio::Destinazione, false), 2);
+        QCOMPARE(b->conta("SELECT Count(*) FROM Ricette WHERE Descrizione = ?", {"Ragù"}), 1);
+        QCOMPARE(b->conta("SELECT Count(*) FROM Ricette WHERE Descrizione = ?", {"PASTA-" + data}), 1);
+        QVERIFY(b->boxCon(TestoMessaggio(220) + "2."));
+
+        b->azzera();
+        QCOMPARE(b->importa(BancoScambio::Destinazione, false), 2);
+        QCOMPARE(b->conta("SELECT Count(*) FROM Ricette WHERE Descrizione = ?", {"Ragù-" + data}), 1);
+        QVERIFY(b->boxCon(TestoMessaggio(220) + "1."));
+
+        b->azzera();
+        QCOMPARE(b->importa(BancoScambio::Destinazione, false), 2);
+        QVERIFY(b->boxCon(TestoMessaggio(220) + "0."));
+        QCOMPARE(b->conta("SELECT Count(*) FROM Ricette"), 4);
+    }
+
+    void ricollegamentoInEntrambiGliOrdini_data()
+    {
+        QTest::addColumn<bool>("baseDopo");
+        QTest::newRow("base prima") << false;
+        QTest::newRow("base dopo") << true;
+    }
+    void ricollegamentoInEntrambiGliOrdini()
+    {
+        QFETCH(bool, baseDopo);
+        pacchettoPiccolo(baseDopo);
+        b->usa(BancoScambio::Destinazione);
+        b->prodotto({{"Descrizione", "Zucchero"}});   // this archive's ids differ from the package's
+        QCOMPARE(b->importa(BancoScambio::Destinazione, false), 2);
+        const qint64 ragu = b->valore("SELECT Id_Ricetta FROM Ricette WHERE Descrizione = 'Ragù'").toLongLong();
+        QCOMPARE(b->conta("SELECT Count(*) FROM Prodotti WHERE Descrizione = 'Ragù'"), 1);
+        QCOMPARE(b->valore("SELECT Id_Base FROM Prodotti WHERE Descrizione = 'Ragù'").toString(), QString::number(ragu));
+        QCOMPARE(b->conta("SELECT Count(*) FROM Prodotti WHERE Id_Base = 'X'"), 0);
+        // Every product has its stock row; a new one only its id.
+        QCOMPARE(b->conta("SELECT Count(*) FROM Prodotti WHERE Id_Prodotto NOT IN (SELECT ext_Id_Prodotto FROM Prodotti_Ext)"), 0);
+        QVERIFY(b->valore("SELECT ext_CodiceBarre FROM Prodotti_Ext INNER JOIN Prodotti ON ext_Id_Prodotto = Id_Prodotto WHERE Descrizione = 'Sale'").isNull());
+    }
+
+    void marcatoreSenzaRicettaResta()
+    {
+        pacchettoPiccolo();
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        ModificaPacchetto("DELETE FROM Ricette WHERE Descrizione = 'Ragù'");
+        ImportazioneRicette i(false);
+        QCOMPARE(i.ImportaRicette(), 1);
+        QCOMPARE(b->valore("SELECT Id_Base FROM Prodotti WHERE Descrizione = 'Ragù'").toString(), QStringLiteral("X"));
+    }
+
+    void vinoDiQuestoArchivio()
+    {
+        pacchettoPiccolo();
+        b->usa(BancoScambio::Destinazione);
+        const qint64 barolo = b->prodotto({{"Descrizione", "Aglianico"}});
+        Q_UNUSED(barolo);
+        QCOMPARE(b->importa(BancoScambio::Destinazione, false), 2);
+        const QVariant vino = b->valore("SELECT VinoConsigliato FROM Ricette WHERE Descrizione = 'Pasta'");
+        QCOMPARE(b->valore("SELECT Descrizione FROM Prodotti WHERE Id_Prodotto = ?", {vino}).toString(), QStringLiteral("Barolo"));
+
+        // A package that does not carry the wine leaves it empty.
+        b->ricrea(BancoScambio::Destinazione);
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        ModificaPacchetto("DELETE FROM Prodotti WHERE Descrizione = 'Barolo'");
+        ImportazioneRicette i(false);
+        QCOMPARE(i.ImportaRicette(), 2);
+        QVERIFY(b->valore("SELECT VinoConsigliato FROM Ricette WHERE Descrizione = 'Pasta'").isNull());
+    }
+
+    void sovrascritturaEProdottiAbbinati_data()
+    {
+        QTest::addColumn<bool>("sovrascrivi");
+        QTest::newRow("senza sovrascrivere") << false;
+        QTest::newRow("sovrascrivendo") << true;
+    }
+    void sovrascritturaEProdottiAbbinati()
+    {
+        QFETCH(bool, sovrascrivi);
+        pacchettoPiccolo();
+        b->usa(BancoScambio::Destinazione);
+        // This archive: Sale at another price, used by its own recipe; a
+        // Pasta of its own with another method and line.
+        const qint64 sale = b->prodotto({{"Descrizione", "sale"}, {"Prezzo", 3.0}});
+        b->db().Execute("UPDATE Prodotti_Ext SET ext_Giacenza = 42 WHERE ext_Id_Prodotto = ?", QVariantList{sale});
+        const qint64 olio = b->prodotto({{"Descrizione", "Olio"}, {"Prezzo", 7.0}});
+        const qint64 mia = b->ricetta({{"Descrizione", "Pasta"}, {"Porzioni", 4.0}, {"PesoPorzione", 100.0}}, {{olio, 0.1}});
+        const qint64 locale = b->ricetta({{"Descrizione", "Brodo"}, {"Porzioni", 1.0}, {"PesoPorzione", 1000.0}, {"CostoPorzione", 0.0}}, {{sale, 1.0}});
+        Q_UNUSED(locale);
+
+        QCOMPARE(b->importa(BancoScambio::Destinazione, sovrascrivi), 2);
+        QVERIFY2(b->boxCon(TestoMessaggio(220) + "2."), qPrintable(b->testi().join(" / ")));
+        // The stock row is never touched.
+        QCOMPARE(b->valore("SELECT ext_Giacenza FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?", {sale}).toDouble(), 42.0);
+        QCOMPARE(b->valore("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = ?", {sale}).toDouble(), sovrascrivi ? 1.0 : 3.0);
+        if (sovrascrivi) {
+            QCOMPARE(b->valore("SELECT Id_Ricetta FROM Ricette WHERE Descrizione = 'Pasta'").toLongLong(), mia);
+            QCOMPARE(b->conta("SELECT Count(*) FROM Ricette WHERE Descrizione LIKE 'Pasta*'"), 1);
+            QCOMPARE(b->conta("SELECT Count(*) FROM Ingredienti WHERE Id_Ricetta = ? AND Id_Prodotto = ?", {mia, olio}), 0);
+            QCOMPARE(b->conta("SELECT Count(*) FROM Ingredienti WHERE Id_Ricetta = ?", {mia}), 2);
+            QCOMPARE(b->conta("SELECT Count(*) FROM Esecuzioni WHERE Id_Ricetta = ?", {mia}), 1);
+            QVERIFY(b->valore("SELECT Testo FROM Esecuzioni WHERE Id_Ricetta = ?", {mia}).toString().contains("Pasta"));
+        } else {
+            QCOMPARE(b->conta("SELECT Count(*) FROM Ingredienti WHERE Id_Ricetta = ?", {mia}), 1);
+            QCOMPARE(b->conta("SELECT Count(*) FROM Ricette WHERE Descrizione LIKE 'Pasta-*'"), 1);
+        }
+        // No stored cost disagrees with its lines: the cascade again changes nothing.
+        const QStringList dopo = b->tabelle();
+        AggiornaRicetteBase(QString::number(sale));
+        RicalcolaRicetteProdotto(QString::number(sale));
+        AggiornaPrezziRicette(QString::number(sale));
+        QCOMPARE(b->tabelle(), dopo);
+    }
+
+    void fotoMaiSuQuellaDiUnAltraRicetta()
+    {
+        pacchettoPiccolo();
+        b->usa(BancoScambio::Destinazione);
+        // Another recipe of this archive names a file of the same name.
+        const QString nome = QStringLiteral("foto%1.jpg").arg(
+            b->valore("SELECT Id_Ricetta FROM Ricette WHERE Descrizione = 'Pasta'").toLongLong());
+        Q_UNUSED(nome);
+        b->usa(BancoScambio::Origine);
+        const QString nomeFoto = b->valore("SELECT NomeFile FROM Fotografie WHERE NomeFile IS NOT NULL").toString();
+        b->usa(BancoScambio::Destinazione);
+        const qint64 altra = b->ricetta({{"Descrizione", "Altra"}});
+        QFile f(b->immagini(BancoScambio::Destinazione) + nomeFoto);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("FOTO-ALTRA");
+        f.close();
+        QFile::setPermissions(f.fileName(), QFile::ReadOwner);
+        b->db().Execute("UPDATE Fotografie SET PathFile = ?, NomeFile = ? WHERE Id_Ricetta = ?",
+                        {b->immagini(BancoScambio::Destinazione), nomeFoto, altra});
+
+        QCOMPARE(b->importa(BancoScambio::Destinazione, false), 2);
+        QFile vecchia(b->immagini(BancoScambio::Destinazione) + nomeFoto);
+        QVERIFY(vecchia.open(QIODevice::ReadOnly));
+        QCOMPARE(vecchia.readAll(), QByteArray("FOTO-ALTRA"));
+        const QString nuovo = b->valore("SELECT NomeFile FROM Fotografie INNER JOIN Ricette ON Fotografie.Id_Ricetta = Ricette.Id_Ricetta "
+                                        "WHERE Ricette.Descrizione = 'Pasta'").toString();
+        QVERIFY(nuovo != nomeFoto);
+        QFile copia(b->immagini(BancoScambio::Destinazione) + nuovo);
+        QVERIFY(copia.open(QIODevice::ReadOnly));
+        QCOMPARE(copia.readAll(), QByteArray("FOTO-PASTA"));
+        QCOMPARE(b->valore("SELECT PathFile FROM Fotografie WHERE NomeFile = ?", {nuovo}).toString(),
+                 b->immagini(BancoScambio::Destinazione));
+    }
+
+    void soloRidisegnoDuranteLaTransazione()
+    {
+        pacchettoPiccolo();
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        bool timer = false, evento = false;
+        QTimer::singleShot(0, [&] { timer = true; });
+        QWidget finestra;
+        finestra.show();
+        struct Filtro : QObject {
+            bool* visto = nullptr;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::User || e->type() == QEvent::KeyPress)
+                    *visto = true;
+                return false;
+            }
+        } filtro;
+        filtro.visto = &evento;
+        finestra.installEventFilter(&filtro);
+        QCoreApplication::postEvent(&finestra, new QEvent(QEvent::User));
+        QCoreApplication::postEvent(&finestra, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        bool timerDurante = true, eventoDurante = true;
+        int scritture = 0;
+        ImportazioneRicette i(false);
+        i.PassoScrittura = [&](int n) {
+            scritture = n;
+            timerDurante = timer;
+            eventoDurante = evento;
+        };
+        QCOMPARE(i.ImportaRicette(), 2);
+        QVERIFY(scritture > 5);
+        QVERIFY(!timerDurante);
+        QVERIFY(!eventoDurante);
+        QCoreApplication::processEvents();
+        QVERIFY(timer);
+        QVERIFY(evento);
+    }
+
+    void fallimentoInQualunquePassoLasciaTutto()
+    {
+        b->usa(BancoScambio::Origine);
+        const QList<qint64> ids = b->generaArchivio(11, 5);
+        QCOMPARE(b->esporta(ids), int(ids.size()));
+        // A full import counts its writes.
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        ImportazioneRicette prova(true);
+        int passi = 0;
+        prova.PassoScrittura = [&](int n) { passi = n; };
+        QCOMPARE(prova.ImportaRicette(), int(ids.size()));
+        QVERIFY(passi > 10);
+
+        b->ricrea(BancoScambio::Destinazione);
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        b->ricetta({{"Descrizione", QStringLiteral("Ricetta 0 di prova 11")}});   // one match to overwrite
+        const QStringList prima = b->tabelle();
+        const QStringList immaginiPrima = b->fileImmagini(BancoScambio::Destinazione);
+        const int fallisci = 1 + int(QRandomGenerator::global()->bounded(passi));
+        qInfo("failing at write %d of %d", fallisci, passi);
+        b->azzera();
+        ImportazioneRicette i(true);
+        i.PassoScrittura = [&](int n) {
+            if (n == fallisci)
+                throw dao::DaoError(3026, "Disco pieno di prova");
+        };
+        i.ImportaRicette();
+        QVERIFY(b->boxCon(TestoMessaggio(221) + "3026 "));
+        QCOMPARE(b->tabelle(), prima);
+        QCOMPARE(b->fileImmagini(BancoScambio::Destinazione), immaginiPrima);
+        QCOMPARE(G().WS.TransactionLevel(), 0);
+    }
+};
+
+QTEST_MAIN(TestImportazione)
+#include "tst_importazione.moc"

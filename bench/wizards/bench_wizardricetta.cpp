@@ -150,7 +150,14 @@ void BM_Fine30(benchmark::State& state)
         state.ResumeTiming();
         w->cmdFine_Click();
     }
+    // Every run stored its recipe and left it open in the editor.
     state.counters["righe"] = 30;
+    dao::Recordset rs = G().DB.OpenRecordset(
+        QStringLiteral("SELECT Count(*) FROM Ricette WHERE Descrizione LIKE 'Ricetta del wizard*' AND CostoKg > 0"),
+        dao::dbOpenSnapshot);
+    state.counters["salvate"] = rs.Fields(0).Value().toInt();
+    rs.Close();
+    state.counters["aperta"] = b.editor->RicettaSelezionata() != QLatin1String("-1");
 }
 BENCHMARK(BM_Fine30)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -154,6 +154,28 @@ private slots:
         QVERIFY(c.boxes.isEmpty());
     }
 
+    // The captions follow the language, live, the page's own included.
+    void lingua()
+    {
+        Cucina c;
+        const QString prima = G().Impostazioni.Lingua;
+        frmWizard w;
+        w.ui().txtDescr->setText(QStringLiteral("Beta"));
+        w.ui().txtNumPorz->setText(QStringLiteral("2"));
+        w.ui().cmdAvanti->click();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Inserimento Ricetta - Classificazione"));
+        G().Impostazioni.Lingua = QStringLiteral("English");
+        CaricaMessaggi();
+        QEvent cambio(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&w, &cambio);
+        QCOMPARE(w.windowTitle(), QStringLiteral("New Recipe - Classification"));
+        QCOMPARE(w.ui().cmdAvanti->text(), QStringLiteral("&Next >"));
+        QCOMPARE(w.ui().pnlPortata->text(), QStringLiteral(" Course"));
+        QCOMPARE(w.ListView1()->ColumnText(1), QStringLiteral("Ingredient"));
+        G().Impostazioni.Lingua = prima;
+        CaricaMessaggi();
+    }
+
     // The forward and back moves, the buttons and the captions page by page.
     void pagine()
     {

@@ -24,17 +24,7 @@ public:
         G().DB = db();
         G().MascheraBase = QStringLiteral(".00");
         G().FattoreCambio = 1;
-        G().TestiMessaggi = QStringList(901);
-        const QList<QPair<int, const char*>> testi = {
-            {19, "Valore già presente."}, {222, "Errore n. "}, {174, "Elaborazione in corso..."},
-            {444, "Pagina 0"}, {445, "Pagina 1"}, {446, "Pagina 2"}, {447, "Pagina 3"}, {448, "Pagina 4"},
-            {449, "Pagina 5"}, {450, "Pagina 6"}, {451, "Pagina 7"}, {452, "Pagina 8"}, {453, "Pagina 9"},
-            {454, "Pagina 10"}, {455, "Pagina 11"}, {456, "Pagina 12"}, {457, "Pagina 13"},
-            {458, "Pagina 14"}, {459, "Pagina 15"}, {460, "Pagina 16"}, {461, "Annullare il menu?"},
-            {811, "Ricetta e prodotto con lo stesso codice. Già scelto:"},
-            {812, "Menu salvato senza costi:"}};
-        for (const auto& [n, t] : testi)
-            G().TestiMessaggi[n] = QString::fromUtf8(t);
+        Messaggi();
 
         const char* tipiMenu[][2] = {{"010", "Alla carta"}, {"020", "Banchetto"}, {"030", "Matrimonio"}};
         for (const auto& t : tipiMenu)
@@ -101,6 +91,22 @@ public:
         fondo = ricettaBase({{QStringLiteral("Descrizione"), QStringLiteral("Fondo bruno")}}, una).first;
     }
     ~ArchivioWizardMenuProva() { G().DB = dao::Database(); }
+
+    // The message texts the wizard shows, set afresh.
+    static void Messaggi()
+    {
+        G().TestiMessaggi = QStringList(901);
+        const QList<QPair<int, const char*>> testi = {
+            {19, "Valore già presente."}, {222, "Errore n. "}, {174, "Elaborazione in corso..."},
+            {444, "Pagina 0"}, {445, "Pagina 1"}, {446, "Pagina 2"}, {447, "Pagina 3"}, {448, "Pagina 4"},
+            {449, "Pagina 5"}, {450, "Pagina 6"}, {451, "Pagina 7"}, {452, "Pagina 8"}, {453, "Pagina 9"},
+            {454, "Pagina 10"}, {455, "Pagina 11"}, {456, "Pagina 12"}, {457, "Pagina 13"},
+            {458, "Pagina 14"}, {459, "Pagina 15"}, {460, "Pagina 16"}, {461, "Annullare il menu?"},
+            {811, "Ricetta e prodotto con lo stesso codice. Già scelto:"},
+            {812, "Menu salvato senza costi:"}};
+        for (const auto& [n, t] : testi)
+            G().TestiMessaggi[n] = QString::fromUtf8(t);
+    }
 
     int conta(const QString& sql, const QVariantList& parametri = {})
     {

@@ -35,17 +35,31 @@
 using namespace wizards;
 
 namespace {
+// The archive the tests that only read share; a test that writes to the
+// archive or changes its tables has one of its own.
+std::unique_ptr<ArchivioWizardMenuProva> g_condiviso;
+
 struct Ambiente {
-    ArchivioWizardMenuProva a;
+    std::unique_ptr<ArchivioWizardMenuProva> proprio;
+    ArchivioWizardMenuProva& a;
     BoxRegistrati box;
-    Ambiente()
+    explicit Ambiente(bool archivioProprio = false)
+        : proprio(archivioProprio ? std::make_unique<ArchivioWizardMenuProva>() : nullptr)
+        , a(proprio ? *proprio : *g_condiviso)
     {
+        G().DB = a.db();
+        ArchivioWizardMenuProva::Messaggi();
         G().Impostazioni = RecordImpostazioni{};
         G().Impostazioni.DoruVaze = 32.5;
         G().Impostazioni.WizardMenu = -1;
         G().DatiCaricati = true;
         G().UscitaInCorso = false;
         G().ModalitaCopia = false;
+    }
+    ~Ambiente()
+    {
+        proprio.reset();
+        G().DB = g_condiviso ? g_condiviso->db() : dao::Database();
     }
 };
 
@@ -114,6 +128,8 @@ QStringList Testi(QListWidget* l)
 class TstWizardMenu : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { g_condiviso = std::make_unique<ArchivioWizardMenuProva>(); }
+    void cleanupTestCase() { g_condiviso.reset(); }
     void apertura();
     void listaIlleggibile();
     void passoZero_data();
@@ -173,7 +189,7 @@ void TstWizardMenu::apertura()
 
 void TstWizardMenu::listaIlleggibile()
 {
-    Ambiente e;
+    Ambiente e(true);
     QVERIFY(supporto::EseguiGrezzo(e.a.db(), QStringLiteral("DROP TABLE T_SottoTipoProdotto")));
     Wizard z(false);
     QVERIFY(!z.w->Caricato());
@@ -542,7 +558,7 @@ void TstWizardMenu::gemelliRifiutati_data()
 void TstWizardMenu::gemelliRifiutati()
 {
     QFETCH(bool, ricettaPrima);
-    Ambiente e;
+    Ambiente e(true);
     // The grappa takes the id of the aperitif recipe.
     e.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
                      {e.a.spritz, e.a.grappa}, dao::dbFailOnError);
@@ -627,7 +643,7 @@ void TstWizardMenu::annulla()
 
 void TstWizardMenu::salvataggioFallitoTieneTutto()
 {
-    Ambiente e;
+    Ambiente e(true);
     QVERIFY(supporto::EseguiGrezzo(e.a.db(), QStringLiteral(
         "CREATE UNIQUE INDEX \"Menu_Ricette.Prova\" ON \"Menu_Ricette\"(\"Id_Menu\", \"Posizione\")")));
     Wizard z;
@@ -704,7 +720,7 @@ void TstWizardMenu::daFileNuovoAlMenu()
 {
     QFETCH(QString, tipo);
     QFETCH(int, grammatura);
-    Ambiente e;
+    Ambiente e(true);
     shell::Registro::istanza().svuota();
     menus::Registra();
     wizards::Registra();
@@ -738,7 +754,7 @@ void TstWizardMenu::daFileNuovoAlMenu()
 
 void TstWizardMenu::dallaRadiceDelMenu()
 {
-    Ambiente e;
+    Ambiente e(true);
     shell::Registro::istanza().svuota();
     wizards::Registra();
     Menu editor;
@@ -759,7 +775,7 @@ void TstWizardMenu::dallaRadiceDelMenu()
 
 void TstWizardMenu::annullaDaFileNuovo()
 {
-    Ambiente e;
+    Ambiente e(true);
     shell::Registro::istanza().svuota();
     menus::Registra();
     wizards::Registra();

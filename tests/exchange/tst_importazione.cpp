@@ -6,6 +6,7 @@
 #include "exchange/BancoScambio.h"
 
 #include "costing/Costi.h"
+#include "support/Archivi.h"
 #include "platform/zip/Zip.h"
 #include "platform/zip/ZipGrezzo.h"
 #include "services/Formato.h"
@@ -312,6 +313,30 @@ private slots:
         RicalcolaRicetteProdotto(QString::number(sale));
         AggiornaPrezziRicette(QString::number(sale));
         QCOMPARE(b->tabelle(), dopo);
+    }
+
+    void cascataFallitaAnnullaTutto()
+    {
+        pacchettoPiccolo();
+        b->usa(BancoScambio::Destinazione);
+        // A product of this archive whose values differ from the package's
+        // sends its recipes through the cost engine, whose write of a
+        // recipe this archive refuses: the cascade fails inside the
+        // transaction.
+        const qint64 sale = b->prodotto({{"Descrizione", "Sale"}, {"Prezzo", 3.0}});
+        b->ricetta({{"Descrizione", "Brodo"}}, {{sale, 1.0}});
+        QVERIFY(supporto::EseguiGrezzo(b->db(), "CREATE TRIGGER blocca BEFORE UPDATE ON Ricette "
+                                                "BEGIN SELECT RAISE(ABORT, 'bloccato'); END"));
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        const QStringList prima = b->tabelle();
+        b->azzera();
+        ImportazioneRicette i(false);
+        QCOMPARE(i.ImportaRicette(), 2);
+        QVERIFY2(b->boxCon(TestoMessaggio(221)), qPrintable(b->testi().join(" / ")));
+        QVERIFY(!b->boxCon(TestoMessaggio(220)));
+        QCOMPARE(b->tabelle(), prima);
+        QCOMPARE(b->fileImmagini(BancoScambio::Destinazione), QStringList());
+        QCOMPARE(G().WS.TransactionLevel(), 0);
     }
 
     void fotoMaiSuQuellaDiUnAltraRicetta()

@@ -276,24 +276,24 @@ void TestModelliSchede::tableMenus_data()
                                 << QList<QStringList>{{"Carta del giorno"}, {"Primi"},
                                                       {"Tagliatelle al ragù", "18,00"}, {"Pane", "2,50"},
                                                       {"Coperto e servizio inclusi"}}
-                                << QStringList{"coperti", "Tagliatelles", "Pranzo"};
+                                << QStringList{"coperti", "Tagliatelles", "Pranzo", "Formaggi vuoti"};
     QTest::newRow("banquet") << "MenuB.rpt" << 5
                              << QList<QStringList>{{"Villa dei Tigli"}, {"Pranzo di nozze"}, {"Primi"},
                                                    {"Tagliatelle al ragù"}, {"Pane"}, {"Risotto allo zafferano"},
                                                    {"Secondi"}, {"Grissini"}, {"Menu per 50 coperti"},
                                                    {"Prezzo per coperto: 45,00"}, {"Buon appetito agli sposi"}}
-                             << QStringList{"Tagliatelles", "Carta"};
+                             << QStringList{"Tagliatelles", "Carta", "Dessert vuoti"};
     QTest::newRow("à la carte, every language")
         << "MenuMC.rpt" << 6
         << QList<QStringList>{{"Tagliatelle al ragù", "18,00"}, {"Tagliatelles à la bolognaise"},
                               {"Tagliatelle with meat sauce"}, {"Tallarines a la boloñesa"},
                               {"Bandnudeln mit Fleischsoße"}, {"Pane", "2,50"}}
-        << QStringList{"coperti"};
+        << QStringList{"coperti", "Formaggi vuoti"};
     QTest::newRow("banquet, every language")
         << "MenuMB.rpt" << 5
         << QList<QStringList>{{"Tagliatelle al ragù"}, {"Tagliatelles à la bolognaise"}, {"Risotto allo zafferano"},
                               {"Risotto au safran"}, {"Saffron risotto"}, {"Menu per 50 coperti"}}
-        << QStringList{};
+        << QStringList{"Dessert vuoti"};
 }
 
 void TestModelliSchede::tableMenus()

@@ -200,6 +200,9 @@ int main(int argc, char** argv)
         qWarning("box: %s", qPrintable(testo.left(200)));
         return (stile & 7) == 4 || (stile & 7) == 3 ? 6 : 1;
     };
+    // The empty archives hold no message table.
+    for (int i = 0; i <= 900; ++i)
+        G().TestiMessaggi << QStringLiteral("(%1)").arg(i);
     B();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

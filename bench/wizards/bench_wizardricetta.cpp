@@ -9,6 +9,7 @@
 
 #include "costing/ArchivioGenerato.h"
 #include "recipes/Ricette.h"
+#include "recipes/SceltaProdotto.h"
 #include "services/Finestre.h"
 #include "services/Globali.h"
 #include "ui_frmWizard.h"
@@ -84,7 +85,7 @@ void BM_ElencoProdotti(benchmark::State& state)
     const QString testo = state.range(0) == 1 ? QStringLiteral("P") : QStringLiteral("ol");
     int voci = 0;
     for (auto _ : state)
-        voci = wizards::ElencoProdotti(testo).size();
+        voci = ElencoProdotti(testo).size();
     state.counters["voci"] = voci;
 }
 BENCHMARK(BM_ElencoProdotti)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

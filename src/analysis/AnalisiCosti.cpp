@@ -642,6 +642,12 @@ void AnalisiCosti::CmbListaAnalisi_Change()
         ripristinaLista();
         return;
     }
+    {
+        // a save just made put the analysis's entry back in the list
+        QScopedValueRollback<bool> zitto(m_listaInSilenzio, true);
+        m_lista->setCurrentIndex(-1);
+        m_lista->setEditText(QString());
+    }
     senzaAnalisi();
 }
 

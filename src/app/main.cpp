@@ -18,6 +18,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(MESTOLIX_VERSION));
 
     InizializzaPercorsoProgramma();
+    // Each user's settings (names, folders, the daily copy's day) are that
+    // user's own, however the program was started.
+    ImpostazioniPerUtente(true);
     RegistraSottosistemi();
 
     std::unique_ptr<Main> principale(Avvio::AvviaProgramma());

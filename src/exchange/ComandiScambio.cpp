@@ -12,6 +12,7 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "services/MessaggiZip.h"
+#include "services/SupportoRimovibile.h"
 #include "shell/LettureFinestre.h"
 #include "shell/Main.h"
 #include "shell/MenuPopUp.h"
@@ -77,6 +78,14 @@ void Esporta(const frmEsporta& d, const QString& chiave)
     EsportaRicetteSelezionate(ListaAttiva(chiave), chiave, opzioni);
 }
 
+// Where the package choice starts: the exchange folder, or the
+// removable-media folder it stands for.
+QString CartellaIniziale()
+{
+    const QString cartella = G().Impostazioni.ImportaEsporta;
+    return CartellaSupportoRimovibile(cartella) ? CartellaSupportoRimovibileSalvata() : cartella;
+}
+
 } // namespace
 
 void ImpostaEsecuzioneDialoghi(std::function<void(QDialog*)> esegui)
@@ -135,7 +144,7 @@ void Menu_01_19_Click()
     const QString titolo = TestoMessaggio(317);
     const QString filtro = FiltroFile(TestoMessaggio(318));
     const QString file = Scelta() ? Scelta()(titolo, filtro)
-                                  : QFileDialog::getOpenFileName(Genitore(), titolo, G().Impostazioni.ImportaEsporta, filtro);
+                                  : QFileDialog::getOpenFileName(Genitore(), titolo, CartellaIniziale(), filtro);
     if (file.isEmpty())
         return;
     QDir().mkpath(CartellaLavoro());

@@ -11,6 +11,8 @@
 #include "services/MessaggiZip.h"
 #include "services/SupportoRimovibile.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +41,13 @@ Errore ErroreDi(const std::exception& e)
 void BoxSemplice(const QString& testo)
 {
     MostraBox(testo, 0);
+}
+
+// The exchange database is a work file rebuilt by the next export: its
+// commits need not wait for the disk (a crash loses only the export in hand).
+void Provvisorio(dao::Database& db)
+{
+    sqlite3_exec(db.handle(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
 }
 
 QString Segnaposti(int n)
@@ -93,10 +102,12 @@ bool EsportazioneRicette::CreaArchivioScambio()
                 throw dao::DaoError(dao::err::CannotOpen,
                                     QStringLiteral("Could not find file '%1'.").arg(QDir::toNativeSeparators(percorso)));
             m_dbEsporta = m_wsEsporta.OpenDatabase(percorso, PasswordScambio());
+            Provvisorio(m_dbEsporta);
         } else {
             if (QFileInfo::exists(percorso) && !QFile::remove(percorso))
                 throw dao::DaoError(75, QStringLiteral("Path/File access error"));
             m_dbEsporta = m_wsEsporta.CreateDatabase(percorso, PasswordScambio());
+            Provvisorio(m_dbEsporta);
             // Each table an empty copy of the archive's, then its one index.
             for (const IstruzioniTabella& i : IstruzioniCreazione(percorso)) {
                 m_archivio.Execute(i.copia, dao::dbFailOnError);
@@ -342,9 +353,11 @@ QList<RicettaDaEsportare> RicetteDellaLista(QWidget* lista, const QString& chiav
     auto aggiungi = [&](const QString& k, const QString& testo) {
         if (k.size() < 2)
             return;
+        // A recipe's key is "R" and its id; a course or group node's key
+        // ("R000200", "R000200RB000001") is no recipe.
         bool ok = false;
         const qint32 id = k.mid(1).toInt(&ok);
-        if (ok)
+        if (ok && QString::number(id) == k.mid(1))
             out.push_back({id, testo});
     };
     if (chiave == QLatin1String("RICETTE")) {

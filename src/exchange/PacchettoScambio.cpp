@@ -18,8 +18,8 @@ namespace scambio {
 
 namespace {
 
-// The historical value of the package password, kept as the default of its
-// setting so packages made before stay readable.
+// The package password's default; the setting DATABASE/PasswordPacchetto
+// replaces it.
 const char kPasswordPacchettoPredefinita[] = "Sapidex-ricette-base";
 
 // Reasons a package is refused (entries of the message table).

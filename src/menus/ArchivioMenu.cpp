@@ -1,4 +1,5 @@
 #include "menus/ArchivioMenu.h"
+#include "services/Lingua.h"
 
 #include "services/Finestre.h"
 #include "services/Formato.h"
@@ -92,7 +93,7 @@ QStringList Elementi(dao::Database& db, const QString& sql, const QString& testo
 
 QStringList ElementiFiltroTipi(dao::Database db)
 {
-    return QStringList{ElementoCodificato(QStringLiteral("Tutti"), QStringLiteral("*"))}
+    return QStringList{ElementoCodificato(TestoLingua(QStringLiteral("Menu.Tutti.C"), QStringLiteral("Tutti")), QStringLiteral("*"))}
         + Elementi(db, QStringLiteral("SELECT * FROM T_TipoMenu ORDER BY Id_TipoMenu"), QStringLiteral("Descrizione"),
                    QStringLiteral("Id_TipoMenu"));
 }

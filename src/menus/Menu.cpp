@@ -2,6 +2,7 @@
 // windows call and the print hookup.
 
 #include "menus/Menu.h"
+#include "services/Lingua.h"
 #include "ui_Menu.h"
 
 #include "services/AlberoDettaglio.h"
@@ -256,6 +257,16 @@ void Menu::Attivazione()
     });
     bool si = true;
     AggiornaPulsanti(si);
+}
+
+// Texts written by code follow a change of language.
+void Menu::changeEvent(QEvent* e)
+{
+    FinestraLavoro::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    TestoNodoLingua(ui->TreeView1, QStringLiteral("Radice"), QStringLiteral("Menu.Radice.C"), QStringLiteral("Nuovo Menu"));
+    TestoElementoLingua(ui->Combo1, QStringLiteral("*"), QStringLiteral("Menu.Tutti.C"), QStringLiteral("Tutti"));
 }
 
 void Menu::DisponiControlli()

@@ -2,6 +2,7 @@
 // expansion, opening a menu by id and deleting the menu shown.
 
 #include "menus/Menu.h"
+#include "services/Lingua.h"
 #include "ui_Menu.h"
 
 #include "services/AlberoDettaglio.h"
@@ -44,7 +45,8 @@ void Menu::CaricaDati()
         const QString tipo = filtro > 0 ? ui->Combo1->Code(filtro) : QString();
         const QList<VoceAlbero> voci = LeggiAlbero(tipo);
         t->setUpdatesEnabled(false);
-        t->Add(QString(), KeyedTree::Last, kRadice, QStringLiteral("Nuovo Menu"), QStringLiteral("Radice"))
+        t->Add(QString(), KeyedTree::Last, kRadice, TestoLingua(QStringLiteral("Menu.Radice.C"), QStringLiteral("Nuovo Menu")),
+               QStringLiteral("Radice"))
             .setExpanded(true);
         QString tipoRicordato;
         bool primo = true;

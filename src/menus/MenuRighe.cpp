@@ -4,6 +4,7 @@
 // the open menu; the save stores it.
 
 #include "menus/Menu.h"
+#include "services/Lingua.h"
 #include "ui_Menu.h"
 
 #include "menus/RigheCarta.h"
@@ -189,7 +190,7 @@ void Menu::cmdAggiungiG_Click()
         for (const TreeNode& n : t->Nodes())
             chiavi << n.Key();
         const QString chiave = QStringLiteral("G") + NuovoCodiceGruppo(chiavi);
-        const QString titolo = QStringLiteral("Nuovo gruppo");
+        const QString titolo = TestoLingua(QStringLiteral("Menu.NuovoGruppo.C"), QStringLiteral("Nuovo gruppo"));
         TreeNode nuovo;
         {
             const bool vecchio = m_aggiornaEtichette;

@@ -1,4 +1,6 @@
 #include "printing/StampaReport.h"
+
+#include <QCoreApplication>
 #include "printing/ControlloReport.h"
 #include "printing/ImmagineScheda.h"
 #include "platform/report/ReportEngine.h"
@@ -81,7 +83,10 @@ int PrintReport(const QString& percorso, const QString& titolo, const QString& f
         default: {
             const bool massimizzata = c.WindowState == 2;
             const QSize dimensione = c.WindowWidth > 0 ? QSize(c.WindowWidth, c.WindowHeight) : QSize();
-            c.UltimaAnteprima = report::ReportPreview::showPreview(documento, titolo, c.Area(), massimizzata,
+            // The preview's name (also in the Finestra menu) in the current
+            // language; the printed pages keep the title they were given.
+            const QString nome = QCoreApplication::translate("Anteprima", titolo.toUtf8().constData());
+            c.UltimaAnteprima = report::ReportPreview::showPreview(documento, nome, c.Area(), massimizzata,
                                                                    massimizzata ? QSize() : dimensione,
                                                                    c.PageZoom, c.Printer());
             break;

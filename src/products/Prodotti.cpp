@@ -1,4 +1,5 @@
 #include "products/Prodotti.h"
+#include "services/Lingua.h"
 #include "ui_Prodotti.h"
 
 #include <QSignalBlocker>
@@ -167,8 +168,7 @@ Prodotti::Prodotti(QWidget* parent)
 
     // Form_Load
     ClsMultilingua().CambiaLingua(this);
-    for (QLabel* l : {ui->pnl1_1, ui->pnl1_26, ui->pnl1_35})
-        l->setText(l->text() + QLatin1Char(' ') + G().Impostazioni.DivisaAttuale);
+    DidascalieValuta();
     MostraStato(QStringLiteral("177"), true);
     m_azzeraGiacenza = false;
     m_modoScheda.clear();
@@ -281,7 +281,7 @@ void Prodotti::CaricaFiltroTipi()
 {
     ui->Combo1->blockSignals(true);
     ui->Combo1->Clear();
-    ui->Combo1->AddItem(QStringLiteral("Tutti"), QStringLiteral("*"));
+    ui->Combo1->AddItem(TestoLingua(QStringLiteral("Prodotti.Tutti.C"), QStringLiteral("Tutti")), QStringLiteral("*"));
     AggiungiRigheCombo(ui->Combo1, QStringLiteral("SELECT * FROM T_TipoProdotto ORDER BY Id_Tipo"),
                        QStringLiteral("Id_Tipo"));
     ui->Combo1->setCurrentIndex(-1);
@@ -332,7 +332,7 @@ void Prodotti::CaricaAlbero()
             parametri << ui->Combo1->SelectedCode();
         }
         sql += QStringLiteral("ORDER BY Prodotti.Id_Tipo, Prodotti.Id_SottoTipo, Prodotti.Descrizione");
-        t->Add(QString(), KeyedTree::Last, QStringLiteral("Radice"), QStringLiteral("Nuovo Prodotto"),
+        t->Add(QString(), KeyedTree::Last, QStringLiteral("Radice"), TestoLingua(QStringLiteral("Prodotti.Radice.C"), QStringLiteral("Nuovo Prodotto")),
                QStringLiteral("Radice"));
         t->Node(QStringLiteral("Radice")).setExpanded(true);
         dao::Recordset rs = G().DB.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
@@ -450,7 +450,7 @@ QString Prodotti::aggiungiGruppi(const SchedaProdotto& s)
     const QString kt = chiaveTipo(s.tipo);
     const QString ks = chiaveSottoTipo(s.tipo, s.sottoTipo);
     if (!t->Exists(QStringLiteral("Radice")))
-        t->Add(QString(), KeyedTree::Last, QStringLiteral("Radice"), QStringLiteral("Nuovo Prodotto"), QStringLiteral("Radice"));
+        t->Add(QString(), KeyedTree::Last, QStringLiteral("Radice"), TestoLingua(QStringLiteral("Prodotti.Radice.C"), QStringLiteral("Nuovo Prodotto")), QStringLiteral("Radice"));
     if (!t->Exists(kt))
         t->Add(QStringLiteral("Radice"), KeyedTree::Child, kt, s.descrizioneTipo, QStringLiteral("Tipo"), QStringLiteral("TipoSel"));
     if (!t->Exists(ks))
@@ -521,16 +521,49 @@ void Prodotti::cboUmAcq_Click()
 {
     segnaModifica();
     const int i = ui->cboUmAcq->ListIndex();
-    const QString divisa = QLatin1Char(' ') + G().Impostazioni.DivisaAttuale;
-    if (i < 0)
-        ui->pnl1_1->setText(QStringLiteral(" Costo") + divisa);
-    else if (ui->cboUmAcq->SelectedCode() == QLatin1String("040"))
-        ui->pnl1_1->setText(QStringLiteral(" Costo unitario") + divisa);
-    else
-        ui->pnl1_1->setText(QStringLiteral(" Costo al ") + widgets::itemDisplay(ui->cboUmAcq->List(i)).trimmed() + divisa);
+    DidascaliaCosto();
     if (i >= 0)
         CaricaUnitamisura();
     spiegaPrezzo();
+}
+
+// The cost caption names the purchase unit and the currency; it is written
+// here, in the current language, and again after a change of language.
+void Prodotti::DidascaliaCosto()
+{
+    const int i = ui->cboUmAcq->ListIndex();
+    const QString divisa = QLatin1Char(' ') + G().Impostazioni.DivisaAttuale;
+    if (i < 0)
+        ui->pnl1_1->setText(QLatin1Char(' ') + TestoLingua(QStringLiteral("Prodotti.Costo.C"), QStringLiteral("Costo")) + divisa);
+    else if (ui->cboUmAcq->SelectedCode() == QLatin1String("040"))
+        ui->pnl1_1->setText(QLatin1Char(' ')
+                            + TestoLingua(QStringLiteral("Prodotti.CostoUnitario.C"), QStringLiteral("Costo unitario"))
+                            + divisa);
+    else
+        ui->pnl1_1->setText(QLatin1Char(' ') + TestoLingua(QStringLiteral("Prodotti.CostoAl.C"), QStringLiteral("Costo al"))
+                            + QLatin1Char(' ') + widgets::itemDisplay(ui->cboUmAcq->List(i)).trimmed() + divisa);
+}
+
+// The money captions carry the currency after their text.
+void Prodotti::DidascalieValuta()
+{
+    const QString divisa = QLatin1Char(' ') + G().Impostazioni.DivisaAttuale;
+    ui->pnl1_26->setText(TestoLingua(QStringLiteral("Prodotti.pnl1.26.C"), QStringLiteral(" Costo Totale")) + divisa);
+    ui->pnl1_35->setText(TestoLingua(QStringLiteral("Prodotti.pnl1.35.C"), QStringLiteral(" Prezzo di vendita")) + divisa);
+    DidascaliaCosto();
+}
+
+void Prodotti::changeEvent(QEvent* e)
+{
+    FinestraLavoro::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    TestoNodoLingua(ui->TreeView1, QStringLiteral("Radice"), QStringLiteral("Prodotti.Radice.C"),
+                    QStringLiteral("Nuovo Prodotto"));
+    TestoElementoLingua(ui->Combo1, QStringLiteral("*"), QStringLiteral("Prodotti.Tutti.C"), QStringLiteral("Tutti"));
+    // The designed captions are translated again after this event (the
+    // window refresh); the captions with the currency follow that.
+    QTimer::singleShot(0, this, [this] { DidascalieValuta(); });
 }
 
 void Prodotti::CaricaUnitamisura()

@@ -63,6 +63,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     // ---- tree
@@ -84,6 +85,8 @@ private:
     void CaricaUnitamisura();
     void CaricaUnitamisurainput();
     void cboUmAcq_Click();
+    void DidascaliaCosto();
+    void DidascalieValuta();
     void spiegaPrezzo();
     void cboUM_Click();
     void segnaModifica();

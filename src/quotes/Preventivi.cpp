@@ -1,4 +1,5 @@
 #include "quotes/Preventivi.h"
+#include "services/Lingua.h"
 #include "ui_Preventivi.h"
 
 #include "quotes/SelMenu.h"
@@ -164,6 +165,17 @@ void Preventivi::applicaTasti()
         Passo([c] { shell::ConfiguraTasti_Menu(c); });
 }
 
+// Texts written by code follow a change of language; the currency captions
+// are made again once the window refresh has translated the designed ones.
+void Preventivi::changeEvent(QEvent* e)
+{
+    FinestraLavoro::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    TestoNodoLingua(ui->TreeView1, kRadice, QStringLiteral("Preventivi.Radice.C"), QStringLiteral("Nuovo Preventivo"));
+    QTimer::singleShot(0, this, [this] { Passo([this] { didascalieValute(); }); });
+}
+
 void Preventivi::didascalieValute()
 {
     const Globali& g = G();
@@ -233,7 +245,8 @@ void Preventivi::CaricaNodi()
     Protetto(QStringLiteral("#006"), [&] {
         m_ultimoNodo = {};
         t->Clear();
-        t->Add(QString(), widgets::KeyedTree::Last, kRadice, QStringLiteral("Nuovo Preventivo"), kRadice)
+        t->Add(QString(), widgets::KeyedTree::Last, kRadice,
+               TestoLingua(QStringLiteral("Preventivi.Radice.C"), QStringLiteral("Nuovo Preventivo")), kRadice)
             .setExpanded(true);
         for (const NodoPreventivo& n : m_archivio.CaricaNodi())
             t->Add(kRadice, widgets::KeyedTree::Child, n.chiave, n.testo, QStringLiteral("Prev"),

@@ -1,4 +1,7 @@
 #include "quotes/SelMenu.h"
+#include "services/Lingua.h"
+
+#include <QEvent>
 #include "ui_SelMenu.h"
 
 #include "quotes/ArchivioPreventivi.h"
@@ -56,11 +59,18 @@ widgets::KeyedTree* SelMenu::TreeView1() const { return ui->TreeView1; }
 QPushButton* SelMenu::cmdConferma() const { return ui->cmdConferma; }
 QPushButton* SelMenu::cmdAnnulla() const { return ui->cmdAnnulla; }
 
+void SelMenu::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange)
+        TestoElementoLingua(ui->Combo1, QStringLiteral("*"), QStringLiteral("SelMenu.Tutti.C"), QStringLiteral("Tutti"));
+}
+
 void SelMenu::CaricaTipi()
 {
     widgets::CodedCombo* c = ui->Combo1;
     c->Clear();
-    c->AddItem(QStringLiteral("Tutti"), QStringLiteral("*"));
+    c->AddItem(TestoLingua(QStringLiteral("SelMenu.Tutti.C"), QStringLiteral("Tutti")), QStringLiteral("*"));
     dao::Recordset rs = G().DB.OpenRecordset(
         QStringLiteral("SELECT Id_TipoMenu, Descrizione FROM T_TipoMenu WHERE Id_TipoMenu <> ? ORDER BY Id_TipoMenu"),
         QVariantList{kAllaCarta}, dao::dbOpenSnapshot);

@@ -35,6 +35,9 @@ public:
     QPushButton* cmdConferma() const;
     QPushButton* cmdAnnulla() const;
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     void TreeView1_NodeClick(const widgets::TreeNode& nodo);
 

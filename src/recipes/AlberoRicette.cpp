@@ -1,4 +1,5 @@
 #include "recipes/AlberoRicette.h"
+#include "services/Lingua.h"
 
 #include "platform/dao/dao.h"
 #include "platform/widgets/CodedItems.h"
@@ -133,7 +134,7 @@ void CostruisciAlbero(KeyedTree* albero, const QString& filtro)
         sql += QStringLiteral("ORDER BY Classificazioni.Id_Portata, Classificazioni.Base, Ricette.Descrizione");
         dao::Recordset rs = G().DB.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
 
-        TreeNode radice = albero->Add(QString(), KeyedTree::Last, Radice, QStringLiteral("Nuova Ricetta"),
+        TreeNode radice = albero->Add(QString(), KeyedTree::Last, Radice, TestoLingua(QStringLiteral("Ricette.Radice.C"), QStringLiteral("Nuova Ricetta")),
                                       QStringLiteral("Radice"));
         radice.setExpanded(true);
         QString portataPrecedente;
@@ -180,7 +181,7 @@ void CostruisciAlbero(KeyedTree* albero, const QString& filtro)
 void CaricaFiltroPortate(widgets::CodedCombo* filtro)
 {
     filtro->Clear();
-    filtro->AddItem(QStringLiteral("Tutte"), QStringLiteral("*"));
+    filtro->AddItem(TestoLingua(QStringLiteral("Ricette.Tutte.C"), QStringLiteral("Tutte")), QStringLiteral("*"));
     AggiungiRigheCombo(filtro, QStringLiteral("SELECT * FROM T_Portate ORDER BY Id_Portata"),
                        QStringLiteral("Id_Portata"));
 }

@@ -722,6 +722,49 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const
     return salvato;
 }
 
+TabelleRicetta::TabelleRicetta(dao::Database& db)
+{
+    ricette = db.OpenRecordset(QStringLiteral("Ricette"), dao::dbOpenTable);
+    ricette.setIndex(QStringLiteral("Id_Ricetta"));
+    classi = db.OpenRecordset(QStringLiteral("Classificazioni"), dao::dbOpenTable);
+    classi.setIndex(QStringLiteral("Id_Ricetta"));
+    ingredienti = db.OpenRecordset(QStringLiteral("Ingredienti"), dao::dbOpenTable);
+    ingredienti.setIndex(QStringLiteral("Id_Ingrediente"));
+    esecuzioni = db.OpenRecordset(QStringLiteral("Esecuzioni"), dao::dbOpenTable);
+    esecuzioni.setIndex(QStringLiteral("Id_Ricetta"));
+    foto = db.OpenRecordset(QStringLiteral("Fotografie"), dao::dbOpenTable);
+    foto.setIndex(QStringLiteral("Id_Ricetta"));
+    titoli = db.OpenRecordset(QStringLiteral("Ingredienti_T"), dao::dbOpenTable);
+    titoli.setIndex(QStringLiteral("Id_Titolo"));
+}
+
+void TabelleRicetta::Chiudi()
+{
+    for (dao::Recordset* rs : {&ricette, &classi, &ingredienti, &esecuzioni, &foto, &titoli})
+        rs->Close();
+}
+
+ErroreSalvataggio LeggiErroreSalvataggio(const std::exception& e)
+{
+    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
+        return {d->number(), d->description()};
+    if (auto* c = dynamic_cast<const widgets::ControlError*>(&e))
+        return {c->number(), c->description()};
+    return {5, QString::fromUtf8(e.what())};
+}
+
+void AnnullaSalvataggio(dao::Workspace& ws, bool transazione, const StatoPassoFoto& stato)
+{
+    if (transazione) {
+        try {
+            ws.Rollback();
+        } catch (...) {
+        }
+    }
+    if (!stato.fotoCopiata.isEmpty())
+        QFile::remove(stato.fotoCopiata);
+}
+
 EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& righe, bool nuova, bool copia,
                               qint64 idCaricato)
 {
@@ -734,18 +777,13 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
     StatoPassoFoto passoFoto;
 
     try {
-        dao::Recordset rsRicette = db.OpenRecordset(QStringLiteral("Ricette"), dao::dbOpenTable);
-        rsRicette.setIndex(QStringLiteral("Id_Ricetta"));
-        dao::Recordset rsClassi = db.OpenRecordset(QStringLiteral("Classificazioni"), dao::dbOpenTable);
-        rsClassi.setIndex(QStringLiteral("Id_Ricetta"));
-        dao::Recordset rsIngredienti = db.OpenRecordset(QStringLiteral("Ingredienti"), dao::dbOpenTable);
-        rsIngredienti.setIndex(QStringLiteral("Id_Ingrediente"));
-        dao::Recordset rsEsecuzioni = db.OpenRecordset(QStringLiteral("Esecuzioni"), dao::dbOpenTable);
-        rsEsecuzioni.setIndex(QStringLiteral("Id_Ricetta"));
-        dao::Recordset rsFoto = db.OpenRecordset(QStringLiteral("Fotografie"), dao::dbOpenTable);
-        rsFoto.setIndex(QStringLiteral("Id_Ricetta"));
-        dao::Recordset rsTitoli = db.OpenRecordset(QStringLiteral("Ingredienti_T"), dao::dbOpenTable);
-        rsTitoli.setIndex(QStringLiteral("Id_Titolo"));
+        TabelleRicetta tabelle(db);
+        dao::Recordset& rsRicette = tabelle.ricette;
+        dao::Recordset& rsClassi = tabelle.classi;
+        dao::Recordset& rsIngredienti = tabelle.ingredienti;
+        dao::Recordset& rsEsecuzioni = tabelle.esecuzioni;
+        dao::Recordset& rsFoto = tabelle.foto;
+        dao::Recordset& rsTitoli = tabelle.titoli;
         const dao::TableDef definizione = db.TableDefs(QStringLiteral("Ricette"));
 
         ws.BeginTrans();
@@ -834,29 +872,14 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
         ws.CommitTrans();
         transazione = false;
         esito.salvata = true;
-        for (dao::Recordset* rs : {&rsRicette, &rsClassi, &rsIngredienti, &rsEsecuzioni, &rsFoto, &rsTitoli})
-            rs->Close();
+        tabelle.Chiudi();
         return esito;
     } catch (const std::exception& e) {
-        int numero = 5;
-        QString descrizione = QString::fromUtf8(e.what());
-        if (auto* d = dynamic_cast<const dao::DaoError*>(&e)) {
-            numero = d->number();
-            descrizione = d->description();
-        } else if (auto* c = dynamic_cast<const widgets::ControlError*>(&e)) {
-            numero = c->number();
-            descrizione = c->description();
-        } else if (auto* f = dynamic_cast<const ErroreFile*>(&e)) {
+        auto [numero, descrizione] = LeggiErroreSalvataggio(e);
+        // A file step's failure shows the number of the file error.
+        if (auto* f = dynamic_cast<const ErroreFile*>(&e))
             numero = f->numero;
-        }
-        if (transazione) {
-            try {
-                ws.Rollback();
-            } catch (...) {
-            }
-        }
-        if (!passoFoto.fotoCopiata.isEmpty())
-            QFile::remove(passoFoto.fotoCopiata);
+        AnnullaSalvataggio(ws, transazione, passoFoto);
         if (numero == dao::err::DuplicateKey)
             Messaggio(stadio == 2 ? QStringLiteral("020") : QStringLiteral("010"));
         else

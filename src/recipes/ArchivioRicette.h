@@ -9,6 +9,7 @@
 // The store computes nothing: the costs, weights and nutrition values it
 // stores are the ones the window shows.
 
+#include "platform/dao/dao.h"
 #include "recipes/RigheIngredienti.h"
 #include "recipes/SchedaRicetta.h"
 
@@ -18,8 +19,6 @@
 
 #include <exception>
 #include <functional>
-
-namespace dao { class Recordset; }
 
 // ---------------------------------------------------------------- loading
 
@@ -133,6 +132,37 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const
                                  const QString& note, const QString& percorsoFoto, const QString& fileFoto,
                                  bool nuova, dao::Recordset& rsIngredienti, dao::Recordset& rsTitoli,
                                  dao::Recordset& rsEsecuzioni, dao::Recordset& rsFoto, StatoPassoFoto& stato);
+
+// The six tables a recipe save writes (Ricette, Classificazioni,
+// Ingredienti, Esecuzioni, Fotografie, Ingredienti_T), opened as tables on
+// the indexes the save seeks by: the recipe id, the ingredient line id, the
+// title id. Whoever saves a recipe (the editor, the wizard) opens them here.
+// A failure to open reaches the caller.
+struct TabelleRicetta {
+    dao::Recordset ricette;
+    dao::Recordset classi;
+    dao::Recordset ingredienti;
+    dao::Recordset esecuzioni;
+    dao::Recordset foto;
+    dao::Recordset titoli;
+
+    explicit TabelleRicetta(dao::Database& db);
+    // Closes all six, after the commit.
+    void Chiudi();
+};
+
+// The error number and text a failed recipe save reports: a database or
+// control error's own, 5 and the exception's text for any other failure.
+struct ErroreSalvataggio {
+    int numero = 5;
+    QString descrizione;
+};
+ErroreSalvataggio LeggiErroreSalvataggio(const std::exception& e);
+
+// Undoes what a failed recipe save left: rolls the transaction back when
+// one was begun (a rollback that fails too is passed over) and removes the
+// photo file the save copied, if any.
+void AnnullaSalvataggio(dao::Workspace& ws, bool transazione, const StatoPassoFoto& stato);
 
 // One statement with its bound values.
 struct IstruzioneSql {

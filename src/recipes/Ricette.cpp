@@ -5,6 +5,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "recipes/AlberoRicette.h"
+#include "services/Lingua.h"
 #include "services/AlberoDettaglio.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
@@ -305,6 +306,22 @@ void Ricette::didascalieValuta()
         conValuta(pnl1(i), QString());
     for (QLabel* l : {m_ui->SSPanel2, m_ui->SSPanel3, m_ui->SSPanel4})
         conValuta(l, QStringLiteral(" "));
+}
+
+// Texts written by code follow a change of language; the money captions
+// are made again once the window refresh has translated the designed ones.
+void Ricette::changeEvent(QEvent* e)
+{
+    FinestraLavoro::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    TestoNodoLingua(TreeView1(), albero_ricette::Radice, QStringLiteral("Ricette.Radice.C"),
+                    QStringLiteral("Nuova Ricetta"));
+    TestoElementoLingua(m_ui->Combo1, QStringLiteral("*"), QStringLiteral("Ricette.Tutte.C"), QStringLiteral("Tutte"));
+    QTimer::singleShot(0, this, [this] {
+        Passo([this] { didascalieValuta(); });
+        Passo([this] { didascalieControvalore(); });
+    });
 }
 
 void Ricette::didascalieControvalore()

@@ -13,6 +13,7 @@
 #include "platform/widgets/KeyedList.h"
 #include "recipes/CalcoloRicetta.h"
 #include "recipes/OperazioniRicetta.h"
+#include "recipes/SceltaProdotto.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -273,39 +274,7 @@ void Ricette::abilitaStriscia()
 
 void Ricette::cboIng_DropDown()
 {
-    if (!m_ricaricaIngredienti)
-        return;
-    widgets::CodedCombo* cbo = m_ui->cboIng;
-    const QString t = cbo->currentText().trimmed();
-    const QSignalBlocker fermo(cbo);
-    if (t.isEmpty()) {
-        cbo->Clear();
-        cbo->setEditText(t);
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    cbo->Clear();
-    cbo->setEditText(t);
-    // The typed text is the pattern, bound: "*" and "?" keep their
-    // meaning; one character searches the beginnings only.
-    const QString modello = t.size() == 1 ? t + QLatin1Char('*') : QLatin1Char('*') + t + QLatin1Char('*');
-    QStringList voci;
-    try {
-        dao::Recordset rs = G().DB.OpenRecordset(
-            QStringLiteral("SELECT Descrizione FROM Prodotti WHERE Descrizione LIKE ? ORDER BY Descrizione"),
-            {modello}, dao::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext())
-            voci << ValoreCampo(rs.Fields(0));
-        rs.Close();
-    } catch (const std::exception&) {
-        // A text that is no valid pattern lists nothing.
-        voci.clear();
-    }
-    for (const QString& v : std::as_const(voci))
-        cbo->AddItem(v);
-    cbo->setEditText(t);
-    QApplication::restoreOverrideCursor();
-    m_ricaricaIngredienti = false;
+    RiempiSceltaProdotto(m_ui->cboIng, m_ricaricaIngredienti);
 }
 
 void Ricette::cboIng_LostFocus()

@@ -1,4 +1,5 @@
 #include "search/Ricerca.h"
+#include "services/Lingua.h"
 
 #include "search/QueryRicerca.h"
 #include "search/RegoleInput.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -245,7 +247,13 @@ void Ricerca::costruisci()
     for (int i = 0; i < 8; ++i) {
         Frame1[i] = new QFrame;
         Frame1[i]->setObjectName(QStringLiteral("Frame1_%1").arg(i));
-        SSTab1->addTab(Frame1[i], QString::fromUtf8(schede[i]));
+        // A page taller than the frame scrolls instead of clipping its boxes.
+        auto* scorri = new QScrollArea;
+        scorri->setObjectName(QStringLiteral("scorriFrame1_%1").arg(i));
+        scorri->setFrameShape(QFrame::NoFrame);
+        scorri->setWidgetResizable(true);
+        scorri->setWidget(Frame1[i]);
+        SSTab1->addTab(scorri, QString::fromUtf8(schede[i]));
     }
 
     // Page 0, products.
@@ -661,7 +669,8 @@ void Ricerca::mostraRifiuto(const ErroreFiltro& e)
         MostraBox(TestoMessaggio(e.messaggio()) + QLatin1Char('\n') + nome, 48);
     }
     if (w) {
-        SSTab1->setCurrentWidget(Frame1[SSTab1->currentIndex()]);
+        if (auto* scorri = qobject_cast<QScrollArea*>(SSTab1->currentWidget()))
+            scorri->ensureWidgetVisible(w);
         w->setFocus();
     }
 }
@@ -847,53 +856,79 @@ void Ricerca::lstRicette_Click()
 void Ricerca::RimuoviColonne()
 {
     lstRicette->ClearColumns();
+    m_titoliColonne.clear();
 }
 
+
 namespace {
-void colonne(widgets::KeyedList* l, std::initializer_list<std::tuple<const char*, int, Qt::Alignment>> cc)
+// A heading of the result list in the current language: the Lingue row
+// Ricerca.Colonne.<heading without blanks and points>.X.
+QString intestazione(const QString& titolo)
 {
-    for (const auto& [titolo, twips, allineamento] : cc)
-        l->AddColumn(QString::fromUtf8(titolo), px(twips), allineamento);
+    if (titolo.isEmpty())
+        return titolo;
+    QString chiave = titolo;
+    chiave.remove(QLatin1Char(' ')).remove(QLatin1Char('.'));
+    return TestoLingua(QStringLiteral("Ricerca.Colonne.") + chiave + QStringLiteral(".X"), titolo);
+}
+void colonne(widgets::KeyedList* l, QStringList& titoli,
+             std::initializer_list<std::tuple<const char*, int, Qt::Alignment>> cc)
+{
+    for (const auto& [titolo, twips, allineamento] : cc) {
+        const QString t = QString::fromUtf8(titolo);
+        l->AddColumn(intestazione(t), px(twips), allineamento);
+        titoli.append(t);
+    }
 }
 int larghezza(const widgets::KeyedList* l) { return l->width() * TwipsPerPixel; }
+}
+
+void Ricerca::changeEvent(QEvent* e)
+{
+    FinestraLavoro::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    for (int i = 0; i < m_titoliColonne.size() && i < lstRicette->ColumnCount(); ++i)
+        lstRicette->setColumnText(i, intestazione(m_titoliColonne.at(i)));
+    Passo([this] { DidascaliaImporti(); });
 }
 
 void Ricerca::CreaColonneProdotti()
 {
     const int w = larghezza(lstRicette);
-    colonne(lstRicette, {{"Descrizione", w - 3500, Qt::AlignLeft}, {"Acquisto", 1000, Qt::AlignRight},
+    colonne(lstRicette, m_titoliColonne, {{"Descrizione", w - 3500, Qt::AlignLeft}, {"Acquisto", 1000, Qt::AlignRight},
                          {"Vendita", 1000, Qt::AlignRight}});
 }
 
 void Ricerca::CreaColonneRicette()
 {
     const int w = larghezza(lstRicette);
-    colonne(lstRicette, {{"Descrizione", w - 3500, Qt::AlignLeft}, {"Acquisto", 1000, Qt::AlignRight},
+    colonne(lstRicette, m_titoliColonne, {{"Descrizione", w - 3500, Qt::AlignLeft}, {"Acquisto", 1000, Qt::AlignRight},
                          {"Vendita", 1000, Qt::AlignRight}});
 }
 
 void Ricerca::CreaColonneMenu()
 {
     const int w = larghezza(lstRicette);
-    colonne(lstRicette, {{"Descrizione", w - 2500, Qt::AlignLeft}, {"Costo", 1500, Qt::AlignRight}});
+    colonne(lstRicette, m_titoliColonne, {{"Descrizione", w - 2500, Qt::AlignLeft}, {"Costo", 1500, Qt::AlignRight}});
 }
 
 void Ricerca::CreaColonnePreventivi()
 {
     const int w = larghezza(lstRicette);
-    colonne(lstRicette, {{"Descrizione", w - 2500, Qt::AlignLeft}, {"Costo", 1500, Qt::AlignRight}});
+    colonne(lstRicette, m_titoliColonne, {{"Descrizione", w - 2500, Qt::AlignLeft}, {"Costo", 1500, Qt::AlignRight}});
 }
 
 void Ricerca::CreaColonneFornitori()
 {
     const int w = larghezza(lstRicette);
-    colonne(lstRicette, {{"Descrizione", w - 5000, Qt::AlignLeft}, {"Località", 4000, Qt::AlignLeft}});
+    colonne(lstRicette, m_titoliColonne, {{"Descrizione", w - 5000, Qt::AlignLeft}, {"Località", 4000, Qt::AlignLeft}});
 }
 
 void Ricerca::CreaColonneCarico()
 {
     const int w = larghezza(lstRicette);
-    colonne(lstRicette, {{"Nr.Documento", 2000, Qt::AlignLeft}, {"Data Carico", 1500, Qt::AlignHCenter},
+    colonne(lstRicette, m_titoliColonne, {{"Nr.Documento", 2000, Qt::AlignLeft}, {"Data Carico", 1500, Qt::AlignHCenter},
                          {"Tipo Documento", 2100, Qt::AlignLeft}, {"Fornitore", w - 7500, Qt::AlignLeft},
                          {"", 0, Qt::AlignLeft}});
 }
@@ -901,7 +936,7 @@ void Ricerca::CreaColonneCarico()
 void Ricerca::CreaColonneScarico()
 {
     const int w = larghezza(lstRicette);
-    colonne(lstRicette, {{"Nr.Documento", 2000, Qt::AlignLeft}, {"Data Scarico", 1500, Qt::AlignHCenter},
+    colonne(lstRicette, m_titoliColonne, {{"Nr.Documento", 2000, Qt::AlignLeft}, {"Data Scarico", 1500, Qt::AlignHCenter},
                          {"Tipo Documento", 2100, Qt::AlignLeft}, {"Responsabile", w - 7500, Qt::AlignLeft},
                          {"", 0, Qt::AlignLeft}});
 }
@@ -909,14 +944,14 @@ void Ricerca::CreaColonneScarico()
 void Ricerca::CreaColonneRettifiche()
 {
     const int w = larghezza(lstRicette);
-    colonne(lstRicette, {{"Nr.Rettifica", 1700, Qt::AlignLeft}, {"Data Rettifica", 1700, Qt::AlignHCenter},
+    colonne(lstRicette, m_titoliColonne, {{"Nr.Rettifica", 1700, Qt::AlignLeft}, {"Data Rettifica", 1700, Qt::AlignHCenter},
                          {"Responsabile", w - 4800, Qt::AlignLeft}, {"", 0, Qt::AlignLeft}});
 }
 
 void Ricerca::CreaColonneRubrica()
 {
     const int w = larghezza(lstRicette);
-    colonne(lstRicette, {{"Ragione Sociale", w - 7600, Qt::AlignLeft}, {"Cognome", 2000, Qt::AlignLeft},
+    colonne(lstRicette, m_titoliColonne, {{"Ragione Sociale", w - 7600, Qt::AlignLeft}, {"Cognome", 2000, Qt::AlignLeft},
                          {"Nome", 2000, Qt::AlignLeft}, {"Località", 2000, Qt::AlignLeft}});
 }
 

@@ -102,6 +102,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -120,6 +121,7 @@ private:
     QString m_sql;                 // the window's own search
     QVariantList m_parametri;
     QString m_entita;
+    QStringList m_titoliColonne;          // the result list's headings, as designed (Italian)
     bool m_inCarica = false;
 };
 

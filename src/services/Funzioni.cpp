@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <cmath>
+
 QString ValoreCampo(const QVariant& valore)
 {
     if (valore.isNull())
@@ -96,6 +98,17 @@ QString NumeroSql(const QVariant& valore)
         // thousands points, blanks and a leading plus are dropped
     }
     return out;
+}
+
+std::optional<double> NumeroDigitato(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty() || !vb::IsNumeric(t))
+        return std::nullopt;
+    const double v = vb::CDbl(t);
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 Valuta CalcolaImporto(const QVariant& a, const QVariant& b)

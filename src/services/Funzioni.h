@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace dao { class Field; class Database; }
 
 // The field's value as text under the regional settings (numbers with the
@@ -35,6 +37,12 @@ QString SostituisciCarattere(const QString& testo, QChar carattere,
 // turned into a point and the thousands points and blanks dropped; a minus
 // sign is kept ("-1.234,5" gives "-1234.5", "12,50" gives "12.50").
 QString NumeroSql(const QVariant& valore);
+
+// A number typed in a box, read in the Italian form ("1.500" is fifteen
+// hundred, "1,5" one and a half); nullopt for an empty box, a text that is
+// no number, or one too large to hold. Boxes that round or bound what they
+// take do so on this.
+std::optional<double> NumeroDigitato(const QString& testo);
 
 // a × b as a currency amount (four decimals, half to even); 0 when either is
 // Null or no number, or on overflow. Never fails.

@@ -122,6 +122,12 @@ void InizializzaPercorsoProgramma()
 
 namespace {
 
+bool& PerUtente()
+{
+    static bool perUtente = false;
+    return perUtente;
+}
+
 std::function<bool(const QString&)>& ProvaScrittura()
 {
     static std::function<bool(const QString&)> prova;
@@ -156,6 +162,11 @@ QString SceltaFileIni(const QString& cartellaProgramma, bool programmaScrivibile
     return (programmaScrivibile ? cartellaProgramma : CartellaConfigurazioneUtente()) + kFileIni;
 }
 
+void ImpostazioniPerUtente(bool perUtente)
+{
+    PerUtente() = perUtente;
+}
+
 void ImpostaProvaScrittura(std::function<bool(const QString&)> prova)
 {
     ProvaScrittura() = std::move(prova);
@@ -166,6 +177,11 @@ QString FileIni()
     if (G().PercorsoProgramma.isEmpty() && QCoreApplication::instance())
         InizializzaPercorsoProgramma();
     const QString& cartella = G().PercorsoProgramma;
+    // The program keeps each user's settings in that user's folder, whatever
+    // folder it runs from: a build folder is shared by every user and archive
+    // started from it, and an installed one cannot be written.
+    if (PerUtente() && !cartella.isEmpty())
+        return SceltaFileIni(cartella, false);
     return SceltaFileIni(cartella, cartella.isEmpty() || ProgrammaScrivibile(cartella));
 }
 

@@ -9,11 +9,17 @@
 
 #include <functional>
 
-// The settings file's full path: the program folder followed by
-// "Pradimor.ini" when the program may write there; otherwise (an installed
-// program) the same name in the user's configuration folder,
-// $XDG_CONFIG_HOME/Mestolix/ (~/.config/Mestolix/ when unset).
+// The settings file's full path. The program (ImpostazioniPerUtente(true),
+// set by main() for every way of starting it) keeps it in the user's
+// configuration folder, $XDG_CONFIG_HOME/Mestolix/ (~/.config/Mestolix/ when
+// unset), made from the program folder's default at the first start.
+// Without that call (tools, tests) it is the program folder followed by
+// "Pradimor.ini" when the program may write there, the user's otherwise.
 QString FileIni();
+
+// Whether the settings file is always the user's (the program) or may be the
+// program folder's own (tools, tests; the default).
+void ImpostazioniPerUtente(bool perUtente);
 
 // The user's configuration folder of the program, ending with "/".
 QString CartellaConfigurazioneUtente();

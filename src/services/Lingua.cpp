@@ -1,5 +1,8 @@
 #include "services/Lingua.h"
 
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedTree.h"
+
 #include "platform/dao/dao.h"
 #include "services/Formato.h"
 #include "services/Globali.h"
@@ -144,6 +147,28 @@ QString TestoLingua(const QString& chiave, const QString& predefinito)
 {
     const auto it = Traduttore().m_testi.perChiave.constFind(chiave);
     return it == Traduttore().m_testi.perChiave.cend() ? predefinito : *it;
+}
+
+void TestoNodoLingua(widgets::KeyedTree* albero, const QString& nodo, const QString& chiave,
+                     const QString& italiano)
+{
+    if (!albero || !albero->Exists(nodo))
+        return;
+    widgets::TreeNode n = albero->Node(nodo);
+    n.setText(TestoLingua(chiave, italiano));
+}
+
+void TestoElementoLingua(widgets::CodedCombo* combo, const QString& codice, const QString& chiave,
+                         const QString& italiano)
+{
+    if (!combo)
+        return;
+    for (int i = 0; i < combo->ListCount(); ++i) {
+        if (combo->Code(i) == codice) {
+            combo->setItemDisplay(i, TestoLingua(chiave, italiano));
+            return;
+        }
+    }
 }
 
 QLocale LocaleLingua(const QString& lingua)

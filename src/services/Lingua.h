@@ -44,6 +44,7 @@
 #include <QString>
 
 namespace dao { class Database; }
+namespace widgets { class KeyedTree; class CodedCombo; }
 
 // Reads Lingue from the global database in the current language, installs
 // Qt's and the Lingue translations and sends every widget LanguageChange.
@@ -57,6 +58,16 @@ void ImpostaLingua(dao::Database& db);
 // when the row is missing or its cell is Null. Needs ImpostaLingua to have
 // run (else it gives the default).
 QString TestoLingua(const QString& chiave, const QString& predefinito);
+
+// Texts a window writes by code into controls the translator does not visit
+// (a tree's root node, the "all" item of a filter), in the current language:
+// the Lingue row `chiave`, the Italian text when it has none. Windows call
+// them where they fill the control and again on QEvent::LanguageChange.
+// A missing node or item is left alone.
+void TestoNodoLingua(widgets::KeyedTree* albero, const QString& nodo, const QString& chiave,
+                     const QString& italiano);
+void TestoElementoLingua(widgets::CodedCombo* combo, const QString& codice, const QString& chiave,
+                         const QString& italiano);
 
 // The locale of a language name (the Lingue column names, in Italian or in
 // their own language): day and month names, Qt's translation files.

@@ -77,7 +77,11 @@ void BackupAutomatico(const QDate& oggi)
     if (oggi == kOrologioNonImpostato)
         return;
     const QString giorno = oggi.toString(QStringLiteral("dd/MM/yyyy"));
-    if (giorno == G().Impostazioni.AutoBackup)
+    // The day in the settings is the user's, shared by every archive the user
+    // opens: it spares the copy only when this archive has its copy of the
+    // day too, so a second archive opened the same day gets its own.
+    if (giorno == G().Impostazioni.AutoBackup && !CartellaCopie().isEmpty()
+        && QFileInfo::exists(CartellaCopie() + QLatin1Char('/') + NomeCopiaGiornaliera(oggi)))
         return;
 
     CompattaArchivio();

@@ -20,8 +20,9 @@ QDate DataCopiaGiornaliera(const QString& nomeFile);
 // event loop run between files. Never fails.
 void EliminaVecchiDb(const QDate& oggi = QDate::currentDate());
 
-// Once a day (the settings key AUTOBACKUP/AutoBackup holds the day of the
-// last copy): compacts the closed archive file and copies it into
+// Once a day for each archive (the settings key AUTOBACKUP/AutoBackup holds
+// the day of the last copy; an archive whose BackUp folder lacks that day's
+// copy gets one all the same): compacts the closed archive file and copies it into
 // G().PercorsoBackup (made when missing) as the day's copy, replacing one of
 // that name, then stores the day. A copy that cannot be made raises
 // std::runtime_error (the start-up shows it and ends); the day is then not

@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QHoverEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -109,7 +110,11 @@ Main::Main(QWidget* parent)
 
     G().PannelliStato = this;
     m_registrazione = std::make_unique<RegistraFinestra>(this, QStringLiteral("Main"));
-    resize(1024, 720);
+    // The first size fits the screen (a small laptop's too).
+    QSize prima(1024, 720);
+    if (const QScreen* s = screen())
+        prima = prima.boundedTo(s->availableGeometry().size());
+    resize(prima);
 }
 
 Main::~Main()

@@ -195,7 +195,11 @@ QWidget* Main::creaFinestra(const QString& nome)
     switch (sub->statoMemorizzato()) {
     case 2: sub->showMaximized(); break;
     case 1: sub->showMinimized(); break;
-    default: sub->show(); break;
+    default:
+        sub->show();
+        if (!sub->posizioneMemorizzata())
+            sub->dimensioneIniziale();
+        break;
     }
     return w;
 }

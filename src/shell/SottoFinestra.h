@@ -6,6 +6,7 @@
 #include "services/Impostazioni.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 // A working window's MDI frame: stores the placement of the window in its
@@ -25,11 +26,53 @@ public:
     void ripristina()
     {
         const PosizioneFinestra* p = G().Impostazioni.posizione(m_sezione);
-        if (!p)
-            return;
-        if (p->Width > 0 && p->Height > 0)
+        if (p && p->Width > 0 && p->Height > 0) {
             setGeometry(p->Left / TwipsPerPixel, p->Top / TwipsPerPixel,
                         p->Width / TwipsPerPixel, p->Height / TwipsPerPixel);
+            return;
+        }
+        dimensioneIniziale();
+    }
+
+    bool posizioneMemorizzata() const
+    {
+        const PosizioneFinestra* p = G().Impostazioni.posizione(m_sezione);
+        return p && p->Width > 0 && p->Height > 0;
+    }
+
+    // No stored placement: a size that shows the window's controls whole
+    // (its layout's preferred size, never under its minimum; for a window
+    // without a layout, the space its controls take), inside the frame's
+    // working area, with the window's top left corner in it. Called again
+    // once the window is shown, when its lists are filled and its layout
+    // knows its real minimum.
+    void dimensioneIniziale()
+    {
+        QWidget* w = widget();
+        if (!w)
+            return;
+        QSize voluta = w->sizeHint().expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize());
+        const QRect controlli = w->childrenRect();
+        if (!controlli.isEmpty())
+            voluta = voluta.expandedTo(QSize(controlli.right() + 6, controlli.bottom() + 6));
+        // the frame around the window: title bar and borders
+        QSize cornice = size() - w->size();
+        if (!isVisible() || cornice.width() < 0 || cornice.height() < 0)
+            cornice = QSize(8, 30);
+        voluta += cornice;
+        QMdiArea* area = mdiArea();
+        if (!area) {
+            resize(voluta);
+            return;
+        }
+        const QSize spazio = area->viewport()->size();
+        if (spazio.width() > 0 && spazio.height() > 0)
+            voluta = voluta.boundedTo(spazio);
+        resize(voluta);
+        QPoint angolo = pos();
+        angolo.setX(qMax(0, qMin(angolo.x(), spazio.width() - voluta.width())));
+        angolo.setY(qMax(0, qMin(angolo.y(), spazio.height() - voluta.height())));
+        move(angolo);
     }
     int statoMemorizzato() const
     {

@@ -233,6 +233,15 @@ void Carico::segnaModificaRiga()
     ui->cmdAnnullaT->setEnabled(true);
 }
 
+// The supplier / person caption is a message text: it follows a change of
+// language.
+void Carico::changeEvent(QEvent* e)
+{
+    FinestraLavoro::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange)
+        ui->pnl1_13->setText(TestoMessaggio(ui->Option1_1->isChecked() ? 347 : 346));
+}
+
 void Carico::scegliTipo(bool carico)
 {
     {

@@ -93,24 +93,18 @@ QString NomeTabella(TabellaCodici tabella)
 
 std::optional<double> LeggiQuantita(const QString& testo)
 {
-    const QString t = testo.trimmed();
-    if (t.isEmpty() || !vb::IsNumeric(t))
+    const std::optional<double> v = NumeroDigitato(testo);
+    if (!v)
         return std::nullopt;
-    const double v = vb::CDbl(t);
-    if (!std::isfinite(v))
-        return std::nullopt;
-    return ArrotondaQuantita(v);
+    return ArrotondaQuantita(*v);
 }
 
 std::optional<double> LeggiImporto(const QString& testo)
 {
-    const QString t = testo.trimmed();
-    if (t.isEmpty() || !vb::IsNumeric(t))
+    const std::optional<double> v = NumeroDigitato(testo);
+    if (!v)
         return std::nullopt;
-    const double v = vb::CDbl(t);
-    if (!std::isfinite(v))
-        return std::nullopt;
-    return vb::Round(v, 2);
+    return vb::Round(*v, 2);
 }
 
 ArchivioCarico::ArchivioCarico()

@@ -98,8 +98,9 @@ bool Rettifiche::InSospeso() const
 
 void Rettifiche::Form_Load()
 {
-    ClsMultilingua().CambiaLingua(this);
+    // The headings first, so that the translator finds them.
     Intestazione();
+    ClsMultilingua().CambiaLingua(this);
     G().DatiCaricati = true;
     MenuStampa(false);
     DisabilitaForm();
@@ -111,7 +112,8 @@ void Rettifiche::Form_Load()
 
 void Rettifiche::Intestazione()
 {
-    // The headings are the list's own, never translated.
+    // The designed (Italian) headings; the translator gives them the
+    // current language's texts (Rettifiche.ListView1.X, .1.X, ...).
     struct C { const char* testo; int larghezza; Qt::Alignment allineamento; };
     const C colonne[] = {{"Prodotto", 3500, Qt::AlignLeft}, {"Codice Barre", 1300, Qt::AlignRight},
                          {"Giacenza", 1800, Qt::AlignRight}, {"U.M", 500, Qt::AlignRight},

@@ -18,24 +18,6 @@ bool SiglaPezzi(const QString& sigla)
     return sigla.trimmed().compare(QLatin1String("NR"), Qt::CaseInsensitive) == 0;
 }
 
-QStringList ElencoProdotti(const QString& testo)
-{
-    const QString t = testo.trimmed();
-    QStringList voci;
-    if (t.isEmpty())
-        return voci;
-    // The pattern is bound: "*" and "?" typed keep the meaning the database
-    // gives them, a quote is a quote.
-    const QString modello = t.size() == 1 ? t + QLatin1Char('*') : QLatin1Char('*') + t + QLatin1Char('*');
-    dao::Recordset rs = G().DB.OpenRecordset(
-        QStringLiteral("SELECT Descrizione FROM Prodotti WHERE Descrizione LIKE ? ORDER BY Descrizione"), {modello},
-        dao::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext())
-        voci << ValoreCampo(rs.Fields(0));
-    rs.Close();
-    return voci;
-}
-
 std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um)
 {
     const QString t = testo.trimmed();
@@ -82,20 +64,9 @@ std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um)
     return trovati.first();
 }
 
-std::optional<double> NumeroCasella(const QString& testo)
-{
-    const QString t = testo.trimmed();
-    if (t.isEmpty() || !vb::IsNumeric(t))
-        return std::nullopt;
-    const double v = vb::CDbl(t);
-    if (!std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 std::optional<double> LeggiQuantita(const QString& testo, const QString& sigla, int um)
 {
-    const std::optional<double> v = NumeroCasella(testo);
+    const std::optional<double> v = NumeroDigitato(testo);
     if (!v || *v < 0)
         return std::nullopt;
     // What the cell would show must not be zero: the smallest step of the
@@ -171,7 +142,7 @@ double QuantitaRiga(const RigaIngrediente& r, int um)
 {
     if (r.letta && r.quantita == r.quantitaMostrata && !r.quantitaLetta.isNull())
         return r.quantitaLetta.toDouble();
-    const std::optional<double> v = NumeroCasella(r.quantita);
+    const std::optional<double> v = NumeroDigitato(r.quantita);
     return v ? QuantitaArchivio(*v, r.sigla, um) : 0.0;
 }
 
@@ -234,9 +205,9 @@ Totali Calcoli(const RigheIngredienti& righe, const QString& pesoOttenuto, const
     }
     t.aggiorna = true;
     t.totaleKg = peso;
-    const std::optional<double> finale = NumeroCasella(pesoOttenuto);
+    const std::optional<double> finale = NumeroDigitato(pesoOttenuto);
     const double pesoPorzioni = (finale && *finale > 0) ? *finale / 1000 : peso;
-    const std::optional<double> p = NumeroCasella(porzioni);
+    const std::optional<double> p = NumeroDigitato(porzioni);
     double grammi = 0;
     if (p && *p > 0)
         grammi = std::floor(pesoPorzioni * 1000 / *p + 0.999);

@@ -1,7 +1,8 @@
 #pragma once
 // The ingredient page of the recipe wizard without its window: the picker's
-// drop-down list and its lookup, the quantity typed and how a row shows it
-// and costs it, the rows themselves (product rows and group titles, in the
+// lookup (its drop-down list is the recipe pages' own, in
+// recipes/SceltaProdotto.h), the quantity typed and how a row shows it and
+// costs it, the rows themselves (product rows and group titles, in the
 // recipe store's own row model, so the save hands them to the store as they
 // stand), and the totals the page shows (Calcoli).
 //
@@ -21,12 +22,6 @@ namespace wizards {
 
 // Counted in pieces: the unit symbol is "NR", whatever its letter case.
 bool SiglaPezzi(const QString& sigla);
-
-// The picker's drop-down entries for its text (trimmed): with one character
-// the descriptions that begin with it, with more those that contain it, in
-// order of description; every product type, base-recipe products included.
-// The text is bound as it stands (an apostrophe is an apostrophe).
-QStringList ElencoProdotti(const QString& testo);
 
 // The product the picker's text names.
 struct ProdottoTrovato {
@@ -80,9 +75,5 @@ struct Totali {
 // stands for the ingredients' weight in the portion; the portion weight is
 // rounded up to the whole gram above any excess of at least 0.001 g.
 Totali Calcoli(const RigheIngredienti& righe, const QString& pesoOttenuto, const QString& porzioni);
-
-// A number typed in a weight or portions box, in the Italian form; nullopt
-// for an empty box or a text that is no number.
-std::optional<double> NumeroCasella(const QString& testo);
 
 } // namespace wizards

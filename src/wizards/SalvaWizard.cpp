@@ -1,14 +1,12 @@
 #include "wizards/SalvaWizard.h"
 
 #include "platform/dao/dao.h"
-#include "platform/widgets/ControlError.h"
 #include "recipes/ArchivioRicette.h"
 #include "recipes/SchedaRicetta.h"
+#include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "wizards/RigheWizard.h"
-
-#include <QFile>
 
 namespace wizards {
 
@@ -44,7 +42,7 @@ RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe
     if (!VerificaNomeRicetta(d.descrizione))
         return rifiuto(QStringLiteral("10"), 0, QStringLiteral("txtDescr"));
     if (!d.ricettaBase()) {
-        const std::optional<double> p = NumeroCasella(d.porzioni);
+        const std::optional<double> p = NumeroDigitato(d.porzioni);
         if (!p || *p <= 0)
             return rifiuto(manca(e.porzioni), 0, QStringLiteral("txtNumPorz"));
     }
@@ -56,9 +54,9 @@ RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe
         return rifiuto(manca(e.stagione), 1, QStringLiteral("cboStagione"));
     if (d.ricettaBase() && d.base == 0)
         return rifiuto(manca(e.base), 1, QStringLiteral("optBase_1"));
-    if (!d.ricettaBase() && !d.pesoBanchetto.trimmed().isEmpty() && !NumeroCasella(d.pesoBanchetto))
+    if (!d.ricettaBase() && !d.pesoBanchetto.trimmed().isEmpty() && !NumeroDigitato(d.pesoBanchetto))
         return rifiuto(manca(e.banchetto), 2, QStringLiteral("txt1_5"));
-    if (!d.pesoOttenuto.trimmed().isEmpty() && !NumeroCasella(d.pesoOttenuto))
+    if (!d.pesoOttenuto.trimmed().isEmpty() && !NumeroDigitato(d.pesoOttenuto))
         return rifiuto(manca(e.ottenuto), 2, QStringLiteral("txt1_9"));
     if (!righe.haProdotti())
         return rifiuto(QStringLiteral("8"), 2, QStringLiteral("cboIng"));
@@ -73,90 +71,63 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
     bool transazione = false;
     StatoPassoFoto passoFoto;
     try {
-        dao::Recordset rsRicette = db.OpenRecordset(QStringLiteral("Ricette"), dao::dbOpenTable);
-        rsRicette.setIndex(QStringLiteral("Id_Ricetta"));
-        dao::Recordset rsClassi = db.OpenRecordset(QStringLiteral("Classificazioni"), dao::dbOpenTable);
-        rsClassi.setIndex(QStringLiteral("Id_Ricetta"));
-        dao::Recordset rsIngredienti = db.OpenRecordset(QStringLiteral("Ingredienti"), dao::dbOpenTable);
-        rsIngredienti.setIndex(QStringLiteral("Id_Ingrediente"));
-        dao::Recordset rsEsecuzioni = db.OpenRecordset(QStringLiteral("Esecuzioni"), dao::dbOpenTable);
-        rsEsecuzioni.setIndex(QStringLiteral("Id_Ricetta"));
-        dao::Recordset rsFoto = db.OpenRecordset(QStringLiteral("Fotografie"), dao::dbOpenTable);
-        rsFoto.setIndex(QStringLiteral("Id_Ricetta"));
-        dao::Recordset rsTitoli = db.OpenRecordset(QStringLiteral("Ingredienti_T"), dao::dbOpenTable);
-        rsTitoli.setIndex(QStringLiteral("Id_Titolo"));
+        TabelleRicetta t(db);
 
         ws.BeginTrans();
         transazione = true;
 
         // Header: the figures the editor computes are 0 until its save.
-        rsRicette.AddNew();
-        const qint64 id = rsRicette.Fields(QStringLiteral("Id_Ricetta")).Value().toLongLong();
+        t.ricette.AddNew();
+        const qint64 id = t.ricette.Fields(QStringLiteral("Id_Ricetta")).Value().toLongLong();
         auto numero = [](const QString& testo) -> QVariant {
-            const std::optional<double> v = NumeroCasella(testo);
+            const std::optional<double> v = NumeroDigitato(testo);
             return v ? QVariant(*v) : QVariant();
         };
-        rsRicette.Fields(QStringLiteral("Descrizione")) = d.descrizione;
+        t.ricette.Fields(QStringLiteral("Descrizione")) = d.descrizione;
         if (!d.ricettaBase()) {
             if (!d.porzioni.trimmed().isEmpty())
-                rsRicette.Fields(QStringLiteral("Porzioni")) = numero(d.porzioni);
+                t.ricette.Fields(QStringLiteral("Porzioni")) = numero(d.porzioni);
             if (!d.pesoBanchetto.trimmed().isEmpty())
-                rsRicette.Fields(QStringLiteral("PesoBanchetto")) = numero(d.pesoBanchetto);
+                t.ricette.Fields(QStringLiteral("PesoBanchetto")) = numero(d.pesoBanchetto);
         }
         if (!d.pesoOttenuto.trimmed().isEmpty())
-            rsRicette.Fields(QStringLiteral("PesoOttenuto")) = numero(d.pesoOttenuto);
-        rsRicette.Fields(QStringLiteral("PesoPorzione")) = 0.0;
-        rsRicette.Fields(QStringLiteral("CostoPorzione")) = 0.0;
-        rsRicette.Fields(QStringLiteral("CostoKg")) = 0.0;
-        const std::optional<double> qta = NumeroCasella(d.qtaImpiegata);
-        rsRicette.Fields(QStringLiteral("QtaImpiegata")) = qta ? *qta : 0.0;
-        rsRicette.Fields(QStringLiteral("Chef")) = d.chef;
+            t.ricette.Fields(QStringLiteral("PesoOttenuto")) = numero(d.pesoOttenuto);
+        t.ricette.Fields(QStringLiteral("PesoPorzione")) = 0.0;
+        t.ricette.Fields(QStringLiteral("CostoPorzione")) = 0.0;
+        t.ricette.Fields(QStringLiteral("CostoKg")) = 0.0;
+        const std::optional<double> qta = NumeroDigitato(d.qtaImpiegata);
+        t.ricette.Fields(QStringLiteral("QtaImpiegata")) = qta ? *qta : 0.0;
+        t.ricette.Fields(QStringLiteral("Chef")) = d.chef;
 
-        rsClassi.AddNew();
-        rsClassi.Fields(QStringLiteral("Id_Ricetta")) = id;
-        rsClassi.Fields(QStringLiteral("Id_Categoria")) = d.categoria;
-        rsClassi.Fields(QStringLiteral("Id_Portata")) = d.portata;
-        rsClassi.Fields(QStringLiteral("Id_Stagione")) = d.stagione;
-        rsClassi.Fields(QStringLiteral("Base")) = d.base > 0 ? QString::number(d.base) : QString(QLatin1String(""));
+        t.classi.AddNew();
+        t.classi.Fields(QStringLiteral("Id_Ricetta")) = id;
+        t.classi.Fields(QStringLiteral("Id_Categoria")) = d.categoria;
+        t.classi.Fields(QStringLiteral("Id_Portata")) = d.portata;
+        t.classi.Fields(QStringLiteral("Id_Stagione")) = d.stagione;
+        t.classi.Fields(QStringLiteral("Base")) = d.base > 0 ? QString::number(d.base) : QString(QLatin1String(""));
 
         // Lines, titles, method and photo as the editor's save writes them.
         SalvaRigheEsecuzioneFoto(id, righe, d.esecuzione, QString(), d.percorsoFoto, d.fileFoto, true,
-                                 rsIngredienti, rsTitoli, rsEsecuzioni, rsFoto, passoFoto);
+                                 t.ingredienti, t.titoli, t.esecuzioni, t.foto, passoFoto);
 
-        rsRicette.Update();
-        rsClassi.Update();
-        rsEsecuzioni.Update();
-        rsFoto.Update();
+        t.ricette.Update();
+        t.classi.Update();
+        t.esecuzioni.Update();
+        t.foto.Update();
 
         if (d.ricettaBase())
             SalvaProdottoBase(true, id, d.descrizione, d.base, 0.0);
 
         ws.CommitTrans();
         transazione = false;
-        for (dao::Recordset* rs : {&rsRicette, &rsClassi, &rsIngredienti, &rsEsecuzioni, &rsFoto, &rsTitoli})
-            rs->Close();
+        t.Chiudi();
         esito.salvata = true;
         esito.id = id;
         return esito;
     } catch (const std::exception& e) {
-        int numero = 5;
-        QString descrizione = QString::fromUtf8(e.what());
-        if (auto* de = dynamic_cast<const dao::DaoError*>(&e)) {
-            numero = de->number();
-            descrizione = de->description();
-        } else if (auto* ce = dynamic_cast<const widgets::ControlError*>(&e)) {
-            numero = ce->number();
-            descrizione = ce->description();
-        }
-        if (transazione) {
-            try {
-                ws.Rollback();
-            } catch (...) {
-            }
-        }
-        if (!passoFoto.fotoCopiata.isEmpty())
-            QFile::remove(passoFoto.fotoCopiata);
-        ErroreCritico(QStringLiteral("#054"), numero, descrizione);
+        const ErroreSalvataggio errore = LeggiErroreSalvataggio(e);
+        AnnullaSalvataggio(ws, transazione, passoFoto);
+        ErroreCritico(QStringLiteral("#054"), errore.numero, errore.descrizione);
     }
     return esito;
 }

@@ -5,6 +5,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "recipes/Ricette.h"
+#include "recipes/SceltaProdotto.h"
 #include "services/Clessidra.h"
 #include "services/ComboArchivio.h"
 #include "services/Finestre.h"
@@ -516,28 +517,7 @@ void frmWizard::ridisegna()
 
 void frmWizard::cboIng_DropDown()
 {
-    if (!m_ricaricaProdotti)
-        return;
-    widgets::CodedCombo* cbo = m_ui->cboIng;
-    const QString t = cbo->currentText().trimmed();
-    const QSignalBlocker fermo(cbo);
-    if (t.isEmpty()) {
-        cbo->Clear();
-        cbo->setEditText(t);
-        return;
-    }
-    Clessidra clessidra;
-    cbo->Clear();
-    QStringList voci;
-    try {
-        voci = wizards::ElencoProdotti(t);
-    } catch (const std::exception&) {
-        voci.clear();       // a text that is no valid pattern lists nothing
-    }
-    for (const QString& v : std::as_const(voci))
-        cbo->AddItem(v);
-    cbo->setEditText(t);
-    m_ricaricaProdotti = false;
+    RiempiSceltaProdotto(m_ui->cboIng, m_ricaricaProdotti);
 }
 
 void frmWizard::cboIng_LostFocus()

@@ -511,6 +511,50 @@ private slots:
         area.closeAllSubWindows();
         QCOMPARE(analisi(), 1);
     }
+    // A save that fails (the report table gone) shows the error box with its
+    // place, stores nothing of the analysis and keeps it on screen with its
+    // edits.
+    void salvataggioFallito()
+    {
+        CucinaAnalisi c;
+        AnalisiCosti w;
+        nuova(w, QStringLiteral("Senza report"));
+        digita(w, 2, 1, QStringLiteral("123"));
+        lascia(w);
+        G().DB.Execute(QStringLiteral("DROP TABLE [x rptAnalisiCosti]"));
+        QVERIFY(!w.Salva());
+        QVERIFY(c.boxCon(QStringLiteral("#005")));
+        QCOMPARE(analisi(), 0);
+        QVERIFY(acceso(w, "Salva"));
+        QVERIFY(!w.AnalisiEsistente());
+        QCOMPARE(w.Grid1()->TextMatrix(2, 1), QStringLiteral("123"));
+        QCOMPARE(w.txt1(0)->text(), QStringLiteral("Senza report"));
+        QCOMPARE(w.CmbListaAnalisi()->count(), 0);
+        QCOMPARE(G().WS.TransactionLevel(), 0);
+    }
+
+    // Emptying the list's text with edits pending asks first; after Yes
+    // the analysis is stored and the window shows no analysis.
+    void testoSvuotato()
+    {
+        CucinaAnalisi c;
+        dueAnalisi(c);
+        AnalisiCosti w;
+        scegli(w, 0);
+        digita(w, 2, 1, QStringLiteral("1"));
+        c.risposte << vbCancel;
+        w.CmbListaAnalisi()->setEditText(QString());
+        QCOMPARE(w.Grid1()->TextMatrix(2, 1), QStringLiteral("10001"));
+        QCOMPARE(w.CmbListaAnalisi()->currentText(), QStringLiteral("Estate"));
+        c.risposte << vbYes;
+        w.CmbListaAnalisi()->setEditText(QString());
+        QCOMPARE(c.valore("SELECT Valore FROM AnalisiCosti WHERE Progr = 1 AND Riga = 2 AND Colonna = 1").toString(),
+                 QStringLiteral("10001"));
+        QVERIFY(!w.AnalisiEsistente());
+        QVERIFY(!w.txt1(0)->isEnabled());
+        QCOMPARE(w.CmbListaAnalisi()->currentText(), QString());
+        QCOMPARE(w.Grid1()->TextMatrix(2, 1), QString());
+    }
 };
 
 QTEST_MAIN(TestAnalisiCosti)

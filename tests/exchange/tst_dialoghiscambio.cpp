@@ -12,6 +12,7 @@
 #include "exchange/frmImporta.h"
 #include "ui_frmEsporta.h"
 #include "ui_frmImporta.h"
+#include "recipes/Ricette.h"
 
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
@@ -199,6 +200,39 @@ private slots:
         shell::Registro::istanza().comando("Menu_01_19")();
         QCOMPARE(b->boxes.size(), 1);
         QVERIFY(b->boxCon(TestoMessaggio(158)));
+    }
+
+    void esportaDallaFinestraRicette()
+    {
+        b->usa(BancoScambio::Origine);
+        const qint64 p = b->prodotto({{"Descrizione", "Riso"}});
+        const qint64 r = b->ricetta({{"Descrizione", "Risotto"}}, {{p, 0.08}});
+        b->ricetta({{"Descrizione", "Minestra"}}, {{p, 0.05}});
+        Ricette w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        G().FormAttivo = "RICETTE";
+        ImpostaEsecuzioneDialoghi([](QDialog* d) { static_cast<frmEsporta*>(d)->controlli()->cmdSi->click(); });
+        // A course node selected: nothing to export, no package.
+        QVERIFY(Finestre().chiama(&w, "TreeView1_NodeClick", {"R000020"}));
+        QCOMPARE(w.TreeView1()->SelectedItem().Key(), QStringLiteral("R000020"));
+        b->azzera();
+        Menu_01_18_Click();
+        QVERIFY(!QFile::exists(b->pacchetto()));
+        // The recipe node: exactly that recipe.
+        QVERIFY(Finestre().chiama(&w, "TreeView1_NodeClick", {"R" + QString::number(r)}));
+        QCOMPARE(w.TreeView1()->SelectedItem().Key(), "R" + QString::number(r));
+        b->azzera();
+        Menu_01_18_Click();
+        QVERIFY2(b->boxCon(TestoMessaggio(217) + "\r\n1 " + TestoMessaggio(218)), qPrintable(b->testi().join(" / ")));
+        dao::Workspace ws(QStringLiteral("Prova"));
+        dao::Database x = ws.OpenDatabase(PercorsoDatabaseScambio(), PasswordArchivio(), true);
+        QCOMPARE(x.OpenRecordset("SELECT Descrizione FROM Ricette", QVariantList{}, dao::dbOpenSnapshot).Fields(0).Value().toString(),
+                 QStringLiteral("Risotto"));
+        QCOMPARE(x.OpenRecordset("SELECT Count(*) FROM Ricette", QVariantList{}, dao::dbOpenSnapshot).Fields(0).Value().toInt(), 1);
+        x.Close();
+        ws.Close();
+        w.close();
     }
 
     void esportaDallaRicerca()

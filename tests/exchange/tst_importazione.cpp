@@ -6,10 +6,13 @@
 #include "exchange/BancoScambio.h"
 
 #include "costing/Costi.h"
+#include "support/Archivi.h"
 #include "platform/zip/Zip.h"
 #include "platform/zip/ZipGrezzo.h"
 #include "services/Formato.h"
 
+#include <QKeyEvent>
+#include <QTimer>
 #include <QtTest>
 
 using namespace scambio;
@@ -56,6 +59,22 @@ class TestImportazione : public QObject {
         QCOMPARE(b->esporta({pasta}), 1);
     }
 
+    // The same package, made once for the whole table of hostile cases.
+    void pacchettoPiccoloRiusato()
+    {
+        static QByteArray fatto;
+        if (fatto.isEmpty()) {
+            pacchettoPiccolo();
+            QFile f(b->pacchetto());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            fatto = f.readAll();
+            return;
+        }
+        QFile f(b->pacchetto());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fatto);
+    }
+
 private slots:
     void init() { b = std::make_unique<BancoScambio>(); }
     void cleanup() { b.reset(); }
@@ -92,7 +111,7 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(int, motivo);
-        pacchettoPiccolo();
+        pacchettoPiccoloRiusato();
         QVERIFY(b->spacchetta(BancoScambio::Destinazione));
         ModificaPacchetto(sql);
         const QStringList prima = b->tabelle();
@@ -296,6 +315,30 @@ private slots:
         QCOMPARE(b->tabelle(), dopo);
     }
 
+    void cascataFallitaAnnullaTutto()
+    {
+        pacchettoPiccolo();
+        b->usa(BancoScambio::Destinazione);
+        // A product of this archive whose values differ from the package's
+        // sends its recipes through the cost engine, whose write of a
+        // recipe this archive refuses: the cascade fails inside the
+        // transaction.
+        const qint64 sale = b->prodotto({{"Descrizione", "Sale"}, {"Prezzo", 3.0}});
+        b->ricetta({{"Descrizione", "Brodo"}}, {{sale, 1.0}});
+        QVERIFY(supporto::EseguiGrezzo(b->db(), "CREATE TRIGGER blocca BEFORE UPDATE ON Ricette "
+                                                "BEGIN SELECT RAISE(ABORT, 'bloccato'); END"));
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        const QStringList prima = b->tabelle();
+        b->azzera();
+        ImportazioneRicette i(false);
+        QCOMPARE(i.ImportaRicette(), 2);
+        QVERIFY2(b->boxCon(TestoMessaggio(221)), qPrintable(b->testi().join(" / ")));
+        QVERIFY(!b->boxCon(TestoMessaggio(220)));
+        QCOMPARE(b->tabelle(), prima);
+        QCOMPARE(b->fileImmagini(BancoScambio::Destinazione), QStringList());
+        QCOMPARE(G().WS.TransactionLevel(), 0);
+    }
+
     void fotoMaiSuQuellaDiUnAltraRicetta()
     {
         pacchettoPiccolo();
@@ -328,6 +371,44 @@ private slots:
         QCOMPARE(copia.readAll(), QByteArray("FOTO-PASTA"));
         QCOMPARE(b->valore("SELECT PathFile FROM Fotografie WHERE NomeFile = ?", {nuovo}).toString(),
                  b->immagini(BancoScambio::Destinazione));
+    }
+
+    void soloRidisegnoDuranteLaTransazione()
+    {
+        pacchettoPiccolo();
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        bool timer = false, evento = false;
+        QTimer::singleShot(0, [&] { timer = true; });
+        QWidget finestra;
+        finestra.show();
+        struct Filtro : QObject {
+            bool* visto = nullptr;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::User || e->type() == QEvent::KeyPress)
+                    *visto = true;
+                return false;
+            }
+        } filtro;
+        filtro.visto = &evento;
+        finestra.installEventFilter(&filtro);
+        QCoreApplication::postEvent(&finestra, new QEvent(QEvent::User));
+        QCoreApplication::postEvent(&finestra, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        bool timerDurante = true, eventoDurante = true;
+        int scritture = 0;
+        ImportazioneRicette i(false);
+        i.PassoScrittura = [&](int n) {
+            scritture = n;
+            timerDurante = timer;
+            eventoDurante = evento;
+        };
+        QCOMPARE(i.ImportaRicette(), 2);
+        QVERIFY(scritture > 5);
+        QVERIFY(!timerDurante);
+        QVERIFY(!eventoDurante);
+        QCoreApplication::processEvents();
+        QVERIFY(timer);
+        QVERIFY(evento);
     }
 
     void fallimentoInQualunquePassoLasciaTutto()

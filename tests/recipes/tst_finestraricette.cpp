@@ -5,6 +5,9 @@
 // changes no stored figure.
 #include "BancoRicette.h"
 
+#include "costing/Costi.h"
+#include "services/Funzioni.h"
+
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "recipes/Ricette.h"
@@ -88,6 +91,18 @@ struct Cucina : BancoRicette {
     QString nome(qint64 id) { return valore("SELECT Descrizione FROM Ricette WHERE Id_Ricetta = ?", {id}).toString(); }
 };
 
+// What the window writes in the status line.
+class StatoRegistrato : public InterfacciaStato {
+public:
+    StatoRegistrato() { G().PannelliStato = this; }
+    ~StatoRegistrato() override { G().PannelliStato = nullptr; }
+    void ImpostaMessaggi(const QString& testo) override { messaggi = testo; }
+    void ImpostaStato(const QString& testo) override { stato = testo; }
+    void AttivaTimerStato(bool) override {}
+    void AttivaTimerOrologio(bool) override {}
+    QString messaggi, stato;
+};
+
 } // namespace
 
 class TestFinestraRicette : public QObject {
@@ -158,6 +173,45 @@ private slots:
             QCOMPARE(w.lbl100(e.indice)->property("Tag").toString(), QStringLiteral("X100") + e.colonna);
         for (int i = 0; i <= 7; ++i)
             QVERIFY(w.Frame1(i));
+    }
+
+    // A recipe typed without a portion weight, with eggs counted by the
+    // piece (0,25 each, 60 g): the window shows and saves the cost per
+    // portion the engine gives, 1,60 over 740 g in 74 g portions.
+    void costoPorzioneComeIlMotore()
+    {
+        Cucina c;
+        const qint64 uova = c.prodotto({{"Descrizione", "Uova"}, {"Id_UnitaMisura", "040"}, {"Prezzo", 0.25},
+                                        {"PesoRiferimento", 0.06}});
+        const qint64 id = c.ricetta({{"Descrizione", "Frolla"}, {"Porzioni", 10}}, {{c.farina, 0.5}, {uova, 4.0}},
+                                    {{"Id_Portata", "020"}});
+        const double motore = CostoRicettaGrammatura(QString::number(id), QStringLiteral("C"));
+        QCOMPARE(motore, 0.16);
+        Ricette w;
+        Clicca(w, R(id));
+        QVERIFY(w.txt1(6)->text().trimmed().isEmpty());
+        QCOMPARE(vb::CDbl(w.lblPnl(ricetta::CostoPorzione)->text()), motore);
+        QVERIFY(w.SaveRicetta());
+        QCOMPARE(c.valore("SELECT CostoPorzione FROM Ricette WHERE Id_Ricetta = ?", {id}).toDouble(), motore);
+        QVERIFY(c.boxes.isEmpty());
+    }
+
+    // A product whose contained quantity is 0: its rows cost 0, no box,
+    // and the status line names it once.
+    void contenutaZeroNelloStato()
+    {
+        Cucina c;
+        StatoRegistrato stato;
+        const qint64 zero = c.prodotto({{"Descrizione", "Panna"}, {"Prezzo", 3.0}, {"QtaContenuta", 0}});
+        const qint64 id = c.ricetta({{"Descrizione", "Crema"}, {"Porzioni", 2}}, {{zero, 0.2}, {c.farina, 0.1}, {zero, 0.1}},
+                                    {{"Id_Portata", "020"}});
+        Ricette w;
+        Clicca(w, R(id));
+        QVERIFY(c.boxes.isEmpty());
+        QCOMPARE(w.ListView1()->Item(1).SubItem(4), QStringLiteral("0"));
+        QVERIFY2(stato.messaggi.contains(QStringLiteral("Panna")) || stato.stato.contains(QStringLiteral("Panna")),
+                 qPrintable(stato.messaggi + QLatin1Char('|') + stato.stato));
+        QCOMPARE((stato.messaggi + stato.stato).count(QStringLiteral("Panna")), 1);
     }
 
     void clickSuUnaRicetta()

@@ -98,6 +98,31 @@ private slots:
         QCOMPARE(NumeroSql(value), expected);
     }
 
+    void numeroDigitato_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("blanks only") << "   " << false << 0.0;
+        QTest::newRow("word") << "burro" << false << 0.0;
+        QTest::newRow("thousands point") << "1.500" << true << 1500.0;
+        QTest::newRow("decimal comma") << "1,5" << true << 1.5;
+        QTest::newRow("blanks around") << " 2 " << true << 2.0;
+        QTest::newRow("negative") << "-3,5" << true << -3.5;
+        QTest::newRow("too large to hold") << "1E400" << false << 0.0;
+    }
+    void numeroDigitato()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, read);
+        QFETCH(double, expected);
+        const std::optional<double> v = NumeroDigitato(text);
+        QCOMPARE(v.has_value(), read);
+        if (read)
+            QCOMPARE(*v, expected);
+    }
+
     void calcolaImporto_data()
     {
         QTest::addColumn<QVariant>("a");

@@ -302,24 +302,31 @@ private slots:
         QTest::addColumn<bool>("scrivibile");
         QTest::addColumn<bool>("predefinito");   // the program folder has its default file
         QTest::addColumn<bool>("avvia");
-        QTest::newRow("program folder writable") << true << true << true;
-        QTest::newRow("installed, first start") << false << true << true;
-        QTest::newRow("installed, no default") << false << false << false;
+        QTest::addColumn<bool>("programma");   // started as the program is (main), not as a tool
+        QTest::newRow("tool, program folder writable") << true << true << true << false;
+        QTest::newRow("tool, installed, first start") << false << true << true << false;
+        QTest::newRow("tool, installed, no default") << false << false << false << false;
+        QTest::newRow("program from its build folder") << true << true << true << true;
+        QTest::newRow("installed program, first start") << false << true << true << true;
+        QTest::newRow("installed program, no default") << false << false << false << true;
     }
     void settingsFileOfAnInstalledProgram()
     {
         QFETCH(bool, scrivibile);
         QFETCH(bool, predefinito);
         QFETCH(bool, avvia);
+        QFETCH(bool, programma);
+        ImpostazioniPerUtente(programma);
+        const bool delloUtente = programma || !scrivibile;
         QTemporaryDir config;
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         ImpostaProvaScrittura([scrivibile](const QString&) { return scrivibile; });
         if (predefinito)
             scrivi(QStringLiteral("[PREFERENZE]\nLingua=English\n"));
-        const QString programma = m_dir.filePath(QStringLiteral("Pradimor.ini"));
+        const QString fileProgramma = m_dir.filePath(QStringLiteral("Pradimor.ini"));
         const QString utente = config.path() + QStringLiteral("/Mestolix/Pradimor.ini");
 
-        QCOMPARE(FileIni(), scrivibile ? programma : utente);
+        QCOMPARE(FileIni(), delloUtente ? utente : fileProgramma);
         QCOMPARE(ControllaFileIni(), avvia);
         QCOMPARE(m_box.boxes.size(), avvia ? 0 : 1);
         if (avvia) {
@@ -329,14 +336,15 @@ private slots:
                               FileIni()));
             // The user's settings change; the installed default does not.
             QCOMPARE(LeggiIni("PREFERENZE", "Lingua", "", FileIni()), QStringLiteral("Italiano"));
-            QCOMPARE(LeggiIni("PREFERENZE", "Lingua", "", programma),
-                     scrivibile ? QStringLiteral("Italiano") : QStringLiteral("English"));
+            QCOMPARE(LeggiIni("PREFERENZE", "Lingua", "", fileProgramma),
+                     delloUtente ? QStringLiteral("English") : QStringLiteral("Italiano"));
             // A second start takes the user's file as it is.
             QVERIFY(ControllaFileIni());
             QCOMPARE(LeggiIni("PREFERENZE", "Lingua", "", FileIni()), QStringLiteral("Italiano"));
         }
-        QCOMPARE(QFileInfo::exists(utente), !scrivibile && predefinito);
+        QCOMPARE(QFileInfo::exists(utente), delloUtente && predefinito);
         ImpostaProvaScrittura({});
+        ImpostazioniPerUtente(false);
         qunsetenv("XDG_CONFIG_HOME");
     }
 

@@ -38,6 +38,7 @@ private slots:
     void copiaDelGiorno();
     void copiaSaltata_data();
     void copiaSaltata();
+    void secondoArchivioStessoGiorno();
     void copiaImpossibile();
     void percorsiFoto();
 };
@@ -164,11 +165,38 @@ void TestCopiaGiornaliera::copiaSaltata()
     amb.scriviIni({QStringLiteral("[AUTOBACKUP]"), QStringLiteral("AutoBackup=") + ultima});
     LeggiConfigurazione();
     const QByteArray prima = amb.contenutoIni();
+    // the archive's own copy of the day, made at an earlier start
+    const QString cartella = amb.archivi + QStringLiteral("BackUp/");
+    const QString copia = cartella + NomeCopiaGiornaliera(oggi);
+    if (oggi.year() > 2000) {
+        QDir().mkpath(cartella);
+        Crea(copia, "di stamattina");
+    }
 
     BackupAutomatico(oggi);
 
-    QVERIFY(!QDir(amb.archivi + QStringLiteral("BackUp")).exists());
+    if (oggi.year() > 2000)
+        QCOMPARE(QDir(cartella).entryList(QDir::Files), QStringList{NomeCopiaGiornaliera(oggi)});
+    else
+        QVERIFY(!QDir(cartella).exists());
     QCOMPARE(amb.contenutoIni(), prima);
+}
+
+// The day in the settings is the user's: a second archive opened on a day the
+// first one was copied still gets its own copy.
+void TestCopiaGiornaliera::secondoArchivioStessoGiorno()
+{
+    AmbienteConfigurazione amb;
+    amb.scriviIni({QStringLiteral("[AUTOBACKUP]"), QStringLiteral("AutoBackup=05/01/2026")});
+    LeggiConfigurazione();
+    const QString copia = amb.archivi + QStringLiteral("BackUp/VorkanaFC_20260105.mdb");
+    QVERIFY(!QFile::exists(copia));
+
+    BackupAutomatico(QDate(2026, 1, 5));
+
+    QVERIFY(QFile::exists(copia));
+    QCOMPARE(Impronta(copia), Impronta(amb.archivi + QStringLiteral("VorkanaFC.mdb")));
+    QCOMPARE(amb.chiave("AUTOBACKUP", "AutoBackup"), QStringLiteral("05/01/2026"));
 }
 
 void TestCopiaGiornaliera::copiaImpossibile()

@@ -130,6 +130,21 @@ private slots:
         QCOMPARE(b.estratto("VorkanaFC.mdb"), Contenuto(b.a.archivio()));
     }
 
+    void pacchettoNonScrivibile()
+    {
+        // The zip failure's own message, no success; an older package stays.
+        Banco b;
+        QVERIFY(SalvaSuDischetto(vbNo));
+        const QByteArray vecchio = Contenuto(b.pacchetto());
+        b.a.azzera();
+        QFile::remove(b.a.archivio());
+        QVERIFY(SalvaSuDischetto(vbNo));
+        QVERIFY(!b.a.boxCon(TestoMessaggio(39)));
+        QCOMPARE(b.a.boxes.size(), 1);
+        QVERIFY(b.a.boxCon(TestoMessaggio(153)));
+        QCOMPARE(Contenuto(b.pacchetto()), vecchio);
+    }
+
     void senzaSupportoNonFaNulla()
     {
         Banco b;

@@ -6,6 +6,7 @@
 
 #include "AmbienteConfigurazione.h"
 
+#include "settings/CopiaGiornaliera.h"
 #include "settings/CopieSicurezza.h"
 
 #include "services/Manutenzione.h"
@@ -202,6 +203,9 @@ private slots:
         QCOMPARE(Contenuto(PercorsoCopiaPrimaDelRipristino()), ripristinato);
         QCOMPARE(QDir(G().PercorsoBackup).entryList(QDir::Files),
                  QStringList{NomeCopiaPrimaDelRipristino()});
+        // The purge of old daily copies leaves the safety copy alone.
+        EliminaVecchiDb(QDate(2100, 1, 1));
+        QVERIFY(QFileInfo::exists(PercorsoCopiaPrimaDelRipristino()));
     }
 
     // Backups the restore refuses: the archive stays byte-identical, the

@@ -13,6 +13,7 @@
 #include "platform/report/PdfText.h"
 #include "platform/widgets/CellGrid.h"
 #include "printing/ControlloReport.h"
+#include "services/Lingua.h"
 #include "shell/Comandi.h"
 
 #include <QComboBox>
@@ -377,6 +378,29 @@ private slots:
         b.a.risposte = {vbYes};
         QVERIFY(w.close());
         QCOMPARE(b.righe(2024, 10), 33);
+    }
+
+    // A change of language reaches the texts the window sets itself: the
+    // grid's headings, the averages caption and the month names.
+    void cambioLingua()
+    {
+        Banco b;
+        SchedaCoperti w;
+        Mostra(w, 2024, 1);
+        G().Impostazioni.Lingua = QStringLiteral("English");
+        CaricaMessaggi();
+        ImpostaLingua();
+        QCOMPARE(w.vaSpread1()->TextMatrix(0, 1), QStringLiteral("Covers"));
+        QCOMPARE(w.vaSpread1()->TextMatrix(0, 2), QStringLiteral("Takings"));
+        QCOMPARE(w.vaSpread1()->TextMatrix(32, 0), QStringLiteral("Totals"));
+        QCOMPARE(w.lblMedia(0)->text(), TestoMessaggio(321));
+        QCOMPARE(w.cboMese()->itemText(0), QStringLiteral("January"));
+        QCOMPARE(w.cboMese()->currentIndex(), 0);
+        G().Impostazioni.Lingua = QStringLiteral("Italiano");
+        CaricaMessaggi();
+        ImpostaLingua();
+        QCOMPARE(w.cboMese()->itemText(0), QStringLiteral("Gennaio"));
+        QCOMPARE(w.vaSpread1()->TextMatrix(0, 1), QStringLiteral("Coperti"));
     }
 
     // Registered: opened by the main window's item, deleted by Modifica >

@@ -193,6 +193,25 @@ private slots:
         QCOMPARE(w.CmbSchede()->count(), 3);
     }
 
+    // A new card never stored prints nothing, not the card chosen before it.
+    void nuovaNonArchiviataNonSiStampa()
+    {
+        Banco b;
+        SchedaGara w;
+        w.CmbSchede_Click(0);
+        QVERIFY(!b.stampa().isEmpty());
+        NuovaScheda(w, QStringLiteral("Sogliola alla mugnaia"));
+        b.a.risposte = {vbNo};
+        QVERIFY(b.stampa().isEmpty());
+        QCOMPARE(b.schede(), 3);
+        // Answered Yes, it is stored first and then printed.
+        b.a.risposte = {vbYes};
+        const QStringList pagine = b.stampa();
+        QCOMPARE(b.schede(), 4);
+        QVERIFY(pagine.join(QString()).contains(QStringLiteral("Sogliola alla mugnaia")));
+        QVERIFY(!Attivo(w, "Salva"));
+    }
+
     void titoloVuoto()
     {
         Banco b;

@@ -2,6 +2,7 @@
 // quantity read once and the cells and costs made from it, the row keys,
 // the totals, the checks before the save, and the save in one transaction.
 #include "recipes/BancoRicette.h"
+#include "recipes/SceltaProdotto.h"
 
 #include "wizards/RigheWizard.h"
 #include "wizards/SalvaWizard.h"

@@ -984,8 +984,33 @@ QString formatNamedNumber(double v, Named kind)
 
 } // namespace
 
+// What a pattern is, read once for the run: a list formats thousands of
+// values with the same one or two patterns.
+struct PatternKind {
+    bool text = false;
+    Named named = Named::None;
+    bool date = false;
+};
+
+const PatternKind& kindOf(const QString& pattern)
+{
+    thread_local QHash<QString, PatternKind> known;
+    auto it = known.constFind(pattern);
+    if (it == known.constEnd()) {
+        if (known.size() > 256)
+            known.clear();
+        PatternKind k;
+        k.text = isTextPattern(pattern);
+        k.named = namedFormat(pattern);
+        k.date = looksLikeDatePattern(pattern);
+        it = known.insert(pattern, k);
+    }
+    return it.value();
+}
+
 QString vbFormat(const QVariant& value, const QString& pattern, PointReading points)
 {
+    const PatternKind& kind = kindOf(pattern);
     if (value.isNull()) {
         const QStringList sections = splitSections(pattern);
         return sections.size() >= 4 ? formatNumberSection(0, sections[3], false).remove(u'0') : QString();
@@ -998,29 +1023,29 @@ QString vbFormat(const QVariant& value, const QString& pattern, PointReading poi
         number = vbNumber(value);
     } else if (!(date = dateOfType(value))) {
         const QString text = value.toString();
-        if (isTextPattern(pattern))
+        if (kind.text)
             return formatText(text, pattern);
         number = parseRegionalNumber(text, points);
         if (!number) {
-            const Named named = namedFormat(pattern);
-            const bool datePattern = named == Named::None ? looksLikeDatePattern(pattern) : named >= Named::GeneralDate;
+            const Named named = kind.named;
+            const bool datePattern = named == Named::None ? kind.date : named >= Named::GeneralDate;
             date = parseDateText(text, datePattern);
         }
         if (!date && !number)
             return text;
     }
-    if (pattern.isEmpty() || isTextPattern(pattern)) {
+    if (pattern.isEmpty() || kind.text) {
         const QString text = date ? dateText(*date) : regionalText(type == QMetaType::Bool ? value : QVariant(*number));
         return pattern.isEmpty() ? text : formatText(text, pattern);
     }
-    const Named named = namedFormat(pattern);
+    const Named named = kind.named;
     // An overflow or NaN has no digits to show.
-    const bool digitPattern = named == Named::None ? !looksLikeDatePattern(pattern) : named <= Named::Scientific;
+    const bool digitPattern = named == Named::None ? !kind.date : named <= Named::Scientific;
     if (number && !std::isfinite(*number) && digitPattern)
         return QString();
     if (named != Named::None && named < Named::GeneralDate)
         return formatNamedNumber(number ? *number : serialFromDate(*date), named);
-    if (named == Named::None && !looksLikeDatePattern(pattern))
+    if (named == Named::None && !kind.date)
         return formatNumber(number ? *number : serialFromDate(*date), pattern);
     // A date pattern: a number beyond the dates' range shows nothing.
     const QDateTime dt = date ? *date : dateFromSerial(*number);

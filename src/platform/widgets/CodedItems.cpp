@@ -72,6 +72,15 @@ void CodedCombo::InsertItem(int index, const QString& itemText)
     addCoded(index, itemText);
 }
 
+void CodedCombo::setItemDisplay(int index, const QString& text)
+{
+    checkIndex(index, count());
+    const QSignalBlocker block(this);
+    const QString coded = codedItemText(text, itemCode(List(index)));
+    setItemText(index, itemDisplay(coded));
+    setItemData(index, coded, CodedRole);
+}
+
 void CodedCombo::RemoveItem(int index)
 {
     checkIndex(index, count());

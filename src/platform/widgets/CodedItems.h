@@ -45,6 +45,9 @@ public:
     void setListIndex(int index);                           // raises Click on a change
     QString Text() const;                                   // the whole text of the selection, or the typed text
     QString SelectedCode() const;                           // "" when nothing is selected
+    // Shows another text for item `index`, keeping its code and the
+    // selection, without raising Click (a caption in another language).
+    void setItemDisplay(int index, const QString& text);
 
     // A locked combo shows its value and refuses the user's changes.
     bool Locked() const { return m_locked; }

@@ -27,3 +27,10 @@ install(PROGRAMS ${CMAKE_BINARY_DIR}/install/mestolix DESTINATION ${CMAKE_INSTAL
 install(FILES ${CMAKE_SOURCE_DIR}/src/app/mestolix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/src/app/mestolix.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The manuals beside the program, and the text collation for the sqlcipher
+# shell (README: opening the archive without the program).
+install(FILES ${MESTOLIX_PROGRAM_DIR}/Pradimor.pdf ${MESTOLIX_PROGRAM_DIR}/PradimorG.pdf
+        DESTINATION ${MESTOLIX_INSTALL_PROGRAM_DIR})
+if(TARGET jettext)
+  install(TARGETS jettext LIBRARY DESTINATION ${MESTOLIX_INSTALL_PROGRAM_DIR})
+endif()

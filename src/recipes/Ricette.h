@@ -32,6 +32,7 @@
 #include "recipes/SchedaRicetta.h"
 #include "services/Finestre.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -55,6 +56,10 @@ class QTimer;
 class QFileSystemModel;
 class QStringListModel;
 class FiltroSchede;
+
+// A photo decoded no larger than `massimo` (its proportions kept, turned as
+// its camera says); a null image when the file is no picture.
+QImage LeggiFoto(const QString& percorso, const QSize& massimo);
 
 class Ricette : public FinestraLavoro {
     Q_OBJECT
@@ -230,6 +235,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    QSize misuraFoto() const;
+    QString MessaggioConEtichetta(const QString& messaggio, const QString& controllo) const;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -18,6 +18,8 @@
 #include "services/Messaggi.h"
 #include "services/Passo.h"
 
+#include <QHash>
+#include <QGroupBox>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -269,7 +271,7 @@ void Ricette::mostraFoto(const FotoCaricata& foto)
     const bool presente = foto.stato == FotoCaricata::Presente;
     QPixmap immagine;
     if (presente)
-        immagine.load(foto.file);
+        immagine = QPixmap::fromImage(LeggiFoto(foto.file, misuraFoto()));
     for (QWidget* w : std::initializer_list<QWidget*>{m_ui->Drive1, m_ui->Dir1, m_ui->File1}) {
         ColoreSfondo(w, presente ? kGrigio : ColoreBianco);
         w->setEnabled(!presente);
@@ -433,6 +435,30 @@ void Ricette::GestioneInput(const QString& chiave)
 
 // ---------------------------------------------------------------- check and save
 
+// A required-field message names the field as its label reads on screen, in
+// the current language ("Stagione", not another name for it).
+QString Ricette::MessaggioConEtichetta(const QString& messaggio, const QString& controllo) const
+{
+    static const QHash<QString, QString> etichette = {
+        {QStringLiteral("txt1_0"), QStringLiteral("pnl1_0")},
+        {QStringLiteral("txt1_4"), QStringLiteral("pnl1_4")},
+        {QStringLiteral("cboCategoria"), QStringLiteral("lblCategoria")},
+        {QStringLiteral("cboPortata"), QStringLiteral("lblPortata")},
+        {QStringLiteral("cboStagione"), QStringLiteral("lblStagione")},
+        {QStringLiteral("optBase_1"), QStringLiteral("frmBase")}};
+    const auto it = etichette.constFind(controllo);
+    if (messaggio.size() <= 3 || it == etichette.cend())
+        return messaggio;
+    QString testo;
+    if (auto* l = findChild<QLabel*>(*it))
+        testo = l->text();
+    else if (auto* g = findChild<QGroupBox*>(*it))
+        testo = g->title();
+    testo.remove(QLatin1Char('&'));
+    testo = testo.trimmed();
+    return testo.isEmpty() ? messaggio : messaggio.left(3) + testo;
+}
+
 bool Ricette::ControllaCampiObbligatori()
 {
     SchedaRicetta s = leggiScheda();
@@ -442,7 +468,7 @@ bool Ricette::ControllaCampiObbligatori()
         txt1(PesoOttenuto)->setText(s.txt1[PesoOttenuto]);
     if (esito.ok)
         return true;
-    Messaggio(esito.messaggio, false);
+    Messaggio(MessaggioConEtichetta(esito.messaggio, esito.controllo), false);
     Passo([&] {
         if (esito.scheda >= 0)
             m_ui->SSTab1->setCurrentIndex(esito.scheda);

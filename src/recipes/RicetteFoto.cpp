@@ -146,6 +146,35 @@ void Ricette::Dir1_Change(const QString& cartella)
     m_ui->lblDidascalia->clear();
 }
 
+QImage LeggiFoto(const QString& percorso, const QSize& massimo)
+{
+    // Only what the screen shows is decoded: a camera's 6000 x 4000 photo
+    // is read straight at the size of the panel, never whole.
+    QImageReader lettore(percorso);
+    lettore.setAutoTransform(true);
+    QSize originale = lettore.size();
+    if (originale.isValid() && lettore.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+        originale.transpose();
+    if (originale.isValid() && massimo.isValid()
+        && (originale.width() > massimo.width() || originale.height() > massimo.height())) {
+        QSize scalata = originale.scaled(massimo, Qt::KeepAspectRatio);
+        if (lettore.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+            scalata.transpose();
+        lettore.setScaledSize(scalata);
+    }
+    return lettore.read();
+}
+
+// The largest size a photo is shown at: the zoomed photo fills the detail
+// panel; the preview is smaller.
+QSize Ricette::misuraFoto() const
+{
+    QSize s = m_ui->Image1->size().expandedTo(QSize(200, 150));
+    if (QWidget* pannello = m_ui->Image2->parentWidget())
+        s = s.expandedTo(pannello->size());
+    return s.expandedTo(QSize(640, 480));
+}
+
 void Ricette::File1_Click()
 {
     const QString nome = FileSelezionato();
@@ -153,9 +182,7 @@ void Ricette::File1_Click()
         return;
     const QString percorso = m_cartellaFoto + QLatin1Char('/') + nome;
     Protetto(QStringLiteral("#046"), [&] {
-        QImageReader lettore(percorso);
-        lettore.setAutoTransform(true);
-        const QImage immagine = lettore.read();
+        const QImage immagine = LeggiFoto(percorso, misuraFoto());
         if (immagine.isNull())
             throw dao::DaoError(481, QStringLiteral("Invalid picture"));
         m_anteprima = QPixmap::fromImage(immagine);

@@ -204,6 +204,19 @@ void Configurazione::Form_Load()
     Passo([this] { CaricaCombo(); });
     CaricaConfigurazione();
     StatoDialogoConfigurazione().EsitoConfigurazione = -1;
+    SegnaObbligatori();
+}
+
+// The boxes that must be filled say so while they are empty, before any
+// refusal.
+void Configurazione::SegnaObbligatori()
+{
+    const QString obbligatorio = TestoMessaggio(862);
+    for (int i = 0; i <= 5; ++i)
+        if (QLineEdit* t = txt1(i))
+            t->setPlaceholderText(obbligatorio);
+    if (QLineEdit* t = txt2(0))
+        t->setPlaceholderText(obbligatorio);
 }
 
 void Configurazione::CaricaCombo()
@@ -250,6 +263,7 @@ void Configurazione::changeEvent(QEvent* e)
     QDialog::changeEvent(e);
     if (e->type() != QEvent::LanguageChange)
         return;
+    SegnaObbligatori();
     // The currency names follow the language; the choices and the edit
     // state stay as they were.
     Passo([this] {
@@ -646,6 +660,9 @@ void Configurazione::SSCommand1_Click(int index)
             return;
         }
 
+        // Leaving the first configuration ends the program: ask first.
+        if (!G().AvvioCompletato && MostraBox(TestoMessaggio(861), 4 + 32 + 256) != vbYes)
+            return;
         if (G().AvvioCompletato && stato.DatiModificati) {
             const int risposta = Messaggio(QStringLiteral("014"), vbTrue);
             if (risposta == vbCancel)

@@ -69,6 +69,7 @@ public:
     // ---- loading
     void Form_Load();
     void CaricaCombo();
+    void SegnaObbligatori();
     void CaricaConfigurazione();
     void Form_Activate();
 

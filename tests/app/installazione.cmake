@@ -12,6 +12,7 @@ if(NOT esito EQUAL 0)
 endif()
 
 foreach(f ${PROGRAMMA}/mestolix ${PROGRAMMA}/Pradimor.ini ${PROGRAMMA}/VorkanaFC.mdb
+          ${PROGRAMMA}/Pradimor.pdf ${PROGRAMMA}/PradimorG.pdf ${PROGRAMMA}/jettext.so
           ${PROGRAMMA}/RicBianca.bmp ${PROGRAMMA}/archivio
           ${BIN}/mestolix ${DATI}/applications/mestolix.desktop
           ${DATI}/icons/hicolor/scalable/apps/mestolix.svg)

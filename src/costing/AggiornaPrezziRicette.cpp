@@ -190,8 +190,8 @@ private:
             const qint64 id = rs.Fields(0).Value().toLongLong();
             Nodo& n = m_nodi[id];
             n.classificata = true;
-            n.pesoOttenuto = Numero(rs.Fields(1).Value());
-            n.ricarico = Numero(rs.Fields(2).Value());
+            n.pesoOttenuto = Numero(rs, 1);
+            n.ricarico = Numero(rs, 2);
             n.base = portata.value(id) == QLatin1String("200");
             n.costoKg = rs.Fields(3).Value();
             n.prezzoV = rs.Fields(4).Value();

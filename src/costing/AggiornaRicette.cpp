@@ -44,7 +44,7 @@ QVector<RigaLista> LeggiLista(dao::Database& db, const QString& sql, const QVari
         RigaLista r;
         r.id = rs.Fields(0).Value().toLongLong();
         for (int c = 1; c < colonne; ++c)
-            r.v.append(Numero(rs.Fields(c).Value()));
+            r.v.append(Numero(rs, c));
         for (int c = colonne; c < colonne + memorizzati; ++c)
             r.memorizzati.append(rs.Fields(c).Value());
         lista.append(r);

@@ -30,10 +30,10 @@ double CostoUnitarioProdotto(qint32 idProdotto, bool* divisoreZero, dao::Databas
     std::optional<double> prezzo, contenuta, riferimento;
     bool unitaPeso = false;
     if (!rs.Eof()) {
-        prezzo = Numero(rs.Fields(0).Value());
-        contenuta = Numero(rs.Fields(1).Value());
+        prezzo = Numero(rs, 0);
+        contenuta = Numero(rs, 1);
         unitaPeso = rs.Fields(2).Value().toString() == QLatin1String("010");
-        riferimento = Numero(rs.Fields(3).Value());
+        riferimento = Numero(rs, 3);
     }
     rs.Close();
     if (prezzo) {
@@ -56,7 +56,7 @@ namespace {
 std::optional<double> NumeroServizio(const dao::Recordset& rs, int colonna, bool* leggibile)
 {
     try {
-        return Numero(rs.Fields(colonna).Value());
+        return Numero(rs, colonna);
     } catch (...) {
         if (leggibile)
             *leggibile = false;
@@ -108,6 +108,7 @@ std::optional<DatiServizio> LeggiServizio(dao::Database& db, qint64 idRicetta)
         return std::nullopt;
     DatiServizio dati;
     dati.pesi = LeggiPesi(rs, 0);
+    dati.righe.reserve(rs.RecordCount());
     for (; !rs.Eof(); rs.MoveNext())
         if (!rs.Fields(4).Value().isNull())
             dati.righe.append(LeggiRigaServizio(rs, 5));
@@ -184,7 +185,7 @@ double LeggiCostoKg(const QString& idRicetta, const QString& tipo, dao::Database
             QStringLiteral("SELECT CostoKg FROM Ricette WHERE Id_Ricetta = ?"),
             QVariantList{id}, dao::dbOpenSnapshot);
         if (!rs.Eof())
-            costo = Numero(rs.Fields(0).Value()).value_or(0);
+            costo = Numero(rs, 0).value_or(0);
         rs.Close();
     } catch (...) {
     }
@@ -219,11 +220,11 @@ double ValoreNutrizionale(const QString& idRicetta, const QString& codice,
         dao::Recordset rs = db.OpenRecordset(sql, QVariantList{id}, dao::dbOpenSnapshot);
         if (!rs.Eof()) {
             Passo([&] {
-                const double pp = Numero(rs.Fields(0).Value()).value_or(0);
-                double pb = Numero(rs.Fields(1).Value()).value_or(0);
+                const double pp = Numero(rs, 0).value_or(0);
+                double pb = Numero(rs, 1).value_or(0);
                 if (pb == 0)
                     pb = pp;
-                const double v = colonna.isEmpty() ? 0 : Numero(rs.Fields(2).Value()).value_or(0);
+                const double v = colonna.isEmpty() ? 0 : Numero(rs, 2).value_or(0);
                 if (tipo == QLatin1String("C"))
                     risultato = v;
                 else

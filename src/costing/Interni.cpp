@@ -13,6 +13,20 @@
 
 namespace costing {
 
+std::optional<double> Numero(const dao::Recordset& rs, int colonna)
+{
+    double valore = 0;
+    switch (rs.NumberAt(colonna, &valore)) {
+    case dao::Recordset::NumberRead::Plain:
+        return valore;
+    case dao::Recordset::NumberRead::Null:
+        return std::nullopt;
+    case dao::Recordset::NumberRead::Other:
+        break;
+    }
+    return Numero(rs.Fields(colonna).Value());
+}
+
 namespace {
 
 // The decimals of a decimal mask ("" none, ".00" two), or -1 for a mask of
@@ -74,17 +88,17 @@ Ingrediente LeggiRiga(const dao::Recordset& rs, int primo, bool nutrizione)
 {
     Ingrediente r;
     r.idProdotto = rs.Fields(primo).Value().toLongLong();
-    r.quantita = Numero(rs.Fields(primo + 1).Value());
-    r.prezzo = Numero(rs.Fields(primo + 2).Value());
-    r.qtaContenuta = Numero(rs.Fields(primo + 3).Value());
+    r.quantita = Numero(rs, primo + 1);
+    r.prezzo = Numero(rs, primo + 2);
+    r.qtaContenuta = Numero(rs, primo + 3);
     r.unitaPeso = rs.Fields(primo + 4).Value().toString() == QLatin1String("010");
-    r.pesoRiferimento = Numero(rs.Fields(primo + 5).Value());
+    r.pesoRiferimento = Numero(rs, primo + 5);
     if (!nutrizione)
         return r;
     r.idBase = rs.Fields(primo + 6).Value().toString().trimmed();
-    r.percScarto = Numero(rs.Fields(primo + 7).Value());
+    r.percScarto = Numero(rs, primo + 7);
     for (int n = 0; n < NumeroNutrienti; ++n)
-        r.nutrienti[n] = Numero(rs.Fields(primo + 8 + n).Value());
+        r.nutrienti[n] = Numero(rs, primo + 8 + n);
     return r;
 }
 
@@ -172,12 +186,12 @@ namespace {
 
 // A number of a row. Read tolerantly, one that cannot be read counts as
 // empty and marks its row unreadable.
-std::optional<double> NumeroLetto(const QVariant& v, Lettura lettura, bool& leggibile)
+std::optional<double> NumeroLetto(const dao::Recordset& rs, int colonna, Lettura lettura, bool& leggibile)
 {
     if (lettura == Lettura::Rigorosa)
-        return Numero(v);
+        return Numero(rs, colonna);
     try {
-        return Numero(v);
+        return Numero(rs, colonna);
     } catch (...) {
         leggibile = false;
         return std::nullopt;
@@ -269,15 +283,15 @@ void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizion
              [&](const dao::Recordset& rs) {
         Ingrediente p;
         p.idProdotto = rs.Fields(0).Value().toLongLong();
-        p.prezzo = NumeroLetto(rs.Fields(1).Value(), lettura, p.leggibile);
-        p.qtaContenuta = NumeroLetto(rs.Fields(2).Value(), lettura, p.leggibile);
+        p.prezzo = NumeroLetto(rs, 1, lettura, p.leggibile);
+        p.qtaContenuta = NumeroLetto(rs, 2, lettura, p.leggibile);
         p.unitaPeso = rs.Fields(3).Value().toString() == QLatin1String("010");
-        p.pesoRiferimento = NumeroLetto(rs.Fields(4).Value(), lettura, p.leggibile);
+        p.pesoRiferimento = NumeroLetto(rs, 4, lettura, p.leggibile);
         if (nutrizione) {
             p.idBase = rs.Fields(5).Value().toString().trimmed();
-            p.percScarto = NumeroLetto(rs.Fields(6).Value(), lettura, p.leggibile);
+            p.percScarto = NumeroLetto(rs, 6, lettura, p.leggibile);
             for (int n = 0; n < NumeroNutrienti; ++n)
-                p.nutrienti[n] = NumeroLetto(rs.Fields(7 + n).Value(), lettura, p.leggibile);
+                p.nutrienti[n] = NumeroLetto(rs, 7 + n, lettura, p.leggibile);
         }
         const qint64 id = p.idProdotto;
         prodotti.insert_or_assign(id, std::move(p));
@@ -317,9 +331,9 @@ QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVect
             return;                           // joins no product
         Letta l{rs.Fields(0).Value().toLongLong(), int(lette.size()), std::nullopt, *prodotto,
                 std::nullopt, true};
-        l.quantita = NumeroLetto(rs.Fields(2).Value(), lettura, l.leggibile);
+        l.quantita = NumeroLetto(rs, 2, lettura, l.leggibile);
         if (perPosizione)
-            l.posizione = Numero(rs.Fields(3).Value());
+            l.posizione = Numero(rs, 3);
         lette.push_back(l);
         if (!visti.contains(*prodotto)) {
             visti.insert(*prodotto);
@@ -371,10 +385,10 @@ std::optional<DatiRicettaBase> LeggiRicettaBase(dao::Database& db, const QString
         return std::nullopt;
     }
     DatiRicettaBase b;
-    b.pesoOttenuto = Numero(rs.Fields(0).Value());
-    b.qtaImpiegata = Numero(rs.Fields(1).Value());
+    b.pesoOttenuto = Numero(rs, 0);
+    b.qtaImpiegata = Numero(rs, 1);
     for (int n = 0; n < NumeroNutrienti; ++n)
-        b.nutrienti[n] = Numero(rs.Fields(2 + n).Value());
+        b.nutrienti[n] = Numero(rs, 2 + n);
     rs.Close();
     return b;
 }
@@ -405,10 +419,10 @@ void RicetteBase::Leggi(const QStringList& testi)
         Voce v;
         v.esiste = true;
         try {
-            v.dati.pesoOttenuto = Numero(rs.Fields(1).Value());
-            v.dati.qtaImpiegata = Numero(rs.Fields(2).Value());
+            v.dati.pesoOttenuto = Numero(rs, 1);
+            v.dati.qtaImpiegata = Numero(rs, 2);
             for (int n = 0; n < NumeroNutrienti; ++n)
-                v.dati.nutrienti[n] = Numero(rs.Fields(3 + n).Value());
+                v.dati.nutrienti[n] = Numero(rs, 3 + n);
         } catch (const dao::DaoError&) {
             v.leggibile = false;
         }

@@ -15,6 +15,11 @@
 
 namespace costing {
 
+// Numero of the current row's value at `colonna`: the same result and the
+// same errors as Numero(rs.Fields(colonna).Value()), without building the
+// QVariant for a value stored as a number.
+std::optional<double> Numero(const dao::Recordset& rs, int colonna);
+
 // Rounded to the base currency's decimals: what FormattaNumero with the
 // base-currency mask shows, read back as a number.
 double ArrotondaBase(double valore);

@@ -49,7 +49,7 @@ void RicalcolaMenu(dao::Database db)
         while (!rs.Eof()) {
             const qint64 id = rs.Fields(0).Value().toLongLong();
             posizione.insert(id, int(menu.size()));
-            menu.append({id, Numero(rs.Fields(1).Value()), rs.Fields(2).Value(), rs.Fields(3).Value(), {}});
+            menu.append({id, Numero(rs, 1), rs.Fields(2).Value(), rs.Fields(3).Value(), {}});
             rs.MoveNext();
         }
         rs.Close();

@@ -102,7 +102,14 @@ SchedaCoperti::SchedaCoperti(QWidget* parent)
     MenuStampa(true);
 }
 
-SchedaCoperti::~SchedaCoperti() = default;
+SchedaCoperti::~SchedaCoperti()
+{
+    // The grid's signals and the year box's filter reach into the window:
+    // they end before its members do, for closing it moves the focus while
+    // its children go.
+    ui->vaSpread1->disconnect(this);
+    ui->txtAnno->removeEventFilter(this);
+}
 
 QComboBox* SchedaCoperti::cboMese() const { return ui->cboMese; }
 QLineEdit* SchedaCoperti::txtAnno() const { return ui->txtAnno; }

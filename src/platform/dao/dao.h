@@ -155,6 +155,15 @@ public:
     int FieldCount() const;
     bool HasField(const QString& name) const;
 
+    // The current row's value at `position` read as a number without
+    // building a QVariant, for loops that convert every value at once:
+    // Plain with *value set for a stored number (what Value().toDouble()
+    // gives), Null for Null, Other when the value needs Fields(position).
+    // Value() (text, a Boolean, a date, a row being edited). Raises as
+    // Fields(position).Value() does.
+    enum class NumberRead { Plain, Null, Other };
+    NumberRead NumberAt(int position, double* value) const;
+
     // Editing (table-type and dynaset only).
     void AddNew();                      // an AutoNumber field already holds its new value
     void Edit();

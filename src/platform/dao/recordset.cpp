@@ -1276,6 +1276,40 @@ Field Recordset::Fields(int position) const
     return Field(m_d, position);
 }
 
+Recordset::NumberRead Recordset::NumberAt(int position, double* value) const
+{
+    const RecordsetImpl* d = checked(m_d);
+    if (position < 0 || position >= int(d->cols().size())) [[unlikely]]
+        throw DaoError(err::ItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(position));
+    if (d->mode != RecordsetImpl::None)
+        return NumberRead::Other;
+    const Cell& c = d->currentRow()[position];
+    const ColumnMeta& m = d->cols()[size_t(position)];
+    // The cells Value() gives as a number QVariant, converted as toDouble()
+    // converts it; anything else goes through Value().
+    const bool real = m.type == DataType::Double || m.type == DataType::Single || m.type == DataType::Currency;
+    switch (c.type) {
+    case SQLITE_NULL:
+        return NumberRead::Null;
+    case SQLITE_INTEGER:
+        if (!m.declared || real || m.type == DataType::Long || m.type == DataType::Integer
+            || m.type == DataType::Byte) {
+            *value = double(c.i);
+            return NumberRead::Plain;
+        }
+        break;
+    case SQLITE_FLOAT:
+        if (!m.declared || real) {
+            *value = c.d;
+            return NumberRead::Plain;
+        }
+        break;
+    default:
+        break;
+    }
+    return NumberRead::Other;
+}
+
 int Recordset::FieldCount() const { return int(checked(m_d)->cols().size()); }
 bool Recordset::HasField(const QString& name) const { return checked(m_d)->fieldIndex(name) >= 0; }
 

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <sqlcipher/sqlite3.h>
+
 using namespace dao;
 
 Q_DECLARE_METATYPE(QVariantList)
@@ -283,6 +285,69 @@ private slots:
         rs.Update();
         QCOMPARE(text(rs[field].Value()), stored);
         QCOMPARE(text(scalar("SELECT " + field + " FROM Prodotti WHERE Id_Prodotto = 1")), stored);
+    }
+
+    // NumberAt gives what Value() converted to a number gives, and sends
+    // every value that is no stored number back to Value().
+    void numberAt_data()
+    {
+        QTest::addColumn<QString>("raw");       // written past the layer first, or empty
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("number");
+        const int plain = int(Recordset::NumberRead::Plain);
+        const int null = int(Recordset::NumberRead::Null);
+        const int other = int(Recordset::NumberRead::Other);
+        QTest::newRow("Double") << "" << "SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = 2" << plain << 1.25;
+        QTest::newRow("whole number in a Double")
+            << "" << "SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = 3" << plain << 8.0;
+        QTest::newRow("Integer") << "UPDATE Prodotti SET Porzioni = 12 WHERE Id_Prodotto = 1"
+                                 << "SELECT Porzioni FROM Prodotti WHERE Id_Prodotto = 1" << plain << 12.0;
+        QTest::newRow("Integer beyond a Long")
+            << "UPDATE Prodotti SET Porzioni = 5000000000 WHERE Id_Prodotto = 1"
+            << "SELECT Porzioni FROM Prodotti WHERE Id_Prodotto = 1" << plain << 5e9;
+        QTest::newRow("Null") << "" << "SELECT Porzioni FROM Prodotti WHERE Id_Prodotto = 1" << null << 0.0;
+        QTest::newRow("expression") << "" << "SELECT Prezzo * 2 FROM Prodotti WHERE Id_Prodotto = 5" << plain << 31.0;
+        QTest::newRow("whole expression") << "" << "SELECT Id_Prodotto + 1 FROM Prodotti WHERE Id_Prodotto = 5"
+                                          << plain << 6.0;
+        QTest::newRow("Yes/No") << "" << "SELECT Congelato FROM Prodotti WHERE Id_Prodotto = 2" << other << 0.0;
+        QTest::newRow("text") << "" << "SELECT Id_UnitaMisura FROM Prodotti WHERE Id_Prodotto = 2" << other << 0.0;
+        QTest::newRow("date") << "" << "SELECT Data FROM Prodotti WHERE Id_Prodotto = 2" << other << 0.0;
+        QTest::newRow("text in a Double") << "UPDATE Prodotti SET Prezzo = '12,5' WHERE Id_Prodotto = 1"
+                                          << "SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = 1" << other << 0.0;
+    }
+    void numberAt()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QString, sql);
+        QFETCH(int, kind);
+        QFETCH(double, number);
+        if (!raw.isEmpty())
+            QCOMPARE(sqlite3_exec(db.handle(), raw.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        Recordset rs = db.OpenRecordset(sql, dbOpenSnapshot);
+        double v = -1;
+        QCOMPARE(int(rs.NumberAt(0, &v)), kind);
+        const QVariant value = rs.Fields(0).Value();
+        if (kind == int(Recordset::NumberRead::Plain)) {
+            QCOMPARE(v, number);
+            QCOMPARE(value.toDouble(), number);
+        }
+        QCOMPARE(value.isNull(), kind == int(Recordset::NumberRead::Null));
+    }
+    void numberAtRaisesAsValue()
+    {
+        Recordset rs = db.OpenRecordset("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = 1");
+        double v = 0;
+        QCOMPARE(errorOf([&] { rs.NumberAt(1, &v); }), err::ItemNotFound);
+        // A row being edited is read through Value(), which sees the edit.
+        rs.Edit();
+        rs["Prezzo"] = 9.5;
+        QCOMPARE(int(rs.NumberAt(0, &v)), int(Recordset::NumberRead::Other));
+        rs.CancelUpdate();
+        rs.MoveNext();
+        QCOMPARE(errorOf([&] { rs.NumberAt(0, &v); }), err::NoCurrentRecord);
+        rs.Close();
+        QCOMPARE(errorOf([&] { rs.NumberAt(0, &v); }), err::NotOpen);
     }
 
     void duplicateKey()

@@ -73,8 +73,7 @@ INSERT INTO Menu (Id_Menu, Descrizione, Id_TipoMenu, Coperti, GrammaturaUsata, P
   VALUES (5, 'Pranzo di nozze', '020', 50, '2', 45, 'Villa dei Tigli', 'Buon appetito agli sposi'),
          (6, 'Carta del giorno', '010', 1, '1', 0, NULL, 'Coperto e servizio inclusi');
 INSERT INTO Menu_Gruppi (Id_Menu, Id_Gruppo, Titolo, Posizione) VALUES
-  (5, 'G010', 'Primi', 1), (5, 'G020', 'Secondi', 5), (6, 'G010', 'Primi', 1),
-  (5, 'G030', 'Dessert vuoti', 8), (6, 'G040', 'Formaggi vuoti', 9);
+  (5, 'G010', 'Primi', 1), (5, 'G020', 'Secondi', 5), (6, 'G010', 'Primi', 1);
 INSERT INTO Menu_Ricette (Id_Menu, Id_Gruppo, Id_Ricetta, Descrizione, Tipo, Porzioni_Coperti, GrammaturaUsata,
   Posizione, Importo) VALUES
   (5, 'G010', 10, 'Tagliatelle al ragù', 'R', 20, '2', 2, NULL),

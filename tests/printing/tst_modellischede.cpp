@@ -303,6 +303,13 @@ void TestModelliSchede::tableMenus()
     QFETCH(QList<QStringList>, righe);
     QFETCH(QStringList, assenti);
     ArchivioSchede a;
+    // a course with no dish in each menu: no heading of its own is printed
+    G().DB.Execute(QStringLiteral("INSERT INTO Menu_Gruppi (Id_Menu, Id_Gruppo, Titolo, Posizione) VALUES "
+                                  "(5, 'G030', 'Dessert vuoti', 8)"),
+                   dao::dbFailOnError);
+    G().DB.Execute(QStringLiteral("INSERT INTO Menu_Gruppi (Id_Menu, Id_Gruppo, Titolo, Posizione) VALUES "
+                                  "(6, 'G040', 'Formaggi vuoti', 9)"),
+                   dao::dbFailOnError);
     const QStringList p = menuDaTavola(a, modello, menu);
     QVERIFY(a.boxes.isEmpty());
     intestazioni(p, "Menu da tavolo");

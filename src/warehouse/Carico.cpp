@@ -141,9 +141,10 @@ void Carico::Intestazione()
     struct Colonna { const char* testo; int larghezza; Qt::Alignment allineamento; };
     const Colonna colonne[] = {
         {"Prodotto", 2000, Qt::AlignLeft}, {"Codice Barre", 1300, Qt::AlignRight},
-        {"Quantit\u00e0", 500, Qt::AlignRight}, {"U.M", 500, Qt::AlignRight},
+        // wide enough for their figures ("1.234,500", "31/12/2026")
+        {"Quantit\u00e0", 1300, Qt::AlignRight}, {"U.M", 600, Qt::AlignRight},
         {"Costo Unitario", 1800, Qt::AlignRight}, {"Costo Totale", 1800, Qt::AlignRight},
-        {"Data Scadenza", 1000, Qt::AlignHCenter}, {"", 0, Qt::AlignLeft}, {"", 0, Qt::AlignLeft}, {"", 0, Qt::AlignLeft}};
+        {"Data Scadenza", 1500, Qt::AlignHCenter}, {"", 0, Qt::AlignLeft}, {"", 0, Qt::AlignLeft}, {"", 0, Qt::AlignLeft}};
     ui->ListView1->ClearColumns();
     for (const Colonna& c : colonne)
         ui->ListView1->AddColumn(QString::fromUtf8(c.testo), c.larghezza / TwipsPerPixel, c.allineamento);

@@ -108,6 +108,7 @@ private slots:
     void righeDaListaScarico();
     void creaListaDallaListaScarico();
     void finestraPrincipale();
+    void colonneLeggibili();
 };
 
 void TestCarico::caricoDigitatoSalvatoRiapertoStampato()
@@ -719,6 +720,18 @@ void TestCarico::finestraPrincipale()
     QCOMPARE(m.TagStampe(), QString());
     QCOMPARE(a.giacenza(1), 0.0);
     shell::Registro::istanza().svuota();
+}
+
+// The line list's figures are shown whole, not as "1..." or "5,...".
+void TestCarico::colonneLeggibili()
+{
+    AmbienteMagazzino a;
+    Finestra f;
+    const QFontMetrics fm(f.c->ListView1->font());
+    auto* lista = qobject_cast<QTreeWidget*>(f.c->ListView1);
+    QVERIFY(lista);
+    QVERIFY(lista->columnWidth(2) >= fm.horizontalAdvance(QStringLiteral("1.234,500")) + 8);
+    QVERIFY(lista->columnWidth(6) >= fm.horizontalAdvance(QStringLiteral("31/12/2026")) + 8);
 }
 
 QTEST_MAIN(TestCarico)

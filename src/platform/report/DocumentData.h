@@ -40,14 +40,14 @@ struct DocumentData {
     std::deque<EvalScope> scopes;
     std::vector<PageLayoutData> pages;
     mutable QHash<QString, QImage> images;
-    // Fonts and their metrics by the spec they come from: a list of a
+    // Fonts and their metrics by the font description they come from: a list of a
     // thousand pages asks for the same three or four fonts at every item.
     struct FontEntry {
         QFont font;
         QFontMetricsF metrics;
     };
     mutable QHash<QString, std::shared_ptr<const FontEntry>> fonts;
-    // The same by the address of an item's spec in the template (which the
+    // The same by the address of an item's font description in the template (which the
     // document owns and never changes), so a drawn item builds no key.
     mutable QHash<const FontSpec*, const FontEntry*> fontsBySpec;
 
@@ -60,7 +60,7 @@ struct DocumentData {
     double bottom() const { return pageHeight() - tpl.margins.bottom() * 100.0; }
 
     QFont font(const FontSpec& spec) const;
-    // `spec` must be one of the template's own (its address is the key).
+    // The description must be one of the template's own (its address is the key).
     const FontEntry& fontEntry(const FontSpec& spec) const;
     const FontEntry& fontEntryFor(const FontSpec& spec) const;
     QString expandPath(const QString& path) const;

@@ -78,6 +78,11 @@ function(mestolix_test_folder)
   endforeach()
 endfunction()
 
+# The subsystems that may register themselves with the main window, in the
+# order they build on each other.
+set(MESTOLIX_SOTTOSISTEMI costing products recipes menus printing quotes lists warehouse
+    reference search analysis sheets wizards exchange settings)
+
 # mestolix_registrazioni(<target>)
 # Registrazioni.cpp finds the subsystems by __has_include, which a compiler
 # cache does not see: a header that appears leaves the source and the headers
@@ -86,12 +91,23 @@ endfunction()
 # object is built again whenever the list changes.
 function(mestolix_registrazioni target)
   set(presenti "")
-  foreach(dir costing products recipes menus printing quotes lists warehouse
-              reference search analysis sheets wizards exchange settings)
+  foreach(dir ${MESTOLIX_SOTTOSISTEMI})
     if(EXISTS ${CMAKE_SOURCE_DIR}/src/${dir}/Registra.h)
       list(APPEND presenti ${dir})
     endif()
   endforeach()
   list(JOIN presenti "," elenco)
   target_compile_definitions(${target} PRIVATE MESTOLIX_SOTTOSISTEMI="${elenco}")
+endfunction()
+
+# mestolix_sottosistemi(<target>)
+# Links every subsystem library that exists into target, as the program does,
+# with the list of the present ones for Registrazioni.cpp.
+function(mestolix_sottosistemi target)
+  foreach(lib ${MESTOLIX_SOTTOSISTEMI})
+    if(TARGET ${lib})
+      target_link_libraries(${target} PRIVATE ${lib})
+    endif()
+  endforeach()
+  mestolix_registrazioni(${target})
 endfunction()

@@ -628,18 +628,25 @@ NumSection parseNumberSection(const QString& section)
     return ps;
 }
 
-// A list formats thousands of amounts with one or two patterns: each section
-// is read once for the run.
-const NumSection& numberSection(const QString& section)
+// What is read from a pattern, kept for the run: a list formats thousands of
+// values with the same one or two patterns. A program that met hundreds of
+// patterns starts again rather than keep them all.
+template <typename T, typename Leggi>
+const T& perPattern(QHash<QString, T>& known, const QString& pattern, Leggi leggi)
 {
-    thread_local QHash<QString, NumSection> known;
-    auto it = known.constFind(section);
+    auto it = known.constFind(pattern);
     if (it == known.constEnd()) {
         if (known.size() > 256)
             known.clear();
-        it = known.insert(section, parseNumberSection(section));
+        it = known.insert(pattern, leggi(pattern));
     }
     return it.value();
+}
+
+const NumSection& numberSection(const QString& section)
+{
+    thread_local QHash<QString, NumSection> known;
+    return perPattern(known, section, parseNumberSection);
 }
 
 // One section of a number pattern applied to v; the minus sign is written
@@ -726,17 +733,10 @@ QString formatNumberSection(double v, const QString& section, bool withSign)
     return out;
 }
 
-// The sections of a pattern, split once for the run.
 const QStringList& sectionsOf(const QString& pattern)
 {
     thread_local QHash<QString, QStringList> known;
-    auto it = known.constFind(pattern);
-    if (it == known.constEnd()) {
-        if (known.size() > 256)
-            known.clear();
-        it = known.insert(pattern, splitSections(pattern));
-    }
-    return it.value();
+    return perPattern(known, pattern, splitSections);
 }
 
 QString formatNumber(double v, const QString& pattern)
@@ -984,8 +984,7 @@ QString formatNamedNumber(double v, Named kind)
 
 } // namespace
 
-// What a pattern is, read once for the run: a list formats thousands of
-// values with the same one or two patterns.
+// What a pattern is: a text pattern, a named format, a date pattern.
 struct PatternKind {
     bool text = false;
     Named named = Named::None;
@@ -995,24 +994,20 @@ struct PatternKind {
 const PatternKind& kindOf(const QString& pattern)
 {
     thread_local QHash<QString, PatternKind> known;
-    auto it = known.constFind(pattern);
-    if (it == known.constEnd()) {
-        if (known.size() > 256)
-            known.clear();
+    return perPattern(known, pattern, [](const QString& p) {
         PatternKind k;
-        k.text = isTextPattern(pattern);
-        k.named = namedFormat(pattern);
-        k.date = looksLikeDatePattern(pattern);
-        it = known.insert(pattern, k);
-    }
-    return it.value();
+        k.text = isTextPattern(p);
+        k.named = namedFormat(p);
+        k.date = looksLikeDatePattern(p);
+        return k;
+    });
 }
 
 QString vbFormat(const QVariant& value, const QString& pattern, PointReading points)
 {
     const PatternKind& kind = kindOf(pattern);
     if (value.isNull()) {
-        const QStringList sections = splitSections(pattern);
+        const QStringList& sections = sectionsOf(pattern);
         return sections.size() >= 4 ? formatNumberSection(0, sections[3], false).remove(u'0') : QString();
     }
     // What the value is: a number, a date, or a text that reads as neither.

@@ -7,6 +7,7 @@
 #include "platform/widgets/KeyedTree.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QComboBox>
@@ -273,4 +274,26 @@ bool MeccanicaInput::eventFilter(QObject* o, QEvent* e)
         break;
     }
     return QObject::eventFilter(o, e);
+}
+
+bool FuocoLasciato(QWidget* controllo, QEvent* e)
+{
+    if (!controllo || !e || e->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+    if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason)
+        return false;
+    // A pop-up open (a drop-down list, a context menu) closes before the focus
+    // really moves on; the focus comes back to the control when it closes.
+    if (QApplication::activePopupWidget())
+        return false;
+    QWidget* nuovo = QApplication::focusWidget();
+    if (!nuovo)
+        return true;
+    // The list of a combo lives in a window of its own, parented to the
+    // combo: the parents are followed across windows.
+    for (QWidget* w = nuovo; w; w = w->parentWidget())
+        if (w == controllo)
+            return false;
+    return true;
 }

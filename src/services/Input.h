@@ -54,6 +54,15 @@ void EvidenziaCampo(QWidget* controllo, bool attivo, const QColor& colore = QCol
 // A text box selects its whole text; any other control is left unchanged.
 void SelezionaTesto(QWidget* controllo);
 
+// True when a focus-out event of `controllo` is the user leaving it, the
+// moment its typed text is checked: not a pop-up or another window taking the
+// focus for a while, nor the focus moving to a part of the control itself.
+// A combo's own drop-down list counts as part of the combo: opening it by the
+// arrow or by Alt+Down first takes the focus as a pop-up and then hands it to
+// the list inside with no reason given, and a partial text typed there is
+// what the list is about to be filled from, not a finished choice.
+bool FuocoLasciato(QWidget* controllo, QEvent* e);
+
 // Repaints a splitter bar at once after the panes moved.
 void AggiornaSplitter(QWidget* barra);
 

@@ -20,7 +20,6 @@
 #include "services/Multilingua.h"
 #include "shell/Main.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -1204,17 +1203,16 @@ bool Carico::eventFilter(QObject* o, QEvent* e)
                 return QWidget::eventFilter(o, e);
             }
         }
-        auto dentro = [](QObject* o, QComboBox* c) { return o == c; };
-        QWidget* nuovo = QApplication::focusWidget();
-        if (dentro(o, ui->cboProdotto)) {
-            if (!(nuovo && (nuovo == ui->cboProdotto || ui->cboProdotto->isAncestorOf(nuovo))) && ui->cboProdotto->isEnabled())
+        // The boxes are checked when left, not when their own list opens.
+        if (o == ui->cboProdotto) {
+            if (ui->cboProdotto->isEnabled() && FuocoLasciato(ui->cboProdotto, e))
                 cboProdotto_LostFocus();
             return QWidget::eventFilter(o, e);
         }
         widgets::CodedCombo* c[kTabelle] = {ui->cboDocumento, ui->cboFornitore, ui->cboResponsabile, ui->cboPagamento};
         for (int q = 0; q < kTabelle; ++q) {
-            if (dentro(o, c[q])) {
-                if (!(nuovo && (nuovo == c[q] || c[q]->isAncestorOf(nuovo))) && c[q]->isEnabled() && c[q]->isVisible())
+            if (o == c[q]) {
+                if (c[q]->isEnabled() && c[q]->isVisible() && FuocoLasciato(c[q], e))
                     comboCodici_LostFocus(q);
                 break;
             }

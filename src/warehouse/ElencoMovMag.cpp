@@ -7,10 +7,10 @@
 #include "printing/StampaReport.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/Input.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QTimer>
 
@@ -112,11 +112,9 @@ void ElencoMovMag::cmdAnnulla_Click()
 bool ElencoMovMag::eventFilter(QObject* o, QEvent* e)
 {
     if (o == ui->cboProdotti && e->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
-        // Leaving for another window resolves nothing.
-        QWidget* nuovo = QApplication::focusWidget();
-        if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason
-            && !(nuovo && ui->cboProdotti->isAncestorOf(nuovo)))
+        // Leaving for another window, or for the box's own list, resolves
+        // nothing.
+        if (FuocoLasciato(ui->cboProdotti, e))
             cboProdotti_LostFocus();
     }
     return FinestraLavoro::eventFilter(o, e);

@@ -19,7 +19,6 @@
 #include "services/Multilingua.h"
 #include "shell/Main.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -890,11 +889,11 @@ bool Rettifiche::eventFilter(QObject* o, QEvent* e)
                 return QWidget::eventFilter(o, e);
             }
         }
-        QWidget* nuovo = QApplication::focusWidget();
+        // The boxes are checked when left, not when their own list opens.
         for (QComboBox* c : {static_cast<QComboBox*>(ui->cboProdotto), static_cast<QComboBox*>(ui->cboResponsabile)}) {
             if (o != c)
                 continue;
-            if (!(nuovo && (nuovo == c || c->isAncestorOf(nuovo))) && c->isEnabled()) {
+            if (c->isEnabled() && FuocoLasciato(c, e)) {
                 if (c == ui->cboProdotto)
                     cboProdotto_LostFocus();
                 else

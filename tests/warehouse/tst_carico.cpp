@@ -10,6 +10,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "printing/ControlloReport.h"
+#include "support/Mouse.h"
 #include "services/Messaggi.h"
 #include "shell/Comandi.h"
 #include "shell/Main.h"
@@ -109,6 +110,8 @@ private slots:
     void creaListaDallaListaScarico();
     void finestraPrincipale();
     void colonneLeggibili();
+    void elencoApertoDalMouse_data();
+    void elencoApertoDalMouse();
 };
 
 void TestCarico::caricoDigitatoSalvatoRiapertoStampato()
@@ -732,6 +735,63 @@ void TestCarico::colonneLeggibili()
     QVERIFY(lista);
     QVERIFY(lista->columnWidth(2) >= fm.horizontalAdvance(QStringLiteral("1.234,500")) + 8);
     QVERIFY(lista->columnWidth(6) >= fm.horizontalAdvance(QStringLiteral("31/12/2026")) + 8);
+}
+
+// A partial name typed and the list opened, by the mouse on the arrow as by
+// Alt+Down: the list shows what matches and nothing is checked yet; a pick
+// from it by the mouse names the box's choice.
+void TestCarico::elencoApertoDalMouse_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("tastiera");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QStringList>("elenco");
+    QTest::addColumn<QString>("idScelto");      // the product id the pick leaves behind
+
+    const QStringList farine{"Farina", "Farina 00", "Farina di mais"};
+    const QStringList fornitori{"Caseificio Bianchi", "Forno dell'Angelo"};
+    QTest::newRow("product, arrow") << "cboProdotto" << false << "Fari" << farine << "5";
+    QTest::newRow("product, Alt+Down") << "cboProdotto" << true << "fari" << farine << "5";
+    QTest::newRow("supplier, arrow") << "cboFornitore" << false << "an" << fornitori << "";
+    QTest::newRow("supplier, Alt+Down") << "cboFornitore" << true << "an" << fornitori << "";
+}
+
+void TestCarico::elencoApertoDalMouse()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, tastiera);
+    QFETCH(QString, digitato);
+    QFETCH(QStringList, elenco);
+    QFETCH(QString, idScelto);
+
+    AmbienteMagazzino a;
+    a.sql("INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_UnitaMisuraAcq, Prezzo) VALUES"
+          " (5, 'Farina 00', '010', 0.9), (6, 'Farina di mais', '010', 1.1)");
+    Finestra f;
+    f.w.Nuovo();
+    a.azzera();
+    auto* combo = f.w.findChild<widgets::CodedCombo*>(box);
+    QVERIFY(combo);
+    f.scrivi(combo, digitato);
+
+    if (tastiera)
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    else
+        supporto::PremiFreccia(combo);
+    QCOMPARE(a.testi(), QStringList());
+    QTRY_VERIFY(combo->view()->isVisible());
+    QCOMPARE(supporto::VociCombo(combo), elenco);
+    QCOMPARE(combo->currentText(), digitato);
+
+    supporto::ScegliNellElenco(combo, 1);
+    QCOMPARE(combo->currentText(), elenco[1]);
+    QCOMPARE(a.testi(), QStringList());
+    if (!idScelto.isEmpty()) {
+        QCOMPARE(f.c->Label2->text(), idScelto);
+        QCOMPARE(f.c->pnl1_4->text(), QStringLiteral("kg"));
+        QCOMPARE(f.c->txt1_12->text(), QStringLiteral("0,90"));
+        QVERIFY(f.c->cmdAggiungiT->isEnabled());
+    }
 }
 
 QTEST_MAIN(TestCarico)

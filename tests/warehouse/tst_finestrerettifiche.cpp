@@ -10,6 +10,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "printing/ControlloReport.h"
+#include "support/Mouse.h"
 #include "services/Messaggi.h"
 #include "shell/Comandi.h"
 #include "shell/Main.h"
@@ -26,8 +27,11 @@
 #include "warehouse/Rettifiche.h"
 #include "warehouse/Statistiche.h"
 
+#include <QLabel>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -98,6 +102,8 @@ private slots:
     void statistica();
     void elencoMovimenti();
     void finestraPrincipale();
+    void elencoApertoDalMouse_data();
+    void elencoApertoDalMouse();
 };
 
 void TestFinestreRettifiche::rettificaDigitataSalvataRiapertaStampata()
@@ -559,6 +565,69 @@ void TestFinestreRettifiche::finestraPrincipale()
     QCOMPARE(w->Modalita(), QStringLiteral("A"));
     QVERIFY(!m.StatoVoce(QStringLiteral("Menu_03_19_02")));
     shell::Registro::istanza().svuota();
+}
+
+// A partial name typed and the list opened with the mouse on the arrow: the
+// list shows what matches and the partial text is not checked as a choice;
+// the pick from the list is then the box's choice.
+void TestFinestreRettifiche::elencoApertoDalMouse_data()
+{
+    QTest::addColumn<bool>("movimenti");       // the movement list, else the adjustment window
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QStringList>("elenco");
+
+    QTest::newRow("adjustment, product") << false << "cboProdotto" << "Fari"
+                                         << QStringList{"Farina", "Farina 00", "Farina di mais"};
+    QTest::newRow("adjustment, responsible") << false << "cboResponsabile" << "an" << QStringList{"Chef Mario", "Anna"};
+    QTest::newRow("movement list, product") << true << "cboProdotti" << "arina"
+                                            << QStringList{"Farina", "Farina 00", "Farina di mais"};
+}
+
+void TestFinestreRettifiche::elencoApertoDalMouse()
+{
+    QFETCH(bool, movimenti);
+    QFETCH(QString, box);
+    QFETCH(QString, digitato);
+    QFETCH(QStringList, elenco);
+
+    AmbienteMagazzino a;
+    a.sql("INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_UnitaMisuraAcq, Prezzo) VALUES"
+          " (5, 'Farina 00', '010', 0.9), (6, 'Farina di mais', '010', 1.1)");
+    std::unique_ptr<QWidget> w;
+    if (movimenti) {
+        w = std::make_unique<ElencoMovMag>();
+    } else {
+        auto r = std::make_unique<Rettifiche>();
+        r->Nuovo();
+        w = std::move(r);
+    }
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    a.azzera();
+    auto* combo = w->findChild<widgets::CodedCombo*>(box);
+    QVERIFY(combo);
+    combo->setFocus();
+    QTest::keyClicks(combo, digitato);
+
+    supporto::PremiFreccia(combo);
+    QCOMPARE(a.testi(), QStringList());
+    QTRY_VERIFY(combo->view()->isVisible());
+    QCOMPARE(supporto::VociCombo(combo), elenco);
+    QCOMPARE(combo->currentText(), digitato);
+
+    supporto::ScegliNellElenco(combo, 1);
+    QCOMPARE(combo->currentText(), elenco[1]);
+    QCOMPARE(a.testi(), QStringList());
+    if (movimenti) {
+        // Leaving the box names the product picked.
+        w->findChild<QWidget*>(QStringLiteral("Text1_0"))->setFocus();
+        QCOMPARE(a.testi(), QStringList());
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblIdProdotto"))->text(), QStringLiteral("5"));
+    } else if (box == QLatin1String("cboProdotto")) {
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("5"));
+    }
 }
 
 QTEST_MAIN(TestFinestreRettifiche)

@@ -1,0 +1,59 @@
+#pragma once
+// The mouse as a user's hand moves it, through the window system: a pop-up
+// that opens on a press then takes the focus, the release and the next
+// clicks as it does on a desktop (events sent straight to a widget skip
+// all of that).
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QWindow>
+#include <QtTest>
+
+namespace supporto {
+
+// Presses and releases the left button on the drop-down arrow of a combo.
+inline void PremiFreccia(QComboBox* combo)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    opt.subControls = QStyle::SC_All;
+    const QRect freccia = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, combo);
+    QVERIFY(!freccia.isEmpty());
+    QWindow* finestra = combo->window()->windowHandle();
+    QVERIFY(finestra);
+    const QPoint p = finestra->mapFromGlobal(combo->mapToGlobal(freccia.center()));
+    QTest::mousePress(finestra, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(finestra, Qt::LeftButton, {}, p);
+    QCoreApplication::processEvents();
+}
+
+// The entries a combo's list holds, in order.
+inline QStringList VociCombo(const QComboBox* combo)
+{
+    QStringList voci;
+    for (int i = 0; i < combo->count(); ++i)
+        voci << combo->itemText(i);
+    return voci;
+}
+
+// Clicks entry `riga` (from 0) of the open list of a combo, once the list
+// has been open long enough to take a click as a choice.
+inline void ScegliNellElenco(QComboBox* combo, int riga)
+{
+    QAbstractItemView* v = combo->view();
+    QVERIFY(v->isVisible());
+    QWindow* lista = v->window()->windowHandle();
+    QVERIFY(lista);
+    const QRect r = v->visualRect(v->model()->index(riga, 0));
+    const QPoint p = lista->mapFromGlobal(v->viewport()->mapToGlobal(r.center()));
+    QTest::mouseMove(lista, p);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(lista, Qt::LeftButton, {}, p);
+    QTRY_VERIFY(!v->isVisible());
+}
+
+} // namespace supporto

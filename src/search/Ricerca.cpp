@@ -19,6 +19,7 @@
 #include "shell/MenuPopUp.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -39,6 +40,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <bit>
 
 namespace search {
 
@@ -999,8 +1002,12 @@ void Ricerca::CaricaLista()
         else if (e == QLatin1String("S")) CreaColonneScarico();
         else if (e == QLatin1String("RET")) CreaColonneRettifiche();
         else if (e == QLatin1String("RUB")) CreaColonneRubrica();
-        if (!rs.Eof())
+        if (!rs.Eof()) {
+            // The rows join the list together when the fill ends, also when
+            // it ends on an error, so what was read stays listed.
+            widgets::KeyedList::Lotto lotto(*lstRicette);
             riempiRiga(rs);
+        }
         rs.Close();
         if (lstRicette->Count() > 0 && it != layouts().cend())
             ScriviStato(TestoMessaggio(it->conteggio) + (it->spazio ? QStringLiteral(" ") : QString())
@@ -1019,14 +1026,44 @@ void Ricerca::CaricaLista()
     m_inCarica = false;
 }
 
+namespace {
+
+// The texts of the figures written in one fill, by the exact value (its
+// bits: 0 and -0 apart, as the writer may tell them apart).
+class CifreScritte {
+public:
+    template <typename Scrivi>
+    QString testo(double v, Scrivi scrivi)
+    {
+        const quint64 chiave = std::bit_cast<quint64>(v);
+        auto it = m_testi.constFind(chiave);
+        if (it == m_testi.constEnd())
+            it = m_testi.insert(chiave, scrivi());
+        return it.value();
+    }
+
+private:
+    QHash<quint64, QString> m_testi;
+};
+
+} // namespace
+
 void Ricerca::riempiRiga(dao::Recordset& rs)
 {
     const QString& e = m_entita;
     auto f = [&](const char* nome) { return rs.Fields(QLatin1String(nome)); };
     const QString maschera = G().MascheraBase;
-    // Money as the base currency shows it, a 0 with its decimals.
-    auto soldi = [&](double v) { return FormattaNumero(Valuta::daDouble(v), maschera); };
-    auto prezzo = [](const QVariant& v) { return vb::Format(v, QStringLiteral("###,##0.00")); };
+    // Money as the base currency shows it, a 0 with its decimals. A long
+    // list repeats its figures (prices above all), and the text of a figure
+    // hangs on nothing but the figure: each is written once a fill.
+    CifreScritte costiScritti, prezziScritti;
+    auto soldi = [&](double v) {
+        return costiScritti.testo(v, [&] { return FormattaNumero(Valuta::daDouble(v), maschera); });
+    };
+    auto prezzo = [&](const QVariant& v) {
+        const auto scrivi = [&] { return vb::Format(v, QStringLiteral("###,##0.00")); };
+        return v.typeId() == QMetaType::Double ? prezziScritti.testo(v.toDouble(), scrivi) : scrivi();
+    };
 
     if (e == QLatin1String("P")) {
         const dao::Field id = f("Id_Prodotto"), d = f("Descrizione"), p = f("Prezzo"), pi = f("PrezzoIntero"),
@@ -1050,15 +1087,17 @@ void Ricerca::riempiRiga(dao::Recordset& rs)
         };
         QVector<Riga> righe;
         QVector<qint64> ids;
-        QSet<QString> elencate;
+        QSet<qint64> elencate;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString r = ValoreCampo(id);
-            if (elencate.contains(r))
+            const qint64 n = r.toLongLong();
+            if (elencate.contains(n))
                 continue;
-            elencate.insert(r);
+            elencate.insert(n);
             righe.append({r, ValoreCampo(d), pv.Value()});
-            ids.append(r.toLongLong());
+            ids.append(n);
         }
+        lstRicette->Reserve(int(righe.size()));
         QHash<qint64, double> costi;
         if (importi && !base)
             costi = CostiRicetteGrammatura(ids, QStringLiteral("C"));

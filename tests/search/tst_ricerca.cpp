@@ -185,6 +185,55 @@ private slots:
         QCOMPARE(colonna(r, 2), L({"", "", "", ""}));
     }
 
+    // Figures that repeat down the list (the same price, the same lines, no
+    // lines, no price) each show as their own row's: the list writes a
+    // figure once a fill and must not hand one row's text to another.
+    void cifreRipetute()
+    {
+        AmbienteRicerca a;
+        a.sql(QStringLiteral(
+            "INSERT INTO Ricette (Id_Ricetta, Descrizione, PrezzoV, Porzioni, PesoOttenuto) VALUES"
+            " (7, 'Pane casereccio', 12, 4, 400), (8, 'Penne rigate', NULL, 4, 400),"
+            " (9, 'Acqua e sale', 0, 4, 400);"
+            "INSERT INTO Classificazioni (Id_Ricetta, Id_Portata) VALUES (7, '020'), (8, '040'), (9, '020');"
+            "INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita) VALUES"
+            " (8, 2, 1, 0.32), (8, 3, 2, 0.4);"
+            "INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_Tipo, Id_SottoTipo, Prezzo, PrezzoV, Ricarico,"
+            " Congelato, QtaContenuta, QtaPorzione) VALUES"
+            " (8, 'Olio nuovo', '020', '020', 10, 15, 50, 0, 2, 150),"
+            " (9, 'Olio senza prezzo', '020', '020', 10, NULL, 50, 0, 2, 150)"));
+        Ricerca r;
+        r.SSTab1->setCurrentIndex(1);
+        r.cmdApplica_Click();
+        QCOMPARE(chiavi(r), L({"R9", "R3", "R7", "R6", "R2", "R8", "R1"}));
+        // selling prices: the same price twice, none, and zero
+        QCOMPARE(colonna(r, 2), L({"0,00", "8,00", "12,00", "1.500,00", "10,00", "", "12,00"}));
+        // serving costs as the engine gives them; the same lines give the
+        // same cost, no lines a cost of 0 with its decimals
+        QStringList costi;
+        for (const QString& k : chiavi(r))
+            costi << FormattaNumero(Valuta::daDouble(CostoRicettaGrammatura(k.mid(1), QStringLiteral("C"))), ".00");
+        QCOMPARE(colonna(r, 1), costi);
+        QCOMPARE(r.lstRicette->Item(QStringLiteral("R7")).SubItem(1), QStringLiteral("0,00"));
+        QCOMPARE(r.lstRicette->Item(QStringLiteral("R8")).SubItem(1),
+                 r.lstRicette->Item(QStringLiteral("R2")).SubItem(1));
+        QVERIFY(r.lstRicette->Item(QStringLiteral("R2")).SubItem(1) != QStringLiteral("0,00"));
+
+        // products: a copy of a product shows its figures; no price shows
+        // nothing, and the next row's price is its own again
+        r.CmdNuovaRic_Click();
+        r.SSTab1->setCurrentIndex(0);
+        r.cmdApplica_Click();
+        const auto riga = [&](const char* k) {
+            const widgets::ListItem i = r.lstRicette->Item(QLatin1String(k));
+            return L({i.SubItem(1), i.SubItem(2)});
+        };
+        QCOMPARE(riga("P1"), L({"0,75", "15,00"}));
+        QCOMPARE(riga("P8"), L({"0,75", "15,00"}));
+        QCOMPARE(riga("P9"), L({"0,75", ""}));
+        QCOMPARE(riga("P3"), L({"1.234,50", "1.500,00"}));
+    }
+
     // A filter that is no number stops Apply with a message naming the box,
     // the focus in it; nothing runs and the list stays.
     void filtroRifiutato()

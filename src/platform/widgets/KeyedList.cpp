@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <algorithm>
+#include <utility>
 
 namespace widgets {
 
@@ -129,6 +130,16 @@ const QCollator& collator()
 class Row : public QTreeWidgetItem {
 public:
     using QTreeWidgetItem::QTreeWidgetItem;
+    // A cell without an alignment of its own takes its column's, so rows
+    // need not copy every column's alignment when they are added.
+    QVariant data(int column, int role) const override
+    {
+        QVariant v = QTreeWidgetItem::data(column, role);
+        if (role == Qt::TextAlignmentRole && !v.isValid())
+            if (const QTreeWidget* t = treeWidget())
+                return t->headerItem()->data(column, role);
+        return v;
+    }
     bool operator<(const QTreeWidgetItem& other) const override
     {
         int col = treeWidget() ? treeWidget()->sortColumn() : 0;
@@ -163,6 +174,8 @@ KeyedList::KeyedList(QWidget* parent)
 
 KeyedList::~KeyedList()
 {
+    qDeleteAll(m_pending);
+    m_pending.clear();
     qDeleteAll(m_data);
     m_data.clear();
 }
@@ -243,6 +256,7 @@ void KeyedList::SetColumnWidth(int column, int width)
 void KeyedList::setColumnAlignment(int column, Qt::Alignment alignment)
 {
     checkColumn(this, column);
+    flush();
     headerItem()->setTextAlignment(column - 1, alignment | Qt::AlignVCenter);
     for (int i = 0; i < topLevelItemCount(); ++i)
         topLevelItem(i)->setTextAlignment(column - 1, alignment | Qt::AlignVCenter);
@@ -254,13 +268,13 @@ ListItem KeyedList::Add(int index, const QString& key, const QString& text)
 {
     if (!key.isEmpty() && m_byKey.contains(key))
         throw ControlError(err::KeyNotUnique, QStringLiteral("Key is not unique in collection"));
-    ensureSorted();
-    if (index < 0 || index > topLevelItemCount() + 1)
-        throw ControlError(err::InvalidIndex, QStringLiteral("Index out of bounds"));
+    if (index != 0) {
+        ensureSorted();
+        if (index < 0 || index > topLevelItemCount() + 1)
+            throw ControlError(err::InvalidIndex, QStringLiteral("Index out of bounds"));
+    }
     auto* item = new Row;
     item->setText(0, text);
-    for (int c = 0; c < columnCount(); ++c)
-        item->setTextAlignment(c, Qt::Alignment(headerItem()->textAlignment(c)));
     if (m_checkboxes) {
         item->setCheckState(0, Qt::Unchecked);
         item->setData(0, LastCheckRole, int(Qt::Unchecked));
@@ -271,7 +285,9 @@ ListItem KeyedList::Add(int index, const QString& key, const QString& text)
     m_data.insert(item, d);
     if (!key.isEmpty())
         m_byKey.insert(key, item);
-    if (index == 0)
+    if (index == 0 && m_updating > 0)
+        m_pending.append(item);
+    else if (index == 0)
         addTopLevelItem(item);
     else
         insertTopLevelItem(index - 1, item);
@@ -279,7 +295,7 @@ ListItem KeyedList::Add(int index, const QString& key, const QString& text)
     return handle(item);
 }
 
-int KeyedList::Count() const { return topLevelItemCount(); }
+int KeyedList::Count() const { return topLevelItemCount() + int(m_pending.size()); }
 bool KeyedList::Exists(const QString& key) const { return !key.isEmpty() && m_byKey.contains(key); }
 
 ListItem KeyedList::Item(int index) const
@@ -329,6 +345,7 @@ void KeyedList::Remove(const ListItem& li)
     QTreeWidgetItem* item = li.item();
     if (!item || li.list() != this)
         throw ControlError(err::ElementNotFound, QStringLiteral("Element not found"));
+    flush();
     forget(item);
     delete item;
 }
@@ -338,6 +355,8 @@ void KeyedList::Remove(const QString& key) { Remove(Item(key)); }
 
 void KeyedList::Clear()
 {
+    qDeleteAll(m_pending);
+    m_pending.clear();
     qDeleteAll(m_data);
     m_data.clear();
     m_byKey.clear();
@@ -358,6 +377,7 @@ void KeyedList::setSelectedItem(const ListItem& li)
     QTreeWidgetItem* item = li.item();
     if (!item || li.list() != this)
         throw ControlError(err::ElementNotFound, QStringLiteral("Element not found"));
+    flush();
     if (!MultiSelect())
         clearSelection();
     setCurrentItem(item);
@@ -382,6 +402,7 @@ bool KeyedList::MultiSelect() const { return selectionMode() != QAbstractItemVie
 
 void KeyedList::setCheckboxes(bool on)
 {
+    flush();
     m_checkboxes = on;
     m_settingCheck = true;
     for (int i = 0; i < topLevelItemCount(); ++i) {
@@ -442,8 +463,37 @@ void KeyedList::markUnsorted()
         m_needsSort = true;
 }
 
+void KeyedList::BeginUpdate() { ++m_updating; }
+
+void KeyedList::Reserve(int rows)
+{
+    if (rows <= 0)
+        return;
+    const qsizetype n = Count() + qsizetype(rows);
+    m_byKey.reserve(n);
+    m_data.reserve(n);
+    if (m_updating > 0)
+        m_pending.reserve(m_pending.size() + rows);
+}
+
+void KeyedList::EndUpdate()
+{
+    if (m_updating > 0 && --m_updating == 0)
+        flush();
+}
+
+void KeyedList::flush() const
+{
+    if (m_pending.isEmpty())
+        return;
+    // One insertion for the lot: the model and the view take them together.
+    const QList<QTreeWidgetItem*> righe = std::exchange(m_pending, {});
+    const_cast<KeyedList*>(this)->addTopLevelItems(righe);
+}
+
 void KeyedList::ensureSorted() const
 {
+    flush();
     if (!m_needsSort || !m_sorted)
         return;
     m_needsSort = false;

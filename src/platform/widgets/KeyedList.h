@@ -18,6 +18,12 @@
 //                     window's business (set SortKey / SortOrder / Sorted)
 //   ItemCheck(item)   the user ticked or cleared a row's check box
 //   DblClick()        a double click on a row
+//
+// Filling many rows: between BeginUpdate and EndUpdate (or inside a Lotto)
+// rows appended with Add(key, text) are built apart and join the list
+// together at the end, so the view lays out once instead of once a row.
+// Everything read through this class (Count, Item, Items, Index, the
+// selection, painting) sees them at once, as if each had joined on Add.
 
 #include "platform/widgets/ControlError.h"
 
@@ -109,6 +115,20 @@ public:
     void Remove(const ListItem& item);
     void Clear();                                // rows only; the columns stay
 
+    // ---- filling in one go (see the top of this file); they nest
+    void BeginUpdate();
+    void EndUpdate();
+    void Reserve(int rows);                      // room for that many more rows
+    class Lotto {
+    public:
+        explicit Lotto(KeyedList& list) : m_list(list) { m_list.BeginUpdate(); }
+        ~Lotto() { m_list.EndUpdate(); }
+        Lotto(const Lotto&) = delete;
+        Lotto& operator=(const Lotto&) = delete;
+    private:
+        KeyedList& m_list;
+    };
+
     ListItem SelectedItem() const;               // the current row, null when none
     void setSelectedItem(const ListItem& item);  // no ItemClick
     QList<ListItem> SelectedItems() const;       // display order
@@ -143,6 +163,7 @@ private:
     ListItem handle(QTreeWidgetItem* item) const;
     void forget(QTreeWidgetItem* item);
     void ensureSorted() const;
+    void flush() const;
     void markUnsorted();
     void onItemChanged(QTreeWidgetItem* item, int column);
 
@@ -156,6 +177,8 @@ private:
     mutable bool m_needsSort = false;
     bool m_checkboxes = false;
     bool m_settingCheck = false;
+    int m_updating = 0;
+    mutable QList<QTreeWidgetItem*> m_pending;    // appended, not yet in the view
 };
 
 } // namespace widgets

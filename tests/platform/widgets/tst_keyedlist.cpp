@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <optional>
+
 using widgets::ControlError;
 using widgets::KeyedList;
 using widgets::ListItem;
@@ -134,6 +136,140 @@ private slots:
         l.setSorted(false);
         l.Add(1, QStringLiteral("C"), QStringLiteral("c")).setSubItem(1, QStringLiteral("zz"));
         QCOMPARE(testiPerIndice(l), QStringLiteral("c,a,b"));
+    }
+
+    // Rows filled inside a Lotto: whatever is read through the list sees
+    // them as if each had joined on Add; the view takes them in one
+    // insertion when the (outermost) Lotto ends.
+    void lottoVistoComeRigheAggiunte()
+    {
+        KeyedList l;
+        colonne(l);
+        l.Add(QStringLiteral("A"), QStringLiteral("a"));
+        QSignalSpy inserite(l.model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy cambiate(l.model(), &QAbstractItemModel::dataChanged);
+        {
+            KeyedList::Lotto esterno(l);
+            {
+                KeyedList::Lotto interno(l);
+                l.Reserve(3);
+                l.Add(QStringLiteral("B"), QStringLiteral("b")).setSubItem(1, QStringLiteral("2"));
+                ListItem c = l.Add(QStringLiteral("C"), QStringLiteral("c"));
+                c.setSubItem(1, QStringLiteral("3"));
+                c.setTag(QStringLiteral("t"));
+                QCOMPARE(l.Count(), 3);
+                QVERIFY(l.Exists(QStringLiteral("C")));
+                QCOMPARE(l.FindItem(QStringLiteral("C")).SubItem(1), QStringLiteral("3"));
+            }
+            l.Add(QStringLiteral("D"), QStringLiteral("d"));
+            QCOMPARE(inserite.count(), 0);      // the inner end leaves them waiting
+            QCOMPARE(l.Count(), 4);
+        }
+        QCOMPARE(inserite.count(), 1);
+        QCOMPARE(cambiate.count(), 0);          // filled before they joined
+        QCOMPARE(l.model()->rowCount(), 4);
+        QCOMPARE(testiPerIndice(l), QStringLiteral("a,b,c,d"));
+        QCOMPARE(l.Item(QStringLiteral("C")).Tag(), QStringLiteral("t"));
+        QCOMPARE(l.Item(3).SubItem(1), QStringLiteral("3"));
+    }
+
+    // Reading by index, inserting at an index, removing, selecting and
+    // clearing inside a Lotto all act on the rows waiting to join.
+    void lottoLettureEModifiche()
+    {
+        KeyedList l;
+        colonne(l);
+        KeyedList::Lotto lotto(l);
+        ListItem a = l.Add(QStringLiteral("A"), QStringLiteral("a"));
+        ListItem b = l.Add(QStringLiteral("B"), QStringLiteral("b"));
+        QCOMPARE(b.Index(), 2);
+        QCOMPARE(l.Item(1).Key(), QStringLiteral("A"));
+        l.Add(1, QStringLiteral("Z"), QStringLiteral("z"));
+        l.Add(QStringLiteral("C"), QStringLiteral("c"));
+        QCOMPARE(testiPerIndice(l), QStringLiteral("z,a,b,c"));
+        l.Remove(QStringLiteral("B"));
+        QVERIFY(b.isNull());
+        QCOMPARE(testiPerIndice(l), QStringLiteral("z,a,c"));
+        l.setSelectedItem(l.Item(QStringLiteral("C")));
+        QCOMPARE(l.SelectedItem().Key(), QStringLiteral("C"));
+        l.Add(QStringLiteral("D"), QStringLiteral("d"));
+        l.Clear();
+        QCOMPARE(l.Count(), 0);
+        QVERIFY(a.isNull());
+        QVERIFY(!l.Exists(QStringLiteral("D")));
+        l.Add(QStringLiteral("E"), QStringLiteral("e"));
+        QCOMPARE(testiPerIndice(l), QStringLiteral("e"));
+    }
+
+    // A sorted list sorts the rows of a Lotto with the others.
+    void lottoInUnaListaOrdinata()
+    {
+        KeyedList l;
+        colonne(l);
+        l.setSortKey(1);
+        l.setSorted(true);
+        l.Add(QStringLiteral("A"), QStringLiteral("a")).setSubItem(1, QStringLiteral("m"));
+        {
+            KeyedList::Lotto lotto(l);
+            l.Add(QStringLiteral("B"), QStringLiteral("b")).setSubItem(1, QStringLiteral("z"));
+            l.Add(QStringLiteral("C"), QStringLiteral("c")).setSubItem(1, QStringLiteral("c"));
+            QCOMPARE(l.Item(QStringLiteral("C")).Index(), 1);
+        }
+        l.Add(QStringLiteral("D"), QStringLiteral("d")).setSubItem(1, QStringLiteral("n"));
+        QCOMPARE(testiPerIndice(l), QStringLiteral("c,a,d,b"));
+    }
+
+    // A fill that stops on an error inside a Lotto keeps the rows it added.
+    void lottoInterrottoTieneLeRighe()
+    {
+        KeyedList l;
+        colonne(l);
+        try {
+            KeyedList::Lotto lotto(l);
+            l.Add(QStringLiteral("A"), QStringLiteral("a"));
+            l.Add(QStringLiteral("B"), QStringLiteral("b"));
+            l.Add(QStringLiteral("A"), QStringLiteral("again"));
+            QFAIL("a duplicate key was accepted");
+        } catch (const ControlError& e) {
+            QCOMPARE(e.number(), widgets::err::KeyNotUnique);
+        }
+        QCOMPARE(l.model()->rowCount(), 2);
+        QCOMPARE(testiPerIndice(l), QStringLiteral("a,b"));
+    }
+
+    // A cell shows its column's alignment: for rows added before or after
+    // the column was set, inside a Lotto or not, until the cell has its own.
+    void allineamentoDellaColonna_data()
+    {
+        QTest::addColumn<bool>("inLotto");
+        QTest::newRow("rows added one by one") << false;
+        QTest::newRow("rows added in a Lotto") << true;
+    }
+    void allineamentoDellaColonna()
+    {
+        QFETCH(bool, inLotto);
+        KeyedList l;
+        l.AddColumn(QStringLiteral("Descrizione"), 150);
+        {
+            std::optional<KeyedList::Lotto> lotto;
+            if (inLotto)
+                lotto.emplace(l);
+            l.Add(QStringLiteral("A"), QStringLiteral("a"));
+            l.AddColumn(QStringLiteral("Costo"), 60, Qt::AlignRight);
+            l.Add(QStringLiteral("B"), QStringLiteral("b")).setSubItem(1, QStringLiteral("1,00"));
+        }
+        const auto allineamento = [&](int riga, int colonna) {
+            return Qt::Alignment(l.model()->index(riga, colonna).data(Qt::TextAlignmentRole).toInt());
+        };
+        for (int riga = 0; riga < 2; ++riga) {
+            QCOMPARE(allineamento(riga, 0), Qt::AlignLeft | Qt::AlignVCenter);
+            QCOMPARE(allineamento(riga, 1), Qt::AlignRight | Qt::AlignVCenter);
+        }
+        l.setColumnAlignment(2, Qt::AlignHCenter);   // columns count from 1
+        QCOMPARE(allineamento(0, 1), Qt::AlignHCenter | Qt::AlignVCenter);
+        l.Item(QStringLiteral("B")).item()->setTextAlignment(1, Qt::AlignLeft);
+        QCOMPARE(allineamento(1, 1), Qt::Alignment(Qt::AlignLeft));
+        QCOMPARE(allineamento(0, 1), Qt::AlignHCenter | Qt::AlignVCenter);
     }
 
     void itemClickSoloDallUtente()

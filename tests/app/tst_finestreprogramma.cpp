@@ -154,10 +154,9 @@ struct Dialogo {
 
 void SceltaTutti(QDialog* d)
 {
-    for (int giro = 0; giro < 2; ++giro)
-        for (widgets::CodedCombo* c : d->findChildren<widgets::CodedCombo*>())
-            if (c->ListCount() > 0 && c->Code(0) == QLatin1String("*") && c->ListIndex() != 0)
-                c->setListIndex(0);
+    for (const char* nome : {"cboTipo", "cboStipo"})
+        if (auto* c = d->findChild<widgets::CodedCombo*>(QLatin1String(nome)); c && c->ListCount() > 0)
+            c->setListIndex(0);
 }
 
 QDialog* Registrato(const char* nome)
@@ -354,31 +353,29 @@ void TestFinestreProgramma::dialoghi()
 
 void TestFinestreProgramma::statoListaMenu_data()
 {
-    QTest::addColumn<QString>("lingua");
     QTest::addColumn<QString>("entita");
     QTest::addColumn<QString>("sql");
-    QTest::addColumn<QString>("stato");
-    const QString nessunaRicetta = QStringLiteral("SELECT * FROM Ricette WHERE 1 = 0");
-    const QString nessunProdotto = QStringLiteral("SELECT * FROM Prodotti WHERE 1 = 0");
+    QTest::addColumn<QString>("italiano");
+    QTest::addColumn<QString>("inglese");
     const QString unProdotto = QStringLiteral(
         "SELECT 7 AS Id_Prodotto, 'Olio' AS Descrizione, 10 AS Prezzo, 0 AS PrezzoIntero, 0 AS QtaPorzione, "
         "1 AS QtaContenuta, '010' AS Id_UnitaMisura, 0 AS PesoRiferimento");
-    QTest::newRow("no recipe, Italian") << "Italiano" << "R" << nessunaRicetta << "Nessuna ricetta trovata";
-    QTest::newRow("no recipe, English") << "English" << "R" << nessunaRicetta << "No recipe found";
-    QTest::newRow("no product, Italian") << "Italiano" << "P" << nessunProdotto << "Nessun prodotto trovato";
-    QTest::newRow("no product, English") << "English" << "P" << nessunProdotto << "No product found";
-    QTest::newRow("products found, Italian") << "Italiano" << "P" << unProdotto << "Prodotti trovati: 1";
-    QTest::newRow("products found, English") << "English" << "P" << unProdotto << "Products found: 1";
+    QTest::newRow("no recipe") << "R" << "SELECT * FROM Ricette WHERE 1 = 0" << "Nessuna ricetta trovata"
+                               << "No recipe found";
+    QTest::newRow("no product") << "P" << "SELECT * FROM Prodotti WHERE 1 = 0" << "Nessun prodotto trovato"
+                                << "No product found";
+    QTest::newRow("products found") << "P" << unProdotto << "Prodotti trovati: 1" << "Products found: 1";
 }
 
 // The menu window's pick list tells what the search found in the language
-// in use.
+// in use: English after a switch, the same Italian as ever after the switch
+// back.
 void TestFinestreProgramma::statoListaMenu()
 {
-    QFETCH(QString, lingua);
     QFETCH(QString, entita);
     QFETCH(QString, sql);
-    QFETCH(QString, stato);
+    QFETCH(QString, italiano);
+    QFETCH(QString, inglese);
     Ambiente amb;
     Avvia(amb);
     Main m;
@@ -390,19 +387,22 @@ void TestFinestreProgramma::statoListaMenu()
     QTest::qWait(50);
     QWidget* w = Finestre().finestra(QStringLiteral("Menu"));
     QVERIFY(w);
-    Lingua(lingua);
-    StatoRegistrato pannelli;
-    InterfacciaStato* prima = G().PannelliStato;
-    G().PannelliStato = &pannelli;
-    G().SqlRicerca = sql;
-    G().ParametriRicerca.clear();
-    G().EntitaRicerca = entita;
-    Finestre().chiama(w, proc::CaricaLista);
-    G().PannelliStato = prima;
-    G().SqlRicerca.clear();
-    QCOMPARE(pannelli.stato, QLatin1Char(' ') + stato);
+    const auto stato = [&](const QString& lingua) {
+        Lingua(lingua);
+        StatoRegistrato pannelli;
+        InterfacciaStato* prima = G().PannelliStato;
+        G().PannelliStato = &pannelli;
+        G().SqlRicerca = sql;
+        G().ParametriRicerca.clear();
+        G().EntitaRicerca = entita;
+        Finestre().chiama(w, proc::CaricaLista);
+        G().PannelliStato = prima;
+        G().SqlRicerca.clear();
+        return pannelli.stato;
+    };
+    QCOMPARE(stato(QStringLiteral("English")), QLatin1Char(' ') + inglese);
+    QCOMPARE(stato(QStringLiteral("Italiano")), QLatin1Char(' ') + italiano);
 
-    Lingua(QStringLiteral("Italiano"));
     G().UscitaInCorso = true;
     m.AreaMdi()->closeAllSubWindows();
     G().UscitaInCorso = false;

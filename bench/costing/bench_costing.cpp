@@ -7,9 +7,13 @@
 //     saved as it stands, and saved with a new price (figures that change
 //     all along the cascade are written);
 //  b) the menu costs of every menu;
-//  c) the serving cost of every recipe, and its in-memory floor.
+//  c) the serving cost of every recipe in the batch form the callers use,
+//     the same one call a recipe, and its in-memory floor.
+// The two figures with a floor print it beside them (pavimento_ms) with
+// their ratio to it (x_pavimento), so one run gives the ratio.
 
 #include "costing/Costi.h"
+#include "costing/CostiRicette.h"
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
 #include "costing/ArchivioGenerato.h"
@@ -25,7 +29,9 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <random>
 #include "support/AvvioBenchmark.h"
 
@@ -231,17 +237,52 @@ void SalvataggioInMemoria(Memoria& m, qint64 prodotto, Conteggi* conta = nullptr
         *conta = c;
 }
 
+// The serving cost of every recipe in memory: the floor of the serving cost.
+double ServiziInMemoria(Memoria& m)
+{
+    double somma = 0;
+    for (auto it = m.ricette.cbegin(); it != m.ricette.cend(); ++it)
+        somma += ArrotondaBase(ServizioM(m, *it));
+    return somma;
+}
+
+double MsDa(std::chrono::steady_clock::time_point inizio)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count();
+}
+
+// The mean time of `lavoro` in milliseconds, over at least `volte` runs and
+// a fifth of a second: a floor timed in the same run as the figure it is set
+// beside.
+double MsMedi(const std::function<void()>& lavoro, int volte = 20)
+{
+    lavoro();     // warm
+    int fatte = 0;
+    const auto inizio = std::chrono::steady_clock::now();
+    while (fatte < volte || MsDa(inizio) < 200) {
+        lavoro();
+        ++fatte;
+    }
+    return MsDa(inizio) / fatte;
+}
+
 // ---- benchmarks -----------------------------------------------------------
 
 void BM_SalvataggioProdotto(benchmark::State& state)
 {
     Archivio& a = A();
     const QString id = QString::number(a.prodottoSalvato);
+    const auto inizio = std::chrono::steady_clock::now();
     for (auto _ : state) {
         AggiornaRicetteBase(id, a.db);
         RicalcolaRicetteProdotto(id, a.db);
         benchmark::DoNotOptimize(AggiornaPrezziRicette(id, a.db));
     }
+    const double ms = MsDa(inizio) / double(state.iterations());
+    Memoria m = Carica(a.db);
+    const double pavimento = MsMedi([&] { SalvataggioInMemoria(m, a.prodottoSalvato); });
+    state.counters["pavimento_ms"] = pavimento;
+    state.counters["x_pavimento"] = ms / pavimento;
 }
 BENCHMARK(BM_SalvataggioProdotto)->Unit(benchmark::kMillisecond);
 
@@ -284,7 +325,43 @@ void BM_RicalcolaMenu(benchmark::State& state)
 }
 BENCHMARK(BM_RicalcolaMenu)->Unit(benchmark::kMillisecond);
 
+// The serving cost of every recipe in the batch form the lists, menus and
+// quotes use, with the per-recipe call and the in-memory floor timed in the
+// same run beside it. The batch must give every recipe the figure the call
+// gives it alone.
 void BM_CostoRicettaGrammatura(benchmark::State& state)
+{
+    Archivio& a = A();
+    const QVector<qint64> ids(a.ricette.cbegin(), a.ricette.cend());
+    const auto perRicetta = [&] {
+        QHash<qint64, double> costi;
+        for (qint64 id : ids)
+            costi.insert(id, CostoRicettaGrammatura(QString::number(id), QStringLiteral("C"), a.db));
+        return costi;
+    };
+    if (CostiRicetteGrammatura(ids, QStringLiteral("C"), a.db) != perRicetta()) {
+        state.SkipWithError("the batch gives other figures than the call per recipe");
+        return;
+    }
+    const auto inizio = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        double somma = 0;
+        const QHash<qint64, double> costi = CostiRicetteGrammatura(ids, QStringLiteral("C"), a.db);
+        for (double c : costi)
+            somma += c;
+        benchmark::DoNotOptimize(somma);
+    }
+    const double ms = MsDa(inizio) / double(state.iterations());
+    Memoria m = Carica(a.db);
+    const double pavimento = MsMedi([&] { benchmark::DoNotOptimize(ServiziInMemoria(m)); });
+    state.counters["per_ricetta_ms"] = MsMedi([&] { benchmark::DoNotOptimize(perRicetta()); }, 3);
+    state.counters["pavimento_ms"] = pavimento;
+    state.counters["x_pavimento"] = ms / pavimento;
+}
+BENCHMARK(BM_CostoRicettaGrammatura)->Unit(benchmark::kMillisecond);
+
+// One call a recipe, as a caller that loops over recipes would make them.
+void BM_CostoRicettaGrammatura_UnaPerVolta(benchmark::State& state)
 {
     Archivio& a = A();
     QStringList ids;
@@ -297,18 +374,14 @@ void BM_CostoRicettaGrammatura(benchmark::State& state)
         benchmark::DoNotOptimize(somma);
     }
 }
-BENCHMARK(BM_CostoRicettaGrammatura)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CostoRicettaGrammatura_UnaPerVolta)->Unit(benchmark::kMillisecond);
 
 void BM_CostoRicettaGrammatura_InMemoria(benchmark::State& state)
 {
     Archivio& a = A();
     Memoria m = Carica(a.db);
-    for (auto _ : state) {
-        double somma = 0;
-        for (auto it = m.ricette.cbegin(); it != m.ricette.cend(); ++it)
-            somma += ArrotondaBase(ServizioM(m, *it));
-        benchmark::DoNotOptimize(somma);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ServiziInMemoria(m));
 }
 BENCHMARK(BM_CostoRicettaGrammatura_InMemoria)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,9 @@
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
 
+#include <algorithm>
+#include <optional>
+
 using namespace costing;
 
 QHash<qint64, double> CostiRicetteGrammatura(const QVector<qint64>& ricette, const QString& tipo,
@@ -32,4 +35,30 @@ QHash<qint64, double> CostiRicetteGrammatura(const QVector<qint64>& ricette, con
             costi.insert(id, CostoRicettaGrammatura(QString::number(id), tipo, db));
     }
     return costi;
+}
+
+QHash<QString, double> CostiRicetteGrammaturaPerCodice(const QStringList& codici, const QString& tipo,
+                                                       dao::Database db)
+{
+    QHash<QString, std::optional<qint64>> idDi;
+    QVector<qint64> ids;
+    for (const QString& c : codici) {
+        if (idDi.contains(c))
+            continue;
+        try {
+            const qint64 id = IdNumerico(c);
+            idDi.insert(c, id);
+            ids.append(id);
+        } catch (...) {
+            idDi.insert(c, std::nullopt);     // no id: costs 0, reaches no statement
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    const QHash<qint64, double> costi = CostiRicetteGrammatura(ids, tipo, db);
+    QHash<QString, double> perCodice;
+    perCodice.reserve(idDi.size());
+    for (auto it = idDi.cbegin(); it != idDi.cend(); ++it)
+        perCodice.insert(it.key(), it.value() ? costi.value(*it.value(), 0.0) : 0.0);
+    return perCodice;
 }

@@ -1,6 +1,7 @@
 #include "menus/CalcoliMenu.h"
 
 #include "costing/Costi.h"
+#include "costing/CostiRicette.h"
 #include "costing/RegoleIngredienti.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -135,8 +136,20 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
     }
     f.esito = FigureMenu::Esito::Calcolato;
 
-    // A recipe (or product) on several lines is read once.
+    // A recipe (or product) on several lines is read once; the serving
+    // costs of all the recipe lines are read together for each kind.
+    QStringList carta, banchetto;
+    for (int i = 1; i <= righe.UBound(); ++i)
+        if (righe[i].Tipo == QLatin1String("R"))
+            (righe[i].Grammatura == 1 ? carta : banchetto) << righe[i].Codice;
     QHash<QString, double> servizi;
+    for (const auto& [codici, tipo] : {std::pair{&carta, QStringLiteral("C")}, std::pair{&banchetto, QStringLiteral("B")}}) {
+        if (codici->isEmpty())
+            continue;
+        const QHash<QString, double> costi = CostiRicetteGrammaturaPerCodice(*codici, tipo, db);
+        for (auto it = costi.cbegin(); it != costi.cend(); ++it)
+            servizi.insert(tipo + it.key(), it.value());
+    }
     QHash<QString, std::array<double, kNutrienti>> valori;
     QHash<QString, std::optional<Prodotto>> prodotti;
 
@@ -148,10 +161,7 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
         if (r.Tipo == QLatin1String("R")) {
             const QString tipo = r.Grammatura == 1 ? QStringLiteral("C") : QStringLiteral("B");
             const QString chiave = tipo + r.Codice;
-            auto s = servizi.constFind(chiave);
-            if (s == servizi.constEnd())
-                s = servizi.insert(chiave, CostoRicettaGrammatura(r.Codice, tipo, db));
-            porzione = *s;
+            porzione = servizi.value(chiave);
             auto v = valori.find(chiave);
             if (v == valori.end()) {
                 std::array<double, kNutrienti> a{};

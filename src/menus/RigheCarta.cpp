@@ -1,6 +1,7 @@
 #include "menus/RigheCarta.h"
 
 #include "costing/Costi.h"
+#include "costing/CostiRicette.h"
 #include "costing/RegoleIngredienti.h"
 #include "menus/ArchivioMenu.h"
 #include "menus/CalcoliMenu.h"
@@ -93,6 +94,8 @@ ListaScelte LeggiScelte(const QString& sql, const QVariantList& parametri, const
     const bool prodotti = entita == QLatin1String("P");
     const QString maschera = G().MascheraBase;
     QSet<QString> elencate;
+    // The recipes listed, costed together once the rows are read.
+    QVector<std::pair<QString, QString>> ricetteElencate;    // description, id
     while (!rs.Eof()) {
         ++l.righe;
         if (ricette) {
@@ -101,11 +104,7 @@ ListaScelte LeggiScelte(const QString& sql, const QVariantList& parametri, const
             // (or, in older archives, as an empty text).
             if (vb::Val(ValoreCampo(rs.Fields(QStringLiteral("Base")))) <= 0 && !elencate.contains(id)) {
                 elencate.insert(id);
-                std::optional<QString> importo;
-                if (!nascondi)
-                    importo = FormattaNumero(CostoRicettaGrammatura(id, QStringLiteral("C"), db), maschera);
-                l.voci << VoceScelta(ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))), QStringLiteral("R"), id,
-                                     importo);
+                ricetteElencate.append({ValoreCampo(rs.Fields(QStringLiteral("Descrizione"))), id});
             }
         } else if (prodotti) {
             const QString id = ValoreCampo(rs.Fields(QStringLiteral("Id_Prodotto"))).trimmed();
@@ -125,6 +124,22 @@ ListaScelte LeggiScelte(const QString& sql, const QVariantList& parametri, const
         rs.MoveNext();
     }
     rs.Close();
+    if (!ricetteElencate.isEmpty()) {
+        QHash<QString, double> costi;
+        if (!nascondi) {
+            QStringList ids;
+            ids.reserve(ricetteElencate.size());
+            for (const auto& r : std::as_const(ricetteElencate))
+                ids << r.second;
+            costi = CostiRicetteGrammaturaPerCodice(ids, QStringLiteral("C"), db);
+        }
+        for (const auto& [descrizione, id] : std::as_const(ricetteElencate)) {
+            std::optional<QString> importo;
+            if (!nascondi)
+                importo = FormattaNumero(costi.value(id), maschera);
+            l.voci << VoceScelta(descrizione, QStringLiteral("R"), id, importo);
+        }
+    }
     return l;
 }
 
@@ -239,13 +254,22 @@ std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iv
     if (tipo != kTipoAllaCarta)
         return std::nullopt;
     const double aliquota = LeggiAliquota(iva);
+    // The serving costs of every recipe line, read together for each kind.
+    QStringList carta, banchetto;
+    for (int i = 1; i <= righe.UBound(); ++i)
+        if (righe[i].Tipo == QLatin1String("R"))
+            (righe[i].Grammatura == 1 ? carta : banchetto) << righe[i].Codice;
+    const QHash<QString, double> costiCarta =
+        carta.isEmpty() ? QHash<QString, double>() : CostiRicetteGrammaturaPerCodice(carta, QStringLiteral("C"), db);
+    const QHash<QString, double> costiBanchetto =
+        banchetto.isEmpty() ? QHash<QString, double>()
+                            : CostiRicetteGrammaturaPerCodice(banchetto, QStringLiteral("B"), db);
     int conta = 0;
     double somma = 0;
     for (int i = 1; i <= righe.UBound(); ++i) {
         RigaMenu& r = righe[i];
         if (r.Tipo == QLatin1String("R")) {
-            const double costo = CostoRicettaGrammatura(r.Codice, r.Grammatura == 1 ? QStringLiteral("C")
-                                                                                     : QStringLiteral("B"), db);
+            const double costo = (r.Grammatura == 1 ? costiCarta : costiBanchetto).value(r.Codice);
             r.Finale = vb::Round(Finito(FinaleConIva(PrezzoCarta(costo, r.Perc), aliquota)), 2);
         }
         ++conta;

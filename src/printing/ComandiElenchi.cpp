@@ -6,18 +6,28 @@
 #include "services/Globali.h"
 #include "shell/Main.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
 
 // Opens the registered window `nome`; a new one goes to the top left corner.
+// A print dialog is a small form: it opens at its own size in front of a
+// maximized window, which stays maximized behind it (the frame would
+// otherwise stretch the dialog over the whole working area).
 QWidget* apri(const QString& nome)
 {
     Main* m = Main::Istanza();
     if (!m)
         return nullptr;
     const bool nuova = !FormAperta(nome);
+    QMdiArea* area = m->AreaMdi();
+    const bool comePrima = area && area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    if (area)
+        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     QWidget* w = m->ApriFinestra(nome);
+    if (area)
+        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, comePrima);
     if (w && nuova)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
             sub->move(0, 0);

@@ -84,11 +84,13 @@ int PrintReport(const QString& percorso, const QString& titolo, const QString& f
             const bool massimizzata = c.WindowState == 2;
             const QSize dimensione = c.WindowWidth > 0 ? QSize(c.WindowWidth, c.WindowHeight) : QSize();
             // The preview's name (also in the Finestra menu) in the current
-            // language; the printed pages keep the title they were given.
-            const QString nome = QCoreApplication::translate("Anteprima", titolo.toUtf8().constData());
-            c.UltimaAnteprima = report::ReportPreview::showPreview(documento, nome, c.Area(), massimizzata,
-                                                                   massimizzata ? QSize() : dimensione,
-                                                                   c.PageZoom, c.Printer());
+            // language, and in the next one at a switch; the printed pages
+            // keep the title they were given.
+            auto* anteprima = report::ReportPreview::showPreview(documento, titolo, c.Area(), massimizzata,
+                                                                 massimizzata ? QSize() : dimensione,
+                                                                 c.PageZoom, c.Printer());
+            anteprima->setTranslatedTitle("Anteprima", titolo);
+            c.UltimaAnteprima = anteprima;
             break;
         }
         }

@@ -1,6 +1,7 @@
 #include "quotes/CostiPreventivo.h"
 
 #include "costing/Costi.h"
+#include "costing/CostiRicette.h"
 #include "costing/RegoleIngredienti.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -152,7 +153,20 @@ QVector<LineaMenu> LeggiLineeMenu(const QString& idMenu, dao::Database db)
         const int n = ++usate[base];
         return n == 1 ? base : base + kSuffisso + QString::number(n);
     };
-    QHash<QString, double> serviziRicette;   // one engine call a recipe and kind
+    // The serving costs of every recipe line, read together for each kind.
+    QStringList carta, banchetto;
+    for (const QVector<Riga>& rr : std::as_const(righe))
+        for (const Riga& r : rr)
+            if (r.tipo == QLatin1String("R"))
+                (r.grammatura == QLatin1String("1") ? carta : banchetto) << r.id;
+    QHash<QString, double> serviziRicette;   // kind and recipe -> serving cost
+    for (const auto& [codici, tipo] : {std::pair{&carta, QStringLiteral("C")}, std::pair{&banchetto, QStringLiteral("B")}}) {
+        if (codici->isEmpty())
+            continue;
+        const QHash<QString, double> costi = CostiRicetteGrammaturaPerCodice(*codici, tipo, db);
+        for (auto it = costi.cbegin(); it != costi.cend(); ++it)
+            serviziRicette.insert(tipo + it.key(), it.value());
+    }
     for (const Gruppo& g : gruppi) {
         LineaMenu lg;
         lg.chiave = chiaveUnica(QStringLiteral("G") + g.id);
@@ -170,10 +184,7 @@ QVector<LineaMenu> LeggiLineeMenu(const QString& idMenu, dao::Database db)
             if (r.tipo == QLatin1String("R")) {
                 l.grammatura = r.grammatura == QLatin1String("1") ? QStringLiteral("C") : QStringLiteral("B");
                 const QString chiave = l.grammatura + r.id;
-                auto it = serviziRicette.constFind(chiave);
-                if (it == serviziRicette.constEnd())
-                    it = serviziRicette.insert(chiave, CostoRicettaGrammatura(r.id, l.grammatura, db));
-                l.costo = *it;
+                l.costo = serviziRicette.value(chiave);
             } else if (r.tipo == QLatin1String("P")) {
                 l.costo = CostoPorzioneProdottoMenu(r.id, &l.avviso, db);
             }

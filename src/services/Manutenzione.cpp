@@ -100,36 +100,57 @@ QStringList TabelleArchivio()
             QStringLiteral("Messaggi"), QStringLiteral("Lingue"), QStringLiteral("Utente")};
 }
 
-bool RiparaArchivio(const QString& file, const QString& password)
+bool RiparaArchivio(const QString& file, const QString& password, EsitoRiparazione* esito)
 {
+    EsitoRiparazione r;
     MostraStato(QStringLiteral("185"), true);
-    try {
-        Connessione c(file, password);
-        sqlite3* h = c.db.handle();
-        QStringList esito = righe(h, "PRAGMA integrity_check");
-        if (!sano(esito)) {
-            // Damaged indexes can be rebuilt from their tables.
-            esegui(h, "REINDEX");
-            esito = righe(h, "PRAGMA integrity_check");
-        }
-        if (!sano(esito)) {
-            fallimento("028", ErrArchivioDanneggiato, riassunto(esito));
+    const bool riuscita = [&] {
+        try {
+            Connessione c(file, password);
+            sqlite3* h = c.db.handle();
+            QStringList controllo = righe(h, "PRAGMA integrity_check");
+            if (!sano(controllo)) {
+                r.trovato = riassunto(controllo);
+                // Damaged indexes can be rebuilt from their tables.
+                esegui(h, "REINDEX");
+                controllo = righe(h, "PRAGMA integrity_check");
+                if (!sano(controllo)) {
+                    fallimento("028", ErrArchivioDanneggiato, riassunto(controllo));
+                    return false;
+                }
+                r.ricostruita = true;
+            }
+        } catch (const dao::DaoError& e) {
+            fallimento("028", e.number(), e.description());
+            return false;
+        } catch (const std::exception& e) {
+            fallimento("028", 5, QString::fromLocal8Bit(e.what()));
             return false;
         }
-    } catch (const dao::DaoError& e) {
-        fallimento("028", e.number(), e.description());
-        return false;
-    } catch (const std::exception& e) {
-        fallimento("028", 5, QString::fromLocal8Bit(e.what()));
-        return false;
-    }
-    MostraStato(QString(), false);
-    return true;
+        MostraStato(QString(), false);
+        return true;
+    }();
+    r.riuscita = riuscita;
+    if (!riuscita)
+        r.ricostruita = false;
+    if (esito)
+        *esito = r;
+    return riuscita;
+}
+
+bool RiparaArchivio(const QString& file, const QString& password)
+{
+    return RiparaArchivio(file, password, nullptr);
+}
+
+bool RiparaArchivio(EsitoRiparazione* esito)
+{
+    return RiparaArchivio(PercorsoDatabase(), PasswordArchivio(), esito);
 }
 
 bool RiparaArchivio()
 {
-    return RiparaArchivio(PercorsoDatabase(), PasswordArchivio());
+    return RiparaArchivio(nullptr);
 }
 
 bool CompattaArchivio(const QString& file, const QString& password)

@@ -13,6 +13,16 @@
 bool RiparaArchivio();
 bool RiparaArchivio(const QString& file, const QString& password);
 
+// What a repair found and did, for the report at its end.
+struct EsitoRiparazione {
+    bool riuscita = false;    // the file is sound afterwards
+    bool ricostruita = false; // the first check found damage that the rebuild mended
+    QString trovato;          // what the first check found (empty when it found none)
+};
+// The same repair, telling what it found.
+bool RiparaArchivio(const QString& file, const QString& password, EsitoRiparazione* esito);
+bool RiparaArchivio(EsitoRiparazione* esito);
+
 // Rewrites the archive file compactly (VACUUM). Shows status 184 while it
 // works; a failure shows message 27 with the reason and returns false.
 bool CompattaArchivio();

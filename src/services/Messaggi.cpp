@@ -253,6 +253,10 @@ const QHash<int, Codice>& TabellaCodici()
         {811, {48, "{811}\n{R}"}},
         // the menu wizard: the menu saved without its costs (the reason appended)
         {812, {48, "{812}\n{R}"}},
+        // the repair: its question, and its result (what was found and done
+        // appended)
+        {863, {36, "{863}"}},
+        {864, {64, "{864}\n{R}"}},
         // the start without an archive folder
         {882, {16, "{882}"}},
         {900, {48, "{120}"}},

@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QToolBar>
 
 namespace {
@@ -622,6 +623,13 @@ void Configurazione::SSCommand1_Click(int index)
     // the dialog and its edits stay. With `rileggiSeErrati` wrong paths also
     // bring back the stored settings and user data.
     auto verificaESalva = [this](bool rileggiSeErrati) {
+        if (!VerificaObbligatori()) {
+            if (rileggiSeErrati) {
+                LeggiConfigurazione();
+                LeggiUtente();
+            }
+            return false;
+        }
         const bool percorsi = VerificaPercorsi();
         const bool valori = VerificaValoriSalvataggio();
         if (!percorsi) {
@@ -652,6 +660,10 @@ void Configurazione::SSCommand1_Click(int index)
 
     Protetto(QStringLiteral("#022"), [&] {
         if (index == 0) {
+            // A field still wanting is refused before the question: saving
+            // could not go through anyway.
+            if (!VerificaObbligatori())
+                return;
             if (Messaggio(QStringLiteral("012"), vbTrue) != vbYes)
                 return;
             MostraStato(QStringLiteral("174"), true);
@@ -677,6 +689,59 @@ void Configurazione::SSCommand1_Click(int index)
     stato.EsitoConfigurazione = index;
     if (chiudi)
         unload();
+}
+
+QString Configurazione::NomeCampo(const QWidget* campo) const
+{
+    // The field as its label reads on screen, in the current language,
+    // without the hints in brackets and the closing colon.
+    QString etichetta;
+    const QString nome = campo ? campo->objectName() : QString();
+    if (nome.startsWith(QLatin1String("txt1_")))
+        etichetta = QStringLiteral("Label1_") + nome.mid(5);
+    else if (nome == QLatin1String("txt2_0"))
+        etichetta = QStringLiteral("Label2_0");
+    const auto* l = etichetta.isEmpty() ? nullptr : findChild<QLabel*>(etichetta);
+    if (!l)
+        return QString();
+    QString testo = l->text();
+    testo.remove(QLatin1Char('&'));
+    static const QRegularExpression parentesi(QStringLiteral("\\([^)]*\\)"));
+    testo.remove(parentesi);
+    const int duepunti = testo.indexOf(QLatin1Char(':'));
+    if (duepunti >= 0)
+        testo.truncate(duepunti);
+    return testo.simplified();
+}
+
+bool Configurazione::VerificaObbligatori()
+{
+    QWidget* mancante = nullptr;
+    for (int i = 0; i <= 5; ++i) {
+        const bool vuoto = txt1(i)->text().trimmed().isEmpty();
+        coloraCampo(txt1(i), vuoto);
+        if (vuoto && !mancante)
+            mancante = txt1(i);
+    }
+    if (txt2(0)->text().trimmed().isEmpty()) {
+        coloraCampo(txt2(0), true);
+        if (!mancante)
+            mancante = txt2(0);
+    }
+    const bool valori = VerificaValoriSalvataggio();
+    if (mancante) {
+        m_primoCampoErrato = mancante;
+        m_soloCartelleRifiutate = false;
+        MostraCampo(mancante);
+        Messaggio(QStringLiteral("002") + NomeCampo(mancante));
+        mancante->setFocus();
+        return false;
+    }
+    if (!valori) {
+        SpiegaValoriMancanti();
+        return false;
+    }
+    return true;
 }
 
 bool Configurazione::VerificaPercorsi()

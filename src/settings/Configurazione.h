@@ -81,6 +81,15 @@ public:
     // the company data complete, a folder that does not exist is offered for
     // creation (message 675; 676 when it cannot be made).
     bool VerificaPercorsi();
+    // True when every required field is filled (the company data, the
+    // photo folder), both currencies are chosen and the food cost is empty
+    // or a number. Otherwise colours what is wanting red, brings the first
+    // wanting field to the front with the focus, says which it is (message
+    // 2 with its label; the currencies and the food cost their own
+    // explanation) and returns false. Asks nothing and writes nothing.
+    bool VerificaObbligatori();
+    // The name of a required field as its label reads ("C.A.P.", "Postcode").
+    QString NomeCampo(const QWidget* campo) const;
     // True when both currencies are chosen and the food-cost percentage is
     // empty or a number; otherwise colours what is wanting red. Runs before
     // anything is written.

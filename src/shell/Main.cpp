@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 Main* s_istanza = nullptr;
@@ -315,7 +317,8 @@ void Main::Timer1_Timer()
 
 void Main::TimerSt_Timer()
 {
-    m_stato->setText(QStringLiteral(" "));
+    ImpostaStato(QStringLiteral(" "));
+    m_spiegazioneMostrata = false;
     m_timerSt->stop();
 }
 
@@ -328,7 +331,26 @@ void Main::ImpostaMessaggi(const QString& testo)
 void Main::ImpostaStato(const QString& testo)
 {
     m_stato->setText(testo);
+    adattaPannelloStato();
     m_stato->repaint();
+}
+
+void Main::adattaPannelloStato()
+{
+    // The free-text panel keeps its designed width, and widens for a longer
+    // text as far as the bar allows (the coded-message panel gives up the
+    // room); what still cannot fit is in its tooltip.
+    const QString testo = m_stato->text();
+    const int cornice = 2 * m_stato->frameWidth() + 2 * std::max(0, m_stato->indent()) + 4;
+    const int necessaria = m_stato->fontMetrics().horizontalAdvance(testo) + cornice;
+    const int massima = std::max(px(kLarghezzaStato),
+                                 m_barraStato->width() - m_data->width() - px(45) - px(kMessaggiLeft) - px(30));
+    const int larghezza = std::clamp(necessaria, px(kLarghezzaStato), massima);
+    m_stato->setToolTip(necessaria > larghezza ? testo.trimmed() : QString());
+    if (larghezza == m_stato->width())
+        return;
+    m_stato->resize(larghezza, m_stato->height());
+    DisponiBarraStato();
 }
 
 void Main::AttivaTimerStato(bool on)
@@ -526,9 +548,12 @@ void Main::spiegaVoce(const QString& spiegazione)
 {
     // The free status panel shows the explanation while the pointer is on
     // an item that has one, and is emptied when it leaves.
+    // It goes by itself a few seconds later too (the status timer), and at
+    // the next command.
     if (!spiegazione.isEmpty()) {
         ImpostaStato(QLatin1Char(' ') + spiegazione);
         m_spiegazioneMostrata = true;
+        AttivaTimerStato(true);
     } else if (m_spiegazioneMostrata) {
         ImpostaStato(QStringLiteral(" "));
         m_spiegazioneMostrata = false;
@@ -681,8 +706,10 @@ bool Main::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::Resize) {
         if (o == m_area->viewport())
             DisegnaSfondo();
-        else if (o == m_barraStato)
+        else if (o == m_barraStato) {
             DisponiBarraStato();
+            adattaPannelloStato();
+        }
     }
     return QMainWindow::eventFilter(o, e);
 }

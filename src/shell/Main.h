@@ -193,6 +193,7 @@ private:
     void costruisciMenuFinestre();
     void seguiVoci(QMenu* menu);
     void spiegaVoce(const QString& spiegazione);
+    void adattaPannelloStato();
     void riempiMenuFinestre();
     QMdiSubWindow* sottoFinestra(QWidget* w) const;
     QWidget* creaFinestra(const QString& nome);

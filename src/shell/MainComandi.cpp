@@ -131,6 +131,8 @@ bool Main::ComandoDisponibile(const QString& nome) const
 
 bool Main::EseguiVoce(const QString& nome)
 {
+    // An explanation of an item that is not there goes at the next command.
+    spiegaVoce(QString());
     const shell::Registro& r = shell::Registro::istanza();
     if (shell::Comando c = r.comando(nome)) {
         c();
@@ -548,37 +550,60 @@ bool nonNo(const QString& codice)
 {
     return Messaggio(codice, vbTrue) != vbNo;
 }
+
+// A compaction, with the archive file's size before and after for the
+// report that ends the command.
+struct Compattazione {
+    bool fatta = false;
+    qint64 prima = 0;
+    qint64 dopo = 0;
+
+    void esegui()
+    {
+        prima = QFileInfo(PercorsoDatabase()).size();
+        fatta = CompattaArchivio();
+        dopo = QFileInfo(PercorsoDatabase()).size();
+    }
+    // "3,2 MB → 2,9 MB" in the program's language.
+    QString dimensioni() const
+    {
+        const QLocale lingua = LocaleLingua();
+        return lingua.formattedDataSize(prima) + QStringLiteral(" \u2192 ") + lingua.formattedDataSize(dopo);
+    }
+};
 } // namespace
 
 void Main::Menu_08_01_01_Click()
 {
     // The question says what compacting does; the end says it is done and
     // what it gained (a failure has shown its own message).
-    bool fatto = false;
-    qint64 prima = 0;
-    qint64 dopo = 0;
-    manutenzione([] { return nonNo("672"); },
-                 [&] {
-                     prima = QFileInfo(PercorsoDatabase()).size();
-                     fatto = CompattaArchivio();
-                     dopo = QFileInfo(PercorsoDatabase()).size();
-                 },
-                 false);
-    if (fatto) {
-        const QLocale lingua = LocaleLingua();
-        Messaggio(QStringLiteral("673") + lingua.formattedDataSize(prima) + QStringLiteral(" \u2192 ")
-                  + lingua.formattedDataSize(dopo));
-    }
+    Compattazione compattazione;
+    manutenzione([] { return nonNo("672"); }, [&] { compattazione.esegui(); }, false);
+    if (compattazione.fatta && !m_terminato)
+        Messaggio(QStringLiteral("673") + compattazione.dimensioni());
 }
 
 void Main::Menu_08_01_03_Click()
 {
-    manutenzione([] { return nonNo("026"); },
-                 [] {
-                     if (RiparaArchivio())
-                         CompattaArchivio();
+    // As compacting: the question says what the repair does, the end what
+    // the check found, what was rebuilt and the compaction that follows. A
+    // repair that fails has shown its own box and reports nothing more.
+    EsitoRiparazione riparazione;
+    Compattazione compattazione;
+    manutenzione([] { return nonNo("863"); },
+                 [&] {
+                     if (RiparaArchivio(&riparazione))
+                         compattazione.esegui();
                  },
                  false);
+    if (!riparazione.riuscita || m_terminato)
+        return;
+    QString esito = riparazione.ricostruita ? TestoMessaggio(866) + QLatin1Char('\n') + riparazione.trovato
+                                            : TestoMessaggio(865);
+    esito += QLatin1Char('\n');
+    esito += compattazione.fatta ? TestoMessaggio(673) + QLatin1Char(' ') + compattazione.dimensioni()
+                                 : TestoMessaggio(867);
+    Messaggio(QStringLiteral("864") + esito);
 }
 
 void Main::Menu_08_03_01_Click()

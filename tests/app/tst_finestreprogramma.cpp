@@ -17,6 +17,8 @@
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
+#include "printing/ControlloReport.h"
+#include "printing/StampaReport.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -122,6 +125,8 @@ private slots:
     void primaDimensione();
     void finestre_data();
     void finestre();
+    void nomiAnteprime_data();
+    void nomiAnteprime();
 };
 
 // The frame's first size fits the screen it opens on.
@@ -204,6 +209,59 @@ void TestFinestreProgramma::finestre()
             QVERIFY2(dopo.contains(t), qPrintable(finestra + QStringLiteral(": ") + t));
 
     G().UscitaInCorso = true;   // close without the save questions
+    m.AreaMdi()->closeAllSubWindows();
+    G().UscitaInCorso = false;
+}
+
+void TestFinestreProgramma::nomiAnteprime_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("titolo");
+    QTest::addColumn<QString>("inglese");
+    QTest::newRow("short supplier list") << "ElencoFornitoriSintetico.rpt" << "Elenco Fornitori Sintetico"
+                                         << "Short supplier list";
+    QTest::newRow("quote list") << "ElencoPreventivi.rpt" << "Elenco Preventivi" << "Quote list";
+}
+
+// A preview open in the frame is listed in the Finestra menu under its name
+// in the language in use, and a switch of language renames it there at once,
+// and back.
+void TestFinestreProgramma::nomiAnteprime()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, titolo);
+    QFETCH(QString, inglese);
+    Ambiente amb;
+    RegistraSottosistemi();
+    amb.scriviIni();
+    LeggiConfigurazione();
+    ApriArchivio();
+    Lingua(QStringLiteral("Italiano"));
+    Main m;
+    m.resize(1024, 720);
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    ControlloReport::Istanza().Azzera();
+    ControlloReport::Istanza().setDestination(ControlloReport::Anteprima);
+    StampaReport(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/archive/") + report, titolo);
+    QVERIFY(ControlloReport::Istanza().UltimaAnteprima);
+
+    QMenu* menu = m.findChild<QMenu*>(QStringLiteral("Menu_04"));
+    QVERIFY(menu);
+    auto nomi = [&] {
+        emit menu->aboutToShow();
+        QStringList t;
+        for (const QAction* a : m.VociMenuFinestre())
+            t << a->text();
+        return t;
+    };
+    QCOMPARE(nomi(), QStringList{QStringLiteral("&1 ") + titolo});
+    Lingua(QStringLiteral("English"));
+    QCOMPARE(nomi(), QStringList{QStringLiteral("&1 ") + inglese});
+    Lingua(QStringLiteral("Italiano"));
+    QCOMPARE(nomi(), QStringList{QStringLiteral("&1 ") + titolo});
+
+    G().UscitaInCorso = true;
     m.AreaMdi()->closeAllSubWindows();
     G().UscitaInCorso = false;
 }

@@ -5,6 +5,7 @@
 #include "ArchivioProva.h"
 
 #include "costing/Costi.h"
+#include "costing/CostiRicette.h"
 
 #include <QTest>
 
@@ -39,6 +40,9 @@ private slots:
     void costoServizio_data();
     void costoServizio();
     void costoServizioIdNonValidi();
+    void costiMolteRicette_data();
+    void costiMolteRicette();
+    void costiPerCodice();
     void leggiCostoKg_data();
     void leggiCostoKg();
     void valoreNutrizionale_data();
@@ -181,6 +185,107 @@ void TestCostiRicetta::costoServizio()
         ? CostoRicettaGrammatura(t(id), tipo, QString(), a.db())
         : CostoRicettaGrammatura(t(id), tipo, a.db());
     QCOMPARE(costo, atteso);
+    // The batch form gives the rounded figure the call gives.
+    const double arrotondato = CostoRicettaGrammatura(t(id), tipo, a.db());
+    QCOMPARE(CostiRicetteGrammatura({id}, tipo, a.db()).value(id, -1), arrotondato);
+    QCOMPARE(box.conta(), 0);
+}
+
+// Many recipes of every shape costed together give each the figure the call
+// gives it alone: a few by their keys, and enough for the batch to walk the
+// tables instead (recipes sharing products, rows whose product is gone,
+// numbers stored as text, recipes without rows or without portions).
+void TestCostiRicetta::costiMolteRicette_data()
+{
+    QTest::addColumn<int>("ricette");
+    QTest::newRow("a few, by key") << 30;
+    QTest::newRow("many, by a walk over the tables") << 320;
+}
+
+void TestCostiRicetta::costiMolteRicette()
+{
+    QFETCH(int, ricette);
+    ArchivioProva a;
+    BoxRegistrati box;
+    const QVM quattro{{QStringLiteral("Porzioni"), 4}, {QStringLiteral("PesoPorzione"), 280},
+                      {QStringLiteral("PesoBanchetto"), 0}};
+    QVM conOttenuto = quattro;
+    conOttenuto.insert(QStringLiteral("PesoOttenuto"), 1000);
+    QVM conBanchetto = quattro;
+    conBanchetto.insert(QStringLiteral("PesoBanchetto"), 250);
+    const QVM tre{{QStringLiteral("Porzioni"), 3}};
+    const QVM nessuna{{QStringLiteral("Porzioni"), 0}};
+    const QList<QVM> testate{quattro, conOttenuto, conBanchetto, tre, nessuna, QVM{}};
+
+    a.ws().BeginTrans();
+    QList<qint64> prodotti;
+    for (const QVM& p : {riga(0, 5), riga(0, 1.23456), riga(0, 6, pezzi, 1.8, 0.06), riga(0, 0.5, pezzi, {}, 0.06),
+                         riga(0, 0.5, pezzi, 2, {}), riga(0, 0.5, pezzi, {}, 0), riga(0, {}), riga(0, 3, kg, 0),
+                         riga(0, 2.5), riga(0, 7.75)}) {
+        QVM senza = p;
+        senza.remove(QStringLiteral("Quantita"));
+        prodotti << a.prodotto(senza);
+    }
+    const QVariantList quantita{0.8, 0.4, 1, 3, 10, QVariant(), 0.333, 1.2};
+    QVector<qint64> ids;
+    for (int i = 0; i < ricette; ++i) {
+        QList<ArchivioProva::Riga> righe;
+        const int n = i % 7;          // one recipe in seven has no rows
+        for (int r = 0; r < n; ++r)
+            righe.append({prodotti[(i * 3 + r * 7) % prodotti.size()], quantita[(i + r) % quantita.size()]});
+        ids << a.ricetta(testate[i % testate.size()], righe);
+    }
+    const qint64 prodottoTolto = a.prodotto({{QStringLiteral("Prezzo"), 9}});
+    a.ingrediente(ids[1], prodottoTolto, 0.5);
+    a.ws().CommitTrans();
+    a.db().Execute(QStringLiteral("DELETE FROM Prodotti WHERE Id_Prodotto = ?"), QVariantList{prodottoTolto});
+    // Numbers stored as text: one that reads under the regional settings,
+    // one that reads as no number.
+    QCOMPARE(sqlite3_exec(a.db().handle(),
+                          qPrintable(QStringLiteral("UPDATE Prodotti SET Prezzo = '4,5' WHERE Id_Prodotto = %1; "
+                                                    "UPDATE Prodotti SET QtaContenuta = 'molto' WHERE Id_Prodotto = %2; "
+                                                    "UPDATE Ricette SET Porzioni = 'due' WHERE Id_Ricetta = %3")
+                                         .arg(prodotti[8]).arg(prodotti[9]).arg(ids[2])),
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+
+    QVector<qint64> chieste = ids;
+    chieste << ids.last() + 1000;             // no such recipe
+    for (const QString& tipo : {QStringLiteral("C"), QStringLiteral("B")}) {
+        const QHash<qint64, double> costi = CostiRicetteGrammatura(chieste, tipo, a.db());
+        QCOMPARE(costi.size(), chieste.size());
+        int nonZero = 0;
+        for (qint64 id : std::as_const(chieste)) {
+            const double atteso = CostoRicettaGrammatura(t(id), tipo, a.db());
+            QVERIFY2(costi.contains(id), qPrintable(t(id)));
+            QCOMPARE(costi.value(id), atteso);
+            nonZero += atteso != 0;
+        }
+        QVERIFY(nonZero > chieste.size() / 4);     // the figures compared are not all 0
+    }
+    QCOMPARE(box.conta(), 0);
+}
+
+// Recipes named by the text of their id, as menu and quote lines hold them.
+void TestCostiRicetta::costiPerCodice()
+{
+    ArchivioProva a;
+    BoxRegistrati box;
+    const qint64 p = a.prodotto({{QStringLiteral("Prezzo"), 5}});
+    const qint64 uno = a.ricetta({{QStringLiteral("Porzioni"), 1}}, {{p, 1}});
+    const qint64 due = a.ricetta({{QStringLiteral("Porzioni"), 2}, {QStringLiteral("PesoPorzione"), 200},
+                                  {QStringLiteral("PesoBanchetto"), 150}}, {{p, 0.4}});
+    const QStringList codici{t(uno), QStringLiteral(" %1 ").arg(due), t(due), t(uno) + QStringLiteral(" OR 1=1"),
+                             QString(), QStringLiteral("abc"), t(due + 50)};
+    for (const QString& tipo : {QStringLiteral("C"), QStringLiteral("B")}) {
+        const QHash<QString, double> costi = CostiRicetteGrammaturaPerCodice(codici, tipo, a.db());
+        QCOMPARE(costi.size(), codici.size());
+        for (const QString& c : codici)
+            QCOMPARE(costi.value(c, -1), CostoRicettaGrammatura(c, tipo, a.db()));
+    }
+    QCOMPARE(CostiRicetteGrammaturaPerCodice(codici, QStringLiteral("C"), a.db()).value(t(uno)), 5.0);
+    QCOMPARE(CostiRicetteGrammaturaPerCodice(codici, QStringLiteral("B"), a.db()).value(QStringLiteral(" %1 ").arg(due)), 0.75);
+    QVERIFY(CostiRicetteGrammaturaPerCodice({}, QStringLiteral("C"), a.db()).isEmpty());
     QCOMPARE(box.conta(), 0);
 }
 

@@ -152,6 +152,10 @@ void TestRigheCarta::lettura()
     QCOMPARE(l.righe, 7);     // four rows of Zuppa, the base recipe, 12 and 112
     // The à la carte serving: 1.2 kg at 10 over 4 portions of 300 g.
     QVERIFY2(l.voci.last().left(65).endsWith(QStringLiteral("3,00")), qPrintable(l.voci.last()));
+    // The recipes are costed together; each entry keeps its own recipe's cost
+    // (112: 0.2 kg at 10, 12: 0.1 kg at 10, one portion each).
+    QCOMPARE(l.voci[0].left(65).simplified(), QStringLiteral("Centododici 2,00"));
+    QCOMPARE(l.voci[1].left(65).simplified(), QStringLiteral("Dodici 1,00"));
 
     // Products of a type offered in menus, with the sub-type's whole-price flag.
     a.inserisci(QStringLiteral("T_SottoTipoProdotto"), {{"Id_Tipo", "080"}, {"Id_SottoTipo", "010"}, {"VisMenu", true},

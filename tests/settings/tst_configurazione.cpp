@@ -110,6 +110,7 @@ private slots:
     void salvataggioERilettura();
     void datiMancanti_data();
     void datiMancanti();
+    void campoNominatoNellaLingua();
     void cartellaCreata();
     void sceltaCartella();
     void centrata();
@@ -425,20 +426,25 @@ void TestConfigurazione::datiMancanti_data()
     QTest::addColumn<bool>("cartellaMancante");
     QTest::addColumn<int>("tab");
     QTest::addColumn<int>("tabInterno");
+    QTest::addColumn<QString>("nominato");   // the field a refusal names, before any question
 
-    QTest::newRow("blank company name") << "txt1_0" << "   " << false << false << 0 << 0;
-    QTest::newRow("empty postcode") << "txt1_3" << "" << false << false << 0 << 0;
-    QTest::newRow("empty photo folder") << "txt2_0" << "" << false << false << 1 << 0;
-    QTest::newRow("missing photo folder") << "txt2_0" << "/nessuna/cartella/Foto/" << false << true << 1 << 0;
-    QTest::newRow("missing second backup folder") << "txt2_1" << "/nessuna/cartella/" << false << true << 1 << 0;
-    QTest::newRow("missing exchange folder") << "txt2_3" << "/nessuna/cartella/" << false << true << 1 << 0;
-    QTest::newRow("a drive root for the exchange") << "txt2_3" << "A:\\" << true << false << 0 << 0;
-    QTest::newRow("a lower-case drive root is a folder") << "txt2_3" << "a:\\" << false << true << 1 << 0;
+    QTest::newRow("blank company name") << "txt1_0" << "   " << false << false << 0 << 0 << "Ragione sociale";
+    QTest::newRow("empty postcode") << "txt1_3" << "" << false << false << 0 << 0 << "C.A.P.";
+    QTest::newRow("empty address") << "txt1_2" << "" << false << false << 0 << 0 << "Indirizzo";
+    QTest::newRow("empty photo folder") << "txt2_0" << "" << false << false << 1 << 0
+                                        << "Percorso di archiviazione fotografie";
+    QTest::newRow("missing photo folder") << "txt2_0" << "/nessuna/cartella/Foto/" << false << true << 1 << 0 << "";
+    QTest::newRow("missing second backup folder") << "txt2_1" << "/nessuna/cartella/" << false << true << 1 << 0
+                                                  << "";
+    QTest::newRow("missing exchange folder") << "txt2_3" << "/nessuna/cartella/" << false << true << 1 << 0 << "";
+    QTest::newRow("a drive root for the exchange") << "txt2_3" << "A:\\" << true << false << 0 << 0 << "";
+    QTest::newRow("a lower-case drive root is a folder") << "txt2_3" << "a:\\" << false << true << 1 << 0 << "";
 }
 
-// A refusal brings the page of the red field to the front. A folder that
-// does not exist is offered for creation (declined here): that question is
-// the only box, not a second one after it.
+// A field left empty is refused first, naming it, with no save question; a
+// folder that does not exist is offered for creation (declined here) only
+// after the save question, and that offer is the only box after it. A
+// refusal brings the page of the red field to the front.
 void TestConfigurazione::datiMancanti()
 {
     QFETCH(QString, casella);
@@ -447,6 +453,7 @@ void TestConfigurazione::datiMancanti()
     QFETCH(bool, cartellaMancante);
     QFETCH(int, tab);
     QFETCH(int, tabInterno);
+    QFETCH(QString, nominato);
 
     AmbienteConfigurazione amb;
     amb.avvia(kValute);
@@ -456,10 +463,22 @@ void TestConfigurazione::datiMancanti()
     c->setText(valore);
     d->TabStrip1()->setCurrentIndex(casella.startsWith("txt1") ? 1 : 0);
     const QByteArray ini = amb.contenutoIni();
-    amb.risposte = {int(vbYes), int(vbNo)};
+    // Yes to the save question, No to the folder offer; a refused field
+    // shows neither.
+    if (nominato.isEmpty())
+        amb.risposte = {int(vbYes), int(vbNo)};
     d->SSCommand1(0)->click();
 
-    QCOMPARE(amb.boxCon(TestoMessaggio(14)), !salvato && !cartellaMancante);
+    if (!nominato.isEmpty()) {
+        QCOMPARE(amb.testi(), QStringList{TestoMessaggio(2) + QLatin1Char('\n') + nominato});
+        QCOMPARE(amb.boxes.first().stile & 7, 0);   // a refusal, not a question
+        QCOMPARE(d->focusWidget(), c);
+    } else {
+        QVERIFY(!amb.boxes.isEmpty());
+        QCOMPARE(amb.boxes.first().testo, TestoMessaggio(13));
+        QCOMPARE(amb.boxes.size(), cartellaMancante ? 2 : 1);
+    }
+    QVERIFY(!amb.boxCon(TestoMessaggio(14)));
     QCOMPARE(amb.boxCon(TestoMessaggio(675) + QLatin1Char('\n') + QDir::toNativeSeparators(valore.trimmed())),
              cartellaMancante);
     QCOMPARE(Rosso(c), !salvato);
@@ -477,6 +496,33 @@ void TestConfigurazione::datiMancanti()
     }
 }
 
+// The refusal names the field as its label reads in the language in use.
+void TestConfigurazione::campoNominatoNellaLingua()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    G().Impostazioni.Lingua = QStringLiteral("English");
+    CaricaMessaggi();
+    ImpostaLingua();
+    auto d = Apri();
+    Compila(*d, amb);
+    d->txt1(3)->clear();
+    d->txt1(0)->clear();
+    d->SSCommand1(0)->click();
+    QCOMPARE(amb.testi(), QStringList{TestoMessaggio(2) + QStringLiteral("\nCompany name")});
+    QVERIFY(TestoMessaggio(2).startsWith(QStringLiteral("A required")));
+    QCOMPARE(d->focusWidget(), d->txt1(0));
+    QVERIFY(Rosso(d->txt1(3)));
+
+    amb.boxes.clear();
+    d->txt1(0)->setText(QStringLiteral("Da Gino"));
+    d->SSCommand1(0)->click();
+    QCOMPARE(amb.testi(), QStringList{TestoMessaggio(2) + QStringLiteral("\nPostcode")});
+    G().Impostazioni.Lingua = QStringLiteral("Italiano");
+    CaricaMessaggi();
+    ImpostaLingua();
+}
+
 // A folder that does not exist, made on request; the save then goes on.
 // With the company data wanting no folder question comes before them.
 void TestConfigurazione::cartellaCreata()
@@ -488,10 +534,9 @@ void TestConfigurazione::cartellaCreata()
     const QString nuova = amb.percorso(QStringLiteral("Nuove/Foto/"));
     d->txt2(0)->setText(nuova);
     d->txt1(2)->clear();
-    amb.risposte = {int(vbYes)};
     d->SSCommand1(0)->click();
     QVERIFY(!amb.boxCon(TestoMessaggio(675)));
-    QVERIFY(amb.boxCon(TestoMessaggio(14)));
+    QCOMPARE(amb.testi(), QStringList{TestoMessaggio(2) + QStringLiteral("\nIndirizzo")});
     QVERIFY(!QFileInfo(nuova).isDir());
     QCOMPARE(d->PrimoCampoErrato(), d->txt1(2));
     QCOMPARE(d->TabStrip1()->currentIndex(), 0);
@@ -629,7 +674,7 @@ void TestConfigurazione::valuteOFoodCostMancanti()
     // page that holds the value.
     const QString testo = d->findChild<QLabel*>(spiegazione)->text();
     QVERIFY(!testo.isEmpty());
-    QVERIFY(amb.boxCon(testo));
+    QCOMPARE(amb.testi(), QStringList{testo});   // refused before the save question
     QCOMPARE(amb.boxes.last().stile, 48);
     QCOMPARE(amb.contenutoIni(), ini);
     QVERIFY(amb.valore("SELECT RagioneSociale FROM Utente").toString().isEmpty());

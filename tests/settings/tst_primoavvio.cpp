@@ -125,7 +125,12 @@ void TestPrimoAvvio::cicloFinoAllaRagioneSociale()
     QVERIFY(m);
     QCOMPARE(pilota.mostrati, 2);
     QVERIFY(rimastoAperto);
-    QVERIFY(amb.boxCon(TestoMessaggio(14)));
+    // The wanting name is refused by name before any save question; the
+    // question comes once, for the complete data.
+    QVERIFY(amb.boxCon(TestoMessaggio(2) + QStringLiteral("\nRagione sociale")));
+    QCOMPARE(amb.contaBox(TestoMessaggio(13)), 1);
+    QVERIFY(amb.testi().indexOf(TestoMessaggio(2) + QStringLiteral("\nRagione sociale"))
+            < amb.testi().indexOf(TestoMessaggio(13)));
     QVERIFY(G().AvvioCompletato);
     QCOMPARE(G().Impostazioni.RagioneSociale, QStringLiteral("Trattoria da Gino"));
     QCOMPARE(amb.valore("SELECT RagioneSociale FROM Utente").toString(), QStringLiteral("Trattoria da Gino"));

@@ -20,6 +20,8 @@ private slots:
     void cornice_data();
     void cornice();
     void compattazioneSpiegata();
+    void riparazioneSpiegata_data();
+    void riparazioneSpiegata();
     void ripristinoNonValido();
     void ripristinoCheNonPassaIlControllo();
 };
@@ -41,6 +43,9 @@ void TestManutenzione::cornice_data()
     // The question, then the box that says it is done.
     QTest::newRow("compact, Yes") << "Menu_08_01_01" << false << QList<int>{6} << 2 << false;
     QTest::newRow("compact, No") << "Menu_08_01_01" << false << QList<int>{7} << 1 << false;
+    QTest::newRow("repair, Yes") << "Menu_08_01_03" << false << QList<int>{6} << 2 << false;
+    QTest::newRow("repair, No") << "Menu_08_01_03" << false << QList<int>{7} << 1 << false;
+    QTest::newRow("repair with a working window open") << "Menu_08_01_03" << true << QList<int>{} << 1 << false;
 }
 
 void TestManutenzione::cornice()
@@ -109,6 +114,95 @@ void TestManutenzione::compattazioneSpiegata()
     QVERIFY(amb.boxes[1].testo.startsWith(TestoMessaggio(673) + QLatin1Char('\n')));
     QVERIFY(amb.boxes[1].testo.contains(QString::fromUtf8("\u2192")));
     QVERIFY(G().DB.isOpen());
+}
+
+void TestManutenzione::riparazioneSpiegata_data()
+{
+    QTest::addColumn<QString>("archivio");
+    QTest::newRow("a sound archive") << "sano";
+    QTest::newRow("an index that disagrees with its table") << "indice";
+    QTest::newRow("a file damaged in its data") << "rovinato";
+}
+
+// Repairing says what it does before; at its end what the check found, what
+// was rebuilt and the compaction that followed. A repair that fails says so
+// in a critical box and nothing reports it as done.
+void TestManutenzione::riparazioneSpiegata()
+{
+    QFETCH(QString, archivio);
+
+    Ambiente amb;
+    amb.scriviIni();
+    const QString file = amb.archivio();
+    if (archivio == QLatin1String("indice")) {
+        // The stored index holds the values of one column while the schema
+        // says it indexes another: the check finds rows missing from it, a
+        // rebuild mends it.
+        dao::Workspace ws(QStringLiteral("Prova"));
+        dao::Database db = ws.OpenDatabase(file, PasswordArchivio());
+        QVERIFY(supporto::EseguiGrezzo(db, QStringLiteral(
+            "CREATE TABLE Prova (a INTEGER, b TEXT);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+            "INSERT INTO Prova SELECT i, 'riga ' || (100 - i) FROM n;"
+            "CREATE INDEX ProvaB ON Prova (b);"
+            "PRAGMA writable_schema = ON;"
+            "UPDATE sqlite_master SET sql = 'CREATE INDEX ProvaB ON Prova (a)' WHERE name = 'ProvaB';"
+            "PRAGMA writable_schema = OFF;")));
+        db.Close();
+        ws.Close();
+    } else if (archivio == QLatin1String("rovinato")) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.size() > 65536);
+        f.seek(f.size() / 2);
+        f.write(QByteArray(32768, '\x5a'));
+    }
+    LeggiConfigurazione();
+    ApriArchivio();
+    CaricaMessaggi();
+    auto* m = new Main;
+    m->show();
+    amb.risposte = {6};
+    m->Menu_08_01_03_Click();
+
+    QVERIFY(!amb.boxes.isEmpty());
+    QCOMPARE(amb.boxes[0].testo, TestoMessaggio(863));
+    QCOMPARE(amb.boxes[0].stile & 7, 4);
+    QVERIFY(!TestoMessaggio(863).startsWith("(messaggio"));
+    if (archivio == QLatin1String("rovinato")) {
+        // The failure box (code 28), and no report of a repair done.
+        QVERIFY(amb.boxCon(TestoMessaggio(33)));
+        QCOMPARE(amb.boxes[1].stile, 16);
+        QVERIFY(!amb.boxCon(TestoMessaggio(864)));
+        QVERIFY(!amb.boxCon(TestoMessaggio(865)));
+        QVERIFY(!amb.boxCon(TestoMessaggio(673)));
+    } else {
+        QCOMPARE(amb.boxes.size(), 2);
+        const QStringList righe = amb.boxes[1].testo.split(QLatin1Char('\n'));
+        QCOMPARE(amb.boxes[1].stile, 64);
+        QCOMPARE(righe.first(), TestoMessaggio(864));
+        if (archivio == QLatin1String("sano")) {
+            QCOMPARE(righe.value(1), TestoMessaggio(865));
+        } else {
+            QCOMPARE(righe.value(1), TestoMessaggio(866));
+            // What the check had found, as it said it.
+            QVERIFY2(righe.value(2).contains(QStringLiteral("ProvaB")), qPrintable(amb.boxes[1].testo));
+            // The whole file passes the full check now.
+            QStringList controllo;
+            auto riga = [](void* out, int, char** valori, char**) {
+                static_cast<QStringList*>(out)->append(QString::fromUtf8(valori[0]));
+                return 0;
+            };
+            QCOMPARE(sqlite3_exec(G().DB.handle(), "PRAGMA integrity_check", riga, &controllo, nullptr), SQLITE_OK);
+            QCOMPARE(controllo, QStringList{QStringLiteral("ok")});
+        }
+        QVERIFY(righe.last().startsWith(TestoMessaggio(673) + QLatin1Char(' ')));
+        QVERIFY(righe.last().contains(QString::fromUtf8("\u2192")));
+        QVERIFY(G().DB.isOpen());
+        QVERIFY(!m->Terminato());
+    }
+    delete m;
+    G().UscitaInCorso = false;
 }
 
 void TestManutenzione::ripristinoNonValido()

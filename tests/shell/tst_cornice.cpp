@@ -43,6 +43,8 @@ private slots:
     void tendineComeMenu();
     void tendineMaiPiuDelMenu();
     void vociNonDisponibili();
+    void spiegazioneNelPannello_data();
+    void spiegazioneNelPannello();
 };
 
 void TestCornice::cambioLingua()
@@ -201,6 +203,77 @@ void TestCornice::vociNonDisponibili()
     QVERIFY(prodotti->isEnabled());
     QCOMPARE(Main::SpiegazioneVoce(prodotti), QString());
     QVERIFY(!prodotti->toolTip().contains(QStringLiteral("Non ancora")));
+}
+
+void TestCornice::spiegazioneNelPannello_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::newRow("Italian") << "Italiano";
+    QTest::newRow("English") << "English";
+}
+
+// The explanation of an item that is not there fits its status panel (which
+// widens for it, the others keeping clear of it), and goes by itself a few
+// seconds later, or at once at the next command; the panel is back to its
+// size then.
+void TestCornice::spiegazioneNelPannello()
+{
+    QFETCH(QString, lingua);
+    Ambiente amb;
+    amb.scriviIni();
+    LeggiConfigurazione();
+    ApriArchivio();
+    Lingua(lingua);
+    int eseguiti = 0;
+    shell::RegistraComando(QStringLiteral("Menu_02_02"), [&] { ++eseguiti; });
+    Main m;
+    m.resize(1024, 720);
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    QLabel* pannello = m.PannelloStato();
+    const int progettata = pannello->width();
+    const QString testo = TestoMessaggio(670);
+    QVERIFY(!testo.isEmpty() && !testo.startsWith(QStringLiteral("(mess")));
+
+    QAction* prodotti = m.Voce(QStringLiteral("Menu_06_01"));
+    QVERIFY(!prodotti->isEnabled());
+    auto* menu = qobject_cast<QMenu*>(prodotti->parent());
+    QVERIFY(menu);
+    auto indica = [&] {
+        menu->popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        const QPoint su = menu->actionGeometry(prodotti).center();
+        QMouseEvent sopra(QEvent::MouseMove, su, menu->mapToGlobal(su), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(menu, &sopra);
+    };
+
+    indica();
+    QCOMPARE(pannello->text().trimmed(), testo);
+    // The whole text fits inside the panel's frame and indent.
+    const int spazio = pannello->contentsRect().width() - 2 * pannello->indent();
+    QVERIFY2(spazio >= pannello->fontMetrics().horizontalAdvance(pannello->text()),
+             qPrintable(QStringLiteral("%1 < %2").arg(spazio).arg(pannello->fontMetrics().horizontalAdvance(pannello->text()))));
+    QVERIFY(pannello->width() > progettata);
+    QVERIFY(pannello->toolTip().isEmpty());
+    QVERIFY(m.PannelloMessaggi()->geometry().right() < pannello->x());
+    QCOMPARE(pannello->geometry().right() + 1, m.PannelloData()->x());
+
+    // A few seconds later it is gone, pointer or not.
+    QVERIFY(m.TimerSt()->isActive());
+    QVERIFY(m.TimerSt()->interval() <= 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(pannello->text().trimmed(), QString(), 8000);
+    QCOMPARE(pannello->width(), progettata);
+    menu->hide();
+
+    // Shown again, the next command takes it away.
+    indica();
+    QCOMPARE(pannello->text().trimmed(), testo);
+    QVERIFY(m.EseguiVoce(QStringLiteral("Menu_02_02")));
+    QCOMPARE(eseguiti, 1);
+    QCOMPARE(pannello->text().trimmed(), QString());
+    QCOMPARE(pannello->width(), progettata);
+    menu->hide();
+    Lingua(QStringLiteral("Italiano"));
 }
 
 QTEST_MAIN(TestCornice)

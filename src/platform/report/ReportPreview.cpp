@@ -82,11 +82,22 @@ void ReportPreview::changeEvent(QEvent* e)
         return;
     // The designed texts and the page count in the program's new language
     // (QCoreApplication::translate, answered by the program's translators);
-    // the title is the document's and stays.
+    // the title is the document's and stays, unless it was given as a text
+    // to translate.
     const QString title = windowTitle();
     ui->retranslateUi(this);
-    setWindowTitle(title);
+    if (m_titleContext.isEmpty())
+        setWindowTitle(title);
+    else
+        setWindowTitle(QCoreApplication::translate(m_titleContext.constData(), m_titleSource.constData()));
     refresh();
+}
+
+void ReportPreview::setTranslatedTitle(const char* context, const QString& source)
+{
+    m_titleContext = QByteArray(context);
+    m_titleSource = source.toUtf8();
+    setWindowTitle(QCoreApplication::translate(m_titleContext.constData(), m_titleSource.constData()));
 }
 
 ReportPreview* ReportPreview::showPreview(std::shared_ptr<ReportDocument> document, const QString& title,

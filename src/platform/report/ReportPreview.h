@@ -31,6 +31,10 @@ public:
                                       QMdiArea* area, bool maximised, const QSize& size, int zoomPercent,
                                       QPrinter* printer);
 
+    // The window's name as the translators give `source` in `context`, now
+    // and again at each switch of language (the Finestra menu lists it so).
+    void setTranslatedTitle(const char* context, const QString& source);
+
     std::shared_ptr<ReportDocument> document() const { return m_document; }
     QMdiSubWindow* subWindow() const;
 
@@ -76,6 +80,8 @@ private:
     QPrinter* m_printer = nullptr;
     int m_zoom = 100;
     int m_page = 0;
+    QByteArray m_titleContext;
+    QByteArray m_titleSource;
 };
 
 } // namespace report

@@ -176,23 +176,25 @@ private:
             "SELECT Id_Ricetta, PesoOttenuto, Ricarico, CostoKg, PrezzoV FROM Ricette "
             "WHERE Id_Ricetta IN (%1)");
         std::sort(ids.begin(), ids.end());
-        QHash<qint64, QString> portata;
-        PerBlocchi(m_db, sqlClassi, Varianti(ids), [&](const dao::Recordset& rs) {
+        // The first classification of a recipe by its id: the first one met
+        // in key order, and in the table's order on a walk too.
+        QHash<qint64, bool> base;
+        LeggiChiavi(m_db, sqlClassi, ids, "Ricette", "Id_Ricetta", [&](const dao::Recordset& rs) {
             const qint64 id = Intero(rs, 0);
-            if (!portata.contains(id))         // not a second classification row
-                portata.insert(id, rs.Fields(1).Value().toString());
+            if (!base.contains(id))            // not a second classification row
+                base.insert(id, TestoUguale(rs, 1, QLatin1StringView("200")));
         });
         QVector<qint64> classificate;
         for (qint64 id : std::as_const(ids))
-            if (portata.contains(id))
+            if (base.contains(id))
                 classificate.append(id);
-        PerBlocchi(m_db, sqlRicette, Varianti(classificate), [&](const dao::Recordset& rs) {
+        LeggiChiavi(m_db, sqlRicette, classificate, "Ricette", "Id_Ricetta", [&](const dao::Recordset& rs) {
             const qint64 id = Intero(rs, 0);
             Nodo& n = m_nodi[id];
             n.classificata = true;
             n.pesoOttenuto = Numero(rs, 1);
             n.ricarico = Numero(rs, 2);
-            n.base = portata.value(id) == QLatin1String("200");
+            n.base = base.value(id);
             n.costoKg = rs.Fields(3).Value();
             n.prezzoV = rs.Fields(4).Value();
         });

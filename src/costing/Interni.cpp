@@ -91,11 +91,11 @@ Ingrediente LeggiRiga(const dao::Recordset& rs, int primo, bool nutrizione)
     r.quantita = Numero(rs, primo + 1);
     r.prezzo = Numero(rs, primo + 2);
     r.qtaContenuta = Numero(rs, primo + 3);
-    r.unitaPeso = rs.Fields(primo + 4).Value().toString() == QLatin1String("010");
+    r.unitaPeso = TestoUguale(rs, primo + 4, QLatin1StringView("010"));
     r.pesoRiferimento = Numero(rs, primo + 5);
     if (!nutrizione)
         return r;
-    r.idBase = rs.Fields(primo + 6).Value().toString().trimmed();
+    r.idBase = TestoPulito(rs, primo + 6);
     r.percScarto = Numero(rs, primo + 7);
     for (int n = 0; n < NumeroNutrienti; ++n)
         r.nutrienti[n] = Numero(rs, primo + 8 + n);
@@ -211,6 +211,35 @@ qint64 Intero(const dao::Recordset& rs, int colonna)
     return rs.Fields(colonna).Value().toLongLong();
 }
 
+bool TestoUguale(const dao::Recordset& rs, int colonna, QLatin1StringView testo)
+{
+    QByteArrayView utf8;
+    switch (rs.TextAt(colonna, &utf8)) {
+    case dao::Recordset::NumberRead::Plain:
+        // An ASCII text equals the UTF-8 bytes that spell it, and only them.
+        return utf8 == QByteArrayView(testo.data(), testo.size());
+    case dao::Recordset::NumberRead::Null:
+        return testo.isEmpty();
+    case dao::Recordset::NumberRead::Other:
+        break;
+    }
+    return rs.Fields(colonna).Value().toString() == testo;
+}
+
+QString TestoPulito(const dao::Recordset& rs, int colonna)
+{
+    QByteArrayView utf8;
+    switch (rs.TextAt(colonna, &utf8)) {
+    case dao::Recordset::NumberRead::Plain:
+        return utf8.isEmpty() ? QString() : QString::fromUtf8(utf8).trimmed();
+    case dao::Recordset::NumberRead::Null:
+        return QString();
+    case dao::Recordset::NumberRead::Other:
+        break;
+    }
+    return rs.Fields(colonna).Value().toString().trimmed();
+}
+
 namespace {
 
 // A number of a row. Read tolerantly, one that cannot be read counts as
@@ -287,6 +316,16 @@ void LeggiPer(dao::Database& db, const QString& sql, const QVector<qint64>& chia
 
 } // namespace
 
+void LeggiChiavi(dao::Database& db, const QString& sql, const QVector<qint64>& chiavi,
+                 const char* tabella, const char* colonnaChiave,
+                 const std::function<void(const dao::Recordset&)>& riga)
+{
+    if (chiavi.isEmpty())
+        return;
+    const bool scansione = Scansione(db, Accesso::Automatico, tabella, colonnaChiave, chiavi.size());
+    LeggiPer(db, sql, chiavi, scansione, riga);
+}
+
 void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizione,
                    Lettura lettura, TabellaProdotti& prodotti, Accesso accesso)
 {
@@ -314,10 +353,10 @@ void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizion
         p.idProdotto = Intero(rs, 0);
         p.prezzo = NumeroLetto(rs, 1, lettura, p.leggibile);
         p.qtaContenuta = NumeroLetto(rs, 2, lettura, p.leggibile);
-        p.unitaPeso = rs.Fields(3).Value().toString() == QLatin1String("010");
+        p.unitaPeso = TestoUguale(rs, 3, QLatin1StringView("010"));
         p.pesoRiferimento = NumeroLetto(rs, 4, lettura, p.leggibile);
         if (nutrizione) {
-            p.idBase = rs.Fields(5).Value().toString().trimmed();
+            p.idBase = TestoPulito(rs, 5);
             p.percScarto = NumeroLetto(rs, 6, lettura, p.leggibile);
             for (int n = 0; n < NumeroNutrienti; ++n)
                 p.nutrienti[n] = NumeroLetto(rs, 7 + n, lettura, p.leggibile);

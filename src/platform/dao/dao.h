@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QByteArrayView>
 #include <QList>
 #include <memory>
 #include <stdexcept>
@@ -175,6 +176,12 @@ public:
     // expression (what Value().toLongLong() gives), Null for Null, Other for
     // anything else.
     NumberRead IntegerAt(int position, qint64* value) const;
+    // The current row's text at `position` as the UTF-8 bytes it is stored
+    // in, without building a QString: Plain with *utf8 set (valid until the
+    // row changes) for a text of a Text or Memo column or of an expression
+    // (what Value().toString() gives, as UTF-8), Null for Null, Other for
+    // anything else.
+    NumberRead TextAt(int position, QByteArrayView* utf8) const;
 
     // Editing (table-type and dynaset only).
     void AddNew();                      // an AutoNumber field already holds its new value

@@ -1411,6 +1411,24 @@ Recordset::NumberRead Recordset::IntegerAt(int position, qint64* value) const
     return NumberRead::Other;
 }
 
+Recordset::NumberRead Recordset::TextAt(int position, QByteArrayView* utf8) const
+{
+    const RecordsetImpl* d = checked(m_d);
+    if (position < 0 || position >= int(d->cols().size())) [[unlikely]]
+        throw DaoError(err::ItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(position));
+    if (d->mode != RecordsetImpl::None)
+        return NumberRead::Other;
+    const Cell& c = d->currentRow()[position];
+    const ColumnMeta& m = d->cols()[size_t(position)];
+    if (c.type == SQLITE_NULL)
+        return NumberRead::Null;
+    if (c.type == SQLITE_TEXT && (!m.declared || m.type == DataType::Text || m.type == DataType::Memo)) {
+        *utf8 = QByteArrayView(d->arena.data() + c.s.off, qsizetype(c.s.len));
+        return NumberRead::Plain;
+    }
+    return NumberRead::Other;
+}
+
 int Recordset::FieldCount() const { return int(checked(m_d)->cols().size()); }
 bool Recordset::HasField(const QString& name) const { return checked(m_d)->fieldIndex(name) >= 0; }
 

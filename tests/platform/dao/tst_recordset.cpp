@@ -401,6 +401,47 @@ private slots:
         QCOMPARE(errorOf([&] { rs.IntegerAt(0, &v); }), err::NoCurrentRecord);
     }
 
+    // TextAt gives the UTF-8 bytes of what Value().toString() gives for a
+    // stored text, and sends every other value back to Value().
+    void textAt_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("kind");
+        const int plain = int(Recordset::NumberRead::Plain);
+        const int null = int(Recordset::NumberRead::Null);
+        const int other = int(Recordset::NumberRead::Other);
+        QTest::newRow("text") << "SELECT Id_UnitaMisura FROM Prodotti WHERE Id_Prodotto = 2" << plain;
+        QTest::newRow("accented text") << "SELECT Descrizione FROM Prodotti WHERE Id_Prodotto = 4" << plain;
+        QTest::newRow("expression") << "SELECT UCase(Descrizione) FROM Prodotti WHERE Id_Prodotto = 2" << plain;
+        QTest::newRow("empty text") << "SELECT '' FROM Prodotti WHERE Id_Prodotto = 2" << plain;
+        QTest::newRow("Null") << "SELECT Id_UnitaMisura FROM Prodotti WHERE Id_Prodotto = 4" << null;
+        QTest::newRow("number") << "SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = 2" << other;
+        QTest::newRow("date") << "SELECT Data FROM Prodotti WHERE Id_Prodotto = 2" << other;
+        QTest::newRow("Yes/No") << "SELECT Congelato FROM Prodotti WHERE Id_Prodotto = 2" << other;
+    }
+    void textAt()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, kind);
+        for (RecordsetType type : {dbOpenSnapshot, dbOpenForwardOnly}) {
+            Recordset rs = db.OpenRecordset(sql, QVariantList{}, type);
+            QByteArrayView utf8("unset");
+            QCOMPARE(int(rs.TextAt(0, &utf8)), kind);
+            const QVariant value = rs.Fields(0).Value();
+            if (kind == int(Recordset::NumberRead::Plain))
+                QCOMPARE(utf8.toByteArray(), value.toString().toUtf8());
+            QCOMPARE(value.isNull(), kind == int(Recordset::NumberRead::Null));
+        }
+        // A row being edited is read through Value(), which sees the edit.
+        Recordset rs = db.OpenRecordset("SELECT Id_UnitaMisura FROM Prodotti WHERE Id_Prodotto = 2");
+        rs.Edit();
+        rs[0] = QStringLiteral("010");
+        QByteArrayView utf8;
+        QCOMPARE(int(rs.TextAt(0, &utf8)), int(Recordset::NumberRead::Other));
+        rs.CancelUpdate();
+        QCOMPARE(errorOf([&] { rs.TextAt(3, &utf8); }), err::ItemNotFound);
+    }
+
     // A forward-only recordset gives the rows and values a snapshot gives,
     // one at a time.
     void forwardOnlyReadsAsSnapshot_data()

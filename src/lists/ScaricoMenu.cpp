@@ -68,6 +68,9 @@ void ScaricoMenu::cmdCreaLista_Click()
         cornice->close();
     else
         close();
+    // The document the lines went to is where the user goes on: the area
+    // would otherwise activate the frame opened before this one.
+    AttivaFinestra(Finestre().finestra(FinestraRicevente));
 }
 
 } // namespace lists

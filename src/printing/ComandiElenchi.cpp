@@ -5,23 +5,58 @@
 
 #include "services/Globali.h"
 #include "shell/Main.h"
+#include "shell/SottoFinestra.h"
 
+#include <QLayout>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
 
 // Opens the registered window `nome`; a new one goes to the top left corner.
+// A print dialog is a small form: it opens at its own size in front of a
+// maximized window, which stays maximized behind it (the frame would
+// otherwise stretch the dialog over the whole working area).
 QWidget* apri(const QString& nome)
 {
     Main* m = Main::Istanza();
     if (!m)
         return nullptr;
     const bool nuova = !FormAperta(nome);
+    QMdiArea* area = m->AreaMdi();
+    const bool comePrima = area && area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    if (area)
+        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     QWidget* w = m->ApriFinestra(nome);
+    if (area)
+        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, comePrima);
     if (w && nuova)
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            if (sub->isMaximized())
+                sub->showNormal();
+            if (auto* cornice = dynamic_cast<SottoFinestra*>(sub))
+                cornice->dimensioneIniziale();
             sub->move(0, 0);
+        }
     return w;
+}
+
+// The dialog's frame grows to what its layout needs now (a mode shows more
+// controls), never over the working area; the size the user gave it stays
+// when it is enough.
+void adattaCornice(QWidget* w)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    if (!sub || sub->isMaximized() || sub->isMinimized())
+        return;
+    if (QLayout* l = w->layout())
+        l->activate();
+    const QSize cornice = sub->size() - w->size();
+    QSize voluta = sub->size().expandedTo(w->sizeHint() + cornice);
+    if (QMdiArea* area = sub->mdiArea())
+        voluta = voluta.boundedTo(area->viewport()->size());
+    if (voluta != sub->size())
+        sub->resize(voluta);
 }
 
 } // namespace
@@ -31,6 +66,7 @@ StampeProd* ApriStampeProd(const QString& modo)
     auto* d = qobject_cast<StampeProd*>(apri(QStringLiteral("StampeProd")));
     if (d) {
         d->setTestMenu(modo);
+        adattaCornice(d);
         if (QWidget* cornice = d->parentWidget())
             cornice->raise();
         d->update();

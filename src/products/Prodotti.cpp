@@ -1,4 +1,5 @@
 #include "products/Prodotti.h"
+#include "services/Divisore.h"
 #include "services/Lingua.h"
 #include "ui_Prodotti.h"
 
@@ -104,6 +105,7 @@ Prodotti::Prodotti(QWidget* parent)
                   QString::number(G().Impostazioni.Prodotti.BarraDivisore), FileIni());
     });
     connect(ui->imgSplit, &QSplitter::splitterMoved, m_tmrSplit, qOverload<>(&QTimer::start));
+    connect(ui->imgSplit, &QSplitter::splitterMoved, this, [this] { m_divisoreMosso = true; });
 
     // Events of the card.
     for (int i = 0; i < kNumeroCaselle; ++i) {
@@ -225,11 +227,34 @@ void Prodotti::showEvent(QShowEvent* e)
     if (!m_primaAttivazione)
         return;
     m_primaAttivazione = false;
+    DivisoreIniziale();
+}
+
+// The window opens and then takes its first size: the divider follows
+// until the user moves it.
+void Prodotti::resizeEvent(QResizeEvent* e)
+{
+    FinestraLavoro::resizeEvent(e);
+    if (!m_primaAttivazione)
+        DivisoreIniziale();
+}
+
+void Prodotti::DivisoreIniziale()
+{
+    if (m_divisoreMosso || ui->imgSplit->count() < 2)
+        return;
+    const QList<int> misure = ui->imgSplit->sizes();
+    const int totale = misure.value(0) + misure.value(1);
+    if (totale <= 0)
+        return;
+    // the tree's own preferred width, with what its panel adds around it
+    const QMargins m = ui->colonnaSinistra->contentsMargins();
+    const int minimo = ui->TreeView1->sizeHint().width() + m.left() + m.right() + 2 * ui->SSPanel1_0->frameWidth();
     const int barra = G().Impostazioni.Prodotti.BarraDivisore / TwipsPerPixel;
-    if (barra > 0) {
-        const int totale = ui->imgSplit->width();
-        ui->imgSplit->setSizes({barra, std::max(1, totale - barra)});
-    }
+    const int voluto = barra > 0 ? barra : qMax(minimo, totale / 3);
+    const QList<int> nuove = divisore::Misure(totale, minimo, voluto, ui->destra->minimumSizeHint().width());
+    if (nuove != misure)
+        ui->imgSplit->setSizes(nuove);
 }
 
 void Prodotti::closeEvent(QCloseEvent* e)

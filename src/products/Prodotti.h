@@ -63,6 +63,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
@@ -127,6 +128,11 @@ private:
     bool m_venditaModificata = false;
     bool m_acquistoModificato = false;
     bool m_primaAttivazione = true;
+    // The user moved the divider in this window: sizes are his from then on.
+    bool m_divisoreMosso = false;
+    // The divider's first sizes: the stored one (or a third of the window)
+    // for the tree, never under the width its rows can be used at.
+    void DivisoreIniziale();
     int m_codiceNuovo = 2;
     int m_codiceCopiaElimina = 4;
     int m_codiceEsporta = 8;

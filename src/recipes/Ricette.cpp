@@ -7,6 +7,7 @@
 #include "recipes/AlberoRicette.h"
 #include "services/Lingua.h"
 #include "services/AlberoDettaglio.h"
+#include "services/Divisore.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
 #include "services/Input.h"
@@ -17,6 +18,9 @@
 #include "shell/MenuPopUp.h"
 
 #include <QCheckBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,6 +57,7 @@ Ricette::Ricette(QWidget* parent)
     lista->AddColumn(QStringLiteral("Perc. %"), 87, Qt::AlignRight);
     lista->AddColumn(QStringLiteral("Costo"), 73, Qt::AlignRight);
     m_vista = new VistaIngredienti(&m_righe, lista, lstCodici(), this);
+    ImpostaColonneIngredienti();
 
     albero_ricette::ImpostaImmagini(TreeView1());
     m_albero = new AlberoDettaglio(TreeView1(),
@@ -362,10 +367,60 @@ void Ricette::DimensionaControlli()
 {
     // Layouts size the panels; the splitter starts where the settings keep it.
     const int barra = G().Impostazioni.Ricette.BarraDivisore / TwipsPerPixel;
-    if (barra <= 0)
+    if (barra <= 0) {
+        DivisoreIniziale();
         return;
+    }
     const int totale = m_ui->imgSplit->width();
     m_ui->imgSplit->setSizes({barra, qMax(1, totale - barra)});
+}
+
+QSize Ricette::sizeHint() const
+{
+    QSize s = FinestraLavoro::sizeHint();
+    const QScrollArea* a = m_ui->scrollDettaglio;
+    if (const QWidget* scheda = a->widget()) {
+        const int cornice = 2 * a->frameWidth();
+        const QSize intera = scheda->sizeHint()
+                             + QSize(cornice + a->verticalScrollBar()->sizeHint().width(), cornice);
+        s += (intera - a->sizeHint()).expandedTo(QSize(0, 0));
+    }
+    return s;
+}
+
+// The width the right-hand panel needs for the card not to scroll sideways.
+static int LarghezzaScheda(const Ui::Ricette& ui)
+{
+    const QScrollArea* a = ui.scrollDettaglio;
+    const QWidget* scheda = a->widget();
+    if (!scheda)
+        return 0;
+    const int cornice = 2 * a->frameWidth();
+    const int contenuto = scheda->minimumSizeHint().width() + cornice + a->verticalScrollBar()->sizeHint().width();
+    // what the panel adds around the scroll area: its margins
+    const int attorno = ui.pnlDestro->minimumSizeHint().width() - a->minimumSizeHint().width();
+    return contenuto + qMax(0, attorno);
+}
+
+void Ricette::DivisoreIniziale()
+{
+    if (G().Impostazioni.Ricette.BarraDivisore > 0 || m_ui->imgSplit->count() < 2)
+        return;
+    const QList<int> misure = m_ui->imgSplit->sizes();
+    const int totale = misure.value(0) + misure.value(1);
+    if (totale <= 0)
+        return;
+    const int voluto = qMax(m_ui->pnlSinistro->sizeHint().width(), totale / 4);
+    const QList<int> nuove = divisore::Misure(totale, m_ui->pnlSinistro->minimumSizeHint().width(), voluto,
+                                              LarghezzaScheda(*m_ui));
+    if (nuove != misure)
+        m_ui->imgSplit->setSizes(nuove);
+}
+
+void Ricette::resizeEvent(QResizeEvent* e)
+{
+    FinestraLavoro::resizeEvent(e);
+    DivisoreIniziale();
 }
 
 void Ricette::SpostaDivisore()
@@ -386,15 +441,18 @@ void Ricette::imgSplit_Moved()
     Passo([this] { ImpostaColonneIngredienti(); });
 }
 
+// The figures keep their designed widths (never under their headings); the
+// ingredient's name takes all the room the list has, so names are cut only
+// when the list is really too narrow for them.
 void Ricette::ImpostaColonneIngredienti()
 {
     widgets::KeyedList* l = ListView1();
-    const int larghezza = l->viewport()->width();
-    l->SetColumnWidth(1, qMax(60, larghezza - 6000 / TwipsPerPixel));
-    l->SetColumnWidth(2, 1000 / TwipsPerPixel);
-    l->SetColumnWidth(3, 400 / TwipsPerPixel);
-    l->SetColumnWidth(4, 1300 / TwipsPerPixel);
-    l->SetColumnWidth(5, 1100 / TwipsPerPixel);
+    QHeaderView* testata = l->header();
+    testata->setStretchLastSection(false);
+    const int designate[] = {1000 / TwipsPerPixel, 400 / TwipsPerPixel, 1300 / TwipsPerPixel, 1100 / TwipsPerPixel};
+    for (int c = 2; c <= 5; ++c)
+        l->SetColumnWidth(c, qMax(designate[c - 2], testata->sectionSizeHint(c - 1)));
+    testata->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 // ---------------------------------------------------------------- events

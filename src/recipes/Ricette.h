@@ -195,6 +195,9 @@ public:
     // whether they came on.
     bool AbilitaMenu(bool abilita);
     void DimensionaControlli();
+    // With no stored divider: the card gets the width it needs not to
+    // scroll sideways, the tree keeps the rest (never under its minimum).
+    void DivisoreIniziale();
     void SpostaDivisore();
     void ImpostaColonneIngredienti();
 
@@ -232,9 +235,14 @@ public:
     // folder, filter) -> the file chosen, "" when cancelled.
     static std::function<QString(QWidget*, const QString&, const QString&, const QString&)> DialogoApriFile;
 
+    // The room that shows the recipe card whole: the detail panel's own hint
+    // is only a part of what it scrolls through.
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     QSize misuraFoto() const;
     QString MessaggioConEtichetta(const QString& messaggio, const QString& controllo) const;
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -131,8 +131,8 @@ void Ricette::collegaIngredienti()
         if (e->type() == QEvent::FocusIn) {
             for (QPushButton* b : {SSCommand2(1), SSCommand2(2), m_ui->SSCommand3})
                 b->setEnabled(false);
-        } else if (e->type() == QEvent::FocusOut
-                   && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+        } else if (e->type() == QEvent::FocusOut && FuocoLasciato(m_ui->cboIng, e)) {
+            // Looked up when left, not when its own list opens on the text typed.
             Passo([this] { cboIng_LostFocus(); });
         }
         return false;

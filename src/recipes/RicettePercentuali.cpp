@@ -16,6 +16,7 @@
 #include "services/Passo.h"
 
 #include <QKeyEvent>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,8 +26,8 @@ using namespace ricetta;
 namespace {
 
 const QColor kGrigioCella(224, 224, 224);
-// The designed widths (twips) of the grid's four columns, scaled to the
-// grid's width on the first activation.
+// The designed widths (twips) of the grid's four columns, until the grid
+// is laid out and sized to its texts.
 constexpr int LarghezzeColonne[] = {2900, 1000, 500, 1000};
 
 class FiltroTasti : public QObject {
@@ -95,6 +96,14 @@ void Ricette::collegaPercentuali()
         CalcolaTotPerc();
     });
     connect(g, &widgets::CellGrid::Change, this, [this](int, int) { CalcolaTotPerc(); });
+    // The description follows the grid's width.
+    auto* filtroMisura = new FiltroTasti(g, [this](QEvent* e) {
+        if (e->type() == QEvent::Resize)
+            ImpostaColonneGridIngredienti();
+        return false;
+    });
+    g->viewport()->installEventFilter(filtroMisura);
+    m_filtri << filtroMisura;
     connect(g, &widgets::CellGrid::LostFocus, this, [this] { CalcolaTotPerc(); });
     connect(m_ui->SSCommand6, &QPushButton::clicked, this,
             [this] { Protetto(QString(), [this] { RicalcolaQuantitaiIngredienti(); }); });
@@ -141,11 +150,11 @@ void Ricette::CaricaGridIngPerc()
     m_ui->SSCommand6->setEnabled(false);
     if (n == 0) {
         g->setEventsEnabled(true);
+        ImpostaColonneGridIngredienti();
         return;
     }
     for (int r = 1; r <= n; ++r) {
         const RigaIngrediente& riga = m_righe.riga(r);
-        g->setRowHeight(r, 19);
         g->setTextMatrix(r, 1, riga.testo);
         g->setTextMatrix(r, 2, riga.quantita);
         g->setTextMatrix(r, 3, riga.sigla);
@@ -162,6 +171,7 @@ void Ricette::CaricaGridIngPerc()
         g->setTextMatrix(r, 4, riga.percentuale);
     }
     g->setEventsEnabled(true);
+    ImpostaColonneGridIngredienti();
     CalcolaTotPerc();
 }
 
@@ -196,16 +206,30 @@ void Ricette::RicalcolaQuantitaiIngredienti()
     SegnaModifica();
 }
 
+// The grid is read at a glance: each column as wide as its heading and its
+// figures (the share column as a typed "100,00" too), the description taking
+// whatever room is left, rows as tall as the font. Run after every load and
+// whenever the grid changes size.
 void Ricette::ImpostaColonneGridIngredienti()
 {
     widgets::CellGrid* g = m_ui->grdIngPerc;
-    // A grid not laid out yet keeps its designed widths.
-    if (g->viewport()->width() < 50)
+    if (g->Cols() < 5)
         return;
-    const double f = double(g->viewport()->width()) * TwipsPerPixel / 5850.0;
-    for (int c = 1; c <= 4; ++c)
-        g->setColWidth(c, int(LarghezzeColonne[c - 1] / TwipsPerPixel * f));
-    g->setRowHeight(0, 19);
+    int altre = 0;
+    for (int c = 2; c <= 4; ++c) {
+        int larghezza = g->ColContentWidth(c);
+        if (c == 4)
+            larghezza = qMax(larghezza, g->fontMetrics().horizontalAdvance(QStringLiteral("100,00"))
+                                            + 2 * g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 8);
+        g->setColWidth(c, larghezza);
+        altre += larghezza;
+    }
+    const int spazio = g->viewport()->width() - altre - 1;
+    g->setColWidth(1, qMax(g->ColContentWidth(1), spazio));
+    const int riga = g->fontMetrics().height() + 6;
+    g->setRowHeight(0, qMax(riga, g->RowContentHeight(0)));
+    for (int r = 1; r < g->Rows(); ++r)
+        g->setRowHeight(r, qMax(riga, g->RowContentHeight(r)));
 }
 
 void Ricette::txtPerc_KeyUp()

@@ -9,9 +9,11 @@
 #include "services/Multilingua.h"
 #include "services/Passo.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <cmath>
@@ -517,4 +519,38 @@ QString NomeCopia(const QString& tipo, const QString& descrizione)
     if (larghezza > 0 && nome.size() > larghezza)
         nome.truncate(larghezza);
     return nome;
+}
+
+void AttivaFinestra(QWidget* finestra)
+{
+    if (!finestra)
+        return;
+    QMdiSubWindow* cornice = nullptr;
+    for (QWidget* w = finestra->parentWidget(); w && !cornice; w = w->parentWidget())
+        cornice = qobject_cast<QMdiSubWindow*>(w);
+    if (cornice && cornice->mdiArea()) {
+        if (cornice->isMinimized())
+            cornice->showNormal();
+        cornice->mdiArea()->setActiveSubWindow(cornice);
+        cornice->raise();
+    } else {
+        finestra->raise();
+        finestra->activateWindow();
+    }
+    QWidget* attuale = QApplication::focusWidget();
+    if (attuale && (attuale == finestra || finestra->isAncestorOf(attuale)))
+        return;
+    QWidget* ultimo = finestra->focusWidget();
+    if (ultimo && ultimo->isEnabled() && ultimo->isVisible() && ultimo->focusPolicy() != Qt::NoFocus) {
+        ultimo->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The first control of the window that takes the focus.
+    for (QWidget* w = finestra->nextInFocusChain(); w && w != finestra; w = w->nextInFocusChain()) {
+        if (finestra->isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    finestra->setFocus(Qt::OtherFocusReason);
 }

@@ -231,6 +231,14 @@ class ClsMultilingua;
 void AggiornaFinestre(const QString& idProdotto, bool ritraduci,
                       RegistroFinestre& registro = Finestre());
 
+// Makes a window the active one again, with the focus inside it: its MDI
+// frame brought forward and activated (shown again when minimised), or the
+// window itself activated; the focus goes back to the control that last had
+// it, or to the window's first control when that one is gone or disabled.
+// A window that closes hands the activity to the one it worked for, not to
+// whichever frame the area would pick.
+void AttivaFinestra(QWidget* finestra);
+
 // True when a window of that name (without case) is loaded; the most recently
 // loaded one is handed over in *finestra when given.
 bool FormAperta(const QString& nome, QWidget** finestra = nullptr,

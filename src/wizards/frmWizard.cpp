@@ -808,7 +808,8 @@ bool frmWizard::eventFilter(QObject* o, QEvent* e)
             m_ui->cmdTitolo->setEnabled(true);
         }
     } else if (e->type() == QEvent::FocusOut && o == m_ui->cboIng) {
-        if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+        // Looked up when left, not when its own list opens on the text typed.
+        if (FuocoLasciato(m_ui->cboIng, e))
             Passo([this] { cboIng_LostFocus(); });
     }
     return QDialog::eventFilter(o, e);

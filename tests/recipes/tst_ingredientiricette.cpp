@@ -12,12 +12,14 @@
 #include "recipes/Ricette.h"
 #include "services/Finestre.h"
 #include "shell/Titoli.h"
+#include "support/Mouse.h"
 #include "ui_Ricette.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QtTest>
 
@@ -189,6 +191,39 @@ private slots:
             trovate << w.ui().cboIng->itemText(i).trimmed();
         QCOMPARE(trovate, voci);
         QCOMPARE(w.ui().cboIng->currentText(), testo);
+    }
+
+    // A partial name typed and the arrow clicked: the list of the matching
+    // products opens and nothing is looked up yet; the entry picked by the
+    // mouse is the product the row gets.
+    void elencoApertoDalMouse()
+    {
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // The ingredient page in sight, as the user has it when typing there.
+        w.ui().SSTab1->setCurrentIndex(1);
+        widgets::CodedCombo* cbo = w.ui().cboIng;
+        if (auto* a = w.findChild<QScrollArea*>(QStringLiteral("scrollDettaglio")))
+            a->ensureWidgetVisible(cbo);
+        QVERIFY(cbo->isVisible());
+        cbo->setFocus();
+        QTest::keyClicks(cbo, QStringLiteral("POM"));
+        supporto::PremiFreccia(cbo);
+        QCOMPARE(c.testi(), QStringList());
+        QTRY_VERIFY(cbo->view()->isVisible());
+        QCOMPARE(supporto::VociCombo(cbo), (QStringList{"POMODORO", "POMODORO PELATO"}));
+        QCOMPARE(cbo->currentText(), QStringLiteral("POM"));
+        supporto::ScegliNellElenco(cbo, 1);
+        QCOMPARE(cbo->currentText(), QStringLiteral("POMODORO PELATO"));
+        w.ui().txtI->setFocus();
+        QTest::keyClicks(w.ui().txtI, QStringLiteral("100"));
+        w.SSCommand2_Click(0);
+        QCOMPARE(c.testi(), QStringList());
+        QCOMPARE(Righe(w).last().section(QLatin1Char('|'), 1, 1), QStringLiteral("I%1").arg(c.pelato));
     }
 
     void aggiuntaDiRighe()

@@ -16,6 +16,7 @@
 #include "shell/Main.h"
 #include "shell/MenuPopUp.h"
 #include "ui_Carico.h"
+#include "lists/Registra.h"
 #include "lists/ScaricoMenu.h"
 #include "warehouse/Carico.h"
 #include "warehouse/Registra.h"
@@ -108,6 +109,8 @@ private slots:
     void campiObbligatoriRiga();
     void righeDaListaScarico();
     void creaListaDallaListaScarico();
+    void creaListaTornaAlDocumento_data();
+    void creaListaTornaAlDocumento();
     void finestraPrincipale();
     void colonneLeggibili();
     void elencoApertoDalMouse_data();
@@ -681,6 +684,75 @@ void TestCarico::creaListaDallaListaScarico()
     QCOMPARE(a.giacenza(1), 0.5);
     QCOMPARE(a.giacenza(3), 6.0);
     a.verificaGiacenze();
+}
+
+// "Crea lista da menu" inside the main window: once the issue list has
+// handed its lines over and closed, the document it was opened from is the
+// active window again and holds the focus, whichever frame was opened before
+// the list or before the document.
+void TestCarico::creaListaTornaAlDocumento_data()
+{
+    QTest::addColumn<QStringList>("prima");     // windows opened before the document
+    QTest::addColumn<QStringList>("dopo");      // windows opened after it, before the list
+    QTest::newRow("another window opened before the document") << QStringList{"Rettifiche"} << QStringList{};
+    QTest::newRow("another window opened after the document") << QStringList{} << QStringList{"Rettifiche"};
+    QTest::newRow("windows on both sides") << QStringList{"ElencoMovMag"} << QStringList{"Rettifiche"};
+}
+
+void TestCarico::creaListaTornaAlDocumento()
+{
+    QFETCH(QStringList, prima);
+    QFETCH(QStringList, dopo);
+
+    AmbienteMagazzino a;
+    shell::Registro::istanza().svuota();
+    warehouse::Registra();
+    lists::Registra();
+    Main m;
+    m.show();
+    m.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    auto* area = m.findChild<QMdiArea*>();
+    QVERIFY(area);
+    for (const QString& n : prima)
+        QVERIFY(m.ApriFinestra(n));
+    auto* w = qobject_cast<Carico*>(m.ApriFinestra(QStringLiteral("Carico")));
+    QVERIFY(w);
+    for (const QString& n : dopo)
+        QVERIFY(m.ApriFinestra(n));
+    QVERIFY(m.ApriFinestra(QStringLiteral("Carico")));
+    QTRY_COMPARE(G().FormAttivo, QStringLiteral("GESTIONEMAGAZZINO"));
+    m.Menu_01_01_Click();
+    QCOMPARE(w->Modalita(), QStringLiteral("A"));
+
+    QTest::mouseClick(w->controlli()->cmdMenu, Qt::LeftButton);
+    QPointer<lists::ScaricoMenu> s = qobject_cast<lists::ScaricoMenu*>(Finestre().finestra(QStringLiteral("ScaricoMenu")));
+    QVERIFY(s);
+    QTRY_COMPARE(G().FormAttivo, QStringLiteral("SCARICOMENU"));
+    auto* l = s->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    QVERIFY(l);
+    l->Clear();
+    widgets::ListItem i = l->Add(QString(), QString());
+    const QStringList riga{"Farina", "1500", "g", "", "", "8001", "1", "kg"};
+    for (int k = 0; k < riga.size(); ++k)
+        i.setSubItem(k + 1, riga[k]);
+    s->cmdCreaLista_Click();
+    QTRY_VERIFY(s.isNull());
+    QCOMPARE(w->controlli()->ListView1->Count(), 1);
+    QCOMPARE(a.testi(), QStringList());
+
+    QVERIFY(area->activeSubWindow());
+    QCOMPARE(area->activeSubWindow()->widget(), static_cast<QWidget*>(w));
+    QTRY_COMPARE(G().FormAttivo, QStringLiteral("GESTIONEMAGAZZINO"));
+    QWidget* fuoco = QApplication::focusWidget();
+    QVERIFY2(fuoco && w->isAncestorOf(fuoco), qPrintable(fuoco ? fuoco->objectName() : QStringLiteral("none")));
+    // What stays so after the events of the closing have run.
+    QTest::qWait(50);
+    QCOMPARE(area->activeSubWindow()->widget(), static_cast<QWidget*>(w));
+    fuoco = QApplication::focusWidget();
+    QVERIFY(fuoco && w->isAncestorOf(fuoco));
+    G().UscitaInCorso = true;     // no closing questions as the frame goes
+    shell::Registro::istanza().svuota();
 }
 
 void TestCarico::finestraPrincipale()

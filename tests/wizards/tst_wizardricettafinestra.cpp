@@ -14,6 +14,7 @@
 #include "shell/Comandi.h"
 #include "shell/Main.h"
 #include "shell/Titoli.h"
+#include "support/Mouse.h"
 #include "ui_Ricette.h"
 #include "ui_frmWizard.h"
 #include "wizards/Registra.h"
@@ -347,6 +348,34 @@ private slots:
         QVERIFY(c.boxCon(TestoMessaggio(6)));
         QCOMPARE(u.cboIng->currentText(), QStringLiteral("Caviale"));
         QCOMPARE(u.lblIng->text(), QString::number(c.farina));
+    }
+
+    // A partial name typed and the arrow clicked: the matching products are
+    // listed and the partial text is not looked up (no message 6, nothing
+    // replaced under the open list); the entry picked by the mouse is found
+    // when the picker is left.
+    void pickerDalMouse()
+    {
+        Cucina c;
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        FinoAgliIngredienti(w, QStringLiteral("Beta"), QStringLiteral("4"), QStringLiteral("020"));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        u.cboIng->setFocus();
+        QTest::keyClicks(u.cboIng, QStringLiteral("bu"));
+        supporto::PremiFreccia(u.cboIng);
+        QCOMPARE(c.testi(), QStringList());
+        QTRY_VERIFY(u.cboIng->view()->isVisible());
+        QCOMPARE(supporto::VociCombo(u.cboIng), (QStringList{"Burro", "Burro chiarificato"}));
+        QCOMPARE(u.cboIng->currentText(), QStringLiteral("bu"));
+        supporto::ScegliNellElenco(u.cboIng, 1);
+        QCOMPARE(u.cboIng->currentText(), QStringLiteral("Burro chiarificato"));
+        u.txtI->setFocus();
+        QCOMPARE(c.testi(), QStringList());
+        QCOMPARE(u.lblIng->text(),
+                 c.valore("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Burro chiarificato'").toString());
     }
 
     // Aggiungi takes the product the picker names now, never the one found

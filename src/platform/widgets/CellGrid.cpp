@@ -257,6 +257,29 @@ void CellGrid::setColWidth(int col, int width)
     setColumnWidth(col - m_fixedCols, width);
 }
 
+int CellGrid::ColContentWidth(int col) const
+{
+    if (m_fixedCols && col == 0)
+        return verticalHeader()->sizeHint().width();
+    const int vc = col - m_fixedCols;
+    if (vc < 0 || vc >= columnCount())
+        throw badCell(false);
+    int larghezza = sizeHintForColumn(vc);
+    if (m_fixedRows)
+        larghezza = std::max(larghezza, horizontalHeader()->sectionSizeHint(vc));
+    return larghezza;
+}
+
+int CellGrid::RowContentHeight(int row) const
+{
+    if (m_fixedRows && row == 0)
+        return horizontalHeader()->sizeHint().height();
+    const int vr = row - m_fixedRows;
+    if (vr < 0 || vr >= rowCount())
+        throw badCell(true);
+    return std::max(sizeHintForRow(vr), fontMetrics().height() + 2);
+}
+
 int CellGrid::RowHeight(int row) const
 {
     if (m_fixedRows && row == 0)

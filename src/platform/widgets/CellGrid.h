@@ -42,6 +42,10 @@ public:
     int ColWidth(int col) const;           // pixels
     void setColWidth(int col, int width);
     int RowHeight(int row) const;
+    // The width that shows every text of a column whole, its fixed-row
+    // heading included; the height that shows a row's texts whole.
+    int ColContentWidth(int col) const;
+    int RowContentHeight(int row) const;
     void setRowHeight(int row, int height);
     int TopRow() const;
     void setTopRow(int row);

@@ -9,6 +9,7 @@
 #include "recipes/TastiRicetta.h"
 #include "services/Finestre.h"
 #include "services/Input.h"
+#include "support/Mouse.h"
 #include "ui_Ricette.h"
 
 #include <QCheckBox>
@@ -322,6 +323,32 @@ private slots:
             QCOMPARE(w.ui().cboVino->count(), 0);
         }
         QVERIFY(w.RicaricaVini());
+    }
+
+    // A partial name typed and the arrow clicked: the wines that match are
+    // listed and nothing is checked; the one picked by the mouse is the wine
+    // once the box is left.
+    void vinoDalMouse()
+    {
+        Cucina c;
+        c.prodotto({{"Descrizione", "Barbera"}, {"Id_Tipo", "130"}, {"Id_SottoTipo", "010"}});
+        const qint64 barolo = c.prodotto({{"Descrizione", "Barolo"}, {"Id_Tipo", "130"}, {"Id_SottoTipo", "010"}});
+        Ricette w;
+        w.ApriRicetta(QString::number(c.alfa));
+        Mostra(w);
+        w.ui().SSTab1->setCurrentIndex(6);
+        widgets::CodedCombo* vino = w.ui().cboVino;
+        vino->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(vino->lineEdit(), QStringLiteral("bar"));
+        supporto::PremiFreccia(vino);
+        QCOMPARE(c.testi(), QStringList());
+        QTRY_VERIFY(vino->view()->isVisible());
+        QCOMPARE(supporto::VociCombo(vino), (QStringList{"Barbera", "Barolo"}));
+        supporto::ScegliNellElenco(vino, 1);
+        QCOMPARE(vino->currentText(), QStringLiteral("Barolo"));
+        w.txt1(1)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(c.testi(), QStringList());
+        QCOMPARE(w.ui().lblVino->text(), QString::number(barolo));
     }
 
     // The exit of the wine box as the focus moves: to another box of the

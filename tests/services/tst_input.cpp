@@ -6,6 +6,7 @@
 #include "services/Input.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -230,6 +231,76 @@ private slots:
         QTRY_VERIFY(c->hasFocus());
         QCOMPARE(c->palette().color(QPalette::Base), ColoreFuoco);
         QCOMPARE(c->selectedText(), QStringLiteral("tre"));
+    }
+
+    // Which focus-outs of a combo are the user leaving it: moving to another
+    // field is; its own list opening (which takes the focus twice, once with
+    // no reason) and another window coming forward are not.
+    void fuocoLasciato_data()
+    {
+        QTest::addColumn<int>("azione");
+        QTest::addColumn<bool>("lasciato");
+        QTest::newRow("to another field") << 0 << true;
+        QTest::newRow("its list opened by Alt+Down") << 1 << false;
+        QTest::newRow("another window activated") << 2 << false;
+    }
+    void fuocoLasciato()
+    {
+        QFETCH(int, azione);
+        QFETCH(bool, lasciato);
+        QWidget w;
+        auto* l = new QVBoxLayout(&w);
+        auto* c = comboDi(&w, {{QStringLiteral("Farina"), QStringLiteral("1")}, {QStringLiteral("Farro"), QStringLiteral("2")}});
+        c->setEditable(true);
+        auto* altro = new QLineEdit(&w);
+        l->addWidget(c);
+        l->addWidget(altro);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        c->setFocus();
+        QTRY_VERIFY(c->hasFocus());
+
+        QList<bool> verdetti;
+        struct Spia : QObject {
+            QWidget* box;
+            QList<bool>* v;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::FocusOut)
+                    *v << FuocoLasciato(box, e);
+                return false;
+            }
+        } spia;
+        spia.box = c;
+        spia.v = &verdetti;
+        c->installEventFilter(&spia);
+
+        QWidget altraFinestra;
+        switch (azione) {
+        case 0:
+            altro->setFocus(Qt::TabFocusReason);
+            break;
+        case 1:
+            QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(c->view()->isVisible());
+            break;
+        default:
+            altraFinestra.show();
+            altraFinestra.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&altraFinestra));
+            break;
+        }
+        QTRY_VERIFY(!verdetti.isEmpty());
+        QCOMPARE(verdetti.contains(true), lasciato);
+        if (azione == 1)
+            c->hidePopup();
+        c->removeEventFilter(&spia);
+        // Not a focus-out at all, and no control: never a leaving.
+        QFocusEvent dentro(QEvent::FocusIn, Qt::TabFocusReason);
+        QVERIFY(!FuocoLasciato(c, &dentro));
+        QFocusEvent fuori(QEvent::FocusOut, Qt::TabFocusReason);
+        QVERIFY(!FuocoLasciato(nullptr, &fuori));
     }
 };
 

@@ -9,7 +9,9 @@
 //     the re-pricing of every row (Aggiorna), and a rescale;
 //  e) the recipe sheet showing that recipe with its photo (IdRicetta set);
 //  f) the suggested wine's drop-down over the 5,000 products (one wine in
-//     ten), for one typed character and for two.
+//     ten), for one typed character and for two;
+//  g) a camera's photo (4000 x 3000 JPEG) decoded for the photo panel
+//     (800 x 600) and whole, as it would be read with no size.
 
 #include "costing/ArchivioGenerato.h"
 #include "recipes/ArchivioRicette.h"
@@ -258,6 +260,37 @@ void BM_ElencoVini(benchmark::State& state)
     state.counters["vini"] = vino->ListCount();
 }
 BENCHMARK(BM_ElencoVini)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A camera's photo, made once: a gradient, so the JPEG holds real detail.
+QString FotoGrande()
+{
+    static const QString percorso = [] {
+        const QString p = B().dir.filePath(QStringLiteral("camera.jpg"));
+        QImage img(4000, 3000, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y) {
+            auto* riga = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                riga[x] = qRgb(x % 256, y % 256, (x + y) % 256);
+        }
+        img.save(p, "JPG", 90);
+        return p;
+    }();
+    return percorso;
+}
+
+void BM_LeggiFoto(benchmark::State& state)
+{
+    const QString percorso = FotoGrande();
+    const QSize massimo = state.range(0) == 1 ? QSize(800, 600) : QSize();
+    QSize letta;
+    for (auto _ : state) {
+        const QImage img = LeggiFoto(percorso, massimo);
+        letta = img.size();
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    state.counters["larghezza"] = letta.width();
+}
+BENCHMARK(BM_LeggiFoto)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,9 +5,7 @@
 
 #include "services/Globali.h"
 #include "shell/Main.h"
-#include "shell/SottoFinestra.h"
 
-#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -31,32 +29,9 @@ QWidget* apri(const QString& nome)
     if (area)
         area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, comePrima);
     if (w && nuova)
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-            if (sub->isMaximized())
-                sub->showNormal();
-            if (auto* cornice = dynamic_cast<SottoFinestra*>(sub))
-                cornice->dimensioneIniziale();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
             sub->move(0, 0);
-        }
     return w;
-}
-
-// The dialog's frame grows to what its layout needs now (a mode shows more
-// controls), never over the working area; the size the user gave it stays
-// when it is enough.
-void adattaCornice(QWidget* w)
-{
-    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-    if (!sub || sub->isMaximized() || sub->isMinimized())
-        return;
-    if (QLayout* l = w->layout())
-        l->activate();
-    const QSize cornice = sub->size() - w->size();
-    QSize voluta = sub->size().expandedTo(w->sizeHint() + cornice);
-    if (QMdiArea* area = sub->mdiArea())
-        voluta = voluta.boundedTo(area->viewport()->size());
-    if (voluta != sub->size())
-        sub->resize(voluta);
 }
 
 } // namespace
@@ -66,7 +41,6 @@ StampeProd* ApriStampeProd(const QString& modo)
     auto* d = qobject_cast<StampeProd*>(apri(QStringLiteral("StampeProd")));
     if (d) {
         d->setTestMenu(modo);
-        adattaCornice(d);
         if (QWidget* cornice = d->parentWidget())
             cornice->raise();
         d->update();

@@ -12,6 +12,7 @@
 #include "shell/Main.h"
 
 #include "platform/dao/dao.h"
+#include "printing/ComandiElenchi.h"
 #include "platform/widgets/CellGrid.h"
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
@@ -193,16 +194,21 @@ void TestDisposizioni::ricetta()
 
 void TestDisposizioni::stampeProdotti_data()
 {
+    QTest::addColumn<QString>("prima");        // the dialog opened first in another mode, "" none
     QTest::addColumn<QString>("voce");
     QTest::addColumn<bool>("massimizzata");   // a window maximized in front first
-    QTest::newRow("archive list") << QStringLiteral("Menu_03_01_01") << false;
-    QTest::newRow("moved products (more controls)") << QStringLiteral("Menu_03_01_03") << false;
-    QTest::newRow("behind a maximized window") << QStringLiteral("Menu_03_01_01") << true;
-    QTest::newRow("moved products behind a maximized window") << QStringLiteral("Menu_03_01_03") << true;
+    const QString archivio = QStringLiteral("Menu_03_01_01"), movimenti = QStringLiteral("Menu_03_01_03");
+    QTest::newRow("archive list") << QString() << archivio << false;
+    QTest::newRow("moved products (more controls)") << QString() << movimenti << false;
+    QTest::newRow("behind a maximized window") << QString() << archivio << true;
+    QTest::newRow("moved products behind a maximized window") << QString() << movimenti << true;
+    QTest::newRow("switched to the moved products") << archivio << movimenti << false;
+    QTest::newRow("switched behind a maximized window") << archivio << movimenti << true;
 }
 
 void TestDisposizioni::stampeProdotti()
 {
+    QFETCH(QString, prima);
     QFETCH(QString, voce);
     QFETCH(bool, massimizzata);
     Cornice c;
@@ -213,7 +219,17 @@ void TestDisposizioni::stampeProdotti()
         prodotti->showMaximized();
         QTest::qWait(20);
     }
-    QMdiSubWindow* sw = c.comando(voce);
+    QMdiSubWindow* sw = nullptr;
+    if (prima.isEmpty()) {
+        sw = c.comando(voce);
+    } else {
+        // Open in one mode, the dialog switches to the other (its own
+        // command is the only one enabled meanwhile).
+        QVERIFY(c.comando(prima));
+        QVERIFY(ApriStampeProd(voce == QLatin1String("Menu_03_01_03") ? QStringLiteral("M") : QStringLiteral("A")));
+        QTest::qWait(20);
+        sw = c.m->AreaMdi()->activeSubWindow();
+    }
     QVERIFY(sw);
     QWidget* w = sw->widget();
     QCOMPARE(w->objectName(), QStringLiteral("StampeProd"));

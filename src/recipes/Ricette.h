@@ -174,6 +174,7 @@ public:
     void ListView1_ColumnClick(int colonna);
     void cboIng_DropDown();
     void cboIng_LostFocus();
+    bool ProdottoStrisciaRisolto();
     // The row buttons: 0 Aggiungi, 1 Modifica, 2 Elimina, 3 Salva.
     void SSCommand2_Click(int indice);
     void SSCommand3_Click();
@@ -325,6 +326,7 @@ private:
     int m_rigaSelezionata = 0;               // the row captured by the last item click
     RigaIngrediente m_rigaCorrente;          // its copy, from which a moved row is rebuilt
     bool m_ricaricaIngredienti = false;      // the picker's list is stale
+    QString m_testoRisolto;                  // the picker's text the product in lblIng was found for
     QString m_unitaStriscia;                 // unit code of the product in the strip
     int m_schedaCorrente = 0;                // the tab shown, for the switch
     bool m_ricaricaVini = false;             // the wine list is rebuilt at the next drop-down

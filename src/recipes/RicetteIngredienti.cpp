@@ -342,11 +342,26 @@ void Ricette::cboIng_LostFocus()
             m_ui->lblUM->setText(x.sigla1);
         m_unitaStriscia = x.unita;
         cbo->setListIndex(0);
+        m_testoRisolto = cbo->currentText();
     }
     const QString testo = cbo->currentText();
     const QSignalBlocker fermo(cbo);
     cbo->Clear();
     cbo->setEditText(testo);
+}
+
+bool Ricette::ProdottoStrisciaRisolto()
+{
+    // The picker may still hold a text never looked up: a product picked from
+    // its list or typed whole, and the box not left since (a shortcut, or a
+    // focus that did not come back to it after the list closed).
+    const QString id = m_ui->lblIng->text().trimmed();
+    if (m_ui->cboIng->currentText().trimmed().isEmpty())
+        return false;
+    if (!id.isEmpty() && m_ui->cboIng->currentText() == m_testoRisolto)
+        return true;
+    cboIng_LostFocus();
+    return !m_ui->lblIng->text().trimmed().isEmpty() && m_ui->cboIng->currentText() == m_testoRisolto;
 }
 
 QLabel* Ricette::Label1(int i) const
@@ -371,10 +386,9 @@ void Ricette::SSCommand2_Click(int indice)
 
     if (indice == 0) {
         // A strip without a resolved product or a quantity adds nothing.
-        const QString id = m_ui->lblIng->text().trimmed();
-        if (id.isEmpty() || m_ui->cboIng->currentText().trimmed().isEmpty()
-            || m_ui->txtI->text().trimmed().isEmpty())
+        if (m_ui->txtI->text().trimmed().isEmpty() || !ProdottoStrisciaRisolto())
             return;
+        const QString id = m_ui->lblIng->text().trimmed();
         const operazioni::TestiRiga testi = operazioni::TestiQuantita(
             m_ui->txtI->text(), m_unitaStriscia == UnitaPezzi, um, operazioni::NumeroTesto(m_ui->lblCosto->text()));
         if (testi.messaggio != 0) {

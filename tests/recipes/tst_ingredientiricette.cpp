@@ -226,6 +226,48 @@ private slots:
         QCOMPARE(Righe(w).last().section(QLatin1Char('|'), 1, 1), QStringLiteral("I%1").arg(c.pelato));
     }
 
+    // Aggiungi with a picker text the box was never left with: it is looked
+    // up first, so the row is the product the box shows, never the one found
+    // for an earlier text, and a text matching nothing says so.
+    void aggiuntaSenzaLasciareLaScelta_data()
+    {
+        QTest::addColumn<QString>("prima");     // text looked up before, "" for none
+        QTest::addColumn<QString>("digitato");  // then typed, the box not left
+        QTest::addColumn<QString>("prodotto");  // the product of the row added, "" for none
+        QTest::addColumn<int>("messaggio");     // the message shown, 0 for none
+        QTest::newRow("name typed whole") << "" << "POMODORO PELATO" << "pelato" << 0;
+        QTest::newRow("text changed after a lookup") << "POMODORO" << "UOVA" << "uova" << 0;
+        QTest::newRow("same text as looked up") << "UOVA" << "UOVA" << "uova" << 0;
+        QTest::newRow("nothing matches") << "POMODORO" << "ZUCCHERO" << "" << 6;
+    }
+    void aggiuntaSenzaLasciareLaScelta()
+    {
+        QFETCH(QString, prima);
+        QFETCH(QString, digitato);
+        QFETCH(QString, prodotto);
+        QFETCH(int, messaggio);
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        const QStringList righePrima = Righe(w);
+        if (!prima.isEmpty())
+            Scegli(w, prima);
+        w.ui().cboIng->setEditText(digitato);
+        w.ui().txtI->setText(QStringLiteral("100"));
+        w.SSCommand2_Click(0);
+        if (messaggio)
+            QCOMPARE(c.testi(), QStringList{TestoMessaggio(messaggio)});
+        else
+            QCOMPARE(c.testi(), QStringList());
+        if (prodotto.isEmpty()) {
+            QCOMPARE(Righe(w), righePrima);
+            return;
+        }
+        const qint64 id = prodotto == QLatin1String("pelato") ? c.pelato : c.uova;
+        QCOMPARE(Righe(w).size(), righePrima.size() + 1);
+        QCOMPARE(Righe(w).last().section(QLatin1Char('|'), 1, 1), QStringLiteral("I%1").arg(id));
+    }
+
     void aggiuntaDiRighe()
     {
         Cucina c;

@@ -56,8 +56,8 @@ public:
             "ORDER BY Id_Prodotto, Id_Ingrediente");
         QHash<qint64, QVector<qint64>> utilizzatori;
         PerBlocchi(m_db, sql, Varianti(prodotti), [&](const dao::Recordset& rs) {
-            if (const std::optional<qint64> ricetta = IdDa(rs.Fields(1).Value()))
-                AggiungiUnaVolta(utilizzatori[rs.Fields(0).Value().toLongLong()], *ricetta);
+            if (const std::optional<qint64> ricetta = IdDa(rs, 1))
+                AggiungiUnaVolta(utilizzatori[Intero(rs, 0)], *ricetta);
         });
         return utilizzatori;
     }
@@ -94,7 +94,7 @@ public:
             PerBlocchi(m_db, sqlProdotti, testi, [&](const dao::Recordset& rs) {
                 const qint64 ricetta = rs.Fields(0).Value().toString().trimmed().toLongLong();
                 auto n = m_nodi.find(ricetta);
-                const qint64 prodotto = rs.Fields(1).Value().toLongLong();
+                const qint64 prodotto = Intero(rs, 1);
                 if (n == m_nodi.end() || (n->prodottoBase && *n->prodottoBase < prodotto))
                     return;
                 if (!n->prodottoBase)
@@ -178,7 +178,7 @@ private:
         std::sort(ids.begin(), ids.end());
         QHash<qint64, QString> portata;
         PerBlocchi(m_db, sqlClassi, Varianti(ids), [&](const dao::Recordset& rs) {
-            const qint64 id = rs.Fields(0).Value().toLongLong();
+            const qint64 id = Intero(rs, 0);
             if (!portata.contains(id))         // not a second classification row
                 portata.insert(id, rs.Fields(1).Value().toString());
         });
@@ -187,7 +187,7 @@ private:
             if (portata.contains(id))
                 classificate.append(id);
         PerBlocchi(m_db, sqlRicette, Varianti(classificate), [&](const dao::Recordset& rs) {
-            const qint64 id = rs.Fields(0).Value().toLongLong();
+            const qint64 id = Intero(rs, 0);
             Nodo& n = m_nodi[id];
             n.classificata = true;
             n.pesoOttenuto = Numero(rs, 1);

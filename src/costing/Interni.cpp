@@ -87,7 +87,7 @@ const char* const ColonneNutrizione =
 Ingrediente LeggiRiga(const dao::Recordset& rs, int primo, bool nutrizione)
 {
     Ingrediente r;
-    r.idProdotto = rs.Fields(primo).Value().toLongLong();
+    r.idProdotto = Intero(rs, primo);
     r.quantita = Numero(rs, primo + 1);
     r.prezzo = Numero(rs, primo + 2);
     r.qtaContenuta = Numero(rs, primo + 3);
@@ -151,7 +151,8 @@ void PerBlocchi(dao::Database& db, const QString& sql, const QVariantList& valor
         segnaposto.reserve(2 * misura);
         for (int i = 0; i < misura; ++i)
             segnaposto += i ? QStringLiteral(",?") : QStringLiteral("?");
-        dao::Recordset rs = db.OpenRecordset(sql.arg(segnaposto), parte, dao::dbOpenSnapshot);
+        // Read as walked: the rows go to `riga` one by one.
+        dao::Recordset rs = db.OpenRecordset(sql.arg(segnaposto), parte, dao::dbOpenForwardOnly);
         while (!rs.Eof()) {
             riga(rs);
             rs.MoveNext();
@@ -180,6 +181,34 @@ std::optional<qint64> IdDa(const QVariant& v)
     bool ok = false;
     const qint64 id = v.toLongLong(&ok);
     return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+std::optional<qint64> IdDa(const dao::Recordset& rs, int colonna)
+{
+    qint64 valore = 0;
+    switch (rs.IntegerAt(colonna, &valore)) {
+    case dao::Recordset::NumberRead::Plain:
+        return valore;
+    case dao::Recordset::NumberRead::Null:
+        return std::nullopt;
+    case dao::Recordset::NumberRead::Other:
+        break;
+    }
+    return IdDa(rs.Fields(colonna).Value());
+}
+
+qint64 Intero(const dao::Recordset& rs, int colonna)
+{
+    qint64 valore = 0;
+    switch (rs.IntegerAt(colonna, &valore)) {
+    case dao::Recordset::NumberRead::Plain:
+        return valore;
+    case dao::Recordset::NumberRead::Null:
+        return 0;
+    case dao::Recordset::NumberRead::Other:
+        break;
+    }
+    return rs.Fields(colonna).Value().toLongLong();
 }
 
 namespace {
@@ -244,9 +273,9 @@ void LeggiPer(dao::Database& db, const QString& sql, const QVector<qint64>& chia
     }
     // The statement without its WHERE and ORDER BY: the table in key order.
     dao::Recordset rs = db.OpenRecordset(sql.left(sql.lastIndexOf(QLatin1String(" WHERE "))),
-                                         QVariantList{}, dao::dbOpenSnapshot);
+                                         QVariantList{}, dao::dbOpenForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
-        const std::optional<qint64> chiave = IdDa(rs.Fields(0).Value());
+        const std::optional<qint64> chiave = IdDa(rs, 0);
         if (!chiave)
             continue;
         if (perFlag ? (*chiave >= 0 && size_t(*chiave) < flag.size() && flag[size_t(*chiave)])
@@ -282,7 +311,7 @@ void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizion
     LeggiPer(db, nutrizione ? conNutrizione : soloCosto, mancanti, scansione,
              [&](const dao::Recordset& rs) {
         Ingrediente p;
-        p.idProdotto = rs.Fields(0).Value().toLongLong();
+        p.idProdotto = Intero(rs, 0);
         p.prezzo = NumeroLetto(rs, 1, lettura, p.leggibile);
         p.qtaContenuta = NumeroLetto(rs, 2, lettura, p.leggibile);
         p.unitaPeso = rs.Fields(3).Value().toString() == QLatin1String("010");
@@ -326,10 +355,10 @@ QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVect
     const bool perPosizione = ordine == Ordine::Posizione;
     const bool scansione = Scansione(db, accesso, "Ricette", "Id_Ricetta", ricette.size());
     LeggiPer(db, perPosizione ? sqlPosizione : sqlId, ricette, scansione, [&](const dao::Recordset& rs) {
-        const std::optional<qint64> prodotto = IdDa(rs.Fields(1).Value());
+        const std::optional<qint64> prodotto = IdDa(rs, 1);
         if (!prodotto)
             return;                           // joins no product
-        Letta l{rs.Fields(0).Value().toLongLong(), int(lette.size()), std::nullopt, *prodotto,
+        Letta l{Intero(rs, 0), int(lette.size()), std::nullopt, *prodotto,
                 std::nullopt, true};
         l.quantita = NumeroLetto(rs, 2, lettura, l.leggibile);
         if (perPosizione)
@@ -426,7 +455,7 @@ void RicetteBase::Leggi(const QStringList& testi)
         } catch (const dao::DaoError&) {
             v.leggibile = false;
         }
-        const qint64 id = rs.Fields(0).Value().toLongLong();
+        const qint64 id = Intero(rs, 0);
         for (auto it = testiDi.constFind(id); it != testiDi.constEnd() && it.key() == id; ++it) {
             m_lette.insert(it.value(), v);
             m_testi.insert(id, it.value());

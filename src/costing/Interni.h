@@ -52,6 +52,11 @@ QVariantList Varianti(const QVector<qint64>& ids);
 // An id read from a key column: nullopt for Null or for a value that is no
 // whole number (it matches no key).
 std::optional<qint64> IdDa(const QVariant& v);
+// The same for the current row's value at `colonna`, without building the
+// QVariant for a stored integer.
+std::optional<qint64> IdDa(const dao::Recordset& rs, int colonna);
+// What rs.Fields(colonna).Value().toLongLong() gives, the same way.
+qint64 Intero(const dao::Recordset& rs, int colonna);
 
 // The products the rules price, by id, each read once and shared by the
 // ingredient rows that hold it (a row points to its product: a product keeps

@@ -6,6 +6,7 @@
 //     and the same cascade computed in memory from the same rows (the floor);
 //     saved as it stands, and saved with a new price (figures that change
 //     all along the cascade are written);
+//     and its writes alone through the engine;
 //  b) the menu costs of every menu;
 //  c) the serving cost of every recipe in the batch form the callers use,
 //     the same one call a recipe, and its in-memory floor.
@@ -29,6 +30,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -151,7 +153,8 @@ struct Conteggi {
 };
 
 // The three procedures of a product save, on the in-memory rows.
-void SalvataggioInMemoria(Memoria& m, qint64 prodotto, Conteggi* conta = nullptr)
+void SalvataggioInMemoria(Memoria& m, qint64 prodotto, Conteggi* conta = nullptr,
+                          QVector<qint64>* ricalcolate = nullptr)
 {
     Conteggi c;
     const QVector<qint64> utilizzatori = m.utilizzatori.value(prodotto);
@@ -183,6 +186,8 @@ void SalvataggioInMemoria(Memoria& m, qint64 prodotto, Conteggi* conta = nullptr
                     if (!m.ricette[u].base) lista << u;
     for (qint64 id : utilizzatori)
         if (!m.ricette[id].base) lista << id;
+    if (ricalcolate)
+        *ricalcolate = lista;
     for (qint64 id : lista) {
         RicettaM& r = m.ricette[id];
         ++c.ricette;
@@ -313,6 +318,52 @@ void BM_SalvataggioProdotto_InMemoria(benchmark::State& state)
     state.counters["livelli"] = c.livelli;
 }
 BENCHMARK(BM_SalvataggioProdotto_InMemoria)->Unit(benchmark::kMillisecond);
+
+// The writes of a product save alone, straight through the engine: the
+// recipes the second procedure recalculates, each rewritten in two
+// transactions of their own, as the second and third procedures rewrite
+// them (their costs per kilogram alternate from save to save). What the
+// cascade cannot go below while each procedure commits its own writes.
+void BM_SalvataggioProdotto_SoloScritture(benchmark::State& state)
+{
+    Archivio& a = A();
+    Memoria m = Carica(a.db);
+    QVector<qint64> ids;
+    SalvataggioInMemoria(m, a.prodottoSalvato, nullptr, &ids);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    sqlite3* h = a.db.handle();
+    sqlite3_stmt* leggi = nullptr;
+    sqlite3_stmt* scrivi = nullptr;
+    sqlite3_prepare_v2(h, "SELECT CostoKg FROM Ricette WHERE Id_Ricetta = ?", -1, &leggi, nullptr);
+    sqlite3_prepare_v2(h, "UPDATE Ricette SET CostoKg = ? WHERE Id_Ricetta = ?", -1, &scrivi, nullptr);
+    QVector<double> originali;
+    for (qint64 id : std::as_const(ids)) {
+        sqlite3_bind_int64(leggi, 1, id);
+        originali << (sqlite3_step(leggi) == SQLITE_ROW ? sqlite3_column_double(leggi, 0) : 0.0);
+        sqlite3_reset(leggi);
+    }
+    const auto scriviTutte = [&](double aggiunta) {
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 0; i < ids.size(); ++i) {
+            sqlite3_bind_double(scrivi, 1, originali[i] + aggiunta);
+            sqlite3_bind_int64(scrivi, 2, ids[i]);
+            if (sqlite3_step(scrivi) != SQLITE_DONE)
+                state.SkipWithError(sqlite3_errmsg(h));
+            sqlite3_reset(scrivi);
+        }
+        if (sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError(sqlite3_errmsg(h));
+    };
+    for (auto _ : state) {
+        scriviTutte(0.01);
+        scriviTutte(0);
+    }
+    sqlite3_finalize(leggi);
+    sqlite3_finalize(scrivi);
+    state.counters["righe"] = double(ids.size());
+}
+BENCHMARK(BM_SalvataggioProdotto_SoloScritture)->Unit(benchmark::kMillisecond);
 
 void BM_RicalcolaMenu(benchmark::State& state)
 {

@@ -56,8 +56,8 @@ public:
             "ORDER BY Id_Prodotto, Id_Ingrediente");
         QHash<qint64, QVector<qint64>> utilizzatori;
         PerBlocchi(m_db, sql, Varianti(prodotti), [&](const dao::Recordset& rs) {
-            if (const std::optional<qint64> ricetta = IdDa(rs.Fields(1).Value()))
-                AggiungiUnaVolta(utilizzatori[rs.Fields(0).Value().toLongLong()], *ricetta);
+            if (const std::optional<qint64> ricetta = IdDa(rs, 1))
+                AggiungiUnaVolta(utilizzatori[Intero(rs, 0)], *ricetta);
         });
         return utilizzatori;
     }
@@ -94,7 +94,7 @@ public:
             PerBlocchi(m_db, sqlProdotti, testi, [&](const dao::Recordset& rs) {
                 const qint64 ricetta = rs.Fields(0).Value().toString().trimmed().toLongLong();
                 auto n = m_nodi.find(ricetta);
-                const qint64 prodotto = rs.Fields(1).Value().toLongLong();
+                const qint64 prodotto = Intero(rs, 1);
                 if (n == m_nodi.end() || (n->prodottoBase && *n->prodottoBase < prodotto))
                     return;
                 if (!n->prodottoBase)
@@ -176,23 +176,25 @@ private:
             "SELECT Id_Ricetta, PesoOttenuto, Ricarico, CostoKg, PrezzoV FROM Ricette "
             "WHERE Id_Ricetta IN (%1)");
         std::sort(ids.begin(), ids.end());
-        QHash<qint64, QString> portata;
-        PerBlocchi(m_db, sqlClassi, Varianti(ids), [&](const dao::Recordset& rs) {
-            const qint64 id = rs.Fields(0).Value().toLongLong();
-            if (!portata.contains(id))         // not a second classification row
-                portata.insert(id, rs.Fields(1).Value().toString());
+        // The first classification of a recipe by its id: the first one met
+        // in key order, and in the table's order on a walk too.
+        QHash<qint64, bool> base;
+        LeggiChiavi(m_db, sqlClassi, ids, "Ricette", "Id_Ricetta", [&](const dao::Recordset& rs) {
+            const qint64 id = Intero(rs, 0);
+            if (!base.contains(id))            // not a second classification row
+                base.insert(id, TestoUguale(rs, 1, QLatin1StringView("200")));
         });
         QVector<qint64> classificate;
         for (qint64 id : std::as_const(ids))
-            if (portata.contains(id))
+            if (base.contains(id))
                 classificate.append(id);
-        PerBlocchi(m_db, sqlRicette, Varianti(classificate), [&](const dao::Recordset& rs) {
-            const qint64 id = rs.Fields(0).Value().toLongLong();
+        LeggiChiavi(m_db, sqlRicette, classificate, "Ricette", "Id_Ricetta", [&](const dao::Recordset& rs) {
+            const qint64 id = Intero(rs, 0);
             Nodo& n = m_nodi[id];
             n.classificata = true;
             n.pesoOttenuto = Numero(rs, 1);
             n.ricarico = Numero(rs, 2);
-            n.base = portata.value(id) == QLatin1String("200");
+            n.base = base.value(id);
             n.costoKg = rs.Fields(3).Value();
             n.prezzoV = rs.Fields(4).Value();
         });

@@ -39,10 +39,10 @@ QVector<RigaLista> LeggiLista(dao::Database& db, const QString& sql, const QVari
                               int colonne, int memorizzati)
 {
     QVector<RigaLista> lista;
-    dao::Recordset rs = db.OpenRecordset(sql, param, dao::dbOpenSnapshot);
+    dao::Recordset rs = db.OpenRecordset(sql, param, dao::dbOpenForwardOnly);
     while (!rs.Eof()) {
         RigaLista r;
-        r.id = rs.Fields(0).Value().toLongLong();
+        r.id = Intero(rs, 0);
         for (int c = 1; c < colonne; ++c)
             r.v.append(Numero(rs, c));
         for (int c = colonne; c < colonne + memorizzati; ++c)

@@ -125,7 +125,7 @@ QHash<qint64, ServizioRighe> LeggiServizi(dao::Database& db, const QVector<qint6
     QHash<qint64, ServizioRighe> servizi;
     servizi.reserve(ricette.size());
     PerBlocchi(db, sqlPesi, Varianti(ricette), [&](const dao::Recordset& rs) {
-        servizi[rs.Fields(0).Value().toLongLong()].pesi = LeggiPesi(rs, 1);
+        servizi[Intero(rs, 0)].pesi = LeggiPesi(rs, 1);
     });
     // The rows of one recipe in the order the engine reads them, as the
     // serving cost of that recipe alone reads them.

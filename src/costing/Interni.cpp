@@ -87,15 +87,15 @@ const char* const ColonneNutrizione =
 Ingrediente LeggiRiga(const dao::Recordset& rs, int primo, bool nutrizione)
 {
     Ingrediente r;
-    r.idProdotto = rs.Fields(primo).Value().toLongLong();
+    r.idProdotto = Intero(rs, primo);
     r.quantita = Numero(rs, primo + 1);
     r.prezzo = Numero(rs, primo + 2);
     r.qtaContenuta = Numero(rs, primo + 3);
-    r.unitaPeso = rs.Fields(primo + 4).Value().toString() == QLatin1String("010");
+    r.unitaPeso = TestoUguale(rs, primo + 4, QLatin1StringView("010"));
     r.pesoRiferimento = Numero(rs, primo + 5);
     if (!nutrizione)
         return r;
-    r.idBase = rs.Fields(primo + 6).Value().toString().trimmed();
+    r.idBase = TestoPulito(rs, primo + 6);
     r.percScarto = Numero(rs, primo + 7);
     for (int n = 0; n < NumeroNutrienti; ++n)
         r.nutrienti[n] = Numero(rs, primo + 8 + n);
@@ -151,7 +151,8 @@ void PerBlocchi(dao::Database& db, const QString& sql, const QVariantList& valor
         segnaposto.reserve(2 * misura);
         for (int i = 0; i < misura; ++i)
             segnaposto += i ? QStringLiteral(",?") : QStringLiteral("?");
-        dao::Recordset rs = db.OpenRecordset(sql.arg(segnaposto), parte, dao::dbOpenSnapshot);
+        // Read as walked: the rows go to `riga` one by one.
+        dao::Recordset rs = db.OpenRecordset(sql.arg(segnaposto), parte, dao::dbOpenForwardOnly);
         while (!rs.Eof()) {
             riga(rs);
             rs.MoveNext();
@@ -180,6 +181,63 @@ std::optional<qint64> IdDa(const QVariant& v)
     bool ok = false;
     const qint64 id = v.toLongLong(&ok);
     return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+std::optional<qint64> IdDa(const dao::Recordset& rs, int colonna)
+{
+    qint64 valore = 0;
+    switch (rs.IntegerAt(colonna, &valore)) {
+    case dao::Recordset::NumberRead::Plain:
+        return valore;
+    case dao::Recordset::NumberRead::Null:
+        return std::nullopt;
+    case dao::Recordset::NumberRead::Other:
+        break;
+    }
+    return IdDa(rs.Fields(colonna).Value());
+}
+
+qint64 Intero(const dao::Recordset& rs, int colonna)
+{
+    qint64 valore = 0;
+    switch (rs.IntegerAt(colonna, &valore)) {
+    case dao::Recordset::NumberRead::Plain:
+        return valore;
+    case dao::Recordset::NumberRead::Null:
+        return 0;
+    case dao::Recordset::NumberRead::Other:
+        break;
+    }
+    return rs.Fields(colonna).Value().toLongLong();
+}
+
+bool TestoUguale(const dao::Recordset& rs, int colonna, QLatin1StringView testo)
+{
+    QByteArrayView utf8;
+    switch (rs.TextAt(colonna, &utf8)) {
+    case dao::Recordset::NumberRead::Plain:
+        // An ASCII text equals the UTF-8 bytes that spell it, and only them.
+        return utf8 == QByteArrayView(testo.data(), testo.size());
+    case dao::Recordset::NumberRead::Null:
+        return testo.isEmpty();
+    case dao::Recordset::NumberRead::Other:
+        break;
+    }
+    return rs.Fields(colonna).Value().toString() == testo;
+}
+
+QString TestoPulito(const dao::Recordset& rs, int colonna)
+{
+    QByteArrayView utf8;
+    switch (rs.TextAt(colonna, &utf8)) {
+    case dao::Recordset::NumberRead::Plain:
+        return utf8.isEmpty() ? QString() : QString::fromUtf8(utf8).trimmed();
+    case dao::Recordset::NumberRead::Null:
+        return QString();
+    case dao::Recordset::NumberRead::Other:
+        break;
+    }
+    return rs.Fields(colonna).Value().toString().trimmed();
 }
 
 namespace {
@@ -244,9 +302,9 @@ void LeggiPer(dao::Database& db, const QString& sql, const QVector<qint64>& chia
     }
     // The statement without its WHERE and ORDER BY: the table in key order.
     dao::Recordset rs = db.OpenRecordset(sql.left(sql.lastIndexOf(QLatin1String(" WHERE "))),
-                                         QVariantList{}, dao::dbOpenSnapshot);
+                                         QVariantList{}, dao::dbOpenForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
-        const std::optional<qint64> chiave = IdDa(rs.Fields(0).Value());
+        const std::optional<qint64> chiave = IdDa(rs, 0);
         if (!chiave)
             continue;
         if (perFlag ? (*chiave >= 0 && size_t(*chiave) < flag.size() && flag[size_t(*chiave)])
@@ -257,6 +315,16 @@ void LeggiPer(dao::Database& db, const QString& sql, const QVector<qint64>& chia
 }
 
 } // namespace
+
+void LeggiChiavi(dao::Database& db, const QString& sql, const QVector<qint64>& chiavi,
+                 const char* tabella, const char* colonnaChiave,
+                 const std::function<void(const dao::Recordset&)>& riga)
+{
+    if (chiavi.isEmpty())
+        return;
+    const bool scansione = Scansione(db, Accesso::Automatico, tabella, colonnaChiave, chiavi.size());
+    LeggiPer(db, sql, chiavi, scansione, riga);
+}
 
 void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizione,
                    Lettura lettura, TabellaProdotti& prodotti, Accesso accesso)
@@ -282,13 +350,13 @@ void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizion
     LeggiPer(db, nutrizione ? conNutrizione : soloCosto, mancanti, scansione,
              [&](const dao::Recordset& rs) {
         Ingrediente p;
-        p.idProdotto = rs.Fields(0).Value().toLongLong();
+        p.idProdotto = Intero(rs, 0);
         p.prezzo = NumeroLetto(rs, 1, lettura, p.leggibile);
         p.qtaContenuta = NumeroLetto(rs, 2, lettura, p.leggibile);
-        p.unitaPeso = rs.Fields(3).Value().toString() == QLatin1String("010");
+        p.unitaPeso = TestoUguale(rs, 3, QLatin1StringView("010"));
         p.pesoRiferimento = NumeroLetto(rs, 4, lettura, p.leggibile);
         if (nutrizione) {
-            p.idBase = rs.Fields(5).Value().toString().trimmed();
+            p.idBase = TestoPulito(rs, 5);
             p.percScarto = NumeroLetto(rs, 6, lettura, p.leggibile);
             for (int n = 0; n < NumeroNutrienti; ++n)
                 p.nutrienti[n] = NumeroLetto(rs, 7 + n, lettura, p.leggibile);
@@ -326,10 +394,10 @@ QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVect
     const bool perPosizione = ordine == Ordine::Posizione;
     const bool scansione = Scansione(db, accesso, "Ricette", "Id_Ricetta", ricette.size());
     LeggiPer(db, perPosizione ? sqlPosizione : sqlId, ricette, scansione, [&](const dao::Recordset& rs) {
-        const std::optional<qint64> prodotto = IdDa(rs.Fields(1).Value());
+        const std::optional<qint64> prodotto = IdDa(rs, 1);
         if (!prodotto)
             return;                           // joins no product
-        Letta l{rs.Fields(0).Value().toLongLong(), int(lette.size()), std::nullopt, *prodotto,
+        Letta l{Intero(rs, 0), int(lette.size()), std::nullopt, *prodotto,
                 std::nullopt, true};
         l.quantita = NumeroLetto(rs, 2, lettura, l.leggibile);
         if (perPosizione)
@@ -426,7 +494,7 @@ void RicetteBase::Leggi(const QStringList& testi)
         } catch (const dao::DaoError&) {
             v.leggibile = false;
         }
-        const qint64 id = rs.Fields(0).Value().toLongLong();
+        const qint64 id = Intero(rs, 0);
         for (auto it = testiDi.constFind(id); it != testiDi.constEnd() && it.key() == id; ++it) {
             m_lette.insert(it.value(), v);
             m_testi.insert(id, it.value());

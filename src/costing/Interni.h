@@ -52,11 +52,31 @@ QVariantList Varianti(const QVector<qint64>& ids);
 // An id read from a key column: nullopt for Null or for a value that is no
 // whole number (it matches no key).
 std::optional<qint64> IdDa(const QVariant& v);
+// The same for the current row's value at `colonna`, without building the
+// QVariant for a stored integer.
+std::optional<qint64> IdDa(const dao::Recordset& rs, int colonna);
+// What rs.Fields(colonna).Value().toLongLong() gives, the same way.
+qint64 Intero(const dao::Recordset& rs, int colonna);
+// Whether rs.Fields(colonna).Value().toString() is `testo`, and that text
+// trimmed, the same way (no QString built for a stored text compared).
+bool TestoUguale(const dao::Recordset& rs, int colonna, QLatin1StringView testo);
+QString TestoPulito(const dao::Recordset& rs, int colonna);
 
 // The products the rules price, by id, each read once and shared by the
 // ingredient rows that hold it (a row points to its product: a product keeps
 // its place while others are added).
 using TabellaProdotti = std::unordered_map<qint64, Ingrediente>;
+
+// Runs `sql` for the rows whose key (its first column) is one of `chiavi`:
+// by keys in blocks (its text holds "%1" in "WHERE <key> IN (%1)", maybe
+// with an ORDER BY after it), or, when they are a good part of the keys of
+// `colonnaChiave` in `tabella`, by one walk over the statement without its
+// WHERE and ORDER BY that keeps the rows asked for, in the table's order.
+// For reads whose order does not matter, or where the first row of a key
+// in the table's order is the first one by keys too.
+void LeggiChiavi(dao::Database& db, const QString& sql, const QVector<qint64>& chiavi,
+                 const char* tabella, const char* colonnaChiave,
+                 const std::function<void(const dao::Recordset&)>& riga);
 
 // How numbers that cannot be read are taken: the recalculations fail on
 // them (type mismatch), the serving cost leaves their rows out.

@@ -723,10 +723,15 @@ bool Configurazione::VerificaObbligatori()
         if (vuoto && !mancante)
             mancante = txt1(i);
     }
-    if (txt2(0)->text().trimmed().isEmpty()) {
+    const QString foto = txt2(0)->text().trimmed();
+    if (foto.isEmpty()) {
         coloraCampo(txt2(0), true);
         if (!mancante)
             mancante = txt2(0);
+    } else if (QFileInfo(foto).isDir()) {
+        // Filled with a folder that exists: no longer wanting. (One still to
+        // be made stays as the folder check left it.)
+        coloraCampo(txt2(0), false);
     }
     const bool valori = VerificaValoriSalvataggio();
     if (mancante) {

@@ -47,6 +47,8 @@ private slots:
     void dueProdottiPerUnaBase();
     void moltiUtilizzatori();
     void senzaClassificazione();
+    void primaClassificazione_data();
+    void primaClassificazione();
     void circoli_data();
     void circoli();
     void fallisce_data();
@@ -235,6 +237,50 @@ void TestAggiornaPrezzi::senzaClassificazione()
     QCOMPARE(a.campoProdotto("Prezzo", pb), 10.0);
     QCOMPARE(a.campoRicetta("CostoKg", r), 99.0);
     QCOMPARE(a.campoRicetta("CostoKg", altra), 4.0);
+}
+
+void TestAggiornaPrezzi::primaClassificazione_data()
+{
+    QTest::addColumn<int>("altre");          // other recipes holding the product
+    QTest::addColumn<bool>("primaBase");     // the first classification is the base course
+    // A few recipes are read by their keys; hundreds by a walk over the
+    // tables, where the first classification must still be the first by id.
+    for (const int altre : {0, 400})
+        for (const bool primaBase : {true, false})
+            QTest::addRow("%d others, first %s", altre, primaBase ? "base" : "other")
+                << altre << primaBase;
+}
+
+void TestAggiornaPrezzi::primaClassificazione()
+{
+    // B (4.00 and 2.00, 1 kg each) has two classifications: only the first
+    // by its id tells whether it is a base recipe passing 3.00 to its
+    // product.
+    QFETCH(int, altre);
+    QFETCH(bool, primaBase);
+    ArchivioProva a;
+    BoxRegistrati box;
+    const qint64 x = a.prodotto(prezzo(4));
+    const qint64 due = a.prodotto(prezzo(2));
+    a.ws().BeginTrans();
+    const qint64 b = a.ricetta(vecchi, {{x, 1}, {due, 1}}, primaBase ? QStringLiteral("200") : QStringLiteral("010"));
+    a.inserisci(QStringLiteral("Classificazioni"),
+                {{QStringLiteral("Id_Ricetta"), b}, {QStringLiteral("Id_Portata"), primaBase ? QStringLiteral("010")
+                                                                                             : QStringLiteral("200")}});
+    const qint64 pb = a.prodottoDi(b, prezzoVecchio);
+    const qint64 r = a.ricetta(vecchi, {{pb, 1}, {due, 1}});
+    QList<qint64> altri;
+    for (int i = 0; i < altre; ++i)
+        altri << a.ricetta(vecchi, {{x, 1}});
+    a.ws().CommitTrans();
+
+    QVERIFY(AggiornaPrezziRicette(t(x), a.db()));
+    QCOMPARE(box.conta(), 0);
+    QCOMPARE(a.campoRicetta("CostoKg", b), 3.0);
+    QCOMPARE(a.campoProdotto("Prezzo", pb), primaBase ? 3.0 : 10.0);
+    QCOMPARE(a.campoRicetta("CostoKg", r), primaBase ? 2.5 : 99.0);
+    for (qint64 o : std::as_const(altri))
+        QCOMPARE(a.campoRicetta("CostoKg", o), 4.0);
 }
 
 void TestAggiornaPrezzi::circoli_data()

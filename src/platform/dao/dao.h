@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QByteArrayView>
 #include <QList>
 #include <memory>
 #include <stdexcept>
@@ -32,7 +33,14 @@ enum class DataType {
     Single = 6, Double = 7, Date = 8, Text = 10, Memo = 12
 };
 
-enum RecordsetType { dbOpenDefault = 0, dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4 };
+// A forward-only recordset is read as it is walked: it holds one row at a
+// time (no MovePrevious, MoveFirst, MoveLast or bookmarks; RecordCount is
+// the rows walked so far) and keeps its statement open, so its reads see
+// one state of the file, until its end, Close or its last handle goes. For
+// long reads whose rows are used once; a statement that reads another file
+// is read whole, as a snapshot.
+enum RecordsetType { dbOpenDefault = 0, dbOpenTable = 1, dbOpenDynaset = 2, dbOpenSnapshot = 4,
+                     dbOpenForwardOnly = 8 };
 enum ExecuteOption { dbFailOnError = 128 };
 
 // Jet-style error numbers raised by the layer.
@@ -163,6 +171,17 @@ public:
     // Fields(position).Value() does.
     enum class NumberRead { Plain, Null, Other };
     NumberRead NumberAt(int position, double* value) const;
+    // The same for a whole number, as keys are read: Plain with *value set
+    // for an integer stored in a column of a whole-number type or in an
+    // expression (what Value().toLongLong() gives), Null for Null, Other for
+    // anything else.
+    NumberRead IntegerAt(int position, qint64* value) const;
+    // The current row's text at `position` as the UTF-8 bytes it is stored
+    // in, without building a QString: Plain with *utf8 set (valid until the
+    // row changes) for a text of a Text or Memo column or of an expression
+    // (what Value().toString() gives, as UTF-8), Null for Null, Other for
+    // anything else.
+    NumberRead TextAt(int position, QByteArrayView* utf8) const;
 
     // Editing (table-type and dynaset only).
     void AddNew();                      // an AutoNumber field already holds its new value

@@ -70,6 +70,10 @@ class StatementCache {
 public:
     ~StatementCache() { clear(); }
     sqlite3_stmt* find(const QByteArray& sql);
+    // Takes the statement out of the cache (nullptr when it holds none): a
+    // reader that keeps it running owns it until it gives it back.
+    sqlite3_stmt* take(const QByteArray& sql);
+    bool contains(const QByteArray& sql) const { return m_map.contains(sql); }
     void put(const QByteArray& sql, sqlite3_stmt* stmt);
     void clear();
 
@@ -129,6 +133,15 @@ struct DatabaseImpl {
     sqlite3_stmt* prepare(const QString& sql);          // cached; use with StmtGuard
     sqlite3_stmt* prepare(const QByteArray& utf8);      // the same from the UTF-8 text
     sqlite3_stmt* prepareOwned(const QString& sql);     // caller finalizes
+    // The cached statement taken out of the cache, or a new one: the caller
+    // gives it back (giveBack) or finalizes it.
+    sqlite3_stmt* takeStatement(const QByteArray& utf8);
+    void giveBack(const QByteArray& utf8, sqlite3_stmt* st, quint64 generation);
+    // Counts the changes of the file's tables: a statement prepared before
+    // one still names the columns it was built with (until it next runs), so
+    // none is kept across it.
+    quint64 schemaGeneration = 0;
+    void schemaChanged();
     void runOnce(const QString& sql);                    // prepared, stepped to its end, finalized
 
     std::shared_ptr<const detail::TableInfo> table(const QString& name);    // raises NoSuchTable

@@ -52,6 +52,17 @@ sqlite3_stmt* StatementCache::find(const QByteArray& sql)
     return (*it)->second;
 }
 
+sqlite3_stmt* StatementCache::take(const QByteArray& sql)
+{
+    auto it = m_map.find(sql);
+    if (it == m_map.end())
+        return nullptr;
+    sqlite3_stmt* st = (*it)->second;
+    m_order.erase(*it);
+    m_map.erase(it);
+    return st;
+}
+
 void StatementCache::put(const QByteArray& sql, sqlite3_stmt* stmt)
 {
     m_order.emplace_front(sql, stmt);
@@ -295,6 +306,27 @@ sqlite3_stmt* DatabaseImpl::prepare(const QByteArray& u)
     return st;
 }
 
+sqlite3_stmt* DatabaseImpl::takeStatement(const QByteArray& u)
+{
+    checkOpen();
+    if (sqlite3_stmt* st = statements.take(u))
+        return st;
+    return prepareOne(*this, u);
+}
+
+void DatabaseImpl::giveBack(const QByteArray& u, sqlite3_stmt* st, quint64 generation)
+{
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    // A closed file's statements are all finalized, and so is one prepared
+    // before a change of the tables; a text cached again meanwhile keeps the
+    // statement it has.
+    if (db && generation == schemaGeneration && !statements.contains(u))
+        statements.put(u, st);
+    else
+        sqlite3_finalize(st);
+}
+
 sqlite3_stmt* DatabaseImpl::prepareOwned(const QString& sql)
 {
     checkOpen();
@@ -311,6 +343,13 @@ void DatabaseImpl::runOnce(const QString& sql)
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
         raise(rc, sql.left(200));
+}
+
+void DatabaseImpl::schemaChanged()
+{
+    ++schemaGeneration;
+    statements.clear();
+    invalidateCatalogue();
 }
 
 void DatabaseImpl::invalidateCatalogue()
@@ -609,12 +648,12 @@ void DatabaseImpl::runMakeTable(const Translation& tr)
             names.append(quoteIdent(f.name));
         }
         runOnce(QStringLiteral("CREATE TABLE %1 (%2)").arg(target, cols.join(QStringLiteral(", "))));
-        invalidateCatalogue();
+        schemaChanged();
         runOnce(QStringLiteral("INSERT INTO %1 (%2) %3").arg(target, names.join(QStringLiteral(", ")), select));
     } else {
         // Prepared like every other statement (never run as a script).
         runOnce(QStringLiteral("CREATE TABLE %1 AS %2").arg(target, select));
-        invalidateCatalogue();
+        schemaChanged();
     }
     recordsAffected = sqlite3_changes(db);
 }
@@ -659,8 +698,12 @@ void DatabaseImpl::execute(const QString& jetSql, const QVariantList* params, in
     if (rc != SQLITE_DONE)
         raise(rc, jetSql.left(200));
     recordsAffected = sqlite3_changes(db);
-    if (tr->kind == Translation::Ddl)
-        invalidateCatalogue();
+    if (tr->kind == Translation::Ddl) {
+        // The cached statements go, this one with them.
+        g.stmt = nullptr;
+        sqlite3_reset(st);
+        schemaChanged();
+    }
 }
 
 std::vector<std::shared_ptr<DatabaseImpl>> WorkspaceImpl::live()
@@ -979,8 +1022,9 @@ void Workspace::Rollback()
                              nullptr, nullptr, nullptr);
         }
         d->txLevel = level - 1;
-        // Rows cached from the catalogue may describe tables the rollback removed.
-        d->invalidateCatalogue();
+        // Rows cached from the catalogue, and statements, may describe
+        // tables the rollback removed or changed back.
+        d->schemaChanged();
         if (level == 1)
             d->detachExternals();
     }

@@ -481,7 +481,10 @@ double roundDecimal(double v, int decimals, Half half)
         // Away from a half the binary value decides, without any text: below
         // 1e9 the 15 digits reach at least six places past the rounded one,
         // so they cannot put a value farther than 1e-6 from a half onto it.
-        const double scale = std::pow(10.0, decimals);
+        // Powers of ten up to 1e22 are exact doubles (what pow gives them).
+        static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double scale = powers[decimals];
         const double x = v * scale;
         if (std::fabs(x) < 1e9) {
             const double fl = std::floor(x);

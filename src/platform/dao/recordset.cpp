@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace dao {
 
@@ -106,7 +107,54 @@ struct RecordsetImpl {
     std::vector<char> changed;
     QVariant lastModified;
 
-    ~RecordsetImpl() { finalizeOwned(); }
+    // Forward-only: the running statement (owned, out of the cache), its
+    // text, and the current row in cells[0..stride).
+    sqlite3_stmt* forwardStmt = nullptr;
+    QByteArray forwardSql;
+    quint64 forwardGeneration = 0;
+    bool forward() const { return type == dbOpenForwardOnly; }
+
+    ~RecordsetImpl()
+    {
+        releaseForward();
+        finalizeOwned();
+    }
+
+    void releaseForward()
+    {
+        if (sqlite3_stmt* st = std::exchange(forwardStmt, nullptr))
+            db->giveBack(forwardSql, st, forwardGeneration);
+    }
+
+    // The next row of a forward-only recordset into the cells; false at the
+    // end, when the statement goes back.
+    bool stepForward()
+    {
+        const int rc = sqlite3_step(forwardStmt);
+        if (rc == SQLITE_ROW) {
+            arena.clear();
+            for (int c = 0; c < stride; ++c)
+                storeValue(cells[size_t(c)], sqlite3_column_value(forwardStmt, c));
+            ++live;
+            return true;
+        }
+        if (rc != SQLITE_DONE) {
+            try {
+                db->raise(rc);
+            } catch (...) {
+                releaseForward();
+                throw;
+            }
+        }
+        releaseForward();
+        return false;
+    }
+
+    void requireScrollable() const
+    {
+        if (forward())
+            raiseErr(err::InvalidOperation, QStringLiteral("Operation is not supported for this type of object."));
+    }
 
     void finalizeOwned()
     {
@@ -622,6 +670,7 @@ struct RecordsetImpl {
     void moveFirst()
     {
         check();
+        requireScrollable();
         cancelEdit();
         if (isTable()) {
             tableMoveEnd(false);
@@ -641,6 +690,7 @@ struct RecordsetImpl {
     void moveLast()
     {
         check();
+        requireScrollable();
         cancelEdit();
         if (isTable()) {
             tableMoveEnd(true);
@@ -663,6 +713,12 @@ struct RecordsetImpl {
         cancelEdit();
         if (eof)
             noCurrent();
+        if (forward()) {
+            // One row held, at position 0.
+            bof = false;
+            eof = !stepForward();
+            return;
+        }
         if (isTable()) {
             if (bof || !hasCurrent)
                 tableMoveEnd(false);
@@ -685,6 +741,7 @@ struct RecordsetImpl {
     void movePrevious()
     {
         check();
+        requireScrollable();
         cancelEdit();
         if (bof)
             noCurrent();
@@ -1060,8 +1117,21 @@ std::shared_ptr<RecordsetImpl> openQueryRecordset(const std::shared_ptr<Database
 
     auto rs = std::make_shared<RecordsetImpl>();
     rs->db = db;
+    // A statement reading another file is read whole: the file is detached
+    // when the open ends (and so is one still attached from before).
+    if (type == dbOpenForwardOnly && !(tr.externals.isEmpty() && db->attached.isEmpty()))
+        type = dbOpenSnapshot;
     rs->type = type;
-    sqlite3_stmt* st = db->prepare(f.utf8);
+    const bool forward = type == dbOpenForwardOnly;
+    sqlite3_stmt* st = forward ? db->takeStatement(f.utf8) : db->prepare(f.utf8);
+    // Until the recordset holds it, a taken statement goes back on a failure.
+    struct Taken {
+        DatabaseImpl* d;
+        const QByteArray& sql;
+        sqlite3_stmt* st;
+        quint64 generation;
+        ~Taken() { if (st) d->giveBack(sql, st, generation); }
+    } taken{db.get(), f.utf8, forward ? st : nullptr, db->schemaGeneration};
     const int visible = sqlite3_column_count(st);
     // The columns as the statement names them; the same text names the
     // same columns, so they are read once (a statement of another file, which
@@ -1158,13 +1228,25 @@ std::shared_ptr<RecordsetImpl> openQueryRecordset(const std::shared_ptr<Database
     // Columns of a read-only recordset have no source (shared ones never do).
     rs->stride = visible + int(rs->sources.size());
 
-    StmtGuard g(st);
+    StmtGuard g(forward ? nullptr : st);
     const int expected = sqlite3_bind_parameter_count(st);
     const int given = params ? int(params->size()) : 0;
     if (expected != given)
         throw DaoError(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
     for (int i = 0; i < given; ++i)
         bindValue(st, i + 1, params->at(i));
+    if (forward) {
+        rs->forwardStmt = std::exchange(taken.st, nullptr);
+        rs->forwardSql = f.utf8;
+        rs->forwardGeneration = taken.generation;
+        rs->cells.assign(size_t(rs->stride), Cell());
+        rs->rows = 1;
+        rs->deleted.assign(1, 0);
+        rs->pos = 0;
+        if (rs->stepForward())
+            rs->bof = rs->eof = false;
+        return rs;
+    }
     const size_t stride = size_t(rs->stride);
     rs->cells.reserve(stride * 16);
     int rc;
@@ -1310,6 +1392,43 @@ Recordset::NumberRead Recordset::NumberAt(int position, double* value) const
     return NumberRead::Other;
 }
 
+Recordset::NumberRead Recordset::IntegerAt(int position, qint64* value) const
+{
+    const RecordsetImpl* d = checked(m_d);
+    if (position < 0 || position >= int(d->cols().size())) [[unlikely]]
+        throw DaoError(err::ItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(position));
+    if (d->mode != RecordsetImpl::None)
+        return NumberRead::Other;
+    const Cell& c = d->currentRow()[position];
+    const ColumnMeta& m = d->cols()[size_t(position)];
+    if (c.type == SQLITE_NULL)
+        return NumberRead::Null;
+    if (c.type == SQLITE_INTEGER
+        && (!m.declared || m.type == DataType::Long || m.type == DataType::Integer || m.type == DataType::Byte)) {
+        *value = c.i;
+        return NumberRead::Plain;
+    }
+    return NumberRead::Other;
+}
+
+Recordset::NumberRead Recordset::TextAt(int position, QByteArrayView* utf8) const
+{
+    const RecordsetImpl* d = checked(m_d);
+    if (position < 0 || position >= int(d->cols().size())) [[unlikely]]
+        throw DaoError(err::ItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(position));
+    if (d->mode != RecordsetImpl::None)
+        return NumberRead::Other;
+    const Cell& c = d->currentRow()[position];
+    const ColumnMeta& m = d->cols()[size_t(position)];
+    if (c.type == SQLITE_NULL)
+        return NumberRead::Null;
+    if (c.type == SQLITE_TEXT && (!m.declared || m.type == DataType::Text || m.type == DataType::Memo)) {
+        *utf8 = QByteArrayView(d->arena.data() + c.s.off, qsizetype(c.s.len));
+        return NumberRead::Plain;
+    }
+    return NumberRead::Other;
+}
+
 int Recordset::FieldCount() const { return int(checked(m_d)->cols().size()); }
 bool Recordset::HasField(const QString& name) const { return checked(m_d)->fieldIndex(name) >= 0; }
 
@@ -1331,6 +1450,7 @@ bool Recordset::EditInProgress() const { return checked(m_d)->mode != RecordsetI
 QVariant Recordset::Bookmark() const
 {
     auto d = checked(m_d);
+    d->requireScrollable();
     const Cell* row = d->currentRow();
     if (d->isTable())
         return qint64(row[d->stride - 1].i);
@@ -1340,6 +1460,7 @@ QVariant Recordset::Bookmark() const
 void Recordset::setBookmark(const QVariant& bookmark)
 {
     auto d = checked(m_d);
+    d->requireScrollable();
     bool ok = false;
     const qint64 b = bookmark.toLongLong(&ok);
     if (!ok)
@@ -1465,6 +1586,7 @@ void Recordset::Close()
     if (!m_d)
         return;
     m_d->finalizeOwned();
+    m_d->releaseForward();
     m_d->closed = true;
 }
 

@@ -292,7 +292,7 @@ ListItem KeyedList::Add(int index, const QString& key, const QString& text)
     else
         insertTopLevelItem(index - 1, item);
     markUnsorted();
-    return handle(item);
+    return ListItem(this, item, d->serial);
 }
 
 int KeyedList::Count() const { return topLevelItemCount() + int(m_pending.size()); }

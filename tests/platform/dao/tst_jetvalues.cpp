@@ -214,6 +214,16 @@ private slots:
                 }
             }
         }
+        // Every count of decimals the rounding scales by without text.
+        for (int decimals = 0; decimals <= 22; ++decimals)
+            for (const double v : {1.0 / 3, -2.0 / 3, 0.1234567890123456, 7.25e-9, 4.9e-15, 123.456789, 5e-23,
+                                   // nine digits before the rounded place, and more after it
+                                   0.1234567891234567 * std::pow(10.0, 9 - decimals),
+                                   -0.9876543219876543 * std::pow(10.0, 8 - decimals)}) {
+                const dao::RoundedDigits r = dao::roundedDigits(v, decimals, dao::Half::AwayFromZero);
+                const double m = (u'0' + r.intDigits + u'.' + r.fracDigits + u'0').toDouble();
+                QCOMPARE(dao::roundDecimal(v, decimals, dao::Half::AwayFromZero), v < 0 ? -m : m);
+            }
     }
 
     void serials_data()

@@ -350,6 +350,274 @@ private slots:
         QCOMPARE(errorOf([&] { rs.NumberAt(0, &v); }), err::NotOpen);
     }
 
+    // IntegerAt gives what Value().toLongLong() gives for an integer of a
+    // whole-number column or expression, and sends the rest back to Value().
+    void integerAt_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("number");
+        const int plain = int(Recordset::NumberRead::Plain);
+        const int null = int(Recordset::NumberRead::Null);
+        const int other = int(Recordset::NumberRead::Other);
+        QTest::newRow("key") << "" << "SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto = 4" << plain << qint64(4);
+        QTest::newRow("Integer beyond a Long")
+            << "UPDATE Prodotti SET Porzioni = 5000000000 WHERE Id_Prodotto = 1"
+            << "SELECT Porzioni FROM Prodotti WHERE Id_Prodotto = 1" << plain << qint64(5000000000);
+        QTest::newRow("Null") << "" << "SELECT Porzioni FROM Prodotti WHERE Id_Prodotto = 1" << null << qint64(0);
+        QTest::newRow("whole expression") << "" << "SELECT Id_Prodotto + 1 FROM Prodotti WHERE Id_Prodotto = 5"
+                                          << plain << qint64(6);
+        QTest::newRow("whole number in a Double")
+            << "" << "SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = 3" << other << qint64(0);
+        QTest::newRow("Yes/No") << "" << "SELECT Congelato FROM Prodotti WHERE Id_Prodotto = 2" << other << qint64(0);
+        QTest::newRow("text") << "" << "SELECT Id_Tipo FROM Prodotti WHERE Id_Prodotto = 2" << other << qint64(0);
+        QTest::newRow("text in an Integer") << "UPDATE Prodotti SET Porzioni = 'tre' WHERE Id_Prodotto = 1"
+                                            << "SELECT Porzioni FROM Prodotti WHERE Id_Prodotto = 1" << other << qint64(0);
+    }
+    void integerAt()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QString, sql);
+        QFETCH(int, kind);
+        QFETCH(qint64, number);
+        if (!raw.isEmpty())
+            QCOMPARE(sqlite3_exec(db.handle(), raw.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        for (RecordsetType type : {dbOpenSnapshot, dbOpenForwardOnly}) {
+            Recordset rs = db.OpenRecordset(sql, QVariantList{}, type);
+            qint64 v = -1;
+            QCOMPARE(int(rs.IntegerAt(0, &v)), kind);
+            const QVariant value = rs.Fields(0).Value();
+            if (kind == int(Recordset::NumberRead::Plain)) {
+                QCOMPARE(v, number);
+                QCOMPARE(value.toLongLong(), number);
+            }
+            QCOMPARE(value.isNull(), kind == int(Recordset::NumberRead::Null));
+        }
+        Recordset rs = db.OpenRecordset(sql, dbOpenSnapshot);
+        qint64 v = 0;
+        QCOMPARE(errorOf([&] { rs.IntegerAt(1, &v); }), err::ItemNotFound);
+        rs.MoveNext();
+        QCOMPARE(errorOf([&] { rs.IntegerAt(0, &v); }), err::NoCurrentRecord);
+    }
+
+    // TextAt gives the UTF-8 bytes of what Value().toString() gives for a
+    // stored text, and sends every other value back to Value().
+    void textAt_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("kind");
+        const int plain = int(Recordset::NumberRead::Plain);
+        const int null = int(Recordset::NumberRead::Null);
+        const int other = int(Recordset::NumberRead::Other);
+        QTest::newRow("text") << "SELECT Id_UnitaMisura FROM Prodotti WHERE Id_Prodotto = 2" << plain;
+        QTest::newRow("accented text") << "SELECT Descrizione FROM Prodotti WHERE Id_Prodotto = 4" << plain;
+        QTest::newRow("expression") << "SELECT UCase(Descrizione) FROM Prodotti WHERE Id_Prodotto = 2" << plain;
+        QTest::newRow("empty text") << "SELECT '' FROM Prodotti WHERE Id_Prodotto = 2" << plain;
+        QTest::newRow("Null") << "SELECT Id_UnitaMisura FROM Prodotti WHERE Id_Prodotto = 4" << null;
+        QTest::newRow("number") << "SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = 2" << other;
+        QTest::newRow("date") << "SELECT Data FROM Prodotti WHERE Id_Prodotto = 2" << other;
+        QTest::newRow("Yes/No") << "SELECT Congelato FROM Prodotti WHERE Id_Prodotto = 2" << other;
+    }
+    void textAt()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, kind);
+        for (RecordsetType type : {dbOpenSnapshot, dbOpenForwardOnly}) {
+            Recordset rs = db.OpenRecordset(sql, QVariantList{}, type);
+            QByteArrayView utf8("unset");
+            QCOMPARE(int(rs.TextAt(0, &utf8)), kind);
+            const QVariant value = rs.Fields(0).Value();
+            if (kind == int(Recordset::NumberRead::Plain))
+                QCOMPARE(utf8.toByteArray(), value.toString().toUtf8());
+            QCOMPARE(value.isNull(), kind == int(Recordset::NumberRead::Null));
+        }
+        // A row being edited is read through Value(), which sees the edit.
+        Recordset rs = db.OpenRecordset("SELECT Id_UnitaMisura FROM Prodotti WHERE Id_Prodotto = 2");
+        rs.Edit();
+        rs[0] = QStringLiteral("010");
+        QByteArrayView utf8;
+        QCOMPARE(int(rs.TextAt(0, &utf8)), int(Recordset::NumberRead::Other));
+        rs.CancelUpdate();
+        QCOMPARE(errorOf([&] { rs.TextAt(3, &utf8); }), err::ItemNotFound);
+    }
+
+    // A forward-only recordset gives the rows and values a snapshot gives,
+    // one at a time.
+    void forwardOnlyReadsAsSnapshot_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::newRow("table in key order") << "SELECT * FROM Prodotti ORDER BY Id_Prodotto" << QVariantList{};
+        QTest::newRow("join with parameters")
+            << "SELECT Ingredienti.Id_Ricetta, Prodotti.Descrizione, Prodotti.Data, Ingredienti.Quantita "
+               "FROM Ingredienti INNER JOIN Prodotti ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto "
+               "WHERE Ingredienti.Id_Ricetta = ? ORDER BY Ingredienti.Posizione"
+            << QVariantList{7};
+        QTest::newRow("no rows") << "SELECT Descrizione FROM Prodotti WHERE Id_Prodotto = ?" << QVariantList{99};
+        QTest::newRow("expressions and Jet functions")
+            << "SELECT Nz(Porzioni, 0), UCase(Descrizione), Prezzo * 2 FROM Prodotti WHERE Prezzo > ? ORDER BY Descrizione"
+            << QVariantList{2};
+    }
+    void forwardOnlyReadsAsSnapshot()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, params);
+        const auto righe = [&](RecordsetType type, int* contate) {
+            QList<QVariantList> r;
+            Recordset rs = db.OpenRecordset(sql, params, type);
+            if (rs.Eof())
+                [&] { QVERIFY(rs.Bof()); }();
+            for (; !rs.Eof(); rs.MoveNext()) {
+                QVariantList riga;
+                for (int c = 0; c < rs.FieldCount(); ++c)
+                    riga << rs.Fields(c).Value();
+                r << riga;
+                *contate = rs.RecordCount();
+            }
+            return r;
+        };
+        int snapshot = 0, avanti = 0;
+        const QList<QVariantList> attese = righe(dbOpenSnapshot, &snapshot);
+        QCOMPARE(righe(dbOpenForwardOnly, &avanti), attese);
+        // RecordCount: the rows walked so far.
+        QCOMPARE(avanti, attese.size());
+        QCOMPARE(snapshot, attese.size());
+    }
+
+    void forwardOnlyMovesForwardOnly()
+    {
+        Recordset rs = db.OpenRecordset("SELECT Id_Prodotto FROM Prodotti ORDER BY Id_Prodotto", QVariantList{},
+                                        dbOpenForwardOnly);
+        QCOMPARE(rs.Type(), dbOpenForwardOnly);
+        QVERIFY(!rs.Updatable());
+        QCOMPARE(rs.RecordCount(), 1);
+        rs.Move(2);
+        QCOMPARE(rs.Fields(0).Value().toInt(), 3);
+        QCOMPARE(rs.RecordCount(), 3);
+        QCOMPARE(errorOf([&] { rs.MovePrevious(); }), err::InvalidOperation);
+        QCOMPARE(errorOf([&] { rs.MoveFirst(); }), err::InvalidOperation);
+        QCOMPARE(errorOf([&] { rs.MoveLast(); }), err::InvalidOperation);
+        QCOMPARE(errorOf([&] { rs.Move(-1); }), err::InvalidOperation);
+        QCOMPARE(errorOf([&] { rs.Bookmark(); }), err::InvalidOperation);
+        QCOMPARE(errorOf([&] { rs.setBookmark(0); }), err::InvalidOperation);
+        QCOMPARE(errorOf([&] { rs.Edit(); }), err::NotUpdatable);
+        QCOMPARE(errorOf([&] { rs.AddNew(); }), err::NotUpdatable);
+        // A refused move leaves the current row where it was.
+        QCOMPARE(rs.Fields(0).Value().toInt(), 3);
+        rs.MoveNext();
+        rs.MoveNext();
+        QCOMPARE(rs.Fields(0).Value().toInt(), 5);
+        rs.MoveNext();
+        QVERIFY(rs.Eof());
+        QCOMPARE(errorOf([&] { rs.Fields(0).Value(); }), err::NoCurrentRecord);
+        QCOMPARE(errorOf([&] { rs.MoveNext(); }), err::NoCurrentRecord);
+        rs.Close();
+        QCOMPARE(errorOf([&] { rs.MoveNext(); }), err::NotOpen);
+    }
+
+    // The statement of an open forward-only recordset is its own: the same
+    // text opened again meanwhile (forward-only or not) runs apart, and the
+    // statement is used again once given back.
+    void forwardOnlyStatementIsItsOwn()
+    {
+        const QString sql = QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto >= ? ORDER BY Id_Prodotto");
+        Recordset a = db.OpenRecordset(sql, QVariantList{1}, dbOpenForwardOnly);
+        Recordset b = db.OpenRecordset(sql, QVariantList{4}, dbOpenForwardOnly);
+        QCOMPARE(db.OpenRecordset(sql, QVariantList{2}, dbOpenSnapshot).RecordCount(), 4);
+        QList<int> da, db_;
+        while (!a.Eof() || !b.Eof()) {
+            if (!a.Eof()) {
+                da << a.Fields(0).Value().toInt();
+                a.MoveNext();
+            }
+            if (!b.Eof()) {
+                db_ << b.Fields(0).Value().toInt();
+                b.MoveNext();
+            }
+        }
+        QCOMPARE(da, (QList<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(db_, (QList<int>{4, 5}));
+        // Given back at their end: a later open reads afresh, with its own
+        // parameter, and sees a row written meanwhile.
+        db.Execute("INSERT INTO Prodotti (Id_Prodotto, Descrizione) VALUES (6, 'Sale')");
+        for (int volta = 0; volta < 2; ++volta) {
+            Recordset c = db.OpenRecordset(sql, QVariantList{5}, dbOpenForwardOnly);
+            QList<int> dc;
+            for (; !c.Eof(); c.MoveNext())
+                dc << c.Fields(0).Value().toInt();
+            QCOMPARE(dc, (QList<int>{5, 6}));
+        }
+        // One left before its end goes back when its last handle goes.
+        {
+            Recordset d = db.OpenRecordset(sql, QVariantList{1}, dbOpenForwardOnly);
+            QCOMPARE(d.Fields(0).Value().toInt(), 1);
+        }
+        Recordset e = db.OpenRecordset(sql, QVariantList{6}, dbOpenForwardOnly);
+        QCOMPARE(e.Fields(0).Value().toInt(), 6);
+    }
+
+    // A failure in the middle of the walk reaches the caller; the statement
+    // goes back clean, and the next open of its text starts afresh.
+    void forwardOnlyFailureMidway()
+    {
+        const QString sql = QStringLiteral(
+            "SELECT Id_Prodotto, CByte(Prezzo * 100) FROM Prodotti ORDER BY Id_Prodotto");   // 800 overflows
+        for (int volta = 0; volta < 2; ++volta) {
+            Recordset rs = db.OpenRecordset(sql, QVariantList{}, dbOpenForwardOnly);
+            QCOMPARE(rs.Fields(0).Value().toInt(), 1);
+            rs.MoveNext();
+            QCOMPARE(rs.Fields(0).Value().toInt(), 2);
+            QVERIFY(errorOf([&] { rs.MoveNext(); }) != 0);
+        }
+        // The connection is free for a write: no read is left running.
+        db.Execute("UPDATE Prodotti SET Prezzo = 3 WHERE Id_Prodotto = 1", dbFailOnError);
+        QCOMPARE(scalar("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = 1").toDouble(), 3.0);
+    }
+
+    // Closing the database under an open forward-only recordset: it raises
+    // "not open" instead of reading a finalized statement, and goes quietly.
+    void forwardOnlyAfterClose()
+    {
+        Recordset rs = db.OpenRecordset("SELECT Id_Prodotto FROM Prodotti", QVariantList{}, dbOpenForwardOnly);
+        QVERIFY(!rs.Eof());
+        db.Close();
+        QCOMPARE(errorOf([&] { rs.MoveNext(); }), err::NotOpen);
+        QCOMPARE(errorOf([&] { rs.Fields(0).Value(); }), err::NotOpen);
+        rs = Recordset();
+        db = ws.OpenDatabase(daotest::makeFixture(dir), daotest::kPassword);
+        QCOMPARE(scalar("SELECT count(*) FROM Prodotti").toInt(), 5);
+    }
+
+    // A table changed after a statement read it: the next read of the same
+    // text sees the new column, its name and its values (a kept statement
+    // would still name the columns it was built with).
+    void readAfterSchemaChange_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("snapshot") << int(dbOpenSnapshot);
+        QTest::newRow("dynaset") << int(dbOpenDynaset);
+        QTest::newRow("forward-only") << int(dbOpenForwardOnly);
+    }
+    void readAfterSchemaChange()
+    {
+        QFETCH(int, type);
+        const QString sql = QStringLiteral("SELECT * FROM Ingredienti");
+        int prima = 0;
+        {
+            Recordset rs = db.OpenRecordset(sql, QVariantList{}, RecordsetType(type));
+            prima = rs.FieldCount();
+            for (; !rs.Eof(); rs.MoveNext()) {
+            }
+        }
+        db.Execute("ALTER TABLE Ingredienti ADD COLUMN Nota TEXT(10)");
+        db.Execute("UPDATE Ingredienti SET Nota = 'x'");
+        Recordset rs = db.OpenRecordset(sql, QVariantList{}, RecordsetType(type));
+        QCOMPARE(rs.FieldCount(), prima + 1);
+        QCOMPARE(rs.Fields(QStringLiteral("Nota")).Value().toString(), QStringLiteral("x"));
+        QCOMPARE(rs.Fields(prima - 1).Value(), QVariant(0.5));     // Quantita of the first row
+    }
+
     void duplicateKey()
     {
         Recordset rs = db.OpenRecordset("Prodotti_Ext");

@@ -201,7 +201,8 @@ private slots:
         QCOMPARE(testiPerIndice(l), QStringLiteral("e"));
     }
 
-    // A sorted list sorts the rows of a Lotto with the others.
+    // A sorted list sorts the rows of a Lotto with the others, rows of equal
+    // keys (case aside) in the order they were added.
     void lottoInUnaListaOrdinata()
     {
         KeyedList l;
@@ -214,9 +215,12 @@ private slots:
             l.Add(QStringLiteral("B"), QStringLiteral("b")).setSubItem(1, QStringLiteral("z"));
             l.Add(QStringLiteral("C"), QStringLiteral("c")).setSubItem(1, QStringLiteral("c"));
             QCOMPARE(l.Item(QStringLiteral("C")).Index(), 1);
+            // equal keys keep the order they were added in
+            l.Add(QStringLiteral("E"), QStringLiteral("e")).setSubItem(1, QStringLiteral("M"));
         }
         l.Add(QStringLiteral("D"), QStringLiteral("d")).setSubItem(1, QStringLiteral("n"));
-        QCOMPARE(testiPerIndice(l), QStringLiteral("c,a,d,b"));
+        l.Add(QStringLiteral("F"), QStringLiteral("f")).setSubItem(1, QStringLiteral("m"));
+        QCOMPARE(testiPerIndice(l), QStringLiteral("c,a,e,f,d,b"));
     }
 
     // A fill that stops on an error inside a Lotto keeps the rows it added.

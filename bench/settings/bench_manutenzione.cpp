@@ -1,0 +1,107 @@
+// The archive repair a cook starts from Ripara Archivi, on the archive of a
+// large kitchen (5,000 products, 3,000 recipes, 45,000 ingredient rows, every
+// index of the program): the check of a sound archive; the check, the rebuild
+// of a damaged index and the second check; and the compaction that follows.
+
+#include "support/ArchivioVuoto.h"
+#include "support/AvvioBenchmark.h"
+
+#include "services/Manutenzione.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Archivio {
+    QTemporaryDir dir;
+    QString file;
+
+    Archivio()
+    {
+        file = dir.filePath(QStringLiteral("VorkanaFC.mdb"));
+        dao::Workspace ws(QStringLiteral("Bench"));
+        CreaArchivioVuoto(ws, file);
+        dao::Database db = ws.OpenDatabase(file, kChiaveBench);
+        sqlite3* h = db.handle();
+        Esegui(h, "BEGIN");
+        Esegui(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                  "INSERT INTO Prodotti (Descrizione, Prezzo) SELECT 'Prodotto ' || i, i % 97 + 0.5 FROM n");
+        Esegui(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                  "INSERT INTO Ricette (Descrizione, Chef) SELECT 'Ricetta ' || i, 'Chef ' || (i % 40) FROM n");
+        Esegui(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45000) "
+                  "INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita) "
+                  "SELECT i % 3000 + 1, (i * 7) % 5000 + 1, i % 15, (i % 500) / 10.0 FROM n");
+        // The table whose index the damaged case spoils.
+        Esegui(h, "CREATE TABLE Danno (a INTEGER, b TEXT)");
+        Esegui(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                  "INSERT INTO Danno SELECT i, 'riga ' || (3000 - i) FROM n");
+        Esegui(h, "CREATE INDEX DannoB ON Danno (b)");
+        Esegui(h, "COMMIT");
+        db.Close();
+        ws.Close();
+    }
+
+    // The index keeps one column's values while the schema names another.
+    void danneggia() const
+    {
+        dao::Workspace ws(QStringLiteral("Danno"));
+        dao::Database db = ws.OpenDatabase(file, kChiaveBench);
+        Esegui(db.handle(), "DROP INDEX DannoB; CREATE INDEX DannoB ON Danno (b); PRAGMA writable_schema = ON; "
+                            "UPDATE sqlite_master SET sql = 'CREATE INDEX DannoB ON Danno (a)' WHERE name = 'DannoB'; "
+                            "PRAGMA writable_schema = OFF");
+        db.Close();
+        ws.Close();
+    }
+};
+
+Archivio& A()
+{
+    static Archivio a;
+    return a;
+}
+
+} // namespace
+
+static void BM_RiparaArchivioSano(benchmark::State& state)
+{
+    const Archivio& a = A();
+    for (auto _ : state) {
+        EsitoRiparazione esito;
+        if (!RiparaArchivio(a.file, kChiaveBench, &esito) || esito.ricostruita)
+            state.SkipWithError("the sound archive did not pass as sound");
+    }
+    state.counters["MB"] = double(QFileInfo(a.file).size()) / (1024 * 1024);
+}
+
+static void BM_RiparaIndiceDanneggiato(benchmark::State& state)
+{
+    const Archivio& a = A();
+    for (auto _ : state) {
+        state.PauseTiming();
+        a.danneggia();
+        state.ResumeTiming();
+        EsitoRiparazione esito;
+        if (!RiparaArchivio(a.file, kChiaveBench, &esito) || !esito.ricostruita)
+            state.SkipWithError("the damaged index was not rebuilt");
+    }
+}
+
+static void BM_CompattaArchivio(benchmark::State& state)
+{
+    const Archivio& a = A();
+    for (auto _ : state)
+        if (!CompattaArchivio(a.file, kChiaveBench))
+            state.SkipWithError("compaction failed");
+}
+
+BENCHMARK(BM_RiparaArchivioSano)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RiparaIndiceDanneggiato)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompattaArchivio)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return AvviaBenchmark(argc, argv);
+}

@@ -11,6 +11,7 @@
 #include "services/Grafica.h"
 #include "services/Impostazioni.h"
 #include "services/Input.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
@@ -41,6 +42,10 @@ const QColor kBianco = rgb(0xFFFFFF);
 const QColor kGiallo = rgb(0x00FFFF);
 
 constexpr int kLarghezzaProgetto = 11610;   // the window's designed width, twips
+
+// The properties by which a toolbar button keeps its caption row and Italian text.
+constexpr const char* kRigaTesto = "rigaTesto";
+constexpr const char* kTestoItaliano = "testoItaliano";
 
 struct ColoriSezione {
     QColor testoBanda, sfondoBanda, totale, totaleColonna2;
@@ -112,9 +117,14 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
     m_lista->setFixedWidth(6135 / TwipsPerPixel);
     m_filler = m_toolbar->addWidget(m_lista);
     QStyle* st = style();
+    // A button's text (the bar's overflow menu shows it) is its tip's caption
+    // row, the row of its place on the bar.
     auto tasto = [&](const QString& chiave, const QString& suggerimento, QStyle::StandardPixmap icona) {
-        QAction* a = m_toolbar->addAction(st->standardIcon(icona), chiave.trimmed());
+        const QString riga = QStringLiteral("AnalisiCosti.Toolbar1.%1.T").arg(m_toolbar->actions().size() + 1);
+        QAction* a = m_toolbar->addAction(st->standardIcon(icona), TestoLingua(riga, suggerimento).trimmed());
         a->setObjectName(chiave);
+        a->setProperty(kRigaTesto, riga);
+        a->setProperty(kTestoItaliano, suggerimento);
         a->setToolTip(suggerimento);
         connect(a, &QAction::triggered, this, [this, chiave] { Toolbar1_ButtonClick(chiave); });
         return a;
@@ -1118,6 +1128,9 @@ void AnalisiCosti::changeEvent(QEvent* e)
         // captions written by code follow the language
         QScopedValueRollback<bool> caricata(m_analisiCaricata, false);
         didascalieFisse();
+        for (QAction* a : m_toolbar->actions())
+            if (const QVariant riga = a->property(kRigaTesto); riga.isValid())
+                a->setText(TestoLingua(riga.toString(), a->property(kTestoItaliano).toString()).trimmed());
         if (isActiveWindow())
             MenuStampa(true);
     }

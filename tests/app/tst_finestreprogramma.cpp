@@ -124,6 +124,7 @@ const Voce kFinestre[] = {
     {"Menu_02_01", "Preventivi"}, {"Menu_09_01", "Fornitori"}, {"Menu_09_05", "Tabelle", "Combo1"},
     {"Menu_09_02", "Carico"},     {"Menu_09_03", "Rettifiche"}, {"Menu_01_15", "Rubrica"},
     {"Menu_07_04", "Ricerca"},    {"Menu_02_02", "SpesaMenu"},  {nullptr, "ScaricoMenu"},
+    {"Menu_02_03", "AnalisiCosti"},
 };
 
 // Every entry of such a list.

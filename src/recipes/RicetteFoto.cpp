@@ -13,6 +13,7 @@
 #include "services/FileShell.h"
 #include "services/Globali.h"
 #include "services/Input.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Passo.h"
 
@@ -254,7 +255,8 @@ void Ricette::SSCommand4_Click()
 {
     Passo([this] {
         const QString titolo = TestoMessaggio(325);
-        const QString filtro = QStringLiteral("File di testo (*.txt *.TXT)");
+        const QString filtro = TestoLingua(QStringLiteral("Ricette.FiltroTesto.C"), QStringLiteral("File di testo"))
+                             + QStringLiteral(" (*.txt *.TXT)");
         const QString cartella = G().PercorsoProgramma;
         const QString file = DialogoApriFile ? DialogoApriFile(this, titolo, cartella, filtro)
                                              : QFileDialog::getOpenFileName(this, titolo, cartella, filtro);

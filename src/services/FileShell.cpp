@@ -3,6 +3,7 @@
 #include "platform/shell/Shell.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 
 #include <QCoreApplication>
@@ -167,22 +168,27 @@ QString LeggiFileTesto(const QString& percorso)
 // ---------------------------------------------------------------- RunFile
 
 namespace {
-const QString TitoloRunFile = QStringLiteral("RunFile: Errore di esecuzione");
+// The texts of the box RunFile shows, in the current language: caption
+// rows of their own (a row a line; the line breaks are the box's).
+QString TestoRunFile(const char* chiave, const char* italiano)
+{
+    return TestoLingua(QStringLiteral("FileShell.%1.C").arg(QLatin1String(chiave)), QString::fromUtf8(italiano));
+}
 
 QString righePercorso(const QString& file, const QString& parametri, const QString& cartella)
 {
     const QChar cr = QLatin1Char('\r');
-    QString s = QStringLiteral("Percorso: '") + file.trimmed() + QLatin1Char('\'') + cr;
+    QString s = TestoRunFile("Percorso", "Percorso") + QStringLiteral(": '") + file.trimmed() + QLatin1Char('\'') + cr;
     if (!cartella.trimmed().isEmpty())
-        s += QStringLiteral("Cartella: '") + cartella.trimmed() + QLatin1Char('\'') + cr;
+        s += TestoRunFile("Cartella", "Cartella") + QStringLiteral(": '") + cartella.trimmed() + QLatin1Char('\'') + cr;
     if (!parametri.trimmed().isEmpty())
-        s += QStringLiteral("Parametri: '") + parametri.trimmed() + QLatin1Char('\'');
+        s += TestoRunFile("Parametri", "Parametri") + QStringLiteral(": '") + parametri.trimmed() + QLatin1Char('\'');
     return s;
 }
 
 void mostraErrore(const QString& testo)
 {
-    MostraBox(testo, 16, TitoloRunFile);
+    MostraBox(testo, 16, TestoRunFile("Titolo", "RunFile: Errore di esecuzione"));
 }
 }
 
@@ -190,29 +196,31 @@ QString TestoErroreRunFile(int esito, const QString& file, const QString& parame
                            const QString& cartella)
 {
     const QChar cr = QLatin1Char('\r');
-    const QChar dq = QLatin1Char('"');
+    // Each text ends with a blank, as the box has always shown it.
+    const auto riga = [](const char* chiave, const char* italiano) {
+        return TestoRunFile(chiave, italiano) + QLatin1Char(' ');
+    };
     QString testo;
     switch (esito) {
     case shell::esito::MemoriaEsaurita:
-        testo = QStringLiteral("Memoria o risorse del sistema esaurite. ");
+        testo = riga("MemoriaEsaurita", "Memoria o risorse del sistema esaurite.");
         break;
     case shell::esito::FileNonTrovato:
-        testo = QStringLiteral("Impossibile trovare il file. ");
+        testo = riga("FileNonTrovato", "Impossibile trovare il file.");
         break;
     case shell::esito::CartellaNonTrovata:
-        testo = QStringLiteral("Impossibile trovare la cartella. ");
+        testo = riga("CartellaNonTrovata", "Impossibile trovare la cartella.");
         break;
     case shell::esito::FormatoNonValido:
-        testo = QStringLiteral("Il formato del file non è valido. ");
+        testo = riga("FormatoNonValido", "Il formato del file non è valido.");
         break;
     case shell::esito::NessunaAssociazione:
-        testo = QStringLiteral("Il sistema in uso non presenta alcuna associazione per questo tipo di file. ") + cr + cr
-              + QStringLiteral("Installare un'applicazione appropriata oppure creare un'associazione. ") + cr
-              + QStringLiteral("Per creare un'associazione, selezionare il file sottoindicato. Tenendo ") + cr
-              + QStringLiteral("premuto il tasto Shift, cliccare col pulsante destro del mouse sul file. ") + cr
-              + QStringLiteral("Selezionare la voce ") + dq + QStringLiteral("Apri con...") + dq
-              + QStringLiteral(" e spuntare la casella ") + dq + QStringLiteral("Utilizza ") + cr
-              + QStringLiteral("sempre...") + dq + QStringLiteral(". Selezionare l'applicazione appropriata e scegliere [Ok]. ");
+        testo = riga("NessunaAssociazione.1", "Il sistema in uso non presenta alcuna associazione per questo tipo di file.")
+              + cr + cr + riga("NessunaAssociazione.2", "Installare un'applicazione appropriata oppure creare un'associazione.")
+              + cr + riga("NessunaAssociazione.3", "Per creare un'associazione, selezionare il file sottoindicato. Tenendo")
+              + cr + riga("NessunaAssociazione.4", "premuto il tasto Shift, cliccare col pulsante destro del mouse sul file.")
+              + cr + riga("NessunaAssociazione.5", "Selezionare la voce \"Apri con...\" e spuntare la casella \"Utilizza")
+              + cr + riga("NessunaAssociazione.6", "sempre...\". Selezionare l'applicazione appropriata e scegliere [Ok].");
         break;
     default:
         return QString();

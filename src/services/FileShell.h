@@ -31,7 +31,8 @@ QString LeggiFileTesto(const QString& percorso);
 
 // Opens a document with the program the desktop associates with it (or
 // starts a program file with its parameters). On a failure shows the box
-// titled "RunFile: Errore di esecuzione" and, after letting the event loop
+// titled "RunFile: Errore di esecuzione" (its title and texts are caption
+// rows FileShell.*, in the current language) and, after letting the event loop
 // run once, closes the owner window (when one is given).
 void RunFile(QWidget* proprietario, const QString& file, const QString& parametri,
              const QString& cartella, int modoVisualizzazione = 1);

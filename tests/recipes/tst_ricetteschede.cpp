@@ -9,6 +9,7 @@
 #include "recipes/TastiRicetta.h"
 #include "services/Finestre.h"
 #include "services/Input.h"
+#include "services/Lingua.h"
 #include "support/Mouse.h"
 #include "ui_Ricette.h"
 
@@ -515,6 +516,36 @@ private slots:
         QCOMPARE(w.ui().txtE->toPlainText(), prima);
         Ricette::DialogoApriFile = nullptr;
         QVERIFY(c.boxes.isEmpty());
+    }
+
+    // The open dialog's file kind reads in the language in use: English
+    // after a switch, the same Italian as ever after the switch back.
+    void importaTestoFiltroNellaLingua()
+    {
+        Cucina c;
+        struct Italiano {
+            ~Italiano()
+            {
+                G().Impostazioni.Lingua = QStringLiteral("Italiano");
+                ImpostaLingua(G().DB);
+                Ricette::DialogoApriFile = nullptr;
+            }
+        } ritorno;
+        Ricette w;
+        w.ApriRicetta(QString::number(c.alfa));
+        const auto filtro = [&](const char* lingua) {
+            G().Impostazioni.Lingua = QLatin1String(lingua);
+            ImpostaLingua(G().DB);
+            QString visto;
+            Ricette::DialogoApriFile = [&](QWidget*, const QString&, const QString&, const QString& f) {
+                visto = f;
+                return QString();
+            };
+            w.SSCommand4_Click();
+            return visto;
+        };
+        QCOMPARE(filtro("English"), QStringLiteral("Text files (*.txt *.TXT)"));
+        QCOMPARE(filtro("Italiano"), QStringLiteral("File di testo (*.txt *.TXT)"));
     }
 };
 

@@ -4,7 +4,10 @@
 #include "platform/shell/Shell.h"
 #include "services/FileShell.h"
 #include "services/Globali.h"
+#include "services/Impostazioni.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
+#include "support/Cartelle.h"
 #include "support/RegistroBox.h"
 
 #include <QDir>
@@ -207,6 +210,58 @@ private slots:
         QFETCH(QString, cartella);
         QFETCH(QString, testo);
         QCOMPARE(TestoErroreRunFile(esito, file, parametri, cartella), testo);
+    }
+
+    // The box's texts come from the caption rows of the supplied archive:
+    // English after a switch, the same Italian as ever after the switch back.
+    void testoErroreRunFileNellaLingua_data()
+    {
+        QTest::addColumn<int>("esito");
+        QTest::addColumn<QString>("cartella");
+        QTest::addColumn<QString>("inglese");
+        QTest::addColumn<QString>("italiano");
+        QTest::newRow("file not found")
+            << 2 << "" << "The file cannot be found. \r\rPath: 'a.pdf'\rParameters: '-x'"
+            << "Impossibile trovare il file. \r\rPercorso: 'a.pdf'\rParametri: '-x'";
+        QTest::newRow("folder not found")
+            << 3 << "/doc" << "The folder cannot be found. \r\rPath: 'a.pdf'\rFolder: '/doc'\rParameters: '-x'"
+            << "Impossibile trovare la cartella. \r\rPercorso: 'a.pdf'\rCartella: '/doc'\rParametri: '-x'";
+        QTest::newRow("no association")
+            << 31 << ""
+            << "No application is associated with this kind of file on this system. \r\r"
+               "Install a suitable application or create an association. \r"
+               "To create an association, select the file shown below. Holding \r"
+               "down the Shift key, click the file with the right mouse button. \r"
+               "Choose \"Open with...\" and tick the box \"Always use \r"
+               "this...\". Choose the suitable application and press [Ok]. "
+               "\r\rPath: 'a.pdf'\rParameters: '-x'"
+            << "Il sistema in uso non presenta alcuna associazione per questo tipo di file. \r\r"
+               "Installare un'applicazione appropriata oppure creare un'associazione. \r"
+               "Per creare un'associazione, selezionare il file sottoindicato. Tenendo \r"
+               "premuto il tasto Shift, cliccare col pulsante destro del mouse sul file. \r"
+               "Selezionare la voce \"Apri con...\" e spuntare la casella \"Utilizza \r"
+               "sempre...\". Selezionare l'applicazione appropriata e scegliere [Ok]. "
+               "\r\rPercorso: 'a.pdf'\rParametri: '-x'";
+    }
+    void testoErroreRunFileNellaLingua()
+    {
+        QFETCH(int, esito);
+        QFETCH(QString, cartella);
+        QFETCH(QString, inglese);
+        QFETCH(QString, italiano);
+        QTemporaryDir dir;
+        const QString copia = supporto::CopiaFornito(dir.path());
+        QVERIFY2(!copia.isEmpty(), "the supplied database file is not built");
+        dao::Workspace ws(QStringLiteral("WSFileShell"));
+        dao::Database db = ws.OpenDatabase(copia, PasswordArchivio());
+        const auto testo = [&](const char* lingua) {
+            G().Impostazioni.Lingua = QLatin1String(lingua);
+            ImpostaLingua(db);
+            return TestoErroreRunFile(esito, QStringLiteral("a.pdf"), QStringLiteral("-x"), cartella);
+        };
+        QCOMPARE(testo("English"), inglese);
+        QCOMPARE(testo("Italiano"), italiano);
+        db.Close();
     }
 
     void runFile()

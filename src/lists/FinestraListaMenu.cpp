@@ -9,6 +9,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Input.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
@@ -67,6 +68,10 @@ QString TestoLingua(const QString& chiave)
     rs.Close();
     return testo;
 }
+
+// The type filter's first entry, every type: a caption row of each window.
+const QString kChiaveTutti = QStringLiteral(".Tutti.C");
+const QString kTutti = QStringLiteral("Tutti");
 
 const QColor kBianco(255, 255, 255);
 const QColor kGrigio(192, 192, 192);
@@ -214,11 +219,18 @@ void FinestraListaMenu::CaricaComboTipi()
     widgets::CodedCombo* c = ui->Combo1;
     const QSignalBlocker blocco(c);
     c->Clear();
-    c->AddItem(QStringLiteral("Tutti"), QStringLiteral("*"));
+    c->AddItem(TestoLingua(objectName() + kChiaveTutti, kTutti), QStringLiteral("*"));
     AggiungiRigheCombo(c, QStringLiteral("SELECT * FROM T_TipoMenu ORDER BY Id_TipoMenu"),
                        QStringLiteral("Id_TipoMenu"), {}, QStringLiteral("descrizione"));
     // As a list filled anew: nothing chosen until the caller chooses.
     c->setCurrentIndex(-1);
+}
+
+void FinestraListaMenu::changeEvent(QEvent* e)
+{
+    FinestraLavoro::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange)
+        TestoElementoLingua(ui->Combo1, QStringLiteral("*"), objectName() + kChiaveTutti, kTutti);
 }
 
 void FinestraListaMenu::ChiudiAlbero()

@@ -78,6 +78,8 @@ protected:
     virtual void ListaCambiata(const QString& chiave) { Q_UNUSED(chiave); }
 
     void closeEvent(QCloseEvent* e) override;
+    // The type filter's "every type" entry follows a change of language.
+    void changeEvent(QEvent* e) override;
 
     widgets::TreeNode nodoScelto() const;
     std::unique_ptr<Ui::ListaMenu> ui;

@@ -3,6 +3,7 @@
 #include "ui_ListaMenu.h"
 
 #include "lists/CreaLista.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 
 #include <QMdiSubWindow>
@@ -21,9 +22,12 @@ ScaricoMenu::ScaricoMenu(QWidget* parent)
     : FinestraListaMenu(Variante::Scarico, QStringLiteral("ScaricoMenu"), QStringLiteral("SCARICOMENU"),
                         QStringLiteral("SCARICOMENU"), parent)
 {
-    setWindowTitle(QStringLiteral("Carico / Scarico da menu"));
-    ui->Option2_0->setText(QStringLiteral("Quantità per acquisto"));
-    ui->Option2_1->setText(QStringLiteral("Quantità per consumi"));
+    // The texts of this window that the shared design words otherwise, as
+    // its caption rows give them (the window's load and a switch of
+    // language set them again).
+    setWindowTitle(TestoLingua(QStringLiteral("ScaricoMenu.ScaricoMenu.C"), QStringLiteral("Carico / Scarico da menu")));
+    ui->Option2_0->setText(TestoLingua(QStringLiteral("ScaricoMenu.Option2.0.C"), QStringLiteral("Quantità per acquisto")));
+    ui->Option2_1->setText(TestoLingua(QStringLiteral("ScaricoMenu.Option2.1.C"), QStringLiteral("Quantità per consumi")));
 
     // Barcode, product id and issue unit: hidden columns beside the six.
     for (int i = 0; i < 3; ++i) {
@@ -33,7 +37,8 @@ ScaricoMenu::ScaricoMenu(QWidget* parent)
     // The bar stays where it is.
     ui->imgSplit->handle(1)->setEnabled(false);
 
-    m_creaLista = new QPushButton(QStringLiteral("Crea lista"), this);
+    m_creaLista = new QPushButton(TestoLingua(QStringLiteral("ScaricoMenu.cmdCreaLista.C"), QStringLiteral("Crea lista")),
+                                  this);
     m_creaLista->setObjectName(QStringLiteral("cmdCreaLista"));
     m_creaLista->setEnabled(false);
     ui->layoutPiede->addWidget(m_creaLista, 0, Qt::AlignBottom);

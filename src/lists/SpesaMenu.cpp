@@ -1,4 +1,5 @@
 #include "lists/SpesaMenu.h"
+#include "services/Lingua.h"
 
 #include "ui_ListaMenu.h"
 
@@ -19,7 +20,7 @@ SpesaMenu::SpesaMenu(QWidget* parent)
     : FinestraListaMenu(Variante::Spesa, QStringLiteral("SpesaMenu"), QStringLiteral("SPESAMENU"),
                         QStringLiteral("SPESAMENU"), parent)
 {
-    setWindowTitle(QStringLiteral(" Spesa menu"));
+    setWindowTitle(TestoLingua(QStringLiteral("SpesaMenu.SpesaMenu.C"), QStringLiteral(" Spesa menu")));
     procedura(proc::CaricaLista, [this](const QVariantList& a) { CaricaLista(a.value(0).toString()); });
 
     // The splitter keeps 100 twips on either side of it.

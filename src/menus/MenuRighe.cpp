@@ -69,12 +69,15 @@ void Menu::CaricaLista(bool accoda)
     for (const QString& v : s.voci)
         l->AddItem(v);
     l->setUpdatesEnabled(true);
+    // The count in the current language (a status that clears itself soon).
     QString stato;
     if (s.righe == 0)
-        stato = ricette ? QStringLiteral("Nessuna ricetta trovata") : QStringLiteral("Nessun prodotto trovato");
+        stato = ricette ? TestoLingua(QStringLiteral("Menu.NessunaRicetta.C"), QStringLiteral("Nessuna ricetta trovata"))
+                        : TestoLingua(QStringLiteral("Menu.NessunProdotto.C"), QStringLiteral("Nessun prodotto trovato"));
     else if (ricette || G().EntitaRicerca == QLatin1String("P"))
-        stato = (ricette ? QStringLiteral("Ricette trovate: ") : QStringLiteral("Prodotti trovati: "))
-            + QString::number(l->ListCount());
+        stato = (ricette ? TestoLingua(QStringLiteral("Menu.RicetteTrovate.C"), QStringLiteral("Ricette trovate:"))
+                         : TestoLingua(QStringLiteral("Menu.ProdottiTrovati.C"), QStringLiteral("Prodotti trovati:")))
+            + QLatin1Char(' ') + QString::number(l->ListCount());
     if (!stato.isEmpty())
         ScriviStato(stato);
 }

@@ -5,6 +5,7 @@
 #include "services/Finestre.h"
 #include "services/Funzioni.h"
 #include "services/Input.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
@@ -13,6 +14,18 @@
 
 using namespace products;
 using widgets::CodedCombo;
+
+namespace {
+
+// The first entry of each list, "every type" and "every subtype", in the
+// current language; its code "*" is never a type (the choice goes by index).
+const QString kTutti = QStringLiteral("*");
+const QString kChiaveTuttiTipi = QStringLiteral("AggiornaPrezzo.TuttiTipi.C");
+const QString kChiaveTuttiSottotipi = QStringLiteral("AggiornaPrezzo.TuttiSottotipi.C");
+const QString kTuttiTipi = QStringLiteral("Tutti i tipi");
+const QString kTuttiSottotipi = QStringLiteral("Tutti i sottotipi");
+
+} // namespace
 
 AggiornaPrezzo::AggiornaPrezzo(QWidget* parent)
     : QDialog(parent)
@@ -52,7 +65,7 @@ void AggiornaPrezzo::CaricaTipi()
 {
     ui->cboTipo->blockSignals(true);
     ui->cboTipo->Clear();
-    ui->cboTipo->AddItem(QStringLiteral("Tutti i tipi"));
+    ui->cboTipo->AddItem(TestoLingua(kChiaveTuttiTipi, kTuttiTipi), kTutti);
     AggiungiTipiProdotto(ui->cboTipo);
     ui->cboTipo->setCurrentIndex(-1);
     ui->cboTipo->blockSignals(false);
@@ -63,7 +76,10 @@ void AggiornaPrezzo::CaricaSottoTipi()
     ui->cboStipo->Clear();
     if (ui->cboTipo->ListIndex() < 0)
         return;
-    ui->cboStipo->AddItem(QStringLiteral("Tutti i sottotipi"), QStringLiteral("*"));
+    ui->cboStipo->AddItem(TestoLingua(kChiaveTuttiSottotipi, kTuttiSottotipi), kTutti);
+    // "Every type" has no subtypes of its own to list.
+    if (ui->cboTipo->ListIndex() == 0)
+        return;
     const QString tipo = ui->cboTipo->SelectedCode();
     if (tipo.isEmpty())
         return;
@@ -106,6 +122,15 @@ void AggiornaPrezzo::txt1_Change(int indice)
             m_txt1[0]->clear();
     }
     abilitaApplica();
+}
+
+void AggiornaPrezzo::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    TestoElementoLingua(ui->cboTipo, kTutti, kChiaveTuttiTipi, kTuttiTipi);
+    TestoElementoLingua(ui->cboStipo, kTutti, kChiaveTuttiSottotipi, kTuttiSottotipi);
 }
 
 bool AggiornaPrezzo::eventFilter(QObject* o, QEvent* e)

@@ -31,6 +31,8 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The "every type"/"every subtype" entries follow a change of language.
+    void changeEvent(QEvent* e) override;
 
 private:
     void txt1_Change(int indice);

@@ -323,10 +323,21 @@ void Ricette::changeEvent(QEvent* e)
     TestoNodoLingua(TreeView1(), albero_ricette::Radice, QStringLiteral("Ricette.Radice.C"),
                     QStringLiteral("Nuova Ricetta"));
     TestoElementoLingua(m_ui->Combo1, QStringLiteral("*"), QStringLiteral("Ricette.Tutte.C"), QStringLiteral("Tutte"));
+    Passo([this] { intestazioniPercentuali(); });
     QTimer::singleShot(0, this, [this] {
         Passo([this] { didascalieValuta(); });
         Passo([this] { didascalieControvalore(); });
+        Passo([this] { didascaliaQuantita(); });
     });
+}
+
+// The strip's quantity caption: a product weighed by the kilo or the gram
+// is measured at its gross weight.
+void Ricette::didascaliaQuantita()
+{
+    Label1(1)->setText(m_quantitaLorda
+                           ? TestoLingua(QStringLiteral("Ricette.QuantitaLorda.C"), QStringLiteral("Quantità (peso lordo)"))
+                           : TestoLingua(QStringLiteral("Ricette.Label1.1.C"), QStringLiteral("Quantità")));
 }
 
 void Ricette::didascalieControvalore()

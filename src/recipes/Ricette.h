@@ -257,6 +257,10 @@ private:
     void collegaModifiche();
     void didascalieValuta();
     void didascalieControvalore();
+    // The strip's quantity caption and the percentage grid's headings in the
+    // current language.
+    void didascaliaQuantita();
+    void intestazioniPercentuali();
     void imgSplit_Moved();
     void Image2_MouseUp(Qt::MouseButton pulsante, const QPoint& pos);
     void TmrIns_Timer();
@@ -328,6 +332,7 @@ private:
     bool m_ricaricaIngredienti = false;      // the picker's list is stale
     QString m_testoRisolto;                  // the picker's text the product in lblIng was found for
     QString m_unitaStriscia;                 // unit code of the product in the strip
+    bool m_quantitaLorda = false;            // the strip's quantity is a gross weight
     int m_schedaCorrente = 0;                // the tab shown, for the switch
     bool m_ricaricaVini = false;             // the wine list is rebuilt at the next drop-down
     QFileSystemModel* m_modelloCartelle = nullptr;

@@ -334,9 +334,8 @@ void Ricette::cboIng_LostFocus()
         }
         m_ui->lblIng->setText(x.id);
         m_ui->lblCosto->setText(vb::CStr(calcolo::PrezzoUnitario(x.regole)));
-        Label1(1)->setText((x.unita == QLatin1String("010") || x.unita == QLatin1String("020"))
-                               ? QStringLiteral("Quantità (peso lordo)")
-                               : QStringLiteral("Quantità"));
+        m_quantitaLorda = x.unita == QLatin1String("010") || x.unita == QLatin1String("020");
+        didascaliaQuantita();
         m_ui->lblUM->setText(G().Impostazioni.UM == 1 ? x.sigla1 : x.sigla2);
         if (x.unita == UnitaPezzi)
             m_ui->lblUM->setText(x.sigla1);

@@ -12,6 +12,7 @@
 #include "services/Formato.h"
 #include "services/Globali.h"
 #include "services/Input.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Passo.h"
 
@@ -55,6 +56,17 @@ QString DueDecimali(const QString& testo)
 
 } // namespace
 
+// The grid's headings are those of the ingredient list's first four columns.
+void Ricette::intestazioniPercentuali()
+{
+    static const char* const italiani[4] = {"Descrizione ingrediente", "Quantità", "UM", "Perc. %"};
+    for (int c = 1; c <= 4; ++c) {
+        const QString chiave = c == 1 ? QStringLiteral("Ricette.ListView1.X")
+                                      : QStringLiteral("Ricette.ListView1.%1.X").arg(c - 1);
+        m_ui->grdIngPerc->setTextMatrix(0, c, TestoLingua(chiave, QString::fromUtf8(italiani[c - 1])));
+    }
+}
+
 void Ricette::collegaPercentuali()
 {
     widgets::CellGrid* g = m_ui->grdIngPerc;
@@ -62,12 +74,9 @@ void Ricette::collegaPercentuali()
     g->setFixedCols(1);
     g->setCols(5);
     g->setRows(1);
-    const QStringList titoli{QStringLiteral("Descrizione ingrediente"), QStringLiteral("Quantità"),
-                             QStringLiteral("UM"), QStringLiteral("Perc. %")};
-    for (int c = 1; c <= 4; ++c) {
-        g->setTextMatrix(0, c, titoli[c - 1]);
+    intestazioniPercentuali();
+    for (int c = 1; c <= 4; ++c)
         g->setColWidth(c, LarghezzeColonne[c - 1] / TwipsPerPixel);
-    }
     g->setColWidth(0, 12);
 
     connect(g, &widgets::CellGrid::KeyPress, this, [this, g](int* k) {

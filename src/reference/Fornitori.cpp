@@ -9,6 +9,7 @@
 #include "services/CaricamentoDati.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
@@ -28,6 +29,9 @@ namespace reference {
 namespace {
 
 const QString kRadice = QStringLiteral("Radice");
+// The root's text, the node that starts a new record, is a caption of the window.
+const QString kChiaveRadice = QStringLiteral("Fornitori.Radice.C");
+const QString kTestoRadice = QStringLiteral("Nuovo Fornitore");
 
 } // namespace
 
@@ -158,6 +162,13 @@ void Fornitori::Form_Activate()
     Passo([this] { MenuStampa(true); });
 }
 
+void Fornitori::changeEvent(QEvent* e)
+{
+    FinestraLavoro::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange)
+        TestoNodoLingua(ui->TreeView1, kRadice, kChiaveRadice, kTestoRadice);
+}
+
 void Fornitori::closeEvent(QCloseEvent* e)
 {
     if (!m_albero->puoChiudere()) {
@@ -182,7 +193,7 @@ void Fornitori::CaricaNodi(const QString& sql)
         t->setUpdatesEnabled(false);
         t->Clear();
         const QList<NodoFornitore> nodi = m_archivio.CaricaNodi(sql);
-        t->Add(QString(), widgets::KeyedTree::Last, kRadice, QStringLiteral("Nuovo Fornitore"), kRadice)
+        t->Add(QString(), widgets::KeyedTree::Last, kRadice, TestoLingua(kChiaveRadice, kTestoRadice), kRadice)
             .setExpanded(true);
         for (const NodoFornitore& n : nodi)
             t->Add(kRadice, widgets::KeyedTree::Child, n.chiave, n.testo, QStringLiteral("Indirizzo"),

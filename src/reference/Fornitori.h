@@ -78,6 +78,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The tree root ("new ...") follows a change of language.
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

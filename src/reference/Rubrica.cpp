@@ -8,6 +8,7 @@
 #include "services/AlberoDettaglio.h"
 #include "services/CaricamentoDati.h"
 #include "services/Globali.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
@@ -23,6 +24,9 @@ namespace reference {
 namespace {
 
 const QString kRadice = QStringLiteral("Radice");
+// The root's text, the node that starts a new record, is a caption of the window.
+const QString kChiaveRadice = QStringLiteral("Rubrica.Radice.C");
+const QString kTestoRadice = QStringLiteral("Nuovo Nominativo");
 const QString kIns = QStringLiteral("~INS~");
 const QString kUpd = QStringLiteral("~UPD~");
 
@@ -119,6 +123,13 @@ void Rubrica::Form_Activate()
     Passo([this] { MenuStampa(true); });
 }
 
+void Rubrica::changeEvent(QEvent* e)
+{
+    FinestraLavoro::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange)
+        TestoNodoLingua(ui->TreeView1, kRadice, kChiaveRadice, kTestoRadice);
+}
+
 void Rubrica::closeEvent(QCloseEvent* e)
 {
     if (!m_albero->puoChiudere()) {
@@ -145,7 +156,7 @@ void Rubrica::CaricaNodi()
         t->setUpdatesEnabled(false);
         t->Clear();
         const QList<NodoContatto> nodi = m_archivio.CaricaNodi();
-        t->Add(QString(), widgets::KeyedTree::Last, kRadice, QStringLiteral("Nuovo Nominativo"), kRadice)
+        t->Add(QString(), widgets::KeyedTree::Last, kRadice, TestoLingua(kChiaveRadice, kTestoRadice), kRadice)
             .setExpanded(true);
         for (const NodoContatto& n : nodi)
             t->Add(kRadice, widgets::KeyedTree::Child, n.chiave, n.testo, QStringLiteral("Indirizzo"),

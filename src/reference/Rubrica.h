@@ -64,6 +64,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The tree root ("new ...") follows a change of language.
+    void changeEvent(QEvent* e) override;
 
 private:
     void Form_Load();

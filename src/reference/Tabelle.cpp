@@ -4,6 +4,7 @@
 #include "services/CaricamentoDati.h"
 #include "services/Globali.h"
 #include "services/Input.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
@@ -72,8 +73,25 @@ void Tabelle::CaricaTabelle()
 {
     ui->Combo1->clear();
     for (const TabellaGestione& t : TabelleGestione())
-        ui->Combo1->addItem(t.voce);
+        ui->Combo1->addItem(TestoVoce(t));
     ui->Combo1->setCurrentIndex(-1);
+}
+
+// A table's name in the list, in the current language; the list goes by
+// position, so only the text shown changes.
+QString Tabelle::TestoVoce(const TabellaGestione& t)
+{
+    return TestoLingua(QStringLiteral("Tabelle.Voce.%1.C").arg(t.voce), t.voce);
+}
+
+void Tabelle::changeEvent(QEvent* e)
+{
+    FinestraLavoro::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    const QList<TabellaGestione>& tabelle = TabelleGestione();
+    for (int i = 0; i < ui->Combo1->count() && i < tabelle.size(); ++i)
+        ui->Combo1->setItemText(i, TestoVoce(tabelle.at(i)));
 }
 
 void Tabelle::Combo1_Click()

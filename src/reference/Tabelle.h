@@ -57,9 +57,12 @@ public:
     QString Tabella() const { return m_tabella.tabella; }
 
 protected:
+    // The table list's entries follow a change of language.
+    void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
+    static QString TestoVoce(const TabellaGestione& t);
     void Text1_Change();
     void CaricaCampi();
     void Aggiorna(const QString& modo);

@@ -49,6 +49,11 @@ namespace {
 
 using widgets::CodedCombo;
 
+// The properties by which a lookup list keeps its "all" entry's caption row
+// and Italian text.
+constexpr const char* kChiaveTutti = "chiaveTutti";
+constexpr const char* kTestoTutti = "testoTutti";
+
 // The pages' builder: captioned boxes on a grid of two columns.
 class Pagina {
 public:
@@ -466,20 +471,24 @@ void Ricerca::CaricaCombo(const QString& tabella, widgets::CodedCombo* lista)
         const char* select;
         const char* ordine;
         const char* codice;
-        const char* tutti;
+        const char* tutti;      // the "all" entry, in Italian
+        const char* chiave;     // its caption row
     };
     // The document types carry Codice, the column stock documents store.
     static const QHash<QString, Tabella> tabelle = {
-        {"T_Responsabile", {"Descrizione, Codice", "Codice", "Codice", "Tutti i responsabili"}},
-        {"Fornitori", {"Descrizione, Codice", "IdFornitore", "Codice", "Tutti i fornitori"}},
-        {"T_Categorie", {"Descrizione, Id_Categoria", "Id_Categoria", "Id_Categoria", "Tutte le categorie"}},
-        {"T_Portate", {"Descrizione, Id_Portata", "Id_Portata", "Id_Portata", "Tutte le portate"}},
-        {"T_Regioni", {"Descrizione, Id_Regione", "Descrizione", "Id_Regione", "Tutte le regioni"}},
-        {"T_Stagioni", {"Descrizione, Id_Stagione", "Id_Stagione", "Id_Stagione", "Tutte le stagioni"}},
-        {"T_TipoProdotto", {"Descrizione, Id_Tipo", "Id_Tipo", "Id_Tipo", "Tutti i tipi"}},
-        {"T_SottoTipoProdotto", {"Descrizione, Id_SottoTipo", "Id_SottoTipo", "Id_SottoTipo", "Tutti i sottotipi"}},
-        {"T_TipoMenu", {"Descrizione, Id_TipoMenu", "Id_TipoMenu", "Id_TipoMenu", "Tutti i tipi"}},
-        {"T_Documenti", {"Descrizione, Codice", "Id_Documento", "Codice", "Tutti i tipi"}},
+        {"T_Responsabile", {"Descrizione, Codice", "Codice", "Codice", "Tutti i responsabili", "TuttiResponsabili"}},
+        {"Fornitori", {"Descrizione, Codice", "IdFornitore", "Codice", "Tutti i fornitori", "TuttiFornitori"}},
+        {"T_Categorie", {"Descrizione, Id_Categoria", "Id_Categoria", "Id_Categoria", "Tutte le categorie",
+                         "TutteCategorie"}},
+        {"T_Portate", {"Descrizione, Id_Portata", "Id_Portata", "Id_Portata", "Tutte le portate", "TuttePortate"}},
+        {"T_Regioni", {"Descrizione, Id_Regione", "Descrizione", "Id_Regione", "Tutte le regioni", "TutteRegioni"}},
+        {"T_Stagioni", {"Descrizione, Id_Stagione", "Id_Stagione", "Id_Stagione", "Tutte le stagioni",
+                        "TutteStagioni"}},
+        {"T_TipoProdotto", {"Descrizione, Id_Tipo", "Id_Tipo", "Id_Tipo", "Tutti i tipi", "TuttiTipi"}},
+        {"T_SottoTipoProdotto", {"Descrizione, Id_SottoTipo", "Id_SottoTipo", "Id_SottoTipo", "Tutti i sottotipi",
+                                 "TuttiSottotipi"}},
+        {"T_TipoMenu", {"Descrizione, Id_TipoMenu", "Id_TipoMenu", "Id_TipoMenu", "Tutti i tipi", "TuttiTipi"}},
+        {"T_Documenti", {"Descrizione, Codice", "Id_Documento", "Codice", "Tutti i tipi", "TuttiTipi"}},
     };
     const auto it = tabelle.constFind(tabella);
     if (it == tabelle.cend())
@@ -510,7 +519,13 @@ void Ricerca::CaricaCombo(const QString& tabella, widgets::CodedCombo* lista)
                             .arg(QLatin1String(it->select), tabella, where, QLatin1String(it->ordine));
     dao::Recordset rs = G().DB.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
     lista->blockSignals(true);
-    lista->AddItem(QString::fromUtf8(it->tutti), QStringLiteral("*"));
+    // The "all" entry in the current language; the list keeps its row so a
+    // switch of language finds it.
+    const QString chiave = QStringLiteral("Ricerca.%1.C").arg(QLatin1String(it->chiave));
+    const QString tutti = QString::fromUtf8(it->tutti);
+    lista->setProperty(kChiaveTutti, chiave);
+    lista->setProperty(kTestoTutti, tutti);
+    lista->AddItem(TestoLingua(chiave, tutti), QStringLiteral("*"));
     const dao::Field descrizione = rs.Fields(QStringLiteral("Descrizione"));
     const dao::Field codice = rs.Fields(QLatin1String(it->codice));
     while (!rs.Eof()) {
@@ -893,6 +908,9 @@ void Ricerca::changeEvent(QEvent* e)
         return;
     for (int i = 0; i < m_titoliColonne.size() && i < lstRicette->ColumnCount(); ++i)
         lstRicette->setColumnText(i, intestazione(m_titoliColonne.at(i)));
+    for (CodedCombo* c : findChildren<CodedCombo*>())
+        if (const QVariant chiave = c->property(kChiaveTutti); chiave.isValid())
+            TestoElementoLingua(c, QStringLiteral("*"), chiave.toString(), c->property(kTestoTutti).toString());
     Passo([this] { DidascaliaImporti(); });
 }
 

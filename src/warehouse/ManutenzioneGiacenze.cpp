@@ -8,6 +8,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Input.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
@@ -15,6 +16,29 @@
 #include <QKeyEvent>
 
 using widgets::CodedCombo;
+
+namespace {
+
+// The first entry of each list, "every type" and "every subtype": shown in
+// the current language (a caption row of the dialog), its code "*" never
+// compared as a type.
+const QString kTutti = QStringLiteral("*");
+struct VoceTutti {
+    const char* chiave;     // after the dialog's name
+    const char* italiano;
+};
+constexpr VoceTutti kTuttiTipi{".TuttiTipi.C", "Tutti i tipi"};
+constexpr VoceTutti kTuttiSottotipi{".TuttiSottotipi.C", "Tutti i sottotipi"};
+QString Chiave(const QObject* w, const VoceTutti& v)
+{
+    return w->objectName() + QLatin1String(v.chiave);
+}
+QString Testo(const QObject* w, const VoceTutti& v)
+{
+    return TestoLingua(Chiave(w, v), QString::fromUtf8(v.italiano));
+}
+
+} // namespace
 
 ManutenzioneGiacenze::ManutenzioneGiacenze(const QString& nome, const QString& titolo, bool opzioni,
                                            QWidget* parent)
@@ -60,7 +84,7 @@ void ManutenzioneGiacenze::CaricaTipiProdotto()
 {
     const QSignalBlocker b(ui->cboTipo);
     ui->cboTipo->Clear();
-    ui->cboTipo->AddItem(QStringLiteral("Tutti i tipi"), QStringLiteral("*"));
+    ui->cboTipo->AddItem(Testo(this, kTuttiTipi), kTutti);
     AggiungiTipiProdotto(ui->cboTipo);
     ui->cboTipo->setCurrentIndex(-1);
 }
@@ -71,7 +95,7 @@ void ManutenzioneGiacenze::CaricaSottoTipiProdotto()
     ui->cboStipo->Clear();
     if (ui->cboTipo->ListIndex() < 0)
         return;
-    ui->cboStipo->AddItem(QStringLiteral("Tutti i sottotipi"), QStringLiteral("*"));
+    ui->cboStipo->AddItem(Testo(this, kTuttiSottotipi), kTutti);
     const QString tipo = ui->cboTipo->SelectedCode();
     Passo([&] { AggiungiSottoTipiProdotto(ui->cboStipo, tipo); });
     ui->cboStipo->setCurrentIndex(-1);
@@ -122,6 +146,16 @@ bool ManutenzioneGiacenze::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QDialog::eventFilter(o, e);
+}
+
+void ManutenzioneGiacenze::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    TestoElementoLingua(ui->cboTipo, kTutti, Chiave(this, kTuttiTipi), QString::fromUtf8(kTuttiTipi.italiano));
+    TestoElementoLingua(ui->cboStipo, kTutti, Chiave(this, kTuttiSottotipi),
+                        QString::fromUtf8(kTuttiSottotipi.italiano));
 }
 
 AggiornaGiacenze::AggiornaGiacenze(QWidget* parent)

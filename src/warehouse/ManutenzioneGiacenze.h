@@ -33,6 +33,8 @@ protected:
     // The work of Applica after the confirmation; true when committed.
     virtual bool Esegui() = 0;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The "every type"/"every subtype" entries follow a change of language.
+    void changeEvent(QEvent* e) override;
 
     std::unique_ptr<Ui::ManutenzioneGiacenze> ui;
 

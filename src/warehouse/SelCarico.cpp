@@ -8,6 +8,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 
@@ -64,6 +65,24 @@ const char* const kDaCarichi =
 const char* const kDaScarichi =
     "FROM (Carico LEFT JOIN T_Responsabile ON Carico.CodResponsabile = T_Responsabile.Codice) "
     "LEFT JOIN T_Documenti ON Carico.CodDocumento = T_Documenti.Codice WHERE Carico.Cs = 'S' ";
+
+// The label of order i (0..2) of the receipts or issues, in the current
+// language; the order list's code is the query, so only the label changes.
+QString EtichettaOrdine(bool carichi, int i)
+{
+    const Ordine& o = carichi ? kCarichi[i] : kScarichi[i];
+    return TestoLingua(QStringLiteral("SelCarico.%1.%2.C")
+                           .arg(carichi ? QLatin1String("OrdineCarichi") : QLatin1String("OrdineScarichi"))
+                           .arg(i),
+                       QString::fromLatin1(o.etichetta));
+}
+
+// The tree root: the kind of documents listed.
+QString TestoRadice(bool carichi)
+{
+    return carichi ? TestoLingua(QStringLiteral("SelCarico.RadiceCarichi.C"), QStringLiteral("Carico"))
+                   : TestoLingua(QStringLiteral("SelCarico.RadiceScarichi.C"), QStringLiteral("Scarico"));
+}
 
 QString query(const Ordine& o, const char* da)
 {
@@ -131,8 +150,9 @@ void SelCarico::CaricaCombo1()
 {
     const QSignalBlocker b(ui->Combo1);
     ui->Combo1->Clear();
-    for (const Ordine& o : kCarichi)
-        ui->Combo1->AddItem(QString::fromLatin1(o.etichetta), query(o, kDaCarichi));
+    for (int i = 0; i < 3; ++i)
+        ui->Combo1->AddItem(EtichettaOrdine(true, i), query(kCarichi[i], kDaCarichi));
+    m_ordiniCarichi = true;
     ui->Combo1->setCurrentIndex(-1);
 }
 
@@ -140,9 +160,23 @@ void SelCarico::SCaricaCombo1()
 {
     const QSignalBlocker b(ui->Combo1);
     ui->Combo1->Clear();
-    for (const Ordine& o : kScarichi)
-        ui->Combo1->AddItem(QString::fromLatin1(o.etichetta), query(o, kDaScarichi));
+    for (int i = 0; i < 3; ++i)
+        ui->Combo1->AddItem(EtichettaOrdine(false, i), query(kScarichi[i], kDaScarichi));
+    m_ordiniCarichi = false;
     ui->Combo1->setCurrentIndex(-1);
+}
+
+void SelCarico::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    // No registry entry translates this dialog's designed captions again.
+    ClsMultilingua().CambiaLingua(this);
+    for (int i = 0; i < ui->Combo1->ListCount() && i < 3; ++i)
+        ui->Combo1->setItemDisplay(i, EtichettaOrdine(m_ordiniCarichi, i));
+    if (TreeNode radice = ui->TreeView1->FindNode(QStringLiteral("Radice")))
+        radice.setText(TestoRadice(m_radiceCarichi));
 }
 
 void SelCarico::sceltaTipo()
@@ -184,8 +218,9 @@ void SelCarico::CaricaAlbero()
     // A new tree has no document selected.
     ui->cmdConferma->setEnabled(false);
     const bool carichi = ui->Option1_0->isChecked();
-    TreeNode radice = t->Add(QString(), KeyedTree::Last, QStringLiteral("Radice"),
-                             carichi ? QStringLiteral("Carico") : QStringLiteral("Scarico"), QStringLiteral("Radice"));
+    TreeNode radice = t->Add(QString(), KeyedTree::Last, QStringLiteral("Radice"), TestoRadice(carichi),
+                             QStringLiteral("Radice"));
+    m_radiceCarichi = carichi;
     radice.setExpanded(true);
 
     Protetto(QString(), [&] {

@@ -40,6 +40,8 @@ public:
 
 protected:
     void reject() override;
+    // The order labels and the tree root follow a change of language.
+    void changeEvent(QEvent* e) override;
 
 private:
     void Form_Load();
@@ -47,4 +49,6 @@ private:
     void TreeView1_NodeClick(const widgets::TreeNode& nodo);
 
     std::unique_ptr<Ui::SelCarico> ui;
+    bool m_ordiniCarichi = true;   // the order list holds the receipts' orders
+    bool m_radiceCarichi = true;   // the tree lists receipts (its root's text)
 };

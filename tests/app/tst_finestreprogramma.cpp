@@ -2,7 +2,8 @@
 // program at its first size: each one, with no stored placement, shows its
 // controls whole inside the frame; and a switch of language reaches every
 // text each window shows (captions, tree roots, filter entries, headings),
-// and back.
+// and back. The same for the dialogs the menus open, and for the menu
+// window's status texts.
 
 #include "app/Registrazioni.h"
 
@@ -17,11 +18,14 @@
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
+#include "shell/Comandi.h"
+#include "warehouse/SelCarico.h"
 #include "printing/ControlloReport.h"
 #include "printing/StampaReport.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,6 +34,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTabBar>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -105,16 +110,87 @@ QStringList TestiVisibili(QWidget* w)
     return t;
 }
 
+// The item that opens a window (none for a window another one opens by
+// name), and a list of the window whose every entry is a caption (not the
+// archive's rows), if any.
 struct Voce {
     const char* voce;
     const char* finestra;
+    const char* lista = nullptr;
 };
 
 const Voce kFinestre[] = {
     {"Menu_06_01", "Prodotti"},   {"Menu_06_02", "Ricette"},  {"Menu_06_03", "Menu"},
-    {"Menu_02_01", "Preventivi"}, {"Menu_09_01", "Fornitori"}, {"Menu_09_05", "Tabelle"},
+    {"Menu_02_01", "Preventivi"}, {"Menu_09_01", "Fornitori"}, {"Menu_09_05", "Tabelle", "Combo1"},
     {"Menu_09_02", "Carico"},     {"Menu_09_03", "Rettifiche"}, {"Menu_01_15", "Rubrica"},
-    {"Menu_07_04", "Ricerca"},
+    {"Menu_07_04", "Ricerca"},    {"Menu_02_02", "SpesaMenu"},  {nullptr, "ScaricoMenu"},
+};
+
+// Every entry of such a list.
+QStringList VociLista(QWidget* w, const char* lista)
+{
+    QStringList t;
+    if (!lista)
+        return t;
+    if (auto* c = w->findChild<widgets::CodedCombo*>(QLatin1String(lista))) {
+        for (int i = 0; i < c->ListCount(); ++i)
+            t << pulito(widgets::itemDisplay(c->List(i)));
+    } else if (auto* c = w->findChild<QComboBox*>(QLatin1String(lista))) {
+        for (int i = 0; i < c->count(); ++i)
+            t << pulito(c->itemText(i));
+    }
+    return t;
+}
+
+// The dialogs the menus open, with what fills their code-written texts: the
+// first entry chosen in each list with an "all" entry (which fills the next
+// list), or the receipts chosen (the order list and the tree).
+struct Dialogo {
+    const char* nome;
+    QDialog* (*crea)();
+    void (*prepara)(QDialog*);
+    const char* lista;    // a list whose every entry is a caption, or none
+};
+
+void SceltaTutti(QDialog* d)
+{
+    for (const char* nome : {"cboTipo", "cboStipo"})
+        if (auto* c = d->findChild<widgets::CodedCombo*>(QLatin1String(nome)); c && c->ListCount() > 0)
+            c->setListIndex(0);
+}
+
+QDialog* Registrato(const char* nome)
+{
+    const auto crea = shell::Registro::istanza().dialogo(QString::fromLatin1(nome));
+    return crea ? crea() : nullptr;
+}
+
+const Dialogo kDialoghi[] = {
+    {"AggiornaPrezzo", [] { return Registrato("AggiornaPrezzo"); }, SceltaTutti, nullptr},
+    {"AggiornaGiacenze", [] { return Registrato("AggiornaGiacenze"); }, SceltaTutti, nullptr},
+    {"AzzeramentoGiacenzaMov", [] { return Registrato("AzzeramentoGiacenzaMov"); }, SceltaTutti, nullptr},
+    {"SelCarico", []() -> QDialog* { return new SelCarico; },
+     [](QDialog* d) { d->findChild<QRadioButton*>(QStringLiteral("Option1_0"))->click(); }, "Combo1"},
+};
+
+// The program opened on its archive in Italian, the subsystems registered.
+void Avvia(Ambiente& amb)
+{
+    RegistraSottosistemi();   // after the fixture, which empties the registries
+    amb.scriviIni();
+    LeggiConfigurazione();
+    ApriArchivio();
+    Lingua(QStringLiteral("Italiano"));
+}
+
+// The status panels, recorded.
+class StatoRegistrato : public InterfacciaStato {
+public:
+    void ImpostaMessaggi(const QString&) override {}
+    void ImpostaStato(const QString& testo) override { stato = testo; }
+    void AttivaTimerStato(bool) override {}
+    void AttivaTimerOrologio(bool) override {}
+    QString stato;
 };
 
 } // namespace
@@ -125,6 +201,10 @@ private slots:
     void primaDimensione();
     void finestre_data();
     void finestre();
+    void dialoghi_data();
+    void dialoghi();
+    void statoListaMenu_data();
+    void statoListaMenu();
     void nomiAnteprime_data();
     void nomiAnteprime();
 };
@@ -143,14 +223,17 @@ void TestFinestreProgramma::finestre_data()
 {
     QTest::addColumn<QString>("voce");
     QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("lista");
     for (const Voce& v : kFinestre)
-        QTest::newRow(v.finestra) << QString::fromLatin1(v.voce) << QString::fromLatin1(v.finestra);
+        QTest::newRow(v.finestra) << (v.voce ? QString::fromLatin1(v.voce) : QString())
+                                  << QString::fromLatin1(v.finestra) << QString::fromLatin1(v.lista);
 }
 
 void TestFinestreProgramma::finestre()
 {
     QFETCH(QString, voce);
     QFETCH(QString, finestra);
+    QFETCH(QString, lista);
     Ambiente amb;
     RegistraSottosistemi();   // after the fixture, which empties the registries
     amb.scriviIni();
@@ -164,9 +247,13 @@ void TestFinestreProgramma::finestre()
     m.resize(1024, 720);
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
-    QAction* a = m.Voce(voce);
-    QVERIFY(a && a->isEnabled());
-    a->trigger();
+    if (voce.isEmpty()) {
+        QVERIFY(m.ApriFinestra(finestra));
+    } else {
+        QAction* a = m.Voce(voce);
+        QVERIFY(a && a->isEnabled());
+        a->trigger();
+    }
     QTest::qWait(50);
     QMdiSubWindow* sw = m.AreaMdi()->activeSubWindow();
     QVERIFY(sw);
@@ -187,8 +274,13 @@ void TestFinestreProgramma::finestre()
                                 .arg(minimo.width()).arg(minimo.height())));
     }
 
+    const QByteArray nomeLista = lista.toLatin1();
+    const auto testi = [&] {
+        return TestiVisibili(w) + VociLista(w, lista.isEmpty() ? nullptr : nomeLista.constData());
+    };
+
     // Italian first: the scan finds the designed texts (it can see them).
-    const QStringList primaItaliano = TestiVisibili(w);
+    const QStringList primaItaliano = testi();
     bool qualcunoItaliano = false;
     for (const QString& t : primaItaliano)
         qualcunoItaliano = qualcunoItaliano || italiani.contains(t);
@@ -196,14 +288,14 @@ void TestFinestreProgramma::finestre()
 
     Lingua(QStringLiteral("English"));
     QStringList rimasti;
-    for (const QString& t : TestiVisibili(w))
+    for (const QString& t : testi())
         if (italiani.contains(t))
             rimasti << t;
     QVERIFY2(rimasti.isEmpty(), qPrintable(finestra + QStringLiteral(": ") + rimasti.join(QStringLiteral(" | "))));
 
     // And back: what was Italian reads Italian again.
     Lingua(QStringLiteral("Italiano"));
-    const QStringList dopo = TestiVisibili(w);
+    const QStringList dopo = testi();
     for (const QString& t : primaItaliano)
         if (italiani.contains(t))
             QVERIFY2(dopo.contains(t), qPrintable(finestra + QStringLiteral(": ") + t));
@@ -213,14 +305,124 @@ void TestFinestreProgramma::finestre()
     G().UscitaInCorso = false;
 }
 
+void TestFinestreProgramma::dialoghi_data()
+{
+    QTest::addColumn<int>("indice");
+    for (int i = 0; i < int(std::size(kDialoghi)); ++i)
+        QTest::newRow(kDialoghi[i].nome) << i;
+}
+
+// A dialog's code-written texts (the "all" entries, the order list, the
+// tree root) follow a switch of language, and back.
+void TestFinestreProgramma::dialoghi()
+{
+    QFETCH(int, indice);
+    const Dialogo& voce = kDialoghi[indice];
+    Ambiente amb;
+    Avvia(amb);
+    const QSet<QString> italiani = TestiItaliani();
+    std::unique_ptr<QDialog> d(voce.crea());
+    QVERIFY(d);
+    QCOMPARE(d->objectName(), QString::fromLatin1(voce.nome));
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    voce.prepara(d.get());
+    const auto testi = [&] {
+        QStringList t = TestiVisibili(d.get());
+        if (voce.lista)
+            t << VociLista(d.get(), voce.lista);
+        return t;
+    };
+    const auto codice = [&](const QStringList& t) {
+        QStringList it;
+        for (const QString& x : t)
+            if (italiani.contains(x))
+                it << x;
+        return it;
+    };
+
+    const QStringList primaItaliano = codice(testi());
+    QVERIFY2(!primaItaliano.isEmpty(), voce.nome);
+    Lingua(QStringLiteral("English"));
+    const QStringList rimasti = codice(testi());
+    QVERIFY2(rimasti.isEmpty(), qPrintable(QString::fromLatin1(voce.nome) + QStringLiteral(": ")
+                                           + rimasti.join(QStringLiteral(" | "))));
+    Lingua(QStringLiteral("Italiano"));
+    QCOMPARE(codice(testi()), primaItaliano);
+}
+
+void TestFinestreProgramma::statoListaMenu_data()
+{
+    QTest::addColumn<QString>("entita");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("italiano");
+    QTest::addColumn<QString>("inglese");
+    const QString unProdotto = QStringLiteral(
+        "SELECT 7 AS Id_Prodotto, 'Olio' AS Descrizione, 10 AS Prezzo, 0 AS PrezzoIntero, 0 AS QtaPorzione, "
+        "1 AS QtaContenuta, '010' AS Id_UnitaMisura, 0 AS PesoRiferimento");
+    QTest::newRow("no recipe") << "R" << "SELECT * FROM Ricette WHERE 1 = 0" << "Nessuna ricetta trovata"
+                               << "No recipe found";
+    QTest::newRow("no product") << "P" << "SELECT * FROM Prodotti WHERE 1 = 0" << "Nessun prodotto trovato"
+                                << "No product found";
+    QTest::newRow("products found") << "P" << unProdotto << "Prodotti trovati: 1" << "Products found: 1";
+}
+
+// The menu window's pick list tells what the search found in the language
+// in use: English after a switch, the same Italian as ever after the switch
+// back.
+void TestFinestreProgramma::statoListaMenu()
+{
+    QFETCH(QString, entita);
+    QFETCH(QString, sql);
+    QFETCH(QString, italiano);
+    QFETCH(QString, inglese);
+    Ambiente amb;
+    Avvia(amb);
+    Main m;
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    QAction* a = m.Voce(QStringLiteral("Menu_06_03"));
+    QVERIFY(a && a->isEnabled());
+    a->trigger();
+    QTest::qWait(50);
+    QWidget* w = Finestre().finestra(QStringLiteral("Menu"));
+    QVERIFY(w);
+    const auto stato = [&](const QString& lingua) {
+        Lingua(lingua);
+        StatoRegistrato pannelli;
+        InterfacciaStato* prima = G().PannelliStato;
+        G().PannelliStato = &pannelli;
+        G().SqlRicerca = sql;
+        G().ParametriRicerca.clear();
+        G().EntitaRicerca = entita;
+        Finestre().chiama(w, proc::CaricaLista);
+        G().PannelliStato = prima;
+        G().SqlRicerca.clear();
+        return pannelli.stato;
+    };
+    QCOMPARE(stato(QStringLiteral("English")), QLatin1Char(' ') + inglese);
+    QCOMPARE(stato(QStringLiteral("Italiano")), QLatin1Char(' ') + italiano);
+
+    G().UscitaInCorso = true;
+    m.AreaMdi()->closeAllSubWindows();
+    G().UscitaInCorso = false;
+}
+
 void TestFinestreProgramma::nomiAnteprime_data()
 {
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("titolo");
     QTest::addColumn<QString>("inglese");
-    QTest::newRow("short supplier list") << "ElencoFornitoriSintetico.rpt" << "Elenco Fornitori Sintetico"
+    QTest::newRow("short supplier list") << "archive/ElencoFornitoriSintetico.rpt" << "Elenco Fornitori Sintetico"
                                          << "Short supplier list";
-    QTest::newRow("quote list") << "ElencoPreventivi.rpt" << "Elenco Preventivi" << "Quote list";
+    QTest::newRow("quote list") << "archive/ElencoPreventivi.rpt" << "Elenco Preventivi" << "Quote list";
+    QTest::newRow("recipes near expiry") << "archive/ElencoRicetteSC.rpt" << "Elenco ricette con prodotti in scadenza"
+                                         << "Recipes with products near their expiry";
+    QTest::newRow("warehouse movements") << "archive/ElencoMovMag.rpt" << "Elenco Movimenti di magazzino"
+                                         << "Warehouse movement list";
+    QTest::newRow("supplier card") << "archive/SchedaFornitore.rpt" << "Scheda Fornitore" << "Supplier card";
+    QTest::newRow("covers sheet") << "program/SchedaCoperti.rpt" << "Scheda Coperti" << "Covers sheet";
+    QTest::newRow("competition card") << "program/SchedaGara.rpt" << "Scheda Gara" << "Competition card";
 }
 
 // A preview open in the frame is listed in the Finestra menu under its name
@@ -243,7 +445,7 @@ void TestFinestreProgramma::nomiAnteprime()
     QVERIFY(QTest::qWaitForWindowExposed(&m));
     ControlloReport::Istanza().Azzera();
     ControlloReport::Istanza().setDestination(ControlloReport::Anteprima);
-    StampaReport(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/archive/") + report, titolo);
+    StampaReport(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/") + report, titolo);
     QVERIFY(ControlloReport::Istanza().UltimaAnteprima);
 
     QMenu* menu = m.findChild<QMenu*>(QStringLiteral("Menu_04"));

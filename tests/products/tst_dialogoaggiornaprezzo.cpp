@@ -20,7 +20,8 @@ private slots:
         AggiornaPrezzo d;
         auto* tipo = d.findChild<CodedCombo*>(QStringLiteral("cboTipo"));
         auto* sotto = d.findChild<CodedCombo*>(QStringLiteral("cboStipo"));
-        QCOMPARE(tipo->List(0), QStringLiteral("Tutti i tipi"));
+        QCOMPARE(widgets::itemDisplay(tipo->List(0)), QStringLiteral("Tutti i tipi"));
+        QCOMPARE(tipo->Code(0), QStringLiteral("*"));
         QCOMPARE(CercaCodiceLista(tipo, QStringLiteral("300")), -1);
         QCOMPARE(tipo->ListCount(), 4);
         QCOMPARE(sotto->ListCount(), 0);

@@ -11,6 +11,7 @@
 #include "recipes/OperazioniRicetta.h"
 #include "recipes/Ricette.h"
 #include "services/Finestre.h"
+#include "services/Lingua.h"
 #include "shell/Titoli.h"
 #include "support/Mouse.h"
 #include "ui_Ricette.h"
@@ -637,6 +638,62 @@ private slots:
         w.ui().txtI->clear();
         QTest::keyRelease(w.ui().txtPerc, Qt::Key_0);
         QVERIFY(w.ui().txtI->text().isEmpty());
+    }
+    // The strip's quantity caption says when the quantity is a gross weight,
+    // and it and the percentage grid's headings read in the language in use,
+    // following a switch while the window is open, and back.
+    void didascalieNellaLingua_data()
+    {
+        QTest::addColumn<QString>("prodotto");
+        QTest::addColumn<QString>("italiano");
+        QTest::addColumn<QString>("inglese");
+        QTest::newRow("by the kilo: gross weight") << "POMODORO" << "Quantità (peso lordo)" << "Quantity (gross weight)";
+        QTest::newRow("in pieces") << "UOVA" << "Quantità" << "Quantity";
+    }
+    void didascalieNellaLingua()
+    {
+        QFETCH(QString, prodotto);
+        QFETCH(QString, italiano);
+        QFETCH(QString, inglese);
+        Cucina c;
+        const auto lingua = [](const char* l) {
+            G().Impostazioni.Lingua = QLatin1String(l);
+            ImpostaLingua(G().DB);
+            QTest::qWait(10);   // the captions the window writes after the refresh
+        };
+        struct Italiano {
+            ~Italiano()
+            {
+                G().Impostazioni.Lingua = QStringLiteral("Italiano");
+                ImpostaLingua(G().DB);
+            }
+        } ritorno;
+        lingua("Italiano");
+        Ricette w;
+        Apri(w, c.ricetta);
+        Scegli(w, prodotto);
+        QLabel* quantita = w.findChild<QLabel*>(QStringLiteral("Label1_1"));
+        QVERIFY(quantita);
+        const widgets::CellGrid* griglia = w.ui().grdIngPerc;
+        const QStringList titoliIt{"Descrizione ingrediente", "Quantità", "UM", "Perc. %"};
+        const QStringList titoliEn{"Ingredient", "Quantity", "Unit", "Perc. %"};
+        const auto titoli = [griglia] {
+            QStringList t;
+            for (int c = 1; c <= 4; ++c)
+                t << griglia->TextMatrix(0, c);
+            return t;
+        };
+        QCOMPARE(quantita->text(), italiano);
+        QCOMPARE(titoli(), titoliIt);
+        lingua("English");
+        QCOMPARE(quantita->text(), inglese);
+        QCOMPARE(titoli(), titoliEn);
+        // A product picked in English reads English at once.
+        Scegli(w, prodotto);
+        QCOMPARE(quantita->text(), inglese);
+        lingua("Italiano");
+        QCOMPARE(quantita->text(), italiano);
+        QCOMPARE(titoli(), titoliIt);
     }
 };
 

@@ -242,6 +242,33 @@ QString TestoPulito(const dao::Recordset& rs, int colonna)
 
 namespace {
 
+// A set of ids met in a walk over many rows: a table of flags for the small
+// non-negative ids the archive's keys are, a hash for any other.
+class IdVisti {
+public:
+    // Whether `id` is new (and now met).
+    bool nuovo(qint64 id)
+    {
+        if (id >= 0 && id < kFlag) {
+            const size_t i = size_t(id);
+            if (i >= m_flag.size())
+                m_flag.resize(std::min<size_t>(std::max<size_t>(i + 1, m_flag.size() * 2), size_t(kFlag)), 0);
+            if (m_flag[i])
+                return false;
+            m_flag[i] = 1;
+            return true;
+        }
+        if (m_altri.contains(id))
+            return false;
+        m_altri.insert(id);
+        return true;
+    }
+private:
+    static constexpr qint64 kFlag = qint64(1) << 22;
+    std::vector<char> m_flag;
+    QSet<qint64> m_altri;
+};
+
 // A number of a row. Read tolerantly, one that cannot be read counts as
 // empty and marks its row unreadable.
 std::optional<double> NumeroLetto(const dao::Recordset& rs, int colonna, Lettura lettura, bool& leggibile)
@@ -336,10 +363,9 @@ void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizion
         ", Id_Base, PercScarto, KiloCalorie, Proteine, Lipidi, Glucidi, Fibre"));
     static const QString soloCosto = sql.arg(QStringLiteral("%1"), QString());
     QVector<qint64> mancanti;
-    QSet<qint64> visti;
+    IdVisti visti;
     for (qint64 id : ids)
-        if (prodotti.find(id) == prodotti.end() && !visti.contains(id)) {
-            visti.insert(id);
+        if (prodotti.find(id) == prodotti.end() && visti.nuovo(id)) {
             mancanti.append(id);
         }
     if (mancanti.isEmpty())
@@ -390,7 +416,7 @@ QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVect
     };
     std::vector<Letta> lette;
     QVector<qint64> usati;                    // the products, each once
-    QSet<qint64> visti;
+    IdVisti visti;
     const bool perPosizione = ordine == Ordine::Posizione;
     const bool scansione = Scansione(db, accesso, "Ricette", "Id_Ricetta", ricette.size());
     LeggiPer(db, perPosizione ? sqlPosizione : sqlId, ricette, scansione, [&](const dao::Recordset& rs) {
@@ -403,8 +429,7 @@ QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVect
         if (perPosizione)
             l.posizione = Numero(rs, 3);
         lette.push_back(l);
-        if (!visti.contains(*prodotto)) {
-            visti.insert(*prodotto);
+        if (visti.nuovo(*prodotto)) {
             usati.append(*prodotto);
         }
     });

@@ -8,6 +8,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 
 #include <QDateTime>
@@ -412,6 +413,11 @@ EsitoCaricamento CaricaRicetta(qint64 id, SchedaRicetta& s, RigheIngredienti& ri
 
 EsitoControllo ControllaCampiObbligatori(SchedaRicetta& s, const RigheIngredienti& righe)
 {
+    // Entry 2 or 61 followed by the field's name in the current language.
+    const auto campo = [](const char* voce, const char* chiave, const char* italiano) {
+        return QLatin1String(voce)
+            + TestoLingua(QStringLiteral("Ricette.Campo.%1.C").arg(QLatin1String(chiave)), QString::fromUtf8(italiano));
+    };
     auto rifiuto = [](const QString& messaggio, const QString& controllo, int scheda = -1) {
         EsitoControllo e;
         e.ok = false;
@@ -421,26 +427,26 @@ EsitoControllo ControllaCampiObbligatori(SchedaRicetta& s, const RigheIngredient
         return e;
     };
     if (s.txt1[Descrizione].trimmed().isEmpty())
-        return rifiuto(QStringLiteral("002Descrizione della ricetta"), QStringLiteral("txt1_0"));
+        return rifiuto(campo("002", "Descrizione", "Descrizione della ricetta"), QStringLiteral("txt1_0"));
     if (!s.ricettaBase()) {
         // A missing course counts as a recipe to be served. The portions
         // read as Val does: "0,5" is 0, "2,5" is 2.
         if (s.txt1[Porzioni].trimmed().isEmpty() || vb::Val(s.txt1[Porzioni]) == 0)
-            return rifiuto(QStringLiteral("002Numero di porzioni"), QStringLiteral("txt1_4"));
+            return rifiuto(campo("002", "Porzioni", "Numero di porzioni"), QStringLiteral("txt1_4"));
     } else {
         if (s.base == 0)
-            return rifiuto(QStringLiteral("002Tipo di ricetta base"), QStringLiteral("optBase_1"));
+            return rifiuto(campo("002", "Base", "Tipo di ricetta base"), QStringLiteral("optBase_1"));
         if (!s.txt1[Porzioni].trimmed().isEmpty())
-            return rifiuto(QStringLiteral("061Numero di porzioni"), QStringLiteral("txt1_4"));
+            return rifiuto(campo("061", "Porzioni", "Numero di porzioni"), QStringLiteral("txt1_4"));
         if (s.txt1[PesoOttenuto].trimmed().isEmpty())
             s.txt1[PesoOttenuto] = s.lblPnl[QtaImpiegata];
     }
     if (s.categoria.isEmpty())
-        return rifiuto(QStringLiteral("002Categoria della ricetta"), QStringLiteral("cboCategoria"), 0);
+        return rifiuto(campo("002", "Categoria", "Categoria della ricetta"), QStringLiteral("cboCategoria"), 0);
     if (s.portata.isEmpty())
-        return rifiuto(QStringLiteral("002Tipo di portata"), QStringLiteral("cboPortata"), 0);
+        return rifiuto(campo("002", "Portata", "Tipo di portata"), QStringLiteral("cboPortata"), 0);
     if (s.stagione.isEmpty())
-        return rifiuto(QStringLiteral("002Stagionalità della ricetta"), QStringLiteral("cboStagione"), 0);
+        return rifiuto(campo("002", "Stagione", "Stagionalità della ricetta"), QStringLiteral("cboStagione"), 0);
     if (!righe.haProdotti())
         return rifiuto(QStringLiteral("8"), QStringLiteral("cboIng"), 1);
     return {};

@@ -2,7 +2,11 @@
 // control that takes the focus and the tab shown, and the obtained weight a
 // base recipe gets filled in.
 #include "recipes/ArchivioRicette.h"
+#include "services/Impostazioni.h"
+#include "services/Lingua.h"
+#include "support/Cartelle.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -132,6 +136,68 @@ private slots:
         QTEST(e.controllo, "controllo");
         QTEST(e.scheda, "scheda");
         QTEST(s.txt1[ricetta::PesoOttenuto], "pesoOttenuto");
+    }
+
+    // The missing field is named in the language in use: English after a
+    // switch, the same Italian as ever after the switch back.
+    void regoleNellaLingua_data()
+    {
+        QTest::addColumn<Modifica>("modifica");
+        QTest::addColumn<QString>("inglese");
+        QTest::addColumn<QString>("italiano");
+        auto base = [](SchedaRicetta& s) {
+            s.portata = QStringLiteral("200");
+            s.txt1[ricetta::PesoOttenuto] = QStringLiteral("900");
+        };
+        QTest::newRow("description")
+            << Modifica([](SchedaRicetta& s, RigheIngredienti&) { s.txt1[ricetta::Descrizione].clear(); })
+            << "002Recipe description" << "002Descrizione della ricetta";
+        QTest::newRow("portions")
+            << Modifica([](SchedaRicetta& s, RigheIngredienti&) { s.txt1[ricetta::Porzioni].clear(); })
+            << "002Number of portions" << "002Numero di porzioni";
+        QTest::newRow("kind of base recipe")
+            << Modifica([base](SchedaRicetta& s, RigheIngredienti&) {
+                   base(s);
+                   s.txt1[ricetta::Porzioni].clear();
+               })
+            << "002Kind of base recipe" << "002Tipo di ricetta base";
+        QTest::newRow("portions of a base recipe")
+            << Modifica([base](SchedaRicetta& s, RigheIngredienti&) {
+                   base(s);
+                   s.base = 1;
+               })
+            << "061Number of portions" << "061Numero di porzioni";
+        QTest::newRow("category")
+            << Modifica([](SchedaRicetta& s, RigheIngredienti&) { s.categoria.clear(); })
+            << "002Recipe category" << "002Categoria della ricetta";
+        QTest::newRow("course")
+            << Modifica([](SchedaRicetta& s, RigheIngredienti&) { s.portata.clear(); }) << "002Course"
+            << "002Tipo di portata";
+        QTest::newRow("season")
+            << Modifica([](SchedaRicetta& s, RigheIngredienti&) { s.stagione.clear(); }) << "002Recipe season"
+            << QString::fromUtf8("002Stagionalità della ricetta");
+    }
+    void regoleNellaLingua()
+    {
+        QFETCH(Modifica, modifica);
+        QFETCH(QString, inglese);
+        QFETCH(QString, italiano);
+        QTemporaryDir dir;
+        const QString copia = supporto::CopiaFornito(dir.path());
+        QVERIFY2(!copia.isEmpty(), "the supplied database file is not built");
+        dao::Workspace ws(QStringLiteral("WSControllo"));
+        dao::Database db = ws.OpenDatabase(copia, PasswordArchivio());
+        const auto messaggio = [&](const char* lingua) {
+            G().Impostazioni.Lingua = QLatin1String(lingua);
+            ImpostaLingua(db);
+            RigheIngredienti righe;
+            SchedaRicetta s = Valida(righe);
+            modifica(s, righe);
+            return ControllaCampiObbligatori(s, righe).messaggio;
+        };
+        QCOMPARE(messaggio("English"), inglese);
+        QCOMPARE(messaggio("Italiano"), italiano);
+        db.Close();
     }
 };
 

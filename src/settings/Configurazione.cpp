@@ -854,9 +854,10 @@ bool Configurazione::ControlloDivisaBase()
         const QString descrizioneAttuale = m_testoDivisaAttuale.isEmpty()
                                                ? attuale
                                                : valuta::DescrizioneValuta(m_testoDivisaAttuale);
-        Messaggio(QStringLiteral("105 Divisa base attuale (") + descrizioneAttuale
-                  + QStringLiteral(") a Nuova divisa base (") + valuta::DescrizioneValuta(ui->CmbBase->Text())
-                  + QStringLiteral(")"));
+        Messaggio(QStringLiteral("105 ")
+                  + TestoLingua(QStringLiteral("Configurazione.CambioMancante.C"),
+                                QStringLiteral("Divisa base attuale (%1) a Nuova divisa base (%2)"))
+                        .arg(descrizioneAttuale, valuta::DescrizioneValuta(ui->CmbBase->Text())));
         return false;
     }
     Messaggio(QStringLiteral("106"));

@@ -123,6 +123,7 @@ private slots:
     void salvataggioInterrotto_data();
     void salvataggioInterrotto();
     void fileImpostazioniNonScrivibile();
+    void cambioSenzaTasso_data();
     void cambioSenzaTasso();
     void controvaloreSenzaTasso();
     void uscita_data();
@@ -869,10 +870,32 @@ void TestConfigurazione::fileImpostazioniNonScrivibile()
     QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 10.8);
 }
 
+void TestConfigurazione::cambioSenzaTasso_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<QString>("cambio");   // the text before entry 110
+    QTest::newRow("Italian") << "Italiano" << "Divisa base attuale (EURO) a Nuova divisa base (YEN GIAPPONESE). ";
+    QTest::newRow("English") << "English" << "Current base currency (EURO) to New base currency (JAPANESE YEN). ";
+}
+
+// Without a rate from the old base to the new one nothing changes, and the
+// box names both currencies in the language in use.
 void TestConfigurazione::cambioSenzaTasso()
 {
+    QFETCH(QString, lingua);
+    QFETCH(QString, cambio);
     AmbienteConfigurazione amb;
     amb.avvia(kValute);
+    G().Impostazioni.Lingua = lingua;
+    CaricaMessaggi();
+    ImpostaLingua();
+    struct Italiano {
+        ~Italiano()
+        {
+            G().Impostazioni.Lingua = QStringLiteral("Italiano");
+            ImpostaLingua();
+        }
+    } ritorno;
     G().DB.Execute(QStringLiteral("DELETE FROM [z cambi] WHERE Cod_Valuta_base = 'EUR' AND Cod_Valuta_cambio = 'JPY'"));
     G().DB.Execute(QStringLiteral("INSERT INTO Prodotti (Descrizione, Prezzo) VALUES ('Burro', 10)"));
     auto d = Apri();
@@ -882,8 +905,7 @@ void TestConfigurazione::cambioSenzaTasso()
     d->SSCommand1(0)->click();
 
     QVERIFY(amb.boxCon(TestoMessaggio(109)));
-    QVERIFY(amb.boxCon(QStringLiteral("Divisa base attuale (EURO) a Nuova divisa base (YEN GIAPPONESE). ")
-                       + TestoMessaggio(110)));
+    QVERIFY2(amb.boxCon(cambio + TestoMessaggio(110)), qPrintable(amb.boxes.last().testo));
     QCOMPARE(amb.boxes.last().stile, 48);
     QCOMPARE(amb.contenutoIni(), ini);
     QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 10.0);

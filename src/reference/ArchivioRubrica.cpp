@@ -4,6 +4,7 @@
 #include "services/Finestre.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/Lingua.h"
 
 #include <QDateTime>
 
@@ -99,7 +100,7 @@ QHash<int, int> ArchivioRubrica::LunghezzeCampi() const
 ArchivioRubrica::Verifica ArchivioRubrica::VerificaNominativo(const SchedaContatto& s)
 {
     if (s[1].trimmed().isEmpty())
-        return {QStringLiteral("002Cognome"), 1};
+        return {QStringLiteral("002") + TestoLingua(QStringLiteral("Rubrica.Campo.Cognome.C"), QStringLiteral("Cognome")), 1};
     if (!s[13].trimmed().isEmpty() && !ControllaCodiceFiscale(s[13]))
         return {QStringLiteral("39"), 13};
     if (!s[14].trimmed().isEmpty() && !ControllaCodiceFiscale(s[14]))

@@ -875,9 +875,11 @@ void Configurazione::ControlloControvalore()
     G().FattoreCambio = 0;
     const double cambio = LeggiCambio(base, controvalore);
     if (cambio == 0) {
-        Messaggio(QStringLiteral("107 Divisa base (") + valuta::DescrizioneValuta(ui->CmbBase->Text())
-                  + QStringLiteral(") a Controvalore (")
-                  + valuta::DescrizioneValuta(ui->CmbControvalore->Text()) + QStringLiteral(")"));
+        Messaggio(QStringLiteral("107 ")
+                  + TestoLingua(QStringLiteral("Configurazione.CambioControvalore.C"),
+                                QStringLiteral("Divisa base (%1) a Controvalore (%2)"))
+                        .arg(valuta::DescrizioneValuta(ui->CmbBase->Text()),
+                             valuta::DescrizioneValuta(ui->CmbControvalore->Text())));
         return;
     }
     G().FattoreCambio = cambio;

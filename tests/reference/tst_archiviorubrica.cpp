@@ -4,6 +4,7 @@
 #include "AmbienteRiferimento.h"
 
 #include "reference/ArchivioRubrica.h"
+#include "services/Lingua.h"
 
 #include <QtTest>
 
@@ -55,6 +56,27 @@ private slots:
         const ArchivioRubrica::Verifica v = ArchivioRubrica::VerificaNominativo(s);
         QTEST(v.messaggio, "messaggio");
         QTEST(v.campo, "campo");
+    }
+
+    // The missing surname is named in the language in use: English after a
+    // switch, the same Italian as ever after the switch back.
+    void verificaNellaLingua()
+    {
+        AmbienteRiferimento a;
+        struct Italiano {
+            ~Italiano()
+            {
+                G().Impostazioni.Lingua = QStringLiteral("Italiano");
+                ImpostaLingua();
+            }
+        } ritorno;
+        const auto messaggio = [](const char* lingua) {
+            G().Impostazioni.Lingua = QLatin1String(lingua);
+            ImpostaLingua();
+            return ArchivioRubrica::VerificaNominativo(Contatto(QString())).messaggio;
+        };
+        QCOMPARE(messaggio("English"), QStringLiteral("002Surname"));
+        QCOMPARE(messaggio("Italiano"), QStringLiteral("002Cognome"));
     }
 
     void nuovoModificaCopia()

@@ -125,6 +125,7 @@ private slots:
     void fileImpostazioniNonScrivibile();
     void cambioSenzaTasso_data();
     void cambioSenzaTasso();
+    void controvaloreSenzaTasso_data();
     void controvaloreSenzaTasso();
     void uscita_data();
     void uscita();
@@ -913,10 +914,31 @@ void TestConfigurazione::cambioSenzaTasso()
     QVERIFY(d->isVisible());
 }
 
+void TestConfigurazione::controvaloreSenzaTasso_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<QString>("cambio");   // the text before entry 113
+    QTest::newRow("Italian") << "Italiano" << "Divisa base (EURO) a Controvalore (FRANCO SVIZZERO). ";
+    QTest::newRow("English") << "English" << "Base currency (EURO) to Counter-value currency (SWISS FRANC). ";
+}
+
+// The box names both currencies in the language in use.
 void TestConfigurazione::controvaloreSenzaTasso()
 {
+    QFETCH(QString, lingua);
+    QFETCH(QString, cambio);
     AmbienteConfigurazione amb;
     amb.avvia(kValute);
+    G().Impostazioni.Lingua = lingua;
+    CaricaMessaggi();
+    ImpostaLingua();
+    struct Italiano {
+        ~Italiano()
+        {
+            G().Impostazioni.Lingua = QStringLiteral("Italiano");
+            ImpostaLingua();
+        }
+    } ritorno;
     G().FattoreCambio = 1.08;
     G().DB.Execute(QStringLiteral("DELETE FROM [z cambi] WHERE Cod_Valuta_base = 'EUR' AND Cod_Valuta_cambio = 'CHF'"));
     auto d = Apri();
@@ -926,8 +948,7 @@ void TestConfigurazione::controvaloreSenzaTasso()
 
     // The save goes on with a counter-value factor of 0.
     QVERIFY(amb.boxCon(TestoMessaggio(109)));
-    QVERIFY(amb.boxCon(QStringLiteral("Divisa base (EURO) a Controvalore (FRANCO SVIZZERO). ")
-                       + TestoMessaggio(113)));
+    QVERIFY2(amb.boxCon(cambio + TestoMessaggio(113)), qPrintable(amb.boxes.last().testo));
     QCOMPARE(amb.chiave("PREFERENZE", "DivisaControvalore"), QStringLiteral("CHF"));
     QCOMPARE(G().FattoreCambio, 0.0);
     QCOMPARE(amb.valore("SELECT cambio FROM _AppoggioCambi").toDouble(), 0.0);

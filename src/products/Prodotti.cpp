@@ -1,6 +1,5 @@
 #include "products/Prodotti.h"
 #include "services/Divisore.h"
-#include "services/Lingua.h"
 #include "ui_Prodotti.h"
 
 #include <QSignalBlocker>
@@ -12,6 +11,7 @@
 #include "services/Funzioni.h"
 #include "services/Impostazioni.h"
 #include "services/Input.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
@@ -1097,8 +1097,16 @@ void Prodotti::Intestazione()
         {"Data Acquisto", 1600, Qt::AlignHCenter}, {"Data Scadenza", 1600, Qt::AlignHCenter}, {"", 0, Qt::AlignLeft},
         {"", 0, Qt::AlignLeft}, {"", 0, Qt::AlignLeft}, {"", 0, Qt::AlignLeft}, {"", 0, Qt::AlignLeft},
         {"", 300, Qt::AlignHCenter}, {"", 800, Qt::AlignHCenter}};
-    for (const auto& c : colonne)
-        l->AddColumn(QString::fromUtf8(c.testo), c.twips / TwipsPerPixel, c.a);
+    // The headings in the current language (the window's translation has
+    // run before the columns are made).
+    int k = 0;
+    for (const auto& c : colonne) {
+        const QString italiano = QString::fromUtf8(c.testo);
+        const QString chiave = k == 0 ? QStringLiteral("Prodotti.ListView1.X")
+                                      : QStringLiteral("Prodotti.ListView1.%1.X").arg(k);
+        l->AddColumn(italiano.isEmpty() ? italiano : TestoLingua(chiave, italiano), c.twips / TwipsPerPixel, c.a);
+        ++k;
+    }
 }
 
 void Prodotti::aggiungiRiga(const RigaMovimento& r)

@@ -906,8 +906,9 @@ void Ricerca::changeEvent(QEvent* e)
     FinestraLavoro::changeEvent(e);
     if (e->type() != QEvent::LanguageChange)
         return;
+    // The list's columns count from 1.
     for (int i = 0; i < m_titoliColonne.size() && i < lstRicette->ColumnCount(); ++i)
-        lstRicette->setColumnText(i, intestazione(m_titoliColonne.at(i)));
+        lstRicette->setColumnText(i + 1, intestazione(m_titoliColonne.at(i)));
     for (CodedCombo* c : findChildren<CodedCombo*>())
         if (const QVariant chiave = c->property(kChiaveTutti); chiave.isValid())
             TestoElementoLingua(c, QStringLiteral("*"), chiave.toString(), c->property(kTestoTutti).toString());

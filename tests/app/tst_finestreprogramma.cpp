@@ -202,6 +202,8 @@ private slots:
     void primaDimensione();
     void finestre_data();
     void finestre();
+    void aperteInInglese_data();
+    void aperteInInglese();
     void dialoghi_data();
     void dialoghi();
     void statoListaMenu_data();
@@ -302,6 +304,67 @@ void TestFinestreProgramma::finestre()
             QVERIFY2(dopo.contains(t), qPrintable(finestra + QStringLiteral(": ") + t));
 
     G().UscitaInCorso = true;   // close without the save questions
+    m.AreaMdi()->closeAllSubWindows();
+    G().UscitaInCorso = false;
+}
+
+void TestFinestreProgramma::aperteInInglese_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("lista");
+    // The windows that write texts of their own while they load.
+    const QStringList scritte{"Prodotti", "Fornitori", "Tabelle", "Rubrica", "Ricerca",
+                              "SpesaMenu", "ScaricoMenu", "AnalisiCosti"};
+    for (const Voce& v : kFinestre)
+        if (scritte.contains(QLatin1String(v.finestra)))
+            QTest::newRow(v.finestra) << (v.voce ? QString::fromLatin1(v.voce) : QString())
+                                      << QString::fromLatin1(v.finestra) << QString::fromLatin1(v.lista);
+}
+
+// A window opened while the program speaks English shows no Italian text
+// (the texts its code writes after loading too).
+void TestFinestreProgramma::aperteInInglese()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, finestra);
+    QFETCH(QString, lista);
+    Ambiente amb;
+    Avvia(amb);
+    const QSet<QString> italiani = TestiItaliani();
+    Lingua(QStringLiteral("English"));
+    struct Italiano {
+        ~Italiano() { Lingua(QStringLiteral("Italiano")); }
+    } ritorno;
+    Main m;
+    m.resize(1024, 720);
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    if (voce.isEmpty()) {
+        QVERIFY(m.ApriFinestra(finestra));
+    } else {
+        QAction* a = m.Voce(voce);
+        QVERIFY(a && a->isEnabled());
+        a->trigger();
+    }
+    QTest::qWait(50);
+    QMdiSubWindow* sw = m.AreaMdi()->activeSubWindow();
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    QCOMPARE(w->objectName(), finestra);
+    const QByteArray nomeLista = lista.toLatin1();
+    QStringList rimasti;
+    for (const QString& t : TestiVisibili(w) + VociLista(w, lista.isEmpty() ? nullptr : nomeLista.constData()))
+        if (italiani.contains(t))
+            rimasti << t;
+    // The lists' headings, shown or on a page not chosen yet.
+    for (widgets::KeyedList* l : w->findChildren<widgets::KeyedList*>())
+        for (int c = 1; c <= l->ColumnCount(); ++c)
+            if (italiani.contains(pulito(l->ColumnText(c))))
+                rimasti << l->objectName() + QLatin1Char('/') + l->ColumnText(c);
+    QVERIFY2(rimasti.isEmpty(), qPrintable(finestra + QStringLiteral(": ") + rimasti.join(QStringLiteral(" | "))));
+
+    G().UscitaInCorso = true;
     m.AreaMdi()->closeAllSubWindows();
     G().UscitaInCorso = false;
 }

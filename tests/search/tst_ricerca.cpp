@@ -9,6 +9,7 @@
 
 #include "costing/Costi.h"
 #include "services/Funzioni.h"
+#include "services/Lingua.h"
 
 #include "platform/report/PdfText.h"
 #include "printing/ControlloReport.h"
@@ -149,6 +150,38 @@ private slots:
         QVERIFY(!r.SSTab1->isEnabled());
         QCOMPARE(stato.stato.trimmed(), TestoMessaggio(228) + QStringLiteral(" 6"));
         QCOMPARE(stato.messaggi.trimmed(), QString());   // status 183 cleared
+    }
+
+    // A list of results follows a switch of language: its headings in
+    // English, and back in the same Italian.
+    void intestazioniNellaLingua()
+    {
+        AmbienteRicerca a;
+        struct Italiano {
+            ~Italiano()
+            {
+                G().Impostazioni.Lingua = QStringLiteral("Italiano");
+                CaricaMessaggi();
+                ImpostaLingua();
+            }
+        } ritorno;
+        Ricerca r;
+        r.show();
+        r.cmdApplica_Click();
+        QCOMPARE(r.entitaLista(), QStringLiteral("P"));
+        const auto intestazioni = [&](const char* lingua) {
+            G().Impostazioni.Lingua = QLatin1String(lingua);
+            CaricaMessaggi();
+            ImpostaLingua();
+            QTest::qWait(10);
+            QStringList t;
+            for (int c = 1; c <= r.lstRicette->ColumnCount(); ++c)
+                t << r.lstRicette->ColumnText(c);
+            return t;
+        };
+        QCOMPARE(intestazioni("English"), L({"Description", "Cost", "Sale"}));
+        QCOMPARE(intestazioni("Italiano"), L({"Descrizione", "Costo", "Vendita"}));
+        QCOMPARE(chiavi(r), L({"P6", "P3", "P1", "P7", "P2", "P4"}));
     }
 
     void ricetteEImportiNascosti()

@@ -185,6 +185,26 @@ void Avvia(Ambiente& amb)
     Lingua(QStringLiteral("Italiano"));
 }
 
+// The frame at its first size, and a window opened in it by its menu entry
+// (or by name when the entry is empty), active.
+void ApriNellaCornice(Main& m, const QString& voce, const QString& finestra, QMdiSubWindow*& sw)
+{
+    m.resize(1024, 720);
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    if (voce.isEmpty()) {
+        QVERIFY(m.ApriFinestra(finestra));
+    } else {
+        QAction* a = m.Voce(voce);
+        QVERIFY(a && a->isEnabled());
+        a->trigger();
+    }
+    QTest::qWait(50);
+    sw = m.AreaMdi()->activeSubWindow();
+    QVERIFY(sw);
+    QCOMPARE(sw->widget()->objectName(), finestra);
+}
+
 // The status panels, recorded.
 class StatoRegistrato : public InterfacciaStato {
 public:
@@ -239,30 +259,16 @@ void TestFinestreProgramma::finestre()
     QFETCH(QString, finestra);
     QFETCH(QString, lista);
     Ambiente amb;
-    RegistraSottosistemi();   // after the fixture, which empties the registries
-    amb.scriviIni();
-    LeggiConfigurazione();
-    ApriArchivio();
-    Lingua(QStringLiteral("Italiano"));
+    Avvia(amb);
     const QSet<QString> italiani = TestiItaliani();
     QVERIFY(italiani.contains(QStringLiteral("Nuovo Prodotto")));
 
     Main m;
-    m.resize(1024, 720);
-    m.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m));
-    if (voce.isEmpty()) {
-        QVERIFY(m.ApriFinestra(finestra));
-    } else {
-        QAction* a = m.Voce(voce);
-        QVERIFY(a && a->isEnabled());
-        a->trigger();
-    }
-    QTest::qWait(50);
-    QMdiSubWindow* sw = m.AreaMdi()->activeSubWindow();
-    QVERIFY(sw);
+    QMdiSubWindow* sw = nullptr;
+    ApriNellaCornice(m, voce, finestra, sw);
+    if (QTest::currentTestFailed())
+        return;
     QWidget* w = sw->widget();
-    QCOMPARE(w->objectName(), finestra);
 
     // No stored placement: the window fits the frame and shows its controls whole.
     const QRect area = m.AreaMdi()->viewport()->rect();
@@ -338,21 +344,11 @@ void TestFinestreProgramma::aperteInInglese()
         ~Italiano() { Lingua(QStringLiteral("Italiano")); }
     } ritorno;
     Main m;
-    m.resize(1024, 720);
-    m.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m));
-    if (voce.isEmpty()) {
-        QVERIFY(m.ApriFinestra(finestra));
-    } else {
-        QAction* a = m.Voce(voce);
-        QVERIFY(a && a->isEnabled());
-        a->trigger();
-    }
-    QTest::qWait(50);
-    QMdiSubWindow* sw = m.AreaMdi()->activeSubWindow();
-    QVERIFY(sw);
+    QMdiSubWindow* sw = nullptr;
+    ApriNellaCornice(m, voce, finestra, sw);
+    if (QTest::currentTestFailed())
+        return;
     QWidget* w = sw->widget();
-    QCOMPARE(w->objectName(), finestra);
     const QByteArray nomeLista = lista.toLatin1();
     QStringList rimasti;
     for (const QString& t : TestiVisibili(w) + VociLista(w, lista.isEmpty() ? nullptr : nomeLista.constData()))
@@ -510,11 +506,7 @@ void TestFinestreProgramma::nomiAnteprime()
     QFETCH(QString, titolo);
     QFETCH(QString, inglese);
     Ambiente amb;
-    RegistraSottosistemi();
-    amb.scriviIni();
-    LeggiConfigurazione();
-    ApriArchivio();
-    Lingua(QStringLiteral("Italiano"));
+    Avvia(amb);
     Main m;
     m.resize(1024, 720);
     m.show();

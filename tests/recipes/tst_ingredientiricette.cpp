@@ -213,13 +213,9 @@ private slots:
         QVERIFY(cbo->isVisible());
         cbo->setFocus();
         QTest::keyClicks(cbo, QStringLiteral("POM"));
-        supporto::PremiFreccia(cbo);
-        QCOMPARE(c.testi(), QStringList());
-        QTRY_VERIFY(cbo->view()->isVisible());
-        QCOMPARE(supporto::VociCombo(cbo), (QStringList{"POMODORO", "POMODORO PELATO"}));
-        QCOMPARE(cbo->currentText(), QStringLiteral("POM"));
-        supporto::ScegliNellElenco(cbo, 1);
-        QCOMPARE(cbo->currentText(), QStringLiteral("POMODORO PELATO"));
+        supporto::ElencoAperto(cbo, c, {"POMODORO", "POMODORO PELATO"}, 1);
+        if (QTest::currentTestFailed())
+            return;
         w.ui().txtI->setFocus();
         QTest::keyClicks(w.ui().txtI, QStringLiteral("100"));
         w.SSCommand2_Click(0);

@@ -341,12 +341,9 @@ private slots:
         widgets::CodedCombo* vino = w.ui().cboVino;
         vino->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(vino->lineEdit(), QStringLiteral("bar"));
-        supporto::PremiFreccia(vino);
-        QCOMPARE(c.testi(), QStringList());
-        QTRY_VERIFY(vino->view()->isVisible());
-        QCOMPARE(supporto::VociCombo(vino), (QStringList{"Barbera", "Barolo"}));
-        supporto::ScegliNellElenco(vino, 1);
-        QCOMPARE(vino->currentText(), QStringLiteral("Barolo"));
+        supporto::ElencoAperto(vino, c, {"Barbera", "Barolo"}, 1);
+        if (QTest::currentTestFailed())
+            return;
         w.txt1(1)->setFocus(Qt::TabFocusReason);
         QCOMPARE(c.testi(), QStringList());
         QCOMPARE(w.ui().lblVino->text(), QString::number(barolo));

@@ -879,6 +879,25 @@ void TestConfigurazione::cambioSenzaTasso_data()
     QTest::newRow("English") << "English" << "Current base currency (EURO) to New base currency (JAPANESE YEN). ";
 }
 
+namespace {
+// The language of a test row, Italian again when the row ends.
+struct LinguaDellaRiga {
+    explicit LinguaDellaRiga(const QString& lingua)
+    {
+        G().Impostazioni.Lingua = lingua;
+        CaricaMessaggi();
+        ImpostaLingua();
+    }
+    ~LinguaDellaRiga()
+    {
+        G().Impostazioni.Lingua = QStringLiteral("Italiano");
+        ImpostaLingua();
+    }
+    LinguaDellaRiga(const LinguaDellaRiga&) = delete;
+    LinguaDellaRiga& operator=(const LinguaDellaRiga&) = delete;
+};
+} // namespace
+
 // Without a rate from the old base to the new one nothing changes, and the
 // box names both currencies in the language in use.
 void TestConfigurazione::cambioSenzaTasso()
@@ -887,16 +906,7 @@ void TestConfigurazione::cambioSenzaTasso()
     QFETCH(QString, cambio);
     AmbienteConfigurazione amb;
     amb.avvia(kValute);
-    G().Impostazioni.Lingua = lingua;
-    CaricaMessaggi();
-    ImpostaLingua();
-    struct Italiano {
-        ~Italiano()
-        {
-            G().Impostazioni.Lingua = QStringLiteral("Italiano");
-            ImpostaLingua();
-        }
-    } ritorno;
+    const LinguaDellaRiga inLingua(lingua);
     G().DB.Execute(QStringLiteral("DELETE FROM [z cambi] WHERE Cod_Valuta_base = 'EUR' AND Cod_Valuta_cambio = 'JPY'"));
     G().DB.Execute(QStringLiteral("INSERT INTO Prodotti (Descrizione, Prezzo) VALUES ('Burro', 10)"));
     auto d = Apri();
@@ -929,16 +939,7 @@ void TestConfigurazione::controvaloreSenzaTasso()
     QFETCH(QString, cambio);
     AmbienteConfigurazione amb;
     amb.avvia(kValute);
-    G().Impostazioni.Lingua = lingua;
-    CaricaMessaggi();
-    ImpostaLingua();
-    struct Italiano {
-        ~Italiano()
-        {
-            G().Impostazioni.Lingua = QStringLiteral("Italiano");
-            ImpostaLingua();
-        }
-    } ritorno;
+    const LinguaDellaRiga inLingua(lingua);
     G().FattoreCambio = 1.08;
     G().DB.Execute(QStringLiteral("DELETE FROM [z cambi] WHERE Cod_Valuta_base = 'EUR' AND Cod_Valuta_cambio = 'CHF'"));
     auto d = Apri();

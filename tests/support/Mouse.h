@@ -56,4 +56,29 @@ inline void ScegliNellElenco(QComboBox* combo, int riga)
     QTRY_VERIFY(!v->isVisible());
 }
 
+// A combo holding a typed text: its list opened by the arrow (or by Alt+Down
+// when `tastiera`) says nothing and lists `elenco` with the text kept; entry
+// `riga` picked by the mouse becomes the text, still without a word.
+// `box` is what records the message boxes (anything with testi()).
+template <class Box>
+void ElencoAperto(QComboBox* combo, const Box& box, const QStringList& elenco, int riga, bool tastiera = false)
+{
+    const QString digitato = combo->currentText();
+    if (tastiera)
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    else
+        PremiFreccia(combo);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(box.testi(), QStringList());
+    QTRY_VERIFY(combo->view()->isVisible());
+    QCOMPARE(VociCombo(combo), elenco);
+    QCOMPARE(combo->currentText(), digitato);
+    ScegliNellElenco(combo, riga);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(combo->currentText(), elenco.value(riga));
+    QCOMPARE(box.testi(), QStringList());
+}
+
 } // namespace supporto

@@ -846,18 +846,10 @@ void TestCarico::elencoApertoDalMouse()
     QVERIFY(combo);
     f.scrivi(combo, digitato);
 
-    if (tastiera)
-        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
-    else
-        supporto::PremiFreccia(combo);
-    QCOMPARE(a.testi(), QStringList());
-    QTRY_VERIFY(combo->view()->isVisible());
-    QCOMPARE(supporto::VociCombo(combo), elenco);
     QCOMPARE(combo->currentText(), digitato);
-
-    supporto::ScegliNellElenco(combo, 1);
-    QCOMPARE(combo->currentText(), elenco[1]);
-    QCOMPARE(a.testi(), QStringList());
+    supporto::ElencoAperto(combo, a, elenco, 1, tastiera);
+    if (QTest::currentTestFailed())
+        return;
     if (!idScelto.isEmpty()) {
         QCOMPARE(f.c->Label2->text(), idScelto);
         QCOMPARE(f.c->pnl1_4->text(), QStringLiteral("kg"));

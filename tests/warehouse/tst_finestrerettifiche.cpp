@@ -611,15 +611,10 @@ void TestFinestreRettifiche::elencoApertoDalMouse()
     combo->setFocus();
     QTest::keyClicks(combo, digitato);
 
-    supporto::PremiFreccia(combo);
-    QCOMPARE(a.testi(), QStringList());
-    QTRY_VERIFY(combo->view()->isVisible());
-    QCOMPARE(supporto::VociCombo(combo), elenco);
     QCOMPARE(combo->currentText(), digitato);
-
-    supporto::ScegliNellElenco(combo, 1);
-    QCOMPARE(combo->currentText(), elenco[1]);
-    QCOMPARE(a.testi(), QStringList());
+    supporto::ElencoAperto(combo, a, elenco, 1);
+    if (QTest::currentTestFailed())
+        return;
     if (movimenti) {
         // Leaving the box names the product picked.
         w->findChild<QWidget*>(QStringLiteral("Text1_0"))->setFocus();

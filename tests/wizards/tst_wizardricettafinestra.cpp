@@ -365,13 +365,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         u.cboIng->setFocus();
         QTest::keyClicks(u.cboIng, QStringLiteral("bu"));
-        supporto::PremiFreccia(u.cboIng);
-        QCOMPARE(c.testi(), QStringList());
-        QTRY_VERIFY(u.cboIng->view()->isVisible());
-        QCOMPARE(supporto::VociCombo(u.cboIng), (QStringList{"Burro", "Burro chiarificato"}));
-        QCOMPARE(u.cboIng->currentText(), QStringLiteral("bu"));
-        supporto::ScegliNellElenco(u.cboIng, 1);
-        QCOMPARE(u.cboIng->currentText(), QStringLiteral("Burro chiarificato"));
+        supporto::ElencoAperto(u.cboIng, c, {"Burro", "Burro chiarificato"}, 1);
+        if (QTest::currentTestFailed())
+            return;
         u.txtI->setFocus();
         QCOMPARE(c.testi(), QStringList());
         QCOMPARE(u.lblIng->text(),

@@ -2,7 +2,8 @@
 // program at its first size: each one, with no stored placement, shows its
 // controls whole inside the frame; and a switch of language reaches every
 // text each window shows (captions, tree roots, filter entries, headings),
-// and back. The same for the dialogs the menus open, and for the menu
+// and back; one opened while the program speaks English shows English from
+// the start. The same for the dialogs the menus open, and for the menu
 // window's status texts.
 
 #include "app/Registrazioni.h"
@@ -413,6 +414,17 @@ void TestFinestreProgramma::dialoghi()
                                            + rimasti.join(QStringLiteral(" | "))));
     Lingua(QStringLiteral("Italiano"));
     QCOMPARE(codice(testi()), primaItaliano);
+
+    // Opened while the program speaks English, it is English from the start.
+    Lingua(QStringLiteral("English"));
+    d.reset(voce.crea());
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    voce.prepara(d.get());
+    const QStringList inInglese = codice(testi());
+    Lingua(QStringLiteral("Italiano"));
+    QVERIFY2(inInglese.isEmpty(), qPrintable(QString::fromLatin1(voce.nome) + QStringLiteral(" opened in English: ")
+                                             + inInglese.join(QStringLiteral(" | "))));
 }
 
 void TestFinestreProgramma::statoListaMenu_data()

@@ -6,7 +6,8 @@
 //     and the same cascade computed in memory from the same rows (the floor);
 //     saved as it stands, and saved with a new price (figures that change
 //     all along the cascade are written);
-//     and its writes alone through the engine;
+//     and its writes alone through the engine; the two table walks its
+//     reads weigh most, through the engine and through the data layer;
 //  b) the menu costs of every menu;
 //  c) the serving cost of every recipe in the batch form the callers use,
 //     the same one call a recipe, and its in-memory floor.
@@ -364,6 +365,68 @@ void BM_SalvataggioProdotto_SoloScritture(benchmark::State& state)
     state.counters["righe"] = double(ids.size());
 }
 BENCHMARK(BM_SalvataggioProdotto_SoloScritture)->Unit(benchmark::kMillisecond);
+
+// The two walks that weigh most in the cascade's reads, over every
+// ingredient row (recipe, product, quantity, position) and over every
+// product with the columns the recalculation prices and weighs with, each
+// straight through the engine (first argument 0) and through a forward-only
+// recordset read as the cost engine reads it (1): what the data layer adds
+// to reading the rows, apart from what is then done with them. Both ways
+// must add up the same values.
+void BM_LetturaTabelle(benchmark::State& state)
+{
+    static const char* const sql[] = {
+        "SELECT Id_Ricetta, Id_Prodotto, Quantita, Posizione FROM Ingredienti",
+        "SELECT Id_Prodotto, Prezzo, QtaContenuta, Id_UnitaMisura, PesoRiferimento, Id_Base, "
+        "PercScarto, KiloCalorie, Proteine, Lipidi, Glucidi, Fibre FROM Prodotti"};
+    Archivio& a = A();
+    const char* testo = sql[state.range(1)];
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(a.db.handle(), testo, -1, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(a.db.handle()));
+        return;
+    }
+    const int colonne = sqlite3_column_count(st);
+    // The sum of every value read (a text counts its bytes) and the rows.
+    const auto leggi = [&](bool grezza) {
+        double somma = 0;
+        int righe = 0;
+        if (grezza) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < colonne; ++c)
+                    somma += sqlite3_column_type(st, c) == SQLITE_TEXT ? double(sqlite3_column_bytes(st, c))
+                                                                        : sqlite3_column_double(st, c);
+                ++righe;
+            }
+            sqlite3_reset(st);
+        } else {
+            dao::Recordset rs = a.db.OpenRecordset(QString::fromLatin1(testo), QVariantList{},
+                                                   dao::dbOpenForwardOnly);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                for (int c = 0; c < colonne; ++c) {
+                    QByteArrayView t;
+                    somma += rs.TextAt(c, &t) == dao::Recordset::NumberRead::Plain ? double(t.size())
+                                                                                   : Numero(rs, c).value_or(0);
+                }
+                ++righe;
+            }
+            rs.Close();
+        }
+        return std::pair<double, int>{somma, righe};
+    };
+    const auto grezza = leggi(true);
+    if (grezza.second == 0 || leggi(false) != grezza) {
+        sqlite3_finalize(st);
+        state.SkipWithError("the recordset reads other values than the engine gives");
+        return;
+    }
+    const bool perMotore = state.range(0) == 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(leggi(perMotore));
+    sqlite3_finalize(st);
+    state.counters["righe"] = grezza.second;
+}
+BENCHMARK(BM_LetturaTabelle)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_RicalcolaMenu(benchmark::State& state)
 {

@@ -13,18 +13,31 @@
 
 namespace costing {
 
-std::optional<double> Numero(const dao::Recordset& rs, int colonna)
+namespace {
+// What a typed reader of the row gave, as its caller takes it: the value it
+// read, what an empty cell stands for, or, for a cell it does not read, the
+// field's value read the general way.
+template <class R, class Pieno, class Generale>
+R LettoDallaRiga(dao::Recordset::NumberRead esito, Pieno pieno, R vuoto, Generale generale)
 {
-    double valore = 0;
-    switch (rs.NumberAt(colonna, &valore)) {
+    switch (esito) {
     case dao::Recordset::NumberRead::Plain:
-        return valore;
+        return pieno();
     case dao::Recordset::NumberRead::Null:
-        return std::nullopt;
+        return vuoto;
     case dao::Recordset::NumberRead::Other:
         break;
     }
-    return Numero(rs.Fields(colonna).Value());
+    return generale();
+}
+} // namespace
+
+std::optional<double> Numero(const dao::Recordset& rs, int colonna)
+{
+    double valore = 0;
+    const auto esito = rs.NumberAt(colonna, &valore);
+    return LettoDallaRiga<std::optional<double>>(
+        esito, [&] { return valore; }, std::nullopt, [&] { return Numero(rs.Fields(colonna).Value()); });
 }
 
 namespace {
@@ -186,58 +199,36 @@ std::optional<qint64> IdDa(const QVariant& v)
 std::optional<qint64> IdDa(const dao::Recordset& rs, int colonna)
 {
     qint64 valore = 0;
-    switch (rs.IntegerAt(colonna, &valore)) {
-    case dao::Recordset::NumberRead::Plain:
-        return valore;
-    case dao::Recordset::NumberRead::Null:
-        return std::nullopt;
-    case dao::Recordset::NumberRead::Other:
-        break;
-    }
-    return IdDa(rs.Fields(colonna).Value());
+    const auto esito = rs.IntegerAt(colonna, &valore);
+    return LettoDallaRiga<std::optional<qint64>>(
+        esito, [&] { return valore; }, std::nullopt, [&] { return IdDa(rs.Fields(colonna).Value()); });
 }
 
 qint64 Intero(const dao::Recordset& rs, int colonna)
 {
     qint64 valore = 0;
-    switch (rs.IntegerAt(colonna, &valore)) {
-    case dao::Recordset::NumberRead::Plain:
-        return valore;
-    case dao::Recordset::NumberRead::Null:
-        return 0;
-    case dao::Recordset::NumberRead::Other:
-        break;
-    }
-    return rs.Fields(colonna).Value().toLongLong();
+    const auto esito = rs.IntegerAt(colonna, &valore);
+    return LettoDallaRiga<qint64>(
+        esito, [&] { return valore; }, 0, [&] { return rs.Fields(colonna).Value().toLongLong(); });
 }
 
 bool TestoUguale(const dao::Recordset& rs, int colonna, QLatin1StringView testo)
 {
     QByteArrayView utf8;
-    switch (rs.TextAt(colonna, &utf8)) {
-    case dao::Recordset::NumberRead::Plain:
-        // An ASCII text equals the UTF-8 bytes that spell it, and only them.
-        return utf8 == QByteArrayView(testo.data(), testo.size());
-    case dao::Recordset::NumberRead::Null:
-        return testo.isEmpty();
-    case dao::Recordset::NumberRead::Other:
-        break;
-    }
-    return rs.Fields(colonna).Value().toString() == testo;
+    const auto esito = rs.TextAt(colonna, &utf8);
+    // An ASCII text equals the UTF-8 bytes that spell it, and only them.
+    return LettoDallaRiga<bool>(
+        esito, [&] { return utf8 == QByteArrayView(testo.data(), testo.size()); }, testo.isEmpty(),
+        [&] { return rs.Fields(colonna).Value().toString() == testo; });
 }
 
 QString TestoPulito(const dao::Recordset& rs, int colonna)
 {
     QByteArrayView utf8;
-    switch (rs.TextAt(colonna, &utf8)) {
-    case dao::Recordset::NumberRead::Plain:
-        return utf8.isEmpty() ? QString() : QString::fromUtf8(utf8).trimmed();
-    case dao::Recordset::NumberRead::Null:
-        return QString();
-    case dao::Recordset::NumberRead::Other:
-        break;
-    }
-    return rs.Fields(colonna).Value().toString().trimmed();
+    const auto esito = rs.TextAt(colonna, &utf8);
+    return LettoDallaRiga<QString>(
+        esito, [&] { return utf8.isEmpty() ? QString() : QString::fromUtf8(utf8).trimmed(); }, QString(),
+        [&] { return rs.Fields(colonna).Value().toString().trimmed(); });
 }
 
 namespace {

@@ -1358,15 +1358,29 @@ Field Recordset::Fields(int position) const
     return Field(m_d, position);
 }
 
-Recordset::NumberRead Recordset::NumberAt(int position, double* value) const
+namespace {
+// The cell at a position of the current row, and its column, for the typed
+// readers below; null while the row is being edited or added, whose values
+// are the edit buffer's and are read through Value().
+const Cell* CellaLetta(const RecordsetImpl* d, int position, const ColumnMeta** meta)
 {
-    const RecordsetImpl* d = checked(m_d);
     if (position < 0 || position >= int(d->cols().size())) [[unlikely]]
         throw DaoError(err::ItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(position));
     if (d->mode != RecordsetImpl::None)
+        return nullptr;
+    *meta = &d->cols()[size_t(position)];
+    return &d->currentRow()[position];
+}
+} // namespace
+
+Recordset::NumberRead Recordset::NumberAt(int position, double* value) const
+{
+    const ColumnMeta* meta = nullptr;
+    const Cell* cella = CellaLetta(checked(m_d), position, &meta);
+    if (!cella)
         return NumberRead::Other;
-    const Cell& c = d->currentRow()[position];
-    const ColumnMeta& m = d->cols()[size_t(position)];
+    const Cell& c = *cella;
+    const ColumnMeta& m = *meta;
     // The cells Value() gives as a number QVariant, converted as toDouble()
     // converts it; anything else goes through Value().
     const bool real = m.type == DataType::Double || m.type == DataType::Single || m.type == DataType::Currency;
@@ -1394,13 +1408,12 @@ Recordset::NumberRead Recordset::NumberAt(int position, double* value) const
 
 Recordset::NumberRead Recordset::IntegerAt(int position, qint64* value) const
 {
-    const RecordsetImpl* d = checked(m_d);
-    if (position < 0 || position >= int(d->cols().size())) [[unlikely]]
-        throw DaoError(err::ItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(position));
-    if (d->mode != RecordsetImpl::None)
+    const ColumnMeta* meta = nullptr;
+    const Cell* cella = CellaLetta(checked(m_d), position, &meta);
+    if (!cella)
         return NumberRead::Other;
-    const Cell& c = d->currentRow()[position];
-    const ColumnMeta& m = d->cols()[size_t(position)];
+    const Cell& c = *cella;
+    const ColumnMeta& m = *meta;
     if (c.type == SQLITE_NULL)
         return NumberRead::Null;
     if (c.type == SQLITE_INTEGER
@@ -1414,12 +1427,12 @@ Recordset::NumberRead Recordset::IntegerAt(int position, qint64* value) const
 Recordset::NumberRead Recordset::TextAt(int position, QByteArrayView* utf8) const
 {
     const RecordsetImpl* d = checked(m_d);
-    if (position < 0 || position >= int(d->cols().size())) [[unlikely]]
-        throw DaoError(err::ItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(position));
-    if (d->mode != RecordsetImpl::None)
+    const ColumnMeta* meta = nullptr;
+    const Cell* cella = CellaLetta(d, position, &meta);
+    if (!cella)
         return NumberRead::Other;
-    const Cell& c = d->currentRow()[position];
-    const ColumnMeta& m = d->cols()[size_t(position)];
+    const Cell& c = *cella;
+    const ColumnMeta& m = *meta;
     if (c.type == SQLITE_NULL)
         return NumberRead::Null;
     if (c.type == SQLITE_TEXT && (!m.declared || m.type == DataType::Text || m.type == DataType::Memo)) {

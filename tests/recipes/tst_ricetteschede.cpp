@@ -47,6 +47,18 @@ void Mostra(Ricette& w)
     QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
+// The recipe shown on its wine page, `testo` typed in the wine box.
+widgets::CodedCombo* VinoDigitato(Ricette& w, qint64 ricetta, const QString& testo)
+{
+    w.ApriRicetta(QString::number(ricetta));
+    Mostra(w);
+    w.ui().SSTab1->setCurrentIndex(6);
+    widgets::CodedCombo* vino = w.ui().cboVino;
+    vino->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(vino->lineEdit(), testo);
+    return vino;
+}
+
 QStringList Voci(const widgets::CodedCombo* c)
 {
     QStringList v;
@@ -335,12 +347,7 @@ private slots:
         c.prodotto({{"Descrizione", "Barbera"}, {"Id_Tipo", "130"}, {"Id_SottoTipo", "010"}});
         const qint64 barolo = c.prodotto({{"Descrizione", "Barolo"}, {"Id_Tipo", "130"}, {"Id_SottoTipo", "010"}});
         Ricette w;
-        w.ApriRicetta(QString::number(c.alfa));
-        Mostra(w);
-        w.ui().SSTab1->setCurrentIndex(6);
-        widgets::CodedCombo* vino = w.ui().cboVino;
-        vino->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(vino->lineEdit(), QStringLiteral("bar"));
+        widgets::CodedCombo* vino = VinoDigitato(w, c.alfa, QStringLiteral("bar"));
         supporto::ElencoAperto(vino, c, {"Barbera", "Barolo"}, 1);
         if (QTest::currentTestFailed())
             return;
@@ -356,12 +363,7 @@ private slots:
         Cucina c;
         const qint64 barolo = c.prodotto({{"Descrizione", "Barolo"}, {"Id_Tipo", "130"}, {"Id_SottoTipo", "010"}});
         Ricette w;
-        w.ApriRicetta(QString::number(c.alfa));
-        Mostra(w);
-        w.ui().SSTab1->setCurrentIndex(6);
-        widgets::CodedCombo* vino = w.ui().cboVino;
-        vino->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(vino->lineEdit(), QStringLiteral("barolo"));
+        widgets::CodedCombo* vino = VinoDigitato(w, c.alfa, QStringLiteral("barolo"));
         w.txt1(1)->setFocus(Qt::TabFocusReason);
         QCOMPARE(w.ui().lblVino->text(), QString::number(barolo));
         QCOMPARE(vino->currentText(), QStringLiteral("Barolo"));

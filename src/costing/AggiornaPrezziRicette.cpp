@@ -6,6 +6,7 @@
 #include "costing/Costi.h"
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
+#include "services/Messaggi.h"
 
 #include <QHash>
 #include <QSet>
@@ -341,7 +342,7 @@ bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db)
     } catch (const std::exception& e) {
         if (CascataConEccezioni::attiva())
             throw;
-        const Errore err = ErroreDa(e);
+        const ErroreLetto err = LeggiErrore(e);
         MostraBoxSemplice(QString::number(err.numero) + QLatin1Char(' ') + err.descrizione);
         return false;
     }

@@ -563,13 +563,6 @@ bool GiaUguale(const QVariant& memorizzato, double valore)
     return memorizzato.typeId() == QMetaType::Double && memorizzato.toDouble() == valore;
 }
 
-Errore ErroreDa(const std::exception& e)
-{
-    if (const auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        return {d->number(), d->description()};
-    return {5, QString::fromLocal8Bit(e.what())};
-}
-
 } // namespace costing
 
 namespace costing {
@@ -600,11 +593,6 @@ void ScrittureRaggruppate::Chiudi()
         m_ws.Rollback();
         throw;
     }
-}
-
-void MostraBoxSemplice(const QString& testo)
-{
-    MostraBox(testo, 0);
 }
 
 } // namespace costing

@@ -160,13 +160,6 @@ struct ServizioRighe {
 QHash<qint64, ServizioRighe> LeggiServizi(dao::Database& db, const QVector<qint64>& ricette,
                                           TabellaProdotti& prodotti);
 
-// The shown text of a failure: "number description".
-struct Errore {
-    int numero = 0;
-    QString descrizione;
-};
-Errore ErroreDa(const std::exception& e);
-
 } // namespace costing
 
 namespace costing {
@@ -187,8 +180,5 @@ private:
     dao::Workspace m_ws;
     bool m_aperta = false;
 };
-
-// A plain box: OK button only, no icon, the application's title.
-void MostraBoxSemplice(const QString& testo);
 
 } // namespace costing

@@ -25,23 +25,6 @@ namespace {
 
 constexpr int kAnnullato = -1;   // the user gave up choosing the media folder
 
-struct Errore {
-    int numero = 0;
-    QString descrizione;
-};
-
-Errore ErroreDi(const std::exception& e)
-{
-    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        return {d->number(), d->description()};
-    return {5, QString::fromUtf8(e.what())};
-}
-
-// A plain box with an OK button, no icon, the application's title.
-void BoxSemplice(const QString& testo)
-{
-    MostraBox(testo, 0);
-}
 
 // The exchange database is a work file rebuilt by the next export: its
 // commits need not wait for the disk (a crash loses only the export in hand).
@@ -115,10 +98,10 @@ bool EsportazioneRicette::CreaArchivioScambio()
             }
         }
     } catch (const std::exception& e) {
-        const Errore err = ErroreDi(e);
+        const ErroreLetto err = LeggiErrore(e);
         if (m_dbEsporta.isOpen())
             m_dbEsporta.Close();
-        BoxSemplice(TestoMessaggio(214) + QStringLiteral("\r\n") + QString::number(err.numero)
+        MostraBoxSemplice(TestoMessaggio(214) + QStringLiteral("\r\n") + QString::number(err.numero)
                     + QStringLiteral("\r\n") + DescrizioneErrore(err.numero, err.descrizione));
         ok = false;
     }
@@ -284,8 +267,8 @@ bool EsportazioneRicette::EsportaRicetta(qint32 id, const QString& nome)
         if (RicettaPresente(id))
             return true;
     } catch (const std::exception& e) {
-        const Errore err = ErroreDi(e);
-        BoxSemplice(TestoMessaggio(215) + QStringLiteral("\r\n") + QString::number(err.numero)
+        const ErroreLetto err = LeggiErrore(e);
+        MostraBoxSemplice(TestoMessaggio(215) + QStringLiteral("\r\n") + QString::number(err.numero)
                     + QStringLiteral("\r\n") + DescrizioneErrore(err.numero, err.descrizione));
         return false;
     }
@@ -313,8 +296,8 @@ bool EsportazioneRicette::EsportaRicetta(qint32 id, const QString& nome)
         return true;
     } catch (const std::exception& e) {
         m_wsEsporta.Rollback();
-        const Errore err = ErroreDi(e);
-        BoxSemplice(TestoMessaggio(216) + nome.toUpper() + TestoMessaggio(822) + QStringLiteral("\r\n")
+        const ErroreLetto err = LeggiErrore(e);
+        MostraBoxSemplice(TestoMessaggio(216) + nome.toUpper() + TestoMessaggio(822) + QStringLiteral("\r\n")
                     + QString::number(err.numero) + QStringLiteral("\r\n")
                     + DescrizioneErrore(err.numero, err.descrizione));
         return false;
@@ -396,10 +379,10 @@ int EsportaRicetteSelezionate(const QList<RicettaDaEsportare>& ricette, const Op
     if (n > 0) {
         const archiviozip::Esito& e = esportazione.EsitoZip();
         if (pacchetto)
-            BoxSemplice(TestoMessaggio(217) + QStringLiteral("\r\n") + QString::number(n) + QLatin1Char(' ')
+            MostraBoxSemplice(TestoMessaggio(217) + QStringLiteral("\r\n") + QString::number(n) + QLatin1Char(' ')
                         + TestoMessaggio(218));
         else if (e.codice == archiviozip::ArchivioNonScrivibile)
-            BoxSemplice(TestoMessaggio(219) + QStringLiteral("\r\n") + TestoEsitoZip(e));
+            MostraBoxSemplice(TestoMessaggio(219) + QStringLiteral("\r\n") + TestoEsitoZip(e));
         else if (e.codice > 0)
             MostraEsitoZip(e, OperazioneZip::Scrittura);
     }

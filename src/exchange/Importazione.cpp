@@ -27,22 +27,6 @@ namespace {
 constexpr int kLunghezzaDescrizione = 100;
 constexpr int kPrefissoDatato = 91;
 
-struct Errore {
-    int numero = 0;
-    QString descrizione;
-};
-
-Errore ErroreDi(const std::exception& e)
-{
-    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        return {d->number(), d->description()};
-    return {5, QString::fromUtf8(e.what())};
-}
-
-void BoxSemplice(const QString& testo)
-{
-    MostraBox(testo, 0);
-}
 
 QString Segnaposti(int n)
 {
@@ -185,7 +169,7 @@ int ImportazioneRicette::ImportaRicette()
             chiudi();
             MostraStato(QString(), false);
             clessidra.reset();
-            BoxSemplice(TestoMessaggio(221) + controllo.motivo);
+            MostraBoxSemplice(TestoMessaggio(221) + controllo.motivo);
             return 0;
         }
 
@@ -347,7 +331,7 @@ int ImportazioneRicette::ImportaRicette()
         clessidra.reset();
         if (!mancate.isEmpty())
             MostraBox(TestoMessaggio(833) + QStringLiteral("\r\n") + mancate.join(QStringLiteral("\r\n")), 48);
-        BoxSemplice(TestoMessaggio(220) + QString::number(m_scritte) + QLatin1Char('.'));
+        MostraBoxSemplice(TestoMessaggio(220) + QString::number(m_scritte) + QLatin1Char('.'));
         risultato = m_esaminate;
     } catch (const std::exception& e) {
         if (transazione)
@@ -356,8 +340,8 @@ int ImportazioneRicette::ImportaRicette()
         chiudi();
         MostraStato(QString(), false);
         clessidra.reset();
-        const Errore err = ErroreDi(e);
-        BoxSemplice(TestoMessaggio(221) + QString::number(err.numero) + QLatin1Char(' ')
+        const ErroreLetto err = LeggiErrore(e);
+        MostraBoxSemplice(TestoMessaggio(221) + QString::number(err.numero) + QLatin1Char(' ')
                     + DescrizioneErrore(err.numero, err.descrizione));
         risultato = m_esaminate;
     }

@@ -70,9 +70,8 @@ QString testoErrore(const char* luogo, int numero, const QString& descrizione)
 
 QString testoErrore(const char* luogo, const std::exception& e)
 {
-    if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        return testoErrore(luogo, d->number(), d->description());
-    return testoErrore(luogo, 5, QString::fromUtf8(e.what()));
+    const ErroreLetto errore = LeggiErrore(e);
+    return testoErrore(luogo, errore.numero, errore.descrizione);
 }
 
 bool occupato(const std::exception& e)

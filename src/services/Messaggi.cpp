@@ -372,6 +372,11 @@ int MostraBox(const QString& testo, int stile, const QString& titolo)
     return BoxPredefinito(testo, stile, titoloBox);
 }
 
+void MostraBoxSemplice(const QString& testo)
+{
+    MostraBox(testo, 0);
+}
+
 QString TestoMessaggio(int n)
 {
     try {
@@ -553,10 +558,15 @@ void ErroreCritico(const QString& luogo, int numero, const QString& descrizione)
     MostraBox(TestoErroreCritico(luogo, numero, descrizione), 16);
 }
 
-void ErroreCritico(const QString& luogo, const std::exception& e)
+ErroreLetto LeggiErrore(const std::exception& e)
 {
     if (const auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        ErroreCritico(luogo, d->number(), d->description());
-    else
-        ErroreCritico(luogo, 5, QString::fromLocal8Bit(e.what()));
+        return {d->number(), d->description()};
+    return {5, QString::fromLocal8Bit(e.what())};
+}
+
+void ErroreCritico(const QString& luogo, const std::exception& e)
+{
+    const ErroreLetto errore = LeggiErrore(e);
+    ErroreCritico(luogo, errore.numero, errore.descrizione);
 }

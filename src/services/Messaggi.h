@@ -42,6 +42,8 @@ BoxMessaggio ComponiMessaggio(const QString& testo);
 // answer comes back. Coded texts go through Messaggio below; this is for the
 // boxes whose text the caller composes.
 int MostraBox(const QString& testo, int stile, const QString& titolo = QString());
+// A plain box: the OK button alone, no icon, the application's title.
+void MostraBoxSemplice(const QString& testo);
 
 // Shows the coded message box of `testo`. When risposta is vbTrue (-1) the
 // button pressed is returned; otherwise risposta is returned unchanged. A
@@ -80,6 +82,14 @@ void ErroreCritico(const QString& luogo, int numero, const QString& descrizione)
 // The same from a caught exception: dao::DaoError gives its Jet number;
 // any other exception the number 5 and its what().
 void ErroreCritico(const QString& luogo, const std::exception& e);
+
+// The number and description of a caught failure, as ErroreCritico reads
+// them, for the boxes that word the failure their own way.
+struct ErroreLetto {
+    int numero = 0;
+    QString descrizione;
+};
+ErroreLetto LeggiErrore(const std::exception& e);
 // The text of that box (for tests and logs).
 QString TestoErroreCritico(const QString& luogo, int numero, const QString& descrizione);
 

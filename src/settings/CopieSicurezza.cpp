@@ -101,9 +101,8 @@ QString Dettagli(const std::exception& e)
 {
     if (const auto* f = dynamic_cast<const ErroreFile*>(&e))
         return Dettagli(f->numero(), f->descrizione());
-    if (const auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        return Dettagli(d->number(), d->description());
-    return Dettagli(5, QString::fromLocal8Bit(e.what()));
+    const ErroreLetto errore = LeggiErrore(e);
+    return Dettagli(errore.numero, errore.descrizione);
 }
 
 // The ordinary files of a folder (no folders, no hidden files).

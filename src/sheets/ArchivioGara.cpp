@@ -37,11 +37,20 @@ QList<VoceGara> Leggi(dao::Recordset rs, bool soloConTitolo)
     return voci;
 }
 
-void Scrivi(dao::Recordset& rs, const TestiGara& testi)
+// The texts written into the row being added or edited, and stored; a
+// failure gives the row up and closes it before it goes on.
+void Memorizza(dao::Recordset& rs, const TestiGara& testi)
 {
-    for (const QString& c : ColonneGara()) {
-        const QString t = testi.value(c);
-        rs.Fields(c) = t.isEmpty() ? QVariant() : QVariant(t);
+    try {
+        for (const QString& c : ColonneGara()) {
+            const QString t = testi.value(c);
+            rs.Fields(c) = t.isEmpty() ? QVariant() : QVariant(t);
+        }
+        rs.Update();
+    } catch (...) {
+        rs.CancelUpdate();
+        rs.Close();
+        throw;
     }
 }
 
@@ -94,14 +103,7 @@ qint32 ArchivioGara::Inserisci(const TestiGara& testi)
     dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SchedaGara"), dao::dbOpenTable);
     rs.AddNew();
     const qint32 codice = rs.Fields(QStringLiteral("CodScheda")).Value().toInt();
-    try {
-        Scrivi(rs, testi);
-        rs.Update();
-    } catch (...) {
-        rs.CancelUpdate();
-        rs.Close();
-        throw;
-    }
+    Memorizza(rs, testi);
     rs.Close();
     return codice;
 }
@@ -116,14 +118,7 @@ bool ArchivioGara::Aggiorna(qint32 codice, const TestiGara& testi)
         return false;
     }
     rs.Edit();
-    try {
-        Scrivi(rs, testi);
-        rs.Update();
-    } catch (...) {
-        rs.CancelUpdate();
-        rs.Close();
-        throw;
-    }
+    Memorizza(rs, testi);
     rs.Close();
     return true;
 }

@@ -67,11 +67,7 @@ public:
     {
         return ini::readProfileString(QLatin1String(sezione), QLatin1String(nome), QStringLiteral("<assente>"), ini());
     }
-    QByteArray contenutoIni() const
-    {
-        QFile f(ini());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray contenutoIni() const { return supporto::Contenuto(ini()); }
 
     // A statement on the open archive, straight to the engine (triggers).
     void sqlGrezzo(const char* sql) { supporto::EseguiGrezzo(G().DB, QString::fromUtf8(sql)); }

@@ -15,11 +15,7 @@ using namespace settings;
 
 namespace {
 
-QByteArray Contenuto(const QString& percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using supporto::Contenuto;
 
 struct Banco {
     AmbienteConfigurazione a;

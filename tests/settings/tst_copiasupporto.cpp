@@ -19,26 +19,9 @@ using namespace settings;
 
 namespace {
 
-QByteArray Contenuto(const QString& percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Scrivi(const QString& percorso, const QByteArray& dati)
-{
-    QFile f(percorso);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(dati);
-}
-
-QMap<QString, QByteArray> Albero(const QString& cartella)
-{
-    QMap<QString, QByteArray> a;
-    for (const QString& n : QDir(cartella).entryList(QDir::Files | QDir::Hidden))
-        a.insert(n, Contenuto(QDir(cartella).filePath(n)));
-    return a;
-}
+using supporto::Albero;
+using supporto::Contenuto;
+using supporto::Scrivi;
 
 // A zip written with libzip as it stands: any member name, any bytes.
 void ZipLibero(const QString& percorso, const QList<QPair<QByteArray, QByteArray>>& voci)

@@ -18,27 +18,9 @@ using namespace settings;
 
 namespace {
 
-QByteArray Contenuto(const QString& percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Scrivi(const QString& percorso, const QByteArray& dati)
-{
-    QFile f(percorso);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(dati);
-}
-
-// The tree of a folder: each file's name and content.
-QMap<QString, QByteArray> Albero(const QString& cartella)
-{
-    QMap<QString, QByteArray> a;
-    for (const QString& n : QDir(cartella).entryList(QDir::Files | QDir::Hidden))
-        a.insert(n, Contenuto(QDir(cartella).filePath(n)));
-    return a;
-}
+using supporto::Albero;
+using supporto::Contenuto;
+using supporto::Scrivi;
 
 struct Banco {
     AmbienteConfigurazione a;

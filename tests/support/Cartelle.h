@@ -4,14 +4,40 @@
 // the settings file Pradimor.ini lies) and an archive folder, in a temporary
 // folder removed at the end.
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace supporto {
+
+// The bytes of a file; empty when it cannot be read.
+inline QByteArray Contenuto(const QString& percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file written whole with the given bytes.
+inline void Scrivi(const QString& percorso, const QByteArray& dati)
+{
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(dati);
+}
+
+// The tree of a folder: each file's name (hidden ones too) and content.
+inline QMap<QString, QByteArray> Albero(const QString& cartella)
+{
+    QMap<QString, QByteArray> a;
+    for (const QString& n : QDir(cartella).entryList(QDir::Files | QDir::Hidden))
+        a.insert(n, Contenuto(QDir(cartella).filePath(n)));
+    return a;
+}
 
 inline QString PercorsoFornito() { return QStringLiteral(MESTOLIX_PROGRAM_DIR "/VorkanaFC.mdb"); }
 

@@ -706,6 +706,24 @@ QStringList Composizione(Menu* m)
             r << n.Parent().Text() + QLatin1Char('>') + n.Text();
     return r;
 }
+
+// The menu editor and the wizards registered, and nothing else.
+void RegistraMenuEWizard()
+{
+    shell::Registro::istanza().svuota();
+    menus::Registra();
+    wizards::Registra();
+}
+
+// The main window shown and active, the menu editor's the active key.
+void PrincipaleSulMenu(Main& m)
+{
+    m.show();
+    m.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    G().FormAttivo = QStringLiteral("MENU");
+}
+
 } // namespace
 
 void TstWizardMenu::daFileNuovoAlMenu_data()
@@ -721,14 +739,11 @@ void TstWizardMenu::daFileNuovoAlMenu()
     QFETCH(QString, tipo);
     QFETCH(int, grammatura);
     Ambiente e(true);
-    shell::Registro::istanza().svuota();
-    menus::Registra();
-    wizards::Registra();
+    RegistraMenuEWizard();
     Main m;
-    m.show();
-    m.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&m));
-    G().FormAttivo = QStringLiteral("MENU");
+    PrincipaleSulMenu(m);
+    if (QTest::currentTestFailed())
+        return;
     bool fatto = false;
     QTimer::singleShot(0, [&] { CompilaEFine(&fatto, tipo, grammatura); });
     m.Menu_01_01_Click();
@@ -776,14 +791,11 @@ void TstWizardMenu::dallaRadiceDelMenu()
 void TstWizardMenu::annullaDaFileNuovo()
 {
     Ambiente e(true);
-    shell::Registro::istanza().svuota();
-    menus::Registra();
-    wizards::Registra();
+    RegistraMenuEWizard();
     Main m;
-    m.show();
-    m.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&m));
-    G().FormAttivo = QStringLiteral("MENU");
+    PrincipaleSulMenu(m);
+    if (QTest::currentTestFailed())
+        return;
     bool visto = false;
     std::function<void()> annulla = [&] {
         auto* w = qobject_cast<frmWizardMenu*>(QApplication::activeModalWidget());

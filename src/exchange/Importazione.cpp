@@ -431,11 +431,8 @@ QString ImportazioneRicette::NomeFotoLibero(const QString& nome, qint64 idRicett
     };
     if (!occupato(nome))
         return nome;
-    const QFileInfo fi(nome);
-    const QString base = fi.completeBaseName();
-    const QString estensione = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
     for (int n = 2;; ++n) {
-        const QString candidato = base + QLatin1Char('_') + QString::number(n) + estensione;
+        const QString candidato = NomeFotoNumerato(nome, n);
         if (!occupato(candidato) && !QFileInfo::exists(cartella + candidato))
             return candidato;
     }

@@ -547,6 +547,13 @@ public:
 
 } // namespace
 
+QString NomeFotoNumerato(const QString& nome, int n)
+{
+    const QFileInfo fi(nome);
+    const QString estensione = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    return fi.completeBaseName() + QLatin1Char('_') + QString::number(n) + estensione;
+}
+
 QString NomeFotoLibero(const QString& cartella, const QString& nome, qint64 idRicetta)
 {
     const QString c = Cartella(cartella);
@@ -555,11 +562,8 @@ QString NomeFotoLibero(const QString& cartella, const QString& nome, qint64 idRi
     };
     if (!occupato(nome))
         return nome;
-    const QFileInfo fi(nome);
-    const QString base = fi.completeBaseName();
-    const QString estensione = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
     for (int n = 2;; ++n) {
-        const QString candidato = base + QLatin1Char('_') + QString::number(n) + estensione;
+        const QString candidato = NomeFotoNumerato(nome, n);
         // Free: no file of that name at all, nor a row naming it.
         if (CercaPercorso(c + candidato).isEmpty() && !FotoDiAltraRicetta(c, candidato, idRicetta))
             return candidato;

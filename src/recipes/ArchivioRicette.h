@@ -184,6 +184,9 @@ void SalvaProdottoBase(bool nuovo, qint64 id, const QString& descrizione, int ba
 // file of that name (letter case ignored) lies there and another recipe's
 // photo row names it; then the first free "name_2.ext", "name_3.ext", ...
 QString NomeFotoLibero(const QString& cartella, const QString& nome, qint64 idRicetta);
+// "name_n.ext" of a file name "name.ext" (or "name_n" without an extension):
+// the candidates NomeFotoLibero tries after the name itself.
+QString NomeFotoNumerato(const QString& nome, int n);
 
 // ---------------------------------------------------------------- delete
 

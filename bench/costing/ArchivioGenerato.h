@@ -68,6 +68,17 @@ private:
     int m_i = 0;
 };
 
+// The lookups the recipe windows list: two courses (one the base recipes'),
+// a category, a season and the three units.
+inline void VociRicette(sqlite3* h)
+{
+    Esegui(h, "INSERT INTO T_Portate VALUES ('010', 'Aperitivi'), ('200', 'Ricette base')");
+    Esegui(h, "INSERT INTO T_Categorie VALUES ('010', 'Cucina tradizionale')");
+    Esegui(h, "INSERT INTO T_Stagioni VALUES ('010', 'Primavera')");
+    Esegui(h, "INSERT INTO T_UnitaMisura VALUES ('010', 'Chilogrammo', 'Kg', 'gr'), "
+              "('020', 'Litro', 'Lt', 'ml'), ('040', 'Pezzi', 'NR', 'NR')");
+}
+
 inline Archivio& A()
 {
     static Archivio* a = [] {

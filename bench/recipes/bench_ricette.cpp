@@ -54,11 +54,7 @@ Banco& B()
             sqlite3* h = a.db.handle();
             // The lookups the window lists, base recipes in their two groups.
             Esegui(h, "BEGIN");
-            Esegui(h, "INSERT INTO T_Portate VALUES ('010', 'Aperitivi'), ('200', 'Ricette base')");
-            Esegui(h, "INSERT INTO T_Categorie VALUES ('010', 'Cucina tradizionale')");
-            Esegui(h, "INSERT INTO T_Stagioni VALUES ('010', 'Primavera')");
-            Esegui(h, "INSERT INTO T_UnitaMisura VALUES ('010', 'Chilogrammo', 'Kg', 'gr'), "
-                      "('020', 'Litro', 'Lt', 'ml'), ('040', 'Pezzi', 'NR', 'NR')");
+            archivio_bench::VociRicette(h);
             Esegui(h, "UPDATE Classificazioni SET Id_Categoria = '010', Id_Stagione = '010', "
                       "Base = CASE WHEN Id_Ricetta % 2 = 0 THEN '1' ELSE '2' END WHERE Id_Portata = '200'");
             Esegui(h, "UPDATE Classificazioni SET Id_Categoria = '010', Id_Stagione = '010' "

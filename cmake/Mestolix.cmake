@@ -30,6 +30,27 @@ function(mestolix_library name)
   mestolix_use_pch(${name})
 endfunction()
 
+# mestolix_test_moc(<target> <source.cpp>)
+# A test's only meta-object input is the class in its own file, which includes
+# "<name>.moc". moc is run on that file alone: given the target's include path
+# it would read every Qt and system header the file includes (thousands of
+# files, seconds a test) for an output that does not change.
+function(mestolix_test_moc target source)
+  get_filename_component(name ${source} NAME_WE)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+  set(out ${dir}/${name}.moc)
+  add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND Qt6::moc ${source} -o ${out}
+      DEPENDS ${source} Qt6::moc
+      COMMENT "moc ${name}.cpp"
+      VERBATIM)
+  set_source_files_properties(${out} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${out})
+  target_include_directories(${target} PRIVATE ${dir})
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endfunction()
+
 # mestolix_test(<source.cpp> LIBS <targets...> [GUI])
 # The test is named after its file; GUI tests run on the offscreen platform.
 function(mestolix_test source)
@@ -42,8 +63,10 @@ function(mestolix_test source)
       MESTOLIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       MESTOLIX_PROGRAM_DIR="${MESTOLIX_PROGRAM_DIR}")
   add_test(NAME ${name} COMMAND ${name})
-  # No shared precompiled header here: Qt Test defines a per-folder macro
-  # that would make the compiler refuse it.
+  # The Qt headers come precompiled, as for the libraries: Qt Test's
+  # per-folder macros are not named in them, so the compiler takes the header.
+  mestolix_use_pch(${name})
+  mestolix_test_moc(${name} ${source})
   set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
       TIMEOUT 300)

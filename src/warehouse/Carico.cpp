@@ -163,7 +163,7 @@ void Carico::ImpostaColonne()
     if (l->columnCount() < 2)
         return;
     const int margine = 2 * (l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1) + 4;
-    const int codice = std::max({1300 / TwipsPerPixel, l->header()->sectionSizeFromContents(1).width(),
+    const int codice = std::max({1300 / TwipsPerPixel, l->header()->sectionSizeHint(1),
                                  l->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + margine});
     l->setColumnWidth(1, codice);
     int figure = 0;

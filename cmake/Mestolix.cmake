@@ -63,9 +63,15 @@ function(mestolix_test source)
       MESTOLIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       MESTOLIX_PROGRAM_DIR="${MESTOLIX_PROGRAM_DIR}")
   add_test(NAME ${name} COMMAND ${name})
-  # The Qt headers come precompiled, as for the libraries: Qt Test's
-  # per-folder macros are not named in them, so the compiler takes the header.
-  mestolix_use_pch(${name})
+  # The Qt headers come precompiled, as for the libraries, for a test of the
+  # program's libraries (they bring Qt Gui and Widgets; a test of Qt Core
+  # alone has no such headers): Qt Test's per-folder macros are not named in
+  # them, so the compiler takes the header.
+  set(progetto ${ARG_LIBS})
+  list(FILTER progetto EXCLUDE REGEX "^Qt6::")
+  if(progetto)
+    mestolix_use_pch(${name})
+  endif()
   mestolix_test_moc(${name} ${source})
   set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"

@@ -28,5 +28,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    void AdattaAlTesto();
+
     std::unique_ptr<Ui::frmEsporta> ui;
 };

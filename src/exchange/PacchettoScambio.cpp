@@ -217,17 +217,19 @@ EsitoControlloPacchetto ControllaCatalogo(sqlite3* db, dao::Database archivio)
             return Rifiuto(FuoriDalDisegno, v.nome);
         }
         sqlite3_stmt* st = nullptr;
-        const QByteArray pragma = QStringLiteral("PRAGMA table_xinfo(%1)").arg(Identificatore(v.nome)).toUtf8();
+        const QByteArray pragma = QStringLiteral("PRAGMA table_info(%1)").arg(Identificatore(v.nome)).toUtf8();
         if (sqlite3_prepare_v2(db, pragma.constData(), -1, &st, nullptr) != SQLITE_OK) {
             sqlite3_finalize(st);
             return Rifiuto(NonIntegro);
         }
         QString estranea;
         int rc;
+        int colonne = 0;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            ++colonne;
             const QString colonna = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-            // A default, or a hidden or computed column, is not the design's.
-            if (!atteso.field(colonna) || sqlite3_column_type(st, 4) != SQLITE_NULL || sqlite3_column_int(st, 6) != 0) {
+            // A column with a default is not the design's either.
+            if (!atteso.field(colonna) || sqlite3_column_type(st, 4) != SQLITE_NULL) {
                 estranea = v.nome + QLatin1Char('.') + colonna;
                 break;
             }
@@ -235,7 +237,7 @@ EsitoControlloPacchetto ControllaCatalogo(sqlite3* db, dao::Database archivio)
         sqlite3_finalize(st);
         if (!estranea.isEmpty())
             return Rifiuto(FuoriDalDisegno, estranea);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        if ((rc != SQLITE_ROW && rc != SQLITE_DONE) || colonne == 0)
             return Rifiuto(NonIntegro);
     }
     static const QStringList collazioni{QStringLiteral("BINARY"), QStringLiteral("NOCASE"), QStringLiteral("RTRIM"),

@@ -21,11 +21,21 @@ frmEsporta::frmEsporta(QWidget* parent)
 
 frmEsporta::~frmEsporta() = default;
 
+void DimensionaAlTesto(QDialog* dialogo)
+{
+    // The inner layouts first: each passes its new size up to the next.
+    const QList<QWidget*> figli = dialogo->findChildren<QWidget*>();
+    for (auto it = figli.crbegin(); it != figli.crend(); ++it)
+        if ((*it)->layout())
+            (*it)->layout()->activate();
+    dialogo->layout()->activate();
+    dialogo->setFixedSize(dialogo->sizeHint());
+}
+
 void frmEsporta::AdattaAlTesto()
 {
     // As large as its texts need in the current language, and no larger.
-    layout()->activate();
-    setFixedSize(sizeHint());
+    DimensionaAlTesto(this);
 }
 
 bool frmEsporta::Foto() const { return ui->Check1->isChecked(); }

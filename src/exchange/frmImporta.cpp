@@ -2,6 +2,8 @@
 
 #include "ui_frmImporta.h"
 
+#include "exchange/frmEsporta.h"
+
 #include "services/Input.h"
 #include "services/Multilingua.h"
 
@@ -45,8 +47,7 @@ void frmImporta::AdattaAlTesto()
     // As large as its texts need in the current language; the code's
     // caption keeps its room while the generic option empties it.
     ui->Label1->setMinimumWidth(ui->Label1->fontMetrics().horizontalAdvance(m_didascaliaCodice));
-    layout()->activate();
-    setFixedSize(sizeHint());
+    DimensionaAlTesto(this);
 }
 
 QString frmImporta::Codice() const { return ui->Text1->text(); }

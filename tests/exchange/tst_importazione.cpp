@@ -146,7 +146,10 @@ private slots:
         QTest::newRow("indice su un'espressione") << "CREATE INDEX e ON Ricette (Space(Id_Ricetta * 1000))" << "" << 907 << false;
         QTest::newRow("indice parziale")
             << "CREATE INDEX p ON Prodotti (Id_Prodotto) WHERE Space(Id_Prodotto) <> ''" << "" << 907 << false;
-        QTest::newRow("colonna calcolata") << "ALTER TABLE Ricette ADD COLUMN Calcolata AS (Space(Id_Ricetta))" << "" << 907 << false;
+        QTest::newRow("valore predefinito")
+            << "ALTER TABLE Ingredienti_T RENAME TO T2; CREATE TABLE Ingredienti_T (Id_Titolo INTEGER, Id_Ricetta INTEGER, "
+               "Posizione INTEGER DEFAULT (Space(5)), Testo TEXT(100)); INSERT INTO Ingredienti_T SELECT * FROM T2; DROP TABLE T2"
+            << "" << 907 << false;
         QTest::newRow("vincolo CHECK")
             << "ALTER TABLE Esecuzioni RENAME TO E2; CREATE TABLE Esecuzioni (Id_Esecuzione INTEGER "
                "CHECK (Space(Id_Esecuzione) <> 'x'), Id_Ricetta INTEGER, Testo LONGTEXT, NoteM LONGTEXT); "

@@ -216,11 +216,12 @@ void EsportazioneRicette::CopiaRicetta(qint32 id, QStringList& inSospeso)
         Inserisci(QStringLiteral("Fotografie"), foto, Tabella(QStringLiteral("Fotografie")).colonne);
         const QString cartella = ValoreCampo(foto.Fields(QStringLiteral("PathFile")));
         const QString nome = ValoreCampo(foto.Fields(QStringLiteral("NomeFile")));
-        // A row naming a folder but no file, or a name that is no bare
-        // file name, copies nothing.
-        if (!cartella.trimmed().isEmpty() && archiviozip::NomeSemplice(nome)) {
-            const QString sorgente = QDir(QDir::fromNativeSeparators(cartella)).filePath(nome);
-            if (QFileInfo(sorgente).isFile()) {
+        // Only a photo of the images folder travels: a row naming another
+        // folder, a folder but no file, or a name that is no photo file
+        // copies nothing.
+        if (!cartella.trimmed().isEmpty()) {
+            const QString sorgente = FotoNellaCartellaImmagini(cartella, nome);
+            if (!sorgente.isEmpty()) {
                 const QString copia = CartellaLavoro() + nome;
                 if (QFileInfo::exists(copia) || QFileInfo(copia).isSymLink()) {
                     QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
@@ -379,8 +380,9 @@ int EsportaRicetteSelezionate(const QList<RicettaDaEsportare>& ricette, const Op
     if (n > 0) {
         const archiviozip::Esito& e = esportazione.EsitoZip();
         if (pacchetto)
+            // One recipe reads in the singular.
             MostraBoxSemplice(TestoMessaggio(217) + QStringLiteral("\r\n") + QString::number(n) + QLatin1Char(' ')
-                        + TestoMessaggio(218));
+                        + TestoMessaggio(n == 1 ? 908 : 218));
         else if (e.codice == archiviozip::ArchivioNonScrivibile)
             MostraBoxSemplice(TestoMessaggio(219) + QStringLiteral("\r\n") + TestoEsitoZip(e));
         else if (e.codice > 0)

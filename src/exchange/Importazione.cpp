@@ -5,6 +5,7 @@
 #include "costing/Costi.h"
 #include "recipes/ArchivioRicette.h"
 #include "services/Clessidra.h"
+#include "services/FileShell.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
@@ -242,6 +243,8 @@ int ImportazioneRicette::ImportaRicette()
             if (++m_scritte > 32767)
                 throw dao::DaoError(6, QStringLiteral("Overflow"));
 
+            // What this recipe's own photo is, before its rows are replaced.
+            m_proprie = sostituita ? FotoProprie(idRicetta) : QSet<QString>();
             CopiaDipendenti(pacchetto, QStringLiteral("Esecuzioni"), idPacchetto, idRicetta, sostituita);
             CopiaDipendenti(pacchetto, QStringLiteral("Ingredienti_T"), idPacchetto, idRicetta, sostituita);
             CopiaDipendenti(pacchetto, QStringLiteral("Fotografie"), idPacchetto, idRicetta, sostituita);
@@ -420,40 +423,74 @@ void ImportazioneRicette::CopiaDipendenti(dao::Database& pacchetto, const QStrin
         Esegui(sql, QVariantList{idRicetta} + r);
 }
 
+QSet<QString> ImportazioneRicette::FotoProprie(qint64 idRicetta)
+{
+    QSet<QString> proprie;
+    const QString immagini = CartellaCanonica(G().Impostazioni.PercorsoImmagini);
+    if (immagini.isEmpty())
+        return proprie;
+    const QList<QVariantList> righe = Righe(m_archivio,
+        QStringLiteral("SELECT PathFile, NomeFile FROM Fotografie WHERE Id_Ricetta = ?"), {idRicetta});
+    for (const QVariantList& r : righe) {
+        const QString nome = ValoreCampo(r.value(1));
+        if (nome.isEmpty() || CartellaCanonica(ValoreCampo(r.value(0))) != immagini)
+            continue;
+        // A file another recipe's photo names too is not this recipe's alone.
+        bool condivisa = false;
+        const QList<QVariantList> altre = Righe(m_archivio,
+            QStringLiteral("SELECT PathFile FROM Fotografie WHERE NomeFile = ? AND Id_Ricetta <> ?"), {nome, idRicetta});
+        for (const QVariantList& a : altre)
+            if (CartellaCanonica(ValoreCampo(a.value(0))) == immagini)
+                condivisa = true;
+        if (!condivisa)
+            proprie.insert(nome.toLower());
+    }
+    return proprie;
+}
+
 QString ImportazioneRicette::NomeFotoLibero(const QString& nome, qint64 idRicetta)
 {
     const QString cartella = G().Impostazioni.PercorsoImmagini;
+    // Free: no file of that name stands in the folder, or the one that
+    // stands there is this recipe's own photo; and this import has not
+    // given the name to another recipe.
     auto occupato = [&](const QString& n) {
         const auto it = m_nomiFoto.constFind(n.toLower());
-        if (it != m_nomiFoto.constEnd() && *it != idRicetta)
-            return true;
-        return ::NomeFotoLibero(cartella, n, idRicetta) != n;
+        if (it != m_nomiFoto.constEnd())
+            return *it != idRicetta;
+        const QString percorso = cartella + n;
+        const bool esiste = !CercaPercorso(percorso).isEmpty() || QFileInfo(percorso).isSymLink();
+        return esiste && !m_proprie.contains(n.toLower());
     };
     if (!occupato(nome))
         return nome;
     for (int n = 2;; ++n) {
         const QString candidato = NomeFotoNumerato(nome, n);
-        if (!occupato(candidato) && !QFileInfo::exists(cartella + candidato))
+        if (!occupato(candidato))
             return candidato;
     }
 }
 
 void ImportazioneRicette::Fotografia(qint64 idRicetta)
 {
-    const QString cartella = G().Impostazioni.PercorsoImmagini;
-    if (cartella.isEmpty())
-        return;
     const auto foto = PrimaRiga(m_archivio,
-        QStringLiteral("SELECT Id_Fotografia, NomeFile FROM Fotografie WHERE Id_Ricetta = ? ORDER BY Id_Fotografia"),
+        QStringLiteral("SELECT Id_Fotografia, PathFile, NomeFile FROM Fotografie WHERE Id_Ricetta = ? ORDER BY Id_Fotografia"),
         {idRicetta});
     if (!foto)
         return;
-    const QString nome = ValoreCampo(foto->value(1));
-    if (nome.trimmed().isEmpty() || !archiviozip::NomeSemplice(nome))
-        return;
+    const QString cartella = G().Impostazioni.PercorsoImmagini;
+    const QString nome = ValoreCampo(foto->value(2));
     const QFileInfo sorgente(CartellaLavoro() + nome);
-    if (!sorgente.isFile() || sorgente.isSymLink())
+    // Only a photo file the package carries comes in, into the images
+    // folder; any other row is left without a file, so that it never names
+    // a file elsewhere, which a later export would read.
+    if (cartella.isEmpty() || nome.trimmed().isEmpty() || !FileFoto(nome) || !sorgente.isFile()
+        || sorgente.isSymLink()) {
+        if (!foto->value(1).isNull() || !foto->value(2).isNull())
+            Esegui(QStringLiteral("UPDATE Fotografie SET PathFile = Null, NomeFile = Null WHERE Id_Fotografia = ?"),
+                   {foto->value(0)});
         return;
+    }
     const QString destinazione = NomeFotoLibero(nome, idRicetta);
     Esegui(QStringLiteral("UPDATE Fotografie SET PathFile = ?, NomeFile = ? WHERE Id_Fotografia = ?"),
            {cartella, destinazione, foto->value(0)});

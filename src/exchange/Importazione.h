@@ -68,6 +68,7 @@ private:
                          bool sostituisci);
     void Fotografia(qint64 idRicetta);
     QString NomeFotoLibero(const QString& nome, qint64 idRicetta);
+    QSet<QString> FotoProprie(qint64 idRicetta);
     void Scrittura();
     void Esegui(const QString& sql, const QVariantList& valori);
     qint64 UltimoId(const QString& tabella, const QString& chiave);
@@ -81,6 +82,7 @@ private:
     QSet<qint64> m_cascata;                      // products whose recipes are recomputed
     QList<Foto> m_foto;                          // copied after the commit
     QHash<QString, qint64> m_nomiFoto;           // names given in this import -> recipe
+    QSet<QString> m_proprie;                     // the recipe's own photo files before it is replaced
 };
 
 } // namespace scambio

@@ -2,6 +2,7 @@
 
 #include "platform/ini/ProfileFile.h"
 #include "platform/zip/Zip.h"
+#include "services/FileShell.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
@@ -33,6 +34,7 @@ enum MotivoRifiuto {
     ValoreNonValido = 829,
     DescrizioneVuota = 830,
     NomeFotoNonAmmesso = 831,
+    FuoriDalDisegno = 907,
 };
 
 EsitoControlloPacchetto Rifiuto(int voce, const QString& cosa = {})
@@ -103,7 +105,8 @@ QString ValoreFuoriTipo(const QString& c, const dao::FieldDef& f)
     case dao::DataType::Currency:
     case dao::DataType::Single:
     case dao::DataType::Double:
-        return QStringLiteral("typeof(%1) NOT IN ('integer', 'real')").arg(c);
+        // 9e999 reads as infinity: no amount or weight is infinite.
+        return QStringLiteral("(typeof(%1) NOT IN ('integer', 'real') OR %1 >= 9e999 OR %1 <= -9e999)").arg(c);
     case dao::DataType::Date:
         return QStringLiteral("(typeof(%1) <> 'text' OR julianday(%1) IS NULL)").arg(c);
     case dao::DataType::Text:
@@ -114,7 +117,212 @@ QString ValoreFuoriTipo(const QString& c, const dao::FieldDef& f)
     return QStringLiteral("0");
 }
 
+// The words of a table's statement outside its quoted names, texts and
+// comments, in capitals.
+QStringList ParoleFuoriDaiNomi(const QString& sql)
+{
+    QStringList parole;
+    QString parola;
+    auto chiudi = [&] {
+        if (!parola.isEmpty())
+            parole << parola.toUpper();
+        parola.clear();
+    };
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'"' || c == u'\'' || c == u'`' || c == u'[') {
+            chiudi();
+            const QChar fine = c == u'[' ? QChar(u']') : c;
+            qsizetype j = i + 1;
+            for (; j < sql.size(); ++j) {
+                if (sql.at(j) != fine)
+                    continue;
+                if (fine != u']' && j + 1 < sql.size() && sql.at(j + 1) == fine) {
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            i = j;
+        } else if (c == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
+            chiudi();
+            while (i < sql.size() && sql.at(i) != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < sql.size() && sql.at(i + 1) == u'*') {
+            chiudi();
+            const qsizetype fine = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = fine < 0 ? sql.size() : fine + 1;
+        } else if (c.isLetterOrNumber() || c == u'_') {
+            parola += c;
+        } else {
+            chiudi();
+        }
+    }
+    chiudi();
+    return parole;
+}
+
+// The catalogue of the package database, read before anything of it is
+// evaluated (the integrity check computes index expressions, partial
+// indexes' conditions and CHECK constraints): only ordinary tables and
+// indexes; tables and columns that the archive has, plain columns without
+// defaults, checks or computed values; indexes over plain columns with a
+// known collation and no condition.
+EsitoControlloPacchetto ControllaCatalogo(sqlite3* db, dao::Database archivio)
+{
+    struct Voce {
+        QString tipo, nome, tabella, sql;
+        bool sqlNullo = true;
+    };
+    QList<Voce> voci;
+    {
+        sqlite3_stmt* st = nullptr;
+        bool ok = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &st, nullptr)
+                  == SQLITE_OK;
+        int rc = SQLITE_DONE;
+        auto testo = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+        while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW)
+            voci.push_back({testo(0), testo(1), testo(2), testo(3), sqlite3_column_type(st, 3) == SQLITE_NULL});
+        sqlite3_finalize(st);
+        if (!ok || rc != SQLITE_DONE)
+            return Rifiuto(NonIntegro);
+    }
+    QStringList tabelleArchivio;
+    try {
+        tabelleArchivio = archivio.TableNames();
+    } catch (const std::exception&) {
+        return Rifiuto(NonIntegro);
+    }
+    auto tabellaDiSistema = [](const QString& n) {
+        return n.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0
+               || n.startsWith(QLatin1String("sqlite_stat"), Qt::CaseInsensitive);
+    };
+    static const QStringList vietate{QStringLiteral("CHECK"), QStringLiteral("AS"), QStringLiteral("GENERATED"),
+                                     QStringLiteral("DEFAULT"), QStringLiteral("VIRTUAL")};
+    for (const Voce& v : voci)
+        if (v.tipo != QLatin1String("table") && v.tipo != QLatin1String("index"))
+            return Rifiuto(VisteOTrigger);
+    for (const Voce& v : voci) {
+        if (v.tipo != QLatin1String("table") || tabellaDiSistema(v.nome))
+            continue;
+        if (!tabelleArchivio.contains(v.nome, Qt::CaseInsensitive))
+            return Rifiuto(FuoriDalDisegno, v.nome);
+        for (const QString& p : ParoleFuoriDaiNomi(v.sql))
+            if (vietate.contains(p))
+                return Rifiuto(FuoriDalDisegno, v.nome);
+        dao::TableDef atteso;
+        try {
+            atteso = archivio.TableDefs(v.nome);
+        } catch (const std::exception&) {
+            return Rifiuto(FuoriDalDisegno, v.nome);
+        }
+        sqlite3_stmt* st = nullptr;
+        const QByteArray pragma = QStringLiteral("PRAGMA table_info(%1)").arg(Identificatore(v.nome)).toUtf8();
+        if (sqlite3_prepare_v2(db, pragma.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return Rifiuto(NonIntegro);
+        }
+        QString estranea;
+        int rc;
+        int colonne = 0;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            ++colonne;
+            const QString colonna = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            // A column with a default is not the design's either.
+            if (!atteso.field(colonna) || sqlite3_column_type(st, 4) != SQLITE_NULL) {
+                estranea = v.nome + QLatin1Char('.') + colonna;
+                break;
+            }
+        }
+        sqlite3_finalize(st);
+        if (!estranea.isEmpty())
+            return Rifiuto(FuoriDalDisegno, estranea);
+        if ((rc != SQLITE_ROW && rc != SQLITE_DONE) || colonne == 0)
+            return Rifiuto(NonIntegro);
+    }
+    static const QStringList collazioni{QStringLiteral("BINARY"), QStringLiteral("NOCASE"), QStringLiteral("RTRIM"),
+                                        QStringLiteral("JETTEXT")};
+    for (const Voce& v : voci) {
+        if (v.tipo != QLatin1String("index"))
+            continue;
+        // Made by a UNIQUE or PRIMARY KEY of its table: plain columns.
+        if (v.sqlNullo)
+            continue;
+        bool adatto = !tabellaDiSistema(v.tabella);
+        sqlite3_stmt* st = nullptr;
+        if (adatto) {
+            const QByteArray pragma = QStringLiteral("PRAGMA index_list(%1)").arg(Identificatore(v.tabella)).toUtf8();
+            adatto = sqlite3_prepare_v2(db, pragma.constData(), -1, &st, nullptr) == SQLITE_OK;
+            bool trovato = false;
+            while (adatto && sqlite3_step(st) == SQLITE_ROW) {
+                if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) != v.nome)
+                    continue;
+                trovato = true;
+                // A partial index's condition runs on every row.
+                if (sqlite3_column_int(st, 4) != 0)
+                    adatto = false;
+            }
+            sqlite3_finalize(st);
+            adatto = adatto && trovato;
+        }
+        if (adatto) {
+            const QByteArray pragma = QStringLiteral("PRAGMA index_xinfo(%1)").arg(Identificatore(v.nome)).toUtf8();
+            adatto = sqlite3_prepare_v2(db, pragma.constData(), -1, &st, nullptr) == SQLITE_OK;
+            int chiavi = 0;
+            while (adatto && sqlite3_step(st) == SQLITE_ROW) {
+                if (sqlite3_column_int(st, 5) == 0)
+                    continue;
+                ++chiavi;
+                // -2 is an expression; -1 the row id, which no design names.
+                const QString collazione = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 4)));
+                if (sqlite3_column_int(st, 1) < 0 || !collazioni.contains(collazione, Qt::CaseInsensitive))
+                    adatto = false;
+            }
+            sqlite3_finalize(st);
+            adatto = adatto && chiavi > 0;
+        }
+        if (!adatto)
+            return Rifiuto(FuoriDalDisegno, v.nome);
+    }
+    return {};
+}
+
 } // namespace
+
+bool FileFoto(const QString& nome)
+{
+    static const QStringList estensioni{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                        QStringLiteral("png"), QStringLiteral("gif")};
+    return archiviozip::NomeSemplice(nome) && estensioni.contains(QFileInfo(nome).suffix(), Qt::CaseInsensitive);
+}
+
+QString CartellaCanonica(const QString& cartella)
+{
+    QString p = cartella.trimmed();
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (p.isEmpty())
+        return QString();
+    const QString trovata = CercaPercorso(p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/'));
+    if (trovata.isEmpty())
+        return QString();
+    const QFileInfo fi(trovata);
+    return fi.isDir() ? fi.canonicalFilePath() : QString();
+}
+
+QString FotoNellaCartellaImmagini(const QString& cartella, const QString& nome)
+{
+    const QString immagini = CartellaCanonica(G().Impostazioni.PercorsoImmagini);
+    if (immagini.isEmpty() || !FileFoto(nome) || CartellaCanonica(cartella) != immagini)
+        return QString();
+    const QString file = CercaPercorso(immagini + QLatin1Char('/') + nome);
+    if (file.isEmpty())
+        return QString();
+    const QFileInfo fi(file);
+    // Never through a link, nor to a file of another folder.
+    if (fi.isSymLink() || !fi.isFile() || fi.absolutePath() != immagini)
+        return QString();
+    return fi.absoluteFilePath();
+}
 
 const QList<TabellaScambio>& TabelleScambio()
 {
@@ -232,15 +440,14 @@ EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, dao:
     sqlite3* db = pacchetto.handle();
     if (!db)
         return Rifiuto(NonSiApre);
+    // The catalogue first: the integrity check evaluates what it holds.
+    const EsitoControlloPacchetto catalogo = ControllaCatalogo(db, archivio);
+    if (!catalogo.ok)
+        return catalogo;
     bool ok = false;
     const QVariant integrita = Scalare(db, QStringLiteral("PRAGMA integrity_check"), &ok);
     if (!ok || integrita.toString() != QLatin1String("ok"))
         return Rifiuto(NonIntegro);
-
-    const QVariant altri = Scalare(db, QStringLiteral(
-        "SELECT count(*) FROM sqlite_master WHERE type NOT IN ('table', 'index')"), &ok);
-    if (!ok || altri.toLongLong() != 0)
-        return Rifiuto(VisteOTrigger);
 
     for (const TabellaScambio& t : TabelleScambio()) {
         const QVariant tipo = Scalare(db, QStringLiteral("SELECT type FROM sqlite_master WHERE name = %1 COLLATE NOCASE")

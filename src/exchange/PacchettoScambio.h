@@ -45,6 +45,19 @@ QString PercorsoDatabaseScambio();
 bool CartellaLavoroHaFile();
 bool SvuotaCartellaLavoro();
 
+// A photo file a package may carry and the images folder may receive: a
+// bare name ending in .bmp, .jpg, .jpeg, .png or .gif (any letter case).
+bool FileFoto(const QString& nome);
+
+// The folder as the disk names it (letter case found as the program finds
+// it, links resolved), empty when it is no existing folder.
+QString CartellaCanonica(const QString& cartella);
+
+// The file of a photo row (folder and name) when the folder is the images
+// folder of the settings and the name a photo file lying there as an
+// ordinary file; empty otherwise. Photos are read from nowhere else.
+QString FotoNellaCartellaImmagini(const QString& cartella, const QString& nome);
+
 // The password of packages made "with a code" (the original recipes of the
 // base-recipe option): settings key DATABASE/PasswordPacchetto, with the
 // program's historical value as its default. Never log or show it.
@@ -70,10 +83,14 @@ struct EsitoControlloPacchetto {
     QString motivo;           // the reason in the user's language
 };
 
-// The database must open with the key, pass the integrity check, hold the
-// eight tables as ordinary tables (no view, no trigger anywhere) with the
+// The database must open with the key; its catalogue must hold only what
+// the archive's design has (tables and columns of the archive, plain
+// columns, indexes over plain columns: no view, trigger, computed column,
+// check, default or expression index), checked before the integrity check,
+// which would evaluate them; then pass the integrity check, hold the
+// eight tables as ordinary tables with the
 // carried columns in the archive's types; keys present and unique, values
-// of their column's type and size, descriptions of recipes and products not
+// of their column's type and size (no infinite number), descriptions of recipes and products not
 // blank, photo file names bare. `archivio` gives the expected types.
 EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, dao::Database archivio);
 

@@ -5,6 +5,7 @@
 #include "services/Multilingua.h"
 
 #include <QEvent>
+#include <QLayout>
 
 frmEsporta::frmEsporta(QWidget* parent)
     : QDialog(parent)
@@ -12,13 +13,30 @@ frmEsporta::frmEsporta(QWidget* parent)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFixedSize(size());
     connect(ui->cmdSi, &QPushButton::clicked, this, &frmEsporta::cmdSi_Click);
     connect(ui->cmdNo, &QPushButton::clicked, this, &frmEsporta::cmdNo_Click);
     ClsMultilingua().CambiaLingua(this);
+    AdattaAlTesto();
 }
 
 frmEsporta::~frmEsporta() = default;
+
+void DimensionaAlTesto(QDialog* dialogo)
+{
+    // The inner layouts first: each passes its new size up to the next.
+    const QList<QWidget*> figli = dialogo->findChildren<QWidget*>();
+    for (auto it = figli.crbegin(); it != figli.crend(); ++it)
+        if ((*it)->layout())
+            (*it)->layout()->activate();
+    dialogo->layout()->activate();
+    dialogo->setFixedSize(dialogo->sizeHint());
+}
+
+void frmEsporta::AdattaAlTesto()
+{
+    // As large as its texts need in the current language, and no larger.
+    DimensionaAlTesto(this);
+}
 
 bool frmEsporta::Foto() const { return ui->Check1->isChecked(); }
 bool frmEsporta::Aggiungi() const { return ui->Check2->isChecked(); }
@@ -42,7 +60,9 @@ void frmEsporta::reject()
 
 void frmEsporta::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::LanguageChange)
+    if (e->type() == QEvent::LanguageChange) {
         ClsMultilingua().CambiaLingua(this);
+        AdattaAlTesto();
+    }
     QDialog::changeEvent(e);
 }

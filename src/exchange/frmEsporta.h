@@ -9,6 +9,10 @@
 
 namespace Ui { class frmEsporta; }
 
+// Fixes a laid-out dialog at the size its texts need now (after each
+// translation): the exchange dialogs use it.
+void DimensionaAlTesto(QDialog* dialogo);
+
 class frmEsporta : public QDialog {
     Q_OBJECT
 public:
@@ -28,5 +32,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    void AdattaAlTesto();
+
     std::unique_ptr<Ui::frmEsporta> ui;
 };

@@ -2,10 +2,13 @@
 
 #include "ui_frmImporta.h"
 
+#include "exchange/frmEsporta.h"
+
 #include "services/Input.h"
 #include "services/Multilingua.h"
 
 #include <QEvent>
+#include <QLayout>
 
 namespace {
 const QColor kGrigio(192, 192, 192);   // the code box's designed background
@@ -17,7 +20,6 @@ frmImporta::frmImporta(QWidget* parent)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFixedSize(size());
     ColoreSfondo(ui->Text1, kGrigio);
     connect(ui->cmdSi, &QPushButton::clicked, this, &frmImporta::cmdSi_Click);
     connect(ui->cmdNo, &QPushButton::clicked, this, &frmImporta::cmdNo_Click);
@@ -35,9 +37,18 @@ frmImporta::frmImporta(QWidget* parent)
     });
     ClsMultilingua().CambiaLingua(this);
     m_didascaliaCodice = ui->Label1->text();
+    AdattaAlTesto();
 }
 
 frmImporta::~frmImporta() = default;
+
+void frmImporta::AdattaAlTesto()
+{
+    // As large as its texts need in the current language; the code's
+    // caption keeps its room while the generic option empties it.
+    ui->Label1->setMinimumWidth(ui->Label1->fontMetrics().horizontalAdvance(m_didascaliaCodice));
+    DimensionaAlTesto(this);
+}
 
 QString frmImporta::Codice() const { return ui->Text1->text(); }
 bool frmImporta::Sovrascrivi() const { return ui->ChkSovrascriviRicette->isChecked(); }
@@ -94,6 +105,7 @@ void frmImporta::changeEvent(QEvent* e)
             m_didascaliaCodice = ui->Label1->text();
         if (!ui->Label1->isEnabled())
             ui->Label1->setText(QString());
+        AdattaAlTesto();
     }
     QDialog::changeEvent(e);
 }

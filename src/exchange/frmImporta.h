@@ -32,6 +32,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    void AdattaAlTesto();
+
     std::unique_ptr<Ui::frmImporta> ui;
     QString m_didascaliaCodice;    // Label1 as translated
 };

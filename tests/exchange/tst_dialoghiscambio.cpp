@@ -21,7 +21,10 @@
 #include "services/Finestre.h"
 #include "shell/Comandi.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QtTest>
 
 using namespace scambio;
@@ -64,6 +67,65 @@ private slots:
         QEvent cambio(QEvent::LanguageChange);
         QApplication::sendEvent(&d, &cambio);
         QCOMPARE(d.controlli()->cmdSi->text(), QStringLiteral("&Si"));
+    }
+
+    // Every caption of the two dialogs is shown whole in both languages,
+    // also after a live switch of the language.
+    void testiInteriInEntrambeLeLingue_data()
+    {
+        QTest::addColumn<QString>("lingua");
+        QTest::addColumn<bool>("cambioDalVivo");
+        QTest::newRow("italiano") << "Italiano" << false;
+        QTest::newRow("inglese") << "English" << false;
+        QTest::newRow("inglese dopo l'italiano") << "English" << true;
+        QTest::newRow("italiano dopo l'inglese") << "Italiano" << true;
+    }
+    void testiInteriInEntrambeLeLingue()
+    {
+        QFETCH(QString, lingua);
+        QFETCH(bool, cambioDalVivo);
+        G().Impostazioni.Lingua = cambioDalVivo ? (lingua == "English" ? "Italiano" : "English") : lingua;
+        frmEsporta esporta;
+        frmImporta importa;
+        for (QDialog* d : {static_cast<QDialog*>(&esporta), static_cast<QDialog*>(&importa)}) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            if (cambioDalVivo) {
+                G().Impostazioni.Lingua = lingua;
+                QEvent cambio(QEvent::LanguageChange);
+                QApplication::sendEvent(d, &cambio);
+                QApplication::processEvents();
+            }
+            int controllati = 0;
+            for (QWidget* w : d->findChildren<QWidget*>()) {
+                QString testo;
+                int spazio = 0;
+                if (auto* l = qobject_cast<QLabel*>(w)) {
+                    testo = l->text();
+                    spazio = l->contentsRect().width();
+                } else if (auto* p = qobject_cast<QAbstractButton*>(w)) {
+                    // The button's own hint holds its indicator and margins:
+                    // the text is whole when the button is at least that wide.
+                    testo = p->text();
+                    spazio = p->width() - (p->sizeHint().width() - p->fontMetrics().horizontalAdvance(QString(testo).remove('&')));
+                } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+                    testo = g->title();
+                    spazio = g->width() - 16;
+                }
+                testo.remove('&');
+                if (testo.isEmpty())
+                    continue;
+                ++controllati;
+                QVERIFY2(w->fontMetrics().horizontalAdvance(testo) <= spazio,
+                         qPrintable(QStringLiteral("%1 %2: \"%3\" %4 > %5").arg(d->objectName(), w->objectName(), testo)
+                                        .arg(w->fontMetrics().horizontalAdvance(testo)).arg(spazio)));
+            }
+            QVERIFY(controllati >= 5);
+            d->hide();
+        }
+        QCOMPARE(esporta.controlli()->Label2->text(),
+                 lingua == "English" ? QStringLiteral("Export the recipes?") : QStringLiteral("Confermi operazione di esportazione ricette ?"));
+        G().Impostazioni.Lingua = QStringLiteral("Italiano");
     }
 
     void importaCodice()
@@ -142,7 +204,7 @@ private slots:
             e->controlli()->cmdSi->click();
         });
         shell::Registro::istanza().comando("Menu_01_18")();
-        QVERIFY(b->boxCon(TestoMessaggio(217) + "\r\n1 " + TestoMessaggio(218)));
+        QVERIFY(b->boxCon(TestoMessaggio(217) + "\r\n1 " + TestoMessaggio(908)));
         QStringList membri = archiviozip::NomiVoci(b->pacchetto());
         membri.sort();
         QCOMPARE(membri, (QStringList{FileDatabaseScambio, QStringLiteral("foto%1.jpg").arg(r)}));   // the work folder was emptied first
@@ -224,7 +286,7 @@ private slots:
         QCOMPARE(w.TreeView1()->SelectedItem().Key(), "R" + QString::number(r));
         b->azzera();
         Menu_01_18_Click();
-        QVERIFY2(b->boxCon(TestoMessaggio(217) + "\r\n1 " + TestoMessaggio(218)), qPrintable(b->testi().join(" / ")));
+        QVERIFY2(b->boxCon(TestoMessaggio(217) + "\r\n1 " + TestoMessaggio(908)), qPrintable(b->testi().join(" / ")));
         dao::Workspace ws(QStringLiteral("Prova"));
         dao::Database x = ws.OpenDatabase(PercorsoDatabaseScambio(), PasswordArchivio(), true);
         QCOMPARE(x.OpenRecordset("SELECT Descrizione FROM Ricette", QVariantList{}, dao::dbOpenSnapshot).Fields(0).Value().toString(),

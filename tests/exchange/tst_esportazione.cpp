@@ -152,7 +152,7 @@ private slots:
         // Photos not asked for: the row carries no name and no file travels.
         QCOMPARE(b->esporta({buona, orfana}, false), 1);
         QVERIFY(b->boxCon(TestoMessaggio(216) + "RICETTA " + QString::number(orfana)));
-        QVERIFY(b->boxCon(TestoMessaggio(217) + "\r\n1 " + TestoMessaggio(218)));
+        QVERIFY(b->boxCon(TestoMessaggio(217) + "\r\n1 " + TestoMessaggio(908)));
         QCOMPARE(archiviozip::NomiVoci(b->pacchetto()), QStringList{FileDatabaseScambio});
         {
             dao::Workspace ws(QStringLiteral("Prova"));

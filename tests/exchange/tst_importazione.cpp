@@ -125,6 +125,139 @@ private slots:
         QCOMPARE(b->fileImmagini(BancoScambio::Destinazione), QStringList());
     }
 
+    // What a package may try against this installation: a photo row naming
+    // a file elsewhere, a photo over a file of the images folder, a file
+    // that is no photo, code in its catalogue, an infinite amount, a member
+    // name no disk takes. Whatever it tries, nothing outside what it
+    // carries is read, replaced or written, and a later export ships only
+    // photos of the images folder.
+    void attacchiAlPacchetto_data()
+    {
+        QTest::addColumn<QString>("sql");        // on the unpacked database; %1 the folder elsewhere
+        QTest::addColumn<QString>("membro");     // a file the package carries besides, "" none
+        QTest::addColumn<int>("motivo");         // the refusal; 0 imported; -1 refused by the unpacking
+        QTest::addColumn<bool>("fotoArrivata");  // that file becomes the recipe's photo
+        QTest::newRow("foto in un'altra cartella")
+            << "UPDATE Fotografie SET PathFile = %1, NomeFile = 'segreto.jpg' WHERE NomeFile IS NOT NULL" << "" << 0 << false;
+        QTest::newRow("foto sopra un file della cartella")
+            << "UPDATE Fotografie SET NomeFile = 'mia.jpg' WHERE NomeFile IS NOT NULL" << "mia.jpg" << 0 << true;
+        QTest::newRow("file che non è una foto")
+            << "UPDATE Fotografie SET NomeFile = 'VorkanaFC.mdb' WHERE NomeFile IS NOT NULL" << "VorkanaFC.mdb" << 0 << false;
+        QTest::newRow("indice su un'espressione") << "CREATE INDEX e ON Ricette (Space(Id_Ricetta * 1000))" << "" << 907 << false;
+        QTest::newRow("indice parziale")
+            << "CREATE INDEX p ON Prodotti (Id_Prodotto) WHERE Space(Id_Prodotto) <> ''" << "" << 907 << false;
+        QTest::newRow("valore predefinito")
+            << "ALTER TABLE Ingredienti_T RENAME TO T2; CREATE TABLE Ingredienti_T (Id_Titolo INTEGER, Id_Ricetta INTEGER, "
+               "Posizione INTEGER DEFAULT (Space(5)), Testo TEXT(100)); INSERT INTO Ingredienti_T SELECT * FROM T2; DROP TABLE T2"
+            << "" << 907 << false;
+        QTest::newRow("vincolo CHECK")
+            << "ALTER TABLE Esecuzioni RENAME TO E2; CREATE TABLE Esecuzioni (Id_Esecuzione INTEGER "
+               "CHECK (Space(Id_Esecuzione) <> 'x'), Id_Ricetta INTEGER, Testo LONGTEXT, NoteM LONGTEXT); "
+               "INSERT INTO Esecuzioni SELECT * FROM E2; DROP TABLE E2" << "" << 907 << false;
+        QTest::newRow("tabella estranea") << "CREATE TABLE Altro (x)" << "" << 907 << false;
+        QTest::newRow("colonna estranea") << "ALTER TABLE Prodotti ADD COLUMN Altro TEXT" << "" << 907 << false;
+        QTest::newRow("prezzo infinito") << "UPDATE Prodotti SET Prezzo = 1e999" << "" << 829 << false;
+        QTest::newRow("costo per porzione infinito") << "UPDATE Ricette SET CostoPorzione = -1e999" << "" << 829 << false;
+        QTest::newRow("nome di voce troppo lungo") << "" << QString(296, QLatin1Char('f')) + ".jpg" << -1 << false;
+    }
+    void attacchiAlPacchetto()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, membro);
+        QFETCH(int, motivo);
+        QFETCH(bool, fotoArrivata);
+        pacchettoPiccoloRiusato();
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        const QString immagini = b->immagini(BancoScambio::Destinazione);
+        const QString altrove = b->percorso("altrove/");
+        QVERIFY(QDir().mkpath(altrove));
+        supporto::Scrivi(altrove + "segreto.jpg", "SEGRETO");
+        supporto::Scrivi(immagini + "mia.jpg", "MIA");
+        auto nienteFuori = [&] {
+            QCOMPARE(supporto::Contenuto(altrove + "segreto.jpg"), QByteArray("SEGRETO"));
+            QCOMPARE(supporto::Contenuto(immagini + "mia.jpg"), QByteArray("MIA"));
+            for (const QString& f : b->fileImmagini(BancoScambio::Destinazione))
+                QVERIFY2(FileFoto(f), qPrintable(f));
+        };
+
+        if (motivo < 0) {
+            const QStringList tempPrima = QDir(b->temp(BancoScambio::Destinazione)).entryList(QDir::Files | QDir::Hidden);
+            const QString ostile = b->percorso("ostile.zip");
+            QVERIFY(supporto::ScriviZipGrezzo(ostile, {{"VorkanaIE.mdb", supporto::Contenuto(PercorsoDatabaseScambio())},
+                                                       {membro.toUtf8(), "DAL-PACCHETTO"}}));
+            const archiviozip::Esito e = DecomprimiPacchetto(ostile, QString());
+            QCOMPARE(e.codice, int(archiviozip::VoceNonAmmessa));
+            QCOMPARE(QDir(b->temp(BancoScambio::Destinazione)).entryList(QDir::Files | QDir::Hidden), tempPrima);
+            nienteFuori();
+            return;
+        }
+        if (!sql.isEmpty())
+            ModificaPacchetto(sql.contains("%1") ? sql.arg(dao::sqlTextLiteral(altrove)) : sql);
+        if (!membro.isEmpty())
+            supporto::Scrivi(CartellaLavoro() + membro, "DAL-PACCHETTO");
+        const QStringList prima = b->tabelle();
+        b->azzera();
+        ImportazioneRicette i(true);
+        i.ImportaRicette();
+        nienteFuori();
+        if (motivo > 0) {
+            QVERIFY2(b->boxCon(TestoMessaggio(221) + TestoMessaggio(motivo)), qPrintable(b->testi().join(" / ")));
+            QCOMPARE(b->tabelle(), prima);
+            return;
+        }
+        QVERIFY2(b->boxCon(TestoMessaggio(220) + "2."), qPrintable(b->testi().join(" / ")));
+        const qint64 pasta = b->valore("SELECT Id_Ricetta FROM Ricette WHERE Descrizione = 'Pasta'").toLongLong();
+        const qint64 ragu = b->valore("SELECT Id_Ricetta FROM Ricette WHERE Descrizione = 'Ragù'").toLongLong();
+        const QVariant cartella = b->valore("SELECT PathFile FROM Fotografie WHERE Id_Ricetta = ?", {pasta});
+        const QString nome = b->valore("SELECT NomeFile FROM Fotografie WHERE Id_Ricetta = ?", {pasta}).toString();
+        if (fotoArrivata) {
+            // Under a name of its own beside the file it would have replaced.
+            QCOMPARE(cartella.toString(), immagini);
+            QVERIFY(nome.compare(membro, Qt::CaseInsensitive) != 0);
+            QCOMPARE(supporto::Contenuto(immagini + nome), QByteArray("DAL-PACCHETTO"));
+        } else {
+            // Left out: the row names no file anywhere.
+            QVERIFY(cartella.isNull());
+            QVERIFY(nome.isEmpty());
+        }
+
+        // A row of this archive naming a file elsewhere: the export reads
+        // photos from the images folder only.
+        b->db().Execute("UPDATE Fotografie SET PathFile = ?, NomeFile = 'segreto.jpg' WHERE Id_Ricetta = ?", {altrove, ragu});
+        SvuotaCartellaLavoro();
+        QCOMPARE(EsportaRicetteSelezionate({{qint32(pasta), "Pasta"}, {qint32(ragu), "Ragù"}}, {true, false}), 2);
+        const QStringList voci = archiviozip::NomiVoci(b->pacchetto());
+        QVERIFY(voci.contains(FileDatabaseScambio));
+        for (const QString& v : voci)
+            QVERIFY2(v == FileDatabaseScambio || b->fileImmagini(BancoScambio::Destinazione).contains(v), qPrintable(v));
+        QCOMPARE(voci.contains(nome), fotoArrivata);
+        QCOMPARE(supporto::Contenuto(altrove + "segreto.jpg"), QByteArray("SEGRETO"));
+    }
+
+    // The recipe's own photo is replaced in place when the package's has
+    // its name; a file of that name no row names is not the recipe's own.
+    void fotoPropriaSostituitaSulPosto()
+    {
+        pacchettoPiccolo();
+        b->usa(BancoScambio::Origine);
+        const QString nomeFoto = b->valore("SELECT NomeFile FROM Fotografie WHERE NomeFile IS NOT NULL").toString();
+        b->usa(BancoScambio::Destinazione);
+        const QString immagini = b->immagini(BancoScambio::Destinazione);
+        const qint64 mia = b->ricetta({{"Descrizione", "Pasta"}});
+        supporto::Scrivi(immagini + nomeFoto, "FOTO-VECCHIA");
+        b->db().Execute("UPDATE Fotografie SET PathFile = ?, NomeFile = ? WHERE Id_Ricetta = ?", {immagini, nomeFoto, mia});
+        QCOMPARE(b->importa(BancoScambio::Destinazione, true), 2);
+        QCOMPARE(b->valore("SELECT NomeFile FROM Fotografie WHERE Id_Ricetta = ?", {mia}).toString(), nomeFoto);
+        QCOMPARE(supporto::Contenuto(immagini + nomeFoto), QByteArray("FOTO-PASTA"));
+        QCOMPARE(b->fileImmagini(BancoScambio::Destinazione), QStringList{nomeFoto});
+
+        // Without overwriting the dated copy is another recipe: it gets a
+        // name of its own.
+        QCOMPARE(b->importa(BancoScambio::Destinazione, false), 2);
+        QCOMPARE(supporto::Contenuto(immagini + nomeFoto), QByteArray("FOTO-PASTA"));
+        QCOMPARE(b->fileImmagini(BancoScambio::Destinazione).size(), 2);
+    }
+
     void pacchettoNonApribile_data()
     {
         QTest::addColumn<int>("caso");

@@ -7,6 +7,9 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace dao {
@@ -17,8 +20,15 @@ namespace {
 
 int jetTextCollation(void*, int na, const void* a, int nb, const void* b)
 {
-    return jetCompareUtf8(static_cast<const unsigned char*>(a), na,
-                          static_cast<const unsigned char*>(b), nb);
+    // Nothing may unwind through the engine. Should folding ever fail, the
+    // bytes decide, which still orders every text the same way.
+    try {
+        return jetCompareUtf8(static_cast<const unsigned char*>(a), na,
+                              static_cast<const unsigned char*>(b), nb);
+    } catch (...) {
+        const int c = std::memcmp(a, b, size_t(std::min(na, nb)));
+        return c != 0 ? c : (na < nb ? -1 : (na > nb ? 1 : 0));
+    }
 }
 
 QString textArg(sqlite3_value* v)
@@ -42,6 +52,10 @@ void jetLikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     try {
         sqlite3_result_int(ctx, jetLikeUtf8(txt, nt, pat, np) ? 1 : 0);
     } catch (const std::invalid_argument&) {
+        sqlite3_result_error(ctx, "Invalid pattern string in LIKE", -1);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    } catch (...) {
         sqlite3_result_error(ctx, "Invalid pattern string in LIKE", -1);
     }
 }

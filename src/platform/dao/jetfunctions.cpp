@@ -11,10 +11,17 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
+#include <optional>
 
 namespace dao::detail {
 
 namespace {
+
+// The longest text a function builds, in UTF-8 bytes (lower when the
+// connection's own limit is lower). A statement that asks for more, such
+// as Space(1e12), fails instead of filling the memory.
+constexpr qsizetype kTestoMassimo = qsizetype(4) * 1024 * 1024;
 
 // Errors carry the VB error number in brackets, read back by the layer.
 void vbError(sqlite3_context* ctx, int number, const char* text)
@@ -26,6 +33,24 @@ void typeMismatch(sqlite3_context* ctx) { vbError(ctx, 13, "Type mismatch"); }
 void invalidUseOfNull(sqlite3_context* ctx) { vbError(ctx, 94, "Invalid use of Null"); }
 void invalidCall(sqlite3_context* ctx) { vbError(ctx, 5, "Invalid procedure call or argument"); }
 void overflow(sqlite3_context* ctx) { vbError(ctx, 6, "Overflow"); }
+void outOfStringSpace(sqlite3_context* ctx) { vbError(ctx, 14, "Out of string space"); }
+
+qsizetype maxText(sqlite3_context* ctx)
+{
+    const int limit = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+    return limit > 0 ? std::min<qsizetype>(kTestoMassimo, limit) : kTestoMassimo;
+}
+
+// A count or position argument as a size: negative stays negative (the
+// callers refuse it), anything past `limit` (infinity too) is `limit`.
+qsizetype clampedSize(double n, qsizetype limit)
+{
+    if (std::isnan(n))
+        return limit;
+    if (n < 0)
+        return -1;
+    return n >= double(limit) ? limit : qsizetype(n);
+}
 
 bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 
@@ -86,7 +111,13 @@ std::optional<QDateTime> dateValue(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return dateFromSerial(sqlite3_value_double(v));
+    case SQLITE_FLOAT: {
+        // VB's dates: 1 January 100 to 31 December 9999.
+        const double serial = sqlite3_value_double(v);
+        if (!(serial >= -657434.0 && serial < 2958466.0))
+            return std::nullopt;
+        return dateFromSerial(serial);
+    }
     case SQLITE_TEXT: return parseStoredDate(text(v));
     default: return std::nullopt;
     }
@@ -94,6 +125,11 @@ std::optional<QDateTime> dateValue(sqlite3_value* v)
 
 void resultText(sqlite3_context* ctx, const QString& s)
 {
+    // A UTF-16 unit is at most three UTF-8 bytes: most texts need no count.
+    if (s.size() * 3 > maxText(ctx) && s.toUtf8().size() > maxText(ctx)) {
+        outOfStringSpace(ctx);
+        return;
+    }
     const QByteArray u = s.toUtf8();
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
@@ -244,7 +280,7 @@ void fCInteger(sqlite3_context* ctx, int, sqlite3_value** a)
         return;
     }
     const double r = roundHalfEven(*n, 0);
-    if (r < double(Lo) || r > double(Hi)) {
+    if (!(r >= double(Lo) && r <= double(Hi))) {
         overflow(ctx);
         return;
     }
@@ -337,7 +373,8 @@ void fRound(sqlite3_context* ctx, int argc, sqlite3_value** a)
     int decimals = 0;
     if (argc > 1 && !isNull(a[1])) {
         auto n = number(a[1]);
-        if (!n || *n < 0) {
+        // VB rounds to 22 decimals at most.
+        if (!n || !(*n >= 0 && *n <= 22)) {
             invalidCall(ctx);
             return;
         }
@@ -371,9 +408,10 @@ void fMid(sqlite3_context* ctx, int argc, sqlite3_value** a)
             invalidCall(ctx);
             return;
         }
-        len = qsizetype(*n);
+        len = clampedSize(*n, s.size());
     }
-    resultText(ctx, s.mid(qsizetype(start) - 1, len));
+    const qsizetype from = clampedSize(start, s.size() + 1) - 1;
+    resultText(ctx, s.mid(from, len));
 }
 
 // Left(s, n) and Right(s, n): Null stays Null, a negative count is an
@@ -393,7 +431,8 @@ void fLeftRight(sqlite3_context* ctx, int, sqlite3_value** a)
         return;
     }
     const QString s = vbText(a[0]);
-    resultText(ctx, FromRight ? s.right(qsizetype(n)) : s.left(qsizetype(n)));
+    const qsizetype count = clampedSize(n, s.size());
+    resultText(ctx, FromRight ? s.right(count) : s.left(count));
 }
 
 void fLen(sqlite3_context* ctx, int, sqlite3_value** a)
@@ -480,7 +519,7 @@ void fInStr(sqlite3_context* ctx, int argc, sqlite3_value** a)
         s1 = foldUnits(s1);
         s2 = foldUnits(s2);
     }
-    const qsizetype from = qsizetype(start) - 1;
+    const qsizetype from = clampedSize(start, s1.size() + 2) - 1;
     if (from > s1.size()) {
         sqlite3_result_int(ctx, 0);
         return;
@@ -500,6 +539,10 @@ void fSpace(sqlite3_context* ctx, int, sqlite3_value** a)
         return;
     if (n < 0) {
         invalidCall(ctx);
+        return;
+    }
+    if (n > double(maxText(ctx))) {
+        outOfStringSpace(ctx);
         return;
     }
     resultText(ctx, QString(qsizetype(n), u' '));
@@ -529,6 +572,10 @@ void fString(sqlite3_context* ctx, int, sqlite3_value** a)
         invalidCall(ctx);
         return;
     }
+    if (n * double(QString(c).toUtf8().size()) > double(maxText(ctx))) {
+        outOfStringSpace(ctx);
+        return;
+    }
     resultText(ctx, QString(qsizetype(n), c));
 }
 
@@ -551,7 +598,7 @@ void fChr(sqlite3_context* ctx, int, sqlite3_value** a)
     double n;
     if (!numArg(ctx, a[0], n))
         return;
-    if (n < 0 || n > 0xFFFF) {
+    if (!(n >= 0 && n <= 0xFFFF)) {
         invalidCall(ctx);
         return;
     }
@@ -628,6 +675,11 @@ void fDateSerial(sqlite3_context* ctx, int, sqlite3_value** a)
     double y, m, d;
     if (!numArg(ctx, a[0], y) || !numArg(ctx, a[1], m) || !numArg(ctx, a[2], d))
         return;
+    // Beyond these no date of VB's range can come out.
+    if (!(std::fabs(y) <= 10000 && std::fabs(m) <= 120000 && std::fabs(d) <= 3650000)) {
+        invalidCall(ctx);
+        return;
+    }
     int year = int(y);
     if (year >= 0 && year < 30)
         year += 2000;
@@ -667,6 +719,11 @@ void fDateAdd(sqlite3_context* ctx, int, sqlite3_value** a)
     }
     if (!numArg(ctx, a[1], n) || !dateArg(ctx, a[2], d))
         return;
+    // No interval of more units than seconds in VB's date range.
+    if (!(std::fabs(n) <= 4.0e11)) {
+        overflow(ctx);
+        return;
+    }
     bool ok = false;
     const QDateTime r = addInterval(d, vbText(a[0]), qint64(std::trunc(n)), ok);
     if (!ok) {
@@ -736,6 +793,7 @@ void fConcat(sqlite3_context* ctx, int argc, sqlite3_value** a)
 {
     bool any = false;
     QByteArray out;
+    const qsizetype limit = maxText(ctx);
     for (int i = 0; i < argc; ++i) {
         switch (sqlite3_value_type(a[i])) {
         case SQLITE_NULL:
@@ -746,6 +804,10 @@ void fConcat(sqlite3_context* ctx, int argc, sqlite3_value** a)
             break;
         default:
             out.append(reinterpret_cast<const char*>(sqlite3_value_text(a[i])), sqlite3_value_bytes(a[i]));
+        }
+        if (out.size() > limit) {
+            outOfStringSpace(ctx);
+            return;
         }
         any = true;
     }
@@ -826,16 +888,31 @@ void aggFinal(sqlite3_context* ctx)
     st->set = false;
 }
 
+struct Fn {
+    const char* name;
+    int args;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    bool deterministic;
+};
+
+// Every function runs behind this: an exception must never unwind through
+// the engine's C frames, so it becomes the call's error.
+void guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const auto* f = static_cast<const Fn*>(sqlite3_user_data(ctx));
+    try {
+        f->fn(ctx, argc, argv);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    } catch (...) {
+        vbError(ctx, 5, "Invalid procedure call or argument");
+    }
+}
+
 } // namespace
 
 void registerJetScalarFunctions(sqlite3* db)
 {
-    struct Fn {
-        const char* name;
-        int args;
-        void (*fn)(sqlite3_context*, int, sqlite3_value**);
-        bool deterministic;
-    };
     static const Fn fns[] = {
         {"IIf", 3, fIIf, true},
         {"Nz", 1, fNz, true}, {"Nz", 2, fNz, true},
@@ -876,7 +953,7 @@ void registerJetScalarFunctions(sqlite3* db)
     for (const Fn& f : fns)
         sqlite3_create_function_v2(db, f.name, f.args,
                                    SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),
-                                   nullptr, f.fn, nullptr, nullptr, nullptr);
+                                   const_cast<Fn*>(&f), guarded, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "First", 1, SQLITE_UTF8, nullptr, nullptr, aggStep<false>, aggFinal, nullptr);
     sqlite3_create_function_v2(db, "Last", 1, SQLITE_UTF8, nullptr, nullptr, aggStep<true>, aggFinal, nullptr);
 }

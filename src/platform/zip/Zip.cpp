@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +23,8 @@ constexpr zip_uint32_t kTipoFile = 0170000;
 constexpr zip_uint32_t kLink = 0120000;
 constexpr zip_uint32_t kCartella = 0040000;
 constexpr zip_uint32_t kFileNormale = 0100644;
+// Bytes of one part of a path, as the file systems allow.
+constexpr qsizetype kNomeMassimo = 255;
 
 Esito esito(int codice, const QString& dettaglio = {})
 {
@@ -185,8 +187,8 @@ Esito Controlla(zip_t* za, const OpzioniEstrazione& o, QList<Voce>& voci)
 }
 
 // Makes every folder of `relativa` below `base`; an existing part must be a
-// real folder, never a link.
-bool CreaCartelle(const QString& base, const QString& relativa)
+// real folder, never a link. The folders made are added to `fatte`.
+bool CreaCartelle(const QString& base, const QString& relativa, QStringList& fatte)
 {
     QString corrente = base;
     for (const QString& parte : relativa.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
@@ -200,8 +202,30 @@ bool CreaCartelle(const QString& base, const QString& relativa)
         }
         if (::mkdir(p.constData(), 0755) != 0)
             return false;
+        fatte << corrente;
     }
     return true;
+}
+
+// A new empty file of a name of its own beginning with `prefisso`, created
+// with the mode the umask leaves of 0666 (never an existing name, never
+// through a link). Empty when none can be made.
+QString FileNuovo(const QString& prefisso)
+{
+    static const char cifre[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        QString nome = prefisso;
+        for (int i = 0; i < 8; ++i)
+            nome += QLatin1Char(cifre[QRandomGenerator::global()->bounded(int(sizeof(cifre) - 1))]);
+        const int fd = ::open(nomeLocale(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return nome;
+        }
+        if (errno != EEXIST)
+            return QString();
+    }
+    return QString();
 }
 
 } // namespace
@@ -209,6 +233,9 @@ bool CreaCartelle(const QString& base, const QString& relativa)
 bool NomeSemplice(const QString& nome)
 {
     if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String(".."))
+        return false;
+    // A longer name cannot be created on the disk.
+    if (nome.size() > kNomeMassimo || nomeLocale(nome).size() > kNomeMassimo)
         return false;
     for (QChar c : nome) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
@@ -253,15 +280,13 @@ Esito ScriviPacchetto(const QString& archivio, const QStringList& file, const Op
         sorgenti.insert(nome, fi.absoluteFilePath());
     }
 
-    // Written beside the final name, moved onto it once complete.
+    // Written beside the final name, moved onto it once complete. The file
+    // is made with the mode any file of the user gets (the umask decides).
     const QFileInfo destinazione(archivio);
-    QTemporaryFile segnaposto(destinazione.absolutePath() + QLatin1String("/.")
-                              + destinazione.fileName() + QLatin1String(".XXXXXX"));
-    segnaposto.setAutoRemove(false);
-    if (!segnaposto.open())
+    const QString provvisorio = FileNuovo(destinazione.absolutePath() + QLatin1String("/.")
+                                          + destinazione.fileName() + QLatin1Char('.'));
+    if (provvisorio.isEmpty())
         return esito(ArchivioNonScrivibile, archivio);
-    const QString provvisorio = segnaposto.fileName();
-    segnaposto.close();
     auto fallito = [&](int codice, const QString& dettaglio) {
         QFile::remove(provvisorio);
         return esito(codice, dettaglio);
@@ -420,21 +445,67 @@ Esito EstraiPacchetto(const QString& archivio, const QString& cartella, const Op
     }
 
     // Every member is written: move them onto their names. A name that is a
-    // link is replaced by the file, not followed.
+    // link is replaced by the file, not followed. What stood at a name is
+    // first moved aside, so that a failed move can put every name back as
+    // it was: the files moved in go, the ones moved aside return, the
+    // folders made are removed.
+    QStringList cartelleFatte;
+    struct Spostato {
+        QString finale;
+        QString accantonato;     // what stood there before, moved aside; empty when nothing
+    };
+    QList<Spostato> spostati;
+    auto annulla = [&] {
+        for (qsizetype i = spostati.size() - 1; i >= 0; --i) {
+            const Spostato& m = spostati.at(i);
+            const QByteArray finale = nomeLocale(m.finale);
+            if (m.accantonato.isEmpty())
+                ::unlink(finale.constData());
+            else
+                std::rename(nomeLocale(m.accantonato).constData(), finale.constData());
+        }
+        for (qsizetype i = cartelleFatte.size() - 1; i >= 0; --i)
+            ::rmdir(nomeLocale(cartelleFatte.at(i)).constData());
+    };
+    auto fallitoSpostando = [&](int codice, const QString& dettaglio) {
+        annulla();
+        return fallito(codice, dettaglio);
+    };
     for (const Voce& v : voci) {
-        if (v.cartella && !CreaCartelle(base, QString(v.nome).replace(QLatin1Char('\\'), QLatin1Char('/'))))
-            return fallito(DestinazioneNonScrivibile, v.nome);
+        if (v.cartella && !CreaCartelle(base, QString(v.nome).replace(QLatin1Char('\\'), QLatin1Char('/')), cartelleFatte))
+            return fallitoSpostando(DestinazioneNonScrivibile, v.nome);
     }
-    for (int i = 0; i < scritti.size(); ++i) {
-        const Scritto& s = scritti.at(i);
+    for (const Scritto& s : scritti) {
         const int taglio = s.nome.lastIndexOf(QLatin1Char('/'));
-        if (taglio > 0 && !CreaCartelle(base, s.nome.left(taglio)))
-            return fallito(DestinazioneNonScrivibile, s.nome);
-        if (std::rename(nomeLocale(s.provvisorio).constData(), nomeLocale(s.finale).constData()) != 0) {
-            scritti = scritti.mid(i);
-            return fallito(DestinazioneNonScrivibile, s.nome);
+        if (taglio > 0 && !CreaCartelle(base, s.nome.left(taglio), cartelleFatte))
+            return fallitoSpostando(DestinazioneNonScrivibile, s.nome);
+        const QByteArray finale = nomeLocale(s.finale);
+        Spostato m{s.finale, QString()};
+        struct stat st;
+        if (::lstat(finale.constData(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                return fallitoSpostando(DestinazioneNonScrivibile, s.nome);
+            m.accantonato = FileNuovo(base + QLatin1String("/.~zip-prima-"));
+            if (m.accantonato.isEmpty())
+                return fallitoSpostando(DestinazioneNonScrivibile, s.nome);
+            if (std::rename(finale.constData(), nomeLocale(m.accantonato).constData()) != 0) {
+                ::unlink(nomeLocale(m.accantonato).constData());
+                return fallitoSpostando(DestinazioneNonScrivibile, s.nome);
+            }
+        }
+        spostati.push_back(m);
+        if (std::rename(nomeLocale(s.provvisorio).constData(), finale.constData()) != 0) {
+            // Nothing was moved in under this name: only its old file returns.
+            if (!m.accantonato.isEmpty())
+                std::rename(nomeLocale(m.accantonato).constData(), finale.constData());
+            spostati.removeLast();
+            return fallitoSpostando(DestinazioneNonScrivibile, s.nome);
         }
     }
+    // Done: what was moved aside goes; the temporary names are all used.
+    for (const Spostato& m : spostati)
+        if (!m.accantonato.isEmpty())
+            ::unlink(nomeLocale(m.accantonato).constData());
     if (estratti) {
         estratti->clear();
         for (const Scritto& s : scritti)

@@ -5,6 +5,9 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestJetText : public QObject {
@@ -142,6 +145,82 @@ private slots:
         int s = -1;
         QCOMPARE(int(dao::dataTypeFromDeclared(declared, &s)), type);
         QCOMPARE(s, size);
+    }
+
+    // Arguments no statement of the program writes, as a hostile file's
+    // index may: every call ends in a value or an error of its own, at
+    // once, without unbounded text or an exception through the engine.
+    void functionsOnHostileArguments_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("result");   // "[n]": the call fails with VB error n
+        QTest::newRow("Space of 1e15") << "Space(1e15)" << "[14]";
+        QTest::newRow("Space of 4e8") << "Space(400000000)" << "[14]";
+        QTest::newRow("Space of infinity") << "Space(9e999)" << "[14]";
+        QTest::newRow("Space within the limit") << "Len(Space(100000))" << "100000";
+        QTest::newRow("String of 1e12") << "String(1e12, 'x')" << "[14]";
+        QTest::newRow("String of wide characters") << "String(2500000, 'è')" << "[14]";
+        QTest::newRow("String of wide characters within the limit") << "Len(String(2000000, 'è'))" << "2000000";
+        QTest::newRow("concatenation past the limit") << "Len(JetConcat(Space(3000000), Space(3000000)))" << "[14]";
+        QTest::newRow("concatenation within the limit") << "Len(JetConcat(Space(1000), 'ab', 7))" << "1003";
+        QTest::newRow("Mid from far away") << "Mid('abc', 1e300)" << "";
+        QTest::newRow("Mid of infinite length") << "Mid('abc', 2, 9e999)" << "bc";
+        QTest::newRow("Left of infinity") << "JetLeft('abc', 9e999)" << "abc";
+        QTest::newRow("Right of 1e300") << "JetRight('abc', 1e300)" << "abc";
+        QTest::newRow("InStr from far away") << "JetInStr(1e300, 'abc', 'b')" << "0";
+        QTest::newRow("InStr of nothing from far away") << "JetInStr(1e300, 'abc', '')" << "0";
+        QTest::newRow("Chr of infinity") << "Chr(9e999)" << "[5]";
+        QTest::newRow("CLng of infinity") << "CLng(9e999)" << "[6]";
+        QTest::newRow("CInt of minus infinity") << "CInt(-9e999)" << "[6]";
+        QTest::newRow("Round to 1e10 decimals") << "JetRound(1.5, 1e10)" << "[5]";
+        QTest::newRow("Year of a far serial") << "Year(1e300)" << "[13]";
+        QTest::newRow("DateAdd of 1e300 days") << "DateAdd('d', 1e300, '2024-01-01')" << "[6]";
+        QTest::newRow("DateSerial of year 1e300") << "DateSerial(1e300, 1, 1)" << "[5]";
+    }
+    void functionsOnHostileArguments()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, result);
+        QElapsedTimer t;
+        t.start();
+        const QVariant v = scalar(QStringLiteral("SELECT ") + expression);
+        if (result.startsWith(u'[')) {
+            QVERIFY2(v.toString().startsWith(QLatin1String("step error: ") + result), qPrintable(v.toString()));
+        } else {
+            QVERIFY2(!v.toString().startsWith(QLatin1String("step error")), qPrintable(v.toString()));
+            QCOMPARE(v.toString(), result);
+        }
+        QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+    }
+
+    // An index over such an expression is refused when it is built, and
+    // the integrity check of an index already there reports the failure
+    // instead of ending the program.
+    void expressionIndexFailsCleanly()
+    {
+        QCOMPARE(sqlite3_exec(db, "CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (1), (2), (3);",
+                              nullptr, nullptr, nullptr), SQLITE_OK);
+        QVERIFY(sqlite3_exec(db, "CREATE INDEX e ON t (Space(n * 1e15))", nullptr, nullptr, nullptr) != SQLITE_OK);
+        QVERIFY(QString::fromUtf8(sqlite3_errmsg(db)).startsWith(QLatin1String("[14]")));
+        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index'").toInt(), 0);
+
+        // A file whose index was built by another Space: the check
+        // evaluates ours, which fails, and says so.
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("expr.db")));
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(path.constData(), &other), SQLITE_OK);
+        sqlite3_create_function_v2(other, "Space", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   [](sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_text(c, "", 0, SQLITE_STATIC); },
+                                   nullptr, nullptr, nullptr);
+        QCOMPARE(sqlite3_exec(other, "CREATE TABLE t (n INTEGER); INSERT INTO t VALUES (1), (2), (3);"
+                                     "CREATE INDEX e ON t (Space(n * 1e15));", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        sqlite3_close(db);
+        QCOMPARE(sqlite3_open(path.constData(), &db), SQLITE_OK);
+        dao::registerJetFunctions(db);
+        const QString check = scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        QVERIFY2(check.contains(QLatin1String("[14]")), qPrintable(check));
     }
 };
 

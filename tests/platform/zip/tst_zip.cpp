@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using supporto::VoceGrezza;
 
 namespace {
@@ -71,6 +73,9 @@ private slots:
     void dimensioneFalsaFermataSuiByteScritti();
     void unLinkNellaDestinazioneVieneSostituito();
     void estrazioneFallitaLasciaLaCartella();
+    void spostamentoFallitoRimetteTutto();
+    void pacchettoConIPermessiDiUnFileQualunque_data();
+    void pacchettoConIPermessiDiUnFileQualunque();
     void archivioMancanteONonZip();
     void percorsiRelativiSoloSeAmmessi();
 };
@@ -219,6 +224,10 @@ void TestZip::vociOstili_data()
     QTest::newRow("link") << QByteArray("foto.jpg") << quint32(0120777) << false;
     QTest::newRow("nome ripetuto") << QByteArray("foto.jpg") << quint32(0100644) << true;
     QTest::newRow("carattere di controllo") << QByteArray("a\x01.jpg") << quint32(0100644) << false;
+    // No disk takes a name of more than 255 bytes: refused before anything
+    // is written, counted in bytes, not characters.
+    QTest::newRow("nome di 300 byte") << QByteArray(296, 'a') + ".jpg" << quint32(0100644) << false;
+    QTest::newRow("nome di 130 lettere accentate") << QString(130, QChar(0xE8)).toUtf8() + ".jpg" << quint32(0100644) << false;
 }
 
 void TestZip::vociOstili()
@@ -332,6 +341,55 @@ void TestZip::estrazioneFallitaLasciaLaCartella()
     QCOMPARE(Contenuto(dest), QStringList{"a.txt"});
 }
 
+void TestZip::spostamentoFallitoRimetteTutto()
+{
+    // The last member's name is a folder of the destination: the move onto
+    // it fails after the earlier members were moved in.
+    const QString pacchetto = m_dir.filePath("spostamento.zip");
+    QVERIFY(supporto::ScriviZipGrezzo(pacchetto, {{"a.txt", "nuovo a"}, {"b.txt", "nuovo b"},
+                                                  {"sotto/c.txt", "nuovo c"}, {"z.txt", "nuovo z"}}));
+    archiviozip::OpzioniEstrazione o;
+    o.soloNomiSemplici = false;
+    const QString dest = cartella("dest");
+    QVERIFY(Scrivi(dest + "/a.txt", "vecchio a"));
+    QVERIFY(QDir().mkpath(dest + "/z.txt"));
+    QVERIFY(Scrivi(dest + "/z.txt/dentro", "dentro"));
+    const archiviozip::Esito e = archiviozip::EstraiPacchetto(pacchetto, dest, o);
+    QCOMPARE(e.codice, int(archiviozip::DestinazioneNonScrivibile));
+    QCOMPARE(e.dettaglio, QStringLiteral("z.txt"));
+    // The folder as it was: the replaced file back, the new ones and the
+    // folder made for them gone, nothing left under a name of the work.
+    QCOMPARE(Contenuto(dest), (QStringList{"a.txt", "z.txt"}));
+    QCOMPARE(Leggi(dest + "/a.txt"), QByteArray("vecchio a"));
+    QCOMPARE(Contenuto(dest + "/z.txt"), QStringList{"dentro"});
+}
+
+void TestZip::pacchettoConIPermessiDiUnFileQualunque_data()
+{
+    QTest::addColumn<int>("maschera");
+    QTest::addColumn<int>("modo");
+    QTest::newRow("022") << 022 << 0644;
+    QTest::newRow("002") << 002 << 0664;
+    QTest::newRow("077") << 077 << 0600;
+}
+
+void TestZip::pacchettoConIPermessiDiUnFileQualunque()
+{
+    QFETCH(int, maschera);
+    QFETCH(int, modo);
+    const QString src = cartella("src");
+    QVERIFY(Scrivi(src + "/x", "1"));
+    const QString pacchetto = m_dir.filePath("permessi.zip");
+    QFile::remove(pacchetto);
+    const mode_t prima = ::umask(mode_t(maschera));
+    const archiviozip::Esito e = archiviozip::ScriviPacchetto(pacchetto, {src + "/x"});
+    ::umask(prima);
+    QVERIFY(e.ok());
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(pacchetto).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), modo);
+}
+
 void TestZip::archivioMancanteONonZip()
 {
     const QString dest = cartella("dest");
@@ -361,7 +419,8 @@ void TestZip::percorsiRelativiSoloSeAmmessi()
     QVERIFY(!archiviozip::EstraiPacchetto(pacchetto, dest2, o).ok());
     QCOMPARE(Contenuto(altrove), QStringList());
 
-    for (const QByteArray& cattivo : {QByteArray("../x"), QByteArray("a/../../x"), QByteArray("/x")}) {
+    for (const QByteArray& cattivo : {QByteArray("../x"), QByteArray("a/../../x"), QByteArray("/x"),
+                                      "Immagini/" + QByteArray(256, 'a')}) {
         QVERIFY(supporto::ScriviZipGrezzo(pacchetto, {{cattivo, "x"}}));
         QCOMPARE(archiviozip::EstraiPacchetto(pacchetto, cartella("dest3"), o).codice, int(archiviozip::VoceNonAmmessa));
     }

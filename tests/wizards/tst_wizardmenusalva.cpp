@@ -308,9 +308,12 @@ void TstWizardMenuSalva::altroErrore()
 {
     ArchivioWizardMenuProva a;
     BoxRegistrati box;
+    // A line the archive refuses, once the header and sections are written.
+    QVERIFY(supporto::EseguiGrezzo(a.db(), QStringLiteral(
+        "CREATE TRIGGER \"Menu_Ricette.Prova\" BEFORE INSERT ON \"Menu_Ricette\" "
+        "BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END")));
     DatiWizardMenu d = Testata(QStringLiteral("020"));
     d.scelti[0] << Voce(0, QStringLiteral("Spritz della casa"));
-    d.coperti = QStringLiteral("dodici");      // no number for the covers column
     const EsitoWizardMenu e = SalvaWizardMenu(d);
     QVERIFY(!e.salvato);
     QCOMPARE(box.conta(), 1);

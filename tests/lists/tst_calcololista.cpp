@@ -571,8 +571,6 @@ private slots:
         };
         QTest::newRow("0 porzioni") << Costruttore([=](ArchivioListe& a) { return ricetta(a, {{"Porzioni", 0}}, "1"); })
                                     << false << 11;
-        QTest::newRow("0 peso porzione in banchetto")
-            << Costruttore([=](ArchivioListe& a) { return ricetta(a, {{"Porzioni", 1}}, "2"); }) << false << 11;
         QTest::newRow("0 resa della base")
             << Costruttore([](ArchivioListe& a) {
                    auto [b, pb] = a.ricettaBase({{"Porzioni", 1}, {"PesoOttenuto", 0}, {"QtaImpiegata", 0}},

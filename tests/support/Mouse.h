@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
@@ -105,7 +106,8 @@ inline void IncollaDalMenu(QLineEdit* casella)
     QVERIFY(menu);
     QAction* incolla = nullptr;
     for (QAction* a : menu->actions())
-        if (a->objectName() == QLatin1String("edit-paste"))
+        if (a->objectName() == QLatin1String("edit-paste")
+            || a->text().endsWith(QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
             incolla = a;
     QVERIFY(incolla && incolla->isEnabled());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(incolla).center());

@@ -36,6 +36,12 @@ double CostoRicettaGrammatura(const QString& idRicetta, const QString& tipo,
 double CostoRicettaGrammatura(const QString& idRicetta, const QString& tipo,
                               const QVariant& nonArrotondare, dao::Database db = G().DB);
 
+// The weight of one à la carte serving in grams, as the serving cost above
+// derives it (kind "C"): for a recipe stored without a portion weight. 0 for
+// a missing recipe, one without portions or weight, or one that cannot be
+// read. Never fails.
+double PesoPorzioneRicetta(const QString& idRicetta, dao::Database db = G().DB);
+
 // The recipe's stored cost per kilogram rounded to the base currency, 0 when
 // the recipe does not exist or has none. The kind is accepted and not used.
 // Never fails.

@@ -175,6 +175,16 @@ double CostoRicettaGrammatura(const QString& idRicetta, const QString& tipo,
     return costoServizio(idRicetta, tipo, false, db);
 }
 
+double PesoPorzioneRicetta(const QString& idRicetta, dao::Database db)
+{
+    try {
+        const std::optional<DatiServizio> dati = LeggiServizio(db, IdNumerico(idRicetta));
+        return dati ? PesoPorzioneServizio(dati->righe, dati->pesi) : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
 double LeggiCostoKg(const QString& idRicetta, const QString& tipo, dao::Database db)
 {
     Q_UNUSED(tipo)

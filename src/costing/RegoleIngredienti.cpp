@@ -233,6 +233,13 @@ bool leggibile(const Ingrediente& r) { return r.leggibile; }
 const Ingrediente& prodottoDi(const RigaProdotto& r) { return *r.prodotto; }
 bool leggibile(const RigaProdotto& r) { return r.leggibile && r.prodotto->leggibile; }
 
+// The weight of one portion of `pesoKg` in `porzioni`: whole grams, rounded
+// up; 0 without weight.
+double porzioneDerivata(double pesoKg, double porzioni)
+{
+    return pesoKg > 0 ? std::floor(pesoKg * 1000 / porzioni + 0.999) : 0;
+}
+
 // The serving cost over rows of either shape.
 template <class Righe>
 double costoServizio(const Righe& righe, const PesiServizio& pesi, const QString& tipo)
@@ -259,12 +266,27 @@ double costoServizio(const Righe& righe, const PesiServizio& pesi, const QString
     const double perGrammo = peso > 0 ? costo / (peso * 1000) : 0;
     if (pesi.porzioni <= 0)
         return 0;
-    if (tipo == QLatin1String("C")) {
-        const double porzione = peso > 0 ? std::floor(peso * 1000 / pesi.porzioni + 0.999) : 0;
-        return perGrammo * porzione;
-    }
+    if (tipo == QLatin1String("C"))
+        return perGrammo * porzioneDerivata(peso, pesi.porzioni);
     const double banchetto = pesi.pesoBanchetto == 0 ? pesi.pesoPorzione : pesi.pesoBanchetto;
     return perGrammo * banchetto;
+}
+
+template <class Righe>
+double pesoPorzioneServizio(const Righe& righe, const PesiServizio& pesi)
+{
+    if (pesi.porzioni <= 0)
+        return 0;
+    if (pesi.pesoOttenuto > 0)
+        return porzioneDerivata(pesi.pesoOttenuto / 1000, pesi.porzioni);
+    double peso = 0;
+    for (const auto& x : righe) {
+        const Ingrediente& r = prodottoDi(x);
+        if (!leggibile(x) || !x.quantita)
+            continue;
+        peso += r.unitaPeso ? *x.quantita : *x.quantita * r.pesoRiferimento.value_or(0);
+    }
+    return porzioneDerivata(peso, pesi.porzioni);
 }
 
 } // namespace
@@ -279,6 +301,11 @@ double CostoServizio(const QVector<RigaProdotto>& righe, const PesiServizio& pes
                      const QString& tipo)
 {
     return costoServizio(righe, pesi, tipo);
+}
+
+double PesoPorzioneServizio(const QVector<Ingrediente>& righe, const PesiServizio& pesi)
+{
+    return pesoPorzioneServizio(righe, pesi);
 }
 
 double CostoPorzioneProdotto(const QVariant& prezzo, const QVariant& qtaContenuta,

@@ -178,6 +178,12 @@ double CostoServizio(const QVector<Ingrediente>& righe, const PesiServizio& pesi
 double CostoServizio(const QVector<RigaProdotto>& righe, const PesiServizio& pesi,
                      const QString& tipo);
 
+// The à la carte portion weight a serving is costed at, in grams: the
+// obtained weight, or else the ingredients' weight (counted products at
+// their reference weight), over the portions, rounded up to whole grams.
+// 0 without portions or without weight.
+double PesoPorzioneServizio(const QVector<Ingrediente>& righe, const PesiServizio& pesi);
+
 // Vaze of one portion of a product served as a menu, quote or pick-list
 // line: the price of one kilogram (PrezzoAlChilo: over the contained
 // quantity, or over the reference weight for a counted product without it)

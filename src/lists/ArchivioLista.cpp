@@ -1,6 +1,7 @@
 #include "lists/ArchivioLista.h"
 
 #include "lists/Letture.h"
+#include "costing/Costi.h"
 #include "costing/Interni.h"
 #include "services/Formato.h"
 
@@ -186,10 +187,15 @@ void ArchivioLista::caricaRicette(const QVector<qint64>& richiesti)
                             r->porzioni = Intero(NumeroIniziale(rs.Fields(1).Value()));
                             const QVariant pb = rs.Fields(2).Value();
                             const QVariant pp = rs.Fields(3).Value();
-                            r->pesoPorzione = Lettura::da([&] { return LocaleOZero(pp); });
+                            // A recipe saved without a portion weight is
+                            // served at the weight the cost engine derives.
+                            r->pesoPorzione = Lettura::da([&] {
+                                const double wp = LocaleOZero(pp);
+                                return wp == 0 ? PesoPorzioneRicetta(QString::number(*id), db) : wp;
+                            });
                             r->pesoBanchetto = Lettura::da([&] {
                                 const double wb = LocaleOZero(pb);
-                                return wb == 0 ? LocaleOZero(pp) : wb;
+                                return wb == 0 ? r->pesoPorzione.valore() : wb;
                             });
                             r->pesoOttenuto = NumeroIniziale(rs.Fields(4).Value());
                             if (r->pesoOttenuto == 0)

@@ -253,6 +253,9 @@ const QHash<int, Codice>& TabellaCodici()
         {811, {48, "{811}\n{R}"}},
         // the menu wizard: the menu saved without its costs (the reason appended)
         {812, {48, "{812}\n{R}"}},
+        // the wizards: a box holding what it would not take (its label
+        // appended)
+        {913, {48, "{913}\n{R}"}},
         // the repair: its question, and its result (what was found and done
         // appended)
         {863, {36, "{863}"}},

@@ -6,6 +6,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "wizards/RegolaCifre.h"
 #include "wizards/RigheWizard.h"
 
 namespace wizards {
@@ -41,7 +42,11 @@ RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe
         return rifiuto(manca(e.descrizione), 0, QStringLiteral("txtDescr"));
     if (!VerificaNomeRicetta(d.descrizione))
         return rifiuto(QStringLiteral("10"), 0, QStringLiteral("txtDescr"));
+    auto nonValido = [](const QString& etichetta) { return QStringLiteral("913") + etichetta.trimmed(); };
+    // What the boxes would not hold is refused here too.
     if (!d.ricettaBase()) {
+        if (!TestoAmmesso(d.porzioni, Cifre::Intere, LunghezzaPorzioni))
+            return rifiuto(nonValido(e.porzioni), 0, QStringLiteral("txtNumPorz"));
         const std::optional<double> p = NumeroDigitato(d.porzioni);
         if (!p || *p <= 0)
             return rifiuto(manca(e.porzioni), 0, QStringLiteral("txtNumPorz"));
@@ -54,10 +59,14 @@ RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe
         return rifiuto(manca(e.stagione), 1, QStringLiteral("cboStagione"));
     if (d.ricettaBase() && d.base == 0)
         return rifiuto(manca(e.base), 1, QStringLiteral("optBase_1"));
-    if (!d.ricettaBase() && !d.pesoBanchetto.trimmed().isEmpty() && !NumeroDigitato(d.pesoBanchetto))
-        return rifiuto(manca(e.banchetto), 2, QStringLiteral("txt1_5"));
-    if (!d.pesoOttenuto.trimmed().isEmpty() && !NumeroDigitato(d.pesoOttenuto))
-        return rifiuto(manca(e.ottenuto), 2, QStringLiteral("txt1_9"));
+    auto peso = [](const QString& t) {
+        return t.trimmed().isEmpty()
+            || (TestoAmmesso(t, Cifre::Decimali, LunghezzaNumero) && NumeroDigitato(t).has_value());
+    };
+    if (!d.ricettaBase() && !peso(d.pesoBanchetto))
+        return rifiuto(nonValido(e.banchetto), 2, QStringLiteral("txt1_5"));
+    if (!peso(d.pesoOttenuto))
+        return rifiuto(nonValido(e.ottenuto), 2, QStringLiteral("txt1_9"));
     if (!righe.haProdotti())
         return rifiuto(QStringLiteral("8"), 2, QStringLiteral("cboIng"));
     return {};
@@ -76,7 +85,10 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
         ws.BeginTrans();
         transazione = true;
 
-        // Header: the figures the editor computes are 0 until its save.
+        // Header: the costs are 0 until the editor's save. The portion
+        // weight stays empty, as the editor stores a recipe typed without
+        // one: the editor then derives it and costs the portion, where a 0
+        // would cost it nothing.
         t.ricette.AddNew();
         const qint64 id = t.ricette.Fields(QStringLiteral("Id_Ricetta")).Value().toLongLong();
         auto numero = [](const QString& testo) -> QVariant {
@@ -92,7 +104,6 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
         }
         if (!d.pesoOttenuto.trimmed().isEmpty())
             t.ricette.Fields(QStringLiteral("PesoOttenuto")) = numero(d.pesoOttenuto);
-        t.ricette.Fields(QStringLiteral("PesoPorzione")) = 0.0;
         t.ricette.Fields(QStringLiteral("CostoPorzione")) = 0.0;
         t.ricette.Fields(QStringLiteral("CostoKg")) = 0.0;
         const std::optional<double> qta = NumeroDigitato(d.qtaImpiegata);

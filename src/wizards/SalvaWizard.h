@@ -45,10 +45,11 @@ struct EtichetteWizard {
 
 // The checks before anything is written, in order: a name (message 002),
 // not used by another recipe (message 10); for a served recipe portions
-// above 0; a category, course and season, and for a base recipe its kind;
-// weight boxes that are empty or numbers; at least one ingredient line
-// (message 8: titles alone are no recipe). A missing value gives message 002
-// with the box's label.
+// that the portions box would hold, above 0; a category, course and season,
+// and for a base recipe its kind; weight boxes that are empty or numbers the
+// boxes would hold; at least one ingredient line (message 8: titles alone
+// are no recipe). A missing value gives message 002 with the box's label, a
+// value the box would not hold message 913 with it.
 RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe, const EtichetteWizard& e);
 
 struct EsitoWizard {
@@ -57,7 +58,8 @@ struct EsitoWizard {
 };
 
 // Writes the new recipe in one transaction on G().WS: its header (costs 0,
-// the chef; no portions nor banquet weight for a base recipe), its
+// no portion weight, the chef; no portions nor banquet weight for a base
+// recipe), its
 // classification, then the store's own steps for the ingredient lines, group
 // titles, method and photo (copied into the photo folder), and for a base
 // recipe the product that stands for it with its stock row. Values are

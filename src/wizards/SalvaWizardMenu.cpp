@@ -1,6 +1,9 @@
 #include "wizards/SalvaWizardMenu.h"
 
 #include "costing/Costi.h"
+#include "menus/RigheCarta.h"
+#include "services/Funzioni.h"
+#include "wizards/RegolaCifre.h"
 #include "services/Messaggi.h"
 
 #include <QDateTime>
@@ -9,11 +12,63 @@ namespace wizards {
 
 namespace {
 const QString kAllaCarta = QStringLiteral("010");
+
+// The first box whose text it would not hold: the coded message naming it.
+std::optional<QString> RifiutoCaselle(const DatiWizardMenu& d)
+{
+    auto etichetta = [](const QString& t) { return t.trimmed(); };
+    if (!TestoAmmesso(d.coperti, Cifre::Intere, LunghezzaPorzioni))
+        return QStringLiteral("913") + etichetta(d.etichettaCoperti);
+    if (!CopertiValidi(d.coperti))
+        return QStringLiteral("002") + etichetta(d.etichettaCoperti);
+    if (!TestoAmmesso(d.iva, Cifre::Intere, LunghezzaNumero))
+        return QStringLiteral("913") + etichetta(d.etichettaIva);
+    if (!TestoAmmesso(d.doruVaze, Cifre::Virgola, LunghezzaNumero))
+        return QStringLiteral("913") + etichetta(d.etichettaDoruVaze);
+    return std::nullopt;
+}
+
+// The prices the lines of an à la carte menu store, in the order of the
+// chosen items, as the menu editor gives them: each line from its serving
+// cost at its percentage and the VAT rate (the line panel), then every
+// recipe line from the serving of its weights (the editor's recomputation).
+QVector<double> PrezziRigheCarta(const DatiWizardMenu& d, const QString& percentuale, dao::Database db)
+{
+    menus::RigheMenu righe;
+    for (const QStringList& scelti : d.scelti)
+        for (const QString& elemento : scelti) {
+            const Candidato v = LeggiCandidato(elemento);
+            menus::NuovaRiga n;
+            n.descrizione = v.descrizione;
+            n.tipo = v.tipo;
+            n.perc = percentuale;
+            righe.Aggiungi(v.id.trimmed(), n, {d.coperti, int(NumeroWizard(d.grammatura))});
+        }
+    for (int i = 1; i <= righe.UBound(); ++i) {
+        menus::RigaMenu& r = righe[i];
+        const QString costo = FormattaNumero(menus::CostoServizioRiga(r.Codice, r.Tipo, db), G().MascheraBase);
+        r.Finale = menus::CalcolaRigaCarta(costo, percentuale, d.iva).finale;
+    }
+    menus::CalcoliRicetteCarta(kAllaCarta, d.iva, righe, db);
+    QVector<double> prezzi;
+    for (int i = 1; i <= righe.UBound(); ++i)
+        prezzi << righe[i].Finale;
+    return prezzi;
+}
+} // namespace
+
+bool CopertiValidi(const QString& coperti)
+{
+    return TestoAmmesso(coperti, Cifre::Intere, LunghezzaPorzioni) && NumeroWizard(coperti) > 0;
 }
 
 EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
 {
     EsitoWizardMenu esito;
+    if (const std::optional<QString> rifiuto = RifiutoCaselle(d)) {
+        Messaggio(*rifiuto);
+        return esito;
+    }
     // The menu editor keys its lines by id alone: a recipe and a product of
     // one id would not both show, and the editor could never save the menu.
     if (const std::optional<Gemelli> g = PrimiGemelli(d.scelti)) {
@@ -60,6 +115,9 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
 
         const qint64 coperti = qint64(NumeroWizard(d.coperti));
         const bool allaCarta = d.tipoScelto && d.tipo == kAllaCarta;
+        const QVector<double> prezzi =
+            allaCarta ? PrezziRigheCarta(d, TestoPercentuale(percentuale), db) : QVector<double>();
+        int riga = 0;
         const qsizetype n = d.gruppi.size();
         for (int c = 0; c < kCorsi; ++c) {
             const QString gruppo = QLatin1String(CorsiWizardMenu()[c].gruppo);
@@ -75,8 +133,11 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
                 righe.Fields(QStringLiteral("Porzioni_Coperti")).setValue(coperti);
                 righe.Fields(QStringLiteral("Posizione")).setValue(n + 1 + j);
                 righe.Fields(QStringLiteral("GrammaturaUsata")).setValue(d.grammatura);
-                if (allaCarta)
+                if (allaCarta) {
                     righe.Fields(QStringLiteral("Perc")).setValue(percentuale);
+                    righe.Fields(QStringLiteral("Importo")).setValue(prezzi.value(riga));
+                }
+                ++riga;
                 righe.Update();
             }
         }

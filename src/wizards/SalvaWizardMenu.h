@@ -21,6 +21,7 @@ struct DatiWizardMenu {
     QString tipo;                          // code of the chosen menu type
     QString grammatura;                    // "1" à la carte, "2" banquet, "" none
     QString coperti, iva, doruVaze;        // the boxes as they read
+    QString etichettaCoperti, etichettaIva, etichettaDoruVaze;   // their labels, for a refusal
     QStringList gruppi;                    // the section items, in list order
     std::array<QStringList, kCorsi> scelti;   // the chosen items of each course, in page order
 };
@@ -30,13 +31,20 @@ struct EsitoWizardMenu {
     qint32 id = 0;                         // the new menu's id when saved
 };
 
+// Covers the covers box would hold, above 0: what enables Avanti and Fine.
+bool CopertiValidi(const QString& coperti);
+
 // Writes the menu: the Menu row begun first (its id read then) and stored
 // last, a Menu_Gruppi row per section (Posizione from 1), a Menu_Ricette row
 // per chosen item under its course's section (Posizione n + 1 + j within each
-// course, n the number of sections; Perc only for the à la carte type "010"),
+// course, n the number of sections; for the à la carte type "010" also Perc
+// and the line's price Importo, as the menu editor prices and stores a line),
 // then the stored menu costs through the cost engine, all in one transaction.
-// Nothing is written, and false comes back, when two chosen items are a
-// recipe and a product of one id (box 811 naming the first) or the database
+// Nothing is written, and false comes back, when a box holds what it would
+// not take (covers that are not whole and above 0, a VAT rate that is not
+// whole, a food cost that is not a number: message 002 or 913 with the
+// box's label), when two chosen items are a recipe and a product of one id
+// (box 811 naming the first) or the database
 // refuses (message 17 for a duplicate value, else the critical box "#001";
 // rolled back). Costs the engine cannot compute (a product without a price)
 // leave the menu saved without them, after box 812 with the reason.

@@ -17,12 +17,14 @@
 #include "services/Passo.h"
 #include "shell/Main.h"
 #include "shell/Titoli.h"
+#include "wizards/RegolaCifre.h"
 #include "wizards/SalvaWizard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -36,9 +38,10 @@ namespace {
 // when the window opens).
 constexpr int DidascaliePagine[5] = {441, 437, 440, 439, 438};
 
-// Keys a box takes as typed: digits and Backspace, with `decimali` also the
-// comma and the point. Other characters are dropped; keys without text
-// (arrows, Delete, Tab, Enter) pass.
+// Keys the photo's path box takes as typed: digits, the comma, the point
+// and Backspace. Other characters are dropped; keys without text (arrows,
+// Delete, Tab, Enter) pass. The number boxes have their rule instead
+// (RegolaCifre.h), which also holds for a paste.
 bool TastoRifiutato(QKeyEvent* k, bool decimali)
 {
     const QString t = k->text();
@@ -66,7 +69,21 @@ frmWizard::frmWizard(QWidget* parent)
     m_ui->setupUi(this);
     setModal(true);
     setMinimumSize(6495 / TwipsPerPixel, 4860 / TwipsPerPixel);
+    // Every page counts in the window's size, shown or hidden, and the
+    // window never gets smaller than its texts in the language in use need:
+    // a label is never cut, a box never squeezed.
+    for (int i = 0; i <= 4; ++i) {
+        QSizePolicy politica = frame(i)->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        frame(i)->setSizePolicy(politica);
+    }
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
     impostaColonne();
+    // Typed and pasted alike: whole portions of three digits at most;
+    // weights and quantities in digits, commas and points.
+    wizards::ApplicaRegola(m_ui->txtNumPorz, wizards::Cifre::Intere, wizards::LunghezzaPorzioni);
+    for (QLineEdit* e : {txt1(5), txt1(9), m_ui->txtI})
+        wizards::ApplicaRegola(e, wizards::Cifre::Decimali, wizards::LunghezzaNumero);
     MeccanicaInput::installa(this);
     MeccanicaInput::escludiSelezione(m_ui->txtE);
     for (QPushButton* b : {m_ui->cmdAvanti, m_ui->cmdIndietro, m_ui->cmdAnnulla, m_ui->cmdFine})
@@ -751,10 +768,6 @@ bool frmWizard::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool invio = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (w == m_ui->txtNumPorz)
-            return TastoRifiutato(k, false);
-        if (w == txt1(5) || w == txt1(9))
-            return TastoRifiutato(k, true);
         if (w == txt1(4)) {
             if (invio) {
                 Passo([this] { m_ui->cmdFine->setFocus(); });
@@ -770,7 +783,7 @@ bool frmWizard::eventFilter(QObject* o, QEvent* e)
                     txt1(5)->setFocus();
                 return true;
             }
-            return TastoRifiutato(k, true);
+            return false;
         }
         if (invio && w == ListView1()) {
             shell::spostaFuoco(ListView1(), true);

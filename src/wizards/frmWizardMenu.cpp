@@ -9,16 +9,16 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
+#include "wizards/RegolaCifre.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 using namespace wizards;
@@ -29,19 +29,18 @@ QColor FacciaBottone()
     return QApplication::palette().color(QPalette::Button);
 }
 
-bool BoxNumerico(QObject* o, const Ui::frmWizardMenu& ui)
-{
-    return o == ui.txtNumPorz || o == ui.txtIva || o == ui.txtDoruVaze;
-}
+// A course list shows each item's description alone: the item keeps its
+// blanks, kind and id for the save, and drawn whole it would be cut to
+// "Bruschetta      ..." at the list's edge.
+class DescrizioneCandidato : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& valore, const QLocale&) const override
+    {
+        return LeggiCandidato(valore.toString()).descrizione;
+    }
+};
 
-QString SoloCifre(const QString& testo)
-{
-    QString r;
-    for (QChar c : testo)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            r += c;
-    return r;
-}
 } // namespace
 
 frmWizardMenu::frmWizardMenu(QWidget* parent)
@@ -74,7 +73,9 @@ frmWizardMenu::frmWizardMenu(QWidget* parent)
             l->setSelectionMode(QAbstractItemView::SingleSelection);
             l->setSortingEnabled(false);
             l->setFont(courier);
-            l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            l->setItemDelegate(new DescrizioneCandidato(l));
+            // A description wider than the list scrolls into sight.
+            l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             connect(l, &QListWidget::itemDoubleClicked, this, [this, c, e] { lst_DblClick(c, e); });
             m_liste[c][e] = l;
         }
@@ -91,16 +92,14 @@ frmWizardMenu::frmWizardMenu(QWidget* parent)
     m_optGram[1] = ui->optGram_1;
     m_optGram[2] = ui->optGram_2;
 
-    // The numeric boxes hold digits: typed keys are filtered, a paste keeps
-    // its digits, and whatever else reaches them (a drop, the selection)
-    // must still read as a number (the default percentage has its comma).
-    auto* numero = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[0-9]*(,[0-9]*)?$")), this);
-    for (QLineEdit* t : {ui->txtNumPorz, ui->txtIva, ui->txtDoruVaze}) {
-        t->setValidator(numero);
-        t->setAcceptDrops(false);
-        t->installEventFilter(this);
+    // The numeric boxes take what is typed and what is pasted by one rule:
+    // whole covers and VAT rate; a food-cost percentage that may hold one
+    // decimal comma, as the default written on the way forward does.
+    ApplicaRegola(ui->txtNumPorz, Cifre::Intere, LunghezzaPorzioni);
+    ApplicaRegola(ui->txtIva, Cifre::Intere, LunghezzaNumero);
+    ApplicaRegola(ui->txtDoruVaze, Cifre::Virgola, LunghezzaNumero);
+    for (QLineEdit* t : {ui->txtNumPorz, ui->txtIva, ui->txtDoruVaze})
         connect(t, &QLineEdit::textChanged, this, [this] { ControllaPasso(1); });
-    }
     connect(ui->txtDescr, &QLineEdit::textChanged, this, [this] { ControllaPasso(0); });
     connect(ui->cboMenu, &widgets::CodedCombo::Click, this, [this] { ControllaPasso(0); });
     for (int i : {1, 2})
@@ -263,7 +262,7 @@ void frmWizardMenu::ControllaPasso(int passo)
         if (!passa)
             ui->cmdFine->setEnabled(false);
     } else if (passo == 1) {
-        const bool passa = NumeroWizard(ui->txtNumPorz->text()) != 0;
+        const bool passa = CopertiValidi(ui->txtNumPorz->text());
         ui->cmdAvanti->setEnabled(passa);
         ui->cmdFine->setEnabled(passa);
     }
@@ -393,6 +392,9 @@ wizards::DatiWizardMenu frmWizardMenu::Dati() const
     d.coperti = ui->txtNumPorz->text();
     d.iva = ui->txtIva->text();
     d.doruVaze = ui->txtDoruVaze->text();
+    d.etichettaCoperti = ui->pnlNumProz->text();
+    d.etichettaIva = ui->pnl2_6->text();
+    d.etichettaDoruVaze = ui->pnl2_18->text();
     for (int i = 0; i < ui->lstGruppi->count(); ++i)
         d.gruppi.append(ui->lstGruppi->item(i)->text());
     d.scelti = Scelti();
@@ -445,16 +447,6 @@ bool frmWizardMenu::eventFilter(QObject* o, QEvent* e)
             else if (o == m_frecce[corso.su])
                 m_frecce[corso.su]->setIcon(dentro ? m_imgUpGialla : m_imgUp);
         }
-    } else if (e->type() == QEvent::KeyPress && BoxNumerico(o, *ui)) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        auto* box = static_cast<QLineEdit*>(o);
-        if (k->matches(QKeySequence::Paste)) {
-            box->insert(SoloCifre(QApplication::clipboard()->text()));
-            return true;
-        }
-        const QString t = k->text();
-        if (!t.isEmpty() && t[0] >= QLatin1Char(' ') && t[0] != QChar(0x7F) && SoloCifre(t) != t)
-            return true;    // only digits are typed
     }
     return QDialog::eventFilter(o, e);
 }

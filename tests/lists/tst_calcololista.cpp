@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 
 using namespace lists;
@@ -57,6 +58,20 @@ private slots:
         QTest::newRow("banchetto senza peso banchetto")
             << Costruttore([=](ArchivioListe& a) { return ricetta4(a, "2", {{"PesoPorzione", 0.12}}); })
             << 625.0;   // Int(1 x 625 + 0.999)
+        // A recipe saved without a portion weight (250 g in 4 portions: the
+        // engine serves 63 g) once ended the list with "Division by zero".
+        QTest::newRow("banchetto senza peso porzione")
+            << Costruttore([=](ArchivioListe& a) { return ricetta4(a, "2", {{"PesoBanchetto", 100}}); })
+            << std::floor(100.0 / 63 * 250 / 4 * 10 + 0.999);
+        QTest::newRow("banchetto senza alcun peso")
+            << Costruttore([=](ArchivioListe& a) { return ricetta4(a, "2"); })
+            << 625.0;
+        // The engine serves the final weight over the portions: 200 g in 4.
+        QTest::newRow("banchetto senza peso porzione, peso ottenuto")
+            << Costruttore([=](ArchivioListe& a) {
+                   return ricetta4(a, "2", {{"PesoBanchetto", 100}, {"PesoOttenuto", 200}});
+               })
+            << 1250.0;
         QTest::newRow("grammatura vuota è alla carta")
             << Costruttore([=](ArchivioListe& a) {
                    return ricetta4(a, QString(), {{"PesoBanchetto", 0.18}, {"PesoPorzione", 0.12}});
@@ -556,8 +571,6 @@ private slots:
         };
         QTest::newRow("0 porzioni") << Costruttore([=](ArchivioListe& a) { return ricetta(a, {{"Porzioni", 0}}, "1"); })
                                     << false << 11;
-        QTest::newRow("0 peso porzione in banchetto")
-            << Costruttore([=](ArchivioListe& a) { return ricetta(a, {{"Porzioni", 1}}, "2"); }) << false << 11;
         QTest::newRow("0 resa della base")
             << Costruttore([](ArchivioListe& a) {
                    auto [b, pb] = a.ricettaBase({{"Porzioni", 1}, {"PesoOttenuto", 0}, {"QtaImpiegata", 0}},

@@ -7,6 +7,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QWindow>
@@ -79,6 +83,37 @@ void ElencoAperto(QComboBox* combo, const Box& box, const QStringList& elenco, i
         return;
     QCOMPARE(combo->currentText(), elenco.value(riga));
     QCOMPARE(box.testi(), QStringList());
+}
+
+// A right click on a text box through the window system, then a click on
+// the Paste entry of the context menu it opens, as a user pastes with the
+// mouse. Fails the test when no menu or no enabled Paste entry shows.
+inline void IncollaDalMenu(QLineEdit* casella)
+{
+    QWindow* finestra = casella->window()->windowHandle();
+    QVERIFY(finestra);
+    const QPoint centro = casella->rect().center();
+    QTest::mouseClick(finestra, Qt::RightButton, {}, finestra->mapFromGlobal(casella->mapToGlobal(centro)));
+    QCoreApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) {
+        // A platform that opens the menu on its own key or gesture only:
+        // the event it sends.
+        QContextMenuEvent evento(QContextMenuEvent::Mouse, centro, casella->mapToGlobal(centro));
+        QApplication::sendEvent(casella, &evento);
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+    QVERIFY(menu);
+    QAction* incolla = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste")
+            || a->text().endsWith(QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
+            incolla = a;
+    QVERIFY(incolla && incolla->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(incolla).center());
+    QCoreApplication::processEvents();
+    if (QApplication::activePopupWidget() == menu)
+        menu->close();
 }
 
 } // namespace supporto

@@ -95,7 +95,7 @@ public:
     // The message texts the wizard shows, set afresh.
     static void Messaggi()
     {
-        G().TestiMessaggi = QStringList(901);
+        G().TestiMessaggi = QStringList(917);
         const QList<QPair<int, const char*>> testi = {
             {19, "Valore già presente."}, {222, "Errore n. "}, {174, "Elaborazione in corso..."},
             {444, "Pagina 0"}, {445, "Pagina 1"}, {446, "Pagina 2"}, {447, "Pagina 3"}, {448, "Pagina 4"},
@@ -103,7 +103,8 @@ public:
             {454, "Pagina 10"}, {455, "Pagina 11"}, {456, "Pagina 12"}, {457, "Pagina 13"},
             {458, "Pagina 14"}, {459, "Pagina 15"}, {460, "Pagina 16"}, {461, "Annullare il menu?"},
             {811, "Ricetta e prodotto con lo stesso codice. Già scelto:"},
-            {812, "Menu salvato senza costi:"}};
+            {812, "Menu salvato senza costi:"}, {2, "Manca un dato obbligatorio:"},
+            {913, "Valore non valido nel campo:"}};
         for (const auto& [n, t] : testi)
             G().TestiMessaggi[n] = QString::fromUtf8(t);
     }

@@ -16,6 +16,7 @@
 #include "services/Messaggi.h"
 #include "shell/Comandi.h"
 #include "shell/Main.h"
+#include "support/Mouse.h"
 #include "wizards/Registra.h"
 #include "wizards/frmWizardMenu.h"
 
@@ -140,6 +141,7 @@ private slots:
     void percentualePredefinita();
     void tastiNumerici_data();
     void tastiNumerici();
+    void incollaCifre_data();
     void incollaCifre();
     void invioSpostaIlFuoco();
     void frecceESpostamenti();
@@ -157,6 +159,7 @@ private slots:
     void daFileNuovoAlMenu();
     void dallaRadiceDelMenu();
     void annullaDaFileNuovo();
+    void righeComeDallEditor();
 };
 
 void TstWizardMenu::apertura()
@@ -239,6 +242,9 @@ void TstWizardMenu::passoUno_data()
     QTest::newRow("8 coperti alla carta") << "010" << "8" << true;
     QTest::newRow("zero") << "020" << "0" << false;
     QTest::newRow("vuoto") << "020" << "" << false;
+    // Texts the box would not take, written by code, enable nothing either.
+    QTest::newRow("negativo") << "020" << "-5" << false;
+    QTest::newRow("decimale") << "020" << "1,5" << false;
 }
 
 void TstWizardMenu::passoUno()
@@ -355,7 +361,8 @@ void TstWizardMenu::tastiNumerici_data()
     QTest::addColumn<QString>("casella");
     QTest::addColumn<QString>("tasti");
     QTest::addColumn<QString>("testo");
-    QTest::newRow("virgola scartata") << "txtDoruVaze" << "12,5" << "125";
+    QTest::newRow("una virgola nella percentuale") << "txtDoruVaze" << "12,5,3" << "12,53";
+    QTest::newRow("virgola scartata nei coperti") << "txtNumPorz" << "1,5" << "15";
     QTest::newRow("segno e lettera") << "txtIva" << "-a1" << "1";
     QTest::newRow("punto") << "txtIva" << "1.5" << "15";
     QTest::newRow("tre cifre al massimo") << "txtNumPorz" << "1234" << "123";
@@ -380,22 +387,51 @@ void TstWizardMenu::tastiNumerici()
     QCOMPARE(t->text(), testo.chopped(1));
 }
 
+// A paste goes through the rule of the typed keys, whole: a text the box
+// would not take leaves it as it was, by Ctrl+V and by the context menu
+// alike, and Fine stays off without covers.
+void TstWizardMenu::incollaCifre_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<bool>("menu");
+    QTest::addColumn<QString>("appunti");
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("coperti -5, Ctrl+V") << "txtNumPorz" << false << "-5" << "";
+    QTest::newRow("coperti -5, menu") << "txtNumPorz" << true << "-5" << "";
+    QTest::newRow("coperti 1,5, menu") << "txtNumPorz" << true << "1,5" << "";
+    QTest::newRow("coperti 1a2, Ctrl+V") << "txtNumPorz" << false << "1a2" << "";
+    QTest::newRow("coperti 1000 non tagliato") << "txtNumPorz" << false << "1000" << "";
+    QTest::newRow("coperti 25, menu") << "txtNumPorz" << true << "25" << "25";
+    QTest::newRow("IVA 10,5, Ctrl+V") << "txtIva" << false << "10,5" << "";
+    QTest::newRow("IVA 22, Ctrl+V") << "txtIva" << false << "22" << "22";
+    QTest::newRow("percentuale 32,5, menu") << "txtDoruVaze" << true << "32,5" << "32,5";
+    QTest::newRow("percentuale 1e3, Ctrl+V") << "txtDoruVaze" << false << "1e3" << "";
+    QTest::newRow("percentuale -30, menu") << "txtDoruVaze" << true << "-30" << "";
+}
+
 void TstWizardMenu::incollaCifre()
 {
+    QFETCH(QString, casella);
+    QFETCH(bool, menu);
+    QFETCH(QString, appunti);
+    QFETCH(QString, testo);
     Ambiente e;
     Wizard z;
     z.testata();
     z.w->cmdAvanti_Click();
-    QLineEdit* t = z.txt("txtNumPorz");
-    t->setFocus();
-    QApplication::clipboard()->setText(QStringLiteral("1a2"));
-    QTest::keySequence(t, QKeySequence::Paste);
-    QCOMPARE(t->text(), QStringLiteral("12"));
-    // Whatever gets past the keys must still read as a number.
+    QLineEdit* t = z.txt(qPrintable(casella));
     t->clear();
-    t->insert(QStringLiteral("abc"));
-    QCOMPARE(t->text(), QString());
-    QVERIFY(z.cmd("cmdFine")->isEnabled() == false);
+    t->setFocus();
+    QApplication::clipboard()->setText(appunti);
+    if (menu)
+        supporto::IncollaDalMenu(t);
+    else
+        QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(t->text(), testo);
+    if (casella == QLatin1String("txtNumPorz"))
+        QCOMPARE(z.cmd("cmdFine")->isEnabled(), !testo.isEmpty());
 }
 
 void TstWizardMenu::invioSpostaIlFuoco()
@@ -816,6 +852,71 @@ void TstWizardMenu::annullaDaFileNuovo()
     Menu* editor = EditorMenu();
     QVERIFY(editor);
     QCOMPARE(editor->ModoEdit, QStringLiteral("~INS~"));
+    shell::Registro::istanza().svuota();
+}
+
+// An à la carte menu made in the wizard stores its line as the menu editor
+// stores the same line of the same menu: the price above all, which the
+// wizard once left empty, so the table menu printed the dish without it.
+void TstWizardMenu::righeComeDallEditor()
+{
+    Ambiente e(true);
+    e.a.inserisci(QStringLiteral("T_Portate"), {{QStringLiteral("Id_Portata"), QStringLiteral("020")},
+                                                {QStringLiteral("Descrizione"), QStringLiteral("Antipasti")}});
+    shell::Registro::istanza().svuota();
+    Menu editor;
+    editor.resize(1000, 700);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    auto controllo = [&](const char* nome) { return editor.findChild<QWidget*>(QLatin1String(nome)); };
+    editor.Nuovo();
+    auto* tipo = static_cast<widgets::CodedCombo*>(controllo("cboMenu"));
+    tipo->setListIndex(CercaCodiceLista(tipo, QStringLiteral("010")));
+    static_cast<QLineEdit*>(controllo("txt1_0"))->setText(QStringLiteral("Carta dell'editor"));
+    static_cast<QLineEdit*>(controllo("txt1_1"))->setText(QStringLiteral("20"));
+    static_cast<QRadioButton*>(controllo("optGram_1"))->click();
+    static_cast<QLineEdit*>(controllo("txtIva"))->setText(QStringLiteral("10"));
+    auto* albero = static_cast<widgets::KeyedTree*>(controllo("TreeView2"));
+    const widgets::TreeNode antipasti = albero->Node(QStringLiteral("G020"));
+    QVERIFY(antipasti);
+    albero->setSelectedItem(antipasti);
+    emit albero->NodeClick(antipasti);
+    auto* sorgente = static_cast<widgets::CodedCombo*>(controllo("cboRicette"));
+    sorgente->setListIndex(CercaCodiceLista(sorgente, QStringLiteral("R020")));
+    auto* lista = static_cast<widgets::CodedListBox*>(controllo("lstRicette"));
+    int voce = -1;
+    for (int i = 0; i < lista->ListCount(); ++i)
+        if (lista->List(i).startsWith(QLatin1String("Bruschetta")))
+            voce = i;
+    QVERIFY(voce >= 0);
+    lista->setListIndex(voce);
+    emit lista->DblClick();
+    // The line's percentage left as the user leaves it: the editor prices
+    // the line.
+    auto* perc = static_cast<QLineEdit*>(controllo("txtPerc"));
+    perc->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(perc));
+    static_cast<QLineEdit*>(controllo("txtCp"))->setFocus();
+    QVERIFY(editor.cmdApplica_Click());
+
+    Wizard z;
+    z.testata(QStringLiteral("010"), 1);
+    z.w->cmdAvanti_Click();
+    z.txt("txtNumPorz")->setText(QStringLiteral("20"));
+    z.txt("txtIva")->setText(QStringLiteral("10"));
+    QVERIFY(z.scegli(1, QStringLiteral("Bruschetta")));
+    z.cmd("cmdFine")->click();
+
+    const QString riga = QStringLiteral(
+        "SELECT Menu_Ricette.Id_Gruppo, Menu_Ricette.Id_Ricetta, Menu_Ricette.Descrizione, Menu_Ricette.Tipo, "
+        "Menu_Ricette.Porzioni_Coperti, Menu_Ricette.GrammaturaUsata, Menu_Ricette.Perc, Menu_Ricette.Importo "
+        "FROM Menu_Ricette INNER JOIN Menu ON Menu_Ricette.Id_Menu = Menu.Id_Menu WHERE Menu.Descrizione = ?");
+    const QStringList dallEditor = e.a.righe(riga, {QStringLiteral("Carta dell'editor")});
+    QCOMPARE(dallEditor.size(), 1);
+    QVERIFY2(dallEditor.first().section(u'|', 7).toDouble() > 0, qPrintable(dallEditor.first()));
+    QCOMPARE(e.a.righe(riga, {QStringLiteral("Pranzo di nozze")}), dallEditor);
+    QVERIFY2(e.box.conta() == 0, qPrintable(e.box.testo(0)));
     shell::Registro::istanza().svuota();
 }
 

@@ -6,9 +6,12 @@
 #include "ArchivioWizardMenuProva.h"
 
 #include "costing/Costi.h"
+#include "menus/RigheCarta.h"
 #include "wizards/SalvaWizardMenu.h"
 
 #include <QDateTime>
+
+#include <cmath>
 #include <QtTest>
 
 using namespace wizards;
@@ -25,6 +28,9 @@ DatiWizardMenu Testata(const QString& tipo, const QString& doruVaze = QStringLit
     d.coperti = QStringLiteral("12");
     d.iva = QStringLiteral("10");
     d.doruVaze = doruVaze;
+    d.etichettaCoperti = QStringLiteral(" Numero Coperti");
+    d.etichettaIva = QStringLiteral(" Aliquota IVA");
+    d.etichettaDoruVaze = QStringLiteral(" % Doru Vaze");
     d.gruppi = CaricaListaGruppi();
     return d;
 }
@@ -47,6 +53,9 @@ private slots:
     void righePerTipo_data();
     void righePerTipo();
     void posizioniPerCorso();
+    void caselleRifiutate_data();
+    void caselleRifiutate();
+    void prezziAllaCarta();
     void gemelliRifiutati_data();
     void gemelliRifiutati();
     void costiMemorizzati();
@@ -131,6 +140,75 @@ void TstWizardMenuSalva::posizioniPerCorso()
                      {e.id}),
              (QStringList{"G010|Spritz della casa|16", "G020|Bruschetta|16", "G030|Risotto|16",
                           "G030|Lasagne|17", "G080|Asiago stagionato|16", "G080|Zuppa di formaggi|17"}));
+}
+
+// What the boxes would not take is refused by the save too, before
+// anything is written, with the box named.
+void TstWizardMenuSalva::caselleRifiutate_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("negative covers") << "coperti" << "-5" << "Valore non valido nel campo:\nNumero Coperti";
+    QTest::newRow("covers with a decimal") << "coperti" << "1,5" << "Valore non valido nel campo:\nNumero Coperti";
+    QTest::newRow("covers over three digits") << "coperti" << "1000" << "Valore non valido nel campo:\nNumero Coperti";
+    QTest::newRow("no covers") << "coperti" << "" << "Manca un dato obbligatorio:\nNumero Coperti";
+    QTest::newRow("zero covers") << "coperti" << "00" << "Manca un dato obbligatorio:\nNumero Coperti";
+    QTest::newRow("VAT with a point") << "iva" << "1.5" << "Valore non valido nel campo:\nAliquota IVA";
+    QTest::newRow("food cost with two commas") << "doruVaze" << "3,2,5" << "Valore non valido nel campo:\n% Doru Vaze";
+    QTest::newRow("food cost in exponent form") << "doruVaze" << "3e1" << "Valore non valido nel campo:\n% Doru Vaze";
+}
+
+void TstWizardMenuSalva::caselleRifiutate()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, testo);
+    QFETCH(QString, messaggio);
+    ArchivioWizardMenuProva a;
+    BoxRegistrati box;
+    DatiWizardMenu d = Testata(QStringLiteral("010"));
+    d.scelti[1] << Voce(1, QStringLiteral("Bruschetta"));
+    (casella == QLatin1String("coperti") ? d.coperti : casella == QLatin1String("iva") ? d.iva : d.doruVaze) = testo;
+    const EsitoWizardMenu e = SalvaWizardMenu(d);
+    QVERIFY(!e.salvato);
+    QCOMPARE(box.conta(), 1);
+    QCOMPARE(box.testo(0), messaggio);
+    QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu")), 0);
+    QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Ricette")), 0);
+}
+
+// An à la carte menu stores each line's price: the recipe's à la carte
+// serving (or the banquet one under banquet weights) and the product's
+// portion, at the menu's percentage, with VAT.
+void TstWizardMenuSalva::prezziAllaCarta()
+{
+    for (const QString grammatura : {QStringLiteral("1"), QStringLiteral("2")}) {
+        ArchivioWizardMenuProva a;
+        BoxRegistrati box;
+        DatiWizardMenu d = Testata(QStringLiteral("010"), QStringLiteral("25"));
+        d.grammatura = grammatura;
+        d.scelti[1] << Voce(1, QStringLiteral("Bruschetta"));
+        d.scelti[11] << Voce(11, QStringLiteral("Barolo"));
+        const EsitoWizardMenu e = SalvaWizardMenu(d);
+        QVERIFY(e.salvato);
+        QCOMPARE(box.conta(), 0);
+        // At 25 % the price is four times the cost, to the cent, and VAT
+        // 10 % on it, to the cent.
+        auto prezzo = [](double costo) { return std::round(std::round(costo * 4 * 100) * 1.1) / 100; };
+        const double ricetta = prezzo(CostoRicettaGrammatura(QString::number(a.bruschetta),
+                                                             grammatura == QLatin1String("1") ? "C" : "B"));
+        const double servizioVino = menus::CostoServizioRiga(QString::number(a.barolo), QStringLiteral("P"));
+        QVERIFY(ricetta > 0);
+        QVERIFY(servizioVino > 0);
+        const QStringList righe = a.righe(QStringLiteral("SELECT Descrizione, Importo FROM Menu_Ricette "
+                                                         "WHERE Id_Menu = ? ORDER BY Id_MenuRicetta"),
+                                          {e.id});
+        QCOMPARE(righe.size(), 2);
+        QCOMPARE(righe[0].section(u'|', 0, 0), QStringLiteral("Bruschetta"));
+        QCOMPARE(righe[0].section(u'|', 1).toDouble(), ricetta);
+        QCOMPARE(righe[1].section(u'|', 0, 0), QStringLiteral("Barolo"));
+        QCOMPARE(righe[1].section(u'|', 1).toDouble(), prezzo(servizioVino));
+    }
 }
 
 void TstWizardMenuSalva::gemelliRifiutati_data()
@@ -230,9 +308,12 @@ void TstWizardMenuSalva::altroErrore()
 {
     ArchivioWizardMenuProva a;
     BoxRegistrati box;
+    // A line the archive refuses, once the header and sections are written.
+    QVERIFY(supporto::EseguiGrezzo(a.db(), QStringLiteral(
+        "CREATE TRIGGER \"Menu_Ricette.Prova\" BEFORE INSERT ON \"Menu_Ricette\" "
+        "BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END")));
     DatiWizardMenu d = Testata(QStringLiteral("020"));
     d.scelti[0] << Voce(0, QStringLiteral("Spritz della casa"));
-    d.coperti = QStringLiteral("dodici");      // no number for the covers column
     const EsitoWizardMenu e = SalvaWizardMenu(d);
     QVERIFY(!e.salvato);
     QCOMPARE(box.conta(), 1);

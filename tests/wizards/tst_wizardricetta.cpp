@@ -331,8 +331,13 @@ void TestWizardRicetta::controlli_data()
     QTest::newRow("base recipe without portions") << "base=1;porzioni=" << "" << -1 << "";
     QTest::newRow("base recipe without kind") << "base=0;portata=200;porzioni=" << "002Base" << 1 << "optBase_1";
     QTest::newRow("no season") << "stagione=" << "002Stagione" << 1 << "cboStagione";
-    QTest::newRow("banquet weight no number") << "banchetto=1,2,3" << "002Banchetto" << 2 << "txt1_5";
-    QTest::newRow("final weight no number") << "ottenuto=12a" << "002Ottenuto" << 2 << "txt1_9";
+    QTest::newRow("portions in exponent form") << "porzioni=1e3" << "913Porzioni" << 0 << "txtNumPorz";
+    QTest::newRow("portions with a decimal") << "porzioni=2,5" << "913Porzioni" << 0 << "txtNumPorz";
+    QTest::newRow("negative portions") << "porzioni=-5" << "913Porzioni" << 0 << "txtNumPorz";
+    QTest::newRow("four-digit portions") << "porzioni=1000" << "913Porzioni" << 0 << "txtNumPorz";
+    QTest::newRow("banquet weight no number") << "banchetto=1,2,3" << "913Banchetto" << 2 << "txt1_5";
+    QTest::newRow("final weight no number") << "ottenuto=12a" << "913Ottenuto" << 2 << "txt1_9";
+    QTest::newRow("final weight in exponent form") << "ottenuto=1e3" << "913Ottenuto" << 2 << "txt1_9";
     QTest::newRow("titles only") << "soloTitoli=1" << "8" << 2 << "cboIng";
 }
 

@@ -21,6 +21,7 @@
 #include "wizards/frmWizard.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QListWidget>
 #include <QMdiArea>
@@ -121,6 +122,32 @@ void RispondiTitolo(const QString& titolo)
     });
 }
 
+// A stored recipe as "table.column=value" for every column a user's data
+// decide (not its id, name or date), with its classification, lines,
+// method and photo: two recipes made of the same data give equal lists.
+QStringList Memorizzata(BancoRicette& b, qint64 id)
+{
+    QStringList v;
+    auto leggi = [&](const QString& tabella, const QString& sql, const QVariantList& parametri) {
+        dao::Recordset rs = b.db().OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
+        for (int riga = 0; !rs.Eof(); rs.MoveNext(), ++riga)
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                const QString colonna = rs.Fields(i).Name();
+                static const QStringList chiavi = {"Id_Ricetta", "Descrizione", "Data", "Id_Classificazione",
+                                                   "Id_Ingrediente", "Id_Titolo", "Id_Esecuzione", "Id_Fotografia"};
+                if (chiavi.contains(colonna))
+                    continue;
+                const QVariant x = rs.Fields(i).Value();
+                v << QStringLiteral("%1[%2].%3=%4").arg(tabella).arg(riga).arg(colonna,
+                                                                           x.isNull() ? QStringLiteral("Null") : x.toString());
+            }
+        rs.Close();
+    };
+    for (const char* t : {"Ricette", "Classificazioni", "Ingredienti", "Ingredienti_T", "Esecuzioni", "Fotografie"})
+        leggi(QLatin1String(t), QStringLiteral("SELECT * FROM %1 WHERE Id_Ricetta = ?").arg(QLatin1String(t)), {id});
+    return v;
+}
+
 } // namespace
 
 class TestWizardRicettaFinestra : public QObject {
@@ -150,8 +177,6 @@ private slots:
         QCOMPARE(w.ListView1()->ColumnCount(), 5);
         QCOMPARE(w.ListView1()->ColumnWidth(5), 0);
         QCOMPARE(u.txtDescr->maxLength(), 100);
-        QCOMPARE(u.txtNumPorz->maxLength(), 3);
-        QCOMPARE(u.txtI->maxLength(), 10);
         QVERIFY(c.boxes.isEmpty());
     }
 
@@ -277,6 +302,55 @@ private slots:
         auto* e = w.findChild<QLineEdit*>(casella);
         QVERIFY(e);
         QTest::keyClicks(e, digitato);
+        QCOMPARE(e->text(), testo);
+    }
+
+    // A paste goes through the rule of the typed keys, whole: by Ctrl+V and
+    // by the context menu, a text the box would not take leaves it as it
+    // was (never 1000 portions from "1e3", nor a cut "100" from "1000").
+    void incolla_data()
+    {
+        QTest::addColumn<QString>("casella");
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<QString>("appunti");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("portions 1e3, Ctrl+V") << "txtNumPorz" << false << "1e3" << "";
+        QTest::newRow("portions 2,5, menu") << "txtNumPorz" << true << "2,5" << "";
+        QTest::newRow("portions -5, Ctrl+V") << "txtNumPorz" << false << "-5" << "";
+        QTest::newRow("portions 1000, menu") << "txtNumPorz" << true << "1000" << "";
+        QTest::newRow("portions 12, Ctrl+V") << "txtNumPorz" << false << "12" << "12";
+        QTest::newRow("portions 8, menu") << "txtNumPorz" << true << "8" << "8";
+        QTest::newRow("banquet weight 1e3, menu") << "txt1_5" << true << "1e3" << "";
+        QTest::newRow("banquet weight 150,5, Ctrl+V") << "txt1_5" << false << "150,5" << "150,5";
+        QTest::newRow("final weight -800, Ctrl+V") << "txt1_9" << false << "-800" << "";
+        QTest::newRow("quantity 1.500, menu") << "txtI" << true << "1.500" << "1.500";
+        QTest::newRow("quantity over ten characters") << "txtI" << false << "12345678901" << "";
+        QTest::newRow("quantity 2 kg, Ctrl+V") << "txtI" << false << "2 kg" << "";
+    }
+    void incolla()
+    {
+        QFETCH(QString, casella);
+        QFETCH(bool, menu);
+        QFETCH(QString, appunti);
+        QFETCH(QString, testo);
+        Cucina c;
+        frmWizard w;
+        if (casella != QLatin1String("txtNumPorz"))
+            FinoAgliIngredienti(w, QStringLiteral("Beta"), QStringLiteral("4"), QStringLiteral("020"));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* e = w.findChild<QLineEdit*>(casella);
+        QVERIFY(e);
+        e->clear();
+        e->setFocus();
+        QApplication::clipboard()->setText(appunti);
+        if (menu)
+            supporto::IncollaDalMenu(e);
+        else
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(e->text(), testo);
     }
 
@@ -557,6 +631,57 @@ private slots:
         QCOMPARE(u.txtDescr->text(), QStringLiteral("Delta"));
         QCOMPARE(w.ListView1()->Count(), 1);
         QCOMPARE(c.conta("SELECT Count(*) FROM Ricette"), ricette);
+    }
+
+    // A recipe made in the wizard ends stored as the same recipe typed in
+    // the editor: two portions of 600 g of a product at 18,00 the kilogram
+    // cost 5,40 a portion either way (the wizard once stored 0), and every
+    // other column agrees.
+    void comeDallEditor()
+    {
+        Cucina c;
+        c.prodotto({{"Descrizione", "Frutti di bosco"}, {"Prezzo", 18.0}});
+        shell::Registro::istanza().svuota();
+        recipes::Registra();
+        wizards::Registra();
+        {
+            Main m;
+            auto* r = qobject_cast<Ricette*>(m.ApriFinestra(QStringLiteral("Ricette")));
+            QVERIFY(r);
+            QString categoria, stagione;
+            {
+                frmWizard w;
+                w.show();
+                FinoAgliIngredienti(w, QStringLiteral("Crostata del wizard"), QStringLiteral("2"), QStringLiteral("020"));
+                Aggiungi(w, QStringLiteral("Frutti di bosco"), QStringLiteral("600"));
+                categoria = w.ui().cboCategoria->SelectedCode();
+                stagione = w.ui().cboStagione->SelectedCode();
+                w.ui().cmdFine->click();
+                QVERIFY(!w.isVisible());
+            }
+            QVERIFY(Finestre().chiama(r, proc::Nuovo));
+            Ui::Ricette& u = r->ui();
+            r->txt1(0)->setText(QStringLiteral("Crostata dell'editor"));
+            r->txt1(4)->setText(QStringLiteral("2"));
+            u.cboCategoria->setListIndex(Voce(u.cboCategoria, categoria));
+            u.cboPortata->setListIndex(Voce(u.cboPortata, QStringLiteral("020")));
+            u.cboStagione->setListIndex(Voce(u.cboStagione, stagione));
+            u.cboIng->setEditText(QStringLiteral("Frutti di bosco"));
+            r->cboIng_LostFocus();
+            u.txtI->setText(QStringLiteral("600"));
+            r->SSCommand2_Click(0);
+            QVERIFY(r->cmdApplica_Click());
+        }
+        shell::Registro::istanza().svuota();
+        const QString sql = QStringLiteral("SELECT Id_Ricetta FROM Ricette WHERE Descrizione = ?");
+        const qint64 wizard = c.valore(sql, {QStringLiteral("Crostata del wizard")}).toLongLong();
+        const qint64 editor = c.valore(sql, {QStringLiteral("Crostata dell'editor")}).toLongLong();
+        QVERIFY(wizard > 0 && editor > 0);
+        const QString costo = QStringLiteral("SELECT CostoPorzione FROM Ricette WHERE Id_Ricetta = ?");
+        QCOMPARE(c.valore(costo, {editor}).toDouble(), 5.4);
+        QCOMPARE(c.valore(costo, {wizard}).toDouble(), 5.4);
+        QCOMPARE(Memorizzata(c, wizard), Memorizzata(c, editor));
+        QVERIFY2(c.boxes.isEmpty(), qPrintable(c.testi().join(u'|')));
     }
 
     // From File > Nuovo to the editor: the recipe is stored, computed by the

@@ -321,29 +321,42 @@ private:
 
 } // namespace
 
+namespace costing {
+
+void RicalcolaPrezzi(dao::Database& db, qint64 idp)
+{
+    ScrittureRaggruppate scritture(db);
+    try {
+        Cascata cascata(db);
+        const QVector<qint64> primo = cascata.Utilizzatori({idp}).value(idp);
+        if (!primo.isEmpty()) {
+            cascata.Esplora(primo);
+            cascata.Esegui(primo);
+        }
+    } catch (...) {
+        scritture.Chiudi();
+        throw;
+    }
+    scritture.Chiudi();
+}
+
+void ErrorePrezzi(const std::exception& e)
+{
+    const ErroreLetto err = LeggiErrore(e);
+    MostraBoxSemplice(QString::number(err.numero) + QLatin1Char(' ') + err.descrizione);
+}
+
+} // namespace costing
+
 bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db)
 {
     try {
-        const qint64 idp = IdNumerico(idProdotto);
-        ScrittureRaggruppate scritture(db);
-        try {
-            Cascata cascata(db);
-            const QVector<qint64> primo = cascata.Utilizzatori({idp}).value(idp);
-            if (!primo.isEmpty()) {
-                cascata.Esplora(primo);
-                cascata.Esegui(primo);
-            }
-        } catch (...) {
-            scritture.Chiudi();
-            throw;
-        }
-        scritture.Chiudi();
+        RicalcolaPrezzi(db, IdNumerico(idProdotto));
         return true;
     } catch (const std::exception& e) {
         if (CascataConEccezioni::attiva())
             throw;
-        const ErroreLetto err = LeggiErrore(e);
-        MostraBoxSemplice(QString::number(err.numero) + QLatin1Char(' ') + err.descrizione);
+        ErrorePrezzi(e);
         return false;
     }
 }

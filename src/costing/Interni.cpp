@@ -570,6 +570,8 @@ namespace costing {
 ScrittureRaggruppate::ScrittureRaggruppate(dao::Database& db)
     : m_ws(db.workspace())
 {
+    if (m_ws.TransactionLevel() > 0)
+        return;
     m_ws.BeginTrans();
     m_aperta = true;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -164,11 +165,23 @@ QHash<qint64, ServizioRighe> LeggiServizi(dao::Database& db, const QVector<qint6
 
 namespace costing {
 
+// The three rewrites after a product change without a handler of their own:
+// the first failure reaches the caller, after what was written before it
+// has been kept (standing alone) or left to the caller's transaction. Then
+// the box each shows for a failure.
+void RicalcolaBasi(dao::Database& db, qint64 prodotto);
+void RicalcolaRicette(dao::Database& db, qint64 prodotto);
+void RicalcolaPrezzi(dao::Database& db, qint64 prodotto);
+void ErroreBasi(const std::exception& e);
+void ErroreRicette(const std::exception& e);
+void ErrorePrezzi(const std::exception& e);
+
 // Groups the single-row writes of one recalculation into one transaction of
-// the database's workspace (a savepoint when the caller has one open), so a
-// few hundred rows do not cost a few hundred commits. It always commits when
-// it ends, also after a failure: what a recalculation wrote before it failed
-// stays written, as it would statement by statement.
+// the database's workspace, so a few hundred rows do not cost a few hundred
+// commits. It always commits when it ends, also after a failure: what a
+// recalculation wrote before it failed stays written, as it would statement
+// by statement. Inside a caller's transaction it adds nothing: the writes
+// are the caller's to commit or roll back.
 class ScrittureRaggruppate {
 public:
     explicit ScrittureRaggruppate(dao::Database& db);

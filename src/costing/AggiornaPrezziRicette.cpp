@@ -232,10 +232,17 @@ private:
             "UPDATE Ricette SET CostoKg = ?, PrezzoV = ? WHERE Id_Ricetta = ?");
         static const QString sqlProdotto = QStringLiteral(
             "UPDATE Prodotti SET Prezzo = ?, PrezzoV = ? WHERE Id_Prodotto = ?");
-        // A figure that is already stored is not written again.
+        // A figure that is already stored is not written again. Inside a
+        // product save's work the recipe figures wait for its end.
+        RicetteRinviate* rinviate = RicetteRinviate::attive();
         for (qint64 id : std::as_const(m_ordine)) {
             const auto& v = m_ricette[id];
             const Nodo& n = m_nodi[id];
+            if (rinviate) {
+                rinviate->Imposta(id, RicetteRinviate::CostoKg, v.first, n.costoKg);
+                rinviate->Imposta(id, RicetteRinviate::PrezzoV, v.second, n.prezzoV);
+                continue;
+            }
             if (GiaUguale(n.costoKg, v.first) && GiaUguale(n.prezzoV, v.second))
                 continue;
             m_db.Execute(sqlRicetta, QVariantList{v.first, v.second, id}, dao::dbFailOnError);

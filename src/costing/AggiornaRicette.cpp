@@ -175,7 +175,12 @@ namespace {
 
 // The columns the second recalculation writes, in the order of the stored
 // values its lists read.
-enum Colonna { CostoPorzione = 0, CostoKg, PrezzoV, Nutriente0 };
+enum Colonna {
+    CostoPorzione = RicetteRinviate::CostoPorzione,
+    CostoKg = RicetteRinviate::CostoKg,
+    PrezzoV = RicetteRinviate::PrezzoV,
+    Nutriente0 = RicetteRinviate::Nutriente0
+};
 
 // The UPDATE of a recipe row for the columns it writes: the cost per
 // portion always, the cost per kilogram when there is a portion weight, the
@@ -244,11 +249,16 @@ void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memoriz
     if (memorizzati.Uguali(ricetta.id, nuovi))
         return;
 
-    QVariantList valori;
-    for (const auto& c : nuovi)
-        valori << c.second;
-    valori << ricetta.id;
-    db.Execute(SqlAggiorna(pesoPorzione > 0, conNutrienti, conPrezzoV), valori, dao::dbFailOnError);
+    if (RicetteRinviate* rinviate = RicetteRinviate::attive()) {
+        for (const auto& [colonna, valore] : nuovi)
+            rinviate->Imposta(ricetta.id, colonna, valore, ricetta.memorizzati.at(colonna));
+    } else {
+        QVariantList valori;
+        for (const auto& c : nuovi)
+            valori << c.second;
+        valori << ricetta.id;
+        db.Execute(SqlAggiorna(pesoPorzione > 0, conNutrienti, conPrezzoV), valori, dao::dbFailOnError);
+    }
     memorizzati.Scritti(ricetta.id, nuovi);
     if (conNutrienti)
         basi.Scritti(ricetta.id, porzione);

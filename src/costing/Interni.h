@@ -176,6 +176,39 @@ void ErroreBasi(const std::exception& e);
 void ErroreRicette(const std::exception& e);
 void ErrorePrezzi(const std::exception& e);
 
+// The recipe figures the second and third rewrites of one product save
+// compute, kept while the save's work runs and written at its end, once a
+// recipe and only where they differ from what stood before the work: the
+// third rewrites the cost and selling price per kilogram the second has
+// just computed, and inside the work's one transaction only the last value
+// counts. While one lives on this thread the two hand their recipe figures
+// to it instead of writing them (nothing else reads them meanwhile).
+class RicetteRinviate {
+public:
+    // The columns, in the order the second rewrite reads them.
+    enum Colonna { CostoPorzione, CostoKg, PrezzoV, Nutriente0, NumeroColonne = Nutriente0 + NumeroNutrienti };
+    RicetteRinviate();
+    ~RicetteRinviate();
+    RicetteRinviate(const RicetteRinviate&) = delete;
+    RicetteRinviate& operator=(const RicetteRinviate&) = delete;
+    static RicetteRinviate* attive();
+
+    // The new value of a column of recipe `id`; `memorizzato` is what the
+    // archive holds (the first one given for a column counts).
+    void Imposta(qint64 id, int colonna, double valore, const QVariant& memorizzato);
+    // Writes the recipes with a value that differs, in the order first met.
+    void Scrivi(dao::Database& db);
+
+private:
+    struct Voce {
+        std::optional<double> valore[NumeroColonne];
+        QVariant memorizzato[NumeroColonne];
+    };
+    QVector<qint64> m_ordine;
+    QHash<qint64, Voce> m_voci;
+    RicetteRinviate* m_prima = nullptr;
+};
+
 // Groups the single-row writes of one recalculation into one transaction of
 // the database's workspace, so a few hundred rows do not cost a few hundred
 // commits. It always commits when it ends, also after a failure: what a

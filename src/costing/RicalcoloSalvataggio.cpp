@@ -25,11 +25,16 @@ bool RicalcolaDopoSalvataggio(const QString& idProdotto, dao::Database db)
         const qint64 idp = IdNumerico(idProdotto);
         dao::Workspace ws = db.workspace();
         InTransazioneSenzaBox(ws, kRiprove, [&](TransazioneRiprovata&) {
+            fase = Basi;
             RicalcolaBasi(db, idp);
+            // The recipe figures of the other two are written once, at the
+            // end: a failure in writing them is the last one's, as a commit.
+            RicetteRinviate rinviate;
             fase = Ricette;
             RicalcolaRicette(db, idp);
             fase = Prezzi;
             RicalcolaPrezzi(db, idp);
+            rinviate.Scrivi(db);
         });
         return true;
     } catch (const std::exception& e) {

@@ -321,8 +321,9 @@ BENCHMARK(BM_SalvataggioProdotto_InMemoria)->Unit(benchmark::kMillisecond);
 // The writes of a product save alone, straight through the engine: the
 // recipes the second procedure recalculates, each rewritten in two
 // transactions of their own, as the second and third procedures rewrite
-// them (their costs per kilogram alternate from save to save). What the
-// cascade cannot go below while each procedure commits its own writes.
+// them when each commits its own writes (their costs per kilogram then
+// alternate from save to save): the cost the save's work now saves by
+// writing each recipe once, at its end, and only when a figure changed.
 void BM_SalvataggioProdotto_SoloScritture(benchmark::State& state)
 {
     Archivio& a = A();

@@ -2,7 +2,8 @@
 // 3,000 recipes of about ten ingredients, 300 base recipes nested four
 // levels deep, 500 banquet menus.
 //
-//  a) a product save's three procedures for a product used by 200 recipes,
+//  a) a product save's three procedures (one piece of work, as the save runs
+//     them) for a product used by 200 recipes,
 //     and the same cascade computed in memory from the same rows (the floor);
 //     saved as it stands, and saved with a new price (figures that change
 //     all along the cascade are written);
@@ -279,11 +280,8 @@ void BM_SalvataggioProdotto(benchmark::State& state)
     Archivio& a = A();
     const QString id = QString::number(a.prodottoSalvato);
     const auto inizio = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        AggiornaRicetteBase(id, a.db);
-        RicalcolaRicetteProdotto(id, a.db);
-        benchmark::DoNotOptimize(AggiornaPrezziRicette(id, a.db));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RicalcolaDopoSalvataggio(id, a.db));
     const double ms = MsDa(inizio) / double(state.iterations());
     Memoria m = Carica(a.db);
     const double pavimento = MsMedi([&] { SalvataggioInMemoria(m, a.prodottoSalvato); });
@@ -323,8 +321,9 @@ BENCHMARK(BM_SalvataggioProdotto_InMemoria)->Unit(benchmark::kMillisecond);
 // The writes of a product save alone, straight through the engine: the
 // recipes the second procedure recalculates, each rewritten in two
 // transactions of their own, as the second and third procedures rewrite
-// them (their costs per kilogram alternate from save to save). What the
-// cascade cannot go below while each procedure commits its own writes.
+// them when each commits its own writes (their costs per kilogram then
+// alternate from save to save): the cost the save's work now saves by
+// writing each recipe once, at its end, and only when a figure changed.
 void BM_SalvataggioProdotto_SoloScritture(benchmark::State& state)
 {
     Archivio& a = A();
@@ -518,9 +517,7 @@ void BM_SalvataggioProdotto_PrezzoCambiato(benchmark::State& state)
         state.PauseTiming();
         a.db.Execute(sql, QVariantList{prezzo * (++volta % 2 ? 1.25 : 1.0), a.prodottoSalvato});
         state.ResumeTiming();
-        AggiornaRicetteBase(id, a.db);
-        RicalcolaRicetteProdotto(id, a.db);
-        benchmark::DoNotOptimize(AggiornaPrezziRicette(id, a.db));
+        benchmark::DoNotOptimize(RicalcolaDopoSalvataggio(id, a.db));
     }
     a.db.Execute(sql, QVariantList{prezzo, a.prodottoSalvato});
 }

@@ -232,10 +232,17 @@ private:
             "UPDATE Ricette SET CostoKg = ?, PrezzoV = ? WHERE Id_Ricetta = ?");
         static const QString sqlProdotto = QStringLiteral(
             "UPDATE Prodotti SET Prezzo = ?, PrezzoV = ? WHERE Id_Prodotto = ?");
-        // A figure that is already stored is not written again.
+        // A figure that is already stored is not written again. Inside a
+        // product save's work the recipe figures wait for its end.
+        RicetteRinviate* rinviate = RicetteRinviate::attive();
         for (qint64 id : std::as_const(m_ordine)) {
             const auto& v = m_ricette[id];
             const Nodo& n = m_nodi[id];
+            if (rinviate) {
+                rinviate->Imposta(id, RicetteRinviate::CostoKg, v.first, n.costoKg);
+                rinviate->Imposta(id, RicetteRinviate::PrezzoV, v.second, n.prezzoV);
+                continue;
+            }
             if (GiaUguale(n.costoKg, v.first) && GiaUguale(n.prezzoV, v.second))
                 continue;
             m_db.Execute(sqlRicetta, QVariantList{v.first, v.second, id}, dao::dbFailOnError);
@@ -321,29 +328,42 @@ private:
 
 } // namespace
 
+namespace costing {
+
+void RicalcolaPrezzi(dao::Database& db, qint64 idp)
+{
+    ScrittureRaggruppate scritture(db);
+    try {
+        Cascata cascata(db);
+        const QVector<qint64> primo = cascata.Utilizzatori({idp}).value(idp);
+        if (!primo.isEmpty()) {
+            cascata.Esplora(primo);
+            cascata.Esegui(primo);
+        }
+    } catch (...) {
+        scritture.Chiudi();
+        throw;
+    }
+    scritture.Chiudi();
+}
+
+void ErrorePrezzi(const std::exception& e)
+{
+    const ErroreLetto err = LeggiErrore(e);
+    MostraBoxSemplice(QString::number(err.numero) + QLatin1Char(' ') + err.descrizione);
+}
+
+} // namespace costing
+
 bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db)
 {
     try {
-        const qint64 idp = IdNumerico(idProdotto);
-        ScrittureRaggruppate scritture(db);
-        try {
-            Cascata cascata(db);
-            const QVector<qint64> primo = cascata.Utilizzatori({idp}).value(idp);
-            if (!primo.isEmpty()) {
-                cascata.Esplora(primo);
-                cascata.Esegui(primo);
-            }
-        } catch (...) {
-            scritture.Chiudi();
-            throw;
-        }
-        scritture.Chiudi();
+        RicalcolaPrezzi(db, IdNumerico(idProdotto));
         return true;
     } catch (const std::exception& e) {
         if (CascataConEccezioni::attiva())
             throw;
-        const ErroreLetto err = LeggiErrore(e);
-        MostraBoxSemplice(QString::number(err.numero) + QLatin1Char(' ') + err.descrizione);
+        ErrorePrezzi(e);
         return false;
     }
 }

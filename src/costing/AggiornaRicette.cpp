@@ -88,73 +88,86 @@ private:
 
 } // namespace
 
+namespace costing {
+
+void RicalcolaBasi(dao::Database& db, qint64 idp)
+{
+    ScrittureRaggruppate scritture(db);
+    try {
+        // One row per matching ingredient row: a base recipe holding the
+        // product twice is computed twice, with the same result. The
+        // order is the order the rows were written, so a failure always
+        // stops at the same place.
+        const QVector<RigaLista> lista = LeggiLista(db, QStringLiteral(
+            "SELECT Ricette.Id_Ricetta, Ricette.PesoOttenuto, Ricette.Porzioni, "
+            "Ricette.CostoKg, Ricette.KiloCalorie, Ricette.Proteine, Ricette.Lipidi, "
+            "Ricette.Glucidi, Ricette.Fibre "
+            "FROM (Ricette INNER JOIN Classificazioni ON Ricette.Id_Ricetta = Classificazioni.Id_Ricetta) "
+            "INNER JOIN Ingredienti ON Ricette.Id_Ricetta = Ingredienti.Id_Ricetta "
+            "WHERE Classificazioni.Id_Portata = '200' AND Ingredienti.Id_Prodotto = ? "
+            "ORDER BY Ingredienti.Id_Ingrediente"),
+            QVariantList{idp}, 3, 6);
+        Memorizzati memorizzati;
+        for (const RigaLista& ricetta : lista)
+            memorizzati.Ricorda(ricetta.id, ricetta.memorizzati);
+
+        // A base recipe computed here may feed the next one's nutrition
+        // and price, so its rows, products and base recipes are read
+        // afresh each time.
+        for (const RigaLista& ricetta : lista) {
+            double costo = 0, peso = 0;
+            Nutrienti somme{};
+            for (const Ingrediente& riga : LeggiIngredienti(db, ricetta.id)) {
+                peso += PesoIngrediente(riga);
+                costo += CostoIngrediente(riga);
+                const std::optional<DatiRicettaBase> base =
+                    riga.idBase.isEmpty() ? std::nullopt : LeggiRicettaBase(db, riga.idBase);
+                AggiungiNutrienti(somme, riga, usaScarto(), base ? &*base : nullptr,
+                                  PesoBaseZero::Errore);
+            }
+            const double costoKg = ArrotondaBase(CostoKgRicetta(costo, peso, ricetta.v[0]));
+            const Nutrienti porzione = NutrientiPorzione(somme, ricetta.v[1]);
+
+            // Only the products whose price differs are written.
+            db.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = ? WHERE Id_Base = ? "
+                                      "AND (Prezzo IS NULL OR Prezzo <> ?)"),
+                       QVariantList{costoKg, QString::number(ricetta.id), costoKg}, dao::dbFailOnError);
+            const QVector<std::pair<int, double>> nuovi{
+                {0, costoKg}, {1, porzione[KiloCalorie]}, {2, porzione[Proteine]},
+                {3, porzione[Lipidi]}, {4, porzione[Glucidi]}, {5, porzione[Fibre]}};
+            if (memorizzati.Uguali(ricetta.id, nuovi))
+                continue;
+            db.Execute(QStringLiteral(
+                           "UPDATE Ricette SET CostoKg = ?, KiloCalorie = ?, Proteine = ?, "
+                           "Lipidi = ?, Glucidi = ?, Fibre = ? WHERE Id_Ricetta = ?"),
+                       QVariantList{costoKg, porzione[KiloCalorie], porzione[Proteine],
+                                    porzione[Lipidi], porzione[Glucidi], porzione[Fibre],
+                                    ricetta.id},
+                       dao::dbFailOnError);
+            memorizzati.Scritti(ricetta.id, nuovi);
+        }
+    } catch (...) {
+        scritture.Chiudi();
+        throw;
+    }
+    scritture.Chiudi();
+}
+
+void ErroreBasi(const std::exception& e)
+{
+    ErroreCritico(QStringLiteral("#034"), e);
+}
+
+} // namespace costing
+
 void AggiornaRicetteBase(const QString& idProdotto, dao::Database db)
 {
     try {
-        const qint64 idp = IdNumerico(idProdotto);
-        ScrittureRaggruppate scritture(db);
-        try {
-            // One row per matching ingredient row: a base recipe holding the
-            // product twice is computed twice, with the same result. The
-            // order is the order the rows were written, so a failure always
-            // stops at the same place.
-            const QVector<RigaLista> lista = LeggiLista(db, QStringLiteral(
-                "SELECT Ricette.Id_Ricetta, Ricette.PesoOttenuto, Ricette.Porzioni, "
-                "Ricette.CostoKg, Ricette.KiloCalorie, Ricette.Proteine, Ricette.Lipidi, "
-                "Ricette.Glucidi, Ricette.Fibre "
-                "FROM (Ricette INNER JOIN Classificazioni ON Ricette.Id_Ricetta = Classificazioni.Id_Ricetta) "
-                "INNER JOIN Ingredienti ON Ricette.Id_Ricetta = Ingredienti.Id_Ricetta "
-                "WHERE Classificazioni.Id_Portata = '200' AND Ingredienti.Id_Prodotto = ? "
-                "ORDER BY Ingredienti.Id_Ingrediente"),
-                QVariantList{idp}, 3, 6);
-            Memorizzati memorizzati;
-            for (const RigaLista& ricetta : lista)
-                memorizzati.Ricorda(ricetta.id, ricetta.memorizzati);
-
-            // A base recipe computed here may feed the next one's nutrition
-            // and price, so its rows, products and base recipes are read
-            // afresh each time.
-            for (const RigaLista& ricetta : lista) {
-                double costo = 0, peso = 0;
-                Nutrienti somme{};
-                for (const Ingrediente& riga : LeggiIngredienti(db, ricetta.id)) {
-                    peso += PesoIngrediente(riga);
-                    costo += CostoIngrediente(riga);
-                    const std::optional<DatiRicettaBase> base =
-                        riga.idBase.isEmpty() ? std::nullopt : LeggiRicettaBase(db, riga.idBase);
-                    AggiungiNutrienti(somme, riga, usaScarto(), base ? &*base : nullptr,
-                                      PesoBaseZero::Errore);
-                }
-                const double costoKg = ArrotondaBase(CostoKgRicetta(costo, peso, ricetta.v[0]));
-                const Nutrienti porzione = NutrientiPorzione(somme, ricetta.v[1]);
-
-                // Only the products whose price differs are written.
-                db.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = ? WHERE Id_Base = ? "
-                                          "AND (Prezzo IS NULL OR Prezzo <> ?)"),
-                           QVariantList{costoKg, QString::number(ricetta.id), costoKg}, dao::dbFailOnError);
-                const QVector<std::pair<int, double>> nuovi{
-                    {0, costoKg}, {1, porzione[KiloCalorie]}, {2, porzione[Proteine]},
-                    {3, porzione[Lipidi]}, {4, porzione[Glucidi]}, {5, porzione[Fibre]}};
-                if (memorizzati.Uguali(ricetta.id, nuovi))
-                    continue;
-                db.Execute(QStringLiteral(
-                               "UPDATE Ricette SET CostoKg = ?, KiloCalorie = ?, Proteine = ?, "
-                               "Lipidi = ?, Glucidi = ?, Fibre = ? WHERE Id_Ricetta = ?"),
-                           QVariantList{costoKg, porzione[KiloCalorie], porzione[Proteine],
-                                        porzione[Lipidi], porzione[Glucidi], porzione[Fibre],
-                                        ricetta.id},
-                           dao::dbFailOnError);
-                memorizzati.Scritti(ricetta.id, nuovi);
-            }
-        } catch (...) {
-            scritture.Chiudi();
-            throw;
-        }
-        scritture.Chiudi();
+        RicalcolaBasi(db, IdNumerico(idProdotto));
     } catch (const std::exception& e) {
         if (CascataConEccezioni::attiva())
             throw;
-        ErroreCritico(QStringLiteral("#034"), e);
+        ErroreBasi(e);
     }
 }
 
@@ -162,7 +175,12 @@ namespace {
 
 // The columns the second recalculation writes, in the order of the stored
 // values its lists read.
-enum Colonna { CostoPorzione = 0, CostoKg, PrezzoV, Nutriente0 };
+enum Colonna {
+    CostoPorzione = RicetteRinviate::CostoPorzione,
+    CostoKg = RicetteRinviate::CostoKg,
+    PrezzoV = RicetteRinviate::PrezzoV,
+    Nutriente0 = RicetteRinviate::Nutriente0
+};
 
 // The UPDATE of a recipe row for the columns it writes: the cost per
 // portion always, the cost per kilogram when there is a portion weight, the
@@ -231,11 +249,16 @@ void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memoriz
     if (memorizzati.Uguali(ricetta.id, nuovi))
         return;
 
-    QVariantList valori;
-    for (const auto& c : nuovi)
-        valori << c.second;
-    valori << ricetta.id;
-    db.Execute(SqlAggiorna(pesoPorzione > 0, conNutrienti, conPrezzoV), valori, dao::dbFailOnError);
+    if (RicetteRinviate* rinviate = RicetteRinviate::attive()) {
+        for (const auto& [colonna, valore] : nuovi)
+            rinviate->Imposta(ricetta.id, colonna, valore, ricetta.memorizzati.at(colonna));
+    } else {
+        QVariantList valori;
+        for (const auto& c : nuovi)
+            valori << c.second;
+        valori << ricetta.id;
+        db.Execute(SqlAggiorna(pesoPorzione > 0, conNutrienti, conPrezzoV), valori, dao::dbFailOnError);
+    }
     memorizzati.Scritti(ricetta.id, nuovi);
     if (conNutrienti)
         basi.Scritti(ricetta.id, porzione);
@@ -243,7 +266,9 @@ void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memoriz
 
 } // namespace
 
-void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db)
+namespace costing {
+
+void RicalcolaRicette(dao::Database& db, qint64 idp)
 {
     static const QString colonne = QStringLiteral(
         "SELECT Ricette.Id_Ricetta, Ricette.Porzioni, Ricette.PesoPorzione, Ricette.Ricarico, "
@@ -266,46 +291,57 @@ void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db)
     static const QString diretto = colonne + QStringLiteral(
         "Ingredienti.Id_Prodotto = ? ORDER BY Ingredienti.Id_Ingrediente");
 
+    ScrittureRaggruppate scritture(db);
     try {
-        const qint64 idp = IdNumerico(idProdotto);
-        ScrittureRaggruppate scritture(db);
-        try {
-            // Only recipes other than base recipes are written here, and what
-            // is written on one that a product stands for is kept up to date
-            // in `basi`.
-            RicetteBase basi(db);
-            Memorizzati memorizzati;
-            // Nothing written here changes an ingredient row or a product, so
-            // the rows of a whole list are read at once, each recipe's once.
-            TabellaProdotti prodotti;
-            QHash<qint64, QVector<RigaProdotto>> righe;
-            for (const QString* sql : {&tramiteBase, &diretto}) {
-                const QVector<RigaLista> lista = LeggiLista(db, *sql, QVariantList{idp}, 6, 8);
-                QVector<qint64> ids;
-                for (const RigaLista& ricetta : lista) {
-                    memorizzati.Ricorda(ricetta.id, ricetta.memorizzati);
-                    if (!righe.contains(ricetta.id))
-                        ids.append(ricetta.id);
-                }
-                std::sort(ids.begin(), ids.end());
-                ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-                QHash<qint64, QVector<RigaProdotto>> nuove =
-                    LeggiRigheDi(db, ids, Ordine::Posizione, true, Lettura::Rigorosa, prodotti);
-                basi.Prepara(nuove);
-                for (qint64 id : ids)
-                    righe.insert(id, nuove.value(id));
-                for (const RigaLista& ricetta : lista)
-                    RicalcolaRicetta(db, basi, memorizzati, ricetta, righe.value(ricetta.id));
+        // Only recipes other than base recipes are written here, and what
+        // is written on one that a product stands for is kept up to date
+        // in `basi`.
+        RicetteBase basi(db);
+        Memorizzati memorizzati;
+        // Nothing written here changes an ingredient row or a product, so
+        // the rows of a whole list are read at once, each recipe's once.
+        TabellaProdotti prodotti;
+        QHash<qint64, QVector<RigaProdotto>> righe;
+        for (const QString* sql : {&tramiteBase, &diretto}) {
+            const QVector<RigaLista> lista = LeggiLista(db, *sql, QVariantList{idp}, 6, 8);
+            QVector<qint64> ids;
+            for (const RigaLista& ricetta : lista) {
+                memorizzati.Ricorda(ricetta.id, ricetta.memorizzati);
+                if (!righe.contains(ricetta.id))
+                    ids.append(ricetta.id);
             }
-        } catch (...) {
-            scritture.Chiudi();
-            throw;
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+            QHash<qint64, QVector<RigaProdotto>> nuove =
+                LeggiRigheDi(db, ids, Ordine::Posizione, true, Lettura::Rigorosa, prodotti);
+            basi.Prepara(nuove);
+            for (qint64 id : ids)
+                righe.insert(id, nuove.value(id));
+            for (const RigaLista& ricetta : lista)
+                RicalcolaRicetta(db, basi, memorizzati, ricetta, righe.value(ricetta.id));
         }
+    } catch (...) {
         scritture.Chiudi();
+        throw;
+    }
+    scritture.Chiudi();
+}
+
+void ErroreRicette(const std::exception& e)
+{
+    ErroreCritico(QStringLiteral("#035"), e);
+}
+
+} // namespace costing
+
+void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db)
+{
+    try {
+        RicalcolaRicette(db, IdNumerico(idProdotto));
     } catch (const std::exception& e) {
         if (CascataConEccezioni::attiva())
             throw;
-        ErroreCritico(QStringLiteral("#035"), e);
+        ErroreRicette(e);
     }
 }
 

@@ -82,6 +82,16 @@ void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db = G().
 // ("number description") and gives false; true otherwise.
 bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db = G().DB);
 
+// The three above as a product save runs them, in that order, as one piece
+// of work: one transaction (a level of the caller's when one is open),
+// committed once at the end, so the archive holds the figures of before the
+// three or of after them, never those of a part. The first failure ends the
+// work, rolls back what the three wrote and shows the box of the procedure
+// that failed, as that one shows it alone (a failed commit is the last
+// one's); a busy archive is waited out when beginning and committing. True
+// when committed.
+bool RicalcolaDopoSalvataggio(const QString& idProdotto, dao::Database db = G().DB);
+
 // While one lives (on this thread), the three rewrites above let a failure
 // reach their caller instead of showing it: a caller whose own transaction
 // must roll back whole (the recipe import) catches it and reports it.

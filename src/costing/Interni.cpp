@@ -570,6 +570,8 @@ namespace costing {
 ScrittureRaggruppate::ScrittureRaggruppate(dao::Database& db)
     : m_ws(db.workspace())
 {
+    if (m_ws.TransactionLevel() > 0)
+        return;
     m_ws.BeginTrans();
     m_aperta = true;
 }
@@ -593,6 +595,76 @@ void ScrittureRaggruppate::Chiudi()
         m_ws.Rollback();
         throw;
     }
+}
+
+} // namespace costing
+
+namespace costing {
+
+namespace {
+thread_local RicetteRinviate* s_rinviate = nullptr;
+}
+
+RicetteRinviate::RicetteRinviate()
+    : m_prima(s_rinviate)
+{
+    s_rinviate = this;
+}
+
+RicetteRinviate::~RicetteRinviate()
+{
+    s_rinviate = m_prima;
+}
+
+RicetteRinviate* RicetteRinviate::attive()
+{
+    return s_rinviate;
+}
+
+void RicetteRinviate::Imposta(qint64 id, int colonna, double valore, const QVariant& memorizzato)
+{
+    auto it = m_voci.find(id);
+    if (it == m_voci.end()) {
+        it = m_voci.insert(id, Voce());
+        m_ordine.append(id);
+    }
+    if (!it->valore[colonna])
+        it->memorizzato[colonna] = memorizzato;
+    it->valore[colonna] = valore;
+}
+
+void RicetteRinviate::Scrivi(dao::Database& db)
+{
+    static const char* const nomi[NumeroColonne] = {
+        "CostoPorzione", "CostoKg", "PrezzoV", ColonneNutrienti[0], ColonneNutrienti[1],
+        ColonneNutrienti[2], ColonneNutrienti[3], ColonneNutrienti[4]};
+    static QHash<int, QString> testi;        // by the set of columns written
+    for (qint64 id : std::as_const(m_ordine)) {
+        const Voce& v = m_voci[id];
+        int colonne = 0;
+        bool cambia = false;
+        QVariantList valori;
+        for (int c = 0; c < NumeroColonne; ++c)
+            if (v.valore[c]) {
+                colonne |= 1 << c;
+                valori << *v.valore[c];
+                cambia = cambia || !GiaUguale(v.memorizzato[c], *v.valore[c]);
+            }
+        if (!cambia)
+            continue;
+        QString& sql = testi[colonne];
+        if (sql.isEmpty()) {
+            QStringList parti;
+            for (int c = 0; c < NumeroColonne; ++c)
+                if (colonne & (1 << c))
+                    parti << QLatin1String(nomi[c]) + QStringLiteral(" = ?");
+            sql = QStringLiteral("UPDATE Ricette SET %1 WHERE Id_Ricetta = ?").arg(parti.join(QStringLiteral(", ")));
+        }
+        valori << id;
+        db.Execute(sql, valori, dao::dbFailOnError);
+    }
+    m_ordine.clear();
+    m_voci.clear();
 }
 
 } // namespace costing

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -164,11 +165,56 @@ QHash<qint64, ServizioRighe> LeggiServizi(dao::Database& db, const QVector<qint6
 
 namespace costing {
 
+// The three rewrites after a product change without a handler of their own:
+// the first failure reaches the caller, after what was written before it
+// has been kept (standing alone) or left to the caller's transaction. Then
+// the box each shows for a failure.
+void RicalcolaBasi(dao::Database& db, qint64 prodotto);
+void RicalcolaRicette(dao::Database& db, qint64 prodotto);
+void RicalcolaPrezzi(dao::Database& db, qint64 prodotto);
+void ErroreBasi(const std::exception& e);
+void ErroreRicette(const std::exception& e);
+void ErrorePrezzi(const std::exception& e);
+
+// The recipe figures the second and third rewrites of one product save
+// compute, kept while the save's work runs and written at its end, once a
+// recipe and only where they differ from what stood before the work: the
+// third rewrites the cost and selling price per kilogram the second has
+// just computed, and inside the work's one transaction only the last value
+// counts. While one lives on this thread the two hand their recipe figures
+// to it instead of writing them (nothing else reads them meanwhile).
+class RicetteRinviate {
+public:
+    // The columns, in the order the second rewrite reads them.
+    enum Colonna { CostoPorzione, CostoKg, PrezzoV, Nutriente0, NumeroColonne = Nutriente0 + NumeroNutrienti };
+    RicetteRinviate();
+    ~RicetteRinviate();
+    RicetteRinviate(const RicetteRinviate&) = delete;
+    RicetteRinviate& operator=(const RicetteRinviate&) = delete;
+    static RicetteRinviate* attive();
+
+    // The new value of a column of recipe `id`; `memorizzato` is what the
+    // archive holds (the first one given for a column counts).
+    void Imposta(qint64 id, int colonna, double valore, const QVariant& memorizzato);
+    // Writes the recipes with a value that differs, in the order first met.
+    void Scrivi(dao::Database& db);
+
+private:
+    struct Voce {
+        std::optional<double> valore[NumeroColonne];
+        QVariant memorizzato[NumeroColonne];
+    };
+    QVector<qint64> m_ordine;
+    QHash<qint64, Voce> m_voci;
+    RicetteRinviate* m_prima = nullptr;
+};
+
 // Groups the single-row writes of one recalculation into one transaction of
-// the database's workspace (a savepoint when the caller has one open), so a
-// few hundred rows do not cost a few hundred commits. It always commits when
-// it ends, also after a failure: what a recalculation wrote before it failed
-// stays written, as it would statement by statement.
+// the database's workspace, so a few hundred rows do not cost a few hundred
+// commits. It always commits when it ends, also after a failure: what a
+// recalculation wrote before it failed stays written, as it would statement
+// by statement. Inside a caller's transaction it adds nothing: the writes
+// are the caller's to commit or roll back.
 class ScrittureRaggruppate {
 public:
     explicit ScrittureRaggruppate(dao::Database& db);

@@ -473,12 +473,10 @@ EsitoSalvataggio SalvataggioProdotto::Salva(SchedaProdotto& s, const QString& mo
     if (e.salvato) {
         s.eliminazioni.clear();
         s.azzeraGiacenza = false;
-        if (cascata) {
-            // Each reports its own failure; the product stays as committed.
-            AggiornaRicetteBase(e.id, m_db);
-            RicalcolaRicetteProdotto(e.id, m_db);
-            AggiornaPrezziRicette(e.id, m_db);
-        }
+        // The three rewrites of the recipes, all or none; a failure is
+        // shown by the one that failed and the product stays as committed.
+        if (cascata)
+            RicalcolaDopoSalvataggio(e.id, m_db);
     }
     MostraStato(QString(), false);
     return e;

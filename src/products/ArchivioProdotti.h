@@ -107,7 +107,8 @@ public:
     // 375 or 376) or the failure text. giacenza is the stock guard.
     QString SalvaMovimenti(const QString& id, SchedaProdotto& scheda, double& giacenza);
 
-    // The cost engine after a save: base recipes, recipes, prices. On by default.
+    // The cost engine after a save: base recipes, recipes, prices, in one
+    // transaction of their own. On by default.
     bool cascata = true;
 
 private:

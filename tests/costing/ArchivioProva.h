@@ -37,8 +37,7 @@ public:
         // The data layer reads the table definitions when a statement first
         // names a table, so the new file is used as it stands (opening a
         // keyed file costs its key derivation: once a test row is enough).
-        m_db = supporto::CreaArchivio(m_ws, m_dir.filePath(QStringLiteral("prova.mdb")),
-                                      supporto::SchemaCatalogo(), chiave());
+        m_db = supporto::CreaArchivio(m_ws, percorso(), supporto::SchemaCatalogo(), chiave());
     }
     ~ArchivioProva()
     {
@@ -49,6 +48,28 @@ public:
     static QString chiave() { return QStringLiteral("kitchenvault42"); }
     dao::Database& db() { return m_db; }
     dao::Workspace& ws() { return m_ws; }
+    QString percorso() const { return m_dir.filePath(QStringLiteral("prova.mdb")); }
+
+    // Closes the archive (for work another process does on the file) and
+    // opens it again, as the next start of the program would.
+    void chiudi() { m_db.Close(); }
+    void riapri() { m_db = m_ws.OpenDatabase(percorso(), chiave()); }
+
+    // Every row of a table, every column, in the order of `chiave`.
+    QList<QVariantList> righe(const QString& tabella, const QString& chiave)
+    {
+        QList<QVariantList> tutte;
+        dao::Recordset rs = m_db.OpenRecordset(
+            QStringLiteral("SELECT * FROM [%1] ORDER BY %2").arg(tabella, chiave), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QVariantList riga;
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                riga << rs.Fields(c).Value();
+            tutte << riga;
+        }
+        rs.Close();
+        return tutte;
+    }
 
     // A row of any table from column -> value pairs; the AutoNumber it got.
     qint64 inserisci(const QString& tabella, const QVariantMap& valori)

@@ -426,6 +426,36 @@ private slots:
         QCOMPARE(a.campoRicetta("CostoKg", r), 2 * primo);
     }
 
+    // A failure in the last of the three rewrites: the product stays saved
+    // with its new price, every recipe and base product keeps the figures it
+    // had before the rewrites, and only the failing procedure's box shows.
+    void cascadeAllOrNothing()
+    {
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        const qint64 id = a.prodottoCompleto(QStringLiteral("Manzo"), 10);
+        const auto [b, pb] = a.ricettaBase({{"Porzioni", 1}, {"PesoOttenuto", 1000}}, {{id, 1}});
+        a.ricetta({{"Porzioni", 1}, {"PesoPorzione", 1000}, {"Ricarico", 0}}, {{id, 1}, {pb, 1}});
+        SchedaProdotto s;
+        QVERIFY(LeggiScheda(a.db(), QString::number(id), s));
+        SalvataggioProdotto salva(a.db());
+        QVERIFY(salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)).salvato);
+        QCOMPARE(box.conta(), 0);
+        QCOMPARE(a.campoRicetta("CostoKg", b), 10.0);
+
+        // A recipe holding the product and a product without a price.
+        const qint64 senzaPrezzo = a.prodotto({{"Descrizione", "Senza prezzo"}});
+        a.ricetta({{"Porzioni", 1}, {"PesoPorzione", 100}}, {{id, 1}, {senzaPrezzo, 1}});
+        const QList<QVariantList> ricette = a.righe(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"));
+        s.txt1[kPrezzo] = QStringLiteral("20");
+        QVERIFY(salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)).salvato);
+        QCOMPARE(a.campoProdotto("Prezzo", id), 20.0);
+        QCOMPARE(a.righe(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta")), ricette);
+        QCOMPARE(a.campoProdotto("Prezzo", pb), 10.0);
+        QCOMPARE(box.testi(), QStringList{QStringLiteral("13 Type mismatch")});
+        QCOMPARE(a.ws().TransactionLevel(), 0);
+    }
+
     void deleteChecks_data()
     {
         QTest::addColumn<QString>("uso");

@@ -1,0 +1,188 @@
+// The three rewrites of a product save run as one piece of work: a failure
+// in any of them leaves every stored figure as it was before the three, with
+// the box of the one that failed; a kill at any write leaves the archive as
+// before the three or as after them.
+
+#include "ArchivioProva.h"
+
+#include "costing/Costi.h"
+#include "support/Interruzione.h"
+
+#include <QTest>
+
+namespace {
+
+// Product X, changed by the save; base recipe B holds X (product PB stands
+// for it), base recipe B2 holds PB (PB2 stands for it); recipe R holds X and
+// PB, recipe R2 holds PB2 alone. So the first procedure writes B and PB, the
+// second R (and R through B), the third also B2, PB2 and R2, two levels up.
+struct Cucina {
+    ArchivioProva a;
+    qint64 x, y, b, pb, b2, pb2, r, r2;
+
+    Cucina()
+    {
+        x = a.prodotto({{"Prezzo", 6}, {"KiloCalorie", 100}, {"Proteine", 10}});
+        y = a.prodotto({{"Prezzo", 2}, {"KiloCalorie", 50}});
+        std::tie(b, pb) = a.ricettaBase({{"Porzioni", 2}, {"PesoOttenuto", 1000}, {"Ricarico", 10}},
+                                        {{x, 0.5}, {y, 0.5}});
+        std::tie(b2, pb2) = a.ricettaBase({{"Porzioni", 1}, {"Ricarico", 20}}, {{pb, 0.4}, {y, 0.6}});
+        r = a.ricetta({{"Porzioni", 4}, {"PesoPorzione", 250}, {"Ricarico", 30}}, {{x, 0.6}, {pb, 0.4}});
+        r2 = a.ricetta({{"Porzioni", 2}, {"PesoPorzione", 300}, {"Ricarico", 50}}, {{pb2, 1}});
+        // The figures stand as a cascade leaves them; then the save changes X.
+        QVERIFY(RicalcolaDopoSalvataggio(QString::number(x), a.db()));
+        a.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 9, KiloCalorie = 180 WHERE Id_Prodotto = ?"),
+                       QVariantList{x});
+    }
+
+    // Every stored figure of the recipes and products.
+    QList<QVariantList> cifre()
+    {
+        return a.righe(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"))
+               + a.righe(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
+    }
+    bool esegui() { return RicalcolaDopoSalvataggio(QString::number(x), a.db()); }
+};
+
+// What the engine's own check of the file says ("ok" for a sound file).
+QString integrita(dao::Database& db)
+{
+    sqlite3_stmt* st = nullptr;
+    QString esito;
+    if (sqlite3_prepare_v2(db.handle(), "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        esito = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return esito;
+}
+
+enum Guasto { Nessuno, NellaPrima, NellaSeconda, NellaTerza };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Guasto)
+
+class TestCascataSalvataggio : public QObject {
+    Q_OBJECT
+private slots:
+    void tuttoONiente_data();
+    void tuttoONiente();
+    void sondaUccisione();
+};
+
+void TestCascataSalvataggio::tuttoONiente_data()
+{
+    QTest::addColumn<Guasto>("guasto");
+    QTest::addColumn<QString>("box");      // the start of the one box shown
+    QTest::addColumn<int>("stile");
+
+    QTest::newRow("none: every procedure writes") << Nessuno << QString() << -1;
+    // A base recipe holding X and a product without a price: the first
+    // procedure fails on it.
+    QTest::newRow("first procedure") << NellaPrima << "#034" << 16;
+    // A recipe holding X with an empty quantity: the second fails (the first
+    // does not read recipes that are not base recipes).
+    QTest::newRow("second procedure") << NellaSeconda << "#035" << 16;
+    // A recipe holding X and a product without a price: the first two do not
+    // mind (the serving cost leaves the row out), the third fails on it after
+    // the first two have written.
+    QTest::newRow("third procedure") << NellaTerza << "13 Type mismatch" << 0;
+}
+
+void TestCascataSalvataggio::tuttoONiente()
+{
+    QFETCH(Guasto, guasto);
+    QFETCH(QString, box);
+    QFETCH(int, stile);
+    Cucina c;
+    BoxRegistrati boxes;
+    const qint64 senzaPrezzo = c.a.prodotto({{"KiloCalorie", 20}});
+    switch (guasto) {
+    case Nessuno:
+        break;
+    case NellaPrima:
+        c.a.ricettaBase({{"Porzioni", 1}}, {{c.x, 0.2}, {senzaPrezzo, 0.1}});
+        break;
+    case NellaSeconda:
+        c.a.ricetta({{"Porzioni", 1}, {"PesoPorzione", 100}}, {{c.x, QVariant()}});
+        break;
+    case NellaTerza:
+        c.a.ricetta({{"Porzioni", 1}, {"PesoPorzione", 100}}, {{c.x, 0.2}, {senzaPrezzo, 0.1}});
+        break;
+    }
+    const QList<QVariantList> prima = c.cifre();
+    const double costoPorzioneR = c.a.campoRicetta("CostoPorzione", c.r);
+    const double calorieB = c.a.campoRicetta("KiloCalorie", c.b);
+    const double costoKgR2 = c.a.campoRicetta("CostoKg", c.r2);
+
+    QCOMPARE(c.esegui(), guasto == Nessuno);
+
+    if (guasto == Nessuno) {
+        QCOMPARE(boxes.conta(), 0);
+        // What each procedure alone writes has changed.
+        QVERIFY(c.a.campoRicetta("KiloCalorie", c.b) != calorieB);
+        QVERIFY(c.a.campoRicetta("CostoPorzione", c.r) != costoPorzioneR);
+        QVERIFY(c.a.campoRicetta("CostoKg", c.r2) != costoKgR2);
+        return;
+    }
+    QCOMPARE(boxes.conta(), 1);
+    QVERIFY2(boxes.testo().startsWith(box), qPrintable(boxes.testo()));
+    QCOMPARE(boxes.stile() & 0xF0, stile);
+    QCOMPARE(c.cifre(), prima);
+    // The archive takes the next save as before.
+    QCOMPARE(c.a.ws().TransactionLevel(), 0);
+    c.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 10 WHERE Id_Prodotto = ?"), QVariantList{c.x});
+    QCOMPARE(c.a.campoProdotto("Prezzo", c.x), 10.0);
+}
+
+// A child process runs the rewrites and is killed at one point of its writes,
+// for every point there is; the archive reopened holds the figures of before
+// or of after the whole work.
+void TestCascataSalvataggio::sondaUccisione()
+{
+    Cucina c;
+    BoxRegistrati boxes;
+    const QList<QVariantList> prima = c.cifre();
+    const QString percorso = c.a.percorso();
+    const QString intatto = percorso + QStringLiteral(".intatto");
+    c.a.chiudi();
+    QVERIFY(QFile::copy(percorso, intatto));
+    const QString id = QString::number(c.x);
+    const auto lavoro = [&] {
+        dao::Workspace ws(QStringLiteral("FIGLIO"));
+        dao::Database db = ws.OpenDatabase(percorso, ArchivioProva::chiave());
+        if (!RicalcolaDopoSalvataggio(id, db))
+            ::_exit(3);
+    };
+    const auto ripristina = [&] {
+        c.a.chiudi();
+        QFile::remove(percorso);
+        QFile::remove(percorso + QStringLiteral("-journal"));
+        return QFile::copy(intatto, percorso);
+    };
+
+    const int punti = supporto::PuntiDiScrittura(lavoro);
+    QVERIFY2(punti > 0, "the work did not end in the child");
+    c.a.riapri();
+    const QList<QVariantList> dopo = c.cifre();
+    QVERIFY(dopo != prima);
+
+    int comePrima = 0, comeDopo = 0;
+    for (int k = 1; k <= punti; ++k) {
+        QVERIFY(ripristina());
+        QVERIFY2(supporto::UccisoAl(k, lavoro), qPrintable(QStringLiteral("not killed at point %1").arg(k)));
+        c.a.riapri();
+        QCOMPARE(integrita(c.a.db()), QStringLiteral("ok"));
+        const QList<QVariantList> ora = c.cifre();
+        QVERIFY2(ora == prima || ora == dopo,
+                 qPrintable(QStringLiteral("killed at point %1 of %2: a part of the work stands").arg(k).arg(punti)));
+        (ora == prima ? comePrima : comeDopo) += 1;
+    }
+    // The kills before the commit find the figures of before.
+    QVERIFY(comePrima > 0);
+    QCOMPARE(comePrima + comeDopo, punti);
+    QCOMPARE(boxes.conta(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestCascataSalvataggio)
+#include "tst_cascatasalvataggio.moc"

@@ -69,13 +69,27 @@ QString riassunto(const QStringList& esito)
     return s;
 }
 
-// The columns of a table, as the engine reads them.
+// The columns of a table, as the engine reads them (the second column of
+// PRAGMA table_info).
 QStringList colonne(sqlite3* db, const QString& tabella)
 {
     QString nome = tabella;
-    nome.replace(QLatin1Char('\''), QStringLiteral("''"));
-    const QByteArray sql = (QStringLiteral("SELECT name FROM pragma_table_info('") + nome + QStringLiteral("')")).toUtf8();
-    return righe(db, sql.constData());
+    nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QByteArray sql = (QStringLiteral("PRAGMA table_info(\"") + nome + QStringLiteral("\")")).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const int preparato = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    if (preparato != SQLITE_OK) {
+        sqlite3_finalize(st);
+        erroreMotore(db, preparato);
+    }
+    QStringList out;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        erroreMotore(db, rc);
+    return out;
 }
 
 } // namespace
@@ -223,8 +237,8 @@ const QList<TabellaCatalogo>& CatalogoArchivio()
         if (!sql.isEmpty() && sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
             try {
                 const QStringList nomi =
-                    righe(h, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
-                             "ESCAPE '\\' ORDER BY name");
+                    righe(h, "SELECT name FROM sqlite_master WHERE type = 'table' "
+                             "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name");
                 for (const QString& nome : nomi)
                     tabelle.append({nome, colonne(h, nome)});
             } catch (...) {

@@ -116,7 +116,7 @@ private slots:
         } else if (caso == QLatin1String("incompleto")) {
             creaArchivio(file, 0, QStringLiteral("DROP TABLE \"Appunti\""));
         } else if (caso == QLatin1String("colonna")) {
-            creaArchivio(file, 0, QStringLiteral("ALTER TABLE \"Appunti\" DROP COLUMN \"Testo\""));
+            creaArchivio(file, 0, QStringLiteral("DROP TABLE \"Appunti\"; CREATE TABLE \"Appunti\" (\"CodAppunto\" INTEGER)"));
         } else if (caso == QLatin1String("indice")) {
             creaArchivio(file, 0, kIndiceDiscorde);
         } else if (caso == QLatin1String("testo")) {

@@ -297,7 +297,7 @@ private slots:
             if (caso == "appunti")
                 supporto::EseguiGrezzo(db, "DROP TABLE Appunti");
             else if (caso == "colonna")
-                supporto::EseguiGrezzo(db, "ALTER TABLE Appunti DROP COLUMN Testo");
+                supporto::EseguiGrezzo(db, "DROP TABLE Appunti; CREATE TABLE Appunti (CodAppunto INTEGER)");
             else
                 supporto::EseguiGrezzo(db, "PRAGMA writable_schema = ON;"
                                            "UPDATE sqlite_master SET sql = 'CREATE INDEX \"Appunti.Id_Appunti\" "

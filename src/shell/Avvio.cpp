@@ -1,4 +1,5 @@
 #include "shell/Avvio.h"
+#include "shell/Comandi.h"
 
 #include "shell/Grafica.h"
 #include "shell/Main.h"

@@ -537,6 +537,11 @@ void AttivaTimer(const QString& stato)
     }
 }
 
+// Besides the numbers the header names, a file of another password or no
+// archive (3031), a damaged file (3049), a value against a table's rule
+// (3317), and the calculations' overflow (6), division by zero (11) and
+// type mismatch (13) read in the user's language; LeggiErrore gives these
+// descriptions too.
 QString DescrizioneErrore(int numero, const QString& descrizione)
 {
     int voce = 0;

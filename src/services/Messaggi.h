@@ -69,13 +69,10 @@ void ScriviStato(const QString& testo, bool mantieni = false);
 // "ON" (exactly) switches the clock and status timers on, anything else off.
 void AttivaTimer(const QString& stato);
 
-// What a user reads of a failure, in the current language: the archive in
-// use by another session (3260), a full disk (3026), a read-only archive or
-// folder (3027), a file of another password or no archive (3031), a damaged
-// file (3049), a value against a table's rule (3317), the calculations'
-// overflow (6), division by zero (11) and type mismatch (13), and the other
-// data-layer failures a user can meet; any other number keeps its
-// description.
+// What a user reads of an engine failure: the archive in use by another
+// session (3260), a full disk (3026) and a read-only archive or folder
+// (3027) in the current language (entries 611, 612, 609); any other number
+// keeps its description.
 QString DescrizioneErrore(int numero, const QString& descrizione);
 
 // The critical error box every procedure shows when it catches a failure:
@@ -86,8 +83,8 @@ void ErroreCritico(const QString& luogo, int numero, const QString& descrizione)
 // any other exception the number 5 and its what().
 void ErroreCritico(const QString& luogo, const std::exception& e);
 
-// The number and description (DescrizioneErrore) of a caught failure, as
-// ErroreCritico reads them, for the boxes that word the failure their own way.
+// The number and description of a caught failure, as ErroreCritico reads
+// them, for the boxes that word the failure their own way.
 struct ErroreLetto {
     int numero = 0;
     QString descrizione;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
@@ -67,6 +68,44 @@ QString riassunto(const QStringList& esito)
         s += QStringLiteral("\n(+%1)").arg(esito.size() - prime.size());
     return s;
 }
+
+// The columns of a table, as the engine reads them (the second column of
+// PRAGMA table_info).
+QStringList colonne(sqlite3* db, const QString& tabella)
+{
+    QString nome = tabella;
+    nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QByteArray sql = (QStringLiteral("PRAGMA table_info(\"") + nome + QStringLiteral("\")")).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const int preparato = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    if (preparato != SQLITE_OK) {
+        sqlite3_finalize(st);
+        erroreMotore(db, preparato);
+    }
+    QStringList out;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        erroreMotore(db, rc);
+    return out;
+}
+
+} // namespace
+
+// The catalogue's text, built into the program (outside any namespace, as
+// the resource's initialiser must be called).
+static QString testoCatalogo()
+{
+    Q_INIT_RESOURCE(Catalogo);
+    QFile f(QStringLiteral(":/archivio/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+namespace {
 
 struct Connessione {
     dao::Workspace ws{QStringLiteral("Manutenzione")};
@@ -182,53 +221,124 @@ bool CompattaArchivio()
     return CompattaArchivio(PercorsoDatabase(), PasswordArchivio());
 }
 
-EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QString* motivo)
+const QList<TabellaCatalogo>& CatalogoArchivio()
+{
+    static const QList<TabellaCatalogo> catalogo = [] {
+        QList<TabellaCatalogo> tabelle;
+        const QString sql = testoCatalogo();
+        // The catalogue's own statements, run on an empty database in memory,
+        // give the tables and columns exactly as the engine reads them.
+        sqlite3* h = nullptr;
+        if (sqlite3_open(":memory:", &h) != SQLITE_OK) {
+            sqlite3_close(h);
+            return tabelle;
+        }
+        dao::registerJetFunctions(h);
+        if (!sql.isEmpty() && sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+            try {
+                const QStringList nomi =
+                    righe(h, "SELECT name FROM sqlite_master WHERE type = 'table' "
+                             "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name");
+                for (const QString& nome : nomi)
+                    tabelle.append({nome, colonne(h, nome)});
+            } catch (...) {
+                tabelle.clear();
+            }
+        }
+        sqlite3_close(h);
+        return tabelle;
+    }();
+    return catalogo;
+}
+
+EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QString* motivo, ModoControllo modo)
 {
     auto spiega = [motivo](const QString& testo) {
         if (motivo)
             *motivo = testo;
     };
+    // A failure of the engine, told in the user's words: the file is there,
+    // so a file it cannot read is damaged or cut short.
+    auto spiegaErrore = [&](int numero, const QString& descrizione) {
+        if (numero == dao::err::NotValidPassword) {
+            spiega(TestoMessaggio(605));
+            return;
+        }
+        if (numero == dao::err::CannotOpen && !QFileInfo(file).isReadable()) {
+            spiega(TestoMessaggio(886));
+            return;
+        }
+        const QString nostro = DescrizioneErrore(numero, descrizione);
+        spiega(numero == dao::err::CannotOpen || nostro == descrizione ? TestoMessaggio(899) : nostro);
+    };
     const QFileInfo info(file);
-    if (!info.isFile() || info.size() == 0) {
-        spiega(info.isFile() ? QStringLiteral("empty file") : QStringLiteral("no such file"));
+    if (!info.isFile()) {
+        spiega(TestoMessaggio(886));
+        return EsitoArchivio::MancanteOVuoto;
+    }
+    if (info.size() == 0) {
+        spiega(TestoMessaggio(606));
         return EsitoArchivio::MancanteOVuoto;
     }
     try {
         Connessione c(file, password);
+        sqlite3* h = c.db.handle();
         QStringList presenti;
         try {
             for (const QString& t : c.db.TableNames())
                 presenti << t.toUpper();
         } catch (const dao::DaoError& e) {
-            spiega(QStringLiteral("[%1] %2").arg(e.number()).arg(DescrizioneErrore(e.number(), e.description())));
-            return EsitoArchivio::NonValido;
+            spiegaErrore(e.number(), e.description());
+            return e.number() == dao::err::NotValidPassword ? EsitoArchivio::NonApribile : EsitoArchivio::NonValido;
         }
         // A file the engine opens but that holds no table at all is an empty
         // archive (one that was never filled, or was cut to nothing).
         if (presenti.isEmpty()) {
-            spiega(QStringLiteral("no tables"));
+            spiega(TestoMessaggio(606));
             return EsitoArchivio::MancanteOVuoto;
         }
-        for (const QString& t : TabelleArchivio()) {
-            if (!presenti.contains(t.toUpper())) {
-                spiega(QStringLiteral("missing table ") + t);
-                return EsitoArchivio::NonValido;
+        if (modo == ModoControllo::Avvio) {
+            for (const QString& t : TabelleArchivio()) {
+                if (!presenti.contains(t.toUpper())) {
+                    spiega(TestoMessaggio(898) + t);
+                    return EsitoArchivio::NonValido;
+                }
+            }
+        } else {
+            const QList<TabellaCatalogo>& catalogo = CatalogoArchivio();
+            if (catalogo.isEmpty())
+                throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("archive catalogue not available"));
+            for (const TabellaCatalogo& t : catalogo) {
+                if (!presenti.contains(t.nome.toUpper())) {
+                    spiega(TestoMessaggio(898) + t.nome);
+                    return EsitoArchivio::NonValido;
+                }
+                QStringList presentiColonne;
+                for (const QString& nome : colonne(h, t.nome))
+                    presentiColonne << nome.toUpper();
+                for (const QString& colonna : t.colonne) {
+                    if (!presentiColonne.contains(colonna.toUpper())) {
+                        spiega(TestoMessaggio(898) + t.nome + QLatin1Char('.') + colonna);
+                        return EsitoArchivio::NonValido;
+                    }
+                }
             }
         }
-        const QStringList esito = righe(c.db.handle(), "PRAGMA quick_check");
+        const QStringList esito =
+            righe(h, modo == ModoControllo::Avvio ? "PRAGMA quick_check" : "PRAGMA integrity_check");
         if (!sano(esito)) {
-            spiega(riassunto(esito));
+            spiega(TestoMessaggio(899));
             return EsitoArchivio::NonValido;
         }
     } catch (const dao::DaoError& e) {
-        spiega(QStringLiteral("[%1] %2").arg(e.number()).arg(DescrizioneErrore(e.number(), e.description())));
+        spiegaErrore(e.number(), e.description());
         // Opening fails on a wrong key or on a file that is no archive; a
         // busy or unreadable file says so in its reason.
         return e.number() == dao::err::NotValidPassword || e.number() == ErrArchivioDanneggiato
                    ? EsitoArchivio::NonApribile
                    : EsitoArchivio::NonValido;
-    } catch (const std::exception& e) {
-        spiega(QString::fromLocal8Bit(e.what()));
+    } catch (const std::exception&) {
+        spiega(TestoMessaggio(899));
         return EsitoArchivio::NonValido;
     }
     return EsitoArchivio::Sano;
@@ -239,11 +349,11 @@ bool VerificaArchivio(const QString& file, const QString& password, QString* mot
     return ControllaArchivio(file, password, motivo) == EsitoArchivio::Sano;
 }
 
-bool VerificaArchivio()
+bool VerificaArchivio(ModoControllo modo)
 {
     const QString file = PercorsoDatabase();
     QString motivo;
-    const EsitoArchivio esito = ControllaArchivio(file, PasswordArchivio(), &motivo);
+    const EsitoArchivio esito = ControllaArchivio(file, PasswordArchivio(), &motivo, modo);
     const QString percorso = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
     switch (esito) {
     case EsitoArchivio::Sano:

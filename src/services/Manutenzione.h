@@ -33,21 +33,37 @@ enum class EsitoArchivio {
     Sano,             // it opens, reads soundly and holds the archive's tables
     MancanteOVuoto,   // no file, a file of 0 bytes, or one holding no table at all
     NonApribile,      // a wrong password, or a file that is no archive
-    NonValido,        // it opens but a table is missing or the check finds damage
+    NonValido,        // it opens but a table or column is missing or the check finds damage
 };
-// Checks the archive file; `motivo` gets what was found (empty when sound).
-// Shows nothing.
-EsitoArchivio ControllaArchivio(const QString& file, const QString& password,
-                                QString* motivo = nullptr);
+
+// How thoroughly a file is checked. The start-up opens the archive in use
+// every time and keeps to the quick form: the tables the program cannot
+// start without and the engine's quick check. Any file about to become the
+// archive (a restore) and the check after it take the whole form: every
+// table of the archive's catalogue with every column, and the full
+// integrity check, which also compares each index with its table.
+enum class ModoControllo { Avvio, Completo };
+
+// Checks the archive file; `motivo` gets what was found, in the user's
+// language (empty when sound). Shows nothing.
+EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QString* motivo = nullptr,
+                                ModoControllo modo = ModoControllo::Completo);
 
 // True when the program's archive file is sound. Otherwise shows, with the
 // file's path, message 606 (missing or empty), 605 (wrong password or damaged
 // archive) or 607 followed by the reason, and returns false: the callers (the
 // start-up, a restore) then end the program.
-bool VerificaArchivio();
-// The same check of any file, silent.
+bool VerificaArchivio(ModoControllo modo = ModoControllo::Completo);
+// The whole check of any file, silent.
 bool VerificaArchivio(const QString& file, const QString& password, QString* motivo = nullptr);
 
-// The tables every archive file holds (those the program cannot start
-// without).
+// The tables the start-up requires (those the program cannot start without).
 QStringList TabelleArchivio();
+
+// The archive's catalogue: each table with its columns, as the supplied
+// archive is built.
+struct TabellaCatalogo {
+    QString nome;
+    QStringList colonne;
+};
+const QList<TabellaCatalogo>& CatalogoArchivio();

@@ -47,6 +47,24 @@ const TestoIncorporato kIncorporati[] = {
     {611, "Impossibile aggiornare: l'archivio è in uso da un'altra sessione. Riprovare fra poco.",
      "Cannot update: the archive is in use by another session. Try again in a moment."},
     {612, "Spazio su disco insufficiente.", "Not enough space on disk."},
+    // The reasons of the archive's check and the restore interrupted at the
+    // last run, which the start-up shows before the table is read.
+    {886, "Impossibile trovare o aprire il file.", "The file cannot be found or opened."},
+    {897, "Il ripristino delle immagini è stato interrotto: solo una parte delle immagini è stata copiata; "
+          "ripetere il ripristino per averle tutte.",
+     "The restore of the images was interrupted: only some of the images were copied; repeat the restore "
+     "to have all of them."},
+    {898, "Nel file manca la tabella o la colonna ", "The file lacks the table or column "},
+    {899, "Il file è danneggiato o incompleto: il controllo di integrità ha trovato errori.",
+     "The file is damaged or incomplete: the integrity check found errors."},
+    {904, "Un ripristino è stato interrotto prima di sostituire l'archivio: l'archivio in uso è quello di "
+          "prima del ripristino. Il backup non è stato usato ed è ancora in:",
+     "A restore was interrupted before the archive was replaced: the archive in use is the one from before "
+     "the restore. The backup was not used and is still in:"},
+    {905, "Un ripristino è stato interrotto dopo aver sostituito l'archivio: l'archivio in uso è quello "
+          "ripristinato dal backup. L'archivio di prima del ripristino è in:",
+     "A restore was interrupted after the archive was replaced: the archive in use is the one restored from "
+     "the backup. The archive from before the restore is in:"},
     {882, "La cartella degli archivi non è impostata: indicarla nelle impostazioni (PercorsoArchivi).",
      "The archive folder is not set: set it in the settings (PercorsoArchivi)."},
     // The daily copy's reasons, read at the start.
@@ -61,6 +79,12 @@ const TestoIncorporato kIncorporati[] = {
      "The settings file was damaged: the program starts again from the default settings. A copy "
      "of the damaged file has been kept in:"},
 };
+
+// Run-time error numbers of the calculations, and Jet's number for a file
+// it finds damaged.
+constexpr int ErrNumeroTroppoGrande = 6;
+constexpr int ErrDivisionePerZero = 11;
+constexpr int ErrFileDanneggiato = 3049;
 
 bool Inglese()
 {
@@ -516,6 +540,11 @@ void AttivaTimer(const QString& stato)
     }
 }
 
+// Besides the numbers the header names, a file of another password or no
+// archive (3031), a damaged file (3049), a value against a table's rule
+// (3317), and the calculations' overflow (6), division by zero (11) and
+// type mismatch (13) read in the user's language; LeggiErrore gives these
+// descriptions too.
 QString DescrizioneErrore(int numero, const QString& descrizione)
 {
     int voce = 0;
@@ -533,6 +562,14 @@ QString DescrizioneErrore(int numero, const QString& descrizione)
     case dao::err::NoCurrentRecord: voce = 889; break;
     case dao::err::RequiredValue: voce = 890; break;
     case dao::err::ConversionError: voce = 891; break;
+    // A file keyed with another password, or no archive at all; a damaged one.
+    case dao::err::NotValidPassword: voce = 605; break;
+    case ErrFileDanneggiato: voce = 899; break;
+    case dao::err::ValidationRule: voce = 903; break;
+    // The calculations' run-time errors.
+    case ErrDivisionePerZero: voce = 900; break;
+    case ErrNumeroTroppoGrande: voce = 901; break;
+    case dao::err::TypeMismatch: voce = 902; break;
     default: return descrizione;
     }
     QString testo;
@@ -564,7 +601,7 @@ void ErroreCritico(const QString& luogo, int numero, const QString& descrizione)
 ErroreLetto LeggiErrore(const std::exception& e)
 {
     if (const auto* d = dynamic_cast<const dao::DaoError*>(&e))
-        return {d->number(), d->description()};
+        return {d->number(), DescrizioneErrore(d->number(), d->description())};
     return {5, QString::fromLocal8Bit(e.what())};
 }
 

@@ -6,6 +6,7 @@
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
 #include "services/Manutenzione.h"
+#include "settings/CopieSicurezza.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -95,16 +96,14 @@ void BackupAutomatico(const QDate& oggi)
 
     const QString origine = PercorsoDatabase();
     const QString destinazione = cartella + QLatin1Char('/') + NomeCopiaGiornaliera(oggi);
-    if (QFileInfo::exists(destinazione) && !QFile::remove(destinazione))
-        throw std::runtime_error(
-            (TestoMessaggio(895) + QDir::toNativeSeparators(destinazione)).toLocal8Bit().toStdString());
-    QFile archivio(origine);
-    if (!archivio.copy(destinazione)) {
-        const QString motivo = archivio.errorString();
-        QFile::remove(destinazione);
-        // The reasons read in the user's language, as the box around them.
+    // The copy is written whole under a temporary name and then replaces an
+    // earlier copy of the day; its reasons read in the user's language, as
+    // the box around them.
+    try {
+        settings::CopiaFile(origine, destinazione);
+    } catch (const settings::ErroreFile& e) {
         throw std::runtime_error((TestoMessaggio(896) + QDir::toNativeSeparators(origine) + QStringLiteral(" -> ")
-                                  + QDir::toNativeSeparators(destinazione) + QStringLiteral(": ") + motivo)
+                                  + QDir::toNativeSeparators(destinazione) + QLatin1Char('\n') + e.descrizione())
                                      .toLocal8Bit()
                                      .toStdString());
     }

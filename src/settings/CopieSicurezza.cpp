@@ -6,6 +6,7 @@
 #include "services/Messaggi.h"
 #include "services/MessaggiZip.h"
 #include "services/SupportoRimovibile.h"
+#include "platform/dao/dao.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>
@@ -16,9 +17,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace settings {
@@ -43,9 +46,20 @@ QString ConBarra(QString cartella)
     return cartella;
 }
 
+// What went wrong with a file, in the user's language.
+QString MotivoErrno(int codice)
+{
+    switch (codice) {
+    case ENOENT: return TestoMessaggio(886);
+    case ENOSPC:
+    case EDQUOT: return DescrizioneErrore(dao::err::DiskFull, QString());
+    default: return TestoMessaggio(163);
+    }
+}
+
 ErroreFile ErroreDaErrno(int codice, const QString& percorso)
 {
-    const QString testo = Nativo(percorso) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(codice));
+    const QString testo = Nativo(percorso) + QStringLiteral(": ") + MotivoErrno(codice);
     switch (codice) {
     case ENOENT: return ErroreFile(53, testo);
     case ENOSPC:
@@ -55,6 +69,36 @@ ErroreFile ErroreDaErrno(int codice, const QString& percorso)
     }
 }
 
+// The name a file is written under until it is whole; a file of that name
+// is never a backup's or an image.
+const QString kTemporaneo = QStringLiteral(".copia-in-corso");
+
+bool Temporaneo(const QString& nome)
+{
+    return nome.endsWith(kTemporaneo, Qt::CaseInsensitive);
+}
+
+// Writes what a folder holds (a rename, a new file) to the disk.
+void SincronizzaCartella(const QString& cartella)
+{
+    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Removes the files a copy or a restore left under their temporary name.
+void RimuoviTemporanei(const QString& cartella)
+{
+    if (cartella.isEmpty())
+        return;
+    const QDir dir(cartella);
+    for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (Temporaneo(nome))
+            QFile::remove(dir.filePath(nome));
+}
+
 // Renames a file, replacing the destination (one step on one disk).
 void Rinomina(const QString& da, const QString& a)
 {
@@ -62,6 +106,7 @@ void Rinomina(const QString& da, const QString& a)
     std::filesystem::rename(QFile::encodeName(da).toStdString(), QFile::encodeName(a).toStdString(), ec);
     if (ec)
         throw ErroreDaErrno(ec.value(), da);
+    SincronizzaCartella(QFileInfo(a).absolutePath());
 }
 
 // Moves a file: a rename, or a copy and a removal across disks.
@@ -80,7 +125,7 @@ void Sposta(const QString& da, const QString& a)
 void Rimuovi(const QString& percorso)
 {
     if (QFileInfo::exists(percorso) && !QFile::remove(percorso))
-        throw ErroreFile(75, Nativo(percorso) + QStringLiteral(": ") + QFile(percorso).errorString());
+        throw ErroreDaErrno(errno ? errno : EACCES, percorso);
 }
 
 void Passo(PassoSostituzione p)
@@ -105,10 +150,13 @@ QString Dettagli(const std::exception& e)
     return Dettagli(errore.numero, errore.descrizione);
 }
 
-// The ordinary files of a folder (no folders, no hidden files).
+// The ordinary files of a folder (no folders, no hidden files, none left
+// half-written under a temporary name).
 QStringList FileOrdinari(const QString& cartella)
 {
-    return QDir(cartella).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList nomi = QDir(cartella).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    nomi.removeIf([](const QString& n) { return Temporaneo(n); });
+    return nomi;
 }
 
 // The folder where BackUp copies lie, ending with "/".
@@ -155,24 +203,29 @@ std::function<void(const QString&, qint64)>& InterruzioneCopia()
     return f;
 }
 
-void CopiaFile(const QString& origine, const QString& destinazione)
+namespace {
+
+// Writes a byte copy of origine to temporaneo and flushes it to the disk.
+// A failure removes temporaneo and raises ErroreFile.
+void ScriviCopia(const QString& origine, const QString& temporaneo, const QString& destinazione)
 {
     QFile in(origine);
     if (!in.open(QIODevice::ReadOnly))
         throw ErroreDaErrno(QFileInfo::exists(origine) ? EACCES : ENOENT, origine);
 
-    const QString temporaneo = destinazione + QStringLiteral(".copia-in-corso");
     QFile out(temporaneo);
     QFile::remove(temporaneo);
+    errno = 0;
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ErroreDaErrno(errno ? errno : EACCES, temporaneo);
+        throw ErroreDaErrno(errno ? errno : EACCES, destinazione);
     try {
         std::vector<char> buffer(kBlocco);
         qint64 scritti = 0;
         for (;;) {
+            errno = 0;
             const qint64 letti = in.read(buffer.data(), kBlocco);
             if (letti < 0)
-                throw ErroreFile(57, Nativo(origine) + QStringLiteral(": ") + in.errorString());
+                throw ErroreDaErrno(errno ? errno : EIO, origine);
             if (letti == 0)
                 break;
             errno = 0;
@@ -187,13 +240,26 @@ void CopiaFile(const QString& origine, const QString& destinazione)
             throw ErroreDaErrno(errno ? errno : EIO, destinazione);
         out.close();
         if (out.error() != QFileDevice::NoError)
-            throw ErroreFile(75, Nativo(destinazione) + QStringLiteral(": ") + out.errorString());
+            throw ErroreDaErrno(EIO, destinazione);
         if (QFileInfo(temporaneo).size() != in.size())
-            throw ErroreFile(61, Nativo(destinazione));
+            throw ErroreDaErrno(ENOSPC, destinazione);
         QFile::setPermissions(temporaneo, in.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-        Rinomina(temporaneo, destinazione);
     } catch (...) {
         out.close();
+        QFile::remove(temporaneo);
+        throw;
+    }
+}
+
+} // namespace
+
+void CopiaFile(const QString& origine, const QString& destinazione)
+{
+    const QString temporaneo = destinazione + kTemporaneo;
+    ScriviCopia(origine, temporaneo, destinazione);
+    try {
+        Rinomina(temporaneo, destinazione);
+    } catch (...) {
         QFile::remove(temporaneo);
         throw;
     }
@@ -214,90 +280,294 @@ QString CartellaPreparazione()
     return G().Impostazioni.PercorsoArchivi + QStringLiteral("Ripristino/");
 }
 
-QString ControllaCopia(const QString& file)
+QString PercorsoMarcaRipristino()
+{
+    return G().Impostazioni.PercorsoArchivi + QStringLiteral("VorkanaFC.ripristino-in-corso");
+}
+
+namespace {
+
+// The safety copy being written by a restore: it takes the place of the
+// previous one only once the restored archive is in place.
+QString SicurezzaNuova()
+{
+    return PercorsoCopiaPrimaDelRipristino() + QStringLiteral(".nuova");
+}
+
+// The mark a restore keeps beside the archive while it runs, so that the
+// next start finds a restore that did not end: its phase, whether images
+// were to follow, and the backup it came from.
+const QString kFaseArchivio = QStringLiteral("archivio");       // the archive not yet replaced
+const QString kFaseSostituito = QStringLiteral("sostituito");   // the restored archive in place
+const QString kFaseSoloImmagini = QStringLiteral("immagini");   // images only, the archive untouched
+
+struct MarcaRipristino {
+    QString fase;
+    bool conImmagini = false;
+    QString origine;
+};
+
+void ScriviMarca(const MarcaRipristino& m)
+{
+    const QString percorso = PercorsoMarcaRipristino();
+    const QString temporaneo = percorso + kTemporaneo;
+    QFile f(temporaneo);
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw ErroreDaErrno(errno ? errno : EACCES, percorso);
+    const QByteArray testo = (m.fase + QLatin1Char('\n') + (m.conImmagini ? QLatin1Char('1') : QLatin1Char('0'))
+                              + QLatin1Char('\n') + m.origine + QLatin1Char('\n'))
+                                 .toUtf8();
+    errno = 0;
+    if (f.write(testo) != testo.size() || !f.flush() || ::fsync(f.handle()) != 0) {
+        const int codice = errno ? errno : EIO;
+        f.close();
+        QFile::remove(temporaneo);
+        throw ErroreDaErrno(codice, percorso);
+    }
+    f.close();
+    Rinomina(temporaneo, percorso);
+}
+
+std::optional<MarcaRipristino> LeggiMarca()
+{
+    QFile f(PercorsoMarcaRipristino());
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QStringList righe = QString::fromUtf8(f.read(64 * 1024)).split(QLatin1Char('\n'));
+    MarcaRipristino m;
+    m.fase = righe.value(0).trimmed();
+    m.conImmagini = righe.value(1).trimmed() == QLatin1String("1");
+    m.origine = righe.value(2);
+    return m;
+}
+
+// The mark for the life of one restore. A restore that ends, well or with
+// its failure told, removes it; only a restore cut short leaves it.
+class RipristinoInCorso {
+public:
+    RipristinoInCorso(const QString& origine, bool conImmagini)
+        : m_marca{kFaseArchivio, conImmagini, origine}
+    {
+        ScriviMarca(m_marca);
+    }
+    ~RipristinoInCorso() { QFile::remove(PercorsoMarcaRipristino()); }
+    void fase(const QString& fase, bool conImmagini)
+    {
+        m_marca.fase = fase;
+        m_marca.conImmagini = conImmagini;
+        ScriviMarca(m_marca);
+    }
+    const MarcaRipristino& marca() const { return m_marca; }
+    RipristinoInCorso(const RipristinoInCorso&) = delete;
+    RipristinoInCorso& operator=(const RipristinoInCorso&) = delete;
+
+private:
+    MarcaRipristino m_marca;
+};
+
+RipristinoInCorso* g_ripristino = nullptr;
+
+struct RegistraRipristino {
+    explicit RegistraRipristino(RipristinoInCorso& r) { g_ripristino = &r; }
+    ~RegistraRipristino() { g_ripristino = nullptr; }
+};
+
+// Do two files hold the same bytes?
+bool StessoContenuto(const QString& a, const QString& b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        if (fa.read(kBlocco) != fb.read(kBlocco))
+            return false;
+    }
+    return true;
+}
+
+// Renames the companions of `da` to those of `a`; those of `a` that `da`
+// has not are removed.
+void RinominaCompagni(const QString& da, const QString& a)
+{
+    for (const QString& c : kCompagni) {
+        if (QFileInfo::exists(da + c))
+            Rinomina(da + c, a + c);
+        else
+            Rimuovi(a + c);
+    }
+}
+
+void RimuoviCompagni(const QString& file)
+{
+    for (const QString& c : kCompagni)
+        Rimuovi(file + c);
+}
+
+} // namespace
+
+QString ControllaCopia(const QString& file, const QString& origine)
 {
     QString motivo;
-    const EsitoArchivio esito = ControllaArchivio(file, PasswordArchivio(), &motivo);
-    // The first lines of what the check found are enough for the user.
-    QStringList righe = motivo.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (righe.size() > 4) {
-        righe = righe.mid(0, 4);
-        righe << QStringLiteral("...");
-    }
-    motivo = righe.join(QLatin1Char('\n'));
+    const EsitoArchivio esito = ControllaArchivio(file, PasswordArchivio(), &motivo, ModoControllo::Completo);
+    int voce = 607;
     switch (esito) {
     case EsitoArchivio::Sano:
         return QString();
     case EsitoArchivio::MancanteOVuoto:
-        return TestoMessaggio(606) + QLatin1Char('\n') + motivo;
+        voce = 606;
+        break;
     case EsitoArchivio::NonApribile:
-        return TestoMessaggio(605) + QLatin1Char('\n') + motivo;
+        voce = 605;
+        break;
     case EsitoArchivio::NonValido:
         break;
     }
-    return TestoMessaggio(607) + QLatin1Char('\n') + motivo;
+    // What is wrong, with which file.
+    const QString titolo = TestoMessaggio(voce);
+    QString testo = titolo + QLatin1Char('\n') + Nativo(origine.isEmpty() ? file : origine);
+    if (!motivo.isEmpty() && motivo != titolo)
+        testo += QLatin1Char('\n') + motivo;
+    return testo;
 }
 
-QString SostituisciArchivio(const QString& preparato)
+QString SostituisciArchivio(const QString& preparato, const QString& origine)
 {
-    if (const QString rifiuto = ControllaCopia(preparato); !rifiuto.isEmpty())
+    if (const QString rifiuto = ControllaCopia(preparato, origine); !rifiuto.isEmpty())
         return rifiuto;
 
     const QString archivio = PercorsoDatabase();
     const QString sicurezza = PercorsoCopiaPrimaDelRipristino();
-    const QString precedente = sicurezza + QStringLiteral(".precedente");
-    bool precedenteSpostata = false;
-    bool archivioSpostato = false;
+    const QString nuova = SicurezzaNuova();
     bool nuovoAlPosto = false;
     try {
         Passo(PassoSostituzione::Controllato);
         if (!QDir().mkpath(CartellaCopie()))
-            throw ErroreFile(75, Nativo(CartellaCopie()));
-        // The safety copy of the last restore is kept until this one is done.
-        Rimuovi(precedente);
-        if (QFileInfo::exists(sicurezza)) {
-            Rinomina(sicurezza, precedente);
-            precedenteSpostata = true;
-        }
-        Passo(PassoSostituzione::SicurezzaSpostata);
+            throw ErroreDaErrno(EACCES, CartellaCopie());
+        // The safety copy is a copy: the archive stays at its path, whole,
+        // until the checked file replaces it in one rename. The earlier
+        // safety copy is kept until this restore is done.
+        RimuoviCompagni(nuova);
         if (QFileInfo::exists(archivio)) {
-            Sposta(archivio, sicurezza);
-            archivioSpostato = true;
+            CopiaFile(archivio, nuova);
             // A journal left by an interrupted session belongs to the old
-            // file; beside the new one it would be applied to it.
+            // file: it goes with the safety copy, and beside the new one it
+            // would be applied to it.
             for (const QString& c : kCompagni)
                 if (QFileInfo::exists(archivio + c))
-                    Sposta(archivio + c, sicurezza + c);
+                    CopiaFile(archivio + c, nuova + c);
         }
-        Passo(PassoSostituzione::ArchivioSpostato);
-        Sposta(preparato, archivio);
+        Passo(PassoSostituzione::SicurezzaScritta);
+        RimuoviCompagni(archivio);
+        Passo(PassoSostituzione::CompagniRimossi);
+        Rinomina(preparato, archivio);
         nuovoAlPosto = true;
         Passo(PassoSostituzione::NuovoAlPosto);
-        if (const QString rifiuto = ControllaCopia(archivio); !rifiuto.isEmpty())
+        if (const QString rifiuto = ControllaCopia(archivio, origine); !rifiuto.isEmpty())
             throw ErroreFile(75, rifiuto);
         Passo(PassoSostituzione::NuovoAperto);
     } catch (const std::exception& e) {
-        // Everything back as it was, in the reverse order.
+        // The archive as it was: the safety copy written back over the
+        // restored file (itself a copy then a rename), then the copy dropped.
         try {
-            if (nuovoAlPosto)
-                Sposta(archivio, preparato);
-            if (archivioSpostato) {
-                Sposta(sicurezza, archivio);
+            if (nuovoAlPosto && QFileInfo::exists(nuova)) {
+                CopiaFile(nuova, archivio);
                 for (const QString& c : kCompagni)
-                    if (QFileInfo::exists(sicurezza + c))
-                        Sposta(sicurezza + c, archivio + c);
+                    if (QFileInfo::exists(nuova + c))
+                        CopiaFile(nuova + c, archivio + c);
             }
-            if (precedenteSpostata)
-                Rinomina(precedente, sicurezza);
+            QFile::remove(nuova);
+            RimuoviCompagni(nuova);
         } catch (const std::exception& r) {
             qWarning("The archive could not be put back after a failed restore: %s", r.what());
         }
         return Dettagli(e);
     }
-    QFile::remove(precedente);
-    for (const QString& c : kCompagni)
-        QFile::remove(precedente + c);
+    // The restored archive is in place: from here on the next start must
+    // not take it for the old one.
+    // (Without the mark the next start still tells the restored file from
+    // the old one by comparing it with the safety copy.)
+    if (g_ripristino) {
+        try {
+            g_ripristino->fase(kFaseSostituito, g_ripristino->marca().conImmagini);
+        } catch (const std::exception& e) {
+            qWarning("The restore's mark cannot be written: %s", e.what());
+        }
+    }
+    try {
+        if (QFileInfo::exists(nuova)) {
+            RinominaCompagni(nuova, sicurezza);
+            Rinomina(nuova, sicurezza);
+        }
+        Passo(PassoSostituzione::SicurezzaAlPosto);
+    } catch (const std::exception& e) {
+        // The archive is restored; its safety copy keeps the name it was
+        // written under.
+        qWarning("The safety copy keeps its temporary name %s: %s", qPrintable(nuova), e.what());
+    }
     return QString();
+}
+
+QString RipristinoInterrotto()
+{
+    // Without an archive folder there is no restore to look for (and no
+    // folder to clean).
+    if (G().Impostazioni.PercorsoArchivi.isEmpty())
+        return QString();
+    const std::optional<MarcaRipristino> marca = LeggiMarca();
+    const QString archivio = PercorsoDatabase();
+    const QString nuova = SicurezzaNuova();
+    QString testo;
+    if (marca) {
+        bool sostituito = marca->fase == kFaseSostituito;
+        if (marca->fase == kFaseArchivio && QFileInfo::exists(nuova)) {
+            if (!QFileInfo::exists(archivio)) {
+                // Cannot come from a restore of ours; the safety copy is the
+                // archive.
+                Rinomina(nuova, archivio);
+            } else if (StessoContenuto(archivio, nuova)) {
+                QFile::remove(nuova);
+                for (const QString& c : kCompagni)
+                    QFile::remove(nuova + c);
+            } else {
+                sostituito = true;
+            }
+        }
+        QString precedente = PercorsoCopiaPrimaDelRipristino();
+        if (sostituito && QFileInfo::exists(nuova)) {
+            try {
+                RinominaCompagni(nuova, precedente);
+                Rinomina(nuova, precedente);
+            } catch (const std::exception&) {
+                precedente = nuova;   // it stays where the restore wrote it
+            }
+        }
+        if (sostituito) {
+            testo = TestoMessaggio(905) + QLatin1Char('\n') + Nativo(precedente);
+            if (marca->conImmagini)
+                testo += QLatin1Char('\n') + TestoMessaggio(897);
+        } else if (marca->fase == kFaseSoloImmagini) {
+            testo = TestoMessaggio(897);
+        } else {
+            testo = TestoMessaggio(904) + QLatin1Char('\n') + Nativo(marca->origine);
+        }
+    }
+    // What the interrupted work left behind goes.
+    QDir(CartellaPreparazione()).removeRecursively();
+    RimuoviTemporanei(G().Impostazioni.PercorsoArchivi);
+    RimuoviTemporanei(CartellaCopie());
+    if (marca)
+        RimuoviTemporanei(ConBarra(G().Impostazioni.PercorsoImmagini));
+    QFile::remove(PercorsoMarcaRipristino());
+    return testo;
+}
+
+void AvvisaRipristinoInterrotto()
+{
+    const QString testo = RipristinoInterrotto();
+    if (!testo.isEmpty())
+        MostraBox(testo, 48);
 }
 
 QString CartellaAltroBackup()
@@ -321,23 +591,72 @@ bool CopiaAltroBackup()
     const QString cartella = CartellaAltroBackup();
     if (cartella.isEmpty())
         return false;
+    const QString destinazione = cartella + kImmagini + QLatin1Char('/');
+    // Every file is written under its temporary name first; the previous
+    // backup changes only once all of them are whole.
+    struct Copia {
+        QString origine;
+        QString destinazione;
+    };
+    QList<Copia> copie;
+    QStringList sostituiti;
     try {
-        CopiaFile(PercorsoDatabase(), cartella + kNomeArchivio);
-        const QString destinazione = cartella + kImmagini + QLatin1Char('/');
-        if (!QDir().mkpath(destinazione))
-            throw ErroreFile(75, Nativo(destinazione));
+        // What a copy cut short left behind.
+        RimuoviTemporanei(cartella);
+        RimuoviTemporanei(destinazione);
         const QString immagini = ConBarra(G().Impostazioni.PercorsoImmagini);
         if (!immagini.isEmpty())
             for (const QString& nome : FileOrdinari(immagini))
-                CopiaFile(immagini + nome, destinazione + nome);
+                copie.append({immagini + nome, destinazione + nome});
+        copie.append({PercorsoDatabase(), cartella + kNomeArchivio});
+        if (!QDir().mkpath(destinazione))
+            throw ErroreDaErrno(EACCES, destinazione);
+        for (const Copia& c : copie)
+            ScriviCopia(c.origine, c.destinazione + kTemporaneo, c.destinazione);
+        for (const Copia& c : copie) {
+            Rinomina(c.destinazione + kTemporaneo, c.destinazione);
+            sostituiti << Nativo(c.destinazione);
+        }
         ScriviStato(QString());
         risultato = true;
         Messaggio(QStringLiteral("032"));
     } catch (const std::exception& e) {
-        Messaggio(QStringLiteral("093") + Dettagli(e));
+        for (const Copia& c : copie)
+            QFile::remove(c.destinazione + kTemporaneo);
+        if (sostituiti.isEmpty())
+            Messaggio(QStringLiteral("093") + Dettagli(e));
+        else
+            MostraBox(TestoMessaggio(906) + QLatin1Char('\n') + sostituiti.join(QLatin1Char('\n')) + QLatin1Char('\n')
+                          + Dettagli(e),
+                      16);
     }
     return risultato;
 }
+
+namespace {
+
+// Copies the images of a backup into the images folder, read-only as a
+// restore leaves them; the images a previous restore made read-only become
+// writable first.
+void CopiaImmaginiRipristinate(const QString& origine, const QString& immagini)
+{
+    if (!QDir().mkpath(immagini))
+        throw ErroreDaErrno(EACCES, immagini);
+    for (const QString& nome : FileOrdinari(immagini)) {
+        QFile f(immagini + nome);
+        f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
+    }
+    for (const QString& nome : FileOrdinari(origine)) {
+        CopiaFile(origine + nome, immagini + nome);
+        QFile f(immagini + nome);
+        f.setPermissions(f.permissions()
+                         & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
+                             | QFileDevice::WriteOther));
+        Passo(PassoSostituzione::ImmagineCopiata);
+    }
+}
+
+} // namespace
 
 bool RipristinaAltroBackup()
 {
@@ -348,47 +667,41 @@ bool RipristinaAltroBackup()
 
     const QString preparazione = CartellaPreparazione();
     const QString preparato = preparazione + kNomeArchivio;
+    const QString immagini = ConBarra(G().Impostazioni.PercorsoImmagini);
+    const QString origineImmagini = cartella + kImmagini + QLatin1Char('/');
+    const bool conImmagini = !immagini.isEmpty() && !FileOrdinari(origineImmagini).isEmpty();
+    std::optional<RipristinoInCorso> ripristino;
     QString esito;
     try {
+        ripristino.emplace(cartella + kNomeArchivio, conImmagini);
         QDir(preparazione).removeRecursively();
         if (!QDir().mkpath(preparazione))
-            throw ErroreFile(75, Nativo(preparazione));
+            throw ErroreDaErrno(EACCES, preparazione);
         if (!QFileInfo::exists(cartella + kNomeArchivio))
             throw ErroreFile(53, TestoMessaggio(606) + QLatin1Char('\n') + Nativo(cartella + kNomeArchivio));
         CopiaFile(cartella + kNomeArchivio, preparato);
-        esito = SostituisciArchivio(preparato);
+        RegistraRipristino registra(*ripristino);
+        esito = SostituisciArchivio(preparato, cartella + kNomeArchivio);
     } catch (const std::exception& e) {
         esito = Dettagli(e);
     }
     QDir(preparazione).removeRecursively();
     if (!esito.isEmpty()) {
+        ripristino.reset();
         Messaggio(QStringLiteral("096") + esito);
         return false;
     }
 
     // The archive is in place; now the images.
     try {
-        const QString immagini = ConBarra(G().Impostazioni.PercorsoImmagini);
-        const QString origine = cartella + kImmagini + QLatin1Char('/');
-        if (!immagini.isEmpty() && QFileInfo(origine).isDir()) {
-            QDir().mkpath(immagini);
-            // The images a previous restore made read-only become writable.
-            for (const QString& nome : FileOrdinari(immagini)) {
-                QFile f(immagini + nome);
-                f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
-            }
-            for (const QString& nome : FileOrdinari(origine)) {
-                CopiaFile(origine + nome, immagini + nome);
-                QFile f(immagini + nome);
-                f.setPermissions(f.permissions()
-                                 & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
-                                     | QFileDevice::WriteOther));
-            }
-        }
+        if (conImmagini)
+            CopiaImmaginiRipristinate(origineImmagini, immagini);
     } catch (const std::exception& e) {
+        ripristino.reset();
         MostraBox(TestoMessaggio(842) + QLatin1Char('\n') + Dettagli(e), 48);
         return true;
     }
+    ripristino.reset();
     Messaggio(QStringLiteral("095"));
     return true;
 }
@@ -429,10 +742,18 @@ bool RipristinaDaDischetto()
     const QString cartella = CartellaSupportoRimovibileScelta();
     if (cartella.isEmpty())
         return true;
+    const QString pacchetto = cartella + NomePacchettoBackup();
     const QString preparazione = CartellaPreparazione();
+    std::optional<RipristinoInCorso> ripristino;
+    try {
+        ripristino.emplace(pacchetto, false);
+    } catch (const std::exception& e) {
+        Messaggio(QStringLiteral("096") + Dettagli(e));
+        return true;
+    }
     QDir(preparazione).removeRecursively();
     if (!QDir().mkpath(preparazione)) {
-        Messaggio(QStringLiteral("096") + Dettagli(75, Nativo(preparazione)));
+        Messaggio(QStringLiteral("096") + Dettagli(ErroreDaErrno(EACCES, preparazione)));
         return true;
     }
     struct Pulizia {
@@ -450,45 +771,59 @@ bool RipristinaDaDischetto()
     if (disco.isValid() && disco.bytesAvailable() > 0)
         opzioni.limiti.totale = qMin(opzioni.limiti.totale, disco.bytesAvailable());
     QStringList estratti;
-    const archiviozip::Esito esito =
-        archiviozip::EstraiPacchetto(cartella + NomePacchettoBackup(), preparazione, opzioni, &estratti);
+    const archiviozip::Esito esito = archiviozip::EstraiPacchetto(pacchetto, preparazione, opzioni, &estratti);
     if (!esito) {
         Messaggio(QStringLiteral("096") + TestoEsitoZip(esito));
         return true;
     }
 
-    bool archivioRipristinato = false;
-    const QString preparato = preparazione + kNomeArchivio;
-    if (QFileInfo::exists(preparato)) {
-        if (const QString rifiuto = SostituisciArchivio(preparato); !rifiuto.isEmpty()) {
-            Messaggio(QStringLiteral("096") + rifiuto);
-            return true;
-        }
-        archivioRipristinato = true;
-    }
+    const QString immagini = ConBarra(G().Impostazioni.PercorsoImmagini);
+    QStringList altri;
+    if (!immagini.isEmpty())
+        for (const QString& nome : estratti)
+            if (nome.compare(kNomeArchivio, Qt::CaseInsensitive) != 0 && !Temporaneo(nome))
+                altri << nome;
 
-    // The archive is in place; now the images (every other file of the
-    // package), replacing those of the same name.
+    bool archivioRipristinato = false;
+    int spostate = 0;
+    const QString preparato = preparazione + kNomeArchivio;
     try {
-        const QString immagini = ConBarra(G().Impostazioni.PercorsoImmagini);
-        if (!immagini.isEmpty()) {
-            QStringList altri;
-            for (const QString& nome : estratti)
-                if (nome.compare(kNomeArchivio, Qt::CaseInsensitive) != 0)
-                    altri << nome;
-            if (!altri.isEmpty() && !QDir().mkpath(immagini))
-                throw ErroreFile(75, Nativo(immagini));
-            for (const QString& nome : altri) {
-                QFile f(immagini + nome);
-                if (f.exists())
-                    f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
-                Sposta(preparazione + nome, immagini + nome);
+        if (QFileInfo::exists(preparato)) {
+            ripristino->fase(kFaseArchivio, !altri.isEmpty());
+            RegistraRipristino registra(*ripristino);
+            if (const QString rifiuto = SostituisciArchivio(preparato, pacchetto); !rifiuto.isEmpty()) {
+                ripristino.reset();
+                Messaggio(QStringLiteral("096") + rifiuto);
+                return true;
             }
+            archivioRipristinato = true;
+        } else if (!altri.isEmpty()) {
+            ripristino->fase(kFaseSoloImmagini, true);
+        }
+
+        // The archive is in place; now the images (every other file of the
+        // package), replacing those of the same name.
+        if (!altri.isEmpty() && !QDir().mkpath(immagini))
+            throw ErroreDaErrno(EACCES, immagini);
+        for (const QString& nome : altri) {
+            QFile f(immagini + nome);
+            if (f.exists())
+                f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
+            Sposta(preparazione + nome, immagini + nome);
+            ++spostate;
+            Passo(PassoSostituzione::ImmagineCopiata);
         }
     } catch (const std::exception& e) {
-        MostraBox(TestoMessaggio(842) + QLatin1Char('\n') + Dettagli(e), 48);
+        ripristino.reset();
+        if (archivioRipristinato)
+            MostraBox(TestoMessaggio(842) + QLatin1Char('\n') + Dettagli(e), 48);
+        else if (spostate > 0)
+            MostraBox(TestoMessaggio(897) + QLatin1Char('\n') + Dettagli(e), 48);
+        else
+            Messaggio(QStringLiteral("096") + Dettagli(e));
         return true;
     }
+    ripristino.reset();
     if (archivioRipristinato)
         Messaggio(QStringLiteral("043"));
     return true;

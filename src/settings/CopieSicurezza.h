@@ -6,14 +6,18 @@
 // subfolder, and the restores that take them back.
 //
 // Every copy is a byte copy of the encrypted archive file, written under a
-// temporary name and renamed into place only when whole, so a failed copy
-// leaves the previous one intact. A restore never overwrites the archive
-// with an unchecked file: the backup is first put in a staging folder on the
-// archive's disk and checked there (it opens with the archive key, holds the
-// archive's tables, passes the integrity check); only then does the current
-// archive become the safety copy in BackUp and the new file take its place,
-// and any failure on the way puts the previous file back. Images are copied
-// in after the archive is in place.
+// temporary name ("<name>.copia-in-corso") and renamed into place only when
+// whole, so a failed copy leaves the previous one intact; the copy to the
+// second folder writes all its files so before it replaces any. A restore
+// never overwrites the archive with an unchecked file, and there is never a
+// moment without a whole archive at its path: the backup is first put in a
+// staging folder on the archive's disk and checked there (it opens with the
+// archive key, holds every table and column of the archive's catalogue,
+// passes the full integrity check); the safety copy in BackUp is a copy of
+// the archive written to the disk, and then the checked file replaces the
+// archive in one rename. A mark beside the archive lasts as long as the
+// restore, so the next start finds a restore cut short (RipristinoInterrotto).
+// Images are copied in after the archive is in place.
 //
 // The main window's commands close the archive before calling these and
 // open it again afterwards.
@@ -46,13 +50,15 @@ private:
 void CopiaFile(const QString& origine, const QString& destinazione);
 
 // The moments of a restore at which it can be stopped (tests force a
-// failure at each one; the previous archive must come back).
+// failure, or end the process, at each one).
 enum class PassoSostituzione {
-    Controllato,         // the staged backup passed its checks
-    SicurezzaSpostata,   // the previous safety copy set aside
-    ArchivioSpostato,    // the archive became the safety copy
-    NuovoAlPosto,        // the backup renamed into the archive's place
-    NuovoAperto,         // the archive in place opened and checked
+    Controllato,        // the staged backup passed its checks
+    SicurezzaScritta,   // the safety copy of the archive written beside the previous one
+    CompagniRimossi,    // the journal files of the old archive gone from beside it
+    NuovoAlPosto,       // the backup renamed over the archive
+    NuovoAperto,        // the archive in place opened and checked
+    SicurezzaAlPosto,   // the new safety copy took the previous one's name
+    ImmagineCopiata,    // one image of the backup copied into the images folder
 };
 
 // Test hooks: called at each moment of a restore, and after each block a
@@ -70,24 +76,42 @@ QString PercorsoCopiaPrimaDelRipristino();
 // The staging folder of the restores, on the archive's disk.
 QString CartellaPreparazione();
 
-// Why a staged backup was refused, in the user's language ("" when sound).
-QString ControllaCopia(const QString& file);
+// Why a staged backup was refused, in the user's language, naming `origine`
+// (the backup as the user knows it; the file itself when empty); "" when
+// sound.
+QString ControllaCopia(const QString& file, const QString& origine = QString());
 
 // Puts the checked file `preparato` (on the archive's disk) in place of the
-// archive: the archive becomes the safety copy, the file is renamed into
-// place and opened as the program will open it. Returns "" when done;
+// archive: the archive is copied to the safety copy, the file renamed over
+// it and opened as the program will open it. Returns "" when done;
 // otherwise the reason, in the user's language, and the archive is the one
 // before the call (the staged file may be gone).
-QString SostituisciArchivio(const QString& preparato);
+QString SostituisciArchivio(const QString& preparato, const QString& origine = QString());
+
+// The mark a running restore keeps beside the archive.
+QString PercorsoMarcaRipristino();
+
+// At the start, before the archive is checked: finds a restore that did not
+// end (its mark, the staged file or the new safety copy left behind), puts
+// the files in order and returns what the user must be told, in one text:
+// which archive is in place and where the other file is, and whether the
+// images were restored only in part ("" when no restore was cut short).
+// Leftover staging and temporary files are removed.
+QString RipristinoInterrotto();
+// The same, showing the text in a box.
+void AvvisaRipristinoInterrotto();
 
 // The second backup folder of the settings ("" when not set), ending with
 // "/". When it is not set or cannot be reached, shows message 101 and
 // returns "".
 QString CartellaAltroBackup();
 
-// Copies the closed archive and the images to the second backup folder.
-// Message 32 when done (true); message 93 with the failure's details when
-// not (false: the previous backup of the archive is intact).
+// Copies the closed archive and the images to the second backup folder:
+// all of them are written under temporary names first (the leftovers of a
+// copy cut short are removed), then put in place. Message 32 when done
+// (true); message 93 with the failure's details when nothing was replaced,
+// or 906 naming the files already replaced when putting them in place
+// failed (false).
 bool CopiaAltroBackup();
 
 // Restores the archive and the images from the second backup folder.

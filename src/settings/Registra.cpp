@@ -23,6 +23,7 @@ void Registra()
     agganci.EliminaVecchiDb = [] { EliminaVecchiDb(); };
     agganci.BackupAutomatico = [] { BackupAutomatico(); };
     agganci.AggiornaPercorsiFoto = [] { AggiornaPercorsiFoto(); };
+    agganci.RipristinoInterrotto = [] { AvvisaRipristinoInterrotto(); };
     agganci.SalvaSuDischetto = [](int risposta) { SalvaSuDischetto(risposta); };
     agganci.RipristinaDaDischetto = [] { RipristinaDaDischetto(); };
     agganci.CopiaAltroBackup = [] { CopiaAltroBackup(); };

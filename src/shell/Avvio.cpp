@@ -1,4 +1,5 @@
 #include "shell/Avvio.h"
+#include "shell/Comandi.h"
 
 #include "shell/Grafica.h"
 #include "shell/Main.h"
@@ -130,9 +131,14 @@ bool Avvio::Form_Load()
         if (!shell::PrendiBlocco(m_blocco))
             return false;
 
+        if (const auto& ripristino = shell::AgganciImpostazioni().RipristinoInterrotto) {
+            shell::ImpostaPuntatore(false);
+            ripristino();
+            shell::ImpostaPuntatore(true);
+        }
         // An archive that is missing, empty, does not open or fails its
         // check ends the start with a box that says which and names it.
-        if (!VerificaArchivio()) {
+        if (!VerificaArchivio(ModoControllo::Avvio)) {
             m_blocco.reset();
             shell::ImpostaPuntatore(false);
             return false;

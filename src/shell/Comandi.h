@@ -94,6 +94,9 @@ struct Agganci {
     std::function<void()> EliminaVecchiDb;      // purge of the old daily copies
     std::function<void()> BackupAutomatico;     // the day's copy of the closed archive
     std::function<void()> AggiornaPercorsiFoto; // photo folders after the first run
+    // Before the archive is checked at the start: a restore cut short at the
+    // last run is put in order and the user told what is in place.
+    std::function<void()> RipristinoInterrotto;
     // Backup and assistance work on the closed archive.
     std::function<void(int risposta)> SalvaSuDischetto;
     std::function<void()> RipristinaDaDischetto;

@@ -18,13 +18,13 @@ namespace {
 
 const QString Password = QStringLiteral("prova-chiave");
 
-// A keyed file with the archive's tables (one column each is enough) and,
-// when righe > 0, a table of that many long rows.
-void creaArchivio(const QString& path, const QStringList& tabelle, int righe = 0)
+// A keyed file of the archive's catalogue, changed by the statements of
+// `poi` and, when righe > 0, with a table of that many long rows.
+void creaArchivio(const QString& path, int righe = 0, const QString& poi = QString())
 {
-    QStringList ddl;
-    for (const QString& t : tabelle)
-        ddl << QStringLiteral("CREATE TABLE \"%1\" (\"Id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Descrizione\" TEXT(100) COLLATE JETTEXT)").arg(t);
+    QStringList ddl{supporto::SchemaCatalogo()};
+    if (!poi.isEmpty())
+        ddl << poi;
     if (righe > 0) {
         ddl << QStringLiteral("CREATE TABLE \"Zavorra\" (\"Testo\" LONGTEXT)");
         for (int i = 0; i < righe; ++i)
@@ -32,6 +32,24 @@ void creaArchivio(const QString& path, const QStringList& tabelle, int righe = 0
     }
     supporto::CreaFileArchivio(path, ddl.join(QStringLiteral(";\n")), Password);
 }
+
+// A keyed file of the given tables, one column each.
+void creaTabelle(const QString& path, const QStringList& tabelle, const QString& password = Password)
+{
+    QStringList ddl;
+    for (const QString& t : tabelle)
+        ddl << QStringLiteral("CREATE TABLE \"%1\" (x)").arg(t);
+    supporto::CreaFileArchivio(path, ddl.join(QStringLiteral(";\n")), password);
+}
+
+// Recipes whose description index no longer agrees with the table: the
+// index is declared on another column than the one its entries hold.
+const QString kIndiceDiscorde = QStringLiteral(
+    "INSERT INTO \"Ricette\" (\"Descrizione\") VALUES ('Risotto'), ('Brodo');\n"
+    "PRAGMA writable_schema = ON;\n"
+    "UPDATE sqlite_master SET sql = 'CREATE INDEX \"Ricette.Descrizione\" ON \"Ricette\"(\"Chef\")' "
+    "WHERE name = 'Ricette.Descrizione';\n"
+    "PRAGMA writable_schema = OFF");
 
 } // namespace
 
@@ -48,7 +66,7 @@ private slots:
         G().TestiMessaggi = QStringList();
         for (int i = 0; i <= 600; ++i)
             G().TestiMessaggi << QStringLiteral("E%1").arg(i);
-        creaArchivio(buono(), TabelleArchivio());
+        creaArchivio(buono());
     }
     void init()
     {
@@ -61,22 +79,32 @@ private slots:
         QTest::addColumn<QString>("caso");
         QTest::addColumn<bool>("esito");
         QTest::addColumn<int>("quale");      // EsitoArchivio, -1 when either way is right
-        QTest::newRow("the archive") << "buono" << true << int(E::Sano);
-        QTest::newRow("a keyed file of other tables") << "estraneo" << false << int(E::NonValido);
-        QTest::newRow("an archive missing one table") << "incompleto" << false << int(E::NonValido);
-        QTest::newRow("wrong password") << "password" << false << int(E::NonApribile);
-        QTest::newRow("a text file") << "testo" << false << int(E::NonApribile);
-        QTest::newRow("a damaged archive") << "danneggiato" << false << -1;
-        QTest::newRow("no file") << "mancante" << false << int(E::MancanteOVuoto);
-        QTest::newRow("a file of 0 bytes") << "vuoto" << false << int(E::MancanteOVuoto);
-        QTest::newRow("a keyed file without tables") << "senzatabelle" << false << int(E::MancanteOVuoto);
-        QTest::newRow("the supplied file") << "fornito" << true << int(E::Sano);
+        QTest::addColumn<QString>("motivo"); // part of the reason, or ""
+        const QString manca = TestoMessaggio(898);
+        const QString danno = TestoMessaggio(899);
+        QTest::newRow("the archive") << "buono" << true << int(E::Sano) << "";
+        QTest::newRow("a keyed file of other tables") << "estraneo" << false << int(E::NonValido) << manca;
+        QTest::newRow("an archive missing one table") << "incompleto" << false << int(E::NonValido)
+                                                      << manca + "Appunti";
+        QTest::newRow("an archive missing one column") << "colonna" << false << int(E::NonValido)
+                                                       << manca + "Appunti.Testo";
+        QTest::newRow("an index that disagrees with its table") << "indice" << false << int(E::NonValido) << danno;
+        QTest::newRow("wrong password") << "password" << false << int(E::NonApribile) << TestoMessaggio(605);
+        QTest::newRow("a text file") << "testo" << false << int(E::NonApribile) << TestoMessaggio(605);
+        QTest::newRow("a damaged archive") << "danneggiato" << false << -1 << "";
+        QTest::newRow("a cut archive") << "troncato" << false << -1 << "";
+        QTest::newRow("no file") << "mancante" << false << int(E::MancanteOVuoto) << TestoMessaggio(886);
+        QTest::newRow("a file of 0 bytes") << "vuoto" << false << int(E::MancanteOVuoto) << TestoMessaggio(606);
+        QTest::newRow("a keyed file without tables") << "senzatabelle" << false << int(E::MancanteOVuoto)
+                                                     << TestoMessaggio(606);
+        QTest::newRow("the supplied file") << "fornito" << true << int(E::Sano) << "";
     }
     void verifica()
     {
         QFETCH(QString, caso);
         QFETCH(bool, esito);
         QFETCH(int, quale);
+        QFETCH(QString, motivo);
         QString file = m_dir.filePath(caso + QStringLiteral(".mdb"));
         QString password = Password;
         if (caso == QLatin1String("buono") || caso == QLatin1String("password")) {
@@ -84,21 +112,27 @@ private slots:
             if (caso == QLatin1String("password"))
                 password = QStringLiteral("altra");
         } else if (caso == QLatin1String("estraneo")) {
-            creaArchivio(file, {QStringLiteral("Clienti"), QStringLiteral("Ordini")});
+            creaTabelle(file, {QStringLiteral("Clienti"), QStringLiteral("Ordini")});
         } else if (caso == QLatin1String("incompleto")) {
-            QStringList t = TabelleArchivio();
-            t.removeAll(QStringLiteral("Ricette"));
-            creaArchivio(file, t);
+            creaArchivio(file, 0, QStringLiteral("DROP TABLE \"Appunti\""));
+        } else if (caso == QLatin1String("colonna")) {
+            creaArchivio(file, 0, QStringLiteral("DROP TABLE \"Appunti\"; CREATE TABLE \"Appunti\" (\"CodAppunto\" INTEGER)"));
+        } else if (caso == QLatin1String("indice")) {
+            creaArchivio(file, 0, kIndiceDiscorde);
         } else if (caso == QLatin1String("testo")) {
             QFile f(file);
             f.open(QIODevice::WriteOnly);
             f.write("Non sono un archivio.\n");
-        } else if (caso == QLatin1String("danneggiato")) {
-            creaArchivio(file, TabelleArchivio(), 200);
+        } else if (caso == QLatin1String("danneggiato") || caso == QLatin1String("troncato")) {
+            creaArchivio(file, 200);
             QFile f(file);
             QVERIFY(f.open(QIODevice::ReadWrite));
-            f.seek(f.size() / 2);
-            f.write(QByteArray(8192, '\x5a'));
+            if (caso == QLatin1String("troncato")) {
+                QVERIFY(f.resize(f.size() / 2 + 100));
+            } else {
+                f.seek(f.size() / 2);
+                f.write(QByteArray(8192, '\x5a'));
+            }
         } else if (caso == QLatin1String("vuoto")) {
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -111,12 +145,40 @@ private slots:
                 QSKIP("the supplied database file has not been built");
             password = QStringLiteral("kitchenvault42");
         }
-        QString motivo;
-        QCOMPARE(VerificaArchivio(file, password, &motivo), esito);
-        QCOMPARE(motivo.isEmpty(), esito);
+        QString trovato;
+        QCOMPARE(VerificaArchivio(file, password, &trovato), esito);
+        QCOMPARE(trovato.isEmpty(), esito);
+        if (!motivo.isEmpty())
+            QVERIFY2(trovato.startsWith(motivo), qPrintable(trovato));
+        // Never the engine's own words.
+        for (const char* grezzo : {"missing", "btree", "row ", "Not a valid", "cannot find", "malformed"})
+            QVERIFY2(!trovato.contains(QLatin1String(grezzo)), qPrintable(trovato));
         if (quale >= 0)
             QCOMPARE(int(ControllaArchivio(file, password)), quale);
         QVERIFY(m_box.boxes.isEmpty());   // the callers decide what to do
+    }
+
+    // The start-up's quick form asks for the tables it cannot start without
+    // and the engine's quick check; the whole form, for every table and
+    // column of the catalogue and for indexes that agree with their tables.
+    void avvioVeloceCompletoIntero_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("the start-up's tables, one column each") << "tabelle";
+        QTest::newRow("an index that disagrees with its table") << "indice";
+    }
+    void avvioVeloceCompletoIntero()
+    {
+        QFETCH(QString, caso);
+        const QString file = m_dir.filePath(QStringLiteral("modi-") + caso + QStringLiteral(".mdb"));
+        if (caso == QLatin1String("tabelle"))
+            creaTabelle(file, TabelleArchivio());
+        else
+            creaArchivio(file, 0, kIndiceDiscorde);
+        QString motivo;
+        QCOMPARE(ControllaArchivio(file, Password, &motivo, ModoControllo::Avvio), EsitoArchivio::Sano);
+        QCOMPARE(ControllaArchivio(file, Password, &motivo, ModoControllo::Completo), EsitoArchivio::NonValido);
+        QCOMPARE(motivo.startsWith(TestoMessaggio(caso == QLatin1String("tabelle") ? 898 : 899)), true);
     }
 
     // The program's own check shows why its archive cannot serve, with the
@@ -135,7 +197,7 @@ private slots:
                                         << "Impossibile aprire l'archivio: password errata o archivio danneggiato."
                                         << "";
         QTest::newRow("a table missing") << "incompleto" << "L'archivio non ha superato il controllo."
-                                         << "missing table Ricette";
+                                         << "Nel file manca la tabella o la colonna Ricette";
     }
     void verificaDelProgramma()
     {
@@ -147,26 +209,18 @@ private slots:
         G().Impostazioni.PercorsoArchivi = cartella.path() + QStringLiteral("/");
         const QString file = cartella.filePath(QStringLiteral("VorkanaFC.mdb"));
         const QString chiave = QStringLiteral("kitchenvault42");
-        // The archive's tables (one column is enough) under the program's key.
-        auto conTabelle = [&](QStringList tabelle) {
-            QStringList ddl;
-            for (const QString& t : tabelle)
-                ddl << QStringLiteral("CREATE TABLE \"%1\" (x)").arg(t);
-            supporto::CreaFileArchivio(file, ddl.join(QStringLiteral(";\n")), chiave);
-        };
         if (caso == QLatin1String("buono")) {
-            conTabelle(TabelleArchivio());
+            supporto::CreaFileArchivio(file, supporto::SchemaCatalogo(), chiave);
         } else if (caso == QLatin1String("vuoto") || caso == QLatin1String("testo")) {
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
             if (caso == QLatin1String("testo"))
                 f.write("Non sono un archivio.\n");
         } else if (caso == QLatin1String("password")) {
-            creaArchivio(file, TabelleArchivio());
+            creaArchivio(file);
         } else if (caso == QLatin1String("incompleto")) {
-            QStringList t = TabelleArchivio();
-            t.removeAll(QStringLiteral("Ricette"));
-            conTabelle(t);
+            supporto::CreaFileArchivio(file, supporto::SchemaCatalogo() + QStringLiteral(";\nDROP TABLE \"Ricette\""),
+                                       chiave);
         }
         QCOMPARE(VerificaArchivio(), testo.isEmpty());
         if (testo.isEmpty()) {
@@ -186,7 +240,7 @@ private slots:
     void compattaArchivioOccupato()
     {
         const QString file = m_dir.filePath(QStringLiteral("occupato.mdb"));
-        creaArchivio(file, TabelleArchivio());
+        creaArchivio(file);
         dao::Workspace altro(QStringLiteral("Altro"));
         dao::Database tiene = altro.OpenDatabase(file, Password);
         // A read held open by another session keeps the file from being rewritten.
@@ -203,7 +257,7 @@ private slots:
     void compattaRiduceIlFile()
     {
         const QString file = m_dir.filePath(QStringLiteral("grande.mdb"));
-        creaArchivio(file, TabelleArchivio(), 400);
+        creaArchivio(file, 400);
         {
             dao::Workspace ws;
             dao::Database db = ws.OpenDatabase(file, Password);
@@ -239,7 +293,7 @@ private slots:
         QFETCH(bool, danneggiato);
         const QString file = m_dir.filePath(QStringLiteral("ripara.mdb"));
         QFile::remove(file);
-        creaArchivio(file, TabelleArchivio(), 200);
+        creaArchivio(file, 200);
         if (danneggiato) {
             QFile f(file);
             QVERIFY(f.open(QIODevice::ReadWrite));

@@ -9,10 +9,20 @@
 #include "settings/CopiaGiornaliera.h"
 #include "settings/CopieSicurezza.h"
 
+#include "settings/Registra.h"
+
 #include "services/Manutenzione.h"
+#include "shell/Comandi.h"
+#include "support/AvvioProgramma.h"
 
 #include <QCryptographicHash>
 #include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace settings;
 
@@ -122,11 +132,58 @@ private slots:
         QVERIFY(b.a.boxCon(TestoMessaggio(93)));
         QVERIFY(b.a.boxCon(TestoMessaggio(222) + "61"));
         QVERIFY(!b.a.boxCon(TestoMessaggio(39)));
-        if (file == QLatin1String("VorkanaFC.mdb"))
-            QCOMPARE(Albero(b.altro), prima);
-        QCOMPARE(Contenuto(b.altro + "Immagini/torta.jpg"), immaginiPrima.value("torta.jpg"));
+        // Neither the archive nor any image of the previous backup changed,
+        // whichever file failed.
+        QCOMPARE(Albero(b.altro), prima);
+        QCOMPARE(Albero(b.altro + "Immagini"), immaginiPrima);
         QVERIFY(QDir(b.altro).entryList({"*.copia-in-corso"}, QDir::Files).isEmpty());
         QVERIFY(QDir(b.altro + "Immagini").entryList({"*.copia-in-corso"}, QDir::Files).isEmpty());
+    }
+
+    // Putting the written files in place fails on one of them: the box says
+    // which files of the backup are already the new ones; the archive, put in
+    // place last, is still the previous one.
+    void copiaSostituitaAMeta()
+    {
+        Banco b;
+        QVERIFY(CopiaAltroBackup());
+        const QByteArray archivioPrima = Contenuto(b.altro + "VorkanaFC.mdb");
+        QVERIFY(QFile::remove(b.altro + "Immagini/torta.jpg"));
+        QVERIFY(QDir().mkpath(b.altro + "Immagini/torta.jpg"));   // a folder no file can replace
+        Scrivi(b.a.immagini + "pane.jpg", QByteArray(30, 'n'));
+        supporto::EseguiSuArchivio(b.a.archivio(), PasswordArchivio(),
+                                   QStringLiteral("INSERT INTO Appunti (Testo) VALUES ('nuova')"));
+        b.a.azzera();
+        QVERIFY(!CopiaAltroBackup());
+        QCOMPARE(b.a.boxes.size(), 1);
+        QVERIFY(b.a.boxCon(TestoMessaggio(906)));
+        QVERIFY(!b.a.boxCon(TestoMessaggio(93)));
+        QVERIFY(b.a.boxCon(QDir::toNativeSeparators(b.altro + "Immagini/pane.jpg")));
+        QVERIFY(!b.a.boxCon(QDir::toNativeSeparators(b.altro + "VorkanaFC.mdb")));
+        QCOMPARE(Contenuto(b.altro + "Immagini/pane.jpg"), QByteArray(30, 'n'));
+        QCOMPARE(Contenuto(b.altro + "VorkanaFC.mdb"), archivioPrima);
+        QVERIFY(QDir(b.altro).entryList({"*.copia-in-corso"}, QDir::Files).isEmpty());
+        QVERIFY(QDir(b.altro + "Immagini").entryList({"*.copia-in-corso"}, QDir::Files).isEmpty());
+    }
+
+    // Files a copy cut short left under their temporary name are removed by
+    // the next copy and never come back as images.
+    void avanziDiUnaCopiaInterrotta()
+    {
+        Banco b;
+        QVERIFY(CopiaAltroBackup());
+        Scrivi(b.altro + "VorkanaFC.mdb.copia-in-corso", "mezzo archivio");
+        Scrivi(b.altro + "Immagini/pane.jpg.copia-in-corso", "mezza immagine");
+        Scrivi(b.altro + "Immagini/nuova.png.copia-in-corso", "mezza immagine");
+        b.a.azzera();
+        // The restore takes none of them for an image.
+        QVERIFY(RipristinaAltroBackup());
+        QVERIFY(QDir(b.a.immagini).entryList({"*.copia-in-corso"}, QDir::Files).isEmpty());
+        QVERIFY(!QFileInfo::exists(b.a.immagini + "nuova.png"));
+        // The next copy removes them.
+        QVERIFY(CopiaAltroBackup());
+        QCOMPARE(QDir(b.altro).entryList(QDir::Files), QStringList{"VorkanaFC.mdb"});
+        QCOMPARE(QDir(b.altro + "Immagini").entryList(QDir::Files), (QStringList{"pane.jpg", "torta.jpg"}));
     }
 
     // An empty or unreachable folder: message 101, nothing copied or restored.
@@ -203,6 +260,9 @@ private slots:
         QTest::newRow("pagina danneggiata") << "danneggiato" << 607;
         QTest::newRow("file troncato") << "troncato" << 607;
         QTest::newRow("non un archivio") << "testo" << 605;
+        QTest::newRow("senza la tabella Appunti") << "appunti" << 607;
+        QTest::newRow("senza una colonna") << "colonna" << 607;
+        QTest::newRow("indice discorde dalla tabella") << "indice" << 607;
     }
     void backupRifiutato()
     {
@@ -231,6 +291,20 @@ private slots:
             Scrivi(backup, sano.left(sano.size() / 2 + 100));
         } else if (caso == "testo") {
             Scrivi(backup, QByteArray("questo non e' un archivio\n").repeated(100));
+        } else if (caso == "appunti" || caso == "colonna" || caso == "indice") {
+            dao::Workspace ws(QStringLiteral("Guasto"));
+            dao::Database db = ws.OpenDatabase(backup, PasswordArchivio());
+            if (caso == "appunti")
+                supporto::EseguiGrezzo(db, "DROP TABLE Appunti");
+            else if (caso == "colonna")
+                supporto::EseguiGrezzo(db, "DROP TABLE Appunti; CREATE TABLE Appunti (CodAppunto INTEGER)");
+            else
+                supporto::EseguiGrezzo(db, "PRAGMA writable_schema = ON;"
+                                           "UPDATE sqlite_master SET sql = 'CREATE INDEX \"Appunti.Id_Appunti\" "
+                                           "ON \"Appunti\"(\"Testo\")' WHERE name = 'Appunti.Id_Appunti';"
+                                           "PRAGMA writable_schema = OFF");
+            db.Close();
+            ws.Close();
         }
         const QByteArray archivio = Contenuto(b.a.archivio());
         Scrivi(b.a.immagini + "pane.jpg", QByteArray(20, 'z'));
@@ -241,27 +315,37 @@ private slots:
         if (!b.a.boxCon(TestoMessaggio(motivo)))
             QFAIL(qPrintable(b.a.testi().join(" | ")));
         QVERIFY(!b.a.boxCon(TestoMessaggio(97)));
+        // The box names the backup it refused.
+        if (caso != "assente")
+            QVERIFY2(b.a.boxCon(QDir::toNativeSeparators(backup)), qPrintable(b.a.testi().join(" | ")));
         QCOMPARE(Contenuto(b.a.archivio()), archivio);
         QCOMPARE(Albero(b.a.immagini), immagini);
         QVERIFY(QFileInfo(b.a.immagini + "pane.jpg").permissions() & QFileDevice::WriteOwner);
+        QVERIFY(!QFileInfo::exists(PercorsoMarcaRipristino()));
         QVERIFY(!QFileInfo::exists(PercorsoCopiaPrimaDelRipristino()));
         QVERIFY(!QDir(CartellaPreparazione()).exists());
     }
 
-    // A failure at each step of the swap: the previous archive is back, it
-    // opens, the earlier safety copy is the same, the images untouched.
+    // A failure at each step of the swap. Up to the check of the file in
+    // place, the previous archive is back, it opens, the earlier safety copy
+    // is the same, the images untouched; after it, the restored archive
+    // stays, with the safety copy of the archive it replaced.
     void guastoDuranteLoScambio_data()
     {
         QTest::addColumn<int>("passo");
-        QTest::newRow("controllato") << int(PassoSostituzione::Controllato);
-        QTest::newRow("sicurezza spostata") << int(PassoSostituzione::SicurezzaSpostata);
-        QTest::newRow("archivio spostato") << int(PassoSostituzione::ArchivioSpostato);
-        QTest::newRow("nuovo al posto") << int(PassoSostituzione::NuovoAlPosto);
-        QTest::newRow("nuovo aperto") << int(PassoSostituzione::NuovoAperto);
+        QTest::addColumn<bool>("ripristinato");
+        QTest::newRow("controllato") << int(PassoSostituzione::Controllato) << false;
+        QTest::newRow("sicurezza scritta") << int(PassoSostituzione::SicurezzaScritta) << false;
+        QTest::newRow("compagni rimossi") << int(PassoSostituzione::CompagniRimossi) << false;
+        QTest::newRow("nuovo al posto") << int(PassoSostituzione::NuovoAlPosto) << false;
+        QTest::newRow("nuovo aperto") << int(PassoSostituzione::NuovoAperto) << false;
+        QTest::newRow("sicurezza al posto") << int(PassoSostituzione::SicurezzaAlPosto) << true;
+        QTest::newRow("immagine copiata") << int(PassoSostituzione::ImmagineCopiata) << true;
     }
     void guastoDuranteLoScambio()
     {
         QFETCH(int, passo);
+        QFETCH(bool, ripristinato);
         Banco b;
         // A safety copy of an earlier restore, to be kept.
         QDir().mkpath(G().PercorsoBackup);
@@ -273,14 +357,231 @@ private slots:
             if (int(p) == passo)
                 throw ErroreFile(75, QStringLiteral("forced"));
         };
-        QVERIFY(!RipristinaAltroBackup());
-        QVERIFY(b.a.boxCon(TestoMessaggio(98)));
-        QVERIFY(b.a.boxCon("forced"));
-        QCOMPARE(Contenuto(b.a.archivio()), archivio);
+        const bool esito = RipristinaAltroBackup();
+        // Once the safety copy has its name the restore is whole: nothing
+        // failed that the user must hear of.
+        if (passo == int(PassoSostituzione::SicurezzaAlPosto))
+            QVERIFY(b.a.boxCon(TestoMessaggio(97)));
+        else
+            QVERIFY(b.a.boxCon("forced"));
         QVERIFY(VerificaArchivio(b.a.archivio(), PasswordArchivio()));
-        QCOMPARE(Contenuto(PercorsoCopiaPrimaDelRipristino()), QByteArray("copia precedente"));
+        if (ripristinato) {
+            QVERIFY(esito);
+            QCOMPARE(Contenuto(b.a.archivio()), Contenuto(b.altro + "VorkanaFC.mdb"));
+            QCOMPARE(Contenuto(PercorsoCopiaPrimaDelRipristino()), archivio);
+            if (passo == int(PassoSostituzione::ImmagineCopiata))
+                QVERIFY(b.a.boxCon(TestoMessaggio(842)));
+        } else {
+            QVERIFY(!esito);
+            QVERIFY(b.a.boxCon(TestoMessaggio(98)));
+            QCOMPARE(Contenuto(b.a.archivio()), archivio);
+            QCOMPARE(Contenuto(PercorsoCopiaPrimaDelRipristino()), QByteArray("copia precedente"));
+            QCOMPARE(Albero(b.a.immagini), immagini);
+        }
         QCOMPARE(QDir(G().PercorsoBackup).entryList(QDir::Files), QStringList{NomeCopiaPrimaDelRipristino()});
-        QCOMPARE(Albero(b.a.immagini), immagini);
+        QVERIFY(!QFileInfo::exists(PercorsoMarcaRipristino()));
+        QVERIFY(QDir(b.a.archivi).entryList({"*.copia-in-corso"}, QDir::Files).isEmpty());
+    }
+
+    // A restore killed at each step, then the program started on that
+    // folder as a user starts it: it opens a whole archive, says in one box
+    // which archive is in place and where the other file is, leaves nothing
+    // of the restore behind, and says it only once.
+    void ripristinoUccisoPoiAvvio_data()
+    {
+        QTest::addColumn<int>("passo");   // -1: while the backup is copied to the staging folder
+        QTest::addColumn<bool>("sostituito");
+        QTest::newRow("copia del backup") << -1 << false;
+        QTest::newRow("controllato") << int(PassoSostituzione::Controllato) << false;
+        QTest::newRow("sicurezza scritta") << int(PassoSostituzione::SicurezzaScritta) << false;
+        QTest::newRow("compagni rimossi") << int(PassoSostituzione::CompagniRimossi) << false;
+        QTest::newRow("nuovo al posto") << int(PassoSostituzione::NuovoAlPosto) << true;
+        QTest::newRow("nuovo aperto") << int(PassoSostituzione::NuovoAperto) << true;
+        QTest::newRow("sicurezza al posto") << int(PassoSostituzione::SicurezzaAlPosto) << true;
+        QTest::newRow("immagine copiata") << int(PassoSostituzione::ImmagineCopiata) << true;
+    }
+    void ripristinoUccisoPoiAvvio()
+    {
+        QFETCH(int, passo);
+        QFETCH(bool, sostituito);
+        Banco b;
+        supporto::EseguiSuArchivio(b.a.archivio(), PasswordArchivio(),
+                                   QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
+        b.preparaBackup();
+        const QByteArray vecchio = Contenuto(b.a.archivio());
+        const QByteArray backup = Contenuto(b.altro + "VorkanaFC.mdb");
+
+        const pid_t figlio = ::fork();
+        QVERIFY(figlio >= 0);
+        if (figlio == 0) {
+            if (passo < 0)
+                InterruzioneCopia() = [](const QString& destinazione, qint64) {
+                    if (destinazione.contains(QLatin1String("/Ripristino/")))
+                        ::raise(SIGKILL);
+                };
+            else
+                InterruzioneSostituzione() = [passo](PassoSostituzione p) {
+                    if (int(p) == passo)
+                        ::raise(SIGKILL);
+                };
+            RipristinaAltroBackup();
+            ::_exit(0);
+        }
+        int stato = 0;
+        QCOMPARE(::waitpid(figlio, &stato, 0), figlio);
+        QVERIFY2(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL, "the restore was not stopped at its step");
+        QVERIFY(QFileInfo::exists(b.a.archivio()));
+
+        shell::Registro::istanza().svuota();
+        settings::Registra();
+        b.a.azzera();
+        {
+            std::unique_ptr<Main> m(supporto::AvviaProgramma());
+            QVERIFY2(m, qPrintable(b.a.testi().join(" | ")));
+            QVERIFY(G().DB.isOpen());
+        }
+        const int voce = sostituito ? 905 : 904;
+        QCOMPARE(b.a.contaBox(TestoMessaggio(voce)), 1);
+        QCOMPARE(b.a.contaBox(TestoMessaggio(sostituito ? 904 : 905)), 0);
+        // The images of the backup come after its archive: once that is in
+        // place they are told to be restored in part.
+        QCOMPARE(b.a.contaBox(TestoMessaggio(897)), sostituito ? 1 : 0);
+        if (sostituito) {
+            QVERIFY(b.note(b.a.archivio()).contains("dal backup"));
+            QCOMPARE(Contenuto(PercorsoCopiaPrimaDelRipristino()), vecchio);
+            QVERIFY(b.a.boxCon(QDir::toNativeSeparators(PercorsoCopiaPrimaDelRipristino())));
+        } else {
+            QVERIFY(!b.note(b.a.archivio()).contains("dal backup"));
+            QVERIFY(b.a.boxCon(QDir::toNativeSeparators(b.altro + "VorkanaFC.mdb")));
+            QVERIFY(!QFileInfo::exists(PercorsoCopiaPrimaDelRipristino()));
+        }
+        QCOMPARE(Contenuto(b.altro + "VorkanaFC.mdb"), backup);
+        QVERIFY(!QFileInfo::exists(PercorsoMarcaRipristino()));
+        QVERIFY(!QDir(CartellaPreparazione()).exists());
+        for (const QString& c : {b.a.archivi, G().PercorsoBackup, b.a.immagini})
+            QVERIFY2(QDir(c).entryList({"*.copia-in-corso", "*.nuova"}, QDir::Files).isEmpty(), qPrintable(c));
+
+        // Told once: the next start says nothing of it.
+        b.a.azzera();
+        {
+            std::unique_ptr<Main> m(supporto::AvviaProgramma());
+            QVERIFY(m);
+        }
+        QCOMPARE(b.a.contaBox(TestoMessaggio(voce)), 0);
+        shell::Registro::istanza().svuota();
+    }
+
+    // Every reason a user reads is a text of ours in the user's language,
+    // never the engine's or the system's English: the refused backups of a
+    // restore (naming the file), the calculations' run-time errors, a rule of
+    // a table, a compaction with another password, a daily copy that fails.
+    void motiviNellaLingua_data()
+    {
+        QTest::addColumn<QString>("lingua");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("atteso");
+        struct Caso {
+            const char* caso;
+            const char* italiano;
+            const char* inglese;
+        };
+        const Caso casi[] = {
+            {"tabella", "Nel file manca la tabella o la colonna Appunti", "The file lacks the table or column Appunti"},
+            {"vuoto", "Archivio mancante o vuoto.", "Archive missing or empty."},
+            {"senzatabelle", "Archivio mancante o vuoto.", "Archive missing or empty."},
+            {"password", "Impossibile aprire l'archivio: password errata o archivio danneggiato.",
+             "The archive cannot be opened: wrong password or damaged archive."},
+            {"danneggiato", "Il file è danneggiato o incompleto", "The file is damaged or incomplete"},
+            {"troncato", "Il file è danneggiato o incompleto", "The file is damaged or incomplete"},
+            {"divisione", "Calcolo impossibile: divisione per zero.", "Calculation impossible: division by zero."},
+            {"overflow", "il risultato è un numero troppo grande", "the result is too large a number"},
+            {"tipo", "Un valore non è del tipo richiesto", "A value is not of the kind the calculation needs"},
+            {"regola", "Un valore non rispetta le regole dell'archivio", "A value breaks the archive's rules"},
+            {"compatta", "Impossibile aprire l'archivio: password errata", "The archive cannot be opened: wrong password"},
+            {"giornaliera", "Impossibile copiare l'archivio", "The archive cannot be copied"},
+        };
+        for (const Caso& c : casi) {
+            QTest::addRow("%s, italiano", c.caso) << "Italiano" << c.caso << QString::fromUtf8(c.italiano);
+            QTest::addRow("%s, english", c.caso) << "English" << c.caso << QString::fromUtf8(c.inglese);
+        }
+    }
+    void motiviNellaLingua()
+    {
+        QFETCH(QString, lingua);
+        QFETCH(QString, caso);
+        QFETCH(QString, atteso);
+        Banco b;
+        G().Impostazioni.Lingua = lingua;
+        ApriArchivio();
+        CaricaMessaggi();
+        ChiudiArchivio();
+        b.preparaBackup();
+        const QString backup = b.altro + "VorkanaFC.mdb";
+        QString testo;
+        auto rifiutato = [&] {
+            QVERIFY(!RipristinaAltroBackup());
+            testo = b.a.testi().join(QLatin1Char('\n'));
+            // What is wrong, and with which file.
+            QVERIFY2(testo.contains(QDir::toNativeSeparators(backup)), qPrintable(testo));
+        };
+        if (caso == "tabella") {
+            supporto::EseguiSuArchivio(backup, PasswordArchivio(), QStringLiteral("DROP TABLE Appunti"));
+            rifiutato();
+        } else if (caso == "vuoto") {
+            Scrivi(backup, QByteArray());
+            rifiutato();
+        } else if (caso == "senzatabelle") {
+            QFile::remove(backup);
+            dao::Workspace ws(QStringLiteral("Vuoto"));
+            ws.CreateDatabase(backup, PasswordArchivio()).Close();
+            ws.Close();
+            rifiutato();
+        } else if (caso == "password") {
+            QFile::remove(backup);
+            supporto::CreaFileArchivio(backup, supporto::SchemaCatalogo());
+            rifiutato();
+        } else if (caso == "danneggiato" || caso == "troncato") {
+            QByteArray d = Contenuto(backup);
+            if (caso == "troncato")
+                d = d.left(d.size() / 2 + 100);
+            else
+                for (int i = 0; i < 4096; ++i)
+                    d[d.size() / 2 + i] = char(i * 7);
+            Scrivi(backup, d);
+            rifiutato();
+        } else if (caso == "divisione" || caso == "overflow" || caso == "tipo" || caso == "regola") {
+            const int numero = caso == "divisione" ? 11 : caso == "overflow" ? 6 : caso == "tipo" ? 13 : 3317;
+            const char* motore = caso == "divisione" ? "Division by zero"
+                                 : caso == "overflow" ? "Overflow"
+                                 : caso == "tipo"     ? "Type mismatch"
+                                                      : "One or more values are prohibited by the validation rule";
+            ErroreCritico(QStringLiteral("#049"), dao::DaoError(numero, QLatin1String(motore)));
+            testo = b.a.testi().join(QLatin1Char('\n'));
+            QVERIFY2(!testo.contains(QLatin1String(motore)), qPrintable(testo));
+        } else if (caso == "compatta") {
+            QVERIFY(!CompattaArchivio(backup, QStringLiteral("altra-chiave")));
+            testo = b.a.testi().join(QLatin1Char('\n'));
+        } else if (caso == "giornaliera") {
+            // The archive to copy is gone.
+            QVERIFY(QFile::remove(b.a.archivio()));
+            try {
+                BackupAutomatico(QDate(2026, 1, 5));
+            } catch (const std::exception& e) {
+                testo = QString::fromLocal8Bit(e.what());
+            }
+            QVERIFY2(testo.contains(QDir::toNativeSeparators(b.a.archivio())), qPrintable(testo));
+            QVERIFY2(testo.contains(lingua == "Italiano" ? QStringLiteral("Impossibile trovare o aprire il file.")
+                                                         : QStringLiteral("The file cannot be found or opened.")),
+                     qPrintable(testo));
+        }
+        QVERIFY2(testo.contains(atteso), qPrintable(testo));
+        // No engine's or system's English under Italian settings.
+        if (lingua == "Italiano")
+            for (const char* inglese : {"missing", "empty file", "no tables", "Not a valid", "btree", "error code",
+                                        "cannot find", "No such file", "Permission denied", "No space", "Division",
+                                        "Overflow", "mismatch", "validation", "file is not a database", "malformed"})
+                QVERIFY2(!testo.contains(QLatin1String(inglese)), qPrintable(testo));
+        G().Impostazioni.Lingua = QStringLiteral("Italiano");
     }
 
     void giornaleVecchioNonPassaAlNuovo()

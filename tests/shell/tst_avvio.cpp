@@ -351,7 +351,7 @@ void TestAvvio::archivioCheNonServe_data()
     QTest::newRow("garbage") << "spazzatura" << apertura << "";
     QTest::newRow("wrong password") << "password" << apertura << "";
     QTest::newRow("a table missing") << "tabella" << "L'archivio non ha superato il controllo."
-                                     << "missing table Ricette";
+                                     << "Nel file manca la tabella o la colonna Ricette";
 }
 
 void TestAvvio::archivioCheNonServe()

@@ -252,7 +252,7 @@ void TestManutenzione::ripristinoCheNonPassaIlControllo()
     QCOMPARE(amb.boxes.size(), 3);
     QCOMPARE(amb.boxes.last().stile, 16);
     QCOMPARE(amb.boxes.last().testo, TestoMessaggio(607) + QLatin1Char('\n') + amb.archivio()
-                                         + QStringLiteral("\nmissing table Ricette"));
+                                         + QLatin1Char('\n') + TestoMessaggio(898) + QStringLiteral("Ricette"));
     delete m;
     G().UscitaInCorso = false;
 }

@@ -1,4 +1,5 @@
 #include "services/Finestre.h"
+#include "services/Rotella.h"
 
 #include "platform/dao/dao.h"
 #include "platform/widgets/KeyedTree.h"
@@ -168,6 +169,8 @@ FinestraLavoro::FinestraLavoro(const QString& nome, const QString& chiave, QWidg
 {
     setObjectName(nome);
     m_registro->registra(nome, this, chiave, {}, true);
+    // Drop-down lists and number boxes take the wheel only with the focus.
+    InstallaRegolaRotella();
 }
 
 FinestraLavoro::~FinestraLavoro()
@@ -296,7 +299,7 @@ void AggiornaFinestre(const QString& idProdotto, bool ritraduci, RegistroFinestr
                 if (!lista || lista->count() < 1)
                     return;
                 int indice = lista->currentRow();
-                registro.chiama(w, proc::CaricaLista);
+                registro.chiama(w, proc::CaricaLista, {proc::Silenziosa});
                 if (indice >= lista->count())
                     return;   // the reloaded list is shorter: nothing to select again
                 lista->setCurrentRow(indice);
@@ -329,7 +332,7 @@ void AggiornaFinestre(const QString& idProdotto, bool ritraduci, RegistroFinestr
         } else if (nome == QLatin1String("RICERCA")) {
             Passo([&] {
                 if (mostrata(w))
-                    registro.chiama(w, proc::CaricaLista);
+                    registro.chiama(w, proc::CaricaLista, {proc::Silenziosa});
             });
         } else if (nome == QLatin1String("PRODOTTI")) {
             Passo([&] {

@@ -126,14 +126,23 @@ public:
         AttivaTimer(QStringLiteral("OFF"));
         MostraStato(QLatin1String(stato), true);
     }
-    ~InCorso()
+    ~InCorso() { fine(); }
+    // The work is over: the status line stops saying it is under way
+    // before the box that tells how it ended.
+    void fine()
     {
+        if (m_finito)
+            return;
+        m_finito = true;
         ScriviStato(QString());
         MostraStato(QString(), false);
         AttivaTimer(QStringLiteral("ON"));
     }
     InCorso(const InCorso&) = delete;
     InCorso& operator=(const InCorso&) = delete;
+
+private:
+    bool m_finito = false;
 };
 
 } // namespace
@@ -330,10 +339,11 @@ bool CopiaAltroBackup()
         if (!immagini.isEmpty())
             for (const QString& nome : FileOrdinari(immagini))
                 CopiaFile(immagini + nome, destinazione + nome);
-        ScriviStato(QString());
         risultato = true;
+        stato.fine();
         Messaggio(QStringLiteral("032"));
     } catch (const std::exception& e) {
+        stato.fine();
         Messaggio(QStringLiteral("093") + Dettagli(e));
     }
     return risultato;
@@ -362,6 +372,7 @@ bool RipristinaAltroBackup()
     }
     QDir(preparazione).removeRecursively();
     if (!esito.isEmpty()) {
+        stato.fine();
         Messaggio(QStringLiteral("096") + esito);
         return false;
     }
@@ -386,9 +397,11 @@ bool RipristinaAltroBackup()
             }
         }
     } catch (const std::exception& e) {
+        stato.fine();
         MostraBox(TestoMessaggio(842) + QLatin1Char('\n') + Dettagli(e), 48);
         return true;
     }
+    stato.fine();
     Messaggio(QStringLiteral("095"));
     return true;
 }
@@ -416,6 +429,7 @@ bool SalvaSuDischetto(int risposta)
     archiviozip::OpzioniScrittura opzioni;
     opzioni.compressione = 9;
     const archiviozip::Esito esito = archiviozip::ScriviPacchetto(cartella + NomePacchettoBackup(), file, opzioni);
+    stato.fine();
     if (esito)
         Messaggio(QStringLiteral("032"));
     else
@@ -432,6 +446,7 @@ bool RipristinaDaDischetto()
     const QString preparazione = CartellaPreparazione();
     QDir(preparazione).removeRecursively();
     if (!QDir().mkpath(preparazione)) {
+        stato.fine();
         Messaggio(QStringLiteral("096") + Dettagli(75, Nativo(preparazione)));
         return true;
     }
@@ -453,6 +468,7 @@ bool RipristinaDaDischetto()
     const archiviozip::Esito esito =
         archiviozip::EstraiPacchetto(cartella + NomePacchettoBackup(), preparazione, opzioni, &estratti);
     if (!esito) {
+        stato.fine();
         Messaggio(QStringLiteral("096") + TestoEsitoZip(esito));
         return true;
     }
@@ -461,6 +477,7 @@ bool RipristinaDaDischetto()
     const QString preparato = preparazione + kNomeArchivio;
     if (QFileInfo::exists(preparato)) {
         if (const QString rifiuto = SostituisciArchivio(preparato); !rifiuto.isEmpty()) {
+            stato.fine();
             Messaggio(QStringLiteral("096") + rifiuto);
             return true;
         }
@@ -486,9 +503,11 @@ bool RipristinaDaDischetto()
             }
         }
     } catch (const std::exception& e) {
+        stato.fine();
         MostraBox(TestoMessaggio(842) + QLatin1Char('\n') + Dettagli(e), 48);
         return true;
     }
+    stato.fine();
     if (archivioRipristinato)
         Messaggio(QStringLiteral("043"));
     return true;

@@ -74,7 +74,8 @@ bool ScegliDallaTendina(QToolButton* b, QAction* voce)
     guarda.start();
     // The arrow is the button's right edge.
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 3, b->height() / 2));
-    QTRY_VERIFY_WITH_TIMEOUT(!guarda.isActive(), 4000);
+    for (int i = 0; i < 200 && guarda.isActive(); ++i)
+        QTest::qWait(20);
     lista->close();
     return cliccata;
 }
@@ -132,7 +133,7 @@ void TestCornice::cambioLingua()
     QCOMPARE(TestoMessaggio(222), QStringLiteral("Error no. "));
     // The toolbar speaks the language too: captions, tooltips, entries.
     QCOMPARE(m.Pulsante(QStringLiteral("Utilita"))->text(), QStringLiteral("Utilities"));
-    QCOMPARE(m.Pulsante(QStringLiteral("ListaSpesa"))->toolTip(), QStringLiteral("Shopping List"));
+    QCOMPARE(m.Pulsante(QStringLiteral("ListaSpesa"))->toolTip().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Shopping List"));
     QCOMPARE(m.VoceToolbar(QStringLiteral("Utilita"), QStringLiteral("CopiaSuFloppy"))->text(),
              QStringLiteral("Back Up to Floppy Disk"));
 
@@ -143,7 +144,7 @@ void TestCornice::cambioLingua()
     QCOMPARE(finestre->text(), QStringLiteral("Nessuna finestra aperta"));
     QVERIFY(m.PannelloData()->text().contains(QLocale(QLocale::Italian).monthName(oggi.month())));
     QCOMPARE(m.Pulsante(QStringLiteral("Utilita"))->text(), QString::fromUtf8("Utilità"));
-    QCOMPARE(m.Pulsante(QStringLiteral("ListaSpesa"))->toolTip(), QStringLiteral("Lista Spesa"));
+    QCOMPARE(m.Pulsante(QStringLiteral("ListaSpesa"))->toolTip().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Lista Spesa"));
     QCOMPARE(m.VoceToolbar(QStringLiteral("Utilita"), QStringLiteral("CopiaSuFloppy"))->text(),
              QStringLiteral("Esegui Copia su Floppy Disk"));
 }

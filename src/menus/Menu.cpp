@@ -13,6 +13,7 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
+#include "services/RicaricaSilenziosa.h"
 #include "shell/Main.h"
 #include "shell/MenuPopUp.h"
 

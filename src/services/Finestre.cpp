@@ -1,4 +1,5 @@
 #include "services/Finestre.h"
+#include "services/RicaricaSilenziosa.h"
 #include "services/Rotella.h"
 
 #include "platform/dao/dao.h"

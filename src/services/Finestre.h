@@ -46,10 +46,6 @@ namespace proc {
 inline const QString Aggiorna = QStringLiteral("Aggiorna");           // recipe window: no args; product window: (id)
 inline const QString CaricaLista = QStringLiteral("CaricaLista");     // menu: no args; quotes: (menu id); lists: (tag)
 inline const QString Calcoli = QStringLiteral("Calcoli");
-// The argument the refresh gives CaricaLista of the menu and search windows:
-// the list is read again quietly, without telling its count in the status
-// line (the user searched nothing).
-inline const QString Silenziosa = QStringLiteral("Silenziosa");
 // The main window's New, Copy and Delete commands on the active window.
 inline const QString Nuovo = QStringLiteral("Nuovo");                 // prepare a new record (and move the focus)
 inline const QString Copia = QStringLiteral("Copia");                 // save the record shown as a copy

@@ -58,6 +58,29 @@ QString chiaveToolbar(const QString& pulsante, const QString& chiave)
     return (pulsante + QLatin1Char('|') + chiave).toUpper();
 }
 
+// The message whose text the "Stampe" button's tooltip is (0: its caption).
+const char kMessaggioTooltip[] = "messaggioTooltip";
+
+// The toolbar's captions, its entries' and its tooltips in the current
+// language: written at its building and at each switch of language.
+void scriviTestiToolbar(Main& m)
+{
+    for (const shell::PulsanteToolbar& p : shell::PulsantiToolbar())
+        if (QToolButton* b = m.Pulsante(p.chiave))
+            b->setText(shell::TestoLingua(p));
+    for (const shell::VoceTendina& v : shell::VociTendina())
+        if (QAction* a = v.separatore() ? nullptr : m.VoceToolbar(v.pulsante, v.chiave))
+            a->setText(shell::TestoLingua(v));
+    // The hide-amounts entry shows a message text once the command ran.
+    if (QAction* t = m.VoceToolbar(QStringLiteral("Utilita"), QStringLiteral("NascoImpo"));
+        t && t->property("testoMessaggio").toBool())
+        t->setText(TestoMessaggio(m.Voce(QStringLiteral("Menu_01_03"))->isChecked() ? 385 : 386));
+    if (QToolButton* b = m.Pulsante(QStringLiteral("Stampe"))) {
+        const int messaggio = b->property(kMessaggioTooltip).toInt();
+        b->setToolTip(messaggio > 0 ? TestoMessaggio(messaggio) : b->text());
+    }
+}
+
 QLabel* pannello(QWidget* parent, const QString& nome)
 {
     auto* l = new QLabel(parent);
@@ -435,28 +458,13 @@ void Main::ImpostaTagStampe(const QString& nome, const QString& tooltip)
         b->setToolTip(tooltip.isEmpty() ? b->text() : tooltip);
         // The windows give a message text: the message it is follows a
         // switch of language (0: the button's own caption).
-        m_messaggioTooltipStampe = 0;
-        for (int n = 1; !tooltip.isEmpty() && n < G().TestiMessaggi.size() && !m_messaggioTooltipStampe; ++n)
+        int messaggio = 0;
+        for (int n = 1; !tooltip.isEmpty() && n < G().TestiMessaggi.size() && !messaggio; ++n)
             if (TestoMessaggio(n) == tooltip)
-                m_messaggioTooltipStampe = n;
+                messaggio = n;
+        b->setProperty(kMessaggioTooltip, messaggio);
     }
     aggiornaDisponibilita();
-}
-
-void Main::scriviTestiToolbar()
-{
-    for (const shell::PulsanteToolbar& p : shell::PulsantiToolbar())
-        if (QToolButton* b = m_pulsanti.value(p.chiave))
-            b->setText(shell::TestoLingua(p));
-    for (const shell::VoceTendina& v : shell::VociTendina())
-        if (QAction* a = v.separatore() ? nullptr : VoceToolbar(v.pulsante, v.chiave))
-            a->setText(shell::TestoLingua(v));
-    // The hide-amounts entry shows a message text once the command ran.
-    if (QAction* t = VoceToolbar(QStringLiteral("Utilita"), QStringLiteral("NascoImpo"));
-        t && t->property("testoMessaggio").toBool())
-        t->setText(TestoMessaggio(Voce(QStringLiteral("Menu_01_03"))->isChecked() ? 385 : 386));
-    if (QToolButton* b = m_pulsanti.value(QStringLiteral("Stampe")))
-        b->setToolTip(m_messaggioTooltipStampe > 0 ? TestoMessaggio(m_messaggioTooltipStampe) : b->text());
 }
 
 QString Main::TagStampe() const
@@ -751,7 +759,7 @@ void Main::changeEvent(QEvent* e)
         // The texts the frame sets by code (the toolbar's among them); the
         // designed captions follow through AggiornaFinestre.
         Timer1_Timer();
-        scriviTestiToolbar();
+        scriviTestiToolbar(*this);
         aggiornaDisponibilita();
     }
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_caricata)

@@ -15,6 +15,7 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
+#include "services/RicaricaSilenziosa.h"
 #include "shell/Main.h"
 #include "shell/MenuPopUp.h"
 
@@ -285,7 +286,7 @@ void Menu::registraProcedure()
     // The search window and the refresh fill the pick list through this; a
     // statement the archive refuses is reported, the list keeps what it read.
     procedura(proc::CaricaLista, [this](const QVariantList& a) {
-        Protetto(QStringLiteral("#713"), [&] { CaricaLista(!a.isEmpty()); });
+        Protetto(QStringLiteral("#713"), [&] { CaricaLista(false, !a.contains(QVariant(proc::Silenziosa))); });
     });
     procedura(QStringLiteral("CalcoliRicetteCarta"), [this] { CalcoliRicetteCarta(); });
     procedura(proc::RicettaSelezionata, [this] { return RicettaSelezionata; });

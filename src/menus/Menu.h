@@ -79,8 +79,10 @@ public:
     void SelezionaPortata(const QString& titolo);
     // Fills the pick list from G().SqlRicerca and G().EntitaRicerca (the
     // source combo, a new menu, the search window, the refresh); accoda adds
-    // to the entries already there.
-    void CaricaLista(bool accoda = false);
+    // to the entries already there. The status line tells what the list
+    // holds (each source's count when two fill it), unless annuncia is false
+    // (a refresh).
+    void CaricaLista(bool accoda = false, bool annuncia = true);
     // À la carte menus: every recipe line's final price and the menu's food
     // cost as the average of its lines.
     void CalcoliRicetteCarta();
@@ -202,6 +204,7 @@ private:
     QString m_tipoCorrente;               // key of the current type node, "Radice", or ""
     QString m_gruppoCorrente;             // key of the current group of the composition
     bool m_listaFallita = false;     // the pick list of the last course chosen failed to load
+    QString m_statoScelte;           // what the status line last said of the pick list
     QList<menus::RigaLetta> m_righeEscluse;   // stored lines the card cannot show
     QString m_captionDoruVaze;            // " % Doru Vaze", translated
     qint32 m_copertiPrecedenti = 0;

@@ -51,7 +51,7 @@ void scriviCasella(QLineEdit* e, const QString& testo)
 
 // ---------------------------------------------------------------- pick list
 
-void Menu::CaricaLista(bool accoda)
+void Menu::CaricaLista(bool accoda, bool annuncia)
 {
     const QString sql = G().SqlRicerca;
     if (sql.isEmpty())
@@ -59,6 +59,7 @@ void Menu::CaricaLista(bool accoda)
     widgets::CodedListBox* l = ui->lstRicette;
     if (!accoda)
         l->Clear();
+    const int prima = l->ListCount();
     const bool nascondi = G().Impostazioni.Nascondi != 0;
     ui->Label1_1->setVisible(!nascondi);
     const bool ricette = G().EntitaRicerca == QLatin1String("R");
@@ -69,15 +70,31 @@ void Menu::CaricaLista(bool accoda)
     for (const QString& v : s.voci)
         l->AddItem(v);
     l->setUpdatesEnabled(true);
+    if (!annuncia)
+        return;
     // The count in the current language (a status that clears itself soon).
-    QString stato;
+    // A course that lists recipes and products tells both: the second
+    // source's count joins the first's, and a source that found nothing is
+    // not told over entries the list holds.
+    const int trovate = l->ListCount() - prima;
+    QString parte;
     if (s.righe == 0)
-        stato = ricette ? TestoLingua(QStringLiteral("Menu.NessunaRicetta.C"), QStringLiteral("Nessuna ricetta trovata"))
+        parte = ricette ? TestoLingua(QStringLiteral("Menu.NessunaRicetta.C"), QStringLiteral("Nessuna ricetta trovata"))
                         : TestoLingua(QStringLiteral("Menu.NessunProdotto.C"), QStringLiteral("Nessun prodotto trovato"));
     else if (ricette || G().EntitaRicerca == QLatin1String("P"))
-        stato = (ricette ? TestoLingua(QStringLiteral("Menu.RicetteTrovate.C"), QStringLiteral("Ricette trovate:"))
+        parte = (ricette ? TestoLingua(QStringLiteral("Menu.RicetteTrovate.C"), QStringLiteral("Ricette trovate:"))
                          : TestoLingua(QStringLiteral("Menu.ProdottiTrovati.C"), QStringLiteral("Prodotti trovati:")))
-            + QLatin1Char(' ') + QString::number(l->ListCount());
+            + QLatin1Char(' ') + QString::number(trovate);
+    QString stato = parte;
+    if (accoda && !m_statoScelte.isEmpty()) {
+        if (s.righe == 0 && prima > 0)
+            stato = m_statoScelte;
+        else if (!parte.isEmpty())
+            stato = m_statoScelte + QStringLiteral("; ") + parte;
+        else
+            stato = m_statoScelte;
+    }
+    m_statoScelte = stato;
     if (!stato.isEmpty())
         ScriviStato(stato);
 }
@@ -85,6 +102,7 @@ void Menu::CaricaLista(bool accoda)
 void Menu::cboRicette_Click()
 {
     ui->lstRicette->Clear();
+    m_statoScelte.clear();
     if (ui->cboRicette->ListIndex() < 0)
         return;
     const QString voce = ui->cboRicette->List(ui->cboRicette->ListIndex());

@@ -14,6 +14,7 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
+#include "services/RicaricaSilenziosa.h"
 #include "shell/LettureFinestre.h"
 #include "shell/Main.h"
 #include "shell/MenuPopUp.h"
@@ -187,7 +188,9 @@ Ricerca::Ricerca(QWidget* parent)
     setWindowTitle(QStringLiteral(" Ricerca avanzata"));
     costruisci();
 
-    procedura(proc::CaricaLista, [this] { CaricaLista(); });
+    procedura(proc::CaricaLista, [this](const QVariantList& a) {
+        CaricaLista(!a.contains(QVariant(proc::Silenziosa)));
+    });
     procedura(proc::ChiaviRicerca, [this] {
         QStringList chiavi;
         for (const widgets::ListItem& i : lstRicette->Items())
@@ -996,7 +999,7 @@ const QHash<QString, Layout>& layouts()
 
 } // namespace
 
-void Ricerca::CaricaLista()
+void Ricerca::CaricaLista(bool annuncia)
 {
     if (m_sql.isEmpty() || m_inCarica)
         return;
@@ -1008,7 +1011,7 @@ void Ricerca::CaricaLista()
     lstRicette->Clear();
     try {
         dao::Recordset rs = G().DB.OpenRecordset(m_sql, m_parametri, dao::dbOpenSnapshot);
-        if (rs.Eof() && it != layouts().cend())
+        if (annuncia && rs.Eof() && it != layouts().cend())
             ScriviStato(TestoMessaggio(it->nienteTrovato));
         RimuoviColonne();
         const QString& e = m_entita;
@@ -1028,7 +1031,7 @@ void Ricerca::CaricaLista()
             riempiRiga(rs);
         }
         rs.Close();
-        if (lstRicette->Count() > 0 && it != layouts().cend())
+        if (annuncia && lstRicette->Count() > 0 && it != layouts().cend())
             ScriviStato(TestoMessaggio(it->conteggio) + (it->spazio ? QStringLiteral(" ") : QString())
                         + QString::number(lstRicette->Count()));
     } catch (const std::exception& ex) {

@@ -43,8 +43,9 @@ public:
     ~Ricerca() override;
 
     // ---- public procedures
-    // Lists the window's search (none yet: nothing changes).
-    void CaricaLista();
+    // Lists the window's search (none yet: nothing changes); the status line
+    // tells the count unless annuncia is false (a refresh).
+    void CaricaLista(bool annuncia = true);
     void RimuoviColonne();
     void CreaColonneProdotti();
     void CreaColonneRicette();

@@ -215,12 +215,16 @@ QString TestoErroreRunFile(int esito, const QString& file, const QString& parame
         testo = riga("FormatoNonValido", "Il formato del file non è valido.");
         break;
     case shell::esito::NessunaAssociazione:
-        testo = riga("NessunaAssociazione.1", "Il sistema in uso non presenta alcuna associazione per questo tipo di file.")
-              + cr + cr + riga("NessunaAssociazione.2", "Installare un'applicazione appropriata oppure creare un'associazione.")
-              + cr + riga("NessunaAssociazione.3", "Per creare un'associazione, selezionare il file sottoindicato. Tenendo")
-              + cr + riga("NessunaAssociazione.4", "premuto il tasto Shift, cliccare col pulsante destro del mouse sul file.")
-              + cr + riga("NessunaAssociazione.5", "Selezionare la voce \"Apri con...\" e spuntare la casella \"Utilizza")
-              + cr + riga("NessunaAssociazione.6", "sempre...\". Selezionare l'applicazione appropriata e scegliere [Ok].");
+        // What a Linux desktop offers: a program for the type, or "Open with".
+        testo = riga("NessunaAssociazione.1", "Nessun programma del desktop apre questo tipo di file.")
+              + cr + riga("NessunaAssociazione.2", "Installare un programma adatto (per i PDF un visualizzatore di "
+                                                   "documenti) oppure sceglierne uno con \"Apri con\" nel gestore dei file.");
+        break;
+    case shell::esito::ApritoreAssente:
+        testo = riga("ApritoreAssente", "Manca il programma xdg-open (pacchetto xdg-utils), che affida i file al desktop.");
+        break;
+    case shell::esito::AperturaFallita:
+        testo = riga("AperturaFallita", "Il desktop non è riuscito ad aprire il file.");
         break;
     default:
         return QString();

@@ -1,4 +1,6 @@
 #include "services/Finestre.h"
+#include "services/RicaricaSilenziosa.h"
+#include "services/Rotella.h"
 
 #include "platform/dao/dao.h"
 #include "platform/widgets/KeyedTree.h"
@@ -171,6 +173,8 @@ FinestraLavoro::FinestraLavoro(const QString& nome, const QString& chiave, QWidg
     // Disabled captions and boxes read as clearly as a cook needs.
     TestoDisabilitatoLeggibile(this);
     m_registro->registra(nome, this, chiave, {}, true);
+    // Drop-down lists and number boxes take the wheel only with the focus.
+    InstallaRegolaRotella();
 }
 
 FinestraLavoro::~FinestraLavoro()
@@ -299,7 +303,7 @@ void AggiornaFinestre(const QString& idProdotto, bool ritraduci, RegistroFinestr
                 if (!lista || lista->count() < 1)
                     return;
                 int indice = lista->currentRow();
-                registro.chiama(w, proc::CaricaLista);
+                registro.chiama(w, proc::CaricaLista, {proc::Silenziosa});
                 if (indice >= lista->count())
                     return;   // the reloaded list is shorter: nothing to select again
                 lista->setCurrentRow(indice);
@@ -332,7 +336,7 @@ void AggiornaFinestre(const QString& idProdotto, bool ritraduci, RegistroFinestr
         } else if (nome == QLatin1String("RICERCA")) {
             Passo([&] {
                 if (mostrata(w))
-                    registro.chiama(w, proc::CaricaLista);
+                    registro.chiama(w, proc::CaricaLista, {proc::Silenziosa});
             });
         } else if (nome == QLatin1String("PRODOTTI")) {
             Passo([&] {

@@ -174,14 +174,23 @@ public:
         AttivaTimer(QStringLiteral("OFF"));
         MostraStato(QLatin1String(stato), true);
     }
-    ~InCorso()
+    ~InCorso() { fine(); }
+    // The work is over: the status line stops saying it is under way
+    // before the box that tells how it ended.
+    void fine()
     {
+        if (m_finito)
+            return;
+        m_finito = true;
         ScriviStato(QString());
         MostraStato(QString(), false);
         AttivaTimer(QStringLiteral("ON"));
     }
     InCorso(const InCorso&) = delete;
     InCorso& operator=(const InCorso&) = delete;
+
+private:
+    bool m_finito = false;
 };
 
 } // namespace
@@ -617,10 +626,11 @@ bool CopiaAltroBackup()
             Rinomina(c.destinazione + kTemporaneo, c.destinazione);
             sostituiti << Nativo(c.destinazione);
         }
-        ScriviStato(QString());
         risultato = true;
+        stato.fine();
         Messaggio(QStringLiteral("032"));
     } catch (const std::exception& e) {
+        stato.fine();
         for (const Copia& c : copie)
             QFile::remove(c.destinazione + kTemporaneo);
         if (sostituiti.isEmpty())
@@ -688,6 +698,7 @@ bool RipristinaAltroBackup()
     QDir(preparazione).removeRecursively();
     if (!esito.isEmpty()) {
         ripristino.reset();
+        stato.fine();
         Messaggio(QStringLiteral("096") + esito);
         return false;
     }
@@ -698,10 +709,12 @@ bool RipristinaAltroBackup()
             CopiaImmaginiRipristinate(origineImmagini, immagini);
     } catch (const std::exception& e) {
         ripristino.reset();
+        stato.fine();
         MostraBox(TestoMessaggio(842) + QLatin1Char('\n') + Dettagli(e), 48);
         return true;
     }
     ripristino.reset();
+    stato.fine();
     Messaggio(QStringLiteral("095"));
     return true;
 }
@@ -729,6 +742,7 @@ bool SalvaSuDischetto(int risposta)
     archiviozip::OpzioniScrittura opzioni;
     opzioni.compressione = 9;
     const archiviozip::Esito esito = archiviozip::ScriviPacchetto(cartella + NomePacchettoBackup(), file, opzioni);
+    stato.fine();
     if (esito)
         Messaggio(QStringLiteral("032"));
     else
@@ -748,11 +762,13 @@ bool RipristinaDaDischetto()
     try {
         ripristino.emplace(pacchetto, false);
     } catch (const std::exception& e) {
+        stato.fine();
         Messaggio(QStringLiteral("096") + Dettagli(e));
         return true;
     }
     QDir(preparazione).removeRecursively();
     if (!QDir().mkpath(preparazione)) {
+        stato.fine();
         Messaggio(QStringLiteral("096") + Dettagli(ErroreDaErrno(EACCES, preparazione)));
         return true;
     }
@@ -773,6 +789,7 @@ bool RipristinaDaDischetto()
     QStringList estratti;
     const archiviozip::Esito esito = archiviozip::EstraiPacchetto(pacchetto, preparazione, opzioni, &estratti);
     if (!esito) {
+        stato.fine();
         Messaggio(QStringLiteral("096") + TestoEsitoZip(esito));
         return true;
     }
@@ -793,6 +810,7 @@ bool RipristinaDaDischetto()
             RegistraRipristino registra(*ripristino);
             if (const QString rifiuto = SostituisciArchivio(preparato, pacchetto); !rifiuto.isEmpty()) {
                 ripristino.reset();
+                stato.fine();
                 Messaggio(QStringLiteral("096") + rifiuto);
                 return true;
             }
@@ -815,6 +833,7 @@ bool RipristinaDaDischetto()
         }
     } catch (const std::exception& e) {
         ripristino.reset();
+        stato.fine();
         if (archivioRipristinato)
             MostraBox(TestoMessaggio(842) + QLatin1Char('\n') + Dettagli(e), 48);
         else if (spostate > 0)
@@ -824,6 +843,7 @@ bool RipristinaDaDischetto()
         return true;
     }
     ripristino.reset();
+    stato.fine();
     if (archivioRipristinato)
         Messaggio(QStringLiteral("043"));
     return true;

@@ -1,5 +1,7 @@
 #include "shell/BarraStrumenti.h"
 
+#include "services/Lingua.h"
+
 #include <QStringList>
 
 namespace shell {
@@ -109,6 +111,26 @@ const QList<VoceTendina>& VociTendina()
         {"Utilita", "Crea Archivio per Assistenza Tecnica", "ArchivioAssistenza", "Menu_08_10_01", ""},
     };
     return v;
+}
+
+QString ChiaveLingua(const PulsanteToolbar& p)
+{
+    return QStringLiteral("Main.Toolbar1.%1.C").arg(p.chiave);
+}
+
+QString ChiaveLingua(const VoceTendina& v)
+{
+    return QStringLiteral("Main.Toolbar1.%1.%2.C").arg(v.pulsante, v.chiave);
+}
+
+QString TestoLingua(const PulsanteToolbar& p)
+{
+    return ::TestoLingua(ChiaveLingua(p), p.testo);
+}
+
+QString TestoLingua(const VoceTendina& v)
+{
+    return ::TestoLingua(ChiaveLingua(v), v.testo);
 }
 
 } // namespace shell

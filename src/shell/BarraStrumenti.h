@@ -1,7 +1,9 @@
 #pragma once
 // The main toolbar as designed: thirteen buttons, seven of them with a
-// drop-down list. Buttons and entries run the menu items' commands; the
-// translator leaves their designed texts alone.
+// drop-down list. Buttons and entries run the menu items' commands; their
+// captions (the buttons' tooltips too) follow the program's language through
+// rows of Lingue of their own (CaptionLingua), the designed Italian text
+// standing where a row is missing.
 
 #include <QList>
 #include <QString>
@@ -27,5 +29,14 @@ struct VoceTendina {
 
 const QList<PulsanteToolbar>& PulsantiToolbar();
 const QList<VoceTendina>& VociTendina();
+
+// The Lingue key of a button's caption ("Main.Toolbar1.Prodotti.C") and of a
+// drop-down entry's ("Main.Toolbar1.Utilita.CopiaSuFloppy.C": the same entry
+// key stands in two lists with two texts).
+QString ChiaveLingua(const PulsanteToolbar& p);
+QString ChiaveLingua(const VoceTendina& v);
+// The caption in the current language.
+QString TestoLingua(const PulsanteToolbar& p);
+QString TestoLingua(const VoceTendina& v);
 
 } // namespace shell

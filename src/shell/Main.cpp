@@ -17,6 +17,7 @@
 #include "services/Impostazioni.h"
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
+#include "services/Rotella.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,6 +58,29 @@ QString chiaveToolbar(const QString& pulsante, const QString& chiave)
     return (pulsante + QLatin1Char('|') + chiave).toUpper();
 }
 
+// The message whose text the "Stampe" button's tooltip is (0: its caption).
+const char kMessaggioTooltip[] = "messaggioTooltip";
+
+// The toolbar's captions, its entries' and its tooltips in the current
+// language: written at its building and at each switch of language.
+void scriviTestiToolbar(Main& m)
+{
+    for (const shell::PulsanteToolbar& p : shell::PulsantiToolbar())
+        if (QToolButton* b = m.Pulsante(p.chiave))
+            b->setText(shell::TestoLingua(p));
+    for (const shell::VoceTendina& v : shell::VociTendina())
+        if (QAction* a = v.separatore() ? nullptr : m.VoceToolbar(v.pulsante, v.chiave))
+            a->setText(shell::TestoLingua(v));
+    // The hide-amounts entry shows a message text once the command ran.
+    if (QAction* t = m.VoceToolbar(QStringLiteral("Utilita"), QStringLiteral("NascoImpo"));
+        t && t->property("testoMessaggio").toBool())
+        t->setText(TestoMessaggio(m.Voce(QStringLiteral("Menu_01_03"))->isChecked() ? 385 : 386));
+    if (QToolButton* b = m.Pulsante(QStringLiteral("Stampe"))) {
+        const int messaggio = b->property(kMessaggioTooltip).toInt();
+        b->setToolTip(messaggio > 0 ? TestoMessaggio(messaggio) : b->text());
+    }
+}
+
 QLabel* pannello(QWidget* parent, const QString& nome)
 {
     auto* l = new QLabel(parent);
@@ -74,6 +98,8 @@ Main::Main(QWidget* parent)
     : QMainWindow(parent)
 {
     s_istanza = this;
+    // One wheel rule for every window of the program, dialogs included.
+    InstallaRegolaRotella();
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral(" Pradimor Doru Vaze"));
     setWindowIcon(shell::IconaToolbar(QStringLiteral("Utilita")));
@@ -202,7 +228,8 @@ void Main::costruisciToolbar()
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setWindowTitle(QStringLiteral("Toolbar1"));
-    // Its designed texts stay in every language.
+    // Its captions follow the language by rows of their own, written by
+    // code (scriviTestiToolbar), not by the window's translator.
     m_toolbar->setProperty("nonTradurre", true);
     m_toolbar->setMovable(false);
     m_toolbar->setIconSize(QSize(32, 32));
@@ -213,8 +240,8 @@ void Main::costruisciToolbar()
         auto* b = new QToolButton(m_toolbar);
         b->setObjectName(p.chiave);
         b->setProperty("nonTradurre", true);
-        b->setText(p.testo);
-        b->setToolTip(p.testo);
+        b->setText(shell::TestoLingua(p));
+        b->setToolTip(b->text());
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         if (p.tendina) {
@@ -229,7 +256,7 @@ void Main::costruisciToolbar()
                     lista->addSeparator();
                     continue;
                 }
-                QAction* a = lista->addAction(v.testo);
+                QAction* a = lista->addAction(shell::TestoLingua(v));
                 a->setData(v.chiave);
                 m_vociToolbar.insert(chiaveToolbar(p.chiave, v.chiave), a);
                 m_stati.insert(a, true);
@@ -429,6 +456,13 @@ void Main::ImpostaTagStampe(const QString& nome, const QString& tooltip)
     if (QToolButton* b = m_pulsanti.value(QStringLiteral("Stampe"))) {
         b->setProperty("Tag", nome);
         b->setToolTip(tooltip.isEmpty() ? b->text() : tooltip);
+        // The windows give a message text: the message it is follows a
+        // switch of language (0: the button's own caption).
+        int messaggio = 0;
+        for (int n = 1; !tooltip.isEmpty() && n < G().TestiMessaggi.size() && !messaggio; ++n)
+            if (TestoMessaggio(n) == tooltip)
+                messaggio = n;
+        b->setProperty(kMessaggioTooltip, messaggio);
     }
     aggiornaDisponibilita();
 }
@@ -512,8 +546,12 @@ bool Main::applicaStatoTendina(const shell::VoceTendina& v)
             abilitata = abilitata && menu->menuAction()->isEnabled();
             visibile = visibile && menu->menuAction()->isVisible();
         }
-        stato = stato && abilitata && visibile;
-        a->setVisible(visibile);
+        // An item kept out of the menu (the removable-media backup and its
+        // restore, the assistance archive, the optional sheets) is reached
+        // from its entry only: the entry keeps a state of its own, which the
+        // command groups and the windows switch.
+        if (visibile)
+            stato = stato && abilitata;
     }
     applicaStato(a, stato, disponibile);
     return disponibile;
@@ -601,7 +639,7 @@ void Main::aggiornaDisponibilita()
         const QString spiegazione = abilitato ? QString() : TestoMessaggio(670);
         b->setProperty("spiegazione", spiegazione);
         if (p.chiave != QLatin1String("Stampe"))
-            b->setToolTip(spiegazione.isEmpty() ? p.testo : p.testo + QLatin1Char('\n') + spiegazione);
+            b->setToolTip(spiegazione.isEmpty() ? b->text() : b->text() + QLatin1Char('\n') + spiegazione);
     }
 }
 
@@ -718,13 +756,10 @@ void Main::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::LanguageChange) {
-        // The texts the frame sets by code; the designed captions follow
-        // through AggiornaFinestre, the toolbar keeps its designed texts.
+        // The texts the frame sets by code (the toolbar's among them); the
+        // designed captions follow through AggiornaFinestre.
         Timer1_Timer();
-        // The hide-amounts entry shows a message text once the command ran.
-        if (QAction* t = VoceToolbar(QStringLiteral("Utilita"), QStringLiteral("NascoImpo"));
-            t && t->property("testoMessaggio").toBool())
-            t->setText(TestoMessaggio(Voce(QStringLiteral("Menu_01_03"))->isChecked() ? 385 : 386));
+        scriviTestiToolbar(*this);
         aggiornaDisponibilita();
     }
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_caricata)

@@ -3,8 +3,11 @@
 // controls whole inside the frame; and a switch of language reaches every
 // text each window shows (captions, tree roots, filter entries, headings),
 // and back; one opened while the program speaks English shows English from
-// the start. The same for the dialogs the menus open, and for the menu
-// window's status texts.
+// the start. The same for the dialogs the menus open, for the menu window's
+// status texts and for the toolbar, switched through the configuration
+// dialog. A preview hands the activity back to the window it was printed
+// from when it closes; the mouse wheel over a drop-down list scrolls the
+// page unless the list has the focus.
 
 #include "app/Registrazioni.h"
 
@@ -19,12 +22,16 @@
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
+#include "shell/BarraStrumenti.h"
 #include "shell/Comandi.h"
+#include "settings/Configurazione.h"
+#include "support/Mouse.h"
 #include "warehouse/SelCarico.h"
 #include "printing/ControlloReport.h"
 #include "printing/StampaReport.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -33,8 +40,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -231,6 +244,11 @@ private slots:
     void statoListaMenu();
     void nomiAnteprime_data();
     void nomiAnteprime();
+    void barraNellaLingua();
+    void ritornoDallAnteprima_data();
+    void ritornoDallAnteprima();
+    void rotellaSulleListe_data();
+    void rotellaSulleListe();
 };
 
 // The frame's first size fits the screen it opens on.
@@ -530,6 +548,267 @@ void TestFinestreProgramma::nomiAnteprime()
     QCOMPARE(nomi(), QStringList{QStringLiteral("&1 ") + inglese});
     Lingua(QStringLiteral("Italiano"));
     QCOMPARE(nomi(), QStringList{QStringLiteral("&1 ") + titolo});
+
+    G().UscitaInCorso = true;
+    m.AreaMdi()->closeAllSubWindows();
+    G().UscitaInCorso = false;
+}
+
+namespace {
+
+// The Lingue text of a key in a language, read from the archive.
+QString RigaLingue(const QString& chiave, const char* lingua)
+{
+    dao::Recordset rs = G().DB.OpenRecordset(
+        QStringLiteral("SELECT %1 FROM Lingue WHERE Chiave = '%2'").arg(QLatin1String(lingua), chiave),
+        dao::dbOpenSnapshot);
+    const QString t = rs.Eof() ? QString() : rs.Fields(0).Value().toString();
+    rs.Close();
+    return t;
+}
+
+// Chooses a language in the configuration dialog that File > Configurazione
+// opens, with the mouse, confirms and leaves it.
+void CambiaLinguaDalMenu(Main& m, const QString& lingua)
+{
+    bool fatto = false;
+    QTimer::singleShot(0, &m, [&] {
+        auto* d = qobject_cast<Configurazione*>(QApplication::activeModalWidget());
+        if (!d) {
+            QTimer::singleShot(0, &m, [] {
+                if (QWidget* w = QApplication::activeModalWidget())
+                    w->close();
+            });
+            return;
+        }
+        QComboBox* cmb = d->CmbLingua();
+        supporto::PremiFreccia(cmb);
+        QTRY_VERIFY(cmb->view()->isVisible());
+        supporto::ScegliNellElenco(cmb, cmb->findText(lingua));
+        QCOMPARE(cmb->currentText(), lingua);
+        QTest::mouseClick(d->SSCommand1(0), Qt::LeftButton);
+        QTest::mouseClick(d->SSCommand1(1), Qt::LeftButton);
+        fatto = true;
+        if (d->isVisible())
+            d->close();
+    });
+    QAction* voce = m.Voce(QStringLiteral("Menu_01_07"));
+    QVERIFY(voce && voce->isEnabled());
+    voce->trigger();
+    QVERIFY(fatto);
+    QCOMPARE(G().Impostazioni.Lingua, lingua);
+}
+
+} // namespace
+
+// The toolbar speaks the language chosen, live: each button's caption and
+// tooltip and each entry of its list in English after the switch made
+// through the configuration dialog, and in Italian again after the switch
+// back.
+void TestFinestreProgramma::barraNellaLingua()
+{
+    Ambiente amb;
+    RegistraSottosistemi();
+    QDir().mkpath(amb.archivi + QStringLiteral("Foto"));
+    amb.scriviIni({QStringLiteral("[PREFERENZE]"), QStringLiteral("DivisaAttuale=EUR"), QStringLiteral("DivisaBase=EUR"),
+                   QStringLiteral("DecBase=2"), QStringLiteral("DivisaControvalore=USD"),
+                   QStringLiteral("DecControvalore=2"), QStringLiteral("[PERCORSI]"),
+                   QStringLiteral("PercorsoImmagini=") + amb.archivi + QStringLiteral("Foto/")});
+    LeggiConfigurazione();
+    ApriArchivio();
+    G().DB.Execute(QStringLiteral("DELETE FROM Utente"));
+    G().DB.Execute(QStringLiteral("INSERT INTO Utente (RagioneSociale, CognomeNome, Indirizzo, Cap, Localita, Provincia) "
+                                  "VALUES ('Trattoria da Gino', 'Rossi Gino', 'Via Roma 1', '20100', 'Milano', 'MI')"));
+    LeggiUtente();
+    Lingua(QStringLiteral("Italiano"));
+    G().AvvioCompletato = true;
+    struct Fine {
+        ~Fine() { G().AvvioCompletato = false; Lingua(QStringLiteral("Italiano")); }
+    } fine;
+
+    Main m;
+    m.resize(1024, 720);
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    const auto controlla = [&](const char* lingua) {
+        for (const shell::PulsanteToolbar& p : shell::PulsantiToolbar()) {
+            const QString atteso = RigaLingue(shell::ChiaveLingua(p), lingua);
+            QVERIFY2(!atteso.isEmpty(), qPrintable(p.chiave));
+            QToolButton* b = m.Pulsante(p.chiave);
+            QCOMPARE(b->text(), atteso);
+            QVERIFY2(b->toolTip().startsWith(atteso), qPrintable(b->toolTip()));
+        }
+        for (const shell::VoceTendina& v : shell::VociTendina()) {
+            if (v.separatore())
+                continue;
+            const QString atteso = RigaLingue(shell::ChiaveLingua(v), lingua);
+            QVERIFY2(!atteso.isEmpty(), qPrintable(v.pulsante + QLatin1Char('|') + v.chiave));
+            QCOMPARE(m.VoceToolbar(v.pulsante, v.chiave)->text(), atteso);
+        }
+    };
+    controlla("Italiano");
+    QCOMPARE(m.Pulsante(QStringLiteral("Uscita"))->text(), QStringLiteral("Uscita"));
+
+    CambiaLinguaDalMenu(m, QStringLiteral("English"));
+    if (QTest::currentTestFailed())
+        return;
+    controlla("English");
+    QCOMPARE(m.Pulsante(QStringLiteral("Uscita"))->text(), QStringLiteral("Exit"));
+    QCOMPARE(m.Pulsante(QStringLiteral("ListaSpesa"))->toolTip(), QStringLiteral("Shopping List"));
+
+    CambiaLinguaDalMenu(m, QStringLiteral("Italiano"));
+    if (QTest::currentTestFailed())
+        return;
+    controlla("Italiano");
+    QCOMPARE(m.Pulsante(QStringLiteral("ListaSpesa"))->toolTip(), QStringLiteral("Lista Spesa"));
+}
+
+void TestFinestreProgramma::ritornoDallAnteprima_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("finestra");
+    QTest::newRow("quotes") << "Menu_02_01" << "Preventivi";
+    QTest::newRow("menus") << "Menu_06_03" << "Menu";
+    QTest::newRow("recipes") << "Menu_06_02" << "Ricette";
+    QTest::newRow("recipe list print dialog") << "Menu_03_02_01" << "SelStampe";
+}
+
+// With the product window open too, closing a maximised preview by its
+// button brings back the window the print was asked from, at the size it
+// had: not the product window, and not stretched over the frame.
+void TestFinestreProgramma::ritornoDallAnteprima()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, finestra);
+    Ambiente amb;
+    Avvia(amb);
+    Main m;
+    QMdiSubWindow* prodotti = nullptr;
+    ApriNellaCornice(m, QStringLiteral("Menu_06_01"), QStringLiteral("Prodotti"), prodotti);
+    if (QTest::currentTestFailed())
+        return;
+    QMdiSubWindow* origine = nullptr;
+    ApriNellaCornice(m, voce, finestra, origine);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(origine != prodotti);
+    const bool massimizzata = origine->isMaximized();
+
+    ControlloReport::Istanza().Azzera();
+    ControlloReport::Istanza().setDestination(ControlloReport::Anteprima);
+    StampaReport(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/archive/ElencoFornitoriSintetico.rpt"),
+                 QStringLiteral("Elenco Fornitori Sintetico"));
+    QPointer<QWidget> anteprima = ControlloReport::Istanza().UltimaAnteprima.data();
+    QVERIFY(anteprima);
+    QMdiSubWindow* cornice = qobject_cast<QMdiSubWindow*>(anteprima->parentWidget());
+    QVERIFY(cornice);
+    QTRY_COMPARE(m.AreaMdi()->activeSubWindow(), cornice);
+    QVERIFY(cornice->isMaximized());
+
+    auto* chiudi = anteprima->findChild<QPushButton*>(QStringLiteral("cmdChiudi"));
+    QVERIFY(chiudi);
+    QTest::mouseClick(chiudi, Qt::LeftButton);
+    QTRY_VERIFY(!anteprima);
+    QTest::qWait(20);
+    QCOMPARE(m.AreaMdi()->activeSubWindow(), origine);
+    QCOMPARE(origine->isMaximized(), massimizzata);
+    QVERIFY(!prodotti->isMaximized());
+
+    G().UscitaInCorso = true;
+    m.AreaMdi()->closeAllSubWindows();
+    G().UscitaInCorso = false;
+}
+
+void TestFinestreProgramma::rotellaSulleListe_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("lista");
+    QTest::newRow("recipe season") << "Menu_06_02" << "Ricette" << "cboStagione";
+    QTest::newRow("search product type") << "Menu_07_04" << "Ricerca" << "cboTipo";
+}
+
+// The wheel turned over a drop-down list the user is not in scrolls the
+// page that holds it and leaves its value; with the focus in the list, the
+// wheel moves its value.
+void TestFinestreProgramma::rotellaSulleListe()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, finestra);
+    QFETCH(QString, lista);
+    Ambiente amb;
+    Avvia(amb);
+    Main m;
+    QMdiSubWindow* sw = nullptr;
+    ApriNellaCornice(m, voce, finestra, sw);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget* w = sw->widget();
+    auto* combo = w->findChild<QComboBox*>(lista);
+    QVERIFY(combo);
+    if (!combo->isEnabled()) {
+        // A new recipe opens the card.
+        m.Voce(QStringLiteral("Menu_01_01"))->trigger();
+        QTest::qWait(20);
+    }
+    QVERIFY(combo->isEnabled() && combo->isVisible());
+    QVERIFY(combo->count() > 2);
+    QAbstractScrollArea* pagina = nullptr;
+    for (QWidget* p = combo->parentWidget(); p && !pagina; p = p->parentWidget())
+        pagina = qobject_cast<QAbstractScrollArea*>(p);
+    QVERIFY(pagina);
+    // A frame low enough for the page to scroll.
+    if (sw->isMaximized())
+        sw->showNormal();
+    for (int altezza = sw->height(); pagina->verticalScrollBar()->maximum() == 0 && altezza > 200; altezza -= 60) {
+        sw->resize(sw->width(), altezza);
+        QTest::qWait(10);
+    }
+    QScrollBar* barra = pagina->verticalScrollBar();
+    QVERIFY(barra->maximum() > 0);
+    // The list in sight, under the pointer.
+    if (auto* area = qobject_cast<QScrollArea*>(pagina))
+        area->ensureWidgetVisible(combo);
+    QTest::qWait(10);
+    combo->setCurrentIndex(1);
+    // The focus in another box of the window.
+    QWidget* altrove = nullptr;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (c != combo && !combo->isAncestorOf(c) && c->isVisible() && c->isEnabled()
+            && (c->focusPolicy() & Qt::TabFocus) && !qobject_cast<QComboBox*>(c)) {
+            altrove = c;
+            break;
+        }
+    QVERIFY(altrove);
+    altrove->setFocus();
+    QTRY_VERIFY(altrove->hasFocus());
+
+    auto rotella = [&](int verso) {
+        const QPoint centro = combo->rect().center();
+        QWidget* sotto = combo->childAt(centro);
+        if (!sotto)
+            sotto = combo;
+        const QPoint qui = sotto->mapFrom(combo, centro);
+        QWheelEvent e(QPointF(qui), QPointF(sotto->mapToGlobal(qui)), QPoint(), QPoint(0, verso), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(sotto, &e);
+    };
+    // Towards the end of the page that is left to scroll.
+    const int prima = barra->value();
+    const int verso = prima < barra->maximum() ? -120 : 120;
+    rotella(verso);
+    QCOMPARE(combo->currentIndex(), 1);
+    QVERIFY(!combo->hasFocus());
+    QVERIFY2(verso < 0 ? barra->value() > prima : barra->value() < prima,
+             qPrintable(QStringLiteral("%1 -> %2").arg(prima).arg(barra->value())));
+
+    // In the list, the wheel is the list's.
+    combo->setFocus();
+    QTRY_VERIFY(combo->hasFocus());
+    const int pagina_ = barra->value();
+    rotella(-120);
+    QCOMPARE(combo->currentIndex(), 2);
+    QCOMPARE(barra->value(), pagina_);
 
     G().UscitaInCorso = true;
     m.AreaMdi()->closeAllSubWindows();

@@ -185,6 +185,18 @@ struct Banco : FinestraMenuProva {
     }
 };
 
+// The status panels, recorded while a test runs.
+struct StatoRegistrato : InterfacciaStato {
+    StatoRegistrato() : prima(G().PannelliStato) { G().PannelliStato = this; }
+    ~StatoRegistrato() override { G().PannelliStato = prima; }
+    void ImpostaMessaggi(const QString&) override {}
+    void ImpostaStato(const QString& testo) override { stato = testo.trimmed(); }
+    void AttivaTimerStato(bool) override {}
+    void AttivaTimerOrologio(bool) override {}
+    InterfacciaStato* prima;
+    QString stato;
+};
+
 } // namespace
 
 class TestMenuRighe : public QObject {
@@ -198,6 +210,8 @@ private slots:
     void allaCarta();
     void guasti();
     void guastoCalcoli();
+    void statoDellaLista_data();
+    void statoDellaLista();
 };
 
 void TestMenuRighe::listaDallaSorgente()
@@ -503,6 +517,55 @@ void TestMenuRighe::guastoCalcoli()
     QVERIFY(b.composizione()->FindNode(QStringLiteral("R%1").arg(b.olive)));
     b.inPasso();
     QVERIFY(b.applica());
+}
+
+void TestMenuRighe::statoDellaLista_data()
+{
+    QTest::addColumn<QString>("sorgente");
+    QTest::addColumn<QStringList>("voci");
+    QTest::addColumn<QString>("stato");
+    QTest::newRow("a course's recipes") << "R030" << QStringList{"Lasagne", "Risotto"} << "Ricette trovate: 2";
+    // A course that brings a product type none of whose products exists.
+    QTest::newRow("recipes, and no product of the type") << "R150P110" << QStringList{"Crostata", "Tiramisu"}
+                                                        << "Ricette trovate: 2";
+    QTest::newRow("recipes and products") << "R140P060" << QStringList{"Tagliere", "Acqua", "Olive"}
+                                          << "Ricette trovate: 1; Prodotti trovati: 2";
+    QTest::newRow("nothing at all") << "R160P100" << QStringList{}
+                                    << "Nessuna ricetta trovata; Nessun prodotto trovato";
+}
+
+// What the status line says of the pick list is what the list holds: a
+// course bringing recipes and products tells both counts, never "no
+// product" over listed recipes; and the refresh after a save elsewhere (the
+// settings, a product) reads the list again without telling a count the
+// user did not ask for.
+void TestMenuRighe::statoDellaLista()
+{
+    QFETCH(QString, sorgente);
+    QFETCH(QStringList, voci);
+    QFETCH(QString, stato);
+    Banco b;
+    for (const auto& [codice, nome] : {std::pair{"150", "Dolci"}, std::pair{"160", "Frutta"}})
+        b.a.inserisci(QStringLiteral("T_Portate"), {{"Id_Portata", codice}, {"Descrizione", nome}});
+    const qint64 p10 = b.a.prodotto({{"Prezzo", 10}});
+    b.a.ricetta({{"Descrizione", "Crostata"}, {"Porzioni", 4}, {"PesoPorzione", 100}}, {{p10, 0.4}}, QStringLiteral("150"));
+    b.a.ricetta({{"Descrizione", "Tiramisu"}, {"Porzioni", 4}, {"PesoPorzione", 100}}, {{p10, 0.4}}, QStringLiteral("150"));
+    b.a.ricetta({{"Descrizione", "Tagliere"}, {"Porzioni", 4}, {"PesoPorzione", 100}}, {{p10, 0.4}}, QStringLiteral("140"));
+    b.apriFinestra(true);   // the course list read again
+    b.nuovo();
+    StatoRegistrato pannelli;
+    b.sorgente(sorgente);
+    QCOMPARE(b.voci(), voci);
+    QCOMPARE(pannelli.stato, stato);
+
+    // Another source afterwards says its own count only.
+    b.sorgente(QStringLiteral("R030"));
+    QCOMPARE(pannelli.stato, QStringLiteral("Ricette trovate: 2"));
+
+    pannelli.stato = QStringLiteral("altro");
+    AggiornaFinestre(QString(), false);
+    QCOMPARE(b.voci(), (QStringList{"Lasagne", "Risotto"}));
+    QCOMPARE(pannelli.stato, QStringLiteral("altro"));
 }
 
 QTEST_MAIN(TestMenuRighe)

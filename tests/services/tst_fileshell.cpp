@@ -189,15 +189,19 @@ private slots:
             << "Impossibile trovare la cartella. \r\rPercorso: 'a.pdf'\rCartella: '/doc'\r";
         QTest::newRow("out of memory") << 0 << "a" << "" << "" << "Memoria o risorse del sistema esaurite. \r\rPercorso: 'a'\r";
         QTest::newRow("bad format") << 11 << "a" << "" << "" << QString::fromUtf8("Il formato del file non è valido. \r\rPercorso: 'a'\r");
-        QTest::newRow("no association")
+        // What happened, in a Linux desktop's terms.
+        QTest::newRow("no program for the type")
             << 31 << "a.xyz" << "" << ""
-            << QString::fromUtf8("Il sistema in uso non presenta alcuna associazione per questo tipo di file. \r\r"
-                                 "Installare un'applicazione appropriata oppure creare un'associazione. \r"
-                                 "Per creare un'associazione, selezionare il file sottoindicato. Tenendo \r"
-                                 "premuto il tasto Shift, cliccare col pulsante destro del mouse sul file. \r"
-                                 "Selezionare la voce \"Apri con...\" e spuntare la casella \"Utilizza \r"
-                                 "sempre...\". Selezionare l'applicazione appropriata e scegliere [Ok]. "
+            << QString::fromUtf8("Nessun programma del desktop apre questo tipo di file. \r"
+                                 "Installare un programma adatto (per i PDF un visualizzatore di documenti) oppure "
+                                 "sceglierne uno con \"Apri con\" nel gestore dei file. "
                                  "\r\rPercorso: 'a.xyz'\r");
+        QTest::newRow("no xdg-open")
+            << 27 << "a.pdf" << "" << ""
+            << "Manca il programma xdg-open (pacchetto xdg-utils), che affida i file al desktop. \r\rPercorso: 'a.pdf'\r";
+        QTest::newRow("the opening failed")
+            << 29 << "a.pdf" << "" << ""
+            << QString::fromUtf8("Il desktop non è riuscito ad aprire il file. \r\rPercorso: 'a.pdf'\r");
         QTest::newRow("access denied shows nothing") << 5 << "a" << "" << "" << "";
         QTest::newRow("32 shows nothing") << 32 << "a" << "" << "" << "";
         QTest::newRow("success shows nothing") << 33 << "a" << "" << "" << "";
@@ -226,22 +230,18 @@ private slots:
         QTest::newRow("folder not found")
             << 3 << "/doc" << "The folder cannot be found. \r\rPath: 'a.pdf'\rFolder: '/doc'\rParameters: '-x'"
             << "Impossibile trovare la cartella. \r\rPercorso: 'a.pdf'\rCartella: '/doc'\rParametri: '-x'";
-        QTest::newRow("no association")
+        QTest::newRow("no program for the type")
             << 31 << ""
-            << "No application is associated with this kind of file on this system. \r\r"
-               "Install a suitable application or create an association. \r"
-               "To create an association, select the file shown below. Holding \r"
-               "down the Shift key, click the file with the right mouse button. \r"
-               "Choose \"Open with...\" and tick the box \"Always use \r"
-               "this...\". Choose the suitable application and press [Ok]. "
-               "\r\rPath: 'a.pdf'\rParameters: '-x'"
-            << "Il sistema in uso non presenta alcuna associazione per questo tipo di file. \r\r"
-               "Installare un'applicazione appropriata oppure creare un'associazione. \r"
-               "Per creare un'associazione, selezionare il file sottoindicato. Tenendo \r"
-               "premuto il tasto Shift, cliccare col pulsante destro del mouse sul file. \r"
-               "Selezionare la voce \"Apri con...\" e spuntare la casella \"Utilizza \r"
-               "sempre...\". Selezionare l'applicazione appropriata e scegliere [Ok]. "
-               "\r\rPercorso: 'a.pdf'\rParametri: '-x'";
+            << "No program on this desktop opens this kind of file. \r"
+               "Install a suitable program (for PDF files a document viewer) or choose one with \"Open with\" "
+               "in the file manager. \r\rPath: 'a.pdf'\rParameters: '-x'"
+            << "Nessun programma del desktop apre questo tipo di file. \r"
+               "Installare un programma adatto (per i PDF un visualizzatore di documenti) oppure sceglierne uno "
+               "con \"Apri con\" nel gestore dei file. \r\rPercorso: 'a.pdf'\rParametri: '-x'";
+        QTest::newRow("the opening failed")
+            << 29 << ""
+            << "The desktop could not open the file. \r\rPath: 'a.pdf'\rParameters: '-x'"
+            << QString::fromUtf8("Il desktop non è riuscito ad aprire il file. \r\rPercorso: 'a.pdf'\rParametri: '-x'");
     }
     void testoErroreRunFileNellaLingua()
     {

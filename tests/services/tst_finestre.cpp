@@ -120,7 +120,8 @@ private slots:
         QTest::newRow("quotes, list disabled") << "prev-off" << QStringList{};
         QTest::newRow("shopping list with a selected node") << "spesa-sel" << QStringList{"SpesaMenu.CaricaLista(7)"};
         QTest::newRow("shopping list without a selected node") << "spesa-nosel" << QStringList{};
-        QTest::newRow("search window shown") << "ricerca-on" << QStringList{"Ricerca.CaricaLista()"};
+        // The refresh reads the search again quietly (no count in the status line).
+        QTest::newRow("search window shown") << "ricerca-on" << QStringList{"Ricerca.CaricaLista(Silenziosa)"};
         QTest::newRow("search window hidden") << "ricerca-off" << QStringList{};
         QTest::newRow("product window shown") << "prodotti-on" << QStringList{"Prodotti.Aggiorna(P9)"};
         QTest::newRow("product window hidden") << "prodotti-off" << QStringList{};

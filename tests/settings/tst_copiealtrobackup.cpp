@@ -15,6 +15,7 @@
 #include "shell/Comandi.h"
 #include "support/AvvioProgramma.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QtTest>
 
@@ -594,6 +595,67 @@ private slots:
         QVERIFY(RipristinaAltroBackup());
         QVERIFY(!QFileInfo::exists(b.a.archivio() + "-journal"));
         QCOMPARE(Contenuto(PercorsoCopiaPrimaDelRipristino() + "-journal"), QByteArray("vecchio giornale"));
+    }
+
+    void statoFinitoAlBox_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("copy made") << "copia";
+        QTest::newRow("copy failed") << "copia-fallita";
+        QTest::newRow("restore made") << "ripristino";
+        QTest::newRow("restore refused") << "ripristino-rifiutato";
+    }
+    // The box that tells how a copy or a restore ended comes once the status
+    // line no longer says the work is under way (nor the pointer); the
+    // status line says it while the work runs.
+    void statoFinitoAlBox()
+    {
+        QFETCH(QString, caso);
+        Banco b;
+        if (caso.startsWith(QLatin1String("ripristino")))
+            b.preparaBackup();
+        if (caso == QLatin1String("ripristino-rifiutato"))
+            Scrivi(b.altro + "VorkanaFC.mdb", "non un archivio");
+        struct Pannelli : InterfacciaStato {
+            void ImpostaMessaggi(const QString& testo) override { messaggi = testo.trimmed(); }
+            void ImpostaStato(const QString&) override {}
+            void AttivaTimerStato(bool) override {}
+            void AttivaTimerOrologio(bool) override {}
+            QString messaggi;
+        } pannelli;
+        InterfacciaStato* prima = G().PannelliStato;
+        G().PannelliStato = &pannelli;
+        QStringList duranteIlLavoro;
+        if (caso == QLatin1String("copia-fallita"))
+            InterruzioneCopia() = [&](const QString&, qint64 scritti) {
+                duranteIlLavoro << pannelli.messaggi;
+                if (scritti > 0)
+                    throw ErroreFile(61, QStringLiteral("disk full"));
+            };
+        else
+            InterruzioneCopia() = [&](const QString&, qint64) { duranteIlLavoro << pannelli.messaggi; };
+        const auto presentatore = G().Presentatore;
+        QStringList alBox;
+        QList<bool> clessidra;
+        G().Presentatore = [&](const QString& testo, int stile, const QString& titolo) {
+            alBox << pannelli.messaggi;
+            clessidra << (QApplication::overrideCursor() != nullptr);
+            return presentatore(testo, stile, titolo);
+        };
+        if (caso.startsWith(QLatin1String("copia")))
+            CopiaAltroBackup();
+        else
+            RipristinaAltroBackup();
+        G().Presentatore = presentatore;
+        G().PannelliStato = prima;
+        QVERIFY(!duranteIlLavoro.isEmpty());
+        const QString inCorso = TestoMessaggio(caso.startsWith(QLatin1String("copia")) ? 198 : 199);
+        QVERIFY(!inCorso.isEmpty());
+        QCOMPARE(duranteIlLavoro.first(), inCorso);
+        QCOMPARE(alBox.size(), 1);
+        QCOMPARE(alBox, QStringList{QString()});
+        QCOMPARE(clessidra, QList<bool>{false});
+        QCOMPARE(pannelli.messaggi, QString());
     }
 };
 

@@ -1,5 +1,5 @@
 // New, Copy, Delete and Search dispatched to the keyed window, the windows
-// the items open, the modal dialogs, pasting outside text.
+// the items open, the modal dialogs, pasting outside text, the manuals.
 
 #include "Ambiente.h"
 #include "FinestraProva.h"
@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -93,6 +95,8 @@ private slots:
     void dialogoModale();
     void visualizzaRicette();
     void incolla();
+    void manuale_data();
+    void manuale();
 };
 
 void TestComandi::invio_data()
@@ -422,6 +426,75 @@ void TestComandi::incolla()
     m.Menu_07_05_Click();
     // The whole text is replaced, not only the selection.
     QCOMPARE(prodotti->campo->text(), QStringLiteral("Farina 00"));
+}
+
+void TestComandi::manuale_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("risposta");   // how the desktop's opener ends
+    QTest::addColumn<QString>("box");           // the start of the box shown, "" for none
+    QTest::newRow("user manual opened") << "Menu_05_01" << "Pradimor.pdf" << QByteArray("exit 0") << "";
+    QTest::newRow("glossary opened") << "Menu_05_03" << "PradimorG.pdf" << QByteArray("exit 0") << "";
+    QTest::newRow("a viewer kept open") << "Menu_05_01" << "Pradimor.pdf" << QByteArray("exec /bin/sleep 8") << "";
+    QTest::newRow("no program for PDF files") << "Menu_05_01" << "Pradimor.pdf" << QByteArray("exit 3")
+                                              << "Nessun programma del desktop apre questo tipo di file.";
+    QTest::newRow("the opening failed") << "Menu_05_01" << "Pradimor.pdf" << QByteArray("exit 4")
+                                        << QString::fromUtf8("Il desktop non è riuscito ad aprire il file.");
+}
+
+// Help > Manuale utente hands the manual to xdg-open at once (no question
+// to xdg-mime first) and tells only of a failure the desktop reported, in
+// its terms: no Windows steps.
+void TestComandi::manuale()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, risposta);
+    QFETCH(QString, box);
+    Ambiente amb(false);
+    const QString manuale = amb.programma + file;
+    QFile f(manuale);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4\n");
+    f.close();
+    const QString bin = amb.percorso(QStringLiteral("desktop"));
+    QDir().mkpath(bin);
+    const QString aperto = amb.percorso(QStringLiteral("aperto.txt"));
+    const QString chiesto = amb.percorso(QStringLiteral("mime-chiesto"));
+    auto script = [&](const QString& nome, const QByteArray& corpo) {
+        QFile s(bin + QLatin1Char('/') + nome);
+        QVERIFY(s.open(QIODevice::WriteOnly));
+        s.write("#!/bin/sh\n" + corpo + "\n");
+        s.close();
+        s.setPermissions(s.permissions() | QFileDevice::ExeOwner);
+    };
+    script(QStringLiteral("xdg-open"), "printf '%s' \"$1\" > \"" + aperto.toLocal8Bit() + "\"\n" + risposta);
+    script(QStringLiteral("xdg-mime"), "touch \"" + chiesto.toLocal8Bit() + "\"");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin));
+    Main m;
+    m.show();
+    QElapsedTimer tempo;
+    tempo.start();
+    m.Voce(voce)->trigger();
+    qputenv("PATH", path);
+    // A viewer that stays open keeps nobody waiting long.
+    QVERIFY(tempo.elapsed() < 6000);
+
+    QTRY_VERIFY(QFileInfo(aperto).size() > 0);
+    QFile a(aperto);
+    QVERIFY(a.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(a.readAll()), manuale);
+    QVERIFY(!QFile::exists(chiesto));
+    if (box.isEmpty()) {
+        QCOMPARE(amb.testi(), QStringList());
+    } else {
+        QCOMPARE(amb.boxes.size(), 1);
+        QVERIFY2(amb.boxes[0].testo.startsWith(box), qPrintable(amb.boxes[0].testo));
+        QVERIFY(amb.boxes[0].testo.contains(manuale));
+        QVERIFY(!amb.boxes[0].testo.contains(QStringLiteral("Shift")));
+    }
 }
 
 QTEST_MAIN(TestComandi)

@@ -1,11 +1,14 @@
 // The frame as a new user meets it: a switch of language reaches every text
-// the frame and the print preview show (also those set by code), the
-// toolbar's drop-down entries share their menu items' state, and items
-// whose window is not part of the program say so.
+// the frame and the print preview show (also those set by code, the
+// toolbar's among them), the toolbar's drop-down entries share the state of
+// the menu items the menu shows, the entries of items kept out of the menu
+// run their commands, and items whose window is not part of the program say
+// so.
 
 #include "Ambiente.h"
 #include "FinestraProva.h"
 
+#include "shell/AlberoMenu.h"
 #include "shell/BarraStrumenti.h"
 #include "shell/Main.h"
 
@@ -19,6 +22,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -33,6 +37,49 @@ void Lingua(const QString& lingua)
     AggiornaFinestre(QString(), true);
 }
 
+// The designed state of a menu item: shown in the menu or not.
+bool NelMenu(const QString& voce)
+{
+    for (const shell::VoceMenu& v : shell::AlberoMenu())
+        if (v.nome == voce)
+            return v.visibile;
+    return false;
+}
+
+// Opens a toolbar button's drop-down list by its arrow, as a user does, and
+// clicks the entry; false when the entry was not there to click (hidden or
+// disabled) or the list did not open.
+bool ScegliDallaTendina(QToolButton* b, QAction* voce)
+{
+    QMenu* lista = b->menu();
+    bool cliccata = false;
+    QTimer guarda;
+    guarda.setInterval(20);
+    int giri = 0;
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+        if (!lista->isVisible()) {
+            if (++giri > 150)
+                guarda.stop();
+            return;
+        }
+        guarda.stop();
+        const QRect r = lista->actionGeometry(voce);
+        if (voce->isVisible() && voce->isEnabled() && r.isValid()) {
+            QTest::mouseMove(lista, r.center());
+            QTest::mouseClick(lista, Qt::LeftButton, {}, r.center());
+            cliccata = true;
+        }
+        lista->close();
+    });
+    guarda.start();
+    // The arrow is the button's right edge.
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 3, b->height() / 2));
+    for (int i = 0; i < 200 && guarda.isActive(); ++i)
+        QTest::qWait(20);
+    lista->close();
+    return cliccata;
+}
+
 } // namespace
 
 class TestCornice : public QObject {
@@ -42,6 +89,8 @@ private slots:
     void tendineComeMenu_data();
     void tendineComeMenu();
     void tendineMaiPiuDelMenu();
+    void vociFuoriDalMenu_data();
+    void vociFuoriDalMenu();
     void vociNonDisponibili();
     void spiegazioneNelPannello_data();
     void spiegazioneNelPannello();
@@ -82,8 +131,11 @@ void TestCornice::cambioLingua()
     QCOMPARE(m.Voce(QStringLiteral("Menu_04"))->text(), TestoLingua(QStringLiteral("Main.Menu_04.C"), QString()));
     QVERIFY(!m.Voce(QStringLiteral("Menu_04"))->text().isEmpty());
     QCOMPARE(TestoMessaggio(222), QStringLiteral("Error no. "));
-    // The toolbar keeps its designed texts in every language.
-    QCOMPARE(m.Pulsante(QStringLiteral("Utilita"))->text(), QString::fromUtf8("Utilità"));
+    // The toolbar speaks the language too: captions, tooltips, entries.
+    QCOMPARE(m.Pulsante(QStringLiteral("Utilita"))->text(), QStringLiteral("Utilities"));
+    QCOMPARE(m.Pulsante(QStringLiteral("ListaSpesa"))->toolTip().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Shopping List"));
+    QCOMPARE(m.VoceToolbar(QStringLiteral("Utilita"), QStringLiteral("CopiaSuFloppy"))->text(),
+             QStringLiteral("Back Up to Floppy Disk"));
 
     // And back: the designed Italian texts again.
     Lingua(QStringLiteral("Italiano"));
@@ -91,6 +143,10 @@ void TestCornice::cambioLingua()
     QCOMPARE(chiudi->text(), QStringLiteral("&Chiudi"));
     QCOMPARE(finestre->text(), QStringLiteral("Nessuna finestra aperta"));
     QVERIFY(m.PannelloData()->text().contains(QLocale(QLocale::Italian).monthName(oggi.month())));
+    QCOMPARE(m.Pulsante(QStringLiteral("Utilita"))->text(), QString::fromUtf8("Utilità"));
+    QCOMPARE(m.Pulsante(QStringLiteral("ListaSpesa"))->toolTip().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Lista Spesa"));
+    QCOMPARE(m.VoceToolbar(QStringLiteral("Utilita"), QStringLiteral("CopiaSuFloppy"))->text(),
+             QStringLiteral("Esegui Copia su Floppy Disk"));
 }
 
 void TestCornice::tendineComeMenu_data()
@@ -103,9 +159,12 @@ void TestCornice::tendineComeMenu_data()
     QTest::newRow("hotel economics print") << "Stampe" << "EcoAlb" << "Menu_03_10";
     QTest::newRow("external companies sheet") << "Stampe" << "SchedaImprese" << "Menu_03_15";
     QTest::newRow("copy to floppy (hidden item)") << "Utilita" << "CopiaSuFloppy" << "Menu_08_03_01";
+    QTest::newRow("assistance archive (hidden item)") << "Utilita" << "ArchivioAssistenza" << "Menu_08_10_01";
 }
 
-// Whoever switches them, an entry is usable only while its menu item is.
+// Whoever switches them, an entry is usable only while the menu item it
+// runs is, when the menu shows that item; an item kept out of the menu
+// does not hold its entry back, which keeps its own state.
 void TestCornice::tendineComeMenu()
 {
     QFETCH(QString, pulsante);
@@ -119,24 +178,30 @@ void TestCornice::tendineComeMenu()
     QAction* entry = m.VoceToolbar(pulsante, chiave);
     QVERIFY(item && entry);
 
+    const bool nelMenu = NelMenu(voce);
+    QCOMPARE(item->isVisible(), nelMenu);
+
     m.AbilitaVoce(voce, false);
     m.AbilitaVoceToolbar(pulsante, chiave, true);
     QVERIFY(!item->isEnabled());
-    QVERIFY(!entry->isEnabled());
+    QCOMPARE(entry->isEnabled(), !nelMenu);
+    QVERIFY(entry->isVisible());
 
     m.AbilitaVoce(voce, true);
-    QCOMPARE(entry->isEnabled(), item->isVisible());
-    QCOMPARE(entry->isVisible(), item->isVisible());
+    QVERIFY(entry->isEnabled());
+    QVERIFY(entry->isVisible());
     m.AbilitaVoceToolbar(pulsante, chiave, false);
     QVERIFY(!entry->isEnabled());
     m.AbilitaVoceToolbar(pulsante, chiave, true);
-    QCOMPARE(entry->isEnabled(), item->isVisible());
+    QVERIFY(entry->isEnabled());
+    QCOMPARE(item->isVisible(), nelMenu);
     QCOMPARE(eseguiti, 0);
 }
 
 // After start-up's command groups, with every command there: no entry is
-// usable whose item is not (the "new recipe/menu" entries, which work
-// whatever window is active, apart).
+// usable whose item the menu shows and does not let run (the "new
+// recipe/menu" entries, which work whatever window is active, apart), and
+// every entry stays in its list.
 void TestCornice::tendineMaiPiuDelMenu()
 {
     Ambiente amb(false);
@@ -153,15 +218,58 @@ void TestCornice::tendineMaiPiuDelMenu()
         QAction* entry = m.VoceToolbar(v.pulsante, v.chiave);
         QAction* item = m.Voce(v.voce);
         QVERIFY2(item, qPrintable(v.voce));
-        if (entry->isEnabled())
-            QVERIFY2(item->isEnabled() && item->isVisible(), qPrintable(v.pulsante + "|" + v.chiave));
-        if (!item->isVisible())
-            QVERIFY2(!entry->isVisible(), qPrintable(v.pulsante + "|" + v.chiave));
+        if (entry->isEnabled() && item->isVisible())
+            QVERIFY2(item->isEnabled(), qPrintable(v.pulsante + "|" + v.chiave));
+        QVERIFY2(entry->isVisible(), qPrintable(v.pulsante + "|" + v.chiave));
         ++controllate;
     }
     QVERIFY(controllate > 40);
-    QVERIFY(!m.VoceToolbar("Utilita", "CopiaSuFloppy")->isVisible());
-    QVERIFY(!m.VoceToolbar("Stampe", "SchedaImprese")->isEnabled());
+}
+
+void TestCornice::vociFuoriDalMenu_data()
+{
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QString>("voce");
+    int righe = 0;
+    for (const shell::VoceTendina& v : shell::VociTendina()) {
+        if (v.separatore() || v.voce.isEmpty() || NelMenu(v.voce))
+            continue;
+        QTest::newRow(qPrintable(v.pulsante + QLatin1Char('|') + v.chiave)) << v.pulsante << v.chiave << v.voce;
+        ++righe;
+    }
+    // The removable-media backup and restore, the assistance archive and
+    // the optional sheets' prints.
+    QVERIFY(righe >= 6);
+}
+
+// Every entry whose item the menu keeps hidden is in its button's list
+// after the start-up, and a click on it runs the item's command; the item
+// stays out of the menu.
+void TestCornice::vociFuoriDalMenu()
+{
+    QFETCH(QString, pulsante);
+    QFETCH(QString, chiave);
+    QFETCH(QString, voce);
+    Ambiente amb(false);
+    int eseguiti = 0;
+    for (const shell::VoceTendina& v : shell::VociTendina())
+        if (!v.separatore() && !v.voce.isEmpty())
+            shell::RegistraComando(v.voce, [&eseguiti, v, voce] {
+                if (v.voce == voce)
+                    ++eseguiti;
+            });
+    Main m;
+    for (int codice : {8, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31, 33})
+        m.ConfiguraTasti_Menu(codice);
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    QToolButton* b = m.Pulsante(pulsante);
+    QAction* entry = m.VoceToolbar(pulsante, chiave);
+    QVERIFY(b && b->isEnabled() && entry);
+    QVERIFY(ScegliDallaTendina(b, entry));
+    QTRY_COMPARE(eseguiti, 1);
+    QVERIFY(!m.Voce(voce)->isVisible());
 }
 
 // An item whose window the program does not have says so in its tooltip and

@@ -165,7 +165,8 @@ void TestMain::toolbar()
                                   "Uscita"}));
     QCOMPARE(testi.at(6), QStringLiteral("Analisi costi"));
     QCOMPARE(testi.at(10), QString::fromUtf8("Utilità"));
-    // The translator leaves the toolbar alone.
+    // The window translator leaves the toolbar to the frame, which writes
+    // its captions from their own rows.
     QVERIFY(m.BarraStrumenti()->property("nonTradurre").toBool());
     // A drop-down list in its designed order, separators included.
     QStringList voci;

@@ -22,7 +22,48 @@ namespace report {
 
 namespace {
 const int zoomSteps[] = {50, 75, 90, 100, 120, 150, 200};
-}
+
+// The sub-window of a preview hands the activity back, when it closes, to
+// the window the print was asked from (a working window, a print dialog),
+// at the size that window had: the area would otherwise activate the next
+// window in creation order and maximise it, as the preview was.
+class RitornoOrigine : public QObject {
+public:
+    RitornoOrigine(QMdiSubWindow* anteprima, QMdiSubWindow* origine)
+        : QObject(anteprima), m_origine(origine)
+    {
+        anteprima->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Close || m_fatto)
+            return false;
+        auto* anteprima = static_cast<QMdiSubWindow*>(o);
+        QMdiArea* area = anteprima->mdiArea();
+        if (!area || area->currentSubWindow() != anteprima)
+            return false;
+        m_fatto = true;
+        // Whichever window comes forward keeps its own size, until the
+        // preview is gone.
+        const bool prima = area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+        QPointer<QMdiArea> dopo(area);
+        connect(anteprima, &QObject::destroyed, area, [dopo, prima] {
+            if (dopo)
+                dopo->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, prima);
+        });
+        if (m_origine && m_origine != anteprima && m_origine->mdiArea() == area && m_origine->isVisible())
+            area->setActiveSubWindow(m_origine);
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> m_origine;
+    bool m_fatto = false;
+};
+} // namespace
 
 ReportPreview::ReportPreview(std::shared_ptr<ReportDocument> document, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::ReportPreview>()), m_document(std::move(document))
@@ -110,7 +151,9 @@ ReportPreview* ReportPreview::showPreview(std::shared_ptr<ReportDocument> docume
     preview->setPrinter(printer);
     preview->setZoom(zoomPercent);
     if (area) {
+        QMdiSubWindow* origine = area->currentSubWindow();
         QMdiSubWindow* sw = area->addSubWindow(preview);
+        new RitornoOrigine(sw, origine);
         sw->setAttribute(Qt::WA_DeleteOnClose);
         if (size.isValid())
             sw->resize(size);

@@ -21,23 +21,6 @@
 namespace shell {
 
 namespace {
-// Runs a short helper and returns its standard output ("" on any failure).
-QString output(const QString& program, const QStringList& args, int timeoutMs = 5000)
-{
-    if (QStandardPaths::findExecutable(program).isEmpty())
-        return QString();
-    QProcess p;
-    p.start(program, args, QIODevice::ReadOnly);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished(1000);
-        return QString();
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QString();
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
 bool isProgramFile(const QFileInfo& fi)
 {
     if (!fi.isFile() || !fi.isExecutable())
@@ -52,16 +35,58 @@ bool isProgramFile(const QFileInfo& fi)
 }
 }
 
-bool esisteAssociazione(const QString& file)
+namespace {
+
+// How a helper started and awaited for a while ended.
+struct Attesa {
+    bool avviato = false;    // it could be started
+    bool finito = false;     // it ended within the wait
+    int codice = 0;          // its exit status when it ended (-1: it crashed)
+};
+
+// Starts `programma` with `argomenti` (no shell), its output discarded, and
+// waits up to attesaMs for it to end while the event loop keeps running. One
+// still running after the wait is left running and tidied when it ends.
+Attesa avviaEAttendi(const QString& programma, const QStringList& argomenti, const QString& cartella,
+                     int attesaMs)
 {
-    QMimeDatabase mdb;
-    const QString mime = mdb.mimeTypeForFile(file).name();
-    if (mime.isEmpty())
-        return false;
-    return !output(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime}).isEmpty();
+    Attesa esito;
+    auto* p = new QProcess;
+    p->setProgram(programma);
+    p->setArguments(argomenti);
+    if (!cartella.isEmpty())
+        p->setWorkingDirectory(cartella);
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    QEventLoop attesa;
+    QObject::connect(p, &QProcess::finished, &attesa, &QEventLoop::quit);
+    QObject::connect(p, &QProcess::errorOccurred, &attesa, [&attesa](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            attesa.quit();
+    });
+    QTimer::singleShot(attesaMs, &attesa, &QEventLoop::quit);
+    p->start();
+    if (p->state() != QProcess::NotRunning || p->error() != QProcess::FailedToStart)
+        attesa.exec();
+    if (p->error() == QProcess::FailedToStart) {
+        delete p;
+        return esito;
+    }
+    esito.avviato = true;
+    if (p->state() != QProcess::NotRunning) {
+        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        return esito;
+    }
+    esito.finito = true;
+    esito.codice = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+    delete p;
+    return esito;
 }
 
-int apriFile(const QString& file, const QString& parametri, const QString& cartella)
+} // namespace
+
+int apriFile(const QString& file, const QString& parametri, const QString& cartella, int attesaMs)
 {
     const QString path = file.trimmed();
     const QString folder = cartella.trimmed();
@@ -82,14 +107,23 @@ int apriFile(const QString& file, const QString& parametri, const QString& carte
     }
     if (fi.isFile() && fi.size() == 0 && fi.suffix().isEmpty())
         return esito::FormatoNonValido;
+    // The desktop's own opener decides which program opens the file; only
+    // what it answers is told (its exit status: 2 the file is missing, 3 no
+    // program on the desktop opens it, any other the opening failed).
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
-        return esito::NessunaAssociazione;
-    if (!fi.isDir() && !esisteAssociazione(fi.absoluteFilePath()))
-        return esito::NessunaAssociazione;
-    bool ok = QProcess::startDetached(opener, {fi.absoluteFilePath()},
-                                      folder.isEmpty() ? fi.absolutePath() : folder);
-    return ok ? esito::Riuscito : esito::MemoriaEsaurita;
+        return esito::ApritoreAssente;
+    const Attesa a = avviaEAttendi(opener, {fi.absoluteFilePath()},
+                                   folder.isEmpty() ? fi.absolutePath() : folder, attesaMs);
+    if (!a.avviato)
+        return esito::MemoriaEsaurita;
+    if (!a.finito || a.codice == 0)
+        return esito::Riuscito;
+    switch (a.codice) {
+    case 2: return esito::FileNonTrovato;
+    case 3: return esito::NessunaAssociazione;
+    default: return esito::AperturaFallita;
+    }
 }
 
 namespace {
@@ -126,37 +160,14 @@ EsitoPosta inviaPostaAttesa(const QString& destinatario, const QString& oggetto,
         return EsitoPosta::NessunProgramma;
     // xdg-email's status 3: no program on the desktop to do the action.
     constexpr int kNessunoStrumento = 3;
-    auto* p = new QProcess;
-    p->setProgram(mailer);
-    p->setArguments(argomentiPosta(destinatario, oggetto, testo, allegato));
-    p->setStandardInputFile(QProcess::nullDevice());
-    p->setStandardOutputFile(QProcess::nullDevice());
-    p->setStandardErrorFile(QProcess::nullDevice());
-    QEventLoop attesa;
-    QObject::connect(p, &QProcess::finished, &attesa, &QEventLoop::quit);
-    QObject::connect(p, &QProcess::errorOccurred, &attesa, [&attesa](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
-            attesa.quit();
-    });
-    QTimer::singleShot(attesaMs, &attesa, &QEventLoop::quit);
-    p->start();
-    if (p->state() != QProcess::NotRunning || p->error() != QProcess::FailedToStart)
-        attesa.exec();
-    if (p->error() == QProcess::FailedToStart) {
-        delete p;
+    const Attesa a = avviaEAttendi(mailer, argomentiPosta(destinatario, oggetto, testo, allegato), QString(),
+                                   attesaMs);
+    if (!a.avviato)
         return EsitoPosta::NessunProgramma;
-    }
-    if (p->state() != QProcess::NotRunning) {
-        // The client still works on it: leave it, and tidy up when it ends.
-        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    // Still running: the client works on it.
+    if (!a.finito || a.codice == 0)
         return EsitoPosta::Avviata;
-    }
-    const bool riuscita = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
-    const int codice = p->exitCode();
-    delete p;
-    if (riuscita)
-        return EsitoPosta::Avviata;
-    return codice == kNessunoStrumento ? EsitoPosta::NessunProgramma : EsitoPosta::Fallita;
+    return a.codice == kNessunoStrumento ? EsitoPosta::NessunProgramma : EsitoPosta::Fallita;
 }
 
 // ---- programs we started

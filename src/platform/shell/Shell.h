@@ -23,18 +23,19 @@ constexpr int MemoriaEsaurita = 0;       // the opener could not be started
 constexpr int FileNonTrovato = 2;
 constexpr int CartellaNonTrovata = 3;
 constexpr int FormatoNonValido = 11;     // not a document and not a program
-constexpr int NessunaAssociazione = 31;  // no program is associated with the file type
+constexpr int NessunaAssociazione = 31;  // no program on the desktop opens the file's type
+constexpr int ApritoreAssente = 27;      // xdg-open, which hands files to the desktop, is not installed
+constexpr int AperturaFallita = 29;      // the desktop tried and failed to open the file
 }
 
 // Opens `file`: a program file is started with `parametri` (split as a command
 // line would split them, quotes honoured) in `cartella`; any other file is
-// handed to xdg-open. Returns one of the esito values. Does not wait for the
-// opened program.
+// handed to xdg-open, whose answer is awaited for up to `attesaMs` (the event
+// loop keeps running) so that a failure it reports is told; an xdg-open
+// still running then has handed the file on and counts as success. Returns
+// one of the esito values. Never waits for the opened program itself.
 int apriFile(const QString& file, const QString& parametri = QString(),
-             const QString& cartella = QString());
-
-// Whether the desktop has a program for the file's type (asks xdg-mime).
-bool esisteAssociazione(const QString& file);
+             const QString& cartella = QString(), int attesaMs = 3000);
 
 // Starts the mail client with a new message holding the attachment
 // (xdg-email --attach). False when the mail client could not be started.

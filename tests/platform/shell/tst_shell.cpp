@@ -1,6 +1,7 @@
 // The desktop layer: what opening a file answers for missing files and
-// folders, programs started with their arguments untouched by any shell,
-// programs we started and end, the clipboard paste and focus moves.
+// folders and what the desktop's opener answers, programs started with
+// their arguments untouched by any shell, programs we started and end, the
+// clipboard paste and focus moves.
 #include "platform/shell/Shell.h"
 
 #include <QApplication>
@@ -40,7 +41,6 @@ private slots:
         QTest::newRow("missing folder of the file") << "nessuna/manca.pdf" << "" << shell::esito::CartellaNonTrovata;
         QTest::newRow("missing working folder") << "dati.zzqq" << "nessuna" << shell::esito::CartellaNonTrovata;
         QTest::newRow("blank name") << "   " << "" << shell::esito::FileNonTrovato;
-        QTest::newRow("a type nothing opens") << "dati.zzqq" << "" << shell::esito::NessunaAssociazione;
     }
     void esitiApriFile()
     {
@@ -51,6 +51,52 @@ private slots:
         const QString percorso = file.trimmed().isEmpty() ? file : m_dir.filePath(file);
         const QString dir = cartella.isEmpty() ? QString() : m_dir.filePath(cartella);
         QCOMPARE(shell::apriFile(percorso, QString(), dir), esito);
+    }
+
+    // A document goes to xdg-open as it is, with no question to xdg-mime
+    // first; what xdg-open answers within the wait is the outcome, and one
+    // still running (a viewer in front of the user) has opened it.
+    void apertoDalDesktop_data()
+    {
+        QTest::addColumn<QByteArray>("risposta");   // the stand-in's last line; empty: no xdg-open
+        QTest::addColumn<int>("esito");
+        QTest::newRow("opened") << QByteArray("exit 0") << shell::esito::Riuscito;
+        QTest::newRow("still open in front of the user") << QByteArray("exec /bin/sleep 3") << shell::esito::Riuscito;
+        QTest::newRow("the desktop finds no file") << QByteArray("exit 2") << shell::esito::FileNonTrovato;
+        QTest::newRow("no program for the type") << QByteArray("exit 3") << shell::esito::NessunaAssociazione;
+        QTest::newRow("the opening failed") << QByteArray("exit 4") << shell::esito::AperturaFallita;
+        QTest::newRow("no xdg-open") << QByteArray() << shell::esito::ApritoreAssente;
+    }
+    void apertoDalDesktop()
+    {
+        QFETCH(QByteArray, risposta);
+        QFETCH(int, esito);
+        const QString bin = m_dir.filePath(QStringLiteral("desktop"));
+        QDir(bin).removeRecursively();
+        QDir().mkpath(bin);
+        const QString argomenti = m_dir.filePath(QStringLiteral("aperto.txt"));
+        const QString chiesto = m_dir.filePath(QStringLiteral("mime-chiesto"));
+        QFile::remove(argomenti);
+        QFile::remove(chiesto);
+        if (!risposta.isEmpty())
+            scrivi(QStringLiteral("desktop/xdg-open"),
+                   "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > \"" + argomenti.toLocal8Bit() + "\"\n"
+                       + risposta + "\n",
+                   true);
+        scrivi(QStringLiteral("desktop/xdg-mime"), "#!/bin/sh\ntouch \"" + chiesto.toLocal8Bit() + "\"\n", true);
+        const QString documento = scrivi(QStringLiteral("Manuale utente.pdf"), "%PDF-1.4\n");
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin));
+        const int ottenuto = shell::apriFile(documento, QString(), QString(), 500);
+        qputenv("PATH", path);
+        QCOMPARE(ottenuto, esito);
+        QVERIFY(!QFile::exists(chiesto));
+        if (!risposta.isEmpty()) {
+            QTRY_VERIFY(QFileInfo(argomenti).size() > 0);
+            QFile f(argomenti);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromLocal8Bit(f.readAll()), documento + QLatin1Char('|'));
+        }
     }
 
     void programmaConParametriSenzaShell()

@@ -23,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace reference {
 
 namespace {

@@ -1203,7 +1203,7 @@ bool Carico::eventFilter(QObject* o, QEvent* e)
         }
     } else if (e->type() == QEvent::FocusIn) {
         // The box refused has the focus back: the other boxes check again.
-        if (o == m_rifiutato)
+        if (o == m_rifiutato.data())
             m_rifiutato = nullptr;
     } else if (e->type() == QEvent::FocusOut) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();

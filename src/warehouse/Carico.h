@@ -135,7 +135,7 @@ private:
     // gets the focus back; leaving another box on the way there refuses
     // nothing (two boxes refusing in turn would bounce the focus for ever).
     void rifiuta(QWidget* box, const QString& messaggio);
-    bool rifiutoAltrove(const QObject* box) const { return m_rifiutato && m_rifiutato != box; }
+    bool rifiutoAltrove(const QObject* box) const { return m_rifiutato && m_rifiutato.data() != box; }
 
     std::unique_ptr<Ui::Carico> ui;
     ArchivioCarico m_archivio;

@@ -13,6 +13,7 @@
 #include "platform/report/PdfText.h"
 #include "printing/ControlloReport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>

@@ -249,7 +249,7 @@ void TestElenchiStampa::ricetteCompleto()
     const QString vuota = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette",
                                  "{Ricette.Id_Ricetta} = 5").join(QString());
     RIGA(vuota, {"Acqua aromatica", "Senza portata"});
-    for (const char* assente : {"Food cost", "IVA", "Kcal"})
+    for (const char* assente : {"Food cost", "IVA", "Kcal", "Peso porzione", "Peso banchetto", " 0 g"})
         QVERIFY2(!vuota.contains(QLatin1String(assente)), qPrintable(vuota));
     // a base recipe with the pastry filter only
     const QString solo = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette",

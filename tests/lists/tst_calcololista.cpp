@@ -78,9 +78,11 @@ private slots:
             << 200.0;
 
         // Weights of counted products.
-        auto pezzi = [](ArchivioListe& a, const QString& tipo, const QVariant& riferimento) {
+        auto pezzi = [](ArchivioListe& a, const QString& tipo, const QVariant& riferimento,
+                        const QString& acquisto = QStringLiteral("010")) {
             const qint64 p = a.articolo(QStringLiteral("Uovo"), {{"Id_Tipo", tipo}, {"Id_UnitaMisura", "040"},
-                                                                {"PesoRiferimento", riferimento}});
+                                                                {"PesoRiferimento", riferimento},
+                                                                {"Id_UnitaMisuraAcq", acquisto}});
             const qint64 r = a.ricetta({{"Porzioni", 1}}, {{p, 2}});
             return Caso{a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}}), p};
         };
@@ -89,12 +91,13 @@ private slots:
         // Without a reference weight the pieces of the recipe are counted,
         // never weighed to nothing.
         QTest::newRow("senza peso di riferimento")
-            << Costruttore([=](ArchivioListe& a) { return pezzi(a, "020", QVariant()); }) << 2000.0;
+            << Costruttore([=](ArchivioListe& a) { return pezzi(a, "020", QVariant(), "040"); }) << 2000.0;
         QTest::newRow("peso di riferimento 0")
-            << Costruttore([=](ArchivioListe& a) { return pezzi(a, "020", 0); }) << 2000.0;
+            << Costruttore([=](ArchivioListe& a) { return pezzi(a, "020", 0, "040"); }) << 2000.0;
         QTest::newRow("senza peso di riferimento nella base")
             << Costruttore([](ArchivioListe& a) {
-                   const qint64 p = a.articolo(QStringLiteral("Uovo"), {{"Id_UnitaMisura", "040"}});
+                   const qint64 p = a.articolo(QStringLiteral("Uovo"), {{"Id_UnitaMisura", "040"},
+                                                                       {"Id_UnitaMisuraAcq", "040"}});
                    auto [b, pb] = a.base(QStringLiteral("Crema"), 1000, {{p, 2}});
                    Q_UNUSED(b);
                    const qint64 r = a.ricetta({{"Porzioni", 1}}, {{pb, 0.5}});
@@ -313,7 +316,7 @@ private slots:
         QTest::newRow("peso 0, consumo") << QVariant(0) << "040" << 1 << trenta << false;
         QTest::newRow("comprate a chili, consumo") << QVariant() << "010" << 1 << trenta << false;
         QTest::newRow("comprate a chili, acquisto")
-            << QVariant() << "010" << 0 << QStringList{"Uova", "", "Kg", "0,000"} << true;
+            << QVariant() << "010" << 0 << QStringList{"Uova", "", "Kg", "0"} << true;
     }
     void uovaSenzaPeso()
     {

@@ -317,7 +317,9 @@ void TestElenchiStampa::elencoMenu()
     f.categoria = "001";      // a recipe filter left selected counts nothing here
     const QStringList p = stampa(a, "ElencoMenu.rpt", "Elenco Completo Menu", elenchi::FormulaSelStampe("MENU", f));
     QVERIFY(a.boxes.isEmpty());
-    intestazioni(p, "Elenco Completo Menu", {"Menu", "Data", "Coperti", "Costo cop."});
+    // Headings of two lines, every word whole.
+    intestazioni(p, "Elenco Completo Menu", {"Menu", "Data", "Coperti", "coperto", "coperto", "menu", "menu", "cost %"});
+    RIGA(p[0], {"Costo per", "Prezzo per", "Costo del", "Prezzo del", "Food"});
     const QString t = p.join(QString());
     righe(t, presenti, assenti);
     if (t.contains("Pranzo di nozze")) {

@@ -95,7 +95,6 @@ protected:
 private:
     // life cycle
     void Form_Load();
-    void DisponiRiepilogo();
     void Form_Activate();
     void MenuStampa(bool attiva);
     void salvaPosizione();

@@ -2,7 +2,6 @@
 // price boxes that drive it.
 
 #include "menus/Menu.h"
-#include "services/Colori.h"
 #include "ui_Menu.h"
 
 #include "services/Formato.h"
@@ -18,8 +17,8 @@ namespace {
 
 const QColor kNero(0, 0, 0);
 const QColor kBlu(0, 0, 255);
-const QColor kRosso = ColoreTestoAvviso;
-const QColor kGrigio = ColoreTestoSpento;
+const QColor kRosso(255, 0, 0);
+const QColor kGrigio(128, 128, 128);
 
 void colora(QLabel* l, const QColor& c)
 {

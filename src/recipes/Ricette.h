@@ -249,7 +249,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    class SchedeSuRighe* m_righeSchede = nullptr;
     // Ricette.cpp
     void Form_Load();
     void Form_Activate();

@@ -103,7 +103,6 @@ private:
     void Form_Load();
     void Form_Activate();
     void Intestazione();
-    void ImpostaColonne();
     void collegaControlli();
     void scegliTipo(bool carico);
     void segnaModifica();

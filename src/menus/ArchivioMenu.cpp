@@ -4,7 +4,6 @@
 #include "services/Finestre.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
-#include "services/TestiRicerca.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
 #include "services/Passo.h"
@@ -37,9 +36,9 @@ QVariant ValoreChiave(const QString& id)
 
 QString Tagliato(const QString& testo, const dao::FieldDef* campo)
 {
-    if (!campo || campo->size <= 0)
+    if (!campo || campo->size <= 0 || testo.size() <= campo->size)
         return testo;
-    return TagliaCaratteri(testo, campo->size);
+    return testo.left(campo->size);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "platform/dao/dao.h"
 #include "platform/widgets/KeyedTree.h"
 #include "services/Funzioni.h"
-#include "services/TestiRicerca.h"
 #include "services/Globali.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
@@ -517,14 +516,12 @@ QString NomeCopia(const QString& tipo, const QString& descrizione)
     const QString prefisso = QStringLiteral("Copia di ");
     QString testo = descrizione;
     QString nome = nomeCopiaDa(prefisso + testo, tabella, colonna);
-    // The description loses whole characters only: a name ending in an
-    // emoji keeps it or drops it, never half of it.
     while (larghezza > 0 && nome.size() > larghezza && !testo.isEmpty()) {
-        testo = TagliaCaratteri(testo, testo.size() - std::min<qsizetype>(testo.size(), nome.size() - larghezza));
+        testo.chop(std::min<qsizetype>(testo.size(), nome.size() - larghezza));
         nome = nomeCopiaDa(prefisso + testo, tabella, colonna);
     }
     if (larghezza > 0 && nome.size() > larghezza)
-        nome = TagliaCaratteri(nome, larghezza);
+        nome.truncate(larghezza);
     return nome;
 }
 

@@ -91,12 +91,13 @@ public:
     // "MenuTav"; keys without regard to case). The state is kept: the main
     // window's own re-evaluations (a registration, ImpostaTagStampe) leave
     // it as it is until a window or a command group changes it; the entry is
-    // usable only while its command is also available and the menu item it
-    // runs is enabled and shown (entry and item have one state: a window
-    // switches the item, and the entry when it has one of its own); an item
-    // hidden from the menu hides its entries. The "Nuova Ricetta" and "Nuovo
-    // Menu" entries, which work whatever window is active, do not follow the
-    // New item.
+    // usable only while its command is also available and, for an item the
+    // menu shows, that item is enabled (entry and item have one state: a
+    // window switches the item, and the entry when it has one of its own).
+    // An item kept hidden from the menu is run from its entry only: the entry
+    // stays in its list with the state its groups and windows give it. The
+    // "Nuova Ricetta" and "Nuovo Menu" entries, which work whatever window is
+    // active, do not follow the New item.
     void AbilitaVoceToolbar(const QString& pulsante, const QString& chiave, bool abilitata);
     // What an item or drop-down entry says of itself in its tooltip and in
     // the status line while the pointer is on it: that its window is not

@@ -45,6 +45,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -581,16 +582,25 @@ void CambiaLinguaDalMenu(Main& m, const QString& lingua)
             });
             return;
         }
+        // Whatever happens, the dialog goes, so that the menu command returns.
+        struct Chiudi {
+            Configurazione* d;
+            ~Chiudi()
+            {
+                if (d->isVisible())
+                    d->close();
+            }
+        } chiudi{d};
+        // The language chosen by the keyboard in its list.
         QComboBox* cmb = d->CmbLingua();
-        supporto::PremiFreccia(cmb);
-        QTRY_VERIFY(cmb->view()->isVisible());
-        supporto::ScegliNellElenco(cmb, cmb->findText(lingua));
+        cmb->setFocus();
+        QTest::keyClick(cmb, Qt::Key_Home);
+        for (int i = 0; i < cmb->count() && cmb->currentText() != lingua; ++i)
+            QTest::keyClick(cmb, Qt::Key_Down);
         QCOMPARE(cmb->currentText(), lingua);
         QTest::mouseClick(d->SSCommand1(0), Qt::LeftButton);
         QTest::mouseClick(d->SSCommand1(1), Qt::LeftButton);
         fatto = true;
-        if (d->isVisible())
-            d->close();
     });
     QAction* voce = m.Voce(QStringLiteral("Menu_01_07"));
     QVERIFY(voce && voce->isEnabled());
@@ -747,11 +757,21 @@ void TestFinestreProgramma::rotellaSulleListe()
     auto* combo = w->findChild<QComboBox*>(lista);
     QVERIFY(combo);
     if (!combo->isEnabled()) {
-        // A new recipe opens the card.
-        m.Voce(QStringLiteral("Menu_01_01"))->trigger();
+        // A new recipe (the toolbar's entry) opens the card.
+        QAction* nuovo = m.VoceToolbar(QStringLiteral("Ricette"), QStringLiteral("NuovaRicetta"));
+        QVERIFY(nuovo && nuovo->isEnabled());
+        nuovo->trigger();
         QTest::qWait(20);
     }
-    QVERIFY(combo->isEnabled() && combo->isVisible());
+    // The page of its tab in front.
+    for (QWidget* p = combo->parentWidget(); p; p = p->parentWidget())
+        if (auto* schede = qobject_cast<QTabWidget*>(p))
+            for (int i = 0; i < schede->count(); ++i)
+                if (schede->widget(i)->isAncestorOf(combo))
+                    schede->setCurrentIndex(i);
+    QTest::qWait(10);
+    QVERIFY(combo->isEnabled());
+    QVERIFY(combo->isVisible());
     QVERIFY(combo->count() > 2);
     QAbstractScrollArea* pagina = nullptr;
     for (QWidget* p = combo->parentWidget(); p && !pagina; p = p->parentWidget())

@@ -286,8 +286,9 @@ void TestAvvio::barreNascosteETraduzione()
     QVERIFY(!m->BarraStrumenti()->isVisible());
     QVERIFY(!m->BarraStato()->isVisible());
     QCOMPARE(m->Voce("Menu_06_01")->text(), QStringLiteral("&Goods"));
-    // The toolbar keeps its designed texts in every language.
-    QCOMPARE(m->Pulsante("Prodotti")->text(), QStringLiteral("Prodotti"));
+    // The toolbar starts in the program's language too.
+    QCOMPARE(m->Pulsante("Prodotti")->text(), QStringLiteral("Products"));
+    QCOMPARE(m->Pulsante("Uscita")->toolTip().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Exit"));
     m.reset();
     ChiudiArchivio();
 }

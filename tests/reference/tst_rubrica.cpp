@@ -222,7 +222,8 @@ private slots:
         b.a.sql(QStringLiteral("CREATE TRIGGER blocca BEFORE DELETE ON Rubrica BEGIN SELECT RAISE(ABORT, 'bloccata'); END"));
         b.clicca(QStringLiteral("I4"));
         b.r->Delete();
-        QVERIFY(b.a.boxCon(QStringLiteral("bloccata")));
+        // The refusal is told in our own words, with its number.
+        QVERIFY2(b.a.boxCon(QStringLiteral("3317")), qPrintable(b.a.testi().join(QLatin1Char('|'))));
         QVERIFY(b.r->TreeView1()->Exists(QStringLiteral("I4")));
         QCOMPARE(b.r->TreeView1()->SelectedItem().Key(), QStringLiteral("I4"));
         QCOMPARE(b.box(1)->text(), QStringLiteral("Rossi"));

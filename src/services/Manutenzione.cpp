@@ -25,8 +25,8 @@ constexpr int ErrArchivioDanneggiato = 3049;
     dao::raiseEngineError(db, rc);
 }
 
-// The rows of a PRAGMA that answers with one text column.
-QStringList righe(sqlite3* db, const char* sql)
+// The texts of one column (the first unless told) of a PRAGMA's rows.
+QStringList righe(sqlite3* db, const char* sql, int colonna = 0)
 {
     sqlite3_stmt* st = nullptr;
     const int preparato = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
@@ -37,7 +37,7 @@ QStringList righe(sqlite3* db, const char* sql)
     QStringList out;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, colonna)));
     sqlite3_reset(st);
     if (rc != SQLITE_DONE) {
         sqlite3_finalize(st);
@@ -76,20 +76,7 @@ QStringList colonne(sqlite3* db, const QString& tabella)
     QString nome = tabella;
     nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     const QByteArray sql = (QStringLiteral("PRAGMA table_info(\"") + nome + QStringLiteral("\")")).toUtf8();
-    sqlite3_stmt* st = nullptr;
-    const int preparato = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-    if (preparato != SQLITE_OK) {
-        sqlite3_finalize(st);
-        erroreMotore(db, preparato);
-    }
-    QStringList out;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE)
-        erroreMotore(db, rc);
-    return out;
+    return righe(db, sql.constData(), 1);
 }
 
 } // namespace

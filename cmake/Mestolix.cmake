@@ -2,7 +2,8 @@
 # executable a test file, one Google Benchmark executable a bench file.
 
 # A precompiled header of the Qt headers every layer uses, built once and
-# reused by every library and test.
+# reused by every library; the test programs share a second one that adds
+# Qt Test's headers.
 add_library(mestolix_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(mestolix_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
 # The same definitions as the libraries, or the compiler refuses the header.
@@ -10,11 +11,33 @@ target_compile_definitions(mestolix_pch PUBLIC SQLITE_HAS_CODEC)
 target_precompile_headers(mestolix_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
 set_target_properties(mestolix_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 
+# Qt Test defines the test's source and build folders on every compile line,
+# which differ from folder to folder, so no precompiled header could be shared
+# by tests of two folders. They only serve QFINDTESTDATA, which no test uses:
+# the tests find their files through MESTOLIX_SOURCE_DIR.
+get_target_property(_definizioni_test Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER _definizioni_test EXCLUDE REGEX "^QT_TESTCASE_")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${_definizioni_test}")
+
+add_library(mestolix_pch_test STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(mestolix_pch_test PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Test)
+target_compile_definitions(mestolix_pch_test PUBLIC SQLITE_HAS_CODEC
+    MESTOLIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    MESTOLIX_PROGRAM_DIR="${MESTOLIX_PROGRAM_DIR}")
+target_precompile_headers(mestolix_pch_test PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_test.h)
+set_target_properties(mestolix_pch_test PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+
 function(mestolix_use_pch target)
   if(NOT MESTOLIX_NO_PCH)
     target_precompile_headers(${target} REUSE_FROM mestolix_pch)
   endif()
 endfunction()
+
+# Each library compiles its sources in batches, one compile a batch: a compile
+# of one source is mostly the headers it reads, which a batch reads once.
+# -DMESTOLIX_UNITY=OFF compiles them one by one (quicker after editing one file).
+option(MESTOLIX_UNITY "Compile each library's sources in batches" ON)
+set(MESTOLIX_UNITY_BATCH 8 CACHE STRING "Sources a batch")
 
 # mestolix_library(<name> [DEPENDS <targets...>])
 # Every .cpp/.ui/.qrc under the calling folder is part of the library.
@@ -28,6 +51,10 @@ function(mestolix_library name)
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport ${ARG_DEPENDS})
   target_compile_definitions(${name} PUBLIC SQLITE_HAS_CODEC)
   mestolix_use_pch(${name})
+  if(MESTOLIX_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+        UNITY_BUILD_BATCH_SIZE ${MESTOLIX_UNITY_BATCH})
+  endif()
 endfunction()
 
 # mestolix_test_moc(<target> <source.cpp>)
@@ -63,14 +90,13 @@ function(mestolix_test source)
       MESTOLIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       MESTOLIX_PROGRAM_DIR="${MESTOLIX_PROGRAM_DIR}")
   add_test(NAME ${name} COMMAND ${name})
-  # The Qt headers come precompiled, as for the libraries, for a test of the
-  # program's libraries (they bring Qt Gui and Widgets; a test of Qt Core
-  # alone has no such headers): Qt Test's per-folder macros are not named in
-  # them, so the compiler takes the header.
+  # The Qt and Qt Test headers come precompiled, for a test of the program's
+  # libraries (they bring Qt Gui and Widgets; a test of Qt Core alone has no
+  # such headers).
   set(progetto ${ARG_LIBS})
   list(FILTER progetto EXCLUDE REGEX "^Qt6::")
-  if(progetto)
-    mestolix_use_pch(${name})
+  if(progetto AND NOT MESTOLIX_NO_PCH)
+    target_precompile_headers(${name} REUSE_FROM mestolix_pch_test)
   endif()
   mestolix_test_moc(${name} ${source})
   set_tests_properties(${name} PROPERTIES

@@ -17,7 +17,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolBar>
-#include <QtTest>
+#include <QTest>
 
 using analysis::AnalisiCosti;
 

@@ -4,7 +4,7 @@
 
 #include "CucinaAnalisi.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace analysis;
 

@@ -4,7 +4,7 @@
 
 #include "analysis/FoglioAnalisi.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace analysis;
 

@@ -17,7 +17,7 @@
 
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

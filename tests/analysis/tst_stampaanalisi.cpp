@@ -15,7 +15,7 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 using analysis::AnalisiCosti;
 

@@ -26,7 +26,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

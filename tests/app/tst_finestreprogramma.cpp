@@ -51,7 +51,7 @@
 #include <QWheelEvent>
 #include <QRadioButton>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

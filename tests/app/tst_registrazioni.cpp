@@ -9,7 +9,7 @@
 #include "services/Globali.h"
 
 #include <QAction>
-#include <QtTest>
+#include <QTest>
 
 class TestRegistrazioni : public QObject {
     Q_OBJECT

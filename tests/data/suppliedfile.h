@@ -15,7 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace supplied {
 

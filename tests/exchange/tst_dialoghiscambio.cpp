@@ -25,7 +25,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 using namespace scambio;
 

@@ -6,7 +6,7 @@
 
 #include "platform/zip/Zip.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace scambio;
 

@@ -13,7 +13,7 @@
 
 #include <QKeyEvent>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace scambio;
 

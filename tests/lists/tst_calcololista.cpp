@@ -6,7 +6,7 @@
 #include "lists/CalcoloLista.h"
 #include "lists/ElencoMenu.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <functional>

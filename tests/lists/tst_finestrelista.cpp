@@ -28,7 +28,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace lists;
 

@@ -10,7 +10,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <optional>
 

@@ -8,7 +8,7 @@
 #include "menus/ArchivioMenu.h"
 #include "services/Globali.h"
 
-#include <QtTest>
+#include <QTest>
 
 class ArchivioMenuProva : public ArchivioProva {
 public:

@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include "services/Formato.h"
 #include "support/Archivi.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace menus;
 

@@ -24,7 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace menus;
 using widgets::CodedCombo;

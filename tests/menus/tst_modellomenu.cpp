@@ -4,7 +4,7 @@
 
 #include "menus/ModelloMenu.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace menus;
 

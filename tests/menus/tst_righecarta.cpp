@@ -8,7 +8,7 @@
 #include "menus/RigheCarta.h"
 #include "services/Formato.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace menus;
 

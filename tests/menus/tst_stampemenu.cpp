@@ -17,7 +17,7 @@
 #include <QApplication>
 #include <QTimer>
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 class StatoRegistrato : public InterfacciaStato {
 public:

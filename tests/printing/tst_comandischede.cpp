@@ -18,7 +18,7 @@
 #include <QAction>
 #include <QPrinter>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "printing/ComandiStampa.h"
 #include "printing/ControlloReport.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "support/Cartelle.h"
 
 #include <QCloseEvent>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "printing/FormuleElenchi.h"
 #include "printing/StampaReport.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(elenchi::FiltriSelStampe)
 Q_DECLARE_METATYPE(elenchi::FiltriProdotti)

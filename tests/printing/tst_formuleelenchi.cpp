@@ -4,7 +4,7 @@
 
 #include "printing/FormuleElenchi.h"
 
-#include <QtTest>
+#include <QTest>
 
 using elenchi::FiltriProdotti;
 using elenchi::FiltriSelStampe;

@@ -8,7 +8,7 @@
 #include "printing/StampaReport.h"
 
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "printing/SchedaRicetta.h"
 #include "printing/StampaReport.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

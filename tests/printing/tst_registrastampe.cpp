@@ -20,7 +20,7 @@
 #include <QPixmap>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "printing/ImmagineScheda.h"
 #include "printing/SchedaRicetta.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "printing/SchedeRicette.h"
 
 #include <QPrinter>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "printing/StampeMain.h"
 
 #include <QPrinter>
-#include <QtTest>
+#include <QTest>
 #include <QtWidgets>
 
 namespace {

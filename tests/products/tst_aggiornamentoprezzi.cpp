@@ -6,7 +6,7 @@
 #include "products/AggiornamentoPrezzi.h"
 #include "services/Messaggi.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace products;
 

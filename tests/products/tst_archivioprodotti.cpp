@@ -8,7 +8,7 @@
 #include "services/Funzioni.h"
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace products;
 

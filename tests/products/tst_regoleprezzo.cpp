@@ -2,7 +2,7 @@
 // is left, the clean-up of a left box and the key filters.
 #include "products/RegolePrezzo.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace products;
 

@@ -7,7 +7,7 @@
 #include "quotes/ArchivioPreventivi.h"
 #include "support/Archivi.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace quotes;
 

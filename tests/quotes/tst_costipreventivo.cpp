@@ -7,7 +7,7 @@
 #include "costing/Costi.h"
 #include "quotes/CostiPreventivo.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace quotes;
 

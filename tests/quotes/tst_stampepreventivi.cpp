@@ -11,7 +11,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using quotes::Preventivi;
 

@@ -6,7 +6,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "recipes/AlberoRicette.h"
 
-#include <QtTest>
+#include <QTest>
 
 using widgets::KeyedTree;
 using widgets::TreeNode;

@@ -6,7 +6,7 @@
 
 #include "recipes/CalcoloRicetta.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace calcolo;
 

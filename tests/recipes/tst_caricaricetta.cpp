@@ -6,7 +6,7 @@
 #include "recipes/ArchivioRicette.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

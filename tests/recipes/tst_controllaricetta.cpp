@@ -7,7 +7,7 @@
 #include "support/Cartelle.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

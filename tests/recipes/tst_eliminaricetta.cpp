@@ -4,7 +4,7 @@
 
 #include "recipes/ArchivioRicette.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestEliminaRicetta : public QObject {
     Q_OBJECT

@@ -19,7 +19,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 
-#include <QtTest>
+#include <QTest>
 
 using QVM = QVariantMap;
 

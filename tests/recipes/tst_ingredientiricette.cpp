@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using widgets::TreeNode;
 

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "services/Globali.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace operazioni;
 

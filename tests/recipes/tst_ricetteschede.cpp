@@ -25,7 +25,7 @@
 #include <QStringListModel>
 #include <QTabBar>
 #include <QTreeView>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

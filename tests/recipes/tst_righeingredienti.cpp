@@ -6,7 +6,7 @@
 #include "platform/widgets/KeyedList.h"
 
 #include <QListWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

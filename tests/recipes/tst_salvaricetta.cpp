@@ -8,7 +8,7 @@
 #include "services/Funzioni.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -15,7 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "reference/ArchivioFornitori.h"
 #include "reference/Codici.h"
 
-#include <QtTest>
+#include <QTest>
 
 using reference::ArchivioFornitori;
 using reference::SchedaFornitore;

@@ -6,7 +6,7 @@
 #include "reference/ArchivioRubrica.h"
 #include "services/Lingua.h"
 
-#include <QtTest>
+#include <QTest>
 
 using reference::ArchivioRubrica;
 using reference::SchedaContatto;

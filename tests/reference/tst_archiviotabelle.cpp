@@ -5,7 +5,7 @@
 
 #include "reference/ArchivioTabelle.h"
 
-#include <QtTest>
+#include <QTest>
 
 using reference::ArchivioTabelle;
 using reference::TabellaGestione;

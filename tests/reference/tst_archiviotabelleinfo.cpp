@@ -6,7 +6,7 @@
 
 #include "reference/ArchivioTabelleInfo.h"
 
-#include <QtTest>
+#include <QTest>
 
 using reference::ArchivioTabelleInfo;
 using reference::TabellaInfo;

@@ -13,7 +13,7 @@
 #include "printing/ControlloReport.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 #define RIGA(testo, ...) QVERIFY2(hasLine(testo, __VA_ARGS__), qPrintable(testo))
 

@@ -11,7 +11,7 @@
 #include "services/Lingua.h"
 
 #include <QComboBox>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

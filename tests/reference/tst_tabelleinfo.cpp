@@ -13,7 +13,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using reference::TabelleInfo;
 using widgets::DataGrid;

@@ -10,7 +10,7 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportTemplate.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

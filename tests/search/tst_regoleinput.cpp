@@ -2,7 +2,7 @@
 
 #include "search/RegoleInput.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace search;
 

@@ -23,7 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 using search::Ricerca;
 using widgets::CodedCombo;

@@ -6,7 +6,7 @@
 #include "support/RegistroBox.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using widgets::KeyedTree;
 using widgets::TreeNode;

@@ -9,7 +9,7 @@
 #include "support/RegistroBox.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include <optional>
 

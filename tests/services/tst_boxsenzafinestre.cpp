@@ -5,7 +5,7 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestBoxSenzaFinestre : public QObject {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // wish and its least usable width, and the window too narrow for both.
 #include "services/Divisore.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestDivisore : public QObject {
     Q_OBJECT

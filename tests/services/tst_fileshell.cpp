@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 class TestFileShell : public QObject {
     Q_OBJECT

@@ -2,7 +2,7 @@
 #include "platform/dao/dao.h"
 #include "services/Formato.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <clocale>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "services/Globali.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestFunzioni : public QObject {
     Q_OBJECT

@@ -6,7 +6,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QColor pixel(const QImage& img, int x, int y) { return img.pixelColor(x, y); }

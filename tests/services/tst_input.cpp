@@ -15,7 +15,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 class TestRiprova : public QObject {
     Q_OBJECT

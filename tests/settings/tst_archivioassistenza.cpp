@@ -9,7 +9,7 @@
 
 #include "platform/zip/Zip.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace settings;
 

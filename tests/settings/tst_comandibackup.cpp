@@ -16,7 +16,7 @@
 
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <QFileInfo>
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

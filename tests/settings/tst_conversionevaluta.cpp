@@ -5,7 +5,7 @@
 
 #include "settings/ConversioneValuta.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestConversioneValuta : public QObject {
     Q_OBJECT

@@ -6,7 +6,7 @@
 #include "settings/CopiaGiornaliera.h"
 
 #include <QCryptographicHash>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

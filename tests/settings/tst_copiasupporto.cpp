@@ -13,7 +13,7 @@
 
 #include <zip.h>
 
-#include <QtTest>
+#include <QTest>
 
 using namespace settings;
 

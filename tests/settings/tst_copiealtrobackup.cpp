@@ -17,7 +17,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QtTest>
+#include <QTest>
 
 #include <csignal>
 #include <memory>

@@ -12,7 +12,7 @@
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QToolBar>
-#include <QtTest>
+#include <QTest>
 
 using settings::FrmAppunti;
 

@@ -7,7 +7,7 @@
 #include "support/Archivi.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace sheets;
 

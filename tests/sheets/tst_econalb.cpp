@@ -14,7 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
 
 using sheets::EconAlb;
 

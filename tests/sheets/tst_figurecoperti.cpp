@@ -4,7 +4,7 @@
 
 #include "sheets/FigureCoperti.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace sheets;
 

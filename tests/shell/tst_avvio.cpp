@@ -19,7 +19,7 @@
 #include <QLockFile>
 #include <QToolBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMdiArea>
-#include <QtTest>
+#include <QTest>
 
 class TestManutenzione : public QObject {
     Q_OBJECT

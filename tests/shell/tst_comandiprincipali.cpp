@@ -22,7 +22,7 @@
 #include "platform/widgets/KeyedList.h"
 
 #include <QListWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

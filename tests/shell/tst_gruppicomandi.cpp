@@ -10,7 +10,7 @@
 
 #include <QAction>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

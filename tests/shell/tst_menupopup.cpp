@@ -21,7 +21,7 @@
 #include <QTabWidget>
 #include <QPixmap>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

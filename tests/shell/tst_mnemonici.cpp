@@ -3,7 +3,8 @@
 
 #include "shell/Mnemonici.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 #include <QtWidgets>
 
 class TestMnemonici : public QObject {

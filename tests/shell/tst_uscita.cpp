@@ -10,7 +10,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <QFile>
 #include <QString>
-#include <QtTest>
+#include <QTest>
 
 namespace supporto {
 

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace supporto {
 

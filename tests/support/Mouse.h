@@ -14,7 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QWindow>
-#include <QtTest>
+#include <QTest>
 
 namespace supporto {
 

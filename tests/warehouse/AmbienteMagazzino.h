@@ -21,7 +21,7 @@
 
 #include <QDir>
 #include <QMap>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

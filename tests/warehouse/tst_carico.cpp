@@ -29,7 +29,7 @@
 #include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

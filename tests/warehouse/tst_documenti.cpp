@@ -8,7 +8,7 @@
 #include "services/Messaggi.h"
 #include "warehouse/Lotti.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -29,7 +29,7 @@
 
 #include <QLabel>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

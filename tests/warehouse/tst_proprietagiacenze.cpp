@@ -11,7 +11,7 @@
 #include "warehouse/Giacenze.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -11,7 +11,7 @@
 #include "warehouse/Giacenze.h"
 #include "warehouse/Lotti.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

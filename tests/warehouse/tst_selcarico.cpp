@@ -11,7 +11,7 @@
 #include "ui_SelCarico.h"
 #include "warehouse/SelCarico.h"
 
-#include <QtTest>
+#include <QTest>
 
 using widgets::TreeNode;
 

@@ -9,7 +9,7 @@
 #include "services/Globali.h"
 #include "wizards/ListeWizardMenu.h"
 
-#include <QtTest>
+#include <QTest>
 
 class ArchivioWizardMenuProva : public ArchivioProva {
 public:

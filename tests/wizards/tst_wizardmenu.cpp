@@ -31,7 +31,7 @@
 #include <QTimer>
 
 #include <functional>
-#include <QtTest>
+#include <QTest>
 
 using namespace wizards;
 

@@ -6,7 +6,7 @@
 
 #include "wizards/ListeWizardMenu.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace wizards;
 

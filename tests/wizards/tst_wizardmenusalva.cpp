@@ -12,7 +12,7 @@
 #include <QDateTime>
 
 #include <cmath>
-#include <QtTest>
+#include <QTest>
 
 using namespace wizards;
 

@@ -8,7 +8,7 @@
 #include "wizards/SalvaWizard.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace wizards;
 

@@ -31,7 +31,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QWindow>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "support/Archivi.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace daotest {
 

@@ -3,7 +3,7 @@
 
 #include "daofixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace dao;
 

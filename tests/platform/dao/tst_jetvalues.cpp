@@ -3,7 +3,7 @@
 
 #include "platform/dao/jetvalues.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "daofixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <sqlcipher/sqlite3.h>
 

@@ -6,7 +6,7 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace report;
 

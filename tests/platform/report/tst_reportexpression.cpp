@@ -5,7 +5,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ValueFormat.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

@@ -5,7 +5,7 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 
-#include <QtTest>
+#include <QTest>
 #include <QtWidgets>
 #include <QPrinter>
 

@@ -5,7 +5,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/SelectionFormula.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace report;
 

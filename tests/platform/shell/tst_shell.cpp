@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 class TestShell : public QObject {
     Q_OBJECT

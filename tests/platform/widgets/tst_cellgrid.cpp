@@ -5,7 +5,7 @@
 #include "platform/widgets/ControlError.h"
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 using widgets::CellGrid;
 

@@ -4,7 +4,7 @@
 #include "platform/widgets/ControlError.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace widgets;
 

@@ -4,7 +4,7 @@
 #include "platform/widgets/KeyedTree.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using widgets::ControlError;
 using widgets::KeyedTree;

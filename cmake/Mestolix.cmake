@@ -38,6 +38,19 @@ endfunction()
 # -DMESTOLIX_UNITY=OFF compiles them one by one (quicker after editing one file).
 option(MESTOLIX_UNITY "Compile each library's sources in batches" ON)
 set(MESTOLIX_UNITY_BATCH 8 CACHE STRING "Sources a batch")
+# Sources compiled on their own: each gives a file-local name (a constant, a
+# helper) that another source of its library gives too, which one batch
+# cannot hold twice, or declares a class over a file-local type, which the
+# compiler warns of when the file is read as part of a batch.
+set(MESTOLIX_DA_SOLI
+  exchange/Importazione.cpp lists/ArchivioLista.cpp menus/MenuScheda.cpp
+  platform/dao/jetvalues.cpp platform/dao/recordset.cpp
+  printing/SchedeRicette.cpp printing/StampePopUp.cpp quotes/SelMenu.cpp
+  recipes/RicetteFoto.cpp recipes/RicetteIngredienti.cpp recipes/RicetteSchede.cpp
+  reference/ArchivioTabelle.cpp reference/ArchivioTabelleInfo.cpp reference/Rubrica.cpp
+  search/Ricerca.cpp
+  settings/ArchivioAssistenza.cpp settings/CopieSicurezza.cpp settings/FrmAppunti.cpp
+  sheets/SchedaCoperti.cpp sheets/SchedaGara.cpp)
 
 # mestolix_library(<name> [DEPENDS <targets...>])
 # Every .cpp/.ui/.qrc under the calling folder is part of the library.
@@ -54,6 +67,12 @@ function(mestolix_library name)
   if(MESTOLIX_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON
         UNITY_BUILD_BATCH_SIZE ${MESTOLIX_UNITY_BATCH})
+    foreach(f ${MESTOLIX_DA_SOLI})
+      if(EXISTS ${CMAKE_SOURCE_DIR}/src/${f})
+        set_source_files_properties(${CMAKE_SOURCE_DIR}/src/${f}
+            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
   endif()
 endfunction()
 

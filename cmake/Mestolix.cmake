@@ -25,6 +25,12 @@ target_compile_definitions(mestolix_pch_test PUBLIC SQLITE_HAS_CODEC
     MESTOLIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     MESTOLIX_PROGRAM_DIR="${MESTOLIX_PROGRAM_DIR}")
 target_precompile_headers(mestolix_pch_test PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_test.h)
+# A test's own code is optimised lightly: what it tests is the libraries'
+# code, built as the program is, and the heavy optimisation of a test's own
+# code costs a good part of its compile. The header is built the same way, or
+# the compiler refuses it.
+set(MESTOLIX_OTTIMIZZAZIONE_TEST -O1)
+target_compile_options(mestolix_pch_test PRIVATE ${MESTOLIX_OTTIMIZZAZIONE_TEST})
 set_target_properties(mestolix_pch_test PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 
 function(mestolix_use_pch target)
@@ -117,6 +123,7 @@ function(mestolix_test source)
   if(progetto AND NOT MESTOLIX_NO_PCH)
     target_precompile_headers(${name} REUSE_FROM mestolix_pch_test)
   endif()
+  target_compile_options(${name} PRIVATE ${MESTOLIX_OTTIMIZZAZIONE_TEST})
   mestolix_test_moc(${name} ${source})
   set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"

@@ -30,6 +30,10 @@ target_precompile_headers(mestolix_pch_test PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pc
 # code costs a good part of its compile. The header is built the same way, or
 # the compiler refuses it.
 set(MESTOLIX_OTTIMIZZAZIONE_TEST -O1)
+# The test programs are linked by gold (in binutils, beside the default
+# linker): a test links the static libraries in under a third of the time.
+# The program itself is linked as before.
+find_program(MESTOLIX_GOLD ld.gold)
 target_compile_options(mestolix_pch_test PRIVATE ${MESTOLIX_OTTIMIZZAZIONE_TEST})
 set_target_properties(mestolix_pch_test PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 
@@ -124,6 +128,9 @@ function(mestolix_test source)
     target_precompile_headers(${name} REUSE_FROM mestolix_pch_test)
   endif()
   target_compile_options(${name} PRIVATE ${MESTOLIX_OTTIMIZZAZIONE_TEST})
+  if(MESTOLIX_GOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(${name} PRIVATE -fuse-ld=gold)
+  endif()
   mestolix_test_moc(${name} ${source})
   set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"

@@ -471,6 +471,9 @@ void TestFinestreRettifiche::statistica()
     QString t = pdfPages(r.FileDestinazione).join(QLatin1Char('\n'));
     QVERIFY2(hasLine(t, {"Acquisti", "del", "periodo"}), qPrintable(t));
     QVERIFY2(hasLine(t, {"Farina", "kg", "2,000"}), qPrintable(t));
+    QVERIFY2(hasLine(t, {"Totale", "3,000"}), qPrintable(t));
+    // The documents carry no costs: no amount totals of 0 either.
+    QVERIFY2(!t.contains(QRegularExpression(QStringLiteral("(^|\\s)0,00(\\s|$)"))), qPrintable(t));
 
     // A statement without its placeholders: said, nothing run or printed.
     r.Azzera();

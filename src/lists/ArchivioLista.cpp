@@ -23,6 +23,12 @@ QString TestoDiretto::valore() const
     return *testo;
 }
 
+bool Prodotto::contatoSenzaPeso() const
+{
+    // A reference weight that cannot be read keeps failing where it is used.
+    return unita != QLatin1String("010") && pesoRiferimento.riuscita() && pesoRiferimento.valore() == 0;
+}
+
 DatiPrezzo Prodotto::datiPrezzo(Scopo scopo, const QString& tipoProdotto) const
 {
     DatiPrezzo d;
@@ -32,6 +38,9 @@ DatiPrezzo Prodotto::datiPrezzo(Scopo scopo, const QString& tipoProdotto) const
     d.qtaContenuta = qtaContenuta;
     d.pesoRiferimento = pesoRiferimentoValore;
     d.unitaRicetta = unita;
+    d.senzaPeso = contatoSenzaPeso();
+    if (d.senzaPeso)
+        d.pesoRiferimento = std::nullopt;
     return d;
 }
 

@@ -105,6 +105,10 @@ struct Prodotto {
     QString codiceBarre;
 
     DatiPrezzo datiPrezzo(Scopo scopo, const QString& tipoProdotto) const;
+    // Counted in a recipe unit other than the kilogram without a reference
+    // weight (empty or 0): its quantities stay thousandths of that unit, the
+    // pieces of the recipe, instead of weighing nothing.
+    bool contatoSenzaPeso() const;
 };
 
 class ArchivioLista {

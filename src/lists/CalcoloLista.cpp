@@ -14,6 +14,9 @@ namespace {
 
 // The message entry of a circle of base recipes.
 constexpr int MessaggioCiclo = 650;
+// The message entry naming the products counted without a reference weight
+// that the list cannot give in its unit.
+constexpr int MessaggioNonContabili = 928;
 
 QString NomeTabella(Variante v)
 {
@@ -104,6 +107,7 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
     EsitoLista esito;
     const bool scarico = par.variante == Variante::Scarico;
     const QString cancella = QStringLiteral("DELETE FROM ") + TabellaLavoro(par.variante);
+    QStringList nonContabili;
     try {
         // 1. Explosion.
         ArchivioLista archivio(db, scarico);
@@ -131,6 +135,8 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
                 prezzi << Prezza(r.quantita, par.scopo, p.datiPrezzo(par.scopo, r.tipo),
                                  archivio.unita(unita), par.mascheraBase);
                 interi.insert(r.idProdotto, prezzi.back().interi);
+                if (prezzi.back().nonContabile)
+                    nonContabili << r.descrizioneP;
             }
 
             // 3. The work table; several menus combined are told by minus
@@ -207,6 +213,9 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
     }
     if (esito.sospensione.codice != 0)
         MostraSospensione(esito.sospensione);
+    else if (!esito.errore && !nonContabili.isEmpty())
+        // Their rows stay in the list without a quantity: never a silent 0.
+        MostraBox(TestoMessaggio(MessaggioNonContabili) + nonContabili.join(QStringLiteral(", ")) + QLatin1Char('.'), 48);
     MostraStato(QString(), false);
     return esito;
 }

@@ -111,7 +111,7 @@ bool Esplosione::lineaRicetta(const RigaMenu& riga, Linea& l)
         p->sottoTipo.valore();
         p->descrizione.valore();
         double g = i.grammiDiretti.valore();
-        if (tipo != QLatin1String("140") && p->unita != QLatin1String("010"))
+        if (tipo != QLatin1String("140") && p->unita != QLatin1String("010") && !p->contatoSenzaPeso())
             g = g * p->pesoRiferimento.valore();
         accumula(*p, 'R', g, l);
     }
@@ -176,7 +176,7 @@ bool Esplosione::coda(Linea& l)
             p->sottoTipo.valore();
             p->descrizione.valore();
             double g = i.grammiDiretti.valore();
-            if (p->unita != QLatin1String("010"))
+            if (p->unita != QLatin1String("010") && !p->contatoSenzaPeso())
                 g = g * p->pesoRiferimento.valore();
             // The ingredient's share of the grams the recipe needs.
             g = Dividi(voce.grammi, r->pesoOttenuto) * g;

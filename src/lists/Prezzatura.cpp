@@ -47,6 +47,26 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
     p.siglaUM = q >= 1000 ? unita->sigla1 : unita->sigla2;
     p.siglaUMScarico = unita->sigla1;
 
+    if (dati.senzaPeso && dati.tipo != QLatin1String("140")) {
+        const QString& ricetta = dati.unitaRicetta.isEmpty() ? dati.unita : dati.unitaRicetta;
+        if (dati.unita != ricetta) {
+            // Pieces cannot become kilograms or packs without a weight.
+            p.nonContabile = true;
+            return p;
+        }
+        if (!UnitaDiMigliaia(dati.unita)) {
+            // Counted in the unit it is bought or used in: whole pieces
+            // (a purchase rounds up, a consumption is truncated), each at
+            // the price of one.
+            p.interi = true;
+            const double a = scopo == Scopo::Acquisto ? Int(q / 1000 + 0.999) : Int(q / 1000);
+            p.quantitaAcq = a;
+            const std::optional<double> importo = Per(a, dati.prezzo);
+            p.costo = importo ? Arrotonda(*importo, int(MascheraCosto(mascheraBase).count(QLatin1Char('0')))) : 0;
+            return p;
+        }
+    }
+
     // Every cost is a quantity times the product's unit cost by the rule
     // the recipes use: a kilogram costs the price over the contained
     // quantity (or over the reference weight for a product counted in

@@ -38,6 +38,10 @@ struct DatiPrezzo {
     std::optional<double> qtaContenuta;        // QtaContenuta; a stored 0 is not empty
     std::optional<double> pesoRiferimento;     // PesoRiferimento
     QString unitaRicetta;                      // Id_UnitaMisura; empty: the mode's unit
+    // A product counted in a recipe unit other than the kilogram without a
+    // reference weight (empty or 0): its total is thousandths of that unit,
+    // which has no weight to turn into another unit.
+    bool senzaPeso = false;
 };
 
 struct Prezzo {
@@ -46,6 +50,9 @@ struct Prezzo {
     QVariant quantitaAcq;                      // the quantity as the work table stores it; Null when empty
     bool interi = false;                       // counted in whole units (no decimals shown)
     double costo = 0;                          // the cost as the work table stores it
+    // Counted without a reference weight while the mode's unit is another
+    // one: no quantity can be given (the list names the product).
+    bool nonContabile = false;
 };
 
 // The cost mask: the base currency's mask with one decimal more when it has

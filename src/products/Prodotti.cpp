@@ -36,14 +36,34 @@ constexpr int kColonneLista = 12;
 
 const QColor kGrigio(192, 192, 192);
 
+// A type or subtype code as six digits of a node key. A code that is no
+// number (a Null subtype of imported or older data) gives the key of the
+// node of products without one: the row still has a place in the tree.
+QString seiCifre(const QString& codice)
+{
+    const QString c = codice.trimmed();
+    if (c.isEmpty() || !vb::IsNumeric(c))
+        return QStringLiteral("------");
+    return vb::Format(vb::CLng(c), QStringLiteral("000000"));
+}
+
 QString chiaveTipo(const QString& codice)
 {
-    return QStringLiteral("P") + vb::Format(vb::CLng(codice), QStringLiteral("000000"));
+    return QStringLiteral("P") + seiCifre(codice);
 }
 
 QString chiaveSottoTipo(const QString& tipo, const QString& sotto)
 {
-    return chiaveTipo(tipo) + QStringLiteral("SP") + vb::Format(vb::CLng(sotto), QStringLiteral("000000"));
+    return chiaveTipo(tipo) + QStringLiteral("SP") + seiCifre(sotto);
+}
+
+// The caption of a type or subtype node: the lookup's description, or the
+// words for "none" when the row has no code or the code no description.
+QString testoGruppo(const QString& descrizione)
+{
+    return descrizione.isEmpty()
+        ? TestoLingua(QStringLiteral("Prodotti.SenzaGruppo.C"), QStringLiteral("(non classificati)"))
+        : descrizione;
 }
 
 // Characters 2 to 7 or 10 to 15 of a classification key, as a code of at
@@ -350,7 +370,7 @@ void Prodotti::CaricaAlbero()
             "FROM (Prodotti LEFT JOIN T_TipoProdotto ON T_TipoProdotto.Id_Tipo = Prodotti.Id_Tipo) "
             "LEFT JOIN T_SottoTipoProdotto ON (T_SottoTipoProdotto.Id_Tipo = Prodotti.Id_Tipo) "
             "AND (T_SottoTipoProdotto.Id_SottoTipo = Prodotti.Id_SottoTipo) "
-            "WHERE (Prodotti.Id_Tipo <> '300') ");
+            "WHERE (Prodotti.Id_Tipo <> '300' OR Prodotti.Id_Tipo IS NULL) ");
         QVariantList parametri;
         if (ui->Combo1->ListIndex() > 0) {
             sql += QStringLiteral("AND (Prodotti.Id_Tipo = ?) ");
@@ -361,24 +381,22 @@ void Prodotti::CaricaAlbero()
                QStringLiteral("Radice"));
         t->Node(QStringLiteral("Radice")).setExpanded(true);
         dao::Recordset rs = G().DB.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
-        qint32 ultimoTipo = -1, ultimoSotto = -1;
         QString chiaveT, chiaveS;
         while (!rs.Eof()) {
             const QString tipo = ValoreCampo(rs.Fields(2));
-            const qint32 nTipo = vb::CLng(tipo);
-            if (nTipo != ultimoTipo) {
-                ultimoTipo = nTipo;
-                chiaveT = QStringLiteral("P") + vb::Format(nTipo, QStringLiteral("000000"));
-                t->Add(QStringLiteral("Radice"), KeyedTree::Child, chiaveT, ValoreCampo(rs.Fields(4)),
-                       QStringLiteral("Tipo"), QStringLiteral("TipoSel"));
-                ultimoSotto = -1;
+            if (chiaveTipo(tipo) != chiaveT) {
+                chiaveT = chiaveTipo(tipo);
+                if (!t->Exists(chiaveT))
+                    t->Add(QStringLiteral("Radice"), KeyedTree::Child, chiaveT, testoGruppo(ValoreCampo(rs.Fields(4))),
+                           QStringLiteral("Tipo"), QStringLiteral("TipoSel"));
+                chiaveS.clear();
             }
-            const qint32 nSotto = vb::CLng(ValoreCampo(rs.Fields(3)));
-            if (nSotto != ultimoSotto) {
-                ultimoSotto = nSotto;
-                chiaveS = chiaveT + QStringLiteral("SP") + vb::Format(nSotto, QStringLiteral("000000"));
-                t->Add(chiaveT, KeyedTree::Child, chiaveS, ValoreCampo(rs.Fields(5)), QStringLiteral("Tipo"),
-                       QStringLiteral("TipoSel"));
+            const QString chiaveSotto = chiaveSottoTipo(tipo, ValoreCampo(rs.Fields(3)));
+            if (chiaveSotto != chiaveS) {
+                chiaveS = chiaveSotto;
+                if (!t->Exists(chiaveS))
+                    t->Add(chiaveT, KeyedTree::Child, chiaveS, testoGruppo(ValoreCampo(rs.Fields(5))),
+                           QStringLiteral("Tipo"), QStringLiteral("TipoSel"));
             }
             const QString id = ValoreCampo(rs.Fields(0)).trimmed();
             TreeNode n = t->Add(chiaveS, KeyedTree::Child, QStringLiteral("P") + id, ValoreCampo(rs.Fields(1)),

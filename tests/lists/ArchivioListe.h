@@ -31,7 +31,7 @@ public:
                   {{"Id_Tipo", "010"}, {"Id_SottoTipo", "001"}, {"Descrizione", "Formaggi"}});
 
         QStringList testi;
-        for (int n = 0; n <= 700; ++n)
+        for (int n = 0; n <= 1000; ++n)
             testi << (n ? QStringLiteral("<%1>").arg(n) : QString());
         G().TestiMessaggi = testi;
         G().MascheraBase = QStringLiteral(".00");

@@ -93,16 +93,32 @@ private slots:
             << 200.0;
 
         // Weights of counted products.
-        auto pezzi = [](ArchivioListe& a, const QString& tipo, const QVariant& riferimento) {
+        auto pezzi = [](ArchivioListe& a, const QString& tipo, const QVariant& riferimento,
+                        const QString& acquisto = QStringLiteral("010")) {
             const qint64 p = a.articolo(QStringLiteral("Uovo"), {{"Id_Tipo", tipo}, {"Id_UnitaMisura", "040"},
-                                                                {"PesoRiferimento", riferimento}});
+                                                                {"PesoRiferimento", riferimento},
+                                                                {"Id_UnitaMisuraAcq", acquisto}});
             const qint64 r = a.ricetta({{"Porzioni", 1}}, {{p, 2}});
             return Caso{a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}}), p};
         };
         QTest::newRow("100 g per peso di riferimento")
             << Costruttore([=](ArchivioListe& a) { return pezzi(a, "020", 0.05); }) << 100.0;
+        // Without a reference weight the pieces of the recipe are counted,
+        // never weighed to nothing.
         QTest::newRow("senza peso di riferimento")
-            << Costruttore([=](ArchivioListe& a) { return pezzi(a, "020", QVariant()); }) << 0.0;
+            << Costruttore([=](ArchivioListe& a) { return pezzi(a, "020", QVariant(), "040"); }) << 2000.0;
+        QTest::newRow("peso di riferimento 0")
+            << Costruttore([=](ArchivioListe& a) { return pezzi(a, "020", 0, "040"); }) << 2000.0;
+        QTest::newRow("senza peso di riferimento nella base")
+            << Costruttore([](ArchivioListe& a) {
+                   const qint64 p = a.articolo(QStringLiteral("Uovo"), {{"Id_UnitaMisura", "040"},
+                                                                       {"Id_UnitaMisuraAcq", "040"}});
+                   auto [b, pb] = a.base(QStringLiteral("Crema"), 1000, {{p, 2}});
+                   Q_UNUSED(b);
+                   const qint64 r = a.ricetta({{"Porzioni", 1}}, {{pb, 0.5}});
+                   return Caso{a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}}), p};
+               })
+            << 1000.0;   // 500 / 1000 x 2 pieces
         QTest::newRow("tipo 140 nella ricetta")
             << Costruttore([=](ArchivioListe& a) { return pezzi(a, "140", 0.05); }) << 2000.0;
         QTest::newRow("tipo 140 nella base")
@@ -295,6 +311,52 @@ private slots:
             const EsitoLista e = a.calcolaMenu(m, scopo);
             QCOMPARE(e.righe.size(), 2);
             QCOMPARE(e.righe[1].colonne.mid(1, 4), (QStringList{"Uova", "12", "NR", "3,000"}));
+        }
+    }
+
+    // Eggs counted in the recipe without a reference weight: 6 eggs for 10
+    // portions, 50 covers, are 30 eggs wherever the list counts pieces; a
+    // list in kilograms cannot weigh them and names them instead of a 0.
+    void uovaSenzaPeso_data()
+    {
+        QTest::addColumn<QVariant>("riferimento");
+        QTest::addColumn<QString>("acquisto");
+        QTest::addColumn<int>("scopo");
+        QTest::addColumn<QStringList>("riga");
+        QTest::addColumn<bool>("nominato");
+        const QStringList trenta{"Uova", "30", "NR", "7,500"};
+        QTest::newRow("a pezzi, acquisto") << QVariant() << "040" << 0 << trenta << false;
+        QTest::newRow("a pezzi, consumo") << QVariant() << "040" << 1 << trenta << false;
+        QTest::newRow("peso 0, acquisto") << QVariant(0) << "040" << 0 << trenta << false;
+        QTest::newRow("peso 0, consumo") << QVariant(0) << "040" << 1 << trenta << false;
+        QTest::newRow("comprate a chili, consumo") << QVariant() << "010" << 1 << trenta << false;
+        QTest::newRow("comprate a chili, acquisto")
+            << QVariant() << "010" << 0 << QStringList{"Uova", "", "Kg", "0"} << true;
+    }
+    void uovaSenzaPeso()
+    {
+        QFETCH(QVariant, riferimento);
+        QFETCH(QString, acquisto);
+        QFETCH(int, scopo);
+        QFETCH(QStringList, riga);
+        QFETCH(bool, nominato);
+        ArchivioListe a;
+        const qint64 farina = a.articolo(QStringLiteral("Farina"), {{"Prezzo", 1.0}});
+        const qint64 uova = a.articolo(QStringLiteral("Uova"), {{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", acquisto},
+                                                               {"PesoRiferimento", riferimento}, {"Prezzo", 0.25}});
+        const qint64 r = a.ricetta({{"Porzioni", 10}}, {{farina, 0.5}, {uova, 6}});
+        const qint64 m = a.menu({{"Coperti", 50}}, {{"R", r, 0, "1"}});
+        const EsitoLista e = a.calcolaMenu(m, scopo ? Scopo::Consumo : Scopo::Acquisto);
+        QVERIFY(!e.errore);
+        QCOMPARE(e.righe.size(), 2);
+        QCOMPARE(e.righe[1].colonne.mid(1, 4), riga);
+        QCOMPARE(a.quantita(uova), 30000.0);
+        QCOMPARE(e.righe[0].colonne[1], QStringLiteral("Farina"));   // the other rows as ever
+        if (nominato) {
+            QCOMPARE(a.boxes.size(), 1);
+            QCOMPARE(a.boxes[0].testo, QStringLiteral("<928>Uova."));
+        } else {
+            QCOMPARE(a.boxes.size(), 0);
         }
     }
 
@@ -590,11 +652,6 @@ private slots:
                    return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_UnitaMisuraAcq", "050"}, {"QtaContenuta", 0}});
                })
             << false << 11;
-        QTest::newRow("0 peso di riferimento in consumo a pezzi")
-            << Costruttore([=](ArchivioListe& a) {
-                   return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_UnitaMisura", "040"}, {"PesoRiferimento", 0}});
-               })
-            << true << 11;
         QTest::newRow("unità d'acquisto vuota")
             << Costruttore([=](ArchivioListe& a) {
                    return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_UnitaMisuraAcq", QVariant()}});

@@ -93,8 +93,8 @@ private slots:
         const QStringList righe = a.stampa();
         QVERIFY2(righe.contains(QStringLiteral("Menu: Cena (Banchetti) Coperti: 5")), qPrintable(righe.join('\n')));
         QVERIFY(righe.contains(QStringLiteral("Latticini")));
-        QVERIFY(righe.contains(QStringLiteral("Olio Formaggi 50 gr 0,400")));
-        QVERIFY(righe.contains(QStringLiteral("Pane Formaggi 500 gr 1,500")));
+        QVERIFY(righe.contains(QStringLiteral("Olio Formaggi 50 gr 0,40")));
+        QVERIFY(righe.contains(QStringLiteral("Pane Formaggi 500 gr 1,50")));
         QVERIFY(righe.contains(QStringLiteral("Totale Latticini 1,90")));
         QVERIFY(righe.contains(QStringLiteral("2 prodotti Totale spesa 1,90")));
         QVERIFY(a.boxes.isEmpty());
@@ -108,8 +108,8 @@ private slots:
         a.calcolaPiu({a.pranzo, a.cena});
         const QStringList righe = a.stampa();
         QVERIFY2(righe.contains(QStringLiteral("Più menu Coperti totali: 15")), qPrintable(righe.join('\n')));
-        QVERIFY(righe.contains(QStringLiteral("Pane Formaggi 1,500 Kg 4,500")));
-        QVERIFY(righe.contains(QStringLiteral("Uova 2 Conf 5,000")));
+        QVERIFY(righe.contains(QStringLiteral("Pane Formaggi 1,500 Kg 4,50")));
+        QVERIFY(righe.contains(QStringLiteral("Uova 2 Conf 5,00")));
         QVERIFY(righe.contains(QStringLiteral("3 prodotti Totale spesa 9,90")));
     }
 

@@ -134,6 +134,15 @@ void TestMenu::albero()
     QVERIFY(!b.c<QWidget>(QStringLiteral("pnlPrincipale"))->isEnabled());
     QVERIFY(b.txt(0)->isReadOnly());
     QCOMPARE(b.w->MenuSelezionato(), (QStringList{"-1", ""}));
+
+    // A menu without a type (imported or older data) is no menu of any
+    // type's node, and the tree with every other menu still builds.
+    b.a.menuCompleto({{"Descrizione", "Senza tipo"}, {"Id_TipoMenu", QVariant()}, {"Coperti", 5}},
+                     {{"G010", "Aperitivi"}}, {});
+    b.w->CaricaDati();
+    QCOMPARE(figli(b.albero()->Node(QStringLiteral("Radice"))), (QStringList{"Banchetto", "Matrimonio"}));
+    QCOMPARE(figli(b.albero()->Node(QStringLiteral("M000020"))), (QStringList{"Cena", "Pranzo"}));
+    QCOMPARE(b.box.conta(), 0);
 }
 
 void TestMenu::filtro()

@@ -108,7 +108,8 @@ void TestComandiStampa::spesaMenu()
         righe << QStringLiteral("(%1, 5, '010', '020', 'Carne', 'Bovino', 'Taglio %2', 0.75, 1, 'kg', 20.575)")
                      .arg(i).arg(i, 2, 10, QLatin1Char('0'));
     righe << "(100, 5, '040', '010', 'Verdura', 'Ortaggi', 'Zucchine', 1.5, 2, 'kg', 3.4)"
-          << "(101, 5, '040', '020', 'Verdura', 'Erbe', 'Basilico', 0.05, 1, 'mz', 1.2)";
+          << "(101, 5, '040', '020', 'Verdura', 'Erbe', 'Basilico', 0.05, 1, 'mz', 1.2)"
+          << "(102, 5, '040', '020', 'Verdura', 'Erbe', 'Prezzemolo', 0.02, 1, 'mz', 0)";
     a.esegui("INSERT INTO \"x rptSpesamenu\" (Id_Prodotto, Id_Menu, Id_Tipo, Id_SottoTipo, DescrizioneT,"
              " DescrizioneST, DescrizioneP, Quantita, QuantitaAcq, SiglaUM, Costo) VALUES " + righe.join(','));
     const QStringList pagine = stampa(a, StampaSpesaMenu);
@@ -119,13 +120,17 @@ void TestComandiStampa::spesaMenu()
         RIGA(p, {"Prodotto", "Sottotipo", "Quantità", "UM", "Costo"});
     // the type continues on the second page under its heading
     QVERIFY(pagine[1].indexOf("Carne") < pagine[1].indexOf("Taglio"));
-    RIGA(pagine[0], {"Taglio 01", "Bovino", "1", "kg", "20,575"});
+    // Line costs in the money format of the totals under them, zero ones too.
+    RIGA(pagine[0], {"Taglio 01", "Bovino", "1", "kg", "20,58"});
     const QString t = pagine.join(QString());
     RIGA(t, {"Totale Carne", "1.234,50"});
-    RIGA(t, {"Basilico", "Erbe", "1", "mz", "1,200"});
+    RIGA(t, {"Basilico", "Erbe", "1", "mz", "1,20"});
+    RIGA(t, {"Prezzemolo", "Erbe", "1", "mz", "0,00"});
+    // No quantity here reaches a kilogram, so no figure has three decimals.
+    QVERIFY2(!QRegularExpression(QStringLiteral("\\d,\\d{3}\\b")).match(t).hasMatch(), qPrintable(t));
     QVERIFY(t.indexOf("Basilico") < t.indexOf("Zucchine"));   // by subtype, then name
     RIGA(t, {"Totale Verdura", "4,60"});
-    RIGA(t, {"62 prodotti", "Totale spesa", "1.239,10"});
+    RIGA(t, {"63 prodotti", "Totale spesa", "1.239,10"});
 }
 
 void TestComandiStampa::elencoFornitoriCompleto()

@@ -147,6 +147,7 @@ private slots:
     void ricetteSintetico_data();
     void ricetteSintetico();
     void ricetteCompleto();
+    void ricetteCompletoSuPiuPagine();
     void elencoMenu_data();
     void elencoMenu();
     void elencoPreventivi_data();
@@ -243,10 +244,52 @@ void TestElenchiStampa::ricetteCompleto()
     RIGA(t, {"Categoria: -", "Stagione: -", "Regione: -"});
     // no line heading for a recipe without lines
     QCOMPARE(t.count("Ingredienti"), 2);
+    // nothing entered is no figure: no food cost, VAT or calories of 0
+    a.esegui(QStringLiteral("INSERT INTO Ricette (Id_Ricetta, Descrizione, Porzioni) VALUES (5, 'Acqua aromatica', 1)"));
+    const QString vuota = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette",
+                                 "{Ricette.Id_Ricetta} = 5").join(QString());
+    RIGA(vuota, {"Acqua aromatica", "Senza portata"});
+    for (const char* assente : {"Food cost", "IVA", "Kcal", "Peso porzione", "Peso banchetto", " 0 g"})
+        QVERIFY2(!vuota.contains(QLatin1String(assente)), qPrintable(vuota));
     // a base recipe with the pastry filter only
     const QString solo = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette",
                                 "{Classificazioni.Base} = '2' ").join(QString());
     righe(solo, {"Crema pasticcera", "Latte intero"}, {"Tagliatelle", "Pane di casa", "Brodo"});
+}
+
+// Recipes with many lines over several pages: a line is never on a page
+// without its recipe's name (the name comes again above the lines that go
+// on to the next page).
+void TestElenchiStampa::ricetteCompletoSuPiuPagine()
+{
+    AmbienteStampe a;
+    ricette(a);
+    QStringList sql;
+    for (int r = 1; r <= 9; ++r) {
+        sql << QStringLiteral("INSERT INTO Ricette (Id_Ricetta, Descrizione, Porzioni) VALUES (%1, 'Ricetta %2', 4);")
+                   .arg(100 + r).arg(r, 2, 10, QLatin1Char('0'));
+        for (int i = 1; i <= 9; ++i) {
+            const int prodotto = 100 * r + i;
+            sql << QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_UnitaMisura) VALUES (%1, 'Prodotto %2-%3', '010');"
+                                  "INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita) VALUES (%4, %1, %3, 0.1);")
+                       .arg(prodotto).arg(r, 2, 10, QLatin1Char('0')).arg(i).arg(100 + r);
+        }
+    }
+    a.esegui(sql.join(QString()));
+    const QStringList p = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette", "{Ricette.Id_Ricetta} > 100");
+    QVERIFY(a.boxes.isEmpty());
+    QVERIFY(p.size() >= 3);
+    int righe = 0;
+    for (int pagina = 0; pagina < p.size(); ++pagina) {
+        const auto linee = QRegularExpression(QStringLiteral("Prodotto (\\d\\d)-\\d")).globalMatch(p[pagina]);
+        for (auto it = linee; it.hasNext();) {
+            const QString ricetta = it.next().captured(1);
+            ++righe;
+            QVERIFY2(p[pagina].contains(QStringLiteral("Ricetta ") + ricetta),
+                     qPrintable(QStringLiteral("page %1: %2").arg(pagina + 1).arg(p[pagina])));
+        }
+    }
+    QCOMPARE(righe, 81);
 }
 
 void TestElenchiStampa::elencoMenu_data()
@@ -274,7 +317,9 @@ void TestElenchiStampa::elencoMenu()
     f.categoria = "001";      // a recipe filter left selected counts nothing here
     const QStringList p = stampa(a, "ElencoMenu.rpt", "Elenco Completo Menu", elenchi::FormulaSelStampe("MENU", f));
     QVERIFY(a.boxes.isEmpty());
-    intestazioni(p, "Elenco Completo Menu", {"Menu", "Data", "Coperti", "Costo cop."});
+    // Headings of two lines, every word whole.
+    intestazioni(p, "Elenco Completo Menu", {"Menu", "Data", "Coperti", "coperto", "coperto", "menu", "menu", "cost %"});
+    RIGA(p[0], {"Costo per", "Prezzo per", "Costo del", "Prezzo del", "Food"});
     const QString t = p.join(QString());
     righe(t, presenti, assenti);
     if (t.contains("Pranzo di nozze")) {
@@ -395,11 +440,12 @@ void TestElenchiStampa::prodottiArchivio()
         RIGA(t, {"Carni"});
         RIGA(t, {"Bovino"});
         // purchase unit with its content in the recipe unit
-        RIGA(t, {"Filetto di manzo", "Conf da 2,5 Kg", "1.234,500", "10", "12,5", "Macelleria Rossi",
+        RIGA(t, {"Filetto di manzo", "Conf da 2,5 Kg", "1.234,50", "10", "12,5", "Macelleria Rossi",
                  "8001234567890"});
         QVERIFY(t.indexOf("Bovino") < t.indexOf("Suino"));
         // bought in the recipe unit: no content to tell
-        RIGA(t, {"Lonza di maiale", "Kg", "9,800"});
+        RIGA(t, {"Lonza di maiale", "Kg", "9,80"});
+        QVERIFY(!t.contains("9,800"));    // prices in the money format, as every amount
     }
     if (t.contains("Olio d'oliva") && presenti.size() > 1)
         RIGA(t, {"Tipo 090"});   // a type missing from the lookups keeps its products
@@ -415,8 +461,8 @@ void TestElenchiStampa::prodottiGiacenti()
     intestazioni(p, "Elenco Prodotti Giacenti a Magazzino", {"Prodotto", "UM", "Giacenza", "Minima", "Prezzo", "Valore"});
     const QString t = p.join(QString());
     righe(t, {"Filetto di manzo", "Lonza di maiale", "Lattuga"}, {"Rucola", "Olio", "Crema di base"});
-    RIGA(t, {"Filetto di manzo", "Conf", "3,00", "5,00", "1.234,500", "3.703,50", "*"});
-    RIGA(t, {"Lonza di maiale", "Kg", "10,00", "2,00", "9,800", "98,00"});
+    RIGA(t, {"Filetto di manzo", "Conf", "3,00", "5,00", "1.234,50", "3.703,50", "*"});
+    RIGA(t, {"Lonza di maiale", "Kg", "10,00", "2,00", "9,80", "98,00"});
     QVERIFY(!hasLine(t, {"98,00", "*"}));
     RIGA(t, {"Valore Carni", "3.801,50"});
     RIGA(t, {"Valore Ortaggi", "4,80"});
@@ -463,10 +509,10 @@ void TestElenchiStampa::prodottiMovimentati()
     righe(t, presenti, assenti);
     if (t.contains("Filetto di manzo")) {
         RIGA(t, {"Filetto di manzo", "Conf", "Giacenza 3,00", "Minima 5,00"});
-        RIGA(t, {"01/06/2024", "Carico", "F-101", "Macelleria Rossi", "5,00", "2,00", "30/06/2024", "1.234,500"});
+        RIGA(t, {"01/06/2024", "Carico", "F-101", "Macelleria Rossi", "5,00", "2,00", "30/06/2024", "1.234,50"});
     }
     if (t.contains("Lonza di maiale"))
-        RIGA(t, {"05/06/2024", "Scarico", "S-7", "1,50", "0,00", "10/06/2024", "9,800"});
+        RIGA(t, {"05/06/2024", "Scarico", "S-7", "1,50", "0,00", "10/06/2024", "9,80"});
 }
 
 void TestElenchiStampa::archivioNuovo_data()

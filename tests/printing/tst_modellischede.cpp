@@ -250,8 +250,8 @@ void TestModelliSchede::technicalCardA5()
              qPrintable(QStringLiteral("%1 x %2").arg(pagina.width()).arg(pagina.height())));
     const QString t = p.join('\n');
     RIGA(t, {"Peso porzione: 180 g", "banchetto: 150 g"});
-    RIGA(t, {"Peso finale: 0 g"});
-    RIGA(t, {"Tempo di preparazione: 1 h 20 min"});
+    QVERIFY(!t.contains("Peso finale"));         // no final weight was entered
+    RIGA(t, {"Tempo di preparazione: 1 h 20 min", "Tempo di esecuzione: 15 min"});
     RIGA(t, {"Temperatura di conservazione: 4 °C", "Temperatura di servizio: 65 °C"});
     RIGA(t, {"Farina 00", "1", "Kg", "55,60 %"});
     RIGA(t, {"Uova", "6", "NR", "16,70 %"});
@@ -264,6 +264,14 @@ void TestModelliSchede::technicalCardA5()
     for (int y = 0; y < immagine.height(); y += 3)
         for (int x = 0; x < immagine.width(); x += 3)
             QVERIFY(immagine.pixelColor(x, y) != QColor(Qt::red));
+
+    // A recipe with no weights, times, temperatures or nutrition entered
+    // prints none of them, not zeros as if they had been measured.
+    const QString vuota = scheda(a, "RicettaA5.rpt", "40").join('\n');
+    RIGA(vuota, {"Pane e burro"});
+    RIGA(vuota, {"Pane", "2", "NR"});
+    for (const char* assente : {"Peso", "Tempo", "Temperatura", "°C", "Valori nutrizionali", "Kcal"})
+        QVERIFY2(!vuota.contains(QString::fromUtf8(assente)), assente);
 }
 
 void TestModelliSchede::tableMenus_data()

@@ -6,6 +6,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportTemplate.h"
 #include "printing/ControlloReport.h"
 #include "printing/StampaReport.h"
 #include "printing/StampeMain.h"
@@ -62,6 +63,7 @@ private slots:
     void formulasThroughTheDataLayer();
     void stampeMain_data();
     void stampeMain();
+    void fixedTextsFitTheirPlace();
 };
 
 void TestStampaReport::emptyPathChangesNothing()
@@ -415,6 +417,98 @@ void TestStampaReport::stampeMain()
         QCOMPARE(a.boxes[0].stile, 48);
     }
     QCOMPARE(c.Destination(), int(ControlloReport::Anteprima));
+}
+
+
+namespace {
+
+// The fixed texts of a template's bands (groups and sub-reports too) that
+// would print cut: a line wider than its place is cut with "…"; a wrapped
+// text breaks inside a word wider than its place, or runs below its box
+// (across the rule under a heading) when its lines are taller than it.
+// Measured with the engine's own fonts: point sizes in 1/100 mm, no
+// kerning.
+void testiTagliati(const report::ReportBody& corpo, const report::FontSpec& base, double larghezza,
+                   const QString& nome, QStringList& tagliati)
+{
+    auto bande = [&](const std::vector<report::Band>& elenco) {
+        for (const report::Band& b : elenco) {
+            if (b.sub) {
+                testiTagliati(*b.sub, base, larghezza, nome, tagliati);
+                continue;
+            }
+            for (const report::Item& it : b.items) {
+                if (it.type != report::Item::Text || it.text.trimmed().isEmpty())
+                    continue;
+                const report::FontSpec f = it.font.inherit(base);
+                QFont font(f.family);
+                font.setPixelSize(std::max(1, int(std::lround(f.size * 2540.0 / 72.0))));
+                font.setBold(f.bold > 0);
+                font.setItalic(f.italic > 0);
+                font.setKerning(false);
+                const QFontMetricsF fm(font);
+                const double w = it.w >= 0 ? it.w * 100.0 : larghezza - it.x * 100.0;
+                const QString dove = nome + QStringLiteral(": \"") + it.text + QLatin1Char('"');
+                if (!it.wrap) {
+                    for (const QString& riga : it.text.split(QLatin1Char('\n')).mid(0, 1))
+                        if (fm.horizontalAdvance(riga) > w)
+                            tagliati << dove;
+                    continue;
+                }
+                bool parolaTagliata = false;
+                for (const QString& parola : it.text.split(QRegularExpression(QStringLiteral("\\s+")),
+                                                           Qt::SkipEmptyParts))
+                    parolaTagliata = parolaTagliata || fm.horizontalAdvance(parola) > w;
+                QTextLayout layout(QString(it.text).replace(QLatin1Char('\n'), QChar::LineSeparator), font);
+                QTextOption o;
+                o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                layout.setTextOption(o);
+                double altezza = 0;
+                layout.beginLayout();
+                for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+                    l.setLineWidth(w);
+                    altezza += l.height();
+                }
+                layout.endLayout();
+                if (parolaTagliata || (!it.grow && altezza > it.h * 100.0 + 20))
+                    tagliati << dove;
+            }
+        }
+    };
+    bande(corpo.reportHeader);
+    bande(corpo.pageHeader);
+    for (const report::Group& g : corpo.groups) {
+        bande(g.header);
+        bande(g.footer);
+    }
+    bande(corpo.details);
+    bande(corpo.pageFooter);
+    bande(corpo.reportFooter);
+}
+
+} // namespace
+
+// Every heading and caption of the delivered templates prints whole, on
+// the page the printing service lays it on (landscape for an "A5" name).
+void TestStampaReport::fixedTextsFitTheirPlace()
+{
+    QStringList tagliati;
+    int modelli = 0;
+    for (const char* cartella : {"program", "archive"}) {
+        const QDir d(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/") + QLatin1String(cartella));
+        for (const QFileInfo& fi : d.entryInfoList({QStringLiteral("*.rpt")}, QDir::Files)) {
+            const report::ReportTemplate t = report::loadTemplate(fi.filePath());
+            ++modelli;
+            QPageLayout pagina(t.pageSize, fi.fileName().contains(QLatin1String("A5"))
+                                               ? QPageLayout::Landscape : QPageLayout::Portrait,
+                               QMarginsF());
+            const double larghezza = pagina.fullRect(QPageLayout::Millimeter).width() * 100.0
+                - (t.margins.left() + t.margins.right()) * 100.0;
+            testiTagliati(t, t.font, larghezza, fi.fileName(), tagliati);
+        }
+    }
+    QVERIFY(modelli >= 50);
+    QVERIFY2(tagliati.isEmpty(), qPrintable(tagliati.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestStampaReport)

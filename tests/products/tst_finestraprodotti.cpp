@@ -94,6 +94,44 @@ private slots:
         QCOMPARE(a->Count(), 1);
     }
 
+    // Imported or older rows without a subtype or a type (or with a code
+    // that is no number) get a node of their own; every other product
+    // stays where it was and each of them opens on a click.
+    void rowsWithoutKeysKeepTheTree()
+    {
+        ArchivioProdotti arc;
+        BoxRegistrati box;
+        const qint64 a = arc.prodottoCompleto(QStringLiteral("Agnello"), 12.5);
+        const qint64 senzaSotto = arc.prodotto({{"Descrizione", "Uova sfuse"}, {"Id_Tipo", "010"},
+                                                {"Id_SottoTipo", QVariant()}, {"Id_UnitaMisuraAcq", "040"}});
+        const qint64 senzaTipo = arc.prodotto({{"Descrizione", "Sale grosso"}, {"Id_Tipo", QVariant()},
+                                               {"Id_SottoTipo", QVariant()}});
+        const qint64 lettere = arc.prodotto({{"Descrizione", "Pepe rosa"}, {"Id_Tipo", "020"},
+                                             {"Id_SottoTipo", "X1"}});
+        const qint64 z = arc.prodotto({{"Descrizione", "Zucchine"}, {"Id_Tipo", "020"}, {"Id_SottoTipo", "010"}});
+        Prodotti w;
+        w.show();
+        KeyedTree* t = w.findChild<KeyedTree*>(QStringLiteral("TreeView1"));
+        QCOMPARE(box.conta(), 0);
+        for (qint64 id : {a, senzaSotto, senzaTipo, lettere, z})
+            QVERIFY2(t->Exists(QStringLiteral("P%1").arg(id)), qPrintable(QString::number(id)));
+        QCOMPARE(t->Node(QStringLiteral("P%1").arg(a)).Parent().Text(), QStringLiteral("Bovino"));
+        QCOMPARE(t->Node(QStringLiteral("P%1").arg(z)).Parent().Text(), QStringLiteral("Foglia"));
+        const TreeNode gruppo = t->Node(QStringLiteral("P%1").arg(senzaSotto)).Parent();
+        QCOMPARE(gruppo.Text(), QStringLiteral("(non classificati)"));
+        QCOMPARE(gruppo.Parent().Text(), QStringLiteral("Carni"));
+        QCOMPARE(t->Node(QStringLiteral("P%1").arg(lettere)).Parent().Parent().Text(), QStringLiteral("Verdure"));
+        QCOMPARE(t->Node(QStringLiteral("P%1").arg(senzaTipo)).Parent().Parent().Text(),
+                 QStringLiteral("(non classificati)"));
+        // A click on the row opens its card.
+        const TreeNode n = t->Node(QStringLiteral("P%1").arg(senzaSotto));
+        t->setSelectedItem(n);
+        emit t->NodeClick(n);
+        QCOMPARE(w.ModoScheda(), QStringLiteral("~UPD~"));
+        QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("txt1_%1").arg(kDescrizione))->text(),
+                 QStringLiteral("Uova sfuse"));
+    }
+
     void clickLoadsCard()
     {
         Banco t;

@@ -31,7 +31,8 @@ struct Banco {
     CucinaPreventivi a;
     std::unique_ptr<Preventivi> p;
 
-    Banco()
+    explicit Banco(const QString& altreRighe = QString())
+        : a(altreRighe)
     {
         p = std::make_unique<Preventivi>();
         p->resize(1000, 640);
@@ -136,6 +137,30 @@ private slots:
         QCOMPARE(b.p->ListView1()->Count(), 0);
         for (int i = 1; i <= 16; ++i)
             QCOMPARE(b.p->lblPnl(i)->text(), QString());
+    }
+
+    // Imported or older quotes without a name or a menu, or on a menu
+    // without a type, are listed with the others and open on a click.
+    void quotesWithEmptyKeys()
+    {
+        Banco b(QStringLiteral(
+            "INSERT INTO Menu (Id_Menu, Descrizione, Id_TipoMenu, Coperti) VALUES (9, 'Senza tipo', NULL, 20);"
+            "INSERT INTO Preventivi (Id_Preventivo, Descrizione, Id_Menu, DescrizioneMenu) VALUES"
+            " (4, NULL, NULL, NULL), (5, 'Festa', 9, 'Senza tipo');"));
+        widgets::KeyedTree* t = b.p->TreeView1();
+        QCOMPARE(t->Count(), 6);
+        b.clicca(QStringLiteral("M4"));
+        QCOMPARE(b.a.boxes.size(), 0);
+        QCOMPARE(b.p->Modalita(), QStringLiteral("~UPD~"));
+        QCOMPARE(b.box(0)->text(), QString());
+        QCOMPARE(b.p->ListView1()->Count(), 0);
+        b.clicca(QStringLiteral("M5"));
+        QCOMPARE(b.a.boxes.size(), 0);
+        QCOMPARE(b.box(0)->text(), QStringLiteral("Festa"));
+        QCOMPARE(b.p->pnlMenu()->text(), QStringLiteral(" Senza tipo"));
+        b.clicca(QStringLiteral("M1"));
+        QCOMPARE(b.a.boxes.size(), 0);
+        QCOMPARE(b.box(0)->text(), QStringLiteral("Matrimonio Rossi"));
     }
 
     void recipeHandOver_data()

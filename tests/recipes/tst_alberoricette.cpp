@@ -70,6 +70,7 @@ private slots:
         // not in the tree.
         b.inserisci("Ricette", {{"Descrizione", "Orfana"}});
         b.ricetta({{"Descrizione", "Portata ignota"}}, {}, {{"Id_Portata", "999"}});
+        b.ricetta({{"Descrizione", "Portata nulla"}}, {}, {{"Id_Portata", QVariant()}, {"Base", QVariant()}});
 
         KeyedTree albero;
         albero_ricette::CostruisciAlbero(&albero, filtro);

@@ -27,12 +27,14 @@ struct Banco {
     AmbienteRiferimento a;
     std::unique_ptr<Fornitori> f;
 
-    Banco()
+    explicit Banco(const QString& altreRighe = QString())
     {
         a.sql(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione, Localita, CodRegione) VALUES"
                              " (7, 'Caseificio Rossi', 'Parma', '008'),"
                              " (12, 'Birrificio Alpino', NULL, NULL),"
                              " (40000, 'Zucchero e Co', NULL, NULL)"));
+        if (!altreRighe.isEmpty())
+            a.sql(altreRighe);
         f = std::make_unique<Fornitori>();
         f->resize(800, 460);
         f->show();
@@ -79,6 +81,25 @@ private slots:
         QCOMPARE(b.f->CodiceCaricato(), QString());
         // the region and state lists hold every row
         QCOMPARE(b.f->cboRegione()->count(), 20);
+    }
+
+    // An imported or older row without a name, region or state is listed
+    // with the others and opens on a click like them.
+    void rigaConColonneVuote()
+    {
+        Banco b(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione, CodRegione, CodStato) VALUES (55, NULL, NULL, NULL)"));
+        widgets::KeyedTree* t = b.f->TreeView1();
+        QCOMPARE(t->Count(), 5);
+        QVERIFY(t->Exists(QStringLiteral("K55")));
+        QCOMPARE(t->Node(QStringLiteral("K55")).Text(), QStringLiteral("55 - "));
+        b.clicca(QStringLiteral("K55"));
+        QCOMPARE(b.a.boxes.size(), 0);
+        QCOMPARE(b.f->CodiceCaricato(), QStringLiteral("55"));
+        QCOMPARE(b.box(0)->text(), QStringLiteral("55"));
+        QCOMPARE(b.box(1)->text(), QString());
+        b.clicca(QStringLiteral("K7"));
+        QCOMPARE(b.a.boxes.size(), 0);
+        QCOMPARE(b.box(1)->text(), QStringLiteral("Caseificio Rossi"));
     }
 
     void statiDelNodo()

@@ -22,11 +22,13 @@ struct Banco {
     AmbienteRiferimento a;
     std::unique_ptr<Rubrica> r;
 
-    Banco()
+    explicit Banco(const QString& altreRighe = QString())
     {
         a.sql(QStringLiteral("INSERT INTO Rubrica (Id_Rubrica, Cognome, Nome, PartitaIva) VALUES"
                              " (4, 'Rossi', 'Mario', NULL), (5, 'Verdi', 'Anna', '01234567897'),"
                              " (6, 'Bianchi', 'Luca', NULL)"));
+        if (!altreRighe.isEmpty())
+            a.sql(altreRighe);
         r = std::make_unique<Rubrica>();
         r->resize(800, 460);
         r->show();
@@ -70,6 +72,25 @@ private slots:
         QCOMPARE(b.box(13)->text(), QStringLiteral("01234567897"));
         QCOMPARE(b.r->Modalita(), QStringLiteral("~UPD~"));
         QVERIFY(!b.r->cmdApplica()->isEnabled());
+    }
+
+    // An imported or older contact without surname and name (a company
+    // only) is listed with the others and opens on a click like them.
+    void contattoSenzaNome()
+    {
+        Banco b(QStringLiteral("INSERT INTO Rubrica (Id_Rubrica, RagioneSociale, Cognome, Nome, Data) VALUES"
+                               " (7, 'Hotel Lago', NULL, NULL, NULL)"));
+        widgets::KeyedTree* t = b.r->TreeView1();
+        QCOMPARE(t->Count(), 5);
+        QVERIFY(t->Exists(QStringLiteral("I7")));
+        b.clicca(QStringLiteral("I7"));
+        QCOMPARE(b.a.boxes.size(), 0);
+        QCOMPARE(b.r->Modalita(), QStringLiteral("~UPD~"));
+        QCOMPARE(b.box(0)->text(), QStringLiteral("Hotel Lago"));
+        QCOMPARE(b.box(1)->text(), QString());
+        b.clicca(QStringLiteral("I5"));
+        QCOMPARE(b.a.boxes.size(), 0);
+        QCOMPARE(b.box(1)->text(), QStringLiteral("Verdi"));
     }
 
     // Mouse, keyboard and open by id leave the contact the same way.

@@ -85,13 +85,30 @@ private slots:
         RIGA(t, {"Cap", "43100", "Provincia", "PR"});
         RIGA(t, {"Regione", "Emilia-Romagna", "Stato", "Italia"});
         RIGA(t, {"Telefono", "0521 1", "Telefono 2", "0521 2"});
-        RIGA(t, {"Fax", "0521 3", "E-Mail", "ordini@salumi.it"});
+        RIGA(t, {"Fax", "0521 3"});
+        RIGA(t, {"E-Mail", "ordini@salumi.it"});
         RIGA(t, {"P. IVA / Cod. fiscale", "00998877665"});
         RIGA(t, {"Referente", "Sig. Ferri"});
         RIGA(t, {"Altro", "Consegna il martedì", "Pagamento 60 gg"});
         RIGA(t, {"Note", "Prosciutti stagionati"});
         QVERIFY(t.contains(QStringLiteral("solo su ordine")));
         QVERIFY(!t.contains(QStringLiteral("Altro fornitore")));
+
+        // A long name wraps on the card and a long address is printed whole,
+        // with the rows below them in their places.
+        b.a.sql(QStringLiteral(
+            "UPDATE Fornitori SET Descrizione = 'Antica Salumeria e Macelleria dei Fratelli Bertolucci di Langhirano"
+            " e Collecchio s.n.c.', E_mail = 'amministrazione.ordini@anticasalumeriabertolucci-langhirano.it'"
+            " WHERE Codice = 7"));
+        QVERIFY(f.ApriFornitore(7));
+        const QString lunga = b.stampa(reference::StampaSchedaFornitore).join(QString());
+        QVERIFY2(!lunga.contains(QChar(0x2026)), qPrintable(lunga));
+        RIGA(lunga, {"Ragione sociale", "Antica Salumeria e Macelleria dei Fratelli"});
+        QVERIFY2(lunga.contains(QStringLiteral("Collecchio s.n.c.")), qPrintable(lunga));
+        RIGA(lunga, {"E-Mail", "amministrazione.ordini@anticasalumeriabertolucci-langhirano.it"});
+        RIGA(lunga, {"Indirizzo", "Via Emilia 200"});
+        RIGA(lunga, {"P. IVA / Cod. fiscale", "00998877665"});
+        QVERIFY(lunga.indexOf(QStringLiteral("Collecchio")) < lunga.indexOf(QStringLiteral("Via Emilia 200")));
     }
 
     void tabelleInformative_data()
@@ -105,6 +122,14 @@ private slots:
         QTest::newRow("riferimenti cucchiaio") << "Riferimenti cucchiaio" << "TabInf04.rpt"
                                                << QStringList{"Prodotto", "Misura", "Grammi"}
                                                << QStringList{"Olio", "raso", "10"};
+        // Headings of two lines: each word whole, under it the row.
+        QTest::newRow("scarti") << "Scarti e perdita di peso" << "TabInf06.rpt"
+                                << QStringList{"Prodotto", "Scarto (%)", "cottura (%)", "Resa (%)", "Cottura"}
+                                << QStringList{"Carciofi", "60", "0", "40", "pulitura"};
+        QTest::newRow("cottura") << "Scheda tecnica cottura" << "TabInf07.rpt"
+                                 << QStringList{"Alimento", "Metodo", "(°C)", "Tempo", "cuore (°C)", "(%)",
+                                                "Pezzatura", "Note"}
+                                 << QStringList{"Roast beef", "Arrosto misto", "160"};
     }
     void tabelleInformative()
     {
@@ -123,6 +148,7 @@ private slots:
         QVERIFY(!pagine.isEmpty());
         QCOMPARE(ControlloReport::Istanza().ReportFileName, b.a.programma + report);
         RIGA(pagine[0], intestazioni);
+        QVERIFY2(!pagine.join(QString()).contains(QChar(0x2026)), qPrintable(pagine[0]));
         RIGA(pagine.join(QString()), riga);
         QVERIFY(pagine[0].contains(tabella));
         QVERIFY(pagine.last().contains(QStringLiteral("Righe: ")));

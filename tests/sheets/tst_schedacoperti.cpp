@@ -197,13 +197,46 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("Marzo 2024")));
         QVERIFY(hasLine(t, {QStringLiteral("3"), QStringLiteral("12"), QStringLiteral("1.001"), QStringLiteral("12"),
                             QStringLiteral("1.001")}));
-        QVERIFY(hasLine(t, {QStringLiteral("Totali"), QStringLiteral("10"), QStringLiteral("1.000")}));
+        // The month's covers on the totals line, its income on the line below.
+        QVERIFY2(hasLine(t, {QStringLiteral("Totali"), QStringLiteral("10"), QStringLiteral("11"),
+                             QStringLiteral("12"), QStringLiteral("33")}), qPrintable(t));
+        QVERIFY2(hasLine(t, {QStringLiteral("1.000"), QStringLiteral("1.000"), QStringLiteral("1.001"),
+                             QStringLiteral("3.001")}), qPrintable(t));
 
         // Read back in a new window.
         SchedaCoperti w2;
         Mostra(w2, 2024, 3);
         QCOMPARE(w2.vaSpread1()->TextMatrix(3, 14), QStringLiteral("1.001"));
         QCOMPARE(w2.lblMedia(1)->text(), QStringLiteral("11,00"));
+    }
+
+    // A big month prints every figure whole: the day's income, the column
+    // totals (five-digit covers in the first column, beside the "Totali"
+    // label) and the month's income over a million, and every heading.
+    void stampaCifreIntere()
+    {
+        Banco b;
+        QStringList righe;
+        for (int giorno = 1; giorno <= 31; ++giorno)
+            righe << QStringLiteral("(2025, 1, %1, 400, 20000, 120, 39701, 80, 12345, 600, 72046)").arg(giorno);
+        b.a.sql(QStringLiteral("INSERT INTO SchedaCoperti (Anno, Mese, Giorno, Lunch, Lunch_I, Dinner, Dinner_I, BDinner,"
+                               " BDinner_I, TotaleG, TotaleI) VALUES ") + righe.join(QLatin1Char(',')));
+        SchedaCoperti w;
+        w.show();
+        Mostra(w, 2025, 1);
+        const QStringList pagine = b.stampa();
+        QCOMPARE(pagine.size(), 1);
+        const QString t = pagine[0];
+        QVERIFY2(!t.contains(QChar(0x2026)), qPrintable(t));     // nothing cut with "…"
+        QVERIFY2(t.contains(QStringLiteral("Business lunch")), qPrintable(t));
+        QVERIFY2(t.contains(QStringLiteral("dinner")), qPrintable(t));    // on a second line of its heading
+        QVERIFY2(hasLine(t, {QStringLiteral("31"), QStringLiteral("400"), QStringLiteral("20.000"), QStringLiteral("120"),
+                             QStringLiteral("39.701"), QStringLiteral("80"), QStringLiteral("12.345"), QStringLiteral("600"),
+                             QStringLiteral("72.046")}), qPrintable(t));
+        QVERIFY2(hasLine(t, {QStringLiteral("Totali"), QStringLiteral("12.400"), QStringLiteral("3.720"),
+                             QStringLiteral("2.480"), QStringLiteral("18.600")}), qPrintable(t));
+        QVERIFY2(hasLine(t, {QStringLiteral("620.000"), QStringLiteral("1.230.731"), QStringLiteral("382.695"),
+                             QStringLiteral("2.233.426")}), qPrintable(t));
     }
 
     // A save that fails shows "#049", stores nothing of the edits, keeps them

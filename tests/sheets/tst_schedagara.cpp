@@ -153,6 +153,11 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("Sfilettare.")));
         QVERIFY(t.contains(QStringLiteral("Condire.")));
         QVERIFY(!t.contains(QStringLiteral("Rombo")));
+        // Every caption whole, the long ones too.
+        QVERIFY2(!t.contains(QChar(0x2026)), qPrintable(t));
+        for (const char* voce : {"Temperatura di conservazione", "Temperatura di servizio", "Tempo di preparazione",
+                                 "Tempo di cottura", "Vino consigliato"})
+            QVERIFY2(t.contains(QLatin1String(voce)), voce);
     }
 
     // Every save of a new card checks its title: the button, the Yes of

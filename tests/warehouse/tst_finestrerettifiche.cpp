@@ -175,7 +175,10 @@ void TestFinestreRettifiche::rettificaDigitataSalvataRiapertaStampata()
     f.w.ListView1_ItemClick();
     QVERIFY(!f.c->cmdModificaT->isEnabled());
 
-    // Printed.
+    // Printed, with a line whose count equals the stock found: its
+    // difference reads as the others do.
+    a.sql(QStringLiteral("INSERT INTO RettificaMov (R_Id_Rettifica, R_Id_Prodotto, R_GiacenzaAttuale, R_NuovaGiacenza)"
+                         " VALUES (%1, 3, 4.5, 4.5)").arg(id));
     stampaSuPdf(a, QStringLiteral("rettifica.pdf"));
     f.w.StampaScheda();
     ControlloReport& r = ControlloReport::Istanza();
@@ -188,6 +191,8 @@ void TestFinestreRettifiche::rettificaDigitataSalvataRiapertaStampata()
     QVERIFY2(hasLine(t, {"Responsabile:", "Anna"}), qPrintable(t));
     QVERIFY2(hasLine(t, {"Farina", "10,000", "kg", "8,250", "-1,750"}), qPrintable(t));
     QVERIFY2(hasLine(t, {"Burro", "2,000", "kg", "3,000", "+1,000"}), qPrintable(t));
+    QVERIFY2(QRegularExpression(QStringLiteral("4,500\\s+0,000\\s*$"), QRegularExpression::MultilineOption)
+                 .match(t).hasMatch(), qPrintable(t));
     r.Azzera();
 }
 
@@ -440,14 +445,17 @@ void TestFinestreRettifiche::statistica()
           " SELECT #T# , ''Acquisti'', Prodotti.Descrizione, ''kg'', M_Quantita, M_CostoTotale FROM Movimenti INNER JOIN Prodotti"
           " ON M_Id_Prodotto = Id_Prodotto WHERE M_CarScar = ''C'' AND M_DataAcquisto >= #DAL# AND M_DataAcquisto <= #AL#'),"
           " (2, 'Guasta', 'INSERT INTO zrptStatistiche (Titolo) SELECT Titolo FROM zrptStatistiche'),"
-          " (5, 'Ricette con prodotti in scadenza', NULL)");
+          " (5, 'Ricette con prodotti in scadenza', NULL),"
+          " (6, 'Acquisti per tipo', 'INSERT INTO zrptStatistiche (Titolo, Gruppo, Descrizione, UM, Quantita, Importo)"
+          " SELECT #T# , ''Per tipo'', ''Farine'', ''-'', Null, Sum(M_CostoTotale) FROM Movimenti"
+          " WHERE M_CarScar = ''C'' AND M_DataAcquisto >= #DAL# AND M_DataAcquisto <= #AL#')");
     DocumentoCarico d = AmbienteMagazzino::documento(true, {"1:2:20/03/2024", "2:1"});
     QVERIFY(ArchivioCarico().SalvaDati(d, "A"));
     a.sql("INSERT INTO Ricette (Id_Ricetta, Descrizione) VALUES (1, 'Pane');"
           "INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita) VALUES (1, 1, 500)");
     Statistiche s;
     Ui::Statistiche* c = s.controlli();
-    QCOMPARE(c->cboStatistiche->count(), 3);
+    QCOMPARE(c->cboStatistiche->count(), 4);
     // Nothing chosen, no dates: nothing at all.
     s.cmdConferma_Click();
     QCOMPARE(a.testi(), QStringList());
@@ -463,6 +471,9 @@ void TestFinestreRettifiche::statistica()
     QString t = pdfPages(r.FileDestinazione).join(QLatin1Char('\n'));
     QVERIFY2(hasLine(t, {"Acquisti", "del", "periodo"}), qPrintable(t));
     QVERIFY2(hasLine(t, {"Farina", "kg", "2,000"}), qPrintable(t));
+    QVERIFY2(hasLine(t, {"Totale", "3,000"}), qPrintable(t));
+    // The documents carry no costs: no amount totals of 0 either.
+    QVERIFY2(!t.contains(QRegularExpression(QStringLiteral("(^|\\s)0,00(\\s|$)"))), qPrintable(t));
 
     // A statement without its placeholders: said, nothing run or printed.
     r.Azzera();
@@ -485,6 +496,19 @@ void TestFinestreRettifiche::statistica()
     t = pdfPages(r.FileDestinazione).join(QLatin1Char('\n'));
     QVERIFY2(hasLine(t, {"Pane"}), qPrintable(t));
     QVERIFY2(hasLine(t, {"Farina", "20/03/2024", "2,000", "kg"}), qPrintable(t));
+
+    // A statistic without quantities prints its amounts, and no quantity
+    // totals of 0 for rows that have none.
+    a.azzera();
+    c->cboStatistiche->setListIndex(3);
+    c->Text1_0->setText(QStringLiteral("01/03/2024"));
+    c->Text1_1->setText(QStringLiteral("31/03/2024"));
+    stampaSuPdf(a, QStringLiteral("pertipo.pdf"));
+    s.cmdConferma_Click();
+    QCOMPARE(a.testi(), QStringList());
+    t = pdfPages(r.FileDestinazione).join(QLatin1Char('\n'));
+    QVERIFY2(hasLine(t, {"Farine"}), qPrintable(t));
+    QVERIFY2(!t.contains(QStringLiteral("0,000")), qPrintable(t));
 
     // A date that is no date stops the run.
     a.azzera();

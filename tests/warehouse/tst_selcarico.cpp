@@ -59,6 +59,7 @@ private slots:
     void gruppi_data();
     void gruppi();
     void chiaviDistinte();
+    void righeSenzaChiavi();
     void conferma();
 };
 
@@ -165,6 +166,28 @@ void TestSelCarico::chiaviDistinte()
              (QStringList{"Carico", "  2024", "    Molino Rossi", "      DDT", "        B#1", "        A#2024"}));
     QVERIFY(s.ChiaveNodo(1, {"2024"}) != s.ChiaveNodo(0, {"2024"}));
     QVERIFY(s.ChiaveNodo(3, {"1", "23", "4"}) != s.ChiaveNodo(3, {"12", "3", "4"}));
+}
+
+void TestSelCarico::righeSenzaChiavi()
+{
+    // Imported or older documents without a year, a supplier or a document
+    // type: each is still listed, under empty groups, and the others with it.
+    AmbienteMagazzino a;
+    documento(a, 1, "M1", "2024", 1, 1);
+    documento(a, 2, "N1", "2024", 1, 1);
+    documento(a, 3, "N2", "2024", 1, 1);
+    documento(a, 4, "N3", "2024", 1, 1);
+    a.sql(QStringLiteral("UPDATE Carico SET CodFornitore = NULL WHERE Id_Carico = 2"));
+    a.sql(QStringLiteral("UPDATE Carico SET Anno = NULL WHERE Id_Carico = 3"));
+    a.sql(QStringLiteral("UPDATE Carico SET CodDocumento = NULL, CodResponsabile = NULL WHERE Id_Carico = 4"));
+    for (int ordine = 0; ordine < 3; ++ordine) {
+        a.scriviIni({QStringLiteral("[SELCARICO]"), QStringLiteral("SelCarico=%1").arg(ordine), QStringLiteral("TipoOper=-1")});
+        SelCarico s;
+        QCOMPARE(a.boxes.size(), 0);
+        const QString testo = albero(s.controlli()->TreeView1).join(QLatin1Char('\n'));
+        for (const char* documento : {"M1#1", "N1#2", "N2#3", "N3#4"})
+            QVERIFY2(testo.contains(QLatin1String(documento)), qPrintable(testo));
+    }
 }
 
 void TestSelCarico::conferma()

@@ -21,8 +21,9 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace reference {
 
@@ -50,10 +51,15 @@ Fornitori::Fornitori(QWidget* parent)
                                    this);
     connect(m_albero, &AlberoDettaglio::nodoScelto, this, &Fornitori::TreeView1_NodeClick);
 
-    // The code takes digits only, typed or pasted.
+    // The code takes digits only, at most 10: anything else, typed or
+    // pasted, is refused with a word, never read as another number (the
+    // box holds no length limit of its own, which would cut a paste short).
     auto* codice = ui->txt1_0;
-    codice->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), codice));
-    codice->setMaxLength(10);
+    connect(codice, &QLineEdit::textChanged, this, [this](const QString& t) {
+        m_codicePrima = m_codiceOra;
+        m_codiceOra = t;
+    });
+    connect(codice, &QLineEdit::textEdited, this, &Fornitori::txt1_0_Edited);
 
     for (int i = 0; i < 16; ++i) {
         QWidget* c = txt1(i);
@@ -388,6 +394,18 @@ void Fornitori::RegolaLocalita()
     if (localita.isEmpty() || !ui->txt1_6->text().trimmed().isEmpty())
         return;
     Protetto(QString(), [&] { ui->txt1_6->setText(m_archivio.Verifica(localita, QStringLiteral("T_COMUNI"))); });
+}
+
+void Fornitori::txt1_0_Edited(const QString& testo)
+{
+    if (TestoCodiceAmmesso(testo))
+        return;
+    QLineEdit* box = ui->txt1_0;
+    const QString prima = m_codicePrima;
+    const int cursore = std::max(0, int(box->cursorPosition() - (testo.size() - prima.size())));
+    box->setText(prima);
+    box->setCursorPosition(std::min(cursore, int(prima.size())));
+    Messaggio(QStringLiteral("921") + TestoMessaggio(394));
 }
 
 bool Fornitori::eventFilter(QObject* o, QEvent* e)

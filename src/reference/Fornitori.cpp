@@ -22,12 +22,21 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
-
-#include <algorithm>
+#include <QValidator>
 
 namespace reference {
 
 namespace {
+
+// Digits only, at most 10: an edit giving anything else is undone by the box.
+class ValidatoreCodice : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& testo, int&) const override
+    {
+        return TestoCodiceAmmesso(testo) ? Acceptable : Invalid;
+    }
+};
 
 const QString kRadice = QStringLiteral("Radice");
 // The root's text, the node that starts a new record, is a caption of the window.
@@ -52,14 +61,18 @@ Fornitori::Fornitori(QWidget* parent)
     connect(m_albero, &AlberoDettaglio::nodoScelto, this, &Fornitori::TreeView1_NodeClick);
 
     // The code takes digits only, at most 10: anything else, typed or
-    // pasted, is refused with a word, never read as another number (the
-    // box holds no length limit of its own, which would cut a paste short).
+    // pasted, is refused whole (the box keeps what it held) and told with a
+    // word naming the field, never read as another number. The box holds no
+    // length limit of its own, which would cut a paste short. The word comes
+    // once the box has undone the edit, and once for a burst of refusals.
     auto* codice = ui->txt1_0;
-    connect(codice, &QLineEdit::textChanged, this, [this](const QString& t) {
-        m_codicePrima = m_codiceOra;
-        m_codiceOra = t;
+    codice->setValidator(new ValidatoreCodice(codice));
+    connect(codice, &QLineEdit::inputRejected, this, [this] {
+        if (m_rifiutoInAttesa)
+            return;
+        m_rifiutoInAttesa = true;
+        QTimer::singleShot(0, this, [this] { txt1_0_Rifiutato(); });
     });
-    connect(codice, &QLineEdit::textEdited, this, &Fornitori::txt1_0_Edited);
 
     for (int i = 0; i < 16; ++i) {
         QWidget* c = txt1(i);
@@ -396,15 +409,9 @@ void Fornitori::RegolaLocalita()
     Protetto(QString(), [&] { ui->txt1_6->setText(m_archivio.Verifica(localita, QStringLiteral("T_COMUNI"))); });
 }
 
-void Fornitori::txt1_0_Edited(const QString& testo)
+void Fornitori::txt1_0_Rifiutato()
 {
-    if (TestoCodiceAmmesso(testo))
-        return;
-    QLineEdit* box = ui->txt1_0;
-    const QString prima = m_codicePrima;
-    const int cursore = std::max(0, int(box->cursorPosition() - (testo.size() - prima.size())));
-    box->setText(prima);
-    box->setCursorPosition(std::min(cursore, int(prima.size())));
+    m_rifiutoInAttesa = false;
     Messaggio(QStringLiteral("921") + TestoMessaggio(394));
 }
 

@@ -429,8 +429,10 @@ private slots:
         QCOMPARE(giu->icon().pixmap(giu->iconSize()).toImage(), acceso);
         QCOMPARE(su->toolTip(), QStringLiteral("Sposta su"));
         QCOMPARE(giu->toolTip(), QString::fromUtf8("Sposta giù"));
+        // Switched as the settings switch it: the texts, then the windows.
         G().Impostazioni.Lingua = QStringLiteral("English");
         ImpostaLingua(G().DB);
+        AggiornaFinestre(QString(), true);
         QCOMPARE(su->toolTip(), QStringLiteral("Move up"));
         QCOMPARE(giu->toolTip(), QStringLiteral("Move down"));
     }

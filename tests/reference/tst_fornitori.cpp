@@ -322,11 +322,24 @@ private slots:
         b.clicca(QStringLiteral("Radice"));
         b.box(0)->setFocus();
         b.a.azzera();
-        QTest::keyClicks(b.box(0), QStringLiteral("1a2-3.4"));
+        const QString rifiuto = ComponiMessaggio(QStringLiteral("921") + TestoMessaggio(394)).testo;
+        // Typed as a user types, the window's events running between keys:
+        // one word for each key refused.
+        for (QChar c : QStringLiteral("1a2-3.4")) {
+            QTest::keyClicks(b.box(0), QString(c));
+            QCoreApplication::processEvents();
+        }
         QCOMPARE(b.box(0)->text(), QStringLiteral("1234"));
-        QCOMPARE(b.a.contaBox(ComponiMessaggio(QStringLiteral("921") + TestoMessaggio(394)).testo), 3);
+        QCOMPARE(b.a.contaBox(rifiuto), 3);
+        QCOMPARE(b.a.boxes.size(), 3);
         QVERIFY(b.a.boxes.first().testo.contains(TestoMessaggio(394)));
         QCOMPARE(b.box(0)->cursorPosition(), 4);
+        // A burst of refused keys is told once.
+        b.a.azzera();
+        QTest::keyClicks(b.box(0), QStringLiteral("xy"));
+        QCoreApplication::processEvents();
+        QCOMPARE(b.box(0)->text(), QStringLiteral("1234"));
+        QCOMPARE(b.a.contaBox(rifiuto), 1);
         QTest::keyClick(b.box(0), Qt::Key_Backspace);
         QCOMPARE(b.box(0)->text(), QStringLiteral("123"));
         QTest::keyClick(b.box(0), Qt::Key_Return);            // Enter moves on
@@ -373,6 +386,7 @@ private slots:
         QGuiApplication::clipboard()->setText(appunti);
         b.a.azzera();
         QTest::keyClick(b.box(0), Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
         QCOMPARE(b.box(0)->text(), testo);
         QCOMPARE(b.a.boxCodice(QStringLiteral("921") + TestoMessaggio(394)), rifiutato);
         QCOMPARE(b.a.boxes.size(), rifiutato ? 1 : 0);

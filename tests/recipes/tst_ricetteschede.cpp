@@ -201,6 +201,32 @@ private slots:
         }
     }
 
+    // The photo tab, once open, gives the file list the focus: a click on
+    // the first file previews it and Associa takes it.
+    void primoFileAlClic()
+    {
+        Cucina c;
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QVERIFY(img.save(c.foto + QStringLiteral("crostata.jpg")));
+        QVERIFY(img.save(c.foto + QStringLiteral("torta.jpg")));
+        Ricette w;
+        w.ApriRicetta(QString::number(c.alfa));
+        Mostra(w);
+        w.ui().SSTab1->setCurrentIndex(3);
+        QListView* lista = w.ui().File1;
+        QTRY_VERIFY(lista->hasFocus());
+        QCOMPARE(File(w), (QStringList{"crostata.jpg", "torta.jpg"}));
+        const QRect primo = lista->visualRect(lista->model()->index(0, 0));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, primo.center());
+        QCOMPARE(w.ui().lblDidascalia->text(), QStringLiteral("crostata.jpg"));
+        QVERIFY(!w.ui().Image1->pixmap().isNull());
+        QVERIFY(w.SSCommand1(0)->isEnabled());
+        QTest::mouseClick(w.SSCommand1(0), Qt::LeftButton);
+        QCOMPARE(w.ui().lblFile->text(), QStringLiteral("crostata.jpg"));
+        QVERIFY(w.ModifichePendenti());
+    }
+
     // On the photo tab with the file list locked the focus goes to Rimuovi.
     // The photo is shown, with its name, whenever the recipe is opened: the
     // folder view moving to the photo's folder does not empty the preview.

@@ -182,7 +182,18 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
     Form_Load();
 }
 
-AnalisiCosti::~AnalisiCosti() = default;
+AnalisiCosti::~AnalisiCosti()
+{
+    // The grid's and the list's signals and the boxes' filters reach into
+    // the window: they end before its members do, for deleting the window
+    // moves the focus out of its grid while its children go.
+    Grid1()->disconnect(this);
+    m_lista->disconnect(this);
+    for (QObject* o : {static_cast<QObject*>(m_lista), static_cast<QObject*>(m_lista->lineEdit()),
+                       static_cast<QObject*>(txt1(0)), static_cast<QObject*>(txt1(1))})
+        if (o)
+            o->removeEventFilter(this);
+}
 
 void AnalisiCosti::Form_Load()
 {

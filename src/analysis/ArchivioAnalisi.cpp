@@ -2,6 +2,7 @@
 
 #include "services/EsisteRiga.h"
 #include "services/Funzioni.h"
+#include "services/TestiRicerca.h"
 #include "services/Riprova.h"
 
 namespace analysis {
@@ -37,9 +38,7 @@ QVector<VoceAnalisi> ArchivioAnalisi::Elenco(const QString& testo)
 {
     // One entry an analysis, by number; its description is the same on all
     // its rows once stored.
-    const QString t = testo.trimmed();
-    const QString modello = t.size() == 1 ? TestoLike(t) + QStringLiteral("*")
-                                          : QStringLiteral("*") + TestoLike(t) + QStringLiteral("*");
+    const QString modello = ModelloRicerca(testo);
     QVector<VoceAnalisi> v;
     dao::Recordset rs = m_db.OpenRecordset(
         QStringLiteral("SELECT Progr, MIN(Descrizione) AS Descrizione FROM AnalisiCosti "

@@ -4,6 +4,7 @@
 #include "services/Finestre.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
+#include "services/TestiRicerca.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
 #include "services/Passo.h"
@@ -36,9 +37,9 @@ QVariant ValoreChiave(const QString& id)
 
 QString Tagliato(const QString& testo, const dao::FieldDef* campo)
 {
-    if (!campo || campo->size <= 0 || testo.size() <= campo->size)
+    if (!campo || campo->size <= 0)
         return testo;
-    return testo.left(campo->size);
+    return TagliaCaratteri(testo, campo->size);
 }
 
 } // namespace

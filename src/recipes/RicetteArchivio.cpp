@@ -269,6 +269,9 @@ void Ricette::azzeraAbilitato()
 void Ricette::mostraFoto(const FotoCaricata& foto)
 {
     const bool presente = foto.stato == FotoCaricata::Presente;
+    // The folder view moves to the photo's folder before the photo is shown:
+    // moving it empties the preview.
+    Passo([&] { mostraCartellaFoto(presente); });
     QPixmap immagine;
     if (presente)
         immagine = QPixmap::fromImage(LeggiFoto(foto.file, misuraFoto()));
@@ -291,7 +294,6 @@ void Ricette::mostraFoto(const FotoCaricata& foto)
     SSCommand1(0)->setEnabled(false);
     SSCommand1(1)->setEnabled(presente);
     SSCommand1(2)->setEnabled(presente);
-    Passo([&] { mostraCartellaFoto(presente); });
 }
 
 void Ricette::impostaEtichetteRiparametra()

@@ -75,7 +75,10 @@ void Ricette::collegaFoto()
     m_ui->File1->setModel(m_modelloFile);
     m_ui->File1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ui->File1->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(m_ui->File1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    // A file is previewed when the user selects it. The list taking the
+    // focus makes its first file current without selecting it, so a click on
+    // that file changes the selection alone: the selection is what counts.
+    connect(m_ui->File1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_selezioneDaCodice)
             File1_Click();
     });

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,9 @@
 #include <functional>
 
 using namespace ricetta;
+
+// The move buttons' arrows are compiled into this static library.
+static void initFrecceRicette() { Q_INIT_RESOURCE(FrecceRicette); }
 
 namespace {
 
@@ -116,8 +120,20 @@ void Ricette::collegaIngredienti()
             Passo([this] { ListView1_GotFocus(); });
         return false;
     });
-    for (int i = 0; i <= 1; ++i)
+    // The move buttons show an arrow, and a greyed one while the row cannot
+    // move that way.
+    initFrecceRicette();
+    const QIcon su(QStringLiteral(":/ricette/Su.png"));
+    const QIcon giu(QStringLiteral(":/ricette/Giu.png"));
+    const QSize misura = SSSuGiu(0)->iconSize();
+    m_ui->ImgUp->setPixmap(su.pixmap(misura));
+    m_ui->ImgUpD->setPixmap(su.pixmap(misura, QIcon::Disabled));
+    m_ui->ImgDown->setPixmap(giu.pixmap(misura));
+    m_ui->ImgDownD->setPixmap(giu.pixmap(misura, QIcon::Disabled));
+    for (int i = 0; i <= 1; ++i) {
         connect(SSSuGiu(i), &QPushButton::clicked, this, [this, i] { Passo([&] { SSSuGiu_Click(i); }); });
+        SSSuGiu(i)->setIcon(QIcon(i == 0 ? m_ui->ImgUpD->pixmap() : m_ui->ImgDownD->pixmap()));
+    }
 
     // The picker.
     widgets::CodedCombo* cbo = m_ui->cboIng;

@@ -18,4 +18,14 @@ std::optional<qint64> LeggiCodiceIntero(const QString& testo)
     return valore;
 }
 
+bool TestoCodiceAmmesso(const QString& testo, int massimo)
+{
+    if (testo.size() > massimo)
+        return false;
+    for (QChar c : testo)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
 } // namespace reference

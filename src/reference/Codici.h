@@ -14,4 +14,8 @@ namespace reference {
 // empty text, a sign, a letter, a decimal or a number too large.
 std::optional<qint64> LeggiCodiceIntero(const QString& testo);
 
+// What a code box may hold while it is typed in: digits only, at most
+// `massimo` of them (the empty text too).
+bool TestoCodiceAmmesso(const QString& testo, int massimo = 10);
+
 } // namespace reference

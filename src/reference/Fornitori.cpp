@@ -21,12 +21,22 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QTimer>
+#include <QValidator>
 
 namespace reference {
 
 namespace {
+
+// Digits only, at most 10: an edit giving anything else is undone by the box.
+class ValidatoreCodice : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& testo, int&) const override
+    {
+        return TestoCodiceAmmesso(testo) ? Acceptable : Invalid;
+    }
+};
 
 const QString kRadice = QStringLiteral("Radice");
 // The root's text, the node that starts a new record, is a caption of the window.
@@ -50,10 +60,19 @@ Fornitori::Fornitori(QWidget* parent)
                                    this);
     connect(m_albero, &AlberoDettaglio::nodoScelto, this, &Fornitori::TreeView1_NodeClick);
 
-    // The code takes digits only, typed or pasted.
+    // The code takes digits only, at most 10: anything else, typed or
+    // pasted, is refused whole (the box keeps what it held) and told with a
+    // word naming the field, never read as another number. The box holds no
+    // length limit of its own, which would cut a paste short. The word comes
+    // once the box has undone the edit, and once for a burst of refusals.
     auto* codice = ui->txt1_0;
-    codice->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), codice));
-    codice->setMaxLength(10);
+    codice->setValidator(new ValidatoreCodice(codice));
+    connect(codice, &QLineEdit::inputRejected, this, [this] {
+        if (m_rifiutoInAttesa)
+            return;
+        m_rifiutoInAttesa = true;
+        QTimer::singleShot(0, this, [this] { txt1_0_Rifiutato(); });
+    });
 
     for (int i = 0; i < 16; ++i) {
         QWidget* c = txt1(i);
@@ -388,6 +407,12 @@ void Fornitori::RegolaLocalita()
     if (localita.isEmpty() || !ui->txt1_6->text().trimmed().isEmpty())
         return;
     Protetto(QString(), [&] { ui->txt1_6->setText(m_archivio.Verifica(localita, QStringLiteral("T_COMUNI"))); });
+}
+
+void Fornitori::txt1_0_Rifiutato()
+{
+    m_rifiutoInAttesa = false;
+    Messaggio(QStringLiteral("921") + TestoMessaggio(394));
 }
 
 bool Fornitori::eventFilter(QObject* o, QEvent* e)

@@ -89,6 +89,7 @@ private:
     void mostraNodo(const widgets::TreeNode& nodo);
     void cmdAnnulla_Click();
     void modificato();
+    void txt1_0_Rifiutato();
     bool salvaRecordCorrente();
     SchedaFornitore leggiPannello() const;
     void applicaTasti(int nuovo, int copiaElimina);
@@ -102,6 +103,8 @@ private:
     bool m_salvato = false;
     bool m_primaAttivazione = true;
     bool m_inVerifica = false;
+    // A refusal of the code box waits to be told.
+    bool m_rifiutoInAttesa = false;
 };
 
 } // namespace reference

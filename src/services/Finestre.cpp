@@ -5,6 +5,7 @@
 #include "platform/dao/dao.h"
 #include "platform/widgets/KeyedTree.h"
 #include "services/Funzioni.h"
+#include "services/TestiRicerca.h"
 #include "services/Globali.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
@@ -516,12 +517,14 @@ QString NomeCopia(const QString& tipo, const QString& descrizione)
     const QString prefisso = QStringLiteral("Copia di ");
     QString testo = descrizione;
     QString nome = nomeCopiaDa(prefisso + testo, tabella, colonna);
+    // The description loses whole characters only: a name ending in an
+    // emoji keeps it or drops it, never half of it.
     while (larghezza > 0 && nome.size() > larghezza && !testo.isEmpty()) {
-        testo.chop(std::min<qsizetype>(testo.size(), nome.size() - larghezza));
+        testo = TagliaCaratteri(testo, testo.size() - std::min<qsizetype>(testo.size(), nome.size() - larghezza));
         nome = nomeCopiaDa(prefisso + testo, tabella, colonna);
     }
     if (larghezza > 0 && nome.size() > larghezza)
-        nome.truncate(larghezza);
+        nome = TagliaCaratteri(nome, larghezza);
     return nome;
 }
 

@@ -1,10 +1,13 @@
 #include "services/Funzioni.h"
+#include "services/TestiRicerca.h"
 
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
 
 #include <QDate>
+#include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
 
 QString ValoreCampo(const QVariant& valore)
@@ -71,6 +74,27 @@ QString TestoLike(const QString& testo)
         }
     }
     return out;
+}
+
+QString ModelloRicerca(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    if (ApiciSql(t).size() == 1)
+        return TestoLike(t) + QLatin1Char('*');
+    return QLatin1Char('*') + TestoLike(t) + QLatin1Char('*');
+}
+
+QString TagliaCaratteri(const QString& testo, qsizetype massimo)
+{
+    if (testo.size() <= massimo)
+        return testo;
+    if (massimo <= 0)
+        return QString();
+    QTextBoundaryFinder confini(QTextBoundaryFinder::Grapheme, testo);
+    confini.setPosition(massimo);
+    if (!confini.isAtBoundary())
+        confini.toPreviousBoundary();
+    return testo.left(std::max<qsizetype>(confini.position(), 0));
 }
 
 QString NumeroSql(const QVariant& valore)

@@ -272,6 +272,8 @@ const QHash<int, Codice>& TabellaCodici()
         {674, {48, "{674}"}},
         {675, {36, "{675}\n{R}"}},
         {676, {16, "{676}\n{R}"}},
+        // a quote deleted by another session meanwhile
+        {720, {48, "{720}"}},
         // the menu wizard: a recipe and a product of one id in one menu (the
         // item already chosen appended)
         {811, {48, "{811}\n{R}"}},
@@ -288,6 +290,8 @@ const QHash<int, Codice>& TabellaCodici()
         {882, {16, "{882}"}},
         {900, {48, "{120}"}},
         {901, {16, "{121}{P}Pradimor.ini{122}"}},
+        // a code box given anything but digits (the field named)
+        {921, {48, "{921}\n{R}"}},
     };
     return tabella;
 }

@@ -2,6 +2,7 @@
 
 #include "services/EsisteRiga.h"
 #include "services/Funzioni.h"
+#include "services/TestiRicerca.h"
 
 namespace sheets {
 
@@ -65,12 +66,7 @@ QList<VoceGara> ArchivioGara::ElencoSchede()
 
 QList<VoceGara> ArchivioGara::CercaSchede(const QString& testo)
 {
-    const QString s = testo.trimmed();
-    // One character (a quote counts two, as it did when it was doubled into
-    // the statement): the titles that begin with it; otherwise those that
-    // contain the text.
-    const QString modello = ApiciSql(s).size() == 1 ? TestoLike(s) + QLatin1Char('*')
-                                                    : QLatin1Char('*') + TestoLike(s) + QLatin1Char('*');
+    const QString modello = ModelloRicerca(testo);
     return Leggi(m_db.OpenRecordset(QStringLiteral("SELECT CodScheda, Titolo FROM SchedaGara WHERE Titolo LIKE ? "
                                                    "ORDER BY CodScheda"),
                                     {modello}, dao::dbOpenSnapshot),

@@ -15,6 +15,9 @@ public:
     {
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
+        // The text typed is what the list searches for: an inline completion
+        // would replace "ri" with the first title beginning with it.
+        setCompleter(nullptr);
     }
     // Runs before the list drops down (the window's DropDown).
     std::function<void()> primaDiAprire;

@@ -52,8 +52,10 @@ SchedaCoperti::SchedaCoperti(QWidget* parent)
     g->setFixedCols(1);
     g->setCols(kColonneValori + 1);
     g->setRows(31 + 2);
-    for (int r = 1; r <= kRigheProgettate; ++r)
+    for (int r = 1; r <= kRigheProgettate; ++r) {
+        g->setTextMatrix(r, 0, QString::number(r));
         FormatoGiorno(r);
+    }
     g->setEventsEnabled(true);
 
     connect(ui->cboMese, &QComboBox::activated, this, [this] { Protetto(QString(), [this] { cboMese_Click(); }); });

@@ -383,6 +383,18 @@ void Carico::fuoco(QWidget* w)
         w->setFocus(Qt::OtherFocusReason);
 }
 
+void Carico::rifiuta(QWidget* box, const QString& messaggio)
+{
+    m_rifiutato = box;
+    Messaggio(messaggio);
+    QTimer::singleShot(0, box, [this, box] {
+        fuoco(box);
+        // A box that cannot take the focus back holds no other box up.
+        if (box->hasFocus() || !box->isEnabled() || !box->isVisible())
+            m_rifiutato = nullptr;
+    });
+}
+
 // ---------------------------------------------------------------- New, Cancel, open
 
 bool Carico::lasciaDocumento()
@@ -1071,7 +1083,7 @@ void Carico::cboProdotto_Click()
 void Carico::cboProdotto_LostFocus()
 {
     const QString testo = ui->cboProdotto->currentText().trimmed();
-    if (testo.isEmpty())
+    if (testo.isEmpty() || rifiutoAltrove(ui->cboProdotto))
         return;
     // Already the product of the line: what was typed beside it stays.
     const qint32 id = ui->Label2->text().toInt();
@@ -1082,10 +1094,8 @@ void Carico::cboProdotto_LostFocus()
         if (p && !r.mostrato)
             riempiDaProdotto(*p);
     });
-    if (!p && (id == 0 || ui->Label2->text().toInt() == 0)) {
-        Messaggio(QStringLiteral("122"));
-        QTimer::singleShot(0, ui->cboProdotto, [this] { fuoco(ui->cboProdotto); });
-    }
+    if (!p && (id == 0 || ui->Label2->text().toInt() == 0))
+        rifiuta(ui->cboProdotto, QStringLiteral("122"));
 }
 
 // ---------------------------------------------------------------- header look-ups
@@ -1111,7 +1121,7 @@ void Carico::comboCodici_LostFocus(int quale)
     widgets::CodedCombo* c[kTabelle] = {ui->cboDocumento, ui->cboFornitore, ui->cboResponsabile, ui->cboPagamento};
     widgets::CodedCombo* box = c[quale];
     const QString testo = box->currentText();
-    if (testo.trimmed().isEmpty())
+    if (testo.trimmed().isEmpty() || rifiutoAltrove(box))
         return;
     QString trovato;
     if (!Protetto(QString(), [&] { trovato = m_archivio.Verificacombo(kTabella[quale], testo.trimmed()); }))
@@ -1123,8 +1133,7 @@ void Carico::comboCodici_LostFocus(int quale)
         }
         return;
     }
-    Messaggio(QLatin1String(kMessaggioTabella[quale]));
-    QTimer::singleShot(0, box, [this, box] { fuoco(box); });
+    rifiuta(box, QLatin1String(kMessaggioTabella[quale]));
 }
 
 // ---------------------------------------------------------------- text boxes
@@ -1145,10 +1154,11 @@ void Carico::txt1_LostFocus(int i)
     const QString tag = box->property("Tag").toString();
     if (!box->text().isEmpty()) {
         if (tag == QLatin1String("Data")) {
+            if (rifiutoAltrove(box))
+                return;
             QString t = box->text();
             if (!ControllaData(t)) {
-                Messaggio(QStringLiteral("016"));
-                QTimer::singleShot(0, box, [this, box] { fuoco(box); });
+                rifiuta(box, QStringLiteral("016"));
                 return;
             }
             box->setText(t);
@@ -1191,6 +1201,10 @@ bool Carico::eventFilter(QObject* o, QEvent* e)
             if (o == txt1(i))
                 return FiltraTasto(txt1(i), i, static_cast<QKeyEvent*>(e)) || QWidget::eventFilter(o, e);
         }
+    } else if (e->type() == QEvent::FocusIn) {
+        // The box refused has the focus back: the other boxes check again.
+        if (o == m_rifiutato.data())
+            m_rifiutato = nullptr;
     } else if (e->type() == QEvent::FocusOut) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
         // A list that opens, a box or another window taking the focus for a

@@ -18,6 +18,7 @@
 #include "lists/CreaLista.h"
 #include "warehouse/Documenti.h"
 
+#include <QPointer>
 #include <QVariantList>
 
 #include <memory>
@@ -130,6 +131,11 @@ private:
     void ListView1_ItemClick();
     void ListView1_ColumnClick(int colonna);
     void fuoco(QWidget* w);
+    // One refusal at a time: a box refused when left shows its message and
+    // gets the focus back; leaving another box on the way there refuses
+    // nothing (two boxes refusing in turn would bounce the focus for ever).
+    void rifiuta(QWidget* box, const QString& messaggio);
+    bool rifiutoAltrove(const QObject* box) const { return m_rifiutato && m_rifiutato.data() != box; }
 
     std::unique_ptr<Ui::Carico> ui;
     ArchivioCarico m_archivio;
@@ -138,4 +144,5 @@ private:
     QString m_modalita;
     bool m_mostrato = false;
     bool m_inChiusura = false;
+    QPointer<QWidget> m_rifiutato;
 };

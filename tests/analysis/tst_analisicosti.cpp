@@ -11,6 +11,7 @@
 #include "services/Messaggi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -52,20 +53,23 @@ void nuova(AnalisiCosti& w, const QString& descrizione)
 
 void scegli(AnalisiCosti& w, int indice) { w.CmbListaAnalisi()->setCurrentIndex(indice); }
 
-// Two stored analyses, saved as the window saves them.
-void dueAnalisi(CucinaAnalisi& c)
+// Stored analyses, saved as the window saves them.
+void salvaAnalisi(CucinaAnalisi& c, const QList<std::pair<QString, QString>>& analisi)
 {
     analysis::ArchivioAnalisi a = c.archivioAnalisi();
-    for (const auto& [descrizione, importo] : {std::pair{"Estate", "1000"}, std::pair{"Inverno", "400"}}) {
+    for (const auto& [descrizione, importo] : analisi) {
         analysis::FoglioAnalisi f;
         f.Azzera(1);
-        f.cella(2, 1) = QString::fromLatin1(importo);
+        f.cella(2, 1) = importo;
         f.AggiornaAnalisi(QStringLiteral("5.000"));
         analysis::TestiReport t;
-        t.descrizione = QString::fromLatin1(descrizione);
+        t.descrizione = descrizione;
         a.Salva(0, f, t.descrizione, QStringLiteral("5.000"), analysis::RigheReport(f, t));
     }
 }
+
+// Two stored analyses.
+void dueAnalisi(CucinaAnalisi& c) { salvaAnalisi(c, {{"Estate", "1000"}, {"Inverno", "400"}}); }
 
 int analisi() { return CucinaAnalisi::conta("SELECT COUNT(*) FROM (SELECT DISTINCT Progr FROM AnalisiCosti)"); }
 
@@ -382,6 +386,63 @@ private slots:
         scegli(w, 0);
         QCOMPARE(w.TestoCombo1(), QStringLiteral("1"));
         QCOMPARE(w.txt1(0)->text(), QStringLiteral("Estate"));
+    }
+
+    // Typed with the keys and opened with Alt+Down: one character finds the
+    // descriptions beginning with it, more those containing them, and a
+    // lone quote those holding one anywhere.
+    void ricercaDigitata_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QStringList>("elenco");
+        QTest::newRow("una lettera") << "i" << QStringList{"Inverno"};
+        QTest::newRow("due lettere") << "st" << QStringList{"Estate", "Pranzo d'estate"};
+        QTest::newRow("un apice") << "'" << QStringList{"Pranzo d'estate", "'O sole mio"};
+        QTest::newRow("due apici") << "''" << QStringList{};
+    }
+    void ricercaDigitata()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QStringList, elenco);
+        CucinaAnalisi c;
+        salvaAnalisi(c, {{"Estate", "1000"}, {"Inverno", "400"}, {"Pranzo d'estate", "10"}, {"'O sole mio", "20"}});
+        AnalisiCosti w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        widgets::CodedCombo* lista = w.CmbListaAnalisi();
+        lista->setFocus();
+        QTest::keyClicks(lista->lineEdit(), testo);
+        QCOMPARE(lista->currentText(), testo);
+        QTest::keyClick(lista, Qt::Key_Down, Qt::AltModifier);
+        QStringList voci;
+        for (int i = 0; i < lista->count(); ++i)
+            voci << lista->itemText(i);
+        QCOMPARE(voci, elenco);
+        QCOMPARE(lista->currentText(), testo);
+        lista->hidePopup();
+    }
+
+    // Deleting the window while its sheet has the focus: the sheet loses it
+    // as the window goes, and nothing of the window answers any more.
+    void eliminataColFuocoNelFoglio()
+    {
+        CucinaAnalisi c;
+        dueAnalisi(c);
+        auto* w = new AnalisiCosti;
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        scegli(*w, 0);
+        digita(*w, 2, 1, QStringLiteral("5"));
+        w->Grid1()->setFocus();
+        QTRY_VERIFY(w->Grid1()->hasFocus() || w->Grid1()->isAncestorOf(QApplication::focusWidget()));
+        int uscite = 0;
+        QObject testimone;
+        QObject::connect(w->Grid1(), &widgets::CellGrid::LostFocus, &testimone, [&uscite] { ++uscite; });
+        delete w;
+        QVERIFY(uscite > 0);
+        QCOMPARE(analisi(), 2);
     }
 
     void doruVaze()

@@ -197,7 +197,7 @@ private slots:
         QTest::newRow("blank text") << "   " << tutte;
         QTest::newRow("one letter begins") << "c" << QStringList{"Cena estiva", "caso d'estate"};
         QTest::newRow("two letters contain") << "ca" << QStringList{"Bar caffetteria", "caso d'estate"};
-        QTest::newRow("a quote") << "'" << QStringList{};
+        QTest::newRow("a quote: those holding one") << "'" << QStringList{"caso d'estate"};
         QTest::newRow("a quote inside") << "o'" << QStringList{};
         QTest::newRow("quote word") << "d'e" << QStringList{"caso d'estate"};
         QTest::newRow("a wildcard is a character") << "*" << QStringList{};

@@ -374,6 +374,41 @@ private slots:
         QCOMPARE(b.p->IdCaricato(), QStringLiteral("2"));
     }
 
+    // A quote deleted by another session meanwhile: opening, saving and
+    // deleting it say so in words.
+    void quoteGoneMeanwhile()
+    {
+        Banco b;
+        QStringList& testi = G().TestiMessaggi;
+        while (testi.size() <= 720)
+            testi << QStringLiteral("E%1").arg(testi.size());
+        const QString parole = TestoMessaggio(720);
+        QCOMPARE(parole, QStringLiteral("E720"));
+        const auto sparisce = [](const char* id) {
+            QVERIFY(supporto::EseguiGrezzo(
+                G().DB, QStringLiteral("DELETE FROM Preventivi WHERE Id_Preventivo = %1").arg(QLatin1String(id))));
+        };
+        sparisce("3");
+        b.a.azzera();
+        b.clicca(QStringLiteral("M3"));
+        QCOMPARE(b.a.testi(), QStringList{parole});
+
+        b.clicca(QStringLiteral("M1"));
+        b.scrivi(0, QStringLiteral("Matrimonio Bianchi"));
+        sparisce("1");
+        b.a.azzera();
+        b.p->cmdApplica()->click();
+        QCOMPARE(b.a.testi(), QStringList{parole});
+
+        b.a.risposte << vbNo;      // the pending edits dropped
+        b.clicca(QStringLiteral("M2"));
+        sparisce("2");
+        b.a.azzera();
+        b.a.risposte << vbYes;
+        b.p->Delete();
+        QCOMPARE(b.a.testi().last(), parole);
+    }
+
     void failedDeleteIsRolledBack()
     {
         Banco b;

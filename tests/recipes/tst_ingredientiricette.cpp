@@ -386,7 +386,7 @@ private slots:
         Seleziona(w, 3);
         QVERIFY(w.SSSuGiu(0)->isEnabled() && !w.SSSuGiu(1)->isEnabled());
         Seleziona(w, 2);
-        w.SSSuGiu_Click(0);
+        QTest::mouseClick(w.SSSuGiu(0), Qt::LeftButton);
         QCOMPARE(w.lstCodici()->item(0)->text(), QStringLiteral("I%1").arg(c.pomodoro));
         QCOMPARE(w.lstCodici()->item(1)->text(), QStringLiteral("T001"));
         QCOMPARE(w.ListView1()->SelectedItem().Index(), 1);
@@ -399,6 +399,42 @@ private slots:
         Aggiungi(w, QStringLiteral("UOVA"), QStringLiteral("1"));
         QCOMPARE(w.ListView1()->Count(), 5);
         QCOMPARE(w.lstCodici()->count(), 5);
+    }
+
+    // The move buttons show an arrow, greyed while the row cannot move that
+    // way, and say what they do in the language in use.
+    void frecceVisibili()
+    {
+        Cucina c;
+        struct Italiano {
+            ~Italiano()
+            {
+                G().Impostazioni.Lingua = QStringLiteral("Italiano");
+                ImpostaLingua(G().DB);
+            }
+        } ritorno;
+        Ricette w;
+        Apri(w, c.ricetta);
+        Aggiungi(w, QStringLiteral("UOVA"), QStringLiteral("2"));
+        Seleziona(w, 1);
+        QPushButton* su = w.SSSuGiu(0);
+        QPushButton* giu = w.SSSuGiu(1);
+        for (QPushButton* b : {su, giu})
+            QVERIFY(!b->icon().pixmap(b->iconSize()).isNull());
+        const QImage spento = su->icon().pixmap(su->iconSize()).toImage();
+        const QImage acceso = giu->icon().pixmap(giu->iconSize()).toImage();
+        Seleziona(w, 2);
+        QVERIFY(su->isEnabled() && giu->isEnabled());
+        QVERIFY(su->icon().pixmap(su->iconSize()).toImage() != spento);
+        QCOMPARE(giu->icon().pixmap(giu->iconSize()).toImage(), acceso);
+        QCOMPARE(su->toolTip(), QStringLiteral("Sposta su"));
+        QCOMPARE(giu->toolTip(), QString::fromUtf8("Sposta giù"));
+        // Switched as the settings switch it: the texts, then the windows.
+        G().Impostazioni.Lingua = QStringLiteral("English");
+        ImpostaLingua(G().DB);
+        AggiornaFinestre(QString(), true);
+        QCOMPARE(su->toolTip(), QStringLiteral("Move up"));
+        QCOMPARE(giu->toolTip(), QStringLiteral("Move down"));
     }
 
     void titoli()

@@ -201,7 +201,35 @@ private slots:
         }
     }
 
+    // The photo tab, once open, gives the file list the focus: a click on
+    // the first file previews it and Associa takes it.
+    void primoFileAlClic()
+    {
+        Cucina c;
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QVERIFY(img.save(c.foto + QStringLiteral("crostata.jpg")));
+        QVERIFY(img.save(c.foto + QStringLiteral("torta.jpg")));
+        Ricette w;
+        w.ApriRicetta(QString::number(c.alfa));
+        Mostra(w);
+        w.ui().SSTab1->setCurrentIndex(3);
+        QListView* lista = w.ui().File1;
+        QTRY_VERIFY(lista->hasFocus());
+        QCOMPARE(File(w), (QStringList{"crostata.jpg", "torta.jpg"}));
+        const QRect primo = lista->visualRect(lista->model()->index(0, 0));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, primo.center());
+        QCOMPARE(w.ui().lblDidascalia->text(), QStringLiteral("crostata.jpg"));
+        QVERIFY(!w.ui().Image1->pixmap().isNull());
+        QVERIFY(w.SSCommand1(0)->isEnabled());
+        QTest::mouseClick(w.SSCommand1(0), Qt::LeftButton);
+        QCOMPARE(w.ui().lblFile->text(), QStringLiteral("crostata.jpg"));
+        QVERIFY(w.ModifichePendenti());
+    }
+
     // On the photo tab with the file list locked the focus goes to Rimuovi.
+    // The photo is shown, with its name, whenever the recipe is opened: the
+    // folder view moving to the photo's folder does not empty the preview.
     void schedaFotoConFotoAssociata()
     {
         Cucina c;
@@ -210,13 +238,24 @@ private slots:
         QVERIFY(img.save(c.foto + QStringLiteral("alfa.jpg")));
         c.inserisci(QStringLiteral("Fotografie"), {{"Id_Ricetta", c.alfa}, {"PathFile", c.foto}, {"NomeFile", "alfa.jpg"}});
         Ricette w;
-        w.ApriRicetta(QString::number(c.alfa));
-        QVERIFY(!w.ui().File1->isEnabled());
-        QCOMPARE(w.ControlloFuocoScheda(3), static_cast<QWidget*>(w.SSCommand1(1)));
-        // The associated file is the one selected in the list.
-        QCOMPARE(w.ui().File1->currentIndex().data().toString(), QStringLiteral("alfa.jpg"));
-        QVERIFY(w.SSCommand1(1)->isEnabled());
-        QVERIFY(!w.SSCommand1(0)->isEnabled());
+        for (int volta = 0; volta < 2; ++volta) {
+            w.ApriRicetta(QString::number(c.alfa));
+            QVERIFY(!w.ui().File1->isEnabled());
+            QCOMPARE(w.ControlloFuocoScheda(3), static_cast<QWidget*>(w.SSCommand1(1)));
+            // The associated file is the one selected in the list.
+            QCOMPARE(w.ui().File1->currentIndex().data().toString(), QStringLiteral("alfa.jpg"));
+            QVERIFY(w.SSCommand1(1)->isEnabled());
+            QVERIFY(!w.SSCommand1(0)->isEnabled());
+            QVERIFY(!w.ui().Image1->pixmap().isNull());
+            const QColor punto = w.ui().Image1->pixmap().toImage().pixelColor(0, 0);
+            QVERIFY2(punto.blue() > 200 && punto.red() < 60, qPrintable(punto.name()));
+            QCOMPARE(w.ui().lblDidascalia->text(), QStringLiteral("alfa.jpg"));
+            QVERIFY(!w.ui().Image2->pixmap().isNull());
+            // Another recipe, without a photo, in between.
+            w.ApriRicetta(QString::number(c.base));
+            QVERIFY(w.ui().Image1->pixmap().isNull());
+            QVERIFY(w.ui().lblDidascalia->text().isEmpty());
+        }
     }
 
     // A base recipe alone has a kind: another course clears it.

@@ -11,8 +11,11 @@
 
 #include "platform/ini/ProfileFile.h"
 #include "services/AlberoDettaglio.h"
+#include "services/Messaggi.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -332,12 +335,32 @@ private slots:
         QVERIFY(!b.f->cmdApplica()->isEnabled());
     }
 
+    // The code box takes digits only: every other key is refused with a
+    // word naming the field, and the digits stay as they were.
     void soloCifreNelCodice()
     {
         Banco b;
         b.clicca(QStringLiteral("Radice"));
-        QTest::keyClicks(b.box(0), QStringLiteral("1a2-3.4"));
+        b.box(0)->setFocus();
+        b.a.azzera();
+        const QString rifiuto = ComponiMessaggio(QStringLiteral("921") + TestoMessaggio(394)).testo;
+        // Typed as a user types, the window's events running between keys:
+        // one word for each key refused.
+        for (QChar c : QStringLiteral("1a2-3.4")) {
+            QTest::keyClicks(b.box(0), QString(c));
+            QCoreApplication::processEvents();
+        }
         QCOMPARE(b.box(0)->text(), QStringLiteral("1234"));
+        QCOMPARE(b.a.contaBox(rifiuto), 3);
+        QCOMPARE(b.a.boxes.size(), 3);
+        QVERIFY(b.a.boxes.first().testo.contains(TestoMessaggio(394)));
+        QCOMPARE(b.box(0)->cursorPosition(), 4);
+        // A burst of refused keys is told once.
+        b.a.azzera();
+        QTest::keyClicks(b.box(0), QStringLiteral("xy"));
+        QCoreApplication::processEvents();
+        QCOMPARE(b.box(0)->text(), QStringLiteral("1234"));
+        QCOMPARE(b.a.contaBox(rifiuto), 1);
         QTest::keyClick(b.box(0), Qt::Key_Backspace);
         QCOMPARE(b.box(0)->text(), QStringLiteral("123"));
         QTest::keyClick(b.box(0), Qt::Key_Return);            // Enter moves on
@@ -349,6 +372,55 @@ private slots:
         QTest::keyClick(note, Qt::Key_Return);
         QTest::keyClicks(note, QStringLiteral("b"));
         QCOMPARE(note->toPlainText(), QStringLiteral("a\nb"));
+    }
+
+    // "F01" typed or pasted is never stored as supplier 1: what is not all
+    // digits (at most 10) is refused whole and the box keeps what it held.
+    void codiceIncollato_data()
+    {
+        QTest::addColumn<QString>("prima");
+        QTest::addColumn<QString>("appunti");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<bool>("rifiutato");
+        QTest::newRow("digits") << "" << "40001" << "40001" << false;
+        QTest::newRow("digits after digits") << "12" << "34" << "1234" << false;
+        QTest::newRow("a letter in front") << "" << "F01" << "" << true;
+        QTest::newRow("a letter after digits") << "8" << "F01" << "8" << true;
+        QTest::newRow("a sign") << "" << "-5" << "" << true;
+        QTest::newRow("a decimal") << "" << "1,5" << "" << true;
+        QTest::newRow("a blank inside") << "" << "1 2" << "" << true;
+        QTest::newRow("eleven digits: not cut to ten") << "" << "12345678901" << "" << true;
+    }
+    void codiceIncollato()
+    {
+        QFETCH(QString, prima);
+        QFETCH(QString, appunti);
+        QFETCH(QString, testo);
+        QFETCH(bool, rifiutato);
+        Banco b;
+        b.clicca(QStringLiteral("Radice"));
+        b.box(0)->setFocus();
+        QTest::keyClicks(b.box(0), prima);
+        b.scrivi(1, QStringLiteral("Nuovo fornitore"));
+        b.box(0)->setFocus();
+        b.box(0)->end(false);
+        QGuiApplication::clipboard()->setText(appunti);
+        b.a.azzera();
+        QTest::keyClick(b.box(0), Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(b.box(0)->text(), testo);
+        QCOMPARE(b.a.boxCodice(QStringLiteral("921") + TestoMessaggio(394)), rifiutato);
+        QCOMPARE(b.a.boxes.size(), rifiutato ? 1 : 0);
+        // Saved, the supplier takes the code the box shows, or none is saved.
+        b.a.azzera();
+        b.f->cmdApplica()->click();
+        if (testo.isEmpty()) {
+            QVERIFY(b.a.boxCon(TestoMessaggio(394)));
+            QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Fornitori WHERE Descrizione = 'Nuovo fornitore'")), 0);
+        } else {
+            QCOMPARE(b.descrizione(testo.toInt()), QStringLiteral("Nuovo fornitore"));
+        }
+        QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Fornitori WHERE Codice = 1")), 0);
     }
 
     void provinciaDalComune_data()

@@ -2,6 +2,7 @@
 #include "support/Archivi.h"
 #include "platform/dao/dao.h"
 #include "services/Funzioni.h"
+#include "services/TestiRicerca.h"
 #include "services/Globali.h"
 
 #include <QTemporaryDir>
@@ -48,6 +49,49 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(ApiciSql(text), expected);
+    }
+
+    // The type-ahead's pattern: a lone character (a quote counts two)
+    // begins the entry, anything longer is found anywhere in it.
+    void modelloRicerca_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("modello");
+        QTest::newRow("one letter") << "r" << "r*";
+        QTest::newRow("one letter among blanks") << "  r " << "r*";
+        QTest::newRow("two letters") << "ri" << "*ri*";
+        QTest::newRow("empty: everything") << "" << "**";
+        QTest::newRow("a lone quote: anywhere") << "'" << "*'*";
+        QTest::newRow("a wildcard alone matches itself") << "*" << "[*]*";
+        QTest::newRow("a bracket inside") << "a[b" << "*a[[]b*";
+    }
+    void modelloRicerca()
+    {
+        QFETCH(QString, testo);
+        QTEST(ModelloRicerca(testo), "modello");
+    }
+
+    // Cut to a column's width without splitting a character.
+    void tagliaCaratteri_data()
+    {
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x8D\x95");        // a slice of pizza, two units
+        const QString accento = QStringLiteral("e") + QChar(0x0301);       // e and its combining accent
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("massimo");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("fits") << "Torta" << 5 << "Torta";
+        QTest::newRow("plain cut") << "Torta" << 3 << "Tor";
+        QTest::newRow("emoji whole inside") << QStringLiteral("Zu") + emoji << 4 << QStringLiteral("Zu") + emoji;
+        QTest::newRow("emoji would be split: left out") << QStringLiteral("Zu") + emoji << 3 << "Zu";
+        QTest::newRow("accent kept with its letter") << QStringLiteral("Caff") + accento + "!" << 5 << "Caff";
+        QTest::newRow("nothing fits") << emoji << 1 << "";
+        QTest::newRow("zero") << "Torta" << 0 << "";
+    }
+    void tagliaCaratteri()
+    {
+        QFETCH(QString, testo);
+        QFETCH(int, massimo);
+        QTEST(TagliaCaratteri(testo, massimo), "atteso");
     }
 
     void sostituisciCarattere_data()

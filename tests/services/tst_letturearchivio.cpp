@@ -100,6 +100,15 @@ private slots:
             << QStringLiteral("Copia di ") + QString(91, QLatin1Char('b'));
         QTest::newRow("a quote's 100 characters") << "V" << QString(100, QLatin1Char('c')) << QStringList{}
             << QStringLiteral("Copia di ") + QString(91, QLatin1Char('c'));
+        // A name shortened loses whole characters: an emoji (two UTF-16
+        // units) at the cut is left out, never split in half.
+        const QString pizza = QString::fromUtf8("\xF0\x9F\x8D\x95");
+        QTest::newRow("emoji at the cut") << "P" << QString(88, QLatin1Char('a')) + QStringLiteral("Zu") + pizza
+            << QStringList{} << QStringLiteral("Copia di ") + QString(88, QLatin1Char('a')) + QStringLiteral("Zu");
+        QTest::newRow("emoji at the cut of a numbered copy") << "R"
+            << QString(84, QLatin1Char('a')) + QStringLiteral("Zu") + pizza
+            << QStringList{QStringLiteral("Copia di ") + QString(84, QLatin1Char('a')) + QStringLiteral("Zu") + pizza}
+            << QStringLiteral("Copia di ") + QString(84, QLatin1Char('a')) + QStringLiteral("Zu (2)");
         // A NUL character pasted into a description is just a character.
         const QString nul = QStringLiteral("Torta") + QChar(0) + QStringLiteral("x");
         QTest::newRow("a NUL in the name") << "R" << nul << QStringList{"Torta"} << QStringLiteral("Copia di ") + nul;

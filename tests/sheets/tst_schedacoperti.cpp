@@ -140,6 +140,9 @@ private slots:
         Mostra(w, anno, mese);
         widgets::CellGrid* g = w.vaSpread1();
         QCOMPARE(g->Rows(), righe + 2);
+        // Every day row is numbered, the first 28 too.
+        for (int r = 1; r <= righe; ++r)
+            QCOMPARE(g->TextMatrix(r, 0), QString::number(r));
         QCOMPARE(g->TextMatrix(righe + 1, 0), TestoMessaggio(388));
         QVERIFY(g->CellEditable(righe, 1));
         QVERIFY(!g->CellEditable(righe + 1, 1));

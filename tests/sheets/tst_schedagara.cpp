@@ -13,6 +13,7 @@
 #include "platform/report/PdfText.h"
 #include "printing/ControlloReport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
@@ -336,30 +337,52 @@ private slots:
         QCOMPARE(b.colonna(2, QStringLiteral("Titolo")), QStringLiteral("Rombo in crosta"));
     }
 
+    // The list searches for what is typed, key by key (no completion takes
+    // the text over): one character finds the titles beginning with it, more
+    // those containing them, a lone quote those holding one.
     void ricercaNellaLista_data()
     {
         QTest::addColumn<QString>("testo");
-        QTest::addColumn<int>("voci");
-        QTest::newRow("una lettera") << "r" << 2;
-        QTest::newRow("parte del titolo") << "crost" << 1;
-        QTest::newRow("vuoto: solo le schede con titolo") << "" << 2;
-        QTest::newRow("nessuna") << "zz" << 0;
+        QTest::addColumn<QStringList>("elenco");
+        QTest::newRow("una lettera") << "r" << QStringList{"Risotto allo zafferano", "Rombo in crosta"};
+        QTest::newRow("due lettere: ovunque nel titolo") << "ri"
+            << QStringList{"Risotto allo zafferano", "Crema di riso"};
+        QTest::newRow("parte del titolo") << "crost" << QStringList{"Rombo in crosta"};
+        QTest::newRow("un apice") << "'" << QStringList{"Pan d'oro", "'Nduja"};
+        QTest::newRow("vuoto: solo le schede con titolo") << ""
+            << QStringList{"Risotto allo zafferano", "Rombo in crosta", "Crema di riso", "Pan d'oro", "'Nduja"};
+        QTest::newRow("nessuna") << "zz" << QStringList{};
     }
     void ricercaNellaLista()
     {
         QFETCH(QString, testo);
-        QFETCH(int, voci);
+        QFETCH(QStringList, elenco);
         Banco b;
+        b.a.sql(QStringLiteral("INSERT INTO SchedaGara (CodScheda, Titolo) VALUES "
+                               "(4, 'Crema di riso'), (5, 'Pan d''oro'), (6, '''Nduja')"));
         SchedaGara w;
-        w.CmbSchede()->setEditText(QStringLiteral("x"));
-        w.CmbSchede()->setEditText(testo);
-        w.CmbSchede_DropDown();
-        QCOMPARE(w.CmbSchede()->count(), voci);
-        QCOMPARE(w.CmbSchede()->currentText(), testo);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        sheets::ComboSchede* lista = w.CmbSchede();
+        lista->setFocus();
+        QLineEdit* riga = lista->lineEdit();
+        QTest::keyClicks(riga, testo.isEmpty() ? QStringLiteral("x") : testo);
+        if (testo.isEmpty())
+            QTest::keyClick(riga, Qt::Key_Backspace);
+        QCOMPARE(lista->currentText(), testo);
+        QTest::keyClick(lista, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(lista->view()->isVisible() || elenco.isEmpty());
+        QStringList voci;
+        for (int i = 0; i < lista->count(); ++i)
+            voci << lista->itemText(i);
+        QCOMPARE(voci, elenco);
+        QCOMPARE(lista->currentText(), testo);
+        lista->hidePopup();
         // Opened again without typing: no new query, the list as it is.
         b.a.sql(QStringLiteral("INSERT INTO SchedaGara (Titolo) VALUES ('Rana in crosta')"));
         w.CmbSchede_DropDown();
-        QCOMPARE(w.CmbSchede()->count(), voci);
+        QCOMPARE(lista->count(), elenco.size());
     }
 
     // Modifica > Elimina empties the boxes only: an edit, the store untouched.

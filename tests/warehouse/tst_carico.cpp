@@ -115,6 +115,7 @@ private slots:
     void colonneLeggibili();
     void elencoApertoDalMouse_data();
     void elencoApertoDalMouse();
+    void unRifiutoAllaVolta();
 };
 
 void TestCarico::caricoDigitatoSalvatoRiapertoStampato()
@@ -856,6 +857,41 @@ void TestCarico::elencoApertoDalMouse()
         QCOMPARE(f.c->txt1_12->text(), QStringLiteral("0,90"));
         QVERIFY(f.c->cmdAggiungiT->isEnabled());
     }
+}
+
+// Unknown texts in the document type and in the supplier at once, left
+// with the Tab key: leaving the type for the supplier refuses the type alone,
+// once, and the focus goes back to it (the supplier, left on the way,
+// refuses nothing); once the type is mended, leaving the supplier refuses
+// the supplier, once.
+void TestCarico::unRifiutoAllaVolta()
+{
+    AmbienteMagazzino a;
+    Finestra f;
+    f.w.Nuovo();
+    // Both texts typed before either box is left.
+    QTest::keyClicks(f.c->cboFornitore->lineEdit(), QStringLiteral("nessuno"));
+    QTest::keyClicks(f.c->cboDocumento->lineEdit(), QStringLiteral("bolla ignota"));
+    f.c->cboDocumento->setFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+    a.azzera();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::qWait(300);
+    const QString tipo = ComponiMessaggio(QStringLiteral("119")).testo;
+    const QString fornitore = ComponiMessaggio(QStringLiteral("120")).testo;
+    QCOMPARE(a.testi(), QStringList{tipo});
+    QVERIFY(f.c->cboDocumento->hasFocus());
+
+    f.c->cboDocumento->lineEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ddt"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::qWait(50);
+    QCOMPARE(a.testi(), QStringList{tipo});
+    QVERIFY(f.c->cboFornitore->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::qWait(300);
+    QCOMPARE(a.testi(), (QStringList{tipo, fornitore}));
+    QVERIFY(f.c->cboFornitore->hasFocus());
 }
 
 QTEST_MAIN(TestCarico)

@@ -4,6 +4,14 @@
 // the day's copy made). The two designed pauses of the splash are counted
 // apart, so the counter `ms_lavoro` is the program's own work; `ms_pause`
 // is the time spent in them.
+//
+// BM_AvvioDalProcesso starts a new process for each start, which goes the
+// program's way from its first instruction (loading its libraries, making
+// the application, registering the subsystems) to the same ready state and
+// then ends at once: `ms_lavoro` is the time from the process's start to
+// the ready main window less the splash's pauses, `ms_prima_di_main` the
+// part before the program's main runs (loading), `ms_splash` the program's
+// work until the splash is shown.
 
 #include "app/Registrazioni.h"
 #include "services/FileShell.h"
@@ -18,9 +26,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -109,9 +122,92 @@ void BM_AvvioACaldo(benchmark::State& state)
 }
 BENCHMARK(BM_AvvioACaldo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+const char kFiglio[] = "--avvio-figlio";
+
+// The child: the program's main up to the ready main window, with the
+// settings of the installation's folder (argument 2), then the figures on
+// its output and the end, without the program's own close.
+int AvvioFiglio(int argc, char** argv)
+{
+    QElapsedTimer dalMain;
+    dalMain.start();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Mestolix"));
+    G().PercorsoProgramma = QString::fromLocal8Bit(argv[2]);
+    ImpostazioniPerUtente(false);
+    RegistraSottosistemi();
+    double splashMs = -1;
+    // The splash is shown once its load is done: the first timer after it.
+    QTimer::singleShot(0, [&] { splashMs = double(dalMain.nsecsElapsed()) / 1e6 - SecondiInAttesa() * 1000.0; });
+    std::unique_ptr<Main> m(Avvio::AvviaProgramma());
+    if (!m)
+        return 1;
+    while (!m->isEnabled() || QApplication::activeModalWidget())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents();
+    std::printf("pronto %.3f %.3f %.3f\n", double(dalMain.nsecsElapsed()) / 1e6, SecondiInAttesa() * 1000.0,
+                splashMs);
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
+// One start in a new process: its figures in ms, or false.
+bool avviaProcesso(double& lavoroMs, double& primaDiMainMs, double& splashMs)
+{
+    QProcess figlio;
+    figlio.setProgram(QCoreApplication::applicationFilePath());
+    figlio.setArguments({QString::fromLatin1(kFiglio), I().programma});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    figlio.setProcessEnvironment(env);
+    figlio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    figlio.start();
+    if (!figlio.waitForFinished(30000) || figlio.exitCode() != 0)
+        return false;
+    const double totale = double(t.nsecsElapsed()) / 1e6;
+    const QList<QByteArray> parti = figlio.readAllStandardOutput().trimmed().split(' ');
+    if (parti.size() != 4 || parti[0] != "pronto")
+        return false;
+    const double dalMain = parti[1].toDouble(), pause = parti[2].toDouble();
+    splashMs = parti[3].toDouble();
+    lavoroMs = totale - pause;
+    primaDiMainMs = totale - dalMain;
+    return true;
+}
+
+void BM_AvvioDalProcesso(benchmark::State& state)
+{
+    I();
+    double lavoro = 0, primaDiMain = 0, splash = 0;
+    // The first start makes the day's copy; the next ones are warm starts.
+    if (!avviaProcesso(lavoro, primaDiMain, splash)) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    double lavoroTot = 0, primaTot = 0, splashTot = 0;
+    for (auto _ : state) {
+        if (!avviaProcesso(lavoro, primaDiMain, splash)) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        lavoroTot += lavoro;
+        primaTot += primaDiMain;
+        splashTot += splash;
+    }
+    const double n = double(state.iterations());
+    state.counters["ms_lavoro"] = lavoroTot / n;
+    state.counters["ms_prima_di_main"] = primaTot / n;
+    state.counters["ms_splash"] = splashTot / n;
+}
+BENCHMARK(BM_AvvioDalProcesso)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && std::strcmp(argv[1], kFiglio) == 0)
+        return AvvioFiglio(argc, argv);
     return AvviaBenchmark(argc, argv);
 }

@@ -125,6 +125,27 @@ public:
             if (it->classificata)
                 calcolabili.append(it.key());
         std::sort(calcolabili.begin(), calcolabili.end());
+        // Inside a product save the recipes the second rewrite has read come
+        // from what it read; their products are copied into this table,
+        // whose prices the cascade changes as it goes.
+        if (const LettureCondivise* lette = LettureCondivise::attive()) {
+            QVector<qint64> mancanti;
+            for (qint64 id : std::as_const(calcolabili)) {
+                const auto it = lette->righe.constFind(id);
+                if (it == lette->righe.constEnd()) {
+                    mancanti.append(id);
+                    continue;
+                }
+                QVector<RigaProdotto>& proprie = m_nodi[id].righe;
+                proprie.reserve(it->size());
+                for (const RigaProdotto& r : *it) {
+                    const Ingrediente& p = *r.prodotto;
+                    proprie.append({&m_prodotti.try_emplace(p.idProdotto, p).first->second, r.quantita,
+                                    r.leggibile});
+                }
+            }
+            calcolabili = mancanti;
+        }
         QHash<qint64, QVector<RigaProdotto>> righe =
             LeggiRigheDi(m_db, calcolabili, Ordine::Posizione, false, Lettura::Rigorosa, m_prodotti);
         for (auto it = righe.begin(); it != righe.end(); ++it)

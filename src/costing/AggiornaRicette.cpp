@@ -299,9 +299,13 @@ void RicalcolaRicette(dao::Database& db, qint64 idp)
         RicetteBase basi(db);
         Memorizzati memorizzati;
         // Nothing written here changes an ingredient row or a product, so
-        // the rows of a whole list are read at once, each recipe's once.
-        TabellaProdotti prodotti;
-        QHash<qint64, QVector<RigaProdotto>> righe;
+        // the rows of a whole list are read at once, each recipe's once;
+        // inside a product save they are kept for the price cascade.
+        LettureCondivise* condivise = LettureCondivise::attive();
+        TabellaProdotti soloQui;
+        QHash<qint64, QVector<RigaProdotto>> righeSoloQui;
+        TabellaProdotti& prodotti = condivise ? condivise->prodotti : soloQui;
+        QHash<qint64, QVector<RigaProdotto>>& righe = condivise ? condivise->righe : righeSoloQui;
         for (const QString* sql : {&tramiteBase, &diretto}) {
             const QVector<RigaLista> lista = LeggiLista(db, *sql, QVariantList{idp}, 6, 8);
             QVector<qint64> ids;

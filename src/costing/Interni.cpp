@@ -667,4 +667,24 @@ void RicetteRinviate::Scrivi(dao::Database& db)
     m_voci.clear();
 }
 
+namespace {
+thread_local LettureCondivise* s_letture = nullptr;
+}
+
+LettureCondivise::LettureCondivise()
+    : m_prima(s_letture)
+{
+    s_letture = this;
+}
+
+LettureCondivise::~LettureCondivise()
+{
+    s_letture = m_prima;
+}
+
+LettureCondivise* LettureCondivise::attive()
+{
+    return s_letture;
+}
+
 } // namespace costing

@@ -209,6 +209,30 @@ private:
     RicetteRinviate* m_prima = nullptr;
 };
 
+// The ingredient rows and products the second rewrite of one product save
+// reads, kept for the third while the save's work runs: nothing in the work
+// writes an ingredient row, and no product is written between the two (the
+// first rewrite prices its base products before the second reads them).
+// While one lives on this thread the second reads into it and the third
+// takes from it the recipes it holds; it goes with the save's work.
+class LettureCondivise {
+public:
+    LettureCondivise();
+    ~LettureCondivise();
+    LettureCondivise(const LettureCondivise&) = delete;
+    LettureCondivise& operator=(const LettureCondivise&) = delete;
+    static LettureCondivise* attive();
+
+    // Products read with their nutrition values, and each recipe's rows in
+    // the order of their positions (a recipe read without rows is held
+    // empty), pointing into `prodotti`.
+    TabellaProdotti prodotti;
+    QHash<qint64, QVector<RigaProdotto>> righe;
+
+private:
+    LettureCondivise* m_prima = nullptr;
+};
+
 // Groups the single-row writes of one recalculation into one transaction of
 // the database's workspace, so a few hundred rows do not cost a few hundred
 // commits. It always commits when it ends, also after a failure: what a

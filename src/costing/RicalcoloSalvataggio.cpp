@@ -30,6 +30,7 @@ bool RicalcolaDopoSalvataggio(const QString& idProdotto, dao::Database db)
             // The recipe figures of the other two are written once, at the
             // end: a failure in writing them is the last one's, as a commit.
             RicetteRinviate rinviate;
+            LettureCondivise lette;
             fase = Ricette;
             RicalcolaRicette(db, idp);
             fase = Prezzi;

@@ -71,7 +71,7 @@ int PrintReport(const QString& percorso, const QString& titolo, const QString& f
         if (!db.isOpen())
             db = ws.OpenDatabase(PercorsoDatabase(), PasswordArchivio(), true);
 
-        auto documento = report::generateReport(r, report::daoRunner(db));
+        auto documento = report::generateReport(r, db);
         c.UltimoDocumento = documento;
         switch (c.Destination()) {
         case ControlloReport::Stampante:

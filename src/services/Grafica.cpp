@@ -5,6 +5,8 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWidget>
@@ -192,13 +194,24 @@ QPixmap StretchToBackground(QWidget* finestra, int risorsa)
     }
     dim = dim.expandedTo(QSize(1, 1));
 
-    const QImage sorgente(QStringLiteral(":/sfondi/%1.png").arg(risorsa));
-    if (sorgente.isNull()) {
+    // The picture is read once and its last stretch kept: the area is
+    // resized a few times while the program starts, mostly to a size it has
+    // had already, and the smooth stretch is the slow part of drawing it.
+    struct Stirata {
+        QImage sorgente, immagine;
+    };
+    static QHash<int, Stirata> stirate;
+    Stirata& s = stirate[risorsa];
+    if (s.sorgente.isNull())
+        s.sorgente = QImage(QStringLiteral(":/sfondi/%1.png").arg(risorsa));
+    if (s.sorgente.isNull()) {
         const QString testo = QStringLiteral("Unable to retrieve bitmap info in \"StretchToBackground\".");
         MostraBox(testo, 0);
         QPixmap vuota(dim);
         vuota.fill(QColor(128, 128, 128));
         return vuota;
     }
-    return QPixmap::fromImage(sorgente.scaled(dim, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (s.immagine.size() != dim)
+        s.immagine = s.sorgente.scaled(dim, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(s.immagine);
 }

@@ -67,6 +67,7 @@ class TestCascataSalvataggio : public QObject {
 private slots:
     void tuttoONiente_data();
     void tuttoONiente();
+    void comeLeTreDaSole();
     void sondaUccisione();
 };
 
@@ -133,6 +134,36 @@ void TestCascataSalvataggio::tuttoONiente()
     QCOMPARE(c.a.ws().TransactionLevel(), 0);
     c.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 10 WHERE Id_Prodotto = ?"), QVariantList{c.x});
     QCOMPARE(c.a.campoProdotto("Prezzo", c.x), 10.0);
+}
+
+// The save's work shares what the second rewrite reads with the third: it
+// writes every figure the three write when each runs on its own. Recipe R3
+// is read by the second (it holds X) and holds PB2, whose price only the
+// third changes, two levels up: R3's last figures must take PB2's new price.
+void TestCascataSalvataggio::comeLeTreDaSole()
+{
+    Cucina insieme, sole;
+    for (Cucina* c : {&insieme, &sole}) {
+        // A weight for B2, whose nutrition the second reads through R3.
+        c->a.db().Execute(QStringLiteral("UPDATE Ricette SET PesoOttenuto = 800 WHERE Id_Ricetta = ?"),
+                          QVariantList{c->b2});
+        const qint64 r3 = c->a.ricetta({{"Porzioni", 2}, {"PesoPorzione", 200}, {"Ricarico", 40}},
+                                       {{c->x, 0.3}, {c->pb2, 0.5}});
+        QVERIFY(r3 > 0);
+    }
+    const QList<QVariantList> prima = insieme.cifre();
+    QCOMPARE(sole.cifre(), prima);
+
+    BoxRegistrati boxes;
+    QVERIFY2(insieme.esegui(), qPrintable(boxes.testo()));
+    const QString x = QString::number(sole.x);
+    AggiornaRicetteBase(x, sole.a.db());
+    RicalcolaRicetteProdotto(x, sole.a.db());
+    QVERIFY(AggiornaPrezziRicette(x, sole.a.db()));
+    QCOMPARE(boxes.conta(), 0);
+
+    QVERIFY(insieme.cifre() != prima);
+    QCOMPARE(insieme.cifre(), sole.cifre());
 }
 
 // A child process runs the rewrites and is killed at one point of its writes,

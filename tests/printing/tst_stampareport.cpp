@@ -11,6 +11,8 @@
 #include "printing/StampaReport.h"
 #include "printing/StampeMain.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QPrinter>
 #include <QTest>
 #include <QtWidgets>
@@ -55,6 +57,8 @@ private slots:
     void failures();
     void formulaOfAnEarlierReportDoesNotStay();
     void readsTheArchiveOpenOrClosed();
+    void leavesTheConnectionsTransactionsAsFound_data();
+    void leavesTheConnectionsTransactionsAsFound();
     void previewByMainWindowWidth_data();
     void previewByMainWindowWidth();
     void previewWithoutMainWindow();
@@ -239,6 +243,66 @@ void TestStampaReport::readsTheArchiveOpenOrClosed()
     QVERIFY(testo.contains("Cantina Verdi"));
     QVERIFY(testo.contains("Fornitori: 4"));
     QVERIFY(a.boxes.isEmpty());
+}
+
+// A print reads all its rows in one read transaction of the program's
+// connection: after it, done or failed, the connection is as before, so the
+// program's next writes are committed as they were, and a transaction the
+// program had open is still open and still its own to roll back.
+void TestStampaReport::leavesTheConnectionsTransactionsAsFound_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("inTransazione");
+    QTest::addColumn<int>("codice");
+
+    QTest::newRow("printed") << "" << false << 0;
+    QTest::newRow("failed while reading") << "{Fornitori.Nessuna} = 1" << false << int(report::code::DataError);
+    QTest::newRow("printed inside the program's transaction") << "" << true << 0;
+    QTest::newRow("failed inside the program's transaction")
+        << "{Fornitori.Nessuna} = 1" << true << int(report::code::DataError);
+}
+
+void TestStampaReport::leavesTheConnectionsTransactionsAsFound()
+{
+    QFETCH(QString, formula);
+    QFETCH(bool, inTransazione);
+    QFETCH(int, codice);
+    AmbienteStampe a;
+    fornitori(a);
+    ApriArchivio();
+    dao::Workspace ws = G().DB.workspace();
+    if (inTransazione) {
+        ws.BeginTrans();
+        G().DB.Execute(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione) VALUES (4, 'Cantina Verdi')"));
+    }
+    ControlloReport& c = ControlloReport::Istanza();
+    c.setDestination(ControlloReport::File);
+    c.FileDestinazione = a.percorso("elenco.pdf");
+
+    StampaReport(a.archivi + "ElencoFornitoriSintetico.rpt", QStringLiteral("Elenco"), formula);
+
+    QCOMPARE(c.UltimoErrore, codice);
+    if (codice == 0)
+        // the program's own row, not committed yet, is printed
+        QVERIFY(testoPdf(c.FileDestinazione).contains(inTransazione ? "Fornitori: 4" : "Fornitori: 3"));
+    const auto fornitoriInArchivio = [] {
+        dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT Count(*) FROM Fornitori"));
+        return rs.Fields(0).Value().toInt();
+    };
+    if (inTransazione) {
+        QCOMPARE(ws.TransactionLevel(), 1);
+        ws.Rollback();
+        QCOMPARE(fornitoriInArchivio(), 3);
+    }
+    QVERIFY(sqlite3_get_autocommit(G().DB.handle()));
+    // A write after the print stands on its own: another connection sees it.
+    G().DB.Execute(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione) VALUES (5, 'Forno Neri')"));
+    dao::Workspace altro(QStringLiteral("Altro"));
+    dao::Database db = altro.OpenDatabase(PercorsoDatabase(), PasswordArchivio(), true);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM Fornitori"));
+    QCOMPARE(rs.Fields(0).Value().toInt(), 4);
+    rs.Close();
+    db.Close();
 }
 
 void TestStampaReport::previewByMainWindowWidth_data()

@@ -138,6 +138,8 @@ private slots:
         p = StretchToBackground(&area, 201);
         QCOMPARE(p.width(), area.viewport()->width() + area.verticalScrollBar()->width());
         QCOMPARE(p.height(), area.viewport()->height());
+        // and each window gets its own size again, also after another size
+        QCOMPARE(StretchToBackground(&client, 201).size(), QSize(798, 434));
 
         // a picture the program does not have
         p = StretchToBackground(&client, 999);

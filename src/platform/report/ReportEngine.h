@@ -55,6 +55,12 @@ Query mainQuery(const ReportTemplate& tpl, const QString& selectionFormula);
 // Loads the template, reads the data and lays the pages out.
 // Raises ReportError with the code of what went wrong.
 std::shared_ptr<ReportDocument> generateReport(const ReportRequest& request, const QueryRunner& run);
+// The same, reading through the data layer: every query of the report (a
+// sub-report runs one for each row around it) inside one read transaction,
+// unless the connection is inside a transaction already. The rows all come
+// from one state of the file, and the file is locked once for the report
+// instead of once a query.
+std::shared_ptr<ReportDocument> generateReport(const ReportRequest& request, const dao::Database& db);
 // The same with a template already loaded.
 std::shared_ptr<ReportDocument> generateReport(const ReportTemplate& tpl, const ReportRequest& request,
                                                const QueryRunner& run);

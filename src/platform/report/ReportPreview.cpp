@@ -65,7 +65,7 @@ private:
 };
 } // namespace
 
-ReportPreview::ReportPreview(std::shared_ptr<ReportDocument> document, QWidget* parent)
+ReportPreview::ReportPreview(std::shared_ptr<ReportDocument> document, QWidget* parent, int zoomPercent)
     : QWidget(parent), ui(std::make_unique<Ui::ReportPreview>()), m_document(std::move(document))
 {
     ui->setupUi(this);
@@ -93,7 +93,7 @@ ReportPreview::ReportPreview(std::shared_ptr<ReportDocument> document, QWidget* 
     });
     if (m_document)
         setWindowTitle(m_document->title());
-    setZoom(100);
+    setZoom(zoomPercent);
 }
 
 ReportPreview::~ReportPreview() = default;
@@ -145,11 +145,12 @@ ReportPreview* ReportPreview::showPreview(std::shared_ptr<ReportDocument> docume
                                           QMdiArea* area, bool maximised, const QSize& size, int zoomPercent,
                                           QPrinter* printer)
 {
-    auto* preview = new ReportPreview(std::move(document));
+    // Drawn at the asked zoom from the start: a page of a long list drawn
+    // twice is time the user waits for the first page.
+    auto* preview = new ReportPreview(std::move(document), nullptr, zoomPercent);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowTitle(title);
     preview->setPrinter(printer);
-    preview->setZoom(zoomPercent);
     if (area) {
         QMdiSubWindow* origine = area->currentSubWindow();
         QMdiSubWindow* sw = area->addSubWindow(preview);
@@ -245,9 +246,11 @@ void ReportPreview::refresh()
     }
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     const double dotsPerMm = dpi / 25.4 * m_zoom / 100.0;
-    const QImage img = m_document->renderPage(m_page, dotsPerMm);
-    m_view->setPixmap(QPixmap::fromImage(img));
-    m_view->resize(img.size());
+    QImage img = m_document->renderPage(m_page, dotsPerMm);
+    const QSize size = img.size();
+    // Handed over, the page becomes the pixmap without a copy of its pixels.
+    m_view->setPixmap(QPixmap::fromImage(std::move(img)));
+    m_view->resize(size);
 }
 
 void ReportPreview::cmdPrima_clicked() { goToPage(0); }

@@ -21,7 +21,9 @@ class ReportDocument;
 class ReportPreview : public QWidget {
     Q_OBJECT
 public:
-    explicit ReportPreview(std::shared_ptr<ReportDocument> document, QWidget* parent = nullptr);
+    // The first page is drawn once, at `zoomPercent`.
+    explicit ReportPreview(std::shared_ptr<ReportDocument> document, QWidget* parent = nullptr,
+                           int zoomPercent = 100);
     ~ReportPreview() override;
 
     // Shows the preview: inside `area` (a sub-window) when given, otherwise as a

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +68,14 @@ Preventivi::Preventivi(QWidget* parent)
     }
 
     widgets::KeyedList* l = ui->ListView1;
+    // The menu's lines take the height the card leaves, never fewer than
+    // six rows in sight.
+    ui->grigliaDettaglio->setRowStretch(4, 1);
+    ui->colonnaSecondario->setStretchFactor(ui->grigliaDettaglio, 1);
+    ui->spazioSotto->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    ui->colonnaSecondario->invalidate();
+    l->setMinimumHeight(l->header()->sizeHint().height() + 6 * (l->fontMetrics().height() + 4)
+                        + 2 * l->frameWidth());
     l->AddColumn(QStringLiteral("Portate"), 260);
     l->AddColumn(QStringLiteral("Coperti"), 70, Qt::AlignRight);
     l->AddColumn(QStringLiteral("Gr."), 40, Qt::AlignCenter);

@@ -21,11 +21,15 @@
 #include "shell/Main.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyle>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 using widgets::ListItem;
@@ -80,6 +84,7 @@ Carico::Carico(QWidget* parent)
     ui->ListView1->setRootIsDecorated(false);
     ui->ListView1->setAllColumnsShowFocus(true);
     collegaControlli();
+    ui->ListView1->installEventFilter(this);
     Form_Load();
     installaMeccanicaInput();
 
@@ -147,6 +152,25 @@ void Carico::Intestazione()
     ui->ListView1->ClearColumns();
     for (const Colonna& c : colonne)
         ui->ListView1->AddColumn(QString::fromUtf8(c.testo), c.larghezza / TwipsPerPixel, c.allineamento);
+    ImpostaColonne();
+}
+
+// The figures keep their widths, a barcode's thirteen digits whole; the
+// product's name takes the rest of the list.
+void Carico::ImpostaColonne()
+{
+    widgets::KeyedList* l = ui->ListView1;
+    if (l->columnCount() < 2)
+        return;
+    const int margine = 2 * (l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1) + 4;
+    const int codice = std::max({1300 / TwipsPerPixel, l->header()->sectionSizeHint(1),
+                                 l->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + margine});
+    l->setColumnWidth(1, codice);
+    int figure = 0;
+    for (int c = 1; c < l->columnCount(); ++c)
+        if (!l->isColumnHidden(c))
+            figure += l->columnWidth(c);
+    l->setColumnWidth(0, std::max(2000 / TwipsPerPixel, l->viewport()->width() - figure));
 }
 
 void Carico::Form_Activate()
@@ -526,6 +550,10 @@ void Carico::Carica(qint32 id)
     sfondo(ui->cboDocumento, kGrigio);
     txt1(0)->setReadOnly(true);
     sfondo(txt1(0), kGrigio);
+    // A name longer than its box shows from its start, not its end.
+    for (widgets::CodedCombo* c : {ui->cboDocumento, ui->cboPagamento, parte})
+        if (QLineEdit* e = c->lineEdit())
+            e->setCursorPosition(0);
 }
 
 void Carico::CaricaMovimenti(qint32 id)
@@ -1186,6 +1214,8 @@ bool Carico::FiltraTasto(QLineEdit* box, int indice, QKeyEvent* e)
 
 bool Carico::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == ui->ListView1 && e->type() == QEvent::Resize)
+        ImpostaColonne();
     if (e->type() == QEvent::KeyPress) {
         for (int i : {1, 10, 12, 13, 14, 0, 7, 8}) {
             if (o == txt1(i))

@@ -1,4 +1,5 @@
 #include "products/Prodotti.h"
+#include "services/Colonne.h"
 #include "services/Divisore.h"
 #include "ui_Prodotti.h"
 
@@ -1123,6 +1124,8 @@ void Prodotti::Intestazione()
         l->AddColumn(italiano.isEmpty() ? italiano : TestoLingua(chiave, italiano), c.twips / TwipsPerPixel, c.a);
         ++k;
     }
+    // The supplier takes what the figures leave: every column in sight.
+    colonne::Riempi(l, 0, l->fontMetrics().horizontalAdvance(QStringLiteral("Ortofrutta Rossi")));
 }
 
 void Prodotti::aggiungiRiga(const RigaMovimento& r)

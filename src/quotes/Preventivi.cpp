@@ -6,6 +6,7 @@
 
 #include "services/AlberoDettaglio.h"
 #include "services/CaricamentoDati.h"
+#include "services/Colonne.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Impostazioni.h"
@@ -81,6 +82,8 @@ Preventivi::Preventivi(QWidget* parent)
     l->AddColumn(QStringLiteral("Gr."), 40, Qt::AlignCenter);
     l->AddColumn(QStringLiteral("Costo Unitario"), 100, Qt::AlignRight);
     l->AddColumn(QStringLiteral("Totale"), 100, Qt::AlignRight);
+    // The course takes what the figures leave: every column in sight.
+    colonne::Riempi(l, 0, l->fontMetrics().horizontalAdvance(QStringLiteral("Antipasti misti")));
     connect(l, &widgets::KeyedList::ItemClick, this, &Preventivi::ListView1_ItemClick);
 
     m_albero = new AlberoDettaglio(ui->TreeView1, {[this] { return ui->cmdApplica->isEnabled(); },

@@ -86,6 +86,11 @@ Ricette::Ricette(QWidget* parent)
     collegaSchede();
     // Eight captions do not fit one row beside the tree: two rows of four.
     m_righeSchede = new SchedeSuRighe(m_ui->SSTab1, 4);
+    // The results' captions go on two lines when the card is narrow, so
+    // that the card never scrolls sideways; their figures keep their width.
+    for (QLabel* l : m_ui->frmRisultati->findChildren<QLabel*>())
+        if (!l->objectName().startsWith(QLatin1String("lblPnl_")))
+            l->setWordWrap(true);
     collegaFoto();
     collegaCalcolo();
     installaMeccanicaInput();

@@ -19,6 +19,7 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "shell/Main.h"
+#include "services/Colonne.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -84,7 +85,6 @@ Carico::Carico(QWidget* parent)
     ui->ListView1->setRootIsDecorated(false);
     ui->ListView1->setAllColumnsShowFocus(true);
     collegaControlli();
-    ui->ListView1->installEventFilter(this);
     Form_Load();
     installaMeccanicaInput();
 
@@ -155,22 +155,25 @@ void Carico::Intestazione()
     ImpostaColonne();
 }
 
-// The figures keep their widths, a barcode's thirteen digits whole; the
-// product's name takes the rest of the list.
+// The figures take the width their headings and longest values need, a
+// barcode's thirteen digits whole; the product's name takes the rest of the
+// list.
 void Carico::ImpostaColonne()
 {
     widgets::KeyedList* l = ui->ListView1;
-    if (l->columnCount() < 2)
+    if (l->columnCount() <= cScadenza)
         return;
-    const int margine = 2 * (l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1) + 4;
-    const int codice = std::max({1300 / TwipsPerPixel, l->header()->sectionSizeHint(1),
-                                 l->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + margine});
-    l->setColumnWidth(1, codice);
-    int figure = 0;
-    for (int c = 1; c < l->columnCount(); ++c)
-        if (!l->isColumnHidden(c))
-            figure += l->columnWidth(c);
-    l->setColumnWidth(0, std::max(2000 / TwipsPerPixel, l->viewport()->width() - figure));
+    const int margine = 2 * (l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1) + 8;
+    const QFontMetrics fm = l->fontMetrics();
+    const struct {
+        int colonna;
+        const char* campione;
+    } figure[] = {{cBarre, "0000000000000"}, {cQuantita, "99.999,999"},     {cUnita, "Kg"},
+                  {cCostoUnitario, "999.999,99"}, {cCostoTotale, "999.999,99"}, {cScadenza, "31/12/2026"}};
+    for (const auto& f : figure)
+        l->setColumnWidth(f.colonna, std::max(l->header()->sectionSizeHint(f.colonna),
+                                              fm.horizontalAdvance(QLatin1String(f.campione)) + margine));
+    colonne::Riempi(l, 0, fm.horizontalAdvance(QStringLiteral("Farina di grano")) + margine);
 }
 
 void Carico::Form_Activate()
@@ -1214,8 +1217,6 @@ bool Carico::FiltraTasto(QLineEdit* box, int indice, QKeyEvent* e)
 
 bool Carico::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == ui->ListView1 && e->type() == QEvent::Resize)
-        ImpostaColonne();
     if (e->type() == QEvent::KeyPress) {
         for (int i : {1, 10, 12, 13, 14, 0, 7, 8}) {
             if (o == txt1(i))

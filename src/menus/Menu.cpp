@@ -25,6 +25,7 @@
 #include <QStyledItemDelegate>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QSplitterHandle>
 #include <QStyle>
 #include <QTimer>
@@ -200,6 +201,12 @@ void Menu::collegaEventi()
     // The entries are columns of blanks: a fixed-pitch font lines them up.
     ui->lstRicette->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ui->lstRicette->setItemDelegate(new DelegatoScelte(ui->lstRicette));
+    // The costs page's headings and captions go on two lines when the card
+    // is narrow, so that its figures never push the tree aside.
+    for (QLabel* l : ui->Frame1_1->findChildren<QLabel*>())
+        if (l->minimumWidth() == 0 && !l->objectName().startsWith(QLatin1String("lblDiv"))
+            && l->objectName() != QLatin1String("LblDivisa"))
+            l->setWordWrap(l != ui->pnl2_18);   // the caption beside its box stays on its one line
     ui->lstRicette->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->lstRicette->setResizeMode(QListView::Adjust);
     // The course list takes the width the card gives it, whatever its

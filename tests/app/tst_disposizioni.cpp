@@ -77,9 +77,16 @@ struct Cornice {
     QMdiSubWindow* comando(const QString& voce)
     {
         QAction* a = m->Voce(voce);
-        if (!a || !a->isEnabled())
+        if (!a)
             return nullptr;
-        a->trigger();
+        if (a->isVisible()) {
+            if (!a->isEnabled())
+                return nullptr;
+            a->trigger();
+        } else if (!m->EseguiVoce(voce)) {
+            // an entry the menus keep hidden, run as the program runs it
+            return nullptr;
+        }
         QTest::qWait(50);
         return m->AreaMdi()->activeSubWindow();
     }

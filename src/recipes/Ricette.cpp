@@ -86,11 +86,13 @@ Ricette::Ricette(QWidget* parent)
     collegaSchede();
     // Eight captions do not fit one row beside the tree: two rows of four.
     m_righeSchede = new SchedeSuRighe(m_ui->SSTab1, 4);
-    // The results' captions go on two lines when the card is narrow, so
-    // that the card never scrolls sideways; their figures keep their width.
-    for (QLabel* l : m_ui->frmRisultati->findChildren<QLabel*>())
-        if (!l->objectName().startsWith(QLatin1String("lblPnl_")))
-            l->setWordWrap(true);
+    // The heading's and the results' captions go on two lines when the card
+    // is narrow (English captions are longer), so that the card never
+    // scrolls sideways; the figures keep their width.
+    for (QFrame* f : {m_ui->frmTestata, m_ui->frmRisultati})
+        for (QLabel* l : f->findChildren<QLabel*>())
+            if (!l->objectName().startsWith(QLatin1String("lblPnl_")))
+                l->setWordWrap(true);
     collegaFoto();
     collegaCalcolo();
     installaMeccanicaInput();

@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -170,10 +171,18 @@ void Carico::ImpostaColonne()
         const char* campione;
     } figure[] = {{cBarre, "0000000000000"}, {cQuantita, "99.999,999"},     {cUnita, "Kg"},
                   {cCostoUnitario, "999.999,99"}, {cCostoTotale, "999.999,99"}, {cScadenza, "31/12/2026"}};
-    for (const auto& f : figure)
-        l->setColumnWidth(f.colonna, std::max(l->header()->sectionSizeHint(f.colonna),
-                                              fm.horizontalAdvance(QLatin1String(f.campione)) + margine));
-    colonne::Riempi(l, 0, fm.horizontalAdvance(QStringLiteral("Farina di grano")) + margine);
+    const QFontMetrics fmTitolo = l->header()->fontMetrics();
+    int cifre = 0;
+    for (const auto& f : figure) {
+        l->setColumnWidth(f.colonna, std::max(fmTitolo.horizontalAdvance(l->headerItem()->text(f.colonna)),
+                                              fm.horizontalAdvance(QLatin1String(f.campione))) + margine);
+        cifre += l->columnWidth(f.colonna);
+    }
+    // The window opens wide enough for a product name of some thirty letters
+    // beside the figures, in either language.
+    const int nome = fm.horizontalAdvance(QStringLiteral("Farina di grano tenero tipo 00")) + margine;
+    l->setMinimumWidth(cifre + nome + 2 * l->frameWidth() + l->verticalScrollBar()->sizeHint().width());
+    colonne::Riempi(l, 0, nome);
 }
 
 void Carico::Form_Activate()

@@ -20,6 +20,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
+#include "services/Colori.h"
 #include "services/Divisore.h"
 #include "services/Finestre.h"
 #include "services/Lingua.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,8 +197,9 @@ int Avanza(const QFontMetrics& fm, QString testo)
 }
 
 // What a user sees cut on the page shown: a caption (label, button, check
-// box, option, frame title, tab) wider than its control, a list column
-// reaching past its list, a tree narrower than its entries.
+// box, option, frame title, tab) wider than its control, a card scrolling
+// sideways, a list column reaching past its list, a tree narrower than its
+// entries.
 QStringList Tagli(QWidget* finestra, const QSet<QString>& alberi)
 {
     QStringList difetti;
@@ -247,6 +250,10 @@ QStringList Tagli(QWidget* finestra, const QSet<QString>& alberi)
     for (QGroupBox* g : finestra->findChildren<QGroupBox*>()) {
         if (vista(g) && !g->title().trimmed().isEmpty() && Avanza(g->fontMetrics(), g->title()) + 12 > g->width())
             difetti << QStringLiteral("frame %1 \"%2\" in %3 px").arg(Nome(g), g->title()).arg(g->width());
+    }
+    for (QScrollArea* a : finestra->findChildren<QScrollArea*>()) {
+        if (vista(a) && a->widget() && a->horizontalScrollBar()->isVisible())
+            difetti << QStringLiteral("card %1: %2 px wide in %3").arg(Nome(a)).arg(a->widget()->minimumSizeHint().width()).arg(a->viewport()->width());
     }
     for (QTabBar* t : finestra->findChildren<QTabBar*>()) {
         if (vista(t) && t->sizeHint().width() > t->width() + 1)
@@ -325,6 +332,8 @@ private slots:
     void alberoProdotti();
     void primaDimensione_data();
     void primaDimensione();
+    void finestreMagazzino_data();
+    void finestreMagazzino();
     void costoProdotto();
 };
 
@@ -562,6 +571,77 @@ void TestDisposizioni::primaDimensione()
             difetti << QStringLiteral("tree opened: entries of %1 px in %2").arg(Voci(t)).arg(t->viewport()->width());
     }
     QVERIFY2(difetti.isEmpty(), qPrintable(finestra + QStringLiteral(":\n") + difetti.join(QLatin1Char('\n'))));
+}
+
+void TestDisposizioni::finestreMagazzino_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::newRow("Italiano") << QStringLiteral("Italiano");
+    QTest::newRow("English") << QStringLiteral("English");
+}
+
+// The warehouse's windows with the archive's records on their cards, as a
+// cook reads them: a receipt's barcode, product and supplier whole, a
+// supplier's code in its locked box, a quote's lines six rows high.
+void TestDisposizioni::finestreMagazzino()
+{
+    QFETCH(QString, lingua);
+    Cornice c;
+    const Cornice::Archivio dati = c.archivio();
+    Lingua(lingua);
+    struct Italiano {
+        ~Italiano() { Lingua(QStringLiteral("Italiano")); }
+    } ritorno;
+
+    // The receipt: every character of the barcode and of the product's
+    // name, and the supplier's name from its first letter.
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_02"));
+    QVERIFY(sw);
+    QVERIFY(Finestre().chiama(sw->widget(), proc::Apri, {QString::number(dati.carico)}));
+    QTest::qWait(50);
+    auto* righe = sw->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    auto* fornitore = sw->widget()->findChild<QComboBox*>(QStringLiteral("cboFornitore"));
+    QVERIFY(righe && fornitore && fornitore->lineEdit());
+    QCOMPARE(righe->topLevelItemCount(), 1);
+    for (int col : {0, 1}) {
+        const QString t = righe->topLevelItem(0)->text(col);
+        QVERIFY2(Serve(righe, t) <= righe->columnWidth(col),
+                 qPrintable(QStringLiteral("\"%1\": %2 px in a column of %3").arg(t).arg(Serve(righe, t)).arg(righe->columnWidth(col))));
+    }
+    QCOMPARE(righe->topLevelItem(0)->text(1), QStringLiteral("8000000123456"));
+    QCOMPARE(fornitore->currentText().trimmed(), QStringLiteral("Ortofrutta Rossi e figli s.r.l."));
+    QCOMPARE(fornitore->lineEdit()->cursorPosition(), 0);
+
+    // The supplier whose code is 10: its node opened by a click, the code
+    // in sight in its locked box.
+    sw = c.comando(QStringLiteral("Menu_09_01"));
+    QVERIFY(sw);
+    auto* albero = sw->widget()->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    auto* codice = sw->widget()->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+    QVERIFY(albero && codice);
+    for (int i = 0; i < albero->topLevelItemCount(); ++i)
+        albero->expandItem(albero->topLevelItem(i));
+    const widgets::TreeNode nodo = albero->FindNode(QStringLiteral("K10"));
+    QVERIFY(nodo);
+    albero->scrollToItem(nodo.item());
+    QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(nodo.item()).center());
+    QTest::qWait(50);
+    QCOMPARE(codice->text(), QStringLiteral("10"));
+    QVERIFY(!codice->isEnabled());
+    const QPalette p = codice->palette();
+    QVERIFY2(Contrasto(p.color(QPalette::Disabled, QPalette::Text), p.color(QPalette::Disabled, QPalette::Base)) >= kContrastoMinimo,
+             qPrintable(p.color(QPalette::Disabled, QPalette::Text).name() + QLatin1Char(' ') + p.color(QPalette::Disabled, QPalette::Base).name()));
+    QVERIFY2(codice->contentsRect().height() >= codice->fontMetrics().height(),
+             qPrintable(QStringLiteral("%1 px for a font of %2").arg(codice->contentsRect().height()).arg(codice->fontMetrics().height())));
+
+    // A quote's menu lines: six rows in sight at the frame's first size.
+    sw = c.comando(QStringLiteral("Menu_02_01"));
+    QVERIFY(sw);
+    auto* linee = sw->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    QVERIFY(linee);
+    const int riga = linee->fontMetrics().height() + 4;
+    QVERIFY2(linee->viewport()->height() >= 6 * riga,
+             qPrintable(QStringLiteral("%1 px for rows of %2").arg(linee->viewport()->height()).arg(riga)));
 }
 
 // The product card's cost caption names the purchase unit; its column keeps

@@ -5,6 +5,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "services/CaricamentoDati.h"
 #include "services/Clessidra.h"
+#include "services/Colori.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 #include <cmath>
@@ -50,14 +52,16 @@ constexpr const char* kTestoItaliano = "testoItaliano";
 struct ColoriSezione {
     QColor testoBanda, sfondoBanda, totale, totaleColonna2;
 };
+// Each section's colours, dark enough for its totals to read on the grid's
+// grey and for white letters on its heading bar.
 ColoriSezione coloriSezione(int sezione)
 {
-    switch (sezione) {
-    case 1: return {kBianco, rgb(0xFF0000), rgb(0xFF0000), rgb(0xFF0000)};
-    case 2: return {kBianco, rgb(0xFF00FF), rgb(0xFF00FF), rgb(0xFF00FF)};
-    case 3: return {kBianco, rgb(0x0000FF), rgb(0x0000FF), rgb(0x0000FF)};
-    default: return {rgb(0x000000), rgb(0x00FF00), rgb(0x00FF00), rgb(0x00C000)};
+    if (sezione >= 1 && sezione <= 3) {
+        const QColor c = ColoriSezioneAnalisi[sezione - 1];
+        return {kBianco, c, c, c};
     }
+    const QColor verde = ColoriSezioneAnalisi[3];
+    return {rgb(0x000000), ColoreBandaVerdeAnalisi, verde, verde};
 }
 
 // The cells the computation writes: they take the computed colour.
@@ -208,23 +212,24 @@ void AnalisiCosti::Form_Load()
     setFont(piccolo);
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, rgb(0x808000));
+    p.setColor(QPalette::Window, ColoreFondoAnalisi);
     setPalette(p);
     for (int i : {9, 10, 12})
         coloreTesto(Label1(i), kBianco);
-    coloreTesto(Label1(11), rgb(0xFFFF00));
-    coloreTesto(Label1(20), rgb(0x00FFFF));
+    coloreTesto(Label1(11), ColoreCiano);
+    coloreTesto(Label1(20), ColoreFuoco);
     sfondoEtichetta(Label2(5), kCalcolato, Qt::black);
     sfondoEtichetta(Label2(4), rgb(0xFFFF00), Qt::black);
     sfondoEtichetta(Label2(14), rgb(0xC0FFFF), Qt::black);
-    const QColor livelli[4] = {rgb(0xFF0000), rgb(0xFF00FF), rgb(0x0000FF), rgb(0x00C000)};
+    const QColor* livelli = ColoriSezioneAnalisi;
     const QList<QList<int>> didascalie{{1, 0}, {2}, {3}, {4, 14, 13}};
     for (int i = 0; i < 4; ++i) {
         for (int n : didascalie[i])
             sfondoEtichetta(Label1(n), kBianco, livelli[i]);
-        coloreTesto(findChild<QLabel*>(QStringLiteral("Label3_%1").arg(i)), livelli[i]);
-        coloreTesto(findChild<QLabel*>(QStringLiteral("Label3_%1").arg(4 + i)), livelli[i]);
-        const QColor sfondo = i == 3 ? rgb(0x00FF00) : livelli[i];
+        // the captions beside the figures: on white, as the section's name
+        sfondoEtichetta(findChild<QLabel*>(QStringLiteral("Label3_%1").arg(i)), kBianco, livelli[i]);
+        sfondoEtichetta(findChild<QLabel*>(QStringLiteral("Label3_%1").arg(4 + i)), kBianco, livelli[i]);
+        const QColor sfondo = i == 3 ? ColoreBandaVerdeAnalisi : livelli[i];
         const QColor testo = i == 3 ? QColor(Qt::black) : QColor(Qt::white);
         for (int n : {i, 6 + i, 10 + i})
             sfondoEtichetta(Label2(n), sfondo, testo);
@@ -240,6 +245,7 @@ void AnalisiCosti::Form_Load()
     pl.setColor(QPalette::WindowText, rgb(0xFFFF00));
     ui->Line1->setPalette(pl);
     ui->Line1->setLineWidth(2);
+    DisponiRiepilogo();
 
     try {
         const QVector<VoceAnalisi> voci = archivio().Elenco();
@@ -1132,10 +1138,49 @@ void AnalisiCosti::resizeEvent(QResizeEvent* e)
     cmdReset()->move(xb, cmdReset()->y());
 }
 
+// The summary's columns take the width their captions need in the language
+// in use: the explanations, the captions beside the figures, then the
+// figures; the window widens when they need it.
+void AnalisiCosti::DisponiRiepilogo()
+{
+    const QFontMetrics fm(font());
+    const auto didascalia = [this](int n) { return findChild<QLabel*>(QStringLiteral("Label3_%1").arg(n)); };
+    const auto pannello = [this](int i) { return findChild<QFrame*>(QStringLiteral("SSPanel1_%1").arg(i)); };
+    int largoPannello = 332, largoDidascalia = 76;
+    for (int i = 0; i < 4; ++i) {
+        for (QLabel* l : pannello(i)->findChildren<QLabel*>())
+            largoPannello = std::max(largoPannello, fm.horizontalAdvance(l->text()) + 8);
+        for (int n : {i, 4 + i})
+            largoDidascalia = std::max(largoDidascalia, fm.horizontalAdvance(didascalia(n)->text()) + 6);
+    }
+    const int xPannello = 144;
+    const int xDidascalia = xPannello + largoPannello + 4;
+    const int xCifra = xDidascalia + largoDidascalia;
+    const int xTotale = xCifra + 76;
+    for (int i = 0; i < 4; ++i) {
+        QFrame* p = pannello(i);
+        p->setGeometry(xPannello, p->y(), largoPannello, p->height());
+        for (QLabel* l : p->findChildren<QLabel*>())
+            l->setGeometry(2, l->y(), largoPannello - 4, l->height());
+        for (int n : {i, 4 + i})
+            didascalia(n)->setGeometry(xDidascalia, didascalia(n)->y(), largoDidascalia, didascalia(n)->height());
+        Label2(10 + i)->move(xCifra, Label2(10 + i)->y());
+        Label2(6 + i)->move(xCifra, Label2(6 + i)->y());
+        Label2(i)->move(xTotale, Label2(i)->y());
+    }
+    const int destra = xTotale + Label2(0)->width();
+    ui->Line1->resize(std::max(756, destra - 4), ui->Line1->height());
+    setMinimumWidth(destra + 5);
+    if (width() < destra + 5)
+        resize(destra + 5, height());
+}
+
 void AnalisiCosti::changeEvent(QEvent* e)
 {
     FinestraLavoro::changeEvent(e);
     if (e->type() == QEvent::LanguageChange) {
+        // after the captions are written in the new language
+        QTimer::singleShot(0, this, [this] { DisponiRiepilogo(); });
         // captions written by code follow the language
         QScopedValueRollback<bool> caricata(m_analisiCaricata, false);
         didascalieFisse();

@@ -95,6 +95,7 @@ protected:
 private:
     // life cycle
     void Form_Load();
+    void DisponiRiepilogo();
     void Form_Activate();
     void MenuStampa(bool attiva);
     void salvaPosizione();

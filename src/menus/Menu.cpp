@@ -2,10 +2,12 @@
 // windows call and the print hookup.
 
 #include "menus/Menu.h"
+#include "menus/RigheCarta.h"
 #include "services/Lingua.h"
 #include "ui_Menu.h"
 
 #include "services/AlberoDettaglio.h"
+#include "services/Divisore.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Impostazioni.h"
@@ -17,17 +19,62 @@
 #include "shell/Main.h"
 #include "shell/MenuPopUp.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QSplitterHandle>
 #include <QStyle>
 #include <QTimer>
+#include <QTreeView>
 
 using widgets::CodedCombo;
 using widgets::TreeNode;
 
 namespace {
+
+// The pick list draws each entry's amount at its right edge and the
+// description in what is left, cut with an ellipsis: however narrow the
+// list, the amount is whole and no entry scrolls sideways.
+class DelegatoScelte : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& opzioni, const QModelIndex& indice) const override
+    {
+        QStyleOptionViewItem o(opzioni);
+        initStyleOption(&o, indice);
+        const auto [nome, importo] = menus::PartiVoceScelta(indice.data(Qt::DisplayRole).toString(),
+                                                            G().Impostazioni.Nascondi == 0);
+        o.text.clear();
+        const QWidget* w = o.widget;
+        QStyle* stile = w ? w->style() : QApplication::style();
+        stile->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+        const QRect r = stile->subElementRect(QStyle::SE_ItemViewItemText, &o, w).adjusted(2, 0, -2, 0);
+        p->save();
+        p->setFont(o.font);
+        const bool scelta = o.state & QStyle::State_Selected;
+        const QPalette::ColorGroup gruppo = o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        p->setPen(o.palette.color(gruppo, scelta ? QPalette::HighlightedText : QPalette::Text));
+        const int spazioImporto = importo.isEmpty() ? 0 : o.fontMetrics.horizontalAdvance(QLatin1Char(' ') + importo);
+        p->drawText(r, Qt::AlignRight | Qt::AlignVCenter, importo);
+        const QRect resto = r.adjusted(0, 0, -spazioImporto, 0);
+        p->drawText(resto, Qt::AlignLeft | Qt::AlignVCenter,
+                    o.fontMetrics.elidedText(nome, Qt::ElideRight, resto.width()));
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& opzioni, const QModelIndex& indice) const override
+    {
+        // the rows take the list's width, whatever their text
+        QSize s = QStyledItemDelegate::sizeHint(opzioni, indice);
+        s.setWidth(1);
+        return s;
+    }
+};
 
 // What a box accepts from the keyboard: digits only, or digits and one
 // decimal comma (a typed point becomes a comma). Enter, Backspace, Delete,
@@ -153,6 +200,21 @@ void Menu::collegaEventi()
     // the line detail.
     // The entries are columns of blanks: a fixed-pitch font lines them up.
     ui->lstRicette->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ui->lstRicette->setItemDelegate(new DelegatoScelte(ui->lstRicette));
+    // The costs page's headings and captions go on two lines when the card
+    // is narrow, so that its figures never push the tree aside.
+    for (QLabel* l : ui->Frame1_1->findChildren<QLabel*>())
+        if (l->minimumWidth() == 0 && !l->objectName().startsWith(QLatin1String("lblDiv"))
+            && l->objectName() != QLatin1String("LblDivisa"))
+            l->setWordWrap(l != ui->pnl2_18);   // the caption beside its box stays on its one line
+    ui->lstRicette->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->lstRicette->setResizeMode(QListView::Adjust);
+    // The course list takes the width the card gives it, whatever its
+    // entries: a long course name never pushes the tree aside.
+    for (QComboBox* c : {static_cast<QComboBox*>(ui->cboRicette), static_cast<QComboBox*>(ui->Ricette2)}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(12);
+    }
     connect(ui->cboRicette, &CodedCombo::Click, this, &Menu::cboRicette_Click);
     connect(ui->lstRicette, &widgets::CodedListBox::Click, this, &Menu::VisualizzaRicetta);
     connect(ui->lstRicette, &widgets::CodedListBox::DblClick, this, &Menu::lstRicette_DblClick);
@@ -196,6 +258,15 @@ void Menu::collegaEventi()
     // The splitters: the menu tree's position is kept; the composition's
     // goes back to its place on a double click.
     connect(ui->imgSplit, &QSplitter::splitterMoved, m_tmrSplit, qOverload<>(&QTimer::start));
+    connect(ui->imgSplit, &QSplitter::splitterMoved, this, [this] { m_divisoreMosso = true; });
+    // Until the user moves the divider, the tree keeps its entries whole:
+    // when the card lays itself out again (its lists filled or shown after
+    // a save) and when a type opens its menus.
+    ui->imgSplit->setStretchFactor(0, 0);
+    ui->imgSplit->setStretchFactor(1, 1);
+    ui->destra->installEventFilter(this);
+    connect(ui->TreeView1, &QTreeView::expanded, this,
+            [this] { QTimer::singleShot(0, this, [this] { DivisoreIniziale(); }); });
     if (QSplitterHandle* h = ui->imgSplit2->handle(1))
         h->installEventFilter(this);
     // Activation.
@@ -282,6 +353,24 @@ void Menu::DisponiControlli()
     }
 }
 
+void Menu::DivisoreIniziale()
+{
+    if (m_divisoreMosso || G().Impostazioni.Menu.BarraDivisore > 0 || ui->imgSplit->count() < 2)
+        return;
+    const QList<int> misure = ui->imgSplit->sizes();
+    const int totale = misure.value(0) + misure.value(1);
+    if (totale <= 0)
+        return;
+    const QMargins m = ui->colonnaSinistra->contentsMargins();
+    const int albero = divisore::LarghezzaAlbero(ui->TreeView1) + m.left() + m.right()
+                       + 2 * ui->SSPanel1_0->frameWidth();
+    const int minimo = qMax(ui->SSPanel1_0->minimumSizeHint().width(), albero);
+    const int voluto = qMax(minimo, totale / 4);
+    const QList<int> nuove = divisore::Misure(totale, minimo, voluto, ui->destra->minimumSizeHint().width());
+    if (nuove != misure)
+        ui->imgSplit->setSizes(nuove);
+}
+
 void Menu::salvaBarra()
 {
     const QList<int> s = ui->imgSplit->sizes();
@@ -364,6 +453,10 @@ QString Menu::TipoScelto() const
 bool Menu::eventFilter(QObject* o, QEvent* e)
 {
     const QEvent::Type t = e->type();
+    if (o == ui->destra && (t == QEvent::LayoutRequest || t == QEvent::Resize)) {
+        QTimer::singleShot(0, this, [this] { DivisoreIniziale(); });
+        return false;
+    }
     if (o == ui->imgSplit2->handle(1) && t == QEvent::MouseButtonDblClick) {
         const QList<int> s = ui->imgSplit2->sizes();
         if (s.size() == 2) {

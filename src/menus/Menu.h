@@ -110,6 +110,7 @@ private:
     // ---- Menu.cpp
     void Attivazione();
     void DisponiControlli();
+    void DivisoreIniziale();
     void salvaBarra();
     void segnaModifica();
     // The print items follow the card, while this window is the active one.
@@ -208,6 +209,7 @@ private:
     QString m_captionDoruVaze;            // " % Doru Vaze", translated
     qint32 m_copertiPrecedenti = 0;
     bool m_primaAttivazione = true;
+    bool m_divisoreMosso = false;   // by the user, this session
     bool m_attiva = false;
     int m_codiceNuovo = 2;
     int m_codiceCopiaElimina = 4;

@@ -2,6 +2,7 @@
 // price boxes that drive it.
 
 #include "menus/Menu.h"
+#include "services/Colori.h"
 #include "ui_Menu.h"
 
 #include "services/Formato.h"
@@ -17,8 +18,8 @@ namespace {
 
 const QColor kNero(0, 0, 0);
 const QColor kBlu(0, 0, 255);
-const QColor kRosso(255, 0, 0);
-const QColor kGrigio(128, 128, 128);
+const QColor kRosso = ColoreTestoAvviso;
+const QColor kGrigio = ColoreTestoSpento;
 
 void colora(QLabel* l, const QColor& c)
 {

@@ -51,6 +51,21 @@ QString VoceScelta(const QString& descrizione, const QString& tipo, const QStrin
     return Adatta(testo, qMax(kLarghezzaTesto, int(testo.size()))) + tipo.left(1) + id;
 }
 
+std::pair<QString, QString> PartiVoceScelta(const QString& voce, bool conImporto)
+{
+    QString riga = voce.left(kFineImporto);
+    while (!riga.isEmpty() && riga.back() == QLatin1Char(' '))
+        riga.chop(1);
+    if (!conImporto)
+        return {riga, QString()};
+    // the amount is right-aligned at the column's end, a blank before it
+    const qsizetype spazio = riga.lastIndexOf(QLatin1Char(' '));
+    QString descrizione = spazio < 0 ? QString() : riga.left(spazio);
+    while (!descrizione.isEmpty() && descrizione.back() == QLatin1Char(' '))
+        descrizione.chop(1);
+    return {descrizione, riga.mid(spazio + 1)};
+}
+
 QString TipoVoce(const QString& voce)
 {
     return voce.mid(kLarghezzaTesto, 1);

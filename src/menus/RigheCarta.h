@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 
 namespace menus {
 
@@ -33,6 +34,9 @@ constexpr int kFineImporto = 65;         // the amount column ends here
 // cut.
 QString VoceScelta(const QString& descrizione, const QString& tipo, const QString& id,
                    const std::optional<QString>& importo);
+// What an entry shows: its description and its amount (empty when the list
+// shows no amounts), so that a narrow list can keep the amount in sight.
+std::pair<QString, QString> PartiVoceScelta(const QString& voce, bool conImporto);
 // The kind (character 100) and the id (from character 101) of an entry.
 QString TipoVoce(const QString& voce);
 QString IdVoce(const QString& voce);

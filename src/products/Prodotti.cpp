@@ -1,7 +1,9 @@
 #include "products/Prodotti.h"
+#include "services/Colonne.h"
 #include "services/Divisore.h"
 #include "ui_Prodotti.h"
 
+#include <algorithm>
 #include <QSignalBlocker>
 
 #include "products/RegolePrezzo.h"
@@ -576,6 +578,21 @@ void Prodotti::DidascaliaCosto()
 {
     const int i = ui->cboUmAcq->ListIndex();
     const QString divisa = QLatin1Char(' ') + G().Impostazioni.DivisaAttuale;
+    // The caption's column keeps the width of its longest form, so the
+    // fields stay in place from one product to the next.
+    {
+        const QFontMetrics fm = ui->pnl1_1->fontMetrics();
+        const QString al = QLatin1Char(' ') + TestoLingua(QStringLiteral("Prodotti.CostoAl.C"), QStringLiteral("Costo al"))
+                           + QLatin1Char(' ');
+        int largo = std::max(fm.horizontalAdvance(QLatin1Char(' ') + TestoLingua(QStringLiteral("Prodotti.Costo.C"),
+                                                                                   QStringLiteral("Costo")) + divisa),
+                             fm.horizontalAdvance(QLatin1Char(' ') + TestoLingua(QStringLiteral("Prodotti.CostoUnitario.C"),
+                                                                                  QStringLiteral("Costo unitario")) + divisa));
+        for (int u = 0; u < ui->cboUmAcq->ListCount(); ++u)
+            largo = std::max(largo, fm.horizontalAdvance(al + widgets::itemDisplay(ui->cboUmAcq->List(u)).trimmed() + divisa));
+        const QMargins m = ui->pnl1_1->contentsMargins();
+        ui->pnl1_1->setMinimumWidth(largo + m.left() + m.right() + 2 * ui->pnl1_1->margin() + 2 * ui->pnl1_1->frameWidth());
+    }
     if (i < 0)
         ui->pnl1_1->setText(QLatin1Char(' ') + TestoLingua(QStringLiteral("Prodotti.Costo.C"), QStringLiteral("Costo")) + divisa);
     else if (ui->cboUmAcq->SelectedCode() == QLatin1String("040"))
@@ -1125,6 +1142,8 @@ void Prodotti::Intestazione()
         l->AddColumn(italiano.isEmpty() ? italiano : TestoLingua(chiave, italiano), c.twips / TwipsPerPixel, c.a);
         ++k;
     }
+    // The supplier takes what the figures leave: every column in sight.
+    colonne::Riempi(l, 0, l->fontMetrics().horizontalAdvance(QStringLiteral("Ortofrutta Rossi")));
 }
 
 void Prodotti::aggiungiRiga(const RigaMovimento& r)

@@ -6,6 +6,7 @@
 
 #include "services/AlberoDettaglio.h"
 #include "services/CaricamentoDati.h"
+#include "services/Colonne.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Impostazioni.h"
@@ -17,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,11 +69,21 @@ Preventivi::Preventivi(QWidget* parent)
     }
 
     widgets::KeyedList* l = ui->ListView1;
+    // The menu's lines take the height the card leaves, never fewer than
+    // six rows in sight.
+    ui->grigliaDettaglio->setRowStretch(4, 1);
+    ui->colonnaSecondario->setStretchFactor(ui->grigliaDettaglio, 1);
+    ui->spazioSotto->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    ui->colonnaSecondario->invalidate();
+    l->setMinimumHeight(l->header()->sizeHint().height() + 6 * (l->fontMetrics().height() + 4)
+                        + 2 * l->frameWidth());
     l->AddColumn(QStringLiteral("Portate"), 260);
     l->AddColumn(QStringLiteral("Coperti"), 70, Qt::AlignRight);
     l->AddColumn(QStringLiteral("Gr."), 40, Qt::AlignCenter);
     l->AddColumn(QStringLiteral("Costo Unitario"), 100, Qt::AlignRight);
     l->AddColumn(QStringLiteral("Totale"), 100, Qt::AlignRight);
+    // The course takes what the figures leave: every column in sight.
+    colonne::Riempi(l, 0, l->fontMetrics().horizontalAdvance(QStringLiteral("Antipasti misti")));
     connect(l, &widgets::KeyedList::ItemClick, this, &Preventivi::ListView1_ItemClick);
 
     m_albero = new AlberoDettaglio(ui->TreeView1, {[this] { return ui->cmdApplica->isEnabled(); },

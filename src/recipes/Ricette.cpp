@@ -8,6 +8,7 @@
 #include "services/Lingua.h"
 #include "services/AlberoDettaglio.h"
 #include "services/Divisore.h"
+#include "services/SchedeRighe.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
 #include "services/Input.h"
@@ -83,6 +84,15 @@ Ricette::Ricette(QWidget* parent)
     registraProcedure();
     collegaModifiche();
     collegaSchede();
+    // Eight captions do not fit one row beside the tree: two rows of four.
+    m_righeSchede = new SchedeSuRighe(m_ui->SSTab1, 4);
+    // The heading's and the results' captions go on two lines when the card
+    // is narrow (English captions are longer), so that the card never
+    // scrolls sideways; the figures keep their width.
+    for (QFrame* f : {m_ui->frmTestata, m_ui->frmRisultati})
+        for (QLabel* l : f->findChildren<QLabel*>())
+            if (!l->objectName().startsWith(QLatin1String("lblPnl_")))
+                l->setWordWrap(true);
     collegaFoto();
     collegaCalcolo();
     installaMeccanicaInput();
@@ -92,6 +102,7 @@ Ricette::Ricette(QWidget* parent)
     m_ui->Combo1->installEventFilter(this);
     m_ui->Image2->installEventFilter(this);
     ListView1()->viewport()->installEventFilter(this);
+    m_ui->grdIngPerc->installEventFilter(this);
 
     Form_Load();
 }
@@ -421,9 +432,12 @@ void Ricette::DivisoreIniziale()
     const int totale = misure.value(0) + misure.value(1);
     if (totale <= 0)
         return;
-    const int voluto = qMax(m_ui->pnlSinistro->sizeHint().width(), totale / 4);
-    const QList<int> nuove = divisore::Misure(totale, m_ui->pnlSinistro->minimumSizeHint().width(), voluto,
-                                              LarghezzaScheda(*m_ui));
+    // The tree shows its courses and recipes whole; the card has the rest.
+    const QMargins m = m_ui->layoutSinistro->contentsMargins();
+    const int minimo = qMax(m_ui->pnlSinistro->minimumSizeHint().width(),
+                            divisore::LarghezzaAlbero(TreeView1()) + m.left() + m.right());
+    const int voluto = qMax(minimo, m_ui->pnlSinistro->sizeHint().width());
+    const QList<int> nuove = divisore::Misure(totale, minimo, voluto, LarghezzaScheda(*m_ui));
     if (nuove != misure)
         m_ui->imgSplit->setSizes(nuove);
 }
@@ -470,6 +484,8 @@ void Ricette::ImpostaColonneIngredienti()
 
 bool Ricette::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == m_ui->grdIngPerc && e->type() == QEvent::Resize)
+        Passo([this] { ImpostaColonneGridIngredienti(); });
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool invio = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;

@@ -249,6 +249,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    class SchedeSuRighe* m_righeSchede = nullptr;
     // Ricette.cpp
     void Form_Load();
     void Form_Activate();

@@ -169,4 +169,7 @@ void Ricette::TreeView1_Expand(const TreeNode& nodo, bool espanso, bool ricarica
         m_nodoPortataCorrente = nodo;
         segnaPortata(nodo, true);
     }
+    // The recipes just shown keep their names whole while the divider is
+    // the window's own.
+    DivisoreIniziale();
 }

@@ -233,8 +233,11 @@ void Ricette::ImpostaColonneGridIngredienti()
         g->setColWidth(c, larghezza);
         altre += larghezza;
     }
+    // The name takes what the figures leave, so that every column lies
+    // inside the grid; a name longer than that is cut, never the figures.
+    altre += g->ColWidth(0);
     const int spazio = g->viewport()->width() - altre - 1;
-    g->setColWidth(1, qMax(g->ColContentWidth(1), spazio));
+    g->setColWidth(1, qMax(g->fontMetrics().horizontalAdvance(QStringLiteral("Farina")), spazio));
     const int riga = g->fontMetrics().height() + 6;
     g->setRowHeight(0, qMax(riga, g->RowContentHeight(0)));
     for (int r = 1; r < g->Rows(); ++r)

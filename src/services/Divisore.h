@@ -10,10 +10,17 @@
 
 #include <QList>
 
+class QTreeView;
+
 namespace divisore {
 
 // `totale`: the width the two panes share (the splitter's, less its
 // handle). Returns {tree, card}; both 0 when there is no width yet.
 QList<int> Misure(int totale, int minimoAlbero, int volutoAlbero, int serveScheda);
+
+// The width a tree needs to show the entries it shows now whole: the
+// widest of them with its indentation and picture, the frame and room for
+// the vertical scroll bar; never under the tree's own preferred width.
+int LarghezzaAlbero(const QTreeView* albero);
 
 } // namespace divisore

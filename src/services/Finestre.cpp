@@ -4,6 +4,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/widgets/KeyedTree.h"
+#include "services/Colori.h"
 #include "services/Funzioni.h"
 #include "services/TestiRicerca.h"
 #include "services/Globali.h"
@@ -170,6 +171,8 @@ FinestraLavoro::FinestraLavoro(const QString& nome, const QString& chiave, QWidg
     : QWidget(parent), m_nome(nome), m_chiave(chiave), m_registro(registro ? registro : &Finestre())
 {
     setObjectName(nome);
+    // Disabled captions and boxes read as clearly as a cook needs.
+    TestoDisabilitatoLeggibile(this);
     m_registro->registra(nome, this, chiave, {}, true);
     // Drop-down lists and number boxes take the wheel only with the focus.
     InstallaRegolaRotella();

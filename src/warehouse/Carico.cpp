@@ -19,13 +19,19 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "shell/Main.h"
+#include "services/Colonne.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 using widgets::ListItem;
@@ -147,6 +153,36 @@ void Carico::Intestazione()
     ui->ListView1->ClearColumns();
     for (const Colonna& c : colonne)
         ui->ListView1->AddColumn(QString::fromUtf8(c.testo), c.larghezza / TwipsPerPixel, c.allineamento);
+    ImpostaColonne();
+}
+
+// The figures take the width their headings and longest values need, a
+// barcode's thirteen digits whole; the product's name takes the rest of the
+// list.
+void Carico::ImpostaColonne()
+{
+    widgets::KeyedList* l = ui->ListView1;
+    if (l->columnCount() <= cScadenza)
+        return;
+    const int margine = 2 * (l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1) + 8;
+    const QFontMetrics fm = l->fontMetrics();
+    const struct {
+        int colonna;
+        const char* campione;
+    } figure[] = {{cBarre, "0000000000000"}, {cQuantita, "99.999,999"},     {cUnita, "Kg"},
+                  {cCostoUnitario, "999.999,99"}, {cCostoTotale, "999.999,99"}, {cScadenza, "31/12/2026"}};
+    const QFontMetrics fmTitolo = l->header()->fontMetrics();
+    int cifre = 0;
+    for (const auto& f : figure) {
+        l->setColumnWidth(f.colonna, std::max(fmTitolo.horizontalAdvance(l->headerItem()->text(f.colonna)),
+                                              fm.horizontalAdvance(QLatin1String(f.campione))) + margine);
+        cifre += l->columnWidth(f.colonna);
+    }
+    // The window opens wide enough for a product name of some thirty letters
+    // beside the figures, in either language.
+    const int nome = fm.horizontalAdvance(QStringLiteral("Farina di grano tenero tipo 00")) + margine;
+    l->setMinimumWidth(cifre + nome + 2 * l->frameWidth() + l->verticalScrollBar()->sizeHint().width());
+    colonne::Riempi(l, 0, nome);
 }
 
 void Carico::Form_Activate()
@@ -538,6 +574,10 @@ void Carico::Carica(qint32 id)
     sfondo(ui->cboDocumento, kGrigio);
     txt1(0)->setReadOnly(true);
     sfondo(txt1(0), kGrigio);
+    // A name longer than its box shows from its start, not its end.
+    for (widgets::CodedCombo* c : {ui->cboDocumento, ui->cboPagamento, parte})
+        if (QLineEdit* e = c->lineEdit())
+            e->setCursorPosition(0);
 }
 
 void Carico::CaricaMovimenti(qint32 id)

@@ -103,6 +103,7 @@ private:
     void Form_Load();
     void Form_Activate();
     void Intestazione();
+    void ImpostaColonne();
     void collegaControlli();
     void scegliTipo(bool carico);
     void segnaModifica();

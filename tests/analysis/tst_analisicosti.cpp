@@ -20,6 +20,8 @@
 #include <QToolBar>
 #include <QTest>
 
+#include <cmath>
+
 using analysis::AnalisiCosti;
 
 namespace {
@@ -510,13 +512,16 @@ private slots:
         w.show();
         w.resize(11490 / 15, 7245 / 15);
         QCoreApplication::processEvents();
+        // (the summary's captions may hold the window a little wider than
+        // designed: the sheet's first column takes a third of that)
+        const int oltre = w.width() - 11490 / 15;
+        QVERIFY(oltre >= 0 && oltre < 60);
         const int lista = w.CmbListaAnalisi()->width();
-        const int colonne[3] = {w.Grid1()->columnWidth(0), w.Grid1()->columnWidth(1), w.Grid1()->columnWidth(2)};
-        QCOMPARE(colonne[0], 5400 / 15);
+        QCOMPARE(w.Grid1()->columnWidth(0), int(std::nearbyint(5400 + oltre * 15 / 3.0)) / 15);
         w.resize(11490 / 15 + 60, 7245 / 15);
         QCoreApplication::processEvents();
-        QCOMPARE(w.CmbListaAnalisi()->width(), lista + 60);
-        QCOMPARE(w.Grid1()->columnWidth(0), colonne[0] + 20);
+        QCOMPARE(w.CmbListaAnalisi()->width(), lista + 60 - oltre);
+        QCOMPARE(w.Grid1()->columnWidth(0), (5400 + 300) / 15);
         QCOMPARE(w.Grid1()->columnWidth(1), (1750 + 300) / 15);
         QCOMPARE(w.Grid1()->columnWidth(2), (2125 + 300) / 15);
         // the buttons stay beside the sheet

@@ -6,6 +6,7 @@
 // carried into the lines, the key filters and the in-place rename.
 
 #include "FinestraMenuProva.h"
+#include "services/Colori.h"
 
 #include "menus/Menu.h"
 #include "platform/widgets/CodedItems.h"
@@ -471,7 +472,7 @@ void TestMenu::figure()
     QCOMPARE(b.casella("txtPrezzoVCop")->text(), QStringLiteral("33,44"));
     QCOMPARE(b.c<QLabel>(QStringLiteral("lblPnl_13"))->text(), QStringLiteral("500"));
     QCOMPARE(b.c<QLabel>(QStringLiteral("lblPnl_18"))->text(), QStringLiteral("2.092"));
-    QCOMPARE(b.c<QLabel>(QStringLiteral("pnl2_7"))->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(b.c<QLabel>(QStringLiteral("pnl2_7"))->palette().color(QPalette::WindowText), ColoreTestoAvviso);
     // The stored costs are those shown.
     b.txt(0)->setText(QStringLiteral("Cena costata"));
     QVERIFY(b.w->cmdApplica_Click());
@@ -500,7 +501,7 @@ void TestMenu::tipoAllaCarta()
     QCOMPARE(b.pnl2(18), QStringLiteral(" Media % Doru Vaze"));
     QCOMPARE(b.pnl2(7), QString());
     QCOMPARE(b.w->CostoCopertoCorrente, 0.0);
-    QCOMPARE(b.c<QLabel>(QStringLiteral("pnl2_7"))->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    QCOMPARE(b.c<QLabel>(QStringLiteral("pnl2_7"))->palette().color(QPalette::WindowText), ColoreTestoSpento);
     // Back to a banquet type: the boxes open, an empty food cost takes the default.
     b.casella("txtDoruVaze")->clear();
     tipo->setListIndex(CercaCodiceLista(tipo, QStringLiteral("020")));

@@ -76,6 +76,10 @@ void TestRigheCarta::voce()
     if (i)
         QCOMPARE(v.left(65).right(i->size()), *i);     // the amount ends at 65
     QCOMPARE(v.mid(99, 1), tipo);
+    // what a narrow list draws: the description, and the amount whole
+    const auto [nome, cifra] = PartiVoceScelta(v, i.has_value());
+    QCOMPARE(cifra, i.value_or(QString()));
+    QCOMPARE(nome, i ? testo.left(testo.size() - i->size()).trimmed() : testo);
     QCOMPARE(TipoVoce(v), tipo);
     QCOMPARE(IdVoce(v), id);
 }

@@ -3,12 +3,14 @@
 // (yellow focus, Enter moving on, controls added later).
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
+#include "services/Colori.h"
 #include "services/Input.h"
 
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -301,6 +303,66 @@ private slots:
         QVERIFY(!FuocoLasciato(c, &dentro));
         QFocusEvent fuori(QEvent::FocusOut, Qt::TabFocusReason);
         QVERIFY(!FuocoLasciato(nullptr, &fuori));
+    }
+
+    // The contrast measure itself: its two ends and a known middle value.
+    void contrasto_data()
+    {
+        QTest::addColumn<QColor>("a");
+        QTest::addColumn<QColor>("b");
+        QTest::addColumn<double>("rapporto");
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("the same colour") << QColor(120, 30, 200) << QColor(120, 30, 200) << 1.0;
+        QTest::newRow("either order") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+        // pure red on white, a well-known 4.0
+        QTest::newRow("red on white") << QColor(255, 0, 0) << QColor(Qt::white) << 3.998;
+    }
+    void contrasto()
+    {
+        QFETCH(QColor, a);
+        QFETCH(QColor, b);
+        QFETCH(double, rapporto);
+        QVERIFY2(qAbs(Contrasto(a, b) - rapporto) < 0.01, qPrintable(QString::number(Contrasto(a, b))));
+    }
+
+    // Every text colour the windows draw reads on its background.
+    void tabellaColori()
+    {
+        const QList<CoppiaColori> tabella = TabellaColori();
+        QVERIFY(tabella.size() > 10);
+        QStringList illeggibili;
+        for (const CoppiaColori& c : tabella)
+            if (Contrasto(c.testo, c.sfondo) < kContrastoMinimo)
+                illeggibili << QStringLiteral("%1: %2 on %3, %4:1")
+                                   .arg(QLatin1String(c.uso), c.testo.name(), c.sfondo.name())
+                                   .arg(Contrasto(c.testo, c.sfondo), 0, 'f', 2);
+        QVERIFY2(illeggibili.isEmpty(), qPrintable(illeggibili.join(QLatin1Char('\n'))));
+    }
+
+    // A disabled caption, box or button of a working window reads on the
+    // window's ground, on white and on a locked box's grey; a control that
+    // sets its own background keeps the readable disabled text.
+    void testoDisabilitato()
+    {
+        QWidget finestra;
+        TestoDisabilitatoLeggibile(&finestra);
+        auto* etichetta = new QLabel(QStringLiteral("Ricetta Base"), &finestra);
+        auto* casella = new QLineEdit(QStringLiteral("10"), &finestra);
+        auto* scelta = new QRadioButton(QStringLiteral("Pasta"), &finestra);
+        ColoreSfondo(casella, ColoreSfondoGrigio);
+        QPalette p = scelta->palette();
+        p.setColor(QPalette::Window, ColoreSfondoGrigio);
+        scelta->setPalette(p);
+        for (QWidget* w : std::initializer_list<QWidget*>{etichetta, casella, scelta})
+            w->setEnabled(false);
+        const auto leggibile = [](QWidget* w, QPalette::ColorRole testo, QPalette::ColorRole sfondo) {
+            const QPalette& q = w->palette();
+            return Contrasto(q.color(QPalette::Disabled, testo), q.color(QPalette::Disabled, sfondo));
+        };
+        QVERIFY(leggibile(etichetta, QPalette::WindowText, QPalette::Window) >= kContrastoMinimo);
+        QVERIFY(leggibile(casella, QPalette::Text, QPalette::Base) >= kContrastoMinimo);
+        QVERIFY(leggibile(scelta, QPalette::WindowText, QPalette::Window) >= kContrastoMinimo);
+        QCOMPARE(casella->palette().color(QPalette::Disabled, QPalette::Text), ColoreTestoDisabilitato);
     }
 };
 

@@ -601,26 +601,6 @@ void ScrittureRaggruppate::Chiudi()
 
 namespace costing {
 
-namespace {
-thread_local RicetteRinviate* s_rinviate = nullptr;
-}
-
-RicetteRinviate::RicetteRinviate()
-    : m_prima(s_rinviate)
-{
-    s_rinviate = this;
-}
-
-RicetteRinviate::~RicetteRinviate()
-{
-    s_rinviate = m_prima;
-}
-
-RicetteRinviate* RicetteRinviate::attive()
-{
-    return s_rinviate;
-}
-
 void RicetteRinviate::Imposta(qint64 id, int colonna, double valore, const QVariant& memorizzato)
 {
     auto it = m_voci.find(id);
@@ -665,26 +645,6 @@ void RicetteRinviate::Scrivi(dao::Database& db)
     }
     m_ordine.clear();
     m_voci.clear();
-}
-
-namespace {
-thread_local LettureCondivise* s_letture = nullptr;
-}
-
-LettureCondivise::LettureCondivise()
-    : m_prima(s_letture)
-{
-    s_letture = this;
-}
-
-LettureCondivise::~LettureCondivise()
-{
-    s_letture = m_prima;
-}
-
-LettureCondivise* LettureCondivise::attive()
-{
-    return s_letture;
 }
 
 } // namespace costing

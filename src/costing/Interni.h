@@ -176,6 +176,25 @@ void ErroreBasi(const std::exception& e);
 void ErroreRicette(const std::exception& e);
 void ErrorePrezzi(const std::exception& e);
 
+// An object living on this thread's stack for one product save's work, the
+// one the rewrites find while it lives (a nested one hides the outer one
+// until it goes).
+template <class T>
+class AttivoNelSalvataggio {
+public:
+    AttivoNelSalvataggio(const AttivoNelSalvataggio&) = delete;
+    AttivoNelSalvataggio& operator=(const AttivoNelSalvataggio&) = delete;
+    static T* attive() { return s_attivo; }
+
+protected:
+    AttivoNelSalvataggio() : m_prima(s_attivo) { s_attivo = static_cast<T*>(this); }
+    ~AttivoNelSalvataggio() { s_attivo = m_prima; }
+
+private:
+    T* m_prima;
+    static inline thread_local T* s_attivo = nullptr;
+};
+
 // The recipe figures the second and third rewrites of one product save
 // compute, kept while the save's work runs and written at its end, once a
 // recipe and only where they differ from what stood before the work: the
@@ -183,15 +202,10 @@ void ErrorePrezzi(const std::exception& e);
 // just computed, and inside the work's one transaction only the last value
 // counts. While one lives on this thread the two hand their recipe figures
 // to it instead of writing them (nothing else reads them meanwhile).
-class RicetteRinviate {
+class RicetteRinviate : public AttivoNelSalvataggio<RicetteRinviate> {
 public:
     // The columns, in the order the second rewrite reads them.
     enum Colonna { CostoPorzione, CostoKg, PrezzoV, Nutriente0, NumeroColonne = Nutriente0 + NumeroNutrienti };
-    RicetteRinviate();
-    ~RicetteRinviate();
-    RicetteRinviate(const RicetteRinviate&) = delete;
-    RicetteRinviate& operator=(const RicetteRinviate&) = delete;
-    static RicetteRinviate* attive();
 
     // The new value of a column of recipe `id`; `memorizzato` is what the
     // archive holds (the first one given for a column counts).
@@ -206,7 +220,6 @@ private:
     };
     QVector<qint64> m_ordine;
     QHash<qint64, Voce> m_voci;
-    RicetteRinviate* m_prima = nullptr;
 };
 
 // The ingredient rows and products the second rewrite of one product save
@@ -215,22 +228,14 @@ private:
 // first rewrite prices its base products before the second reads them).
 // While one lives on this thread the second reads into it and the third
 // takes from it the recipes it holds; it goes with the save's work.
-class LettureCondivise {
+class LettureCondivise : public AttivoNelSalvataggio<LettureCondivise> {
 public:
-    LettureCondivise();
-    ~LettureCondivise();
-    LettureCondivise(const LettureCondivise&) = delete;
-    LettureCondivise& operator=(const LettureCondivise&) = delete;
-    static LettureCondivise* attive();
 
     // Products read with their nutrition values, and each recipe's rows in
     // the order of their positions (a recipe read without rows is held
     // empty), pointing into `prodotti`.
     TabellaProdotti prodotti;
     QHash<qint64, QVector<RigaProdotto>> righe;
-
-private:
-    LettureCondivise* m_prima = nullptr;
 };
 
 // Groups the single-row writes of one recalculation into one transaction of

@@ -1,4 +1,5 @@
 #include "services/Impostazioni.h"
+#include "services/Manutenzione.h"
 
 #include "platform/ini/ProfileFile.h"
 #include "services/Formato.h"
@@ -461,6 +462,7 @@ void ApriArchivio()
     Globali& g = G();
     ChiudiArchivio();
     g.DB = g.WS.OpenDatabase(PercorsoDatabase(), PasswordArchivio());
+    AggiungiIndiciLettura(g.DB.handle());
 }
 
 void ChiudiArchivio()

@@ -118,6 +118,51 @@ void fallimento(const char* codice, int numero, const QString& descrizione)
 
 } // namespace
 
+QStringList IndiciLettura()
+{
+    static const QStringList indici = [] {
+        QStringList out;
+        const QString testo = testoCatalogo();
+        const qsizetype da = testo.indexOf(QLatin1String("-- Indexes for the program's own reads"));
+        if (da < 0)
+            return out;
+        // The statements without the comment lines among them.
+        QStringList linee;
+        for (const QString& l : testo.mid(da).split(QLatin1Char('\n')))
+            if (!l.trimmed().startsWith(QLatin1String("--")))
+                linee << l;
+        for (const QString& parte : linee.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
+            const QString istruzione = parte.trimmed();
+            if (istruzione.startsWith(QLatin1String("CREATE INDEX "), Qt::CaseInsensitive))
+                out << istruzione;
+        }
+        return out;
+    }();
+    return indici;
+}
+
+void AggiungiIndiciLettura(sqlite3* db)
+{
+    try {
+        const QStringList presenti = righe(db, "SELECT name FROM sqlite_master WHERE type = 'index'");
+        QStringList mancanti;
+        for (const QString& istruzione : IndiciLettura())
+            if (!presenti.contains(istruzione.section(QLatin1Char('"'), 1, 1)))
+                mancanti << istruzione;
+        if (mancanti.isEmpty())
+            return;
+        // A file held by another session is not waited for.
+        const QString attesa = righe(db, "PRAGMA busy_timeout").value(0);
+        esegui(db, "PRAGMA busy_timeout = 0");
+        for (const QString& istruzione : std::as_const(mancanti))
+            if (sqlite3_exec(db, istruzione.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                break;
+        esegui(db, QStringLiteral("PRAGMA busy_timeout = %1").arg(attesa.toInt()).toUtf8().constData());
+    } catch (const std::exception&) {
+        // Without the indexes the reads are only slower.
+    }
+}
+
 QStringList TabelleArchivio()
 {
     return {QStringLiteral("Prodotti"), QStringLiteral("Ricette"), QStringLiteral("Ingredienti"),

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3;
+
 // Checks the archive file's integrity; index damage is rebuilt and checked
 // again. True when the file is sound (afterwards). Otherwise shows message 28
 // with what the check found and returns false. Shows status 185 while it
@@ -56,6 +58,14 @@ EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QS
 bool VerificaArchivio(ModoControllo modo = ModoControllo::Completo);
 // The whole check of any file, silent.
 bool VerificaArchivio(const QString& file, const QString& password, QString* motivo = nullptr);
+
+// The indexes the catalogue adds for the program's own reads (the statements
+// after its "Indexes for the program's own reads" heading).
+QStringList IndiciLettura();
+// Creates those the open archive lacks. A file that cannot be written now
+// (read-only, or held by another session: nothing waits for it) keeps
+// without them until it is next opened; the reads only take longer.
+void AggiungiIndiciLettura(sqlite3* db);
 
 // The tables the start-up requires (those the program cannot start without).
 QStringList TabelleArchivio();

@@ -10,6 +10,7 @@
 #include "support/Archivi.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -309,6 +310,91 @@ private slots:
         } else {
             QVERIFY(m_box.boxes.isEmpty());
         }
+    }
+
+    // An archive made before the read indexes gets them when it is opened,
+    // with its rows as they were; one that cannot be written now opens at
+    // once without them and gets them at a later opening.
+    void indiciLettura_data()
+    {
+        QTest::addColumn<QString>("impedimento");
+        QTest::newRow("an archive without them") << "";
+        QTest::newRow("held by another session's write") << "scrittura";
+        QTest::newRow("opened read-only") << "sola lettura";
+    }
+    void indiciLettura()
+    {
+        QFETCH(QString, impedimento);
+        const QStringList indici = IndiciLettura();
+        QCOMPARE(indici.size(), 2);
+        QStringList nomi;
+        QString senza;
+        for (const QString& istruzione : indici) {
+            QVERIFY2(istruzione.startsWith(QStringLiteral("CREATE INDEX \"Ingredienti.")), qPrintable(istruzione));
+            nomi << istruzione.section(QLatin1Char('"'), 1, 1);
+            senza += QStringLiteral(";\nDROP INDEX \"%1\"").arg(nomi.last());
+        }
+        const QString file = m_dir.filePath(QStringLiteral("indici.mdb"));
+        QFile::remove(file);
+        creaArchivio(file, 0, QStringLiteral(
+            "INSERT INTO \"Ingredienti\" (\"Id_Ricetta\", \"Id_Prodotto\", \"Posizione\", \"Quantita\") "
+            "VALUES (7, 3, 1, 0.25), (7, 4, 2, 1.5), (8, 3, 1, 2)") + senza);
+        // The first column of a statement's rows, straight from the engine.
+        const auto colonna = [](const dao::Database& db, const char* sql) {
+            QStringList out;
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db.handle(), sql, -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+            return out;
+        };
+        const auto presenti = [&](const dao::Database& db) {
+            int n = 0;
+            for (const QString& nome : colonna(db, "SELECT name FROM sqlite_master WHERE type = 'index'"))
+                n += nomi.contains(nome);
+            return n;
+        };
+        dao::Workspace altro(QStringLiteral("Altro"));
+        dao::Database tiene;
+        if (impedimento == QLatin1String("scrittura")) {
+            tiene = altro.OpenDatabase(file, Password);
+            QVERIFY(supporto::EseguiGrezzo(tiene, QStringLiteral("BEGIN IMMEDIATE")));
+        }
+        {
+            dao::Workspace ws;
+            dao::Database db = ws.OpenDatabase(file, Password, impedimento == QLatin1String("sola lettura"));
+            QElapsedTimer t;
+            t.start();
+            AggiungiIndiciLettura(db.handle());
+            QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+            QCOMPARE(presenti(db), impedimento.isEmpty() ? 2 : 0);
+            // The wait for a busy file stays the connection's own.
+            QCOMPARE(colonna(db, "PRAGMA busy_timeout"), QStringList{QStringLiteral("5000")});
+            db.Close();
+            ws.Close();
+        }
+        if (tiene.isOpen()) {
+            QVERIFY(supporto::EseguiGrezzo(tiene, QStringLiteral("ROLLBACK")));
+            tiene.Close();
+        }
+        dao::Workspace ws;
+        dao::Database db = ws.OpenDatabase(file, Password);
+        AggiungiIndiciLettura(db.handle());
+        QCOMPARE(presenti(db), 2);
+        // Nothing else changed: the rows read through the new index are the
+        // rows stored.
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral(
+            "SELECT Id_Ricetta, Id_Prodotto, Quantita, Posizione FROM Ingredienti WHERE Id_Ricetta IN (7, 8) "
+            "ORDER BY Id_Ricetta, Id_Ingrediente"), dao::dbOpenForwardOnly);
+        QStringList letti;
+        for (; !rs.Eof(); rs.MoveNext())
+            letti << QStringLiteral("%1:%2:%3:%4").arg(rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString(),
+                                                       rs.Fields(2).Value().toString(), rs.Fields(3).Value().toString());
+        rs.Close();
+        QCOMPARE(letti, (QStringList{"7:3:0.25:1", "7:4:1.5:2", "8:3:2:1"}));
+        QVERIFY(VerificaArchivio(file, Password));
+        db.Close();
     }
 };
 

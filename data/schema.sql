@@ -805,8 +805,9 @@ CREATE TABLE "x rptAnalisiCosti" (
 CREATE UNIQUE INDEX "x rptAnalisiCosti.Id_Riga" ON "x rptAnalisiCosti"("Riga", "Progr");
 
 -- Indexes for the program's own reads, beside the design's: a recipe's
--- ingredient rows and a product's recipes come from the index alone, in the
--- order of the rows' ids. An archive that lacks them gets them when it is
--- opened; they change no table and no value.
+-- ingredient rows and courses and a product's recipes come from the index
+-- alone, in the order of the rows' ids. An archive that lacks them gets
+-- them when it is opened; they change no table and no value.
 CREATE INDEX "Ingredienti.Righe_Ricetta" ON "Ingredienti"("Id_Ricetta", "Id_Ingrediente", "Id_Prodotto", "Quantita", "Posizione");
 CREATE INDEX "Ingredienti.Ricette_Prodotto" ON "Ingredienti"("Id_Prodotto", "Id_Ingrediente", "Id_Ricetta");
+CREATE INDEX "Classificazioni.Portate_Ricetta" ON "Classificazioni"("Id_Ricetta", "Id_Classificazione", "Id_Portata");

@@ -326,11 +326,11 @@ private slots:
     {
         QFETCH(QString, impedimento);
         const QStringList indici = IndiciLettura();
-        QCOMPARE(indici.size(), 2);
+        QCOMPARE(indici.size(), 3);
         QStringList nomi;
         QString senza;
         for (const QString& istruzione : indici) {
-            QVERIFY2(istruzione.startsWith(QStringLiteral("CREATE INDEX \"Ingredienti.")), qPrintable(istruzione));
+            QVERIFY2(istruzione.startsWith(QStringLiteral("CREATE INDEX \"")), qPrintable(istruzione));
             nomi << istruzione.section(QLatin1Char('"'), 1, 1);
             senza += QStringLiteral(";\nDROP INDEX \"%1\"").arg(nomi.last());
         }
@@ -368,7 +368,7 @@ private slots:
             t.start();
             AggiungiIndiciLettura(db.handle());
             QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
-            QCOMPARE(presenti(db), impedimento.isEmpty() ? 2 : 0);
+            QCOMPARE(presenti(db), impedimento.isEmpty() ? 3 : 0);
             // The wait for a busy file stays the connection's own.
             QCOMPARE(colonna(db, "PRAGMA busy_timeout"), QStringList{QStringLiteral("5000")});
             db.Close();
@@ -381,7 +381,7 @@ private slots:
         dao::Workspace ws;
         dao::Database db = ws.OpenDatabase(file, Password);
         AggiungiIndiciLettura(db.handle());
-        QCOMPARE(presenti(db), 2);
+        QCOMPARE(presenti(db), 3);
         // Nothing else changed: the rows read through the new index are the
         // rows stored.
         dao::Recordset rs = db.OpenRecordset(QStringLiteral(

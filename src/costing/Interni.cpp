@@ -298,8 +298,10 @@ bool Scansione(dao::Database& db, Accesso accesso, const char* tabella, const ch
 // the keys `chiavi`, either by keys in blocks or, for a walk over the table,
 // without its WHERE clause; `riga` gets the rows whose key (first column) is
 // asked for, each once.
+// A walk also hands the rows not asked for to `altre`, when given.
 void LeggiPer(dao::Database& db, const QString& sql, const QVector<qint64>& chiavi, bool scansione,
-              const std::function<void(const dao::Recordset&)>& riga)
+              const std::function<void(const dao::Recordset&)>& riga,
+              const std::function<void(const dao::Recordset&)>& altre = {})
 {
     if (!scansione) {
         PerBlocchi(db, sql, Varianti(chiavi), riga);
@@ -328,6 +330,8 @@ void LeggiPer(dao::Database& db, const QString& sql, const QVector<qint64>& chia
         if (perFlag ? (*chiave >= 0 && size_t(*chiave) < flag.size() && flag[size_t(*chiave)])
                     : chieste.contains(*chiave))
             riga(rs);
+        else if (altre)
+            altre(rs);
     }
     rs.Close();
 }
@@ -344,6 +348,28 @@ void LeggiChiavi(dao::Database& db, const QString& sql, const QVector<qint64>& c
     LeggiPer(db, sql, chiavi, scansione, riga);
 }
 
+namespace {
+
+// The product of the current row of LeggiProdotti's statement.
+Ingrediente ProdottoLetto(const dao::Recordset& rs, bool nutrizione, Lettura lettura)
+{
+    Ingrediente p;
+    p.idProdotto = Intero(rs, 0);
+    p.prezzo = NumeroLetto(rs, 1, lettura, p.leggibile);
+    p.qtaContenuta = NumeroLetto(rs, 2, lettura, p.leggibile);
+    p.unitaPeso = TestoUguale(rs, 3, QLatin1StringView("010"));
+    p.pesoRiferimento = NumeroLetto(rs, 4, lettura, p.leggibile);
+    if (nutrizione) {
+        p.idBase = TestoPulito(rs, 5);
+        p.percScarto = NumeroLetto(rs, 6, lettura, p.leggibile);
+        for (int n = 0; n < NumeroNutrienti; ++n)
+            p.nutrienti[n] = NumeroLetto(rs, 7 + n, lettura, p.leggibile);
+    }
+    return p;
+}
+
+} // namespace
+
 void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizione,
                    Lettura lettura, TabellaProdotti& prodotti, Accesso accesso)
 {
@@ -353,34 +379,44 @@ void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizion
     static const QString conNutrizione = sql.arg(QStringLiteral("%1"), QStringLiteral(
         ", Id_Base, PercScarto, KiloCalorie, Proteine, Lipidi, Glucidi, Fibre"));
     static const QString soloCosto = sql.arg(QStringLiteral("%1"), QString());
+    LettureCondivise* condivise = LettureCondivise::attive();
     QVector<qint64> mancanti;
     IdVisti visti;
-    for (qint64 id : ids)
-        if (prodotti.find(id) == prodotti.end() && visti.nuovo(id)) {
-            mancanti.append(id);
+    for (qint64 id : ids) {
+        if (prodotti.find(id) != prodotti.end() || !visti.nuovo(id))
+            continue;
+        // Read whole earlier in the save, it is what a read now would give.
+        if (condivise) {
+            const auto r = condivise->riserva.find(id);
+            if (r != condivise->riserva.end() && r->second.leggibile) {
+                prodotti.emplace(id, r->second);
+                continue;
+            }
         }
+        mancanti.append(id);
+    }
     if (mancanti.isEmpty())
         return;
     std::sort(mancanti.begin(), mancanti.end());
     prodotti.reserve(prodotti.size() + size_t(mancanti.size()));
     const bool scansione = Scansione(db, accesso, "Prodotti", "Id_Prodotto", mancanti.size());
-    LeggiPer(db, nutrizione ? conNutrizione : soloCosto, mancanti, scansione,
-             [&](const dao::Recordset& rs) {
-        Ingrediente p;
-        p.idProdotto = Intero(rs, 0);
-        p.prezzo = NumeroLetto(rs, 1, lettura, p.leggibile);
-        p.qtaContenuta = NumeroLetto(rs, 2, lettura, p.leggibile);
-        p.unitaPeso = TestoUguale(rs, 3, QLatin1StringView("010"));
-        p.pesoRiferimento = NumeroLetto(rs, 4, lettura, p.leggibile);
-        if (nutrizione) {
-            p.idBase = TestoPulito(rs, 5);
-            p.percScarto = NumeroLetto(rs, 6, lettura, p.leggibile);
-            for (int n = 0; n < NumeroNutrienti; ++n)
-                p.nutrienti[n] = NumeroLetto(rs, 7 + n, lettura, p.leggibile);
-        }
+    const auto chiesto = [&](const dao::Recordset& rs) {
+        Ingrediente p = ProdottoLetto(rs, nutrizione, lettura);
         const qint64 id = p.idProdotto;
         prodotti.insert_or_assign(id, std::move(p));
-    });
+    };
+    // Inside a product save a walk over the table keeps the products it
+    // passes, read tolerantly, for the save's later reads.
+    if (condivise && scansione && nutrizione) {
+        LeggiPer(db, conNutrizione, mancanti, scansione, chiesto, [&](const dao::Recordset& rs) {
+            Ingrediente p = ProdottoLetto(rs, true, Lettura::Tollerante);
+            const qint64 id = p.idProdotto;
+            if (prodotti.find(id) == prodotti.end())
+                condivise->riserva.insert_or_assign(id, std::move(p));
+        });
+        return;
+    }
+    LeggiPer(db, nutrizione ? conNutrizione : soloCosto, mancanti, scansione, chiesto);
 }
 
 QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVector<qint64>& ricette,

@@ -91,7 +91,8 @@ enum class Accesso { Automatico, PerChiave, Scansione };
 
 // Reads into `prodotti` those of `ids` it does not hold yet; an id of no
 // product is left out. Without `nutrizione` only the columns of cost and
-// weight are read.
+// weight are read. Inside a product save the products a walk over the table
+// passes are kept for the save's later reads (LettureCondivise::riserva).
 void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizione,
                    Lettura lettura, TabellaProdotti& prodotti,
                    Accesso accesso = Accesso::Automatico);
@@ -225,7 +226,8 @@ private:
 // The ingredient rows and products the second rewrite of one product save
 // reads, kept for the third while the save's work runs: nothing in the work
 // writes an ingredient row, and no product is written between the two (the
-// first rewrite prices its base products before the second reads them).
+// first rewrite prices its base products before the second reads them, the
+// third writes its prices at its end).
 // While one lives on this thread the second reads into it and the third
 // takes from it the recipes it holds; it goes with the save's work.
 class LettureCondivise : public AttivoNelSalvataggio<LettureCondivise> {
@@ -236,6 +238,11 @@ public:
     // empty), pointing into `prodotti`.
     TabellaProdotti prodotti;
     QHash<qint64, QVector<RigaProdotto>> righe;
+    // The products a walk over the whole table passed without being asked
+    // for them, read tolerantly with their nutrition values: one read whole
+    // (`leggibile`) stands for a read of it later in the save, any other is
+    // read again, so a value that cannot be read fails where it failed.
+    TabellaProdotti riserva;
 };
 
 // Groups the single-row writes of one recalculation into one transaction of

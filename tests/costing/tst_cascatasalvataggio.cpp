@@ -67,6 +67,7 @@ class TestCascataSalvataggio : public QObject {
 private slots:
     void tuttoONiente_data();
     void tuttoONiente();
+    void comeLeTreDaSole_data();
     void comeLeTreDaSole();
     void sondaUccisione();
 };
@@ -137,11 +138,32 @@ void TestCascataSalvataggio::tuttoONiente()
 }
 
 // The save's work shares what the second rewrite reads with the third: it
-// writes every figure the three write when each runs on its own. Recipe R3
-// is read by the second (it holds X) and holds PB2, whose price only the
-// third changes, two levels up: R3's last figures must take PB2's new price.
+// writes every figure the three write when each runs on its own, or fails
+// as they fail. Recipe R3 is read by the second (it holds X) and holds PB2,
+// whose price only the third changes, two levels up: R3's last figures must
+// take PB2's new price. With 300 more products in a recipe holding X the
+// second reads its products by a walk over the table, which passes product
+// Z: Z is in recipe R4, which only the third reads, and one of Z's values
+// cannot be read.
+void TestCascataSalvataggio::comeLeTreDaSole_data()
+{
+    QTest::addColumn<int>("altri");          // products of one more recipe holding X
+    QTest::addColumn<QString>("colonnaZ");   // Z's column holding a text
+    QTest::addColumn<QString>("box");        // the box of both ways ("" none)
+
+    QTest::newRow("products read by key") << 0 << QString() << QString();
+    QTest::newRow("a walk over the products") << 300 << QString() << QString();
+    // The third reads no nutrition values: Z's do not matter to it.
+    QTest::newRow("a walk passing calories that cannot be read") << 300 << "KiloCalorie" << QString();
+    // A contents that cannot be read fails the third, whatever read Z first.
+    QTest::newRow("a walk passing a contents that cannot be read") << 300 << "QtaContenuta" << "13 Type mismatch";
+}
+
 void TestCascataSalvataggio::comeLeTreDaSole()
 {
+    QFETCH(int, altri);
+    QFETCH(QString, colonnaZ);
+    QFETCH(QString, box);
     Cucina insieme, sole;
     for (Cucina* c : {&insieme, &sole}) {
         // A weight for B2, whose nutrition the second reads through R3.
@@ -150,20 +172,48 @@ void TestCascataSalvataggio::comeLeTreDaSole()
         const qint64 r3 = c->a.ricetta({{"Porzioni", 2}, {"PesoPorzione", 200}, {"Ricarico", 40}},
                                        {{c->x, 0.3}, {c->pb2, 0.5}});
         QVERIFY(r3 > 0);
+        QList<ArchivioProva::Riga> righe{{c->x, 0.1}};
+        for (int i = 0; i < altri; ++i)
+            righe.append({c->a.prodotto({{"Prezzo", 1 + i % 7}, {"KiloCalorie", i}}), 0.01});
+        if (altri > 0)
+            c->a.ricetta({{"Porzioni", 10}, {"PesoPorzione", 100}}, righe);
+        const qint64 z = c->a.prodotto({{"Prezzo", 4}, {"QtaContenuta", 2}, {"KiloCalorie", 30}});
+        c->a.ricetta({{"Porzioni", 2}, {"PesoPorzione", 150}}, {{c->pb2, 0.2}, {z, 0.3}});
+        if (!colonnaZ.isEmpty())
+            QVERIFY(supporto::EseguiGrezzo(
+                c->a.db(), QStringLiteral("UPDATE Prodotti SET %1 = 'molto' WHERE Id_Prodotto = %2").arg(colonnaZ).arg(z)));
     }
     const QList<QVariantList> prima = insieme.cifre();
     QCOMPARE(sole.cifre(), prima);
 
+    // Which walks over the products the save makes.
+    QStringList letture;
+    sqlite3_trace_v2(insieme.a.db().handle(), SQLITE_TRACE_STMT, [](unsigned, void* c, void* p, void*) {
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(p)));
+        if (sql.contains(QLatin1String("FROM Prodotti")) && !sql.contains(QLatin1String("WHERE")))
+            static_cast<QStringList*>(c)->append(sql);
+        return 0;
+    }, &letture);
     BoxRegistrati boxes;
-    QVERIFY2(insieme.esegui(), qPrintable(boxes.testo()));
+    QCOMPARE(insieme.esegui(), box.isEmpty());
+    sqlite3_trace_v2(insieme.a.db().handle(), 0, nullptr, nullptr);
+    QCOMPARE(letture.isEmpty(), altri == 0);
+    QCOMPARE(boxes.conta(), box.isEmpty() ? 0 : 1);
+    QVERIFY2(boxes.testo().startsWith(box), qPrintable(boxes.testo()));
+
     const QString x = QString::number(sole.x);
     AggiornaRicetteBase(x, sole.a.db());
     RicalcolaRicetteProdotto(x, sole.a.db());
-    QVERIFY(AggiornaPrezziRicette(x, sole.a.db()));
-    QCOMPARE(boxes.conta(), 0);
+    QCOMPARE(AggiornaPrezziRicette(x, sole.a.db()), box.isEmpty());
+    QCOMPARE(boxes.conta(), box.isEmpty() ? 0 : 2);
 
-    QVERIFY(insieme.cifre() != prima);
-    QCOMPARE(insieme.cifre(), sole.cifre());
+    if (box.isEmpty())
+        QVERIFY(insieme.cifre() != prima);
+    else
+        QCOMPARE(insieme.cifre(), prima);
+    // Apart, what the first two wrote stays after the third failed.
+    if (box.isEmpty())
+        QCOMPARE(insieme.cifre(), sole.cifre());
 }
 
 // A child process runs the rewrites and is killed at one point of its writes,

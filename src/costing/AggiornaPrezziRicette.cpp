@@ -198,6 +198,34 @@ private:
             "SELECT Id_Ricetta, PesoOttenuto, Ricarico, CostoKg, PrezzoV FROM Ricette "
             "WHERE Id_Ricetta IN (%1)");
         std::sort(ids.begin(), ids.end());
+        const auto leggiRicetta = [&](const dao::Recordset& rs, bool diBase) {
+            const qint64 id = Intero(rs, 0);
+            Nodo& n = m_nodi[id];
+            n.classificata = true;
+            n.pesoOttenuto = Numero(rs, 1);
+            n.ricarico = Numero(rs, 2);
+            n.base = diBase;
+            n.costoKg = rs.Fields(3).Value();
+            n.prezzoV = rs.Fields(4).Value();
+        };
+        if (!PerScansione(m_db, "Ricette", "Id_Ricetta", ids.size())) {
+            // By keys, one statement: each recipe's rows come with its
+            // classifications in the order of their ids, the first one counts.
+            static const QString sqlInsieme = QStringLiteral(
+                "SELECT Ricette.Id_Ricetta, Ricette.PesoOttenuto, Ricette.Ricarico, Ricette.CostoKg, "
+                "Ricette.PrezzoV, Classificazioni.Id_Portata "
+                "FROM Ricette INNER JOIN Classificazioni ON Ricette.Id_Ricetta = Classificazioni.Id_Ricetta "
+                "WHERE Ricette.Id_Ricetta IN (%1) ORDER BY Ricette.Id_Ricetta, Classificazioni.Id_Classificazione");
+            qint64 ultima = -1;
+            PerBlocchi(m_db, sqlInsieme, Varianti(ids), [&](const dao::Recordset& rs) {
+                const qint64 id = Intero(rs, 0);
+                if (id == ultima)
+                    return;                    // a second classification row
+                ultima = id;
+                leggiRicetta(rs, TestoUguale(rs, 5, QLatin1StringView("200")));
+            });
+            return;
+        }
         // The first classification of a recipe by its id: the first one met
         // in key order, and in the table's order on a walk too.
         QHash<qint64, bool> base;
@@ -211,14 +239,7 @@ private:
             if (base.contains(id))
                 classificate.append(id);
         LeggiChiavi(m_db, sqlRicette, classificate, "Ricette", "Id_Ricetta", [&](const dao::Recordset& rs) {
-            const qint64 id = Intero(rs, 0);
-            Nodo& n = m_nodi[id];
-            n.classificata = true;
-            n.pesoOttenuto = Numero(rs, 1);
-            n.ricarico = Numero(rs, 2);
-            n.base = base.value(id);
-            n.costoKg = rs.Fields(3).Value();
-            n.prezzoV = rs.Fields(4).Value();
+            leggiRicetta(rs, base.value(Intero(rs, 0)));
         });
     }
 

@@ -338,6 +338,11 @@ void LeggiPer(dao::Database& db, const QString& sql, const QVector<qint64>& chia
 
 } // namespace
 
+bool PerScansione(dao::Database& db, const char* tabella, const char* colonnaChiave, qsizetype richieste)
+{
+    return Scansione(db, Accesso::Automatico, tabella, colonnaChiave, richieste);
+}
+
 void LeggiChiavi(dao::Database& db, const QString& sql, const QVector<qint64>& chiavi,
                  const char* tabella, const char* colonnaChiave,
                  const std::function<void(const dao::Recordset&)>& riga)

@@ -78,6 +78,9 @@ using TabellaProdotti = std::unordered_map<qint64, Ingrediente>;
 void LeggiChiavi(dao::Database& db, const QString& sql, const QVector<qint64>& chiavi,
                  const char* tabella, const char* colonnaChiave,
                  const std::function<void(const dao::Recordset&)>& riga);
+// Whether LeggiChiavi reads `richieste` keys of `colonnaChiave` in `tabella`
+// by a walk over the table.
+bool PerScansione(dao::Database& db, const char* tabella, const char* colonnaChiave, qsizetype richieste);
 
 // How numbers that cannot be read are taken: the recalculations fail on
 // them (type mismatch), the serving cost leaves their rows out.

@@ -374,19 +374,14 @@ namespace costing {
 
 void RicalcolaPrezzi(dao::Database& db, qint64 idp)
 {
-    ScrittureRaggruppate scritture(db);
-    try {
+    ConScrittureRaggruppate(db, [&] {
         Cascata cascata(db);
         const QVector<qint64> primo = cascata.Utilizzatori({idp}).value(idp);
         if (!primo.isEmpty()) {
             cascata.Esplora(primo);
             cascata.Esegui(primo);
         }
-    } catch (...) {
-        scritture.Chiudi();
-        throw;
-    }
-    scritture.Chiudi();
+    });
 }
 
 void ErrorePrezzi(const std::exception& e)
@@ -399,13 +394,5 @@ void ErrorePrezzi(const std::exception& e)
 
 bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db)
 {
-    try {
-        RicalcolaPrezzi(db, IdNumerico(idProdotto));
-        return true;
-    } catch (const std::exception& e) {
-        if (CascataConEccezioni::attiva())
-            throw;
-        ErrorePrezzi(e);
-        return false;
-    }
+    return RicalcoloDaSolo(RicalcolaPrezzi, ErrorePrezzi, idProdotto, db);
 }

@@ -92,8 +92,7 @@ namespace costing {
 
 void RicalcolaBasi(dao::Database& db, qint64 idp)
 {
-    ScrittureRaggruppate scritture(db);
-    try {
+    ConScrittureRaggruppate(db, [&] {
         // One row per matching ingredient row: a base recipe holding the
         // product twice is computed twice, with the same result. The
         // order is the order the rows were written, so a failure always
@@ -146,11 +145,7 @@ void RicalcolaBasi(dao::Database& db, qint64 idp)
                        dao::dbFailOnError);
             memorizzati.Scritti(ricetta.id, nuovi);
         }
-    } catch (...) {
-        scritture.Chiudi();
-        throw;
-    }
-    scritture.Chiudi();
+    });
 }
 
 void ErroreBasi(const std::exception& e)
@@ -162,13 +157,7 @@ void ErroreBasi(const std::exception& e)
 
 void AggiornaRicetteBase(const QString& idProdotto, dao::Database db)
 {
-    try {
-        RicalcolaBasi(db, IdNumerico(idProdotto));
-    } catch (const std::exception& e) {
-        if (CascataConEccezioni::attiva())
-            throw;
-        ErroreBasi(e);
-    }
+    RicalcoloDaSolo(RicalcolaBasi, ErroreBasi, idProdotto, db);
 }
 
 namespace {
@@ -291,8 +280,7 @@ void RicalcolaRicette(dao::Database& db, qint64 idp)
     static const QString diretto = colonne + QStringLiteral(
         "Ingredienti.Id_Prodotto = ? ORDER BY Ingredienti.Id_Ingrediente");
 
-    ScrittureRaggruppate scritture(db);
-    try {
+    ConScrittureRaggruppate(db, [&] {
         // Only recipes other than base recipes are written here, and what
         // is written on one that a product stands for is kept up to date
         // in `basi`.
@@ -324,11 +312,7 @@ void RicalcolaRicette(dao::Database& db, qint64 idp)
             for (const RigaLista& ricetta : lista)
                 RicalcolaRicetta(db, basi, memorizzati, ricetta, righe.value(ricetta.id));
         }
-    } catch (...) {
-        scritture.Chiudi();
-        throw;
-    }
-    scritture.Chiudi();
+    });
 }
 
 void ErroreRicette(const std::exception& e)
@@ -340,17 +324,25 @@ void ErroreRicette(const std::exception& e)
 
 void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db)
 {
-    try {
-        RicalcolaRicette(db, IdNumerico(idProdotto));
-    } catch (const std::exception& e) {
-        if (CascataConEccezioni::attiva())
-            throw;
-        ErroreRicette(e);
-    }
+    RicalcoloDaSolo(RicalcolaRicette, ErroreRicette, idProdotto, db);
 }
 
 namespace {
 thread_local int s_cascataConEccezioni = 0;
+}
+
+bool costing::RicalcoloDaSolo(void (*ricalcolo)(dao::Database&, qint64), void (*errore)(const std::exception&),
+                              const QString& idProdotto, dao::Database& db)
+{
+    try {
+        ricalcolo(db, IdNumerico(idProdotto));
+        return true;
+    } catch (const std::exception& e) {
+        if (CascataConEccezioni::attiva())
+            throw;
+        errore(e);
+        return false;
+    }
 }
 
 CascataConEccezioni::CascataConEccezioni() { ++s_cascataConEccezioni; }

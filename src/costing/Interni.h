@@ -266,4 +266,25 @@ private:
     bool m_aperta = false;
 };
 
+// Runs `lavoro` with its writes grouped: they are committed when it ends,
+// after a failure too; a commit that fails then takes the failure's place.
+template <class F>
+void ConScrittureRaggruppate(dao::Database& db, F&& lavoro)
+{
+    ScrittureRaggruppate scritture(db);
+    try {
+        lavoro();
+    } catch (...) {
+        scritture.Chiudi();
+        throw;
+    }
+    scritture.Chiudi();
+}
+
+// One of the three rewrites run for a product on its own: true when it ran
+// through; a failure shows its box (`errore`), or, inside a save's cascade,
+// goes on to the caller.
+bool RicalcoloDaSolo(void (*ricalcolo)(dao::Database&, qint64), void (*errore)(const std::exception&),
+                     const QString& idProdotto, dao::Database& db);
+
 } // namespace costing

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace report {
 
@@ -237,28 +238,43 @@ void sortRows(const ReportBody& body, DataSet& ds, const EvalEnv& env)
     for (const SortKey& k : body.data.sort)
         keys.push_back({k.value.isEmpty() ? ds.column(k.field) : -1, k.value.isEmpty() ? nullptr : &k.value,
                         k.descending});
-    // the key values of every row, computed once
-    std::vector<std::vector<QVariant>> values(size_t(ds.rows.size()));
+    // What a comparison needs of each key value of every row, computed once:
+    // empty values first, two numbers (not texts) by their value, anything
+    // else by its shown text as an Italian reader orders it.
+    QCollator collator(QLocale(QLocale::Italian, QLocale::Italy));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    struct Value {
+        bool empty = true;
+        bool number = false;
+        double n = 0;
+        std::optional<QCollatorSortKey> text;
+    };
+    std::vector<std::vector<Value>> values(size_t(ds.rows.size()));
     for (int r = 0; r < ds.rows.size(); ++r) {
         EvalScope s;
         s.data = &ds;
         s.row = r;
         s.begin = 0;
         s.end = int(ds.rows.size());
-        for (const Key& k : keys)
-            values[size_t(r)].push_back(k.value ? k.value->evaluate(s, env) : ds.value(r, k.column));
+        for (const Key& k : keys) {
+            const QVariant v = k.value ? k.value->evaluate(s, env) : ds.value(r, k.column);
+            Value c;
+            c.empty = v.isNull() || !v.isValid();
+            if (!c.empty) {
+                bool ok = false;
+                c.n = toNumber(v, &ok);
+                c.number = ok && v.typeId() != QMetaType::QString;
+                c.text = collator.sortKey(formatValue(v, QString(), env.format));
+            }
+            values[size_t(r)].push_back(std::move(c));
+        }
     }
-    QCollator collator(QLocale(QLocale::Italian, QLocale::Italy));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    auto compare = [&](const QVariant& a, const QVariant& b) {
-        const bool na = a.isNull() || !a.isValid(), nb = b.isNull() || !b.isValid();
-        if (na || nb)
-            return na == nb ? 0 : (na ? -1 : 1);
-        bool oa = false, ob = false;
-        const double da = toNumber(a, &oa), db = toNumber(b, &ob);
-        if (oa && ob && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString)
-            return da < db ? -1 : (da > db ? 1 : 0);
-        return collator.compare(formatValue(a, QString(), env.format), formatValue(b, QString(), env.format));
+    auto compare = [](const Value& a, const Value& b) {
+        if (a.empty || b.empty)
+            return a.empty == b.empty ? 0 : (a.empty ? -1 : 1);
+        if (a.number && b.number)
+            return a.n < b.n ? -1 : (a.n > b.n ? 1 : 0);
+        return a.text->compare(*b.text);
     };
     std::vector<int> order(size_t(ds.rows.size()));
     for (size_t i = 0; i < order.size(); ++i)

@@ -249,25 +249,30 @@ void sortRows(const ReportBody& body, DataSet& ds, const EvalEnv& env)
         double n = 0;
         std::optional<QCollatorSortKey> text;
     };
-    std::vector<std::vector<Value>> values(size_t(ds.rows.size()));
-    for (int r = 0; r < ds.rows.size(); ++r) {
-        EvalScope s;
-        s.data = &ds;
-        s.row = r;
-        s.begin = 0;
-        s.end = int(ds.rows.size());
-        for (const Key& k : keys) {
-            const QVariant v = k.value ? k.value->evaluate(s, env) : ds.value(r, k.column);
-            Value c;
+    std::vector<std::vector<Value>> values(size_t(ds.rows.size()), std::vector<Value>(keys.size()));
+    std::vector<QVariant> texts(size_t(ds.rows.size()));
+    for (size_t k = 0; k < keys.size(); ++k) {
+        // A key whose values are all numbers never compares texts.
+        bool allNumbers = true;
+        for (int r = 0; r < ds.rows.size(); ++r) {
+            EvalScope s;
+            s.data = &ds;
+            s.row = r;
+            s.begin = 0;
+            s.end = int(ds.rows.size());
+            QVariant v = keys[k].value ? keys[k].value->evaluate(s, env) : ds.value(r, keys[k].column);
+            Value& c = values[size_t(r)][k];
             c.empty = v.isNull() || !v.isValid();
-            if (!c.empty) {
-                bool ok = false;
-                c.n = toNumber(v, &ok);
-                c.number = ok && v.typeId() != QMetaType::QString;
-                c.text = collator.sortKey(formatValue(v, QString(), env.format));
-            }
-            values[size_t(r)].push_back(std::move(c));
+            if (!c.empty && v.typeId() != QMetaType::QString)
+                c.n = toNumber(v, &c.number);
+            allNumbers = allNumbers && (c.empty || c.number);
+            texts[size_t(r)] = std::move(v);
         }
+        if (allNumbers)
+            continue;
+        for (int r = 0; r < ds.rows.size(); ++r)
+            if (!values[size_t(r)][k].empty)
+                values[size_t(r)][k].text = collator.sortKey(formatValue(texts[size_t(r)], QString(), env.format));
     }
     auto compare = [](const Value& a, const Value& b) {
         if (a.empty || b.empty)

@@ -1,12 +1,16 @@
 // The start-up path of the services over the supplied database file: the
 // settings name the archive, the archive opens with the settings' password,
 // and the message table loads every entry at its number in both languages.
+#include "platform/dao/dao.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
+#include "services/Manutenzione.h"
 #include "services/Messaggi.h"
 #include "support/Cartelle.h"
 #include "support/RegistroBox.h"
+
+#include <sqlcipher/sqlite3.h>
 
 #include <QFile>
 #include <QTest>
@@ -42,6 +46,26 @@ private slots:
         m_cartelle.emplace();
         m_cartelle->scriviIni({QStringLiteral("[PERCORSI]"), QStringLiteral("PercorsoArchivi=") + m_cartelle->archivi});
         G().PercorsoProgramma = m_cartelle->programma;
+    }
+
+    // The supplied file carries the indexes of the program's own reads, so a
+    // new archive made from it never builds them at its first start.
+    void indiciLettura()
+    {
+        dao::Workspace ws(QStringLiteral("Fornito"));
+        dao::Database db = ws.OpenDatabase(supporto::PercorsoFornito(), PasswordArchivio(), true);
+        QStringList presenti;
+        sqlite3_stmt* st = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db.handle(), "SELECT name FROM sqlite_master WHERE type = 'index'", -1, &st,
+                                    nullptr), SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            presenti << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        db.Close();
+        const QStringList indici = IndiciLettura();
+        QVERIFY(!indici.isEmpty());
+        for (const QString& istruzione : indici)
+            QVERIFY2(presenti.contains(istruzione.section(QLatin1Char('"'), 1, 1)), qPrintable(istruzione));
     }
 
     void startUp_data()

@@ -134,7 +134,10 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == parent() && e->type() == QEvent::Resize)
+        // A window's first show sends a resize to the size it already has:
+        // the picture of that size is the one it holds.
+        if (o == parent() && e->type() == QEvent::Resize
+            && static_cast<QWidget*>(o)->size().expandedTo(QSize(1, 1)) != m_dipinta)
             dipingi();
         return QObject::eventFilter(o, e);
     }
@@ -149,8 +152,10 @@ private:
         p.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(m_generatore(dim))));
         w->setPalette(p);
         w->setAutoFillBackground(true);
+        m_dipinta = dim;
     }
     Generatore m_generatore;
+    QSize m_dipinta;   // the size of the picture it holds
 };
 }
 

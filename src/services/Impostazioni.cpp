@@ -457,6 +457,11 @@ QString PercorsoDatabase()
     return G().Impostazioni.PercorsoArchivi + kFileDatabase;
 }
 
+void PreparaChiaveArchivio()
+{
+    dao::PrepareKey(PercorsoDatabase(), PasswordArchivio());
+}
+
 void ApriArchivio()
 {
     Globali& g = G();

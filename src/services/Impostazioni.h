@@ -103,6 +103,10 @@ QString PasswordArchivio();
 // The archive file: PercorsoArchivi followed by "VorkanaFC.mdb".
 QString PercorsoDatabase();
 
+// Starts deriving the archive's key in the background (see dao::PrepareKey),
+// for the openings of the archive that follow.
+void PreparaChiaveArchivio();
+
 // Opens G().DB in the workspace G().WS on the archive file with the archive
 // password (an open G().DB is closed first). Raises dao::DaoError when the
 // file cannot be opened.

@@ -14,6 +14,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -75,14 +76,23 @@ bool LeggiLingue(dao::Database& db, TestiLingua* testi)
             if (nome.trimmed().compare(QLatin1String("Italiano"), Qt::CaseInsensitive) == 0)
                 italiano = nome;
         }
-        dao::Recordset rs = db.OpenRecordset(QStringLiteral("Lingue"), dao::dbOpenTable);
+        // One statement for the whole table (in its stored order, as a table
+        // is walked): stepping it row by row costs the engine a lock and a
+        // check of the file for every row, over a thousand of them.
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Lingue"), dao::dbOpenForwardOnly);
+        // The columns are found once; each reads the current row.
+        const dao::Field campoChiave = rs.Fields(QStringLiteral("Chiave"));
+        const std::optional<dao::Field> campoTesto =
+            colonna.isEmpty() ? std::nullopt : std::optional<dao::Field>(rs.Fields(colonna));
+        const std::optional<dao::Field> campoItaliano =
+            italiano.isEmpty() ? std::nullopt : std::optional<dao::Field>(rs.Fields(italiano));
         while (!rs.Eof()) {
-            const QString chiave = vb::CStr(rs.Fields(QStringLiteral("Chiave")).Value());
-            const QVariant testo = colonna.isEmpty() ? QVariant() : rs.Fields(colonna).Value();
+            const QString chiave = vb::CStr(campoChiave.Value());
+            const QVariant testo = campoTesto ? campoTesto->Value() : QVariant();
             if (!chiave.isEmpty() && !testo.isNull()) {
                 const QString t = vb::CStr(testo);
                 testi->perChiave.insert(chiave, t);
-                const QVariant origine = italiano.isEmpty() ? QVariant() : rs.Fields(italiano).Value();
+                const QVariant origine = campoItaliano ? campoItaliano->Value() : QVariant();
                 const int punto = int(chiave.indexOf(QLatin1Char('.')));
                 if (!origine.isNull() && punto > 0)
                     testi->perFinestra[chiave.left(punto)].insert(vb::CStr(origine), t);

@@ -465,12 +465,14 @@ void CaricaMessaggi()
     Globali& g = G();
     dao::Recordset rs;
     try {
-        rs = g.DB.OpenRecordset(QStringLiteral("Messaggi"), dao::dbOpenTable);
+        // One statement reads them all in the key's order: stepping a table
+        // row by row costs the engine a lock and a check of the file for
+        // every row, which the start-up pays for nearly a thousand texts.
+        rs = g.DB.OpenRecordset(QStringLiteral("SELECT * FROM Messaggi ORDER BY Numero"), dao::dbOpenSnapshot);
     } catch (...) {
         return;                     // the texts in memory stay as they are
     }
     try {
-        rs.setIndex(QStringLiteral("PrimaryKey"));
         g.TestiMessaggi = QStringList{QString()};
         int righe = 0;
         if (!rs.Eof()) {

@@ -128,6 +128,13 @@ bool Avvio::Form_Load()
     }
     try {
         LeggiConfigurazione();
+        // The archive's key is derived in the background while the splash's
+        // picture is drawn and the lock taken: the check of the archive
+        // needs it next.
+        PreparaChiaveArchivio();
+        Image1->setPixmap(QPixmap::fromImage(shell::ImmagineSplash(Image1->size())));
+        clsGradientFill().GradientFillTri(this, ColoreDaRgb(0x00FFFFFF), ColoreDaRgb(0x00C0C0C0),
+                                          ColoreDaRgb(0x00C0C0C0), ColoreDaRgb(0x00C0C0C0));
         if (!shell::PrendiBlocco(m_blocco))
             return false;
 
@@ -165,10 +172,6 @@ bool Avvio::Form_Load()
         MostraBox(TestoMessaggio(222) + QStringLiteral("5\n") + QString::fromLocal8Bit(e.what()), 0);
         return false;
     }
-
-    Image1->setPixmap(QPixmap::fromImage(shell::ImmagineSplash(Image1->size())));
-    clsGradientFill().GradientFillTri(this, ColoreDaRgb(0x00FFFFFF), ColoreDaRgb(0x00C0C0C0),
-                                      ColoreDaRgb(0x00C0C0C0), ColoreDaRgb(0x00C0C0C0));
     return true;
 }
 

@@ -179,16 +179,16 @@ void disegnaIcona(QPainter& p, const QString& k)
 
 QIcon IconaToolbar(const QString& chiave)
 {
+    // Drawn once at its largest size; the smaller ones are stretches of it.
+    QImage img(48, 48, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    disegnaIcona(p, chiave);
+    p.end();
     QIcon icona;
-    for (int lato : {48, 32, 24}) {
-        QImage img(48, 48, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        QPainter p(&img);
-        disegnaIcona(p, chiave);
-        p.end();
+    for (int lato : {48, 32, 24})
         icona.addPixmap(QPixmap::fromImage(
             lato == 48 ? img : img.scaled(lato, lato, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    }
     return icona;
 }
 

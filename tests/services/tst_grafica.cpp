@@ -115,6 +115,10 @@ private slots:
         w.resize(300, 200);
         QCoreApplication::sendPostedEvents();
         QTRY_COMPARE(w.palette().brush(QPalette::Window).textureImage().size(), QSize(300, 200));
+        // and back to a size it had before
+        w.resize(120, 80);
+        QCoreApplication::sendPostedEvents();
+        QTRY_COMPARE(w.palette().brush(QPalette::Window).textureImage().size(), QSize(120, 80));
     }
 
     void sfondoStirato()

@@ -245,6 +245,12 @@ private:
     std::shared_ptr<struct DatabaseImpl> m_d;
 };
 
+// Starts deriving the key that opening the file with this password needs,
+// on a thread of its own, so that the slow derivation overlaps the caller's
+// other work; the opening waits for it when it is not done yet. Nothing
+// happens for a file that cannot be read.
+void PrepareKey(const QString& path, const QString& password);
+
 // A session with its own connection(s) and transaction level.
 class Workspace {
 public:

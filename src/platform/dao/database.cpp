@@ -2,17 +2,17 @@
 
 #include "daoimpl.h"
 #include "jetvalues.h"
+#include "keyderivation.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
-#include <openssl/evp.h>
-
 #include <algorithm>
-#include <iterator>
+#include <future>
 #include <mutex>
+#include <system_error>
 
 namespace dao {
 
@@ -814,10 +814,15 @@ QByteArray fileSalt(const QString& path)
     return salt.size() == kSaltBytes ? salt : QByteArray();
 }
 
+// The derivation of one password for one salt, done once whoever asks
+// first: an opening of the file, or a preparation started earlier on a
+// thread of its own (PrepareKey), which later openings wait for.
+using RawKey = std::shared_future<QByteArray>;
+
 std::mutex g_rawKeysMutex;
-QHash<QByteArray, QByteArray>& rawKeys()
+QHash<QByteArray, RawKey>& rawKeys()
 {
-    static QHash<QByteArray, QByteArray> keys;
+    static QHash<QByteArray, RawKey> keys;
     return keys;
 }
 
@@ -826,32 +831,45 @@ QByteArray rawKeyId(const QByteArray& password, const QByteArray& salt)
     return QCryptographicHash::hash(password + salt, QCryptographicHash::Sha256) + salt;
 }
 
-// "x'<64 hex digits>'": the form in which the engine takes a key as it is.
-QByteArray rawKeyFor(const QByteArray& password, const QByteArray& salt)
+// "x'<64 hex digits>'": the form in which the engine takes a key as it is;
+// empty when it cannot be derived.
+QByteArray deriveRawKey(QByteArray password, const QByteArray& salt)
+{
+    QByteArray key = DerivePbkdf2Sha1(password, salt, kKdfRounds, kKeyBytes);
+    password.fill('\0');
+    if (key.size() != kKeyBytes)
+        return {};
+    const QByteArray raw = "x'" + key.toHex() + "'";
+    key.fill('\0');
+    return raw;
+}
+
+RawKey rawKeyTask(const QByteArray& password, const QByteArray& salt, std::launch how)
 {
     const QByteArray id = rawKeyId(password, salt);
-    {
-        std::lock_guard<std::mutex> lock(g_rawKeysMutex);
-        const auto found = rawKeys().constFind(id);
-        if (found != rawKeys().constEnd())
-            return found.value();
-    }
-    unsigned char key[kKeyBytes];
-    if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
-                               reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
-                               kKdfRounds, kKeyBytes, key) != 1)
-        return {};
-    const QByteArray raw = "x'" + QByteArray(reinterpret_cast<const char*>(key), kKeyBytes).toHex() + "'";
-    std::fill(std::begin(key), std::end(key), 0);
     std::lock_guard<std::mutex> lock(g_rawKeysMutex);
-    rawKeys().insert(id, raw);
-    return raw;
+    const auto found = rawKeys().constFind(id);
+    if (found != rawKeys().constEnd())
+        return found.value();
+    // The task's own copy of the password, wiped when it is done.
+    const QByteArray copy(password.constData(), password.size());
+    RawKey task = std::async(how, deriveRawKey, copy, salt).share();
+    rawKeys().insert(id, task);
+    return task;
 }
 
 void forgetRawKey(const QByteArray& password, const QByteArray& salt)
 {
     std::lock_guard<std::mutex> lock(g_rawKeysMutex);
     rawKeys().remove(rawKeyId(password, salt));
+}
+
+QByteArray rawKeyFor(const QByteArray& password, const QByteArray& salt)
+{
+    const QByteArray raw = rawKeyTask(password, salt, std::launch::deferred).get();
+    if (raw.isEmpty())
+        forgetRawKey(password, salt);
+    return raw;
 }
 
 sqlite3* openConnection(const QString& path, const QString& password, int flags, bool create,
@@ -908,6 +926,22 @@ sqlite3* openConnection(const QString& path, const QString& password, int flags,
 }
 
 } // namespace
+
+void PrepareKey(const QString& path, const QString& password)
+{
+    if (password.isEmpty())
+        return;
+    const QByteArray salt = fileSalt(path);
+    if (salt.isEmpty())
+        return;
+    QByteArray pw = password.toUtf8();
+    try {
+        rawKeyTask(pw, salt, std::launch::async);
+    } catch (const std::system_error&) {
+        // No thread to be had: the opening derives it as before.
+    }
+    pw.fill('\0');
+}
 
 Database Workspace::OpenDatabase(const QString& path, const QString& password, bool readOnly)
 {

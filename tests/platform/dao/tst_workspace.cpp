@@ -1,10 +1,14 @@
 // Workspaces and opening files: transactions and savepoints across two
-// sessions on one file, the database password, missing files.
+// sessions on one file, the database password and the key derived from it,
+// missing files.
 
 #include "daofixture.h"
+#include "platform/dao/keyderivation.h"
 
+#include <QFile>
 #include <QTest>
 
+#include <openssl/evp.h>
 #include <sqlcipher/sqlite3.h>
 
 using namespace dao;
@@ -123,6 +127,111 @@ private slots:
         ws.CreateDatabase(other, QStringLiteral("altra-456")).Close();
         QCOMPARE(errorOf([&] { ws.OpenDatabase(other, daotest::kPassword); }).number(), err::NotValidPassword);
         QVERIFY(ws.OpenDatabase(other, QStringLiteral("altra-456")).isOpen());
+        QVERIFY(ws.OpenDatabase(path, daotest::kPassword, true).isOpen());
+    }
+
+    // The key derivation gives the standard function's bytes: the published
+    // vectors, and the library's own derivation where none is published (a
+    // password longer than a block, an empty one, several output blocks).
+    void keyDerivation_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QByteArray>("salt");
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QByteArray>("expected");   // hex; empty: the library's result
+
+        QTest::addRow("one round") << QByteArray("password") << QByteArray("salt") << 1 << 20
+                                   << QByteArray("0c60c80f961f0e71f3a9b524af6012062fe037a6");
+        QTest::addRow("two rounds") << QByteArray("password") << QByteArray("salt") << 2 << 20
+                                    << QByteArray("ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957");
+        QTest::addRow("4096 rounds") << QByteArray("password") << QByteArray("salt") << 4096 << 20
+                                     << QByteArray("4b007901b765489abead49d926f721d065a429c1");
+        QTest::addRow("two blocks, long salt")
+            << QByteArray("passwordPASSWORDpassword") << QByteArray("saltSALTsaltSALTsaltSALTsaltSALTsalt") << 4096
+            << 25 << QByteArray("3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038");
+        QTest::addRow("a zero byte in both") << QByteArray("pass\0word", 9) << QByteArray("sa\0lt", 5) << 4096 << 16
+                                              << QByteArray("56fa6aa75548099dcc37d7f03425e0c3");
+        const QByteArray sale = QByteArray::fromHex("8e2c1a0b5f3d4e6a79081726354453ff");
+        QTest::addRow("the archive's parameters") << QByteArray("kitchenvault42") << sale << 64000 << 32 << QByteArray();
+        QTest::addRow("password of exactly one block") << QByteArray(64, 'k') << sale << 1000 << 32 << QByteArray();
+        QTest::addRow("password longer than a block") << QByteArray(65, 'k') << sale << 1000 << 32 << QByteArray();
+        QTest::addRow("password of accented text") << QStringLiteral("cucina-caff\u00e8-\u00e0").toUtf8() << sale
+                                                   << 1000 << 32 << QByteArray();
+        QTest::addRow("empty password") << QByteArray() << sale << 1000 << 32 << QByteArray();
+        QTest::addRow("three output blocks") << QByteArray("kitchenvault42") << sale << 50 << 60 << QByteArray();
+    }
+    void keyDerivation()
+    {
+        QFETCH(QByteArray, password);
+        QFETCH(QByteArray, salt);
+        QFETCH(int, rounds);
+        QFETCH(int, bytes);
+        QFETCH(QByteArray, expected);
+
+        QByteArray reference(bytes, '\0');
+        QCOMPARE(PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
+                                        reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                                        rounds, bytes, reinterpret_cast<unsigned char*>(reference.data())),
+                 1);
+        if (!expected.isEmpty())
+            QCOMPARE(reference.toHex(), expected);
+        QCOMPARE(DerivePbkdf2Sha1(password, salt, rounds, bytes).toHex(), reference.toHex());
+    }
+
+    // The derived key is the one the engine derives from the password for
+    // this file: given as a raw key it opens the file by itself (a mismatch
+    // would be hidden by the fall-back to the password, at twice the cost).
+    void derivedKeyOpensTheFile()
+    {
+        const QString path = daotest::makeFixture(dir);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray salt = f.read(16);
+        f.close();
+        QCOMPARE(salt.size(), 16);
+        const QByteArray key = DerivePbkdf2Sha1(daotest::kPassword.toUtf8(), salt, 64000, 32);
+        const QByteArray raw = "x'" + key.toHex() + "'";
+
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_key(db, raw.constData(), int(raw.size())), SQLITE_OK);
+        const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        QCOMPARE(rc, SQLITE_OK);
+
+        // A key derived with another count of rounds does not.
+        const QByteArray other = "x'" + DerivePbkdf2Sha1(daotest::kPassword.toUtf8(), salt, 4000, 32).toHex() + "'";
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_key(db, other.constData(), int(other.size())), SQLITE_OK);
+        const int rcOther = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        QCOMPARE(rcOther & 0xFF, SQLITE_NOTADB);
+    }
+
+    // A key prepared in the background serves the openings that follow,
+    // whichever comes first; one prepared for a wrong password, a copy of
+    // the file or a missing file changes nothing.
+    void preparedKey()
+    {
+        const QString path = daotest::makeFixture(dir);
+        const QString copy = dir.filePath(QStringLiteral("preparata.mdb"));
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(path, copy));
+        PrepareKey(dir.filePath(QStringLiteral("nessuna.mdb")), daotest::kPassword);
+        PrepareKey(path, QStringLiteral("sbagliata-123"));
+        PrepareKey(path, daotest::kPassword);
+        Workspace ws;
+        // Opened at once, while the derivation may still be running.
+        Database db = ws.OpenDatabase(path, daotest::kPassword);
+        QVERIFY(db.TableNames().contains(QStringLiteral("Prodotti")));
+        db.Close();
+        QCOMPARE(errorOf([&] { ws.OpenDatabase(path, QStringLiteral("sbagliata-123")); }).number(),
+                 err::NotValidPassword);
+        // Prepared twice, and for a byte copy (same salt, same key).
+        PrepareKey(copy, daotest::kPassword);
+        PrepareKey(copy, daotest::kPassword);
+        QVERIFY(ws.OpenDatabase(copy, daotest::kPassword).TableNames().contains(QStringLiteral("Prodotti")));
         QVERIFY(ws.OpenDatabase(path, daotest::kPassword, true).isOpen());
     }
 

@@ -72,6 +72,10 @@ Preventivi::Preventivi(QWidget* parent)
     // The menu's lines take the height the card leaves, never fewer than
     // six rows in sight.
     ui->grigliaDettaglio->setRowStretch(4, 1);
+    // The panels nested in the card add no margins of their own: at the
+    // frame's first size, under the toolbar, the card and its six rows fit.
+    ui->colonnaPrincipale->setContentsMargins(0, 0, 0, 0);
+    ui->colonnaSecondario->setContentsMargins(0, 0, 0, 0);
     ui->colonnaSecondario->setStretchFactor(ui->grigliaDettaglio, 1);
     ui->spazioSotto->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     ui->colonnaSecondario->invalidate();

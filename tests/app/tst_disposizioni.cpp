@@ -62,6 +62,9 @@ struct Cornice {
         LeggiConfigurazione();
         ApriArchivio();
         m = std::make_unique<Main>();
+        // The toolbar's pictures, as the program's start gives them: the work
+        // area below it is as high as the user's.
+        m->ImpostaImmaginiToolbar();
         m->resize(1024, 720);
         m->show();
         if (!QTest::qWaitForWindowExposed(m.get()))

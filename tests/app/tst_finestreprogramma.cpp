@@ -203,6 +203,8 @@ void Avvia(Ambiente& amb)
 // (or by name when the entry is empty), active.
 void ApriNellaCornice(Main& m, const QString& voce, const QString& finestra, QMdiSubWindow*& sw)
 {
+    // The toolbar's pictures, as the program's start gives them.
+    m.ImpostaImmaginiToolbar();
     m.resize(1024, 720);
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));

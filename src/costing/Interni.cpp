@@ -412,16 +412,15 @@ void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizion
     };
     // Inside a product save a walk over the table keeps the products it
     // passes, read tolerantly, for the save's later reads.
-    if (condivise && scansione && nutrizione) {
-        LeggiPer(db, conNutrizione, mancanti, scansione, chiesto, [&](const dao::Recordset& rs) {
+    std::function<void(const dao::Recordset&)> passato;
+    if (condivise && scansione && nutrizione)
+        passato = [&](const dao::Recordset& rs) {
             Ingrediente p = ProdottoLetto(rs, true, Lettura::Tollerante);
             const qint64 id = p.idProdotto;
             if (prodotti.find(id) == prodotti.end())
                 condivise->riserva.insert_or_assign(id, std::move(p));
-        });
-        return;
-    }
-    LeggiPer(db, nutrizione ? conNutrizione : soloCosto, mancanti, scansione, chiesto);
+        };
+    LeggiPer(db, nutrizione ? conNutrizione : soloCosto, mancanti, scansione, chiesto, passato);
 }
 
 QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVector<qint64>& ricette,

@@ -118,10 +118,10 @@ void fallimento(const char* codice, int numero, const QString& descrizione)
 
 } // namespace
 
-QStringList IndiciLettura()
+const QList<IndiceLettura>& IndiciLettura()
 {
-    static const QStringList indici = [] {
-        QStringList out;
+    static const QList<IndiceLettura> indici = [] {
+        QList<IndiceLettura> out;
         const QString testo = testoCatalogo();
         const qsizetype da = testo.indexOf(QLatin1String("-- Indexes for the program's own reads"));
         if (da < 0)
@@ -134,28 +134,35 @@ QStringList IndiciLettura()
         for (const QString& parte : linee.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
             const QString istruzione = parte.trimmed();
             if (istruzione.startsWith(QLatin1String("CREATE INDEX "), Qt::CaseInsensitive))
-                out << istruzione;
+                out.append({istruzione.section(QLatin1Char('"'), 1, 1), istruzione});
         }
         return out;
     }();
     return indici;
 }
 
+QStringList IndiciLetturaMancanti(sqlite3* db)
+{
+    const QStringList presenti = righe(db, "SELECT name FROM sqlite_master WHERE type = 'index'");
+    QStringList mancanti;
+    for (const IndiceLettura& i : IndiciLettura())
+        if (!presenti.contains(i.nome))
+            mancanti << i.nome;
+    return mancanti;
+}
+
 void AggiungiIndiciLettura(sqlite3* db)
 {
     try {
-        const QStringList presenti = righe(db, "SELECT name FROM sqlite_master WHERE type = 'index'");
-        QStringList mancanti;
-        for (const QString& istruzione : IndiciLettura())
-            if (!presenti.contains(istruzione.section(QLatin1Char('"'), 1, 1)))
-                mancanti << istruzione;
+        const QStringList mancanti = IndiciLetturaMancanti(db);
         if (mancanti.isEmpty())
             return;
         // A file held by another session is not waited for.
         const QString attesa = righe(db, "PRAGMA busy_timeout").value(0);
         esegui(db, "PRAGMA busy_timeout = 0");
-        for (const QString& istruzione : std::as_const(mancanti))
-            if (sqlite3_exec(db, istruzione.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        for (const IndiceLettura& i : IndiciLettura())
+            if (mancanti.contains(i.nome)
+                && sqlite3_exec(db, i.istruzione.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
                 break;
         esegui(db, QStringLiteral("PRAGMA busy_timeout = %1").arg(attesa.toInt()).toUtf8().constData());
     } catch (const std::exception&) {

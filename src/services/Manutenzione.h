@@ -60,8 +60,14 @@ bool VerificaArchivio(ModoControllo modo = ModoControllo::Completo);
 bool VerificaArchivio(const QString& file, const QString& password, QString* motivo = nullptr);
 
 // The indexes the catalogue adds for the program's own reads (the statements
-// after its "Indexes for the program's own reads" heading).
-QStringList IndiciLettura();
+// after its "Indexes for the program's own reads" heading), by name.
+struct IndiceLettura {
+    QString nome;
+    QString istruzione;
+};
+const QList<IndiceLettura>& IndiciLettura();
+// The names of those the open archive lacks.
+QStringList IndiciLetturaMancanti(sqlite3* db);
 // Creates those the open archive lacks. A file that cannot be written now
 // (read-only, or held by another session: nothing waits for it) keeps
 // without them until it is next opened; the reads only take longer.

@@ -10,8 +10,6 @@
 #include "support/Cartelle.h"
 #include "support/RegistroBox.h"
 
-#include <sqlcipher/sqlite3.h>
-
 #include <QFile>
 #include <QTest>
 
@@ -54,18 +52,9 @@ private slots:
     {
         dao::Workspace ws(QStringLiteral("Fornito"));
         dao::Database db = ws.OpenDatabase(supporto::PercorsoFornito(), PasswordArchivio(), true);
-        QStringList presenti;
-        sqlite3_stmt* st = nullptr;
-        QCOMPARE(sqlite3_prepare_v2(db.handle(), "SELECT name FROM sqlite_master WHERE type = 'index'", -1, &st,
-                                    nullptr), SQLITE_OK);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            presenti << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
+        QVERIFY(!IndiciLettura().isEmpty());
+        QCOMPARE(IndiciLetturaMancanti(db.handle()), QStringList());
         db.Close();
-        const QStringList indici = IndiciLettura();
-        QVERIFY(!indici.isEmpty());
-        for (const QString& istruzione : indici)
-            QVERIFY2(presenti.contains(istruzione.section(QLatin1Char('"'), 1, 1)), qPrintable(istruzione));
     }
 
     void startUp_data()

@@ -325,14 +325,15 @@ private slots:
     void indiciLettura()
     {
         QFETCH(QString, impedimento);
-        const QStringList indici = IndiciLettura();
+        const QList<IndiceLettura>& indici = IndiciLettura();
         QCOMPARE(indici.size(), 3);
         QStringList nomi;
         QString senza;
-        for (const QString& istruzione : indici) {
-            QVERIFY2(istruzione.startsWith(QStringLiteral("CREATE INDEX \"")), qPrintable(istruzione));
-            nomi << istruzione.section(QLatin1Char('"'), 1, 1);
-            senza += QStringLiteral(";\nDROP INDEX \"%1\"").arg(nomi.last());
+        for (const IndiceLettura& i : indici) {
+            QVERIFY2(i.istruzione.startsWith(QStringLiteral("CREATE INDEX \"") + i.nome + QLatin1Char('"')),
+                     qPrintable(i.istruzione));
+            nomi << i.nome;
+            senza += QStringLiteral(";\nDROP INDEX \"%1\"").arg(i.nome);
         }
         const QString file = m_dir.filePath(QStringLiteral("indici.mdb"));
         QFile::remove(file);

@@ -166,15 +166,6 @@ struct Cornice {
     }
 };
 
-void Lingua(const QString& lingua)
-{
-    G().Impostazioni.Lingua = lingua;
-    CaricaMessaggi();
-    ImpostaLingua();
-    AggiornaFinestre(QString(), true);
-    QTest::qWait(20);   // the captions a window writes after the refresh
-}
-
 QString Nome(const QWidget* w)
 {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
@@ -542,10 +533,7 @@ void TestDisposizioni::primaDimensione()
     QFETCH(QString, apri);
     Cornice c;
     const Cornice::Archivio dati = c.archivio();
-    Lingua(lingua);
-    struct Italiano {
-        ~Italiano() { Lingua(QStringLiteral("Italiano")); }
-    } ritorno;
+    const LinguaDiProva inLingua(lingua);
     QMdiSubWindow* sw = c.comando(voce);
     QVERIFY(sw);
     QWidget* w = sw->widget();
@@ -591,10 +579,7 @@ void TestDisposizioni::finestreMagazzino()
     QFETCH(QString, lingua);
     Cornice c;
     const Cornice::Archivio dati = c.archivio();
-    Lingua(lingua);
-    struct Italiano {
-        ~Italiano() { Lingua(QStringLiteral("Italiano")); }
-    } ritorno;
+    const LinguaDiProva inLingua(lingua);
 
     // The receipt: every character of the barcode and of the product's
     // name, and the supplier's name from its first letter.

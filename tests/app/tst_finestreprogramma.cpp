@@ -55,15 +55,6 @@
 
 namespace {
 
-void Lingua(const QString& lingua)
-{
-    G().Impostazioni.Lingua = lingua;
-    CaricaMessaggi();
-    ImpostaLingua();
-    AggiornaFinestre(QString(), true);
-    QTest::qWait(20);   // the captions a window writes after the refresh
-}
-
 QString pulito(QString t)
 {
     t.remove(QLatin1Char('&'));
@@ -196,7 +187,7 @@ void Avvia(Ambiente& amb)
     amb.scriviIni();
     LeggiConfigurazione();
     ApriArchivio();
-    Lingua(QStringLiteral("Italiano"));
+    CambiaLingua(QStringLiteral("Italiano"));
 }
 
 // The frame at its first size, and a window opened in it by its menu entry
@@ -317,7 +308,7 @@ void TestFinestreProgramma::finestre()
         qualcunoItaliano = qualcunoItaliano || italiani.contains(t);
     QVERIFY2(qualcunoItaliano, qPrintable(finestra));
 
-    Lingua(QStringLiteral("English"));
+    CambiaLingua(QStringLiteral("English"));
     QStringList rimasti;
     for (const QString& t : testi())
         if (italiani.contains(t))
@@ -325,7 +316,7 @@ void TestFinestreProgramma::finestre()
     QVERIFY2(rimasti.isEmpty(), qPrintable(finestra + QStringLiteral(": ") + rimasti.join(QStringLiteral(" | "))));
 
     // And back: what was Italian reads Italian again.
-    Lingua(QStringLiteral("Italiano"));
+    CambiaLingua(QStringLiteral("Italiano"));
     const QStringList dopo = testi();
     for (const QString& t : primaItaliano)
         if (italiani.contains(t))
@@ -360,10 +351,7 @@ void TestFinestreProgramma::aperteInInglese()
     Ambiente amb;
     Avvia(amb);
     const QSet<QString> italiani = TestiItaliani();
-    Lingua(QStringLiteral("English"));
-    struct Italiano {
-        ~Italiano() { Lingua(QStringLiteral("Italiano")); }
-    } ritorno;
+    const LinguaDiProva inLingua(QStringLiteral("English"));
     Main m;
     QMdiSubWindow* sw = nullptr;
     ApriNellaCornice(m, voce, finestra, sw);
@@ -425,21 +413,21 @@ void TestFinestreProgramma::dialoghi()
 
     const QStringList primaItaliano = codice(testi());
     QVERIFY2(!primaItaliano.isEmpty(), voce.nome);
-    Lingua(QStringLiteral("English"));
+    CambiaLingua(QStringLiteral("English"));
     const QStringList rimasti = codice(testi());
     QVERIFY2(rimasti.isEmpty(), qPrintable(QString::fromLatin1(voce.nome) + QStringLiteral(": ")
                                            + rimasti.join(QStringLiteral(" | "))));
-    Lingua(QStringLiteral("Italiano"));
+    CambiaLingua(QStringLiteral("Italiano"));
     QCOMPARE(codice(testi()), primaItaliano);
 
     // Opened while the program speaks English, it is English from the start.
-    Lingua(QStringLiteral("English"));
+    CambiaLingua(QStringLiteral("English"));
     d.reset(voce.crea());
     d->show();
     QVERIFY(QTest::qWaitForWindowExposed(d.get()));
     voce.prepara(d.get());
     const QStringList inInglese = codice(testi());
-    Lingua(QStringLiteral("Italiano"));
+    CambiaLingua(QStringLiteral("Italiano"));
     QVERIFY2(inInglese.isEmpty(), qPrintable(QString::fromLatin1(voce.nome) + QStringLiteral(" opened in English: ")
                                              + inInglese.join(QStringLiteral(" | "))));
 }
@@ -481,7 +469,7 @@ void TestFinestreProgramma::statoListaMenu()
     QWidget* w = Finestre().finestra(QStringLiteral("Menu"));
     QVERIFY(w);
     const auto stato = [&](const QString& lingua) {
-        Lingua(lingua);
+        CambiaLingua(lingua);
         StatoRegistrato pannelli;
         InterfacciaStato* prima = G().PannelliStato;
         G().PannelliStato = &pannelli;
@@ -547,9 +535,9 @@ void TestFinestreProgramma::nomiAnteprime()
         return t;
     };
     QCOMPARE(nomi(), QStringList{QStringLiteral("&1 ") + titolo});
-    Lingua(QStringLiteral("English"));
+    CambiaLingua(QStringLiteral("English"));
     QCOMPARE(nomi(), QStringList{QStringLiteral("&1 ") + inglese});
-    Lingua(QStringLiteral("Italiano"));
+    CambiaLingua(QStringLiteral("Italiano"));
     QCOMPARE(nomi(), QStringList{QStringLiteral("&1 ") + titolo});
 
     G().UscitaInCorso = true;
@@ -632,10 +620,10 @@ void TestFinestreProgramma::barraNellaLingua()
     G().DB.Execute(QStringLiteral("INSERT INTO Utente (RagioneSociale, CognomeNome, Indirizzo, Cap, Localita, Provincia) "
                                   "VALUES ('Trattoria da Gino', 'Rossi Gino', 'Via Roma 1', '20100', 'Milano', 'MI')"));
     LeggiUtente();
-    Lingua(QStringLiteral("Italiano"));
+    CambiaLingua(QStringLiteral("Italiano"));
     G().AvvioCompletato = true;
     struct Fine {
-        ~Fine() { G().AvvioCompletato = false; Lingua(QStringLiteral("Italiano")); }
+        ~Fine() { G().AvvioCompletato = false; CambiaLingua(QStringLiteral("Italiano")); }
     } fine;
 
     Main m;

@@ -6,6 +6,8 @@
 #include "services/Finestre.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
+#include "services/Lingua.h"
+#include "services/Messaggi.h"
 #include "shell/Comandi.h"
 #include "support/Archivi.h"
 #include "support/Cartelle.h"
@@ -86,4 +88,23 @@ public:
 
     // Opens the archive copy and runs a statement on it.
     void esegui(const QString& sql) const { supporto::EseguiSuArchivio(archivio(), PasswordArchivio(), sql); }
+};
+
+// The program's language switched as the options do: settings, messages,
+// captions, and every open window translated again.
+inline void CambiaLingua(const QString& lingua)
+{
+    G().Impostazioni.Lingua = lingua;
+    CaricaMessaggi();
+    ImpostaLingua();
+    AggiornaFinestre(QString(), true);
+    QTest::qWait(20);   // the captions a window writes after the refresh
+}
+
+// A language for one test, and Italian again when it ends.
+struct LinguaDiProva {
+    explicit LinguaDiProva(const QString& lingua) { CambiaLingua(lingua); }
+    ~LinguaDiProva() { CambiaLingua(QStringLiteral("Italiano")); }
+    LinguaDiProva(const LinguaDiProva&) = delete;
+    LinguaDiProva& operator=(const LinguaDiProva&) = delete;
 };

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <functional>
 
-using namespace costing;
+namespace costing {
 
 namespace {
 
@@ -44,7 +44,9 @@ void AggiungiUnaVolta(QVector<qint64>& lista, qint64 id)
 
 class Cascata {
 public:
-    explicit Cascata(dao::Database& db) : m_db(db) {}
+    // Inside a product save `salvataggio` holds what the second rewrite
+    // read, and takes the recipe figures to write at the save's end.
+    Cascata(dao::Database& db, ContestoSalvataggio* salvataggio) : m_db(db), m_salvataggio(salvataggio) {}
 
     // The recipes holding each product, each once, in the order their rows
     // were written. A row of a recipe that no longer exists brings an id of
@@ -128,11 +130,12 @@ public:
         // Inside a product save the recipes the second rewrite has read come
         // from what it read; their products are copied into this table,
         // whose prices the cascade changes as it goes.
-        if (const LettureCondivise* lette = LettureCondivise::attive()) {
+        if (m_salvataggio) {
+            const LettureCondivise& lette = m_salvataggio->lette;
             QVector<qint64> mancanti;
             for (qint64 id : std::as_const(calcolabili)) {
-                const auto it = lette->righe.constFind(id);
-                if (it == lette->righe.constEnd()) {
+                const auto it = lette.righe.constFind(id);
+                if (it == lette.righe.constEnd()) {
                     mancanti.append(id);
                     continue;
                 }
@@ -147,7 +150,8 @@ public:
             calcolabili = mancanti;
         }
         QHash<qint64, QVector<RigaProdotto>> righe =
-            LeggiRigheDi(m_db, calcolabili, Ordine::Posizione, false, Lettura::Rigorosa, m_prodotti);
+            LeggiRigheDi(m_db, calcolabili, Ordine::Posizione, false, Lettura::Rigorosa, m_prodotti,
+                         Accesso::Automatico, m_salvataggio ? &m_salvataggio->lette.riserva : nullptr);
         for (auto it = righe.begin(); it != righe.end(); ++it)
             m_nodi[it.key()].righe = std::move(it.value());
     }
@@ -276,13 +280,13 @@ private:
             "UPDATE Prodotti SET Prezzo = ?, PrezzoV = ? WHERE Id_Prodotto = ?");
         // A figure that is already stored is not written again. Inside a
         // product save's work the recipe figures wait for its end.
-        RicetteRinviate* rinviate = RicetteRinviate::attive();
+        RicetteRinviate* rinviate = m_salvataggio ? &m_salvataggio->rinviate : nullptr;
         for (qint64 id : std::as_const(m_ordine)) {
             const auto& v = m_ricette[id];
             const Nodo& n = m_nodi[id];
             if (rinviate) {
-                rinviate->Imposta(id, RicetteRinviate::CostoKg, v.first, n.costoKg);
-                rinviate->Imposta(id, RicetteRinviate::PrezzoV, v.second, n.prezzoV);
+                rinviate->Imposta(Procedura::Prezzi, id, RicetteRinviate::CostoKg, v.first, n.costoKg);
+                rinviate->Imposta(Procedura::Prezzi, id, RicetteRinviate::PrezzoV, v.second, n.prezzoV);
                 continue;
             }
             if (GiaUguale(n.costoKg, v.first) && GiaUguale(n.prezzoV, v.second))
@@ -357,6 +361,7 @@ private:
     }
 
     dao::Database& m_db;
+    ContestoSalvataggio* m_salvataggio;
     QHash<qint64, Nodo> m_nodi;
     // Figures computed and not yet written: CostoKg and PrezzoV of recipes
     // (the last computation stands), Prezzo and PrezzoV of base products.
@@ -370,12 +375,10 @@ private:
 
 } // namespace
 
-namespace costing {
-
-void RicalcolaPrezzi(dao::Database& db, qint64 idp)
+void RicalcolaPrezzi(dao::Database& db, qint64 idp, ContestoSalvataggio* salvataggio)
 {
     ConScrittureRaggruppate(db, [&] {
-        Cascata cascata(db);
+        Cascata cascata(db, salvataggio);
         const QVector<qint64> primo = cascata.Utilizzatori({idp}).value(idp);
         if (!primo.isEmpty()) {
             cascata.Esplora(primo);
@@ -394,5 +397,7 @@ void ErrorePrezzi(const std::exception& e)
 
 bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db)
 {
-    return RicalcoloDaSolo(RicalcolaPrezzi, ErrorePrezzi, idProdotto, db);
+    return costing::RicalcoloDaSolo(
+        [](dao::Database& d, qint64 id) { costing::RicalcolaPrezzi(d, id, nullptr); }, costing::ErrorePrezzi,
+        idProdotto, db);
 }

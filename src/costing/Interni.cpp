@@ -666,6 +666,7 @@ void RicetteRinviate::Scrivi(dao::Database& db, Procedura& scrive)
         int colonne = 0;
         bool cambia = false;
         QVariantList valori;
+        valori.reserve(NumeroColonne + 1);
         for (int c = 0; c < NumeroColonne; ++c)
             if (v.valore[c]) {
                 colonne |= 1 << c;

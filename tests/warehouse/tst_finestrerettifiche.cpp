@@ -240,10 +240,10 @@ void TestFinestreRettifiche::righe_data()
 
     QTest::newRow("no product") << "" << "" << "1" << false << QStringList{"E2\nE601"};
     QTest::newRow("no count") << "Farina" << "" << "" << false << QStringList{"E2\nE360"};
-    QTest::newRow("the count equals the stock") << "Farina" << "" << "5" << false << QStringList{"E2\nE372"};
+    QTest::newRow("the count equals the stock") << "Farina" << "" << "5" << false << QStringList{"E961"};
     QTest::newRow("a description of no product") << "Farine" << "" << "1" << false << QStringList{"E365", "E365"};
     QTest::newRow("a barcode of no product") << "" << "9999" << "1" << false << QStringList{"E95", "E365"};
-    QTest::newRow("Modifica checks as Aggiungi: equal count") << "Farina" << "" << "5" << true << QStringList{"E2\nE372"};
+    QTest::newRow("Modifica checks as Aggiungi: equal count") << "Farina" << "" << "5" << true << QStringList{"E961"};
     QTest::newRow("Modifica needs a product") << "Farine" << "" << "2" << true << QStringList{"E365", "E365"};
 }
 

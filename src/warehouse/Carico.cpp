@@ -76,6 +76,7 @@ void Carico::Form_Load()
 {
     Intestazione();
     ClsMultilingua().CambiaLingua(this);
+    adattaColonne();
     G().DatiCaricati = true;
     ui->pnl1_13->setVisible(true);
     scegliTipo(true);
@@ -90,36 +91,8 @@ void Carico::Intestazione()
                       {"Costo Unitario", 1800, Qt::AlignRight}, {"Costo Totale", 1800, Qt::AlignRight},
                       {"Data Scadenza", 1500, Qt::AlignHCenter}, {"", 0, Qt::AlignLeft}, {"", 0, Qt::AlignLeft},
                       {"", 0, Qt::AlignLeft}});
-    ImpostaColonne();
-}
-
-// The figures take the width their headings and longest values need, a
-// barcode's thirteen digits whole; the product's name takes the rest of the
-// list.
-void Carico::ImpostaColonne()
-{
-    widgets::KeyedList* l = ui->ListView1;
-    if (l->columnCount() <= cScadenza)
-        return;
-    const int margine = 2 * (l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1) + 8;
-    const QFontMetrics fm = l->fontMetrics();
-    const struct {
-        int colonna;
-        const char* campione;
-    } figure[] = {{cBarre, "0000000000000"}, {cQuantita, "99.999,999"},     {cUnita, "Kg"},
-                  {cCostoUnitario, "999.999,99"}, {cCostoTotale, "999.999,99"}, {cScadenza, "31/12/2026"}};
-    const QFontMetrics fmTitolo = l->header()->fontMetrics();
-    int cifre = 0;
-    for (const auto& f : figure) {
-        l->setColumnWidth(f.colonna, std::max(fmTitolo.horizontalAdvance(l->headerItem()->text(f.colonna)),
-                                              fm.horizontalAdvance(QLatin1String(f.campione))) + margine);
-        cifre += l->columnWidth(f.colonna);
-    }
-    // The window opens wide enough for a product name of some thirty letters
-    // beside the figures, in either language.
-    const int nome = fm.horizontalAdvance(QStringLiteral("Farina di grano tenero tipo 00")) + margine;
-    l->setMinimumWidth(cifre + nome + 2 * l->frameWidth() + l->verticalScrollBar()->sizeHint().width());
-    colonne::Riempi(l, 0, nome);
+    adattaColonne({{cBarre, "0000000000000"}, {cQuantita, "99.999,999"}, {cUnita, "conf."},
+                   {cCostoUnitario, "999.999,99"}, {cCostoTotale, "999.999,99"}, {cScadenza, "31/12/2026"}});
 }
 
 void Carico::Form_Activate()
@@ -161,15 +134,10 @@ void Carico::segnaModifica()
     documentoCambiato();
 }
 
-void Carico::changeEvent(QEvent* e)
+void Carico::dopoTraduzione()
 {
-    FinestraRighe::changeEvent(e);
-    if (e->type() != QEvent::LanguageChange)
-        return;
     didascalie();
-    // The designed captions are translated again after this event: the
-    // currency goes back beside them once that is done.
-    QTimer::singleShot(0, this, [this] { didascalie(); });
+    adattaColonne();
 }
 
 void Carico::didascalie()

@@ -88,7 +88,7 @@ public:
     Ui::Carico* controlli() const { return ui.get(); }
 
 protected:
-    void changeEvent(QEvent* e) override;
+    void dopoTraduzione() override;
     bool salvaInSospeso() override;
     void completaProdotto(const ProdottoMagazzino& p) override;
     void segnaModifica() override;
@@ -107,7 +107,6 @@ private:
 
     void Form_Load();
     void Intestazione();
-    void ImpostaColonne();
     // The captions the window writes itself (the currency beside the costs,
     // the supplier or responsible person): again after a change of language.
     void didascalie();

@@ -3,6 +3,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "services/CaricamentoDati.h"
+#include "services/Colonne.h"
 #include "services/Clessidra.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -14,6 +15,9 @@
 #include "warehouse/Lotti.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -23,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 FinestraRighe::FinestraRighe(const QString& nome, const QString& chiave, QWidget* parent)
@@ -80,6 +85,14 @@ void FinestraRighe::collegaRighe(const Controlli& c, const QList<int>& testata, 
         connect(ct.box, qOverload<int>(&QComboBox::activated), this, [this] { segnaModifica(); });
         if (ct.testoModifica && ct.box->lineEdit())
             connect(ct.box->lineEdit(), &QLineEdit::textEdited, this, [this] { segnaModifica(); });
+    }
+    // The unit and a date show whole, whatever room the layout would leave.
+    m_c.unita->setMinimumWidth(m_c.unita->fontMetrics().horizontalAdvance(QStringLiteral("conf.")) + 2 * m_c.unita->frameWidth()
+                               + m_c.unita->fontMetrics().horizontalAdvance(QLatin1Char('x')));
+    for (int i : std::as_const(m_caselle)) {
+        QLineEdit* b = txt1(i);
+        if (b->property("Tag").toString() == QLatin1String("Data"))
+            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16);
     }
     // Typed text stays as typed: the list offers the matches, it never
     // completes the text over what the user typed.
@@ -219,6 +232,42 @@ void FinestraRighe::creaIntestazione(std::initializer_list<Intestazione> colonne
     m_c.righe->ClearColumns();
     for (const Intestazione& c : colonne)
         m_c.righe->AddColumn(QString::fromUtf8(c.testo), c.larghezza / TwipsPerPixel, c.allineamento);
+}
+
+void FinestraRighe::adattaColonne(std::initializer_list<Figura> figure)
+{
+    m_figure = figure;
+    adattaColonne();
+}
+
+void FinestraRighe::adattaColonne()
+{
+    widgets::KeyedList* l = m_c.righe;
+    const int margine = 2 * (l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1) + 8;
+    const QFontMetrics fm = l->fontMetrics();
+    const QFontMetrics fmTitolo = l->header()->fontMetrics();
+    int cifre = 0;
+    for (const Figura& f : std::as_const(m_figure)) {
+        if (f.colonna >= l->columnCount())
+            continue;
+        l->setColumnWidth(f.colonna, std::max(fmTitolo.horizontalAdvance(l->headerItem()->text(f.colonna)),
+                                              fm.horizontalAdvance(QLatin1String(f.campione))) + margine);
+        cifre += l->columnWidth(f.colonna);
+    }
+    const int nome = fm.horizontalAdvance(QStringLiteral("Farina di grano tenero tipo 00")) + margine;
+    l->setMinimumWidth(cifre + nome + 2 * l->frameWidth() + l->verticalScrollBar()->sizeHint().width());
+    colonne::Riempi(l, 0, nome);
+}
+
+void FinestraRighe::changeEvent(QEvent* e)
+{
+    FinestraLavoro::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    dopoTraduzione();
+    // The designed captions are translated again after this event: what the
+    // window adds goes back beside them once that is done.
+    QTimer::singleShot(0, this, [this] { dopoTraduzione(); });
 }
 
 void FinestraRighe::pulisciProdotto()

@@ -128,6 +128,18 @@ protected:
     // Creates the list's headings: designed text, width in twips, alignment.
     struct Intestazione { const char* testo; int larghezza; Qt::Alignment allineamento; };
     void creaIntestazione(std::initializer_list<Intestazione> colonne);
+    // The widths of the list's columns: each figure column the width its
+    // heading and its widest figure (`campione`) need, a barcode's digits
+    // whole; the product's name the rest of the list, never under a name of
+    // some thirty letters, for which the window opens wide enough. Again
+    // after every change of language, whose headings differ.
+    struct Figura { int colonna; const char* campione; };
+    void adattaColonne(std::initializer_list<Figura> figure);
+    void adattaColonne();
+    // What the window writes itself beside the designed captions, again once
+    // a change of language has translated them anew.
+    virtual void dopoTraduzione() { adattaColonne(); }
+    void changeEvent(QEvent* e) override;
     // Empties the line's product (box, id, unit).
     void pulisciProdotto();
 
@@ -167,6 +179,7 @@ private:
     bool nellaFinestra(const QWidget* w) const;
 
     Controlli m_c;
+    QList<Figura> m_figure;
     QList<int> m_caselle;
     QList<CodiceTestata> m_codici;
     QPointer<QWidget> m_rifiutato;

@@ -58,6 +58,7 @@ void Rettifiche::Form_Load()
     // The headings first, so that the translator finds them.
     Intestazione();
     ClsMultilingua().CambiaLingua(this);
+    adattaColonne();
     G().DatiCaricati = true;
     MenuStampa(false);
     DisabilitaForm();
@@ -72,6 +73,7 @@ void Rettifiche::Intestazione()
                       {"Giacenza", 1800, Qt::AlignRight}, {"U.M", 500, Qt::AlignRight},
                       {"Nuova Giacenza", 1800, Qt::AlignRight}, {"0", 0, Qt::AlignLeft},
                       {"0", 0, Qt::AlignLeft}, {"0", 0, Qt::AlignLeft}});
+    adattaColonne({{cBarre, "0000000000000"}, {cGiacenza, "99.999,999"}, {cUnita, "conf."}, {cNuova, "99.999,999"}});
 }
 
 void Rettifiche::Form_Activate()

@@ -111,6 +111,7 @@ private slots:
     void sceltaProdottoSenzaCompletamento();
     void rifiutoRestaNellaFinestra();
     void righeIntereInOgniStato();
+    void costoIgnotoNelleStatistiche();
     void elencoApertoDalMouse_data();
     void elencoApertoDalMouse();
 };
@@ -819,6 +820,59 @@ void TestFinestreRettifiche::righeIntereInOgniStato()
     QCOMPARE(f.c->ListView1->headerItem()->text(3), QStringLiteral("U.M"));
     d = disegno::Tagli(&f.w);
     QVERIFY2(d.isEmpty(), qPrintable(d.join('\n')));
+}
+
+// An adjustment's movement stores cost 0, which says nothing of what the
+// goods cost: the supplied statistics of inventory differences and of
+// consumption print its amount blank, never 0,00 beside the issues whose
+// cost is unknown too.
+void TestFinestreRettifiche::costoIgnotoNelleStatistiche()
+{
+    AmbienteMagazzino a;
+    QFile righe(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/rows/T_STATISTICHE.tsv"));
+    QVERIFY(righe.open(QIODevice::ReadOnly));
+    for (const QString& r : QString::fromUtf8(righe.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList c = r.split(QLatin1Char('\t'));
+        if (c.value(0) == QLatin1String("2") || c.value(0) == QLatin1String("8"))
+            G().DB.Execute(QStringLiteral("INSERT INTO T_STATISTICHE (Codice, Descrizione, SQL) VALUES (?, ?, ?)"),
+                           {c[0].toInt(), c.value(1), c.value(2)});
+    }
+    DocumentoCarico carico = AmbienteMagazzino::documento(true, {"1:10"});
+    QVERIFY(ArchivioCarico().SalvaDati(carico, "A"));
+    DocumentoCarico scarico = AmbienteMagazzino::documento(false, {"1:2"}, QStringLiteral("2"));
+    QVERIFY(ArchivioCarico().SalvaDati(scarico, "A"));
+    Rettifica conta;
+    conta.numero = QStringLiteral("INV-1");
+    conta.data = QStringLiteral("15/03/2024");
+    conta.responsabile = QStringLiteral("Anna");
+    RigaRettifica riga;
+    riga.idProdotto = 1;
+    riga.descrizione = QStringLiteral("Farina");
+    riga.giacenza = 8;
+    riga.nuovaGiacenza = 5;
+    conta.righe << riga;
+    QVERIFY(ArchivioRettifiche().SalvaDati(conta));
+    QCOMPARE(a.conta("SELECT Count(*) FROM Movimenti WHERE M_Id_Rettifica > 0 AND M_CarScar = 'S' AND M_CostoTotale = 0"), 1);
+
+    Statistiche s;
+    Ui::Statistiche* c = s.controlli();
+    QCOMPARE(c->cboStatistiche->count(), 2);
+    ControlloReport& r = ControlloReport::Istanza();
+    const QString zero = QStringLiteral("(^|\\s)0,00(\\s|$)");
+    for (int i = 0; i < c->cboStatistiche->count(); ++i) {
+        c->cboStatistiche->setListIndex(i);
+        c->Text1_0->setText(QStringLiteral("01/03/2024"));
+        c->Text1_1->setText(QStringLiteral("31/03/2024"));
+        stampaSuPdf(a, QStringLiteral("statistica%1.pdf").arg(i));
+        s.cmdConferma_Click();
+        QCOMPARE(a.testi(), QStringList());
+        QCOMPARE(r.UltimoErrore, 0);
+        const QString t = pdfPages(r.FileDestinazione).join(QLatin1Char('\n'));
+        QVERIFY2(hasLine(t, {"Farina"}), qPrintable(t));
+        QVERIFY2(!t.contains(QRegularExpression(zero)), qPrintable(t));
+        QCOMPARE(a.valore(QStringLiteral("SELECT Count(*) FROM zrptStatistiche WHERE Importo IS NOT NULL")).toInt(), 0);
+        r.Azzera();
+    }
 }
 
 QTEST_MAIN(TestFinestreRettifiche)

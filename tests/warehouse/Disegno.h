@@ -46,6 +46,29 @@ inline void CambiaLingua(QWidget* finestra, const char* lingua)
     QTest::qWait(20);
 }
 
+// Italian again when a test ends, whatever language it switched to.
+struct RitornoItaliano {
+    ~RitornoItaliano()
+    {
+        G().Impostazioni.Lingua = QStringLiteral("Italiano");
+        ImpostaLingua(G().DB);
+    }
+};
+
+// Product 9: a name as long as a cook writes one, a thirteen-digit barcode,
+// 12,5 kg in stock at 1,25 a kg.
+inline QString NomeLungo()
+{
+    return QStringLiteral("Farina di grano tenero tipo 00 macinata a pietra nel mulino di famiglia");
+}
+inline void ProdottoLungo()
+{
+    G().DB.Execute(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_UnitaMisuraAcq, Prezzo) VALUES (9, ?, '010', 1.25)"),
+                   {NomeLungo()});
+    G().DB.Execute(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_Giacenza, ext_CodiceBarre) VALUES (9, 12.5, '8000012345678')"),
+                   QVariantList{});
+}
+
 // The room a line box gives its text.
 inline int SpazioTesto(const QLineEdit* b)
 {

@@ -906,17 +906,9 @@ void TestCarico::didascalieEScadenzaIntere()
     AmbienteMagazzino a;
     disegno::CaricaLingue(QStringLiteral("Carico"));
     G().Impostazioni.DivisaAttuale = QStringLiteral("EUR");
-    struct Italiano {
-        ~Italiano()
-        {
-            G().Impostazioni.Lingua = QStringLiteral("Italiano");
-            ImpostaLingua(G().DB);
-        }
-    } ritorno;
-    const QString nome = QStringLiteral("Farina di grano tenero tipo 00 macinata a pietra nel mulino di famiglia");
-    a.sql(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_UnitaMisuraAcq, Prezzo) VALUES (9, '%1', '010', 1.25);"
-                         "INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_Giacenza, ext_CodiceBarre) VALUES (9, 12.5, '8000012345678')")
-              .arg(nome));
+    const disegno::RitornoItaliano ritorno;
+    disegno::ProdottoLungo();
+    const QString nome = disegno::NomeLungo();
     Finestra f;
     const auto didascalie = [&] {
         return QStringList{f.c->pnl1_7->text(), f.c->pnl1_6->text(), f.c->SSPanel3->text()};

@@ -779,17 +779,9 @@ void TestFinestreRettifiche::righeIntereInOgniStato()
 {
     AmbienteMagazzino a;
     disegno::CaricaLingue(QStringLiteral("Rettifiche"));
-    struct Italiano {
-        ~Italiano()
-        {
-            G().Impostazioni.Lingua = QStringLiteral("Italiano");
-            ImpostaLingua(G().DB);
-        }
-    } ritorno;
-    const QString nome = QStringLiteral("Farina di grano tenero tipo 00 macinata a pietra nel mulino di famiglia");
-    a.sql(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_UnitaMisuraAcq) VALUES (9, '%1', '010');"
-                         "INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_Giacenza, ext_CodiceBarre) VALUES (9, 12.5, '8000012345678')")
-              .arg(nome));
+    const disegno::RitornoItaliano ritorno;
+    disegno::ProdottoLungo();
+    const QString nome = disegno::NomeLungo();
     Finestra f;
     QStringList d = disegno::Tagli(&f.w);
     QVERIFY2(d.isEmpty(), qPrintable(d.join('\n')));

@@ -16,6 +16,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace widgets { class CodedCombo; class KeyedList; }

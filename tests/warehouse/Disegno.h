@@ -133,3 +133,20 @@ inline QStringList Tagli(QWidget* finestra)
 }
 
 } // namespace disegno
+
+namespace disegno {
+
+// What stays cut once the window has laid itself out again (a change of
+// caption asks for a new layout, which comes with the next events): the
+// findings after at most half a second of events.
+inline QStringList TagliAssestati(QWidget* finestra)
+{
+    QStringList d = Tagli(finestra);
+    for (int i = 0; i < 25 && !d.isEmpty(); ++i) {
+        QTest::qWait(20);
+        d = Tagli(finestra);
+    }
+    return d;
+}
+
+} // namespace disegno

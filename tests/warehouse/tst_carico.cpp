@@ -916,7 +916,7 @@ void TestCarico::didascalieEScadenzaIntere()
     const QStringList italiano{" Costo Unitario EUR", " Costo Totale EUR", " Totale Documento EUR"};
     QCOMPARE(didascalie(), italiano);
     const auto intero = [&](const char* stato) {
-        const QStringList d = disegno::Tagli(&f.w);
+        const QStringList d = disegno::TagliAssestati(&f.w);
         QVERIFY2(d.isEmpty(), qPrintable(QLatin1String(stato) + QStringLiteral(": ") + d.join('\n')));
     };
     f.testata(QStringLiteral("DDT-LUNGO"));

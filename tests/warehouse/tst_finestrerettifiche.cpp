@@ -783,7 +783,7 @@ void TestFinestreRettifiche::righeIntereInOgniStato()
     disegno::ProdottoLungo();
     const QString nome = disegno::NomeLungo();
     Finestra f;
-    QStringList d = disegno::Tagli(&f.w);
+    QStringList d = disegno::TagliAssestati(&f.w);
     QVERIFY2(d.isEmpty(), qPrintable(d.join('\n')));
     f.testata(QStringLiteral("INV-LUNGO"));
     f.scrivi(f.c->cboProdotto, nome);
@@ -792,25 +792,25 @@ void TestFinestreRettifiche::righeIntereInOgniStato()
     f.lascia();
     QCOMPARE(f.c->pnl1_4->text(), QStringLiteral("kg"));
     QCOMPARE(f.c->txt1_8->text(), QStringLiteral("8000012345678"));
-    d = disegno::Tagli(&f.w);
+    d = disegno::TagliAssestati(&f.w);
     QVERIFY2(d.isEmpty(), qPrintable(d.join('\n')));
     f.premi(f.c->cmdAggiungiT);
     QCOMPARE(f.cella(1, 4), QStringLiteral("9,250"));
-    d = disegno::Tagli(&f.w);
+    d = disegno::TagliAssestati(&f.w);
     QVERIFY2(d.isEmpty(), qPrintable(d.join('\n')));
     f.premi(f.c->cmdApplica);
     QCOMPARE(f.w.Modalita(), QStringLiteral("M"));
     QCOMPARE(f.cella(1, 4), QStringLiteral("9,25"));
-    d = disegno::Tagli(&f.w);
+    d = disegno::TagliAssestati(&f.w);
     QVERIFY2(d.isEmpty(), qPrintable(d.join('\n')));
 
     disegno::CambiaLingua(&f.w, "English");
     QCOMPARE(f.c->ListView1->headerItem()->text(3), QStringLiteral("Unit"));
-    d = disegno::Tagli(&f.w);
+    d = disegno::TagliAssestati(&f.w);
     QVERIFY2(d.isEmpty(), qPrintable(d.join('\n')));
     disegno::CambiaLingua(&f.w, "Italiano");
     QCOMPARE(f.c->ListView1->headerItem()->text(3), QStringLiteral("U.M"));
-    d = disegno::Tagli(&f.w);
+    d = disegno::TagliAssestati(&f.w);
     QVERIFY2(d.isEmpty(), qPrintable(d.join('\n')));
 }
 

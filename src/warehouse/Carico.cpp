@@ -21,18 +21,14 @@
 #include "shell/Main.h"
 #include "services/Colonne.h"
 
-#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <algorithm>
-#include <limits>
 
 using widgets::ListItem;
 

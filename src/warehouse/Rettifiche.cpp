@@ -19,14 +19,10 @@
 #include "services/Multilingua.h"
 #include "shell/Main.h"
 
-#include <QCloseEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QTreeWidget>
 
-#include <limits>
 
 using widgets::ListItem;
 

@@ -59,6 +59,8 @@ enum class PassoSostituzione {
     NuovoAperto,        // the archive in place opened and checked
     SicurezzaAlPosto,   // the new safety copy took the previous one's name
     ImmagineCopiata,    // one image of the backup copied into the images folder
+    AvvioSicurezzaAlPosto,  // the start after a restore cut short gave the safety copy its name
+    CopiaSostituita,    // one file of a copy to the second folder put in place
 };
 
 // Test hooks: called at each moment of a restore, and after each block a

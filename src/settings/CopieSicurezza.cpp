@@ -782,8 +782,13 @@ void ScriviMarcaCopia(const QString& cartella, const QByteArray& fase)
         throw ErroreDaErrno(codice, percorso);
     }
     f.close();
-    RimuoviCartella(percorso);   // whatever stood in its place
-    Rinomina(temporaneo, percorso);
+    QFile::remove(percorso);   // a link or a pipe in its place goes; a folder stays and fails the rename
+    try {
+        Rinomina(temporaneo, percorso);
+    } catch (...) {
+        QFile::remove(temporaneo);
+        throw;
+    }
 }
 
 } // namespace

@@ -408,18 +408,16 @@ struct MarcaRipristino {
     QByteArray impronta;
 };
 
-void ScriviMarca(const MarcaRipristino& m)
+// Writes a mark file whole: under its temporary name, flushed, then renamed
+// into place (a link or a pipe in its place goes; a folder stays and fails
+// the rename).
+void ScriviFileMarca(const QString& percorso, const QByteArray& testo)
 {
-    const QString percorso = PercorsoMarcaRipristino();
     const QString temporaneo = percorso + kTemporaneo;
     QFile f(temporaneo);
     errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw ErroreDaErrno(errno ? errno : EACCES, percorso);
-    const QByteArray testo = (m.fase + QLatin1Char('\n') + (m.conImmagini ? QLatin1Char('1') : QLatin1Char('0'))
-                              + QLatin1Char('\n') + m.origine + QLatin1Char('\n'))
-                                 .toUtf8()
-                             + m.impronta + '\n';
     errno = 0;
     if (f.write(testo) != testo.size() || !f.flush() || ::fsync(f.handle()) != 0) {
         const int codice = errno ? errno : EIO;
@@ -428,7 +426,23 @@ void ScriviMarca(const MarcaRipristino& m)
         throw ErroreDaErrno(codice, percorso);
     }
     f.close();
-    Rinomina(temporaneo, percorso);
+    if (!FileSemplice(percorso))
+        QFile::remove(percorso);
+    try {
+        Rinomina(temporaneo, percorso);
+    } catch (...) {
+        QFile::remove(temporaneo);
+        throw;
+    }
+}
+
+void ScriviMarca(const MarcaRipristino& m)
+{
+    ScriviFileMarca(PercorsoMarcaRipristino(),
+                    (m.fase + QLatin1Char('\n') + (m.conImmagini ? QLatin1Char('1') : QLatin1Char('0'))
+                     + QLatin1Char('\n') + m.origine + QLatin1Char('\n'))
+                            .toUtf8()
+                        + m.impronta + '\n');
 }
 
 // The mark, when it is a plain file holding a phase of ours (a link, a pipe
@@ -768,27 +782,7 @@ CopiaPrecedente LeggiMarcaCopia(const QString& cartella)
 
 void ScriviMarcaCopia(const QString& cartella, const QByteArray& fase)
 {
-    const QString percorso = PercorsoMarcaCopia(cartella);
-    const QString temporaneo = percorso + kTemporaneo;
-    QFile f(temporaneo);
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ErroreDaErrno(errno ? errno : EACCES, percorso);
-    errno = 0;
-    if (f.write(fase) != fase.size() || !f.flush() || ::fsync(f.handle()) != 0) {
-        const int codice = errno ? errno : EIO;
-        f.close();
-        QFile::remove(temporaneo);
-        throw ErroreDaErrno(codice, percorso);
-    }
-    f.close();
-    QFile::remove(percorso);   // a link or a pipe in its place goes; a folder stays and fails the rename
-    try {
-        Rinomina(temporaneo, percorso);
-    } catch (...) {
-        QFile::remove(temporaneo);
-        throw;
-    }
+    ScriviFileMarca(PercorsoMarcaCopia(cartella), fase);
 }
 
 } // namespace

@@ -251,6 +251,26 @@ void TestElenchiStampa::ricetteCompleto()
     RIGA(vuota, {"Acqua aromatica", "Senza portata"});
     for (const char* assente : {"Food cost", "IVA", "Kcal", "Peso porzione", "Peso banchetto", " 0 g"})
         QVERIFY2(!vuota.contains(QLatin1String(assente)), qPrintable(vuota));
+    // a base recipe typed without portions or weights: its portion and
+    // banquet figures are the 0 nobody set, printed blank with their captions
+    // for the banquet left out; a typed portion price stays
+    a.esegui(QStringLiteral(
+        "INSERT INTO Ricette (Id_Ricetta, Descrizione, Porzioni, PesoPorzione, PesoBanchetto, CostoPorzione,"
+        " CostoBanchetto, CostoKg, PrezzoVPorzione, PrezzoVBanchetto) VALUES"
+        " (6, 'Fondo bruno', NULL, NULL, NULL, 0, 0, 3.2, 0, 0), (7, 'Salsa verde', NULL, NULL, NULL, 0, 0, 5, 4.5, 0)"));
+    const QString base = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette",
+                                "{Ricette.Id_Ricetta} = 6").join(QString());
+    RIGA(base, {"Costo al kg", "3,20"});
+    for (const char* assente : {"0,00", "Costo banchetto", "Prezzo banchetto"})
+        QVERIFY2(!base.contains(QLatin1String(assente)), qPrintable(assente + ("\n" + base)));
+    RIGA(base, {"Costo porzione", "Costo al kg"});
+    RIGA(stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette", "{Ricette.Id_Ricetta} = 7").join(QString()),
+         {"Prezzo porzione", "4,50"});
+    const QString sintetico = stampa(a, "ElencoRicetteS.rpt", "Elenco Sintetico Ricette",
+                                     "{Ricette.Id_Ricetta} >= 6").join(QString());
+    RIGA(sintetico, {"Fondo bruno"});
+    RIGA(sintetico, {"Salsa verde", "4,50"});
+    QVERIFY2(!sintetico.contains("0,00"), qPrintable(sintetico));
     // a base recipe with the pastry filter only
     const QString solo = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette",
                                 "{Classificazioni.Base} = '2' ").join(QString());

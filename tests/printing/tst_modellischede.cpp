@@ -95,6 +95,8 @@ private slots:
     void tableMenus_data();
     void tableMenus();
     void translationsOnlyUnderRecipes();
+    void longDishNamesWrap_data();
+    void longDishNamesWrap();
     void everyTemplateFromTheSuppliedFile();
 };
 
@@ -428,6 +430,40 @@ void TestModelliSchede::translationsOnlyUnderRecipes()
     QCOMPARE(t.count("Tagliatelles à la bolognaise"), 2);
     QCOMPARE(t.count("Bandnudeln mit Fleischsoße"), 2);
     RIGA(t, {"Grissini", "Menu per 50 coperti"});
+}
+
+void TestModelliSchede::longDishNamesWrap_data()
+{
+    QTest::addColumn<QString>("modello");
+    QTest::addColumn<int>("menu");
+    QTest::newRow("à la carte") << "MenuC.rpt" << 6;
+    QTest::newRow("à la carte, every language") << "MenuMC.rpt" << 6;
+    QTest::newRow("banquet") << "MenuB.rpt" << 5;
+    QTest::newRow("banquet, every language") << "MenuMB.rpt" << 5;
+}
+
+// A dish name longer than its column goes on to the next line, whole; the
+// price stays beside it and the next dish below it.
+void TestModelliSchede::longDishNamesWrap()
+{
+    QFETCH(QString, modello);
+    QFETCH(int, menu);
+    const QString nome = "Tagliatelle all'uovo tirate a mano con ragù di manzo e maiale alla bolognese, "
+                         "cotto lentamente per sei ore, con parmigiano stravecchio di trenta mesi";
+    QString sql = nome;
+    ArchivioSchede a("UPDATE Menu_Ricette SET Descrizione = '" + sql.replace("'", "''")
+                     + "' WHERE Id_Ricetta = 10 AND Tipo = 'R';");
+    const QString t = menuDaTavola(a, modello, menu).join('\n');
+    QVERIFY(a.boxes.isEmpty());
+    QVERIFY2(!t.contains(QChar(0x2026)), qPrintable(t));
+    QString piatto = t;
+    piatto.remove("18,00");       // the price, beside the first line
+    piatto.replace(QRegularExpression("\\s+"), " ");
+    QVERIFY2(piatto.contains(nome), qPrintable(t));
+    if (menu == 6) {
+        RIGA(t, {"di manzo e maiale", "18,00"});
+        QVERIFY(t.indexOf("trenta mesi") < t.indexOf("Pane"));
+    }
 }
 
 void TestModelliSchede::everyTemplateFromTheSuppliedFile()

@@ -265,6 +265,11 @@ void TestModelliSchede::technicalCardA5()
     RIGA(t, {"Impastare la farina"});
     RIGA(t, {"Valori nutrizionali per porzione"});
     RIGA(t, {"520", "18,5", "21,2", "64,3", "3,1"});
+    // sugars, saturated fats and salt were given by no ingredient (Null):
+    // blank under their headings, not 0,0
+    for (const QString& riga : t.split('\n'))
+        if (riga.contains("520"))
+            QCOMPARE(riga.simplified(), QStringLiteral("520 18,5 21,2 64,3 3,1"));
     QVERIFY(!t.contains("Costo"));
     QVERIFY(coloreFoto() != QColor(Qt::red));
     const QImage immagine = ControlloReport::Istanza().UltimoDocumento->renderPage(0, 0.5);

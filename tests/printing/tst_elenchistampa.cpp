@@ -273,6 +273,9 @@ void TestElenchiStampa::ricetteCompleto()
     RIGA(sintetico, {"Fondo bruno"});
     RIGA(sintetico, {"Salsa verde", "4,50"});
     QVERIFY2(!sintetico.contains("0,00"), qPrintable(sintetico));
+    const QString ricerca = stampa(a, "ElencoRicetteR.rpt", "Ricette", "{Ricette.Id_Ricetta} = 6").join(QString());
+    RIGA(ricerca, {"Fondo bruno"});
+    QVERIFY2(!ricerca.contains("0,00"), qPrintable(ricerca));
     // a base recipe with the pastry filter only
     const QString solo = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette",
                                 "{Classificazioni.Base} = '2' ").join(QString());

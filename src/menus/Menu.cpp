@@ -355,20 +355,16 @@ void Menu::DisponiControlli()
 
 void Menu::DivisoreIniziale()
 {
-    if (m_divisoreMosso || G().Impostazioni.Menu.BarraDivisore > 0 || ui->imgSplit->count() < 2)
-        return;
-    const QList<int> misure = ui->imgSplit->sizes();
-    const int totale = misure.value(0) + misure.value(1);
-    if (totale <= 0)
+    if (m_divisoreMosso || G().Impostazioni.Menu.BarraDivisore > 0)
         return;
     const QMargins m = ui->colonnaSinistra->contentsMargins();
     const int albero = divisore::LarghezzaAlbero(ui->TreeView1) + m.left() + m.right()
                        + 2 * ui->SSPanel1_0->frameWidth();
-    const int minimo = qMax(ui->SSPanel1_0->minimumSizeHint().width(), albero);
-    const int voluto = qMax(minimo, totale / 4);
-    const QList<int> nuove = divisore::Misure(totale, minimo, voluto, ui->destra->minimumSizeHint().width());
-    if (nuove != misure)
-        ui->imgSplit->setSizes(nuove);
+    divisore::Regola r;
+    r.minimo = qMax(ui->SSPanel1_0->minimumSizeHint().width(), albero);
+    r.quota = 0.25;
+    r.scheda = ui->destra->minimumSizeHint().width();
+    divisore::Iniziale(ui->imgSplit, r);
 }
 
 void Menu::salvaBarra()

@@ -263,20 +263,16 @@ void Prodotti::resizeEvent(QResizeEvent* e)
 
 void Prodotti::DivisoreIniziale()
 {
-    if (m_divisoreMosso || ui->imgSplit->count() < 2)
-        return;
-    const QList<int> misure = ui->imgSplit->sizes();
-    const int totale = misure.value(0) + misure.value(1);
-    if (totale <= 0)
+    if (m_divisoreMosso)
         return;
     // the tree's own preferred width, with what its panel adds around it
     const QMargins m = ui->colonnaSinistra->contentsMargins();
-    const int minimo = ui->TreeView1->sizeHint().width() + m.left() + m.right() + 2 * ui->SSPanel1_0->frameWidth();
-    const int barra = G().Impostazioni.Prodotti.BarraDivisore / TwipsPerPixel;
-    const int voluto = barra > 0 ? barra : qMax(minimo, totale / 3);
-    const QList<int> nuove = divisore::Misure(totale, minimo, voluto, ui->destra->minimumSizeHint().width());
-    if (nuove != misure)
-        ui->imgSplit->setSizes(nuove);
+    divisore::Regola r;
+    r.minimo = ui->TreeView1->sizeHint().width() + m.left() + m.right() + 2 * ui->SSPanel1_0->frameWidth();
+    r.barra = G().Impostazioni.Prodotti.BarraDivisore / TwipsPerPixel;
+    r.quota = 1.0 / 3;
+    r.scheda = ui->destra->minimumSizeHint().width();
+    divisore::Iniziale(ui->imgSplit, r);
 }
 
 void Prodotti::closeEvent(QCloseEvent* e)

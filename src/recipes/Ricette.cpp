@@ -426,20 +426,16 @@ static int LarghezzaScheda(const Ui::Ricette& ui)
 
 void Ricette::DivisoreIniziale()
 {
-    if (G().Impostazioni.Ricette.BarraDivisore > 0 || m_ui->imgSplit->count() < 2)
-        return;
-    const QList<int> misure = m_ui->imgSplit->sizes();
-    const int totale = misure.value(0) + misure.value(1);
-    if (totale <= 0)
+    if (G().Impostazioni.Ricette.BarraDivisore > 0)
         return;
     // The tree shows its courses and recipes whole; the card has the rest.
     const QMargins m = m_ui->layoutSinistro->contentsMargins();
-    const int minimo = qMax(m_ui->pnlSinistro->minimumSizeHint().width(),
-                            divisore::LarghezzaAlbero(TreeView1()) + m.left() + m.right());
-    const int voluto = qMax(minimo, m_ui->pnlSinistro->sizeHint().width());
-    const QList<int> nuove = divisore::Misure(totale, minimo, voluto, LarghezzaScheda(*m_ui));
-    if (nuove != misure)
-        m_ui->imgSplit->setSizes(nuove);
+    divisore::Regola r;
+    r.minimo = qMax(m_ui->pnlSinistro->minimumSizeHint().width(),
+                    divisore::LarghezzaAlbero(TreeView1()) + m.left() + m.right());
+    r.voci = m_ui->pnlSinistro->sizeHint().width();
+    r.scheda = LarghezzaScheda(*m_ui);
+    divisore::Iniziale(m_ui->imgSplit, r);
 }
 
 void Ricette::resizeEvent(QResizeEvent* e)

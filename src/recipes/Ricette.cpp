@@ -333,6 +333,7 @@ void Ricette::changeEvent(QEvent* e)
         return;
     TestoNodoLingua(TreeView1(), albero_ricette::Radice, QStringLiteral("Ricette.Radice.C"),
                     QStringLiteral("Nuova Ricetta"));
+    albero_ricette::TestiGruppi(TreeView1());
     TestoElementoLingua(m_ui->Combo1, QStringLiteral("*"), QStringLiteral("Ricette.Tutte.C"), QStringLiteral("Tutte"));
     Passo([this] { intestazioniPercentuali(); });
     QTimer::singleShot(0, this, [this] {
@@ -424,16 +425,18 @@ static int LarghezzaScheda(const Ui::Ricette& ui)
     return contenuto + qMax(0, attorno);
 }
 
+// The tree shows the courses and recipes it shows whole as far as two
+// fifths of the window; past that its long names are cut, never the card.
 void Ricette::DivisoreIniziale()
 {
     if (G().Impostazioni.Ricette.BarraDivisore > 0)
         return;
-    // The tree shows its courses and recipes whole; the card has the rest.
     const QMargins m = m_ui->layoutSinistro->contentsMargins();
     divisore::Regola r;
-    r.minimo = qMax(m_ui->pnlSinistro->minimumSizeHint().width(),
-                    divisore::LarghezzaAlbero(TreeView1()) + m.left() + m.right());
-    r.voci = m_ui->pnlSinistro->sizeHint().width();
+    r.minimo = m_ui->pnlSinistro->minimumSizeHint().width();
+    r.voci = qMax(m_ui->pnlSinistro->sizeHint().width(),
+                  divisore::LarghezzaAlbero(TreeView1()) + m.left() + m.right());
+    r.quotaMassima = 0.4;
     r.scheda = LarghezzaScheda(*m_ui);
     divisore::Iniziale(m_ui->imgSplit, r);
 }

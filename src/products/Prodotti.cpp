@@ -261,16 +261,21 @@ void Prodotti::resizeEvent(QResizeEvent* e)
         DivisoreIniziale();
 }
 
+// The tree takes the width of every type and subtype it holds, within a
+// quarter to two fifths of the window; a divider the user stored wins.
 void Prodotti::DivisoreIniziale()
 {
     if (m_divisoreMosso)
         return;
     // the tree's own preferred width, with what its panel adds around it
     const QMargins m = ui->colonnaSinistra->contentsMargins();
+    const int attorno = m.left() + m.right() + 2 * ui->SSPanel1_0->frameWidth();
     divisore::Regola r;
-    r.minimo = ui->TreeView1->sizeHint().width() + m.left() + m.right() + 2 * ui->SSPanel1_0->frameWidth();
+    r.minimo = ui->TreeView1->sizeHint().width() + attorno;
+    r.voci = divisore::LarghezzaAlberoIntero(ui->TreeView1) + attorno;
     r.barra = G().Impostazioni.Prodotti.BarraDivisore / TwipsPerPixel;
-    r.quota = 1.0 / 3;
+    r.quota = 0.25;
+    r.quotaMassima = 0.4;
     r.scheda = ui->destra->minimumSizeHint().width();
     divisore::Iniziale(ui->imgSplit, r);
 }

@@ -1,4 +1,5 @@
 #include "wizards/frmWizard.h"
+#include "services/Colori.h"
 #include "ui_frmWizard.h"
 
 #include "platform/shell/Shell.h"
@@ -67,6 +68,9 @@ frmWizard::frmWizard(QWidget* parent)
     , m_ui(std::make_unique<Ui::frmWizard>())
 {
     m_ui->setupUi(this);
+    // a disabled caption (the base-recipe kinds for another course) stays
+    // readable on every ground of the pages
+    TestoDisabilitatoLeggibile(this);
     setModal(true);
     setMinimumSize(6495 / TwipsPerPixel, 4860 / TwipsPerPixel);
     // Every page counts in the window's size, shown or hidden, and the

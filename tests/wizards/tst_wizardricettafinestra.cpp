@@ -14,6 +14,7 @@
 #include "shell/Comandi.h"
 #include "shell/Main.h"
 #include "shell/Titoli.h"
+#include "support/Contrasto.h"
 #include "support/Mouse.h"
 #include "ui_Ricette.h"
 #include "ui_frmWizard.h"
@@ -29,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QWindow>
 #include <QTest>
@@ -200,6 +202,34 @@ private slots:
         QCOMPARE(w.ListView1()->ColumnText(1), QStringLiteral("Ingredient"));
         G().Impostazioni.Lingua = prima;
         CaricaMessaggi();
+    }
+
+    // The base-recipe kinds, disabled while the course is not the base one,
+    // stay readable as drawn: their text against the grey behind it.
+    void tipiBaseDisabilitatiLeggibili()
+    {
+        Cucina c;
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        u.txtDescr->setText(QStringLiteral("Beta"));
+        u.txtNumPorz->setText(QStringLiteral("2"));
+        u.cmdAvanti->click();
+        QCOMPARE(w.PaginaVisibile(), 1);
+        u.cboPortata->setListIndex(Voce(u.cboPortata, QStringLiteral("020")));
+        QVERIFY(!u.frmBase->isEnabled());
+        for (int i : {1, 2}) {
+            QRadioButton* o = w.optBase(i);
+            QStyleOptionButton so;
+            so.initFrom(o);
+            so.text = o->text();
+            const QRect testo = o->style()->subElementRect(QStyle::SE_RadioButtonContents, &so, o);
+            const supporto::TestoDisegnato d = supporto::LeggiDisegno(o, testo);
+            QVERIFY2(d.contrasto >= 4.5, qPrintable(QStringLiteral("\"%1\": %2 on %3, %4:1")
+                                                        .arg(o->text(), d.testo.name(), d.sfondo.name())
+                                                        .arg(d.contrasto, 0, 'f', 2)));
+        }
     }
 
     // The forward and back moves, the buttons and the captions page by page.

@@ -533,6 +533,8 @@ void Prodotti::CaricaTipi()
 {
     ui->cboTipo->Clear();
     AggiungiTipiProdotto(ui->cboTipo);
+    // the usual type names whole; the card takes the room the tree leaves
+    LarghezzaVociCombo(ui->cboTipo, ui->cboTipo->fontMetrics().averageCharWidth() * 33);
 }
 
 void Prodotti::CaricaUnitaAcquisto()

@@ -28,6 +28,9 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QAbstractItemView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 
 std::function<QString(QWidget*, const QString&, const QString&, const QString&)> frmWizard::DialogoApriFile;
@@ -539,6 +542,14 @@ void frmWizard::ridisegna()
 void frmWizard::cboIng_DropDown()
 {
     RiempiSceltaProdotto(m_ui->cboIng, m_ricaricaProdotti);
+    // The list opens as wide as its longest product name (within the
+    // screen), and a name that must still be cut keeps its beginning.
+    QAbstractItemView* v = m_ui->cboIng->view();
+    v->setTextElideMode(Qt::ElideRight);
+    const int voci = v->sizeHintForColumn(0) + 2 * v->frameWidth() + v->verticalScrollBar()->sizeHint().width();
+    const QScreen* schermo = m_ui->cboIng->screen();
+    const int massimo = schermo ? schermo->availableGeometry().width() : voci;
+    v->setMinimumWidth(std::min(voci, massimo));
 }
 
 void frmWizard::cboIng_LostFocus()

@@ -21,6 +21,7 @@
 #include "wizards/Registra.h"
 #include "wizards/frmWizard.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -230,6 +231,39 @@ private slots:
                                                         .arg(o->text(), d.testo.name(), d.sfondo.name())
                                                         .arg(d.contrasto, 0, 'f', 2)));
         }
+    }
+
+    // The product list opens wide enough for its longest name, which reads
+    // whole rather than cut in the middle.
+    void prodottiInteri()
+    {
+        Cucina c;
+        const QString lungo = QStringLiteral("Farina di grano tenero tipo 00 macinata a pietra biologica");
+        c.prodotto({{"Descrizione", lungo}, {"Prezzo", 1.1}});
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        FinoAgliIngredienti(w, QStringLiteral("Pane"), QStringLiteral("4"), QStringLiteral("020"));
+        // the start of a name typed, then the list opened as the box's
+        // arrow opens it (the list is filled first)
+        u.cboIng->setFocus();
+        QTest::keyClicks(u.cboIng->lineEdit(), QStringLiteral("Farina"));
+        static_cast<QComboBox*>(u.cboIng)->showPopup();
+        QTest::qWait(50);
+        QAbstractItemView* v = u.cboIng->view();
+        QVERIFY(v->isVisible());
+        int riga = -1;
+        for (int i = 0; i < u.cboIng->count(); ++i)
+            if (u.cboIng->itemText(i).trimmed() == lungo)
+                riga = i;
+        QVERIFY(riga >= 0);
+        const QModelIndex indice = v->model()->index(riga, 0);
+        v->scrollTo(indice);
+        const int serve = v->fontMetrics().horizontalAdvance(lungo);
+        const int spazio = v->visualRect(indice).intersected(v->viewport()->rect()).width();
+        u.cboIng->hidePopup();
+        QVERIFY2(serve < spazio, qPrintable(QStringLiteral("%1 px in %2").arg(serve).arg(spazio)));
     }
 
     // The forward and back moves, the buttons and the captions page by page.

@@ -1,5 +1,6 @@
 #include "services/ComboArchivio.h"
 
+#include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -46,4 +47,11 @@ void LarghezzaVociCombo(widgets::CodedCombo* combo, int massimo)
     o.editable = combo->isEditable();
     const QSize testo(std::min(largo, massimo), fm.height());
     combo->setMinimumWidth(combo->style()->sizeFromContents(QStyle::CT_ComboBox, &o, testo, combo).width());
+}
+
+void ElencoDigitabile(QComboBox* combo)
+{
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
 }

@@ -270,6 +270,9 @@ void Menu::collegaEventi()
             [this] { QTimer::singleShot(0, this, [this] { DivisoreIniziale(); }); });
     ui->imgSplit2->setStretchFactor(0, 1);
     ui->imgSplit2->setStretchFactor(1, 0);
+    // the help line under the recipe list takes the height its wrapped
+    // lines need at whatever width the detail has
+    ui->Label1_2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
     if (QSplitterHandle* h = ui->imgSplit2->handle(1))
         h->installEventFilter(this);
     // Activation.

@@ -361,7 +361,10 @@ void AnalisiCosti::ImpostaGriglia()
     g->setColWidth(2, 2125 / TwipsPerPixel);
     // the current cell shows by its colour and focus frame, not as a selection
     g->setSelectionMode(QAbstractItemView::NoSelection);
+    g->clearSelection();   // a cell selected before would show in the locked sheet's grey
     g->setStyleSheet(QStringLiteral("QTableView { gridline-color: #404040; }"));
+    // the locked sheet (before Nuovo) keeps its captions readable on the grey
+    TestoDisabilitatoLeggibile(g);
     const QFont base = g->font();
     const QFont courier = fontCella(base, QStringLiteral("Courier New"), 8, false, false);
     for (int r = 0; r < kRighe; ++r) {

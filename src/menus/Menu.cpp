@@ -259,6 +259,7 @@ void Menu::collegaEventi()
     // goes back to its place on a double click.
     connect(ui->imgSplit, &QSplitter::splitterMoved, m_tmrSplit, qOverload<>(&QTimer::start));
     connect(ui->imgSplit, &QSplitter::splitterMoved, this, [this] { m_divisoreMosso = true; });
+    connect(ui->imgSplit2, &QSplitter::splitterMoved, this, [this] { m_divisoreComposizioneMosso = true; });
     // Until the user moves the divider, the tree keeps its entries whole:
     // when the card lays itself out again (its lists filled or shown after
     // a save) and when a type opens its menus.
@@ -267,6 +268,11 @@ void Menu::collegaEventi()
     ui->destra->installEventFilter(this);
     connect(ui->TreeView1, &QTreeView::expanded, this,
             [this] { QTimer::singleShot(0, this, [this] { DivisoreIniziale(); }); });
+    ui->imgSplit2->setStretchFactor(0, 1);
+    ui->imgSplit2->setStretchFactor(1, 0);
+    // the help line under the recipe list takes the height its wrapped
+    // lines need at whatever width the detail has
+    ui->Label1_2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
     if (QSplitterHandle* h = ui->imgSplit2->handle(1))
         h->installEventFilter(this);
     // Activation.
@@ -354,22 +360,32 @@ void Menu::DisponiControlli()
     }
 }
 
+// The tree takes the width of every entry it holds (closed types too, so
+// that opening a menu, a save or a change of language leaves it where it
+// is), within a quarter to three tenths of the window; the card keeps the
+// rest. In the card the composition takes every line's width, the detail
+// beside it what it needs.
 void Menu::DivisoreIniziale()
 {
-    if (m_divisoreMosso || G().Impostazioni.Menu.BarraDivisore > 0 || ui->imgSplit->count() < 2)
-        return;
-    const QList<int> misure = ui->imgSplit->sizes();
-    const int totale = misure.value(0) + misure.value(1);
-    if (totale <= 0)
-        return;
-    const QMargins m = ui->colonnaSinistra->contentsMargins();
-    const int albero = divisore::LarghezzaAlbero(ui->TreeView1) + m.left() + m.right()
-                       + 2 * ui->SSPanel1_0->frameWidth();
-    const int minimo = qMax(ui->SSPanel1_0->minimumSizeHint().width(), albero);
-    const int voluto = qMax(minimo, totale / 4);
-    const QList<int> nuove = divisore::Misure(totale, minimo, voluto, ui->destra->minimumSizeHint().width());
-    if (nuove != misure)
-        ui->imgSplit->setSizes(nuove);
+    if (!m_divisoreMosso && G().Impostazioni.Menu.BarraDivisore <= 0) {
+        const QMargins m = ui->colonnaSinistra->contentsMargins();
+        const int attorno = m.left() + m.right() + 2 * ui->SSPanel1_0->frameWidth();
+        divisore::Regola r;
+        r.minimo = ui->SSPanel1_0->minimumSizeHint().width();
+        r.voci = divisore::LarghezzaAlberoIntero(ui->TreeView1) + attorno;
+        r.quota = 0.25;
+        r.quotaMassima = 0.3;
+        r.scheda = ui->destra->minimumSizeHint().width();
+        divisore::Iniziale(ui->imgSplit, r);
+    }
+    if (!m_divisoreComposizioneMosso) {
+        divisore::Regola r;
+        r.minimo = ui->composizione->minimumSizeHint().width();
+        r.voci = divisore::LarghezzaAlberoIntero(ui->TreeView2);
+        r.quota = 0.5;
+        r.scheda = ui->SSPanel1_2->minimumSizeHint().width();
+        divisore::Iniziale(ui->imgSplit2, r);
+    }
 }
 
 void Menu::salvaBarra()

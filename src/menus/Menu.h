@@ -210,6 +210,7 @@ private:
     qint32 m_copertiPrecedenti = 0;
     bool m_primaAttivazione = true;
     bool m_divisoreMosso = false;   // by the user, this session
+    bool m_divisoreComposizioneMosso = false;
     bool m_attiva = false;
     int m_codiceNuovo = 2;
     int m_codiceCopiaElimina = 4;

@@ -261,22 +261,23 @@ void Prodotti::resizeEvent(QResizeEvent* e)
         DivisoreIniziale();
 }
 
+// The tree takes the width of every type and subtype it holds, within a
+// quarter to two fifths of the window; a divider the user stored wins.
 void Prodotti::DivisoreIniziale()
 {
-    if (m_divisoreMosso || ui->imgSplit->count() < 2)
-        return;
-    const QList<int> misure = ui->imgSplit->sizes();
-    const int totale = misure.value(0) + misure.value(1);
-    if (totale <= 0)
+    if (m_divisoreMosso)
         return;
     // the tree's own preferred width, with what its panel adds around it
     const QMargins m = ui->colonnaSinistra->contentsMargins();
-    const int minimo = ui->TreeView1->sizeHint().width() + m.left() + m.right() + 2 * ui->SSPanel1_0->frameWidth();
-    const int barra = G().Impostazioni.Prodotti.BarraDivisore / TwipsPerPixel;
-    const int voluto = barra > 0 ? barra : qMax(minimo, totale / 3);
-    const QList<int> nuove = divisore::Misure(totale, minimo, voluto, ui->destra->minimumSizeHint().width());
-    if (nuove != misure)
-        ui->imgSplit->setSizes(nuove);
+    const int attorno = m.left() + m.right() + 2 * ui->SSPanel1_0->frameWidth();
+    divisore::Regola r;
+    r.minimo = ui->TreeView1->sizeHint().width() + attorno;
+    r.voci = divisore::LarghezzaAlberoIntero(ui->TreeView1) + attorno;
+    r.barra = G().Impostazioni.Prodotti.BarraDivisore / TwipsPerPixel;
+    r.quota = 0.25;
+    r.quotaMassima = 0.4;
+    r.scheda = ui->destra->minimumSizeHint().width();
+    divisore::Iniziale(ui->imgSplit, r);
 }
 
 void Prodotti::closeEvent(QCloseEvent* e)
@@ -532,6 +533,8 @@ void Prodotti::CaricaTipi()
 {
     ui->cboTipo->Clear();
     AggiungiTipiProdotto(ui->cboTipo);
+    // the usual type names whole; the card takes the room the tree leaves
+    LarghezzaVociCombo(ui->cboTipo, ui->cboTipo->fontMetrics().averageCharWidth() * 33);
 }
 
 void Prodotti::CaricaUnitaAcquisto()

@@ -76,6 +76,15 @@ QString TestoGruppo(int base)
     return TestoMessaggio(410 + base);
 }
 
+void TestiGruppi(KeyedTree* albero)
+{
+    // a group's key: its course's key, "RB" and the kind in six digits
+    const QString base = ChiavePortata(ricetta::PortataBase) + QStringLiteral("RB");
+    for (TreeNode n : albero->Nodes())
+        if (n.Key().startsWith(base))
+            n.setText(TestoGruppo(int(vb::Val(n.Key().mid(base.size())))));
+}
+
 void ImpostaImmagini(KeyedTree* albero)
 {
     albero->AddImage(QStringLiteral("Radice"), Disegna(QColor(230, 180, 60), true, false));

@@ -25,6 +25,10 @@ QString ChiaveRicetta(qint64 id);                               // "R57"
 // The text of a base-recipe group: message entry 410 + kind.
 QString TestoGruppo(int base);
 
+// The base-recipe groups' texts in the current language (after a switch of
+// language, on the tree as it stands).
+void TestiGruppi(widgets::KeyedTree* albero);
+
 // The image keys of the tree, drawn once and added to its image list.
 void ImpostaImmagini(widgets::KeyedTree* albero);
 

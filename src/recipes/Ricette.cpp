@@ -337,6 +337,7 @@ void Ricette::changeEvent(QEvent* e)
                     QStringLiteral("Nuova Ricetta"));
     TestoNodoLingua(TreeView1(), albero_ricette::SenzaPortata, QStringLiteral("Ricette.SenzaPortata.C"),
                     QStringLiteral("(non classificati)"));
+    albero_ricette::TestiGruppi(TreeView1());
     TestoElementoLingua(m_ui->Combo1, QStringLiteral("*"), QStringLiteral("Ricette.Tutte.C"), QStringLiteral("Tutte"));
     Passo([this] { intestazioniPercentuali(); });
     QTimer::singleShot(0, this, [this] {
@@ -428,22 +429,20 @@ static int LarghezzaScheda(const Ui::Ricette& ui)
     return contenuto + qMax(0, attorno);
 }
 
+// The tree shows the courses and recipes it shows whole as far as two
+// fifths of the window; past that its long names are cut, never the card.
 void Ricette::DivisoreIniziale()
 {
-    if (G().Impostazioni.Ricette.BarraDivisore > 0 || m_ui->imgSplit->count() < 2)
+    if (G().Impostazioni.Ricette.BarraDivisore > 0)
         return;
-    const QList<int> misure = m_ui->imgSplit->sizes();
-    const int totale = misure.value(0) + misure.value(1);
-    if (totale <= 0)
-        return;
-    // The tree shows its courses and recipes whole; the card has the rest.
     const QMargins m = m_ui->layoutSinistro->contentsMargins();
-    const int minimo = qMax(m_ui->pnlSinistro->minimumSizeHint().width(),
-                            divisore::LarghezzaAlbero(TreeView1()) + m.left() + m.right());
-    const int voluto = qMax(minimo, m_ui->pnlSinistro->sizeHint().width());
-    const QList<int> nuove = divisore::Misure(totale, minimo, voluto, LarghezzaScheda(*m_ui));
-    if (nuove != misure)
-        m_ui->imgSplit->setSizes(nuove);
+    divisore::Regola r;
+    r.minimo = m_ui->pnlSinistro->minimumSizeHint().width();
+    r.voci = qMax(m_ui->pnlSinistro->sizeHint().width(),
+                  divisore::LarghezzaAlbero(TreeView1()) + m.left() + m.right());
+    r.quotaMassima = 0.4;
+    r.scheda = LarghezzaScheda(*m_ui);
+    divisore::Iniziale(m_ui->imgSplit, r);
 }
 
 void Ricette::resizeEvent(QResizeEvent* e)

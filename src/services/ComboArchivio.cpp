@@ -1,6 +1,10 @@
 #include "services/ComboArchivio.h"
 
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 #include "platform/dao/dao.h"
 #include "platform/widgets/CodedItems.h"
@@ -28,6 +32,21 @@ void AggiungiSottoTipiProdotto(widgets::CodedCombo* combo, const QString& tipo)
         combo,
         QStringLiteral("SELECT * FROM T_SottoTipoProdotto WHERE Id_Tipo <> '300' AND Id_Tipo = ? ORDER BY Id_SottoTipo"),
         QStringLiteral("Id_SottoTipo"), {tipo});
+}
+
+void LarghezzaVociCombo(widgets::CodedCombo* combo, int massimo)
+{
+    if (!combo)
+        return;
+    const QFontMetrics fm = combo->fontMetrics();
+    int largo = 0;
+    for (int i = 0; i < combo->ListCount(); ++i)
+        largo = std::max(largo, fm.horizontalAdvance(widgets::itemDisplay(combo->List(i))));
+    QStyleOptionComboBox o;
+    o.initFrom(combo);
+    o.editable = combo->isEditable();
+    const QSize testo(std::min(largo, massimo), fm.height());
+    combo->setMinimumWidth(combo->style()->sizeFromContents(QStyle::CT_ComboBox, &o, testo, combo).width());
 }
 
 void ElencoDigitabile(QComboBox* combo)

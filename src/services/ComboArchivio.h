@@ -28,3 +28,8 @@ void AggiungiRigheCombo(widgets::CodedCombo* combo, const QString& sql, const QS
 void AggiungiTipiProdotto(widgets::CodedCombo* combo);
 // The sub-types of the product type `tipo`, in code order.
 void AggiungiSottoTipiProdotto(widgets::CodedCombo* combo, const QString& tipo);
+
+// Gives the combo at least the width that shows its widest item whole, up
+// to `massimo` pixels of text, so that a card laid out around it keeps the
+// names whole where it can without crowding what stands beside it.
+void LarghezzaVociCombo(widgets::CodedCombo* combo, int massimo);

@@ -1,4 +1,5 @@
 #include "wizards/frmWizard.h"
+#include "services/Colori.h"
 #include "ui_frmWizard.h"
 
 #include "platform/shell/Shell.h"
@@ -27,6 +28,9 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QAbstractItemView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 
 std::function<QString(QWidget*, const QString&, const QString&, const QString&)> frmWizard::DialogoApriFile;
@@ -67,6 +71,9 @@ frmWizard::frmWizard(QWidget* parent)
     , m_ui(std::make_unique<Ui::frmWizard>())
 {
     m_ui->setupUi(this);
+    // a disabled caption (the base-recipe kinds for another course) stays
+    // readable on every ground of the pages
+    TestoDisabilitatoLeggibile(this);
     setModal(true);
     setMinimumSize(6495 / TwipsPerPixel, 4860 / TwipsPerPixel);
     // Every page counts in the window's size, shown or hidden, and the
@@ -536,6 +543,14 @@ void frmWizard::ridisegna()
 void frmWizard::cboIng_DropDown()
 {
     RiempiSceltaProdotto(m_ui->cboIng, m_ricaricaProdotti);
+    // The list opens as wide as its longest product name (within the
+    // screen), and a name that must still be cut keeps its beginning.
+    QAbstractItemView* v = m_ui->cboIng->view();
+    v->setTextElideMode(Qt::ElideRight);
+    const int voci = v->sizeHintForColumn(0) + 2 * v->frameWidth() + v->verticalScrollBar()->sizeHint().width();
+    const QScreen* schermo = m_ui->cboIng->screen();
+    const int massimo = schermo ? schermo->availableGeometry().width() : voci;
+    v->setMinimumWidth(std::min(voci, massimo));
 }
 
 void frmWizard::cboIng_LostFocus()

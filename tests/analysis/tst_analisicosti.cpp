@@ -9,6 +9,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
+#include "support/Contrasto.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,6 +104,36 @@ private slots:
         QCOMPARE(w.Grid1()->CellBackColor(40, 1), QColor(192, 192, 192));
         QCOMPARE(w.Grid1()->Rows(), 77);
         QCOMPARE(w.Toolbar1()->objectName(), QStringLiteral("Toolbar1"));
+    }
+
+    // Before Nuovo the sheet is locked, yet every caption and heading it
+    // shows must read as drawn: each cell's text against its own ground.
+    void foglioBloccatoLeggibile()
+    {
+        CucinaAnalisi c;
+        AnalisiCosti w;
+        w.resize(1000, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        widgets::CellGrid* g = w.Grid1();
+        QVERIFY(!g->isEnabled());
+        QStringList difetti;
+        int lette = 0;
+        for (int r = 0; r < g->Rows(); ++r)
+            for (int col = 0; col < g->Cols(); ++col) {
+                const QString t = g->TextMatrix(r, col).trimmed();
+                const QRect cella = g->visualRect(g->model()->index(r, col)).adjusted(2, 2, -2, -2);
+                if (t.isEmpty() || cella.isEmpty() || !g->viewport()->rect().contains(cella))
+                    continue;
+                ++lette;
+                const supporto::TestoDisegnato d = supporto::LeggiDisegno(g->viewport(), cella);
+                if (d.contrasto < 4.5)
+                    difetti << QStringLiteral("%1,%2 \"%3\": %4 on %5, %6:1")
+                                   .arg(r).arg(col).arg(t, d.testo.name(), d.sfondo.name())
+                                   .arg(d.contrasto, 0, 'f', 2);
+            }
+        QVERIFY(lette > 5);
+        QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
     }
 
     void nuovaESalva()

@@ -14,12 +14,14 @@
 #include "shell/Comandi.h"
 #include "shell/Main.h"
 #include "shell/Titoli.h"
+#include "support/Contrasto.h"
 #include "support/Mouse.h"
 #include "ui_Ricette.h"
 #include "ui_frmWizard.h"
 #include "wizards/Registra.h"
 #include "wizards/frmWizard.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -29,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QWindow>
 #include <QTest>
@@ -200,6 +203,67 @@ private slots:
         QCOMPARE(w.ListView1()->ColumnText(1), QStringLiteral("Ingredient"));
         G().Impostazioni.Lingua = prima;
         CaricaMessaggi();
+    }
+
+    // The base-recipe kinds, disabled while the course is not the base one,
+    // stay readable as drawn: their text against the grey behind it.
+    void tipiBaseDisabilitatiLeggibili()
+    {
+        Cucina c;
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        u.txtDescr->setText(QStringLiteral("Beta"));
+        u.txtNumPorz->setText(QStringLiteral("2"));
+        u.cmdAvanti->click();
+        QCOMPARE(w.PaginaVisibile(), 1);
+        u.cboPortata->setListIndex(Voce(u.cboPortata, QStringLiteral("020")));
+        QVERIFY(!u.frmBase->isEnabled());
+        for (int i : {1, 2}) {
+            QRadioButton* o = w.optBase(i);
+            QStyleOptionButton so;
+            so.initFrom(o);
+            so.text = o->text();
+            const QRect testo = o->style()->subElementRect(QStyle::SE_RadioButtonContents, &so, o);
+            const supporto::TestoDisegnato d = supporto::LeggiDisegno(o, testo);
+            QVERIFY2(d.contrasto >= 4.5, qPrintable(QStringLiteral("\"%1\": %2 on %3, %4:1")
+                                                        .arg(o->text(), d.testo.name(), d.sfondo.name())
+                                                        .arg(d.contrasto, 0, 'f', 2)));
+        }
+    }
+
+    // The product list opens wide enough for its longest name, which reads
+    // whole rather than cut in the middle.
+    void prodottiInteri()
+    {
+        Cucina c;
+        const QString lungo = QStringLiteral("Farina di grano tenero tipo 00 macinata a pietra biologica");
+        c.prodotto({{"Descrizione", lungo}, {"Prezzo", 1.1}});
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        FinoAgliIngredienti(w, QStringLiteral("Pane"), QStringLiteral("4"), QStringLiteral("020"));
+        // the start of a name typed, then the list opened as the box's
+        // arrow opens it (the list is filled first)
+        u.cboIng->setFocus();
+        QTest::keyClicks(u.cboIng->lineEdit(), QStringLiteral("Farina"));
+        static_cast<QComboBox*>(u.cboIng)->showPopup();
+        QTest::qWait(50);
+        QAbstractItemView* v = u.cboIng->view();
+        QVERIFY(v->isVisible());
+        int riga = -1;
+        for (int i = 0; i < u.cboIng->count(); ++i)
+            if (u.cboIng->itemText(i).trimmed() == lungo)
+                riga = i;
+        QVERIFY(riga >= 0);
+        const QModelIndex indice = v->model()->index(riga, 0);
+        v->scrollTo(indice);
+        const int serve = v->fontMetrics().horizontalAdvance(lungo);
+        const int spazio = v->visualRect(indice).intersected(v->viewport()->rect()).width();
+        u.cboIng->hidePopup();
+        QVERIFY2(serve < spazio, qPrintable(QStringLiteral("%1 px in %2").arg(serve).arg(spazio)));
     }
 
     // The forward and back moves, the buttons and the captions page by page.

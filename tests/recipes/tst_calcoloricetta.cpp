@@ -323,7 +323,7 @@ private slots:
     // is blank (unknown), not 0; a value of 0 given is a known 0.
     void nutrientiNotiEIgnoti()
     {
-        const int zuccheri = 8, saturi = 5, sale = 11;       // in Nutrienti order
+        const int zuccheri = 8, saturi = 5;       // in Nutrienti order
         Prodotto zucchero = P(1, 1);
         zucchero.nutrienti[0] = 400;
         Prodotto mascarpone = P(2, 6);

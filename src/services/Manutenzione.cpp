@@ -92,6 +92,11 @@ static QString testoCatalogo()
     return QString::fromUtf8(f.readAll());
 }
 
+QString TestoCatalogoArchivio()
+{
+    return testoCatalogo();
+}
+
 namespace {
 
 struct Connessione {

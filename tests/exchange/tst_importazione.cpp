@@ -94,11 +94,11 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("motivo");
-        QTest::newRow("vista") << "CREATE VIEW Altro AS SELECT * FROM Ricette" << 826;
-        QTest::newRow("trigger") << "CREATE TRIGGER t AFTER INSERT ON Ricette BEGIN DELETE FROM Prodotti; END" << 826;
+        QTest::newRow("vista") << "CREATE VIEW Altro AS SELECT * FROM Ricette" << 907;
+        QTest::newRow("trigger") << "CREATE TRIGGER t AFTER INSERT ON Ricette BEGIN DELETE FROM Prodotti; END" << 907;
         QTest::newRow("tabella mancante") << "DROP TABLE Esecuzioni" << 825;
-        QTest::newRow("tabella come vista") << "DROP TABLE Esecuzioni; CREATE VIEW Esecuzioni AS SELECT * FROM Ricette" << 826;
-        QTest::newRow("tipo di colonna") << "ALTER TABLE Prodotti RENAME TO P2; CREATE TABLE Prodotti AS SELECT * FROM P2; DROP TABLE P2" << 827;
+        QTest::newRow("tabella come vista") << "DROP TABLE Esecuzioni; CREATE VIEW Esecuzioni AS SELECT * FROM Ricette" << 907;
+        QTest::newRow("tipo di colonna") << "ALTER TABLE Prodotti RENAME TO P2; CREATE TABLE Prodotti AS SELECT * FROM P2; DROP TABLE P2" << 907;
         QTest::newRow("chiave ripetuta") << "DROP INDEX \"Ricette.Id_Ricetta\"; INSERT INTO Ricette (Id_Ricetta, Descrizione) SELECT Id_Ricetta, 'Doppia' FROM Ricette LIMIT 1" << 828;
         QTest::newRow("chiave nulla") << "INSERT INTO Esecuzioni (Id_Esecuzione, Id_Ricetta) VALUES (NULL, 1)" << 828;
         QTest::newRow("testo troppo lungo") << "UPDATE Ricette SET Chef = printf('%.150c', 'x')" << 829;

@@ -4,6 +4,9 @@
 // wine, the cost cascade, and a failure at any write leaving every table.
 
 #include "exchange/BancoScambio.h"
+#include "exchange/ComandiScambio.h"
+#include "exchange/frmImporta.h"
+#include "ui_frmImporta.h"
 
 #include "costing/Costi.h"
 #include "support/Archivi.h"
@@ -11,7 +14,11 @@
 #include "platform/zip/ZipGrezzo.h"
 #include "services/Formato.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QKeyEvent>
+#include <QMap>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QTest>
 
@@ -32,6 +39,44 @@ void ModificaPacchetto(const QString& sql)
     x.Close();
     ws.Close();
     QVERIFY2(rc == SQLITE_OK, qPrintable(testo));
+}
+
+// Every file under `radice` but those under `tranne`, with its content's
+// digest: what a refused package must leave as it was.
+QMap<QString, QByteArray> Impronte(const QString& radice, const QString& tranne)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(radice, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (QDir::cleanPath(f).startsWith(QDir::cleanPath(tranne) + u'/'))
+            continue;
+        QFile file(f);
+        out.insert(f, file.open(QIODevice::ReadOnly)
+                          ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                          : QByteArray("?"));
+    }
+    return out;
+}
+
+// A rollback journal whose super-journal record names `vittima`: the engine
+// rolling it back deletes that file.
+QByteArray GiornaleCheNomina(const QString& vittima)
+{
+    QByteArray g(512, '\0');
+    const char magia[] = {char(0xd9), char(0xd5), char(0x05), char(0xf9), char(0x20), char(0xa1), char(0x63), char(0xd7)};
+    g.replace(0, 8, QByteArray(magia, 8));
+    QByteArray nome = QFile::encodeName(vittima);
+    QByteArray coda = nome;
+    auto be32 = [](quint32 v) {
+        const char b[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(b, 4);
+    };
+    quint32 somma = 0;
+    for (char c : nome)
+        somma += quint32(quint8(c));
+    coda += be32(quint32(nome.size())) + be32(somma) + QByteArray(magia, 8);
+    return g + coda;
 }
 
 } // namespace
@@ -123,6 +168,99 @@ private slots:
                  qPrintable(b->boxes.first().testo));
         QCOMPARE(b->tabelle(), prima);
         QCOMPARE(b->fileImmagini(BancoScambio::Destinazione), QStringList());
+    }
+
+    // A package from a stranger, through the import command as a cook
+    // meets it: whatever it holds, it is refused with its own reason in
+    // either language, nothing of it stays in the work folder, no file
+    // outside that folder changes, the archive stays whole.
+    void pacchettiDiUnEstraneo_data()
+    {
+        QTest::addColumn<QString>("sql");        // on the package database, "" none
+        QTest::addColumn<QString>("membro");     // a member besides the database, "" none
+        QTest::addColumn<QString>("controllo");  // a stand-in for the checker: "ucciso", "fermo", "" the program
+        QTest::addColumn<int>("voce");           // the reason's entry
+        QTest::addColumn<QString>("dettaglio");  // what it names
+        const QString scrivibile = QStringLiteral("PRAGMA writable_schema = ON; ");
+        QTest::newRow("giornale che nomina un file") << "" << "VorkanaIE.mdb-journal" << "" << 929 << "VorkanaIE.mdb-journal";
+        QTest::newRow("file estraneo") << "" << "leggimi.txt" << "" << 929 << "leggimi.txt";
+        QTest::newRow("catalogo che fa cadere il motore")
+            << scrivibile + "INSERT INTO sqlite_master VALUES ('table', 'Appunti', 'Appunti', 0, 'CREATE TABLE Appunti AS SELECT 1')"
+            << "" << "" << 930 << "";
+        QTest::newRow("indice travestito da tabella")
+            << "CREATE INDEX e ON Prodotti (length(printf('%.*c', 1000, Descrizione))); " + scrivibile
+                   + "UPDATE sqlite_master SET type = 'table' WHERE name = 'e'"
+            << "" << "" << 907 << "e";
+        QTest::newRow("trigger travestito da tabella")
+            << "CREATE TRIGGER t AFTER INSERT ON Ricette BEGIN DELETE FROM Ricette; END; " + scrivibile
+                   + "UPDATE sqlite_master SET type = 'table' WHERE name = 't'"
+            << "" << "" << 907 << "t";
+        QTest::newRow("prezzo oltre la valuta") << "UPDATE Prodotti SET Prezzo = 1e20" << "" << "" << 829 << "Prodotti.Prezzo";
+        QTest::newRow("prezzo enorme") << "UPDATE Prodotti SET Prezzo = 1.7e308" << "" << "" << 829 << "Prodotti.Prezzo";
+        QTest::newRow("quantità enorme") << "UPDATE Ingredienti SET Quantita = 1e308" << "" << "" << 829 << "Ingredienti.Quantita";
+        QTest::newRow("nota più lunga della casella")
+            << "UPDATE Prodotti SET Note = printf('%.65536c', 'n')" << "" << "" << 829 << "Prodotti.Note";
+        QTest::newRow("controllo ucciso") << "" << "" << "ucciso" << 930 << "";
+        QTest::newRow("controllo fermo") << "" << "" << "fermo" << 931 << "";
+    }
+    void pacchettiDiUnEstraneo()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, membro);
+        QFETCH(QString, controllo);
+        QFETCH(int, voce);
+        QFETCH(QString, dettaglio);
+        pacchettoPiccoloRiusato();
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        const QString vittima = b->percorso("altrove/vittima.txt");
+        QVERIFY(QDir().mkpath(b->percorso("altrove")));
+        supporto::Scrivi(vittima, "DA NON TOCCARE");
+        if (!sql.isEmpty())
+            ModificaPacchetto(sql);
+        QList<supporto::VoceGrezza> voci{{"VorkanaIE.mdb", supporto::Contenuto(PercorsoDatabaseScambio())}};
+        if (!membro.isEmpty())
+            voci.push_back({membro.toUtf8(), membro.endsWith("journal") ? GiornaleCheNomina(vittima) : QByteArray("x")});
+        const QString ostile = b->percorso("ostile.zip");
+        QVERIFY(supporto::ScriviZipGrezzo(ostile, voci));
+        if (controllo == QLatin1String("ucciso"))
+            ImpostaProgrammaControllo("/bin/sh", {"-c", "kill -KILL $$"});
+        else if (controllo == QLatin1String("fermo"))
+            ImpostaProgrammaControllo("/bin/sh", {"-c", "exec sleep 30"}, {2});
+        ImpostaEsecuzioneDialoghi([](QDialog* d) { static_cast<frmImporta*>(d)->controlli()->cmdSi->click(); });
+        ImpostaSceltaPacchetto([&](const QString&, const QString&) { return ostile; });
+
+        for (const char* lingua : {"Italiano", "English"}) {
+            G().Impostazioni.Lingua = QLatin1String(lingua);
+            CaricaMessaggi();
+            SvuotaCartellaLavoro();
+            const QString temp = b->temp(BancoScambio::Destinazione);
+            const QMap<QString, QByteArray> prima = Impronte(b->percorso(""), temp);
+            QVERIFY(prima.contains(vittima));
+            const QStringList tabelle = b->tabelle();
+            b->azzera();
+            QElapsedTimer t;
+            t.start();
+            Menu_01_19_Click();
+            QVERIFY2(t.elapsed() < 15000, qPrintable(QString::number(t.elapsed())));
+            // The reason, then (for a refused database) "no recipe imported".
+            QVERIFY(!b->testi().isEmpty());
+            QCOMPARE(b->testi().first(), TestoMessaggio(221) + TestoMessaggio(voce) + dettaglio);
+            QCOMPARE(b->testi().mid(1), voce == 929 ? QStringList() : QStringList{TestoMessaggio(209)});
+            QVERIFY(b->testi().first().startsWith(lingua == QByteArray("English") ? "Import not carried out" : "Importazione non eseguita"));
+            QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
+            QCOMPARE(Impronte(b->percorso(""), temp), prima);
+            QCOMPARE(b->tabelle(), tabelle);
+            sqlite3_stmt* st = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(b->db().handle(), "PRAGMA quick_check", -1, &st, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+            const QByteArray esito(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+            QCOMPARE(esito, QByteArray("ok"));
+        }
+        ImpostaEsecuzioneDialoghi({});
+        ImpostaSceltaPacchetto({});
+        G().Impostazioni.Lingua = QStringLiteral("Italiano");
+        CaricaMessaggi();
     }
 
     // What a package may try against this installation: a photo row naming

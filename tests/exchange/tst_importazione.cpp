@@ -396,31 +396,77 @@ private slots:
         QCOMPARE(b->fileImmagini(BancoScambio::Destinazione).size(), 2);
     }
 
+    // A file differing from the recipe's own photo only in letter case is
+    // another file: the package's photo never replaces it.
+    void fotoDiversaSoloPerMaiuscole_data()
+    {
+        QTest::addColumn<QString>("nelPacchetto");
+        QTest::newRow("il nome dell'altro file") << "FOTO.JPG";
+        QTest::newRow("il nome della propria") << "foto.jpg";
+    }
+    void fotoDiversaSoloPerMaiuscole()
+    {
+        QFETCH(QString, nelPacchetto);
+        pacchettoPiccolo();
+        b->usa(BancoScambio::Origine);
+        const QString nomeFoto = b->valore("SELECT NomeFile FROM Fotografie WHERE NomeFile IS NOT NULL").toString();
+        b->usa(BancoScambio::Destinazione);
+        const QString immagini = b->immagini(BancoScambio::Destinazione);
+        const qint64 mia = b->ricetta({{"Descrizione", "Pasta"}});
+        supporto::Scrivi(immagini + "foto.jpg", "PROPRIA");
+        supporto::Scrivi(immagini + "FOTO.JPG", "ALTRA");
+        b->db().Execute("UPDATE Fotografie SET PathFile = ?, NomeFile = 'foto.jpg' WHERE Id_Ricetta = ?", {immagini, mia});
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        QVERIFY(QFile::rename(CartellaLavoro() + nomeFoto, CartellaLavoro() + nelPacchetto));
+        ModificaPacchetto(QStringLiteral("UPDATE Fotografie SET NomeFile = '%1' WHERE NomeFile IS NOT NULL").arg(nelPacchetto));
+        ImportazioneRicette i(true);
+        QCOMPARE(i.ImportaRicette(), 2);
+        QCOMPARE(supporto::Contenuto(immagini + "FOTO.JPG"), QByteArray("ALTRA"));
+        const QString nuovo = b->valore("SELECT NomeFile FROM Fotografie WHERE Id_Ricetta = ?", {mia}).toString();
+        QVERIFY2(nuovo.compare("foto.jpg", Qt::CaseInsensitive) != 0, qPrintable(nuovo));
+        QCOMPARE(supporto::Contenuto(immagini + nuovo), QByteArray("FOTO-PASTA"));
+    }
+
+    // 823 only for a file laid out as a keyed database that the password
+    // does not open; a damaged file says so.
     void pacchettoNonApribile_data()
     {
         QTest::addColumn<int>("caso");
-        QTest::newRow("altra password") << 0;
-        QTest::newRow("non un archivio") << 1;
+        QTest::addColumn<int>("voce");
+        QTest::newRow("altra password") << 0 << 823;
+        QTest::newRow("non un archivio") << 1 << 930;
+        QTest::newRow("archivio senza chiave") << 2 << 930;
+        QTest::newRow("archivio tagliato") << 3 << 930;
     }
     void pacchettoNonApribile()
     {
         QFETCH(int, caso);
-        b->usa(BancoScambio::Destinazione);
-        SvuotaCartellaLavoro();
-        if (caso == 0) {
-            dao::Workspace ws(QStringLiteral("Altro"));
-            ws.CreateDatabase(PercorsoDatabaseScambio(), QStringLiteral("altra")).Close();
-            ws.Close();
+        QFETCH(int, voce);
+        if (caso == 3) {
+            pacchettoPiccoloRiusato();
+            QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+            QFile f(PercorsoDatabaseScambio());
+            QVERIFY(f.resize(f.size() / 2 + 100));
         } else {
+            b->usa(BancoScambio::Destinazione);
+            SvuotaCartellaLavoro();
+        }
+        if (caso == 0 || caso == 2) {
+            dao::Workspace ws(QStringLiteral("Altro"));
+            ws.CreateDatabase(PercorsoDatabaseScambio(), caso == 0 ? QStringLiteral("altra") : QString()).Close();
+            ws.Close();
+        } else if (caso == 1) {
             QFile f(PercorsoDatabaseScambio());
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(8192, 'z'));
+            f.write(QByteArray(5000, 'z'));
         }
         const QStringList prima = b->tabelle();
+        b->azzera();
         ImportazioneRicette i(false);
         QCOMPARE(i.ImportaRicette(), 0);
-        QVERIFY(b->boxCon(TestoMessaggio(221) + TestoMessaggio(823)));
+        QCOMPARE(b->testi(), QStringList{TestoMessaggio(221) + TestoMessaggio(voce)});
         QCOMPARE(b->tabelle(), prima);
+        QVERIFY(!CartellaLavoroHaFile());
     }
 
     void zipOstileNonEntraNelTemp()

@@ -30,6 +30,20 @@ constexpr int kControlloDanneggiato = 930;
 constexpr int kTroppoLungo = 931;
 constexpr int kNonAvviato = 933;
 
+// A build watched by the address sanitizer maps terabytes of shadow memory
+// at start: there the time limit alone bounds the checker.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kIndirizziSorvegliati = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kIndirizziSorvegliati = true;
+#else
+constexpr bool kIndirizziSorvegliati = false;
+#endif
+#else
+constexpr bool kIndirizziSorvegliati = false;
+#endif
+
 struct Programma {
     QString file;
     QStringList argomenti;
@@ -99,8 +113,10 @@ EsitoControlloPacchetto ControllaPacchettoSeparato(const QString& file, const Ca
     p.setChildProcessModifier([memoria, cpu] {
         // Only async-signal-safe calls here, between fork and exec.
         struct rlimit r;
-        r.rlim_cur = r.rlim_max = rlim_t(memoria);
-        setrlimit(RLIMIT_AS, &r);
+        if (!kIndirizziSorvegliati) {
+            r.rlim_cur = r.rlim_max = rlim_t(memoria);
+            setrlimit(RLIMIT_AS, &r);
+        }
         r.rlim_cur = r.rlim_max = cpu;
         setrlimit(RLIMIT_CPU, &r);
         r.rlim_cur = r.rlim_max = 0;

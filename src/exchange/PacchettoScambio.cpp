@@ -31,7 +31,6 @@ enum MotivoRifiuto {
     NonSiApre = 823,
     NonIntegro = 824,
     TabellaMancante = 825,
-    VisteOTrigger = 826,
     ColonnaDiversa = 827,
     ChiaveNonValida = 828,
     ValoreNonValido = 829,

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kLunghezzaDescrizione = 100;
 constexpr int kPrefissoDatato = 91;
-// The package held a journal beside its database.
+// A file beside the package's database that is none of its own (a journal).
 constexpr int kGiornale = 929;
 constexpr int kPacchettoDanneggiato = 930;
 
@@ -482,7 +482,8 @@ QString ImportazioneRicette::NomeFotoLibero(const QString& nome, qint64 idRicett
     // file, by its exact name, may be replaced, and only when no other
     // file bears the name in another case.
     const QString suDisco = CartellaCanonica(cartella);
-    const QStringList presenti = QDir(suDisco.isEmpty() ? cartella : suDisco).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList presenti = QDir(suDisco.isEmpty() ? cartella : suDisco)
+                                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     auto occupato = [&](const QString& n) {
         const auto it = m_nomiFoto.constFind(n.toLower());
         if (it != m_nomiFoto.constEnd())

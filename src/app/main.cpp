@@ -3,16 +3,26 @@
 
 #include "app/Registrazioni.h"
 
+#include "exchange/ControlloPacchetto.h"
+
 #include "shell/Avvio.h"
 #include "shell/Main.h"
 
 #include "services/Impostazioni.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <cstring>
 #include <memory>
 
 int main(int argc, char* argv[])
 {
+    // The checking mode: no window, no settings, no archive; the package
+    // database named on standard input is checked and the verdict written.
+    if (argc == 2 && std::strcmp(argv[1], scambio::OpzioneControllo) == 0) {
+        QCoreApplication controllo(argc, argv);
+        return scambio::EseguiControlloPacchetto();
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mestolix"));
     QApplication::setApplicationVersion(QStringLiteral(MESTOLIX_VERSION));

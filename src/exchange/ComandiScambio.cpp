@@ -151,6 +151,10 @@ void Menu_01_19_Click()
     if (CartellaLavoroHaFile())
         SvuotaCartellaLavoro();
     const archiviozip::Esito esito = DecomprimiPacchetto(file, d.Codice());
+    if (esito.codice == VoceEstranea) {
+        MostraBoxSemplice(TestoMessaggio(221) + TestoMessaggio(929) + esito.dettaglio);
+        return;
+    }
     if (!esito.ok()) {
         MostraEsitoZip(esito, OperazioneZip::Estrazione);
         return;
@@ -159,6 +163,8 @@ void Menu_01_19_Click()
     if (!QFile::exists(scambio)) {
         const QString archivio = CartellaLavoro() + FileDatabaseArchivio;
         if (!QFile::exists(archivio) || !QFile::rename(archivio, scambio)) {
+            // Nothing of a refused package stays behind.
+            SvuotaCartellaLavoro();
             MostraBox(TestoMessaggio(208), 0);
             return;
         }

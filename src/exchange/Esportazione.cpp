@@ -64,9 +64,17 @@ EsportazioneRicette::EsportazioneRicette(const OpzioniEsportazione& opzioni, dao
 
 EsportazioneRicette::~EsportazioneRicette()
 {
-    if (m_dbEsporta.isOpen())
-        m_dbEsporta.Close();
+    ChiudiScambio();
     m_wsEsporta.Close();
+}
+
+void EsportazioneRicette::ChiudiScambio()
+{
+    if (!m_dbEsporta.isOpen())
+        return;
+    const QString percorso = m_dbEsporta.Name();
+    m_dbEsporta.Close();
+    RicordaDatabaseScritto(percorso);
 }
 
 bool EsportazioneRicette::CreaArchivioScambio()
@@ -84,18 +92,24 @@ bool EsportazioneRicette::CreaArchivioScambio()
             if (!QFileInfo::exists(percorso))
                 throw dao::DaoError(dao::err::CannotOpen,
                                     QStringLiteral("Could not find file '%1'.").arg(QDir::toNativeSeparators(percorso)));
+            // Opened for writing only when this program wrote it in this
+            // run, and never with a journal beside it: the engine would
+            // roll a stranger's journal back, deleting what it names.
+            if (!DatabaseScrittoQui(percorso) || HaGiornale(percorso)) {
+                MostraStato(QString(), false);
+                MostraBoxSemplice(TestoMessaggio(214) + QStringLiteral("\r\n") + TestoMessaggio(932));
+                return false;
+            }
             m_dbEsporta = m_wsEsporta.OpenDatabase(percorso, PasswordScambio());
             Provvisorio(m_dbEsporta);
         } else {
-            if (QFileInfo::exists(percorso) && !QFile::remove(percorso))
-                throw dao::DaoError(75, QStringLiteral("Path/File access error"));
+            // A journal left beside the old file is no journal of the new one.
+            for (const QString& f : QStringList{percorso} + FileDiGiornale(percorso))
+                if ((QFileInfo::exists(f) || QFileInfo(f).isSymLink()) && !QFile::remove(f))
+                    throw dao::DaoError(75, QStringLiteral("Path/File access error"));
             m_dbEsporta = m_wsEsporta.CreateDatabase(percorso, PasswordScambio());
             Provvisorio(m_dbEsporta);
-            // Each table an empty copy of the archive's, then its one index.
-            for (const IstruzioniTabella& i : IstruzioniCreazione(percorso)) {
-                m_archivio.Execute(i.copia, dao::dbFailOnError);
-                m_dbEsporta.Execute(i.indice, dao::dbFailOnError);
-            }
+            CreaTabelleScambio(m_dbEsporta, m_archivio, percorso);
         }
     } catch (const std::exception& e) {
         const ErroreLetto err = LeggiErrore(e);
@@ -197,22 +211,21 @@ void EsportazioneRicette::CopiaRicetta(qint32 id, QStringList& inSospeso)
 
     auto primaRiga = [&](const QString& tabella) {
         const TabellaScambio& t = Tabella(tabella);
-        dao::Recordset rs = m_archivio.OpenRecordset(
+        return m_archivio.OpenRecordset(
             QStringLiteral("SELECT %1 FROM %2 WHERE Id_Ricetta = ? ORDER BY %3")
                 .arg(Elenco(tabella, t.colonne), tabella, t.chiave),
             {id}, dao::dbOpenSnapshot);
-        if (rs.Eof())
-            throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
-        return rs;
     };
 
-    // c. the method
-    Inserisci(QStringLiteral("Esecuzioni"), primaRiga(QStringLiteral("Esecuzioni")),
-              Tabella(QStringLiteral("Esecuzioni")).colonne);
+    // c. the method; a recipe without one (older or imported data) travels
+    // without it, as the import takes it.
+    dao::Recordset metodo = primaRiga(QStringLiteral("Esecuzioni"));
+    if (!metodo.Eof())
+        Inserisci(QStringLiteral("Esecuzioni"), metodo, Tabella(QStringLiteral("Esecuzioni")).colonne);
 
-    // d. the photo row, and the file when asked for
+    // d. the photo row, and the file when asked for; none without a row
     dao::Recordset foto = primaRiga(QStringLiteral("Fotografie"));
-    if (m_opzioni.foto) {
+    if (!foto.Eof() && m_opzioni.foto) {
         Inserisci(QStringLiteral("Fotografie"), foto, Tabella(QStringLiteral("Fotografie")).colonne);
         const QString cartella = ValoreCampo(foto.Fields(QStringLiteral("PathFile")));
         const QString nome = ValoreCampo(foto.Fields(QStringLiteral("NomeFile")));
@@ -231,14 +244,16 @@ void EsportazioneRicette::CopiaRicetta(qint32 id, QStringList& inSospeso)
                     throw dao::DaoError(75, QStringLiteral("Path/File access error: %1").arg(nome));
             }
         }
-    } else {
+    } else if (!foto.Eof()) {
         Scrittura();
         m_dbEsporta.Execute(QStringLiteral("INSERT INTO Fotografie (Id_Fotografia, Id_Ricetta) VALUES (?, ?)"),
                             {foto.Fields(QStringLiteral("Id_Fotografia")).Value(), id}, dao::dbFailOnError);
     }
 
-    // e. the classification
+    // e. the classification, which the recipe cannot do without
     dao::Recordset classe = primaRiga(QStringLiteral("Classificazioni"));
+    if (classe.Eof())
+        throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
     Inserisci(QStringLiteral("Classificazioni"), classe, Tabella(QStringLiteral("Classificazioni")).colonne);
 
     // f. a base recipe's own product
@@ -307,8 +322,7 @@ bool EsportazioneRicette::EsportaRicetta(qint32 id, const QString& nome)
 
 bool EsportazioneRicette::CreaPacchettoScambio()
 {
-    if (m_dbEsporta.isOpen())
-        m_dbEsporta.Close();
+    ChiudiScambio();
     m_percorsoPacchetto.clear();
     m_esitoZip = {};
     const QString impostata = G().Impostazioni.ImportaEsporta;

@@ -75,6 +75,8 @@ private:
     bool RicettaPresente(qint32 id);
     void Inserisci(const QString& tabella, const dao::Recordset& rs, const QStringList& colonne);
     void Scrittura();
+    // Closes the exchange database and remembers it as written by this run.
+    void ChiudiScambio();
 
     OpzioniEsportazione m_opzioni;
     dao::Database m_archivio;

@@ -1,5 +1,6 @@
 #include "exchange/Importazione.h"
 
+#include "exchange/ControlloPacchetto.h"
 #include "exchange/PacchettoScambio.h"
 
 #include "costing/Costi.h"
@@ -27,6 +28,9 @@ namespace {
 
 constexpr int kLunghezzaDescrizione = 100;
 constexpr int kPrefissoDatato = 91;
+// A file beside the package's database that is none of its own (a journal).
+constexpr int kGiornale = 929;
+constexpr int kPacchettoDanneggiato = 930;
 
 
 QString Segnaposti(int n)
@@ -99,7 +103,15 @@ archiviozip::Esito DecomprimiPacchetto(const QString& file, const QString& codic
     archiviozip::OpzioniEstrazione o;
     if (!codice.isEmpty())
         o.password = PasswordPacchetto();
-    const archiviozip::Esito e = archiviozip::EstraiPacchetto(file, CartellaLavoro(), o);
+    // A package holds its database and photos, nothing else: no member is
+    // unpacked when one of them is anything else.
+    QList<archiviozip::VocePacchetto> voci;
+    archiviozip::Esito e = archiviozip::ControllaPacchetto(file, o, &voci);
+    for (const archiviozip::VocePacchetto& v : voci)
+        if (e.ok() && !VoceAmmessa(v.nome))
+            e = {VoceEstranea, v.nome};
+    if (e.ok())
+        e = archiviozip::EstraiPacchetto(file, CartellaLavoro(), o);
     MostraStato(QString(), false);
     ScriviStato(QString());
     return e;
@@ -158,19 +170,29 @@ int ImportazioneRicette::ImportaRicette()
         ws.Close();
     };
     try {
-        try {
-            pacchetto = ws.OpenDatabase(PercorsoDatabaseScambio(), PasswordScambio(), true);
-        } catch (const dao::DaoError&) {
-            pacchetto = dao::Database();
-        }
+        // Checked where a crash or a freeze of the engine costs only a
+        // refusal; opened only once it passed. A journal beside it would
+        // be rolled back into it: never opened then.
+        const QString file = PercorsoDatabaseScambio();
         const EsitoControlloPacchetto controllo =
-            pacchetto.isOpen() ? ControllaDatabasePacchetto(pacchetto, m_archivio)
-                               : EsitoControlloPacchetto{false, TestoMessaggio(823)};
-        if (!controllo.ok) {
+            HaGiornale(file) ? EsitoControlloPacchetto{false, kGiornale, FileDiGiornale(file).first()}
+            : !QFileInfo(file).isFile() || QFileInfo(file).isSymLink()
+                ? EsitoControlloPacchetto{false, kPacchettoDanneggiato, {}}
+                : ControllaPacchettoSeparato(file, CatalogoPacchetto(m_archivio));
+        if (controllo.ok) {
+            try {
+                pacchetto = ws.OpenDatabase(file, PasswordScambio(), true);
+            } catch (const dao::DaoError&) {
+                pacchetto = dao::Database();
+            }
+        }
+        if (!controllo.ok || !pacchetto.isOpen()) {
             chiudi();
+            // A refused package leaves nothing behind.
+            SvuotaCartellaLavoro();
             MostraStato(QString(), false);
             clessidra.reset();
-            MostraBoxSemplice(TestoMessaggio(221) + controllo.motivo);
+            MostraBoxSemplice(TestoMessaggio(221) + (controllo.ok ? RifiutoApertura(file).motivo() : controllo.motivo()));
             return 0;
         }
 
@@ -442,8 +464,10 @@ QSet<QString> ImportazioneRicette::FotoProprie(qint64 idRicetta)
         for (const QVariantList& a : altre)
             if (CartellaCanonica(ValoreCampo(a.value(0))) == immagini)
                 condivisa = true;
+        // By its exact name: another file differing only in letter case is
+        // not this recipe's.
         if (!condivisa)
-            proprie.insert(nome.toLower());
+            proprie.insert(nome);
     }
     return proprie;
 }
@@ -454,13 +478,20 @@ QString ImportazioneRicette::NomeFotoLibero(const QString& nome, qint64 idRicett
     // Free: no file of that name stands in the folder, or the one that
     // stands there is this recipe's own photo; and this import has not
     // given the name to another recipe.
+    // A name is taken on disk in any letter case; only the recipe's own
+    // file, by its exact name, may be replaced, and only when no other
+    // file bears the name in another case.
+    const QString suDisco = CartellaCanonica(cartella);
+    const QStringList presenti = QDir(suDisco.isEmpty() ? cartella : suDisco)
+                                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     auto occupato = [&](const QString& n) {
         const auto it = m_nomiFoto.constFind(n.toLower());
         if (it != m_nomiFoto.constEnd())
             return *it != idRicetta;
-        const QString percorso = cartella + n;
-        const bool esiste = !CercaPercorso(percorso).isEmpty() || QFileInfo(percorso).isSymLink();
-        return esiste && !m_proprie.contains(n.toLower());
+        for (const QString& p : presenti)
+            if (p.compare(n, Qt::CaseInsensitive) == 0 && (p != n || !m_proprie.contains(n)))
+                return true;
+        return false;
     };
     if (!occupato(nome))
         return nome;

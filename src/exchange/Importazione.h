@@ -32,7 +32,11 @@ namespace scambio {
 // limits, with the package password when `codice` is not the empty string
 // (a code of blanks counts). Clears the status line and the free status
 // text. The result tells whether it unpacked; the caller shows a failure.
+// A member that is neither the package's database nor a photo refuses the
+// whole package before anything is unpacked: the result's code is then
+// VoceEstranea and its detail the member's name.
 archiviozip::Esito DecomprimiPacchetto(const QString& file, const QString& codice);
+inline constexpr int VoceEstranea = 100;
 
 // The dated name of a recipe: the name's first characters, "-", today's
 // date in the short date format, blanks removed at both ends; it fits the

@@ -6,6 +6,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
+#include "services/Manutenzione.h"
 #include "services/Messaggi.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -13,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
 #include <QHash>
+#include <QTemporaryDir>
 
 namespace scambio {
 
@@ -28,18 +31,35 @@ enum MotivoRifiuto {
     NonSiApre = 823,
     NonIntegro = 824,
     TabellaMancante = 825,
-    VisteOTrigger = 826,
     ColonnaDiversa = 827,
     ChiaveNonValida = 828,
     ValoreNonValido = 829,
     DescrizioneVuota = 830,
     NomeFotoNonAmmesso = 831,
     FuoriDalDisegno = 907,
+    Danneggiato = 930,
 };
 
 EsitoControlloPacchetto Rifiuto(int voce, const QString& cosa = {})
 {
-    return {false, TestoMessaggio(voce) + cosa};
+    return {false, voce, cosa};
+}
+
+// The largest amount a currency value holds, and the largest single.
+constexpr double kValutaMassima = 922337203685477.5807;
+constexpr double kSingolaMassima = 3.4028234663852886e38;
+// The characters a memo's box takes.
+constexpr int kMemoMassimo = 65535;
+
+// The amounts the program keeps as currency values (the cost engine
+// computes them as such): beyond that range a recalculation fails.
+bool Importo(const QString& colonna)
+{
+    static const QStringList importi{
+        QStringLiteral("Prezzo"), QStringLiteral("PrezzoV"), QStringLiteral("CostoLordo"),
+        QStringLiteral("CostoPorzione"), QStringLiteral("CostoKg"), QStringLiteral("CostoBanchetto"),
+        QStringLiteral("PrezzoVPorzione"), QStringLiteral("PrezzoVBanchetto")};
+    return importi.contains(colonna, Qt::CaseInsensitive);
 }
 
 QString Identificatore(const QString& nome)
@@ -91,8 +111,12 @@ QStringList Colonna(sqlite3* db, const QString& sql, bool* ok)
 }
 
 // The condition a value of a column of that Jet type and size breaks.
-QString ValoreFuoriTipo(const QString& c, const dao::FieldDef& f)
+QString ValoreFuoriTipo(const QString& c, const QString& nome, const dao::FieldDef& f)
 {
+    auto numero = [&](double massimo) {
+        return QStringLiteral("(typeof(%1) NOT IN ('integer', 'real') OR %1 > %2 OR %1 < -%2)")
+            .arg(c, QString::number(massimo, 'g', 17));
+    };
     switch (f.type) {
     case dao::DataType::Boolean:
         return QStringLiteral("(typeof(%1) <> 'integer' OR %1 NOT IN (-1, 0, 1))").arg(c);
@@ -103,191 +127,206 @@ QString ValoreFuoriTipo(const QString& c, const dao::FieldDef& f)
     case dao::DataType::Long:
         return QStringLiteral("(typeof(%1) <> 'integer' OR %1 < -2147483648 OR %1 > 2147483647)").arg(c);
     case dao::DataType::Currency:
+        return numero(kValutaMassima);
     case dao::DataType::Single:
+        return numero(kSingolaMassima);
     case dao::DataType::Double:
-        // 9e999 reads as infinity: no amount or weight is infinite.
-        return QStringLiteral("(typeof(%1) NOT IN ('integer', 'real') OR %1 >= 9e999 OR %1 <= -9e999)").arg(c);
+        // Infinity is beyond both. An amount beyond the currency range, any
+        // other number beyond a single's, stops the next recalculation.
+        return numero(Importo(nome) ? kValutaMassima : kSingolaMassima);
     case dao::DataType::Date:
         return QStringLiteral("(typeof(%1) <> 'text' OR julianday(%1) IS NULL)").arg(c);
     case dao::DataType::Text:
         return QStringLiteral("(typeof(%1) <> 'text' OR length(%1) > %2)").arg(c).arg(f.size > 0 ? f.size : 255);
     case dao::DataType::Memo:
-        return QStringLiteral("typeof(%1) <> 'text'").arg(c);
+        return QStringLiteral("(typeof(%1) <> 'text' OR length(%1) > %2)").arg(c).arg(kMemoMassimo);
     }
     return QStringLiteral("0");
 }
 
-// The words of a table's statement outside its quoted names, texts and
-// comments, in capitals.
-QStringList ParoleFuoriDaiNomi(const QString& sql)
+QList<VoceCatalogo> LeggiCatalogo(sqlite3* db, bool* ok)
 {
-    QStringList parole;
-    QString parola;
-    auto chiudi = [&] {
-        if (!parola.isEmpty())
-            parole << parola.toUpper();
-        parola.clear();
-    };
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (c == u'"' || c == u'\'' || c == u'`' || c == u'[') {
-            chiudi();
-            const QChar fine = c == u'[' ? QChar(u']') : c;
-            qsizetype j = i + 1;
-            for (; j < sql.size(); ++j) {
-                if (sql.at(j) != fine)
-                    continue;
-                if (fine != u']' && j + 1 < sql.size() && sql.at(j + 1) == fine) {
-                    ++j;
-                    continue;
-                }
-                break;
-            }
-            i = j;
-        } else if (c == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
-            chiudi();
-            while (i < sql.size() && sql.at(i) != u'\n')
-                ++i;
-        } else if (c == u'/' && i + 1 < sql.size() && sql.at(i + 1) == u'*') {
-            chiudi();
-            const qsizetype fine = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = fine < 0 ? sql.size() : fine + 1;
-        } else if (c.isLetterOrNumber() || c == u'_') {
-            parola += c;
-        } else {
-            chiudi();
-        }
+    QList<VoceCatalogo> voci;
+    sqlite3_stmt* st = nullptr;
+    *ok = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &st, nullptr) == SQLITE_OK;
+    int rc = SQLITE_DONE;
+    auto testo = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+    while (*ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const bool nullo = sqlite3_column_type(st, 3) == SQLITE_NULL;
+        voci.push_back({testo(0), testo(1), testo(2), nullo ? QString() : NormalizzaSpazi(testo(3)), nullo});
     }
-    chiudi();
-    return parole;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        *ok = false;
+    return voci;
 }
 
-// The catalogue of the package database, read before anything of it is
-// evaluated (the integrity check computes index expressions, partial
-// indexes' conditions and CHECK constraints): only ordinary tables and
-// indexes; tables and columns that the archive has, plain columns without
-// defaults, checks or computed values; indexes over plain columns with a
-// known collation and no condition.
-EsitoControlloPacchetto ControllaCatalogo(sqlite3* db, dao::Database archivio)
+// Every row of the package's catalogue must be a row the design has: the
+// engine builds the schema from the statements and ignores the type
+// column, so the statement itself is compared, with its names.
+EsitoControlloPacchetto ControllaCatalogo(sqlite3* db, const CatalogoAtteso& atteso)
 {
-    struct Voce {
-        QString tipo, nome, tabella, sql;
-        bool sqlNullo = true;
-    };
-    QList<Voce> voci;
-    {
-        sqlite3_stmt* st = nullptr;
-        bool ok = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &st, nullptr)
-                  == SQLITE_OK;
-        int rc = SQLITE_DONE;
-        auto testo = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
-        while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW)
-            voci.push_back({testo(0), testo(1), testo(2), testo(3), sqlite3_column_type(st, 3) == SQLITE_NULL});
-        sqlite3_finalize(st);
-        if (!ok || rc != SQLITE_DONE)
-            return Rifiuto(NonIntegro);
-    }
-    QStringList tabelleArchivio;
-    try {
-        tabelleArchivio = archivio.TableNames();
-    } catch (const std::exception&) {
+    bool ok = false;
+    const QList<VoceCatalogo> voci = LeggiCatalogo(db, &ok);
+    if (!ok)
         return Rifiuto(NonIntegro);
-    }
-    auto tabellaDiSistema = [](const QString& n) {
-        return n.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0
-               || n.startsWith(QLatin1String("sqlite_stat"), Qt::CaseInsensitive);
-    };
-    static const QStringList vietate{QStringLiteral("CHECK"), QStringLiteral("AS"), QStringLiteral("GENERATED"),
-                                     QStringLiteral("DEFAULT"), QStringLiteral("VIRTUAL")};
-    for (const Voce& v : voci)
-        if (v.tipo != QLatin1String("table") && v.tipo != QLatin1String("index"))
-            return Rifiuto(VisteOTrigger);
-    for (const Voce& v : voci) {
-        if (v.tipo != QLatin1String("table") || tabellaDiSistema(v.nome))
-            continue;
-        if (!tabelleArchivio.contains(v.nome, Qt::CaseInsensitive))
+    for (const VoceCatalogo& v : voci)
+        if (!atteso.contains(v))
             return Rifiuto(FuoriDalDisegno, v.nome);
-        for (const QString& p : ParoleFuoriDaiNomi(v.sql))
-            if (vietate.contains(p))
-                return Rifiuto(FuoriDalDisegno, v.nome);
-        dao::TableDef atteso;
-        try {
-            atteso = archivio.TableDefs(v.nome);
-        } catch (const std::exception&) {
-            return Rifiuto(FuoriDalDisegno, v.nome);
-        }
-        sqlite3_stmt* st = nullptr;
-        const QByteArray pragma = QStringLiteral("PRAGMA table_info(%1)").arg(Identificatore(v.nome)).toUtf8();
-        if (sqlite3_prepare_v2(db, pragma.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            return Rifiuto(NonIntegro);
-        }
-        QString estranea;
-        int rc;
-        int colonne = 0;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            ++colonne;
-            const QString colonna = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-            // A column with a default is not the design's either.
-            if (!atteso.field(colonna) || sqlite3_column_type(st, 4) != SQLITE_NULL) {
-                estranea = v.nome + QLatin1Char('.') + colonna;
-                break;
-            }
-        }
-        sqlite3_finalize(st);
-        if (!estranea.isEmpty())
-            return Rifiuto(FuoriDalDisegno, estranea);
-        if ((rc != SQLITE_ROW && rc != SQLITE_DONE) || colonne == 0)
-            return Rifiuto(NonIntegro);
-    }
-    static const QStringList collazioni{QStringLiteral("BINARY"), QStringLiteral("NOCASE"), QStringLiteral("RTRIM"),
-                                        QStringLiteral("JETTEXT")};
-    for (const Voce& v : voci) {
-        if (v.tipo != QLatin1String("index"))
-            continue;
-        // Made by a UNIQUE or PRIMARY KEY of its table: plain columns.
-        if (v.sqlNullo)
-            continue;
-        bool adatto = !tabellaDiSistema(v.tabella);
-        sqlite3_stmt* st = nullptr;
-        if (adatto) {
-            const QByteArray pragma = QStringLiteral("PRAGMA index_list(%1)").arg(Identificatore(v.tabella)).toUtf8();
-            adatto = sqlite3_prepare_v2(db, pragma.constData(), -1, &st, nullptr) == SQLITE_OK;
-            bool trovato = false;
-            while (adatto && sqlite3_step(st) == SQLITE_ROW) {
-                if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) != v.nome)
-                    continue;
-                trovato = true;
-                // A partial index's condition runs on every row.
-                if (sqlite3_column_int(st, 4) != 0)
-                    adatto = false;
-            }
-            sqlite3_finalize(st);
-            adatto = adatto && trovato;
-        }
-        if (adatto) {
-            const QByteArray pragma = QStringLiteral("PRAGMA index_xinfo(%1)").arg(Identificatore(v.nome)).toUtf8();
-            adatto = sqlite3_prepare_v2(db, pragma.constData(), -1, &st, nullptr) == SQLITE_OK;
-            int chiavi = 0;
-            while (adatto && sqlite3_step(st) == SQLITE_ROW) {
-                if (sqlite3_column_int(st, 5) == 0)
-                    continue;
-                ++chiavi;
-                // -2 is an expression; -1 the row id, which no design names.
-                const QString collazione = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 4)));
-                if (sqlite3_column_int(st, 1) < 0 || !collazioni.contains(collazione, Qt::CaseInsensitive))
-                    adatto = false;
-            }
-            sqlite3_finalize(st);
-            adatto = adatto && chiavi > 0;
-        }
-        if (!adatto)
-            return Rifiuto(FuoriDalDisegno, v.nome);
-    }
     return {};
 }
 
 } // namespace
+
+QString EsitoControlloPacchetto::motivo() const
+{
+    return ok ? QString() : TestoMessaggio(voce) + dettaglio;
+}
+
+bool VoceAmmessa(const QString& nome)
+{
+    return nome == FileDatabaseScambio || nome == FileDatabaseArchivio || FileFoto(nome);
+}
+
+QStringList FileDiGiornale(const QString& database)
+{
+    return {database + QStringLiteral("-journal"), database + QStringLiteral("-wal"),
+            database + QStringLiteral("-shm")};
+}
+
+bool HaGiornale(const QString& database)
+{
+    for (const QString& g : FileDiGiornale(database))
+        if (QFileInfo::exists(g) || QFileInfo(g).isSymLink())
+            return true;
+    return false;
+}
+
+namespace {
+
+QByteArray Impronta(const QString& percorso)
+{
+    QFile f(percorso);
+    if (QFileInfo(percorso).isSymLink() || !f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f))
+        return {};
+    return h.result();
+}
+
+QHash<QString, QByteArray>& Scritti()
+{
+    static QHash<QString, QByteArray> s;
+    return s;
+}
+
+} // namespace
+
+void RicordaDatabaseScritto(const QString& percorso)
+{
+    const QString chiave = QFileInfo(percorso).absoluteFilePath();
+    const QByteArray impronta = Impronta(percorso);
+    if (impronta.isEmpty())
+        Scritti().remove(chiave);
+    else
+        Scritti().insert(chiave, impronta);
+}
+
+bool DatabaseScrittoQui(const QString& percorso)
+{
+    const QByteArray ricordata = Scritti().value(QFileInfo(percorso).absoluteFilePath());
+    return !ricordata.isEmpty() && Impronta(percorso) == ricordata;
+}
+
+QString NormalizzaSpazi(const QString& sql)
+{
+    return sql.simplified();
+}
+
+void CreaTabelleScambio(dao::Database& scambio, dao::Database archivio, const QString& percorso)
+{
+    // Each table an empty copy of the archive's, then its one index.
+    for (const IstruzioniTabella& i : IstruzioniCreazione(percorso)) {
+        archivio.Execute(i.copia, dao::dbFailOnError);
+        scambio.Execute(i.indice, dao::dbFailOnError);
+    }
+}
+
+const CatalogoAtteso& CatalogoPacchetto(dao::Database archivio)
+{
+    // Built again only when the archive's design of the eight tables differs.
+    static QByteArray per;
+    static CatalogoAtteso catalogo;
+    QByteArray disegnoArchivio;
+    {
+        QStringList tabelle;
+        for (const TabellaScambio& t : TabelleScambio())
+            tabelle << dao::sqlTextLiteral(t.tabella);
+        bool ok = false;
+        const QStringList righe = Colonna(archivio.handle(), QStringLiteral(
+            "SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_master WHERE tbl_name IN (%1) ORDER BY name")
+            .arg(tabelle.join(QStringLiteral(", "))), &ok);
+        if (!ok)
+            throw dao::DaoError(dao::err::CannotOpen, QStringLiteral("Could not read the catalogue."));
+        disegnoArchivio = QCryptographicHash::hash(righe.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256);
+    }
+    if (per == disegnoArchivio && !catalogo.isEmpty())
+        return catalogo;
+    CatalogoAtteso nuovo;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw dao::DaoError(75, QStringLiteral("Path/File access error"));
+    auto leggi = [&](dao::Database& db) {
+        bool ok = false;
+        const QList<VoceCatalogo> voci = LeggiCatalogo(db.handle(), &ok);
+        if (!ok)
+            throw dao::DaoError(dao::err::CannotOpen, QStringLiteral("Could not read the catalogue."));
+        for (const VoceCatalogo& v : voci)
+            if (!nuovo.contains(v))
+                nuovo << v;
+    };
+    dao::Workspace ws(QStringLiteral("Catalogo"));
+    try {
+        // The archive's design: its catalogue's statements run on an empty file.
+        dao::Database disegno = ws.CreateDatabase(dir.filePath(QStringLiteral("disegno.mdb")), QString());
+        // A work file: its writes need not reach the disk.
+        const QByteArray testo = "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; BEGIN; "
+                                 + TestoCatalogoArchivio().toUtf8() + "; COMMIT;";
+        if (sqlite3_exec(disegno.handle(), testo.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw dao::DaoError(dao::err::CannotOpen, QStringLiteral("Could not read the catalogue."));
+        leggi(disegno);
+        disegno.Close();
+        // An exchange database as the export makes it.
+        const QString percorso = dir.filePath(FileDatabaseScambio);
+        dao::Database scambio = ws.CreateDatabase(percorso, PasswordScambio());
+        sqlite3_exec(scambio.handle(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        CreaTabelleScambio(scambio, archivio, percorso);
+        leggi(scambio);
+        scambio.Close();
+    } catch (...) {
+        ws.Close();
+        throw;
+    }
+    ws.Close();
+    per = disegnoArchivio;
+    catalogo = nuovo;
+    return catalogo;
+}
+
+EsitoControlloPacchetto RifiutoApertura(const QString& file)
+{
+    QFile f(file);
+    const qint64 dimensione = f.size();
+    QByteArray inizio;
+    if (f.open(QIODevice::ReadOnly))
+        inizio = f.read(16);
+    // A keyed file begins with its salt, never with the plain header, and
+    // is made of whole pages.
+    const bool chiuso = dimensione >= 1024 && dimensione % 512 == 0 && inizio.size() == 16
+                        && !inizio.startsWith("SQLite format 3");
+    return Rifiuto(chiuso ? NonSiApre : Danneggiato);
+}
 
 bool FileFoto(const QString& nome)
 {
@@ -435,13 +474,13 @@ QList<IstruzioniTabella> IstruzioniCreazione(const QString& percorsoScambio)
     return out;
 }
 
-EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, dao::Database archivio)
+EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, const CatalogoAtteso& atteso)
 {
     sqlite3* db = pacchetto.handle();
     if (!db)
         return Rifiuto(NonSiApre);
     // The catalogue first: the integrity check evaluates what it holds.
-    const EsitoControlloPacchetto catalogo = ControllaCatalogo(db, archivio);
+    const EsitoControlloPacchetto catalogo = ControllaCatalogo(db, atteso);
     if (!catalogo.ok)
         return catalogo;
     bool ok = false;
@@ -454,10 +493,10 @@ EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, dao:
                                               .arg(dao::sqlTextLiteral(t.tabella)), &ok);
         if (!ok || tipo.toString() != QLatin1String("table"))
             return Rifiuto(TabellaMancante, t.tabella);
-        dao::TableDef nel, atteso;
+        // The statement is the design's: its columns have the design's types.
+        dao::TableDef nel;
         try {
             nel = pacchetto.TableDefs(t.tabella);
-            atteso = archivio.TableDefs(t.tabella);
         } catch (const std::exception&) {
             return Rifiuto(TabellaMancante, t.tabella);
         }
@@ -465,12 +504,11 @@ EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, dao:
         QStringList condizioni;
         for (const QString& c : t.colonne) {
             const dao::FieldDef* f = nel.field(c);
-            const dao::FieldDef* a = atteso.field(c);
-            if (!f || !a || f->type != a->type || (a->type == dao::DataType::Text && f->size != a->size))
+            if (!f)
                 return Rifiuto(ColonnaDiversa, t.tabella + QLatin1Char('.') + c);
-            condizioni << QStringLiteral("(%1 IS NOT NULL AND %2)").arg(Identificatore(c), ValoreFuoriTipo(Identificatore(c), *a));
+            condizioni << QStringLiteral("(%1 IS NOT NULL AND %2)").arg(Identificatore(c), ValoreFuoriTipo(Identificatore(c), c, *f));
         }
-        // Keys: present, whole numbers, once each.
+    // Keys: present, whole numbers, once each.
         const QString chiave = Identificatore(t.chiave);
         const QVariant chiaviCattive = Scalare(db, QStringLiteral(
             "SELECT count(*) FROM %1 WHERE %2 IS NULL OR typeof(%2) <> 'integer'").arg(tab, chiave), &ok);

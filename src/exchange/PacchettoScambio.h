@@ -76,22 +76,66 @@ struct IstruzioniTabella {
 };
 QList<IstruzioniTabella> IstruzioniCreazione(const QString& percorsoScambio);
 
+// The exchange database at `percorso` as this run of the program closed it
+// (its content's digest): only such a file is opened again for writing.
+void RicordaDatabaseScritto(const QString& percorso);
+bool DatabaseScrittoQui(const QString& percorso);
+
 // ---- the import's check of a package database, before any write
+
+// A member a package may hold: its database (under either name) or a photo
+// file. Nothing else is unpacked: a journal beside the database would be
+// rolled back into it by the engine, deleting whatever file it names.
+bool VoceAmmessa(const QString& nome);
+
+// The files the engine keeps beside a database while it writes it (its
+// journals); a database with one of them beside it is never opened.
+QStringList FileDiGiornale(const QString& database);
+bool HaGiornale(const QString& database);
+
+// One row of a database catalogue (sqlite_master): the statement with its
+// blanks normalised (each run one blank, none at the ends).
+struct VoceCatalogo {
+    QString tipo, nome, tabella, sql;
+    bool sqlNullo = false;
+    bool operator==(const VoceCatalogo&) const = default;
+};
+using CatalogoAtteso = QList<VoceCatalogo>;
+QString NormalizzaSpazi(const QString& sql);
+
+// What a package database's catalogue may hold: the rows of the archive's
+// own catalogue (as the program carries it) and the rows of an exchange
+// database the export makes from `archivio`. Built once for each archive
+// file; outside a transaction. Throws on a failure.
+const CatalogoAtteso& CatalogoPacchetto(dao::Database archivio);
+
+// Makes the eight tables with their indexes on the new exchange database
+// `scambio` (at `percorso`) from the archive: the export's and the
+// catalogue's one way of doing it.
+void CreaTabelleScambio(dao::Database& scambio, dao::Database archivio, const QString& percorso);
 
 struct EsitoControlloPacchetto {
     bool ok = true;
-    QString motivo;           // the reason in the user's language
+    int voce = 0;             // the message entry of the reason
+    QString dettaglio;        // the table, column or name concerned
+    QString motivo() const;   // the reason in the user's language
 };
 
-// The database must open with the key; its catalogue must hold only what
-// the archive's design has (tables and columns of the archive, plain
-// columns, indexes over plain columns: no view, trigger, computed column,
-// check, default or expression index), checked before the integrity check,
-// which would evaluate them; then pass the integrity check, hold the
-// eight tables as ordinary tables with the
-// carried columns in the archive's types; keys present and unique, values
-// of their column's type and size (no infinite number), descriptions of recipes and products not
-// blank, photo file names bare. `archivio` gives the expected types.
-EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, dao::Database archivio);
+// Every statement of the catalogue must be one of `atteso` (type, name,
+// table and statement), whatever its type column claims: the engine reads
+// the statement. Only then the integrity check, which evaluates what the
+// catalogue holds; then the eight tables as ordinary tables with the
+// carried columns; keys present and unique; values of their column's type
+// and range (an amount within the currency range, other numbers within a
+// single's, texts no longer than the window's box takes: the defined size,
+// 65,535 characters for a memo); descriptions of recipes and products not
+// blank; photo file names bare. The catalogue's own read may bring down a
+// vulnerable engine: run this where a crash costs nothing (ControlloPacchetto.h).
+EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, const CatalogoAtteso& atteso);
+
+// The refusal of a database that the engine will not open: 823 for a file
+// laid out as a keyed database (the password is not the expected one), 930
+// for anything else (empty, cut, a plain unkeyed file).
+EsitoControlloPacchetto RifiutoApertura(const QString& file);
 
 } // namespace scambio

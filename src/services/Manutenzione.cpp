@@ -92,6 +92,11 @@ static QString testoCatalogo()
     return QString::fromUtf8(f.readAll());
 }
 
+QString TestoCatalogoArchivio()
+{
+    return testoCatalogo();
+}
+
 namespace {
 
 // The catalogue as the engine reads it: its statements run one by one on an

@@ -59,6 +59,10 @@ bool VerificaArchivio(ModoControllo modo = ModoControllo::Completo);
 // The whole check of any file, silent.
 bool VerificaArchivio(const QString& file, const QString& password, QString* motivo = nullptr);
 
+// The text of the archive's catalogue as the program carries it (the
+// statements every archive file is made of).
+QString TestoCatalogoArchivio();
+
 // The indexes the catalogue adds for the program's own reads, by name and
 // statement as the engine stores it: those it writes "CREATE INDEX IF NOT
 // EXISTS" (made only where missing), told apart by the engine itself.

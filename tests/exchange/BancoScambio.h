@@ -7,6 +7,7 @@
 // random archive, and a view of an archive by descriptions (no ids) to
 // compare two of them.
 
+#include "exchange/ControlloPacchetto.h"
 #include "exchange/Esportazione.h"
 #include "exchange/Importazione.h"
 #include "exchange/PacchettoScambio.h"
@@ -35,6 +36,9 @@ public:
         : supporto::RegistroBox(SiAlleDomande)
     {
         QVERIFY(m_dir.isValid());
+        // The package check runs in the built program's checking mode.
+        scambio::ImpostaProgrammaControllo(QStringLiteral(MESTOLIX_PROGRAMMA),
+                                           {QString::fromLatin1(scambio::OpzioneControllo)});
         QDir().mkpath(scambio());
         ricrea(Origine);
         ricrea(Destinazione);

@@ -5,6 +5,7 @@
 #include "exchange/BancoScambio.h"
 
 #include "platform/zip/Zip.h"
+#include "support/Cartelle.h"
 
 #include <QTest>
 
@@ -187,6 +188,74 @@ private slots:
         QStringList membri = archiviozip::NomiVoci(b->pacchetto());
         membri.sort();
         QCOMPARE(membri, (QStringList{FileDatabaseScambio, QStringLiteral("foto%1.jpg").arg(buona)}));
+    }
+
+    // "Aggiungi" writes only into an exchange database this run of the
+    // program wrote, and never with a journal beside it: one left by an
+    // import, one changed behind the program's back, or one with a planted
+    // journal (whose roll-back would delete the file it names) is refused.
+    void aggiungiSoloAlProprioArchivio_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("lasciato da un'importazione") << 0;
+        QTest::newRow("cambiato da altri") << 1;
+        QTest::newRow("giornale accanto") << 2;
+    }
+    void aggiungiSoloAlProprioArchivio()
+    {
+        QFETCH(int, caso);
+        const qint64 r = b->ricetta({{"Descrizione", "Pane"}});
+        const qint64 s2 = b->ricetta({{"Descrizione", "Focaccia"}});
+        QCOMPARE(b->esporta({r}), 1);
+        const QString vittima = b->percorso("vittima.txt");
+        supporto::Scrivi(vittima, "DA NON TOCCARE");
+        const QString db = PercorsoDatabaseScambio();
+        if (caso == 0) {
+            // Another installation's package, unpacked by an import.
+            b->usa(BancoScambio::Destinazione);
+            const qint64 altra = b->ricetta({{"Descrizione", "Grissini"}});
+            SvuotaCartellaLavoro();
+            QCOMPARE(EsportaRicetteSelezionate({{qint32(altra), "Grissini"}}, {false, false}), 1);
+            QVERIFY(b->spacchetta(BancoScambio::Origine));
+        } else if (caso == 1) {
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::ReadWrite | QIODevice::Append));
+            f.write(QByteArray(1024, '\0'));
+        } else {
+            supporto::Scrivi(db + "-journal", "giornale che nomina " + QFile::encodeName(vittima));
+        }
+        const QByteArray prima = supporto::Contenuto(db);
+        const QByteArray pacchettoPrima = supporto::Contenuto(b->pacchetto());
+        b->azzera();
+        QCOMPARE(b->esporta({s2}, true, true), 0);
+        QCOMPARE(b->testi(), QStringList{TestoMessaggio(214) + "\r\n" + TestoMessaggio(932)});
+        QCOMPARE(supporto::Contenuto(db), prima);
+        QCOMPARE(supporto::Contenuto(b->pacchetto()), pacchettoPrima);
+        QCOMPARE(supporto::Contenuto(vittima), QByteArray("DA NON TOCCARE"));
+
+        // Its own, untouched: adding goes on.
+        QCOMPARE(b->esporta({r}), 1);
+        b->azzera();
+        QCOMPARE(b->esporta({s2}, true, true), 1);
+        QVERIFY(b->boxCon(TestoMessaggio(217)));
+    }
+
+    // Older or imported data: a recipe without a method or a photo row
+    // travels without them and comes back whole.
+    void ricettaSenzaMetodoNeFoto()
+    {
+        const qint64 p = b->prodotto({{"Descrizione", "Farina"}});
+        const qint64 r = b->ricetta({{"Descrizione", "Pane azzimo"}}, {{p, 1.0}});
+        b->db().Execute("DELETE FROM Esecuzioni WHERE Id_Ricetta = ?", QVariantList{r});
+        b->db().Execute("DELETE FROM Fotografie WHERE Id_Ricetta = ?", QVariantList{r});
+        for (const bool foto : {true, false}) {
+            b->azzera();
+            QCOMPARE(b->esporta({r}, foto), 1);
+            QCOMPARE(b->testi(), QStringList{TestoMessaggio(217) + "\r\n1 " + TestoMessaggio(908)});
+        }
+        QCOMPARE(b->importa(BancoScambio::Destinazione, false), 1);
+        QCOMPARE(b->conta("SELECT Count(*) FROM Ingredienti INNER JOIN Ricette ON Ingredienti.Id_Ricetta = Ricette.Id_Ricetta "
+                          "WHERE Ricette.Descrizione = 'Pane azzimo'"), 1);
     }
 
     void pacchettoNonScrivibile()

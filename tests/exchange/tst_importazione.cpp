@@ -4,6 +4,9 @@
 // wine, the cost cascade, and a failure at any write leaving every table.
 
 #include "exchange/BancoScambio.h"
+#include "exchange/ComandiScambio.h"
+#include "exchange/frmImporta.h"
+#include "ui_frmImporta.h"
 
 #include "costing/Costi.h"
 #include "support/Archivi.h"
@@ -11,7 +14,11 @@
 #include "platform/zip/ZipGrezzo.h"
 #include "services/Formato.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QKeyEvent>
+#include <QMap>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QTest>
 
@@ -32,6 +39,44 @@ void ModificaPacchetto(const QString& sql)
     x.Close();
     ws.Close();
     QVERIFY2(rc == SQLITE_OK, qPrintable(testo));
+}
+
+// Every file under `radice` but those under `tranne`, with its content's
+// digest: what a refused package must leave as it was.
+QMap<QString, QByteArray> Impronte(const QString& radice, const QString& tranne)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(radice, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (QDir::cleanPath(f).startsWith(QDir::cleanPath(tranne) + u'/'))
+            continue;
+        QFile file(f);
+        out.insert(f, file.open(QIODevice::ReadOnly)
+                          ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                          : QByteArray("?"));
+    }
+    return out;
+}
+
+// A rollback journal whose super-journal record names `vittima`: the engine
+// rolling it back deletes that file.
+QByteArray GiornaleCheNomina(const QString& vittima)
+{
+    QByteArray g(512, '\0');
+    const char magia[] = {char(0xd9), char(0xd5), char(0x05), char(0xf9), char(0x20), char(0xa1), char(0x63), char(0xd7)};
+    g.replace(0, 8, QByteArray(magia, 8));
+    QByteArray nome = QFile::encodeName(vittima);
+    QByteArray coda = nome;
+    auto be32 = [](quint32 v) {
+        const char b[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(b, 4);
+    };
+    quint32 somma = 0;
+    for (char c : nome)
+        somma += quint32(quint8(c));
+    coda += be32(quint32(nome.size())) + be32(somma) + QByteArray(magia, 8);
+    return g + coda;
 }
 
 } // namespace
@@ -94,11 +139,11 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("motivo");
-        QTest::newRow("vista") << "CREATE VIEW Altro AS SELECT * FROM Ricette" << 826;
-        QTest::newRow("trigger") << "CREATE TRIGGER t AFTER INSERT ON Ricette BEGIN DELETE FROM Prodotti; END" << 826;
+        QTest::newRow("vista") << "CREATE VIEW Altro AS SELECT * FROM Ricette" << 907;
+        QTest::newRow("trigger") << "CREATE TRIGGER t AFTER INSERT ON Ricette BEGIN DELETE FROM Prodotti; END" << 907;
         QTest::newRow("tabella mancante") << "DROP TABLE Esecuzioni" << 825;
-        QTest::newRow("tabella come vista") << "DROP TABLE Esecuzioni; CREATE VIEW Esecuzioni AS SELECT * FROM Ricette" << 826;
-        QTest::newRow("tipo di colonna") << "ALTER TABLE Prodotti RENAME TO P2; CREATE TABLE Prodotti AS SELECT * FROM P2; DROP TABLE P2" << 827;
+        QTest::newRow("tabella come vista") << "DROP TABLE Esecuzioni; CREATE VIEW Esecuzioni AS SELECT * FROM Ricette" << 907;
+        QTest::newRow("tipo di colonna") << "ALTER TABLE Prodotti RENAME TO P2; CREATE TABLE Prodotti AS SELECT * FROM P2; DROP TABLE P2" << 907;
         QTest::newRow("chiave ripetuta") << "DROP INDEX \"Ricette.Id_Ricetta\"; INSERT INTO Ricette (Id_Ricetta, Descrizione) SELECT Id_Ricetta, 'Doppia' FROM Ricette LIMIT 1" << 828;
         QTest::newRow("chiave nulla") << "INSERT INTO Esecuzioni (Id_Esecuzione, Id_Ricetta) VALUES (NULL, 1)" << 828;
         QTest::newRow("testo troppo lungo") << "UPDATE Ricette SET Chef = printf('%.150c', 'x')" << 829;
@@ -123,6 +168,99 @@ private slots:
                  qPrintable(b->boxes.first().testo));
         QCOMPARE(b->tabelle(), prima);
         QCOMPARE(b->fileImmagini(BancoScambio::Destinazione), QStringList());
+    }
+
+    // A package from a stranger, through the import command as a cook
+    // meets it: whatever it holds, it is refused with its own reason in
+    // either language, nothing of it stays in the work folder, no file
+    // outside that folder changes, the archive stays whole.
+    void pacchettiDiUnEstraneo_data()
+    {
+        QTest::addColumn<QString>("sql");        // on the package database, "" none
+        QTest::addColumn<QString>("membro");     // a member besides the database, "" none
+        QTest::addColumn<QString>("controllo");  // a stand-in for the checker: "ucciso", "fermo", "" the program
+        QTest::addColumn<int>("voce");           // the reason's entry
+        QTest::addColumn<QString>("dettaglio");  // what it names
+        const QString scrivibile = QStringLiteral("PRAGMA writable_schema = ON; ");
+        QTest::newRow("giornale che nomina un file") << "" << "VorkanaIE.mdb-journal" << "" << 929 << "VorkanaIE.mdb-journal";
+        QTest::newRow("file estraneo") << "" << "leggimi.txt" << "" << 929 << "leggimi.txt";
+        QTest::newRow("catalogo che fa cadere il motore")
+            << scrivibile + "INSERT INTO sqlite_master VALUES ('table', 'Appunti', 'Appunti', 0, 'CREATE TABLE Appunti AS SELECT 1')"
+            << "" << "" << 930 << "";
+        QTest::newRow("indice travestito da tabella")
+            << "CREATE INDEX e ON Prodotti (length(printf('%.*c', 1000, Descrizione))); " + scrivibile
+                   + "UPDATE sqlite_master SET type = 'table' WHERE name = 'e'"
+            << "" << "" << 907 << "e";
+        QTest::newRow("trigger travestito da tabella")
+            << "CREATE TRIGGER t AFTER INSERT ON Ricette BEGIN DELETE FROM Ricette; END; " + scrivibile
+                   + "UPDATE sqlite_master SET type = 'table' WHERE name = 't'"
+            << "" << "" << 907 << "t";
+        QTest::newRow("prezzo oltre la valuta") << "UPDATE Prodotti SET Prezzo = 1e20" << "" << "" << 829 << "Prodotti.Prezzo";
+        QTest::newRow("prezzo enorme") << "UPDATE Prodotti SET Prezzo = 1.7e308" << "" << "" << 829 << "Prodotti.Prezzo";
+        QTest::newRow("quantità enorme") << "UPDATE Ingredienti SET Quantita = 1e308" << "" << "" << 829 << "Ingredienti.Quantita";
+        QTest::newRow("nota più lunga della casella")
+            << "UPDATE Prodotti SET Note = printf('%.65536c', 'n')" << "" << "" << 829 << "Prodotti.Note";
+        QTest::newRow("controllo ucciso") << "" << "" << "ucciso" << 930 << "";
+        QTest::newRow("controllo fermo") << "" << "" << "fermo" << 931 << "";
+    }
+    void pacchettiDiUnEstraneo()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, membro);
+        QFETCH(QString, controllo);
+        QFETCH(int, voce);
+        QFETCH(QString, dettaglio);
+        pacchettoPiccoloRiusato();
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        const QString vittima = b->percorso("altrove/vittima.txt");
+        QVERIFY(QDir().mkpath(b->percorso("altrove")));
+        supporto::Scrivi(vittima, "DA NON TOCCARE");
+        if (!sql.isEmpty())
+            ModificaPacchetto(sql);
+        QList<supporto::VoceGrezza> voci{{"VorkanaIE.mdb", supporto::Contenuto(PercorsoDatabaseScambio())}};
+        if (!membro.isEmpty())
+            voci.push_back({membro.toUtf8(), membro.endsWith("journal") ? GiornaleCheNomina(vittima) : QByteArray("x")});
+        const QString ostile = b->percorso("ostile.zip");
+        QVERIFY(supporto::ScriviZipGrezzo(ostile, voci));
+        if (controllo == QLatin1String("ucciso"))
+            ImpostaProgrammaControllo("/bin/sh", {"-c", "kill -KILL $$"});
+        else if (controllo == QLatin1String("fermo"))
+            ImpostaProgrammaControllo("/bin/sh", {"-c", "exec sleep 30"}, {2});
+        ImpostaEsecuzioneDialoghi([](QDialog* d) { static_cast<frmImporta*>(d)->controlli()->cmdSi->click(); });
+        ImpostaSceltaPacchetto([&](const QString&, const QString&) { return ostile; });
+
+        for (const char* lingua : {"Italiano", "English"}) {
+            G().Impostazioni.Lingua = QLatin1String(lingua);
+            CaricaMessaggi();
+            SvuotaCartellaLavoro();
+            const QString temp = b->temp(BancoScambio::Destinazione);
+            const QMap<QString, QByteArray> prima = Impronte(b->percorso(""), temp);
+            QVERIFY(prima.contains(vittima));
+            const QStringList tabelle = b->tabelle();
+            b->azzera();
+            QElapsedTimer t;
+            t.start();
+            Menu_01_19_Click();
+            QVERIFY2(t.elapsed() < 15000, qPrintable(QString::number(t.elapsed())));
+            // The reason, then (for a refused database) "no recipe imported".
+            QVERIFY(!b->testi().isEmpty());
+            QCOMPARE(b->testi().first(), TestoMessaggio(221) + TestoMessaggio(voce) + dettaglio);
+            QCOMPARE(b->testi().mid(1), voce == 929 ? QStringList() : QStringList{TestoMessaggio(209)});
+            QVERIFY(b->testi().first().startsWith(lingua == QByteArray("English") ? "Import not carried out" : "Importazione non eseguita"));
+            QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
+            QCOMPARE(Impronte(b->percorso(""), temp), prima);
+            QCOMPARE(b->tabelle(), tabelle);
+            sqlite3_stmt* st = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(b->db().handle(), "PRAGMA quick_check", -1, &st, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+            const QByteArray esito(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+            QCOMPARE(esito, QByteArray("ok"));
+        }
+        ImpostaEsecuzioneDialoghi({});
+        ImpostaSceltaPacchetto({});
+        G().Impostazioni.Lingua = QStringLiteral("Italiano");
+        CaricaMessaggi();
     }
 
     // What a package may try against this installation: a photo row naming
@@ -258,31 +396,77 @@ private slots:
         QCOMPARE(b->fileImmagini(BancoScambio::Destinazione).size(), 2);
     }
 
+    // A file differing from the recipe's own photo only in letter case is
+    // another file: the package's photo never replaces it.
+    void fotoDiversaSoloPerMaiuscole_data()
+    {
+        QTest::addColumn<QString>("nelPacchetto");
+        QTest::newRow("il nome dell'altro file") << "FOTO.JPG";
+        QTest::newRow("il nome della propria") << "foto.jpg";
+    }
+    void fotoDiversaSoloPerMaiuscole()
+    {
+        QFETCH(QString, nelPacchetto);
+        pacchettoPiccolo();
+        b->usa(BancoScambio::Origine);
+        const QString nomeFoto = b->valore("SELECT NomeFile FROM Fotografie WHERE NomeFile IS NOT NULL").toString();
+        b->usa(BancoScambio::Destinazione);
+        const QString immagini = b->immagini(BancoScambio::Destinazione);
+        const qint64 mia = b->ricetta({{"Descrizione", "Pasta"}});
+        supporto::Scrivi(immagini + "foto.jpg", "PROPRIA");
+        supporto::Scrivi(immagini + "FOTO.JPG", "ALTRA");
+        b->db().Execute("UPDATE Fotografie SET PathFile = ?, NomeFile = 'foto.jpg' WHERE Id_Ricetta = ?", {immagini, mia});
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        QVERIFY(QFile::rename(CartellaLavoro() + nomeFoto, CartellaLavoro() + nelPacchetto));
+        ModificaPacchetto(QStringLiteral("UPDATE Fotografie SET NomeFile = '%1' WHERE NomeFile IS NOT NULL").arg(nelPacchetto));
+        ImportazioneRicette i(true);
+        QCOMPARE(i.ImportaRicette(), 2);
+        QCOMPARE(supporto::Contenuto(immagini + "FOTO.JPG"), QByteArray("ALTRA"));
+        const QString nuovo = b->valore("SELECT NomeFile FROM Fotografie WHERE Id_Ricetta = ?", {mia}).toString();
+        QVERIFY2(nuovo.compare("foto.jpg", Qt::CaseInsensitive) != 0, qPrintable(nuovo));
+        QCOMPARE(supporto::Contenuto(immagini + nuovo), QByteArray("FOTO-PASTA"));
+    }
+
+    // 823 only for a file laid out as a keyed database that the password
+    // does not open; a damaged file says so.
     void pacchettoNonApribile_data()
     {
         QTest::addColumn<int>("caso");
-        QTest::newRow("altra password") << 0;
-        QTest::newRow("non un archivio") << 1;
+        QTest::addColumn<int>("voce");
+        QTest::newRow("altra password") << 0 << 823;
+        QTest::newRow("non un archivio") << 1 << 930;
+        QTest::newRow("archivio senza chiave") << 2 << 930;
+        QTest::newRow("archivio tagliato") << 3 << 930;
     }
     void pacchettoNonApribile()
     {
         QFETCH(int, caso);
-        b->usa(BancoScambio::Destinazione);
-        SvuotaCartellaLavoro();
-        if (caso == 0) {
-            dao::Workspace ws(QStringLiteral("Altro"));
-            ws.CreateDatabase(PercorsoDatabaseScambio(), QStringLiteral("altra")).Close();
-            ws.Close();
+        QFETCH(int, voce);
+        if (caso == 3) {
+            pacchettoPiccoloRiusato();
+            QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+            QFile f(PercorsoDatabaseScambio());
+            QVERIFY(f.resize(f.size() / 2 + 100));
         } else {
+            b->usa(BancoScambio::Destinazione);
+            SvuotaCartellaLavoro();
+        }
+        if (caso == 0 || caso == 2) {
+            dao::Workspace ws(QStringLiteral("Altro"));
+            ws.CreateDatabase(PercorsoDatabaseScambio(), caso == 0 ? QStringLiteral("altra") : QString()).Close();
+            ws.Close();
+        } else if (caso == 1) {
             QFile f(PercorsoDatabaseScambio());
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(8192, 'z'));
+            f.write(QByteArray(5000, 'z'));
         }
         const QStringList prima = b->tabelle();
+        b->azzera();
         ImportazioneRicette i(false);
         QCOMPARE(i.ImportaRicette(), 0);
-        QVERIFY(b->boxCon(TestoMessaggio(221) + TestoMessaggio(823)));
+        QCOMPARE(b->testi(), QStringList{TestoMessaggio(221) + TestoMessaggio(voce)});
         QCOMPARE(b->tabelle(), prima);
+        QVERIFY(!CartellaLavoroHaFile());
     }
 
     void zipOstileNonEntraNelTemp()

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -117,6 +118,7 @@ struct Voce {
     zip_uint64_t indice = 0;
     QString nome;
     qint64 dimensione = 0;
+    bool dimensioneNota = false;
     bool cartella = false;
 };
 
@@ -168,6 +170,7 @@ Esito Controlla(zip_t* za, const OpzioniEstrazione& o, QList<Voce>& voci)
             if (st.size > zip_uint64_t(o.limiti.voce))
                 return esito(VoceTroppoGrande, nome);
             v.dimensione = qint64(st.size);
+            v.dimensioneNota = true;
             totale += v.dimensione;
             if (totale > o.limiti.totale)
                 return esito(TotaleTroppoGrande, nome);
@@ -402,9 +405,13 @@ Esito EstraiPacchetto(const QString& archivio, const QString& cartella, const Op
         scritti.push_back({QFile::decodeName(modello), base + QLatin1Char('/') + relativa, relativa});
         ::fchmod(fd, 0644);
 
+        // A member stops at the size its directory declares: one byte more
+        // shows it lied, and nothing beyond that is inflated.
+        const qint64 massimo = v.dimensioneNota ? std::min(v.dimensione, o.limiti.voce) : o.limiti.voce;
         qint64 scrittiVoce = 0;
         for (;;) {
-            const zip_int64_t letti = zip_fread(fz.f, buffer.data(), zip_uint64_t(buffer.size()));
+            const qint64 chiesti = std::min<qint64>(buffer.size(), massimo - scrittiVoce + 1);
+            const zip_int64_t letti = zip_fread(fz.f, buffer.data(), zip_uint64_t(chiesti));
             if (letti < 0) {
                 const int codice = CodiceLettura(zip_error_code_zip(zip_file_get_error(fz.f)));
                 ::close(fd);
@@ -414,9 +421,9 @@ Esito EstraiPacchetto(const QString& archivio, const QString& cartella, const Op
                 break;
             scrittiVoce += letti;
             totale += letti;
-            if (scrittiVoce > o.limiti.voce) {
+            if (scrittiVoce > massimo) {
                 ::close(fd);
-                return fallito(VoceTroppoGrande, v.nome);
+                return fallito(scrittiVoce > o.limiti.voce ? VoceTroppoGrande : VoceDanneggiata, v.nome);
             }
             if (totale > o.limiti.totale) {
                 ::close(fd);

@@ -18,6 +18,8 @@ struct VoceGrezza {
     quint32 modo = 0100644;      // unix mode in the external attributes
     bool comprimi = false;       // deflate instead of stored
     qint64 dimensioneDichiarata = -1; // size written in the headers; -1 the true one
+    QByteArray giaCompressi;     // deflated data made once for many members (with `crc`)
+    quint32 crc = 0;
 };
 
 inline void Scrivi16(QByteArray& b, quint16 v)
@@ -51,11 +53,12 @@ inline QByteArray ZipGrezzo(const QList<VoceGrezza>& voci)
 {
     QByteArray file, centrale;
     for (const VoceGrezza& v : voci) {
-        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(v.dati.constData()), uInt(v.dati.size())));
-        const QByteArray compressi = v.comprimi ? Deflate(v.dati) : v.dati;
+        const bool fatti = !v.giaCompressi.isEmpty();
+        const quint32 crc = fatti ? v.crc : quint32(crc32(0, reinterpret_cast<const Bytef*>(v.dati.constData()), uInt(v.dati.size())));
+        const QByteArray compressi = fatti ? v.giaCompressi : v.comprimi ? Deflate(v.dati) : v.dati;
         const quint32 dim = v.dimensioneDichiarata < 0 ? quint32(v.dati.size()) : quint32(v.dimensioneDichiarata);
         const quint32 offset = quint32(file.size());
-        const quint16 metodo = v.comprimi ? 8 : 0;
+        const quint16 metodo = v.comprimi || fatti ? 8 : 0;
 
         Scrivi32(file, 0x04034b50);
         Scrivi16(file, 20);

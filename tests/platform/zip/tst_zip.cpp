@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -71,6 +72,7 @@ private slots:
     void limiti_data();
     void limiti();
     void dimensioneFalsaFermataSuiByteScritti();
+    void membriBugiardiFermatiAllaDimensioneDichiarata();
     void unLinkNellaDestinazioneVieneSostituito();
     void estrazioneFallitaLasciaLaCartella();
     void spostamentoFallitoRimetteTutto();
@@ -304,6 +306,34 @@ void TestZip::dimensioneFalsaFermataSuiByteScritti()
     const QString dest = cartella("dest");
     const archiviozip::Esito e = archiviozip::EstraiPacchetto(pacchetto, dest, o);
     QVERIFY(!e.ok());
+    QCOMPARE(Contenuto(dest), QStringList());
+}
+
+void TestZip::membriBugiardiFermatiAllaDimensioneDichiarata()
+{
+    // Nine members each declaring 1,000 bytes and inflating to 250 MB:
+    // within the package limits by their word, refused at their 1,001st
+    // byte, before gigabytes are written.
+    const QByteArray zeri(250 * 1024 * 1024, '\0');
+    VoceGrezza modello;
+    modello.giaCompressi = supporto::Deflate(zeri);
+    modello.crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(zeri.constData()), uInt(zeri.size())));
+    modello.dimensioneDichiarata = 1000;
+    QList<VoceGrezza> voci;
+    for (int i = 1; i <= 9; ++i) {
+        VoceGrezza v = modello;
+        v.nome = QStringLiteral("f%1.jpg").arg(i).toUtf8();
+        voci << v;
+    }
+    const QString pacchetto = m_dir.filePath("bugiardi.zip");
+    QVERIFY(supporto::ScriviZipGrezzo(pacchetto, voci));
+    const QString dest = cartella("dest");
+    QElapsedTimer t;
+    t.start();
+    const archiviozip::Esito e = archiviozip::EstraiPacchetto(pacchetto, dest);
+    QCOMPARE(e.codice, int(archiviozip::VoceDanneggiata));
+    QCOMPARE(e.dettaglio, QStringLiteral("f1.jpg"));
+    QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(Contenuto(dest), QStringList());
 }
 

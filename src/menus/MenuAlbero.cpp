@@ -16,7 +16,8 @@
 #include <QDialog>
 #include <QTimer>
 
-using namespace menus;
+using menus::ChiaveMenu, menus::ChiaveTipo, menus::ElementiFiltroTipi, menus::LeggiAlbero,
+      menus::VoceAlbero;
 using widgets::KeyedTree;
 using widgets::TreeNode;
 

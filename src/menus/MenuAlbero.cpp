@@ -16,8 +16,8 @@
 #include <QDialog>
 #include <QTimer>
 
-using menus::ChiaveMenu, menus::ChiaveTipo, menus::ElementiFiltroTipi, menus::LeggiAlbero,
-      menus::VoceAlbero;
+using menus::ChiaveMenu, menus::ChiaveSenzaTipo, menus::ChiaveTipo, menus::ElementiFiltroTipi,
+      menus::LeggiAlbero, menus::TestoSenzaTipo, menus::VoceAlbero;
 using widgets::KeyedTree;
 using widgets::TreeNode;
 

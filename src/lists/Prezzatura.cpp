@@ -74,12 +74,11 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
     const std::optional<double> prezzo = dati.prezzo;
     const QString& unitaRicetta = dati.unitaRicetta.isEmpty() ? dati.unita : dati.unitaRicetta;
     const bool ricettaPesata = unitaRicetta == QLatin1String("010");
-    const std::optional<double> alChilo = prezzo
-        ? costing::PrezzoAlChilo(*prezzo, dati.qtaContenuta, ricettaPesata, dati.pesoRiferimento)
-        : std::nullopt;
-    const std::optional<double> unitario = prezzo
-        ? costing::PrezzoUnitarioCalcolabile(*prezzo, dati.qtaContenuta, false, dati.pesoRiferimento)
-        : std::nullopt;
+    std::optional<double> alChilo, unitario;
+    if (prezzo) {
+        alChilo = costing::PrezzoAlChilo(*prezzo, dati.qtaContenuta, ricettaPesata, dati.pesoRiferimento);
+        unitario = costing::PrezzoUnitarioCalcolabile(*prezzo, dati.qtaContenuta, false, dati.pesoRiferimento);
+    }
     std::optional<double> importo;
     if (UnitaDiMigliaia(dati.unita)) {
         if (q >= 1000)

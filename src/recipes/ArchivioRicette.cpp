@@ -486,14 +486,24 @@ QVariant ValoreTesto(const SchedaRicetta& s, const QString& colonna, const QStri
 
 // A figure shown in a label: 0 when blank, else the number it shows; the
 // stored value while the label shows what was read.
-QVariant ValoreEtichetta(const SchedaRicetta& s, const QString& colonna, const QString& testo)
+// A caption of the calculation read back for its column. An empty cost or
+// weight caption stores 0; an empty nutrient caption stores Null: no
+// ingredient gives that value, and a 0 would print as if measured.
+QVariant ValoreEtichetta(const SchedaRicetta& s, const QString& colonna, const QString& testo,
+                         bool nutriente = false)
 {
     auto it = s.letti.constFind(colonna);
     if (it != s.letti.cend() && it->testo == testo)
         return it->valore;
     if (testo.trimmed().isEmpty())
-        return 0.0;
+        return nutriente ? QVariant() : QVariant(0.0);
     return vb::CDbl(testo.trimmed());
+}
+
+bool ColonnaNutriente(const char* colonna)
+{
+    return std::any_of(Etichette100.begin(), Etichette100.end(),
+                       [&](const EtichettaColonna& e) { return qstrcmp(e.colonna, colonna) == 0; });
 }
 
 bool Numerico(dao::DataType t)
@@ -838,10 +848,11 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
         rsRicette.Fields(QStringLiteral("VinoConsigliato")) =
             s.vino.trimmed().isEmpty() ? QVariant() : ValoreDigitato(s, QStringLiteral("VinoConsigliato"), s.vino);
         for (const EtichettaColonna& e : EtichettePnl)
-            rsRicette.Fields(S(e.colonna)) = ValoreEtichetta(s, S(e.colonna), s.lblPnl[e.indice]);
+            rsRicette.Fields(S(e.colonna)) =
+                ValoreEtichetta(s, S(e.colonna), s.lblPnl[e.indice], ColonnaNutriente(e.colonna));
         rsRicette.Fields(QStringLiteral("X100Flag")) = s.valori100 ? 1 : 0;
         for (const EtichettaColonna& e : Etichette100)
-            rsRicette.Fields(X100(e.colonna)) = ValoreEtichetta(s, X100(e.colonna), s.lbl100[e.indice]);
+            rsRicette.Fields(X100(e.colonna)) = ValoreEtichetta(s, X100(e.colonna), s.lbl100[e.indice], true);
         rsRicette.Fields(QStringLiteral("Data")) = QDateTime::currentDateTime();
 
         // Classification.

@@ -229,12 +229,13 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     if (righe.isEmpty()) {
         for (int i : {6, 7, 8, 10, 12, 13, 14, 15, 23, 24, 25})
             out.pnl.insert(i, QStringLiteral("0"));
+        // no ingredient: no nutrient is known
         for (const Nutriente& n : Nutrienti) {
-            out.pnl.insert(n.etichetta, QStringLiteral("0"));
-            out.cento.insert(n.etichetta, QStringLiteral("0"));
+            out.pnl.insert(n.etichetta, QString());
+            out.cento.insert(n.etichetta, QString());
         }
-        out.pnl.insert(EtichettaKiloJoule, QStringLiteral("0"));
-        out.cento.insert(EtichettaKiloJoule, QStringLiteral("0"));
+        out.pnl.insert(EtichettaKiloJoule, QString());
+        out.cento.insert(EtichettaKiloJoule, QString());
         return out;
     }
 
@@ -247,6 +248,9 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     int prodotti = 0;
     double costo = 0, peso = 0;
     std::array<double, NumeroNutrienti> somme{};
+    // Which nutrients some ingredient gives a value for: one that none gives
+    // is unknown and shows blank, not as a measured 0.
+    std::array<bool, NumeroNutrienti> noti{};
     QVector<double> pesi(righe.size(), 0.0);
     for (int i = 0; i < righe.size(); ++i) {
         const RigaIngrediente& r = righe[i];
@@ -282,8 +286,12 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
         if (!quota.aggiunge)
             continue;
         const Valori& valori = base ? base->nutrienti : p.nutrienti;
-        for (int n = 0; n < NumeroNutrienti; ++n)
-            somme[n] += Finito(costing::ParteNutriente(valori[n].value_or(0.0), quota));
+        for (int n = 0; n < NumeroNutrienti; ++n) {
+            if (!valori[n])
+                continue;
+            noti[n] = true;
+            somme[n] += Finito(costing::ParteNutriente(*valori[n], quota));
+        }
     }
     out.pesoLordoKg = peso;
     out.costoTotale = costo;
@@ -301,14 +309,22 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     // Nutrition per portion and per 100 g of the gross weight.
     for (int n = 0; n < NumeroNutrienti; ++n) {
         const Nutriente& nu = Nutrienti[n];
+        if (!noti[n]) {
+            out.pnl.insert(nu.etichetta, QString());
+            out.cento.insert(nu.etichetta, QString());
+            continue;
+        }
         const QString formato = QLatin1String(nu.formato);
         out.pnl.insert(nu.etichetta, vb::Format(Finito(somme[n] / porzioni), formato));
         const double cento = peso > 0 ? somme[n] / (peso * 1000) * 100 : 0.0;
         out.cento.insert(nu.etichetta, vb::Format(Finito(cento), formato));
     }
     const QString formatoKcal = QLatin1String(Nutrienti[0].formato);
-    out.pnl.insert(EtichettaKiloJoule, vb::Format(Rilettura(out.pnl.value(0)) * 4.184, formatoKcal));
-    out.cento.insert(EtichettaKiloJoule, vb::Format(Rilettura(out.cento.value(0)) * 4.184, formatoKcal));
+    auto kiloJoule = [&](const QString& kcal) {
+        return kcal.trimmed().isEmpty() ? QString() : vb::Format(Rilettura(kcal) * 4.184, formatoKcal);
+    };
+    out.pnl.insert(EtichettaKiloJoule, kiloJoule(out.pnl.value(0)));
+    out.cento.insert(EtichettaKiloJoule, kiloJoule(out.cento.value(0)));
 
     // Weight basis and costs: the engine's cost per kilogram on the final
     // weight when there is one, else on the gross weight.

@@ -572,6 +572,8 @@ QString DescrizioneErrore(int numero, const QString& descrizione)
     case dao::err::NotValidPassword: voce = 605; break;
     case ErrFileDanneggiato: voce = 899; break;
     case dao::err::ValidationRule: voce = 903; break;
+    // A transaction the engine ended by itself: its changes are gone.
+    case dao::err::TransactionLost: voce = 939; break;
     // The calculations' run-time errors.
     case ErrDivisionePerZero: voce = 900; break;
     case ErrNumeroTroppoGrande: voce = 901; break;

@@ -9,6 +9,7 @@
 #include "platform/dao/dao.h"
 #include "platform/zip/Zip.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace settings {
@@ -78,6 +80,92 @@ bool Temporaneo(const QString& nome)
     return nome.endsWith(kTemporaneo, Qt::CaseInsensitive);
 }
 
+// lstat: the path itself, a link not followed.
+bool Stato(const QString& percorso, struct stat* st)
+{
+    QString p = percorso;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    return ::lstat(QFile::encodeName(p).constData(), st) == 0;
+}
+
+// A plain file, not a link to one, a pipe or a device.
+bool FileSemplice(const QString& percorso)
+{
+    struct stat st {};
+    return Stato(percorso, &st) && S_ISREG(st.st_mode);
+}
+
+// At most `massimo` bytes of a plain file; nothing from a link, a pipe (never
+// waited on) or anything else.
+std::optional<QByteArray> LeggiFileSemplice(const QString& percorso, qint64 massimo)
+{
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    std::optional<QByteArray> testo;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        QByteArray b(int(massimo), Qt::Uninitialized);
+        qint64 letti = 0;
+        while (letti < massimo) {
+            const ssize_t n = ::read(fd, b.data() + letti, size_t(massimo - letti));
+            if (n <= 0)
+                break;
+            letti += n;
+        }
+        b.truncate(int(letti));
+        testo = b;
+    }
+    ::close(fd);
+    return testo;
+}
+
+// Removes a folder the program made and everything in it; a link in its
+// place is removed itself, never followed.
+void RimuoviCartella(const QString& cartella)
+{
+    struct stat st {};
+    if (!Stato(cartella, &st))
+        return;
+    if (S_ISDIR(st.st_mode))
+        QDir(cartella).removeRecursively();
+    else
+        QFile::remove(QDir::cleanPath(cartella));
+}
+
+// The SHA-256 of a file's bytes, in hex ("" when it cannot be read).
+QByteArray Impronta(const QString& percorso)
+{
+    QFile f(percorso);
+    if (!FileSemplice(percorso) || !f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f))
+        return {};
+    return h.result().toHex();
+}
+
+// A picture the recipes can show.
+bool FileImmagine(const QString& nome)
+{
+    static const QStringList estensioni{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                        QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("ico"),
+                                        QStringLiteral("wmf"), QStringLiteral("emf")};
+    return estensioni.contains(QFileInfo(nome).suffix(), Qt::CaseInsensitive);
+}
+
+// The images of a backup, from the names of a folder's files: all of them,
+// unless the images folder is the archive folder, where only the pictures
+// are images (the archive, its lock, its journals and marks are not).
+QStringList SoloImmagini(QStringList nomi)
+{
+    const QString immagini = QFileInfo(G().Impostazioni.PercorsoImmagini).canonicalFilePath();
+    if (!immagini.isEmpty() && immagini == QFileInfo(G().Impostazioni.PercorsoArchivi).canonicalFilePath())
+        nomi.removeIf([](const QString& n) { return !FileImmagine(n); });
+    return nomi;
+}
+
 // Writes what a folder holds (a rename, a new file) to the disk.
 void SincronizzaCartella(const QString& cartella)
 {
@@ -99,13 +187,14 @@ void RimuoviTemporanei(const QString& cartella)
             QFile::remove(dir.filePath(nome));
 }
 
-// Renames a file, replacing the destination (one step on one disk).
-void Rinomina(const QString& da, const QString& a)
+// Renames a file, replacing the destination (one step on one disk). A
+// failure names `nome` (the file the user knows), or `da`.
+void Rinomina(const QString& da, const QString& a, const QString& nome = QString())
 {
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(da).toStdString(), QFile::encodeName(a).toStdString(), ec);
     if (ec)
-        throw ErroreDaErrno(ec.value(), da);
+        throw ErroreDaErrno(ec.value(), nome.isEmpty() ? da : nome);
     SincronizzaCartella(QFileInfo(a).absolutePath());
 }
 
@@ -314,19 +403,21 @@ struct MarcaRipristino {
     QString fase;
     bool conImmagini = false;
     QString origine;
+    // The SHA-256 of the checked file about to replace the archive, written
+    // before the swap: the next start knows the restored archive by it.
+    QByteArray impronta;
 };
 
-void ScriviMarca(const MarcaRipristino& m)
+// Writes a mark file whole: under its temporary name, flushed, then renamed
+// into place (a link or a pipe in its place goes; a folder stays and fails
+// the rename).
+void ScriviFileMarca(const QString& percorso, const QByteArray& testo)
 {
-    const QString percorso = PercorsoMarcaRipristino();
     const QString temporaneo = percorso + kTemporaneo;
     QFile f(temporaneo);
     errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw ErroreDaErrno(errno ? errno : EACCES, percorso);
-    const QByteArray testo = (m.fase + QLatin1Char('\n') + (m.conImmagini ? QLatin1Char('1') : QLatin1Char('0'))
-                              + QLatin1Char('\n') + m.origine + QLatin1Char('\n'))
-                                 .toUtf8();
     errno = 0;
     if (f.write(testo) != testo.size() || !f.flush() || ::fsync(f.handle()) != 0) {
         const int codice = errno ? errno : EIO;
@@ -335,19 +426,42 @@ void ScriviMarca(const MarcaRipristino& m)
         throw ErroreDaErrno(codice, percorso);
     }
     f.close();
-    Rinomina(temporaneo, percorso);
+    if (!FileSemplice(percorso))
+        QFile::remove(percorso);
+    try {
+        Rinomina(temporaneo, percorso);
+    } catch (...) {
+        QFile::remove(temporaneo);
+        throw;
+    }
 }
 
+void ScriviMarca(const MarcaRipristino& m)
+{
+    ScriviFileMarca(PercorsoMarcaRipristino(),
+                    (m.fase + QLatin1Char('\n') + (m.conImmagini ? QLatin1Char('1') : QLatin1Char('0'))
+                     + QLatin1Char('\n') + m.origine + QLatin1Char('\n'))
+                            .toUtf8()
+                        + m.impronta + '\n');
+}
+
+// The mark, when it is a plain file holding a phase of ours (a link, a pipe
+// or anything else in its place is no mark).
 std::optional<MarcaRipristino> LeggiMarca()
 {
-    QFile f(PercorsoMarcaRipristino());
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> testo = LeggiFileSemplice(PercorsoMarcaRipristino(), 16 * 1024);
+    if (!testo)
         return std::nullopt;
-    const QStringList righe = QString::fromUtf8(f.read(64 * 1024)).split(QLatin1Char('\n'));
+    const QStringList righe = QString::fromUtf8(*testo).split(QLatin1Char('\n'));
     MarcaRipristino m;
     m.fase = righe.value(0).trimmed();
+    if (m.fase != kFaseArchivio && m.fase != kFaseSostituito && m.fase != kFaseSoloImmagini)
+        return std::nullopt;
     m.conImmagini = righe.value(1).trimmed() == QLatin1String("1");
     m.origine = righe.value(2);
+    const QByteArray impronta = righe.value(3).trimmed().toLatin1();
+    if (impronta.size() == 64)
+        m.impronta = impronta;
     return m;
 }
 
@@ -365,6 +479,11 @@ public:
     {
         m_marca.fase = fase;
         m_marca.conImmagini = conImmagini;
+        ScriviMarca(m_marca);
+    }
+    void impronta(const QByteArray& impronta)
+    {
+        m_marca.impronta = impronta;
         ScriviMarca(m_marca);
     }
     const MarcaRipristino& marca() const { return m_marca; }
@@ -451,6 +570,14 @@ QString SostituisciArchivio(const QString& preparato, const QString& origine)
     const QString nuova = SicurezzaNuova();
     bool nuovoAlPosto = false;
     try {
+        if (g_ripristino) {
+            // Which file is the restored one, for a start that follows a
+            // restore cut short whatever the mark could record after.
+            const QByteArray impronta = Impronta(preparato);
+            if (impronta.isEmpty())
+                throw ErroreDaErrno(EIO, preparato);
+            g_ripristino->impronta(impronta);
+        }
         Passo(PassoSostituzione::Controllato);
         if (!QDir().mkpath(CartellaCopie()))
             throw ErroreDaErrno(EACCES, CartellaCopie());
@@ -518,6 +645,25 @@ QString SostituisciArchivio(const QString& preparato, const QString& origine)
     return QString();
 }
 
+namespace {
+
+// The backup a restore came from, as its mark names it, when that is one of
+// the program's own backups (the second folder's archive, the package on the
+// removable media); "" for anything else a mark may hold.
+QString OrigineNota(const QString& origine)
+{
+    const QString scelta = QDir::cleanPath(origine);
+    const QString altro = ConBarra(G().Impostazioni.AltroBackup.trimmed());
+    const QString supporto = ConBarra(CartellaSupportoRimovibileSalvata());
+    for (const QString& nota : {altro.isEmpty() ? QString() : altro + kNomeArchivio,
+                                supporto.isEmpty() ? QString() : supporto + NomePacchettoBackup()})
+        if (!nota.isEmpty() && QDir::cleanPath(nota) == scelta)
+            return Nativo(scelta);
+    return QString();
+}
+
+} // namespace
+
 QString RipristinoInterrotto()
 {
     // Without an archive folder there is no restore to look for (and no
@@ -528,42 +674,55 @@ QString RipristinoInterrotto()
     const QString archivio = PercorsoDatabase();
     const QString nuova = SicurezzaNuova();
     QString testo;
-    if (marca) {
-        bool sostituito = marca->fase == kFaseSostituito;
-        if (marca->fase == kFaseArchivio && QFileInfo::exists(nuova)) {
-            if (!QFileInfo::exists(archivio)) {
-                // Cannot come from a restore of ours; the safety copy is the
-                // archive.
-                Rinomina(nuova, archivio);
-            } else if (StessoContenuto(archivio, nuova)) {
-                QFile::remove(nuova);
-                for (const QString& c : kCompagni)
-                    QFile::remove(nuova + c);
-            } else {
-                sostituito = true;
-            }
+    if (marca && marca->fase == kFaseSoloImmagini) {
+        testo = TestoMessaggio(897);
+    } else if (marca) {
+        // What is in place is read from the files, not from the phase the
+        // mark last recorded: a restore, or this recovery, may have been cut
+        // short right after a rename the mark never heard of.
+        bool sostituito = false;
+        const bool nuovaPresente = FileSemplice(nuova);
+        if (nuovaPresente && !QFileInfo::exists(archivio)) {
+            // Cannot come from a restore of ours; the safety copy is the
+            // archive.
+            Rinomina(nuova, archivio);
+        } else if (nuovaPresente && StessoContenuto(archivio, nuova)) {
+            QFile::remove(nuova);
+            for (const QString& c : kCompagni)
+                QFile::remove(nuova + c);
+        } else if (!marca->impronta.isEmpty() && Impronta(archivio) == marca->impronta) {
+            sostituito = true;
+        } else {
+            // The safety copy of this restore differs from the archive (the
+            // swap happened), or the mark recorded the swap itself.
+            sostituito = nuovaPresente || marca->fase == kFaseSostituito;
         }
         QString precedente = PercorsoCopiaPrimaDelRipristino();
-        if (sostituito && QFileInfo::exists(nuova)) {
+        if (sostituito && FileSemplice(nuova)) {
             try {
                 RinominaCompagni(nuova, precedente);
                 Rinomina(nuova, precedente);
             } catch (const std::exception&) {
                 precedente = nuova;   // it stays where the restore wrote it
             }
+            Passo(PassoSostituzione::AvvioSicurezzaAlPosto);
         }
         if (sostituito) {
-            testo = TestoMessaggio(905) + QLatin1Char('\n') + Nativo(precedente);
+            testo = TestoMessaggio(905);
+            if (FileSemplice(precedente))
+                testo += QLatin1Char('\n') + Nativo(precedente);
             if (marca->conImmagini)
                 testo += QLatin1Char('\n') + TestoMessaggio(897);
-        } else if (marca->fase == kFaseSoloImmagini) {
-            testo = TestoMessaggio(897);
         } else {
-            testo = TestoMessaggio(904) + QLatin1Char('\n') + Nativo(marca->origine);
+            testo = TestoMessaggio(904);
+            if (const QString origine = OrigineNota(marca->origine); !origine.isEmpty())
+                testo += QLatin1Char('\n') + origine;
         }
     }
-    // What the interrupted work left behind goes.
-    QDir(CartellaPreparazione()).removeRecursively();
+    // What the interrupted work left behind goes: the staging folder only
+    // after a restore of ours.
+    if (marca)
+        RimuoviCartella(CartellaPreparazione());
     RimuoviTemporanei(G().Impostazioni.PercorsoArchivi);
     RimuoviTemporanei(CartellaCopie());
     if (marca)
@@ -593,6 +752,41 @@ QString CartellaAltroBackup()
     return cartella;
 }
 
+namespace {
+
+// The mark a copy to the second folder keeps there while it runs: it says
+// the copy is writing its files under their temporary names (the previous
+// backup whole) or putting them in place (the folder partly new, partly
+// old). A copy that ends removes it.
+const QByteArray kCopiaScrittura = "scrittura";
+const QByteArray kCopiaSostituzione = "sostituzione";
+
+QString PercorsoMarcaCopia(const QString& cartella)
+{
+    return cartella + QStringLiteral("VorkanaFC.backup-in-corso");
+}
+
+enum class CopiaPrecedente { Finita, NonScritta, AMeta };
+
+// How the last copy to the folder ended. Anything but our own mark in its
+// place counts as a copy cut short halfway.
+CopiaPrecedente LeggiMarcaCopia(const QString& cartella)
+{
+    const QString percorso = PercorsoMarcaCopia(cartella);
+    struct stat st {};
+    if (!Stato(percorso, &st))
+        return CopiaPrecedente::Finita;
+    const std::optional<QByteArray> testo = LeggiFileSemplice(percorso, 64);
+    return testo && testo->trimmed() == kCopiaScrittura ? CopiaPrecedente::NonScritta : CopiaPrecedente::AMeta;
+}
+
+void ScriviMarcaCopia(const QString& cartella, const QByteArray& fase)
+{
+    ScriviFileMarca(PercorsoMarcaCopia(cartella), fase);
+}
+
+} // namespace
+
 bool CopiaAltroBackup()
 {
     bool risultato = false;
@@ -609,23 +803,32 @@ bool CopiaAltroBackup()
     };
     QList<Copia> copie;
     QStringList sostituiti;
+    const CopiaPrecedente precedente = LeggiMarcaCopia(cartella);
+    if (precedente != CopiaPrecedente::Finita)
+        MostraBox(TestoMessaggio(940), 48);
+    bool marcata = false;
     try {
         // What a copy cut short left behind.
         RimuoviTemporanei(cartella);
         RimuoviTemporanei(destinazione);
+        ScriviMarcaCopia(cartella, precedente == CopiaPrecedente::AMeta ? kCopiaSostituzione : kCopiaScrittura);
+        marcata = true;
         const QString immagini = ConBarra(G().Impostazioni.PercorsoImmagini);
         if (!immagini.isEmpty())
-            for (const QString& nome : FileOrdinari(immagini))
+            for (const QString& nome : SoloImmagini(FileOrdinari(immagini)))
                 copie.append({immagini + nome, destinazione + nome});
         copie.append({PercorsoDatabase(), cartella + kNomeArchivio});
         if (!QDir().mkpath(destinazione))
             throw ErroreDaErrno(EACCES, destinazione);
         for (const Copia& c : copie)
             ScriviCopia(c.origine, c.destinazione + kTemporaneo, c.destinazione);
+        ScriviMarcaCopia(cartella, kCopiaSostituzione);
         for (const Copia& c : copie) {
-            Rinomina(c.destinazione + kTemporaneo, c.destinazione);
+            Rinomina(c.destinazione + kTemporaneo, c.destinazione, c.destinazione);
             sostituiti << Nativo(c.destinazione);
+            Passo(PassoSostituzione::CopiaSostituita);
         }
+        QFile::remove(PercorsoMarcaCopia(cartella));
         risultato = true;
         stato.fine();
         Messaggio(QStringLiteral("032"));
@@ -633,6 +836,9 @@ bool CopiaAltroBackup()
         stato.fine();
         for (const Copia& c : copie)
             QFile::remove(c.destinazione + kTemporaneo);
+        // The mark stays while the folder is not one whole backup.
+        if (marcata && sostituiti.isEmpty() && precedente != CopiaPrecedente::AMeta)
+            QFile::remove(PercorsoMarcaCopia(cartella));
         if (sostituiti.isEmpty())
             Messaggio(QStringLiteral("093") + Dettagli(e));
         else
@@ -652,11 +858,11 @@ void CopiaImmaginiRipristinate(const QString& origine, const QString& immagini)
 {
     if (!QDir().mkpath(immagini))
         throw ErroreDaErrno(EACCES, immagini);
-    for (const QString& nome : FileOrdinari(immagini)) {
+    for (const QString& nome : SoloImmagini(FileOrdinari(immagini))) {
         QFile f(immagini + nome);
         f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
     }
-    for (const QString& nome : FileOrdinari(origine)) {
+    for (const QString& nome : SoloImmagini(FileOrdinari(origine))) {
         CopiaFile(origine + nome, immagini + nome);
         QFile f(immagini + nome);
         f.setPermissions(f.permissions()
@@ -679,12 +885,20 @@ bool RipristinaAltroBackup()
     const QString preparato = preparazione + kNomeArchivio;
     const QString immagini = ConBarra(G().Impostazioni.PercorsoImmagini);
     const QString origineImmagini = cartella + kImmagini + QLatin1Char('/');
-    const bool conImmagini = !immagini.isEmpty() && !FileOrdinari(origineImmagini).isEmpty();
+    const bool conImmagini = !immagini.isEmpty() && !SoloImmagini(FileOrdinari(origineImmagini)).isEmpty();
+    // A copy cut short while it put its files in place left a folder partly
+    // new, partly old: no backup to restore.
+    const CopiaPrecedente copia = LeggiMarcaCopia(cartella);
+    if (copia == CopiaPrecedente::AMeta) {
+        stato.fine();
+        Messaggio(QStringLiteral("096") + TestoMessaggio(940) + QLatin1Char('\n') + TestoMessaggio(941));
+        return false;
+    }
     std::optional<RipristinoInCorso> ripristino;
     QString esito;
     try {
         ripristino.emplace(cartella + kNomeArchivio, conImmagini);
-        QDir(preparazione).removeRecursively();
+        RimuoviCartella(preparazione);
         if (!QDir().mkpath(preparazione))
             throw ErroreDaErrno(EACCES, preparazione);
         if (!QFileInfo::exists(cartella + kNomeArchivio))
@@ -695,7 +909,7 @@ bool RipristinaAltroBackup()
     } catch (const std::exception& e) {
         esito = Dettagli(e);
     }
-    QDir(preparazione).removeRecursively();
+    RimuoviCartella(preparazione);
     if (!esito.isEmpty()) {
         ripristino.reset();
         stato.fine();
@@ -716,6 +930,10 @@ bool RipristinaAltroBackup()
     ripristino.reset();
     stato.fine();
     Messaggio(QStringLiteral("095"));
+    // The last copy stopped before it changed the folder: what was restored
+    // is the backup before it, whole.
+    if (copia == CopiaPrecedente::NonScritta)
+        MostraBox(TestoMessaggio(942), 48);
     return true;
 }
 
@@ -734,7 +952,7 @@ bool SalvaSuDischetto(int risposta)
     if (risposta == vbYes) {
         const QString immagini = ConBarra(G().Impostazioni.PercorsoImmagini);
         if (!immagini.isEmpty())
-            file = archiviozip::FileDellaCartella(immagini);
+            file = SoloImmagini(archiviozip::FileDellaCartella(immagini));
     }
     // Last, so that a file of the same name among the images cannot take
     // the archive's place in the package.
@@ -766,7 +984,7 @@ bool RipristinaDaDischetto()
         Messaggio(QStringLiteral("096") + Dettagli(e));
         return true;
     }
-    QDir(preparazione).removeRecursively();
+    RimuoviCartella(preparazione);
     if (!QDir().mkpath(preparazione)) {
         stato.fine();
         Messaggio(QStringLiteral("096") + Dettagli(ErroreDaErrno(EACCES, preparazione)));
@@ -774,7 +992,7 @@ bool RipristinaDaDischetto()
     }
     struct Pulizia {
         QString cartella;
-        ~Pulizia() { QDir(cartella).removeRecursively(); }
+        ~Pulizia() { RimuoviCartella(cartella); }
     } pulizia{preparazione};
 
     // A backup holds the archive and at most the images folder: limits
@@ -783,11 +1001,26 @@ bool RipristinaDaDischetto()
     opzioni.limiti.voci = 200000;
     opzioni.limiti.voce = qint64(64) * 1024 * 1024 * 1024;
     opzioni.limiti.totale = qint64(256) * 1024 * 1024 * 1024;
+    // A package within the limits that the disk cannot hold is a full disk,
+    // not a package at fault; the extraction counts what it writes against
+    // what the package declares, so no member writes more than that.
+    QList<archiviozip::VocePacchetto> voci;
+    archiviozip::Esito esito = archiviozip::ControllaPacchetto(pacchetto, opzioni, &voci);
+    qint64 dichiarati = 0;
+    for (const archiviozip::VocePacchetto& v : voci)
+        dichiarati += v.dimensione;
     const QStorageInfo disco(preparazione);
-    if (disco.isValid() && disco.bytesAvailable() > 0)
-        opzioni.limiti.totale = qMin(opzioni.limiti.totale, disco.bytesAvailable());
+    const bool troppoPerIlDisco = esito && disco.isValid() && dichiarati > disco.bytesAvailable();
     QStringList estratti;
-    const archiviozip::Esito esito = archiviozip::EstraiPacchetto(pacchetto, preparazione, opzioni, &estratti);
+    if (esito && !troppoPerIlDisco)
+        esito = archiviozip::EstraiPacchetto(pacchetto, preparazione, opzioni, &estratti);
+    if (troppoPerIlDisco
+        || (esito.codice == archiviozip::DestinazioneNonScrivibile && disco.isValid()
+            && dichiarati > QStorageInfo(preparazione).bytesAvailable())) {
+        stato.fine();
+        Messaggio(QStringLiteral("096") + Dettagli(ErroreDaErrno(ENOSPC, preparazione)));
+        return true;
+    }
     if (!esito) {
         stato.fine();
         Messaggio(QStringLiteral("096") + TestoEsitoZip(esito));
@@ -797,7 +1030,7 @@ bool RipristinaDaDischetto()
     const QString immagini = ConBarra(G().Impostazioni.PercorsoImmagini);
     QStringList altri;
     if (!immagini.isEmpty())
-        for (const QString& nome : estratti)
+        for (const QString& nome : SoloImmagini(estratti))
             if (nome.compare(kNomeArchivio, Qt::CaseInsensitive) != 0 && !Temporaneo(nome))
                 altri << nome;
 

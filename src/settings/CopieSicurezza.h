@@ -59,6 +59,8 @@ enum class PassoSostituzione {
     NuovoAperto,        // the archive in place opened and checked
     SicurezzaAlPosto,   // the new safety copy took the previous one's name
     ImmagineCopiata,    // one image of the backup copied into the images folder
+    AvvioSicurezzaAlPosto,  // the start after a restore cut short gave the safety copy its name
+    CopiaSostituita,    // one file of a copy to the second folder put in place
 };
 
 // Test hooks: called at each moment of a restore, and after each block a
@@ -92,11 +94,14 @@ QString SostituisciArchivio(const QString& preparato, const QString& origine = Q
 QString PercorsoMarcaRipristino();
 
 // At the start, before the archive is checked: finds a restore that did not
-// end (its mark, the staged file or the new safety copy left behind), puts
-// the files in order and returns what the user must be told, in one text:
-// which archive is in place and where the other file is, and whether the
-// images were restored only in part ("" when no restore was cut short).
-// Leftover staging and temporary files are removed.
+// end (its mark, a plain file, left behind), puts the files in order and
+// returns what the user must be told, in one text: which archive is in
+// place (told by the files: the archive equals the safety copy, or the file
+// the restore checked) and where the other file is, and whether the images
+// were restored only in part ("" when no restore was cut short). Only paths
+// of the program's own files are shown. After a restore the staging folder
+// goes (a link in its place is removed, not followed); leftover temporary
+// files are removed.
 QString RipristinoInterrotto();
 // The same, showing the text in a box.
 void AvvisaRipristinoInterrotto();
@@ -108,7 +113,11 @@ QString CartellaAltroBackup();
 
 // Copies the closed archive and the images to the second backup folder:
 // all of them are written under temporary names first (the leftovers of a
-// copy cut short are removed), then put in place. Message 32 when done
+// copy cut short are removed), then put in place. A mark in the folder lasts
+// as long as the copy: the next copy warns (940) that the last one did not
+// end, and a restore refuses a folder left half replaced. When the images
+// folder is the archive folder only its pictures are images, on every
+// route. Message 32 when done
 // (true); message 93 with the failure's details when nothing was replaced,
 // or 906 naming the files already replaced when putting them in place
 // failed (false).

@@ -158,6 +158,8 @@ private slots:
     void prodottiGiacenti();
     void prodottiMovimentati_data();
     void prodottiMovimentati();
+    void stockListsKeepLongTexts_data();
+    void stockListsKeepLongTexts();
     void archivioNuovo_data();
     void archivioNuovo();
 };
@@ -251,6 +253,29 @@ void TestElenchiStampa::ricetteCompleto()
     RIGA(vuota, {"Acqua aromatica", "Senza portata"});
     for (const char* assente : {"Food cost", "IVA", "Kcal", "Peso porzione", "Peso banchetto", " 0 g"})
         QVERIFY2(!vuota.contains(QLatin1String(assente)), qPrintable(vuota));
+    // a base recipe typed without portions or weights: its portion and
+    // banquet figures are the 0 nobody set, printed blank with their captions
+    // for the banquet left out; a typed portion price stays
+    a.esegui(QStringLiteral(
+        "INSERT INTO Ricette (Id_Ricetta, Descrizione, Porzioni, PesoPorzione, PesoBanchetto, CostoPorzione,"
+        " CostoBanchetto, CostoKg, PrezzoVPorzione, PrezzoVBanchetto) VALUES"
+        " (6, 'Fondo bruno', NULL, NULL, NULL, 0, 0, 3.2, 0, 0), (7, 'Salsa verde', NULL, NULL, NULL, 0, 0, 5, 4.5, 0)"));
+    const QString base = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette",
+                                "{Ricette.Id_Ricetta} = 6").join(QString());
+    RIGA(base, {"Costo al kg", "3,20"});
+    for (const char* assente : {"0,00", "Costo banchetto", "Prezzo banchetto"})
+        QVERIFY2(!base.contains(QLatin1String(assente)), qPrintable(assente + ("\n" + base)));
+    RIGA(base, {"Costo porzione", "Costo al kg"});
+    RIGA(stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette", "{Ricette.Id_Ricetta} = 7").join(QString()),
+         {"Prezzo porzione", "4,50"});
+    const QString sintetico = stampa(a, "ElencoRicetteS.rpt", "Elenco Sintetico Ricette",
+                                     "{Ricette.Id_Ricetta} >= 6").join(QString());
+    RIGA(sintetico, {"Fondo bruno"});
+    RIGA(sintetico, {"Salsa verde", "4,50"});
+    QVERIFY2(!sintetico.contains("0,00"), qPrintable(sintetico));
+    const QString ricerca = stampa(a, "ElencoRicetteR.rpt", "Ricette", "{Ricette.Id_Ricetta} = 6").join(QString());
+    RIGA(ricerca, {"Fondo bruno"});
+    QVERIFY2(!ricerca.contains("0,00"), qPrintable(ricerca));
     // a base recipe with the pastry filter only
     const QString solo = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette",
                                 "{Classificazioni.Base} = '2' ").join(QString());
@@ -513,6 +538,52 @@ void TestElenchiStampa::prodottiMovimentati()
     }
     if (t.contains("Lonza di maiale"))
         RIGA(t, {"05/06/2024", "Scarico", "S-7", "1,50", "0,00", "10/06/2024", "9,80"});
+}
+
+void TestElenchiStampa::stockListsKeepLongTexts_data()
+{
+    QTest::addColumn<QString>("modello");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QStringList>("testi");
+    const QString documento = "Documento di trasporto (DDT)";
+    const QString fornitore = "Macelleria e salumeria artigianale dei Fratelli Rossi di Parma";
+    QTest::newRow("receipts") << "ElencoCarico.rpt" << "{Carico.CS} = 'C'"
+                              << QStringList{documento, fornitore, "Bonifico bancario 60 gg data fattura fine mese"};
+    QTest::newRow("issues") << "ElencoScarico.rpt" << "{Carico.CS} = 'S'"
+                            << QStringList{"Scarico per deperimento o rottura", "Direttore food and beverage"};
+    QTest::newRow("movements") << "ElencoMovMag.rpt" << QString() << QStringList{fornitore};
+    QTest::newRow("products moved") << "ElencoProdMovMag.rpt" << QString() << QStringList{fornitore};
+}
+
+// The supplied lookup texts and a long supplier name are printed whole, over
+// as many lines as they need, never cut with "…".
+void TestElenchiStampa::stockListsKeepLongTexts()
+{
+    QFETCH(QString, modello);
+    QFETCH(QString, formula);
+    QFETCH(QStringList, testi);
+    AmbienteStampe a;
+    prodotti(a);
+    a.esegui(QStringLiteral(
+        "UPDATE Fornitori SET Descrizione = 'Macelleria e salumeria artigianale dei Fratelli Rossi di Parma'"
+        " WHERE Codice = 7;"
+        "INSERT INTO T_DOCUMENTI (Id_Documento, Codice, Descrizione) VALUES (1, 1, 'Documento di trasporto (DDT)'),"
+        " (10, 10, 'Scarico per deperimento o rottura');"
+        "INSERT INTO T_PAGAMENTI (Id_Pagamento, Codice, Descrizione) VALUES"
+        " (5, 5, 'Bonifico bancario 60 gg data fattura fine mese');"
+        "INSERT INTO T_RESPONSABILE (Id_Responsabile, Codice, Descrizione) VALUES (7, 7, 'Direttore food and beverage');"
+        "UPDATE Carico SET CodDocumento = 1, CodFornitore = 7, CodPagamento = 5, Anno = '2024', Importo = 1234.5"
+        " WHERE Id_Carico = 1;"
+        "UPDATE Carico SET CodDocumento = 10, CodResponsabile = 7, Anno = '2024', Importo = 14.7 WHERE Id_Carico = 2;"));
+    const QStringList p = stampa(a, modello, "Elenco", formula);
+    QVERIFY(a.boxes.isEmpty());
+    const QString t = p.join(QString());
+    QVERIFY2(!t.contains(QChar(0x2026)), qPrintable(t));
+    for (const QString& testo : testi)
+        for (const QString& parola : testo.split(' '))
+            QVERIFY2(t.contains(parola), qPrintable(parola + "\n" + t));
+    if (modello == "ElencoCarico.rpt")
+        RIGA(t, {"01/06/2024", "F-101", "Documento di trasporto", "Macelleria e salumeria", "Bonifico bancario", "1.234,50"});
 }
 
 void TestElenchiStampa::archivioNuovo_data()

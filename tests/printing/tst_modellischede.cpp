@@ -87,9 +87,16 @@ private slots:
     void scaledFor_data();
     void scaledFor();
     void technicalCardA5();
+    void unsetValuesLeftBlank_data();
+    void unsetValuesLeftBlank();
+    void onlyTheBanquetWeightOnA5();
+    void longNameWrapsAboveTheLines_data();
+    void longNameWrapsAboveTheLines();
     void tableMenus_data();
     void tableMenus();
     void translationsOnlyUnderRecipes();
+    void longDishNamesWrap_data();
+    void longDishNamesWrap();
     void everyTemplateFromTheSuppliedFile();
 };
 
@@ -261,6 +268,11 @@ void TestModelliSchede::technicalCardA5()
     RIGA(t, {"Impastare la farina"});
     RIGA(t, {"Valori nutrizionali per porzione"});
     RIGA(t, {"520", "18,5", "21,2", "64,3", "3,1"});
+    // sugars, saturated fats and salt were given by no ingredient (Null):
+    // blank under their headings, not 0,0
+    for (const QString& riga : t.split('\n'))
+        if (riga.contains("520"))
+            QCOMPARE(riga.simplified(), QStringLiteral("520 18,5 21,2 64,3 3,1"));
     QVERIFY(!t.contains("Costo"));
     QVERIFY(coloreFoto() != QColor(Qt::red));
     const QImage immagine = ControlloReport::Istanza().UltimoDocumento->renderPage(0, 0.5);
@@ -275,6 +287,88 @@ void TestModelliSchede::technicalCardA5()
     RIGA(vuota, {"Pane", "2", "NR"});
     for (const char* assente : {"Peso", "Tempo", "Temperatura", "°C", "Valori nutrizionali", "Kcal"})
         QVERIFY2(!vuota.contains(QString::fromUtf8(assente)), assente);
+}
+
+// Every card layout
+void cardLayouts()
+{
+    QTest::addColumn<QString>("modello");
+    for (const char* m : {"RicettaS.rpt", "RicettaF.rpt", "RicettaC.rpt", "RicettaE.rpt", "RicettaFC.rpt",
+                          "RicettaFE.rpt", "RicettaCE.rpt", "Ricetta.rpt", "RicettaA5.rpt"})
+        QTest::newRow(m) << QString::fromLatin1(m);
+}
+
+void TestModelliSchede::unsetValuesLeftBlank_data() { cardLayouts(); }
+
+// "Pane e burro" was typed with no weights, times, temperatures, wine or food
+// cost: a card prints none of them as a measured 0, nor a caption left
+// hanging; a value set alone keeps its whole caption.
+void TestModelliSchede::unsetValuesLeftBlank()
+{
+    QFETCH(QString, modello);
+    ArchivioSchede a;
+    const QString t = scheda(a, modello, "40").join('\n');
+    RIGA(t, {"Pane e burro"});
+    for (const char* assente : {"Peso porzione", ": 0 g", "°C", "Vino consigliato", "Tempo di", "0,00 %",
+                                "0 h 0 min"})
+        QVERIFY2(!t.contains(QString::fromUtf8(assente)), qPrintable(assente + ("\n" + t)));
+
+    G().DB.Execute("UPDATE Ricette SET TempServ = 65, TempoEsecm = 20 WHERE Id_Ricetta = 40", dao::dbFailOnError);
+    const QString servizio = scheda(a, modello, "40").join('\n');
+    QVERIFY(!servizio.contains("conservazione"));
+    if (modello == "Ricetta.rpt" || modello == "RicettaA5.rpt") {
+        RIGA(servizio, {"Temperatura di servizio: 65 °C"});
+        QVERIFY(!servizio.contains("preparazione"));
+        RIGA(servizio, {"Tempo di esecuzione:"});
+    }
+}
+
+// The technical card with a banquet weight alone names it in full.
+void TestModelliSchede::onlyTheBanquetWeightOnA5()
+{
+    ArchivioSchede a("UPDATE Ricette SET PesoBanchetto = 200 WHERE Id_Ricetta = 40;");
+    const QString t = scheda(a, "RicettaA5.rpt", "40").join('\n');
+    RIGA(t, {"Peso porzione banchetto: 200 g"});
+    const QString s = scheda(a, "RicettaS.rpt", "40").join('\n');
+    RIGA(s, {"Peso porzione banchetto: 200 g"});
+    QVERIFY(!s.contains("Peso porzione:"));
+}
+
+void TestModelliSchede::longNameWrapsAboveTheLines_data() { cardLayouts(); }
+
+// A name of 84 characters takes the lines it needs on every layout: all of
+// it printed, and the course and what the card is scaled for below it, each
+// on a line of its own (not drawn over by the name).
+void TestModelliSchede::longNameWrapsAboveTheLines()
+{
+    QFETCH(QString, modello);
+    const QString nome = "Tagliatelle fatte in casa al ragù di cinghiale con i porcini e tartufo nero d'estate";
+    QCOMPARE(nome.size(), 84);
+    QString sql = nome;
+    ArchivioSchede a("UPDATE Ricette SET Descrizione = '" + sql.replace("'", "''") + "' WHERE Id_Ricetta = 10;");
+    const QStringList p = scheda(a, modello, "10");
+    QVERIFY(a.boxes.isEmpty());
+    const QStringList righe = p.value(0).split('\n');
+    auto riga = [&](const QString& s) {
+        for (int i = 0; i < righe.size(); ++i)
+            if (righe[i].contains(s))
+                return i;
+        return -1;
+    };
+    const int portata = riga("Portata: Primi piatti");
+    const int quantita = riga("Quantità per 10 porzioni");
+    QVERIFY2(portata > 0 && quantita >= portata, qPrintable(p.value(0)));   // side by side on A5
+    // every word of the name, above the course
+    QString tuttoIlNome;
+    for (int i = 0; i < portata; ++i)
+        tuttoIlNome += righe[i] + ' ';
+    for (const QString& parola : nome.split(' '))
+        QVERIFY2(tuttoIlNome.contains(parola), qPrintable(parola + "\n" + p.value(0)));
+    QVERIFY(!tuttoIlNome.contains(QChar(0x2026)));
+    // the two lines below hold nothing of the name
+    for (int i : {portata, quantita})
+        for (const char* parola : {"cinghiale", "porcini", "tartufo", "estate"})
+            QVERIFY2(!righe[i].contains(parola), qPrintable(righe[i]));
 }
 
 void TestModelliSchede::tableMenus_data()
@@ -344,6 +438,40 @@ void TestModelliSchede::translationsOnlyUnderRecipes()
     QCOMPARE(t.count("Tagliatelles à la bolognaise"), 2);
     QCOMPARE(t.count("Bandnudeln mit Fleischsoße"), 2);
     RIGA(t, {"Grissini", "Menu per 50 coperti"});
+}
+
+void TestModelliSchede::longDishNamesWrap_data()
+{
+    QTest::addColumn<QString>("modello");
+    QTest::addColumn<int>("menu");
+    QTest::newRow("à la carte") << "MenuC.rpt" << 6;
+    QTest::newRow("à la carte, every language") << "MenuMC.rpt" << 6;
+    QTest::newRow("banquet") << "MenuB.rpt" << 5;
+    QTest::newRow("banquet, every language") << "MenuMB.rpt" << 5;
+}
+
+// A dish name longer than its column goes on to the next line, whole; the
+// price stays beside it and the next dish below it.
+void TestModelliSchede::longDishNamesWrap()
+{
+    QFETCH(QString, modello);
+    QFETCH(int, menu);
+    const QString nome = "Tagliatelle all'uovo tirate a mano con ragù di manzo e maiale alla bolognese, "
+                         "cotto lentamente per sei ore, con parmigiano stravecchio di trenta mesi";
+    QString sql = nome;
+    ArchivioSchede a("UPDATE Menu_Ricette SET Descrizione = '" + sql.replace("'", "''")
+                     + "' WHERE Id_Ricetta = 10 AND Tipo = 'R';");
+    const QString t = menuDaTavola(a, modello, menu).join('\n');
+    QVERIFY(a.boxes.isEmpty());
+    QVERIFY2(!t.contains(QChar(0x2026)), qPrintable(t));
+    QString piatto = t;
+    piatto.remove("18,00");       // the price, beside the first line
+    piatto.replace(QRegularExpression("\\s+"), " ");
+    QVERIFY2(piatto.contains(nome), qPrintable(t));
+    if (menu == 6) {
+        RIGA(t, {"di manzo e maiale", "18,00"});
+        QVERIFY(t.indexOf("trenta mesi") < t.indexOf("Pane"));
+    }
 }
 
 void TestModelliSchede::everyTemplateFromTheSuppliedFile()

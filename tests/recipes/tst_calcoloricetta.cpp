@@ -96,10 +96,13 @@ private slots:
     void listaVuota()
     {
         const Risultato r = CalcolaRicetta({}, Tst(QStringLiteral("4")), {}, Par());
-        for (int i : {6, 7, 8, 10, 12, 13, 14, 15, 23, 24, 25, 0, 11, 1, 22})
+        for (int i : {6, 7, 8, 10, 12, 13, 14, 15, 23, 24, 25})
             QCOMPARE(r.pnl.value(i, QStringLiteral("?")), QStringLiteral("0"));
+        // no ingredient gives a nutrient: each is unknown, blank
+        for (int i : {0, 11, 1, 22})
+            QCOMPARE(r.pnl.value(i, QStringLiteral("?")), QString());
         for (int i : {0, 11, 4, 16, 22})
-            QCOMPARE(r.cento.value(i, QStringLiteral("?")), QStringLiteral("0"));
+            QCOMPARE(r.cento.value(i, QStringLiteral("?")), QString());
         QVERIFY(!r.prezzoV && !r.prezzoVPorzione);
     }
 
@@ -315,6 +318,34 @@ private slots:
         QCOMPARE(con.costoTotale, senza.costoTotale);
     }
 
+    // 150 g of sugar without a sugar value and 500 g of mascarpone with
+    // one: the sugars are the mascarpone's share; salt, which neither gives,
+    // is blank (unknown), not 0; a value of 0 given is a known 0.
+    void nutrientiNotiEIgnoti()
+    {
+        const int zuccheri = 8, saturi = 5, sale = 11;       // in Nutrienti order
+        Prodotto zucchero = P(1, 1);
+        zucchero.nutrienti[0] = 400;
+        Prodotto mascarpone = P(2, 6);
+        mascarpone.nutrienti[0] = 450;
+        mascarpone.nutrienti[zuccheri] = 4;
+        mascarpone.nutrienti[saturi] = 0;
+        const Risultato r = CalcolaRicetta({R(1, QStringLiteral("150")), R(2, QStringLiteral("500"))},
+                                           Tst(QStringLiteral("10")), Dati({zucchero, mascarpone}), Par());
+        QCOMPARE(r.pnl.value(0), QStringLiteral("285 "));        // (600 + 2.250) / 10
+        QCOMPARE(r.pnl.value(19), QStringLiteral("2,0"));         // 20 g / 10
+        QCOMPARE(r.pnl.value(16), QStringLiteral("0,0"));
+        QCOMPARE(r.pnl.value(22), QString());
+        QCOMPARE(r.cento.value(22), QString());
+        QCOMPARE(r.pnl.value(17), QString());
+        QVERIFY(!r.pnl.value(11).isEmpty());                      // kJ follow the known kcal
+        const Risultato nessuno = CalcolaRicetta({R(1, QStringLiteral("150"))}, Tst(QStringLiteral("10")),
+                                                 Dati({P(1, 1)}), Par());
+        QCOMPARE(nessuno.pnl.value(0), QString());
+        QCOMPARE(nessuno.pnl.value(11), QString());
+        QCOMPARE(nessuno.pnl.value(12), QStringLiteral("0,02"));  // the cost is known
+    }
+
     void ricettaBase_data()
     {
         QTest::addColumn<QVariant>("pesoOttenuto");
@@ -325,9 +356,10 @@ private slots:
         // 500 g of a base recipe holding 300 kcal a portion.
         QTest::newRow("sul peso ottenuto") << QVariant(1000.0) << QVariant(2000.0) << true << "150 ";
         QTest::newRow("peso ottenuto vuoto: quantità impiegata") << QVariant() << QVariant(2000.0) << true << "75 ";
-        QTest::newRow("peso 0: niente") << QVariant(0.0) << QVariant(2000.0) << true << "0 ";
-        QTest::newRow("nessun peso: niente") << QVariant() << QVariant() << true << "0 ";
-        QTest::newRow("ricetta base sparita") << QVariant(1000.0) << QVariant() << false << "0 ";
+        // a share that cannot be weighed gives nothing: the value is unknown
+        QTest::newRow("peso 0: niente") << QVariant(0.0) << QVariant(2000.0) << true << "";
+        QTest::newRow("nessun peso: niente") << QVariant() << QVariant() << true << "";
+        QTest::newRow("ricetta base sparita") << QVariant(1000.0) << QVariant() << false << "";
     }
     void ricettaBase()
     {

@@ -198,6 +198,35 @@ private slots:
         QVERIFY(c.boxes.isEmpty());
     }
 
+    // A tiramisù whose sugar carries no sugar value and whose mascarpone
+    // does: the save stores the mascarpone's share of sugars as the window
+    // shows it, and Null (not 0) for the salt and polyols no product gives,
+    // per portion and per 100 g.
+    void nutrientiCheNessunoDa()
+    {
+        Cucina c;
+        const qint64 zucchero = c.prodotto({{"Descrizione", "Zucchero"}, {"Prezzo", 1.2}, {"KiloCalorie", 400}});
+        const qint64 mascarpone = c.prodotto({{"Descrizione", "Mascarpone"}, {"Prezzo", 8.0}, {"KiloCalorie", 450},
+                                              {"Zuccheri", 4.0}, {"GrassiSaturi", 30.0}});
+        const qint64 id = c.ricetta({{"Descrizione", "Tiramisù"}, {"Porzioni", 10}, {"Zuccheri", 0.0}, {"Sale", 0.0}},
+                                    {{zucchero, 0.15}, {mascarpone, 0.5}}, {{"Id_Portata", "020"}});
+        Ricette w;
+        Clicca(w, R(id));
+        QCOMPARE(w.lblPnl(19)->text(), QStringLiteral("2,0"));
+        QCOMPARE(w.lblPnl(22)->text(), QString());
+        QVERIFY(w.SaveRicetta());
+        const QVariantList v = Riga(c, QStringLiteral("SELECT Zuccheri, GrassiSaturi, Sale, Polioli, X100Sale, "
+                                                      "X100Zuccheri, KiloCalorie FROM Ricette WHERE Id_Ricetta = ?"),
+                                    {id});
+        QCOMPARE(v.value(0).toDouble(), 2.0);
+        QCOMPARE(v.value(1).toDouble(), 15.0);
+        for (int i : {2, 3, 4})
+            QVERIFY2(v.value(i).isNull(), qPrintable(QString::number(i)));
+        QVERIFY(qAbs(v.value(5).toDouble() - 20.0 / 650 * 100) < 0.01);
+        QCOMPARE(v.value(6).toDouble(), 285.0);
+        QVERIFY(c.boxes.isEmpty());
+    }
+
     // A product whose contained quantity is 0: its rows cost 0, no box,
     // and the status line names it once.
     void contenutaZeroNelloStato()

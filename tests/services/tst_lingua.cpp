@@ -6,11 +6,13 @@
 #include "services/Lingua.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QEvent>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QXmlStreamReader>
 #include <QTest>
 
 namespace {
@@ -154,6 +156,42 @@ private slots:
         QFETCH(QString, lingua);
         QFETCH(QString, atteso);
         QCOMPARE(LocaleLingua(lingua).toString(QDate(2025, 3, 3), QStringLiteral("dddd d MMMM yyyy")), atteso);
+    }
+
+    // A window's designed texts go through the translator when it is built;
+    // a property of its own (a box's Tag: the column it writes, a key) must
+    // not, or in another language a box writes a column that does not exist.
+    void proprietaDiChiaveNonTradotte()
+    {
+        QStringList tradotte;
+        QDirIterator it(QStringLiteral(MESTOLIX_SOURCE_DIR "/src"), {QStringLiteral("*.ui")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        int finestre = 0;
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            ++finestre;
+            QXmlStreamReader xml(&f);
+            QString proprieta;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isEndElement() && xml.name() == QLatin1String("property"))
+                    proprieta.clear();
+                if (!xml.isStartElement())
+                    continue;
+                if (xml.name() == QLatin1String("property"))
+                    proprieta = xml.attributes().value(QLatin1String("stdset")) == QLatin1String("0")
+                                    ? xml.attributes().value(QLatin1String("name")).toString()
+                                    : QString();
+                else if (xml.name() == QLatin1String("string") && !proprieta.isEmpty()
+                         && xml.attributes().value(QLatin1String("notr")) != QLatin1String("true"))
+                    tradotte << QFileInfo(f.fileName()).fileName() + QLatin1Char(':') + proprieta + QLatin1Char('=')
+                                    + xml.readElementText();
+            }
+            QVERIFY2(!xml.hasError(), qPrintable(f.fileName()));
+        }
+        QVERIFY(finestre > 30);
+        QVERIFY2(tradotte.isEmpty(), qPrintable(tradotte.join(QLatin1Char(' '))));
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include <zip.h>
 
+#include <QStorageInfo>
 #include <QTest>
 
 using namespace settings;
@@ -159,6 +160,82 @@ private slots:
         QCOMPARE(Contenuto(b.a.immagini + "nuova.jpg"), QByteArray(10, 'n'));
         QCOMPARE(Contenuto(b.a.immagini + "mio.mdb"), QByteArray("del cuoco"));
         QVERIFY(!QFileInfo::exists(b.a.immagini + "VorkanaFC.mdb"));
+        QVERIFY(!QDir(CartellaPreparazione()).exists());
+    }
+
+    // The images folder is the archive folder: the package carries the
+    // archive and the pictures, not the lock or the journal beside them, and
+    // a package restores only its archive and pictures there.
+    void immaginiNellaCartellaDellArchivio()
+    {
+        Banco b;
+        G().Impostazioni.PercorsoImmagini = b.a.archivi;
+        Scrivi(b.a.archivi + "pane.jpg", QByteArray(300, 'p'));
+        Scrivi(b.a.archivi + "Mestolix.lock", "12345\n");
+        Scrivi(b.a.archivi + "VorkanaFC.mdb-journal", "giornale");
+        QVERIFY(SalvaSuDischetto(vbYes));
+        QStringList nomi = archiviozip::NomiVoci(b.pacchetto());
+        nomi.sort();
+        QCOMPARE(nomi, (QStringList{"VorkanaFC.mdb", "pane.jpg"}));
+
+        QFile::remove(b.a.archivi + "VorkanaFC.mdb-journal");
+        b.notaNellArchivio("nel pacchetto");
+        ZipLibero(b.pacchetto(), {{"VorkanaFC.mdb", Contenuto(b.a.archivio())},
+                                  {"pane.jpg", "dal pacchetto"},
+                                  {"Mestolix.lock", "99999\n"},
+                                  {"VorkanaFC.ripristino-in-corso", "sostituito\n0\n/etc/x\n"},
+                                  {"note.txt", "testo"}});
+        const QByteArray restaurato = Contenuto(b.a.archivio());
+        b.notaNellArchivio("dopo il pacchetto");
+        b.a.azzera();
+        QVERIFY(RipristinaDaDischetto());
+        QVERIFY(b.a.boxCon(TestoMessaggio(52)));
+        QCOMPARE(Contenuto(b.a.archivio()), restaurato);
+        QCOMPARE(Contenuto(b.a.archivi + "pane.jpg"), QByteArray("dal pacchetto"));
+        QCOMPARE(Contenuto(b.a.archivi + "Mestolix.lock"), QByteArray("12345\n"));
+        QVERIFY(!QFileInfo::exists(b.a.archivi + "note.txt"));
+        QVERIFY(!QFileInfo::exists(PercorsoMarcaRipristino()));
+    }
+
+    // A sound package larger than the free space of the archive's disk: the
+    // box says the disk is full (612), not that the package is at fault, and
+    // nothing changes. Sixty members each declaring almost 4 GiB, within
+    // the limits of a backup.
+    void discoPieno()
+    {
+        Banco b;
+        const qint64 dichiarato = 0xFFFFFF00LL;
+        const int voci = 60;
+        if (QStorageInfo(b.a.archivi).bytesAvailable() >= dichiarato * voci)
+            QSKIP("the disk holds more than the package declares");
+        QList<QPair<QByteArray, QByteArray>> contenuto;
+        for (int i = 0; i < voci; ++i)
+            contenuto.append({QByteArray("foto") + QByteArray::number(i) + ".jpg", QByteArray("x")});
+        ZipLibero(b.pacchetto(), contenuto);
+        // Every header declares the large size.
+        QByteArray zip = Contenuto(b.pacchetto());
+        auto scrivi32 = [&zip](qsizetype dove, quint32 v) {
+            for (int k = 0; k < 4; ++k)
+                zip[dove + k] = char((v >> (8 * k)) & 0xFF);
+        };
+        for (qsizetype i = zip.indexOf("PK\x03\x04"); i >= 0; i = zip.indexOf("PK\x03\x04", i + 4))
+            scrivi32(i + 22, quint32(dichiarato));
+        for (qsizetype i = zip.indexOf("PK\x01\x02"); i >= 0; i = zip.indexOf("PK\x01\x02", i + 4))
+            scrivi32(i + 24, quint32(dichiarato));
+        Scrivi(b.pacchetto(), zip);
+        QList<archiviozip::VocePacchetto> elenco;
+        archiviozip::OpzioniEstrazione o;
+        o.limiti.voce = o.limiti.totale = qint64(1) << 40;
+        QVERIFY(archiviozip::ControllaPacchetto(b.pacchetto(), o, &elenco));
+        QCOMPARE(elenco.value(0).dimensione, dichiarato);
+
+        const QByteArray archivio = Contenuto(b.a.archivio());
+        const QMap<QString, QByteArray> immagini = Albero(b.a.immagini);
+        QVERIFY(RipristinaDaDischetto());
+        QCOMPARE(b.a.boxes.size(), 1);
+        QVERIFY2(b.a.boxCon(TestoMessaggio(612)), qPrintable(b.a.testi().join(" | ")));
+        QCOMPARE(Contenuto(b.a.archivio()), archivio);
+        QCOMPARE(Albero(b.a.immagini), immagini);
         QVERIFY(!QDir(CartellaPreparazione()).exists());
     }
 

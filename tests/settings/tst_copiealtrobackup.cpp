@@ -22,6 +22,7 @@
 #include <csignal>
 #include <memory>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +85,52 @@ struct Banco {
         return t;
     }
 };
+
+// Runs f in a child process that must end killed inside it (a hook raises
+// SIGKILL at the moment under test).
+template <typename F>
+void UccisoDurante(F f)
+{
+    const pid_t figlio = ::fork();
+    QVERIFY(figlio >= 0);
+    if (figlio == 0) {
+        f();
+        ::_exit(0);
+    }
+    int stato = 0;
+    QCOMPARE(::waitpid(figlio, &stato, 0), figlio);
+    QVERIFY2(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL, "not stopped at its step");
+}
+
+void UccidiAl(PassoSostituzione passo)
+{
+    InterruzioneSostituzione() = [passo](PassoSostituzione p) {
+        if (p == passo)
+            ::raise(SIGKILL);
+    };
+}
+
+// An archive with its company name, so that a start opens no first-run
+// configuration.
+void NominaAzienda(const QString& archivio)
+{
+    supporto::EseguiSuArchivio(archivio, PasswordArchivio(),
+                               QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
+}
+
+// The program started on the archive folder as a user starts it, and
+// closed; false when it did not start.
+bool Avvia(Banco& b)
+{
+    shell::Registro::istanza().svuota();
+    settings::Registra();
+    b.a.azzera();
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
+    const bool avviato = m && G().DB.isOpen();
+    m.reset();
+    shell::Registro::istanza().svuota();
+    return avviato;
+}
 
 } // namespace
 
@@ -161,6 +208,9 @@ private slots:
         QVERIFY(!b.a.boxCon(TestoMessaggio(93)));
         QVERIFY(b.a.boxCon(QDir::toNativeSeparators(b.altro + "Immagini/pane.jpg")));
         QVERIFY(!b.a.boxCon(QDir::toNativeSeparators(b.altro + "VorkanaFC.mdb")));
+        // The failure names the backup's file, not the temporary one it removed.
+        QVERIFY(b.a.boxCon(QDir::toNativeSeparators(b.altro + "Immagini/torta.jpg") + ": "));
+        QVERIFY(!b.a.boxCon(".copia-in-corso"));
         QCOMPARE(Contenuto(b.altro + "Immagini/pane.jpg"), QByteArray(30, 'n'));
         QCOMPARE(Contenuto(b.altro + "VorkanaFC.mdb"), archivioPrima);
         QVERIFY(QDir(b.altro).entryList({"*.copia-in-corso"}, QDir::Files).isEmpty());
@@ -470,6 +520,208 @@ private slots:
         }
         QCOMPARE(b.a.contaBox(TestoMessaggio(voce)), 0);
         shell::Registro::istanza().svuota();
+    }
+
+    // The restore killed right after the swap, then the recovery of the next
+    // start cut short too (killed right after it gave the safety copy its
+    // name), or the mark unable to record the swap (its folder turned
+    // read-only) and the restore killed after: the start that follows still
+    // says the restored archive is in use and where the old one is.
+    void avvioDopoUnRecuperoInterrotto_data()
+    {
+        QTest::addColumn<bool>("recuperoUcciso");
+        QTest::newRow("recovery killed after naming the safety copy") << true;
+        QTest::newRow("mark not rewritten after the swap") << false;
+    }
+    void avvioDopoUnRecuperoInterrotto()
+    {
+        QFETCH(bool, recuperoUcciso);
+        Banco b;
+        NominaAzienda(b.a.archivio());
+        b.preparaBackup();
+        const QByteArray vecchio = Contenuto(b.a.archivio());
+        const QString marca = PercorsoMarcaRipristino();
+        if (recuperoUcciso) {
+            UccisoDurante([] {
+                UccidiAl(PassoSostituzione::NuovoAlPosto);
+                RipristinaAltroBackup();
+            });
+            UccisoDurante([] {
+                UccidiAl(PassoSostituzione::AvvioSicurezzaAlPosto);
+                RipristinoInterrotto();
+            });
+        } else {
+            UccisoDurante([marca] {
+                InterruzioneSostituzione() = [marca](PassoSostituzione p) {
+                    // No file can be written beside the archive any more.
+                    if (p == PassoSostituzione::NuovoAlPosto)
+                        QDir().mkpath(marca + ".copia-in-corso");
+                    if (p == PassoSostituzione::SicurezzaAlPosto)
+                        ::raise(SIGKILL);
+                };
+                RipristinaAltroBackup();
+            });
+            QVERIFY(QDir().rmdir(marca + ".copia-in-corso"));
+        }
+        QVERIFY(QFileInfo::exists(marca));
+        QVERIFY(!QFileInfo::exists(PercorsoCopiaPrimaDelRipristino() + ".nuova"));
+
+        QVERIFY2(Avvia(b), qPrintable(b.a.testi().join(" | ")));
+        QCOMPARE(b.a.contaBox(TestoMessaggio(905)), 1);
+        QCOMPARE(b.a.contaBox(TestoMessaggio(904)), 0);
+        QVERIFY(b.a.boxCon(QDir::toNativeSeparators(PercorsoCopiaPrimaDelRipristino())));
+        QVERIFY(b.note(b.a.archivio()).contains("dal backup"));
+        QCOMPARE(Contenuto(PercorsoCopiaPrimaDelRipristino()), vecchio);
+        QVERIFY(!QFileInfo::exists(marca));
+    }
+
+    // What lies where the start looks for a restore is read or removed only
+    // as the program's own: a link in place of the staging folder is removed,
+    // never followed, and only after a restore; a pipe or a link in place of
+    // the mark is no mark (the start neither hangs nor shows a line of
+    // another file); a mark's backup path is shown only when it is one of
+    // the program's backups.
+    void avvioConLinkEPipe_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("voce");   // the box the start shows, 0 none
+        QTest::newRow("staging folder a link, no mark") << "preparazione" << 0;
+        QTest::newRow("staging folder a link, a mark") << "preparazione e marca" << 904;
+        QTest::newRow("mark a pipe") << "pipe" << 0;
+        QTest::newRow("mark a link") << "link" << 0;
+        QTest::newRow("mark naming another file") << "altro file" << 904;
+        QTest::newRow("mark with binary bytes") << "binario" << 904;
+    }
+    void avvioConLinkEPipe()
+    {
+        QFETCH(QString, caso);
+        QFETCH(int, voce);
+        Banco b;
+        NominaAzienda(b.a.archivio());
+        b.preparaBackup();
+        const QString fuori = b.a.percorso(QStringLiteral("fuori/"));
+        QDir().mkpath(fuori);
+        Scrivi(fuori + "cuoco.txt", "sostituito\n1\n/etc/segreto della riga\n");
+        const QString marca = PercorsoMarcaRipristino();
+        const QString segreto = QStringLiteral("segreto");
+        QString preparazione = CartellaPreparazione();
+        preparazione.chop(1);
+        if (caso.startsWith("preparazione"))
+            QVERIFY(QFile::link(fuori, preparazione));
+        if (caso == "preparazione e marca")
+            Scrivi(marca, ("archivio\n0\n" + b.altro + "VorkanaFC.mdb\n").toUtf8());
+        if (caso == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(marca).constData(), 0600), 0);
+        if (caso == "link")
+            QVERIFY(QFile::link(fuori + "cuoco.txt", marca));
+        if (caso == "altro file")
+            Scrivi(marca, "archivio\n0\n/etc/" + segreto.toUtf8() + "\n");
+        if (caso == "binario")
+            Scrivi(marca, "archivio\n0\n" + QByteArray(64 * 1024, 'x') + QByteArray("\x01\xff\xfe" + segreto.toUtf8()) + "\n");
+
+        ::alarm(60);   // a start that hangs fails here
+        QVERIFY2(Avvia(b), qPrintable(b.a.testi().join(" | ")));
+        ::alarm(0);
+        QCOMPARE(b.a.contaBox(TestoMessaggio(904)), voce == 904 ? 1 : 0);
+        QCOMPARE(b.a.contaBox(TestoMessaggio(905)), 0);
+        QCOMPARE(b.a.contaBox(TestoMessaggio(897)), 0);
+        QVERIFY(!b.a.boxCon(segreto));
+        QVERIFY(!b.a.boxCon("xxxxxxxx"));
+        if (caso == "preparazione e marca")
+            QVERIFY(b.a.boxCon(QDir::toNativeSeparators(b.altro + "VorkanaFC.mdb")));
+        // The other folder's file is where it was; the archive is no backup.
+        QCOMPARE(Contenuto(fuori + "cuoco.txt"), QByteArray("sostituito\n1\n/etc/segreto della riga\n"));
+        QVERIFY(!b.note(b.a.archivio()).contains("dal backup"));
+        QCOMPARE(QFileInfo(preparazione).isSymLink(), caso == "preparazione");
+        QVERIFY(!QFileInfo(marca).exists() && !QFileInfo(marca).isSymLink());
+    }
+
+    // The images folder is the archive folder: only its pictures travel, to
+    // the backup and back; the archive, its lock and its journal stay what
+    // they are, whatever an older backup holds beside its pictures.
+    void immaginiNellaCartellaDellArchivio()
+    {
+        Banco b;
+        G().Impostazioni.PercorsoImmagini = b.a.archivi;
+        Scrivi(b.a.archivi + "pane.jpg", QByteArray(300, 'p'));
+        Scrivi(b.a.archivi + "Torta.PNG", QByteArray(200, 't'));
+        Scrivi(b.a.archivi + "Mestolix.lock", "12345\n");
+        Scrivi(b.a.archivi + "VorkanaFC.mdb-journal", "giornale");
+        QVERIFY(CopiaAltroBackup());
+        QCOMPARE(QDir(b.altro + "Immagini").entryList(QDir::Files), (QStringList{"pane.jpg", "Torta.PNG"}));
+
+        // An older backup carried the archive and its lock among the images.
+        supporto::EseguiSuArchivio(b.altro + "VorkanaFC.mdb", PasswordArchivio(),
+                                   QStringLiteral("INSERT INTO Appunti (Testo) VALUES ('dal backup')"));
+        const QByteArray controllato = Contenuto(b.altro + "VorkanaFC.mdb");
+        Scrivi(b.altro + "Immagini/VorkanaFC.mdb", controllato.left(controllato.size() / 2));
+        Scrivi(b.altro + "Immagini/Mestolix.lock", "99999\n");
+        Scrivi(b.altro + "Immagini/pane.jpg", QByteArray(30, 'n'));
+        QFile::remove(b.a.archivi + "VorkanaFC.mdb-journal");
+        b.a.azzera();
+        QVERIFY(RipristinaAltroBackup());
+        QVERIFY(b.a.boxCon(TestoMessaggio(97)));
+        QCOMPARE(Contenuto(b.a.archivio()), controllato);
+        QVERIFY(QFileInfo(b.a.archivio()).isWritable());
+        QVERIFY(VerificaArchivio(b.a.archivio(), PasswordArchivio()));
+        QCOMPARE(Contenuto(b.a.archivi + "Mestolix.lock"), QByteArray("12345\n"));
+        QCOMPARE(Contenuto(b.a.archivi + "pane.jpg"), QByteArray(30, 'n'));
+        QVERIFY(!QFileInfo(b.a.archivi + "pane.jpg").isWritable() || ::geteuid() == 0);
+    }
+
+    // A copy to the second folder killed while it writes its files leaves
+    // the previous backup whole; killed while it puts them in place, a
+    // folder partly new. Either way the next restore and the next copy say
+    // the last copy did not end; the mixed folder is not restored; the next
+    // copy makes the backup whole again.
+    void copiaUccisa_data()
+    {
+        QTest::addColumn<bool>("aMeta");
+        QTest::newRow("killed while writing") << false;
+        QTest::newRow("killed while putting in place") << true;
+    }
+    void copiaUccisa()
+    {
+        QFETCH(bool, aMeta);
+        Banco b;
+        b.preparaBackup();
+        Scrivi(b.a.immagini + "pane.jpg", QByteArray(40, 'n'));
+        supporto::EseguiSuArchivio(b.a.archivio(), PasswordArchivio(),
+                                   QStringLiteral("INSERT INTO Appunti (Testo) VALUES ('dopo il backup')"));
+        const QByteArray archivio = Contenuto(b.a.archivio());
+        UccisoDurante([aMeta] {
+            if (aMeta)
+                UccidiAl(PassoSostituzione::CopiaSostituita);
+            else
+                InterruzioneCopia() = [](const QString&, qint64) { ::raise(SIGKILL); };
+            CopiaAltroBackup();
+        });
+        b.a.azzera();
+        QCOMPARE(RipristinaAltroBackup(), !aMeta);
+        QCOMPARE(b.a.contaBox(TestoMessaggio(940)), aMeta ? 1 : 0);
+        QCOMPARE(b.a.contaBox(TestoMessaggio(942)), aMeta ? 0 : 1);
+        if (aMeta) {
+            QVERIFY(b.a.boxCon(TestoMessaggio(941)));
+            QCOMPARE(Contenuto(b.a.archivio()), archivio);
+            QCOMPARE(Contenuto(b.a.immagini + "pane.jpg"), QByteArray(40, 'n'));
+        } else {
+            QVERIFY(b.a.boxCon(TestoMessaggio(97)));
+            QVERIFY(b.note(b.a.archivio()).contains("dal backup"));
+            QVERIFY(!b.note(b.a.archivio()).contains("dopo il backup"));
+        }
+        // The next copy says so, then makes the backup whole.
+        b.a.azzera();
+        QVERIFY(CopiaAltroBackup());
+        QCOMPARE(b.a.contaBox(TestoMessaggio(940)), 1);
+        QVERIFY(b.a.boxCon(TestoMessaggio(39)));
+        QCOMPARE(QDir(b.altro).entryList(QDir::Files), QStringList{"VorkanaFC.mdb"});
+        b.a.azzera();
+        QVERIFY(CopiaAltroBackup());
+        QCOMPARE(b.a.contaBox(TestoMessaggio(940)), 0);
+        b.a.azzera();
+        QVERIFY(RipristinaAltroBackup());
+        QCOMPARE(b.a.contaBox(TestoMessaggio(942)), 0);
+        QCOMPARE(b.a.contaBox(TestoMessaggio(940)), 0);
     }
 
     // Every reason a user reads is a text of ours in the user's language,

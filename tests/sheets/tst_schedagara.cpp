@@ -12,14 +12,21 @@
 
 #include "platform/report/PdfText.h"
 #include "printing/ControlloReport.h"
+#include "services/Lingua.h"
+#include "sheets/ArchivioGara.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QToolBar>
 #include <QTest>
+
+#include <memory>
+#include <optional>
 
 using sheets::SchedaGara;
 
@@ -75,6 +82,28 @@ void NuovaScheda(SchedaGara& w, const QString& titolo)
 }
 
 int Posizione(SchedaGara& w, const QString& titolo) { return w.CmbSchede()->findText(titolo); }
+
+// A click on a button of the card's toolbar.
+void Clic(SchedaGara& w, const char* chiave)
+{
+    QAction* a = w.pulsante(QLatin1String(chiave));
+    for (QObject* o : a->associatedObjects())
+        if (auto* barra = qobject_cast<QToolBar*>(o))
+            QTest::mouseClick(barra->widgetForAction(a), Qt::LeftButton);
+}
+
+// The program in a language for the life of a test, back in Italian after.
+struct InLingua {
+    explicit InLingua(const QString& lingua) { Imposta(lingua); }
+    ~InLingua() { Imposta(QStringLiteral("Italiano")); }
+    static void Imposta(const QString& lingua)
+    {
+        G().Impostazioni.Lingua = lingua;
+        CaricaMessaggi();
+        ImpostaLingua();
+        AggiornaFinestre(QString(), true);
+    }
+};
 
 } // namespace
 
@@ -383,6 +412,56 @@ private slots:
         b.a.sql(QStringLiteral("INSERT INTO SchedaGara (Titolo) VALUES ('Rana in crosta')"));
         w.CmbSchede_DropDown();
         QCOMPARE(lista->count(), elenco.size());
+    }
+
+    // In English every box still writes and reads its own column: a card
+    // typed and saved in a window opened in English, or switched to it, is
+    // stored whole and comes back into the same boxes.
+    void schedaInInglese_data()
+    {
+        QTest::addColumn<bool>("apertaInInglese");
+        QTest::newRow("opened in English") << true;
+        QTest::newRow("switched to English") << false;
+    }
+    void schedaInInglese()
+    {
+        QFETCH(bool, apertaInInglese);
+        Banco b;
+        std::optional<InLingua> inglese;
+        if (apertaInInglese)
+            inglese.emplace(QStringLiteral("English"));
+        auto w = std::make_unique<SchedaGara>();
+        w->show();
+        if (!apertaInInglese)
+            inglese.emplace(QStringLiteral("English"));
+        // The captions speak English, the ingredients heading among them.
+        QVERIFY(w->findChild<QLabel*>(QStringLiteral("pnl1_14")));
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("pnl1_14"))->text(), QStringLiteral("Ingredients"));
+
+        const QStringList& colonne = sheets::ColonneGara();
+        QCOMPARE(colonne.size(), 32);
+        Clic(*w, "Nuovo");
+        for (int i = 0; i < colonne.size(); ++i) {
+            QWidget* box = w->txt1(i);
+            box->setFocus();
+            QTest::keyClicks(box, QStringLiteral("v%1 ").arg(i) + colonne[i]);
+        }
+        Clic(*w, "Salva");
+        QVERIFY(!Attivo(*w, "Salva"));
+        const qint32 codice = b.a.valore(QStringLiteral("SELECT MAX(CodScheda) FROM SchedaGara")).toInt();
+        QCOMPARE(codice, 4);
+        for (int i = 0; i < colonne.size(); ++i)
+            QCOMPARE(b.colonna(codice, colonne[i]), QStringLiteral("v%1 ").arg(i) + colonne[i]);
+
+        // Read back into a window of its own, still in English.
+        w.reset();
+        SchedaGara altra;
+        altra.show();
+        altra.CmbSchede_Click(Posizione(altra, QStringLiteral("v0 Titolo")));
+        QCOMPARE(altra.CodiceCaricato(), codice);
+        for (int i = 0; i < colonne.size(); ++i)
+            QCOMPARE(altra.Testo(i), QStringLiteral("v%1 ").arg(i) + colonne[i]);
+        QCOMPARE(altra.txt1(4)->property("Tag").toString(), QStringLiteral("Ingredienti"));
     }
 
     // Modifica > Elimina empties the boxes only: an edit, the store untouched.

@@ -395,8 +395,8 @@ void TestMenuPopUp::menuPerScheda()
     ricerca.tab->setCurrentIndex(scheda);
     MenuPopUp* p = MenuPopUp::Carica();
     QString mostrato;
-    for (const QString& nome : {"mnuProdotti", "MnuRicette", "MnuMenu", "MnuPreventivi", "MnuFornitore",
-                                "MnuCarico", "MnuRettifica", "MnuRubrica"}) {
+    for (const char* nome : {"mnuProdotti", "MnuRicette", "MnuMenu", "MnuPreventivi", "MnuFornitore",
+                            "MnuCarico", "MnuRettifica", "MnuRubrica"}) {
         QMenu* m = p->Menu(nome);
         connect(m, &QMenu::aboutToShow, this, [&mostrato, nome, m] {
             mostrato = nome;

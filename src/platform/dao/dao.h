@@ -76,6 +76,7 @@ constexpr int InvalidArgument = 3001;      // e.g. Seek with an unknown comparis
 constexpr int NotAnIndex = 3800;           // setIndex with a name the table has no index of
 constexpr int InvalidBookmark = 3159;      // not a valid bookmark
 constexpr int TypeMismatchCriteria = 3464; // a Seek key that cannot convert to its column
+constexpr int TransactionLost = 3034;      // the engine ended the open transaction; its writes are gone
 }
 
 class DaoError : public std::runtime_error {

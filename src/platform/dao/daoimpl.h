@@ -110,6 +110,12 @@ struct DatabaseImpl {
     std::shared_ptr<WorkspaceImpl> ws;
     int recordsAffected = 0;
     int txLevel = 0;                // transaction depth applied to this connection
+    // The engine ended the transaction of the open levels by itself (a
+    // trigger's RAISE(ROLLBACK), some I/O and full-disk failures): their
+    // writes are gone. Until the caller rolls those levels back, no write and
+    // no commit is taken (checkTransaction).
+    bool transactionLost = false;
+    bool committing = false;        // our own COMMIT is running (the commit hook lets it pass)
     detail::StatementCache statements;
     QHash<QString, std::shared_ptr<const detail::TableInfo>> catalogue;
     QHash<QString, QString> attached;   // alias -> path
@@ -130,6 +136,11 @@ struct DatabaseImpl {
     // Raises the Jet-style error for the connection's last failure.
     [[noreturn]] void raise(int rc, const QString& context = {}) const;
     void exec(const char* sql);
+    // Raises TransactionLost when the workspace counts an open transaction
+    // on this file and the engine no longer holds one.
+    void checkTransaction();
+    // Watches the commits of the connection: none but ours while a level is open.
+    void watchCommits();
     sqlite3_stmt* prepare(const QString& sql);          // cached; use with StmtGuard
     sqlite3_stmt* prepare(const QByteArray& utf8);      // the same from the UTF-8 text
     sqlite3_stmt* prepareOwned(const QString& sql);     // caller finalizes

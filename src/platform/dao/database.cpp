@@ -155,9 +155,49 @@ QString stripPrefix(const QString& msg, const char* prefix)
 
 // ----------------------------------------------------------------- errors
 
+namespace {
+
+[[noreturn]] void raiseTransactionLost()
+{
+    throw DaoError(err::TransactionLost,
+                   QStringLiteral("The transaction was rolled back by the database engine; its changes were not saved."));
+}
+
+} // namespace
+
 void DatabaseImpl::raise(int rc, const QString& context) const
 {
+    // A commit the watch refused: the transaction the caller counts on is gone.
+    if (transactionLost && db && sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_COMMITHOOK)
+        raiseTransactionLost();
     raiseEngineError(db, rc, context);
+}
+
+void DatabaseImpl::checkTransaction()
+{
+    checkOpen();
+    if (txLevel > 0 && (transactionLost || sqlite3_get_autocommit(db))) {
+        transactionLost = true;
+        raiseTransactionLost();
+    }
+}
+
+void DatabaseImpl::watchCommits()
+{
+    // A write the engine runs on its own while a level is open (the
+    // transaction having been rolled back under the caller) would commit
+    // outside the caller's transaction: it is turned back.
+    sqlite3_commit_hook(
+        db,
+        [](void* p) -> int {
+            auto* d = static_cast<DatabaseImpl*>(p);
+            if (d->txLevel > 0 && !d->committing) {
+                d->transactionLost = true;
+                return 1;
+            }
+            return 0;
+        },
+        this);
 }
 
 void raiseEngineError(sqlite3* db, int rc, const QString& context)
@@ -669,6 +709,7 @@ void DatabaseImpl::execute(const QString& jetSql, const QVariantList* params, in
     const QByteArray finalUtf8 = f.utf8;
     if (tr->kind == Translation::Select && !tr->selectInto)
         throw DaoError(err::CannotExecuteSelect, QStringLiteral("Cannot execute a select query."));
+    checkTransaction();
     struct Detach {
         DatabaseImpl* d;
         ~Detach() { d->detachExternals(); }
@@ -954,6 +995,7 @@ Database Workspace::OpenDatabase(const QString& path, const QString& password, b
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     auto impl = std::make_shared<DatabaseImpl>();
     impl->db = openConnection(path, password, flags, false);
+    impl->watchCommits();
     impl->path = QFileInfo(path).absoluteFilePath();
     impl->key = password.toUtf8();
     impl->readOnly = readOnly;
@@ -980,6 +1022,7 @@ Database Workspace::CreateDatabase(const QString& path, const QString& password)
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     auto impl = std::make_shared<DatabaseImpl>();
     impl->db = openConnection(path, password, flags, true);
+    impl->watchCommits();
     impl->path = QFileInfo(path).absoluteFilePath();
     impl->key = password.toUtf8();
     impl->ws = m_d;
@@ -994,6 +1037,12 @@ void Workspace::BeginTrans()
         notOpen();
     const int next = m_d->level + 1;
     auto dbs = m_d->live();
+    // No level opens over one the engine has ended: it would begin a new
+    // transaction of its own, and its commit would store writes outside the
+    // caller's.
+    for (auto& d : dbs)
+        if (d->txLevel == next - 1)
+            d->checkTransaction();
     std::vector<std::shared_ptr<DatabaseImpl>> begun;
     try {
         for (auto& d : dbs) {
@@ -1025,12 +1074,23 @@ void Workspace::CommitTrans()
     if (m_d->level == 0)
         return;
     const int level = m_d->level;
-    for (auto& d : m_d->live()) {
+    auto dbs = m_d->live();
+    // A level whose writes the engine threw away is not reported as stored:
+    // the commit fails on every file before any of them commits, and the
+    // caller's rollback ends the level.
+    for (auto& d : dbs)
+        if (d->txLevel >= level)
+            d->checkTransaction();
+    for (auto& d : dbs) {
         if (d->txLevel < level)
             continue;
         if (level == 1) {
-            if (!sqlite3_get_autocommit(d->db))
-                d->exec("COMMIT");
+            d->committing = true;
+            struct Fine {
+                DatabaseImpl* d;
+                ~Fine() { d->committing = false; }
+            } fine{d.get()};
+            d->exec("COMMIT");
         } else {
             d->exec(QStringLiteral("RELEASE jet_sp%1").arg(level).toUtf8().constData());
         }
@@ -1058,6 +1118,8 @@ void Workspace::Rollback()
                              nullptr, nullptr, nullptr);
         }
         d->txLevel = level - 1;
+        if (d->txLevel == 0)
+            d->transactionLost = false;
         // Rows cached from the catalogue, and statements, may describe
         // tables the rollback removed or changed back.
         d->schemaChanged();

@@ -947,6 +947,7 @@ struct RecordsetImpl {
         check();
         if (mode == None)
             raiseErr(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        db->checkTransaction();
         const int ns = int(sources.size());
         const bool multi = ns > 1;
         if (multi)
@@ -1036,6 +1037,7 @@ struct RecordsetImpl {
     {
         check();
         requireUpdatable();
+        db->checkTransaction();
         const Cell* row = currentRow();
         cancelEdit();
         // A row of a join is deleted from the first table that supplies it.

@@ -65,6 +65,18 @@ struct DocumentData {
     const FontEntry& fontEntryFor(const FontSpec& spec) const;
     QString expandPath(const QString& path) const;
     QString itemText(const Item& item, const EvalScope& scope, const EvalEnv& env) const;
+    // Where a band's items go once its growing texts have all their lines:
+    // a growing text gets taller, and every item that starts below it (a name
+    // over the lines under it) moves down by as much. 1/100 mm; the vectors
+    // are empty when the band has no growing text.
+    struct Growth {
+        double height = 0;            // the band's height
+        std::vector<double> shift;    // by item: how far it moves down
+        std::vector<double> extra;    // by item: how much taller it gets
+        double shiftOf(size_t i) const { return shift.empty() ? 0.0 : shift[i]; }
+        double extraOf(size_t i) const { return extra.empty() ? 0.0 : extra[i]; }
+    };
+    Growth growth(const Band& band, const EvalScope& scope, const EvalEnv& env) const;
     // Height of a band with its growing items, 1/100 mm.
     double bandHeight(const Band& band, const EvalScope& scope, const EvalEnv& env) const;
     // Where a band taller than a page may be cut: below each line of its

@@ -138,11 +138,35 @@ bool isText(const Item& item) { return item.type == Item::Text || item.type == I
 
 } // namespace
 
-double DocumentData::bandHeight(const Band& band, const EvalScope& scope, const EvalEnv& e) const
+DocumentData::Growth DocumentData::growth(const Band& band, const EvalScope& scope, const EvalEnv& e) const
 {
-    double h = band.height * 100.0;
-    for (const Item& item : band.items) {
-        if (!item.grow || !isText(item))
+    Growth g;
+    g.height = band.height * 100.0;
+    const auto grows = [](const Item& item) { return item.grow && isText(item); };
+    if (std::none_of(band.items.begin(), band.items.end(), grows))
+        return g;
+    const size_t n = band.items.size();
+    g.shift.assign(n, 0.0);
+    g.extra.assign(n, 0.0);
+    // Top to bottom, so that a text pushed down by another pushes on what is
+    // below it; side by side, the longer of two texts decides.
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return band.items[a].y < band.items[b].y; });
+    std::vector<size_t> grown;
+    for (size_t i : order) {
+        const Item& item = band.items[i];
+        double shift = 0;
+        for (size_t j : grown) {
+            const Item& above = band.items[j];
+            if (above.y + above.h <= item.y + 0.001)
+                shift = std::max(shift, g.shift[j] + g.extra[j]);
+        }
+        g.shift[i] = shift;
+        g.height = std::max(g.height, band.height * 100.0 + shift);
+        if (!grows(item))
             continue;
         if (!item.visible.isEmpty() && !isTrue(item.visible.evaluate(scope, e)))
             continue;
@@ -150,16 +174,25 @@ double DocumentData::bandHeight(const Band& band, const EvalScope& scope, const 
         if (text.isEmpty())
             continue;
         const Lines l = layOut(text, fontEntry(item.font).font, itemWidth(item, contentWidth()), item.align);
+        g.extra[i] = std::max(0.0, l.height - item.h * 100.0);
+        grown.push_back(i);
         const double below = std::max(0.0, band.height - item.y - item.h) * 100.0;
-        h = std::max(h, item.y * 100.0 + std::max(item.h * 100.0, l.height) + below);
+        g.height = std::max(g.height, shift + item.y * 100.0 + std::max(item.h * 100.0, l.height) + below);
     }
-    return h;
+    return g;
+}
+
+double DocumentData::bandHeight(const Band& band, const EvalScope& scope, const EvalEnv& e) const
+{
+    return growth(band, scope, e).height;
 }
 
 std::vector<double> DocumentData::bandBreaks(const Band& band, const EvalScope& scope, const EvalEnv& e) const
 {
     std::vector<double> breaks;
-    for (const Item& item : band.items) {
+    const Growth g = growth(band, scope, e);
+    for (size_t i = 0; i < band.items.size(); ++i) {
+        const Item& item = band.items[i];
         if (!item.grow || !isText(item))
             continue;
         if (!item.visible.isEmpty() && !isTrue(item.visible.evaluate(scope, e)))
@@ -168,9 +201,9 @@ std::vector<double> DocumentData::bandBreaks(const Band& band, const EvalScope& 
         if (text.isEmpty())
             continue;
         const Lines l = layOut(text, fontEntry(item.font).font, itemWidth(item, contentWidth()), item.align);
-        for (int i = 0; i < l.layout->lineCount(); ++i) {
-            const QTextLine line = l.layout->lineAt(i);
-            breaks.push_back(item.y * 100.0 + line.y() + line.height());
+        for (int k = 0; k < l.layout->lineCount(); ++k) {
+            const QTextLine line = l.layout->lineAt(k);
+            breaks.push_back(item.y * 100.0 + g.shiftOf(i) + line.y() + line.height());
         }
     }
     std::sort(breaks.begin(), breaks.end());
@@ -180,24 +213,23 @@ std::vector<double> DocumentData::bandBreaks(const Band& band, const EvalScope& 
 void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& scope, const EvalEnv& e,
                              double y, double height, double offset) const
 {
-    const double full = bandHeight(band, scope, e);
-    const bool whole = offset <= 0 && height >= full - 0.5;
+    const Growth g = growth(band, scope, e);
+    const bool whole = offset <= 0 && height >= g.height - 0.5;
     const double top = y - offset;            // where the band's top would be
-    const double grown = full - band.height * 100.0;
     const double visibleFrom = offset - 0.5, visibleTo = offset + height + 0.5;
-    for (const Item& item : band.items) {
+    for (size_t index = 0; index < band.items.size(); ++index) {
+        const Item& item = band.items[index];
         if (!item.visible.isEmpty() && !isTrue(item.visible.evaluate(scope, e)))
             continue;
+        const double itemTop = item.y * 100.0 + g.shiftOf(index);   // from the band's top
         const double x = left() + item.x * 100.0;
-        const double iy = top + item.y * 100.0;
+        const double iy = top + itemTop;
         const double w = itemWidth(item, contentWidth());
-        double h = item.h * 100.0;
-        if (item.grow)
-            h += std::max(0.0, grown);
+        const double h = item.h * 100.0 + g.extraOf(index);
         // of a split band, each item is drawn on the page where it starts;
         // wrapped texts line by line
         const bool wrapped = item.wrap && isText(item);
-        if (!whole && !wrapped && (item.y * 100.0 < visibleFrom || item.y * 100.0 >= visibleTo))
+        if (!whole && !wrapped && (itemTop < visibleFrom || itemTop >= visibleTo))
             continue;
         const QRectF rect(x, iy, w, h);
         switch (item.type) {
@@ -221,10 +253,10 @@ void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& sco
                 }
                 for (int i = 0; i < l.layout->lineCount(); ++i) {
                     const QTextLine line = l.layout->lineAt(i);
-                    const double lineTop = item.y * 100.0 + shift + line.y();
+                    const double lineTop = itemTop + shift + line.y();
                     if (!whole && (lineTop < visibleFrom || lineTop + line.height() > visibleTo))
                         continue;
-                    line.draw(&p, QPointF(x, top + shift + item.y * 100.0));
+                    line.draw(&p, QPointF(x, iy + shift));
                 }
                 break;
             }

@@ -381,6 +381,94 @@ private slots:
         }
     }
 
+    // The engine ends the whole transaction by itself under the caller's
+    // open levels: a trigger's RAISE(ROLLBACK), or a full disk met by a
+    // statement that has no journal of its own. The caller's earlier writes
+    // are gone; every later commit or write of those levels fails, nothing
+    // is stored outside the transaction, and once the caller has rolled its
+    // levels back the file works as before.
+    void engineEndsTheTransaction_data()
+    {
+        QTest::addColumn<QString>("preparation");
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<int>("levels");
+        const QString trigger = QStringLiteral(
+            "CREATE TRIGGER nessuno BEFORE INSERT ON Ingredienti WHEN NEW.Id_Ricetta = 66 "
+            "BEGIN SELECT RAISE(ROLLBACK, 'rifiutato'); END");
+        const QString inserimento = QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto) VALUES (66, 1)");
+        QTest::newRow("trigger, one level") << trigger << inserimento << 1;
+        QTest::newRow("trigger, nested level") << trigger << inserimento << 2;
+        QTest::newRow("trigger, three levels") << trigger << inserimento << 3;
+        // The maximum is set once the caller's first write is in.
+        QTest::newRow("disk full, nested level")
+            << QString() << QStringLiteral("INSERT INTO Prodotti (Descrizione, Note) VALUES ('x', '%1')")
+                                .arg(QString(200000, QLatin1Char('n')))
+            << 2;
+    }
+    void engineEndsTheTransaction()
+    {
+        QFETCH(QString, preparation);
+        QFETCH(QString, failing);
+        QFETCH(int, levels);
+        const QString path = daotest::makeFixture(dir);
+        Workspace ws(QStringLiteral("WS")), other(QStringLiteral("Altro"));
+        Database db = ws.OpenDatabase(path, daotest::kPassword);
+        Database look = other.OpenDatabase(path, daotest::kPassword);
+        if (!preparation.isEmpty())
+            QVERIFY(supporto::EseguiGrezzo(db, preparation));
+
+        ws.BeginTrans();
+        db.Execute("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto) VALUES (90, 1)", dbFailOnError);
+        for (int l = 2; l <= levels; ++l)
+            ws.BeginTrans();
+        if (preparation.isEmpty())
+            QVERIFY(supporto::EseguiGrezzo(db, QStringLiteral("PRAGMA max_page_count = %1")
+                                                   .arg(QFileInfo(path).size() / 1024 + 2)));
+        QVERIFY(errorOf([&] { db.Execute(failing, dbFailOnError); }).number() != 0);
+        QVERIFY(sqlite3_get_autocommit(db.handle()));   // the engine left the transaction
+        if (preparation.isEmpty())
+            QVERIFY(supporto::EseguiGrezzo(db, QStringLiteral("PRAGMA max_page_count = 1000000")));
+
+        // A caller that goes on at its level: no write is taken, through any
+        // route, and no level opens over it.
+        QCOMPARE(errorOf([&] {
+                     db.Execute("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto) VALUES (91, 1)", dbFailOnError);
+                 }).number(),
+                 err::TransactionLost);
+        QCOMPARE(errorOf([&] { db.Execute("DELETE FROM Ingredienti"); }).number(), err::TransactionLost);
+        {
+            Recordset rs = db.OpenRecordset("Ingredienti");
+            rs.AddNew();
+            rs["Id_Ricetta"] = 92;
+            QCOMPARE(errorOf([&] { rs.Update(); }).number(), err::TransactionLost);
+            rs.CancelUpdate();
+            rs.MoveFirst();
+            QCOMPARE(errorOf([&] { rs.Delete(); }).number(), err::TransactionLost);
+        }
+        QCOMPARE(errorOf([&] { ws.BeginTrans(); }).number(), err::TransactionLost);
+        QCOMPARE(ws.TransactionLevel(), levels);
+        // Every level's commit fails; the caller's rollback ends it.
+        for (int l = levels; l >= 1; --l) {
+            QCOMPARE(errorOf([&] { ws.CommitTrans(); }).number(), err::TransactionLost);
+            QCOMPARE(ws.TransactionLevel(), l);
+            ws.Rollback();
+        }
+        QCOMPARE(ws.TransactionLevel(), 0);
+        // Nothing of it stored, seen from another session.
+        QCOMPARE(count(look, "Id_Ricetta IN (66, 90, 91, 92)"), 0);
+        QCOMPARE(count(look, "1 = 1"), 4);
+        // The rollback done, the file works again, in and out of a transaction.
+        db.Execute("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto) VALUES (93, 1)", dbFailOnError);
+        ws.BeginTrans();
+        ws.BeginTrans();
+        db.Execute("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto) VALUES (94, 1)", dbFailOnError);
+        ws.CommitTrans();
+        ws.CommitTrans();
+        QCOMPARE(count(look, "Id_Ricetta IN (93, 94)"), 2);
+        ws.Close();
+        other.Close();
+    }
+
     void closedObjects()
     {
         const QString path = daotest::makeFixture(dir);

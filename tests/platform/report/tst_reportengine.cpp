@@ -88,6 +88,7 @@ private slots:
     void joinWithALiteral();
     void groupsOnExpressions();
     void growingTextPushesTheRowsDown();
+    void growingTextPushesWhatIsBelowIt();
     void textLongerThanAPageGoesOn();
     void imagesFromTheWorkFolder();
     void blankRowsOfAForm();
@@ -406,6 +407,41 @@ void TestReportEngine::growingTextPushesTheRowsDown()
     }
     QVERIFY(lastWordLine > 0);
     QVERIFY2(nextRowLine > lastWordLine, qPrintable(text));
+}
+
+// A long name at the top of its band takes the lines it needs: the items
+// under it move down (nothing is drawn over it), the one beside it stays.
+void TestReportEngine::growingTextPushesWhatIsBelowIt()
+{
+    SqliteRunner db;
+    db.exec("CREATE TABLE R (K INTEGER, Nome TEXT);"
+            "INSERT INTO R VALUES (1, 'Filetto di manzo in crosta di pane alle erbe aromatiche con salsa "
+            "al vino rosso e patate novelle al rosmarino'), (2, 'Pane');");
+    const char* tpl = R"json({"mestolixReport": 1, "data": {"table": "R", "sort": ["R.K"]},
+      "details": {"height": 16, "items": [
+         {"type": "field", "x": 0, "y": 0, "w": 80, "h": 6, "value": "{R.Nome}", "wrap": true, "grow": true,
+          "font": {"size": 14}},
+         {"type": "text", "x": 100, "y": 0, "w": 40, "h": 5, "text": "accanto"},
+         {"type": "field", "x": 0, "y": 7, "w": 80, "h": 4, "value": "'Portata di ' & {R.K}"},
+         {"type": "line", "x": 0, "y": 14, "w": 80, "h": 0}]}})json";
+    const QString pdf = m_dir.filePath("pushed.pdf");
+    const QString text = printToPdf(parseTemplate(tpl), {}, db, pdf).join(QString());
+    const QStringList lines = text.split('\n');
+    auto lineOf = [&](const QString& s) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(s))
+                return i;
+        return -1;
+    };
+    // the whole name, every line of it above the caption that follows it
+    QVERIFY2(text.contains("rosmarino") && text.contains("Filetto"), qPrintable(text));
+    QVERIFY2(lineOf("rosmarino") < lineOf("Portata di 1"), qPrintable(text));
+    QVERIFY2(lineOf("rosmarino") > lineOf("Filetto") + 1, qPrintable(text));
+    QCOMPARE(lineOf("accanto"), lineOf("Filetto"));
+    QVERIFY(lineOf("Portata di 1") < lineOf("Pane"));
+    // no name line shares its place with the caption (read from the text
+    // layer: nothing printed over it)
+    QVERIFY(!lines[lineOf("Portata di 1")].contains("rosmarino"));
 }
 
 // A method text longer than a page goes on over the next pages, cut between

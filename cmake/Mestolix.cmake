@@ -29,12 +29,16 @@ target_precompile_headers(mestolix_pch_test PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pc
 # code, built as the program is, and the heavy optimisation of a test's own
 # code costs a good part of its compile. The header is built the same way, or
 # the compiler refuses it.
-set(MESTOLIX_OTTIMIZZAZIONE_TEST -O1)
+# Only the Release build (the scripts' build) is lightened; a Debug or
+# RelWithDebInfo build keeps its own optimisation for the tests too.
+set(MESTOLIX_OTTIMIZZAZIONE_TEST -O1 CACHE STRING
+    "Optimisation of the tests' own code in a Release build (empty: as the libraries)")
+set(MESTOLIX_OTT_TEST "$<$<CONFIG:Release>:${MESTOLIX_OTTIMIZZAZIONE_TEST}>")
 # The test programs are linked by gold (in binutils, beside the default
 # linker): a test links the static libraries in under a third of the time.
 # The program itself is linked as before.
 find_program(MESTOLIX_GOLD ld.gold)
-target_compile_options(mestolix_pch_test PRIVATE ${MESTOLIX_OTTIMIZZAZIONE_TEST})
+target_compile_options(mestolix_pch_test PRIVATE ${MESTOLIX_OTT_TEST})
 set_target_properties(mestolix_pch_test PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 
 function(mestolix_use_pch target)
@@ -47,7 +51,7 @@ endfunction()
 # of one source is mostly the headers it reads, which a batch reads once.
 # -DMESTOLIX_UNITY=OFF compiles them one by one (quicker after editing one file).
 option(MESTOLIX_UNITY "Compile each library's sources in batches" ON)
-set(MESTOLIX_UNITY_BATCH 8 CACHE STRING "Sources a batch")
+set(MESTOLIX_UNITY_BATCH 8 CACHE STRING "Sources a batch (0: all of a library's sources in one)")
 # Sources compiled on their own: each gives a file-local name (a constant, a
 # helper) that another source of its library gives too, which one batch
 # cannot hold twice, or declares a class over a file-local type, which the
@@ -127,7 +131,7 @@ function(mestolix_test source)
   if(progetto AND NOT MESTOLIX_NO_PCH)
     target_precompile_headers(${name} REUSE_FROM mestolix_pch_test)
   endif()
-  target_compile_options(${name} PRIVATE ${MESTOLIX_OTTIMIZZAZIONE_TEST})
+  target_compile_options(${name} PRIVATE ${MESTOLIX_OTT_TEST})
   if(MESTOLIX_GOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(${name} PRIVATE -fuse-ld=gold)
   endif()
@@ -144,6 +148,8 @@ function(mestolix_bench source)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
+  # The libraries' precompiled Qt headers: a benchmark reads the same ones.
+  mestolix_use_pch(${name})
 endfunction()
 
 # Adds every listed sub-folder of the calling folder that has a CMakeLists.txt,

@@ -21,7 +21,8 @@ install_missing() {
   fi
 }
 
+# build [cmake options...]
 build() {
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
   cmake --build "$BUILD" --parallel "$(nproc)"
 }

@@ -2,6 +2,7 @@
 # Installs what is missing, builds, runs every test.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing
-build
+# The benchmarks are built too (not run), so a change cannot break them unseen.
+build -DMESTOLIX_BENCH=ON
 cd "$BUILD"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@"

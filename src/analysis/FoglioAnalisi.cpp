@@ -84,12 +84,6 @@ const std::array<DescrizioneRiga, kRighe>& tabella()
     return t;
 }
 
-bool riportoOSubtotale(int r)
-{
-    const T t = Riga(r).tipo;
-    return t == T::Subtotale || t == T::Riporto;
-}
-
 // The base of the share of a row in the percentage column, and whether 11
 // blanks follow the padded text; false when the row has no share.
 struct Quota {

@@ -16,7 +16,8 @@
 #include <QDialog>
 #include <QTimer>
 
-using namespace menus;
+using menus::ChiaveMenu, menus::ChiaveSenzaTipo, menus::ChiaveTipo, menus::ElementiFiltroTipi,
+      menus::LeggiAlbero, menus::TestoSenzaTipo, menus::VoceAlbero;
 using widgets::KeyedTree;
 using widgets::TreeNode;
 

@@ -8,7 +8,8 @@
 #include "services/Messaggi.h"
 #include "services/Passo.h"
 
-using namespace menus;
+using menus::Gruppo, menus::LeggiGruppiPredefiniti, menus::NodoComposizione, menus::NuovaRiga,
+      menus::RigaLetta;
 using widgets::KeyedTree;
 using widgets::TreeNode;
 

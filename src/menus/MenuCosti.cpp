@@ -12,7 +12,9 @@
 
 #include <QRegularExpression>
 
-using namespace menus;
+using menus::DaPrezzoMenu, menus::DaPrezzoTotale, menus::DoruVazeDaPrezzo, menus::FigureMenu,
+      menus::FigureRiga, menus::LetturaZeroPrefisso, menus::PrezzoDaDoruVaze, menus::TestoDoruVaze,
+      menus::kNutrienti, menus::kTipoAllaCarta;
 
 namespace {
 

@@ -17,7 +17,12 @@
 
 #include <QApplication>
 
-using namespace menus;
+using menus::CostoServizioRiga, menus::DaFinale, menus::DescrizioneScelta, menus::IdVoce,
+      menus::LeggiDescrizioneScelta, menus::LeggiScelte, menus::LetturaZeroPrefisso,
+      menus::ListaScelte, menus::NuovaRiga, menus::NuovoCodiceGruppo, menus::PannelloRiga,
+      menus::PercDaFinale, menus::PrezzoRiga, menus::RigaMenu, menus::SqlProdottiTipo,
+      menus::SqlRicettePortata, menus::SqlScelte, menus::TestoMedia, menus::TipoVoce,
+      menus::kTipoAllaCarta;
 using widgets::KeyedTree;
 using widgets::TreeNode;
 

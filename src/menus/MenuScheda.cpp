@@ -18,7 +18,10 @@
 
 #include <limits>
 
-using namespace menus;
+using menus::CampoMancante, menus::ChiaveMenu, menus::ElementiPortate, menus::ElementiTipiMenu,
+      menus::EsitoSalvataggio, menus::EtichettaCampo, menus::Gruppo, menus::LeggiMenu,
+      menus::MenuLetto, menus::PosizionePortata, menus::RigaLetta, menus::SchedaMenu,
+      menus::SqlScelte, menus::SqlTutteLeRicette, menus::kCaselle, menus::kTipoAllaCarta;
 using widgets::KeyedTree;
 using widgets::TreeNode;
 

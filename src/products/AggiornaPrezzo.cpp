@@ -12,7 +12,7 @@
 
 #include <QKeyEvent>
 
-using namespace products;
+using products::EsitoAggiornamento, products::SceltaAggiornamento, products::SqlAggiornamento;
 using widgets::CodedCombo;
 
 namespace {

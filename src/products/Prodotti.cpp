@@ -26,7 +26,16 @@
 #include <QStyle>
 #include <QTimer>
 
-using namespace products;
+using products::CasellePrezzo, products::ColonnaCasella, products::EliminaProdotto,
+      products::EsitoEliminazione, products::EsitoSalvataggio, products::EsitoTasto,
+      products::FiltraTasti, products::FiltraTastiRiferimento, products::ImpostaAcquisto,
+      products::ImpostaVendita, products::LeggiScheda, products::PulisciUscita,
+      products::RegolaUscita, products::RicalcolaGiacenza, products::RigaMovimento,
+      products::SalvataggioProdotto, products::SchedaProdotto, products::ValoreCasella,
+      products::kCostoLordo, products::kCostoTotale, products::kDataAcquisto,
+      products::kDataScadenza, products::kDescrizione, products::kGiacenza, products::kIva,
+      products::kNumeroCaselle, products::kPrezzo, products::kPrezzoV, products::kQtaContenuta,
+      products::kQuantita, products::kRicarico, products::kSconto;
 using widgets::CodedCombo;
 using widgets::KeyedTree;
 using widgets::ListItem;

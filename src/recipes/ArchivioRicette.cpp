@@ -48,7 +48,13 @@ const std::array<EtichettaColonna, 12> Etichette100 = {{
 
 } // namespace ricetta
 
-using namespace ricetta;
+using ricetta::ColonneChk1, ricetta::ColonneTxt1, ricetta::ColonneTxtPr,
+      ricetta::ControvalorePrezzoV, ricetta::ControvalorePrezzoVBanchetto,
+      ricetta::ControvalorePrezzoVPorzione, ricetta::CostoKg, ricetta::Descrizione,
+      ricetta::DoruVaze, ricetta::EtichettaColonna, ricetta::Etichette100, ricetta::EtichettePnl,
+      ricetta::KiloCalorie, ricetta::KiloJoule, ricetta::NumeroChk1, ricetta::NumeroTxt1,
+      ricetta::NumeroTxtPr, ricetta::PesoOttenuto, ricetta::Porzioni, ricetta::PrezzoV,
+      ricetta::PrezzoVBanchetto, ricetta::PrezzoVPorzione, ricetta::QtaImpiegata;
 
 namespace {
 
@@ -791,7 +797,6 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
     EsitoSalvataggio esito;
     dao::Database& db = G().DB;
     dao::Workspace& ws = G().WS;
-    const int um = G().Impostazioni.UM;
     int stadio = 0;
     bool transazione = false;
     StatoPassoFoto passoFoto;

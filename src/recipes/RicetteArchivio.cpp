@@ -30,7 +30,9 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
-using namespace ricetta;
+using ricetta::Chef, ricetta::Descrizione, ricetta::DoruVaze, ricetta::NumeroChk1,
+      ricetta::NumeroEtichette, ricetta::NumeroTxt1, ricetta::NumeroTxtPr, ricetta::PesoOttenuto,
+      ricetta::PortataBase, ricetta::PrezzoVPorzione;
 using widgets::TreeNode;
 
 namespace {

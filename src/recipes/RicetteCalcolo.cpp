@@ -16,7 +16,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-using namespace ricetta;
+using ricetta::DoruVaze, ricetta::PesoOttenuto, ricetta::Porzioni, ricetta::PrezzoV,
+      ricetta::PrezzoVPorzione;
 
 namespace {
 

@@ -35,7 +35,8 @@
 
 #include <functional>
 
-using namespace ricetta;
+using ricetta::CostoKg, ricetta::CostoPorzione, ricetta::NumeroTxt1, ricetta::PesoOttenuto,
+      ricetta::PortataBase, ricetta::Porzioni, ricetta::UnitaPezzi;
 
 // The move buttons' arrows are compiled into this static library.
 static void initFrecceRicette() { Q_INIT_RESOURCE(FrecceRicette); }

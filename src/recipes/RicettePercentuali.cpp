@@ -22,7 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using namespace ricetta;
+using ricetta::QtaImpiegata;
 
 namespace {
 

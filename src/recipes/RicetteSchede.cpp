@@ -29,7 +29,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 
-using namespace ricetta;
+using ricetta::Chef, ricetta::NumeroTxt1, ricetta::NumeroTxtPr, ricetta::PortataBase;
 
 namespace {
 

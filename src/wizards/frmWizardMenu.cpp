@@ -21,7 +21,11 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
-using namespace wizards;
+using wizards::ApplicaRegola, wizards::CaricaListaCorso, wizards::Cifre, wizards::CopertiValidi,
+      wizards::CorsiWizardMenu, wizards::CorsoWizardMenu, wizards::DatiWizardMenu,
+      wizards::EsitoWizardMenu, wizards::FrecciaWizardMenu, wizards::GemelloScelto,
+      wizards::LeggiCandidato, wizards::LunghezzaNumero, wizards::LunghezzaPorzioni,
+      wizards::TestoPercentuale, wizards::kCaptionPagina, wizards::kCorsi, wizards::kPagine;
 
 namespace {
 QColor FacciaBottone()

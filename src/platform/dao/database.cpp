@@ -16,7 +16,9 @@
 
 namespace dao {
 
-using namespace detail;
+using detail::Assignment, detail::ColumnCache, detail::ExternalFile, detail::StmtGuard,
+      detail::TableInfo, detail::Token, detail::Translation, detail::bindValue, detail::quoteIdent,
+      detail::translateJet;
 
 DaoError::DaoError(int number, const QString& description)
     : std::runtime_error(QStringLiteral("%1: %2").arg(number).arg(description).toStdString())

@@ -14,7 +14,7 @@
 
 namespace dao {
 
-using namespace detail;
+using detail::jetCompareUtf8, detail::jetLikeUtf8, detail::registerJetScalarFunctions;
 
 namespace {
 
@@ -29,12 +29,6 @@ int jetTextCollation(void*, int na, const void* a, int nb, const void* b)
         const int c = std::memcmp(a, b, size_t(std::min(na, nb)));
         return c != 0 ? c : (na < nb ? -1 : (na > nb ? 1 : 0));
     }
-}
-
-QString textArg(sqlite3_value* v)
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return QString::fromUtf8(p, sqlite3_value_bytes(v));
 }
 
 // like(pattern, text [, escape]): Jet's LIKE.

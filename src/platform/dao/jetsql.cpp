@@ -795,8 +795,7 @@ void rewriteDelete(Translation& tr)
     if (from < 0)
         return;
     QString target;
-    if (from == 3 && t[1].is(Token::Ident) && t[2].isOp("*"))
-        ;   // "DELETE T *" is not Jet; leave as is
+    // "DELETE T *" is not Jet: it is left as it is.
     if (from == 4 && t[2].is(Token::Dot) && t[3].isOp("*"))
         target = t[1].text;
     else if (from == 2 && (t[1].is(Token::Ident) || t[1].is(Token::QuotedIdent)) && !t[1].isOp("*"))

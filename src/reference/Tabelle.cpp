@@ -97,8 +97,8 @@ void Tabelle::changeEvent(QEvent* e)
     // the headings and field captions a chosen table put up
     widgets::KeyedList* l = ui->ListView1;
     if (l->columnCount() >= 2 && ui->SSpanel_0->isVisible()) {
-        l->setColumnText(0, TestoMessaggio(396));
-        l->setColumnText(1, TestoMessaggio(397));
+        l->setColumnText(1, TestoMessaggio(396));
+        l->setColumnText(2, TestoMessaggio(397));
         ui->SSpanel_0->setText(TestoMessaggio(396) + QLatin1Char(' '));
         ui->SSpanel_1->setText(TestoMessaggio(397) + QLatin1Char(' '));
         l->resizeColumnToContents(0);

@@ -572,12 +572,20 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome)
     // the tables windows show one at a time, each chosen from their list
     static const QSet<QString> tabelle{QStringLiteral("Tabelle"), QStringLiteral("TabelleInfo")};
     if (tabelle.contains(w->objectName()))
-        if (auto* scelta = w->findChild<widgets::CodedCombo*>(QStringLiteral("Combo1")))
+        if (auto* scelta = w->findChild<QComboBox*>(QStringLiteral("Combo1"))) {
+            // chosen by the keyboard, one table after the other
+            scelta->setFocus();
+            scelta->setCurrentIndex(-1);
             for (int i = 0; i < scelta->count(); ++i) {
-                scelta->setListIndex(i);
+                QTest::keyClick(scelta, Qt::Key_Down);
                 QTest::qWait(20);
+                if (scelta->currentIndex() != i) {
+                    difetti << QStringLiteral("table %1 cannot be chosen").arg(i);
+                    break;
+                }
                 difetti << stato(QStringLiteral("table ") + scelta->itemText(i).trimmed());
             }
+        }
     for (widgets::KeyedTree* t : w->findChildren<widgets::KeyedTree*>(QStringLiteral("TreeView1"))) {
         if (!t->isVisibleTo(w))
             continue;

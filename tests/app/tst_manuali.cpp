@@ -185,6 +185,13 @@ void TestManuali::immaginiManuale()
     const QString md = QString::fromUtf8(sorgente.readAll());
     const int attese = int(md.count(QRegularExpression(QStringLiteral("!\\[[^\\]]*\\]\\([^)]+\\.png\\)"))));
     QVERIFY2(attese >= 5, "the manual shows the main windows");
+    // each picture shows something of its own: none stands twice
+    QSet<QString> viste;
+    for (auto it = QRegularExpression(QStringLiteral("!\\[[^\\]]*\\]\\(([^)]+\\.png)\\)")).globalMatch(md); it.hasNext();) {
+        const QString file = it.next().captured(1);
+        QVERIFY2(!viste.contains(file), qPrintable(file + QStringLiteral(" shown twice")));
+        viste.insert(file);
+    }
     QCOMPARE(immaginiPdf(percorsoManuale(QStringLiteral("Pradimor.pdf"))), attese);
 }
 

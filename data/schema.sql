@@ -6,6 +6,10 @@
 -- percentages are doubles. Every Jet index is an SQLite index named
 -- "<Table>.<Index>". The program creates, alters and drops no table: what a
 -- window needs of the file is here.
+--
+-- An index written "CREATE INDEX IF NOT EXISTS" serves the program's own
+-- reads, beside the design's: an archive that lacks one gets it when it is
+-- opened (it changes no table and no value).
 
 ------------------------------------------------------------------------------
 -- Products and stock
@@ -254,6 +258,8 @@ CREATE TABLE "Classificazioni" (
   "Dicembre"           BIT
 );
 CREATE INDEX "Classificazioni.Id_Ricetta" ON "Classificazioni"("Id_Ricetta");
+-- A recipe's courses from the index alone, in the order of their ids.
+CREATE INDEX IF NOT EXISTS "Classificazioni.Portate_Ricetta" ON "Classificazioni"("Id_Ricetta", "Id_Classificazione", "Id_Portata");
 
 CREATE TABLE "Ingredienti" (
   "Id_Ingrediente"     INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -266,6 +272,10 @@ CREATE TABLE "Ingredienti" (
 CREATE UNIQUE INDEX "Ingredienti.Id_Ingrediente" ON "Ingredienti"("Id_Ingrediente");
 CREATE INDEX "Ingredienti.Id_Ricetta" ON "Ingredienti"("Id_Ricetta");
 CREATE INDEX "Ingredienti.Id_Prodotto" ON "Ingredienti"("Id_Prodotto");
+-- A recipe's ingredient rows and a product's recipes from the index alone,
+-- in the order of the rows' ids.
+CREATE INDEX IF NOT EXISTS "Ingredienti.Righe_Ricetta" ON "Ingredienti"("Id_Ricetta", "Id_Ingrediente", "Id_Prodotto", "Quantita", "Posizione");
+CREATE INDEX IF NOT EXISTS "Ingredienti.Ricette_Prodotto" ON "Ingredienti"("Id_Prodotto", "Id_Ingrediente", "Id_Ricetta");
 
 CREATE TABLE "Ingredienti_T" (
   "Id_Titolo"          INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -803,11 +813,3 @@ CREATE TABLE "x rptAnalisiCosti" (
   "C3"                 TEXT(255) COLLATE JETTEXT
 );
 CREATE UNIQUE INDEX "x rptAnalisiCosti.Id_Riga" ON "x rptAnalisiCosti"("Riga", "Progr");
-
--- Indexes for the program's own reads, beside the design's: a recipe's
--- ingredient rows and courses and a product's recipes come from the index
--- alone, in the order of the rows' ids. An archive that lacks them gets
--- them when it is opened; they change no table and no value.
-CREATE INDEX "Ingredienti.Righe_Ricetta" ON "Ingredienti"("Id_Ricetta", "Id_Ingrediente", "Id_Prodotto", "Quantita", "Posizione");
-CREATE INDEX "Ingredienti.Ricette_Prodotto" ON "Ingredienti"("Id_Prodotto", "Id_Ingrediente", "Id_Ricetta");
-CREATE INDEX "Classificazioni.Portate_Ricetta" ON "Classificazioni"("Id_Ricetta", "Id_Classificazione", "Id_Portata");

@@ -12,8 +12,8 @@
 //  b) the menu costs of every menu;
 //  c) the serving cost of every recipe in the batch form the callers use,
 //     the same one call a recipe, and its in-memory floor.
-// The two figures with a floor print it beside them (pavimento_ms) with
-// their ratio to it (x_pavimento), so one run gives the ratio.
+// The figures with a floor print it beside them (pavimento_ms) with their
+// ratio to it (x_pavimento), so one run gives the ratio.
 
 #include "costing/Costi.h"
 #include "costing/CostiRicette.h"
@@ -500,6 +500,8 @@ BENCHMARK(BM_CostoRicettaGrammatura_InMemoria)->Unit(benchmark::kMillisecond);
 
 // A product save after a change of price: the price goes back and forth
 // between two values, so every save writes new figures along the cascade.
+// Its floor is the unchanged save's: the in-memory cascade, timed in the
+// same run (the price plays no part in its time).
 // Last, so the archive the others read is the one they always read.
 void BM_SalvataggioProdotto_PrezzoCambiato(benchmark::State& state)
 {
@@ -513,13 +515,20 @@ void BM_SalvataggioProdotto_PrezzoCambiato(benchmark::State& state)
     }
     const QString sql = QStringLiteral("UPDATE Prodotti SET Prezzo = ? WHERE Id_Prodotto = ?");
     int volta = 0;
+    double ms = 0;
     for (auto _ : state) {
         state.PauseTiming();
         a.db.Execute(sql, QVariantList{prezzo * (++volta % 2 ? 1.25 : 1.0), a.prodottoSalvato});
         state.ResumeTiming();
+        const auto inizio = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(RicalcolaDopoSalvataggio(id, a.db));
+        ms += MsDa(inizio);
     }
     a.db.Execute(sql, QVariantList{prezzo, a.prodottoSalvato});
+    Memoria m = Carica(a.db);
+    const double pavimento = MsMedi([&] { SalvataggioInMemoria(m, a.prodottoSalvato); });
+    state.counters["pavimento_ms"] = pavimento;
+    state.counters["x_pavimento"] = ms / double(state.iterations()) / pavimento;
 }
 BENCHMARK(BM_SalvataggioProdotto_PrezzoCambiato)->Unit(benchmark::kMillisecond);
 

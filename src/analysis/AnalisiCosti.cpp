@@ -4,6 +4,7 @@
 #include "platform/widgets/CellGrid.h"
 #include "platform/widgets/CodedItems.h"
 #include "services/CaricamentoDati.h"
+#include "services/ComboArchivio.h"
 #include "services/Clessidra.h"
 #include "services/Colori.h"
 #include "services/Formato.h"
@@ -115,9 +116,7 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
     m_toolbar->setIconSize(QSize(20, 20));
     m_lista = new widgets::CodedCombo(m_toolbar);
     m_lista->setObjectName(QStringLiteral("CmbListaAnalisi"));
-    m_lista->setEditable(true);
-    m_lista->setInsertPolicy(QComboBox::NoInsert);
-    m_lista->setCompleter(nullptr);
+    ElencoDigitabile(m_lista);
     m_lista->setFixedWidth(6135 / TwipsPerPixel);
     m_filler = m_toolbar->addWidget(m_lista);
     QStyle* st = style();

@@ -14,8 +14,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
-using namespace costing;
+namespace costing {
 
 namespace {
 
@@ -44,7 +45,9 @@ void AggiungiUnaVolta(QVector<qint64>& lista, qint64 id)
 
 class Cascata {
 public:
-    explicit Cascata(dao::Database& db) : m_db(db) {}
+    // Inside a product save `salvataggio` holds what the second rewrite
+    // read, and takes the recipe figures to write at the save's end.
+    Cascata(dao::Database& db, ContestoSalvataggio* salvataggio) : m_db(db), m_salvataggio(salvataggio) {}
 
     // The recipes holding each product, each once, in the order their rows
     // were written. A row of a recipe that no longer exists brings an id of
@@ -128,11 +131,12 @@ public:
         // Inside a product save the recipes the second rewrite has read come
         // from what it read; their products are copied into this table,
         // whose prices the cascade changes as it goes.
-        if (const LettureCondivise* lette = LettureCondivise::attive()) {
+        if (m_salvataggio) {
+            const LettureCondivise& lette = m_salvataggio->lette;
             QVector<qint64> mancanti;
             for (qint64 id : std::as_const(calcolabili)) {
-                const auto it = lette->righe.constFind(id);
-                if (it == lette->righe.constEnd()) {
+                const auto it = lette.righe.constFind(id);
+                if (it == lette.righe.constEnd()) {
                     mancanti.append(id);
                     continue;
                 }
@@ -147,7 +151,8 @@ public:
             calcolabili = mancanti;
         }
         QHash<qint64, QVector<RigaProdotto>> righe =
-            LeggiRigheDi(m_db, calcolabili, Ordine::Posizione, false, Lettura::Rigorosa, m_prodotti);
+            LeggiRigheDi(m_db, calcolabili, Ordine::Posizione, false, Lettura::Rigorosa, m_prodotti,
+                         Accesso::Automatico, m_salvataggio ? &m_salvataggio->lette.riserva : nullptr);
         for (auto it = righe.begin(); it != righe.end(); ++it)
             m_nodi[it.key()].righe = std::move(it.value());
     }
@@ -276,13 +281,13 @@ private:
             "UPDATE Prodotti SET Prezzo = ?, PrezzoV = ? WHERE Id_Prodotto = ?");
         // A figure that is already stored is not written again. Inside a
         // product save's work the recipe figures wait for its end.
-        RicetteRinviate* rinviate = RicetteRinviate::attive();
+        RicetteRinviate* rinviate = m_salvataggio ? &m_salvataggio->rinviate : nullptr;
         for (qint64 id : std::as_const(m_ordine)) {
             const auto& v = m_ricette[id];
             const Nodo& n = m_nodi[id];
             if (rinviate) {
-                rinviate->Imposta(id, RicetteRinviate::CostoKg, v.first, n.costoKg);
-                rinviate->Imposta(id, RicetteRinviate::PrezzoV, v.second, n.prezzoV);
+                rinviate->Imposta(Procedura::Prezzi, id, RicetteRinviate::CostoKg, v.first, n.costoKg);
+                rinviate->Imposta(Procedura::Prezzi, id, RicetteRinviate::PrezzoV, v.second, n.prezzoV);
                 continue;
             }
             if (GiaUguale(n.costoKg, v.first) && GiaUguale(n.prezzoV, v.second))
@@ -305,58 +310,79 @@ private:
     // more than one recipe or it holds its own base product.
     void MarcaCircoli()
     {
-        QHash<qint64, int> indice, minimo;
-        QVector<qint64> pila;
-        QHash<qint64, bool> inPila;
-        int contatore = 0;
+        // The recipes numbered 0..n-1 (no recipe is added meanwhile, so the
+        // pointers into m_nodi hold), each with the numbers of the recipes
+        // holding its product.
+        const int n = int(m_nodi.size());
+        std::vector<Nodo*> nodi;
+        std::vector<qint64> ids;
+        nodi.reserve(size_t(n));
+        ids.reserve(size_t(n));
+        QHash<qint64, int> numero;
+        numero.reserve(n);
+        for (auto it = m_nodi.begin(); it != m_nodi.end(); ++it) {
+            numero.insert(it.key(), int(nodi.size()));
+            nodi.push_back(&it.value());
+            ids.push_back(it.key());
+        }
+        std::vector<std::vector<int>> seguenti(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            for (qint64 u : std::as_const(nodi[size_t(i)]->utilizzatori))
+                if (const auto j = numero.constFind(u); j != numero.cend())
+                    seguenti[size_t(i)].push_back(*j);
 
+        std::vector<int> indice(size_t(n), -1), minimo(size_t(n), 0), pila;
+        std::vector<char> inPila(size_t(n), 0);
+        int contatore = 0;
         // Iterative, so a long chain of base recipes cannot exhaust the stack.
-        struct Cornice { qint64 id; int prossimo; };
-        for (auto it = m_nodi.cbegin(); it != m_nodi.cend(); ++it) {
-            if (indice.contains(it.key()))
+        struct Cornice { int v; size_t prossimo; };
+        std::vector<Cornice> chiamate;
+        for (int radice = 0; radice < n; ++radice) {
+            if (indice[size_t(radice)] >= 0)
                 continue;
-            QVector<Cornice> chiamate{{it.key(), 0}};
-            indice[it.key()] = minimo[it.key()] = contatore++;
-            pila.append(it.key());
-            inPila[it.key()] = true;
-            while (!chiamate.isEmpty()) {
-                Cornice& c = chiamate.last();
-                const Nodo& n = m_nodi[c.id];
-                if (c.prossimo < n.utilizzatori.size()) {
-                    const qint64 w = n.utilizzatori[c.prossimo++];
-                    if (!indice.contains(w)) {
-                        indice[w] = minimo[w] = contatore++;
-                        pila.append(w);
-                        inPila[w] = true;
-                        chiamate.append({w, 0});
-                    } else if (inPila.value(w)) {
-                        minimo[c.id] = std::min(minimo[c.id], indice[w]);
-                    }
+            const auto entra = [&](int v) {
+                indice[size_t(v)] = minimo[size_t(v)] = contatore++;
+                pila.push_back(v);
+                inPila[size_t(v)] = 1;
+                chiamate.push_back({v, 0});
+            };
+            entra(radice);
+            while (!chiamate.empty()) {
+                Cornice& c = chiamate.back();
+                const std::vector<int>& dopo = seguenti[size_t(c.v)];
+                if (c.prossimo < dopo.size()) {
+                    const int w = dopo[c.prossimo++];
+                    if (indice[size_t(w)] < 0)
+                        entra(w);
+                    else if (inPila[size_t(w)])
+                        minimo[size_t(c.v)] = std::min(minimo[size_t(c.v)], indice[size_t(w)]);
                     continue;
                 }
-                const qint64 v = c.id;
-                chiamate.removeLast();
-                if (!chiamate.isEmpty())
-                    minimo[chiamate.last().id] = std::min(minimo[chiamate.last().id], minimo[v]);
-                if (minimo[v] != indice[v])
+                const int v = c.v;
+                chiamate.pop_back();
+                if (!chiamate.empty())
+                    minimo[size_t(chiamate.back().v)] = std::min(minimo[size_t(chiamate.back().v)], minimo[size_t(v)]);
+                if (minimo[size_t(v)] != indice[size_t(v)])
                     continue;
-                QVector<qint64> componente;
-                qint64 w;
+                std::vector<int> componente;
+                int w;
                 do {
-                    w = pila.takeLast();
-                    inPila[w] = false;
-                    componente.append(w);
+                    w = pila.back();
+                    pila.pop_back();
+                    inPila[size_t(w)] = 0;
+                    componente.push_back(w);
                 } while (w != v);
                 const bool circolo = componente.size() > 1
-                    || m_nodi[v].utilizzatori.contains(v);
+                    || nodi[size_t(v)]->utilizzatori.contains(ids[size_t(v)]);
                 if (circolo)
-                    for (qint64 x : componente)
-                        m_nodi[x].inCircolo = true;
+                    for (int x : componente)
+                        nodi[size_t(x)]->inCircolo = true;
             }
         }
     }
 
     dao::Database& m_db;
+    ContestoSalvataggio* m_salvataggio;
     QHash<qint64, Nodo> m_nodi;
     // Figures computed and not yet written: CostoKg and PrezzoV of recipes
     // (the last computation stands), Prezzo and PrezzoV of base products.
@@ -370,12 +396,10 @@ private:
 
 } // namespace
 
-namespace costing {
-
-void RicalcolaPrezzi(dao::Database& db, qint64 idp)
+void RicalcolaPrezzi(dao::Database& db, qint64 idp, ContestoSalvataggio* salvataggio)
 {
     ConScrittureRaggruppate(db, [&] {
-        Cascata cascata(db);
+        Cascata cascata(db, salvataggio);
         const QVector<qint64> primo = cascata.Utilizzatori({idp}).value(idp);
         if (!primo.isEmpty()) {
             cascata.Esplora(primo);
@@ -394,5 +418,7 @@ void ErrorePrezzi(const std::exception& e)
 
 bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db)
 {
-    return RicalcoloDaSolo(RicalcolaPrezzi, ErrorePrezzi, idProdotto, db);
+    return costing::RicalcoloDaSolo(
+        [](dao::Database& d, qint64 id) { costing::RicalcolaPrezzi(d, id, nullptr); }, costing::ErrorePrezzi,
+        idProdotto, db);
 }

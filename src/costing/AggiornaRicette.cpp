@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace costing;
+namespace costing {
 
 namespace {
 
@@ -88,8 +88,6 @@ private:
 
 } // namespace
 
-namespace costing {
-
 void RicalcolaBasi(dao::Database& db, qint64 idp)
 {
     ConScrittureRaggruppate(db, [&] {
@@ -153,13 +151,6 @@ void ErroreBasi(const std::exception& e)
     ErroreCritico(QStringLiteral("#034"), e);
 }
 
-} // namespace costing
-
-void AggiornaRicetteBase(const QString& idProdotto, dao::Database db)
-{
-    RicalcoloDaSolo(RicalcolaBasi, ErroreBasi, idProdotto, db);
-}
-
 namespace {
 
 // The columns the second recalculation writes, in the order of the stored
@@ -197,7 +188,8 @@ const QString& SqlAggiorna(bool costoKg, bool nutrienti, bool prezzoV)
 // portion from the serving cost, cost per kilogram from the portion weight.
 // The list row holds Porzioni, PesoPorzione, Ricarico, PesoOttenuto and
 // PesoBanchetto.
-void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memorizzati,
+// Inside a product save the figures wait in `rinviate` for the save's end.
+void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memorizzati, RicetteRinviate* rinviate,
                       const RigaLista& ricetta, const QVector<RigaProdotto>& righe)
 {
     const std::optional<double>& porzioni = ricetta.v[0];
@@ -238,9 +230,9 @@ void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memoriz
     if (memorizzati.Uguali(ricetta.id, nuovi))
         return;
 
-    if (RicetteRinviate* rinviate = RicetteRinviate::attive()) {
+    if (rinviate) {
         for (const auto& [colonna, valore] : nuovi)
-            rinviate->Imposta(ricetta.id, colonna, valore, ricetta.memorizzati.at(colonna));
+            rinviate->Imposta(Procedura::Ricette, ricetta.id, colonna, valore, ricetta.memorizzati.at(colonna));
     } else {
         QVariantList valori;
         for (const auto& c : nuovi)
@@ -255,9 +247,7 @@ void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memoriz
 
 } // namespace
 
-namespace costing {
-
-void RicalcolaRicette(dao::Database& db, qint64 idp)
+void RicalcolaRicette(dao::Database& db, qint64 idp, ContestoSalvataggio* salvataggio)
 {
     static const QString colonne = QStringLiteral(
         "SELECT Ricette.Id_Ricetta, Ricette.Porzioni, Ricette.PesoPorzione, Ricette.Ricarico, "
@@ -289,28 +279,27 @@ void RicalcolaRicette(dao::Database& db, qint64 idp)
         // Nothing written here changes an ingredient row or a product, so
         // the rows of a whole list are read at once, each recipe's once;
         // inside a product save they are kept for the price cascade.
-        LettureCondivise* condivise = LettureCondivise::attive();
-        TabellaProdotti soloQui;
-        QHash<qint64, QVector<RigaProdotto>> righeSoloQui;
-        TabellaProdotti& prodotti = condivise ? condivise->prodotti : soloQui;
-        QHash<qint64, QVector<RigaProdotto>>& righe = condivise ? condivise->righe : righeSoloQui;
+        LettureCondivise soloQui;
+        LettureCondivise& lette = salvataggio ? salvataggio->lette : soloQui;
+        RicetteRinviate* rinviate = salvataggio ? &salvataggio->rinviate : nullptr;
         for (const QString* sql : {&tramiteBase, &diretto}) {
             const QVector<RigaLista> lista = LeggiLista(db, *sql, QVariantList{idp}, 6, 8);
             QVector<qint64> ids;
             for (const RigaLista& ricetta : lista) {
                 memorizzati.Ricorda(ricetta.id, ricetta.memorizzati);
-                if (!righe.contains(ricetta.id))
+                if (!lette.righe.contains(ricetta.id))
                     ids.append(ricetta.id);
             }
             std::sort(ids.begin(), ids.end());
             ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
             QHash<qint64, QVector<RigaProdotto>> nuove =
-                LeggiRigheDi(db, ids, Ordine::Posizione, true, Lettura::Rigorosa, prodotti);
+                LeggiRigheDi(db, ids, Ordine::Posizione, true, Lettura::Rigorosa, lette.prodotti,
+                             Accesso::Automatico, salvataggio ? &lette.riserva : nullptr);
             basi.Prepara(nuove);
             for (qint64 id : ids)
-                righe.insert(id, nuove.value(id));
+                lette.righe.insert(id, nuove.value(id));
             for (const RigaLista& ricetta : lista)
-                RicalcolaRicetta(db, basi, memorizzati, ricetta, righe.value(ricetta.id));
+                RicalcolaRicetta(db, basi, memorizzati, rinviate, ricetta, lette.righe.value(ricetta.id));
         }
     });
 }
@@ -322,17 +311,23 @@ void ErroreRicette(const std::exception& e)
 
 } // namespace costing
 
+void AggiornaRicetteBase(const QString& idProdotto, dao::Database db)
+{
+    costing::RicalcoloDaSolo(costing::RicalcolaBasi, costing::ErroreBasi, idProdotto, db);
+}
+
 void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db)
 {
-    RicalcoloDaSolo(RicalcolaRicette, ErroreRicette, idProdotto, db);
+    costing::RicalcoloDaSolo([](dao::Database& d, qint64 id) { costing::RicalcolaRicette(d, id, nullptr); },
+                             costing::ErroreRicette, idProdotto, db);
 }
 
 namespace {
 thread_local int s_cascataConEccezioni = 0;
 }
 
-bool costing::RicalcoloDaSolo(void (*ricalcolo)(dao::Database&, qint64), void (*errore)(const std::exception&),
-                              const QString& idProdotto, dao::Database& db)
+bool costing::RicalcoloDaSolo(const std::function<void(dao::Database&, qint64)>& ricalcolo,
+                              void (*errore)(const std::exception&), const QString& idProdotto, dao::Database& db)
 {
     try {
         ricalcolo(db, IdNumerico(idProdotto));

@@ -26,7 +26,8 @@ double CostoUnitarioProdotto(qint32 idProdotto, bool* divisoreZero, dao::Databas
 // Vaze of one serving of a recipe, computed afresh from its ingredients and
 // the current product prices. Kind "C" (exactly) is the à la carte serving
 // (total weight / portions, rounded up to whole grams); any other kind the
-// banquet serving (PesoBanchetto, or PesoPorzione when that is 0 or empty).
+// banquet serving (PesoBanchetto, or PesoPorzione when that is 0 or empty,
+// or the derived à la carte weight when both are).
 // Rounded to the base currency's decimals. Never fails: a recipe that cannot
 // be costed gives 0.
 double CostoRicettaGrammatura(const QString& idRicetta, const QString& tipo,

@@ -11,8 +11,6 @@
 
 #include <cmath>
 
-using namespace costing;
-
 double CostoUnitarioProdotto(qint32 idProdotto, dao::Database db)
 {
     return CostoUnitarioProdotto(idProdotto, nullptr, db);
@@ -20,6 +18,7 @@ double CostoUnitarioProdotto(qint32 idProdotto, dao::Database db)
 
 double CostoUnitarioProdotto(qint32 idProdotto, bool* divisoreZero, dao::Database db)
 {
+    using namespace costing;
     static const QString sql = QStringLiteral(
         "SELECT Prezzo, QtaContenuta, Id_UnitaMisura, PesoRiferimento "
         "FROM Prodotti WHERE Id_Prodotto = ?");
@@ -136,8 +135,6 @@ QHash<qint64, ServizioRighe> LeggiServizi(dao::Database& db, const QVector<qint6
     return servizi;
 }
 
-} // namespace costing
-
 namespace {
 
 double costoServizio(const QString& idRicetta, const QString& tipo, bool arrotonda,
@@ -163,20 +160,25 @@ double costoServizio(const QString& idRicetta, const QString& tipo, bool arroton
 
 } // namespace
 
+} // namespace costing
+
 double CostoRicettaGrammatura(const QString& idRicetta, const QString& tipo, dao::Database db)
 {
+    using namespace costing;
     return costoServizio(idRicetta, tipo, true, db);
 }
 
 double CostoRicettaGrammatura(const QString& idRicetta, const QString& tipo,
                               const QVariant& nonArrotondare, dao::Database db)
 {
+    using namespace costing;
     Q_UNUSED(nonArrotondare)
     return costoServizio(idRicetta, tipo, false, db);
 }
 
 double PesoPorzioneRicetta(const QString& idRicetta, dao::Database db)
 {
+    using namespace costing;
     try {
         const std::optional<DatiServizio> dati = LeggiServizio(db, IdNumerico(idRicetta));
         return dati ? PesoPorzioneServizio(dati->righe, dati->pesi) : 0;
@@ -187,6 +189,7 @@ double PesoPorzioneRicetta(const QString& idRicetta, dao::Database db)
 
 double LeggiCostoKg(const QString& idRicetta, const QString& tipo, dao::Database db)
 {
+    using namespace costing;
     Q_UNUSED(tipo)
     double costo = 0;
     try {
@@ -209,6 +212,7 @@ double LeggiCostoKg(const QString& idRicetta, const QString& tipo, dao::Database
 double ValoreNutrizionale(const QString& idRicetta, const QString& codice,
                           const QString& tipo, dao::Database db)
 {
+    using namespace costing;
     static const struct { const char* codice; const char* colonna; } colonne[] = {
         {"K", "KiloCalorie"}, {"P", "Proteine"}, {"L", "Lipidi"}, {"G", "Glucidi"},
         {"F", "Fibre"}, {"GS", "GrassiSaturi"}, {"GM", "GrassiMonoinsaturi"},

@@ -7,11 +7,10 @@
 #include <algorithm>
 #include <optional>
 
-using namespace costing;
-
 QHash<qint64, double> CostiRicetteGrammatura(const QVector<qint64>& ricette, const QString& tipo,
                                              dao::Database db)
 {
+    using namespace costing;
     QHash<qint64, double> costi;
     costi.reserve(ricette.size());
     try {
@@ -40,6 +39,7 @@ QHash<qint64, double> CostiRicetteGrammatura(const QVector<qint64>& ricette, con
 QHash<QString, double> CostiRicetteGrammaturaPerCodice(const QStringList& codici, const QString& tipo,
                                                        dao::Database db)
 {
+    using namespace costing;
     QHash<QString, std::optional<qint64>> idDi;
     QVector<qint64> ids;
     for (const QString& c : codici) {

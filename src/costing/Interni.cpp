@@ -376,7 +376,7 @@ Ingrediente ProdottoLetto(const dao::Recordset& rs, bool nutrizione, Lettura let
 } // namespace
 
 void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizione,
-                   Lettura lettura, TabellaProdotti& prodotti, Accesso accesso)
+                   Lettura lettura, TabellaProdotti& prodotti, Accesso accesso, TabellaProdotti* riserva)
 {
     static const QString sql = QStringLiteral(
         "SELECT Id_Prodotto, Prezzo, QtaContenuta, Id_UnitaMisura, PesoRiferimento%2 "
@@ -384,16 +384,15 @@ void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizion
     static const QString conNutrizione = sql.arg(QStringLiteral("%1"), QStringLiteral(
         ", Id_Base, PercScarto, KiloCalorie, Proteine, Lipidi, Glucidi, Fibre"));
     static const QString soloCosto = sql.arg(QStringLiteral("%1"), QString());
-    LettureCondivise* condivise = LettureCondivise::attive();
     QVector<qint64> mancanti;
     IdVisti visti;
     for (qint64 id : ids) {
         if (prodotti.find(id) != prodotti.end() || !visti.nuovo(id))
             continue;
         // Read whole earlier in the save, it is what a read now would give.
-        if (condivise) {
-            const auto r = condivise->riserva.find(id);
-            if (r != condivise->riserva.end() && r->second.leggibile) {
+        if (riserva) {
+            const auto r = riserva->find(id);
+            if (r != riserva->end() && r->second.leggibile) {
                 prodotti.emplace(id, r->second);
                 continue;
             }
@@ -410,22 +409,23 @@ void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizion
         const qint64 id = p.idProdotto;
         prodotti.insert_or_assign(id, std::move(p));
     };
-    // Inside a product save a walk over the table keeps the products it
-    // passes, read tolerantly, for the save's later reads.
+    // A walk over the table keeps the products it passes, read tolerantly,
+    // for the save's later reads.
     std::function<void(const dao::Recordset&)> passato;
-    if (condivise && scansione && nutrizione)
+    if (riserva && scansione && nutrizione)
         passato = [&](const dao::Recordset& rs) {
             Ingrediente p = ProdottoLetto(rs, true, Lettura::Tollerante);
             const qint64 id = p.idProdotto;
             if (prodotti.find(id) == prodotti.end())
-                condivise->riserva.insert_or_assign(id, std::move(p));
+                riserva->insert_or_assign(id, std::move(p));
         };
     LeggiPer(db, nutrizione ? conNutrizione : soloCosto, mancanti, scansione, chiesto, passato);
 }
 
 QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVector<qint64>& ricette,
                                                   Ordine ordine, bool nutrizione, Lettura lettura,
-                                                  TabellaProdotti& prodotti, Accesso accesso)
+                                                  TabellaProdotti& prodotti, Accesso accesso,
+                                                  TabellaProdotti* riserva)
 {
     // In the order of the index on Id_Ricetta, which the engine then walks
     // without sorting (without an order the rows would come in key order, a
@@ -464,7 +464,7 @@ QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVect
             usati.append(*prodotto);
         }
     });
-    LeggiProdotti(db, usati, nutrizione, lettura, prodotti, accesso);
+    LeggiProdotti(db, usati, nutrizione, lettura, prodotti, accesso, riserva);
 
     // Each recipe's rows in their order (Null positions first, as the engine
     // orders them; then by id); they mostly come in that order already.
@@ -641,19 +641,21 @@ void ScrittureRaggruppate::Chiudi()
 
 namespace costing {
 
-void RicetteRinviate::Imposta(qint64 id, int colonna, double valore, const QVariant& memorizzato)
+void RicetteRinviate::Imposta(Procedura chi, qint64 id, int colonna, double valore, const QVariant& memorizzato)
 {
     auto it = m_voci.find(id);
     if (it == m_voci.end()) {
         it = m_voci.insert(id, Voce());
         m_ordine.append(id);
     }
+    if (chi == Procedura::Ricette)
+        it->dallaSeconda = true;
     if (!it->valore[colonna])
         it->memorizzato[colonna] = memorizzato;
     it->valore[colonna] = valore;
 }
 
-void RicetteRinviate::Scrivi(dao::Database& db)
+void RicetteRinviate::Scrivi(dao::Database& db, Procedura& scrive)
 {
     static const char* const nomi[NumeroColonne] = {
         "CostoPorzione", "CostoKg", "PrezzoV", ColonneNutrienti[0], ColonneNutrienti[1],
@@ -664,6 +666,7 @@ void RicetteRinviate::Scrivi(dao::Database& db)
         int colonne = 0;
         bool cambia = false;
         QVariantList valori;
+        valori.reserve(NumeroColonne + 1);
         for (int c = 0; c < NumeroColonne; ++c)
             if (v.valore[c]) {
                 colonne |= 1 << c;
@@ -681,6 +684,7 @@ void RicetteRinviate::Scrivi(dao::Database& db)
             sql = QStringLiteral("UPDATE Ricette SET %1 WHERE Id_Ricetta = ?").arg(parti.join(QStringLiteral(", ")));
         }
         valori << id;
+        scrive = v.dallaSeconda ? Procedura::Ricette : Procedura::Prezzi;
         db.Execute(sql, valori, dao::dbFailOnError);
     }
     m_ordine.clear();

@@ -94,11 +94,12 @@ enum class Accesso { Automatico, PerChiave, Scansione };
 
 // Reads into `prodotti` those of `ids` it does not hold yet; an id of no
 // product is left out. Without `nutrizione` only the columns of cost and
-// weight are read. Inside a product save the products a walk over the table
-// passes are kept for the save's later reads (LettureCondivise::riserva).
+// weight are read. With a `riserva` (a product save's, kept for its later
+// reads) a product it holds read whole is taken from it, and a walk over the
+// table with the nutrition values keeps in it the products it passes.
 void LeggiProdotti(dao::Database& db, const QVector<qint64>& ids, bool nutrizione,
                    Lettura lettura, TabellaProdotti& prodotti,
-                   Accesso accesso = Accesso::Automatico);
+                   Accesso accesso = Accesso::Automatico, TabellaProdotti* riserva = nullptr);
 
 // The order of a recipe's rows: by position (Null first), then by id; or by
 // id alone, the order in which the engine reads one recipe's rows.
@@ -107,11 +108,13 @@ enum class Ordine { Posizione, Id };
 // The ingredient rows of many recipes with their products (read into
 // `prodotti`), each recipe's rows in `ordine`; a row whose product no longer
 // exists drops out and a recipe without rows is absent. A few statements for
-// all of them: the rows, then each product once.
+// all of them: the rows, then each product once (with `riserva` as
+// LeggiProdotti takes it).
 QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVector<qint64>& ricette,
                                                   Ordine ordine, bool nutrizione, Lettura lettura,
                                                   TabellaProdotti& prodotti,
-                                                  Accesso accesso = Accesso::Automatico);
+                                                  Accesso accesso = Accesso::Automatico,
+                                                  TabellaProdotti* riserva = nullptr);
 
 // The stored weights and nutrition values of the base recipe a base product
 // stands for (`idBase` is the product's Id_Base); nullopt when there is no
@@ -169,58 +172,37 @@ QHash<qint64, ServizioRighe> LeggiServizi(dao::Database& db, const QVector<qint6
 
 namespace costing {
 
-// The three rewrites after a product change without a handler of their own:
-// the first failure reaches the caller, after what was written before it
-// has been kept (standing alone) or left to the caller's transaction. Then
-// the box each shows for a failure.
-void RicalcolaBasi(dao::Database& db, qint64 prodotto);
-void RicalcolaRicette(dao::Database& db, qint64 prodotto);
-void RicalcolaPrezzi(dao::Database& db, qint64 prodotto);
-void ErroreBasi(const std::exception& e);
-void ErroreRicette(const std::exception& e);
-void ErrorePrezzi(const std::exception& e);
-
-// An object living on this thread's stack for one product save's work, the
-// one the rewrites find while it lives (a nested one hides the outer one
-// until it goes).
-template <class T>
-class AttivoNelSalvataggio {
-public:
-    AttivoNelSalvataggio(const AttivoNelSalvataggio&) = delete;
-    AttivoNelSalvataggio& operator=(const AttivoNelSalvataggio&) = delete;
-    static T* attive() { return s_attivo; }
-
-protected:
-    AttivoNelSalvataggio() : m_prima(s_attivo) { s_attivo = static_cast<T*>(this); }
-    ~AttivoNelSalvataggio() { s_attivo = m_prima; }
-
-private:
-    T* m_prima;
-    static inline thread_local T* s_attivo = nullptr;
-};
+// The three rewrites after a product change, in the order a product save
+// runs them.
+enum class Procedura { Basi, Ricette, Prezzi };
 
 // The recipe figures the second and third rewrites of one product save
 // compute, kept while the save's work runs and written at its end, once a
 // recipe and only where they differ from what stood before the work: the
 // third rewrites the cost and selling price per kilogram the second has
 // just computed, and inside the work's one transaction only the last value
-// counts. While one lives on this thread the two hand their recipe figures
-// to it instead of writing them (nothing else reads them meanwhile).
-class RicetteRinviate : public AttivoNelSalvataggio<RicetteRinviate> {
+// counts.
+class RicetteRinviate {
 public:
     // The columns, in the order the second rewrite reads them.
     enum Colonna { CostoPorzione, CostoKg, PrezzoV, Nutriente0, NumeroColonne = Nutriente0 + NumeroNutrienti };
 
-    // The new value of a column of recipe `id`; `memorizzato` is what the
-    // archive holds (the first one given for a column counts).
-    void Imposta(qint64 id, int colonna, double valore, const QVariant& memorizzato);
+    // The new value of a column of recipe `id`, computed by `chi`;
+    // `memorizzato` is what the archive holds (the first one given for a
+    // column counts).
+    void Imposta(Procedura chi, qint64 id, int colonna, double valore, const QVariant& memorizzato);
     // Writes the recipes with a value that differs, in the order first met.
-    void Scrivi(dao::Database& db);
+    // While a recipe is written `scrive` names the rewrite whose write it
+    // is, as the rewrites run one after the other: the second's for a
+    // recipe the second computed (alone it writes it first), the third's
+    // for the others; so a failure is the one that procedure meets alone.
+    void Scrivi(dao::Database& db, Procedura& scrive);
 
 private:
     struct Voce {
         std::optional<double> valore[NumeroColonne];
         QVariant memorizzato[NumeroColonne];
+        bool dallaSeconda = false;
     };
     QVector<qint64> m_ordine;
     QHash<qint64, Voce> m_voci;
@@ -231,11 +213,7 @@ private:
 // writes an ingredient row, and no product is written between the two (the
 // first rewrite prices its base products before the second reads them, the
 // third writes its prices at its end).
-// While one lives on this thread the second reads into it and the third
-// takes from it the recipes it holds; it goes with the save's work.
-class LettureCondivise : public AttivoNelSalvataggio<LettureCondivise> {
-public:
-
+struct LettureCondivise {
     // Products read with their nutrition values, and each recipe's rows in
     // the order of their positions (a recipe read without rows is held
     // empty), pointing into `prodotti`.
@@ -247,6 +225,25 @@ public:
     // read again, so a value that cannot be read fails where it failed.
     TabellaProdotti riserva;
 };
+
+// What one product save's work hands from one rewrite to the next. The
+// second and third rewrites take it from the save; run alone they take none
+// and write their figures themselves.
+struct ContestoSalvataggio {
+    RicetteRinviate rinviate;
+    LettureCondivise lette;
+};
+
+// The three rewrites after a product change without a handler of their own:
+// the first failure reaches the caller, after what was written before it
+// has been kept (standing alone) or left to the caller's transaction. Then
+// the box each shows for a failure.
+void RicalcolaBasi(dao::Database& db, qint64 prodotto);
+void RicalcolaRicette(dao::Database& db, qint64 prodotto, ContestoSalvataggio* salvataggio);
+void RicalcolaPrezzi(dao::Database& db, qint64 prodotto, ContestoSalvataggio* salvataggio);
+void ErroreBasi(const std::exception& e);
+void ErroreRicette(const std::exception& e);
+void ErrorePrezzi(const std::exception& e);
 
 // Groups the single-row writes of one recalculation into one transaction of
 // the database's workspace, so a few hundred rows do not cost a few hundred
@@ -282,9 +279,9 @@ void ConScrittureRaggruppate(dao::Database& db, F&& lavoro)
 }
 
 // One of the three rewrites run for a product on its own: true when it ran
-// through; a failure shows its box (`errore`), or, inside a save's cascade,
-// goes on to the caller.
-bool RicalcoloDaSolo(void (*ricalcolo)(dao::Database&, qint64), void (*errore)(const std::exception&),
-                     const QString& idProdotto, dao::Database& db);
+// through; a failure shows its box (`errore`), or, while a caller holds a
+// CascataConEccezioni (Costi.h), goes on to that caller.
+bool RicalcoloDaSolo(const std::function<void(dao::Database&, qint64)>& ricalcolo,
+                     void (*errore)(const std::exception&), const QString& idProdotto, dao::Database& db);
 
 } // namespace costing

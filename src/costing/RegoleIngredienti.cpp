@@ -268,7 +268,12 @@ double costoServizio(const Righe& righe, const PesiServizio& pesi, const QString
         return 0;
     if (tipo == QLatin1String("C"))
         return perGrammo * porzioneDerivata(peso, pesi.porzioni);
-    const double banchetto = pesi.pesoBanchetto == 0 ? pesi.pesoPorzione : pesi.pesoBanchetto;
+    // A recipe saved without a banquet or a portion weight is served at the
+    // portion weight derived from its ingredients, as the shopping list
+    // buys it: a menu never counts such a dish as free.
+    double banchetto = pesi.pesoBanchetto == 0 ? pesi.pesoPorzione : pesi.pesoBanchetto;
+    if (banchetto == 0)
+        banchetto = porzioneDerivata(peso, pesi.porzioni);
     return perGrammo * banchetto;
 }
 

@@ -166,7 +166,7 @@ struct PesiServizio {
 // Vaze of one serving, unrounded. Kind "C" (exactly): the cost per gram times
 // the portion weight (total weight / portions, rounded up to whole grams);
 // any other kind: times the banquet weight, or the portion weight when that
-// is 0. The obtained weight, when above 0, stands for the ingredients'
+// is 0, or the derived portion weight when both are. The obtained weight, when above 0, stands for the ingredients'
 // weight. 0 when there are no portions.
 //
 // Each row costs the unit cost (PrezzoUnitarioProdotto) times its quantity,

@@ -10,25 +10,23 @@
 
 #include <algorithm>
 
-using namespace costing;
-
 namespace {
 
-struct Riga {
+struct RigaDelMenu {
     QString tipo;
     QVariant id;
     QVariant grammatura;
     QVariant porzioni;
 };
 
-struct Menu {
+struct MenuDaCostare {
     qint64 id = 0;
     std::optional<double> coperti;
     QVariant costoCoperto, costoMenu;     // as stored
-    QVector<Riga> righe;
+    QVector<RigaDelMenu> righe;
 };
 
-struct Prodotto {
+struct ProdottoDelMenu {
     QVariant prezzo, qtaContenuta, qtaPorzione, unitaMisura, pesoRiferimento;
 };
 
@@ -36,10 +34,11 @@ struct Prodotto {
 
 void RicalcolaMenu(dao::Database db)
 {
+    using namespace costing;
     // Nothing written here (only menu rows) is read back, so the menus, their
     // lines, the recipes and the products they cost are read first, a few
     // statements for all of them.
-    QVector<Menu> menu;
+    QVector<MenuDaCostare> menu;
     QHash<qint64, int> posizione;
     {
         dao::Recordset rs = db.OpenRecordset(
@@ -57,13 +56,13 @@ void RicalcolaMenu(dao::Database db)
     QVector<qint64> ricette, prodotti;
     {
         QVector<qint64> ids;
-        for (const Menu& m : menu)
+        for (const MenuDaCostare& m : menu)
             ids.append(m.id);
         PerBlocchi(db, QStringLiteral(
                        "SELECT Id_Menu, Tipo, Id_Ricetta, GrammaturaUsata, Porzioni_Coperti "
                        "FROM Menu_Ricette WHERE Id_Menu IN (%1) ORDER BY Id_MenuRicetta"),
                    Varianti(ids), [&](const dao::Recordset& rs) {
-            Riga r{rs.Fields(1).Value().toString(), rs.Fields(2).Value(), rs.Fields(3).Value(),
+            RigaDelMenu r{rs.Fields(1).Value().toString(), rs.Fields(2).Value(), rs.Fields(3).Value(),
                    rs.Fields(4).Value()};
             const std::optional<double> id = Numero(r.id);
             if (id)
@@ -77,7 +76,7 @@ void RicalcolaMenu(dao::Database db)
     }
     TabellaProdotti prodottiRighe;
     const QHash<qint64, ServizioRighe> servizi = LeggiServizi(db, ricette, prodottiRighe);
-    QHash<qint64, Prodotto> datiProdotti;
+    QHash<qint64, ProdottoDelMenu> datiProdotti;
     PerBlocchi(db, QStringLiteral(
                    "SELECT Id_Prodotto, Prezzo, QtaContenuta, QtaPorzione, Id_UnitaMisura, "
                    "PesoRiferimento FROM Prodotti "
@@ -107,9 +106,9 @@ void RicalcolaMenu(dao::Database db)
 
     static const QString sqlAggiorna = QStringLiteral(
         "UPDATE Menu SET CostoCoperto = ?, CostoMenu = ? WHERE Id_Menu = ?");
-    for (const Menu& m : menu) {
+    for (const MenuDaCostare& m : menu) {
         double perCoperto = 0, totale = 0;
-        for (const Riga& r : m.righe) {
+        for (const RigaDelMenu& r : m.righe) {
             double costo;
             if (r.tipo == QLatin1String("R")) {
                 const bool allaCarta = NumeroRichiesto(Numero(r.grammatura)) == 1;

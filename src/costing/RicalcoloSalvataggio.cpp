@@ -6,8 +6,6 @@
 
 #include "services/Riprova.h"
 
-using namespace costing;
-
 namespace {
 
 // A busy archive is tried again this many times, a second apart, when the
@@ -18,24 +16,25 @@ constexpr int kRiprove = 10;
 
 bool RicalcolaDopoSalvataggio(const QString& idProdotto, dao::Database db)
 {
+    using costing::Procedura;
     // Which procedure a failure belongs to: beginning is the first one's
     // work, committing the last one's.
-    enum { Basi, Ricette, Prezzi } fase = Basi;
+    Procedura fase = Procedura::Basi;
     try {
-        const qint64 idp = IdNumerico(idProdotto);
+        const qint64 idp = costing::IdNumerico(idProdotto);
         dao::Workspace ws = db.workspace();
         InTransazioneSenzaBox(ws, kRiprove, [&](TransazioneRiprovata&) {
-            fase = Basi;
-            RicalcolaBasi(db, idp);
-            // The recipe figures of the other two are written once, at the
-            // end: a failure in writing them is the last one's, as a commit.
-            RicetteRinviate rinviate;
-            LettureCondivise lette;
-            fase = Ricette;
-            RicalcolaRicette(db, idp);
-            fase = Prezzi;
-            RicalcolaPrezzi(db, idp);
-            rinviate.Scrivi(db);
+            fase = Procedura::Basi;
+            costing::RicalcolaBasi(db, idp);
+            // The second hands its reads to the third, and both hand their
+            // recipe figures to the save, which writes them once, at the end.
+            costing::ContestoSalvataggio salvataggio;
+            fase = Procedura::Ricette;
+            costing::RicalcolaRicette(db, idp, &salvataggio);
+            fase = Procedura::Prezzi;
+            costing::RicalcolaPrezzi(db, idp, &salvataggio);
+            salvataggio.rinviate.Scrivi(db, fase);
+            fase = Procedura::Prezzi;
         });
         return true;
     } catch (const std::exception& e) {
@@ -43,9 +42,9 @@ bool RicalcolaDopoSalvataggio(const QString& idProdotto, dao::Database db)
             throw;
         // Shown after the rollback, so no box waits with the archive held.
         switch (fase) {
-        case Basi: ErroreBasi(e); break;
-        case Ricette: ErroreRicette(e); break;
-        case Prezzi: ErrorePrezzi(e); break;
+        case Procedura::Basi: costing::ErroreBasi(e); break;
+        case Procedura::Ricette: costing::ErroreRicette(e); break;
+        case Procedura::Prezzi: costing::ErrorePrezzi(e); break;
         }
         return false;
     }

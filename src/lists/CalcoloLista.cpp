@@ -18,6 +18,8 @@ constexpr int MessaggioCiclo = 650;
 // that the list cannot give in its unit.
 constexpr int MessaggioNonContabili = 928;
 constexpr int MessaggioPesoDiUno = 971;
+// The message entry naming the products left out for an incomplete card.
+constexpr int MessaggioIncompleti = 949;
 
 QString NomeTabella(Variante v)
 {
@@ -108,7 +110,7 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
     EsitoLista esito;
     const bool scarico = par.variante == Variante::Scarico;
     const QString cancella = QStringLiteral("DELETE FROM ") + TabellaLavoro(par.variante);
-    QStringList nonContabili;
+    QStringList nonContabili, incompleti;
     try {
         // 1. Explosion.
         ArchivioLista archivio(db, scarico);
@@ -118,7 +120,9 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
         for (const QString& m : menu)
             ids << qint64(NumeroIniziale(m));
         archivio.Precarica(ids);
-        if (!esplosione.Esegui(menu, &par.idMenu)) {
+        const bool eseguita = esplosione.Esegui(menu, &par.idMenu);
+        incompleti = esplosione.incompleti();
+        if (!eseguita) {
             esito.sospensione = esplosione.sospensione();
             db.Execute(cancella, dao::dbFailOnError);
         } else if (esplosione.righe().isEmpty()) {
@@ -217,6 +221,8 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
         } catch (...) {
         }
     }
+    if (!esito.errore && !incompleti.isEmpty())
+        MostraBox(TestoMessaggio(MessaggioIncompleti) + incompleti.join(QStringLiteral(", ")) + QLatin1Char('.'), 48);
     if (esito.sospensione.codice != 0)
         MostraSospensione(esito.sospensione);
     else if (!esito.errore && !nonContabili.isEmpty())

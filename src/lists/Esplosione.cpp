@@ -56,6 +56,30 @@ bool Esplosione::estensione(const Prodotto& p)
     return true;
 }
 
+bool Esplosione::completo(const Prodotto& p)
+{
+    // The message entries naming what a product card lacks.
+    enum { Tipo = 950, SottoTipo = 951, UnitaAcquisto = 952, UnitaRicetta = 953, Nome = 954 };
+    QStringList manca;
+    if (!p.tipo.testo)
+        manca << TestoMessaggio(Tipo);
+    if (!p.sottoTipo.testo)
+        manca << TestoMessaggio(SottoTipo);
+    if (!p.descrizione.testo)
+        manca << TestoMessaggio(Nome);
+    const bool acquisto = m_scopo == Scopo::Acquisto;
+    if (!m_archivio.unita(acquisto ? p.unitaAcquisto : p.unita))
+        manca << TestoMessaggio(acquisto ? UnitaAcquisto : UnitaRicetta);
+    if (manca.isEmpty())
+        return true;
+    if (!m_incompleti.contains(p.id)) {
+        m_incompleti.insert(p.id, true);
+        const QString nome = p.testoDescrizione.trimmed().isEmpty() ? QString::number(p.id) : p.testoDescrizione;
+        m_testiIncompleti << nome + QStringLiteral(" (") + manca.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return false;
+}
+
 bool Esplosione::menu(qint64 id, const QString& idMenu)
 {
     const MenuLista* m = m_archivio.menu(id);
@@ -107,9 +131,9 @@ bool Esplosione::lineaRicetta(const RigaMenu& riga, Linea& l)
             l.coda.push_back({p->ricettaBase, i.grammiBase.valore(), p->testoDescrizione, -1});
             continue;
         }
+        if (!completo(*p))
+            continue;
         const QString tipo = p->tipo.valore();
-        p->sottoTipo.valore();
-        p->descrizione.valore();
         double g = i.grammiDiretti.valore();
         if (tipo != QLatin1String("140") && p->unita != QLatin1String("010") && !p->contatoSenzaPeso())
             g = g * p->pesoRiferimento.valore();
@@ -125,8 +149,8 @@ bool Esplosione::lineaProdotto(const RigaMenu& riga, Linea& l)
         return ferma(6, riga.descrizione);
     if (!estensione(*p))
         return false;
-    p->tipo.valore();
-    p->sottoTipo.valore();
+    if (!completo(*p))
+        return true;
     const QString descrizione = p->descrizione.valore();
     double g = 0;
     if (p->senzaQtaPorzione)
@@ -172,9 +196,8 @@ bool Esplosione::coda(Linea& l)
                 l.coda.push_back({p->ricettaBase, grammi, p->testoDescrizione, testa});
                 continue;
             }
-            p->tipo.valore();
-            p->sottoTipo.valore();
-            p->descrizione.valore();
+            if (!completo(*p))
+                continue;
             double g = i.grammiDiretti.valore();
             if (p->unita != QLatin1String("010") && !p->contatoSenzaPeso())
                 g = g * p->pesoRiferimento.valore();

@@ -20,6 +20,11 @@
 // A stop (a record the walk needs is missing) ends the walk with a pending
 // code whose message the closing phase shows; a failure (a missing value, a
 // division by zero) raises dao::DaoError.
+//
+// A product whose card lacks what the list groups and prices it by (its
+// type, its subtype, its name, the unit the list counts it in) is left out
+// and named with what it lacks: older data and other kitchens' rows must
+// not empty the list of every other product.
 
 #include "lists/ArchivioLista.h"
 #include "lists/Prezzatura.h"
@@ -67,6 +72,8 @@ public:
     const QVector<RigaProdotto>& righe() const { return m_righe; }
     double totaleCoperti() const { return m_coperti; }
     const Sospensione& sospensione() const { return m_sospensione; }
+    // The products left out, each "name (what it lacks)", in the order met.
+    const QStringList& incompleti() const { return m_testiIncompleti; }
 
 private:
     struct Voce;                       // an entry of the base-recipe queue
@@ -79,6 +86,7 @@ private:
     bool ferma(int codice, const QString& testo);
     bool estensione(const Prodotto& p);
     void accumula(const Prodotto& p, char genere, double g, const Linea& l);
+    bool completo(const Prodotto& p);
 
     ArchivioLista& m_archivio;
     bool m_scarico;
@@ -89,6 +97,8 @@ private:
     QVector<RigaProdotto> m_righe;
     QHash<qint64, int> m_indice;       // product id -> row
     Sospensione m_sospensione;
+    QHash<qint64, bool> m_incompleti;  // product id -> already named
+    QStringList m_testiIncompleti;
 };
 
 } // namespace lists

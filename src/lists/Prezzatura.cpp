@@ -27,11 +27,6 @@ std::optional<double> Per(std::optional<double> a, std::optional<double> b)
 
 } // namespace
 
-QString MascheraCosto(const QString& mascheraBase)
-{
-    return mascheraBase == QLatin1String(".00") ? mascheraBase + QLatin1Char('0') : mascheraBase;
-}
-
 Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMisura* unita,
               const QString& mascheraBase)
 {
@@ -57,11 +52,15 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
         if (!UnitaDiMigliaia(dati.unita)) {
             // Counted in the unit it is bought or used in: whole pieces
             // (a purchase rounds up, a consumption is truncated), each at
-            // the price of one.
+            // the recipes' unit cost of one piece (a box's price over the
+            // pieces it holds).
             p.interi = true;
             const double a = scopo == Scopo::Acquisto ? Int(q / 1000 + 0.999) : Int(q / 1000);
             p.quantitaAcq = a;
-            const std::optional<double> importo = Per(a, dati.prezzo);
+            const std::optional<double> pezzo = dati.prezzo
+                ? costing::PrezzoUnitarioCalcolabile(*dati.prezzo, dati.qtaContenuta, false, std::nullopt)
+                : std::nullopt;
+            const std::optional<double> importo = Per(a, pezzo);
             p.costo = importo ? Arrotonda(*importo, int(MascheraCosto(mascheraBase).count(QLatin1Char('0')))) : 0;
             return p;
         }

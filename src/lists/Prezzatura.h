@@ -55,10 +55,6 @@ struct Prezzo {
     bool nonContabile = false;
 };
 
-// The cost mask: the base currency's mask with one decimal more when it has
-// two (".00" gives ".000").
-QString MascheraCosto(const QString& mascheraBase);
-
 // Prices a total. unita null means the mode's unit has no row in
 // T_UnitaMisura (an empty code included): that fails (3021), as do a
 // contained quantity of 0 (purchase in whole packs) and a reference weight

@@ -63,12 +63,30 @@ QList<VoceAlbero> LeggiAlbero(const QString& tipo, dao::Database db)
         voci.append({ValoreCampo(rs.Fields(0)), ValoreCampo(rs.Fields(1)), ValoreCampo(rs.Fields(2)),
                      ValoreCampo(rs.Fields(3))});
     rs.Close();
+    if (!tipo.isEmpty())
+        return voci;
+    // Menus without a type, or with one the type table lacks (older data),
+    // close the list with no type: the tree still reaches them.
+    dao::Recordset senza = db.OpenRecordset(
+        QStringLiteral("SELECT Id_Menu, Descrizione FROM Menu WHERE Id_TipoMenu IS NULL OR Id_TipoMenu NOT IN "
+                       "(SELECT Id_TipoMenu FROM T_TipoMenu WHERE Id_TipoMenu IS NOT NULL) ORDER BY Descrizione"),
+        QVariantList{}, dao::dbOpenSnapshot);
+    for (; !senza.Eof(); senza.MoveNext())
+        voci.append({ValoreCampo(senza.Fields(0)), ValoreCampo(senza.Fields(1)), QString(), QString()});
+    senza.Close();
     return voci;
 }
 
 QString ChiaveTipo(const QString& codice)
 {
+    if (codice.trimmed().isEmpty())
+        return ChiaveSenzaTipo;
     return QStringLiteral("M") + vb::Format(codice, QStringLiteral("000000"));
+}
+
+QString TestoSenzaTipo()
+{
+    return TestoLingua(QStringLiteral("Menu.SenzaTipo.C"), QStringLiteral("(non classificati)"));
 }
 
 QString ChiaveMenu(const QString& id)

@@ -36,12 +36,17 @@ struct VoceAlbero {
     QString descrizioneTipo;   // T_TipoMenu.Descrizione
 };
 // The menus joined with their type, by type code and then description;
-// only those of `tipo` when it is not empty. A menu whose type has no
-// T_TipoMenu row is not listed.
+// only those of `tipo` when it is not empty. With every type, the menus
+// without one (no type, or a type without a T_TipoMenu row) follow, by
+// description, with an empty type and type description.
 QList<VoceAlbero> LeggiAlbero(const QString& tipo, dao::Database db = G().DB);
 
 // Key of a type node: "M" and the code as six digits ("010" gives
 // "M000010"); of a menu node: "M" and the id.
+// The node of the menus without a type ("M------", an empty code's key) and
+// its caption.
+inline const QString ChiaveSenzaTipo = QStringLiteral("M------");
+QString TestoSenzaTipo();
 QString ChiaveTipo(const QString& codice);
 QString ChiaveMenu(const QString& id);
 

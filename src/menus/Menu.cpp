@@ -338,6 +338,7 @@ void Menu::changeEvent(QEvent* e)
     if (e->type() != QEvent::LanguageChange)
         return;
     TestoNodoLingua(ui->TreeView1, QStringLiteral("Radice"), QStringLiteral("Menu.Radice.C"), QStringLiteral("Nuovo Menu"));
+    TestoNodoLingua(ui->TreeView1, menus::ChiaveSenzaTipo, QStringLiteral("Menu.SenzaTipo.C"), QStringLiteral("(non classificati)"));
     TestoElementoLingua(ui->Combo1, QStringLiteral("*"), QStringLiteral("Menu.Tutti.C"), QStringLiteral("Tutti"));
 }
 

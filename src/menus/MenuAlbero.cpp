@@ -57,8 +57,9 @@ void Menu::CaricaDati()
                 tipoRicordato = v.tipo;
                 chiaveTipo = ChiaveTipo(v.tipo);
                 if (!t->Exists(chiaveTipo))
-                    t->Add(kRadice, KeyedTree::Child, chiaveTipo, v.descrizioneTipo, QStringLiteral("TipoMenu"),
-                           QStringLiteral("TipoMenuSel"));
+                    t->Add(kRadice, KeyedTree::Child, chiaveTipo,
+                           chiaveTipo == ChiaveSenzaTipo ? TestoSenzaTipo() : v.descrizioneTipo,
+                           QStringLiteral("TipoMenu"), QStringLiteral("TipoMenuSel"));
             }
             TreeNode n = t->Add(chiaveTipo, KeyedTree::Child, ChiaveMenu(v.id), v.descrizione,
                                 QStringLiteral("Menu"), QStringLiteral("MenuSel"));

@@ -6,6 +6,7 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
+#include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
@@ -40,6 +41,7 @@ report::ReportRequest richiesta(const QString& percorso, const QString& titolo, 
     for (auto it = parametri.cbegin(); it != parametri.cend(); ++it)
         r.parameters.insert(it.key(), it.value());
     r.format.moneyDecimals = int(g.MascheraBase.count(QLatin1Char('0')));
+    r.format.costDecimals = int(MascheraCosto(g.MascheraBase).count(QLatin1Char('0')));
     r.folders.insert(QStringLiteral("PROGRAM"), g.PercorsoProgramma);
     r.folders.insert(QStringLiteral("ARCHIVE"), s.PercorsoArchivi);
     r.folders.insert(QStringLiteral("WORK"), CartellaLavoroStampe());

@@ -328,4 +328,15 @@ std::optional<Riscrittura> AggiornamentoIncrociato(int indice, const QString& co
     return Riscrittura{8, vb::Format(pf, QStringLiteral("###,##0.#0"))};
 }
 
+bool PrezzoFinaleSotto(const QString& prezzoMostrato, const QString& costoMostrato, const CampiPreventivo& campi)
+{
+    const int decimali = int(G().MascheraBase.count(QLatin1Char('0')));
+    const double calcolato = vb::Round(NumeroCampo(prezzoMostrato), decimali);
+    const double finale = vb::Round(NumeroCampo(campi.prezzoFinale), decimali);
+    if (!(calcolato > finale))
+        return false;
+    const std::optional<Riscrittura> eco = AggiornamentoIncrociato(8, costoMostrato, campi, false);
+    return !eco || NumeroCampo(eco->testo) != NumeroCampo(campi.doruVaze);
+}
+
 } // namespace quotes

@@ -112,4 +112,12 @@ struct Riscrittura {
 std::optional<Riscrittura> AggiornamentoIncrociato(int indice, const QString& costoMostrato,
                                                     const CampiPreventivo& campi, bool importiNascosti);
 
+// Whether saving asks about a final price below the computed price with VAT
+// (`prezzoMostrato`, the caption of lblPnl(3)): the two compared at the
+// base currency's decimals the window shows, and never when the food-cost
+// % is the one the final price itself gives (the cross-update wrote it from
+// the final price, so the computed price only echoes the final price back
+// through the rounded percentage).
+bool PrezzoFinaleSotto(const QString& prezzoMostrato, const QString& costoMostrato, const CampiPreventivo& campi);
+
 } // namespace quotes

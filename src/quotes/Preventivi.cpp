@@ -381,6 +381,7 @@ void Preventivi::svuotaRisultati()
 void Preventivi::riempi(const QString& chiave)
 {
     m_ricettaSelezionata = QStringLiteral("-1");
+    m_prezzoScelto.clear();
     if (chiave.isEmpty()) {
         ui->pnlPrincipale->setEnabled(false);
         apriCampi(false);
@@ -528,9 +529,12 @@ void Preventivi::Calcoli()
 
 void Preventivi::txt1_KeyUp(int indice)
 {
-    if (const auto r = AggiornamentoIncrociato(indice, lblPnl(1)->text(), campi(), importiNascosti()))
+    if (const auto r = AggiornamentoIncrociato(indice, lblPnl(1)->text(), campi(), importiNascosti())) {
         if (txt1(r->indice)->text() != r->testo)
             txt1(r->indice)->setText(r->testo);
+        if (r->indice == 8)
+            m_prezzoScelto = r->testo;
+    }
     if (!m_linee.isEmpty())
         Calcoli();
 }
@@ -608,8 +612,10 @@ void Preventivi::cmdMenu_Click()
         picker.exec();
     });
     Passo([this] { Calcoli(); });
-    if (m_modalita == kIns || G().ModalitaCopia)
+    if (m_modalita == kIns || G().ModalitaCopia) {
         txt1(8)->setText(lblPnl(3)->text());
+        m_prezzoScelto = txt1(8)->text();
+    }
 }
 
 // ================================================================ save, delete
@@ -646,7 +652,10 @@ bool Preventivi::SavePreventivi()
         Caricamento c(m_caricamento);
         txt1(9)->setText(s.campi[9]);
     }
-    if (NumeroCampo(lblPnl(3)->text()) > NumeroCampo(txt1(8)->text())
+    // A final price the window wrote itself (from the food cost, or the
+    // computed price taken by a new quote) is never questioned.
+    const bool sceltoDallaFinestra = !m_prezzoScelto.isEmpty() && txt1(8)->text() == m_prezzoScelto;
+    if (!sceltoDallaFinestra && PrezzoFinaleSotto(lblPnl(3)->text(), lblPnl(1)->text(), campi())
         && Messaggio(QStringLiteral("132"), vbTrue) != vbYes)
         return false;
 

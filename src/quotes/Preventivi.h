@@ -139,6 +139,8 @@ private:
     int m_codiceEsporta = 8;
     bool m_primaAttivazione = true;
     bool m_caricamento = false;
+    // The final price as the window last wrote it itself (empty: none).
+    QString m_prezzoScelto;
 };
 
 } // namespace quotes

@@ -66,6 +66,11 @@ QString ChiaveRicetta(qint64 id)
     return QStringLiteral("R") + QString::number(id);
 }
 
+QString TestoSenzaPortata()
+{
+    return TestoLingua(QStringLiteral("Ricette.SenzaPortata.C"), QStringLiteral("(non classificati)"));
+}
+
 QString TestoGruppo(int base)
 {
     return TestoMessaggio(410 + base);
@@ -173,6 +178,25 @@ void CostruisciAlbero(KeyedTree* albero, const QString& filtro)
             AggiungiRicetta(albero, padre, id, ValoreCampo(rs.Fields(1)));
         }
         rs.Close();
+        if (filtro != QLatin1String("*"))
+            return;
+        // Recipes without a classification row, or whose course is not in
+        // the course table (older data, other kitchens' packages), stand
+        // under a node of their own: every recipe can be reached.
+        dao::Recordset senza = G().DB.OpenRecordset(
+            QStringLiteral("SELECT Id_Ricetta, Descrizione FROM Ricette WHERE Id_Ricetta NOT IN "
+                           "(SELECT Classificazioni.Id_Ricetta FROM Classificazioni INNER JOIN T_Portate "
+                           "ON T_Portate.Id_Portata = Classificazioni.Id_Portata "
+                           "WHERE Classificazioni.Id_Ricetta IS NOT NULL) ORDER BY Descrizione"),
+            QVariantList{}, dao::dbOpenSnapshot);
+        TreeNode nodo;
+        for (; !senza.Eof(); senza.MoveNext()) {
+            if (!nodo)
+                nodo = albero->Add(radice, KeyedTree::Child, SenzaPortata, TestoSenzaPortata(),
+                                   QStringLiteral("Portata"), QStringLiteral("PortataSel"));
+            AggiungiRicetta(albero, nodo, senza.Fields(0).Value().toLongLong(), ValoreCampo(senza.Fields(1)));
+        }
+        senza.Close();
     });
     albero->setUpdatesEnabled(true);
     MostraStato(QStringLiteral("0"), false);

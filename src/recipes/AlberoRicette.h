@@ -14,6 +14,10 @@ namespace widgets { class CodedCombo; }
 namespace albero_ricette {
 
 inline const QString Radice = QStringLiteral("Radice");
+// The node of the recipes without a course (no classification row, or a
+// course the course table lacks), after the courses, and its caption.
+inline const QString SenzaPortata = QStringLiteral("R------");
+QString TestoSenzaPortata();
 
 QString ChiavePortata(const QString& codicePortata);            // "R000200"
 QString ChiaveGruppo(const QString& codicePortata, int base);  // "R000200RB000001"
@@ -28,7 +32,8 @@ void ImpostaImmagini(widgets::KeyedTree* albero);
 // course (only its recipes), "*" for every course, "" for none (only the
 // root). The status line shows entry 178 meanwhile. A failure shows the box
 // "#045" and ends the build; the nodes added so far stay. A base recipe
-// without a kind stands right under the course node.
+// without a kind stands right under the course node; with every course
+// shown, the recipes without one stand under the node SenzaPortata.
 void CostruisciAlbero(widgets::KeyedTree* albero, const QString& filtro);
 
 // The node a recipe of that course (and kind, for a base recipe) goes

@@ -5,6 +5,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "recipes/AlberoRicette.h"
+#include "services/ComboArchivio.h"
 #include "services/Lingua.h"
 #include "services/AlberoDettaglio.h"
 #include "services/Divisore.h"
@@ -205,6 +206,7 @@ void Ricette::collegaModifiche()
         connect(e, &QPlainTextEdit::textChanged, this, &Ricette::SegnaModifica);
     for (widgets::CodedCombo* c : {m_ui->cboCategoria, m_ui->cboPortata, m_ui->cboStagione, m_ui->cboRegione})
         connect(c, &widgets::CodedCombo::Click, this, &Ricette::SegnaModifica);
+    ElencoDigitabile(m_ui->cboVino);
     connect(m_ui->cboVino, &widgets::CodedCombo::Click, this, &Ricette::SegnaModifica);
     connect(m_ui->cboVino, &QComboBox::editTextChanged, this, &Ricette::SegnaModifica);
     for (int i = 1; i < ricetta::NumeroChk1; ++i)
@@ -333,6 +335,8 @@ void Ricette::changeEvent(QEvent* e)
         return;
     TestoNodoLingua(TreeView1(), albero_ricette::Radice, QStringLiteral("Ricette.Radice.C"),
                     QStringLiteral("Nuova Ricetta"));
+    TestoNodoLingua(TreeView1(), albero_ricette::SenzaPortata, QStringLiteral("Ricette.SenzaPortata.C"),
+                    QStringLiteral("(non classificati)"));
     TestoElementoLingua(m_ui->Combo1, QStringLiteral("*"), QStringLiteral("Ricette.Tutte.C"), QStringLiteral("Tutte"));
     Passo([this] { intestazioniPercentuali(); });
     QTimer::singleShot(0, this, [this] {

@@ -14,6 +14,7 @@
 #include "recipes/CalcoloRicetta.h"
 #include "recipes/OperazioniRicetta.h"
 #include "recipes/SceltaProdotto.h"
+#include "services/ComboArchivio.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -137,6 +138,7 @@ void Ricette::collegaIngredienti()
 
     // The picker.
     widgets::CodedCombo* cbo = m_ui->cboIng;
+    ElencoDigitabile(cbo);
     connect(cbo, &widgets::CodedCombo::Change, this, [this] {
         m_ricaricaIngredienti = true;
         abilitaStriscia();

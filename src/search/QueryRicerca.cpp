@@ -259,6 +259,9 @@ const QString kSelectRicette = QStringLiteral(
     "SELECT Ricette.Id_Ricetta, Ricette.Descrizione, Ricette.PrezzoV, Classificazioni.Id_Portata, "
     "Classificazioni.Base ");
 const QString kOrdineRicette = QStringLiteral("ORDER BY Classificazioni.Id_Portata, Ricette.Descrizione;");
+// Not a base recipe: a recipe without a classification row (older data,
+// other kitchens' packages) is none, and the search still finds it.
+const QString kNonBase = QStringLiteral("(Classificazioni.Id_Portata <> '200' OR Classificazioni.Id_Portata IS NULL)");
 
 // ---- products
 
@@ -348,12 +351,12 @@ Query RicercaRicette(const FiltriRicette& f)
         q.sql = kSelectRicette
                 + QStringLiteral("FROM Ricette LEFT JOIN (Classificazioni LEFT JOIN T_Portate ON "
                                  "Classificazioni.Id_Portata = T_Portate.Id_Portata) ON Ricette.Id_Ricetta = "
-                                 "Classificazioni.Id_Ricetta WHERE Classificazioni.Id_Portata <> '200' ")
+                                 "Classificazioni.Id_Ricetta WHERE ") + kNonBase + u' '
                 + kOrdineRicette;
         return q;
     }
     QString s = kSelectRicette
-                + QStringLiteral("FROM ((Ricette INNER JOIN Classificazioni ON Ricette.Id_Ricetta = "
+                + QStringLiteral("FROM ((Ricette LEFT JOIN Classificazioni ON Ricette.Id_Ricetta = "
                                  "Classificazioni.Id_Ricetta) INNER JOIN Ingredienti ON Ricette.Id_Ricetta = "
                                  "Ingredienti.Id_Ricetta) INNER JOIN Prodotti ON Ingredienti.Id_Prodotto = "
                                  "Prodotti.Id_Prodotto WHERE Ricette.Id_Ricetta > 0 ");
@@ -386,7 +389,11 @@ Query RicercaRicette(const FiltriRicette& f)
     if (f.vegetariana)
         s += QStringLiteral("AND Classificazioni.Vegetariano = True ");
     const TermineBase b = termineBase(f);
-    if (!b.colonna.isEmpty())
+    if (b.colonna.isEmpty())
+        ;
+    else if (b.op == QLatin1String("<>") && b.valore == kBase)
+        s += QStringLiteral("AND ") + kNonBase + u' ';
+    else
         s += QStringLiteral("AND %1 %2 '%3' ").arg(b.colonna, b.op, b.valore);
     if (v.kcal)
         s += QStringLiteral("AND (Ricette.KiloCalorie >= ? AND Ricette.KiloCalorie <= ?) "),
@@ -550,20 +557,27 @@ qint32 GetIdProdotto(const QString& descrizione, dao::Database db)
 
 // ---------------------------------------------------------------- the other archives
 
+// A menu without a type, or with one the type table lacks.
+const QString kMenuSenzaTipo = QStringLiteral(
+    "(Menu.Id_TipoMenu IS NULL OR Menu.Id_TipoMenu NOT IN "
+    "(SELECT Id_TipoMenu FROM T_TipoMenu WHERE Id_TipoMenu IS NOT NULL))");
+
 Query RicercaMenu(const FiltriMenu& f)
 {
     Query q;
     q.entita = QStringLiteral("M");
     if (!pieno(f.descrizione) && !pieno(f.coperti) && !pieno(f.costoDa) && !pieno(f.costoA) && f.tipo.indice < 1) {
         q.sql = QStringLiteral(
-            "SELECT Menu.Id_menu, Menu.Descrizione, Menu.CostoMenu, Menu.Id_TipoMenu "
+            "SELECT Menu.Id_menu, Menu.Descrizione, Menu.CostoMenu, Menu.Id_TipoMenu, 0 AS SenzaTipo, "
+            "T_TipoMenu.Id_TipoMenu AS Tipo "
             "FROM T_TipoMenu LEFT JOIN Menu ON T_TipoMenu.Id_TipoMenu = menu.Id_TipoMenu "
-            "ORDER BY T_TipoMenu.Id_tipomenu, Menu.Descrizione;");
+            "UNION ALL SELECT Menu.Id_Menu, Menu.Descrizione, Menu.CostoMenu, Menu.Id_TipoMenu, 1, Menu.Id_TipoMenu "
+            "FROM Menu WHERE ") + kMenuSenzaTipo + QStringLiteral(" ORDER BY 5, 6, 2;");
         return q;
     }
     QString s = QStringLiteral(
         "SELECT Menu.Id_Menu, Menu.Descrizione, Menu.CostoMenu, Menu.Id_TipoMenu "
-        "FROM T_TipoMenu LEFT JOIN Menu ON T_TipoMenu.Id_TipoMenu = menu.Id_TipoMenu "
+        "FROM Menu LEFT JOIN T_TipoMenu ON T_TipoMenu.Id_TipoMenu = Menu.Id_TipoMenu "
         "WHERE Menu.Id_Menu > 0 ");
     QVariantList& p = q.parametri;
     if (pieno(f.descrizione))

@@ -1,4 +1,5 @@
 #include "search/Ricerca.h"
+#include "services/ComboArchivio.h"
 #include "services/Lingua.h"
 
 #include "search/QueryRicerca.h"
@@ -115,9 +116,8 @@ public:
         QGroupBox* g = this->box(box, titolo);
         auto* c = new CodedCombo(g);
         c->setObjectName(nome);
-        c->setEditable(modificabile);
         if (modificabile)
-            c->setInsertPolicy(QComboBox::NoInsert);
+            ElencoDigitabile(c);
         g->layout()->addWidget(c);
         return c;
     }

@@ -1,5 +1,7 @@
 #include "services/ComboArchivio.h"
 
+#include <QComboBox>
+
 #include "platform/dao/dao.h"
 #include "platform/widgets/CodedItems.h"
 #include "services/Funzioni.h"
@@ -26,4 +28,11 @@ void AggiungiSottoTipiProdotto(widgets::CodedCombo* combo, const QString& tipo)
         combo,
         QStringLiteral("SELECT * FROM T_SottoTipoProdotto WHERE Id_Tipo <> '300' AND Id_Tipo = ? ORDER BY Id_SottoTipo"),
         QStringLiteral("Id_SottoTipo"), {tipo});
+}
+
+void ElencoDigitabile(QComboBox* combo)
+{
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
 }

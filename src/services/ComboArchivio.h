@@ -6,7 +6,14 @@
 #include <QString>
 #include <QVariantList>
 
+class QComboBox;
 namespace widgets { class CodedCombo; }
+
+// Makes `combo` an editable list whose typed text stays as typed: no inline
+// completion turns "ri" into the first entry beginning with it (a wrong
+// ingredient picked on leaving the box), and nothing typed becomes an entry.
+// The list shows the matches when it drops down (the window's type-ahead).
+void ElencoDigitabile(QComboBox* combo);
 
 // Adds one coded item per row of `sql` (with its bound `parametri`): the text
 // of `colonnaTesto`, the code of `colonnaCodice` (a Null gives ""), after

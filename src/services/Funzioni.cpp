@@ -144,6 +144,11 @@ Valuta CalcolaImporto(const QVariant& a, const QVariant& b)
     }
 }
 
+QString MascheraCosto(const QString& mascheraBase)
+{
+    return mascheraBase == QLatin1String(".00") ? mascheraBase + QLatin1Char('0') : mascheraBase;
+}
+
 QString FormattaNumero(const QVariant& valore, const QString& maschera)
 {
     if (valore.isNull())

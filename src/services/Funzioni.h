@@ -54,6 +54,10 @@ Valuta CalcolaImporto(const QVariant& a, const QVariant& b);
 // decimals ("0,00"). A text that reads as a number is formatted as that
 // number; any other text comes back unchanged.
 QString FormattaNumero(const QVariant& valore, const QString& maschera);
+// The mask of a list's row costs: the base currency's mask with one decimal
+// more when it has two (".00" gives ".000"), so rows add up to the total the
+// currency's mask shows.
+QString MascheraCosto(const QString& mascheraBase);
 QString FormattaNumero(const Valuta& valore, const QString& maschera);
 
 // "" for "0", else "." followed by n zeros. A text that is no whole number

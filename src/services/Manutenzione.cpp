@@ -71,7 +71,7 @@ QString riassunto(const QStringList& esito)
 
 // The columns of a table, as the engine reads them (the second column of
 // PRAGMA table_info).
-QStringList colonne(sqlite3* db, const QString& tabella)
+QStringList colonneDellaTabella(sqlite3* db, const QString& tabella)
 {
     QString nome = tabella;
     nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -93,6 +93,98 @@ static QString testoCatalogo()
 }
 
 namespace {
+
+// The catalogue as the engine reads it: its statements run one by one on an
+// empty database in memory. The tables with their columns, and the indexes
+// it adds for the program's own reads: those its statement creates only
+// when missing ("CREATE INDEX IF NOT EXISTS"), which the engine takes again
+// where the index stands, while every other statement of the catalogue
+// fails the second time.
+struct Catalogo {
+    QList<TabellaCatalogo> tabelle;
+    QList<IndiceLettura> indici;
+};
+
+// The name and stored statement of the index created last.
+IndiceLettura ultimoIndice(sqlite3* h)
+{
+    const QStringList nome =
+        righe(h, "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY rowid DESC LIMIT 1");
+    const QStringList sql =
+        righe(h, "SELECT sql FROM sqlite_master WHERE type = 'index' ORDER BY rowid DESC LIMIT 1");
+    return {nome.value(0), sql.value(0)};
+}
+
+QString contaIndici(sqlite3* h)
+{
+    return righe(h, "SELECT count(*) FROM sqlite_master WHERE type = 'index'").value(0);
+}
+
+// Runs the statements of `sql` on `h`, one by one; false when one fails.
+// `indici` gets each index created by a statement that the engine takes
+// again once it has run.
+bool eseguiCatalogo(sqlite3* h, const QByteArray& sql, QList<IndiceLettura>& indici)
+{
+    const char* resto = sql.constData();
+    while (resto && *resto) {
+        sqlite3_stmt* st = nullptr;
+        const char* dopo = nullptr;
+        if (sqlite3_prepare_v2(h, resto, -1, &st, &dopo) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return false;
+        }
+        if (!st) {                            // blanks and comments only
+            resto = dopo;
+            continue;
+        }
+        const QByteArray testo(resto, int(dopo - resto));
+        const QString indiciPrima = contaIndici(h);
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return false;
+        if (contaIndici(h) != indiciPrima) {
+            sqlite3_stmt* ancora = nullptr;
+            const bool riprende =
+                sqlite3_prepare_v2(h, testo.constData(), int(testo.size()), &ancora, nullptr) == SQLITE_OK && ancora;
+            sqlite3_finalize(ancora);
+            if (riprende)
+                indici.append(ultimoIndice(h));
+        }
+        resto = dopo;
+    }
+    return true;
+}
+
+const Catalogo& CatalogoLetto()
+{
+    static const Catalogo catalogo = [] {
+        Catalogo c;
+        const QString sql = testoCatalogo();
+        sqlite3* h = nullptr;
+        if (sql.isEmpty() || sqlite3_open(":memory:", &h) != SQLITE_OK) {
+            sqlite3_close(h);
+            return c;
+        }
+        dao::registerJetFunctions(h);
+        try {
+            QList<IndiceLettura> indici;
+            if (eseguiCatalogo(h, sql.toUtf8(), indici)) {
+                const QStringList nomi =
+                    righe(h, "SELECT name FROM sqlite_master WHERE type = 'table' "
+                             "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name");
+                for (const QString& nome : nomi)
+                    c.tabelle.append({nome, colonneDellaTabella(h, nome)});
+                c.indici = indici;
+            }
+        } catch (...) {
+            c = Catalogo();
+        }
+        sqlite3_close(h);
+        return c;
+    }();
+    return catalogo;
+}
 
 struct Connessione {
     dao::Workspace ws{QStringLiteral("Manutenzione")};
@@ -120,25 +212,7 @@ void fallimento(const char* codice, int numero, const QString& descrizione)
 
 const QList<IndiceLettura>& IndiciLettura()
 {
-    static const QList<IndiceLettura> indici = [] {
-        QList<IndiceLettura> out;
-        const QString testo = testoCatalogo();
-        const qsizetype da = testo.indexOf(QLatin1String("-- Indexes for the program's own reads"));
-        if (da < 0)
-            return out;
-        // The statements without the comment lines among them.
-        QStringList linee;
-        for (const QString& l : testo.mid(da).split(QLatin1Char('\n')))
-            if (!l.trimmed().startsWith(QLatin1String("--")))
-                linee << l;
-        for (const QString& parte : linee.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
-            const QString istruzione = parte.trimmed();
-            if (istruzione.startsWith(QLatin1String("CREATE INDEX "), Qt::CaseInsensitive))
-                out.append({istruzione.section(QLatin1Char('"'), 1, 1), istruzione});
-        }
-        return out;
-    }();
-    return indici;
+    return CatalogoLetto().indici;
 }
 
 QStringList IndiciLetturaMancanti(sqlite3* db)
@@ -262,32 +336,7 @@ bool CompattaArchivio()
 
 const QList<TabellaCatalogo>& CatalogoArchivio()
 {
-    static const QList<TabellaCatalogo> catalogo = [] {
-        QList<TabellaCatalogo> tabelle;
-        const QString sql = testoCatalogo();
-        // The catalogue's own statements, run on an empty database in memory,
-        // give the tables and columns exactly as the engine reads them.
-        sqlite3* h = nullptr;
-        if (sqlite3_open(":memory:", &h) != SQLITE_OK) {
-            sqlite3_close(h);
-            return tabelle;
-        }
-        dao::registerJetFunctions(h);
-        if (!sql.isEmpty() && sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
-            try {
-                const QStringList nomi =
-                    righe(h, "SELECT name FROM sqlite_master WHERE type = 'table' "
-                             "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name");
-                for (const QString& nome : nomi)
-                    tabelle.append({nome, colonne(h, nome)});
-            } catch (...) {
-                tabelle.clear();
-            }
-        }
-        sqlite3_close(h);
-        return tabelle;
-    }();
-    return catalogo;
+    return CatalogoLetto().tabelle;
 }
 
 EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QString* motivo, ModoControllo modo)
@@ -353,7 +402,7 @@ EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QS
                     return EsitoArchivio::NonValido;
                 }
                 QStringList presentiColonne;
-                for (const QString& nome : colonne(h, t.nome))
+                for (const QString& nome : colonneDellaTabella(h, t.nome))
                     presentiColonne << nome.toUpper();
                 for (const QString& colonna : t.colonne) {
                     if (!presentiColonne.contains(colonna.toUpper())) {

@@ -59,8 +59,9 @@ bool VerificaArchivio(ModoControllo modo = ModoControllo::Completo);
 // The whole check of any file, silent.
 bool VerificaArchivio(const QString& file, const QString& password, QString* motivo = nullptr);
 
-// The indexes the catalogue adds for the program's own reads (the statements
-// after its "Indexes for the program's own reads" heading), by name.
+// The indexes the catalogue adds for the program's own reads, by name and
+// statement as the engine stores it: those it writes "CREATE INDEX IF NOT
+// EXISTS" (made only where missing), told apart by the engine itself.
 struct IndiceLettura {
     QString nome;
     QString istruzione;

@@ -3,6 +3,8 @@
 // tells its window just before it opens, so the window can rebuild it from
 // the text typed (the list searches by title).
 
+#include "services/ComboArchivio.h"
+
 #include <QComboBox>
 #include <functional>
 
@@ -13,11 +15,9 @@ class ComboSchede : public QComboBox {
 public:
     explicit ComboSchede(QWidget* parent = nullptr) : QComboBox(parent)
     {
-        setEditable(true);
-        setInsertPolicy(QComboBox::NoInsert);
         // The text typed is what the list searches for: an inline completion
         // would replace "ri" with the first title beginning with it.
-        setCompleter(nullptr);
+        ElencoDigitabile(this);
     }
     // Runs before the list drops down (the window's DropDown).
     std::function<void()> primaDiAprire;

@@ -101,6 +101,10 @@ SchedaCoperti::SchedaCoperti(QWidget* parent)
         ui->cboMese->setCurrentIndex(oggi.month() - 1);
         Protetto(QString(), [this] { cboMese_Click(); });
     }
+    // The keyboard starts where the selection shows: the first day's first
+    // cell, so typed figures never land in the month or the year.
+    ui->vaSpread1->setActiveCell(1, 1);
+    ui->vaSpread1->setFocus();
     MenuStampa(true);
 }
 

@@ -118,6 +118,7 @@ Main::Main(QWidget* parent)
     shell::PrecedenzaMnemonici::installa(m_area);
 
     costruisciMenu();
+    shell::PrecedenzaScorciatoie::installa(menuBar());
     costruisciToolbar();
     costruisciBarraStato();
     vbox->addWidget(m_barraStato);

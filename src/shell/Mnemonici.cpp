@@ -1,12 +1,14 @@
 #include "shell/Mnemonici.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 
 namespace shell {
 
@@ -104,6 +106,59 @@ bool PrecedenzaMnemonici::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QObject::eventFilter(o, e);
+}
+
+PrecedenzaScorciatoie::PrecedenzaScorciatoie(QMenuBar* barra)
+    : QObject(barra), m_barra(barra)
+{
+}
+
+PrecedenzaScorciatoie* PrecedenzaScorciatoie::installa(QMenuBar* barra)
+{
+    if (!barra)
+        return nullptr;
+    if (auto* gia = barra->findChild<PrecedenzaScorciatoie*>(QString(), Qt::FindDirectChildrenOnly))
+        return gia;
+    auto* p = new PrecedenzaScorciatoie(barra);
+    qApp->installEventFilter(p);
+    return p;
+}
+
+QAction* PrecedenzaScorciatoie::voce(const QKeyEvent* e) const
+{
+    if (!e || !(e->modifiers() & Qt::ControlModifier))
+        return nullptr;
+    const QKeySequence tasto(e->keyCombination());
+    for (const QKeySequence::StandardKey propria : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                                    QKeySequence::Undo, QKeySequence::Redo})
+        if (QKeySequence::keyBindings(propria).contains(tasto))
+            return nullptr;
+    for (QAction* a : m_barra->findChildren<QAction*>())
+        if (a->shortcut() == tasto && a->isEnabled() && a->isVisible())
+            return a;
+    return nullptr;
+}
+
+bool PrecedenzaScorciatoie::eventFilter(QObject* o, QEvent* e)
+{
+    // The item's key is taken here: the override is accepted, so neither the
+    // box's own key nor another shortcut on the same key (a working
+    // window's frame closes on Ctrl+W) runs, and the key press that follows
+    // triggers the item instead of reaching the box.
+    if ((e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+        || o != QApplication::focusObject())
+        return QObject::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->window() != m_barra->window())
+        return QObject::eventFilter(o, e);
+    QAction* a = voce(k);
+    if (!a)
+        return QObject::eventFilter(o, e);
+    k->accept();
+    if (e->type() == QEvent::KeyPress)
+        a->trigger();
+    return true;
 }
 
 } // namespace shell

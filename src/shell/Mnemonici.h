@@ -8,8 +8,10 @@
 #include <QObject>
 
 class QAbstractButton;
+class QAction;
 class QKeyEvent;
 class QMdiArea;
+class QMenuBar;
 class QWidget;
 
 namespace shell {
@@ -31,6 +33,32 @@ protected:
 private:
     explicit PrecedenzaMnemonici(QMdiArea* area);
     QMdiArea* m_area;
+};
+
+// Ctrl+letter of the menu tree: an item's shortcut reaches its item whatever
+// control has the focus. A text box's own keys on this platform take some of
+// them (Ctrl+U erases the line, Ctrl+K its end, Ctrl+E and Ctrl+B move the
+// cursor), and a box that edits itself on a menu key changes the record
+// without the cook asking for it; a working window's frame takes Ctrl+W.
+// The clipboard and undo keys stay the box's own: Ctrl+V pastes where the
+// cursor is.
+class PrecedenzaScorciatoie : public QObject {
+    Q_OBJECT
+public:
+    // Watches the application's shortcut overrides for the items of `barra`;
+    // owned by `barra`.
+    static PrecedenzaScorciatoie* installa(QMenuBar* barra);
+
+    // The visible, enabled item of the menu bar whose shortcut is the key of
+    // `e`, or null.
+    QAction* voce(const QKeyEvent* e) const;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    explicit PrecedenzaScorciatoie(QMenuBar* barra);
+    QMenuBar* m_barra;
 };
 
 } // namespace shell

@@ -21,47 +21,20 @@
 #include "shell/Main.h"
 #include "services/Colonne.h"
 
-#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <algorithm>
-#include <limits>
 
 using widgets::ListItem;
 
 namespace {
 
-// Columns of the line list, from 0: the product, its barcode, quantity,
-// unit, unit cost, line total, expiry, and hidden the product id, the
-// movement id (empty for a line not stored yet) and what issues used of a
-// receipt line.
-enum Colonna { cProdotto = 0, cBarre, cQuantita, cUnita, cCostoUnitario, cCostoTotale, cScadenza,
-               cIdProdotto, cIdMovimento, cUsata };
-
-// The number behind a quantity or an amount cell, kept with the cell so the
-// line is never read back from its text.
-constexpr int RuoloValore = Qt::UserRole + 40;
-
-const QColor kGrigio(192, 192, 192);
-
-QString formatoImporto(double v) { return vb::Format(v, QStringLiteral("###,##0.00")); }
-
-std::optional<double> valoreCella(const ListItem& item, int colonna)
-{
-    const QVariant v = item.item()->data(colonna, RuoloValore);
-    if (v.isValid())
-        return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
-    return colonna == cQuantita ? LeggiQuantita(item.SubItem(colonna)) : LeggiImporto(item.SubItem(colonna));
-}
-
-QDate leggiScadenza(const QString& testo)
+QDate scadenzaDelTesto(const QString& testo)
 {
     QString t = testo.trimmed();
     if (t.isEmpty() || !ControllaData(t))
@@ -69,120 +42,53 @@ QDate leggiScadenza(const QString& testo)
     return QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
 }
 
-const int kTabelle = 4;
-const TabellaCodici kTabella[kTabelle] = {TabellaCodici::Documenti, TabellaCodici::Fornitori,
-                                          TabellaCodici::Responsabili, TabellaCodici::Pagamenti};
-const char* const kMessaggioTabella[kTabelle] = {"119", "120", "123", "121"};
-
 } // namespace
 
 // ---------------------------------------------------------------- load
 
 Carico::Carico(QWidget* parent)
-    : FinestraLavoro(QStringLiteral("Carico"), QStringLiteral("GESTIONEMAGAZZINO"), parent)
+    : FinestraRighe(QStringLiteral("Carico"), QStringLiteral("GESTIONEMAGAZZINO"), parent)
     , ui(std::make_unique<Ui::Carico>())
 {
     ui->setupUi(this);
-    ui->ListView1->setRootIsDecorated(false);
-    ui->ListView1->setAllColumnsShowFocus(true);
     collegaControlli();
     Form_Load();
-    installaMeccanicaInput();
-
-    procedura(proc::Nuovo, [this] { Nuovo(); });
+    avvia([this](qint32 id) { return ApriCaricoScarico(id); });
     procedura(proc::Elimina, [this] { Elimina(); });
-    procedura(proc::Apri, [this](const QVariantList& a) {
-        bool ok = false;
-        const qlonglong id = a.value(0).toLongLong(&ok);
-        return ok && id > 0 && id <= std::numeric_limits<qint32>::max() && ApriCaricoScarico(qint32(id));
-    });
-    procedura(proc::ModificheInSospeso, [this] { return InSospeso(); });
-    procedura(proc::Applica, [this] { return Applica(); });
     procedura(QStringLiteral("IdCarico"), [this] { return m_idCarico; });
     procedura(proc::AggiungiRigheScarico, [this](const QVariantList& a) {
         return AggiungiRigheScarico(lists::DaVarianti(a.value(0).toList()));
     });
-    connect(this, &FinestraLavoro::attivata, this, &Carico::Form_Activate);
-    connect(this, &FinestraLavoro::disattivata, this, [this] { MenuStampa(false); });
 }
 
 Carico::~Carico() = default;
-
-QLineEdit* Carico::txt1(int i) const
-{
-    return findChild<QLineEdit*>(QStringLiteral("txt1_%1").arg(i));
-}
 
 bool Carico::TipoCarico() const
 {
     return ui->Option1_0->isChecked();
 }
 
-bool Carico::InSospeso() const
-{
-    return ui->cmdApplica->isEnabled();
-}
-
 void Carico::Form_Load()
 {
     Intestazione();
     ClsMultilingua().CambiaLingua(this);
-    const QString divisa = QLatin1Char(' ') + G().Impostazioni.DivisaAttuale;
-    ui->pnl1_7->setText(ui->pnl1_7->text() + divisa);
-    ui->pnl1_6->setText(ui->pnl1_6->text() + divisa);
-    ui->SSPanel3->setText(ui->SSPanel3->text() + divisa);
+    adattaColonne();
     G().DatiCaricati = true;
     ui->pnl1_13->setVisible(true);
-    ui->pnl1_13->setText(TestoMessaggio(346));
     scegliTipo(true);
+    didascalie();
     DisabilitaForm();
-    G().TastoNuovo = 1;
-    G().TastiCopiaElimina = 4;
-    G().TastoElimina = 5;
 }
 
 void Carico::Intestazione()
 {
-    struct Colonna { const char* testo; int larghezza; Qt::Alignment allineamento; };
-    const Colonna colonne[] = {
-        {"Prodotto", 2000, Qt::AlignLeft}, {"Codice Barre", 1300, Qt::AlignRight},
-        // wide enough for their figures ("1.234,500", "31/12/2026")
-        {"Quantit\u00e0", 1300, Qt::AlignRight}, {"U.M", 600, Qt::AlignRight},
-        {"Costo Unitario", 1800, Qt::AlignRight}, {"Costo Totale", 1800, Qt::AlignRight},
-        {"Data Scadenza", 1500, Qt::AlignHCenter}, {"", 0, Qt::AlignLeft}, {"", 0, Qt::AlignLeft}, {"", 0, Qt::AlignLeft}};
-    ui->ListView1->ClearColumns();
-    for (const Colonna& c : colonne)
-        ui->ListView1->AddColumn(QString::fromUtf8(c.testo), c.larghezza / TwipsPerPixel, c.allineamento);
-    ImpostaColonne();
-}
-
-// The figures take the width their headings and longest values need, a
-// barcode's thirteen digits whole; the product's name takes the rest of the
-// list.
-void Carico::ImpostaColonne()
-{
-    widgets::KeyedList* l = ui->ListView1;
-    if (l->columnCount() <= cScadenza)
-        return;
-    const int margine = 2 * (l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1) + 8;
-    const QFontMetrics fm = l->fontMetrics();
-    const struct {
-        int colonna;
-        const char* campione;
-    } figure[] = {{cBarre, "0000000000000"}, {cQuantita, "99.999,999"},     {cUnita, "Kg"},
-                  {cCostoUnitario, "999.999,99"}, {cCostoTotale, "999.999,99"}, {cScadenza, "31/12/2026"}};
-    const QFontMetrics fmTitolo = l->header()->fontMetrics();
-    int cifre = 0;
-    for (const auto& f : figure) {
-        l->setColumnWidth(f.colonna, std::max(fmTitolo.horizontalAdvance(l->headerItem()->text(f.colonna)),
-                                              fm.horizontalAdvance(QLatin1String(f.campione))) + margine);
-        cifre += l->columnWidth(f.colonna);
-    }
-    // The window opens wide enough for a product name of some thirty letters
-    // beside the figures, in either language.
-    const int nome = fm.horizontalAdvance(QStringLiteral("Farina di grano tenero tipo 00")) + margine;
-    l->setMinimumWidth(cifre + nome + 2 * l->frameWidth() + l->verticalScrollBar()->sizeHint().width());
-    colonne::Riempi(l, 0, nome);
+    creaIntestazione({{"Prodotto", 2000, Qt::AlignLeft}, {"Codice Barre", 1300, Qt::AlignRight},
+                      {"Quantit\u00e0", 1300, Qt::AlignRight}, {"U.M", 600, Qt::AlignRight},
+                      {"Costo Unitario", 1800, Qt::AlignRight}, {"Costo Totale", 1800, Qt::AlignRight},
+                      {"Data Scadenza", 1500, Qt::AlignHCenter}, {"", 0, Qt::AlignLeft}, {"", 0, Qt::AlignLeft},
+                      {"", 0, Qt::AlignLeft}});
+    adattaColonne({{cBarre, "0000000000000"}, {cQuantita, "99.999,999"}, {cUnita, "conf."},
+                   {cCostoUnitario, "999.999,99"}, {cCostoTotale, "999.999,99"}, {cScadenza, "31/12/2026"}});
 }
 
 void Carico::Form_Activate()
@@ -195,15 +101,7 @@ void Carico::Form_Activate()
 
 void Carico::collegaControlli()
 {
-    connect(ui->Command1, &QAbstractButton::clicked, this, [this] { Command1_Click(); });
-    connect(ui->Command2, &QAbstractButton::clicked, this, [this] { Command2_Click(); });
-    connect(ui->cmdApplica, &QAbstractButton::clicked, this, [this] { cmdApplica_Click(); });
-    connect(ui->cmdAnnulla, &QAbstractButton::clicked, this, [this] { cmdAnnulla_Click(); });
     connect(ui->cmdMenu, &QAbstractButton::clicked, this, [this] { cmdMenu_Click(); });
-    connect(ui->cmdAggiungiT, &QAbstractButton::clicked, this, [this] { cmdAggiungiT_Click(); });
-    connect(ui->cmdModificaT, &QAbstractButton::clicked, this, [this] { cmdModificaT_Click(); });
-    connect(ui->cmdEliminaT, &QAbstractButton::clicked, this, [this] { cmdEliminaT_Click(); });
-    connect(ui->cmdAnnullaT, &QAbstractButton::clicked, this, [this] { cmdAnnullaT_Click(); });
 
     // The kind switch by the user counts as an edit.
     for (QRadioButton* o : {ui->Option1_0, ui->Option1_1}) {
@@ -213,39 +111,11 @@ void Carico::collegaControlli()
         });
     }
 
-    const int indici[] = {0, 1, 7, 8, 10, 12, 13, 14};
-    for (int i : indici) {
-        QLineEdit* b = txt1(i);
-        b->installEventFilter(this);
-        connect(b, &QLineEdit::textEdited, this, [this, i] {
-            if (i == 0 || i == 1 || i == 7) {
-                segnaModifica();
-                return;
-            }
-            segnaModificaRiga();
-            if (i == 8 && G().DatiCaricati) {
-                // An edited barcode no longer stands beside the old product.
-                const QSignalBlocker b(ui->cboProdotto);
-                ui->cboProdotto->clear();
-                ui->cboProdotto->setEditText(QString());
-                ui->Label2->clear();
-            }
-        });
-    }
-
-    widgets::CodedCombo* combo[kTabelle] = {ui->cboDocumento, ui->cboFornitore, ui->cboResponsabile, ui->cboPagamento};
-    for (int q = 0; q < kTabelle; ++q) {
-        widgets::CodedCombo* c = combo[q];
-        c->installEventFilter(this);
-        connect(c, &widgets::CodedCombo::DropDown, this, [this, q] { comboCodici_DropDown(q); });
-        connect(c, qOverload<int>(&QComboBox::activated), this, [this] { segnaModifica(); });
-        if (q != 3 && c->lineEdit())
-            connect(c->lineEdit(), &QLineEdit::textEdited, this, [this] { segnaModifica(); });
-    }
-
-    ui->cboProdotto->installEventFilter(this);
-    connect(ui->cboProdotto, &widgets::CodedCombo::DropDown, this, [this] { cboProdotto_DropDown(); });
-    connect(ui->cboProdotto, qOverload<int>(&QComboBox::activated), this, [this] { cboProdotto_Click(); });
+    collegaRighe(ui.get(), {0, 1, 7}, {8, 10, 12, 13, 14},
+                 {{ui->cboDocumento, TabellaCodici::Documenti, "119", true},
+                  {ui->cboFornitore, TabellaCodici::Fornitori, "120", true},
+                  {ui->cboResponsabile, TabellaCodici::Responsabili, "123", true},
+                  {ui->cboPagamento, TabellaCodici::Pagamenti, "121", false}});
 
     connect(ui->ListView1, &widgets::KeyedList::ItemClick, this, [this] { ListView1_ItemClick(); });
     connect(ui->ListView1, &widgets::KeyedList::ColumnClick, this, [this](int c) { ListView1_ColumnClick(c); });
@@ -257,25 +127,28 @@ void Carico::segnaModifica()
 {
     if (!G().DatiCaricati)
         return;
-    ui->cmdApplica->setEnabled(true);
-    ui->cmdAnnulla->setEnabled(true);
+    documentoCambiato();
 }
 
-void Carico::segnaModificaRiga()
+void Carico::dopoTraduzione()
 {
-    if (!G().DatiCaricati)
-        return;
-    ui->cmdAggiungiT->setEnabled(true);
-    ui->cmdAnnullaT->setEnabled(true);
+    didascalie();
+    adattaColonne();
 }
 
-// The supplier / person caption is a message text: it follows a change of
-// language.
-void Carico::changeEvent(QEvent* e)
+void Carico::didascalie()
 {
-    FinestraLavoro::changeEvent(e);
-    if (e->type() == QEvent::LanguageChange)
-        ui->pnl1_13->setText(TestoMessaggio(ui->Option1_1->isChecked() ? 347 : 346));
+    ui->pnl1_13->setText(TestoMessaggio(ui->Option1_1->isChecked() ? 347 : 346));
+    // A caption keeps one currency, the one in use: the one added before
+    // goes when the caption still holds it.
+    const QString divisa = QLatin1Char(' ') + G().Impostazioni.DivisaAttuale.trimmed();
+    for (QLabel* l : {ui->pnl1_7, ui->pnl1_6, ui->SSPanel3}) {
+        QString t = l->text();
+        if (!m_divisa.trimmed().isEmpty() && t.endsWith(m_divisa))
+            t.chop(m_divisa.size());
+        l->setText(divisa.trimmed().isEmpty() ? t : t + divisa);
+    }
+    m_divisa = divisa;
 }
 
 void Carico::scegliTipo(bool carico)
@@ -298,7 +171,7 @@ void Carico::scegliTipo(bool carico)
     for (int i : {12, 13, 14}) {
         txt1(i)->setReadOnly(!carico);
         txt1(i)->setEnabled(carico);
-        sfondo(txt1(i), carico ? ColoreBianco : kGrigio);
+        sfondo(txt1(i), carico ? ColoreBianco : GrigioBloccato);
     }
 }
 
@@ -348,11 +221,11 @@ void Carico::DisabilitaForm()
 {
     for (int i : {0, 1, 7, 8, 10, 12, 13, 14}) {
         txt1(i)->setEnabled(false);
-        sfondo(txt1(i), kGrigio);
+        sfondo(txt1(i), GrigioBloccato);
     }
     for (widgets::CodedCombo* c : {ui->cboFornitore, ui->cboDocumento, ui->cboPagamento, ui->cboResponsabile, ui->cboProdotto}) {
         c->setEnabled(false);
-        sfondo(c, kGrigio);
+        sfondo(c, GrigioBloccato);
     }
     ui->ListView1->setEnabled(false);
     ui->lblTotale->clear();
@@ -413,41 +286,11 @@ void Carico::DisabilitaPulsantiCarico()
     ui->cmdModificaT->setEnabled(false);
 }
 
-void Carico::fuoco(QWidget* w)
-{
-    if (w && w->isEnabled())
-        w->setFocus(Qt::OtherFocusReason);
-}
-
-void Carico::rifiuta(QWidget* box, const QString& messaggio)
-{
-    m_rifiutato = box;
-    Messaggio(messaggio);
-    QTimer::singleShot(0, box, [this, box] {
-        fuoco(box);
-        // A box that cannot take the focus back holds no other box up.
-        if (box->hasFocus() || !box->isEnabled() || !box->isVisible())
-            m_rifiutato = nullptr;
-    });
-}
-
 // ---------------------------------------------------------------- New, Cancel, open
-
-bool Carico::lasciaDocumento()
-{
-    if (!InSospeso())
-        return true;
-    const int risposta = Messaggio(QStringLiteral("125"), vbTrue);
-    if (risposta == vbNo)
-        return true;
-    if (risposta != vbYes)
-        return false;
-    return SalvaDati(m_modalita == QLatin1String("M") ? QStringLiteral("M") : QStringLiteral("A"));
-}
 
 void Carico::Nuovo()
 {
-    if (!lasciaDocumento())
+    if (!lasciaInSospeso())
         return;
     m_modalita = QStringLiteral("A");
     m_mostrato = false;
@@ -465,21 +308,12 @@ void Carico::Nuovo()
     ui->cboFornitore->setLocked(false);
     ui->cboResponsabile->setEnabled(false);
     ui->cboResponsabile->setLocked(true);
-    fuoco(txt1(0));
-    EvidenziaCampo(txt1(0), true);
-    SelezionaTesto(txt1(0));
-    MenuStampa(false);
-}
-
-void Carico::Command1_Click()
-{
-    Nuovo();
+    nuovoPronto();
 }
 
 void Carico::cmdAnnulla_Click()
 {
-    shell::ImpostaTastiCopiaElimina(4);
-    fuoco(ui->txtF);
+    annullaPronto();
     {
         CaricamentoDati c;
         PulisciCampiForm();
@@ -508,14 +342,14 @@ void Carico::Command2_Click()
     }
     if (scelto == -1)
         return;
-    if (!lasciaDocumento())
+    if (!lasciaInSospeso())
         return;
     apriDocumento(scelto);
 }
 
 bool Carico::ApriCaricoScarico(qint32 id)
 {
-    if (!lasciaDocumento())
+    if (!lasciaInSospeso())
         return false;
     apriDocumento(id);
     return m_mostrato && m_idCarico == id && m_idCaricoCorrente == id;
@@ -566,14 +400,14 @@ void Carico::Carica(qint32 id)
     // be chosen again.
     if (!parte->currentText().isEmpty()) {
         parte->setLocked(true);
-        sfondo(parte, kGrigio);
+        sfondo(parte, GrigioBloccato);
     }
     ui->Option1_0->setEnabled(t->carico);
     ui->Option1_1->setEnabled(!t->carico);
     ui->cboDocumento->setLocked(true);
-    sfondo(ui->cboDocumento, kGrigio);
+    sfondo(ui->cboDocumento, GrigioBloccato);
     txt1(0)->setReadOnly(true);
-    sfondo(txt1(0), kGrigio);
+    sfondo(txt1(0), GrigioBloccato);
     // A name longer than its box shows from its start, not its end.
     for (widgets::CodedCombo* c : {ui->cboDocumento, ui->cboPagamento, parte})
         if (QLineEdit* e = c->lineEdit())
@@ -620,11 +454,11 @@ DocumentoCarico Carico::documentoMostrato() const
         RigaMovimento r;
         r.descrizione = item.Text();
         r.codiceBarre = item.SubItem(cBarre);
-        r.quantita = valoreCella(item, cQuantita).value_or(0);
+        r.quantita = ValoreCella(item, cQuantita, true).value_or(0);
         r.unita = item.SubItem(cUnita);
-        r.costoUnitario = valoreCella(item, cCostoUnitario);
-        r.costoTotale = valoreCella(item, cCostoTotale);
-        r.scadenza = leggiScadenza(item.SubItem(cScadenza));
+        r.costoUnitario = ValoreCella(item, cCostoUnitario, false);
+        r.costoTotale = ValoreCella(item, cCostoTotale, false);
+        r.scadenza = scadenzaDelTesto(item.SubItem(cScadenza));
         r.idProdotto = item.SubItem(cIdProdotto).toInt();
         r.idMovimento = item.SubItem(cIdMovimento).toInt();
         r.qtaUsata = LeggiQuantita(item.SubItem(cUsata)).value_or(0);
@@ -660,12 +494,12 @@ bool Carico::SalvaDati(const QString& modo)
     m_mostrato = true;
     // A stored document keeps its number, type and party.
     txt1(0)->setReadOnly(true);
-    sfondo(txt1(0), kGrigio);
+    sfondo(txt1(0), GrigioBloccato);
     ui->cboDocumento->setLocked(true);
-    sfondo(ui->cboDocumento, kGrigio);
+    sfondo(ui->cboDocumento, GrigioBloccato);
     widgets::CodedCombo* parte = TipoCarico() ? ui->cboFornitore : ui->cboResponsabile;
     parte->setLocked(true);
-    sfondo(parte, kGrigio);
+    sfondo(parte, GrigioBloccato);
     ui->Option1_0->setEnabled(TipoCarico());
     ui->Option1_1->setEnabled(!TipoCarico());
     fuoco(txt1(0));
@@ -686,14 +520,7 @@ void Carico::mostraRifiuto(const EsitoCarico& e)
     case CampoCarico::Pagamento: fuoco(ui->cboPagamento); break;
     case CampoCarico::Prodotto: fuoco(ui->cboProdotto); break;
     case CampoCarico::Quantita: fuoco(txt1(10)); break;
-    case CampoCarico::Riga:
-        if (e.riga >= 0 && e.riga < ui->ListView1->Count()) {
-            ListItem item = ui->ListView1->Item(e.riga + 1);
-            ui->ListView1->setSelectedItem(item);
-            item.EnsureVisible();
-            fuoco(ui->ListView1);
-        }
-        break;
+    case CampoCarico::Riga: mostraRiga(e.riga); break;
     case CampoCarico::Nessuno:
         break;
     }
@@ -775,8 +602,7 @@ void Carico::cmdMenu_Click()
     QWidget* lista = principale ? principale->ApriFinestra(QStringLiteral("ScaricoMenu")) : nullptr;
     if (!lista)
         return;
-    ui->cmdApplica->setEnabled(true);
-    ui->cmdAnnulla->setEnabled(true);
+    documentoCambiato();
 }
 
 int Carico::AggiungiRigheScarico(const QVector<lists::RigaDocumento>& righe)
@@ -822,8 +648,7 @@ int Carico::AggiungiRigheScarico(const QVector<lists::RigaDocumento>& righe)
         ui->Option1_1->setEnabled(false);
         if (TipoCarico())
             ricalcolaTotale();
-        ui->cmdApplica->setEnabled(true);
-        ui->cmdAnnulla->setEnabled(true);
+        documentoCambiato();
     }
     if (!numeriErrati.isEmpty())
         Messaggio(TestoMessaggio(603) + QLatin1Char('\n') + numeriErrati.join(QLatin1Char('\n')));
@@ -832,45 +657,29 @@ int Carico::AggiungiRigheScarico(const QVector<lists::RigaDocumento>& righe)
     return aggiunte;
 }
 
-void Carico::closeEvent(QCloseEvent* e)
+bool Carico::salvaInSospeso()
 {
-    // The exit command has asked about every window's edits already.
-    if (!G().UscitaInCorso && InSospeso()) {
-        const int risposta = Messaggio(QStringLiteral("125"), vbTrue);
-        if (risposta != vbYes && risposta != vbNo) {
-            e->ignore();
-            return;
-        }
-        if (risposta == vbYes
-            && !SalvaDati(m_modalita == QLatin1String("M") ? QStringLiteral("M") : QStringLiteral("A"))) {
-            e->ignore();
-            return;
-        }
-    }
-    G().TastoElimina = 6;
-    shell::ConfiguraTasti_Menu(6);
-    shell::ConfiguraTasti_Menu(2);
+    return SalvaDati(m_modalita == QLatin1String("M") ? QStringLiteral("M") : QStringLiteral("A"));
+}
+
+void Carico::chiusa()
+{
     shell::ConfiguraTasti_Menu(4);
     shell::ConfiguraTasti_Menu(7);
     MenuStampa(false);
-    e->accept();
 }
 
 // ---------------------------------------------------------------- lines
 
 void Carico::scriviRiga(const ListItem& item, const RigaMovimento& r)
 {
-    QTreeWidgetItem* w = item.item();
     item.item()->setText(0, r.descrizione);
     ListItem it = item;
     it.setSubItem(cBarre, r.codiceBarre);
-    it.setSubItem(cQuantita, formatoQuantita(r.quantita));
-    w->setData(cQuantita, RuoloValore, r.quantita);
+    ScriviCella(it, cQuantita, r.quantita, formatoQuantita);
     it.setSubItem(cUnita, r.unita);
-    it.setSubItem(cCostoUnitario, r.costoUnitario ? formatoImporto(*r.costoUnitario) : QString());
-    w->setData(cCostoUnitario, RuoloValore, r.costoUnitario ? QVariant(*r.costoUnitario) : QVariant());
-    it.setSubItem(cCostoTotale, r.costoTotale ? formatoImporto(*r.costoTotale) : QString());
-    w->setData(cCostoTotale, RuoloValore, r.costoTotale ? QVariant(*r.costoTotale) : QVariant());
+    ScriviCella(it, cCostoUnitario, r.costoUnitario, formatoImporto);
+    ScriviCella(it, cCostoTotale, r.costoTotale, formatoImporto);
     it.setSubItem(cScadenza, r.scadenza.isValid() ? r.scadenza.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     it.setSubItem(cIdProdotto, r.idProdotto ? QString::number(r.idProdotto) : QString());
     it.setSubItem(cIdMovimento, r.idMovimento ? QString::number(r.idMovimento) : QString());
@@ -887,7 +696,7 @@ void Carico::ricalcolaTotale()
 {
     double somma = 0;
     for (const ListItem& item : ui->ListView1->Items())
-        somma += valoreCella(item, cCostoTotale).value_or(0);
+        somma += ValoreCella(item, cCostoTotale, false).value_or(0);
     ui->lblTotale->setText(formatoImporto(vb::Round(somma, 2)));
 }
 
@@ -900,18 +709,15 @@ RigaMovimento Carico::rigaDaCampi() const
     r.unita = ui->pnl1_4->text();
     r.costoUnitario = LeggiImporto(txt1(12)->text());
     r.costoTotale = LeggiImporto(txt1(13)->text());
-    r.scadenza = leggiScadenza(txt1(14)->text());
+    r.scadenza = scadenzaDelTesto(txt1(14)->text());
     r.idProdotto = ui->Label2->text().toInt();
     return r;
 }
 
 bool Carico::CampiObbligatoriDettagli()
 {
-    if (ui->cboProdotto->currentIndex() == -1 && ui->cboProdotto->currentText().isEmpty() && txt1(8)->text().isEmpty()) {
-        Messaggio(QStringLiteral("002") + TestoMessaggio(601));
-        fuoco(ui->cboProdotto);
+    if (!prodottoIndicato())
         return false;
-    }
     const QString quantita = txt1(10)->text();
     if (quantita.isEmpty() || quantita == QLatin1String("0")) {
         Messaggio(QStringLiteral("002") + TestoMessaggio(360));
@@ -937,26 +743,6 @@ bool Carico::CampiObbligatoriDettagli()
     return true;
 }
 
-bool Carico::risolviProdotto()
-{
-    // A line needs a product of the archive: the one picked or found by its
-    // barcode, or the one whose description is typed.
-    const QString testo = ui->cboProdotto->currentText().trimmed();
-    std::optional<ProdottoMagazzino> p;
-    Protetto(QString(), [&] { p = ProdottoDellaRiga(m_archivio, testo, ui->Label2->text().toInt()).prodotto; });
-    if (!p) {
-        Messaggio(QStringLiteral("122"));
-        fuoco(ui->cboProdotto);
-        return false;
-    }
-    ui->Label2->setText(QString::number(p->id));
-    if (testo.isEmpty()) {
-        const QSignalBlocker b(ui->cboProdotto);
-        ui->cboProdotto->setEditText(p->descrizione);
-    }
-    return true;
-}
-
 void Carico::cmdAggiungiT_Click()
 {
     if (!CampiObbligatoriDettagli() || !risolviProdotto())
@@ -971,8 +757,7 @@ void Carico::cmdAggiungiT_Click()
     DisabilitaPulsantiCarico();
     ui->Option1_0->setEnabled(false);
     ui->Option1_1->setEnabled(false);
-    ui->cmdApplica->setEnabled(true);
-    ui->cmdAnnulla->setEnabled(true);
+    documentoCambiato();
 }
 
 void Carico::cmdModificaT_Click()
@@ -997,8 +782,7 @@ void Carico::cmdModificaT_Click()
         ricalcolaTotale();
     PulisciCampiDettaglio();
     fuoco(ui->cboProdotto);
-    ui->cmdApplica->setEnabled(true);
-    ui->cmdAnnulla->setEnabled(true);
+    documentoCambiato();
 }
 
 void Carico::cmdEliminaT_Click()
@@ -1018,8 +802,7 @@ void Carico::cmdEliminaT_Click()
     }
     fuoco(ui->cboProdotto);
     DisabilitaPulsantiCarico();
-    ui->cmdApplica->setEnabled(true);
-    ui->cmdAnnulla->setEnabled(true);
+    documentoCambiato();
 }
 
 void Carico::cmdAnnullaT_Click()
@@ -1056,7 +839,7 @@ void Carico::VisualizzaDatiMovimenti()
         return;
     CaricamentoDati c;
     const qint32 id = item.SubItem(cIdProdotto).toInt();
-    mostraProdotto(id);
+    mostraProdotto(id, true);
     if (ui->cboProdotto->currentText().isEmpty()) {
         // A product no longer in the archive: the line keeps its text.
         const QSignalBlocker b(ui->cboProdotto);
@@ -1073,107 +856,11 @@ void Carico::VisualizzaDatiMovimenti()
 
 // ---------------------------------------------------------------- the product of the line
 
-void Carico::riempiDaProdotto(const ProdottoMagazzino& p)
+void Carico::completaProdotto(const ProdottoMagazzino& p)
 {
-    CaricamentoDati c;
-    ui->Label2->setText(QString::number(p.id));
-    {
-        const QSignalBlocker b(ui->cboProdotto);
-        ui->cboProdotto->setEditText(p.descrizione);
-    }
-    txt1(8)->setText(p.codiceBarre);
-    ui->pnl1_4->setText(p.unita);
     ui->Label3->setText(formatoQuantita(p.giacenza));
     if (TipoCarico())
         txt1(12)->setText(p.prezzo ? formatoImporto(*p.prezzo) : QString());
-}
-
-void Carico::mostraProdotto(qint32 id)
-{
-    std::optional<ProdottoMagazzino> p;
-    Protetto(QString(), [&] { p = m_archivio.Prodotto(id); });
-    MostraProdottoNelBox(ui->cboProdotto, p);
-    ui->Label2->clear();
-    if (!p) {
-        Messaggio(QStringLiteral("122"));
-        return;
-    }
-    riempiDaProdotto(*p);
-    segnaModificaRiga();
-}
-
-void Carico::cboProdotto_DropDown()
-{
-    ElencaProdotti(ui->cboProdotto, m_archivio);
-}
-
-void Carico::cboProdotto_Click()
-{
-    if (ui->cboProdotto->currentText().trimmed().isEmpty())
-        return;
-    const std::optional<ProdottoMagazzino> p = ProdottoScelto(ui->cboProdotto, m_archivio);
-    if (!p) {
-        Messaggio(QStringLiteral("122"));
-        return;
-    }
-    riempiDaProdotto(*p);
-    segnaModificaRiga();
-}
-
-void Carico::cboProdotto_LostFocus()
-{
-    const QString testo = ui->cboProdotto->currentText().trimmed();
-    if (testo.isEmpty() || rifiutoAltrove(ui->cboProdotto))
-        return;
-    // Already the product of the line: what was typed beside it stays.
-    const qint32 id = ui->Label2->text().toInt();
-    std::optional<ProdottoMagazzino> p;
-    Protetto(QString(), [&] {
-        const ProdottoRiga r = ProdottoDellaRiga(m_archivio, testo, id);
-        p = r.prodotto;
-        if (p && !r.mostrato)
-            riempiDaProdotto(*p);
-    });
-    if (!p && (id == 0 || ui->Label2->text().toInt() == 0))
-        rifiuta(ui->cboProdotto, QStringLiteral("122"));
-}
-
-// ---------------------------------------------------------------- header look-ups
-
-void Carico::comboCodici_DropDown(int quale)
-{
-    widgets::CodedCombo* c[kTabelle] = {ui->cboDocumento, ui->cboFornitore, ui->cboResponsabile, ui->cboPagamento};
-    widgets::CodedCombo* box = c[quale];
-    const QString testo = box->currentText().trimmed();
-    Clessidra clessidra;
-    const QSignalBlocker b(box);
-    box->clear();
-    Protetto(QString(), [&] {
-        for (const QString& d : m_archivio.ElencoCodici(kTabella[quale], testo))
-            box->addItem(d);
-    });
-    box->setCurrentIndex(-1);
-    box->setEditText(testo);
-}
-
-void Carico::comboCodici_LostFocus(int quale)
-{
-    widgets::CodedCombo* c[kTabelle] = {ui->cboDocumento, ui->cboFornitore, ui->cboResponsabile, ui->cboPagamento};
-    widgets::CodedCombo* box = c[quale];
-    const QString testo = box->currentText();
-    if (testo.trimmed().isEmpty() || rifiutoAltrove(box))
-        return;
-    QString trovato;
-    if (!Protetto(QString(), [&] { trovato = m_archivio.Verificacombo(kTabella[quale], testo.trimmed()); }))
-        return;
-    if (!trovato.isEmpty()) {
-        if (trovato != testo) {
-            const QSignalBlocker b(box);
-            box->setEditText(trovato);
-        }
-        return;
-    }
-    rifiuta(box, QLatin1String(kMessaggioTabella[quale]));
 }
 
 // ---------------------------------------------------------------- text boxes
@@ -1191,33 +878,12 @@ void Carico::CalcolaQta()
 void Carico::txt1_LostFocus(int i)
 {
     QLineEdit* box = txt1(i);
+    if (!casellaLasciata(box))
+        return;
     const QString tag = box->property("Tag").toString();
-    if (!box->text().isEmpty()) {
-        if (tag == QLatin1String("Data")) {
-            if (rifiutoAltrove(box))
-                return;
-            QString t = box->text();
-            if (!ControllaData(t)) {
-                rifiuta(box, QStringLiteral("016"));
-                return;
-            }
-            box->setText(t);
-        } else if (tag == QLatin1String("CodiceBarre")) {
-            const QString codice = box->text().trimmed();
-            if (!codice.isEmpty()) {
-                QString id;
-                if (!Protetto(QString(), [&] { id = CercaCodiceBarre(box->text()); }))
-                    return;
-                if (id.isEmpty())
-                    Messaggio(QStringLiteral("118"));
-                else if (id.toInt() != ui->Label2->text().toInt())
-                    mostraProdotto(id.toInt());
-            }
-        } else if (tag == QLatin1String("Importo") || tag == QLatin1String("CostoUnitario")
-                   || tag == QLatin1String("CostoTotale")) {
-            if (const std::optional<double> v = LeggiImporto(box->text()))
-                box->setText(formatoImporto(*v));
-        }
+    if (tag == QLatin1String("Importo") || tag == QLatin1String("CostoUnitario") || tag == QLatin1String("CostoTotale")) {
+        if (const std::optional<double> v = LeggiImporto(box->text()))
+            box->setText(formatoImporto(*v));
     }
     const bool totaleVuoto = txt1(13)->text().trimmed().isEmpty();
     if ((i == 10 || i == 12 || (i == 13 && totaleVuoto)) && !txt1(10)->text().isEmpty() && !txt1(12)->text().isEmpty())
@@ -1232,45 +898,4 @@ bool Carico::FiltraTasto(QLineEdit* box, int indice, QKeyEvent* e)
     if (indice == 10 || indice == 12 || indice == 13)
         return FiltraTastoRiga(box, e, CasellaRiga::Numero, indice == 10 ? 3 : 2);
     return FiltraTastoRiga(box, e, CasellaRiga::Testo);
-}
-
-bool Carico::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress) {
-        for (int i : {1, 10, 12, 13, 14, 0, 7, 8}) {
-            if (o == txt1(i))
-                return FiltraTasto(txt1(i), i, static_cast<QKeyEvent*>(e)) || QWidget::eventFilter(o, e);
-        }
-    } else if (e->type() == QEvent::FocusIn) {
-        // The box refused has the focus back: the other boxes check again.
-        if (o == m_rifiutato.data())
-            m_rifiutato = nullptr;
-    } else if (e->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
-        // A list that opens, a box or another window taking the focus for a
-        // moment is no leaving.
-        if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason)
-            return QWidget::eventFilter(o, e);
-        for (int i : {0, 1, 7, 8, 10, 12, 13, 14}) {
-            if (o == txt1(i) && txt1(i)->isEnabled()) {
-                txt1_LostFocus(i);
-                return QWidget::eventFilter(o, e);
-            }
-        }
-        // The boxes are checked when left, not when their own list opens.
-        if (o == ui->cboProdotto) {
-            if (ui->cboProdotto->isEnabled() && FuocoLasciato(ui->cboProdotto, e))
-                cboProdotto_LostFocus();
-            return QWidget::eventFilter(o, e);
-        }
-        widgets::CodedCombo* c[kTabelle] = {ui->cboDocumento, ui->cboFornitore, ui->cboResponsabile, ui->cboPagamento};
-        for (int q = 0; q < kTabelle; ++q) {
-            if (o == c[q]) {
-                if (c[q]->isEnabled() && c[q]->isVisible() && FuocoLasciato(c[q], e))
-                    comboCodici_LostFocus(q);
-                break;
-            }
-        }
-    }
-    return QWidget::eventFilter(o, e);
 }

@@ -14,24 +14,20 @@
 // asks about pending edits, and "Yes" with a failing save stays; closing with
 // "Yes" and a failing save keeps the window open.
 
-#include "services/Finestre.h"
 #include "lists/CreaLista.h"
-#include "warehouse/Documenti.h"
+#include "warehouse/FinestraRighe.h"
 
-#include <QPointer>
 #include <QVariantList>
 
 #include <memory>
 
 namespace Ui { class Carico; }
 namespace widgets { class ListItem; }
-class QCloseEvent;
 class QKeyEvent;
 class QLineEdit;
-class QLabel;
 class QRadioButton;
 
-class Carico : public FinestraLavoro {
+class Carico : public FinestraRighe {
     Q_OBJECT
 public:
     explicit Carico(QWidget* parent = nullptr);
@@ -43,17 +39,16 @@ public:
     qint32 IdCaricoCorrente() const { return m_idCaricoCorrente; }
     // A stored document is shown (what Delete and the card prints act on).
     bool DocumentoMostrato() const { return m_mostrato; }
-    bool InSospeso() const;
     bool TipoCarico() const;       // the receipt option is chosen
 
     // ---- procedures of the main window's commands
-    void Nuovo();                  // File > Nuovo, and the window's own New button
+    void Nuovo() override;                  // File > Nuovo, and the window's own New button
     void Elimina();                // Modifica > Elimina
     // Opens a stored document (search results, context menu): pending edits
     // first, then as the picker opens one. False when it was not opened.
     bool ApriCaricoScarico(qint32 id);
     // Saves pending edits; true when nothing is left pending.
-    bool Applica();
+    bool Applica() override;
     // The card print of the document shown (receipt or issue card); pending
     // edits are saved first, nothing is printed when that fails.
     void StampaScheda();
@@ -69,7 +64,7 @@ public:
     bool SalvaDati(const QString& modo);
     void Carica(qint32 id);
     void CaricaMovimenti(qint32 id);
-    void MenuStampa(bool on);
+    void MenuStampa(bool on) override;
     void AbilitaForm();
     void DisabilitaForm();
     void PulisciCampiForm();
@@ -81,36 +76,42 @@ public:
     void VisualizzaDatiMovimenti();
 
     // ---- handlers (public for the tests that press the buttons' logic)
-    void Command1_Click();
-    void Command2_Click();
-    void cmdApplica_Click();
-    void cmdAnnulla_Click();
+    void Command2_Click() override;
+    void cmdApplica_Click() override;
+    void cmdAnnulla_Click() override;
     void cmdMenu_Click();
-    void cmdAggiungiT_Click();
-    void cmdModificaT_Click();
-    void cmdEliminaT_Click();
-    void cmdAnnullaT_Click();
+    void cmdAggiungiT_Click() override;
+    void cmdModificaT_Click() override;
+    void cmdEliminaT_Click() override;
+    void cmdAnnullaT_Click() override;
 
     Ui::Carico* controlli() const { return ui.get(); }
-    QLineEdit* txt1(int i) const;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void dopoTraduzione() override;
+    bool salvaInSospeso() override;
+    void completaProdotto(const ProdottoMagazzino& p) override;
+    void segnaModifica() override;
+    bool FiltraTasto(QLineEdit* box, int indice, QKeyEvent* e) override;
+    void txt1_LostFocus(int i) override;
+    void chiusa() override;
+    void Form_Activate() override;
 
 private:
+    // Columns of the line list, from 0: the product, its barcode, quantity,
+    // unit, unit cost, line total, expiry, and hidden the product id, the
+    // movement id (empty for a line not stored yet) and what issues used of a
+    // receipt line.
+    enum Colonna { cProdotto = 0, cBarre, cQuantita, cUnita, cCostoUnitario, cCostoTotale, cScadenza,
+                   cIdProdotto, cIdMovimento, cUsata };
+
     void Form_Load();
-    void Form_Activate();
     void Intestazione();
-    void ImpostaColonne();
+    // The captions the window writes itself (the currency beside the costs,
+    // the supplier or responsible person): again after a change of language.
+    void didascalie();
     void collegaControlli();
     void scegliTipo(bool carico);
-    void segnaModifica();
-    void segnaModificaRiga();
-    // Pending edits before the window shows another document: question 125;
-    // Yes saves (false when the save fails: stay), No drops, Cancel stays.
-    bool lasciaDocumento();
     void apriDocumento(qint32 id);
     DocumentoCarico documentoMostrato() const;
     void mostraRifiuto(const EsitoCarico& e);
@@ -118,32 +119,13 @@ private:
     void scriviRiga(const widgets::ListItem& item, const RigaMovimento& r);
     RigaMovimento rigaDaCampi() const;
     void ricalcolaTotale();
-    // The product of the line being entered.
-    void mostraProdotto(qint32 id);
-    void riempiDaProdotto(const ProdottoMagazzino& p);
-    bool risolviProdotto();
-    void cboProdotto_Click();
-    void cboProdotto_DropDown();
-    void cboProdotto_LostFocus();
-    void comboCodici_LostFocus(int quale);
-    void comboCodici_DropDown(int quale);
-    void txt1_LostFocus(int i);
-    bool FiltraTasto(QLineEdit* box, int indice, QKeyEvent* e);
     void ListView1_ItemClick();
     void ListView1_ColumnClick(int colonna);
-    void fuoco(QWidget* w);
-    // One refusal at a time: a box refused when left shows its message and
-    // gets the focus back; leaving another box on the way there refuses
-    // nothing (two boxes refusing in turn would bounce the focus for ever).
-    void rifiuta(QWidget* box, const QString& messaggio);
-    bool rifiutoAltrove(const QObject* box) const { return m_rifiutato && m_rifiutato.data() != box; }
 
     std::unique_ptr<Ui::Carico> ui;
-    ArchivioCarico m_archivio;
     qint32 m_idCarico = 0;
     qint32 m_idCaricoCorrente = 0;
     QString m_modalita;
     bool m_mostrato = false;
-    bool m_inChiusura = false;
-    QPointer<QWidget> m_rifiutato;
+    QString m_divisa;               // the currency the cost captions carry
 };

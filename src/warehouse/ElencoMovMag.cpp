@@ -10,6 +10,7 @@
 #include "services/Input.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
+#include "services/TestiRicerca.h"
 
 #include <QFocusEvent>
 #include <QTimer>
@@ -21,6 +22,9 @@ ElencoMovMag::ElencoMovMag(QWidget* parent)
     ui->setupUi(this);
     ui->lblIdProdotto->setVisible(false);
     m_periodo = new CampiPeriodo(ui->Text1_0, ui->Text1_1, this);
+    // Typed text stays as typed: the list offers the matches when opened,
+    // it never completes the text over what the user typed.
+    ui->cboProdotti->setCompleter(nullptr);
     ui->cboProdotti->installEventFilter(this);
     connect(ui->cboProdotti, &widgets::CodedCombo::DropDown, this, [this] { cboProdotti_DropDown(); });
     connect(ui->cmdConferma, &QAbstractButton::clicked, this, [this] { cmdConferma_Click(); });
@@ -39,12 +43,10 @@ void ElencoMovMag::cboProdotti_DropDown()
     if (testo.isEmpty())
         return;
     // One character: the names starting with it; more: the names holding it.
-    const QString modello = ApiciSql(TestoLike(testo));
-    const QString sql = testo.size() == 1
-        ? QStringLiteral("SELECT Descrizione FROM Prodotti WHERE Descrizione LIKE '%1*' ORDER BY Descrizione").arg(modello)
-        : QStringLiteral("SELECT Descrizione FROM Prodotti WHERE Descrizione LIKE '*%1*' ORDER BY Descrizione").arg(modello);
     Protetto(QString(), [&] {
-        dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
+        dao::Recordset rs = G().DB.OpenRecordset(
+            QStringLiteral("SELECT Descrizione FROM Prodotti WHERE Descrizione LIKE ? ORDER BY Descrizione"),
+            {ModelloRicerca(testo)}, dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             ui->cboProdotti->addItem(ValoreCampo(rs.Fields(0)));
             rs.MoveNext();

@@ -12,19 +12,17 @@
 // editable; opening another adjustment or closing with pending edits asks
 // first, and "Yes" with a failing save stays.
 
-#include "services/Finestre.h"
 #include "warehouse/ArchivioRettifiche.h"
-#include "warehouse/Documenti.h"
+#include "warehouse/FinestraRighe.h"
 
 #include <memory>
 
 namespace Ui { class Rettifiche; }
 namespace widgets { class ListItem; }
-class QCloseEvent;
 class QKeyEvent;
 class QLineEdit;
 
-class Rettifiche : public FinestraLavoro {
+class Rettifiche : public FinestraRighe {
     Q_OBJECT
 public:
     explicit Rettifiche(QWidget* parent = nullptr);
@@ -33,17 +31,16 @@ public:
     QString Modalita() const { return m_modalita; }
     qint32 IdRettifica() const { return m_idRettifica; }
     bool RigheBloccate() const { return m_righeBloccate; }
-    bool InSospeso() const;
     // A stored adjustment is shown (what the sheet prints).
     bool RettificaMostrata() const { return m_mostrata; }
 
     // ---- procedures of the main window and of the other windows
-    void Nuovo();
+    void Nuovo() override;
     // Opens a stored adjustment (search results): pending edits first.
     // False when it was not opened.
     bool ApriRettifiche(qint32 id);
     // Stores pending edits; true when nothing is left pending.
-    bool Applica();
+    bool Applica() override;
     // The sheet of the adjustment shown.
     void StampaScheda();
 
@@ -51,7 +48,7 @@ public:
     bool SalvaDati();
     void CaricaRettifiche(qint32 id);
     void CaricaRettificheEsistenti();
-    void MenuStampa(bool on);
+    void MenuStampa(bool on) override;
     void AbilitaForm();
     void DisabitaForm();
     void DisabilitaForm();
@@ -60,53 +57,45 @@ public:
     bool CampiObbligatoriDettagli();
 
     // ---- handlers
-    void Command1_Click();
-    void Command2_Click();
-    void cmdApplica_Click();
-    void cmdAnnulla_Click();
-    void cmdAggiungiT_Click();
-    void cmdModificaT_Click();
-    void cmdEliminaT_Click();
-    void cmdAnnullaT_Click();
+    void Command2_Click() override;
+    void cmdApplica_Click() override;
+    void cmdAnnulla_Click() override;
+    void cmdAggiungiT_Click() override;
+    void cmdModificaT_Click() override;
+    void cmdEliminaT_Click() override;
+    void cmdAnnullaT_Click() override;
     void cmdApplicaR_Click();
     void cmdAnnullaR_Click();
     void ListView1_ItemClick();
 
     Ui::Rettifiche* controlli() const { return ui.get(); }
-    QLineEdit* txt1(int i) const;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    bool salvaInSospeso() override { return SalvaDati(); }
+    void completaProdotto(const ProdottoMagazzino& p) override;
+    void segnaModifica() override;
+    bool FiltraTasto(QLineEdit* box, int indice, QKeyEvent* e) override;
+    void txt1_LostFocus(int i) override;
+    void chiusa() override;
+    void Form_Activate() override;
 
 private:
+    // Columns of the line list, from 0: product, barcode, stock, unit,
+    // counted stock; hidden: the product of a stored line, the product of a
+    // typed line, nothing.
+    enum Colonna { cProdotto = 0, cBarre, cGiacenza, cUnita, cNuova, cIdCaricato, cIdDigitato, cVuota };
+
     void Form_Load();
-    void Form_Activate();
     void Intestazione();
     void collega();
-    void segnaModifica();
-    void segnaModificaRiga();
-    bool lasciaRettifica();
     void mostraRifiuto(const EsitoRettifica& e);
     void scriviRiga(const widgets::ListItem& item, const RigaRettifica& r, bool digitata);
     // The line the detail boxes describe.
     RigaRettifica rigaDaCampi() const;
-    bool risolviProdotto();
-    void riempiDaProdotto(const ProdottoMagazzino& p);
-    void mostraProdotto(qint32 id);
-    void cboProdotto_DropDown();
-    void cboProdotto_Click();
-    void cboProdotto_LostFocus();
-    void cboResponsabile_DropDown();
-    void cboResponsabile_LostFocus();
-    void txt1_LostFocus(int i);
-    bool FiltraTasto(QLineEdit* box, int indice, QKeyEvent* e);
-    void fuoco(QWidget* w);
     void bloccaTutto();
 
     std::unique_ptr<Ui::Rettifiche> ui;
-    ArchivioRettifiche m_archivio;
-    ArchivioCarico m_prodotti;
+    ArchivioRettifiche m_rettifiche;
     QString m_modalita;
     qint32 m_idRettifica = 0;
     bool m_righeBloccate = false;

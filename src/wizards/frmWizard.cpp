@@ -216,6 +216,7 @@ void frmWizard::collega()
 
     // The ingredient page.
     widgets::CodedCombo* cbo = m_ui->cboIng;
+    ElencoDigitabile(cbo);
     connect(cbo, &QComboBox::editTextChanged, this, [this] { m_ricaricaProdotti = true; });
     connect(cbo, &widgets::CodedCombo::DropDown, this, [this] { Passo([this] { cboIng_DropDown(); }); });
     connect(m_ui->txtI, &QLineEdit::textChanged, this, [this] {

@@ -69,6 +69,8 @@ private slots:
     void tuttoONiente();
     void comeLeTreDaSole_data();
     void comeLeTreDaSole();
+    void scrittureRinviate_data();
+    void scrittureRinviate();
     void sondaUccisione();
 };
 
@@ -214,6 +216,50 @@ void TestCascataSalvataggio::comeLeTreDaSole()
     // Apart, what the first two wrote stays after the third failed.
     if (box.isEmpty())
         QCOMPARE(insieme.cifre(), sole.cifre());
+}
+
+// The recipe figures of the second and third wait for the end of the save's
+// work, each recipe written once. When that write is refused (a trigger of
+// the archive refuses any change of one recipe), the box is the one the
+// procedures run alone show first: the second's "#035" for a recipe it
+// computes (R, alone written by the second before the third), the third's
+// plain box for one only the third reaches (R2, two levels up).
+void TestCascataSalvataggio::scrittureRinviate_data()
+{
+    QTest::addColumn<bool>("dellaSeconda");   // R refused, else R2
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("stile");
+    QTest::newRow("a recipe the second computes") << true << "#035" << 16;
+    QTest::newRow("a recipe only the third reaches") << false << "3317 " << 0;
+}
+
+void TestCascataSalvataggio::scrittureRinviate()
+{
+    QFETCH(bool, dellaSeconda);
+    QFETCH(QString, box);
+    QFETCH(int, stile);
+    Cucina insieme, sole;
+    for (Cucina* c : {&insieme, &sole})
+        QVERIFY(supporto::EseguiGrezzo(c->a.db(), QStringLiteral(
+            "CREATE TRIGGER rifiuta BEFORE UPDATE ON Ricette WHEN old.Id_Ricetta = %1 "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(dellaSeconda ? c->r : c->r2)));
+    const QList<QVariantList> prima = insieme.cifre();
+    BoxRegistrati boxes;
+    QVERIFY(!insieme.esegui());
+    QCOMPARE(boxes.conta(), 1);
+    QVERIFY2(boxes.testo().startsWith(box), qPrintable(boxes.testo()));
+    QCOMPARE(boxes.stile() & 0xF0, stile);
+    QCOMPARE(insieme.cifre(), prima);
+
+    // Alone, the first box shown is the same (the third fails on R too,
+    // after the second).
+    const QString x = QString::number(sole.x);
+    AggiornaRicetteBase(x, sole.a.db());
+    RicalcolaRicetteProdotto(x, sole.a.db());
+    QVERIFY(!AggiornaPrezziRicette(x, sole.a.db()));
+    QCOMPARE(boxes.conta(), dellaSeconda ? 3 : 2);
+    QCOMPARE(boxes.testo(1), boxes.testo(0));
+    QCOMPARE(boxes.stile(1), boxes.stile(0));
 }
 
 // A child process runs the rewrites and is killed at one point of its writes,

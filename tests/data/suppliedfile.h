@@ -130,7 +130,7 @@ inline QList<CatalogueTable> readCatalogue()
         tables.append(t);
     }
     static const QRegularExpression indexRe(
-        QStringLiteral("CREATE (UNIQUE )?INDEX \"([^\"]+)\" ON \"([^\"]+)\"\\s*\\(([^)]*)\\);"));
+        QStringLiteral("CREATE (UNIQUE )?INDEX (?:IF NOT EXISTS )?\"([^\"]+)\" ON \"([^\"]+)\"\\s*\\(([^)]*)\\);"));
     for (auto it = indexRe.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         for (CatalogueTable& t : tables) {

@@ -259,7 +259,7 @@ private slots:
         QTest::addColumn<QString>("group");     // Gruppo of the first row by Descrizione, Gruppo
         QTest::addColumn<QString>("description");
         QTest::addColumn<double>("quantity");   // -1: not summed
-        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("amount");    // -1: unknown, left blank
         QTest::newRow("purchases by product") << 1 << 2 << "Farine, cereali, pasta e riso" << "Farina 00" << 25.0 << 20.0;
         QTest::newRow("consumption by product") << 2 << 2 << "Farine, cereali, pasta e riso" << "Farina 00" << 4.0 << 3.2;
         QTest::newRow("purchases by supplier") << 3 << 2 << "Molino Rossi" << "Farina 00" << 25.0 << 20.0;
@@ -267,7 +267,8 @@ private slots:
         QTest::newRow("lots expiring") << 5 << 1 << "Latte e formaggi" << "Mozzarella" << 2.0 << 8.0;
         QTest::newRow("purchases by type") << 6 << 2 << "Farine, cereali, pasta e riso" << "Farine" << -1.0 << 20.0;
         QTest::newRow("issues by person") << 7 << 1 << "Capo pasticcere" << "Farina 00" << 4.0 << 3.2;
-        QTest::newRow("inventory differences") << 8 << 1 << "Ammanchi" << "Mozzarella" << 1.0 << 6.0;
+        // An adjustment stores no cost of its own: the amount is blank.
+        QTest::newRow("inventory differences") << 8 << 1 << "Ammanchi" << "Mozzarella" << 1.0 << -1.0;
         QTest::newRow("documents by type") << 9 << 2 << "Carichi" << "Documento di trasporto (DDT)" << -1.0 << 28.0;
     }
 
@@ -313,7 +314,7 @@ private slots:
             "INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_DataAcquisto, M_Quantita, M_CostoTotale, M_CarScar) "
             "VALUES (1, 2, #3/20/2024#, 4, 3.2, 'S')",
             "INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Rettifica, M_DataAcquisto, M_Quantita, M_CostoTotale, M_CarScar) "
-            "VALUES (2, 1, #3/25/2024#, 1, 6, 'S')",
+            "VALUES (2, 1, #3/25/2024#, 1, 0, 'S')",
             "INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_CodFornitore, M_DataAcquisto, M_Quantita, "
             "M_CostoTotale, M_CarScar) VALUES (1, 3, 7, #2/10/2024#, 50, 99, 'C')",
         };
@@ -346,7 +347,10 @@ private slots:
             QCOMPARE(out.Fields(QStringLiteral("Descrizione")).Value().toString(), description);
             if (quantity >= 0)
                 QCOMPARE(out.Fields(QStringLiteral("Quantita")).Value().toDouble(), quantity);
-            QCOMPARE(out.Fields(QStringLiteral("Importo")).Value().toDouble(), amount);
+            if (amount >= 0)
+                QCOMPARE(out.Fields(QStringLiteral("Importo")).Value().toDouble(), amount);
+            else
+                QVERIFY(out.Fields(QStringLiteral("Importo")).Value().isNull());
         }
         QCOMPARE(n, rows);
     }

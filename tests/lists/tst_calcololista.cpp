@@ -5,6 +5,7 @@
 
 #include "lists/CalcoloLista.h"
 #include "lists/ElencoMenu.h"
+#include "costing/Costi.h"
 
 #include <QTest>
 
@@ -375,6 +376,46 @@ private slots:
         QCOMPARE(a.boxes[0].testo, QStringLiteral("<928>Olio extravergine (<971> Lt)."));
     }
 
+    // Eggs counted by the piece and bought in boxes of 10 at 3,00, without
+    // a reference weight: 25 eggs cost 7,50, each at a tenth of a box as
+    // the recipes price it, never at the price of a box.
+    void uovaAScatole()
+    {
+        ArchivioListe a;
+        const qint64 uova = a.articolo(QStringLiteral("Uova"), {{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "040"},
+                                                               {"QtaContenuta", 10}, {"Prezzo", 3.0}});
+        const qint64 r = a.ricetta({{"Porzioni", 10}}, {{uova, 5}});
+        const qint64 m = a.menu({{"Coperti", 50}}, {{"R", r, 0, "1"}});
+        for (Scopo scopo : {Scopo::Acquisto, Scopo::Consumo}) {
+            const EsitoLista e = a.calcolaMenu(m, scopo);
+            QVERIFY(!e.errore);
+            QCOMPARE(e.righe.size(), 1);
+            QCOMPARE(e.righe[0].colonne.mid(1, 4), (QStringList{"Uova", "25", "NR", "7,500"}));
+            QCOMPARE(e.totale, QStringLiteral("7,50"));
+        }
+    }
+
+    // A recipe of 10 portions saved without a banquet or portion weight
+    // (1 kg at 2,60) in a banquet menu of 40 covers: the menu's cost counts
+    // the portion weight the cost engine derives (100 g, 0,26 a cover), the
+    // same weight the list buys, so the menu costs what the list spends.
+    void banchettoSenzaPesi()
+    {
+        ArchivioListe a;
+        const qint64 gamberi = a.articolo(QStringLiteral("Gamberi"), {{"Prezzo", 2.6}});
+        const qint64 r = a.ricetta({{"Porzioni", 10}}, {{gamberi, 1.0}});
+        const qint64 m = a.menu({{"Descrizione", "Nozze"}, {"Id_TipoMenu", "020"}, {"Coperti", 40}},
+                                {{"R", r, 40, "2"}});
+        const EsitoLista e = a.calcolaMenu(m);
+        QCOMPARE(a.quantita(gamberi), 4000.0);
+        QCOMPARE(e.totale, QStringLiteral("10,40"));
+
+        QCOMPARE(CostoRicettaGrammatura(QString::number(r), QStringLiteral("B"), a.db()), 0.26);
+        RicalcolaMenu(a.db());
+        QCOMPARE(a.valore(QStringLiteral("Menu"), QStringLiteral("CostoCoperto"), m).toDouble(), 0.26);
+        QCOMPARE(a.valore(QStringLiteral("Menu"), QStringLiteral("CostoMenu"), m).toDouble(), 10.4);
+    }
+
     // An empty product portion is no stop: message 46 and a row of 0.
     void porzioneVuota()
     {
@@ -632,6 +673,55 @@ private slots:
         QCOMPARE(a.boxes[0].testo, QStringLiteral("<66>4242."));
     }
 
+    // Products whose card lacks a type, a subtype or the list's unit (older
+    // data, other kitchens' rows) are left out and named with what they
+    // lack; every other product is listed, in both modes and both lists.
+    void prodottiIncompleti_data()
+    {
+        QTest::addColumn<int>("scopo");
+        QTest::addColumn<int>("variante");
+        QTest::addColumn<QString>("box");
+        // In the order met; a product without a name is named by its id.
+        const QString acquisto = QStringLiteral("<949>Sale (<950>), Noce (<952>), %1 (<954>), Pepe (<951>, <952>).");
+        QTest::newRow("spesa, acquisto") << 0 << 0 << acquisto;
+        QTest::newRow("scarico, acquisto") << 0 << 1 << acquisto;
+        QTest::newRow("spesa, consumo")
+            << 1 << 0 << QStringLiteral("<949>Sale (<950>), %1 (<954>), Pepe (<951>), Aglio (<953>).");
+    }
+    void prodottiIncompleti()
+    {
+        QFETCH(int, scopo);
+        QFETCH(int, variante);
+        QFETCH(QString, box);
+        ArchivioListe a;
+        const qint64 farina = a.articolo(QStringLiteral("Farina"));
+        const qint64 sale = a.articolo(QStringLiteral("Sale"), {{"Id_Tipo", QVariant()}});
+        const qint64 pepe = a.articolo(QStringLiteral("Pepe"), {{"Id_SottoTipo", QVariant()}, {"Id_UnitaMisuraAcq", QVariant()}});
+        const qint64 noce = a.articolo(QStringLiteral("Noce"), {{"Id_UnitaMisuraAcq", "999"}, {"Id_UnitaMisura", "010"}});
+        const qint64 aglio = a.articolo(QStringLiteral("Aglio"), {{"Id_UnitaMisura", QVariant()}, {"QtaPorzione", 5}});
+        const qint64 riso = a.articolo(QString(), {{"Id_Tipo", "020"}});
+        a.db().Execute(QStringLiteral("UPDATE Prodotti SET Descrizione = NULL WHERE Id_Prodotto = ?"), QVariantList{riso});
+        auto [b, pb] = a.base(QStringLiteral("Brodo"), 1000, {{pepe, 0.1}, {farina, 0.1}});
+        Q_UNUSED(b);
+        const qint64 r = a.ricetta({{"Porzioni", 1}}, {{sale, 0.1}, {pb, 0.1}, {noce, 0.1}, {farina, 0.2}, {riso, 0.1}});
+        const qint64 m = a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}, {"P", aglio, 1, "1"}, {"R", r, 1, "1"}});
+        const Variante v = variante ? Variante::Scarico : Variante::Spesa;
+        const EsitoLista e = a.calcolaMenu(m, scopo ? Scopo::Consumo : Scopo::Acquisto, v);
+        QVERIFY(!e.errore);
+        QCOMPARE(e.sospensione.codice, 0);
+        QStringList prodotti;
+        for (const RigaElenco& riga : e.righe)
+            prodotti << riga.colonne[1];
+        // Farina twice in the recipe and once in the base recipe: 200 + 200 + 10 + 10 g.
+        const QStringList attesi = scopo ? QStringList{"Farina", "Noce"} : QStringList{"Aglio", "Farina"};
+        QCOMPARE(prodotti, attesi);
+        QCOMPARE(a.riga(farina, QStringLiteral("Quantita"), v).toDouble(), 420.0);
+        QCOMPARE(a.righeTabella(v), e.righe.size());
+        QCOMPARE(a.boxes.size(), 1);
+        QCOMPARE(a.boxes[0].testo, box.arg(riso));
+        QCOMPARE(a.boxes[0].stile, 48);
+    }
+
     // ---- failures: the "#042" box, nothing half written
 
     void errori_data()
@@ -667,18 +757,8 @@ private slots:
                    return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_UnitaMisuraAcq", "050"}, {"QtaContenuta", 0}});
                })
             << false << 11;
-        QTest::newRow("unità d'acquisto vuota")
-            << Costruttore([=](ArchivioListe& a) {
-                   return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_UnitaMisuraAcq", QVariant()}});
-               })
-            << false << 3021;
         QTest::newRow("quantità vuota")
             << Costruttore([=](ArchivioListe& a) { return ricetta(a, {{"Porzioni", 1}}, "1", {}, QVariant()); })
-            << false << 94;
-        QTest::newRow("tipo vuoto")
-            << Costruttore([=](ArchivioListe& a) {
-                   return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_Tipo", QVariant()}});
-               })
             << false << 94;
     }
     void errori()

@@ -93,8 +93,8 @@ private slots:
         const QStringList righe = a.stampa();
         QVERIFY2(righe.contains(QStringLiteral("Menu: Cena (Banchetti) Coperti: 5")), qPrintable(righe.join('\n')));
         QVERIFY(righe.contains(QStringLiteral("Latticini")));
-        QVERIFY(righe.contains(QStringLiteral("Olio Formaggi 50 gr 0,40")));
-        QVERIFY(righe.contains(QStringLiteral("Pane Formaggi 500 gr 1,50")));
+        QVERIFY(righe.contains(QStringLiteral("Olio Formaggi 50 gr 0,400")));
+        QVERIFY(righe.contains(QStringLiteral("Pane Formaggi 500 gr 1,500")));
         QVERIFY(righe.contains(QStringLiteral("Totale Latticini 1,90")));
         QVERIFY(righe.contains(QStringLiteral("2 prodotti Totale spesa 1,90")));
         QVERIFY(a.boxes.isEmpty());
@@ -108,9 +108,31 @@ private slots:
         a.calcolaPiu({a.pranzo, a.cena});
         const QStringList righe = a.stampa();
         QVERIFY2(righe.contains(QStringLiteral("Più menu Coperti totali: 15")), qPrintable(righe.join('\n')));
-        QVERIFY(righe.contains(QStringLiteral("Pane Formaggi 1,500 Kg 4,50")));
-        QVERIFY(righe.contains(QStringLiteral("Uova 2 Conf 5,00")));
+        QVERIFY(righe.contains(QStringLiteral("Pane Formaggi 1,500 Kg 4,500")));
+        QVERIFY(righe.contains(QStringLiteral("Uova 2 Conf 5,000")));
         QVERIFY(righe.contains(QStringLiteral("3 prodotti Totale spesa 9,90")));
+    }
+
+    // Rows costing a fraction of a cent: the paper shows each row at the
+    // list's three decimals, as the window does, so its totals are the sum
+    // of the printed rows (three rows of 0,125 print 0,375 and total 0,38;
+    // rows rounded to the cent would add to 0,39).
+    void totaliDelleRighe()
+    {
+        Ambiente a;
+        QList<ArchivioProva::Linea> linee;
+        for (const char* nome : {"Sale", "Pepe", "Timo"})
+            linee.append({QStringLiteral("P"), a.articolo(QLatin1String(nome), {{"QtaPorzione", 25}, {"Prezzo", 5.0}}), 1,
+                          QStringLiteral("1")});
+        const qint64 m = a.menu({{"Descrizione", "Spezie"}, {"Id_TipoMenu", "020"}, {"Coperti", 1}}, linee);
+        const EsitoLista e = a.calcolaMenu(m);
+        QCOMPARE(e.totale, QStringLiteral("0,38"));
+        const QStringList righe = a.stampa();
+        for (const char* nome : {"Sale", "Pepe", "Timo"})
+            QVERIFY2(righe.contains(QStringLiteral("%1 Formaggi 25 gr 0,125").arg(QLatin1String(nome))),
+                     qPrintable(righe.join('\n')));
+        QVERIFY(righe.contains(QStringLiteral("Totale Latticini 0,38")));
+        QVERIFY(righe.contains(QStringLiteral("3 prodotti Totale spesa 0,38")));
     }
 
     // After a stop the last list is gone: nothing to buy is printed.

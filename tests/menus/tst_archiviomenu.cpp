@@ -104,12 +104,18 @@ void TestArchivioMenu::albero()
     a.inserisci(QStringLiteral("Menu"), {{"Descrizione", "Alfa"}, {"Id_TipoMenu", "030"}});
     a.inserisci(QStringLiteral("Menu"), {{"Descrizione", "Carta"}, {"Id_TipoMenu", "010"}});
     a.inserisci(QStringLiteral("Menu"), {{"Descrizione", "Senza tipo"}, {"Id_TipoMenu", "999"}});
+    a.inserisci(QStringLiteral("Menu"), {{"Descrizione", "Nessun tipo"}, {"Id_TipoMenu", QVariant()}});
     const QList<VoceAlbero> tutti = LeggiAlbero(QString());
-    QCOMPARE(tutti.size(), 3);
+    QCOMPARE(tutti.size(), 5);
     QCOMPARE(tutti[0].descrizione, QStringLiteral("Carta"));
     QCOMPARE(tutti[0].descrizioneTipo, QStringLiteral("Menu alla carta"));
     QCOMPARE(tutti[1].descrizione, QStringLiteral("Alfa"));
     QCOMPARE(tutti[2].descrizione, QStringLiteral("Zeta"));
+    // Without a type, or with one the table lacks: last, by name, no type.
+    QCOMPARE(tutti[3].descrizione, QStringLiteral("Nessun tipo"));
+    QCOMPARE(tutti[4].descrizione, QStringLiteral("Senza tipo"));
+    QCOMPARE(tutti[4].tipo, QString());
+    QCOMPARE(ChiaveTipo(tutti[4].tipo), ChiaveSenzaTipo);
     const QList<VoceAlbero> filtrati = LeggiAlbero(QStringLiteral("030"));
     QCOMPARE(filtrati.size(), 2);
     QCOMPARE(filtrati[0].tipo, QStringLiteral("030"));

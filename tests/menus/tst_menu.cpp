@@ -136,13 +136,18 @@ void TestMenu::albero()
     QVERIFY(b.txt(0)->isReadOnly());
     QCOMPARE(b.w->MenuSelezionato(), (QStringList{"-1", ""}));
 
-    // A menu without a type (imported or older data) is no menu of any
-    // type's node, and the tree with every other menu still builds.
-    b.a.menuCompleto({{"Descrizione", "Senza tipo"}, {"Id_TipoMenu", QVariant()}, {"Coperti", 5}},
-                     {{"G010", "Aperitivi"}}, {});
+    // A menu without a type (imported or older data) stands under a node
+    // of its own after the types, reached and opened like any other.
+    const qint64 senza = b.a.menuCompleto({{"Descrizione", "Senza tipo"}, {"Id_TipoMenu", QVariant()}, {"Coperti", 5}},
+                                          {{"G010", "Aperitivi"}}, {});
     b.w->CaricaDati();
-    QCOMPARE(figli(b.albero()->Node(QStringLiteral("Radice"))), (QStringList{"Banchetto", "Matrimonio"}));
+    QCOMPARE(figli(b.albero()->Node(QStringLiteral("Radice"))),
+             (QStringList{"Banchetto", "Matrimonio", "(non classificati)"}));
     QCOMPARE(figli(b.albero()->Node(QStringLiteral("M000020"))), (QStringList{"Cena", "Pranzo"}));
+    QCOMPARE(figli(b.albero()->Node(ChiaveSenzaTipo)), QStringList{"Senza tipo"});
+    b.apri(senza);
+    QCOMPARE(b.w->ModoEdit, QStringLiteral("~UPD~"));
+    QCOMPARE(b.txt(0)->text(), QStringLiteral("Senza tipo"));
     QCOMPARE(b.box.conta(), 0);
 }
 

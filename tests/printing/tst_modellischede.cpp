@@ -224,6 +224,9 @@ void TestModelliSchede::scaledFor_data()
     QTest::newRow("the portions of the card") << QVariantMap{{"Porzioni", 8}} << QStringList{"Quantità per 8 porzioni"};
     QTest::newRow("covers of a menu")
         << QVariantMap{{"Coperti", 20}, {"Porzioni", 10}} << QStringList{"Quantità per 20 coperti", "Costo per coperto"};
+    // One cover, one portion: the singular.
+    QTest::newRow("one cover") << QVariantMap{{"Coperti", 1}, {"Porzioni", 10}} << QStringList{"Quantità per 1 coperto"};
+    QTest::newRow("one portion") << QVariantMap{{"Porzioni", 1}} << QStringList{"Quantità per 1 porzione"};
     QTest::newRow("weight to prepare")
         << QVariantMap{{"Coperti", 20}, {"Porzioni", 10}, {"PesoDaPreparare", 1250}}
         << QStringList{"Quantità per 20 coperti", "Peso da preparare: 1,250 kg"};

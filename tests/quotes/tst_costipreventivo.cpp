@@ -167,6 +167,30 @@ private slots:
         }
     }
 
+    // The question before saving a final price below the computed one.
+    void prezzoSotto_data()
+    {
+        QTest::addColumn<QString>("doruVaze");
+        QTest::addColumn<QString>("prezzo");
+        QTest::addColumn<QString>("calcolato");
+        QTest::addColumn<bool>("chiede");
+        // 28,80 a cover with 10% VAT: a final price of 85 gives a food cost
+        // of 37,27%, which gives back 85,01 through its rounding.
+        QTest::newRow("the food cost echoes the final price") << "37,27" << "85" << "85,01" << false;
+        QTest::newRow("a typed food cost above the price") << "30" << "85" << "105,60" << true;
+        QTest::newRow("equal at the cents shown") << "30" << "84,999" << "85,00" << false;
+        QTest::newRow("final price above") << "30" << "85" << "31,68" << false;
+        QTest::newRow("no final price") << "30" << "" << "31,68" << true;
+    }
+    void prezzoSotto()
+    {
+        QFETCH(QString, doruVaze);
+        QFETCH(QString, prezzo);
+        QFETCH(QString, calcolato);
+        QFETCH(bool, chiede);
+        QCOMPARE(PrezzoFinaleSotto(calcolato, QStringLiteral("28,80"), {"10", doruVaze, "", "", "", "", prezzo}), chiede);
+    }
+
     void letture_data()
     {
         QTest::addColumn<QString>("testo");

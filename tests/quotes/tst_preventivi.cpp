@@ -328,6 +328,34 @@ private slots:
         QCOMPARE(b.valore(QStringLiteral("SELECT CostoCoperto FROM Preventivi WHERE Id_Preventivo = 1")).toDouble(), 1.0);
     }
 
+    // A final price the window wrote from a typed food cost, or a food cost
+    // it wrote from a typed final price, is saved without a question even
+    // where the computed price parts from it by a cent of rounding.
+    void windowFiguresAskNothing_data()
+    {
+        QTest::addColumn<int>("campo");
+        QTest::newRow("food cost typed") << 3;
+        QTest::newRow("final price typed") << 8;
+    }
+    void windowFiguresAskNothing()
+    {
+        QFETCH(int, campo);
+        Banco b;
+        b.clicca(QStringLiteral("M1"));
+        b.scrivi(0, QStringLiteral("Prezzo della finestra"));
+        bool trovato = false;
+        for (int i = 2000; i <= 9999 && !trovato; i += 7) {
+            const QString testo = QStringLiteral("%1,%2").arg(i / 100).arg(i % 100, 2, 10, QLatin1Char('0'));
+            b.scrivi(campo, testo);
+            trovato = quotes::NumeroCampo(b.p->lblPnl(3)->text()) > quotes::NumeroCampo(b.box(8)->text());
+        }
+        QVERIFY2(trovato, "no figure parts from the computed price");
+        b.a.azzera();
+        QVERIFY(b.p->cmdApplica_Click());
+        QVERIFY(!b.a.boxCon(QStringLiteral("E393")));
+        QVERIFY(!b.p->cmdApplica()->isEnabled());
+    }
+
     void copyStaysOnTheSource()
     {
         Banco b;

@@ -45,7 +45,9 @@ private slots:
                            "Radice>R000200:Ricette base",
                            "R000200>R%5:Senza tipo[%5]",
                            "R000200>R000200RB000001:" + gruppo1, "R000200RB000001>R%3:Brodo[%3]",
-                           "R000200>R000200RB000002:" + gruppo2, "R000200RB000002>R%4:Crema[%4]"};
+                           "R000200>R000200RB000002:" + gruppo2, "R000200RB000002>R%4:Crema[%4]",
+                           "Radice>R------:(non classificati)", "R------>R%6:Orfana[%6]",
+                           "R------>R%7:Portata ignota[%7]", "R------>R%8:Portata nulla[%8]"};
         QTest::newRow("una portata")
             << "200"
             << QStringList{">Radice:Nuova Ricetta", "Radice>R000200:Ricette base", "R000200>R%5:Senza tipo[%5]",
@@ -67,15 +69,15 @@ private slots:
         // build goes on past it.
         const qint64 senza = b.ricetta({{"Descrizione", "Senza tipo"}}, {}, {{"Id_Portata", "200"}, {"Base", ""}});
         // Without classification, or with a course that is not in the table:
-        // not in the tree.
-        b.inserisci("Ricette", {{"Descrizione", "Orfana"}});
-        b.ricetta({{"Descrizione", "Portata ignota"}}, {}, {{"Id_Portata", "999"}});
-        b.ricetta({{"Descrizione", "Portata nulla"}}, {}, {{"Id_Portata", QVariant()}, {"Base", QVariant()}});
+        // under the node of their own when every course is shown.
+        const qint64 orfana = b.inserisci("Ricette", {{"Descrizione", "Orfana"}});
+        const qint64 ignota = b.ricetta({{"Descrizione", "Portata ignota"}}, {}, {{"Id_Portata", "999"}});
+        const qint64 nulla = b.ricetta({{"Descrizione", "Portata nulla"}}, {}, {{"Id_Portata", QVariant()}, {"Base", QVariant()}});
 
         KeyedTree albero;
         albero_ricette::CostruisciAlbero(&albero, filtro);
 
-        const QList<qint64> id{bruschetta, crostini, brodo, crema, senza};
+        const QList<qint64> id{bruschetta, crostini, brodo, crema, senza, orfana, ignota, nulla};
         for (QString& a : attesi)
             for (int i = 0; i < id.size(); ++i)
                 a.replace(QStringLiteral("%") + QString::number(i + 1), QString::number(id[i]));

@@ -22,6 +22,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include "recipes/AlberoRicette.h"
+
 #include <QTest>
 
 using widgets::TreeNode;
@@ -250,6 +252,24 @@ private slots:
         QCOMPARE(w.ModalitaRicetta(), QString());
         QCOMPARE(w.TastoNuovoRic(), 1);
         QVERIFY(w.TreeView1()->Node(QStringLiteral("R000070")).Expanded());
+        QVERIFY(c.boxes.isEmpty());
+    }
+
+    // A recipe without a classification row (older data, another
+    // kitchen's package) is reached through the unclassified node and opens
+    // like any other.
+    void ricettaNonClassificata()
+    {
+        Cucina c;
+        const qint64 orfana = c.inserisci(QStringLiteral("Ricette"), {{"Descrizione", "Orfana"}, {"Porzioni", 4}});
+        Ricette w;
+        const TreeNode nodo = w.TreeView1()->Node(albero_ricette::SenzaPortata);
+        QVERIFY(nodo);
+        QCOMPARE(nodo.Text(), QStringLiteral("(non classificati)"));
+        QCOMPARE(w.TreeView1()->Node(R(orfana)).Parent().Key(), albero_ricette::SenzaPortata);
+        Clicca(w, R(orfana));
+        QCOMPARE(w.txt1(0)->text(), QStringLiteral("Orfana"));
+        QCOMPARE(w.ModalitaRicetta(), QStringLiteral("~UPD~"));
         QVERIFY(c.boxes.isEmpty());
     }
 

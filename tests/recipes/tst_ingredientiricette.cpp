@@ -194,6 +194,45 @@ private slots:
         QCOMPARE(w.ui().cboIng->currentText(), testo);
     }
 
+    // Typed with the keys, r then i, with a list already filled for "r": the
+    // text stays "ri" (no inline completion turns it into "RICOTTA"), and
+    // the list opened shows every product holding it.
+    void sceltaTieneIlTesto()
+    {
+        Cucina c;
+        c.prodotto({{"Descrizione", "RICOTTA"}, {"Prezzo", 5.0}});
+        c.prodotto({{"Descrizione", "RISO CARNAROLI"}, {"Prezzo", 3.0}});
+        c.prodotto({{"Descrizione", "FARINA DI RISO"}, {"Prezzo", 2.0}});
+        Ricette w;
+        Apri(w, c.ricetta);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.ui().SSTab1->setCurrentIndex(1);
+        widgets::CodedCombo* cbo = w.ui().cboIng;
+        if (auto* a = w.findChild<QScrollArea*>(QStringLiteral("scrollDettaglio")))
+            a->ensureWidgetVisible(cbo);
+        cbo->setFocus();
+        QTest::keyClick(cbo, Qt::Key_R);
+        QTest::keyClick(cbo, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(cbo->view()->isVisible());
+        QTest::keyClick(cbo->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!cbo->view()->isVisible());
+        QTest::keyClick(cbo, Qt::Key_I);
+        QCOMPARE(cbo->currentText(), QStringLiteral("ri"));
+        QVERIFY(!cbo->lineEdit()->hasSelectedText());
+        QTest::keyClick(cbo, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(cbo->view()->isVisible());
+        QStringList voci;
+        for (int i = 0; i < cbo->count(); ++i)
+            voci << cbo->itemText(i).trimmed();
+        QCOMPARE(voci, (QStringList{"FARINA DI RISO", "RICOTTA", "RISO CARNAROLI"}));
+        QCOMPARE(cbo->currentText(), QStringLiteral("ri"));
+        QTest::keyClick(cbo->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!cbo->view()->isVisible());
+        QCOMPARE(cbo->currentText(), QStringLiteral("ri"));
+    }
+
     // A partial name typed and the arrow clicked: the list of the matching
     // products opens and nothing is looked up yet; the entry picked by the
     // mouse is the product the row gets.

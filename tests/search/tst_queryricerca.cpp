@@ -411,6 +411,31 @@ private slots:
         QCOMPARE(q.sql.count(QLatin1Char('?')), q.parametri.size());
     }
 
+    // A recipe without a classification row and menus without a type (or
+    // with a type the table lacks) are found like the others: the recipe
+    // with no filter and by its name or ingredient, the menus after the
+    // typed ones with no filter and by their name.
+    void nonClassificati()
+    {
+        AmbienteRicerca a;
+        a.sql(QStringLiteral("INSERT INTO Ricette (Id_Ricetta, Descrizione, PrezzoV) VALUES (7, 'Zuppa orfana', 4);"
+                             "INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita) VALUES (7, 1, 1, 0.1);"
+                             "INSERT INTO Menu (Id_Menu, Descrizione, Id_TipoMenu, Coperti) VALUES (8, 'Senza tipo', NULL, 10),"
+                             " (9, 'Tipo ignoto', '999', 10);"));
+        FiltriRicette tutte;
+        QVERIFY(trovati(RicercaRicette(tutte), QStringLiteral("Id_Ricetta")).contains(QStringLiteral("7")));
+        FiltriRicette nome;
+        nome.descrizione = QStringLiteral("orfana");
+        QCOMPARE(trovati(RicercaRicette(nome), QStringLiteral("Id_Ricetta")), QStringList{"7"});
+        FiltriRicette basi;
+        basi.baseCucina = basi.basePasticceria = true;
+        QVERIFY(!trovati(RicercaRicette(basi), QStringLiteral("Id_Ricetta")).contains(QStringLiteral("7")));
+
+        QCOMPARE(trovati(RicercaMenu({}), QStringLiteral("Id_Menu"), false), (QStringList{"2", "3", "1", "8", "9"}));
+        QCOMPARE(trovati(RicercaMenu({QStringLiteral("tipo")}), QStringLiteral("Id_Menu"), false),
+                 (QStringList{"8", "9"}));
+    }
+
     // Supplier and address-book lists without a filter have no ordering
     // of their own; with one they are ordered.
     void senzaFiltroNonOrdinati()

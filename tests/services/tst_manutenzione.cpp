@@ -326,7 +326,6 @@ private slots:
     {
         QFETCH(QString, impedimento);
         const QList<IndiceLettura>& indici = IndiciLettura();
-        QCOMPARE(indici.size(), 3);
         QStringList nomi;
         QString senza;
         for (const IndiceLettura& i : indici) {
@@ -335,6 +334,9 @@ private slots:
             nomi << i.nome;
             senza += QStringLiteral(";\nDROP INDEX \"%1\"").arg(i.nome);
         }
+        // Those the catalogue makes only where missing, none of the design's.
+        QCOMPARE(nomi, (QStringList{"Classificazioni.Portate_Ricetta", "Ingredienti.Righe_Ricetta",
+                                    "Ingredienti.Ricette_Prodotto"}));
         const QString file = m_dir.filePath(QStringLiteral("indici.mdb"));
         QFile::remove(file);
         creaArchivio(file, 0, QStringLiteral(

@@ -16,6 +16,7 @@
 #include "services/Lingua.h"
 #include "shell/Comandi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -116,6 +117,34 @@ private slots:
         QVERIFY(!g->CellEditable(giorni + 1, 1));
         QCOMPARE(g->CellMaxLength(1, 1), 5);
         QCOMPARE(g->CellMaxLength(1, 2), 7);
+    }
+
+    // Opened and typed at once: the keys go to the first cell, the one that
+    // shows selected, and Tab moves to the next cell, never to the year.
+    void digitatoAllApertura()
+    {
+        Banco b;
+        SchedaCoperti w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        widgets::CellGrid* g = w.vaSpread1();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), 1);
+        const QString anno = w.txtAnno()->text();
+        const int mese = w.cboMese()->currentIndex();
+        for (const QKeySequence& k : {QKeySequence(Qt::Key_4), QKeySequence(Qt::Key_0), QKeySequence(Qt::Key_Tab),
+                                      QKeySequence(Qt::Key_1), QKeySequence(Qt::Key_0), QKeySequence(Qt::Key_0),
+                                      QKeySequence(Qt::Key_0), QKeySequence(Qt::Key_Tab)}) {
+            QTest::keySequence(QApplication::focusWidget(), k);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(w.txtAnno()->text(), anno);
+        QCOMPARE(w.cboMese()->currentIndex(), mese);
+        QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("40"));
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("1.000"));
+        QVERIFY(w.cmdApplica()->isEnabled());
     }
 
     void lunghezzaDelMese_data()

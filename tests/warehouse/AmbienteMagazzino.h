@@ -40,6 +40,10 @@ public:
         g.TestiMessaggi = QStringList{QString()};
         for (int i = 1; i <= 780; ++i)
             g.TestiMessaggi << QStringLiteral("E%1").arg(i);
+        // Past them only the warehouse windows' own texts: the others stay
+        // empty, so an error box keeps the engine's own description.
+        for (int i = 781; i <= 990; ++i)
+            g.TestiMessaggi << (i >= 961 && i <= 966 ? QStringLiteral("E%1").arg(i) : QString());
         g.DatiCaricati = true;
         g.UscitaInCorso = false;
         g.FormAttivo.clear();

@@ -5,6 +5,7 @@
 // list; the window inside the main window.
 
 #include "AmbienteMagazzino.h"
+#include "Disegno.h"
 
 #include "platform/report/PdfText.h"
 #include "platform/widgets/CodedItems.h"
@@ -90,6 +91,7 @@ struct Finestra {
 class TestCarico : public QObject {
     Q_OBJECT
 private slots:
+    void didascalieEScadenzaIntere();
     void caricoDigitatoSalvatoRiapertoStampato();
     void scaricoRifiutatoNienteSiPerde();
     void schedaScarico();
@@ -892,6 +894,57 @@ void TestCarico::unRifiutoAllaVolta()
     QTest::qWait(300);
     QCOMPARE(a.testi(), (QStringList{tipo, fornitore}));
     QVERIFY(f.c->cboFornitore->hasFocus());
+}
+
+// A receipt with a long product name, a thirteen-digit barcode and an
+// expiry, typed, saved and its line opened again, in Italian, after a live
+// switch to English and back: the costs' captions keep their currency,
+// every heading, figure, caption and box text whole, every column inside
+// the list.
+void TestCarico::didascalieEScadenzaIntere()
+{
+    AmbienteMagazzino a;
+    disegno::CaricaLingue(QStringLiteral("Carico"));
+    G().Impostazioni.DivisaAttuale = QStringLiteral("EUR");
+    const disegno::RitornoItaliano ritorno;
+    disegno::ProdottoLungo();
+    const QString nome = disegno::NomeLungo();
+    Finestra f;
+    const auto didascalie = [&] {
+        return QStringList{f.c->pnl1_7->text(), f.c->pnl1_6->text(), f.c->SSPanel3->text()};
+    };
+    const QStringList italiano{" Costo Unitario EUR", " Costo Totale EUR", " Totale Documento EUR"};
+    QCOMPARE(didascalie(), italiano);
+    const auto intero = [&](const char* stato) {
+        const QStringList d = disegno::TagliAssestati(&f.w);
+        QVERIFY2(d.isEmpty(), qPrintable(QLatin1String(stato) + QStringLiteral(": ") + d.join('\n')));
+    };
+    f.testata(QStringLiteral("DDT-LUNGO"));
+    f.scrivi(f.c->cboProdotto, nome);
+    f.lascia();
+    f.scrivi(f.c->txt1_10, QStringLiteral("2"));
+    f.scrivi(f.c->txt1_14, QStringLiteral("30/06/2027"));
+    f.lascia();
+    QCOMPARE(f.c->txt1_14->text(), QStringLiteral("30/06/2027"));
+    intero("line typed");
+    f.premi(f.c->cmdAggiungiT);
+    f.premi(f.c->cmdApplica);
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(f.w.Modalita(), QStringLiteral("M"));
+    intero("saved");
+    QCOMPARE(f.cella(1, 6), QStringLiteral("30/06/2027"));
+    f.c->ListView1->setSelectedItem(f.c->ListView1->Item(1));
+    emit f.c->ListView1->ItemClick(f.c->ListView1->Item(1));
+    QCOMPARE(f.c->txt1_14->text(), QStringLiteral("30/06/2027"));
+    QCOMPARE(f.c->txt1_8->text(), QStringLiteral("8000012345678"));
+    intero("line opened");
+
+    disegno::CambiaLingua(&f.w, "English");
+    QCOMPARE(didascalie(), (QStringList{" Unit Cost EUR", " Line Total EUR", " Document Total EUR"}));
+    intero("English");
+    disegno::CambiaLingua(&f.w, "Italiano");
+    QCOMPARE(didascalie(), italiano);
+    intero("Italian again");
 }
 
 QTEST_MAIN(TestCarico)

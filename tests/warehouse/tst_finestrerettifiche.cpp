@@ -5,6 +5,7 @@
 // movement list printed.
 
 #include "AmbienteMagazzino.h"
+#include "Disegno.h"
 
 #include "platform/report/PdfText.h"
 #include "platform/widgets/CodedItems.h"
@@ -19,6 +20,8 @@
 #include "ui_ManutenzioneGiacenze.h"
 #include "ui_Rettifiche.h"
 #include "ui_Statistiche.h"
+#include "ui_Carico.h"
+#include "warehouse/Carico.h"
 #include "warehouse/ArchivioRettifiche.h"
 #include "warehouse/ElencoMovMag.h"
 #include "warehouse/Giacenze.h"
@@ -27,7 +30,9 @@
 #include "warehouse/Rettifiche.h"
 #include "warehouse/Statistiche.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -102,6 +107,11 @@ private slots:
     void statistica();
     void elencoMovimenti();
     void finestraPrincipale();
+    void sceltaProdottoSenzaCompletamento_data();
+    void sceltaProdottoSenzaCompletamento();
+    void rifiutoRestaNellaFinestra();
+    void righeIntereInOgniStato();
+    void costoIgnotoNelleStatistiche();
     void elencoApertoDalMouse_data();
     void elencoApertoDalMouse();
 };
@@ -240,10 +250,10 @@ void TestFinestreRettifiche::righe_data()
 
     QTest::newRow("no product") << "" << "" << "1" << false << QStringList{"E2\nE601"};
     QTest::newRow("no count") << "Farina" << "" << "" << false << QStringList{"E2\nE360"};
-    QTest::newRow("the count equals the stock") << "Farina" << "" << "5" << false << QStringList{"E2\nE372"};
+    QTest::newRow("the count equals the stock") << "Farina" << "" << "5" << false << QStringList{"E961"};
     QTest::newRow("a description of no product") << "Farine" << "" << "1" << false << QStringList{"E365", "E365"};
     QTest::newRow("a barcode of no product") << "" << "9999" << "1" << false << QStringList{"E95", "E365"};
-    QTest::newRow("Modifica checks as Aggiungi: equal count") << "Farina" << "" << "5" << true << QStringList{"E2\nE372"};
+    QTest::newRow("Modifica checks as Aggiungi: equal count") << "Farina" << "" << "5" << true << QStringList{"E961"};
     QTest::newRow("Modifica needs a product") << "Farine" << "" << "2" << true << QStringList{"E365", "E365"};
 }
 
@@ -646,6 +656,214 @@ void TestFinestreRettifiche::elencoApertoDalMouse()
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblIdProdotto"))->text(), QStringLiteral("5"));
     } else if (box == QLatin1String("cboProdotto")) {
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("5"));
+    }
+}
+
+
+void TestFinestreRettifiche::sceltaProdottoSenzaCompletamento_data()
+{
+    QTest::addColumn<int>("finestra");
+    QTest::newRow("adjustment") << 0;
+    QTest::newRow("stock document") << 1;
+    QTest::newRow("movement list") << 2;
+}
+
+// Typing r, i, s with Ricotta, Riso carnaroli and Farina di riso in the
+// archive: the text stays what was typed, the list offers the matches, and
+// nothing completes the text to a product the cook did not mean.
+void TestFinestreRettifiche::sceltaProdottoSenzaCompletamento()
+{
+    QFETCH(int, finestra);
+    AmbienteMagazzino a;
+    a.sql("INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_UnitaMisuraAcq) VALUES"
+          " (6, 'Ricotta', '010'), (7, 'Riso carnaroli', '010'), (8, 'Farina di riso', '010')");
+    std::unique_ptr<QWidget> w;
+    QComboBox* box = nullptr;
+    if (finestra == 0) {
+        auto* r = new Rettifiche;
+        w.reset(r);
+        r->Nuovo();
+        box = r->controlli()->cboProdotto;
+    } else if (finestra == 1) {
+        auto* c = new Carico;
+        w.reset(c);
+        c->Nuovo();
+        box = c->controlli()->cboProdotto;
+    } else {
+        auto* e = new ElencoMovMag;
+        w.reset(e);
+        box = e->controlli()->cboProdotti;
+    }
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_R);
+    // The list opened on what was typed, then closed.
+    box->showPopup();
+    QTest::qWait(20);
+    box->hidePopup();
+    QTest::qWait(20);
+    QStringList voci;
+    for (int i = 0; i < box->count(); ++i)
+        voci << box->itemText(i);
+    QVERIFY2(voci.contains(QStringLiteral("Ricotta")) && voci.contains(QStringLiteral("Riso carnaroli")), qPrintable(voci.join(',')));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_I);
+    QCOMPARE(box->currentText(), QStringLiteral("ri"));
+    QTest::keyClick(box, Qt::Key_S);
+    QCOMPARE(box->currentText(), QStringLiteral("ris"));
+    QCOMPARE(box->lineEdit()->selectedText(), QString());
+    QCOMPARE(a.testi(), QStringList());
+}
+
+// An unknown responsible person left in the window while the cook goes on
+// to another window (the covers sheet): no message there and the focus
+// stays where the cook is typing; back in the window, leaving the box
+// refuses it once and gives it the focus back.
+void TestFinestreRettifiche::rifiutoRestaNellaFinestra()
+{
+    AmbienteMagazzino a;
+    QWidget cornice;
+    auto* disposizione = new QHBoxLayout(&cornice);
+    auto* w = new Rettifiche;
+    auto* altra = new QLineEdit;
+    altra->setObjectName(QStringLiteral("cellaCoperti"));
+    disposizione->addWidget(w);
+    disposizione->addWidget(altra);
+    cornice.show();
+    cornice.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&cornice));
+    Ui::Rettifiche* c = w->controlli();
+    w->Nuovo();
+    c->cboResponsabile->setFocus();
+    QTest::keyClicks(c->cboResponsabile, QStringLiteral("Nessuno"));
+    a.azzera();
+
+    QTest::mouseClick(altra, Qt::LeftButton);
+    for (const char* cella : {"40", "1000", "7"}) {
+        altra->selectAll();
+        QTest::keyClicks(altra, QLatin1String(cella));
+        QTest::qWait(30);
+        QVERIFY(altra->hasFocus());
+    }
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(altra->text(), QStringLiteral("7"));
+
+    // Back in the window: leaving the box inside it refuses, once.
+    c->cboResponsabile->setFocus(Qt::MouseFocusReason);
+    c->txtF->setFocus(Qt::MouseFocusReason);
+    QTest::qWait(30);
+    QCOMPARE(a.testi().size(), 1);
+    QVERIFY(c->cboResponsabile->hasFocus());
+
+    // Refused again, and the cook goes to the other window before the focus
+    // came back: the cook stays there.
+    a.azzera();
+    c->txtF->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(altra, Qt::LeftButton);
+    QTest::qWait(30);
+    QCOMPARE(a.testi().size(), 1);
+    QVERIFY(altra->hasFocus());
+    QTest::keyClicks(altra, QStringLiteral("2"));
+    QTest::qWait(30);
+    QCOMPARE(a.testi().size(), 1);
+    QVERIFY(altra->hasFocus());
+}
+
+// A count with a long product name and a thirteen-digit barcode, typed,
+// saved and shown stored, in Italian, after a live switch to English and
+// back: every heading, figure, caption and box text whole, every column
+// inside the list.
+void TestFinestreRettifiche::righeIntereInOgniStato()
+{
+    AmbienteMagazzino a;
+    disegno::CaricaLingue(QStringLiteral("Rettifiche"));
+    const disegno::RitornoItaliano ritorno;
+    disegno::ProdottoLungo();
+    const QString nome = disegno::NomeLungo();
+    Finestra f;
+    QStringList d = disegno::TagliAssestati(&f.w);
+    QVERIFY2(d.isEmpty(), qPrintable(d.join('\n')));
+    f.testata(QStringLiteral("INV-LUNGO"));
+    f.scrivi(f.c->cboProdotto, nome);
+    f.lascia();
+    f.scrivi(f.c->txt1_12, QStringLiteral("9,25"));
+    f.lascia();
+    QCOMPARE(f.c->pnl1_4->text(), QStringLiteral("kg"));
+    QCOMPARE(f.c->txt1_8->text(), QStringLiteral("8000012345678"));
+    d = disegno::TagliAssestati(&f.w);
+    QVERIFY2(d.isEmpty(), qPrintable(d.join('\n')));
+    f.premi(f.c->cmdAggiungiT);
+    QCOMPARE(f.cella(1, 4), QStringLiteral("9,250"));
+    d = disegno::TagliAssestati(&f.w);
+    QVERIFY2(d.isEmpty(), qPrintable(d.join('\n')));
+    f.premi(f.c->cmdApplica);
+    QCOMPARE(f.w.Modalita(), QStringLiteral("M"));
+    QCOMPARE(f.cella(1, 4), QStringLiteral("9,25"));
+    d = disegno::TagliAssestati(&f.w);
+    QVERIFY2(d.isEmpty(), qPrintable(d.join('\n')));
+
+    disegno::CambiaLingua(&f.w, "English");
+    QCOMPARE(f.c->ListView1->headerItem()->text(3), QStringLiteral("Unit"));
+    d = disegno::TagliAssestati(&f.w);
+    QVERIFY2(d.isEmpty(), qPrintable(d.join('\n')));
+    disegno::CambiaLingua(&f.w, "Italiano");
+    QCOMPARE(f.c->ListView1->headerItem()->text(3), QStringLiteral("U.M"));
+    d = disegno::TagliAssestati(&f.w);
+    QVERIFY2(d.isEmpty(), qPrintable(d.join('\n')));
+}
+
+// An adjustment's movement stores cost 0, which says nothing of what the
+// goods cost: the supplied statistics of inventory differences and of
+// consumption print its amount blank, never 0,00 beside the issues whose
+// cost is unknown too.
+void TestFinestreRettifiche::costoIgnotoNelleStatistiche()
+{
+    AmbienteMagazzino a;
+    QFile righe(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/rows/T_STATISTICHE.tsv"));
+    QVERIFY(righe.open(QIODevice::ReadOnly));
+    for (const QString& r : QString::fromUtf8(righe.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList c = r.split(QLatin1Char('\t'));
+        if (c.value(0) == QLatin1String("2") || c.value(0) == QLatin1String("8"))
+            G().DB.Execute(QStringLiteral("INSERT INTO T_STATISTICHE (Codice, Descrizione, SQL) VALUES (?, ?, ?)"),
+                           {c[0].toInt(), c.value(1), c.value(2)});
+    }
+    DocumentoCarico carico = AmbienteMagazzino::documento(true, {"1:10"});
+    QVERIFY(ArchivioCarico().SalvaDati(carico, "A"));
+    DocumentoCarico scarico = AmbienteMagazzino::documento(false, {"1:2"}, QStringLiteral("2"));
+    QVERIFY(ArchivioCarico().SalvaDati(scarico, "A"));
+    Rettifica conta;
+    conta.numero = QStringLiteral("INV-1");
+    conta.data = QStringLiteral("15/03/2024");
+    conta.responsabile = QStringLiteral("Anna");
+    RigaRettifica riga;
+    riga.idProdotto = 1;
+    riga.descrizione = QStringLiteral("Farina");
+    riga.giacenza = 8;
+    riga.nuovaGiacenza = 5;
+    conta.righe << riga;
+    QVERIFY(ArchivioRettifiche().SalvaDati(conta));
+    QCOMPARE(a.conta("SELECT Count(*) FROM Movimenti WHERE M_Id_Rettifica > 0 AND M_CarScar = 'S' AND M_CostoTotale = 0"), 1);
+
+    Statistiche s;
+    Ui::Statistiche* c = s.controlli();
+    QCOMPARE(c->cboStatistiche->count(), 2);
+    ControlloReport& r = ControlloReport::Istanza();
+    const QString zero = QStringLiteral("(^|\\s)0,00(\\s|$)");
+    for (int i = 0; i < c->cboStatistiche->count(); ++i) {
+        c->cboStatistiche->setListIndex(i);
+        c->Text1_0->setText(QStringLiteral("01/03/2024"));
+        c->Text1_1->setText(QStringLiteral("31/03/2024"));
+        stampaSuPdf(a, QStringLiteral("statistica%1.pdf").arg(i));
+        s.cmdConferma_Click();
+        QCOMPARE(a.testi(), QStringList());
+        QCOMPARE(r.UltimoErrore, 0);
+        const QString t = pdfPages(r.FileDestinazione).join(QLatin1Char('\n'));
+        QVERIFY2(hasLine(t, {"Farina"}), qPrintable(t));
+        QVERIFY2(!t.contains(QRegularExpression(zero)), qPrintable(t));
+        QCOMPARE(a.valore(QStringLiteral("SELECT Count(*) FROM zrptStatistiche WHERE Importo IS NOT NULL")).toInt(), 0);
+        r.Azzera();
     }
 }
 

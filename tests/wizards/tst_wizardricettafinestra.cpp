@@ -448,6 +448,29 @@ private slots:
                  c.valore("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Burro chiarificato'").toString());
     }
 
+    // Typed with the keys, b then u after a list filled for "b": the text
+    // stays "bu" (no inline completion to "Burro"), the list shows both.
+    void pickerTieneIlTesto()
+    {
+        Cucina c;
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        FinoAgliIngredienti(w, QStringLiteral("Beta"), QStringLiteral("4"), QStringLiteral("020"));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        u.cboIng->setFocus();
+        QTest::keyClick(u.cboIng, Qt::Key_B);
+        QTest::keyClick(u.cboIng, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(u.cboIng->view()->isVisible());
+        QTest::keyClick(u.cboIng->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!u.cboIng->view()->isVisible());
+        QTest::keyClick(u.cboIng, Qt::Key_U);
+        QCOMPARE(u.cboIng->currentText(), QStringLiteral("bu"));
+        QVERIFY(!u.cboIng->lineEdit()->hasSelectedText());
+        supporto::ElencoAperto(u.cboIng, c, {"Burro", "Burro chiarificato"}, 0, true);
+    }
+
     // Aggiungi takes the product the picker names now, never the one found
     // before; a quantity that is no number or shows 0 adds nothing.
     void aggiungi_data()

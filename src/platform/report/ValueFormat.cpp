@@ -182,10 +182,11 @@ QString formatValue(const QVariant& value, const QString& pattern, const FormatO
         return value.toString();
     if (p.isEmpty())
         return plainNumber(d);
-    if (named == QLatin1String("money")) {
+    if (named == QLatin1String("money") || named == QLatin1String("cost")) {
+        const int decimals = named == QLatin1String("money") ? options.moneyDecimals : options.costDecimals;
         QString mask = QStringLiteral("#,##0");
-        if (options.moneyDecimals > 0)
-            mask += QLatin1Char('.') + QString(options.moneyDecimals, QLatin1Char('0'));
+        if (decimals > 0)
+            mask += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
         return formatNumber(d, mask);
     }
     if (named == QLatin1String("integer"))

@@ -10,6 +10,7 @@ namespace report {
 
 struct FormatOptions {
     int moneyDecimals = 2;      // decimals of the base currency ("money" format)
+    int costDecimals = 3;       // decimals of a list's row costs ("cost" format)
 };
 
 const QLocale& italian();
@@ -19,6 +20,7 @@ const QLocale& italian();
 //    other numbers with a decimal comma and up to 15 significant digits;
 //    dates "dd/MM/yyyy" (with " hh:mm" when they have a time); booleans "Sì"/"No".
 //  - named patterns: "money" (grouping and the currency's decimals),
+//    "cost" (grouping and the decimals of a list's row costs),
 //    "integer" ("#,##0"), "date", "datetime", "time", "yesno" ("Sì"/"No"),
 //    "check" ("X" or nothing), "upper", "lower".
 //  - a number pattern for numbers, read as the program's Format reads it

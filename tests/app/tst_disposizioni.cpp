@@ -402,6 +402,10 @@ QStringList Illeggibili(QWidget* finestra)
             difetti << QStringLiteral("%1: %2 on %3, %4:1").arg(dove, testo.name(), fondo->name()).arg(c, 0, 'f', 2);
     };
     auto vista = [finestra](const QWidget* c) { return c->isVisibleTo(finestra) && c->width() > 2 && c->height() > 2; };
+    // the colour a model gives its text, or the widget's own
+    auto colore = [](const QVariant& v, const QColor& proprio) {
+        return v.canConvert<QBrush>() && v.value<QBrush>().style() != Qt::NoBrush ? v.value<QBrush>().color() : proprio;
+    };
     for (QLabel* l : finestra->findChildren<QLabel*>()) {
         if (!vista(l) || l->text().trimmed().isEmpty() || !l->pixmap().isNull())
             continue;
@@ -439,10 +443,7 @@ QStringList Illeggibili(QWidget* finestra)
                 const QRect vr = v->visualRect(i).intersected(v->viewport()->rect());
                 if (vr.width() < 4 || vr.height() < 4 || m->data(i).toString().trimmed().isEmpty())
                     continue;
-                const QVariant colore = m->data(i, Qt::ForegroundRole);
-                QColor testo = colore.canConvert<QBrush>() && colore.value<QBrush>().style() != Qt::NoBrush
-                                   ? colore.value<QBrush>().color()
-                                   : v->palette().color(gruppo(v), QPalette::Text);
+                const QColor testo = colore(m->data(i, Qt::ForegroundRole), v->palette().color(gruppo(v), QPalette::Text));
                 if (v->selectionModel() && v->selectionModel()->isSelected(i))
                     continue;   // the highlight has its own pair
                 prova(QStringLiteral("list %1 \"%2\"").arg(Nome(v), m->data(i).toString().left(40)), testo,
@@ -459,10 +460,8 @@ QStringList Illeggibili(QWidget* finestra)
             const QString t = h->model()->headerData(s, h->orientation()).toString();
             if (t.trimmed().isEmpty())
                 continue;
-            const QVariant colore = h->model()->headerData(s, h->orientation(), Qt::ForegroundRole);
-            const QColor testo = colore.canConvert<QBrush>() && colore.value<QBrush>().style() != Qt::NoBrush
-                                     ? colore.value<QBrush>().color()
-                                     : h->palette().color(gruppo(h), QPalette::ButtonText);
+            const QColor testo = colore(h->model()->headerData(s, h->orientation(), Qt::ForegroundRole),
+                                        h->palette().color(gruppo(h), QPalette::ButtonText));
             const int pos = h->sectionViewportPosition(s);
             const QRect r = (h->orientation() == Qt::Horizontal ? QRect(pos, 0, h->sectionSize(s), h->height())
                                                                  : QRect(0, pos, h->width(), h->sectionSize(s)))
@@ -637,9 +636,6 @@ const AttesoGuasto kGuastiAttesi[] = {
     {"AnalisiCosti Italiano", "cost analysis before Nuovo: the disabled grid's rows and heading unreadable"},
     {"AnalisiCosti English", "cost analysis before Nuovo: the disabled grid's rows and heading unreadable"},
     {"AnalisiCosti long names", "cost analysis before Nuovo: the disabled grid's rows and heading unreadable"},
-    {"Rettifiche Italiano", "adjustments: the \"Nuova Giacenza\" column outside the list"},
-    {"Rettifiche English", "adjustments: the \"Nuova Giacenza\" column outside the list"},
-    {"Rettifiche long names", "adjustments: the \"Nuova Giacenza\" column outside the list"},
 };
 
 } // namespace

@@ -322,11 +322,24 @@ bool EsportazioneRicette::EsportaRicetta(qint32 id, const QString& nome)
 
 bool EsportazioneRicette::CreaPacchettoScambio()
 {
+    m_ricettePacchetto = 0;
+    if (m_dbEsporta.isOpen()) {
+        // What the package holds: the recipes asked for, the base recipes
+        // they brought along and, when adding, the previous export's.
+        try {
+            dao::Recordset rs = m_dbEsporta.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Ricette"), dao::dbOpenSnapshot);
+            m_ricettePacchetto = rs.Fields(0).Value().toInt();
+            rs.Close();
+        } catch (const std::exception&) {
+        }
+    }
     ChiudiScambio();
     m_percorsoPacchetto.clear();
     m_esitoZip = {};
+    m_senzaCartella = false;
     const QString impostata = G().Impostazioni.ImportaEsporta;
     if (impostata.trimmed().isEmpty()) {
+        m_senzaCartella = true;
         m_esitoZip = {archiviozip::ArchivioNonScrivibile, TestoMessaggio(832)};
     } else {
         const QString cartella = CartellaEffettiva(impostata);
@@ -343,6 +356,17 @@ bool EsportazioneRicette::CreaPacchettoScambio()
         return false;
     ScriviStato(QString());
     return true;
+}
+
+QString TestoEsportazioneCompletata(int esportate, int nelPacchetto, const QString& pacchetto)
+{
+    // One recipe reads in the singular.
+    QString testo = TestoMessaggio(217) + QStringLiteral("\r\n") + QString::number(esportate) + QLatin1Char(' ')
+                    + TestoMessaggio(esportate == 1 ? 908 : 218);
+    if (nelPacchetto > esportate)
+        testo += QStringLiteral("\r\n") + TestoMessaggio(972) + QLatin1Char(' ') + QString::number(nelPacchetto);
+    return testo + QStringLiteral("\r\n") + TestoMessaggio(973) + QLatin1Char(' ')
+           + QDir::toNativeSeparators(pacchetto);
 }
 
 QList<RicettaDaEsportare> RicetteDellaLista(QWidget* lista, const QString& chiave)
@@ -394,9 +418,11 @@ int EsportaRicetteSelezionate(const QList<RicettaDaEsportare>& ricette, const Op
     if (n > 0) {
         const archiviozip::Esito& e = esportazione.EsitoZip();
         if (pacchetto)
-            // One recipe reads in the singular.
-            MostraBoxSemplice(TestoMessaggio(217) + QStringLiteral("\r\n") + QString::number(n) + QLatin1Char(' ')
-                        + TestoMessaggio(n == 1 ? 908 : 218));
+            MostraBoxSemplice(TestoEsportazioneCompletata(n, esportazione.RicettePacchetto(),
+                                                          esportazione.PercorsoPacchetto()));
+        else if (esportazione.SenzaCartella())
+            // The one cause: no folder to write into.
+            MostraBoxSemplice(TestoMessaggio(219) + QStringLiteral("\r\n") + TestoMessaggio(832));
         else if (e.codice == archiviozip::ArchivioNonScrivibile)
             MostraBoxSemplice(TestoMessaggio(219) + QStringLiteral("\r\n") + TestoEsitoZip(e));
         else if (e.codice > 0)

@@ -63,6 +63,11 @@ public:
     // The package written (or to be written); "" when no folder was given.
     QString PercorsoPacchetto() const { return m_percorsoPacchetto; }
     dao::Database DbEsporta() const { return m_dbEsporta; }
+    // The recipes the package holds, base recipes included (read as the
+    // package is made).
+    int RicettePacchetto() const { return m_ricettePacchetto; }
+    // The package was not written because no exchange folder is set.
+    bool SenzaCartella() const { return m_senzaCartella; }
 
     // Tests: called before each write inside a recipe's transaction with a
     // count of the writes so far; it may raise to force a failure there.
@@ -85,6 +90,8 @@ private:
     archiviozip::Esito m_esitoZip;
     QString m_percorsoPacchetto;
     int m_scritture = 0;
+    int m_ricettePacchetto = 0;
+    bool m_senzaCartella = false;
 };
 
 struct RicettaDaEsportare {
@@ -97,6 +104,11 @@ struct RicettaDaEsportare {
 // of a keyed list in list order; the id is the key without its first
 // character. Any other key or control gives none.
 QList<RicettaDaEsportare> RicetteDellaLista(QWidget* lista, const QString& chiave);
+
+// The summary box of a written package: the recipes exported, the recipes
+// the package holds when base recipes came along (or a previous export was
+// added to), and the package's file.
+QString TestoEsportazioneCompletata(int esportate, int nelPacchetto, const QString& pacchetto);
 
 // One export of the recipes, with the status texts, the hourglass, the
 // summary box (217, the count, 218) and the failure boxes. Returns the

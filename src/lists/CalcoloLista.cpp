@@ -17,6 +17,7 @@ constexpr int MessaggioCiclo = 650;
 // The message entry naming the products counted without a reference weight
 // that the list cannot give in its unit.
 constexpr int MessaggioNonContabili = 928;
+constexpr int MessaggioPesoDiUno = 971;
 // The message entry naming the products left out for an incomplete card.
 constexpr int MessaggioIncompleti = 949;
 
@@ -139,8 +140,13 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
                 prezzi << Prezza(r.quantita, par.scopo, p.datiPrezzo(par.scopo, r.tipo),
                                  archivio.unita(unita), par.mascheraBase);
                 interi.insert(r.idProdotto, prezzi.back().interi);
-                if (prezzi.back().nonContabile)
-                    nonContabili << r.descrizioneP;
+                if (prezzi.back().nonContabile) {
+                    // What is missing is the weight of one unit the recipe
+                    // counts it in: a litre of oil, a piece of egg.
+                    const UnitaMisura* ur = archivio.unita(p.unita);
+                    nonContabili << QStringLiteral("%1 (%2 %3)").arg(r.descrizioneP, TestoMessaggio(MessaggioPesoDiUno),
+                                                                     ur ? ur->sigla1 : p.unita);
+                }
             }
 
             // 3. The work table; several menus combined are told by minus

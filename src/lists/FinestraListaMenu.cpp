@@ -5,6 +5,7 @@
 #include "lists/ElencoMenu.h"
 #include "platform/dao/dao.h"
 #include "services/ComboArchivio.h"
+#include "services/Colonne.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
@@ -74,6 +76,7 @@ const QString kChiaveTutti = QStringLiteral(".Tutti.C");
 const QString kTutti = QStringLiteral("Tutti");
 
 const QColor kBianco(255, 255, 255);
+constexpr int kLarghezzaProdotto = 3087 / TwipsPerPixel;   // the product column as designed
 const QColor kGrigio(192, 192, 192);
 
 } // namespace
@@ -106,6 +109,8 @@ FinestraListaMenu::FinestraListaMenu(Variante variante, const QString& nome, con
     l->AddColumn(QStringLiteral("UM"), 40);
     l->AddColumn(QStringLiteral("Costo in"), px(2117), Qt::AlignRight);
     l->AddColumn(QString(), px(1411), Qt::AlignRight);
+    // The product's name takes what the figures leave: no column past the list.
+    colonne::Riempi(l, 1, kLarghezzaProdotto / 2);
 
     connect(ui->Combo1, &widgets::CodedCombo::Click, this, [this] { Combo1_Click(); });
     connect(ui->TreeView1, &widgets::KeyedTree::NodeClick, this,
@@ -231,6 +236,29 @@ void FinestraListaMenu::changeEvent(QEvent* e)
     FinestraLavoro::changeEvent(e);
     if (e->type() == QEvent::LanguageChange)
         TestoElementoLingua(ui->Combo1, QStringLiteral("*"), objectName() + kChiaveTutti, kTutti);
+}
+
+int FinestraListaMenu::LarghezzaColonne() const
+{
+    // the figures as wide as they are, the product's name as designed
+    const widgets::KeyedList* l = ui->ListView1;
+    int colonne = 0;
+    for (int c = 0; c < l->columnCount(); ++c)
+        if (!l->isColumnHidden(c))
+            colonne += c == 1 ? kLarghezzaProdotto : qMax(l->columnWidth(c), l->header()->sectionSizeHint(c));
+    return colonne;
+}
+
+QSize FinestraListaMenu::sizeHint() const
+{
+    const widgets::KeyedList* l = ui->ListView1;
+    const int colonne = LarghezzaColonne();
+    const int riga = l->fontMetrics().height() + 4;
+    const QSize voluta(colonne + 2 * l->frameWidth() + l->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                       l->header()->sizeHint().height() + 20 * riga + 2 * l->frameWidth());
+    const QSize ora = l->sizeHint();
+    return FinestraLavoro::sizeHint()
+           + QSize(qMax(0, voluta.width() - ora.width()), qMax(0, voluta.height() - ora.height()));
 }
 
 void FinestraListaMenu::ChiudiAlbero()

@@ -80,6 +80,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     // The type filter's "every type" entry follows a change of language.
     void changeEvent(QEvent* e) override;
+    // Room for the list's columns whole and twenty rows, with the tree,
+    // the options and the totals around them.
+    QSize sizeHint() const override;
+    // The width the list's columns want: the figures whole, the product's
+    // name as designed.
+    int LarghezzaColonne() const;
 
     widgets::TreeNode nodoScelto() const;
     std::unique_ptr<Ui::ListaMenu> ui;

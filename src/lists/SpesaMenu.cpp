@@ -33,8 +33,14 @@ SpesaMenu::SpesaMenu(QWidget* parent)
 
 void SpesaMenu::PrimaAttivazione()
 {
-    const int barra = G().Impostazioni.SpesaMenu.BarraDivisore / TwipsPerPixel;
+    int barra = G().Impostazioni.SpesaMenu.BarraDivisore / TwipsPerPixel;
     const int totale = ui->imgSplit->width() - ui->imgSplit->handleWidth();
+    if (barra <= 0) {
+        // No bar stored: the list's columns whole first, the tree takes
+        // what they leave, between a quarter and a half of the window.
+        const int lista = ui->pnlPrincipale->width() - ui->ListView1->viewport()->width();
+        barra = qBound(totale / 4, totale - LarghezzaColonne() - lista, totale / 2);
+    }
     if (barra > 0 && barra < totale)
         ui->imgSplit->setSizes({barra, totale - barra});
 }

@@ -2,6 +2,7 @@
 #include "ui_Tabelle.h"
 
 #include "services/CaricamentoDati.h"
+#include "services/Colonne.h"
 #include "services/Globali.h"
 #include "services/Input.h"
 #include "services/Lingua.h"
@@ -11,6 +12,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -92,6 +94,16 @@ void Tabelle::changeEvent(QEvent* e)
     const QList<TabellaGestione>& tabelle = TabelleGestione();
     for (int i = 0; i < ui->Combo1->count() && i < tabelle.size(); ++i)
         ui->Combo1->setItemText(i, TestoVoce(tabelle.at(i)));
+    // the headings and field captions a chosen table put up
+    widgets::KeyedList* l = ui->ListView1;
+    if (l->columnCount() >= 2 && ui->SSpanel_0->isVisible()) {
+        l->setColumnText(1, TestoMessaggio(396));
+        l->setColumnText(2, TestoMessaggio(397));
+        ui->SSpanel_0->setText(TestoMessaggio(396) + QLatin1Char(' '));
+        ui->SSpanel_1->setText(TestoMessaggio(397) + QLatin1Char(' '));
+        l->resizeColumnToContents(0);
+        colonne::Riempi(l, 1, l->header()->sectionSizeHint(1));
+    }
 }
 
 void Tabelle::Combo1_Click()
@@ -135,6 +147,10 @@ void Tabelle::CaricaRighe(const TabellaGestione& t)
                 QCoreApplication::processEvents();
         }
     });
+    // The code as wide as its heading and its longest code, the description
+    // in all the list leaves.
+    l->resizeColumnToContents(0);
+    colonne::Riempi(l, 1, l->header()->sectionSizeHint(1));
     MostraStato(QStringLiteral("0"), false);
 }
 

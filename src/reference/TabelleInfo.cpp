@@ -15,6 +15,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QStyle>
 #include <QPushButton>
 
 namespace reference {
@@ -23,6 +25,23 @@ namespace {
 
 constexpr int kMargine = 4;                 // 60 twips
 constexpr int kLarghezzaPredefinita = 1500; // twips, a column of a table without layout
+constexpr int kColonneLayout = 20;           // more grid columns than any table has
+
+// The margins a heading keeps inside its section.
+int BordoTestata(const QHeaderView* testata)
+{
+    return 2 * testata->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, testata) + 4;
+}
+
+// A column's width: as stored, never under its heading's longest word (the
+// heading breaks between its words).
+int LarghezzaColonna(const QHeaderView* testata, const QString& titolo, int twips)
+{
+    int parola = 0;
+    for (const QString& p : titolo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        parola = qMax(parola, testata->fontMetrics().horizontalAdvance(p));
+    return qMax(twips / TwipsPerPixel, parola + BordoTestata(testata));
+}
 const QColor kGialloChiaro(255, 255, 128);  // the grid of a table shown
 
 } // namespace
@@ -110,6 +129,30 @@ void TabelleInfo::CaricaTabelleInfo()
         for (const TabellaInfo& t : m_tabelle)
             ui->Combo1->AddItem(t.nome, t.ordine);
     });
+    m_colonneLarghe = 0;
+    for (const TabellaInfo& t : m_tabelle)
+        Protetto(QString(), [&] {
+            if (const std::optional<LayoutGriglia> l = m_archivio.LeggiLayout(t.nome, kColonneLayout)) {
+                int largo = 0;
+                for (int i = 0; i < l->larghezze.size(); ++i)
+                    if (l->larghezze.at(i) > 0)
+                        largo += LarghezzaColonna(ui->Grid1->horizontalHeader(),
+                                                  TestoColonna(QStringLiteral("z ") + t.nome, i + 1), l->larghezze.at(i));
+                m_colonneLarghe = qMax(m_colonneLarghe, largo);
+            }
+        });
+}
+
+QSize TabelleInfo::sizeHint() const
+{
+    const QRect controlli = childrenRect();
+    const widgets::DataGrid* g = ui->Grid1;
+    // the grid keeps its designed margins to the window's edges
+    // and its row headers room for the rows' numbers and the new-row mark
+    const int righe = qMax(g->verticalHeader()->sizeHint().width(), fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
+    const int griglia = width() - g->width() + 2 * g->frameWidth() + righe
+                        + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + m_colonneLarghe;
+    return {qMax(controlli.right() + 6, griglia), controlli.bottom() + 6};
 }
 
 bool TabelleInfo::Combo1_Click()
@@ -155,17 +198,29 @@ void TabelleInfo::ImpostaGriglia()
     // A table without its layout row gets the default one: the key hidden,
     // every other column as wide as the usual ones.
     g->SetColumnWidth(0, 0);
+    // Headings break between their words when the column is narrower than
+    // they are; a column is never narrower than its longest word.
+    QHeaderView* testata = g->horizontalHeader();
+    testata->setDefaultAlignment(Qt::Alignment::fromInt(Qt::AlignCenter | Qt::TextWordWrap));
+    const QFontMetrics fm = testata->fontMetrics();
+    const int bordo = BordoTestata(testata);
+    int altezza = fm.height();
     for (int i = 1; i < colonne; ++i) {
         const QString titolo = TestoColonna(QStringLiteral("z ") + m_tabellaCorrente, i);
         if (!titolo.isEmpty())
             g->setColumnCaption(i, titolo);
         const int larghezza = l ? l->larghezze.value(i - 1) : kLarghezzaPredefinita;
         g->setColumnVisible(i, true);
-        g->SetColumnWidth(i, larghezza / TwipsPerPixel);
+        const QString intestazione = g->ColumnCaption(i);
+        const int largo = LarghezzaColonna(testata, intestazione, larghezza);
+        g->SetColumnWidth(i, largo);
+        altezza = qMax(altezza, fm.boundingRect(QRect(0, 0, largo - bordo, 1000), Qt::AlignCenter | Qt::TextWordWrap,
+                                                intestazione).height());
         g->setColumnWrap(i, true);
     }
-    const double altezza = l && l->altezzaRiga > 0 ? l->altezzaRiga : 285;
-    g->setRowHeight(int(altezza / TwipsPerPixel + 0.5));
+    testata->setFixedHeight(altezza + bordo);
+    const double riga = l && l->altezzaRiga > 0 ? l->altezzaRiga : 285;
+    g->setRowHeight(int(riga / TwipsPerPixel + 0.5));
     g->setColumnLocked(0, true);
 }
 

@@ -48,6 +48,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // Room for the widest table's columns as stored, so no table needs a
+    // sideways scroll at the window's first size.
+    QSize sizeHint() const override;
 
 private:
     void Form_Activate();
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<Ui::TabelleInfo> ui;
     ArchivioTabelleInfo m_archivio;
     QList<TabellaInfo> m_tabelle;
+    int m_colonneLarghe = 0;      // pixels the widest table's columns take
     QString m_tabellaCorrente;
     int m_indiceCorrente = -1;
     bool m_haLayout = false;

@@ -59,13 +59,15 @@ constexpr const char* kTestoTutti = "testoTutti";
 // The pages' builder: captioned boxes on a grid of two columns.
 class Pagina {
 public:
-    Pagina(QFrame* frame) : m_griglia(new QGridLayout(frame)) {}
+    // Boxes close together, so the tallest page shows whole in the frame's
+    // work area instead of scrolling.
+    Pagina(QFrame* frame) : m_griglia(new QGridLayout(frame)) { m_griglia->setVerticalSpacing(2); }
 
     QGroupBox* box(int indice, const QString& titolo, bool intera = false)
     {
         auto* g = new QGroupBox(titolo);
         g->setObjectName(QStringLiteral("Frame2_%1").arg(indice));
-        new QHBoxLayout(g);
+        (new QHBoxLayout(g))->setContentsMargins(6, 2, 6, 2);
         if (intera && m_colonna == 1)
             a_capo();
         m_griglia->addWidget(g, m_riga, m_colonna, 1, intera ? 2 : 1);
@@ -252,6 +254,9 @@ void Ricerca::costruisci()
 
     SSTab1 = new QTabWidget;
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    // Every archive's tab in sight, never behind scroll arrows: the window
+    // is at least as wide as its tabs in either language.
+    SSTab1->setUsesScrollButtons(false);
     m_vista->addWidget(SSTab1);
     const char* const schede[8] = {"Prodotti", "Ricette", " Menu", "Preventivi", "Fornitori",
                                    "Carico/Scarico", "Rettifiche", "Rubrica"};
@@ -304,6 +309,8 @@ void Ricerca::costruisci()
         QGroupBox* mesi = p.box(7, QStringLiteral("Mesi"), true);
         delete mesi->layout();
         auto* gm = new QGridLayout(mesi);
+        gm->setContentsMargins(6, 2, 6, 2);
+        gm->setVerticalSpacing(0);
         for (int i = 1; i <= 12; ++i) {
             auto* c = new QCheckBox(QString::fromLatin1(kMesi[i - 1]), mesi);
             c->setObjectName(QStringLiteral("chkMesi_%1").arg(i));
@@ -418,8 +425,9 @@ void Ricerca::costruisci()
     QFont f = lblInfo->font();
     f.setBold(true);
     lblInfo->setFont(f);
+    // Black on the window's teal: white there reads at 2.3:1 only.
     QPalette lp = lblInfo->palette();
-    lp.setColor(QPalette::WindowText, Qt::white);
+    lp.setColor(QPalette::WindowText, Qt::black);
     lblInfo->setPalette(lp);
     piede->addWidget(lblInfo, 1);
     cmdStampa = new QPushButton(QStringLiteral("&Stampa"));
@@ -462,6 +470,20 @@ void Ricerca::costruisci()
         connect(l, &CodedCombo::DropDown, this, [this, l] { apriListaProdotti(l); });
     }
     setMinimumSize(445, 437);
+}
+
+QSize Ricerca::sizeHint() const
+{
+    QSize voluta = FinestraLavoro::sizeHint();
+    const QWidget* pagina = SSTab1->currentWidget();
+    if (!pagina)
+        return voluta;
+    QSize pagine;
+    for (const QFrame* f : Frame1)
+        pagine = pagine.expandedTo(f->sizeHint());
+    // the pages' extra over the page shown, the window around it as it is
+    const QSize attuale = pagina->sizeHint();
+    return voluta + QSize(qMax(0, pagine.width() - attuale.width()), qMax(0, pagine.height() - attuale.height()));
 }
 
 // ---------------------------------------------------------------- lookup lists

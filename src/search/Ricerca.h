@@ -104,6 +104,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // Room for the tallest page of filters, so none scrolls at the first size.
+    QSize sizeHint() const override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -11,6 +11,8 @@
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QTextDocument>
+#include <QStyle>
 #include <QToolBar>
 
 namespace settings {
@@ -126,6 +128,14 @@ void FrmAppunti::Form_Activate()
     for (int c : {2, 4, 8})
         Passo([c] { shell::ConfiguraTasti_Menu(c); });
     G().FormAttivo = QStringLiteral("BLOCCONOTE");
+}
+
+QSize FrmAppunti::sizeHint() const
+{
+    const QFontMetrics fm = ui->TxtTesto->fontMetrics();
+    const int cornice = 2 * ui->TxtTesto->frameWidth() + 2 * int(ui->TxtTesto->document()->documentMargin());
+    return {80 * fm.averageCharWidth() + cornice + kMargineLargo + style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+            25 * fm.lineSpacing() + cornice + kAltezzaToolbar + kMargineAlto};
 }
 
 void FrmAppunti::resizeEvent(QResizeEvent* e)

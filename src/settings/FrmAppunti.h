@@ -39,6 +39,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // A page of notes: eighty characters across, twenty-five lines down.
+    QSize sizeHint() const override;
 
 private:
     void Form_Load();

@@ -93,6 +93,14 @@ void EconAlb::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
+QSize EconAlb::sizeHint() const
+{
+    if (!m_caricata)
+        return FinestraLavoro::sizeHint();
+    return {ui->pct0->x() + ui->pct1->width() + ui->VScroll1->width() + kMargine,
+            ui->pct0->y() + ui->pct1->height() + ui->HScroll1->height() + kMargine};
+}
+
 void EconAlb::resizeEvent(QResizeEvent* e)
 {
     FinestraLavoro::resizeEvent(e);

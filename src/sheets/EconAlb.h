@@ -32,6 +32,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // The whole picture with its bars: the frame's work area bounds it.
+    QSize sizeHint() const override;
 
 private:
     void Form_Activate();

@@ -249,6 +249,12 @@ void SchedaGara::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
+QSize SchedaGara::sizeHint() const
+{
+    return {ui->pct0->x() + ui->pct1->x() + ui->pct1->width() + ui->VScroll1->width() + kMargine,
+            ui->pct0->y() + kInizioScorrimento + ui->pct1->height() + kMargine};
+}
+
 void SchedaGara::resizeEvent(QResizeEvent* e)
 {
     FinestraLavoro::resizeEvent(e);

@@ -75,6 +75,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // As much of the card as the frame's work area holds.
+    QSize sizeHint() const override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

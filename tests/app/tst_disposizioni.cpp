@@ -48,6 +48,9 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
+
+#include <optional>
 
 namespace {
 
@@ -143,6 +146,39 @@ struct Cornice {
                                  "M_CostoUnitario, M_CostoTotale, M_CarScar) VALUES (?, ?, 10, 25, 0.9, 22.5, 'C')"),
                   {farina, a.carico});
         return a;
+    }
+
+    // The longest names the fields allow, one record of each archive a
+    // tree lists: a product, a recipe under its course, a banquet menu, a
+    // quote, a supplier and a contact. Returns the name's first words, by
+    // which the walk finds the record in its tree.
+    QString archivioLungo()
+    {
+        const QString nome = QStringLiteral("Torta della nonna con crema pasticcera al limone, pinoli tostati e "
+                                            "zucchero a velo della casa");
+        auto lungo = [&](int n) { return nome.leftJustified(n, QLatin1Char('x'), true); };
+        const qint64 ricetta = inserisci(QStringLiteral("INSERT INTO Ricette (Descrizione, Porzioni) VALUES (?, 12)"),
+                                         {lungo(100)});
+        inserisci(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, Id_Stagione) "
+                                 "VALUES (?, '160', '010', '010')"),
+                  {ricetta});
+        const qint64 prodotto = inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, "
+                                                         "Id_UnitaMisura, Id_UnitaMisuraAcq, QtaContenuta, Prezzo) "
+                                                         "VALUES (?, '010', '010', '010', '010', 1, 12.5)"),
+                                          {lungo(100)});
+        inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
+                                 "VALUES (?, ?, 0.25, 1)"),
+                  {ricetta, prodotto});
+        inserisci(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione, PIvaCodFiscale) VALUES (11, ?, ?)"),
+                  {lungo(100), QStringLiteral("01234567891")});
+        const qint64 menu = inserisci(QStringLiteral("INSERT INTO Menu (Descrizione, Id_TipoMenu, Coperti, "
+                                                     "GrammaturaUsata) VALUES (?, '020', 120, '0')"),
+                                      {lungo(100)});
+        inserisci(QStringLiteral("INSERT INTO Preventivi (Descrizione, Id_Menu, DescrizioneMenu) VALUES (?, ?, ?)"),
+                  {lungo(100), menu, lungo(100)});
+        inserisci(QStringLiteral("INSERT INTO Rubrica (RagioneSociale, Cognome, Nome) VALUES (?, ?, ?)"),
+                  {lungo(100), lungo(50), lungo(50)});
+        return nome.left(20);
     }
 
     // A recipe of weighed products with these names.
@@ -313,6 +349,295 @@ int Serve(const QTreeWidget* l, const QString& testo)
     return l->fontMetrics().horizontalAdvance(testo) + margine;
 }
 
+// The ground a text in `testo` stands on in a rectangle of the picture: the
+// colour most of its pixels are painted in, the text's own strokes (pixels
+// hardly apart from the text colour) left out; the text colour itself when
+// nothing else is there, invalid where nothing is painted.
+QColor Fondo(const QImage& img, const QRect& r, const QColor& testo)
+{
+    QHash<QRgb, int> conta;
+    const QRect dentro = r.intersected(img.rect());
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+        for (int x = dentro.left(); x <= dentro.right(); ++x)
+            if (qAlpha(img.pixel(x, y)) == 255)
+                ++conta[img.pixel(x, y)];
+    if (conta.isEmpty())
+        return {};
+    QRgb piu = testo.rgb();
+    int n = -1;
+    for (auto it = conta.cbegin(); it != conta.cend(); ++it)
+        if (it.value() > n && Contrasto(QColor::fromRgb(it.key()), testo) >= 1.5) {
+            n = it.value();
+            piu = it.key();
+        }
+    return QColor::fromRgb(piu);
+}
+
+// Texts a cook cannot read: each text a window draws (captions, buttons,
+// boxes, list rows and headings, enabled or not) in the colour it is drawn
+// with, against the ground the window's picture shows under it.
+QStringList Illeggibili(QWidget* finestra)
+{
+    QStringList difetti;
+    const QImage img = finestra->grab().toImage();
+    const qreal scala = img.devicePixelRatio();
+    // the part of a text's place in sight (a card scrolled, a list's rows
+    // below its end: nothing there to read now)
+    auto sotto = [&](const QWidget* w, QRect r) -> std::optional<QRect> {
+        r = w->visibleRegion().intersected(r).boundingRect();
+        if (r.width() < 3 || r.height() < 3)
+            return std::nullopt;
+        r = QRect(w->mapTo(finestra, r.topLeft()), r.size());
+        return QRect((r.topLeft() * scala), r.size() * scala).adjusted(1, 1, -1, -1);
+    };
+    auto gruppo = [](const QWidget* w) { return w->isEnabled() ? QPalette::Active : QPalette::Disabled; };
+    auto prova = [&](const QString& dove, const QColor& testo, const std::optional<QRect>& dove_) {
+        if (!dove_)
+            return;
+        const std::optional<QColor> fondo = Fondo(img, *dove_, testo);
+        if (!fondo->isValid())
+            return;
+        const double c = Contrasto(testo, *fondo);
+        if (c < kContrastoMinimo)
+            difetti << QStringLiteral("%1: %2 on %3, %4:1").arg(dove, testo.name(), fondo->name()).arg(c, 0, 'f', 2);
+    };
+    auto vista = [finestra](const QWidget* c) { return c->isVisibleTo(finestra) && c->width() > 2 && c->height() > 2; };
+    // the colour a model gives its text, or the widget's own
+    auto colore = [](const QVariant& v, const QColor& proprio) {
+        return v.canConvert<QBrush>() && v.value<QBrush>().style() != Qt::NoBrush ? v.value<QBrush>().color() : proprio;
+    };
+    for (QLabel* l : finestra->findChildren<QLabel*>()) {
+        if (!vista(l) || l->text().trimmed().isEmpty() || !l->pixmap().isNull())
+            continue;
+        prova(QStringLiteral("label %1 \"%2\"").arg(Nome(l), l->text().simplified().left(40)),
+              l->palette().color(gruppo(l), l->foregroundRole()), sotto(l, l->contentsRect()));
+    }
+    for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>()) {
+        if (!vista(b) || b->text().trimmed().isEmpty() || qobject_cast<QToolButton*>(b))
+            continue;
+        QRect r = b->rect();
+        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) {
+            QStyleOptionButton o;
+            o.initFrom(b);
+            r = b->style()->subElementRect(qobject_cast<QCheckBox*>(b) ? QStyle::SE_CheckBoxContents
+                                                                      : QStyle::SE_RadioButtonContents, &o, b);
+        } else {
+            r = r.adjusted(4, 4, -4, -4);
+        }
+        prova(QStringLiteral("button %1 \"%2\"").arg(Nome(b), b->text()),
+              b->palette().color(gruppo(b), b->foregroundRole()), sotto(b, r));
+    }
+    for (QLineEdit* e : finestra->findChildren<QLineEdit*>()) {
+        if (!vista(e) || e->text().isEmpty() || qobject_cast<QComboBox*>(e->parentWidget()))
+            continue;
+        prova(QStringLiteral("box %1 \"%2\"").arg(Nome(e), e->text().left(40)),
+              e->palette().color(gruppo(e), QPalette::Text), sotto(e, e->rect().adjusted(3, 3, -3, -3)));
+    }
+    for (QAbstractItemView* v : finestra->findChildren<QAbstractItemView*>()) {
+        if (!vista(v) || !v->model() || qobject_cast<QHeaderView*>(v))
+            continue;
+        QAbstractItemModel* m = v->model();
+        for (int r = 0; r < qMin(m->rowCount(), 6); ++r) {
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QModelIndex i = m->index(r, c);
+                const QRect vr = v->visualRect(i).intersected(v->viewport()->rect());
+                if (vr.width() < 4 || vr.height() < 4 || m->data(i).toString().trimmed().isEmpty())
+                    continue;
+                const QColor testo = colore(m->data(i, Qt::ForegroundRole), v->palette().color(gruppo(v), QPalette::Text));
+                if (v->selectionModel() && v->selectionModel()->isSelected(i))
+                    continue;   // the highlight has its own pair
+                prova(QStringLiteral("list %1 \"%2\"").arg(Nome(v), m->data(i).toString().left(40)), testo,
+                      sotto(v->viewport(), vr));
+            }
+        }
+    }
+    for (QHeaderView* h : finestra->findChildren<QHeaderView*>()) {
+        if (!vista(h) || !h->model())
+            continue;
+        for (int s = 0; s < h->count(); ++s) {
+            if (h->isSectionHidden(s) || h->sectionSize(s) < 6)
+                continue;
+            const QString t = h->model()->headerData(s, h->orientation()).toString();
+            if (t.trimmed().isEmpty())
+                continue;
+            const QColor testo = colore(h->model()->headerData(s, h->orientation(), Qt::ForegroundRole),
+                                        h->palette().color(gruppo(h), QPalette::ButtonText));
+            const int pos = h->sectionViewportPosition(s);
+            const QRect r = (h->orientation() == Qt::Horizontal ? QRect(pos, 0, h->sectionSize(s), h->height())
+                                                                 : QRect(0, pos, h->width(), h->sectionSize(s)))
+                                .intersected(h->viewport()->rect());
+            prova(QStringLiteral("heading %1 \"%2\"").arg(Nome(h->parentWidget()), t), testo,
+                  sotto(h->viewport(), r.adjusted(2, 2, -2, -2)));
+        }
+    }
+    return difetti;
+}
+
+// Texts shown cut in their own box: a heading narrower than its text, a
+// field, a list's choice or a list row elided while the list has room.
+QStringList TestiTagliati(QWidget* finestra)
+{
+    QStringList difetti;
+    auto vista = [finestra](const QWidget* c) { return c->isVisibleTo(finestra) && c->width() > 2; };
+    for (QHeaderView* h : finestra->findChildren<QHeaderView*>()) {
+        if (!vista(h) || !h->model() || h->orientation() != Qt::Horizontal)
+            continue;
+        for (int s = 0; s < h->count(); ++s) {
+            if (h->isSectionHidden(s) || h->sectionSize(s) == 0)
+                continue;
+            const QString t = h->model()->headerData(s, Qt::Horizontal).toString().trimmed();
+            const QFontMetrics fm = h->fontMetrics();
+            int serve = 0;
+            for (const QString& riga : t.split(QLatin1Char('\n')))
+                serve = qMax(serve, fm.horizontalAdvance(riga));
+            // a heading that breaks between its words needs its longest
+            // word across and its lines down
+            if (h->defaultAlignment().toInt() & Qt::TextWordWrap) {
+                int parola = 0;
+                for (const QString& p : t.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    parola = qMax(parola, fm.horizontalAdvance(p));
+                const int alto = fm.boundingRect(QRect(0, 0, h->sectionSize(s) - 4, 1000), Qt::TextWordWrap, t).height();
+                serve = alto <= h->height() ? parola : serve;
+            }
+            if (!t.isEmpty() && serve + 4 > h->sectionSize(s))
+                difetti << QStringLiteral("heading %1 \"%2\": %3 px in %4").arg(Nome(h->parentWidget()), t).arg(serve).arg(h->sectionSize(s));
+        }
+    }
+    for (QLineEdit* e : finestra->findChildren<QLineEdit*>()) {
+        if (!vista(e) || e->text().isEmpty() || e->echoMode() != QLineEdit::Normal)
+            continue;
+        const QMargins m = e->textMargins();
+        const int spazio = e->contentsRect().width() - m.left() - m.right() - 4;
+        const int largo = e->fontMetrics().horizontalAdvance(e->text());
+        if (largo > spazio)
+            difetti << QStringLiteral("box %1 \"%2\": %3 px in %4").arg(Nome(e), e->text()).arg(largo).arg(spazio);
+    }
+    for (QTreeView* v : finestra->findChildren<QTreeView*>()) {
+        if (!vista(v) || !v->model() || v->isHeaderHidden())
+            continue;
+        const QHeaderView* h = v->header();
+        int occupato = 0;
+        for (int c = 0; c < h->count(); ++c)
+            occupato += h->isSectionHidden(c) ? 0 : h->sectionSize(c);
+        const bool spazio = occupato < v->viewport()->width() - 8;
+        const QAbstractItemModel* m = v->model();
+        for (int r = 0; r < qMin(m->rowCount(), 20); ++r)
+            for (int c = 0; c < m->columnCount(); ++c) {
+                if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
+                    continue;
+                const QModelIndex i = m->index(r, c);
+                const QString t = m->data(i).toString();
+                const int serve = v->fontMetrics().horizontalAdvance(t) + 8
+                                  + (m->data(i, Qt::DecorationRole).isNull() ? 0 : v->iconSize().width() + 4);
+                if (!t.isEmpty() && spazio && serve > v->visualRect(i).width())
+                    difetti << QStringLiteral("row %1 \"%2\": %3 px in %4 with room to spare").arg(Nome(v), t).arg(serve).arg(v->visualRect(i).width());
+            }
+    }
+    return difetti;
+}
+
+// How a cook walks a window: as it opens, every tab shown, a record opened
+// through its tree (a course or group expanded, the record clicked), after
+// Applica; the findings of each.
+QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome)
+{
+    const QSet<QString> alberi = nomiLunghi ? QSet<QString>{} : QSet<QString>{QStringLiteral("TreeView1")};
+    auto stato = [&](const QString& dove) {
+        QStringList d = TagliPagine(w, alberi);
+        for (QTabWidget* t : w->findChildren<QTabWidget*>()) {
+            if (!t->isVisibleTo(w))
+                continue;
+            const int prima = t->currentIndex();
+            for (int i = 0; i < t->count(); ++i) {
+                if (!t->isTabEnabled(i))
+                    continue;
+                t->setCurrentIndex(i);
+                QTest::qWait(10);
+                d << Illeggibili(w);
+                if (!nomiLunghi)
+                    d << TestiTagliati(w);
+            }
+            t->setCurrentIndex(prima);
+        }
+        d << Illeggibili(w);
+        if (!nomiLunghi)
+            d << TestiTagliati(w);
+        d.removeDuplicates();
+        for (QString& x : d)
+            x.prepend(dove + QStringLiteral(": "));
+        return d;
+    };
+    QStringList difetti = stato(QStringLiteral("opened"));
+    // the tables windows show one at a time, each chosen from their list
+    static const QSet<QString> tabelle{QStringLiteral("Tabelle"), QStringLiteral("TabelleInfo")};
+    if (tabelle.contains(w->objectName()))
+        if (auto* scelta = w->findChild<QComboBox*>(QStringLiteral("Combo1"))) {
+            // chosen by the keyboard, one table after the other
+            scelta->setFocus();
+            scelta->setCurrentIndex(-1);
+            for (int i = 0; i < scelta->count(); ++i) {
+                QTest::keyClick(scelta, Qt::Key_Down);
+                QTest::qWait(20);
+                if (scelta->currentIndex() != i) {
+                    difetti << QStringLiteral("table %1 cannot be chosen").arg(i);
+                    break;
+                }
+                difetti << stato(QStringLiteral("table ") + scelta->itemText(i).trimmed());
+            }
+        }
+    for (widgets::KeyedTree* t : w->findChildren<widgets::KeyedTree*>(QStringLiteral("TreeView1"))) {
+        if (!t->isVisibleTo(w))
+            continue;
+        // the branches a cook opens, by their expanders
+        QTreeWidgetItem* scelto = nullptr;
+        for (QTreeWidgetItemIterator it(t); *it; ++it) {
+            QTreeWidgetItem* i = *it;
+            if (i->childCount() > 0 && !i->isExpanded()) {
+                t->scrollToItem(i);
+                const QRect r = t->visualItemRect(i);
+                QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
+                if (!i->isExpanded())
+                    i->setExpanded(true);
+            }
+            const bool cercato = nome.isEmpty() ? i->childCount() == 0 && i->parent() != nullptr
+                                                : i->text(0).startsWith(nome);
+            if (!scelto && cercato)
+                scelto = i;
+        }
+        if (scelto) {
+            t->scrollToItem(scelto);
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(scelto).center());
+            QTest::qWait(50);
+        }
+    }
+    difetti << stato(QStringLiteral("a record opened through the tree"));
+    if (Finestre().haProcedura(w, proc::Applica)) {
+        Finestre().chiama(w, proc::Applica);
+        QTest::qWait(30);
+        difetti << stato(QStringLiteral("after Applica"));
+    }
+    return difetti;
+}
+
+// The faults the sweep finds in windows another piece of work mends: the
+// row's tag and why it is expected to fail for now.
+struct AttesoGuasto {
+    const char* riga;
+    const char* nota;
+};
+const AttesoGuasto kGuastiAttesi[] = {
+    {"Prodotti Italiano", "product card's list: the heading \"Costo Totale\" cut in Italian"},
+    {"Prodotti English", "product card's list: the heading \"Costo Totale\" cut after the switch to Italian"},
+    {"Ricette Italiano", "recipe window: ingredient name column and its heading squeezed, disabled options unreadable"},
+    {"Ricette English", "recipe window: ingredient name column and its heading squeezed, disabled options unreadable"},
+    {"Ricette long names", "recipe window: ingredient name column squeezed, disabled options unreadable"},
+    {"Menu long names", "menu window: the tree widens and the tab bar gets arrows"},
+    {"Preventivi long names", "quote card: the menu's name cut in its caption"},
+    {"AnalisiCosti Italiano", "cost analysis before Nuovo: the disabled grid's rows and heading unreadable"},
+    {"AnalisiCosti English", "cost analysis before Nuovo: the disabled grid's rows and heading unreadable"},
+    {"AnalisiCosti long names", "cost analysis before Nuovo: the disabled grid's rows and heading unreadable"},
+};
+
 } // namespace
 
 class TestDisposizioni : public QObject {
@@ -329,6 +654,8 @@ private slots:
     void finestreMagazzino_data();
     void finestreMagazzino();
     void costoProdotto();
+    void giro_data();
+    void giro();
 };
 
 void TestDisposizioni::ricetta_data()
@@ -661,6 +988,66 @@ void TestDisposizioni::costoProdotto()
     QVERIFY2(viste.join(QString()).contains(QStringLiteral("Costo al Chilogrammo")),
              qPrintable(viste.join(QStringLiteral(" | "))));
     QVERIFY2(posizioni.size() == 1, qPrintable(viste.join(QStringLiteral(" | "))));
+}
+
+void TestDisposizioni::giro_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<bool>("nomiLunghi");
+    const struct {
+        const char* voce;
+        const char* finestra;
+    } finestre[] = {
+        {"Menu_06_01", "Prodotti"},   {"Menu_06_02", "Ricette"},       {"Menu_06_03", "Menu"},
+        {"Menu_02_01", "Preventivi"}, {"Menu_02_02", "SpesaMenu"},     {"Menu_02_03", "AnalisiCosti"},
+        {"Menu_09_01", "Fornitori"},  {"Menu_09_05", "Tabelle"},       {"Menu_09_02", "Carico"},
+        {"Menu_09_03", "Rettifiche"}, {"Menu_01_15", "Rubrica"},       {"Menu_01_05", "TabelleInfo"},
+        {"Menu_07_04", "Ricerca"},    {"Menu_01_14", "SchedaGara"},    {"Menu_01_13", "EconAlb"},
+        {"Menu_02_06", "SchedaCoperti"},
+    };
+    for (const auto& f : finestre) {
+        for (const char* lingua : {"Italiano", "English"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f.finestra), QLatin1String(lingua))))
+                << f.voce << lingua << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 long names").arg(QLatin1String(f.finestra))))
+            << f.voce << "Italiano" << true;
+    }
+}
+
+// Every working window walked as a cook walks it, in one language and then
+// after a live switch to the other and back: nothing cut, nothing off its
+// list, no card scrolling sideways, every text readable on its ground.
+void TestDisposizioni::giro()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, lingua);
+    QFETCH(bool, nomiLunghi);
+    Cornice c;
+    c.archivio();
+    const QString nome = nomiLunghi ? c.archivioLungo() : QString();
+    const LinguaDiProva inLingua(lingua);
+    QMdiSubWindow* sw = c.comando(voce);
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    QVERIFY(c.area().contains(sw->geometry()));
+    QStringList difetti = Giro(w, nomiLunghi, nome);
+    if (!nomiLunghi) {
+        const QString altra = lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English");
+        CambiaLingua(altra);
+        QTest::qWait(50);
+        for (const QString& d : Giro(w, false, QString()))
+            difetti << altra + QStringLiteral(" after the switch, ") + d;
+        CambiaLingua(lingua);
+        QTest::qWait(50);
+        for (const QString& d : Giro(w, false, QString()))
+            difetti << lingua + QStringLiteral(" again, ") + d;
+    }
+    difetti.removeDuplicates();
+    for (const AttesoGuasto& g : kGuastiAttesi)
+        if (QLatin1String(QTest::currentDataTag()) == QLatin1String(g.riga))
+            QEXPECT_FAIL("", g.nota, Continue);
+    QVERIFY2(difetti.isEmpty(), qPrintable(w->objectName() + QStringLiteral(":\n") + difetti.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestDisposizioni)

@@ -5,10 +5,12 @@
 // explain the terms the manual leans on.
 
 #include "platform/report/PdfText.h"
+#include "shell/AlberoMenu.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,6 +65,7 @@ private slots:
     void esempioCosti();
     void glossario();
     void immaginiManuale();
+    void percorsiMenu();
     void strumentoImmagini();
 };
 
@@ -182,7 +185,57 @@ void TestManuali::immaginiManuale()
     const QString md = QString::fromUtf8(sorgente.readAll());
     const int attese = int(md.count(QRegularExpression(QStringLiteral("!\\[[^\\]]*\\]\\([^)]+\\.png\\)"))));
     QVERIFY2(attese >= 5, "the manual shows the main windows");
+    // each picture shows something of its own: none stands twice
+    QSet<QString> viste;
+    for (auto it = QRegularExpression(QStringLiteral("!\\[[^\\]]*\\]\\(([^)]+\\.png)\\)")).globalMatch(md); it.hasNext();) {
+        const QString file = it.next().captured(1);
+        QVERIFY2(!viste.contains(file), qPrintable(file + QStringLiteral(" shown twice")));
+        viste.insert(file);
+    }
     QCOMPARE(immaginiPdf(percorsoManuale(QStringLiteral("Pradimor.pdf"))), attese);
+}
+
+// A menu caption as the user reads it: no mnemonic marker, single blanks,
+// the ellipsis as one sign.
+QString VoceLetta(QString t)
+{
+    t.remove(QLatin1Char('&'));
+    t.replace(QStringLiteral("..."), QStringLiteral("\u2026"));
+    return t.simplified();
+}
+
+// Every menu path the manuals name ("**Gestione > Ricette**") is one the
+// cook finds in the menu bar: each step a shown entry under the one before
+// it. An entry the menus keep hidden is no path to send a reader to.
+void TestManuali::percorsiMenu()
+{
+    QSet<QString> percorsi;
+    QStringList rami;
+    bool nascosto[4] = {};
+    for (const shell::VoceMenu& v : shell::AlberoMenu()) {
+        if (v.separatore())
+            continue;
+        rami.resize(v.livello);
+        rami << VoceLetta(v.caption);
+        nascosto[v.livello] = !v.visibile || (v.livello > 0 && nascosto[v.livello - 1]);
+        if (!nascosto[v.livello])
+            percorsi.insert(rami.join(QStringLiteral(" > ")));
+    }
+    QVERIFY(percorsi.contains(QStringLiteral("Gestione > Ricette")));
+    QVERIFY(!percorsi.contains(QStringLiteral("File > Scheda Gara")));
+    int nominati = 0;
+    for (const QString& nome : {QStringLiteral("Pradimor.md"), QStringLiteral("PradimorG.md")}) {
+        QFile f(QStringLiteral(MESTOLIX_MANUALE_SORGENTI "/") + nome);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString md = QString::fromUtf8(f.readAll());
+        const QRegularExpression grassetto(QStringLiteral("\\*\\*([^*\\n]+ > [^*\\n]+)\\*\\*"));
+        for (auto it = grassetto.globalMatch(md); it.hasNext();) {
+            const QString percorso = VoceLetta(it.next().captured(1));
+            ++nominati;
+            QVERIFY2(percorsi.contains(percorso), qPrintable(nome + QStringLiteral(": ") + percorso));
+        }
+    }
+    QVERIFY2(nominati >= 20, "the manual leads the reader through the menus");
 }
 
 // The tool itself: a picture is drawn, however wide, within the page; a

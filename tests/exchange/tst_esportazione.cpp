@@ -5,8 +5,10 @@
 #include "exchange/BancoScambio.h"
 
 #include "platform/zip/Zip.h"
+#include "services/MessaggiZip.h"
 #include "support/Cartelle.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace scambio;
@@ -154,6 +156,11 @@ private slots:
         QCOMPARE(b->esporta({buona, orfana}, false), 1);
         QVERIFY(b->boxCon(TestoMessaggio(216) + "RICETTA " + QString::number(orfana)));
         QVERIFY(b->boxCon(TestoMessaggio(217) + "\r\n1 " + TestoMessaggio(908)));
+        // The box counts what the import will find (the base recipe came
+        // along) and names the file written.
+        QVERIFY2(b->boxCon(TestoMessaggio(908) + "\r\n" + TestoMessaggio(972) + " 2\r\n" + TestoMessaggio(973) + ' '
+                           + QDir::toNativeSeparators(b->pacchetto())),
+                 qPrintable(b->testi().join(" / ")));
         QCOMPARE(archiviozip::NomiVoci(b->pacchetto()), QStringList{FileDatabaseScambio});
         {
             dao::Workspace ws(QStringLiteral("Prova"));
@@ -274,7 +281,11 @@ private slots:
         G().Impostazioni.ImportaEsporta.clear();
         b->azzera();
         QCOMPARE(EsportaRicetteSelezionate(QList<RicettaDaEsportare>{{qint32(r), "Pane"}}, {}), 1);
-        QVERIFY(b->boxCon(TestoMessaggio(832)));
+        QVERIFY(b->boxCon(TestoMessaggio(219) + "\r\n" + TestoMessaggio(832)));
+        // the one cause, not the list of what can go wrong writing a package
+        QCOMPARE(b->contaBox(QString()), 1);
+        for (int voce : VociEsitoZip(archiviozip::ArchivioNonScrivibile))
+            QVERIFY2(!b->boxCon(TestoMessaggio(voce)), qPrintable(b->testi().join(" / ")));
     }
 };
 

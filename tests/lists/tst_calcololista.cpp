@@ -355,10 +355,25 @@ private slots:
         QCOMPARE(e.righe[0].colonne[1], QStringLiteral("Farina"));   // the other rows as ever
         if (nominato) {
             QCOMPARE(a.boxes.size(), 1);
-            QCOMPARE(a.boxes[0].testo, QStringLiteral("<928>Uova."));
+            QCOMPARE(a.boxes[0].testo, QStringLiteral("<928>Uova (<971> NR)."));
         } else {
             QCOMPARE(a.boxes.size(), 0);
         }
+    }
+
+    // Oil counted in litres and bought in packs: the box names the weight
+    // of one litre as the missing figure, not a piece's.
+    void olioSenzaPeso()
+    {
+        ArchivioListe a;
+        const qint64 olio = a.articolo(QStringLiteral("Olio extravergine"),
+                                       {{"Id_UnitaMisura", "020"}, {"Id_UnitaMisuraAcq", "050"}, {"Prezzo", 9.0}});
+        const qint64 r = a.ricetta({{"Porzioni", 10}}, {{olio, 0.2}});
+        const qint64 m = a.menu({{"Coperti", 50}}, {{"R", r, 0, "1"}});
+        const EsitoLista e = a.calcolaMenu(m, Scopo::Acquisto);
+        QVERIFY(!e.errore);
+        QCOMPARE(a.boxes.size(), 1);
+        QCOMPARE(a.boxes[0].testo, QStringLiteral("<928>Olio extravergine (<971> Lt)."));
     }
 
     // Eggs counted by the piece and bought in boxes of 10 at 3,00, without

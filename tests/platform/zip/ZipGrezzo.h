@@ -18,7 +18,7 @@ struct VoceGrezza {
     quint32 modo = 0100644;      // unix mode in the external attributes
     bool comprimi = false;       // deflate instead of stored
     qint64 dimensioneDichiarata = -1; // size written in the headers; -1 the true one
-    QByteArray giaCompressi;     // deflated data made once for many members (with `crc`)
+    QByteArray giaCompressi{};   // deflated data made once for many members (with `crc`)
     quint32 crc = 0;
 };
 

@@ -405,7 +405,7 @@ struct MarcaRipristino {
     QString origine;
     // The SHA-256 of the checked file about to replace the archive, written
     // before the swap: the next start knows the restored archive by it.
-    QByteArray impronta;
+    QByteArray impronta{};
 };
 
 // Writes a mark file whole: under its temporary name, flushed, then renamed

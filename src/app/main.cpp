@@ -5,6 +5,7 @@
 
 #include "shell/Avvio.h"
 #include "shell/Main.h"
+#include "shell/TempiAvvio.h"
 
 #include "services/Impostazioni.h"
 
@@ -13,7 +14,9 @@
 
 int main(int argc, char* argv[])
 {
+    shell::SegnaTappaAvvioOra("main");
     QApplication app(argc, argv);
+    shell::SegnaTappaAvvioOra("applicazione");
     QApplication::setApplicationName(QStringLiteral("Mestolix"));
     QApplication::setApplicationVersion(QStringLiteral(MESTOLIX_VERSION));
 
@@ -22,6 +25,7 @@ int main(int argc, char* argv[])
     // user's own, however the program was started.
     ImpostazioniPerUtente(true);
     RegistraSottosistemi();
+    shell::SegnaTappaAvvioOra("registrati");
 
     std::unique_ptr<Main> principale(Avvio::AvviaProgramma());
     if (!principale)

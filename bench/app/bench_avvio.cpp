@@ -243,7 +243,9 @@ bool avviaSottoX(const Casa& casa, double& splashMs, double& prontoMs)
     const QString tempi = casa.dir.filePath(QStringLiteral("tempi.txt"));
     QFile::remove(tempi);
     QProcess programma;
-    programma.setProgram(QStringLiteral(MESTOLIX_PROGRAM_DIR "/mestolix"));
+    // Another build of the program (to compare two) when the environment names it.
+    const QString altro = qEnvironmentVariable("MESTOLIX_PROGRAMMA_MISURATO");
+    programma.setProgram(altro.isEmpty() ? QStringLiteral(MESTOLIX_PROGRAM_DIR "/mestolix") : altro);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));

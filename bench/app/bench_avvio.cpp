@@ -30,10 +30,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -202,6 +205,123 @@ void BM_AvvioDalProcesso(benchmark::State& state)
     state.counters["ms_splash"] = splashTot / n;
 }
 BENCHMARK(BM_AvvioDalProcesso)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The start as a user sees it: the real program under the X server DISPLAY
+// names (scripts/misura-avvio.sh starts one), on fresh settings of a new
+// home folder, launched from the outside. `ms_splash` is the median time
+// from the launch to the splash drawn on the screen, `ms_pronto` to the
+// main window enabled (the splash's two designed pauses included), each
+// start being a warm one (the day's copy made by a start before them).
+qint64 orologio()
+{
+    timespec ora{};
+    clock_gettime(CLOCK_MONOTONIC, &ora);
+    return qint64(ora.tv_sec) * 1000000000LL + ora.tv_nsec;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0);
+}
+
+struct Casa {
+    QTemporaryDir dir;
+    Casa()
+    {
+        const QString conf = dir.filePath(QStringLiteral(".config/Mestolix/"));
+        QDir().mkpath(conf);
+        QFile::copy(I().programma + QStringLiteral("Pradimor.ini"), conf + QStringLiteral("Pradimor.ini"));
+    }
+};
+
+// One start of the program: from the launch to the splash drawn and to the
+// frame enabled, in ms, or false.
+bool avviaSottoX(const Casa& casa, double& splashMs, double& prontoMs)
+{
+    const QString tempi = casa.dir.filePath(QStringLiteral("tempi.txt"));
+    QFile::remove(tempi);
+    QProcess programma;
+    // Another build of the program (to compare two) when the environment names it.
+    const QString altro = qEnvironmentVariable("MESTOLIX_PROGRAMMA_MISURATO");
+    programma.setProgram(altro.isEmpty() ? QStringLiteral(MESTOLIX_PROGRAM_DIR "/mestolix") : altro);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    env.insert(QStringLiteral("HOME"), casa.dir.path());
+    env.insert(QStringLiteral("MESTOLIX_TEMPI_AVVIO"), tempi);
+    programma.setProcessEnvironment(env);
+    programma.setProcessChannelMode(QProcess::ForwardedChannels);
+    const qint64 lancio = orologio();
+    programma.start();
+    if (!programma.waitForStarted(10000))
+        return false;
+    qint64 splash = 0, pronto = 0;
+    QElapsedTimer attesa;
+    attesa.start();
+    while (pronto == 0 && attesa.elapsed() < 30000 && programma.state() == QProcess::Running) {
+        ::usleep(2000);
+        QFile f(tempi);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& riga : f.readAll().split('\n')) {
+            const QList<QByteArray> parti = riga.split(' ');
+            if (parti.size() < 2)
+                continue;
+            if (parti[0] == "splash" && splash == 0)
+                splash = parti[1].toLongLong();
+            else if (parti[0] == "pronto")
+                pronto = parti[1].toLongLong();
+        }
+    }
+    programma.kill();
+    programma.waitForFinished(10000);
+    if (qEnvironmentVariableIsSet("TEMPI_DETTAGLIO")) {
+        QFile f(tempi);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& riga : f.readAll().split('\n'))
+                if (const QList<QByteArray> parti = riga.split(' '); parti.size() == 3)
+                    std::fprintf(stderr, "%s %.0f/%.0f  ", parti[0].constData(),
+                                 double(parti[1].toLongLong() - lancio) / 1e6, double(parti[2].toLongLong()) / 1e6);
+        std::fprintf(stderr, "\n");
+    }
+    if (splash == 0 || pronto == 0)
+        return false;
+    splashMs = double(splash - lancio) / 1e6;
+    prontoMs = double(pronto - lancio) / 1e6;
+    return true;
+}
+
+void BM_AvvioSottoX(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("no X server: DISPLAY is not set (scripts/misura-avvio.sh starts one)");
+        return;
+    }
+    I();
+    Casa casa;
+    double splash = 0, pronto = 0;
+    // The first start makes the day's copy; the next ones are warm starts.
+    if (!avviaSottoX(casa, splash, pronto)) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    std::vector<double> splashTutti, prontoTutti;
+    for (auto _ : state) {
+        if (!avviaSottoX(casa, splash, pronto)) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        splashTutti.push_back(splash);
+        prontoTutti.push_back(pronto);
+    }
+    state.counters["ms_splash"] = mediana(splashTutti);
+    state.counters["ms_pronto"] = mediana(prontoTutti);
+    state.counters["ms_splash_max"] = *std::max_element(splashTutti.begin(), splashTutti.end());
+    state.counters["ms_pronto_max"] = *std::max_element(prontoTutti.begin(), prontoTutti.end());
+}
+BENCHMARK(BM_AvvioSottoX)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 } // namespace
 

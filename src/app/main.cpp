@@ -7,6 +7,7 @@
 
 #include "shell/Avvio.h"
 #include "shell/Main.h"
+#include "shell/TempiAvvio.h"
 
 #include "services/Impostazioni.h"
 
@@ -17,6 +18,7 @@
 
 int main(int argc, char* argv[])
 {
+    shell::SegnaTappaAvvioOra("main");
     // The checking mode: no window, no settings, no archive; the package
     // database named on standard input is checked and the verdict written.
     if (argc == 2 && std::strcmp(argv[1], scambio::OpzioneControllo) == 0) {
@@ -24,6 +26,7 @@ int main(int argc, char* argv[])
         return scambio::EseguiControlloPacchetto();
     }
     QApplication app(argc, argv);
+    shell::SegnaTappaAvvioOra("applicazione");
     QApplication::setApplicationName(QStringLiteral("Mestolix"));
     QApplication::setApplicationVersion(QStringLiteral(MESTOLIX_VERSION));
 
@@ -32,6 +35,7 @@ int main(int argc, char* argv[])
     // user's own, however the program was started.
     ImpostazioniPerUtente(true);
     RegistraSottosistemi();
+    shell::SegnaTappaAvvioOra("registrati");
 
     std::unique_ptr<Main> principale(Avvio::AvviaProgramma());
     if (!principale)

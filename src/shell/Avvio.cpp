@@ -4,6 +4,7 @@
 #include "shell/Grafica.h"
 #include "shell/Main.h"
 #include "shell/Strumenti.h"
+#include "shell/TempiAvvio.h"
 
 #include "services/FileShell.h"
 #include "services/Grafica.h"
@@ -94,6 +95,7 @@ Avvio::Avvio(QWidget* parent)
 {
     setupUi(this);
     setObjectName(QStringLiteral("Avvio"));
+    shell::SegnaPrimoDisegno(this, "splash");
 }
 
 Avvio::~Avvio() = default;
@@ -186,10 +188,13 @@ bool Avvio::Form_Activate()
     ImpostaProgresso(20);
     m_attivato = true;
 
+    shell::SegnaTappaAvvioOra("pausa1");
     auto* principale = new Main;
     m_main = principale;
     principale->AdottaBlocco(CediBlocco());
+    shell::SegnaTappaAvvioOra("costruita");
     principale->show();
+    shell::SegnaTappaAvvioOra("mostrata");
     if (!principale->MDIForm_Load(this)) {
         m_attivato = false;
         m_inAttivazione = false;
@@ -208,6 +213,7 @@ void Avvio::ChiudiSplash()
     if (m_main)
         m_main->setEnabled(true);
     shell::ImpostaPuntatore(false);
+    shell::SegnaTappaAvvio("pronto");
     hide();
     deleteLater();
 }
@@ -230,13 +236,16 @@ Main* Avvio::AvviaProgramma()
         delete splash;
         return nullptr;
     }
+    shell::SegnaTappaAvvioOra("caricato");
     splash->show();
     splash->raise();
+    shell::SegnaTappaAvvioOra("mostrato");
     if (!splash->Form_Activate()) {
         delete splash;
         shell::ImpostaPuntatore(false);
         return nullptr;
     }
+    shell::SegnaTappaAvvioOra("attivata");
     Main* principale = splash->FinestraPrincipale();
     // The main window's first activation follows the splash's.
     QTimer::singleShot(0, principale, [principale] { principale->MDIForm_Activate(); });

@@ -319,6 +319,7 @@ void Main::DisegnaSfondo()
 {
     if (m_area->viewport()->size().isEmpty())
         return;
+    m_sfondoDaStendere = false;
     m_area->setBackground(QBrush(StretchToBackground(m_area, 201)));
     m_area->viewport()->update();
 }
@@ -742,10 +743,15 @@ bool Main::eventFilter(QObject* o, QEvent* e)
             spiegaVoce(QString());
         return QMainWindow::eventFilter(o, e);
     }
-    if (e->type() == QEvent::Resize) {
-        if (o == m_area->viewport())
+    if (o == m_area->viewport()) {
+        if (e->type() == QEvent::Resize)
+            m_sfondoDaStendere = true;
+        else if (e->type() == QEvent::Paint && m_sfondoDaStendere)
             DisegnaSfondo();
-        else if (o == m_barraStato) {
+        return QMainWindow::eventFilter(o, e);
+    }
+    if (e->type() == QEvent::Resize) {
+        if (o == m_barraStato) {
             DisponiBarraStato();
             adattaPannelloStato();
         }

@@ -239,6 +239,10 @@ private:
     bool m_caricata = false;
     bool m_terminato = false;
     bool m_spiegazioneMostrata = false;
+    // The background picture no longer fits the area: it is stretched again
+    // just before the area is next drawn, once for the size it then has (a
+    // layout passes through several sizes while the frame is shown).
+    bool m_sfondoDaStendere = false;
 };
 
 namespace shell {

@@ -37,7 +37,7 @@ struct DatiPrezzo {
     std::optional<double> prezzo;              // Prezzo of one purchase unit; nullopt when empty
     std::optional<double> qtaContenuta;        // QtaContenuta; a stored 0 is not empty
     std::optional<double> pesoRiferimento;     // PesoRiferimento
-    QString unitaRicetta;                      // Id_UnitaMisura; empty: the mode's unit
+    QString unitaRicetta{};                    // Id_UnitaMisura; empty: the mode's unit
     // A product counted in a recipe unit other than the kilogram without a
     // reference weight (empty or 0): its total is thousandths of that unit,
     // which has no weight to turn into another unit.

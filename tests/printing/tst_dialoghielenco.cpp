@@ -488,7 +488,7 @@ void TestDialoghiElenco::commands()
             return b;
         };
         QCOMPARE(abilitate(), (QList<bool>{true, true, true}));
-        for (const QString& v : {"Menu_03_02_01", "Menu_03_02_03", "Menu_03_03_01", "Menu_03_07_01"})
+        for (const char* v : {"Menu_03_02_01", "Menu_03_02_03", "Menu_03_03_01", "Menu_03_07_01"})
             QVERIFY(m.Voce(v)->isEnabled());
 
         // the stock list from the toolbar's drop-down entry

@@ -24,8 +24,8 @@ struct Passo {
     QRandomGenerator& caso;
     AmbienteMagazzino& a;
     int numero = 0;
-    QList<qint32> documenti;       // stored stock documents
-    QString descrizione;           // what the step did, for a failure
+    QList<qint32> documenti{};     // stored stock documents
+    QString descrizione{};         // what the step did, for a failure
 
     int prodotto() { return 1 + int(caso.bounded(4)); }            // 4 has no stock row
     double quantita(int massimo) { return caso.bounded(massimo * 1000 + 1) / 1000.0; }

@@ -182,7 +182,7 @@ void TstWizardMenuSalva::caselleRifiutate()
 // portion, at the menu's percentage, with VAT.
 void TstWizardMenuSalva::prezziAllaCarta()
 {
-    for (const QString grammatura : {QStringLiteral("1"), QStringLiteral("2")}) {
+    for (const QString& grammatura : {QStringLiteral("1"), QStringLiteral("2")}) {
         ArchivioWizardMenuProva a;
         BoxRegistrati box;
         DatiWizardMenu d = Testata(QStringLiteral("010"), QStringLiteral("25"));

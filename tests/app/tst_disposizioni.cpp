@@ -630,12 +630,7 @@ const AttesoGuasto kGuastiAttesi[] = {
     {"Prodotti English", "product card's list: the heading \"Costo Totale\" cut after the switch to Italian"},
     {"Ricette Italiano", "recipe window: ingredient name column and its heading squeezed, disabled options unreadable"},
     {"Ricette English", "recipe window: ingredient name column and its heading squeezed, disabled options unreadable"},
-    {"Ricette long names", "recipe window: ingredient name column squeezed, disabled options unreadable"},
-    {"Menu long names", "menu window: the tree widens and the tab bar gets arrows"},
     {"Preventivi long names", "quote card: the menu's name cut in its caption"},
-    {"AnalisiCosti Italiano", "cost analysis before Nuovo: the disabled grid's rows and heading unreadable"},
-    {"AnalisiCosti English", "cost analysis before Nuovo: the disabled grid's rows and heading unreadable"},
-    {"AnalisiCosti long names", "cost analysis before Nuovo: the disabled grid's rows and heading unreadable"},
 };
 
 } // namespace

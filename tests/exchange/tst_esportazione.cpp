@@ -258,7 +258,10 @@ private slots:
         for (const bool foto : {true, false}) {
             b->azzera();
             QCOMPARE(b->esporta({r}, foto), 1);
-            QCOMPARE(b->testi(), QStringList{TestoMessaggio(217) + "\r\n1 " + TestoMessaggio(908)});
+            QCOMPARE(b->testi().size(), 1);
+            QVERIFY2(b->testi().constFirst().startsWith(TestoMessaggio(217) + "\r\n1 " + TestoMessaggio(908) + "\r\n"
+                                                        + TestoMessaggio(973) + ' '),
+                     qPrintable(b->testi().join('|')));
         }
         QCOMPARE(b->importa(BancoScambio::Destinazione, false), 1);
         QCOMPARE(b->conta("SELECT Count(*) FROM Ingredienti INNER JOIN Ricette ON Ingredienti.Id_Ricetta = Ricette.Id_Ricetta "

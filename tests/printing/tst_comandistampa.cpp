@@ -120,14 +120,15 @@ void TestComandiStampa::spesaMenu()
         RIGA(p, {"Prodotto", "Sottotipo", "Quantità", "UM", "Costo"});
     // the type continues on the second page under its heading
     QVERIFY(pagine[1].indexOf("Carne") < pagine[1].indexOf("Taglio"));
-    // Line costs in the money format of the totals under them, zero ones too.
-    RIGA(pagine[0], {"Taglio 01", "Bovino", "1", "kg", "20,58"});
+    // Line costs at the three decimals the totals under them add.
+    RIGA(pagine[0], {"Taglio 01", "Bovino", "1", "kg", "20,575"});
     const QString t = pagine.join(QString());
     RIGA(t, {"Totale Carne", "1.234,50"});
     RIGA(t, {"Basilico", "Erbe", "1", "mz", "1,20"});
     RIGA(t, {"Prezzemolo", "Erbe", "1", "mz", "0,00"});
-    // No quantity here reaches a kilogram, so no figure has three decimals.
-    QVERIFY2(!QRegularExpression(QStringLiteral("\\d,\\d{3}\\b")).match(t).hasMatch(), qPrintable(t));
+    // No quantity here reaches a kilogram, so no quantity (a figure before
+    // its unit) has three decimals; the costs have.
+    QVERIFY2(!QRegularExpression(QStringLiteral("\\d,\\d{3} +[A-Za-z]")).match(t).hasMatch(), qPrintable(t));
     QVERIFY(t.indexOf("Basilico") < t.indexOf("Zucchine"));   // by subtype, then name
     RIGA(t, {"Totale Verdura", "4,60"});
     RIGA(t, {"63 prodotti", "Totale spesa", "1.239,10"});

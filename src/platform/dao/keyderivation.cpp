@@ -1,19 +1,21 @@
 #include "keyderivation.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
-// The library's own PBKDF2 prepares the HMAC's key anew, and allocates its
-// digest states, on every one of the format's tens of thousands of rounds:
-// two thirds of the time of a derivation, paid on every start. Here the
-// HMAC's inner and outer states are keyed once; a round copies each into a
-// work state made once (a copy that allocates nothing) and finishes it on
-// the 20-byte digest, one compression each. The result is the standard
-// function's, bit for bit (the tests hold it to the library's).
+// The library's own PBKDF2 goes through its generic digest interface, which
+// copies and frees a digest context twice a round: over the format's tens of
+// thousands of rounds that is two thirds of the time of a derivation, paid
+// on every start. Here each round is two compressions of one prepared block
+// from the inner and outer states of the key, computed once. The result is
+// the standard function's, bit for bit (the tests hold it to the library's).
+// The digest's block interface is kept by the library for this kind of use
+// but marked as outdated, hence the warnings silenced around it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace dao {
 
@@ -22,25 +24,16 @@ namespace {
 constexpr int kBloccoSha1 = 64;
 constexpr int kImprontaSha1 = 20;
 
-struct LiberaContesto {
-    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
-using Contesto = std::unique_ptr<EVP_MD_CTX, LiberaContesto>;
-
-Contesto nuovoContesto() { return Contesto(EVP_MD_CTX_new()); }
-
-// One HMAC over `dati`: the keyed state `chiave` copied into `lavoro` and
-// finished, then the outer state likewise over the inner digest.
-bool hmac(const Contesto& interno, const Contesto& esterno, const Contesto& lavoro,
-          const unsigned char* dati, size_t n, unsigned char* uscita)
+// The state's five words, big-endian, as the digest of a finished message.
+void statoInImpronta(const SHA_CTX& c, unsigned char* uscita)
 {
-    unsigned int lunghezza = 0;
-    return EVP_MD_CTX_copy_ex(lavoro.get(), interno.get()) == 1
-        && EVP_DigestUpdate(lavoro.get(), dati, n) == 1
-        && EVP_DigestFinal_ex(lavoro.get(), uscita, &lunghezza) == 1
-        && EVP_MD_CTX_copy_ex(lavoro.get(), esterno.get()) == 1
-        && EVP_DigestUpdate(lavoro.get(), uscita, kImprontaSha1) == 1
-        && EVP_DigestFinal_ex(lavoro.get(), uscita, &lunghezza) == 1;
+    const SHA_LONG h[5] = {c.h0, c.h1, c.h2, c.h3, c.h4};
+    for (int i = 0; i < 5; ++i) {
+        uscita[4 * i] = static_cast<unsigned char>(h[i] >> 24);
+        uscita[4 * i + 1] = static_cast<unsigned char>(h[i] >> 16);
+        uscita[4 * i + 2] = static_cast<unsigned char>(h[i] >> 8);
+        uscita[4 * i + 3] = static_cast<unsigned char>(h[i]);
+    }
 }
 
 } // namespace
@@ -49,45 +42,54 @@ QByteArray DerivePbkdf2Sha1(const QByteArray& password, const QByteArray& salt, 
 {
     if (rounds <= 0 || bytes <= 0)
         return {};
-    const EVP_MD* sha1 = EVP_sha1();
     // HMAC's key block: a password longer than a block is hashed first.
     unsigned char chiave[kBloccoSha1] = {};
-    if (password.size() > kBloccoSha1) {
-        unsigned int n = 0;
-        if (EVP_Digest(password.constData(), size_t(password.size()), chiave, &n, sha1, nullptr) != 1)
-            return {};
-    } else if (!password.isEmpty()) {
+    if (password.size() > kBloccoSha1)
+        SHA1(reinterpret_cast<const unsigned char*>(password.constData()), size_t(password.size()), chiave);
+    else if (!password.isEmpty())
         std::memcpy(chiave, password.constData(), size_t(password.size()));
-    }
-    const Contesto interno = nuovoContesto(), esterno = nuovoContesto(), lavoro = nuovoContesto();
-    bool ok = interno && esterno && lavoro;
     unsigned char pad[kBloccoSha1];
+    SHA_CTX interno, esterno;
     for (int i = 0; i < kBloccoSha1; ++i)
         pad[i] = chiave[i] ^ 0x36;
-    ok = ok && EVP_DigestInit_ex(interno.get(), sha1, nullptr) == 1
-        && EVP_DigestUpdate(interno.get(), pad, kBloccoSha1) == 1;
+    SHA1_Init(&interno);
+    SHA1_Update(&interno, pad, kBloccoSha1);
     for (int i = 0; i < kBloccoSha1; ++i)
         pad[i] = chiave[i] ^ 0x5c;
-    ok = ok && EVP_DigestInit_ex(esterno.get(), sha1, nullptr) == 1
-        && EVP_DigestUpdate(esterno.get(), pad, kBloccoSha1) == 1
-        && EVP_DigestInit_ex(lavoro.get(), sha1, nullptr) == 1;
-    OPENSSL_cleanse(chiave, sizeof chiave);
-    OPENSSL_cleanse(pad, sizeof pad);
+    SHA1_Init(&esterno);
+    SHA1_Update(&esterno, pad, kBloccoSha1);
+
+    // A round hashes a 20-byte digest after the key block: one block holding
+    // the digest, the end marker and the length in bits of 84 bytes.
+    unsigned char blocco[kBloccoSha1] = {};
+    blocco[kImprontaSha1] = 0x80;
+    constexpr int kBit = (kBloccoSha1 + kImprontaSha1) * 8;
+    blocco[kBloccoSha1 - 2] = static_cast<unsigned char>(kBit >> 8);
+    blocco[kBloccoSha1 - 1] = static_cast<unsigned char>(kBit & 0xFF);
 
     QByteArray risultato(bytes, Qt::Uninitialized);
-    QByteArray primo = salt + QByteArray(4, '\0');
-    for (int parte = 1; ok && (parte - 1) * kImprontaSha1 < bytes; ++parte) {
+    for (int parte = 1; (parte - 1) * kImprontaSha1 < bytes; ++parte) {
         unsigned char u[kImprontaSha1], t[kImprontaSha1];
-        char* numero = primo.data() + salt.size();
-        numero[0] = char(parte >> 24);
-        numero[1] = char(parte >> 16);
-        numero[2] = char(parte >> 8);
-        numero[3] = char(parte);
-        ok = hmac(interno, esterno, lavoro, reinterpret_cast<const unsigned char*>(primo.constData()),
-                  size_t(primo.size()), u);
+        const unsigned char numero[4] = {static_cast<unsigned char>(parte >> 24),
+                                         static_cast<unsigned char>(parte >> 16),
+                                         static_cast<unsigned char>(parte >> 8),
+                                         static_cast<unsigned char>(parte)};
+        SHA_CTX c = interno;
+        SHA1_Update(&c, salt.constData(), size_t(salt.size()));
+        SHA1_Update(&c, numero, sizeof numero);
+        SHA1_Final(u, &c);
+        c = esterno;
+        SHA1_Update(&c, u, kImprontaSha1);
+        SHA1_Final(u, &c);
         std::memcpy(t, u, kImprontaSha1);
-        for (int r = 1; ok && r < rounds; ++r) {
-            ok = hmac(interno, esterno, lavoro, u, kImprontaSha1, u);
+        for (int r = 1; r < rounds; ++r) {
+            std::memcpy(blocco, u, kImprontaSha1);
+            c = interno;
+            SHA1_Transform(&c, blocco);
+            statoInImpronta(c, blocco);
+            c = esterno;
+            SHA1_Transform(&c, blocco);
+            statoInImpronta(c, u);
             for (int j = 0; j < kImprontaSha1; ++j)
                 t[j] ^= u[j];
         }
@@ -95,14 +97,16 @@ QByteArray DerivePbkdf2Sha1(const QByteArray& password, const QByteArray& salt, 
         std::memcpy(risultato.data() + (parte - 1) * kImprontaSha1, t, size_t(n));
         OPENSSL_cleanse(u, sizeof u);
         OPENSSL_cleanse(t, sizeof t);
+        OPENSSL_cleanse(&c, sizeof c);
     }
-    // The keyed states hold the password's equivalent: the library clears a
-    // state's memory when it frees it.
-    if (!ok) {
-        OPENSSL_cleanse(risultato.data(), size_t(risultato.size()));
-        return {};
-    }
+    OPENSSL_cleanse(chiave, sizeof chiave);
+    OPENSSL_cleanse(pad, sizeof pad);
+    OPENSSL_cleanse(blocco, sizeof blocco);
+    OPENSSL_cleanse(&interno, sizeof interno);
+    OPENSSL_cleanse(&esterno, sizeof esterno);
     return risultato;
 }
 
 } // namespace dao
+
+#pragma GCC diagnostic pop

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -360,11 +361,33 @@ int Risposta(QMessageBox::StandardButton b)
     }
 }
 
+// A question that pops up while the cook is typing must not take the
+// letters that follow as its answer: Qt's box presses a button on its
+// underlined letter typed alone ("s" of "Rossi" answering "Sì"). Here the
+// letter needs Alt, as in every other window; Enter and Space press the
+// button with the focus, which starts on the designed default.
+class BoxDomanda : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const bool comando = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+        const QString testo = e->text();
+        if (!comando && !testo.isEmpty() && testo.at(0).isPrint() && e->key() != Qt::Key_Space) {
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+};
+
 // A modal box over the active window in the shape of the Windows style
 // (buttons: style & 7; icon: style & 0x70; default button: style & 0x300).
 int BoxPredefinito(const QString& testo, int stile, const QString& titolo)
 {
-    QMessageBox box(QApplication::activeWindow());
+    BoxDomanda box(QApplication::activeWindow());
     box.setWindowTitle(titolo);
     box.setText(testo);
     switch (stile & 0x70) {

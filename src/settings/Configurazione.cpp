@@ -362,6 +362,9 @@ void Configurazione::showEvent(QShowEvent* e)
         m_attivato = true;
         Centra();
         Form_Activate();
+        // The first box of the tab order takes what the user types first:
+        // the company's name, not a button that a Space would press.
+        MostraCampo(txt1(0));
     }
 }
 

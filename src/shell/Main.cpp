@@ -116,6 +116,8 @@ Main::Main(QWidget* parent)
     vbox->addWidget(m_area, 1);
     setCentralWidget(centro);
     shell::PrecedenzaMnemonici::installa(m_area);
+    // Every frame in the area closes on Ctrl+F4, previews too.
+    connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* s) { shell::TastoChiusura(s); });
 
     costruisciMenu();
     shell::PrecedenzaScorciatoie::installa(menuBar());

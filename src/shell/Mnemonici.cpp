@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 
 namespace shell {
@@ -35,6 +36,22 @@ bool raggiungibile(const QWidget* w, const QWidget* finestra)
 }
 
 } // namespace
+
+QKeySequence TastoChiusura()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_F4);
+}
+
+void TastoChiusura(QMdiSubWindow* cornice)
+{
+    QMenu* sistema = cornice ? cornice->systemMenu() : nullptr;
+    if (!sistema)
+        return;
+    // The frame's menu gives a key to its Close only.
+    for (QAction* a : sistema->actions())
+        if (!a->shortcuts().isEmpty())
+            a->setShortcut(TastoChiusura());
+}
 
 PrecedenzaMnemonici::PrecedenzaMnemonici(QMdiArea* area)
     : QObject(area), m_area(area)
@@ -124,27 +141,53 @@ PrecedenzaScorciatoie* PrecedenzaScorciatoie::installa(QMenuBar* barra)
     return p;
 }
 
+namespace {
+
+// The keys a text box keeps whatever the menus say: the clipboard and undo.
+bool tastoDellaCasella(const QKeySequence& tasto)
+{
+    for (const QKeySequence::StandardKey propria : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                                    QKeySequence::Undo, QKeySequence::Redo})
+        if (QKeySequence::keyBindings(propria).contains(tasto))
+            return true;
+    return false;
+}
+
+} // namespace
+
 QAction* PrecedenzaScorciatoie::voce(const QKeyEvent* e) const
 {
     if (!e || !(e->modifiers() & Qt::ControlModifier))
         return nullptr;
     const QKeySequence tasto(e->keyCombination());
-    for (const QKeySequence::StandardKey propria : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
-                                                    QKeySequence::Undo, QKeySequence::Redo})
-        if (QKeySequence::keyBindings(propria).contains(tasto))
-            return nullptr;
+    if (tastoDellaCasella(tasto))
+        return nullptr;
     for (QAction* a : m_barra->findChildren<QAction*>())
         if (a->shortcut() == tasto && a->isEnabled() && a->isVisible())
             return a;
     return nullptr;
 }
 
+bool PrecedenzaScorciatoie::delMenu(const QKeyEvent* e) const
+{
+    if (!e || !(e->modifiers() & Qt::ControlModifier))
+        return false;
+    // Select-all too: it changes no text, and its item (a hidden one) takes
+    // it only while usable.
+    const QKeySequence tasto(e->keyCombination());
+    if (tastoDellaCasella(tasto) || QKeySequence::keyBindings(QKeySequence::SelectAll).contains(tasto))
+        return false;
+    for (QAction* a : m_barra->findChildren<QAction*>())
+        if (a->shortcut() == tasto)
+            return true;
+    return false;
+}
+
 bool PrecedenzaScorciatoie::eventFilter(QObject* o, QEvent* e)
 {
     // The item's key is taken here: the override is accepted, so neither the
-    // box's own key nor another shortcut on the same key (a working
-    // window's frame closes on Ctrl+W) runs, and the key press that follows
-    // triggers the item instead of reaching the box.
+    // box's own key nor another shortcut on the same key runs, and the key
+    // press that follows triggers the item instead of reaching the box.
     if ((e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
         || o != QApplication::focusObject())
         return QObject::eventFilter(o, e);
@@ -152,11 +195,14 @@ bool PrecedenzaScorciatoie::eventFilter(QObject* o, QEvent* e)
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || w->window() != m_barra->window())
         return QObject::eventFilter(o, e);
+    // A menu key whose item is off now (New with no window to take it, an
+    // optional group switched off) does nothing: in a box it would be an
+    // edit the cook did not ask for (Ctrl+K erasing the line's end).
     QAction* a = voce(k);
-    if (!a)
+    if (!a && !delMenu(k))
         return QObject::eventFilter(o, e);
     k->accept();
-    if (e->type() == QEvent::KeyPress)
+    if (e->type() == QEvent::KeyPress && a)
         a->trigger();
     return true;
 }

@@ -5,12 +5,14 @@
 // opening the menu. With no such control in the active window, the key goes
 // to the menu bar as before.
 
+#include <QKeySequence>
 #include <QObject>
 
 class QAbstractButton;
 class QAction;
 class QKeyEvent;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenuBar;
 class QWidget;
 
@@ -35,13 +37,21 @@ private:
     QMdiArea* m_area;
 };
 
+// The close key of a working window's frame (or a preview's): Ctrl+F4, the
+// close key of a document window. The frame's default on this platform,
+// Ctrl+W, is the price update's shortcut: with both the key would be
+// ambiguous and run neither. The frame's Close runs as its button does (the
+// window asks about its unsaved edits).
+QKeySequence TastoChiusura();
+void TastoChiusura(QMdiSubWindow* cornice);
+
 // Ctrl+letter of the menu tree: an item's shortcut reaches its item whatever
 // control has the focus. A text box's own keys on this platform take some of
 // them (Ctrl+U erases the line, Ctrl+K its end, Ctrl+E and Ctrl+B move the
 // cursor), and a box that edits itself on a menu key changes the record
-// without the cook asking for it; a working window's frame takes Ctrl+W.
-// The clipboard and undo keys stay the box's own: Ctrl+V pastes where the
-// cursor is.
+// without the cook asking for it; an item switched off leaves its key to no
+// one. The clipboard and undo keys stay the box's own (Ctrl+V pastes where
+// the cursor is), and so does select-all while its item is off.
 class PrecedenzaScorciatoie : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +62,9 @@ public:
     // The visible, enabled item of the menu bar whose shortcut is the key of
     // `e`, or null.
     QAction* voce(const QKeyEvent* e) const;
+    // Whether the key of `e` is the shortcut of an item of the menu bar,
+    // usable now or not, and not one of a text box's own keys.
+    bool delMenu(const QKeyEvent* e) const;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

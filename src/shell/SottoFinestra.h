@@ -4,6 +4,7 @@
 
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
+#include "shell/Mnemonici.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -14,7 +15,10 @@
 class SottoFinestra : public QMdiSubWindow {
 public:
     SottoFinestra(const QString& sezione, QWidget* parent = nullptr)
-        : QMdiSubWindow(parent), m_sezione(sezione) {}
+        : QMdiSubWindow(parent), m_sezione(sezione)
+    {
+        shell::TastoChiusura(this);
+    }
     // The window inside goes after this frame is partly gone: its signals
     // must not reach the frame then.
     ~SottoFinestra() override

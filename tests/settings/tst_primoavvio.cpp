@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QToolBar>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTest>
@@ -64,6 +65,53 @@ void EseguiSulArchivio(const AmbienteConfigurazione& amb, const QString& sql)
     supporto::EseguiSuArchivio(amb.archivio(), PasswordArchivio(), sql);
 }
 
+// The real question boxes: each one that opens goes to the next handler in
+// line; one that opens with no handler waiting is noted and closed with
+// Escape, so that a wrong focus cannot hang the test.
+class Risponditore : public QObject {
+public:
+    Risponditore()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->property("visto").toBool() || !box->isActiveWindow())
+                return;
+            box->setProperty("visto", true);
+            if (m_attesi.isEmpty()) {
+                inattesi << box->text();
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            m_attesi.takeFirst()(box);
+        });
+        m_timer.start(20);
+    }
+    void poi(std::function<void(QMessageBox*)> f) { m_attesi << std::move(f); }
+    bool attesa() const { return !m_attesi.isEmpty(); }
+    QStringList inattesi;
+
+private:
+    QList<std::function<void(QMessageBox*)>> m_attesi;
+    QTimer m_timer;
+};
+
+// Types the text key by key wherever the focus is, as a keyboard does.
+void Digita(const QString& testo)
+{
+    for (const QChar c : testo) {
+        QWidget* fuoco = QApplication::focusWidget();
+        QVERIFY(fuoco);
+        QTest::keyClick(fuoco, c.toLatin1());
+    }
+}
+
+// The underlined letter of a caption ("&Sì" -> s).
+char Lettera(const QString& caption)
+{
+    const qsizetype i = caption.indexOf(QLatin1Char('&'));
+    return i >= 0 && i + 1 < caption.size() ? caption.at(i + 1).toLower().toLatin1() : 0;
+}
+
 } // namespace
 
 class TestPrimoAvvio : public QObject {
@@ -73,6 +121,8 @@ private slots:
     void cicloFinoAllaRagioneSociale();
     void uscitaTerminaIlProgramma();
     void avvioConfigurato();
+    void primoAvvioDallaTastiera_data();
+    void primoAvvioDallaTastiera();
 };
 
 void TestPrimoAvvio::init()
@@ -213,6 +263,103 @@ void TestPrimoAvvio::avvioConfigurato()
     QVERIFY(!m->BarraStrumenti()->isVisible());
     QVERIFY(m->BarraStato()->isVisible());
     QCOMPARE(amb.chiave("PREFERENZE", "BarraStrumenti"), QStringLiteral("0"));
+    m.reset();
+    ChiudiArchivio();
+}
+
+// A new user at the keyboard, the real boxes on screen: the name typed
+// first lands in the company's box; the question that leaving asks takes no
+// letter typed as text (the "s" of "Rossi" is no "Sì"), Space answers its
+// default, No; the save's question takes its letter with Alt.
+void TestPrimoAvvio::primoAvvioDallaTastiera_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::newRow("Italiano") << QStringLiteral("Italiano");
+    QTest::newRow("English") << QStringLiteral("English");
+}
+
+void TestPrimoAvvio::primoAvvioDallaTastiera()
+{
+    QFETCH(QString, lingua);
+    AmbienteConfigurazione amb;
+    amb.scriviIni({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua});
+    G().Presentatore = nullptr;
+    Risponditore risposte;
+
+    const QString nome = QStringLiteral("Trattoria Prova");
+    bool fuocoNelNome = false;
+    QString dopoDigitato, dopoDomanda, testoDomanda;
+    bool domandaRimasta = false, rimastoAperto = false;
+    Pilota pilota([&](Configurazione* d, int) {
+        // A check that fails leaves the program by Uscita, not waiting.
+        struct Uscita {
+            Configurazione* d;
+            ~Uscita()
+            {
+                if (!QTest::currentTestFailed() || !d->isVisible())
+                    return;
+                G().Presentatore = [](const QString&, int, const QString&) { return vbYes; };
+                d->SSCommand1(1)->click();
+            }
+        } uscita{d};
+        QTRY_VERIFY(d->isActiveWindow());
+        fuocoNelNome = QApplication::focusWidget() == d->txt1(0);
+        Digita(nome);
+        dopoDigitato = d->txt1(0)->text();
+
+        // Escape is Uscita: its question comes while the cook goes on typing.
+        risposte.poi([&](QMessageBox* box) {
+            testoDomanda = box->text();
+            QVERIFY2(box->button(QMessageBox::Yes) && box->button(QMessageBox::No), qPrintable(box->text()));
+            const char si = Lettera(box->button(QMessageBox::Yes)->text());
+            const char no = Lettera(box->button(QMessageBox::No)->text());
+            QVERIFY(si && no);
+            Digita(QStringLiteral("Rossi"));
+            for (const char c : {si, no})
+                QTest::keyClick(QApplication::focusWidget(), c);
+            QTest::qWait(100);   // a button pressed by its letter clicks late
+            domandaRimasta = box->isVisible();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        rimastoAperto = d->isVisible();
+        dopoDomanda = d->txt1(0)->text();
+
+        // The rest as a user fills it; then Conferma by its letter, and the
+        // question's Yes by Alt and its letter.
+        const QStringList dati = {QStringLiteral("Rossi Gino"), QStringLiteral("Via Roma 1"),
+                                  QStringLiteral("20100"), QStringLiteral("Milano"), QStringLiteral("MI")};
+        for (int i = 1; i <= 5; ++i)
+            d->txt1(i)->setText(dati[i - 1]);
+        d->txt2(0)->setText(amb.immagini);
+        Scegli(d->CmbBase(), QStringLiteral("EUR"));
+        Scegli(d->CmbControvalore(), QStringLiteral("USD"));
+        QApplication::setActiveWindow(d);
+        d->txt1(0)->setFocus();
+        QTRY_VERIFY(d->txt1(0)->hasFocus());
+        risposte.poi([&](QMessageBox* box) {
+            QVERIFY2(box->button(QMessageBox::Yes), qPrintable(box->text()));
+            const char si = Lettera(box->button(QMessageBox::Yes)->text());
+            QTest::keyClick(QApplication::focusWidget(), si);
+            QTest::qWait(100);
+            QVERIFY(box->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), si, Qt::AltModifier);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Lettera(d->SSCommand1(0)->text()), Qt::AltModifier);
+    });
+
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
+    QVERIFY(fuocoNelNome);
+    QCOMPARE(dopoDigitato, nome);
+    QCOMPARE(testoDomanda, TestoMessaggio(861));
+    QVERIFY(domandaRimasta);
+    QVERIFY(rimastoAperto);
+    QCOMPARE(dopoDomanda, nome);
+    QVERIFY2(risposte.inattesi.isEmpty(), qPrintable(risposte.inattesi.join(QLatin1Char('|'))));
+    QVERIFY(!risposte.attesa());
+    QVERIFY(m);
+    QCOMPARE(pilota.mostrati, 1);
+    QCOMPARE(G().Impostazioni.RagioneSociale, nome);
     m.reset();
     ChiudiArchivio();
 }

@@ -367,6 +367,21 @@ void KeyedTree::onCurrentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* 
 
 void KeyedTree::keyPressEvent(QKeyEvent* event)
 {
+    // Enter or Space on a node is a click on it: a tree whose only node is
+    // the root ("new record"), or whose current node is the one wanted,
+    // works from the keyboard as it does with the mouse.
+    const int k = event->key();
+    const bool conferma = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
+    if (conferma && !(event->modifiers() & ~Qt::KeypadModifier) && state() != EditingState) {
+        if (QTreeWidgetItem* corrente = currentItem()) {
+            event->accept();
+            if (!corrente->isSelected())
+                corrente->setSelected(true);
+            if (TreeNode n = handle(corrente))
+                emit NodeClick(n);
+            return;
+        }
+    }
     QTreeWidgetItem* before = currentItem();
     QTreeWidget::keyPressEvent(event);
     QTreeWidgetItem* after = currentItem();

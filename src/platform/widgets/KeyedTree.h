@@ -7,8 +7,9 @@
 //
 // Events:
 //   NodeClick(node)   the user selected a node with the mouse or the keyboard
-//                     (a click on the node already selected counts too);
-//                     selecting a node from code does not raise it.
+//                     (a click on the node already selected counts too, and
+//                     so do Enter and Space on the current node); selecting
+//                     a node from code does not raise it.
 //   Expand / Collapse a node was opened or closed, by the user or by code.
 //   DblClick()        a double click on a node.
 //

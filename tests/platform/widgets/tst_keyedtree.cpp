@@ -191,6 +191,48 @@ private slots:
         QCOMPARE(click.count(), 3);
     }
 
+    // Enter and Space on the current node are a click on it: a tree holding
+    // only its root, current but never clicked, and a node already selected.
+    void invioSpazioCliccano_data()
+    {
+        QTest::addColumn<int>("tasto");
+        QTest::newRow("Invio") << int(Qt::Key_Return);
+        QTest::newRow("Invio tastierino") << int(Qt::Key_Enter);
+        QTest::newRow("Spazio") << int(Qt::Key_Space);
+    }
+
+    void invioSpazioCliccano()
+    {
+        QFETCH(int, tasto);
+        KeyedTree t;
+        esegui(t, {"add R -"});
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        QSignalSpy click(&t, &KeyedTree::NodeClick);
+        t.setFocus();
+        // the root alone: the focus makes it current, no click yet
+        t.setCurrentItem(t.Node(QStringLiteral("R")).item(), 0, QItemSelectionModel::NoUpdate);
+        QCOMPARE(click.count(), 0);
+        QTest::keyClick(&t, Qt::Key(tasto));
+        QCOMPARE(click.count(), 1);
+        QCOMPARE(click.at(0).at(0).value<TreeNode>().Key(), QStringLiteral("R"));
+        QCOMPARE(t.SelectedItem().Key(), QStringLiteral("R"));
+
+        // again on the node already selected
+        QTest::keyClick(&t, Qt::Key(tasto));
+        QCOMPARE(click.count(), 2);
+
+        // with Ctrl or Alt it is no click (those keys belong to the menus)
+        QTest::keyClick(&t, Qt::Key(tasto), Qt::ControlModifier);
+        QTest::keyClick(&t, Qt::Key(tasto), Qt::AltModifier);
+        QCOMPARE(click.count(), 2);
+
+        // an empty tree: nothing to click
+        t.Clear();
+        QTest::keyClick(&t, Qt::Key(tasto));
+        QCOMPARE(click.count(), 2);
+    }
+
     void espandiChiudi()
     {
         KeyedTree t;

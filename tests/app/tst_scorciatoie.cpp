@@ -1,0 +1,425 @@
+// The keyboard as a cook uses it in the working windows of the program:
+// every shortcut of the menu tree, pressed with the focus in a one-line box,
+// an editable list, a grid or a multi-line box, reaches its item while the
+// item is usable and changes no field (Ctrl+V stays the box's paste); Ctrl+W
+// is the price update's, never the frame's; Ctrl+F4 closes the active
+// window, asking about unsaved edits as its close button does; Space on a
+// tree's root starts a new record, and New (Ctrl+N) works then.
+
+#include "app/Registrazioni.h"
+
+#include "shell/Ambiente.h"
+#include "shell/AlberoMenu.h"
+#include "shell/Main.h"
+
+#include "platform/widgets/KeyedTree.h"
+#include "services/Finestre.h"
+#include "services/Messaggi.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTest>
+
+namespace {
+
+// The working windows the menus open, by their item.
+const char* const kFinestre[][2] = {
+    {"Menu_06_01", "Prodotti"},     {"Menu_06_02", "Ricette"},     {"Menu_06_03", "Menu"},
+    {"Menu_02_01", "Preventivi"},   {"Menu_02_02", "SpesaMenu"},   {"Menu_02_03", "AnalisiCosti"},
+    {"Menu_02_06", "SchedaCoperti"}, {"Menu_09_01", "Fornitori"},  {"Menu_09_05", "Tabelle"},
+    {"Menu_09_02", "Carico"},       {"Menu_09_03", "Rettifiche"},  {"Menu_09_04", "Statistiche"},
+    {"Menu_09_11", "ElencoMovMag"}, {"Menu_01_15", "Rubrica"},     {"Menu_01_05", "TabelleInfo"},
+    {"Menu_01_11", "FrmAppunti"},   {"Menu_07_04", "Ricerca"},
+};
+
+void DatiFinestre()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("finestra");
+    for (const auto& f : kFinestre)
+        QTest::newRow(f[1]) << QString::fromLatin1(f[0]) << QString::fromLatin1(f[1]);
+}
+
+// A dialog a command opens while a test runs is closed at once and noted:
+// a sweep that opened one would otherwise wait for a user.
+class Guardia : public QObject {
+public:
+    Guardia()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                aperti << d->objectName() + QLatin1Char(' ') + d->windowTitle();
+                d->reject();
+            }
+        });
+        m_timer.start(50);
+    }
+    QStringList aperti;
+
+private:
+    QTimer m_timer;
+};
+
+// The program on its archive, in Italian, its frame shown at its first size.
+struct Programma {
+    Ambiente amb;
+    std::unique_ptr<Main> m;
+
+    Programma()
+    {
+        RegistraSottosistemi();
+        amb.scriviIni({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=0"), QStringLiteral("WizardMenu=0")});
+        LeggiConfigurazione();
+        ApriArchivio();
+        CaricaMessaggi();
+        G().AvvioCompletato = true;
+        m = std::make_unique<Main>();
+        m->resize(1024, 720);
+        m->show();
+        QApplication::setActiveWindow(m.get());
+    }
+    ~Programma()
+    {
+        G().UscitaInCorso = true;   // closing without the save questions
+        m->AreaMdi()->closeAllSubWindows();
+        m.reset();
+        G().UscitaInCorso = false;
+    }
+
+    // The window its item opens, active in the frame.
+    QWidget* apri(const QString& voce, const QString& finestra)
+    {
+        QAction* a = m->Voce(voce);
+        if (!a || !a->isEnabled())
+            return nullptr;
+        a->trigger();
+        QTest::qWait(50);
+        QMdiSubWindow* sw = m->AreaMdi()->activeSubWindow();
+        return sw && sw->widget()->objectName() == finestra ? sw->widget() : nullptr;
+    }
+
+    QMdiSubWindow* attiva() const { return m->AreaMdi()->activeSubWindow(); }
+};
+
+// A key pressed where the focus is, as the keyboard sends it: Ctrl and a
+// letter carry the control character as their text.
+void Premi(const QKeySequence& tasto)
+{
+    QWidget* fuoco = QApplication::focusWidget();
+    QVERIFY(fuoco);
+    const Qt::Key k = tasto[0].key();
+    const Qt::KeyboardModifiers mod = tasto[0].keyboardModifiers();
+    QString testo;
+    if (mod == Qt::ControlModifier && k >= Qt::Key_A && k <= Qt::Key_Z)
+        testo = QChar(char16_t(k - Qt::Key_A + 1));
+    QTest::sendKeyEvent(QTest::Click, fuoco, k, testo, mod);
+    QCoreApplication::processEvents();
+}
+
+// What the fields of a window hold: texts, list choices, ticks, grid cells.
+QStringList Campi(QWidget* w)
+{
+    QStringList c;
+    for (auto* e : w->findChildren<QLineEdit*>())
+        c << e->objectName() + QLatin1Char('=') + e->text();
+    for (auto* cb : w->findChildren<QComboBox*>())
+        c << cb->objectName() + QLatin1Char('#') + QString::number(cb->currentIndex()) + cb->currentText();
+    for (auto* t : w->findChildren<QPlainTextEdit*>())
+        c << t->objectName() + QLatin1Char('=') + t->toPlainText();
+    for (auto* t : w->findChildren<QTextEdit*>())
+        c << t->objectName() + QLatin1Char('=') + t->toPlainText();
+    for (auto* b : w->findChildren<QAbstractButton*>())
+        if (b->isCheckable())
+            c << b->objectName() + (b->isChecked() ? QLatin1Char('+') : QLatin1Char('-'));
+    for (auto* g : w->findChildren<QTableView*>()) {
+        const QAbstractItemModel* mod = g->model();
+        for (int r = 0; mod && r < mod->rowCount(); ++r)
+            for (int k = 0; k < mod->columnCount(); ++k)
+                c << g->objectName() + QStringLiteral("[%1,%2]=").arg(r).arg(k)
+                         + mod->index(r, k).data().toString();
+    }
+    return c;
+}
+
+bool Raggiungibile(const QWidget* w) { return w->isVisible() && w->isEnabled(); }
+
+// The boxes of each kind a cook types in: a one-line box, an editable list,
+// a grid, a multi-line box (the first reachable of each).
+QList<QPair<QString, QWidget*>> Caselle(QWidget* w)
+{
+    QList<QPair<QString, QWidget*>> trovate;
+    for (auto* e : w->findChildren<QLineEdit*>()) {
+        QWidget* p = e->parentWidget();
+        if (Raggiungibile(e) && !e->isReadOnly() && !qobject_cast<QComboBox*>(p)
+            && !qobject_cast<QAbstractSpinBox*>(p) && !qobject_cast<QAbstractItemView*>(p->parentWidget())) {
+            trovate.append({QStringLiteral("riga ") + e->objectName(), e});
+            break;
+        }
+    }
+    for (auto* cb : w->findChildren<QComboBox*>()) {
+        if (Raggiungibile(cb) && cb->isEditable()) {
+            trovate.append({QStringLiteral("lista ") + cb->objectName(), cb->lineEdit()});
+            break;
+        }
+    }
+    for (auto* g : w->findChildren<QTableView*>()) {
+        if (Raggiungibile(g) && g->focusPolicy() != Qt::NoFocus) {
+            trovate.append({QStringLiteral("griglia ") + g->objectName(), g});
+            break;
+        }
+    }
+    for (auto* t : w->findChildren<QPlainTextEdit*>()) {
+        if (Raggiungibile(t) && !t->isReadOnly()) {
+            trovate.append({QStringLiteral("area ") + t->objectName(), t});
+            break;
+        }
+    }
+    for (auto* t : w->findChildren<QTextEdit*>()) {
+        if (Raggiungibile(t) && !t->isReadOnly()) {
+            trovate.append({QStringLiteral("area ") + t->objectName(), t});
+            break;
+        }
+    }
+    return trovate;
+}
+
+// A record tree's root made current and clicked from the keyboard: the
+// window's card is ready for a new record, its boxes open.
+widgets::KeyedTree* NuovoDaTastiera(QWidget* w, int tasto)
+{
+    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    if (!albero || !Raggiungibile(albero) || albero->topLevelItemCount() == 0)
+        return nullptr;
+    albero->setFocus();
+    albero->setCurrentItem(albero->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    QTest::keyClick(albero, Qt::Key(tasto));
+    QTest::qWait(50);
+    return albero;
+}
+
+} // namespace
+
+class TestScorciatoie : public QObject {
+    Q_OBJECT
+private slots:
+    void sweep_data() { DatiFinestre(); }
+    void sweep();
+    void chiusura_data() { DatiFinestre(); }
+    void chiusura();
+    void prezziConCtrlW();
+    void chiusuraConModifiche_data();
+    void chiusuraConModifiche();
+    void nuovoDallaRadice_data();
+    void nuovoDallaRadice();
+};
+
+// Every shortcut of the menu tree in every kind of box of the window. The
+// items' commands are left out (each would open its own window or dialog):
+// what is checked is that the key reaches the item, while it is usable, and
+// no field of the window.
+void TestScorciatoie::sweep()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, finestra);
+    Programma p;
+    Guardia guardia;
+    QWidget* w = p.apri(voce, finestra);
+    QVERIFY2(w, qPrintable(finestra));
+    QMdiSubWindow* sw = p.attiva();
+    NuovoDaTastiera(w, Qt::Key_Space);
+
+    QList<QPair<QAction*, QKeySequence>> voci;
+    for (const shell::VoceMenu& v : shell::AlberoMenu()) {
+        if (v.scorciatoia.isEmpty() || v.scorciatoia == QLatin1String("Ctrl+V"))
+            continue;
+        QAction* a = p.m->Voce(v.nome);
+        QVERIFY(a);
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        voci.append({a, QKeySequence(v.scorciatoia)});
+    }
+    QVERIFY(voci.size() >= 20);
+
+    // A window with no box open before a choice (a table to pick) takes the
+    // keys where its own focus is.
+    auto caselle = Caselle(w);
+    if (caselle.isEmpty()) {
+        QWidget* fuoco = w->focusWidget();
+        if (!fuoco)
+            fuoco = w->nextInFocusChain();
+        QVERIFY2(fuoco && w->isAncestorOf(fuoco), qPrintable(finestra));
+        caselle.append({QStringLiteral("fuoco ") + fuoco->objectName(), fuoco});
+    }
+    for (const auto& [tipo, casella] : caselle) {
+        for (const auto& [azione, tasto] : voci) {
+            p.m->AreaMdi()->setActiveSubWindow(sw);
+            casella->setFocus();
+            QTRY_VERIFY2(casella->hasFocus(), qPrintable(finestra + QLatin1Char(' ') + tipo));
+            if (auto* e = qobject_cast<QLineEdit*>(casella))
+                e->setCursorPosition(0);
+            const QStringList prima = Campi(w);
+            const bool usabile = azione->isEnabled() && azione->isVisible();
+            QSignalSpy eseguita(azione, &QAction::triggered);
+            Premi(tasto);
+            const QString dove = finestra + QLatin1Char(' ') + tipo + QLatin1Char(' ') + tasto.toString();
+            QVERIFY2(eseguita.size() == (usabile ? 1 : 0), qPrintable(dove));
+            const QStringList dopo = Campi(w);
+            QStringList cambiati;
+            for (int i = 0; i < dopo.size(); ++i)
+                if (i >= prima.size() || dopo.at(i) != prima.at(i))
+                    cambiati << prima.value(i) + QStringLiteral(" -> ") + dopo.at(i);
+            QVERIFY2(dopo == prima, qPrintable(dove + QStringLiteral(": ") + cambiati.join(QLatin1Char('|'))));
+            QVERIFY2(p.m->AreaMdi()->subWindowList().contains(sw), qPrintable(dove + QStringLiteral(" closed")));
+        }
+    }
+    QVERIFY2(guardia.aperti.isEmpty(), qPrintable(guardia.aperti.join(QLatin1Char('|'))));
+}
+
+// Ctrl+F4 closes the active window from any of its boxes, and leaves the
+// others open.
+void TestScorciatoie::chiusura()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, finestra);
+    Programma p;
+    Guardia guardia;
+    QVERIFY(p.apri(QStringLiteral("Menu_01_11"), QStringLiteral("FrmAppunti")) || finestra == QLatin1String("FrmAppunti"));
+    QWidget* w = p.apri(voce, finestra);
+    QVERIFY2(w, qPrintable(finestra));
+    const int aperte = int(p.m->AreaMdi()->subWindowList().size());
+    QMdiSubWindow* sw = p.attiva();
+    const auto caselle = Caselle(w);
+    if (!caselle.isEmpty())
+        caselle.first().second->setFocus();
+    else
+        w->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() && sw->isAncestorOf(QApplication::focusWidget()));
+    Premi(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    // The search window only hides, to keep its filters for the next time.
+    const auto chiusa = [&] { return !p.m->AreaMdi()->subWindowList().contains(sw) || !sw->isVisible(); };
+    QTRY_VERIFY2(chiusa(), qPrintable(finestra));
+    QVERIFY(finestra == QLatin1String("Ricerca") || int(p.m->AreaMdi()->subWindowList().size()) == aperte - 1);
+    QVERIFY2(guardia.aperti.isEmpty(), qPrintable(guardia.aperti.join(QLatin1Char('|'))));
+}
+
+// Ctrl+W in a working window opens the price update, with no ambiguity
+// left to the frame; the window stays.
+void TestScorciatoie::prezziConCtrlW()
+{
+    Programma p;
+    Guardia guardia;
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Ambiguous shortcut")));
+    QWidget* w = p.apri(QStringLiteral("Menu_06_01"), QStringLiteral("Prodotti"));
+    QVERIFY(w);
+    QMdiSubWindow* sw = p.attiva();
+    // from the tree and from a box of a new product
+    QWidget* albero = NuovoDaTastiera(w, Qt::Key_Space);
+    for (QWidget* dove : {albero, Caselle(w).value(0).second}) {
+        QVERIFY(dove);
+        guardia.aperti.clear();
+        dove->setFocus();
+        QTRY_VERIFY(dove->hasFocus());
+        Premi(QKeySequence(Qt::CTRL | Qt::Key_W));
+        QTRY_COMPARE(guardia.aperti.size(), 1);
+        QVERIFY2(guardia.aperti.first().startsWith(QLatin1String("AggiornaPrezzo")), qPrintable(guardia.aperti.first()));
+        QVERIFY(p.m->AreaMdi()->subWindowList().contains(sw));
+    }
+}
+
+// Edits typed in a new record: Ctrl+F4 asks the closing question as the
+// close button does; Cancel keeps the window and its edits, No closes it.
+void TestScorciatoie::chiusuraConModifiche_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("finestra");
+    QTest::newRow("Prodotti") << QStringLiteral("Menu_06_01") << QStringLiteral("Prodotti");
+    QTest::newRow("Ricette") << QStringLiteral("Menu_06_02") << QStringLiteral("Ricette");
+}
+
+void TestScorciatoie::chiusuraConModifiche()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, finestra);
+    Programma p;
+    QWidget* w = p.apri(voce, finestra);
+    QVERIFY(w);
+    QMdiSubWindow* sw = p.attiva();
+    QVERIFY(NuovoDaTastiera(w, Qt::Key_Space));
+    QLineEdit* nome = nullptr;
+    for (const auto& [tipo, c] : Caselle(w))
+        if (tipo.startsWith(QLatin1String("riga ")))
+            nome = qobject_cast<QLineEdit*>(c);
+    QVERIFY(nome);
+    nome->setFocus();
+    QTRY_VERIFY(nome->hasFocus());
+    QTest::keyClicks(nome, QStringLiteral("Tiramisu"));
+    const QString scritto = nome->text();
+    QVERIFY(scritto.contains(QLatin1String("Tiramisu"), Qt::CaseInsensitive));
+
+    p.amb.azzera();
+    p.amb.risposte << vbCancel;
+    Premi(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    QTest::qWait(50);
+    QCOMPARE(p.amb.contaBox(TestoMessaggio(15)), 1);
+    QVERIFY(p.m->AreaMdi()->subWindowList().contains(sw));
+    QCOMPARE(nome->text(), scritto);
+
+    p.amb.risposte << vbNo;
+    nome->setFocus();
+    Premi(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    QTRY_VERIFY(!p.m->AreaMdi()->subWindowList().contains(sw));
+    QCOMPARE(p.amb.contaBox(TestoMessaggio(15)), 2);
+}
+
+// The root of the record tree, current with the focus in the tree: Space
+// starts a new record as a click does, and switches New on. (Enter in these
+// trees moves the focus on, as in the windows' other boxes.)
+void TestScorciatoie::nuovoDallaRadice_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("finestra");
+    QTest::newRow("Prodotti") << QStringLiteral("Menu_06_01") << QStringLiteral("Prodotti");
+    QTest::newRow("Ricette") << QStringLiteral("Menu_06_02") << QStringLiteral("Ricette");
+    QTest::newRow("Menu") << QStringLiteral("Menu_06_03") << QStringLiteral("Menu");
+    QTest::newRow("Preventivi") << QStringLiteral("Menu_02_01") << QStringLiteral("Preventivi");
+    QTest::newRow("Rubrica") << QStringLiteral("Menu_01_15") << QStringLiteral("Rubrica");
+}
+
+void TestScorciatoie::nuovoDallaRadice()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, finestra);
+    Programma p;
+    Guardia guardia;
+    QWidget* w = p.apri(voce, finestra);
+    QVERIFY(w);
+    QAction* nuovo = p.m->Voce(QStringLiteral("Menu_01_01"));
+    QVERIFY(!nuovo->isEnabled());
+    auto* albero = NuovoDaTastiera(w, Qt::Key_Space);
+    QVERIFY(albero);
+    QVERIFY2(nuovo->isEnabled(), qPrintable(finestra));
+    QCOMPARE(albero->SelectedItem().Key(), albero->Node(1).Key());
+    // the card's boxes are open for the new record
+    QVERIFY2(!Caselle(w).isEmpty(), qPrintable(finestra));
+
+    // Ctrl+N from the tree runs New
+    QSignalSpy eseguita(nuovo, &QAction::triggered);
+    albero->setFocus();
+    Premi(QKeySequence(Qt::CTRL | Qt::Key_N));
+    QCOMPARE(eseguita.size(), 1);
+    QVERIFY2(guardia.aperti.isEmpty(), qPrintable(guardia.aperti.join(QLatin1Char('|'))));
+}
+
+QTEST_MAIN(TestScorciatoie)
+#include "tst_scorciatoie.moc"

@@ -30,6 +30,14 @@ QChar lettera(const QString& testo)
     return {};
 }
 
+// The key's first receiver, not a parent it propagates to: the focus
+// object of the focus window, or the focus widget when the window system
+// has given no window the focus (keys sent by a test or a tool).
+bool primoDestinatario(const QObject* o)
+{
+    return o == QApplication::focusObject() || o == QApplication::focusWidget();
+}
+
 bool raggiungibile(const QWidget* w, const QWidget* finestra)
 {
     return w->isEnabled() && w->isVisibleTo(finestra) && w->isVisible();
@@ -104,13 +112,13 @@ bool PrecedenzaMnemonici::eventFilter(QObject* o, QEvent* e)
     // the key press that follows works the window's control.
     if (e->type() == QEvent::ShortcutOverride) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (o == QApplication::focusObject() && controlloPer(k)) {
+        if (primoDestinatario(o) && controlloPer(k)) {
             k->accept();
             return true;
         }
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (o != QApplication::focusObject())
+        if (!primoDestinatario(o))
             return QObject::eventFilter(o, e);
         if (QWidget* c = controlloPer(k)) {
             if (auto* b = qobject_cast<QAbstractButton*>(c)) {
@@ -189,7 +197,7 @@ bool PrecedenzaScorciatoie::eventFilter(QObject* o, QEvent* e)
     // box's own key nor another shortcut on the same key runs, and the key
     // press that follows triggers the item instead of reaching the box.
     if ((e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
-        || o != QApplication::focusObject())
+        || !primoDestinatario(o))
         return QObject::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     auto* w = qobject_cast<QWidget*>(o);

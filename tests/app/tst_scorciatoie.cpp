@@ -273,7 +273,7 @@ void TestScorciatoie::sweep()
             QSignalSpy eseguita(azione, &QAction::triggered);
             Premi(tasto);
             const QString dove = finestra + QLatin1Char(' ') + tipo + QLatin1Char(' ') + tasto.toString();
-            QVERIFY2(eseguita.size() == (usabile ? 1 : 0), qPrintable(dove));
+            QVERIFY2(eseguita.size() == (usabile ? 1 : 0), qPrintable(dove + QStringLiteral(" run %1 times").arg(eseguita.size())));
             const QStringList dopo = Campi(w);
             QStringList cambiati;
             for (int i = 0; i < dopo.size(); ++i)

@@ -1398,10 +1398,15 @@ struct ValoreCella {
 // has not been copied, from the cells otherwise. False while the row is
 // being edited or added, whose values are the edit buffer's and are read
 // through Value().
+[[noreturn, gnu::cold, gnu::noinline]] void itemNotFound(int position)
+{
+    throw DaoError(err::ItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(position));
+}
+
 bool ValoreLetto(const RecordsetImpl* d, int position, bool conTesto, const ColumnMeta** meta, ValoreCella* v)
 {
     if (position < 0 || position >= int(d->cols().size())) [[unlikely]]
-        throw DaoError(err::ItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(position));
+        itemNotFound(position);
     if (d->mode != RecordsetImpl::None)
         return false;
     *meta = &d->cols()[size_t(position)];

@@ -12,7 +12,8 @@
 //                      them, the shortcrust "Pasta frolla" that recomputes
 //                      by hand (10 portions, 80 g banquet portion, markup
 //                      200, food cost 30), a 40-cover banquet menu serving
-//                      it, a quote of that menu and a dairy's receipt.
+//                      it, a quote of that menu with 120,00 of flowers as
+//                      its extra costs, and a dairy's receipt.
 //
 // Every date is fixed, so what a window shows of them is the same on every
 // run.
@@ -154,9 +155,9 @@ inline EsempioManuale CucinaManuale()
               {e.menu, e.frolla});
 
     e.preventivo = Inserisci(QStringLiteral("INSERT INTO Preventivi (Descrizione, Intestazione, AliquotaIva, "
-                                            "PercDoruVaze, ImportoCostiFissi, CostoCoperto, DataPrev, Accettazione, "
-                                            "Id_Menu, DescrizioneMenu, Data) "
-                                            "VALUES (?, ?, 10, 30, 2, 3.5, '2026-06-13', 0, ?, ?, '2026-03-02')"),
+                                            "PercDoruVaze, ImportoCostiVariabili, CostoCoperto, DataPrev, "
+                                            "Accettazione, Id_Menu, DescrizioneMenu, Data) "
+                                            "VALUES (?, ?, 10, 30, 120, 12, '2026-06-13', 0, ?, ?, '2026-03-02')"),
                              {QStringLiteral("Matrimonio Bianchi"), QStringLiteral("Gentili sposi Bianchi"), e.menu,
                               QStringLiteral("Pranzo di nozze Bianchi")});
 

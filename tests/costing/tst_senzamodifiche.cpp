@@ -75,17 +75,18 @@ void TestSenzaModifiche::rieseguita_data()
     QTest::addColumn<QString>("tabella");     // where a figure is then spoilt
     QTest::addColumn<QString>("colonna");
     QTest::addColumn<bool>("ricetta");        // of recipe R (else of menu M or product pb)
+    QTest::addColumn<bool>("ignoto");         // no ingredient gives it: Null
 
-    QTest::newRow("base recipes") << Basi << "Ricette" << "KiloCalorie" << false;
-    QTest::newRow("base recipes, base product") << Basi << "Prodotti" << "Prezzo" << false;
-    QTest::newRow("recipes") << Ricette << "Ricette" << "CostoPorzione" << true;
-    QTest::newRow("recipes, nutrition") << Ricette << "Ricette" << "Fibre" << true;
+    QTest::newRow("base recipes") << Basi << "Ricette" << "KiloCalorie" << false << false;
+    QTest::newRow("base recipes, base product") << Basi << "Prodotti" << "Prezzo" << false << false;
+    QTest::newRow("recipes") << Ricette << "Ricette" << "CostoPorzione" << true << false;
+    QTest::newRow("recipes, nutrition") << Ricette << "Ricette" << "Fibre" << true << false;
     // No product gives proteins: Null, and a 0 found there is rewritten.
-    QTest::newRow("recipes, unknown nutrition") << Ricette << "Ricette" << "Proteine" << true;
-    QTest::newRow("base recipes, unknown nutrition") << Basi << "Ricette" << "Proteine" << false;
-    QTest::newRow("price cascade") << Prezzi << "Ricette" << "PrezzoV" << true;
-    QTest::newRow("price cascade, base product") << Prezzi << "Prodotti" << "PrezzoV" << false;
-    QTest::newRow("menus") << Menu << "Menu" << "CostoMenu" << false;
+    QTest::newRow("recipes, unknown nutrition") << Ricette << "Ricette" << "Proteine" << true << true;
+    QTest::newRow("base recipes, unknown nutrition") << Basi << "Ricette" << "Proteine" << false << true;
+    QTest::newRow("price cascade") << Prezzi << "Ricette" << "PrezzoV" << true << false;
+    QTest::newRow("price cascade, base product") << Prezzi << "Prodotti" << "PrezzoV" << false << false;
+    QTest::newRow("menus") << Menu << "Menu" << "CostoMenu" << false << false;
 }
 
 void TestSenzaModifiche::rieseguita()
@@ -94,6 +95,7 @@ void TestSenzaModifiche::rieseguita()
     QFETCH(QString, tabella);
     QFETCH(QString, colonna);
     QFETCH(bool, ricetta);
+    QFETCH(bool, ignoto);
 
     Cucina c;
     BoxRegistrati box;
@@ -105,6 +107,7 @@ void TestSenzaModifiche::rieseguita()
                                                  : QStringLiteral("Id_Prodotto");
     const qint64 id = tabella == u"Ricette" ? (ricetta ? c.r : c.b) : tabella == u"Menu" ? c.m : c.pb;
     const QVariant atteso = c.a.valore(tabella, colonna, id);
+    QCOMPARE(atteso.isNull(), ignoto);
     const QString altro = atteso.isNull() ? QStringLiteral("0") : colonna + QStringLiteral(" + 1");
     for (const QString& guasto : {altro, QStringLiteral("'abc'")}) {
         // Written past the data layer: a number column holding a text is

@@ -481,15 +481,18 @@ QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVect
     righe.reserve(ricette.size());
     QVector<RigaProdotto>* corrente = nullptr;
     qint64 ultima = 0;
-    for (const Letta& l : lette) {
-        const auto p = prodotti.find(l.prodotto);
+    for (auto l = lette.cbegin(); l != lette.cend(); ++l) {
+        const auto p = prodotti.find(l->prodotto);
         if (p == prodotti.end())
             continue;                         // the product no longer exists
-        if (!corrente || l.ricetta != ultima) {
-            corrente = &righe[l.ricetta];
-            ultima = l.ricetta;
+        if (!corrente || l->ricetta != ultima) {
+            corrente = &righe[l->ricetta];
+            ultima = l->ricetta;
+            // The recipe's rows come one after another: room for all of them.
+            const auto fine = std::find_if(l, lette.cend(), [&](const Letta& a) { return a.ricetta != ultima; });
+            corrente->reserve(qsizetype(fine - l));
         }
-        corrente->append({&p->second, l.quantita, l.leggibile});
+        corrente->append({&p->second, l->quantita, l->leggibile});
     }
     return righe;
 }

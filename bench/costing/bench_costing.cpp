@@ -101,7 +101,7 @@ Memoria Carica(dao::Database& db)
         r.qtaImpiegata = Numero(rs.Fields(5).Value());
         r.ricarico = Numero(rs.Fields(6).Value());
         for (int n = 0; n < NumeroNutrienti; ++n)
-            r.nutrienti[n] = Numero(rs.Fields(7 + n).Value()).value_or(0);
+            r.nutrienti[n] = Numero(rs.Fields(7 + n).Value());
         r.classificata = !rs.Fields(12).Value().isNull();
         r.base = rs.Fields(12).Value().toString() == QLatin1String("200");
         // The figures as stored (a Null reads as NaN, equal to nothing).

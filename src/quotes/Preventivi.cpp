@@ -69,6 +69,16 @@ Preventivi::Preventivi(QWidget* parent)
         t->installEventFilter(this);
     }
 
+    // The figures' boxes and the date keep room for their values, also when
+    // the tree takes the width a long name asks.
+    for (int i = 2; i < kCampi; ++i) {
+        QLineEdit* t = txt1(i);
+        const QFontMetrics fm = t->fontMetrics();
+        t->setMinimumWidth(qMax(fm.horizontalAdvance(QStringLiteral("000.000,00")),
+                                fm.horizontalAdvance(QStringLiteral("00/00/0000")))
+                           + t->textMargins().left() + t->textMargins().right() + 4 * t->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, t) + 4);
+    }
+
     widgets::KeyedList* l = ui->ListView1;
     // The menu's lines take the height the card leaves, never fewer than
     // six rows in sight.

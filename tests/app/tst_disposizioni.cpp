@@ -13,6 +13,7 @@
 
 #include "shell/Ambiente.h"
 #include "shell/Main.h"
+#include "support/CucinaEsempio.h"
 
 #include "platform/dao/dao.h"
 #include "printing/ComandiElenchi.h"
@@ -23,6 +24,7 @@
 #include "services/Colori.h"
 #include "services/Divisore.h"
 #include "services/Finestre.h"
+#include "services/Funzioni.h"
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
@@ -101,52 +103,14 @@ struct Cornice {
 
     QRect area() const { return m->AreaMdi()->viewport()->rect(); }
 
-    qint64 inserisci(const QString& sql, const QVariantList& parametri)
-    {
-        G().DB.Execute(sql, parametri, dao::dbFailOnError);
-        dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT last_insert_rowid()"), dao::dbOpenSnapshot);
-        const qint64 id = rs.Fields(0).Value().toLongLong();
-        rs.Close();
-        return id;
-    }
+    qint64 inserisci(const QString& sql, const QVariantList& parametri) { return supporto::Inserisci(sql, parametri); }
 
-    // A realistic archive: a cake under its course, a banquet menu, a
-    // supplier whose code is 10 and a receipt of a product with a
-    // thirteen-digit barcode. Returns the ids of the recipe, the menu and
-    // the receipt.
-    struct Archivio {
-        qint64 ricetta, menu, carico;
-    };
-    Archivio archivio()
-    {
-        Archivio a{};
-        a.ricetta = inserisci(QStringLiteral("INSERT INTO Ricette (Descrizione, Porzioni) VALUES (?, 12)"),
-                              {QStringLiteral("Crostata di frutta fresca")});
-        inserisci(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, Id_Stagione) "
-                                 "VALUES (?, '160', '010', '010')"),
-                  {a.ricetta});
-        const qint64 farina = inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, "
-                                                       "Id_UnitaMisura, Id_UnitaMisuraAcq, QtaContenuta, Prezzo) "
-                                                       "VALUES (?, '010', '010', '010', '010', 1, 0.9)"),
-                                        {QStringLiteral("Farina di grano tenero tipo 00")});
-        inserisci(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_CodiceBarre) VALUES (?, ?)"),
-                  {farina, QStringLiteral("8000000123456")});
-        inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
-                                 "VALUES (?, ?, 0.5, 1)"),
-                  {a.ricetta, farina});
-        inserisci(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione, PIvaCodFiscale) VALUES (10, ?, ?)"),
-                  {QStringLiteral("Ortofrutta Rossi e figli s.r.l."), QStringLiteral("01234567890")});
-        a.menu = inserisci(QStringLiteral("INSERT INTO Menu (Descrizione, Id_TipoMenu, Coperti, GrammaturaUsata) "
-                                          "VALUES (?, '020', 120, '0')"),
-                           {QStringLiteral("Banchetto di nozze Ferretti")});
-        a.carico = inserisci(QStringLiteral("INSERT INTO Carico (NrDocumento, DataCarico, Anno, CodFornitore, Cs) "
-                                            "VALUES ('125', '2026-03-02', '2026', 10, 'C')"),
-                             {});
-        inserisci(QStringLiteral("INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_CodFornitore, M_Quantita, "
-                                 "M_CostoUnitario, M_CostoTotale, M_CarScar) VALUES (?, ?, 10, 25, 0.9, 22.5, 'C')"),
-                  {farina, a.carico});
-        return a;
-    }
+    // A realistic archive (support/CucinaEsempio.h): a cake under its
+    // course, a banquet menu, a supplier whose code is 10 and a receipt of a
+    // product with a thirteen-digit barcode. Returns the ids of the recipe,
+    // the menu and the receipt.
+    using Archivio = supporto::ArchivioCucina;
+    Archivio archivio() { return supporto::Cucina(); }
 
     // The longest names the fields allow, one record of each archive a
     // tree lists: a product, a recipe under its course, a banquet menu, a
@@ -732,6 +696,7 @@ private slots:
     void finestreMagazzino_data();
     void finestreMagazzino();
     void costoProdotto();
+    void esempioManuale();
     void giro_data();
     void giro();
 };
@@ -1066,6 +1031,35 @@ void TestDisposizioni::costoProdotto()
     QVERIFY2(viste.join(QString()).contains(QStringLiteral("Costo al Chilogrammo")),
              qPrintable(viste.join(QStringLiteral(" | "))));
     QVERIFY2(posizioni.size() == 1, qPrintable(viste.join(QStringLiteral(" | "))));
+}
+
+// The manual's worked example as the sample kitchen holds it, the recipe
+// the manual's picture shows: opened in the recipe window it shows the
+// figures the manual works out by hand, so the picture and the text beside
+// it tell the same.
+void TestDisposizioni::esempioManuale()
+{
+    // the currency and its decimals as the settings the program comes with
+    // give them, which the frame's activation turns into the amounts' format
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("DivisaAttuale=EUR"), QStringLiteral("DivisaBase=EUR"),
+               QStringLiteral("DecBase=2"), QStringLiteral("DivisaControvalore=EUR"), QStringLiteral("DecControvalore=2")});
+    AggiornaCambioEMaschere();
+    c.archivio();
+    const supporto::EsempioManuale esempio = supporto::CucinaManuale();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    QVERIFY(Finestre().chiama(w, proc::Apri, {QString::number(esempio.frolla)}));
+    QTest::qWait(50);
+    QStringList mostrati;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        mostrati << l->text().trimmed();
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+        mostrati << e->text().trimmed();
+    // gross weight, cost a kg, banquet and à la carte portion costs and
+    // selling prices, price a kg at 200 % markup, the à la carte margin
+    for (const char* cifra : {"1.180", "3,51", "0,28", "0,41", "0,93", "1,37", "10,53", "0,96"})
+        QVERIFY2(mostrati.contains(QLatin1String(cifra)), qPrintable(QLatin1String(cifra) + QStringLiteral(" not in ") + mostrati.join(QLatin1Char('|'))));
 }
 
 void TestDisposizioni::giro_data()

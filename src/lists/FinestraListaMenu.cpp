@@ -6,6 +6,7 @@
 #include "platform/dao/dao.h"
 #include "services/ComboArchivio.h"
 #include "services/Colonne.h"
+#include "services/Divisore.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -257,8 +258,10 @@ QSize FinestraListaMenu::sizeHint() const
     const QSize voluta(colonne + 2 * l->frameWidth() + l->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
                        l->header()->sizeHint().height() + 20 * riga + 2 * l->frameWidth());
     const QSize ora = l->sizeHint();
+    // and room for the menus' names in the tree
     return FinestraLavoro::sizeHint()
-           + QSize(qMax(0, voluta.width() - ora.width()), qMax(0, voluta.height() - ora.height()));
+           + QSize(qMax(0, voluta.width() - ora.width()) + divisore::AllargamentoAlbero(ui->TreeView1),
+                   qMax(0, voluta.height() - ora.height()));
 }
 
 void FinestraListaMenu::ChiudiAlbero()

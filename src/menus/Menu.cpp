@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSplitterHandle>
+#include <QTabBar>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeView>
@@ -360,10 +361,15 @@ void Menu::DisponiControlli()
     }
 }
 
+QSize Menu::sizeHint() const
+{
+    return FinestraLavoro::sizeHint() + QSize(divisore::AllargamentoAlbero(ui->TreeView1), 0);
+}
+
 // The tree takes the width of every entry it holds (closed types too, so
 // that opening a menu, a save or a change of language leaves it where it
-// is), within a quarter to three tenths of the window; the card keeps the
-// rest. In the card the composition takes every line's width, the detail
+// is), within a quarter to three tenths of the window; the card keeps what
+// it needs, its tabs in one row without arrows. In the card the composition takes every line's width, the detail
 // beside it what it needs.
 void Menu::DivisoreIniziale()
 {
@@ -373,9 +379,13 @@ void Menu::DivisoreIniziale()
         divisore::Regola r;
         r.minimo = ui->SSPanel1_0->minimumSizeHint().width();
         r.voci = divisore::LarghezzaAlberoIntero(ui->TreeView1) + attorno;
+        // at most three tenths: below the width that leaves, the cost page's
+        // captions break into rows one line high
         r.quota = 0.25;
         r.quotaMassima = 0.3;
-        r.scheda = ui->destra->minimumSizeHint().width();
+        const QTabBar* schede = ui->SSTab1->tabBar();
+        r.scheda = qMax(ui->destra->minimumSizeHint().width(), ui->destra->width() - ui->SSTab1->width()
+                                                                   + 2 * schede->x() + schede->sizeHint().width());
         divisore::Iniziale(ui->imgSplit, r);
     }
     if (!m_divisoreComposizioneMosso) {

@@ -105,6 +105,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // The layout's size, with room for the tree's entries.
+    QSize sizeHint() const override;
 
 private:
     // ---- Menu.cpp

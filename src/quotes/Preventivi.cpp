@@ -7,6 +7,7 @@
 #include "services/AlberoDettaglio.h"
 #include "services/CaricamentoDati.h"
 #include "services/Colonne.h"
+#include "services/Divisore.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Impostazioni.h"
@@ -68,6 +69,16 @@ Preventivi::Preventivi(QWidget* parent)
         t->installEventFilter(this);
     }
 
+    // The figures' boxes and the date keep room for their values, also when
+    // the tree takes the width a long name asks.
+    for (int i = 2; i < kCampi; ++i) {
+        QLineEdit* t = txt1(i);
+        const QFontMetrics fm = t->fontMetrics();
+        t->setMinimumWidth(qMax(fm.horizontalAdvance(QStringLiteral("000.000,00")),
+                                fm.horizontalAdvance(QStringLiteral("00/00/0000")))
+                           + t->textMargins().left() + t->textMargins().right() + 4 * t->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, t) + 4);
+    }
+
     widgets::KeyedList* l = ui->ListView1;
     // The menu's lines take the height the card leaves, never fewer than
     // six rows in sight.
@@ -114,6 +125,9 @@ Preventivi::Preventivi(QWidget* parent)
     m_tmrSplit->setInterval(300);
     connect(m_tmrSplit, &QTimer::timeout, this, &Preventivi::salvaBarra);
     connect(ui->imgSplit, &QSplitter::splitterMoved, m_tmrSplit, qOverload<>(&QTimer::start));
+    connect(ui->imgSplit, &QSplitter::splitterMoved, this, [this] { m_divisoreMosso = true; });
+    // A long menu name goes on to a second line rather than out of sight.
+    ui->pnlMenu->setWordWrap(true);
 
     connect(ui->chk1, &QCheckBox::toggled, this, &Preventivi::modificato);
     connect(ui->cmdMenu, &QPushButton::clicked, this, &Preventivi::cmdMenu_Click);
@@ -224,6 +238,36 @@ void Preventivi::Form_Activate()
     Passo([this] { MenuStampa(true); });
 }
 
+// The tree takes the width of every quote it holds, at least a quarter of
+// the window, never more than the card leaves it (the window opens wider for
+// it while the frame has room); a divider the user stored or moved wins.
+void Preventivi::DivisoreIniziale()
+{
+    // the menu's lines keep every column inside their list
+    ui->ListView1->setMinimumWidth(colonne::Minima(ui->ListView1));
+    if (m_divisoreMosso || G().Impostazioni.Preventivi.BarraDivisore > 0)
+        return;
+    const QMargins m = ui->colonnaSinistra->contentsMargins();
+    divisore::Regola r;
+    r.minimo = ui->sinistra->minimumSizeHint().width();
+    r.voci = divisore::LarghezzaAlberoIntero(ui->TreeView1) + m.left() + m.right();
+    r.quota = 0.25;
+    r.scheda = ui->destra->minimumSizeHint().width();
+    divisore::Iniziale(ui->imgSplit, r);
+}
+
+QSize Preventivi::sizeHint() const
+{
+    return FinestraLavoro::sizeHint() + QSize(divisore::AllargamentoAlbero(ui->TreeView1), 0);
+}
+
+void Preventivi::resizeEvent(QResizeEvent* e)
+{
+    FinestraLavoro::resizeEvent(e);
+    // once the layout has given the splitter its new width
+    QTimer::singleShot(0, this, [this] { DivisoreIniziale(); });
+}
+
 void Preventivi::salvaBarra()
 {
     Passo([this] {
@@ -274,6 +318,7 @@ void Preventivi::CaricaNodi()
         m_albero->selezionaSenzaEventi(caricato);
     else
         m_albero->impostaNodoCaricato(QString());
+    DivisoreIniziale();
     MostraStato(QString(), false);
 }
 

@@ -105,6 +105,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    // The layout's size, with room for the tree's entries.
+    QSize sizeHint() const override;
 
 private:
     void Form_Load();
@@ -124,6 +127,7 @@ private:
     void applicaTasti();
     void didascalieValute();
     void salvaBarra();
+    void DivisoreIniziale();
 
     std::unique_ptr<Ui::Preventivi> ui;
     AlberoDettaglio* m_albero = nullptr;
@@ -138,6 +142,7 @@ private:
     int m_codiceCopiaElimina = 4;
     int m_codiceEsporta = 8;
     bool m_primaAttivazione = true;
+    bool m_divisoreMosso = false;   // by the user: the tree keeps the width given
     bool m_caricamento = false;
     // The final price as the window last wrote it itself (empty: none).
     QString m_prezzoScelto;

@@ -8,6 +8,7 @@
 #include "services/ComboArchivio.h"
 #include "services/Lingua.h"
 #include "services/AlberoDettaglio.h"
+#include "services/Colonne.h"
 #include "services/Divisore.h"
 #include "services/SchedeRighe.h"
 #include "services/Globali.h"
@@ -429,8 +430,8 @@ static int LarghezzaScheda(const Ui::Ricette& ui)
     return contenuto + qMax(0, attorno);
 }
 
-// The tree shows the courses and recipes it shows whole as far as two
-// fifths of the window; past that its long names are cut, never the card.
+// The tree shows the courses and recipes it shows whole as far as the card
+// leaves it room; past that its long names are cut, never the card.
 void Ricette::DivisoreIniziale()
 {
     if (G().Impostazioni.Ricette.BarraDivisore > 0)
@@ -440,7 +441,6 @@ void Ricette::DivisoreIniziale()
     r.minimo = m_ui->pnlSinistro->minimumSizeHint().width();
     r.voci = qMax(m_ui->pnlSinistro->sizeHint().width(),
                   divisore::LarghezzaAlbero(TreeView1()) + m.left() + m.right());
-    r.quotaMassima = 0.4;
     r.scheda = LarghezzaScheda(*m_ui);
     divisore::Iniziale(m_ui->imgSplit, r);
 }
@@ -469,18 +469,19 @@ void Ricette::imgSplit_Moved()
     Passo([this] { ImpostaColonneIngredienti(); });
 }
 
-// The figures keep their designed widths (never under their headings); the
-// ingredient's name takes all the room the list has, so names are cut only
-// when the list is really too narrow for them.
+// The figures keep their designed widths (never under their headings, in
+// the language shown); the ingredient's name takes all the room the list
+// has, so names are cut only when the list is really too narrow for them.
 void Ricette::ImpostaColonneIngredienti()
 {
     widgets::KeyedList* l = ListView1();
     QHeaderView* testata = l->header();
     testata->setStretchLastSection(false);
+    testata->setSectionResizeMode(0, QHeaderView::Interactive);
     const int designate[] = {1000 / TwipsPerPixel, 400 / TwipsPerPixel, 1300 / TwipsPerPixel, 1100 / TwipsPerPixel};
     for (int c = 2; c <= 5; ++c)
-        l->SetColumnWidth(c, qMax(designate[c - 2], testata->sectionSizeHint(c - 1)));
-    testata->setSectionResizeMode(0, QHeaderView::Stretch);
+        l->SetColumnWidth(c, designate[c - 2]);
+    colonne::Riempi(l, 0, l->fontMetrics().horizontalAdvance(QStringLiteral("Farina di grano")));
 }
 
 // ---------------------------------------------------------------- events

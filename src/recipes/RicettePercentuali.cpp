@@ -16,6 +16,7 @@
 #include "services/Messaggi.h"
 #include "services/Passo.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QLabel>
@@ -239,7 +240,18 @@ void Ricette::ImpostaColonneGridIngredienti()
     const int spazio = g->viewport()->width() - altre - 1;
     g->setColWidth(1, qMax(g->fontMetrics().horizontalAdvance(QStringLiteral("Farina")), spazio));
     const int riga = g->fontMetrics().height() + 6;
-    g->setRowHeight(0, qMax(riga, g->RowContentHeight(0)));
+    // A heading wider than its column goes on as many lines as it needs,
+    // broken between its words.
+    QHeaderView* testata = g->horizontalHeader();
+    testata->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
+    const int margine = 2 * g->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, testata) + 2;
+    int alta = riga;
+    for (int c = 1; c <= 4; ++c) {
+        const QRect r = testata->fontMetrics().boundingRect(QRect(0, 0, qMax(1, g->ColWidth(c) - margine), 1000),
+                                                            Qt::TextWordWrap, g->TextMatrix(0, c));
+        alta = qMax(alta, r.height() + 6);
+    }
+    g->setRowHeight(0, qMax(alta, g->RowContentHeight(0)));
     for (int r = 1; r < g->Rows(); ++r)
         g->setRowHeight(r, qMax(riga, g->RowContentHeight(r)));
 }

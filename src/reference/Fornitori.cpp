@@ -104,6 +104,11 @@ Fornitori::Fornitori(QWidget* parent)
 
 Fornitori::~Fornitori() = default;
 
+QSize Fornitori::sizeHint() const
+{
+    return m_layout->MisuraVoluta();
+}
+
 QWidget* Fornitori::txt1(int i) const
 {
     return findChild<QWidget*>(QStringLiteral("txt1_%1").arg(i));

@@ -81,6 +81,8 @@ protected:
     // The tree root ("new ...") follows a change of language.
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Its controls, and the room the tree's entries ask beyond them.
+    QSize sizeHint() const override;
 
 private:
     void Form_Load();

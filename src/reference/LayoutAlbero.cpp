@@ -2,6 +2,7 @@
 
 #include "platform/shell/Shell.h"
 #include "platform/widgets/KeyedTree.h"
+#include "services/Divisore.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
 #include "services/Input.h"
@@ -135,8 +136,16 @@ void LayoutAlbero::PrimaAttivazione()
     // sliding over the tree at the window's left edge.
     const PosizioneFinestra* p = G().Impostazioni.posizione(m_sezione);
     const int memorizzata = p ? p->BarraDivisore / TwipsPerPixel : 0;
-    if (memorizzata > 0)
+    if (memorizzata > 0) {
         spostaBarra(memorizzata);
+    } else {
+        // None stored: the tree takes the width of its entries as far as
+        // the detail's fields leave it, never under the designed width.
+        const QList<int> misure = divisore::Misure(m_c.finestra->width() - m_c.barra->width(), m_c.barra->x(),
+                                                   m_c.albero->x() + LarghezzaVoci(), LarghezzaDettaglio());
+        if (misure.value(0) > m_c.barra->x())
+            spostaBarra(misure.value(0));
+    }
     const int larghezza = m_c.barra->x() - kStaccoAlbero;
     if (larghezza > 0) {
         m_c.albero->resize(larghezza, m_c.albero->height());
@@ -144,6 +153,29 @@ void LayoutAlbero::PrimaAttivazione()
     }
     PosizionaDettaglio();
     m_pronto = true;
+}
+
+int LayoutAlbero::LarghezzaVoci() const
+{
+    return divisore::LarghezzaAlberoIntero(m_c.albero) + kStaccoAlbero;
+}
+
+int LayoutAlbero::LarghezzaDettaglio() const
+{
+    // the farthest field's right edge, with the inner panel's inset
+    const QRect campi = m_c.secondario->childrenRect();
+    return m_c.secondario->x() + campi.x() + campi.width() + kMarginePannello;
+}
+
+int LayoutAlbero::SpazioVoci() const
+{
+    return qMax(0, LarghezzaVoci() - (m_c.barra->x() - m_c.albero->x()));
+}
+
+QSize LayoutAlbero::MisuraVoluta() const
+{
+    const QRect r = m_c.finestra->childrenRect();
+    return {r.right() + 6 + SpazioVoci(), r.bottom() + 6};
 }
 
 int LayoutAlbero::PosizioneBarra() const

@@ -6,6 +6,8 @@
 // - PosizionaDettaglio: the detail side starts at the bar's right edge and
 //   takes the rest of the width;
 // - AdattaControlli: the first fit of the controls to the window's size;
+// - with no stored position the tree takes its entries' width, as far as
+//   the detail's fields leave it;
 // - the splitter bar is dragged with the left button, never closer than 100
 //   twips to either side; once released, the tree is 60 twips narrower than
 //   the bar's left edge and the position is written at once to the window's
@@ -20,6 +22,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 class QFrame;
@@ -53,6 +56,15 @@ public:
     void PrimaAttivazione();
     void PosizionaDettaglio();
     void AdattaControlli();
+
+    // The width the tree needs to show every entry whole, with the gap to
+    // the bar; the width the detail side needs for its fields; how much
+    // wider than designed the window must be for the tree's entries.
+    int LarghezzaVoci() const;
+    int LarghezzaDettaglio() const;
+    int SpazioVoci() const;
+    // The window's wished size: its controls, and that room for the tree.
+    QSize MisuraVoluta() const;
 
     // The bar's left edge, in twips (what "BarraDivisore" stores).
     int PosizioneBarra() const;

@@ -79,6 +79,11 @@ Rubrica::Rubrica(QWidget* parent)
 
 Rubrica::~Rubrica() = default;
 
+QSize Rubrica::sizeHint() const
+{
+    return m_layout->MisuraVoluta();
+}
+
 QWidget* Rubrica::txt1(int i) const
 {
     return findChild<QWidget*>(QStringLiteral("txt1_%1").arg(i));

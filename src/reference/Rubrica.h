@@ -66,6 +66,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     // The tree root ("new ...") follows a change of language.
     void changeEvent(QEvent* e) override;
+    // Its controls, and the room the tree's entries ask beyond them.
+    QSize sizeHint() const override;
 
 private:
     void Form_Load();

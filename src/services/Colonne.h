@@ -9,8 +9,16 @@ class QTreeView;
 namespace colonne {
 
 // Gives column `elastica` the width the other shown columns leave in the
-// list's viewport, never under `minimo`; again whenever the viewport
-// changes width. Call it again after the columns are made anew.
+// list's viewport, never under `minimo`, and every other shown column at
+// least its heading's width; again whenever the viewport changes width or
+// the headings change (a switch of language). Call it again after the
+// columns are made anew.
 void Riempi(QTreeView* lista, int elastica, int minimo);
+
+// The least width the list needs for its columns to lie inside it: the
+// other shown columns as they are, the one given by Riempi at its minimum,
+// the frame and the vertical scroll bar. Its columns' width when Riempi was
+// never called on it.
+int Minima(const QTreeView* lista);
 
 } // namespace colonne

@@ -104,4 +104,9 @@ int LarghezzaAlberoIntero(const QTreeView* albero)
     return std::max(voci + Cornice(albero), LarghezzaAlbero(albero));
 }
 
+int AllargamentoAlbero(const QTreeView* albero)
+{
+    return albero ? std::max(0, LarghezzaAlberoIntero(albero) - albero->sizeHint().width()) : 0;
+}
+
 } // namespace divisore

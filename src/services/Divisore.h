@@ -47,4 +47,9 @@ int LarghezzaAlbero(const QTreeView* albero);
 // too: a width that does not change as the user opens and closes them.
 int LarghezzaAlberoIntero(const QTreeView* albero);
 
+// How much wider than its own preferred width a tree must be to show every
+// entry it holds whole: what a window adds to the width it wishes for, so
+// that it opens with room for the tree when the frame has it.
+int AllargamentoAlbero(const QTreeView* albero);
+
 } // namespace divisore

@@ -500,6 +500,86 @@ QStringList TestiTagliati(QWidget* finestra)
     return difetti;
 }
 
+// The width a panel's contents need: its layout's least width (a card that
+// scrolls inside it counted whole), or, for controls at fixed places, the
+// farthest right edge among them.
+int Richiesta(const QWidget* w)
+{
+    if (w->layout()) {
+        int dentro = 0;
+        for (const QScrollArea* a : w->findChildren<QScrollArea*>())
+            if (a->isVisibleTo(w) && a->widget() && a->widgetResizable())
+                dentro = qMax(dentro, a->widget()->minimumSizeHint().width() + 2 * a->frameWidth()
+                                          + a->verticalScrollBar()->sizeHint().width() - a->minimumSizeHint().width());
+        int serve = w->minimumSizeHint().width() + dentro;
+        // a tab row without arrows, a list's rows and headings whole
+        for (const QTabBar* t : w->findChildren<QTabBar*>())
+            if (t->isVisibleTo(w) && t->parentWidget())
+                serve = qMax(serve, w->width() - t->parentWidget()->width() + 2 * t->x() + t->sizeHint().width());
+        for (const QTreeView* v : w->findChildren<QTreeView*>()) {
+            if (!v->isVisibleTo(w) || v->isHeaderHidden())
+                continue;
+            int righe = 0;
+            for (int c = 0; c < v->header()->count(); ++c)
+                if (!v->header()->isSectionHidden(c) && v->header()->sectionSize(c) > 0)
+                    righe += qMax(v->header()->sectionSizeHint(c), static_cast<const QAbstractItemView*>(v)->sizeHintForColumn(c));
+            serve = qMax(serve, w->width() - v->viewport()->width() + righe);
+        }
+        return serve;
+    }
+    const bool pannello = w->metaObject() == &QWidget::staticMetaObject || w->metaObject() == &QFrame::staticMetaObject;
+    if (!pannello)
+        return qobject_cast<const QLabel*>(w) ? w->minimumSizeHint().width() : w->width();
+    int destra = 0;
+    for (const QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!c->isWindow() && c->isVisibleTo(w))
+            destra = qMax(destra, c->x() + Richiesta(c));
+    return destra > 0 ? destra + 4 : w->width();
+}
+
+// The width a window leaves unused beside a tree: what the card right of it
+// could give up without cutting anything, and the frame's width the window
+// does not take.
+int Avanzo(QWidget* finestra, const QTreeView* albero)
+{
+    // the largest panel right of the tree or of a panel holding it
+    const QWidget* dentro = albero;
+    const QWidget* scheda = nullptr;
+    int area = 0;
+    while (dentro != finestra && dentro->parentWidget()) {
+        const QWidget* p = dentro->parentWidget();
+        for (const QWidget* c : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (c == dentro || c->isWindow() || !c->isVisibleTo(finestra) || c->x() <= dentro->geometry().right())
+                continue;
+            if (c->width() * c->height() > area) {
+                area = c->width() * c->height();
+                scheda = c;
+            }
+        }
+        dentro = p;
+    }
+    int avanzo = scheda ? qMax(0, scheda->width() - Richiesta(scheda)) : 0;
+    auto* sw = qobject_cast<QMdiSubWindow*>(finestra->parentWidget());
+    if (sw && !sw->isMaximized() && sw->mdiArea())
+        avanzo += qMax(0, sw->mdiArea()->viewport()->width() - sw->width());
+    return avanzo;
+}
+
+// Trees whose entries are cut while the window leaves room unused.
+QStringList AlberiStretti(QWidget* finestra)
+{
+    QStringList difetti;
+    for (widgets::KeyedTree* t : finestra->findChildren<widgets::KeyedTree*>(QStringLiteral("TreeView1"))) {
+        if (!t->isVisibleTo(finestra) || Voci(t) <= t->viewport()->width())
+            continue;
+        const int avanzo = Avanzo(finestra, t);
+        if (avanzo > 10)
+            difetti << QStringLiteral("tree %1: entries of %2 px in %3 with %4 px to spare")
+                           .arg(Nome(t)).arg(Voci(t)).arg(t->viewport()->width()).arg(avanzo);
+    }
+    return difetti;
+}
+
 // How a cook walks a window: as it opens, every tab shown, a record opened
 // through its tree (a course or group expanded, the record clicked), after
 // Applica; the findings of each.
@@ -526,6 +606,7 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome)
         d << Illeggibili(w);
         if (!nomiLunghi)
             d << TestiTagliati(w);
+        d << AlberiStretti(w);
         d.removeDuplicates();
         for (QString& x : d)
             x.prepend(dove + QStringLiteral(": "));
@@ -563,8 +644,9 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome)
                 if (!i->isExpanded())
                     i->setExpanded(true);
             }
+            // (a supplier's entry starts with its code)
             const bool cercato = nome.isEmpty() ? i->childCount() == 0 && i->parent() != nullptr
-                                                : i->text(0).startsWith(nome);
+                                                : i->text(0).contains(nome);
             if (!scelto && cercato)
                 scelto = i;
         }
@@ -590,11 +672,12 @@ struct AttesoGuasto {
     const char* nota;
 };
 const AttesoGuasto kGuastiAttesi[] = {
-    {"Prodotti Italiano", "product card's list: the heading \"Costo Totale\" cut in Italian"},
-    {"Prodotti English", "product card's list: the heading \"Costo Totale\" cut after the switch to Italian"},
-    {"Ricette Italiano", "recipe window: ingredient name column and its heading squeezed, disabled options unreadable"},
-    {"Ricette English", "recipe window: ingredient name column and its heading squeezed, disabled options unreadable"},
-    {"Preventivi long names", "quote card: the menu's name cut in its caption"},
+    {"Prodotti Italiano", "product tree: a product's name cut by some 30 px; the card's type boxes take the room"},
+    {"Prodotti English", "product tree: a product's name cut by some 20 px; the card's type boxes take the room"},
+    {"Menu long names", "menu tree: a long menu name cut at three tenths of the window; narrower, the card's cost "
+                        "captions break into rows one line high"},
+    {"SpesaMenu long names", "shopping list: the menu's long name cut in the tree while the product column keeps its "
+                             "designed width"},
 };
 
 } // namespace

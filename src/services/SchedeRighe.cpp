@@ -36,7 +36,16 @@ SchedeSuRighe::SchedeSuRighe(QTabWidget* schede, int perRiga)
     connect(m_gruppo, &QButtonGroup::idClicked, schede, &QTabWidget::setCurrentIndex);
     connect(schede, &QTabWidget::currentChanged, this, [this] { aggiorna(); });
 
+    // The buttons stand for the hidden row of tabs: Tab reaches them where
+    // the row stood, before the page, and the hidden row takes no focus
+    // (given the focus, it would keep Tab from going on).
     schede->tabBar()->hide();
+    schede->tabBar()->setFocusPolicy(Qt::NoFocus);
+    QWidget* prima = schede->previousInFocusChain();
+    for (QAbstractButton* b : std::as_const(m_pulsanti)) {
+        QWidget::setTabOrder(prima, b);
+        prima = b;
+    }
     if (QWidget* padre = schede->parentWidget()) {
         if (auto* l = qobject_cast<QBoxLayout*>(padre->layout())) {
             const int i = l->indexOf(schede);

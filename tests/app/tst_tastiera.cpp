@@ -146,12 +146,13 @@ bool Indietro(QWidget* a, QWidget* b, QWidget* finestra)
     return ba != bb && Prima(rett(bb), rett(ba));
 }
 
-// The control after `da` in the focus chain that Tab can give the focus to.
-QWidget* Seguente(QWidget* da)
+// The control after `da` in the focus chain of `finestra` that Tab can give
+// the focus to.
+QWidget* Seguente(QWidget* da, const QWidget* finestra)
 {
     QWidget* dopo = da->nextInFocusChain();
     while (dopo != da && !(dopo->isEnabled() && dopo->isVisible() && (dopo->focusPolicy() & Qt::TabFocus)
-                           && !dopo->focusProxy()))
+                           && !dopo->focusProxy() && finestra->isAncestorOf(dopo)))
         dopo = dopo->nextInFocusChain();
     return dopo;
 }
@@ -204,7 +205,7 @@ Percorso Tab(QWidget* finestra)
             return p;
         if (a == da) {
             // on to the next control, to walk the rest
-            QWidget* dopo = Seguente(da);
+            QWidget* dopo = Seguente(da, finestra);
             p.difetti << QStringLiteral("Tab stays in %1 (next: %2)").arg(Nome(da), Nome(dopo));
             dopo->setFocus(Qt::TabFocusReason);
             a = Fuoco();
@@ -345,6 +346,10 @@ private slots:
     void finestre_data();
     void finestre();
     void configurazione();
+    void tabNelleCaselle_data();
+    void tabNelleCaselle();
+    void schedeDallaTastiera_data();
+    void schedeDallaTastiera();
 };
 
 void TestTastiera::finestre_data()
@@ -379,7 +384,7 @@ void TestTastiera::finestre()
     QStringList difetti = Pagine(w, QStringLiteral("opened"), c.amb);
     supporto::ApriDalAlbero(w, QString());
     if (!w->isAncestorOf(QApplication::focusWidget()))
-        Seguente(w)->setFocus(Qt::TabFocusReason);
+        Seguente(w, w)->setFocus(Qt::TabFocusReason);
     difetti << Pagine(w, QStringLiteral("a record opened through the tree"), c.amb);
     difetti.removeDuplicates();
     QVERIFY2(difetti.isEmpty(), qPrintable(w->objectName() + QStringLiteral(":\n") + difetti.join(QLatin1Char('\n'))));
@@ -413,6 +418,130 @@ void TestTastiera::configurazione()
     QVERIFY2(primo.isEmpty(), qPrintable(QStringLiteral("the focus starts on %1, not in a box").arg(primo)));
     QEXPECT_FAIL("", kOrdineConfigurazione, Continue);
     QVERIFY2(difetti.isEmpty(), qPrintable(QStringLiteral("Configurazione:\n") + difetti.join(QLatin1Char('\n'))));
+}
+
+void TestTastiera::tabNelleCaselle_data()
+{
+    QTest::addColumn<int>("scheda");       // the tab shown first, -1 for the header
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("testo");    // what the cook leaves in it
+    for (const char* casella : {"txt1_4", "txt1_5", "txt1_9", "txt1_0", "txt1_12"})
+        for (const char* testo : {"", "4"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 \"%2\"").arg(QLatin1String(casella), QLatin1String(testo))))
+                << -1 << casella << testo;
+    QTest::newRow("method text") << 2 << "txtE" << "Impastare la farina";
+    QTest::newRow("notes") << 4 << "txtN" << "Servire tiepida";
+    QTest::newRow("preparation hours") << 6 << "txt1_2" << "1";
+}
+
+// The recipe window with a recipe opened through its tree: a box clicked,
+// emptied and typed into as a cook does, then Tab goes to the next control
+// and Shift+Tab back, the box keeping just what was typed.
+void TestTastiera::tabNelleCaselle()
+{
+    QFETCH(int, scheda);
+    QFETCH(QString, casella);
+    QFETCH(QString, testo);
+    Cornice c;
+    c.archivio();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    supporto::ApriDalAlbero(w, QString());
+    if (scheda >= 0) {
+        auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        QVERIFY(schede);
+        ScegliScheda(schede, scheda);
+        QCOMPARE(schede->currentIndex(), scheda);
+    }
+    auto* box = w->findChild<QWidget*>(casella);
+    QVERIFY(box && box->isVisible() && box->isEnabled());
+    auto* riga = qobject_cast<QLineEdit*>(box);
+    auto* testoLungo = qobject_cast<QPlainTextEdit*>(box);
+    QVERIFY(riga || testoLungo);
+    QWidget* superficie = testoLungo ? testoLungo->viewport() : box;
+    QTest::mouseClick(superficie, Qt::LeftButton, {}, superficie->rect().center());
+    QCOMPARE(Fuoco(), box);
+    auto contenuto = [&] { return riga ? riga->text() : testoLungo->toPlainText(); };
+    QTest::keyClick(box, Qt::Key_End, testoLungo ? Qt::ControlModifier : Qt::NoModifier);
+    for (qsizetype n = contenuto().size(); n > 0; --n)
+        QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, testo);
+    QCOMPARE(contenuto(), testo);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* dopo = Fuoco();
+    QVERIFY2(dopo != box, qPrintable(casella + QStringLiteral(" keeps the focus")));
+    QVERIFY(dopo && w->isAncestorOf(dopo));
+    QCOMPARE(dopo, Seguente(box, w));
+    QCOMPARE(contenuto(), testo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(Fuoco(), box);
+    QCOMPARE(contenuto(), testo);
+}
+
+void TestTastiera::schedeDallaTastiera_data()
+{
+    QTest::addColumn<int>("scheda");
+    QTest::addColumn<QString>("controllo");   // the control the tab's page starts in
+    QTest::addColumn<int>("tasto");           // chosen by the arrows and this key, or 0 for a click
+    const struct {
+        int scheda;
+        const char* controllo;
+    } schede[] = {{1, "cboIng"}, {2, "txtE"}, {4, "txtN"}, {5, "TxtIRip"}, {6, "txt1_1"}, {0, "cboCategoria"}};
+    for (const auto& s : schede)
+        for (const auto& [tasto, come] : {std::pair{int(Qt::Key_Space), "Space"}, std::pair{int(Qt::Key_Return), "Enter"},
+                                          std::pair{0, "a click"}})
+            QTest::newRow(qPrintable(QStringLiteral("%1 by %2").arg(QLatin1String(s.controllo), QLatin1String(come))))
+                << s.scheda << s.controllo << tasto;
+}
+
+// The recipe window's tabs chosen from their row of buttons, by a click or
+// by the arrows and then Space or Enter: the page's first control takes the
+// focus, so that what the cook types next goes into it.
+void TestTastiera::schedeDallaTastiera()
+{
+    QFETCH(int, scheda);
+    QFETCH(QString, controllo);
+    QFETCH(int, tasto);
+    const bool tastiera = tasto != 0;
+    Cornice c;
+    c.archivio();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    supporto::ApriDalAlbero(w, QString());
+    auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    QVERIFY(schede);
+    if (scheda == 0)
+        ScegliScheda(schede, 1);   // away first, to come back
+    auto* pulsante = w->findChild<QAbstractButton*>(QStringLiteral("SSTab1_%1").arg(scheda));
+    QVERIFY(pulsante && pulsante->isVisible());
+    if (tastiera) {
+        // Tab from the header's last box to the row of tabs, the arrows to
+        // the tab, Space to choose it
+        auto* ultima = w->findChild<QWidget*>(QStringLiteral("txt1_16"));
+        QVERIFY(ultima);
+        ultima->setFocus(Qt::TabFocusReason);
+        for (int n = 0; n < 3 && !Fuoco()->objectName().startsWith(QLatin1String("SSTab1_")); ++n)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(qobject_cast<QAbstractButton*>(Fuoco()) && Fuoco()->objectName().startsWith(QLatin1String("SSTab1_")),
+                 qPrintable(Nome(Fuoco())));
+        for (int n = 0; n < 12 && Fuoco() != pulsante; ++n) {
+            const QPoint qui = Fuoco()->mapTo(w, QPoint(0, 0)), la = pulsante->mapTo(w, QPoint(0, 0));
+            QTest::keyClick(QApplication::focusWidget(), la.y() > qui.y() ? Qt::Key_Down
+                                                         : la.y() < qui.y() ? Qt::Key_Up
+                                                         : la.x() > qui.x() ? Qt::Key_Right
+                                                                            : Qt::Key_Left);
+        }
+        QCOMPARE(Fuoco(), pulsante);
+        QTest::keyClick(pulsante, Qt::Key(tasto));
+    } else {
+        QTest::mouseClick(pulsante, Qt::LeftButton);
+    }
+    QTest::qWait(20);
+    QCOMPARE(schede->currentIndex(), scheda);
+    QCOMPARE(Nome(Fuoco()), controllo);
 }
 
 QTEST_MAIN(TestTastiera)

@@ -204,12 +204,14 @@ void FinestraLavoro::segnaAttivazione(bool attiva)
         if (!m_chiave.isEmpty())
             G().FormAttivo = m_chiave;
         emit attivata();
-        // Made active with the focus elsewhere (opened from a menu or the
-        // toolbar, whose button kept it): the first control takes it, so
-        // that the keys a cook types reach the window.
+        // A working window of the frame made active with the focus outside
+        // it (opened from a menu or the toolbar, whose button kept it): the
+        // first control takes it, so that the keys a cook types reach the
+        // window.
         QTimer::singleShot(0, this, [this] {
             QWidget* f = QApplication::focusWidget();
-            if (m_attiva && isVisible() && (!f || (f != this && !isAncestorOf(f) && f->window() == window())))
+            if (m_attiva && m_cornice && isVisible()
+                && (!f || (f != this && !isAncestorOf(f) && f->window() == window())))
                 shell::spostaFuoco(this, true);
         });
     } else {

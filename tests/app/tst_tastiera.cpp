@@ -355,6 +355,7 @@ private slots:
 void TestTastiera::finestre_data()
 {
     QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("lingua");   // the captions' widths move the controls
     const struct {
         const char* voce;
         const char* finestra;
@@ -367,16 +368,20 @@ void TestTastiera::finestre_data()
         {"Menu_02_06", "SchedaCoperti"},
     };
     for (const auto& f : finestre)
-        QTest::newRow(f.finestra) << f.voce;
+        for (const char* lingua : {"Italiano", "English"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f.finestra), QLatin1String(lingua))))
+                << f.voce << lingua;
 }
 
 // Each working window as it opens, then with a record opened through its
-// tree, every page of its tabs.
+// tree, every page of its tabs, in either language.
 void TestTastiera::finestre()
 {
     QFETCH(QString, voce);
+    QFETCH(QString, lingua);
     Cornice c;
     c.archivio();
+    const LinguaDiProva inLingua(lingua);
     QMdiSubWindow* sw = c.comando(voce);
     QVERIFY(sw);
     QWidget* w = sw->widget();

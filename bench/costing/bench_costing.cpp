@@ -88,7 +88,8 @@ Memoria Carica(dao::Database& db)
     }
     rs = db.OpenRecordset(QStringLiteral(
         "SELECT Ricette.Id_Ricetta, Porzioni, PesoOttenuto, PesoPorzione, PesoBanchetto, QtaImpiegata, "
-        "Ricarico, KiloCalorie, Proteine, Lipidi, Glucidi, Fibre, Classificazioni.Id_Portata "
+        "Ricarico, KiloCalorie, Proteine, Lipidi, Glucidi, Fibre, Classificazioni.Id_Portata, "
+        "CostoKg, PrezzoV, CostoPorzione "
         "FROM Ricette LEFT JOIN Classificazioni ON Ricette.Id_Ricetta = Classificazioni.Id_Ricetta"),
         dao::dbOpenSnapshot);
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -100,9 +101,13 @@ Memoria Carica(dao::Database& db)
         r.qtaImpiegata = Numero(rs.Fields(5).Value());
         r.ricarico = Numero(rs.Fields(6).Value());
         for (int n = 0; n < NumeroNutrienti; ++n)
-            r.nutrienti[n] = Numero(rs.Fields(7 + n).Value()).value_or(0);
+            r.nutrienti[n] = Numero(rs.Fields(7 + n).Value());
         r.classificata = !rs.Fields(12).Value().isNull();
         r.base = rs.Fields(12).Value().toString() == QLatin1String("200");
+        // The figures as stored (a Null reads as NaN, equal to nothing).
+        r.costoKg = Numero(rs.Fields(13).Value()).value_or(qQNaN());
+        r.prezzoV = Numero(rs.Fields(14).Value()).value_or(qQNaN());
+        r.costoPorzione = Numero(rs.Fields(15).Value()).value_or(qQNaN());
         m.ricette.insert(rs.Fields(0).Value().toLongLong(), r);
     }
     rs = db.OpenRecordset(QStringLiteral(
@@ -501,7 +506,8 @@ BENCHMARK(BM_CostoRicettaGrammatura_InMemoria)->Unit(benchmark::kMillisecond);
 // A product save after a change of price: the price goes back and forth
 // between two values, so every save writes new figures along the cascade.
 // Its floor is the unchanged save's: the in-memory cascade, timed in the
-// same run (the price plays no part in its time).
+// same run (the price plays no part in its time). A last save, untimed,
+// must store the figures the floor computes from the rows it found.
 // Last, so the archive the others read is the one they always read.
 void BM_SalvataggioProdotto_PrezzoCambiato(benchmark::State& state)
 {
@@ -524,7 +530,28 @@ void BM_SalvataggioProdotto_PrezzoCambiato(benchmark::State& state)
         benchmark::DoNotOptimize(RicalcolaDopoSalvataggio(id, a.db));
         ms += MsDa(inizio);
     }
+    // One more save, untimed: what it stores is what the same cascade
+    // computes in memory from the rows it found, every recipe figure bit
+    // for bit.
+    a.db.Execute(sql, QVariantList{prezzo * (++volta % 2 ? 1.25 : 1.0), a.prodottoSalvato});
+    Memoria attesa = Carica(a.db);
+    const bool riuscito = RicalcolaDopoSalvataggio(id, a.db);
+    const Memoria salvata = Carica(a.db);
+    SalvataggioInMemoria(attesa, a.prodottoSalvato);
+    int diverse = 0;
+    for (auto it = attesa.ricette.cbegin(); it != attesa.ricette.cend(); ++it) {
+        const RicettaM& s = salvata.ricette[it.key()];
+        const auto uguale = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+        diverse += !uguale(it->costoKg, s.costoKg) || !uguale(it->prezzoV, s.prezzoV)
+                   || !uguale(it->costoPorzione, s.costoPorzione) || it->nutrienti != s.nutrienti;
+    }
+    for (auto it = attesa.prodotti.cbegin(); it != attesa.prodotti.cend(); ++it)
+        diverse += it->dati.prezzo != salvata.prodotti[it.key()].dati.prezzo;
     a.db.Execute(sql, QVariantList{prezzo, a.prodottoSalvato});
+    if (!riuscito || diverse) {
+        state.SkipWithError("the save stores other figures than the same cascade computes in memory");
+        return;
+    }
     Memoria m = Carica(a.db);
     const double pavimento = MsMedi([&] { SalvataggioInMemoria(m, a.prodottoSalvato); });
     state.counters["pavimento_ms"] = pavimento;

@@ -54,6 +54,9 @@ QVector<RigaLista> LeggiLista(dao::Database& db, const QString& sql, const QVari
     return lista;
 }
 
+// A column's new value: its position and the figure (empty: unknown, Null).
+using Nuovo = std::pair<int, std::optional<double>>;
+
 // The stored values of a recipe row, kept up to date with what a call writes,
 // so that a value already stored is not written again.
 class Memorizzati {
@@ -63,8 +66,9 @@ public:
         if (!m_valori.contains(id))
             m_valori.insert(id, valori);
     }
-    // Whether every column of `nuovi` (position -> value) already holds it.
-    bool Uguali(qint64 id, const QVector<std::pair<int, double>>& nuovi) const
+    // Whether every column of `nuovi` (position -> value, empty for an
+    // unknown nutrient) already holds it.
+    bool Uguali(qint64 id, const QVector<Nuovo>& nuovi) const
     {
         const auto it = m_valori.constFind(id);
         if (it == m_valori.constEnd())
@@ -74,13 +78,13 @@ public:
                 return false;
         return true;
     }
-    void Scritti(qint64 id, const QVector<std::pair<int, double>>& nuovi)
+    void Scritti(qint64 id, const QVector<Nuovo>& nuovi)
     {
         auto it = m_valori.find(id);
         if (it == m_valori.end())
             return;
         for (const auto& [colonna, valore] : nuovi)
-            (*it)[colonna] = valore;
+            (*it)[colonna] = Memorizzabile(valore);
     }
 private:
     QHash<qint64, QVector<QVariant>> m_valori;
@@ -129,18 +133,19 @@ void RicalcolaBasi(dao::Database& db, qint64 idp)
             db.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = ? WHERE Id_Base = ? "
                                       "AND (Prezzo IS NULL OR Prezzo <> ?)"),
                        QVariantList{costoKg, QString::number(ricetta.id), costoKg}, dao::dbFailOnError);
-            const QVector<std::pair<int, double>> nuovi{
+            const QVector<Nuovo> nuovi{
                 {0, costoKg}, {1, porzione[KiloCalorie]}, {2, porzione[Proteine]},
                 {3, porzione[Lipidi]}, {4, porzione[Glucidi]}, {5, porzione[Fibre]}};
             if (memorizzati.Uguali(ricetta.id, nuovi))
                 continue;
+            QVariantList valori;
+            for (const Nuovo& n : nuovi)
+                valori << Memorizzabile(n.second);
+            valori << ricetta.id;
             db.Execute(QStringLiteral(
                            "UPDATE Ricette SET CostoKg = ?, KiloCalorie = ?, Proteine = ?, "
                            "Lipidi = ?, Glucidi = ?, Fibre = ? WHERE Id_Ricetta = ?"),
-                       QVariantList{costoKg, porzione[KiloCalorie], porzione[Proteine],
-                                    porzione[Lipidi], porzione[Glucidi], porzione[Fibre],
-                                    ricetta.id},
-                       dao::dbFailOnError);
+                       valori, dao::dbFailOnError);
             memorizzati.Scritti(ricetta.id, nuovi);
         }
     });
@@ -218,7 +223,7 @@ void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memoriz
     if (pesoPorzione > 0)
         costoKg = ArrotondaBase(costoPorzione / pesoPorzione * 1000);
 
-    QVector<std::pair<int, double>> nuovi{{CostoPorzione, ArrotondaBase(costoPorzione)}};
+    QVector<Nuovo> nuovi{{CostoPorzione, ArrotondaBase(costoPorzione)}};
     if (pesoPorzione > 0)
         nuovi.append({CostoKg, costoKg});
     if (conNutrienti)
@@ -236,7 +241,7 @@ void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memoriz
     } else {
         QVariantList valori;
         for (const auto& c : nuovi)
-            valori << c.second;
+            valori << Memorizzabile(c.second);
         valori << ricetta.id;
         db.Execute(SqlAggiorna(pesoPorzione > 0, conNutrienti, conPrezzoV), valori, dao::dbFailOnError);
     }

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // ---- Vaze on demand (read only) ----------------------------------------
 
 // Vaze of one recipe unit of a product (one kilogram, or one piece for a
@@ -58,6 +60,10 @@ double LeggiCostoKg(const QString& idRicetta, const QString& tipo, dao::Database
 // portion weight, gives 0.
 double ValoreNutrizionale(const QString& idRicetta, const QString& codice,
                           const QString& tipo, dao::Database db = G().DB);
+// The same, empty when the recipe stores no value for the nutrient (none of
+// its ingredients gives one): unknown, shown blank rather than as 0.
+std::optional<double> ValoreNutrizionaleNoto(const QString& idRicetta, const QString& codice,
+                                             const QString& tipo, dao::Database db = G().DB);
 
 // ---- Rewrite of stored figures after a product change ------------------
 // The product save runs the three in this order with the saved product's id;

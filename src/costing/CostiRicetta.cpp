@@ -212,6 +212,12 @@ double LeggiCostoKg(const QString& idRicetta, const QString& tipo, dao::Database
 double ValoreNutrizionale(const QString& idRicetta, const QString& codice,
                           const QString& tipo, dao::Database db)
 {
+    return ValoreNutrizionaleNoto(idRicetta, codice, tipo, db).value_or(0);
+}
+
+std::optional<double> ValoreNutrizionaleNoto(const QString& idRicetta, const QString& codice,
+                                             const QString& tipo, dao::Database db)
+{
     using namespace costing;
     static const struct { const char* codice; const char* colonna; } colonne[] = {
         {"K", "KiloCalorie"}, {"P", "Proteine"}, {"L", "Lipidi"}, {"G", "Glucidi"},
@@ -219,7 +225,7 @@ double ValoreNutrizionale(const QString& idRicetta, const QString& codice,
         {"GP", "GrassiPolinsaturi"}, {"ZU", "Zuccheri"}, {"PO", "Polioli"},
         {"AM", "Amido"}, {"SA", "Sale"}};
 
-    double risultato = 0;
+    std::optional<double> risultato = 0.0;
     try {
         const qint64 id = IdNumerico(idRicetta);
         // The nutrient column comes from the fixed table above, never from
@@ -238,7 +244,12 @@ double ValoreNutrizionale(const QString& idRicetta, const QString& codice,
                 double pb = Numero(rs, 1).value_or(0);
                 if (pb == 0)
                     pb = pp;
-                const double v = colonna.isEmpty() ? 0 : Numero(rs, 2).value_or(0);
+                const std::optional<double> valore = colonna.isEmpty() ? 0.0 : Numero(rs, 2);
+                if (!valore) {
+                    risultato = std::nullopt;
+                    return;
+                }
+                const double v = *valore;
                 if (tipo == QLatin1String("C"))
                     risultato = v;
                 else

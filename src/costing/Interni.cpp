@@ -481,15 +481,18 @@ QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVect
     righe.reserve(ricette.size());
     QVector<RigaProdotto>* corrente = nullptr;
     qint64 ultima = 0;
-    for (const Letta& l : lette) {
-        const auto p = prodotti.find(l.prodotto);
+    for (auto l = lette.cbegin(); l != lette.cend(); ++l) {
+        const auto p = prodotti.find(l->prodotto);
         if (p == prodotti.end())
             continue;                         // the product no longer exists
-        if (!corrente || l.ricetta != ultima) {
-            corrente = &righe[l.ricetta];
-            ultima = l.ricetta;
+        if (!corrente || l->ricetta != ultima) {
+            corrente = &righe[l->ricetta];
+            ultima = l->ricetta;
+            // The recipe's rows come one after another: room for all of them.
+            const auto fine = std::find_if(l, lette.cend(), [&](const Letta& a) { return a.ricetta != ultima; });
+            corrente->reserve(qsizetype(fine - l));
         }
-        corrente->append({&p->second, l.quantita, l.leggibile});
+        corrente->append({&p->second, l->quantita, l->leggibile});
     }
     return righe;
 }
@@ -603,6 +606,16 @@ bool GiaUguale(const QVariant& memorizzato, double valore)
     return memorizzato.typeId() == QMetaType::Double && memorizzato.toDouble() == valore;
 }
 
+bool GiaUguale(const QVariant& memorizzato, const std::optional<double>& valore)
+{
+    return valore ? GiaUguale(memorizzato, *valore) : memorizzato.isNull();
+}
+
+QVariant Memorizzabile(const std::optional<double>& valore)
+{
+    return valore ? QVariant(*valore) : QVariant();
+}
+
 } // namespace costing
 
 namespace costing {
@@ -641,7 +654,8 @@ void ScrittureRaggruppate::Chiudi()
 
 namespace costing {
 
-void RicetteRinviate::Imposta(Procedura chi, qint64 id, int colonna, double valore, const QVariant& memorizzato)
+void RicetteRinviate::Imposta(Procedura chi, qint64 id, int colonna, const std::optional<double>& valore,
+                              const QVariant& memorizzato)
 {
     auto it = m_voci.find(id);
     if (it == m_voci.end()) {
@@ -650,8 +664,9 @@ void RicetteRinviate::Imposta(Procedura chi, qint64 id, int colonna, double valo
     }
     if (chi == Procedura::Ricette)
         it->dallaSeconda = true;
-    if (!it->valore[colonna])
+    if (!it->impostato[colonna])
         it->memorizzato[colonna] = memorizzato;
+    it->impostato[colonna] = true;
     it->valore[colonna] = valore;
 }
 
@@ -668,10 +683,10 @@ void RicetteRinviate::Scrivi(dao::Database& db, Procedura& scrive)
         QVariantList valori;
         valori.reserve(NumeroColonne + 1);
         for (int c = 0; c < NumeroColonne; ++c)
-            if (v.valore[c]) {
+            if (v.impostato[c]) {
                 colonne |= 1 << c;
-                valori << *v.valore[c];
-                cambia = cambia || !GiaUguale(v.memorizzato[c], *v.valore[c]);
+                valori << Memorizzabile(v.valore[c]);
+                cambia = cambia || !GiaUguale(v.memorizzato[c], v.valore[c]);
             }
         if (!cambia)
             continue;

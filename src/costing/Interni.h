@@ -150,6 +150,10 @@ private:
 // Whether a stored value (as read) already is `valore`: a write of it would
 // change nothing.
 bool GiaUguale(const QVariant& memorizzato, double valore);
+// The same for a figure that may be unknown: an unknown one is a stored Null.
+bool GiaUguale(const QVariant& memorizzato, const std::optional<double>& valore);
+// A figure as it is written: Null when unknown.
+QVariant Memorizzabile(const std::optional<double>& valore);
 
 // What a recipe's serving cost is computed from (CostoServizio): its
 // portions and weights and its ingredient rows. A number that cannot be read
@@ -187,10 +191,11 @@ public:
     // The columns, in the order the second rewrite reads them.
     enum Colonna { CostoPorzione, CostoKg, PrezzoV, Nutriente0, NumeroColonne = Nutriente0 + NumeroNutrienti };
 
-    // The new value of a column of recipe `id`, computed by `chi`;
-    // `memorizzato` is what the archive holds (the first one given for a
-    // column counts).
-    void Imposta(Procedura chi, qint64 id, int colonna, double valore, const QVariant& memorizzato);
+    // The new value of a column of recipe `id`, computed by `chi` (empty:
+    // unknown, written as Null); `memorizzato` is what the archive holds
+    // (the first one given for a column counts).
+    void Imposta(Procedura chi, qint64 id, int colonna, const std::optional<double>& valore,
+                 const QVariant& memorizzato);
     // Writes the recipes with a value that differs, in the order first met.
     // While a recipe is written `scrive` names the rewrite whose write it
     // is, as the rewrites run one after the other: the second's for a
@@ -200,6 +205,7 @@ public:
 
 private:
     struct Voce {
+        bool impostato[NumeroColonne] = {};
         std::optional<double> valore[NumeroColonne];
         QVariant memorizzato[NumeroColonne];
         bool dallaSeconda = false;

@@ -165,6 +165,8 @@ QuotaNutrienti QuotaNutrizione(const Ingrediente& prodotto, const std::optional<
             d = 1;
         else if (pesoZero == PesoBaseZero::Nessuno)
             return q;
+        else    // fails whether or not the base recipe gives any value
+            throw dao::DaoError(11, QStringLiteral("Division by zero"));
     }
     q.divisore = d;
     q.aggiunge = true;
@@ -180,17 +182,18 @@ double ParteNutriente(double valore, const QuotaNutrienti& quota)
     return valore * quota.grammi / 100;
 }
 
+void AggiungiNoto(std::optional<double>& somma, const std::optional<double>& valore)
+{
+    if (valore)
+        somma = somma.value_or(0.0) + *valore;
+}
+
 void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& prodotto,
                        const std::optional<double>& quantita, bool usaScarto,
                        const DatiRicettaBase* base, PesoBaseZero pesoZero)
 {
     const QuotaNutrienti q = QuotaNutrizione(prodotto, quantita, usaScarto, base, pesoZero);
-    if (!q.aggiunge)
-        return;
-    for (int n = 0; n < NumeroNutrienti; ++n) {
-        const std::optional<double>& v = q.base ? base->nutrienti[n] : prodotto.nutrienti[n];
-        somme[n] += ParteNutriente(v.value_or(0.0), q);
-    }
+    AggiungiQuote(somme, q.base ? base->nutrienti : prodotto.nutrienti, q);
 }
 
 void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& riga, bool usaScarto,
@@ -220,7 +223,8 @@ Nutrienti NutrientiPorzione(const Nutrienti& somme, const std::optional<double>&
         n = 1;
     Nutrienti out{};
     for (int i = 0; i < NumeroNutrienti; ++i)
-        out[i] = dao::roundDecimal(somme[i] / n, 0, dao::Half::AwayFromZero);
+        if (somme[i])
+            out[i] = dao::roundDecimal(*somme[i] / n, 0, dao::Half::AwayFromZero);
     return out;
 }
 

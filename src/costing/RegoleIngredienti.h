@@ -34,7 +34,11 @@ qint64 IdNumerico(const QString& id);
 
 // The five nutrients the recalculations keep up to date, in this order.
 enum Nutriente { KiloCalorie = 0, Proteine, Lipidi, Glucidi, Fibre, NumeroNutrienti };
-using Nutrienti = std::array<double, NumeroNutrienti>;
+// Nutrient sums that know whether they are known: a nutrient no ingredient
+// gives a value for (none of its products, none of its base recipes) is
+// empty, stored as Null and shown blank, never as a measured 0; one that
+// some give is the sum of their shares.
+using Nutrienti = std::array<std::optional<double>, NumeroNutrienti>;
 // Column names of Prodotti and Ricette, in Nutriente order.
 extern const std::array<const char*, NumeroNutrienti> ColonneNutrienti;
 
@@ -103,7 +107,9 @@ double CostoIngrediente(const Ingrediente& riga);
 // An ordinary product adds value-per-100-g x g / 100. A base product adds
 // the base recipe's stored value / D x g, D being its obtained weight or,
 // when that is empty, its used quantity (empty: type mismatch); `base` null
-// means the base recipe no longer exists and the row adds nothing.
+// means the base recipe no longer exists and the row adds nothing. A value
+// the row does not give (empty) leaves its sum as it is: still unknown when
+// no row before gave it.
 void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& riga, bool usaScarto,
                        const DatiRicettaBase* base, PesoBaseZero pesoZero);
 
@@ -120,6 +126,24 @@ struct QuotaNutrienti {
 QuotaNutrienti QuotaNutrizione(const Ingrediente& prodotto, const std::optional<double>& quantita,
                                bool usaScarto, const DatiRicettaBase* base, PesoBaseZero pesoZero);
 double ParteNutriente(double valore, const QuotaNutrienti& quota);
+
+// A value added to a nutrient sum: an empty value leaves the sum as it is;
+// a given one makes it known (0 plus the value the first time).
+void AggiungiNoto(std::optional<double>& somma, const std::optional<double>& valore);
+
+// The shares of a row (QuotaNutrizione) of any set of nutrient values added
+// to their sums by the rule above: the engine's five and the recipe
+// window's twelve are known and summed alike.
+template <std::size_t N>
+void AggiungiQuote(std::array<std::optional<double>, N>& somme,
+                   const std::array<std::optional<double>, N>& valori, const QuotaNutrienti& quota)
+{
+    if (!quota.aggiunge)
+        return;
+    for (std::size_t n = 0; n < N; ++n)
+        if (valori[n])
+            AggiungiNoto(somme[n], ParteNutriente(*valori[n], quota));
+}
 
 // The three rules above on a product's row and a quantity kept apart: the
 // recalculations read each product once and share its row among all the
@@ -153,6 +177,7 @@ double PorzioniIntere(const std::optional<double>& porzioni);
 // empty or 0) and rounded to whole numbers, halves away from zero, through
 // the rounding money uses: 250 g of a product with 64.6 kcal per 100 g is
 // 161.5 kcal although the double is 161.49999999999997, and stores 162.
+// An unknown sum stays unknown.
 Nutrienti NutrientiPorzione(const Nutrienti& somme, const std::optional<double>& porzioni);
 
 // The portions and weights of a recipe for its serving cost, 0 when empty.

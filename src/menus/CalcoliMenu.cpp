@@ -74,7 +74,7 @@ FigureRiga Prezzi(double costo, double fc, double aliquota)
 struct Prodotto {
     QString descrizione;
     QVariant prezzo, qtaContenuta, qtaPorzione, unitaMisura, pesoRiferimento;
-    std::array<double, kNutrienti> nutrienti{};
+    std::array<std::optional<double>, kNutrienti> nutrienti{};
 };
 
 std::optional<Prodotto> LeggiProdotto(dao::Database& db, const QString& codice)
@@ -100,8 +100,12 @@ std::optional<Prodotto> LeggiProdotto(dao::Database& db, const QString& codice)
     p.qtaPorzione = rs.Fields(3).Value();
     p.unitaMisura = rs.Fields(4).Value();
     p.pesoRiferimento = rs.Fields(5).Value();
-    for (int n = 0; n < kNutrienti; ++n)
-        p.nutrienti[n] = LetturaVerificata(ValoreCampo(rs.Fields(6 + n)));
+    for (int n = 0; n < kNutrienti; ++n) {
+        // an empty value is unknown, not 0
+        const QString v = ValoreCampo(rs.Fields(6 + n));
+        if (!v.trimmed().isEmpty())
+            p.nutrienti[n] = LetturaVerificata(v);
+    }
     rs.Close();
     return p;
 }
@@ -150,23 +154,23 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
         for (auto it = costi.cbegin(); it != costi.cend(); ++it)
             servizi.insert(tipo + it.key(), it.value());
     }
-    QHash<QString, std::array<double, kNutrienti>> valori;
+    QHash<QString, std::array<std::optional<double>, kNutrienti>> valori;
     QHash<QString, std::optional<Prodotto>> prodotti;
 
     double costoMenu = 0;
     for (int i = 1; i <= righe.UBound(); ++i) {
         const RigaMenu& r = righe[i];
         double porzione = 0;
-        const std::array<double, kNutrienti>* nutrienti = nullptr;
+        const std::array<std::optional<double>, kNutrienti>* nutrienti = nullptr;
         if (r.Tipo == QLatin1String("R")) {
             const QString tipo = r.Grammatura == 1 ? QStringLiteral("C") : QStringLiteral("B");
             const QString chiave = tipo + r.Codice;
             porzione = servizi.value(chiave);
             auto v = valori.find(chiave);
             if (v == valori.end()) {
-                std::array<double, kNutrienti> a{};
+                std::array<std::optional<double>, kNutrienti> a{};
                 for (int n = 0; n < kNutrienti; ++n)
-                    a[n] = ValoreNutrizionale(r.Codice, QLatin1String(kCodiciNutrienti[n]), tipo, db);
+                    a[n] = ValoreNutrizionaleNoto(r.Codice, QLatin1String(kCodiciNutrienti[n]), tipo, db);
                 v = valori.insert(chiave, a);
             }
             nutrienti = &*v;
@@ -193,7 +197,7 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
         const double linea = vb::Round(r.Porzioni * porzione / coperti, 2);
         costoMenu += coperti * linea;
         for (int n = 0; n < kNutrienti; ++n)
-            f.nutrienti[n] += (*nutrienti)[n];
+            costing::AggiungiNoto(f.nutrienti[n], (*nutrienti)[n]);
     }
 
     const double aliquota = LeggiAliquota(testata.iva);

@@ -58,7 +58,9 @@ struct FigureMenu {
     double CostoMenuCorrente = 0;
     FigureRiga coperto;
     FigureRiga menu;
-    std::array<double, kNutrienti> nutrienti{};
+    // One serving of every line added up; empty (shown blank) for a
+    // nutrient no line gives a value for.
+    std::array<std::optional<double>, kNutrienti> nutrienti{};
     // Product lines that cost 0 because their price cannot be computed (no
     // price, a contained quantity of 0): their descriptions.
     QStringList nonPrezzati;

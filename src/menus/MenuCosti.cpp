@@ -89,11 +89,15 @@ void Menu::mostraFigure(const FigureMenu& f)
 
     const QString base = G().MascheraBase;
     auto nutrienti = [&] {
+        // A nutrient no line gives a value for is blank, not a measured 0.
+        auto testo = [](const std::optional<double>& v, double fattore, const QString& formato) {
+            return v ? vb::Format(*v * fattore, formato) : QString();
+        };
         for (int n = 0; n < kNutrienti; ++n)
             if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblPnl_%1").arg(kEtichetteNutrienti[n])))
-                l->setText(vb::Format(f.nutrienti[n], n == 0 ? QStringLiteral("###,###,##0") : QStringLiteral("###,##0.0#")));
+                l->setText(testo(f.nutrienti[n], 1, n == 0 ? QStringLiteral("###,###,##0") : QStringLiteral("###,##0.0#")));
         if (QLabel* kj = findChild<QLabel*>(QStringLiteral("lblPnl_18")))
-            kj->setText(vb::Format(f.nutrienti[0] * 4.184, QStringLiteral("###,###,##0")));
+            kj->setText(testo(f.nutrienti[0], 4.184, QStringLiteral("###,###,##0")));
     };
     if (G().Impostazioni.Nascondi != 0) {
         for (QLabel* l : findChildren<QLabel*>(QRegularExpression(QStringLiteral("^lblPnl_\\d+$"))))

@@ -247,10 +247,10 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     // for its share.
     int prodotti = 0;
     double costo = 0, peso = 0;
-    std::array<double, NumeroNutrienti> somme{};
-    // Which nutrients some ingredient gives a value for: one that none gives
-    // is unknown and shows blank, not as a measured 0.
-    std::array<bool, NumeroNutrienti> noti{};
+    // A nutrient no ingredient gives a value for stays unknown and shows
+    // blank, not as a measured 0: the engine's sums, so the window and the
+    // stored recalculations store the same.
+    Valori somme{};
     QVector<double> pesi(righe.size(), 0.0);
     for (int i = 0; i < righe.size(); ++i) {
         const RigaIngrediente& r = righe[i];
@@ -283,15 +283,7 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
         }
         const costing::QuotaNutrienti quota = costing::QuotaNutrizione(
             p.regole, q, par.usaScarto, base ? &base->pesi : nullptr, costing::PesoBaseZero::Nessuno);
-        if (!quota.aggiunge)
-            continue;
-        const Valori& valori = base ? base->nutrienti : p.nutrienti;
-        for (int n = 0; n < NumeroNutrienti; ++n) {
-            if (!valori[n])
-                continue;
-            noti[n] = true;
-            somme[n] += Finito(costing::ParteNutriente(*valori[n], quota));
-        }
+        costing::AggiungiQuote(somme, base ? base->nutrienti : p.nutrienti, quota);
     }
     out.pesoLordoKg = peso;
     out.costoTotale = costo;
@@ -309,14 +301,15 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     // Nutrition per portion and per 100 g of the gross weight.
     for (int n = 0; n < NumeroNutrienti; ++n) {
         const Nutriente& nu = Nutrienti[n];
-        if (!noti[n]) {
+        if (!somme[n]) {
             out.pnl.insert(nu.etichetta, QString());
             out.cento.insert(nu.etichetta, QString());
             continue;
         }
         const QString formato = QLatin1String(nu.formato);
-        out.pnl.insert(nu.etichetta, vb::Format(Finito(somme[n] / porzioni), formato));
-        const double cento = peso > 0 ? somme[n] / (peso * 1000) * 100 : 0.0;
+        const double somma = Finito(*somme[n]);
+        out.pnl.insert(nu.etichetta, vb::Format(Finito(somma / porzioni), formato));
+        const double cento = peso > 0 ? somma / (peso * 1000) * 100 : 0.0;
         out.cento.insert(nu.etichetta, vb::Format(Finito(cento), formato));
     }
     const QString formatoKcal = QLatin1String(Nutrienti[0].formato);

@@ -13,6 +13,7 @@
 
 #include "shell/Main.h"
 #include "support/Cornice.h"
+#include "support/CucinaEsempio.h"
 
 #include "platform/dao/dao.h"
 #include "printing/ComandiElenchi.h"
@@ -23,6 +24,7 @@
 #include "services/Colori.h"
 #include "services/Divisore.h"
 #include "services/Finestre.h"
+#include "services/Funzioni.h"
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
@@ -479,6 +481,7 @@ private slots:
     void finestreMagazzino_data();
     void finestreMagazzino();
     void costoProdotto();
+    void esempioManuale();
     void giro_data();
     void giro();
 };
@@ -813,6 +816,35 @@ void TestDisposizioni::costoProdotto()
     QVERIFY2(viste.join(QString()).contains(QStringLiteral("Costo al Chilogrammo")),
              qPrintable(viste.join(QStringLiteral(" | "))));
     QVERIFY2(posizioni.size() == 1, qPrintable(viste.join(QStringLiteral(" | "))));
+}
+
+// The manual's worked example as the sample kitchen holds it, the recipe
+// the manual's picture shows: opened in the recipe window it shows the
+// figures the manual works out by hand, so the picture and the text beside
+// it tell the same.
+void TestDisposizioni::esempioManuale()
+{
+    // the currency and its decimals as the settings the program comes with
+    // give them, which the frame's activation turns into the amounts' format
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("DivisaAttuale=EUR"), QStringLiteral("DivisaBase=EUR"),
+               QStringLiteral("DecBase=2"), QStringLiteral("DivisaControvalore=EUR"), QStringLiteral("DecControvalore=2")});
+    AggiornaCambioEMaschere();
+    c.archivio();
+    const supporto::EsempioManuale esempio = supporto::CucinaManuale();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    QVERIFY(Finestre().chiama(w, proc::Apri, {QString::number(esempio.frolla)}));
+    QTest::qWait(50);
+    QStringList mostrati;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        mostrati << l->text().trimmed();
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+        mostrati << e->text().trimmed();
+    // gross weight, cost a kg, banquet and à la carte portion costs and
+    // selling prices, price a kg at 200 % markup, the à la carte margin
+    for (const char* cifra : {"1.180", "3,51", "0,28", "0,41", "0,93", "1,37", "10,53", "0,96"})
+        QVERIFY2(mostrati.contains(QLatin1String(cifra)), qPrintable(QLatin1String(cifra) + QStringLiteral(" not in ") + mostrati.join(QLatin1Char('|'))));
 }
 
 void TestDisposizioni::giro_data()

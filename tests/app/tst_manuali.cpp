@@ -7,7 +7,9 @@
 #include "platform/report/PdfText.h"
 #include "shell/AlberoMenu.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -65,6 +67,7 @@ private slots:
     void esempioCosti();
     void glossario();
     void immaginiManuale();
+    void immaginiFinestre();
     void percorsiMenu();
     void strumentoImmagini();
 };
@@ -193,6 +196,72 @@ void TestManuali::immaginiManuale()
         viste.insert(file);
     }
     QCOMPARE(immaginiPdf(percorsoManuale(QStringLiteral("Pradimor.pdf"))), attese);
+}
+
+// The pictures named by the manual, as the build takes them from the
+// windows: none kept in the sources (a committed screenshot goes stale with
+// the first layout change), each the frame at its first size, each showing
+// a window (not the empty frame) and none repeating another. Taken again,
+// they come out the same, byte for byte: the build is reproducible.
+void TestManuali::immaginiFinestre()
+{
+    QDirIterator sorgenti(QStringLiteral(MESTOLIX_MANUALE_SORGENTI), {QStringLiteral("*.png")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    QVERIFY2(!sorgenti.hasNext(), qPrintable(sorgenti.hasNext() ? sorgenti.next() : QString()));
+
+    QFile sorgente(QStringLiteral(MESTOLIX_MANUALE_SORGENTI "/Pradimor.md"));
+    QVERIFY(sorgente.open(QIODevice::ReadOnly));
+    const QString md = QString::fromUtf8(sorgente.readAll());
+    QStringList nomi;
+    for (auto it = QRegularExpression(QStringLiteral("!\\[[^\\]]*\\]\\((immagini/[^)]+\\.png)\\)")).globalMatch(md); it.hasNext();)
+        nomi << it.next().captured(1);
+    QVERIFY(nomi.size() >= 10);
+    QVERIFY(nomi.contains(QStringLiteral("immagini/principale.png")));
+
+    const QString build = QStringLiteral(MESTOLIX_MANUALE_IMMAGINI "/");
+    QHash<QString, QImage> foto;
+    for (const QString& n : nomi) {
+        const QImage img(build + n);
+        QVERIFY2(!img.isNull(), qPrintable(n));
+        QCOMPARE(img.size(), QSize(1024, 720));
+        foto.insert(n, img.convertToFormat(QImage::Format_RGB32));
+    }
+    // The share of the pixels two pictures differ in.
+    const auto diverse = [](const QImage& a, const QImage& b) {
+        qint64 n = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            for (int x = 0; x < a.width(); ++x)
+                n += ra[x] != rb[x];
+        }
+        return double(n) / (a.width() * a.height());
+    };
+    // the empty frame: menus, toolbar and status bar drawn, not one colour
+    QSet<QRgb> colori;
+    const QImage& cornice = foto.value(QStringLiteral("immagini/principale.png"));
+    for (int y = 0; y < cornice.height(); y += 2)
+        for (int x = 0; x < cornice.width(); x += 2)
+            colori.insert(cornice.pixel(x, y));
+    QVERIFY2(colori.size() > 50, qPrintable(QString::number(colori.size())));
+    for (int i = 0; i < nomi.size(); ++i)
+        for (int j = i + 1; j < nomi.size(); ++j) {
+            const double d = diverse(foto.value(nomi[i]), foto.value(nomi[j]));
+            QVERIFY2(d > 0.05, qPrintable(QStringLiteral("%1 and %2 differ in %3 % of their pixels")
+                                              .arg(nomi[i], nomi[j]).arg(d * 100, 0, 'f', 2)));
+        }
+
+    QTemporaryDir ancora;
+    QVERIFY(ancora.isValid());
+    QProcess p;
+    p.start(QStringLiteral(MESTOLIX_MANUALE_FOTOGRAFO), {ancora.path() + QStringLiteral("/immagini")});
+    QVERIFY(p.waitForFinished(120000));
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
+    for (const QString& n : nomi) {
+        QFile prima(build + n), dopo(ancora.path() + QLatin1Char('/') + n);
+        QVERIFY(prima.open(QIODevice::ReadOnly) && dopo.open(QIODevice::ReadOnly));
+        QVERIFY2(prima.readAll() == dopo.readAll(), qPrintable(n + QStringLiteral(" differs from one run to the next")));
+    }
 }
 
 // A menu caption as the user reads it: no mnemonic marker, single blanks,

@@ -93,44 +93,44 @@ void TestAggiornaRicette::ricettaBase_data()
     QTest::addColumn<QList<QVM>>("righe");
     QTest::addColumn<bool>("usaScarto");
     QTest::addColumn<double>("costoKg");
-    QTest::addColumn<double>("kcal");
+    QTest::addColumn<QVariant>("kcal");     // Null: no ingredient gives it
     QTest::addColumn<int>("errore");      // 0, or the error number in the box "#034"
 
     const QVM kcal100{{QStringLiteral("KiloCalorie"), 100}, {QStringLiteral("PercScarto"), 20}};
     QTest::newRow("obtained weight 500 g")
         << con(vecchi, {{"PesoOttenuto", 500}, {"Porzioni", 4}})
-        << QList<QVM>{riga(0.3, 10, kcal100), riga(0.5, 2)} << false << 8.0 << 75.0 << 0;
+        << QList<QVM>{riga(0.3, 10, kcal100), riga(0.5, 2)} << false << 8.0 << QVariant(75.0) << 0;
     QTest::newRow("no obtained weight")
         << con(vecchi, {{"Porzioni", 4}})
-        << QList<QVM>{riga(0.3, 10, kcal100), riga(0.1, 10)} << false << 10.0 << 75.0 << 0;
+        << QList<QVM>{riga(0.3, 10, kcal100), riga(0.1, 10)} << false << 10.0 << QVariant(75.0) << 0;
     QTest::newRow("waste counts in nutrition only")
         << con(vecchi, {{"Porzioni", 4}})
-        << QList<QVM>{riga(0.3, 10, kcal100), riga(0.1, 10)} << true << 10.0 << 60.0 << 0;
+        << QList<QVM>{riga(0.3, 10, kcal100), riga(0.1, 10)} << true << 10.0 << QVariant(60.0) << 0;
     QTest::newRow("portions empty: one portion, half rounds up")
         << con(vecchi, {{"PesoOttenuto", 500}})
         << QList<QVM>{riga(0.0375, 10, {{"KiloCalorie", 100}}), riga(0.4625, 10)} << false << 10.0
-        << 38.0 << 0;
+        << QVariant(38.0) << 0;
     QTest::newRow("pieces without reference weight, obtained weight set")
         << con(vecchi, {{"PesoOttenuto", 200}})
-        << QList<QVM>{riga(3, 1.8, {{"Id_UnitaMisura", "020"}})} << false << 5.4 << 0.0 << 0;
+        << QList<QVM>{riga(3, 1.8, {{"Id_UnitaMisura", "020"}})} << false << 5.4 << QVariant() << 0;
     QTest::newRow("pieces without reference weight, no obtained weight")
-        << vecchi << QList<QVM>{riga(3, 1.8, {{"Id_UnitaMisura", "020"}})} << false << 0.0 << 0.0 << 11;
+        << vecchi << QList<QVM>{riga(3, 1.8, {{"Id_UnitaMisura", "020"}})} << false << 0.0 << QVariant() << 11;
     QTest::newRow("pieces through contained quantity")
         << con(vecchi, {{"PesoOttenuto", 600}})
         << QList<QVM>{riga(10, 1.8, {{"Id_UnitaMisura", "020"}, {"QtaContenuta", 0.36},
                                      {"PesoRiferimento", 0.06}})}
-        << false << 5.0 << 0.0 << 0;
+        << false << 5.0 << QVariant() << 0;
     QTest::newRow("empty price") << vecchi << QList<QVM>{riga(0.5, 2), riga(0.5, {})} << false << 0.0
-                                 << 0.0 << 13;
+                                 << QVariant() << 13;
     QTest::newRow("empty quantity") << vecchi << QList<QVM>{riga(0.5, 2), riga({}, 3)} << false << 0.0
-                                    << 0.0 << 13;
+                                    << QVariant() << 13;
     // A unit cost with a zero divisor costs nothing; the row keeps its weight.
     QTest::newRow("contained quantity 0")
-        << vecchi << QList<QVM>{riga(0.5, 2, {{"QtaContenuta", 0}}), riga(0.5, 4)} << false << 2.0 << 0.0 << 0;
+        << vecchi << QList<QVM>{riga(0.5, 2, {{"QtaContenuta", 0}}), riga(0.5, 4)} << false << 2.0 << QVariant() << 0;
     QTest::newRow("pieces without contained quantity cost their price a piece")
         << con(vecchi, {{"PesoOttenuto", 600}})
         << QList<QVM>{riga(10, 0.25, {{"Id_UnitaMisura", "020"}, {"PesoRiferimento", 0.06}})}
-        << false << 4.17 << 0.0 << 0;
+        << false << 4.17 << QVariant() << 0;
 }
 
 void TestAggiornaRicette::ricettaBase()
@@ -139,7 +139,7 @@ void TestAggiornaRicette::ricettaBase()
     QFETCH(QList<QVM>, righe);
     QFETCH(bool, usaScarto);
     QFETCH(double, costoKg);
-    QFETCH(double, kcal);
+    QFETCH(QVariant, kcal);
     QFETCH(int, errore);
 
     ArchivioProva a;
@@ -162,7 +162,11 @@ void TestAggiornaRicette::ricettaBase()
     }
     QCOMPARE(box.conta(), 0);
     QCOMPARE(a.campoRicetta("CostoKg", r), costoKg);
-    QCOMPARE(a.campoRicetta("KiloCalorie", r), kcal);
+    // A nutrient no ingredient gives is stored Null, not 0.
+    const QVariant scritte = a.valore(QStringLiteral("Ricette"), QStringLiteral("KiloCalorie"), r);
+    QCOMPARE(scritte.isNull(), kcal.isNull());
+    if (!kcal.isNull())
+        QCOMPARE(scritte.toDouble(), kcal.toDouble());
     // Every product standing for the recipe gets its cost as price.
     QCOMPARE(a.campoProdotto("Prezzo", pb), costoKg);
     QCOMPARE(a.campoProdotto("Prezzo", pb2), costoKg);

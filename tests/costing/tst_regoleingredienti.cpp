@@ -11,6 +11,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <optional>
 
 using namespace costing;
@@ -55,6 +56,8 @@ private slots:
     void costoEPesoFalliscono();
     void nutrienti_data();
     void nutrienti();
+    void nutrientiNoti_data();
+    void nutrientiNoti();
     void costoKg_data();
     void costoKg();
     void nutrientiPorzione_data();
@@ -201,7 +204,7 @@ void TestRegoleIngredienti::nutrienti()
     }
     if (base)
         r.idBase = QStringLiteral("7");
-    // An empty value of one nutrient counts 0.
+    // An empty value of one nutrient adds nothing: no row gives it.
     (base ? dati.nutrienti[Fibre] : r.nutrienti[Fibre]) = std::nullopt;
 
     Nutrienti somme{};
@@ -213,10 +216,61 @@ void TestRegoleIngredienti::nutrienti()
     QCOMPARE(e, errore);
     if (errore)
         return;
-    QCOMPARE(somme[KiloCalorie], atteso);
-    QCOMPARE(somme[Proteine], atteso + 1);
-    QCOMPARE(somme[Glucidi], atteso);
-    QCOMPARE(somme[Fibre], 0.0);
+    // A row whose base recipe is gone gives nothing: its sums stay unknown.
+    const Opt attesa = base && !baseEsiste ? vuoto : Opt(atteso);
+    QCOMPARE(somme[KiloCalorie], attesa);
+    QCOMPARE(somme[Proteine], Opt(attesa.value_or(0) + 1));
+    QCOMPARE(somme[Glucidi], attesa);
+    QCOMPARE(somme[Fibre], vuoto);
+}
+
+void TestRegoleIngredienti::nutrientiNoti_data()
+{
+    // 500 g of a product (fibre per 100 g) and 500 g of a base recipe of
+    // 500 g (fibre per portion); kilocalories come from the product alone.
+    QTest::addColumn<Opt>("prodotto");
+    QTest::addColumn<Opt>("base");
+    QTest::addColumn<Opt>("atteso");
+
+    QTest::newRow("neither gives it") << vuoto << vuoto << vuoto;
+    QTest::newRow("a given 0 is known") << Opt(0.0) << vuoto << Opt(0.0);
+    QTest::newRow("the product alone") << Opt(4.0) << vuoto << Opt(20.0);
+    QTest::newRow("the base recipe alone") << vuoto << Opt(10.0) << Opt(10.0);
+    QTest::newRow("both") << Opt(4.0) << Opt(10.0) << Opt(30.0);
+}
+
+void TestRegoleIngredienti::nutrientiNoti()
+{
+    QFETCH(Opt, prodotto);
+    QFETCH(Opt, base);
+    QFETCH(Opt, atteso);
+
+    Ingrediente p = riga(Opt(0.5), Opt(1.0), vuoto, true, vuoto);
+    p.nutrienti[KiloCalorie] = 100;
+    p.nutrienti[Fibre] = prodotto;
+    Ingrediente b = riga(Opt(0.5), Opt(1.0), vuoto, true, vuoto);
+    b.idBase = QStringLiteral("7");
+    DatiRicettaBase dati;
+    dati.pesoOttenuto = 500;
+    dati.nutrienti[Fibre] = base;
+    for (PesoBaseZero modo : {PesoBaseZero::Errore, PesoBaseZero::ContaUno, PesoBaseZero::Nessuno}) {
+        Nutrienti somme{};
+        AggiungiNutrienti(somme, p, false, nullptr, modo);
+        AggiungiNutrienti(somme, b, false, &dati, modo);
+        QCOMPARE(somme[Fibre], atteso);
+        QCOMPARE(somme[KiloCalorie], Opt(500.0));
+        QCOMPARE(somme[Proteine], vuoto);
+        const Nutrienti porzione = NutrientiPorzione(somme, Opt(2.0));
+        QCOMPARE(porzione[Fibre], atteso ? Opt(std::round(*atteso / 2)) : vuoto);
+        QCOMPARE(porzione[KiloCalorie], Opt(250.0));
+    }
+
+    // A base recipe weighing 0 fails the base recipes' recalculation also
+    // when it gives no value at all.
+    dati.nutrienti = {};
+    dati.pesoOttenuto = 0.0;
+    Nutrienti somme{};
+    QCOMPARE(erroreDi([&] { AggiungiNutrienti(somme, b, false, &dati, PesoBaseZero::Errore); }), 11);
 }
 
 void TestRegoleIngredienti::costoKg_data()
@@ -271,9 +325,10 @@ void TestRegoleIngredienti::nutrientiPorzione()
 
     Nutrienti somme{};
     somme.fill(somma);
+    somme[Fibre] = std::nullopt;
     const Nutrienti p = NutrientiPorzione(somme, porzioni);
-    for (double v : p)
-        QCOMPARE(v, atteso);
+    for (int n = 0; n < NumeroNutrienti; ++n)
+        QCOMPARE(p[n], n == Fibre ? vuoto : Opt(atteso));    // unknown stays unknown
 }
 
 void TestRegoleIngredienti::numeroDaCampo_data()

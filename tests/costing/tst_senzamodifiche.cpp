@@ -33,7 +33,7 @@ struct Cucina {
     qint64 x, b, pb, pb2, r, m;
     Cucina()
     {
-        x = a.prodotto({{"Prezzo", 6}, {"KiloCalorie", 100}, {"QtaPorzione", 50}});
+        x = a.prodotto({{"Prezzo", 6}, {"KiloCalorie", 100}, {"Fibre", 2}, {"QtaPorzione", 50}});
         const qint64 y = a.prodotto({{"Prezzo", 2}});
         std::tie(b, pb) = a.ricettaBase({{"Porzioni", 2}, {"PesoOttenuto", 1000}}, {{x, 0.5}, {y, 0.5}},
                                         {{"Prezzo", 1}});
@@ -75,14 +75,18 @@ void TestSenzaModifiche::rieseguita_data()
     QTest::addColumn<QString>("tabella");     // where a figure is then spoilt
     QTest::addColumn<QString>("colonna");
     QTest::addColumn<bool>("ricetta");        // of recipe R (else of menu M or product pb)
+    QTest::addColumn<bool>("ignoto");         // no ingredient gives it: Null
 
-    QTest::newRow("base recipes") << Basi << "Ricette" << "KiloCalorie" << false;
-    QTest::newRow("base recipes, base product") << Basi << "Prodotti" << "Prezzo" << false;
-    QTest::newRow("recipes") << Ricette << "Ricette" << "CostoPorzione" << true;
-    QTest::newRow("recipes, nutrition") << Ricette << "Ricette" << "Fibre" << true;
-    QTest::newRow("price cascade") << Prezzi << "Ricette" << "PrezzoV" << true;
-    QTest::newRow("price cascade, base product") << Prezzi << "Prodotti" << "PrezzoV" << false;
-    QTest::newRow("menus") << Menu << "Menu" << "CostoMenu" << false;
+    QTest::newRow("base recipes") << Basi << "Ricette" << "KiloCalorie" << false << false;
+    QTest::newRow("base recipes, base product") << Basi << "Prodotti" << "Prezzo" << false << false;
+    QTest::newRow("recipes") << Ricette << "Ricette" << "CostoPorzione" << true << false;
+    QTest::newRow("recipes, nutrition") << Ricette << "Ricette" << "Fibre" << true << false;
+    // No product gives proteins: Null, and a 0 found there is rewritten.
+    QTest::newRow("recipes, unknown nutrition") << Ricette << "Ricette" << "Proteine" << true << true;
+    QTest::newRow("base recipes, unknown nutrition") << Basi << "Ricette" << "Proteine" << false << true;
+    QTest::newRow("price cascade") << Prezzi << "Ricette" << "PrezzoV" << true << false;
+    QTest::newRow("price cascade, base product") << Prezzi << "Prodotti" << "PrezzoV" << false << false;
+    QTest::newRow("menus") << Menu << "Menu" << "CostoMenu" << false << false;
 }
 
 void TestSenzaModifiche::rieseguita()
@@ -91,6 +95,7 @@ void TestSenzaModifiche::rieseguita()
     QFETCH(QString, tabella);
     QFETCH(QString, colonna);
     QFETCH(bool, ricetta);
+    QFETCH(bool, ignoto);
 
     Cucina c;
     BoxRegistrati box;
@@ -101,15 +106,17 @@ void TestSenzaModifiche::rieseguita()
                            : tabella == u"Menu"  ? QStringLiteral("Id_Menu")
                                                  : QStringLiteral("Id_Prodotto");
     const qint64 id = tabella == u"Ricette" ? (ricetta ? c.r : c.b) : tabella == u"Menu" ? c.m : c.pb;
-    const double atteso = c.a.numero(tabella, colonna, id);
-    for (const QString& guasto : {colonna + QStringLiteral(" + 1"), QStringLiteral("'abc'")}) {
+    const QVariant atteso = c.a.valore(tabella, colonna, id);
+    QCOMPARE(atteso.isNull(), ignoto);
+    const QString altro = atteso.isNull() ? QStringLiteral("0") : colonna + QStringLiteral(" + 1");
+    for (const QString& guasto : {altro, QStringLiteral("'abc'")}) {
         // Written past the data layer: a number column holding a text is
         // nothing the layer would store, and is no figure already stored.
         QVERIFY(supporto::EseguiGrezzo(c.a.db(), QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5")
                                                      .arg(tabella, colonna, guasto, chiave)
                                                      .arg(id)));
         QVERIFY(righeScritte(c.a, [&] { c.esegui(procedura); }) > 0);
-        QCOMPARE(c.a.valore(tabella, colonna, id), QVariant(atteso));
+        QCOMPARE(c.a.valore(tabella, colonna, id), atteso);
     }
     QCOMPARE(box.conta(), 0);
 }

@@ -204,9 +204,12 @@ void TestCalcoliMenu::nutrienti()
     const FigureMenu f = Calcoli({QStringLiteral("020"), QStringLiteral("20"), QString(), QString()},
                                  Righe(d, {{"R", "tre", 10, 1}, {"R", "carta", 20, 2}, {"P", "dodici", 5},
                                            {"P", "senzaPorzione", 5}, {"P", "cancellato", 5}}));
-    QCOMPARE(f.nutrienti[0], 500.0 + 140.0 + 90.0 + 40.0);
-    QCOMPARE(f.nutrienti[1], 20.0);
-    QCOMPARE(f.nutrienti[11], 1.5);
+    using Opt = std::optional<double>;
+    QCOMPARE(f.nutrienti[0], Opt(500.0 + 140.0 + 90.0 + 40.0));
+    QCOMPARE(f.nutrienti[1], Opt(20.0));
+    QCOMPARE(f.nutrienti[11], Opt(1.5));
+    // The sugars no line gives are unknown, not 0.
+    QCOMPARE(f.nutrienti[8], Opt());
 }
 
 void TestCalcoliMenu::prodottiNonPrezzati()
@@ -220,7 +223,7 @@ void TestCalcoliMenu::prodottiNonPrezzati()
     QCOMPARE(int(f.esito), int(FigureMenu::Esito::Calcolato));
     QCOMPARE(f.CostoMenuCorrente, 30.0);
     QCOMPARE(f.nonPrezzati, (QStringList{"Tartufo", "Vino sfuso"}));
-    QCOMPARE(f.nutrienti[0], 500.0 + 10.0 + 10.0);
+    QCOMPARE(f.nutrienti[0], std::optional<double>(500.0 + 10.0 + 10.0));
 }
 
 void TestCalcoliMenu::caselleDiPrezzo_data()

@@ -477,6 +477,9 @@ void TestMenu::figure()
     QCOMPARE(b.casella("txtPrezzoVCop")->text(), QStringLiteral("33,44"));
     QCOMPARE(b.c<QLabel>(QStringLiteral("lblPnl_13"))->text(), QStringLiteral("500"));
     QCOMPARE(b.c<QLabel>(QStringLiteral("lblPnl_18"))->text(), QStringLiteral("2.092"));
+    // The proteins and sugars no line gives are blank, not 0.
+    QCOMPARE(b.c<QLabel>(QStringLiteral("lblPnl_14"))->text(), QString());
+    QCOMPARE(b.c<QLabel>(QStringLiteral("lblPnl_11"))->text(), QString());
     QCOMPARE(b.c<QLabel>(QStringLiteral("pnl2_7"))->palette().color(QPalette::WindowText), ColoreTestoAvviso);
     // The stored costs are those shown.
     b.txt(0)->setText(QStringLiteral("Cena costata"));

@@ -6,6 +6,7 @@
 #include "BancoRicette.h"
 
 #include "costing/Costi.h"
+#include "menus/CalcoliMenu.h"
 #include "services/Funzioni.h"
 
 #include "platform/widgets/CodedItems.h"
@@ -224,6 +225,106 @@ private slots:
             QVERIFY2(v.value(i).isNull(), qPrintable(QString::number(i)));
         QVERIFY(qAbs(v.value(5).toDouble() - 20.0 / 650 * 100) < 0.01);
         QCOMPARE(v.value(6).toDouble(), 285.0);
+        QVERIFY(c.boxes.isEmpty());
+    }
+
+    // Sugar without sugar or fibre values, in a base syrup and in two
+    // recipes (one also through the syrup), stored as the old save left
+    // them (0 everywhere): a product save's cascade, the window's save and
+    // the menu store and show the same thing. A nutrient no ingredient
+    // gives is Null and blank; one that some give is their sum.
+    void nutrientiNotiOvunque()
+    {
+        Cucina c;
+        QVariantMap zeri;
+        for (const char* n : {"KiloCalorie", "Proteine", "Lipidi", "Glucidi", "Fibre", "GrassiSaturi",
+                              "GrassiMonoinsaturi", "GrassiPolinsaturi", "Zuccheri", "Polioli", "Amido", "Sale"})
+            zeri.insert(QLatin1String(n), 0.0);
+        const auto vecchia = [&](QVariantMap m) {
+            m.insert(zeri);
+            return m;
+        };
+        const qint64 zucchero = c.prodotto({{"Descrizione", "Zucchero"}, {"Prezzo", 1.2}, {"KiloCalorie", 400}});
+        const qint64 mascarpone = c.prodotto({{"Descrizione", "Mascarpone"}, {"Prezzo", 8.0}, {"KiloCalorie", 450},
+                                              {"Proteine", 6.0}, {"Zuccheri", 4.0}});
+        const qint64 sciroppo = c.ricetta(vecchia({{"Descrizione", "Sciroppo"}, {"PesoOttenuto", 200}}),
+                                          {{zucchero, 0.2}}, {{"Id_Portata", "200"}, {"Base", "1"}});
+        const qint64 pSciroppo = c.prodotto({{"Descrizione", "Sciroppo"}, {"Id_Tipo", "300"}, {"Id_SottoTipo", "010"},
+                                             {"Prezzo", 1.2}, {"Id_Base", QString::number(sciroppo)}});
+        const qint64 tiramisu = c.ricetta(vecchia({{"Descrizione", "Tiramisù"}, {"Porzioni", 10}}),
+                                          {{zucchero, 0.15}, {mascarpone, 0.5}, {pSciroppo, 0.1}});
+        const qint64 granita = c.ricetta(vecchia({{"Descrizione", "Granita"}, {"Porzioni", 4}}),
+                                         {{zucchero, 0.1}, {pSciroppo, 0.1}});
+        const QVariant nulla;
+        // kcal, proteins, fibre, sugars as stored
+        const auto memorizzati = [&](qint64 id) {
+            return Riga(c, QStringLiteral("SELECT KiloCalorie, Proteine, Fibre, Zuccheri FROM Ricette "
+                                          "WHERE Id_Ricetta = ?"), {id});
+        };
+        const auto nuovoPrezzo = [&](double prezzo) {
+            c.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = ? WHERE Id_Prodotto = ?"),
+                           QVariantList{prezzo, zucchero}, dao::dbFailOnError);
+            QVERIFY(RicalcolaDopoSalvataggio(QString::number(zucchero)));
+        };
+
+        // The cascade computes the five nutrients it keeps: the sums of what
+        // the rows give (syrup: 800 kcal; tiramisù 600 + 2.250 + 400 over
+        // 10; granita 400 + 400 over 4), Null for what none gives. It does
+        // not compute sugars: they stay as stored.
+        nuovoPrezzo(1.5);
+        QCOMPARE(memorizzati(sciroppo), (QVariantList{800.0, nulla, nulla, 0.0}));
+        QCOMPARE(memorizzati(tiramisu), (QVariantList{325.0, 3.0, nulla, 0.0}));
+        QCOMPARE(memorizzati(granita), (QVariantList{200.0, nulla, nulla, 0.0}));
+
+        // The window, as a cook saves each recipe: the same figures, and
+        // the sugars too.
+        Ricette w;
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* applica = w.findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+        const auto salva = [&](qint64 id, const QStringList& etichette) {
+            Clicca(w, R(id));
+            QCOMPARE((QStringList{w.lblPnl(0)->text(), w.lblPnl(1)->text(), w.lblPnl(4)->text(),
+                                  w.lblPnl(19)->text()}),
+                     etichette);
+            QTest::keyClicks(w.txt1(1), QStringLiteral("M"));      // the chef
+            QVERIFY(applica->isEnabled());
+            QTest::mouseClick(applica, Qt::LeftButton);
+            QVERIFY2(!applica->isEnabled(), qPrintable(c.boxes.isEmpty() ? QString() : c.boxes.last().testo));
+        };
+        salva(sciroppo, {QStringLiteral("800 "), QString(), QString(), QString()});
+        salva(granita, {QStringLiteral("200 "), QString(), QString(), QString()});
+        salva(tiramisu, {QStringLiteral("325 "), QStringLiteral("3,0"), QString(), QStringLiteral("2,0")});
+        const QList<QVariantList> dallaFinestra{memorizzati(sciroppo), memorizzati(tiramisu), memorizzati(granita)};
+        QCOMPARE(dallaFinestra, (QList<QVariantList>{{800.0, nulla, nulla, nulla},
+                                                     {325.0, 3.0, nulla, 2.0},
+                                                     {200.0, nulla, nulla, nulla}}));
+
+        // The next price save writes nothing else over them.
+        nuovoPrezzo(1.8);
+        QCOMPARE((QList<QVariantList>{memorizzati(sciroppo), memorizzati(tiramisu), memorizzati(granita)}),
+                 dallaFinestra);
+
+        // The menu adds one serving of each line: the sugars of the
+        // tiramisù alone; with the granita alone they are unknown.
+        const auto menu = [&](const QList<qint64>& ricette) {
+            menus::RigheMenu righe;
+            menus::NuovaRiga n;
+            n.tipo = QStringLiteral("R");
+            n.porzioni = QStringLiteral("10");
+            n.grammatura = QStringLiteral("1");
+            for (qint64 id : ricette)
+                righe.Aggiungi(QString::number(id), n, {});
+            return menus::Calcoli({QStringLiteral("020"), QStringLiteral("10"), QString(), QString()}, righe)
+                .nutrienti;
+        };
+        using Opt = std::optional<double>;
+        const auto entrambi = menu({granita, tiramisu});
+        QCOMPARE((QList<Opt>{entrambi[0], entrambi[1], entrambi[4], entrambi[8], entrambi[11]}),
+                 (QList<Opt>{525.0, 3.0, Opt(), 2.0, Opt()}));
+        const auto sola = menu({granita});
+        QCOMPARE((QList<Opt>{sola[0], sola[1], sola[8]}), (QList<Opt>{200.0, Opt(), Opt()}));
         QVERIFY(c.boxes.isEmpty());
     }
 

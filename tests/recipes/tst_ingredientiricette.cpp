@@ -68,6 +68,23 @@ void Aggiungi(Ricette& w, const QString& prodotto, const QString& quantita)
 }
 
 // The rows as "key|code|quantity|unit|share|cost".
+// The window active, the ingredient page in sight and the product picker
+// focused, as the user has them when typing an ingredient's name.
+widgets::CodedCombo* PickerInVista(Ricette& w)
+{
+    supporto::MostraAttiva(w);
+    if (QTest::currentTestFailed())
+        return w.ui().cboIng;
+    w.ui().SSTab1->setCurrentIndex(1);
+    widgets::CodedCombo* cbo = w.ui().cboIng;
+    if (auto* a = w.findChild<QScrollArea*>(QStringLiteral("scrollDettaglio")))
+        a->ensureWidgetVisible(cbo);
+    if (!cbo->isVisible())
+        QTest::qFail("the product picker is not in sight", __FILE__, __LINE__);
+    cbo->setFocus();
+    return cbo;
+}
+
 QStringList Righe(Ricette& w)
 {
     QStringList l;
@@ -205,22 +222,12 @@ private slots:
         c.prodotto({{"Descrizione", "FARINA DI RISO"}, {"Prezzo", 2.0}});
         Ricette w;
         Apri(w, c.ricetta);
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.ui().SSTab1->setCurrentIndex(1);
-        widgets::CodedCombo* cbo = w.ui().cboIng;
-        if (auto* a = w.findChild<QScrollArea*>(QStringLiteral("scrollDettaglio")))
-            a->ensureWidgetVisible(cbo);
-        cbo->setFocus();
-        QTest::keyClick(cbo, Qt::Key_R);
-        QTest::keyClick(cbo, Qt::Key_Down, Qt::AltModifier);
-        QTRY_VERIFY(cbo->view()->isVisible());
-        QTest::keyClick(cbo->view(), Qt::Key_Escape);
-        QTRY_VERIFY(!cbo->view()->isVisible());
-        QTest::keyClick(cbo, Qt::Key_I);
-        QCOMPARE(cbo->currentText(), QStringLiteral("ri"));
-        QVERIFY(!cbo->lineEdit()->hasSelectedText());
+        widgets::CodedCombo* cbo = PickerInVista(w);
+        if (QTest::currentTestFailed())
+            return;
+        supporto::DigitaAttornoAllElenco(cbo, Qt::Key_R, Qt::Key_I, QStringLiteral("ri"));
+        if (QTest::currentTestFailed())
+            return;
         QTest::keyClick(cbo, Qt::Key_Down, Qt::AltModifier);
         QTRY_VERIFY(cbo->view()->isVisible());
         QStringList voci;
@@ -241,16 +248,9 @@ private slots:
         Cucina c;
         Ricette w;
         Apri(w, c.ricetta);
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        // The ingredient page in sight, as the user has it when typing there.
-        w.ui().SSTab1->setCurrentIndex(1);
-        widgets::CodedCombo* cbo = w.ui().cboIng;
-        if (auto* a = w.findChild<QScrollArea*>(QStringLiteral("scrollDettaglio")))
-            a->ensureWidgetVisible(cbo);
-        QVERIFY(cbo->isVisible());
-        cbo->setFocus();
+        widgets::CodedCombo* cbo = PickerInVista(w);
+        if (QTest::currentTestFailed())
+            return;
         QTest::keyClicks(cbo, QStringLiteral("POM"));
         supporto::ElencoAperto(cbo, c, {"POMODORO", "POMODORO PELATO"}, 1);
         if (QTest::currentTestFailed())

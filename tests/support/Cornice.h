@@ -11,6 +11,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/widgets/KeyedTree.h"
+#include "support/CucinaEsempio.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -69,52 +70,14 @@ struct Cornice {
 
     QRect area() const { return m->AreaMdi()->viewport()->rect(); }
 
-    qint64 inserisci(const QString& sql, const QVariantList& parametri)
-    {
-        G().DB.Execute(sql, parametri, dao::dbFailOnError);
-        dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT last_insert_rowid()"), dao::dbOpenSnapshot);
-        const qint64 id = rs.Fields(0).Value().toLongLong();
-        rs.Close();
-        return id;
-    }
+    qint64 inserisci(const QString& sql, const QVariantList& parametri) { return Inserisci(sql, parametri); }
 
-    // A realistic archive: a cake under its course, a banquet menu, a
-    // supplier whose code is 10 and a receipt of a product with a
-    // thirteen-digit barcode. Returns the ids of the recipe, the menu and
-    // the receipt.
-    struct Archivio {
-        qint64 ricetta, menu, carico;
-    };
-    Archivio archivio()
-    {
-        Archivio a{};
-        a.ricetta = inserisci(QStringLiteral("INSERT INTO Ricette (Descrizione, Porzioni) VALUES (?, 12)"),
-                              {QStringLiteral("Crostata di frutta fresca")});
-        inserisci(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, Id_Stagione) "
-                                 "VALUES (?, '160', '010', '010')"),
-                  {a.ricetta});
-        const qint64 farina = inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, "
-                                                       "Id_UnitaMisura, Id_UnitaMisuraAcq, QtaContenuta, Prezzo) "
-                                                       "VALUES (?, '010', '010', '010', '010', 1, 0.9)"),
-                                        {QStringLiteral("Farina di grano tenero tipo 00")});
-        inserisci(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_CodiceBarre) VALUES (?, ?)"),
-                  {farina, QStringLiteral("8000000123456")});
-        inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
-                                 "VALUES (?, ?, 0.5, 1)"),
-                  {a.ricetta, farina});
-        inserisci(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione, PIvaCodFiscale) VALUES (10, ?, ?)"),
-                  {QStringLiteral("Ortofrutta Rossi e figli s.r.l."), QStringLiteral("01234567890")});
-        a.menu = inserisci(QStringLiteral("INSERT INTO Menu (Descrizione, Id_TipoMenu, Coperti, GrammaturaUsata) "
-                                          "VALUES (?, '020', 120, '0')"),
-                           {QStringLiteral("Banchetto di nozze Ferretti")});
-        a.carico = inserisci(QStringLiteral("INSERT INTO Carico (NrDocumento, DataCarico, Anno, CodFornitore, Cs) "
-                                            "VALUES ('125', '2026-03-02', '2026', 10, 'C')"),
-                             {});
-        inserisci(QStringLiteral("INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_CodFornitore, M_Quantita, "
-                                 "M_CostoUnitario, M_CostoTotale, M_CarScar) VALUES (?, ?, 10, 25, 0.9, 22.5, 'C')"),
-                  {farina, a.carico});
-        return a;
-    }
+    // A realistic archive (CucinaEsempio.h): a cake under its course, a
+    // banquet menu, a supplier whose code is 10 and a receipt of a product
+    // with a thirteen-digit barcode. Returns the ids of the recipe, the menu
+    // and the receipt.
+    using Archivio = ArchivioCucina;
+    Archivio archivio() { return Cucina(); }
 
     // The longest names the fields allow, one record of each archive a
     // tree lists: a product, a recipe under its course, a banquet menu, a

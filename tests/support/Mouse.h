@@ -85,6 +85,29 @@ void ElencoAperto(QComboBox* combo, const Box& box, const QStringList& elenco, i
     QCOMPARE(box.testi(), QStringList());
 }
 
+// The window shown and made active, as the user has it before typing.
+inline void MostraAttiva(QWidget& finestra)
+{
+    finestra.show();
+    finestra.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&finestra));
+}
+
+// One letter typed, the list opened with Alt+Down and closed with Escape,
+// then a second letter: what the user typed must still be the text, with
+// nothing selected (no inline completion writing over it).
+inline void DigitaAttornoAllElenco(QComboBox* combo, Qt::Key prima, Qt::Key seconda, const QString& atteso)
+{
+    QTest::keyClick(combo, prima);
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QTest::keyClick(combo, seconda);
+    QCOMPARE(combo->currentText(), atteso);
+    QVERIFY(!combo->lineEdit()->hasSelectedText());
+}
+
 // A right click on a text box through the window system, then a click on
 // the Paste entry of the context menu it opens, as a user pastes with the
 // mouse. Fails the test when no menu or no enabled Paste entry shows.

@@ -401,9 +401,9 @@ private slots:
         frmWizard w;
         if (casella != QLatin1String("txtNumPorz"))
             FinoAgliIngredienti(w, QStringLiteral("Beta"), QStringLiteral("4"), QStringLiteral("020"));
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        supporto::MostraAttiva(w);
+        if (QTest::currentTestFailed())
+            return;
         auto* e = w.findChild<QLineEdit*>(casella);
         QVERIFY(e);
         e->clear();
@@ -498,9 +498,9 @@ private slots:
         frmWizard w;
         Ui::frmWizard& u = w.ui();
         FinoAgliIngredienti(w, QStringLiteral("Beta"), QStringLiteral("4"), QStringLiteral("020"));
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        supporto::MostraAttiva(w);
+        if (QTest::currentTestFailed())
+            return;
         u.cboIng->setFocus();
         QTest::keyClicks(u.cboIng, QStringLiteral("bu"));
         supporto::ElencoAperto(u.cboIng, c, {"Burro", "Burro chiarificato"}, 1);
@@ -520,18 +520,13 @@ private slots:
         frmWizard w;
         Ui::frmWizard& u = w.ui();
         FinoAgliIngredienti(w, QStringLiteral("Beta"), QStringLiteral("4"), QStringLiteral("020"));
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        supporto::MostraAttiva(w);
+        if (QTest::currentTestFailed())
+            return;
         u.cboIng->setFocus();
-        QTest::keyClick(u.cboIng, Qt::Key_B);
-        QTest::keyClick(u.cboIng, Qt::Key_Down, Qt::AltModifier);
-        QTRY_VERIFY(u.cboIng->view()->isVisible());
-        QTest::keyClick(u.cboIng->view(), Qt::Key_Escape);
-        QTRY_VERIFY(!u.cboIng->view()->isVisible());
-        QTest::keyClick(u.cboIng, Qt::Key_U);
-        QCOMPARE(u.cboIng->currentText(), QStringLiteral("bu"));
-        QVERIFY(!u.cboIng->lineEdit()->hasSelectedText());
+        supporto::DigitaAttornoAllElenco(u.cboIng, Qt::Key_B, Qt::Key_U, QStringLiteral("bu"));
+        if (QTest::currentTestFailed())
+            return;
         supporto::ElencoAperto(u.cboIng, c, {"Burro", "Burro chiarificato"}, 0, true);
     }
 

@@ -1,10 +1,12 @@
 // Makes a manual's PDF from its text source (the Markdown kept in
 // docs/manuale/), with Qt's own text layout and PDF writer:
-//     manuale <source.md> <out.pdf>
+//     manuale <source.md> <out.pdf> [<picture folder>]
 // Pictures, written ![caption](file.png) with the file's path relative to
-// the source, are drawn into the PDF, shrunk to the page's text width when
-// wider. A picture that cannot be read fails the build: a manual must not
-// go out with a hole where a window should be.
+// the picture folder (the build names the folder it takes the windows'
+// pictures into; without it, the source's own folder), are drawn into the
+// PDF, shrunk to the page's text width when wider. A picture that cannot
+// be read fails the build: a manual must not go out with a hole where a
+// window should be.
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,8 +89,8 @@ int main(int argc, char* argv[])
     // No screen is needed to lay text out on paper.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "use: manuale <source.md> <out.pdf>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "use: manuale <source.md> <out.pdf> [<picture folder>]\n");
         return 2;
     }
     QFile sorgente(QString::fromLocal8Bit(argv[1]));
@@ -103,7 +105,8 @@ int main(int argc, char* argv[])
     carattere.setPointSizeF(10.5);
     documento.setDefaultFont(carattere);
     documento.setMarkdown(testo);
-    const QStringList mancanti = CaricaImmagini(documento, QFileInfo(sorgente).absolutePath());
+    const QString cartella = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QFileInfo(sorgente).absolutePath();
+    const QStringList mancanti = CaricaImmagini(documento, cartella);
     if (!mancanti.isEmpty()) {
         std::fprintf(stderr, "manuale: cannot read the pictures %s\n",
                      qPrintable(mancanti.join(QStringLiteral(", "))));

@@ -81,9 +81,11 @@ struct RecordsetImpl {
     std::vector<Source> sources;
     int stride = 0;
 
-    // Rows of a dynaset or snapshot; the current row of a table-type.
-    std::vector<Cell> cells;
-    std::string arena;
+    // Rows of a dynaset or snapshot; the current row of a table-type or of
+    // a forward-only recordset (copied from its statement only when a
+    // reader asks for the row as a whole: see rowHeld).
+    mutable std::vector<Cell> cells;
+    mutable std::string arena;
     std::vector<char> deleted;
     int rows = 0;
     int live = 0;
@@ -108,8 +110,13 @@ struct RecordsetImpl {
     QVariant lastModified;
 
     // Forward-only: the running statement (owned, out of the cache), its
-    // text, and the current row in cells[0..stride).
+    // text, and the current row in cells[0..stride) once held. The typed
+    // readers read a value straight from the statement, which holds the
+    // row until the next step; only a reader of the row as a whole
+    // (Value(), an edit buffer) has it copied, so a walk over many rows
+    // does not copy every value of every row.
     sqlite3_stmt* forwardStmt = nullptr;
+    mutable bool rowHeld = true;
     QByteArray forwardSql;
     quint64 forwardGeneration = 0;
     bool forward() const { return type == dbOpenForwardOnly; }
@@ -132,9 +139,7 @@ struct RecordsetImpl {
     {
         const int rc = sqlite3_step(forwardStmt);
         if (rc == SQLITE_ROW) {
-            arena.clear();
-            for (int c = 0; c < stride; ++c)
-                storeValue(cells[size_t(c)], sqlite3_column_value(forwardStmt, c));
+            rowHeld = false;
             ++live;
             return true;
         }
@@ -175,7 +180,24 @@ struct RecordsetImpl {
 
     void storeCell(Cell& c, sqlite3_stmt* st, int col) { storeValue(c, sqlite3_column_value(st, col)); }
 
-    void storeValue(Cell& c, sqlite3_value* v)
+    // The statement's current row into the cells (forward-only).
+    void holdRow() const
+    {
+        arena.clear();
+        for (int c = 0; c < stride; ++c)
+            storeValue(cells[size_t(c)], sqlite3_column_value(forwardStmt, c));
+        rowHeld = true;
+    }
+
+    // The statement holding the current row of a forward-only recordset
+    // whose row has not been copied, for a typed reader of one value;
+    // nullptr otherwise (the reader then reads the cells).
+    sqlite3_stmt* rowInStatement() const
+    {
+        return rowHeld || mode != None || bof || eof ? nullptr : forwardStmt;
+    }
+
+    void storeValue(Cell& c, sqlite3_value* v) const
     {
         c.type = sqlite3_value_type(v);
         switch (c.type) {
@@ -231,6 +253,8 @@ struct RecordsetImpl {
             noCurrent();
         if (deleted[size_t(pos)])
             rowDeleted();
+        if (!rowHeld)
+            holdRow();
         return cells.data() + size_t(pos) * size_t(stride);
     }
 
@@ -1361,27 +1385,81 @@ Field Recordset::Fields(int position) const
 }
 
 namespace {
-// The cell at a position of the current row, and its column, for the typed
-// readers below; null while the row is being edited or added, whose values
-// are the edit buffer's and are read through Value().
-const Cell* CellaLetta(const RecordsetImpl* d, int position, const ColumnMeta** meta)
+// A value of the current row as the typed readers below take it.
+struct ValoreCella {
+    int type = SQLITE_NULL;
+    qint64 i = 0;
+    double d = 0;
+    QByteArrayView testo;     // only when asked for
+};
+
+// The value at a position of the current row, and its column, for the typed
+// readers below: from the statement of a forward-only recordset whose row
+// has not been copied, from the cells otherwise. False while the row is
+// being edited or added, whose values are the edit buffer's and are read
+// through Value().
+[[noreturn, gnu::cold, gnu::noinline]] void itemNotFound(int position)
+{
+    throw DaoError(err::ItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(position));
+}
+
+bool ValoreLetto(const RecordsetImpl* d, int position, bool conTesto, const ColumnMeta** meta, ValoreCella* v)
 {
     if (position < 0 || position >= int(d->cols().size())) [[unlikely]]
-        throw DaoError(err::ItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(position));
+        itemNotFound(position);
     if (d->mode != RecordsetImpl::None)
-        return nullptr;
+        return false;
     *meta = &d->cols()[size_t(position)];
-    return &d->currentRow()[position];
+    if (sqlite3_stmt* st = d->rowInStatement()) {
+        // Each value read as the type it is stored in, so none is converted
+        // in the statement (a copy of the row made later reads the same);
+        // the value once, then its parts, as the copy reads them.
+        sqlite3_value* valore = sqlite3_column_value(st, position);
+        v->type = sqlite3_value_type(valore);
+        switch (v->type) {
+        case SQLITE_INTEGER:
+            v->i = sqlite3_value_int64(valore);
+            break;
+        case SQLITE_FLOAT:
+            v->d = sqlite3_value_double(valore);
+            break;
+        case SQLITE_TEXT:
+            if (conTesto) {
+                const char* p = reinterpret_cast<const char*>(sqlite3_value_text(valore));
+                v->testo = QByteArrayView(p, qsizetype(sqlite3_value_bytes(valore)));
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    const Cell& c = d->currentRow()[position];
+    v->type = c.type;
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        v->i = c.i;
+        break;
+    case SQLITE_FLOAT:
+        v->d = c.d;
+        break;
+    case SQLITE_TEXT:
+        if (conTesto)
+            v->testo = QByteArrayView(d->arena.data() + c.s.off, qsizetype(c.s.len));
+        break;
+    default:
+        break;
+    }
+    return true;
 }
 } // namespace
 
 Recordset::NumberRead Recordset::NumberAt(int position, double* value) const
 {
     const ColumnMeta* meta = nullptr;
-    const Cell* cella = CellaLetta(checked(m_d), position, &meta);
-    if (!cella)
+    ValoreCella c;
+    if (!ValoreLetto(checked(m_d), position, false, &meta, &c))
         return NumberRead::Other;
-    const Cell& c = *cella;
     const ColumnMeta& m = *meta;
     // The cells Value() gives as a number QVariant, converted as toDouble()
     // converts it; anything else goes through Value().
@@ -1411,10 +1489,9 @@ Recordset::NumberRead Recordset::NumberAt(int position, double* value) const
 Recordset::NumberRead Recordset::IntegerAt(int position, qint64* value) const
 {
     const ColumnMeta* meta = nullptr;
-    const Cell* cella = CellaLetta(checked(m_d), position, &meta);
-    if (!cella)
+    ValoreCella c;
+    if (!ValoreLetto(checked(m_d), position, false, &meta, &c))
         return NumberRead::Other;
-    const Cell& c = *cella;
     const ColumnMeta& m = *meta;
     if (c.type == SQLITE_NULL)
         return NumberRead::Null;
@@ -1428,17 +1505,15 @@ Recordset::NumberRead Recordset::IntegerAt(int position, qint64* value) const
 
 Recordset::NumberRead Recordset::TextAt(int position, QByteArrayView* utf8) const
 {
-    const RecordsetImpl* d = checked(m_d);
     const ColumnMeta* meta = nullptr;
-    const Cell* cella = CellaLetta(d, position, &meta);
-    if (!cella)
+    ValoreCella c;
+    if (!ValoreLetto(checked(m_d), position, true, &meta, &c))
         return NumberRead::Other;
-    const Cell& c = *cella;
     const ColumnMeta& m = *meta;
     if (c.type == SQLITE_NULL)
         return NumberRead::Null;
     if (c.type == SQLITE_TEXT && (!m.declared || m.type == DataType::Text || m.type == DataType::Memo)) {
-        *utf8 = QByteArrayView(d->arena.data() + c.s.off, qsizetype(c.s.len));
+        *utf8 = c.testo;
         return NumberRead::Plain;
     }
     return NumberRead::Other;

@@ -485,6 +485,48 @@ private slots:
         QCOMPARE(snapshot, attese.size());
     }
 
+    // The typed readers of a forward-only recordset read each value from the
+    // row the statement holds, or from the copy a reader of the whole row
+    // made: either way what a snapshot gives, row after row (texts of one
+    // row do not outlive it, numbers are not turned into texts).
+    void forwardOnlyTypedReadsAsSnapshot()
+    {
+        QCOMPARE(sqlite3_exec(db.handle(), "UPDATE Prodotti SET Porzioni = 'tre' WHERE Id_Prodotto = 3",
+                              nullptr, nullptr, nullptr), SQLITE_OK);
+        const QString sql = QStringLiteral(
+            "SELECT Id_Prodotto, Descrizione, Prezzo, Porzioni, Id_UnitaMisura, Congelato, Data, "
+            "Prezzo * 2, UCase(Descrizione) FROM Prodotti ORDER BY Id_Prodotto");
+        // Every value of every row through the three readers; with `intero`
+        // the row is read whole first on every other row.
+        const auto letti = [&](RecordsetType type, bool intero) {
+            QStringList r;
+            Recordset rs = db.OpenRecordset(sql, QVariantList{}, type);
+            for (int riga = 0; !rs.Eof(); rs.MoveNext(), ++riga) {
+                if (intero && riga % 2)
+                    r << rs.Fields(1).Value().toString();
+                for (int c = 0; c < rs.FieldCount(); ++c) {
+                    double n = 0;
+                    qint64 i = 0;
+                    QByteArrayView t;
+                    const int kn = int(rs.NumberAt(c, &n));
+                    const int ki = int(rs.IntegerAt(c, &i));
+                    const int kt = int(rs.TextAt(c, &t));
+                    r << QStringLiteral("%1:%2 %3:%4 %5:%6").arg(kn).arg(n).arg(ki).arg(i).arg(kt)
+                             .arg(QString::fromUtf8(t));
+                }
+                // Read twice, the same (a read converts nothing in place).
+                QByteArrayView t;
+                rs.TextAt(1, &t);
+                r << QString::fromUtf8(t) << rs.Fields(2).Value().toString();
+            }
+            return r;
+        };
+        const QStringList attesi = letti(dbOpenSnapshot, false);
+        QVERIFY(attesi.size() > 20);
+        QCOMPARE(letti(dbOpenForwardOnly, false), attesi);
+        QCOMPARE(letti(dbOpenForwardOnly, true), letti(dbOpenSnapshot, true));
+    }
+
     void forwardOnlyMovesForwardOnly()
     {
         Recordset rs = db.OpenRecordset("SELECT Id_Prodotto FROM Prodotti ORDER BY Id_Prodotto", QVariantList{},

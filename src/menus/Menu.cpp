@@ -242,6 +242,7 @@ void Menu::collegaEventi()
             for (int i = 0; i < ui->SSTab1->count(); ++i)
                 if (QWidget* f = findChild<QWidget*>(QStringLiteral("Frame1_%1").arg(i)))
                     f->setEnabled(i == scheda);
+            FuocoNellaPagina(ui->SSTab1);
         });
     });
     // The composition tree.

@@ -88,6 +88,7 @@ Ricette::Ricette(QWidget* parent)
     collegaSchede();
     // Eight captions do not fit one row beside the tree: two rows of four.
     m_righeSchede = new SchedeSuRighe(m_ui->SSTab1, 4);
+    m_righeSchede->impostaPrimoControllo([this](int scheda) { return ControlloFuocoScheda(scheda); });
     // The heading's and the results' captions go on two lines when the card
     // is narrow (English captions are longer), so that the card never
     // scrolls sideways; the figures keep their width.

@@ -162,7 +162,9 @@ bool FiltroSchede::eventFilter(QObject* o, QEvent* e)
             if (!nome.startsWith(QLatin1String("txt1_")) || box->isReadOnly())
                 return false;
             const QString t = k->text();
-            if (invio || t.isEmpty())
+            // Tab and Shift+Tab move the focus, they type nothing: the
+            // filter never sees them.
+            if (invio || t.isEmpty() || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
                 return false;
             const int indice = nome.mid(5).toInt();
             const QChar tasto = t.at(0);
@@ -260,6 +262,7 @@ void Ricette::SSTab1_Click(int lasciata)
         QWidget* c = ControlloFuocoScheda(t);
         if (c && c->isEnabled() && c->isVisible())
             c->setFocus(Qt::TabFocusReason);
+        FuocoNellaPagina(m_ui->SSTab1);
     };
     if (ricetta) {
         // Only the frame of the tab shown is live: Tab reaches no control

@@ -268,6 +268,7 @@ void Ricerca::costruisci()
         scorri->setObjectName(QStringLiteral("scorriFrame1_%1").arg(i));
         scorri->setFrameShape(QFrame::NoFrame);
         scorri->setWidgetResizable(true);
+        scorri->setFocusPolicy(Qt::NoFocus);   // Tab goes to the boxes, not to the panel around them
         scorri->setWidget(Frame1[i]);
         SSTab1->addTab(scorri, QString::fromUtf8(schede[i]));
     }

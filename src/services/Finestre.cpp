@@ -3,6 +3,7 @@
 #include "services/Rotella.h"
 
 #include "platform/dao/dao.h"
+#include "platform/shell/Shell.h"
 #include "platform/widgets/KeyedTree.h"
 #include "services/Colori.h"
 #include "services/Funzioni.h"
@@ -20,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QTimer>
 #include <cmath>
 #include <stdexcept>
 
@@ -202,6 +204,16 @@ void FinestraLavoro::segnaAttivazione(bool attiva)
         if (!m_chiave.isEmpty())
             G().FormAttivo = m_chiave;
         emit attivata();
+        // A working window of the frame made active with the focus outside
+        // it (opened from a menu or the toolbar, whose button kept it): the
+        // first control takes it, so that the keys a cook types reach the
+        // window.
+        QTimer::singleShot(0, this, [this] {
+            QWidget* f = QApplication::focusWidget();
+            if (m_attiva && m_cornice && isVisible()
+                && (!f || (f != this && !isAncestorOf(f) && f->window() == window())))
+                shell::spostaFuoco(this, true);
+        });
     } else {
         emit disattivata();
     }

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTextEdit>
 
 namespace {
@@ -177,6 +178,14 @@ void SelezionaTesto(QWidget* c)
     }
 }
 
+void FuocoNellaPagina(QTabWidget* schede)
+{
+    QWidget* pagina = schede ? schede->currentWidget() : nullptr;
+    if (!pagina || QApplication::focusWidget() != pagina)
+        return;
+    shell::spostaFuoco(pagina, true);
+}
+
 void AggiornaSplitter(QWidget* barra)
 {
     if (barra)
@@ -207,6 +216,12 @@ void MeccanicaInput::osserva(QObject* o)
         return;
     o->setProperty(PropOsservato, true);
     o->installEventFilter(this);
+    // Tab in a multi-line box moves to the next control, as in every other
+    // box; a tab character has no place in a method or a note.
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(o))
+        pe->setTabChangesFocus(true);
+    else if (auto* te = qobject_cast<QTextEdit*>(o))
+        te->setTabChangesFocus(true);
     for (QObject* figlio : o->children())
         osserva(figlio);
 }

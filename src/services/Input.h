@@ -17,6 +17,7 @@
 #include <QString>
 #include <QVariant>
 
+class QTabWidget;
 class QWidget;
 
 // Colours of the focus highlight.
@@ -62,6 +63,11 @@ void SelezionaTesto(QWidget* controllo);
 // the list inside with no reason given, and a partial text typed there is
 // what the list is about to be filled from, not a finished choice.
 bool FuocoLasciato(QWidget* controllo, QEvent* e);
+
+// After a tab control showed another page: when the focus sits on the page
+// itself (the page took it while its controls were still disabled), the
+// first control of the page takes it, so that the keys go somewhere seen.
+void FuocoNellaPagina(QTabWidget* schede);
 
 // Repaints a splitter bar at once after the panes moved.
 void AggiornaSplitter(QWidget* barra);

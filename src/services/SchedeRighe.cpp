@@ -1,9 +1,12 @@
 #include "services/SchedeRighe.h"
 
+#include "platform/shell/Shell.h"
+
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QTabBar>
 #include <QTabWidget>
@@ -28,15 +31,32 @@ SchedeSuRighe::SchedeSuRighe(QTabWidget* schede, int perRiga)
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         griglia->addWidget(b, i / perRiga, i % perRiga);
         m_gruppo->addButton(b, i);
+        b->installEventFilter(this);
         m_pulsanti << b;
     }
     for (int c = 0; c < perRiga; ++c)
         griglia->setColumnStretch(c, 1);
     m_gruppo->setExclusive(true);
-    connect(m_gruppo, &QButtonGroup::idClicked, schede, &QTabWidget::setCurrentIndex);
+    connect(m_gruppo, &QButtonGroup::idClicked, this, [this](int i) {
+        // The button of the page already shown, pressed from the keyboard
+        // (the arrows show each page on their way): into the page.
+        const bool scelta = i == m_schede->currentIndex() && m_gruppo->button(i)->hasFocus();
+        m_schede->setCurrentIndex(i);
+        if (scelta)
+            entraNellaPagina();
+    });
     connect(schede, &QTabWidget::currentChanged, this, [this] { aggiorna(); });
 
+    // The buttons stand for the hidden row of tabs: Tab reaches them where
+    // the row stood, before the page, and the hidden row takes no focus
+    // (given the focus, it would keep Tab from going on).
     schede->tabBar()->hide();
+    schede->tabBar()->setFocusPolicy(Qt::NoFocus);
+    QWidget* prima = schede->previousInFocusChain();
+    for (QAbstractButton* b : std::as_const(m_pulsanti)) {
+        QWidget::setTabOrder(prima, b);
+        prima = b;
+    }
     if (QWidget* padre = schede->parentWidget()) {
         if (auto* l = qobject_cast<QBoxLayout*>(padre->layout())) {
             const int i = l->indexOf(schede);
@@ -65,6 +85,30 @@ void SchedeSuRighe::aggiorna()
         b->setVisible(esiste && m_schede->isTabVisible(i));
         b->setChecked(i == m_schede->currentIndex());
     }
+}
+
+bool SchedeSuRighe::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int tasto = static_cast<QKeyEvent*>(e)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+            if (auto* b = qobject_cast<QAbstractButton*>(o); b && m_gruppo->id(b) >= 0) {
+                m_schede->setCurrentIndex(m_gruppo->id(b));
+                entraNellaPagina();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void SchedeSuRighe::entraNellaPagina()
+{
+    QWidget* c = m_primo ? m_primo(m_schede->currentIndex()) : nullptr;
+    if (c && c->isEnabled() && c->isVisible())
+        c->setFocus(Qt::TabFocusReason);
+    else if (!m_pulsanti.isEmpty())
+        shell::spostaFuoco(m_pulsanti.last(), true);
 }
 
 void SchedeSuRighe::changeEvent(QEvent* e)

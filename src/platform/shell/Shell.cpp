@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QPlainTextEdit>
@@ -301,13 +302,19 @@ void spostaFuoco(QWidget* da, bool avanti)
     QWidget* from = da ? da : QApplication::focusWidget();
     if (!from)
         return;
-    // The focus chain of the window the widget lies in, as Tab walks it.
+    // The focus chain of the window the widget lies in, as Tab walks it: a
+    // working window inside the frame keeps it among its own controls, the
+    // last one going round to its first.
+    QWidget* ambito = nullptr;
+    for (QWidget* p = from->parentWidget(); p && !ambito; p = p->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(p))
+            ambito = p;
     QWidget* w = from;
     for (int guard = 0; guard < 10000; ++guard) {
         w = avanti ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == from)
             return;
-        if (w->window() != from->window())
+        if (w->window() != from->window() || (ambito && !ambito->isAncestorOf(w)))
             continue;
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(from->window())
             && !w->focusProxy()) {

@@ -1,0 +1,169 @@
+#pragma once
+// The main window as a cook meets it at its first size (1024 x 720), with
+// the program's subsystems registered, the archive open and realistic
+// records to show; its menu commands run as a click runs them, and a
+// record opened through its window's tree as a cook opens it.
+
+#include "app/Registrazioni.h"
+
+#include "shell/Ambiente.h"
+#include "shell/Main.h"
+
+#include "platform/dao/dao.h"
+#include "platform/widgets/KeyedTree.h"
+#include "support/CucinaEsempio.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
+
+#include <memory>
+
+namespace supporto {
+
+struct Cornice {
+    Ambiente amb;
+    std::unique_ptr<Main> m;
+
+    explicit Cornice(const QStringList& ini = {})
+    {
+        RegistraSottosistemi();   // after the fixture, which empties the registries
+        amb.scriviIni(ini);
+        LeggiConfigurazione();
+        ApriArchivio();
+        m = std::make_unique<Main>();
+        // The toolbar's pictures, as the program's start gives them: the work
+        // area below it is as high as the user's.
+        m->ImpostaImmaginiToolbar();
+        m->resize(1024, 720);
+        m->show();
+        if (!QTest::qWaitForWindowExposed(m.get()))
+            qWarning("the main window was not shown");
+    }
+    ~Cornice()
+    {
+        G().UscitaInCorso = true;   // close without the save questions
+        m->AreaMdi()->closeAllSubWindows();
+        G().UscitaInCorso = false;
+        m.reset();
+    }
+
+    // Runs a menu command; the window it made active.
+    QMdiSubWindow* comando(const QString& voce)
+    {
+        QAction* a = m->Voce(voce);
+        if (!a)
+            return nullptr;
+        if (a->isVisible()) {
+            if (!a->isEnabled())
+                return nullptr;
+            a->trigger();
+        } else if (!m->EseguiVoce(voce)) {
+            // an entry the menus keep hidden, run as the program runs it
+            return nullptr;
+        }
+        QTest::qWait(50);
+        return m->AreaMdi()->activeSubWindow();
+    }
+
+    QRect area() const { return m->AreaMdi()->viewport()->rect(); }
+
+    qint64 inserisci(const QString& sql, const QVariantList& parametri) { return Inserisci(sql, parametri); }
+
+    // A realistic archive (CucinaEsempio.h): a cake under its course, a
+    // banquet menu, a supplier whose code is 10 and a receipt of a product
+    // with a thirteen-digit barcode. Returns the ids of the recipe, the menu
+    // and the receipt.
+    using Archivio = ArchivioCucina;
+    Archivio archivio() { return Cucina(); }
+
+    // The longest names the fields allow, one record of each archive a
+    // tree lists: a product, a recipe under its course, a banquet menu, a
+    // quote, a supplier and a contact. Returns the name's first words, by
+    // which the walk finds the record in its tree.
+    QString archivioLungo()
+    {
+        const QString nome = QStringLiteral("Torta della nonna con crema pasticcera al limone, pinoli tostati e "
+                                            "zucchero a velo della casa");
+        auto lungo = [&](int n) { return nome.leftJustified(n, QLatin1Char('x'), true); };
+        const qint64 ricetta = inserisci(QStringLiteral("INSERT INTO Ricette (Descrizione, Porzioni) VALUES (?, 12)"),
+                                         {lungo(100)});
+        inserisci(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, Id_Stagione) "
+                                 "VALUES (?, '160', '010', '010')"),
+                  {ricetta});
+        const qint64 prodotto = inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, "
+                                                         "Id_UnitaMisura, Id_UnitaMisuraAcq, QtaContenuta, Prezzo) "
+                                                         "VALUES (?, '010', '010', '010', '010', 1, 12.5)"),
+                                          {lungo(100)});
+        inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
+                                 "VALUES (?, ?, 0.25, 1)"),
+                  {ricetta, prodotto});
+        inserisci(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione, PIvaCodFiscale) VALUES (11, ?, ?)"),
+                  {lungo(100), QStringLiteral("01234567891")});
+        const qint64 menu = inserisci(QStringLiteral("INSERT INTO Menu (Descrizione, Id_TipoMenu, Coperti, "
+                                                     "GrammaturaUsata) VALUES (?, '020', 120, '0')"),
+                                      {lungo(100)});
+        inserisci(QStringLiteral("INSERT INTO Preventivi (Descrizione, Id_Menu, DescrizioneMenu) VALUES (?, ?, ?)"),
+                  {lungo(100), menu, lungo(100)});
+        inserisci(QStringLiteral("INSERT INTO Rubrica (RagioneSociale, Cognome, Nome) VALUES (?, ?, ?)"),
+                  {lungo(100), lungo(50), lungo(50)});
+        return nome.left(20);
+    }
+
+    // A recipe of weighed products with these names.
+    qint64 ricetta(const QStringList& nomi)
+    {
+        const qint64 id = inserisci(QStringLiteral("INSERT INTO Ricette (Descrizione, Porzioni) VALUES (?, 10)"),
+                                    {QStringLiteral("Frolla")});
+        inserisci(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, Id_Stagione) "
+                                 "VALUES (?, '020', '010', '010')"),
+                  {id});
+        int posizione = 0;
+        for (const QString& nome : nomi) {
+            const qint64 p = inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_UnitaMisura, "
+                                                      "Id_UnitaMisuraAcq, Prezzo) VALUES (?, '010', '010', '010', 2.5)"),
+                                       {nome});
+            inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
+                                     "VALUES (?, ?, ?, ?)"),
+                      {id, p, 1.5, ++posizione});
+        }
+        return id;
+    }
+};
+
+// A record opened through each tree of the window named TreeView1, as a
+// cook opens it: every branch opened by a double click on it, then a click
+// on the first entry whose text starts with `nome` (the first leaf under a
+// branch when `nome` is empty).
+inline void ApriDalAlbero(QWidget* w, const QString& nome)
+{
+    for (widgets::KeyedTree* t : w->findChildren<widgets::KeyedTree*>(QStringLiteral("TreeView1"))) {
+        if (!t->isVisibleTo(w))
+            continue;
+        QTreeWidgetItem* scelto = nullptr;
+        for (QTreeWidgetItemIterator it(t); *it; ++it) {
+            QTreeWidgetItem* i = *it;
+            if (i->childCount() > 0 && !i->isExpanded()) {
+                t->scrollToItem(i);
+                const QRect r = t->visualItemRect(i);
+                QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
+                if (!i->isExpanded())
+                    i->setExpanded(true);
+            }
+            // (a supplier's entry starts with its code)
+            const bool cercato = nome.isEmpty() ? i->childCount() == 0 && i->parent() != nullptr
+                                                : i->text(0).contains(nome);
+            if (!scelto && cercato)
+                scelto = i;
+        }
+        if (scelto) {
+            t->scrollToItem(scelto);
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(scelto).center());
+            QTest::qWait(50);
+        }
+    }
+}
+
+} // namespace supporto

@@ -212,6 +212,10 @@ BENCHMARK(BM_AvvioDalProcesso)->Unit(benchmark::kMillisecond)->Iterations(5);
 // from the launch to the splash drawn on the screen, `ms_pronto` to the
 // main window enabled (the splash's two designed pauses included), each
 // start being a warm one (the day's copy made by a start before them).
+// `cpu_splash` and `cpu_pronto` are the main thread's CPU time to the same
+// two milestones (what a busy machine changes least). With TEMPI_DETTAGLIO
+// set, every start's milestones are printed as ms from the launch / the
+// process's CPU ms / the main thread's CPU ms.
 qint64 orologio()
 {
     timespec ora{};
@@ -236,12 +240,17 @@ struct Casa {
     }
 };
 
+struct TempiSottoX {
+    double splash = 0, pronto = 0;         // ms from the launch
+    double cpuSplash = 0, cpuPronto = 0;   // the main thread's CPU ms
+};
+
 // One start of the program: from the launch to the splash drawn and to the
-// frame enabled, in ms, or false.
-bool avviaSottoX(const Casa& casa, double& splashMs, double& prontoMs)
+// frame enabled, or false.
+bool avviaSottoX(const Casa& casa, TempiSottoX& tempi)
 {
-    const QString tempi = casa.dir.filePath(QStringLiteral("tempi.txt"));
-    QFile::remove(tempi);
+    const QString fileTempi = casa.dir.filePath(QStringLiteral("tempi.txt"));
+    QFile::remove(fileTempi);
     QProcess programma;
     // Another build of the program (to compare two) when the environment names it.
     const QString altro = qEnvironmentVariable("MESTOLIX_PROGRAMMA_MISURATO");
@@ -250,46 +259,54 @@ bool avviaSottoX(const Casa& casa, double& splashMs, double& prontoMs)
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     env.insert(QStringLiteral("HOME"), casa.dir.path());
-    env.insert(QStringLiteral("MESTOLIX_TEMPI_AVVIO"), tempi);
+    env.insert(QStringLiteral("MESTOLIX_TEMPI_AVVIO"), fileTempi);
     programma.setProcessEnvironment(env);
     programma.setProcessChannelMode(QProcess::ForwardedChannels);
     const qint64 lancio = orologio();
     programma.start();
     if (!programma.waitForStarted(10000))
         return false;
-    qint64 splash = 0, pronto = 0;
+    qint64 splash = 0, pronto = 0, cpuSplash = 0, cpuPronto = 0;
     QElapsedTimer attesa;
     attesa.start();
     while (pronto == 0 && attesa.elapsed() < 30000 && programma.state() == QProcess::Running) {
         ::usleep(2000);
-        QFile f(tempi);
+        QFile f(fileTempi);
         if (!f.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray& riga : f.readAll().split('\n')) {
             const QList<QByteArray> parti = riga.split(' ');
-            if (parti.size() < 2)
+            if (parti.size() < 3)
                 continue;
-            if (parti[0] == "splash" && splash == 0)
+            // A build that wrote no thread figure: its process's CPU time.
+            const qint64 cpu = parti.value(3, parti[2]).toLongLong();
+            if (parti[0] == "splash" && splash == 0) {
                 splash = parti[1].toLongLong();
-            else if (parti[0] == "pronto")
+                cpuSplash = cpu;
+            } else if (parti[0] == "pronto") {
                 pronto = parti[1].toLongLong();
+                cpuPronto = cpu;
+            }
         }
     }
     programma.kill();
     programma.waitForFinished(10000);
     if (qEnvironmentVariableIsSet("TEMPI_DETTAGLIO")) {
-        QFile f(tempi);
+        QFile f(fileTempi);
         if (f.open(QIODevice::ReadOnly))
             for (const QByteArray& riga : f.readAll().split('\n'))
-                if (const QList<QByteArray> parti = riga.split(' '); parti.size() == 3)
-                    std::fprintf(stderr, "%s %.0f/%.0f  ", parti[0].constData(),
-                                 double(parti[1].toLongLong() - lancio) / 1e6, double(parti[2].toLongLong()) / 1e6);
+                if (const QList<QByteArray> parti = riga.split(' '); parti.size() >= 3)
+                    std::fprintf(stderr, "%s %.0f/%.0f/%.0f  ", parti[0].constData(),
+                                 double(parti[1].toLongLong() - lancio) / 1e6, double(parti[2].toLongLong()) / 1e6,
+                                 double(parti.value(3, parti[2]).toLongLong()) / 1e6);
         std::fprintf(stderr, "\n");
     }
     if (splash == 0 || pronto == 0)
         return false;
-    splashMs = double(splash - lancio) / 1e6;
-    prontoMs = double(pronto - lancio) / 1e6;
+    tempi.splash = double(splash - lancio) / 1e6;
+    tempi.pronto = double(pronto - lancio) / 1e6;
+    tempi.cpuSplash = double(cpuSplash) / 1e6;
+    tempi.cpuPronto = double(cpuPronto) / 1e6;
     return true;
 }
 
@@ -301,23 +318,27 @@ void BM_AvvioSottoX(benchmark::State& state)
     }
     I();
     Casa casa;
-    double splash = 0, pronto = 0;
+    TempiSottoX tempi;
     // The first start makes the day's copy; the next ones are warm starts.
-    if (!avviaSottoX(casa, splash, pronto)) {
+    if (!avviaSottoX(casa, tempi)) {
         state.SkipWithError("the program did not start");
         return;
     }
-    std::vector<double> splashTutti, prontoTutti;
+    std::vector<double> splashTutti, prontoTutti, cpuSplash, cpuPronto;
     for (auto _ : state) {
-        if (!avviaSottoX(casa, splash, pronto)) {
+        if (!avviaSottoX(casa, tempi)) {
             state.SkipWithError("the program did not start");
             return;
         }
-        splashTutti.push_back(splash);
-        prontoTutti.push_back(pronto);
+        splashTutti.push_back(tempi.splash);
+        prontoTutti.push_back(tempi.pronto);
+        cpuSplash.push_back(tempi.cpuSplash);
+        cpuPronto.push_back(tempi.cpuPronto);
     }
     state.counters["ms_splash"] = mediana(splashTutti);
     state.counters["ms_pronto"] = mediana(prontoTutti);
+    state.counters["cpu_splash"] = mediana(cpuSplash);
+    state.counters["cpu_pronto"] = mediana(cpuPronto);
     state.counters["ms_splash_max"] = *std::max_element(splashTutti.begin(), splashTutti.end());
     state.counters["ms_pronto_max"] = *std::max_element(prontoTutti.begin(), prontoTutti.end());
 }

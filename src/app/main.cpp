@@ -1,6 +1,7 @@
 // Mestolix: the program. Registers every subsystem with the main window,
 // then starts with the splash window.
 
+#include "app/PreparaAvvio.h"
 #include "app/Registrazioni.h"
 
 #include "exchange/ControlloPacchetto.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
         QCoreApplication controllo(argc, argv);
         return scambio::EseguiControlloPacchetto();
     }
+    PreparazioneAvvio preparazione;
     QApplication app(argc, argv);
     shell::SegnaTappaAvvioOra("applicazione");
     QApplication::setApplicationName(QStringLiteral("Mestolix"));

@@ -309,9 +309,12 @@ double SecondiInAttesa()
 
 void Attendi(double secondi)
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (!(secondi > 0))
+    if (!(secondi > 0)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
         return;
+    }
+    // The pause runs from the call: the events waiting now (a window's first
+    // drawing, say) are handled inside it, not before it.
     const qint64 ms = secondi >= 86400.0 * 365 ? qint64(86400) * 365 * 1000 : qint64(secondi * 1000.0 + 0.5);
     QElapsedTimer durata;
     durata.start();
@@ -320,6 +323,7 @@ void Attendi(double secondi)
         ~Conta() { g_nsInAttesa += t.nsecsElapsed(); }
     } conta{durata};
     QDeadlineTimer scadenza(ms, Qt::PreciseTimer);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     while (!scadenza.hasExpired()) {
         // sleeps until an event arrives or the time is up, instead of spinning
         QEventLoop ciclo;

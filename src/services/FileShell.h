@@ -53,9 +53,10 @@ bool CalcolatriceAperta(const QString& titolo = QStringLiteral("Calcolatrice"));
 // Closes the calculator the program started (at exit).
 void ChiudiCalcolatrice();
 
-// Waits that many seconds while the event loop keeps running (at least one
-// round of events, also for 0). Measured on a monotonic clock, so a pause
-// across midnight or a change of the clock ends on time.
+// Waits that many seconds from the call while the event loop keeps running
+// (at least one round of events, also for 0): the events already waiting
+// are handled inside the pause, not added to it. Measured on a monotonic
+// clock, so a pause across midnight or a change of the clock ends on time.
 void Attendi(double secondi);
 // Seconds spent in the timed part of Attendi since the program began, so a
 // measurement of the program's own work can count the designed pauses apart.

@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <functional>
+#include <future>
+#include <utility>
 
 static void initRisorseGrafica()
 {
@@ -175,18 +177,78 @@ void clsGradientFill::GradientFillRec(QWidget* t, const QColor& a, const QColor&
 }
 
 void clsGradientFill::GradientFillTri(QWidget* t, const QColor& c0, const QColor& c1,
-                                      const QColor& c2, const QColor& c3)
+                                      const QColor& c2, const QColor& c3, QImage giaFatta)
 {
     if (m_livello == 0 || !t)
         return;
-    SfondoSfumato::applica(t, [=](QSize d) { return ImmagineGradienteTri(d, c0, c1, c2, c3); });
+    SfondoSfumato::applica(t, [=, fatta = std::move(giaFatta)](QSize d) mutable {
+        // The picture made ahead serves once; a later size is drawn anew.
+        if (!fatta.isNull() && fatta.size() == d)
+            return std::exchange(fatta, QImage());
+        return ImmagineGradienteTri(d, c0, c1, c2, c3);
+    });
 }
 
 // ---------------------------------------------------------------- background picture
 
+namespace {
+// The picture is read once and its last stretch kept: the area is resized a
+// few times while the program starts, mostly to a size it has had already,
+// and the smooth stretch is the slow part of drawing it.
+struct Stirata {
+    QImage sorgente, immagine;
+};
+
+QHash<int, Stirata>& stirate()
+{
+    static QHash<int, Stirata> tutte;
+    return tutte;
+}
+
+Stirata stira(Stirata s, int risorsa, QSize dim)
+{
+    if (s.sorgente.isNull())
+        s.sorgente = QImage(QStringLiteral(":/sfondi/%1.png").arg(risorsa));
+    if (!s.sorgente.isNull() && s.immagine.size() != dim)
+        s.immagine = s.sorgente.scaled(dim, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return s;
+}
+
+// The stretch being made on another thread (PreparaSfondo).
+struct SfondoInPreparazione {
+    int risorsa = 0;
+    std::future<Stirata> stirata;
+};
+
+SfondoInPreparazione& inPreparazione()
+{
+    static SfondoInPreparazione p;
+    return p;
+}
+
+// Takes the stretch made on the other thread, when there is one.
+void raccogliPreparato()
+{
+    SfondoInPreparazione& p = inPreparazione();
+    if (p.stirata.valid())
+        stirate()[p.risorsa] = p.stirata.get();
+}
+} // namespace
+
+void PreparaSfondo(QSize dim, int risorsa)
+{
+    initRisorseGrafica();
+    raccogliPreparato();
+    dim = dim.expandedTo(QSize(1, 1));
+    SfondoInPreparazione& p = inPreparazione();
+    p.risorsa = risorsa;
+    p.stirata = std::async(std::launch::async, stira, stirate().value(risorsa), risorsa, dim);
+}
+
 QPixmap StretchToBackground(QWidget* finestra, int risorsa)
 {
     initRisorseGrafica();
+    raccogliPreparato();
     QSize dim;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(finestra)) {
         dim = area->viewport()->size();
@@ -199,16 +261,8 @@ QPixmap StretchToBackground(QWidget* finestra, int risorsa)
     }
     dim = dim.expandedTo(QSize(1, 1));
 
-    // The picture is read once and its last stretch kept: the area is
-    // resized a few times while the program starts, mostly to a size it has
-    // had already, and the smooth stretch is the slow part of drawing it.
-    struct Stirata {
-        QImage sorgente, immagine;
-    };
-    static QHash<int, Stirata> stirate;
-    Stirata& s = stirate[risorsa];
-    if (s.sorgente.isNull())
-        s.sorgente = QImage(QStringLiteral(":/sfondi/%1.png").arg(risorsa));
+    Stirata& s = stirate()[risorsa];
+    s = stira(std::move(s), risorsa, dim);
     if (s.sorgente.isNull()) {
         const QString testo = QStringLiteral("Unable to retrieve bitmap info in \"StretchToBackground\".");
         MostraBox(testo, 0);
@@ -216,7 +270,5 @@ QPixmap StretchToBackground(QWidget* finestra, int risorsa)
         vuota.fill(QColor(128, 128, 128));
         return vuota;
     }
-    if (s.immagine.size() != dim)
-        s.immagine = s.sorgente.scaled(dim, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return QPixmap::fromImage(s.immagine);
 }

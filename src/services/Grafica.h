@@ -32,8 +32,10 @@ public:
     void GradientFillRec(QWidget* bersaglio, const QColor& coloreA, const QColor& coloreB, bool verticale);
     // A four-corner gradient made of the triangles (top-left, top-right,
     // bottom-right) and (top-left, bottom-right, bottom-left).
+    // `giaFatta`, when given, is that picture made ahead (on another thread)
+    // and is used while the widget has its size.
     void GradientFillTri(QWidget* bersaglio, const QColor& altoSinistra, const QColor& altoDestra,
-                         const QColor& bassoDestra, const QColor& bassoSinistra);
+                         const QColor& bassoDestra, const QColor& bassoSinistra, QImage giaFatta = QImage());
 
 private:
     int m_livello;
@@ -52,3 +54,7 @@ QImage ImmagineGradienteTubo(QSize dimensione, const QColor& bordo, const QColor
 // the message "Unable to retrieve bitmap info in "StretchToBackground"." and
 // a plain picture of the same size.
 QPixmap StretchToBackground(QWidget* finestra, int risorsa = 201);
+// Stretches picture `risorsa` to `dimensione` on another thread, so that the
+// first StretchToBackground of that size finds it made (the smooth stretch
+// is the slow part of drawing the background).
+void PreparaSfondo(QSize dimensione, int risorsa = 201);

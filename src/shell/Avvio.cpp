@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVersionNumber>
 
+#include <future>
+
 namespace shell {
 
 QString TestoVersione(const QString& versione)
@@ -128,15 +130,17 @@ bool Avvio::Form_Load()
         shell::ImpostaPuntatore(false);
         return false;
     }
+    // The splash's pictures are drawn on another thread while the settings
+    // are read and the archive opened; they are put in place before the
+    // splash is shown.
+    const QColor bianco = ColoreDaRgb(0x00FFFFFF), argento = ColoreDaRgb(0x00C0C0C0);
+    auto immagine = std::async(std::launch::async, shell::ImmagineSplash, Image1->size());
+    auto sfumatura = std::async(std::launch::async, ImmagineGradienteTri, size(), bianco, argento, argento, argento);
     try {
         LeggiConfigurazione();
-        // The archive's key is derived in the background while the splash's
-        // picture is drawn and the lock taken: the check of the archive
-        // needs it next.
+        // The archive's key is derived in the background while the lock is
+        // taken: the check of the archive needs it next.
         PreparaChiaveArchivio();
-        Image1->setPixmap(QPixmap::fromImage(shell::ImmagineSplash(Image1->size())));
-        clsGradientFill().GradientFillTri(this, ColoreDaRgb(0x00FFFFFF), ColoreDaRgb(0x00C0C0C0),
-                                          ColoreDaRgb(0x00C0C0C0), ColoreDaRgb(0x00C0C0C0));
         if (!shell::PrendiBlocco(m_blocco))
             return false;
 
@@ -160,6 +164,8 @@ bool Avvio::Form_Load()
         lblProductName->setText(G().TitoloApplicazione);
         LeggiUtente();
         ChiudiArchivio();
+        Image1->setPixmap(QPixmap::fromImage(immagine.get()));
+        clsGradientFill().GradientFillTri(this, bianco, argento, argento, argento, sfumatura.get());
     } catch (const dao::DaoError& e) {
         // An orderly stop: the box, the archive closed again, the end.
         ChiudiArchivio();
@@ -184,15 +190,17 @@ bool Avvio::Form_Activate()
     m_inAttivazione = true;
     ImpostaTesto(TestoMessaggio(408));
     ImpostaProgresso(10);
+    // The main window is built, hidden, while the pause runs: it is shown
+    // and loaded after it, as before.
+    QTimer::singleShot(0, this, [this] { costruisciPrincipale(); });
     Attendi(1);
     ImpostaProgresso(20);
     m_attivato = true;
 
     shell::SegnaTappaAvvioOra("pausa1");
-    auto* principale = new Main;
-    m_main = principale;
+    costruisciPrincipale();
+    Main* principale = m_main;
     principale->AdottaBlocco(CediBlocco());
-    shell::SegnaTappaAvvioOra("costruita");
     principale->show();
     shell::SegnaTappaAvvioOra("mostrata");
     if (!principale->MDIForm_Load(this)) {
@@ -205,6 +213,15 @@ bool Avvio::Form_Activate()
     raise();
     m_inAttivazione = false;
     return true;
+}
+
+void Avvio::costruisciPrincipale()
+{
+    if (m_main)
+        return;
+    m_main = new Main;
+    m_main->PreparaDisegnoSfondo();
+    shell::SegnaTappaAvvioOra("costruita");
 }
 
 void Avvio::ChiudiSplash()

@@ -52,6 +52,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The main window, built (hidden) once.
+    void costruisciPrincipale();
+
     bool m_attivato = false;       // SplashAttivato
     bool m_inAttivazione = false;
     QPointer<Main> m_main;

@@ -55,6 +55,9 @@ public:
     void MDIForm_Activate();
     // The single-instance lock taken by the splash, handed over for the run.
     void AdottaBlocco(std::unique_ptr<QLockFile> blocco);
+    // The background picture stretched ahead, on another thread, to the size
+    // the frame's layout gives the area now; the window may still be hidden.
+    void PreparaDisegnoSfondo();
 
     // ---- frame
     void DisegnaSfondo();

@@ -9,6 +9,7 @@
 
 #include "platform/report/ReportPreview.h"
 #include "services/FileShell.h"
+#include "services/Grafica.h"
 #include "services/Finestre.h"
 #include "services/Funzioni.h"
 #include "services/Impostazioni.h"
@@ -22,7 +23,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
+#include <QLayout>
 #include <QLockFile>
+#include <QResizeEvent>
 #include <QToolBar>
 
 namespace {
@@ -149,6 +152,9 @@ bool Main::MDIForm_Load(Avvio* splash)
         m_toolbar->setVisible(G().Impostazioni.BarraStrumenti != 0);
         m_barraStato->setVisible(G().Impostazioni.BarraStato != 0);
         Voce(QStringLiteral("Menu_01_03"))->setChecked(G().Impostazioni.Nascondi != 0);
+        // The bars are as they stay: the background for the area they leave
+        // is stretched on another thread while the next steps run.
+        PreparaDisegnoSfondo();
 
         // Prints saved as PDF go to the archive folder unless the user picks another.
         report::ReportPreview::setDefaultFolder(G().Impostazioni.PercorsoArchivi);
@@ -232,4 +238,21 @@ void Main::MDIForm_Activate()
     Passo([this] { ImpostaMessaggi(QString()); });
     Passo([] { shell::ImpostaPuntatore(false); });
     m_inAttivazione = false;
+}
+
+void Main::PreparaDisegnoSfondo()
+{
+    // The sizes the layout gives now (also while the window is hidden, where
+    // a show would give them): the style applied, the frame's layout and the
+    // central one made, the area's viewport placed in it.
+    ensurePolished();
+    for (QLayout* l : {layout(), centralWidget()->layout()}) {
+        if (l) {
+            l->invalidate();
+            l->activate();
+        }
+    }
+    QResizeEvent dimensione(m_area->size(), QSize());
+    QCoreApplication::sendEvent(m_area, &dimensione);
+    PreparaSfondo(m_area->viewport()->size());
 }

@@ -21,12 +21,13 @@ const QByteArray& fileTempi()
 
 void scriviTappa(const char* tappa)
 {
-    timespec ora{}, cpu{};
+    timespec ora{}, cpu{}, filo{};
     clock_gettime(CLOCK_MONOTONIC, &ora);
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &filo);
+    auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
     if (std::FILE* f = std::fopen(fileTempi().constData(), "a")) {
-        std::fprintf(f, "%s %lld %lld\n", tappa, static_cast<long long>(ora.tv_sec) * 1000000000LL + ora.tv_nsec,
-                     static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
+        std::fprintf(f, "%s %lld %lld %lld\n", tappa, ns(ora), ns(cpu), ns(filo));
         std::fclose(f);
     }
 }

@@ -323,6 +323,25 @@ private slots:
         if (secondi > 0)
             QVERIFY(scatti >= 3);   // the windows keep working during the pause
     }
+
+    // Work already waiting when the pause begins (a window's first drawing)
+    // runs inside the pause: the pause does not start after it.
+    void attendiContaIlLavoroInAttesa()
+    {
+        QElapsedTimer lavoro;
+        QTimer::singleShot(0, [&] {
+            lavoro.start();
+            while (lavoro.elapsed() < 400) {
+            }
+        });
+        QElapsedTimer t;
+        t.start();
+        Attendi(0.5);
+        const qint64 ms = t.elapsed();
+        QVERIFY(lavoro.isValid());
+        QVERIFY2(ms >= 495, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < 850, qPrintable(QString::number(ms)));
+    }
 };
 
 QTEST_MAIN(TestFileShell)

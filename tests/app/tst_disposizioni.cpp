@@ -934,18 +934,7 @@ void TestDisposizioni::giro_data()
     QTest::addColumn<QString>("voce");
     QTest::addColumn<QString>("lingua");
     QTest::addColumn<bool>("nomiLunghi");
-    const struct {
-        const char* voce;
-        const char* finestra;
-    } finestre[] = {
-        {"Menu_06_01", "Prodotti"},   {"Menu_06_02", "Ricette"},       {"Menu_06_03", "Menu"},
-        {"Menu_02_01", "Preventivi"}, {"Menu_02_02", "SpesaMenu"},     {"Menu_02_03", "AnalisiCosti"},
-        {"Menu_09_01", "Fornitori"},  {"Menu_09_05", "Tabelle"},       {"Menu_09_02", "Carico"},
-        {"Menu_09_03", "Rettifiche"}, {"Menu_01_15", "Rubrica"},       {"Menu_01_05", "TabelleInfo"},
-        {"Menu_07_04", "Ricerca"},    {"Menu_01_14", "SchedaGara"},    {"Menu_01_13", "EconAlb"},
-        {"Menu_02_06", "SchedaCoperti"},
-    };
-    for (const auto& f : finestre) {
+    for (const auto& f : supporto::kFinestreDiLavoro) {
         for (const char* lingua : {"Italiano", "English"})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f.finestra), QLatin1String(lingua))))
                 << f.voce << lingua << false;

@@ -336,6 +336,18 @@ const char* const kOrdineConfigurazione =
     "configuration dialog, tab \"Configurazione\": Tab reaches the row of tabs after the page's options; the "
     "dialog's own tab order is mended with the dialog";
 
+// The recipe window opened from its menu entry on the sample archive, a
+// recipe opened through its tree; null when the window does not open.
+QWidget* RicettaAperta(Cornice& c)
+{
+    c.archivio();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
+    if (!sw)
+        return nullptr;
+    supporto::ApriDalAlbero(sw->widget(), QString());
+    return sw->widget();
+}
+
 } // namespace
 
 class TestTastiera : public QObject {
@@ -354,18 +366,7 @@ void TestTastiera::finestre_data()
 {
     QTest::addColumn<QString>("voce");
     QTest::addColumn<QString>("lingua");   // the captions' widths move the controls
-    const struct {
-        const char* voce;
-        const char* finestra;
-    } finestre[] = {
-        {"Menu_06_01", "Prodotti"},   {"Menu_06_02", "Ricette"},       {"Menu_06_03", "Menu"},
-        {"Menu_02_01", "Preventivi"}, {"Menu_02_02", "SpesaMenu"},     {"Menu_02_03", "AnalisiCosti"},
-        {"Menu_09_01", "Fornitori"},  {"Menu_09_05", "Tabelle"},       {"Menu_09_02", "Carico"},
-        {"Menu_09_03", "Rettifiche"}, {"Menu_01_15", "Rubrica"},       {"Menu_01_05", "TabelleInfo"},
-        {"Menu_07_04", "Ricerca"},    {"Menu_01_14", "SchedaGara"},    {"Menu_01_13", "EconAlb"},
-        {"Menu_02_06", "SchedaCoperti"},
-    };
-    for (const auto& f : finestre)
+    for (const auto& f : supporto::kFinestreDiLavoro)
         for (const char* lingua : {"Italiano", "English"})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f.finestra), QLatin1String(lingua))))
                 << f.voce << lingua;
@@ -445,11 +446,8 @@ void TestTastiera::tabNelleCaselle()
     QFETCH(QString, casella);
     QFETCH(QString, testo);
     Cornice c;
-    c.archivio();
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
-    QVERIFY(sw);
-    QWidget* w = sw->widget();
-    supporto::ApriDalAlbero(w, QString());
+    QWidget* w = RicettaAperta(c);
+    QVERIFY(w);
     if (scheda >= 0) {
         auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
         QVERIFY(schede);
@@ -508,11 +506,8 @@ void TestTastiera::schedeDallaTastiera()
     QFETCH(int, tasto);
     const bool tastiera = tasto != 0;
     Cornice c;
-    c.archivio();
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
-    QVERIFY(sw);
-    QWidget* w = sw->widget();
-    supporto::ApriDalAlbero(w, QString());
+    QWidget* w = RicettaAperta(c);
+    QVERIFY(w);
     auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     QVERIFY(schede);
     if (scheda == 0)

@@ -23,6 +23,21 @@
 
 namespace supporto {
 
+// Every working window a cook opens from the menus: its menu entry and
+// the name its rows carry in the window tests.
+struct FinestraDiLavoro {
+    const char* voce;
+    const char* finestra;
+};
+inline constexpr FinestraDiLavoro kFinestreDiLavoro[] = {
+    {"Menu_06_01", "Prodotti"},   {"Menu_06_02", "Ricette"},       {"Menu_06_03", "Menu"},
+    {"Menu_02_01", "Preventivi"}, {"Menu_02_02", "SpesaMenu"},     {"Menu_02_03", "AnalisiCosti"},
+    {"Menu_09_01", "Fornitori"},  {"Menu_09_05", "Tabelle"},       {"Menu_09_02", "Carico"},
+    {"Menu_09_03", "Rettifiche"}, {"Menu_01_15", "Rubrica"},       {"Menu_01_05", "TabelleInfo"},
+    {"Menu_07_04", "Ricerca"},    {"Menu_01_14", "SchedaGara"},    {"Menu_01_13", "EconAlb"},
+    {"Menu_02_06", "SchedaCoperti"},
+};
+
 struct Cornice {
     Ambiente amb;
     std::unique_ptr<Main> m;

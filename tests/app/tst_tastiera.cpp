@@ -330,12 +330,6 @@ QStringList Pagine(QWidget* finestra, const QString& stato, supporto::RegistroBo
     return difetti;
 }
 
-// The faults of the configuration dialog, mended with the dialog itself by
-// another piece of work: why each check is expected to fail for now.
-const char* const kOrdineConfigurazione =
-    "configuration dialog, tab \"Configurazione\": Tab reaches the row of tabs after the page's options; the "
-    "dialog's own tab order is mended with the dialog";
-
 // The recipe window opened from its menu entry on the sample archive, a
 // recipe opened through its tree; null when the window does not open.
 QWidget* RicettaAperta(Cornice& c)
@@ -419,7 +413,6 @@ void TestTastiera::configurazione()
     voce->trigger();
     QVERIFY(visto);
     QVERIFY2(primo.isEmpty(), qPrintable(QStringLiteral("the focus starts on %1, not in a box").arg(primo)));
-    QEXPECT_FAIL("", kOrdineConfigurazione, Continue);
     QVERIFY2(difetti.isEmpty(), qPrintable(QStringLiteral("Configurazione:\n") + difetti.join(QLatin1Char('\n'))));
 }
 

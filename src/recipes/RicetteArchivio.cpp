@@ -523,6 +523,10 @@ void Ricette::aggiornaAlberoDopoSalvataggio(const EsitoSalvataggio& esito, bool 
             return;
         GestioneInput(n.Tag());
         mostraNodo(n.Key());
+        // The new recipe is the one shown now: its commands are a recipe's,
+        // as a click on its node gives them, not those of the root clicked
+        // to start it.
+        configuraTasti(2, 3, 7);
         return;
     }
     TreeNode n = albero->FindNode(chiave);

@@ -106,6 +106,23 @@ public:
     QString messaggi, stato;
 };
 
+// The fields a new recipe needs, filled as the user does: a name, three
+// portions, the first category and season, 200 g of flour.
+void Compila(Ricette& w, const Cucina& c, const QString& nome)
+{
+    Digita(w.txt1(0), nome);
+    Digita(w.txt1(4), QStringLiteral("3"));
+    w.ui().cboCategoria->setListIndex(0);
+    w.ui().cboStagione->setListIndex(0);
+    RigaIngrediente r;
+    r.tag = QStringLiteral("P");
+    r.codice = QStringLiteral("I%1").arg(c.farina);
+    r.chiave = w.Righe().ProssimaChiave(QString::number(c.farina)) + r.codice;
+    r.unita = QStringLiteral("010");
+    r.quantita = QStringLiteral("200");
+    w.Righe().aggiungi(r);
+}
+
 } // namespace
 
 class TestFinestraRicette : public QObject {
@@ -591,17 +608,7 @@ private slots:
         QVERIFY(w.ui().cmdAnnulla->isEnabled());
 
         // Filled in and saved: its node under its course, selected, loaded.
-        Digita(w.txt1(0), QStringLiteral("Delta"));
-        Digita(w.txt1(4), QStringLiteral("3"));
-        w.ui().cboCategoria->setListIndex(0);
-        w.ui().cboStagione->setListIndex(0);
-        RigaIngrediente r;
-        r.tag = QStringLiteral("P");
-        r.codice = QStringLiteral("I%1").arg(c.farina);
-        r.chiave = w.Righe().ProssimaChiave(QString::number(c.farina)) + r.codice;
-        r.unita = QStringLiteral("010");
-        r.quantita = QStringLiteral("200");
-        w.Righe().aggiungi(r);
+        Compila(w, c, QStringLiteral("Delta"));
         QVERIFY(w.cmdApplica_Click());
         const qint64 id = c.valore("SELECT Max(Id_Ricetta) FROM Ricette").toLongLong();
         QCOMPARE(c.nome(id), QStringLiteral("Delta"));
@@ -613,6 +620,25 @@ private slots:
         QCOMPARE(c.valore("SELECT Quantita FROM Ingredienti WHERE Id_Ricetta = ?", {id}).toDouble(), 0.2);
         QVERIFY(c.valore("SELECT VinoConsigliato FROM Ricette WHERE Id_Ricetta = ?", {id}).isNull());
         QVERIFY(c.boxes.isEmpty());
+    }
+
+    // Started from the tree's root and saved: the recipe now shown has a
+    // recipe's commands (Copy and Delete on, New off), as a click on its
+    // node gives them.
+    void nuovaDallaRadiceSalvata()
+    {
+        Cucina c;
+        Ricette w;
+        Clicca(w, QStringLiteral("Radice"));
+        QCOMPARE(w.ModalitaRicetta(), QStringLiteral("~INS~"));
+        QCOMPARE(w.TastiCopiaEliminaRic(), 4);
+        Compila(w, c, QStringLiteral("Delta"));
+        w.ui().cboPortata->setListIndex(CercaCodiceLista(w.ui().cboPortata, QStringLiteral("020")));
+        QVERIFY(w.cmdApplica_Click());
+        QCOMPARE(w.ModalitaRicetta(), QStringLiteral("~UPD~"));
+        QCOMPARE(w.TastoNuovoRic(), 2);
+        QCOMPARE(w.TastiCopiaEliminaRic(), 3);
+        QCOMPARE(w.TastoEsportaRic(), 7);
     }
 
     void cambioPortata()

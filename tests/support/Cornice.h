@@ -9,6 +9,9 @@
 #include "shell/Ambiente.h"
 #include "shell/Main.h"
 
+#include "services/Funzioni.h"
+#include "services/Impostazioni.h"
+
 #include "platform/dao/dao.h"
 #include "platform/widgets/KeyedTree.h"
 #include "support/CucinaEsempio.h"
@@ -42,12 +45,22 @@ struct Cornice {
     Ambiente amb;
     std::unique_ptr<Main> m;
 
+    // The settings the program comes with (its currency and decimals give
+    // every amount its format and many captions their " EUR"), `ini`'s lines
+    // set over them.
     explicit Cornice(const QStringList& ini = {})
     {
         RegistraSottosistemi();   // after the fixture, which empties the registries
-        amb.scriviIni(ini);
+        QStringList impostazioni;
+        for (const QString& riga : TestoIniPredefinito().split(QLatin1Char('\n'))) {
+            const QString r = riga.trimmed();
+            if (r.startsWith(QLatin1Char('[')) || (r.contains(QLatin1Char('=')) && !r.endsWith(QLatin1Char('='))))
+                impostazioni << r;
+        }
+        amb.scriviIni(impostazioni + ini);
         LeggiConfigurazione();
         ApriArchivio();
+        AggiornaCambioEMaschere();   // as the frame's activation does
         m = std::make_unique<Main>();
         // The toolbar's pictures, as the program's start gives them: the work
         // area below it is as high as the user's.

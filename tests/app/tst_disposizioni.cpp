@@ -543,8 +543,6 @@ const AttesoGuasto kGuastiAttesi[] = {
     {"Prodotti English", "product tree: a product's name cut by some 20 px; the card's type boxes take the room"},
     {"Menu long names", "menu tree: a long menu name cut at three tenths of the window; narrower, the card's cost "
                         "captions break into rows one line high"},
-    {"SpesaMenu long names", "shopping list: the menu's long name cut in the tree while the product column keeps its "
-                             "designed width"},
 };
 
 } // namespace

@@ -3,7 +3,6 @@
 
 #include "ui_ListaMenu.h"
 
-#include "services/Colonne.h"
 #include "services/Divisore.h"
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
@@ -50,10 +49,9 @@ SpesaMenu::SpesaMenu(QWidget* parent)
     ui->pnlPrincipale->installEventFilter(this);
     // the menus of a tree built anew (another filter or mode)
     connect(ui->TreeView1->model(), &QAbstractItemModel::rowsInserted, m_divisore, qOverload<>(&QTimer::start));
-    connect(ui->ListView1->header(), &QHeaderView::sectionResized, this, [this] {
-        ui->ListView1->setMinimumWidth(colonne::Minima(ui->ListView1));
-    });
-    ui->ListView1->setMinimumWidth(colonne::Minima(ui->ListView1));
+    connect(ui->ListView1->header(), &QHeaderView::sectionResized, this,
+            [this] { ui->ListView1->setMinimumWidth(MinimaLista()); });
+    ui->ListView1->setMinimumWidth(MinimaLista());
 
     Form_Load();
 }

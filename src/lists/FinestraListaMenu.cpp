@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTimer>
 
 namespace lists {
 
@@ -238,8 +239,12 @@ void FinestraListaMenu::CaricaComboTipi()
 void FinestraListaMenu::changeEvent(QEvent* e)
 {
     FinestraLavoro::changeEvent(e);
-    if (e->type() == QEvent::LanguageChange)
-        TestoElementoLingua(ui->Combo1, QStringLiteral("*"), objectName() + kChiaveTutti, kTutti);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    TestoElementoLingua(ui->Combo1, QStringLiteral("*"), objectName() + kChiaveTutti, kTutti);
+    // The designed headings are translated again after this event: the
+    // currencies go back beside them once that is done.
+    QTimer::singleShot(0, this, [this] { didascalieValuta(); });
 }
 
 int FinestraListaMenu::LarghezzaColonne() const

@@ -78,7 +78,8 @@ protected:
     virtual void ListaCambiata(const QString& chiave) { Q_UNUSED(chiave); }
 
     void closeEvent(QCloseEvent* e) override;
-    // The type filter's "every type" entry follows a change of language.
+    // The type filter's "every type" entry and the currencies of the
+    // captions and headings follow a change of language.
     void changeEvent(QEvent* e) override;
     // Room for the list's columns whole and twenty rows, with the tree,
     // the options and the totals around them.

@@ -248,6 +248,7 @@ Prodotti::Prodotti(QWidget* parent)
     for (QPushButton* b : {ui->cmdAggiungiT, ui->cmdModificaT, ui->cmdEliminaT, ui->cmdAnnullaT})
         b->setEnabled(false);
     GestioneInput(QString());
+    MisuraPagine();
 }
 
 Prodotti::~Prodotti() = default;
@@ -270,8 +271,27 @@ void Prodotti::resizeEvent(QResizeEvent* e)
         DivisoreIniziale();
 }
 
-// The tree takes the width of every type and subtype it holds, within a
-// quarter to two fifths of the window; a divider the user stored wins.
+// A page of the card not in sight keeps the sizes its layout measured
+// last: a caption or a column changed on it since (the window's translation,
+// the movement list's columns) counts only once its layout measures again.
+void Prodotti::MisuraPagine()
+{
+    for (QWidget* w : ui->SSTab1->findChildren<QWidget*>())
+        w->updateGeometry();
+    for (QLayout* l : ui->SSTab1->findChildren<QLayout*>())
+        l->invalidate();
+}
+
+// The window asks for the room its tree's entries take besides the card's.
+QSize Prodotti::sizeHint() const
+{
+    return FinestraLavoro::sizeHint() + QSize(divisore::AllargamentoAlbero(ui->TreeView1), 0);
+}
+
+// The tree takes the width of every entry it holds (closed types and
+// subtypes too, so that opening a product or a change of language leaves it
+// where it is), at least a quarter and at most half of the window, as far
+// as the card keeps every control whole; a divider the user stored wins.
 void Prodotti::DivisoreIniziale()
 {
     if (m_divisoreMosso)
@@ -284,7 +304,7 @@ void Prodotti::DivisoreIniziale()
     r.voci = divisore::LarghezzaAlberoIntero(ui->TreeView1) + attorno;
     r.barra = G().Impostazioni.Prodotti.BarraDivisore / TwipsPerPixel;
     r.quota = 0.25;
-    r.quotaMassima = 0.4;
+    r.quotaMassima = 0.5;
     r.scheda = ui->destra->minimumSizeHint().width();
     divisore::Iniziale(ui->imgSplit, r);
 }
@@ -550,12 +570,15 @@ void Prodotti::CaricaUnitaAcquisto()
 {
     riempiCombo(ui->cboUmAcq, QStringLiteral("SELECT * FROM T_UnitaMisura "), QStringLiteral("Descrizione"),
                 QStringLiteral("Id_UnitaMisura"));
+    // every unit's name whole in its column, however narrow the card
+    LarghezzaVociCombo(ui->cboUmAcq, ui->cboUmAcq->fontMetrics().averageCharWidth() * 20);
 }
 
 void Prodotti::CaricaUnitaRicetta()
 {
     riempiCombo(ui->cboUM, QStringLiteral("SELECT * FROM T_UnitaMisura ORDER BY Id_UnitaMisura"),
                 QStringLiteral("Descrizione"), QStringLiteral("Id_UnitaMisura"));
+    LarghezzaVociCombo(ui->cboUM, ui->cboUM->fontMetrics().averageCharWidth() * 20);
 }
 
 void Prodotti::CaricaSottoTipi()
@@ -634,8 +657,14 @@ void Prodotti::changeEvent(QEvent* e)
                     QStringLiteral("Nuovo Prodotto"));
     TestoElementoLingua(ui->Combo1, QStringLiteral("*"), QStringLiteral("Prodotti.Tutti.C"), QStringLiteral("Tutti"));
     // The designed captions are translated again after this event (the
-    // window refresh); the captions with the currency follow that.
-    QTimer::singleShot(0, this, [this] { DidascalieValuta(); });
+    // window refresh); the captions with the currency follow that, then the
+    // widths the new captions and headings need.
+    QTimer::singleShot(0, this, [this] {
+        DidascalieValuta();
+        LarghezzaMovimenti();
+        MisuraPagine();
+        DivisoreIniziale();
+    });
 }
 
 void Prodotti::CaricaUnitamisura()
@@ -1156,6 +1185,14 @@ void Prodotti::Intestazione()
     }
     // The supplier takes what the figures leave: every column in sight.
     colonne::Riempi(l, 0, l->fontMetrics().horizontalAdvance(QStringLiteral("Ortofrutta Rossi")));
+    LarghezzaMovimenti();
+}
+
+// The movement list is never narrower than its columns: the card counts
+// it in the width it needs, in the language its headings are in now.
+void Prodotti::LarghezzaMovimenti()
+{
+    ui->ListView1->setMinimumWidth(colonne::Minima(ui->ListView1));
 }
 
 void Prodotti::aggiungiRiga(const RigaMovimento& r)

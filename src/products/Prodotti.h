@@ -63,6 +63,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    QSize sizeHint() const override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
 
@@ -99,6 +100,7 @@ private:
 
     // ---- stock tab
     void Intestazione();
+    void LarghezzaMovimenti();
     void CaricaComboFornitori();
     void CaricaMovimenti(const QList<products::RigaMovimento>& righe);
     void aggiungiRiga(const products::RigaMovimento& r);
@@ -130,9 +132,10 @@ private:
     bool m_primaAttivazione = true;
     // The user moved the divider in this window: sizes are his from then on.
     bool m_divisoreMosso = false;
-    // The divider's first sizes: the stored one (or a third of the window)
-    // for the tree, never under the width its rows can be used at.
+    // The divider's first sizes: the stored one (or its entries' width) for
+    // the tree, never under the width its rows can be used at.
     void DivisoreIniziale();
+    void MisuraPagine();
     int m_codiceNuovo = 2;
     int m_codiceCopiaElimina = 4;
     int m_codiceEsporta = 8;

@@ -539,8 +539,6 @@ struct AttesoGuasto {
     const char* nota;
 };
 const AttesoGuasto kGuastiAttesi[] = {
-    {"Prodotti Italiano", "product tree: a product's name cut by some 30 px; the card's type boxes take the room"},
-    {"Prodotti English", "product tree: a product's name cut by some 20 px; the card's type boxes take the room"},
     {"Menu long names", "menu tree: a long menu name cut at three tenths of the window; narrower, the card's cost "
                         "captions break into rows one line high"},
     {"SpesaMenu long names", "shopping list: the menu's long name cut in the tree while the product column keeps its "
@@ -731,7 +729,6 @@ void TestDisposizioni::alberoProdotti()
     auto* scheda = w->findChild<QWidget*>(QStringLiteral("destra"));
     QVERIFY(albero && divisore && scheda);
     const QString misure = QStringLiteral("tree %1 px in a window of %2").arg(albero->width()).arg(w->width());
-    QEXPECT_FAIL("", "product tree: the card's captions with their currency leave it short of its entries", Continue);
     QVERIFY2(albero->width() >= albero->sizeHint().width(), qPrintable(misure));
     QVERIFY2(divisore->sizes().value(0) >= divisore->width() / 4, qPrintable(misure));
     // and the card keeps its controls whole
@@ -739,7 +736,6 @@ void TestDisposizioni::alberoProdotti()
     // a new product: the tree stays as it is
     QVERIFY(Finestre().chiama(w, proc::Nuovo));
     QTest::qWait(20);
-    QEXPECT_FAIL("", "product tree: the card's captions with their currency leave it short of its entries", Continue);
     QVERIFY2(albero->width() >= albero->sizeHint().width(), qPrintable(misure));
 }
 

@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStyle>
 #include <QTimer>
 
@@ -292,10 +294,8 @@ QSize Prodotti::sizeHint() const
 // subtypes too, so that opening a product or a change of language leaves it
 // where it is), at least a quarter and at most half of the window, as far
 // as the card keeps every control whole; a divider the user stored wins.
-void Prodotti::DivisoreIniziale()
+divisore::Regola Prodotti::RegolaDivisore() const
 {
-    if (m_divisoreMosso)
-        return;
     // the tree's own preferred width, with what its panel adds around it
     const QMargins m = ui->colonnaSinistra->contentsMargins();
     const int attorno = m.left() + m.right() + 2 * ui->SSPanel1_0->frameWidth();
@@ -306,7 +306,39 @@ void Prodotti::DivisoreIniziale()
     r.quota = 0.25;
     r.quotaMassima = 0.5;
     r.scheda = ui->destra->minimumSizeHint().width();
-    divisore::Iniziale(ui->imgSplit, r);
+    return r;
+}
+
+void Prodotti::DivisoreIniziale()
+{
+    if (!m_divisoreMosso)
+        divisore::Iniziale(ui->imgSplit, RegolaDivisore());
+}
+
+// An entry wider than the tree (a product saved under a long name, a type
+// or subtype it brought along): the tree widens to show it, first into the
+// room the card does not need, then into the frame's room beside the
+// window. A divider the user placed stays where it is.
+void Prodotti::AdattaAlbero()
+{
+    if (m_divisoreMosso || m_primaAttivazione)
+        return;
+    const divisore::Regola r = RegolaDivisore();
+    const QList<int> s = ui->imgSplit->sizes();
+    if (r.barra > 0 || s.size() < 2 || s[0] >= r.voci)
+        return;
+    auto* sw = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sw && sw->mdiArea() && !sw->isMaximized() && !sw->isMinimized()) {
+        const int area = sw->mdiArea()->viewport()->width();
+        const int manca = r.voci + r.scheda - (s[0] + s[1]);
+        const int piu = std::min(manca, area - sw->width());
+        if (piu > 0) {
+            sw->resize(sw->width() + piu, sw->height());
+            if (sw->x() + sw->width() > area)
+                sw->move(area - sw->width(), sw->y());
+        }
+    }
+    DivisoreIniziale();
 }
 
 void Prodotti::closeEvent(QCloseEvent* e)
@@ -572,6 +604,9 @@ void Prodotti::CaricaUnitaAcquisto()
                 QStringLiteral("Id_UnitaMisura"));
     // every unit's name whole in its column, however narrow the card
     LarghezzaVociCombo(ui->cboUmAcq, ui->cboUmAcq->fontMetrics().averageCharWidth() * 20);
+    // the cost caption's column as wide as its form for the longest unit
+    // from the start, not from the first unit chosen
+    DidascaliaCosto();
 }
 
 void Prodotti::CaricaUnitaRicetta()
@@ -663,7 +698,7 @@ void Prodotti::changeEvent(QEvent* e)
         DidascalieValuta();
         LarghezzaMovimenti();
         MisuraPagine();
-        DivisoreIniziale();
+        AdattaAlbero();
     });
 }
 
@@ -1088,6 +1123,7 @@ bool Prodotti::SaveProdotto()
     m_azzeraGiacenza = false;
     ui->List1->clear();
     aggiornaAlbero(e, s, copia, inserimento);
+    AdattaAlbero();
     ui->cmdApplica->setEnabled(false);
     ui->cmdAnnulla->setEnabled(false);
     AggiornaFinestre(QString(), false);

@@ -19,6 +19,7 @@
 
 namespace Ui { class Prodotti; }
 namespace widgets { class TreeNode; class ListItem; }
+namespace divisore { struct Regola; }
 class AlberoDettaglio;
 class QLineEdit;
 class QTimer;
@@ -135,6 +136,8 @@ private:
     // The divider's first sizes: the stored one (or its entries' width) for
     // the tree, never under the width its rows can be used at.
     void DivisoreIniziale();
+    divisore::Regola RegolaDivisore() const;
+    void AdattaAlbero();
     void MisuraPagine();
     int m_codiceNuovo = 2;
     int m_codiceCopiaElimina = 4;

@@ -30,6 +30,9 @@ public:
     explicit Prodotti(QWidget* parent = nullptr);
     ~Prodotti() override;
 
+    // The room the card asks for, and the tree's for every entry it holds.
+    QSize sizeHint() const override;
+
     // ---- public procedures
     // "" empties and disables the card, "~INS~" prepares a new product,
     // anything else loads the product of that id.
@@ -64,7 +67,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    QSize sizeHint() const override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace costing {
 
@@ -147,6 +148,23 @@ private:
     QMultiHash<qint64, QString> m_testi;      // the texts naming each recipe read
 };
 
+// A stored value (as read) as far as a comparison with a figure needs it:
+// a double and its value, a Null, or anything else (which no figure equals).
+class Memorizzato {
+public:
+    Memorizzato() = default;
+    explicit Memorizzato(const QVariant& v);
+    // Whether it already is `valore` (empty: unknown, a Null): a write of it
+    // would change nothing.
+    bool Uguale(const std::optional<double>& valore) const
+    {
+        return valore ? m_tipo == Numero && m_valore == *valore : m_tipo == Nullo;
+    }
+private:
+    enum Tipo : quint8 { Nullo, Numero, Altro } m_tipo = Altro;
+    double m_valore = 0;
+};
+
 // Whether a stored value (as read) already is `valore`: a write of it would
 // change nothing.
 bool GiaUguale(const QVariant& memorizzato, double valore);
@@ -205,13 +223,15 @@ public:
 
 private:
     struct Voce {
+        qint64 id = 0;
         bool impostato[NumeroColonne] = {};
         std::optional<double> valore[NumeroColonne];
-        QVariant memorizzato[NumeroColonne];
+        Memorizzato memorizzato[NumeroColonne];
         bool dallaSeconda = false;
     };
-    QVector<qint64> m_ordine;
-    QHash<qint64, Voce> m_voci;
+    // In the order first met, and where each recipe stands in it.
+    std::vector<Voce> m_voci;
+    std::unordered_map<qint64, size_t> m_posto;
 };
 
 // The ingredient rows and products the second rewrite of one product save

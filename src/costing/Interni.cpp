@@ -606,8 +606,8 @@ Memorizzato::Memorizzato(const QVariant& v)
     if (v.typeId() == QMetaType::Double) {
         m_tipo = Numero;
         m_valore = v.toDouble();
-    } else if (v.isNull()) {
-        m_tipo = Nullo;
+    } else if (!v.isNull()) {
+        m_tipo = Altro;
     }
 }
 
@@ -665,7 +665,7 @@ void ScrittureRaggruppate::Chiudi()
 namespace costing {
 
 void RicetteRinviate::Imposta(Procedura chi, qint64 id, int colonna, const std::optional<double>& valore,
-                              const QVariant& memorizzato)
+                              const Memorizzato& memorizzato)
 {
     const auto [posto, nuova] = m_posto.try_emplace(id, m_voci.size());
     if (nuova) {
@@ -676,7 +676,7 @@ void RicetteRinviate::Imposta(Procedura chi, qint64 id, int colonna, const std::
     if (chi == Procedura::Ricette)
         v.dallaSeconda = true;
     if (!v.impostato[colonna])
-        v.memorizzato[colonna] = Memorizzato(memorizzato);
+        v.memorizzato[colonna] = memorizzato;
     v.impostato[colonna] = true;
     v.valore[colonna] = valore;
 }

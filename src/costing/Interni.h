@@ -154,6 +154,14 @@ class Memorizzato {
 public:
     Memorizzato() = default;
     explicit Memorizzato(const QVariant& v);
+    // What a write of `valore` stores (empty: a Null), as read back.
+    static Memorizzato Scritto(const std::optional<double>& valore)
+    {
+        Memorizzato m;
+        m.m_tipo = valore ? Numero : Nullo;
+        m.m_valore = valore.value_or(0);
+        return m;
+    }
     // Whether it already is `valore` (empty: unknown, a Null): a write of it
     // would change nothing.
     bool Uguale(const std::optional<double>& valore) const
@@ -161,7 +169,7 @@ public:
         return valore ? m_tipo == Numero && m_valore == *valore : m_tipo == Nullo;
     }
 private:
-    enum Tipo : quint8 { Nullo, Numero, Altro } m_tipo = Altro;
+    enum Tipo : quint8 { Nullo, Numero, Altro } m_tipo = Nullo;   // as an empty QVariant
     double m_valore = 0;
 };
 
@@ -213,7 +221,7 @@ public:
     // unknown, written as Null); `memorizzato` is what the archive holds
     // (the first one given for a column counts).
     void Imposta(Procedura chi, qint64 id, int colonna, const std::optional<double>& valore,
-                 const QVariant& memorizzato);
+                 const Memorizzato& memorizzato);
     // Writes the recipes with a value that differs, in the order first met.
     // While a recipe is written `scrive` names the rewrite whose write it
     // is, as the rewrites run one after the other: the second's for a

@@ -602,13 +602,8 @@ void RicetteBase::Scritti(qint64 id, const Nutrienti& valori)
 }
 
 Memorizzato::Memorizzato(const QVariant& v)
+    : m_numero(v.typeId() == QMetaType::Double), m_nullo(v.isNull()), m_valore(m_numero ? v.toDouble() : 0)
 {
-    if (v.typeId() == QMetaType::Double) {
-        m_tipo = Numero;
-        m_valore = v.toDouble();
-    } else if (!v.isNull()) {
-        m_tipo = Altro;
-    }
 }
 
 bool GiaUguale(const QVariant& memorizzato, double valore)

@@ -149,7 +149,7 @@ private:
 };
 
 // A stored value (as read) as far as a comparison with a figure needs it:
-// a double and its value, a Null, or anything else (which no figure equals).
+// whether it is a double and which, and whether it is a Null.
 class Memorizzato {
 public:
     Memorizzato() = default;
@@ -158,7 +158,8 @@ public:
     static Memorizzato Scritto(const std::optional<double>& valore)
     {
         Memorizzato m;
-        m.m_tipo = valore ? Numero : Nullo;
+        m.m_numero = valore.has_value();
+        m.m_nullo = !valore;
         m.m_valore = valore.value_or(0);
         return m;
     }
@@ -166,10 +167,11 @@ public:
     // would change nothing.
     bool Uguale(const std::optional<double>& valore) const
     {
-        return valore ? m_tipo == Numero && m_valore == *valore : m_tipo == Nullo;
+        return valore ? m_numero && m_valore == *valore : m_nullo;
     }
 private:
-    enum Tipo : quint8 { Nullo, Numero, Altro } m_tipo = Nullo;   // as an empty QVariant
+    bool m_numero = false;
+    bool m_nullo = true;      // as an empty QVariant
     double m_valore = 0;
 };
 

@@ -105,8 +105,8 @@ public:
                 if (!n->prodottoBase)
                     basi.append(ricetta);
                 n->prodottoBase = prodotto;
-                n->prezzoBase = Memorizzato(rs.Fields(2).Value());
-                n->prezzoVBase = Memorizzato(rs.Fields(3).Value());
+                n->prezzoBase = Memorizzato::Di(rs, 2);
+                n->prezzoVBase = Memorizzato::Di(rs, 3);
             });
             for (qint64 ricetta : std::as_const(basi))
                 prodottoDi.insert(*m_nodi[ricetta].prodottoBase, ricetta);
@@ -211,8 +211,8 @@ private:
             n.pesoOttenuto = Numero(rs, 1);
             n.ricarico = Numero(rs, 2);
             n.base = diBase;
-            n.costoKg = Memorizzato(rs.Fields(3).Value());
-            n.prezzoV = Memorizzato(rs.Fields(4).Value());
+            n.costoKg = Memorizzato::Di(rs, 3);
+            n.prezzoV = Memorizzato::Di(rs, 4);
         };
         if (!PerScansione(m_db, "Ricette", "Id_Ricetta", ids.size())) {
             // By keys, one statement: each recipe's rows come with its

@@ -46,7 +46,7 @@ QVector<RigaLista> LeggiLista(dao::Database& db, const QString& sql, const QVari
         for (int c = 1; c < colonne; ++c)
             r.v.append(Numero(rs, c));
         for (int c = colonne; c < colonne + memorizzati; ++c)
-            r.memorizzati.append(Memorizzato(rs.Fields(c).Value()));
+            r.memorizzati.append(Memorizzato::Di(rs, c));
         lista.append(r);
         rs.MoveNext();
     }

@@ -606,6 +606,15 @@ Memorizzato::Memorizzato(const QVariant& v)
 {
 }
 
+Memorizzato Memorizzato::Di(const dao::Recordset& rs, int colonna)
+{
+    double valore = 0;
+    const auto esito = rs.RealAt(colonna, &valore);
+    return LettoDallaRiga<Memorizzato>(
+        esito, [&] { return Scritto(valore); }, Scritto(std::nullopt),
+        [&] { return Memorizzato(rs.Fields(colonna).Value()); });
+}
+
 bool GiaUguale(const QVariant& memorizzato, double valore)
 {
     return Memorizzato(memorizzato).Uguale(valore);

@@ -154,6 +154,9 @@ class Memorizzato {
 public:
     Memorizzato() = default;
     explicit Memorizzato(const QVariant& v);
+    // The current row's value at `colonna`, as Memorizzato(rs.Fields(colonna).
+    // Value()) takes it, without building the QVariant for a stored number.
+    static Memorizzato Di(const dao::Recordset& rs, int colonna);
     // What a write of `valore` stores (empty: a Null), as read back.
     static Memorizzato Scritto(const std::optional<double>& valore)
     {

@@ -66,7 +66,8 @@ enum ReadAs : quint8 {
     NumberFromInteger = 1,  // an integer, read as a number
     NumberFromReal = 2,     // a real
     WholeFromInteger = 4,   // an integer, read as a whole number
-    TextAsText = 8          // a text, as its UTF-8 bytes
+    TextAsText = 8,         // a text, as its UTF-8 bytes
+    RealFromInteger = 16    // an integer, read as the double Value() gives
 };
 quint8 readAsFor(const ColumnMeta& m);
 

@@ -1397,7 +1397,7 @@ quint8 detail::readAsFor(const ColumnMeta& m)
         return NumberFromInteger | NumberFromReal | WholeFromInteger | TextAsText;
     switch (m.type) {
     case DataType::Double: case DataType::Single: case DataType::Currency:
-        return NumberFromInteger | NumberFromReal;
+        return NumberFromInteger | NumberFromReal | RealFromInteger;
     case DataType::Long: case DataType::Integer: case DataType::Byte:
         return NumberFromInteger | WholeFromInteger;
     case DataType::Text: case DataType::Memo:
@@ -1493,6 +1493,34 @@ Recordset::NumberRead Recordset::NumberAt(int position, double* value) const
         return NumberRead::Null;
     case SQLITE_INTEGER:
         if (as & NumberFromInteger) {
+            *value = double(c.i);
+            return NumberRead::Plain;
+        }
+        break;
+    case SQLITE_FLOAT:
+        if (as & NumberFromReal) {
+            *value = c.d;
+            return NumberRead::Plain;
+        }
+        break;
+    default:
+        break;
+    }
+    return NumberRead::Other;
+}
+
+Recordset::NumberRead Recordset::RealAt(int position, double* value) const
+{
+    quint8 as = 0;
+    ValoreCella c;
+    if (!ValoreLetto<false>(checked(m_d), position, &as, &c))
+        return NumberRead::Other;
+    // The cells Value() gives as a double QVariant.
+    switch (c.type) {
+    case SQLITE_NULL:
+        return NumberRead::Null;
+    case SQLITE_INTEGER:
+        if (as & RealFromInteger) {
             *value = double(c.i);
             return NumberRead::Plain;
         }

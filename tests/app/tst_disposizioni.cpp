@@ -392,6 +392,25 @@ QStringList TestiTagliati(QWidget* finestra)
     return difetti;
 }
 
+// Boxes whose text starts out of sight: a record's long name read from its
+// last words. Measured where the box draws its text: the cursor's place
+// less the width of the text before it.
+QStringList InizioNascosto(QWidget* finestra)
+{
+    QStringList difetti;
+    for (QLineEdit* e : finestra->findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(finestra) || e->width() <= 2 || e->text().isEmpty() || e->echoMode() != QLineEdit::Normal
+            || e->alignment() & (Qt::AlignRight | Qt::AlignHCenter))
+            continue;
+        const int inizio = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x()
+                           - e->fontMetrics().horizontalAdvance(e->text().left(e->cursorPosition()));
+        if (inizio < e->contentsRect().left())
+            difetti << QStringLiteral("box %1 \"%2\": its first %3 px out of sight")
+                           .arg(Nome(e), e->text().left(40)).arg(e->contentsRect().left() - inizio);
+    }
+    return difetti;
+}
+
 // The width a panel's contents need: its layout's least width (a card that
 // scrolls inside it counted whole), or, for controls at fixed places, the
 // farthest right edge among them.
@@ -498,7 +517,7 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome)
         d << Illeggibili(w);
         if (!nomiLunghi)
             d << TestiTagliati(w);
-        d << AlberiStretti(w);
+        d << AlberiStretti(w) << InizioNascosto(w);
         d.removeDuplicates();
         for (QString& x : d)
             x.prepend(dove + QStringLiteral(": "));

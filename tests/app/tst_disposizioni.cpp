@@ -19,6 +19,7 @@
 #include "printing/ComandiElenchi.h"
 #include "platform/widgets/CellGrid.h"
 #include "platform/widgets/CodedItems.h"
+#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
 #include "services/Colori.h"
@@ -367,6 +368,31 @@ QStringList TestiTagliati(QWidget* finestra)
         const int largo = e->fontMetrics().horizontalAdvance(e->text());
         if (largo > spazio)
             difetti << QStringLiteral("box %1 \"%2\": %3 px in %4").arg(Nome(e), e->text()).arg(largo).arg(spazio);
+    }
+    // a table's cells: a text that breaks between its words needs its
+    // lines within the row, every other text its width within the column
+    for (widgets::DataGrid* g : finestra->findChildren<widgets::DataGrid*>()) {
+        if (!vista(g) || !g->model())
+            continue;
+        const QFontMetrics fm = g->fontMetrics();
+        const int margine = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        const QAbstractItemModel* m = g->model();
+        for (int r = 0; r < qMin(m->rowCount(), 40); ++r)
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QString t = m->data(m->index(r, c)).toString();
+                const int largo = g->columnWidth(c) - margine;
+                if (g->isColumnHidden(c) || g->columnWidth(c) == 0 || t.isEmpty())
+                    continue;
+                int parola = 0;
+                for (const QString& p : t.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    parola = qMax(parola, fm.horizontalAdvance(p));
+                const bool aCapo = g->ColumnWrap(c);
+                const int alto = aCapo ? fm.boundingRect(QRect(0, 0, largo, 10000), Qt::TextWordWrap, t).height() : fm.height();
+                if ((aCapo ? parola : fm.horizontalAdvance(t)) > largo || alto > g->rowHeight(r))
+                    difetti << QStringLiteral("cell %1 \"%2\": %3 px high in a row of %4, %5 px across in %6")
+                                   .arg(Nome(g), t).arg(alto).arg(g->rowHeight(r))
+                                   .arg(aCapo ? parola : fm.horizontalAdvance(t)).arg(largo);
+            }
     }
     for (QTreeView* v : finestra->findChildren<QTreeView*>()) {
         if (!vista(v) || !v->model() || v->isHeaderHidden())

@@ -518,9 +518,10 @@ QStringList AlberiStretti(QWidget* finestra)
 }
 
 // How a cook walks a window: as it opens, every tab shown, a record opened
-// through its tree (a course or group expanded, the record clicked), after
+// through its tree (a course or group expanded, the record clicked; a
+// window without a tree opens `record` as a search result opens it), after
 // Applica; the findings of each.
-QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome)
+QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome, qint64 record = 0)
 {
     const QSet<QString> alberi = nomiLunghi ? QSet<QString>{} : QSet<QString>{QStringLiteral("TreeView1")};
     auto stato = [&](const QString& dove) {
@@ -568,6 +569,10 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome)
             }
         }
     supporto::ApriDalAlbero(w, nome);
+    if (record > 0 && !w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"))) {
+        Finestre().chiama(w, proc::Apri, {QString::number(record)});
+        QTest::qWait(50);
+    }
     difetti << stato(QStringLiteral("a record opened through the tree"));
     if (Finestre().haProcedura(w, proc::Applica)) {
         Finestre().chiama(w, proc::Applica);
@@ -575,6 +580,22 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome)
         difetti << stato(QStringLiteral("after Applica"));
     }
     return difetti;
+}
+
+// The record a window without a tree shows in the walk: the archive's
+// receipt, or a count of every product of the archive (a long name and a
+// thirteen-digit barcode among them).
+qint64 RecordSenzaAlbero(Cornice& c, const QString& finestra, const Cornice::Archivio& dati)
+{
+    if (finestra == QLatin1String("Carico"))
+        return dati.carico;
+    if (finestra != QLatin1String("Rettifiche"))
+        return 0;
+    const qint64 id = c.inserisci(QStringLiteral("INSERT INTO Rettifica (NrRettifica, DataRettifica) "
+                                                 "VALUES ('INV-2026-0001', '2026-06-30')"), {});
+    c.inserisci(QStringLiteral("INSERT INTO RettificaMov (R_Id_Rettifica, R_Id_Prodotto, R_GiacenzaAttuale, "
+                               "R_NuovaGiacenza) SELECT ?, Id_Prodotto, 12.5, 9.25 FROM Prodotti"), {id});
+    return id;
 }
 
 // The faults the sweep finds in windows another piece of work mends: the
@@ -995,14 +1016,14 @@ void TestDisposizioni::giro()
     QFETCH(QString, lingua);
     QFETCH(bool, nomiLunghi);
     Cornice c;
-    c.archivio();
+    const Cornice::Archivio dati = c.archivio();
     const QString nome = nomiLunghi ? c.archivioLungo() : QString();
     const LinguaDiProva inLingua(lingua);
     QMdiSubWindow* sw = c.comando(voce);
     QVERIFY(sw);
     QWidget* w = sw->widget();
     QVERIFY(c.area().contains(sw->geometry()));
-    QStringList difetti = Giro(w, nomiLunghi, nome);
+    QStringList difetti = Giro(w, nomiLunghi, nome, RecordSenzaAlbero(c, w->objectName(), dati));
     if (!nomiLunghi) {
         const QString altra = lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English");
         CambiaLingua(altra);

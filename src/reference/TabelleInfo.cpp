@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace reference {
 
@@ -220,8 +221,43 @@ void TabelleInfo::ImpostaGriglia()
     }
     testata->setFixedHeight(altezza + bordo);
     const double riga = l && l->altezzaRiga > 0 ? l->altezzaRiga : 285;
-    g->setRowHeight(int(riga / TwipsPerPixel + 0.5));
+    g->setRowHeight(qMax(int(riga / TwipsPerPixel + 0.5), AdattaCelle(g)));
     g->setColumnLocked(0, true);
+}
+
+// The table's texts whole: a column whose longest text is wider than the
+// stored width takes what the grid leaves free, up to that text; what still
+// does not fit breaks between its words, and the rows are as tall as the
+// most lines a cell then needs. Returns that height.
+int TabelleInfo::AdattaCelle(widgets::DataGrid* g) const
+{
+    const QAbstractItemModel* m = g->model();
+    if (!m)
+        return 0;
+    const QFontMetrics fm = g->fontMetrics();
+    const int margine = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    auto testo = [m](int r, int c) { return m->data(m->index(r, c)).toString(); };
+    int occupato = 0;
+    for (int c = 0; c < g->Cols(); ++c)
+        occupato += g->isColumnHidden(c) ? 0 : g->ColumnWidth(c);
+    // (the room of the scroll bar taller rows may bring kept)
+    const int barra = g->verticalScrollBar()->isVisible() ? 0 : g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    int libero = g->viewport()->width() - barra - occupato;
+    for (int c = 1; c < g->Cols() && libero > 0; ++c) {
+        int serve = 0;
+        for (int r = 0; r < m->rowCount(); ++r)
+            serve = qMax(serve, fm.horizontalAdvance(testo(r, c)) + margine);
+        const int dato = qBound(0, serve - g->ColumnWidth(c), libero);
+        g->SetColumnWidth(c, g->ColumnWidth(c) + dato);
+        libero -= dato;
+    }
+    int alto = 0;
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 1; c < g->Cols(); ++c)
+            if (const QString t = testo(r, c); !t.isEmpty())
+                alto = qMax(alto, fm.boundingRect(QRect(0, 0, g->ColumnWidth(c) - margine, 10000), Qt::TextWordWrap, t).height());
+    // a row keeps the room around its text a one-line row has
+    return alto > fm.height() ? alto + 285 / TwipsPerPixel - fm.height() : 0;
 }
 
 void TabelleInfo::SalvaGriglia()

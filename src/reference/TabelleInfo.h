@@ -30,6 +30,7 @@ public:
     // stored: the table shown stays.
     bool Combo1_Click();
     void ImpostaGriglia();
+    int AdattaCelle(widgets::DataGrid* g) const;
     void SalvaGriglia();
     void ImpostaReport();
     void MenuStampa(bool abilita);

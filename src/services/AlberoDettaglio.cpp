@@ -3,6 +3,8 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 
+#include <QLineEdit>
+
 using widgets::TreeNode;
 
 AlberoDettaglio::AlberoDettaglio(widgets::KeyedTree* albero, Azioni azioni, QObject* parent)
@@ -15,6 +17,19 @@ AlberoDettaglio::AlberoDettaglio(widgets::KeyedTree* albero, Azioni azioni, QObj
             [this](const TreeNode& n) { espansione(n, true); });
     connect(m_albero, &widgets::KeyedTree::Collapse, this,
             [this](const TreeNode& n) { espansione(n, false); });
+}
+
+void AlberoDettaglio::impostaNodoCaricato(const QString& chiave)
+{
+    m_caricato = chiave;
+    auto* finestra = qobject_cast<QWidget*>(parent());
+    if (!finestra)
+        finestra = m_albero->parentWidget();
+    if (!finestra)
+        return;
+    for (QLineEdit* e : finestra->findChildren<QLineEdit*>())
+        if (!e->hasFocus())
+            e->setCursorPosition(0);
 }
 
 bool AlberoDettaglio::inSospeso() const

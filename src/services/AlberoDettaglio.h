@@ -68,8 +68,10 @@ public:
 
     // The key of the node whose record the card shows: the record's node,
     // the root while a new record is typed, "" for none. The window sets it
-    // after each load, save and delete.
-    void impostaNodoCaricato(const QString& chiave) { m_caricato = chiave; }
+    // after each load, save and delete; the card's boxes then show their
+    // texts from the start (a name longer than its box reads by its first
+    // words), but for the one the cook is typing in.
+    void impostaNodoCaricato(const QString& chiave);
     QString nodoCaricato() const { return m_caricato; }
 
     bool inSospeso() const;

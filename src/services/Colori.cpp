@@ -63,6 +63,8 @@ QList<CoppiaColori> TabellaColori()
         {"a figure that does not apply", ColoreTestoSpento, finestra},
         {"a figure that does not apply, computed", ColoreTestoSpento, ColoreSfondoCalcolato},
         {"a figure in blue", QColor(0, 0, 255), finestra},
+        {"an empty box's hint", ColoreSuggerimento, ColoreBianco},
+        {"an empty box's hint, focused", ColoreSuggerimento, ColoreFuoco},
         {"cost analysis: captions on its ground", bianco, ColoreFondoAnalisi},
         {"cost analysis: the food cost caption", ColoreCiano, ColoreFondoAnalisi},
         {"cost analysis: the beverage cost caption", ColoreFuoco, ColoreFondoAnalisi},

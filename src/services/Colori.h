@@ -31,6 +31,9 @@ inline const QColor ColoreTestoDisabilitato(72, 72, 72);
 // window's ground or on the computed grey.
 inline const QColor ColoreTestoAvviso(192, 0, 0);
 inline const QColor ColoreTestoSpento(96, 96, 96);
+// The word an empty box shows until the cook types in it (a required
+// field): grey beside typed text, readable on a box's white and yellow.
+inline const QColor ColoreSuggerimento(96, 96, 96);
 
 // The cost analysis: the window's ground, and the colour of each of its
 // four sections (prime, production, overall and technical cost): their

@@ -165,7 +165,9 @@ void SelezionaTesto(QWidget* c)
     if (auto* le = qobject_cast<QLineEdit*>(c)) {
         if (qobject_cast<QComboBox*>(le->parentWidget()))
             return;   // the edit line of a combo box is no text box
-        le->setSelection(0, int(le->text().size()));
+        // selected from its end back to its start: the cursor stays at the
+        // start, so a text longer than its box shows its first words
+        le->setSelection(int(le->text().size()), -int(le->text().size()));
         return;
     }
     if (auto* te = qobject_cast<QTextEdit*>(c)) {

@@ -5,6 +5,7 @@
 
 #include "costing/Costi.h"
 #include "platform/widgets/CodedItems.h"
+#include "services/Colori.h"
 #include "services/FileShell.h"
 #include "services/Finestre.h"
 #include "services/Formato.h"
@@ -209,15 +210,22 @@ void Configurazione::Form_Load()
 }
 
 // The boxes that must be filled say so while they are empty, before any
-// refusal.
+// refusal, in a grey a new user reads.
 void Configurazione::SegnaObbligatori()
 {
     const QString obbligatorio = TestoMessaggio(862);
+    QList<QLineEdit*> caselle{txt2(0)};
     for (int i = 0; i <= 5; ++i)
-        if (QLineEdit* t = txt1(i))
-            t->setPlaceholderText(obbligatorio);
-    if (QLineEdit* t = txt2(0))
+        caselle << txt1(i);
+    for (QLineEdit* t : caselle) {
+        if (!t)
+            continue;
         t->setPlaceholderText(obbligatorio);
+        QPalette p = t->palette();
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            p.setColor(g, QPalette::PlaceholderText, ColoreSuggerimento);
+        t->setPalette(p);
+    }
 }
 
 void Configurazione::CaricaCombo()

@@ -19,6 +19,7 @@
 #include "printing/ComandiElenchi.h"
 #include "platform/widgets/CellGrid.h"
 #include "platform/widgets/CodedItems.h"
+#include "platform/widgets/DataGrid.h"
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
 #include "services/Colori.h"
@@ -369,6 +370,31 @@ QStringList TestiTagliati(QWidget* finestra)
         if (largo > spazio)
             difetti << QStringLiteral("box %1 \"%2\": %3 px in %4").arg(Nome(e), e->text()).arg(largo).arg(spazio);
     }
+    // a table's cells: a text that breaks between its words needs its
+    // lines within the row, every other text its width within the column
+    for (widgets::DataGrid* g : finestra->findChildren<widgets::DataGrid*>()) {
+        if (!vista(g) || !g->model())
+            continue;
+        const QFontMetrics fm = g->fontMetrics();
+        const int margine = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        const QAbstractItemModel* m = g->model();
+        for (int r = 0; r < qMin(m->rowCount(), 40); ++r)
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QString t = m->data(m->index(r, c)).toString();
+                const int largo = g->columnWidth(c) - margine;
+                if (g->isColumnHidden(c) || g->columnWidth(c) == 0 || t.isEmpty())
+                    continue;
+                int parola = 0;
+                for (const QString& p : t.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    parola = qMax(parola, fm.horizontalAdvance(p));
+                const bool aCapo = g->ColumnWrap(c);
+                const int alto = aCapo ? fm.boundingRect(QRect(0, 0, largo, 10000), Qt::TextWordWrap, t).height() : fm.height();
+                if ((aCapo ? parola : fm.horizontalAdvance(t)) > largo || alto > g->rowHeight(r))
+                    difetti << QStringLiteral("cell %1 \"%2\": %3 px high in a row of %4, %5 px across in %6")
+                                   .arg(Nome(g), t).arg(alto).arg(g->rowHeight(r))
+                                   .arg(aCapo ? parola : fm.horizontalAdvance(t)).arg(largo);
+            }
+    }
     for (QTreeView* v : finestra->findChildren<QTreeView*>()) {
         if (!vista(v) || !v->model() || v->isHeaderHidden())
             continue;
@@ -389,6 +415,25 @@ QStringList TestiTagliati(QWidget* finestra)
                 if (!t.isEmpty() && spazio && serve > v->visualRect(i).width())
                     difetti << QStringLiteral("row %1 \"%2\": %3 px in %4 with room to spare").arg(Nome(v), t).arg(serve).arg(v->visualRect(i).width());
             }
+    }
+    return difetti;
+}
+
+// Boxes whose text starts out of sight: a record's long name read from its
+// last words. Measured where the box draws its text: the cursor's place
+// less the width of the text before it.
+QStringList InizioNascosto(QWidget* finestra)
+{
+    QStringList difetti;
+    for (QLineEdit* e : finestra->findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(finestra) || e->width() <= 2 || e->text().isEmpty() || e->echoMode() != QLineEdit::Normal
+            || e->alignment() & (Qt::AlignRight | Qt::AlignHCenter))
+            continue;
+        const int inizio = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x()
+                           - e->fontMetrics().horizontalAdvance(e->text().left(e->cursorPosition()));
+        if (inizio < e->contentsRect().left())
+            difetti << QStringLiteral("box %1 \"%2\": its first %3 px out of sight")
+                           .arg(Nome(e), e->text().left(40)).arg(e->contentsRect().left() - inizio);
     }
     return difetti;
 }
@@ -474,9 +519,10 @@ QStringList AlberiStretti(QWidget* finestra)
 }
 
 // How a cook walks a window: as it opens, every tab shown, a record opened
-// through its tree (a course or group expanded, the record clicked), after
+// through its tree (a course or group expanded, the record clicked; a
+// window without a tree opens `record` as a search result opens it), after
 // Applica; the findings of each.
-QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome)
+QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome, qint64 record = 0)
 {
     const QSet<QString> alberi = nomiLunghi ? QSet<QString>{} : QSet<QString>{QStringLiteral("TreeView1")};
     auto stato = [&](const QString& dove) {
@@ -499,7 +545,7 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome)
         d << Illeggibili(w);
         if (!nomiLunghi)
             d << TestiTagliati(w);
-        d << AlberiStretti(w);
+        d << AlberiStretti(w) << InizioNascosto(w);
         d.removeDuplicates();
         for (QString& x : d)
             x.prepend(dove + QStringLiteral(": "));
@@ -524,6 +570,10 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome)
             }
         }
     supporto::ApriDalAlbero(w, nome);
+    if (record > 0 && !w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"))) {
+        Finestre().chiama(w, proc::Apri, {QString::number(record)});
+        QTest::qWait(50);
+    }
     difetti << stato(QStringLiteral("a record opened through the tree"));
     if (Finestre().haProcedura(w, proc::Applica)) {
         Finestre().chiama(w, proc::Applica);
@@ -531,6 +581,22 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome)
         difetti << stato(QStringLiteral("after Applica"));
     }
     return difetti;
+}
+
+// The record a window without a tree shows in the walk: the archive's
+// receipt, or a count of every product of the archive (a long name and a
+// thirteen-digit barcode among them).
+qint64 RecordSenzaAlbero(Cornice& c, const QString& finestra, const Cornice::Archivio& dati)
+{
+    if (finestra == QLatin1String("Carico"))
+        return dati.carico;
+    if (finestra != QLatin1String("Rettifiche"))
+        return 0;
+    const qint64 id = c.inserisci(QStringLiteral("INSERT INTO Rettifica (NrRettifica, DataRettifica) "
+                                                 "VALUES ('INV-2026-0001', '2026-06-30')"), {});
+    c.inserisci(QStringLiteral("INSERT INTO RettificaMov (R_Id_Rettifica, R_Id_Prodotto, R_GiacenzaAttuale, "
+                               "R_NuovaGiacenza) SELECT ?, Id_Prodotto, 12.5, 9.25 FROM Prodotti"), {id});
+    return id;
 }
 
 // The faults the sweep finds in windows another piece of work mends: the
@@ -1013,14 +1079,14 @@ void TestDisposizioni::giro()
     QFETCH(QString, lingua);
     QFETCH(bool, nomiLunghi);
     Cornice c;
-    c.archivio();
+    const Cornice::Archivio dati = c.archivio();
     const QString nome = nomiLunghi ? c.archivioLungo() : QString();
     const LinguaDiProva inLingua(lingua);
     QMdiSubWindow* sw = c.comando(voce);
     QVERIFY(sw);
     QWidget* w = sw->widget();
     QVERIFY(c.area().contains(sw->geometry()));
-    QStringList difetti = Giro(w, nomiLunghi, nome);
+    QStringList difetti = Giro(w, nomiLunghi, nome, RecordSenzaAlbero(c, w->objectName(), dati));
     if (!nomiLunghi) {
         const QString altra = lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English");
         CambiaLingua(altra);

@@ -166,6 +166,8 @@ private slots:
         SelezionaTesto(&le);
         QCOMPARE(le.selectionStart(), 0);
         QCOMPARE(le.selectedText(), QStringLiteral("Farina 00"));
+        // a name longer than its box shows from its first letter
+        QCOMPARE(le.cursorPosition(), 0);
 
         QComboBox cb;
         cb.setEditable(true);

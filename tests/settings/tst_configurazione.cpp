@@ -5,6 +5,7 @@
 
 #include "AmbienteConfigurazione.h"
 
+#include "services/Colori.h"
 #include "services/Lingua.h"
 
 #include "platform/widgets/CodedItems.h"
@@ -100,6 +101,7 @@ class TestConfigurazione : public QObject {
 private slots:
     void aperturaSenzaImpostazioni();
     void aperturaDalleImpostazioni();
+    void obbligatoriLeggibili();
     void opzioneNonValida();
     void tasti_data();
     void tasti();
@@ -168,6 +170,49 @@ void TestConfigurazione::aperturaSenzaImpostazioni()
     d->SSCheck1(4)->setChecked(true);
     QVERIFY(d->SSCommand1(0)->isEnabled());
     QVERIFY(StatoDialogoConfigurazione().DatiModificati);
+}
+
+// The word that marks a required box while it is empty reads on the box's
+// ground, the white of a box and the yellow of the box being typed in: the
+// strongest contrast among the pixels its letters are drawn with.
+void TestConfigurazione::obbligatoriLeggibili()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    auto d = Apri();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    QList<QLineEdit*> vuote;
+    for (int i = 0; i <= 5; ++i)
+        vuote << d->txt1(i);
+    auto leggibile = [](QLineEdit* t) {
+        const QImage img = t->grab().toImage();
+        const QRect dentro = QRect(QPoint(0, 0), img.size()).adjusted(4, 4, -4, -4);
+        QHash<QRgb, int> conta;
+        for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+            for (int x = dentro.left(); x <= dentro.right(); ++x)
+                ++conta[img.pixel(x, y)];
+        QRgb fondo = 0;
+        for (auto it = conta.cbegin(); it != conta.cend(); ++it)
+            if (it.value() > conta.value(fondo))
+                fondo = it.key();
+        double piu = 1;
+        for (auto it = conta.cbegin(); it != conta.cend(); ++it)
+            piu = qMax(piu, Contrasto(QColor::fromRgb(it.key()), QColor::fromRgb(fondo)));
+        return std::make_pair(piu, QColor::fromRgb(fondo).name());
+    };
+    for (QLineEdit* t : vuote) {
+        QVERIFY(t->text().isEmpty());
+        QCOMPARE(t->placeholderText(), QStringLiteral("obbligatorio"));
+        const auto [c, fondo] = leggibile(t);
+        QVERIFY2(c >= kContrastoMinimo, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(t->objectName(), fondo).arg(c)));
+    }
+    // typed in: the box turns yellow, the word stays until a letter comes
+    for (QLineEdit* t : vuote) {
+        t->setFocus();
+        QTest::qWait(20);
+        const auto [c, fondo] = leggibile(t);
+        QVERIFY2(c >= kContrastoMinimo, qPrintable(QStringLiteral("%1 focused, on %2: %3:1").arg(t->objectName(), fondo).arg(c)));
+    }
 }
 
 void TestConfigurazione::aperturaDalleImpostazioni()

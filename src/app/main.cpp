@@ -27,6 +27,7 @@ int main(int argc, char* argv[])
         return scambio::EseguiControlloPacchetto();
     }
     PreparazioneAvvio preparazione;
+    BusSessioneIrraggiungibile bus;
     QApplication app(argc, argv);
     shell::SegnaTappaAvvioOra("applicazione");
     QApplication::setApplicationName(QStringLiteral("Mestolix"));
@@ -40,6 +41,7 @@ int main(int argc, char* argv[])
     shell::SegnaTappaAvvioOra("registrati");
 
     std::unique_ptr<Main> principale(Avvio::AvviaProgramma());
+    bus.Ripristina();
     if (!principale)
         return 1;
     const int esito = app.exec();

@@ -115,7 +115,9 @@ void Avvio::ImpostaProgresso(int percentuale)
 void Avvio::ImpostaTesto(const QString& testo)
 {
     Label2->setText(testo);
-    repaint();
+    // On screen at once. Only the line changed: its repaint draws the
+    // splash's background under it again and leaves the rest as drawn.
+    Label2->repaint();
 }
 
 bool Avvio::Form_Load()

@@ -153,12 +153,12 @@ bool Avvio::Form_Load()
         }
         // An archive that is missing, empty, does not open or fails its
         // check ends the start with a box that says which and names it.
-        if (!VerificaArchivio(ModoControllo::Avvio)) {
+        // The connection that checked it is the one it is then read through.
+        if (!VerificaEApriArchivio(ModoControllo::Avvio)) {
             m_blocco.reset();
             shell::ImpostaPuntatore(false);
             return false;
         }
-        ApriArchivio();
         ClsMultilingua().CambiaLingua(this);
         CaricaMessaggi();
         ImpostaLingua();

@@ -26,8 +26,9 @@ int main(int argc, char* argv[])
         QCoreApplication controllo(argc, argv);
         return scambio::EseguiControlloPacchetto();
     }
-    PreparazioneAvvio preparazione;
+    // The environment is changed before any other thread runs.
     BusSessioneIrraggiungibile bus;
+    PreparazioneAvvio preparazione;
     QApplication app(argc, argv);
     shell::SegnaTappaAvvioOra("applicazione");
     QApplication::setApplicationName(QStringLiteral("Mestolix"));

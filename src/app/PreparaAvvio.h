@@ -1,9 +1,11 @@
 #pragma once
-// Work of the start that needs neither the display nor the settings, done on
-// a thread of its own while the program loads its display connection and
-// reads its settings: the font configuration the first window drawn reads,
-// and the archive catalogue's read indexes the archive's first opening
-// asks for. Whoever needs one of them first waits for it to be finished.
+// Work of the start that needs neither the display nor the program's
+// settings, done on a thread of its own while the program loads its display
+// connection and reads its settings: the cipher library readied and the
+// archive's key derived from the user's settings file as it stands, the font
+// configuration the first window drawn reads, and the archive catalogue's
+// read indexes the archive's first opening asks for. Whoever needs one of
+// them first waits for it to be finished.
 
 #include <thread>
 
@@ -17,4 +19,23 @@ public:
 
 private:
     std::thread m_lavoro;
+};
+
+// The session bus, where none can be reached. The toolkit looks for one at
+// the start (for accessibility); with no bus address, no bus socket of the
+// user's and no bus launcher installed, the bus library would still fork the
+// whole program to run the missing launcher while the start waits for it.
+// There the program's own connection is marked impossible from the start
+// (what it would come to anyway); Ripristina takes the mark away again, so
+// the programs started from this one find the environment as it was.
+class BusSessioneIrraggiungibile {
+public:
+    BusSessioneIrraggiungibile();
+    ~BusSessioneIrraggiungibile() { Ripristina(); }
+    BusSessioneIrraggiungibile(const BusSessioneIrraggiungibile&) = delete;
+    BusSessioneIrraggiungibile& operator=(const BusSessioneIrraggiungibile&) = delete;
+    void Ripristina();
+
+private:
+    bool m_segnato = false;
 };

@@ -26,6 +26,8 @@ int main(int argc, char* argv[])
         QCoreApplication controllo(argc, argv);
         return scambio::EseguiControlloPacchetto();
     }
+    // The environment is changed before any other thread runs.
+    BusSessioneIrraggiungibile bus;
     PreparazioneAvvio preparazione;
     QApplication app(argc, argv);
     shell::SegnaTappaAvvioOra("applicazione");
@@ -40,6 +42,7 @@ int main(int argc, char* argv[])
     shell::SegnaTappaAvvioOra("registrati");
 
     std::unique_ptr<Main> principale(Avvio::AvviaProgramma());
+    bus.Ripristina();
     if (!principale)
         return 1;
     const int esito = app.exec();

@@ -50,6 +50,23 @@ QString NormalizzaCartella(const QString& valore)
     return out;
 }
 
+// The archive folder a settings value names.
+QString CartellaArchivi(const QString& valore)
+{
+    // Development convenience: with no archive folder in the settings file,
+    // MESTOLIX_ARCHIVE names it (scripts/run.sh sets it to
+    // ~/.local/share/Mestolix/Archivio and puts the supplied file there).
+    if (valore.trimmed().isEmpty())
+        return NormalizzaCartella(qEnvironmentVariable("MESTOLIX_ARCHIVE"));
+    return NormalizzaCartella(valore);
+}
+
+// The archive password a settings value gives.
+QString PasswordDa(const QString& valore)
+{
+    return valore.isEmpty() ? QString::fromLatin1(kPasswordPredefinita) : valore;
+}
+
 qint16 Intero16(const QString& testo)
 {
     return vb::CInt(vb::Val(testo));
@@ -289,13 +306,7 @@ void LeggiConfigurazione()
     t("UTENTE", "Provincia", &r.Provincia);
 
     passi.push_back([&] {
-        QString archivi = testo("PERCORSI", "PercorsoArchivi");
-        // Development convenience: with no archive folder in the settings
-        // file, MESTOLIX_ARCHIVE names it (scripts/run.sh sets it to
-        // ~/.local/share/Mestolix/Archivio and puts the supplied file there).
-        if (archivi.trimmed().isEmpty())
-            archivi = qEnvironmentVariable("MESTOLIX_ARCHIVE");
-        r.PercorsoArchivi = NormalizzaCartella(archivi);
+        r.PercorsoArchivi = CartellaArchivi(testo("PERCORSI", "PercorsoArchivi"));
         G().PercorsoBackup = r.PercorsoArchivi.isEmpty()
                                  ? QString()
                                  : r.PercorsoArchivi + QStringLiteral("BackUp/");
@@ -448,8 +459,7 @@ bool ControllaFileIni()
 
 QString PasswordArchivio()
 {
-    const QString v = ini::readProfileString(kSezionePassword, kChiavePassword, QString(), FileIni());
-    return v.isEmpty() ? QString::fromLatin1(kPasswordPredefinita) : v;
+    return PasswordDa(ini::readProfileString(kSezionePassword, kChiavePassword, QString(), FileIni()));
 }
 
 QString PercorsoDatabase()
@@ -460,6 +470,22 @@ QString PercorsoDatabase()
 void PreparaChiaveArchivio()
 {
     dao::PrepareKey(PercorsoDatabase(), PasswordArchivio());
+}
+
+void PreparaChiaveArchivioPerUtente()
+{
+    // Only the file as it stands is read, into values of its own: nothing of
+    // the program's state is set or read, so this may run beside the start.
+    ini::ProfileText file;
+    if (!file.load(CartellaConfigurazioneUtente() + kFileIni))
+        return;
+    auto valore = [&file](const QString& sezione, const QString& chiave) {
+        return file.value(sezione, chiave, QString()).left(ini::MaxValueLength);
+    };
+    const QString archivi = CartellaArchivi(valore(QStringLiteral("PERCORSI"), QStringLiteral("PercorsoArchivi")));
+    if (archivi.isEmpty())
+        return;
+    dao::PrepareKey(archivi + kFileDatabase, PasswordDa(valore(kSezionePassword, kChiavePassword)));
 }
 
 void ApriArchivio()

@@ -106,6 +106,11 @@ QString PercorsoDatabase();
 // Starts deriving the archive's key in the background (see dao::PrepareKey),
 // for the openings of the archive that follow.
 void PreparaChiaveArchivio();
+// The same for the archive the user's own settings file names as it stands,
+// before the program has read its settings (a file the start then changes
+// leaves only a key nobody asks for). Sets and reads no state of the program:
+// it may run on another thread while the program starts.
+void PreparaChiaveArchivioPerUtente();
 
 // Opens G().DB in the workspace G().WS on the archive file with the archive
 // password (an open G().DB is closed first). Raises dao::DaoError when the

@@ -86,6 +86,12 @@ bool LeggiLingue(dao::Database& db, TestiLingua* testi)
             colonna.isEmpty() ? std::nullopt : std::optional<dao::Field>(rs.Fields(colonna));
         const std::optional<dao::Field> campoItaliano =
             italiano.isEmpty() ? std::nullopt : std::optional<dao::Field>(rs.Fields(italiano));
+        // Room for a table of this size at once, not grown step by step.
+        testi->perChiave.reserve(2048);
+        // The rows of one window follow each other: its texts are found
+        // once for them all, not once a row.
+        QString finestra;
+        QHash<QString, QString>* testiFinestra = nullptr;
         while (!rs.Eof()) {
             const QString chiave = vb::CStr(campoChiave.Value());
             const QVariant testo = campoTesto ? campoTesto->Value() : QVariant();
@@ -94,8 +100,16 @@ bool LeggiLingue(dao::Database& db, TestiLingua* testi)
                 testi->perChiave.insert(chiave, t);
                 const QVariant origine = campoItaliano ? campoItaliano->Value() : QVariant();
                 const int punto = int(chiave.indexOf(QLatin1Char('.')));
-                if (!origine.isNull() && punto > 0)
-                    testi->perFinestra[chiave.left(punto)].insert(vb::CStr(origine), t);
+                if (!origine.isNull() && punto > 0) {
+                    const QStringView questa = QStringView(chiave).left(punto);
+                    if (!testiFinestra || questa != finestra) {
+                        finestra = questa.toString();
+                        // Taken again after each new window: adding one may
+                        // move the others.
+                        testiFinestra = &testi->perFinestra[finestra];
+                    }
+                    testiFinestra->insert(vb::CStr(origine), t);
+                }
             }
             rs.MoveNext();
         }

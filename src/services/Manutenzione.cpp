@@ -191,14 +191,21 @@ const Catalogo& CatalogoLetto()
     return catalogo;
 }
 
+// A connection of its own to the file, closed with its session at the end;
+// opened in `altra` instead, it is left open when `tenuta` is set.
 struct Connessione {
     dao::Workspace ws{QStringLiteral("Manutenzione")};
     dao::Database db;
-    Connessione(const QString& file, const QString& password) { db = ws.OpenDatabase(file, password); }
+    bool tenuta = false;
+    Connessione(const QString& file, const QString& password, dao::Workspace* altra = nullptr)
+    {
+        db = (altra ? *altra : ws).OpenDatabase(file, password);
+    }
     ~Connessione()
     {
         try {
-            db.Close();
+            if (!tenuta)
+                db.Close();
             ws.Close();
         } catch (...) {
         }
@@ -344,7 +351,12 @@ const QList<TabellaCatalogo>& CatalogoArchivio()
     return CatalogoLetto().tabelle;
 }
 
-EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QString* motivo, ModoControllo modo)
+namespace {
+
+// The check; with `aperto`, made on a connection of the session `sessione`
+// that is handed over through `aperto` when the file is sound.
+EsitoArchivio controlla(const QString& file, const QString& password, QString* motivo, ModoControllo modo,
+                        dao::Workspace* sessione = nullptr, dao::Database* aperto = nullptr)
 {
     auto spiega = [motivo](const QString& testo) {
         if (motivo)
@@ -374,7 +386,7 @@ EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QS
         return EsitoArchivio::MancanteOVuoto;
     }
     try {
-        Connessione c(file, password);
+        Connessione c(file, password, aperto ? sessione : nullptr);
         sqlite3* h = c.db.handle();
         QStringList presenti;
         try {
@@ -423,6 +435,10 @@ EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QS
             spiega(TestoMessaggio(899));
             return EsitoArchivio::NonValido;
         }
+        if (aperto) {
+            *aperto = c.db;
+            c.tenuta = true;
+        }
     } catch (const dao::DaoError& e) {
         spiegaErrore(e.number(), e.description());
         // Opening fails on a wrong key or on a file that is no archive; a
@@ -437,16 +453,13 @@ EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QS
     return EsitoArchivio::Sano;
 }
 
-bool VerificaArchivio(const QString& file, const QString& password, QString* motivo)
-{
-    return ControllaArchivio(file, password, motivo) == EsitoArchivio::Sano;
-}
-
-bool VerificaArchivio(ModoControllo modo)
+// The program's archive checked, the box that says what was found shown
+// when it is not sound; with `aperto`, as controlla.
+bool verifica(ModoControllo modo, dao::Database* aperto)
 {
     const QString file = PercorsoDatabase();
     QString motivo;
-    const EsitoArchivio esito = ControllaArchivio(file, PasswordArchivio(), &motivo, modo);
+    const EsitoArchivio esito = controlla(file, PasswordArchivio(), &motivo, modo, &G().WS, aperto);
     const QString percorso = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
     switch (esito) {
     case EsitoArchivio::Sano:
@@ -462,4 +475,32 @@ bool VerificaArchivio(ModoControllo modo)
         break;
     }
     return false;
+}
+
+} // namespace
+
+EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QString* motivo, ModoControllo modo)
+{
+    return controlla(file, password, motivo, modo);
+}
+
+bool VerificaArchivio(const QString& file, const QString& password, QString* motivo)
+{
+    return ControllaArchivio(file, password, motivo) == EsitoArchivio::Sano;
+}
+
+bool VerificaArchivio(ModoControllo modo)
+{
+    return verifica(modo, nullptr);
+}
+
+bool VerificaEApriArchivio(ModoControllo modo)
+{
+    ChiudiArchivio();
+    dao::Database aperto;
+    if (!verifica(modo, &aperto))
+        return false;
+    G().DB = aperto;
+    AggiungiIndiciLettura(G().DB.handle());
+    return true;
 }

@@ -58,6 +58,11 @@ EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QS
 bool VerificaArchivio(ModoControllo modo = ModoControllo::Completo);
 // The whole check of any file, silent.
 bool VerificaArchivio(const QString& file, const QString& password, QString* motivo = nullptr);
+// VerificaArchivio(modo) followed by ApriArchivio, on one connection: the
+// one the check read the whole file through (every page of it in its cache)
+// becomes G().DB when the file is sound. False, with the box shown and
+// G().DB closed, when it is not.
+bool VerificaEApriArchivio(ModoControllo modo);
 
 // The text of the archive's catalogue as the program carries it (the
 // statements every archive file is made of).

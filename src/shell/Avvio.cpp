@@ -115,7 +115,9 @@ void Avvio::ImpostaProgresso(int percentuale)
 void Avvio::ImpostaTesto(const QString& testo)
 {
     Label2->setText(testo);
-    repaint();
+    // On screen at once. Only the line changed: its repaint draws the
+    // splash's background under it again and leaves the rest as drawn.
+    Label2->repaint();
 }
 
 bool Avvio::Form_Load()
@@ -151,12 +153,12 @@ bool Avvio::Form_Load()
         }
         // An archive that is missing, empty, does not open or fails its
         // check ends the start with a box that says which and names it.
-        if (!VerificaArchivio(ModoControllo::Avvio)) {
+        // The connection that checked it is the one it is then read through.
+        if (!VerificaEApriArchivio(ModoControllo::Avvio)) {
             m_blocco.reset();
             shell::ImpostaPuntatore(false);
             return false;
         }
-        ApriArchivio();
         ClsMultilingua().CambiaLingua(this);
         CaricaMessaggi();
         ImpostaLingua();

@@ -6,6 +6,7 @@
 #include "services/Impostazioni.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -19,18 +20,42 @@ QStringList Calcolatrici()
 }
 } // namespace
 
-QString ProgrammaCalcolatrice()
+namespace {
+QString cercaCalcolatrice(const QString& configurato)
 {
-    if (G().PercorsoProgramma.isEmpty() || !QFileInfo::exists(FileIni()))
-        return trovaProgramma(Calcolatrici());
-    const QString configurato =
-        LeggiIni(QStringLiteral("PREFERENZE"), QStringLiteral("Calcolatrice"), QString(), FileIni()).trimmed();
     if (!configurato.isEmpty()) {
         // The setting may carry arguments after the program ("xcalc -rpn").
         const QStringList parti = QProcess::splitCommand(configurato);
         return parti.isEmpty() ? QString() : trovaProgramma({parti.first()});
     }
     return trovaProgramma(Calcolatrici());
+}
+} // namespace
+
+QString ProgrammaCalcolatrice()
+{
+    QString configurato;
+    if (!G().PercorsoProgramma.isEmpty() && QFileInfo::exists(FileIni()))
+        configurato =
+            LeggiIni(QStringLiteral("PREFERENZE"), QStringLiteral("Calcolatrice"), QString(), FileIni()).trimmed();
+    // Asked at every switch of the command groups (over twenty times while
+    // the program starts), and each search walks every folder of the search
+    // path for each candidate: an answer serves a few seconds for the same
+    // setting and path, so a calculator installed meanwhile is found soon.
+    struct Risposta {
+        QString configurato, percorsi, programma;
+        QElapsedTimer eta;
+    };
+    static Risposta ultima;
+    const QString percorsi = qEnvironmentVariable("PATH");
+    if (!ultima.eta.isValid() || ultima.eta.hasExpired(5000) || ultima.configurato != configurato
+        || ultima.percorsi != percorsi) {
+        ultima.programma = cercaCalcolatrice(configurato);
+        ultima.configurato = configurato;
+        ultima.percorsi = percorsi;
+        ultima.eta.start();
+    }
+    return ultima.programma;
 }
 
 void ApriCalcolatrice()

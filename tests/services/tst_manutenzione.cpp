@@ -223,17 +223,29 @@ private slots:
             supporto::CreaFileArchivio(file, supporto::SchemaCatalogo() + QStringLiteral(";\nDROP TABLE \"Ricette\""),
                                        chiave);
         }
-        QCOMPARE(VerificaArchivio(), testo.isEmpty());
-        if (testo.isEmpty()) {
-            QVERIFY(m_box.boxes.isEmpty());
-            return;
+        // The check alone, and the start's check that keeps its connection
+        // as the archive's: the same verdict and box.
+        for (const bool apre : {false, true}) {
+            m_box.azzera();
+            QCOMPARE(apre ? VerificaEApriArchivio(ModoControllo::Avvio) : VerificaArchivio(), testo.isEmpty());
+            // Opened only when sound, and then readable with the read indexes in place.
+            QCOMPARE(G().DB.isOpen(), apre && testo.isEmpty());
+            if (G().DB.isOpen()) {
+                QVERIFY(G().DB.TableNames().contains(QStringLiteral("Ricette")));
+                QVERIFY(IndiciLetturaMancanti(G().DB.handle()).isEmpty());
+                ChiudiArchivio();
+            }
+            if (testo.isEmpty()) {
+                QVERIFY(m_box.boxes.isEmpty());
+                continue;
+            }
+            QCOMPARE(m_box.boxes.size(), 1);
+            QCOMPARE(m_box.boxes[0].stile, 16);
+            const QStringList righe = m_box.boxes[0].testo.split(QLatin1Char('\n'));
+            QCOMPARE(righe.value(0), testo);
+            QCOMPARE(righe.value(1), QDir::toNativeSeparators(file));
+            QCOMPARE(righe.value(2), motivo);
         }
-        QCOMPARE(m_box.boxes.size(), 1);
-        QCOMPARE(m_box.boxes[0].stile, 16);
-        const QStringList righe = m_box.boxes[0].testo.split(QLatin1Char('\n'));
-        QCOMPARE(righe.value(0), testo);
-        QCOMPARE(righe.value(1), QDir::toNativeSeparators(file));
-        QCOMPARE(righe.value(2), motivo);
     }
 
     // The engine's failures reach the maintenance boxes with Jet's numbers

@@ -5,6 +5,7 @@
 #include "FinestraProva.h"
 
 #include "shell/Main.h"
+#include "shell/Strumenti.h"
 
 #include "platform/ini/ProfileFile.h"
 #include "platform/shell/Shell.h"
@@ -97,6 +98,7 @@ private slots:
     void incolla();
     void manuale_data();
     void manuale();
+    void calcolatriceSecondoImpostazione();
 };
 
 void TestComandi::invio_data()
@@ -494,6 +496,26 @@ void TestComandi::manuale()
         QVERIFY2(amb.boxes[0].testo.startsWith(box), qPrintable(amb.boxes[0].testo));
         QVERIFY(amb.boxes[0].testo.contains(manuale));
         QVERIFY(!amb.boxes[0].testo.contains(QStringLiteral("Shift")));
+    }
+}
+
+// The calculator's program is looked for once for a while; a changed
+// setting is followed at once, found or not.
+void TestComandi::calcolatriceSecondoImpostazione()
+{
+    Ambiente amb;
+    const struct {
+        const char* impostata;
+        QString attesa;
+    } casi[] = {
+        {"/bin/sh -c true", QStringLiteral("/bin/sh")},
+        {"nessuna-calcolatrice-cosi", QString()},
+        {"/bin/sh", QStringLiteral("/bin/sh")},
+    };
+    for (const auto& c : casi) {
+        amb.scriviIni({"[PREFERENZE]", QStringLiteral("Calcolatrice=") + QLatin1String(c.impostata)});
+        QCOMPARE(shell::ProgrammaCalcolatrice(), c.attesa);
+        QCOMPARE(shell::ProgrammaCalcolatrice(), c.attesa);
     }
 }
 

@@ -257,6 +257,11 @@ private:
 // happens for a file that cannot be read.
 void PrepareKey(const QString& path, const QString& password);
 
+// Readies the cipher library once, on the calling thread: its configuration
+// read and the algorithms an archive's pages are read and written with looked
+// up, which the library otherwise does on the first opening of an archive.
+void PrepareCrypto();
+
 // A session with its own connection(s) and transaction level.
 class Workspace {
 public:

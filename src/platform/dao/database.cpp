@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <future>
 #include <mutex>
@@ -989,6 +992,16 @@ void PrepareKey(const QString& path, const QString& password)
         // No thread to be had: the opening derives it as before.
     }
     pw.fill('\0');
+}
+
+void PrepareCrypto()
+{
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
+    // A first look-up of a kind of algorithm builds the library's table of
+    // every algorithm of that kind; the ones found are let go at once.
+    EVP_MD_free(EVP_MD_fetch(nullptr, "SHA1", nullptr));
+    EVP_MD_free(EVP_MD_fetch(nullptr, "SHA512", nullptr));
+    EVP_CIPHER_free(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
 }
 
 Database Workspace::OpenDatabase(const QString& path, const QString& password, bool readOnly)

@@ -47,18 +47,8 @@ bool BusRaggiungibile()
 }
 } // namespace
 
-BusSessioneIrraggiungibile::BusSessioneIrraggiungibile()
+void MarcaBusSessioneIrraggiungibile()
 {
-    if (BusRaggiungibile())
-        return;
-    // The bus library's own address for a connection that is not to be made.
-    qputenv(kIndirizzoBus, "disabled:");
-    m_segnato = true;
-}
-
-void BusSessioneIrraggiungibile::Ripristina()
-{
-    if (m_segnato)
-        qunsetenv(kIndirizzoBus);
-    m_segnato = false;
+    if (!BusRaggiungibile())
+        qputenv(kIndirizzoBus, "disabled:");   // the bus library's address for no connection
 }

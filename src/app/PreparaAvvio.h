@@ -25,17 +25,7 @@ private:
 // the start (for accessibility); with no bus address, no bus socket of the
 // user's and no bus launcher installed, the bus library would still fork the
 // whole program to run the missing launcher while the start waits for it.
-// There the program's own connection is marked impossible from the start
-// (what it would come to anyway); Ripristina takes the mark away again, so
-// the programs started from this one find the environment as it was.
-class BusSessioneIrraggiungibile {
-public:
-    BusSessioneIrraggiungibile();
-    ~BusSessioneIrraggiungibile() { Ripristina(); }
-    BusSessioneIrraggiungibile(const BusSessioneIrraggiungibile&) = delete;
-    BusSessioneIrraggiungibile& operator=(const BusSessioneIrraggiungibile&) = delete;
-    void Ripristina();
-
-private:
-    bool m_segnato = false;
-};
+// There the connection is marked impossible from the start, what it would
+// come to anyway, for this program and the ones it starts. The mark stays:
+// taking it away while other threads may read the environment is not safe.
+void MarcaBusSessioneIrraggiungibile();

@@ -26,8 +26,9 @@ int main(int argc, char* argv[])
         QCoreApplication controllo(argc, argv);
         return scambio::EseguiControlloPacchetto();
     }
-    // The environment is changed before any other thread runs.
-    BusSessioneIrraggiungibile bus;
+    // The environment is changed before any other thread runs, and never
+    // again once one does.
+    MarcaBusSessioneIrraggiungibile();
     PreparazioneAvvio preparazione;
     QApplication app(argc, argv);
     shell::SegnaTappaAvvioOra("applicazione");
@@ -42,7 +43,6 @@ int main(int argc, char* argv[])
     shell::SegnaTappaAvvioOra("registrati");
 
     std::unique_ptr<Main> principale(Avvio::AvviaProgramma());
-    bus.Ripristina();
     if (!principale)
         return 1;
     const int esito = app.exec();

@@ -26,6 +26,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSplitterHandle>
 #include <QTabBar>
 #include <QStyle>
@@ -172,6 +173,8 @@ Menu::Menu(QWidget* parent)
     m_codiceNuovo = 2;
     m_codiceCopiaElimina = 4;
     m_codiceEsporta = 8;
+    // translated and sized before it was shown: measured again
+    MisurePagine();
 }
 
 Menu::~Menu() = default;
@@ -270,6 +273,24 @@ void Menu::collegaEventi()
             [this] { QTimer::singleShot(0, this, [this] { DivisoreIniziale(); }); });
     ui->imgSplit2->setStretchFactor(0, 1);
     ui->imgSplit2->setStretchFactor(1, 0);
+    // The composition is where the menu is made: it keeps room for a line
+    // of sixty characters under its group, whatever the menu open, so the
+    // card's need (and with it the tree's width) does not change as menus
+    // are opened, and a line of a usual name is never cut.
+    {
+        const widgets::KeyedTree* righe = ui->TreeView2;
+        const int icona = righe->iconSize().isValid() ? righe->iconSize().width()
+                                                     : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, righe);
+        ui->TreeView2->setMinimumWidth(2 * righe->indentation() + icona + 8 + 60 * righe->fontMetrics().averageCharWidth()
+                                       + 2 * righe->frameWidth() + righe->verticalScrollBar()->sizeHint().width());
+    }
+    // The composition and the pick list are hidden while no menu is open:
+    // their room stays, so opening a menu moves nothing.
+    for (QWidget* c : std::initializer_list<QWidget*>{ui->TreeView2, ui->lstRicette}) {
+        QSizePolicy p = c->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        c->setSizePolicy(p);
+    }
     // the help line under the recipe list takes the height its wrapped
     // lines need at whatever width the detail has
     ui->Label1_2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
@@ -386,11 +407,12 @@ QSize Menu::sizeHint() const
 
 // The tree takes the width of every entry it holds (closed types too, so
 // that opening a menu, a save or a change of language leaves it where it
-// is), within a quarter to three tenths of the window, as far as the card
-// leaves room: the card keeps what it needs, its tabs in one row without arrows, the
-// cost page's captions on as many lines as their column asks, each row as
-// high as its lines. In the card the composition takes every line's
-// width, the detail beside it what it needs.
+// is), at least a quarter of the window, as far as the card leaves room.
+// The card keeps what it needs: a composition line of sixty characters,
+// its tabs in one row without arrows, the cost page's captions on as many
+// lines as their column asks, each row as high as its lines. In the card
+// the composition takes every line's width, the detail beside it what it
+// needs.
 void Menu::DivisoreIniziale()
 {
     if (!m_divisoreMosso && G().Impostazioni.Menu.BarraDivisore <= 0) {
@@ -400,9 +422,6 @@ void Menu::DivisoreIniziale()
         r.minimo = ui->SSPanel1_0->minimumSizeHint().width();
         r.voci = divisore::LarghezzaAlberoIntero(ui->TreeView1) + attorno;
         r.quota = 0.25;
-        // at most three tenths: the card keeps room for its composition's
-        // lines beyond its least width
-        r.quotaMassima = 0.3;
         // The card: its own least width, its row of tabs whole, and each
         // page by what it holds (a page not shown yet keeps an old measure
         // in the tab widget until it is shown, the panels on it do not).

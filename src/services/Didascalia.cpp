@@ -1,5 +1,6 @@
 #include "services/Didascalia.h"
 
+#include <QResizeEvent>
 #include <QStyle>
 
 DidascaliaACapo::DidascaliaACapo(QWidget* parent)
@@ -34,4 +35,12 @@ QSize DidascaliaACapo::minimumSizeHint() const
     }
     s.setWidth(qMax(s.width(), largo + attorno));
     return s;
+}
+
+void DidascaliaACapo::resizeEvent(QResizeEvent* e)
+{
+    QLabel::resizeEvent(e);
+    const int alto = wordWrap() ? heightForWidth(width()) : 0;
+    if (alto > 0 && alto != minimumHeight())
+        setMinimumHeight(alto);
 }

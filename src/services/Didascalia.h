@@ -5,8 +5,10 @@
 // words, but it draws a caption's leading blanks (" Valuta") on the first
 // line with the first word: at that width the first word ends past the
 // label's edge. This label's least width is the narrowest at which every
-// line is drawn whole; its height follows its width (heightForWidth), so a
-// layout gives it the rows its lines take.
+// line is drawn whole; its height follows its width (heightForWidth), and
+// its least height is what its lines take at the width it has, so that
+// also a layout that does not ask for heights by width (a splitter's
+// pane) gives it the rows its lines take.
 
 #include <QLabel>
 
@@ -16,4 +18,7 @@ public:
     explicit DidascaliaACapo(QWidget* parent = nullptr);
 
     QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 };

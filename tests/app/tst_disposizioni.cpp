@@ -553,8 +553,6 @@ struct AttesoGuasto {
 const AttesoGuasto kGuastiAttesi[] = {
     {"Prodotti Italiano", "product tree: a product's name cut by some 30 px; the card's type boxes take the room"},
     {"Prodotti English", "product tree: a product's name cut by some 20 px; the card's type boxes take the room"},
-    {"Menu long names", "menu tree: a long menu name cut at three tenths of the window, the room a composition's "
-                        "lines take beyond the card's least width"},
     {"SpesaMenu long names", "shopping list: the menu's long name cut in the tree while the product column keeps its "
                              "designed width"},
 };
@@ -1077,9 +1075,6 @@ void TestDisposizioni::finestraMenu()
     QTest::qWait(50);
     stato(lingua + QStringLiteral(" again"), true, righe);
     difetti.removeDuplicates();
-    if (nomiLunghi)
-        QEXPECT_FAIL("", "menu tree: a long menu name cut at three tenths of the window, the room a composition's "
-                         "lines take beyond the card's least width", Continue);
     QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
 }
 

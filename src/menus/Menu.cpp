@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QSplitterHandle>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QStyle>
 #include <QTimer>
@@ -284,6 +285,20 @@ void Menu::collegaEventi()
         ui->TreeView2->setMinimumWidth(2 * righe->indentation() + icona + 8 + 60 * righe->fontMetrics().averageCharWidth()
                                        + 2 * righe->frameWidth() + righe->verticalScrollBar()->sizeHint().width());
     }
+    // The line's detail is as high as the page the menu's type shows, not
+    // as the other one: the help line below it keeps the room for its lines.
+    auto altezzaDettaglio = [this] {
+        for (int i = 0; i < ui->pilaDettaglio->count(); ++i) {
+            QWidget* pagina = ui->pilaDettaglio->widget(i);
+            QSizePolicy p = pagina->sizePolicy();
+            p.setVerticalPolicy(pagina == ui->pilaDettaglio->currentWidget() ? QSizePolicy::Preferred
+                                                                              : QSizePolicy::Ignored);
+            pagina->setSizePolicy(p);
+        }
+        ui->pilaDettaglio->updateGeometry();
+    };
+    connect(ui->pilaDettaglio, &QStackedWidget::currentChanged, this, altezzaDettaglio);
+    altezzaDettaglio();
     // The composition and the pick list are hidden while no menu is open:
     // their room stays, so opening a menu moves nothing.
     for (QWidget* c : std::initializer_list<QWidget*>{ui->TreeView2, ui->lstRicette}) {

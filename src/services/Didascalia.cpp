@@ -34,13 +34,17 @@ QSize DidascaliaACapo::minimumSizeHint() const
         largo = righe;
     }
     s.setWidth(qMax(s.width(), largo + attorno));
+    // as high as its lines at the width it has (a text changed at the same
+    // width asks for this again: setting it invalidates the label's measures)
+    if (width() > 0)
+        s.setHeight(qMax(s.height(), heightForWidth(width())));
     return s;
 }
 
 void DidascaliaACapo::resizeEvent(QResizeEvent* e)
 {
     QLabel::resizeEvent(e);
-    const int alto = wordWrap() ? heightForWidth(width()) : 0;
-    if (alto > 0 && alto != minimumHeight())
-        setMinimumHeight(alto);
+    // another width, other lines: the layout asks for the height again
+    if (wordWrap() && e->size().width() != e->oldSize().width())
+        updateGeometry();
 }

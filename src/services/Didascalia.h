@@ -7,8 +7,8 @@
 // label's edge. This label's least width is the narrowest at which every
 // line is drawn whole; its height follows its width (heightForWidth), and
 // its least height is what its lines take at the width it has, so that
-// also a layout that does not ask for heights by width (a splitter's
-// pane) gives it the rows its lines take.
+// also a layout that does not ask for heights by width (a splitter's pane)
+// gives it the rows its lines take.
 
 #include <QLabel>
 

@@ -185,6 +185,35 @@ QStringList Tagli(QWidget* finestra, const QSet<QString>& alberi)
     return difetti;
 }
 
+// Wrapped captions whose lines the panel holding them does not show: a
+// panel too short for what it holds draws its last lines past its edge (a
+// card that scrolls is left out: the rest is in reach).
+QStringList RigheFuoriVista(QWidget* finestra)
+{
+    QStringList difetti;
+    for (QLabel* l : finestra->findChildren<QLabel*>()) {
+        if (!l->isVisible() || !l->wordWrap() || l->text().trimmed().isEmpty())
+            continue;
+        bool scorre = false;
+        for (const QWidget* p = l->parentWidget(); p && p != finestra; p = p->parentWidget())
+            scorre = scorre || qobject_cast<const QAbstractScrollArea*>(p);
+        if (scorre)
+            continue;
+        const QRect r = l->contentsRect();
+        const int alto = qMin(r.height(), l->fontMetrics().boundingRect(QRect(0, 0, r.width(), 10000), Qt::TextWordWrap,
+                                                                        l->text()).height());
+        const Qt::Alignment a = l->alignment();
+        const int y = a & Qt::AlignTop      ? r.top()
+                      : a & Qt::AlignBottom ? r.bottom() + 1 - alto
+                                            : r.top() + (r.height() - alto) / 2;
+        const QRegion fuori = QRegion(r.left(), y, r.width(), alto).subtracted(l->visibleRegion());
+        if (!fuori.isEmpty())
+            difetti << QStringLiteral("label %1 \"%2\": %3 px of its lines out of sight")
+                           .arg(Nome(l), l->text()).arg(fuori.boundingRect().height());
+    }
+    return difetti;
+}
+
 // Every page of every tab widget in turn (the pages a window shows by its
 // own buttons too), the findings of each.
 QStringList TagliPagine(QWidget* finestra, const QSet<QString>& alberi)
@@ -991,28 +1020,45 @@ void TestDisposizioni::giro()
 void TestDisposizioni::finestraMenu_data()
 {
     QTest::addColumn<QString>("lingua");
-    QTest::addColumn<bool>("nomiLunghi");
-    for (const char* lingua : {"Italiano", "English"}) {
-        QTest::newRow(lingua) << lingua << false;
-        QTest::newRow(qPrintable(QStringLiteral("%1, long names").arg(QLatin1String(lingua)))) << lingua << true;
-    }
+    QTest::addColumn<QString>("menu");   // "banquet", "long names" or "à la carte"
+    for (const char* lingua : {"Italiano", "English"})
+        for (const char* menu : {"banquet", "long names", "a la carte"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(lingua), QLatin1String(menu))))
+                << lingua << menu;
 }
 
-// The menu window as a cook works in it: a banquet menu opened through the
-// tree, saved with Applica, the language switched and back. The tree keeps
-// the width it opened with throughout (with a name longer than the window,
-// it leaves the card what the card needs in each language: the same width
+// The menu window as a cook works in it: a menu opened through the tree,
+// saved with Applica, the language switched and back. The tree keeps the
+// width it opened with throughout (with a name longer than the window, it
+// leaves the card what the card needs in each language: the same width
 // again once the language is back); every page of the card shows its
-// captions whole (a caption that wraps in a row as high as its lines), its
-// tabs in one row without arrows, the composition's groups and lines whole.
+// captions whole (a caption that wraps in a row as high as its lines, all
+// of them inside its panel), its tabs in one row without arrows, the
+// composition's groups and lines whole.
 void TestDisposizioni::finestraMenu()
 {
     QFETCH(QString, lingua);
-    QFETCH(bool, nomiLunghi);
+    QFETCH(QString, menu);
+    const bool nomiLunghi = menu == QLatin1String("long names");
     Cornice c;
     c.archivio();
-    supporto::CucinaManuale();   // a banquet menu with its groups and a line
-    const QString nome = nomiLunghi ? c.archivioLungo() : QStringLiteral("Pranzo di nozze Bianchi");
+    const supporto::EsempioManuale esempio = supporto::CucinaManuale();   // a banquet menu with its groups and a line
+    QString nome = QStringLiteral("Pranzo di nozze Bianchi");
+    if (nomiLunghi) {
+        nome = c.archivioLungo();
+    } else if (menu == QLatin1String("a la carte")) {
+        nome = QStringLiteral("Carta di primavera");
+        const qint64 carta = c.inserisci(QStringLiteral("INSERT INTO Menu (Descrizione, Id_TipoMenu, Coperti, "
+                                                        "GrammaturaUsata, AliquotaIVA) VALUES (?, '010', 1, '1', 10)"),
+                                         {nome});
+        c.inserisci(QStringLiteral("INSERT INTO Menu_Gruppi (Id_Menu, Id_Gruppo, Titolo, Posizione) "
+                                   "VALUES (?, 'G010', 'Dessert', 1)"),
+                    {carta});
+        c.inserisci(QStringLiteral("INSERT INTO Menu_Ricette (Id_Menu, Id_Gruppo, Id_Ricetta, Descrizione, Tipo, "
+                                   "Porzioni_Coperti, GrammaturaUsata, Posizione) "
+                                   "VALUES (?, 'G010', ?, 'Pasta frolla', 'R', 1, '1', 1)"),
+                    {carta, esempio.frolla});
+    }
     const LinguaDiProva inLingua(lingua);
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_03"));
     QVERIFY(sw);
@@ -1031,9 +1077,15 @@ void TestDisposizioni::finestraMenu()
         if (stessoAlbero && albero->width() != largo)
             d << QStringLiteral("the tree %1 px wide, %2 as the window opened").arg(albero->width()).arg(largo);
         d << TagliPagine(w, alberi) << AlberiStretti(w);
+        const int prima = schede->currentIndex();
+        for (int i = 0; i < schede->count(); ++i) {
+            schede->setCurrentIndex(i);
+            QTest::qWait(10);
+            for (const QString& x : RigheFuoriVista(w))
+                d << QStringLiteral("page %1: ").arg(i) + x;
+        }
         // the composition on its page, every group open: each line whole
         // in the list's width
-        const int prima = schede->currentIndex();
         schede->setCurrentIndex(0);
         QTest::qWait(10);
         composizione->expandAll();
@@ -1056,8 +1108,9 @@ void TestDisposizioni::finestraMenu()
             x.prepend(dove + QStringLiteral(": "));
         difetti << d;
     };
-    // the manual's menu: fifteen groups and its shortcrust line
-    const int righe = nomiLunghi ? 0 : 16;
+    // the manual's menu: fifteen groups and its shortcrust line; the card's
+    // own: a group and its line
+    const int righe = nomiLunghi ? 0 : menu == QLatin1String("banquet") ? 16 : 2;
     stato(QStringLiteral("opened"), true, 0);
     supporto::ApriDalAlbero(w, nome);
     QVariant scelto;

@@ -28,9 +28,9 @@ struct Nodo {
     bool base = false;                    // course "200"
     std::optional<double> pesoOttenuto;
     std::optional<double> ricarico;
-    QVariant costoKg, prezzoV;            // as stored
+    Memorizzato costoKg, prezzoV;         // as stored
     std::optional<qint64> prodottoBase;   // first product standing for it (base recipes)
-    QVariant prezzoBase, prezzoVBase;     // that product's Prezzo and PrezzoV as stored
+    Memorizzato prezzoBase, prezzoVBase;  // that product's Prezzo and PrezzoV as stored
     QVector<qint64> utilizzatori;         // recipes holding that product, each once
     QVector<RigaProdotto> righe;          // its ingredient rows as read
     bool inCircolo = false;
@@ -74,6 +74,7 @@ public:
         QSet<qint64> inDaLeggere;
         while (!daLeggere.isEmpty()) {
             QVector<qint64> nuovi;
+            m_nodi.reserve(m_nodi.size() + daLeggere.size());
             for (qint64 id : daLeggere)
                 if (!m_nodi.contains(id)) {
                     m_nodi.insert(id, Nodo());
@@ -104,8 +105,8 @@ public:
                 if (!n->prodottoBase)
                     basi.append(ricetta);
                 n->prodottoBase = prodotto;
-                n->prezzoBase = rs.Fields(2).Value();
-                n->prezzoVBase = rs.Fields(3).Value();
+                n->prezzoBase = Memorizzato::Di(rs, 2);
+                n->prezzoVBase = Memorizzato::Di(rs, 3);
             });
             for (qint64 ricetta : std::as_const(basi))
                 prodottoDi.insert(*m_nodi[ricetta].prodottoBase, ricetta);
@@ -210,8 +211,8 @@ private:
             n.pesoOttenuto = Numero(rs, 1);
             n.ricarico = Numero(rs, 2);
             n.base = diBase;
-            n.costoKg = rs.Fields(3).Value();
-            n.prezzoV = rs.Fields(4).Value();
+            n.costoKg = Memorizzato::Di(rs, 3);
+            n.prezzoV = Memorizzato::Di(rs, 4);
         };
         if (!PerScansione(m_db, "Ricette", "Id_Ricetta", ids.size())) {
             // By keys, one statement: each recipe's rows come with its
@@ -290,13 +291,13 @@ private:
                 rinviate->Imposta(Procedura::Prezzi, id, RicetteRinviate::PrezzoV, v.second, n.prezzoV);
                 continue;
             }
-            if (GiaUguale(n.costoKg, v.first) && GiaUguale(n.prezzoV, v.second))
+            if (n.costoKg.Uguale(v.first) && n.prezzoV.Uguale(v.second))
                 continue;
             m_db.Execute(sqlRicetta, QVariantList{v.first, v.second, id}, dao::dbFailOnError);
         }
         for (auto it = m_prezzi.cbegin(); it != m_prezzi.cend(); ++it) {
             const Nodo& n = m_nodi[m_nodoDelProdotto.value(it.key())];
-            if (GiaUguale(n.prezzoBase, it->first) && GiaUguale(n.prezzoVBase, it->second))
+            if (n.prezzoBase.Uguale(it->first) && n.prezzoVBase.Uguale(it->second))
                 continue;
             m_db.Execute(sqlProdotto, QVariantList{it->first, it->second, it.key()}, dao::dbFailOnError);
         }

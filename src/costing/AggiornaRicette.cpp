@@ -29,7 +29,7 @@ bool usaScarto()
 struct RigaLista {
     qint64 id = 0;
     QVector<std::optional<double>> v;
-    QVector<QVariant> memorizzati;
+    QVector<Memorizzato> memorizzati;
 };
 
 // The whole list is read before anything is written, so the writes never
@@ -46,7 +46,7 @@ QVector<RigaLista> LeggiLista(dao::Database& db, const QString& sql, const QVari
         for (int c = 1; c < colonne; ++c)
             r.v.append(Numero(rs, c));
         for (int c = colonne; c < colonne + memorizzati; ++c)
-            r.memorizzati.append(rs.Fields(c).Value());
+            r.memorizzati.append(Memorizzato::Di(rs, c));
         lista.append(r);
         rs.MoveNext();
     }
@@ -61,7 +61,7 @@ using Nuovo = std::pair<int, std::optional<double>>;
 // so that a value already stored is not written again.
 class Memorizzati {
 public:
-    void Ricorda(qint64 id, const QVector<QVariant>& valori)
+    void Ricorda(qint64 id, const QVector<Memorizzato>& valori)
     {
         if (!m_valori.contains(id))
             m_valori.insert(id, valori);
@@ -74,7 +74,7 @@ public:
         if (it == m_valori.constEnd())
             return false;
         for (const auto& [colonna, valore] : nuovi)
-            if (!GiaUguale(it->at(colonna), valore))
+            if (!it->at(colonna).Uguale(valore))
                 return false;
         return true;
     }
@@ -84,10 +84,10 @@ public:
         if (it == m_valori.end())
             return;
         for (const auto& [colonna, valore] : nuovi)
-            (*it)[colonna] = Memorizzabile(valore);
+            (*it)[colonna] = Memorizzato::Scritto(valore);
     }
 private:
-    QHash<qint64, QVector<QVariant>> m_valori;
+    QHash<qint64, QVector<Memorizzato>> m_valori;
 };
 
 } // namespace
@@ -223,7 +223,9 @@ void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memoriz
     if (pesoPorzione > 0)
         costoKg = ArrotondaBase(costoPorzione / pesoPorzione * 1000);
 
-    QVector<Nuovo> nuovi{{CostoPorzione, ArrotondaBase(costoPorzione)}};
+    QVector<Nuovo> nuovi;
+    nuovi.reserve(RicetteRinviate::NumeroColonne);
+    nuovi.append({CostoPorzione, ArrotondaBase(costoPorzione)});
     if (pesoPorzione > 0)
         nuovi.append({CostoKg, costoKg});
     if (conNutrienti)

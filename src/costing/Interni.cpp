@@ -147,7 +147,7 @@ void PerBlocchi(dao::Database& db, const QString& sql, const QVariantList& valor
                 const std::function<void(const dao::Recordset&)>& riga)
 {
     // Well below the engine's limit of bound parameters a statement.
-    static const int misure[] = {1, 8, 64, 512};
+    static const int misure[] = {1, 8, 64, 128, 256, 512};
     constexpr int massima = 512;
     for (int inizio = 0; inizio < valori.size(); inizio += massima) {
         const int n = int(std::min<qsizetype>(massima, valori.size() - inizio));
@@ -601,14 +601,28 @@ void RicetteBase::Scritti(qint64 id, const Nutrienti& valori)
     }
 }
 
+Memorizzato::Memorizzato(const QVariant& v)
+    : m_numero(v.typeId() == QMetaType::Double), m_nullo(v.isNull()), m_valore(m_numero ? v.toDouble() : 0)
+{
+}
+
+Memorizzato Memorizzato::Di(const dao::Recordset& rs, int colonna)
+{
+    double valore = 0;
+    const auto esito = rs.RealAt(colonna, &valore);
+    return LettoDallaRiga<Memorizzato>(
+        esito, [&] { return Scritto(valore); }, Scritto(std::nullopt),
+        [&] { return Memorizzato(rs.Fields(colonna).Value()); });
+}
+
 bool GiaUguale(const QVariant& memorizzato, double valore)
 {
-    return memorizzato.typeId() == QMetaType::Double && memorizzato.toDouble() == valore;
+    return Memorizzato(memorizzato).Uguale(valore);
 }
 
 bool GiaUguale(const QVariant& memorizzato, const std::optional<double>& valore)
 {
-    return valore ? GiaUguale(memorizzato, *valore) : memorizzato.isNull();
+    return Memorizzato(memorizzato).Uguale(valore);
 }
 
 QVariant Memorizzabile(const std::optional<double>& valore)
@@ -655,19 +669,20 @@ void ScrittureRaggruppate::Chiudi()
 namespace costing {
 
 void RicetteRinviate::Imposta(Procedura chi, qint64 id, int colonna, const std::optional<double>& valore,
-                              const QVariant& memorizzato)
+                              const Memorizzato& memorizzato)
 {
-    auto it = m_voci.find(id);
-    if (it == m_voci.end()) {
-        it = m_voci.insert(id, Voce());
-        m_ordine.append(id);
+    const auto [posto, nuova] = m_posto.try_emplace(id, m_voci.size());
+    if (nuova) {
+        m_voci.emplace_back();
+        m_voci.back().id = id;
     }
+    Voce& v = m_voci[posto->second];
     if (chi == Procedura::Ricette)
-        it->dallaSeconda = true;
-    if (!it->impostato[colonna])
-        it->memorizzato[colonna] = memorizzato;
-    it->impostato[colonna] = true;
-    it->valore[colonna] = valore;
+        v.dallaSeconda = true;
+    if (!v.impostato[colonna])
+        v.memorizzato[colonna] = memorizzato;
+    v.impostato[colonna] = true;
+    v.valore[colonna] = valore;
 }
 
 void RicetteRinviate::Scrivi(dao::Database& db, Procedura& scrive)
@@ -676,20 +691,21 @@ void RicetteRinviate::Scrivi(dao::Database& db, Procedura& scrive)
         "CostoPorzione", "CostoKg", "PrezzoV", ColonneNutrienti[0], ColonneNutrienti[1],
         ColonneNutrienti[2], ColonneNutrienti[3], ColonneNutrienti[4]};
     static QHash<int, QString> testi;        // by the set of columns written
-    for (qint64 id : std::as_const(m_ordine)) {
-        const Voce& v = m_voci[id];
+    for (const Voce& v : m_voci) {
         int colonne = 0;
         bool cambia = false;
-        QVariantList valori;
-        valori.reserve(NumeroColonne + 1);
         for (int c = 0; c < NumeroColonne; ++c)
             if (v.impostato[c]) {
                 colonne |= 1 << c;
-                valori << Memorizzabile(v.valore[c]);
-                cambia = cambia || !GiaUguale(v.memorizzato[c], v.valore[c]);
+                cambia = cambia || !v.memorizzato[c].Uguale(v.valore[c]);
             }
         if (!cambia)
             continue;
+        QVariantList valori;
+        valori.reserve(NumeroColonne + 1);
+        for (int c = 0; c < NumeroColonne; ++c)
+            if (v.impostato[c])
+                valori << Memorizzabile(v.valore[c]);
         QString& sql = testi[colonne];
         if (sql.isEmpty()) {
             QStringList parti;
@@ -698,12 +714,12 @@ void RicetteRinviate::Scrivi(dao::Database& db, Procedura& scrive)
                     parti << QLatin1String(nomi[c]) + QStringLiteral(" = ?");
             sql = QStringLiteral("UPDATE Ricette SET %1 WHERE Id_Ricetta = ?").arg(parti.join(QStringLiteral(", ")));
         }
-        valori << id;
+        valori << v.id;
         scrive = v.dallaSeconda ? Procedura::Ricette : Procedura::Prezzi;
         db.Execute(sql, valori, dao::dbFailOnError);
     }
-    m_ordine.clear();
     m_voci.clear();
+    m_posto.clear();
 }
 
 } // namespace costing

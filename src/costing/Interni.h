@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace costing {
 
@@ -147,6 +148,36 @@ private:
     QMultiHash<qint64, QString> m_testi;      // the texts naming each recipe read
 };
 
+// A stored value (as read) as far as a comparison with a figure needs it:
+// whether it is a double and which, and whether it is a Null.
+class Memorizzato {
+public:
+    Memorizzato() = default;
+    explicit Memorizzato(const QVariant& v);
+    // The current row's value at `colonna`, as Memorizzato(rs.Fields(colonna).
+    // Value()) takes it, without building the QVariant for a stored number.
+    static Memorizzato Di(const dao::Recordset& rs, int colonna);
+    // What a write of `valore` stores (empty: a Null), as read back.
+    static Memorizzato Scritto(const std::optional<double>& valore)
+    {
+        Memorizzato m;
+        m.m_numero = valore.has_value();
+        m.m_nullo = !valore;
+        m.m_valore = valore.value_or(0);
+        return m;
+    }
+    // Whether it already is `valore` (empty: unknown, a Null): a write of it
+    // would change nothing.
+    bool Uguale(const std::optional<double>& valore) const
+    {
+        return valore ? m_numero && m_valore == *valore : m_nullo;
+    }
+private:
+    bool m_numero = false;
+    bool m_nullo = true;      // as an empty QVariant
+    double m_valore = 0;
+};
+
 // Whether a stored value (as read) already is `valore`: a write of it would
 // change nothing.
 bool GiaUguale(const QVariant& memorizzato, double valore);
@@ -195,7 +226,7 @@ public:
     // unknown, written as Null); `memorizzato` is what the archive holds
     // (the first one given for a column counts).
     void Imposta(Procedura chi, qint64 id, int colonna, const std::optional<double>& valore,
-                 const QVariant& memorizzato);
+                 const Memorizzato& memorizzato);
     // Writes the recipes with a value that differs, in the order first met.
     // While a recipe is written `scrive` names the rewrite whose write it
     // is, as the rewrites run one after the other: the second's for a
@@ -205,13 +236,15 @@ public:
 
 private:
     struct Voce {
+        qint64 id = 0;
         bool impostato[NumeroColonne] = {};
         std::optional<double> valore[NumeroColonne];
-        QVariant memorizzato[NumeroColonne];
+        Memorizzato memorizzato[NumeroColonne];
         bool dallaSeconda = false;
     };
-    QVector<qint64> m_ordine;
-    QHash<qint64, Voce> m_voci;
+    // In the order first met, and where each recipe stands in it.
+    std::vector<Voce> m_voci;
+    std::unordered_map<qint64, size_t> m_posto;
 };
 
 // The ingredient rows and products the second rewrite of one product save

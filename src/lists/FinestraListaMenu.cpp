@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTimer>
 
 namespace lists {
 
@@ -77,6 +78,7 @@ const QString kChiaveTutti = QStringLiteral(".Tutti.C");
 const QString kTutti = QStringLiteral("Tutti");
 
 const QColor kBianco(255, 255, 255);
+constexpr int kLarghezzaTipo = 2028 / TwipsPerPixel;       // the product type's column as designed
 constexpr int kLarghezzaProdotto = 3087 / TwipsPerPixel;   // the product column as designed
 const QColor kGrigio(192, 192, 192);
 
@@ -104,7 +106,7 @@ FinestraListaMenu::FinestraListaMenu(Variante variante, const QString& nome, con
     // to read its symbol.
     auto px = [](int twips) { return twips / TwipsPerPixel; };
     widgets::KeyedList* l = ui->ListView1;
-    l->AddColumn(QStringLiteral("Tipo prodotto"), px(2028));
+    l->AddColumn(QStringLiteral("Tipo prodotto"), kLarghezzaTipo);
     l->AddColumn(QStringLiteral("Prodotto"), px(3087));
     l->AddColumn(QStringLiteral("Quantità"), px(1411), Qt::AlignRight);
     l->AddColumn(QStringLiteral("UM"), 40);
@@ -112,6 +114,8 @@ FinestraListaMenu::FinestraListaMenu(Variante variante, const QString& nome, con
     l->AddColumn(QString(), px(1411), Qt::AlignRight);
     // The product's name takes what the figures leave: no column past the list.
     colonne::Riempi(l, 1, kLarghezzaProdotto / 2);
+    // (after Riempi's own: the type's width first, then the name's)
+    l->viewport()->installEventFilter(this);
 
     connect(ui->Combo1, &widgets::CodedCombo::Click, this, [this] { Combo1_Click(); });
     connect(ui->TreeView1, &widgets::KeyedTree::NodeClick, this,
@@ -235,8 +239,12 @@ void FinestraListaMenu::CaricaComboTipi()
 void FinestraListaMenu::changeEvent(QEvent* e)
 {
     FinestraLavoro::changeEvent(e);
-    if (e->type() == QEvent::LanguageChange)
-        TestoElementoLingua(ui->Combo1, QStringLiteral("*"), objectName() + kChiaveTutti, kTutti);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    TestoElementoLingua(ui->Combo1, QStringLiteral("*"), objectName() + kChiaveTutti, kTutti);
+    // The designed headings are translated again after this event: the
+    // currencies go back beside them once that is done.
+    QTimer::singleShot(0, this, [this] { didascalieValuta(); });
 }
 
 int FinestraListaMenu::LarghezzaColonne() const
@@ -248,6 +256,40 @@ int FinestraListaMenu::LarghezzaColonne() const
         if (!l->isColumnHidden(c))
             colonne += c == 1 ? kLarghezzaProdotto : qMax(l->columnWidth(c), l->header()->sectionSizeHint(c));
     return colonne;
+}
+
+int FinestraListaMenu::MinimaLista() const
+{
+    const widgets::KeyedList* l = ui->ListView1;
+    return colonne::Minima(l) - qMax(0, l->columnWidth(0) - kLarghezzaTipo);
+}
+
+// The product's type as wide as its longest entry, out of the room the
+// product's names leave unused (they keep their own width, at least half of
+// the designed one); never under its designed width. The name's column then
+// takes the rest.
+void FinestraListaMenu::larghezzaTipo()
+{
+    widgets::KeyedList* l = ui->ListView1;
+    const QHeaderView* h = l->header();
+    int figure = 0;
+    for (int c = 2; c < h->count(); ++c)
+        figure += h->isSectionHidden(c) ? 0 : h->sectionSize(c);
+    // (public on the view's base class; a tree view keeps it protected)
+    const auto* vista = static_cast<const QAbstractItemView*>(l);
+    const int nomi = qMax(kLarghezzaProdotto / 2, vista->sizeHintForColumn(1));
+    const int tipo = qMax(kLarghezzaTipo, qMin(vista->sizeHintForColumn(0), l->viewport()->width() - figure - nomi));
+    if (l->columnWidth(0) != tipo) {
+        l->setColumnWidth(0, tipo);
+        colonne::Riempi(l, 1, kLarghezzaProdotto / 2);
+    }
+}
+
+bool FinestraListaMenu::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == ui->ListView1->viewport() && e->type() == QEvent::Resize)
+        larghezzaTipo();
+    return FinestraLavoro::eventFilter(o, e);
 }
 
 QSize FinestraListaMenu::sizeHint() const
@@ -425,6 +467,7 @@ void FinestraListaMenu::mostraEsito(const EsitoLista& esito)
         for (int k = 1; k < r.colonne.size(); ++k)
             item.setSubItem(k, r.colonne[k]);
     }
+    larghezzaTipo();
     l->setUpdatesEnabled(true);
     valore(0)->setText(esito.totale);
     valore(1)->setText(esito.totaleControvalore);

@@ -78,7 +78,8 @@ protected:
     virtual void ListaCambiata(const QString& chiave) { Q_UNUSED(chiave); }
 
     void closeEvent(QCloseEvent* e) override;
-    // The type filter's "every type" entry follows a change of language.
+    // The type filter's "every type" entry and the currencies of the
+    // captions and headings follow a change of language.
     void changeEvent(QEvent* e) override;
     // Room for the list's columns whole and twenty rows, with the tree,
     // the options and the totals around them.
@@ -86,6 +87,12 @@ protected:
     // The width the list's columns want: the figures whole, the product's
     // name as designed.
     int LarghezzaColonne() const;
+    // The least width the list needs with every column inside it: the
+    // figures whole, the product's type as designed, the product's name at
+    // its least width.
+    int MinimaLista() const;
+    // The list's viewport changing width.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
     widgets::TreeNode nodoScelto() const;
     std::unique_ptr<Ui::ListaMenu> ui;
@@ -95,6 +102,7 @@ private:
     void mostraEsito(const EsitoLista& esito);
     void didascalieValuta();
     void marcaTipo(const widgets::TreeNode& nodo);
+    void larghezzaTipo();
     QRadioButton* opzione1(int i) const;
     QRadioButton* opzione2(int i) const;
     QLabel* valore(int i) const;

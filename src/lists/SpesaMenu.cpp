@@ -3,10 +3,16 @@
 
 #include "ui_ListaMenu.h"
 
+#include "services/Divisore.h"
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
 #include "services/Passo.h"
 #include "shell/Main.h"
+
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QHeaderView>
+#include <QTimer>
 
 namespace lists {
 
@@ -26,23 +32,54 @@ SpesaMenu::SpesaMenu(QWidget* parent)
     // The splitter keeps 100 twips on either side of it.
     ui->pnlAlbero->setMinimumWidth(100 / TwipsPerPixel + 1);
     ui->pnlPrincipale->setMinimumWidth(100 / TwipsPerPixel + 1);
-    connect(ui->imgSplit, &QSplitter::splitterMoved, this, [this](int pos, int) { imgSplit_Spostato(pos); });
+    connect(ui->imgSplit, &QSplitter::splitterMoved, this, [this](int pos, int) {
+        m_divisoreMosso = true;
+        imgSplit_Spostato(pos);
+    });
+
+    // A wider or narrower window changes the list's side; the divider
+    // follows the rule again once the layout has settled, as it does when
+    // the list's side needs another width (headings in another language).
+    ui->imgSplit->setStretchFactor(0, 0);
+    ui->imgSplit->setStretchFactor(1, 1);
+    m_divisore = new QTimer(this);
+    m_divisore->setSingleShot(true);
+    m_divisore->setInterval(0);
+    connect(m_divisore, &QTimer::timeout, this, [this] { DivisoreIniziale(); });
+    ui->pnlPrincipale->installEventFilter(this);
+    // the menus of a tree built anew (another filter or mode)
+    connect(ui->TreeView1->model(), &QAbstractItemModel::rowsInserted, m_divisore, qOverload<>(&QTimer::start));
+    connect(ui->ListView1->header(), &QHeaderView::sectionResized, this,
+            [this] { ui->ListView1->setMinimumWidth(MinimaLista()); });
+    ui->ListView1->setMinimumWidth(MinimaLista());
 
     Form_Load();
 }
 
 void SpesaMenu::PrimaAttivazione()
 {
-    int barra = G().Impostazioni.SpesaMenu.BarraDivisore / TwipsPerPixel;
-    const int totale = ui->imgSplit->width() - ui->imgSplit->handleWidth();
-    if (barra <= 0) {
-        // No bar stored: the list's columns whole first, the tree takes
-        // what they leave, between a quarter and a half of the window.
-        const int lista = ui->pnlPrincipale->width() - ui->ListView1->viewport()->width();
-        barra = qBound(totale / 4, totale - LarghezzaColonne() - lista, totale / 2);
-    }
-    if (barra > 0 && barra < totale)
-        ui->imgSplit->setSizes({barra, totale - barra});
+    DivisoreIniziale();
+}
+
+bool SpesaMenu::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == ui->pnlPrincipale && (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize))
+        m_divisore->start();
+    return FinestraListaMenu::eventFilter(o, e);
+}
+
+void SpesaMenu::DivisoreIniziale()
+{
+    if (m_divisoreMosso)
+        return;
+    divisore::Regola r;
+    r.barra = G().Impostazioni.SpesaMenu.BarraDivisore / TwipsPerPixel;
+    // a bar stored as narrow as the user could drag it stays there
+    r.minimo = r.barra > 0 ? ui->pnlAlbero->minimumWidth() : ui->pnlAlbero->minimumSizeHint().width();
+    r.voci = divisore::LarghezzaAlberoIntero(ui->TreeView1);
+    r.quota = 0.25;
+    r.scheda = ui->pnlPrincipale->minimumSizeHint().width();
+    divisore::Iniziale(ui->imgSplit, r);
 }
 
 void SpesaMenu::imgSplit_Spostato(int pixel)

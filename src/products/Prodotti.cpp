@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStyle>
 #include <QTimer>
 
@@ -248,6 +250,7 @@ Prodotti::Prodotti(QWidget* parent)
     for (QPushButton* b : {ui->cmdAggiungiT, ui->cmdModificaT, ui->cmdEliminaT, ui->cmdAnnullaT})
         b->setEnabled(false);
     GestioneInput(QString());
+    MisuraPagine();
 }
 
 Prodotti::~Prodotti() = default;
@@ -270,12 +273,29 @@ void Prodotti::resizeEvent(QResizeEvent* e)
         DivisoreIniziale();
 }
 
-// The tree takes the width of every type and subtype it holds, within a
-// quarter to two fifths of the window; a divider the user stored wins.
-void Prodotti::DivisoreIniziale()
+// A page of the card not in sight keeps the sizes its layout measured
+// last: a caption or a column changed on it since (the window's translation,
+// the movement list's columns) counts only once its layout measures again.
+void Prodotti::MisuraPagine()
 {
-    if (m_divisoreMosso)
-        return;
+    for (QWidget* w : ui->SSTab1->findChildren<QWidget*>())
+        w->updateGeometry();
+    for (QLayout* l : ui->SSTab1->findChildren<QLayout*>())
+        l->invalidate();
+}
+
+// The window asks for the room its tree's entries take besides the card's.
+QSize Prodotti::sizeHint() const
+{
+    return FinestraLavoro::sizeHint() + QSize(divisore::AllargamentoAlbero(ui->TreeView1), 0);
+}
+
+// The tree takes the width of every entry it holds (closed types and
+// subtypes too, so that opening a product or a change of language leaves it
+// where it is), at least a quarter and at most half of the window, as far
+// as the card keeps every control whole; a divider the user stored wins.
+divisore::Regola Prodotti::RegolaDivisore() const
+{
     // the tree's own preferred width, with what its panel adds around it
     const QMargins m = ui->colonnaSinistra->contentsMargins();
     const int attorno = m.left() + m.right() + 2 * ui->SSPanel1_0->frameWidth();
@@ -284,9 +304,41 @@ void Prodotti::DivisoreIniziale()
     r.voci = divisore::LarghezzaAlberoIntero(ui->TreeView1) + attorno;
     r.barra = G().Impostazioni.Prodotti.BarraDivisore / TwipsPerPixel;
     r.quota = 0.25;
-    r.quotaMassima = 0.4;
+    r.quotaMassima = 0.5;
     r.scheda = ui->destra->minimumSizeHint().width();
-    divisore::Iniziale(ui->imgSplit, r);
+    return r;
+}
+
+void Prodotti::DivisoreIniziale()
+{
+    if (!m_divisoreMosso)
+        divisore::Iniziale(ui->imgSplit, RegolaDivisore());
+}
+
+// An entry wider than the tree (a product saved under a long name, a type
+// or subtype it brought along): the tree widens to show it, first into the
+// room the card does not need, then into the frame's room beside the
+// window. A divider the user placed stays where it is.
+void Prodotti::AdattaAlbero()
+{
+    if (m_divisoreMosso || m_primaAttivazione)
+        return;
+    const divisore::Regola r = RegolaDivisore();
+    const QList<int> s = ui->imgSplit->sizes();
+    if (r.barra > 0 || s.size() < 2 || s[0] >= r.voci)
+        return;
+    auto* sw = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sw && sw->mdiArea() && !sw->isMaximized() && !sw->isMinimized()) {
+        const int area = sw->mdiArea()->viewport()->width();
+        const int manca = r.voci + r.scheda - (s[0] + s[1]);
+        const int piu = std::min(manca, area - sw->width());
+        if (piu > 0) {
+            sw->resize(sw->width() + piu, sw->height());
+            if (sw->x() + sw->width() > area)
+                sw->move(area - sw->width(), sw->y());
+        }
+    }
+    DivisoreIniziale();
 }
 
 void Prodotti::closeEvent(QCloseEvent* e)
@@ -550,12 +602,18 @@ void Prodotti::CaricaUnitaAcquisto()
 {
     riempiCombo(ui->cboUmAcq, QStringLiteral("SELECT * FROM T_UnitaMisura "), QStringLiteral("Descrizione"),
                 QStringLiteral("Id_UnitaMisura"));
+    // every unit's name whole in its column, however narrow the card
+    LarghezzaVociCombo(ui->cboUmAcq, ui->cboUmAcq->fontMetrics().averageCharWidth() * 20);
+    // the cost caption's column as wide as its form for the longest unit
+    // from the start, not from the first unit chosen
+    DidascaliaCosto();
 }
 
 void Prodotti::CaricaUnitaRicetta()
 {
     riempiCombo(ui->cboUM, QStringLiteral("SELECT * FROM T_UnitaMisura ORDER BY Id_UnitaMisura"),
                 QStringLiteral("Descrizione"), QStringLiteral("Id_UnitaMisura"));
+    LarghezzaVociCombo(ui->cboUM, ui->cboUM->fontMetrics().averageCharWidth() * 20);
 }
 
 void Prodotti::CaricaSottoTipi()
@@ -634,8 +692,14 @@ void Prodotti::changeEvent(QEvent* e)
                     QStringLiteral("Nuovo Prodotto"));
     TestoElementoLingua(ui->Combo1, QStringLiteral("*"), QStringLiteral("Prodotti.Tutti.C"), QStringLiteral("Tutti"));
     // The designed captions are translated again after this event (the
-    // window refresh); the captions with the currency follow that.
-    QTimer::singleShot(0, this, [this] { DidascalieValuta(); });
+    // window refresh); the captions with the currency follow that, then the
+    // widths the new captions and headings need.
+    QTimer::singleShot(0, this, [this] {
+        DidascalieValuta();
+        LarghezzaMovimenti();
+        MisuraPagine();
+        AdattaAlbero();
+    });
 }
 
 void Prodotti::CaricaUnitamisura()
@@ -1059,6 +1123,7 @@ bool Prodotti::SaveProdotto()
     m_azzeraGiacenza = false;
     ui->List1->clear();
     aggiornaAlbero(e, s, copia, inserimento);
+    AdattaAlbero();
     ui->cmdApplica->setEnabled(false);
     ui->cmdAnnulla->setEnabled(false);
     AggiornaFinestre(QString(), false);
@@ -1156,6 +1221,14 @@ void Prodotti::Intestazione()
     }
     // The supplier takes what the figures leave: every column in sight.
     colonne::Riempi(l, 0, l->fontMetrics().horizontalAdvance(QStringLiteral("Ortofrutta Rossi")));
+    LarghezzaMovimenti();
+}
+
+// The movement list is never narrower than its columns: the card counts
+// it in the width it needs, in the language its headings are in now.
+void Prodotti::LarghezzaMovimenti()
+{
+    ui->ListView1->setMinimumWidth(colonne::Minima(ui->ListView1));
 }
 
 void Prodotti::aggiungiRiga(const RigaMovimento& r)

@@ -19,6 +19,7 @@
 
 namespace Ui { class Prodotti; }
 namespace widgets { class TreeNode; class ListItem; }
+namespace divisore { struct Regola; }
 class AlberoDettaglio;
 class QLineEdit;
 class QTimer;
@@ -28,6 +29,9 @@ class Prodotti : public FinestraLavoro {
 public:
     explicit Prodotti(QWidget* parent = nullptr);
     ~Prodotti() override;
+
+    // The room the card asks for, and the tree's for every entry it holds.
+    QSize sizeHint() const override;
 
     // ---- public procedures
     // "" empties and disables the card, "~INS~" prepares a new product,
@@ -99,6 +103,7 @@ private:
 
     // ---- stock tab
     void Intestazione();
+    void LarghezzaMovimenti();
     void CaricaComboFornitori();
     void CaricaMovimenti(const QList<products::RigaMovimento>& righe);
     void aggiungiRiga(const products::RigaMovimento& r);
@@ -130,9 +135,12 @@ private:
     bool m_primaAttivazione = true;
     // The user moved the divider in this window: sizes are his from then on.
     bool m_divisoreMosso = false;
-    // The divider's first sizes: the stored one (or a third of the window)
-    // for the tree, never under the width its rows can be used at.
+    // The divider's first sizes: the stored one (or its entries' width) for
+    // the tree, never under the width its rows can be used at.
     void DivisoreIniziale();
+    divisore::Regola RegolaDivisore() const;
+    void AdattaAlbero();
+    void MisuraPagine();
     int m_codiceNuovo = 2;
     int m_codiceCopiaElimina = 4;
     int m_codiceEsporta = 8;

@@ -25,6 +25,7 @@
 #include "services/Divisore.h"
 #include "services/Finestre.h"
 #include "services/Funzioni.h"
+#include "services/Input.h"
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
@@ -53,6 +54,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -579,12 +581,8 @@ struct AttesoGuasto {
     const char* riga;
     const char* nota;
 };
-const AttesoGuasto kGuastiAttesi[] = {
-    {"Prodotti Italiano", "product tree: a product's name cut by some 30 px; the card's type boxes take the room"},
-    {"Prodotti English", "product tree: a product's name cut by some 20 px; the card's type boxes take the room"},
-    {"SpesaMenu long names", "shopping list: the menu's long name cut in the tree while the product column keeps its "
-                             "designed width"},
-};
+// (none at present: a row goes here with the fault it stands for)
+const std::vector<AttesoGuasto> kGuastiAttesi = {};
 
 } // namespace
 
@@ -597,6 +595,8 @@ private slots:
     void stampeProdotti();
     void alberoProdotti_data();
     void alberoProdotti();
+    void prodottoSalvato_data();
+    void prodottoSalvato();
     void primaDimensione_data();
     void primaDimensione();
     void finestreMagazzino_data();
@@ -772,7 +772,6 @@ void TestDisposizioni::alberoProdotti()
     auto* scheda = w->findChild<QWidget*>(QStringLiteral("destra"));
     QVERIFY(albero && divisore && scheda);
     const QString misure = QStringLiteral("tree %1 px in a window of %2").arg(albero->width()).arg(w->width());
-    QEXPECT_FAIL("", "product tree: the card's captions with their currency leave it short of its entries", Continue);
     QVERIFY2(albero->width() >= albero->sizeHint().width(), qPrintable(misure));
     QVERIFY2(divisore->sizes().value(0) >= divisore->width() / 4, qPrintable(misure));
     // and the card keeps its controls whole
@@ -780,8 +779,72 @@ void TestDisposizioni::alberoProdotti()
     // a new product: the tree stays as it is
     QVERIFY(Finestre().chiama(w, proc::Nuovo));
     QTest::qWait(20);
-    QEXPECT_FAIL("", "product tree: the card's captions with their currency leave it short of its entries", Continue);
     QVERIFY2(albero->width() >= albero->sizeHint().width(), qPrintable(misure));
+}
+
+void TestDisposizioni::prodottoSalvato_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::newRow("Italiano") << QStringLiteral("Italiano");
+    QTest::newRow("English") << QStringLiteral("English");
+}
+
+// A cook's first product, saved from the card of an empty archive under the
+// type with the longest name: the tree shows the type, the subtype and the
+// product it now holds whole, and the card keeps its controls whole.
+void TestDisposizioni::prodottoSalvato()
+{
+    QFETCH(QString, lingua);
+    Cornice c;
+    const LinguaDiProva inLingua(lingua);
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_01"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    auto* scheda = w->findChild<QWidget*>(QStringLiteral("destra"));
+    auto* descrizione = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+    auto* costo = w->findChild<QLineEdit*>(QStringLiteral("txt1_1"));
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    auto* tipo = w->findChild<widgets::CodedCombo*>(QStringLiteral("cboTipo"));
+    auto* sotto = w->findChild<widgets::CodedCombo*>(QStringLiteral("cboStipo"));
+    QVERIFY(albero && scheda && descrizione && costo && applica && tipo && sotto);
+    QCOMPARE(albero->topLevelItemCount(), 1);   // the root alone
+
+    const widgets::TreeNode radice = albero->Node(QStringLiteral("Radice"));
+    QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(radice.item()).center());
+    QTest::qWait(20);
+    descrizione->setFocus();
+    QTest::keyClicks(descrizione, QStringLiteral("Cioccolato fondente al 70% in gocce"));
+    int lungo = 0;
+    for (int i = 1; i < tipo->ListCount(); ++i)
+        if (tipo->fontMetrics().horizontalAdvance(tipo->itemText(i)) > tipo->fontMetrics().horizontalAdvance(tipo->itemText(lungo)))
+            lungo = i;
+    tipo->setListIndex(lungo);
+    QVERIFY(sotto->ListCount() > 0);
+    sotto->setListIndex(0);
+    for (const char* u : {"cboUmAcq", "cboUM"}) {
+        auto* unita = w->findChild<widgets::CodedCombo*>(QLatin1String(u));
+        QVERIFY(unita);
+        unita->setListIndex(CercaCodiceLista(unita, QStringLiteral("010")));
+    }
+    costo->setFocus();
+    QTest::keyClicks(costo, QStringLiteral("12,50"));
+    QTest::keyClick(costo, Qt::Key_Tab);
+    QVERIFY(applica->isEnabled());
+    QTest::mouseClick(applica, Qt::LeftButton);
+    QTest::qWait(50);
+    QVERIFY(!applica->isEnabled());
+    QCOMPARE(albero->topLevelItem(0)->childCount(), 1);   // its type under the root
+
+    for (QTreeWidgetItemIterator it(albero); *it; ++it)
+        (*it)->setExpanded(true);
+    QTest::qWait(20);
+    QVERIFY2(Voci(albero) <= albero->viewport()->width(),
+             qPrintable(QStringLiteral("entries of %1 px in %2").arg(Voci(albero)).arg(albero->viewport()->width())));
+    QVERIFY(scheda->width() >= scheda->minimumSizeHint().width());
+    QVERIFY(c.area().contains(sw->geometry()));
+    const QStringList difetti = Tagli(w, {QStringLiteral("TreeView1")});
+    QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
 }
 
 void TestDisposizioni::primaDimensione_data()
@@ -913,8 +976,8 @@ void TestDisposizioni::finestreMagazzino()
 }
 
 // The product card's cost caption names the purchase unit; its column keeps
-// one width for every unit, so the fields stay where they are from one
-// product to the next.
+// one width for every unit, from the window's opening on, so the fields
+// stay where they are from one product to the next.
 void TestDisposizioni::costoProdotto()
 {
     Cornice c;
@@ -926,10 +989,11 @@ void TestDisposizioni::costoProdotto()
     auto* didascalia = w->findChild<QLabel*>(QStringLiteral("pnl1_1"));
     QVERIFY(unita && costo && didascalia);
     QVERIFY(unita->ListCount() > 2);
+    // where it stands as the window opens, before any unit is chosen
+    QSet<int> posizioni{costo->mapTo(w, QPoint(0, 0)).x()};
+    QStringList viste{didascalia->text()};
     QVERIFY(Finestre().chiama(w, proc::Nuovo));
     QTest::qWait(20);
-    QSet<int> posizioni;
-    QStringList viste;
     for (int i = 0; i < unita->ListCount(); ++i) {
         unita->setListIndex(i);
         QTest::qWait(10);

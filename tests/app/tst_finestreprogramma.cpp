@@ -243,6 +243,7 @@ private slots:
     void ritornoDallAnteprima();
     void rotellaSulleListe_data();
     void rotellaSulleListe();
+    void costoListaSpesa();
 };
 
 // The frame's first size fits the screen it opens on.
@@ -819,6 +820,35 @@ void TestFinestreProgramma::rotellaSulleListe()
     rotella(-120);
     QCOMPARE(combo->currentIndex(), 2);
     QCOMPARE(barra->value(), pagina_);
+
+    G().UscitaInCorso = true;
+    m.AreaMdi()->closeAllSubWindows();
+    G().UscitaInCorso = false;
+}
+
+// The shopping list's cost heading names the base currency in the language
+// in use: after a live switch while the window stays open and active, and
+// after the switch back.
+void TestFinestreProgramma::costoListaSpesa()
+{
+    Ambiente amb;
+    Avvia(amb);
+    G().Impostazioni.DivisaBase = QStringLiteral("EUR");
+    Main m;
+    QMdiSubWindow* sw = nullptr;
+    ApriNellaCornice(m, QStringLiteral("Menu_02_02"), QStringLiteral("SpesaMenu"), sw);
+    if (QTest::currentTestFailed())
+        return;
+    auto* lista = sw->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    QVERIFY(lista);
+    const auto intestazione = [&] { return lista->headerItem()->text(4); };
+    QCOMPARE(intestazione(), QStringLiteral("Costo in EUR"));
+    CambiaLingua(QStringLiteral("English"));
+    QTest::qWait(20);
+    QCOMPARE(intestazione(), QStringLiteral("Cost in EUR"));
+    CambiaLingua(QStringLiteral("Italiano"));
+    QTest::qWait(20);
+    QCOMPARE(intestazione(), QStringLiteral("Costo in EUR"));
 
     G().UscitaInCorso = true;
     m.AreaMdi()->closeAllSubWindows();

@@ -27,8 +27,10 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QHeaderView>
 #include <QToolButton>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 
 using namespace lists;
 
@@ -322,6 +324,91 @@ private slots:
         w2.show();
         attiva(&w2);
         QCOMPARE(w2.findChild<QSplitter*>(QStringLiteral("imgSplit"))->sizes().value(0), 100);
+    }
+
+    // The window at the size the frame gives it at 1024 x 720, a menu
+    // opened through its tree as a cook opens it: every column inside the
+    // list and its figures whole; the menus' names whole in the tree unless
+    // the list has no width left to give it; a product's type whole unless
+    // the names beside it have no width to spare; the tree as wide after the
+    // menu opens as before.
+    void disposizione_data()
+    {
+        QTest::addColumn<int>("menu");       // characters of the menu's name
+        QTest::addColumn<int>("tipo");       // of the product type's
+        QTest::addColumn<int>("prodotto");   // of the product's
+        QTest::newRow("short names") << 20 << 20 << 15;
+        QTest::newRow("long menu name") << 100 << 20 << 15;
+        QTest::newRow("long type") << 20 << 43 << 15;
+        QTest::newRow("longest names") << 100 << 50 << 100;
+    }
+    void disposizione()
+    {
+        QFETCH(int, menu);
+        QFETCH(int, tipo);
+        QFETCH(int, prodotto);
+        auto lungo = [](const char* testo, int n) {
+            return QString::fromUtf8(testo).leftJustified(n, QLatin1Char('x'), true);
+        };
+        Ambiente a;
+        a.inserisci(QStringLiteral("T_TipoProdotto"),
+                    {{"Id_Tipo", "500"}, {"Descrizione", lungo("Zucchero, cioccolato e basi per pasticceria", tipo)}});
+        const qint64 zucchero = a.articolo(lungo("Zucchero a velo vanigliato", prodotto), {{"Id_Tipo", "500"}});
+        const QString nome = lungo("Torta della nonna con crema pasticcera al limone, pinoli tostati e zucchero a "
+                                   "velo della casa", menu);
+        a.menu({{"Descrizione", nome}, {"Id_TipoMenu", "030"}, {"Coperti", 40}},
+               {{"P", zucchero, 0, "1"}, {"P", a.pane, 0, "1"}});
+        SpesaMenu w;
+        w.resize(1016, 534);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        attiva(&w);
+        QTest::qWait(20);
+        widgets::KeyedTree* t = ::albero(&w);
+        widgets::KeyedList* l = lista(&w);
+        const int larghezza = t->width();
+
+        QTreeWidgetItem* voce = nullptr;
+        for (QTreeWidgetItemIterator it(t); *it; ++it)
+            if ((*it)->text(0) == nome)
+                voce = *it;
+        QVERIFY(voce && voce->parent());
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(voce->parent()).center());
+        QVERIFY(voce->parent()->isExpanded());
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(voce).center());
+        QTest::qWait(20);
+        QCOMPARE(l->Count(), 2);
+        QCOMPARE(t->width(), larghezza);
+
+        const QHeaderView* h = l->header();
+        auto largo = [&](const QString& testo) { return l->fontMetrics().horizontalAdvance(testo) + 8; };
+        // the widest product's name, and what its column could give up
+        int nomi = 0;
+        for (const widgets::ListItem& i : l->Items())
+            nomi = qMax(nomi, largo(i.SubItem(1)));
+        const int avanzo = h->sectionSize(1) - qMax(nomi, 3087 / TwipsPerPixel / 2);
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
+                continue;
+            const int fine = h->sectionViewportPosition(c) + h->sectionSize(c);
+            QVERIFY2(fine <= l->viewport()->width(),
+                     qPrintable(QStringLiteral("column %1 ends at %2 in %3").arg(c).arg(fine).arg(l->viewport()->width())));
+        }
+        for (const widgets::ListItem& i : l->Items()) {
+            for (int c = 2; c < h->count(); ++c)
+                QVERIFY2(i.SubItem(c).isEmpty() || largo(i.SubItem(c)) <= h->sectionSize(c),
+                         qPrintable(i.SubItem(c)));
+            QVERIFY2(largo(i.Text()) <= h->sectionSize(0) || avanzo <= 1,
+                     qPrintable(QStringLiteral("type \"%1\" in %2 px beside %3 px spare")
+                                    .arg(i.Text()).arg(h->sectionSize(0)).arg(avanzo)));
+        }
+        // (the totals and the purpose below the list hold its side as wide)
+        const QWidget* lato = w.findChild<QWidget*>(QStringLiteral("pnlPrincipale"));
+        const int resto = qMin(avanzo, lato->width() - lato->minimumSizeHint().width());
+        const int voci = static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(0);
+        QVERIFY2(voci <= t->viewport()->width() || resto <= 1,
+                 qPrintable(QStringLiteral("tree: entries of %1 px in %2 beside %3 px spare in the list")
+                                .arg(voci).arg(t->viewport()->width()).arg(resto)));
     }
 
     // The currency captions and the cost heading on activation, and the

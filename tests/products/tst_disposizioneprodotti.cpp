@@ -69,7 +69,7 @@ private slots:
         // the tree: a share of the window, never the whole long name's width
         auto* divisore = w.findChild<QSplitter*>(QStringLiteral("imgSplit"));
         const QList<int> s = divisore->sizes();
-        QVERIFY2(s[0] >= (s[0] + s[1]) / 4 && s[0] <= 0.4 * (s[0] + s[1]) + 1,
+        QVERIFY2(s[0] >= (s[0] + s[1]) / 4 && s[0] <= 0.5 * (s[0] + s[1]) + 1,
                  qPrintable(QStringLiteral("tree %1 of %2").arg(s[0]).arg(s[0] + s[1])));
         auto* scheda = w.findChild<QWidget*>(QStringLiteral("destra"));
         QVERIFY(scheda->width() >= scheda->minimumSizeHint().width());

@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <memory>
@@ -192,6 +193,11 @@ inline void ApriDalAlbero(QWidget* w, const QString& nome)
             QTest::qWait(50);
         }
     }
+    // the recipe window puts the cursor in the name half a second after a
+    // click: wait for it, however slow the machine, so no key sent next
+    // loses the focus to it
+    if (auto* cursore = w->findChild<QTimer*>(QStringLiteral("TmrIns")))
+        QVERIFY(QTest::qWaitFor([cursore] { return !cursore->isActive(); }, 5000));
 }
 
 } // namespace supporto

@@ -172,6 +172,11 @@ public:
     // Fields(position).Value() does.
     enum class NumberRead { Plain, Null, Other };
     NumberRead NumberAt(int position, double* value) const;
+    // The same where Value() gives a double: Plain with *value set for a
+    // number in a column of a real type or a real of an expression (Value()
+    // is a double QVariant holding it), Null for Null, Other for anything
+    // else.
+    NumberRead RealAt(int position, double* value) const;
     // The same for a whole number, as keys are read: Plain with *value set
     // for an integer stored in a column of a whole-number type or in an
     // expression (what Value().toLongLong() gives), Null for Null, Other for

@@ -54,7 +54,22 @@ struct ColumnMeta {
 struct ResultColumns {
     std::vector<ColumnMeta> meta;
     std::vector<quint32> hash;
+    // For each column, the kinds of stored value a typed reader takes as
+    // they stand (ReadAs bits), fixed by the column's type once for all rows.
+    std::vector<quint8> readAs;
 };
+
+// The kinds of stored value a typed reader of a column takes without
+// converting them (Recordset::NumberAt, IntegerAt, TextAt): anything else
+// is read the general way, through the field's value.
+enum ReadAs : quint8 {
+    NumberFromInteger = 1,  // an integer, read as a number
+    NumberFromReal = 2,     // a real
+    WholeFromInteger = 4,   // an integer, read as a whole number
+    TextAsText = 8,         // a text, as its UTF-8 bytes
+    RealFromInteger = 16    // an integer, read as the double Value() gives
+};
+quint8 readAsFor(const ColumnMeta& m);
 
 // The visible columns of a statement, read from the prepared statement the
 // first time it opens a recordset: its text names the same columns every

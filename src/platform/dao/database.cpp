@@ -94,9 +94,15 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
     case QMetaType::Bool:
         sqlite3_bind_int(st, index, v.toBool() ? -1 : 0);
         return;
+    case QMetaType::LongLong:
+        // The keys most statements bind, taken as they are held.
+        sqlite3_bind_int64(st, index, *static_cast<const qlonglong*>(v.constData()));
+        return;
+    case QMetaType::Double:
+        sqlite3_bind_double(st, index, *static_cast<const double*>(v.constData()));
+        return;
     case QMetaType::Int:
     case QMetaType::UInt:
-    case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
@@ -107,7 +113,6 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
         return;
     case QMetaType::ULongLong:
     case QMetaType::ULong:
-    case QMetaType::Double:
     case QMetaType::Float:
         sqlite3_bind_double(st, index, v.toDouble());
         return;

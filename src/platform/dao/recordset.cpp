@@ -513,8 +513,11 @@ struct RecordsetImpl {
         auto c = std::make_shared<ResultColumns>();
         c->meta = std::move(meta);
         c->hash.reserve(c->meta.size());
-        for (const ColumnMeta& m : c->meta)
+        c->readAs.reserve(c->meta.size());
+        for (const ColumnMeta& m : c->meta) {
             c->hash.push_back(nameHash(m.name));
+            c->readAs.push_back(readAsFor(m));
+        }
         return c;
     }
 
@@ -1248,6 +1251,7 @@ std::shared_ptr<RecordsetImpl> openQueryRecordset(const std::shared_ptr<Database
             auto own = std::make_shared<ResultColumns>();
             own->meta = std::move(cols);
             own->hash = shown->hash;
+            own->readAs = shown->readAs;
             rs->columns = std::move(own);
         }
     }
@@ -1384,6 +1388,25 @@ Field Recordset::Fields(int position) const
     return Field(m_d, position);
 }
 
+quint8 detail::readAsFor(const ColumnMeta& m)
+{
+    // An expression's value is taken as it is; a declared column's as its
+    // type gives it to Value() (a number QVariant read as toDouble() or
+    // toLongLong() reads it, a text as toString()).
+    if (!m.declared)
+        return NumberFromInteger | NumberFromReal | WholeFromInteger | TextAsText;
+    switch (m.type) {
+    case DataType::Double: case DataType::Single: case DataType::Currency:
+        return NumberFromInteger | NumberFromReal | RealFromInteger;
+    case DataType::Long: case DataType::Integer: case DataType::Byte:
+        return NumberFromInteger | WholeFromInteger;
+    case DataType::Text: case DataType::Memo:
+        return TextAsText;
+    default:
+        return 0;
+    }
+}
+
 namespace {
 // A value of the current row as the typed readers below take it.
 struct ValoreCella {
@@ -1393,24 +1416,27 @@ struct ValoreCella {
     QByteArrayView testo;     // only when asked for
 };
 
-// The value at a position of the current row, and its column, for the typed
-// readers below: from the statement of a forward-only recordset whose row
-// has not been copied, from the cells otherwise. False while the row is
-// being edited or added, whose values are the edit buffer's and are read
-// through Value().
 [[noreturn, gnu::cold, gnu::noinline]] void itemNotFound(int position)
 {
     throw DaoError(err::ItemNotFound, QStringLiteral("Item not found in this collection (%1).").arg(position));
 }
 
-bool ValoreLetto(const RecordsetImpl* d, int position, bool conTesto, const ColumnMeta** meta, ValoreCella* v)
+// The value at a position of the current row, and what its column lets a
+// typed reader take as it stands (ReadAs), for the typed readers below:
+// from the statement of a forward-only recordset whose row has not been
+// copied, from the cells otherwise. False while the row is being edited or
+// added, whose values are the edit buffer's and are read through Value().
+// Inlined in each reader: a walk over many rows reads every value here.
+template <bool conTesto>
+[[gnu::always_inline]] inline bool ValoreLetto(const RecordsetImpl* d, int position, quint8* as, ValoreCella* v)
 {
-    if (position < 0 || position >= int(d->cols().size())) [[unlikely]]
+    const std::vector<quint8>& readAs = d->columns->readAs;
+    if (position < 0 || size_t(position) >= readAs.size()) [[unlikely]]
         itemNotFound(position);
-    if (d->mode != RecordsetImpl::None)
+    if (d->mode != RecordsetImpl::None) [[unlikely]]
         return false;
-    *meta = &d->cols()[size_t(position)];
-    if (sqlite3_stmt* st = d->rowInStatement()) {
+    *as = readAs[size_t(position)];
+    if (sqlite3_stmt* st = d->rowInStatement()) [[likely]] {
         // Each value read as the type it is stored in, so none is converted
         // in the statement (a copy of the row made later reads the same);
         // the value once, then its parts, as the copy reads them.
@@ -1424,7 +1450,7 @@ bool ValoreLetto(const RecordsetImpl* d, int position, bool conTesto, const Colu
             v->d = sqlite3_value_double(valore);
             break;
         case SQLITE_TEXT:
-            if (conTesto) {
+            if constexpr (conTesto) {
                 const char* p = reinterpret_cast<const char*>(sqlite3_value_text(valore));
                 v->testo = QByteArrayView(p, qsizetype(sqlite3_value_bytes(valore)));
             }
@@ -1444,7 +1470,7 @@ bool ValoreLetto(const RecordsetImpl* d, int position, bool conTesto, const Colu
         v->d = c.d;
         break;
     case SQLITE_TEXT:
-        if (conTesto)
+        if constexpr (conTesto)
             v->testo = QByteArrayView(d->arena.data() + c.s.off, qsizetype(c.s.len));
         break;
     default:
@@ -1456,26 +1482,51 @@ bool ValoreLetto(const RecordsetImpl* d, int position, bool conTesto, const Colu
 
 Recordset::NumberRead Recordset::NumberAt(int position, double* value) const
 {
-    const ColumnMeta* meta = nullptr;
+    quint8 as = 0;
     ValoreCella c;
-    if (!ValoreLetto(checked(m_d), position, false, &meta, &c))
+    if (!ValoreLetto<false>(checked(m_d), position, &as, &c))
         return NumberRead::Other;
-    const ColumnMeta& m = *meta;
     // The cells Value() gives as a number QVariant, converted as toDouble()
     // converts it; anything else goes through Value().
-    const bool real = m.type == DataType::Double || m.type == DataType::Single || m.type == DataType::Currency;
     switch (c.type) {
     case SQLITE_NULL:
         return NumberRead::Null;
     case SQLITE_INTEGER:
-        if (!m.declared || real || m.type == DataType::Long || m.type == DataType::Integer
-            || m.type == DataType::Byte) {
+        if (as & NumberFromInteger) {
             *value = double(c.i);
             return NumberRead::Plain;
         }
         break;
     case SQLITE_FLOAT:
-        if (!m.declared || real) {
+        if (as & NumberFromReal) {
+            *value = c.d;
+            return NumberRead::Plain;
+        }
+        break;
+    default:
+        break;
+    }
+    return NumberRead::Other;
+}
+
+Recordset::NumberRead Recordset::RealAt(int position, double* value) const
+{
+    quint8 as = 0;
+    ValoreCella c;
+    if (!ValoreLetto<false>(checked(m_d), position, &as, &c))
+        return NumberRead::Other;
+    // The cells Value() gives as a double QVariant.
+    switch (c.type) {
+    case SQLITE_NULL:
+        return NumberRead::Null;
+    case SQLITE_INTEGER:
+        if (as & RealFromInteger) {
+            *value = double(c.i);
+            return NumberRead::Plain;
+        }
+        break;
+    case SQLITE_FLOAT:
+        if (as & NumberFromReal) {
             *value = c.d;
             return NumberRead::Plain;
         }
@@ -1488,15 +1539,13 @@ Recordset::NumberRead Recordset::NumberAt(int position, double* value) const
 
 Recordset::NumberRead Recordset::IntegerAt(int position, qint64* value) const
 {
-    const ColumnMeta* meta = nullptr;
+    quint8 as = 0;
     ValoreCella c;
-    if (!ValoreLetto(checked(m_d), position, false, &meta, &c))
+    if (!ValoreLetto<false>(checked(m_d), position, &as, &c))
         return NumberRead::Other;
-    const ColumnMeta& m = *meta;
     if (c.type == SQLITE_NULL)
         return NumberRead::Null;
-    if (c.type == SQLITE_INTEGER
-        && (!m.declared || m.type == DataType::Long || m.type == DataType::Integer || m.type == DataType::Byte)) {
+    if (c.type == SQLITE_INTEGER && (as & WholeFromInteger)) {
         *value = c.i;
         return NumberRead::Plain;
     }
@@ -1505,14 +1554,13 @@ Recordset::NumberRead Recordset::IntegerAt(int position, qint64* value) const
 
 Recordset::NumberRead Recordset::TextAt(int position, QByteArrayView* utf8) const
 {
-    const ColumnMeta* meta = nullptr;
+    quint8 as = 0;
     ValoreCella c;
-    if (!ValoreLetto(checked(m_d), position, true, &meta, &c))
+    if (!ValoreLetto<true>(checked(m_d), position, &as, &c))
         return NumberRead::Other;
-    const ColumnMeta& m = *meta;
     if (c.type == SQLITE_NULL)
         return NumberRead::Null;
-    if (c.type == SQLITE_TEXT && (!m.declared || m.type == DataType::Text || m.type == DataType::Memo)) {
+    if (c.type == SQLITE_TEXT && (as & TextAsText)) {
         *utf8 = c.testo;
         return NumberRead::Plain;
     }

@@ -527,6 +527,50 @@ private slots:
         QCOMPARE(letti(dbOpenForwardOnly, true), letti(dbOpenSnapshot, true));
     }
 
+    // RealAt takes as a double exactly the values Value() gives as a double,
+    // read from the statement and from a row already copied alike.
+    void realAtAsValueGivesDouble()
+    {
+        QCOMPARE(sqlite3_exec(db.handle(), "UPDATE Prodotti SET Porzioni = 'tre' WHERE Id_Prodotto = 3; "
+                              "UPDATE Prodotti SET Prezzo = 'caro' WHERE Id_Prodotto = 4; "
+                              "UPDATE Prodotti SET Prezzo = NULL WHERE Id_Prodotto = 5",
+                              nullptr, nullptr, nullptr), SQLITE_OK);
+        const QString sql = QStringLiteral(
+            "SELECT Id_Prodotto, Descrizione, Prezzo, Porzioni, Congelato, Data, Prezzo * 2, Id_Prodotto * 2 "
+            "FROM Prodotti ORDER BY Id_Prodotto");
+        for (const RecordsetType type : {dbOpenForwardOnly, dbOpenSnapshot}) {
+            Recordset rs = db.OpenRecordset(sql, QVariantList{}, type);
+            int reali = 0, nulli = 0, altri = 0;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                // Every reader first (from the statement), then every value.
+                std::vector<std::pair<Recordset::NumberRead, double>> letti;
+                for (int c = 0; c < rs.FieldCount(); ++c) {
+                    double n = -1;
+                    const Recordset::NumberRead esito = rs.RealAt(c, &n);
+                    letti.emplace_back(esito, n);
+                }
+                for (int c = 0; c < rs.FieldCount(); ++c) {
+                    const QVariant v = rs.Fields(c).Value();
+                    double n = -1;
+                    QCOMPARE(rs.RealAt(c, &n), letti[size_t(c)].first);
+                    if (v.typeId() == QMetaType::Double) {
+                        QCOMPARE(letti[size_t(c)].first, Recordset::NumberRead::Plain);
+                        QCOMPARE(letti[size_t(c)].second, v.toDouble());
+                        QCOMPARE(n, v.toDouble());
+                        ++reali;
+                    } else if (v.isNull()) {
+                        QCOMPARE(letti[size_t(c)].first, Recordset::NumberRead::Null);
+                        ++nulli;
+                    } else {
+                        QCOMPARE(letti[size_t(c)].first, Recordset::NumberRead::Other);
+                        ++altri;
+                    }
+                }
+            }
+            QVERIFY(reali > 0 && nulli > 0 && altri > 0);
+        }
+    }
+
     void forwardOnlyMovesForwardOnly()
     {
         Recordset rs = db.OpenRecordset("SELECT Id_Prodotto FROM Prodotti ORDER BY Id_Prodotto", QVariantList{},

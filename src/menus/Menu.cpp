@@ -26,7 +26,9 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSplitterHandle>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QStyle>
 #include <QTimer>
@@ -172,6 +174,8 @@ Menu::Menu(QWidget* parent)
     m_codiceNuovo = 2;
     m_codiceCopiaElimina = 4;
     m_codiceEsporta = 8;
+    // translated and sized before it was shown: measured again
+    MisurePagine();
 }
 
 Menu::~Menu() = default;
@@ -202,12 +206,10 @@ void Menu::collegaEventi()
     // The entries are columns of blanks: a fixed-pitch font lines them up.
     ui->lstRicette->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ui->lstRicette->setItemDelegate(new DelegatoScelte(ui->lstRicette));
-    // The costs page's headings and captions go on two lines when the card
-    // is narrow, so that its figures never push the tree aside.
-    for (QLabel* l : ui->Frame1_1->findChildren<QLabel*>())
-        if (l->minimumWidth() == 0 && !l->objectName().startsWith(QLatin1String("lblDiv"))
-            && l->objectName() != QLatin1String("LblDivisa"))
-            l->setWordWrap(l != ui->pnl2_18);   // the caption beside its box stays on its one line
+    // The costs page's headings and captions (DidascaliaACapo) go on further
+    // lines when the card is narrow, their rows as high as their lines, so
+    // that the figures never push the tree aside; the food-cost caption
+    // beside its box stays on its one line.
     ui->lstRicette->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->lstRicette->setResizeMode(QListView::Adjust);
     // The course list takes the width the card gives it, whatever its
@@ -272,6 +274,38 @@ void Menu::collegaEventi()
             [this] { QTimer::singleShot(0, this, [this] { DivisoreIniziale(); }); });
     ui->imgSplit2->setStretchFactor(0, 1);
     ui->imgSplit2->setStretchFactor(1, 0);
+    // The composition is where the menu is made: it keeps room for a line
+    // of sixty characters under its group, whatever the menu open, so the
+    // card's need (and with it the tree's width) does not change as menus
+    // are opened, and a line of a usual name is never cut.
+    {
+        const widgets::KeyedTree* righe = ui->TreeView2;
+        const int icona = righe->iconSize().isValid() ? righe->iconSize().width()
+                                                     : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, righe);
+        ui->TreeView2->setMinimumWidth(2 * righe->indentation() + icona + 8 + 60 * righe->fontMetrics().averageCharWidth()
+                                       + 2 * righe->frameWidth() + righe->verticalScrollBar()->sizeHint().width());
+    }
+    // The line's detail is as high as the page the menu's type shows, not
+    // as the other one: the help line below it keeps the room for its lines.
+    auto altezzaDettaglio = [this] {
+        for (int i = 0; i < ui->pilaDettaglio->count(); ++i) {
+            QWidget* pagina = ui->pilaDettaglio->widget(i);
+            QSizePolicy p = pagina->sizePolicy();
+            p.setVerticalPolicy(pagina == ui->pilaDettaglio->currentWidget() ? QSizePolicy::Preferred
+                                                                              : QSizePolicy::Ignored);
+            pagina->setSizePolicy(p);
+        }
+        ui->pilaDettaglio->updateGeometry();
+    };
+    connect(ui->pilaDettaglio, &QStackedWidget::currentChanged, this, altezzaDettaglio);
+    altezzaDettaglio();
+    // The composition and the pick list are hidden while no menu is open:
+    // their room stays, so opening a menu moves nothing.
+    for (QWidget* c : std::initializer_list<QWidget*>{ui->TreeView2, ui->lstRicette}) {
+        QSizePolicy p = c->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        c->setSizePolicy(p);
+    }
     // the help line under the recipe list takes the height its wrapped
     // lines need at whatever width the detail has
     ui->Label1_2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
@@ -348,6 +382,25 @@ void Menu::changeEvent(QEvent* e)
     TestoNodoLingua(ui->TreeView1, QStringLiteral("Radice"), QStringLiteral("Menu.Radice.C"), QStringLiteral("Nuovo Menu"));
     TestoNodoLingua(ui->TreeView1, menus::ChiaveSenzaTipo, QStringLiteral("Menu.SenzaTipo.C"), QStringLiteral("(non classificati)"));
     TestoElementoLingua(ui->Combo1, QStringLiteral("*"), QStringLiteral("Menu.Tutti.C"), QStringLiteral("Tutti"));
+    // The designed captions are translated once every window had this
+    // event: then the pages not shown measure themselves again, so that the
+    // divider is placed by the card's needs in this language, not the last.
+    QTimer::singleShot(0, this, [this] { MisurePagine(); });
+}
+
+// A panel that is not shown (a page of the tabs behind another, the whole
+// card before the window is first shown) keeps the measures it had when it
+// was last laid out: a caption translated or a least width set meanwhile
+// leaves the card's least width as it was. Every panel of the card
+// measures itself again, so that the divider follows what the card needs
+// now. (Not on every layout pass: measuring posts a layout pass.)
+void Menu::MisurePagine()
+{
+    for (QWidget* c : ui->destra->findChildren<QWidget*>())
+        c->updateGeometry();
+    for (QLayout* l : ui->destra->findChildren<QLayout*>())
+        l->invalidate();
+    ui->destra->updateGeometry();
 }
 
 void Menu::DisponiControlli()
@@ -369,9 +422,12 @@ QSize Menu::sizeHint() const
 
 // The tree takes the width of every entry it holds (closed types too, so
 // that opening a menu, a save or a change of language leaves it where it
-// is), within a quarter to three tenths of the window; the card keeps what
-// it needs, its tabs in one row without arrows. In the card the composition takes every line's width, the detail
-// beside it what it needs.
+// is), at least a quarter of the window, as far as the card leaves room.
+// The card keeps what it needs: a composition line of sixty characters,
+// its tabs in one row without arrows, the cost page's captions on as many
+// lines as their column asks, each row as high as its lines. In the card
+// the composition takes every line's width, the detail beside it what it
+// needs.
 void Menu::DivisoreIniziale()
 {
     if (!m_divisoreMosso && G().Impostazioni.Menu.BarraDivisore <= 0) {
@@ -380,13 +436,21 @@ void Menu::DivisoreIniziale()
         divisore::Regola r;
         r.minimo = ui->SSPanel1_0->minimumSizeHint().width();
         r.voci = divisore::LarghezzaAlberoIntero(ui->TreeView1) + attorno;
-        // at most three tenths: below the width that leaves, the cost page's
-        // captions break into rows one line high
         r.quota = 0.25;
-        r.quotaMassima = 0.3;
+        // The card: its own least width, its row of tabs whole, and each
+        // page by what it holds (a page not shown yet keeps an old measure
+        // in the tab widget until it is shown, the panels on it do not).
         const QTabBar* schede = ui->SSTab1->tabBar();
+        const int attornoPagine = ui->destra->width() - ui->SSTab1->currentWidget()->width();
         r.scheda = qMax(ui->destra->minimumSizeHint().width(), ui->destra->width() - ui->SSTab1->width()
                                                                    + 2 * schede->x() + schede->sizeHint().width());
+        for (int i = 0; i < ui->SSTab1->count(); ++i) {
+            const QLayout* l = ui->SSTab1->widget(i)->layout();
+            for (int k = 0; l && k < l->count(); ++k)
+                if (const QWidget* c = l->itemAt(k)->widget(); c && !c->isHidden())
+                    r.scheda = qMax(r.scheda, attornoPagine + l->contentsMargins().left() + l->contentsMargins().right()
+                                                  + qMax(c->minimumSizeHint().width(), c->minimumWidth()));
+        }
         divisore::Iniziale(ui->imgSplit, r);
     }
     if (!m_divisoreComposizioneMosso) {

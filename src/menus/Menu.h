@@ -113,6 +113,7 @@ private:
     void Attivazione();
     void DisponiControlli();
     void DivisoreIniziale();
+    void MisurePagine();
     void salvaBarra();
     void segnaModifica();
     // The print items follow the card, while this window is the active one.

@@ -55,6 +55,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -96,18 +97,30 @@ QStringList Tagli(QWidget* finestra, const QSet<QString>& alberi)
         if (!vista(l) || l->text().trimmed().isEmpty() || !l->pixmap().isNull()
             || (l->textFormat() != Qt::PlainText && Qt::mightBeRichText(l->text())))
             continue;
-        const QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
-        int rientro = l->indent();
-        if (rientro < 0)
-            rientro = l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        // the rectangle the label draws its text in: its contents less the
+        // margin, and less the indent on each side the text is aligned to
+        // (a framed label without an indent of its own takes half an "x")
+        QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
         const QFontMetrics fm = l->fontMetrics();
+        int rientro = l->indent();
+        if (rientro < 0 && l->frameWidth() > 0)
+            rientro = fm.horizontalAdvance(QLatin1Char('x')) / 2 - l->margin();
+        if (rientro > 0) {
+            const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+            r.adjust(a & Qt::AlignLeft ? rientro : 0, a & Qt::AlignTop ? rientro : 0,
+                     a & Qt::AlignRight ? -rientro : 0, a & Qt::AlignBottom ? -rientro : 0);
+        }
         if (l->wordWrap()) {
-            const int alto = fm.boundingRect(QRect(0, 0, r.width() - rientro, 10000), Qt::TextWordWrap, l->text()).height();
-            if (alto > r.height())
-                difetti << QStringLiteral("label %1 \"%2\": %3 px high in %4").arg(Nome(l), l->text()).arg(alto).arg(r.height());
+            // its lines as they break at that width, all of them in sight and
+            // none wider than the label (a word that cannot break)
+            const QRect righe = fm.boundingRect(QRect(0, 0, r.width(), 10000), Qt::TextWordWrap, l->text());
+            if (righe.height() > r.height())
+                difetti << QStringLiteral("label %1 \"%2\": %3 px high in %4").arg(Nome(l), l->text()).arg(righe.height()).arg(r.height());
+            if (righe.width() > r.width())
+                difetti << QStringLiteral("label %1 \"%2\": %3 px in %4").arg(Nome(l), l->text()).arg(righe.width()).arg(r.width());
         } else {
             const int largo = Avanza(fm, l->text());
-            const int spazio = r.width() - ((l->alignment() & Qt::AlignHCenter) ? 0 : rientro);
+            const int spazio = r.width();
             if (largo > spazio)
                 difetti << QStringLiteral("label %1 \"%2\": %3 px in %4").arg(Nome(l), l->text()).arg(largo).arg(spazio);
         }
@@ -171,6 +184,35 @@ QStringList Tagli(QWidget* finestra, const QSet<QString>& alberi)
             if (fine > v->viewport()->width() + 1)
                 difetti << QStringLiteral("grid %1: column %2 ends at %3 in %4").arg(Nome(v)).arg(c).arg(fine).arg(v->viewport()->width());
         }
+    }
+    return difetti;
+}
+
+// Wrapped captions whose lines the panel holding them does not show: a
+// panel too short for what it holds draws its last lines past its edge (a
+// card that scrolls is left out: the rest is in reach).
+QStringList RigheFuoriVista(QWidget* finestra)
+{
+    QStringList difetti;
+    for (QLabel* l : finestra->findChildren<QLabel*>()) {
+        if (!l->isVisible() || !l->wordWrap() || l->text().trimmed().isEmpty())
+            continue;
+        bool scorre = false;
+        for (const QWidget* p = l->parentWidget(); p && p != finestra; p = p->parentWidget())
+            scorre = scorre || qobject_cast<const QAbstractScrollArea*>(p);
+        if (scorre)
+            continue;
+        const QRect r = l->contentsRect();
+        const int alto = qMin(r.height(), l->fontMetrics().boundingRect(QRect(0, 0, r.width(), 10000), Qt::TextWordWrap,
+                                                                        l->text()).height());
+        const Qt::Alignment a = l->alignment();
+        const int y = a & Qt::AlignTop      ? r.top()
+                      : a & Qt::AlignBottom ? r.bottom() + 1 - alto
+                                            : r.top() + (r.height() - alto) / 2;
+        const QRegion fuori = QRegion(r.left(), y, r.width(), alto).subtracted(l->visibleRegion());
+        if (!fuori.isEmpty())
+            difetti << QStringLiteral("label %1 \"%2\": %3 px of its lines out of sight")
+                           .arg(Nome(l), l->text()).arg(fuori.boundingRect().height());
     }
     return difetti;
 }
@@ -605,10 +647,8 @@ struct AttesoGuasto {
     const char* riga;
     const char* nota;
 };
-const AttesoGuasto kGuastiAttesi[] = {
-    {"Menu long names", "menu tree: a long menu name cut at three tenths of the window; narrower, the card's cost "
-                        "captions break into rows one line high"},
-};
+// (none at present: a row goes here with the fault it stands for)
+const std::vector<AttesoGuasto> kGuastiAttesi = {};
 
 } // namespace
 
@@ -631,6 +671,8 @@ private slots:
     void esempioManuale();
     void giro_data();
     void giro();
+    void finestraMenu_data();
+    void finestraMenu();
 };
 
 void TestDisposizioni::ricetta_data()
@@ -1103,6 +1145,120 @@ void TestDisposizioni::giro()
         if (QLatin1String(QTest::currentDataTag()) == QLatin1String(g.riga))
             QEXPECT_FAIL("", g.nota, Continue);
     QVERIFY2(difetti.isEmpty(), qPrintable(w->objectName() + QStringLiteral(":\n") + difetti.join(QLatin1Char('\n'))));
+}
+
+void TestDisposizioni::finestraMenu_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<QString>("menu");   // "banquet", "long names" or "à la carte"
+    for (const char* lingua : {"Italiano", "English"})
+        for (const char* menu : {"banquet", "long names", "a la carte"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(lingua), QLatin1String(menu))))
+                << lingua << menu;
+}
+
+// The menu window as a cook works in it: a menu opened through the tree,
+// saved with Applica, the language switched and back. The tree keeps the
+// width it opened with throughout (with a name longer than the window, it
+// leaves the card what the card needs in each language: the same width
+// again once the language is back); every page of the card shows its
+// captions whole (a caption that wraps in a row as high as its lines, all
+// of them inside its panel), its tabs in one row without arrows, the
+// composition's groups and lines whole.
+void TestDisposizioni::finestraMenu()
+{
+    QFETCH(QString, lingua);
+    QFETCH(QString, menu);
+    const bool nomiLunghi = menu == QLatin1String("long names");
+    Cornice c;
+    c.archivio();
+    const supporto::EsempioManuale esempio = supporto::CucinaManuale();   // a banquet menu with its groups and a line
+    QString nome = QStringLiteral("Pranzo di nozze Bianchi");
+    if (nomiLunghi) {
+        nome = c.archivioLungo();
+    } else if (menu == QLatin1String("a la carte")) {
+        nome = QStringLiteral("Carta di primavera");
+        const qint64 carta = c.inserisci(QStringLiteral("INSERT INTO Menu (Descrizione, Id_TipoMenu, Coperti, "
+                                                        "GrammaturaUsata, AliquotaIVA) VALUES (?, '010', 1, '1', 10)"),
+                                         {nome});
+        c.inserisci(QStringLiteral("INSERT INTO Menu_Gruppi (Id_Menu, Id_Gruppo, Titolo, Posizione) "
+                                   "VALUES (?, 'G010', 'Dessert', 1)"),
+                    {carta});
+        c.inserisci(QStringLiteral("INSERT INTO Menu_Ricette (Id_Menu, Id_Gruppo, Id_Ricetta, Descrizione, Tipo, "
+                                   "Porzioni_Coperti, GrammaturaUsata, Posizione) "
+                                   "VALUES (?, 'G010', ?, 'Pasta frolla', 'R', 1, '1', 1)"),
+                    {carta, esempio.frolla});
+    }
+    const LinguaDiProva inLingua(lingua);
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_03"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    auto* composizione = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView2"));
+    auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    QVERIFY(albero && composizione && schede);
+    const int largo = albero->width();
+    const QSet<QString> alberi = nomiLunghi ? QSet<QString>{} : QSet<QString>{QStringLiteral("TreeView1")};
+    QStringList difetti;
+    // `stessoAlbero`: the tree as wide as the window opened it; `righe`:
+    // the least entries the composition shows (its groups and lines)
+    auto stato = [&](const QString& dove, bool stessoAlbero, int righe) {
+        QStringList d;
+        if (stessoAlbero && albero->width() != largo)
+            d << QStringLiteral("the tree %1 px wide, %2 as the window opened").arg(albero->width()).arg(largo);
+        d << TagliPagine(w, alberi) << AlberiStretti(w);
+        const int prima = schede->currentIndex();
+        for (int i = 0; i < schede->count(); ++i) {
+            schede->setCurrentIndex(i);
+            QTest::qWait(10);
+            for (const QString& x : RigheFuoriVista(w))
+                d << QStringLiteral("page %1: ").arg(i) + x;
+        }
+        // the composition on its page, every group open: each line whole
+        // in the list's width
+        schede->setCurrentIndex(0);
+        QTest::qWait(10);
+        composizione->expandAll();
+        QTest::qWait(10);
+        int viste = 0;
+        for (QTreeWidgetItemIterator it(composizione); *it; ++it, ++viste) {
+            const QRect r = composizione->visualItemRect(*it);
+            const QString t = (*it)->text(0);
+            const int serve = composizione->fontMetrics().horizontalAdvance(t) + 8
+                              + ((*it)->icon(0).isNull() ? 0 : composizione->iconSize().width() + 4);
+            if (r.left() + serve > composizione->viewport()->width())
+                d << QStringLiteral("composition \"%1\": %2 px from %3 in %4")
+                         .arg(t).arg(serve).arg(r.left()).arg(composizione->viewport()->width());
+        }
+        if (viste < righe)
+            d << QStringLiteral("composition of %1 entries").arg(viste);
+        schede->setCurrentIndex(prima);
+        QTest::qWait(10);
+        for (QString& x : d)
+            x.prepend(dove + QStringLiteral(": "));
+        difetti << d;
+    };
+    // the manual's menu: fifteen groups and its shortcrust line; the card's
+    // own: a group and its line
+    const int righe = nomiLunghi ? 0 : menu == QLatin1String("banquet") ? 16 : 2;
+    stato(QStringLiteral("opened"), true, 0);
+    supporto::ApriDalAlbero(w, nome);
+    QVariant scelto;
+    QVERIFY(Finestre().chiama(w, proc::MenuSelezionato, {}, &scelto));
+    QVERIFY2(scelto.toStringList().value(0) != QLatin1String("-1"), "no menu opened");
+    stato(QStringLiteral("the menu opened through the tree"), true, righe);
+    QVERIFY(Finestre().chiama(w, proc::Applica));
+    QTest::qWait(30);
+    stato(QStringLiteral("after Applica"), true, righe);
+    const QString altra = lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English");
+    CambiaLingua(altra);
+    QTest::qWait(50);
+    stato(altra, !nomiLunghi, righe);
+    CambiaLingua(lingua);
+    QTest::qWait(50);
+    stato(lingua + QStringLiteral(" again"), true, righe);
+    difetti.removeDuplicates();
+    QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestDisposizioni)

@@ -6,6 +6,7 @@
 #include "platform/dao/jetvalues.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/DataGrid.h"
+#include "services/CresciFinestra.h"
 #include "services/Input.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
@@ -182,6 +183,11 @@ bool TabelleInfo::Combo1_Click()
     });
     ui->cmdAddNew->setEnabled(aperta);
     ImpostaGriglia();
+    // the window grows, within the frame, to show the table's rows
+    // without scrolling: headings, rows, frame and sideways scroll bar
+    const int alto = g->horizontalHeader()->height() + g->verticalHeader()->length() + 2 * g->frameWidth()
+                     + (g->horizontalScrollBar()->isVisible() ? g->horizontalScrollBar()->height() : 0);
+    CresciFinestra(this, 0, alto - g->height());
     MenuStampa(true);
     ImpostaReport();
     return aperta;

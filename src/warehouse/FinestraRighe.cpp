@@ -5,6 +5,7 @@
 #include "services/CaricamentoDati.h"
 #include "services/Colonne.h"
 #include "services/Clessidra.h"
+#include "services/CresciFinestra.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Input.h"
@@ -257,6 +258,13 @@ void FinestraRighe::adattaColonne()
     const int nome = fm.horizontalAdvance(QStringLiteral("Farina di grano tenero tipo 00")) + margine;
     l->setMinimumWidth(cifre + nome + 2 * l->frameWidth() + l->verticalScrollBar()->sizeHint().width());
     colonne::Riempi(l, 0, nome);
+}
+
+void FinestraRighe::allargaPerNomi()
+{
+    widgets::KeyedList* l = m_c.righe;
+    if (l->columnCount() > 0)
+        CresciFinestra(this, static_cast<const QAbstractItemView*>(l)->sizeHintForColumn(0) - l->columnWidth(0), 0);
 }
 
 void FinestraRighe::changeEvent(QEvent* e)

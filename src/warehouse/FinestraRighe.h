@@ -138,6 +138,10 @@ protected:
     struct Figura { int colonna; const char* campione; };
     void adattaColonne(std::initializer_list<Figura> figure);
     void adattaColonne();
+    // A window whose list shows names cut while the frame has room beside
+    // it grows, as far as the frame's working area, until the widest name
+    // in the list is whole (a maximized window already has all the room).
+    void allargaPerNomi();
     // What the window writes itself beside the designed captions, again once
     // a change of language has translated them anew.
     virtual void dopoTraduzione() { adattaColonne(); }

@@ -321,6 +321,7 @@ void Rettifiche::CaricaRettifiche(qint32 id)
     }
     bloccaTutto();
     MenuStampa(true);
+    allargaPerNomi();
 }
 
 void Rettifiche::bloccaTutto()

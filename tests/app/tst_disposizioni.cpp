@@ -517,6 +517,20 @@ int Richiesta(const QWidget* w)
     return destra > 0 ? destra + 4 : w->width();
 }
 
+// The frame's width and height a window does not take (none when
+// maximized).
+QSize AvanziCornice(const QWidget* finestra)
+{
+    auto* sw = qobject_cast<const QMdiSubWindow*>(finestra->parentWidget());
+    if (!sw || sw->isMaximized() || !sw->mdiArea())
+        return {};
+    return (sw->mdiArea()->viewport()->size() - sw->size()).expandedTo(QSize(0, 0));
+}
+int AvanzoCornice(const QWidget* finestra)
+{
+    return AvanziCornice(finestra).width();
+}
+
 // The width a window leaves unused beside a tree: what the card right of it
 // could give up without cutting anything, and the frame's width the window
 // does not take.
@@ -538,11 +552,40 @@ int Avanzo(QWidget* finestra, const QTreeView* albero)
         }
         dentro = p;
     }
-    int avanzo = scheda ? qMax(0, scheda->width() - Richiesta(scheda)) : 0;
-    auto* sw = qobject_cast<QMdiSubWindow*>(finestra->parentWidget());
-    if (sw && !sw->isMaximized() && sw->mdiArea())
-        avanzo += qMax(0, sw->mdiArea()->viewport()->width() - sw->width());
-    return avanzo;
+    return (scheda ? qMax(0, scheda->width() - Richiesta(scheda)) : 0) + AvanzoCornice(finestra);
+}
+
+// Lists whose rows are cut (a long name) while the frame leaves room
+// beside the window.
+QStringList ListeStrette(QWidget* finestra)
+{
+    QStringList difetti;
+    const int avanzo = AvanzoCornice(finestra);
+    if (avanzo <= 10)
+        return difetti;
+    for (QTreeView* v : finestra->findChildren<QTreeView*>()) {
+        if (!v->isVisibleTo(finestra) || v->isHeaderHidden() || !v->model()
+            || v->objectName() == QLatin1String("TreeView1"))
+            continue;
+        const QAbstractItemView* righe = v;
+        for (int c = 0; c < v->header()->count(); ++c)
+            if (!v->isColumnHidden(c) && v->columnWidth(c) > 0 && righe->sizeHintForColumn(c) > v->columnWidth(c))
+                difetti << QStringLiteral("list %1, column %2: rows of %3 px in %4 with %5 px to spare")
+                               .arg(Nome(v)).arg(c).arg(righe->sizeHintForColumn(c)).arg(v->columnWidth(c)).arg(avanzo);
+    }
+    return difetti;
+}
+
+// Tables that scroll their rows while the frame leaves room below the
+// window.
+QStringList GriglieBasse(QWidget* finestra)
+{
+    QStringList difetti;
+    const int avanzo = AvanziCornice(finestra).height();
+    for (widgets::DataGrid* g : finestra->findChildren<widgets::DataGrid*>())
+        if (avanzo > 10 && g->isVisibleTo(finestra) && g->verticalScrollBar()->maximum() > 0)
+            difetti << QStringLiteral("table %1: its rows scroll with %2 px to spare below the window").arg(Nome(g)).arg(avanzo);
+    return difetti;
 }
 
 // Trees whose entries are cut while the window leaves room unused.
@@ -587,7 +630,7 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome, qint64 record
         d << Illeggibili(w);
         if (!nomiLunghi)
             d << TestiTagliati(w);
-        d << AlberiStretti(w) << InizioNascosto(w);
+        d << AlberiStretti(w) << ListeStrette(w) << GriglieBasse(w) << InizioNascosto(w);
         d.removeDuplicates();
         for (QString& x : d)
             x.prepend(dove + QStringLiteral(": "));

@@ -1480,61 +1480,49 @@ template <bool conTesto>
 }
 } // namespace
 
+namespace {
+// A cell read as a double where Value() gives a number of the kinds in
+// `daIntero` for an integer cell (and a real one for a real cell).
+[[gnu::always_inline]] inline Recordset::NumberRead DoubleLetto(const RecordsetImpl* d, int position, double* value,
+                                                                quint8 daIntero)
+{
+    quint8 as = 0;
+    ValoreCella c;
+    if (!ValoreLetto<false>(d, position, &as, &c))
+        return Recordset::NumberRead::Other;
+    switch (c.type) {
+    case SQLITE_NULL:
+        return Recordset::NumberRead::Null;
+    case SQLITE_INTEGER:
+        if (as & daIntero) {
+            *value = double(c.i);
+            return Recordset::NumberRead::Plain;
+        }
+        break;
+    case SQLITE_FLOAT:
+        if (as & NumberFromReal) {
+            *value = c.d;
+            return Recordset::NumberRead::Plain;
+        }
+        break;
+    default:
+        break;
+    }
+    return Recordset::NumberRead::Other;
+}
+} // namespace
+
+// The cells Value() gives as a number QVariant, converted as toDouble()
+// converts it; anything else goes through Value().
 Recordset::NumberRead Recordset::NumberAt(int position, double* value) const
 {
-    quint8 as = 0;
-    ValoreCella c;
-    if (!ValoreLetto<false>(checked(m_d), position, &as, &c))
-        return NumberRead::Other;
-    // The cells Value() gives as a number QVariant, converted as toDouble()
-    // converts it; anything else goes through Value().
-    switch (c.type) {
-    case SQLITE_NULL:
-        return NumberRead::Null;
-    case SQLITE_INTEGER:
-        if (as & NumberFromInteger) {
-            *value = double(c.i);
-            return NumberRead::Plain;
-        }
-        break;
-    case SQLITE_FLOAT:
-        if (as & NumberFromReal) {
-            *value = c.d;
-            return NumberRead::Plain;
-        }
-        break;
-    default:
-        break;
-    }
-    return NumberRead::Other;
+    return DoubleLetto(checked(m_d), position, value, NumberFromInteger);
 }
 
+// The cells Value() gives as a double QVariant.
 Recordset::NumberRead Recordset::RealAt(int position, double* value) const
 {
-    quint8 as = 0;
-    ValoreCella c;
-    if (!ValoreLetto<false>(checked(m_d), position, &as, &c))
-        return NumberRead::Other;
-    // The cells Value() gives as a double QVariant.
-    switch (c.type) {
-    case SQLITE_NULL:
-        return NumberRead::Null;
-    case SQLITE_INTEGER:
-        if (as & RealFromInteger) {
-            *value = double(c.i);
-            return NumberRead::Plain;
-        }
-        break;
-    case SQLITE_FLOAT:
-        if (as & NumberFromReal) {
-            *value = c.d;
-            return NumberRead::Plain;
-        }
-        break;
-    default:
-        break;
-    }
-    return NumberRead::Other;
+    return DoubleLetto(checked(m_d), position, value, RealFromInteger);
 }
 
 Recordset::NumberRead Recordset::IntegerAt(int position, qint64* value) const

@@ -621,7 +621,7 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome, qint64 record
                     continue;
                 t->setCurrentIndex(i);
                 QTest::qWait(10);
-                d << Illeggibili(w);
+                d << Illeggibili(w) << RigheFuoriVista(w);
                 if (!nomiLunghi)
                     d << TestiTagliati(w);
             }
@@ -630,7 +630,7 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome, qint64 record
         d << Illeggibili(w);
         if (!nomiLunghi)
             d << TestiTagliati(w);
-        d << AlberiStretti(w) << ListeStrette(w) << GriglieBasse(w) << InizioNascosto(w);
+        d << AlberiStretti(w) << ListeStrette(w) << GriglieBasse(w) << InizioNascosto(w) << RigheFuoriVista(w);
         d.removeDuplicates();
         for (QString& x : d)
             x.prepend(dove + QStringLiteral(": "));

@@ -8,6 +8,7 @@
 
 #include "products/RegolePrezzo.h"
 #include "services/ComboArchivio.h"
+#include "services/CresciFinestra.h"
 #include "services/AlberoDettaglio.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -23,8 +24,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QStyle>
 #include <QTimer>
 
@@ -327,17 +326,7 @@ void Prodotti::AdattaAlbero()
     const QList<int> s = ui->imgSplit->sizes();
     if (r.barra > 0 || s.size() < 2 || s[0] >= r.voci)
         return;
-    auto* sw = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sw && sw->mdiArea() && !sw->isMaximized() && !sw->isMinimized()) {
-        const int area = sw->mdiArea()->viewport()->width();
-        const int manca = r.voci + r.scheda - (s[0] + s[1]);
-        const int piu = std::min(manca, area - sw->width());
-        if (piu > 0) {
-            sw->resize(sw->width() + piu, sw->height());
-            if (sw->x() + sw->width() > area)
-                sw->move(area - sw->width(), sw->y());
-        }
-    }
+    CresciFinestra(this, r.voci + r.scheda - (s[0] + s[1]), 0);
     DivisoreIniziale();
 }
 

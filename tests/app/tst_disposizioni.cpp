@@ -693,6 +693,14 @@ struct AttesoGuasto {
 // (none at present: a row goes here with the fault it stands for)
 const std::vector<AttesoGuasto> kGuastiAttesi = {};
 
+// A test's rows, one for each language of the program.
+void DueLingue()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::newRow("Italiano") << QStringLiteral("Italiano");
+    QTest::newRow("English") << QStringLiteral("English");
+}
+
 } // namespace
 
 class TestDisposizioni : public QObject {
@@ -893,9 +901,7 @@ void TestDisposizioni::alberoProdotti()
 
 void TestDisposizioni::prodottoSalvato_data()
 {
-    QTest::addColumn<QString>("lingua");
-    QTest::newRow("Italiano") << QStringLiteral("Italiano");
-    QTest::newRow("English") << QStringLiteral("English");
+    DueLingue();
 }
 
 // A cook's first product, saved from the card of an empty archive under the
@@ -1018,9 +1024,7 @@ void TestDisposizioni::primaDimensione()
 
 void TestDisposizioni::finestreMagazzino_data()
 {
-    QTest::addColumn<QString>("lingua");
-    QTest::newRow("Italiano") << QStringLiteral("Italiano");
-    QTest::newRow("English") << QStringLiteral("English");
+    DueLingue();
 }
 
 // The warehouse's windows with the archive's records on their cards, as a

@@ -97,8 +97,11 @@ private slots:
             b->setDefault(true);
             return b;
         };
+        // (a row of page buttons: the shown page's is checked)
         const Fabbrica pagina = [](QWidget* p) {
-            auto* b = new QPushButton(QStringLiteral("Classificazioni"), p);
+            auto* b = new QToolButton(p);
+            b->setText(QStringLiteral("Classificazioni"));
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
             b->setCheckable(true);
             b->setChecked(true);
             return b;

@@ -1357,14 +1357,8 @@ void TestDisposizioni::pulsantiDisabilitati()
         QPushButton* b = pulsanti[i];
         QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
         QVERIFY(!b->underMouse());
-        const QImage acceso = supporto::Disegnato(b);
-        const QColor faccia = supporto::MediaFaccia(acceso), facciaSpento = supporto::MediaFaccia(spenti[i]);
-        const double bordo = supporto::DifferenzaBordo(acceso, spenti[i]);
-        QVERIFY2(supporto::DistanzaColori(faccia, facciaSpento) >= supporto::kFacceDiverse,
-                 qPrintable(QStringLiteral("%1: faces %2 on and %3 off")
-                                .arg(b->objectName(), faccia.name(), facciaSpento.name())));
-        QVERIFY2(bordo >= supporto::kBordiDiversi,
-                 qPrintable(QStringLiteral("%1: borders %2 apart on average").arg(b->objectName()).arg(bordo)));
+        const QString simili = supporto::TroppoSimili(supporto::Disegnato(b), spenti[i]);
+        QVERIFY2(simili.isEmpty(), qPrintable(b->objectName() + QStringLiteral(": ") + simili));
     }
 }
 

@@ -130,13 +130,8 @@ private slots:
         spento->setEnabled(false);
         QVERIFY(MostraCoppia(&finestra, acceso, spento));
 
-        const QImage a = supporto::Disegnato(acceso), s = supporto::Disegnato(spento);
-        const QColor faccia = supporto::MediaFaccia(a), facciaSpento = supporto::MediaFaccia(s);
-        const double bordo = supporto::DifferenzaBordo(a, s);
-        QVERIFY2(supporto::DistanzaColori(faccia, facciaSpento) >= supporto::kFacceDiverse,
-                 qPrintable(QStringLiteral("faces %1 and %2").arg(faccia.name(), facciaSpento.name())));
-        QVERIFY2(bordo >= supporto::kBordiDiversi, qPrintable(QStringLiteral("borders differ by %1 on average").arg(bordo)));
-
+        const QString simili = supporto::TroppoSimili(supporto::Disegnato(acceso), supporto::Disegnato(spento));
+        QVERIFY2(simili.isEmpty(), qPrintable(simili));
         const supporto::TestoDisegnato t = supporto::LeggiDisegno(spento, spento->rect().adjusted(2, 2, -2, -2));
         QVERIFY2(t.contrasto >= kContrastoMinimo,
                  qPrintable(QStringLiteral("%1 on %2: %3:1").arg(t.testo.name(), t.sfondo.name()).arg(t.contrasto)));

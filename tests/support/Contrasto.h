@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include <cmath>
@@ -117,5 +118,18 @@ inline double DifferenzaBordo(const QImage& a, const QImage& b)
 // off, and their borders.
 inline constexpr double kFacceDiverse = 10;
 inline constexpr double kBordiDiversi = 20;
+
+// Empty when a button drawn on and the same drawn off differ at a glance,
+// in their faces and in their borders; otherwise what is too alike.
+inline QString TroppoSimili(const QImage& acceso, const QImage& spento)
+{
+    const QColor faccia = MediaFaccia(acceso), facciaSpento = MediaFaccia(spento);
+    if (DistanzaColori(faccia, facciaSpento) < kFacceDiverse)
+        return QStringLiteral("faces %1 on and %2 off").arg(faccia.name(), facciaSpento.name());
+    const double bordo = DifferenzaBordo(acceso, spento);
+    if (bordo < kBordiDiversi)
+        return QStringLiteral("borders %1 apart on average").arg(bordo);
+    return {};
+}
 
 } // namespace supporto

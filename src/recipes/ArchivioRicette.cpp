@@ -561,6 +561,19 @@ public:
     int numero;
 };
 
+// The recipe's row of a table keyed by the recipe, ready for writing: put
+// into edit, or added with the recipe's id when there is none.
+void rigaDellaRicetta(dao::Recordset& rs, qint64 id)
+{
+    rs.Seek(QStringLiteral("="), id);
+    if (rs.NoMatch()) {
+        rs.AddNew();
+        rs.Fields(QStringLiteral("Id_Ricetta")) = id;
+    } else {
+        rs.Edit();
+    }
+}
+
 } // namespace
 
 QString NomeFotoNumerato(const QString& nome, int n)
@@ -667,13 +680,7 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const
     }
 
     // Method and notes.
-    rsEsecuzioni.Seek(QStringLiteral("="), id);
-    if (rsEsecuzioni.NoMatch()) {
-        rsEsecuzioni.AddNew();
-        rsEsecuzioni.Fields(QStringLiteral("Id_Ricetta")) = id;
-    } else {
-        rsEsecuzioni.Edit();
-    }
+    rigaDellaRicetta(rsEsecuzioni, id);
     rsEsecuzioni.Fields(QStringLiteral("Testo")) = esecuzione;
     rsEsecuzioni.Fields(QStringLiteral("NoteM")) = note;
 
@@ -708,13 +715,7 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const
             }
         }
     }
-    rsFoto.Seek(QStringLiteral("="), id);
-    if (rsFoto.NoMatch()) {
-        rsFoto.AddNew();
-        rsFoto.Fields(QStringLiteral("Id_Ricetta")) = id;
-    } else {
-        rsFoto.Edit();
-    }
+    rigaDellaRicetta(rsFoto, id);
     rsFoto.Fields(QStringLiteral("PathFile")) = pathFile;
     rsFoto.Fields(QStringLiteral("NomeFile")) = nomeFile;
     salvato = nomeFile;

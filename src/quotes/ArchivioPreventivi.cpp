@@ -24,12 +24,6 @@ bool importo(int campo)
     return campo == 5 || campo == 7 || campo == 8;
 }
 
-bool numerico(dao::DataType t)
-{
-    return t == dao::DataType::Integer || t == dao::DataType::Long || t == dao::DataType::Double
-        || t == dao::DataType::Single || t == dao::DataType::Currency || t == dao::DataType::Byte;
-}
-
 constexpr int kRiprove = 10;
 
 bool Posiziona(dao::Recordset& rs, const QString& id)
@@ -132,7 +126,7 @@ std::array<int, kCampi> ArchivioPreventivi::LunghezzeCampi() const
         const dao::FieldDef* f = def.field(QString::fromLatin1(kColonne[i]));
         if (!f)
             continue;
-        if (numerico(f->type) || f->type == dao::DataType::Date)
+        if (dao::IsNumericType(f->type) || f->type == dao::DataType::Date)
             n[i] = 10;
         else if (f->type == dao::DataType::Text)
             n[i] = f->size;
@@ -211,7 +205,7 @@ ArchivioPreventivi::Risultato ArchivioPreventivi::Salva(const SchedaPreventivo& 
                     const bool vuoto = testo.trimmed().isEmpty();
                     if (f->type == dao::DataType::Text || f->type == dao::DataType::Memo) {
                         rs.Fields(colonna).setValue(testo);
-                    } else if (numerico(f->type)) {
+                    } else if (dao::IsNumericType(f->type)) {
                         if (vuoto)
                             rs.Fields(colonna).setValue(QVariant());
                         else if (importo(i))

@@ -506,21 +506,6 @@ bool ColonnaNutriente(const char* colonna)
                        [&](const EtichettaColonna& e) { return qstrcmp(e.colonna, colonna) == 0; });
 }
 
-bool Numerico(dao::DataType t)
-{
-    switch (t) {
-    case dao::DataType::Byte:
-    case dao::DataType::Integer:
-    case dao::DataType::Long:
-    case dao::DataType::Currency:
-    case dao::DataType::Single:
-    case dao::DataType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The photo folder and a file in it, "/" as separator; doubled separators
 // go.
 QString Normalizza(const QString& percorso)
@@ -838,7 +823,7 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
             if (!f)
                 continue;
             dao::Field campo = rsRicette.Fields(colonna);
-            if (Numerico(f->type) || f->type == dao::DataType::Date)
+            if (dao::IsNumericType(f->type) || f->type == dao::DataType::Date)
                 campo = ValoreDigitato(s, colonna, s.txt1[i]);
             else if (f->type == dao::DataType::Text || f->type == dao::DataType::Memo)
                 campo = i == Descrizione ? QVariant(esito.descrizione) : ValoreTesto(s, colonna, s.txt1[i]);

@@ -33,6 +33,14 @@ enum class DataType {
     Single = 6, Double = 7, Date = 8, Text = 10, Memo = 12
 };
 
+// The types that hold a number: Byte, Integer, Long, Currency, Single and
+// Double (not Boolean, nor Date).
+inline bool IsNumericType(DataType t)
+{
+    return t == DataType::Byte || t == DataType::Integer || t == DataType::Long || t == DataType::Currency
+           || t == DataType::Single || t == DataType::Double;
+}
+
 // A forward-only recordset is read as it is walked: it holds one row at a
 // time (no MovePrevious, MoveFirst, MoveLast or bookmarks; RecordCount is
 // the rows walked so far) and keeps its statement open, so its reads see

@@ -520,17 +520,11 @@ std::shared_ptr<const TableInfo> DatabaseImpl::table(const QString& name)
 
 namespace {
 
-bool isNumericType(DataType t)
-{
-    return t == DataType::Byte || t == DataType::Integer || t == DataType::Long || t == DataType::Currency
-           || t == DataType::Single || t == DataType::Double;
-}
-
 // The literal Jet stores when a text is written into a column of type t;
 // empty when the text stays as it is.
 QString convertedLiteral(DataType t, const QString& text)
 {
-    if (isNumericType(t)) {
+    if (IsNumericType(t)) {
         if (text.trimmed().isEmpty())
             return QStringLiteral("NULL");
         if (auto v = parseRegionalNumber(text))
@@ -589,7 +583,7 @@ const DatabaseImpl::Final& DatabaseImpl::finalSql(const QString& jetSql)
         if (a.first == a.last && (first.is(Token::Number) || first.isWord("NULL")))
             continue;
         // Any other value (an expression, a parameter) converts as it is stored.
-        const char* fn = isNumericType(fd->type) ? "JetStoreNumber(" : (fd->type == DataType::Date ? "JetStoreDate(" : nullptr);
+        const char* fn = IsNumericType(fd->type) ? "JetStoreNumber(" : (fd->type == DataType::Date ? "JetStoreDate(" : nullptr);
         if (!fn)
             continue;
         const QString head = QLatin1String(fn) + renderToken(tr.tokens[size_t(a.first)]);

@@ -145,6 +145,16 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
     }
 }
 
+void bindParameters(sqlite3_stmt* st, const QVariantList* params)
+{
+    const int expected = sqlite3_bind_parameter_count(st);
+    const int given = params ? int(params->size()) : 0;
+    if (expected != given)
+        throw DaoError(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
+    for (int i = 0; i < given; ++i)
+        bindValue(st, i + 1, params->at(i));
+}
+
 } // namespace detail
 
 namespace {
@@ -731,12 +741,7 @@ void DatabaseImpl::execute(const QString& jetSql, const QVariantList* params, in
     }
     sqlite3_stmt* st = prepare(sql);
     StmtGuard g(st);
-    const int expected = sqlite3_bind_parameter_count(st);
-    const int given = params ? int(params->size()) : 0;
-    if (expected != given)
-        throw DaoError(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
-    for (int i = 0; i < given; ++i)
-        bindValue(st, i + 1, params->at(i));
+    detail::bindParameters(st, params);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }

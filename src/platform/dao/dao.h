@@ -15,6 +15,8 @@
 //   Single/Double/Currency -> double, Date -> QDateTime (or QDate when there is
 //   no time part).
 
+#include "platform/NumberedError.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -87,14 +89,9 @@ constexpr int TypeMismatchCriteria = 3464; // a Seek key that cannot convert to 
 constexpr int TransactionLost = 3034;      // the engine ended the open transaction; its writes are gone
 }
 
-class DaoError : public std::runtime_error {
+class DaoError : public NumberedError {
 public:
     DaoError(int number, const QString& description);
-    int number() const { return m_number; }
-    QString description() const { return m_description; }
-private:
-    int m_number;
-    QString m_description;
 };
 
 struct FieldDef {

@@ -24,9 +24,7 @@ using detail::Assignment, detail::ColumnCache, detail::ExternalFile, detail::Stm
       detail::translateJet;
 
 DaoError::DaoError(int number, const QString& description)
-    : std::runtime_error(QStringLiteral("%1: %2").arg(number).arg(description).toStdString())
-    , m_number(number)
-    , m_description(description)
+    : NumberedError(number, description, QStringLiteral("%1: %2").arg(number).arg(description))
 {
 }
 

@@ -5,6 +5,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/RigaTabella.h"
 #include "services/Riprova.h"
 
 #include <QDateTime>
@@ -25,23 +26,6 @@ bool importo(int campo)
 }
 
 constexpr int kRiprove = 10;
-
-bool Posiziona(dao::Recordset& rs, const QString& id)
-{
-    bool ok = false;
-    const qint64 n = id.trimmed().toLongLong(&ok);
-    if (!ok)
-        return false;
-    rs.Seek(QStringLiteral("="), n);
-    return !rs.NoMatch();
-}
-
-dao::Recordset ApriTabella(const QString& tabella, const QString& indice)
-{
-    dao::Recordset rs = G().DB.OpenRecordset(tabella, dao::dbOpenTable);
-    rs.setIndex(indice);
-    return rs;
-}
 
 } // namespace
 
@@ -87,8 +71,8 @@ std::optional<PreventivoCaricato> ArchivioPreventivi::Carica(const QString& id) 
 {
     PreventivoCaricato p;
     {
-        dao::Recordset rs = ApriTabella(QStringLiteral("Preventivi"), QStringLiteral("Id_Preventivo"));
-        if (!Posiziona(rs, id)) {
+        dao::Recordset rs = ApriSuIndice(QStringLiteral("Preventivi"), QStringLiteral("Id_Preventivo"));
+        if (!PosizionaSuId(rs, id)) {
             rs.Close();
             return std::nullopt;
         }
@@ -105,8 +89,8 @@ std::optional<PreventivoCaricato> ArchivioPreventivi::Carica(const QString& id) 
         p.scheda.pannelloMenu = QLatin1Char(' ') + ValoreCampo(rs.Fields(QStringLiteral("DescrizioneMenu")));
         rs.Close();
     }
-    dao::Recordset menu = ApriTabella(QStringLiteral("Menu"), QStringLiteral("Id_Menu"));
-    if (Posiziona(menu, p.scheda.idMenu)) {
+    dao::Recordset menu = ApriSuIndice(QStringLiteral("Menu"), QStringLiteral("Id_Menu"));
+    if (PosizionaSuId(menu, p.scheda.idMenu)) {
         p.menuTrovato = true;
         p.scheda.pannelloMenu = QLatin1Char(' ') + ValoreCampo(menu.Fields(QStringLiteral("Descrizione")));
         p.chiaveTipoMenu = ChiaveTipoMenu(ValoreCampo(menu.Fields(QStringLiteral("Id_TipoMenu"))));
@@ -182,20 +166,14 @@ ArchivioPreventivi::Risultato ArchivioPreventivi::Salva(const SchedaPreventivo& 
 
     InTransazioneSenzaBox(G().WS, kRiprove, [&](TransazioneRiprovata& t) {
         t.esegui([&] {
-            dao::Recordset rs = ApriTabella(QStringLiteral("Preventivi"), QStringLiteral("Id_Preventivo"));
-            if (nuovo) {
-                rs.AddNew();
-                r.id = ValoreCampo(rs.Fields(QStringLiteral("Id_Preventivo")));
-            } else {
-                if (!Posiziona(rs, idModifica)) {
-                    rs.Close();
-                    r.esito = Esito::RecordAssente;
-                    return;
-                }
-                r.id = idModifica.trimmed();
-                rs.Edit();
+            dao::Recordset rs = ApriSuIndice(QStringLiteral("Preventivi"), QStringLiteral("Id_Preventivo"));
+            const std::optional<QString> id = PreparaRiga(rs, nuovo, idModifica, QStringLiteral("Id_Preventivo"));
+            if (!id) {
+                r.esito = Esito::RecordAssente;
+                return;
             }
-            try {
+            r.id = *id;
+            MemorizzaRiga(rs, [&] {
                 for (int i = 0; i < kCampi; ++i) {
                     const QString colonna = QString::fromLatin1(kColonne[i]);
                     const dao::FieldDef* f = def.field(colonna);
@@ -221,14 +199,7 @@ ArchivioPreventivi::Risultato ArchivioPreventivi::Salva(const SchedaPreventivo& 
                 rs.Fields(QStringLiteral("Id_Menu")).setValue(menu.isEmpty() ? QVariant() : QVariant(menu));
                 rs.Fields(QStringLiteral("DescrizioneMenu")).setValue(DescrizioneMenuDaPannello(s.pannelloMenu));
                 rs.Fields(QStringLiteral("Data")).setValue(QDateTime::currentDateTime());
-                rs.Update();
-            } catch (...) {
-                if (rs.EditInProgress())
-                    rs.CancelUpdate();
-                rs.Close();
-                throw;
-            }
-            rs.Close();
+            });
         });
     });
     r.descrizione = descrizione;

@@ -74,16 +74,11 @@ Fornitori::Fornitori(QWidget* parent)
         QTimer::singleShot(0, this, [this] { txt1_0_Rifiutato(); });
     });
 
-    for (int i = 0; i < 16; ++i) {
-        QWidget* c = txt1(i);
-        if (auto* l = qobject_cast<QLineEdit*>(c))
-            connect(l, &QLineEdit::textChanged, this, &Fornitori::modificato);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(c))
-            connect(p, &QPlainTextEdit::textChanged, this, &Fornitori::modificato);
-    }
+    for (int i = 0; i < 16; ++i)
+        SeguiCampo(txt1(i), this, [this] { modificato(); });
     for (QComboBox* c : {ui->cboRegione, ui->cboStato}) {
         c->setCompleter(nullptr);
-        connect(c, &QComboBox::editTextChanged, this, &Fornitori::modificato);
+        SeguiCampo(c, this, [this] { modificato(); });
         c->installEventFilter(this);
     }
     ui->txt1_7->installEventFilter(this);

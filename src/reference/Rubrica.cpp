@@ -55,13 +55,8 @@ Rubrica::Rubrica(QWidget* parent)
             ui->txt1_0->setFocus();
     });
 
-    for (int i = 0; i < 16; ++i) {
-        QWidget* c = txt1(i);
-        if (auto* l = qobject_cast<QLineEdit*>(c))
-            connect(l, &QLineEdit::textChanged, this, &Rubrica::modificato);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(c))
-            connect(p, &QPlainTextEdit::textChanged, this, &Rubrica::modificato);
-    }
+    for (int i = 0; i < 16; ++i)
+        SeguiCampo(txt1(i), this, [this] { modificato(); });
     connect(ui->cmdApplica, &QPushButton::clicked, this, [this] { cmdApplica_Click(); });
     connect(ui->cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
     connect(this, &FinestraLavoro::attivata, this, &Rubrica::Form_Activate);

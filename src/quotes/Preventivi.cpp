@@ -763,9 +763,7 @@ void Preventivi::Delete()
     const widgets::TreeNode nodo = ui->TreeView1->FindNode(ArchivioPreventivi::ChiaveNodo(id));
     widgets::TreeNode prossimo;
     if (nodo) {
-        prossimo = nodo.Previous() ? nodo.Previous() : nodo.Next();
-        if (!prossimo)
-            prossimo = nodo.Parent();
+        prossimo = NodoVicino(nodo);
         if (m_ultimoNodo == nodo)
             m_ultimoNodo = {};
         ui->TreeView1->Remove(nodo);

@@ -410,9 +410,7 @@ void Rubrica::Delete()
     const widgets::TreeNode nodo = ui->TreeView1->FindNode(ArchivioRubrica::ChiaveNodo(id));
     widgets::TreeNode prossimo;
     if (nodo) {
-        prossimo = nodo.Previous() ? nodo.Previous() : nodo.Next();
-        if (!prossimo)
-            prossimo = nodo.Parent();
+        prossimo = NodoVicino(nodo);
         m_nodoCorrente = {};
         ui->TreeView1->Remove(nodo);
     }

@@ -95,3 +95,12 @@ void AlberoDettaglio::espansione(const TreeNode& nodo, bool espanso)
         return;
     emit nodoEspanso(nodo, espanso, !inSospeso());
 }
+
+TreeNode NodoVicino(const TreeNode& nodo)
+{
+    if (const TreeNode prima = nodo.Previous())
+        return prima;
+    if (const TreeNode dopo = nodo.Next())
+        return dopo;
+    return nodo.Parent();
+}

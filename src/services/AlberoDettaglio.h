@@ -110,3 +110,7 @@ private:
     QString m_caricato;
     int m_silenzio = 0;
 };
+
+// The node a deleted record's node gives its place to: the one before it,
+// else the one after it, else its parent.
+widgets::TreeNode NodoVicino(const widgets::TreeNode& nodo);

@@ -211,6 +211,29 @@ private slots:
         QTEST(b.scheda.salvati, "salvati");
         G().UscitaInCorso = false;
     }
+
+    // After a delete the tree moves to the node before the one removed,
+    // else the one after it, else its parent.
+    void nodoVicino_data()
+    {
+        QTest::addColumn<QString>("tolto");
+        QTest::addColumn<QString>("vicino");
+        QTest::newRow("il primo di più fratelli: il seguente") << "P1" << "P3";
+        QTest::newRow("l'ultimo di più fratelli: il precedente") << "P2" << "P3";
+        QTest::newRow("in mezzo: il precedente") << "P3" << "P1";
+        QTest::newRow("figlio unico: il padre") << "T1" << "Radice";
+        QTest::newRow("unico in cima: nessuno") << "Radice" << "";
+    }
+    void nodoVicino()
+    {
+        QFETCH(QString, tolto);
+        Banco b;
+        // P3 goes between P1 and P2.
+        b.albero.Add(QStringLiteral("P2"), KeyedTree::Previous, QStringLiteral("P3"), QStringLiteral("Tre"));
+        QCOMPARE(b.albero.Node(QStringLiteral("P3")).Previous().Key(), QStringLiteral("P1"));
+        const TreeNode v = NodoVicino(b.albero.Node(tolto));
+        QTEST(v ? v.Key() : QString(), "vicino");
+    }
 };
 
 QTEST_MAIN(TestAlberoDettaglio)

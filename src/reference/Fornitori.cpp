@@ -296,12 +296,7 @@ bool Fornitori::ApriFornitore(const QVariant& codice)
     if (!n)
         return false;
     const widgets::TreeNode nodo = ui->TreeView1->FindNode(ArchivioFornitori::ChiaveNodo(*n));
-    if (!nodo)
-        return false;
-    if (!m_albero->lasciaRecord())
-        return false;
-    TreeView1_NodeClick(nodo);
-    return m_albero->nodoCaricato() == nodo.Key();
+    return m_albero->apri(nodo, [this](const widgets::TreeNode& scelto) { TreeView1_NodeClick(scelto); });
 }
 
 void Fornitori::Nuovo()

@@ -233,12 +233,7 @@ void Rubrica::TreeView1_Expand(const widgets::TreeNode& nodo, bool espanso, bool
 bool Rubrica::ApriRubrica(const QVariant& id)
 {
     const widgets::TreeNode nodo = ui->TreeView1->FindNode(ArchivioRubrica::ChiaveNodo(id.toString().trimmed()));
-    if (!nodo)
-        return false;
-    if (!m_albero->lasciaRecord())
-        return false;
-    TreeView1_NodeClick(nodo);
-    return m_albero->nodoCaricato() == nodo.Key();
+    return m_albero->apri(nodo, [this](const widgets::TreeNode& scelto) { TreeView1_NodeClick(scelto); });
 }
 
 void Rubrica::Nuovo()

@@ -37,6 +37,14 @@ bool AlberoDettaglio::inSospeso() const
     return m_azioni.inSospeso && m_azioni.inSospeso();
 }
 
+bool AlberoDettaglio::apri(const TreeNode& nodo, const std::function<void(const TreeNode&)>& carica)
+{
+    if (!nodo || !lasciaRecord())
+        return false;
+    carica(nodo);
+    return m_caricato == nodo.Key();
+}
+
 bool AlberoDettaglio::lasciaRecord()
 {
     if (!inSospeso())

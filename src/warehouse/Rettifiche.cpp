@@ -466,15 +466,7 @@ void Rettifiche::cmdModificaT_Click()
         return;
     const RigaRettifica r = rigaDaCampi();
     scriviRiga(item, r, true);
-    {
-        CaricamentoDati c;
-        PulisciCampiDettaglio();
-    }
-    fuoco(ui->cboProdotto);
-    ui->cmdModificaT->setEnabled(false);
-    ui->cmdEliminaT->setEnabled(false);
-    ui->cmdAggiungiT->setEnabled(false);
-    ui->cmdAnnullaT->setEnabled(false);
+    rigaChiusa();
     documentoCambiato();
 }
 
@@ -484,27 +476,26 @@ void Rettifiche::cmdEliminaT_Click()
     if (!item || m_modalita != QLatin1String("A"))
         return;
     ui->ListView1->Remove(item);
-    {
-        CaricamentoDati c;
-        PulisciCampiDettaglio();
-    }
-    fuoco(ui->cboProdotto);
-    for (QWidget* b : {static_cast<QWidget*>(ui->cmdModificaT), static_cast<QWidget*>(ui->cmdEliminaT),
-                       static_cast<QWidget*>(ui->cmdAggiungiT), static_cast<QWidget*>(ui->cmdAnnullaT)})
-        b->setEnabled(false);
+    rigaChiusa();
     documentoCambiato();
 }
 
 void Rettifiche::cmdAnnullaT_Click()
+{
+    rigaChiusa();
+}
+
+void Rettifiche::rigaChiusa()
 {
     {
         CaricamentoDati c;
         PulisciCampiDettaglio();
     }
     fuoco(ui->cboProdotto);
-    for (QWidget* b : {static_cast<QWidget*>(ui->cmdModificaT), static_cast<QWidget*>(ui->cmdEliminaT),
-                       static_cast<QWidget*>(ui->cmdAggiungiT), static_cast<QWidget*>(ui->cmdAnnullaT)})
-        b->setEnabled(false);
+    ui->cmdModificaT->setEnabled(false);
+    ui->cmdEliminaT->setEnabled(false);
+    ui->cmdAggiungiT->setEnabled(false);
+    ui->cmdAnnullaT->setEnabled(false);
 }
 
 void Rettifiche::ListView1_ItemClick()

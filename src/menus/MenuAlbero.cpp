@@ -250,12 +250,7 @@ void Menu::Delete()
         impostaTipoCorrente(QString());
         TreeNode vicino;
         if (nodo) {
-            if (nodo.FirstSibling() != nodo)
-                vicino = nodo.Previous();
-            else if (nodo.Next())
-                vicino = nodo.Next();
-            else
-                vicino = nodo.Parent();
+            vicino = NodoVicino(nodo);
             t->Remove(nodo);
         }
         ui->cmdApplica->setEnabled(false);

@@ -1319,11 +1319,7 @@ void Prodotti::cmdAggiungiT_Click()
     r.origine = QStringLiteral(" ");
     aggiungiRiga(r);
     ui->ListView1->setSelectedItem(ui->ListView1->Item(ui->ListView1->Count()));
-    PulisciCampiMovimenti();
-    ui->cboFornitore->setFocus();
-    bottoniMovimento(false, false);
-    ui->cmdApplica->setEnabled(true);
-    ui->cmdAnnulla->setEnabled(true);
+    movimentoChiuso(true);
 }
 
 void Prodotti::cmdModificaT_Click()
@@ -1339,11 +1335,7 @@ void Prodotti::cmdModificaT_Click()
     riga.setSubItem(2, vb::Format(m_txt1[kCostoTotale]->text(), QStringLiteral("###,##0.00")));
     riga.setSubItem(3, m_txt1[kDataAcquisto]->text());
     riga.setSubItem(4, m_txt1[kDataScadenza]->text());
-    PulisciCampiMovimenti();
-    ui->cboFornitore->setFocus();
-    bottoniMovimento(false, false);
-    ui->cmdApplica->setEnabled(true);
-    ui->cmdAnnulla->setEnabled(true);
+    movimentoChiuso(true);
 }
 
 void Prodotti::cmdEliminaT_Click()
@@ -1354,18 +1346,23 @@ void Prodotti::cmdEliminaT_Click()
     if (!riga.SubItem(6).isEmpty())
         ui->List1->addItem(riga.SubItem(1) + QStringLiteral(" - ") + riga.SubItem(6));
     ui->ListView1->Remove(riga);
-    PulisciCampiMovimenti();
-    ui->cboFornitore->setFocus();
-    bottoniMovimento(false, false);
-    ui->cmdApplica->setEnabled(true);
-    ui->cmdAnnulla->setEnabled(true);
+    movimentoChiuso(true);
 }
 
 void Prodotti::cmdAnnullaT_Click()
 {
+    movimentoChiuso(false);
+}
+
+void Prodotti::movimentoChiuso(bool cambiato)
+{
     PulisciCampiMovimenti();
     ui->cboFornitore->setFocus();
     bottoniMovimento(false, false);
+    if (cambiato) {
+        ui->cmdApplica->setEnabled(true);
+        ui->cmdAnnulla->setEnabled(true);
+    }
 }
 
 void Prodotti::Command1_Click()

@@ -111,6 +111,10 @@ private:
     void VisualizzaDatiMovimenti(const widgets::ListItem& riga);
     void PulisciCampiMovimenti();
     void bottoniMovimento(bool aggiungi, bool modifica);
+    // A movement added, changed, removed or given up: its boxes emptied, the
+    // focus on the supplier, its buttons off; a change leaves the product's
+    // edits pending.
+    void movimentoChiuso(bool cambiato);
     void cmdAggiungiT_Click();
     void cmdModificaT_Click();
     void cmdEliminaT_Click();

@@ -78,6 +78,35 @@ void nettoDaLordo(CasellePrezzo& c)
     venditaDaRicarico(c, *p * (*v / 100 + 1));
 }
 
+// The selling price once the cost changed: from the markup where one is
+// written (only after the selling boxes were edited), else the cost with VAT
+// where a VAT is written, else none.
+void venditaDaRicaricoOCosto(CasellePrezzo& c, std::optional<double> costo)
+{
+    if (!vuota(c.ricarico)) {
+        if (c.venditaModificata)
+            venditaDaRicarico(c, costo);
+    } else if (!vuota(c.iva)) {
+        venditaDaCosto(c, costo);
+    } else {
+        c.vendita.clear();
+    }
+}
+
+// One purchase box left with something in it, after the purchase boxes were
+// edited: `daPrimo` where the box `primo` holds something, else `daSecondo`
+// where `secondo` does.
+void acquistoDa(CasellePrezzo& c, const QString& lasciata, const QString& primo, void (*daPrimo)(CasellePrezzo&),
+                const QString& secondo, void (*daSecondo)(CasellePrezzo&))
+{
+    if (vuota(lasciata) || !c.acquistoModificato)
+        return;
+    if (!vuota(primo))
+        daPrimo(c);
+    else if (!vuota(secondo))
+        daSecondo(c);
+}
+
 } // namespace
 
 QString ColonnaCasella(int indice)
@@ -126,35 +155,13 @@ void RegolaUscita(int indice, CasellePrezzo& c)
     const std::optional<double> costo = costoIvato(c);
     switch (indice) {
     case kPrezzo:
-        if (!vuota(c.ricarico)) {
-            if (c.venditaModificata)
-                venditaDaRicarico(c, costo);
-        } else if (!vuota(c.iva)) {
-            venditaDaCosto(c, costo);
-        } else {
-            c.vendita.clear();
-        }
-        if (!vuota(c.prezzo)) {
-            if (!vuota(c.sconto)) {
-                if (c.acquistoModificato)
-                    lordoDaNetto(c);
-            } else if (!vuota(c.lordo)) {
-                if (c.acquistoModificato)
-                    scontoDaNetto(c);
-            }
-        }
+        venditaDaRicaricoOCosto(c, costo);
+        acquistoDa(c, c.prezzo, c.sconto, lordoDaNetto, c.lordo, scontoDaNetto);
         c.venditaModificata = false;
         c.acquistoModificato = false;
         break;
     case kRicarico:
-        if (!vuota(c.ricarico)) {
-            if (c.venditaModificata)
-                venditaDaRicarico(c, costo);
-        } else if (!vuota(c.iva)) {
-            venditaDaCosto(c, costo);
-        } else {
-            c.vendita.clear();
-        }
+        venditaDaRicaricoOCosto(c, costo);
         c.venditaModificata = false;
         break;
     case kPrezzoV: {
@@ -191,27 +198,11 @@ void RegolaUscita(int indice, CasellePrezzo& c)
         c.venditaModificata = false;
         break;
     case kCostoLordo:
-        if (!vuota(c.lordo)) {
-            if (!vuota(c.sconto)) {
-                if (c.acquistoModificato)
-                    nettoDaLordo(c);
-            } else if (!vuota(c.prezzo)) {
-                if (c.acquistoModificato)
-                    scontoDaNetto(c);
-            }
-        }
+        acquistoDa(c, c.lordo, c.sconto, nettoDaLordo, c.prezzo, scontoDaNetto);
         c.acquistoModificato = false;
         break;
     case kSconto:
-        if (!vuota(c.sconto)) {
-            if (!vuota(c.lordo)) {
-                if (c.acquistoModificato)
-                    nettoDaLordo(c);
-            } else if (!vuota(c.prezzo)) {
-                if (c.acquistoModificato)
-                    lordoDaNetto(c);
-            }
-        }
+        acquistoDa(c, c.sconto, c.lordo, nettoDaLordo, c.prezzo, lordoDaNetto);
         c.acquistoModificato = false;
         break;
     default:

@@ -5,6 +5,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/RigaTabella.h"
 #include "services/Riprova.h"
 
 #include <QDateTime>
@@ -24,30 +25,7 @@ bool importo(int campo)
     return campo == 5 || campo == 7 || campo == 8;
 }
 
-bool numerico(dao::DataType t)
-{
-    return t == dao::DataType::Integer || t == dao::DataType::Long || t == dao::DataType::Double
-        || t == dao::DataType::Single || t == dao::DataType::Currency || t == dao::DataType::Byte;
-}
-
 constexpr int kRiprove = 10;
-
-bool Posiziona(dao::Recordset& rs, const QString& id)
-{
-    bool ok = false;
-    const qint64 n = id.trimmed().toLongLong(&ok);
-    if (!ok)
-        return false;
-    rs.Seek(QStringLiteral("="), n);
-    return !rs.NoMatch();
-}
-
-dao::Recordset ApriTabella(const QString& tabella, const QString& indice)
-{
-    dao::Recordset rs = G().DB.OpenRecordset(tabella, dao::dbOpenTable);
-    rs.setIndex(indice);
-    return rs;
-}
 
 } // namespace
 
@@ -93,8 +71,8 @@ std::optional<PreventivoCaricato> ArchivioPreventivi::Carica(const QString& id) 
 {
     PreventivoCaricato p;
     {
-        dao::Recordset rs = ApriTabella(QStringLiteral("Preventivi"), QStringLiteral("Id_Preventivo"));
-        if (!Posiziona(rs, id)) {
+        dao::Recordset rs = ApriSuIndice(QStringLiteral("Preventivi"), QStringLiteral("Id_Preventivo"));
+        if (!PosizionaSuId(rs, id)) {
             rs.Close();
             return std::nullopt;
         }
@@ -111,8 +89,8 @@ std::optional<PreventivoCaricato> ArchivioPreventivi::Carica(const QString& id) 
         p.scheda.pannelloMenu = QLatin1Char(' ') + ValoreCampo(rs.Fields(QStringLiteral("DescrizioneMenu")));
         rs.Close();
     }
-    dao::Recordset menu = ApriTabella(QStringLiteral("Menu"), QStringLiteral("Id_Menu"));
-    if (Posiziona(menu, p.scheda.idMenu)) {
+    dao::Recordset menu = ApriSuIndice(QStringLiteral("Menu"), QStringLiteral("Id_Menu"));
+    if (PosizionaSuId(menu, p.scheda.idMenu)) {
         p.menuTrovato = true;
         p.scheda.pannelloMenu = QLatin1Char(' ') + ValoreCampo(menu.Fields(QStringLiteral("Descrizione")));
         p.chiaveTipoMenu = ChiaveTipoMenu(ValoreCampo(menu.Fields(QStringLiteral("Id_TipoMenu"))));
@@ -132,7 +110,7 @@ std::array<int, kCampi> ArchivioPreventivi::LunghezzeCampi() const
         const dao::FieldDef* f = def.field(QString::fromLatin1(kColonne[i]));
         if (!f)
             continue;
-        if (numerico(f->type) || f->type == dao::DataType::Date)
+        if (dao::IsNumericType(f->type) || f->type == dao::DataType::Date)
             n[i] = 10;
         else if (f->type == dao::DataType::Text)
             n[i] = f->size;
@@ -188,20 +166,14 @@ ArchivioPreventivi::Risultato ArchivioPreventivi::Salva(const SchedaPreventivo& 
 
     InTransazioneSenzaBox(G().WS, kRiprove, [&](TransazioneRiprovata& t) {
         t.esegui([&] {
-            dao::Recordset rs = ApriTabella(QStringLiteral("Preventivi"), QStringLiteral("Id_Preventivo"));
-            if (nuovo) {
-                rs.AddNew();
-                r.id = ValoreCampo(rs.Fields(QStringLiteral("Id_Preventivo")));
-            } else {
-                if (!Posiziona(rs, idModifica)) {
-                    rs.Close();
-                    r.esito = Esito::RecordAssente;
-                    return;
-                }
-                r.id = idModifica.trimmed();
-                rs.Edit();
+            dao::Recordset rs = ApriSuIndice(QStringLiteral("Preventivi"), QStringLiteral("Id_Preventivo"));
+            const std::optional<QString> id = PreparaRiga(rs, nuovo, idModifica, QStringLiteral("Id_Preventivo"));
+            if (!id) {
+                r.esito = Esito::RecordAssente;
+                return;
             }
-            try {
+            r.id = *id;
+            MemorizzaRiga(rs, [&] {
                 for (int i = 0; i < kCampi; ++i) {
                     const QString colonna = QString::fromLatin1(kColonne[i]);
                     const dao::FieldDef* f = def.field(colonna);
@@ -211,7 +183,7 @@ ArchivioPreventivi::Risultato ArchivioPreventivi::Salva(const SchedaPreventivo& 
                     const bool vuoto = testo.trimmed().isEmpty();
                     if (f->type == dao::DataType::Text || f->type == dao::DataType::Memo) {
                         rs.Fields(colonna).setValue(testo);
-                    } else if (numerico(f->type)) {
+                    } else if (dao::IsNumericType(f->type)) {
                         if (vuoto)
                             rs.Fields(colonna).setValue(QVariant());
                         else if (importo(i))
@@ -227,14 +199,7 @@ ArchivioPreventivi::Risultato ArchivioPreventivi::Salva(const SchedaPreventivo& 
                 rs.Fields(QStringLiteral("Id_Menu")).setValue(menu.isEmpty() ? QVariant() : QVariant(menu));
                 rs.Fields(QStringLiteral("DescrizioneMenu")).setValue(DescrizioneMenuDaPannello(s.pannelloMenu));
                 rs.Fields(QStringLiteral("Data")).setValue(QDateTime::currentDateTime());
-                rs.Update();
-            } catch (...) {
-                if (rs.EditInProgress())
-                    rs.CancelUpdate();
-                rs.Close();
-                throw;
-            }
-            rs.Close();
+            });
         });
     });
     r.descrizione = descrizione;

@@ -372,12 +372,9 @@ void Preventivi::TreeView1_Expand(const widgets::TreeNode& nodo, bool, bool rica
 bool Preventivi::ApriPreventivi(const QString& id)
 {
     const widgets::TreeNode nodo = ui->TreeView1->FindNode(ArchivioPreventivi::ChiaveNodo(id));
-    if (!nodo || id.trimmed().isEmpty())
+    if (id.trimmed().isEmpty())
         return false;
-    if (!m_albero->lasciaRecord())
-        return false;
-    TreeView1_NodeClick(nodo);
-    return m_albero->nodoCaricato() == nodo.Key();
+    return m_albero->apri(nodo, [this](const widgets::TreeNode& scelto) { TreeView1_NodeClick(scelto); });
 }
 
 void Preventivi::Nuovo()
@@ -763,9 +760,7 @@ void Preventivi::Delete()
     const widgets::TreeNode nodo = ui->TreeView1->FindNode(ArchivioPreventivi::ChiaveNodo(id));
     widgets::TreeNode prossimo;
     if (nodo) {
-        prossimo = nodo.Previous() ? nodo.Previous() : nodo.Next();
-        if (!prossimo)
-            prossimo = nodo.Parent();
+        prossimo = NodoVicino(nodo);
         if (m_ultimoNodo == nodo)
             m_ultimoNodo = {};
         ui->TreeView1->Remove(nodo);

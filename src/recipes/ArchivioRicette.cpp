@@ -506,21 +506,6 @@ bool ColonnaNutriente(const char* colonna)
                        [&](const EtichettaColonna& e) { return qstrcmp(e.colonna, colonna) == 0; });
 }
 
-bool Numerico(dao::DataType t)
-{
-    switch (t) {
-    case dao::DataType::Byte:
-    case dao::DataType::Integer:
-    case dao::DataType::Long:
-    case dao::DataType::Currency:
-    case dao::DataType::Single:
-    case dao::DataType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The photo folder and a file in it, "/" as separator; doubled separators
 // go.
 QString Normalizza(const QString& percorso)
@@ -560,6 +545,19 @@ public:
     ErroreFile(int numero, const char* descrizione) : std::runtime_error(descrizione), numero(numero) {}
     int numero;
 };
+
+// The recipe's row of a table keyed by the recipe, ready for writing: put
+// into edit, or added with the recipe's id when there is none.
+void rigaDellaRicetta(dao::Recordset& rs, qint64 id)
+{
+    rs.Seek(QStringLiteral("="), id);
+    if (rs.NoMatch()) {
+        rs.AddNew();
+        rs.Fields(QStringLiteral("Id_Ricetta")) = id;
+    } else {
+        rs.Edit();
+    }
+}
 
 } // namespace
 
@@ -667,13 +665,7 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const
     }
 
     // Method and notes.
-    rsEsecuzioni.Seek(QStringLiteral("="), id);
-    if (rsEsecuzioni.NoMatch()) {
-        rsEsecuzioni.AddNew();
-        rsEsecuzioni.Fields(QStringLiteral("Id_Ricetta")) = id;
-    } else {
-        rsEsecuzioni.Edit();
-    }
+    rigaDellaRicetta(rsEsecuzioni, id);
     rsEsecuzioni.Fields(QStringLiteral("Testo")) = esecuzione;
     rsEsecuzioni.Fields(QStringLiteral("NoteM")) = note;
 
@@ -708,13 +700,7 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const
             }
         }
     }
-    rsFoto.Seek(QStringLiteral("="), id);
-    if (rsFoto.NoMatch()) {
-        rsFoto.AddNew();
-        rsFoto.Fields(QStringLiteral("Id_Ricetta")) = id;
-    } else {
-        rsFoto.Edit();
-    }
+    rigaDellaRicetta(rsFoto, id);
     rsFoto.Fields(QStringLiteral("PathFile")) = pathFile;
     rsFoto.Fields(QStringLiteral("NomeFile")) = nomeFile;
     salvato = nomeFile;
@@ -837,7 +823,7 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
             if (!f)
                 continue;
             dao::Field campo = rsRicette.Fields(colonna);
-            if (Numerico(f->type) || f->type == dao::DataType::Date)
+            if (dao::IsNumericType(f->type) || f->type == dao::DataType::Date)
                 campo = ValoreDigitato(s, colonna, s.txt1[i]);
             else if (f->type == dao::DataType::Text || f->type == dao::DataType::Memo)
                 campo = i == Descrizione ? QVariant(esito.descrizione) : ValoreTesto(s, colonna, s.txt1[i]);

@@ -297,7 +297,6 @@ private:
                                        const SchedaRicetta& s);
     void impostaEtichetteRiparametra();
     void abilitaPulsanti(bool applica, bool annulla);
-    void caricaCombo(widgets::CodedCombo* combo, const QString& sql, const QString& colonna);
 
     // RicetteSchede.cpp, RicetteFoto.cpp
     friend class FiltroSchede;

@@ -118,36 +118,28 @@ void Ricette::abilitaPulsanti(bool applica, bool annulla)
 
 // ---------------------------------------------------------------- lists
 
-void Ricette::caricaCombo(widgets::CodedCombo* combo, const QString& sql, const QString& colonna)
-{
-    const QSignalBlocker fermo(combo);
-    combo->Clear();
-    AggiungiRigheCombo(combo, sql, colonna);
-    combo->setListIndex(-1);
-}
-
 void Ricette::CaricaComboCategorie()
 {
-    caricaCombo(m_ui->cboCategoria, QStringLiteral("SELECT * FROM T_Categorie ORDER BY Id_Categoria"),
-                QStringLiteral("Id_Categoria"));
+    RicaricaCombo(m_ui->cboCategoria, QStringLiteral("SELECT * FROM T_Categorie ORDER BY Id_Categoria"),
+                  QStringLiteral("Id_Categoria"));
 }
 
 void Ricette::CaricaComboPortate()
 {
-    caricaCombo(m_ui->cboPortata, QStringLiteral("SELECT * FROM T_Portate ORDER BY Id_Portata"),
-                QStringLiteral("Id_Portata"));
+    RicaricaCombo(m_ui->cboPortata, QStringLiteral("SELECT * FROM T_Portate ORDER BY Id_Portata"),
+                  QStringLiteral("Id_Portata"));
 }
 
 void Ricette::CaricaComboStagioni()
 {
-    caricaCombo(m_ui->cboStagione, QStringLiteral("SELECT * FROM T_Stagioni ORDER BY Id_Stagione"),
-                QStringLiteral("Id_Stagione"));
+    RicaricaCombo(m_ui->cboStagione, QStringLiteral("SELECT * FROM T_Stagioni ORDER BY Id_Stagione"),
+                  QStringLiteral("Id_Stagione"));
 }
 
 void Ricette::CaricaComboRegioni()
 {
-    caricaCombo(m_ui->cboRegione, QStringLiteral("SELECT * FROM T_Regioni ORDER BY Descrizione"),
-                QStringLiteral("Id_Regione"));
+    RicaricaCombo(m_ui->cboRegione, QStringLiteral("SELECT * FROM T_Regioni ORDER BY Descrizione"),
+                  QStringLiteral("Id_Regione"));
 }
 
 // ---------------------------------------------------------------- loading

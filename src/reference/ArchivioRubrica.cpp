@@ -5,6 +5,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Lingua.h"
+#include "services/RigaTabella.h"
 
 #include <QDateTime>
 
@@ -24,23 +25,10 @@ bool Numero(dao::DataType t)
         || t == dao::DataType::Date;
 }
 
-// The table opened on its id index and placed on the contact; false when no
-// row has the id (an id that is no number finds none).
-bool Posiziona(dao::Recordset& rs, const QString& id)
-{
-    bool ok = false;
-    const qint64 n = id.trimmed().toLongLong(&ok);
-    if (!ok)
-        return false;
-    rs.Seek(QStringLiteral("="), n);
-    return !rs.NoMatch();
-}
-
+// The table opened on its id index.
 dao::Recordset ApriRubrica()
 {
-    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("Rubrica"), dao::dbOpenTable);
-    rs.setIndex(QStringLiteral("Id_Rubrica"));
-    return rs;
+    return ApriSuIndice(QStringLiteral("Rubrica"), QStringLiteral("Id_Rubrica"));
 }
 
 } // namespace
@@ -70,7 +58,7 @@ QList<NodoContatto> ArchivioRubrica::CaricaNodi() const
 std::optional<SchedaContatto> ArchivioRubrica::Carica(const QString& id) const
 {
     dao::Recordset rs = ApriRubrica();
-    if (!Posiziona(rs, id)) {
+    if (!PosizionaSuId(rs, id)) {
         rs.Close();
         return std::nullopt;
     }
@@ -121,19 +109,13 @@ ArchivioRubrica::Risultato ArchivioRubrica::Salva(const SchedaContatto& s, const
 
     dao::Recordset rs = ApriRubrica();
     const dao::TableDef def = G().DB.TableDefs(QStringLiteral("Rubrica"));
-    if (nuovo) {
-        rs.AddNew();
-        r.id = ValoreCampo(rs.Fields(QStringLiteral("Id_Rubrica")));
-    } else {
-        if (!Posiziona(rs, idModifica)) {
-            rs.Close();
-            r.esito = Esito::RecordAssente;
-            return r;
-        }
-        r.id = idModifica.trimmed();
-        rs.Edit();
+    const std::optional<QString> id = PreparaRiga(rs, nuovo, idModifica, QStringLiteral("Id_Rubrica"));
+    if (!id) {
+        r.esito = Esito::RecordAssente;
+        return r;
     }
-    try {
+    r.id = *id;
+    MemorizzaRiga(rs, [&] {
         for (int i = 0; i < 16; ++i) {
             const QString colonna = QString::fromLatin1(kTag[i]);
             const QString testo = i == 1 ? cognome : s[i];
@@ -146,14 +128,7 @@ ArchivioRubrica::Risultato ArchivioRubrica::Salva(const SchedaContatto& s, const
                 rs.Fields(colonna).setValue(testo.trimmed().isEmpty() ? QVariant() : QVariant(testo));
         }
         rs.Fields(QStringLiteral("Data")).setValue(QDateTime::currentDateTime());
-        rs.Update();
-    } catch (...) {
-        if (rs.EditInProgress())
-            rs.CancelUpdate();
-        rs.Close();
-        throw;
-    }
-    rs.Close();
+    });
     r.testoNodo = cognome + QLatin1Char(' ') + s[2];
     return r;
 }
@@ -161,7 +136,7 @@ ArchivioRubrica::Risultato ArchivioRubrica::Salva(const SchedaContatto& s, const
 bool ArchivioRubrica::Elimina(const QString& id)
 {
     dao::Recordset rs = ApriRubrica();
-    const bool trovato = Posiziona(rs, id);
+    const bool trovato = PosizionaSuId(rs, id);
     if (trovato)
         rs.Delete();
     rs.Close();

@@ -1,5 +1,6 @@
 #include "reference/ArchivioTabelleInfo.h"
 
+#include "platform/dao/dao.h"
 #include "platform/dao/jetfold.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -44,21 +45,6 @@ QString ColonnaLayout(int i)
 QString Normalizza(const QString& codice)
 {
     return codice.trimmed().toUpper();
-}
-
-bool Numero(dao::DataType t)
-{
-    switch (t) {
-    case dao::DataType::Byte:
-    case dao::DataType::Integer:
-    case dao::DataType::Long:
-    case dao::DataType::Currency:
-    case dao::DataType::Single:
-    case dao::DataType::Double:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool Intero(dao::DataType t)
@@ -155,7 +141,7 @@ bool ArchivioTabelleInfo::SalvaLayout(const QString& nome, const LayoutGriglia& 
 
 QChar ArchivioTabelleInfo::RegolaTasto(dao::DataType tipo, QChar c)
 {
-    if (!Numero(tipo) || c.unicode() < 32)
+    if (!dao::IsNumericType(tipo) || c.unicode() < 32)
         return c;   // text columns, and the control keys (Backspace) everywhere
     if (c == QLatin1Char('.'))
         return Intero(tipo) ? QChar() : QChar(QLatin1Char(','));

@@ -51,6 +51,16 @@ void ApriCampo(QWidget* c, bool aperto)
     ColoraCampo(c, aperto ? kBiancoCampo : kGrigioCampo);
 }
 
+void SeguiCampo(QWidget* c, QObject* contesto, const std::function<void()>& fatto)
+{
+    if (auto* l = qobject_cast<QLineEdit*>(c))
+        QObject::connect(l, &QLineEdit::textChanged, contesto, fatto);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(c))
+        QObject::connect(p, &QPlainTextEdit::textChanged, contesto, fatto);
+    else if (auto* b = qobject_cast<QComboBox*>(c))
+        QObject::connect(b, &QComboBox::editTextChanged, contesto, fatto);
+}
+
 void LunghezzaCampo(QWidget* c, int lunghezza)
 {
     if (auto* l = qobject_cast<QLineEdit*>(c))

@@ -5,6 +5,9 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 namespace reference {
@@ -21,5 +24,8 @@ void ColoraCampo(QWidget* campo, const QColor& colore);
 QColor ColoreCampo(const QWidget* campo);
 // 0: no limit. Only one-line boxes have one (a notes box keeps none).
 void LunghezzaCampo(QWidget* campo, int lunghezza);
+// Calls `fatto` on every change of the box's text, for as long as
+// `contesto` lives.
+void SeguiCampo(QWidget* campo, QObject* contesto, const std::function<void()>& fatto);
 
 } // namespace reference

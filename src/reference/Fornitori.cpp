@@ -74,16 +74,11 @@ Fornitori::Fornitori(QWidget* parent)
         QTimer::singleShot(0, this, [this] { txt1_0_Rifiutato(); });
     });
 
-    for (int i = 0; i < 16; ++i) {
-        QWidget* c = txt1(i);
-        if (auto* l = qobject_cast<QLineEdit*>(c))
-            connect(l, &QLineEdit::textChanged, this, &Fornitori::modificato);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(c))
-            connect(p, &QPlainTextEdit::textChanged, this, &Fornitori::modificato);
-    }
+    for (int i = 0; i < 16; ++i)
+        SeguiCampo(txt1(i), this, [this] { modificato(); });
     for (QComboBox* c : {ui->cboRegione, ui->cboStato}) {
         c->setCompleter(nullptr);
-        connect(c, &QComboBox::editTextChanged, this, &Fornitori::modificato);
+        SeguiCampo(c, this, [this] { modificato(); });
         c->installEventFilter(this);
     }
     ui->txt1_7->installEventFilter(this);
@@ -301,12 +296,7 @@ bool Fornitori::ApriFornitore(const QVariant& codice)
     if (!n)
         return false;
     const widgets::TreeNode nodo = ui->TreeView1->FindNode(ArchivioFornitori::ChiaveNodo(*n));
-    if (!nodo)
-        return false;
-    if (!m_albero->lasciaRecord())
-        return false;
-    TreeView1_NodeClick(nodo);
-    return m_albero->nodoCaricato() == nodo.Key();
+    return m_albero->apri(nodo, [this](const widgets::TreeNode& scelto) { TreeView1_NodeClick(scelto); });
 }
 
 void Fornitori::Nuovo()

@@ -55,13 +55,8 @@ Rubrica::Rubrica(QWidget* parent)
             ui->txt1_0->setFocus();
     });
 
-    for (int i = 0; i < 16; ++i) {
-        QWidget* c = txt1(i);
-        if (auto* l = qobject_cast<QLineEdit*>(c))
-            connect(l, &QLineEdit::textChanged, this, &Rubrica::modificato);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(c))
-            connect(p, &QPlainTextEdit::textChanged, this, &Rubrica::modificato);
-    }
+    for (int i = 0; i < 16; ++i)
+        SeguiCampo(txt1(i), this, [this] { modificato(); });
     connect(ui->cmdApplica, &QPushButton::clicked, this, [this] { cmdApplica_Click(); });
     connect(ui->cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
     connect(this, &FinestraLavoro::attivata, this, &Rubrica::Form_Activate);
@@ -238,12 +233,7 @@ void Rubrica::TreeView1_Expand(const widgets::TreeNode& nodo, bool espanso, bool
 bool Rubrica::ApriRubrica(const QVariant& id)
 {
     const widgets::TreeNode nodo = ui->TreeView1->FindNode(ArchivioRubrica::ChiaveNodo(id.toString().trimmed()));
-    if (!nodo)
-        return false;
-    if (!m_albero->lasciaRecord())
-        return false;
-    TreeView1_NodeClick(nodo);
-    return m_albero->nodoCaricato() == nodo.Key();
+    return m_albero->apri(nodo, [this](const widgets::TreeNode& scelto) { TreeView1_NodeClick(scelto); });
 }
 
 void Rubrica::Nuovo()
@@ -415,9 +405,7 @@ void Rubrica::Delete()
     const widgets::TreeNode nodo = ui->TreeView1->FindNode(ArchivioRubrica::ChiaveNodo(id));
     widgets::TreeNode prossimo;
     if (nodo) {
-        prossimo = nodo.Previous() ? nodo.Previous() : nodo.Next();
-        if (!prossimo)
-            prossimo = nodo.Parent();
+        prossimo = NodoVicino(nodo);
         m_nodoCorrente = {};
         ui->TreeView1->Remove(nodo);
     }

@@ -37,6 +37,14 @@ bool AlberoDettaglio::inSospeso() const
     return m_azioni.inSospeso && m_azioni.inSospeso();
 }
 
+bool AlberoDettaglio::apri(const TreeNode& nodo, const std::function<void(const TreeNode&)>& carica)
+{
+    if (!nodo || !lasciaRecord())
+        return false;
+    carica(nodo);
+    return m_caricato == nodo.Key();
+}
+
 bool AlberoDettaglio::lasciaRecord()
 {
     if (!inSospeso())
@@ -94,4 +102,13 @@ void AlberoDettaglio::espansione(const TreeNode& nodo, bool espanso)
     if (silenzioso() || !nodo)
         return;
     emit nodoEspanso(nodo, espanso, !inSospeso());
+}
+
+TreeNode NodoVicino(const TreeNode& nodo)
+{
+    if (const TreeNode prima = nodo.Previous())
+        return prima;
+    if (const TreeNode dopo = nodo.Next())
+        return dopo;
+    return nodo.Parent();
 }

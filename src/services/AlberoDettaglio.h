@@ -82,6 +82,12 @@ public:
     // selects the loaded node again (without events).
     bool lasciaRecord();
 
+    // Opens the record of `nodo` from outside the tree (search results, a
+    // context menu) as a click on it would: pending edits first, then
+    // `carica` loads it. False when there is no node, the card kept its
+    // record, or the load did not take.
+    bool apri(const widgets::TreeNode& nodo, const std::function<void(const widgets::TreeNode&)>& carica);
+
     // Whether the window may close. While the program exits (the exit command
     // asked already): yes, without a question. With pending edits: question
     // 14; Yes stores them and a refused or failed save keeps the window open,
@@ -110,3 +116,7 @@ private:
     QString m_caricato;
     int m_silenzio = 0;
 };
+
+// The node a deleted record's node gives its place to: the one before it,
+// else the one after it, else its parent.
+widgets::TreeNode NodoVicino(const widgets::TreeNode& nodo);

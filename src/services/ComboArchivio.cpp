@@ -1,6 +1,7 @@
 #include "services/ComboArchivio.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -18,6 +19,15 @@ void AggiungiRigheCombo(widgets::CodedCombo* combo, const QString& sql, const QS
     for (; !rs.Eof(); rs.MoveNext())
         combo->AddItem(ValoreCampo(rs.Fields(colonnaTesto)), ValoreCampo(rs.Fields(colonnaCodice)));
     rs.Close();
+}
+
+void RicaricaCombo(widgets::CodedCombo* combo, const QString& sql, const QString& colonnaCodice,
+                   const QString& colonnaTesto)
+{
+    const QSignalBlocker fermo(combo);
+    combo->Clear();
+    AggiungiRigheCombo(combo, sql, colonnaCodice, {}, colonnaTesto);
+    combo->setListIndex(-1);
 }
 
 void AggiungiTipiProdotto(widgets::CodedCombo* combo)

@@ -23,6 +23,11 @@ void AggiungiRigheCombo(widgets::CodedCombo* combo, const QString& sql, const QS
                         const QVariantList& parametri = {},
                         const QString& colonnaTesto = QStringLiteral("Descrizione"));
 
+// The combo's items anew, as AggiungiRigheCombo adds them, and none chosen;
+// the combo raises no signal meanwhile.
+void RicaricaCombo(widgets::CodedCombo* combo, const QString& sql, const QString& colonnaCodice,
+                   const QString& colonnaTesto = QStringLiteral("Descrizione"));
+
 // The product types a user files products under (the base recipes' type
 // "300" left out), in code order.
 void AggiungiTipiProdotto(widgets::CodedCombo* combo);

@@ -401,21 +401,13 @@ void LeggiUtente()
     Protetto(QStringLiteral("#053"), [] {
         RecordImpostazioni& imp = G().Impostazioni;
         dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("Utente"), dao::dbOpenTable);
-        if (rs.Eof()) {
-            imp.RagioneSociale.clear();
-            imp.CognomeNome.clear();
-            imp.Indirizzo.clear();
-            imp.Cap.clear();
-            imp.Localita.clear();
-            imp.Provincia.clear();
-        } else {
-            imp.RagioneSociale = ValoreCampo(rs.Fields(QStringLiteral("RagioneSociale")));
-            imp.CognomeNome = ValoreCampo(rs.Fields(QStringLiteral("CognomeNome")));
-            imp.Indirizzo = ValoreCampo(rs.Fields(QStringLiteral("Indirizzo")));
-            imp.Cap = ValoreCampo(rs.Fields(QStringLiteral("Cap")));
-            imp.Localita = ValoreCampo(rs.Fields(QStringLiteral("Localita")));
-            imp.Provincia = ValoreCampo(rs.Fields(QStringLiteral("Provincia")));
-        }
+        // Each column into its setting, in this order; no row empties them all.
+        const std::pair<const char*, QString RecordImpostazioni::*> campi[] = {
+            {"RagioneSociale", &RecordImpostazioni::RagioneSociale}, {"CognomeNome", &RecordImpostazioni::CognomeNome},
+            {"Indirizzo", &RecordImpostazioni::Indirizzo},           {"Cap", &RecordImpostazioni::Cap},
+            {"Localita", &RecordImpostazioni::Localita},             {"Provincia", &RecordImpostazioni::Provincia}};
+        for (const auto& [colonna, campo] : campi)
+            imp.*campo = rs.Eof() ? QString() : ValoreCampo(rs.Fields(QLatin1String(colonna)));
         rs.Close();
     });
 }

@@ -34,6 +34,9 @@ using widgets::ListItem;
 
 namespace {
 
+// The header's boxes a document is typed in.
+const QList<int> kCampiCarico = {0, 1, 7, 8, 10, 12, 13, 14};
+
 QDate scadenzaDelTesto(const QString& testo)
 {
     QString t = testo.trimmed();
@@ -197,16 +200,8 @@ void Carico::MenuStampa(bool on)
 
 void Carico::AbilitaForm()
 {
-    for (int i : {0, 1, 7, 8, 10, 12, 13, 14}) {
-        txt1(i)->setReadOnly(false);
-        txt1(i)->setEnabled(true);
-        sfondo(txt1(i), ColoreBianco);
-    }
-    for (widgets::CodedCombo* c : {ui->cboFornitore, ui->cboDocumento, ui->cboPagamento, ui->cboResponsabile}) {
-        c->setLocked(false);
-        c->setEnabled(true);
-        sfondo(c, ColoreBianco);
-    }
+    impostaCampi(kCampiCarico, {ui->cboFornitore, ui->cboDocumento, ui->cboPagamento, ui->cboResponsabile},
+                 StatoCampi::Aperti);
     ui->cboProdotto->setEnabled(true);
     sfondo(ui->cboProdotto, ColoreBianco);
     ui->ListView1->setEnabled(true);
@@ -219,14 +214,9 @@ void Carico::AbilitaForm()
 
 void Carico::DisabilitaForm()
 {
-    for (int i : {0, 1, 7, 8, 10, 12, 13, 14}) {
-        txt1(i)->setEnabled(false);
-        sfondo(txt1(i), GrigioBloccato);
-    }
-    for (widgets::CodedCombo* c : {ui->cboFornitore, ui->cboDocumento, ui->cboPagamento, ui->cboResponsabile, ui->cboProdotto}) {
-        c->setEnabled(false);
-        sfondo(c, GrigioBloccato);
-    }
+    impostaCampi(kCampiCarico,
+                 {ui->cboFornitore, ui->cboDocumento, ui->cboPagamento, ui->cboResponsabile, ui->cboProdotto},
+                 StatoCampi::Chiusi);
     ui->ListView1->setEnabled(false);
     ui->lblTotale->clear();
     ui->pnl1_4->clear();
@@ -236,7 +226,7 @@ void Carico::DisabilitaForm()
 
 void Carico::PulisciCampiCarico()
 {
-    for (int i : {0, 1, 7, 8, 10, 12, 13, 14})
+    for (int i : kCampiCarico)
         txt1(i)->clear();
     for (widgets::CodedCombo* c : {ui->cboFornitore, ui->cboDocumento, ui->cboPagamento, ui->cboResponsabile}) {
         const QSignalBlocker b(c);
@@ -263,7 +253,7 @@ void Carico::PulisciCampiDettaglio()
 
 void Carico::PulisciCampiForm()
 {
-    for (int i : {0, 1, 7, 8, 10, 12, 13, 14})
+    for (int i : kCampiCarico)
         txt1(i)->clear();
     for (widgets::CodedCombo* c : {ui->cboProdotto, ui->cboDocumento, ui->cboFornitore, ui->cboPagamento, ui->cboResponsabile}) {
         const QSignalBlocker b(c);

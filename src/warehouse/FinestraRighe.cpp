@@ -158,6 +158,25 @@ void FinestraRighe::fuoco(QWidget* w)
         w->setFocus(Qt::OtherFocusReason);
 }
 
+void FinestraRighe::impostaCampi(const QList<int>& caselle, std::initializer_list<widgets::CodedCombo*> combo,
+                                 StatoCampi stato)
+{
+    const bool aperti = stato == StatoCampi::Aperti;
+    const QColor& colore = aperti ? ColoreBianco : GrigioBloccato;
+    for (int i : caselle) {
+        if (stato != StatoCampi::Chiusi)
+            txt1(i)->setReadOnly(!aperti);
+        txt1(i)->setEnabled(aperti);
+        sfondo(txt1(i), colore);
+    }
+    for (widgets::CodedCombo* c : combo) {
+        if (stato != StatoCampi::Chiusi)
+            c->setLocked(!aperti);
+        c->setEnabled(aperti);
+        sfondo(c, colore);
+    }
+}
+
 void FinestraRighe::rifiuta(QWidget* box, const QString& messaggio)
 {
     m_rifiutato = box;

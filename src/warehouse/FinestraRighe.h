@@ -120,6 +120,10 @@ protected:
     // Annulla: the focus parked, Copy and Delete off.
     void annullaPronto();
     void fuoco(QWidget* w);
+    // The header's txt1 boxes and combos: open to input and white; closed
+    // and grey; or closed, grey and also read-only (a box) or locked (a combo).
+    enum class StatoCampi { Aperti, Chiusi, Bloccati };
+    void impostaCampi(const QList<int>& caselle, std::initializer_list<widgets::CodedCombo*> combo, StatoCampi stato);
     void rifiuta(QWidget* box, const QString& messaggio);
     bool rifiutoAltrove(const QObject* box) const { return m_rifiutato && m_rifiutato.data() != box; }
     // Pending edits before the window shows another record: question 125;

@@ -31,7 +31,7 @@ namespace {
 // The id of a stored adjustment in the panel's list.
 constexpr int RuoloIdRettifica = Qt::UserRole + 41;
 
-const int kCampiRettifica[] = {0, 1, 8, 10, 12};
+const QList<int> kCampiRettifica = {0, 1, 8, 10, 12};
 
 } // namespace
 
@@ -115,20 +115,9 @@ void Rettifiche::MenuStampa(bool on)
 
 void Rettifiche::AbilitaForm()
 {
-    for (int i : kCampiRettifica) {
-        txt1(i)->setReadOnly(false);
-        txt1(i)->setEnabled(true);
-        sfondo(txt1(i), ColoreBianco);
-    }
+    impostaCampi(kCampiRettifica, {ui->cboResponsabile, ui->cboProdotto}, StatoCampi::Aperti);
     // The stock shown is the archive's, never typed.
-    txt1(10)->setReadOnly(true);
-    txt1(10)->setEnabled(false);
-    sfondo(txt1(10), GrigioBloccato);
-    for (widgets::CodedCombo* c : {ui->cboResponsabile, ui->cboProdotto}) {
-        c->setLocked(false);
-        c->setEnabled(true);
-        sfondo(c, ColoreBianco);
-    }
+    impostaCampi({10}, {}, StatoCampi::Bloccati);
     ui->ListView1->setEnabled(true);
     sfondo(ui->ListView1, ColoreBianco);
     ui->pnl1_4->clear();
@@ -137,16 +126,7 @@ void Rettifiche::AbilitaForm()
 
 void Rettifiche::DisabitaForm()
 {
-    for (int i : kCampiRettifica) {
-        txt1(i)->setReadOnly(true);
-        txt1(i)->setEnabled(false);
-        sfondo(txt1(i), GrigioBloccato);
-    }
-    for (widgets::CodedCombo* c : {ui->cboResponsabile, ui->cboProdotto}) {
-        c->setLocked(true);
-        c->setEnabled(false);
-        sfondo(c, GrigioBloccato);
-    }
+    impostaCampi(kCampiRettifica, {ui->cboResponsabile, ui->cboProdotto}, StatoCampi::Bloccati);
     ui->ListView1->setEnabled(false);
     sfondo(ui->ListView1, GrigioBloccato);
     ui->pnl1_4->clear();
@@ -154,14 +134,7 @@ void Rettifiche::DisabitaForm()
 
 void Rettifiche::DisabilitaForm()
 {
-    for (int i : kCampiRettifica) {
-        txt1(i)->setEnabled(false);
-        sfondo(txt1(i), GrigioBloccato);
-    }
-    for (widgets::CodedCombo* c : {ui->cboResponsabile, ui->cboProdotto}) {
-        c->setEnabled(false);
-        sfondo(c, GrigioBloccato);
-    }
+    impostaCampi(kCampiRettifica, {ui->cboResponsabile, ui->cboProdotto}, StatoCampi::Chiusi);
     ui->ListView1->setEnabled(false);
     ui->pnl1_4->clear();
 }
@@ -493,15 +466,7 @@ void Rettifiche::cmdModificaT_Click()
         return;
     const RigaRettifica r = rigaDaCampi();
     scriviRiga(item, r, true);
-    {
-        CaricamentoDati c;
-        PulisciCampiDettaglio();
-    }
-    fuoco(ui->cboProdotto);
-    ui->cmdModificaT->setEnabled(false);
-    ui->cmdEliminaT->setEnabled(false);
-    ui->cmdAggiungiT->setEnabled(false);
-    ui->cmdAnnullaT->setEnabled(false);
+    rigaChiusa();
     documentoCambiato();
 }
 
@@ -511,27 +476,26 @@ void Rettifiche::cmdEliminaT_Click()
     if (!item || m_modalita != QLatin1String("A"))
         return;
     ui->ListView1->Remove(item);
-    {
-        CaricamentoDati c;
-        PulisciCampiDettaglio();
-    }
-    fuoco(ui->cboProdotto);
-    for (QWidget* b : {static_cast<QWidget*>(ui->cmdModificaT), static_cast<QWidget*>(ui->cmdEliminaT),
-                       static_cast<QWidget*>(ui->cmdAggiungiT), static_cast<QWidget*>(ui->cmdAnnullaT)})
-        b->setEnabled(false);
+    rigaChiusa();
     documentoCambiato();
 }
 
 void Rettifiche::cmdAnnullaT_Click()
+{
+    rigaChiusa();
+}
+
+void Rettifiche::rigaChiusa()
 {
     {
         CaricamentoDati c;
         PulisciCampiDettaglio();
     }
     fuoco(ui->cboProdotto);
-    for (QWidget* b : {static_cast<QWidget*>(ui->cmdModificaT), static_cast<QWidget*>(ui->cmdEliminaT),
-                       static_cast<QWidget*>(ui->cmdAggiungiT), static_cast<QWidget*>(ui->cmdAnnullaT)})
-        b->setEnabled(false);
+    ui->cmdModificaT->setEnabled(false);
+    ui->cmdEliminaT->setEnabled(false);
+    ui->cmdAggiungiT->setEnabled(false);
+    ui->cmdAnnullaT->setEnabled(false);
 }
 
 void Rettifiche::ListView1_ItemClick()

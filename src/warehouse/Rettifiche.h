@@ -92,6 +92,9 @@ private:
     void scriviRiga(const widgets::ListItem& item, const RigaRettifica& r, bool digitata);
     // The line the detail boxes describe.
     RigaRettifica rigaDaCampi() const;
+    // A line written, removed or given up: its boxes emptied, the focus on
+    // the product, the line's buttons off.
+    void rigaChiusa();
     void bloccaTutto();
 
     std::unique_ptr<Ui::Rettifiche> ui;

@@ -171,29 +171,20 @@ void frmWizard::Form_Load()
 
 void frmWizard::CaricaComboCategorie()
 {
-    const QSignalBlocker fermo(m_ui->cboCategoria);
-    m_ui->cboCategoria->Clear();
-    AggiungiRigheCombo(m_ui->cboCategoria, QStringLiteral("SELECT * FROM T_Categorie ORDER BY Id_Categoria"),
-                       QStringLiteral("Id_Categoria"), {}, QStringLiteral("descrizione"));
-    m_ui->cboCategoria->setListIndex(-1);
+    RicaricaCombo(m_ui->cboCategoria, QStringLiteral("SELECT * FROM T_Categorie ORDER BY Id_Categoria"), QStringLiteral("Id_Categoria"),
+                  QStringLiteral("descrizione"));
 }
 
 void frmWizard::CaricaComboPortate()
 {
-    const QSignalBlocker fermo(m_ui->cboPortata);
-    m_ui->cboPortata->Clear();
-    AggiungiRigheCombo(m_ui->cboPortata, QStringLiteral("SELECT * FROM T_Portate ORDER BY Id_Portata"),
-                       QStringLiteral("Id_Portata"), {}, QStringLiteral("descrizione"));
-    m_ui->cboPortata->setListIndex(-1);
+    RicaricaCombo(m_ui->cboPortata, QStringLiteral("SELECT * FROM T_Portate ORDER BY Id_Portata"), QStringLiteral("Id_Portata"),
+                  QStringLiteral("descrizione"));
 }
 
 void frmWizard::CaricaComboStagioni()
 {
-    const QSignalBlocker fermo(m_ui->cboStagione);
-    m_ui->cboStagione->Clear();
-    AggiungiRigheCombo(m_ui->cboStagione, QStringLiteral("SELECT * FROM T_Stagioni ORDER BY Id_Stagione"),
-                       QStringLiteral("Id_Stagione"), {}, QStringLiteral("descrizione"));
-    m_ui->cboStagione->setListIndex(-1);
+    RicaricaCombo(m_ui->cboStagione, QStringLiteral("SELECT * FROM T_Stagioni ORDER BY Id_Stagione"), QStringLiteral("Id_Stagione"),
+                  QStringLiteral("descrizione"));
 }
 
 void frmWizard::collega()

@@ -359,6 +359,45 @@ private slots:
         QCOMPARE(t.prezzo(t.a), 16.0);
     }
 
+    // A movement changed, removed or given up closes the line: its boxes
+    // emptied, its buttons off, the focus back on the supplier; a change or
+    // a removal leaves the product's edits pending, giving up does not.
+    void movementButtonsCloseTheLine_data()
+    {
+        QTest::addColumn<QString>("bottone");
+        QTest::addColumn<bool>("inSospeso");
+        QTest::addColumn<int>("righe");
+        QTest::newRow("Modifica") << "cmdModificaT" << true << 2;
+        QTest::newRow("Elimina") << "cmdEliminaT" << true << 1;
+        QTest::newRow("Annulla") << "cmdAnnullaT" << false << 2;
+    }
+    void movementButtonsCloseTheLine()
+    {
+        QFETCH(QString, bottone);
+        Banco t;
+        t.arc.movimento(t.a, 4);
+        t.arc.movimento(t.a, 1);
+        t.clicca(t.a);
+        t.scheda(2);
+        auto* lista = t.w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+        QCOMPARE(lista->Count(), 2);
+        lista->setSelectedItem(lista->Item(1));
+        emit lista->ItemClick(lista->Item(1));
+        t.scrivi(kQuantita, QStringLiteral("3"));
+        QVERIFY(!t.applica());
+        QPushButton* premuto = t.bottone(bottone.toLatin1().constData());
+        QVERIFY(premuto->isEnabled());
+
+        QTest::mouseClick(premuto, Qt::LeftButton);
+
+        QTEST(t.applica(), "inSospeso");
+        QTEST(lista->Count(), "righe");
+        QVERIFY(t.txt(kQuantita)->text().isEmpty());
+        for (const char* n : {"cmdAggiungiT", "cmdAnnullaT", "cmdModificaT", "cmdEliminaT"})
+            QVERIFY2(!t.bottone(n)->isEnabled(), n);
+        QCOMPARE(t.w->focusWidget(), t.w->findChild<QWidget*>(QStringLiteral("cboFornitore")));
+    }
+
     void stockResetAndMovementEntry()
     {
         Banco t;

@@ -3,6 +3,7 @@
 
 #include "AmbienteRiferimento.h"
 
+#include "platform/dao/dao.h"
 #include "reference/ArchivioRubrica.h"
 #include "services/Lingua.h"
 
@@ -136,6 +137,34 @@ private slots:
         QCOMPARE(r.Salva(Contatto(QStringLiteral("Rossi")), QStringLiteral("999"), false).esito, Esito::RecordAssente);
         QCOMPARE(r.Salva(Contatto(QStringLiteral("Rossi")), QStringLiteral("x"), false).esito, Esito::RecordAssente);
         QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Rubrica")), 0);
+    }
+
+    // A write the archive refuses (a surname longer than its column) goes on
+    // to the caller and leaves nothing half written: no new row, the stored
+    // one as it was, and the next save works.
+    void scritturaRifiutataNonLasciaNulla_data()
+    {
+        QTest::addColumn<bool>("modifica");
+        QTest::newRow("nuovo contatto") << false;
+        QTest::newRow("modifica di un contatto") << true;
+    }
+    void scritturaRifiutataNonLasciaNulla()
+    {
+        QFETCH(bool, modifica);
+        AmbienteRiferimento a;
+        ArchivioRubrica r;
+        const QString id = r.Salva(Contatto(QStringLiteral("Rossi")), QString(), false).id;
+        const QString idModifica = modifica ? id : QString();
+
+        QVERIFY_THROWS_EXCEPTION(dao::DaoError,
+                                 r.Salva(Contatto(QString(51, QLatin1Char('x'))), idModifica, false));
+        QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Rubrica")), 1);
+        QCOMPARE(r.Carica(id)->at(1), QStringLiteral("Rossi"));
+
+        const auto dopo = r.Salva(Contatto(QStringLiteral("Verdi")), idModifica, false);
+        QCOMPARE(dopo.esito, Esito::Salvato);
+        QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Rubrica")), modifica ? 1 : 2);
+        QCOMPARE(r.Carica(dopo.id)->at(1), QStringLiteral("Verdi"));
     }
 
     void alberoEdEliminazione()

@@ -211,6 +211,78 @@ private slots:
         QTEST(b.scheda.salvati, "salvati");
         G().UscitaInCorso = false;
     }
+
+    // An open by id from outside the tree (search results, a context
+    // menu): pending edits go first, and the answer says whether the card
+    // now holds that record.
+    void aperturaDaFuori_data()
+    {
+        QTest::addColumn<QString>("chiave");
+        QTest::addColumn<bool>("modifiche");
+        QTest::addColumn<bool>("salvaRiesce");
+        QTest::addColumn<bool>("caricaPrende");
+        QTest::addColumn<bool>("aperto");
+        QTest::addColumn<QString>("caricatoDopo");
+        QTest::addColumn<QStringList>("salvati");
+        QTest::addColumn<QStringList>("caricati");   // what the window was asked to load
+
+        QTest::newRow("senza modifiche")
+            << "P2" << false << true << true << true << "P2" << QStringList{} << QStringList{"P2"};
+        QTest::newRow("modifiche salvate nel record caricato")
+            << "P2" << true << true << true << true << "P2" << QStringList{"P1"} << QStringList{"P2"};
+        QTest::newRow("salvataggio rifiutato: resta con le modifiche")
+            << "P2" << true << false << true << false << "P1" << QStringList{} << QStringList{};
+        QTest::newRow("nessun nodo con quella chiave")
+            << "P9" << true << true << true << false << "P1" << QStringList{} << QStringList{};
+        QTest::newRow("il caricamento non prende")
+            << "P2" << false << true << false << false << "P1" << QStringList{} << QStringList{"P2"};
+    }
+    void aperturaDaFuori()
+    {
+        QFETCH(QString, chiave);
+        QFETCH(bool, modifiche);
+        QFETCH(bool, salvaRiesce);
+        QFETCH(bool, caricaPrende);
+        supporto::RegistroBox box;
+        Banco b;
+        b.scheda.modifiche = modifiche;
+        b.scheda.salvaRiesce = salvaRiesce;
+        QStringList caricati;
+
+        const bool aperto = b.controllo.apri(b.albero.FindNode(chiave), [&](const TreeNode& n) {
+            caricati << n.Key();
+            if (caricaPrende)
+                b.carica(n.Key());
+        });
+
+        QTEST(aperto, "aperto");
+        QTEST(b.scheda.caricato, "caricatoDopo");
+        QTEST(b.scheda.salvati, "salvati");
+        QTEST(caricati, "caricati");
+    }
+
+    // After a delete the tree moves to the node before the one removed,
+    // else the one after it, else its parent.
+    void nodoVicino_data()
+    {
+        QTest::addColumn<QString>("tolto");
+        QTest::addColumn<QString>("vicino");
+        QTest::newRow("il primo di più fratelli: il seguente") << "P1" << "P3";
+        QTest::newRow("l'ultimo di più fratelli: il precedente") << "P2" << "P3";
+        QTest::newRow("in mezzo: il precedente") << "P3" << "P1";
+        QTest::newRow("figlio unico: il padre") << "T1" << "Radice";
+        QTest::newRow("unico in cima: nessuno") << "Radice" << "";
+    }
+    void nodoVicino()
+    {
+        QFETCH(QString, tolto);
+        Banco b;
+        // P3 goes between P1 and P2.
+        b.albero.Add(QStringLiteral("P2"), KeyedTree::Previous, QStringLiteral("P3"), QStringLiteral("Tre"));
+        QCOMPARE(b.albero.Node(QStringLiteral("P3")).Previous().Key(), QStringLiteral("P1"));
+        const TreeNode v = NodoVicino(b.albero.Node(tolto));
+        QTEST(v ? v.Key() : QString(), "vicino");
+    }
 };
 
 QTEST_MAIN(TestAlberoDettaglio)

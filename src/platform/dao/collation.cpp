@@ -103,26 +103,39 @@ int jetCompare(const QString& a, const QString& b)
                           reinterpret_cast<const unsigned char*>(ub.constData()), int(ub.size()));
 }
 
-QString jetFold(const QString& s)
+namespace {
+
+// Calls `visit` with each code point of `s` folded (a surrogate pair read as
+// one code point, a lone surrogate as itself), leaving out those that fold
+// to nothing.
+template <class Visit>
+void eachFolded(const QString& s, Visit visit)
 {
-    QString out;
-    out.reserve(s.size());
     for (auto it = s.cbegin(); it != s.cend(); ++it) {
         char32_t cp = it->unicode();
         if (it->isHighSurrogate() && it + 1 != s.cend() && (it + 1)->isLowSurrogate()) {
             cp = QChar::surrogateToUcs4(*it, *(it + 1));
             ++it;
         }
-        const char32_t f = foldCodePoint(cp);
-        if (f == 0)
-            continue;
+        if (const char32_t f = foldCodePoint(cp))
+            visit(f);
+    }
+}
+
+} // namespace
+
+QString jetFold(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    eachFolded(s, [&](char32_t f) {
         if (f > 0xFFFF) {
             out.append(QChar(QChar::highSurrogate(f)));
             out.append(QChar(QChar::lowSurrogate(f)));
         } else {
             out.append(QChar(char16_t(f)));
         }
-    }
+    });
     return out;
 }
 
@@ -214,15 +227,7 @@ std::u32string foldedCodePoints(const QString& s)
 {
     std::u32string out;
     out.reserve(s.size());
-    for (auto it = s.cbegin(); it != s.cend(); ++it) {
-        char32_t cp = it->unicode();
-        if (it->isHighSurrogate() && it + 1 != s.cend() && (it + 1)->isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(*it, *(it + 1));
-            ++it;
-        }
-        if (const char32_t f = foldCodePoint(cp))
-            out.push_back(f);
-    }
+    eachFolded(s, [&](char32_t f) { out.push_back(f); });
     return out;
 }
 

@@ -15,6 +15,8 @@
 //   Single/Double/Currency -> double, Date -> QDateTime (or QDate when there is
 //   no time part).
 
+#include "platform/NumberedError.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -32,6 +34,14 @@ enum class DataType {
     Boolean = 1, Byte = 2, Integer = 3, Long = 4, Currency = 5,
     Single = 6, Double = 7, Date = 8, Text = 10, Memo = 12
 };
+
+// The types that hold a number: Byte, Integer, Long, Currency, Single and
+// Double (not Boolean, nor Date).
+inline bool IsNumericType(DataType t)
+{
+    return t == DataType::Byte || t == DataType::Integer || t == DataType::Long || t == DataType::Currency
+           || t == DataType::Single || t == DataType::Double;
+}
 
 // A forward-only recordset is read as it is walked: it holds one row at a
 // time (no MovePrevious, MoveFirst, MoveLast or bookmarks; RecordCount is
@@ -79,14 +89,9 @@ constexpr int TypeMismatchCriteria = 3464; // a Seek key that cannot convert to 
 constexpr int TransactionLost = 3034;      // the engine ended the open transaction; its writes are gone
 }
 
-class DaoError : public std::runtime_error {
+class DaoError : public NumberedError {
 public:
     DaoError(int number, const QString& description);
-    int number() const { return m_number; }
-    QString description() const { return m_description; }
-private:
-    int m_number;
-    QString m_description;
 };
 
 struct FieldDef {

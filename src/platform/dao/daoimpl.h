@@ -114,6 +114,9 @@ struct StmtGuard {
 };
 
 void bindValue(sqlite3_stmt* st, int index, const QVariant& v);
+// Binds a statement's parameters in order; a count other than the one the
+// statement asks for is "too few parameters".
+void bindParameters(sqlite3_stmt* st, const QVariantList* params);
 
 } // namespace detail
 

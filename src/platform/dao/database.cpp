@@ -24,9 +24,7 @@ using detail::Assignment, detail::ColumnCache, detail::ExternalFile, detail::Stm
       detail::translateJet;
 
 DaoError::DaoError(int number, const QString& description)
-    : std::runtime_error(QStringLiteral("%1: %2").arg(number).arg(description).toStdString())
-    , m_number(number)
-    , m_description(description)
+    : NumberedError(number, description, QStringLiteral("%1: %2").arg(number).arg(description))
 {
 }
 
@@ -143,6 +141,16 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
             sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         }
     }
+}
+
+void bindParameters(sqlite3_stmt* st, const QVariantList* params)
+{
+    const int expected = sqlite3_bind_parameter_count(st);
+    const int given = params ? int(params->size()) : 0;
+    if (expected != given)
+        throw DaoError(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
+    for (int i = 0; i < given; ++i)
+        bindValue(st, i + 1, params->at(i));
 }
 
 } // namespace detail
@@ -520,17 +528,11 @@ std::shared_ptr<const TableInfo> DatabaseImpl::table(const QString& name)
 
 namespace {
 
-bool isNumericType(DataType t)
-{
-    return t == DataType::Byte || t == DataType::Integer || t == DataType::Long || t == DataType::Currency
-           || t == DataType::Single || t == DataType::Double;
-}
-
 // The literal Jet stores when a text is written into a column of type t;
 // empty when the text stays as it is.
 QString convertedLiteral(DataType t, const QString& text)
 {
-    if (isNumericType(t)) {
+    if (IsNumericType(t)) {
         if (text.trimmed().isEmpty())
             return QStringLiteral("NULL");
         if (auto v = parseRegionalNumber(text))
@@ -589,7 +591,7 @@ const DatabaseImpl::Final& DatabaseImpl::finalSql(const QString& jetSql)
         if (a.first == a.last && (first.is(Token::Number) || first.isWord("NULL")))
             continue;
         // Any other value (an expression, a parameter) converts as it is stored.
-        const char* fn = isNumericType(fd->type) ? "JetStoreNumber(" : (fd->type == DataType::Date ? "JetStoreDate(" : nullptr);
+        const char* fn = IsNumericType(fd->type) ? "JetStoreNumber(" : (fd->type == DataType::Date ? "JetStoreDate(" : nullptr);
         if (!fn)
             continue;
         const QString head = QLatin1String(fn) + renderToken(tr.tokens[size_t(a.first)]);
@@ -737,12 +739,7 @@ void DatabaseImpl::execute(const QString& jetSql, const QVariantList* params, in
     }
     sqlite3_stmt* st = prepare(sql);
     StmtGuard g(st);
-    const int expected = sqlite3_bind_parameter_count(st);
-    const int given = params ? int(params->size()) : 0;
-    if (expected != given)
-        throw DaoError(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
-    for (int i = 0; i < given; ++i)
-        bindValue(st, i + 1, params->at(i));
+    detail::bindParameters(st, params);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }

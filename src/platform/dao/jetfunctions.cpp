@@ -174,6 +174,31 @@ bool dateArg(sqlite3_context* ctx, sqlite3_value* v, QDateTime& out)
     return readArg(ctx, v, out, [](sqlite3_value* x) { return dateValue(x); });
 }
 
+// The argument of a conversion: Null is an invalid use of Null, anything
+// else that is no number a type mismatch. Returns false when the result has
+// been set.
+bool convArg(sqlite3_context* ctx, sqlite3_value* v, double& out)
+{
+    if (isNull(v)) {
+        invalidUseOfNull(ctx);
+        return false;
+    }
+    return numArg(ctx, v, out);
+}
+
+// A count or a position: a number no smaller than `least`; below it the call
+// is invalid. Returns false when the result has been set.
+bool countArg(sqlite3_context* ctx, sqlite3_value* v, double& out, double least)
+{
+    if (!numArg(ctx, v, out))
+        return false;
+    if (out < least) {
+        invalidCall(ctx);
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- functions
 
 void fIIf(sqlite3_context* ctx, int, sqlite3_value** a)
@@ -240,46 +265,27 @@ void fCStr(sqlite3_context* ctx, int, sqlite3_value** a)
 
 void fCDbl(sqlite3_context* ctx, int, sqlite3_value** a)
 {
-    if (isNull(a[0])) {
-        invalidUseOfNull(ctx);
+    double n;
+    if (!convArg(ctx, a[0], n))
         return;
-    }
-    auto n = number(a[0]);
-    if (!n) {
-        typeMismatch(ctx);
-        return;
-    }
-    sqlite3_result_double(ctx, *n);
+    sqlite3_result_double(ctx, n);
 }
 
-void fCCur(sqlite3_context* ctx, int argc, sqlite3_value** a)
+void fCCur(sqlite3_context* ctx, int, sqlite3_value** a)
 {
-    if (isNull(a[0])) {
-        invalidUseOfNull(ctx);
+    double n;
+    if (!convArg(ctx, a[0], n))
         return;
-    }
-    auto n = number(a[0]);
-    if (!n) {
-        typeMismatch(ctx);
-        return;
-    }
-    (void)argc;
-    sqlite3_result_double(ctx, roundHalfEven(*n, 4));
+    sqlite3_result_double(ctx, roundHalfEven(n, 4));
 }
 
 template <qint64 Lo, qint64 Hi>
 void fCInteger(sqlite3_context* ctx, int, sqlite3_value** a)
 {
-    if (isNull(a[0])) {
-        invalidUseOfNull(ctx);
+    double n;
+    if (!convArg(ctx, a[0], n))
         return;
-    }
-    auto n = number(a[0]);
-    if (!n) {
-        typeMismatch(ctx);
-        return;
-    }
-    const double r = roundHalfEven(*n, 0);
+    const double r = roundHalfEven(n, 0);
     if (!(r >= double(Lo) && r <= double(Hi))) {
         overflow(ctx);
         return;
@@ -394,12 +400,8 @@ void fMid(sqlite3_context* ctx, int argc, sqlite3_value** a)
         return;
     }
     double start;
-    if (!numArg(ctx, a[1], start))
+    if (!countArg(ctx, a[1], start, 1))
         return;
-    if (start < 1) {
-        invalidCall(ctx);
-        return;
-    }
     const QString s = vbText(a[0]);
     qsizetype len = -1;
     if (argc > 2 && !isNull(a[2])) {
@@ -424,12 +426,8 @@ void fLeftRight(sqlite3_context* ctx, int, sqlite3_value** a)
         return;
     }
     double n;
-    if (!numArg(ctx, a[1], n))
+    if (!countArg(ctx, a[1], n, 0))
         return;
-    if (n < 0) {
-        invalidCall(ctx);
-        return;
-    }
     const QString s = vbText(a[0]);
     const qsizetype count = clampedSize(n, s.size());
     resultText(ctx, FromRight ? s.right(count) : s.left(count));
@@ -535,12 +533,8 @@ void fInStr(sqlite3_context* ctx, int argc, sqlite3_value** a)
 void fSpace(sqlite3_context* ctx, int, sqlite3_value** a)
 {
     double n;
-    if (!numArg(ctx, a[0], n))
+    if (!countArg(ctx, a[0], n, 0))
         return;
-    if (n < 0) {
-        invalidCall(ctx);
-        return;
-    }
     if (n > double(maxText(ctx))) {
         outOfStringSpace(ctx);
         return;

@@ -1259,12 +1259,7 @@ std::shared_ptr<RecordsetImpl> openQueryRecordset(const std::shared_ptr<Database
     rs->stride = visible + int(rs->sources.size());
 
     StmtGuard g(forward ? nullptr : st);
-    const int expected = sqlite3_bind_parameter_count(st);
-    const int given = params ? int(params->size()) : 0;
-    if (expected != given)
-        throw DaoError(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
-    for (int i = 0; i < given; ++i)
-        bindValue(st, i + 1, params->at(i));
+    bindParameters(st, params);
     if (forward) {
         rs->forwardStmt = std::exchange(taken.st, nullptr);
         rs->forwardSql = f.utf8;

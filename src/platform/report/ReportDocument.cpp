@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace report {
 
@@ -136,6 +137,20 @@ Lines layOut(const QString& text, const QFont& font, double width, Qt::Alignment
 
 bool isText(const Item& item) { return item.type == Item::Text || item.type == Item::Field; }
 
+// The lines of a growing text as it shows; none for an item that does not
+// grow, is hidden or shows no text.
+std::optional<Lines> grownLines(const DocumentData& d, const Item& item, const EvalScope& scope, const EvalEnv& e)
+{
+    if (!item.grow || !isText(item))
+        return std::nullopt;
+    if (!item.visible.isEmpty() && !isTrue(item.visible.evaluate(scope, e)))
+        return std::nullopt;
+    const QString text = d.itemText(item, scope, e);
+    if (text.isEmpty())
+        return std::nullopt;
+    return layOut(text, d.fontEntry(item.font).font, itemWidth(item, d.contentWidth()), item.align);
+}
+
 } // namespace
 
 DocumentData::Growth DocumentData::growth(const Band& band, const EvalScope& scope, const EvalEnv& e) const
@@ -166,18 +181,13 @@ DocumentData::Growth DocumentData::growth(const Band& band, const EvalScope& sco
         }
         g.shift[i] = shift;
         g.height = std::max(g.height, band.height * 100.0 + shift);
-        if (!grows(item))
+        const std::optional<Lines> l = grownLines(*this, item, scope, e);
+        if (!l)
             continue;
-        if (!item.visible.isEmpty() && !isTrue(item.visible.evaluate(scope, e)))
-            continue;
-        const QString text = itemText(item, scope, e);
-        if (text.isEmpty())
-            continue;
-        const Lines l = layOut(text, fontEntry(item.font).font, itemWidth(item, contentWidth()), item.align);
-        g.extra[i] = std::max(0.0, l.height - item.h * 100.0);
+        g.extra[i] = std::max(0.0, l->height - item.h * 100.0);
         grown.push_back(i);
         const double below = std::max(0.0, band.height - item.y - item.h) * 100.0;
-        g.height = std::max(g.height, shift + item.y * 100.0 + std::max(item.h * 100.0, l.height) + below);
+        g.height = std::max(g.height, shift + item.y * 100.0 + std::max(item.h * 100.0, l->height) + below);
     }
     return g;
 }
@@ -193,16 +203,11 @@ std::vector<double> DocumentData::bandBreaks(const Band& band, const EvalScope& 
     const Growth g = growth(band, scope, e);
     for (size_t i = 0; i < band.items.size(); ++i) {
         const Item& item = band.items[i];
-        if (!item.grow || !isText(item))
+        const std::optional<Lines> l = grownLines(*this, item, scope, e);
+        if (!l)
             continue;
-        if (!item.visible.isEmpty() && !isTrue(item.visible.evaluate(scope, e)))
-            continue;
-        const QString text = itemText(item, scope, e);
-        if (text.isEmpty())
-            continue;
-        const Lines l = layOut(text, fontEntry(item.font).font, itemWidth(item, contentWidth()), item.align);
-        for (int k = 0; k < l.layout->lineCount(); ++k) {
-            const QTextLine line = l.layout->lineAt(k);
+        for (int k = 0; k < l->layout->lineCount(); ++k) {
+            const QTextLine line = l->layout->lineAt(k);
             breaks.push_back(item.y * 100.0 + g.shiftOf(i) + line.y() + line.height());
         }
     }

@@ -2,8 +2,7 @@
 // The one error type of the report engine. Its number is what the printing
 // service shows to the user ("Codice=<number>"), so the numbers are fixed.
 
-#include <QString>
-#include <stdexcept>
+#include "platform/NumberedError.h"
 
 namespace report {
 
@@ -20,15 +19,9 @@ constexpr int OutputError = 530;        // the PDF file or the printer could not
 constexpr int NoPages = 531;            // nothing to print on
 }
 
-class ReportError : public std::runtime_error {
+class ReportError : public NumberedError {
 public:
-    ReportError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), m_number(number), m_description(description) {}
-    int number() const { return m_number; }
-    QString description() const { return m_description; }
-private:
-    int m_number;
-    QString m_description;
+    ReportError(int number, const QString& description) : NumberedError(number, description, description) {}
 };
 
 } // namespace report

@@ -2,8 +2,7 @@
 // The error the keyed controls raise, numbered as the common controls
 // numbered theirs, so that a window's handler can show its usual box.
 
-#include <QString>
-#include <stdexcept>
+#include "platform/NumberedError.h"
 
 namespace widgets {
 
@@ -14,15 +13,9 @@ constexpr int KeyNotUnique = 35602;      // key already used in the collection
 constexpr int InvalidKey = 35603;        // a key that is only digits or otherwise unusable
 }
 
-class ControlError : public std::runtime_error {
+class ControlError : public NumberedError {
 public:
-    ControlError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), m_number(number), m_description(description) {}
-    int number() const { return m_number; }
-    QString description() const { return m_description; }
-private:
-    int m_number;
-    QString m_description;
+    ControlError(int number, const QString& description) : NumberedError(number, description, description) {}
 };
 
 } // namespace widgets

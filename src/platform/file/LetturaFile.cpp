@@ -30,45 +30,58 @@ Esito EsitoErrore(int codice, const QByteArray& nome)
     }
 }
 
-Lettura Leggi(const QString& percorso, qint64 massimo, Collegamenti collegamenti, bool soloIntero)
+// The plain file at the path, opened for reading (its descriptor, -1 with
+// `esito` saying why); `massimo` < 0: any size.
+int Apri(const QString& percorso, qint64 massimo, Collegamenti collegamenti, Esito& esito, struct stat& st)
 {
-    Lettura l;
+    esito = Esito::Assente;
     const QByteArray nome = QFile::encodeName(percorso);
     if (nome.isEmpty())
-        return l;
+        return -1;
     const bool segui = collegamenti == Collegamenti::Segui;
 
     // A device is never opened (opening some does something); a file too
     // large is never read.
-    struct stat st {};
     if ((segui ? ::stat(nome.constData(), &st) : ::lstat(nome.constData(), &st)) != 0) {
-        l.esito = EsitoErrore(errno, nome);
-        return l;
+        esito = EsitoErrore(errno, nome);
+        return -1;
     }
     auto tipo = [&](const struct stat& s) {
         if (!S_ISREG(s.st_mode))
             return Esito::NonSemplice;
-        return soloIntero && s.st_size > massimo ? Esito::TroppoGrande : Esito::Letto;
+        return massimo >= 0 && s.st_size > massimo ? Esito::TroppoGrande : Esito::Letto;
     };
-    if ((l.esito = tipo(st)) != Esito::Letto)
-        return l;
+    if ((esito = tipo(st)) != Esito::Letto)
+        return -1;
 
     int fd = -1;
     do
         fd = ::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (segui ? 0 : O_NOFOLLOW));
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        l.esito = EsitoErrore(errno, nome);
-        return l;
+        esito = EsitoErrore(errno, nome);
+        return -1;
     }
     // What was opened is what is read: something put in the path's place
     // since it was looked at is judged again.
-    if (::fstat(fd, &st) != 0 || (l.esito = tipo(st)) != Esito::Letto) {
-        if (l.esito == Esito::Letto)
-            l.esito = Esito::Illeggibile;
+    if (::fstat(fd, &st) != 0)
+        esito = Esito::Illeggibile;
+    else
+        esito = tipo(st);
+    if (esito != Esito::Letto) {
         ::close(fd);
-        return l;
+        return -1;
     }
+    return fd;
+}
+
+Lettura Leggi(const QString& percorso, qint64 massimo, Collegamenti collegamenti, bool soloIntero)
+{
+    Lettura l;
+    struct stat st {};
+    const int fd = Apri(percorso, soloIntero ? massimo : -1, collegamenti, l.esito, st);
+    if (fd < 0)
+        return l;
 
     // At most `massimo` bytes, and one more to learn whether there are more:
     // the size given when the file was opened can change while it is read.
@@ -122,6 +135,25 @@ Lettura LeggiFile(const QString& percorso, qint64 massimo, Collegamenti collegam
 Lettura LeggiInizio(const QString& percorso, qint64 massimo, Collegamenti collegamenti)
 {
     return Leggi(percorso, massimo, collegamenti, false);
+}
+
+std::unique_ptr<QFile> ApriFileSemplice(const QString& percorso, Collegamenti collegamenti, Esito* esito)
+{
+    Esito e;
+    struct stat st {};
+    const int fd = Apri(percorso, -1, collegamenti, e, st);
+    std::unique_ptr<QFile> file;
+    if (fd >= 0) {
+        file = std::make_unique<QFile>(percorso);
+        if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            file.reset();
+            e = Esito::Illeggibile;
+        }
+    }
+    if (esito)
+        *esito = e;
+    return file;
 }
 
 } // namespace lettura

@@ -10,7 +10,10 @@
 // waiting, so a pipe is never waited on either way.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+
+#include <memory>
 
 namespace lettura {
 
@@ -41,5 +44,11 @@ Lettura LeggiFile(const QString& percorso, qint64 massimo, Collegamenti collegam
 // The first `massimo` bytes of a plain file: a larger file gives them, with
 // TroppoGrande.
 Lettura LeggiInizio(const QString& percorso, qint64 massimo, Collegamenti collegamenti);
+
+// A plain file opened for reading, for a reader that takes it a piece at a
+// time (a picture's decoder); null for anything else, `esito` (when given)
+// saying why. Its size is the reader's to bound.
+std::unique_ptr<QFile> ApriFileSemplice(const QString& percorso, Collegamenti collegamenti,
+                                        Esito* esito = nullptr);
 
 } // namespace lettura

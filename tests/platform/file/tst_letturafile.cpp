@@ -156,11 +156,18 @@ private slots:
         const lettura::Lettura l = soloInizio ? lettura::LeggiInizio(p, massimo, collegamenti)
                                               : lettura::LeggiFile(p, massimo, collegamenti);
         const qint64 ms = tempo.elapsed();
+        // Opened for a reader of its own: the same verdict, the size aside.
+        Esito aperto = Esito::Assente;
+        const std::unique_ptr<QFile> file = lettura::ApriFileSemplice(p, collegamenti, &aperto);
         guardia.ferma();
         QVERIFY2(!guardia.scattata(), "the read waited on the pipe");
         QCOMPARE(l.esito, esito);
         QCOMPARE(l.dati, dati);
         QCOMPARE(l.letto(), esito == Esito::Letto);
+        QCOMPARE(aperto, esito == Esito::TroppoGrande ? Esito::Letto : esito);
+        QCOMPARE(bool(file), aperto == Esito::Letto);
+        if (file && !caso.startsWith("size 0"))
+            QVERIFY(file->read(massimo + 1).startsWith(dati));
         // A file too large is refused from its size, not read to its end.
         QVERIFY2(ms < 1000, qPrintable(QString::number(ms) + " ms"));
         // What stood there still does, untouched.

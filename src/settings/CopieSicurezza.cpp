@@ -293,9 +293,13 @@ namespace {
 // A failure removes temporaneo and raises ErroreFile.
 void ScriviCopia(const QString& origine, const QString& temporaneo, const QString& destinazione)
 {
-    QFile in(origine);
-    if (!in.open(QIODevice::ReadOnly))
-        throw ErroreDaErrno(QFileInfo::exists(origine) ? EACCES : ENOENT, origine);
+    // The origin may lie in a folder anyone can write (the second backup
+    // folder): only a plain file is copied, a pipe never waited on.
+    lettura::Esito aperto = lettura::Esito::Assente;
+    const std::unique_ptr<QFile> file = lettura::ApriFileSemplice(origine, lettura::Collegamenti::Segui, &aperto);
+    if (!file)
+        throw ErroreDaErrno(aperto == lettura::Esito::Illeggibile ? EACCES : ENOENT, origine);
+    QFile& in = *file;
 
     QFile out(temporaneo);
     QFile::remove(temporaneo);
@@ -887,7 +891,8 @@ bool RipristinaAltroBackup()
         RimuoviCartella(preparazione);
         if (!QDir().mkpath(preparazione))
             throw ErroreDaErrno(EACCES, preparazione);
-        if (!QFileInfo::exists(cartella + kNomeArchivio))
+        // A pipe or a folder in its place is no archive either.
+        if (!QFileInfo(cartella + kNomeArchivio).isFile())
             throw ErroreFile(53, TestoMessaggio(606) + QLatin1Char('\n') + Nativo(cartella + kNomeArchivio));
         CopiaFile(cartella + kNomeArchivio, preparato);
         RegistraRipristino registra(*ripristino);

@@ -252,7 +252,7 @@ bool ScriviIni(const QString& sezione, const QString& chiave,
 void ScriviIniChiavi(const QList<VoceIni>& voci, const QString& file)
 {
     ini::ProfileText testo;
-    lettura::Esito esito;
+    lettura::Esito esito = lettura::Esito::Illeggibile;
     bool scritto = testo.load(file, &esito) || esito == lettura::Esito::Assente;
     if (scritto) {
         for (const VoceIni& v : voci)

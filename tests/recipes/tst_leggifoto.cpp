@@ -173,7 +173,7 @@ void TestLeggiFoto::nonFileSemplice()
     if (caso.startsWith("link"))
         QVERIFY(QFile::link(altrove, percorso));
 
-    supporto::GuardiaPipe guardia(pipe.isEmpty() ? dir.filePath(QStringLiteral("nessuna")) : pipe);
+    supporto::GuardiaPipe guardia(pipe);
     const QImage img = LeggiFoto(percorso, QSize(800, 600));
     guardia.ferma();
     QVERIFY2(!guardia.scattata(), "the photo's pipe was waited on");

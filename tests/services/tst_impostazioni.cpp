@@ -410,7 +410,7 @@ private slots:
 
         // The start: the early key on its thread, the settings read before
         // the lock, the check of the settings file.
-        supporto::GuardiaPipe guardia(pipe.isEmpty() ? config.filePath(QStringLiteral("nessuna")) : pipe);
+        supporto::GuardiaPipe guardia(pipe);
         std::thread preparazione(PreparaChiaveArchivioPerUtente);
         preparazione.join();
         LeggiConfigurazione();

@@ -143,7 +143,7 @@ private slots:
             for (qint64 n = 0; n <= ini::MaxFileSize; n += riga.size())
                 QCOMPARE(f.write(riga), riga.size());
         }
-        supporto::GuardiaPipe guardia(pipe ? ini : b.a.percorso(QStringLiteral("nessuna")));
+        supporto::GuardiaPipe guardia(pipe ? ini : QString());
         QVERIFY(CreaZipPosta());
         guardia.ferma();
         QVERIFY2(!guardia.scattata(), "the settings file was waited on");

@@ -323,7 +323,7 @@ private slots:
             QVERIFY(QFile::link(pipe, origine));
         if (caso == "folder")
             QVERIFY(QDir().mkdir(origine));
-        supporto::GuardiaPipe guardia(pipe.isEmpty() ? dir.filePath("nessuna") : pipe);
+        supporto::GuardiaPipe guardia(pipe);
         int numero = 0;
         try {
             CopiaFile(origine, destinazione);
@@ -414,7 +414,7 @@ private slots:
         Scrivi(b.a.immagini + "pane.jpg", QByteArray(20, 'z'));
         const QMap<QString, QByteArray> immagini = Albero(b.a.immagini);
 
-        supporto::GuardiaPipe guardia(pipe.isEmpty() ? b.a.percorso(QStringLiteral("nessuna")) : pipe);
+        supporto::GuardiaPipe guardia(pipe);
         QVERIFY(!RipristinaAltroBackup());
         guardia.ferma();
         QVERIFY2(!guardia.scattata(), "the restore waited on the pipe");

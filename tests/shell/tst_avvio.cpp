@@ -218,7 +218,7 @@ void TestAvvio::bloccoCheNonEUnBlocco()
         QCOMPARE(f.write(QByteArray(1024 * 1024, '7')), qint64(1024 * 1024));
     }
 
-    supporto::GuardiaPipe guardia(pipe.isEmpty() ? amb.programma + "nessuna" : pipe);
+    supporto::GuardiaPipe guardia(pipe);
     std::unique_ptr<Main> m(supporto::AvviaProgramma());
     guardia.ferma();
     QVERIFY2(!guardia.scattata(), "the start waited on the pipe");

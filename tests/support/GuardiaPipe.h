@@ -1,9 +1,10 @@
 #pragma once
-// A named pipe no reader may wait on. When the work is still running after
-// the wait given, the guard opens the pipe for writing and closes it again,
-// over and over until it is stopped: a reader waiting for a writer (in its
-// open or its read) then gets an end of file and returns, and the test fails
-// on scattata() instead of hanging the run.
+// A named pipe no reader may wait on ("" for the cases of a table that have
+// none). When the work is still running after the wait given, the guard
+// opens the pipe for writing and closes it again, over and over until it is
+// stopped: a reader waiting for a writer (in its open or its read) then gets
+// an end of file and returns, and the test fails on scattata() instead of
+// hanging the run.
 //
 //     supporto::GuardiaPipe guardia(pipe);
 //     ... the reads ...
@@ -29,6 +30,8 @@ public:
     explicit GuardiaPipe(const QString& pipe, std::chrono::milliseconds attesa = std::chrono::seconds(3))
         : m_pipe(QFile::encodeName(pipe))
     {
+        if (m_pipe.isEmpty())
+            return;
         m_filo = std::thread([this, attesa] {
             std::unique_lock<std::mutex> blocco(m_mutex);
             if (m_fermo.wait_for(blocco, attesa, [this] { return m_fine; }))

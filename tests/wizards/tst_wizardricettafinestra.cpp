@@ -695,7 +695,7 @@ private slots:
             QVERIFY(foto.save(scelta, "JPG"));
         }
         frmWizard::DialogoApriFile = [&](QWidget*, const QString&, const QString&, const QString&) { return scelta; };
-        supporto::GuardiaPipe guardia(pipe ? scelta : c.percorso(QStringLiteral("nessuna")));
+        supporto::GuardiaPipe guardia(pipe ? scelta : QString());
         u.cmdSfoglia->click();
         guardia.ferma();
         QVERIFY2(!guardia.scattata(), "the chosen photo's pipe was waited on");

@@ -233,7 +233,7 @@ bool writeProfileString(const QString& section, const QString& key,
                         const QString& value, const QString& path)
 {
     ProfileText p;
-    lettura::Esito esito;
+    lettura::Esito esito = lettura::Esito::Illeggibile;
     if (!p.load(path, &esito) && esito != lettura::Esito::Assente)
         return false;
     p.setValue(section, key, value);

@@ -150,7 +150,7 @@ private slots:
 
         const QString pipe = caso.endsWith("pipe") ? (caso == "pipe" ? p : percorso(QStringLiteral("altro")))
                                                    : QString();
-        supporto::GuardiaPipe guardia(pipe.isEmpty() ? percorso(QStringLiteral("nessuna")) : pipe);
+        supporto::GuardiaPipe guardia(pipe);
         QElapsedTimer tempo;
         tempo.start();
         const lettura::Lettura l = soloInizio ? lettura::LeggiInizio(p, massimo, collegamenti)

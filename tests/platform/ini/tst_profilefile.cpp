@@ -240,7 +240,7 @@ private slots:
         before.setCaching(false);
         const qint64 size = before.size();
 
-        supporto::GuardiaPipe guardia(pipe.isEmpty() ? dir.filePath(QStringLiteral("none")) : pipe);
+        supporto::GuardiaPipe guardia(pipe);
         ProfileText p;
         Esito found = Esito::Assente;
         const bool loaded = p.load(path, &found);

@@ -644,7 +644,7 @@ void TestReportEngine::templateNotAFile()
         QVERIFY(f.write(listTemplate) > 0);
         QVERIFY(f.write(QByteArray(MaxTemplateBytes, ' ')) == MaxTemplateBytes);
     }
-    supporto::GuardiaPipe guardia(pipe.isEmpty() ? dir.filePath("nessuna") : pipe);
+    supporto::GuardiaPipe guardia(pipe);
     int number = 0;
     try {
         generateReport(r, db.runner());

@@ -56,6 +56,8 @@ QList<CoppiaColori> TabellaColori()
         {"a disabled control on a locked box", ColoreTestoDisabilitato, ColoreSfondoGrigio},
         {"a disabled control on a computed figure", ColoreTestoDisabilitato, ColoreSfondoCalcolato},
         {"a disabled option on cyan", ColoreTestoDisabilitato, ColoreCiano},
+        {"a disabled button", ColoreTestoDisabilitato, ColoreFacciaDisabilitata},
+        {"a disabled button, checked", ColoreTestoDisabilitato, ColoreFacciaDisabilitataScelta},
         {"text on the window", nero, finestra},
         {"white text", bianco, nero},
         {"a figure over its limit", ColoreTestoAvviso, finestra},

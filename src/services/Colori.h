@@ -26,6 +26,13 @@ inline const QColor ColoreSfondoCalcolato(224, 224, 224); // figures the program
 // The text of a disabled control: plainly greyer than black, still readable
 // on white, on the window's own grey and on the grey of a locked box.
 inline const QColor ColoreTestoDisabilitato(72, 72, 72);
+// A disabled push or tool button (services/Stile): a flat face, without
+// the raised light gradient of an enabled one, inside a dashed border; a
+// checked one (the page a row of page buttons shows) on a darker face. Its
+// caption is in ColoreTestoDisabilitato.
+inline const QColor ColoreFacciaDisabilitata(224, 224, 224);
+inline const QColor ColoreFacciaDisabilitataScelta(200, 200, 200);
+inline const QColor ColoreBordoDisabilitato(150, 150, 150);
 
 // Figures in a warning red, or greyed when they do not apply, on the
 // window's ground or on the computed grey.

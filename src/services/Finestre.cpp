@@ -1,6 +1,7 @@
 #include "services/Finestre.h"
 #include "services/RicaricaSilenziosa.h"
 #include "services/Rotella.h"
+#include "services/Stile.h"
 
 #include "platform/dao/dao.h"
 #include "platform/shell/Shell.h"
@@ -178,6 +179,8 @@ FinestraLavoro::FinestraLavoro(const QString& nome, const QString& chiave, QWidg
     m_registro->registra(nome, this, chiave, {}, true);
     // Drop-down lists and number boxes take the wheel only with the focus.
     InstallaRegolaRotella();
+    // Disabled buttons drawn as plainly off.
+    InstallaStileApplicazione();
 }
 
 FinestraLavoro::~FinestraLavoro()

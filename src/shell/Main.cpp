@@ -18,6 +18,7 @@
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Rotella.h"
+#include "services/Stile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,6 +101,8 @@ Main::Main(QWidget* parent)
     s_istanza = this;
     // One wheel rule for every window of the program, dialogs included.
     InstallaRegolaRotella();
+    // One look for every window's buttons, dialogs included.
+    InstallaStileApplicazione();
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral(" Pradimor Doru Vaze"));
     setWindowIcon(shell::IconaToolbar(QStringLiteral("Utilita")));

@@ -7,11 +7,14 @@
 // to use, also when a narrow divider was stored. And every working window,
 // opened in either language with the archive's realistic names, shows each
 // caption whole, every column inside its list and every tree as wide as its
-// entries, on every page of its tabs.
+// entries, on every page of its tabs. The recipe window's Applica and
+// Annulla, off while no record is open, are drawn plainly unlike the same
+// buttons on, with captions that read.
 
 #include "app/Registrazioni.h"
 
 #include "shell/Main.h"
+#include "support/Contrasto.h"
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
 
@@ -724,6 +727,8 @@ private slots:
     void giro();
     void finestraMenu_data();
     void finestraMenu();
+    void pulsantiDisabilitati_data();
+    void pulsantiDisabilitati();
 };
 
 void TestDisposizioni::ricetta_data()
@@ -1306,6 +1311,55 @@ void TestDisposizioni::finestraMenu()
     stato(lingua + QStringLiteral(" again"), true, righe);
     difetti.removeDuplicates();
     QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
+}
+
+void TestDisposizioni::pulsantiDisabilitati_data()
+{
+    DueLingue();
+}
+
+void TestDisposizioni::pulsantiDisabilitati()
+{
+    QFETCH(QString, lingua);
+    Cornice c;
+    c.ricetta({QStringLiteral("Burro")});
+    const LinguaDiProva inLingua(lingua);
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    auto* descrizione = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+    QPushButton* pulsanti[] = {w->findChild<QPushButton*>(QStringLiteral("cmdApplica")),
+                               w->findChild<QPushButton*>(QStringLiteral("cmdAnnulla"))};
+    QVERIFY(descrizione && pulsanti[0] && pulsanti[1]);
+
+    // No record yet: both off, their captions readable on what they are
+    // drawn on.
+    QImage spenti[2];
+    for (int i = 0; i < 2; ++i) {
+        QPushButton* b = pulsanti[i];
+        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        spenti[i] = supporto::Disegnato(b);
+        const supporto::TestoDisegnato t = supporto::LeggiDisegno(b, b->rect().adjusted(2, 2, -2, -2));
+        QVERIFY2(t.contrasto >= kContrastoMinimo,
+                 qPrintable(QStringLiteral("%1: %2 on %3, %4:1")
+                                .arg(b->objectName(), t.testo.name(), t.sfondo.name())
+                                .arg(t.contrasto, 0, 'f', 2)));
+    }
+
+    // The record opened through the tree and its name edited: both on, and
+    // each looks plainly unlike itself off.
+    supporto::ApriDalAlbero(w, QStringLiteral("Frolla"));
+    descrizione->setFocus();
+    QTest::keyClick(descrizione, Qt::Key_End);
+    QTest::keyClicks(descrizione, QStringLiteral(" fine"));
+    QTest::qWait(20);
+    for (int i = 0; i < 2; ++i) {
+        QPushButton* b = pulsanti[i];
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY(!b->underMouse());
+        const QString simili = supporto::TroppoSimili(supporto::Disegnato(b), spenti[i]);
+        QVERIFY2(simili.isEmpty(), qPrintable(b->objectName() + QStringLiteral(": ") + simili));
+    }
 }
 
 QTEST_MAIN(TestDisposizioni)

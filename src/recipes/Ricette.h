@@ -58,7 +58,8 @@ class QStringListModel;
 class FiltroSchede;
 
 // A photo decoded no larger than `massimo` (its proportions kept, turned as
-// its camera says); a null image when the file is no picture.
+// its camera says); a null image when the file is no picture, or no plain
+// file (a pipe in its place is never waited on).
 QImage LeggiFoto(const QString& percorso, const QSize& massimo);
 
 class Ricette : public FinestraLavoro {

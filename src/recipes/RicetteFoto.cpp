@@ -10,6 +10,7 @@
 #include "ui_Ricette.h"
 
 #include "platform/dao/dao.h"
+#include "platform/file/LetturaFile.h"
 #include "services/FileShell.h"
 #include "services/Globali.h"
 #include "services/Input.h"
@@ -153,8 +154,13 @@ void Ricette::Dir1_Change(const QString& cartella)
 QImage LeggiFoto(const QString& percorso, const QSize& massimo)
 {
     // Only what the screen shows is decoded: a camera's 6000 x 4000 photo
-    // is read straight at the size of the panel, never whole.
-    QImageReader lettore(percorso);
+    // is read straight at the size of the panel, never whole. The images
+    // folder may be anyone's: only a plain file is read (a pipe put in a
+    // listed photo's place is never waited on).
+    const std::unique_ptr<QFile> file = lettura::ApriFileSemplice(percorso, lettura::Collegamenti::Segui);
+    if (!file)
+        return QImage();
+    QImageReader lettore(file.get());
     lettore.setAutoTransform(true);
     QSize originale = lettore.size();
     if (originale.isValid() && lettore.transformation().testFlag(QImageIOHandler::TransformationRotate90))

@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
 #include <functional>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -206,7 +208,9 @@ QString FileIni()
 bool PreparaFileIni()
 {
     const QString file = FileIni();
-    if (QFileInfo(file).isFile())
+    // Whatever stands there (a pipe, a folder, a link pointing nowhere) is
+    // the user's file: the check for a damaged one judges it.
+    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
         return true;
     const QString predefinito = G().PercorsoProgramma + kFileIni;
     if (file == predefinito || !QFileInfo(predefinito).isFile())
@@ -248,7 +252,8 @@ bool ScriviIni(const QString& sezione, const QString& chiave,
 void ScriviIniChiavi(const QList<VoceIni>& voci, const QString& file)
 {
     ini::ProfileText testo;
-    bool scritto = !QFileInfo::exists(file) || testo.load(file);
+    lettura::Esito esito = lettura::Esito::Illeggibile;
+    bool scritto = testo.load(file, &esito) || esito == lettura::Esito::Assente;
     if (scritto) {
         for (const VoceIni& v : voci)
             testo.setValue(v.sezione, v.chiave, v.valore.isEmpty() ? QStringLiteral(" ") : v.valore);
@@ -381,10 +386,14 @@ void ScriviPosizioneFinestra(const QString& sezione, const PosizioneFinestra& p)
 
 bool FileIniDanneggiato(const QString& file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    const lettura::Lettura letto = ini::readProfileBytes(file);
+    // A pipe, a device, a folder, a link pointing nowhere or a file larger
+    // than any settings file: never waited on nor read, and no settings.
+    if (letto.esito == lettura::Esito::NonSemplice || letto.esito == lettura::Esito::TroppoGrande)
+        return true;
+    if (!letto.letto())
         return false;                       // missing or unreadable: not this case
-    const QByteArray dati = f.readAll();
+    const QByteArray& dati = letto.dati;
     // A settings file is text, in UTF-8 or, as older files are written, in
     // the Western code page (which the settings reader accepts, so every
     // byte from 0x80 up is a letter there): only control characters other
@@ -414,9 +423,13 @@ QString SostituisciFileIniDanneggiato(const QString& file)
     const QString base = file + QStringLiteral(".danneggiato-")
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString copia = base;
-    for (int n = 2; QFileInfo::exists(copia); ++n)
+    for (int n = 2; QFileInfo::exists(copia) || QFileInfo(copia).isSymLink(); ++n)
         copia = base + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(file, copia))
+    // What stands there is moved itself: a link, even one pointing nowhere,
+    // and not what it points to.
+    std::error_code errore;
+    std::filesystem::rename(QFile::encodeName(file).toStdString(), QFile::encodeName(copia).toStdString(), errore);
+    if (errore)
         return QString();
     // The program folder's default when it is another, sound file; the
     // defaults built into the program otherwise.

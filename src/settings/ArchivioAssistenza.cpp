@@ -1,5 +1,6 @@
 #include "settings/ArchivioAssistenza.h"
 
+#include "platform/ini/ProfileFile.h"
 #include "platform/shell/Shell.h"
 #include "platform/zip/Zip.h"
 #include "services/FileShell.h"
@@ -71,11 +72,11 @@ bool CreaZipPosta()
     // name, from a folder of their own.
     QTemporaryDir temporanea;
     QStringList file{PercorsoDatabase()};
-    QFile ini(FileIni());
-    if (temporanea.isValid() && ini.open(QIODevice::ReadOnly)) {
+    const lettura::Lettura impostazioni = ini::readProfileBytes(FileIni());
+    if (temporanea.isValid() && impostazioni.letto()) {
         const QString copia = temporanea.filePath(QStringLiteral("Pradimor.ini"));
         QFile out(copia);
-        if (out.open(QIODevice::WriteOnly) && out.write(IniSenzaPassword(ini.readAll())) >= 0) {
+        if (out.open(QIODevice::WriteOnly) && out.write(IniSenzaPassword(impostazioni.dati)) >= 0) {
             out.close();
             file << copia;
         }

@@ -7,6 +7,7 @@
 #include "services/MessaggiZip.h"
 #include "services/SupportoRimovibile.h"
 #include "platform/dao/dao.h"
+#include "platform/file/LetturaFile.h"
 #include "platform/zip/Zip.h"
 
 #include <QCryptographicHash>
@@ -100,25 +101,10 @@ bool FileSemplice(const QString& percorso)
 // waited on) or anything else.
 std::optional<QByteArray> LeggiFileSemplice(const QString& percorso, qint64 massimo)
 {
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    lettura::Lettura letto = lettura::LeggiInizio(percorso, massimo, lettura::Collegamenti::Rifiuta);
+    if (!letto.letto() && letto.esito != lettura::Esito::TroppoGrande)
         return std::nullopt;
-    struct stat st {};
-    std::optional<QByteArray> testo;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        QByteArray b(int(massimo), Qt::Uninitialized);
-        qint64 letti = 0;
-        while (letti < massimo) {
-            const ssize_t n = ::read(fd, b.data() + letti, size_t(massimo - letti));
-            if (n <= 0)
-                break;
-            letti += n;
-        }
-        b.truncate(int(letti));
-        testo = b;
-    }
-    ::close(fd);
-    return testo;
+    return std::move(letto.dati);
 }
 
 // Removes a folder the program made and everything in it; a link in its
@@ -307,9 +293,13 @@ namespace {
 // A failure removes temporaneo and raises ErroreFile.
 void ScriviCopia(const QString& origine, const QString& temporaneo, const QString& destinazione)
 {
-    QFile in(origine);
-    if (!in.open(QIODevice::ReadOnly))
-        throw ErroreDaErrno(QFileInfo::exists(origine) ? EACCES : ENOENT, origine);
+    // The origin may lie in a folder anyone can write (the second backup
+    // folder): only a plain file is copied, a pipe never waited on.
+    lettura::Esito aperto = lettura::Esito::Assente;
+    const std::unique_ptr<QFile> file = lettura::ApriFileSemplice(origine, lettura::Collegamenti::Segui, &aperto);
+    if (!file)
+        throw ErroreDaErrno(aperto == lettura::Esito::Illeggibile ? EACCES : ENOENT, origine);
+    QFile& in = *file;
 
     QFile out(temporaneo);
     QFile::remove(temporaneo);
@@ -901,7 +891,8 @@ bool RipristinaAltroBackup()
         RimuoviCartella(preparazione);
         if (!QDir().mkpath(preparazione))
             throw ErroreDaErrno(EACCES, preparazione);
-        if (!QFileInfo::exists(cartella + kNomeArchivio))
+        // A pipe or a folder in its place is no archive either.
+        if (!QFileInfo(cartella + kNomeArchivio).isFile())
             throw ErroreFile(53, TestoMessaggio(606) + QLatin1Char('\n') + Nativo(cartella + kNomeArchivio));
         CopiaFile(cartella + kNomeArchivio, preparato);
         RegistraRipristino registra(*ripristino);

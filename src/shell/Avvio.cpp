@@ -1,4 +1,5 @@
 #include "shell/Avvio.h"
+#include "platform/file/LetturaFile.h"
 #include "shell/Comandi.h"
 
 #include "shell/Grafica.h"
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLockFile>
@@ -42,6 +44,9 @@ QString VersioneProgramma()
     return TestoVersione(QCoreApplication::applicationVersion());
 }
 
+// A lock holds a process id, a program name and a host name.
+constexpr qint64 kMassimoBlocco = 64 * 1024;
+
 QString BloccoPercorso(const QString& cartellaArchivio)
 {
     return QDir(cartellaArchivio).filePath(QStringLiteral("Mestolix.lock"));
@@ -53,7 +58,16 @@ std::unique_ptr<QLockFile> BloccaIstanza(const QString& cartellaArchivio, bool* 
         *occupato = false;
     if (cartellaArchivio.trimmed().isEmpty() || !QDir(cartellaArchivio).exists())
         return nullptr;
-    auto blocco = std::make_unique<QLockFile>(BloccoPercorso(cartellaArchivio));
+    const QString percorso = BloccoPercorso(cartellaArchivio);
+    // The archive folder may be shared: what stands under the lock's name
+    // and is no lock (a pipe, a device, a link, a file larger than any lock)
+    // is removed, never followed, waited on or read; the lock is then taken
+    // as on a folder without one.
+    const lettura::Esito esistente =
+        lettura::LeggiFile(percorso, kMassimoBlocco, lettura::Collegamenti::Rifiuta).esito;
+    if (esistente == lettura::Esito::NonSemplice || esistente == lettura::Esito::TroppoGrande)
+        QFile::remove(percorso);
+    auto blocco = std::make_unique<QLockFile>(percorso);
     // A lock left by a copy that died is recognised by its process id.
     blocco->setStaleLockTime(0);
     if (blocco->tryLock(0))

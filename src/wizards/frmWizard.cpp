@@ -457,10 +457,10 @@ void frmWizard::mostraFoto(const QString& percorso)
         m_ui->lblAssociata->setVisible(true);
         return;
     }
-    QPixmap p;
-    // A file that is no picture keeps the preview as it was.
-    if (p.load(percorso)) {
-        m_ui->Image1->setPixmap(p);
+    // A file that is no picture (or no plain file) keeps the preview as it was.
+    const QImage foto = LeggiFoto(percorso, QSize());
+    if (!foto.isNull()) {
+        m_ui->Image1->setPixmap(QPixmap::fromImage(foto));
         m_ui->lblAssociata->setVisible(false);
     }
 }

@@ -3,12 +3,16 @@
 // kept, its content in place; with no size it comes back whole; a small
 // picture is never enlarged; a file that is no picture gives a null image.
 #include "recipes/Ricette.h"
+#include "support/GuardiaPipe.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -60,6 +64,8 @@ private slots:
     void misura();
     void nonImmagine_data();
     void nonImmagine();
+    void nonFileSemplice_data();
+    void nonFileSemplice();
 
 private:
     QTemporaryDir m_dir;
@@ -134,6 +140,46 @@ void TestLeggiFoto::nonImmagine()
         f.write(contenuto);
     }
     QVERIFY(LeggiFoto(percorso, massimo).isNull());
+}
+
+// What stands in a photo's place in the images folder (anyone's folder) and
+// is no plain file gives no picture and is never waited on; a link to a
+// photo is the photo.
+void TestLeggiFoto::nonFileSemplice_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<bool>("foto");
+    QTest::newRow("pipe") << "pipe" << false;
+    QTest::newRow("link to a pipe") << "link to pipe" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("link to a photo") << "link to photo" << true;
+}
+
+void TestLeggiFoto::nonFileSemplice()
+{
+    QFETCH(QString, caso);
+    QFETCH(bool, foto);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString percorso = dir.filePath(QStringLiteral("Torta.jpg"));
+    const QString altrove = dir.filePath(QStringLiteral("altrove.jpg"));
+    const QString pipe = caso == "pipe" ? percorso : caso == "link to pipe" ? altrove : QString();
+    if (!pipe.isEmpty())
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    if (caso == "folder")
+        QVERIFY(QDir().mkdir(percorso));
+    if (caso == "link to photo")
+        Foto(dir, QStringLiteral("altrove.jpg"), QSize(400, 300));
+    if (caso.startsWith("link"))
+        QVERIFY(QFile::link(altrove, percorso));
+
+    supporto::GuardiaPipe guardia(pipe);
+    const QImage img = LeggiFoto(percorso, QSize(800, 600));
+    guardia.ferma();
+    QVERIFY2(!guardia.scattata(), "the photo's pipe was waited on");
+    QCOMPARE(img.isNull(), !foto);
+    if (foto)
+        QCOMPARE(img.size(), QSize(400, 300));
 }
 
 QTEST_MAIN(TestLeggiFoto)

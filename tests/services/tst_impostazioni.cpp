@@ -5,6 +5,7 @@
 #include "platform/ini/ProfileFile.h"
 #include "services/Messaggi.h"
 #include "support/Archivi.h"
+#include "support/GuardiaPipe.h"
 #include "support/RegistroBox.h"
 
 #include <QDir>
@@ -13,6 +14,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -344,6 +349,112 @@ private slots:
         }
         QCOMPARE(QFileInfo::exists(utente), delloUtente && predefinito);
         ImpostaProvaScrittura({});
+        ImpostazioniPerUtente(false);
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // Something that is no settings file where the user's settings file is
+    // looked for: the start neither waits on it (a pipe, on the main thread
+    // or on the thread deriving the archive's key early) nor reads it (a
+    // file larger than any settings file); it is moved aside as a damaged
+    // file, itself and not what a link points to, and the start goes on from
+    // the program folder's default. A link to a sound settings file is the
+    // user's settings, kept and read through.
+    void notASettingsFile_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("larger than a settings file") << "over";
+        QTest::newRow("link to a pipe") << "link to pipe";
+        QTest::newRow("link to a folder") << "link to folder";
+        QTest::newRow("link pointing nowhere") << "link nowhere";
+        QTest::newRow("link to a settings file") << "link to file";
+    }
+    void notASettingsFile()
+    {
+        QFETCH(QString, caso);
+        ImpostazioniPerUtente(true);
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        scrivi(QStringLiteral("[PREFERENZE]\nLingua=English\n"));     // the program folder's default
+        const QString ini = config.path() + QStringLiteral("/Mestolix/Pradimor.ini");
+        const QString target = config.filePath(QStringLiteral("altrove/Pradimor.ini"));
+        QVERIFY(QDir().mkpath(QFileInfo(ini).absolutePath()));
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        QCOMPARE(FileIni(), ini);
+
+        const bool link = caso.startsWith(QLatin1String("link"));
+        const QString cosa = link ? target : ini;
+        QString pipe;
+        if (caso.endsWith(QLatin1String("pipe"))) {
+            pipe = cosa;
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        }
+        if (caso.endsWith(QLatin1String("folder")))
+            QVERIFY(QDir().mkdir(cosa));
+        if (caso == "over" || caso == "link to file") {
+            QByteArray testo = "[UTENTE]\nRagioneSociale=Trattoria\n";
+            // Comments up to one byte over the limit: text through and through.
+            while (caso == "over" && testo.size() <= ini::MaxFileSize)
+                testo += "; " + QByteArray(78, 'x') + '\n';
+            if (caso == "over")
+                testo.truncate(ini::MaxFileSize + 1);
+            QFile f(cosa);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(testo) == testo.size());
+        }
+        if (link)
+            QVERIFY(QFile::link(target, ini));
+        struct stat prima {};
+        QCOMPARE(::lstat(QFile::encodeName(ini).constData(), &prima), 0);
+
+        // The start: the early key on its thread, the settings read before
+        // the lock, the check of the settings file.
+        supporto::GuardiaPipe guardia(pipe);
+        std::thread preparazione(PreparaChiaveArchivioPerUtente);
+        preparazione.join();
+        LeggiConfigurazione();
+        const bool avviato = ControllaFileIni();
+        const QString riparte = TestoMessaggio(671);    // in the language the box was shown in
+        LeggiConfigurazione();
+        guardia.ferma();
+        QVERIFY2(!guardia.scattata(), "the start waited on the pipe");
+        QVERIFY(avviato);
+
+        if (caso == "link to file") {
+            QVERIFY(m_box.boxes.isEmpty());
+            QVERIFY(QFileInfo(ini).isSymLink());
+            QCOMPARE(G().Impostazioni.RagioneSociale, QStringLiteral("Trattoria"));
+            QVERIFY(ScriviIni(QStringLiteral("UTENTE"), QStringLiteral("Cap"), QStringLiteral("47121"), ini));
+            QVERIFY(QFileInfo(ini).isSymLink());
+            QCOMPARE(LeggiIni("UTENTE", "Cap", "", target), QStringLiteral("47121"));
+        } else {
+            QCOMPARE(m_box.boxes.size(), 1);
+            QCOMPARE(m_box.boxes[0].testo.section(QLatin1Char('\n'), 0, 0), riparte);
+            const QStringList copie = QDir(QFileInfo(ini).absolutePath())
+                                          .entryList({QStringLiteral("Pradimor.ini.danneggiato-*")}, QDir::AllEntries | QDir::System);
+            QCOMPARE(copie.size(), 1);
+            const QString copia = QFileInfo(ini).absolutePath() + QLatin1Char('/') + copie[0];
+            QVERIFY(m_box.boxes[0].testo.endsWith(QDir::toNativeSeparators(copia)));
+            // What stood there is what was moved aside, as it was.
+            struct stat spostato {};
+            QCOMPARE(::lstat(QFile::encodeName(copia).constData(), &spostato), 0);
+            QCOMPARE(spostato.st_mode & S_IFMT, prima.st_mode & S_IFMT);
+            QCOMPARE(spostato.st_ino, prima.st_ino);
+            QCOMPARE(spostato.st_size, prima.st_size);
+            // What a link pointed to is untouched; nothing made where it pointed.
+            if (link && !pipe.isEmpty()) {
+                struct stat st {};
+                QCOMPARE(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+                QVERIFY(S_ISFIFO(st.st_mode));
+            }
+            QCOMPARE(QFileInfo(target).isDir(), caso == "link to folder");
+            QCOMPARE(QFileInfo::exists(target), caso == "link to pipe" || caso == "link to folder");
+            // The settings now come from the program folder's default.
+            QVERIFY(QFileInfo(ini).isFile() && !QFileInfo(ini).isSymLink());
+            QVERIFY(!FileIniDanneggiato(ini));
+            QCOMPARE(G().Impostazioni.Lingua, QStringLiteral("English"));
+        }
         ImpostazioniPerUtente(false);
         qunsetenv("XDG_CONFIG_HOME");
     }

@@ -7,9 +7,13 @@
 
 #include "settings/ArchivioAssistenza.h"
 
+#include "platform/ini/ProfileFile.h"
 #include "platform/zip/Zip.h"
+#include "support/GuardiaPipe.h"
 
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace settings;
 
@@ -113,6 +117,37 @@ private slots:
         QFile(PercorsoArchivioAssistenza()).resize(10);
         QVERIFY(CreaZipPosta());
         QCOMPARE(archiviozip::NomiVoci(PercorsoArchivioAssistenza()).size(), 2);
+    }
+
+    // A settings file that is no longer one when the archive is made (a
+    // pipe, a file larger than any settings file): never waited on nor read,
+    // and not packed; the archive goes alone.
+    void creaZipPostaSenzaImpostazioni_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("pipe") << true;
+        QTest::newRow("larger than a settings file") << false;
+    }
+    void creaZipPostaSenzaImpostazioni()
+    {
+        QFETCH(bool, pipe);
+        Banco b({QStringLiteral("[UTENTE]"), QStringLiteral("RagioneSociale=Trattoria")});
+        const QString ini = FileIni();
+        QVERIFY(QFile::remove(ini));
+        if (pipe) {
+            QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+        } else {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray riga = "; " + QByteArray(78, 'x') + '\n';
+            for (qint64 n = 0; n <= ini::MaxFileSize; n += riga.size())
+                QCOMPARE(f.write(riga), riga.size());
+        }
+        supporto::GuardiaPipe guardia(pipe ? ini : QString());
+        QVERIFY(CreaZipPosta());
+        guardia.ferma();
+        QVERIFY2(!guardia.scattata(), "the settings file was waited on");
+        QCOMPARE(archiviozip::NomiVoci(PercorsoArchivioAssistenza()), QStringList{"VorkanaFC.mdb"});
     }
 
     void posta_data()

@@ -14,9 +14,11 @@
 #include "services/Manutenzione.h"
 #include "shell/Comandi.h"
 #include "support/AvvioProgramma.h"
+#include "support/GuardiaPipe.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -298,6 +300,43 @@ private slots:
         QVERIFY(QFileInfo::exists(PercorsoCopiaPrimaDelRipristino()));
     }
 
+    // A copy takes a plain file only: what stands in its origin's place and
+    // is none (a pipe, a link to one, a folder) fails as a file that cannot
+    // be found or opened, at once, and leaves nothing at the destination.
+    void copiaDaCioCheNonEFile_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("link to a pipe") << "link to pipe";
+        QTest::newRow("folder") << "folder";
+    }
+    void copiaDaCioCheNonEFile()
+    {
+        QFETCH(QString, caso);
+        QTemporaryDir dir;
+        const QString origine = dir.filePath(QStringLiteral("VorkanaFC.mdb"));
+        const QString destinazione = dir.filePath(QStringLiteral("copia.mdb"));
+        const QString pipe = caso == "pipe" ? origine : caso == "link to pipe" ? dir.filePath("tubo") : QString();
+        if (!pipe.isEmpty())
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (caso == "link to pipe")
+            QVERIFY(QFile::link(pipe, origine));
+        if (caso == "folder")
+            QVERIFY(QDir().mkdir(origine));
+        supporto::GuardiaPipe guardia(pipe);
+        int numero = 0;
+        try {
+            CopiaFile(origine, destinazione);
+        } catch (const ErroreFile& e) {
+            numero = e.numero();
+        }
+        guardia.ferma();
+        QVERIFY2(!guardia.scattata(), "the copy waited on the pipe");
+        QCOMPARE(numero, 53);
+        QVERIFY(!QFileInfo::exists(destinazione));
+        QVERIFY(QDir(dir.path()).entryList({QStringLiteral("copia.mdb*")}, QDir::AllEntries | QDir::System).isEmpty());
+    }
+
     // Backups the restore refuses: the archive stays byte-identical, the
     // images untouched, message 96 says why.
     void backupRifiutato_data()
@@ -314,6 +353,10 @@ private slots:
         QTest::newRow("senza la tabella Appunti") << "appunti" << 607;
         QTest::newRow("senza una colonna") << "colonna" << 607;
         QTest::newRow("indice discorde dalla tabella") << "indice" << 607;
+        // The second folder may be anyone's: a pipe is never waited on.
+        QTest::newRow("una pipe") << "pipe" << 606;
+        QTest::newRow("un collegamento a una pipe") << "collegamento a pipe" << 606;
+        QTest::newRow("una cartella") << "cartella" << 606;
     }
     void backupRifiutato()
     {
@@ -323,6 +366,7 @@ private slots:
         b.preparaBackup();
         const QString backup = b.altro + "VorkanaFC.mdb";
         const QByteArray sano = Contenuto(backup);
+        QString pipe;
         if (caso == "chiave") {
             QFile::remove(backup);
             supporto::CreaFileArchivio(backup, supporto::SchemaCatalogo());
@@ -342,6 +386,15 @@ private slots:
             Scrivi(backup, sano.left(sano.size() / 2 + 100));
         } else if (caso == "testo") {
             Scrivi(backup, QByteArray("questo non e' un archivio\n").repeated(100));
+        } else if (caso == "pipe" || caso == "collegamento a pipe") {
+            QFile::remove(backup);
+            pipe = caso == "pipe" ? backup : b.a.percorso(QStringLiteral("tubo"));
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            if (pipe != backup)
+                QVERIFY(QFile::link(pipe, backup));
+        } else if (caso == "cartella") {
+            QFile::remove(backup);
+            QVERIFY(QDir().mkdir(backup));
         } else if (caso == "appunti" || caso == "colonna" || caso == "indice") {
             dao::Workspace ws(QStringLiteral("Guasto"));
             dao::Database db = ws.OpenDatabase(backup, PasswordArchivio());
@@ -361,7 +414,10 @@ private slots:
         Scrivi(b.a.immagini + "pane.jpg", QByteArray(20, 'z'));
         const QMap<QString, QByteArray> immagini = Albero(b.a.immagini);
 
+        supporto::GuardiaPipe guardia(pipe);
         QVERIFY(!RipristinaAltroBackup());
+        guardia.ferma();
+        QVERIFY2(!guardia.scattata(), "the restore waited on the pipe");
         QVERIFY(b.a.boxCon(TestoMessaggio(98)));
         if (!b.a.boxCon(TestoMessaggio(motivo)))
             QFAIL(qPrintable(b.a.testi().join(" | ")));

@@ -7,6 +7,7 @@
 #include "shell/Avvio.h"
 #include "shell/Main.h"
 #include "support/AvvioProgramma.h"
+#include "support/GuardiaPipe.h"
 
 #include "services/Messaggi.h"
 #include "services/Impostazioni.h"
@@ -20,6 +21,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,6 +67,8 @@ private slots:
     void secondoAvvioSenzaConfigurazione();
     void fileImpostazioniMancante();
     void secondaCopia();
+    void bloccoCheNonEUnBlocco_data();
+    void bloccoCheNonEUnBlocco();
     void splashSenzaArchivio();
     void primoAvvio_data();
     void primoAvvio();
@@ -178,6 +183,59 @@ void TestAvvio::secondaCopia()
     QCOMPARE(amb.boxes.first().testo, TestoMessaggio(120));
     QCOMPARE(r.purghe + r.copie, 0);
     QVERIFY(!G().DB.isOpen());
+}
+
+// What stands under the lock's name in the archive folder and is no lock
+// (the folder may be shared) does not keep the program from starting: it is
+// never waited on (a pipe) nor read whole (a file larger than any lock), and
+// what a link points to is left as it was; the start takes its lock.
+void TestAvvio::bloccoCheNonEUnBlocco_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("link to a pipe") << "link to pipe";
+    QTest::newRow("link pointing nowhere") << "link nowhere";
+    QTest::newRow("larger than a lock") << "large";
+}
+
+void TestAvvio::bloccoCheNonEUnBlocco()
+{
+    QFETCH(QString, caso);
+    Ambiente amb;
+    amb.scriviIni();
+    Registrazione r;
+    registraAgganci(r, 1);
+    const QString blocco = Avvio::FileBlocco(amb.archivi);
+    const QString altrove = amb.programma + "altrove";
+    const QString pipe = caso == "pipe" ? blocco : caso == "link to pipe" ? altrove : QString();
+    if (!pipe.isEmpty())
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    if (caso.startsWith("link"))
+        QVERIFY(QFile::link(altrove, blocco));
+    if (caso == "large") {
+        QFile f(blocco);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(QByteArray(1024 * 1024, '7')), qint64(1024 * 1024));
+    }
+
+    supporto::GuardiaPipe guardia(pipe);
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
+    guardia.ferma();
+    QVERIFY2(!guardia.scattata(), "the start waited on the pipe");
+    QVERIFY(m);
+    QCOMPARE(amb.boxes.size(), 0);
+    // The lock is the program's, held for the run.
+    QLockFile altro(blocco);
+    QVERIFY(!altro.tryLock(0));
+    QVERIFY(!QFileInfo(blocco).isSymLink());
+    if (caso == "link to pipe") {
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(altrove).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    }
+    QCOMPARE(QFileInfo::exists(altrove) || QFileInfo(altrove).isSymLink(), caso == "link to pipe");
+    m.reset();
+    ChiudiArchivio();
 }
 
 void TestAvvio::splashSenzaArchivio()

@@ -15,6 +15,7 @@
 #include "shell/Main.h"
 #include "shell/Titoli.h"
 #include "support/Contrasto.h"
+#include "support/GuardiaPipe.h"
 #include "support/Mouse.h"
 #include "ui_Ricette.h"
 #include "ui_frmWizard.h"
@@ -35,6 +36,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -666,6 +669,41 @@ private slots:
         QVERIFY(w.txt1(4)->text().isEmpty());
         QVERIFY(u.lblPath->text().isEmpty());
         QVERIFY(u.lblFile->text().isEmpty());
+    }
+
+    // The photo chosen is shown from a plain file only: a pipe in its place
+    // is never waited on and leaves the preview empty, its path kept as
+    // chosen; a photo is shown.
+    void fotoDaUnaPipe_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("pipe") << true;
+        QTest::newRow("photo") << false;
+    }
+    void fotoDaUnaPipe()
+    {
+        QFETCH(bool, pipe);
+        Cucina c;
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        const QString scelta = c.percorso(QStringLiteral("Torta.jpg"));
+        if (pipe) {
+            QCOMPARE(::mkfifo(QFile::encodeName(scelta).constData(), 0600), 0);
+        } else {
+            QImage foto(40, 30, QImage::Format_RGB32);
+            foto.fill(Qt::red);
+            QVERIFY(foto.save(scelta, "JPG"));
+        }
+        frmWizard::DialogoApriFile = [&](QWidget*, const QString&, const QString&, const QString&) { return scelta; };
+        supporto::GuardiaPipe guardia(pipe ? scelta : QString());
+        u.cmdSfoglia->click();
+        guardia.ferma();
+        QVERIFY2(!guardia.scattata(), "the chosen photo's pipe was waited on");
+        QCOMPARE(w.txt1(4)->text(), scelta);
+        QCOMPARE(u.lblFile->text(), QStringLiteral("Torta.jpg"));
+        QCOMPARE(u.Image1->pixmap().isNull(), pipe);
+        if (!pipe)
+            QCOMPARE(u.Image1->pixmap().size(), QSize(40, 30));
     }
 
     // Fine checks again before writing: a name taken meanwhile sends the

@@ -3,6 +3,7 @@
 #include "daoimpl.h"
 #include "jetvalues.h"
 #include "keyderivation.h"
+#include "platform/file/LetturaFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -853,13 +854,14 @@ constexpr int kSaltBytes = 16;
 constexpr int kKdfRounds = 64000;
 constexpr int kKeyBytes = 32;
 
+// The path comes from the settings, before anything has looked at what
+// stands there: a pipe or a device in the archive's place is never opened
+// nor waited on (the opening then tells the archive is missing).
 QByteArray fileSalt(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray salt = f.read(kSaltBytes);
-    return salt.size() == kSaltBytes ? salt : QByteArray();
+    const lettura::Lettura inizio = lettura::LeggiInizio(path, kSaltBytes, lettura::Collegamenti::Segui);
+    const bool salato = inizio.letto() || inizio.esito == lettura::Esito::TroppoGrande;
+    return salato && inizio.dati.size() == kSaltBytes ? inizio.dati : QByteArray();
 }
 
 // The derivation of one password for one salt, done once whoever asks

@@ -1,6 +1,5 @@
 #include "platform/ini/ProfileFile.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -65,12 +64,21 @@ ProfileText::ProfileText(const QString& text)
     m_lines = t.split(QLatin1Char('\n'));
 }
 
-bool ProfileText::load(const QString& path)
+lettura::Lettura readProfileBytes(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // A link to a plain file is read as that file: a user may keep the
+    // settings elsewhere and link them in; what it points to is judged.
+    return lettura::LeggiFile(path, MaxFileSize, lettura::Collegamenti::Segui);
+}
+
+bool ProfileText::load(const QString& path, lettura::Esito* esito)
+{
+    lettura::Lettura letto = readProfileBytes(path);
+    if (esito)
+        *esito = letto.esito;
+    if (!letto.letto())
         return false;
-    QByteArray bytes = f.readAll();
+    QByteArray bytes = std::move(letto.dati);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     // UTF-8 when it is valid, otherwise the Western code page of older files.
@@ -225,7 +233,8 @@ bool writeProfileString(const QString& section, const QString& key,
                         const QString& value, const QString& path)
 {
     ProfileText p;
-    if (QFile::exists(path) && !p.load(path))
+    lettura::Esito esito = lettura::Esito::Illeggibile;
+    if (!p.load(path, &esito) && esito != lettura::Esito::Assente)
         return false;
     p.setValue(section, key, value);
     return p.save(path);

@@ -11,6 +11,12 @@
 //
 // The file is read and written as UTF-8 text; line ends of an existing file
 // (CR LF or LF) are kept.
+//
+// Only a plain file of at most MaxFileSize bytes (or a link to one) is read:
+// a pipe, a device, a folder, a link pointing nowhere or a larger file is no
+// settings file. It is never waited on nor read, and never written over.
+
+#include "platform/file/LetturaFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +26,14 @@ namespace ini {
 // The longest value handed back by readProfileString: longer values are cut,
 // as the profile service does with its 2048-character buffer.
 constexpr int MaxValueLength = 2047;
+
+// The largest file read as settings: far beyond any settings file (a few
+// dozen sections of values of at most MaxValueLength characters), small
+// enough to read whole at once.
+constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+
+// The bytes of the settings file at path, read as above.
+lettura::Lettura readProfileBytes(const QString& path);
 
 // The value of section/key in the file at path, or defaultValue when the key
 // (or the file) is absent. A present key with an empty value gives "".
@@ -45,7 +59,9 @@ class ProfileText {
 public:
     ProfileText() = default;
     explicit ProfileText(const QString& text);
-    bool load(const QString& path);            // false when the file cannot be read
+    // False when the file cannot be read: missing, unreadable or no settings
+    // file (readProfileBytes); `esito`, when given, says which.
+    bool load(const QString& path, lettura::Esito* esito = nullptr);
     bool save(const QString& path) const;      // false when it cannot be written
     QString text() const;
 

@@ -1,8 +1,8 @@
 #include "platform/report/ReportTemplate.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/SelectionFormula.h"
+#include "platform/file/LetturaFile.h"
 
-#include <QFile>
 #include <cmath>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -486,14 +486,20 @@ ReportTemplate parseTemplate(const QByteArray& json, const QString& origin)
 
 ReportTemplate loadTemplate(const QString& path)
 {
-    QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile())
+    // Templates lie in the archive folder, which may be shared: only a plain
+    // file of a template's size is read (a pipe is never waited on).
+    const lettura::Lettura letto = lettura::LeggiFile(path, MaxTemplateBytes, lettura::Collegamenti::Segui);
+    switch (letto.esito) {
+    case lettura::Esito::Letto:
+        return parseTemplate(letto.dati, path);
+    case lettura::Esito::Assente:
+    case lettura::Esito::NonSemplice:
         throw ReportError(code::TemplateNotFound, QStringLiteral("Modello di stampa non trovato: %1").arg(path));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ReportError(code::TemplateUnreadable,
-                          QStringLiteral("Modello di stampa non leggibile: %1 (%2)").arg(path, f.errorString()));
-    return parseTemplate(f.readAll(), path);
+    case lettura::Esito::TroppoGrande:
+    case lettura::Esito::Illeggibile:
+        break;
+    }
+    throw ReportError(code::TemplateUnreadable, QStringLiteral("Modello di stampa non leggibile: %1").arg(path));
 }
 
 } // namespace report

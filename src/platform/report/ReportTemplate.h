@@ -126,8 +126,13 @@ struct ReportTemplate : ReportBody {
     FontSpec font;
 };
 
-// Raises ReportError: TemplateNotFound, TemplateUnreadable, TemplateInvalid,
-// ExpressionSyntax.
+// The largest file read as a template: hundreds of times the largest one
+// the program has.
+constexpr qint64 MaxTemplateBytes = 4 * 1024 * 1024;
+
+// Raises ReportError: TemplateNotFound (also for a pipe, a device or a
+// folder at the path), TemplateUnreadable (also for a file over
+// MaxTemplateBytes), TemplateInvalid, ExpressionSyntax.
 ReportTemplate loadTemplate(const QString& path);
 ReportTemplate parseTemplate(const QByteArray& json, const QString& origin = QString());
 

@@ -4,12 +4,15 @@
 
 #include "daofixture.h"
 #include "platform/dao/keyderivation.h"
+#include "support/GuardiaPipe.h"
 
 #include <QFile>
 #include <QTest>
 
 #include <openssl/evp.h>
 #include <sqlcipher/sqlite3.h>
+
+#include <sys/stat.h>
 
 using namespace dao;
 
@@ -233,6 +236,36 @@ private slots:
         PrepareKey(copy, daotest::kPassword);
         QVERIFY(ws.OpenDatabase(copy, daotest::kPassword).TableNames().contains(QStringLiteral("Prodotti")));
         QVERIFY(ws.OpenDatabase(path, daotest::kPassword, true).isOpen());
+    }
+
+    // The archive's path comes from the settings: a pipe in its place (or a
+    // link to one) is neither waited on by the early key nor opened; the
+    // opening tells the archive is missing.
+    void preparedKeyOfAPipe_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("pipe") << false;
+        QTest::newRow("link to a pipe") << true;
+    }
+    void preparedKeyOfAPipe()
+    {
+        QFETCH(bool, link);
+        QTemporaryDir cartella;
+        const QString path = cartella.filePath(QStringLiteral("VorkanaFC.mdb"));
+        const QString pipe = link ? cartella.filePath(QStringLiteral("tubo")) : path;
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (link)
+            QVERIFY(QFile::link(pipe, path));
+        supporto::GuardiaPipe guardia(pipe);
+        PrepareKey(path, daotest::kPassword);
+        Workspace ws;
+        const DaoError e = errorOf([&] { ws.OpenDatabase(path, daotest::kPassword); });
+        guardia.ferma();
+        QVERIFY2(!guardia.scattata(), "the archive's pipe was waited on");
+        QCOMPARE(e.number(), err::CannotOpen);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
     }
 
     void missingFile()

@@ -1,10 +1,19 @@
 #include "platform/ini/ProfileFile.h"
+#include "support/GuardiaPipe.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using ini::ProfileText;
+using lettura::Esito;
+
+Q_DECLARE_METATYPE(lettura::Esito)
 
 class TestProfileFile : public QObject {
     Q_OBJECT
@@ -171,6 +180,94 @@ private slots:
         f.write("[UTENTE]\nLocalita=Forl\xEC\n");
         f.close();
         QCOMPARE(ini::readProfileString("UTENTE", "Localita", "", path), QStringLiteral("Forlì"));
+    }
+
+    // What stands where a settings file is looked for and is none: never
+    // waited on (a pipe), never read (a folder, a file larger than any
+    // settings file), never written over; reads give the defaults and a write
+    // fails. A link to a plain file is read and written as that file; a link
+    // to anything else is judged by what it points to, and a write through a
+    // link pointing nowhere makes no file where it points.
+    void notASettingsFile_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<Esito>("esito");
+        QTest::newRow("pipe") << "pipe" << Esito::NonSemplice;
+        QTest::newRow("folder") << "folder" << Esito::NonSemplice;
+        QTest::newRow("one byte over the limit") << "over" << Esito::TroppoGrande;
+        QTest::newRow("sparse, 64 MB") << "sparse" << Esito::TroppoGrande;
+        QTest::newRow("link to a pipe") << "link to pipe" << Esito::NonSemplice;
+        QTest::newRow("link pointing nowhere") << "link nowhere" << Esito::NonSemplice;
+        QTest::newRow("link to a settings file") << "link to file" << Esito::Letto;
+    }
+    void notASettingsFile()
+    {
+        QFETCH(QString, caso);
+        QFETCH(Esito, esito);
+        const bool settings = esito == Esito::Letto;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Pradimor.ini"));
+        const QString target = dir.filePath(QStringLiteral("elsewhere/target.ini"));
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        const QByteArray text = "[UTENTE]\nRagioneSociale=Trattoria\n";
+        auto write = [](const QString& file, const QByteArray& bytes, qint64 size) {
+            QFile f(file);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.resize(size);
+        };
+        QString pipe;
+        if (caso == "pipe" || caso == "link to pipe") {
+            pipe = caso == "pipe" ? path : target;
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        }
+        if (caso == "folder")
+            QVERIFY(QDir().mkdir(path));
+        // Settings text at its start, and comments (no settings-file junk)
+        // up to one byte over the limit.
+        if (caso == "over") {
+            QByteArray over = text;
+            while (over.size() <= ini::MaxFileSize)
+                over += "; " + QByteArray(78, 'x') + '\n';
+            over.truncate(ini::MaxFileSize + 1);
+            QVERIFY(write(path, over, over.size()));
+        }
+        if (caso == "sparse")
+            QVERIFY(write(path, text, qint64(64) << 20));
+        if (caso.startsWith("link"))
+            QVERIFY(QFile::link(target, path));
+        if (caso == "link to file")
+            QVERIFY(write(target, text, text.size()));
+        QFileInfo before(path);
+        before.setCaching(false);
+        const qint64 size = before.size();
+
+        supporto::GuardiaPipe guardia(pipe);
+        ProfileText p;
+        Esito found = Esito::Assente;
+        const bool loaded = p.load(path, &found);
+        const QString read = ini::readProfileString("UTENTE", "RagioneSociale", "dflt", path);
+        const bool written = ini::writeProfileString("UTENTE", "Cap", "47121", path);
+        guardia.ferma();
+        QVERIFY2(!guardia.scattata(), "a read waited on the pipe");
+
+        QCOMPARE(loaded, settings);
+        QCOMPARE(found, esito);
+        QCOMPARE(read, settings ? QStringLiteral("Trattoria") : QStringLiteral("dflt"));
+        QCOMPARE(written, settings);
+        QCOMPARE(ini::readProfileString("UTENTE", "Cap", "dflt", path),
+                 settings ? QStringLiteral("47121") : QStringLiteral("dflt"));
+        // What stood there still does: the same kind of thing, the same size.
+        QFileInfo after(path);
+        after.setCaching(false);
+        QCOMPARE(after.isSymLink(), caso.startsWith("link"));
+        QCOMPARE(after.isDir(), caso == "folder");
+        if (!settings && !caso.startsWith("link"))
+            QCOMPARE(after.size(), size);
+        if (!pipe.isEmpty()) {
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+        }
+        QCOMPARE(QFileInfo::exists(target), caso != "link nowhere" && caso.startsWith("link"));
     }
 };
 

@@ -5,8 +5,12 @@
 #include "SqliteRunner.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
+#include "support/GuardiaPipe.h"
 
+#include <QDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace report;
 
@@ -95,6 +99,8 @@ private slots:
     void orientationOfTheRequest();
     void errors_data();
     void errors();
+    void templateNotAFile_data();
+    void templateNotAFile();
 
 private:
     QTemporaryDir m_dir;
@@ -600,6 +606,54 @@ void TestReportEngine::errors()
     // a formula that is refused reads nothing
     if (error == code::FormulaSyntax || error == code::FormulaField)
         QCOMPARE(db.queries, 0);
+}
+
+// Templates lie in a folder that may be shared: what stands at a template's
+// path and is no plain file of a template's size is never waited on (a pipe)
+// nor read (a file larger than any template; a sound template at its start).
+void TestReportEngine::templateNotAFile_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<int>("error");
+    QTest::newRow("pipe") << "pipe" << int(code::TemplateNotFound);
+    QTest::newRow("link to a pipe") << "link to pipe" << int(code::TemplateNotFound);
+    QTest::newRow("folder") << "folder" << int(code::TemplateNotFound);
+    QTest::newRow("larger than a template") << "large" << int(code::TemplateUnreadable);
+}
+
+void TestReportEngine::templateNotAFile()
+{
+    QFETCH(QString, caso);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    SqliteRunner db;
+    fillProducts(db);
+    ReportRequest r;
+    r.templatePath = dir.filePath("elenco.rpt");
+    const QString pipe = caso == "pipe" ? r.templatePath : caso == "link to pipe" ? dir.filePath("tubo") : QString();
+    if (!pipe.isEmpty())
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    if (caso == "link to pipe")
+        QVERIFY(QFile::link(pipe, r.templatePath));
+    if (caso == "folder")
+        QVERIFY(QDir().mkdir(r.templatePath));
+    if (caso == "large") {
+        // A template, then blanks past the limit: JSON a reader would take.
+        QFile f(r.templatePath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(listTemplate) > 0);
+        QVERIFY(f.write(QByteArray(MaxTemplateBytes, ' ')) == MaxTemplateBytes);
+    }
+    supporto::GuardiaPipe guardia(pipe);
+    int number = 0;
+    try {
+        generateReport(r, db.runner());
+    } catch (const ReportError& e) {
+        number = e.number();
+    }
+    guardia.ferma();
+    QVERIFY2(!guardia.scattata(), "the template's pipe was waited on");
+    QCOMPARE(number, error);
 }
 
 QTEST_MAIN(TestReportEngine)

@@ -26,7 +26,7 @@ std::optional<double> Numero(const QVariant& valore)
     switch (valore.typeId()) {
     case QMetaType::Double:
         if (!valore.isNull())
-            return *static_cast<const double*>(valore.constData());
+            return Finito(*static_cast<const double*>(valore.constData()));
         break;
     case QMetaType::Int:
         if (!valore.isNull())
@@ -43,7 +43,7 @@ std::optional<double> Numero(const QVariant& valore)
     case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Short: case QMetaType::UShort:
     case QMetaType::Long: case QMetaType::ULong:
-        return valore.toDouble();
+        return Finito(valore.toDouble());
     case QMetaType::QString:
         if (valore.toString().trimmed().isEmpty())
             return std::nullopt;
@@ -52,6 +52,23 @@ std::optional<double> Numero(const QVariant& valore)
         break;
     }
     return vb::CDbl(valore);
+}
+
+double Finito(double valore)
+{
+    // An archive column holds an infinity when another tool wrote a text
+    // such as "1e999" into it: no figure a cook typed, so it is read as a
+    // text that is no number.
+    if (!std::isfinite(valore))
+        tipoNonCorrispondente();
+    return valore;
+}
+
+double Calcolato(double valore)
+{
+    if (!std::isfinite(valore))
+        throw dao::DaoError(vb::ErrOverflow, QStringLiteral("Overflow"));
+    return valore;
 }
 
 double NumeroRichiesto(const std::optional<double>& valore)
@@ -224,7 +241,7 @@ Nutrienti NutrientiPorzione(const Nutrienti& somme, const std::optional<double>&
     Nutrienti out{};
     for (int i = 0; i < NumeroNutrienti; ++i)
         if (somme[i])
-            out[i] = dao::roundDecimal(*somme[i] / n, 0, dao::Half::AwayFromZero);
+            out[i] = dao::roundDecimal(Calcolato(*somme[i] / n), 0, dao::Half::AwayFromZero);
     return out;
 }
 
@@ -241,7 +258,10 @@ bool leggibile(const RigaProdotto& r) { return r.leggibile && r.prodotto->leggib
 // up; 0 without weight.
 double porzioneDerivata(double pesoKg, double porzioni)
 {
-    return pesoKg > 0 ? std::floor(pesoKg * 1000 / porzioni + 0.999) : 0;
+    // A weight too large for a double (its rows' quantities overflowed) has
+    // no serving: the recipe cannot be costed.
+    const double g = pesoKg > 0 ? std::floor(pesoKg * 1000 / porzioni + 0.999) : 0;
+    return std::isfinite(g) ? g : 0;
 }
 
 // The serving cost over rows of either shape.

@@ -19,8 +19,16 @@ namespace costing {
 
 // A number read from a database value: empty (nullopt) for Null and for a
 // blank text; a text is read under the Italian regional settings. A text
-// that is no number raises type mismatch (13).
+// that is no number, or an infinity (Finito), raises type mismatch (13).
 std::optional<double> Numero(const QVariant& valore);
+// A number read from the archive: an infinity (what SQLite keeps of a text
+// such as "1e999" written into a number column) raises type mismatch (13),
+// as that text would.
+double Finito(double valore);
+// A figure computed for storing or showing: one beyond what a double holds
+// (an infinity, or NaN) raises overflow (6), as the arithmetic of a number
+// too large does, and is never written.
+double Calcolato(double valore);
 // The same, but an empty value raises type mismatch (13): arithmetic on an
 // empty field fails rather than counting as zero.
 double NumeroRichiesto(const std::optional<double>& valore);

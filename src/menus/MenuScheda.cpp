@@ -45,15 +45,6 @@ void apri(QLineEdit* e, bool aperta, const QColor& chiuso = kGrigio)
     sfondo(e, aperta ? ColoreBianco : chiuso);
 }
 
-// A text written by the program is never cut by the typing limit.
-void scrivi(QLineEdit* e, const QString& testo)
-{
-    if (testo.size() > e->maxLength())
-        e->setMaxLength(testo.size());
-    if (e->text() != testo)
-        e->setText(testo);
-}
-
 qint32 CopertiInteri(const QString& testo)
 {
     const double v = vb::Round(vb::Val(testo), 0);
@@ -243,18 +234,18 @@ void Menu::caricaMenu(const QString& id)
         throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
     m_idCaricato = m->id;
     for (int i = 0; i < kCaselle; ++i)
-        scrivi(m_txt1[i], m->caselle[i]);
+        ScriviTestoIntero(m_txt1[i], m->caselle[i]);
     ui->cboMenu->setListIndex(CercaCodiceLista(ui->cboMenu, m->tipo));
     sfondo(ui->cboMenu, ColoreBianco);
     ui->cboMenu->setLocked(false);
     impostaGrammatura(ui->optGram_1, ui->optGram_2, int(vb::Val(m->grammatura)));
-    scrivi(ui->txtDoruVaze, m->doruVaze);
-    scrivi(ui->txtIva, m->iva);
+    ScriviTestoIntero(ui->txtDoruVaze, m->doruVaze);
+    ScriviTestoIntero(ui->txtIva, m->iva);
     if (m->tipo != kTipoAllaCarta) {
         for (QLineEdit* e : {ui->txtDoruVaze, ui->txtPrezzoVCop, ui->txtPrezzoVMenu})
             apri(e, true);
-        scrivi(ui->txtPrezzoVCop, vb::Format(m->prezzoVCop, QStringLiteral("###,##0.#0")));
-        scrivi(ui->txtPrezzoVMenu, vb::Format(m->prezzoVMenu, QStringLiteral("###,##0.#0")));
+        ScriviTestoIntero(ui->txtPrezzoVCop, vb::Format(m->prezzoVCop, QStringLiteral("###,##0.#0")));
+        ScriviTestoIntero(ui->txtPrezzoVMenu, vb::Format(m->prezzoVMenu, QStringLiteral("###,##0.#0")));
     }
     for (const Gruppo& g : m->gruppi) {
         aggiungiGruppo(g.chiave, g.titolo);
@@ -304,7 +295,7 @@ void Menu::cboMenu_Click()
             ui->frBanc->setEnabled(true);
             ui->frCarte->setEnabled(false);
             if (ui->txtDoruVaze->text().isEmpty())
-                scrivi(ui->txtDoruVaze, vb::CStr(G().Impostazioni.DoruVaze));
+                ScriviTestoIntero(ui->txtDoruVaze, vb::CStr(G().Impostazioni.DoruVaze));
             apri(ui->txtDoruVaze, true);
             for (QLineEdit* e : prezzi) {
                 apri(e, true);

@@ -891,10 +891,10 @@ void Prodotti::mostraScheda(const SchedaProdotto& s)
 {
     for (int i = 0; i < kNumeroCaselle; ++i) {
         Passo([&] {
-            m_txt1[i]->setText(s.txt1[size_t(i)]);
+            ScriviTestoIntero(m_txt1[i], s.txt1[size_t(i)]);
             apri(m_txt1[i], true);
             if (m_lunghezze[i] > 0)
-                m_txt1[i]->setMaxLength(m_lunghezze[i]);
+                LimiteDigitazione(m_txt1[i], m_lunghezze[i]);
         });
     }
     ui->txtjoule->setText(s.joule);

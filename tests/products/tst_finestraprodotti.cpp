@@ -16,6 +16,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 using namespace products;
 using widgets::KeyedTree;
 using widgets::TreeNode;
@@ -427,6 +430,58 @@ private slots:
         t.w->Aggiorna(QString::number(t.a));
         QCOMPARE(t.txt(kPrezzo)->text(), QStringLiteral("3,50"));
         QVERIFY(!t.applica());
+    }
+
+    // A figure longer than the ten characters a number box takes for typing
+    // is shown whole when the card loads it, and a later save keeps it: a
+    // price cut to "1.234.567," was shown, and the next save stored the
+    // cut text's value. The price typed with the keys, past the limit,
+    // stops at ten digits and comes back whole after Applica.
+    void longFiguresShownWhole_data()
+    {
+        QTest::addColumn<int>("casella");
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<double>("memorizzato");    // NaN: typed instead
+        QTest::addColumn<QString>("mostrato");
+        QTest::addColumn<double>("dopo");            // stored after a second save
+        const double digitato = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("stored price with three decimals")
+            << int(kPrezzo) << "Prezzo" << 1234567.891 << "1.234.567,891" << 1234567.891;
+        QTest::newRow("stored price of a hundred thousand million")
+            << int(kPrezzo) << "Prezzo" << 99999999999999.0 << "99.999.999.999.999,000" << 99999999999999.0;
+        QTest::newRow("price typed with fourteen nines")
+            << int(kPrezzo) << "Prezzo" << digitato << "9.999.999.999,000" << 9999999999.0;
+        QTest::newRow("stored selling price")
+            << int(kPrezzoV) << "PrezzoV" << 2345678.5 << "2.345.678,500" << 2345678.5;
+    }
+    void longFiguresShownWhole()
+    {
+        QFETCH(int, casella);
+        QFETCH(QString, colonna);
+        QFETCH(double, memorizzato);
+        QFETCH(QString, mostrato);
+        QFETCH(double, dopo);
+        Banco t;
+        if (!std::isnan(memorizzato))
+            t.arc.db().Execute(QStringLiteral("UPDATE Prodotti SET %1 = ? WHERE Id_Prodotto = ?").arg(colonna),
+                               QVariantList{memorizzato, t.a}, dao::dbFailOnError);
+        t.clicca(t.a);
+        if (std::isnan(memorizzato)) {
+            t.txt(casella)->setFocus();
+            t.txt(casella)->selectAll();
+            QTest::keyClicks(t.txt(casella), QStringLiteral("99999999999999"));
+            QCOMPARE(t.txt(casella)->text(), QStringLiteral("9999999999"));
+            QVERIFY(t.w->cmdApplica_Click());
+        }
+        QCOMPARE(t.txt(casella)->text(), mostrato);
+        // Another edit saved: the figure shown goes back as it stands.
+        t.txt(kDescrizione)->setFocus();
+        t.txt(kDescrizione)->selectAll();
+        QTest::keyClicks(t.txt(kDescrizione), QStringLiteral("Agnello sardo"));
+        QVERIFY(t.w->cmdApplica_Click());
+        QCOMPARE(t.box.conta(), 0);
+        QCOMPARE(t.arc.campoProdotto(qPrintable(colonna), t.a), dopo);
+        QCOMPARE(t.txt(casella)->text(), mostrato);
     }
 
     void referenceWeightRule()

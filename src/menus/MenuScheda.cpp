@@ -45,14 +45,6 @@ void apri(QLineEdit* e, bool aperta, const QColor& chiuso = kGrigio)
     sfondo(e, aperta ? ColoreBianco : chiuso);
 }
 
-qint32 CopertiInteri(const QString& testo)
-{
-    const double v = vb::Round(vb::Val(testo), 0);
-    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
-        return 0;
-    return qint32(v);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- combos
@@ -352,14 +344,15 @@ bool Menu::ControllaDati()
     });
     if (campo == CampoMancante::Nessuno)
         return true;
-    Messaggio(QStringLiteral("002") + EtichettaCampo(campo));
+    Messaggio(campo == CampoMancante::CopertiOltre ? TestoMessaggio(955)
+                                                   : QStringLiteral("002") + EtichettaCampo(campo));
     Passo([&] {
         if (campo != CampoMancante::Tipo)
             ui->SSTab1->setCurrentIndex(0);
         switch (campo) {
         case CampoMancante::Descrizione: m_txt1[0]->setFocus(); break;
         case CampoMancante::Tipo: ui->cboMenu->setFocus(); break;
-        case CampoMancante::Coperti: m_txt1[1]->setFocus(); break;
+        case CampoMancante::Coperti: case CampoMancante::CopertiOltre: m_txt1[1]->setFocus(); break;
         case CampoMancante::Grammatura: ui->optGram_1->setFocus(); break;
         case CampoMancante::Nessuno: break;
         }
@@ -508,7 +501,10 @@ void Menu::txt1_Change(int)
 
 void Menu::txt1_GotFocus(int)
 {
-    m_copertiPrecedenti = CopertiInteri(m_txt1[1]->text());
+    // Covers beyond what a menu holds were never carried to the lines: the
+    // lines still follow the covers before them.
+    if (const std::optional<qint32> coperti = menus::CopertiInteri(m_txt1[1]->text()))
+        m_copertiPrecedenti = *coperti;
 }
 
 void Menu::txt1_LostFocus(int indice)
@@ -522,7 +518,10 @@ void Menu::txt1_LostFocus(int indice)
     if (coperti->text().trimmed().isEmpty() || vb::Val(coperti->text()) == 0)
         coperti->setText(QStringLiteral("1"));
     MostraStato(QStringLiteral("174"), true);
-    const qint32 nuovi = CopertiInteri(coperti->text());
+    // Covers beyond what a menu holds are not carried to the lines (they
+    // would become 0 there); the save refuses them with their message.
+    const std::optional<qint32> letti = menus::CopertiInteri(coperti->text());
+    const qint32 nuovi = letti.value_or(m_copertiPrecedenti);
     if (nuovi != m_copertiPrecedenti) {
         const bool allaCarta = TipoScelto() == kTipoAllaCarta;
         const QStringList cambiate = RiportaCoperti(modello.righe, allaCarta, m_copertiPrecedenti, nuovi);

@@ -198,6 +198,37 @@ private slots:
     // A recipe typed without a portion weight, with eggs counted by the
     // piece (0,25 each, 60 g): the window shows and saves the cost per
     // portion the engine gives, 1,60 over 740 g in 74 g portions.
+    // Fourteen nines typed as the portions (the box keeps ten): the final
+    // weight cannot be computed and is emptied, not left at what the first
+    // seven nines gave (1.249.999.875 g), which the save stored as the
+    // obtained weight and priced every portion at 0.
+    void porzioniOltreIlPesoFinale()
+    {
+        Cucina c;
+        const qint64 pomodoro = c.prodotto({{"Descrizione", "Pomodoro"}, {"Prezzo", 2.0}});
+        const qint64 sugo = c.ricetta({{"Descrizione", "Sugo"}, {"Porzioni", 4}, {"PesoPorzione", 125},
+                                       {"PesoOttenuto", 500}},
+                                      {{pomodoro, 0.5}}, {{"Id_Portata", "020"}});
+        Ricette w;
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Clicca(w, R(sugo));
+        QCOMPARE(w.txt1(9)->text(), QStringLiteral("500"));
+        w.txt1(4)->setFocus();
+        w.txt1(4)->selectAll();
+        QTest::keyClicks(w.txt1(4), QStringLiteral("99999999999999"));
+        QCOMPARE(w.txt1(4)->text(), QStringLiteral("9999999999"));
+        QCOMPARE(w.txt1(9)->text(), QString());
+        auto* applica = w.findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+        QTest::mouseClick(applica, Qt::LeftButton);
+        QVERIFY2(!applica->isEnabled(), qPrintable(c.boxes.isEmpty() ? QString() : c.boxes.last().testo));
+        QCOMPARE(Riga(c, QStringLiteral("SELECT Porzioni, PesoOttenuto, CostoPorzione, CostoKg FROM Ricette "
+                                        "WHERE Id_Ricetta = ?"), {sugo}),
+                 (QVariantList{9999999999.0, QVariant(), 0.25, 2.0}));
+        QCOMPARE(w.lblPnl(12)->text(), QStringLiteral("0,25"));
+    }
+
     void costoPorzioneComeIlMotore()
     {
         Cucina c;

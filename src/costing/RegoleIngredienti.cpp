@@ -4,6 +4,7 @@
 #include "platform/dao/jetvalues.h"
 #include "services/Formato.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace costing {
@@ -164,8 +165,10 @@ QuotaNutrienti QuotaNutrizione(const Ingrediente& prodotto, const std::optional<
 {
     QuotaNutrienti q;
     double g = PesoIngrediente(prodotto, quantita) * 1000;
+    // A waste above 100 % (left by an older version or another tool) wastes
+    // the whole row: its share never turns negative.
     if (usaScarto)
-        g = g - prodotto.percScarto.value_or(0.0) / 100 * g;
+        g = g - std::min(prodotto.percScarto.value_or(0.0), 100.0) / 100 * g;
     q.grammi = g;
     if (prodotto.idBase.isEmpty()) {
         q.aggiunge = true;

@@ -111,7 +111,8 @@ std::optional<double> PrezzoAlChilo(double prezzo, const std::optional<double>& 
 double CostoIngrediente(const Ingrediente& riga);
 
 // Adds the row's share of the five nutrition values to `somme`.
-// g = weight in grams, reduced by the waste percentage when usaScarto.
+// g = weight in grams, reduced by the waste percentage when usaScarto (a
+// waste above 100 % counts as 100 %: the row adds 0).
 // An ordinary product adds value-per-100-g x g / 100. A base product adds
 // the base recipe's stored value / D x g, D being its obtained weight or,
 // when that is empty, its used quantity (empty: type mismatch); `base` null

@@ -484,6 +484,36 @@ private slots:
         QCOMPARE(t.txt(casella)->text(), mostrato);
     }
 
+    // A waste above 100 % typed with the keys: Applica refuses with its
+    // message, shows the waste box on its page with the focus in it, keeps
+    // the product and its edits, and stores nothing.
+    void wasteAboveTheWholeRefused()
+    {
+        Banco t;
+        while (G().TestiMessaggi.size() <= 956)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[956] = QStringLiteral("M956");
+        t.clicca(t.a);
+        t.scrivi(kPrezzo, QStringLiteral("14"));
+        auto* schede = t.w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        for (int i = 0; i < schede->count() && !t.txt(kScarto)->isVisible(); ++i)
+            schede->setCurrentIndex(i);
+        t.txt(kScarto)->setFocus();
+        QTest::keyClicks(t.txt(kScarto), QStringLiteral("150"));
+        schede->setCurrentIndex(0);
+        QVERIFY(!t.w->cmdApplica_Click());
+        QCOMPARE(t.box.conta(), 1);
+        QCOMPARE(t.box.testo(), QStringLiteral("M956"));
+        QVERIFY(t.txt(kScarto)->isVisible());
+        QCOMPARE(t.w->focusWidget(), t.txt(kScarto));
+        QCOMPARE(t.txt(kScarto)->text(), QStringLiteral("150"));
+        QCOMPARE(t.txt(kPrezzo)->text(), QStringLiteral("14"));
+        QCOMPARE(t.w->IdCaricato(), QString::number(t.a));
+        QVERIFY(t.applica());
+        QCOMPARE(t.prezzo(t.a), 12.5);
+        QVERIFY(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("PercScarto"), t.a).isNull());
+    }
+
     void referenceWeightRule()
     {
         Banco t;

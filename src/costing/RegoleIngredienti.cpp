@@ -238,8 +238,10 @@ double PorzioniIntere(const std::optional<double>& porzioni)
 
 Nutrienti NutrientiPorzione(const Nutrienti& somme, const std::optional<double>& porzioni)
 {
+    // No portions, or a count below none (left by another tool: the windows
+    // take digits only), count as one, as the serving cost counts them none.
     double n = PorzioniIntere(porzioni);
-    if (n == 0)
+    if (n <= 0)
         n = 1;
     Nutrienti out{};
     for (int i = 0; i < NumeroNutrienti; ++i)

@@ -183,7 +183,7 @@ double CostoKgRicetta(double costoTotale, double pesoTotaleKg,
 double PorzioniIntere(const std::optional<double>& porzioni);
 
 // The nutrition sums per portion: divided by Porzioni as a count (1 when
-// empty or 0) and rounded to whole numbers, halves away from zero, through
+// empty, 0 or below) and rounded to whole numbers, halves away from zero, through
 // the rounding money uses: 250 g of a product with 64.6 kcal per 100 g is
 // 161.5 kcal although the double is 161.49999999999997, and stores 162.
 // An unknown sum stays unknown.

@@ -320,6 +320,9 @@ void TestRegoleIngredienti::nutrientiPorzione_data()
     QTest::newRow("portions 0") << 37.5 << Opt(0.0) << 38.0;
     QTest::newRow("negative half away from zero") << -2.5 << Opt(1.0) << -3.0;
     QTest::newRow("portions read as whole number") << 300.0 << Opt(2.6) << 100.0;
+    // Portions no window lets a cook type, left by another tool: counted as
+    // none, as the serving cost counts them, never a negative share.
+    QTest::newRow("negative portions") << 150.0 << Opt(-5.0) << 150.0;
 }
 
 void TestRegoleIngredienti::nutrientiPorzione()

@@ -10,6 +10,7 @@
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -482,6 +483,50 @@ private slots:
         QCOMPARE(t.box.conta(), 0);
         QCOMPARE(t.arc.campoProdotto(qPrintable(colonna), t.a), dopo);
         QCOMPARE(t.txt(casella)->text(), mostrato);
+    }
+
+    // Figures the card writes itself are never cut by the ten characters a
+    // box takes for typing: the price formatted when its box is left (a
+    // price of 123456789 showed "123.456.78", and Applica failed on it with
+    // the archive's conversion error), the
+    // selling price the markup gives, and the price another window's save
+    // refreshes.
+    void computedFiguresShownWhole_data()
+    {
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<QString>("prezzo");
+        QTest::addColumn<QString>("vendita");       // with a 30 % markup
+        QTest::addColumn<double>("memorizzato");
+        QTest::newRow("nine digits") << "123456789" << "123.456.789,000" << "160.493.825,700" << 123456789.0;
+        QTest::newRow("ten digits") << "9999999999" << "9.999.999.999,000" << "12.999.999.998,700" << 9999999999.0;
+    }
+    void computedFiguresShownWhole()
+    {
+        QFETCH(QString, tasti);
+        QFETCH(QString, prezzo);
+        QFETCH(QString, vendita);
+        QFETCH(double, memorizzato);
+        Banco t;
+        t.arc.db().Execute(QStringLiteral("UPDATE Prodotti SET Ricarico = 30 WHERE Id_Prodotto = ?"),
+                           QVariantList{t.a}, dao::dbFailOnError);
+        t.clicca(t.a);
+        QApplication::setActiveWindow(t.w.get());
+        QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
+        t.txt(kPrezzo)->setFocus();
+        t.txt(kPrezzo)->selectAll();
+        QTest::keyClicks(t.txt(kPrezzo), tasti);
+        t.txt(kDescrizione)->setFocus();
+        QCOMPARE(t.txt(kPrezzo)->text(), prezzo);
+        QCOMPARE(t.txt(kPrezzoV)->text(), vendita);
+        const bool salvato = t.w->cmdApplica_Click();
+        QVERIFY2(salvato && t.box.conta() == 0, qPrintable(t.box.testo()));
+        QCOMPARE(t.prezzo(t.a), memorizzato);
+        QCOMPARE(t.txt(kPrezzo)->text(), prezzo);
+
+        t.arc.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 2345678.91 WHERE Id_Prodotto = ?"),
+                           QVariantList{t.a}, dao::dbFailOnError);
+        t.w->Aggiorna(QString::number(t.a));
+        QCOMPARE(t.txt(kPrezzo)->text(), QStringLiteral("2.345.678,91"));
     }
 
     // A waste above 100 % typed with the keys: Applica refuses with its

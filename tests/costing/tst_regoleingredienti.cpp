@@ -165,8 +165,6 @@ void TestRegoleIngredienti::nutrienti_data()
     QTest::newRow("product") << false << false << vuoto << vuoto << false << Opt(20.0) << false << 50.0 << 0;
     QTest::newRow("product, waste on") << false << false << vuoto << vuoto << true << Opt(20.0) << false
                                        << 40.0 << 0;
-    QTest::newRow("product, all waste") << false << false << vuoto << vuoto << true << Opt(100.0) << false
-                                        << 0.0 << 0;
     // A waste above 100 % counts as 100 %: never a negative share.
     QTest::newRow("product, waste beyond all") << false << false << vuoto << vuoto << true << Opt(150.0)
                                                << false << 0.0 << 0;

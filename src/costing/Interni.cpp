@@ -37,7 +37,7 @@ std::optional<double> Numero(const dao::Recordset& rs, int colonna)
     double valore = 0;
     const auto esito = rs.NumberAt(colonna, &valore);
     return LettoDallaRiga<std::optional<double>>(
-        esito, [&] { return valore; }, std::nullopt, [&] { return Numero(rs.Fields(colonna).Value()); });
+        esito, [&] { return Finito(valore); }, std::nullopt, [&] { return Numero(rs.Fields(colonna).Value()); });
 }
 
 namespace {
@@ -69,6 +69,7 @@ std::optional<double> ArrotondaDecimali(double valore, int decimali)
 
 double ArrotondaBase(double valore)
 {
+    Calcolato(valore);
     const QString& maschera = G().MascheraBase;
     const int decimali = DecimaliMaschera(maschera);
     if (decimali >= 0)
@@ -79,6 +80,7 @@ double ArrotondaBase(double valore)
 
 double ArrotondaFormato(double valore, const QString& formato)
 {
+    Calcolato(valore);
     if (formato == QLatin1String("###,###,###.00") || formato == QLatin1String("###,##0.00"))
         if (const std::optional<double> v = ArrotondaDecimali(valore, 2))
             return *v;

@@ -23,7 +23,8 @@ namespace costing {
 std::optional<double> Numero(const dao::Recordset& rs, int colonna);
 
 // Rounded to the base currency's decimals: what FormattaNumero with the
-// base-currency mask shows, read back as a number.
+// base-currency mask shows, read back as a number. A value beyond what a
+// double holds raises overflow (6), here and below: it is never stored.
 double ArrotondaBase(double valore);
 
 // Rounded through a VB number format ("###,###,###.00") and read back.

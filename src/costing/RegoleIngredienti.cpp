@@ -4,6 +4,7 @@
 #include "platform/dao/jetvalues.h"
 #include "services/Formato.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace costing {
@@ -26,7 +27,7 @@ std::optional<double> Numero(const QVariant& valore)
     switch (valore.typeId()) {
     case QMetaType::Double:
         if (!valore.isNull())
-            return *static_cast<const double*>(valore.constData());
+            return Finito(*static_cast<const double*>(valore.constData()));
         break;
     case QMetaType::Int:
         if (!valore.isNull())
@@ -43,7 +44,7 @@ std::optional<double> Numero(const QVariant& valore)
     case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Short: case QMetaType::UShort:
     case QMetaType::Long: case QMetaType::ULong:
-        return valore.toDouble();
+        return Finito(valore.toDouble());
     case QMetaType::QString:
         if (valore.toString().trimmed().isEmpty())
             return std::nullopt;
@@ -52,6 +53,23 @@ std::optional<double> Numero(const QVariant& valore)
         break;
     }
     return vb::CDbl(valore);
+}
+
+double Finito(double valore)
+{
+    // An archive column holds an infinity when another tool wrote a text
+    // such as "1e999" into it: no figure a cook typed, so it is read as a
+    // text that is no number.
+    if (!std::isfinite(valore))
+        tipoNonCorrispondente();
+    return valore;
+}
+
+double Calcolato(double valore)
+{
+    if (!std::isfinite(valore))
+        throw dao::DaoError(vb::ErrOverflow, QStringLiteral("Overflow"));
+    return valore;
 }
 
 double NumeroRichiesto(const std::optional<double>& valore)
@@ -147,8 +165,10 @@ QuotaNutrienti QuotaNutrizione(const Ingrediente& prodotto, const std::optional<
 {
     QuotaNutrienti q;
     double g = PesoIngrediente(prodotto, quantita) * 1000;
+    // A waste above 100 % (left by an older version or another tool) wastes
+    // the whole row: its share never turns negative.
     if (usaScarto)
-        g = g - prodotto.percScarto.value_or(0.0) / 100 * g;
+        g = g - std::min(prodotto.percScarto.value_or(0.0), 100.0) / 100 * g;
     q.grammi = g;
     if (prodotto.idBase.isEmpty()) {
         q.aggiunge = true;
@@ -218,13 +238,15 @@ double PorzioniIntere(const std::optional<double>& porzioni)
 
 Nutrienti NutrientiPorzione(const Nutrienti& somme, const std::optional<double>& porzioni)
 {
+    // No portions, or a count below none (left by another tool: the windows
+    // take digits only), count as one, as the serving cost counts them none.
     double n = PorzioniIntere(porzioni);
-    if (n == 0)
+    if (n <= 0)
         n = 1;
     Nutrienti out{};
     for (int i = 0; i < NumeroNutrienti; ++i)
         if (somme[i])
-            out[i] = dao::roundDecimal(*somme[i] / n, 0, dao::Half::AwayFromZero);
+            out[i] = dao::roundDecimal(Calcolato(*somme[i] / n), 0, dao::Half::AwayFromZero);
     return out;
 }
 
@@ -241,7 +263,10 @@ bool leggibile(const RigaProdotto& r) { return r.leggibile && r.prodotto->leggib
 // up; 0 without weight.
 double porzioneDerivata(double pesoKg, double porzioni)
 {
-    return pesoKg > 0 ? std::floor(pesoKg * 1000 / porzioni + 0.999) : 0;
+    // A weight too large for a double (its rows' quantities overflowed) has
+    // no serving: the recipe cannot be costed.
+    const double g = pesoKg > 0 ? std::floor(pesoKg * 1000 / porzioni + 0.999) : 0;
+    return std::isfinite(g) ? g : 0;
 }
 
 // The serving cost over rows of either shape.

@@ -19,8 +19,16 @@ namespace costing {
 
 // A number read from a database value: empty (nullopt) for Null and for a
 // blank text; a text is read under the Italian regional settings. A text
-// that is no number raises type mismatch (13).
+// that is no number, or an infinity (Finito), raises type mismatch (13).
 std::optional<double> Numero(const QVariant& valore);
+// A number read from the archive: an infinity (what SQLite keeps of a text
+// such as "1e999" written into a number column) raises type mismatch (13),
+// as that text would.
+double Finito(double valore);
+// A figure computed for storing or showing: one beyond what a double holds
+// (an infinity, or NaN) raises overflow (6), as the arithmetic of a number
+// too large does, and is never written.
+double Calcolato(double valore);
 // The same, but an empty value raises type mismatch (13): arithmetic on an
 // empty field fails rather than counting as zero.
 double NumeroRichiesto(const std::optional<double>& valore);
@@ -103,7 +111,8 @@ std::optional<double> PrezzoAlChilo(double prezzo, const std::optional<double>& 
 double CostoIngrediente(const Ingrediente& riga);
 
 // Adds the row's share of the five nutrition values to `somme`.
-// g = weight in grams, reduced by the waste percentage when usaScarto.
+// g = weight in grams, reduced by the waste percentage when usaScarto (a
+// waste above 100 % counts as 100 %: the row adds 0).
 // An ordinary product adds value-per-100-g x g / 100. A base product adds
 // the base recipe's stored value / D x g, D being its obtained weight or,
 // when that is empty, its used quantity (empty: type mismatch); `base` null
@@ -174,7 +183,7 @@ double CostoKgRicetta(double costoTotale, double pesoTotaleKg,
 double PorzioniIntere(const std::optional<double>& porzioni);
 
 // The nutrition sums per portion: divided by Porzioni as a count (1 when
-// empty or 0) and rounded to whole numbers, halves away from zero, through
+// empty, 0 or below) and rounded to whole numbers, halves away from zero, through
 // the rounding money uses: 250 g of a product with 64.6 kcal per 100 g is
 // 161.5 kcal although the double is 161.49999999999997, and stores 162.
 // An unknown sum stays unknown.

@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <limits>
+
 namespace menus {
 
 const std::array<const char*, kCaselle> kColonneCaselle = {"Descrizione", "Coperti", "Note", "Intestazione",
@@ -270,7 +272,17 @@ CampoMancante ControllaDati(const QString& descrizione, bool tipoScelto, const Q
         return CampoMancante::Coperti;
     if (grammatura != 1 && grammatura != 2)
         return CampoMancante::Grammatura;
+    if (!CopertiInteri(coperti))
+        return CampoMancante::CopertiOltre;
     return CampoMancante::Nessuno;
+}
+
+std::optional<qint32> CopertiInteri(const QString& testo)
+{
+    const double v = vb::Round(vb::Val(testo), 0);
+    if (!(v <= std::numeric_limits<qint32>::max() && v >= std::numeric_limits<qint32>::min()))
+        return std::nullopt;
+    return qint32(v);
 }
 
 QString EtichettaCampo(CampoMancante campo)
@@ -282,7 +294,7 @@ QString EtichettaCampo(CampoMancante campo)
     case CampoMancante::Tipo: return TestoMessaggio(707);
     case CampoMancante::Coperti: return TestoMessaggio(708);
     case CampoMancante::Grammatura: return TestoMessaggio(709);
-    case CampoMancante::Nessuno: break;
+    case CampoMancante::CopertiOltre: case CampoMancante::Nessuno: break;
     }
     return QString();
 }

@@ -109,13 +109,19 @@ QString TestoRigheEscluse(const QList<RigaLetta>& escluse);
 
 // ---- the required fields
 
-enum class CampoMancante { Nessuno, Descrizione, Tipo, Coperti, Grammatura };
+enum class CampoMancante { Nessuno, Descrizione, Tipo, Coperti, Grammatura, CopertiOltre };
 // The first missing field of the header, in the order the editor asks for
 // them: description, type, covers (not for an à la carte menu: "0", "",
-// "0,5" are missing), grammage.
+// "0,5" are missing), grammage. Covers more than a menu's count holds (a
+// 32-bit whole number, as the archive stores them) are CopertiOltre, for
+// any type: the archive would refuse them with a conversion error.
 CampoMancante ControllaDati(const QString& descrizione, bool tipoScelto, const QString& tipo,
                             const QString& coperti, int grammatura);
-// The label message 002 appends for it ("Descrizione del menu", ...).
+// The covers typed, as a whole number (Val rounded half to even); nullopt
+// beyond a 32-bit whole number.
+std::optional<qint32> CopertiInteri(const QString& testo);
+// The label message 002 appends for it ("Descrizione del menu", ...);
+// CopertiOltre has a message of its own (955) and no label.
 QString EtichettaCampo(CampoMancante campo);
 
 // ---- saving

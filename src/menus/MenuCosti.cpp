@@ -7,6 +7,7 @@
 
 #include "services/Formato.h"
 #include "services/Funzioni.h"
+#include "services/Input.h"
 #include "services/Messaggi.h"
 #include "services/Passo.h"
 
@@ -126,11 +127,7 @@ void Menu::mostraFigure(const FigureMenu& f)
             zero ? QString() : FormattaNumero(r.figure.controvalore, G().MascheraControvalore) + QLatin1Char(' '));
         m_pnl2[r.margine]->setText(zero ? QString() : FormattaNumero(r.figure.margine, base) + QLatin1Char(' '));
         const QString testo = FormattaNumero(r.figure.finale, base);
-        if (r.casella->text() != testo) {
-            if (testo.size() > r.casella->maxLength())
-                r.casella->setMaxLength(testo.size());
-            r.casella->setText(testo);
-        }
+        ScriviTestoIntero(r.casella, testo);
     }
     nutrienti();
 }

@@ -43,15 +43,6 @@ void spegni(QRadioButton* o)
     o->setAutoExclusive(true);
 }
 
-// A text written by the program is never cut by the typing limit.
-void scriviCasella(QLineEdit* e, const QString& testo)
-{
-    if (testo.size() > e->maxLength())
-        e->setMaxLength(testo.size());
-    if (e->text() != testo)
-        e->setText(testo);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- pick list
@@ -394,7 +385,7 @@ void Menu::mostraRigaPannello(const QString& codice)
     if (!r)
         return;
     G().DatiCaricati = false;
-    scriviCasella(ui->txtP, QString::number(r->Porzioni));
+    ScriviTestoIntero(ui->txtP, QString::number(r->Porzioni));
     ui->optGramR_1->setAutoExclusive(false);
     ui->optGramR_2->setAutoExclusive(false);
     ui->optGramR_1->setChecked(r->Grammatura == 1);
@@ -404,9 +395,9 @@ void Menu::mostraRigaPannello(const QString& codice)
     Passo([&] {
         ui->lblAlc_0->setText(FormattaNumero(CostoServizioRiga(codice, r->Tipo), G().MascheraBase));
     });
-    scriviCasella(ui->txtCp, QString::number(r->CopertiSpesa));
-    scriviCasella(ui->txtPerc, vb::CStr(r->Perc));
-    scriviCasella(ui->txtFinale, FormattaNumero(r->Finale, G().MascheraBase));
+    ScriviTestoIntero(ui->txtCp, QString::number(r->CopertiSpesa));
+    ScriviTestoIntero(ui->txtPerc, vb::CStr(r->Perc));
+    ScriviTestoIntero(ui->txtFinale, FormattaNumero(r->Finale, G().MascheraBase));
     CalcolaRigaCarta();
     G().DatiCaricati = true;
 }
@@ -436,7 +427,7 @@ void Menu::CalcolaRigaCarta(bool completo)
     const PrezzoRiga p = menus::CalcolaRigaCarta(ui->lblAlc_0->text(), ui->txtPerc->text(), ui->txtIva->text());
     const QString base = G().MascheraBase;
     ui->lblAlc_1->setText(FormattaNumero(p.prezzo, base));
-    scriviCasella(ui->txtFinale, FormattaNumero(p.finale, base));
+    ScriviTestoIntero(ui->txtFinale, FormattaNumero(p.finale, base));
     if (!completo)
         return;
     if (p.finale > 0) {
@@ -453,7 +444,7 @@ void Menu::CalcoliRicetteCarta()
     Protetto(QStringLiteral("#712"), [&] {
         const std::optional<double> media = menus::CalcoliRicetteCarta(TipoScelto(), ui->txtIva->text(), modello.righe);
         if (media)
-            scriviCasella(ui->txtDoruVaze, TestoMedia(*media));
+            ScriviTestoIntero(ui->txtDoruVaze, TestoMedia(*media));
     });
 }
 
@@ -470,7 +461,7 @@ void Menu::txtFinale_KeyUp()
     Passo([&] {
         const DaFinale d = PercDaFinale(ui->lblAlc_0->text(), ui->txtFinale->text(), ui->txtIva->text());
         ui->lblAlc_1->setText(FormattaNumero(d.netto, G().MascheraBase));
-        scriviCasella(ui->txtPerc, vb::Format(d.perc, QStringLiteral("##0.#0")));
+        ScriviTestoIntero(ui->txtPerc, vb::Format(d.perc, QStringLiteral("##0.#0")));
     });
 }
 
@@ -483,7 +474,7 @@ void Menu::rigaCarta_LostFocus(QLineEdit* casella)
     CalcoliRicetteCarta();
     if (casella == ui->txtFinale)
         Passo([&] {
-            scriviCasella(ui->txtFinale, FormattaNumero(LetturaZeroPrefisso(ui->txtFinale->text()), G().MascheraBase));
+            ScriviTestoIntero(ui->txtFinale, FormattaNumero(LetturaZeroPrefisso(ui->txtFinale->text()), G().MascheraBase));
         });
 }
 

@@ -45,23 +45,6 @@ void apri(QLineEdit* e, bool aperta, const QColor& chiuso = kGrigio)
     sfondo(e, aperta ? ColoreBianco : chiuso);
 }
 
-// A text written by the program is never cut by the typing limit.
-void scrivi(QLineEdit* e, const QString& testo)
-{
-    if (testo.size() > e->maxLength())
-        e->setMaxLength(testo.size());
-    if (e->text() != testo)
-        e->setText(testo);
-}
-
-qint32 CopertiInteri(const QString& testo)
-{
-    const double v = vb::Round(vb::Val(testo), 0);
-    if (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min())
-        return 0;
-    return qint32(v);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- combos
@@ -243,18 +226,18 @@ void Menu::caricaMenu(const QString& id)
         throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
     m_idCaricato = m->id;
     for (int i = 0; i < kCaselle; ++i)
-        scrivi(m_txt1[i], m->caselle[i]);
+        ScriviTestoIntero(m_txt1[i], m->caselle[i]);
     ui->cboMenu->setListIndex(CercaCodiceLista(ui->cboMenu, m->tipo));
     sfondo(ui->cboMenu, ColoreBianco);
     ui->cboMenu->setLocked(false);
     impostaGrammatura(ui->optGram_1, ui->optGram_2, int(vb::Val(m->grammatura)));
-    scrivi(ui->txtDoruVaze, m->doruVaze);
-    scrivi(ui->txtIva, m->iva);
+    ScriviTestoIntero(ui->txtDoruVaze, m->doruVaze);
+    ScriviTestoIntero(ui->txtIva, m->iva);
     if (m->tipo != kTipoAllaCarta) {
         for (QLineEdit* e : {ui->txtDoruVaze, ui->txtPrezzoVCop, ui->txtPrezzoVMenu})
             apri(e, true);
-        scrivi(ui->txtPrezzoVCop, vb::Format(m->prezzoVCop, QStringLiteral("###,##0.#0")));
-        scrivi(ui->txtPrezzoVMenu, vb::Format(m->prezzoVMenu, QStringLiteral("###,##0.#0")));
+        ScriviTestoIntero(ui->txtPrezzoVCop, vb::Format(m->prezzoVCop, QStringLiteral("###,##0.#0")));
+        ScriviTestoIntero(ui->txtPrezzoVMenu, vb::Format(m->prezzoVMenu, QStringLiteral("###,##0.#0")));
     }
     for (const Gruppo& g : m->gruppi) {
         aggiungiGruppo(g.chiave, g.titolo);
@@ -304,7 +287,7 @@ void Menu::cboMenu_Click()
             ui->frBanc->setEnabled(true);
             ui->frCarte->setEnabled(false);
             if (ui->txtDoruVaze->text().isEmpty())
-                scrivi(ui->txtDoruVaze, vb::CStr(G().Impostazioni.DoruVaze));
+                ScriviTestoIntero(ui->txtDoruVaze, vb::CStr(G().Impostazioni.DoruVaze));
             apri(ui->txtDoruVaze, true);
             for (QLineEdit* e : prezzi) {
                 apri(e, true);
@@ -361,14 +344,15 @@ bool Menu::ControllaDati()
     });
     if (campo == CampoMancante::Nessuno)
         return true;
-    Messaggio(QStringLiteral("002") + EtichettaCampo(campo));
+    Messaggio(campo == CampoMancante::CopertiOltre ? TestoMessaggio(955)
+                                                   : QStringLiteral("002") + EtichettaCampo(campo));
     Passo([&] {
         if (campo != CampoMancante::Tipo)
             ui->SSTab1->setCurrentIndex(0);
         switch (campo) {
         case CampoMancante::Descrizione: m_txt1[0]->setFocus(); break;
         case CampoMancante::Tipo: ui->cboMenu->setFocus(); break;
-        case CampoMancante::Coperti: m_txt1[1]->setFocus(); break;
+        case CampoMancante::Coperti: case CampoMancante::CopertiOltre: m_txt1[1]->setFocus(); break;
         case CampoMancante::Grammatura: ui->optGram_1->setFocus(); break;
         case CampoMancante::Nessuno: break;
         }
@@ -517,7 +501,10 @@ void Menu::txt1_Change(int)
 
 void Menu::txt1_GotFocus(int)
 {
-    m_copertiPrecedenti = CopertiInteri(m_txt1[1]->text());
+    // Covers beyond what a menu holds were never carried to the lines: the
+    // lines still follow the covers before them.
+    if (const std::optional<qint32> coperti = menus::CopertiInteri(m_txt1[1]->text()))
+        m_copertiPrecedenti = *coperti;
 }
 
 void Menu::txt1_LostFocus(int indice)
@@ -531,7 +518,10 @@ void Menu::txt1_LostFocus(int indice)
     if (coperti->text().trimmed().isEmpty() || vb::Val(coperti->text()) == 0)
         coperti->setText(QStringLiteral("1"));
     MostraStato(QStringLiteral("174"), true);
-    const qint32 nuovi = CopertiInteri(coperti->text());
+    // Covers beyond what a menu holds are not carried to the lines (they
+    // would become 0 there); the save refuses them with their message.
+    const std::optional<qint32> letti = menus::CopertiInteri(coperti->text());
+    const qint32 nuovi = letti.value_or(m_copertiPrecedenti);
     if (nuovi != m_copertiPrecedenti) {
         const bool allaCarta = TipoScelto() == kTipoAllaCarta;
         const QStringList cambiate = RiportaCoperti(modello.righe, allaCarta, m_copertiPrecedenti, nuovi);

@@ -216,6 +216,10 @@ EsitoControllo ControllaCampiObbligatori(const SchedaProdotto& s)
         if (!v || *v == 0)
             return {8, QStringLiteral("003"), QStringLiteral("txtRif")};
     }
+    // More than the whole product cannot be wasted: such a waste would take
+    // nutrition values away from the rest of a recipe.
+    if (const auto scarto = ValoreCasella(s.txt1[kScarto].trimmed()); scarto && *scarto > 100)
+        return {9, TestoMessaggio(956), QStringLiteral("txt1_18")};
     return {};
 }
 

@@ -63,7 +63,7 @@ QList<RigaMovimento> LeggiMovimenti(dao::Database db, const QString& id);
 
 // The required-field check: the first check that fails.
 struct EsitoControllo {
-    int controllo = 0;        // 0 all passed; 1..8 the check that failed
+    int controllo = 0;        // 0 all passed; 1..9 the check that failed (9: a waste above 100 %)
     QString messaggio;        // the coded message text to show
     QString campo;            // the control that takes the focus
     bool ok() const { return controllo == 0; }

@@ -863,8 +863,7 @@ void Prodotti::txt1_LostFocus(int indice)
                         m_venditaModificata, m_acquistoModificato};
         RegolaUscita(indice, c);
         for (int i : {int(kPrezzo), int(kCostoLordo), int(kSconto), int(kRicarico), int(kIva), int(kPrezzoV)})
-            if (m_txt1[i]->text() != c.testo(i))
-                m_txt1[i]->setText(c.testo(i));
+            ScriviTestoIntero(m_txt1[i], c.testo(i));
         m_venditaModificata = c.venditaModificata;
         m_acquistoModificato = c.acquistoModificato;
     }
@@ -880,9 +879,7 @@ void Prodotti::txt1_LostFocus(int indice)
             }
         }
     }
-    const QString pulito = PulisciUscita(indice, m_txt1[indice]->text());
-    if (pulito != m_txt1[indice]->text())
-        m_txt1[indice]->setText(pulito);
+    ScriviTestoIntero(m_txt1[indice], PulisciUscita(indice, m_txt1[indice]->text()));
 }
 
 // ================================================================ loading
@@ -891,10 +888,10 @@ void Prodotti::mostraScheda(const SchedaProdotto& s)
 {
     for (int i = 0; i < kNumeroCaselle; ++i) {
         Passo([&] {
-            m_txt1[i]->setText(s.txt1[size_t(i)]);
+            ScriviTestoIntero(m_txt1[i], s.txt1[size_t(i)]);
             apri(m_txt1[i], true);
             if (m_lunghezze[i] > 0)
-                m_txt1[i]->setMaxLength(m_lunghezze[i]);
+                LimiteDigitazione(m_txt1[i], m_lunghezze[i]);
         });
     }
     ui->txtjoule->setText(s.joule);
@@ -1014,7 +1011,8 @@ void Prodotti::Aggiorna(const QString& chiave)
     rs.Seek(QStringLiteral("="), chiave.trimmed().toLongLong());
     G().DatiCaricati = false;
     if (!rs.NoMatch())
-        m_txt1[kPrezzo]->setText(FormattaNumero(ValoreCampo(rs.Fields(QStringLiteral("Prezzo"))), G().MascheraBase));
+        ScriviTestoIntero(m_txt1[kPrezzo],
+                          FormattaNumero(ValoreCampo(rs.Fields(QStringLiteral("Prezzo"))), G().MascheraBase));
     G().DatiCaricati = true;
     rs.Close();
 }
@@ -1385,6 +1383,6 @@ void Prodotti::Command2_Click()
         return;
     Protetto(QString(), [&] {
         const double g = RicalcolaGiacenza(G().DB, m_idCaricato);
-        m_txt1[kGiacenza]->setText(vb::Format(g, QStringLiteral("#####0.##0")));
+        ScriviTestoIntero(m_txt1[kGiacenza], vb::Format(g, QStringLiteral("#####0.##0")));
     });
 }

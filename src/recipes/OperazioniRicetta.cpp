@@ -95,6 +95,11 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
     const auto pesoPorzione = intero(6);
     const auto pesoFinale = intero(9);
 
+    // A partner that cannot be computed because a weight or a count is
+    // beyond 32 bits (or their product is) is emptied: what it held belongs
+    // to a shorter number typed a key before, and the save would store it
+    // as the recipe's weight.
+    const auto vuoto = [&](int partner) { scrivi(partner, QString()); };
     switch (indice) {
     case 4:
     case 6:
@@ -102,24 +107,37 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
         if (fisso == 0) {
             if (porzioni && pesoPorzione && In32(*porzioni * *pesoPorzione))
                 scrivi(9, Cifre(*porzioni * *pesoPorzione));
+            else
+                vuoto(9);
         } else if (indice == 4) {
-            if (pesoFinale && porzioni && *porzioni != 0)
+            if (!pesoFinale || !porzioni)
+                vuoto(6);
+            else if (*porzioni != 0)
                 scrivi(6, Cifre(vb::Round(*pesoFinale / *porzioni, 0)));
         } else {
-            if (pesoFinale && pesoPorzione && *pesoPorzione != 0)
+            if (!pesoFinale || !pesoPorzione)
+                vuoto(4);
+            else if (*pesoPorzione != 0)
                 scrivi(4, Cifre(std::floor(*pesoFinale / *pesoPorzione)));
         }
         break;
     case 9:
         out.calcola = true;
-        if (!pesoFinale)
-            break;
         if (fisso == 0) {
-            if (porzioni)
+            if (!pesoFinale || !porzioni)
+                vuoto(6);
+            else
                 scrivi(6, *porzioni > 0 ? Cifre(std::floor(*pesoFinale / *porzioni)) : QStringLiteral("0"));
-        } else if (pesoPorzione && *pesoPorzione > 0) {
-            scrivi(4, Cifre(std::floor(*pesoFinale / *pesoPorzione)));
-        } else if (pesoPorzione && porzioni && *porzioni != 0) {
+        } else if (!pesoPorzione) {
+            vuoto(4);
+        } else if (*pesoPorzione > 0) {
+            if (pesoFinale)
+                scrivi(4, Cifre(std::floor(*pesoFinale / *pesoPorzione)));
+            else
+                vuoto(4);
+        } else if (!pesoFinale || !porzioni) {
+            vuoto(6);
+        } else if (*porzioni != 0) {
             scrivi(6, Cifre(std::floor(*pesoFinale / *porzioni)));
         }
         break;

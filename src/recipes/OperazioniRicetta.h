@@ -52,8 +52,8 @@ struct Incrocio {
 };
 // `txt1` the texts of the 17 boxes; `costoKg` and `costoPorzione` the
 // captions of lblPnl(7) and lblPnl(12); `fisso` the setting Fisso. A zero
-// or empty divisor, or a value beyond 32 bits, leaves the partner box as it
-// was (the calculation still runs).
+// or empty divisor leaves the partner box as it was; a weight or count, or a
+// product of them, beyond 32 bits empties it (the calculation still runs).
 Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, const QString& costoKg,
                              const QString& costoPorzione, int fisso);
 

@@ -62,7 +62,8 @@ void Ricette::Calcoli(const QString& marca)
         if (m_righe.riga(it.key()).percentuale != it.value())
             m_righe.impostaPercentuale(it.key(), it.value());
     // The captions in the order the results are shown; the price boxes
-    // raise their change handling as typing does.
+    // raise their change handling as typing does, and take a price longer
+    // than their typing limit whole.
     auto pnl = [&](int i) {
         if (r.pnl.contains(i))
             if (QLabel* l = lblPnl(i))
@@ -71,11 +72,11 @@ void Ricette::Calcoli(const QString& marca)
     for (int i : {6, 13, 8, 23, 12})
         pnl(i);
     if (r.prezzoVPorzione)
-        txt1(PrezzoVPorzione)->setText(*r.prezzoVPorzione);
+        ScriviTestoIntero(txt1(PrezzoVPorzione), *r.prezzoVPorzione);
     for (int i : {14, 24, 10, 7})
         pnl(i);
     if (r.prezzoV)
-        txt1(PrezzoV)->setText(*r.prezzoV);
+        ScriviTestoIntero(txt1(PrezzoV), *r.prezzoV);
     for (int i : {15, 25})
         pnl(i);
     for (const calcolo::Nutriente& n : calcolo::Nutrienti)
@@ -143,7 +144,7 @@ void Ricette::CalcolaPesoPorzione()
 {
     if (const std::optional<QString> peso =
             calcolo::PesoPorzioneArrotondato(txt1(Porzioni)->text(), txt1(PesoOttenuto)->text()))
-        txt1(PesoOttenuto)->setText(*peso);
+        ScriviTestoIntero(txt1(PesoOttenuto), *peso);
 }
 
 void Ricette::optValori_Click(int indice)

@@ -581,7 +581,7 @@ void Ricette::txt1_KeyUp(int indice)
     const operazioni::Incrocio x = operazioni::RicalcoloIncrociato(
         indice, testi, lblPnl(CostoKg)->text(), lblPnl(CostoPorzione)->text(), G().Impostazioni.Fisso);
     for (auto it = x.scritture.cbegin(); it != x.scritture.cend(); ++it)
-        txt1(it.key())->setText(it.value());
+        ScriviTestoIntero(txt1(it.key()), it.value());
     if (x.calcola)
         Calcoli(x.marca);
 }

@@ -6,6 +6,8 @@
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
 
+#include <algorithm>
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -159,6 +161,19 @@ void EvidenziaCampo(QWidget* c, bool attivo, const QColor& colore)
 }
 
 // ---------------------------------------------------------------- SelezionaTesto, AggiornaSplitter
+
+void LimiteDigitazione(QLineEdit* casella, int limite)
+{
+    casella->setMaxLength(std::max(limite, int(casella->text().size())));
+}
+
+void ScriviTestoIntero(QLineEdit* casella, const QString& testo)
+{
+    if (testo.size() > casella->maxLength())
+        casella->setMaxLength(int(testo.size()));
+    if (casella->text() != testo)
+        casella->setText(testo);
+}
 
 void SelezionaTesto(QWidget* c)
 {

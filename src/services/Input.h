@@ -17,6 +17,7 @@
 #include <QString>
 #include <QVariant>
 
+class QLineEdit;
 class QTabWidget;
 class QWidget;
 
@@ -54,6 +55,13 @@ void EvidenziaCampo(QWidget* controllo, bool attivo, const QColor& colore = QCol
 
 // A text box selects its whole text; any other control is left unchanged.
 void SelezionaTesto(QWidget* controllo);
+
+// A box's maximum length bounds what a user types, never the text the
+// program puts in it: a limit below the text it holds (a loaded price of
+// "1.234.567,000" in a box that takes 10 typed characters) is raised to that
+// text's length instead of cutting it. ScriviTestoIntero writes a text so.
+void LimiteDigitazione(QLineEdit* casella, int limite);
+void ScriviTestoIntero(QLineEdit* casella, const QString& testo);
 
 // True when a focus-out event of `controllo` is the user leaving it, the
 // moment its typed text is checked: not a pop-up or another window taking the

@@ -165,6 +165,9 @@ void TestRegoleIngredienti::nutrienti_data()
     QTest::newRow("product") << false << false << vuoto << vuoto << false << Opt(20.0) << false << 50.0 << 0;
     QTest::newRow("product, waste on") << false << false << vuoto << vuoto << true << Opt(20.0) << false
                                        << 40.0 << 0;
+    // A waste above 100 % counts as 100 %: never a negative share.
+    QTest::newRow("product, waste beyond all") << false << false << vuoto << vuoto << true << Opt(150.0)
+                                               << false << 0.0 << 0;
     QTest::newRow("product, waste on, none set") << false << false << vuoto << vuoto << true << vuoto
                                                  << false << 50.0 << 0;
     QTest::newRow("base by obtained weight") << true << true << Opt(250.0) << Opt(999.0) << false << vuoto
@@ -315,6 +318,9 @@ void TestRegoleIngredienti::nutrientiPorzione_data()
     QTest::newRow("portions 0") << 37.5 << Opt(0.0) << 38.0;
     QTest::newRow("negative half away from zero") << -2.5 << Opt(1.0) << -3.0;
     QTest::newRow("portions read as whole number") << 300.0 << Opt(2.6) << 100.0;
+    // Portions no window lets a cook type, left by another tool: counted as
+    // none, as the serving cost counts them, never a negative share.
+    QTest::newRow("negative portions") << 150.0 << Opt(-5.0) << 150.0;
 }
 
 void TestRegoleIngredienti::nutrientiPorzione()

@@ -191,7 +191,8 @@ void TestArchivioMenu::controllaDati_data()
     QTest::addColumn<int>("grammatura");
     QTest::addColumn<int>("campo");
     const int ok = int(CampoMancante::Nessuno), d = int(CampoMancante::Descrizione), t = int(CampoMancante::Tipo),
-              c = int(CampoMancante::Coperti), g = int(CampoMancante::Grammatura);
+              c = int(CampoMancante::Coperti), g = int(CampoMancante::Grammatura),
+              oltre = int(CampoMancante::CopertiOltre);
     QTest::newRow("all there") << "Cena" << true << "020" << "20" << 2 << ok;
     QTest::newRow("blank description first") << "  " << false << "" << "" << 0 << d;
     QTest::newRow("no type") << "Cena" << false << "" << "20" << 2 << t;
@@ -201,6 +202,12 @@ void TestArchivioMenu::controllaDati_data()
     QTest::newRow("12 and letters reads as 12") << "Cena" << true << "020" << "12ab" << 1 << ok;
     QTest::newRow("a la carte needs no covers") << "Carta" << true << "010" << "" << 1 << ok;
     QTest::newRow("no grammage") << "Cena" << true << "020" << "20" << 0 << g;
+    // Covers the archive's whole number cannot hold: refused with their own
+    // message, not a conversion error of the archive.
+    QTest::newRow("the most covers") << "Cena" << true << "020" << "2147483647" << 2 << ok;
+    QTest::newRow("one cover too many") << "Cena" << true << "020" << "2147483648" << 2 << oltre;
+    QTest::newRow("ten nines") << "Cena" << true << "020" << "9999999999" << 2 << oltre;
+    QTest::newRow("a la carte too") << "Carta" << true << "010" << "9999999999" << 1 << oltre;
 }
 
 void TestArchivioMenu::controllaDati()

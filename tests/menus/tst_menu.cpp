@@ -117,6 +117,7 @@ private slots:
     void nascondiImporti();
     void copertiNelleRighe();
     void filtriTasti();
+    void copertiOltreIlConto();
     void rinominaInPosto();
     void procedure();
 };
@@ -556,6 +557,44 @@ void TestMenu::copertiNelleRighe()
     b.txt(1)->clear();
     b.txt(0)->setFocus();
     QCOMPARE(b.txt(1)->text(), QStringLiteral("1"));
+}
+
+// Covers typed past what a menu counts (fourteen nines stop at the box's
+// ten digits): the lines keep their portions (they became 0), Applica
+// refuses with the covers' own message and keeps the cook on the menu with
+// the edits; covers corrected, the save goes through.
+void TestMenu::copertiOltreIlConto()
+{
+    Banco b(true);
+    while (G().TestiMessaggi.size() <= 955)
+        G().TestiMessaggi.append(QString());
+    G().TestiMessaggi[955] = QStringLiteral("Too many covers");
+    b.apri(b.cena);
+    QLineEdit* coperti = b.txt(1);
+    coperti->setFocus();
+    coperti->selectAll();
+    QTest::keyClicks(coperti, QStringLiteral("99999999999999"));
+    QCOMPARE(coperti->text(), QStringLiteral("9999999999"));
+    b.txt(0)->setFocus();
+    QCOMPARE(b.w->GetInfo(QString::number(b.olive), QStringLiteral("PORZ")), QStringLiteral("20"));
+    QCOMPARE(b.w->GetInfo(QString::number(b.ricetta), QStringLiteral("PORZ")), QStringLiteral("60"));
+
+    QVERIFY(!b.w->cmdApplica_Click());
+    QCOMPARE(b.box.conta(), 1);
+    QVERIFY2(b.box.testo().contains(QStringLiteral("Too many covers")), qPrintable(b.box.testo()));
+    QCOMPARE(coperti->text(), QStringLiteral("9999999999"));
+    QVERIFY(coperti->hasFocus());
+    QCOMPARE(b.selezionato(), b.menuKey(b.cena));
+    QVERIFY(b.applica());
+    QCOMPARE(b.valore("Coperti", b.cena), QStringLiteral("20"));
+
+    coperti->selectAll();
+    QTest::keyClicks(coperti, QStringLiteral("30"));
+    b.txt(0)->setFocus();
+    QVERIFY(b.w->cmdApplica_Click());
+    QCOMPARE(b.box.conta(), 1);
+    QCOMPARE(b.valore("Coperti", b.cena), QStringLiteral("30"));
+    QCOMPARE(b.w->GetInfo(QString::number(b.olive), QStringLiteral("PORZ")), QStringLiteral("30"));
 }
 
 void TestMenu::filtriTasti()

@@ -51,6 +51,8 @@ private slots:
         QTest::newRow("piece unit, reference weight 0") << "rif-zero" << 8 << "003" << "txtRif";
         QTest::newRow("piece unit, reference weight no number") << "rif-testo" << 8 << "003" << "txtRif";
         QTest::newRow("type 140 needs no reference weight") << "bevanda" << 0 << "" << "";
+        QTest::newRow("waste of the whole product") << "scarto-100" << 0 << "" << "";
+        QTest::newRow("waste above the whole product") << "scarto-101" << 9 << "M956" << "txt1_18";
         QTest::newRow("everything missing: description first") << "tutto" << 1 << "002M327" << "txt1_0";
         QTest::newRow("valid") << "" << 0 << "" << "";
     }
@@ -61,7 +63,11 @@ private slots:
         QFETCH(QString, messaggio);
         QFETCH(QString, fuoco);
         ArchivioProdotti a;
+        while (G().TestiMessaggi.size() <= 956)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[956] = QStringLiteral("M956");
         SchedaProdotto s = SchedaValida();
+        if (campo.startsWith(QLatin1String("scarto-"))) s.txt1[kScarto] = campo.mid(7);
         if (campo == QLatin1String("descrizione")) s.txt1[kDescrizione] = QStringLiteral("   ");
         if (campo == QLatin1String("prezzo")) s.txt1[kPrezzo].clear();
         if (campo == QLatin1String("tipo")) s.tipo.clear();

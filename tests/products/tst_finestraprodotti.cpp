@@ -10,11 +10,15 @@
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
+#include <cmath>
+#include <limits>
 
 using namespace products;
 using widgets::KeyedTree;
@@ -466,6 +470,132 @@ private slots:
         t.w->Aggiorna(QString::number(t.a));
         QCOMPARE(t.txt(kPrezzo)->text(), QStringLiteral("3,50"));
         QVERIFY(!t.applica());
+    }
+
+    // A figure longer than the ten characters a number box takes for typing
+    // is shown whole when the card loads it, and a later save keeps it: a
+    // price cut to "1.234.567," was shown, and the next save stored the
+    // cut text's value. The price typed with the keys, past the limit,
+    // stops at ten digits and comes back whole after Applica.
+    void longFiguresShownWhole_data()
+    {
+        QTest::addColumn<int>("casella");
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<double>("memorizzato");    // NaN: typed instead
+        QTest::addColumn<QString>("mostrato");
+        QTest::addColumn<double>("dopo");            // stored after a second save
+        const double digitato = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("stored price with three decimals")
+            << int(kPrezzo) << "Prezzo" << 1234567.891 << "1.234.567,891" << 1234567.891;
+        QTest::newRow("stored price of a hundred thousand million")
+            << int(kPrezzo) << "Prezzo" << 99999999999999.0 << "99.999.999.999.999,000" << 99999999999999.0;
+        QTest::newRow("price typed with fourteen nines")
+            << int(kPrezzo) << "Prezzo" << digitato << "9.999.999.999,000" << 9999999999.0;
+        QTest::newRow("stored selling price")
+            << int(kPrezzoV) << "PrezzoV" << 2345678.5 << "2.345.678,500" << 2345678.5;
+    }
+    void longFiguresShownWhole()
+    {
+        QFETCH(int, casella);
+        QFETCH(QString, colonna);
+        QFETCH(double, memorizzato);
+        QFETCH(QString, mostrato);
+        QFETCH(double, dopo);
+        Banco t;
+        if (!std::isnan(memorizzato))
+            t.arc.db().Execute(QStringLiteral("UPDATE Prodotti SET %1 = ? WHERE Id_Prodotto = ?").arg(colonna),
+                               QVariantList{memorizzato, t.a}, dao::dbFailOnError);
+        t.clicca(t.a);
+        if (std::isnan(memorizzato)) {
+            t.txt(casella)->setFocus();
+            t.txt(casella)->selectAll();
+            QTest::keyClicks(t.txt(casella), QStringLiteral("99999999999999"));
+            QCOMPARE(t.txt(casella)->text(), QStringLiteral("9999999999"));
+            QVERIFY(t.w->cmdApplica_Click());
+        }
+        QCOMPARE(t.txt(casella)->text(), mostrato);
+        // Another edit saved: the figure shown goes back as it stands.
+        t.txt(kDescrizione)->setFocus();
+        t.txt(kDescrizione)->selectAll();
+        QTest::keyClicks(t.txt(kDescrizione), QStringLiteral("Agnello sardo"));
+        QVERIFY(t.w->cmdApplica_Click());
+        QCOMPARE(t.box.conta(), 0);
+        QCOMPARE(t.arc.campoProdotto(qPrintable(colonna), t.a), dopo);
+        QCOMPARE(t.txt(casella)->text(), mostrato);
+    }
+
+    // Figures the card writes itself are never cut by the ten characters a
+    // box takes for typing: the price formatted when its box is left (a
+    // price of 123456789 showed "123.456.78", and Applica failed on it with
+    // the archive's conversion error), the
+    // selling price the markup gives, and the price another window's save
+    // refreshes.
+    void computedFiguresShownWhole_data()
+    {
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<QString>("prezzo");
+        QTest::addColumn<QString>("vendita");       // with a 30 % markup
+        QTest::addColumn<double>("memorizzato");
+        QTest::newRow("nine digits") << "123456789" << "123.456.789,000" << "160.493.825,700" << 123456789.0;
+        QTest::newRow("ten digits") << "9999999999" << "9.999.999.999,000" << "12.999.999.998,700" << 9999999999.0;
+    }
+    void computedFiguresShownWhole()
+    {
+        QFETCH(QString, tasti);
+        QFETCH(QString, prezzo);
+        QFETCH(QString, vendita);
+        QFETCH(double, memorizzato);
+        Banco t;
+        t.arc.db().Execute(QStringLiteral("UPDATE Prodotti SET Ricarico = 30 WHERE Id_Prodotto = ?"),
+                           QVariantList{t.a}, dao::dbFailOnError);
+        t.clicca(t.a);
+        QApplication::setActiveWindow(t.w.get());
+        QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
+        t.txt(kPrezzo)->setFocus();
+        t.txt(kPrezzo)->selectAll();
+        QTest::keyClicks(t.txt(kPrezzo), tasti);
+        t.txt(kDescrizione)->setFocus();
+        QCOMPARE(t.txt(kPrezzo)->text(), prezzo);
+        QCOMPARE(t.txt(kPrezzoV)->text(), vendita);
+        const bool salvato = t.w->cmdApplica_Click();
+        QVERIFY2(salvato && t.box.conta() == 0, qPrintable(t.box.testo()));
+        QCOMPARE(t.prezzo(t.a), memorizzato);
+        QCOMPARE(t.txt(kPrezzo)->text(), prezzo);
+
+        t.arc.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 2345678.91 WHERE Id_Prodotto = ?"),
+                           QVariantList{t.a}, dao::dbFailOnError);
+        t.w->Aggiorna(QString::number(t.a));
+        QCOMPARE(t.txt(kPrezzo)->text(), QStringLiteral("2.345.678,91"));
+    }
+
+    // A waste above 100 % typed with the keys: Applica refuses with its
+    // message, shows the waste box on its page with the focus in it, keeps
+    // the product and its edits, and stores nothing.
+    void wasteAboveTheWholeRefused()
+    {
+        Banco t;
+        while (G().TestiMessaggi.size() <= 956)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[956] = QStringLiteral("M956");
+        t.clicca(t.a);
+        t.scrivi(kPrezzo, QStringLiteral("14"));
+        auto* schede = t.w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        for (int i = 0; i < schede->count() && !t.txt(kScarto)->isVisible(); ++i)
+            schede->setCurrentIndex(i);
+        t.txt(kScarto)->setFocus();
+        QTest::keyClicks(t.txt(kScarto), QStringLiteral("150"));
+        schede->setCurrentIndex(0);
+        QVERIFY(!t.w->cmdApplica_Click());
+        QCOMPARE(t.box.conta(), 1);
+        QCOMPARE(t.box.testo(), QStringLiteral("M956"));
+        QVERIFY(t.txt(kScarto)->isVisible());
+        QCOMPARE(t.w->focusWidget(), t.txt(kScarto));
+        QCOMPARE(t.txt(kScarto)->text(), QStringLiteral("150"));
+        QCOMPARE(t.txt(kPrezzo)->text(), QStringLiteral("14"));
+        QCOMPARE(t.w->IdCaricato(), QString::number(t.a));
+        QVERIFY(t.applica());
+        QCOMPARE(t.prezzo(t.a), 12.5);
+        QVERIFY(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("PercScarto"), t.a).isNull());
     }
 
     void referenceWeightRule()

@@ -198,6 +198,68 @@ private slots:
     // A recipe typed without a portion weight, with eggs counted by the
     // piece (0,25 each, 60 g): the window shows and saves the cost per
     // portion the engine gives, 1,60 over 740 g in 74 g portions.
+    // Fourteen nines typed as the portions (the box keeps ten): the final
+    // weight cannot be computed and is emptied, not left at what the first
+    // seven nines gave (1.249.999.875 g), which the save stored as the
+    // obtained weight and priced every portion at 0.
+    void porzioniOltreIlPesoFinale()
+    {
+        Cucina c;
+        const qint64 pomodoro = c.prodotto({{"Descrizione", "Pomodoro"}, {"Prezzo", 2.0}});
+        const qint64 sugo = c.ricetta({{"Descrizione", "Sugo"}, {"Porzioni", 4}, {"PesoPorzione", 125},
+                                       {"PesoOttenuto", 500}},
+                                      {{pomodoro, 0.5}}, {{"Id_Portata", "020"}});
+        Ricette w;
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Clicca(w, R(sugo));
+        QCOMPARE(w.txt1(9)->text(), QStringLiteral("500"));
+        w.txt1(4)->setFocus();
+        w.txt1(4)->selectAll();
+        QTest::keyClicks(w.txt1(4), QStringLiteral("99999999999999"));
+        QCOMPARE(w.txt1(4)->text(), QStringLiteral("9999999999"));
+        QCOMPARE(w.txt1(9)->text(), QString());
+        auto* applica = w.findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+        QTest::mouseClick(applica, Qt::LeftButton);
+        QVERIFY2(!applica->isEnabled(), qPrintable(c.boxes.isEmpty() ? QString() : c.boxes.last().testo));
+        QCOMPARE(Riga(c, QStringLiteral("SELECT Porzioni, PesoOttenuto, CostoPorzione, CostoKg FROM Ricette "
+                                        "WHERE Id_Ricetta = ?"), {sugo}),
+                 (QVariantList{9999999999.0, QVariant(), 0.25, 2.0}));
+        QCOMPARE(w.lblPnl(12)->text(), QStringLiteral("0,25"));
+    }
+
+    // Prices the calculation writes into the header's boxes are never cut by
+    // the ten characters those boxes take for typing: a selling price of
+    // 12.999.998,70 a kilogram showed "12.999.998" and was stored so.
+    void prezziCalcolatiInteri()
+    {
+        Cucina c;
+        const qint64 tartufo = c.prodotto({{"Descrizione", "Tartufo"}, {"Prezzo", 9999999.0}});
+        const qint64 id = c.ricetta({{"Descrizione", "Tagliolini"}, {"Porzioni", 4}, {"PesoPorzione", 250},
+                                     {"PesoOttenuto", 1000}},
+                                    {{tartufo, 1.0}}, {{"Id_Portata", "020"}});
+        Ricette w;
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Clicca(w, R(id));
+        w.txt1(12)->setFocus();
+        QTest::keyClicks(w.txt1(12), QStringLiteral("30"));
+        QCOMPARE(w.lblPnl(7)->text(), QStringLiteral("9.999.999,00"));
+        QCOMPARE(w.txt1(13)->text(), QStringLiteral("12.999.998,70"));
+        w.txt1(14)->setFocus();
+        w.txt1(14)->selectAll();
+        QTest::keyClicks(w.txt1(14), QStringLiteral("10"));
+        QCOMPARE(w.txt1(16)->text(), QStringLiteral("24.999.997,50"));
+        auto* applica = w.findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+        QTest::mouseClick(applica, Qt::LeftButton);
+        QVERIFY2(!applica->isEnabled(), qPrintable(c.boxes.isEmpty() ? QString() : c.boxes.last().testo));
+        QCOMPARE(Riga(c, QStringLiteral("SELECT PrezzoV, PrezzoVPorzione FROM Ricette WHERE Id_Ricetta = ?"), {id}),
+                 (QVariantList{12999998.7, 24999997.5}));
+        QCOMPARE(w.txt1(13)->text(), QStringLiteral("12.999.998,70"));
+    }
+
     void costoPorzioneComeIlMotore()
     {
         Cucina c;

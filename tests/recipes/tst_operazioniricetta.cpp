@@ -121,10 +121,20 @@ private slots:
                                                     << QStringList{} << "";
         QTest::newRow("fisso: peso finale, tutto 0") << 9 << 1 << QStringList{"9=1000"} << "" << ""
                                                      << QStringList{} << "";
-        QTest::newRow("oltre 32 bit") << 4 << 0 << QStringList{"4=100000", "6=100000"} << "" << ""
-                                      << QStringList{} << "";
-        QTest::newRow("porzioni oltre 32 bit") << 9 << 0 << QStringList{"4=99999999999", "9=1000"} << "" << ""
-                                               << QStringList{} << "";
+        // Beyond 32 bits the partner cannot be computed: it is emptied, not
+        // left with what a shorter number typed a key before gave.
+        QTest::newRow("oltre 32 bit") << 4 << 0 << QStringList{"4=100000", "6=100000", "9=1250000"} << "" << ""
+                                      << QStringList{"9="} << "";
+        QTest::newRow("porzioni oltre 32 bit") << 9 << 0 << QStringList{"4=99999999999", "6=5", "9=1000"} << ""
+                                               << "" << QStringList{"6="} << "";
+        QTest::newRow("digitate 14 cifre di porzioni") << 4 << 0 << QStringList{"4=99999999999999", "6=125"} << ""
+                                                       << "" << QStringList{"9="} << "";
+        QTest::newRow("fisso: porzioni oltre 32 bit") << 4 << 1 << QStringList{"4=99999999999", "6=77", "9=1000"}
+                                                      << "" << "" << QStringList{"6="} << "";
+        QTest::newRow("fisso: peso porzione oltre 32 bit") << 6 << 1 << QStringList{"4=5", "6=99999999999", "9=1000"}
+                                                           << "" << "" << QStringList{"4="} << "";
+        QTest::newRow("fisso: peso finale oltre 32 bit") << 9 << 1 << QStringList{"4=5", "6=200", "9=99999999999"}
+                                                         << "" << "" << QStringList{"4="} << "";
         QTest::newRow("banchetto") << 5 << 0 << QStringList{"5=120"} << "" << "" << QStringList{} << "";
         QTest::newRow("ricarico 50") << 12 << 0 << QStringList{"12=50"} << "10,00" << "" << QStringList{"13=15,00"}
                                      << "";

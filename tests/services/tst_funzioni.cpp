@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 class TestFunzioni : public QObject {
     Q_OBJECT
 
@@ -22,6 +25,11 @@ private slots:
         QTest::newRow("integer") << QVariant(qint64(300)) << "300";
         QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << "05/03/2024";
         QTest::newRow("yes") << QVariant(true) << "Vero";
+        // What SQLite keeps of "1e999" written into a number column by
+        // another tool: a box shows nothing rather than "inf".
+        QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity()) << "";
+        QTest::newRow("minus infinity") << QVariant(-std::numeric_limits<double>::infinity()) << "";
+        QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << "";
     }
     void valoreCampo()
     {
@@ -30,7 +38,7 @@ private slots:
         QCOMPARE(ValoreCampo(value), expected);
         QCOMPARE(ValoreCampoTrim(value), expected.trimmed());
         // What it gives, the regional conversion reads back.
-        if (value.typeId() == QMetaType::Double)
+        if (value.typeId() == QMetaType::Double && std::isfinite(value.toDouble()))
             QCOMPARE(vb::CDbl(ValoreCampo(value)), value.toDouble());
     }
 

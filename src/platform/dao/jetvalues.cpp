@@ -246,6 +246,10 @@ QString numberText15(double v)
 {
     if (v == 0)
         return QStringLiteral("0");
+    // An infinity (a number column given the text "1e999" by another tool)
+    // has no digits to show, as a format shows none: never "inf" in a box.
+    if (!std::isfinite(v))
+        return QString();
     QString s = italianNoGroup().toString(v, 'g', 15);
     s.replace(u'e', u'E');      // "1E+20" as VB writes it
     return s;

@@ -59,7 +59,7 @@ double serialFromDate(const QDateTime& dt);
 // CStr under Italian settings: 1234,5 (no grouping, 15 significant digits),
 // whole numbers exactly, dates dd/MM/yyyy (with " HH:mm:ss" when they have a
 // time; a time alone on 30/12/1899 as HH:mm:ss), booleans Vero/Falso, Null
-// the empty text.
+// and an infinity or NaN the empty text.
 QString regionalText(const QVariant& v);
 
 // VB's CDbl of a value: numbers, booleans -1/0, dates their serial, texts

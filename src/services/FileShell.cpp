@@ -1,5 +1,6 @@
 #include "services/FileShell.h"
 
+#include "platform/file/LetturaFile.h"
 #include "platform/shell/Shell.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
@@ -127,17 +128,24 @@ QString LeggiFileTesto(const QString& percorso)
 {
     if (!EsisteFile(percorso) || percorso.contains(QLatin1Char('*')) || percorso.contains(QLatin1Char('?')))
         return QString();
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ErroreCritico(QStringLiteral("#033"), 53, f.errorString());
+    // Only a plain file, never waited on, and never one larger than any
+    // method text: a file of gigabytes is refused before it is read.
+    const lettura::Lettura letto = lettura::LeggiFile(percorso, kMassimoFileTesto, lettura::Collegamenti::Segui);
+    switch (letto.esito) {
+    case lettura::Esito::Letto:
+        break;
+    case lettura::Esito::TroppoGrande:
+        Messaggio(QStringLiteral("962") + QDir::toNativeSeparators(percorso));
+        return QString();
+    case lettura::Esito::Illeggibile:
+        ErroreCritico(QStringLiteral("#033"), 57, TestoMessaggio(886));
+        return QString();
+    case lettura::Esito::Assente:
+    case lettura::Esito::NonSemplice:
+        // gone, or no plain file, since it was looked at: as a missing file
         return QString();
     }
-    const QByteArray dati = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        ErroreCritico(QStringLiteral("#033"), 57, f.errorString());
-        return QString();
-    }
-    f.close();
+    const QByteArray& dati = letto.dati;
     if (dati.isEmpty())
         return QString();
 

@@ -25,9 +25,14 @@ bool EsisteCartella(const QString& percorso);
 // The whole text of a text file, each line followed by CR LF (the last one
 // too). Lines end at CR, CR LF or LF. The bytes are read as UTF-8, or as the
 // Western Windows code page when they are not valid UTF-8. A missing file and
-// an empty file give "" without a message; a read failure shows the error
-// box "#033" and gives "".
+// an empty file give "" without a message, and so does anything that is no
+// plain file (a pipe, a device); a read failure shows the error box "#033"
+// and gives "". A file larger than kMassimoFileTesto is not read: box 962
+// names it and the result is "".
 QString LeggiFileTesto(const QString& percorso);
+// The largest text file LeggiFileTesto reads: far more than any method text
+// (message 962 states it, in MB).
+inline constexpr qint64 kMassimoFileTesto = 8 * 1024 * 1024;
 
 // Opens a document with the program the desktop associates with it (or
 // starts a program file with its parameters). On a failure shows the box

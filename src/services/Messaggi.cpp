@@ -66,6 +66,10 @@ const TestoIncorporato kIncorporati[] = {
           "ripristinato dal backup. L'archivio di prima del ripristino è in:",
      "A restore was interrupted after the archive was replaced: the archive in use is the one restored from "
      "the backup. The archive from before the restore is in:"},
+    {963, "Nella cartella degli archivi c'è una cartella col nome del file di blocco del programma, che "
+          "impedisce l'avvio. Rimuoverla o rinominarla, poi avviare di nuovo il programma. La cartella è:",
+     "The archive folder holds a folder with the name of the program's lock file, which prevents the start. "
+     "Remove or rename it, then start the program again. The folder is:"},
     {882, "La cartella degli archivi non è impostata: indicarla nelle impostazioni (PercorsoArchivi).",
      "The archive folder is not set: set it in the settings (PercorsoArchivi)."},
     // The daily copy's reasons, read at the start.
@@ -293,6 +297,10 @@ const QHash<int, Codice>& TabellaCodici()
         {901, {16, "{121}{P}Pradimor.ini{122}"}},
         // a code box given anything but digits (the field named)
         {921, {48, "{921}\n{R}"}},
+        // a text file too large to import (the file named), and a folder
+        // standing where the start's lock file goes (the folder named)
+        {962, {48, "{962}\n{R}"}},
+        {963, {16, "{963}\n{R}"}},
     };
     return tabella;
 }

@@ -36,7 +36,7 @@ private slots:
     void initTestCase()
     {
         G().TestiMessaggi = QStringList();
-        for (int i = 0; i <= 600; ++i)
+        for (int i = 0; i <= 999; ++i)
             G().TestiMessaggi << QStringLiteral("E%1").arg(i);
         G().PercorsoProgramma = m_dir.path() + QLatin1Char('/');
         scrivi(QStringLiteral("ricetta.txt"), "x");
@@ -161,6 +161,37 @@ private slots:
         QCOMPARE(LeggiFileTesto(m_dir.filePath(QStringLiteral("manca.txt"))), QString());
         QCOMPARE(LeggiFileTesto(m_dir.filePath(QStringLiteral("foto"))), QString());
         QVERIFY(m_box.boxes.isEmpty());
+    }
+
+    // A file larger than any method text is never read (a sparse file: its
+    // size costs no disk); the box names it. One at the limit is read whole.
+    void leggiFileTestoGrande_data()
+    {
+        QTest::addColumn<qint64>("dimensione");
+        QTest::addColumn<bool>("letto");
+        QTest::newRow("at the limit") << kMassimoFileTesto << true;
+        QTest::newRow("one byte over") << kMassimoFileTesto + 1 << false;
+        QTest::newRow("gigabytes") << qint64(6) * 1024 * 1024 * 1024 << false;
+    }
+    void leggiFileTestoGrande()
+    {
+        QFETCH(qint64, dimensione);
+        QFETCH(bool, letto);
+        const QString p = scrivi(QStringLiteral("grande.txt"), "a\n");
+        QVERIFY(QFile::resize(p, dimensione));
+        const QString testo = LeggiFileTesto(p);
+        if (letto) {
+            // "a", then the zeros as one line, each line closed by CR LF
+            QCOMPARE(testo.size(), qsizetype(dimensione) + 3);
+            QVERIFY(testo.startsWith(QStringLiteral("a\r\n")));
+            QVERIFY(m_box.boxes.isEmpty());
+        } else {
+            QCOMPARE(testo, QString());
+            QCOMPARE(m_box.boxes.size(), 1);
+            QCOMPARE(m_box.boxes[0].testo, QStringLiteral("E962\n") + QDir::toNativeSeparators(p));
+            QCOMPARE(m_box.boxes[0].stile, 48);
+        }
+        QFile::remove(p);
     }
 
     void leggiFileTestoIlleggibile()

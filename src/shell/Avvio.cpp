@@ -59,13 +59,19 @@ std::unique_ptr<QLockFile> BloccaIstanza(const QString& cartellaArchivio, bool* 
     if (cartellaArchivio.trimmed().isEmpty() || !QDir(cartellaArchivio).exists())
         return nullptr;
     const QString percorso = BloccoPercorso(cartellaArchivio);
+    // A folder under the lock's name can never be a lock, and is not the
+    // program's to remove with what it may hold: no lock, and no other copy
+    // either (the caller names the folder for the user to remove).
+    const QFileInfo esistente(percorso);
+    if (esistente.isDir() && !esistente.isSymLink())
+        return nullptr;
     // The archive folder may be shared: what stands under the lock's name
     // and is no lock (a pipe, a device, a link, a file larger than any lock)
     // is removed, never followed, waited on or read; the lock is then taken
     // as on a folder without one.
-    const lettura::Esito esistente =
+    const lettura::Esito letto =
         lettura::LeggiFile(percorso, kMassimoBlocco, lettura::Collegamenti::Rifiuta).esito;
-    if (esistente == lettura::Esito::NonSemplice || esistente == lettura::Esito::TroppoGrande)
+    if (letto == lettura::Esito::NonSemplice || letto == lettura::Esito::TroppoGrande)
         QFile::remove(percorso);
     auto blocco = std::make_unique<QLockFile>(percorso);
     // A lock left by a copy that died is recognised by its process id.
@@ -94,6 +100,8 @@ bool PrendiBlocco(std::unique_ptr<QLockFile>& blocco)
         Messaggio(QStringLiteral("882"));
     else if (!QDir(cartella).exists())
         Messaggio(QStringLiteral("606") + QDir::toNativeSeparators(QFileInfo(PercorsoDatabase()).absoluteFilePath()));
+    else if (const QFileInfo fi(BloccoPercorso(cartella)); fi.isDir() && !fi.isSymLink())
+        Messaggio(QStringLiteral("963") + QDir::toNativeSeparators(fi.absoluteFilePath()));
     else
         Messaggio(QStringLiteral("609") + QDir::toNativeSeparators(QDir(cartella).absolutePath()));
     return false;

@@ -68,13 +68,15 @@ QString TestoVersione(const QString& versione);
 // The version of the running program.
 QString VersioneProgramma();
 // Takes the lock of the archive folder: nullptr when another running copy
-// holds it (*occupato set), or when the folder cannot hold a lock file.
+// holds it (*occupato set), or when the folder cannot hold a lock file (a
+// folder of that name among the reasons).
 std::unique_ptr<QLockFile> BloccaIstanza(const QString& cartellaArchivio, bool* occupato);
 // Takes the lock of the archive folder the settings name into `blocco`. The
 // program never runs without it: when another running copy holds it, box
 // 900 says so; when the folder is not set or does not exist, box 606 names
-// the archive that is missing; when no lock file can be made there, box 609
-// names the read-only folder. Then the normal pointer comes back and the
+// the archive that is missing; when a folder stands under the lock's name,
+// box 963 names it for the user to remove; when no lock file can be made
+// there, box 609 names the read-only folder. Then the normal pointer comes back and the
 // result is false.
 bool PrendiBlocco(std::unique_ptr<QLockFile>& blocco);
 } // namespace shell

@@ -67,6 +67,7 @@ private slots:
     void secondoAvvioSenzaConfigurazione();
     void fileImpostazioniMancante();
     void secondaCopia();
+    void cartellaAlPostoDelBlocco();
     void bloccoCheNonEUnBlocco_data();
     void bloccoCheNonEUnBlocco();
     void splashSenzaArchivio();
@@ -183,6 +184,36 @@ void TestAvvio::secondaCopia()
     QCOMPARE(amb.boxes.first().testo, TestoMessaggio(120));
     QCOMPARE(r.purghe + r.copie, 0);
     QVERIFY(!G().DB.isOpen());
+}
+
+// A folder under the lock's name is no other copy: the start says what
+// stands there and where, so the user can remove it, and removes nothing
+// itself; once the folder is gone the program starts.
+void TestAvvio::cartellaAlPostoDelBlocco()
+{
+    Ambiente amb;
+    amb.scriviIni();
+    Registrazione r;
+    registraAgganci(r, 1);
+    const QString blocco = Avvio::FileBlocco(amb.archivi);
+    QVERIFY(QDir().mkpath(blocco + "/dentro"));
+
+    QVERIFY(!supporto::AvviaProgramma());
+    QCOMPARE(amb.boxes.size(), 1);
+    QCOMPARE(amb.boxes.first().stile, 16);
+    QCOMPARE(amb.boxes.first().testo,
+             TestoMessaggio(963) + "\n" + QDir::toNativeSeparators(QFileInfo(blocco).absoluteFilePath()));
+    QCOMPARE(r.purghe + r.copie, 0);
+    QVERIFY(!G().DB.isOpen());
+    QVERIFY(QFileInfo(blocco + "/dentro").isDir());
+
+    QVERIFY(QDir(blocco).removeRecursively());
+    amb.boxes.clear();
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
+    QVERIFY(m);
+    QCOMPARE(amb.boxes.size(), 0);
+    m.reset();
+    ChiudiArchivio();
 }
 
 // What stands under the lock's name in the archive folder and is no lock

@@ -1,5 +1,6 @@
 #include "printing/ImmagineScheda.h"
 #include "platform/dao/dao.h"
+#include "platform/file/LetturaFile.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 
@@ -51,7 +52,12 @@ QSize DimensioneImmagineScheda()
 
 void RidimensionaImmagine(const QString& origine, const QString& destinazione, const QSize& dimensione)
 {
-    QImageReader lettore(origine);
+    // The images folder may be anyone's: only a plain file is read, so a
+    // pipe or a device put in the photo's place is never waited on.
+    const std::unique_ptr<QFile> file = lettura::ApriFileSemplice(origine, lettura::Collegamenti::Segui);
+    if (!file)
+        throw dao::DaoError(ErrImmagineNonValida, QStringLiteral("Invalid picture: %1").arg(origine));
+    QImageReader lettore(file.get());
     lettore.setAutoTransform(true);
     // A photo larger than the card's picture is decoded straight at the
     // card's size (a camera's photo is many times larger: decoding it whole

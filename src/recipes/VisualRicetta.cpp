@@ -1,6 +1,7 @@
 #include "recipes/VisualRicetta.h"
 #include "ui_VisualRicetta.h"
 
+#include "platform/file/LetturaFile.h"
 #include "platform/widgets/KeyedList.h"
 #include "services/Globali.h"
 #include "services/Grafica.h"
@@ -148,9 +149,12 @@ void VisualRicetta::VisualizzaRicetta()
         Label2(i)->setText(f.valori[i]);
     m_ui->txtEescuzione->setPlainText(f.esecuzione);
     m_ui->txtNote->setPlainText(f.note);
-    if (!f.fileFoto.isEmpty()) {
-        // A file that cannot be read as a picture shows none.
-        QImageReader lettore(f.fileFoto);
+    const std::unique_ptr<QFile> foto = f.fileFoto.isEmpty()
+        ? nullptr : lettura::ApriFileSemplice(f.fileFoto, lettura::Collegamenti::Segui);
+    if (foto) {
+        // A file that cannot be read as a picture shows none; only a plain
+        // file is read (a pipe put in the photo's place is never waited on).
+        QImageReader lettore(foto.get());
         lettore.setAutoTransform(true);
         const QSize area = m_ui->Image1->size();
         const QSize originale = lettore.size();

@@ -6,9 +6,12 @@
 #include "printing/ControlloReport.h"
 #include "printing/ImmagineScheda.h"
 #include "printing/StampaReport.h"
+#include "support/GuardiaPipe.h"
 
 #include <QStandardPaths>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,6 +43,8 @@ private slots:
     void noPhotoGivesTheBlankPicture();
     void missingBlankPicture();
     void unreadablePhoto();
+    void photoThatIsNoPlainFile_data();
+    void photoThatIsNoPlainFile();
     void cardTemplateReadsTheWorkFolder();
     void workFolderWithoutArchiveFolder();
 };
@@ -144,6 +149,39 @@ void TestImmagineScheda::unreadablePhoto()
     const QImage scheda(PercorsoImmagineScheda());
     QCOMPARE(scheda.size(), QSize(236, 188));
     QCOMPARE(scheda.pixelColor(5, 5), QColor(Qt::white));
+}
+
+// The photo is read from the images folder, which may be anyone's: what
+// stands in the photo's place and is no plain file (a pipe, a device) is
+// never waited on nor read; it is no picture.
+void TestImmagineScheda::photoThatIsNoPlainFile_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("device") << "device";
+}
+
+void TestImmagineScheda::photoThatIsNoPlainFile()
+{
+    QFETCH(QString, caso);
+    AmbienteStampe a;
+    QString origine = "/dev/zero";
+    if (caso == "pipe") {
+        origine = a.percorso("piatto.jpg");
+        QCOMPARE(::mkfifo(QFile::encodeName(origine).constData(), 0600), 0);
+    }
+    const QString destinazione = a.percorso("scheda.bmp");
+    supporto::GuardiaPipe guardia(caso == "pipe" ? origine : QString());
+    bool rifiutata = false;
+    try {
+        RidimensionaImmagine(origine, destinazione);
+    } catch (const dao::DaoError&) {
+        rifiutata = true;
+    }
+    guardia.ferma();
+    QVERIFY2(!guardia.scattata(), "the picture waited on the pipe");
+    QVERIFY(rifiutata);
+    QVERIFY(!QFileInfo::exists(destinazione));
 }
 
 void TestImmagineScheda::cardTemplateReadsTheWorkFolder()

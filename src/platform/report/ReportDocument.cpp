@@ -1,5 +1,6 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/DocumentData.h"
+#include "platform/file/LetturaFile.h"
 #include "platform/report/ReportError.h"
 
 #include <QDir>
@@ -302,8 +303,9 @@ void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& sco
             if (cached != images.constEnd()) {
                 img = cached.value();
             } else {
-                if (QFileInfo(path).isFile())
-                    img.load(path);
+                // only a plain file, never a pipe put in its place
+                if (const auto file = lettura::ApriFileSemplice(path, lettura::Collegamenti::Segui))
+                    img.load(file.get(), nullptr);
                 images.insert(path, img);
             }
             if (img.isNull())

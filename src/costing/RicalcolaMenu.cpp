@@ -123,8 +123,11 @@ void RicalcolaMenu(dao::Database db)
                                               p->pesoRiferimento);
             }
             // A line cannot be shared among no covers: an empty or zero
-            // Coperti fails here rather than storing an infinite cost.
-            const double coperti = NumeroRichiesto(m.coperti);
+            // Coperti fails here rather than storing an infinite cost. Covers
+            // are a count, read as the menu window reads them: a fraction
+            // left by another tool (1e-9 covers) is the whole number it
+            // rounds to, not a divisor that makes a cover cost billions.
+            const double coperti = PorzioniIntere(NumeroRichiesto(m.coperti));
             const double linea = Dividi(NumeroRichiesto(Numero(r.porzioni)) * costo, coperti);
             perCoperto += linea;
             totale += coperti * linea;

@@ -138,8 +138,8 @@ void Menu::txtDoruVaze_KeyUp()
 {
     Passo([&] {
         const double finale = PrezzoDaDoruVaze(m_pnl2[7]->text(), ui->txtIva->text(), ui->txtDoruVaze->text());
-        ui->txtPrezzoVCop->setText(vb::Format(finale, kFormatoPrezzo));
-        ui->txtPrezzoVMenu->setText(vb::Format(vb::Val(m_txt1[1]->text()) * finale, kFormatoPrezzo));
+        ScriviTestoIntero(ui->txtPrezzoVCop, vb::Format(finale, kFormatoPrezzo));
+        ScriviTestoIntero(ui->txtPrezzoVMenu, vb::Format(vb::Val(m_txt1[1]->text()) * finale, kFormatoPrezzo));
     });
     Calcoli();
 }
@@ -167,9 +167,9 @@ void Menu::txtPrezzoVCop_KeyUp()
         return;
     Passo([&] {
         const QString pv = ui->txtPrezzoVCop->text();
-        ui->txtDoruVaze->setText(TestoDoruVaze(DoruVazeDaPrezzo(m_pnl2[7]->text(), ui->txtIva->text(), pv)));
-        ui->txtPrezzoVMenu->setText(
-            vb::Format(vb::Val(m_txt1[1]->text()) * LetturaZeroPrefisso(pv), kFormatoPrezzo));
+        ScriviTestoIntero(ui->txtDoruVaze, TestoDoruVaze(DoruVazeDaPrezzo(m_pnl2[7]->text(), ui->txtIva->text(), pv)));
+        ScriviTestoIntero(ui->txtPrezzoVMenu,
+                          vb::Format(vb::Val(m_txt1[1]->text()) * LetturaZeroPrefisso(pv), kFormatoPrezzo));
     });
 }
 
@@ -182,8 +182,8 @@ void Menu::txtPrezzoVMenu_KeyUp()
                                                              ui->txtPrezzoVMenu->text(), m_txt1[1]->text());
         if (!d)
             return;
-        ui->txtDoruVaze->setText(TestoDoruVaze(d->doruVaze));
-        ui->txtPrezzoVCop->setText(vb::Format(d->prezzoCoperto, kFormatoPrezzo));
+        ScriviTestoIntero(ui->txtDoruVaze, TestoDoruVaze(d->doruVaze));
+        ScriviTestoIntero(ui->txtPrezzoVCop, vb::Format(d->prezzoCoperto, kFormatoPrezzo));
     });
 }
 
@@ -191,7 +191,7 @@ void Menu::prezzo_LostFocus(QLineEdit* casella)
 {
     Passo([&] {
         if (!casella->text().isEmpty())
-            casella->setText(vb::Format(casella->text(), kFormatoPrezzo));
+            ScriviTestoIntero(casella, vb::Format(casella->text(), kFormatoPrezzo));
     });
     Calcoli();
 }

@@ -5,6 +5,7 @@
 #include "services/Finestre.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 
 #include <QCoreApplication>
@@ -191,6 +192,22 @@ bool LeggiScheda(dao::Database db, const QString& id, SchedaProdotto& s)
 
 // ---------------------------------------------------------------- checks
 
+namespace {
+
+// The nutrition boxes per 100 g: kcal, proteins, fats, carbohydrates, fibre,
+// then saturated fats to salt.
+constexpr int kCaselleNutrienti[] = {3, 4, 5, 6, 7, 24, 25, 26, 27, 28, 29, 30};
+
+// The caption beside a nutrition box, in the language shown: captions 40
+// and 42 to 52 (41 is the kJ figure, which has no box of its own).
+QString DidascaliaNutriente(int casella)
+{
+    const int didascalia = casella == kKiloCalorie ? 40 : casella <= kFibre ? casella + 38 : casella + 22;
+    return TestoLingua(QStringLiteral("Prodotti.pnl1.%1.C").arg(didascalia), ColonnaCasella(casella)).trimmed();
+}
+
+} // namespace
+
 EsitoControllo ControllaCampiObbligatori(const SchedaProdotto& s)
 {
     auto manca = [](int n, int voce, const char* campo) {
@@ -220,6 +237,13 @@ EsitoControllo ControllaCampiObbligatori(const SchedaProdotto& s)
     // nutrition values away from the rest of a recipe.
     if (const auto scarto = ValoreCasella(s.txt1[kScarto].trimmed()); scarto && *scarto > 100)
         return {9, TestoMessaggio(956), QStringLiteral("txt1_18")};
+    // The nutrition boxes take any text; one that is no number would stop
+    // the save at the archive's conversion with its bare error. The cook is
+    // told which box, by the caption the card shows beside it.
+    for (int i : kCaselleNutrienti) {
+        if (!s.txt1[i].trimmed().isEmpty() && !ValoreCasella(s.txt1[i].trimmed()))
+            return {10, TestoMessaggio(957).arg(DidascaliaNutriente(i)), QStringLiteral("txt1_%1").arg(i)};
+    }
     return {};
 }
 

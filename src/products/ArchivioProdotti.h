@@ -63,7 +63,8 @@ QList<RigaMovimento> LeggiMovimenti(dao::Database db, const QString& id);
 
 // The required-field check: the first check that fails.
 struct EsitoControllo {
-    int controllo = 0;        // 0 all passed; 1..9 the check that failed (9: a waste above 100 %)
+    int controllo = 0;        // 0 all passed; 1..10 the check that failed (9: a waste above 100 %,
+                              // 10: a nutrition value that is no number)
     QString messaggio;        // the coded message text to show
     QString campo;            // the control that takes the focus
     bool ok() const { return controllo == 0; }

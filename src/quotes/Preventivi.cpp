@@ -438,7 +438,7 @@ void Preventivi::riempi(const QString& chiave)
     for (int i = 0; i < kCampi; ++i)
         txt1(i)->setMaxLength(lunghezze[i] > 0 ? lunghezze[i] : 32767);
     m_modalita = kIns;
-    txt1(3)->setText(vb::CStr(G().Impostazioni.DoruVaze));
+    ScriviTestoIntero(txt1(3), vb::CStr(G().Impostazioni.DoruVaze));
     if (chiave == kIns) {
         m_albero->impostaNodoCaricato(kRadice);
         return;
@@ -454,7 +454,7 @@ void Preventivi::riempi(const QString& chiave)
         return;
     }
     for (int i = 0; i < kCampi; ++i)
-        txt1(i)->setText(p->scheda.campi[i]);
+        ScriviTestoIntero(txt1(i), p->scheda.campi[i]);
     ui->chk1->setChecked(p->scheda.accettato);
     ui->lblMenu->setText(p->scheda.idMenu);
     ui->pnlMenu->setText(p->scheda.pannelloMenu);
@@ -572,8 +572,7 @@ void Preventivi::Calcoli()
 void Preventivi::txt1_KeyUp(int indice)
 {
     if (const auto r = AggiornamentoIncrociato(indice, lblPnl(1)->text(), campi(), importiNascosti())) {
-        if (txt1(r->indice)->text() != r->testo)
-            txt1(r->indice)->setText(r->testo);
+        ScriviTestoIntero(txt1(r->indice), r->testo);
         if (r->indice == 8)
             m_prezzoScelto = r->testo;
     }
@@ -655,7 +654,7 @@ void Preventivi::cmdMenu_Click()
     });
     Passo([this] { Calcoli(); });
     if (m_modalita == kIns || G().ModalitaCopia) {
-        txt1(8)->setText(lblPnl(3)->text());
+        ScriviTestoIntero(txt1(8), lblPnl(3)->text());
         m_prezzoScelto = txt1(8)->text();
     }
 }
@@ -692,7 +691,7 @@ bool Preventivi::SavePreventivi()
     if (txt1(9)->text() != s.campi[9]) {
         // The date as it will be stored; no edit of its own.
         Caricamento c(m_caricamento);
-        txt1(9)->setText(s.campi[9]);
+        ScriviTestoIntero(txt1(9), s.campi[9]);
     }
     // A final price the window wrote itself (from the food cost, or the
     // computed price taken by a new quote) is never questioned.

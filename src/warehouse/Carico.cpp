@@ -836,11 +836,11 @@ void Carico::VisualizzaDatiMovimenti()
         ui->cboProdotto->setEditText(item.Text());
         ui->Label2->setText(item.SubItem(cIdProdotto));
     }
-    txt1(10)->setText(item.SubItem(cQuantita));
+    ScriviTestoIntero(txt1(10), item.SubItem(cQuantita));
     ui->pnl1_4->setText(item.SubItem(cUnita));
-    txt1(12)->setText(item.SubItem(cCostoUnitario));
+    ScriviTestoIntero(txt1(12), item.SubItem(cCostoUnitario));
     Protetto(QString(), [&] { ui->Label3->setText(formatoQuantita(m_archivio.VisualizzaGiacenza(id))); });
-    txt1(13)->setText(item.SubItem(cCostoTotale));
+    ScriviTestoIntero(txt1(13), item.SubItem(cCostoTotale));
     txt1(14)->setText(item.SubItem(cScadenza));
 }
 
@@ -850,7 +850,7 @@ void Carico::completaProdotto(const ProdottoMagazzino& p)
 {
     ui->Label3->setText(formatoQuantita(p.giacenza));
     if (TipoCarico())
-        txt1(12)->setText(p.prezzo ? formatoImporto(*p.prezzo) : QString());
+        ScriviTestoIntero(txt1(12), p.prezzo ? formatoImporto(*p.prezzo) : QString());
 }
 
 // ---------------------------------------------------------------- text boxes
@@ -862,7 +862,7 @@ void Carico::CalcolaQta()
     if (!q || !c)
         return;
     const double totale = vb::Round(*q * *c, 2);
-    txt1(13)->setText(totale == 0 ? QStringLiteral("0") : formatoImporto(totale));
+    ScriviTestoIntero(txt1(13), totale == 0 ? QStringLiteral("0") : formatoImporto(totale));
 }
 
 void Carico::txt1_LostFocus(int i)
@@ -873,7 +873,7 @@ void Carico::txt1_LostFocus(int i)
     const QString tag = box->property("Tag").toString();
     if (tag == QLatin1String("Importo") || tag == QLatin1String("CostoUnitario") || tag == QLatin1String("CostoTotale")) {
         if (const std::optional<double> v = LeggiImporto(box->text()))
-            box->setText(formatoImporto(*v));
+            ScriviTestoIntero(box, formatoImporto(*v));
     }
     const bool totaleVuoto = txt1(13)->text().trimmed().isEmpty();
     if ((i == 10 || i == 12 || (i == 13 && totaleVuoto)) && !txt1(10)->text().isEmpty() && !txt1(12)->text().isEmpty())

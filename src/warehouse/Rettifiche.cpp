@@ -516,9 +516,9 @@ void Rettifiche::ListView1_ItemClick()
             ui->Label2->setText(item.SubItem(cIdDigitato));
         }
         // The values recorded on the line, not the archive's.
-        txt1(10)->setText(item.SubItem(cGiacenza));
+        ScriviTestoIntero(txt1(10), item.SubItem(cGiacenza));
         ui->pnl1_4->setText(item.SubItem(cUnita));
-        txt1(12)->setText(item.SubItem(cNuova));
+        ScriviTestoIntero(txt1(12), item.SubItem(cNuova));
     }
     ui->cmdAggiungiT->setEnabled(false);
     ui->cmdAnnullaT->setEnabled(true);
@@ -528,7 +528,7 @@ void Rettifiche::ListView1_ItemClick()
 
 void Rettifiche::completaProdotto(const ProdottoMagazzino& p)
 {
-    txt1(10)->setText(formatoQuantita(p.giacenza));
+    ScriviTestoIntero(txt1(10), formatoQuantita(p.giacenza));
 }
 
 // ---------------------------------------------------------------- text boxes
@@ -539,7 +539,7 @@ void Rettifiche::txt1_LostFocus(int i)
         return;
     // The count is shown with its three decimals.
     if (const std::optional<double> q = LeggiQuantita(txt1(12)->text()))
-        txt1(12)->setText(formatoQuantita(*q));
+        ScriviTestoIntero(txt1(12), formatoQuantita(*q));
 }
 
 bool Rettifiche::FiltraTasto(QLineEdit* box, int indice, QKeyEvent* e)

@@ -79,6 +79,14 @@ void TestRicalcolaMenu::costi_data()
         << QVariant(50) << QList<QVariantList>{{"X", 1, 50, ""}} << ".00" << 0.12 << 6.0;
     QTest::newRow("lower-case r is a product")
         << QVariant(50) << QList<QVariantList>{{"r", 1, 50, ""}} << ".00" << 0.12 << 6.0;
+    // Covers are a count: a stored fraction is the whole number it rounds
+    // to, halves to even, as the menu window reads it.
+    QTest::newRow("50.4 covers count as 50")
+        << QVariant(50.4) << QList<QVariantList>{ricetta50, prodotto50} << ".00" << 1.52 << 76.0;
+    QTest::newRow("49.5 covers count as 50")
+        << QVariant(49.5) << QList<QVariantList>{ricetta50, prodotto50} << ".00" << 1.52 << 76.0;
+    QTest::newRow("50.5 covers count as 50")
+        << QVariant(50.5) << QList<QVariantList>{ricetta50, prodotto50} << ".00" << 1.52 << 76.0;
     QTest::newRow("no lines") << QVariant(0) << QList<QVariantList>{} << ".00" << 0.0 << 0.0;
     QTest::newRow("no lines, no covers") << QVariant() << QList<QVariantList>{} << ".00" << 0.0 << 0.0;
     QTest::newRow("only a deleted product, no covers")
@@ -166,6 +174,10 @@ void TestRicalcolaMenu::fallisce_data()
                                            << QVariant("1") << 11;
     QTest::newRow("product line, covers 0") << QVariant(0) << "P" << buono << QVariant(50)
                                             << QVariant("2") << 11;
+    // a fraction of a cover counts as none (it made a cost per cover of
+    // 1,3e10 from a 1.40 recipe)
+    QTest::newRow("covers 1e-9") << QVariant(1e-9) << "R" << QVM{} << QVariant(50) << QVariant("2") << 11;
+    QTest::newRow("covers 0.4") << QVariant(0.4) << "P" << buono << QVariant(50) << QVariant("2") << 11;
     QTest::newRow("covers empty") << QVariant() << "R" << QVM{} << QVariant(50) << QVariant("2") << 13;
     QTest::newRow("portions empty") << QVariant(50) << "R" << QVM{} << QVariant() << QVariant("2") << 13;
     QTest::newRow("weight setting empty") << QVariant(50) << "R" << QVM{} << QVariant(50) << QVariant()

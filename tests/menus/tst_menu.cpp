@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace menus;
@@ -118,6 +119,7 @@ private slots:
     void copertiNelleRighe();
     void filtriTasti();
     void copertiOltreIlConto();
+    void prezziScrittiInteri();
     void rinominaInPosto();
     void procedure();
 };
@@ -688,6 +690,40 @@ void TestMenu::procedure()
     QCOMPARE(b.composizione()->Node(QStringLiteral("G030")).Image(), QStringLiteral("GruppoSel"));
     QVERIFY(Finestre().chiama(QStringLiteral("Menu"), proc::ModificheInSospeso, {}, &v));
     QVERIFY(!v.toBool());
+}
+
+// The prices the window writes itself into its price boxes are never cut by
+// the ten characters they take for typing: the menu's price a price per
+// cover gives for 20 covers (1.999.999.980,00 showed "1.999.999."), and the
+// prices a food cost of 0,001 % gives, as Applica stores them.
+void TestMenu::prezziScrittiInteri()
+{
+    Banco b(true);
+    b.apri(b.cena);
+    QLineEdit* coperto = b.casella("txtPrezzoVCop");
+    QLineEdit* menu = b.casella("txtPrezzoVMenu");
+    // the prices' page shown, as the cook opens it
+    auto* schede = b.c<QTabWidget>(QStringLiteral("SSTab1"));
+    for (int i = 0; i < schede->count() && !coperto->isVisible(); ++i)
+        schede->setCurrentIndex(i);
+    QVERIFY(coperto->isVisible());
+    const auto scrivi = [](QLineEdit* casella, const QString& testo) {
+        casella->setFocus();
+        casella->clear();
+        QTest::keyClicks(casella, testo);
+    };
+    scrivi(coperto, QStringLiteral("99999999"));
+    QCOMPARE(coperto->text(), QStringLiteral("99999999"));
+    QCOMPARE(menu->text(), QStringLiteral("1.999.999.980,00"));
+
+    // 9,12 a cover and 10 % VAT at a food cost of 0,001 %
+    scrivi(b.casella("txtDoruVaze"), QStringLiteral("0,001"));
+    QCOMPARE(coperto->text(), QStringLiteral("1.003.200,00"));
+    QCOMPARE(menu->text(), QStringLiteral("20.064.000,00"));
+    QVERIFY(b.w->cmdApplica_Click());
+    QCOMPARE(b.box.testi(), QStringList());
+    QCOMPARE(b.a.campoMenu("PrezzoVCop", b.cena), 1003200.0);
+    QCOMPARE(b.a.campoMenu("PrezzoVMenu", b.cena), 20064000.0);
 }
 
 QTEST_MAIN(TestMenu)

@@ -53,6 +53,12 @@ private slots:
         QTest::newRow("type 140 needs no reference weight") << "bevanda" << 0 << "" << "";
         QTest::newRow("waste of the whole product") << "scarto-100" << 0 << "" << "";
         QTest::newRow("waste above the whole product") << "scarto-101" << 9 << "M956" << "txt1_18";
+        // "nutriente-<box>-<text>": a nutrition box given that text
+        QTest::newRow("letters in a nutrition box") << "nutriente-4-abc" << 10 << "M957:Proteine" << "txt1_4";
+        QTest::newRow("two commas in the last nutrition box") << "nutriente-30-1,2,3" << 10 << "M957:Sale"
+                                                               << "txt1_30";
+        QTest::newRow("nutrition value in figures") << "nutriente-3-12,5" << 0 << "" << "";
+        QTest::newRow("nutrition value blank") << "nutriente-5-   " << 0 << "" << "";
         QTest::newRow("everything missing: description first") << "tutto" << 1 << "002M327" << "txt1_0";
         QTest::newRow("valid") << "" << 0 << "" << "";
     }
@@ -63,11 +69,14 @@ private slots:
         QFETCH(QString, messaggio);
         QFETCH(QString, fuoco);
         ArchivioProdotti a;
-        while (G().TestiMessaggi.size() <= 956)
+        while (G().TestiMessaggi.size() <= 957)
             G().TestiMessaggi.append(QString());
         G().TestiMessaggi[956] = QStringLiteral("M956");
+        G().TestiMessaggi[957] = QStringLiteral("M957:%1");
         SchedaProdotto s = SchedaValida();
         if (campo.startsWith(QLatin1String("scarto-"))) s.txt1[kScarto] = campo.mid(7);
+        if (campo.startsWith(QLatin1String("nutriente-")))
+            s.txt1[campo.section(QLatin1Char('-'), 1, 1).toInt()] = campo.section(QLatin1Char('-'), 2);
         if (campo == QLatin1String("descrizione")) s.txt1[kDescrizione] = QStringLiteral("   ");
         if (campo == QLatin1String("prezzo")) s.txt1[kPrezzo].clear();
         if (campo == QLatin1String("tipo")) s.tipo.clear();
@@ -245,7 +254,7 @@ private slots:
         s.txt1[kPrezzo] = QStringLiteral("6");
         QString chiave = QString::number(id);
         if (caso == QLatin1String("numero"))
-            s.txt1[kKiloCalorie] = QStringLiteral("1,2,3");
+            s.txt1[kQtaPorzione] = QStringLiteral("1,2,3");
         if (caso == QLatin1String("sparito"))
             chiave = QStringLiteral("4242");
         if (caso == QLatin1String("deperibile"))

@@ -598,6 +598,37 @@ private slots:
         QVERIFY(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("PercScarto"), t.a).isNull());
     }
 
+    // Letters typed into a nutrition box: Applica refuses with a message that
+    // names the box (not the archive's conversion error), shows the box on
+    // its page with the focus in it, keeps the edits and stores nothing.
+    void nutritionValueNotANumberRefused()
+    {
+        Banco t;
+        while (G().TestiMessaggi.size() <= 957)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[957] = QStringLiteral("M957:%1");
+        t.clicca(t.a);
+        t.scrivi(kPrezzo, QStringLiteral("14"));
+        QLineEdit* proteine = t.txt(4);
+        auto* schede = t.w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        for (int i = 0; i < schede->count() && !proteine->isVisible(); ++i)
+            schede->setCurrentIndex(i);
+        proteine->setFocus();
+        proteine->selectAll();
+        QTest::keyClicks(proteine, QStringLiteral("abc"));
+        schede->setCurrentIndex(0);
+        QVERIFY(!t.w->cmdApplica_Click());
+        QCOMPARE(t.box.conta(), 1);
+        QCOMPARE(t.box.testo(), QStringLiteral("M957:Proteine"));
+        QVERIFY(proteine->isVisible());
+        QCOMPARE(t.w->focusWidget(), proteine);
+        QCOMPARE(proteine->text(), QStringLiteral("abc"));
+        QCOMPARE(t.txt(kPrezzo)->text(), QStringLiteral("14"));
+        QCOMPARE(t.w->IdCaricato(), QString::number(t.a));
+        QVERIFY(t.applica());
+        QCOMPARE(t.prezzo(t.a), 12.5);
+    }
+
     void referenceWeightRule()
     {
         Banco t;

@@ -217,6 +217,36 @@ private slots:
         QVERIFY(!b.p->cmdApplica()->isEnabled());
     }
 
+    // Figures the window writes itself are never cut by the ten characters
+    // its number boxes take for typing: amounts loaded from a quote (a fixed
+    // cost of 123456789,12 showed "123456789," and was stored so by the next
+    // Applica) and the final price the food cost gives.
+    void figuresWrittenWhole()
+    {
+        Banco b(QStringLiteral(
+            "INSERT INTO Preventivi (Id_Preventivo, Descrizione, AliquotaIva, PercDoruVaze, ImportoCostiFissi, "
+            "CostoCoperto, Accettazione, Id_Menu, DescrizioneMenu) VALUES "
+            "(4, 'Congresso', 10, 30, 123456789.12, 1234567890.5, 0, 7, 'Buffet aziendale');"));
+        b.clicca(QStringLiteral("M4"));
+        QCOMPARE(quotes::NumeroCampo(b.box(5)->text()), 123456789.12);
+        QCOMPARE(quotes::NumeroCampo(b.box(8)->text()), 1234567890.5);
+        b.scrivi(0, QStringLiteral("Congresso medico"));
+        QVERIFY2(b.p->cmdApplica_Click(), qPrintable(b.a.testi().join(QLatin1Char('|'))));
+        QCOMPARE(b.valore(QStringLiteral("SELECT ImportoCostiFissi FROM Preventivi WHERE Id_Preventivo = 4")).toDouble(),
+                 123456789.12);
+        QCOMPARE(b.valore(QStringLiteral("SELECT CostoCoperto FROM Preventivi WHERE Id_Preventivo = 4")).toDouble(),
+                 1234567890.5);
+
+        // a food cost of one in a million makes a final price of millions
+        b.clicca(QStringLiteral("M1"));
+        const double costo = quotes::NumeroCampo(b.p->lblPnl(1)->text());
+        const QString atteso =
+            vb::Format(quotes::Dec2((costo / 100 * 10 + costo) * 1000000), QStringLiteral("###,##0.#0"));
+        QVERIFY2(atteso.size() > 10, qPrintable(atteso));
+        b.scrivi(3, QStringLiteral("0,0001"));
+        QCOMPARE(b.box(8)->text(), atteso);
+    }
+
     void refusedSaveKeepsTheQuote()
     {
         Banco b;

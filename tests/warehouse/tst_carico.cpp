@@ -118,6 +118,7 @@ private slots:
     void elencoApertoDalMouse_data();
     void elencoApertoDalMouse();
     void unRifiutoAllaVolta();
+    void cifreScritteIntere();
 };
 
 void TestCarico::caricoDigitatoSalvatoRiapertoStampato()
@@ -945,6 +946,46 @@ void TestCarico::didascalieEScadenzaIntere()
     disegno::CambiaLingua(&f.w, "Italiano");
     QCOMPARE(didascalie(), italiano);
     intero("Italian again");
+}
+
+// The figures the window writes itself are never cut by the ten characters
+// its boxes take for typing: a line of 1.234.567,891 kg opened again showed
+// "1.234.567," and Modifica stored 1.234.567 kg; the unit cost a product's
+// price gives and the total the quantity gives were cut the same way.
+void TestCarico::cifreScritteIntere()
+{
+    AmbienteMagazzino a;
+    DocumentoCarico d = AmbienteMagazzino::documento(true, {"2:1234567.891"});
+    QVERIFY(ArchivioCarico().SalvaDati(d, "A"));
+    a.sql("UPDATE Prodotti SET Prezzo = 1234567.891 WHERE Id_Prodotto = 2");
+    Finestra f;
+    Ui::Carico* c = f.c;
+    QVERIFY(f.w.ApriCaricoScarico(d.id));
+    c->ListView1->setSelectedItem(c->ListView1->Item(1));
+    emit c->ListView1->ItemClick(c->ListView1->Item(1));
+    QCOMPARE(c->txt1_10->text(), QStringLiteral("1.234.567,891"));
+    c->txt1_12->clear();
+    f.scrivi(c->txt1_12, QStringLiteral("2"));
+    f.lascia();
+    QCOMPARE(c->txt1_13->text(), QStringLiteral("2.469.135,78"));
+    f.premi(c->cmdModificaT);
+    f.premi(c->cmdApplica);
+    QCOMPARE(a.testi().join(QLatin1Char('|')), QString());
+    QCOMPARE(a.giacenza(2), 1234567.891);
+
+    // a line typed: the cost its product's price gives, the total of 1000 kg
+    f.testata(QStringLiteral("DDT-9"));
+    f.scrivi(c->cboProdotto, QStringLiteral("Burro"));
+    f.lascia();
+    QCOMPARE(c->txt1_12->text(), QStringLiteral("1.234.567,89"));
+    f.scrivi(c->txt1_10, QStringLiteral("1000"));
+    f.lascia();
+    QCOMPARE(c->txt1_13->text(), QStringLiteral("1.234.567.890,00"));
+    f.premi(c->cmdAggiungiT);
+    f.premi(c->cmdApplica);
+    QCOMPARE(a.testi().join(QLatin1Char('|')), QString());
+    QCOMPARE(a.valore(QStringLiteral("SELECT M_CostoTotale FROM Movimenti WHERE M_Quantita = 1000")).toDouble(),
+             1234567890.0);
 }
 
 QTEST_MAIN(TestCarico)

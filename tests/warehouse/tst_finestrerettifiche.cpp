@@ -114,6 +114,7 @@ private slots:
     void costoIgnotoNelleStatistiche();
     void elencoApertoDalMouse_data();
     void elencoApertoDalMouse();
+    void cifreScritteIntere();
 };
 
 void TestFinestreRettifiche::rettificaDigitataSalvataRiapertaStampata()
@@ -865,6 +866,36 @@ void TestFinestreRettifiche::costoIgnotoNelleStatistiche()
         QCOMPARE(a.valore(QStringLiteral("SELECT Count(*) FROM zrptStatistiche WHERE Importo IS NOT NULL")).toInt(), 0);
         r.Azzera();
     }
+}
+
+// The figures the window writes itself are never cut by the ten characters
+// its boxes take for typing: a stock of 1.234.567,891 showed "1.234.567,",
+// a count formatted when its box is left lost its last decimals, and a line
+// opened again gave Modifica the cut figures.
+void TestFinestreRettifiche::cifreScritteIntere()
+{
+    AmbienteMagazzino a;
+    DocumentoCarico d = AmbienteMagazzino::documento(true, {"1:1234567.891"});
+    QVERIFY(ArchivioCarico().SalvaDati(d, "A"));
+    Finestra f;
+    f.testata(QStringLiteral("INV"));
+    f.scrivi(f.c->cboProdotto, QStringLiteral("Farina"));
+    f.lascia();
+    QCOMPARE(f.c->txt1_10->text(), QStringLiteral("1.234.567,891"));
+    f.scrivi(f.c->txt1_12, QStringLiteral("1234567,8"));
+    f.lascia();
+    QCOMPARE(f.c->txt1_12->text(), QStringLiteral("1.234.567,800"));
+    f.premi(f.c->cmdAggiungiT);
+    QCOMPARE(a.testi(), QStringList());
+
+    f.c->ListView1->setSelectedItem(f.c->ListView1->Item(1));
+    f.w.ListView1_ItemClick();
+    QCOMPARE(f.c->txt1_10->text(), QStringLiteral("1.234.567,891"));
+    QCOMPARE(f.c->txt1_12->text(), QStringLiteral("1.234.567,800"));
+    f.w.cmdModificaT_Click();
+    f.premi(f.c->cmdApplica);
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(a.giacenza(1), 1234567.8);
 }
 
 QTEST_MAIN(TestFinestreRettifiche)

@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 // The colour of the picture a hostile name points to: a window showing any
@@ -139,7 +141,7 @@ void TestTestoSemplice::didascaliaDelProgramma()
 }
 
 // Every box the program raises: a name at the end of a coded message ("The
-// menu has no lines: " and the name) and a whole text of the program's own.
+// menu has no lines: " and the name), a whole text, and a box of Qt's own.
 void TestTestoSemplice::box()
 {
     QFETCH(QString, testo);
@@ -149,7 +151,14 @@ void TestTestoSemplice::box()
         G().TestiMessaggi = QStringList(100);
         G().TestiMessaggi[67] = lingua == QLatin1String("English") ? QStringLiteral("The menu has no lines: ")
                                                                    : QStringLiteral("Il menu non contiene righe: ");
-        for (const QString& messaggio : {QStringLiteral("052") + testo, testo}) {
+        // the program's coded box with the name at its end, its box of a
+        // whole text, and a box Qt's own warning raises (the print preview's)
+        const std::function<void()> raisers[] = {
+            [&] { Messaggio(QStringLiteral("052") + testo, vbTrue); },
+            [&] { Messaggio(testo, vbTrue); },
+            [&] { QMessageBox::warning(nullptr, QStringLiteral("Anteprima"), testo); },
+        };
+        for (const std::function<void()>& mostra : raisers) {
             QString mostrato;
             Qt::TextFormat formato = Qt::AutoText;
             int trappola = -1;
@@ -170,7 +179,7 @@ void TestTestoSemplice::box()
                 trappola = PixelTrappola(box);
                 box->done(0);
             });
-            Messaggio(messaggio, vbTrue);
+            mostra();
             QVERIFY(visto);
             QCOMPARE(formato, Qt::PlainText);
             QVERIFY2(mostrato.contains(testo), qPrintable(mostrato));

@@ -228,6 +228,8 @@ private slots:
     void sceltaMenu();
     void importato_data() { NomiOstili(); }
     void importato();
+    void informazioni_data() { NomiOstili(); }
+    void informazioni();
 };
 
 void TestNomiComeTesto::finestre_data()
@@ -433,6 +435,31 @@ void TestNomiComeTesto::importato()
         scambio::ImpostaEsecuzioneDialoghi({});
         scambio::ImpostaSceltaPacchetto({});
     }
+}
+
+// The user and company names come from the settings file: the about box,
+// opened from its menu entry, shows them as they are.
+void TestNomiComeTesto::informazioni()
+{
+    QFETCH(QString, nome);
+    Cornice c;
+    G().Impostazioni.CognomeNome = nome;
+    G().Impostazioni.RagioneSociale = nome;
+    QStringList d;
+    int mostrati = -1;
+    QTimer::singleShot(100, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        mostrati = 0;
+        for (QLabel* l : box->findChildren<QLabel*>())
+            mostrati += l->isVisible() && l->text() == nome;
+        d << Difetti(nome, QStringLiteral("about box"));
+        box->reject();
+    });
+    c.m->Voce(QStringLiteral("Menu_05_02"))->trigger();
+    QCOMPARE(mostrati, 2);
+    QVERIFY2(d.isEmpty(), qPrintable(d.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestNomiComeTesto)

@@ -3,6 +3,7 @@
 #include "platform/dao/dao.h"
 #include "services/Formato.h"
 #include "services/Globali.h"
+#include "services/TestoSemplice.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -12,6 +13,10 @@
 #include <QPushButton>
 
 #include <cmath>
+
+// Every window shows its boxes through this file: the rule that draws text
+// from the archive as the text it is comes with the application object.
+Q_COREAPP_STARTUP_FUNCTION(RegolaTestoSemplice)
 
 namespace {
 
@@ -397,6 +402,8 @@ int BoxPredefinito(const QString& testo, int stile, const QString& titolo)
 {
     BoxDomanda box(QApplication::activeWindow());
     box.setWindowTitle(titolo);
+    // the text often carries a name from the archive: never read as markup
+    box.setTextFormat(Qt::PlainText);
     box.setText(testo);
     switch (stile & 0x70) {
     case 16: box.setIcon(QMessageBox::Critical); break;

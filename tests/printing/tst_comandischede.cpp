@@ -16,6 +16,8 @@
 
 
 #include <QAction>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QPrinter>
 #include <QTimer>
 #include <QTest>
@@ -193,6 +195,8 @@ private slots:
     void itemsNeedTheirWindow();
     void fromThePopUp_data();
     void fromThePopUp();
+    void namesPrintedAsWritten_data();
+    void namesPrintedAsWritten();
 };
 
 void TestComandiSchede::cardOfTheOpenRecipe_data()
@@ -486,6 +490,53 @@ void TestComandiSchede::fromThePopUp()
         QVERIFY2(s.testi[i].contains(ricette[i]), qPrintable(s.testi[i]));
     QCOMPARE(MenuPopUp::Caricata(), restaCaricato);
     MenuPopUp::Scarica();
+    QVERIFY(a.boxes.isEmpty());
+}
+
+void TestComandiSchede::namesPrintedAsWritten_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("bold") << QStringLiteral("<b>Tagliatelle</b> al ragù");
+    QTest::newRow("picture") << QStringLiteral("<img src=\"%1\">");
+    QTest::newRow("endless file") << QStringLiteral("<img src=\"/dev/zero\">");
+    QTest::newRow("entity") << QStringLiteral("Pane &amp; burro");
+    QTest::newRow("link") << QStringLiteral("<a href=\"file:///etc/passwd\">Ragù</a>");
+}
+
+// A recipe whose name looks like markup prints those characters on its
+// card, and no picture the name points to.
+void TestComandiSchede::namesPrintedAsWritten()
+{
+    QFETCH(QString, nome);
+    QTemporaryDir cartella;
+    const QString trappola = cartella.filePath(QStringLiteral("t.png"));
+    QImage img(120, 120, QImage::Format_RGB32);
+    img.fill(qRgb(255, 0, 255));
+    QVERIFY(img.save(trappola));
+    if (nome.contains(QLatin1String("%1")))
+        nome = nome.arg(trappola);
+    ArchivioSchede a(QStringLiteral("UPDATE Ricette SET Descrizione = '%1' WHERE Id_Ricetta = 10")
+                         .arg(QString(nome).replace(QLatin1Char('\''), QStringLiteral("''"))));
+    RicetteFinta ricette;
+    Stampate s(a);
+    std::shared_ptr<report::ReportDocument> documento;
+    ControlloReport::Istanza().DopoStampa = [&](const QString&, const std::shared_ptr<report::ReportDocument>& d) {
+        documento = d;
+        const QString pdf = a.percorso(QStringLiteral("nome.pdf"));
+        d->writePdf(pdf);
+        s.testi << pdfPages(pdf).join(QStringLiteral("\f"));
+    };
+    Utente u(conferma(1));
+    StampaSchedaRicettaAperta();
+    QCOMPARE(s.testi.size(), 1);
+    QVERIFY2(s.testi[0].contains(nome), qPrintable(s.testi[0]));
+    QVERIFY(documento);
+    const QImage pagina = documento->renderPage(0, 2.0).convertToFormat(QImage::Format_RGB32);
+    int trovati = 0;
+    for (int y = 0; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x)
+            trovati += (pagina.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+    QCOMPARE(trovati, 0);
     QVERIFY(a.boxes.isEmpty());
 }
 

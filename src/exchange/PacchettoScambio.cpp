@@ -190,16 +190,12 @@ bool VoceAmmessa(const QString& nome)
 
 QStringList FileDiGiornale(const QString& database)
 {
-    return {database + QStringLiteral("-journal"), database + QStringLiteral("-wal"),
-            database + QStringLiteral("-shm")};
+    return FileCompagni(database);
 }
 
 bool HaGiornale(const QString& database)
 {
-    for (const QString& g : FileDiGiornale(database))
-        if (QFileInfo::exists(g) || QFileInfo(g).isSymLink())
-            return true;
-    return false;
+    return !CompagnoPresente(database).isEmpty();
 }
 
 namespace {

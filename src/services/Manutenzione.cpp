@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Jet's number for a file that is damaged or is no database it recognises.
@@ -197,9 +199,10 @@ struct Connessione {
     dao::Workspace ws{QStringLiteral("Manutenzione")};
     dao::Database db;
     bool tenuta = false;
-    Connessione(const QString& file, const QString& password, dao::Workspace* altra = nullptr)
+    Connessione(const QString& file, const QString& password, dao::Workspace* altra = nullptr,
+                bool soloLettura = false)
     {
-        db = (altra ? *altra : ws).OpenDatabase(file, password);
+        db = (altra ? *altra : ws).OpenDatabase(file, password, soloLettura);
     }
     ~Connessione()
     {
@@ -356,7 +359,7 @@ namespace {
 // The check; with `aperto`, made on a connection of the session `sessione`
 // that is handed over through `aperto` when the file is sound.
 EsitoArchivio controlla(const QString& file, const QString& password, QString* motivo, ModoControllo modo,
-                        dao::Workspace* sessione = nullptr, dao::Database* aperto = nullptr)
+                        dao::Workspace* sessione = nullptr, dao::Database* aperto = nullptr, bool estraneo = false)
 {
     auto spiega = [motivo](const QString& testo) {
         if (motivo)
@@ -377,16 +380,24 @@ EsitoArchivio controlla(const QString& file, const QString& password, QString* m
         spiega(numero == dao::err::CannotOpen || nostro == descrizione ? TestoMessaggio(899) : nostro);
     };
     const QFileInfo info(file);
-    if (!info.isFile()) {
+    // A file from outside is taken only as a plain file of its own: a link
+    // is not followed to whatever it names.
+    if (!info.isFile() || (estraneo && info.isSymLink())) {
         spiega(TestoMessaggio(886));
         return EsitoArchivio::MancanteOVuoto;
+    }
+    if (estraneo) {
+        if (const QString compagno = CompagnoPresente(file); !compagno.isEmpty()) {
+            spiega(TestoMessaggio(938) + QLatin1Char('\n') + QDir::toNativeSeparators(compagno));
+            return EsitoArchivio::NonValido;
+        }
     }
     if (info.size() == 0) {
         spiega(TestoMessaggio(606));
         return EsitoArchivio::MancanteOVuoto;
     }
     try {
-        Connessione c(file, password, aperto ? sessione : nullptr);
+        Connessione c(file, password, aperto ? sessione : nullptr, estraneo);
         sqlite3* h = c.db.handle();
         QStringList presenti;
         try {
@@ -402,7 +413,7 @@ EsitoArchivio controlla(const QString& file, const QString& password, QString* m
             spiega(TestoMessaggio(606));
             return EsitoArchivio::MancanteOVuoto;
         }
-        if (modo == ModoControllo::Avvio) {
+        if (modo != ModoControllo::Completo) {
             for (const QString& t : TabelleArchivio()) {
                 if (!presenti.contains(t.toUpper())) {
                     spiega(TestoMessaggio(898) + t);
@@ -429,8 +440,10 @@ EsitoArchivio controlla(const QString& file, const QString& password, QString* m
                 }
             }
         }
-        const QStringList esito =
-            righe(h, modo == ModoControllo::Avvio ? "PRAGMA quick_check" : "PRAGMA integrity_check");
+        // The quick look reads the catalogue only: the whole file is read
+        // once it is copied where the program keeps it.
+        const QStringList esito = modo == ModoControllo::Anteprima ? QStringList{QStringLiteral("ok")}
+                                  : righe(h, modo == ModoControllo::Avvio ? "PRAGMA quick_check" : "PRAGMA integrity_check");
         if (!sano(esito)) {
             spiega(TestoMessaggio(899));
             return EsitoArchivio::NonValido;
@@ -482,6 +495,27 @@ bool verifica(ModoControllo modo, dao::Database* aperto)
 EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QString* motivo, ModoControllo modo)
 {
     return controlla(file, password, motivo, modo);
+}
+
+EsitoArchivio ControllaFileEstraneo(const QString& file, const QString& password, QString* motivo, ModoControllo modo)
+{
+    return controlla(file, password, motivo, modo, nullptr, nullptr, true);
+}
+
+QStringList FileCompagni(const QString& database)
+{
+    return {database + QStringLiteral("-journal"), database + QStringLiteral("-wal"),
+            database + QStringLiteral("-shm")};
+}
+
+QString CompagnoPresente(const QString& database)
+{
+    for (const QString& c : FileCompagni(database)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(c).constData(), &st) == 0)
+            return c;
+    }
+    return QString();
 }
 
 bool VerificaArchivio(const QString& file, const QString& password, QString* motivo)

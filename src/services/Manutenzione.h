@@ -44,12 +44,31 @@ enum class EsitoArchivio {
 // archive (a restore) and the check after it take the whole form: every
 // table of the archive's catalogue with every column, and the full
 // integrity check, which also compares each index with its table.
-enum class ModoControllo { Avvio, Completo };
+//
+// A file from outside the program (a backup about to be restored) is only
+// ever opened read-only and never with a journal beside it
+// (ControllaFileEstraneo): the engine would roll a planted journal back
+// into it, deleting whatever file the journal names. Its quick form
+// (Anteprima) opens it where it lies and reads its catalogue only, so a
+// file that is no archive is refused before it is copied anywhere.
+enum class ModoControllo { Avvio, Completo, Anteprima };
+
+// The files the engine keeps beside a database while it writes it (its
+// rollback journal, its write-ahead log and that log's index).
+QStringList FileCompagni(const QString& database);
+// The first of them that lies beside the database in any form (a file, a
+// link, a folder, a pipe); "" when none does.
+QString CompagnoPresente(const QString& database);
 
 // Checks the archive file; `motivo` gets what was found, in the user's
 // language (empty when sound). Shows nothing.
 EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QString* motivo = nullptr,
                                 ModoControllo modo = ModoControllo::Completo);
+// The same for a file from outside: a plain file only (a link, a folder or
+// a pipe in its place is missing), refused unopened when a journal lies
+// beside it (`motivo` names it), otherwise opened read-only.
+EsitoArchivio ControllaFileEstraneo(const QString& file, const QString& password, QString* motivo = nullptr,
+                                    ModoControllo modo = ModoControllo::Completo);
 
 // True when the program's archive file is sound. Otherwise shows, with the
 // file's path, message 606 (missing or empty), 605 (wrong password or damaged

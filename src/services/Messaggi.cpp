@@ -71,6 +71,20 @@ const TestoIncorporato kIncorporati[] = {
           "ripristinato dal backup. L'archivio di prima del ripristino è in:",
      "A restore was interrupted after the archive was replaced: the archive in use is the one restored from "
      "the backup. The archive from before the restore is in:"},
+    {934, "Un ripristino interrotto non è stato rimesso in ordine; il programma riproverà al prossimo avvio. "
+          "Motivo:",
+     "A restore that was interrupted could not be put in order; the program will try again at the next start. "
+     "Reason:"},
+    {935, "I file dell'archivio sono in:", "The archive's files are in:"},
+    {936, "Un ripristino è stato interrotto dopo aver sostituito l'archivio: l'archivio in uso è quello "
+          "ripristinato dal backup. Non è rimasta una copia dell'archivio di prima del ripristino.",
+     "A restore was interrupted after the archive was replaced: the archive in use is the one restored from "
+     "the backup. No copy of the archive from before the restore was left."},
+    {937, "Nessuna immagine del backup è stata copiata: ripetere il ripristino per averle.",
+     "None of the backup's images was copied: repeat the restore to have them."},
+    // A file's failure, told by the start's recovery.
+    {163, "Controllare che il disco non sia pieno o protetto da scrittura.",
+     "Check that the disk is not full or write-protected."},
     {963, "Nella cartella degli archivi c'è una cartella col nome del file di blocco del programma, che "
           "impedisce l'avvio. Rimuoverla o rinominarla, poi avviare di nuovo il programma. La cartella è:",
      "The archive folder holds a folder with the name of the program's lock file, which prevents the start. "

@@ -92,3 +92,19 @@ QString CartellaEffettiva(const QString& cartella, QWidget* genitore)
         return ConBarra(cartella);
     return CartellaSupportoRimovibileScelta(genitore);
 }
+
+QString CartellaAltroBackup()
+{
+    QString cartella = G().Impostazioni.AltroBackup.trimmed();
+    if (cartella.isEmpty()) {
+        Messaggio(QStringLiteral("101") + TestoMessaggio(841));
+        return QString();
+    }
+    if (!cartella.endsWith(QLatin1Char('/')))
+        cartella += QLatin1Char('/');
+    if (!QFileInfo(cartella).isDir()) {
+        Messaggio(QStringLiteral("101 ") + QDir::toNativeSeparators(cartella));
+        return QString();
+    }
+    return cartella;
+}

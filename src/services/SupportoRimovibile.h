@@ -36,3 +36,9 @@ QString CartellaSupportoRimovibileSalvata();
 // cancelled. Tests replace it; an empty function restores QFileDialog.
 using SceltaCartella = std::function<QString(const QString& titolo, const QString& iniziale)>;
 void ImpostaSceltaCartella(SceltaCartella scelta);
+
+// The second backup folder of the settings (PERCORSI/AltroBackup), ending
+// with "/". When it is not set or cannot be reached, shows message 101
+// saying so and returns "": the backup commands ask it before any question
+// that would name the folder.
+QString CartellaAltroBackup();

@@ -96,7 +96,10 @@ bool CreaZipPosta()
 void InviaArchivioPosta()
 {
     const QString archivio = PercorsoArchivioAssistenza();
-    if (!QFileInfo::exists(archivio)) {
+    // Only the package the program wrote: a folder or a link in its place
+    // (to whatever file it names) is never handed to the mail.
+    const QFileInfo pacchetto(archivio);
+    if (!pacchetto.isFile() || pacchetto.isSymLink()) {
         Messaggio(QStringLiteral("473"));
         return;
     }

@@ -184,13 +184,16 @@ void Rinomina(const QString& da, const QString& a, const QString& nome = QString
     SincronizzaCartella(QFileInfo(a).absolutePath());
 }
 
-// Moves a file: a rename, or a copy and a removal across disks.
+// Moves a file: a rename, or a copy and a removal across disks (the copy
+// written whole under its temporary name before it takes the name).
 void Sposta(const QString& da, const QString& a)
 {
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(da).toStdString(), QFile::encodeName(a).toStdString(), ec);
-    if (!ec)
+    if (!ec) {
+        SincronizzaCartella(QFileInfo(a).absolutePath());
         return;
+    }
     if (ec != std::errc::cross_device_link)
         throw ErroreDaErrno(ec.value(), da);
     CopiaFile(da, a);
@@ -339,18 +342,24 @@ void ScriviCopia(const QString& origine, const QString& temporaneo, const QStrin
     }
 }
 
-} // namespace
-
-void CopiaFile(const QString& origine, const QString& destinazione)
+// CopiaFile, a failure naming `nome`: the file as the user knows it.
+void CopiaFileCome(const QString& origine, const QString& destinazione, const QString& nome)
 {
     const QString temporaneo = destinazione + kTemporaneo;
-    ScriviCopia(origine, temporaneo, destinazione);
+    ScriviCopia(origine, temporaneo, nome);
     try {
-        Rinomina(temporaneo, destinazione);
+        Rinomina(temporaneo, destinazione, nome);
     } catch (...) {
         QFile::remove(temporaneo);
         throw;
     }
+}
+
+} // namespace
+
+void CopiaFile(const QString& origine, const QString& destinazione)
+{
+    CopiaFileCome(origine, destinazione, destinazione);
 }
 
 QString NomeCopiaPrimaDelRipristino()
@@ -396,6 +405,10 @@ struct MarcaRipristino {
     // The SHA-256 of the checked file about to replace the archive, written
     // before the swap: the next start knows the restored archive by it.
     QByteArray impronta{};
+    // The images the restore is to copy and those copied so far (-1: a
+    // mark that does not say).
+    int immaginiDovute = -1;
+    int immaginiCopiate = 0;
 };
 
 // Writes a mark file whole: under its temporary name, flushed, then renamed
@@ -432,7 +445,8 @@ void ScriviMarca(const MarcaRipristino& m)
                     (m.fase + QLatin1Char('\n') + (m.conImmagini ? QLatin1Char('1') : QLatin1Char('0'))
                      + QLatin1Char('\n') + m.origine + QLatin1Char('\n'))
                             .toUtf8()
-                        + m.impronta + '\n');
+                        + m.impronta + '\n' + QByteArray::number(m.immaginiDovute) + '\n'
+                        + QByteArray::number(m.immaginiCopiate) + '\n');
 }
 
 // The mark, when it is a plain file holding a phase of ours (a link, a pipe
@@ -452,6 +466,13 @@ std::optional<MarcaRipristino> LeggiMarca()
     const QByteArray impronta = righe.value(3).trimmed().toLatin1();
     if (impronta.size() == 64)
         m.impronta = impronta;
+    bool dovuteLette = false, copiateLette = false;
+    const int dovute = righe.value(4).trimmed().toInt(&dovuteLette);
+    const int copiate = righe.value(5).trimmed().toInt(&copiateLette);
+    if (dovuteLette && copiateLette && dovute >= 0 && copiate >= 0) {
+        m.immaginiDovute = dovute;
+        m.immaginiCopiate = copiate;
+    }
     return m;
 }
 
@@ -459,22 +480,42 @@ std::optional<MarcaRipristino> LeggiMarca()
 // its failure told, removes it; only a restore cut short leaves it.
 class RipristinoInCorso {
 public:
-    RipristinoInCorso(const QString& origine, bool conImmagini)
-        : m_marca{kFaseArchivio, conImmagini, origine}
+    // `immagini`: how many images are to follow the archive.
+    RipristinoInCorso(const QString& origine, int immagini)
+        : m_marca{kFaseArchivio, immagini > 0, origine}
     {
+        m_marca.immaginiDovute = immagini;
         ScriviMarca(m_marca);
     }
     ~RipristinoInCorso() { QFile::remove(PercorsoMarcaRipristino()); }
-    void fase(const QString& fase, bool conImmagini)
+    void fase(const QString& fase)
     {
         m_marca.fase = fase;
-        m_marca.conImmagini = conImmagini;
         ScriviMarca(m_marca);
     }
     void impronta(const QByteArray& impronta)
     {
         m_marca.impronta = impronta;
         ScriviMarca(m_marca);
+    }
+    // The images about to be copied: how many.
+    void immagini(int dovute)
+    {
+        m_marca.conImmagini = dovute > 0;
+        m_marca.immaginiDovute = dovute;
+        m_marca.immaginiCopiate = 0;
+        ScriviMarca(m_marca);
+    }
+    // One more image in place. A mark that cannot be written costs only
+    // the count a start after a cut would tell.
+    void immagineCopiata()
+    {
+        ++m_marca.immaginiCopiate;
+        try {
+            ScriviMarca(m_marca);
+        } catch (const std::exception& e) {
+            qWarning("The restore's mark cannot be written: %s", e.what());
+        }
     }
     const MarcaRipristino& marca() const { return m_marca; }
     RipristinoInCorso(const RipristinoInCorso&) = delete;
@@ -525,10 +566,12 @@ void RimuoviCompagni(const QString& file)
 
 } // namespace
 
-QString ControllaCopia(const QString& file, const QString& origine)
+QString ControllaCopia(const QString& file, const QString& origine, ModoControllo modo)
 {
     QString motivo;
-    const EsitoArchivio esito = ControllaArchivio(file, PasswordArchivio(), &motivo, ModoControllo::Completo);
+    // A file from a backup is outside input: read-only, never with a
+    // journal beside it.
+    const EsitoArchivio esito = ControllaFileEstraneo(file, PasswordArchivio(), &motivo, modo);
     int voce = 607;
     switch (esito) {
     case EsitoArchivio::Sano:
@@ -575,19 +618,21 @@ QString SostituisciArchivio(const QString& preparato, const QString& origine)
         // until the checked file replaces it in one rename. The earlier
         // safety copy is kept until this restore is done.
         RimuoviCompagni(nuova);
+        // A failure names the safety copy as the user will find it, not
+        // the name it is written under until the restore is done.
         if (QFileInfo::exists(archivio)) {
-            CopiaFile(archivio, nuova);
+            CopiaFileCome(archivio, nuova, sicurezza);
             // A journal left by an interrupted session belongs to the old
             // file: it goes with the safety copy, and beside the new one it
             // would be applied to it.
             for (const QString& c : kCompagni)
                 if (QFileInfo::exists(archivio + c))
-                    CopiaFile(archivio + c, nuova + c);
+                    CopiaFileCome(archivio + c, nuova + c, sicurezza + c);
         }
         Passo(PassoSostituzione::SicurezzaScritta);
         RimuoviCompagni(archivio);
         Passo(PassoSostituzione::CompagniRimossi);
-        Rinomina(preparato, archivio);
+        Rinomina(preparato, archivio, archivio);
         nuovoAlPosto = true;
         Passo(PassoSostituzione::NuovoAlPosto);
         if (const QString rifiuto = ControllaCopia(archivio, origine); !rifiuto.isEmpty())
@@ -616,7 +661,7 @@ QString SostituisciArchivio(const QString& preparato, const QString& origine)
     // the old one by comparing it with the safety copy.)
     if (g_ripristino) {
         try {
-            g_ripristino->fase(kFaseSostituito, g_ripristino->marca().conImmagini);
+            g_ripristino->fase(kFaseSostituito);
         } catch (const std::exception& e) {
             qWarning("The restore's mark cannot be written: %s", e.what());
         }
@@ -654,6 +699,71 @@ QString OrigineNota(const QString& origine)
 
 } // namespace
 
+namespace {
+
+// What became of the images of a restore cut short, as its mark counted
+// them: none copied, some, or all (nothing to tell).
+QString ImmaginiInterrotte(const MarcaRipristino& m)
+{
+    if (!m.conImmagini)
+        return QString();
+    if (m.immaginiDovute < 0 || (m.immaginiCopiate > 0 && m.immaginiCopiate < m.immaginiDovute))
+        return TestoMessaggio(897);
+    if (m.immaginiCopiate <= 0)
+        return TestoMessaggio(937);
+    return QString();
+}
+
+// A real folder, not a link to one.
+bool CartellaVera(const QString& cartella)
+{
+    struct stat st {};
+    return Stato(cartella, &st) && S_ISDIR(st.st_mode);
+}
+
+// Removes a file a restore left under its temporary name: a plain file in
+// a folder that is no link, never anything it would be followed to.
+void RimuoviLasciato(const QString& file)
+{
+    if (FileSemplice(file) && CartellaVera(QFileInfo(file).absolutePath()))
+        QFile::remove(file);
+}
+
+// The files a restore cut short may have left under their temporary
+// names: those of the archive, of the safety copy and of its mark, and the
+// pictures of the images folder.
+void RimuoviLasciatiDalRipristino()
+{
+    const QString archivio = PercorsoDatabase();
+    const QString nuova = SicurezzaNuova();
+    RimuoviLasciato(PercorsoMarcaRipristino() + kTemporaneo);
+    for (const QString& file : {archivio, nuova}) {
+        RimuoviLasciato(file + kTemporaneo);
+        for (const QString& c : kCompagni)
+            RimuoviLasciato(file + c + kTemporaneo);
+    }
+    const QString immagini = ConBarra(G().Impostazioni.PercorsoImmagini);
+    if (immagini.isEmpty() || !CartellaVera(immagini))
+        return;
+    const QDir dir(immagini);
+    for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (Temporaneo(nome) && FileImmagine(nome.chopped(kTemporaneo.size())))
+            RimuoviLasciato(dir.filePath(nome));
+}
+
+// The archive's files that are on the disk, one a line, for a box that
+// says where they are.
+QString FilePresenti(const QStringList& file)
+{
+    QStringList presenti;
+    for (const QString& f : file)
+        if (FileSemplice(f) && !presenti.contains(Nativo(f)))
+            presenti << Nativo(f);
+    return presenti.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 QString RipristinoInterrotto()
 {
     // Without an archive folder there is no restore to look for (and no
@@ -661,62 +771,77 @@ QString RipristinoInterrotto()
     if (G().Impostazioni.PercorsoArchivi.isEmpty())
         return QString();
     const std::optional<MarcaRipristino> marca = LeggiMarca();
+    // Nothing but a restore of ours leaves files to put in order; anything
+    // else in the mark's place (a link, a pipe) goes itself, unfollowed.
+    if (!marca) {
+        QFile::remove(PercorsoMarcaRipristino());
+        return QString();
+    }
     const QString archivio = PercorsoDatabase();
     const QString nuova = SicurezzaNuova();
+    QString precedente = PercorsoCopiaPrimaDelRipristino();
     QString testo;
-    if (marca && marca->fase == kFaseSoloImmagini) {
-        testo = TestoMessaggio(897);
-    } else if (marca) {
-        // What is in place is read from the files, not from the phase the
-        // mark last recorded: a restore, or this recovery, may have been cut
-        // short right after a rename the mark never heard of.
-        bool sostituito = false;
-        const bool nuovaPresente = FileSemplice(nuova);
-        if (nuovaPresente && !QFileInfo::exists(archivio)) {
-            // Cannot come from a restore of ours; the safety copy is the
-            // archive.
-            Rinomina(nuova, archivio);
-        } else if (nuovaPresente && StessoContenuto(archivio, nuova)) {
-            QFile::remove(nuova);
-            for (const QString& c : kCompagni)
-                QFile::remove(nuova + c);
-        } else if (!marca->impronta.isEmpty() && Impronta(archivio) == marca->impronta) {
-            sostituito = true;
+    try {
+        if (marca->fase == kFaseSoloImmagini) {
+            testo = ImmaginiInterrotte(*marca);
         } else {
-            // The safety copy of this restore differs from the archive (the
-            // swap happened), or the mark recorded the swap itself.
-            sostituito = nuovaPresente || marca->fase == kFaseSostituito;
-        }
-        QString precedente = PercorsoCopiaPrimaDelRipristino();
-        if (sostituito && FileSemplice(nuova)) {
-            try {
-                RinominaCompagni(nuova, precedente);
-                Rinomina(nuova, precedente);
-            } catch (const std::exception&) {
-                precedente = nuova;   // it stays where the restore wrote it
+            // What is in place is read from the files, not from the phase the
+            // mark last recorded: a restore, or this recovery, may have been cut
+            // short right after a rename the mark never heard of.
+            bool sostituito = false;
+            const bool nuovaPresente = FileSemplice(nuova);
+            if (nuovaPresente && !QFileInfo::exists(archivio)) {
+                // Cannot come from a restore of ours; the safety copy is the
+                // archive. The BackUp folder may lie on another disk: a copy
+                // where a rename cannot reach.
+                Sposta(nuova, archivio);
+            } else if (nuovaPresente && StessoContenuto(archivio, nuova)) {
+                QFile::remove(nuova);
+                for (const QString& c : kCompagni)
+                    QFile::remove(nuova + c);
+            } else if (!marca->impronta.isEmpty() && Impronta(archivio) == marca->impronta) {
+                sostituito = true;
+            } else {
+                // The safety copy of this restore differs from the archive (the
+                // swap happened), or the mark recorded the swap itself.
+                sostituito = nuovaPresente || marca->fase == kFaseSostituito;
             }
-            Passo(PassoSostituzione::AvvioSicurezzaAlPosto);
+            if (sostituito && FileSemplice(nuova)) {
+                try {
+                    RinominaCompagni(nuova, precedente);
+                    Rinomina(nuova, precedente);
+                } catch (const std::exception&) {
+                    precedente = nuova;   // it stays where the restore wrote it
+                }
+                Passo(PassoSostituzione::AvvioSicurezzaAlPosto);
+            }
+            if (sostituito) {
+                // The box says where the earlier archive is, or that there
+                // is none.
+                testo = FileSemplice(precedente) ? TestoMessaggio(905) + QLatin1Char('\n') + Nativo(precedente)
+                                                 : TestoMessaggio(936);
+                if (const QString immagini = ImmaginiInterrotte(*marca); !immagini.isEmpty())
+                    testo += QLatin1Char('\n') + immagini;
+            } else {
+                testo = TestoMessaggio(904);
+                if (const QString origine = OrigineNota(marca->origine); !origine.isEmpty())
+                    testo += QLatin1Char('\n') + origine;
+            }
         }
-        if (sostituito) {
-            testo = TestoMessaggio(905);
-            if (FileSemplice(precedente))
-                testo += QLatin1Char('\n') + Nativo(precedente);
-            if (marca->conImmagini)
-                testo += QLatin1Char('\n') + TestoMessaggio(897);
-        } else {
-            testo = TestoMessaggio(904);
-            if (const QString origine = OrigineNota(marca->origine); !origine.isEmpty())
-                testo += QLatin1Char('\n') + origine;
-        }
+    } catch (const std::exception& e) {
+        // Not put in order: the mark stays for the next start, and the user
+        // learns why and where the archive's files are.
+        QString motivo;
+        if (const auto* f = dynamic_cast<const ErroreFile*>(&e))
+            motivo = f->descrizione();
+        else
+            motivo = QString::fromLocal8Bit(e.what());
+        return TestoMessaggio(934) + QLatin1Char('\n') + motivo + QLatin1Char('\n') + TestoMessaggio(935)
+               + QLatin1Char('\n') + FilePresenti({archivio, nuova, precedente});
     }
-    // What the interrupted work left behind goes: the staging folder only
-    // after a restore of ours.
-    if (marca)
-        RimuoviCartella(CartellaPreparazione());
-    RimuoviTemporanei(G().Impostazioni.PercorsoArchivi);
-    RimuoviTemporanei(CartellaCopie());
-    if (marca)
-        RimuoviTemporanei(ConBarra(G().Impostazioni.PercorsoImmagini));
+    // What the interrupted restore left behind goes.
+    RimuoviCartella(CartellaPreparazione());
+    RimuoviLasciatiDalRipristino();
     QFile::remove(PercorsoMarcaRipristino());
     return testo;
 }
@@ -726,20 +851,6 @@ void AvvisaRipristinoInterrotto()
     const QString testo = RipristinoInterrotto();
     if (!testo.isEmpty())
         MostraBox(testo, 48);
-}
-
-QString CartellaAltroBackup()
-{
-    const QString cartella = ConBarra(G().Impostazioni.AltroBackup.trimmed());
-    if (cartella.isEmpty()) {
-        Messaggio(QStringLiteral("101") + TestoMessaggio(841));
-        return QString();
-    }
-    if (!QFileInfo(cartella).isDir()) {
-        Messaggio(QStringLiteral("101 ") + Nativo(cartella));
-        return QString();
-    }
-    return cartella;
 }
 
 namespace {
@@ -841,25 +952,77 @@ bool CopiaAltroBackup()
 
 namespace {
 
+// The pictures of a folder that are plain files of their own: what a
+// restore takes from a backup's images (no link, no pipe, nothing that is
+// no picture).
+QStringList ImmaginiVere(const QString& cartella)
+{
+    QStringList nomi = FileOrdinari(cartella);
+    nomi.removeIf([&cartella](const QString& n) { return !FileImmagine(n) || !FileSemplice(cartella + n); });
+    return nomi;
+}
+
 // Copies the images of a backup into the images folder, read-only as a
 // restore leaves them; the images a previous restore made read-only become
-// writable first.
-void CopiaImmaginiRipristinate(const QString& origine, const QString& immagini)
+// writable first. Each one copied is counted in the restore's mark.
+void CopiaImmaginiRipristinate(const QString& origine, const QString& immagini, const QStringList& nomi,
+                               RipristinoInCorso& ripristino)
 {
     if (!QDir().mkpath(immagini))
         throw ErroreDaErrno(EACCES, immagini);
-    for (const QString& nome : SoloImmagini(FileOrdinari(immagini))) {
+    for (const QString& nome : ImmaginiVere(immagini)) {
         QFile f(immagini + nome);
         f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
     }
-    for (const QString& nome : SoloImmagini(FileOrdinari(origine))) {
+    for (const QString& nome : nomi) {
         CopiaFile(origine + nome, immagini + nome);
         QFile f(immagini + nome);
         f.setPermissions(f.permissions()
                          & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
                              | QFileDevice::WriteOther));
+        ripristino.immagineCopiata();
         Passo(PassoSostituzione::ImmagineCopiata);
     }
+}
+
+// The backup was refused by its look; the reason is already told.
+struct RifiutoBackup {};
+
+// A cheap look at the first bytes of a database file no connection may
+// open: a keyed file begins with its random salt, never with the plain
+// header (which a file without a key must have), and is made of whole
+// pages.
+bool IntestazionePlausibile(const QString& file)
+{
+    const std::optional<QByteArray> inizio = LeggiFileSemplice(file, 100);
+    const qint64 dimensione = QFileInfo(file).size();
+    if (!inizio || inizio->size() < 100 || dimensione % 512 != 0)
+        return false;
+    const bool chiaro = inizio->startsWith(QByteArrayView("SQLite format 3\0", 16));
+    if (PasswordArchivio().isEmpty())
+        return chiaro;
+    return !chiaro && inizio->left(16) != QByteArray(16, '\0');
+}
+
+// Looks at the backup's archive where it lies, before anything is copied:
+// a plain file, room on the archive's disk for it and for the safety copy,
+// and its catalogue read through a read-only connection (with a journal
+// beside it, which is never opened, its first bytes only). Returns why the
+// file is no archive ("" when it may be copied); throws when it cannot be
+// taken at all.
+QString GuardaBackup(const QString& file)
+{
+    if (!FileSemplice(file))
+        throw ErroreFile(53, TestoMessaggio(606) + QLatin1Char('\n') + Nativo(file));
+    const qint64 dimensione = QFileInfo(file).size();
+    const QStorageInfo disco(G().Impostazioni.PercorsoArchivi);
+    if (disco.isValid() && dimensione + QFileInfo(PercorsoDatabase()).size() > disco.bytesAvailable())
+        throw ErroreDaErrno(ENOSPC, G().Impostazioni.PercorsoArchivi);
+    if (CompagnoPresente(file).isEmpty())
+        return ControllaCopia(file, file, ModoControllo::Anteprima);
+    if (dimensione == 0 || !IntestazionePlausibile(file))
+        return TestoMessaggio(dimensione == 0 ? 606 : 605) + QLatin1Char('\n') + Nativo(file);
+    return QString();
 }
 
 } // namespace
@@ -875,7 +1038,7 @@ bool RipristinaAltroBackup()
     const QString preparato = preparazione + kNomeArchivio;
     const QString immagini = ConBarra(G().Impostazioni.PercorsoImmagini);
     const QString origineImmagini = cartella + kImmagini + QLatin1Char('/');
-    const bool conImmagini = !immagini.isEmpty() && !SoloImmagini(FileOrdinari(origineImmagini)).isEmpty();
+    const QStringList nomiImmagini = immagini.isEmpty() ? QStringList() : ImmaginiVere(origineImmagini);
     // A copy cut short while it put its files in place left a folder partly
     // new, partly old: no backup to restore.
     const CopiaPrecedente copia = LeggiMarcaCopia(cartella);
@@ -887,16 +1050,22 @@ bool RipristinaAltroBackup()
     std::optional<RipristinoInCorso> ripristino;
     QString esito;
     try {
-        ripristino.emplace(cartella + kNomeArchivio, conImmagini);
+        // Looked at before it is copied: a file that is no archive is
+        // refused without a byte written.
+        esito = GuardaBackup(cartella + kNomeArchivio);
+        if (!esito.isEmpty())
+            throw RifiutoBackup();
+        ripristino.emplace(cartella + kNomeArchivio, int(nomiImmagini.size()));
         RimuoviCartella(preparazione);
         if (!QDir().mkpath(preparazione))
             throw ErroreDaErrno(EACCES, preparazione);
-        // A pipe or a folder in its place is no archive either.
-        if (!QFileInfo(cartella + kNomeArchivio).isFile())
-            throw ErroreFile(53, TestoMessaggio(606) + QLatin1Char('\n') + Nativo(cartella + kNomeArchivio));
+        // Only the archive: a journal beside it in the backup folder is
+        // never taken.
         CopiaFile(cartella + kNomeArchivio, preparato);
         RegistraRipristino registra(*ripristino);
         esito = SostituisciArchivio(preparato, cartella + kNomeArchivio);
+    } catch (const RifiutoBackup&) {
+        // esito says why
     } catch (const std::exception& e) {
         esito = Dettagli(e);
     }
@@ -910,8 +1079,8 @@ bool RipristinaAltroBackup()
 
     // The archive is in place; now the images.
     try {
-        if (conImmagini)
-            CopiaImmaginiRipristinate(origineImmagini, immagini);
+        if (!nomiImmagini.isEmpty())
+            CopiaImmaginiRipristinate(origineImmagini, immagini, nomiImmagini, *ripristino);
     } catch (const std::exception& e) {
         ripristino.reset();
         stato.fine();
@@ -969,7 +1138,7 @@ bool RipristinaDaDischetto()
     const QString preparazione = CartellaPreparazione();
     std::optional<RipristinoInCorso> ripristino;
     try {
-        ripristino.emplace(pacchetto, false);
+        ripristino.emplace(pacchetto, 0);
     } catch (const std::exception& e) {
         stato.fine();
         Messaggio(QStringLiteral("096") + Dettagli(e));
@@ -992,6 +1161,15 @@ bool RipristinaDaDischetto()
     opzioni.limiti.voci = 200000;
     opzioni.limiti.voce = qint64(64) * 1024 * 1024 * 1024;
     opzioni.limiti.totale = qint64(256) * 1024 * 1024 * 1024;
+    // A backup gives back its archive and its pictures, nothing else: a
+    // journal beside the archive would be rolled back into it by the engine
+    // (deleting whatever file it names), a lock or a mark would be taken for
+    // the program's own. The others are never written.
+    const QString immagini = ConBarra(G().Impostazioni.PercorsoImmagini);
+    const bool conImmagini = !immagini.isEmpty();
+    opzioni.scegli = [conImmagini](const QString& nome) {
+        return nome == kNomeArchivio || (conImmagini && FileImmagine(nome));
+    };
     // A package within the limits that the disk cannot hold is a full disk,
     // not a package at fault; the extraction counts what it writes against
     // what the package declares, so no member writes more than that.
@@ -999,7 +1177,8 @@ bool RipristinaDaDischetto()
     archiviozip::Esito esito = archiviozip::ControllaPacchetto(pacchetto, opzioni, &voci);
     qint64 dichiarati = 0;
     for (const archiviozip::VocePacchetto& v : voci)
-        dichiarati += v.dimensione;
+        if (opzioni.scegli(v.nome))
+            dichiarati += v.dimensione;
     const QStorageInfo disco(preparazione);
     const bool troppoPerIlDisco = esito && disco.isValid() && dichiarati > disco.bytesAvailable();
     QStringList estratti;
@@ -1018,19 +1197,15 @@ bool RipristinaDaDischetto()
         return true;
     }
 
-    const QString immagini = ConBarra(G().Impostazioni.PercorsoImmagini);
-    QStringList altri;
-    if (!immagini.isEmpty())
-        for (const QString& nome : SoloImmagini(estratti))
-            if (nome.compare(kNomeArchivio, Qt::CaseInsensitive) != 0 && !Temporaneo(nome))
-                altri << nome;
+    QStringList altri = estratti;
+    altri.removeAll(kNomeArchivio);
 
     bool archivioRipristinato = false;
     int spostate = 0;
     const QString preparato = preparazione + kNomeArchivio;
     try {
-        if (QFileInfo::exists(preparato)) {
-            ripristino->fase(kFaseArchivio, !altri.isEmpty());
+        ripristino->immagini(int(altri.size()));
+        if (FileSemplice(preparato)) {
             RegistraRipristino registra(*ripristino);
             if (const QString rifiuto = SostituisciArchivio(preparato, pacchetto); !rifiuto.isEmpty()) {
                 ripristino.reset();
@@ -1040,19 +1215,20 @@ bool RipristinaDaDischetto()
             }
             archivioRipristinato = true;
         } else if (!altri.isEmpty()) {
-            ripristino->fase(kFaseSoloImmagini, true);
+            ripristino->fase(kFaseSoloImmagini);
         }
 
-        // The archive is in place; now the images (every other file of the
-        // package), replacing those of the same name.
+        // The archive is in place; now the pictures of the package,
+        // replacing those of the same name.
         if (!altri.isEmpty() && !QDir().mkpath(immagini))
             throw ErroreDaErrno(EACCES, immagini);
         for (const QString& nome : altri) {
             QFile f(immagini + nome);
-            if (f.exists())
+            if (FileSemplice(immagini + nome))
                 f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
             Sposta(preparazione + nome, immagini + nome);
             ++spostate;
+            ripristino->immagineCopiata();
             Passo(PassoSostituzione::ImmagineCopiata);
         }
     } catch (const std::exception& e) {

@@ -22,6 +22,9 @@
 // The main window's commands close the archive before calling these and
 // open it again afterwards.
 
+#include "services/Manutenzione.h"
+#include "services/SupportoRimovibile.h"
+
 #include <QString>
 
 #include <functional>
@@ -80,8 +83,10 @@ QString CartellaPreparazione();
 
 // Why a staged backup was refused, in the user's language, naming `origine`
 // (the backup as the user knows it; the file itself when empty); "" when
-// sound.
-QString ControllaCopia(const QString& file, const QString& origine = QString());
+// sound. The file is outside input: a plain file, opened read-only and
+// never with a journal beside it.
+QString ControllaCopia(const QString& file, const QString& origine = QString(),
+                       ModoControllo modo = ModoControllo::Completo);
 
 // Puts the checked file `preparato` (on the archive's disk) in place of the
 // archive: the archive is copied to the safety copy, the file renamed over
@@ -97,19 +102,20 @@ QString PercorsoMarcaRipristino();
 // end (its mark, a plain file, left behind), puts the files in order and
 // returns what the user must be told, in one text: which archive is in
 // place (told by the files: the archive equals the safety copy, or the file
-// the restore checked) and where the other file is, and whether the images
-// were restored only in part ("" when no restore was cut short). Only paths
-// of the program's own files are shown. After a restore the staging folder
-// goes (a link in its place is removed, not followed); leftover temporary
-// files are removed.
+// the restore checked) and where the other file is (or that no copy of the
+// earlier archive is left), and whether none or only some of the images
+// were copied ("" when no restore was cut short). Where the BackUp folder
+// lies on another disk the safety copy comes back by a copy. Only paths of
+// the program's own files are shown. After a restore the staging folder
+// goes (a link in its place is removed, not followed) and so do the files
+// it left under their temporary names, plain files in folders that are no
+// links; without a mark nothing is removed. When the files cannot be put in
+// order the text says why and where they are, and the mark stays for the
+// next start.
 QString RipristinoInterrotto();
 // The same, showing the text in a box.
 void AvvisaRipristinoInterrotto();
 
-// The second backup folder of the settings ("" when not set), ending with
-// "/". When it is not set or cannot be reached, shows message 101 and
-// returns "".
-QString CartellaAltroBackup();
 
 // Copies the closed archive and the images to the second backup folder:
 // all of them are written under temporary names first (the leftovers of a
@@ -123,7 +129,11 @@ QString CartellaAltroBackup();
 // failed (false).
 bool CopiaAltroBackup();
 
-// Restores the archive and the images from the second backup folder.
+// Restores the archive and the images from the second backup folder. The
+// backup's archive is looked at where it lies before it is copied (a plain
+// file, room for it on the archive's disk, its catalogue read read-only,
+// or its first bytes only when a journal lies beside it, which is never
+// taken); only the pictures of its images that are plain files come in.
 // Message 95 when done (true); message 96 with the reason when the backup is
 // refused or the archive cannot be put in place (false: the archive is as
 // it was and no image changed).
@@ -140,7 +150,9 @@ QString NomePacchettoBackup();
 bool SalvaSuDischetto(int risposta);
 
 // Restores from "Trev_Bck.zip" in the removable-media folder: the package is
-// checked and extracted into the staging folder, its archive checked and
+// checked and only its archive and its pictures are extracted into the
+// staging folder (a journal, a lock or any other member is never written),
+// its archive checked and
 // put in place as a restore from the second folder is, and only then do
 // its images replace those of the same name in the images folder (others
 // stay). Message 43 when the archive was restored; a refused package or

@@ -17,6 +17,7 @@
 #include "services/Lingua.h"
 #include "services/Manutenzione.h"
 #include "services/Messaggi.h"
+#include "services/SupportoRimovibile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -636,7 +637,11 @@ void Main::Menu_08_03_03_Click()
 
 void Main::Menu_08_03_07_Click()
 {
-    manutenzione([] { return nonNo(QStringLiteral("092 ") + G().Impostazioni.AltroBackup); },
+    // A folder not set or not reachable is said before any question names it.
+    manutenzione([] {
+                     return !CartellaAltroBackup().isEmpty()
+                            && nonNo(QStringLiteral("092 ") + G().Impostazioni.AltroBackup);
+                 },
                  [] {
                      if (auto f = shell::AgganciImpostazioni().CopiaAltroBackup)
                          f();
@@ -646,7 +651,10 @@ void Main::Menu_08_03_07_Click()
 
 void Main::Menu_08_03_08_Click()
 {
-    manutenzione([] { return nonNo(QStringLiteral("094 ") + G().Impostazioni.AltroBackup) && nonNo("031"); },
+    manutenzione([] {
+                     return !CartellaAltroBackup().isEmpty()
+                            && nonNo(QStringLiteral("094 ") + G().Impostazioni.AltroBackup) && nonNo("031");
+                 },
                  [] {
                      if (auto f = shell::AgganciImpostazioni().RipristinaAltroBackup)
                          f();

@@ -10,6 +10,7 @@
 
 #include "costing/Costi.h"
 #include "support/Archivi.h"
+#include "support/GiornalePiantato.h"
 #include "platform/zip/Zip.h"
 #include "platform/zip/ZipGrezzo.h"
 #include "services/Formato.h"
@@ -57,26 +58,6 @@ QMap<QString, QByteArray> Impronte(const QString& radice, const QString& tranne)
                           : QByteArray("?"));
     }
     return out;
-}
-
-// A rollback journal whose super-journal record names `vittima`: the engine
-// rolling it back deletes that file.
-QByteArray GiornaleCheNomina(const QString& vittima)
-{
-    QByteArray g(512, '\0');
-    const char magia[] = {char(0xd9), char(0xd5), char(0x05), char(0xf9), char(0x20), char(0xa1), char(0x63), char(0xd7)};
-    g.replace(0, 8, QByteArray(magia, 8));
-    QByteArray nome = QFile::encodeName(vittima);
-    QByteArray coda = nome;
-    auto be32 = [](quint32 v) {
-        const char b[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-        return QByteArray(b, 4);
-    };
-    quint32 somma = 0;
-    for (char c : nome)
-        somma += quint32(quint8(c));
-    coda += be32(quint32(nome.size())) + be32(somma) + QByteArray(magia, 8);
-    return g + coda;
 }
 
 } // namespace
@@ -219,7 +200,7 @@ private slots:
             ModificaPacchetto(sql);
         QList<supporto::VoceGrezza> voci{{"VorkanaIE.mdb", supporto::Contenuto(PercorsoDatabaseScambio())}};
         if (!membro.isEmpty())
-            voci.push_back({membro.toUtf8(), membro.endsWith("journal") ? GiornaleCheNomina(vittima) : QByteArray("x")});
+            voci.push_back({membro.toUtf8(), membro.endsWith("journal") ? supporto::GiornaleCheNomina(vittima) : QByteArray("x")});
         const QString ostile = b->percorso("ostile.zip");
         QVERIFY(supporto::ScriviZipGrezzo(ostile, voci));
         if (controllo == QLatin1String("ucciso"))

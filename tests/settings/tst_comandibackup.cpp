@@ -94,6 +94,42 @@ private slots:
         m->close();
         G().UscitaInCorso = false;
     }
+
+    // No second folder set, or one that cannot be reached: the copy to it
+    // and the restore from it say so first, in one box, and ask nothing.
+    void secondaCartellaMancante_data()
+    {
+        QTest::addColumn<bool>("impostata");
+        QTest::newRow("not set") << false;
+        QTest::newRow("not reachable") << true;
+    }
+    void secondaCartellaMancante()
+    {
+        QFETCH(bool, impostata);
+        AmbienteConfigurazione amb;
+        const QString altro = amb.percorso(QStringLiteral("chiavetta staccata/"));
+        amb.scriviIni({QStringLiteral("PercorsoImmagini=") + amb.immagini,
+                       QStringLiteral("AltroBackup=") + (impostata ? altro : QString()),
+                       QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=Italiano")});
+        supporto::EseguiSuArchivio(amb.archivio(), PasswordArchivio(),
+                                   QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
+        std::unique_ptr<Main> m(supporto::AvviaProgramma());
+        QVERIFY(m);
+        for (const char* voce : {"Menu_08_03_07", "Menu_08_03_08"}) {
+            amb.azzera();
+            QVERIFY(m->EseguiVoce(QLatin1String(voce)));
+            QCOMPARE(amb.boxes.size(), 1);
+            QVERIFY(amb.boxCon(TestoMessaggio(104)));
+            QVERIFY(amb.boxCon(impostata ? QDir::toNativeSeparators(altro) : TestoMessaggio(841)));
+            for (int domanda : {92, 94, 38})
+                QVERIFY(!amb.boxCon(TestoMessaggio(domanda)));
+            QVERIFY(G().DB.isOpen());
+        }
+        QVERIFY(!QFileInfo::exists(altro));
+        G().UscitaInCorso = true;
+        m->close();
+        G().UscitaInCorso = false;
+    }
 };
 
 QTEST_MAIN(TestComandiBackup)

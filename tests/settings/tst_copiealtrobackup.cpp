@@ -551,8 +551,11 @@ private slots:
         QCOMPARE(b.a.contaBox(TestoMessaggio(voce)), 1);
         QCOMPARE(b.a.contaBox(TestoMessaggio(sostituito ? 904 : 905)), 0);
         // The images of the backup come after its archive: once that is in
-        // place they are told to be restored in part.
-        QCOMPARE(b.a.contaBox(TestoMessaggio(897)), sostituito ? 1 : 0);
+        // place the box says whether none or only some were copied (one of
+        // the two when the restore was killed after the first).
+        const bool unaCopiata = passo == int(PassoSostituzione::ImmagineCopiata);
+        QCOMPARE(b.a.contaBox(TestoMessaggio(897)), unaCopiata ? 1 : 0);
+        QCOMPARE(b.a.contaBox(TestoMessaggio(937)), sostituito && !unaCopiata ? 1 : 0);
         if (sostituito) {
             QVERIFY(b.note(b.a.archivio()).contains("dal backup"));
             QCOMPARE(Contenuto(PercorsoCopiaPrimaDelRipristino()), vecchio);
@@ -925,11 +928,16 @@ private slots:
         if (caso == QLatin1String("ripristino-rifiutato"))
             Scrivi(b.altro + "VorkanaFC.mdb", "non un archivio");
         struct Pannelli : InterfacciaStato {
-            void ImpostaMessaggi(const QString& testo) override { messaggi = testo.trimmed(); }
+            void ImpostaMessaggi(const QString& testo) override
+            {
+                messaggi = testo.trimmed();
+                storia << messaggi;
+            }
             void ImpostaStato(const QString&) override {}
             void AttivaTimerStato(bool) override {}
             void AttivaTimerOrologio(bool) override {}
             QString messaggi;
+            QStringList storia;
         } pannelli;
         InterfacciaStato* prima = G().PannelliStato;
         G().PannelliStato = &pannelli;
@@ -956,6 +964,12 @@ private slots:
             RipristinaAltroBackup();
         G().Presentatore = presentatore;
         G().PannelliStato = prima;
+        // A backup that is no archive is refused by its look, before a byte
+        // is copied: the status line said the work was under way before.
+        if (caso == QLatin1String("ripristino-rifiutato")) {
+            QVERIFY(duranteIlLavoro.isEmpty());
+            duranteIlLavoro = pannelli.storia.mid(0, 1);
+        }
         QVERIFY(!duranteIlLavoro.isEmpty());
         const QString inCorso = TestoMessaggio(caso.startsWith(QLatin1String("copia")) ? 198 : 199);
         QVERIFY(!inCorso.isEmpty());

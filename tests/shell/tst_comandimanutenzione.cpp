@@ -10,6 +10,7 @@
 #include "services/Messaggi.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QTest>
@@ -57,7 +58,11 @@ void TestManutenzione::cornice()
     QFETCH(bool, lavoro);
 
     Ambiente amb;
-    amb.scriviIni({"[PERCORSI]", "AltroBackup=/media/chiavetta"});
+    // The second folder is reachable: one that is not is said before any
+    // question (the backup commands' own tests).
+    const QString chiavetta = amb.archivi + QStringLiteral("chiavetta");
+    QVERIFY(QDir().mkpath(chiavetta));
+    amb.scriviIni({"[PERCORSI]", "AltroBackup=" + chiavetta});
     LeggiConfigurazione();
     ApriArchivio();
     CaricaMessaggi();
@@ -85,7 +90,7 @@ void TestManutenzione::cornice()
     if (finestraAperta)
         QCOMPARE(amb.boxes.first().testo, TestoMessaggio(53));
     if (voce == QLatin1String("Menu_08_03_07") && !finestraAperta)
-        QVERIFY(amb.boxes.first().testo.contains("/media/chiavetta"));
+        QVERIFY(amb.boxes.first().testo.contains(chiavetta));
     QCOMPARE(lavori, lavoro ? 1 : 0);
     if (lavoro)
         QVERIFY(archivioChiusoAlLavoro);
@@ -208,7 +213,8 @@ void TestManutenzione::riparazioneSpiegata()
 void TestManutenzione::ripristinoNonValido()
 {
     Ambiente amb;
-    amb.scriviIni();
+    QVERIFY(QDir().mkpath(amb.archivi + "chiavetta"));
+    amb.scriviIni({"[PERCORSI]", "AltroBackup=" + amb.archivi + "chiavetta"});
     LeggiConfigurazione();
     ApriArchivio();
     CaricaMessaggi();
@@ -237,7 +243,8 @@ void TestManutenzione::ripristinoNonValido()
 void TestManutenzione::ripristinoCheNonPassaIlControllo()
 {
     Ambiente amb;
-    amb.scriviIni();
+    QVERIFY(QDir().mkpath(amb.archivi + "chiavetta"));
+    amb.scriviIni({"[PERCORSI]", "AltroBackup=" + amb.archivi + "chiavetta"});
     LeggiConfigurazione();
     ApriArchivio();
     CaricaMessaggi();

@@ -387,7 +387,7 @@ Esito EstraiPacchetto(const QString& archivio, const QString& cartella, const Op
     qint64 totale = 0;
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     for (const Voce& v : voci) {
-        if (v.cartella)
+        if (v.cartella || (o.scegli && !o.scegli(v.nome)))
             continue;
         FileZip fz;
         fz.f = password.isEmpty() ? zip_fopen_index(a.za, v.indice, 0)

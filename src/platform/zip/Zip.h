@@ -23,6 +23,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace archiviozip {
 
 // Results. 0 is success; 15 means the archive could not be written (the
@@ -70,6 +72,9 @@ struct OpzioniEstrazione {
     // path below the destination; "..", absolute paths, drives and links
     // are refused in any case.
     bool soloNomiSemplici = true;
+    // When set, only the members it takes are extracted; the others are
+    // checked with the directory all the same but never written.
+    std::function<bool(const QString& nome)> scegli;
 };
 
 struct VocePacchetto {

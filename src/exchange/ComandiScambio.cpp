@@ -171,6 +171,7 @@ void Menu_01_19_Click()
     }
     ImportazioneRicette importazione(d.Sovrascrivi());
     const int n = importazione.ImportaRicette();
+    // A refused package has said so in its own box.
     if (n == 0)
         MostraBox(TestoMessaggio(209), 0);
     else if (n > 0 && G().FormAttivo == QLatin1String("RICETTE"))

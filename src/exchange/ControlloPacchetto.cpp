@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -59,6 +62,68 @@ Programma& ProgrammaScelto()
 EsitoControlloPacchetto RifiutoControllo(int voce, const QString& dettaglio = {})
 {
     return {false, voce, dettaglio};
+}
+
+// While the checker works the program goes on painting its windows (the
+// hourglass shows), but the keyboard and the mouse reach none of them:
+// nothing can start a second import or close a window the import returns
+// to, and no key pressed meanwhile is kept to answer the question after.
+class InputFermo : public QObject {
+public:
+    InputFermo() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputFermo() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        // Only what the user does; the program's own posted events go on.
+        if (!e->spontaneous())
+            return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::InputMethod:
+            return true;
+        case QEvent::Close:
+            e->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// Waits for the checker's end, `ms` at most, serving the screen meanwhile.
+// True when it ended.
+bool AttendiFine(QProcess& p, int ms)
+{
+    if (!QCoreApplication::instance())
+        return p.waitForFinished(ms);
+    QEventLoop ciclo;
+    QTimer scadenza;
+    scadenza.setSingleShot(true);
+    QObject::connect(&scadenza, &QTimer::timeout, &ciclo, &QEventLoop::quit);
+    QObject::connect(&p, &QProcess::finished, &ciclo, &QEventLoop::quit);
+    QObject::connect(&p, &QProcess::errorOccurred, &ciclo, [&ciclo, &p](QProcess::ProcessError) {
+        if (p.state() == QProcess::NotRunning)
+            ciclo.quit();
+    });
+    if (p.state() == QProcess::NotRunning)
+        return true;
+    InputFermo fermo;
+    scadenza.start(ms);
+    ciclo.exec();
+    return p.state() == QProcess::NotRunning;
 }
 
 // The check itself, in the checking process.
@@ -127,7 +192,7 @@ EsitoControlloPacchetto ControllaPacchettoSeparato(const QString& file, const Ca
         return RifiutoControllo(kNonAvviato);
     p.write(richiesta);
     p.closeWriteChannel();
-    if (!p.waitForFinished(limiti.secondi * 1000) && p.state() != QProcess::NotRunning) {
+    if (!AttendiFine(p, limiti.secondi * 1000)) {
         p.kill();
         p.waitForFinished(5000);
         return RifiutoControllo(kTroppoLungo);

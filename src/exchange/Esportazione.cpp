@@ -88,10 +88,14 @@ bool EsportazioneRicette::CreaArchivioScambio()
         QDir().mkpath(CartellaLavoro());
         const QString percorso = PercorsoDatabaseScambio();
         if (m_opzioni.aggiungi) {
-            // The tables found there are used as they are.
-            if (!QFileInfo::exists(percorso))
-                throw dao::DaoError(dao::err::CannotOpen,
-                                    QStringLiteral("Could not find file '%1'.").arg(QDir::toNativeSeparators(percorso)));
+            // The tables found there are used as they are. Nothing there (no
+            // export yet, or a refused package emptied the work folder): the
+            // user is told in words what to do instead.
+            if (!QFileInfo::exists(percorso) && !QFileInfo(percorso).isSymLink()) {
+                MostraStato(QString(), false);
+                MostraBoxSemplice(TestoMessaggio(214) + QStringLiteral("\r\n") + TestoMessaggio(946));
+                return false;
+            }
             // Opened for writing only when this program wrote it in this
             // run, and never with a journal beside it: the engine would
             // roll a stranger's journal back, deleting what it names.

@@ -143,10 +143,12 @@ void ImportazioneRicette::Esegui(const QString& sql, const QVariantList& valori)
     m_archivio.Execute(sql, valori, dao::dbFailOnError);
 }
 
-qint64 ImportazioneRicette::UltimoId(const QString& tabella, const QString& chiave)
+qint64 ImportazioneRicette::ProssimoId(const QString& tabella, const QString& chiave)
 {
-    const auto r = PrimaRiga(m_archivio, QStringLiteral("SELECT Max(%1) FROM %2").arg(chiave, tabella), {});
-    return r ? r->value(0).toLongLong() : 0;
+    // A record's number is a Long: a row another tool numbered beyond that
+    // range neither stops the import nor sets the numbers after it.
+    const auto r = PrimaRiga(m_archivio, QStringLiteral("SELECT Max(%1) FROM %2 WHERE %1 <= 2147483647").arg(chiave, tabella), {});
+    return (r ? std::max<qint64>(r->value(0).toLongLong(), 0) : 0) + 1;
 }
 
 int ImportazioneRicette::ImportaRicette()
@@ -193,7 +195,7 @@ int ImportazioneRicette::ImportaRicette()
             MostraStato(QString(), false);
             clessidra.reset();
             MostraBoxSemplice(TestoMessaggio(221) + (controllo.ok ? RifiutoApertura(file).motivo() : controllo.motivo()));
-            return 0;
+            return kImportazioneNonEseguita;
         }
 
         const QStringList colonne = ColonneRicetta();
@@ -257,10 +259,10 @@ int ImportazioneRicette::ImportaRicette()
             } else {
                 if (trovata)
                     nome = NomeDatato(trovata->value(1).toString().trimmed(), oggi);
-                Esegui(QStringLiteral("INSERT INTO Ricette (Descrizione, %1) VALUES (?, %2)")
+                idRicetta = ProssimoId(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"));
+                Esegui(QStringLiteral("INSERT INTO Ricette (Id_Ricetta, Descrizione, %1) VALUES (?, ?, %2)")
                            .arg(colonne.join(QStringLiteral(", ")), Segnaposti(int(colonne.size()))),
-                       QVariantList{nome} + valori);
-                idRicetta = UltimoId(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"));
+                       QVariantList{idRicetta, nome} + valori);
             }
             if (++m_scritte > 32767)
                 throw dao::DaoError(6, QStringLiteral("Overflow"));
@@ -303,10 +305,10 @@ int ImportazioneRicette::ImportaRicette()
                 if (base) {
                     QVariantList v = base->mid(1);
                     v[int(colonneProdotto.indexOf(QStringLiteral("Id_Base")))] = QString::number(idRicetta);
-                    Esegui(QStringLiteral("INSERT INTO Prodotti (Descrizione, %1) VALUES (?, %2)")
+                    const qint64 nuovo = ProssimoId(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
+                    Esegui(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione, %1) VALUES (?, ?, %2)")
                                .arg(colonneProdotto.join(QStringLiteral(", ")), Segnaposti(int(colonneProdotto.size()))),
-                           QVariantList{nome} + v);
-                    const qint64 nuovo = UltimoId(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
+                           QVariantList{nuovo, nome} + v);
                     Esegui(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto) VALUES (?)"), {nuovo});
                     if (!m_prodotti.contains(base->value(0).toLongLong()))
                         m_prodotti.insert(base->value(0).toLongLong(), nuovo);
@@ -368,7 +370,8 @@ int ImportazioneRicette::ImportaRicette()
         const ErroreLetto err = LeggiErrore(e);
         MostraBoxSemplice(TestoMessaggio(221) + QString::number(err.numero) + QLatin1Char(' ')
                     + DescrizioneErrore(err.numero, err.descrizione));
-        risultato = m_esaminate;
+        // Rolled back: nothing of the package is in the archive.
+        risultato = kImportazioneNonEseguita;
     }
     return risultato;
 }
@@ -398,10 +401,10 @@ qint64 ImportazioneRicette::ProdottoLocale(dao::Database& pacchetto, qint64 idPa
             .arg(colonne.join(QStringLiteral(", "))),
         {descrizione});
     if (!locale) {
-        Esegui(QStringLiteral("INSERT INTO Prodotti (Descrizione, %1) VALUES (?, %2)")
+        id = ProssimoId(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
+        Esegui(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione, %1) VALUES (?, ?, %2)")
                    .arg(colonne.join(QStringLiteral(", ")), Segnaposti(int(colonne.size()))),
-               QVariantList{descrizione} + valori);
-        id = UltimoId(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
+               QVariantList{id, descrizione} + valori);
         Esegui(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto) VALUES (?)"), {id});
     } else {
         id = locale->value(0).toLongLong();

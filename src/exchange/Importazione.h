@@ -48,9 +48,11 @@ public:
     explicit ImportazioneRicette(bool sovrascrivi, dao::Database archivio = G().DB);
 
     // The import of the package database of the work folder. Returns -1 when
-    // the user declines question 81, 0 when the package holds no recipe or
-    // fails before the first, otherwise the recipes examined. Shows its own
-    // messages (220 at the end, 221 on a failure or a refused package).
+    // the user declines question 81, 0 when the package holds no recipe,
+    // kImportazioneNonEseguita when the package was refused or the import
+    // failed (its one box, 221 and the reason, already shown), otherwise the
+    // recipes examined. Shows its own messages (220 at the end).
+    static constexpr int kImportazioneNonEseguita = -2;
     int ImportaRicette();
 
     // After an import: recipes inserted or overwritten.
@@ -75,7 +77,7 @@ private:
     QSet<QString> FotoProprie(qint64 idRicetta);
     void Scrittura();
     void Esegui(const QString& sql, const QVariantList& valori);
-    qint64 UltimoId(const QString& tabella, const QString& chiave);
+    qint64 ProssimoId(const QString& tabella, const QString& chiave);
 
     bool m_sovrascrivi;
     dao::Database m_archivio;

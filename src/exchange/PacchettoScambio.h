@@ -101,6 +101,8 @@ struct VoceCatalogo {
     bool operator==(const VoceCatalogo&) const = default;
 };
 using CatalogoAtteso = QList<VoceCatalogo>;
+// A catalogue statement with each run of the blanks the engine skips
+// between tokens made one space, outside quotes; for comparing statements.
 QString NormalizzaSpazi(const QString& sql);
 
 // What a package database's catalogue may hold: the rows of the archive's

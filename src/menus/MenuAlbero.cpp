@@ -62,6 +62,9 @@ void Menu::CaricaDati()
                            chiaveTipo == ChiaveSenzaTipo ? TestoSenzaTipo() : v.descrizioneTipo,
                            QStringLiteral("TipoMenu"), QStringLiteral("TipoMenuSel"));
             }
+            // A menu type the type table holds twice lists its menus once.
+            if (t->Exists(ChiaveMenu(v.id)))
+                continue;
             TreeNode n = t->Add(chiaveTipo, KeyedTree::Child, ChiaveMenu(v.id), v.descrizione,
                                 QStringLiteral("Menu"), QStringLiteral("MenuSel"));
             n.setTag(v.id);

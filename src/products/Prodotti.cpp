@@ -452,6 +452,11 @@ void Prodotti::CaricaAlbero()
                            QStringLiteral("Tipo"), QStringLiteral("TipoSel"));
             }
             const QString id = ValoreCampo(rs.Fields(0)).trimmed();
+            // A group the group tables hold twice lists its products once.
+            if (t->Exists(QStringLiteral("P") + id)) {
+                rs.MoveNext();
+                continue;
+            }
             TreeNode n = t->Add(chiaveS, KeyedTree::Child, QStringLiteral("P") + id, ValoreCampo(rs.Fields(1)),
                                 QStringLiteral("Prodotto"), QStringLiteral("ProdottoSel"));
             n.setTag(id);

@@ -110,6 +110,9 @@ void SelMenu::CaricaMenu()
                            QStringLiteral("TipoMenu"), QStringLiteral("TipoMenuSel"));
             }
             const QString id = ValoreCampo(rs.Fields(0)).trimmed();
+            // A menu type the type table holds twice lists its menus once.
+            if (t->Exists(QStringLiteral("M") + id))
+                continue;
             t->Add(chiaveTipo, widgets::KeyedTree::Child, QStringLiteral("M") + id, ValoreCampo(rs.Fields(1)),
                    QStringLiteral("Menu"), QStringLiteral("MenuSel"))
                 .setTag(id);

@@ -12,6 +12,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 
 using widgets::KeyedTree;
 using widgets::TreeNode;
@@ -49,11 +50,26 @@ QIcon Disegna(const QColor& colore, bool cartella, bool scelta)
     return QIcon(p);
 }
 
+// The condition that keeps only a recipe's first classification row (the
+// one the recipe window shows) of the table named `tabella`.
+QString PrimaClassificazione(const QString& tabella)
+{
+    return QStringLiteral("%1.Id_Classificazione = (SELECT Min(C2.Id_Classificazione) FROM Classificazioni AS C2 "
+                          "WHERE C2.Id_Ricetta = %1.Id_Ricetta)").arg(tabella);
+}
+
 } // namespace
 
 QString ChiavePortata(const QString& codicePortata)
 {
-    return QStringLiteral("R") + SeiCifre(qint64(vb::Val(codicePortata)));
+    // A code of three digits, as the course table writes them, gives its
+    // number in six digits; any other code (another tool's "20", "A1")
+    // keys a node of its own rather than taking that of "020".
+    const QString codice = codicePortata.trimmed();
+    static const QRegularExpression treCifre(QStringLiteral("^[0-9]{3}$"));
+    if (treCifre.match(codice).hasMatch())
+        return QStringLiteral("R") + SeiCifre(qint64(vb::Val(codice)));
+    return QStringLiteral("R'") + codice;
 }
 
 QString ChiaveGruppo(const QString& codicePortata, int base)
@@ -139,10 +155,11 @@ void CostruisciAlbero(KeyedTree* albero, const QString& filtro)
         QString sql = QStringLiteral(
             "SELECT Ricette.Id_Ricetta, Ricette.Descrizione, Classificazioni.Id_Portata, Classificazioni.Base, "
             "T_Portate.Descrizione FROM T_Portate INNER JOIN (Ricette INNER JOIN Classificazioni "
-            "ON Ricette.Id_Ricetta = Classificazioni.Id_Ricetta) ON T_Portate.Id_Portata = Classificazioni.Id_Portata ");
+            "ON Ricette.Id_Ricetta = Classificazioni.Id_Ricetta) ON T_Portate.Id_Portata = Classificazioni.Id_Portata "
+            "WHERE ") + PrimaClassificazione(QStringLiteral("Classificazioni")) + QLatin1Char(' ');
         QVariantList parametri;
         if (filtro != QLatin1String("*")) {
-            sql += QStringLiteral("WHERE Classificazioni.Id_Portata = ? ");
+            sql += QStringLiteral("AND Classificazioni.Id_Portata = ? ");
             parametri << filtro;
         }
         sql += QStringLiteral("ORDER BY Classificazioni.Id_Portata, Classificazioni.Base, Ricette.Descrizione");
@@ -158,12 +175,20 @@ void CostruisciAlbero(KeyedTree* albero, const QString& filtro)
         int gruppo = 0;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString portata = ValoreCampo(rs.Fields(2)).trimmed();
+            const qint64 id = rs.Fields(0).Value().toLongLong();
+            // A recipe stands once, under its first classification: a second
+            // classification row, or a course code the course table holds
+            // twice (left by another tool), adds no second node.
+            if (albero->Exists(ChiaveRicetta(id)))
+                continue;
             if (primaRiga || portata != portataPrecedente) {
                 primaRiga = false;
                 portataPrecedente = portata;
-                nodoPortata = albero->Add(radice, KeyedTree::Child, ChiavePortata(portata),
-                                          ValoreCampo(rs.Fields(4)), QStringLiteral("Portata"),
-                                          QStringLiteral("PortataSel"));
+                nodoPortata = albero->FindNode(ChiavePortata(portata));
+                if (!nodoPortata)
+                    nodoPortata = albero->Add(radice, KeyedTree::Child, ChiavePortata(portata),
+                                              ValoreCampo(rs.Fields(4)), QStringLiteral("Portata"),
+                                              QStringLiteral("PortataSel"));
                 nodoGruppo = TreeNode();
                 gruppo = 0;
             }
@@ -183,20 +208,21 @@ void CostruisciAlbero(KeyedTree* albero, const QString& filtro)
                     padre = nodoGruppo;
                 }
             }
-            const qint64 id = rs.Fields(0).Value().toLongLong();
             AggiungiRicetta(albero, padre, id, ValoreCampo(rs.Fields(1)));
         }
         rs.Close();
         if (filtro != QLatin1String("*"))
             return;
-        // Recipes without a classification row, or whose course is not in
-        // the course table (older data, other kitchens' packages), stand
-        // under a node of their own: every recipe can be reached.
+        // Recipes without a classification row, or whose (first) course is
+        // not in the course table (older data, other kitchens' packages,
+        // another tool), stand under a node of their own: every recipe can
+        // be reached.
         dao::Recordset senza = G().DB.OpenRecordset(
             QStringLiteral("SELECT Id_Ricetta, Descrizione FROM Ricette WHERE Id_Ricetta NOT IN "
-                           "(SELECT Classificazioni.Id_Ricetta FROM Classificazioni INNER JOIN T_Portate "
-                           "ON T_Portate.Id_Portata = Classificazioni.Id_Portata "
-                           "WHERE Classificazioni.Id_Ricetta IS NOT NULL) ORDER BY Descrizione"),
+                           "(SELECT C1.Id_Ricetta FROM Classificazioni AS C1 INNER JOIN T_Portate "
+                           "ON T_Portate.Id_Portata = C1.Id_Portata "
+                           "WHERE C1.Id_Ricetta IS NOT NULL AND ") + PrimaClassificazione(QStringLiteral("C1"))
+                + QStringLiteral(") ORDER BY Descrizione"),
             QVariantList{}, dao::dbOpenSnapshot);
         TreeNode nodo;
         for (; !senza.Eof(); senza.MoveNext()) {

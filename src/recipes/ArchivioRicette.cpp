@@ -135,6 +135,11 @@ QString TestoDaSalvare(const QString& memorizzato, const QString& mostrato)
     return testo;
 }
 
+int EccessoTesto(const QString& memorizzato, const QString& mostrato)
+{
+    return std::max(0, int(TestoDaSalvare(memorizzato, mostrato).size()) - kMassimoTestoMemo);
+}
+
 QString TestoCostoRiga(double costo)
 {
     QString maschera = G().MascheraBase;
@@ -348,7 +353,7 @@ EsitoCaricamento CaricaRicetta(qint64 id, SchedaRicetta& s, RigheIngredienti& ri
 
     // Classification.
     PassoCaricamento([&] {
-        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Classificazioni WHERE Id_Ricetta = ?"),
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Classificazioni WHERE Id_Ricetta = ? ORDER BY Id_Classificazione"),
                                              {id}, dao::dbOpenSnapshot);
         if (!rs.Eof()) {
             s.categoria = ValoreCampo(rs.Fields(QStringLiteral("Id_Categoria"))).trimmed();

@@ -69,6 +69,9 @@ double QuantitaDaTesto(const QString& testo, bool pezzi, int um);
 // stored one byte for byte, and an edited one takes the line ends the stored
 // text had ("\r\n" when it had them).
 QString TestoDaSalvare(const QString& memorizzato, const QString& mostrato);
+// How many characters the text a multi-line box would store goes beyond
+// kMassimoTestoMemo (each line end counted as it is stored); 0 when it fits.
+int EccessoTesto(const QString& memorizzato, const QString& mostrato);
 
 // The row cost text: the mask of the base currency, three decimals for a
 // two-decimal currency.

@@ -33,6 +33,7 @@
 #include "services/Finestre.h"
 
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -341,4 +342,14 @@ private:
     QString m_cartellaFoto;                  // the file list's folder
     QPixmap m_anteprima;                     // the photo previewed or associated, full size
     bool m_selezioneDaCodice = false;
+    // The method's and notes' limit: what the last change put into which
+    // box, and the guard while the part beyond the limit is taken back.
+    struct TestoInserito {
+        QPlainTextEdit* casella = nullptr;
+        int posizione = 0;
+        int caratteri = 0;
+    };
+    TestoInserito m_inserito;
+    bool m_limitaTesto = false;
+    void limitaTesto(QPlainTextEdit* casella);
 };

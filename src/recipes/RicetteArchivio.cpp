@@ -4,6 +4,8 @@
 #include "recipes/Ricette.h"
 #include "ui_Ricette.h"
 
+#include <limits>
+
 #include "platform/dao/dao.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
@@ -384,6 +386,12 @@ void Ricette::GestioneInput(const QString& chiave)
         } else {
             bool numero = false;
             const qint64 id = chiave.toLongLong(&numero);
+            // A number another tool gave beyond the archive's numbering (a
+            // Long) names no recipe the archive can read: said so plainly.
+            if (numero && (id > std::numeric_limits<qint32>::max() || id < std::numeric_limits<qint32>::min())) {
+                numero = false;
+                MostraBox(TestoMessaggio(958) + chiave, 48);
+            }
             SchedaRicetta s;
             EsitoCaricamento esito;
             if (numero)
@@ -572,17 +580,27 @@ void Ricette::Copia()
 
 void Ricette::ApriRicetta(const QString& id)
 {
-    TreeNode trovato;
-    for (const TreeNode& n : TreeView1()->Nodes())
-        if (n.Tag() == id) {
-            trovato = n;
-            break;
-        }
-    if (!trovato)
+    auto cerca = [this, &id] {
+        for (const TreeNode& n : TreeView1()->Nodes())
+            if (n.Tag() == id)
+                return n;
+        return TreeNode();
+    };
+    TreeNode trovato = cerca();
+    // With every course shown, a recipe the tree lacks is no stored one.
+    if (!trovato && m_ui->Combo1->ListIndex() == 0)
         return;
     // Pending edits first, as a node click handles them.
     if (!m_albero->lasciaRecord())
         return;
+    if (!trovato) {
+        // A recipe of another course than the filter's: every course shown.
+        FiltroTutte();
+        CaricaDati();
+        trovato = cerca();
+        if (!trovato)
+            return;
+    }
     Passo([&] {
         {
             auto zitto = m_albero->silenzio();

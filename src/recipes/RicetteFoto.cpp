@@ -272,6 +272,14 @@ void Ricette::SSCommand4_Click()
         if (file.isEmpty())
             return;
         const QString testo = LeggiFileTesto(file);
+        // A text the method cannot hold is not taken in part: the method
+        // stays as it was and the box names the file.
+        QString mostrato = testo;
+        mostrato.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        if (EccessoTesto(m_caricata.esecuzione, m_ui->txtE->toPlainText() + mostrato) > 0) {
+            MostraBox(TestoMessaggio(945) + QDir::toNativeSeparators(file), 48);
+            return;
+        }
         QTextCursor fine(m_ui->txtE->document());
         fine.movePosition(QTextCursor::End);
         fine.insertText(testo);

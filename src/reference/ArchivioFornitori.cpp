@@ -1,5 +1,7 @@
 #include "reference/ArchivioFornitori.h"
 
+#include <QHash>
+
 #include "reference/Codici.h"
 
 #include "platform/dao/dao.h"
@@ -64,15 +66,36 @@ QString ArchivioFornitori::TestoNodo(const QVariant& codice, const QVariant& des
     return ValoreCampo(codice) + QStringLiteral(" - ") + ValoreCampo(descrizione);
 }
 
-QList<NodoFornitore> ArchivioFornitori::CaricaNodi(const QString& sql) const
+QList<NodoFornitore> ArchivioFornitori::CaricaNodi(const QString& sql, QStringList* esclusi) const
 {
     QList<NodoFornitore> nodi;
+    // Of the suppliers sharing a code, the one the card opens (the first
+    // the file numbered) is listed.
+    struct Elencato {
+        qsizetype posizione;
+        qint64 id;
+    };
+    QHash<QString, Elencato> elencati;
     dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
     const dao::Field codice = rs.Fields(QStringLiteral("Codice"));
     const dao::Field descrizione = rs.Fields(QStringLiteral("Descrizione"));
+    const dao::Field numero = rs.Fields(QStringLiteral("IdFornitore"));
     while (!rs.Eof()) {
         const QVariant c = codice.Value();
-        nodi.append({QStringLiteral("K") + ValoreCampo(c), TestoNodo(c, descrizione.Value())});
+        NodoFornitore n{QStringLiteral("K") + ValoreCampo(c), TestoNodo(c, descrizione.Value())};
+        const qint64 id = numero.Value().toLongLong();
+        const auto gia = elencati.find(n.chiave);
+        if (gia == elencati.end()) {
+            elencati.insert(n.chiave, {nodi.size(), id});
+            nodi.append(n);
+        } else {
+            if (id < gia->id) {
+                std::swap(nodi[gia->posizione], n);
+                gia->id = id;
+            }
+            if (esclusi)
+                esclusi->append(n.testo);
+        }
         rs.MoveNext();
     }
     rs.Close();
@@ -85,7 +108,7 @@ std::optional<SchedaFornitore> ArchivioFornitori::CaricaFornitore(qint64 codice)
         QStringLiteral(" SELECT Fornitori.*, T_Stati.Descrizione, T_Regioni.Descrizione"
                        " FROM (Fornitori LEFT JOIN T_Regioni ON Fornitori.CodRegione = T_Regioni.Id_Regione)"
                        " LEFT JOIN T_Stati ON Fornitori.CodStato = T_Stati.Codice"
-                       " WHERE Fornitori.Codice = ?"),
+                       " WHERE Fornitori.Codice = ? ORDER BY Fornitori.IdFornitore"),
         {codice}, dao::dbOpenSnapshot);
     if (rs.Eof()) {
         rs.Close();
@@ -231,12 +254,12 @@ ArchivioFornitori::Risultato ArchivioFornitori::Salva(const QString& modo, const
         tr.esegui([&] {
             dao::Recordset rs;
             if (nuovo || copia) {
-                rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM Fornitori WHERE Codice = ?"), {r.codice},
+                rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM Fornitori WHERE Codice = ? ORDER BY IdFornitore"), {r.codice},
                                           dao::dbOpenDynaset);
                 rs.AddNew();
                 rs.Fields(QStringLiteral("Codice")).setValue(r.codice);
             } else {
-                rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM Fornitori WHERE Codice = ?"), {r.codice},
+                rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM Fornitori WHERE Codice = ? ORDER BY IdFornitore"), {r.codice},
                                           dao::dbOpenDynaset);
                 if (rs.Eof())
                     throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
@@ -267,7 +290,10 @@ ArchivioFornitori::Esito ArchivioFornitori::Elimina(qint64 codice)
     // Only a busy archive is waited out; anything else fails at once.
     InTransazioneSenzaBox(G().WS, kRiprove, [&](TransazioneRiprovata& tr) {
         tr.esegui([&] {
-            G().DB.Execute(QStringLiteral("DELETE FROM Fornitori WHERE Codice = ?"), {codice}, dao::dbFailOnError);
+            // Only the supplier the card showed, should another share its code.
+            G().DB.Execute(QStringLiteral("DELETE FROM Fornitori WHERE IdFornitore = "
+                                          "(SELECT Min(IdFornitore) FROM Fornitori WHERE Codice = ?)"),
+                           {codice}, dao::dbFailOnError);
         });
     });
     return Esito::Salvato;

@@ -46,7 +46,10 @@ public:
 
     // The rows of the tree, in the query's order (the window passes the
     // suppliers ordered by description).
-    QList<NodoFornitore> CaricaNodi(const QString& sql) const;
+    // One node a code: a supplier whose code an earlier row of the query
+    // already has (another tool wrote it; the file keeps codes unique) is
+    // left out, its node's text added to `esclusi`.
+    QList<NodoFornitore> CaricaNodi(const QString& sql, QStringList* esclusi = nullptr) const;
 
     // The supplier with that code as the panel shows it: every box trimmed
     // but the notes, the locality and the hamlet; the descriptions of its

@@ -206,12 +206,13 @@ void Fornitori::closeEvent(QCloseEvent* e)
 void Fornitori::CaricaNodi(const QString& sql)
 {
     auto zitto = m_albero->silenzio();
+    QStringList esclusi;
     Protetto(QString(), [&] {
         m_nodoCorrente = {};
         widgets::KeyedTree* t = ui->TreeView1;
         t->setUpdatesEnabled(false);
         t->Clear();
-        const QList<NodoFornitore> nodi = m_archivio.CaricaNodi(sql);
+        const QList<NodoFornitore> nodi = m_archivio.CaricaNodi(sql, &esclusi);
         t->Add(QString(), widgets::KeyedTree::Last, kRadice, TestoLingua(kChiaveRadice, kTestoRadice), kRadice)
             .setExpanded(true);
         for (const NodoFornitore& n : nodi)
@@ -219,6 +220,9 @@ void Fornitori::CaricaNodi(const QString& sql)
                    QStringLiteral("Indirizzo"));
         t->setUpdatesEnabled(true);
     });
+    // The list shows every other supplier; the ones it cannot show are named.
+    if (!esclusi.isEmpty())
+        MostraBox(TestoMessaggio(948) + QStringLiteral("\r\n") + esclusi.join(QStringLiteral("\r\n")), 48);
     ui->TreeView1->setUpdatesEnabled(true);
     m_albero->impostaNodoCaricato(QString());
 }

@@ -33,6 +33,9 @@ QString LeggiFileTesto(const QString& percorso);
 // The largest text file LeggiFileTesto reads: far more than any method text
 // (message 962 states it, in MB).
 inline constexpr qint64 kMassimoFileTesto = 8 * 1024 * 1024;
+// The characters a long text of a record takes (a recipe's method and notes,
+// a product's notes): what a recipe package carries to another kitchen.
+inline constexpr int kMassimoTestoMemo = 65535;
 
 // Opens a document with the program the desktop associates with it (or
 // starts a program file with its parameters). On a failure shows the box

@@ -9,6 +9,7 @@
 #include "support/Cartelle.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace scambio;
@@ -201,16 +202,21 @@ private slots:
     // program wrote, and never with a journal beside it: one left by an
     // import, one changed behind the program's back, or one with a planted
     // journal (whose roll-back would delete the file it names) is refused.
+    // With no database there at all (a refused package emptied the work
+    // folder) the one box says so in words, naming no engine error.
     void aggiungiSoloAlProprioArchivio_data()
     {
         QTest::addColumn<int>("caso");
-        QTest::newRow("lasciato da un'importazione") << 0;
-        QTest::newRow("cambiato da altri") << 1;
-        QTest::newRow("giornale accanto") << 2;
+        QTest::addColumn<int>("voce");
+        QTest::newRow("lasciato da un'importazione") << 0 << 932;
+        QTest::newRow("cambiato da altri") << 1 << 932;
+        QTest::newRow("giornale accanto") << 2 << 932;
+        QTest::newRow("cartella svuotata da un pacchetto rifiutato") << 3 << 946;
     }
     void aggiungiSoloAlProprioArchivio()
     {
         QFETCH(int, caso);
+        QFETCH(int, voce);
         const qint64 r = b->ricetta({{"Descrizione", "Pane"}});
         const qint64 s2 = b->ricetta({{"Descrizione", "Focaccia"}});
         QCOMPARE(b->esporta({r}), 1);
@@ -228,14 +234,17 @@ private slots:
             QFile f(db);
             QVERIFY(f.open(QIODevice::ReadWrite | QIODevice::Append));
             f.write(QByteArray(1024, '\0'));
-        } else {
+        } else if (caso == 2) {
             supporto::Scrivi(db + "-journal", "giornale che nomina " + QFile::encodeName(vittima));
+        } else {
+            SvuotaCartellaLavoro();
+            QVERIFY(!QFileInfo::exists(db));
         }
         const QByteArray prima = supporto::Contenuto(db);
         const QByteArray pacchettoPrima = supporto::Contenuto(b->pacchetto());
         b->azzera();
         QCOMPARE(b->esporta({s2}, true, true), 0);
-        QCOMPARE(b->testi(), QStringList{TestoMessaggio(214) + "\r\n" + TestoMessaggio(932)});
+        QCOMPARE(b->testi(), QStringList{TestoMessaggio(214) + "\r\n" + TestoMessaggio(voce)});
         QCOMPARE(supporto::Contenuto(db), prima);
         QCOMPARE(supporto::Contenuto(b->pacchetto()), pacchettoPrima);
         QCOMPARE(supporto::Contenuto(vittima), QByteArray("DA NON TOCCARE"));

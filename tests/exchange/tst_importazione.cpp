@@ -17,7 +17,9 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMap>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -143,7 +145,7 @@ private slots:
         const QStringList prima = b->tabelle();
         b->azzera();
         ImportazioneRicette i(true);
-        QCOMPARE(i.ImportaRicette(), 0);
+        QCOMPARE(i.ImportaRicette(), ImportazioneRicette::kImportazioneNonEseguita);
         QCOMPARE(b->boxes.size(), 1);
         QVERIFY2(b->boxes.first().testo.startsWith(TestoMessaggio(221) + TestoMessaggio(motivo)),
                  qPrintable(b->boxes.first().testo));
@@ -179,6 +181,11 @@ private slots:
         QTest::newRow("prezzo oltre la valuta") << "UPDATE Prodotti SET Prezzo = 1e20" << "" << "" << 829 << "Prodotti.Prezzo";
         QTest::newRow("prezzo enorme") << "UPDATE Prodotti SET Prezzo = 1.7e308" << "" << "" << 829 << "Prodotti.Prezzo";
         QTest::newRow("quantità enorme") << "UPDATE Ingredienti SET Quantita = 1e308" << "" << "" << 829 << "Ingredienti.Quantita";
+        // The engine reads a no-break space as part of a name, not as a blank.
+        QTest::newRow("spazio non separabile nella dichiarazione")
+            << scrivibile + "UPDATE sqlite_master SET sql = replace(sql, ' DOUBLE', char(160) || 'DOUBLE') "
+                            "WHERE name = 'Prodotti'"
+            << "" << "" << 907 << "Prodotti";
         QTest::newRow("nota più lunga della casella")
             << "UPDATE Prodotti SET Note = printf('%.65536c', 'n')" << "" << "" << 829 << "Prodotti.Note";
         QTest::newRow("controllo ucciso") << "" << "" << "ucciso" << 930 << "";
@@ -223,10 +230,8 @@ private slots:
             t.start();
             Menu_01_19_Click();
             QVERIFY2(t.elapsed() < 15000, qPrintable(QString::number(t.elapsed())));
-            // The reason, then (for a refused database) "no recipe imported".
-            QVERIFY(!b->testi().isEmpty());
-            QCOMPARE(b->testi().first(), TestoMessaggio(221) + TestoMessaggio(voce) + dettaglio);
-            QCOMPARE(b->testi().mid(1), voce == 929 ? QStringList() : QStringList{TestoMessaggio(209)});
+            // One box: the reason (no "no recipe imported" after it).
+            QCOMPARE(b->testi(), QStringList{TestoMessaggio(221) + TestoMessaggio(voce) + dettaglio});
             QVERIFY(b->testi().first().startsWith(lingua == QByteArray("English") ? "Import not carried out" : "Importazione non eseguita"));
             QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
             QCOMPARE(Impronte(b->percorso(""), temp), prima);
@@ -242,6 +247,55 @@ private slots:
         ImpostaSceltaPacchetto({});
         G().Impostazioni.Lingua = QStringLiteral("Italiano");
         CaricaMessaggi();
+    }
+
+    // A slow check (a large package) keeps the screen served: the window
+    // repaints and the hourglass shows while the checker works, and a key
+    // the user presses meanwhile reaches no window, then or afterwards (it
+    // could start a second import or answer the question that follows).
+    void controlloLentoNonBloccaLoSchermo()
+    {
+        pacchettoPiccoloRiusato();
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        const QString pacchetto = b->percorso("lento.zip");
+        QVERIFY(supporto::ScriviZipGrezzo(pacchetto, {{"VorkanaIE.mdb", supporto::Contenuto(PercorsoDatabaseScambio())}}));
+        // A checker that works two seconds and gives no verdict.
+        ImpostaProgrammaControllo("/bin/sh", {"-c", "exec sleep 2"}, {20});
+        ImpostaEsecuzioneDialoghi([](QDialog* d) { static_cast<frmImporta*>(d)->controlli()->cmdSi->click(); });
+        ImpostaSceltaPacchetto([&](const QString&, const QString&) { return pacchetto; });
+
+        struct Tela : QWidget {
+            int dipinti = 0;
+            void paintEvent(QPaintEvent*) override { ++dipinti; }
+        } tela;
+        tela.resize(120, 80);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        QLineEdit casella;
+        casella.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&casella));
+        int dipintiPrima = 0, dipintiDopo = -1;
+        Qt::CursorShape cursore = Qt::ArrowCursor;
+        QTimer::singleShot(500, [&] {
+            cursore = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+            dipintiPrima = tela.dipinti;
+            tela.update();
+            QTest::keyClick(&casella, Qt::Key_X);
+            QTimer::singleShot(300, [&] { dipintiDopo = tela.dipinti; });
+        });
+        b->azzera();
+        QElapsedTimer t;
+        t.start();
+        Menu_01_19_Click();
+        QVERIFY2(t.elapsed() >= 1500, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(cursore, Qt::WaitCursor);
+        QVERIFY2(dipintiDopo > dipintiPrima, qPrintable(QStringLiteral("%1 %2").arg(dipintiPrima).arg(dipintiDopo)));
+        QCoreApplication::processEvents();
+        QCOMPARE(casella.text(), QString());
+        QCOMPARE(b->testi(), QStringList{TestoMessaggio(221) + TestoMessaggio(930)});
+        QVERIFY(!QApplication::overrideCursor());
+        ImpostaEsecuzioneDialoghi({});
+        ImpostaSceltaPacchetto({});
     }
 
     // What a package may try against this installation: a photo row naming
@@ -444,7 +498,7 @@ private slots:
         const QStringList prima = b->tabelle();
         b->azzera();
         ImportazioneRicette i(false);
-        QCOMPARE(i.ImportaRicette(), 0);
+        QCOMPARE(i.ImportaRicette(), ImportazioneRicette::kImportazioneNonEseguita);
         QCOMPARE(b->testi(), QStringList{TestoMessaggio(221) + TestoMessaggio(voce)});
         QCOMPARE(b->tabelle(), prima);
         QVERIFY(!CartellaLavoroHaFile());
@@ -629,7 +683,7 @@ private slots:
         const QStringList prima = b->tabelle();
         b->azzera();
         ImportazioneRicette i(false);
-        QCOMPARE(i.ImportaRicette(), 2);
+        QCOMPARE(i.ImportaRicette(), ImportazioneRicette::kImportazioneNonEseguita);
         QVERIFY2(b->boxCon(TestoMessaggio(221)), qPrintable(b->testi().join(" / ")));
         QVERIFY(!b->boxCon(TestoMessaggio(220)));
         QCOMPARE(b->tabelle(), prima);
@@ -676,7 +730,6 @@ private slots:
         pacchettoPiccolo();
         QVERIFY(b->spacchetta(BancoScambio::Destinazione));
         bool timer = false, evento = false;
-        QTimer::singleShot(0, [&] { timer = true; });
         QWidget finestra;
         finestra.show();
         struct Filtro : QObject {
@@ -690,8 +743,15 @@ private slots:
         } filtro;
         filtro.visto = &evento;
         finestra.installEventFilter(&filtro);
-        QCoreApplication::postEvent(&finestra, new QEvent(QEvent::User));
-        QCoreApplication::postEvent(&finestra, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        // Armed at the question that comes right before the transaction
+        // (the package check before it serves the screen and its timers).
+        const auto presentatore = G().Presentatore;
+        G().Presentatore = [&](const QString& testo, int stile, const QString& titolo) {
+            QTimer::singleShot(0, [&] { timer = true; });
+            QCoreApplication::postEvent(&finestra, new QEvent(QEvent::User));
+            QCoreApplication::postEvent(&finestra, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+            return presentatore(testo, stile, titolo);
+        };
         bool timerDurante = true, eventoDurante = true;
         int scritture = 0;
         ImportazioneRicette i(false);
@@ -701,6 +761,7 @@ private slots:
             eventoDurante = evento;
         };
         QCOMPARE(i.ImportaRicette(), 2);
+        G().Presentatore = presentatore;
         QVERIFY(scritture > 5);
         QVERIFY(!timerDurante);
         QVERIFY(!eventoDurante);

@@ -9,11 +9,15 @@
 #include "recipes/TastiRicetta.h"
 #include "services/Finestre.h"
 #include "services/Input.h"
+#include "services/FileShell.h"
 #include "services/Lingua.h"
 #include "support/Mouse.h"
 #include "ui_Ricette.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -554,6 +558,88 @@ private slots:
         QCOMPARE(w.ui().txtE->toPlainText(), prima);
         Ricette::DialogoApriFile = nullptr;
         QVERIFY(c.boxes.isEmpty());
+    }
+
+    // The method takes what a package may carry to another kitchen, each
+    // line end counted as it is stored: a file that would take it beyond is
+    // refused whole, named in the box, the method as it was.
+    void importaTestoEntroIlLimite_data()
+    {
+        const int L = kMassimoTestoMemo;
+        QTest::addColumn<QString>("memorizzato");   // the stored method
+        QTest::addColumn<int>("riga");              // the file's one line, in characters
+        QTest::addColumn<bool>("accettato");
+        // "Base" + the line + its end: 5 + riga characters.
+        QTest::newRow("giusto al limite") << "Base" << L - 5 << true;
+        QTest::newRow("un carattere oltre") << "Base" << L - 4 << false;
+        // Stored with CR LF: the shown text fits, the stored one does not.
+        QTest::newRow("a capo di due caratteri") << "Base\r\nX" << L - 8 << false;
+        QTest::newRow("a capo di due caratteri, al limite") << "Base\r\nX" << L - 9 << true;
+    }
+    void importaTestoEntroIlLimite()
+    {
+        QFETCH(QString, memorizzato);
+        QFETCH(int, riga);
+        QFETCH(bool, accettato);
+        Cucina c;
+        c.inserisci(QStringLiteral("Esecuzioni"), {{"Id_Ricetta", c.alfa}, {"Testo", memorizzato}});
+        const QString file = c.percorso(QStringLiteral("metodo lungo.txt"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(riga, 'x'));
+        f.close();
+        Ricette w;
+        w.ApriRicetta(QString::number(c.alfa));
+        const QString prima = w.ui().txtE->toPlainText();
+        QCOMPARE(prima, QString(memorizzato).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        Ricette::DialogoApriFile = [&](QWidget*, const QString&, const QString&, const QString&) { return file; };
+        w.SSCommand4_Click();
+        Ricette::DialogoApriFile = nullptr;
+        if (accettato) {
+            QVERIFY(c.boxes.isEmpty());
+            QCOMPARE(w.ui().txtE->toPlainText().size(), prima.size() + riga + 1);
+            QVERIFY(w.cmdApplica_Click());
+            QCOMPARE(c.valore("SELECT length(Testo) FROM Esecuzioni WHERE Id_Ricetta = ?", {c.alfa}).toInt(),
+                     kMassimoTestoMemo);
+        } else {
+            QCOMPARE(c.testi(), QStringList{TestoMessaggio(945) + QDir::toNativeSeparators(file)});
+            QCOMPARE(w.ui().txtE->toPlainText(), prima);
+            QVERIFY(!w.ModifichePendenti());
+        }
+    }
+
+    // Typed or pasted into the method or the notes, what goes beyond the
+    // limit is taken back at once and the text that was there stays: a
+    // paste says so in a box, a key only beeps.
+    void testoIncollatoEntroIlLimite()
+    {
+        const int L = kMassimoTestoMemo;
+        Cucina c;
+        Ricette w;
+        w.ApriRicetta(QString::number(c.alfa));
+        for (QPlainTextEdit* e : {w.ui().txtE, w.ui().txtN}) {
+            c.azzera();
+            const QString gia = QString(L - 3, QLatin1Char('m'));
+            e->setPlainText(gia);
+            e->moveCursor(QTextCursor::End);
+            QApplication::clipboard()->setText(QStringLiteral("0123456789"));
+            e->paste();
+            QCOMPARE(e->toPlainText(), gia + QStringLiteral("012"));
+            QCOMPARE(c.testi(), QStringList{TestoMessaggio(947)});
+            // At the limit a key types nothing and asks nothing.
+            c.azzera();
+            e->moveCursor(QTextCursor::Start);
+            QTest::keyClick(e, Qt::Key_Z);
+            QCOMPARE(e->toPlainText(), gia + QStringLiteral("012"));
+            QVERIFY(c.boxes.isEmpty());
+            // Room again: the key goes in.
+            QTest::keyClick(e, Qt::Key_Delete);
+            QTest::keyClick(e, Qt::Key_Z);
+            QCOMPARE(e->toPlainText().size(), L);
+            QVERIFY(e->toPlainText().startsWith(QLatin1Char('z')));
+        }
+        QVERIFY(w.cmdApplica_Click());
+        QCOMPARE(c.valore("SELECT length(NoteM) FROM Esecuzioni WHERE Id_Ricetta = ?", {c.alfa}).toInt(), L);
     }
 
     // The open dialog's file kind reads in the language in use: English

@@ -805,9 +805,14 @@ struct RecordsetImpl {
         qint64 dbMax = 0;
         {
             const QString sch = quoteIdent(s.schema);
+            // An AutoNumber is a Long: a row another tool numbered beyond
+            // that range (up to the largest 64-bit key) does not stop the
+            // numbering of every new row; numbers go on after the highest
+            // one a Long holds.
             sqlite3_stmt* st = db->prepare(
-                QStringLiteral("SELECT max(coalesce((SELECT seq FROM %1.sqlite_sequence WHERE name = ?1), 0), "
-                               "coalesce((SELECT max(rowid) FROM %1.%2), 0))")
+                QStringLiteral("SELECT max(coalesce((SELECT seq FROM %1.sqlite_sequence WHERE name = ?1 "
+                               "AND seq <= 2147483647), 0), "
+                               "coalesce((SELECT max(rowid) FROM %1.%2 WHERE rowid <= 2147483647), 0))")
                     .arg(sch, quoteIdent(s.info->def.name)));
             StmtGuard g(st);
             bindValue(st, 1, s.info->def.name);

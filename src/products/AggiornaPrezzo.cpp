@@ -149,18 +149,23 @@ bool AggiornaPrezzo::eventFilter(QObject* o, QEvent* e)
     const QString t = k->text();
     if (!box || t.size() != 1 || t.at(0).unicode() < 32)
         return QDialog::eventFilter(o, e);   // Enter, Backspace, moves: as usual
-    QChar c = t.at(0);
+    const QChar c = t.at(0);
+    if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+        // the rule of every number box: the decimal comma, thousands
+        // understood, a separator that would change the figure refused
+        SeparatoreInCasella(box, c);
+        return true;
+    }
+    // a key typed over the whole text replaces it, and is judged so
+    if (!box->text().isEmpty() && box->selectedText() == box->text())
+        box->clear();
     const QString testo = box->text();
     bool accetta = c.isDigit() && c.unicode() < 128;
-    if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
-        c = QLatin1Char(',');
-        accetta = !testo.contains(QLatin1Char(','));
-    }
-    // At most two decimals, wherever the caret stands.
-    if (accetta && testo.contains(QLatin1Char(',')) && testo.size() - testo.indexOf(QLatin1Char(',')) - 1 >= 2)
+    // At most two decimals, wherever the caret stands, but for a digit that
+    // may still be a thousands group ("1,23" before the 4 of "1.234,50").
+    if (accetta && testo.contains(QLatin1Char(',')) && testo.size() - testo.indexOf(QLatin1Char(',')) - 1 >= 2
+        && !CifraDiGruppo(testo, box->cursorPosition()))
         accetta = false;
-    if (!testo.isEmpty() && box->selectedText() == testo)
-        box->clear();
     if (accetta)
         box->insert(QString(c));
     return true;

@@ -812,6 +812,10 @@ bool Prodotti::txt1_KeyPress(int indice, QKeyEvent* k)
     if (box->isReadOnly())
         return false;
     const EsitoTasto e = FiltraTasti(indice, box->text(), !box->text().isEmpty() && box->selectedText() == box->text(), c);
+    if (e.separatore) {
+        SeparatoreInCasella(box, c, indice != products::kCodiceBarre);
+        return true;
+    }
     if (e.svuota)
         box->clear();
     if (e.accetta)
@@ -835,7 +839,9 @@ bool Prodotti::eventFilter(QObject* o, QEvent* e)
             const QString t = k->text();
             if (t.size() == 1 && t.at(0).unicode() >= 32 && !ui->txtRif->isReadOnly()) {
                 const EsitoTasto r = FiltraTastiRiferimento(ui->txtRif->text(), t.at(0));
-                if (r.accetta)
+                if (r.separatore)
+                    SeparatoreInCasella(ui->txtRif, t.at(0));
+                else if (r.accetta)
                     ui->txtRif->insert(QString(r.carattere));
                 return true;
             }

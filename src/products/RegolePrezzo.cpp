@@ -1,5 +1,7 @@
 #include "products/RegolePrezzo.h"
 
+#include "services/Input.h"
+
 #include "services/Formato.h"
 
 #include <array>
@@ -248,15 +250,19 @@ EsitoTasto FiltraTasti(int indice, const QString& testo, bool tutto, QChar tasto
     if (!importo && !percentuale)
         return e;
     if (tasto == QLatin1Char(',') || tasto == QLatin1Char('.')) {
-        e.carattere = QLatin1Char(',');
-        e.accetta = !t.contains(QLatin1Char(','));
-    } else {
-        e.accetta = tasto.isDigit() && tasto.unicode() < 128;
+        // placed by the rule of every number box (thousands, refusals)
+        e.separatore = true;
+        e.accetta = false;
+        e.svuota = false;
+        return e;
     }
+    e.accetta = tasto.isDigit() && tasto.unicode() < 128;
     if (e.accetta && importo && t.contains(QLatin1Char(','))) {
         const int decimali = int(t.size() - t.indexOf(QLatin1Char(',')) - 1);
         const int massimo = (indice == kPrezzo || indice == kCostoTotale) ? 2 : 3;
-        if (decimali >= massimo)
+        // a digit past the decimals that may still be a thousands group
+        // ("1,23" before the 4 of "1.234,50") goes in
+        if (decimali >= massimo && !CifraDiGruppo(t, int(t.size())))
             e.accetta = false;
     }
     return e;
@@ -267,11 +273,12 @@ EsitoTasto FiltraTastiRiferimento(const QString& testo, QChar tasto)
     EsitoTasto e;
     e.carattere = tasto;
     if (tasto == QLatin1Char(',') || tasto == QLatin1Char('.')) {
-        e.carattere = QLatin1Char(',');
-        e.accetta = !testo.contains(QLatin1Char(','));
-    } else {
-        e.accetta = tasto.isDigit() && tasto.unicode() < 128;
+        e.separatore = true;
+        e.accetta = false;
+        return e;
     }
+    Q_UNUSED(testo);
+    e.accetta = tasto.isDigit() && tasto.unicode() < 128;
     return e;
 }
 

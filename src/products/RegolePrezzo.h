@@ -70,12 +70,15 @@ bool ImpostaAcquisto(int indice);
 struct EsitoTasto {
     bool svuota = false;        // the box is emptied first
     bool accetta = true;        // the key goes in...
-    QChar carattere;            // ...as this character (a point becomes a comma)
+    QChar carattere;            // ...as this character
+    // A comma or point in a number box: placed (or refused with a word) by
+    // the rule every number box follows, SeparatoreInCasella (Input.h).
+    bool separatore = false;
 };
 EsitoTasto FiltraTasti(int indice, const QString& testo, bool tutto, QChar tasto);
 
-// The reference-weight box's own filter: digits, one comma (a point becomes
-// a comma); no decimal limit, nothing emptied.
+// The reference-weight box's own filter: digits, and the separators of
+// every number box; no decimal limit, nothing emptied.
 EsitoTasto FiltraTastiRiferimento(const QString& testo, QChar tasto);
 
 } // namespace products

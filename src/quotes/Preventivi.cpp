@@ -594,14 +594,10 @@ bool Preventivi::FiltraTasti(int indice, QKeyEvent* e)
     if (indice >= 3 && indice <= 8) {
         if (c.isDigit())
             return false;
-        if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
-            // One decimal comma, however it is typed.
-            QString resto = campo->text();
-            if (campo->hasSelectedText())
-                resto.remove(campo->selectionStart(), campo->selectedText().size());
-            if (!resto.contains(QLatin1Char(',')))
-                campo->insert(QStringLiteral(","));
-        }
+        // one decimal comma, however it is typed; thousands understood;
+        // a separator that would change the figure refused with a word
+        if (c == QLatin1Char(',') || c == QLatin1Char('.'))
+            SeparatoreInCasella(campo, c);
         return true;
     }
     if (indice == 9)

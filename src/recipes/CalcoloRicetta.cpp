@@ -57,17 +57,12 @@ QString ColonneNutrienti(const QString& tabella)
 
 // A box read as a locale number with "0" put in front, when it is one;
 // else 0 (a lone sign, a stray letter).
+// A header box's figure, read as the save stores it (NumeroDigitato): 0
+// for an empty box or one that holds no number.
 double NumeroBox(const QString& testo)
 {
-    const QString t = QStringLiteral("0") + testo.trimmed();
-    if (!vb::IsNumeric(t))
-        return 0;
-    try {
-        const double v = vb::CDbl(t);
-        return std::isfinite(v) ? v : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
+    const std::optional<double> v = NumeroDigitato(testo);
+    return v && std::isfinite(*v) ? *v : 0;
 }
 
 double Finito(double v) { return std::isfinite(v) ? v : 0; }
@@ -239,7 +234,7 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
         return out;
     }
 
-    double porzioni = vb::Round(vb::Val(t.porzioni), 0);
+    double porzioni = vb::Round(NumeroBox(t.porzioni), 0);
     if (porzioni == 0 || !std::isfinite(porzioni))
         porzioni = 1;
 
@@ -321,7 +316,7 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
 
     // Weight basis and costs: the engine's cost per kilogram on the final
     // weight when there is one, else on the gross weight.
-    const double finale = vb::Val(t.pesoOttenuto);
+    const double finale = NumeroBox(t.pesoOttenuto);
     const double W = finale > 0 ? finale / 1000 : peso;
     double K = costo;
     double c = 0;
@@ -334,13 +329,13 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     }
     K = Finito(K);
     c = Finito(c);
-    const double pb = Finito(vb::Val(t.pesoBanchetto));
-    double pa = Finito(vb::Val(t.pesoPorzione));
+    const double pb = Finito(NumeroBox(t.pesoBanchetto));
+    double pa = Finito(NumeroBox(t.pesoPorzione));
     if (t.pesoPorzione.trimmed().isEmpty()) {
         // A recipe typed without a portion weight: the weight per portion
         // the engine derives (whole grams, rounded up, from the final or the
         // gross weight), so the cost shown and saved is the engine's.
-        const double n = vb::Round(Finito(vb::Val(t.porzioni)), 0);
+        const double n = vb::Round(Finito(NumeroBox(t.porzioni)), 0);
         pa = (n > 0 && W > 0) ? std::floor(W * 1000 / n + 0.999) : 0.0;
     }
     const double Cp = vb::Round(c * pa, 2);
@@ -350,7 +345,7 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     // Prices from the food cost and the markup.
     double PVp = NumeroBox(t.prezzoVPorzione);
     double PVkg = NumeroBox(t.prezzoV);
-    const double M = Finito(vb::Val(t.ricarico));
+    const double M = Finito(NumeroBox(t.ricarico));
     double F = NumeroBox(t.foodCost);
     if (F == 0)
         F = par.doruVaze;

@@ -76,9 +76,9 @@ QChar Carattere(QEvent* e)
     return c.isPrint() ? c : QChar();
 }
 
-// A number box: digits pass, a comma or point becomes one comma when
-// `decimali` allows it and the box has none yet; everything else is
-// swallowed. `passato` runs after a key that passed.
+// A number box: digits pass, a comma or point follows the rule of every
+// number box (SeparatoreInCasella); everything else is swallowed.
+// `passato` runs after a key that passed.
 bool FiltraNumero(QLineEdit* e, QEvent* ev, bool decimali, const std::function<void()>& passato = {})
 {
     const QChar c = Carattere(ev);
@@ -89,10 +89,13 @@ bool FiltraNumero(QLineEdit* e, QEvent* ev, bool decimali, const std::function<v
             QMetaObject::invokeMethod(e, passato, Qt::QueuedConnection);
         return false;
     }
-    if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && decimali
-        && !e->text().contains(QLatin1Char(','))) {
-        e->insert(QStringLiteral(","));
-        if (passato)
+    if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+        // the rule of every number box: the decimal comma, thousands
+        // understood, a separator that would change the figure refused
+        // with a word (a box of whole numbers takes none)
+        const QString prima = e->text();
+        SeparatoreInCasella(e, c, decimali);
+        if (e->text() != prima && passato)
             passato();
         return true;
     }

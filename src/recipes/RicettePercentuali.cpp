@@ -138,8 +138,8 @@ void Ricette::collegaPercentuali()
         const QChar c = t.at(0);
         if (c == QChar(8) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
             return false;
-        if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !perc->text().contains(QLatin1Char(',')))
-            perc->insert(QStringLiteral(","));
+        if (c == QLatin1Char(',') || c == QLatin1Char('.'))
+            SeparatoreInCasella(perc, c);
         return true;
     });
     perc->installEventFilter(filtroPerc);

@@ -171,8 +171,11 @@ bool FiltroSchede::eventFilter(QObject* o, QEvent* e)
             const QChar entra = FiltraTasti(indice, box->text(), box->selectionStart() >= 0 ? box->selectionStart()
                                                                                             : box->cursorPosition(),
                                             tasto);
-            if (entra.isNull())
+            if (entra.isNull()) {
+                if ((tasto == QLatin1Char(',') || tasto == QLatin1Char('.')) && CifreCasella(indice) > 0)
+                    SeparatoreInCasella(box, tasto, CifreCasella(indice) == 2);
                 return true;
+            }
             if (entra != tasto || t.size() > 1) {
                 box->insert(QString(entra));
                 return true;

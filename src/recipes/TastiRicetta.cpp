@@ -23,3 +23,15 @@ QChar FiltraTasti(int indice, const QString& testo, int cursore, QChar tasto)
         return tasto;
     }
 }
+
+int CifreCasella(int indice)
+{
+    switch (indice) {
+    case 2: case 3: case 4: case 5: case 9: case 10: case 11:
+        return 1;
+    case 7: case 8:
+        return 2;
+    default:
+        return 0;
+    }
+}

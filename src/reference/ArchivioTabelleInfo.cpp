@@ -143,11 +143,18 @@ QChar ArchivioTabelleInfo::RegolaTasto(dao::DataType tipo, QChar c)
 {
     if (!dao::IsNumericType(tipo) || c.unicode() < 32)
         return c;   // text columns, and the control keys (Backspace) everywhere
-    if (c == QLatin1Char('.'))
+    // both separators are the decimal comma (a keypad types a point; a
+    // comma typed as such is never dropped: "2,5" stays two and a half)
+    if (c == QLatin1Char('.') || c == QLatin1Char(','))
         return Intero(tipo) ? QChar() : QChar(QLatin1Char(','));
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
         return c;
     return QChar();
+}
+
+bool ArchivioTabelleInfo::ColonnaDecimale(dao::DataType tipo)
+{
+    return dao::IsNumericType(tipo) && !Intero(tipo);
 }
 
 QStringList ArchivioTabelleInfo::ValuteMancanti(const QString& base, const QString& controvalore) const

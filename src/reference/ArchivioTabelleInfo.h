@@ -50,9 +50,13 @@ public:
     bool SalvaLayout(const QString& nome, const LayoutGriglia& layout) const;
 
     // The typing rule of a cell: the character to put in (0 to swallow it).
-    // In number columns a point becomes the decimal comma (whole-number
+    // In number columns a point or a comma is the decimal comma (whole-number
     // columns take none) and only digits pass; text columns take everything.
+    // A separator typed in a cell being edited follows the rule of every
+    // number box (SeparatoreInCasella), which knows the cell's text.
     static QChar RegolaTasto(dao::DataType tipo, QChar c);
+    // A number column that takes decimals.
+    static bool ColonnaDecimale(dao::DataType tipo);
 
     // The exchange-rate rule: the codes of a base and a counter currency that
     // no currency has (each in capitals, in that order).

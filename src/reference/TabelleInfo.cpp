@@ -7,6 +7,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/DataGrid.h"
 #include "services/CresciFinestra.h"
+#include "services/Funzioni.h"
 #include "services/Input.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
@@ -14,7 +15,9 @@
 #include "services/Passo.h"
 #include "shell/Main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QStyle>
@@ -333,7 +336,25 @@ void TabelleInfo::Grid1_KeyPress(int* tasto)
         QCoreApplication::processEvents();
         return;
     }
-    const QChar c = ArchivioTabelleInfo::RegolaTasto(g->ColumnType(g->Col()), QChar(*tasto));
+    const dao::DataType tipo = g->ColumnType(g->Col());
+    const QChar digitato(*tasto);
+    if ((digitato == QLatin1Char(',') || digitato == QLatin1Char('.')) && dao::IsNumericType(tipo)) {
+        // In a cell being edited the separator is judged on its text, as
+        // in every number box: thousands understood, a figure that would
+        // read as another number refused with a word. Starting a cell, it
+        // is its decimal comma; a whole-number column says it takes none.
+        auto* cella = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        const bool decimali = ArchivioTabelleInfo::ColonnaDecimale(tipo);
+        if ((cella && g->isAncestorOf(cella)) || !decimali) {
+            if (cella && g->isAncestorOf(cella))
+                SeparatoreInCasella(cella, digitato, decimali);
+            else
+                MostraBox(TestoMessaggio(960), 48);
+            *tasto = 0;
+            return;
+        }
+    }
+    const QChar c = ArchivioTabelleInfo::RegolaTasto(tipo, digitato);
     *tasto = c.unicode();
 }
 
@@ -353,7 +374,7 @@ void TabelleInfo::Grid1_BeforeUpdate(int riga, bool* annulla)
         return;
     }
     const QString cambio = g->Text(riga, 3).trimmed();
-    const std::optional<double> v = cambio.isEmpty() ? std::optional<double>(0) : dao::parseRegionalNumber(cambio);
+    const std::optional<double> v = cambio.isEmpty() ? std::optional<double>(0) : NumeroDigitato(cambio);
     if (v && *v <= 0)
         Messaggio(QStringLiteral("112"));
 }

@@ -1,6 +1,7 @@
 #include "search/RegoleInput.h"
 
 #include "services/Formato.h"
+#include "services/Input.h"
 
 namespace search {
 
@@ -13,16 +14,21 @@ EsitoTasto RegolaImporto(const QString& testo, int lunghezzaSelezione, QChar c)
     EsitoTasto e{true, c, false};
     if (c == kBackspace)
         return e;
-    const bool haVirgola = testo.contains(QLatin1Char(','));
+    e.svuota = lunghezzaSelezione == testo.size() && !testo.isEmpty();
+    // a key typed over the whole text is judged against the emptied box
+    const QString resto = e.svuota ? QString() : testo;
+    const bool haVirgola = resto.contains(QLatin1Char(','));
     if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
         e.carattere = QLatin1Char(',');
         e.accettato = !haVirgola;
     } else {
         e.accettato = c >= QLatin1Char('0') && c <= QLatin1Char('9');
     }
-    if (e.accettato && haVirgola && testo.size() - testo.indexOf(QLatin1Char(',')) - 1 >= 2)
+    // two decimals, but for a digit that may still be a thousands group
+    // ("1,23" before the 4 of "1.234,50")
+    if (e.accettato && haVirgola && resto.size() - resto.indexOf(QLatin1Char(',')) - 1 >= 2
+        && !CifraDiGruppo(resto, int(resto.size())))
         e.accettato = false;
-    e.svuota = lunghezzaSelezione == testo.size() && !testo.isEmpty();
     return e;
 }
 

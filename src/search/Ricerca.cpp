@@ -10,6 +10,7 @@
 #include "costing/PrezzoPorzione.h"
 #include "printing/StampaReport.h"
 #include "services/Formato.h"
+#include "services/Input.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
@@ -1300,6 +1301,19 @@ bool Ricerca::eventFilter(QObject* o, QEvent* ev)
             ch = t[0];
         else
             return false;
+        // a second separator in an amount follows the rule of every number
+        // box: thousands understood, one that would change the figure
+        // refused with a word
+        if ((ch == QLatin1Char(',') || ch == QLatin1Char('.')) && (kImporti.contains(nome) || kSeparatore.contains(nome))
+            && !le->isReadOnly()) {
+            QString resto = le->text();
+            if (le->hasSelectedText())
+                resto.remove(le->selectionStart(), le->selectedText().size());
+            if (resto.contains(QLatin1Char(',')) || resto.contains(QLatin1Char('.'))) {
+                SeparatoreInCasella(le, ch);
+                return true;
+            }
+        }
         EsitoTasto esito;
         if (kImporti.contains(nome))
             esito = RegolaImporto(le->text(), int(le->selectedText().size()), ch);

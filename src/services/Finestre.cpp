@@ -198,6 +198,13 @@ void FinestraLavoro::installaMeccanicaInput()
     MeccanicaInput::installa(this);
 }
 
+void FinestraLavoro::fuocoIniziale(QWidget* controllo)
+{
+    m_primoFuoco = controllo;
+    if (controllo)
+        controllo->setFocus(Qt::OtherFocusReason);
+}
+
 void FinestraLavoro::segnaAttivazione(bool attiva)
 {
     if (attiva == m_attiva)
@@ -211,11 +218,25 @@ void FinestraLavoro::segnaAttivazione(bool attiva)
         // it (opened from a menu or the toolbar, whose button kept it): the
         // first control takes it, so that the keys a cook types reach the
         // window.
+        // The control the window named as its first (fuocoIniziale) takes
+        // it instead (the covers sheet's first cell, not the month list
+        // before it).
         QTimer::singleShot(0, this, [this] {
             QWidget* f = QApplication::focusWidget();
-            if (m_attiva && m_cornice && isVisible()
-                && (!f || (f != this && !isAncestorOf(f) && f->window() == window())))
-                shell::spostaFuoco(this, true);
+            QWidget* primo = m_primoFuoco;
+            m_primoFuoco = nullptr;
+            if (!m_attiva || !m_cornice || !isVisible())
+                return;
+            if (primo && isAncestorOf(primo) && primo->isEnabled() && primo->isVisible()
+                && primo->focusPolicy() != Qt::NoFocus && (!f || f->window() == window())) {
+                // (the frame may have given the first control the focus)
+                if (f != primo)
+                    primo->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+            if (f && (f == this || isAncestorOf(f) || f->window() != window()))
+                return;
+            shell::spostaFuoco(this, true);
         });
     } else {
         emit disattivata();

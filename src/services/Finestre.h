@@ -193,6 +193,11 @@ protected:
     // text box selects its text on entry, for every child control (see
     // Input.h). Call once after the controls exist.
     void installaMeccanicaInput();
+    // The control the keyboard starts in. A focus given in the constructor
+    // is lost when the window is put in the frame (the frame's first
+    // control would take the keys): the control named here takes the focus
+    // when the window is first made active there.
+    void fuocoIniziale(QWidget* controllo);
 
     bool event(QEvent* e) override;
 
@@ -202,6 +207,7 @@ private:
     QString m_chiave;
     RegistroFinestre* m_registro;
     QPointer<QMdiSubWindow> m_cornice;
+    QPointer<QWidget> m_primoFuoco;   // fuocoIniziale's, until the first activation
     bool m_attiva = false;
 };
 

@@ -2,6 +2,7 @@
 #include "services/TestiRicerca.h"
 
 #include "platform/dao/dao.h"
+#include "platform/dao/jetvalues.h"
 #include "services/Globali.h"
 
 #include <QDate>
@@ -127,12 +128,16 @@ QString NumeroSql(const QVariant& valore)
 std::optional<double> NumeroDigitato(const QString& testo)
 {
     const QString t = testo.trimmed();
-    if (t.isEmpty() || !vb::IsNumeric(t))
+    if (t.isEmpty())
         return std::nullopt;
-    const double v = vb::CDbl(t);
-    if (!std::isfinite(v))
-        return std::nullopt;
-    return v;
+    // as the archive reads a text written into a number column, so that
+    // the figure a window computes with is the figure it stores
+    return dao::parseRegionalNumber(t, dao::PointReading::DecimalUnlessGrouped);
+}
+
+bool NumeroMalformato(const QString& testo)
+{
+    return !testo.trimmed().isEmpty() && !NumeroDigitato(testo).has_value();
 }
 
 Valuta CalcolaImporto(const QVariant& a, const QVariant& b)

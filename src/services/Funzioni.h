@@ -38,11 +38,19 @@ QString SostituisciCarattere(const QString& testo, QChar carattere,
 // sign is kept ("-1.234,5" gives "-1234.5", "12,50" gives "12.50").
 QString NumeroSql(const QVariant& valore);
 
-// A number typed in a box, read in the Italian form ("1.500" is fifteen
-// hundred, "1,5" one and a half); nullopt for an empty box, a text that is
-// no number, or one too large to hold. Boxes that round or bound what they
-// take do so on this.
+// A number typed in a box, read in the Italian form, as the archive reads a
+// text written into a number column: the decimal comma; points that group
+// the digits by three are thousands points ("1.500" is fifteen hundred,
+// "1.234,50" one thousand two hundred and thirty-four and a half); a lone
+// point that groups nothing is the decimal point a numeric keypad types
+// ("2.5" is two and a half, never 25). nullopt for an empty box, a text that
+// is no number ("1.2.3", ",", "-", "3,,4", "12.34,5", a word) or one too
+// large to hold. Every figure a window both computes with and stores is
+// read here, once, so the two never differ.
 std::optional<double> NumeroDigitato(const QString& testo);
+// True for a box's text that is not empty and no number NumeroDigitato
+// reads: the box to be refused by name before anything is stored.
+bool NumeroMalformato(const QString& testo);
 
 // a × b as a currency amount (four decimals, half to even); 0 when either is
 // Null or no number, or on overflow. Never fails.

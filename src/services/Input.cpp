@@ -1,4 +1,5 @@
 #include "services/Input.h"
+#include "services/Messaggi.h"
 
 #include "platform/shell/Shell.h"
 #include "platform/widgets/CellGrid.h"
@@ -22,9 +23,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -34,6 +37,8 @@ const char* const PropNoInvio = "mestolixNoInvio";
 const char* const PropNoSelezione = "mestolixNoSelezione";
 const char* const PropNoEvidenza = "mestolixNoEvidenza";
 const char* const PropOsservato = "mestolixMeccanicaInput";
+const char* const PropRitorno = "mestolixFuocoUscito";
+const char* const PropPoliticaTab = "mestolixPoliticaTab";
 
 void impostaColore(QWidget* w, QPalette::ColorRole ruolo, const QColor& colore)
 {
@@ -69,6 +74,52 @@ QWidget* casellaScrivibile(QWidget* w)
     if (textBox(w) && !readOnly(w))
         return w;
     return nullptr;
+}
+
+// The window a control works in: its working window inside the frame, or
+// its own top-level window (a dialog, a message box, a menu).
+QWidget* finestraDi(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w))
+            return w;
+    return nullptr;
+}
+
+// A box that takes no typing leaves the Tab chain, so that the keys a cook
+// types after Tab go to the next box instead of one that drops them; a
+// click still reaches it (its text can be copied). The box and its edit
+// line (a combo's or a spin box's, which takes Tab for it) each keep the
+// policy they had, given back when the box takes typing again.
+void politicaTab(QWidget* w, bool fuori)
+{
+    if (!w)
+        return;
+    const QVariant prima = w->property(PropPoliticaTab);
+    if (fuori && !prima.isValid() && (w->focusPolicy() & Qt::TabFocus)) {
+        w->setProperty(PropPoliticaTab, int(w->focusPolicy()));
+        w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::TabFocus));
+    } else if (!fuori && prima.isValid()) {
+        w->setFocusPolicy(Qt::FocusPolicy(prima.toInt()));
+        w->setProperty(PropPoliticaTab, QVariant());
+    }
+}
+
+void regolaTab(QWidget* c)
+{
+    const bool fuori = readOnly(c);
+    if (auto* cb = qobject_cast<QComboBox*>(c)) {
+        if (!qobject_cast<widgets::CodedCombo*>(cb))
+            return;   // only a coded list can be locked
+        politicaTab(cb, fuori);
+        politicaTab(cb->lineEdit(), fuori);
+    } else if (auto* sb = qobject_cast<QAbstractSpinBox*>(c)) {
+        politicaTab(sb, fuori);
+        if (auto* riga = sb->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+            politicaTab(riga, fuori);
+    } else if (textBox(c)) {
+        politicaTab(c, fuori);
+    }
 }
 
 bool listBox(QWidget* w) { return qobject_cast<QListView*>(w) || qobject_cast<widgets::KeyedList*>(w); }
@@ -195,6 +246,40 @@ void SelezionaTesto(QWidget* c)
     }
 }
 
+void SegnaUscita(QWidget* c, QEvent* e)
+{
+    if (!c || !e || e->type() != QEvent::FocusOut)
+        return;
+    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+    QWidget* nuovo = QApplication::focusWidget();
+    // the focus gone for a while: to a menu, a pop-up, a box or another
+    // window, or to no control (the program's window left)
+    const bool via = motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason
+                     || motivo == Qt::MenuBarFocusReason || !nuovo || finestraDi(nuovo) != finestraDi(c);
+    c->setProperty(PropRitorno, via ? QVariant(true) : QVariant());
+}
+
+bool SelezionaEntrando(QWidget* c, QEvent* e)
+{
+    if (!c || !e || e->type() != QEvent::FocusIn)
+        return false;
+    const bool ritorno = c->property(PropRitorno).toBool();
+    c->setProperty(PropRitorno, QVariant());
+    switch (static_cast<QFocusEvent*>(e)->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+        break;   // the cook came to the box
+    default:
+        if (ritorno)
+            return false;   // the focus came back to where it was
+        break;
+    }
+    SelezionaTesto(c);
+    return true;
+}
+
 void FuocoNellaPagina(QTabWidget* schede)
 {
     QWidget* pagina = schede ? schede->currentWidget() : nullptr;
@@ -233,6 +318,7 @@ void MeccanicaInput::osserva(QObject* o)
         return;
     o->setProperty(PropOsservato, true);
     o->installEventFilter(this);
+    regolaTab(controlloDi(o));
     // Tab in a multi-line box moves to the next control, as in every other
     // box; a tab character has no place in a method or a note.
     if (auto* pe = qobject_cast<QPlainTextEdit*>(o))
@@ -278,16 +364,21 @@ bool MeccanicaInput::eventFilter(QObject* o, QEvent* e)
         if (c && c != m_finestra && !c->property(PropNoEvidenza).toBool()) {
             EvidenziaCampo(c, true);
             if (!c->property(PropNoSelezione).toBool())
-                SelezionaTesto(c);
+                SelezionaEntrando(c, e);
         }
         break;
     }
     case QEvent::FocusOut: {
         QWidget* c = controlloDi(o);
-        if (c && c != m_finestra && !c->property(PropNoEvidenza).toBool())
+        if (c && c != m_finestra && !c->property(PropNoEvidenza).toBool()) {
             EvidenziaCampo(c, false, c->property(PropColoreNormale).value<QColor>());
+            SegnaUscita(c, e);
+        }
         break;
     }
+    case QEvent::ReadOnlyChange:
+        regolaTab(controlloDi(o));
+        break;
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
@@ -308,20 +399,96 @@ bool MeccanicaInput::eventFilter(QObject* o, QEvent* e)
     return QObject::eventFilter(o, e);
 }
 
+// ---------------------------------------------------------------- separators of number boxes
+
+namespace {
+// A figure typed so far that reads as whole thousands groups: an optional
+// sign, one to three digits, then groups of three digits each after a
+// separator `sep`: any number of points, or the one comma a keypad point
+// became ("1.234.567", "1,234").
+bool gruppiDelleMigliaia(const QString& t, QChar sep)
+{
+    static const QRegularExpression punti(QStringLiteral("^[+-]?[0-9]{1,3}(\\.[0-9]{3})+$"));
+    static const QRegularExpression virgola(QStringLiteral("^[+-]?[0-9]{1,3},[0-9]{3}$"));
+    return (sep == QLatin1Char('.') ? punti : virgola).match(t).hasMatch();
+}
+}
+
+TastoSeparatore DigitaSeparatore(const QString& testo, int cursore, QChar tasto, bool decimali)
+{
+    TastoSeparatore r;
+    if (tasto != QLatin1Char(',') && tasto != QLatin1Char('.'))
+        return r;
+    if (!decimali) {
+        r.messaggio = 960;
+        return r;
+    }
+    cursore = std::clamp(cursore, 0, int(testo.size()));
+    const bool virgola = testo.contains(QLatin1Char(','));
+    if (!virgola && !testo.contains(QLatin1Char('.'))) {
+        r.accettato = true;
+        r.testo = testo.left(cursore) + QLatin1Char(',') + testo.mid(cursore);
+        r.cursore = cursore + 1;
+        return r;
+    }
+    // A second separator: thousands typed so far, at the end of the figure.
+    if (cursore == testo.size() && gruppiDelleMigliaia(testo, virgola ? QChar(QLatin1Char(',')) : QChar(QLatin1Char('.')))) {
+        r.accettato = true;
+        r.testo = QString(testo).replace(QLatin1Char(','), QLatin1Char('.')) + tasto;
+        r.cursore = int(r.testo.size());
+        return r;
+    }
+    r.messaggio = 959;
+    return r;
+}
+
+bool CifraDiGruppo(const QString& testo, int cursore)
+{
+    // the one comma of the figure, with fewer than three digits after it
+    static const QRegularExpression inizioGruppo(QStringLiteral("^[+-]?[0-9]{1,3},[0-9]{0,2}$"));
+    return cursore == testo.size() && inizioGruppo.match(testo).hasMatch();
+}
+
+void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali)
+{
+    if (!casella || casella->isReadOnly())
+        return;
+    QString testo = casella->text();
+    int cursore = casella->cursorPosition();
+    if (casella->hasSelectedText()) {
+        cursore = casella->selectionStart();
+        testo.remove(cursore, casella->selectedText().size());
+    }
+    const TastoSeparatore t = DigitaSeparatore(testo, cursore, tasto, decimali);
+    if (!t.accettato) {
+        if (t.messaggio)
+            MostraBox(TestoMessaggio(t.messaggio), 48);
+        return;
+    }
+    if (t.testo.size() > casella->maxLength())
+        return;   // the box is full: the key goes nowhere, as a digit's would
+    casella->selectAll();
+    casella->insert(t.testo);
+    casella->setCursorPosition(t.cursore);
+}
+
 bool FuocoLasciato(QWidget* controllo, QEvent* e)
 {
     if (!controllo || !e || e->type() != QEvent::FocusOut)
         return false;
     const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
-    if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason)
+    if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason || motivo == Qt::MenuBarFocusReason)
         return false;
     // A pop-up open (a drop-down list, a context menu) closes before the focus
     // really moves on; the focus comes back to the control when it closes.
     if (QApplication::activePopupWidget())
         return false;
+    // The focus taken away to no control (the working window put behind
+    // another one opened from the menu, or closed) goes to no other box:
+    // the user is not leaving the box for anything to be checked against.
     QWidget* nuovo = QApplication::focusWidget();
     if (!nuovo)
-        return true;
+        return false;
     // The list of a combo lives in a window of its own, parented to the
     // combo: the parents are followed across windows.
     for (QWidget* w = nuovo; w; w = w->parentWidget())

@@ -4,8 +4,11 @@
 //
 // The pattern of the windows' input handlers, done once per window by
 // installing MeccanicaInput (FinestraLavoro::installaMeccanicaInput does it):
-//   focus in  -> EvidenziaCampo(control, true); SelezionaTesto(control)
-//   focus out -> EvidenziaCampo(control, false, the control's normal colour)
+//   focus in  -> EvidenziaCampo(control, true); SelezionaEntrando(control)
+//   focus out -> EvidenziaCampo(control, false, the control's normal colour);
+//                SegnaUscita(control)
+//   read-only -> a box that takes no typing (read-only, a locked list) is
+//                out of the Tab chain, back in it when it opens again
 //   Enter     -> the focus moves to the next control in tab order; the Enter
 //                is swallowed (multi-line text boxes keep their Enter)
 
@@ -56,6 +59,18 @@ void EvidenziaCampo(QWidget* controllo, bool attivo, const QColor& colore = QCol
 // A text box selects its whole text; any other control is left unchanged.
 void SelezionaTesto(QWidget* controllo);
 
+// The text selection of a box's focus-in, from its focus events. The user
+// entering a box (Tab, Shift+Tab, a click, a mnemonic) or the program
+// putting the focus in it selects its whole text (SelezionaTesto), so that
+// typing replaces it. The focus only coming back to the box it left for a
+// menu, a pop-up, a message box, another window or no control at all
+// leaves its text and caret as they were: the next key goes on from there
+// and replaces nothing. SegnaUscita is called on the box's focus-out (it
+// notes where the focus went), SelezionaEntrando on its focus-in (true when
+// it selected). Other events are ignored.
+void SegnaUscita(QWidget* controllo, QEvent* e);
+bool SelezionaEntrando(QWidget* controllo, QEvent* e);
+
 // A box's maximum length bounds what a user types, never the text the
 // program puts in it: a limit below the text it holds (a loaded price of
 // "1.234.567,000" in a box that takes 10 typed characters) is raised to that
@@ -63,9 +78,38 @@ void SelezionaTesto(QWidget* controllo);
 void LimiteDigitazione(QLineEdit* casella, int limite);
 void ScriviTestoIntero(QLineEdit* casella, const QString& testo);
 
+// A separator ("," or ".") typed in a number box, judged on the box's text
+// as it is once a selection the key replaces is gone and the caret there.
+// The first one is the decimal comma, whichever was typed (a numeric keypad
+// types a point). A second one typed at the end of a figure such as "1,234"
+// or "1.234" means the figure is being typed with thousands points: the
+// comma before becomes a thousands point and the key goes on as a comma
+// (decimals follow) or a point (another group), so "1.234,50" and
+// "1.234.567" go in as they read. Any other separator would leave a figure
+// that reads as no number, or as another one: it is refused with the
+// message that says how figures are written (959; 960 in a box of whole
+// numbers, which takes no separator).
+struct TastoSeparatore {
+    bool accettato = false;
+    QString testo;       // the text with the key in, when accepted
+    int cursore = 0;     // the caret after the key
+    int messaggio = 0;   // the message number when refused
+};
+TastoSeparatore DigitaSeparatore(const QString& testo, int cursore, QChar tasto, bool decimali = true);
+// Whether a digit typed at `cursore` in `testo`, past a box's number of
+// decimals, can still be part of a thousands group: the text ends in a
+// comma that a next separator would turn into a thousands point ("1,23"
+// before the 4 of "1.234,50"). A box that bounds its decimals takes it.
+bool CifraDiGruppo(const QString& testo, int cursore);
+// DigitaSeparatore on a one-line box: the key applied (the selection
+// replaced), or the message shown. The key is handled either way.
+void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali = true);
+
 // True when a focus-out event of `controllo` is the user leaving it, the
-// moment its typed text is checked: not a pop-up or another window taking the
-// focus for a while, nor the focus moving to a part of the control itself.
+// moment its typed text is checked: not a pop-up, the menu bar or another
+// window taking the focus for a while, nor the focus taken away to no
+// control at all (its window put behind or closing), nor the focus moving
+// to a part of the control itself.
 // A combo's own drop-down list counts as part of the combo: opening it by the
 // arrow or by Alt+Down first takes the focus as a pop-up and then hands it to
 // the list inside with no reason given, and a partial text typed there is

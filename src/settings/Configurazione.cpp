@@ -562,19 +562,28 @@ bool Configurazione::eventFilter(QObject* o, QEvent* e)
             return InvioTab(casella, k);
         if (nome == QLatin1String("txt2_2")) {
             const QChar c = testo.at(0);
-            return !(c.isDigit() && c.unicode() < 128) && c != QLatin1Char(',');
+            // the food cost's separators follow the rule of every number
+            // box: a point is the decimal comma, never dropped into a
+            // figure ten times larger; a second comma is refused with a word
+            if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+                SeparatoreInCasella(casella, c);
+                return true;
+            }
+            return !(c.isDigit() && c.unicode() < 128);
         }
         break;
     }
     case QEvent::FocusIn:
         if (casella && (nome.startsWith(QLatin1String("txt1_")) || nome.startsWith(QLatin1String("txt2_")))) {
             EvidenziaCampo(w, true);
-            SelezionaTesto(w);
+            SelezionaEntrando(w, e);
         } else if (nome == QLatin1String("CmbBase") || nome == QLatin1String("CmbControvalore")) {
             EvidenziaCampo(w, true);
         }
         break;
     case QEvent::FocusOut:
+        if (casella)
+            SegnaUscita(w, e);
         if (casella && nome.startsWith(QLatin1String("txt1_"))) {
             EvidenziaCampo(w, false);
         } else if (casella && nome.startsWith(QLatin1String("txt2_"))) {

@@ -104,7 +104,7 @@ SchedaCoperti::SchedaCoperti(QWidget* parent)
     // The keyboard starts where the selection shows: the first day's first
     // cell, so typed figures never land in the month or the year.
     ui->vaSpread1->setActiveCell(1, 1);
-    ui->vaSpread1->setFocus();
+    fuocoIniziale(ui->vaSpread1);
     MenuStampa(true);
 }
 

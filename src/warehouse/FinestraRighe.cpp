@@ -205,10 +205,8 @@ bool FinestraRighe::nellaFinestra(const QWidget* w) const
 
 bool FinestraRighe::lasciatoNellaFinestra(QWidget* box, QEvent* e) const
 {
-    if (!FuocoLasciato(box, e))
-        return false;
-    const QWidget* nuovo = QApplication::focusWidget();
-    return !nuovo || nellaFinestra(nuovo);
+    // (a focus taken away to no control is no leaving: FuocoLasciato)
+    return FuocoLasciato(box, e) && nellaFinestra(QApplication::focusWidget());
 }
 
 bool FinestraRighe::lasciaInSospeso()

@@ -1,5 +1,7 @@
 #include "warehouse/TastiRiga.h"
 
+#include "services/Input.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -27,15 +29,20 @@ bool FiltraTastoRiga(QLineEdit* box, QKeyEvent* e, CasellaRiga tipo, int decimal
         const bool separatore = c == QLatin1Char(',') || c == QLatin1Char('.');
         if (!c.isDigit() && !separatore)
             return true;
-        if (separatore && virgola >= 0)
-            return true;
-        if (virgola >= 0 && attuale.size() - virgola - 1 >= decimali)
-            return true;
-        if (c == QLatin1Char('.')) {
-            box->insert(QStringLiteral(","));
-            emit box->textEdited(box->text());
+        if (separatore) {
+            // the rule of every number box: the decimal comma, thousands
+            // understood, a separator that would change the figure refused
+            // with a word
+            SeparatoreInCasella(box, c, decimali > 0);
+            if (box->text() != attuale)
+                emit box->textEdited(box->text());
             return true;
         }
+        // a digit past the decimals that may still be a thousands group
+        // ("1,23" before the 4 of "1.234,50") goes in
+        if (virgola >= 0 && attuale.size() - virgola - 1 >= decimali
+            && !CifraDiGruppo(attuale, box->cursorPosition()))
+            return true;
         return false;
     }
     }

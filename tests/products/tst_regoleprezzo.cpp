@@ -116,18 +116,23 @@ private slots:
         QTest::addColumn<bool>("svuota");
         QTest::addColumn<bool>("accetta");
         QTest::addColumn<QString>("carattere");
-        auto r = [](const char* n, int c, const char* t, bool tutto, const char* k, bool s, bool a, const char* ch) {
+        QTest::addColumn<bool>("separatore");   // left to the rule of every number box
+        auto r = [](const char* n, int c, const char* t, bool tutto, const char* k, bool s, bool a, const char* ch,
+                    bool sep = false) {
             QTest::newRow(n) << c << QString::fromUtf8(t) << tutto << QString::fromUtf8(k) << s << a
-                             << QString::fromUtf8(ch);
+                             << QString::fromUtf8(ch) << sep;
         };
-        r("price: third decimal refused", kPrezzo, "12,34", false, "5", false, false, "5");
+        r("a point in a price", kPrezzo, "12", false, ".", false, false, ".", true);
+        r("a second comma in a rate", kIva, "1,5", false, ",", false, false, ",", true);
+        r("a point over a selected price", kPrezzo, "9,60", true, ".", false, false, ".", true);
+        r("a point in the barcode", kCodiceBarre, "80", false, ".", false, false, ".", true);
+        r("price: third decimal refused", kPrezzo, "1.234,56", false, "7", false, false, "7");
+        r("price: a third digit that may be thousands taken", kPrezzo, "1,23", false, "4", false, true, "4");
         r("price: second decimal taken", kPrezzo, "12,3", false, "4", false, true, "4");
         r("contents: fourth decimal refused", kQtaContenuta, "1,234", false, "5", false, false, "5");
+        r("movement cost: decimals after thousands", kCostoTotale, "1.500,00", false, "1", false, false, "1");
         r("contents: third decimal taken", kQtaContenuta, "1,23", false, "4", false, true, "4");
-        r("movement cost: third decimal refused", kCostoTotale, "5,00", false, "1", false, false, "1");
-        r("a point becomes a comma", kPrezzo, "12", false, ".", false, true, ",");
-        r("second comma refused", kIva, "1,5", false, ",", false, false, ",");
-        r("second point refused", kGiacenza, "1,5", false, ".", false, false, ",");
+        r("movement cost: third decimal taken as a thousands group", kCostoTotale, "5,00", false, "1", false, true, "1");
         r("letter refused in an amount", kQuantita, "1", false, "a", false, false, "a");
         r("letter refused in a percentage", kSconto, "", false, "x", false, false, "x");
         r("percentage has no decimal limit", kCostoLordo, "12,3456", false, "7", false, true, "7");
@@ -146,7 +151,9 @@ private slots:
         QFETCH(bool, svuota);
         QFETCH(bool, accetta);
         QFETCH(QString, carattere);
+        QFETCH(bool, separatore);
         const EsitoTasto e = FiltraTasti(casella, testo, tutto, tasto.at(0));
+        QCOMPARE(e.separatore, separatore);
         QCOMPARE(e.svuota, svuota);
         QCOMPARE(e.accetta, accetta);
         if (accetta)
@@ -155,9 +162,8 @@ private slots:
 
     void riferimento()
     {
-        QVERIFY(FiltraTastiRiferimento(QStringLiteral("0"), QLatin1Char('.')).accetta);
-        QCOMPARE(FiltraTastiRiferimento(QStringLiteral("0"), QLatin1Char('.')).carattere, QLatin1Char(','));
-        QVERIFY(!FiltraTastiRiferimento(QStringLiteral("0,5"), QLatin1Char(',')).accetta);
+        QVERIFY(FiltraTastiRiferimento(QStringLiteral("0"), QLatin1Char('.')).separatore);
+        QVERIFY(FiltraTastiRiferimento(QStringLiteral("0,5"), QLatin1Char(',')).separatore);
         QVERIFY(FiltraTastiRiferimento(QStringLiteral("0,12345"), QLatin1Char('6')).accetta);
         QVERIFY(!FiltraTastiRiferimento(QString(), QLatin1Char('k')).accetta);
     }

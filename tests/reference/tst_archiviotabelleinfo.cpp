@@ -106,7 +106,8 @@ private slots:
         const int testo = int(dao::DataType::Text);
         QTest::newRow("numero: punto in virgola") << dbl << "." << ",";
         QTest::newRow("numero: cifra") << dbl << "7" << "7";
-        QTest::newRow("numero: virgola digitata") << dbl << "," << "";
+        QTest::newRow("numero: virgola digitata") << dbl << "," << ",";
+        QTest::newRow("intero: virgola") << intero << "," << "";
         QTest::newRow("numero: segno meno") << dbl << "-" << "";
         QTest::newRow("numero: lettera") << dbl << "a" << "";
         QTest::newRow("numero: cancella") << dbl << "\b" << "\b";

@@ -163,6 +163,17 @@ private slots:
         QTest::newRow("blanks around") << " 2 " << true << 2.0;
         QTest::newRow("negative") << "-3,5" << true << -3.5;
         QTest::newRow("too large to hold") << "1E400" << false << 0.0;
+        // separators as a cook types them: grouped points are thousands,
+        // a lone point the keypad's decimal point, anything else no number
+        QTest::newRow("thousands and decimals") << "1.234,50" << true << 1234.5;
+        QTest::newRow("two thousands points") << "1.234.567,8" << true << 1234567.8;
+        QTest::newRow("keypad point") << "2.5" << true << 2.5;
+        QTest::newRow("keypad point, two decimals") << "1.25" << true << 1.25;
+        QTest::newRow("points grouping nothing") << "1.2.3" << false << 0.0;
+        QTest::newRow("point and comma out of groups") << "12.34,5" << false << 0.0;
+        QTest::newRow("two commas") << "3,,4" << false << 0.0;
+        QTest::newRow("comma alone") << "," << false << 0.0;
+        QTest::newRow("minus alone") << "-" << false << 0.0;
     }
     void numeroDigitato()
     {
@@ -173,6 +184,8 @@ private slots:
         QCOMPARE(v.has_value(), read);
         if (read)
             QCOMPARE(*v, expected);
+        // refused by name: a text that is there and reads as no number
+        QCOMPARE(NumeroMalformato(text), !read && !text.trimmed().isEmpty());
     }
 
     void calcolaImporto_data()

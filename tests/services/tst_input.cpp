@@ -5,8 +5,11 @@
 #include "platform/widgets/KeyedList.h"
 #include "services/Colori.h"
 #include "services/Input.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
@@ -235,6 +238,152 @@ private slots:
         QTRY_VERIFY(c->hasFocus());
         QCOMPARE(c->palette().color(QPalette::Base), ColoreFuoco);
         QCOMPARE(c->selectedText(), QStringLiteral("tre"));
+    }
+
+    // A separator typed in a number box: the first is the decimal comma, a
+    // second at the end of a thousands group turns the comma before into a
+    // thousands point, anything else is refused with the message that says
+    // how figures are written.
+    void digitaSeparatore_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("cursore");
+        QTest::addColumn<QString>("tasto");
+        QTest::addColumn<bool>("decimali");
+        QTest::addColumn<QString>("dopo");      // "" refused
+        QTest::addColumn<int>("messaggio");
+        QTest::addColumn<int>("caret");         // after the key
+        QTest::newRow("keypad point is the comma") << "12" << 2 << "." << true << "12," << 0 << 3;
+        QTest::newRow("comma in the middle") << "125" << 1 << "," << true << "1,25" << 0 << 2;
+        QTest::newRow("empty box") << "" << 0 << "," << true << "," << 0 << 1;
+        QTest::newRow("comma after a group: thousands") << "1,234" << 5 << "," << true << "1.234," << 0 << 6;
+        QTest::newRow("point after a group: another group") << "1,234" << 5 << "." << true << "1.234." << 0 << 6;
+        QTest::newRow("comma after thousands") << "1.234" << 5 << "," << true << "1.234," << 0 << 6;
+        QTest::newRow("millions") << "12.345.678" << 10 << "," << true << "12.345.678," << 0 << 11;
+        QTest::newRow("signed thousands") << "-1,500" << 6 << "," << true << "-1.500," << 0 << 7;
+        QTest::newRow("second comma, no group") << "1,5" << 3 << "," << true << "" << 959 << 0;
+        QTest::newRow("points grouping nothing") << "1,2" << 3 << "." << true << "" << 959 << 0;
+        QTest::newRow("four digits before the comma") << "1234,567" << 8 << "," << true << "" << 959 << 0;
+        QTest::newRow("decimals after thousands") << "1.234,567" << 9 << "," << true << "" << 959 << 0;
+        QTest::newRow("group not ended") << "1.23" << 4 << "," << true << "" << 959 << 0;
+        QTest::newRow("not at the end") << "1,234" << 2 << "," << true << "" << 959 << 0;
+        QTest::newRow("whole numbers take none") << "12" << 2 << "." << false << "" << 960 << 0;
+        QTest::newRow("not a separator") << "12" << 2 << "5" << true << "" << 0 << 0;
+    }
+    void digitaSeparatore()
+    {
+        QFETCH(QString, testo);
+        QFETCH(int, cursore);
+        QFETCH(QString, tasto);
+        QFETCH(bool, decimali);
+        QFETCH(QString, dopo);
+        QFETCH(int, messaggio);
+        QFETCH(int, caret);
+        const TastoSeparatore t = DigitaSeparatore(testo, cursore, tasto.at(0), decimali);
+        QCOMPARE(t.accettato, !dopo.isEmpty());
+        QCOMPARE(t.messaggio, messaggio);
+        if (t.accettato) {
+            QCOMPARE(t.testo, dopo);
+            QCOMPARE(t.cursore, caret);
+        }
+    }
+
+    void cifraDiGruppo_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("cursore");
+        QTest::addColumn<bool>("gruppo");
+        QTest::newRow("two decimals after one digit") << "1,23" << 4 << true;
+        QTest::newRow("one decimal") << "12,3" << 4 << true;
+        QTest::newRow("a whole group already") << "1,234" << 5 << false;
+        QTest::newRow("four digits before") << "1234,5" << 6 << false;
+        QTest::newRow("after thousands points") << "1.234,5" << 7 << false;
+        QTest::newRow("caret not at the end") << "1,23" << 1 << false;
+        QTest::newRow("no comma") << "123" << 3 << false;
+    }
+    void cifraDiGruppo()
+    {
+        QFETCH(QString, testo);
+        QFETCH(int, cursore);
+        QFETCH(bool, gruppo);
+        QCOMPARE(CifraDiGruppo(testo, cursore), gruppo);
+    }
+
+    // Typed key by key into a box, "1.234,50" goes in as it reads; a
+    // selection is replaced; a refused separator leaves the text alone and
+    // says why.
+    void separatoreInCasella()
+    {
+        QStringList boxes;
+        G().Presentatore = [&](const QString& testo, int, const QString&) {
+            boxes << testo;
+            return 1;
+        };
+        QLineEdit e;
+        struct Filtro : QObject {
+            bool eventFilter(QObject* o, QEvent* ev) override
+            {
+                if (ev->type() != QEvent::KeyPress)
+                    return false;
+                const QString t = static_cast<QKeyEvent*>(ev)->text();
+                if (t != QLatin1String(",") && t != QLatin1String("."))
+                    return false;
+                SeparatoreInCasella(static_cast<QLineEdit*>(o), t.at(0));
+                return true;
+            }
+        } filtro;
+        e.installEventFilter(&filtro);
+        QTest::keyClicks(&e, QStringLiteral("1.234,50"));
+        QCOMPARE(e.text(), QStringLiteral("1.234,50"));
+        QVERIFY(boxes.isEmpty());
+        QTest::keyClicks(&e, QStringLiteral(","));
+        QCOMPARE(e.text(), QStringLiteral("1.234,50"));
+        QCOMPARE(boxes, QStringList{TestoMessaggio(959)});
+        e.selectAll();
+        QTest::keyClicks(&e, QStringLiteral("."));
+        QCOMPARE(e.text(), QStringLiteral(","));
+        e.setReadOnly(true);
+        e.clear();
+        QTest::keyClicks(&e, QStringLiteral("."));
+        QCOMPARE(e.text(), QString());
+        G().Presentatore = nullptr;
+    }
+
+    // A box that takes no typing is out of the Tab chain while it does; a
+    // locked list too; each is back in it when it opens again.
+    void soloLetturaFuoriDalTab()
+    {
+        QWidget w;
+        auto* l = new QVBoxLayout(&w);
+        auto* a = new QLineEdit(&w);
+        auto* grigia = new QLineEdit(&w);
+        auto* lista = comboDi(&w, {{QStringLiteral("kg"), QStringLiteral("010")}});
+        auto* b = new QLineEdit(&w);
+        for (QWidget* c : {static_cast<QWidget*>(a), static_cast<QWidget*>(grigia), static_cast<QWidget*>(lista),
+                           static_cast<QWidget*>(b)})
+            l->addWidget(c);
+        grigia->setReadOnly(true);   // greyed before the mechanics come
+        MeccanicaInput::installa(&w);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto tab = [&](QWidget* da) {
+            da->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* f = QApplication::focusWidget();
+            return f && qobject_cast<QComboBox*>(f->parentWidget()) ? f->parentWidget() : f;
+        };
+        QCOMPARE(tab(a), static_cast<QWidget*>(lista));
+        lista->setLocked(true);
+        QCOMPARE(tab(a), static_cast<QWidget*>(b));
+        grigia->setReadOnly(false);
+        QCOMPARE(tab(a), static_cast<QWidget*>(grigia));
+        lista->setLocked(false);
+        QCOMPARE(tab(grigia), static_cast<QWidget*>(lista));
+        // a click still reaches a greyed box (to copy its text)
+        grigia->setReadOnly(true);
+        QVERIFY(grigia->focusPolicy() & Qt::ClickFocus);
+        QCOMPARE(tab(a), static_cast<QWidget*>(lista));
     }
 
     // Which focus-outs of a combo are the user leaving it: moving to another

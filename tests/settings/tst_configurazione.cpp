@@ -7,6 +7,7 @@
 
 #include "services/Colori.h"
 #include "services/Lingua.h"
+#include "services/Messaggi.h"
 
 #include "platform/widgets/CodedItems.h"
 #include "services/Funzioni.h"
@@ -268,18 +269,20 @@ void TestConfigurazione::tasti_data()
     QTest::addColumn<bool>("tuttoSelezionato");
     QTest::addColumn<QString>("digitato");
     QTest::addColumn<QString>("dopo");
+    QTest::addColumn<int>("messaggio");   // the box that says why a key was refused, 0 none
 
     QTest::newRow("company name refuses à over its whole text")
-        << "txt1_0" << "Trattoria" << true << QStringLiteral("\u00e0") << "";
-    QTest::newRow("company name replaced by a letter") << "txt1_0" << "Trattoria" << true << "a" << "a";
+        << "txt1_0" << "Trattoria" << true << QStringLiteral("\u00e0") << "" << 0;
+    QTest::newRow("company name replaced by a letter") << "txt1_0" << "Trattoria" << true << "a" << "a" << 0;
     QTest::newRow("company name refuses à at its end")
-        << "txt1_0" << "Trattori" << false << QStringLiteral("a\u00e0") << "Trattoria";
+        << "txt1_0" << "Trattori" << false << QStringLiteral("a\u00e0") << "Trattoria" << 0;
     QTest::newRow("surname takes à") << "txt1_1" << "" << true << QStringLiteral("Niccol\u00f2")
-                                     << QStringLiteral("Niccol\u00f2");
-    QTest::newRow("food cost takes a comma") << "txt2_2" << "" << true << "12,5" << "12,5";
-    QTest::newRow("food cost refuses the point") << "txt2_2" << "" << true << "12.5" << "125";
-    QTest::newRow("food cost refuses signs and letters") << "txt2_2" << "" << true << "-3e" << "3";
-    QTest::newRow("folders take any character") << "txt2_0" << "" << true << "/a.b-c" << "/a.b-c";
+                                     << QStringLiteral("Niccol\u00f2") << 0;
+    QTest::newRow("food cost takes a comma") << "txt2_2" << "" << true << "12,5" << "12,5" << 0;
+    QTest::newRow("food cost: a point is the decimal comma") << "txt2_2" << "" << true << "12.5" << "12,5" << 0;
+    QTest::newRow("food cost refuses a second comma") << "txt2_2" << "" << true << "1,2,3" << "1,23" << 959;
+    QTest::newRow("food cost refuses signs and letters") << "txt2_2" << "" << true << "-3e" << "3" << 0;
+    QTest::newRow("folders take any character") << "txt2_0" << "" << true << "/a.b-c" << "/a.b-c" << 0;
 }
 
 void TestConfigurazione::tasti()
@@ -289,6 +292,7 @@ void TestConfigurazione::tasti()
     QFETCH(bool, tuttoSelezionato);
     QFETCH(QString, digitato);
     QFETCH(QString, dopo);
+    QFETCH(int, messaggio);
 
     AmbienteConfigurazione amb;
     amb.avvia();
@@ -302,6 +306,7 @@ void TestConfigurazione::tasti()
         c->end(false);
     Digita(c, digitato);
     QCOMPARE(c->text(), dopo);
+    QCOMPARE(amb.boxCon(TestoMessaggio(959)), messaggio == 959);
 }
 
 void TestConfigurazione::invioPassaAlCampoSeguente()

@@ -1,6 +1,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/ControlError.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -143,9 +144,16 @@ QString CodedCombo::SelectedCode() const
 
 void CodedCombo::setLocked(bool locked)
 {
+    const bool cambiato = m_locked != locked;
     m_locked = locked;
     if (QLineEdit* le = lineEdit())
         le->setReadOnly(locked);
+    // told as a box's read-only change is, so that whoever keeps the Tab
+    // chain sees a list locked or opened like a box
+    if (cambiato) {
+        QEvent e(QEvent::ReadOnlyChange);
+        QCoreApplication::sendEvent(this, &e);
+    }
 }
 
 void CodedCombo::mousePressEvent(QMouseEvent* e)

@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -690,6 +691,19 @@ bool Preventivi::SavePreventivi()
             ui->cmdMenu->setFocus();
         else
             txt1(v.campo)->setFocus();
+        return false;
+    }
+    // A figure box holding no number is refused by the caption beside it,
+    // before anything is written: the archive's conversion would fail the
+    // save with its bare error number.
+    if (const int i = ArchivioPreventivi::CampoNonNumerico(s); i >= 0) {
+        static const int didascalie[] = {0, 1, 2, 3, 4, 4, 5, 5, 6};
+        QString nome;
+        if (auto* l = findChild<QLabel*>(QStringLiteral("pnl1_%1").arg(didascalie[i])))
+            nome = l->text();
+        nome.remove(QLatin1Char('&'));
+        MostraBox(TestoMessaggio(957).arg(nome.trimmed()), 48);
+        txt1(i)->setFocus();
         return false;
     }
     if (txt1(9)->text() != s.campi[9]) {

@@ -419,6 +419,8 @@ private slots:
     void digitareRicalcolaIlPreventivo();
     void numeroMalformatoRifiutato_data();
     void numeroMalformatoRifiutato();
+    void numeroMalformatoNelPreventivo_data();
+    void numeroMalformatoNelPreventivo();
 };
 
 void TestTabSenzaDigitare::nessunaCifraCambia_data()
@@ -787,6 +789,50 @@ void TestTabSenzaDigitare::numeroMalformatoRifiutato()
     QVERIFY(!applica->isEnabled());
     const QString colonna = QString::fromLatin1(ricetta::ColonneTxt1[size_t(casella)]);
     QVERIFY2(Righe(sql).value(0).contains(colonna + QStringLiteral("=Null")), qPrintable(Righe(sql).value(0)));
+}
+
+void TestTabSenzaDigitare::numeroMalformatoNelPreventivo_data()
+{
+    QTest::addColumn<int>("casella");
+    QTest::addColumn<QString>("didascalia");
+    QTest::addColumn<QString>("lingua");
+    QTest::newRow("food cost") << 3 << "pnl1_3" << "Italiano";
+    QTest::newRow("fixed costs") << 4 << "pnl1_4" << "Italiano";
+    QTest::newRow("final price") << 8 << "pnl1_6" << "Italiano";
+    QTest::newRow("final price, English") << 8 << "pnl1_6" << "English";
+}
+
+// A stored quote whose figure box holds a lone comma: Applica refuses it by
+// its caption, the focus in the box, the stored quote unchanged.
+void TestTabSenzaDigitare::numeroMalformatoNelPreventivo()
+{
+    QFETCH(int, casella);
+    QFETCH(QString, didascalia);
+    QFETCH(QString, lingua);
+    Cornice c;
+    const Cucina cucina = Prepara();
+    const LinguaDiProva inLingua(lingua);
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_01"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    supporto::ApriDalAlbero(w, QStringLiteral("Matrimonio Bianchi"));
+    const QString sql = Sql("SELECT * FROM Preventivi WHERE Id_Preventivo = %1", cucina.e.preventivo);
+    const QStringList archivio = Righe(sql);
+    QLineEdit* box = Casella(w, casella);
+    Scrivi(box, QStringLiteral(","));
+    QCOMPARE(box->text(), QStringLiteral(","));
+    c.amb.azzera();
+    QAbstractButton* applica = Pulsante(w, "cmdApplica");
+    QVERIFY(applica->isEnabled());
+    QTest::mouseClick(applica, Qt::LeftButton);
+    QCOMPARE(c.amb.boxes.size(), 1);
+    auto* l = w->findChild<QLabel*>(didascalia);
+    QVERIFY(l);
+    QCOMPARE(c.amb.boxes.first().testo, TestoMessaggio(957).arg(l->text().trimmed()));
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(box->text(), QStringLiteral(","));
+    QVERIFY(applica->isEnabled());
+    QCOMPARE(Righe(sql), archivio);
 }
 
 QTEST_MAIN(TestTabSenzaDigitare)

@@ -142,6 +142,7 @@ Prodotti::Prodotti(QWidget* parent)
     // Events of the card.
     for (int i = 0; i < kNumeroCaselle; ++i) {
         connect(m_txt1[i], &QLineEdit::textChanged, this, [this, i] { txt1_Change(i); });
+        connect(m_txt1[i], &QLineEdit::textEdited, this, [this, i] { m_digitate.insert(i); });
         m_txt1[i]->installEventFilter(this);
     }
     ui->txtRif->installEventFilter(this);
@@ -868,7 +869,11 @@ bool Prodotti::eventFilter(QObject* o, QEvent* e)
 
 void Prodotti::txt1_LostFocus(int indice)
 {
-    if (ImpostaVendita(indice) || ImpostaAcquisto(indice)) {
+    // The price rules follow a figure the cook typed: a box only passed
+    // through with Tab rewrites none of its partners (a selling price typed
+    // by hand is no markup's to redo).
+    const bool digitata = m_digitate.remove(indice);
+    if (digitata && (ImpostaVendita(indice) || ImpostaAcquisto(indice))) {
         CasellePrezzo c{m_txt1[kPrezzo]->text(), m_txt1[kCostoLordo]->text(), m_txt1[kSconto]->text(),
                         m_txt1[kRicarico]->text(), m_txt1[kIva]->text(), m_txt1[kPrezzoV]->text(),
                         m_venditaModificata, m_acquistoModificato};

@@ -13,6 +13,7 @@
 #include "services/Finestre.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -136,6 +137,7 @@ private:
     bool m_azzeraGiacenza = false;
     bool m_venditaModificata = false;
     bool m_acquistoModificato = false;
+    QSet<int> m_digitate;          // boxes typed into since they were last left
     bool m_primaAttivazione = true;
     // The user moved the divider in this window: sizes are his from then on.
     bool m_divisoreMosso = false;

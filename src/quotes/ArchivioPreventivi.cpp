@@ -1,6 +1,7 @@
 #include "quotes/ArchivioPreventivi.h"
 
 #include "platform/dao/dao.h"
+#include "platform/dao/jetvalues.h"
 #include "services/Finestre.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -154,6 +155,19 @@ ArchivioPreventivi::Verifica ArchivioPreventivi::ControllaDati(SchedaPreventivo&
         return {QStringLiteral("16"), 9};
     s.campi[9] = data;
     return {};
+}
+
+int ArchivioPreventivi::CampoNonNumerico(const SchedaPreventivo& s)
+{
+    for (int i = 2; i <= 8; ++i) {
+        const QString testo = s.campi[i].trimmed();
+        if (testo.isEmpty())
+            continue;
+        const QString scritto = importo(i) ? FormattaNumero(testo, G().MascheraBase) : testo;
+        if (!dao::parseRegionalNumber(scritto))
+            return i;
+    }
+    return -1;
 }
 
 ArchivioPreventivi::Risultato ArchivioPreventivi::Salva(const SchedaPreventivo& s, const QString& idModifica,

@@ -79,6 +79,10 @@ public:
         bool ok() const { return messaggio.isEmpty(); }
     };
     static Verifica ControllaDati(SchedaPreventivo& scheda);
+    // The first figure box (VAT rate to final price) whose text the save
+    // could not store as a number (a lone ",", a pasted word), -1 when
+    // every one can: read as the save writes it, after an amount's format.
+    static int CampoNonNumerico(const SchedaPreventivo& scheda);
 
     // The date field typed as six or eight digits, with or without slashes:
     // true and the text rewritten "DD/MM/YYYY" (empty stays empty), or false.

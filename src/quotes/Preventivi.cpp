@@ -7,6 +7,7 @@
 #include "services/AlberoDettaglio.h"
 #include "services/CaricamentoDati.h"
 #include "services/Colonne.h"
+#include "services/Digitazione.h"
 #include "services/Divisore.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -67,6 +69,9 @@ Preventivi::Preventivi(QWidget* parent)
         t->setProperty("Tag", QString::fromLatin1(ColonnePreventivo()[i]));
         connect(t, &QLineEdit::textChanged, this, [this, i] { txt1_Change(i); });
         t->installEventFilter(this);
+        // A figure's partner follows the keys that typed into it, never a Tab
+        // or an arrow released in it.
+        Digitazione::osserva(t, [this, i] { Protetto(QString(), [&] { txt1_KeyUp(i); }); });
     }
 
     // The figures' boxes and the date keep room for their values, also when
@@ -151,7 +156,10 @@ Preventivi::Preventivi(QWidget* parent)
     Form_Load();
 }
 
-Preventivi::~Preventivi() = default;
+Preventivi::~Preventivi()
+{
+    Digitazione::ferma(this);
+}
 
 QLineEdit* Preventivi::txt1(int i) const { return findChild<QLineEdit*>(QStringLiteral("txt1_%1").arg(i)); }
 QLabel* Preventivi::lblPnl(int i) const { return findChild<QLabel*>(QStringLiteral("lblPnl_%1").arg(i)); }
@@ -608,19 +616,13 @@ bool Preventivi::FiltraTasti(int indice, QKeyEvent* e)
 bool Preventivi::eventFilter(QObject* o, QEvent* e)
 {
     auto* campo = qobject_cast<QLineEdit*>(o);
-    if (campo && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease
-                  || e->type() == QEvent::FocusOut)) {
+    if (campo && (e->type() == QEvent::KeyPress || e->type() == QEvent::FocusOut)) {
         for (int i = 0; i < kCampi; ++i) {
             if (txt1(i) != campo)
                 continue;
             if (e->type() == QEvent::KeyPress)
                 return FiltraTasti(i, static_cast<QKeyEvent*>(e));
-            if (e->type() == QEvent::KeyRelease) {
-                if (!campo->isReadOnly())
-                    Protetto(QString(), [&] { txt1_KeyUp(i); });
-            } else {
-                Protetto(QString(), [&] { Calcoli(); });
-            }
+            Protetto(QString(), [&] { Calcoli(); });
             break;
         }
     }
@@ -652,6 +654,9 @@ void Preventivi::cmdMenu_Click()
     if (m_modalita == kIns || G().ModalitaCopia) {
         ScriviTestoIntero(txt1(8), lblPnl(3)->text());
         m_prezzoScelto = txt1(8)->text();
+        // The final price's counter-value shows at once, not only after
+        // the next box is left.
+        Passo([this] { Calcoli(); });
     }
 }
 
@@ -682,6 +687,19 @@ bool Preventivi::SavePreventivi()
             ui->cmdMenu->setFocus();
         else
             txt1(v.campo)->setFocus();
+        return false;
+    }
+    // A figure box holding no number is refused by the caption beside it,
+    // before anything is written: the archive's conversion would fail the
+    // save with its bare error number.
+    if (const int i = ArchivioPreventivi::CampoNonNumerico(s); i >= 0) {
+        static const int didascalie[] = {0, 1, 2, 3, 4, 4, 5, 5, 6};
+        QString nome;
+        if (auto* l = findChild<QLabel*>(QStringLiteral("pnl1_%1").arg(didascalie[i])))
+            nome = l->text();
+        nome.remove(QLatin1Char('&'));
+        MostraBox(TestoMessaggio(957).arg(nome.trimmed()), 48);
+        txt1(i)->setFocus();
         return false;
     }
     if (txt1(9)->text() != s.campi[9]) {

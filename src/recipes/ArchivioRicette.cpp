@@ -2,6 +2,7 @@
 
 #include "costing/RegoleIngredienti.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/jetvalues.h"
 #include "platform/widgets/ControlError.h"
 #include "services/FileShell.h"
 #include "services/Finestre.h"
@@ -18,6 +19,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace ricetta {
@@ -258,15 +260,25 @@ void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
 
 // ---------------------------------------------------------------- loading
 
-int LunghezzaMassima(const QString& tabella, const QString& colonna)
+namespace {
+
+// A column's definition, the definitions of a table read once a database;
+// null for a column the table does not have.
+const dao::FieldDef* DefinizioneColonnaRicetta(const QString& tabella, const QString& colonna)
 {
-    // The definitions of a table are read once a database.
     static QHash<QString, dao::TableDef> definizioni;
     const QString chiave = G().DB.Name() + QLatin1Char('|') + tabella.toLower();
     auto it = definizioni.find(chiave);
     if (it == definizioni.end())
         it = definizioni.insert(chiave, G().DB.TableDefs(tabella));
-    const dao::FieldDef* f = it->field(colonna);
+    return it->field(colonna);
+}
+
+} // namespace
+
+int LunghezzaMassima(const QString& tabella, const QString& colonna)
+{
+    const dao::FieldDef* f = DefinizioneColonnaRicetta(tabella, colonna);
     if (!f)
         return 0;
     switch (f->type) {
@@ -461,6 +473,40 @@ EsitoControllo ControllaCampiObbligatori(SchedaRicetta& s, const RigheIngredient
     if (!righe.haProdotti())
         return rifiuto(QStringLiteral("8"), QStringLiteral("cboIng"), 1);
     return {};
+}
+
+std::optional<CasellaRifiutata> CasellaNumericaRifiutata(const SchedaRicetta& s)
+{
+    // The number boxes in the order the card shows them: the header row by
+    // row, then the times and temperatures of "Dati Complementari".
+    static const int ordine[] = {4, 5, 6, 9, 12, 14, 15, 13, 16, 2, 10, 3, 11, 7, 8};
+    for (int i : ordine) {
+        const QString colonna = QString::fromLatin1(ColonneTxt1[size_t(i)]);
+        const QString& testo = s.txt1[size_t(i)];
+        // Blank stores Null, and a box still showing what was read stores
+        // the value read: only a typed text is converted.
+        const auto letto = s.letti.constFind(colonna);
+        if (testo.trimmed().isEmpty() || (letto != s.letti.cend() && letto->testo == testo))
+            continue;
+        const dao::FieldDef* f = DefinizioneColonnaRicetta(QStringLiteral("Ricette"), colonna);
+        if (!f || !dao::IsNumericType(f->type))
+            continue;
+        CasellaRifiutata r{i, i == 2 || i == 3 || i == 7 || i == 8 || i == 10 || i == 11 ? 6 : -1, 0, 0};
+        // Read as the archive reads a text it is given for a number column.
+        const std::optional<double> v = dao::parseRegionalNumber(testo);
+        if (!v || !std::isfinite(*v))
+            return r;
+        const bool intero = f->type == dao::DataType::Integer || f->type == dao::DataType::Long
+                            || f->type == dao::DataType::Byte;
+        if (intero) {
+            r.minimo = f->type == dao::DataType::Byte ? 0 : f->type == dao::DataType::Integer ? -32768 : INT_MIN;
+            r.massimo = f->type == dao::DataType::Byte ? 255 : f->type == dao::DataType::Integer ? 32767 : INT_MAX;
+            const double arrotondato = dao::roundHalfEven(*v, 0);
+            if (arrotondato < r.minimo || arrotondato > r.massimo)
+                return r;
+        }
+    }
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------- save

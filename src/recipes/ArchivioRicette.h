@@ -19,6 +19,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 // ---------------------------------------------------------------- loading
 
@@ -97,6 +98,20 @@ struct EsitoControllo {
 // (filled in from the ingredients' weight when empty); category; course;
 // season; at least one product row. The first rule that fails decides.
 EsitoControllo ControllaCampiObbligatori(SchedaRicetta& s, const RigheIngredienti& righe);
+
+// A header box whose typed text its column cannot take (".", ",", "-",
+// "3,,4", minutes beyond a small whole number): saving it would fail at the
+// archive's conversion and roll the whole recipe back.
+struct CasellaRifiutata {
+    int indice;         // txt1(indice)
+    int scheda;         // the tab it stands on, -1 for the header
+    // the range of a whole-number column, both 0 for a text that is no
+    // number at all
+    int minimo, massimo;
+};
+// The first such box in the order the card shows them, nothing when every
+// box can be stored. A box still showing what was read is not looked at.
+std::optional<CasellaRifiutata> CasellaNumericaRifiutata(const SchedaRicetta& s);
 
 // ---------------------------------------------------------------- save
 

@@ -295,6 +295,8 @@ private:
     void mostraFoto(const FotoCaricata& foto);
     SchedaRicetta leggiScheda() const;
     bool ControllaCampiObbligatori();
+    bool ControllaCaselleNumeriche(const SchedaRicetta& s);
+    void mostraCasellaRifiutata(int scheda, const QString& controllo);
     void aggiornaAlberoDopoSalvataggio(const EsitoSalvataggio& esito, bool nuova, bool copia,
                                        const SchedaRicetta& s);
     void impostaEtichetteRiparametra();

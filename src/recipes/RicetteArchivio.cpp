@@ -470,20 +470,57 @@ bool Ricette::ControllaCampiObbligatori()
     const EsitoControllo esito = ::ControllaCampiObbligatori(s, m_righe);
     if (s.txt1[PesoOttenuto] != pesoPrima)
         txt1(PesoOttenuto)->setText(s.txt1[PesoOttenuto]);
-    if (esito.ok)
-        return true;
-    Messaggio(MessaggioConEtichetta(esito.messaggio, esito.controllo), false);
+    if (!esito.ok) {
+        Messaggio(MessaggioConEtichetta(esito.messaggio, esito.controllo), false);
+        mostraCasellaRifiutata(esito.scheda, esito.controllo);
+        return false;
+    }
+    return ControllaCaselleNumeriche(s);
+}
+
+// The box a refused save names: its tab shown, the focus in it, the edits
+// kept.
+void Ricette::mostraCasellaRifiutata(int scheda, const QString& controllo)
+{
     Passo([&] {
-        if (esito.scheda >= 0)
-            m_ui->SSTab1->setCurrentIndex(esito.scheda);
+        if (scheda >= 0)
+            m_ui->SSTab1->setCurrentIndex(scheda);
     });
     Passo([&] {
-        if (QWidget* w = findChild<QWidget*>(esito.controllo))
+        if (QWidget* w = findChild<QWidget*>(controllo))
             w->setFocus();
         // The focus does not choose a base kind.
-        if (esito.controllo == QLatin1String("optBase_1"))
+        if (controllo == QLatin1String("optBase_1"))
             Opzioni({optBase(1), optBase(2)}, 0);
     });
+}
+
+// A number box holding what its column cannot take (".", "3,,4", minutes
+// beyond a whole number's range) is refused by the caption beside it, before
+// anything is written: the archive's conversion would fail mid-save and roll
+// back the whole recipe with its bare error number.
+bool Ricette::ControllaCaselleNumeriche(const SchedaRicetta& s)
+{
+    const std::optional<CasellaRifiutata> r = CasellaNumericaRifiutata(s);
+    if (!r)
+        return true;
+    // The caption beside each box (the hours and minutes share theirs).
+    static const QHash<int, const char*> didascalie = {
+        {2, "pnl1_2"},   {10, "pnl1_2"},  {3, "pnl1_12"},  {11, "pnl1_12"}, {7, "pnl1_21"},
+        {8, "pnl1_22"},  {4, "pnl1_4"},   {5, "pnl1_11"},  {6, "pnl1_37"},  {9, "pnl1_23"},
+        {12, "pnl1_28"}, {14, "pnl1_38"}, {15, "pnl1_39"}, {13, "pnl1_29"}, {16, "pnl1_17"}};
+    QString nome;
+    if (auto* l = findChild<QLabel*>(QLatin1String(didascalie.value(r->indice))))
+        nome = l->text();
+    nome.remove(QLatin1Char('&'));
+    nome = nome.trimmed();
+    while (nome.endsWith(QLatin1Char(':')))
+        nome = nome.chopped(1).trimmed();
+    const QString testo = r->minimo == r->massimo
+                              ? TestoMessaggio(957).arg(nome)
+                              : TestoMessaggio(964).arg(nome).arg(r->minimo).arg(r->massimo);
+    MostraBox(testo, 48);
+    mostraCasellaRifiutata(r->scheda, QStringLiteral("txt1_%1").arg(r->indice));
     return false;
 }
 

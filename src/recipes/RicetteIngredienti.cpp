@@ -18,6 +18,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/Digitazione.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
 #include "services/Passo.h"
@@ -173,13 +174,10 @@ void Ricette::collegaIngredienti()
         connect(SSCommand2(i), &QPushButton::clicked, this, [this, i] { Passo([&] { SSCommand2_Click(i); }); });
     connect(m_ui->SSCommand3, &QPushButton::clicked, this, [this] { Passo([this] { SSCommand3_Click(); }); });
 
-    // The header boxes that recompute a partner.
+    // The header boxes that recompute a partner, on the keys that typed
+    // into them: a Tab walked through the header rewrites nothing.
     for (int i : {4, 5, 6, 9, 12, 13, 14, 16})
-        m_filtri << Osserva(txt1(i), [this, i](QEvent* e) {
-            if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
-                Passo([&] { txt1_KeyUp(i); });
-            return false;
-        });
+        m_filtri << Digitazione::osserva(txt1(i), [this, i] { Passo([&] { txt1_KeyUp(i); }); });
 
     // The rescale.
     connect(m_ui->TxtIRip, &QLineEdit::textChanged, this, [this] {

@@ -9,6 +9,7 @@
 #include "platform/widgets/CellGrid.h"
 #include "recipes/CalcoloRicetta.h"
 #include "recipes/OperazioniRicetta.h"
+#include "services/Digitazione.h"
 #include "services/Formato.h"
 #include "services/Globali.h"
 #include "services/Input.h"
@@ -118,16 +119,13 @@ void Ricette::collegaPercentuali()
     connect(m_ui->SSCommand6, &QPushButton::clicked, this,
             [this] { Protetto(QString(), [this] { RicalcolaQuantitaiIngredienti(); }); });
 
-    // The percentage box: digits and one comma; every key fills the quantity.
+    // The percentage box: digits and one comma; every key that types into it
+    // fills the quantity (one that types nothing leaves the quantity typed).
     QLineEdit* perc = m_ui->txtPerc;
     auto* filtroPerc = new FiltroTasti(perc, [this, perc](QEvent* e) {
         if (e->type() == QEvent::FocusIn) {
             for (QPushButton* b : {SSCommand2(1), SSCommand2(2), m_ui->SSCommand3})
                 b->setEnabled(false);
-            return false;
-        }
-        if (e->type() == QEvent::KeyRelease) {
-            Passo([this] { txtPerc_KeyUp(); });
             return false;
         }
         if (e->type() != QEvent::KeyPress)
@@ -144,6 +142,7 @@ void Ricette::collegaPercentuali()
     });
     perc->installEventFilter(filtroPerc);
     m_filtri << filtroPerc;
+    m_filtri << Digitazione::osserva(perc, [this] { Passo([this] { txtPerc_KeyUp(); }); });
 }
 
 void Ricette::CaricaGridIngPerc()

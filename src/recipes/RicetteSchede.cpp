@@ -148,11 +148,13 @@ bool FiltroSchede::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
         }
-        // A key typed into the wine box is an edit, whatever is loading.
+        // A key typed into the wine box is an edit, whatever is loading; Tab
+        // and Shift+Tab type nothing (Shift+Tab is no Key_Tab, and may carry
+        // a tab character as its text).
         if (o == ui.cboVino || o == ui.cboVino->lineEdit()) {
             const QString t = k->text();
-            if (!invio && k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Tab && !t.isEmpty()
-                && !ui.cboVino->Locked() && !m_w->ModalitaRicetta().isEmpty())
+            if (!invio && k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab
+                && !t.isEmpty() && t.at(0).isPrint() && !ui.cboVino->Locked() && !m_w->ModalitaRicetta().isEmpty())
                 m_w->abilitaPulsanti(true, true);
             return false;
         }

@@ -868,6 +868,7 @@ void Carico::CalcolaQta()
 void Carico::txt1_LostFocus(int i)
 {
     QLineEdit* box = txt1(i);
+    const bool digitata = digitataDaUltimaUscita(box);
     if (!casellaLasciata(box))
         return;
     const QString tag = box->property("Tag").toString();
@@ -875,8 +876,11 @@ void Carico::txt1_LostFocus(int i)
         if (const std::optional<double> v = LeggiImporto(box->text()))
             ScriviTestoIntero(box, formatoImporto(*v));
     }
+    // The total follows a quantity or price typed, not one a Tab passed
+    // through: a line opened again keeps the total agreed for it.
     const bool totaleVuoto = txt1(13)->text().trimmed().isEmpty();
-    if ((i == 10 || i == 12 || (i == 13 && totaleVuoto)) && !txt1(10)->text().isEmpty() && !txt1(12)->text().isEmpty())
+    if (digitata && (i == 10 || i == 12 || (i == 13 && totaleVuoto)) && !txt1(10)->text().isEmpty()
+        && !txt1(12)->text().isEmpty())
         CalcolaQta();
 }
 

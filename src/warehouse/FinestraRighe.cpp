@@ -66,6 +66,7 @@ void FinestraRighe::collegaRighe(const Controlli& c, const QList<int>& testata, 
         b->installEventFilter(this);
         const bool riga = dettaglio.contains(i);
         connect(b, &QLineEdit::textEdited, this, [this, b, riga] {
+            m_digitate.insert(b);
             if (!riga) {
                 segnaModifica();
                 return;

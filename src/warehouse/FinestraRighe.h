@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <initializer_list>
@@ -174,6 +175,10 @@ protected:
     // The date and barcode checks of a txt1 box left with a text; false
     // when the date was refused or the barcode names no product.
     bool casellaLasciata(QLineEdit* box);
+    // Whether the cook typed into the box since it was last asked: the
+    // figures that follow a box are recomputed when it is left only after
+    // typing, never after a Tab that passed through it.
+    bool digitataDaUltimaUscita(QLineEdit* box) { return m_digitate.remove(box); }
 
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -193,4 +198,5 @@ private:
     QList<int> m_caselle;
     QList<CodiceTestata> m_codici;
     QPointer<QWidget> m_rifiutato;
+    QSet<QLineEdit*> m_digitate;
 };

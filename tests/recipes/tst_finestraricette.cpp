@@ -510,7 +510,8 @@ private slots:
         QTest::addColumn<QString>("testo");
         QTest::addColumn<QString>("box");
         QTest::newRow("rifiutato: senza descrizione") << 0 << "" << TestoMessaggio(2);
-        QTest::newRow("fallito: temperatura illeggibile") << 7 << "fredda" << QStringLiteral("#048");
+        // refused by the caption beside the box, before anything is written
+        QTest::newRow("rifiutato: temperatura illeggibile") << 7 << "fredda" << QStringLiteral("pnl1_21");
     }
     void salvataggioNonRiuscito()
     {
@@ -523,7 +524,13 @@ private slots:
         Digita(w.txt1(campo), testo);
         Clicca(w, R(c.beta));
         QCOMPARE(c.boxes.size(), 1);
-        QVERIFY(c.boxes[0].testo.contains(box.isEmpty() ? TestoMessaggio(2) : box));
+        if (box.startsWith(QLatin1String("pnl1_"))) {
+            auto* didascalia = w.findChild<QLabel*>(box);
+            QVERIFY(didascalia);
+            QCOMPARE(c.boxes[0].testo, TestoMessaggio(957).arg(didascalia->text().trimmed()));
+        } else {
+            QVERIFY(c.boxes[0].testo.contains(box.isEmpty() ? TestoMessaggio(2) : box));
+        }
         QCOMPARE(w.RicettaSelezionata(), QString::number(c.alfa));
         QCOMPARE(w.txt1(campo)->text(), testo);
         QVERIFY(w.ModifichePendenti());

@@ -696,18 +696,38 @@ private slots:
         QVERIFY(w.ui().txtPerc->text().isEmpty());
     }
 
+    // The percentage box takes typing while a line is modified: each key
+    // that types into it fills the quantity from the share of the recipe's
+    // weight; a key that types nothing leaves the quantity as it is.
     void casellaPercentuale()
     {
         Cucina c;
         Ricette w;
         Apri(w, c.ricetta);
-        Scegli(w, QStringLiteral("PELAT"));
-        w.ui().txtPerc->setText(QStringLiteral("10"));
-        QTest::keyRelease(w.ui().txtPerc, Qt::Key_0);
-        QCOMPARE(w.ui().txtI->text(), QStringLiteral("50"));
-        Scegli(w, QStringLiteral("UOVA"));
+        Aggiungi(w, QStringLiteral("UOVA"), QStringLiteral("2"));
+        auto modifica = [&](const QString& nome) {
+            for (int i = 1; i <= w.ListView1()->Count(); ++i)
+                if (w.ListView1()->Item(i).Text().contains(nome)) {
+                    Seleziona(w, i);
+                    w.SSCommand2_Click(1);
+                }
+            QCOMPARE(w.ModalitaIngrediente(), QStringLiteral("S"));
+            QVERIFY(!w.ui().txtPerc->isReadOnly());
+            w.ui().txtPerc->clear();
+        };
+        // 10 % of 500 g of tomatoes and two eggs of 50 g
+        modifica(QStringLiteral("POMODORO"));
+        QTest::keyClicks(w.ui().txtPerc, QStringLiteral("10"));
+        QCOMPARE(w.ui().txtI->text(), QStringLiteral("60"));
+        w.ui().txtI->setText(QStringLiteral("7"));
+        for (Qt::Key k : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Tab})
+            QTest::keyClick(w.ui().txtPerc, k);
+        QCOMPARE(w.ui().txtI->text(), QStringLiteral("7"));
+        w.SSCommand2_Click(3);
+        // eggs are counted: a share of the weight gives no count
+        modifica(QStringLiteral("UOVA"));
         w.ui().txtI->clear();
-        QTest::keyRelease(w.ui().txtPerc, Qt::Key_0);
+        QTest::keyClicks(w.ui().txtPerc, QStringLiteral("10"));
         QVERIFY(w.ui().txtI->text().isEmpty());
     }
     // The strip's quantity caption says when the quantity is a gross weight,

@@ -2,6 +2,7 @@
 #include "services/Lingua.h"
 #include "ui_Preventivi.h"
 
+#include "platform/widgets/GuardedDialog.h"
 #include "quotes/SelMenu.h"
 
 #include "services/AlberoDettaglio.h"

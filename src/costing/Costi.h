@@ -21,7 +21,8 @@
 // with a zero divisor (a contained quantity of 0, or a reference weight of 0
 // that divides) is 0 too, and sets `divisoreZero` when given, so the caller
 // can name the product once in its status text. Database failures reach the
-// caller, who must handle them.
+// caller, who must handle them, as does a unit cost too large for a double
+// (overflow, 6): never an infinity.
 double CostoUnitarioProdotto(qint32 idProdotto, dao::Database db = G().DB);
 double CostoUnitarioProdotto(qint32 idProdotto, bool* divisoreZero, dao::Database db = G().DB);
 
@@ -35,7 +36,9 @@ double CostoUnitarioProdotto(qint32 idProdotto, bool* divisoreZero, dao::Databas
 double CostoRicettaGrammatura(const QString& idRicetta, const QString& tipo,
                               dao::Database db = G().DB);
 // The same unrounded: the presence of the third argument, whatever its value
-// (callers pass "NoFormat"), suppresses the rounding.
+// (callers pass "NoFormat"), suppresses the rounding. A serving cost too
+// large for a double raises overflow (6), as the recalculations do, rather
+// than handing an infinity on.
 double CostoRicettaGrammatura(const QString& idRicetta, const QString& tipo,
                               const QVariant& nonArrotondare, dao::Database db = G().DB);
 

@@ -39,7 +39,7 @@ double CostoUnitarioProdotto(qint32 idProdotto, bool* divisoreZero, dao::Databas
         const std::optional<double> u = PrezzoUnitarioCalcolabile(*prezzo, contenuta, unitaPeso,
                                                                   riferimento);
         if (u)
-            p = *u;
+            p = Calcolato(*u);       // a cost beyond a double fails as overflow
         else if (divisoreZero)
             *divisoreZero = true;
     }
@@ -150,7 +150,7 @@ double costoServizio(const QString& idRicetta, const QString& tipo, bool arroton
         return 0;
     }
     if (!arrotonda)
-        return valore;
+        return Calcolato(valore);    // never an infinity handed on: overflow
     try {
         return ArrotondaBase(valore);
     } catch (...) {
@@ -240,7 +240,12 @@ std::optional<double> ValoreNutrizionaleNoto(const QString& idRicetta, const QSt
         dao::Recordset rs = db.OpenRecordset(sql, QVariantList{id}, dao::dbOpenSnapshot);
         if (!rs.Eof()) {
             Passo([&] {
-                const double pp = Numero(rs, 0).value_or(0);
+                // A recipe saved without a portion weight is served at the
+                // weight its serving cost derives: the nutrients of a
+                // portion are those of that weight, never of none.
+                double pp = Numero(rs, 0).value_or(0);
+                if (pp == 0 && tipo != QLatin1String("C"))
+                    pp = PesoPorzioneRicetta(idRicetta, db);
                 double pb = Numero(rs, 1).value_or(0);
                 if (pb == 0)
                     pb = pp;

@@ -18,6 +18,8 @@ constexpr int MessaggioCiclo = 650;
 // that the list cannot give in its unit.
 constexpr int MessaggioNonContabili = 928;
 constexpr int MessaggioPesoDiUno = 971;
+// Their cost is unknown and the total leaves it out.
+constexpr int MessaggioCostoIgnoto = 976;
 // The message entry naming the products left out for an incomplete card.
 constexpr int MessaggioIncompleti = 949;
 
@@ -70,7 +72,8 @@ void ScriviTabella(dao::Database& db, Variante variante, const QString& cancella
                 valori << r.idProdotto
                        << (idMenuComune.isValid() ? idMenuComune : QVariant(qint64(NumeroIniziale(r.idMenu))))
                        << r.tipo << r.sottoTipo << testo(r.descrizioneT) << testo(r.descrizioneST)
-                       << r.descrizioneP << r.quantita << p.quantitaAcq << p.siglaUM << p.costo;
+                       << r.descrizioneP << r.quantita << p.quantitaAcq << p.siglaUM
+                       << (p.nonContabile ? QVariant() : QVariant(p.costo));
                 if (scarico)
                     valori << r.codiceBarre << p.siglaUMScarico;
             }
@@ -190,7 +193,8 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
                 riga.colonne << vb::Format(fQuantitaAcq.Value(), decimali ? QStringLiteral("###,##0.000")
                                                                           : QStringLiteral("###,##0"));
                 riga.colonne << sigla;
-                if (par.nascondiImporti) {
+                if (par.nascondiImporti || costo.isNull()) {
+                    // A cost that is not known shows none, never a 0.
                     riga.colonne << QString() << QString();
                 } else {
                     riga.colonne << FormattaNumero(costo, mascheraCosto)
@@ -227,7 +231,9 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
         MostraSospensione(esito.sospensione);
     else if (!esito.errore && !nonContabili.isEmpty())
         // Their rows stay in the list without a quantity: never a silent 0.
-        MostraBox(TestoMessaggio(MessaggioNonContabili) + nonContabili.join(QStringLiteral(", ")) + QLatin1Char('.'), 48);
+        MostraBox(TestoMessaggio(MessaggioNonContabili) + nonContabili.join(QStringLiteral(", ")) + QLatin1Char('.')
+                      + (par.nascondiImporti ? QString() : QLatin1Char(' ') + TestoMessaggio(MessaggioCostoIgnoto)),
+                  48);
     MostraStato(QString(), false);
     return esito;
 }

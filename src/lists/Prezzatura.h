@@ -51,7 +51,9 @@ struct Prezzo {
     bool interi = false;                       // counted in whole units (no decimals shown)
     double costo = 0;                          // the cost as the work table stores it
     // Counted without a reference weight while the mode's unit is another
-    // one: no quantity can be given (the list names the product).
+    // one: no quantity can be given (the list names the product), and its
+    // cost is not known: the work table holds none and the totals leave
+    // the row out.
     bool nonContabile = false;
 };
 

@@ -1,9 +1,11 @@
 #include "printing/ControlloReport.h"
 #include "platform/report/ReportDocument.h"
 #include "services/Globali.h"
+#include "services/Messaggi.h"
 #include "shell/Main.h"
 
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrinter>
 
 ControlloReport& ControlloReport::Istanza()
@@ -72,7 +74,17 @@ void ImpostaStampante(QWidget* parent)
 {
     // The printer's set-up (paper, orientation, margins), kept for the
     // following prints; nothing is printed from here.
-    QPageSetupDialog dialogo(ControlloReport::Istanza().Printer(), parent);
-    dialogo.setObjectName(QStringLiteral("cdg1"));
-    dialogo.exec();
+    QPrinter* stampante = ControlloReport::Istanza().Printer();
+    // Without a printer installed there is no page to set up (the dialog
+    // would not even open): the user is told so.
+    if (stampante->outputFormat() != QPrinter::NativeFormat) {
+        MostraBox(TestoMessaggio(974), 48);
+        return;
+    }
+    // Made on the heap: the window it was asked from may go while it is
+    // open, and takes it along.
+    QPointer<QPageSetupDialog> dialogo = new QPageSetupDialog(stampante, parent);
+    dialogo->setObjectName(QStringLiteral("cdg1"));
+    dialogo->exec();
+    delete dialogo.data();
 }

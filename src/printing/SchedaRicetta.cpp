@@ -163,7 +163,11 @@ SchedaPreparata PreparaScheda(const QString& idRicetta, const FattoriScheda& fat
                 QVariant costo;
                 passo([&] {
                     bool divisoreZero = false;
-                    costo = CostoUnitarioProdotto(qint32(vb::CLng(idProdotto)), &divisoreZero, db) / perUnita * q;
+                    const double c = CostoUnitarioProdotto(qint32(vb::CLng(idProdotto)), &divisoreZero, db) / perUnita * q;
+                    // A cost too large for a double is not known: the card
+                    // prints none rather than an infinity.
+                    if (std::isfinite(c))
+                        costo = c;
                     const QString nome = testo.trimmed();
                     if (divisoreZero && !senzaCosto.contains(nome))
                         senzaCosto << nome;

@@ -6,16 +6,21 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportTexts.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 
 namespace {
+
+constexpr int MessaggioNessunaStampante = 974;
+constexpr int MessaggioModelloDanneggiato = 975;
 
 // The preview's size for a narrow main window, in twips as designed.
 constexpr int LarghezzaAnteprima = 11900;
@@ -48,6 +53,33 @@ report::ReportRequest richiesta(const QString& percorso, const QString& titolo, 
     return r;
 }
 
+// The report engine's own failures in the user's language, from the
+// message table (read when each is raised, so a language switch holds).
+void InstallaTestiReport()
+{
+    static const bool installati = [] {
+        report::setReportTextProvider([](report::ReportText t) {
+            switch (t) {
+            case report::ReportText::NoPages: return TestoMessaggio(967);
+            case report::ReportText::PrinterNotResponding: return TestoMessaggio(968);
+            case report::ReportText::FolderMissing: return TestoMessaggio(969);
+            case report::ReportText::CannotWrite: return TestoMessaggio(970);
+            case report::ReportText::NoPrinter: return TestoMessaggio(MessaggioNessunaStampante);
+            }
+            return QString();
+        });
+        return true;
+    }();
+    Q_UNUSED(installati)
+}
+
+// A template that cannot be read as one: its file is named, not a code.
+bool ModelloDanneggiato(int codice)
+{
+    return codice == report::code::TemplateUnreadable || codice == report::code::TemplateInvalid
+        || codice == report::code::ExpressionSyntax;
+}
+
 } // namespace
 
 QPageLayout::Orientation OrientamentoReport(const QString& percorso)
@@ -59,6 +91,7 @@ QPageLayout::Orientation OrientamentoReport(const QString& percorso)
 int PrintReport(const QString& percorso, const QString& titolo, const QString& formula,
                 QPageLayout::Orientation orientamento, const QVariantMap& parametri)
 {
+    InstallaTestiReport();
     ControlloReport& c = ControlloReport::Istanza();
     c.UltimoErrore = 0;
     c.DescrizioneErrore.clear();
@@ -148,6 +181,18 @@ void StampaReport(const QString& percorso, const QString& titolo, const QString&
     }
 
     const int esito = PrintReport(percorso, titolo, formula, orientamento, parametri);
-    if (esito != 0)
-        Messaggio(QStringLiteral("034Codice=") + QString::number(esito));
+    if (esito == 0)
+        return;
+    if (ModelloDanneggiato(esito)) {
+        MostraBox(TestoMessaggio(MessaggioModelloDanneggiato) + QLatin1Char(' ')
+                      + QDir::toNativeSeparators(percorso),
+                  48);
+        return;
+    }
+    QString testo = QStringLiteral("034Codice=") + QString::number(esito);
+    // The engine's own failures at the output are texts of the message
+    // table: they say what went wrong in the user's words.
+    if (esito == report::code::OutputError || esito == report::code::NoPages)
+        testo += QLatin1Char('\n') + c.DescrizioneErrore;
+    Messaggio(testo);
 }

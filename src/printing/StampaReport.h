@@ -9,7 +9,9 @@
 // destination set on the report control (ControlloReport), the window title
 // `titolo` and the selection formula (none: every row; a formula of an
 // earlier report never stays). Shows status 174 and the hourglass while it
-// works; a failure shows message 034 with "Codice=" and the error number.
+// works; a failure shows message 034 with "Codice=" and the error number
+// (and, for a failure to write the output, what went wrong); a template
+// that cannot be read as one is named in message 975.
 // An empty path does nothing at all.
 void StampaReport(const QString& percorso, const QString& titolo, const QString& formula = QString());
 // The same with values the template reads as param('Name') besides the

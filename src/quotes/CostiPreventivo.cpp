@@ -42,6 +42,15 @@ double Dec2(double x)
     return vb::Round(x, 2);
 }
 
+PrezzoVendita PrezzoDaDoruVaze(double costo, double doruVaze, double aliquota)
+{
+    PrezzoVendita p;
+    if (doruVaze > 0)
+        p.prezzo = Dec2(100 / doruVaze * costo);
+    p.iva = Dec2(p.prezzo / 100 * aliquota);
+    return p;
+}
+
 double NumeroCampo(const QString& testo)
 {
     const QString t = QStringLiteral("0") + testo.trimmed();
@@ -259,13 +268,10 @@ Figure CalcolaFigure(const QVector<LineaMenu>& linee, int coperti, const CampiPr
         c += Dec2(av / n);
     t += av;
 
-    double w = 0, m = 0;
-    if (doruVaze > 0) {
-        w = Dec2(100 / doruVaze * c);
-        m = Dec2(100 / doruVaze * t);
-    }
-    const double vc = Dec2(w / 100 * iva);
-    double vm = Dec2(m / 100 * iva);
+    const PrezzoVendita coperto = PrezzoDaDoruVaze(c, doruVaze, iva);
+    const PrezzoVendita menu = PrezzoDaDoruVaze(t, doruVaze, iva);
+    const double w = coperto.prezzo, vc = coperto.iva;
+    double m = menu.prezzo, vm = menu.iva;
     if (n > 0) {
         t = Dec2(c) * n;
         vm = Dec2(vc) * n;
@@ -323,8 +329,9 @@ std::optional<Riscrittura> AggiornamentoIncrociato(int indice, const QString& co
         const double f = pf > 0 ? Dec2(conIva * 100 / pf) : 0;
         return Riscrittura{3, vb::Format(f, QStringLiteral("##0.#0"))};
     }
-    const double f = NumeroCampo(campi.doruVaze);
-    const double pf = f > 0 ? Dec2(conIva * (100 / f)) : 0;
+    // The price with VAT the quote shows for this food cost, to the cent:
+    // the final price filled in is never a cent from the computed one.
+    const double pf = PrezzoDaDoruVaze(c, NumeroCampo(campi.doruVaze), iva).ivato();
     return Riscrittura{8, vb::Format(pf, QStringLiteral("###,##0.#0"))};
 }
 

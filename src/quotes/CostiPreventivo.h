@@ -23,6 +23,15 @@ namespace quotes {
 // x rounded to 2 decimals, halves to the even neighbour.
 double Dec2(double x);
 
+// The selling price of a cost at a food-cost percentage, and its VAT at a
+// rate: each rounded to the cent, so that price plus VAT is the price with
+// VAT the quote shows. A food cost of 0 or less sells at 0.
+struct PrezzoVendita {
+    double prezzo = 0, iva = 0;
+    double ivato() const { return prezzo + iva; }
+};
+PrezzoVendita PrezzoDaDoruVaze(double costo, double doruVaze, double aliquota);
+
 // A number typed in a field: "0" put in front and read under the regional
 // settings (decimal comma, grouping points), so an empty field is 0. A text
 // that is still no number (a pasted word) counts 0 as well.
@@ -102,8 +111,9 @@ Didascalie DidascalieRisultati(const Figure& f, bool importiNascosti);
 
 // The cross-update after a key released in entry field `indice`: with the
 // cost per cover shown (`costoMostrato`, the caption of lblPnl(1)) and the
-// VAT rate, field 2 or 3 rewrites the final price from the food cost, field
-// 8 the food cost from the final price. nullopt when nothing is rewritten:
+// VAT rate, field 2 or 3 rewrites the final price from the food cost (the
+// price with VAT the quote shows for it, to the cent), field 8 the food
+// cost from the final price. nullopt when nothing is rewritten:
 // another field, or amounts hidden (the cost is not shown and would read 0).
 struct Riscrittura {
     int indice = 0;           // 8 or 3

@@ -2,6 +2,7 @@
 #include "services/Lingua.h"
 #include "ui_Preventivi.h"
 
+#include "platform/widgets/GuardedDialog.h"
 #include "quotes/SelMenu.h"
 
 #include "services/AlberoDettaglio.h"
@@ -646,10 +647,13 @@ void Preventivi::ListView1_ItemClick(const widgets::ListItem& item)
 
 void Preventivi::cmdMenu_Click()
 {
-    Passo([this] {
-        SelMenu picker(this);
-        picker.exec();
-    });
+    // The picker is the window's child, made on the heap: when the window
+    // is closed while it is open, the picker goes with it (it writes into
+    // this window) and nothing of the window is touched again.
+    const QPointer<Preventivi> finestra(this);
+    Passo([this] { widgets::runGuarded(new SelMenu(this)); });
+    if (!finestra)
+        return;
     Passo([this] { Calcoli(); });
     if (m_modalita == kIns || G().ModalitaCopia) {
         ScriviTestoIntero(txt1(8), lblPnl(3)->text());

@@ -1,5 +1,7 @@
 #include "recipes/FoglioRicetta.h"
 
+#include <cmath>
+
 #include "costing/Costi.h"
 #include "costing/RegoleIngredienti.h"
 #include "platform/dao/dao.h"
@@ -169,7 +171,10 @@ FoglioRicetta LeggiFoglio(const QString& testoId, bool nascondiImporti)
                 double unitario = 0;
                 bool divisoreZero = false;
                 Passo([&] { unitario = CostoUnitarioProdotto(idProdotto.toInt(), &divisoreZero, db); });
-                r.costo = FormattaNumero(QVariant(quantita * unitario), G().MascheraBase);
+                // A cost too large for a double is shown as none, never
+                // as an infinity.
+                const double costo = quantita * unitario;
+                r.costo = std::isfinite(costo) ? FormattaNumero(QVariant(costo), G().MascheraBase) : QString();
                 if (divisoreZero && !f.senzaCosto.contains(r.testo))
                     f.senzaCosto << r.testo;
             }

@@ -7,6 +7,7 @@
 // system gives it) and a file name; the store copies the file into the photo
 // folder when the recipe is saved.
 #include "recipes/Ricette.h"
+#include "platform/widgets/GuardedDialog.h"
 #include "ui_Ricette.h"
 
 #include "platform/dao/dao.h"
@@ -267,9 +268,12 @@ void Ricette::SSCommand4_Click()
         const QString filtro = TestoLingua(QStringLiteral("Ricette.FiltroTesto.C"), QStringLiteral("File di testo"))
                              + QStringLiteral(" (*.txt *.TXT)");
         const QString cartella = G().PercorsoProgramma;
+        // The window may be closed while the dialog is open: then nothing
+        // of it is touched again.
+        const QPointer<Ricette> finestra(this);
         const QString file = DialogoApriFile ? DialogoApriFile(this, titolo, cartella, filtro)
-                                             : QFileDialog::getOpenFileName(this, titolo, cartella, filtro);
-        if (file.isEmpty())
+                                             : widgets::openFileGuarded(this, titolo, cartella, filtro);
+        if (!finestra || file.isEmpty())
             return;
         const QString testo = LeggiFileTesto(file);
         // A text the method cannot hold is not taken in part: the method

@@ -10,6 +10,7 @@
 
 #include "costing/Costi.h"
 #include "platform/widgets/CodedItems.h"
+#include "platform/widgets/GuardedDialog.h"
 #include "platform/widgets/KeyedList.h"
 #include "recipes/CalcoloRicetta.h"
 #include "recipes/OperazioniRicetta.h"
@@ -539,15 +540,23 @@ void Ricette::SSCommand3_Click()
         return;     // rows but none selected: nothing to edit or place
     const bool modifica = m_righe.conta() > 0 && s.Tag() != QLatin1String("P");
 
-    Titoli dialogo(this);
-    dialogo.setWindowModality(Qt::ApplicationModal);
+    // Made on the heap: the window may be closed while it is open, and
+    // takes it along; then nothing of the window is touched again.
+    auto* dialogo = new Titoli(this);
+    dialogo->setWindowModality(Qt::ApplicationModal);
     const QPoint pos = ListView1()->mapToGlobal(QPoint(0, 2000 / TwipsPerPixel));
-    dialogo.move(pos);
+    dialogo->move(pos);
     if (modifica)
-        dialogo.Text1->setText(m_righe.riga(s.Index()).testo);
-    dialogo.exec();
-    const bool annullato = dialogo.Annullato;
-    const QString testo = dialogo.Text1->text();
+        dialogo->Text1->setText(m_righe.riga(s.Index()).testo);
+    const QPointer<Ricette> finestra(this);
+    bool annullato = true;
+    QString testo;
+    widgets::runGuarded(dialogo, [&](int, Titoli& d) {
+        annullato = d.Annullato;
+        testo = d.Text1->text();
+    });
+    if (!finestra)
+        return;
 
     if (!annullato && !testo.trimmed().isEmpty()) {
         if (modifica) {

@@ -5,6 +5,7 @@
 #include "warehouse/SelCarico.h"
 
 #include "platform/widgets/CodedItems.h"
+#include "platform/widgets/GuardedDialog.h"
 #include "platform/widgets/KeyedList.h"
 #include "printing/StampaReport.h"
 #include "warehouse/AspettoRighe.h"
@@ -325,12 +326,11 @@ void Carico::cmdAnnulla_Click()
 void Carico::Command2_Click()
 {
     qint32 scelto = -1;
-    {
-        SelCarico picker(this);
-        picker.exec();
-        scelto = picker.IdCaricoSel;
-    }
-    if (scelto == -1)
+    // Made on the heap: the window may be closed while the picker is open,
+    // and takes it along; then nothing of the window is touched again.
+    const QPointer<Carico> finestra(this);
+    widgets::runGuarded(new SelCarico(this), [&](int, SelCarico& picker) { scelto = picker.IdCaricoSel; });
+    if (!finestra || scelto == -1)
         return;
     if (!lasciaInSospeso())
         return;

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -66,6 +67,8 @@ private slots:
     void cascata();
     void suRichiesta_data();
     void suRichiesta();
+    void traboccoSuRichiesta_data();
+    void traboccoSuRichiesta();
 };
 
 void TestCifreEstreme::cascata_data()
@@ -173,6 +176,52 @@ void TestCifreEstreme::suRichiesta()
     QVERIFY2(!std::isnan(atteso), qPrintable(QString::number(valore)));
     QCOMPARE(valore, atteso);
     QCOMPARE(boxes.conta(), 0);
+}
+
+// Finite figures whose cost is beyond a double: the figure asked for fails
+// as overflow, as the save's cascade does, and is never an infinity; the
+// rounded serving cost, which never fails, is 0 as for any recipe that
+// cannot be costed.
+void TestCifreEstreme::traboccoSuRichiesta_data()
+{
+    QTest::addColumn<QStringList>("istruzioni");
+    QTest::addColumn<Figura>("figura");
+    QTest::addColumn<bool>("arrotondato");
+    const QStringList grande{"UPDATE Prodotti SET Prezzo = 1e300 WHERE Id_Prodotto = {X}",
+                             "UPDATE Ingredienti SET Quantita = 1e10 WHERE Id_Prodotto = {X}"};
+    QTest::newRow("unit cost of 1e300 for 1e-10 kg")
+        << QStringList{"UPDATE Prodotti SET Prezzo = 1e300, QtaContenuta = 1e-10 WHERE Id_Prodotto = {X}"}
+        << Figura::CostoUnitario << false;
+    QTest::newRow("unrounded serving cost, 1e10 kg at 1e300") << grande << Figura::CostoPorzione << false;
+    QTest::newRow("rounded serving cost, 1e10 kg at 1e300") << grande << Figura::CostoPorzione << true;
+}
+
+void TestCifreEstreme::traboccoSuRichiesta()
+{
+    QFETCH(QStringList, istruzioni);
+    QFETCH(Figura, figura);
+    QFETCH(bool, arrotondato);
+    Cucina c;
+    c.altroProgramma(istruzioni);
+    const QString r = QString::number(c.r);
+    std::optional<double> valore;
+    int errore = 0;
+    try {
+        if (figura == Figura::CostoUnitario)
+            valore = CostoUnitarioProdotto(qint32(c.x), c.a.db());
+        else if (arrotondato)
+            valore = CostoRicettaGrammatura(r, QStringLiteral("C"), c.a.db());
+        else
+            valore = CostoRicettaGrammatura(r, QStringLiteral("C"), QStringLiteral("NoFormat"), c.a.db());
+    } catch (const dao::DaoError& e) {
+        errore = e.number();
+    }
+    if (arrotondato) {
+        QCOMPARE(valore, std::optional<double>(0.0));
+    } else {
+        QVERIFY2(!valore, qPrintable(QString::number(valore.value_or(0))));
+        QCOMPARE(errore, 6);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCifreEstreme)

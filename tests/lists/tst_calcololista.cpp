@@ -331,8 +331,12 @@ private slots:
         QTest::newRow("peso 0, acquisto") << QVariant(0) << "040" << 0 << trenta << false;
         QTest::newRow("peso 0, consumo") << QVariant(0) << "040" << 1 << trenta << false;
         QTest::newRow("comprate a chili, consumo") << QVariant() << "010" << 1 << trenta << false;
+        // No quantity, and no cost: the row shows neither, never a 0.
         QTest::newRow("comprate a chili, acquisto")
-            << QVariant() << "010" << 0 << QStringList{"Uova", "", "Kg", "0"} << true;
+            << QVariant() << "010" << 0 << QStringList{"Uova", "", "Kg", ""} << true;
+        QTest::newRow("comprate a scatole, acquisto")
+            << QVariant() << "050" << 0 << QStringList{"Uova", "", "Conf", ""} << true;
+        QTest::newRow("comprate a scatole, consumo") << QVariant() << "050" << 1 << trenta << false;
     }
     void uovaSenzaPeso()
     {
@@ -354,8 +358,12 @@ private slots:
         QCOMPARE(a.quantita(uova), 30000.0);
         QCOMPARE(e.righe[0].colonne[1], QStringLiteral("Farina"));   // the other rows as ever
         if (nominato) {
+            // Named, and the total said to leave its cost out: 2,5 kg of
+            // flour at 1,00 (0,5 kg for 10 portions, 50 covers) is all of it.
             QCOMPARE(a.boxes.size(), 1);
-            QCOMPARE(a.boxes[0].testo, QStringLiteral("<928>Uova (<971> NR)."));
+            QCOMPARE(a.boxes[0].testo, QStringLiteral("<928>Uova (<971> NR). <976>"));
+            QCOMPARE(e.righe[1].colonne[5], QString());
+            QCOMPARE(e.totale, QStringLiteral("2,50"));
         } else {
             QCOMPARE(a.boxes.size(), 0);
         }
@@ -373,7 +381,7 @@ private slots:
         const EsitoLista e = a.calcolaMenu(m, Scopo::Acquisto);
         QVERIFY(!e.errore);
         QCOMPARE(a.boxes.size(), 1);
-        QCOMPARE(a.boxes[0].testo, QStringLiteral("<928>Olio extravergine (<971> Lt)."));
+        QCOMPARE(a.boxes[0].testo, QStringLiteral("<928>Olio extravergine (<971> Lt). <976>"));
     }
 
     // Eggs counted by the piece and bought in boxes of 10 at 3,00, without

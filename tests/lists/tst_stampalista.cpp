@@ -147,6 +147,33 @@ private slots:
         QVERIFY(!righe.join('\n').contains(QStringLiteral("Olio")));
         QVERIFY(!righe.join('\n').contains(QStringLiteral("Menu:")));
     }
+
+    // Eggs counted by the piece and bought in boxes, without the weight of
+    // one: the list cannot say how many boxes nor what they cost. Their
+    // row prints neither (never "0,000" and "0,00"), the totals leave it
+    // out and say so; bread, whose cost is known, is the whole total.
+    void costoIgnotoInBianco()
+    {
+        Ambiente a;
+        const qint64 uova = a.articolo(QStringLiteral("Uova fresche"),
+                                       {{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "050"},
+                                        {"QtaContenuta", 10}, {"Prezzo", 3.0}});
+        const qint64 r = a.ricetta({{"Porzioni", 10}}, {{uova, 5}});
+        const qint64 m = a.menu({{"Descrizione", "Colazione"}, {"Id_TipoMenu", "020"}, {"Coperti", 50}},
+                                {{"R", r, 0, "1"}, {"P", a.pane, 0, "1"}});
+        const EsitoLista e = a.calcolaMenu(m);
+        QCOMPARE(e.totale, QStringLiteral("15,00"));       // 5 kg of bread at 3,00
+        const QStringList righe = a.stampa();
+        const QString testo = righe.join('\n');
+        QVERIFY2(righe.contains(QStringLiteral("Uova fresche Formaggi Conf")), qPrintable(testo));
+        QVERIFY2(righe.contains(QStringLiteral("Totale Latticini 15,00")), qPrintable(testo));
+        QVERIFY(righe.contains(QStringLiteral("2 prodotti Totale spesa 15,00")));
+        QVERIFY(righe.contains(QStringLiteral("I totali non comprendono i prodotti senza costo noto.")));
+
+        // With every cost known, no such line.
+        a.calcolaMenu(a.cena);
+        QVERIFY(!a.stampa().join('\n').contains(QStringLiteral("senza costo")));
+    }
 };
 
 QTEST_MAIN(TestStampaLista)

@@ -87,6 +87,8 @@ private slots:
     void senzaCalcolo_data();
     void senzaCalcolo();
     void nutrienti();
+    void senzaPesi_data();
+    void senzaPesi();
     void prodottiNonPrezzati();
     void caselleDiPrezzo_data();
     void caselleDiPrezzo();
@@ -210,6 +212,51 @@ void TestCalcoliMenu::nutrienti()
     QCOMPARE(f.nutrienti[11], Opt(1.5));
     // The sugars no line gives are unknown, not 0.
     QCOMPARE(f.nutrienti[8], Opt());
+}
+
+void TestCalcoliMenu::senzaPesi_data()
+{
+    QTest::addColumn<QVariant>("pesoBanchetto");
+    QTest::addColumn<double>("costo");
+    QTest::addColumn<double>("kcal");
+    QTest::addColumn<double>("proteine");
+    // 1.2 kg at 10.00 a kg in 4 portions: a derived portion of 300 g that
+    // costs 3.00 and holds the 299 kcal and 12 g of protein stored for a
+    // portion; a banquet weight of 150 g is half of it: 1.50, 149.5, 6.
+    QTest::newRow("no weights: the derived portion") << QVariant() << 3.0 << 299.0 << 12.0;
+    QTest::newRow("banquet weight only") << QVariant(150) << 1.5 << 149.5 << 6.0;
+}
+
+void TestCalcoliMenu::senzaPesi()
+{
+    // A recipe saved without a portion weight: its cost and its nutrients per
+    // cover both come from the same served weight.
+    QFETCH(QVariant, pesoBanchetto);
+    QFETCH(double, costo);
+    QFETCH(double, kcal);
+    QFETCH(double, proteine);
+    ArchivioMenuProva a;
+    const qint64 p10 = a.prodotto({{"Prezzo", 10}});
+    const qint64 r = a.ricetta({{"Porzioni", 4}, {"KiloCalorie", 299}, {"Proteine", 12}, {"Lipidi", 9},
+                                {"Glucidi", 40}},
+                               {{p10, 1.2}});
+    a.db().Execute(QStringLiteral("UPDATE Ricette SET PesoPorzione = Null, PesoBanchetto = ? WHERE Id_Ricetta = ?"),
+                   QVariantList{pesoBanchetto, r});
+    RigheMenu righe;
+    NuovaRiga n;
+    n.tipo = QStringLiteral("R");
+    n.porzioni = QStringLiteral("40");
+    n.grammatura = QStringLiteral("2");
+    righe.Aggiungi(QString::number(r), n, {});
+    const FigureMenu f = Calcoli({QStringLiteral("020"), QStringLiteral("40"), QString(), QString()}, righe);
+    QCOMPARE(int(f.esito), int(FigureMenu::Esito::Calcolato));
+    QCOMPARE(f.CostoCopertoCorrente, costo);
+    QCOMPARE(f.CostoMenuCorrente, costo * 40);
+    using Opt = std::optional<double>;
+    QCOMPARE(f.nutrienti[0], Opt(kcal));
+    QCOMPARE(f.nutrienti[1], Opt(proteine));
+    QVERIFY(f.nutrienti[2].value_or(0) > 0);
+    QVERIFY(f.nutrienti[3].value_or(0) > 0);
 }
 
 void TestCalcoliMenu::prodottiNonPrezzati()

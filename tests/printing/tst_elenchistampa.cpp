@@ -147,6 +147,7 @@ private slots:
     void ricetteSintetico_data();
     void ricetteSintetico();
     void ricetteCompleto();
+    void ricettaBaseSenzaFoodCost();
     void ricetteCompletoSuPiuPagine();
     void elencoMenu_data();
     void elencoMenu();
@@ -219,6 +220,26 @@ void TestElenchiStampa::ricetteSintetico()
         QVERIFY(t.contains("1 ricetta\n"));      // a course of one recipe
         QVERIFY(t.contains("2 ricette"));
     }
+}
+
+// A base recipe is not sold: both recipe lists leave out the food cost its
+// save stored (30 % here, as the window fills it in), a served recipe keeps
+// its own.
+void TestElenchiStampa::ricettaBaseSenzaFoodCost()
+{
+    AmbienteStampe a;
+    ricette(a);
+    const QString completo = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette",
+                                    "{Ricette.Id_Ricetta} = 4 or {Ricette.Id_Ricetta} = 1").join(QString());
+    RIGA(completo, {"Brodo vegetale"});
+    QCOMPARE(completo.count("Food cost"), 1);
+    RIGA(completo, {"Food cost 30,00%"});
+    QVERIFY(completo.indexOf("Food cost") < completo.indexOf("Brodo vegetale"));   // Tagliatelle's own
+    const QString sintetico = stampa(a, "ElencoRicetteS.rpt", "Elenco Sintetico Ricette",
+                                     "{Ricette.Id_Ricetta} = 4").join(QString());
+    RIGA(sintetico, {"Brodo vegetale"});
+    QVERIFY2(!sintetico.contains("30,00"), qPrintable(sintetico));
+    QVERIFY(a.boxes.isEmpty());
 }
 
 void TestElenchiStampa::ricetteCompleto()

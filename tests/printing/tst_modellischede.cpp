@@ -89,6 +89,8 @@ private slots:
     void technicalCardA5();
     void unsetValuesLeftBlank_data();
     void unsetValuesLeftBlank();
+    void baseRecipeSellsNothing_data();
+    void baseRecipeSellsNothing();
     void onlyTheBanquetWeightOnA5();
     void longNameWrapsAboveTheLines_data();
     void longNameWrapsAboveTheLines();
@@ -296,6 +298,37 @@ void cardLayouts()
     for (const char* m : {"RicettaS.rpt", "RicettaF.rpt", "RicettaC.rpt", "RicettaE.rpt", "RicettaFC.rpt",
                           "RicettaFE.rpt", "RicettaCE.rpt", "Ricetta.rpt", "RicettaA5.rpt"})
         QTest::newRow(m) << QString::fromLatin1(m);
+}
+
+void TestModelliSchede::baseRecipeSellsNothing_data() { cardLayouts(); }
+
+// "Brodo", a base recipe, saved with the default food cost 30 the window
+// fills in, no selling price and no portions: its card prints no food cost,
+// no selling price and no "1 porzione" it was never given; its total cost
+// stays.
+void TestModelliSchede::baseRecipeSellsNothing()
+{
+    QFETCH(QString, modello);
+    ArchivioSchede a;
+    G().DB.Execute("UPDATE Ricette SET DoruVaze = 30, PrezzoVPorzione = 0, Porzioni = NULL WHERE Id_Ricetta = 3",
+                   dao::dbFailOnError);
+    const QString t = scheda(a, modello, "3").join('\n');
+    RIGA(t, {"Brodo"});
+    RIGA(t, {"Quantità della ricetta"});
+    for (const char* assente : {"Food cost", "30,00", "Prezzo di vendita", "porzion", "Costo per"})
+        QVERIFY2(!t.contains(QString::fromUtf8(assente)), qPrintable(assente + ("\n" + t)));
+    if (modello.contains(QLatin1Char('C')) || modello == "Ricetta.rpt")
+        RIGA(t, {"Costo totale"});
+
+    // The same values on a served recipe are its own: they print.
+    G().DB.Execute("UPDATE Classificazioni SET Id_Portata = '040' WHERE Id_Ricetta = 3", dao::dbFailOnError);
+    G().DB.Execute("UPDATE Ricette SET Porzioni = 4, PrezzoVPorzione = 2.5 WHERE Id_Ricetta = 3", dao::dbFailOnError);
+    const QString servita = scheda(a, modello, "3").join('\n');
+    RIGA(servita, {"Quantità per 4 porzioni"});
+    if (modello.contains(QLatin1Char('C')) || modello == "Ricetta.rpt") {
+        RIGA(servita, {"Food cost della ricetta", "30,00 %"});
+        RIGA(servita, {"Prezzo di vendita per porzione", "2,50"});
+    }
 }
 
 void TestModelliSchede::unsetValuesLeftBlank_data() { cardLayouts(); }

@@ -68,6 +68,10 @@ private slots:
     void stampeMain_data();
     void stampeMain();
     void fixedTextsFitTheirPlace();
+    void damagedTemplateNamed_data();
+    void damagedTemplateNamed();
+    void outputFailureInTheUsersWords();
+    void printerSetupWithoutAPrinter();
 };
 
 void TestStampaReport::emptyPathChangesNothing()
@@ -573,6 +577,79 @@ void TestStampaReport::fixedTextsFitTheirPlace()
     }
     QVERIFY(modelli >= 50);
     QVERIFY2(tagliati.isEmpty(), qPrintable(tagliati.join(QLatin1Char('\n'))));
+}
+
+// A template that cannot be read as one is named in the box (975), so the
+// cook knows which file to replace; no bare code.
+void TestStampaReport::damagedTemplateNamed_data()
+{
+    QTest::addColumn<QByteArray>("testo");
+    QTest::newRow("not JSON") << QByteArray("Crystal");
+    QTest::newRow("a band 1e9 mm tall")
+        << QByteArray(R"({"mestolixReport": 1, "details": {"height": 1e9}})");
+    QTest::newRow("200,000 nested brackets")
+        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"items": [{"type": "field", "value": ")")
+               + QByteArray(200000, '(') + "1" + QByteArray(200000, ')') + R"("}]}})";
+}
+
+void TestStampaReport::damagedTemplateNamed()
+{
+    QFETCH(QByteArray, testo);
+    AmbienteStampe a;
+    for (int i = G().TestiMessaggi.size(); i <= 980; ++i)
+        G().TestiMessaggi << QStringLiteral("E%1").arg(i);
+    ControlloReport& c = ControlloReport::Istanza();
+    c.setDestination(ControlloReport::File);
+    c.FileDestinazione = a.percorso("danneggiato.pdf");
+    const QString modello = a.archivi + "Rovinato.rpt";
+    scrivi(modello, testo.constData());
+
+    StampaReport(modello, QStringLiteral("Elenco"));
+
+    QCOMPARE(a.boxes.size(), 1);
+    QCOMPARE(a.boxes[0].testo, QStringLiteral("E975 ") + QDir::toNativeSeparators(modello));
+    QCOMPARE(a.boxes[0].stile, 48);
+    QVERIFY(!QFile::exists(c.FileDestinazione));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// The engine's own failure at the output says what went wrong in the
+// user's language, from the message table, as it stands at that moment.
+void TestStampaReport::outputFailureInTheUsersWords()
+{
+    AmbienteStampe a;
+    fornitori(a);
+    for (int i = G().TestiMessaggi.size(); i <= 980; ++i)
+        G().TestiMessaggi << QStringLiteral("E%1").arg(i);
+    ControlloReport& c = ControlloReport::Istanza();
+    c.setDestination(ControlloReport::File);
+    c.FileDestinazione = a.percorso("manca/elenco.pdf");
+    const QString cartella = QDir::toNativeSeparators(a.percorso("manca"));
+    const QString modello = a.archivi + "ElencoFornitoriSintetico.rpt";
+
+    for (const QString& testo : {QStringLiteral("La cartella non esiste:"), QStringLiteral("The folder does not exist:")}) {
+        a.boxes.clear();
+        G().TestiMessaggi[969] = testo;
+        StampaReport(modello, QStringLiteral("Elenco"));
+        QCOMPARE(a.boxes.size(), 1);
+        QVERIFY2(a.boxes[0].testo.endsWith(QStringLiteral("Codice=530\n") + testo + QLatin1Char(' ') + cartella),
+                 qPrintable(a.boxes[0].testo));
+    }
+}
+
+// The printer set-up with no printer installed tells the user so (974)
+// instead of doing nothing.
+void TestStampaReport::printerSetupWithoutAPrinter()
+{
+    AmbienteStampe a;
+    for (int i = G().TestiMessaggi.size(); i <= 980; ++i)
+        G().TestiMessaggi << QStringLiteral("E%1").arg(i);
+    if (ControlloReport::Istanza().Printer()->outputFormat() == QPrinter::NativeFormat)
+        QSKIP("this machine has a printer installed");
+    ImpostaStampante(nullptr);
+    QCOMPARE(a.testi(), QStringList{QStringLiteral("E974")});
+    QCOMPARE(a.boxes[0].stile, 48);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TestStampaReport)

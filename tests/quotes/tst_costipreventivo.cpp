@@ -167,6 +167,34 @@ private slots:
         }
     }
 
+    // The final price a food cost fills in is the price with VAT the quote
+    // shows for it, to the cent: at food cost 33 and VAT 10 a cost of 1,10
+    // sells at 3,33 plus 0,33 of VAT, 3,66 (rounding the price with its VAT
+    // at once would give 3,67, a cent off what the quote shows).
+    void prezzoRiempitoComeMostrato_data()
+    {
+        QTest::addColumn<double>("costo");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("1,10") << 1.10 << "3,66";
+        QTest::newRow("1,07") << 1.07 << "3,56";
+        QTest::newRow("1,18") << 1.18 << "3,94";
+        QTest::newRow("5,39") << 5.39 << "17,96";
+    }
+    void prezzoRiempitoComeMostrato()
+    {
+        QFETCH(double, costo);
+        QFETCH(QString, atteso);
+        // One line of one portion for one cover costs `costo` a cover.
+        const Figure f = CalcolaFigure({ricetta(1, costo)}, 1, {"10", "33", "", "", "", "", ""});
+        const QString mostrato = *DidascalieRisultati(f, false).lblPnl[3];
+        QCOMPARE(mostrato, atteso);
+        const auto r = AggiornamentoIncrociato(3, *DidascalieRisultati(f, false).lblPnl[1],
+                                               {"10", "33", "", "", "", "", ""}, false);
+        QVERIFY(r);
+        QCOMPARE(r->indice, 8);
+        QCOMPARE(r->testo, mostrato);
+    }
+
     // The question before saving a final price below the computed one.
     void prezzoSotto_data()
     {

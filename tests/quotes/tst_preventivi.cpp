@@ -14,6 +14,7 @@
 #include "support/Archivi.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -358,9 +359,10 @@ private slots:
         QCOMPARE(b.valore(QStringLiteral("SELECT CostoCoperto FROM Preventivi WHERE Id_Preventivo = 1")).toDouble(), 1.0);
     }
 
-    // A final price the window wrote from a typed food cost, or a food cost
-    // it wrote from a typed final price, is saved without a question even
-    // where the computed price parts from it by a cent of rounding.
+    // A final price the window wrote from a typed food cost is the price
+    // with VAT it computes, to the cent, whatever the food cost; a food
+    // cost it wrote from a typed final price can part from it by a cent of
+    // rounding. Either is saved without a question.
     void windowFiguresAskNothing_data()
     {
         QTest::addColumn<int>("campo");
@@ -373,13 +375,23 @@ private slots:
         Banco b;
         b.clicca(QStringLiteral("M1"));
         b.scrivi(0, QStringLiteral("Prezzo della finestra"));
-        bool trovato = false;
-        for (int i = 2000; i <= 9999 && !trovato; i += 7) {
-            const QString testo = QStringLiteral("%1,%2").arg(i / 100).arg(i % 100, 2, 10, QLatin1Char('0'));
-            b.scrivi(campo, testo);
-            trovato = quotes::NumeroCampo(b.p->lblPnl(3)->text()) > quotes::NumeroCampo(b.box(8)->text());
+        auto percentuale = [](int i) {
+            return QStringLiteral("%1,%2").arg(i / 100).arg(i % 100, 2, 10, QLatin1Char('0'));
+        };
+        if (campo == 3) {
+            for (int i = 2000; i <= 9999; i += 37) {
+                b.scrivi(campo, percentuale(i));
+                QVERIFY2(quotes::NumeroCampo(b.p->lblPnl(3)->text()) == quotes::NumeroCampo(b.box(8)->text()),
+                         qPrintable(percentuale(i) + ": " + b.p->lblPnl(3)->text() + " / " + b.box(8)->text()));
+            }
+        } else {
+            bool trovato = false;
+            for (int i = 2000; i <= 9999 && !trovato; i += 7) {
+                b.scrivi(campo, percentuale(i));
+                trovato = quotes::NumeroCampo(b.p->lblPnl(3)->text()) > quotes::NumeroCampo(b.box(8)->text());
+            }
+            QVERIFY2(trovato, "no figure parts from the computed price");
         }
-        QVERIFY2(trovato, "no figure parts from the computed price");
         b.a.azzera();
         QVERIFY(b.p->cmdApplica_Click());
         QVERIFY(!b.a.boxCon(QStringLiteral("E393")));
@@ -606,6 +618,42 @@ private slots:
         QVERIFY(!d.cmdConferma()->isEnabled());
         d.cmdConferma_Click();
         QCOMPARE(p.lblMenu()->text(), QString());
+    }
+
+    // The window deletes itself when it is closed, as its frame does in the
+    // program: closed while its menu picker is open (a window command, the
+    // program ending), it takes the picker along and nothing of either is
+    // touched again.
+    void chiusaColPickerAperto()
+    {
+        Banco b;
+        b.clicca(QStringLiteral("M1"));
+        QPointer<Preventivi> finestra(b.p.release());
+        finestra->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<SelMenu> picker;
+        bool chiusa = false;
+        auto* attesa = new QTimer;
+        attesa->setInterval(10);
+        QObject::connect(attesa, &QTimer::timeout, [&] {
+            if (!finestra)
+                return;
+            SelMenu* d = finestra->findChild<SelMenu*>();
+            if (!d || !d->isVisible())
+                return;
+            attesa->stop();
+            picker = d;
+            // The program ending closes every window, asking nothing.
+            G().UscitaInCorso = true;
+            chiusa = finestra->close();
+        });
+        attesa->start();
+        QTimer::singleShot(0, finestra->cmdMenu(), &QAbstractButton::click);
+        QTRY_VERIFY(chiusa);
+        QTRY_VERIFY(!finestra);
+        QVERIFY(!picker);
+        QVERIFY(!QApplication::activeModalWidget());
+        G().UscitaInCorso = false;
+        delete attesa;
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/dao/jetvalues.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct ExprNode {
     QVariant value;                 // Literal
     QString name;                   // Field ("Table.Column"), Variable, Call (lower case), operator
     std::vector<std::shared_ptr<const ExprNode>> args;
+    int depth = 1;                  // levels of the tree from this node down
 };
 
 namespace {
@@ -28,9 +30,11 @@ struct Token {
 
 [[noreturn]] void fail(const QString& text, int pos, const QString& why)
 {
+    // The expression as far as a reader can take it in.
+    const QString shown = text.size() > 120 ? text.left(120) + QStringLiteral("...") : text;
     throw ReportError(code::ExpressionSyntax,
                       QStringLiteral("Espressione non valida \"%1\" (posizione %2): %3")
-                          .arg(text).arg(pos + 1).arg(why));
+                          .arg(shown).arg(pos + 1).arg(why));
 }
 
 class Lexer {
@@ -148,17 +152,47 @@ private:
         ++m_pos;
     }
 
-    static NodePtr binary(const QString& op, NodePtr a, NodePtr b)
+    // Counts one level of the parser's own recursion (a bracket, a call's
+    // arguments, a sign, a not); past MaxExpressionDepth the expression is
+    // refused before the recursion can grow any further.
+    struct Level {
+        Parser& p;
+        explicit Level(Parser& parser) : p(parser)
+        {
+            if (++p.m_level > MaxExpressionDepth)
+                p.tooDeep();
+        }
+        ~Level() { --p.m_level; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+    };
+    [[noreturn]] void tooDeep() const
+    {
+        fail(m_text, peek().pos, QStringLiteral("espressione annidata oltre %1 livelli").arg(MaxExpressionDepth));
+    }
+    // A node over its arguments, one level deeper than the deepest of them:
+    // a long chain of operators is as deep as its length, and refused the
+    // same way.
+    NodePtr over(std::shared_ptr<ExprNode> n) const
+    {
+        for (const NodePtr& a : n->args)
+            n->depth = std::max(n->depth, a->depth + 1);
+        if (n->depth > MaxExpressionDepth)
+            tooDeep();
+        return n;
+    }
+    NodePtr binary(const QString& op, NodePtr a, NodePtr b) const
     {
         auto n = std::make_shared<ExprNode>();
         n->kind = ExprNode::Binary;
         n->name = op;
         n->args = {std::move(a), std::move(b)};
-        return n;
+        return over(std::move(n));
     }
 
     NodePtr parseOr()
     {
+        const Level level(*this);
         NodePtr left = parseAnd();
         while (isWord("or")) {
             ++m_pos;
@@ -178,12 +212,13 @@ private:
     NodePtr parseNot()
     {
         if (isWord("not")) {
+            const Level level(*this);
             ++m_pos;
             auto n = std::make_shared<ExprNode>();
             n->kind = ExprNode::Unary;
             n->name = QStringLiteral("not");
             n->args = {parseNot()};
-            return n;
+            return over(std::move(n));
         }
         return parseCompare();
     }
@@ -229,12 +264,13 @@ private:
     NodePtr parseUnary()
     {
         if (isOp("-")) {
+            const Level level(*this);
             ++m_pos;
             auto n = std::make_shared<ExprNode>();
             n->kind = ExprNode::Unary;
             n->name = QStringLiteral("-");
             n->args = {parseUnary()};
-            return n;
+            return over(std::move(n));
         }
         return parsePrimary();
     }
@@ -277,7 +313,7 @@ private:
                 }
                 expectOp(")");
                 checkCall(*n, t.pos);
-                return n;
+                return over(std::move(n));
             }
             n->kind = ExprNode::Variable;
             n->name = word;
@@ -326,6 +362,7 @@ private:
     const QString& m_text;
     std::vector<Token> m_tokens;
     size_t m_pos = 0;
+    int m_level = 0;
 };
 
 // ---- evaluation -----------------------------------------------------------
@@ -598,6 +635,9 @@ Expression Expression::parse(const QString& text)
     e.m_text = text;
     if (text.trimmed().isEmpty())
         return e;
+    if (text.size() > MaxExpressionLength)
+        fail(text, MaxExpressionLength,
+             QStringLiteral("espressione più lunga di %1 caratteri").arg(MaxExpressionLength));
     Parser p(text);
     e.m_root = p.parseAll();
     return e;

@@ -48,10 +48,18 @@ struct EvalEnv {
 
 struct ExprNode;
 
+// How deep an expression may nest (brackets, calls, signs, not, and the
+// chain of its operators): far beyond any template's own, and shallow
+// enough that reading, evaluating and freeing it never exhausts the stack.
+constexpr int MaxExpressionDepth = 100;
+// The longest expression read: ten times the longest of a template of ours.
+constexpr int MaxExpressionLength = 10000;
+
 class Expression {
 public:
     Expression() = default;
-    // Raises ReportError (code::ExpressionSyntax) with the position of the fault.
+    // Raises ReportError (code::ExpressionSyntax) with the position of the
+    // fault, also for an expression nested past MaxExpressionDepth.
     static Expression parse(const QString& text);
 
     bool isEmpty() const { return !m_root; }

@@ -1,4 +1,5 @@
 #include "platform/report/ReportDocument.h"
+#include "platform/report/ReportTexts.h"
 #include "platform/report/DocumentData.h"
 #include "platform/file/LetturaFile.h"
 #include "platform/report/ReportError.h"
@@ -388,10 +389,11 @@ QImage ReportDocument::renderPage(int index, double dotsPerMm) const
 void ReportDocument::writePdf(const QString& path) const
 {
     if (pageCount() == 0)
-        throw ReportError(code::NoPages, QStringLiteral("Nessuna pagina da stampare"));
+        throw ReportError(code::NoPages, reportText(ReportText::NoPages));
     QFileInfo fi(path);
     if (!fi.absoluteDir().exists())
-        throw ReportError(code::OutputError, QStringLiteral("Cartella inesistente: %1").arg(fi.absolutePath()));
+        throw ReportError(code::OutputError,
+                          reportText(ReportText::FolderMissing) + QLatin1Char(' ') + QDir::toNativeSeparators(fi.absolutePath()));
     {
         QPdfWriter writer(path);
         writer.setTitle(title());
@@ -400,7 +402,8 @@ void ReportDocument::writePdf(const QString& path) const
         writer.setPageLayout(pageLayout());
         QPainter p;
         if (!p.begin(&writer))
-            throw ReportError(code::OutputError, QStringLiteral("Impossibile scrivere il file %1").arg(path));
+            throw ReportError(code::OutputError,
+                              reportText(ReportText::CannotWrite) + QLatin1Char(' ') + QDir::toNativeSeparators(path));
         const double scale = writer.resolution() / 25.4 / UnitsPerMm;
         for (int i = 0; i < pageCount(); ++i) {
             if (i > 0)
@@ -413,21 +416,26 @@ void ReportDocument::writePdf(const QString& path) const
         p.end();
     }
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
-        throw ReportError(code::OutputError, QStringLiteral("Impossibile scrivere il file %1").arg(path));
+        throw ReportError(code::OutputError,
+                          reportText(ReportText::CannotWrite) + QLatin1Char(' ') + QDir::toNativeSeparators(path));
 }
 
 void ReportDocument::print(QPrinter* printer) const
 {
     if (!printer)
-        throw ReportError(code::OutputError, QStringLiteral("Nessuna stampante"));
+        throw ReportError(code::OutputError, reportText(ReportText::NoPrinter));
+    // Without a printer installed the printer is one that writes a file,
+    // and with no file named there is nowhere to print.
+    if (printer->outputFormat() != QPrinter::NativeFormat && printer->outputFileName().isEmpty())
+        throw ReportError(code::OutputError, reportText(ReportText::NoPrinter));
     if (pageCount() == 0)
-        throw ReportError(code::NoPages, QStringLiteral("Nessuna pagina da stampare"));
+        throw ReportError(code::NoPages, reportText(ReportText::NoPages));
     printer->setFullPage(true);
     printer->setPageLayout(pageLayout());
     printer->setDocName(title());
     QPainter p;
     if (!p.begin(printer))
-        throw ReportError(code::OutputError, QStringLiteral("La stampante non risponde"));
+        throw ReportError(code::OutputError, reportText(ReportText::PrinterNotResponding));
     const double scale = printer->resolution() / 25.4 / UnitsPerMm;
     int from = 0, to = pageCount() - 1;
     if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
@@ -443,7 +451,7 @@ void ReportDocument::print(QPrinter* printer) const
         p.restore();
     }
     if (!p.end())
-        throw ReportError(code::OutputError, QStringLiteral("Stampa non riuscita"));
+        throw ReportError(code::OutputError, reportText(ReportText::PrinterNotResponding));
 }
 
 } // namespace report

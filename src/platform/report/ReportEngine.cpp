@@ -523,6 +523,9 @@ private:
             headerPlaced = true;
         };
         auto startPage = [&](size_t next) {
+            if (m_d.pages.size() >= size_t(MaxReportPages))
+                throw ReportError(code::TemplateInvalid,
+                                  QStringLiteral("%1: oltre %2 pagine").arg(m_d.tpl.title).arg(MaxReportPages));
             m_d.pages.emplace_back();
             PageLayoutData& page = m_d.pages.back();
             if (!m_stream.empty())

@@ -52,6 +52,11 @@ QueryRunner daoRunner(const dao::Database& db);
 // Raises ReportError (FormulaSyntax, FormulaField, TemplateInvalid).
 Query mainQuery(const ReportTemplate& tpl, const QString& selectionFormula);
 
+// The most pages one report lays out: thousands more than the longest list
+// of an archive fills. Past it the template is taken for a damaged one
+// (code::TemplateInvalid) and nothing is printed.
+constexpr int MaxReportPages = 20000;
+
 // Loads the template, reads the data and lays the pages out.
 // Raises ReportError with the code of what went wrong.
 std::shared_ptr<ReportDocument> generateReport(const ReportRequest& request, const QueryRunner& run);

@@ -1,6 +1,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportError.h"
+#include "platform/widgets/GuardedDialog.h"
 #include "ui_ReportPreview.h"
 
 #include <QCoreApplication>
@@ -263,13 +264,21 @@ void ReportPreview::cboZoom_activated(int index)
     setZoom(ui->cboZoom->itemData(index).toInt());
 }
 
+void ReportPreview::warn(const QString& text)
+{
+    // The text names files and folders: shown as it is, never as markup.
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);
+    widgets::runGuarded(box, [](int, QMessageBox&) {});
+}
+
 bool ReportPreview::savePdf(const QString& path)
 {
     try {
         m_document->writePdf(path);
         return true;
     } catch (const ReportError& e) {
-        QMessageBox::warning(this, windowTitle(), e.description());
+        warn(e.description());
     }
     return false;
 }
@@ -280,7 +289,7 @@ bool ReportPreview::printOn(QPrinter* printer)
         m_document->print(printer);
         return true;
     } catch (const ReportError& e) {
-        QMessageBox::warning(this, windowTitle(), e.description());
+        warn(e.description());
     }
     return false;
 }
@@ -294,9 +303,12 @@ void ReportPreview::cmdStampa_clicked()
         printer = m_ownPrinter.get();
     }
     printer->setPageLayout(m_document->pageLayout());
-    QPrintDialog dialog(printer, this);
-    dialog.setMinMax(1, m_document->pageCount());
-    if (dialog.exec() != QDialog::Accepted)
+    QPointer<ReportPreview> self(this);
+    bool accepted = false;
+    auto* dialog = new QPrintDialog(printer, this);
+    dialog->setMinMax(1, m_document->pageCount());
+    widgets::runGuarded(dialog, [&](int result, QPrintDialog&) { accepted = result == QDialog::Accepted; });
+    if (!self || !accepted)
         return;
     printOn(printer);
 }
@@ -308,11 +320,19 @@ void ReportPreview::cmdPdf_clicked()
     // The dialog starts in the folder the program keeps its files in, not
     // in whatever folder the program was started from.
     const QString folder = defaultFolder().isEmpty() ? QString() : QDir(defaultFolder()).filePath(name);
-    const QString path = QFileDialog::getSaveFileName(
-        this, QCoreApplication::translate("ReportPreview", "Salva come PDF"),
-        (folder.isEmpty() ? name : folder) + QStringLiteral(".pdf"),
-        QCoreApplication::translate("ReportPreview", "Documenti PDF (*.pdf)"));
-    if (path.isEmpty())
+    QPointer<ReportPreview> self(this);
+    QString path;
+    auto* dialog = new QFileDialog(this, QCoreApplication::translate("ReportPreview", "Salva come PDF"),
+                                   (folder.isEmpty() ? name : folder) + QStringLiteral(".pdf"),
+                                   QCoreApplication::translate("ReportPreview", "Documenti PDF (*.pdf)"));
+    dialog->setObjectName(QStringLiteral("dlgPdf"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    widgets::runGuarded(dialog, [&](int result, QFileDialog& d) {
+        if (result == QDialog::Accepted && !d.selectedFiles().isEmpty())
+            path = d.selectedFiles().constFirst();
+    });
+    if (!self || path.isEmpty())
         return;
     savePdf(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf"));
 }

@@ -75,6 +75,7 @@ private slots:
 
 private:
     void refresh();
+    void warn(const QString& text);
     std::unique_ptr<Ui::ReportPreview> ui;
     std::shared_ptr<ReportDocument> m_document;
     QLabel* m_view = nullptr;

@@ -80,6 +80,15 @@ public:
             fail(QStringLiteral("\"%1\" deve essere un numero").arg(QLatin1String(k)));
         return value(k).toDouble();
     }
+    // A number that must lie within [min, max].
+    double measure(const char* k, double def, double min, double max) const
+    {
+        const double v = number(k, def);
+        if (!(v >= min && v <= max))
+            fail(QStringLiteral("\"%1\" fuori misura: %2 (da %3 a %4)")
+                     .arg(QLatin1String(k)).arg(v).arg(min).arg(max));
+        return v;
+    }
     bool boolean(const char* k, bool def) const
     {
         if (!has(k))
@@ -177,7 +186,7 @@ FontSpec readFont(const QJsonObject& o, const QString& where)
                         QStringLiteral("italic"), QStringLiteral("underline")});
     FontSpec f;
     f.family = r.string("family");
-    f.size = r.number("size", 0);
+    f.size = r.measure("size", 0, 0, MaxFontPoints);
     if (r.has("bold")) f.bold = r.boolean("bold", false) ? 1 : 0;
     if (r.has("italic")) f.italic = r.boolean("italic", false) ? 1 : 0;
     if (r.has("underline")) f.underline = r.boolean("underline", false) ? 1 : 0;
@@ -214,10 +223,14 @@ Item readItem(const QJsonValue& v, const QString& where)
     else if (type == QLatin1String("image")) it.type = Item::Image;
     else r.fail(QStringLiteral("tipo di elemento sconosciuto \"%1\"").arg(type));
 
-    it.x = r.number("x", 0);
-    it.y = r.number("y", 0);
+    it.x = r.measure("x", 0, -MaxTemplateMillimetres, MaxTemplateMillimetres);
+    it.y = r.measure("y", 0, -MaxTemplateMillimetres, MaxTemplateMillimetres);
     it.w = r.number("w", -1);
+    if (r.has("w") && it.w >= 0)
+        it.w = r.measure("w", -1, 0, MaxTemplateMillimetres);
     it.h = r.number("h", it.type == Item::Line ? 0 : 5);
+    if (it.h >= 0)
+        it.h = r.measure("h", it.h, 0, MaxTemplateMillimetres);
     it.text = r.string("text");
     it.value = r.expression("value");
     it.file = r.string("file");
@@ -228,7 +241,7 @@ Item readItem(const QJsonValue& v, const QString& where)
     if (it.grow)
         it.wrap = true;
     it.visible = r.expression("visible");
-    it.pen = r.number("pen", 0.2);
+    it.pen = r.measure("pen", 0.2, 0, MaxPenMillimetres);
     it.color = readColor(r, "color", Qt::black);
     it.fill = readColor(r, "fill", QColor());
     it.keepAspect = r.boolean("keepAspect", true);
@@ -272,6 +285,7 @@ Band readBand(const QJsonValue& v, const QString& where)
     b.height = r.number("height", 0);
     if (b.height < 0)
         r.fail(QStringLiteral("altezza negativa"));
+    b.height = r.measure("height", 0, 0, MaxTemplateMillimetres);
     b.visible = r.expression("visible");
     b.newPageBefore = r.boolean("newPageBefore", false);
     b.newPageAfter = r.boolean("newPageAfter", false);
@@ -282,6 +296,9 @@ Band readBand(const QJsonValue& v, const QString& where)
     for (int i = 0; i < items.size(); ++i)
         b.items.push_back(readItem(items[i], r.where(QStringLiteral("items[%1]").arg(i))));
     if (r.has("subreport")) {
+        // The place of a band names every sub-report it is in.
+        if (where.count(QLatin1String(".subreport")) >= MaxSubReportDepth)
+            r.fail(QStringLiteral("sotto-report annidati oltre %1 livelli").arg(MaxSubReportDepth));
         if (!b.items.empty())
             r.fail(QStringLiteral("una sezione con \"subreport\" non ha elementi propri"));
         b.sub = readSubReport(r.object("subreport"), r.where(QStringLiteral("subreport")));
@@ -478,6 +495,9 @@ ReportTemplate parseTemplate(const QByteArray& json, const QString& origin)
         const QJsonArray m = pr.array("margins");
         if (m.size() != 4)
             pr.fail(QStringLiteral("\"margins\" è [sinistro, alto, destro, basso]"));
+        for (const QJsonValue& v : m)
+            if (!v.isDouble() || !(v.toDouble() >= 0 && v.toDouble() <= MaxTemplateMillimetres))
+                pr.fail(QStringLiteral("\"margins\" sono quattro misure da 0 a %1").arg(MaxTemplateMillimetres));
         t.margins = QMarginsF(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble());
     }
     readBody(r, t, true);

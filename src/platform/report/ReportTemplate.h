@@ -130,6 +130,15 @@ struct ReportTemplate : ReportBody {
 // the program has.
 constexpr qint64 MaxTemplateBytes = 4 * 1024 * 1024;
 
+// The sizes a template may give, in millimetres (points for a font): a
+// page of the largest paper with room to spare. A larger one is a damaged
+// template, refused before anything is laid out.
+constexpr double MaxTemplateMillimetres = 1000;
+constexpr double MaxFontPoints = 400;
+constexpr double MaxPenMillimetres = 50;
+// Sub-reports inside sub-reports, at most.
+constexpr int MaxSubReportDepth = 4;
+
 // Raises ReportError: TemplateNotFound (also for a pipe, a device or a
 // folder at the path), TemplateUnreadable (also for a file over
 // MaxTemplateBytes), TemplateInvalid, ExpressionSyntax.

@@ -8,6 +8,7 @@
 #include "support/GuardiaPipe.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -99,6 +100,8 @@ private slots:
     void orientationOfTheRequest();
     void errors_data();
     void errors();
+    void damagedTemplateRefusedAtOnce_data();
+    void damagedTemplateRefusedAtOnce();
     void templateNotAFile_data();
     void templateNotAFile();
 
@@ -606,6 +609,63 @@ void TestReportEngine::errors()
     // a formula that is refused reads nothing
     if (error == code::FormulaSyntax || error == code::FormulaField)
         QCOMPARE(db.queries, 0);
+}
+
+// A damaged template whose sizes no paper has, or whose layout would fill
+// more pages than any archive's list, is refused within a second, before
+// it takes the memory of millions of pages.
+void TestReportEngine::damagedTemplateRefusedAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    const QByteArray testo = R"("items": [{"type": "text", "text": "x"}])";
+    QTest::newRow("a band 1e9 mm tall") << QByteArray(R"({"mestolixReport": 1, "details": {"height": 1e9, )" + testo + "}}");
+    QTest::newRow("a text 1e300 mm from the left")
+        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "items": [{"type": "text", "x": 1e300, "text": "x"}]}})");
+    QTest::newRow("a text 1e9 mm wide")
+        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "items": [{"type": "text", "w": 1e9, "text": "x"}]}})");
+    QTest::newRow("a font of 1e9 points")
+        << QByteArray(R"({"mestolixReport": 1, "font": {"size": 1e9}})");
+    QTest::newRow("a pen 1e6 mm thick")
+        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "items": [{"type": "line", "pen": 1e6}]}})");
+    QTest::newRow("margins of 1e9 mm")
+        << QByteArray(R"({"mestolixReport": 1, "page": {"margins": [1e9, 1e9, 1e9, 1e9]}})");
+    QTest::newRow("margins that are no numbers")
+        << QByteArray(R"({"mestolixReport": 1, "page": {"margins": ["a", 1, 1, 1]}})");
+    // Sub-reports five deep, each reading the products.
+    QByteArray annidato = R"({"data": {"table": "Prodotti"}, "details": {"height": 5, )" + testo + "}}";
+    for (int i = 0; i < 5; ++i)
+        annidato = R"({"data": {"table": "Prodotti"}, "details": {"height": 5, "subreport": )" + annidato + "}}";
+    QTest::newRow("sub-reports five deep")
+        << QByteArray(R"({"mestolixReport": 1, "details": {"height": 5, "subreport": )" + annidato + "}}");
+    // Bands of a metre, each a thousand times: tens of thousands of pages.
+    QByteArrayList metri;
+    for (int i = 0; i < 8; ++i)
+        metri << R"({"height": 1000, "repeat": 1000, )" + testo + "}";
+    QTest::newRow("more pages than any list")
+        << QByteArray(R"({"mestolixReport": 1, "reportFooter": [)" + metri.join(',') + "]}");
+}
+
+void TestReportEngine::damagedTemplateRefusedAtOnce()
+{
+    QFETCH(QByteArray, json);
+    SqliteRunner db;
+    fillProducts(db);
+    ReportRequest r;
+    r.templatePath = m_dir.filePath("danneggiato.rpt");
+    {
+        QFile f(r.templatePath);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(json);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        generateReport(r, db.runner());
+        QFAIL("no error");
+    } catch (const ReportError& e) {
+        QCOMPARE(e.number(), int(code::TemplateInvalid));
+    }
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 }
 
 // Templates lie in a folder that may be shared: what stands at a template's

@@ -5,6 +5,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ValueFormat.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <cmath>
@@ -21,6 +22,8 @@ private slots:
     void evaluate();
     void syntaxError_data();
     void syntaxError();
+    void nesting_data();
+    void nesting();
     void fieldsNamed();
 };
 
@@ -172,6 +175,48 @@ void TestReportExpression::syntaxError()
     } catch (const ReportError& e) {
         QCOMPARE(e.number(), int(code::ExpressionSyntax));
     }
+}
+
+// A damaged template may nest an expression without end: it is refused as
+// a syntax error at once, never read (nor evaluated, nor freed) by a
+// recursion as deep as its text; what a template of ours nests is read.
+void TestReportExpression::nesting_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("value");         // of an accepted one
+    const int n = MaxExpressionDepth;
+    QTest::newRow("200,000 brackets") << QString(200000, u'(') + "1" + QString(200000, u')') << false << "";
+    QTest::newRow("400,000 minus signs") << QString(400000, u'-') + "1" << false << "";
+    QTest::newRow("100,000 nots") << QString("not ").repeated(100000) + "1" << false << "";
+    QTest::newRow("a chain of 100,000 additions") << QString("1+").repeated(100000) + "1" << false << "";
+    QTest::newRow("calls inside calls") << QString("abs(").repeated(100000) + "1" + QString(100000, u')') << false << "";
+    // Within the length an expression may have, refused by its depth.
+    QTest::newRow("4,000 brackets") << QString(4000, u'(') + "1" + QString(4000, u')') << false << "";
+    QTest::newRow("9,000 minus signs") << QString(9000, u'-') + "1" << false << "";
+    QTest::newRow("a chain of 4,000 additions") << QString("1+").repeated(4000) + "1" << false << "";
+    QTest::newRow("brackets one past the limit") << QString(n, u'(') + "1" + QString(n, u')') << false << "";
+    QTest::newRow("brackets within the limit") << QString(n - 1, u'(') + "7" + QString(n - 1, u')') << true << "7";
+    QTest::newRow("a chain within the limit") << QString("1+").repeated(n - 2) + "1" << true << QString::number(n - 1);
+    QTest::newRow("signs within the limit") << QString(n - 2, u'-') + "5" << true << "5";
+}
+
+void TestReportExpression::nesting()
+{
+    QFETCH(QString, expression);
+    QFETCH(bool, accepted);
+    QFETCH(QString, value);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        const Expression e = Expression::parse(expression);
+        QVERIFY2(accepted, "accepted");
+        QCOMPARE(e.evaluate(EvalScope(), EvalEnv()).toString(), value);
+    } catch (const ReportError& e) {
+        QVERIFY2(!accepted, qPrintable(e.description().left(200)));
+        QCOMPARE(e.number(), int(code::ExpressionSyntax));
+    }
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestReportExpression::fieldsNamed()

@@ -45,6 +45,8 @@ private slots:
     void zoom();
     void savesAndPrints();
     void unwritablePdfIsReported();
+    void closedWhileItsDialogIsOpen_data();
+    void closedWhileItsDialogIsOpen();
 };
 
 void TestReportPreview::insideTheMdiArea_data()
@@ -203,6 +205,61 @@ void TestReportPreview::unwritablePdfIsReported()
     });
     QVERIFY(!preview.savePdf("/nonexistent-folder/x/anteprima.pdf"));
     QVERIFY2(shown.contains("nonexistent-folder"), qPrintable(shown));
+}
+
+// The preview deletes itself when it is closed: closed from under one of
+// its dialogs (a window command, the program ending while the dialog is
+// open), it takes the dialog along, and the button that opened the dialog
+// touches neither again.
+void TestReportPreview::closedWhileItsDialogIsOpen_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("save as PDF") << "cmdPdf";
+    QTest::newRow("print") << "cmdStampa";
+    QTest::newRow("the box of a PDF that cannot be written") << "box";
+}
+
+void TestReportPreview::closedWhileItsDialogIsOpen()
+{
+    QFETCH(QString, route);
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(900, 700);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QPointer<ReportPreview> preview =
+        ReportPreview::showPreview(threePages(), QStringLiteral("Prova"), area, false, QSize(600, 400), 100, nullptr);
+    QPointer<QMdiSubWindow> sub = preview->subWindow();
+    QVERIFY(sub);
+
+    QPointer<QWidget> dialog;
+    bool closed = false;
+    std::function<void()> closeUnderIt = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->parentWidget() != preview.data()) {
+            QTimer::singleShot(10, closeUnderIt);        // not up yet
+            return;
+        }
+        dialog = modal;
+        closed = sub->close();
+    };
+    QTimer::singleShot(0, closeUnderIt);
+    if (route == QLatin1String("box")) {
+        QVERIFY(!preview->savePdf(QStringLiteral("/nonexistent-folder/x/anteprima.pdf")));
+    } else {
+        // Pressed from the event loop, as the user presses it.
+        QPushButton* button = preview->findChild<QPushButton*>(route);
+        QVERIFY(button);
+        QTimer::singleShot(0, button, &QAbstractButton::click);
+    }
+
+    QTRY_VERIFY(closed);
+    QTRY_VERIFY(!preview);
+    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY(!sub);
+    QVERIFY(area->subWindowList().isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TestReportPreview)

@@ -1,0 +1,52 @@
+#pragma once
+// Runs a modal dialog made on the heap as a child of a window that deletes
+// itself when it is closed. Such a window can be closed while the dialog is
+// open (a window command, the program ending): it then deletes the dialog
+// with itself. A dialog made on the caller's stack would be freed a second
+// time when the caller's frame ends; one made here is not, and `after` runs
+// only when the dialog outlived its run. The caller checks (with a QPointer
+// of its own) that its window is still there before touching it again.
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QPointer>
+
+namespace widgets {
+
+// Shows `dialog` modally; when it is still there afterwards, calls
+// after(result, *dialog) and deletes it. True when it was still there.
+template <class Dialog, class After>
+bool runGuarded(Dialog* dialog, After after)
+{
+    QPointer<Dialog> alive(dialog);
+    const int result = dialog->exec();
+    if (!alive)
+        return false;
+    after(result, *alive);
+    delete alive.data();
+    return true;
+}
+
+template <class Dialog>
+bool runGuarded(Dialog* dialog)
+{
+    return runGuarded(dialog, [](int, Dialog&) {});
+}
+
+// The file picked to open, as QFileDialog::getOpenFileName gives it, from
+// a dialog run as above: empty when cancelled or when the parent went.
+inline QString openFileGuarded(QWidget* parent, const QString& title, const QString& folder,
+                               const QString& filter)
+{
+    QString file;
+    auto* dialog = new QFileDialog(parent, title, folder, filter);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    runGuarded(dialog, [&](int result, QFileDialog& d) {
+        if (result == QDialog::Accepted && !d.selectedFiles().isEmpty())
+            file = d.selectedFiles().constFirst();
+    });
+    return file;
+}
+
+} // namespace widgets

@@ -842,6 +842,9 @@ void Carico::VisualizzaDatiMovimenti()
     Protetto(QString(), [&] { ui->Label3->setText(formatoQuantita(m_archivio.VisualizzaGiacenza(id))); });
     ScriviTestoIntero(txt1(13), item.SubItem(cCostoTotale));
     txt1(14)->setText(item.SubItem(cScadenza));
+    // the product's name read from its start, as when a document opens
+    if (QLineEdit* e = ui->cboProdotto->lineEdit())
+        e->setCursorPosition(0);
 }
 
 // ---------------------------------------------------------------- the product of the line

@@ -20,6 +20,7 @@
 #include "services/Multilingua.h"
 #include "shell/Main.h"
 #include "services/Colonne.h"
+#include "services/CresciFinestra.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -54,6 +55,10 @@ Carico::Carico(QWidget* parent)
     , ui(std::make_unique<Ui::Carico>())
 {
     ui->setupUi(this);
+    // The product box reads a common product's name whole in either
+    // language: the window, not the box, gives way.
+    ui->cboProdotto->setMinimumContentsLength(30);
+    ui->cboProdotto->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     collegaControlli();
     Form_Load();
     avvia([this](qint32 id) { return ApriCaricoScarico(id); });
@@ -137,6 +142,9 @@ void Carico::dopoTraduzione()
 {
     didascalie();
     adattaColonne();
+    // longer captions in the other language: the window grows as far as
+    // the frame has room rather than cut its boxes
+    CresciFinestra(this, minimumSizeHint().width() - width(), 0);
 }
 
 void Carico::didascalie()
@@ -424,6 +432,8 @@ void Carico::CaricaMovimenti(qint32 id)
     }
     if (TipoCarico())
         ricalcolaTotale();
+    // long product names: the window takes the frame's room for them
+    allargaPerNomi();
 }
 
 // ---------------------------------------------------------------- save, delete

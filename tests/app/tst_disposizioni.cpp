@@ -696,6 +696,16 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome, qint64 record
         QTest::qWait(50);
     }
     difetti << stato(QStringLiteral("a record opened through the tree"));
+    // a stock document's lines, each clicked as a cook picks one to change
+    if (w->objectName() == QLatin1String("Carico"))
+        if (auto* righe = w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1")))
+            for (int i = 0; i < righe->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* riga = righe->topLevelItem(i);
+                righe->scrollToItem(riga);
+                QTest::mouseClick(righe->viewport(), Qt::LeftButton, {}, righe->visualItemRect(riga).center());
+                QTest::qWait(20);
+                difetti << stato(QStringLiteral("line %1 clicked").arg(i + 1));
+            }
     if (Finestre().haProcedura(w, proc::Applica)) {
         Finestre().chiama(w, proc::Applica);
         QTest::qWait(30);
@@ -800,10 +810,17 @@ bool ApriPortata(QWidget* w, const QString& portata)
 // The record a window without a tree shows in the walk: the archive's
 // receipt, or a count of every product of the archive (a long name and a
 // thirteen-digit barcode among them).
-qint64 RecordSenzaAlbero(Cornice& c, const QString& finestra, const Cornice::Archivio& dati)
+qint64 RecordSenzaAlbero(Cornice& c, const QString& finestra, const Cornice::Archivio& dati, bool nomiLunghi)
 {
-    if (finestra == QLatin1String("Carico"))
+    if (finestra == QLatin1String("Carico")) {
+        // with a line of the product of the longest name
+        if (nomiLunghi)
+            c.inserisci(QStringLiteral("INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_CodFornitore, M_Quantita, "
+                                       "M_CostoUnitario, M_CostoTotale, M_CarScar) SELECT Id_Prodotto, ?, 10, 2, "
+                                       "12.5, 25, 'C' FROM Prodotti WHERE LENGTH(Descrizione) = 100"),
+                        {dati.carico});
         return dati.carico;
+    }
     if (finestra != QLatin1String("Rettifiche"))
         return 0;
     const qint64 id = c.inserisci(QStringLiteral("INSERT INTO Rettifica (NrRettifica, DataRettifica) "
@@ -1358,15 +1375,24 @@ void TestDisposizioni::giro()
     QFETCH(QString, voce);
     QFETCH(QString, lingua);
     QFETCH(bool, nomiLunghi);
-    Cornice c;
+    // the program started as a cook starts it, in the language its settings
+    // name
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const struct Ripristina {
+        ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
+    } italiano;
     const Cornice::Archivio dati = c.archivio();
     const QString nome = nomiLunghi ? c.archivioLungo() : QString();
-    const LinguaDiProva inLingua(lingua);
+    // a contact whose e-mail is as long as kitchens' addresses go
+    c.inserisci(QStringLiteral("INSERT INTO Rubrica (RagioneSociale, Cognome, Nome, [E-Mail]) VALUES (?, ?, ?, ?)"),
+                {QStringLiteral("Ittica Adriatica"), QStringLiteral("Ferri"), QStringLiteral("Luca"),
+                 QStringLiteral("ordini.ristorazione@itticaadriaticagrossisti.com")});
     QMdiSubWindow* sw = c.comando(voce);
     QVERIFY(sw);
     QWidget* w = sw->widget();
     QVERIFY(c.area().contains(sw->geometry()));
-    QStringList difetti = Giro(w, nomiLunghi, nome, RecordSenzaAlbero(c, w->objectName(), dati));
+    QStringList difetti = Giro(w, nomiLunghi, nome, RecordSenzaAlbero(c, w->objectName(), dati, nomiLunghi));
     if (!nomiLunghi) {
         const QString altra = lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English");
         CambiaLingua(altra);
@@ -1408,7 +1434,11 @@ void TestDisposizioni::finestraMenu()
     QFETCH(QString, lingua);
     QFETCH(QString, menu);
     const bool nomiLunghi = menu == QLatin1String("long names");
-    Cornice c;
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const struct Ripristina {
+        ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
+    } italiano;
     c.archivio();
     const supporto::EsempioManuale esempio = supporto::CucinaManuale();   // a banquet menu with its groups and a line
     QString nome = QStringLiteral("Pranzo di nozze Bianchi");
@@ -1427,7 +1457,6 @@ void TestDisposizioni::finestraMenu()
                                    "VALUES (?, 'G010', ?, 'Pasta frolla', 'R', 1, '1', 1)"),
                     {carta, esempio.frolla});
     }
-    const LinguaDiProva inLingua(lingua);
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_03"));
     QVERIFY(sw);
     QWidget* w = sw->widget();

@@ -111,10 +111,16 @@ function(mestolix_test_moc target source)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 endfunction()
 
-# mestolix_test(<source.cpp> LIBS <targets...> [GUI])
-# The test is named after its file; GUI tests run on the offscreen platform.
+# A real X server a test can be run under, at the screen a kitchen's
+# smallest laptop has (xvfb-run, from the xvfb package).
+find_program(MESTOLIX_XVFB_RUN xvfb-run)
+
+# mestolix_test(<source.cpp> LIBS <targets...> [GUI] [XVFB])
+# The test is named after its file; GUI tests run on the offscreen platform,
+# XVFB ones on the xcb platform under a 1024 x 720 X server when xvfb-run is
+# installed (offscreen otherwise).
 function(mestolix_test source)
-  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;XVFB" "" "LIBS" ${ARGN})
   get_filename_component(name ${source} NAME_WE)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
@@ -122,7 +128,12 @@ function(mestolix_test source)
   target_compile_definitions(${name} PRIVATE
       MESTOLIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       MESTOLIX_PROGRAM_DIR="${MESTOLIX_PROGRAM_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_XVFB AND MESTOLIX_XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${MESTOLIX_XVFB_RUN} --auto-servernum
+             "--server-args=-screen 0 1024x720x24 -nolisten tcp" $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   # The Qt and Qt Test headers come precompiled, for a test of the program's
   # libraries (they bring Qt Gui and Widgets; a test of Qt Core alone has no
   # such headers).
@@ -139,6 +150,11 @@ function(mestolix_test source)
   set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
       TIMEOUT 300)
+  if(ARG_XVFB AND MESTOLIX_XVFB_RUN)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8"
+        TIMEOUT 600)
+  endif()
 endfunction()
 
 # mestolix_bench(<source.cpp> LIBS <targets...>)

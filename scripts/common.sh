@@ -5,7 +5,8 @@ BUILD="${MESTOLIX_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
           libsqlcipher-dev sqlcipher libssl-dev libzip-dev libbenchmark-dev xdg-utils
-          poppler-utils ccache fonts-dejavu-core qt6-translations-l10n)
+          poppler-utils ccache fonts-dejavu-core qt6-translations-l10n
+          xvfb xauth)
 
 install_missing() {
   local missing=()

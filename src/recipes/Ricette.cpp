@@ -26,8 +26,10 @@
 #include <QScrollBar>
 #include <QHeaderView>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -37,9 +39,15 @@
 #include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTimer>
 
 namespace {
+
+// The colon after a caption's currency, kept on the currency's line when
+// the caption wraps.
+QString DuePunti() { return QStringLiteral("\u00A0:"); }
 
 template <class T>
 T* Elemento(const QWidget* w, const char* nome, int i)
@@ -99,6 +107,7 @@ Ricette::Ricette(QWidget* parent)
         for (QLabel* l : f->findChildren<QLabel*>())
             if (!l->objectName().startsWith(QLatin1String("lblPnl_")))
                 l->setWordWrap(true);
+    misureDidascalie();
     collegaFoto();
     collegaCalcolo();
     installaMeccanicaInput();
@@ -109,6 +118,7 @@ Ricette::Ricette(QWidget* parent)
     m_ui->Image2->installEventFilter(this);
     ListView1()->viewport()->installEventFilter(this);
     m_ui->grdIngPerc->installEventFilter(this);
+    m_ui->scrollDettaglio->widget()->installEventFilter(this);
 
     Form_Load();
 }
@@ -120,7 +130,7 @@ Ricette::~Ricette()
     for (const QPointer<QObject>& f : std::as_const(m_filtri))
         delete f.data();
     for (QObject* o : std::initializer_list<QObject*>{TreeView1(), m_ui->Combo1, m_ui->Image2,
-                                                      ListView1()->viewport()})
+                                                      ListView1()->viewport(), m_ui->scrollDettaglio->widget()})
         o->removeEventFilter(this);
 }
 
@@ -372,12 +382,65 @@ void Ricette::didascalieValuta()
         const int dueP = int(testo.indexOf(QLatin1Char(':')));
         if (dueP >= 0)
             testo = testo.left(dueP);
-        l->setText(testo + separatore + valuta + QStringLiteral(" :"));
+        l->setText(testo + separatore + valuta + DuePunti());
     };
     for (int i : {18, 26, 20, 27, 17, 29})
         conValuta(pnl1(i), QString());
     for (QLabel* l : {m_ui->SSPanel2, m_ui->SSPanel3, m_ui->SSPanel4})
         conValuta(l, QStringLiteral(" "));
+    misureDidascalie();
+}
+
+// The least width at which a caption's text breaks into two lines at most.
+static int LarghezzaDueRighe(const QLabel* l)
+{
+    const QString testo = l->text();
+    QTextOption a_capo;
+    a_capo.setWrapMode(QTextOption::WordWrap);
+    auto righe = [&](int largo) {
+        QTextLayout impagina(testo, l->font());
+        impagina.setTextOption(a_capo);
+        impagina.beginLayout();
+        int n = 0;
+        for (QTextLine riga = impagina.createLine(); riga.isValid(); riga = impagina.createLine()) {
+            riga.setLineWidth(largo);
+            ++n;
+        }
+        impagina.endLayout();
+        return n;
+    };
+    // from the longest word (the least any width can be) up to the whole
+    // text on one line
+    const QFontMetrics fm = l->fontMetrics();
+    int basso = 1;
+    for (const QString& parola : testo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        basso = qMax(basso, fm.horizontalAdvance(parola));
+    int alto = qMax(basso, fm.horizontalAdvance(testo) + 1);
+    while (basso < alto) {
+        const int medio = (basso + alto) / 2;
+        if (righe(medio) <= 2)
+            alto = medio;
+        else
+            basso = medio + 1;
+    }
+    return alto;
+}
+
+void Ricette::misureDidascalie()
+{
+    for (QFrame* f : {m_ui->frmTestata, m_ui->frmRisultati})
+        for (QLabel* l : f->findChildren<QLabel*>()) {
+            if (!l->wordWrap())
+                continue;
+            // around the text: the frame, the margins and the indent a
+            // framed label gives its text
+            const QMargins m = l->contentsMargins();
+            int rientro = l->indent();
+            if (rientro < 0)
+                rientro = l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - l->margin() : 0;
+            const int attorno = 2 * l->frameWidth() + m.left() + m.right() + 2 * l->margin() + qMax(0, rientro);
+            l->setMinimumWidth(l->text().trimmed().isEmpty() ? 0 : LarghezzaDueRighe(l) + attorno);
+        }
 }
 
 // Texts written by code follow a change of language; the money captions
@@ -395,6 +458,7 @@ void Ricette::changeEvent(QEvent* e)
     TestoElementoLingua(m_ui->Combo1, QStringLiteral("*"), QStringLiteral("Ricette.Tutte.C"), QStringLiteral("Tutte"));
     Passo([this] { intestazioniPercentuali(); });
     QTimer::singleShot(0, this, [this] {
+        Passo([this] { ImpostaColonneIngredienti(); });
         Passo([this] { didascalieValuta(); });
         Passo([this] { didascalieControvalore(); });
         Passo([this] { didascaliaQuantita(); });
@@ -412,9 +476,10 @@ void Ricette::didascaliaQuantita()
 
 void Ricette::didascalieControvalore()
 {
-    const QString testo = QLatin1Char(' ') + G().Impostazioni.DivisaControvalore.toUpper() + QStringLiteral(" :");
+    const QString testo = QLatin1Char(' ') + G().Impostazioni.DivisaControvalore.toUpper() + DuePunti();
     for (QLabel* l : {m_ui->pnlEuroPorz, m_ui->pnlEuroVendita, m_ui->pnlEuroVenditaKG})
         l->setText(testo);
+    misureDidascalie();
 }
 
 bool Ricette::AbilitaMenu(bool abilita)
@@ -498,6 +563,26 @@ void Ricette::DivisoreIniziale()
     divisore::Iniziale(m_ui->imgSplit, r);
 }
 
+void Ricette::showEvent(QShowEvent* e)
+{
+    FinestraLavoro::showEvent(e);
+    if (m_pagineMisurate)
+        return;
+    m_pagineMisurate = true;
+    // The controls of a page never shown yet count for nothing in the card's
+    // least width, so the card measured on its first page would scroll
+    // sideways on the wider ones: each page is shown once, unseen, as the
+    // window first appears, and the card's width holds every page.
+    for (int i = 0; i < m_ui->SSTab1->count(); ++i) {
+        QWidget* pagina = m_ui->SSTab1->widget(i);
+        if (pagina && i != m_ui->SSTab1->currentIndex() && pagina->isHidden()) {
+            pagina->show();
+            pagina->hide();
+        }
+    }
+    DivisoreIniziale();
+}
+
 void Ricette::resizeEvent(QResizeEvent* e)
 {
     FinestraLavoro::resizeEvent(e);
@@ -534,13 +619,25 @@ void Ricette::ImpostaColonneIngredienti()
     const int designate[] = {1000 / TwipsPerPixel, 400 / TwipsPerPixel, 1300 / TwipsPerPixel, 1100 / TwipsPerPixel};
     for (int c = 2; c <= 5; ++c)
         l->SetColumnWidth(c, designate[c - 2]);
-    colonne::Riempi(l, 0, l->fontMetrics().horizontalAdvance(QStringLiteral("Farina di grano")));
+    // a common product's name whole beside the figures: the card is never
+    // narrower than that (the tree beside it gives way)
+    const QFontMetrics fm = l->fontMetrics();
+    colonne::Riempi(l, 0, fm.horizontalAdvance(QStringLiteral("Farina di grano tenero")) + 2 * fm.horizontalAdvance(QLatin1Char('x')));
+    l->setMinimumWidth(colonne::Minima(l));
 }
 
 // ---------------------------------------------------------------- events
 
 bool Ricette::eventFilter(QObject* o, QEvent* e)
 {
+    // The card asks for another size (a caption in another language, a
+    // page's controls): its layout takes it now and the divider follows,
+    // before anything is drawn at the old one.
+    if (o == m_ui->scrollDettaglio->widget() && e->type() == QEvent::LayoutRequest) {
+        if (QLayout* l = m_ui->scrollDettaglio->widget()->layout())
+            l->activate();
+        DivisoreIniziale();
+    }
     if (o == m_ui->grdIngPerc && e->type() == QEvent::Resize)
         Passo([this] { ImpostaColonneGridIngredienti(); });
     if (e->type() == QEvent::KeyPress) {

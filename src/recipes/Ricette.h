@@ -246,12 +246,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     QSize misuraFoto() const;
     QString MessaggioConEtichetta(const QString& messaggio, const QString& controllo) const;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     class SchedeSuRighe* m_righeSchede = nullptr;
+    bool m_pagineMisurate = false;
     // Ricette.cpp
     void Form_Load();
     void Form_Activate();
@@ -260,6 +262,11 @@ private:
     void collegaModifiche();
     void didascalieValuta();
     void didascalieControvalore();
+    // The heading's and results' captions that wrap ask for the width that
+    // shows each on two lines at most, in the language and currency shown:
+    // the card's least width counts them, so the tree beside it never
+    // takes the room they read in.
+    void misureDidascalie();
     // The strip's quantity caption and the percentage grid's headings in the
     // current language.
     void didascaliaQuantita();

@@ -67,6 +67,8 @@ QList<CoppiaColori> TabellaColori()
         {"a figure in blue", QColor(0, 0, 255), finestra},
         {"an empty box's hint", ColoreSuggerimento, ColoreBianco},
         {"an empty box's hint, focused", ColoreSuggerimento, ColoreFuoco},
+        {"a refused box", nero, ColoreCampoRifiutato},
+        {"a refused box's hint", ColoreSuggerimentoSuRosso, ColoreCampoRifiutato},
         {"cost analysis: captions on its ground", bianco, ColoreFondoAnalisi},
         {"cost analysis: the food cost caption", ColoreCiano, ColoreFondoAnalisi},
         {"cost analysis: the beverage cost caption", ColoreFuoco, ColoreFondoAnalisi},

@@ -41,6 +41,10 @@ inline const QColor ColoreTestoSpento(96, 96, 96);
 // The word an empty box shows until the cook types in it (a required
 // field): grey beside typed text, readable on a box's white and yellow.
 inline const QColor ColoreSuggerimento(96, 96, 96);
+// A required box the program refused as empty turns red; the same word
+// stays in it, in black.
+inline const QColor ColoreCampoRifiutato(255, 0, 0);
+inline const QColor ColoreSuggerimentoSuRosso(0, 0, 0);
 
 // The cost analysis: the window's ground, and the colour of each of its
 // four sections (prime, production, overall and technical cost): their

@@ -34,7 +34,7 @@
 
 namespace {
 
-const QColor kRosso(255, 0, 0);
+const QColor kRosso = ColoreCampoRifiutato;
 
 // The flags of the languages, 26 x 17 pixels.
 QPixmap DisegnaBandiera(const QString& nome)
@@ -623,6 +623,10 @@ void Configurazione::coloraCampo(QWidget* campo, bool errato)
     p.setColor(QPalette::Base, colore);
     if (qobject_cast<QComboBox*>(campo))
         p.setColor(QPalette::Button, colore);
+    // The "required" word an empty box still shows is grey on white, and
+    // on the refusal's red that grey cannot be read: black there.
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        p.setColor(g, QPalette::PlaceholderText, errato ? ColoreSuggerimentoSuRosso : ColoreSuggerimento);
     campo->setPalette(p);
 }
 

@@ -21,6 +21,7 @@
 #include "services/Multilingua.h"
 #include "shell/Main.h"
 #include "services/Colonne.h"
+#include "services/CresciFinestra.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -55,6 +56,10 @@ Carico::Carico(QWidget* parent)
     , ui(std::make_unique<Ui::Carico>())
 {
     ui->setupUi(this);
+    // The product box reads a common product's name whole in either
+    // language: the window, not the box, gives way.
+    ui->cboProdotto->setMinimumContentsLength(30);
+    ui->cboProdotto->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     collegaControlli();
     Form_Load();
     avvia([this](qint32 id) { return ApriCaricoScarico(id); });
@@ -138,6 +143,9 @@ void Carico::dopoTraduzione()
 {
     didascalie();
     adattaColonne();
+    // longer captions in the other language: the window grows as far as
+    // the frame has room rather than cut its boxes
+    CresciFinestra(this, minimumSizeHint().width() - width(), 0);
 }
 
 void Carico::didascalie()
@@ -424,6 +432,8 @@ void Carico::CaricaMovimenti(qint32 id)
     }
     if (TipoCarico())
         ricalcolaTotale();
+    // long product names: the window takes the frame's room for them
+    allargaPerNomi();
 }
 
 // ---------------------------------------------------------------- save, delete
@@ -842,6 +852,9 @@ void Carico::VisualizzaDatiMovimenti()
     Protetto(QString(), [&] { ui->Label3->setText(formatoQuantita(m_archivio.VisualizzaGiacenza(id))); });
     ScriviTestoIntero(txt1(13), item.SubItem(cCostoTotale));
     txt1(14)->setText(item.SubItem(cScadenza));
+    // the product's name read from its start, as when a document opens
+    if (QLineEdit* e = ui->cboProdotto->lineEdit())
+        e->setCursorPosition(0);
 }
 
 // ---------------------------------------------------------------- the product of the line

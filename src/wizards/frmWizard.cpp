@@ -8,6 +8,7 @@
 #include "recipes/Ricette.h"
 #include "recipes/SceltaProdotto.h"
 #include "services/Clessidra.h"
+#include "services/Colonne.h"
 #include "services/ComboArchivio.h"
 #include "services/Finestre.h"
 #include "services/Globali.h"
@@ -144,11 +145,34 @@ void frmWizard::impostaColonne()
     l->AddColumn(QStringLiteral("UM"), 180 / TwipsPerPixel + 15, Qt::AlignLeft);
     l->AddColumn(QStringLiteral("Costo"), 580 / TwipsPerPixel + 20, Qt::AlignRight);
     l->AddColumn(QStringLiteral("CodUm"), 0, Qt::AlignLeft);
+    // the ingredient's name takes what the figures leave
+    colonne::Riempi(l, 0, 2400 / TwipsPerPixel);
+    // The product is picked by its name, the quantity is a short figure:
+    // the name's box takes the width the quantity's does not need.
+    const QFontMetrics fm = m_ui->txtI->fontMetrics();
+    m_ui->txtI->setMaximumWidth(fm.horizontalAdvance(QString(m_ui->txtI->maxLength(), QLatin1Char('0')))
+                                + fm.horizontalAdvance(QLatin1Char('x')) * 2);
+    for (int c = 0; c < 3; ++c)
+        m_ui->g2->setColumnStretch(c, 1);
+}
+
+// The ingredients' instruction is one sentence: one caption that wraps, not
+// two lines broken where the design broke them.
+void frmWizard::unisciIstruzione()
+{
+    const QString seguito = m_ui->lblStep5_1->text().trimmed();
+    if (seguito.isEmpty())
+        return;
+    m_ui->lblStep5_0->setWordWrap(true);
+    m_ui->lblStep5_0->setText(m_ui->lblStep5_0->text().trimmed() + QLatin1Char(' ') + seguito);
+    m_ui->lblStep5_1->clear();
+    m_ui->lblStep5_1->hide();
 }
 
 void frmWizard::Form_Load()
 {
     Passo([this] { ClsMultilingua().CambiaLingua(this); });
+    unisciIstruzione();
     Passo([this] { CaricaComboCategorie(); });
     Passo([this] { CaricaComboPortate(); });
     Passo([this] { CaricaComboStagioni(); });
@@ -443,6 +467,7 @@ void frmWizard::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::LanguageChange) {
         Passo([this] { ClsMultilingua().CambiaLingua(this); });
+        unisciIstruzione();
         didascaliaPagina();
     }
     QDialog::changeEvent(e);

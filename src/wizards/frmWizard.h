@@ -93,6 +93,7 @@ private:
     void mostraPagina(int pagina);
     void didascaliaPagina();
     void impostaColonne();
+    void unisciIstruzione();
     void scriviRiga(int indice);
     void ridisegna();
     void frecce(int posizione);

@@ -12,6 +12,9 @@
 #include "wizards/RegolaCifre.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -45,6 +48,37 @@ public:
     }
 };
 
+// The width the dialog takes where the screen has it: the lists read recipe
+// names in a fixed-pitch font, which the design's 433 px cut.
+constexpr int kLarghezzaWizardMenu = 720;
+
+// Widens the designed pages to the width the screen allows: what spans a
+// page's width (its frame, captions, boxes and lists) widens with it, the
+// arrows between the two lists stay in the middle and the buttons at the
+// bottom stay at the right.
+void AllargaPagine(QDialog* d)
+{
+    const QScreen* schermo = d->screen() ? d->screen() : QGuiApplication::primaryScreen();
+    const int disponibile = schermo ? schermo->availableGeometry().width() - 40 : kLarghezzaWizardMenu;
+    const int extra = qMin(kLarghezzaWizardMenu, disponibile) - d->width();
+    if (extra <= 0)
+        return;
+    const int destra = d->width() - 16;   // a control ending past here spans its page
+    for (QWidget* c : d->findChildren<QWidget*>()) {
+        QWidget* padre = c->parentWidget();
+        const bool pagina = padre == d || (padre && padre->parentWidget() == d && qobject_cast<QFrame*>(padre));
+        if (!pagina || c->isWindow())
+            continue;
+        QRect g = c->geometry();
+        if (qobject_cast<QPushButton*>(c))
+            g.translate(padre == d ? extra : extra / 2, 0);
+        else if (g.right() >= destra)
+            g.setWidth(g.width() + extra);
+        c->setGeometry(g);
+    }
+    d->resize(d->width() + extra, d->height());
+}
+
 } // namespace
 
 frmWizardMenu::frmWizardMenu(QWidget* parent)
@@ -57,6 +91,7 @@ frmWizardMenu::frmWizardMenu(QWidget* parent)
     setWindowFlags((windowFlags() | Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
                    & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                        | Qt::WindowContextHelpButtonHint));
+    AllargaPagine(this);
     setFixedSize(size());
     m_registrazione = std::make_unique<RegistraFinestra>(this, QStringLiteral("frmWizardMenu"));
 

@@ -25,6 +25,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
+#include "recipes/AlberoRicette.h"
 #include "services/Colori.h"
 #include "services/Divisore.h"
 #include "services/Finestre.h"
@@ -46,6 +47,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -57,6 +59,8 @@
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -88,6 +92,40 @@ int Avanza(const QFontMetrics& fm, QString testo)
     return largo;
 }
 
+// The rectangle a label draws its text in: its contents less the margin,
+// and less the indent on each side the text is aligned to (a framed label
+// without an indent of its own takes half an "x").
+QRect AreaTesto(const QLabel* l)
+{
+    QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    int rientro = l->indent();
+    if (rientro < 0 && l->frameWidth() > 0)
+        rientro = l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - l->margin();
+    if (rientro > 0) {
+        const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+        r.adjust(a & Qt::AlignLeft ? rientro : 0, a & Qt::AlignTop ? rientro : 0, a & Qt::AlignRight ? -rientro : 0,
+                 a & Qt::AlignBottom ? -rientro : 0);
+    }
+    return r;
+}
+
+// The lines a caption that wraps breaks into at the width it has.
+QStringList RigheDidascalia(const QLabel* l)
+{
+    QTextLayout impagina(l->text(), l->font());
+    QTextOption o;
+    o.setWrapMode(QTextOption::WordWrap);
+    impagina.setTextOption(o);
+    QStringList righe;
+    impagina.beginLayout();
+    for (QTextLine riga = impagina.createLine(); riga.isValid(); riga = impagina.createLine()) {
+        riga.setLineWidth(AreaTesto(l).width());
+        righe << l->text().mid(riga.textStart(), riga.textLength());
+    }
+    impagina.endLayout();
+    return righe;
+}
+
 // What a user sees cut on the page shown: a caption (label, button, check
 // box, option, frame title, tab) wider than its control, a card scrolling
 // sideways, a list column reaching past its list, a tree narrower than its
@@ -100,19 +138,8 @@ QStringList Tagli(QWidget* finestra, const QSet<QString>& alberi)
         if (!vista(l) || l->text().trimmed().isEmpty() || !l->pixmap().isNull()
             || (l->textFormat() != Qt::PlainText && Qt::mightBeRichText(l->text())))
             continue;
-        // the rectangle the label draws its text in: its contents less the
-        // margin, and less the indent on each side the text is aligned to
-        // (a framed label without an indent of its own takes half an "x")
-        QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        const QRect r = AreaTesto(l);
         const QFontMetrics fm = l->fontMetrics();
-        int rientro = l->indent();
-        if (rientro < 0 && l->frameWidth() > 0)
-            rientro = fm.horizontalAdvance(QLatin1Char('x')) / 2 - l->margin();
-        if (rientro > 0) {
-            const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
-            r.adjust(a & Qt::AlignLeft ? rientro : 0, a & Qt::AlignTop ? rientro : 0,
-                     a & Qt::AlignRight ? -rientro : 0, a & Qt::AlignBottom ? -rientro : 0);
-        }
         if (l->wordWrap()) {
             // its lines as they break at that width, all of them in sight and
             // none wider than the label (a word that cannot break)
@@ -606,39 +633,45 @@ QStringList AlberiStretti(QWidget* finestra)
     return difetti;
 }
 
+// What a window shows wrong now, each finding prefixed with `dove`: every
+// page of its tabs cut or unreadable, trees, lists and tables narrower or
+// lower than the room they are left, boxes read from their end.
+QStringList Stato(QWidget* w, bool nomiLunghi, const QString& dove)
+{
+    const QSet<QString> alberi = nomiLunghi ? QSet<QString>{} : QSet<QString>{QStringLiteral("TreeView1")};
+    QStringList d = TagliPagine(w, alberi);
+    for (QTabWidget* t : w->findChildren<QTabWidget*>()) {
+        if (!t->isVisibleTo(w))
+            continue;
+        const int prima = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i) {
+            if (!t->isTabEnabled(i))
+                continue;
+            t->setCurrentIndex(i);
+            QTest::qWait(10);
+            d << Illeggibili(w) << RigheFuoriVista(w);
+            if (!nomiLunghi)
+                d << TestiTagliati(w);
+        }
+        t->setCurrentIndex(prima);
+    }
+    d << Illeggibili(w);
+    if (!nomiLunghi)
+        d << TestiTagliati(w);
+    d << AlberiStretti(w) << ListeStrette(w) << GriglieBasse(w) << InizioNascosto(w) << RigheFuoriVista(w);
+    d.removeDuplicates();
+    for (QString& x : d)
+        x.prepend(dove + QStringLiteral(": "));
+    return d;
+}
+
 // How a cook walks a window: as it opens, every tab shown, a record opened
 // through its tree (a course or group expanded, the record clicked; a
 // window without a tree opens `record` as a search result opens it), after
 // Applica; the findings of each.
 QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome, qint64 record = 0)
 {
-    const QSet<QString> alberi = nomiLunghi ? QSet<QString>{} : QSet<QString>{QStringLiteral("TreeView1")};
-    auto stato = [&](const QString& dove) {
-        QStringList d = TagliPagine(w, alberi);
-        for (QTabWidget* t : w->findChildren<QTabWidget*>()) {
-            if (!t->isVisibleTo(w))
-                continue;
-            const int prima = t->currentIndex();
-            for (int i = 0; i < t->count(); ++i) {
-                if (!t->isTabEnabled(i))
-                    continue;
-                t->setCurrentIndex(i);
-                QTest::qWait(10);
-                d << Illeggibili(w) << RigheFuoriVista(w);
-                if (!nomiLunghi)
-                    d << TestiTagliati(w);
-            }
-            t->setCurrentIndex(prima);
-        }
-        d << Illeggibili(w);
-        if (!nomiLunghi)
-            d << TestiTagliati(w);
-        d << AlberiStretti(w) << ListeStrette(w) << GriglieBasse(w) << InizioNascosto(w) << RigheFuoriVista(w);
-        d.removeDuplicates();
-        for (QString& x : d)
-            x.prepend(dove + QStringLiteral(": "));
-        return d;
-    };
+    auto stato = [&](const QString& dove) { return Stato(w, nomiLunghi, dove); };
     QStringList difetti = stato(QStringLiteral("opened"));
     // the tables windows show one at a time, each chosen from their list
     static const QSet<QString> tabelle{QStringLiteral("Tabelle"), QStringLiteral("TabelleInfo")};
@@ -663,6 +696,16 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome, qint64 record
         QTest::qWait(50);
     }
     difetti << stato(QStringLiteral("a record opened through the tree"));
+    // a stock document's lines, each clicked as a cook picks one to change
+    if (w->objectName() == QLatin1String("Carico"))
+        if (auto* righe = w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1")))
+            for (int i = 0; i < righe->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* riga = righe->topLevelItem(i);
+                righe->scrollToItem(riga);
+                QTest::mouseClick(righe->viewport(), Qt::LeftButton, {}, righe->visualItemRect(riga).center());
+                QTest::qWait(20);
+                difetti << stato(QStringLiteral("line %1 clicked").arg(i + 1));
+            }
     if (Finestre().haProcedura(w, proc::Applica)) {
         Finestre().chiama(w, proc::Applica);
         QTest::qWait(30);
@@ -671,13 +714,113 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome, qint64 record
     return difetti;
 }
 
+// A product's name as kitchens commonly write them, which an ingredient
+// list shows whole.
+const QString kNomeComune = QStringLiteral("Farina di grano tenero");
+
+// The recipe card as a cook reads it: as wide on every page of its tabs
+// (the tree beside it never moves as the pages change), the captions of
+// its heading and results on two lines at most and none of them broken
+// before a lone colon, a common product's name whole in the ingredients'
+// list.
+QStringList SchedaRicettaLetta(QWidget* w)
+{
+    QStringList d;
+    auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    auto* destro = w->findChild<QWidget*>(QStringLiteral("pnlDestro"));
+    auto* lista = w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    if (!schede || !destro || !lista)
+        return {QStringLiteral("not the recipe window")};
+    const int prima = schede->currentIndex();
+    QMap<int, int> larghezze;   // page, the card's width on it
+    for (int i = 0; i < schede->count(); ++i) {
+        if (!schede->isTabEnabled(i))
+            continue;
+        schede->setCurrentIndex(i);
+        QTest::qWait(10);
+        larghezze.insert(i, destro->width());
+        if (schede->currentWidget()->isAncestorOf(lista) && lista->columnWidth(0) < Serve(lista, kNomeComune))
+            d << QStringLiteral("ingredient names in %1 px of a list of %2: \"%3\" cut")
+                     .arg(lista->columnWidth(0)).arg(lista->viewport()->width()).arg(kNomeComune);
+    }
+    schede->setCurrentIndex(prima);
+    QTest::qWait(10);
+    const QList<int> viste = larghezze.values();
+    if (*std::min_element(viste.cbegin(), viste.cend()) != *std::max_element(viste.cbegin(), viste.cend())) {
+        QStringList pagine;
+        for (auto it = larghezze.cbegin(); it != larghezze.cend(); ++it)
+            pagine << QStringLiteral("%1: %2 px").arg(it.key()).arg(it.value());
+        d << QStringLiteral("the card's width changes with the page shown (%1)").arg(pagine.join(QStringLiteral(", ")));
+    }
+    for (const char* riquadro : {"frmTestata", "frmRisultati"})
+        for (const QLabel* l : w->findChild<QWidget*>(QLatin1String(riquadro))->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(w) || !l->wordWrap() || l->text().trimmed().isEmpty())
+                continue;
+            const QStringList righe = RigheDidascalia(l);
+            bool solaPunteggiatura = false;
+            for (const QString& r : righe)
+                solaPunteggiatura = solaPunteggiatura
+                                    || std::none_of(r.cbegin(), r.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+            if (righe.size() > 2 || solaPunteggiatura)
+                d << QStringLiteral("caption %1 in %2 px: \"%3\"")
+                         .arg(Nome(l)).arg(AreaTesto(l).width()).arg(righe.join(QStringLiteral("\" / \"")));
+        }
+    return d;
+}
+
+// A course of the recipe tree opened by a double click, as a cook opens
+// it, and the recipe under it with the longest name clicked; false when
+// the course is not in the tree.
+bool ApriPortata(QWidget* w, const QString& portata)
+{
+    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    const widgets::TreeNode nodo = albero ? albero->FindNode(albero_ricette::ChiavePortata(portata))
+                                          : widgets::TreeNode();
+    if (!nodo)
+        return false;
+    albero->scrollToItem(nodo.item());
+    QTest::mouseDClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(nodo.item()).center());
+    QTest::qWait(50);
+    if (!nodo.item()->isExpanded())
+        nodo.item()->setExpanded(true);   // as the shared walk does
+    // (under the course, or under one of its groups the double click opened)
+    QTreeWidgetItem* lunga = nullptr;
+    std::function<void(QTreeWidgetItem*)> cerca = [&](QTreeWidgetItem* padre) {
+        for (int i = 0; i < padre->childCount(); ++i) {
+            QTreeWidgetItem* figlio = padre->child(i);
+            if (figlio->childCount() > 0) {
+                if (figlio->isExpanded())
+                    cerca(figlio);
+            } else if (!lunga || figlio->text(0).size() > lunga->text(0).size()) {
+                lunga = figlio;
+            }
+        }
+    };
+    cerca(nodo.item());
+    if (!lunga)
+        return false;
+    albero->scrollToItem(lunga);
+    QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(lunga).center());
+    QTest::qWait(50);
+    auto* cursore = w->findChild<QTimer*>(QStringLiteral("TmrIns"));
+    return (!cursore || QTest::qWaitFor([cursore] { return !cursore->isActive(); }, 5000))
+           && albero->currentItem() == lunga;
+}
+
 // The record a window without a tree shows in the walk: the archive's
 // receipt, or a count of every product of the archive (a long name and a
 // thirteen-digit barcode among them).
-qint64 RecordSenzaAlbero(Cornice& c, const QString& finestra, const Cornice::Archivio& dati)
+qint64 RecordSenzaAlbero(Cornice& c, const QString& finestra, const Cornice::Archivio& dati, bool nomiLunghi)
 {
-    if (finestra == QLatin1String("Carico"))
+    if (finestra == QLatin1String("Carico")) {
+        // with a line of the product of the longest name
+        if (nomiLunghi)
+            c.inserisci(QStringLiteral("INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_CodFornitore, M_Quantita, "
+                                       "M_CostoUnitario, M_CostoTotale, M_CarScar) SELECT Id_Prodotto, ?, 10, 2, "
+                                       "12.5, 25, 'C' FROM Prodotti WHERE LENGTH(Descrizione) = 100"),
+                        {dati.carico});
         return dati.carico;
+    }
     if (finestra != QLatin1String("Rettifiche"))
         return 0;
     const qint64 id = c.inserisci(QStringLiteral("INSERT INTO Rettifica (NrRettifica, DataRettifica) "
@@ -711,6 +854,8 @@ class TestDisposizioni : public QObject {
 private slots:
     void ricetta_data();
     void ricetta();
+    void ricettaDalProgramma_data();
+    void ricettaDalProgramma();
     void stampeProdotti_data();
     void stampeProdotti();
     void alberoProdotti_data();
@@ -814,6 +959,64 @@ void TestDisposizioni::ricetta()
                                     .arg(t).arg(fm.horizontalAdvance(t)).arg(griglia->ColWidth(col))));
         }
     }
+}
+
+void TestDisposizioni::ricettaDalProgramma_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<bool>("nomiLunghi");
+    for (const char* lingua : {"Italiano", "English"}) {
+        QTest::newRow(lingua) << QString::fromLatin1(lingua) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, long names").arg(QLatin1String(lingua))))
+            << QString::fromLatin1(lingua) << true;
+    }
+}
+
+// The recipe window as a cook meets it: the program started as the cook
+// starts it, in the language its settings name, the window opened from its
+// menu entry, the cakes' course opened and its longest recipe clicked,
+// Applica, the language switched and back. Every page of the card whole in
+// the same width, its captions on two lines at most, the ingredients'
+// names readable, nothing cut or unreadable.
+void TestDisposizioni::ricettaDalProgramma()
+{
+    QFETCH(QString, lingua);
+    QFETCH(bool, nomiLunghi);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    QCOMPARE(G().Impostazioni.Lingua, lingua);
+    c.archivio();
+    supporto::CucinaManuale();
+    if (nomiLunghi)
+        c.archivioLungo();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    QCOMPARE(w->objectName(), QStringLiteral("Ricette"));
+    QVERIFY2(c.area().contains(sw->geometry()),
+             qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(sw->width()).arg(sw->height()).arg(c.area().width()).arg(c.area().height())));
+    auto stato = [&](const QString& dove) {
+        QStringList d = Stato(w, nomiLunghi, dove);
+        for (const QString& x : SchedaRicettaLetta(w))
+            d << dove + QStringLiteral(": ") + x;
+        return d;
+    };
+    QStringList difetti = stato(QStringLiteral("opened"));
+    QVERIFY(ApriPortata(w, QStringLiteral("160")));
+    difetti << stato(QStringLiteral("the longest cake clicked"));
+    QVERIFY(Finestre().chiama(w, proc::Applica));
+    QTest::qWait(30);
+    difetti << stato(QStringLiteral("after Applica"));
+    const QString altra = lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English");
+    CambiaLingua(altra);
+    QTest::qWait(50);
+    difetti << stato(altra);
+    CambiaLingua(lingua);
+    QTest::qWait(50);
+    difetti << stato(lingua + QStringLiteral(" again"));
+    CambiaLingua(QStringLiteral("Italiano"));
+    difetti.removeDuplicates();
+    QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
 }
 
 void TestDisposizioni::stampeProdotti_data()
@@ -1172,15 +1375,24 @@ void TestDisposizioni::giro()
     QFETCH(QString, voce);
     QFETCH(QString, lingua);
     QFETCH(bool, nomiLunghi);
-    Cornice c;
+    // the program started as a cook starts it, in the language its settings
+    // name
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const struct Ripristina {
+        ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
+    } italiano;
     const Cornice::Archivio dati = c.archivio();
     const QString nome = nomiLunghi ? c.archivioLungo() : QString();
-    const LinguaDiProva inLingua(lingua);
+    // a contact whose e-mail is as long as kitchens' addresses go
+    c.inserisci(QStringLiteral("INSERT INTO Rubrica (RagioneSociale, Cognome, Nome, [E-Mail]) VALUES (?, ?, ?, ?)"),
+                {QStringLiteral("Ittica Adriatica"), QStringLiteral("Ferri"), QStringLiteral("Luca"),
+                 QStringLiteral("ordini.ristorazione@itticaadriaticagrossisti.com")});
     QMdiSubWindow* sw = c.comando(voce);
     QVERIFY(sw);
     QWidget* w = sw->widget();
     QVERIFY(c.area().contains(sw->geometry()));
-    QStringList difetti = Giro(w, nomiLunghi, nome, RecordSenzaAlbero(c, w->objectName(), dati));
+    QStringList difetti = Giro(w, nomiLunghi, nome, RecordSenzaAlbero(c, w->objectName(), dati, nomiLunghi));
     if (!nomiLunghi) {
         const QString altra = lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English");
         CambiaLingua(altra);
@@ -1222,7 +1434,11 @@ void TestDisposizioni::finestraMenu()
     QFETCH(QString, lingua);
     QFETCH(QString, menu);
     const bool nomiLunghi = menu == QLatin1String("long names");
-    Cornice c;
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const struct Ripristina {
+        ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
+    } italiano;
     c.archivio();
     const supporto::EsempioManuale esempio = supporto::CucinaManuale();   // a banquet menu with its groups and a line
     QString nome = QStringLiteral("Pranzo di nozze Bianchi");
@@ -1241,7 +1457,6 @@ void TestDisposizioni::finestraMenu()
                                    "VALUES (?, 'G010', ?, 'Pasta frolla', 'R', 1, '1', 1)"),
                     {carta, esempio.frolla});
     }
-    const LinguaDiProva inLingua(lingua);
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_03"));
     QVERIFY(sw);
     QWidget* w = sw->widget();

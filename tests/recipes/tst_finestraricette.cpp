@@ -160,18 +160,19 @@ private slots:
     }
 
     // The money captions carry the current currency; the counter-value
-    // captions the other one, on activation.
+    // captions the other one, on activation. The colon is bound to the
+    // currency, so a caption that wraps never puts it on a line alone.
     void didascalieValuta()
     {
         Cucina c;
         G().Impostazioni.DivisaAttuale = QStringLiteral("EUR");
         G().Impostazioni.DivisaControvalore = QStringLiteral("usd");
         Ricette w;
-        QCOMPARE(w.pnl1(20)->text(), QStringLiteral(" Costo al Kg EUR :"));
-        QCOMPARE(w.pnl1(17)->text(), QStringLiteral(" Prezzo vend. a la carte EUR :"));
-        QCOMPARE(w.ui().SSPanel2->text(), QStringLiteral(" MCL EUR :"));
+        QCOMPARE(w.pnl1(20)->text(), QStringLiteral(" Costo al Kg EUR\u00A0:"));
+        QCOMPARE(w.pnl1(17)->text(), QStringLiteral(" Prezzo vend. a la carte EUR\u00A0:"));
+        QCOMPARE(w.ui().SSPanel2->text(), QStringLiteral(" MCL EUR\u00A0:"));
         emit w.attivata();
-        QCOMPARE(w.ui().pnlEuroPorz->text(), QStringLiteral(" USD :"));
+        QCOMPARE(w.ui().pnlEuroPorz->text(), QStringLiteral(" USD\u00A0:"));
         G().Impostazioni.DivisaAttuale.clear();
         G().Impostazioni.DivisaControvalore.clear();
     }

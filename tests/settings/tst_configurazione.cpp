@@ -214,6 +214,18 @@ void TestConfigurazione::obbligatoriLeggibili()
         const auto [c, fondo] = leggibile(t);
         QVERIFY2(c >= kContrastoMinimo, qPrintable(QStringLiteral("%1 focused, on %2: %3:1").arg(t->objectName(), fondo).arg(c)));
     }
+    // confirmed with them still empty: refused, each box red, its word
+    // still there and read on the red
+    d->SSCheck1(4)->setChecked(true);
+    QTest::mouseClick(d->SSCommand1(0), Qt::LeftButton);
+    QTest::qWait(20);
+    QVERIFY(!amb.boxes.isEmpty());
+    for (QLineEdit* t : vuote) {
+        QVERIFY(Rosso(t) || t->hasFocus());
+        QCOMPARE(t->placeholderText(), QStringLiteral("obbligatorio"));
+        const auto [c, fondo] = leggibile(t);
+        QVERIFY2(c >= kContrastoMinimo, qPrintable(QStringLiteral("%1 refused, on %2: %3:1").arg(t->objectName(), fondo).arg(c)));
+    }
 }
 
 void TestConfigurazione::aperturaDalleImpostazioni()

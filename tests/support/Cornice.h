@@ -14,6 +14,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/widgets/KeyedTree.h"
+#include "support/AvvioProgramma.h"
 #include "support/CucinaEsempio.h"
 
 #include <QAction>
@@ -42,6 +43,12 @@ inline constexpr FinestraDiLavoro kFinestreDiLavoro[] = {
     {"Menu_02_06", "SchedaCoperti"},
 };
 
+// How the frame comes up: built straight by the test (quick), or through
+// the program's own start-up (the splash, the settings read and the archive
+// checked and opened by the program, the frame loaded and activated as a
+// cook's start does, the main window sized for the screen it is on).
+enum class Partenza { Diretta, Programma };
+
 struct Cornice {
     Ambiente amb;
     std::unique_ptr<Main> m;
@@ -49,7 +56,7 @@ struct Cornice {
     // The settings the program comes with (its currency and decimals give
     // every amount its format and many captions their " EUR"), `ini`'s lines
     // set over them.
-    explicit Cornice(const QStringList& ini = {})
+    explicit Cornice(const QStringList& ini = {}, Partenza partenza = Partenza::Diretta)
     {
         RegistraSottosistemi();   // after the fixture, which empties the registries
         QStringList impostazioni;
@@ -59,6 +66,16 @@ struct Cornice {
                 impostazioni << r;
         }
         amb.scriviIni(impostazioni + ini);
+        if (partenza == Partenza::Programma) {
+            // a kitchen past its first start: the company's name stored
+            amb.esegui(QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria del Ponte'"));
+            m.reset(AvviaProgramma());
+            if (!m)
+                qWarning("the program did not start");
+            else if (!m->isEnabled())
+                qWarning("the program's start did not end");
+            return;
+        }
         LeggiConfigurazione();
         ApriArchivio();
         AggiornaCambioEMaschere();   // as the frame's activation does
@@ -73,6 +90,8 @@ struct Cornice {
     }
     ~Cornice()
     {
+        if (!m)
+            return;
         G().UscitaInCorso = true;   // close without the save questions
         m->AreaMdi()->closeAllSubWindows();
         G().UscitaInCorso = false;

@@ -31,6 +31,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 
 using namespace wizards;
@@ -132,6 +134,7 @@ private slots:
     void initTestCase() { g_condiviso = std::make_unique<ArchivioWizardMenuProva>(); }
     void cleanupTestCase() { g_condiviso.reset(); }
     void apertura();
+    void misure();
     void listaIlleggibile();
     void passoZero_data();
     void passoZero();
@@ -187,6 +190,35 @@ void TstWizardMenu::apertura()
     QCOMPARE(z.w->Lista(0, 0)->font().pointSizeF(), 9.75);
     QCOMPARE(z.w->Lista(0, 0)->selectionMode(), QAbstractItemView::SingleSelection);
     QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(e.box.conta(), 0);
+}
+
+// The dialog takes the width the screen gives it for the recipes' names
+// (the design's 433 px cut them): every page's lists stretch with it inside
+// their page, the arrows stay between the lists' middle and the buttons at
+// the bottom keep to the right edge.
+void TstWizardMenu::misure()
+{
+    Ambiente e;
+    Wizard z;
+    const QRect schermo = z.w->screen()->availableGeometry();
+    const int largo = z.w->width();
+    QVERIFY2(largo >= qMin(700, schermo.width() - 40) && largo <= schermo.width(),
+             qPrintable(QStringLiteral("%1 px on a screen of %2").arg(largo).arg(schermo.width())));
+    for (int corso = 0; corso < wizards::kCorsi; ++corso)
+        for (int e = 0; e < 2; ++e) {
+            const QListWidget* l = z.w->Lista(corso, e);
+            const QRect g = l->geometry();
+            QVERIFY2(g.left() >= 0 && g.right() < l->parentWidget()->width() && g.width() >= largo - 24,
+                     qPrintable(QStringLiteral("%1: %2 to %3 in %4").arg(l->objectName()).arg(g.left()).arg(g.right()).arg(largo)));
+        }
+    for (const QPushButton* freccia : z.w->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^SSSuGiu_")))) {
+        const int mezzo = freccia->parentWidget()->width() / 2;
+        QVERIFY2(qAbs(freccia->geometry().center().x() - mezzo) < 60, qPrintable(freccia->objectName()));
+    }
+    const QRect annulla = z.cmd("cmdAnnulla")->geometry();
+    QVERIFY2(annulla.right() < largo && annulla.right() >= largo - 24,
+             qPrintable(QStringLiteral("Annulla ends at %1 in %2").arg(annulla.right()).arg(largo)));
     QCOMPARE(e.box.conta(), 0);
 }
 

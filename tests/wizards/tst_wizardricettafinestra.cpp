@@ -269,6 +269,49 @@ private slots:
         QVERIFY2(serve < spazio, qPrintable(QStringLiteral("%1 px in %2").arg(serve).arg(spazio)));
     }
 
+    // The ingredients' page as it is read, in either language: the product
+    // is picked in a box wider than the short quantity's, the instruction is
+    // one caption whose lines all show, and an ingredient's name takes the
+    // room the figures leave in the list.
+    void paginaIngredienti()
+    {
+        Cucina c;
+        const QString prima = G().Impostazioni.Lingua;
+        const QString nome = QStringLiteral("Cioccolato fondente al 70% in gocce");
+        c.prodotto({{"Descrizione", nome}, {"Prezzo", 14.0}});
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        FinoAgliIngredienti(w, QStringLiteral("Tartufi"), QStringLiteral("20"), QStringLiteral("020"));
+        Aggiungi(w, nome, QStringLiteral("0,5"));
+        QCOMPARE(w.ListView1()->topLevelItemCount(), 1);
+        for (const char* lingua : {"English", "Italiano"}) {
+            QTest::qWait(20);
+            QVERIFY2(u.cboIng->width() >= 2 * u.txtI->width(),
+                     qPrintable(QStringLiteral("product %1 px, quantity %2 px").arg(u.cboIng->width()).arg(u.txtI->width())));
+            QVERIFY(!u.lblStep5_1->isVisible());
+            QVERIFY(u.lblStep5_0->wordWrap());
+            const QRect testo = u.lblStep5_0->fontMetrics().boundingRect(
+                u.lblStep5_0->contentsRect(), Qt::TextWordWrap, u.lblStep5_0->text());
+            QVERIFY2(testo.height() <= u.lblStep5_0->contentsRect().height(),
+                     qPrintable(QStringLiteral("%1 px of lines in %2").arg(testo.height()).arg(u.lblStep5_0->contentsRect().height())));
+            widgets::KeyedList* l = w.ListView1();
+            const int serve = l->fontMetrics().horizontalAdvance(nome) + 8;
+            QVERIFY2(l->columnWidth(0) >= serve,
+                     qPrintable(QStringLiteral("\"%1\": %2 px in %3").arg(nome).arg(serve).arg(l->columnWidth(0))));
+            G().Impostazioni.Lingua = QLatin1String(lingua);
+            CaricaMessaggi();
+            QEvent cambio(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(&w, &cambio);
+        }
+        // the instruction joined again from the captions of the language
+        QVERIFY(u.lblStep5_0->text().contains(QStringLiteral("SU/GIU")));
+        QVERIFY(!u.lblStep5_0->text().contains(QStringLiteral("UP/DOWN")));
+        G().Impostazioni.Lingua = prima;
+        CaricaMessaggi();
+    }
+
     // The forward and back moves, the buttons and the captions page by page.
     void pagine()
     {

@@ -257,7 +257,11 @@ bool avviaSottoX(const Casa& casa, TempiSottoX& tempi)
     programma.setProgram(altro.isEmpty() ? QStringLiteral(MESTOLIX_PROGRAM_DIR "/mestolix") : altro);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // the start command (the installed one is measured too) keeps its
+    // archive under the private home as well
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    env.remove(QStringLiteral("XDG_DATA_HOME"));
+    env.remove(QStringLiteral("MESTOLIX_ARCHIVE"));
     env.insert(QStringLiteral("HOME"), casa.dir.path());
     env.insert(QStringLiteral("MESTOLIX_TEMPI_AVVIO"), fileTempi);
     programma.setProcessEnvironment(env);

@@ -30,6 +30,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -139,6 +140,21 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
     m_toolbar->addSeparator();
     tasto(QStringLiteral("DoruVaze"), QStringLiteral(" Imposta food cost predefinito "),
           QStyle::SP_DialogApplyButton);
+    // Every command is reached by keys: Tab goes from the list through the
+    // toolbar's buttons (Space or Enter presses the one with the focus) on
+    // to the description; a button switched off is passed over.
+    QWidget* precedente = m_lista;
+    for (QAction* a : m_toolbar->actions()) {
+        auto* pulsante = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(a));
+        if (!pulsante)
+            continue;
+        pulsante->setObjectName(QStringLiteral("Toolbar1_") + a->objectName());
+        pulsante->setFocusPolicy(Qt::TabFocus);
+        pulsante->installEventFilter(this);
+        setTabOrder(precedente, pulsante);
+        precedente = pulsante;
+    }
+    setTabOrder(precedente, txt1(0));
     m_numeri = new widgets::CodedCombo(this);
     m_numeri->setObjectName(QStringLiteral("Combo1"));
     m_numeri->setEditable(true);
@@ -196,6 +212,8 @@ AnalisiCosti::~AnalisiCosti()
                        static_cast<QObject*>(txt1(0)), static_cast<QObject*>(txt1(1))})
         if (o)
             o->removeEventFilter(this);
+    for (QToolButton* b : m_toolbar->findChildren<QToolButton*>())
+        b->removeEventFilter(this);
 }
 
 void AnalisiCosti::Form_Load()
@@ -750,6 +768,14 @@ void AnalisiCosti::lasciaFatturato()
 
 bool AnalisiCosti::eventFilter(QObject* o, QEvent* e)
 {
+    if (auto* pulsante = qobject_cast<QToolButton*>(o); pulsante && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && pulsante->defaultAction()) {
+            pulsante->defaultAction()->trigger();
+            return true;
+        }
+        return false;
+    }
     const int indice = o == txt1(0) ? 0 : o == txt1(1) ? 1 : -1;
     if (indice >= 0) {
         auto* box = txt1(indice);

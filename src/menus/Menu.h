@@ -209,7 +209,7 @@ private:
     bool m_listaFallita = false;     // the pick list of the last course chosen failed to load
     QString m_statoScelte;           // what the status line last said of the pick list
     QList<menus::RigaLetta> m_righeEscluse;   // stored lines the card cannot show
-    QString m_captionDoruVaze;            // " % Doru Vaze", translated
+    QString m_captionDoruVaze;            // " % Food cost", translated
     qint32 m_copertiPrecedenti = 0;
     bool m_primaAttivazione = true;
     bool m_divisoreMosso = false;   // by the user, this session

@@ -135,13 +135,18 @@ void Ricette::TreeView1_NodeClick(const TreeNode& nodo)
     } catch (const widgets::ControlError& e) {
         // A node that left the tree meanwhile: nothing to report.
         if (e.number() != 35605) {
+            MostraStato(QStringLiteral("0"), false);
             ErroreCritico(QStringLiteral("#047"), e.number(), e.description());
             return;
         }
     } catch (const std::exception& e) {
+        MostraStato(QStringLiteral("0"), false);
         ErroreCritico(QStringLiteral("#047"), e);
         return;
     }
+    // The loading ends here: the wizard that may open over the window finds
+    // no loading message and no hourglass left behind.
+    MostraStato(QStringLiteral("0"), false);
     if (wizard) {
         if (Main* m = Main::Istanza())
             m->ApriDialogo(QStringLiteral("frmWizard"));
@@ -149,7 +154,6 @@ void Ricette::TreeView1_NodeClick(const TreeNode& nodo)
     if (avviaTimer)
         m_tmrIns->start();
     AbilitaMenu(true);
-    MostraStato(QStringLiteral("0"), false);
 }
 
 // A node opened or closed with its plus or minus box. With edits pending

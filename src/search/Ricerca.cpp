@@ -432,7 +432,7 @@ void Ricerca::costruisci()
     lp.setColor(QPalette::WindowText, Qt::black);
     lblInfo->setPalette(lp);
     piede->addWidget(lblInfo, 1);
-    cmdStampa = new QPushButton(QStringLiteral("&Stampa"));
+    cmdStampa = new QPushButton(QStringLiteral("Stam&pa"));
     cmdStampa->setObjectName(QStringLiteral("cmdStampa"));
     cmdStampa->hide();
     piede->addWidget(cmdStampa);

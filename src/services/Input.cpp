@@ -144,10 +144,12 @@ bool invioSpostaFuoco(QWidget* c)
         return false;
     if (qobject_cast<QTextEdit*>(c) || qobject_cast<QPlainTextEdit*>(c))
         return false;   // a multi-line box keeps its Enter for new lines
-    if (qobject_cast<widgets::CellGrid*>(c) || qobject_cast<widgets::KeyedTree*>(c))
-        return false;   // the grids run their own Enter; trees open nodes
+    if (qobject_cast<widgets::CellGrid*>(c))
+        return false;   // the grids run their own Enter
+    // A tree's Enter moves on too (Space opens its node, as a click does).
     return qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractSpinBox*>(c)
-        || qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c) || listBox(c);
+        || qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c) || listBox(c)
+        || qobject_cast<widgets::KeyedTree*>(c);
 }
 }
 

@@ -35,7 +35,7 @@ const Riga kAlbero[] = {
     {1, "Menu_01_08", "-", "", V, V},
     {1, "Menu_01_09", "&Esci", "Ctrl+Q", V, V},
 
-    {0, "Menu_07", "&Modifica", "", V, V},
+    {0, "Menu_07", "Mo&difica", "", V, V},
     {1, "Menu_07_01", "&Copia", "", V, H},
     {1, "Menu_07_03", "Eli&mina", "", V, H},
     {1, "Menu_07_05", "Incolla Testo Esterno", "Ctrl+V", V, V},
@@ -49,7 +49,7 @@ const Riga kAlbero[] = {
 
     {0, "Menu_02", " &Operazioni", "", V, V},
     {1, "Menu_02_03", "&Analisi Costi", "Ctrl+D", V, V},
-    {1, "Menu_02_06", "&Scheda Coperti", "", V, V},
+    {1, "Menu_02_06", "S&cheda Coperti", "", V, V},
     {1, "Menu_02_07", "-", "", V, V},
     {1, "Menu_02_01", "&Preventivi", "Ctrl+T", V, V},
     {1, "Menu_02_02", "&Spesa Menu", "Ctrl+S", V, V},
@@ -63,7 +63,7 @@ const Riga kAlbero[] = {
     {1, "Menu_09_02", "&Carico / Scarico", "Ctrl+J", V, V},
     {1, "Menu_09_03", "&Rettifiche Inventario", "Ctrl+K", V, V},
     {1, "Menu_09_08", "-", "", V, V},
-    {1, "Menu_09_09", "&Azzeramento quantit\u00e0", "", V, V},
+    {1, "Menu_09_09", "A&zzeramento quantit\u00e0", "", V, V},
     {1, "Menu_09_10", "Aggiorna giacenze prodotti", "", V, V},
     {1, "Menu_09_07", "-", "", V, V},
     {1, "Menu_09_11", "Elenco movimenti magazzino", "", V, V},
@@ -134,7 +134,7 @@ const Riga kAlbero[] = {
     {1, "Menu_08_03_10", "-", "", H, V},
     {1, "Menu_08_10_01", "Crea Archivio per Assistenza Tecnica", "", H, H},
 
-    {0, "Menu_04", "&Finestra", "", V, V},
+    {0, "Menu_04", "Fines&tra", "", V, V},
 
     {0, "Menu_05", "Guida in &Linea", "", V, V},
     {1, "Menu_05_01", "&Manuale utente", "Ctrl+H", V, V},

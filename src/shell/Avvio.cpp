@@ -41,7 +41,9 @@ QString TestoVersione(const QString& versione)
 
 QString VersioneProgramma()
 {
-    return TestoVersione(QCoreApplication::applicationVersion());
+    // The build's own version when the application was given none.
+    const QString versione = QCoreApplication::applicationVersion();
+    return TestoVersione(versione.isEmpty() ? QStringLiteral(MESTOLIX_VERSIONE_PROGETTO) : versione);
 }
 
 // A lock holds a process id, a program name and a host name.

@@ -19,9 +19,6 @@ Informazioni::Informazioni(QWidget* parent)
 {
     setupUi(this);
     ClsMultilingua().CambiaLingua(this);
-    // Horizontally in the middle of the screen.
-    if (QScreen* schermo = QGuiApplication::primaryScreen())
-        move((schermo->availableGeometry().width() - width()) / 2, y());
     setWindowTitle(windowTitle() + G().TitoloApplicazione);
     lblTitle->setText(G().TitoloApplicazione);
     lblVersion->setText(lblVersion->text() + QStringLiteral("  ") + shell::VersioneProgramma());
@@ -39,6 +36,23 @@ Informazioni::Informazioni(QWidget* parent)
     if (shell::trovaProgramma(ProgrammiInformazioni()).isEmpty()) {
         cmdSysInfo->setEnabled(false);
         cmdSysInfo->setToolTip(TestoMessaggio(674));
+    }
+    // In the middle of the frame (of the screen without one), never over
+    // the frame's menus at the screen's top edge nor past its sides.
+    QScreen* schermo = parent ? parent->window()->screen() : QGuiApplication::primaryScreen();
+    const QRect area = schermo ? schermo->availableGeometry() : QRect();
+    const QRect sopra = parent ? parent->window()->frameGeometry() : area;
+    if (sopra.isValid()) {
+        resize(size().expandedTo(minimumSizeHint()));
+        QRect qui(QPoint(0, 0), size());
+        qui.moveCenter(sopra.center());
+        if (area.isValid()) {
+            qui.moveRight(qMin(qui.right(), area.right()));
+            qui.moveBottom(qMin(qui.bottom(), area.bottom()));
+            qui.moveLeft(qMax(qui.left(), area.left()));
+            qui.moveTop(qMax(qui.top(), area.top()));
+        }
+        move(qui.topLeft());
     }
 }
 

@@ -16,10 +16,12 @@
 #include "warehouse/Lotti.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
 #include <QApplication>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -83,6 +85,8 @@ void FinestraRighe::collegaRighe(const Controlli& c, const QList<int>& testata, 
     }
     for (const CodiceTestata& ct : m_codici) {
         ct.box->installEventFilter(this);
+        if (ct.box->lineEdit())
+            ct.box->lineEdit()->installEventFilter(this);
         connect(ct.box, &widgets::CodedCombo::DropDown, this, [this, ct] { elencaCodici(ct); });
         connect(ct.box, qOverload<int>(&QComboBox::activated), this, [this] { segnaModifica(); });
         if (ct.testoModifica && ct.box->lineEdit())
@@ -100,6 +104,8 @@ void FinestraRighe::collegaRighe(const Controlli& c, const QList<int>& testata, 
     // completes the text over what the user typed.
     m_c.prodotto->setCompleter(nullptr);
     m_c.prodotto->installEventFilter(this);
+    if (m_c.prodotto->lineEdit())
+        m_c.prodotto->lineEdit()->installEventFilter(this);
     connect(m_c.prodotto, &widgets::CodedCombo::DropDown, this, [this] { cboProdotto_DropDown(); });
     connect(m_c.prodotto, qOverload<int>(&QComboBox::activated), this, [this] { cboProdotto_Click(); });
 }
@@ -472,6 +478,18 @@ bool FinestraRighe::eventFilter(QObject* o, QEvent* e)
         for (int i : m_caselle) {
             if (o == txt1(i))
                 return FiltraTasto(txt1(i), i, static_cast<QKeyEvent*>(e)) || QWidget::eventFilter(o, e);
+        }
+        // The lists are filled as they open, with what matches the text
+        // typed: Down opens them, as Alt+Down does (with nothing in them
+        // yet, Down alone would do nothing).
+        auto* k = static_cast<QKeyEvent*>(e);
+        auto* lista = qobject_cast<widgets::CodedCombo*>(o);
+        if (!lista && qobject_cast<QLineEdit*>(o))
+            lista = qobject_cast<widgets::CodedCombo*>(o->parent());
+        if (lista && k->key() == Qt::Key_Down && !(k->modifiers() & ~Qt::KeypadModifier) && lista->isEnabled()
+            && !(lista->view() && lista->view()->isVisible())) {
+            static_cast<QComboBox*>(lista)->showPopup();
+            return true;
         }
     } else if (e->type() == QEvent::FocusIn) {
         // The box refused has the focus back: the other boxes check again.

@@ -492,9 +492,14 @@ bool frmWizardMenu::eventFilter(QObject* o, QEvent* e)
 
 void frmWizardMenu::keyPressEvent(QKeyEvent* e)
 {
-    // Every Enter moves on as a Tab does; Esc ends nothing.
+    // Every Enter moves on as a Tab does, but on a button it presses it
+    // (Avanti, Fine...); Esc ends nothing.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (auto* pulsante = qobject_cast<QPushButton*>(focusWidget()); pulsante && pulsante->isEnabled()) {
+            pulsante->click();
+            return;
+        }
         focusNextChild();
         return;
     }

@@ -61,3 +61,23 @@ endif()
 if(NOT EXISTS ${PREFIX}/dati/Mestolix/Archivio/VorkanaFC.mdb)
   message(FATAL_ERROR "the start command made no archive")
 endif()
+
+# Every start runs the command: once the archive folder is complete it
+# starts no other program on the way (a fork per report template cost a
+# cook half a second before the splash). With no command to be found on
+# the PATH it still gets to the program; started through a link, it finds
+# the same program folder.
+file(CREATE_LINK ${PREFIX}/${BIN}/prova-avvio ${PREFIX}/collegamento-avvio SYMBOLIC)
+foreach(comando "PATH=${PREFIX}/nessun-comando;${PREFIX}/${BIN}/prova-avvio"
+                "PATH=$ENV{PATH};${PREFIX}/collegamento-avvio")
+  list(GET comando 0 percorso)
+  list(GET comando 1 comando)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=MESTOLIX_ARCHIVE XDG_DATA_HOME=${PREFIX}/dati
+                          ${percorso} /bin/sh ${comando}
+                  WORKING_DIRECTORY ${PREFIX}
+                  RESULT_VARIABLE esito OUTPUT_VARIABLE uscita ERROR_VARIABLE errore
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT esito EQUAL 0 OR NOT uscita STREQUAL cartella)
+    message(FATAL_ERROR "a start on a complete archive folder needs other programs (${comando}): ${errore} ${uscita}")
+  endif()
+endforeach()

@@ -29,6 +29,9 @@
 #include "warehouse/SelCarico.h"
 #include "printing/ControlloReport.h"
 #include "printing/StampaReport.h"
+#include "shell/Avvio.h"
+#include "shell/Informazioni.h"
+#include "support/Cornice.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -40,6 +43,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -215,11 +220,11 @@ void ApriNellaCornice(Main& m, const QString& voce, const QString& finestra, QMd
 // The status panels, recorded.
 class StatoRegistrato : public InterfacciaStato {
 public:
-    void ImpostaMessaggi(const QString&) override {}
+    void ImpostaMessaggi(const QString& testo) override { messaggi = testo; }
     void ImpostaStato(const QString& testo) override { stato = testo; }
     void AttivaTimerStato(bool) override {}
     void AttivaTimerOrologio(bool) override {}
-    QString stato;
+    QString stato, messaggi;
 };
 
 } // namespace
@@ -244,6 +249,9 @@ private slots:
     void rotellaSulleListe_data();
     void rotellaSulleListe();
     void costoListaSpesa();
+    void informazioni();
+    void appuntiVuoti();
+    void statoSottoIlWizard();
 };
 
 // The frame's first size fits the screen it opens on.
@@ -853,6 +861,91 @@ void TestFinestreProgramma::costoListaSpesa()
     G().UscitaInCorso = true;
     m.AreaMdi()->closeAllSubWindows();
     G().UscitaInCorso = false;
+}
+
+// The about box, opened from its menu entry: in the middle of the frame,
+// below its menus, with the build's version.
+void TestFinestreProgramma::informazioni()
+{
+    supporto::Cornice c;
+    QRect dove, cornice;
+    QString versione;
+    bool visto = false;
+    QTimer::singleShot(0, c.m.get(), [&] {
+        auto* d = qobject_cast<Informazioni*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        visto = true;
+        QTest::qWait(20);
+        dove = d->frameGeometry();
+        versione = d->lblVersion->text();
+        d->accept();
+    });
+    QAction* voce = c.m->Voce(QStringLiteral("Menu_05_02"));
+    QVERIFY(voce && voce->isEnabled());
+    voce->trigger();
+    QVERIFY(visto);
+    cornice = c.m->frameGeometry();
+    QVERIFY2((dove.center() - cornice.center()).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("at %1,%2 in a frame centred on %3,%4")
+                            .arg(dove.center().x()).arg(dove.center().y())
+                            .arg(cornice.center().x()).arg(cornice.center().y())));
+    QVERIFY(dove.top() > c.m->menuBar()->mapToGlobal(QPoint(0, c.m->menuBar()->height())).y());
+    QVERIFY2(!versione.contains(QLatin1String("0.0.0")), qPrintable(versione));
+    QVERIFY2(versione.endsWith(shell::TestoVersione(QStringLiteral(MESTOLIX_VERSIONE_PROGETTO))), qPrintable(versione));
+}
+
+// The notes pad, opened from its menu entry with no note: no scroll bar
+// beside an empty page.
+void TestFinestreProgramma::appuntiVuoti()
+{
+    supporto::Cornice c;
+    c.inserisci(QStringLiteral("DELETE FROM Appunti"), {});
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_01_11"));
+    QVERIFY(sw);
+    auto* testo = sw->widget()->findChild<QPlainTextEdit*>(QStringLiteral("TxtTesto"));
+    QVERIFY(testo && testo->isVisible());
+    QVERIFY(testo->toPlainText().isEmpty());
+    QVERIFY(!testo->verticalScrollBar()->isVisible());
+}
+
+// A new recipe started with the wizard set: while the wizard is open the
+// status line no longer says the recipe is loading.
+void TestFinestreProgramma::statoSottoIlWizard()
+{
+    supporto::Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=1")});
+    c.archivio();
+    CambiaLingua(QStringLiteral("Italiano"));   // the status texts
+    const QString caricamento = TestoMessaggio(181).trimmed();
+    QVERIFY(!caricamento.isEmpty());
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
+    QVERIFY(sw);
+    auto* albero = sw->widget()->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    QVERIFY(albero);
+    QTreeWidgetItem* radice = albero->topLevelItem(0);
+    QVERIFY(radice);
+    StatoRegistrato pannelli;
+    InterfacciaStato* prima = G().PannelliStato;
+    G().PannelliStato = &pannelli;
+    QString sottoIlWizard;
+    bool visto = false;
+    QTimer attesa;
+    attesa.setInterval(20);
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != QLatin1String("frmWizard"))
+            return;
+        attesa.stop();
+        visto = true;
+        sottoIlWizard = pannelli.messaggi;
+        d->done(QDialog::Rejected);
+    });
+    attesa.start();
+    QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(radice).center());
+    QTRY_VERIFY(visto);
+    G().PannelliStato = prima;
+    QVERIFY2(!sottoIlWizard.contains(caricamento), qPrintable(sottoIlWizard));
+    c.amb.boxes.clear();
 }
 
 QTEST_MAIN(TestFinestreProgramma)

@@ -7,7 +7,9 @@
 // check box or an option moves to where Tab goes. The configuration
 // dialog opens with the focus in a box, not on a button.
 
+#include "platform/widgets/CellGrid.h"
 #include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedTree.h"
 #include "services/Finestre.h"
 #include "settings/Configurazione.h"
 #include "support/Cornice.h"
@@ -19,17 +21,27 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -330,6 +342,63 @@ QStringList Pagine(QWidget* finestra, const QString& stato, supporto::RegistroBo
     return difetti;
 }
 
+// The Alt letter of a caption ("Sal&va" -> V; "&&" is a plain "&"), or
+// none.
+QChar LetteraAlt(const QString& testo)
+{
+    for (qsizetype i = 0; i + 1 < testo.size(); ++i) {
+        if (testo.at(i) != QLatin1Char('&'))
+            continue;
+        if (testo.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return testo.at(i + 1).toUpper();
+    }
+    return {};
+}
+
+// Whether a control shows once the page of tabs it lies on is chosen.
+bool SuUnaPagina(const QWidget* c, const QWidget* finestra)
+{
+    for (const QWidget* w = c; w && w != finestra; w = w->parentWidget())
+        if (w->isHidden() && !qobject_cast<const QStackedWidget*>(w->parentWidget()))
+            return false;
+    return true;
+}
+
+// The items of one menu level that show, each with its letter: two items
+// of a level never share one.
+QStringList DoppiNelLivello(const QList<QAction*>& voci, const QString& dove)
+{
+    QStringList difetti;
+    QHash<QChar, QString> prese;
+    for (QAction* a : voci) {
+        if (!a->isVisible() || a->isSeparator())
+            continue;
+        const QChar l = LetteraAlt(a->text());
+        if (!l.isNull()) {
+            if (prese.contains(l))
+                difetti << QStringLiteral("%1: \"%2\" and \"%3\" both take Alt+%4")
+                               .arg(dove, prese.value(l), a->text(), QString(l));
+            else
+                prese.insert(l, a->text());
+        }
+        if (a->menu())
+            difetti << DoppiNelLivello(a->menu()->actions(), dove + QStringLiteral(" > ") + a->text());
+    }
+    return difetti;
+}
+
+// Tab pressed until the control named `nome` has the focus: whether it
+// came within `tasti` keys.
+bool TabFino(const QString& nome, int tasti = 60)
+{
+    for (int n = 0; n < tasti && Nome(Fuoco()) != nome; ++n)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return Nome(Fuoco()) == nome;
+}
+
 // The recipe window opened from its menu entry on the sample archive, a
 // recipe opened through its tree; null when the window does not open.
 QWidget* RicettaAperta(Cornice& c)
@@ -354,6 +423,18 @@ private slots:
     void tabNelleCaselle();
     void schedeDallaTastiera_data();
     void schedeDallaTastiera();
+    void lettereAlt_data();
+    void lettereAlt();
+    void analisiDallaTastiera_data();
+    void analisiDallaTastiera();
+    void invioNegliAlberi_data();
+    void invioNegliAlberi();
+    void menuSuArchivioVuoto();
+    void cartelleDallaTastiera();
+    void listeDelDocumento_data();
+    void listeDelDocumento();
+    void pulsantiDeiWizard_data();
+    void pulsantiDeiWizard();
 };
 
 void TestTastiera::finestre_data()
@@ -532,6 +613,336 @@ void TestTastiera::schedeDallaTastiera()
     QTest::qWait(20);
     QCOMPARE(schede->currentIndex(), scheda);
     QCOMPARE(Nome(Fuoco()), controllo);
+}
+
+void TestTastiera::lettereAlt_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::newRow("Italiano") << "Italiano";
+    QTest::newRow("English") << "English";
+}
+
+// Alt and a letter opens one menu, picks one item of a menu, presses one
+// button: no two items of a menu level share a letter, and no button or
+// captioned box of a working window, opened from its menu entry, takes a
+// letter of the menu bar (the window's control would win and the menu be
+// out of reach of Alt from that window).
+void TestTastiera::lettereAlt()
+{
+    QFETCH(QString, lingua);
+    Cornice c;
+    c.archivio();
+    const LinguaDiProva inLingua(lingua);
+    QStringList difetti = DoppiNelLivello(c.m->menuBar()->actions(), QStringLiteral("menu bar"));
+    QHash<QChar, QString> barra;
+    for (QAction* a : c.m->menuBar()->actions())
+        if (a->isVisible() && !LetteraAlt(a->text()).isNull())
+            barra.insert(LetteraAlt(a->text()), a->text());
+    QCOMPARE(barra.size(), 9);   // every menu of the bar has its letter
+
+    for (const auto& f : supporto::kFinestreDiLavoro) {
+        QMdiSubWindow* sw = c.comando(QLatin1String(f.voce));
+        QVERIFY2(sw, f.voce);
+        QWidget* w = sw->widget();
+        QList<QPair<QWidget*, QString>> controlli;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            controlli << qMakePair(static_cast<QWidget*>(b), b->text());
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->buddy())
+                controlli << qMakePair(static_cast<QWidget*>(l), l->text());
+        for (const auto& [controllo, testo] : controlli) {
+            const QChar l = LetteraAlt(testo);
+            if (!l.isNull() && barra.contains(l) && SuUnaPagina(controllo, w))
+                difetti << QStringLiteral("%1: %2 \"%3\" takes Alt+%4 of the menu \"%5\"")
+                               .arg(w->objectName(), Nome(controllo), testo, QString(l), barra.value(l));
+        }
+        G().UscitaInCorso = true;   // closed without the save questions
+        sw->close();
+        G().UscitaInCorso = false;
+        QTest::qWait(20);
+    }
+    QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
+}
+
+void TestTastiera::analisiDallaTastiera_data()
+{
+    QTest::addColumn<int>("tasto");   // what presses the button with the focus
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+// The cost analysis by keys alone, from its menu entry: Tab goes from the
+// list of analyses to every button of the toolbar that works now, one
+// press of Nuovo starts an analysis with the cursor in its description,
+// and Tab goes on from there to the cost sheet, which takes a figure.
+void TestTastiera::analisiDallaTastiera()
+{
+    QFETCH(int, tasto);
+    Cornice c;
+    c.archivio();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_03"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    QTest::qWait(50);
+    QVERIFY(TabFino(QStringLiteral("CmbListaAnalisi")));
+    auto* nuovo = w->findChild<QToolButton*>(QStringLiteral("Toolbar1_Nuovo"));
+    QVERIFY(nuovo && nuovo->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(Nome(Fuoco()), nuovo->objectName());
+
+    // every button that works, left to right, then the description's turn
+    QStringList raggiunti;
+    for (int n = 0; n < 6 && qobject_cast<QToolButton*>(Fuoco()); ++n) {
+        raggiunti << Nome(Fuoco());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QStringList attesi;
+    for (QToolButton* b : w->findChildren<QToolButton*>())
+        if (b->isEnabled() && b->isVisible() && b->defaultAction())
+            attesi << b->objectName();
+    std::sort(attesi.begin(), attesi.end(), [w](const QString& a, const QString& b) {
+        return w->findChild<QWidget*>(a)->mapTo(w, QPoint()).x() < w->findChild<QWidget*>(b)->mapTo(w, QPoint()).x();
+    });
+    QCOMPARE(raggiunti, attesi);
+
+    // Nuovo pressed: the analysis starts in its description
+    nuovo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(nuovo, Qt::Key(tasto));
+    QTest::qWait(20);
+    auto* descrizione = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+    QVERIFY(descrizione && descrizione->isEnabled());
+    QCOMPARE(Fuoco(), static_cast<QWidget*>(descrizione));
+    QTest::keyClicks(descrizione, QStringLiteral("Giugno"));
+
+    // on to the sheet
+    auto* foglio = w->findChild<widgets::CellGrid*>(QStringLiteral("Grid1"));
+    QVERIFY(foglio && foglio->isEnabled());
+    bool nelFoglio = false;
+    for (int n = 0; n < 10 && !nelFoglio; ++n) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        nelFoglio = foglio->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == foglio;
+    }
+    QVERIFY2(nelFoglio, qPrintable(Nome(Fuoco())));
+    // Salva is on now, and reached by Shift+Tab back from the description
+    auto* salva = w->findChild<QToolButton*>(QStringLiteral("Toolbar1_Salva"));
+    QVERIFY(salva);
+    descrizione->setFocus(Qt::TabFocusReason);
+    if (salva->isEnabled()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(qobject_cast<QToolButton*>(Fuoco()));
+    }
+}
+
+void TestTastiera::invioNegliAlberi_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::newRow("products") << "Menu_06_01";
+    QTest::newRow("recipes") << "Menu_06_02";
+    QTest::newRow("menus") << "Menu_06_03";
+    QTest::newRow("quotes") << "Menu_02_01";
+}
+
+// Enter in a window's tree moves on to the next control, as Tab does, and
+// opens no record; Space opens the node the cursor is on, as a click.
+void TestTastiera::invioNegliAlberi()
+{
+    QFETCH(QString, voce);
+    Cornice c;
+    c.archivio();
+    QMdiSubWindow* sw = c.comando(voce);
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    QVERIFY(albero && albero->isVisible());
+    albero->setFocus(Qt::TabFocusReason);
+    QCOMPARE(Fuoco(), static_cast<QWidget*>(albero));
+    QSignalSpy clic(albero, &widgets::KeyedTree::NodeClick);
+    QWidget* dopo = Seguente(albero, w);
+    QTest::keyClick(albero, Qt::Key_Return);
+    QTest::qWait(20);
+    QCOMPARE(clic.count(), 0);
+    QCOMPARE(Nome(Fuoco()), Nome(dopo));
+
+    albero->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(albero, Qt::Key_Space);
+    QTest::qWait(20);
+    QCOMPARE(clic.count(), 1);
+    c.amb.boxes.clear();
+}
+
+// The menu window on an archive with no menu: the tree shows its root
+// alone with no node current; Space on it starts a new menu, as a click
+// on the root does, and Enter moves on.
+void TestTastiera::menuSuArchivioVuoto()
+{
+    Cornice c;
+    c.inserisci(QStringLiteral("DELETE FROM Menu"), {});
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_03"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    auto* descrizione = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+    QVERIFY(albero && descrizione);
+    QVERIFY(TabFino(QStringLiteral("TreeView1")));
+    QTest::keyClick(albero, Qt::Key_Space);
+    QTest::qWait(700);   // the cursor goes to the description a moment later
+    QVERIFY(descrizione->isEnabled());
+    QCOMPARE(Fuoco(), static_cast<QWidget*>(descrizione));
+    QTest::keyClicks(descrizione, QStringLiteral("Cena di gala"));
+    QCOMPARE(descrizione->text(), QStringLiteral("Cena di gala"));
+}
+
+// The configuration's folders chosen by keys: Tab goes from each folder
+// box to its "..." button, and Space on it opens the choice of a folder,
+// which fills the box.
+void TestTastiera::cartelleDallaTastiera()
+{
+    Cornice c;
+    QTemporaryDir scelta;
+    QStringList difetti;
+    bool visto = false;
+    auto& sceltaCartella = Configurazione::SceltaCartella();
+    sceltaCartella = [&](QWidget*, const QString&, const QString&) { return scelta.path(); };
+    QTimer::singleShot(0, c.m.get(), [&] {
+        auto* d = qobject_cast<Configurazione*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        visto = true;
+        for (int i : {0, 1, 3}) {
+            auto* casella = d->findChild<QLineEdit*>(QStringLiteral("txt2_%1").arg(i));
+            d->MostraCampo(casella);
+            QTest::qWait(20);
+            casella->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(casella, Qt::Key_Tab);
+            const QString pulsante = QStringLiteral("cmdCartella_%1").arg(i);
+            if (Nome(Fuoco()) != pulsante) {
+                difetti << QStringLiteral("Tab goes from txt2_%1 to %2, not to %3").arg(i).arg(Nome(Fuoco()), pulsante);
+                continue;
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTest::qWait(20);
+            if (QDir(casella->text()) != QDir(scelta.path()))
+                difetti << QStringLiteral("txt2_%1 holds \"%2\" after the choice").arg(i).arg(casella->text());
+        }
+        d->reject();
+    });
+    c.m->Voce(QStringLiteral("Menu_01_07"))->trigger();
+    sceltaCartella = nullptr;
+    QVERIFY(visto);
+    QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
+}
+
+void TestTastiera::listeDelDocumento_data()
+{
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QString>("testo");   // typed first (the products list what starts so)
+    for (const char* l : {"cboDocumento", "cboFornitore", "cboPagamento"})
+        QTest::newRow(l) << l << "";
+    QTest::newRow("cboProdotto") << "cboProdotto" << "f";
+}
+
+// A new stock document started by keys ("+" comes right after the
+// document's number): Down opens each of its lists with their entries (the
+// products that start with what is typed), as Alt+Down does.
+void TestTastiera::listeDelDocumento()
+{
+    QFETCH(QString, lista);
+    QFETCH(QString, testo);
+    Cornice c;
+    c.archivio();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_02"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    auto* numero = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+    QVERIFY(numero);
+    // "+" (the focus is on it as the window opens): a new document
+    auto* piu = w->findChild<QAbstractButton*>(QStringLiteral("Command1"));
+    QVERIFY(piu && piu->isEnabled());
+    piu->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(piu, Qt::Key_Space);
+    QTest::qWait(50);
+    // from the number, "+" and "..." (those that work now) are the next
+    // stops, then the date
+    QVERIFY(numero->isEnabled());
+    QStringList attesi, raggiunti;
+    for (const char* n : {"Command1", "Command2"})
+        if (w->findChild<QWidget*>(QLatin1String(n))->isEnabled())
+            attesi << QLatin1String(n);
+    attesi << QStringLiteral("txt1_1");
+    numero->setFocus(Qt::TabFocusReason);
+    for (int n = 0; n < attesi.size(); ++n) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        raggiunti << Nome(Fuoco());
+    }
+    QCOMPARE(raggiunti, attesi);
+    auto* cb = w->findChild<widgets::CodedCombo*>(lista);
+    QVERIFY(cb && cb->isEnabled());
+    QVERIFY(TabFino(lista));
+    QTest::keyClicks(QApplication::focusWidget(), testo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTRY_VERIFY(cb->view()->isVisible());
+    QVERIFY(cb->count() > 0);
+    QTest::keyClick(cb->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!cb->view()->isVisible());
+    c.amb.boxes.clear();
+}
+
+void TestTastiera::pulsantiDeiWizard_data()
+{
+    QTest::addColumn<QString>("dialogo");
+    QTest::newRow("recipe wizard") << "frmWizard";
+    QTest::newRow("menu wizard") << "frmWizardMenu";
+}
+
+// The wizards' buttons are walked by Tab as they stand, left to right
+// (Indietro, Avanti, Fine, Annulla); Enter on Avanti presses it.
+void TestTastiera::pulsantiDeiWizard()
+{
+    QFETCH(QString, dialogo);
+    Cornice c;
+    c.archivio();
+    QStringList ordine, atteso;
+    int premuti = -1;
+    bool visto = false;
+    QTimer::singleShot(0, c.m.get(), [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        visto = true;
+        d->activateWindow();
+        if (!QTest::qWaitForWindowActive(d))
+            qWarning("the wizard was not made active");
+        QTest::qWait(50);
+        QList<QPushButton*> pulsanti;
+        for (const char* n : {"cmdIndietro", "cmdAvanti", "cmdFine", "cmdAnnulla"})
+            pulsanti << d->findChild<QPushButton*>(QLatin1String(n));
+        for (QPushButton* b : pulsanti)
+            b->setEnabled(true);
+        std::sort(pulsanti.begin(), pulsanti.end(), [d](QPushButton* a, QPushButton* b) {
+            return a->mapTo(d, QPoint()).x() < b->mapTo(d, QPoint()).x();
+        });
+        for (QPushButton* b : pulsanti)
+            atteso << b->objectName();
+        pulsanti.first()->setFocus(Qt::TabFocusReason);
+        for (int n = 0; n < 4; ++n) {
+            ordine << Nome(Fuoco());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        // Enter on Avanti presses it
+        auto* avanti = d->findChild<QPushButton*>(QStringLiteral("cmdAvanti"));
+        avanti->setFocus(Qt::TabFocusReason);
+        QSignalSpy premuto(avanti, &QPushButton::clicked);
+        QTest::keyClick(avanti, Qt::Key_Return);
+        premuti = premuto.count();
+        c.amb.boxes.clear();
+        if (d->isVisible())
+            d->done(QDialog::Rejected);
+    });
+    c.m->ApriDialogo(dialogo);
+    QVERIFY(visto);
+    QCOMPARE(ordine, atteso);
+    QCOMPARE(premuti, 1);
+    c.amb.boxes.clear();
 }
 
 QTEST_MAIN(TestTastiera)

@@ -509,7 +509,7 @@ void TestMenu::tipoAllaCarta()
     QVERIFY(b.casella("txtPrezzoVCop")->isReadOnly());
     QVERIFY(b.casella("txtPrezzoVCop")->text().isEmpty());
     QVERIFY(b.casella("txtDoruVaze")->isReadOnly());
-    QCOMPARE(b.pnl2(18), QStringLiteral(" Media % Doru Vaze"));
+    QCOMPARE(b.pnl2(18), QStringLiteral(" Media % Food cost"));
     QCOMPARE(b.pnl2(7), QString());
     QCOMPARE(b.w->CostoCopertoCorrente, 0.0);
     QCOMPARE(b.c<QLabel>(QStringLiteral("pnl2_7"))->palette().color(QPalette::WindowText), ColoreTestoSpento);
@@ -519,7 +519,7 @@ void TestMenu::tipoAllaCarta()
     QCOMPARE(pila->currentWidget()->objectName(), QStringLiteral("frBanc"));
     QVERIFY(!b.casella("txtPrezzoVCop")->isReadOnly());
     QCOMPARE(b.casella("txtDoruVaze")->text(), QStringLiteral("30"));
-    QCOMPARE(b.pnl2(18), QStringLiteral(" % Doru Vaze"));
+    QCOMPARE(b.pnl2(18), QStringLiteral(" % Food cost"));
     QCOMPARE(b.pnl2(7), QStringLiteral("9,12 "));
     QVERIFY(b.applica());
 }

@@ -115,8 +115,8 @@ void TestMain::ordineDeiMenu()
     QStringList titoli;
     for (QAction* a : m.menuBar()->actions())
         titoli << a->text();
-    QCOMPARE(titoli, (QStringList{" &File", "&Modifica", "&Gestione", " &Operazioni", "&Magazzino", "&Stampe",
-                                  QString::fromUtf8("&Utilità"), "&Finestra", "Guida in &Linea"}));
+    QCOMPARE(titoli, (QStringList{" &File", "Mo&difica", "&Gestione", " &Operazioni", "&Magazzino", "&Stampe",
+                                  QString::fromUtf8("&Utilità"), "Fines&tra", "Guida in &Linea"}));
     QCOMPARE(m.windowTitle(), QStringLiteral(" Pradimor Doru Vaze"));
 }
 

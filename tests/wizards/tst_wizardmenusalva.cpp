@@ -30,7 +30,7 @@ DatiWizardMenu Testata(const QString& tipo, const QString& doruVaze = QStringLit
     d.doruVaze = doruVaze;
     d.etichettaCoperti = QStringLiteral(" Numero Coperti");
     d.etichettaIva = QStringLiteral(" Aliquota IVA");
-    d.etichettaDoruVaze = QStringLiteral(" % Doru Vaze");
+    d.etichettaDoruVaze = QStringLiteral(" % Food cost");
     d.gruppi = CaricaListaGruppi();
     return d;
 }
@@ -155,8 +155,8 @@ void TstWizardMenuSalva::caselleRifiutate_data()
     QTest::newRow("no covers") << "coperti" << "" << "Manca un dato obbligatorio:\nNumero Coperti";
     QTest::newRow("zero covers") << "coperti" << "00" << "Manca un dato obbligatorio:\nNumero Coperti";
     QTest::newRow("VAT with a point") << "iva" << "1.5" << "Valore non valido nel campo:\nAliquota IVA";
-    QTest::newRow("food cost with two commas") << "doruVaze" << "3,2,5" << "Valore non valido nel campo:\n% Doru Vaze";
-    QTest::newRow("food cost in exponent form") << "doruVaze" << "3e1" << "Valore non valido nel campo:\n% Doru Vaze";
+    QTest::newRow("food cost with two commas") << "doruVaze" << "3,2,5" << "Valore non valido nel campo:\n% Food cost";
+    QTest::newRow("food cost in exponent form") << "doruVaze" << "3e1" << "Valore non valido nel campo:\n% Food cost";
 }
 
 void TstWizardMenuSalva::caselleRifiutate()

@@ -367,12 +367,15 @@ void KeyedTree::onCurrentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* 
 
 void KeyedTree::keyPressEvent(QKeyEvent* event)
 {
-    // Enter or Space on a node is a click on it: a tree whose only node is
-    // the root ("new record"), or whose current node is the one wanted,
-    // works from the keyboard as it does with the mouse.
+    // Space on a node is a click on it: a tree whose only node is the root
+    // ("new record"), or whose current node is the one wanted, works from
+    // the keyboard as it does with the mouse. With no node current yet (a
+    // tree just built), Space clicks the first one. Enter is the window's:
+    // it moves on to the next control, as in every box.
     const int k = event->key();
-    const bool conferma = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
-    if (conferma && !(event->modifiers() & ~Qt::KeypadModifier) && state() != EditingState) {
+    if (k == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier) && state() != EditingState) {
+        if (!currentItem() && topLevelItemCount() > 0)
+            setCurrentItem(topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
         if (QTreeWidgetItem* corrente = currentItem()) {
             event->accept();
             if (!corrente->isSelected())

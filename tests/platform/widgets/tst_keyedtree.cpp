@@ -3,6 +3,8 @@
 // NodeClick, Expand and Collapse.
 #include "platform/widgets/KeyedTree.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -191,19 +193,23 @@ private slots:
         QCOMPARE(click.count(), 3);
     }
 
-    // Enter and Space on the current node are a click on it: a tree holding
-    // only its root, current but never clicked, and a node already selected.
-    void invioSpazioCliccano_data()
+    // Space on the current node is a click on it: a tree holding only its
+    // root, current but never clicked, and a node already selected. Enter
+    // is no click: the tree leaves it to the window (it moves on, as in a
+    // box).
+    void spazioClicca_data()
     {
         QTest::addColumn<int>("tasto");
-        QTest::newRow("Invio") << int(Qt::Key_Return);
-        QTest::newRow("Invio tastierino") << int(Qt::Key_Enter);
-        QTest::newRow("Spazio") << int(Qt::Key_Space);
+        QTest::addColumn<bool>("clic");
+        QTest::newRow("Spazio") << int(Qt::Key_Space) << true;
+        QTest::newRow("Invio") << int(Qt::Key_Return) << false;
+        QTest::newRow("Invio tastierino") << int(Qt::Key_Enter) << false;
     }
 
-    void invioSpazioCliccano()
+    void spazioClicca()
     {
         QFETCH(int, tasto);
+        QFETCH(bool, clic);
         KeyedTree t;
         esegui(t, {"add R -"});
         t.show();
@@ -213,24 +219,46 @@ private slots:
         // the root alone: the focus makes it current, no click yet
         t.setCurrentItem(t.Node(QStringLiteral("R")).item(), 0, QItemSelectionModel::NoUpdate);
         QCOMPARE(click.count(), 0);
-        QTest::keyClick(&t, Qt::Key(tasto));
-        QCOMPARE(click.count(), 1);
-        QCOMPARE(click.at(0).at(0).value<TreeNode>().Key(), QStringLiteral("R"));
-        QCOMPARE(t.SelectedItem().Key(), QStringLiteral("R"));
+        QKeyEvent premuto(QEvent::KeyPress, tasto, Qt::NoModifier);
+        QApplication::sendEvent(&t, &premuto);
+        QCOMPARE(premuto.isAccepted(), clic);   // an Enter not taken goes on to the window
+        QTest::keyRelease(&t, Qt::Key(tasto));
+        QCOMPARE(click.count(), clic ? 1 : 0);
+        if (clic) {
+            QCOMPARE(click.at(0).at(0).value<TreeNode>().Key(), QStringLiteral("R"));
+            QCOMPARE(t.SelectedItem().Key(), QStringLiteral("R"));
+        }
 
         // again on the node already selected
         QTest::keyClick(&t, Qt::Key(tasto));
-        QCOMPARE(click.count(), 2);
+        QCOMPARE(click.count(), clic ? 2 : 0);
 
         // with Ctrl or Alt it is no click (those keys belong to the menus)
         QTest::keyClick(&t, Qt::Key(tasto), Qt::ControlModifier);
         QTest::keyClick(&t, Qt::Key(tasto), Qt::AltModifier);
-        QCOMPARE(click.count(), 2);
+        QCOMPARE(click.count(), clic ? 2 : 0);
 
         // an empty tree: nothing to click
         t.Clear();
         QTest::keyClick(&t, Qt::Key(tasto));
-        QCOMPARE(click.count(), 2);
+        QCOMPARE(click.count(), clic ? 2 : 0);
+    }
+
+    // A tree just built has no current node (an empty archive shows the
+    // root alone): Space clicks the first node, so the keyboard starts a
+    // record as the mouse does.
+    void spazioSenzaNodoCorrente()
+    {
+        KeyedTree t;
+        esegui(t, {"add R -", "add A R"});
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        t.setCurrentItem(nullptr);
+        QVERIFY(!t.currentItem());
+        QSignalSpy click(&t, &KeyedTree::NodeClick);
+        QTest::keyClick(&t, Qt::Key_Space);
+        QCOMPARE(click.count(), 1);
+        QCOMPARE(click.at(0).at(0).value<TreeNode>().Key(), QStringLiteral("R"));
     }
 
     void espandiChiudi()

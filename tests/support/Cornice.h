@@ -18,6 +18,7 @@
 #include "support/CucinaEsempio.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -70,10 +71,19 @@ struct Cornice {
             // a kitchen past its first start: the company's name stored
             amb.esegui(QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria del Ponte'"));
             m.reset(AvviaProgramma());
-            if (!m)
+            if (!m) {
                 qWarning("the program did not start");
-            else if (!m->isEnabled())
+                return;
+            }
+            if (!m->isEnabled())
                 qWarning("the program's start did not end");
+            // The offscreen platform's screen is 800 x 600, smaller than a
+            // kitchen's: there the frame gets the first size a 1024 x 720
+            // screen gives it (a real display gives it itself).
+            if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+                m->resize(1024, 720);
+                QTest::qWait(20);
+            }
             return;
         }
         LeggiConfigurazione();

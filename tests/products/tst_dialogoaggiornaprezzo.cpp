@@ -3,6 +3,8 @@
 #include "ArchivioProdottiProva.h"
 
 #include "products/AggiornaPrezzo.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,24 +42,39 @@ private slots:
         QTest::addColumn<QString>("prima");
         QTest::addColumn<QString>("tasti");
         QTest::addColumn<QString>("dopo");
-        QTest::newRow("a point becomes a comma") << "" << "1.5" << "1,5";
-        QTest::newRow("second comma refused") << "" << "1,2,3" << "1,23";
-        QTest::newRow("third decimal refused") << "" << "1,234" << "1,23";
-        QTest::newRow("letters refused") << "" << "a1b" << "1";
+        QTest::addColumn<bool>("detto");   // a refused separator is told (box 959)
+        QTest::newRow("a point becomes a comma") << "" << "1.5" << "1,5" << false;
+        QTest::newRow("second comma refused with a word") << "" << "1,2,3" << "1,23" << true;
+        QTest::newRow("thousands typed as they read") << "" << "1.234,50" << "1.234,50" << false;
+        QTest::newRow("third digit that may be thousands") << "" << "1,234" << "1,234" << false;
+        QTest::newRow("third decimal refused") << "" << "1.234,567" << "1.234,56" << false;
+        QTest::newRow("letters refused") << "" << "a1b" << "1" << false;
+        QTest::newRow("typed over a whole price") << "9,99" << "5" << "5" << false;
     }
     void keys()
     {
         QFETCH(QString, prima);
         QFETCH(QString, tasti);
         QFETCH(QString, dopo);
+        QFETCH(bool, detto);
+        QStringList boxes;
+        G().Presentatore = [&](const QString& testo, int, const QString&) {
+            boxes << testo;
+            return 1;
+        };
         ArchivioProdotti arc;
         AggiornaPrezzo d;
         d.show();
         auto* box = d.findChild<QLineEdit*>(QStringLiteral("txt1_0"));
         box->setText(prima);
-        box->setCursorPosition(box->text().size());
+        if (prima.isEmpty())
+            box->setCursorPosition(box->text().size());
+        else
+            box->selectAll();
         QTest::keyClicks(box, tasti);
         QCOMPARE(box->text(), dopo);
+        QCOMPARE(boxes.contains(TestoMessaggio(959)), detto);
+        G().Presentatore = nullptr;
     }
 
     void boxesEmptyEachOtherAndAnnullaResets()

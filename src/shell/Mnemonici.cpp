@@ -13,10 +13,7 @@
 
 namespace shell {
 
-namespace {
-
-// The mnemonic letter of a caption ("&Stampa" -> S; "&&" is a plain "&").
-QChar lettera(const QString& testo)
+QChar LetteraMnemonico(const QString& testo)
 {
     for (qsizetype i = 0; i + 1 < testo.size(); ++i) {
         if (testo.at(i) != QLatin1Char('&'))
@@ -29,6 +26,8 @@ QChar lettera(const QString& testo)
     }
     return {};
 }
+
+namespace {
 
 // The key's first receiver, not a parent it propagates to: the focus
 // object of the focus window, or the focus widget when the window system
@@ -95,12 +94,12 @@ QWidget* PrecedenzaMnemonici::controlloPer(const QKeyEvent* e) const
         return nullptr;
     const QChar cercata = QChar(k).toUpper();
     for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>()) {
-        if (raggiungibile(b, finestra) && lettera(b->text()) == cercata)
+        if (raggiungibile(b, finestra) && LetteraMnemonico(b->text()) == cercata)
             return b;
     }
     for (QLabel* l : finestra->findChildren<QLabel*>()) {
         if (l->buddy() && raggiungibile(l, finestra) && raggiungibile(l->buddy(), finestra)
-            && lettera(l->text()) == cercata)
+            && LetteraMnemonico(l->text()) == cercata)
             return l;
     }
     return nullptr;

@@ -18,6 +18,10 @@ class QWidget;
 
 namespace shell {
 
+// The mnemonic letter of a caption ("&Stampa" -> S; "&&" is a plain "&"),
+// or none.
+QChar LetteraMnemonico(const QString& testo);
+
 class PrecedenzaMnemonici : public QObject {
     Q_OBJECT
 public:

@@ -17,6 +17,7 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "support/Cornice.h"
+#include "support/Schede.h"
 #include "warehouse/Carico.h"
 #include "warehouse/Rettifiche.h"
 
@@ -156,40 +157,13 @@ void Cammina(QWidget* finestra)
         Tasto(Qt::Key_Backtab, Qt::ShiftModifier);
 }
 
-// A tab chosen by a click on it, or on the button that stands for it where
-// the window shows its tabs as rows of buttons.
-void ScegliScheda(QTabWidget* t, int i)
-{
-    auto* pulsante = t->parentWidget()->findChild<QAbstractButton*>(t->objectName() + QStringLiteral("_%1").arg(i));
-    if (!t->tabBar()->isVisible() && pulsante && pulsante->isVisible())
-        QTest::mouseClick(pulsante, Qt::LeftButton);
-    else
-        QTest::mouseClick(t->tabBar(), Qt::LeftButton, {}, t->tabBar()->tabRect(i).center());
-    QTest::qWait(20);
-}
-
 // The walk on the page shown, then on every other page of the window's
 // tabs, each chosen by a click, and back to the pages first shown.
 void CamminaPagine(QWidget* finestra)
 {
     QWidget* primo = QApplication::focusWidget();
     Cammina(finestra);
-    for (QTabWidget* t : finestra->findChildren<QTabWidget*>()) {
-        if (!t->isVisible())
-            continue;
-        const int iniziale = t->currentIndex();
-        for (int i = 0; i < t->count(); ++i) {
-            if (i == iniziale || !t->isTabEnabled(i))
-                continue;
-            ScegliScheda(t, i);
-            if (t->currentIndex() != i)
-                continue;
-            if (!finestra->isAncestorOf(QApplication::focusWidget()))
-                t->tabBar()->setFocus(Qt::MouseFocusReason);
-            Cammina(finestra);
-        }
-        ScegliScheda(t, iniziale);
-    }
+    supporto::PerOgniAltraScheda(finestra, [&](QTabWidget*, int) { Cammina(finestra); });
     if (primo && primo->isVisible())
         primo->setFocus(Qt::TabFocusReason);
 }
@@ -750,7 +724,7 @@ void TestTabSenzaDigitare::numeroMalformatoRifiutato()
     auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     QVERIFY(schede);
     if (!box->isVisible()) {
-        ScegliScheda(schede, 6);
+        supporto::ScegliScheda(schede, 6);
         QVERIFY(box->isVisible());
     }
     const int pagina = schede->currentIndex();
@@ -766,7 +740,7 @@ void TestTabSenzaDigitare::numeroMalformatoRifiutato()
     QVERIFY(!nome.isEmpty());
     // away from the box first, to another page, as a cook goes to Applica
     if (pagina != 0)
-        ScegliScheda(schede, 0);
+        supporto::ScegliScheda(schede, 0);
     c.amb.azzera();
     QAbstractButton* applica = Pulsante(w, "cmdApplica");
     QVERIFY(applica->isEnabled());

@@ -12,7 +12,9 @@
 #include "platform/widgets/KeyedTree.h"
 #include "services/Finestre.h"
 #include "settings/Configurazione.h"
+#include "shell/Mnemonici.h"
 #include "support/Cornice.h"
+#include "support/Schede.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -303,59 +305,18 @@ QStringList Cammina(QWidget* finestra, const QString& dove, supporto::RegistroBo
     return difetti;
 }
 
-// A tab chosen by a click on it, or on the button that stands for it where
-// the window shows its tabs as rows of buttons.
-void ScegliScheda(QTabWidget* t, int i)
-{
-    auto* pulsante = t->parentWidget()->findChild<QAbstractButton*>(t->objectName() + QStringLiteral("_%1").arg(i));
-    if (!t->tabBar()->isVisible() && pulsante && pulsante->isVisible())
-        QTest::mouseClick(pulsante, Qt::LeftButton);
-    else
-        QTest::mouseClick(t->tabBar(), Qt::LeftButton, {}, t->tabBar()->tabRect(i).center());
-    QTest::qWait(20);
-}
-
 // The window's state walked on every page of its tabs, each chosen by a
 // click on its tab.
 QStringList Pagine(QWidget* finestra, const QString& stato, supporto::RegistroBox& box)
 {
     QWidget* prima = Fuoco();
     QStringList difetti = Cammina(finestra, stato, box);
-    for (QTabWidget* t : finestra->findChildren<QTabWidget*>()) {
-        if (!t->isVisible())
-            continue;
-        const int iniziale = t->currentIndex();
-        for (int i = 0; i < t->count(); ++i) {
-            if (i == iniziale || !t->isTabEnabled(i))
-                continue;
-            ScegliScheda(t, i);
-            if (t->currentIndex() != i)
-                continue;
-            if (!finestra->isAncestorOf(QApplication::focusWidget()))
-                t->tabBar()->setFocus(Qt::MouseFocusReason);
-            difetti << Cammina(finestra, QStringLiteral("%1, tab \"%2\"").arg(stato, t->tabText(i).remove(QLatin1Char('&'))), box);
-        }
-        ScegliScheda(t, iniziale);
-    }
+    supporto::PerOgniAltraScheda(finestra, [&](QTabWidget* t, int i) {
+        difetti << Cammina(finestra, QStringLiteral("%1, tab \"%2\"").arg(stato, t->tabText(i).remove(QLatin1Char('&'))), box);
+    });
     if (prima && prima->isVisible())
         prima->setFocus(Qt::TabFocusReason);
     return difetti;
-}
-
-// The Alt letter of a caption ("Sal&va" -> V; "&&" is a plain "&"), or
-// none.
-QChar LetteraAlt(const QString& testo)
-{
-    for (qsizetype i = 0; i + 1 < testo.size(); ++i) {
-        if (testo.at(i) != QLatin1Char('&'))
-            continue;
-        if (testo.at(i + 1) == QLatin1Char('&')) {
-            ++i;
-            continue;
-        }
-        return testo.at(i + 1).toUpper();
-    }
-    return {};
 }
 
 // Whether a control shows once the page of tabs it lies on is chosen.
@@ -376,7 +337,7 @@ QStringList DoppiNelLivello(const QList<QAction*>& voci, const QString& dove)
     for (QAction* a : voci) {
         if (!a->isVisible() || a->isSeparator())
             continue;
-        const QChar l = LetteraAlt(a->text());
+        const QChar l = shell::LetteraMnemonico(a->text());
         if (!l.isNull()) {
             if (prese.contains(l))
                 difetti << QStringLiteral("%1: \"%2\" and \"%3\" both take Alt+%4")
@@ -525,7 +486,7 @@ void TestTastiera::tabNelleCaselle()
     if (scheda >= 0) {
         auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
         QVERIFY(schede);
-        ScegliScheda(schede, scheda);
+        supporto::ScegliScheda(schede, scheda);
         QCOMPARE(schede->currentIndex(), scheda);
     }
     auto* box = w->findChild<QWidget*>(casella);
@@ -585,7 +546,7 @@ void TestTastiera::schedeDallaTastiera()
     auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     QVERIFY(schede);
     if (scheda == 0)
-        ScegliScheda(schede, 1);   // away first, to come back
+        supporto::ScegliScheda(schede, 1);   // away first, to come back
     auto* pulsante = w->findChild<QAbstractButton*>(QStringLiteral("SSTab1_%1").arg(scheda));
     QVERIFY(pulsante && pulsante->isVisible());
     if (tastiera) {
@@ -636,8 +597,8 @@ void TestTastiera::lettereAlt()
     QStringList difetti = DoppiNelLivello(c.m->menuBar()->actions(), QStringLiteral("menu bar"));
     QHash<QChar, QString> barra;
     for (QAction* a : c.m->menuBar()->actions())
-        if (a->isVisible() && !LetteraAlt(a->text()).isNull())
-            barra.insert(LetteraAlt(a->text()), a->text());
+        if (a->isVisible() && !shell::LetteraMnemonico(a->text()).isNull())
+            barra.insert(shell::LetteraMnemonico(a->text()), a->text());
     QCOMPARE(barra.size(), 9);   // every menu of the bar has its letter
 
     for (const auto& f : supporto::kFinestreDiLavoro) {
@@ -651,7 +612,7 @@ void TestTastiera::lettereAlt()
             if (l->buddy())
                 controlli << qMakePair(static_cast<QWidget*>(l), l->text());
         for (const auto& [controllo, testo] : controlli) {
-            const QChar l = LetteraAlt(testo);
+            const QChar l = shell::LetteraMnemonico(testo);
             if (!l.isNull() && barra.contains(l) && SuUnaPagina(controllo, w))
                 difetti << QStringLiteral("%1: %2 \"%3\" takes Alt+%4 of the menu \"%5\"")
                                .arg(w->objectName(), Nome(controllo), testo, QString(l), barra.value(l));

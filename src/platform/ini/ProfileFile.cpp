@@ -1,7 +1,13 @@
 #include "platform/ini/ProfileFile.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include <mutex>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace ini {
 
@@ -9,14 +15,15 @@ namespace {
 
 // "[name]" (leading blanks allowed): the trimmed name, or a null string when
 // the line is no section header.
-QString headerName(const QString& line)
+QString headerName(QStringView line)
 {
-    const QString t = line.trimmed();
+    const QStringView t = line.trimmed();
     if (!t.startsWith(QLatin1Char('[')))
         return QString();
-    const int close = t.indexOf(QLatin1Char(']'));
-    const QString name = close < 0 ? t.mid(1) : t.mid(1, close - 1);
-    return name.trimmed().isNull() ? QStringLiteral("") : name.trimmed();
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    const QStringView name = close < 0 ? t.mid(1) : t.mid(1, close - 1);
+    const QString nome = name.trimmed().toString();
+    return nome.isNull() ? QStringLiteral("") : nome;
 }
 
 bool isComment(const QString& line)
@@ -43,25 +50,21 @@ QString lineValue(const QString& line)
     return line.mid(eq + 1).trimmed();
 }
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 ProfileText::ProfileText(const QString& text)
 {
     if (text.isEmpty())
         return;
-    if (text.contains(QLatin1String("\r\n")))
+    // Each line keeps its own end: a line that ended with CR LF keeps its
+    // CR, so that rewriting one key changes nothing else, whatever mix of
+    // line ends the file has. New lines take the end most lines have.
+    const qsizetype lf = text.count(QLatin1Char('\n'));
+    const qsizetype crlf = text.count(QLatin1String("\r\n"));
+    if (crlf > 0 && crlf * 2 >= lf)
         m_eol = QStringLiteral("\r\n");
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    m_finalEol = t.endsWith(QLatin1Char('\n'));
-    if (m_finalEol)
-        t.chop(1);
-    m_lines = t.split(QLatin1Char('\n'));
+    m_finalEol = text.endsWith(QLatin1Char('\n'));
+    m_lines = (m_finalEol ? QStringView(text).chopped(1) : QStringView(text)).toString().split(QLatin1Char('\n'));
 }
 
 lettura::Lettura readProfileBytes(const QString& path)
@@ -71,13 +74,114 @@ lettura::Lettura readProfileBytes(const QString& path)
     return lettura::LeggiFile(path, MaxFileSize, lettura::Collegamenti::Segui);
 }
 
+namespace {
+
+// What identifies one state of a file on disk: a file written again (by the
+// program or by anyone) differs in one of these.
+struct Impronta {
+    dev_t dispositivo = 0;
+    ino_t nodo = 0;
+    off_t dimensione = 0;
+    timespec modifica {};
+    timespec cambio {};
+    bool operator==(const Impronta& o) const
+    {
+        return dispositivo == o.dispositivo && nodo == o.nodo && dimensione == o.dimensione
+               && modifica.tv_sec == o.modifica.tv_sec && modifica.tv_nsec == o.modifica.tv_nsec
+               && cambio.tv_sec == o.cambio.tv_sec && cambio.tv_nsec == o.cambio.tv_nsec;
+    }
+};
+
+// The state of the plain file at path (a link followed); none for anything
+// else.
+std::optional<Impronta> ImprontaFile(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    Impronta i;
+    i.dispositivo = st.st_dev;
+    i.nodo = st.st_ino;
+    i.dimensione = st.st_size;
+    i.modifica = st.st_mtim;
+    i.cambio = st.st_ctim;
+    return i;
+}
+
+// The files read, each as it was when read.
+struct Letto {
+    Impronta impronta;
+    ProfileText testo;
+};
+
+std::mutex& MutexLetti()
+{
+    static std::mutex m;
+    return m;
+}
+
+QHash<QString, Letto>& Letti()
+{
+    static QHash<QString, Letto> letti;
+    return letti;
+}
+
+// Keeps the file as read (or written), when it is still what is on disk.
+void Ricorda(const QString& path, const std::optional<Impronta>& prima, const ProfileText& testo)
+{
+    const std::optional<Impronta> dopo = ImprontaFile(path);
+    std::lock_guard<std::mutex> guardia(MutexLetti());
+    // Changed while it was read: not kept, read again next time.
+    if (!dopo || (prima && !(*prima == *dopo))) {
+        Letti().remove(path);
+        return;
+    }
+    // Only the last few files: a program reads one or two.
+    if (Letti().size() >= 8 && !Letti().contains(path))
+        Letti().clear();
+    Letti().insert(path, Letto{*dopo, testo});
+}
+
+void Dimentica(const QString& path)
+{
+    std::lock_guard<std::mutex> guardia(MutexLetti());
+    Letti().remove(path);
+}
+
+} // namespace
+
+bool ValueFitsOneLine(const QString& value)
+{
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == u'\t')
+            continue;
+        if (u < 0x20 || u == 0x7f || u == 0x85 || u == 0x2028 || u == 0x2029)
+            return false;
+    }
+    return true;
+}
+
 bool ProfileText::load(const QString& path, lettura::Esito* esito)
 {
+    const std::optional<Impronta> prima = ImprontaFile(path);
+    if (prima) {
+        std::lock_guard<std::mutex> guardia(MutexLetti());
+        const auto trovato = Letti().constFind(path);
+        if (trovato != Letti().cend() && trovato->impronta == *prima) {
+            *this = trovato->testo;
+            if (esito)
+                *esito = lettura::Esito::Letto;
+            return true;
+        }
+    }
     lettura::Lettura letto = readProfileBytes(path);
     if (esito)
         *esito = letto.esito;
-    if (!letto.letto())
+    if (!letto.letto()) {
+        Dimentica(path);
         return false;
+    }
     QByteArray bytes = std::move(letto.dati);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
@@ -87,36 +191,83 @@ bool ProfileText::load(const QString& path, lettura::Esito* esito)
     if (utf8.hasError())
         text = QString::fromLatin1(bytes);
     *this = ProfileText(text);
+    // Indexed once here: the copies handed out share it.
+    buildIndex();
+    Ricorda(path, prima, *this);
     return true;
 }
 
 bool ProfileText::save(const QString& path) const
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    const QByteArray bytes = text().toUtf8();
+    // What the reader would refuse is not written: the next start would
+    // take the program's own file for a damaged one.
+    if (bytes.size() > MaxFileSize)
         return false;
-    f.write(text().toUtf8());
-    return f.commit();
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        Dimentica(path);
+        return false;
+    }
+    f.write(bytes);
+    if (!f.commit()) {
+        Dimentica(path);
+        return false;
+    }
+    buildIndex();
+    Ricorda(path, std::nullopt, *this);
+    return true;
 }
 
 QString ProfileText::text() const
 {
     if (m_lines.isEmpty())
         return QString();
-    QString t = m_lines.join(m_eol);
+    QString t = m_lines.join(QLatin1Char('\n'));
     if (m_finalEol)
-        t += m_eol;
+        t += QLatin1Char('\n');
     return t;
+}
+
+QString ProfileText::newLine(const QString& content) const
+{
+    return m_eol.size() == 2 ? content + QLatin1Char('\r') : content;
+}
+
+void ProfileText::buildIndex() const
+{
+    if (m_indexed)
+        return;
+    m_sectionIndex.clear();
+    m_keyIndex.clear();
+    QString sezione;            // case-folded name of the section the lines are in
+    bool raccogli = false;      // in the first block of that section
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const QString& line = m_lines[i];
+        const QStringView t = QStringView(line).trimmed();
+        if (t.startsWith(QLatin1Char('['))) {
+            sezione = headerName(line).toCaseFolded();
+            raccogli = !m_sectionIndex.contains(sezione);
+            if (raccogli)
+                m_sectionIndex.insert(sezione, i);
+            continue;
+        }
+        if (!raccogli || t.startsWith(QLatin1Char(';')))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString chiave = sezione + QChar(0) + QStringView(line).left(eq).trimmed().toString().toCaseFolded();
+        if (!m_keyIndex.contains(chiave))
+            m_keyIndex.insert(chiave, i);
+    }
+    m_indexed = true;
 }
 
 int ProfileText::findSection(const QString& section) const
 {
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const QString name = headerName(m_lines[i]);
-        if (!name.isNull() && sameName(name, section))
-            return i;
-    }
-    return -1;
+    buildIndex();
+    return m_sectionIndex.value(section.trimmed().toCaseFolded(), -1);
 }
 
 int ProfileText::sectionEnd(int sectionLine) const
@@ -129,13 +280,9 @@ int ProfileText::sectionEnd(int sectionLine) const
 
 int ProfileText::findKey(int sectionLine, const QString& key) const
 {
-    const int end = sectionEnd(sectionLine);
-    for (int i = sectionLine + 1; i < end; ++i) {
-        const QString k = lineKey(m_lines[i]);
-        if (!k.isNull() && sameName(k, key))
-            return i;
-    }
-    return -1;
+    buildIndex();
+    const QString sezione = headerName(m_lines[sectionLine]).toCaseFolded();
+    return m_keyIndex.value(sezione + QChar(0) + key.trimmed().toCaseFolded(), -1);
 }
 
 bool ProfileText::contains(const QString& section, const QString& key) const
@@ -158,28 +305,42 @@ QString ProfileText::value(const QString& section, const QString& key,
 
 void ProfileText::setValue(const QString& section, const QString& key, const QString& value)
 {
-    const QString newLine = key.trimmed() + QLatin1Char('=') + value;
+    const QString line = key.trimmed() + QLatin1Char('=') + value;
     int s = findSection(section);
     if (s < 0) {
+        // The last line gets its end, which it may have lacked.
+        if (!m_lines.isEmpty() && !m_finalEol && m_eol.size() == 2)
+            m_lines.last() += QLatin1Char('\r');
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
-            m_lines << QString();
-        m_lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << newLine;
+            m_lines << newLine(QString());
+        m_lines << newLine(QLatin1Char('[') + section.trimmed() + QLatin1Char(']')) << newLine(line);
         m_finalEol = true;
+        m_indexed = false;
         return;
     }
     const int k = findKey(s, key);
     if (k >= 0) {
-        // Keep the key as the file spells it.
-        const QString line = m_lines[k];
-        const int eq = line.indexOf(QLatin1Char('='));
-        m_lines[k] = line.left(eq).trimmed() + QLatin1Char('=') + value;
+        // Keep the key as the file spells it, and the line's own end.
+        const QString& vecchia = m_lines[k];
+        const int eq = vecchia.indexOf(QLatin1Char('='));
+        const bool cr = vecchia.endsWith(QLatin1Char('\r'));
+        m_lines[k] = vecchia.left(eq).trimmed() + QLatin1Char('=') + value + (cr ? QStringLiteral("\r") : QString());
         return;
     }
     // After the last non-blank line of the section.
     int at = sectionEnd(s);
     while (at > s + 1 && m_lines[at - 1].trimmed().isEmpty())
         --at;
-    m_lines.insert(at, newLine);
+    if (at == m_lines.size() && !m_finalEol) {
+        // After the file's last line, which had no end: it gets one, and
+        // the new line is the last, without one.
+        if (m_eol.size() == 2)
+            m_lines.last() += QLatin1Char('\r');
+        m_lines.insert(at, line);
+    } else {
+        m_lines.insert(at, newLine(line));
+    }
+    m_indexed = false;
 }
 
 bool ProfileText::remove(const QString& section, const QString& key)
@@ -191,6 +352,7 @@ bool ProfileText::remove(const QString& section, const QString& key)
     if (k < 0)
         return false;
     m_lines.removeAt(k);
+    m_indexed = false;
     return true;
 }
 
@@ -232,6 +394,8 @@ QString readProfileString(const QString& section, const QString& key,
 bool writeProfileString(const QString& section, const QString& key,
                         const QString& value, const QString& path)
 {
+    if (!ValueFitsOneLine(value))
+        return false;
     ProfileText p;
     lettura::Esito esito = lettura::Esito::Illeggibile;
     if (!p.load(path, &esito) && esito != lettura::Esito::Assente)

@@ -9,15 +9,27 @@
 // section). Reading a key that is absent, or from a file that is missing,
 // gives the caller's default.
 //
-// The file is read and written as UTF-8 text; line ends of an existing file
-// (CR LF or LF) are kept.
+// The file is read and written as UTF-8 text; the line end of every line of
+// an existing file (CR LF or LF) is kept, and new lines take the one most of
+// the file's lines have.
 //
 // Only a plain file of at most MaxFileSize bytes (or a link to one) is read:
 // a pipe, a device, a folder, a link pointing nowhere or a larger file is no
-// settings file. It is never waited on nor read, and never written over.
+// settings file. It is never waited on nor read, and never written over; and
+// no file larger than that is ever written either, so what is written is
+// always read back.
+//
+// A value is one line: a value holding a line break or a control character
+// (ValueFitsOneLine) is never written, as it would end its line early and
+// start lines of its own.
+//
+// A file is read once and kept while it stays as it was (its size, time and
+// identity on disk): reading many keys, or reading them again, costs one
+// reading of the file, until the file changes.
 
 #include "platform/file/LetturaFile.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +44,11 @@ constexpr int MaxValueLength = 2047;
 // enough to read whole at once.
 constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
+// Whether a value can stand on its key's line: no line break (CR, LF, the
+// Unicode line and paragraph separators, NEL) and no other control character
+// but the tab.
+bool ValueFitsOneLine(const QString& value);
+
 // The bytes of the settings file at path, read as above.
 lettura::Lettura readProfileBytes(const QString& path);
 
@@ -41,7 +58,8 @@ QString readProfileString(const QString& section, const QString& key,
                           const QString& defaultValue, const QString& path);
 
 // Writes section/key = value into the file at path (created when missing).
-// Returns false when the file cannot be written.
+// Returns false when the file cannot be written, or the value cannot stand on
+// one line (ValueFitsOneLine).
 bool writeProfileString(const QString& section, const QString& key,
                         const QString& value, const QString& path);
 
@@ -62,12 +80,14 @@ public:
     // False when the file cannot be read: missing, unreadable or no settings
     // file (readProfileBytes); `esito`, when given, says which.
     bool load(const QString& path, lettura::Esito* esito = nullptr);
-    bool save(const QString& path) const;      // false when it cannot be written
+    // False when it cannot be written, or would be larger than MaxFileSize.
+    bool save(const QString& path) const;
     QString text() const;
 
     bool contains(const QString& section, const QString& key) const;
     QString value(const QString& section, const QString& key,
                   const QString& defaultValue = QString()) const;
+    // The value as given: the writers check ValueFitsOneLine first.
     void setValue(const QString& section, const QString& key, const QString& value);
     bool remove(const QString& section, const QString& key);
     QStringList sections() const;
@@ -77,9 +97,17 @@ private:
     int findSection(const QString& section) const;      // line index of the header, -1
     int findKey(int sectionLine, const QString& key) const;
     int sectionEnd(int sectionLine) const;              // first line after the section
+    void buildIndex() const;
+    QString newLine(const QString& content) const;      // with the file's line end
+    // Each line without its LF; a line that ended with CR LF keeps its CR.
     QStringList m_lines;
     QString m_eol = QStringLiteral("\n");
     bool m_finalEol = true;
+    // Where each section (its first header) and each of its keys is, by
+    // case-folded name: built once, dropped when lines are added or removed.
+    mutable bool m_indexed = false;
+    mutable QHash<QString, int> m_sectionIndex;
+    mutable QHash<QString, int> m_keyIndex;             // section + '\0' + key
 };
 
 } // namespace ini

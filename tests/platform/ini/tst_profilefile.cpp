@@ -155,6 +155,138 @@ private slots:
                  QStringLiteral("[PREFERENZE]\nLingua=English\nUM=1\n\n[NOTE]\nTop=5\n"));
     }
 
+    // A value that cannot stand on its key's line is never written: the
+    // file stays byte for byte as it was and every other key reads as
+    // before. A tab is part of a line and is written.
+    void valueThatCannotStandOnOneLine_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("line feed") << QStringLiteral("Osteria\ndel Ponte\n[PERCORSI]\nPercorsoArchivi=/x") << false;
+        QTest::newRow("carriage return") << QStringLiteral("Osteria\rdel Ponte") << false;
+        QTest::newRow("vertical tab") << QStringLiteral("Osteria\vdel Ponte") << false;
+        QTest::newRow("escape") << QStringLiteral("Osteria\x1b[2J") << false;
+        QTest::newRow("nul") << QString(QStringLiteral("Osteria") + QChar(0)) << false;
+        QTest::newRow("line separator") << QStringLiteral("Osteria\u2028del Ponte") << false;
+        QTest::newRow("tab") << QStringLiteral("Osteria\tdel Ponte") << true;
+        QTest::newRow("accents and symbols") << QStringLiteral("Osteria «del Ponte» = 5 €") << true;
+    }
+    void valueThatCannotStandOnOneLine()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("v.ini");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fixture().toUtf8());
+        f.close();
+
+        QCOMPARE(ini::ValueFitsOneLine(value), written);
+        QCOMPARE(ini::writeProfileString("UTENTE", "RagioneSociale", value, path), written);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        f.close();
+        if (!written)
+            QCOMPARE(text, fixture());
+        QCOMPARE(ini::readProfileString("UTENTE", "RagioneSociale", "", path),
+                 written ? value : QStringLiteral("Trattoria da Gino"));
+        QCOMPARE(ini::readProfileString("PERCORSI", "PercorsoArchivi", "", path), QStringLiteral("C:\\\\Dati\\\\"));
+        QCOMPARE(ProfileText(text).sections(), (QStringList{"UTENTE", "Percorsi", "utente"}));
+    }
+
+    // Each line keeps its own end: a file of CR LF lines followed by many LF
+    // lines grows by the new key's line alone when a key is written, and is
+    // read back.
+    void lineEndsOfEveryLineKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("m.ini");
+        const QByteArray before = fixture().toUtf8() + QByteArray(100000, '\n') + "[NOTE]\nTop=1\n";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
+        f.close();
+
+        QVERIFY(ini::writeProfileString("NOTE", "Top", "2", path));
+        QVERIFY(ini::writeProfileString("NOTE", "Left", "3", path));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray after = f.readAll();
+        f.close();
+        QByteArray expected = before;
+        expected.replace("[NOTE]\nTop=1\n", "[NOTE]\nTop=2\nLeft=3\n");
+        QCOMPARE(after.size(), expected.size());
+        QVERIFY(after == expected);
+    }
+
+    // What would be larger than the reader takes is not written: the file
+    // stays as it was and is still read.
+    void neverWritesWhatItCannotReadBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("big.ini");
+        QByteArray text = "[UTENTE]\nRagioneSociale=Trattoria\n";
+        while (text.size() < ini::MaxFileSize - 100)
+            text += "; " + QByteArray(78, 'x') + '\n';
+        text.truncate(ini::MaxFileSize - 100);
+        text += '\n';
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+
+        QVERIFY(ini::writeProfileString("UTENTE", "Cap", "47121", path));
+        QVERIFY(!ini::writeProfileString("UTENTE", "Indirizzo", QString(200, QLatin1Char('v')), path));
+        QFileInfo info(path);
+        QVERIFY(info.size() <= ini::MaxFileSize);
+        ProfileText p;
+        QVERIFY(p.load(path));
+        QCOMPARE(p.value("UTENTE", "Cap"), QStringLiteral("47121"));
+        QCOMPARE(p.value("UTENTE", "Indirizzo", "dflt"), QStringLiteral("dflt"));
+        QCOMPARE(p.value("UTENTE", "RagioneSociale"), QStringLiteral("Trattoria"));
+    }
+
+    // A file read once is read again when anyone changes it, even to a
+    // text of the same size.
+    void changedFileIsReadAgain()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("c.ini");
+        auto write = [&path](const QByteArray& bytes) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+        };
+        QVERIFY(write("[A]\nK=one\n"));
+        QCOMPARE(ini::readProfileString("A", "K", "", path), QStringLiteral("one"));
+        QVERIFY(write("[A]\nK=two\n"));
+        QCOMPARE(ini::readProfileString("A", "K", "", path), QStringLiteral("two"));
+        QVERIFY(ini::writeProfileString("A", "K", "six", path));
+        QCOMPARE(ini::readProfileString("A", "K", "", path), QStringLiteral("six"));
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(ini::readProfileString("A", "K", "gone", path), QStringLiteral("gone"));
+    }
+
+    // Many sections and many blank lines: every key is found where a person
+    // would look for it, the first of a repeated section wins.
+    void manySections()
+    {
+        QString text;
+        for (int i = 0; i < 20000; ++i)
+            text += QStringLiteral("[S%1]\nK=%1\n\n").arg(i);
+        text += QStringLiteral("[s5]\nK=late\nOther=x\n");
+        ProfileText p(text);
+        QCOMPARE(p.value("S0", "K"), QStringLiteral("0"));
+        QCOMPARE(p.value("s19999", "k"), QStringLiteral("19999"));
+        QCOMPARE(p.value("S5", "K"), QStringLiteral("5"));
+        QCOMPARE(p.value("S5", "Other", "d"), QStringLiteral("d"));
+        p.setValue("S7", "New", "n");
+        QCOMPARE(p.value("S7", "New"), QStringLiteral("n"));
+        QCOMPARE(p.value("S8", "K"), QStringLiteral("8"));
+        QVERIFY(p.remove("S7", "K"));
+        QCOMPARE(p.value("S7", "K", "d"), QStringLiteral("d"));
+        QCOMPARE(p.value("S7", "New"), QStringLiteral("n"));
+    }
+
     void unwritableFolderReportsFailure()
     {
         QVERIFY(!ini::writeProfileString("A", "B", "C", "/nonexistent-folder/x/y.ini"));

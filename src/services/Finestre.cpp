@@ -16,6 +16,9 @@
 #include "services/Passo.h"
 
 #include <QApplication>
+#include <QRect>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -591,4 +594,44 @@ void AttivaFinestra(QWidget* finestra)
         }
     }
     finestra->setFocus(Qt::OtherFocusReason);
+}
+
+QRect GeometriaMemorizzata(const PosizioneFinestra& p, const QRect& area)
+{
+    if (p.Width <= 0 || p.Height <= 0 || area.isEmpty())
+        return QRect();
+    const QRect r(p.Left / TwipsPerPixel, p.Top / TwipsPerPixel, p.Width / TwipsPerPixel, p.Height / TwipsPerPixel);
+    // Larger than twice the area and every screen: no window the program
+    // ever stored.
+    QSize massimo = area.size();
+    if (const QScreen* schermo = QGuiApplication::primaryScreen())
+        massimo = massimo.expandedTo(schermo->virtualSize());
+    if (r.width() > 2 * massimo.width() || r.height() > 2 * massimo.height())
+        return QRect();
+    // The title bar in reach: its top inside the area, a piece of it wide
+    // enough to take with the mouse.
+    constexpr int kPresa = 40;
+    constexpr int kTitolo = 20;
+    if (r.top() < area.top() || r.top() > area.bottom() - kTitolo)
+        return QRect();
+    if (r.right() < area.left() + kPresa || r.left() > area.right() - kPresa)
+        return QRect();
+    return r;
+}
+
+QRect AreaLavoro(const QWidget* cornice)
+{
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(cornice)) {
+        if (const QMdiArea* area = sub->mdiArea()) {
+            const QSize spazio = area->viewport()->size();
+            if (spazio.width() >= 200 && spazio.height() >= 150)
+                return QRect(QPoint(0, 0), spazio);
+        }
+    }
+    const QScreen* schermo = cornice && cornice->screen() ? cornice->screen() : QGuiApplication::primaryScreen();
+    if (!schermo)
+        return QRect();
+    if (cornice && cornice->parentWidget())
+        return QRect(QPoint(0, 0), schermo->availableSize());
+    return schermo->availableGeometry();
 }

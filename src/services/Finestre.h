@@ -245,6 +245,19 @@ void AggiornaFinestre(const QString& idProdotto, bool ritraduci,
 // whichever frame the area would pick.
 void AttivaFinestra(QWidget* finestra);
 
+struct PosizioneFinestra;
+
+// Where a window's frame goes for the placement stored in its settings
+// section, in pixels, inside `area` (the frame's working area): an empty
+// rectangle when the placement cannot be used there (no size, a size far
+// beyond any screen, or a title bar outside the area, where the user could
+// not reach it), and the window goes where it would without a placement.
+QRect GeometriaMemorizzata(const PosizioneFinestra& p, const QRect& area);
+// The working area of a window's frame: the viewport of its MDI area, in the
+// frame's coordinates; the screen's available area for a window of its own,
+// or while the MDI area is not laid out yet.
+QRect AreaLavoro(const QWidget* cornice);
+
 // True when a window of that name (without case) is loaded; the most recently
 // loaded one is handed over in *finestra when given.
 bool FormAperta(const QString& nome, QWidget** finestra = nullptr,

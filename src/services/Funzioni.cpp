@@ -333,3 +333,16 @@ bool ControllaCodiceFiscale(const QString& codice)
         return ControllaPartitaIva(c);
     return false;
 }
+
+int LunghezzaColonna(const QString& tabella, const QString& colonna, int riserva)
+{
+    try {
+        if (!G().DB.isOpen())
+            return riserva;
+        const dao::TableDef def = G().DB.TableDefs(tabella);
+        const dao::FieldDef* f = def.field(colonna);
+        return f && f->type == dao::DataType::Text && f->size > 0 ? f->size : riserva;
+    } catch (...) {
+        return riserva;
+    }
+}

@@ -11,6 +11,11 @@
 
 namespace dao { class Field; class Database; }
 
+// The defined size of a text column of the open archive (its TEXT(n)): what
+// a box writing that column may hold. `riserva` when the archive is not
+// open or has no such sized text column.
+int LunghezzaColonna(const QString& tabella, const QString& colonna, int riserva);
+
 // The field's value as text under the regional settings (numbers with the
 // decimal comma, dates dd/mm/yyyy, Yes/No "Vero"/"Falso"); "" for Null and
 // for any failure while reading (no current record, ...).

@@ -13,8 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -69,14 +71,47 @@ QString PasswordDa(const QString& valore)
     return valore.isEmpty() ? QString::fromLatin1(kPasswordPredefinita) : valore;
 }
 
-qint16 Intero16(const QString& testo)
+// The whole number a setting's text starts with (rounded as the program
+// always has), or `predefinito` when it does not fit the field or lies
+// outside [minimo, massimo].
+template <typename T>
+T InteroEntro(const QString& testo, qint64 minimo, qint64 massimo, T predefinito)
 {
-    return vb::CInt(vb::Val(testo));
+    qint64 v = 0;
+    try {
+        v = sizeof(T) == 2 ? qint64(vb::CInt(vb::Val(testo))) : qint64(vb::CLng(vb::Val(testo)));
+    } catch (const std::exception&) {
+        return predefinito;
+    }
+    return v < minimo || v > massimo ? predefinito : T(v);
 }
 
-qint32 Intero32(const QString& testo)
+struct Intervallo {
+    qint64 minimo;
+    qint64 massimo;
+};
+
+// The values each key of a window's section can take: a state (normal,
+// minimised, maximised), a choice of two, a size or a splitter that is never
+// negative, a position anywhere (whether it is on the screen is the
+// window's to judge, against the screen it opens on).
+Intervallo LimitiPosizione(const char* chiave)
 {
-    return vb::CLng(vb::Val(testo));
+    const QLatin1String k(chiave);
+    if (k == QLatin1String("Max"))
+        return {0, 2};
+    if (k == QLatin1String("Selection"))
+        return {0, 1};
+    if (k == QLatin1String("Top") || k == QLatin1String("Left"))
+        return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    return {0, std::numeric_limits<qint32>::max()};
+}
+
+// The languages the archive has texts for (empty until it is opened).
+QStringList& LingueDisponibili()
+{
+    static QStringList lingue;
+    return lingue;
 }
 
 // The keys of each window section, in the order they are read.
@@ -235,14 +270,51 @@ QString LeggiIni(const QString& sezione, const QString& chiave,
     }
 }
 
+namespace {
+
+// Whether the user has been told that the settings file cannot be written:
+// once, until a write goes through again (a window closing after another
+// would otherwise repeat the same box for each of its keys).
+bool& ScritturaFallitaDetta()
+{
+    static bool detta = false;
+    return detta;
+}
+
+void ScritturaRiuscita()
+{
+    ScritturaFallitaDetta() = false;
+}
+
+void DiciScritturaFallita(const QString& file)
+{
+    qWarning("The settings file %s cannot be written", qPrintable(file));
+    if (ScritturaFallitaDetta())
+        return;
+    ScritturaFallitaDetta() = true;
+    Messaggio(QStringLiteral("610") + QDir::toNativeSeparators(file));
+}
+
+// A value that cannot stand on its key's line: refused, never written.
+void RifiutaValoreSuPiuRighe(const QString& sezione, const QString& chiave, const QString& valore)
+{
+    if (!ini::ValueFitsOneLine(valore))
+        throw dao::DaoError(5, TestoMessaggio(980) + QLatin1Char('\n') + sezione + QLatin1Char('/') + chiave);
+}
+
+} // namespace
+
 bool ScriviIni(const QString& sezione, const QString& chiave,
                const QString& valore, const QString& file)
 {
     try {
+        RifiutaValoreSuPiuRighe(sezione, chiave, valore);
         const QString scritto = valore.isEmpty() ? QStringLiteral(" ") : valore;
-        if (ini::writeProfileString(sezione, chiave, scritto, file))
+        if (ini::writeProfileString(sezione, chiave, scritto, file)) {
+            ScritturaRiuscita();
             return true;
-        qWarning("The settings file %s cannot be written", qPrintable(file));
+        }
+        DiciScritturaFallita(file);
     } catch (const std::exception& e) {
         ErroreCritico(QStringLiteral("#027"), e);
     }
@@ -251,6 +323,8 @@ bool ScriviIni(const QString& sezione, const QString& chiave,
 
 void ScriviIniChiavi(const QList<VoceIni>& voci, const QString& file)
 {
+    for (const VoceIni& v : voci)
+        RifiutaValoreSuPiuRighe(v.sezione, v.chiave, v.valore);
     ini::ProfileText testo;
     lettura::Esito esito = lettura::Esito::Illeggibile;
     bool scritto = testo.load(file, &esito) || esito == lettura::Esito::Assente;
@@ -259,8 +333,11 @@ void ScriviIniChiavi(const QList<VoceIni>& voci, const QString& file)
             testo.setValue(v.sezione, v.chiave, v.valore.isEmpty() ? QStringLiteral(" ") : v.valore);
         scritto = testo.save(file);
     }
-    if (!scritto)
+    if (!scritto) {
+        qWarning("The settings file %s cannot be written", qPrintable(file));
         throw dao::DaoError(75, TestoMessaggio(610) + QLatin1Char('\n') + QDir::toNativeSeparators(file));
+    }
+    ScritturaRiuscita();
 }
 
 void LeggiConfigurazione()
@@ -280,9 +357,14 @@ void LeggiConfigurazione()
     auto t = [&](const char* s, const char* k, QString* campo) {
         passi.push_back([=, &testo] { *campo = testo(s, k); });
     };
-    auto i16 = [&](const char* s, const char* k, qint16* campo) {
-        passi.push_back([=, &testo] { *campo = Intero16(testo(s, k)); });
+    // A number outside the values its setting can take (one the program
+    // never writes, or too large for its field) reads as the default, as
+    // an absent key does.
+    auto i16 = [&](const char* s, const char* k, qint16* campo, qint16 minimo, qint16 massimo) {
+        passi.push_back([=, &testo] { *campo = InteroEntro<qint16>(testo(s, k), minimo, massimo, 0); });
     };
+    auto si = [&](const char* s, const char* k, qint16* campo) { i16(s, k, campo, -1, 1); };
+    auto opzione = [&](const char* s, const char* k, qint16* campo) { i16(s, k, campo, 0, 1); };
     auto cartella = [&](const char* s, const char* k, QString* campo) {
         passi.push_back([=, &testo] { *campo = NormalizzaCartella(testo(s, k)); });
     };
@@ -293,8 +375,10 @@ void LeggiConfigurazione()
             const bool selezione16 = qstrcmp(sez.nome, "SPESAMENU") == 0
                                      && qstrcmp(k, "Selection") == 0;
             const char* nome = sez.nome;
+            const Intervallo limiti = LimitiPosizione(k);
             passi.push_back([=, &testo] {
-                *campo = selezione16 ? Intero16(testo(nome, k)) : Intero32(testo(nome, k));
+                *campo = selezione16 ? InteroEntro<qint16>(testo(nome, k), limiti.minimo, limiti.massimo, 0)
+                                     : InteroEntro<qint32>(testo(nome, k), limiti.minimo, limiti.massimo, 0);
             });
         }
     };
@@ -320,27 +404,35 @@ void LeggiConfigurazione()
     cartella("PERCORSI", "AltroBackup", &r.AltroBackup);
     cartella("PERCORSI", "ImportaEsporta", &r.ImportaEsporta);
 
-    i16("PREFERENZE", "BarraStrumenti", &r.BarraStrumenti);
-    i16("PREFERENZE", "BarraStato", &r.BarraStato);
-    i16("PREFERENZE", "UM", &r.UM);
-    i16("PREFERENZE", "Nascondi", &r.Nascondi);
-    i16("PREFERENZE", "CaricaRicette", &r.CaricaRicette);
-    i16("PREFERENZE", "Tips", &r.Tips);
-    i16("PREFERENZE", "UsaScarto", &r.UsaScarto);
+    si("PREFERENZE", "BarraStrumenti", &r.BarraStrumenti);
+    si("PREFERENZE", "BarraStato", &r.BarraStato);
+    opzione("PREFERENZE", "UM", &r.UM);
+    si("PREFERENZE", "Nascondi", &r.Nascondi);
+    si("PREFERENZE", "CaricaRicette", &r.CaricaRicette);
+    si("PREFERENZE", "Tips", &r.Tips);
+    si("PREFERENZE", "UsaScarto", &r.UsaScarto);
     passi.push_back([&] {
+        // Not a number (or none a percentage can be): the value it had.
         const QString v = testo("PREFERENZE", "DoruVaze");
-        if (!v.isEmpty())
-            r.DoruVaze = vb::CDbl(v);
+        if (v.isEmpty())
+            return;
+        try {
+            const double d = vb::CDbl(v);
+            if (std::isfinite(d) && d >= 0 && d <= 1000)
+                r.DoruVaze = d;
+        } catch (const std::exception&) {
+        }
     });
     passi.push_back([&] {
-        // An empty language (a blank value) would name no column at all.
+        // An empty language (a blank value) would name no column at all,
+        // and one the archive has no texts for names none either.
         const QString v = testo("PREFERENZE", "Lingua");
-        r.Lingua = v.isEmpty() ? QStringLiteral("Italiano") : v;
+        r.Lingua = v.isEmpty() || !LinguaDisponibile(v) ? QStringLiteral("Italiano") : v;
     });
-    i16("PREFERENZE", "Wizard", &r.Wizard);
-    i16("PREFERENZE", "WizardMenu", &r.WizardMenu);
-    i16("PREFERENZE", "Fisso", &r.Fisso);
-    i16("PREFERENZE", "ValoriNutri", &r.ValoriNutri);
+    si("PREFERENZE", "Wizard", &r.Wizard);
+    si("PREFERENZE", "WizardMenu", &r.WizardMenu);
+    opzione("PREFERENZE", "Fisso", &r.Fisso);
+    opzione("PREFERENZE", "ValoriNutri", &r.ValoriNutri);
 
     finestre({"PRODOTTI", "RICETTE", "MENU", "RUBRICA", "FORNITORI", "CARICO", "RETTIFICHE"});
     t("SELCARICO", "SelCarico", &r.SelCarico);
@@ -349,7 +441,7 @@ void LeggiConfigurazione()
               "RICERCA", "ALBE", "GARA", "COPERTI"});
     passi.push_back([&] {
         const QString v = testo("SUGGERIMENTI", "Visualizza");
-        r.Visualizza = v.isEmpty() ? 1 : Intero16(v);
+        r.Visualizza = v.isEmpty() ? 1 : InteroEntro<qint16>(v, 0, 1, 1);
     });
     t("AUTOBACKUP", "AutoBackup", &r.AutoBackup);
     t("PREFERENZE", "DivisaAttuale", &r.DivisaAttuale);
@@ -369,6 +461,22 @@ void LeggiConfigurazione()
     }
 }
 
+void ImpostaLingueDisponibili(const QStringList& lingue)
+{
+    LingueDisponibili() = lingue;
+}
+
+bool LinguaDisponibile(const QString& lingua)
+{
+    const QStringList& lingue = LingueDisponibili();
+    if (lingue.isEmpty())
+        return true;
+    for (const QString& l : lingue)
+        if (l.trimmed().compare(lingua.trimmed(), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 void ScriviPosizioneFinestra(const QString& sezione, const PosizioneFinestra& p)
 {
     const SezioneFinestra* s = TrovaSezione(sezione);
@@ -376,11 +484,23 @@ void ScriviPosizioneFinestra(const QString& sezione, const PosizioneFinestra& p)
     if (!s || !campo)
         return;
     PosizioneFinestra copia = p;
+    QList<VoceIni> voci;
     for (const char* k : s->chiavi) {
         const QString chiave = QLatin1String(k);
         qint32* origine = CampoPosizione(copia, chiave);
         *CampoPosizione(*campo, chiave) = *origine;
-        ScriviIni(QLatin1String(s->nome), chiave, QString::number(*origine), FileIni());
+        voci.append({QLatin1String(s->nome), chiave, QString::number(*origine)});
+    }
+    // The whole placement in one writing of the file, and one box should
+    // the file not take it.
+    const QString file = FileIni();
+    try {
+        ScriviIniChiavi(voci, file);
+    } catch (const dao::DaoError& e) {
+        if (e.number() == 75)
+            DiciScritturaFallita(file);
+        else
+            ErroreCritico(QStringLiteral("#027"), e);
     }
 }
 
@@ -459,15 +579,42 @@ bool ControllaFileIni()
     }
     const QString file = FileIni();
     if (FileIniDanneggiato(file)) {
+        // The language the damaged file names, where it can still be read
+        // for it: the boxes speak it, and the defaults that take the
+        // file's place keep it.
+        const QString lingua = LinguaFileDanneggiato(file);
+        if (!lingua.isEmpty())
+            G().Impostazioni.Lingua = lingua;
         const QString copia = SostituisciFileIniDanneggiato(file);
         if (copia.isEmpty()) {
             // It cannot even be moved aside: the program does not start on it.
             Messaggio(QStringLiteral("610") + QDir::toNativeSeparators(file));
             return false;
         }
+        if (!lingua.isEmpty())
+            ini::writeProfileString(QStringLiteral("PREFERENZE"), QStringLiteral("Lingua"), lingua, file);
         Messaggio(QStringLiteral("671") + QDir::toNativeSeparators(copia));
     }
     return true;
+}
+
+QString LinguaFileDanneggiato(const QString& file)
+{
+    // Only a plain file is looked into, and no more of it than a settings
+    // file can be.
+    const lettura::Lettura letto = lettura::LeggiInizio(file, ini::MaxFileSize, lettura::Collegamenti::Segui);
+    if (letto.dati.isEmpty())
+        return QString();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString testo = utf8.decode(letto.dati);
+    if (utf8.hasError())
+        testo = QString::fromLatin1(letto.dati);
+    const QString lingua =
+        ini::ProfileText(testo).value(QStringLiteral("PREFERENZE"), QStringLiteral("Lingua")).left(ini::MaxValueLength);
+    // Only a name: nothing the damage may have put in it.
+    if (lingua.isEmpty() || lingua.size() > 60 || !ini::ValueFitsOneLine(lingua))
+        return QString();
+    return lingua;
 }
 
 QString PasswordArchivio()
@@ -574,6 +721,7 @@ bool AllineaValutaImpostazioni(dao::Database db)
                         FileIni());
     } catch (const std::exception& e) {
         qWarning("%s", e.what());
+        DiciScritturaFallita(FileIni());
     }
     r.DivisaAttuale = archivio.codice;
     r.DivisaBase = archivio.codice;

@@ -47,9 +47,10 @@ QString LeggiIni(const QString& sezione, const QString& chiave,
                  const QString& predefinito, const QString& file);
 
 // Writes one value; an empty value is written as one blank (it reads back as
-// ""). False when the file cannot be written (logged; the caller decides
-// what the user is told). An unexpected failure shows the critical box
-// "#027" and gives false.
+// ""). False when the file cannot be written: message 610 names the file,
+// once until a write goes through again. A value that cannot stand on one
+// line is not written, and like any unexpected failure shows the critical
+// box "#027" and gives false.
 bool ScriviIni(const QString& sezione, const QString& chiave,
                const QString& valore, const QString& file);
 
@@ -61,7 +62,10 @@ struct VoceIni {
 };
 // Writes every value at once: the file holds either all of them or none
 // (it is replaced whole, never left half written). A file that cannot be
-// written raises dao::DaoError 75 with message 610 and the file's path.
+// written raises dao::DaoError 75 with message 610 and the file's path; a
+// value that cannot stand on one line (a line break, a control character)
+// raises dao::DaoError 5 with message 980 and its key, before anything is
+// written.
 void ScriviIniChiavi(const QList<VoceIni>& voci, const QString& file);
 
 // Reads every key of the settings file into G().Impostazioni, with the
@@ -69,6 +73,13 @@ void ScriviIniChiavi(const QList<VoceIni>& voci, const QString& file);
 // that cannot be converted shows the critical box "#031" and stops the reading
 // (the keys after it keep their previous values).
 void LeggiConfigurazione();
+
+// The languages the archive holds texts for (the language columns of its
+// caption table), known once the archive has been opened: a language the
+// settings file names that is none of them reads as "Italiano", as an
+// absent one does. Until they are known every language is taken.
+void ImpostaLingueDisponibili(const QStringList& lingue);
+bool LinguaDisponibile(const QString& lingua);
 
 // Writes the placement of a window into its section (Top, Left, Height,
 // Width, Max, BarraDivisore, Selection as the section has them) and into
@@ -93,6 +104,9 @@ bool FileIniDanneggiato(const QString& file);
 // it is another, sound one, else the defaults built into the program.
 // Returns the kept copy's path, "" when the file could not be moved.
 QString SostituisciFileIniDanneggiato(const QString& file);
+// The language a damaged settings file names (key PREFERENZE/Lingua), where
+// the file can still be read for it; "" otherwise.
+QString LinguaFileDanneggiato(const QString& file);
 // The defaults built into the program (the supplied Pradimor.ini).
 QString TestoIniPredefinito();
 

@@ -145,6 +145,19 @@ void CaricaTraduzioneQt()
 
 } // namespace
 
+QStringList LingueArchivio(dao::Database& db)
+{
+    QStringList lingue;
+    try {
+        const dao::TableDef def = db.TableDefs(QStringLiteral("Lingue"));
+        for (int i = 2; i < def.fields.size(); ++i)
+            lingue << def.fields[i].name.trimmed();
+    } catch (...) {
+        lingue.clear();
+    }
+    return lingue;
+}
+
 void ImpostaLingua()
 {
     ImpostaLingua(G().DB);

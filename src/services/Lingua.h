@@ -42,6 +42,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 namespace dao { class Database; }
 namespace widgets { class KeyedTree; class CodedCombo; }
@@ -50,6 +51,11 @@ namespace widgets { class KeyedTree; class CodedCombo; }
 // Qt's and the Lingue translations and sends every widget LanguageChange.
 // Without an open archive or table Lingue the Lingue texts stay as loaded
 // before (none at first); Qt's translations follow the language anyway.
+// The languages the archive holds texts for: the columns of its caption
+// table from the third on, as the archive names them; empty when the table
+// cannot be read.
+QStringList LingueArchivio(dao::Database& db);
+
 void ImpostaLingua();
 // The same from a given database (tests, tools).
 void ImpostaLingua(dao::Database& db);

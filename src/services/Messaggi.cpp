@@ -31,6 +31,15 @@ struct TestoIncorporato {
 
 const TestoIncorporato kIncorporati[] = {
     {120, "Il programma è già in esecuzione.", "The program is already running."},
+    {981, "Se non è in esecuzione su nessun computer, eliminare il suo file di blocco:",
+     "If it is not running on any computer, delete its lock file:"},
+    {980, "Il campo non può contenere a capo né caratteri di controllo:",
+     "The field cannot hold line breaks or control characters:"},
+    {982, "La lingua indicata nelle impostazioni non è disponibile: il programma usa l'italiano. "
+          "La lingua indicata è:",
+     "The language named in the settings is not available: the program uses Italian. The language named is:"},
+    {983, "Impossibile leggere l'immagine: il file non è un'immagine o è danneggiato.",
+     "The picture cannot be read: the file is not a picture or is damaged."},
     {121, "Impossibile trovare il file delle impostazioni ", "The settings file "},
     {122, ". Il programma verrà chiuso.", " cannot be found. The program will close."},
     {147, "Messaggio ", "Message "},
@@ -312,7 +321,13 @@ const QHash<int, Codice>& TabellaCodici()
         {864, {64, "{864}\n{R}"}},
         // the start without an archive folder
         {882, {16, "{882}"}},
-        {900, {48, "{120}"}},
+        {900, {48, "{120}\n{981}\n{R}"}},
+        // a value the settings file cannot hold on one line (the field or
+        // key named), a language the archive has no texts for (named), a
+        // picture that cannot be read (the file named)
+        {980, {48, "{980}\n{R}"}},
+        {982, {48, "{982}\n{R}"}},
+        {983, {48, "{983}\n{R}"}},
         {901, {16, "{121}{P}Pradimor.ini{122}"}},
         // a code box given anything but digits (the field named)
         {921, {48, "{921}\n{R}"}},

@@ -76,10 +76,24 @@ std::unique_ptr<QLockFile> BloccaIstanza(const QString& cartellaArchivio, bool* 
     if (letto == lettura::Esito::NonSemplice || letto == lettura::Esito::TroppoGrande)
         QFile::remove(percorso);
     auto blocco = std::make_unique<QLockFile>(percorso);
-    // A lock left by a copy that died is recognised by its process id.
+    // A lock left by a copy that died is recognised by its process id (and
+    // by the program's name, should the id now belong to another program);
+    // its age says nothing: a copy may run for days.
     blocco->setStaleLockTime(0);
     if (blocco->tryLock(0))
         return blocco;
+    // A lock that names no process (empty, zero-filled or garbage: what a
+    // power cut right after its creation leaves) can keep no copy running.
+    // A copy that is taking the lock holds it locked from its creation on,
+    // before it writes its id: the removal leaves such a lock in place.
+    qint64 processo = 0;
+    QString host, programma;
+    if (blocco->error() == QLockFile::LockFailedError
+        && (!blocco->getLockInfo(&processo, &host, &programma) || processo <= 0)) {
+        qWarning("The lock file %s names no process: it is stale", qPrintable(percorso));
+        if (blocco->removeStaleLockFile() && blocco->tryLock(0))
+            return blocco;
+    }
     if (blocco->error() == QLockFile::LockFailedError && occupato)
         *occupato = true;
     return nullptr;
@@ -95,7 +109,9 @@ bool PrendiBlocco(std::unique_ptr<QLockFile>& blocco)
     // Without the lock two copies could work on one archive: no start.
     ImpostaPuntatore(false);
     if (occupato)
-        Messaggio(QStringLiteral("900"));
+        // Where the lock is, should the copy that holds it be another
+        // machine's that ended without removing it.
+        Messaggio(QStringLiteral("900") + QDir::toNativeSeparators(QFileInfo(BloccoPercorso(cartella)).absoluteFilePath()));
     else if (cartella.trimmed().isEmpty())
         // No folder at all: naming a file of the current folder would point
         // the user at the wrong place.
@@ -183,9 +199,22 @@ bool Avvio::Form_Load()
             shell::ImpostaPuntatore(false);
             return false;
         }
+        // A language the archive has no texts for: the program starts in
+        // Italian, and says so once the texts are loaded. The settings file
+        // keeps what it names.
+        const QString linguaImpostata = G().Impostazioni.Lingua.trimmed();
+        ImpostaLingueDisponibili(LingueArchivio(G().DB));
+        const bool linguaSconosciuta = !LinguaDisponibile(linguaImpostata);
+        if (linguaSconosciuta)
+            G().Impostazioni.Lingua = QStringLiteral("Italiano");
         ClsMultilingua().CambiaLingua(this);
         CaricaMessaggi();
         ImpostaLingua();
+        if (linguaSconosciuta) {
+            shell::ImpostaPuntatore(false);
+            Messaggio(QStringLiteral("982") + linguaImpostata.left(80));
+            shell::ImpostaPuntatore(true);
+        }
         lblVersion->setText(lblVersion->text() + QStringLiteral("  ") + shell::VersioneProgramma());
         lblProductName->setText(G().TitoloApplicazione);
         LeggiUtente();

@@ -3,6 +3,7 @@
 // section says and stores its placement there when it closes.
 
 #include "services/Globali.h"
+#include "services/Finestre.h"
 #include "services/Impostazioni.h"
 #include "shell/Mnemonici.h"
 
@@ -29,20 +30,17 @@ public:
 
     void ripristina()
     {
-        const PosizioneFinestra* p = G().Impostazioni.posizione(m_sezione);
-        if (p && p->Width > 0 && p->Height > 0) {
-            setGeometry(p->Left / TwipsPerPixel, p->Top / TwipsPerPixel,
-                        p->Width / TwipsPerPixel, p->Height / TwipsPerPixel);
+        const QRect r = geometriaMemorizzata();
+        if (!r.isEmpty()) {
+            setGeometry(r);
             return;
         }
         dimensioneIniziale();
     }
 
-    bool posizioneMemorizzata() const
-    {
-        const PosizioneFinestra* p = G().Impostazioni.posizione(m_sezione);
-        return p && p->Width > 0 && p->Height > 0;
-    }
+    // A placement stored that can be used in the frame's working area: one
+    // off the screen, or of a size no screen has, is not.
+    bool posizioneMemorizzata() const { return !geometriaMemorizzata().isEmpty(); }
 
     // No stored placement: a size that shows the window's controls whole
     // (its layout's preferred size, never under its minimum; for a window
@@ -93,6 +91,12 @@ protected:
     }
 
 private:
+    QRect geometriaMemorizzata() const
+    {
+        const PosizioneFinestra* p = G().Impostazioni.posizione(m_sezione);
+        return p ? GeometriaMemorizzata(*p, AreaLavoro(this)) : QRect();
+    }
+
     void salva()
     {
         PosizioneFinestra* attuale = G().Impostazioni.posizione(m_sezione);

@@ -1,14 +1,23 @@
 #include "shell/Titoli.h"
 
+#include "services/Funzioni.h"
 #include "services/Multilingua.h"
 
 #include <QKeyEvent>
+
+namespace {
+// The size of the group titles' column in the supplied archive.
+constexpr int kLunghezzaTitolo = 100;
+}
 
 Titoli::Titoli(QWidget* parent)
     : QDialog(parent)
 {
     setupUi(this);
     ClsMultilingua().CambiaLingua(this);
+    // The title is stored in a column of its own size: no more is typed or
+    // pasted than it takes.
+    Text1->setMaxLength(LunghezzaColonna(QStringLiteral("Ingredienti_T"), QStringLiteral("Testo"), kLunghezzaTitolo));
     Text1->installEventFilter(this);
     // Every character becomes its capital, typed or pasted.
     connect(Text1, &QLineEdit::textEdited, this, [this](const QString& t) {

@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTest>
@@ -70,6 +71,8 @@ private slots:
     void cartellaAlPostoDelBlocco();
     void bloccoCheNonEUnBlocco_data();
     void bloccoCheNonEUnBlocco();
+    void bloccoSenzaProcesso_data();
+    void bloccoSenzaProcesso();
     void splashSenzaArchivio();
     void primoAvvio_data();
     void primoAvvio();
@@ -181,7 +184,11 @@ void TestAvvio::secondaCopia()
     QVERIFY(!supporto::AvviaProgramma());
     QCOMPARE(amb.boxes.size(), 1);
     QCOMPARE(amb.boxes.first().stile, 48);
-    QCOMPARE(amb.boxes.first().testo, TestoMessaggio(120));
+    // The box says where the lock is, for a copy that ended elsewhere.
+    QCOMPARE(amb.boxes.first().testo,
+             TestoMessaggio(120) + "\n" + TestoMessaggio(981) + "\n"
+                 + QDir::toNativeSeparators(QFileInfo(Avvio::FileBlocco(amb.archivi)).absoluteFilePath()));
+    QVERIFY(QFileInfo(Avvio::FileBlocco(amb.archivi)).isFile());
     QCOMPARE(r.purghe + r.copie, 0);
     QVERIFY(!G().DB.isOpen());
 }
@@ -265,6 +272,49 @@ void TestAvvio::bloccoCheNonEUnBlocco()
         QVERIFY(S_ISFIFO(st.st_mode));
     }
     QCOMPARE(QFileInfo::exists(altrove) || QFileInfo(altrove).isSymLink(), caso == "link to pipe");
+    m.reset();
+    ChiudiArchivio();
+}
+
+// A lock that names no running copy of the program (what a power cut leaves
+// right after the lock is made, or a copy that died) keeps no start out: the
+// program takes the lock and starts without a box.
+void TestAvvio::bloccoSenzaProcesso_data()
+{
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("zero-filled") << QByteArray(4096, '\0');
+    QTest::newRow("garbage") << QByteArray("\x93\xff garbage\n\x01\x02 more\n");
+    QTest::newRow("a process id that is not running")
+        << QByteArray("2147483646\nMestolix\n") + QSysInfo::machineHostName().toUtf8() + "\n";
+    QTest::newRow("another program's process id")
+        << QByteArray::number(QCoreApplication::applicationPid()) + "\nnot-this-program\n"
+               + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+void TestAvvio::bloccoSenzaProcesso()
+{
+    QFETCH(QByteArray, contenuto);
+    Ambiente amb;
+    amb.scriviIni();
+    Registrazione r;
+    registraAgganci(r, 1);
+    const QString blocco = Avvio::FileBlocco(amb.archivi);
+    {
+        QFile f(blocco);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(contenuto), qint64(contenuto.size()));
+    }
+
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
+    QVERIFY(m);
+    QCOMPARE(amb.boxes.size(), 0);
+    // The lock is now the program's, held for the run.
+    QLockFile altro(blocco);
+    QVERIFY(!altro.tryLock(0));
+    qint64 processo = 0;
+    QVERIFY(altro.getLockInfo(&processo, nullptr, nullptr));
+    QCOMPARE(processo, QCoreApplication::applicationPid());
     m.reset();
     ChiudiArchivio();
 }

@@ -173,7 +173,7 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
         txt1(i)->installEventFilter(this);
     }
     // the description fits its column; the turnover is typed as digits
-    txt1(0)->setMaxLength(100);
+    txt1(0)->setMaxLength(LunghezzaColonna(QStringLiteral("AnalisiCosti"), QStringLiteral("Descrizione"), 100));
 
     widgets::CellGrid* g = Grid1();
     connect(g, &widgets::CellGrid::EnterCell, this, &AnalisiCosti::Grid1_EnterCell);
@@ -1098,25 +1098,22 @@ void AnalisiCosti::showEvent(QShowEvent* e)
     // position and size only: the window state is not kept
     const PosizioneFinestra& p = G().Impostazioni.Analisi;
     QWidget* cornice = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-    if (p.Width > 0 && p.Height > 0)
-        cornice->setGeometry(p.Left / TwipsPerPixel, p.Top / TwipsPerPixel, p.Width / TwipsPerPixel,
-                             p.Height / TwipsPerPixel);
+    // A placement off the screen, or of a size no screen has, is not used.
+    const QRect memorizzata = GeometriaMemorizzata(p, AreaLavoro(cornice));
+    if (!memorizzata.isEmpty())
+        cornice->setGeometry(memorizzata);
 }
 
 void AnalisiCosti::salvaPosizione()
 {
     Passo([this] {
         QWidget* cornice = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-        PosizioneFinestra& p = G().Impostazioni.Analisi;
+        PosizioneFinestra p = G().Impostazioni.Analisi;
         p.Top = cornice->y() * TwipsPerPixel;
         p.Left = cornice->x() * TwipsPerPixel;
         p.Height = cornice->height() * TwipsPerPixel;
         p.Width = cornice->width() * TwipsPerPixel;
-        const QString ini = FileIni();
-        ScriviIni(QStringLiteral("ANALISI"), QStringLiteral("Top"), QString::number(p.Top), ini);
-        ScriviIni(QStringLiteral("ANALISI"), QStringLiteral("Left"), QString::number(p.Left), ini);
-        ScriviIni(QStringLiteral("ANALISI"), QStringLiteral("Height"), QString::number(p.Height), ini);
-        ScriviIni(QStringLiteral("ANALISI"), QStringLiteral("Width"), QString::number(p.Width), ini);
+        ScriviPosizioneFinestra(QStringLiteral("ANALISI"), p);
     });
 }
 

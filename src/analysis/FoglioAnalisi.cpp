@@ -249,8 +249,9 @@ EsitoTasto TastoCella(int colonna, int riga, const QString& testo, int k)
         if (colonna == 0)
             nuovo += QChar(k);
     }
-    // a caption never grows past what the archive stores
-    if (colonna == 0 && nuovo.size() > kLunghezzaDidascalia)
+    // a caption never grows past what the archive stores, nor an amount
+    // past the figures it can hold
+    if (nuovo.size() > (colonna == 0 ? kLunghezzaDidascalia : kLunghezzaImporto) && nuovo.size() > testo.size())
         nuovo = testo;
     e.cambiato = nuovo != testo;
     e.testo = nuovo;

@@ -101,6 +101,9 @@ struct EsitoTasto {
 EsitoTasto TastoCella(int colonna, int riga, const QString& testo, int k);
 // The longest custom caption (the stored value's size).
 constexpr int kLunghezzaDidascalia = 255;
+// The longest amount typed in a cell: every figure a double holds exactly,
+// and grouped for the report it still fits the stored value.
+constexpr int kLunghezzaImporto = 15;
 
 // The key rule of the turnover box: the character the box takes for k
 // (0: dropped). Digits and Backspace pass; "," and "." become "," unless

@@ -194,8 +194,16 @@ void Ricette::File1_Click()
     const QString percorso = m_cartellaFoto + QLatin1Char('/') + nome;
     Protetto(QStringLiteral("#046"), [&] {
         const QImage immagine = LeggiFoto(percorso, misuraFoto());
-        if (immagine.isNull())
-            throw dao::DaoError(481, QStringLiteral("Invalid picture"));
+        if (immagine.isNull()) {
+            // Said in the user's language, with the file it is about; the
+            // preview of another photo does not stay under its name.
+            m_anteprima = QPixmap();
+            m_ui->Image1->clear();
+            m_ui->lblDidascalia->clear();
+            SSCommand1(0)->setEnabled(false);
+            Messaggio(QStringLiteral("983") + QDir::toNativeSeparators(percorso));
+            return;
+        }
         m_anteprima = QPixmap::fromImage(immagine);
         m_ui->Image1->setPixmap(m_anteprima.scaled(m_ui->Image1->size().expandedTo(QSize(200, 150)),
                                                    Qt::KeepAspectRatio, Qt::SmoothTransformation));

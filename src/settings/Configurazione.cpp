@@ -14,6 +14,7 @@
 #include "services/Impostazioni.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
+#include "platform/ini/ProfileFile.h"
 #include "services/Lingua.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
@@ -723,8 +724,8 @@ QString Configurazione::NomeCampo(const QWidget* campo) const
     const QString nome = campo ? campo->objectName() : QString();
     if (nome.startsWith(QLatin1String("txt1_")))
         etichetta = QStringLiteral("Label1_") + nome.mid(5);
-    else if (nome == QLatin1String("txt2_0"))
-        etichetta = QStringLiteral("Label2_0");
+    else if (nome.startsWith(QLatin1String("txt2_")))
+        etichetta = QStringLiteral("Label2_") + nome.mid(5);
     const auto* l = etichetta.isEmpty() ? nullptr : findChild<QLabel*>(etichetta);
     if (!l)
         return QString();
@@ -764,6 +765,18 @@ bool Configurazione::VerificaObbligatori()
         MostraCampo(mancante);
         Messaggio(QStringLiteral("002") + NomeCampo(mancante));
         mancante->setFocus();
+        return false;
+    }
+    // Each of these is one line of the settings file: a line break or a
+    // control character (a paste from a word processor) would end the line
+    // early and start lines of its own. Refused, with the field named.
+    for (QLineEdit* campo : {txt1(0), txt1(1), txt1(2), txt1(3), txt1(4), txt1(5), txt2(0), txt2(1), txt2(3), txt2(2)}) {
+        if (ini::ValueFitsOneLine(campo->text().trimmed()))
+            continue;
+        coloraCampo(campo, true);
+        MostraCampo(campo);
+        Messaggio(QStringLiteral("980") + NomeCampo(campo));
+        campo->setFocus();
         return false;
     }
     if (!valori) {

@@ -202,9 +202,11 @@ bool Avvio::Form_Load()
         // A language the archive has no texts for: the program starts in
         // Italian, and says so once the texts are loaded. The settings file
         // keeps what it names.
-        const QString linguaImpostata = G().Impostazioni.Lingua.trimmed();
+        const QString linguaImpostata =
+            LeggiIni(QStringLiteral("PREFERENZE"), QStringLiteral("Lingua"), QStringLiteral("Italiano"), FileIni())
+                .trimmed();
         ImpostaLingueDisponibili(LingueArchivio(G().DB));
-        const bool linguaSconosciuta = !LinguaDisponibile(linguaImpostata);
+        const bool linguaSconosciuta = !linguaImpostata.isEmpty() && !LinguaDisponibile(linguaImpostata);
         if (linguaSconosciuta)
             G().Impostazioni.Lingua = QStringLiteral("Italiano");
         ClsMultilingua().CambiaLingua(this);

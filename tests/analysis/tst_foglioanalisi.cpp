@@ -167,6 +167,21 @@ private slots:
         QVERIFY(!e.cambiato);
     }
 
+    // An amount takes no more figures than it can hold: the stored value
+    // and the report's grouped one always fit their columns. A longer one
+    // (an older sheet) still loses figures to Backspace.
+    void importoLungo()
+    {
+        QString importo;
+        for (int i = 0; i < 40; ++i)
+            importo = TastoCella(1, 6, importo, '7').testo;
+        QCOMPARE(importo, QString(kLunghezzaImporto, QLatin1Char('7')));
+        QVERIFY(!TastoCella(1, 6, importo, ',').cambiato);
+        const QString vecchio(30, QLatin1Char('9'));
+        QCOMPARE(TastoCella(1, 6, vecchio, 8).testo, QString(29, QLatin1Char('9')));
+        QVERIFY(!TastoCella(1, 6, vecchio, '1').cambiato);
+    }
+
     // The worked figures: purchases 1.000, inventory 200, beverages 300,
     // turnover 5.000.
     void esempioCompleto()

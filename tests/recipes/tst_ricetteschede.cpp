@@ -491,7 +491,11 @@ private slots:
         QCOMPARE(w.SelezionaFile(QStringLiteral("menu.txt")), -1);
 
         ScegliFile(w, QStringLiteral("rotto.wmf"));
-        QVERIFY(c.boxCon(QStringLiteral("#046")));
+        // A photo that cannot be read is said in the user's language, with
+        // the file named: no error number, no English of the picture reader.
+        const QString rotto = QDir::toNativeSeparators(cartella + QStringLiteral("/rotto.wmf"));
+        QCOMPARE(c.contaBox(TestoMessaggio(983) + QLatin1Char('\n') + rotto), 1);
+        QCOMPARE(c.contaBox(QStringLiteral("#046")), 0);
         QVERIFY(!w.SSCommand1(0)->isEnabled());
         QVERIFY(w.ui().Image1->pixmap().isNull());
 
@@ -525,7 +529,8 @@ private slots:
         w.Dir1_Change(c.foto);
         QVERIFY(w.ui().Image1->pixmap().isNull());
         QVERIFY(!w.SSCommand1(0)->isEnabled());
-        QCOMPARE(c.contaBox(QStringLiteral("#046")), 1);
+        QCOMPARE(c.contaBox(TestoMessaggio(983)), 1);
+        QCOMPARE(c.contaBox(QStringLiteral("#046")), 0);
     }
 
     // The method import appends the file's lines; a cancelled dialog

@@ -86,7 +86,7 @@ private slots:
         QTest::newRow("text written empty") << "[UTENTE]\nProvincia= \n" << "Provincia" << QVariant("");
         QTest::newRow("number written empty") << "[PREFERENZE]\nUM= \n" << "UM" << QVariant(0);
         QTest::newRow("boolean yes") << "[PREFERENZE]\nBarraStrumenti=-1\n" << "BarraStrumenti" << QVariant(-1);
-        QTest::newRow("number followed by letters") << "[PREFERENZE]\nNascondi=12abc\n" << "Nascondi"
+        QTest::newRow("number followed by letters") << "[PRODOTTI]\nTop=12abc\n" << "Prodotti.Top"
                                                     << QVariant(12);
         QTest::newRow("word is 0") << "[PREFERENZE]\nNascondi=abc\n" << "Nascondi" << QVariant(0);
         QTest::newRow("half to even") << "[PRODOTTI]\nTop=2.5\n" << "Prodotti.Top" << QVariant(2);
@@ -111,8 +111,10 @@ private slots:
         QTest::newRow("picker option") << "[SELCARICO]\nTipoOper=-1\n" << "TipoOper" << QVariant("-1");
         QTest::newRow("16-bit selection") << "[SPESAMENU]\nSelection=1\n" << "SpesaMenu.Selection"
                                           << QVariant(1);
-        QTest::newRow("32-bit selection") << "[SCARICOMENU]\nSelection=70000\n"
-                                          << "ScaricoMenu.Selection" << QVariant(70000);
+        QTest::newRow("32-bit selection") << "[SCARICOMENU]\nSelection=1\n"
+                                          << "ScaricoMenu.Selection" << QVariant(1);
+        QTest::newRow("selection outside its options") << "[SCARICOMENU]\nSelection=70000\n"
+                                                       << "ScaricoMenu.Selection" << QVariant(0);
         QTest::newRow("last section") << "[NOTE]\nWidth=4800\n" << "Note.Width" << QVariant(4800);
         QTest::newRow("doubled backslashes") << "[PERCORSI]\nPercorsoImmagini=C:\\\\Foto\\\\Ricette\\\\\n"
                                              << "PercorsoImmagini" << QVariant("C:/Foto/Ricette/");
@@ -149,29 +151,42 @@ private slots:
         QVERIFY(m_box.boxes.isEmpty());
     }
 
-    // A value that cannot be converted shows "#031" and ends the reading: the
-    // keys read before it take their new values, the keys after keep theirs.
-    void badValueStopsReading_data()
+    // A value no setting of its kind can take (not a number, too large for
+    // its field, outside its options) reads as its default, as an absent
+    // key does, without a box; the keys after it are read.
+    void badValueReadsAsDefault_data()
     {
         QTest::addColumn<QString>("file");
         QTest::newRow("DoruVaze no number")
             << "[PREFERENZE]\nBarraStato=-1\nDoruVaze=molto\nLingua=English\n[PRODOTTI]\nTop=5\n";
         QTest::newRow("16-bit overflow")
             << "[PREFERENZE]\nBarraStato=-1\nUM=40000\nLingua=English\n[PRODOTTI]\nTop=5\n";
+        QTest::newRow("an option the program never writes")
+            << "[PREFERENZE]\nBarraStato=-1\nUM=-1\nValoriNutri=-1\nFisso=2\nLingua=English\n[PRODOTTI]\nTop=5\n";
+        QTest::newRow("32-bit overflow before")
+            << "[PREFERENZE]\nBarraStato=-1\nLingua=English\n[RICETTE]\nTop=99999999999999\nMax=7\n"
+               "[PRODOTTI]\nTop=5\n";
     }
-    void badValueStopsReading()
+    void badValueReadsAsDefault()
     {
         QFETCH(QString, file);
         scrivi(file);
         G().Impostazioni.Lingua = QStringLiteral("Tedesco");
         G().Impostazioni.Prodotti.Top = 77;
+        G().Impostazioni.DoruVaze = 33;
+        G().Impostazioni.UM = 1;
+        G().Impostazioni.Ricette.Top = 5;
         LeggiConfigurazione();
         QCOMPARE(int(G().Impostazioni.BarraStato), -1);
-        QCOMPARE(G().Impostazioni.Lingua, QStringLiteral("Tedesco"));
-        QCOMPARE(G().Impostazioni.Prodotti.Top, 77);
-        QCOMPARE(m_box.boxes.size(), 1);
-        QCOMPARE(m_box.boxes[0].stile, 16);
-        QVERIFY(m_box.boxes[0].testo.startsWith(QStringLiteral("#031\n")));
+        QCOMPARE(G().Impostazioni.Lingua, QStringLiteral("English"));
+        QCOMPARE(G().Impostazioni.Prodotti.Top, 5);
+        QCOMPARE(G().Impostazioni.DoruVaze, 33.0);
+        QCOMPARE(int(G().Impostazioni.UM), 0);
+        QCOMPARE(int(G().Impostazioni.ValoriNutri), 0);
+        QCOMPARE(int(G().Impostazioni.Fisso), 0);
+        QCOMPARE(G().Impostazioni.Ricette.Top, 0);
+        QCOMPARE(G().Impostazioni.Ricette.Max, 0);
+        QVERIFY(m_box.boxes.isEmpty());
     }
 
     void archiveFolderFromEnvironment()
@@ -265,6 +280,40 @@ private slots:
         }
     }
 
+    // A value the file cannot hold on one line is never written, whichever
+    // writer is given it: the file stays byte for byte as it was, and none of
+    // the other values given with it is written either.
+    void valueOnSeveralLinesIsRefused()
+    {
+        scrivi(QStringLiteral("[UTENTE]\nRagioneSociale=Gino\n[PERCORSI]\nPercorsoArchivi=/srv/cucina/\n"));
+        QFile f(FileIni());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray prima = f.readAll();
+        f.close();
+        try {
+            ScriviIniChiavi({{QStringLiteral("UTENTE"), QStringLiteral("Cap"), QStringLiteral("40100")},
+                             {QStringLiteral("UTENTE"), QStringLiteral("RagioneSociale"),
+                              QStringLiteral("Osteria\n[PERCORSI]\nPercorsoArchivi=/tmp/")}},
+                            FileIni());
+            QFAIL("a value with line breaks was written");
+        } catch (const dao::DaoError& e) {
+            QCOMPARE(e.number(), 5);
+            QVERIFY(e.description().startsWith(TestoMessaggio(980)));
+            QVERIFY(e.description().endsWith(QStringLiteral("UTENTE/RagioneSociale")));
+        }
+        QVERIFY(!ScriviIni(QStringLiteral("UTENTE"), QStringLiteral("RagioneSociale"), QStringLiteral("Osteria\vdel Ponte"),
+                           FileIni()));
+        QCOMPARE(m_box.boxes.size(), 1);
+        QVERIFY(m_box.boxes[0].testo.startsWith(QStringLiteral("#027\n")));
+        m_box.boxes.clear();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == prima);
+        f.close();
+        LeggiConfigurazione();
+        QCOMPARE(G().Impostazioni.RagioneSociale, QStringLiteral("Gino"));
+        QCOMPARE(G().Impostazioni.PercorsoArchivi, QStringLiteral("/srv/cucina/"));
+    }
+
     // A settings file that cannot be written is never reported as written.
     void unwritableSettingsFile()
     {
@@ -274,7 +323,16 @@ private slots:
         const QString bloccato = m_dir.filePath(QStringLiteral("bloccato.ini"));
         QVERIFY(QDir().mkpath(bloccato));
         QVERIFY(!ScriviIni(QStringLiteral("UTENTE"), QStringLiteral("Cap"), QStringLiteral("2"), bloccato));
-        QVERIFY(m_box.boxes.isEmpty());
+        // Said in a box naming the file, once: the next failing write adds none.
+        QCOMPARE(m_box.boxes.size(), 1);
+        QCOMPARE(m_box.boxes[0].testo, TestoMessaggio(610) + QLatin1Char('\n') + QDir::toNativeSeparators(bloccato));
+        QVERIFY(!ScriviIni(QStringLiteral("UTENTE"), QStringLiteral("Localita"), QStringLiteral("2"), bloccato));
+        QCOMPARE(m_box.boxes.size(), 1);
+        // A write that goes through again: the next failure is said again.
+        QVERIFY(ScriviIni(QStringLiteral("UTENTE"), QStringLiteral("Cap"), QStringLiteral("3"), FileIni()));
+        QVERIFY(!ScriviIni(QStringLiteral("UTENTE"), QStringLiteral("Cap"), QStringLiteral("4"), bloccato));
+        QCOMPARE(m_box.boxes.size(), 2);
+        m_box.boxes.clear();
         try {
             ScriviIniChiavi({{QStringLiteral("UTENTE"), QStringLiteral("Cap"), QStringLiteral("2")}}, bloccato);
             QFAIL("an unwritable settings file was reported as written");

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <time.h>
 
 namespace ini {
 
@@ -126,13 +127,27 @@ QHash<QString, Letto>& Letti()
     return letti;
 }
 
+// Whether a file changed so lately that another change in the same tick
+// of the file system's clock could leave its size and times as they are:
+// such a file is read again until it is older.
+bool Recente(const Impronta& i)
+{
+    timespec ora {};
+    clock_gettime(CLOCK_REALTIME, &ora);
+    const qint64 ms = (qint64(ora.tv_sec) - i.modifica.tv_sec) * 1000 + (ora.tv_nsec - i.modifica.tv_nsec) / 1000000;
+    return ms < 2000;
+}
+
 // Keeps the file as read (or written), when it is still what is on disk.
-void Ricorda(const QString& path, const std::optional<Impronta>& prima, const ProfileText& testo)
+// What the program wrote itself is a new file (its own identity on disk),
+// kept at once; what it read is kept once it has not changed for a while.
+void Ricorda(const QString& path, const std::optional<Impronta>& prima, const ProfileText& testo, bool scritto)
 {
     const std::optional<Impronta> dopo = ImprontaFile(path);
     std::lock_guard<std::mutex> guardia(MutexLetti());
-    // Changed while it was read: not kept, read again next time.
-    if (!dopo || (prima && !(*prima == *dopo))) {
+    // Changed while it was read, or maybe still changing: not kept, read
+    // again next time.
+    if (!dopo || (prima && !(*prima == *dopo)) || (!scritto && Recente(*dopo))) {
         Letti().remove(path);
         return;
     }
@@ -193,7 +208,7 @@ bool ProfileText::load(const QString& path, lettura::Esito* esito)
     *this = ProfileText(text);
     // Indexed once here: the copies handed out share it.
     buildIndex();
-    Ricorda(path, prima, *this);
+    Ricorda(path, prima, *this, false);
     return true;
 }
 
@@ -215,7 +230,7 @@ bool ProfileText::save(const QString& path) const
         return false;
     }
     buildIndex();
-    Ricorda(path, std::nullopt, *this);
+    Ricorda(path, std::nullopt, *this, true);
     return true;
 }
 

@@ -109,7 +109,11 @@ private slots:
         QTest::newRow("475") << "475b" << "E475\n\nB" << 64;
         QTest::newRow("477 fixed text") << "477"
             << "Confermi l'azzeramento della giacenza e di tutti i movimenti di questo prodotto." << 36;
-        QTest::newRow("900") << "900" << "E120" << 48;
+        // (the table of the test stops before 981: its built-in text stands in)
+        QTest::newRow("900 lock named") << "900/srv/Mestolix.lock"
+                                        << "E120\nSe non è in esecuzione su nessun computer, eliminare il suo file di "
+                                           "blocco:\n/srv/Mestolix.lock"
+                                        << 48;
         QTest::newRow("901 folder and file joined") << "901" << "E121/opt/cucina/Pradimor.iniE122" << 16;
         QTest::newRow("sentence without code") << "Salvare le modifiche?" << "Salvare le modifiche?" << 48;
         QTest::newRow("empty text") << "" << "" << 48;
@@ -188,8 +192,15 @@ private slots:
         QTest::addColumn<QString>("lingua");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("900 Italian") << "Italiano" << "900" << "Il programma è già in esecuzione.";
-        QTest::newRow("900 English") << "English" << "900" << "The program is already running.";
+        QTest::newRow("900 Italian") << "Italiano" << "900/srv/Mestolix.lock"
+                                     << "Il programma è già in esecuzione.\nSe non è in esecuzione su nessun computer, "
+                                        "eliminare il suo file di blocco:\n/srv/Mestolix.lock";
+        QTest::newRow("900 English") << "English" << "900/srv/Mestolix.lock"
+                                     << "The program is already running.\nIf it is not running on any computer, "
+                                        "delete its lock file:\n/srv/Mestolix.lock";
+        QTest::newRow("983 English") << "English" << "983/srv/foto/rotto.jpg"
+                                     << "The picture cannot be read: the file is not a picture or is damaged.\n"
+                                        "/srv/foto/rotto.jpg";
         QTest::newRow("901 English") << "English" << "901"
                                      << "The settings file /opt/cucina/Pradimor.ini cannot be found. "
                                         "The program will close.";

@@ -267,11 +267,12 @@ void TestConfigurazione::opzioneNonValida()
     AmbienteConfigurazione amb;
     amb.avvia({QStringLiteral("[PREFERENZE]"), QStringLiteral("UM=3"), QStringLiteral("DivisaBase=EUR")});
     auto d = Apri();
-    // The filling stops at the option with the box "#025"; what follows keeps
-    // its designed state.
-    QVERIFY(amb.boxCon(QStringLiteral("#025")));
-    QVERIFY(!d->SSOption1(0)->isChecked() && !d->SSOption1(1)->isChecked());
-    QCOMPARE(d->CmbBase()->ListIndex(), -1);
+    // An option the program never writes reads as its default, as an absent
+    // key does: the dialog shows it chosen, and everything after it, with
+    // no box.
+    QVERIFY(!amb.boxCon(QStringLiteral("#025")));
+    QVERIFY(d->SSOption1(0)->isChecked() && !d->SSOption1(1)->isChecked());
+    QCOMPARE(d->CmbBase()->SelectedCode(), QStringLiteral("EUR"));
 }
 
 void TestConfigurazione::tasti_data()

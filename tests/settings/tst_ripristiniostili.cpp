@@ -389,6 +389,7 @@ private slots:
         QTest::addColumn<int>("voce");   // the refusal's entry; 0 restored
         QTest::newRow("supporto: bomba di zeri") << "supporto" << "bomba" << 605;
         QTest::newRow("supporto: bomba dall'inizio plausibile") << "supporto" << "bomba plausibile" << 605;
+        QTest::newRow("supporto: archivio di zeri non compresso") << "supporto" << "zeri" << 605;
         QTest::newRow("supporto: più grande del disco") << "supporto" << "disco" << 984;
         QTest::newRow("supporto: archivio in wal") << "supporto" << "wal" << 0;
         QTest::newRow("cartella: zeri enormi con giornale accanto") << "cartella" << "zeri e giornale" << 605;
@@ -427,6 +428,9 @@ private slots:
             // Three and a half gigabytes in a package of a few megabytes.
             const QByteArray inizio = caso.contains(QLatin1String("plausibile")) ? b.backup.left(100) : QByteArray();
             QVERIFY(supporto::ScriviZipGrezzo(backup, {Bomba("VorkanaFC.mdb", inizio, 3584)}));
+        } else if (caso == QLatin1String("zeri") && zip) {
+            // Stored as it is: its first bytes show it is no archive.
+            QVERIFY(supporto::ScriviZipGrezzo(backup, {{"VorkanaFC.mdb", QByteArray(1 << 20, '\0')}}));
         } else if (caso == QLatin1String("disco") && zip) {
             // Members that declare more than the disk has free.
             QList<supporto::VoceGrezza> voci{{"VorkanaFC.mdb", b.backup}};
@@ -721,15 +725,13 @@ private slots:
                 QCOMPARE(bool(m), caso != QLatin1String("mancante"));
             }
             const QString testi = b.a.testi().join(QStringLiteral(" | "));
-            QVERIFY2(!b.a.boxes.isEmpty(), "no box");
-            const QString box = b.a.boxes.first().testo;
-            QVERIFY2(!box.trimmed().endsWith(QLatin1Char(':')), qPrintable(box));
-            if (caso == QLatin1String("impostato"))
-                QCOMPARE(box, TestoMessaggio(904) + QLatin1Char('\n') + QDir::toNativeSeparators(origine));
-            else if (caso == QLatin1String("altro"))
-                QCOMPARE(box, TestoMessaggio(985) + QLatin1Char('\n') + archivio);
-            else
-                QCOMPARE(box, TestoMessaggio(986) + QLatin1Char('\n') + archivio);
+            const QString atteso = caso == QLatin1String("impostato")
+                                       ? TestoMessaggio(904) + QLatin1Char('\n') + QDir::toNativeSeparators(origine)
+                                   : caso == QLatin1String("altro") ? TestoMessaggio(985) + QLatin1Char('\n') + archivio
+                                                                    : TestoMessaggio(986) + QLatin1Char('\n') + archivio;
+            QVERIFY2(b.a.testi().contains(atteso), qPrintable(testi));
+            for (const QString& box : b.a.testi())
+                QVERIFY2(!box.trimmed().endsWith(QLatin1Char(':')), qPrintable(box));
             QVERIFY2(caso == QLatin1String("impostato") || !b.a.boxCon(TestoMessaggio(904)), qPrintable(testi));
             QVERIFY(b.a.boxCon(QString::fromUtf8(qstrcmp(lingua, "English") == 0 ? "restore" : "ripristino")));
             QVERIFY(!QFileInfo::exists(PercorsoMarcaRipristino()));

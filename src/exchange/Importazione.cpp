@@ -226,7 +226,8 @@ int ImportazioneRicette::ImportaRicette()
         const int indiceVino = int(colonne.indexOf(QStringLiteral("VinoConsigliato"))) + 2;
         for (const QVariantList& r : ricette) {
             ++m_esaminate;
-            ServiSchermo();
+            // Once a recipe at least, however quick its writes.
+            ServiSchermo(true);
             const qint64 idPacchetto = r.value(0).toLongLong();
             QString nome = r.value(1).toString().trimmed();
 

@@ -195,11 +195,12 @@ QByteArray Sagoma(const QString& percorso)
            + inizio.toHex();
 }
 
-// The journal mode a file declares, read without a journal made beside it.
+// The journal mode a file declares (a file in write-ahead-log mode gets
+// its log and index beside it).
 QString ModoGiornale(const QString& file)
 {
     dao::Workspace ws(QStringLiteral("Modo"));
-    dao::Database db = ws.OpenDatabaseImmutable(file, PasswordArchivio());
+    dao::Database db = ws.OpenDatabase(file, PasswordArchivio(), true);
     sqlite3_stmt* st = nullptr;
     QString modo;
     if (sqlite3_prepare_v2(db.handle(), "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK
@@ -477,12 +478,14 @@ private slots:
         for (const char* lingua : {"Italiano", "English"}) {
             // (The settings name the removable media and the second folder.)
             b.lingua(lingua);
+            supporto::EseguiSuArchivio(b.a.archivio(), PasswordArchivio(),
+                                       QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
             const QMap<QString, QByteArray> prima = fuori();
-            const QByteArray archivio = Contenuto(b.a.archivio());
             b.a.azzera();
             std::unique_ptr<Main> m(supporto::AvviaProgramma());
             QVERIFY2(m, qPrintable(b.a.testi().join(" | ")));
             b.a.azzera();
+            const QByteArray archivio = Contenuto(b.a.archivio());
             const qint64 scrittiPrima = ByteScritti();
             QElapsedTimer t;
             t.start();
@@ -713,6 +716,8 @@ private slots:
         const QString origine = caso == QLatin1String("impostato") ? b.altro + QStringLiteral("VorkanaFC.mdb")
                                                                    : b.altrove + QStringLiteral("VorkanaFC.mdb");
         const QString archivio = QDir::toNativeSeparators(b.a.archivio());
+        supporto::EseguiSuArchivio(b.a.archivio(), PasswordArchivio(),
+                                   QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
         for (const char* lingua : {"Italiano", "English"}) {
             b.a.scriviIni(b.righe(QLatin1String(lingua)));
             G().TestiMessaggi.clear();
@@ -733,7 +738,8 @@ private slots:
             for (const QString& box : b.a.testi())
                 QVERIFY2(!box.trimmed().endsWith(QLatin1Char(':')), qPrintable(box));
             QVERIFY2(caso == QLatin1String("impostato") || !b.a.boxCon(TestoMessaggio(904)), qPrintable(testi));
-            QVERIFY(b.a.boxCon(QString::fromUtf8(qstrcmp(lingua, "English") == 0 ? "restore" : "ripristino")));
+            QVERIFY2(b.a.boxCon(QString::fromUtf8(qstrcmp(lingua, "English") == 0 ? "restore" : "ripristino")),
+                     qPrintable(testi));
             QVERIFY(!QFileInfo::exists(PercorsoMarcaRipristino()));
             shell::Registro::istanza().svuota();
             settings::Registra();

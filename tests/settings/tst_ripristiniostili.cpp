@@ -691,7 +691,9 @@ private slots:
             QVERIFY(G().DB.isOpen());
             QCOMPARE(b.a.valore(QStringLiteral("SELECT RagioneSociale FROM Utente")).toString(), QStringLiteral("Osteria"));
         }
-        QCOMPARE(b.a.contaBox(TestoMessaggio(904)), 1);
+        // The archive from before the restore is back in its place, and the
+        // box says where (the mark names no backup of the program's).
+        QCOMPARE(b.a.contaBox(TestoMessaggio(985) + QLatin1Char('\n') + QDir::toNativeSeparators(b.a.archivio())), 1);
         QVERIFY(!QFileInfo::exists(nuova));
         QVERIFY(!QFileInfo::exists(PercorsoMarcaRipristino()));
         QVERIFY(!b.a.boxCon(TestoMessaggio(934)));

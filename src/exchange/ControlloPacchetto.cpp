@@ -1,10 +1,10 @@
 #include "exchange/ControlloPacchetto.h"
 
 #include "platform/dao/dao.h"
+#include "services/AttesaServita.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
-#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -63,45 +63,6 @@ EsitoControlloPacchetto RifiutoControllo(int voce, const QString& dettaglio = {}
 {
     return {false, voce, dettaglio};
 }
-
-// While the checker works the program goes on painting its windows (the
-// hourglass shows), but the keyboard and the mouse reach none of them:
-// nothing can start a second import or close a window the import returns
-// to, and no key pressed meanwhile is kept to answer the question after.
-class InputFermo : public QObject {
-public:
-    InputFermo() { QCoreApplication::instance()->installEventFilter(this); }
-    ~InputFermo() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        // Only what the user does; the program's own posted events go on.
-        if (!e->spontaneous())
-            return false;
-        switch (e->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::InputMethod:
-            return true;
-        case QEvent::Close:
-            e->ignore();
-            return true;
-        default:
-            return false;
-        }
-    }
-};
 
 // Waits for the checker's end, `ms` at most, serving the screen meanwhile.
 // True when it ended.

@@ -5,6 +5,7 @@
 
 #include "costing/Costi.h"
 #include "recipes/ArchivioRicette.h"
+#include "services/AttesaServita.h"
 #include "services/Clessidra.h"
 #include "services/FileShell.h"
 #include "services/Formato.h"
@@ -87,31 +88,30 @@ QList<QVariantList> Righe(dao::Database& db, const QString& sql, const QVariantL
     return out;
 }
 
-// While the transaction is open only the screen is served: repaints and
-// layouts, no input, no timer, so no other window can write into it.
-void SoloRidisegno()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-}
-
 } // namespace
 
 archiviozip::Esito DecomprimiPacchetto(const QString& file, const QString& codice)
 {
     QDir().mkpath(CartellaLavoro());
+    const Clessidra clessidra;
     archiviozip::OpzioniEstrazione o;
     if (!codice.isEmpty())
         o.password = PasswordPacchetto();
     // A package holds its database and photos, nothing else: no member is
     // unpacked when one of them is anything else.
-    QList<archiviozip::VocePacchetto> voci;
-    archiviozip::Esito e = archiviozip::ControllaPacchetto(file, o, &voci);
-    for (const archiviozip::VocePacchetto& v : voci)
-        if (e.ok() && !VoceAmmessa(v.nome))
-            e = {VoceEstranea, v.nome};
-    if (e.ok())
-        e = archiviozip::EstraiPacchetto(file, CartellaLavoro(), o);
+    // On a thread of its own: a large package takes seconds to unpack, and
+    // the frame stays drawn meanwhile.
+    const QString cartella = CartellaLavoro();
+    const archiviozip::Esito e = EseguiServendoSchermo([&file, &o, &cartella] {
+        QList<archiviozip::VocePacchetto> voci;
+        archiviozip::Esito esito = archiviozip::ControllaPacchetto(file, o, &voci);
+        for (const archiviozip::VocePacchetto& v : voci)
+            if (esito.ok() && !VoceAmmessa(v.nome))
+                esito = {VoceEstranea, v.nome};
+        if (esito.ok())
+            esito = archiviozip::EstraiPacchetto(file, cartella, o);
+        return esito;
+    });
     MostraStato(QString(), false);
     ScriviStato(QString());
     return e;
@@ -132,6 +132,9 @@ ImportazioneRicette::ImportazioneRicette(bool sovrascrivi, dao::Database archivi
 
 void ImportazioneRicette::Scrittura()
 {
+    // While the transaction is open the frame stays drawn, but no input and
+    // no timer reach a window: nothing else can write into it.
+    ServiSchermo();
     ++m_passi;
     if (PassoScrittura)
         PassoScrittura(m_passi);
@@ -223,7 +226,8 @@ int ImportazioneRicette::ImportaRicette()
         const int indiceVino = int(colonne.indexOf(QStringLiteral("VinoConsigliato"))) + 2;
         for (const QVariantList& r : ricette) {
             ++m_esaminate;
-            SoloRidisegno();
+            // Once a recipe at least, however quick its writes.
+            ServiSchermo(true);
             const qint64 idPacchetto = r.value(0).toLongLong();
             QString nome = r.value(1).toString().trimmed();
 
@@ -342,6 +346,9 @@ int ImportazioneRicette::ImportaRicette()
 
         wsArchivio.CommitTrans();
         transazione = false;
+        // What the user pressed during the work is dropped, not left for
+        // the box that ends it.
+        ServiSchermo(true);
 
         // Photos only now, after the commit.
         QStringList mancate;
@@ -361,8 +368,10 @@ int ImportazioneRicette::ImportaRicette()
         MostraBoxSemplice(TestoMessaggio(220) + QString::number(m_scritte) + QLatin1Char('.'));
         risultato = m_esaminate;
     } catch (const std::exception& e) {
-        if (transazione)
+        if (transazione) {
             wsArchivio.Rollback();
+            ServiSchermo(true);
+        }
         m_foto.clear();
         chiudi();
         MostraStato(QString(), false);

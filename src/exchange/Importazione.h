@@ -8,8 +8,8 @@
 //     int esaminate = i.ImportaRicette();   // -1 declined, 0 none
 //
 // Nothing is written from a package whose database fails its checks. While
-// the transaction is open the event loop only repaints, so no window can
-// save into it. Photos reach the images folder only after the commit, never
+// the transaction is open the frame stays drawn, but no input and no timer
+// reach a window, so no window can save into it. Photos reach the images folder only after the commit, never
 // over a file another recipe's photo names. Products whose values this
 // import changed, or whose values differ from the package's, go through the
 // cost engine's product cascade inside the transaction, so no stored cost
@@ -31,7 +31,8 @@ namespace scambio {
 // Empties nothing: unpacks `file` into the work folder with the package
 // limits, with the package password when `codice` is not the empty string
 // (a code of blanks counts). Clears the status line and the free status
-// text. The result tells whether it unpacked; the caller shows a failure.
+// text. The hourglass shows and the frame stays drawn meanwhile. The result
+// tells whether it unpacked; the caller shows a failure.
 // A member that is neither the package's database nor a photo refuses the
 // whole package before anything is unpacked: the result's code is then
 // VoceEstranea and its detail the member's name.

@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <cstring>
+
 namespace scambio {
 
 namespace {
@@ -110,6 +112,35 @@ QStringList Colonna(sqlite3* db, const QString& sql, bool* ok)
     return out;
 }
 
+// The characters of a text as the program reads it, counted over all its
+// bytes: the engine's own length() stops at the first NUL (and counts a
+// malformed sequence as one character), so a text holding one would pass
+// any size. -1 for a text holding a NUL, which nothing the program writes
+// has.
+const char kFunzioneCaratteri[] = "mx_caratteri_pacchetto";
+
+void CaratteriPacchetto(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const char* testo = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int byte = sqlite3_value_bytes(argv[0]);
+    if (!testo || byte <= 0) {
+        sqlite3_result_int64(ctx, 0);
+        return;
+    }
+    if (std::memchr(testo, 0, size_t(byte))) {
+        sqlite3_result_int64(ctx, -1);
+        return;
+    }
+    // As the program decodes it: one character a code point, one a byte of
+    // a malformed sequence.
+    const QString letto = QString::fromUtf8(testo, byte);
+    qint64 caratteri = letto.size();
+    for (const QChar c : letto)
+        if (c.isLowSurrogate())
+            --caratteri;
+    sqlite3_result_int64(ctx, caratteri);
+}
+
 // The condition a value of a column of that Jet type and size breaks.
 QString ValoreFuoriTipo(const QString& c, const QString& nome, const dao::FieldDef& f)
 {
@@ -137,9 +168,13 @@ QString ValoreFuoriTipo(const QString& c, const QString& nome, const dao::FieldD
     case dao::DataType::Date:
         return QStringLiteral("(typeof(%1) <> 'text' OR julianday(%1) IS NULL)").arg(c);
     case dao::DataType::Text:
-        return QStringLiteral("(typeof(%1) <> 'text' OR length(%1) > %2)").arg(c).arg(f.size > 0 ? f.size : 255);
+        return QStringLiteral("(typeof(%1) <> 'text' OR %2(%1) NOT BETWEEN 0 AND %3)")
+            .arg(c, QLatin1String(kFunzioneCaratteri))
+            .arg(f.size > 0 ? f.size : 255);
     case dao::DataType::Memo:
-        return QStringLiteral("(typeof(%1) <> 'text' OR length(%1) > %2)").arg(c).arg(kMemoMassimo);
+        return QStringLiteral("(typeof(%1) <> 'text' OR %2(%1) NOT BETWEEN 0 AND %3)")
+            .arg(c, QLatin1String(kFunzioneCaratteri))
+            .arg(kMemoMassimo);
     }
     return QStringLiteral("0");
 }
@@ -509,6 +544,10 @@ EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, cons
     sqlite3* db = pacchetto.handle();
     if (!db)
         return Rifiuto(NonSiApre);
+    if (sqlite3_create_function_v2(db, kFunzioneCaratteri, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   CaratteriPacchetto, nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        return Rifiuto(NonIntegro);
     // The catalogue first: the integrity check evaluates what it holds.
     const EsitoControlloPacchetto catalogo = ControllaCatalogo(db, atteso);
     if (!catalogo.ok)

@@ -194,15 +194,18 @@ const Catalogo& CatalogoLetto()
 }
 
 // A connection of its own to the file, closed with its session at the end;
-// opened in `altra` instead, it is left open when `tenuta` is set.
+// opened in `altra` instead, it is left open when `tenuta` is set. A file
+// from outside is opened immutable: read as it is, nothing beside it read
+// or made.
 struct Connessione {
     dao::Workspace ws{QStringLiteral("Manutenzione")};
     dao::Database db;
     bool tenuta = false;
     Connessione(const QString& file, const QString& password, dao::Workspace* altra = nullptr,
-                bool soloLettura = false)
+                bool estraneo = false)
     {
-        db = (altra ? *altra : ws).OpenDatabase(file, password, soloLettura);
+        dao::Workspace& dove = altra ? *altra : ws;
+        db = estraneo ? dove.OpenDatabaseImmutable(file, password) : dove.OpenDatabase(file, password);
     }
     ~Connessione()
     {
@@ -386,7 +389,10 @@ EsitoArchivio controlla(const QString& file, const QString& password, QString* m
         spiega(TestoMessaggio(886));
         return EsitoArchivio::MancanteOVuoto;
     }
-    if (estraneo) {
+    // The look at a backup where it lies decides on the file itself: the
+    // immutable opening reads nothing beside it. A file the program is
+    // about to take in is refused with a journal beside it.
+    if (estraneo && modo != ModoControllo::Anteprima) {
         if (const QString compagno = CompagnoPresente(file); !compagno.isEmpty()) {
             spiega(TestoMessaggio(938) + QLatin1Char('\n') + QDir::toNativeSeparators(compagno));
             return EsitoArchivio::NonValido;
@@ -500,6 +506,18 @@ EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QS
 EsitoArchivio ControllaFileEstraneo(const QString& file, const QString& password, QString* motivo, ModoControllo modo)
 {
     return controlla(file, password, motivo, modo, nullptr, nullptr, true);
+}
+
+void ModoGiornaleDelProgramma(const QString& file, const QString& password)
+{
+    Connessione c(file, password);
+    sqlite3* h = c.db.handle();
+    if (righe(h, "PRAGMA journal_mode").value(0).compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0)
+        return;
+    // Leaving the log writes what it holds into the file and removes it.
+    const QString modo = righe(h, "PRAGMA journal_mode = DELETE").value(0);
+    if (modo.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        throw dao::DaoError(dao::err::NotUpdatable, QStringLiteral("The journal mode cannot be changed."));
 }
 
 QStringList FileCompagni(const QString& database)

@@ -46,11 +46,11 @@ enum class EsitoArchivio {
 // integrity check, which also compares each index with its table.
 //
 // A file from outside the program (a backup about to be restored) is only
-// ever opened read-only and never with a journal beside it
-// (ControllaFileEstraneo): the engine would roll a planted journal back
-// into it, deleting whatever file the journal names. Its quick form
-// (Anteprima) opens it where it lies and reads its catalogue only, so a
-// file that is no archive is refused before it is copied anywhere.
+// ever opened immutable (ControllaFileEstraneo): read-only, no journal or
+// log beside it read, rolled back or made, whatever journal mode the file
+// declares. Its quick form (Anteprima) opens it where it lies and reads its
+// catalogue only, so a file that is no archive is refused before it is
+// copied anywhere, whatever lies beside it.
 enum class ModoControllo { Avvio, Completo, Anteprima };
 
 // The files the engine keeps beside a database while it writes it (its
@@ -65,10 +65,18 @@ QString CompagnoPresente(const QString& database);
 EsitoArchivio ControllaArchivio(const QString& file, const QString& password, QString* motivo = nullptr,
                                 ModoControllo modo = ModoControllo::Completo);
 // The same for a file from outside: a plain file only (a link, a folder or
-// a pipe in its place is missing), refused unopened when a journal lies
-// beside it (`motivo` names it), otherwise opened read-only.
+// a pipe in its place is missing), opened immutable; but for the quick look
+// refused unopened when a journal lies beside it (`motivo` names it).
 EsitoArchivio ControllaFileEstraneo(const QString& file, const QString& password, QString* motivo = nullptr,
                                     ModoControllo modo = ModoControllo::Completo);
+
+// Gives a file about to become the archive the journal mode the program
+// writes its archive in (a rollback journal deleted at each commit): a
+// file that declares a write-ahead log would keep committed rows in a log
+// beside it, which the copies of the one file (the daily copy, the backups,
+// the assistance archive) miss. Opens the file writable; throws the data
+// layer's error when it cannot.
+void ModoGiornaleDelProgramma(const QString& file, const QString& password);
 
 // True when the program's archive file is sound. Otherwise shows, with the
 // file's path, message 606 (missing or empty), 605 (wrong password or damaged

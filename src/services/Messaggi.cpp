@@ -91,6 +91,16 @@ const TestoIncorporato kIncorporati[] = {
      "the backup. No copy of the archive from before the restore was left."},
     {937, "Nessuna immagine del backup è stata copiata: ripetere il ripristino per averle.",
      "None of the backup's images was copied: repeat the restore to have them."},
+    {985, "Un ripristino è stato interrotto prima di sostituire l'archivio: l'archivio in uso è quello di "
+          "prima del ripristino ed è in:",
+     "A restore was interrupted before the archive was replaced: the archive in use is the one from before "
+     "the restore, and it is in:"},
+    {986, "Un ripristino è stato interrotto e l'archivio non è al suo posto, né è rimasta la copia che il "
+          "ripristino ne aveva fatto: ripristinare un backup. L'archivio va in:",
+     "A restore was interrupted and the archive is not in its place, nor is the copy the restore had made of "
+     "it: restore a backup. The archive belongs in:"},
+    {997, "Una copia dell'archivio fatta da un ripristino precedente è in:",
+     "A copy of the archive made by an earlier restore is in:"},
     // A file's failure, told by the start's recovery.
     {163, "Controllare che il disco non sia pieno o protetto da scrittura.",
      "Check that the disk is not full or write-protected."},

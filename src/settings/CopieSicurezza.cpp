@@ -1,5 +1,6 @@
 #include "settings/CopieSicurezza.h"
 
+#include "services/AttesaServita.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
 #include "services/Manutenzione.h"
@@ -603,6 +604,10 @@ QString SostituisciArchivio(const QString& preparato, const QString& origine)
     const QString nuova = SicurezzaNuova();
     bool nuovoAlPosto = false;
     try {
+        // The restored archive is written the way the program writes its
+        // own, whatever mode the backup declares: a write-ahead log would
+        // keep rows where the copies of the one file never look.
+        ModoGiornaleDelProgramma(preparato, PasswordArchivio());
         if (g_ripristino) {
             // Which file is the restored one, for a start that follows a
             // restore cut short whatever the mark could record after.
@@ -789,8 +794,13 @@ QString RipristinoInterrotto()
             // mark last recorded: a restore, or this recovery, may have been cut
             // short right after a rename the mark never heard of.
             bool sostituito = false;
+            bool mancante = false;
             const bool nuovaPresente = FileSemplice(nuova);
-            if (nuovaPresente && !QFileInfo::exists(archivio)) {
+            if (!nuovaPresente && !FileSemplice(archivio)) {
+                // Neither the archive nor the safety copy this restore
+                // wrote: nothing to put back, and no archive in use.
+                mancante = true;
+            } else if (nuovaPresente && !QFileInfo::exists(archivio)) {
                 // Cannot come from a restore of ours; the safety copy is the
                 // archive. The BackUp folder may lie on another disk: a copy
                 // where a rename cannot reach.
@@ -815,17 +825,25 @@ QString RipristinoInterrotto()
                 }
                 Passo(PassoSostituzione::AvvioSicurezzaAlPosto);
             }
-            if (sostituito) {
+            if (mancante) {
+                // Where the archive belongs, and an older safety copy when
+                // one is there.
+                testo = TestoMessaggio(986) + QLatin1Char('\n') + Nativo(archivio);
+                if (FileSemplice(precedente))
+                    testo += QLatin1Char('\n') + TestoMessaggio(997) + QLatin1Char('\n') + Nativo(precedente);
+            } else if (sostituito) {
                 // The box says where the earlier archive is, or that there
                 // is none.
                 testo = FileSemplice(precedente) ? TestoMessaggio(905) + QLatin1Char('\n') + Nativo(precedente)
                                                  : TestoMessaggio(936);
                 if (const QString immagini = ImmaginiInterrotte(*marca); !immagini.isEmpty())
                     testo += QLatin1Char('\n') + immagini;
+            } else if (const QString origine = OrigineNota(marca->origine); !origine.isEmpty()) {
+                testo = TestoMessaggio(904) + QLatin1Char('\n') + origine;
             } else {
-                testo = TestoMessaggio(904);
-                if (const QString origine = OrigineNota(marca->origine); !origine.isEmpty())
-                    testo += QLatin1Char('\n') + origine;
+                // A backup that is no longer one of the program's: only the
+                // archive in use, and where it is.
+                testo = TestoMessaggio(985) + QLatin1Char('\n') + Nativo(archivio);
             }
         }
     } catch (const std::exception& e) {
@@ -988,40 +1006,72 @@ void CopiaImmaginiRipristinate(const QString& origine, const QString& immagini, 
 // The backup was refused by its look; the reason is already told.
 struct RifiutoBackup {};
 
-// A cheap look at the first bytes of a database file no connection may
-// open: a keyed file begins with its random salt, never with the plain
-// header (which a file without a key must have), and is made of whole
-// pages.
-bool IntestazionePlausibile(const QString& file)
+// A look at the first bytes of a database file of `dimensione` bytes: a
+// keyed file begins with its random salt, never with the plain header
+// (which a file without a key must have), and is made of whole pages.
+bool IntestazionePlausibile(const QByteArray& inizio, qint64 dimensione)
 {
-    const std::optional<QByteArray> inizio = LeggiFileSemplice(file, 100);
-    const qint64 dimensione = QFileInfo(file).size();
-    if (!inizio || inizio->size() < 100 || dimensione % 512 != 0)
+    if (inizio.size() < 100 || dimensione % 512 != 0)
         return false;
-    const bool chiaro = inizio->startsWith(QByteArrayView("SQLite format 3\0", 16));
+    const bool chiaro = inizio.startsWith(QByteArrayView("SQLite format 3\0", 16));
     if (PasswordArchivio().isEmpty())
         return chiaro;
-    return !chiaro && inizio->left(16) != QByteArray(16, '\0');
+    return !chiaro && inizio.left(16) != QByteArray(16, '\0');
+}
+
+// Room on the archive's disk for `daScrivere` bytes of a backup and for the
+// safety copy of the archive in use, which a restore writes first.
+bool SpazioPerIlRipristino(qint64 daScrivere)
+{
+    const QStorageInfo disco(G().Impostazioni.PercorsoArchivi);
+    return !disco.isValid() || daScrivere + QFileInfo(PercorsoDatabase()).size() <= disco.bytesAvailable();
+}
+
+// A backup the archive's disk cannot take, said in words, naming it.
+QString SpazioInsufficiente(const QString& backup)
+{
+    return TestoMessaggio(984) + QLatin1Char('\n') + Nativo(backup);
 }
 
 // Looks at the backup's archive where it lies, before anything is copied:
 // a plain file, room on the archive's disk for it and for the safety copy,
-// and its catalogue read through a read-only connection (with a journal
-// beside it, which is never opened, its first bytes only). Returns why the
-// file is no archive ("" when it may be copied); throws when it cannot be
-// taken at all.
+// and its catalogue read through an immutable connection, which reads the
+// file itself and nothing that lies beside it. Returns why the file is no
+// archive ("" when it may be copied); throws when it cannot be taken at all.
 QString GuardaBackup(const QString& file)
 {
     if (!FileSemplice(file))
         throw ErroreFile(53, TestoMessaggio(606) + QLatin1Char('\n') + Nativo(file));
-    const qint64 dimensione = QFileInfo(file).size();
-    const QStorageInfo disco(G().Impostazioni.PercorsoArchivi);
-    if (disco.isValid() && dimensione + QFileInfo(PercorsoDatabase()).size() > disco.bytesAvailable())
-        throw ErroreDaErrno(ENOSPC, G().Impostazioni.PercorsoArchivi);
-    if (CompagnoPresente(file).isEmpty())
-        return ControllaCopia(file, file, ModoControllo::Anteprima);
-    if (dimensione == 0 || !IntestazionePlausibile(file))
-        return TestoMessaggio(dimensione == 0 ? 606 : 605) + QLatin1Char('\n') + Nativo(file);
+    if (!SpazioPerIlRipristino(QFileInfo(file).size()))
+        return SpazioInsufficiente(file);
+    return ControllaCopia(file, file, ModoControllo::Anteprima);
+}
+
+// Looks at the archive a backup package holds before anything of it is
+// written: its first bytes, inflated into memory, are those of an archive
+// of its declared size; and as a keyed archive is made of enciphered pages,
+// which no compression shrinks, one that inflates to many times the room it
+// takes in the package is no archive. Returns why it is refused ("" when
+// it may be extracted, or when the package holds no archive).
+QString GuardaArchivioNelPacchetto(const QString& pacchetto, const QList<archiviozip::VocePacchetto>& voci,
+                                   const archiviozip::OpzioniEstrazione& opzioni)
+{
+    for (const archiviozip::VocePacchetto& v : voci) {
+        if (v.nome != kNomeArchivio)
+            continue;
+        if (v.dimensione == 0)
+            return TestoMessaggio(606) + QLatin1Char('\n') + Nativo(pacchetto);
+        const QString nonArchivio = TestoMessaggio(605) + QLatin1Char('\n') + Nativo(pacchetto);
+        constexpr qint64 kMargine = 64 * 1024;
+        if (!PasswordArchivio().isEmpty() && v.compressa >= 0 && v.dimensione > 2 * v.compressa + kMargine)
+            return nonArchivio;
+        QByteArray inizio;
+        const archiviozip::Esito letto = archiviozip::LeggiInizioVoce(pacchetto, v.nome, 100, &inizio, opzioni);
+        if (!letto)
+            return TestoEsitoZip(letto);
+        if (!IntestazionePlausibile(inizio, v.dimensione))
+            return nonArchivio;
+    }
     return QString();
 }
 
@@ -1067,7 +1117,10 @@ bool RipristinaAltroBackup()
     } catch (const RifiutoBackup&) {
         // esito says why
     } catch (const std::exception& e) {
-        esito = Dettagli(e);
+        // A disk that fills while the backup is copied is said in words,
+        // naming the backup, not the folder it is copied into.
+        const auto* f = dynamic_cast<const ErroreFile*>(&e);
+        esito = f && f->numero() == 61 ? SpazioInsufficiente(cartella + kNomeArchivio) : Dettagli(e);
     }
     RimuoviCartella(preparazione);
     if (!esito.isEmpty()) {
@@ -1179,16 +1232,28 @@ bool RipristinaDaDischetto()
     for (const archiviozip::VocePacchetto& v : voci)
         if (opzioni.scegli(v.nome))
             dichiarati += v.dimensione;
+    if (esito) {
+        // The archive is looked at before a byte of the package is written.
+        const QString rifiuto = !SpazioPerIlRipristino(dichiarati) ? SpazioInsufficiente(pacchetto)
+                                                                   : GuardaArchivioNelPacchetto(pacchetto, voci, opzioni);
+        if (!rifiuto.isEmpty()) {
+            stato.fine();
+            Messaggio(QStringLiteral("096") + rifiuto);
+            return true;
+        }
+    }
     const QStorageInfo disco(preparazione);
-    const bool troppoPerIlDisco = esito && disco.isValid() && dichiarati > disco.bytesAvailable();
     QStringList estratti;
-    if (esito && !troppoPerIlDisco)
-        esito = archiviozip::EstraiPacchetto(pacchetto, preparazione, opzioni, &estratti);
-    if (troppoPerIlDisco
-        || (esito.codice == archiviozip::DestinazioneNonScrivibile && disco.isValid()
-            && dichiarati > QStorageInfo(preparazione).bytesAvailable())) {
+    if (esito) {
+        // On a thread of its own: the frame stays drawn while a large
+        // backup is written.
+        esito = EseguiServendoSchermo(
+            [&] { return archiviozip::EstraiPacchetto(pacchetto, preparazione, opzioni, &estratti); });
+    }
+    if (esito.codice == archiviozip::DestinazioneNonScrivibile && disco.isValid()
+        && dichiarati > QStorageInfo(preparazione).bytesAvailable()) {
         stato.fine();
-        Messaggio(QStringLiteral("096") + Dettagli(ErroreDaErrno(ENOSPC, preparazione)));
+        Messaggio(QStringLiteral("096") + SpazioInsufficiente(pacchetto));
         return true;
     }
     if (!esito) {

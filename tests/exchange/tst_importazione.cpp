@@ -188,6 +188,21 @@ private slots:
             << "" << "" << 907 << "Prodotti";
         QTest::newRow("nota più lunga della casella")
             << "UPDATE Prodotti SET Note = printf('%.65536c', 'n')" << "" << "" << 829 << "Prodotti.Note";
+        // A NUL ends the engine's own measure of a text: every byte counts.
+        QTest::newRow("procedimento dopo un NUL")
+            << "UPDATE Esecuzioni SET Testo = char(0) || printf('%.1000000c', 'x')" << "" << "" << 829 << "Esecuzioni.Testo";
+        QTest::newRow("nome di ricetta dopo un NUL")
+            << "UPDATE Ricette SET Descrizione = 'Pasta' || char(0) || printf('%.5000c', 'x') WHERE Descrizione = 'Pasta'"
+            << "" << "" << 829 << "Ricette.Descrizione";
+        QTest::newRow("nota dopo un NUL")
+            << "UPDATE Prodotti SET Note = 'n' || char(0) || printf('%.200000c', 'n')" << "" << "" << 829 << "Prodotti.Note";
+        QTest::newRow("chef dopo un NUL")
+            << "UPDATE Ricette SET Chef = char(0) || printf('%.1000c', 'c')" << "" << "" << 829 << "Ricette.Chef";
+        QTest::newRow("NUL soltanto") << "UPDATE Ricette SET Chef = 'Chef' || char(0)" << "" << "" << 829 << "Ricette.Chef";
+        // A malformed sequence the engine counts as one character.
+        QTest::newRow("sequenza malformata")
+            << "UPDATE Ricette SET Chef = CAST(x'C0" + QString(QStringLiteral("80")).repeated(300) + "' AS TEXT)" << ""
+            << "" << 829 << "Ricette.Chef";
         QTest::newRow("controllo ucciso") << "" << "" << "ucciso" << 930 << "";
         QTest::newRow("controllo fermo") << "" << "" << "fermo" << 931 << "";
     }
@@ -725,49 +740,65 @@ private slots:
                  b->immagini(BancoScambio::Destinazione));
     }
 
-    void soloRidisegnoDuranteLaTransazione()
+    // A long import keeps the frame drawn, as the package check does: while
+    // its transaction is open the window system's events are served (a
+    // window raised meanwhile becomes the active one), the hourglass shows,
+    // no timer fires (nothing else writes into the transaction), and a key
+    // the user presses reaches no window, then or afterwards.
+    void importazioneServeLoSchermo()
     {
-        pacchettoPiccolo();
+        b->usa(BancoScambio::Origine);
+        const QList<qint64> ids = b->generaArchivio(7, 6);
+        QCOMPARE(b->esporta(ids), int(ids.size()));
         QVERIFY(b->spacchetta(BancoScambio::Destinazione));
-        bool timer = false, evento = false;
-        QWidget finestra;
-        finestra.show();
-        struct Filtro : QObject {
-            bool* visto = nullptr;
-            bool eventFilter(QObject*, QEvent* e) override
-            {
-                if (e->type() == QEvent::User || e->type() == QEvent::KeyPress)
-                    *visto = true;
-                return false;
-            }
-        } filtro;
-        filtro.visto = &evento;
-        finestra.installEventFilter(&filtro);
-        // Armed at the question that comes right before the transaction
-        // (the package check before it serves the screen and its timers).
+        QWidget tela;
+        tela.resize(200, 100);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        QLineEdit casella;
+        casella.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&casella));
+        tela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        bool timer = false;
+        // Armed at the question that comes right before the transaction.
         const auto presentatore = G().Presentatore;
         G().Presentatore = [&](const QString& testo, int stile, const QString& titolo) {
-            QTimer::singleShot(0, [&] { timer = true; });
-            QCoreApplication::postEvent(&finestra, new QEvent(QEvent::User));
-            QCoreApplication::postEvent(&finestra, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+            QTimer::singleShot(1, [&] { timer = true; });
             return presentatore(testo, stile, titolo);
         };
-        bool timerDurante = true, eventoDurante = true;
+        bool servito = false, timerDurante = false, attivataDurante = false;
+        Qt::CursorShape cursore = Qt::ArrowCursor;
         int scritture = 0;
         ImportazioneRicette i(false);
         i.PassoScrittura = [&](int n) {
             scritture = n;
-            timerDurante = timer;
-            eventoDurante = evento;
+            timerDurante = timerDurante || timer;
+            attivataDurante = attivataDurante || QApplication::activeWindow() == &casella;
+            if (n == 1) {
+                cursore = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+                // The window system raises another window, and a key is
+                // pressed, at the next turn of the loop.
+                casella.activateWindow();
+                QMetaObject::invokeMethod(
+                    &casella, [&] {
+                        servito = true;
+                        QTest::keyClick(&casella, Qt::Key_X);
+                    },
+                    Qt::QueuedConnection);
+            }
         };
-        QCOMPARE(i.ImportaRicette(), 2);
+        QCOMPARE(i.ImportaRicette(), int(ids.size()));
         G().Presentatore = presentatore;
-        QVERIFY(scritture > 5);
+        QVERIFY(scritture > 20);
+        QCOMPARE(cursore, Qt::WaitCursor);
+        QVERIFY(servito);
+        QVERIFY(attivataDurante);
         QVERIFY(!timerDurante);
-        QVERIFY(!eventoDurante);
         QCoreApplication::processEvents();
-        QVERIFY(timer);
-        QVERIFY(evento);
+        QCOMPARE(casella.text(), QString());
+        QTRY_VERIFY(timer);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void fallimentoInQualunquePassoLasciaTutto()

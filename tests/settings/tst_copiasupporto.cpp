@@ -198,8 +198,9 @@ private slots:
     }
 
     // A sound package larger than the free space of the archive's disk: the
-    // box says the disk is full (612), not that the package is at fault, and
-    // nothing changes. Sixty members each declaring almost 4 GiB, within
+    // box says in words that the disk has no room for it, naming the
+    // package (not an internal folder), not that the package is at fault,
+    // and nothing changes. Sixty members each declaring almost 4 GiB, within
     // the limits of a backup.
     void discoPieno()
     {
@@ -233,7 +234,9 @@ private slots:
         const QMap<QString, QByteArray> immagini = Albero(b.a.immagini);
         QVERIFY(RipristinaDaDischetto());
         QCOMPARE(b.a.boxes.size(), 1);
-        QVERIFY2(b.a.boxCon(TestoMessaggio(612)), qPrintable(b.a.testi().join(" | ")));
+        QVERIFY2(b.a.boxCon(TestoMessaggio(984) + QLatin1Char('\n') + QDir::toNativeSeparators(b.pacchetto())),
+                 qPrintable(b.a.testi().join(" | ")));
+        QVERIFY(!b.a.boxCon(QDir::toNativeSeparators(CartellaPreparazione())));
         QCOMPARE(Contenuto(b.a.archivio()), archivio);
         QCOMPARE(Albero(b.a.immagini), immagini);
         QVERIFY(!QDir(CartellaPreparazione()).exists());

@@ -648,8 +648,10 @@ private slots:
         QTest::newRow("staging folder a link, a mark") << "preparazione e marca" << 904;
         QTest::newRow("mark a pipe") << "pipe" << 0;
         QTest::newRow("mark a link") << "link" << 0;
-        QTest::newRow("mark naming another file") << "altro file" << 904;
-        QTest::newRow("mark with binary bytes") << "binario" << 904;
+        // A backup the program does not know: the box names the archive in
+        // use instead.
+        QTest::newRow("mark naming another file") << "altro file" << 985;
+        QTest::newRow("mark with binary bytes") << "binario" << 985;
     }
     void avvioConLinkEPipe()
     {
@@ -682,6 +684,8 @@ private slots:
         QVERIFY2(Avvia(b), qPrintable(b.a.testi().join(" | ")));
         ::alarm(0);
         QCOMPARE(b.a.contaBox(TestoMessaggio(904)), voce == 904 ? 1 : 0);
+        QCOMPARE(b.a.contaBox(TestoMessaggio(985) + QLatin1Char('\n') + QDir::toNativeSeparators(b.a.archivio())),
+                 voce == 985 ? 1 : 0);
         QCOMPARE(b.a.contaBox(TestoMessaggio(905)), 0);
         QCOMPARE(b.a.contaBox(TestoMessaggio(897)), 0);
         QVERIFY(!b.a.boxCon(segreto));

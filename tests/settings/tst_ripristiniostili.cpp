@@ -21,9 +21,13 @@
 #include "support/GiornalePiantato.h"
 
 #include <QElapsedTimer>
+#include <QStorageInfo>
 #include <QTest>
 
 #include <memory>
+
+#include <sqlcipher/sqlite3.h>
+#include <zlib.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,6 +121,96 @@ struct Banco {
 };
 
 constexpr quint32 kLink = 0120777;
+
+// The bytes this process has written through write calls so far: what a
+// refused backup must not add to.
+qint64 ByteScritti()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& riga : io.readAll().split('\n'))
+        if (riga.startsWith("wchar:"))
+            return riga.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A member of `mib` MiB inflating from a few MiB: `inizio` then zeros. The
+// deflate stream is one flushed chunk of zeros repeated, made once.
+supporto::VoceGrezza Bomba(const QByteArray& nome, const QByteArray& inizio, qint64 mib)
+{
+    const qint64 blocco = 1 << 20;
+    auto comprimi = [](const QByteArray& dati) {
+        z_stream z{};
+        deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        QByteArray out(int(deflateBound(&z, uLong(dati.size())) + 64), Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dati.constData()));
+        z.avail_in = uInt(dati.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_FULL_FLUSH);
+        out.resize(int(z.total_out));
+        deflateEnd(&z);
+        return out;
+    };
+    QByteArray primo(int(blocco), '\0');
+    primo.replace(0, int(inizio.size()), inizio);
+    const QByteArray zeri(int(blocco), '\0');
+    const QByteArray zeriCompressi = comprimi(zeri);
+    QByteArray dati = comprimi(primo);
+    quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(primo.constData()), uInt(primo.size())));
+    const quint32 crcZeri = quint32(crc32(0, reinterpret_cast<const Bytef*>(zeri.constData()), uInt(zeri.size())));
+    for (qint64 i = 1; i < mib; ++i) {
+        dati += zeriCompressi;
+        crc = quint32(crc32_combine(crc, crcZeri, z_off_t(blocco)));
+    }
+    dati += QByteArray::fromHex("0300");   // the last, empty block
+    supporto::VoceGrezza v{nome, {}};
+    v.comprimi = true;
+    v.dimensioneDichiarata = mib * blocco;
+    v.giaCompressi = dati;
+    v.crc = crc;
+    return v;
+}
+
+// A file of `dimensione` bytes that takes no room: `inizio`, then a hole.
+bool FileRado(const QString& percorso, const QByteArray& inizio, qint64 dimensione)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inizio) == inizio.size()
+           && f.resize(dimensione);
+}
+
+// What a huge file is, without reading it: size, blocks on the disk, time
+// of its last change and its first bytes.
+QByteArray Sagoma(const QString& percorso)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(percorso).constData(), &st) != 0)
+        return "assente";
+    QFile f(percorso);
+    const QByteArray inizio = f.open(QIODevice::ReadOnly) ? f.read(64) : QByteArray();
+    return QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_blocks)) + ' '
+           + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' '
+           + inizio.toHex();
+}
+
+// The journal mode a file declares (a file in write-ahead-log mode gets
+// its log and index beside it).
+QString ModoGiornale(const QString& file)
+{
+    dao::Workspace ws(QStringLiteral("Modo"));
+    dao::Database db = ws.OpenDatabase(file, PasswordArchivio(), true);
+    sqlite3_stmt* st = nullptr;
+    QString modo;
+    if (sqlite3_prepare_v2(db.handle(), "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        modo = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    db.Close();
+    ws.Close();
+    return modo;
+}
 
 } // namespace
 
@@ -281,10 +375,169 @@ private slots:
         }
     }
 
+
+    // Through the toolbar, as a cook restores: a backup is measured by what
+    // it holds before a byte of it is written. A package whose archive
+    // inflates to gigabytes, a huge file of zeros in the second folder
+    // with a journal beside it, a backup larger than the archive's disk: each
+    // refused in one box naming it, at once, with nothing written and no
+    // file outside the program's folders changed. An archive that declares
+    // a write-ahead log comes back as one the program's copies can copy.
+    void backupMisuratoDallaBarra_data()
+    {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("voce");   // the refusal's entry; 0 restored
+        QTest::newRow("supporto: bomba di zeri") << "supporto" << "bomba" << 605;
+        QTest::newRow("supporto: bomba dall'inizio plausibile") << "supporto" << "bomba plausibile" << 605;
+        QTest::newRow("supporto: archivio di zeri non compresso") << "supporto" << "zeri" << 605;
+        QTest::newRow("supporto: più grande del disco") << "supporto" << "disco" << 984;
+        QTest::newRow("supporto: archivio in wal") << "supporto" << "wal" << 0;
+        QTest::newRow("cartella: zeri enormi con giornale accanto") << "cartella" << "zeri e giornale" << 605;
+        QTest::newRow("cartella: più grande del disco") << "cartella" << "disco" << 984;
+        QTest::newRow("cartella: archivio in wal") << "cartella" << "wal" << 0;
+        QTest::newRow("cartella: disco che si riempie durante la copia") << "cartella" << "disco pieno" << 984;
+    }
+    void backupMisuratoDallaBarra()
+    {
+        QFETCH(QString, via);
+        QFETCH(QString, caso);
+        QFETCH(int, voce);
+        Banco b;
+        const bool zip = via == QLatin1String("supporto");
+        const QString backup = zip ? b.supporto + NomePacchettoBackup() : b.altro + QStringLiteral("VorkanaFC.mdb");
+        // Files too large to read whole are compared by their outline.
+        QString grande;
+        if (caso == QLatin1String("wal")) {
+            const QString copia = b.a.percorso(QStringLiteral("wal.mdb"));
+            supporto::Scrivi(copia, b.backup);
+            {
+                dao::Workspace ws(QStringLiteral("Wal"));
+                dao::Database db = ws.OpenDatabase(copia, PasswordArchivio());
+                QVERIFY(supporto::EseguiGrezzo(db, QStringLiteral("PRAGMA journal_mode = WAL")));
+                db.Close();
+                ws.Close();
+            }
+            QCOMPARE(ModoGiornale(copia), QStringLiteral("wal"));
+            if (zip) {
+                QVERIFY(supporto::ScriviZipGrezzo(backup, {{"VorkanaFC.mdb", supporto::Contenuto(copia)}}));
+            } else {
+                supporto::Scrivi(backup, supporto::Contenuto(copia));
+            }
+            QFile::remove(copia);
+        } else if (caso.startsWith(QLatin1String("bomba"))) {
+            // Three and a half gigabytes in a package of a few megabytes.
+            const QByteArray inizio = caso.contains(QLatin1String("plausibile")) ? b.backup.left(100) : QByteArray();
+            QVERIFY(supporto::ScriviZipGrezzo(backup, {Bomba("VorkanaFC.mdb", inizio, 3584)}));
+        } else if (caso == QLatin1String("zeri") && zip) {
+            // Stored as it is: its first bytes show it is no archive.
+            QVERIFY(supporto::ScriviZipGrezzo(backup, {{"VorkanaFC.mdb", QByteArray(1 << 20, '\0')}}));
+        } else if (caso == QLatin1String("disco") && zip) {
+            // Members that declare more than the disk has free.
+            QList<supporto::VoceGrezza> voci{{"VorkanaFC.mdb", b.backup}};
+            const qint64 libero = QStorageInfo(b.a.archivi).bytesAvailable();
+            const qint64 dichiarato = qint64(4000) << 20;
+            if (libero / dichiarato + 1 > 60)
+                QSKIP("the disk has more room than a package can declare");
+            for (qint64 i = 0; i <= libero / dichiarato; ++i)
+                voci.append(supporto::VoceGrezza{"foto" + QByteArray::number(i) + ".jpg", "x", 0100644, true, dichiarato});
+            QVERIFY(supporto::ScriviZipGrezzo(backup, voci));
+        } else if (caso == QLatin1String("disco pieno")) {
+            Scrivi(backup, b.backup);
+            InterruzioneCopia() = [](const QString& destinazione, qint64) {
+                if (destinazione.contains(QLatin1String("/Ripristino/")))
+                    throw ErroreFile(61, destinazione + QStringLiteral(": disco pieno"));
+            };
+        } else if (caso == QLatin1String("disco")) {
+            // More than the disk holds, a sound archive's first bytes, a hole.
+            grande = backup;
+            QVERIFY(FileRado(backup, b.backup.left(4096), QStorageInfo(b.a.archivi).bytesTotal() + (qint64(1) << 30)));
+        } else {
+            // Three gigabytes of nothing, and a journal whose first bytes
+            // are anything but zeros.
+            grande = backup;
+            QVERIFY(FileRado(backup, QByteArray(), qint64(3) << 30));
+            supporto::Scrivi(backup + QStringLiteral("-journal"), QByteArray(16, 'J') + QByteArray(4080, '\0'));
+        }
+        if (!zip) {
+            QDir().mkpath(b.altro + QStringLiteral("Immagini"));
+            supporto::Scrivi(b.altro + QStringLiteral("Immagini/pane.jpg"), "dal backup");
+        }
+        auto fuori = [&] {
+            QMap<QString, QByteArray> m = ImpronteAlbero(b.altrove);
+            m.insert(ImpronteAlbero(b.supporto));
+            for (const QString& n : QDir(b.altro).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                if (b.altro + n != grande)
+                    m.insert(b.altro + n, Contenuto(b.altro + n));
+            m.insert(ImpronteAlbero(b.altro + QStringLiteral("Immagini")));
+            if (!grande.isEmpty())
+                m.insert(grande, Sagoma(grande));
+            return m;
+        };
+
+        for (const char* lingua : {"Italiano", "English"}) {
+            // (The settings name the removable media and the second folder.)
+            b.lingua(lingua);
+            supporto::EseguiSuArchivio(b.a.archivio(), PasswordArchivio(),
+                                       QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
+            const QMap<QString, QByteArray> prima = fuori();
+            b.a.azzera();
+            std::unique_ptr<Main> m(supporto::AvviaProgramma());
+            QVERIFY2(m, qPrintable(b.a.testi().join(" | ")));
+            b.a.azzera();
+            const QByteArray archivio = Contenuto(b.a.archivio());
+            const qint64 scrittiPrima = ByteScritti();
+            QElapsedTimer t;
+            t.start();
+            m->Toolbar1_ButtonMenuClick(QStringLiteral("Utilita"),
+                                        zip ? QStringLiteral("RipristinaCopiaDaFloppy") : QStringLiteral("RipristinaCopiaDaU"));
+            const qint64 durata = t.elapsed();
+            const qint64 scritti = ByteScritti() - scrittiPrima;
+            const QString testi = b.a.testi().join(QStringLiteral(" | "));
+            QVERIFY(G().DB.isOpen());
+            const int note = b.a.valore(QStringLiteral("SELECT COUNT(*) FROM Appunti WHERE Testo = 'dal backup'")).toInt();
+            G().UscitaInCorso = true;
+            m->close();
+            m.reset();
+            G().UscitaInCorso = false;
+            ChiudiArchivio();
+            QCOMPARE(fuori(), prima);
+            QVERIFY2(b.residui().isEmpty(), qPrintable(b.residui().join(' ')));
+            if (voce == 0) {
+                QVERIFY2(b.a.boxCon(TestoMessaggio(zip ? 52 : 97)), qPrintable(testi));
+                QCOMPARE(note, 1);
+                // Written the way the program writes its archive: no log
+                // beside it, in the backup folder or the archive folder.
+                QCOMPARE(ModoGiornale(b.a.archivio()), QStringLiteral("delete"));
+                QVERIFY(!QFileInfo::exists(backup + QStringLiteral("-wal")));
+                QVERIFY(!QFileInfo::exists(backup + QStringLiteral("-shm")));
+            } else {
+                // One box after the questions: the restore refused, why,
+                // and which backup.
+                QCOMPARE(b.a.boxes.size(), zip ? 4 : 3);
+                const QString box = b.a.boxes.last().testo;
+                QVERIFY2(box.contains(TestoMessaggio(98)), qPrintable(box));
+                QVERIFY2(box.contains(TestoMessaggio(voce) + QLatin1Char('\n') + QDir::toNativeSeparators(backup)),
+                         qPrintable(box));
+                QVERIFY2(!box.contains(QDir::toNativeSeparators(CartellaPreparazione())), qPrintable(box));
+                QVERIFY(!b.a.boxCon(TestoMessaggio(zip ? 52 : 97)));
+                QCOMPARE(note, 0);
+                QCOMPARE(Contenuto(b.a.archivio()), archivio);
+                // Nothing of it written: a few megabytes at most (the
+                // program's own files), not gigabytes, and at once.
+                QVERIFY2(scritti >= 0 && scritti < (qint64(64) << 20), qPrintable(QString::number(scritti)));
+                QVERIFY2(durata < 5000, qPrintable(QString::number(durata)));
+            }
+            shell::Registro::istanza().svuota();
+            settings::Registra();
+        }
+    }
+
     // A journal beside the second folder's archive is never opened with it;
-    // the file it names, the user's or the archive itself, stays. The
-    // archive of the backup is looked at only by its first bytes then, and
-    // its copy is checked in full: a file of junk is refused as such.
+    // the file it names, the user's or the archive itself, stays. The look
+    // at the backup where it lies decides on the archive itself, whatever
+    // lies beside it (a file of junk is refused as such); a file about to
+    // become the archive is refused with a journal beside it.
     void giornaleAccantoAlBackupNonAperto()
     {
         Banco b;
@@ -292,14 +545,23 @@ private slots:
         Scrivi(file, b.backup);
         QString motivo;
         QCOMPARE(ControllaFileEstraneo(file, PasswordArchivio(), &motivo, ModoControllo::Anteprima), EsitoArchivio::Sano);
-        Scrivi(file + QStringLiteral("-journal"), supporto::GiornaleCheNomina(b.vittima));
-        for (ModoControllo modo : {ModoControllo::Anteprima, ModoControllo::Completo}) {
-            QCOMPARE(ControllaFileEstraneo(file, PasswordArchivio(), &motivo, modo), EsitoArchivio::NonValido);
-            QVERIFY(motivo.startsWith(TestoMessaggio(938)));
-            QVERIFY(motivo.endsWith(QDir::toNativeSeparators(file + QStringLiteral("-journal"))));
-        }
+        const QString giornale = file + QStringLiteral("-journal");
+        Scrivi(giornale, supporto::GiornaleCheNomina(b.vittima));
+        const QByteArray scritto = Contenuto(giornale);
+        QCOMPARE(ControllaFileEstraneo(file, PasswordArchivio(), &motivo, ModoControllo::Anteprima), EsitoArchivio::Sano);
+        QCOMPARE(ControllaFileEstraneo(file, PasswordArchivio(), &motivo, ModoControllo::Completo), EsitoArchivio::NonValido);
+        QVERIFY(motivo.startsWith(TestoMessaggio(938)));
+        QVERIFY(motivo.endsWith(QDir::toNativeSeparators(giornale)));
+        Scrivi(b.altrove + QStringLiteral("zeri.mdb"), QByteArray(8192, '\0'));
+        Scrivi(b.altrove + QStringLiteral("zeri.mdb-journal"), scritto);
+        QCOMPARE(ControllaFileEstraneo(b.altrove + QStringLiteral("zeri.mdb"), PasswordArchivio(), &motivo,
+                                       ModoControllo::Anteprima),
+                 EsitoArchivio::NonApribile);
         QVERIFY(QFileInfo::exists(b.vittima));
         QCOMPARE(Contenuto(file), b.backup);
+        QCOMPARE(Contenuto(giornale), scritto);
+        QCOMPARE(QDir(b.altro).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList({QStringLiteral("VorkanaFC.mdb"), QStringLiteral("VorkanaFC.mdb-journal")}));
     }
 
     // The start after a restore cut short: only the files the restore's
@@ -429,11 +691,61 @@ private slots:
             QVERIFY(G().DB.isOpen());
             QCOMPARE(b.a.valore(QStringLiteral("SELECT RagioneSociale FROM Utente")).toString(), QStringLiteral("Osteria"));
         }
-        QCOMPARE(b.a.contaBox(TestoMessaggio(904)), 1);
+        // The archive from before the restore is back in its place, and the
+        // box says where (the mark names no backup of the program's).
+        QCOMPARE(b.a.contaBox(TestoMessaggio(985) + QLatin1Char('\n') + QDir::toNativeSeparators(b.a.archivio())), 1);
         QVERIFY(!QFileInfo::exists(nuova));
         QVERIFY(!QFileInfo::exists(PercorsoMarcaRipristino()));
         QVERIFY(!b.a.boxCon(TestoMessaggio(934)));
         shell::Registro::istanza().svuota();
+    }
+
+
+    // The start after a restore cut short before the swap: the box says
+    // where the files really are, whatever backup the mark names, and says
+    // no archive is in use when there is none.
+    void marcaPrimaDelloScambio_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("il backup della marca è quello impostato") << "impostato";
+        QTest::newRow("il backup della marca non è più quello impostato") << "altro";
+        QTest::newRow("né archivio né copia") << "mancante";
+    }
+    void marcaPrimaDelloScambio()
+    {
+        QFETCH(QString, caso);
+        Banco b;
+        const QString origine = caso == QLatin1String("impostato") ? b.altro + QStringLiteral("VorkanaFC.mdb")
+                                                                   : b.altrove + QStringLiteral("VorkanaFC.mdb");
+        const QString archivio = QDir::toNativeSeparators(b.a.archivio());
+        supporto::EseguiSuArchivio(b.a.archivio(), PasswordArchivio(),
+                                   QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
+        for (const char* lingua : {"Italiano", "English"}) {
+            b.a.scriviIni(b.righe(QLatin1String(lingua)));
+            G().TestiMessaggi.clear();
+            if (caso == QLatin1String("mancante"))
+                QFile::remove(b.a.archivio());
+            Scrivi(PercorsoMarcaRipristino(), ("archivio\n0\n" + origine + "\n\n-1\n0\n").toUtf8());
+            b.a.azzera();
+            {
+                std::unique_ptr<Main> m(supporto::AvviaProgramma());
+                QCOMPARE(bool(m), caso != QLatin1String("mancante"));
+            }
+            const QString testi = b.a.testi().join(QStringLiteral(" | "));
+            const QString atteso = caso == QLatin1String("impostato")
+                                       ? TestoMessaggio(904) + QLatin1Char('\n') + QDir::toNativeSeparators(origine)
+                                   : caso == QLatin1String("altro") ? TestoMessaggio(985) + QLatin1Char('\n') + archivio
+                                                                    : TestoMessaggio(986) + QLatin1Char('\n') + archivio;
+            QVERIFY2(b.a.testi().contains(atteso), qPrintable(testi));
+            for (const QString& box : b.a.testi())
+                QVERIFY2(!box.trimmed().endsWith(QLatin1Char(':')), qPrintable(box));
+            QVERIFY2(caso == QLatin1String("impostato") || !b.a.boxCon(TestoMessaggio(904)), qPrintable(testi));
+            QVERIFY2(b.a.boxCon(QString::fromUtf8(qstrcmp(lingua, "English") == 0 ? "restore" : "ripristino")),
+                     qPrintable(testi));
+            QVERIFY(!QFileInfo::exists(PercorsoMarcaRipristino()));
+            shell::Registro::istanza().svuota();
+            settings::Registra();
+        }
     }
 
     // A restore cut short after the swap with no safety copy left: the box

@@ -276,6 +276,11 @@ public:
     // Opens the file with the database password; a wrong password raises
     // NotValidPassword, a missing file CannotOpen.
     Database OpenDatabase(const QString& path, const QString& password, bool readOnly = false);
+    // Opens a file nothing may change, nor add a file beside: read-only,
+    // without locks, never reading, rolling back or making a journal or a
+    // log beside it (a backup looked at where it lies). The engine reads the
+    // file's own bytes, whatever journal mode it declares.
+    Database OpenDatabaseImmutable(const QString& path, const QString& password);
     // Makes a new, empty, keyed database file (the exchange database).
     Database CreateDatabase(const QString& path, const QString& password);
 

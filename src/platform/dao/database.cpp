@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QHash>
 
 #include <openssl/crypto.h>
@@ -922,11 +923,22 @@ QByteArray rawKeyFor(const QByteArray& password, const QByteArray& salt)
     return raw;
 }
 
+// The name the engine opens: the path, or for an immutable opening a URI
+// naming the absolute path with every character but the plain ones escaped.
+QByteArray engineName(const QString& path, bool immutable)
+{
+    if (!immutable)
+        return QFile::encodeName(path);
+    return "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
+}
+
 sqlite3* openConnection(const QString& path, const QString& password, int flags, bool create,
-                        bool rawKeyAllowed = true)
+                        bool rawKeyAllowed = true, bool immutable = false)
 {
     sqlite3* db = nullptr;
-    const QByteArray p = QFile::encodeName(path);
+    const QByteArray p = engineName(path, immutable);
+    if (immutable)
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
@@ -963,7 +975,7 @@ sqlite3* openConnection(const QString& path, const QString& password, int flags,
         if (code == SQLITE_NOTADB && !salt.isEmpty()) {
             // The raw key did not open it: the password itself decides.
             forgetRawKey(password.toUtf8(), salt);
-            return openConnection(path, password, flags, create, false);
+            return openConnection(path, password, flags, create, false, immutable);
         }
         if (code == SQLITE_NOTADB)
             throw DaoError(err::NotValidPassword, QStringLiteral("Not a valid password."));
@@ -1027,6 +1039,24 @@ Database Workspace::OpenDatabase(const QString& path, const QString& password, b
             impl->exec(QStringLiteral("SAVEPOINT jet_sp%1").arg(level).toUtf8().constData());
         impl->txLevel = level;
     }
+    return Database(impl);
+}
+
+Database Workspace::OpenDatabaseImmutable(const QString& path, const QString& password)
+{
+    if (!m_d)
+        notOpen();
+    if (!QFileInfo(path).isFile())
+        throw DaoError(err::CannotOpen, QStringLiteral("Could not find file '%1'.").arg(path));
+    auto impl = std::make_shared<DatabaseImpl>();
+    impl->db = openConnection(path, password, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, false, true, true);
+    impl->watchCommits();
+    impl->path = QFileInfo(path).absoluteFilePath();
+    impl->key = password.toUtf8();
+    impl->readOnly = true;
+    impl->ws = m_d;
+    m_d->live();
+    m_d->databases.push_back(impl);
     return Database(impl);
 }
 

@@ -119,6 +119,7 @@ struct Voce {
     QString nome;
     qint64 dimensione = 0;
     bool dimensioneNota = false;
+    qint64 compressa = -1;
     bool cartella = false;
 };
 
@@ -175,6 +176,8 @@ Esito Controlla(zip_t* za, const OpzioniEstrazione& o, QList<Voce>& voci)
             if (totale > o.limiti.totale)
                 return esito(TotaleTroppoGrande, nome);
         }
+        if (st.valid & ZIP_STAT_COMP_SIZE)
+            v.compressa = qint64(st.comp_size);
         if ((st.valid & ZIP_STAT_COMP_METHOD)
             && !zip_compression_method_supported(st.comp_method, 0))
             return esito(ArchivioNonValido, nome);
@@ -346,9 +349,48 @@ Esito ControllaPacchetto(const QString& archivio, const OpzioniEstrazione& o, QL
     if (e && voci) {
         voci->clear();
         for (const Voce& v : elenco)
-            voci->push_back({v.nome, v.dimensione});
+            voci->push_back({v.nome, v.dimensione, v.compressa});
     }
     return e;
+}
+
+Esito LeggiInizioVoce(const QString& archivio, const QString& nome, qint64 massimo, QByteArray* inizio,
+                      const OpzioniEstrazione& o)
+{
+    inizio->clear();
+    Archivio a;
+    Esito e = Apri(archivio, a);
+    if (!e)
+        return e;
+    QList<Voce> voci;
+    e = Controlla(a.za, o, voci);
+    if (!e)
+        return e;
+    for (const Voce& v : voci) {
+        if (v.cartella || v.nome != nome)
+            continue;
+        const QByteArray password = o.password.toUtf8();
+        FileZip fz;
+        fz.f = password.isEmpty() ? zip_fopen_index(a.za, v.indice, 0)
+                                  : zip_fopen_index_encrypted(a.za, v.indice, 0, password.constData());
+        if (!fz.f)
+            return esito(CodiceLettura(zip_error_code_zip(zip_get_error(a.za))), v.nome);
+        // Inflated into memory only, and no further than asked.
+        QByteArray dati(int(std::clamp<qint64>(massimo, 0, 64 * 1024 * 1024)), Qt::Uninitialized);
+        qint64 letti = 0;
+        while (letti < dati.size()) {
+            const zip_int64_t n = zip_fread(fz.f, dati.data() + letti, zip_uint64_t(dati.size() - letti));
+            if (n < 0)
+                return esito(CodiceLettura(zip_error_code_zip(zip_file_get_error(fz.f))), v.nome);
+            if (n == 0)
+                break;
+            letti += n;
+        }
+        dati.resize(int(letti));
+        *inizio = dati;
+        return {};
+    }
+    return esito(ArchivioNonValido, nome);
 }
 
 Esito EstraiPacchetto(const QString& archivio, const QString& cartella, const OpzioniEstrazione& o,

@@ -19,6 +19,7 @@
 // extraction leaves the destination as it was and never writes through a
 // link.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -80,6 +81,7 @@ struct OpzioniEstrazione {
 struct VocePacchetto {
     QString nome;
     qint64 dimensione = 0;       // as the directory declares it
+    qint64 compressa = -1;       // the bytes it takes in the package; -1 not declared
 };
 
 // True for a bare file name: not empty, no "/" or "\", no ":", not "." or
@@ -101,6 +103,12 @@ Esito ScriviPacchetto(const QString& archivio, const QStringList& file,
 // anything; on success `voci` (when given) lists its members.
 Esito ControllaPacchetto(const QString& archivio, const OpzioniEstrazione& opzioni = {},
                          QList<VocePacchetto>* voci = nullptr);
+
+// Checks the package, then inflates the member `nome` into memory, at most
+// `massimo` bytes (64 MiB at most), into `inizio`: a look at what a member
+// holds before a byte of it is written anywhere.
+Esito LeggiInizioVoce(const QString& archivio, const QString& nome, qint64 massimo, QByteArray* inizio,
+                      const OpzioniEstrazione& opzioni = {});
 
 // Checks the package, then extracts every member into `cartella` (which
 // must exist), replacing files of the same name. `estratti` (when given)

@@ -60,6 +60,15 @@ Carico::Carico(QWidget* parent)
     // language: the window, not the box, gives way.
     ui->cboProdotto->setMinimumContentsLength(30);
     ui->cboProdotto->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The supplier (the person in charge, for an issue) is a firm's name as
+    // kitchens write it, "s.r.l." and all: its box reads one whole and takes
+    // the room the header has to spare; the kinds of document and payment
+    // beside it, short words, keep what they need.
+    for (QComboBox* c : {ui->cboFornitore, ui->cboResponsabile}) {
+        c->setMinimumContentsLength(40);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    ui->griglia_testata->setColumnStretch(1, 1);
     collegaControlli();
     Form_Load();
     avvia([this](qint32 id) { return ApriCaricoScarico(id); });

@@ -1805,7 +1805,7 @@ void TestDisposizioni::wizardMenuLungo()
         visto = true;
         const QRect schermo = w->screen()->availableGeometry();
         for (QFrame* f : w->findChildren<QFrame*>(QRegularExpression(QStringLiteral("^frame_\\d+$"))))
-            if (f->findChild<QListWidget*>(QStringLiteral("lstDessert_0"))) {
+            if (qEnvironmentVariableIsSet("MESTOLIX_FOTO") && f->findChild<QListWidget*>(QStringLiteral("lstDessert_0"))) {
                 const QSignalBlocker fermo(f);
                 for (QFrame* altra : w->findChildren<QFrame*>(QRegularExpression(QStringLiteral("^frame_\\d+$"))))
                     altra->setVisible(altra == f);
@@ -1821,9 +1821,12 @@ void TestDisposizioni::wizardMenuLungo()
         for (QListWidget* l : w->findChildren<QListWidget*>()) {
             const int voci = static_cast<const QAbstractItemView*>(l)->sizeHintForColumn(0);
             lunghi += voci > 400 ? 1 : 0;
-            if (voci > l->viewport()->width() && !pieno)
+            // (a page not shown yet has not sized its list's viewport: the
+            // list's own width, less its frame and scroll bar)
+            const int spazio = l->width() - 2 * l->frameWidth() - l->verticalScrollBar()->sizeHint().width();
+            if (voci > spazio && !pieno)
                 d << QStringLiteral("list %1: entries of %2 px in %3, the dialog %4 px on a screen of %5")
-                         .arg(l->objectName()).arg(voci).arg(l->viewport()->width()).arg(w->width()).arg(schermo.width());
+                         .arg(l->objectName()).arg(voci).arg(spazio).arg(w->width()).arg(schermo.width());
         }
         if (lunghi == 0)
             d << QStringLiteral("no list holds the long recipe");

@@ -267,8 +267,7 @@ int FinestraListaMenu::MinimaLista() const
 // The figures as wide as they are; the product's type as wide as its
 // longest entry, out of the room the product's names leave unused (they
 // keep their own width, at least half of the designed one), never under its
-// designed width while its heading or entries fill it. The name's column
-// then takes the rest.
+// designed width. The name's column then takes the rest.
 void FinestraListaMenu::larghezzaTipo()
 {
     widgets::KeyedList* l = ui->ListView1;
@@ -288,9 +287,7 @@ void FinestraListaMenu::larghezzaTipo()
         figure += h->sectionSize(c);
     }
     const int nomi = qMax(kLarghezzaProdotto / 2, vista->sizeHintForColumn(1));
-    // (its designed width only as far as its heading or entries need it)
-    const int minimo = qMin(kLarghezzaTipo, colonne::Larghezza(l, 0));
-    const int tipo = qMax(minimo, qMin(vista->sizeHintForColumn(0), l->viewport()->width() - figure - nomi));
+    const int tipo = qMax(kLarghezzaTipo, qMin(colonne::Larghezza(l, 0), l->viewport()->width() - figure - nomi));
     if (l->columnWidth(0) != tipo)
         l->setColumnWidth(0, tipo);
     colonne::Riempi(l, 1, kLarghezzaProdotto / 2);

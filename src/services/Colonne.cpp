@@ -144,7 +144,8 @@ int Larghezza(const QTreeView* lista, int colonna)
 {
     // (public on the view's base class; a tree view keeps it protected)
     const auto* vista = static_cast<const QAbstractItemView*>(lista);
-    return std::max(lista->header()->sectionSizeHint(colonna), vista->sizeHintForColumn(colonna));
+    // (a little air between one column's figures and the next's)
+    return std::max(lista->header()->sectionSizeHint(colonna), vista->sizeHintForColumn(colonna) + 2);
 }
 
 } // namespace colonne

@@ -147,14 +147,26 @@ function(mestolix_test source)
     target_link_options(${name} PRIVATE -fuse-ld=gold)
   endif()
   mestolix_test_moc(${name} ${source})
-  set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-      TIMEOUT 300)
+  set(piattaforma offscreen)
+  set(tempo 300)
   if(ARG_XVFB AND MESTOLIX_XVFB_RUN)
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8"
-        TIMEOUT 600)
+    set(piattaforma xcb)
+    set(tempo 600)
   endif()
+  mestolix_test_tempo(${name} ${tempo} QT_QPA_PLATFORM=${piattaforma} LC_ALL=C.UTF-8)
+endfunction()
+
+# mestolix_test_tempo(<test> <seconds> <VAR=value...>)
+# The time a test may take, with its environment. Qt Test stops a test
+# function after five minutes of its own; on a loaded machine (a disk slow
+# to sync, two busy cores) one function of a window sweep may need longer,
+# so each function may take the test's whole time, and CTest's timeout is
+# the one that stops it.
+function(mestolix_test_tempo name secondi)
+  math(EXPR millisecondi "${secondi} * 1000")
+  set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "${ARGN};QTEST_FUNCTION_TIMEOUT=${millisecondi}"
+      TIMEOUT ${secondi})
 endfunction()
 
 # mestolix_bench(<source.cpp> LIBS <targets...>)

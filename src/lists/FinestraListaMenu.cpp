@@ -264,25 +264,33 @@ int FinestraListaMenu::MinimaLista() const
     return colonne::Minima(l) - qMax(0, l->columnWidth(0) - kLarghezzaTipo);
 }
 
-// The product's type as wide as its longest entry, out of the room the
-// product's names leave unused (they keep their own width, at least half of
-// the designed one); never under its designed width. The name's column then
-// takes the rest.
+// The figures as wide as they are; the product's type as wide as its
+// longest entry, out of the room the product's names leave unused (they
+// keep their own width, at least half of the designed one), never under its
+// designed width. The name's column then takes the rest.
 void FinestraListaMenu::larghezzaTipo()
 {
     widgets::KeyedList* l = ui->ListView1;
     const QHeaderView* h = l->header();
-    int figure = 0;
-    for (int c = 2; c < h->count(); ++c)
-        figure += h->isSectionHidden(c) ? 0 : h->sectionSize(c);
     // (public on the view's base class; a tree view keeps it protected)
     const auto* vista = static_cast<const QAbstractItemView*>(l);
-    const int nomi = qMax(kLarghezzaProdotto / 2, vista->sizeHintForColumn(1));
-    const int tipo = qMax(kLarghezzaTipo, qMin(vista->sizeHintForColumn(0), l->viewport()->width() - figure - nomi));
-    if (l->columnWidth(0) != tipo) {
-        l->setColumnWidth(0, tipo);
-        colonne::Riempi(l, 1, kLarghezzaProdotto / 2);
+    // The figures as wide as their heading and their widest figure, no
+    // wider: the blank a designed width leaves beside them goes to the
+    // names.
+    int figure = 0;
+    for (int c = 2; c < h->count(); ++c) {
+        if (h->isSectionHidden(c))
+            continue;
+        const int serve = colonne::Larghezza(l, c);
+        if (h->sectionSize(c) != serve && h->sectionSize(c) > 0)
+            l->setColumnWidth(c, serve);
+        figure += h->sectionSize(c);
     }
+    const int nomi = qMax(kLarghezzaProdotto / 2, vista->sizeHintForColumn(1));
+    const int tipo = qMax(kLarghezzaTipo, qMin(colonne::Larghezza(l, 0), l->viewport()->width() - figure - nomi));
+    if (l->columnWidth(0) != tipo)
+        l->setColumnWidth(0, tipo);
+    colonne::Riempi(l, 1, kLarghezzaProdotto / 2);
 }
 
 bool FinestraListaMenu::eventFilter(QObject* o, QEvent* e)

@@ -1222,8 +1222,10 @@ void Prodotti::Intestazione()
         l->AddColumn(italiano.isEmpty() ? italiano : TestoLingua(chiave, italiano), c.twips / TwipsPerPixel, c.a);
         ++k;
     }
-    // The supplier takes what the figures leave: every column in sight.
-    colonne::Riempi(l, 0, l->fontMetrics().horizontalAdvance(QStringLiteral("Ortofrutta Rossi")));
+    // The supplier takes what the figures leave: every column in sight, the
+    // figures and dates as wide as they read, the blank beside them the
+    // supplier's.
+    colonne::Adatta(l, 0, l->fontMetrics().horizontalAdvance(QStringLiteral("Ortofrutta Rossi")));
     LarghezzaMovimenti();
 }
 

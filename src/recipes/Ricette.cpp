@@ -36,6 +36,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
@@ -462,6 +463,7 @@ void Ricette::changeEvent(QEvent* e)
         Passo([this] { didascalieValuta(); });
         Passo([this] { didascalieControvalore(); });
         Passo([this] { didascaliaQuantita(); });
+        Passo([this] { misuraPagine(true); });
     });
 }
 
@@ -580,7 +582,44 @@ void Ricette::showEvent(QShowEvent* e)
             pagina->hide();
         }
     }
+    misuraPagine(true);
     DivisoreIniziale();
+}
+
+// A layout and every layout inside it forget what they measured.
+static void Dimentica(QLayoutItem* voce)
+{
+    voce->invalidate();
+    if (QLayout* l = voce->layout())
+        for (int i = 0; i < l->count(); ++i)
+            Dimentica(l->itemAt(i));
+}
+
+void Ricette::misuraPagine(bool tutte)
+{
+    // A caption changed on a hidden page tells no one above it: its
+    // layouts, and the card's measure of the page, keep the old width until
+    // the page is shown. Each page is measured from its controls as they
+    // are now, and every page asks the widest page's width, so showing one
+    // changes nothing.
+    QTabWidget* schede = m_ui->SSTab1;
+    int largo = 0;
+    for (int i = 0; i < schede->count(); ++i) {
+        QWidget* pagina = schede->widget(i);
+        if (!pagina || !pagina->layout())
+            continue;
+        if (tutte || pagina->isHidden()) {
+            QList<QWidget*> pannelli = pagina->findChildren<QWidget*>();
+            pannelli.prepend(pagina);
+            for (QWidget* w : std::as_const(pannelli))
+                if (w->layout())
+                    Dimentica(w->layout());
+        }
+        largo = qMax(largo, pagina->layout()->totalMinimumSize().width());
+    }
+    for (int i = 0; i < schede->count(); ++i)
+        if (QWidget* pagina = schede->widget(i); pagina && pagina->minimumWidth() != largo)
+            pagina->setMinimumWidth(largo);
 }
 
 void Ricette::resizeEvent(QResizeEvent* e)
@@ -634,6 +673,7 @@ bool Ricette::eventFilter(QObject* o, QEvent* e)
     // page's controls): its layout takes it now and the divider follows,
     // before anything is drawn at the old one.
     if (o == m_ui->scrollDettaglio->widget() && e->type() == QEvent::LayoutRequest) {
+        misuraPagine(false);
         if (QLayout* l = m_ui->scrollDettaglio->widget()->layout())
             l->activate();
         DivisoreIniziale();

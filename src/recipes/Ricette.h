@@ -267,6 +267,11 @@ private:
     // the card's least width counts them, so the tree beside it never
     // takes the room they read in.
     void misureDidascalie();
+    // Every page of the tabs asks the widest page's width, measured afresh
+    // (a hidden page's layouts keep old measures), so the card is as wide
+    // on every page whatever order they are shown in. `tutte`: the page in
+    // sight is measured afresh too (not while its layout is being settled).
+    void misuraPagine(bool tutte);
     // The strip's quantity caption and the percentage grid's headings in the
     // current language.
     void didascaliaQuantita();

@@ -15,6 +15,15 @@ namespace colonne {
 // columns are made anew.
 void Riempi(QTreeView* lista, int elastica, int minimo);
 
+// As Riempi, and every other shown column (one of width 0 stays hidden) as
+// wide as its heading and its widest entry, no wider, again whenever rows
+// come, go or change: the blank a designed width leaves beside short
+// figures goes to the column that takes the rest.
+void Adatta(QTreeView* lista, int elastica, int minimo);
+
+// The width a column's heading and its entries need.
+int Larghezza(const QTreeView* lista, int colonna);
+
 // The least width the list needs for its columns to lie inside it: the
 // other shown columns as they are, the one given by Riempi at its minimum,
 // the frame and the vertical scroll bar. Its columns' width when Riempi was

@@ -60,6 +60,18 @@ Carico::Carico(QWidget* parent)
     // language: the window, not the box, gives way.
     ui->cboProdotto->setMinimumContentsLength(30);
     ui->cboProdotto->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The supplier (the person in charge, for an issue) is a firm's name as
+    // kitchens write it, "s.r.l." and all: its box takes the room the header
+    // has to spare; the kinds of document and payment beside it ask no more
+    // than a short word (their lists open as wide as their entries).
+    for (QComboBox* c : {ui->cboDocumento, ui->cboPagamento}) {
+        c->setMinimumContentsLength(12);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    ui->griglia_testata->setColumnStretch(1, 1);
+    // (the kind's options keep their own width as the column widens: a
+    // click on a caption lands on its option)
+    ui->opzioni->addStretch(1);
     collegaControlli();
     Form_Load();
     avvia([this](qint32 id) { return ApriCaricoScarico(id); });

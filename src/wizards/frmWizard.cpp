@@ -9,6 +9,7 @@
 #include "recipes/SceltaProdotto.h"
 #include "services/Clessidra.h"
 #include "services/Colonne.h"
+#include "services/CresciFinestra.h"
 #include "services/ComboArchivio.h"
 #include "services/Finestre.h"
 #include "services/Globali.h"
@@ -263,12 +264,16 @@ void frmWizard::collega()
         ListView1()->Add(i, m_righe.riga(i).chiave, m_righe.riga(i).testo);
         m_ui->lstCodici->insertItem(i - 1, m_righe.riga(i).codice);
         scriviRiga(i);
+        allargaPerNomi();
     });
     connect(&m_righe, &RigheIngredienti::rimossa, this, [this](int i) {
         ListView1()->Remove(i);
         delete m_ui->lstCodici->takeItem(i - 1);
     });
-    connect(&m_righe, &RigheIngredienti::modificata, this, [this](int i) { scriviRiga(i); });
+    connect(&m_righe, &RigheIngredienti::modificata, this, [this](int i) {
+        scriviRiga(i);
+        allargaPerNomi();
+    });
 
     // Keys, focus and Enter beyond the shared input mechanics.
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -545,6 +550,26 @@ void frmWizard::scriviRiga(int indice)
         c->setText(r.codice);
 }
 
+// The window grows to show its longest ingredient name whole, as far as the
+// screen allows; the name's column takes the width it gains.
+void frmWizard::allargaPerNomi()
+{
+    widgets::KeyedList* l = ListView1();
+    // (the list takes a share of what the window gains: again until the
+    // name is whole or the window can grow no more)
+    for (int volta = 0; volta < 4; ++volta) {
+        const int manca = static_cast<const QAbstractItemView*>(l)->sizeHintForColumn(0) - l->columnWidth(0);
+        const int prima = width();
+        if (manca <= 0)
+            return;
+        CresciDialogo(this, manca);
+        if (width() == prima)
+            return;
+        if (layout())
+            layout()->activate();
+    }
+}
+
 void frmWizard::ridisegna()
 {
     ListView1()->Clear();
@@ -554,6 +579,7 @@ void frmWizard::ridisegna()
         m_ui->lstCodici->addItem(m_righe.riga(i).codice);
         scriviRiga(i);
     }
+    allargaPerNomi();
 }
 
 void frmWizard::cboIng_DropDown()

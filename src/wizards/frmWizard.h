@@ -96,6 +96,7 @@ private:
     void unisciIstruzione();
     void scriviRiga(int indice);
     void ridisegna();
+    void allargaPerNomi();
     void frecce(int posizione);
     void selezionaRiga(int indice);
     void mostraFoto(const QString& percorso);

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -52,15 +53,15 @@ public:
 // names in a fixed-pitch font, which the design's 433 px cut.
 constexpr int kLarghezzaWizardMenu = 720;
 
-// Widens the designed pages to the width the screen allows: what spans a
-// page's width (its frame, captions, boxes and lists) widens with it, the
-// arrows between the two lists stay in the middle and the buttons at the
-// bottom stay at the right.
-void AllargaPagine(QDialog* d)
+// Widens the designed pages to `voluta`, as far as the screen allows: what
+// spans a page's width (its frame, captions, boxes and lists) widens with
+// it, the arrows between the two lists stay in the middle and the buttons
+// at the bottom stay at the right.
+void AllargaPagine(QDialog* d, int voluta)
 {
     const QScreen* schermo = d->screen() ? d->screen() : QGuiApplication::primaryScreen();
-    const int disponibile = schermo ? schermo->availableGeometry().width() - 40 : kLarghezzaWizardMenu;
-    const int extra = qMin(kLarghezzaWizardMenu, disponibile) - d->width();
+    const int disponibile = schermo ? schermo->availableGeometry().width() - 40 : voluta;
+    const int extra = qMin(voluta, disponibile) - d->width();
     if (extra <= 0)
         return;
     const int destra = d->width() - 16;   // a control ending past here spans its page
@@ -91,7 +92,7 @@ frmWizardMenu::frmWizardMenu(QWidget* parent)
     setWindowFlags((windowFlags() | Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
                    & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                        | Qt::WindowContextHelpButtonHint));
-    AllargaPagine(this);
+    AllargaPagine(this, kLarghezzaWizardMenu);
     setFixedSize(size());
     m_registrazione = std::make_unique<RegistraFinestra>(this, QStringLiteral("frmWizardMenu"));
 
@@ -196,6 +197,7 @@ void frmWizardMenu::Form_Load()
         CaricaListaLiquori();
         CaricaListaGruppi();
         m_caricato = true;
+        allargaPerNomi();
     } catch (const std::exception& e) {
         MostraStato(QString(), false);
         ErroreCritico(QStringLiteral("#001"), e);
@@ -219,6 +221,25 @@ void frmWizardMenu::open()
 {
     if (m_caricato)
         QDialog::open();
+}
+
+// The dialog grows to its longest candidate, up to the screen, so that no
+// list scrolls sideways while the screen has room.
+void frmWizardMenu::allargaPerNomi()
+{
+    int voluta = width();
+    for (const auto& corso : m_liste)
+        for (const QListWidget* l : corso) {
+            const int voci = static_cast<const QAbstractItemView*>(l)->sizeHintForColumn(0) + 2 * l->frameWidth()
+                             + l->verticalScrollBar()->sizeHint().width();
+            voluta = qMax(voluta, width() + voci - l->width());
+        }
+    if (voluta <= width())
+        return;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    AllargaPagine(this, voluta);
+    setFixedSize(size());
 }
 
 // ---------------------------------------------------------------- loaders

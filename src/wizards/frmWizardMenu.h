@@ -39,6 +39,7 @@ public:
     void reject() override;
 
     // ---- the load
+    void allargaPerNomi();
     void CaricaComboTipoMenu();
     void CaricaListaAperitivi();
     void CaricaListaAntipasti();

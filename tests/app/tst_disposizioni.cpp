@@ -52,10 +52,17 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QListWidget>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 
@@ -830,6 +837,91 @@ qint64 RecordSenzaAlbero(Cornice& c, const QString& finestra, const Cornice::Arc
     return id;
 }
 
+
+// The width a list's column needs to show its heading and its entries
+// whole.
+int Bisogno(const QTreeView* l, int c)
+{
+    return qMax(l->header()->sectionSizeHint(c), static_cast<const QAbstractItemView*>(l)->sizeHintForColumn(c));
+}
+
+// A name cut in its column while another column of the list holds blank
+// beside its own heading and entries: the room the name lacks is there.
+QStringList BiancoAccanto(const QTreeView* l, int nome, const QString& dove)
+{
+    QStringList d;
+    const QHeaderView* h = l->header();
+    const int serve = static_cast<const QAbstractItemView*>(l)->sizeHintForColumn(nome);
+    if (serve <= l->columnWidth(nome))
+        return d;
+    for (int c = 0; c < h->count(); ++c) {
+        if (c == nome || h->isSectionHidden(c) || h->sectionSize(c) == 0)
+            continue;
+        const int bianco = h->sectionSize(c) - Bisogno(l, c);
+        if (bianco > 8)
+            d << QStringLiteral("%1: names of %2 px in %3 while column %4 (\"%5\") holds %6 px of blank")
+                     .arg(dove).arg(serve).arg(l->columnWidth(nome)).arg(c)
+                     .arg(l->model()->headerData(c, Qt::Horizontal).toString()).arg(bianco);
+    }
+    return d;
+}
+
+// The page of every tab widget that holds `c` brought to the front, as a
+// cook clicks its tab.
+void MostraPagina(QWidget* c)
+{
+    for (QWidget* w = c; w; w = w->parentWidget())
+        if (auto* t = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            if (t->indexOf(w) >= 0)
+                t->setCurrentWidget(w);
+    QTest::qWait(20);
+}
+
+// A combo's chosen text whole in its box.
+QStringList CasellaIntera(const QComboBox* c, const QString& dove)
+{
+    const QLineEdit* e = c->lineEdit();
+    const QString t = c->currentText().trimmed();
+    const int spazio = e ? e->contentsRect().width() - e->textMargins().left() - e->textMargins().right() - 4
+                         : c->width();
+    const int largo = c->fontMetrics().horizontalAdvance(t);
+    if (largo > spazio)
+        return {QStringLiteral("%1: \"%2\" %3 px in a box of %4").arg(dove, t).arg(largo).arg(spazio)};
+    return {};
+}
+
+// A combo's list opened as a cook opens it: every entry whole in it, as far
+// as the screen allows.
+QStringList TendinaIntera(QComboBox* c, const QString& dove)
+{
+    QStringList d;
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 8, c->height() / 2));
+    QAbstractItemView* v = c->view();
+    if (!QTest::qWaitFor([v] { return v->isVisible(); }, 5000))
+        return {dove + QStringLiteral(": the list does not open")};
+    const int schermo = c->screen()->availableGeometry().width();
+    // the text and the margins a view draws around it
+    const int margine = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+    for (int r = 0; r < c->count(); ++r) {
+        const QString t = c->itemText(r).trimmed();
+        const int serve = v->fontMetrics().horizontalAdvance(t) + margine;
+        if (serve > v->viewport()->width() && v->viewport()->width() < schermo - 40)
+            d << QStringLiteral("%1: \"%2\" %3 px in a list of %4").arg(dove, t).arg(serve).arg(v->viewport()->width());
+    }
+    c->hidePopup();
+    QTest::qWait(20);
+    return d;
+}
+
+// (a look at what is drawn, for whoever changes a layout: the frame or a
+// dialog saved as a picture in the folder MESTOLIX_FOTO names)
+void Foto(QWidget* w, const QString& nome)
+{
+    const QString cartella = qEnvironmentVariable("MESTOLIX_FOTO");
+    if (!cartella.isEmpty())
+        w->grab().save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png"));
+}
+
 // The faults the sweep finds in windows another piece of work mends: the
 // row's tag and why it is expected to fail for now.
 struct AttesoGuasto {
@@ -874,6 +966,10 @@ private slots:
     void finestraMenu();
     void pulsantiDisabilitati_data();
     void pulsantiDisabilitati();
+    void nomiInteri_data();
+    void nomiInteri();
+    void wizardMenuLungo_data();
+    void wizardMenuLungo();
 };
 
 void TestDisposizioni::ricetta_data()
@@ -1575,6 +1671,172 @@ void TestDisposizioni::pulsantiDisabilitati()
         const QString simili = supporto::TroppoSimili(supporto::Disegnato(b), spenti[i]);
         QVERIFY2(simili.isEmpty(), qPrintable(b->objectName() + QStringLiteral(": ") + simili));
     }
+}
+
+void TestDisposizioni::nomiInteri_data()
+{
+    DueLingue();
+}
+
+// Names as long as kitchens write them, in the windows a cook works in at
+// the frame's first size, started as the cook starts the program: a firm's
+// name in the stock document's supplier box and its list, a product's name
+// in the shopping list and a supplier's in the product's movements, each
+// whole while figures beside it hold blank.
+void TestDisposizioni::nomiInteri()
+{
+    QFETCH(QString, lingua);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const struct Ripristina {
+        ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
+    } italiano;
+    c.archivio();
+    const QString ditta = QStringLiteral("Pasticceria Forniture Emiliane s.r.l.");
+    const QString nome = QStringLiteral("Filetto di manzo piemontese di fassona frollato trenta giorni");
+    c.inserisci(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione, PIvaCodFiscale) VALUES (12, ?, ?)"),
+                {ditta, QStringLiteral("01234567892")});
+    const qint64 prodotto = c.inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, "
+                                                       "Id_UnitaMisura, Id_UnitaMisuraAcq, QtaContenuta, Prezzo) "
+                                                       "VALUES (?, '010', '010', '010', '010', 1, 38.5)"),
+                                        {nome});
+    c.inserisci(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_Giacenza) VALUES (?, 10)"), {prodotto});
+    const qint64 carico = c.inserisci(QStringLiteral("INSERT INTO Carico (NrDocumento, DataCarico, Anno, Importo, "
+                                                     "CodFornitore, Cs) VALUES ('981', '2026-03-10', '2026', 385, 12, 'C')"),
+                                      {});
+    c.inserisci(QStringLiteral("INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_CodFornitore, M_DataAcquisto, "
+                               "M_Quantita, M_DataScadenza, M_CostoUnitario, M_CostoTotale, M_CarScar) "
+                               "VALUES (?, ?, 12, '2026-03-10', 10, '2026-03-24', 38.5, 385, 'C')"),
+                {prodotto, carico});
+    // a banquet menu whose one dish is made of that product
+    const qint64 ricetta = c.inserisci(QStringLiteral("INSERT INTO Ricette (Descrizione, Porzioni) VALUES (?, 10)"),
+                                       {QStringLiteral("Tagliata di manzo")});
+    c.inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
+                               "VALUES (?, ?, 1.8, 1)"),
+                {ricetta, prodotto});
+    const QString pranzo = QStringLiteral("Pranzo aziendale Emiliane");
+    const qint64 menu = c.inserisci(QStringLiteral("INSERT INTO Menu (Descrizione, Id_TipoMenu, Coperti, "
+                                                   "GrammaturaUsata) VALUES (?, '020', 80, '0')"),
+                                    {pranzo});
+    c.inserisci(QStringLiteral("INSERT INTO Menu_Gruppi (Id_Menu, Id_Gruppo, Titolo, Posizione) "
+                               "VALUES (?, 'G010', 'Secondi', 1)"),
+                {menu});
+    c.inserisci(QStringLiteral("INSERT INTO Menu_Ricette (Id_Menu, Id_Gruppo, Id_Ricetta, Descrizione, Tipo, "
+                               "Porzioni_Coperti, GrammaturaUsata, Posizione) "
+                               "VALUES (?, 'G010', ?, 'Tagliata di manzo', 'R', 1, '1', 1)"),
+                {menu, ricetta});
+    QStringList d;
+
+    // The shopping list of the menu: the product's name takes the room the
+    // figures leave.
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_02"));
+    QVERIFY(sw);
+    supporto::ApriDalAlbero(sw->widget(), pranzo);
+    auto* spesa = sw->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    QVERIFY(spesa);
+    QVERIFY(QTest::qWaitFor([&] { return spesa->topLevelItemCount() > 0; }, 5000));
+    QTest::qWait(20);
+    QVERIFY2(spesa->topLevelItem(0)->text(1).contains(QStringLiteral("Filetto")),
+             qPrintable(spesa->topLevelItem(0)->text(1)));
+    Foto(c.m.get(), QStringLiteral("spesa-") + lingua);
+    d << BiancoAccanto(spesa, 1, QStringLiteral("shopping list"));
+
+    // The product's movements: the supplier takes what the figures and the
+    // dates leave.
+    sw = c.comando(QStringLiteral("Menu_06_01"));
+    QVERIFY(sw);
+    supporto::ApriDalAlbero(sw->widget(), nome.left(30));
+    auto* movimenti = sw->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    QVERIFY(movimenti);
+    MostraPagina(movimenti);
+    QVERIFY(QTest::qWaitFor([&] { return movimenti->topLevelItemCount() > 0; }, 5000));
+    QTest::qWait(20);
+    QCOMPARE(movimenti->topLevelItem(0)->text(0).trimmed(), ditta);
+    Foto(c.m.get(), QStringLiteral("movimenti-") + lingua);
+    d << BiancoAccanto(movimenti, 0, QStringLiteral("product movements"));
+
+    // The stock document of that supplier: its name whole in the box and
+    // in the box's list, the payment's and the document's kinds beside it
+    // whole too.
+    sw = c.comando(QStringLiteral("Menu_09_02"));
+    QVERIFY(sw);
+    QVERIFY(Finestre().chiama(sw->widget(), proc::Apri, {QString::number(carico)}));
+    QTest::qWait(50);
+    auto* fornitore = sw->widget()->findChild<QComboBox*>(QStringLiteral("cboFornitore"));
+    QVERIFY(fornitore);
+    QCOMPARE(fornitore->currentText().trimmed(), ditta);
+    Foto(c.m.get(), QStringLiteral("carico-") + lingua);
+    d << CasellaIntera(fornitore, QStringLiteral("stock document, supplier"));
+    // (a stored document's supplier and kind are locked: a new one's lists)
+    QVERIFY(Finestre().chiama(sw->widget(), proc::Nuovo));
+    QTest::qWait(50);
+    for (const char* casella : {"cboFornitore", "cboPagamento", "cboDocumento"}) {
+        auto* b = sw->widget()->findChild<QComboBox*>(QLatin1String(casella));
+        QVERIFY(b);
+        d << TendinaIntera(b, QStringLiteral("stock document, %1's list").arg(QLatin1String(casella)));
+    }
+    QVERIFY2(d.isEmpty(), qPrintable(d.join(QLatin1Char('\n'))));
+}
+
+void TestDisposizioni::wizardMenuLungo_data()
+{
+    DueLingue();
+}
+
+// The menu wizard opened from the program with a recipe of the longest name
+// among the desserts: the dialog grows until no list of it scrolls
+// sideways, as far as the screen allows, and stays on the screen.
+void TestDisposizioni::wizardMenuLungo()
+{
+    QFETCH(QString, lingua);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    c.archivio();
+    c.archivioLungo();
+    QStringList d;
+    bool visto = false;
+    QTimer attesa;
+    attesa.setInterval(20);
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!w || w->objectName() != QLatin1String("frmWizardMenu") || !w->isVisible())
+            return;
+        attesa.stop();
+        visto = true;
+        const QRect schermo = w->screen()->availableGeometry();
+        for (QFrame* f : w->findChildren<QFrame*>(QRegularExpression(QStringLiteral("^frame_\\d+$"))))
+            if (qEnvironmentVariableIsSet("MESTOLIX_FOTO") && f->findChild<QListWidget*>(QStringLiteral("lstDessert_0"))) {
+                const QSignalBlocker fermo(f);
+                for (QFrame* altra : w->findChildren<QFrame*>(QRegularExpression(QStringLiteral("^frame_\\d+$"))))
+                    altra->setVisible(altra == f);
+                QTest::qWait(20);
+                Foto(w, QStringLiteral("wizardmenu-") + lingua);
+            }
+        if (!schermo.contains(w->frameGeometry()))
+            d << QStringLiteral("the dialog at %1,%2 %3x%4 off a screen of %5x%6")
+                     .arg(w->frameGeometry().x()).arg(w->frameGeometry().y()).arg(w->frameGeometry().width())
+                     .arg(w->frameGeometry().height()).arg(schermo.width()).arg(schermo.height());
+        const bool pieno = w->frameGeometry().width() >= schermo.width() - 60;
+        int lunghi = 0;
+        for (QListWidget* l : w->findChildren<QListWidget*>()) {
+            const int voci = static_cast<const QAbstractItemView*>(l)->sizeHintForColumn(0);
+            lunghi += voci > 400 ? 1 : 0;
+            // (a page not shown yet has not sized its list's viewport: the
+            // list's own width, less its frame and scroll bar)
+            const int spazio = l->width() - 2 * l->frameWidth() - l->verticalScrollBar()->sizeHint().width();
+            if (voci > spazio && !pieno)
+                d << QStringLiteral("list %1: entries of %2 px in %3, the dialog %4 px on a screen of %5")
+                         .arg(l->objectName()).arg(voci).arg(spazio).arg(w->width()).arg(schermo.width());
+        }
+        if (lunghi == 0)
+            d << QStringLiteral("no list holds the long recipe");
+        w->done(QDialog::Rejected);
+    });
+    attesa.start();
+    c.m->ApriDialogo(QStringLiteral("frmWizardMenu"));
+    QTRY_VERIFY(visto);
+    c.amb.boxes.clear();
+    QVERIFY2(d.isEmpty(), qPrintable(d.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestDisposizioni)

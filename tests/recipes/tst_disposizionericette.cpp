@@ -44,13 +44,40 @@ QString Lungo(const QString& inizio)
     return s.left(100);
 }
 
-void Lingua(const QString& lingua)
+// Lets the window settle what it was told (a language, a page shown): the
+// events each change posts, and those they post in turn, are delivered
+// until the card's width, the divider and the scroll bars have held still
+// for a few rounds, however long the machine takes over each round.
+void Assesta(QWidget* w)
+{
+    auto* scorre = w->findChild<QScrollArea*>(QStringLiteral("scrollDettaglio"));
+    auto* divisore = w->findChild<QSplitter*>(QStringLiteral("imgSplit"));
+    auto stato = [&] {
+        QList<int> s = divisore ? divisore->sizes() : QList<int>{};
+        if (scorre)
+            s << scorre->widget()->minimumSizeHint().width() << scorre->viewport()->width()
+              << scorre->horizontalScrollBar()->isVisible();
+        return s;
+    };
+    QList<int> prima = stato();
+    for (int fermi = 0, giri = 0; fermi < 3 && giri < 500; ++giri) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QList<int> ora = stato();
+        fermi = ora == prima ? fermi + 1 : 0;
+        prima = ora;
+    }
+}
+
+void Lingua(const QString& lingua, QWidget* w = nullptr)
 {
     G().Impostazioni.Lingua = lingua;
     CaricaMessaggi();
     ImpostaLingua();
     AggiornaFinestre(QString(), true);
     QTest::qWait(30);
+    if (w)
+        Assesta(w);
 }
 
 // A click on a node where the user clicks it.
@@ -116,12 +143,17 @@ QStringList DifettiSchede(Ricette& w, const QString& stato)
 {
     QStringList d;
     QTabWidget* t = w.ui().SSTab1;
+    QSet<int> larghezze;   // the card's least width, page by page
     for (int i = 0; i < t->count(); ++i) {
         t->setCurrentIndex(i);
         QTest::qWait(20);
+        Assesta(&w);
+        larghezze.insert(w.ui().scrollDettaglio->widget()->minimumSizeHint().width());
         for (const QString& x : Difetti(w))
             d << QStringLiteral("%1, tab %2: %3").arg(stato).arg(i).arg(x);
     }
+    if (larghezze.size() > 1)
+        d << QStringLiteral("%1: the card's least width changes with the page (%2 widths)").arg(stato).arg(larghezze.size());
     t->setCurrentIndex(1);
     QTest::qWait(20);
     d.removeDuplicates();
@@ -150,7 +182,7 @@ private slots:
         w.resize(kLarghezza, kAltezza);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        Lingua(lingua);
+        Lingua(lingua, &w);
         widgets::KeyedTree* albero = w.TreeView1();
         Clicca(albero, albero_ricette::ChiavePortata(QStringLiteral("160")));
         QVERIFY(albero->Node(albero_ricette::ChiavePortata(QStringLiteral("160"))).Expanded());
@@ -171,7 +203,7 @@ private slots:
         d << DifettiSchede(w, QStringLiteral("after Applica"));
 
         // the other language, live
-        Lingua(lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English"));
+        Lingua(lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English"), &w);
         d << DifettiSchede(w, QStringLiteral("after the switch"));
         QVERIFY2(d.isEmpty(), qPrintable(d.join(QLatin1Char('\n'))));
     }

@@ -35,6 +35,8 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QWindow>
+#include <QScreen>
+#include <QHeaderView>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -308,6 +310,52 @@ private slots:
         // the instruction joined again from the captions of the language
         QVERIFY(u.lblStep5_0->text().contains(QStringLiteral("SU/GIU")));
         QVERIFY(!u.lblStep5_0->text().contains(QStringLiteral("UP/DOWN")));
+        G().Impostazioni.Lingua = prima;
+        CaricaMessaggi();
+    }
+
+    // A product's name as long as kitchens write them: the window grows
+    // until the ingredient list shows it whole, as far as the screen allows,
+    // in either language.
+    void nomeLungoIntero_data()
+    {
+        QTest::addColumn<QString>("lingua");
+        QTest::newRow("Italiano") << QStringLiteral("Italiano");
+        QTest::newRow("English") << QStringLiteral("English");
+    }
+    void nomeLungoIntero()
+    {
+        QFETCH(QString, lingua);
+        Cucina c;
+        const QString prima = G().Impostazioni.Lingua;
+        G().Impostazioni.Lingua = lingua;
+        CaricaMessaggi();
+        const QString nome = QStringLiteral("Filetto di manzo piemontese di fassona frollato trenta giorni");
+        QCOMPARE(nome.size(), 61);
+        c.prodotto({{"Descrizione", nome}, {"Prezzo", 38.5}});
+        frmWizard w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const int largo = w.width();
+        FinoAgliIngredienti(w, QStringLiteral("Tagliata"), QStringLiteral("10"), QStringLiteral("020"));
+        Aggiungi(w, nome, QStringLiteral("1,8"));
+        QCOMPARE(w.ListView1()->topLevelItemCount(), 1);
+        QTest::qWait(50);
+        widgets::KeyedList* l = w.ListView1();
+        // the text and the margins a view draws around it
+        const int serve = l->fontMetrics().horizontalAdvance(nome)
+                          + 2 * (l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1);
+        const QRect schermo = w.screen()->availableGeometry();
+        QVERIFY2(l->columnWidth(0) >= serve || w.frameGeometry().width() >= schermo.width() - 2,
+                 qPrintable(QStringLiteral("\"%1\": %2 px in %3, the window %4 px of a screen of %5")
+                                .arg(nome).arg(serve).arg(l->columnWidth(0)).arg(w.width()).arg(schermo.width())));
+        QVERIFY2(w.width() > largo, qPrintable(QStringLiteral("%1 px, %2 before").arg(w.width()).arg(largo)));
+        QVERIFY(schermo.contains(w.frameGeometry()) || w.frameGeometry().width() > schermo.width());
+        // nothing else of the list past its edge
+        const QHeaderView* h = l->header();
+        for (int col = 1; col < h->count(); ++col)
+            if (!h->isSectionHidden(col) && h->sectionSize(col) > 0)
+                QVERIFY(h->sectionViewportPosition(col) + h->sectionSize(col) <= l->viewport()->width() + 1);
         G().Impostazioni.Lingua = prima;
         CaricaMessaggi();
     }

@@ -2,9 +2,12 @@
 #include "platform/widgets/ControlError.h"
 
 #include <QCoreApplication>
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace widgets {
@@ -198,6 +201,13 @@ void CodedCombo::showPopup()
     if (m_locked)
         return;
     emit DropDown();
+    // The list opens as wide as its longest entry, within the screen, and
+    // an entry that must still be cut keeps its beginning, which names it.
+    QAbstractItemView* v = view();
+    v->setTextElideMode(Qt::ElideRight);
+    const int voci = v->sizeHintForColumn(0) + 2 * v->frameWidth() + v->verticalScrollBar()->sizeHint().width();
+    const QScreen* schermo = screen();
+    v->setMinimumWidth(schermo ? qMin(voci, schermo->availableGeometry().width()) : voci);
     QComboBox::showPopup();
 }
 

@@ -29,6 +29,15 @@ bool Prodotto::contatoSenzaPeso() const
     return unita != QLatin1String("010") && pesoRiferimento.riuscita() && pesoRiferimento.valore() == 0;
 }
 
+bool Prodotto::pesatoNellaLista(Scopo scopo) const
+{
+    if (unita == QLatin1String("010") || contatoSenzaPeso())
+        return false;
+    if (UnitaDiMigliaia(unita))
+        return scopo == Scopo::Acquisto && unitaAcquisto == QLatin1String("010");
+    return true;
+}
+
 DatiPrezzo Prodotto::datiPrezzo(Scopo scopo, const QString& tipoProdotto) const
 {
     DatiPrezzo d;
@@ -41,6 +50,7 @@ DatiPrezzo Prodotto::datiPrezzo(Scopo scopo, const QString& tipoProdotto) const
     d.senzaPeso = contatoSenzaPeso();
     if (d.senzaPeso)
         d.pesoRiferimento = std::nullopt;
+    d.misuraPropria = unita != QLatin1String("010") && UnitaDiMigliaia(unita) && !pesatoNellaLista(scopo);
     return d;
 }
 

@@ -109,6 +109,12 @@ struct Prodotto {
     // weight (empty or 0): its quantities stay thousandths of that unit, the
     // pieces of the recipe, instead of weighing nothing.
     bool contatoSenzaPeso() const;
+    // Whether the list counts the product's recipe units by their weight,
+    // in grams: a counted unit with a reference weight always; a litre or a
+    // metre only where the list buys it by the kilogram (a litre weighs its
+    // reference weight). Otherwise a litre or a metre stays in thousandths
+    // of itself: a cook buys and issues the volume the recipes need.
+    bool pesatoNellaLista(Scopo scopo) const;
 };
 
 class ArchivioLista {

@@ -135,7 +135,7 @@ bool Esplosione::lineaRicetta(const RigaMenu& riga, Linea& l)
             continue;
         const QString tipo = p->tipo.valore();
         double g = i.grammiDiretti.valore();
-        if (tipo != QLatin1String("140") && p->unita != QLatin1String("010") && !p->contatoSenzaPeso())
+        if (tipo != QLatin1String("140") && p->pesatoNellaLista(m_scopo))
             g = g * p->pesoRiferimento.valore();
         accumula(*p, 'R', g, l);
     }
@@ -199,7 +199,7 @@ bool Esplosione::coda(Linea& l)
             if (!completo(*p))
                 continue;
             double g = i.grammiDiretti.valore();
-            if (p->unita != QLatin1String("010") && !p->contatoSenzaPeso())
+            if (p->pesatoNellaLista(m_scopo))
                 g = g * p->pesoRiferimento.valore();
             // The ingredient's share of the grams the recipe needs.
             g = Dividi(voce.grammi, r->pesoOttenuto) * g;

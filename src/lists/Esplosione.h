@@ -4,7 +4,9 @@
 // recipe's ingredients and the base recipes nested in them (a queue, first
 // in first out, any depth) down to products, adding up one total a product.
 //
-// Quantities are grams (thousandths of a counted product's unit). For a
+// Quantities are grams (thousandths of a counted product's unit without a
+// reference weight; of a litre or a metre, unless the list buys it by the
+// kilogram: Prodotto::pesatoNellaLista). For a
 // recipe line of P portions from a recipe of N portions:
 //   à la carte (weighing "1")   g / N x P
 //   banquet (any other)         Int(Wb / Wp x g / N x P + 0.999), Wb and Wp

@@ -9,13 +9,13 @@
 
 namespace lists {
 
-namespace {
-
 bool UnitaDiMigliaia(const QString& codice)
 {
     return codice == QLatin1String("010") || codice == QLatin1String("020")
         || codice == QLatin1String("030");
 }
+
+namespace {
 
 // a x b, empty when either is empty (an empty price or weight costs nothing).
 std::optional<double> Per(std::optional<double> a, std::optional<double> b)
@@ -44,12 +44,16 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
 
     if (dati.senzaPeso && dati.tipo != QLatin1String("140")) {
         const QString& ricetta = dati.unitaRicetta.isEmpty() ? dati.unita : dati.unitaRicetta;
-        if (dati.unita != ricetta) {
+        // A litre or a metre is counted in thousandths of itself, in its
+        // own unit and in packs of it alike: only kilograms need the
+        // weight of one.
+        const bool misura = UnitaDiMigliaia(ricetta);
+        if (dati.unita != ricetta && (!misura || dati.unita == QLatin1String("010"))) {
             // Pieces cannot become kilograms or packs without a weight.
             p.nonContabile = true;
             return p;
         }
-        if (!UnitaDiMigliaia(dati.unita)) {
+        if (!misura && !UnitaDiMigliaia(dati.unita)) {
             // Counted in the unit it is bought or used in: whole pieces
             // (a purchase rounds up, a consumption is truncated), each at
             // the recipes' unit cost of one piece (a box's price over the
@@ -70,7 +74,9 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
     // the recipes use: a kilogram costs the price over the contained
     // quantity (or over the reference weight for a product counted in
     // pieces without it), a recipe unit that times its reference weight.
-    // An empty price, or a unit cost with a zero divisor, costs nothing.
+    // A litre or a metre counted in thousandths of itself costs the price
+    // of one litre or metre. An empty price, or a unit cost with a zero
+    // divisor, costs nothing.
     const std::optional<double> prezzo = dati.prezzo;
     const QString& unitaRicetta = dati.unitaRicetta.isEmpty() ? dati.unita : dati.unitaRicetta;
     const bool ricettaPesata = unitaRicetta == QLatin1String("010");
@@ -87,7 +93,7 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
             p.quantitaAcq = Int(q + 0.999);
         else
             p.quantitaAcq = e;                          // the total's own text
-        importo = Per(alChilo, q / 1000);
+        importo = Per(dati.misuraPropria ? unitario : alChilo, q / 1000);
     } else {
         // Whole units: pieces, and packs of their contained quantity.
         p.interi = true;
@@ -95,7 +101,7 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
         if (scopo == Scopo::Acquisto) {
             if (dati.qtaContenuta)
                 a = Int(Dividi(q, *dati.qtaContenuta * 1000) + 0.999);
-            else if (dati.unita == QLatin1String("040") && !ricettaPesata
+            else if (dati.unita == QLatin1String("040") && !UnitaDiMigliaia(unitaRicetta)
                      && dati.tipo != QLatin1String("140"))
                 // Bought by the piece and counted in pieces: the total is
                 // grams (type 140 counts thousandths of a piece), a piece

@@ -42,6 +42,9 @@ struct DatiPrezzo {
     // reference weight (empty or 0): its total is thousandths of that unit,
     // which has no weight to turn into another unit.
     bool senzaPeso = false;
+    // The total is thousandths of the recipe unit, a litre or a metre (not
+    // grams): it costs the price of one such unit.
+    bool misuraPropria = false;
 };
 
 struct Prezzo {
@@ -56,6 +59,10 @@ struct Prezzo {
     // the row out.
     bool nonContabile = false;
 };
+
+// Units 010, 020 and 030: a kilogram, a litre, a metre and their like,
+// shown in whole units from 1000 on and in thousandths below.
+bool UnitaDiMigliaia(const QString& codice);
 
 // Prices a total. unita null means the mode's unit has no row in
 // T_UnitaMisura (an empty code included): that fails (3021), as do a

@@ -11,6 +11,7 @@
 #include "warehouse/AspettoRighe.h"
 #include "warehouse/ComboProdotto.h"
 #include "warehouse/TastiRiga.h"
+#include "warehouse/UnitaGiacenza.h"
 #include "services/CaricamentoDati.h"
 #include "services/Clessidra.h"
 #include "services/Formato.h"
@@ -38,6 +39,10 @@ namespace {
 
 // The header's boxes a document is typed in.
 const QList<int> kCampiCarico = {0, 1, 7, 8, 10, 12, 13, 14};
+
+// The message entry naming the lines handed over in a unit their product's
+// stock cannot be counted in.
+constexpr int MessaggioNonConvertibili = 978;
 
 QDate scadenzaDelTesto(const QString& testo)
 {
@@ -627,6 +632,7 @@ int Carico::AggiungiRigheScarico(const QVector<lists::RigaDocumento>& righe)
     }
     QStringList numeriErrati;
     QStringList prodottiMancanti;
+    QStringList nonConvertibili;
     int aggiunte = 0;
     for (const lists::RigaDocumento& l : righe) {
         const std::optional<double> q = LeggiQuantita(l.quantita);
@@ -645,11 +651,25 @@ int Carico::AggiungiRigheScarico(const QVector<lists::RigaDocumento>& righe)
             prodottiMancanti << l.prodotto;
             continue;
         }
+        // The line moves the stock in the unit the stock is kept in: a list
+        // in kilograms of a product stocked in tins goes through the tin's
+        // contents; what cannot be converted is named, never moved as it is.
+        std::optional<UnitaProdotto> unitaProdotto;
+        if (!l.unita.trimmed().isEmpty())
+            Protetto(QString(), [&] { unitaProdotto = LeggiUnitaProdotto(G().DB, id); });
+        const std::optional<double> giacenza = unitaProdotto ? QuantitaInGiacenza(*q, l.unita, *unitaProdotto) : q;
+        const QString nome = l.prodotto.isEmpty() ? p->descrizione : l.prodotto;
+        if (!giacenza) {
+            nonConvertibili << QStringLiteral("%1 (%2 \u2192 %3)").arg(nome, l.unita.trimmed(), p->unita);
+            continue;
+        }
+        if (*giacenza == 0)
+            continue;
         RigaMovimento r;
-        r.descrizione = l.prodotto.isEmpty() ? p->descrizione : l.prodotto;
+        r.descrizione = nome;
         r.codiceBarre = l.codiceBarre;
-        r.quantita = *q;
-        r.unita = l.unita.isEmpty() ? p->unita : l.unita;
+        r.quantita = *giacenza;
+        r.unita = unitaProdotto && !p->unita.isEmpty() ? p->unita : (l.unita.isEmpty() ? p->unita : l.unita);
         r.idProdotto = p->id;
         aggiungiRiga(r);
         ++aggiunte;
@@ -666,6 +686,8 @@ int Carico::AggiungiRigheScarico(const QVector<lists::RigaDocumento>& righe)
         Messaggio(TestoMessaggio(603) + QLatin1Char('\n') + numeriErrati.join(QLatin1Char('\n')));
     if (!prodottiMancanti.isEmpty())
         Messaggio(TestoMessaggio(365) + QLatin1Char('\n') + prodottiMancanti.join(QLatin1Char('\n')));
+    if (!nonConvertibili.isEmpty())
+        Messaggio(TestoMessaggio(MessaggioNonConvertibili) + QLatin1Char('\n') + nonConvertibili.join(QLatin1Char('\n')));
     return aggiunte;
 }
 

@@ -133,6 +133,36 @@ private slots:
                })
             << 100.0;   // 1000 / 1000 x (2 x 1000 x 0.05)
 
+        // Litres and metres stay thousandths of themselves (0,627 l of milk
+        // weighing 1,03 kg a litre is 627 ml, never 646), also through a
+        // base recipe; a list that buys them by the kilogram weighs them.
+        auto litri = [](ArchivioListe& a, const QString& unita, const QString& acquisto, bool base) {
+            const qint64 p = a.articolo(QStringLiteral("Latte"), {{"Id_UnitaMisura", unita},
+                                                                 {"Id_UnitaMisuraAcq", acquisto},
+                                                                 {"PesoRiferimento", 1.03}});
+            qint64 r = 0;
+            if (base) {
+                auto [b, pb] = a.base(QStringLiteral("Crema"), 1000, {{p, 0.627}});
+                Q_UNUSED(b);
+                r = a.ricetta({{"Porzioni", 1}}, {{pb, 1.0}});
+            } else {
+                r = a.ricetta({{"Porzioni", 1}}, {{p, 0.627}});
+            }
+            return Caso{a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}}), p};
+        };
+        QTest::newRow("litri in millilitri")
+            << Costruttore([=](ArchivioListe& a) { return litri(a, "020", "020", false); }) << 627.0;
+        QTest::newRow("litri in confezioni")
+            << Costruttore([=](ArchivioListe& a) { return litri(a, "020", "050", false); }) << 627.0;
+        QTest::newRow("metri in millimetri")
+            << Costruttore([=](ArchivioListe& a) { return litri(a, "030", "050", false); }) << 627.0;
+        QTest::newRow("litri nella base")
+            << Costruttore([=](ArchivioListe& a) { return litri(a, "020", "020", true); }) << 627.0;
+        QTest::newRow("litri comprati al chilo")
+            << Costruttore([=](ArchivioListe& a) { return litri(a, "020", "010", false); }) << 627.0 * 1.03;
+        QTest::newRow("litri comprati al chilo nella base")
+            << Costruttore([=](ArchivioListe& a) { return litri(a, "020", "010", true); }) << 627.0 * 1.03;
+
         // Base recipes.
         QTest::newRow("40 g attraverso una base")
             << Costruttore([](ArchivioListe& a) {
@@ -369,19 +399,31 @@ private slots:
         }
     }
 
-    // Oil counted in litres and bought in packs: the box names the weight
-    // of one litre as the missing figure, not a piece's.
+    // Oil counted in litres without the weight of one: bought by the
+    // kilogram the box names the weight of one litre as the missing figure,
+    // not a piece's; bought in packs of a litre it needs none, 10 l being
+    // 10 packs, nor does it to be used (10 l at 3,00 a litre).
     void olioSenzaPeso()
     {
         ArchivioListe a;
         const qint64 olio = a.articolo(QStringLiteral("Olio extravergine"),
-                                       {{"Id_UnitaMisura", "020"}, {"Id_UnitaMisuraAcq", "050"}, {"Prezzo", 9.0}});
-        const qint64 r = a.ricetta({{"Porzioni", 10}}, {{olio, 0.2}});
+                                       {{"Id_UnitaMisura", "020"}, {"Id_UnitaMisuraAcq", "010"}, {"Prezzo", 9.0}});
+        const qint64 semi = a.articolo(QStringLiteral("Olio di semi"),
+                                       {{"Id_UnitaMisura", "020"}, {"Id_UnitaMisuraAcq", "050"},
+                                        {"QtaContenuta", 1}, {"Prezzo", 3.0}});
+        const qint64 r = a.ricetta({{"Porzioni", 10}}, {{olio, 0.2}, {semi, 2.0}});
         const qint64 m = a.menu({{"Coperti", 50}}, {{"R", r, 0, "1"}});
-        const EsitoLista e = a.calcolaMenu(m, Scopo::Acquisto);
+        EsitoLista e = a.calcolaMenu(m, Scopo::Acquisto);
         QVERIFY(!e.errore);
         QCOMPARE(a.boxes.size(), 1);
         QCOMPARE(a.boxes[0].testo, QStringLiteral("<928>Olio extravergine (<971> Lt). <976>"));
+        QCOMPARE(e.righe.size(), 2);
+        QCOMPARE(e.righe[0].colonne.mid(1, 4), (QStringList{"Olio di semi", "10", "Conf", "30,000"}));
+        a.boxes.clear();
+        e = a.calcolaMenu(m, Scopo::Consumo);
+        QVERIFY(a.boxes.isEmpty());
+        QCOMPARE(e.righe[0].colonne.mid(1, 4), (QStringList{"Olio di semi", "10,000", "Lt", "30,000"}));
+        QCOMPARE(e.righe[1].colonne.mid(1, 4), (QStringList{"Olio extravergine", "1,000", "Lt", "9,000"}));
     }
 
     // Eggs counted by the piece and bought in boxes of 10 at 3,00, without

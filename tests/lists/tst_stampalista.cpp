@@ -166,13 +166,35 @@ private slots:
         const QStringList righe = a.stampa();
         const QString testo = righe.join('\n');
         QVERIFY2(righe.contains(QStringLiteral("Uova fresche Formaggi Conf")), qPrintable(testo));
-        QVERIFY2(righe.contains(QStringLiteral("Totale Latticini 15,00")), qPrintable(testo));
+        // the type's total says it too
+        QVERIFY2(righe.contains(QStringLiteral("Totale Latticini (esclusi i prodotti senza costo noto) 15,00")),
+                 qPrintable(testo));
         QVERIFY(righe.contains(QStringLiteral("2 prodotti Totale spesa 15,00")));
         QVERIFY(righe.contains(QStringLiteral("I totali non comprendono i prodotti senza costo noto.")));
 
         // With every cost known, no such line.
         a.calcolaMenu(a.cena);
         QVERIFY(!a.stampa().join('\n').contains(QStringLiteral("senza costo")));
+    }
+
+    // A type whose only product has no known cost: its total is blank, never
+    // "0,00" for what it left out, and says why.
+    void totaleDiTipoSenzaCosti()
+    {
+        Ambiente a;
+        const qint64 uova = a.articolo(QStringLiteral("Uova fresche"),
+                                       {{"Id_Tipo", "020"}, {"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "050"},
+                                        {"QtaContenuta", 10}, {"Prezzo", 3.0}});
+        const qint64 r = a.ricetta({{"Porzioni", 10}}, {{uova, 5}});
+        const qint64 m = a.menu({{"Descrizione", "Colazione"}, {"Id_TipoMenu", "020"}, {"Coperti", 50}},
+                                {{"R", r, 0, "1"}, {"P", a.pane, 0, "1"}});
+        a.calcolaMenu(m);
+        const QStringList righe = a.stampa();
+        const QString testo = righe.join('\n');
+        QVERIFY2(righe.contains(QStringLiteral("Totale Verdure (esclusi i prodotti senza costo noto)")), qPrintable(testo));
+        QVERIFY(!testo.contains(QStringLiteral("Totale Verdure 0,00")));
+        QVERIFY(righe.contains(QStringLiteral("Totale Latticini 15,00")));
+        QVERIFY(righe.contains(QStringLiteral("2 prodotti Totale spesa 15,00")));
     }
 };
 

@@ -111,6 +111,7 @@ private slots:
     void campiObbligatoriRiga();
     void righeDaListaScarico();
     void creaListaDallaListaScarico();
+    void righeInAltraUnita();
     void creaListaTornaAlDocumento_data();
     void creaListaTornaAlDocumento();
     void finestraPrincipale();
@@ -689,6 +690,37 @@ void TestCarico::creaListaDallaListaScarico()
     QCOMPARE(a.testi(), QStringList());
     QCOMPARE(a.giacenza(1), 0.5);
     QCOMPARE(a.giacenza(3), 6.0);
+    a.verificaGiacenze();
+}
+
+// Lines handed over in the unit the recipes use: kilograms of tomatoes
+// stocked in tins of 2,5 kg issue tins; kilograms of eggs stocked by the
+// piece, with nothing to weigh a piece by, are named and not issued.
+void TestCarico::righeInAltraUnita()
+{
+    AmbienteMagazzino a;
+    G().TestiMessaggi[978] = QStringLiteral("E978");
+    a.sql("INSERT INTO T_UnitaMisura (Id_UnitaMisura, Descrizione, Sigla1, Sigla2) VALUES ('100', 'Lattina', 'lat', 'lat');"
+          "INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_UnitaMisura, Id_UnitaMisuraAcq, QtaContenuta, Prezzo)"
+          " VALUES (5, 'Pelati', '010', '100', 2.5, 3);"
+          "INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_Giacenza) VALUES (5, 0);"
+          "UPDATE Prodotti SET Id_UnitaMisura = '010' WHERE Id_Prodotto = 3;");
+    DocumentoCarico c = AmbienteMagazzino::documento(true, {"5:10", "3:12"});
+    QVERIFY(ArchivioCarico().SalvaDati(c, "A"));
+    Finestra f;
+    f.testata(QStringLiteral("S4"), false);
+    a.azzera();
+    const QVector<lists::RigaDocumento> righe = {{"Pelati", "", "5", "Kg", "5"}, {"Uova", "", "2", "Kg", "3"}};
+    QCOMPARE(f.w.AggiungiRigheScarico(righe), 1);
+    QCOMPARE(a.testi(), QStringList{QStringLiteral("E978\nUova (Kg \u2192 nr)")});
+    QCOMPARE(f.c->ListView1->Count(), 1);
+    QCOMPARE(f.cella(1, 2), QStringLiteral("2,000"));
+    QCOMPARE(f.cella(1, 3), QStringLiteral("lat"));
+    a.azzera();
+    f.premi(f.c->cmdApplica);
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(a.giacenza(5), 8.0);
+    QCOMPARE(a.giacenza(3), 12.0);
     a.verificaGiacenze();
 }
 

@@ -1,0 +1,91 @@
+#include "warehouse/UnitaGiacenza.h"
+
+#include "costing/RegoleIngredienti.h"
+#include "platform/dao/dao.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+
+namespace {
+
+// A kilogram, a litre, a metre and their like: units that measure.
+bool Misura(const QString& codice)
+{
+    return codice == QLatin1String("010") || codice == QLatin1String("020") || codice == QLatin1String("030");
+}
+
+// A figure of the product as the conversion takes it: a missing, unreadable
+// or zero figure is none (nothing can be divided by it, nothing weighs it).
+std::optional<double> Figura(const QVariant& v)
+{
+    try {
+        const std::optional<double> n = costing::Numero(v);
+        if (n && *n > 0)
+            return n;
+    } catch (const dao::DaoError&) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<UnitaProdotto> LeggiUnitaProdotto(dao::Database& db, qint32 idProdotto)
+{
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Prodotti.Id_UnitaMisura, Prodotti.Id_UnitaMisuraAcq, Prodotti.Id_Tipo,"
+                       " Prodotti.QtaContenuta, Prodotti.PesoRiferimento, UR.Sigla1, UA.Sigla1"
+                       " FROM (Prodotti LEFT JOIN T_UnitaMisura AS UR ON Prodotti.Id_UnitaMisura = UR.Id_UnitaMisura)"
+                       " LEFT JOIN T_UnitaMisura AS UA ON Prodotti.Id_UnitaMisuraAcq = UA.Id_UnitaMisura"
+                       " WHERE Prodotti.Id_Prodotto = ?"),
+        {idProdotto}, dao::dbOpenSnapshot);
+    std::optional<UnitaProdotto> u;
+    if (!rs.Eof()) {
+        UnitaProdotto r;
+        r.unitaRicetta = ValoreCampo(rs.Fields(0)).trimmed();
+        r.unitaAcquisto = ValoreCampo(rs.Fields(1)).trimmed();
+        r.tipo = ValoreCampo(rs.Fields(2)).trimmed();
+        r.qtaContenuta = Figura(rs.Fields(3).Value());
+        r.pesoRiferimento = Figura(rs.Fields(4).Value());
+        r.siglaRicetta = ValoreCampo(rs.Fields(5)).trimmed();
+        r.siglaAcquisto = ValoreCampo(rs.Fields(6)).trimmed();
+        u = r;
+    }
+    rs.Close();
+    return u;
+}
+
+std::optional<double> QuantitaInGiacenza(double quantita, const QString& sigla, const UnitaProdotto& u)
+{
+    const QString s = sigla.trimmed();
+    if (u.siglaAcquisto.isEmpty() || s.compare(u.siglaAcquisto, Qt::CaseInsensitive) == 0)
+        return quantita;
+    if (u.siglaRicetta.isEmpty() || s.compare(u.siglaRicetta, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    if (u.unitaRicetta == u.unitaAcquisto)
+        return quantita;
+
+    // The recipe quantity in the measure the contents are given in: a
+    // kilogram, a litre or a metre is itself; a piece weighs its reference
+    // weight (never one of type 140, which counts pieces), or without one
+    // the contents count pieces.
+    double misura = quantita;
+    QString unitaMisura = u.unitaRicetta;
+    if (!Misura(u.unitaRicetta) && u.tipo != QLatin1String("140") && u.pesoRiferimento) {
+        misura = quantita * *u.pesoRiferimento;
+        unitaMisura = QStringLiteral("010");
+    }
+
+    std::optional<double> giacenza;
+    if (Misura(u.unitaAcquisto)) {
+        if (unitaMisura == u.unitaAcquisto)
+            giacenza = misura;
+        else if (u.unitaAcquisto == QLatin1String("010") && Misura(u.unitaRicetta) && u.pesoRiferimento)
+            // a litre or a metre bought by the kilogram weighs its reference weight
+            giacenza = quantita * *u.pesoRiferimento;
+    } else if (u.qtaContenuta) {
+        // a tin, a box, a bottle holds its contents
+        giacenza = misura / *u.qtaContenuta;
+    }
+    if (!giacenza)
+        return std::nullopt;
+    return vb::Round(*giacenza, 3);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The unit a product's stock is kept in, and a quantity given in another of
+// the product's units brought into it.
+//
+// A product's stock (Prodotti_Ext.ext_Giacenza) counts its purchase unit:
+// tins, packs, kilograms. A list of what menus need counts the recipe unit
+// (kilograms, litres, pieces); before such a quantity moves the stock it is
+// turned into purchase units through the product's own figures:
+//
+//   the recipe quantity first becomes the measure the product's contents
+//   are given in: a kilogram, a litre or a metre is itself; a counted unit
+//   (a piece) weighs its reference weight, or without one stays a piece;
+//   then a purchase unit that is that same measure takes it as it is, a
+//   kilogram takes a litre or a metre at its reference weight, and a pack
+//   (a tin, a box, a bottle, a piece bought as one) holds its contents.
+//
+// Where a figure is missing (no contents of a pack, no weight of a litre)
+// there is no conversion: the caller says so rather than move the stock by
+// a quantity in the wrong unit.
+
+#include <QString>
+
+#include <optional>
+
+namespace dao { class Database; }
+
+// What the conversion reads of a product.
+struct UnitaProdotto {
+    QString unitaRicetta, unitaAcquisto;     // Id_UnitaMisura, Id_UnitaMisuraAcq
+    QString siglaRicetta, siglaAcquisto;     // their Sigla1 ("" without a unit row)
+    QString tipo;                            // Id_Tipo: type 140 counts pieces, never weighs them
+    std::optional<double> qtaContenuta;      // QtaContenuta: the measure one purchase unit holds
+    std::optional<double> pesoRiferimento;   // PesoRiferimento: kilograms of one recipe unit
+};
+
+// The product's units and figures; nullopt when there is no such product.
+std::optional<UnitaProdotto> LeggiUnitaProdotto(dao::Database& db, qint32 idProdotto);
+
+// `quantita` in the unit whose symbol is `sigla`, in the unit the stock is
+// kept in, to three decimals (as the stock shows it). A quantity already in
+// the purchase unit, or for a product whose purchase unit has no symbol,
+// stays as it is. nullopt when it cannot be converted: a unit that is
+// neither of the product's, or a figure the conversion needs is missing.
+std::optional<double> QuantitaInGiacenza(double quantita, const QString& sigla, const UnitaProdotto& u);

@@ -1,0 +1,356 @@
+// What a kitchen's menus need, in the unit each product is bought, used and
+// stocked in: milk and oil measured by the litre, kitchen string by the
+// metre, peeled tomatoes bought in tins, sponge fingers counted by the piece
+// and bought by the box. The shopping list opened from its menu entry shows
+// it in both modes, stores it and prints it; the issue list opened from a
+// stock document hands it over, and the stock after the issue is counted in
+// tins and boxes; the product list prints what a box holds.
+
+#include "support/Cornice.h"
+
+#include "platform/report/PdfText.h"
+#include "platform/widgets/KeyedList.h"
+#include "printing/ControlloReport.h"
+#include "services/Globali.h"
+#include "warehouse/Carico.h"
+#include "ui_Carico.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+// A product of the test.
+struct Prodotto {
+    const char* nome;
+    const char* tipo;
+    const char* sottotipo;
+    const char* unita;        // recipe unit
+    const char* acquisto;     // purchase unit
+    double prezzo;
+    QVariant contenuta, riferimento;
+    double quantita;          // per batch of the recipe, in the recipe unit
+    double giacenza;          // stock before the issue, in purchase units
+};
+
+// A kitchen with its own unit of length beside the supplied ones, the five
+// products each with a receipt of its stock, a recipe of ten portions using
+// them and an à la carte menu of ten covers serving it once a cover: the
+// list needs what one batch of the recipe needs.
+struct Cucina {
+    supporto::Cornice& c;
+    QList<qint64> id;
+    qint64 menu = 0;
+
+    static const QList<Prodotto>& prodotti()
+    {
+        static const QList<Prodotto> p = {
+            {"Pelati in latta", "070", "020", "010", "100", 3.0, 2.5, QVariant(), 5, 100},
+            {"Olio extravergine", "090", "010", "020", "060", 9.0, 1, 0.92, 0.4, 20},
+            {"Latte intero", "060", "050", "020", "020", 1.2, QVariant(), 1.03, 0.627, 50},
+            {"Savoiardi", "100", "020", "040", "050", 1.8, 0.12, 0.012, 30, 100},
+            {"Spago da cucina", "140", "020", "030", "050", 5.0, 50, QVariant(), 2.5, 10},
+        };
+        return p;
+    }
+
+    explicit Cucina(supporto::Cornice& cornice)
+        : c(cornice)
+    {
+        // The templates the prints read, where the program looks for them.
+        QFile::copy(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/program/SpesaMenu.rpt"),
+                    G().PercorsoProgramma + QStringLiteral("SpesaMenu.rpt"));
+        for (const QFileInfo& fi :
+             QDir(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/archive")).entryInfoList(QDir::Files))
+            QFile::copy(fi.filePath(), G().Impostazioni.PercorsoArchivi + fi.fileName());
+
+        c.inserisci(QStringLiteral("INSERT INTO T_UnitaMisura (Id_UnitaMisura, Descrizione, Sigla1, Sigla2) "
+                                   "VALUES ('030', 'Metro', 'm', 'mm')"),
+                    {});
+        const qint64 carico = c.inserisci(QStringLiteral("INSERT INTO Carico (NrDocumento, DataCarico, Anno, "
+                                                         "CodFornitore, Cs) VALUES ('7', '2026-03-02', '2026', 1, 'C')"),
+                                          {});
+        const qint64 ricetta = c.inserisci(QStringLiteral("INSERT INTO Ricette (Descrizione, Porzioni) "
+                                                          "VALUES ('Tiramisù e sugo della casa', 10)"),
+                                           {});
+        c.inserisci(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, Id_Stagione) "
+                                   "VALUES (?, '160', '010', '010')"),
+                    {ricetta});
+        int posizione = 0;
+        for (const Prodotto& p : prodotti()) {
+            const qint64 i = c.inserisci(
+                QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, "
+                               "Id_UnitaMisuraAcq, Prezzo, QtaContenuta, PesoRiferimento) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {QString::fromUtf8(p.nome), QLatin1String(p.tipo), QLatin1String(p.sottotipo), QLatin1String(p.unita),
+                 QLatin1String(p.acquisto), p.prezzo, p.contenuta, p.riferimento});
+            c.inserisci(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_Giacenza, ext_CodiceBarre) "
+                                       "VALUES (?, ?, ?)"),
+                        {i, p.giacenza, QStringLiteral("80%1").arg(i)});
+            c.inserisci(QStringLiteral("INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_CodFornitore, "
+                                       "M_DataAcquisto, M_Quantita, M_CostoUnitario, M_CostoTotale, M_CarScar) "
+                                       "VALUES (?, ?, 1, '2026-03-02', ?, ?, ?, 'C')"),
+                        {i, carico, p.giacenza, p.prezzo, p.giacenza * p.prezzo});
+            c.inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
+                                       "VALUES (?, ?, ?, ?)"),
+                        {ricetta, i, p.quantita, ++posizione});
+            id << i;
+        }
+        menu = c.inserisci(QStringLiteral("INSERT INTO Menu (Descrizione, Id_TipoMenu, Coperti, GrammaturaUsata) "
+                                          "VALUES ('Cena di prova delle unità', '020', 10, '1')"),
+                           {});
+        c.inserisci(QStringLiteral("INSERT INTO Menu_Ricette (Id_Menu, Id_Gruppo, Id_Ricetta, Descrizione, Tipo, "
+                                   "Porzioni_Coperti, GrammaturaUsata, Posizione) "
+                                   "VALUES (?, 'G010', ?, 'Tiramisù e sugo della casa', 'R', 0, '1', 1)"),
+                    {menu, ricetta});
+    }
+
+    double giacenza(int prodotto) const
+    {
+        dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT ext_Giacenza FROM Prodotti_Ext "
+                                                                "WHERE ext_Id_Prodotto = ?"),
+                                                 {id[prodotto]}, dao::dbOpenSnapshot);
+        return rs.Eof() ? -1 : rs.Fields(0).Value().toDouble();
+    }
+};
+
+// A list's rows as shown: product, quantity, unit, cost (columns 1 to 4).
+QList<QStringList> Righe(QWidget* w)
+{
+    QList<QStringList> righe;
+    auto* l = w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    if (!l)
+        return righe;
+    for (int i = 1; i <= l->Count(); ++i) {
+        const widgets::ListItem item = l->Item(i);
+        righe << QStringList{item.SubItem(1), item.SubItem(2), item.SubItem(3), item.SubItem(4)};
+    }
+    return righe;
+}
+
+QString Testo(const QList<QStringList>& righe)
+{
+    QStringList t;
+    for (const QStringList& r : righe)
+        t << r.join(QLatin1String(" | "));
+    return t.join(QLatin1Char('\n'));
+}
+
+void Scegli(QWidget* w, const char* opzione)
+{
+    auto* o = w->findChild<QRadioButton*>(QLatin1String(opzione));
+    QVERIFY(o && o->isEnabled());
+    QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(6, o->height() / 2));
+    QTRY_VERIFY(o->isChecked());
+}
+
+// The print of Stampe > Spesa Menu, one string a line with blanks squeezed.
+QStringList StampaLista(supporto::Cornice& c, const QString& file)
+{
+    QFile::remove(file);
+    ControlloReport::Istanza().setDestination(ControlloReport::File);
+    ControlloReport::Istanza().FileDestinazione = file;
+    QAction* voce = c.m->Voce(QStringLiteral("Menu_03_09"));
+    if (!voce || !voce->isEnabled())
+        return {QStringLiteral("(Stampe > Spesa Menu is off)")};
+    voce->trigger();
+    QStringList righe;
+    for (const QString& pagina : pdfPages(file))
+        for (const QString& r : pagina.split(QLatin1Char('\n')))
+            if (!r.trimmed().isEmpty())
+                righe << r.simplified();
+    return righe;
+}
+
+} // namespace
+
+class TestUnitaListe : public QObject {
+    Q_OBJECT
+private slots:
+    void listaSpesa_data();
+    void listaSpesa();
+    void scaricoDaMenu_data();
+    void scaricoDaMenu();
+    void contenutoConfezione();
+};
+
+void TestUnitaListe::listaSpesa_data()
+{
+    QTest::addColumn<QString>("opzione");
+    QTest::addColumn<QList<QStringList>>("attese");
+    // Purchase: whole tins and boxes, the bottle of oil and the roll of
+    // string bought whole, the milk by the litre it is sold in; 627 ml of
+    // milk costs 1,20 a litre, never weighed into 646 ml.
+    QTest::newRow("acquisto") << "Option2_0"
+                              << QList<QStringList>{{"Savoiardi", "3", "Conf", "5,400"},
+                                                    {"Latte intero", "627", "ml", "0,752"},
+                                                    {"Spago da cucina", "1", "Conf", "5,000"},
+                                                    {"Olio extravergine", "1", "Bt", "9,000"},
+                                                    {"Pelati in latta", "2", "Lat", "6,000"}};
+    // Consumption: what the recipes use, in their units; 400 ml of oil,
+    // never 368 ml, at the cost it always had.
+    QTest::newRow("consumo") << "Option2_1"
+                             << QList<QStringList>{{"Savoiardi", "30", "NR", "5,400"},
+                                                   {"Latte intero", "627", "ml", "0,752"},
+                                                   {"Spago da cucina", "2,500", "m", "0,250"},
+                                                   {"Olio extravergine", "400", "ml", "3,312"},
+                                                   {"Pelati in latta", "5,000", "Kg", "6,000"}};
+}
+
+// Stampe > Spesa menu's window from its menu entry, the menu clicked in its
+// tree: the list on screen, its work table and its print agree.
+void TestUnitaListe::listaSpesa()
+{
+    QFETCH(QString, opzione);
+    QFETCH(QList<QStringList>, attese);
+    supporto::Cornice c;
+    Cucina k(c);
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_02"));
+    QVERIFY(sw && sw->widget());
+    QWidget* w = sw->widget();
+    supporto::ApriDalAlbero(w, QStringLiteral("Cena di prova delle unità"));
+    Scegli(w, qPrintable(opzione));
+    QTRY_COMPARE(Righe(w).size(), attese.size());
+    QCOMPARE(Testo(Righe(w)), Testo(attese));
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
+
+    // Stored as shown: the work table the print reads.
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT DescrizioneP, QuantitaAcq, SiglaUM "
+                                                            "FROM [x rptSpesamenu] WHERE DescrizioneP = 'Latte intero'"),
+                                             dao::dbOpenSnapshot);
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Fields(1).Value().toDouble(), 627.0);
+    QCOMPARE(rs.Fields(2).Value().toString(), QStringLiteral("ml"));
+    rs.Close();
+
+    // Printed as shown.
+    const QStringList stampa = StampaLista(c, c.amb.percorso(QStringLiteral("lista.pdf")));
+    const QString testo = stampa.join(QLatin1Char('\n'));
+    for (const QStringList& r : attese) {
+        bool trovata = false;
+        for (const QString& riga : stampa)
+            trovata = trovata || (riga.startsWith(r[0] + QLatin1Char(' ')) && riga.endsWith(r.mid(1).join(' ')));
+        QVERIFY2(trovata, qPrintable(r.join(' ') + QStringLiteral(" not in:\n") + testo));
+    }
+}
+
+void TestUnitaListe::scaricoDaMenu_data()
+{
+    QTest::addColumn<QString>("opzione");
+    QTest::addColumn<QList<QStringList>>("righe");     // product, quantity, unit
+    QTest::addColumn<QList<double>>("giacenze");       // after the issue, in the products' order
+    // Consumption: 5 kg of tomatoes are two tins of 2,5 kg; 30 sponge
+    // fingers of 12 g are three boxes of 0,12 kg; 2,5 m of string are a
+    // twentieth of a roll of 50 m; the litres of oil go in litre bottles.
+    QTest::newRow("consumo") << "Option2_1"
+                             << QList<QStringList>{{"Savoiardi", "3,000", "Conf"},
+                                                   {"Latte intero", "0,627", "Lt"},
+                                                   {"Spago da cucina", "0,050", "Conf"},
+                                                   {"Olio extravergine", "0,400", "Bt"},
+                                                   {"Pelati in latta", "2,000", "Lat"}}
+                             << QList<double>{98, 19.6, 49.373, 97, 9.95};
+    // Purchase: what the list buys, whole tins, boxes, bottles and rolls.
+    QTest::newRow("acquisto") << "Option2_0"
+                              << QList<QStringList>{{"Savoiardi", "3,000", "Conf"},
+                                                    {"Latte intero", "0,627", "Lt"},
+                                                    {"Spago da cucina", "1,000", "Conf"},
+                                                    {"Olio extravergine", "1,000", "Bt"},
+                                                    {"Pelati in latta", "2,000", "Lat"}}
+                              << QList<double>{98, 19, 49.373, 97, 9};
+}
+
+// Magazzino > Carico / Scarico, a new issue, "Crea lista da menu": the issue
+// list hands the menu's products over in the unit each is stocked in, and
+// the issue takes that out of the stock.
+void TestUnitaListe::scaricoDaMenu()
+{
+    QFETCH(QString, opzione);
+    QFETCH(QList<QStringList>, righe);
+    QFETCH(QList<double>, giacenze);
+    supporto::Cornice c;
+    Cucina k(c);
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_02"));
+    auto* d = sw ? qobject_cast<Carico*>(sw->widget()) : nullptr;
+    QVERIFY(d);
+    Ui::Carico* u = d->controlli();
+    d->Nuovo();
+    u->txt1_0->setFocus();
+    QTest::keyClicks(u->txt1_0, QStringLiteral("S1"));
+    u->txt1_1->setFocus();
+    QTest::keyClicks(u->txt1_1, QStringLiteral("15/12/2026"));
+    QTest::mouseClick(u->Option1_1, Qt::LeftButton, {}, QPoint(6, u->Option1_1->height() / 2));
+    QTRY_VERIFY(u->Option1_1->isChecked());
+    u->cboDocumento->setFocus();
+    QTest::keyClicks(u->cboDocumento, QStringLiteral("Buono di scarico per consumo"));
+    u->cboResponsabile->setFocus();
+    QTest::keyClicks(u->cboResponsabile, QStringLiteral("Executive chef"));
+    u->cboProdotto->setFocus();
+
+    QTest::mouseClick(u->cmdMenu, Qt::LeftButton);
+    QMdiSubWindow* lista = nullptr;
+    QTRY_VERIFY((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
+                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"));
+    QPointer<QWidget> s = lista->widget();
+    supporto::ApriDalAlbero(s, QStringLiteral("Cena di prova delle unità"));
+    Scegli(s, qPrintable(opzione));
+    QTRY_COMPARE(Righe(s).size(), righe.size());
+    auto* crea = s->findChild<QAbstractButton*>(QStringLiteral("cmdCreaLista"));
+    QVERIFY(crea && crea->isEnabled());
+    QTest::mouseClick(crea, Qt::LeftButton);
+    QTRY_VERIFY(s.isNull());
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
+
+    // The document's lines, in the unit of the stock.
+    QList<QStringList> linee;
+    for (int i = 1; i <= u->ListView1->Count(); ++i) {
+        const widgets::ListItem item = u->ListView1->Item(i);
+        linee << QStringList{item.Text(), item.SubItem(2), item.SubItem(3)};
+    }
+    QCOMPARE(Testo(linee), Testo(righe));
+
+    QTest::mouseClick(u->cmdApplica, Qt::LeftButton);
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
+    for (int i = 0; i < giacenze.size(); ++i)
+        QVERIFY2(qAbs(k.giacenza(i) - giacenze[i]) < 1e-9,
+                 qPrintable(QStringLiteral("%1: %2, expected %3").arg(QString::fromUtf8(Cucina::prodotti()[i].nome))
+                                .arg(k.giacenza(i)).arg(giacenze[i])));
+}
+
+// Stampe > Prodotti > Elenco Prodotti in Archivio: a box holds kilograms of
+// sponge fingers (never "0,12 NR"), a roll metres of string, a tin
+// kilograms of tomatoes, a bottle litres of oil.
+void TestUnitaListe::contenutoConfezione()
+{
+    supporto::Cornice c;
+    Cucina k(c);
+    // pieces counted by the box, no weight known: the box holds pieces
+    c.inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, "
+                               "Id_UnitaMisuraAcq, Prezzo, QtaContenuta) "
+                               "VALUES ('Uova fresche', '150', '010', '040', '050', 3, 6)"),
+                {});
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_03_01_01"));
+    QVERIFY(sw && sw->widget());
+    const QString file = c.amb.percorso(QStringLiteral("prodotti.pdf"));
+    ControlloReport::Istanza().setDestination(ControlloReport::File);
+    ControlloReport::Istanza().FileDestinazione = file;
+    auto* stampa = sw->widget()->findChild<QAbstractButton*>(QStringLiteral("cmbStampa"));
+    QVERIFY(stampa);
+    QTest::mouseClick(stampa, Qt::LeftButton);
+    QTRY_VERIFY(QFile::exists(file));
+    const QString t = pdfPages(file).join(QString());
+    QVERIFY2(hasLine(t, {"Savoiardi", "Conf da 0,12 Kg"}), qPrintable(t));
+    QVERIFY(hasLine(t, {"Pelati in latta", "Lat da 2,5 Kg"}));
+    QVERIFY(hasLine(t, {"Olio extravergine", "Bt da 1 Lt"}));
+    QVERIFY(hasLine(t, {"Spago da cucina", "Conf da 50 m"}));
+    QVERIFY(hasLine(t, {"Uova fresche", "Conf da 6 NR"}));
+    QVERIFY(!t.contains(QStringLiteral("0,12 NR")));
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
+}
+
+QTEST_MAIN(TestUnitaListe)
+#include "tst_unitaliste.moc"

@@ -52,7 +52,7 @@ class TestMessaggi : public QObject {
 private slots:
     void init()
     {
-        G().TestiMessaggi = Testi(600);
+        G().TestiMessaggi = Testi(1000);
         G().Impostazioni.Lingua = QStringLiteral("Italiano");
         G().PercorsoProgramma = QStringLiteral("/opt/cucina/");
         m_boxes.clear();
@@ -107,8 +107,7 @@ private slots:
         QTest::newRow("138") << "138" << "E465" << 64;
         QTest::newRow("474 capitals after an empty line") << "474a.zip" << "E474\n\nA.ZIP" << 64;
         QTest::newRow("475") << "475b" << "E475\n\nB" << 64;
-        QTest::newRow("477 fixed text") << "477"
-            << "Confermi l'azzeramento della giacenza e di tutti i movimenti di questo prodotto." << 36;
+        QTest::newRow("477 its entry, in the language in use") << "477" << "E966" << 36;
         QTest::newRow("900") << "900" << "E120" << 48;
         QTest::newRow("901 folder and file joined") << "901" << "E121/opt/cucina/Pradimor.iniE122" << 16;
         QTest::newRow("sentence without code") << "Salvare le modifiche?" << "Salvare le modifiche?" << 48;

@@ -52,7 +52,7 @@ class TestMessaggi : public QObject {
 private slots:
     void init()
     {
-        G().TestiMessaggi = Testi(1000);
+        G().TestiMessaggi = Testi(600);
         G().Impostazioni.Lingua = QStringLiteral("Italiano");
         G().PercorsoProgramma = QStringLiteral("/opt/cucina/");
         m_boxes.clear();
@@ -107,7 +107,6 @@ private slots:
         QTest::newRow("138") << "138" << "E465" << 64;
         QTest::newRow("474 capitals after an empty line") << "474a.zip" << "E474\n\nA.ZIP" << 64;
         QTest::newRow("475") << "475b" << "E475\n\nB" << 64;
-        QTest::newRow("477 its entry, in the language in use") << "477" << "E966" << 36;
         QTest::newRow("900") << "900" << "E120" << 48;
         QTest::newRow("901 folder and file joined") << "901" << "E121/opt/cucina/Pradimor.iniE122" << 16;
         QTest::newRow("sentence without code") << "Salvare le modifiche?" << "Salvare le modifiche?" << 48;
@@ -126,6 +125,17 @@ private slots:
         QCOMPARE(m_boxes[0].testo, expected);
         QCOMPARE(m_boxes[0].stile, style);
         QCOMPARE(m_boxes[0].titolo, QStringLiteral("Pradimor Doru Vaze"));
+    }
+
+    // The question before a product's stock and movements are reset is the
+    // table's entry, in the language the program runs in, like every other.
+    void resetGiacenza()
+    {
+        G().TestiMessaggi = Testi(1000);
+        QCOMPARE(Messaggio(QStringLiteral("477"), vbTrue), m_risposta);
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].testo, QStringLiteral("E966"));
+        QCOMPARE(m_boxes[0].stile, 36);
     }
 
     void codeOfText_data()

@@ -290,20 +290,11 @@ double costoServizio(const Righe& righe, const PesiServizio& pesi, const QString
                                                                       r.unitaPeso, r.pesoRiferimento))
             costo += *p * q;
     }
-    if (pesi.pesoOttenuto > 0)
-        peso = pesi.pesoOttenuto / 1000;
-    const double perGrammo = peso > 0 ? costo / (peso * 1000) : 0;
+    const double pesoRicetta = pesi.pesoOttenuto > 0 ? pesi.pesoOttenuto / 1000 : peso;
+    const double perGrammo = pesoRicetta > 0 ? costo / (pesoRicetta * 1000) : 0;
     if (pesi.porzioni <= 0)
         return 0;
-    if (tipo == QLatin1String("C"))
-        return perGrammo * porzioneDerivata(peso, pesi.porzioni);
-    // A recipe saved without a banquet or a portion weight is served at the
-    // portion weight derived from its ingredients, as the shopping list
-    // buys it: a menu never counts such a dish as free.
-    double banchetto = pesi.pesoBanchetto == 0 ? pesi.pesoPorzione : pesi.pesoBanchetto;
-    if (banchetto == 0)
-        banchetto = porzioneDerivata(peso, pesi.porzioni);
-    return perGrammo * banchetto;
+    return perGrammo * PesoServizio(pesi, peso, tipo);
 }
 
 template <class Righe>
@@ -311,19 +302,35 @@ double pesoPorzioneServizio(const Righe& righe, const PesiServizio& pesi)
 {
     if (pesi.porzioni <= 0)
         return 0;
-    if (pesi.pesoOttenuto > 0)
-        return porzioneDerivata(pesi.pesoOttenuto / 1000, pesi.porzioni);
     double peso = 0;
-    for (const auto& x : righe) {
-        const Ingrediente& r = prodottoDi(x);
-        if (!leggibile(x) || !x.quantita)
-            continue;
-        peso += r.unitaPeso ? *x.quantita : *x.quantita * r.pesoRiferimento.value_or(0);
+    if (pesi.pesoOttenuto <= 0) {
+        for (const auto& x : righe) {
+            const Ingrediente& r = prodottoDi(x);
+            if (!leggibile(x) || !x.quantita)
+                continue;
+            peso += r.unitaPeso ? *x.quantita : *x.quantita * r.pesoRiferimento.value_or(0);
+        }
     }
-    return porzioneDerivata(peso, pesi.porzioni);
+    return PesoServizio(pesi, peso, QStringLiteral("C"));
 }
 
 } // namespace
+
+double PesoServizio(const PesiServizio& pesi, double pesoIngredientiKg, const QString& tipo)
+{
+    if (pesi.porzioni <= 0)
+        return 0;
+    const double peso = pesi.pesoOttenuto > 0 ? pesi.pesoOttenuto / 1000 : pesoIngredientiKg;
+    if (tipo == QLatin1String("C"))
+        return porzioneDerivata(peso, pesi.porzioni);
+    // A recipe saved without a banquet or a portion weight is served at the
+    // portion weight derived from its ingredients, as the shopping list
+    // buys it: a menu never counts such a dish as free.
+    double banchetto = pesi.pesoBanchetto == 0 ? pesi.pesoPorzione : pesi.pesoBanchetto;
+    if (banchetto == 0)
+        banchetto = porzioneDerivata(peso, pesi.porzioni);
+    return banchetto;
+}
 
 double CostoServizio(const QVector<Ingrediente>& righe, const PesiServizio& pesi,
                      const QString& tipo)

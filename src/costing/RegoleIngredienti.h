@@ -212,6 +212,16 @@ double CostoServizio(const QVector<Ingrediente>& righe, const PesiServizio& pesi
 double CostoServizio(const QVector<RigaProdotto>& righe, const PesiServizio& pesi,
                      const QString& tipo);
 
+// The weight in grams one serving of the kind is costed at, for a recipe
+// whose ingredients weigh `pesoIngredientiKg` (the obtained weight, when
+// above 0, stands for them): kind "C" (exactly) the recipe's weight over
+// its portions, rounded up to whole grams; any other kind the banquet
+// weight, or the portion weight when that is 0, or the weight over the
+// portions when both are. 0 without portions. The recipe window weighs the
+// portions of the recipe it shows by the same rule, so its banquet cost is
+// the one every banquet menu gives the recipe.
+double PesoServizio(const PesiServizio& pesi, double pesoIngredientiKg, const QString& tipo);
+
 // The à la carte portion weight a serving is costed at, in grams: the
 // obtained weight, or else the ingredients' weight (counted products at
 // their reference weight), over the portions, rounded up to whole grams.

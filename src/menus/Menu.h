@@ -139,6 +139,7 @@ private:
     void CaricaTipiMenu();
     void CaricaPortate();
     void svuotaScheda();
+    void svuotaFigure();
     void preparaScheda();
     void caricaMenu(const QString& id);
     void cboMenu_Click();
@@ -155,6 +156,7 @@ private:
 
     // ---- MenuCosti.cpp
     void mostraFigure(const menus::FigureMenu& f);
+    void svuotaNutrienti();
     void txtDoruVaze_KeyUp();
     void txtIva_LostFocus();
     void txtPrezzoVCop_KeyUp();

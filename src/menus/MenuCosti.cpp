@@ -64,6 +64,15 @@ void Menu::calcoliDa(const QString& luogo)
     });
 }
 
+void Menu::svuotaNutrienti()
+{
+    for (int n = 0; n < kNutrienti; ++n)
+        if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblPnl_%1").arg(kEtichetteNutrienti[n])))
+            l->clear();
+    if (QLabel* kj = findChild<QLabel*>(QStringLiteral("lblPnl_18")))
+        kj->clear();
+}
+
 void Menu::mostraFigure(const FigureMenu& f)
 {
     if (f.esito == FigureMenu::Esito::AllaCarta) {
@@ -72,6 +81,9 @@ void Menu::mostraFigure(const FigureMenu& f)
         for (int i = 0; i < 22; ++i)
             if (i != 6 && i != 18)
                 colora(m_pnl2[i], kGrigio);
+        // Nor are its nutrition totals: the tab shows none, never those of
+        // the menu shown before.
+        svuotaNutrienti();
         return;
     }
     colora(m_pnl2[0], kNero);

@@ -139,7 +139,14 @@ void Menu::svuotaScheda()
         b->setEnabled(false);
     modello.lstCodici.clear();
     modello.lstGruppi.clear();
-    // No figure of an earlier menu stays on view.
+    svuotaFigure();
+}
+
+// No figure of an earlier menu stays on view: the menu loaded next shows
+// only what its own costing computes (nothing, for an à la carte menu or
+// one without covers).
+void Menu::svuotaFigure()
+{
     for (int i : {2, 4, 5, 7, 12, 13, 14, 16, 17, 19, 20, 21})
         m_pnl2[i]->clear();
     for (QLabel* l : findChildren<QLabel*>(QRegularExpression(QStringLiteral("^(lblAlc|lblPnl)_\\d+$"))))
@@ -150,6 +157,7 @@ void Menu::svuotaScheda()
 
 void Menu::preparaScheda()
 {
+    svuotaFigure();
     modello.Azzera();
     m_gruppoCorrente.clear();
     {

@@ -144,6 +144,9 @@ int EccessoTesto(const QString& memorizzato, const QString& mostrato)
 
 QString TestoCostoRiga(double costo)
 {
+    // A cost beyond what a number holds is none: blank, never 0.
+    if (!std::isfinite(costo))
+        return QString();
     QString maschera = G().MascheraBase;
     if (maschera == QLatin1String(".00"))
         maschera = QStringLiteral(".000");

@@ -260,13 +260,31 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
         if (trovato == archivio.prodotti.cend())
             continue;     // a product gone adds nothing; its share is its quantity
         const Prodotto& p = *trovato;
-        const double w = Finito(costing::PesoIngrediente(p.regole, q));
+        const double pesoRiga = costing::PesoIngrediente(p.regole, q);
+        const double w = Finito(pesoRiga);
         pesi[i] = w;
-        costo += Finito(PrezzoUnitario(p.regole) * q);
-        if (p.regole.prezzo && !costing::PrezzoUnitarioCalcolabile(*p.regole.prezzo, p.regole.qtaContenuta,
-                                                                   p.regole.unitaPeso, p.regole.pesoRiferimento)
-            && !out.senzaCosto.contains(r.testo))
+        std::optional<double> unitario = 0.0;
+        if (p.regole.prezzo)
+            unitario = costing::PrezzoUnitarioCalcolabile(*p.regole.prezzo, p.regole.qtaContenuta,
+                                                          p.regole.unitaPeso, p.regole.pesoRiferimento);
+        if (!unitario && !out.senzaCosto.contains(r.testo))
             out.senzaCosto << r.testo;
+        // A row whose cost or weight is beyond what a number holds (a
+        // quantity or a price typed thousands of times too large) has no
+        // figure: it is named, never counted as 0.
+        const double costoRiga = unitario.value_or(0.0) * q;
+        const bool costoIgnoto = !std::isfinite(costoRiga) || !std::isfinite(costo + costoRiga);
+        const bool pesoIgnoto = !std::isfinite(pesoRiga) || !std::isfinite(peso + pesoRiga);
+        if (costoIgnoto || pesoIgnoto) {
+            if (!out.troppoGrandi.contains(r.testo))
+                out.troppoGrandi << r.testo;
+            out.righeTroppoGrandi << i + 1;
+            out.pesoIgnoto = out.pesoIgnoto || pesoIgnoto;
+            if (pesoIgnoto)
+                continue;
+        } else {
+            costo += costoRiga;
+        }
         peso += w;
 
         const Base* base = nullptr;
@@ -292,6 +310,25 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     }
     if (prodotti == 0)
         return out;
+    if (!out.troppoGrandi.isEmpty()) {
+        // What cannot be computed is shown blank and the price boxes keep
+        // what they hold: no 0 that the save would store as a figure.
+        QList<int> ignote = {6, 13, 8, 23, 12, 14, 24, 7, 15, 25};
+        if (out.pesoIgnoto) {
+            ignote << 10 << EtichettaKiloJoule;
+            for (const Nutriente& n : Nutrienti) {
+                ignote << n.etichetta;
+                out.cento.insert(n.etichetta, QString());
+            }
+            out.cento.insert(EtichettaKiloJoule, QString());
+            for (auto it = out.percentuali.begin(); it != out.percentuali.end(); ++it)
+                it.value().clear();
+        }
+        for (int i : ignote)
+            out.pnl.insert(i, QString());
+        if (out.pesoIgnoto)
+            return out;
+    }
 
     // Nutrition per portion and per 100 g of the gross weight.
     for (int n = 0; n < NumeroNutrienti; ++n) {
@@ -314,6 +351,11 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     out.pnl.insert(EtichettaKiloJoule, kiloJoule(out.pnl.value(0)));
     out.cento.insert(EtichettaKiloJoule, kiloJoule(out.cento.value(0)));
 
+    if (!out.troppoGrandi.isEmpty()) {
+        out.pnl.insert(10, vb::Format(Finito(peso * 1000), QStringLiteral("###,###,##0")));
+        return out;
+    }
+
     // Weight basis and costs: the engine's cost per kilogram on the final
     // weight when there is one, else on the gross weight.
     const double finale = NumeroBox(t.pesoOttenuto);
@@ -329,15 +371,23 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     }
     K = Finito(K);
     c = Finito(c);
-    const double pb = Finito(NumeroBox(t.pesoBanchetto));
-    double pa = Finito(NumeroBox(t.pesoPorzione));
-    if (t.pesoPorzione.trimmed().isEmpty()) {
-        // A recipe typed without a portion weight: the weight per portion
-        // the engine derives (whole grams, rounded up, from the final or the
-        // gross weight), so the cost shown and saved is the engine's.
-        const double n = vb::Round(Finito(NumeroBox(t.porzioni)), 0);
-        pa = (n > 0 && W > 0) ? std::floor(W * 1000 / n + 0.999) : 0.0;
-    }
+    // The portion weights as the cost engine weighs a serving of this
+    // recipe: a recipe typed without a portion weight is served at its
+    // weight over its portions (whole grams, rounded up, from the final or
+    // the gross weight), and a banquet portion without a weight of its own
+    // weighs an à la carte one; so the costs shown and saved are the ones
+    // every menu gives the recipe.
+    costing::PesiServizio servizio;
+    servizio.porzioni = vb::Round(Finito(NumeroBox(t.porzioni)), 0);
+    servizio.pesoOttenuto = finale > 0 ? Finito(finale) : 0.0;
+    servizio.pesoPorzione = Finito(NumeroBox(t.pesoPorzione));
+    servizio.pesoBanchetto = Finito(NumeroBox(t.pesoBanchetto));
+    const double pa = t.pesoPorzione.trimmed().isEmpty()
+                          ? Finito(costing::PesoServizio(servizio, peso, QStringLiteral("C")))
+                          : servizio.pesoPorzione;
+    const double pb = servizio.pesoBanchetto > 0
+                          ? servizio.pesoBanchetto
+                          : Finito(costing::PesoServizio(servizio, peso, QStringLiteral("B")));
     const double Cp = vb::Round(c * pa, 2);
     const double Cb = vb::Round(c * pb, 2);
     const double Ckg = vb::Round(c * 1000, 2);

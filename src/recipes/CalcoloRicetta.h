@@ -106,6 +106,13 @@ struct Risultato {
     // The rows (their text, once each) whose product's unit cost has a zero
     // divisor: costed at 0, named once in the status line.
     QStringList senzaCosto;
+    // The rows whose cost or weight is beyond what a number holds (their
+    // text once each, and their positions from 1): the recipe's cost and
+    // prices cannot be computed, and are left blank; when a weight is
+    // beyond, its weight, shares and nutrition too (pesoIgnoto).
+    QStringList troppoGrandi;
+    QList<int> righeTroppoGrandi;
+    bool pesoIgnoto = false;
 };
 
 // The quantity a row holds: kilograms, or a count of pieces (unit "040"),

@@ -308,6 +308,9 @@ private:
     SchedaRicetta leggiScheda() const;
     bool ControllaCampiObbligatori();
     bool ControllaCaselleNumeriche(const SchedaRicetta& s);
+    // The save refused while a row's cost or weight is beyond what a number
+    // holds: nothing the calculation could not compute is stored.
+    bool ControllaCalcolabile();
     void mostraCasellaRifiutata(int scheda, const QString& controllo);
     void aggiornaAlberoDopoSalvataggio(const EsitoSalvataggio& esito, bool nuova, bool copia,
                                        const SchedaRicetta& s);
@@ -356,6 +359,8 @@ private:
     QString m_cartellaFoto;                  // the file list's folder
     QPixmap m_anteprima;                     // the photo previewed or associated, full size
     bool m_selezioneDaCodice = false;
+    // The rows the last calculation could not cost (positions from 1).
+    QList<int> m_righeFuoriScala;
     // The method's and notes' limit: what the last change put into which
     // box, and the guard while the part beyond the limit is taken back.
     struct TestoInserito {

@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 using ricetta::Chef, ricetta::Descrizione, ricetta::DoruVaze, ricetta::NumeroChk1,
@@ -475,20 +476,54 @@ bool Ricette::ControllaCampiObbligatori()
         mostraCasellaRifiutata(esito.scheda, esito.controllo);
         return false;
     }
-    return ControllaCaselleNumeriche(s);
+    return ControllaCaselleNumeriche(s) && ControllaCalcolabile();
 }
 
-// The box a refused save names: its tab shown, the focus in it, the edits
-// kept.
+bool Ricette::ControllaCalcolabile()
+{
+    QList<int> righe;
+    for (int i : std::as_const(m_righeFuoriScala))
+        if (i >= 1 && i <= m_righe.conta() && m_righe.riga(i).prodotto())
+            righe << i;
+    if (righe.isEmpty())
+        return true;
+    QStringList nomi;
+    for (int i : righe)
+        if (!nomi.contains(m_righe.riga(i).testo.trimmed()))
+            nomi << m_righe.riga(i).testo.trimmed();
+    MostraBox(TestoMessaggio(901) + QLatin1Char('\n') + nomi.join(QStringLiteral(", ")), 48);
+    // The first such row selected, on the ingredients' tab, for correcting.
+    Passo([&] { ListView1()->setSelectedItem(ListView1()->Item(righe.first())); });
+    mostraCasellaRifiutata(1, QStringLiteral("ListView1"));
+    return false;
+}
+
+// The box a refused save names: its tab shown (the one the rule names, or
+// else the one that holds it), scrolled into sight, the focus in it so the
+// next key reaches it, the edits kept.
 void Ricette::mostraCasellaRifiutata(int scheda, const QString& controllo)
 {
+    QWidget* w = findChild<QWidget*>(controllo);
     Passo([&] {
-        if (scheda >= 0)
-            m_ui->SSTab1->setCurrentIndex(scheda);
+        int pagina = scheda;
+        for (QWidget* p = w; p && pagina < 0; p = p->parentWidget())
+            if (p->parentWidget() && p->parentWidget()->parentWidget() == m_ui->SSTab1)
+                pagina = m_ui->SSTab1->indexOf(p);
+        if (pagina >= 0)
+            m_ui->SSTab1->setCurrentIndex(pagina);
     });
     Passo([&] {
-        if (QWidget* w = findChild<QWidget*>(controllo))
-            w->setFocus();
+        if (!w)
+            return;
+        // The tab just shown lays its page out before the box is looked for.
+        if (QWidget* pagina = m_ui->SSTab1->currentWidget())
+            if (QLayout* l = pagina->layout())
+                l->activate();
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p))
+                area->ensureWidgetVisible(w);
+        AttivaFinestra(this);
+        w->setFocus(Qt::OtherFocusReason);
         // The focus does not choose a base kind.
         if (controllo == QLatin1String("optBase_1"))
             Opzioni({optBase(1), optBase(2)}, 0);

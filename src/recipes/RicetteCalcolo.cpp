@@ -85,7 +85,16 @@ void Ricette::Calcoli(const QString& marca)
     for (auto it = r.cento.cbegin(); it != r.cento.cend(); ++it)
         if (QLabel* l = lbl100(it.key()))
             l->setText(it.value());
-    if (!r.senzaCosto.isEmpty())
+    // A row beyond what a number holds shows no cost, and the status line
+    // names it as the engine's overflow does: the recipe has no figure
+    // until the row is corrected.
+    m_righeFuoriScala = r.righeTroppoGrandi;
+    for (int i : r.righeTroppoGrandi)
+        if (!m_righe.riga(i).costo.isEmpty())
+            m_righe.impostaCosto(i, QString());
+    if (!r.troppoGrandi.isEmpty())
+        ScriviStato(TestoMessaggio(901) + QLatin1Char(' ') + r.troppoGrandi.join(QStringLiteral(", ")));
+    else if (!r.senzaCosto.isEmpty())
         ScriviStato(TestoMessaggio(881) + r.senzaCosto.join(QStringLiteral(", ")));
 }
 

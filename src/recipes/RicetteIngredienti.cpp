@@ -613,7 +613,7 @@ void Ricette::riprezzaRighe(const QList<int>& righe)
         const auto p = prodotti.constFind(IdRiga(r));
         const double u = p == prodotti.cend() ? 0.0 : calcolo::PrezzoUnitario(p->regole);
         const double c = calcolo::QuantitaRiga(r, um) * u;
-        const QString costo = TestoCostoRiga(std::isfinite(c) ? c : 0.0);
+        const QString costo = TestoCostoRiga(c);
         if (costo != r.costo)
             m_righe.impostaCosto(i, costo);
     }

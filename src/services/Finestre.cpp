@@ -322,11 +322,21 @@ void AggiornaFinestre(const QString& idProdotto, bool ritraduci, RegistroFinestr
 {
     const QList<RegistroFinestre::Voce> voci = registro.voci();   // the count once, before the loop
     std::unique_ptr<ClsMultilingua> traduttore;
+    // A refresh is no edit: what a window reloads or recomputes after a save
+    // elsewhere is written as a load writes it, so a window without pending
+    // edits stays without (Applica off, nothing for the exit to save) and
+    // one with them keeps them. Held for each window, whatever the one
+    // before left, and given back at the end.
+    struct Caricamento {
+        bool prima = G().DatiCaricati;
+        ~Caricamento() { G().DatiCaricati = prima; }
+    } caricamento;
 
     for (const RegistroFinestre::Voce& v : voci) {
         QWidget* w = v.finestra.data();
         if (!w)
             continue;
+        G().DatiCaricati = false;
         if (ritraduci) {
             Passo([&] {
                 if (!traduttore)

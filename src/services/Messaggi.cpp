@@ -288,7 +288,9 @@ const QHash<int, Codice>& TabellaCodici()
         {474, {64, "{474}\n\n{RU}"}},
         {475, {64, "{475}\n\n{RU}"}},
         {476, {64, "{476}"}},
-        {477, {36, "Confermi l'azzeramento della giacenza e di tutti i movimenti di questo prodotto."}},
+        // the reset of a product's stock and movements: its question, in
+        // the language the program runs in
+        {477, {36, "{966}"}},
         {605, {16, "{605}\n{R}"}},
         {606, {16, "{606}\n{R}"}},
         {607, {16, "{607}\n{R}"}},

@@ -69,6 +69,7 @@ private slots:
         QVERIFY(hasLine(t, {"FATTURATO", "5.000"}));
         QVERIFY(hasLine(t, {"UTILE", "3.750"}));
         QVERIFY(hasLine(t, {"FOOD", "COST", "16,00"}));
+        QVERIFY2(hasLine(t, {"BEVERAGE", "COST", "6,00"}), qPrintable(t));
         QVERIFY(hasLine(t, {"Noleggio", "tovaglie", "150"}));
         QVERIFY(hasLine(t, {"Materie", "prime", "Acquistate", "(Food)", "1.000"}));
         QVERIFY(hasLine(t, {"TOTALE", "COSTO", "PRIMO", "1.250"}));

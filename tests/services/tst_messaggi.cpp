@@ -107,8 +107,6 @@ private slots:
         QTest::newRow("138") << "138" << "E465" << 64;
         QTest::newRow("474 capitals after an empty line") << "474a.zip" << "E474\n\nA.ZIP" << 64;
         QTest::newRow("475") << "475b" << "E475\n\nB" << 64;
-        QTest::newRow("477 fixed text") << "477"
-            << "Confermi l'azzeramento della giacenza e di tutti i movimenti di questo prodotto." << 36;
         // (the table of the test stops before 981: its built-in text stands in)
         QTest::newRow("900 lock named") << "900/srv/Mestolix.lock"
                                         << "E120\nSe non è in esecuzione su nessun computer, eliminare il suo file di "
@@ -131,6 +129,17 @@ private slots:
         QCOMPARE(m_boxes[0].testo, expected);
         QCOMPARE(m_boxes[0].stile, style);
         QCOMPARE(m_boxes[0].titolo, QStringLiteral("Pradimor Doru Vaze"));
+    }
+
+    // The question before a product's stock and movements are reset is the
+    // table's entry, in the language the program runs in, like every other.
+    void resetGiacenza()
+    {
+        G().TestiMessaggi = Testi(1000);
+        QCOMPARE(Messaggio(QStringLiteral("477"), vbTrue), m_risposta);
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].testo, QStringLiteral("E966"));
+        QCOMPARE(m_boxes[0].stile, 36);
     }
 
     void codeOfText_data()

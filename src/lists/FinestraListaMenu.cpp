@@ -4,6 +4,7 @@
 
 #include "lists/ElencoMenu.h"
 #include "platform/dao/dao.h"
+#include "services/ChiaveRecord.h"
 #include "services/ComboArchivio.h"
 #include "services/Colonne.h"
 #include "services/Divisore.h"
@@ -362,6 +363,14 @@ void FinestraListaMenu::TreeView1_NodeClick(const widgets::TreeNode& nodo)
     MostraStato(QStringLiteral("182"), true);
     Protetto(QStringLiteral("#040"), [&] {
         widgets::TreeNode n = nodo;
+        // A menu numbered beyond the archive's numbering opens nothing: it
+        // is named, and kept out of the menus a list adds up.
+        if (!n.Tag().isEmpty() && !ChiaveApribile(n.Tag())) {
+            if (UnSoloMenu())
+                GestioneInput(QString());
+            MostraStato(QString(), false);
+            return;
+        }
         if (UnSoloMenu()) {
             GestioneInput(n.Tag());
             {

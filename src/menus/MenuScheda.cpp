@@ -7,6 +7,7 @@
 #include "menus/RigheCarta.h"
 
 #include "services/AlberoDettaglio.h"
+#include "services/ChiaveRecord.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Input.h"
@@ -76,6 +77,11 @@ void Menu::SelezionaPortata(const QString& titolo)
 
 void Menu::GestioneInput(const QString& chiave)
 {
+    // A number beyond the archive's numbering opens nothing: named, no menu.
+    if (!chiave.isEmpty() && chiave != QLatin1String("~INS~") && !ChiaveApribile(chiave)) {
+        GestioneInput(QString());
+        return;
+    }
     G().DatiCaricati = false;
     RicettaSelezionata = QStringLiteral("-1");
     m_righeEscluse.clear();

@@ -9,6 +9,7 @@
 #include "products/RegolePrezzo.h"
 #include "services/ComboArchivio.h"
 #include "services/CresciFinestra.h"
+#include "services/ChiaveRecord.h"
 #include "services/AlberoDettaglio.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -940,6 +941,11 @@ void Prodotti::mostraScheda(const SchedaProdotto& s)
 
 void Prodotti::GestioneInput(const QString& chiave)
 {
+    // A number beyond the archive's numbering opens nothing: named, no card.
+    if (!chiave.isEmpty() && chiave != QLatin1String("~INS~") && !ChiaveApribile(chiave)) {
+        GestioneInput(QString());
+        return;
+    }
     G().DatiCaricati = false;
     auto errore = [](const std::exception& e) { ErroreCritico(QString(), e); };
     if (chiave.isEmpty()) {

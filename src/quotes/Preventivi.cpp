@@ -7,6 +7,7 @@
 
 #include "services/AlberoDettaglio.h"
 #include "services/CaricamentoDati.h"
+#include "services/ChiaveRecord.h"
 #include "services/Colonne.h"
 #include "services/Digitazione.h"
 #include "services/Divisore.h"
@@ -480,9 +481,11 @@ void Preventivi::riempi(const QString& chiave)
 
 void Preventivi::GestioneInput(const QString& chiave)
 {
+    // A number beyond the archive's numbering opens nothing: named, no quote.
+    const bool apribile = chiave.isEmpty() || chiave == kIns || ChiaveApribile(chiave);
     {
         Caricamento c(m_caricamento);
-        riempi(chiave);
+        riempi(apribile ? chiave : QString());
     }
     G().DatiCaricati = true;
     MenuStampa(true);

@@ -8,6 +8,7 @@
 #include "quotes/Preventivi.h"
 
 #include "platform/dao/dao.h"
+#include "services/ChiaveRecord.h"
 #include "services/Finestre.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -145,6 +146,9 @@ void SelMenu::cmdConferma_Click()
         ui->cmdConferma->setEnabled(false);
         return;
     }
+    // A menu numbered beyond the archive's numbering is named, not taken.
+    if (!ChiaveApribile(nodo.Tag()))
+        return;
     if (!m_preventivi) {
         accept();
         return;

@@ -47,6 +47,18 @@ bool Esiste(const TabellaGestione& t, qint64 codice)
     return EsisteRiga(G().DB, QStringLiteral("SELECT Codice FROM %1 WHERE Codice = ?").arg(Tabella(t)), {codice});
 }
 
+// The code of the row with that identity; none when the row is gone.
+std::optional<QVariant> CodiceDellaRiga(const TabellaGestione& t, qint64 riga)
+{
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT Codice FROM %1 WHERE rowid = ?").arg(Tabella(t)),
+                                             {riga}, dao::dbOpenSnapshot);
+    std::optional<QVariant> codice;
+    if (!rs.Eof())
+        codice = rs.Fields(0).Value();
+    rs.Close();
+    return codice;
+}
+
 } // namespace
 
 const QList<TabellaGestione>& TabelleGestione()
@@ -57,14 +69,15 @@ const QList<TabellaGestione>& TabelleGestione()
 QList<RigaGestione> ArchivioTabelle::CaricaRighe(const TabellaGestione& t) const
 {
     const QString sql = t.regioni
-        ? QStringLiteral("SELECT Id_Regione, Descrizione FROM T_REGIONI ORDER BY Id_Regione")
-        : QStringLiteral("SELECT Codice, Descrizione FROM %1 ORDER BY Codice").arg(Tabella(t));
+        ? QStringLiteral("SELECT Id_Regione, Descrizione, rowid FROM T_REGIONI ORDER BY Id_Regione")
+        : QStringLiteral("SELECT Codice, Descrizione, rowid FROM %1 ORDER BY Codice").arg(Tabella(t));
     QList<RigaGestione> righe;
     dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
     const dao::Field codice = rs.Fields(0);
     const dao::Field descrizione = rs.Fields(1);
+    const dao::Field riga = rs.Fields(2);
     while (!rs.Eof()) {
-        righe.append({ValoreCampo(codice), ValoreCampo(descrizione)});
+        righe.append({ValoreCampo(codice), ValoreCampo(descrizione), riga.Value().toLongLong()});
         rs.MoveNext();
     }
     rs.Close();
@@ -83,30 +96,35 @@ bool ArchivioTabelle::EsistenzaCodice(const TabellaGestione& t, const QString& m
 }
 
 ArchivioTabelle::Esito ArchivioTabelle::Salva(const TabellaGestione& t, const QString& modo, const QString& testo,
-                                              const QString& descrizione, const QString& codiceCorrente)
+                                              const QString& descrizione, qint64& riga)
 {
     const bool nuovo = modo == QLatin1String("A");
     const std::optional<qint64> codice = Codice(t, testo);
     if (!codice)
         return Esito::CodiceNonValido;
-    std::optional<qint64> corrente;
+    QString codiceCorrente;
     if (!nuovo) {
-        if (codiceCorrente.trimmed().isEmpty())
+        if (riga == 0)
             return Esito::NessunaRiga;
-        corrente = Codice(t, codiceCorrente);
-        if (!corrente || !Esiste(t, *corrente))
+        const std::optional<QVariant> corrente = CodiceDellaRiga(t, riga);
+        if (!corrente)
             return Esito::RecordAssente;
+        codiceCorrente = corrente->toString();
     }
     if (EsistenzaCodice(t, modo, *codice, codiceCorrente))
         return Esito::CodiceEsistente;
 
     const QString tabella = Tabella(t);
     const QVariant valoreDescrizione = descrizione.isEmpty() ? QVariant() : QVariant(descrizione);
+    qint64 scritta = riga;
     // Only a busy archive is waited out; anything else fails at once.
     InTransazioneSenzaBox(G().WS, kRiprove, [&](TransazioneRiprovata& tr) {
         tr.esegui([&] {
-            dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Codice = ?").arg(tabella),
-                                                     {nuovo ? *codice : *corrente}, dao::dbOpenDynaset);
+            dao::Recordset rs = nuovo
+                ? G().DB.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Codice = ?").arg(tabella), {*codice},
+                                       dao::dbOpenDynaset)
+                : G().DB.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(tabella), {riga},
+                                       dao::dbOpenDynaset);
             if (nuovo) {
                 rs.AddNew();
             } else {
@@ -120,24 +138,31 @@ ArchivioTabelle::Esito ArchivioTabelle::Salva(const TabellaGestione& t, const QS
             rs.Fields(QStringLiteral("Descrizione")).setValue(valoreDescrizione);
             rs.Update();
             rs.Close();
+            if (nuovo) {
+                // The new row: the last of its code (no other row had it).
+                dao::Recordset r = G().DB.OpenRecordset(
+                    QStringLiteral("SELECT Max(rowid) FROM %1 WHERE Codice = ?").arg(tabella), {*codice},
+                    dao::dbOpenSnapshot);
+                scritta = r.Eof() ? 0 : r.Fields(0).Value().toLongLong();
+                r.Close();
+            }
         });
     });
+    riga = scritta;
     return Esito::Fatto;
 }
 
-ArchivioTabelle::Esito ArchivioTabelle::Elimina(const TabellaGestione& t, const QString& codiceCorrente)
+ArchivioTabelle::Esito ArchivioTabelle::Elimina(const TabellaGestione& t, qint64 riga)
 {
-    if (codiceCorrente.trimmed().isEmpty())
+    if (riga == 0)
         return Esito::NessunaRiga;
-    const std::optional<qint64> corrente = Codice(t, codiceCorrente);
-    if (!corrente || !Esiste(t, *corrente))
+    if (!CodiceDellaRiga(t, riga))
         return Esito::RecordAssente;
     const QString tabella = Tabella(t);
     // Only a busy archive is waited out; anything else fails at once.
     InTransazioneSenzaBox(G().WS, kRiprove, [&](TransazioneRiprovata& tr) {
         tr.esegui([&] {
-            G().DB.Execute(QStringLiteral("DELETE FROM %1 WHERE Codice = ?").arg(tabella), {*corrente},
-                           dao::dbFailOnError);
+            G().DB.Execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabella), {riga}, dao::dbFailOnError);
         });
     });
     return Esito::Fatto;

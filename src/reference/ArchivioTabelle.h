@@ -1,9 +1,11 @@
 #pragma once
 // The five management lookup tables (document types, payment terms, regions,
 // persons responsible, countries): their rows for the list and the add,
-// change and delete of one row, each in a transaction of its own. A row is
-// addressed by its numeric code; nothing that refers to a code is looked at
-// when it changes or goes.
+// change and delete of one row, each in a transaction of its own. A row
+// listed is changed or deleted by its own identity (the number the archive
+// gives each row of a table), never by its code, which another tool may
+// have given two rows; nothing that refers to a code is looked at when it
+// changes or goes.
 //
 // Regions are kept by the text code Id_Regione (the code padded to three
 // digits, which suppliers and recipes store) and by its number Codice; a
@@ -25,6 +27,7 @@ const QList<TabellaGestione>& TabelleGestione();
 struct RigaGestione {
     QString codice;           // the text of the list row
     QString descrizione;
+    qint64 riga = 0;          // the row's own identity in its table (0: none)
 };
 
 class ArchivioTabelle {
@@ -41,14 +44,16 @@ public:
         RecordAssente,        // the picked row is gone
     };
 
-    // Adds a row ("A") or changes the picked row ("M", located by its code
-    // codiceCorrente, which may get the new code `codice`). An empty
+    // Adds a row ("A"; `riga` gets its identity) or changes the picked row
+    // ("M", the row whose identity is `riga`, which may get the new code
+    // `codice`: refused when another row has that code; its own code
+    // passes, also when another tool gave it to a second row). An empty
     // description is stored as Null. A failure of the archive raises
     // dao::DaoError; nothing is written then.
     Esito Salva(const TabellaGestione& t, const QString& modo, const QString& codice,
-                const QString& descrizione, const QString& codiceCorrente);
-    // Deletes the picked row.
-    Esito Elimina(const TabellaGestione& t, const QString& codiceCorrente);
+                const QString& descrizione, qint64& riga);
+    // Deletes the picked row (by its identity), and no other.
+    Esito Elimina(const TabellaGestione& t, qint64 riga);
 
     // True when a row other than the picked one has the code (for "A" any row).
     bool EsistenzaCodice(const TabellaGestione& t, const QString& modo, qint64 codice,

@@ -7,6 +7,7 @@
 
 #include "services/AlberoDettaglio.h"
 #include "services/CaricamentoDati.h"
+#include "services/ChiaveRecord.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Lingua.h"
@@ -263,7 +264,11 @@ void Fornitori::mostraNodo(const widgets::TreeNode& nodo)
         m_nodoCorrente.setSelectedImage(QStringLiteral("IndirizzoSel"));
         AbilitaForm(false);
         bool bene = false;
-        if (const std::optional<qint64> codice = LeggiCodiceIntero(ArchivioFornitori::CodiceDaChiave(nodo.Key()))) {
+        // A code beyond the archive's numbering opens nothing: named once.
+        const QString testoCodice = ArchivioFornitori::CodiceDaChiave(nodo.Key());
+        const bool apribile = ChiaveApribile(testoCodice);
+        const std::optional<qint64> codice = apribile ? LeggiCodiceIntero(testoCodice) : std::nullopt;
+        if (codice) {
             if (const std::optional<SchedaFornitore> s = m_archivio.CaricaFornitore(*codice)) {
                 CaricamentoDati c;
                 for (int i = 0; i < 16; ++i)
@@ -284,7 +289,8 @@ void Fornitori::mostraNodo(const widgets::TreeNode& nodo)
             DisabilitaForm();
             m_albero->impostaNodoCaricato(QString());
             MostraStato(QString(), false);
-            Messaggio(QStringLiteral("641"));
+            if (apribile)
+                Messaggio(QStringLiteral("641"));
         }
         applicaTasti(2, bene ? 3 : 4);
         MenuStampa(bene);

@@ -7,6 +7,7 @@
 
 #include "services/AlberoDettaglio.h"
 #include "services/CaricamentoDati.h"
+#include "services/ChiaveRecord.h"
 #include "services/Globali.h"
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
@@ -298,9 +299,11 @@ void Rubrica::riempi(const QString& chiave)
 
 void Rubrica::GestioneInput(const QString& chiave)
 {
+    // A number beyond the archive's numbering opens nothing: named, no card.
+    const bool apribile = chiave.isEmpty() || chiave == kIns || ChiaveApribile(chiave);
     {
         CaricamentoDati c;
-        riempi(chiave);
+        riempi(apribile ? chiave : QString());
         MenuStampa(true);
     }
     G().DatiCaricati = true;

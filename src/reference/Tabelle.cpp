@@ -143,6 +143,7 @@ void Tabelle::CaricaRighe(const TabellaGestione& t)
         for (const RigaGestione& r : righe) {
             widgets::ListItem riga = l->Add(QString(), r.codice);
             riga.setSubItem(1, r.descrizione);
+            riga.setTag(QString::number(r.riga));
             if (++n == 19)
                 QCoreApplication::processEvents();
         }
@@ -256,14 +257,17 @@ void Tabelle::Salva(const QString& modo)
         return;
     ArchivioTabelle::Esito esito = ArchivioTabelle::Esito::Fatto;
     const QString codice = ui->Text1_0->text();
+    // A change goes to the row picked, by its own identity: two rows another
+    // tool gave one code are two rows.
+    qint64 riga = modo == QLatin1String("A") ? 0 : RigaScelta();
     if (!Protetto(QString(), [&] {
-            esito = m_archivio.Salva(m_tabella, modo, codice, ui->Text1_1->text(), m_codiceCorrente);
+            esito = m_archivio.Salva(m_tabella, modo, codice, ui->Text1_1->text(), riga);
         }))
         return;
     switch (esito) {
     case ArchivioTabelle::Esito::Fatto:
         m_codiceCorrente = codice;
-        Passo([&] { Aggiorna(modo); });
+        Passo([&] { Aggiorna(modo, riga); });
         break;
     case ArchivioTabelle::Esito::CodiceNonValido:
         Messaggio(QStringLiteral("642"));
@@ -280,12 +284,18 @@ void Tabelle::Salva(const QString& modo)
     }
 }
 
-void Tabelle::Aggiorna(const QString& modo)
+qint64 Tabelle::RigaScelta() const
+{
+    return m_rigaScelta ? m_rigaScelta.Tag().toLongLong() : 0;
+}
+
+void Tabelle::Aggiorna(const QString& modo, qint64 riga)
 {
     widgets::KeyedList* l = ui->ListView1;
     if (modo == QLatin1String("A")) {
         widgets::ListItem r = l->Add(QString(), ui->Text1_0->text());
         r.setSubItem(1, ui->Text1_1->text());
+        r.setTag(QString::number(riga));
         l->setSelectedItem(r);
         m_rigaScelta = r;
     } else if (modo == QLatin1String("M")) {
@@ -305,7 +315,8 @@ int Tabelle::Elimina(const QString& modo)
 {
     if (m_tabella.tabella.isEmpty() || modo != QLatin1String("E"))
         return vbNo;
-    if (m_codiceCorrente.isEmpty()) {
+    const qint64 riga = RigaScelta();
+    if (m_codiceCorrente.isEmpty() || riga == 0) {
         Messaggio(QStringLiteral("645"));
         return vbNo;
     }
@@ -313,12 +324,12 @@ int Tabelle::Elimina(const QString& modo)
     if (risposta != vbYes)
         return risposta;
     ArchivioTabelle::Esito esito = ArchivioTabelle::Esito::Fatto;
-    if (!Protetto(QString(), [&] { esito = m_archivio.Elimina(m_tabella, m_codiceCorrente); }))
+    if (!Protetto(QString(), [&] { esito = m_archivio.Elimina(m_tabella, riga); }))
         return risposta;
     if (esito == ArchivioTabelle::Esito::RecordAssente)
         Messaggio(QStringLiteral("641"));
     else
-        Passo([this] { Aggiorna(QStringLiteral("E")); });
+        Passo([this] { Aggiorna(QStringLiteral("E"), 0); });
     return risposta;
 }
 

@@ -5,9 +5,9 @@
 // key: the main window's New, Copy and Delete stay with the window keyed
 // before. Fixed size, no settings section, closes without a question.
 //
-// Modifica and Elimina act on the row picked in the list (CodiceCorrente),
-// whatever the code box holds; a changed code passes the duplicate check
-// first. Nothing picked (after choosing a table, Annulla or a delete): they
+// Modifica and Elimina act on the row picked in the list, by its own
+// identity (two rows sharing a code are two rows), whatever the code box
+// holds; a changed code passes the duplicate check first. Nothing picked (after choosing a table, Annulla or a delete): they
 // say so and write nothing.
 
 #include "reference/ArchivioTabelle.h"
@@ -65,7 +65,9 @@ private:
     static QString TestoVoce(const TabellaGestione& t);
     void Text1_Change();
     void CaricaCampi();
-    void Aggiorna(const QString& modo);
+    void Aggiorna(const QString& modo, qint64 riga);
+    // The identity of the row picked in the list, 0 when none is.
+    qint64 RigaScelta() const;
 
     std::unique_ptr<Ui::Tabelle> ui;
     ArchivioTabelle m_archivio;

@@ -5,6 +5,7 @@
 #include "platform/dao/dao.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedTree.h"
+#include "services/ChiaveRecord.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
@@ -300,6 +301,9 @@ void SelCarico::cmdConferma_Click()
     bool ok = false;
     const qint32 id = n ? n.Tag().toInt(&ok) : 0;
     if (!ok) {
+        // a document numbered beyond the archive's numbering is named
+        if (n)
+            ChiaveApribile(n.Tag());
         ui->cmdConferma->setEnabled(false);
         return;
     }

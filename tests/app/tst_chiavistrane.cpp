@@ -1,11 +1,12 @@
 // Records another tool left with keys the program never writes: a second
 // classification row of a recipe, a course, menu type or product group the
 // code table holds twice, a course code in another form, a course that does
-// not exist, a supplier code used twice, a recipe numbered beyond the
-// archive's numbering. Opened from its menu entry in the frame, in either
-// language, each window shows every other record; the odd one is reached
-// (under the unclassified node where its course is unknown) or named in the
-// user's words, never by an engine's text.
+// not exist, a supplier code used twice, a recipe, product, quote,
+// contact, supplier or menu numbered beyond the archive's numbering.
+// Opened from its menu entry in the frame, in either language, each window
+// shows every other record; the odd one is reached (under the unclassified
+// node where its course is unknown) or named in the user's words, never by
+// an engine's text.
 
 #include "app/Registrazioni.h"
 #include "support/Cornice.h"
@@ -107,6 +108,34 @@ private slots:
             << zuppa + "INSERT INTO Ricette (Id_Ricetta, Descrizione) VALUES (9223372036854775807, 'Fuori')"
             << "Menu_06_02" << QStringList{"R------/R9223372036854775807", "R000160/R%1", "R000020/R500"}
             << QStringList{} << 0 << "" << "R9223372036854775807" << "" << 958;
+        // Every other window that opens a record by its number does as the
+        // recipe window: the record listed, and named when opened (987).
+        const QString fuori = QStringLiteral("9223372036854775807");
+        QTest::newRow("prodotto numerato oltre l'archivio")
+            << "INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_Tipo, Id_SottoTipo) VALUES (" + fuori
+                   + ", 'Fuori', '010', '010')"
+            << "Menu_06_01" << QStringList{} << QStringList{"P" + fuori, "P%2"} << 0 << "" << "P" + fuori << "" << 987;
+        QTest::newRow("preventivo numerato oltre l'archivio")
+            << "INSERT INTO Preventivi (Id_Preventivo, Descrizione, Id_Menu, DescrizioneMenu) VALUES (" + fuori
+                   + ", 'Fuori', %3, 'Fuori')"
+            << "Menu_02_01" << QStringList{"Radice/M" + fuori} << QStringList{"M" + fuori} << 0 << "" << "M" + fuori
+            << "" << 987;
+        QTest::newRow("contatto numerato oltre l'archivio")
+            << "INSERT INTO Rubrica (Id_Rubrica, RagioneSociale, Cognome, Nome) VALUES (" + fuori
+                   + ", 'Fuori', 'Fuori', 'Fuori')"
+            << "Menu_01_15" << QStringList{} << QStringList{"I" + fuori} << 0 << "" << "I" + fuori << "" << 987;
+        QTest::newRow("fornitore con un codice oltre l'archivio")
+            << "INSERT INTO Fornitori (Codice, Descrizione) VALUES (" + fuori + ", 'Fuori')"
+            << "Menu_09_01" << QStringList{"Radice/K" + fuori, "Radice/K10"} << QStringList{"K" + fuori} << 0 << ""
+            << "K" + fuori << "" << 987;
+        const QString menuFuori = "INSERT INTO Menu (Id_Menu, Descrizione, Id_TipoMenu, Coperti) VALUES (" + fuori
+            + ", 'Fuori', '020', 10)";
+        QTest::newRow("menu numerato oltre l'archivio, nella lista della spesa")
+            << menuFuori << "Menu_02_02" << QStringList{} << QStringList{"M" + fuori} << 0 << "" << "M" + fuori << ""
+            << 987;
+        QTest::newRow("menu numerato oltre l'archivio, nella finestra dei menu")
+            << menuFuori << "Menu_06_03" << QStringList{} << QStringList{"M" + fuori} << 0 << "" << "M" + fuori << ""
+            << 987;
         QTest::newRow("codice di fornitore doppio")
             << "DROP INDEX \"Fornitori.Codice\"; INSERT INTO Fornitori (Codice, Descrizione) VALUES (10, 'Doppio'); "
                "INSERT INTO Fornitori (Codice, Descrizione) VALUES (12, 'Altro')"

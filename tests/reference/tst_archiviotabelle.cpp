@@ -1,5 +1,6 @@
 // The management lookup tables: the rows of each table, the writes of one
-// row on the picked row's code, the code checks and the regions' two codes.
+// row on the picked row's identity, the code checks and the regions' two
+// codes; two rows another tool gave one code each changed and deleted alone.
 
 #include "AmbienteRiferimento.h"
 
@@ -21,6 +22,18 @@ const TabellaGestione& Tabella(const QString& voce)
         if (t.voce == voce)
             return t;
     qFatal("no table %s", qPrintable(voce));
+}
+
+// The identity of the row listed with that code, as the list holds it: 0
+// for no row picked, -1 for a code no row has.
+qint64 Riga(AmbienteRiferimento& a, const TabellaGestione& t, const QString& codice)
+{
+    if (codice.isEmpty())
+        return 0;
+    const QVariant v = a.valore(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?")
+                                    .arg(t.tabella, t.regioni ? QStringLiteral("Id_Regione") : QStringLiteral("Codice")),
+                                {codice});
+    return v.isNull() || !v.isValid() ? -1 : v.toLongLong();
 }
 
 } // namespace
@@ -46,6 +59,8 @@ private slots:
         QCOMPARE(regioni[0].descrizione, QStringLiteral("Piemonte"));
         const auto documenti = t.CaricaRighe(Tabella(QStringLiteral("DOCUMENTI")));
         QCOMPARE(documenti[0].codice, QStringLiteral("1"));
+        QCOMPARE(documenti[0].riga, Riga(a, Tabella(QStringLiteral("DOCUMENTI")), QStringLiteral("1")));
+        QCOMPARE(regioni[0].riga, Riga(a, Tabella(QStringLiteral("REGIONI")), QStringLiteral("001")));
     }
 
     void scritture_data()
@@ -105,7 +120,8 @@ private slots:
         QFETCH(QString, verifica);
         AmbienteRiferimento a;
         ArchivioTabelle t;
-        QTEST(t.Salva(Tabella(voce), modo, codice, descrizione, corrente), "esito");
+        qint64 riga = Riga(a, Tabella(voce), corrente);
+        QTEST(t.Salva(Tabella(voce), modo, codice, descrizione, riga), "esito");
         QTEST(a.valore(verifica).toString(), "atteso");
         QCOMPARE(a.attese, 0);
     }
@@ -115,13 +131,89 @@ private slots:
         AmbienteRiferimento a;
         ArchivioTabelle t;
         const TabellaGestione& stati = Tabella(QStringLiteral("STATI"));
-        QCOMPARE(t.Elimina(stati, QStringLiteral("250")), Esito::Fatto);
+        const qint64 riga = Riga(a, stati, QStringLiteral("250"));
+        QCOMPARE(t.Elimina(stati, riga), Esito::Fatto);
         QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM T_STATI WHERE Codice = 250")), 0);
-        QCOMPARE(t.Elimina(stati, QStringLiteral("250")), Esito::RecordAssente);
-        QCOMPARE(t.Elimina(stati, QString()), Esito::NessunaRiga);
-        // a region goes by its listed code
-        QCOMPARE(t.Elimina(Tabella(QStringLiteral("REGIONI")), QStringLiteral("009")), Esito::Fatto);
+        QCOMPARE(t.Elimina(stati, riga), Esito::RecordAssente);
+        QCOMPARE(t.Elimina(stati, 0), Esito::NessunaRiga);
+        const TabellaGestione& regioni = Tabella(QStringLiteral("REGIONI"));
+        QCOMPARE(t.Elimina(regioni, Riga(a, regioni, QStringLiteral("009"))), Esito::Fatto);
         QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM T_REGIONI WHERE Id_Regione = '009'")), 0);
+    }
+
+    // Two rows another tool gave one code (the archive's index on the code
+    // gone): a change and a delete each touch the row picked, and a new row
+    // gets its own identity.
+    void righeConLoStessoCodice_data()
+    {
+        QTest::addColumn<QString>("voce");
+        QTest::newRow("pagamenti") << "PAGAMENTI";
+        QTest::newRow("regioni") << "REGIONI";
+    }
+    void righeConLoStessoCodice()
+    {
+        QFETCH(QString, voce);
+        AmbienteRiferimento a;
+        const TabellaGestione& tab = Tabella(voce);
+        const bool regioni = tab.regioni;
+        a.sql(QStringLiteral("DROP INDEX \"%1.Codice\"").arg(tab.tabella));
+        if (regioni)
+            a.sql(QStringLiteral("DROP INDEX \"T_REGIONI.Id_Regione\""));
+        const QString colonne = regioni ? QStringLiteral("(Id_Regione, Codice, Descrizione) VALUES ('900', 900, ")
+                                        : QStringLiteral("(Codice, Descrizione) VALUES (900, ");
+        a.sql(QStringLiteral("INSERT INTO %1 %2'Bonifico A')").arg(tab.tabella, colonne));
+        a.sql(QStringLiteral("INSERT INTO %1 %2'Bonifico B')").arg(tab.tabella, colonne));
+        ArchivioTabelle t;
+        qint64 rigaA = 0, rigaB = 0;
+        for (const auto& r : t.CaricaRighe(tab)) {
+            if (r.descrizione == QLatin1String("Bonifico A"))
+                rigaA = r.riga;
+            if (r.descrizione == QLatin1String("Bonifico B"))
+                rigaB = r.riga;
+        }
+        QVERIFY(rigaA > 0 && rigaB > 0 && rigaA != rigaB);
+        const auto descrizioni = [&] {
+            QStringList d;
+            for (const auto& r : t.CaricaRighe(tab))
+                if (r.codice.toInt() == 900)
+                    d << r.descrizione;
+            d.sort();
+            return d;
+        };
+
+        // B's description changed, its code kept: B alone changes.
+        qint64 riga = rigaB;
+        QCOMPARE(t.Salva(tab, QStringLiteral("M"), QStringLiteral("900"), QStringLiteral("Bonifico B 30 gg"), riga),
+                 Esito::Fatto);
+        QCOMPARE(riga, rigaB);
+        QCOMPARE(descrizioni(), (QStringList{"Bonifico A", "Bonifico B 30 gg"}));
+        // B moved to a code of its own: A stays where it was.
+        QCOMPARE(t.Salva(tab, QStringLiteral("M"), QStringLiteral("901"), QStringLiteral("Bonifico B"), riga),
+                 Esito::Fatto);
+        QCOMPARE(descrizioni(), QStringList{"Bonifico A"});
+        QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Codice = 901").arg(tab.tabella)), 1);
+        // ... and back onto A's code, which another row holds: refused.
+        QCOMPARE(t.Salva(tab, QStringLiteral("M"), QStringLiteral("900"), QStringLiteral("Bonifico B"), riga),
+                 Esito::CodiceEsistente);
+        QCOMPARE(t.Salva(tab, QStringLiteral("M"), QStringLiteral("901"), QStringLiteral("Bonifico B"), riga),
+                 Esito::Fatto);
+        a.sql(QStringLiteral("UPDATE %1 SET Codice = 900%2 WHERE rowid = %3")
+                     .arg(tab.tabella, regioni ? QStringLiteral(", Id_Regione = '900'") : QString())
+                     .arg(rigaB));
+        // Deleting A leaves B.
+        const int prima = t.CaricaRighe(tab).size();
+        QCOMPARE(t.Elimina(tab, rigaA), Esito::Fatto);
+        QCOMPARE(descrizioni(), QStringList{"Bonifico B"});
+        QCOMPARE(t.CaricaRighe(tab).size(), prima - 1);
+        QCOMPARE(t.Elimina(tab, rigaA), Esito::RecordAssente);
+        // A new row gets its own identity, not B's.
+        qint64 nuova = 0;
+        QCOMPARE(t.Salva(tab, QStringLiteral("A"), QStringLiteral("902"), QStringLiteral("Bonifico C"), nuova),
+                 Esito::Fatto);
+        QVERIFY(nuova > 0 && nuova != rigaB);
+        QCOMPARE(a.valore(QStringLiteral("SELECT Descrizione FROM %1 WHERE rowid = ?").arg(tab.tabella), {nuova})
+                     .toString(),
+                 QStringLiteral("Bonifico C"));
     }
 };
 

@@ -201,6 +201,64 @@ private slots:
         QCOMPARE(b.a.conta(QStringLiteral("SELECT Codice FROM T_REGIONI WHERE Descrizione = 'Trentino'")), 21);
     }
 
+    // Two payment terms another tool gave one code (the archive's index on
+    // the code gone), picked with the mouse: Modifica changes the row
+    // picked and Elimina deletes it, each alone, in the archive as in the
+    // list.
+    void righeConLoStessoCodice()
+    {
+        Banco b;
+        b.a.sql(QStringLiteral("DROP INDEX \"T_PAGAMENTI.Codice\""));
+        b.a.sql(QStringLiteral("INSERT INTO T_PAGAMENTI (Codice, Descrizione) VALUES (900, 'Bonifico A')"));
+        b.a.sql(QStringLiteral("INSERT INTO T_PAGAMENTI (Codice, Descrizione) VALUES (900, 'Bonifico B')"));
+        b.scegli(QStringLiteral("PAGAMENTI"));
+        const int righe = b.t.ListView1()->Count();
+        QCOMPARE(righe, b.a.conta(QStringLiteral("SELECT COUNT(*) FROM T_PAGAMENTI")));
+        const auto clicca = [&](const QString& descrizione) {
+            for (const widgets::ListItem& r : b.t.ListView1()->Items())
+                if (r.SubItem(1) == descrizione) {
+                    widgets::KeyedList* l = b.t.ListView1();
+                    l->scrollToItem(r.item());
+                    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(r.item()).center());
+                    return;
+                }
+            QFAIL(qPrintable("no row " + descrizione));
+        };
+        const auto archivio = [&] {
+            QStringList d;
+            dao::Recordset rs = G().DB.OpenRecordset(
+                QStringLiteral("SELECT Descrizione FROM T_PAGAMENTI WHERE Codice = 900 ORDER BY Descrizione"),
+                dao::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext())
+                d << rs.Fields(0).Value().toString();
+            rs.Close();
+            return d;
+        };
+
+        clicca(QStringLiteral("Bonifico B"));
+        QCOMPARE(b.t.Text1(1)->text(), QStringLiteral("Bonifico B"));
+        b.scrivi(1, QStringLiteral("Bonifico B 30 gg"));
+        QTest::mouseClick(b.t.cmdModifica(), Qt::LeftButton);
+        QCOMPARE(b.a.boxes.size(), 0);
+        QCOMPARE(archivio(), (QStringList{"Bonifico A", "Bonifico B 30 gg"}));
+        QStringList lista;
+        for (const widgets::ListItem& r : b.t.ListView1()->Items())
+            if (r.Text() == QLatin1String("900"))
+                lista << r.SubItem(1);
+        lista.sort();
+        QCOMPARE(lista, archivio());
+
+        clicca(QStringLiteral("Bonifico A"));
+        b.a.risposte << vbYes;
+        QTest::mouseClick(b.t.cmdElimina(), Qt::LeftButton);
+        QCOMPARE(archivio(), QStringList{"Bonifico B 30 gg"});
+        QCOMPARE(b.t.ListView1()->Count(), righe - 1);
+        QCOMPARE(b.t.ListView1()->Count(), b.a.conta(QStringLiteral("SELECT COUNT(*) FROM T_PAGAMENTI")));
+        // chosen again, the list shows what the archive holds
+        b.scegli(QStringLiteral("PAGAMENTI"));
+        QCOMPARE(b.t.ListView1()->Count(), righe - 1);
+    }
+
     void annulla()
     {
         Banco b;

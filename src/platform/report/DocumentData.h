@@ -76,9 +76,13 @@ struct DocumentData {
         double shiftOf(size_t i) const { return shift.empty() ? 0.0 : shift[i]; }
         double extraOf(size_t i) const { return extra.empty() ? 0.0 : extra[i]; }
     };
-    Growth growth(const Band& band, const EvalScope& scope, const EvalEnv& env) const;
+    // With `laidOut`, the characters of the growing texts are added to it
+    // before they are laid out, and a band or a report past its characters
+    // (MaxBandCharacters, MaxReportCharacters) raises TemplateInvalid.
+    Growth growth(const Band& band, const EvalScope& scope, const EvalEnv& env, qint64* laidOut = nullptr) const;
     // Height of a band with its growing items, 1/100 mm.
-    double bandHeight(const Band& band, const EvalScope& scope, const EvalEnv& env) const;
+    double bandHeight(const Band& band, const EvalScope& scope, const EvalEnv& env,
+                      qint64* laidOut = nullptr) const;
     // Where a band taller than a page may be cut: below each line of its
     // growing texts (1/100 mm from the band's top), in order.
     std::vector<double> bandBreaks(const Band& band, const EvalScope& scope, const EvalEnv& env) const;

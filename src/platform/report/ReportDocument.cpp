@@ -2,6 +2,7 @@
 #include "platform/report/ReportTexts.h"
 #include "platform/report/DocumentData.h"
 #include "platform/file/LetturaFile.h"
+#include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
 
 #include <QDir>
@@ -139,23 +140,39 @@ Lines layOut(const QString& text, const QFont& font, double width, Qt::Alignment
 
 bool isText(const Item& item) { return item.type == Item::Text || item.type == Item::Field; }
 
-// The lines of a growing text as it shows; none for an item that does not
+// The text of a growing item as it shows; none for an item that does not
 // grow, is hidden or shows no text.
-std::optional<Lines> grownLines(const DocumentData& d, const Item& item, const EvalScope& scope, const EvalEnv& e)
+std::optional<QString> grownText(const DocumentData& d, const Item& item, const EvalScope& scope, const EvalEnv& e)
 {
     if (!item.grow || !isText(item))
         return std::nullopt;
     if (!item.visible.isEmpty() && !isTrue(item.visible.evaluate(scope, e)))
         return std::nullopt;
-    const QString text = d.itemText(item, scope, e);
+    QString text = d.itemText(item, scope, e);
     if (text.isEmpty())
         return std::nullopt;
+    return text;
+}
+
+Lines grownLines(const DocumentData& d, const Item& item, const QString& text)
+{
     return layOut(text, d.fontEntry(item.font).font, itemWidth(item, d.contentWidth()), item.align);
+}
+
+// The lines of a growing text as it shows; none for an item that does not
+// grow, is hidden or shows no text.
+std::optional<Lines> grownLines(const DocumentData& d, const Item& item, const EvalScope& scope, const EvalEnv& e)
+{
+    const std::optional<QString> text = grownText(d, item, scope, e);
+    if (!text)
+        return std::nullopt;
+    return grownLines(d, item, *text);
 }
 
 } // namespace
 
-DocumentData::Growth DocumentData::growth(const Band& band, const EvalScope& scope, const EvalEnv& e) const
+DocumentData::Growth DocumentData::growth(const Band& band, const EvalScope& scope, const EvalEnv& e,
+                                          qint64* laidOut) const
 {
     Growth g;
     g.height = band.height * 100.0;
@@ -172,6 +189,24 @@ DocumentData::Growth DocumentData::growth(const Band& band, const EvalScope& sco
         order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return band.items[a].y < band.items[b].y; });
+    // Every growing text first, counted before any is laid out: a band of
+    // millions of characters is refused without the time its lines take.
+    std::vector<std::optional<QString>> texts(n);
+    qint64 inBand = 0;
+    for (size_t i = 0; i < n; ++i) {
+        texts[i] = grownText(*this, band.items[i], scope, e);
+        if (texts[i])
+            inBand += texts[i]->size();
+    }
+    if (laidOut) {
+        *laidOut += inBand;
+        if (inBand > MaxBandCharacters)
+            throw ReportError(code::TemplateInvalid, QStringLiteral("%1: una banda con oltre %2 caratteri")
+                                                         .arg(tpl.title).arg(MaxBandCharacters));
+        if (*laidOut > MaxReportCharacters)
+            throw ReportError(code::TemplateInvalid, QStringLiteral("%1: oltre %2 caratteri")
+                                                         .arg(tpl.title).arg(MaxReportCharacters));
+    }
     std::vector<size_t> grown;
     for (size_t i : order) {
         const Item& item = band.items[i];
@@ -183,20 +218,21 @@ DocumentData::Growth DocumentData::growth(const Band& band, const EvalScope& sco
         }
         g.shift[i] = shift;
         g.height = std::max(g.height, band.height * 100.0 + shift);
-        const std::optional<Lines> l = grownLines(*this, item, scope, e);
-        if (!l)
+        const std::optional<QString>& text = texts[i];
+        if (!text)
             continue;
-        g.extra[i] = std::max(0.0, l->height - item.h * 100.0);
+        const Lines l = grownLines(*this, item, *text);
+        g.extra[i] = std::max(0.0, l.height - item.h * 100.0);
         grown.push_back(i);
         const double below = std::max(0.0, band.height - item.y - item.h) * 100.0;
-        g.height = std::max(g.height, shift + item.y * 100.0 + std::max(item.h * 100.0, l->height) + below);
+        g.height = std::max(g.height, shift + item.y * 100.0 + std::max(item.h * 100.0, l.height) + below);
     }
     return g;
 }
 
-double DocumentData::bandHeight(const Band& band, const EvalScope& scope, const EvalEnv& e) const
+double DocumentData::bandHeight(const Band& band, const EvalScope& scope, const EvalEnv& e, qint64* laidOut) const
 {
-    return growth(band, scope, e).height;
+    return growth(band, scope, e, laidOut).height;
 }
 
 std::vector<double> DocumentData::bandBreaks(const Band& band, const EvalScope& scope, const EvalEnv& e) const

@@ -119,8 +119,10 @@ Query buildQuery(const ReportBody& body, const QStringList& columns,
             s += QStringLiteral(" AS ") + selection::sqlName(alias, code::TemplateInvalid);
         return s;
     };
-    q.sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-        + source(data.table, data.alias);
+    q.sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", "));
+    q.fromAt = int(q.sql.size());
+    q.sql += QStringLiteral(" FROM ") + source(data.table, data.alias);
+    q.joined = !data.joins.empty();
     for (const Join& j : data.joins) {
         QStringList on;
         for (const auto& pair : j.on) {
@@ -172,8 +174,10 @@ Query buildQuery(const ReportBody& body, const QStringList& columns,
             break;
         order << fieldSql(data, k.field) + (k.descending ? QStringLiteral(" DESC") : QString());
     }
-    if (!order.isEmpty())
+    if (!order.isEmpty()) {
+        q.orderAt = int(q.sql.size());
         q.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    }
     return q;
 }
 
@@ -213,6 +217,38 @@ DataSet runQuery(const QueryRunner& run, const Query& q)
         throw ReportError(code::DataError,
                           QStringLiteral("Lettura dei dati non riuscita: %1").arg(QString::fromUtf8(e.what())));
     }
+}
+
+[[noreturn]] void tooMuch(const ReportTemplate& tpl, const char* what, qint64 limit)
+{
+    throw ReportError(code::TemplateInvalid,
+                      QStringLiteral("%1: oltre %2 %3").arg(tpl.title).arg(limit).arg(QLatin1String(what)));
+}
+
+// Reads a query's rows within what is left of the report's rows (`rows`
+// read so far), asking the database for no more than one row past it.
+// Rows of joined tables that must be sorted are counted first, unsorted:
+// the database sorts every row a join makes before it gives the first,
+// and a join can make billions.
+DataSet readRows(const QueryRunner& run, const Query& q, qint64& rows, const ReportTemplate& tpl)
+{
+    const qint64 room = std::max<qint64>(0, MaxReportRows - rows);
+    const QString limit = QStringLiteral(" LIMIT ") + QString::number(room + 1);
+    if (q.joined && q.orderAt > q.fromAt && q.fromAt >= 0) {
+        Query count;
+        count.sql = QStringLiteral("SELECT 1") + q.sql.mid(q.fromAt, q.orderAt - q.fromAt) + limit;
+        count.params = q.params;
+        count.columns = QStringList{QStringLiteral("n.n")};
+        if (runQuery(run, count).rows.size() > room)
+            tooMuch(tpl, "righe", MaxReportRows);
+    }
+    Query bounded = q;
+    bounded.sql += limit;
+    DataSet ds = runQuery(run, bounded);
+    if (ds.rows.size() > room)
+        tooMuch(tpl, "righe", MaxReportRows);
+    rows += ds.rows.size();
+    return ds;
 }
 
 // Sorts the rows read when the template groups or sorts by an expression:
@@ -312,10 +348,14 @@ struct Instance {
 
 class Builder {
 public:
-    Builder(DocumentData& d, const QueryRunner& run) : m_d(d), m_run(run) {}
+    Builder(DocumentData& d, const QueryRunner& run, qint64 rowsRead) : m_d(d), m_run(run), m_rows(rowsRead) {}
 
     void build(const DataSet* main)
     {
+        // However the bands fall on the pages, no page holds more of them
+        // than its height between the margins: laid end to end they tell
+        // early a layout that would pass the pages a report may have.
+        m_pageRoom = m_d.bottom() - m_d.top();
         m_noOpen = std::make_shared<const std::vector<size_t>>();
         emitBody(m_d.tpl, main, nullptr, true);
         paginate();
@@ -355,10 +395,15 @@ private:
                 continue;
             }
             for (int k = 0; k < b.repeat; ++k) {
+                if (++m_bands > MaxReportBands)
+                    tooMuch(m_d.tpl, "bande", MaxReportBands);
                 Instance in;
                 in.band = &b;
                 in.scope = sc;
-                in.height = m_d.bandHeight(b, *sc, m_d.env);
+                in.height = m_d.bandHeight(b, *sc, m_d.env, &m_characters);
+                m_length += in.height;
+                if (m_pageRoom > 0 && m_length > m_pageRoom * MaxReportPages)
+                    tooMuch(m_d.tpl, "pagine", MaxReportPages);
                 in.reportHeader = reportHeader;
                 in.keepWithNext = keepWithNext;
                 in.newPageBefore = b.newPageBefore && k == 0;
@@ -416,6 +461,13 @@ private:
 
         std::vector<std::vector<size_t>> open(G);
         auto withOuter = [&](size_t levels) {
+            // Nothing open at these levels (no group repeats its header):
+            // the headers open around the body, shared as they are.
+            bool none = true;
+            for (size_t k = 0; k < levels && k < open.size() && none; ++k)
+                none = open[k].empty();
+            if (none)
+                return outerOpen;
             auto v = std::make_shared<std::vector<size_t>>(*outerOpen);
             auto mine = snapshot(open, levels);
             v->insert(v->end(), mine->begin(), mine->end());
@@ -454,6 +506,19 @@ private:
 
     void runSub(const SubReport& sub, const EvalScope* outer, const std::shared_ptr<const std::vector<size_t>>& open)
     {
+        if (++m_subRuns > MaxReportSubreports)
+            tooMuch(m_d.tpl, "sotto-report", MaxReportSubreports);
+        // A sub-report without a link reads the same rows for every row
+        // around it (the print reads one state of the archive): read once.
+        if (sub.link.empty()) {
+            if (const DataSet* read = m_unlinked.value(&sub)) {
+                auto saved = m_currentOpen;
+                m_currentOpen = open;
+                emitBody(sub, read, outer, false);
+                m_currentOpen = saved;
+                return;
+            }
+        }
         QList<QPair<QString, QVariant>> links;
         for (const auto& l : sub.link)
             links.append({l.first, l.second.evaluate(*outer, m_d.env)});
@@ -487,9 +552,11 @@ private:
         for (const auto& l : links)
             if (!l.second.isNull() && l.second.isValid())
                 q.params << l.second;
-        m_d.dataSets.push_back(runQuery(m_run, q));
+        m_d.dataSets.push_back(readRows(m_run, q, m_rows, m_d.tpl));
         sortRows(sub, m_d.dataSets.back(), m_d.env);
         const DataSet* ds = &m_d.dataSets.back();
+        if (sub.link.empty())
+            m_unlinked.insert(&sub, ds);
         auto saved = m_currentOpen;
         m_currentOpen = open;
         emitBody(sub, ds, outer, false);
@@ -638,6 +705,13 @@ private:
 
     DocumentData& m_d;
     const QueryRunner& m_run;
+    // What the report has built so far, against its limits.
+    qint64 m_rows = 0;
+    qint64 m_subRuns = 0;
+    qint64 m_bands = 0;
+    qint64 m_characters = 0;
+    double m_length = 0;          // the bands' heights end to end, 1/100 mm
+    double m_pageRoom = 0;
     std::vector<Instance> m_stream;
     std::shared_ptr<const std::vector<size_t>> m_noOpen;
     std::shared_ptr<const std::vector<size_t>> m_currentOpen;
@@ -647,6 +721,7 @@ private:
         int fixedParams = 0;     // the values of the joins, before the links'
     };
     QHash<QPair<const SubReport*, quint64>, SubQuery> m_subQueries;
+    QHash<const SubReport*, const DataSet*> m_unlinked;
 };
 
 } // namespace
@@ -690,14 +765,15 @@ std::shared_ptr<ReportDocument> generateReport(const ReportTemplate& tpl, const 
     // the formula is checked before anything is read
     const Query q = mainQuery(d->tpl, request.selectionFormula);
     const DataSet* main = nullptr;
+    qint64 rows = 0;
     if (d->tpl.data.present) {
         if (!run)
             throw ReportError(code::NoDatabase, QStringLiteral("Nessun archivio da cui leggere i dati"));
-        d->dataSets.push_back(runQuery(run, q));
+        d->dataSets.push_back(readRows(run, q, rows, d->tpl));
         sortRows(d->tpl, d->dataSets.back(), d->env);
         main = &d->dataSets.back();
     }
-    Builder(*d, run).build(main);
+    Builder(*d, run, rows).build(main);
     return std::make_shared<ReportDocument>(d);
 }
 

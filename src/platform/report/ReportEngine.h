@@ -38,6 +38,12 @@ struct Query {
     QString sql;
     QVariantList params;
     QStringList columns;
+    // Where the FROM clause and the ORDER BY start in sql (-1: none), and
+    // whether the rows come from joined tables: the engine reads them
+    // bounded (see MaxReportRows).
+    int fromAt = -1;
+    int orderAt = -1;
+    bool joined = false;
 };
 
 // Runs a query and gives its rows; raises anything on failure (the engine
@@ -56,6 +62,21 @@ Query mainQuery(const ReportTemplate& tpl, const QString& selectionFormula);
 // of an archive fills. Past it the template is taken for a damaged one
 // (code::TemplateInvalid) and nothing is printed.
 constexpr int MaxReportPages = 20000;
+// What one report may build on the way to its pages, bounded the same way
+// and refused the same way, as soon as it is passed and before the next
+// piece is built: the rows read by all its queries together (a query is
+// asked for no more than one row past what is left, rows that joined
+// tables multiply are counted before they are sorted, and a sub-report
+// without a link is read once for the whole print), the times its
+// sub-reports run (one query each), the bands it prints (each time a band
+// prints counts) and the characters its growing texts lay out, all of
+// them and in one band printed once. A layout whose bands, laid end to
+// end, would already fill more than MaxReportPages pages is refused too.
+constexpr qint64 MaxReportRows = 200000;
+constexpr qint64 MaxReportSubreports = 50000;
+constexpr qint64 MaxReportBands = 200000;
+constexpr qint64 MaxReportCharacters = 5000000;
+constexpr qint64 MaxBandCharacters = 250000;
 
 // Loads the template, reads the data and lays the pages out.
 // Raises ReportError with the code of what went wrong.

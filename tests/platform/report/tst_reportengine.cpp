@@ -102,6 +102,8 @@ private slots:
     void errors();
     void damagedTemplateRefusedAtOnce_data();
     void damagedTemplateRefusedAtOnce();
+    void workBeyondTheLimitsRefusedAtOnce_data();
+    void workBeyondTheLimitsRefusedAtOnce();
     void templateNotAFile_data();
     void templateNotAFile();
 
@@ -281,8 +283,10 @@ void TestReportEngine::sortByExpression()
     for (const auto& m : QRegularExpression("> (\\S+)").globalMatch(text))
         names << m.captured(1);
     QCOMPARE(names, (QStringList{"alfa", "Beta", "Èlite", "Zeta", "Abete", "Zucca"}));
-    // the database sorts only by the group
-    QVERIFY(db.lastSql.endsWith("ORDER BY [R].[Gruppo] DESC"));
+    // the database sorts only by the group (and gives no more rows than a
+    // report may read)
+    QVERIFY2(db.lastSql.endsWith(QStringLiteral("ORDER BY [R].[Gruppo] DESC LIMIT %1").arg(MaxReportRows + 1)),
+             qPrintable(db.lastSql));
 }
 
 // Purchase and recipe unit of a product: one table of units read twice,
@@ -666,6 +670,70 @@ void TestReportEngine::damagedTemplateRefusedAtOnce()
         QCOMPARE(e.number(), int(code::TemplateInvalid));
     }
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// Templates within every limit of their file whose print would read,
+// build or lay out without end (millions of rows from a table read inside
+// itself, billions from a table joined to itself, a row of megabytes of
+// growing text) are refused as damaged as soon as they pass what a print
+// may build, within a second, before the memory of it is taken.
+void TestReportEngine::workBeyondTheLimitsRefusedAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    const QByteArray riga = R"("details": {"height": 5, "items": [{"type": "field", "value": "{L3.Italiano}"}]})";
+    const QByteArray sub = R"({"data": {"table": "Lingue", "as": "L2"}, "details": {"height": 5, "subreport": )"
+        R"({"data": {"table": "Lingue", "as": "L3"}, )" + riga + "}}}";
+    QTest::newRow("two sub-reports without a link, one inside the other")
+        << QByteArray(R"({"mestolixReport": 1, "data": {"table": "Lingue"}, "details": {"height": 5, "subreport": )")
+               + sub + "}}";
+    QTest::newRow("the same under a report without data")
+        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "subreport": )") + sub + "}}";
+    const QByteArray treVolte =
+        R"({"mestolixReport": 1, "data": {"table": "Lingue", "joins": [)"
+        R"({"kind": "inner", "table": "Lingue", "as": "L2", "on": [["L2.Chiave", "L2.Chiave"]]},)"
+        R"({"kind": "inner", "table": "Lingue", "as": "L3", "on": [["L3.Chiave", "L3.Chiave"]]}])";
+    QTest::newRow("a table joined to itself twice")
+        << treVolte + "}, " + riga + "}";
+    QTest::newRow("a table joined to itself twice, sorted")
+        << treVolte + R"(, "sort": ["L3.Italiano", "Lingue.English"]}, )" + riga + "}";
+    QByteArrayList campi;
+    for (int i = 0; i < 412; ++i)
+        campi << R"({"type": "text", "y": )" + QByteArray::number(i * 2) + R"(, "h": 2, "wrap": true, "grow": true, "text": ")"
+                + QByteArray(9999, 'x') + "\"}";
+    QTest::newRow("412 growing texts of 9,999 characters on one row")
+        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 1000, "items": [)") + campi.join(',') + "]}}";
+}
+
+void TestReportEngine::workBeyondTheLimitsRefusedAtOnce()
+{
+    QFETCH(QByteArray, json);
+    QVERIFY(json.size() < MaxTemplateBytes);
+    SqliteRunner db;
+    // a table of captions as large as the program's own
+    db.exec(QStringLiteral("CREATE TABLE Lingue (Chiave TEXT COLLATE JETTEXT, Italiano TEXT COLLATE JETTEXT,"
+                           " English TEXT COLLATE JETTEXT)"));
+    QStringList righe;
+    for (int i = 0; i < 1250; ++i)
+        righe << QStringLiteral("('Finestra.Voce_%1.C', 'Voce numero %1 della finestra', 'Item number %1 of the window')")
+                     .arg(i);
+    db.exec(QStringLiteral("INSERT INTO Lingue VALUES ") + righe.join(QLatin1Char(',')));
+    ReportRequest r;
+    r.templatePath = m_dir.filePath("lavoro.rpt");
+    {
+        QFile f(r.templatePath);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(json);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        generateReport(r, db.runner());
+        QFAIL("no error");
+    } catch (const ReportError& e) {
+        QCOMPARE(e.number(), int(code::TemplateInvalid));
+    }
+    // (a second or less on a quiet machine; room for a busy one)
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 }
 
 // Templates lie in a folder that may be shared: what stands at a template's

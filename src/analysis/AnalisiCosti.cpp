@@ -3,6 +3,7 @@
 
 #include "platform/widgets/CellGrid.h"
 #include "platform/widgets/CodedItems.h"
+#include "services/CasellaNumero.h"
 #include "services/CaricamentoDati.h"
 #include "services/ComboArchivio.h"
 #include "services/Clessidra.h"
@@ -174,6 +175,9 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
     }
     // the description fits its column; the turnover is typed as digits
     txt1(0)->setMaxLength(100);
+    // the turnover is stored in whole units: typed so, it is shown, computed
+    // and stored as one figure
+    CasellaNumero::installa(txt1(1), RegolaNumero::Intero(), [this] { return Label1(10)->text(); });
 
     widgets::CellGrid* g = Grid1();
     connect(g, &widgets::CellGrid::EnterCell, this, &AnalisiCosti::Grid1_EnterCell);
@@ -874,6 +878,10 @@ void AnalisiCosti::Grid1_KeyPress(int* k)
     const int tasto = *k;
     *k = 0;
     const EsitoTasto e = TastoCella(c, r, m_foglio.cella(r, c), tasto);
+    if (e.messaggio) {
+        MostraBox(TestoMessaggio(e.messaggio), 48);
+        return;
+    }
     if (e.avanza) {
         cellaSuccessiva();
         return;

@@ -7,6 +7,7 @@
 #include "ui_Menu.h"
 
 #include "services/AlberoDettaglio.h"
+#include "services/CasellaNumero.h"
 #include "services/Divisore.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -32,6 +33,8 @@
 #include <QTabBar>
 #include <QStyle>
 #include <QTimer>
+
+#include <limits>
 #include <QTreeView>
 
 using widgets::CodedCombo;
@@ -202,6 +205,35 @@ void Menu::collegaEventi()
     }
     connect(ui->txtIva, &QLineEdit::textChanged, this, &Menu::txtIva_Change);
     ui->txtIva->installEventFilter(this);
+    // The figures are number boxes named by their captions: covers and
+    // portions are whole, the VAT rate and the food-cost shares at most 100,
+    // prices never negative.
+    {
+        auto etichetta = [this](const char* nome) {
+            return [this, nome] {
+                auto* l = findChild<QLabel*>(QLatin1String(nome));
+                return l ? l->text() : QString();
+            };
+        };
+        auto voce = [](const char* riga, const char* colonna) {
+            return [riga, colonna] {
+                return TestoLingua(QString::fromLatin1(colonna), QString()).trimmed() + QLatin1Char(' ')
+                       + TestoLingua(QString::fromLatin1(riga), QString()).trimmed();
+            };
+        };
+        CasellaNumero::installa(m_txt1[1], RegolaNumero::Intero(std::numeric_limits<qint32>::max()),
+                                etichetta("pnl1_2"));
+        CasellaNumero::installa(ui->txtP, RegolaNumero::Intero(), etichetta("pnl3_0"));
+        CasellaNumero::installa(ui->txtCp, RegolaNumero::Intero(), etichetta("pnl4_5"));
+        CasellaNumero::installa(ui->txtIva, RegolaNumero::Intero(100), [] {
+            return TestoLingua(QStringLiteral("Menu.pnl2.6.C"), QString());
+        });
+        CasellaNumero::installa(ui->txtDoruVaze, RegolaNumero::Percentuale(), etichetta("pnl2_18"));
+        CasellaNumero::installa(ui->txtPerc, RegolaNumero::Percentuale(), etichetta("pnl4_1"));
+        CasellaNumero::installa(ui->txtFinale, RegolaNumero::Importo(), etichetta("pnl4_3"));
+        CasellaNumero::installa(ui->txtPrezzoVCop, RegolaNumero::Importo(), voce("Menu.pnl2.0.C", "Menu.pnl2.9.C"));
+        CasellaNumero::installa(ui->txtPrezzoVMenu, RegolaNumero::Importo(), voce("Menu.pnl2.1.C", "Menu.pnl2.9.C"));
+    }
     // The lines: the pick list and its source, the composition commands,
     // the line detail.
     // The entries are columns of blanks: a fixed-pitch font lines them up.

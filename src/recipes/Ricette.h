@@ -303,6 +303,7 @@ private:
     SchedaRicetta leggiScheda() const;
     bool ControllaCampiObbligatori();
     bool ControllaCaselleNumeriche(const SchedaRicetta& s);
+    QString DidascaliaTxt1(int indice) const;
     void mostraCasellaRifiutata(int scheda, const QString& controllo);
     void aggiornaAlberoDopoSalvataggio(const EsitoSalvataggio& esito, bool nuova, bool copia,
                                        const SchedaRicetta& s);

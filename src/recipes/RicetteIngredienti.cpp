@@ -15,6 +15,7 @@
 #include "recipes/CalcoloRicetta.h"
 #include "recipes/OperazioniRicetta.h"
 #include "recipes/SceltaProdotto.h"
+#include "services/CasellaNumero.h"
 #include "services/ComboArchivio.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -170,6 +171,15 @@ void Ricette::collegaIngredienti()
                 b->setEnabled(false);
         return FiltraNumero(m_ui->txtI, e, G().Impostazioni.UM == 1, [this] { m_ui->txtPerc->clear(); });
     });
+    // The quantity is a number box named by its caption; its own filter
+    // above applies the separators (and clears the percentage after them).
+    auto etichetta = [this](const char* nome) {
+        return [this, nome] {
+            auto* l = findChild<QLabel*>(QLatin1String(nome));
+            return l ? l->text() : QString();
+        };
+    };
+    CasellaNumero::installa(m_ui->txtI, RegolaNumero::Importo(), etichetta("Label1_1"))->separatoriDellaFinestra();
 
     for (int i = 0; i <= 3; ++i)
         connect(SSCommand2(i), &QPushButton::clicked, this, [this, i] { Passo([&] { SSCommand2_Click(i); }); });
@@ -186,6 +196,7 @@ void Ricette::collegaIngredienti()
         m_ui->SSCommand5->setEnabled(!t.isEmpty() && t != txt1(Porzioni)->text().trimmed());
     });
     m_filtri << Osserva(m_ui->TxtIRip, [this](QEvent* e) { return FiltraNumero(m_ui->TxtIRip, e, false); });
+    CasellaNumero::installa(m_ui->TxtIRip, RegolaNumero::Intero(), etichetta("Label3_1"))->separatoriDellaFinestra();
     connect(m_ui->SSCommand5, &QPushButton::clicked, this, [this] { Protetto(QString(), [this] { SSCommand5_Click(); }); });
 
     collegaPercentuali();

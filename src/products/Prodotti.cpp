@@ -904,7 +904,12 @@ void Prodotti::txt1_LostFocus(int indice)
     // through with Tab rewrites none of its partners (a selling price typed
     // by hand is no markup's to redo).
     const bool digitata = m_digitate.remove(indice);
-    if (digitata && (ImpostaVendita(indice) || ImpostaAcquisto(indice))) {
+    // A box holding no number, or a figure out of its range (a discount
+    // above 100 %), gives its partners nothing: the save names it.
+    const CasellaNumero* numero = CasellaNumero::di(m_txt1[indice]);
+    const bool leggibile = !numero || numero->stato() == CasellaNumero::Stato::Valida
+                           || numero->stato() == CasellaNumero::Stato::Vuota;
+    if (digitata && leggibile && (ImpostaVendita(indice) || ImpostaAcquisto(indice))) {
         CasellePrezzo c{m_txt1[kPrezzo]->text(), m_txt1[kCostoLordo]->text(), m_txt1[kSconto]->text(),
                         m_txt1[kRicarico]->text(), m_txt1[kIva]->text(), m_txt1[kPrezzoV]->text(),
                         m_venditaModificata, m_acquistoModificato};

@@ -25,14 +25,6 @@ double Digitato(const QString& testo)
     return v && std::isfinite(*v) ? *v : 0.0;
 }
 
-// A typed box's figure made whole half to even; nullopt beyond 32 bits.
-std::optional<double> Intero(const QString& testo)
-{
-    const double v = vb::Round(Digitato(testo), 0);
-    if (!In32(v))
-        return std::nullopt;
-    return v;
-}
 
 // A whole number written as its digits (no grouping, no exponent).
 QString Cifre(double v)
@@ -98,7 +90,14 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
 {
     Incrocio out;
     auto scrivi = [&](int i, const QString& testo) { out.scritture.insert(i, testo); };
-    auto intero = [&](int i) { return Intero(txt1[size_t(i)]); };
+    // The figures as typed (a portion weight of 12,5 g is 12,5, as the save
+    // stores and the calculation costs it); the results are made whole.
+    auto intero = [&](int i) -> std::optional<double> {
+        const double v = Digitato(txt1[size_t(i)]);
+        if (!In32(v))
+            return std::nullopt;
+        return v;
+    };
     const auto porzioni = intero(4);
     const auto pesoPorzione = intero(6);
     const auto pesoFinale = intero(9);
@@ -114,7 +113,7 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
         out.calcola = true;
         if (fisso == 0) {
             if (porzioni && pesoPorzione && In32(*porzioni * *pesoPorzione))
-                scrivi(9, Cifre(*porzioni * *pesoPorzione));
+                scrivi(9, Cifre(vb::Round(*porzioni * *pesoPorzione, 0)));
             else
                 vuoto(9);
         } else if (indice == 4) {

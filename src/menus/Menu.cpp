@@ -215,24 +215,24 @@ void Menu::collegaEventi()
                 return l ? l->text() : QString();
             };
         };
-        auto voce = [](const char* riga, const char* colonna) {
-            return [riga, colonna] {
-                return TestoLingua(QString::fromLatin1(colonna), QString()).trimmed() + QLatin1Char(' ')
-                       + TestoLingua(QString::fromLatin1(riga), QString()).trimmed();
+        auto voce = [this](const char* riga, const char* colonna) {
+            return [this, riga, colonna] {
+                auto* r = findChild<QLabel*>(QLatin1String(riga));
+                auto* k = findChild<QLabel*>(QLatin1String(colonna));
+                return (k ? k->text().simplified() : QString()) + QLatin1Char(' ')
+                       + (r ? r->text().simplified() : QString());
             };
         };
         CasellaNumero::installa(m_txt1[1], RegolaNumero::Intero(std::numeric_limits<qint32>::max()),
                                 etichetta("pnl1_2"));
         CasellaNumero::installa(ui->txtP, RegolaNumero::Intero(), etichetta("pnl3_0"));
         CasellaNumero::installa(ui->txtCp, RegolaNumero::Intero(), etichetta("pnl4_5"));
-        CasellaNumero::installa(ui->txtIva, RegolaNumero::Intero(100), [] {
-            return TestoLingua(QStringLiteral("Menu.pnl2.6.C"), QString());
-        });
+        CasellaNumero::installa(ui->txtIva, RegolaNumero::Intero(100), etichetta("pnl2_6"));
         CasellaNumero::installa(ui->txtDoruVaze, RegolaNumero::Percentuale(), etichetta("pnl2_18"));
         CasellaNumero::installa(ui->txtPerc, RegolaNumero::Percentuale(), etichetta("pnl4_1"));
         CasellaNumero::installa(ui->txtFinale, RegolaNumero::Importo(), etichetta("pnl4_3"));
-        CasellaNumero::installa(ui->txtPrezzoVCop, RegolaNumero::Importo(), voce("Menu.pnl2.0.C", "Menu.pnl2.9.C"));
-        CasellaNumero::installa(ui->txtPrezzoVMenu, RegolaNumero::Importo(), voce("Menu.pnl2.1.C", "Menu.pnl2.9.C"));
+        CasellaNumero::installa(ui->txtPrezzoVCop, RegolaNumero::Importo(), voce("pnl2_0", "pnl2_9"));
+        CasellaNumero::installa(ui->txtPrezzoVMenu, RegolaNumero::Importo(), voce("pnl2_1", "pnl2_9"));
     }
     // The lines: the pick list and its source, the composition commands,
     // the line detail.

@@ -169,11 +169,16 @@ Prodotti::Prodotti(QWidget* parent)
             // the stock goes below zero when more is issued than was
             // received, and a selling price under cost makes a negative markup
             const bool segno = i == kGiacenza || i == kRicarico;
-            CasellaNumero::installa(m_txt1[i], quota  ? RegolaNumero::Percentuale()
-                                               : segno ? RegolaNumero::ConSegno()
-                                                       : RegolaNumero::Importo(),
-                                    nome(pannello))
-                ->separatoriDellaFinestra();
+            CasellaNumero* n = CasellaNumero::installa(m_txt1[i], quota  ? RegolaNumero::Percentuale()
+                                                                : segno ? RegolaNumero::ConSegno()
+                                                                        : RegolaNumero::Importo(),
+                                                     nome(pannello));
+            // the amounts and shares whose own filter places the separators
+            const bool filtroProprio = i == kPrezzo || i == kQtaContenuta || i == kGiacenza
+                                       || i == products::kScortaMinima || i == kQuantita || i == kCostoTotale
+                                       || (i >= products::kPerditaPeso && i <= kSconto);
+            if (filtroProprio)
+                n->separatoriDellaFinestra();
         }
         CasellaNumero::installa(ui->txtRif, RegolaNumero::Importo(), nome(9))->separatoriDellaFinestra();
     }

@@ -166,9 +166,13 @@ void Ricette::collegaIngredienti()
     // The quantity and the percentage of the strip.
     connect(m_ui->txtI, &QLineEdit::textChanged, this, [this] { abilitaStriscia(); });
     m_filtri << Osserva(m_ui->txtI, [this](QEvent* e) {
-        if (e->type() == QEvent::FocusIn)
+        if (e->type() == QEvent::FocusIn) {
             for (QPushButton* b : {SSCommand2(1), SSCommand2(2), m_ui->SSCommand3})
                 b->setEnabled(false);
+            // grams are typed whole, kilograms with decimals
+            if (CasellaNumero* n = CasellaNumero::di(m_ui->txtI))
+                n->impostaRegola(G().Impostazioni.UM == 1 ? RegolaNumero::Importo() : RegolaNumero::Intero());
+        }
         return FiltraNumero(m_ui->txtI, e, G().Impostazioni.UM == 1, [this] { m_ui->txtPerc->clear(); });
     });
     // The quantity is a number box named by its caption; its own filter
@@ -179,7 +183,9 @@ void Ricette::collegaIngredienti()
             return l ? l->text() : QString();
         };
     };
-    CasellaNumero::installa(m_ui->txtI, RegolaNumero::Importo(), etichetta("Label1_1"))->separatoriDellaFinestra();
+    CasellaNumero::installa(m_ui->txtI, G().Impostazioni.UM == 1 ? RegolaNumero::Importo() : RegolaNumero::Intero(),
+                            etichetta("Label1_1"))
+        ->separatoriDellaFinestra();
 
     for (int i = 0; i <= 3; ++i)
         connect(SSCommand2(i), &QPushButton::clicked, this, [this, i] { Passo([&] { SSCommand2_Click(i); }); });

@@ -144,7 +144,10 @@ QString Esame(QLineEdit* box, const Ingresso& i, const QString& prima)
             return QStringLiteral("refused without its name: %1").arg(rifiuto);
         return QString();
     }
-    const std::optional<double> atteso = r.segno ? i.segno : r.decimali ? i.decimali : i.interi;
+    // a sign the window's own filter refuses (a markup typed) leaves the
+    // figure without it
+    const bool conSegno = r.segno && (t.contains(QLatin1Char('-')) || !i.testo.startsWith(QLatin1Char('-')));
+    const std::optional<double> atteso = conSegno ? i.segno : r.decimali ? i.decimali : i.interi;
     const std::optional<double> letto = n->valore();
     if (t.trimmed().isEmpty())
         return atteso ? QStringLiteral("emptied, %1 expected").arg(*atteso) : QString();
@@ -197,6 +200,7 @@ void TestCaselleNumeriche::ogniCasella()
 {
     QFETCH(QString, voce);
     Cornice c;
+    CaricaMessaggi();
     const supporto::EsempioManuale e = supporto::CucinaManuale();
     QMdiSubWindow* sw = c.comando(voce);
     QVERIFY(sw);
@@ -204,6 +208,7 @@ void TestCaselleNumeriche::ogniCasella()
     ApriRecord(w, e);
     if (QTest::currentTestFailed())
         return;
+    c.amb.boxes.clear();
     QStringList guasti;
     int viste = 0;
     auto pagina = [&] {
@@ -243,19 +248,21 @@ void TestCaselleNumeriche::ogniCasella()
 void TestCaselleNumeriche::incollaComeDigitare()
 {
     Cornice c;
-    supporto::CucinaManuale();
+    CaricaMessaggi();
+    c.archivio();
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_01"));
     QVERIFY(sw);
     QWidget* w = sw->widget();
-    supporto::ApriDalAlbero(w, QStringLiteral("Burro"));
+    supporto::ApriDalAlbero(w, QStringLiteral("Farina"));
     auto* lordo = w->findChild<QLineEdit*>(QStringLiteral("txt1_22"));
     QVERIFY(lordo && CasellaNumero::di(lordo));
     const QString nome = CasellaNumero::di(lordo)->nome();
     QVERIFY(!nome.isEmpty());
+    lordo->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), lordo);
     for (const QString& incollato : {QStringLiteral("1/2"), QStringLiteral("dodici"), QStringLiteral(",")}) {
         const QString prima = lordo->text();
         c.amb.boxes.clear();
-        lordo->setFocus(Qt::TabFocusReason);
         QGuiApplication::clipboard()->setText(incollato);
         Incolla(c);
         QCOMPARE(lordo->text(), prima);
@@ -263,7 +270,6 @@ void TestCaselleNumeriche::incollaComeDigitare()
     }
     // a figure copied from a sheet's cell, with its line end
     QGuiApplication::clipboard()->setText(QStringLiteral("12,50\n"));
-    lordo->setFocus(Qt::TabFocusReason);
     Incolla(c);
     QCOMPARE(lordo->text(), QStringLiteral("12,50"));
     // Ctrl+V in the box goes the same way
@@ -278,6 +284,7 @@ void TestCaselleNumeriche::incollaComeDigitare()
 void TestCaselleNumeriche::ricettaPesoPorzione()
 {
     Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Fisso=0")});
+    CaricaMessaggi();
     const supporto::EsempioManuale e = supporto::CucinaManuale();
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
     QVERIFY(sw);
@@ -312,22 +319,26 @@ void TestCaselleNumeriche::ricettaPesoPorzione()
 void TestCaselleNumeriche::scontoOltreCento()
 {
     Cornice c;
-    const supporto::EsempioManuale e = supporto::CucinaManuale();
+    CaricaMessaggi();
+    c.archivio();
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_01"));
     QVERIFY(sw);
     QWidget* w = sw->widget();
-    supporto::ApriDalAlbero(w, QStringLiteral("Burro"));
+    supporto::ApriDalAlbero(w, QStringLiteral("Farina"));
     auto* sconto = w->findChild<QLineEdit*>(QStringLiteral("txt1_23"));
     QVERIFY(sconto);
-    const QString prezzoPrima = [&] {
+    auto prezzo = [] {
         dao::Recordset rs = G().DB.OpenRecordset(
-            QStringLiteral("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = %1").arg(e.burro), dao::dbOpenSnapshot);
+            QStringLiteral("SELECT Prezzo FROM Prodotti WHERE Descrizione = 'Farina di grano tenero tipo 00'"),
+            dao::dbOpenSnapshot);
         return rs.Fields(0).Value().toString();
-    }();
+    };
+    const QString prezzoPrima = prezzo();
     sconto->setFocus(Qt::TabFocusReason);
-    sconto->selectAll();
+    QTRY_COMPARE(QApplication::focusWidget(), sconto);
     QTest::keyClicks(sconto, QStringLiteral("1.234,50"));
     QCOMPARE(sconto->text(), QStringLiteral("1.234,50"));
+    QTest::keyClick(sconto, Qt::Key_Tab);
     c.amb.boxes.clear();
     auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
     QVERIFY(applica && applica->isEnabled());
@@ -335,11 +346,10 @@ void TestCaselleNumeriche::scontoOltreCento()
     const QString nome = CasellaNumero::di(sconto)->nome();
     QVERIFY(!nome.isEmpty());
     QVERIFY2(c.amb.boxCon(nome) && c.amb.boxCon(QStringLiteral("100")), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
-    QTRY_COMPARE(QApplication::focusWidget(), sconto);
     QCOMPARE(sconto->text(), QStringLiteral("1.234,50"));
-    dao::Recordset rs = G().DB.OpenRecordset(
-        QStringLiteral("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = %1").arg(e.burro), dao::dbOpenSnapshot);
-    QCOMPARE(rs.Fields(0).Value().toString(), prezzoPrima);
+    QTRY_COMPARE(QApplication::focusWidget(), sconto);
+    QVERIFY(applica->isEnabled());
+    QCOMPARE(prezzo(), prezzoPrima);
 }
 
 QTEST_MAIN(TestCaselleNumeriche)

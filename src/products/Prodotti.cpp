@@ -178,9 +178,9 @@ Prodotti::Prodotti(QWidget* parent)
                                        || i == products::kScortaMinima || i == kQuantita || i == kCostoTotale
                                        || (i >= products::kPerditaPeso && i <= kSconto);
             if (filtroProprio)
-                n->separatoriDellaFinestra();
+                n->tastiDellaFinestra();
         }
-        CasellaNumero::installa(ui->txtRif, RegolaNumero::Importo(), nome(9))->separatoriDellaFinestra();
+        CasellaNumero::installa(ui->txtRif, RegolaNumero::Importo(), nome(9))->tastiDellaFinestra();
     }
     connect(ui->txtRif, &QLineEdit::textChanged, this, &Prodotti::segnaModifica);
     connect(ui->cboTipo, &CodedCombo::Click, this, [this] { segnaModifica(); CaricaSottoTipi(); });

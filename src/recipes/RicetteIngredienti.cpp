@@ -185,7 +185,7 @@ void Ricette::collegaIngredienti()
     };
     CasellaNumero::installa(m_ui->txtI, G().Impostazioni.UM == 1 ? RegolaNumero::Importo() : RegolaNumero::Intero(),
                             etichetta("Label1_1"))
-        ->separatoriDellaFinestra();
+        ->tastiDellaFinestra();
 
     for (int i = 0; i <= 3; ++i)
         connect(SSCommand2(i), &QPushButton::clicked, this, [this, i] { Passo([&] { SSCommand2_Click(i); }); });
@@ -202,7 +202,7 @@ void Ricette::collegaIngredienti()
         m_ui->SSCommand5->setEnabled(!t.isEmpty() && t != txt1(Porzioni)->text().trimmed());
     });
     m_filtri << Osserva(m_ui->TxtIRip, [this](QEvent* e) { return FiltraNumero(m_ui->TxtIRip, e, false); });
-    CasellaNumero::installa(m_ui->TxtIRip, RegolaNumero::Intero(), etichetta("Label3_1"))->separatoriDellaFinestra();
+    CasellaNumero::installa(m_ui->TxtIRip, RegolaNumero::Intero(), etichetta("Label3_1"))->tastiDellaFinestra();
     connect(m_ui->SSCommand5, &QPushButton::clicked, this, [this] { Protetto(QString(), [this] { SSCommand5_Click(); }); });
 
     collegaPercentuali();

@@ -255,13 +255,11 @@ bool CasellaNumero::tasto(QKeyEvent* k)
         return false;   // Backspace, Enter, Tab: the box's and the input mechanics' business
     if (t.size() != 1)
         return true;    // a composed text is no key of a figure
-    if (box->isReadOnly())
-        return false;
+    if (box->isReadOnly() || m_tastiFinestra)
+        return false;   // the window's filter, then the box's validator
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
         return false;   // the window's own filter, then the box
     if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
-        if (m_separatoriFinestra)
-            return false;
         SeparatoreInCasella(box, c, m_regola.decimali);
         return true;
     }

@@ -76,9 +76,11 @@ public:
     const RegolaNumero& regola() const { return m_regola; }
     void impostaRegola(const RegolaNumero& regola) { m_regola = regola; }
     void impostaDidascalia(std::function<QString()> didascalia) { m_didascalia = std::move(didascalia); }
-    // The window's own key filter applies the separators' rule in this box
-    // (with what it does after a key): the box leaves the separators to it.
-    void separatoriDellaFinestra() { m_separatoriFinestra = true; }
+    // The window's own key filter judges the characters typed in this box
+    // (digits, separators, a sign, with what it does after a key, such as
+    // emptying a selected text): the box leaves them to it, and still takes
+    // no chord as a letter and no text that is no figure.
+    void tastiDellaFinestra() { m_tastiFinestra = true; }
 
     // The state of the box's text under its rule.
     Stato stato() const;
@@ -122,7 +124,7 @@ private:
     QPointer<QLineEdit> m_casella;
     RegolaNumero m_regola;
     std::function<QString()> m_didascalia;
-    bool m_separatoriFinestra = false;
+    bool m_tastiFinestra = false;
 };
 
 // The count of decimals of a money mask (".00" gives 2, "" gives 0).

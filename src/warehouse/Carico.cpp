@@ -71,9 +71,9 @@ Carico::Carico(QWidget* parent)
                 return l ? l->text() : QString();
             };
         };
-        CasellaNumero::installa(txt1(10), RegolaNumero::Importo(), nome("pnl1_5"))->separatoriDellaFinestra();
-        CasellaNumero::installa(txt1(12), RegolaNumero::Importo(), nome("pnl1_7"))->separatoriDellaFinestra();
-        CasellaNumero::installa(txt1(13), RegolaNumero::Importo(), nome("pnl1_6"))->separatoriDellaFinestra();
+        CasellaNumero::installa(txt1(10), RegolaNumero::Importo(), nome("pnl1_5"))->tastiDellaFinestra();
+        CasellaNumero::installa(txt1(12), RegolaNumero::Importo(), nome("pnl1_7"))->tastiDellaFinestra();
+        CasellaNumero::installa(txt1(13), RegolaNumero::Importo(), nome("pnl1_6"))->tastiDellaFinestra();
     }
     Form_Load();
     avvia([this](qint32 id) { return ApriCaricoScarico(id); });

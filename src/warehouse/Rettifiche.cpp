@@ -52,7 +52,7 @@ Rettifiche::Rettifiche(QWidget* parent)
                 return l ? l->text() : QString();
             };
         };
-        CasellaNumero::installa(txt1(12), RegolaNumero::Importo(), nome("pnl1_7"))->separatoriDellaFinestra();
+        CasellaNumero::installa(txt1(12), RegolaNumero::Importo(), nome("pnl1_7"))->tastiDellaFinestra();
     }
     Form_Load();
     avvia([this](qint32 id) { return ApriRettifiche(id); });

@@ -175,9 +175,8 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
     }
     // the description fits its column; the turnover is typed as digits
     txt1(0)->setMaxLength(100);
-    // the turnover is stored in whole units: typed so, it is shown, computed
-    // and stored as one figure
-    CasellaNumero::installa(txt1(1), RegolaNumero::Intero(), [this] { return Label1(10)->text(); });
+    // the turnover is a number box: no letter, no chord, named when refused
+    CasellaNumero::installa(txt1(1), RegolaNumero::Importo(), [this] { return Label1(10)->text(); });
 
     widgets::CellGrid* g = Grid1();
     connect(g, &widgets::CellGrid::EnterCell, this, &AnalisiCosti::Grid1_EnterCell);

@@ -12,9 +12,7 @@
 #include <QDateTime>
 #include <QSet>
 
-#include <cmath>
 #include <limits>
-#include <optional>
 
 namespace menus {
 
@@ -281,8 +279,7 @@ CampoMancante ControllaDati(const QString& descrizione, bool tipoScelto, const Q
 
 std::optional<qint32> CopertiInteri(const QString& testo)
 {
-    const std::optional<double> letto = NumeroDigitato(testo);
-    const double v = vb::Round(letto && std::isfinite(*letto) ? *letto : vb::Val(testo), 0);
+    const double v = vb::Round(vb::Val(testo), 0);
     if (!(v <= std::numeric_limits<qint32>::max() && v >= std::numeric_limits<qint32>::min()))
         return std::nullopt;
     return qint32(v);
@@ -306,9 +303,6 @@ QString EtichettaCampo(CampoMancante campo)
 
 double NumeroZeroPrefisso(const QString& testo)
 {
-    // as the window read it while computing
-    if (const std::optional<double> v = NumeroDigitato(testo); v && std::isfinite(*v))
-        return *v;
     return vb::CDbl(QStringLiteral("0") + testo);
 }
 
@@ -316,16 +310,6 @@ double ArrotondaMoneta(double valore)
 {
     return vb::CDbl(FormattaNumero(valore, G().MascheraBase));
 }
-
-namespace {
-// The VAT rate as the window computed with it.
-double LeggiAliquotaSalvata(const QString& testo)
-{
-    if (const std::optional<double> v = NumeroDigitato(testo); v && std::isfinite(*v))
-        return *v;
-    return vb::Val(testo);
-}
-} // namespace
 
 EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
 {
@@ -385,7 +369,7 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
                 break;
             }
         }
-        menu.Fields(QStringLiteral("AliquotaIVA")).setValue(LeggiAliquotaSalvata(s.iva));
+        menu.Fields(QStringLiteral("AliquotaIVA")).setValue(vb::Val(s.iva));
         menu.Fields(QStringLiteral("DoruVaze")).setValue(NumeroZeroPrefisso(s.doruVaze));
         menu.Fields(QStringLiteral("PrezzoVCop")).setValue(NumeroZeroPrefisso(s.prezzoVCop));
         menu.Fields(QStringLiteral("PrezzoVMenu")).setValue(NumeroZeroPrefisso(s.prezzoVMenu));

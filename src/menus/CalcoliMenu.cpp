@@ -18,34 +18,18 @@ const std::array<const char*, kNutrienti> kColonneNutrienti = {
     "KiloCalorie", "Proteine", "Lipidi", "Glucidi", "Fibre", "GrassiSaturi",
     "GrassiMonoinsaturi", "GrassiPolinsaturi", "Zuccheri", "Polioli", "Amido", "Sale"};
 
-// A typed figure as every number box reads it (the figure the save stores);
-// nothing for a text that is no number.
-std::optional<double> Digitato(const QString& testo)
-{
-    const std::optional<double> v = NumeroDigitato(testo);
-    if (v && std::isfinite(*v))
-        return v;
-    return std::nullopt;
-}
-
 double LeggiCoperti(const QString& testo)
 {
-    if (const auto v = Digitato(testo))
-        return *v;
     return vb::Val(testo);
 }
 
 double LeggiAliquota(const QString& testo)
 {
-    if (const auto v = Digitato(testo))
-        return vb::Round(*v, 0);
     return vb::Round(vb::Val(testo), 0);
 }
 
 double LetturaZeroPrefisso(const QString& testo)
 {
-    if (const auto v = Digitato(testo))
-        return *v;
     const QString t = QStringLiteral("0") + testo;
     if (!vb::IsNumeric(t))
         return 0;

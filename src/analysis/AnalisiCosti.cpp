@@ -3,6 +3,7 @@
 
 #include "platform/widgets/CellGrid.h"
 #include "platform/widgets/CodedItems.h"
+#include "services/CasellaNumero.h"
 #include "services/CaricamentoDati.h"
 #include "services/ComboArchivio.h"
 #include "services/Clessidra.h"
@@ -174,6 +175,8 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
     }
     // the description fits its column; the turnover is typed as digits
     txt1(0)->setMaxLength(LunghezzaColonna(QStringLiteral("AnalisiCosti"), QStringLiteral("Descrizione"), 100));
+    // the turnover is a number box: no letter, no chord, named when refused
+    CasellaNumero::installa(txt1(1), RegolaNumero::Importo(), [this] { return Label1(10)->text(); });
 
     widgets::CellGrid* g = Grid1();
     connect(g, &widgets::CellGrid::EnterCell, this, &AnalisiCosti::Grid1_EnterCell);
@@ -874,6 +877,10 @@ void AnalisiCosti::Grid1_KeyPress(int* k)
     const int tasto = *k;
     *k = 0;
     const EsitoTasto e = TastoCella(c, r, m_foglio.cella(r, c), tasto);
+    if (e.messaggio) {
+        MostraBox(TestoMessaggio(e.messaggio), 48);
+        return;
+    }
     if (e.avanza) {
         cellaSuccessiva();
         return;

@@ -1,6 +1,8 @@
 #include "analysis/FoglioAnalisi.h"
 
 #include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Input.h"
 #include "services/Messaggi.h"
 
 #include <cmath>
@@ -198,7 +200,13 @@ QString PercentualeAllineata(const QString& testo)
 
 double ImportoCella(const QString& testo)
 {
-    if (testo.trimmed().isEmpty() || !vb::IsNumeric(testo))
+    if (testo.trimmed().isEmpty())
+        return 0;
+    // a typed amount reads as every number box reads it, the way it is
+    // stored and shown
+    if (const std::optional<double> v = NumeroDigitato(testo))
+        return std::isfinite(*v) ? *v : 0;
+    if (!vb::IsNumeric(testo))
         return 0;
     try {
         return vb::CDbl(testo);
@@ -238,8 +246,19 @@ EsitoTasto TastoCella(int colonna, int riga, const QString& testo, int k)
     } else if (k >= '0' && k <= '9') {
         nuovo = (nuovo + QChar(k)).trimmed();
     } else if (k == 44 || k == 46) {
-        if (!nuovo.contains(QLatin1Char(',')))
-            nuovo += QLatin1Char(',');
+        // the rule of every number box, at the end of the cell's text: the
+        // decimal comma, thousands understood ("1.234,50"), a separator that
+        // would change the figure refused with a word
+        if (colonna == 0) {
+            if (!nuovo.contains(QLatin1Char(',')))
+                nuovo += QLatin1Char(',');
+        } else {
+            const TastoSeparatore t = DigitaSeparatore(nuovo, int(nuovo.size()), QChar(k));
+            if (t.accettato)
+                nuovo = t.testo;
+            else
+                e.messaggio = t.messaggio;
+        }
     } else if (k == 45) {
         if (colonna == 0)
             nuovo += QLatin1Char('-');

@@ -95,6 +95,7 @@ struct EsitoTasto {
     QString testo;            // the cell's text after the key
     bool cambiato = false;    // the text changed (Salva and Undo go on)
     bool avanza = false;      // Enter or Tab: move to the next editable cell
+    int messaggio = 0;        // a separator refused: the message that says why
 };
 // The rule of one typed character code k on the cell (riga, colonna)
 // holding `testo`. A cell that is not editable takes nothing.

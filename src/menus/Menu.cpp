@@ -7,6 +7,7 @@
 #include "ui_Menu.h"
 
 #include "services/AlberoDettaglio.h"
+#include "services/CasellaNumero.h"
 #include "services/Divisore.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -32,6 +33,8 @@
 #include <QTabBar>
 #include <QStyle>
 #include <QTimer>
+
+#include <limits>
 #include <QTreeView>
 
 using widgets::CodedCombo;
@@ -202,6 +205,35 @@ void Menu::collegaEventi()
     }
     connect(ui->txtIva, &QLineEdit::textChanged, this, &Menu::txtIva_Change);
     ui->txtIva->installEventFilter(this);
+    // The figures are number boxes named by their captions: covers and
+    // portions are whole, the VAT rate and the food-cost shares at most 100,
+    // prices never negative.
+    {
+        auto etichetta = [this](const char* nome) {
+            return [this, nome] {
+                auto* l = findChild<QLabel*>(QLatin1String(nome));
+                return l ? l->text() : QString();
+            };
+        };
+        auto voce = [this](const char* riga, const char* colonna) {
+            return [this, riga, colonna] {
+                auto* r = findChild<QLabel*>(QLatin1String(riga));
+                auto* k = findChild<QLabel*>(QLatin1String(colonna));
+                return (k ? k->text().simplified() : QString()) + QLatin1Char(' ')
+                       + (r ? r->text().simplified() : QString());
+            };
+        };
+        CasellaNumero::installa(m_txt1[1], RegolaNumero::Intero(std::numeric_limits<qint32>::max()),
+                                etichetta("pnl1_2"));
+        CasellaNumero::installa(ui->txtP, RegolaNumero::Intero(), etichetta("pnl3_0"));
+        CasellaNumero::installa(ui->txtCp, RegolaNumero::Intero(), etichetta("pnl4_5"));
+        CasellaNumero::installa(ui->txtIva, RegolaNumero::Intero(100), etichetta("pnl2_6"));
+        CasellaNumero::installa(ui->txtDoruVaze, RegolaNumero::Percentuale(), etichetta("pnl2_18"));
+        CasellaNumero::installa(ui->txtPerc, RegolaNumero::Percentuale(), etichetta("pnl4_1"));
+        CasellaNumero::installa(ui->txtFinale, RegolaNumero::Importo(), etichetta("pnl4_3"));
+        CasellaNumero::installa(ui->txtPrezzoVCop, RegolaNumero::Importo(), voce("pnl2_0", "pnl2_9"));
+        CasellaNumero::installa(ui->txtPrezzoVMenu, RegolaNumero::Importo(), voce("pnl2_1", "pnl2_9"));
+    }
     // The lines: the pick list and its source, the composition commands,
     // the line detail.
     // The entries are columns of blanks: a fixed-pitch font lines them up.

@@ -8,6 +8,7 @@
 
 #include "services/AlberoDettaglio.h"
 #include "services/ChiaveRecord.h"
+#include "services/CasellaNumero.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Input.h"
@@ -411,6 +412,10 @@ bool Menu::SaveMenu()
     if (ModoEdit.isEmpty())
         return false;
     if (!ControllaDati())
+        return false;
+    // A figure no menu has, or a box holding no number, is refused by its
+    // caption before the costs are worked out from it.
+    if (!CasellaNumero::ControllaCaselle(this))
         return false;
     // The costs stored are those shown, computed from what the card holds now.
     Calcoli();

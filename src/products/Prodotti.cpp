@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include "products/RegolePrezzo.h"
+#include "services/CasellaNumero.h"
 #include "services/ComboArchivio.h"
 #include "services/CresciFinestra.h"
 #include "services/ChiaveRecord.h"
@@ -147,6 +148,41 @@ Prodotti::Prodotti(QWidget* parent)
         m_txt1[i]->installEventFilter(this);
     }
     ui->txtRif->installEventFilter(this);
+    // The card's figures are number boxes, each named by the caption beside
+    // it; the window's own filter above keeps its decimals and its flags
+    // (and places the separators).
+    {
+        auto nome = [this](int pannello) {
+            return [this, pannello] {
+                auto* l = findChild<QLabel*>(QStringLiteral("pnl1_%1").arg(pannello));
+                return l ? l->text() : QString();
+            };
+        };
+        const QList<QPair<int, int>> caselle = {
+            {kPrezzo, 1},       {products::kKiloCalorie, 40}, {4, 42},           {5, 43},          {6, 44},
+            {products::kFibre, 45},       {products::kQtaPorzione, 10}, {kQtaContenuta, 7}, {kGiacenza, 21},  {products::kScortaMinima, 22},
+            {kQuantita, 24},    {kCostoTotale, 26}, {products::kPerditaPeso, 53}, {products::kScarto, 54},    {kRicarico, 14},
+            {kPrezzoV, 35},     {kIva, 13},         {kCostoLordo, 11},  {kSconto, 12},    {24, 46},
+            {25, 47},           {26, 48},           {27, 49},           {28, 50},         {29, 51},
+            {products::kSale, 52}};
+        for (const auto& [i, pannello] : caselle) {
+            const bool quota = i == products::kPerditaPeso || i == products::kScarto || i == kIva || i == kSconto;
+            // the stock goes below zero when more is issued than was
+            // received, and a selling price under cost makes a negative markup
+            const bool segno = i == kGiacenza || i == kRicarico;
+            CasellaNumero* n = CasellaNumero::installa(m_txt1[i], quota  ? RegolaNumero::Percentuale()
+                                                                : segno ? RegolaNumero::ConSegno()
+                                                                        : RegolaNumero::Importo(),
+                                                     nome(pannello));
+            // the amounts and shares whose own filter places the separators
+            const bool filtroProprio = i == kPrezzo || i == kQtaContenuta || i == kGiacenza
+                                       || i == products::kScortaMinima || i == kQuantita || i == kCostoTotale
+                                       || (i >= products::kPerditaPeso && i <= kSconto);
+            if (filtroProprio)
+                n->tastiDellaFinestra();
+        }
+        CasellaNumero::installa(ui->txtRif, RegolaNumero::Importo(), nome(9))->tastiDellaFinestra();
+    }
     connect(ui->txtRif, &QLineEdit::textChanged, this, &Prodotti::segnaModifica);
     connect(ui->cboTipo, &CodedCombo::Click, this, [this] { segnaModifica(); CaricaSottoTipi(); });
     connect(ui->cboStipo, &CodedCombo::Click, this, &Prodotti::segnaModifica);
@@ -874,7 +910,12 @@ void Prodotti::txt1_LostFocus(int indice)
     // through with Tab rewrites none of its partners (a selling price typed
     // by hand is no markup's to redo).
     const bool digitata = m_digitate.remove(indice);
-    if (digitata && (ImpostaVendita(indice) || ImpostaAcquisto(indice))) {
+    // A box holding no number, or a figure out of its range (a discount
+    // above 100 %), gives its partners nothing: the save names it.
+    const CasellaNumero* numero = CasellaNumero::di(m_txt1[indice]);
+    const bool leggibile = !numero || numero->stato() == CasellaNumero::Stato::Valida
+                           || numero->stato() == CasellaNumero::Stato::Vuota;
+    if (digitata && leggibile && (ImpostaVendita(indice) || ImpostaAcquisto(indice))) {
         CasellePrezzo c{m_txt1[kPrezzo]->text(), m_txt1[kCostoLordo]->text(), m_txt1[kSconto]->text(),
                         m_txt1[kRicarico]->text(), m_txt1[kIva]->text(), m_txt1[kPrezzoV]->text(),
                         m_venditaModificata, m_acquistoModificato};
@@ -1115,6 +1156,14 @@ bool Prodotti::SaveProdotto()
     const bool inserimento = m_modoScheda == QLatin1String("~INS~");
     if (m_modoScheda.isEmpty() && !copia)
         return !ui->cmdApplica->isEnabled();
+    // A box holding no number, or a figure no product has (a negative price,
+    // a discount above 100 %), is refused by its caption before anything is
+    // written, the card kept as typed.
+    for (int i = 0; i < kNumeroCaselle; ++i)
+        if (CasellaNumero* c = CasellaNumero::di(m_txt1[i]); c && !c->controlla())
+            return false;
+    if (CasellaNumero* c = CasellaNumero::di(ui->txtRif); c && !c->controlla())
+        return false;
     SchedaProdotto s = LeggiControlli();
     const EsitoSalvataggio e = SalvataggioProdotto().Salva(s, m_modoScheda, copia, m_idCaricato);
     if (!e.salvato) {

@@ -8,6 +8,7 @@
 #include "services/AlberoDettaglio.h"
 #include "services/CaricamentoDati.h"
 #include "services/ChiaveRecord.h"
+#include "services/CasellaNumero.h"
 #include "services/Colonne.h"
 #include "services/Digitazione.h"
 #include "services/Divisore.h"
@@ -74,6 +75,24 @@ Preventivi::Preventivi(QWidget* parent)
         // A figure's partner follows the keys that typed into it, never a Tab
         // or an arrow released in it.
         Digitazione::osserva(t, [this, i] { Protetto(QString(), [&] { txt1_KeyUp(i); }); });
+    }
+    // The figures are number boxes named by the caption beside them: the VAT
+    // rate in whole percent, the shares up to 100, the amounts in the base
+    // currency's decimals (as they are stored).
+    {
+        static const int didascalie[] = {0, 1, 2, 3, 4, 4, 5, 5, 6};
+        auto nome = [this](int i) {
+            return [this, i] {
+                auto* l = findChild<QLabel*>(QStringLiteral("pnl1_%1").arg(didascalie[i]));
+                return l ? l->text() : QString();
+            };
+        };
+        const int cifre = CifreMaschera(G().MascheraBase);
+        CasellaNumero::installa(txt1(2), RegolaNumero::Intero(100), nome(2));
+        for (int i : {3, 4, 6})
+            CasellaNumero::installa(txt1(i), RegolaNumero::Percentuale(), nome(i));
+        for (int i : {5, 7, 8})
+            CasellaNumero::installa(txt1(i), RegolaNumero::Importo(cifre), nome(i));
     }
 
     // The figures' boxes and the date keep room for their values, also when
@@ -699,6 +718,11 @@ bool Preventivi::SavePreventivi()
     // A figure box holding no number is refused by the caption beside it,
     // before anything is written: the archive's conversion would fail the
     // save with its bare error number.
+    // A figure no quote has (a share above 100, a negative amount, one too
+    // large to show) is refused by its box the same way.
+    for (int i = 2; i <= 8; ++i)
+        if (CasellaNumero* c = CasellaNumero::di(txt1(i)); c && !c->controlla())
+            return false;
     if (const int i = ArchivioPreventivi::CampoNonNumerico(s); i >= 0) {
         static const int didascalie[] = {0, 1, 2, 3, 4, 4, 5, 5, 6};
         QString nome;

@@ -2,6 +2,7 @@
 
 #include "recipes/ArchivioRicette.h"
 #include "services/Formato.h"
+#include "services/Funzioni.h"
 #include "services/Messaggi.h"
 
 #include <cmath>
@@ -16,15 +17,14 @@ constexpr double Min32 = std::numeric_limits<qint32>::min();
 
 bool In32(double v) { return std::isfinite(v) && v >= Min32 && v <= Max32; }
 
-// A box's leading decimal number (Val), made whole half to even; nullopt
-// beyond 32 bits.
-std::optional<double> Intero(const QString& testo)
+// A typed box's figure, read as the calculation and the save read it
+// (NumeroDigitato): 0 for an empty box or one that holds no number.
+double Digitato(const QString& testo)
 {
-    const double v = vb::Round(vb::Val(testo), 0);
-    if (!In32(v))
-        return std::nullopt;
-    return v;
+    const std::optional<double> v = NumeroDigitato(testo);
+    return v && std::isfinite(*v) ? *v : 0.0;
 }
+
 
 // A whole number written as its digits (no grouping, no exponent).
 QString Cifre(double v)
@@ -90,7 +90,14 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
 {
     Incrocio out;
     auto scrivi = [&](int i, const QString& testo) { out.scritture.insert(i, testo); };
-    auto intero = [&](int i) { return Intero(txt1[size_t(i)]); };
+    // The figures as typed (a portion weight of 12,5 g is 12,5, as the save
+    // stores and the calculation costs it); the results are made whole.
+    auto intero = [&](int i) -> std::optional<double> {
+        const double v = Digitato(txt1[size_t(i)]);
+        if (!In32(v))
+            return std::nullopt;
+        return v;
+    };
     const auto porzioni = intero(4);
     const auto pesoPorzione = intero(6);
     const auto pesoFinale = intero(9);
@@ -106,7 +113,7 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
         out.calcola = true;
         if (fisso == 0) {
             if (porzioni && pesoPorzione && In32(*porzioni * *pesoPorzione))
-                scrivi(9, Cifre(*porzioni * *pesoPorzione));
+                scrivi(9, Cifre(vb::Round(*porzioni * *pesoPorzione, 0)));
             else
                 vuoto(9);
         } else if (indice == 4) {
@@ -160,7 +167,7 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
             scrivi(12, QString());
         } else {
             const double c = NumeroTesto(costoKg);
-            const double v = NumeroTesto(txt1[13]);
+            const double v = Digitato(txt1[13]);
             const double m = c > 0 ? vb::Round((v - c) / c * 100, 0) : 0.0;
             if (In32(m))
                 scrivi(12, vb::Format(m, QStringLiteral("###,##0")));
@@ -172,7 +179,7 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
             scrivi(16, QString());
         } else {
             const double cp = NumeroTesto(costoPorzione);
-            const double f = NumeroTesto(txt1[14]);
+            const double f = Digitato(txt1[14]);
             scrivi(16, vb::Format(f > 0 ? 100 / f * cp : 0.0, QStringLiteral("###,##0.#0")));
         }
         break;
@@ -183,7 +190,7 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
             scrivi(14, QString());
         } else {
             const double cp = NumeroTesto(costoPorzione);
-            const double v = NumeroTesto(txt1[16]);
+            const double v = Digitato(txt1[16]);
             scrivi(14, vb::Format(v > 0 ? cp * 100 / v : 0.0, QStringLiteral("##0.#0")));
         }
         break;

@@ -311,6 +311,7 @@ private:
     // The save refused while a row's cost or weight is beyond what a number
     // holds: nothing the calculation could not compute is stored.
     bool ControllaCalcolabile();
+    QString DidascaliaTxt1(int indice) const;
     void mostraCasellaRifiutata(int scheda, const QString& controllo);
     void aggiornaAlberoDopoSalvataggio(const EsitoSalvataggio& esito, bool nuova, bool copia,
                                        const SchedaRicetta& s);

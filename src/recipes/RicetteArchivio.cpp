@@ -10,6 +10,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "recipes/AlberoRicette.h"
+#include "services/CasellaNumero.h"
 #include "services/ComboArchivio.h"
 #include "services/AlberoDettaglio.h"
 #include "services/Finestre.h"
@@ -498,6 +499,24 @@ bool Ricette::ControllaCalcolabile()
     return false;
 }
 
+// The caption beside a header box (the hours and minutes share theirs), as
+// a refusal names the box.
+QString Ricette::DidascaliaTxt1(int indice) const
+{
+    static const QHash<int, const char*> didascalie = {
+        {2, "pnl1_2"},   {10, "pnl1_2"},  {3, "pnl1_12"},  {11, "pnl1_12"}, {7, "pnl1_21"},
+        {8, "pnl1_22"},  {4, "pnl1_4"},   {5, "pnl1_11"},  {6, "pnl1_37"},  {9, "pnl1_23"},
+        {12, "pnl1_28"}, {14, "pnl1_38"}, {15, "pnl1_39"}, {13, "pnl1_29"}, {16, "pnl1_17"}};
+    QString nome;
+    if (auto* l = findChild<QLabel*>(QLatin1String(didascalie.value(indice))))
+        nome = l->text();
+    nome.remove(QLatin1Char('&'));
+    nome = nome.trimmed();
+    while (nome.endsWith(QLatin1Char(':')))
+        nome = nome.chopped(1).trimmed();
+    return nome;
+}
+
 // The box a refused save names: its tab shown (the one the rule names, or
 // else the one that holds it), scrolled into sight, the focus in it so the
 // next key reaches it, the edits kept.
@@ -537,20 +556,20 @@ void Ricette::mostraCasellaRifiutata(int scheda, const QString& controllo)
 bool Ricette::ControllaCaselleNumeriche(const SchedaRicetta& s)
 {
     const std::optional<CasellaRifiutata> r = CasellaNumericaRifiutata(s);
-    if (!r)
+    if (!r) {
+        // A figure no kitchen has (a negative weight, a price too large to
+        // show or to convert) is refused by its box, when it was typed.
+        static const int ordine[] = {4, 5, 6, 9, 12, 14, 15, 13, 16, 2, 10, 3, 11, 7, 8};
+        for (int i : ordine) {
+            const auto letto = s.letti.constFind(QString::fromLatin1(ricetta::ColonneTxt1[size_t(i)]));
+            if (letto != s.letti.cend() && letto->testo == s.txt1[size_t(i)])
+                continue;
+            if (CasellaNumero* c = CasellaNumero::di(txt1(i)); c && !c->controlla())
+                return false;
+        }
         return true;
-    // The caption beside each box (the hours and minutes share theirs).
-    static const QHash<int, const char*> didascalie = {
-        {2, "pnl1_2"},   {10, "pnl1_2"},  {3, "pnl1_12"},  {11, "pnl1_12"}, {7, "pnl1_21"},
-        {8, "pnl1_22"},  {4, "pnl1_4"},   {5, "pnl1_11"},  {6, "pnl1_37"},  {9, "pnl1_23"},
-        {12, "pnl1_28"}, {14, "pnl1_38"}, {15, "pnl1_39"}, {13, "pnl1_29"}, {16, "pnl1_17"}};
-    QString nome;
-    if (auto* l = findChild<QLabel*>(QLatin1String(didascalie.value(r->indice))))
-        nome = l->text();
-    nome.remove(QLatin1Char('&'));
-    nome = nome.trimmed();
-    while (nome.endsWith(QLatin1Char(':')))
-        nome = nome.chopped(1).trimmed();
+    }
+    const QString nome = DidascaliaTxt1(r->indice);
     const QString testo = r->minimo == r->massimo
                               ? TestoMessaggio(957).arg(nome)
                               : TestoMessaggio(964).arg(nome).arg(r->minimo).arg(r->massimo);

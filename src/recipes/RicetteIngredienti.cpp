@@ -15,6 +15,7 @@
 #include "recipes/CalcoloRicetta.h"
 #include "recipes/OperazioniRicetta.h"
 #include "recipes/SceltaProdotto.h"
+#include "services/CasellaNumero.h"
 #include "services/ComboArchivio.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -165,11 +166,26 @@ void Ricette::collegaIngredienti()
     // The quantity and the percentage of the strip.
     connect(m_ui->txtI, &QLineEdit::textChanged, this, [this] { abilitaStriscia(); });
     m_filtri << Osserva(m_ui->txtI, [this](QEvent* e) {
-        if (e->type() == QEvent::FocusIn)
+        if (e->type() == QEvent::FocusIn) {
             for (QPushButton* b : {SSCommand2(1), SSCommand2(2), m_ui->SSCommand3})
                 b->setEnabled(false);
+            // grams are typed whole, kilograms with decimals
+            if (CasellaNumero* n = CasellaNumero::di(m_ui->txtI))
+                n->impostaRegola(G().Impostazioni.UM == 1 ? RegolaNumero::Importo() : RegolaNumero::Intero());
+        }
         return FiltraNumero(m_ui->txtI, e, G().Impostazioni.UM == 1, [this] { m_ui->txtPerc->clear(); });
     });
+    // The quantity is a number box named by its caption; its own filter
+    // above applies the separators (and clears the percentage after them).
+    auto etichetta = [this](const char* nome) {
+        return [this, nome] {
+            auto* l = findChild<QLabel*>(QLatin1String(nome));
+            return l ? l->text() : QString();
+        };
+    };
+    CasellaNumero::installa(m_ui->txtI, G().Impostazioni.UM == 1 ? RegolaNumero::Importo() : RegolaNumero::Intero(),
+                            etichetta("Label1_1"))
+        ->tastiDellaFinestra();
 
     for (int i = 0; i <= 3; ++i)
         connect(SSCommand2(i), &QPushButton::clicked, this, [this, i] { Passo([&] { SSCommand2_Click(i); }); });
@@ -186,6 +202,7 @@ void Ricette::collegaIngredienti()
         m_ui->SSCommand5->setEnabled(!t.isEmpty() && t != txt1(Porzioni)->text().trimmed());
     });
     m_filtri << Osserva(m_ui->TxtIRip, [this](QEvent* e) { return FiltraNumero(m_ui->TxtIRip, e, false); });
+    CasellaNumero::installa(m_ui->TxtIRip, RegolaNumero::Intero(), etichetta("Label3_1"))->tastiDellaFinestra();
     connect(m_ui->SSCommand5, &QPushButton::clicked, this, [this] { Protetto(QString(), [this] { SSCommand5_Click(); }); });
 
     collegaPercentuali();

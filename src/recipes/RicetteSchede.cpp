@@ -10,6 +10,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/widgets/CodedItems.h"
 #include "recipes/TastiRicetta.h"
+#include "services/CasellaNumero.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Input.h"
@@ -220,6 +221,17 @@ void Ricette::collegaSchede()
         optDifficolta(i)->installEventFilter(filtro);
     for (int i = 0; i < NumeroTxt1; ++i)
         txt1(i)->installEventFilter(filtro);
+    // The figures of the header: number boxes named by the caption beside
+    // them. Weights, counts, times, prices and shares are never negative;
+    // the temperatures take a sign.
+    for (int i = 2; i < NumeroTxt1; ++i) {
+        RegolaNumero r = CifreCasella(i) == 1 ? RegolaNumero::Intero() : RegolaNumero::Importo();
+        if (CifreCasella(i) == 2)
+            r = RegolaNumero::ConSegno();
+        if (i == 15)   // the VAT rate
+            r = RegolaNumero::Percentuale();
+        CasellaNumero::installa(txt1(i), r, [this, i] { return DidascaliaTxt1(i); });
+    }
     m_ui->cboVino->installEventFilter(filtro);
     if (m_ui->cboVino->lineEdit())
         m_ui->cboVino->lineEdit()->installEventFilter(filtro);

@@ -1088,6 +1088,12 @@ bool Configurazione::SalvaConfigurazione()
         if (G().AvvioCompletato)
             stato.DatiModificati = false;
         return true;
+    } catch (const valuta::ImportoFuoriMisura& e) {
+        // Nothing was converted nor saved: the dialog keeps its choices, and
+        // confirming again once the amount is mended converts.
+        stato.FattoreConversione = 0;
+        MostraBox(TestoMessaggio(943).arg(e.tabella, e.colonna), 48);
+        return false;
     } catch (const std::exception& e) {
         stato.FattoreConversione = 0;
         if (archivioAggiornato) {

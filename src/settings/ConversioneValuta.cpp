@@ -57,6 +57,8 @@ void ConvertiCelleAnalisi(dao::Database& db, double fattore)
         const QString testo = v.isNull() ? QString() : v.toString().trimmed();
         if (intero.match(testo).hasMatch()) {
             const double nuovo = ArrotondaImporto(testo.toDouble() * fattore, 0);
+            if (!std::isfinite(nuovo) || std::fabs(nuovo) > MassimoImportoArchivio)
+                throw ImportoFuoriMisura(QStringLiteral("AnalisiCosti"), QStringLiteral("Valore"));
             rs.Edit();
             rs.Fields(0).setValue(QString::number(qint64(nuovo)));
             rs.Update();
@@ -147,6 +149,23 @@ void ConvertiTabelle(dao::Database db, double fattore, int decimaliBase)
     for (const ColonnaImporto& c : ColonneImporti())
         if (!tabelle.contains(c.tabella))
             tabelle << c.tabella;
+
+    // An amount the factor would carry out of an amount's range (an
+    // infinity, or more than the archive keeps) stops the change before a
+    // single amount is written.
+    if (fattore != 0 && std::isfinite(fattore)) {
+        for (const ColonnaImporto& c : ColonneImporti()) {
+            dao::Recordset rs = db.OpenRecordset(
+                QStringLiteral("SELECT Max(Abs([%1])) FROM [%2] WHERE [%1] Is Not Null").arg(c.colonna, c.tabella),
+                dao::dbOpenSnapshot);
+            const QVariant massimo = rs.Eof() ? QVariant() : rs.Fields(0).Value();
+            rs.Close();
+            bool numero = false;
+            const double m = massimo.toDouble(&numero);
+            if (numero && (!std::isfinite(m * std::fabs(fattore)) || m * std::fabs(fattore) > MassimoImportoArchivio))
+                throw ImportoFuoriMisura(c.tabella, c.colonna);
+        }
+    }
 
     for (const QString& tabella : tabelle) {
         QStringList assegnazioni;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 namespace valuta {
@@ -46,6 +47,18 @@ QString DescrizioneValuta(const QString& testoLista);
 // The code as the settings file keeps it: from character 101, trimmed,
 // capitals as stored.
 QString CodiceValutaImpostazioni(const QString& testoLista);
+
+// The largest amount the archive keeps (the currency type's range): an
+// amount that a conversion would carry beyond it is never stored.
+inline constexpr double MassimoImportoArchivio = 922337203685477.0;
+
+// A conversion refused before anything was written: an amount of
+// `tabella`.`colonna` would leave the range of an amount once converted.
+struct ImportoFuoriMisura : std::exception {
+    QString tabella, colonna;
+    ImportoFuoriMisura(QString t, QString c) : tabella(std::move(t)), colonna(std::move(c)) {}
+    const char* what() const noexcept override { return "converted amount out of range"; }
+};
 
 // Multiplies every stored amount of `db` by `fattore`, rounded for a base
 // currency of `decimaliBase` decimals; Null amounts stay Null. Runs in one

@@ -521,6 +521,11 @@ void SchedaCoperti::vaSpread1_KeyPress(int* tasto)
                 SegnaModificato();
             return;
         }
+        // covers and takings are counted whole: a separator would make the
+        // figure another one ("12,5" going in as 125), so it is refused
+        // with the word every box of whole numbers gives
+        if (cella && (*tasto == ',' || *tasto == '.'))
+            MostraBox(TestoMessaggio(960), 48);
         *tasto = 0;
     }
 }

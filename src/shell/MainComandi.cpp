@@ -12,6 +12,7 @@
 #include "shell/Strumenti.h"
 
 #include "platform/shell/Shell.h"
+#include "services/CasellaNumero.h"
 #include "services/Finestre.h"
 #include "services/Impostazioni.h"
 #include "services/Lingua.h"
@@ -498,8 +499,18 @@ void Main::Menu_07_05_Click()
 {
     QWidget* attiva = finestraAttivaMdi();
     QWidget* casella = attiva ? attiva->focusWidget() : nullptr;
-    if (casella && attiva->isAncestorOf(casella))
-        shell::incollaInCasella(casella);
+    if (!casella || !attiva->isAncestorOf(casella))
+        return;
+    // a number box takes a pasted text by its own rule, as a typed one,
+    // and names itself when it refuses it
+    if (CasellaNumero* numero = CasellaNumero::di(casella)) {
+        if (shell::appuntiHaTesto() && !numero->casella()->isReadOnly()) {
+            numero->casella()->selectAll();
+            numero->incolla(shell::testoAppunti());
+        }
+        return;
+    }
+    shell::incollaInCasella(casella);
 }
 
 void Main::Menu_05_01_Click()

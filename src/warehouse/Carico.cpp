@@ -12,6 +12,7 @@
 #include "warehouse/ComboProdotto.h"
 #include "warehouse/TastiRiga.h"
 #include "warehouse/UnitaGiacenza.h"
+#include "services/CasellaNumero.h"
 #include "services/CaricamentoDati.h"
 #include "services/Clessidra.h"
 #include "services/Formato.h"
@@ -78,6 +79,19 @@ Carico::Carico(QWidget* parent)
     // click on a caption lands on its option)
     ui->opzioni->addStretch(1);
     collegaControlli();
+    // The line's quantity and costs are number boxes named by their
+    // captions; the line's own filter keeps their decimals.
+    {
+        auto nome = [this](const char* pannello) {
+            return [this, pannello] {
+                auto* l = findChild<QLabel*>(QLatin1String(pannello));
+                return l ? l->text() : QString();
+            };
+        };
+        CasellaNumero::installa(txt1(10), RegolaNumero::Importo(), nome("pnl1_5"))->tastiDellaFinestra();
+        CasellaNumero::installa(txt1(12), RegolaNumero::Importo(), nome("pnl1_7"))->tastiDellaFinestra();
+        CasellaNumero::installa(txt1(13), RegolaNumero::Importo(), nome("pnl1_6"))->tastiDellaFinestra();
+    }
     Form_Load();
     avvia([this](qint32 id) { return ApriCaricoScarico(id); });
     procedura(proc::Elimina, [this] { Elimina(); });

@@ -9,6 +9,7 @@
 #include "warehouse/AspettoRighe.h"
 #include "warehouse/ComboProdotto.h"
 #include "warehouse/TastiRiga.h"
+#include "services/CasellaNumero.h"
 #include "services/Clessidra.h"
 #include "services/CaricamentoDati.h"
 #include "services/Formato.h"
@@ -42,6 +43,17 @@ Rettifiche::Rettifiche(QWidget* parent)
     ui->setupUi(this);
     ui->Label2->setVisible(false);
     collega();
+    // The stock counted is a number box named by its caption (the
+    // difference it makes is signed; the count itself is not).
+    {
+        auto nome = [this](const char* pannello) {
+            return [this, pannello] {
+                auto* l = findChild<QLabel*>(QLatin1String(pannello));
+                return l ? l->text() : QString();
+            };
+        };
+        CasellaNumero::installa(txt1(12), RegolaNumero::Importo(), nome("pnl1_7"))->tastiDellaFinestra();
+    }
     Form_Load();
     avvia([this](qint32 id) { return ApriRettifiche(id); });
     procedura(QStringLiteral("IdRettifica"), [this] { return m_idRettifica; });

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <tuple>
+
 namespace {
 
 using supporto::Cornice;
@@ -361,12 +363,13 @@ void TestInputCornice::separatori_data()
         QTest::newRow(qPrintable(QStringLiteral("exchange rate \"%1\"").arg(QLatin1String(r.digitato))))
             << "cambio" << r.digitato << r.cambio << r.vCambio << r.mCambio;
     }
-    // the à la carte portion weight takes every key: what it shows is read
-    // once, for the cost and for the save alike
-    for (const auto& [digitato, peso] : {std::pair{"1.234,50", 1234.5}, std::pair{"1234,5", 1234.5},
-                                         std::pair{"2,5", 2.5}, std::pair{"2.5", 2.5}, std::pair{"250", 250.0}})
+    // the à la carte portion weight is a number box like any other: what it
+    // shows is read once, for the cost and for the save alike
+    for (const auto& [digitato, mostrato, peso] :
+         {std::tuple{"1.234,50", "1.234,50", 1234.5}, std::tuple{"1234,5", "1234,5", 1234.5},
+          std::tuple{"2,5", "2,5", 2.5}, std::tuple{"2.5", "2,5", 2.5}, std::tuple{"250", "250", 250.0}})
         QTest::newRow(qPrintable(QStringLiteral("portion weight \"%1\"").arg(QLatin1String(digitato))))
-            << "peso" << digitato << digitato << peso << 0;
+            << "peso" << digitato << mostrato << peso << 0;
 }
 
 void TestInputCornice::separatori()

@@ -135,6 +135,15 @@ private slots:
                                                            << "" << "" << QStringList{"4="} << "";
         QTest::newRow("fisso: peso finale oltre 32 bit") << 9 << 1 << QStringList{"4=5", "6=200", "9=99999999999"}
                                                          << "" << "" << QStringList{"4="} << "";
+        // Every box read as the save stores and the calculation costs it.
+        QTest::newRow("peso porzione 12,5") << 6 << 0 << QStringList{"4=4", "6=12,5"} << "" << ""
+                                            << QStringList{"9=50"} << "";
+        QTest::newRow("peso porzione 1.234,56") << 6 << 0 << QStringList{"4=10", "6=1.234,56"} << "" << ""
+                                                << QStringList{"9=12346"} << "";
+        QTest::newRow("prezzo kg col punto del tastierino") << 13 << 0 << QStringList{"13=12.5"} << "10,00" << ""
+                                                            << QStringList{"12=25"} << "NO-PVKG";
+        QTest::newRow("prezzo carta col punto del tastierino") << 16 << 0 << QStringList{"16=12.5"} << "" << "3,00"
+                                                               << QStringList{"14=24,00"} << "NO-PV";
         QTest::newRow("banchetto") << 5 << 0 << QStringList{"5=120"} << "" << "" << QStringList{} << "";
         QTest::newRow("ricarico 50") << 12 << 0 << QStringList{"12=50"} << "10,00" << "" << QStringList{"13=15,00"}
                                      << "";

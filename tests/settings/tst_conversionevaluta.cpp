@@ -16,6 +16,7 @@ private slots:
     void conversione();
     void testiEQuantitaNonConvertiti();
     void conversioneFallitaLasciaTuttoComEra();
+    void importoFuoriMisuraNonConvertito();
     void appoggioCambi();
     void valutaRegistrataConGliImporti();
 
@@ -218,6 +219,37 @@ void TestConversioneValuta::conversioneFallitaLasciaTuttoComEra()
     valuta::ConvertiImporti(G().WS, G().DB, 0.5, 2);
     QCOMPARE(amb.valore("SELECT CostoMenu FROM Menu").toDouble(), 50.0);
     QCOMPARE(amb.valore("SELECT M_CostoTotale FROM Movimenti").toDouble(), 150.0);
+}
+
+// An amount the rate would carry beyond what the archive keeps (a price of
+// 1e308 into a currency worth less) stops the change before anything is
+// written: no infinity is ever stored.
+void TestConversioneValuta::importoFuoriMisuraNonConvertito()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    inserisci(QStringLiteral("Menu"), {{QStringLiteral("CostoMenu"), 100.0}});
+    inserisci(QStringLiteral("Ricette"), {{QStringLiteral("PrezzoV"), 1e308}, {QStringLiteral("CostoKg"), 4.0}});
+
+    QString tabella, colonna;
+    try {
+        valuta::ConvertiImporti(G().WS, G().DB, 160.0, 0);
+    } catch (const valuta::ImportoFuoriMisura& e) {
+        tabella = e.tabella;
+        colonna = e.colonna;
+    }
+    QCOMPARE(tabella, QStringLiteral("Ricette"));
+    QCOMPARE(colonna, QStringLiteral("PrezzoV"));
+    QCOMPARE(G().WS.TransactionLevel(), 0);
+    QCOMPARE(amb.valore("SELECT CostoMenu FROM Menu").toDouble(), 100.0);
+    QCOMPARE(amb.valore("SELECT CostoKg FROM Ricette").toDouble(), 4.0);
+    QCOMPARE(amb.valore("SELECT PrezzoV FROM Ricette").toDouble(), 1e308);
+
+    // A price any kitchen has converts.
+    amb.sqlGrezzo("UPDATE Ricette SET PrezzoV = 12.5");
+    valuta::ConvertiImporti(G().WS, G().DB, 160.0, 0);
+    QCOMPARE(amb.valore("SELECT PrezzoV FROM Ricette").toDouble(), 2000.0);
+    QCOMPARE(amb.valore("SELECT CostoMenu FROM Menu").toDouble(), 16000.0);
 }
 
 void TestConversioneValuta::appoggioCambi()

@@ -277,8 +277,12 @@ bool incollaInCasella(QWidget* casella)
             return false;
         if (le->isReadOnly())
             return false;
-        le->setText(text);
-        return true;
+        // as typed over the whole text: the box's own rule for what it takes
+        // (a number box's validator) judges the pasted text as it judges a key
+        const QString prima = le->text();
+        le->selectAll();
+        le->insert(text);
+        return le->text() != prima || text == prima;
     }
     if (auto* te = qobject_cast<QTextEdit*>(casella)) {
         if (te->isReadOnly())

@@ -75,7 +75,8 @@ void impostaTestoAppunti(const QString& testo);
 // Replaces the whole text of a text box (QLineEdit, QTextEdit,
 // QPlainTextEdit; not the edit line of a combo box) with the clipboard text.
 // False, and nothing changed, when the widget is no writable text box or the
-// clipboard holds no text.
+// clipboard holds no text. The text goes in as typed over the whole text, so
+// a box's validator judges it; a text the box refuses changes nothing.
 bool incollaInCasella(QWidget* casella);
 
 // Moves the focus as Tab (avanti) or Shift+Tab would from `da` (or from the

@@ -1,0 +1,326 @@
+#include "services/CasellaNumero.h"
+
+#include "services/Funzioni.h"
+#include "services/Input.h"
+#include "services/Messaggi.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QValidator>
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* PropCasella = "mestolix_casellaNumero";
+
+// Every edit of the box's text that comes by no key the rule saw (the box's
+// own paste and undo, a drop) is judged on the text it would leave: one that
+// is no figure being typed is not made.
+class ValidatoreNumero : public QValidator {
+public:
+    ValidatoreNumero(CasellaNumero* casella, QObject* padre) : QValidator(padre), m_casella(casella) {}
+    State validate(QString& testo, int&) const override
+    {
+        // never Intermediate: the box's editingFinished and Enter keep working
+        return !m_casella || CasellaNumero::TestoAmmesso(testo, m_casella->regola()) ? Acceptable : Invalid;
+    }
+
+private:
+    QPointer<CasellaNumero> m_casella;
+};
+
+// Half away from zero, as the money format rounds.
+double RoundCurrency(double v, int cifre)
+{
+    const double f = std::pow(10.0, cifre);
+    const double r = std::round(v * f) / f;
+    return std::isfinite(r) ? r : v;
+}
+
+QString Cifra(double v, bool decimali)
+{
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    if (!decimali || v == std::floor(v))
+        return it.toString(v, 'f', 0);
+    return it.toString(v, 'f', 2);
+}
+
+QString PulisciDidascalia(QString t)
+{
+    t.remove(QLatin1Char('&'));
+    t = t.simplified();
+    while (t.endsWith(QLatin1Char(':')))
+        t = t.chopped(1).trimmed();
+    return t;
+}
+
+} // namespace
+
+CasellaNumero::CasellaNumero(QLineEdit* casella, const RegolaNumero& regola)
+    : QObject(casella), m_casella(casella), m_regola(regola)
+{
+}
+
+CasellaNumero* CasellaNumero::installa(QLineEdit* casella, const RegolaNumero& regola,
+                                       std::function<QString()> didascalia)
+{
+    if (!casella)
+        return nullptr;
+    CasellaNumero* c = di(casella);
+    if (!c) {
+        c = new CasellaNumero(casella, regola);
+        casella->setProperty(PropCasella, QVariant::fromValue<QObject*>(c));
+        casella->installEventFilter(c);
+        casella->setValidator(new ValidatoreNumero(c, c));
+    }
+    c->m_regola = regola;
+    if (didascalia)
+        c->m_didascalia = std::move(didascalia);
+    return c;
+}
+
+CasellaNumero* CasellaNumero::di(const QObject* casella)
+{
+    if (!casella)
+        return nullptr;
+    return qobject_cast<CasellaNumero*>(casella->property(PropCasella).value<QObject*>());
+}
+
+bool CasellaNumero::TestoAmmesso(const QString& testo, const RegolaNumero& regola)
+{
+    static const QRegularExpression decimali(QStringLiteral("^\\s*[0-9.]*(,[0-9]*)?\\s*$"));
+    // a whole figure the program wrote may carry thousands points
+    static const QRegularExpression interi(QStringLiteral("^\\s*[0-9.]*\\s*$"));
+    static const QRegularExpression decimaliSegno(QStringLiteral("^\\s*[+-]?[0-9.]*(,[0-9]*)?\\s*$"));
+    static const QRegularExpression interiSegno(QStringLiteral("^\\s*[+-]?[0-9.]*\\s*$"));
+    const QRegularExpression& r = regola.segno ? (regola.decimali ? decimaliSegno : interiSegno)
+                                               : (regola.decimali ? decimali : interi);
+    return r.match(testo).hasMatch();
+}
+
+CasellaNumero::Stato CasellaNumero::StatoTesto(const QString& testo, const RegolaNumero& regola)
+{
+    if (testo.trimmed().isEmpty())
+        return Stato::Vuota;
+    if (!TestoAmmesso(testo, regola))
+        return Stato::Malformata;
+    const std::optional<double> v = NumeroDigitato(testo);
+    if (!v || !std::isfinite(*v) || (!regola.decimali && *v != std::floor(*v)))
+        return Stato::Malformata;
+    if (*v < regola.minimo || *v > regola.massimo)
+        return Stato::FuoriLimiti;
+    return Stato::Valida;
+}
+
+CasellaNumero::Stato CasellaNumero::stato() const
+{
+    return m_casella ? StatoTesto(m_casella->text(), m_regola) : Stato::Vuota;
+}
+
+std::optional<double> CasellaNumero::valore() const
+{
+    if (stato() != Stato::Valida)
+        return std::nullopt;
+    return NumeroDigitato(m_casella->text());
+}
+
+QString CasellaNumero::nome() const
+{
+    if (m_didascalia)
+        return PulisciDidascalia(m_didascalia());
+    if (!m_casella)
+        return QString();
+    // the label that names the box: its buddy
+    if (QWidget* finestra = m_casella->window())
+        for (QLabel* l : finestra->findChildren<QLabel*>())
+            if (l->buddy() == m_casella)
+                return PulisciDidascalia(l->text());
+    if (!m_casella->accessibleName().isEmpty())
+        return PulisciDidascalia(m_casella->accessibleName());
+    if (auto* g = qobject_cast<QGroupBox*>(m_casella->parentWidget()))
+        return PulisciDidascalia(g->title());
+    return PulisciDidascalia(m_casella->placeholderText());
+}
+
+QString CasellaNumero::MessaggioRifiuto(const QString& nome, const QString& testo, const RegolaNumero& regola)
+{
+    switch (StatoTesto(testo, regola)) {
+    case Stato::Malformata:
+        return TestoMessaggio(957).arg(nome);
+    case Stato::FuoriLimiti:
+        return TestoMessaggio(964).arg(nome, Cifra(regola.minimo, regola.decimali),
+                                       Cifra(regola.massimo, regola.decimali));
+    default:
+        return QString();
+    }
+}
+
+QString CasellaNumero::messaggioRifiuto() const
+{
+    return m_casella ? MessaggioRifiuto(nome(), m_casella->text(), m_regola) : QString();
+}
+
+bool CasellaNumero::controlla()
+{
+    const QString m = messaggioRifiuto();
+    if (m.isEmpty())
+        return true;
+    MostraBox(m, 48);
+    MostraControllo(m_casella);
+    return false;
+}
+
+bool CasellaNumero::ControllaCaselle(QWidget* finestra)
+{
+    if (!finestra)
+        return true;
+    // in the order Tab walks them, from the window's first control
+    QList<CasellaNumero*> caselle;
+    for (QLineEdit* le : finestra->findChildren<QLineEdit*>())
+        if (CasellaNumero* c = di(le); c && le->isEnabled() && !le->isReadOnly())
+            caselle.append(c);
+    if (caselle.isEmpty())
+        return true;
+    QList<CasellaNumero*> ordinate;
+    QWidget* w = finestra;
+    for (int guardia = 0; guardia < 100000 && ordinate.size() < caselle.size(); ++guardia) {
+        w = w->nextInFocusChain();
+        if (!w || w == finestra)
+            break;
+        if (CasellaNumero* c = di(w); c && caselle.contains(c) && !ordinate.contains(c))
+            ordinate.append(c);
+    }
+    for (CasellaNumero* c : caselle)
+        if (!ordinate.contains(c))
+            ordinate.append(c);
+    for (CasellaNumero* c : ordinate)
+        if (!c->controlla())
+            return false;
+    return true;
+}
+
+bool CasellaNumero::incolla(const QString& testo)
+{
+    if (!m_casella || m_casella->isReadOnly() || !m_casella->isEnabled())
+        return false;
+    // a figure copied from a sheet's cell carries its line end
+    const QString pulito = testo.trimmed();
+    QString risultato = m_casella->text();
+    int inizio = m_casella->cursorPosition();
+    if (m_casella->hasSelectedText()) {
+        inizio = m_casella->selectionStart();
+        risultato.remove(inizio, m_casella->selectedText().size());
+    }
+    risultato.insert(inizio, pulito);
+    if (!TestoAmmesso(risultato, m_regola) || StatoTesto(risultato, m_regola) == Stato::Malformata) {
+        MostraBox(TestoMessaggio(957).arg(nome()), 48);
+        return false;
+    }
+    if (risultato.size() > m_casella->maxLength())
+        return false;
+    m_casella->insert(pulito);
+    return true;
+}
+
+bool CasellaNumero::tasto(QKeyEvent* k)
+{
+    QLineEdit* box = m_casella;
+    if (k->matches(QKeySequence::Paste)) {
+        if (!box->isReadOnly())
+            incolla(QGuiApplication::clipboard()->text());
+        return true;
+    }
+    const QString t = k->text();
+    if (t.isEmpty())
+        return false;   // no character: a movement, a deletion, a shortcut
+    const QChar c = t.at(0);
+    const Qt::KeyboardModifiers m = k->modifiers();
+    // A chord types nothing into a figure: X11 hands over the letter of an
+    // Alt chord no shortcut took, and AltGr types signs.
+    if (m & (Qt::AltModifier | Qt::MetaModifier | Qt::GroupSwitchModifier))
+        return c.isPrint();
+    if (m & Qt::ControlModifier)
+        return c.isPrint();
+    if (!c.isPrint() || c.unicode() < 0x20)
+        return false;   // Backspace, Enter, Tab: the box's and the input mechanics' business
+    if (t.size() != 1)
+        return true;    // a composed text is no key of a figure
+    if (box->isReadOnly() || m_tastiFinestra)
+        return false;   // the window's filter, then the box's validator
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return false;   // the window's own filter, then the box
+    if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+        SeparatoreInCasella(box, c, m_regola.decimali);
+        return true;
+    }
+    if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && m_regola.segno) {
+        // one sign, in front
+        QString resto = box->text();
+        int cursore = box->cursorPosition();
+        if (box->hasSelectedText()) {
+            cursore = box->selectionStart();
+            resto.remove(cursore, box->selectedText().size());
+        }
+        const bool haSegno = resto.contains(QLatin1Char('-')) || resto.contains(QLatin1Char('+'));
+        return haSegno || cursore != 0;
+    }
+    return true;
+}
+
+bool CasellaNumero::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_casella && e->type() == QEvent::KeyPress)
+        return tasto(static_cast<QKeyEvent*>(e));
+    if (o == m_casella && e->type() == QEvent::ShortcutOverride) {
+        // Ctrl+V is the box's paste, through the rule, before any menu
+        // shortcut of the same keys
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->matches(QKeySequence::Paste)) {
+            e->accept();
+            return true;
+        }
+    }
+    if (o == m_casella && e->type() == QEvent::FocusOut && m_regola.cifreDecimali >= 0 && !m_casella->isReadOnly()
+        && FuocoLasciato(m_casella, e)) {
+        if (const std::optional<double> v = valore()) {
+            const double arrotondato = RoundCurrency(*v, m_regola.cifreDecimali);
+            if (arrotondato != *v) {
+                const QString testo = QLocale(QLocale::Italian, QLocale::Italy)
+                                          .toString(arrotondato, 'f', m_regola.cifreDecimali);
+                // as an edit of the user's: the box's partners follow it
+                m_casella->selectAll();
+                m_casella->insert(testo);
+            }
+        }
+    }
+    return QObject::eventFilter(o, e);
+}
+
+int CifreMaschera(const QString& maschera)
+{
+    const int punto = int(maschera.indexOf(QLatin1Char('.')));
+    return punto < 0 ? 0 : int(maschera.size()) - punto - 1;
+}
+
+void MostraControllo(QWidget* controllo)
+{
+    if (!controllo)
+        return;
+    for (QWidget* w = controllo; w; w = w->parentWidget()) {
+        QWidget* pila = w->parentWidget();
+        auto* schede = pila ? qobject_cast<QTabWidget*>(pila->parentWidget()) : nullptr;
+        if (schede && schede->indexOf(w) >= 0)
+            schede->setCurrentWidget(w);
+    }
+    controllo->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The one kind of number box of the program. A one-line box a figure is
+// typed into carries a CasellaNumero, which owns:
+//   - its key rule: digits; the separators' rule of every number box
+//     (SeparatoreInCasella: the decimal comma, thousands understood, a
+//     separator that would change the figure refused with a word); a sign
+//     in front where the box takes one; every Alt, AltGr, Ctrl or Meta chord
+//     is a chord, never a letter typed into the figure; any other character
+//     is swallowed;
+//   - whatever reaches the box without a key (pasted by Ctrl+V, by the
+//     box's own menu, by Modifica > Incolla, dropped): it goes in only when
+//     the box's text stays a figure being typed;
+//   - its reading: NumeroDigitato of its text, so that the figure shown, the
+//     partner figures recomputed from it, the figure costed and the figure
+//     stored are one;
+//   - its range: a value no kitchen has (a negative weight, a discount above
+//     100 %, a figure too large to show or to convert into another currency)
+//     is refused with one box naming the caption beside it (957, 964), the
+//     box's tab shown, the focus in it and the edits kept.
+// A window's own key filter still runs after the box's rule, and keeps
+// refusing what it refuses.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QWidget;
+
+// The largest figure a box takes: it shows in full in the program's boxes and
+// columns, and stays a currency amount after any conversion into another
+// currency.
+inline constexpr double MassimoCifra = 999999999.0;
+
+struct RegolaNumero {
+    bool decimali = true;            // takes the decimal comma
+    bool segno = false;              // takes a sign in front
+    double minimo = 0;
+    double massimo = MassimoCifra;
+    // The decimals the figure is stored with (a money amount: the base
+    // currency's), -1 for as typed. A figure typed with more is shown
+    // rounded to them when the box is left, so that what is costed is
+    // what is stored.
+    int cifreDecimali = -1;
+
+    // The rules the windows use most.
+    static RegolaNumero Importo(int cifre = -1)                           // a price, a cost, a weight
+    {
+        RegolaNumero r;
+        r.cifreDecimali = cifre;
+        return r;
+    }
+    static RegolaNumero Intero(double massimo = MassimoCifra) { return {false, false, 0, massimo, -1}; }
+    static RegolaNumero Percentuale() { return {true, false, 0, 100, -1}; }   // a discount, a waste share
+    static RegolaNumero ConSegno(bool decimali = true) { return {decimali, true, -MassimoCifra, MassimoCifra, -1}; }
+};
+
+class CasellaNumero : public QObject {
+    Q_OBJECT
+public:
+    enum class Stato { Vuota, Valida, Malformata, FuoriLimiti };
+
+    // Makes `casella` a number box under `regola` (again: the rule replaced).
+    // `didascalia` gives the name the box's refusal shows, read when it is
+    // shown so that it follows the language; without it the caption beside
+    // the box is looked up (the label whose buddy it is).
+    static CasellaNumero* installa(QLineEdit* casella, const RegolaNumero& regola = {},
+                                   std::function<QString()> didascalia = {});
+    // The number box a box is, nullptr for any other control.
+    static CasellaNumero* di(const QObject* casella);
+
+    QLineEdit* casella() const { return m_casella; }
+    const RegolaNumero& regola() const { return m_regola; }
+    void impostaRegola(const RegolaNumero& regola) { m_regola = regola; }
+    void impostaDidascalia(std::function<QString()> didascalia) { m_didascalia = std::move(didascalia); }
+    // The window's own key filter judges the characters typed in this box
+    // (digits, separators, a sign, with what it does after a key, such as
+    // emptying a selected text): the box leaves them to it, and still takes
+    // no chord as a letter and no text that is no figure.
+    void tastiDellaFinestra() { m_tastiFinestra = true; }
+
+    // The state of the box's text under its rule.
+    Stato stato() const;
+    static Stato StatoTesto(const QString& testo, const RegolaNumero& regola);
+    // The figure: NumeroDigitato of the text, nullopt when the box is empty,
+    // holds no number or a number out of range.
+    std::optional<double> valore() const;
+    // The figure, 0 when there is none.
+    double valoreOZero() const { return valore().value_or(0.0); }
+
+    // The caption the box is named by (no "&", no trailing ":").
+    QString nome() const;
+    // The refusal of the box's text: 957 (no number) or 964 (out of range)
+    // with the caption; empty when the text is empty or valid.
+    QString messaggioRifiuto() const;
+    static QString MessaggioRifiuto(const QString& nome, const QString& testo, const RegolaNumero& regola);
+
+    // When the box holds what its rule refuses: the refusal shown, the box's
+    // tab shown and the focus in it; false then, true when the box is fine.
+    bool controlla();
+    // controlla() on every enabled number box under `finestra`, in the order
+    // Tab walks them; false at the first one refused.
+    static bool ControllaCaselle(QWidget* finestra);
+
+    // Text put into the box as by typing it over the selection (a paste, a
+    // drop): taken when the box's text stays a figure being typed, otherwise
+    // refused with the message naming the box. True when taken.
+    bool incolla(const QString& testo);
+
+    // Whether a text may stand in the box while a figure is being typed in it
+    // (digits, the separators, a sign in front where the box takes one).
+    static bool TestoAmmesso(const QString& testo, const RegolaNumero& regola);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    CasellaNumero(QLineEdit* casella, const RegolaNumero& regola);
+    bool tasto(class QKeyEvent* k);
+
+    QPointer<QLineEdit> m_casella;
+    RegolaNumero m_regola;
+    std::function<QString()> m_didascalia;
+    bool m_tastiFinestra = false;
+};
+
+// The count of decimals of a money mask (".00" gives 2, "" gives 0).
+int CifreMaschera(const QString& maschera);
+
+// Shows the tab pages holding `controllo` and puts the focus in it.
+void MostraControllo(QWidget* controllo);

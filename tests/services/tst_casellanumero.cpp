@@ -1,0 +1,218 @@
+// The one kind of number box: what its keys put in, what a paste puts in,
+// how its text reads and when it is refused by its name.
+
+#include "services/CasellaNumero.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+Q_DECLARE_METATYPE(RegolaNumero)
+
+class TestCasellaNumero : public QObject {
+    Q_OBJECT
+
+    QStringList m_boxes;
+
+private slots:
+    void initTestCase()
+    {
+        // the two refusals, as the archive's message table gives them
+        QStringList testi(1000);
+        testi[957] = QStringLiteral("Il valore di «%1» non è un numero.");
+        testi[964] = QStringLiteral("Il valore di «%1» è fuori dai limiti: da %2 a %3.");
+        G().TestiMessaggi = testi;
+    }
+    void init()
+    {
+        m_boxes.clear();
+        G().Presentatore = [this](const QString& testo, int, const QString&) {
+            m_boxes << testo;
+            return 1;
+        };
+    }
+    void cleanup() { G().Presentatore = nullptr; }
+
+    // Keys typed one by one into an empty box of each kind.
+    void tasti_data()
+    {
+        QTest::addColumn<RegolaNumero>("regola");
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<QString>("testo");
+        const RegolaNumero dec = RegolaNumero::Importo(), intero = RegolaNumero::Intero(),
+                           segno = RegolaNumero::ConSegno();
+        QTest::newRow("thousands and decimals") << dec << "1.234,50" << "1.234,50";
+        QTest::newRow("a lone point is the comma") << dec << "12.5" << "12,5";
+        QTest::newRow("a third separator refused") << dec << "1.2.3" << "1,23";
+        QTest::newRow("letters swallowed") << dec << "1e3x/" << "13";
+        QTest::newRow("no sign where none is taken") << dec << "-3" << "3";
+        QTest::newRow("a sign in front") << segno << "-3" << "-3";
+        QTest::newRow("a second sign swallowed") << segno << "-3-+" << "-3";
+        QTest::newRow("whole box, no separator") << intero << "12,5" << "125";
+    }
+    void tasti()
+    {
+        QFETCH(RegolaNumero, regola);
+        QFETCH(QString, tasti);
+        QFETCH(QString, testo);
+        QLineEdit e;
+        CasellaNumero::installa(&e, regola);
+        QTest::keyClicks(&e, tasti);
+        QCOMPARE(e.text(), testo);
+    }
+
+    // A chord types nothing into a figure, whatever X11 hands over with it.
+    void accordi_data()
+    {
+        QTest::addColumn<int>("modificatori");
+        QTest::newRow("Alt") << int(Qt::AltModifier);
+        QTest::newRow("AltGr") << int(Qt::GroupSwitchModifier);
+        QTest::newRow("Meta") << int(Qt::MetaModifier);
+        QTest::newRow("Ctrl+Alt") << int(Qt::ControlModifier | Qt::AltModifier);
+    }
+    void accordi()
+    {
+        QFETCH(int, modificatori);
+        QLineEdit e;
+        CasellaNumero::installa(&e, RegolaNumero::Importo());
+        e.setText(QStringLiteral("44,99"));
+        e.selectAll();
+        QTest::keyClick(&e, 'x', Qt::KeyboardModifiers(modificatori));
+        QTest::keyClick(&e, '5', Qt::KeyboardModifiers(modificatori));
+        QCOMPARE(e.text(), QStringLiteral("44,99"));
+    }
+
+    // The state of a text, its reading and the refusal naming the box.
+    void stato_data()
+    {
+        QTest::addColumn<RegolaNumero>("regola");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("stato");
+        QTest::addColumn<double>("valore");
+        using S = CasellaNumero::Stato;
+        const RegolaNumero dec = RegolaNumero::Importo(), perc = RegolaNumero::Percentuale(),
+                           intero = RegolaNumero::Intero();
+        QTest::newRow("empty") << dec << " " << int(S::Vuota) << 0.0;
+        QTest::newRow("1.234,50") << dec << "1.234,50" << int(S::Valida) << 1234.5;
+        QTest::newRow("a point that groups") << dec << "1.234" << int(S::Valida) << 1234.0;
+        QTest::newRow("keypad point") << dec << "12.5" << int(S::Valida) << 12.5;
+        QTest::newRow("a lone comma") << dec << "," << int(S::Malformata) << 0.0;
+        QTest::newRow("1.2.3") << dec << "1.2.3" << int(S::Malformata) << 0.0;
+        QTest::newRow("a word") << dec << "dodici" << int(S::Malformata) << 0.0;
+        QTest::newRow("1e308") << dec << "1e308" << int(S::Malformata) << 0.0;
+        QTest::newRow("too large to show") << dec << "1234567890" << int(S::FuoriLimiti) << 0.0;
+        QTest::newRow("negative") << dec << "-1" << int(S::Malformata) << 0.0;
+        QTest::newRow("discount above 100") << perc << "1.234,50" << int(S::FuoriLimiti) << 0.0;
+        QTest::newRow("discount of 100") << perc << "100" << int(S::Valida) << 100.0;
+        QTest::newRow("a fraction in a whole box") << intero << "12.5" << int(S::Malformata) << 0.0;
+        QTest::newRow("grouped whole") << intero << "10.000" << int(S::Valida) << 10000.0;
+    }
+    void stato()
+    {
+        QFETCH(RegolaNumero, regola);
+        QFETCH(QString, testo);
+        QFETCH(int, stato);
+        QFETCH(double, valore);
+        QWidget w;
+        auto* l = new QVBoxLayout(&w);
+        auto* didascalia = new QLabel(QStringLiteral("% &Sconto :"), &w);
+        auto* e = new QLineEdit(&w);
+        didascalia->setBuddy(e);
+        l->addWidget(didascalia);
+        l->addWidget(e);
+        CasellaNumero* n = CasellaNumero::installa(e, regola);
+        e->setText(testo);
+        QCOMPARE(int(n->stato()), stato);
+        QCOMPARE(n->nome(), QStringLiteral("% Sconto"));
+        if (stato == int(CasellaNumero::Stato::Valida))
+            QCOMPARE(*n->valore(), valore);
+        else
+            QVERIFY(!n->valore());
+        const QString rifiuto = n->messaggioRifiuto();
+        const bool rifiutata = stato == int(CasellaNumero::Stato::Malformata) || stato == int(CasellaNumero::Stato::FuoriLimiti);
+        QCOMPARE(!rifiuto.isEmpty(), rifiutata);
+        if (rifiutata)
+            QVERIFY2(rifiuto.contains(QStringLiteral("% Sconto")), qPrintable(rifiuto));
+    }
+
+    // A refused box shows its tab, takes the focus and keeps its text.
+    void rifiutoMostraLaCasella()
+    {
+        QWidget w;
+        auto* l = new QVBoxLayout(&w);
+        auto* schede = new QTabWidget(&w);
+        l->addWidget(schede);
+        schede->addTab(new QLineEdit, QStringLiteral("uno"));
+        auto* pagina = new QWidget;
+        auto* e = new QLineEdit(pagina);
+        schede->addTab(pagina, QStringLiteral("due"));
+        CasellaNumero::installa(e, RegolaNumero::Percentuale(), [] { return QStringLiteral("% IVA"); });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        e->setText(QStringLiteral("122"));
+        QVERIFY(!CasellaNumero::ControllaCaselle(&w));
+        QCOMPARE(schede->currentIndex(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), e);
+        QCOMPARE(e->text(), QStringLiteral("122"));
+        QCOMPARE(m_boxes.size(), 1);
+        QVERIFY(m_boxes.first().contains(QStringLiteral("% IVA")));
+        e->setText(QStringLiteral("22"));
+        QVERIFY(CasellaNumero::ControllaCaselle(&w));
+    }
+
+    // Whatever reaches the box without a key goes by its rule: a paste by
+    // Ctrl+V or by the program, a text the box's own menu would paste.
+    void incolla()
+    {
+        QLineEdit e;
+        CasellaNumero* n = CasellaNumero::installa(&e, RegolaNumero::Importo(), [] { return QStringLiteral("Costo"); });
+        QVERIFY(!n->incolla(QStringLiteral("1/2")));
+        QCOMPARE(e.text(), QString());
+        QCOMPARE(m_boxes.size(), 1);
+        QVERIFY(m_boxes.first().contains(QStringLiteral("Costo")));
+        QVERIFY(n->incolla(QStringLiteral("12,50\n")));
+        QCOMPARE(e.text(), QStringLiteral("12,50"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+        e.selectAll();
+        QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e.text(), QStringLiteral("12,50"));
+        // the box's own paste (its context menu) refuses what is no figure
+        e.selectAll();
+        e.paste();
+        QCOMPARE(e.text(), QStringLiteral("12,50"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+        e.selectAll();
+        e.paste();
+        QCOMPARE(e.text(), QStringLiteral("7"));
+    }
+
+    // An amount kept with the currency's decimals shows them once left.
+    void decimaliDellaValuta()
+    {
+        QWidget w;
+        auto* l = new QVBoxLayout(&w);
+        auto* e = new QLineEdit(&w);
+        auto* altra = new QLineEdit(&w);
+        l->addWidget(e);
+        l->addWidget(altra);
+        CasellaNumero::installa(e, RegolaNumero::Importo(2));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("1.234"));
+        QCOMPARE(e->text(), QStringLiteral("1,234"));
+        altra->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(e->text(), QStringLiteral("1,23"));
+    }
+};
+
+QTEST_MAIN(TestCasellaNumero)
+#include "tst_casellanumero.moc"

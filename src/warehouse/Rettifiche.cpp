@@ -196,6 +196,7 @@ void Rettifiche::cmdAnnulla_Click()
         b->setEnabled(false);
     m_mostrata = false;
     MenuStampa(false);
+    annullaFinito();
 }
 
 bool Rettifiche::ApriRettifiche(qint32 id)

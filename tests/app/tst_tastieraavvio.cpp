@@ -128,8 +128,27 @@ QList<QList<QAbstractButton*>> Pulsanti(QWidget* finestra)
     return insiemi;
 }
 
+// The controls of the window, other than `c`, that Tab could give the focus
+// to on the page shown: visible, enabled, large enough to be seen and taking
+// the focus from the keyboard (a combo's edit line and a list's viewport
+// stand for their control, which is counted itself).
+QStringList AltriFermi(QWidget* finestra, QWidget* c)
+{
+    QStringList altri;
+    for (QWidget* w : finestra->findChildren<QWidget*>()) {
+        if (w == c || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisible()
+            || w->width() < 4 || w->height() < 4)
+            continue;
+        altri << Nome(w);
+    }
+    return altri;
+}
+
 // Tab pressed from the control with the focus until the focus comes back to
-// it; a grid whose cells Tab walks is followed to its end. What went wrong.
+// it; a grid whose cells Tab walks is followed to its end. A window whose
+// only control that can take the focus is the first one (a tree while no
+// record is open and the card is locked) comes back to it at once. What went
+// wrong.
 QStringList Giro(QWidget* finestra, const QString& dove)
 {
     QStringList difetti;
@@ -149,8 +168,10 @@ QStringList Giro(QWidget* finestra, const QString& dove)
             break;
         }
         if (a == da && !qobject_cast<widgets::CellGrid*>(a)) {
-            difetti << QStringLiteral("%1: Tab stays in %2").arg(dove, Nome(da));
-            break;
+            if (const QStringList altri = AltriFermi(finestra, a); a != primo || !altri.isEmpty()) {
+                difetti << QStringLiteral("%1: Tab stays in %2 (never reaching %3)").arg(dove, Nome(da), altri.join(QLatin1String(", ")));
+                break;
+            }
         }
         tornato = a == primo;
         if (!raggiunti.contains(a))
@@ -250,11 +271,6 @@ void TestTastieraAvvio::giro()
     difetti << GiroDellePagine(w, QStringLiteral("a record opened through the tree"));
     c.amb.boxes.clear();
     difetti.removeDuplicates();
-    // Known, not mended yet: under a real X server, Tab from the first
-    // control of these windows (a tree or a list) gives the focus back to it.
-    for (const char* f : {"Preventivi", "Fornitori", "Rubrica", "TabelleInfo", "SchedaGara"})
-        if (w->objectName() == QLatin1String(f) && !difetti.isEmpty())
-            QEXPECT_FAIL("", "Tab stays in the first control of this window under X", Continue);
     QVERIFY2(difetti.isEmpty(), qPrintable(w->objectName() + QStringLiteral(":\n") + difetti.join(QLatin1Char('\n'))));
 }
 

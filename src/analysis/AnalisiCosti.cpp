@@ -183,6 +183,7 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
     connect(g, &widgets::CellGrid::LeaveCell, this,
             [this](int r, int c, int, int, bool*) { Grid1_LeaveCell(r, c); });
     connect(g, &widgets::CellGrid::KeyPress, this, &AnalisiCosti::Grid1_KeyPress);
+    g->installEventFilter(this);
     connect(g, &widgets::CellGrid::KeyDown, this, [this](int k, Qt::KeyboardModifiers) { Grid1_KeyDown(k); });
     connect(g, &widgets::CellGrid::GotFocus, this, &AnalisiCosti::Grid1_GotFocus);
     connect(g, &widgets::CellGrid::LostFocus, this, &AnalisiCosti::Grid1_LostFocus);
@@ -771,6 +772,14 @@ void AnalisiCosti::lasciaFatturato()
 
 bool AnalisiCosti::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == Grid1() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Backtab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            cellaPrecedente();
+            return true;
+        }
+        return FinestraLavoro::eventFilter(o, e);
+    }
     if (auto* pulsante = qobject_cast<QToolButton*>(o); pulsante && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if ((k == Qt::Key_Return || k == Qt::Key_Enter) && pulsante->defaultAction()) {
@@ -876,12 +885,30 @@ void AnalisiCosti::Grid1_KeyPress(int* k)
     const int r = g->Row(), c = g->Col();
     const int tasto = *k;
     *k = 0;
+    // Tab on a cell that takes nothing (the sheet entered on a heading): on
+    // to the next amount, or out of the sheet past the last one.
+    if (tasto == 9 && !CellaModificabile(c, r)) {
+        for (const Cella& x : std::as_const(m_arryCelle))
+            if (x.Riga > r || (x.Riga == r && x.Colonna > c)) {
+                g->setActiveCell(x.Riga, x.Colonna);
+                cellaInVista();
+                return;
+            }
+        g->leaveGrid(true);
+        return;
+    }
     const EsitoTasto e = TastoCella(c, r, m_foglio.cella(r, c), tasto);
     if (e.messaggio) {
         MostraBox(TestoMessaggio(e.messaggio), 48);
         return;
     }
     if (e.avanza) {
+        // Tab from the last amount leaves the sheet for the next control
+        // (Enter goes round to the first amount)
+        if (tasto == 9 && !m_arryCelle.isEmpty() && TrovaCellaInArry(m_arryCelle, c, r) == m_arryCelle.size() - 1) {
+            g->leaveGrid(true);
+            return;
+        }
         cellaSuccessiva();
         return;
     }
@@ -902,6 +929,35 @@ void AnalisiCosti::cellaSuccessiva()
         m_indiceCella = -1;
     const Cella prossima = m_arryCelle[m_indiceCella + 1];
     g->setActiveCell(prossima.Riga, prossima.Colonna);
+    cellaInVista();
+}
+
+// Shift+Tab: the amount before, and from the first one the control before
+// the sheet.
+void AnalisiCosti::cellaPrecedente()
+{
+    widgets::CellGrid* g = Grid1();
+    const int r = g->Row(), c = g->Col();
+    int i = TrovaCellaInArry(m_arryCelle, c, r);
+    if (i < 0) {
+        // a cell that takes nothing: the amounts before it
+        i = 0;
+        while (i < m_arryCelle.size()
+               && (m_arryCelle[i].Riga < r || (m_arryCelle[i].Riga == r && m_arryCelle[i].Colonna < c)))
+            ++i;
+    }
+    if (i <= 0) {
+        g->leaveGrid(false);
+        return;
+    }
+    const Cella prima = m_arryCelle[i - 1];
+    g->setActiveCell(prima.Riga, prima.Colonna);
+    cellaInVista();
+}
+
+void AnalisiCosti::cellaInVista()
+{
+    widgets::CellGrid* g = Grid1();
     // keep the new row in view; at least one row always fits
     const int altezza = g->height() * TwipsPerPixel;
     const int visibili = std::max(1, int((altezza - 95) / 240) - 1);

@@ -129,6 +129,8 @@ private:
     void Grid1_GotFocus();
     void Grid1_LostFocus();
     void cellaSuccessiva();
+    void cellaPrecedente();
+    void cellaInVista();
     // commands
     void Nuovo();
     void Elimina();

@@ -592,6 +592,12 @@ bool Menu::eventFilter(QObject* o, QEvent* e)
     }
     if (t == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // Space on the pick list adds the entry, as a double click does (Enter
+        // moves on, as in every list).
+        if (o == ui->lstRicette && k->key() == Qt::Key_Space && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            lstRicette_DblClick();
+            return true;
+        }
         for (int i = 0; i < menus::kCaselle; ++i)
             if (o == m_txt1[i])
                 return scartaTasto(m_txt1[i], k, i == 1 ? Tasti::Cifre : Tasti::Tutti);

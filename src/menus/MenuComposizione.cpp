@@ -8,6 +8,8 @@
 #include "services/Messaggi.h"
 #include "services/Passo.h"
 
+#include <QTimer>
+
 using menus::Gruppo, menus::LeggiGruppiPredefiniti, menus::NodoComposizione, menus::NuovaRiga,
       menus::RigaLetta;
 using widgets::KeyedTree;
@@ -163,7 +165,10 @@ void Menu::TreeView2_AfterLabelEdit(const TreeNode& nodo)
         i->setText(0, prima);
         m_aggiornaEtichette = false;
         // The entry a coded box 22 would show is another window's field name.
-        MostraBox(TestoMessaggio(705), 48);
+        // The box waits until the tree has closed the name's editor: shown
+        // while the editor hands its text over, its own event loop would
+        // delete the editor under the code still handling it.
+        QTimer::singleShot(0, this, [] { MostraBox(TestoMessaggio(705), 48); });
         return;
     }
     i->setData(0, RuoloTesto, testo);

@@ -648,6 +648,14 @@ void Ricette::cmdAnnulla_Click()
     GestioneInput(chiave);
     m_albero->selezionaSenzaEventi(m_albero->nodoCaricato());
     abilitaPulsanti(false, false);
+    // The focus where the cook sees it: on the recipe read again, in its
+    // name; with the new recipe dropped, on the tree, where the next one
+    // is chosen.
+    QWidget* nome = txt1(0);
+    if (!chiave.isEmpty() && nome->isEnabled() && nome->isVisible())
+        nome->setFocus(Qt::OtherFocusReason);
+    else if (TreeView1()->isEnabled() && TreeView1()->isVisible())
+        TreeView1()->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------- commands

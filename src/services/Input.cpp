@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -138,9 +140,24 @@ QWidget* controlloDi(QObject* o)
     return w;
 }
 
+// The editor a list, tree or grid opens over one of its items (a group's
+// name being typed in a tree): it lies on the view's viewport.
+bool editorDiVoce(const QWidget* c)
+{
+    const QWidget* p = c->parentWidget();
+    const auto* vista = p ? qobject_cast<const QAbstractItemView*>(p->parentWidget()) : nullptr;
+    return vista && vista->viewport() == p;
+}
+
 bool invioSpostaFuoco(QWidget* c)
 {
     if (c->property(PropNoInvio).toBool())
+        return false;
+    // An item's editor keeps its Enter: the view takes what was typed, closes
+    // the editor and keeps the focus. The focus moved on instead would take
+    // the text in while the editor loses the focus, and a box its view shows
+    // then would run while that focus change is still being delivered.
+    if (editorDiVoce(c))
         return false;
     if (qobject_cast<QTextEdit*>(c) || qobject_cast<QPlainTextEdit*>(c))
         return false;   // a multi-line box keeps its Enter for new lines
@@ -383,6 +400,13 @@ bool MeccanicaInput::eventFilter(QObject* o, QEvent* e)
         break;
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
+        // Page Up and Page Down that a box does not take scroll no card the
+        // box lies on: the box with the focus would go out of sight.
+        if ((k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown) && qobject_cast<QScrollArea*>(o)) {
+            QWidget* f = QApplication::focusWidget();
+            if (f && f != o && static_cast<QWidget*>(o)->isAncestorOf(f))
+                return true;
+        }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
             && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             QWidget* c = controlloDi(o);

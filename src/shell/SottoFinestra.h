@@ -8,6 +8,7 @@
 #include "shell/Mnemonici.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -83,6 +84,29 @@ public:
     }
 
 protected:
+    // The frame is no Tab stop: Tab or Shift+Tab that lands on it goes on to
+    // the window's first or last control, so that the focus never rests on
+    // a frame that shows nothing of it.
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QMdiSubWindow::focusInEvent(e);
+        const bool avanti = e->reason() == Qt::TabFocusReason;
+        if (!avanti && e->reason() != Qt::BacktabFocusReason)
+            return;
+        QWidget* scelto = nullptr;
+        int passi = 0;
+        for (QWidget* w = nextInFocusChain(); w && w != this && passi < 10000; w = w->nextInFocusChain(), ++passi) {
+            if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this)
+                || w->focusProxy())
+                continue;
+            scelto = w;
+            if (avanti)
+                break;
+        }
+        if (scelto)
+            scelto->setFocus(e->reason());
+    }
+
     void closeEvent(QCloseEvent* e) override
     {
         QMdiSubWindow::closeEvent(e);

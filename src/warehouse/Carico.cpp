@@ -360,6 +360,7 @@ void Carico::cmdAnnulla_Click()
     ui->pnl1_13->setText(TestoMessaggio(346));
     m_mostrato = false;
     MenuStampa(false);
+    annullaFinito();
 }
 
 void Carico::Command2_Click()

@@ -1,5 +1,6 @@
 #include "warehouse/FinestraRighe.h"
 
+#include "platform/shell/Shell.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "services/CaricamentoDati.h"
@@ -157,6 +158,15 @@ void FinestraRighe::annullaPronto()
 {
     shell::ImpostaTastiCopiaElimina(4);
     fuoco(m_c.parcheggio);
+}
+
+void FinestraRighe::annullaFinito()
+{
+    QWidget* nuovo = m_c.nuovo;
+    if (nuovo && nuovo->isEnabled() && nuovo->isVisible())
+        fuoco(nuovo);
+    else
+        shell::spostaFuoco(this, true);
 }
 
 void FinestraRighe::fuoco(QWidget* w)

@@ -120,6 +120,9 @@ protected:
     void nuovoPronto();
     // Annulla: the focus parked, Copy and Delete off.
     void annullaPronto();
+    // Annulla done: the focus on "+", where the next document starts (on
+    // the window's first control when "+" is off), never left parked.
+    void annullaFinito();
     void fuoco(QWidget* w);
     // The header's txt1 boxes and combos: open to input and white; closed
     // and grey; or closed, grey and also read-only (a box) or locked (a combo).

@@ -208,6 +208,7 @@ void Rettifiche::cmdAnnulla_Click()
         b->setEnabled(false);
     m_mostrata = false;
     MenuStampa(false);
+    annullaFinito();
 }
 
 bool Rettifiche::ApriRettifiche(qint32 id)

@@ -583,11 +583,33 @@ void TestTastiera::lettereAlt_data()
     QTest::newRow("English") << "English";
 }
 
+// The pages of stacked panels (a tab's page among them) a control lies on:
+// two controls show together unless they lie on two pages of one stack.
+QHash<QStackedWidget*, QWidget*> PagineDi(QWidget* c, const QWidget* finestra)
+{
+    QHash<QStackedWidget*, QWidget*> pagine;
+    for (QWidget* w = c; w && w != finestra; w = w->parentWidget())
+        if (auto* pila = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            pagine.insert(pila, w);
+    return pagine;
+}
+
+bool InsiemeAVista(QWidget* a, QWidget* b, const QWidget* finestra)
+{
+    const QHash<QStackedWidget*, QWidget*> pa = PagineDi(a, finestra), pb = PagineDi(b, finestra);
+    for (auto i = pa.cbegin(); i != pa.cend(); ++i)
+        if (pb.contains(i.key()) && pb.value(i.key()) != i.value())
+            return false;
+    return true;
+}
+
 // Alt and a letter opens one menu, picks one item of a menu, presses one
-// button: no two items of a menu level share a letter, and no button or
+// button: no two items of a menu level share a letter, no button or
 // captioned box of a working window, opened from its menu entry, takes a
 // letter of the menu bar (the window's control would win and the menu be
-// out of reach of Alt from that window).
+// out of reach of Alt from that window), and no two buttons, captioned
+// boxes or tabs of a window that show together share a letter (Alt would
+// only move between them, pressing neither).
 void TestTastiera::lettereAlt()
 {
     QFETCH(QString, lingua);
@@ -611,11 +633,23 @@ void TestTastiera::lettereAlt()
         for (QLabel* l : w->findChildren<QLabel*>())
             if (l->buddy())
                 controlli << qMakePair(static_cast<QWidget*>(l), l->text());
+        for (QTabWidget* t : w->findChildren<QTabWidget*>())
+            if (t->tabBar()->isVisibleTo(w))
+                for (int i = 0; i < t->count(); ++i)
+                    controlli << qMakePair(static_cast<QWidget*>(t->tabBar()), t->tabText(i));
+        QList<QPair<QWidget*, QString>> conLettera;
         for (const auto& [controllo, testo] : controlli) {
             const QChar l = shell::LetteraMnemonico(testo);
-            if (!l.isNull() && barra.contains(l) && SuUnaPagina(controllo, w))
+            if (l.isNull() || !SuUnaPagina(controllo, w))
+                continue;
+            if (barra.contains(l))
                 difetti << QStringLiteral("%1: %2 \"%3\" takes Alt+%4 of the menu \"%5\"")
                                .arg(w->objectName(), Nome(controllo), testo, QString(l), barra.value(l));
+            for (const auto& [altro, suoTesto] : std::as_const(conLettera))
+                if (shell::LetteraMnemonico(suoTesto) == l && InsiemeAVista(controllo, altro, w))
+                    difetti << QStringLiteral("%1: %2 \"%3\" and %4 \"%5\" both take Alt+%6")
+                                   .arg(w->objectName(), Nome(altro), suoTesto, Nome(controllo), testo, QString(l));
+            conLettera << qMakePair(controllo, testo);
         }
         G().UscitaInCorso = true;   // closed without the save questions
         sw->close();

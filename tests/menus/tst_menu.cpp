@@ -649,7 +649,8 @@ void TestMenu::rinominaInPosto()
         G().TestiMessaggi.append(QString());
     G().TestiMessaggi[705] = QStringLiteral("Nome vuoto");
     riga->setText(0, QStringLiteral("  "));
-    QCOMPARE(b.box.testo(), G().TestiMessaggi.value(705));
+    // (said once the tree's editor, had one been open, is closed)
+    QTRY_COMPARE(b.box.testo(), G().TestiMessaggi.value(705));
     QCOMPARE(b.box.stile(), 48);
     QCOMPARE(riga->text(0), QStringLiteral("Risotto"));
     QVERIFY(!b.applica());

@@ -542,6 +542,13 @@ int keyAsciiOf(const QKeyEvent* e)
     return 0;
 }
 
+void CellGrid::leaveGrid(bool forward)
+{
+    // the focus chain past the grid's cells: the item view's own Tab walks
+    // the cells instead
+    QWidget::focusNextPrevChild(forward);
+}
+
 void CellGrid::keyPressEvent(QKeyEvent* event)
 {
     emit KeyDown(event->key(), event->modifiers());

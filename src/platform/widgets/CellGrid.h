@@ -79,6 +79,11 @@ public:
     bool CellNumericOnly(int row, int col) const;
     void setCellNumericOnly(int row, int col, bool numeric);
 
+    // The focus to the control after (forward) or before the grid, from
+    // whatever cell is current (a grid that takes Tab as "next cell" leaves
+    // by it past its last cell).
+    void leaveGrid(bool forward);
+
     // Ignores LeaveCell/EnterCell while code lays the grid out.
     void setEventsEnabled(bool on) { m_eventsEnabled = on; }
 

@@ -45,6 +45,8 @@ using widgets::ListItem;
 using widgets::TreeNode;
 
 namespace {
+// The largest money figure of the card: the figures it shows whole.
+constexpr double kMassimoDenaroScheda = 99999999999999.0;
 
 constexpr int kColonneLista = 12;
 
@@ -170,10 +172,18 @@ Prodotti::Prodotti(QWidget* parent)
             // the stock goes below zero when more is issued than was
             // received, and a selling price under cost makes a negative markup
             const bool segno = i == kGiacenza || i == kRicarico;
-            CasellaNumero* n = CasellaNumero::installa(m_txt1[i], quota  ? RegolaNumero::Percentuale()
-                                                                : segno ? RegolaNumero::ConSegno()
-                                                                        : RegolaNumero::Importo(),
-                                                     nome(pannello));
+            // The card's money figures are stored as doubles and shown whole
+            // up to fourteen digits; a base-currency change that would carry
+            // one beyond what the archive keeps is stopped by the change
+            // itself. A price of ten digits, all the box takes by typing,
+            // therefore feeds its partners and is stored as shown.
+            const bool denaro = i == kPrezzo || i == kPrezzoV || i == kCostoLordo || i == kCostoTotale;
+            RegolaNumero regola = quota  ? RegolaNumero::Percentuale()
+                                : segno ? RegolaNumero::ConSegno()
+                                        : RegolaNumero::Importo();
+            if (denaro)
+                regola.massimo = kMassimoDenaroScheda;
+            CasellaNumero* n = CasellaNumero::installa(m_txt1[i], regola, nome(pannello));
             // the amounts and shares whose own filter places the separators
             const bool filtroProprio = i == kPrezzo || i == kQtaContenuta || i == kGiacenza
                                        || i == products::kScortaMinima || i == kQuantita || i == kCostoTotale

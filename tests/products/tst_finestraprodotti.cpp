@@ -598,9 +598,11 @@ private slots:
         QVERIFY(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("PercScarto"), t.a).isNull());
     }
 
-    // Letters typed into a nutrition box: Applica refuses with a message that
-    // names the box (not the archive's conversion error), shows the box on
-    // its page with the focus in it, keeps the edits and stores nothing.
+    // Letters can no longer be typed or pasted into a nutrition box, but a
+    // text the program writes there (a loaded or carried value) is not
+    // judged by the keys: Applica refuses it with a message that names the
+    // box (not the archive's conversion error), shows the box on its page
+    // with the focus in it, keeps the edits and stores nothing.
     void nutritionValueNotANumberRefused()
     {
         Banco t;
@@ -616,6 +618,8 @@ private slots:
         proteine->setFocus();
         proteine->selectAll();
         QTest::keyClicks(proteine, QStringLiteral("abc"));
+        QCOMPARE(proteine->text(), QString());
+        proteine->setText(QStringLiteral("abc"));
         schede->setCurrentIndex(0);
         QVERIFY(!t.w->cmdApplica_Click());
         QCOMPARE(t.box.conta(), 1);

@@ -405,6 +405,10 @@ private slots:
     void stockResetAndMovementEntry()
     {
         Banco t;
+        // the reset's question (asked as 477) reads its text from entry 966
+        while (G().TestiMessaggi.size() <= 966)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[966] = QStringLiteral("M966");
         t.arc.movimento(t.a, 4);
         t.clicca(t.a);
         t.scheda(2);

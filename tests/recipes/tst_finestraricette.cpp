@@ -202,7 +202,9 @@ private slots:
     // Fourteen nines typed as the portions (the box keeps ten): the final
     // weight cannot be computed and is emptied, not left at what the first
     // seven nines gave (1.249.999.875 g), which the save stored as the
-    // obtained weight and priced every portion at 0.
+    // obtained weight and priced every portion at 0. Ten digits of portions
+    // are beyond what a recipe counts: the save refuses the box by its
+    // caption and the stored recipe stays as it was.
     void porzioniOltreIlPesoFinale()
     {
         Cucina c;
@@ -223,11 +225,13 @@ private slots:
         QCOMPARE(w.txt1(9)->text(), QString());
         auto* applica = w.findChild<QPushButton*>(QStringLiteral("cmdApplica"));
         QTest::mouseClick(applica, Qt::LeftButton);
-        QVERIFY2(!applica->isEnabled(), qPrintable(c.boxes.isEmpty() ? QString() : c.boxes.last().testo));
-        QCOMPARE(Riga(c, QStringLiteral("SELECT Porzioni, PesoOttenuto, CostoPorzione, CostoKg FROM Ricette "
-                                        "WHERE Id_Ricetta = ?"), {sugo}),
-                 (QVariantList{9999999999.0, QVariant(), 0.25, 2.0}));
-        QCOMPARE(w.lblPnl(12)->text(), QStringLiteral("0,25"));
+        QVERIFY(applica->isEnabled());
+        QVERIFY(!c.boxes.isEmpty());
+        QVERIFY2(c.boxes.last().testo.contains(QStringLiteral("Numero porzioni")), qPrintable(c.boxes.last().testo));
+        QCOMPARE(w.focusWidget(), w.txt1(4));
+        QCOMPARE(w.txt1(4)->text(), QStringLiteral("9999999999"));
+        QCOMPARE(Riga(c, QStringLiteral("SELECT Porzioni, PesoOttenuto FROM Ricette WHERE Id_Ricetta = ?"), {sugo}),
+                 (QVariantList{4, 500}));
     }
 
     // Prices the calculation writes into the header's boxes are never cut by

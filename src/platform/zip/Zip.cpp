@@ -338,14 +338,20 @@ Esito ScriviPacchetto(const QString& archivio, const QStringList& file, const Op
     return {};
 }
 
-Esito ControllaPacchetto(const QString& archivio, const OpzioniEstrazione& o, QList<VocePacchetto>* voci)
+// A package opened and its directory checked: what every reader does first.
+Esito ApriControllato(const QString& archivio, const OpzioniEstrazione& o, Archivio& a, QList<Voce>& voci)
 {
-    Archivio a;
     Esito e = Apri(archivio, a);
     if (!e)
         return e;
+    return Controlla(a.za, o, voci);
+}
+
+Esito ControllaPacchetto(const QString& archivio, const OpzioniEstrazione& o, QList<VocePacchetto>* voci)
+{
+    Archivio a;
     QList<Voce> elenco;
-    e = Controlla(a.za, o, elenco);
+    const Esito e = ApriControllato(archivio, o, a, elenco);
     if (e && voci) {
         voci->clear();
         for (const Voce& v : elenco)
@@ -359,12 +365,8 @@ Esito LeggiInizioVoce(const QString& archivio, const QString& nome, qint64 massi
 {
     inizio->clear();
     Archivio a;
-    Esito e = Apri(archivio, a);
-    if (!e)
-        return e;
     QList<Voce> voci;
-    e = Controlla(a.za, o, voci);
-    if (!e)
+    if (Esito e = ApriControllato(archivio, o, a, voci); !e)
         return e;
     for (const Voce& v : voci) {
         if (v.cartella || v.nome != nome)
@@ -402,12 +404,8 @@ Esito EstraiPacchetto(const QString& archivio, const QString& cartella, const Op
     const QString base = dest.absoluteFilePath();
 
     Archivio a;
-    Esito e = Apri(archivio, a);
-    if (!e)
-        return e;
     QList<Voce> voci;
-    e = Controlla(a.za, o, voci);
-    if (!e)
+    if (Esito e = ApriControllato(archivio, o, a, voci); !e)
         return e;
 
     struct Scritto {

@@ -582,7 +582,8 @@ QSize Ricette::sizeHint() const
                              + QSize(cornice + a->verticalScrollBar()->sizeHint().width(), cornice);
         s += (intera - a->sizeHint()).expandedTo(QSize(0, 0));
     }
-    return s;
+    // and room for the tree's entries whole, when the frame has it
+    return s + QSize(divisore::AllargamentoAlbero(TreeView1()), 0);
 }
 
 // The width the right-hand panel needs for the card not to scroll sideways.

@@ -238,8 +238,9 @@ public:
     // folder, filter) -> the file chosen, "" when cancelled.
     static std::function<QString(QWidget*, const QString&, const QString&, const QString&)> DialogoApriFile;
 
-    // The room that shows the recipe card whole: the detail panel's own hint
-    // is only a part of what it scrolls through.
+    // The room that shows the recipe card whole (the detail panel's own hint
+    // is only a part of what it scrolls through) and the tree's entries
+    // whole.
     QSize sizeHint() const override;
 
 protected:

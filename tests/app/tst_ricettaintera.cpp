@@ -126,12 +126,12 @@ QStringList FuoriVista(QWidget* w, const QString& dove)
     const QList<QWidget*> testata = Testata(w);
     if (testata.size() < 20)
         d << QStringLiteral("%1: only %2 controls in the header").arg(dove).arg(testata.size());
+    auto testo = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
     for (QWidget* c : testata)
         if (InVista(c) != Intero(c))
-            d << QStringLiteral("%1: %2 shown %3 of %4").arg(dove, Nome(c)).arg(QStringLiteral("%1,%2 %3x%4")
-                     .arg(InVista(c).x()).arg(InVista(c).y()).arg(InVista(c).width()).arg(InVista(c).height()))
-                     .arg(QStringLiteral("%1,%2 %3x%4").arg(Intero(c).x()).arg(Intero(c).y()).arg(Intero(c).width())
-                              .arg(Intero(c).height()));
+            d << QStringLiteral("%1: %2 shown %3 of %4").arg(dove, Nome(c), testo(InVista(c)), testo(Intero(c)));
     auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     if (!schede)
         return d << QStringLiteral("no tabs");

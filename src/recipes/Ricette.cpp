@@ -108,6 +108,12 @@ Ricette::Ricette(QWidget* parent)
         for (QLabel* l : f->findChildren<QLabel*>())
             if (!l->objectName().startsWith(QLatin1String("lblPnl_")))
                 l->setWordWrap(true);
+    for (QLabel* l : m_ui->scrollDettaglio->widget()->findChildren<QLabel*>()) {
+        if (!l->wordWrap())
+            continue;
+        l->installEventFilter(this);
+        m_didascalieACapo << l;
+    }
     misureDidascalie();
     collegaFoto();
     collegaCalcolo();
@@ -120,6 +126,7 @@ Ricette::Ricette(QWidget* parent)
     ListView1()->viewport()->installEventFilter(this);
     m_ui->grdIngPerc->installEventFilter(this);
     m_ui->scrollDettaglio->widget()->installEventFilter(this);
+    m_ui->scrollDettaglio->installEventFilter(this);
 
     Form_Load();
 }
@@ -131,8 +138,11 @@ Ricette::~Ricette()
     for (const QPointer<QObject>& f : std::as_const(m_filtri))
         delete f.data();
     for (QObject* o : std::initializer_list<QObject*>{TreeView1(), m_ui->Combo1, m_ui->Image2,
-                                                      ListView1()->viewport(), m_ui->scrollDettaglio->widget()})
+                                                      ListView1()->viewport(), m_ui->scrollDettaglio->widget(),
+                                                      m_ui->scrollDettaglio})
         o->removeEventFilter(this);
+    for (QLabel* l : std::as_const(m_didascalieACapo))
+        l->removeEventFilter(this);
 }
 
 // ---------------------------------------------------------------- controls
@@ -433,15 +443,53 @@ void Ricette::misureDidascalie()
         for (QLabel* l : f->findChildren<QLabel*>()) {
             if (!l->wordWrap())
                 continue;
-            // around the text: the frame, the margins and the indent a
-            // framed label gives its text
+            // A framed label draws its text half an "x" in but measures its
+            // height as if a whole "x" in: at the width that shows two lines
+            // it would ask for the height of three. Its own indent makes the
+            // two agree, and the heading's rows as low as their lines.
+            if (l->indent() < 0 && l->frameWidth() > 0)
+                l->setIndent(qMax(0, l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - l->margin()));
+            // around the text: the frame, the margins and the indent
             const QMargins m = l->contentsMargins();
-            int rientro = l->indent();
-            if (rientro < 0)
-                rientro = l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - l->margin() : 0;
-            const int attorno = 2 * l->frameWidth() + m.left() + m.right() + 2 * l->margin() + qMax(0, rientro);
+            const int rientro = qMax(0, l->indent());
+            const int attorno = 2 * l->frameWidth() + m.left() + m.right() + 2 * l->margin() + rientro;
             l->setMinimumWidth(l->text().trimmed().isEmpty() ? 0 : LarghezzaDueRighe(l) + attorno);
         }
+    altezzeRighe();
+}
+
+// The height of a wrapped caption's lines at the width the label has, with
+// the frame, margins and indent it draws them within (its own minimum
+// height left out, which heightForWidth would count).
+static int AltezzaRighe(const QLabel* l)
+{
+    if (l->text().trimmed().isEmpty())
+        return 0;
+    const QMargins m = l->contentsMargins();
+    const int rientro = qMax(0, l->indent());
+    const int largo = qMax(l->width(), l->minimumWidth()) - m.left() - m.right() - 2 * l->margin() - rientro;
+    const QRect righe = l->fontMetrics().boundingRect(QRect(0, 0, qMax(1, largo), 100000), Qt::TextWordWrap, l->text());
+    return righe.height() + m.top() + m.bottom() + 2 * l->margin();
+}
+
+void Ricette::altezzaRighe(QLabel* didascalia)
+{
+    // (a label asks a height for its width again whenever its text changes)
+    if (didascalia->sizePolicy().hasHeightForWidth()) {
+        QSizePolicy regola = didascalia->sizePolicy();
+        regola.setHeightForWidth(false);
+        didascalia->setSizePolicy(regola);
+    }
+    // exactly its lines: the room a taller window gives goes to the lists
+    const int alto = AltezzaRighe(didascalia);
+    if (didascalia->minimumHeight() != alto || didascalia->maximumHeight() != alto)
+        didascalia->setFixedHeight(alto);
+}
+
+void Ricette::altezzeRighe()
+{
+    for (QLabel* l : std::as_const(m_didascalieACapo))
+        altezzaRighe(l);
 }
 
 // Texts written by code follow a change of language; the money captions
@@ -463,6 +511,7 @@ void Ricette::changeEvent(QEvent* e)
         Passo([this] { didascalieValuta(); });
         Passo([this] { didascalieControvalore(); });
         Passo([this] { didascaliaQuantita(); });
+        Passo([this] { altezzeRighe(); });
         Passo([this] { misuraPagine(true); });
     });
 }
@@ -533,7 +582,8 @@ QSize Ricette::sizeHint() const
                              + QSize(cornice + a->verticalScrollBar()->sizeHint().width(), cornice);
         s += (intera - a->sizeHint()).expandedTo(QSize(0, 0));
     }
-    return s;
+    // and room for the tree's entries whole, when the frame has it
+    return s + QSize(divisore::AllargamentoAlbero(TreeView1()), 0);
 }
 
 // The width the right-hand panel needs for the card not to scroll sideways.
@@ -673,15 +723,24 @@ bool Ricette::eventFilter(QObject* o, QEvent* e)
     // page's controls): its layout takes it now and the divider follows,
     // before anything is drawn at the old one.
     if (o == m_ui->scrollDettaglio->widget() && e->type() == QEvent::LayoutRequest) {
+        altezzeRighe();
         misuraPagine(false);
         if (QLayout* l = m_ui->scrollDettaglio->widget()->layout())
             l->activate();
         DivisoreIniziale();
     }
+    if (e->type() == QEvent::Resize)
+        if (auto* l = qobject_cast<QLabel*>(o); l && m_didascalieACapo.contains(l))
+            altezzaRighe(l);
     if (o == m_ui->grdIngPerc && e->type() == QEvent::Resize)
         Passo([this] { ImpostaColonneGridIngredienti(); });
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // Page Up and Page Down that a box leaves unused do not scroll the
+        // card (on a screen too low for it): the card follows the focus
+        // only, so the box with the focus never goes out of sight.
+        if (o == m_ui->scrollDettaglio && (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown))
+            return true;
         const bool invio = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (invio && o == TreeView1()) {
             shell::spostaFuoco(TreeView1(), true);

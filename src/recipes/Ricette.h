@@ -238,8 +238,9 @@ public:
     // folder, filter) -> the file chosen, "" when cancelled.
     static std::function<QString(QWidget*, const QString&, const QString&, const QString&)> DialogoApriFile;
 
-    // The room that shows the recipe card whole: the detail panel's own hint
-    // is only a part of what it scrolls through.
+    // The room that shows the recipe card whole (the detail panel's own hint
+    // is only a part of what it scrolls through) and the tree's entries
+    // whole.
     QSize sizeHint() const override;
 
 protected:
@@ -254,6 +255,7 @@ protected:
 private:
     class SchedeSuRighe* m_righeSchede = nullptr;
     bool m_pagineMisurate = false;
+    QList<QLabel*> m_didascalieACapo;
     // Ricette.cpp
     void Form_Load();
     void Form_Activate();
@@ -267,6 +269,14 @@ private:
     // the card's least width counts them, so the tree beside it never
     // takes the room they read in.
     void misureDidascalie();
+    // The captions of the card that wrap ask no height for their width:
+    // each asks, as its least height, that of its lines at the width it
+    // has now. The card's least height is then the room its controls
+    // really need, and the scroll area gives it all the room it has
+    // (scrolling only when that is less) instead of the preferred heights
+    // of its lists and texts.
+    void altezzaRighe(QLabel* didascalia);
+    void altezzeRighe();
     // Every page of the tabs asks the widest page's width, measured afresh
     // (a hidden page's layouts keep old measures), so the card is as wide
     // on every page whatever order they are shown in. `tutte`: the page in

@@ -27,7 +27,8 @@ void LegaColonna(QWidget* casella, const QString& tabella, const QString& colonn
 // is called: a box added to the window's design is bound without a list.
 void LegaColonne(QWidget* finestra, const QString& tabella);
 
-// The limit a box's column puts on it; -1 when it has none.
+// The most characters a box takes: a one-line box's maxLength, a multi-line
+// box's bound column; -1 for a multi-line box bound to none.
 int Limite(const QWidget* casella);
 
 } // namespace limite

@@ -14,6 +14,8 @@
 #include "support/Cornice.h"
 #include "support/Schede.h"
 
+#include "platform/widgets/KeyedList.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -26,6 +28,7 @@
 #include <QTextEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 using namespace supporto;
@@ -96,6 +99,7 @@ class TestLunghezzeColonne : public QObject {
 private slots:
     void finestre_data();
     void finestre();
+    void tabelle();
 };
 
 void TestLunghezzeColonne::finestre_data()
@@ -166,7 +170,9 @@ void TestLunghezzeColonne::finestre()
             }
     if (caselle().isEmpty())
         c.comando(QStringLiteral("Menu_01_01"));
-    // A window of grids (the information tables): its cells are no boxes.
+    // A window of grids (the information tables): its cells are no boxes;
+    // one whose boxes appear once a table is chosen (the lookup tables):
+    // tabelle() chooses each.
     if (caselle().isEmpty() && !w->findChildren<QAbstractItemView*>().isEmpty())
         QSKIP("a window of grids, no text box");
 
@@ -258,6 +264,110 @@ void TestLunghezzeColonne::finestre()
         // (a save keeps no blanks around a text)
         if (riletti.value(it.key()).trimmed() != it.value().trimmed())
             difetti << it.key() + QStringLiteral(": shown \"%1\", stored \"%2\"").arg(it.value(), riletti.value(it.key()));
+    QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
+}
+
+// The lookup tables window shows its boxes only once a table is chosen, and
+// each table has columns of its own: every table its list offers, chosen as
+// the cook does; in each box it then shows a long text pasted (figures where
+// the box takes no words: the code) and typed past it; Aggiungi stores the
+// row, and the table chosen again lists it as the boxes showed it.
+void TestLunghezzeColonne::tabelle()
+{
+    Cornice c({}, Partenza::Programma);
+    c.archivioLungo();
+    c.comando(QStringLiteral("Menu_09_05"));
+    QWidget* w = nullptr;
+    for (QMdiSubWindow* s : c.m->AreaMdi()->subWindowList())
+        if (s->widget() && s->widget()->objectName() == QLatin1String("Tabelle"))
+            w = s->widget();
+    QVERIFY2(w, "the window did not open");
+    auto* scelta = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    auto* elenco = w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    auto* aggiungi = w->findChild<QPushButton*>(QStringLiteral("cmdAggiungi"));
+    QVERIFY(scelta && elenco && aggiungi);
+    QVERIFY2(scelta->count() > 0, "no table to choose");
+    const auto scegli = [&](int i) {
+        QTest::mouseClick(scelta, Qt::LeftButton);
+        QTRY_VERIFY(scelta->view()->isVisible());
+        scelta->setCurrentIndex(i);
+        emit scelta->activated(i);
+        scelta->hidePopup();
+        QTest::qWait(50);
+    };
+    // The limits of the boxes a table shows, by table: they follow the table
+    // chosen, whichever was chosen before.
+    const auto limiti = [w] {
+        QList<int> out;
+        for (QWidget* x : w->findChildren<QWidget*>())
+            if (Scrivibile(x, w))
+                out << limite::Limite(x);
+        return out;
+    };
+    QHash<int, QList<int>> limitiPrima;
+    const QString lungo = TestoLungo();
+    const QString cifre = QStringLiteral("97531").repeated(12);
+    QStringList difetti;
+    for (int i = 0; i < scelta->count(); ++i) {
+        const QString tabella = scelta->itemText(i);
+        scegli(i);
+        limitiPrima.insert(i, limiti());
+        QList<QWidget*> caselle;
+        for (QWidget* x : w->findChildren<QWidget*>())
+            if (Scrivibile(x, w))
+                caselle << x;
+        // left to right, as the list's columns: code, description
+        std::sort(caselle.begin(), caselle.end(),
+                  [w](QWidget* a, QWidget* b) { return a->mapTo(w, QPoint()).x() < b->mapTo(w, QPoint()).x(); });
+        if (caselle.isEmpty()) {
+            difetti << tabella + QStringLiteral(": no box to type in");
+            continue;
+        }
+        QStringList mostrati;
+        for (QWidget* x : caselle) {
+            const QString nome = tabella + QLatin1Char('/') + x->objectName();
+            x->setFocus(Qt::MouseFocusReason);
+            for (const QString& testo : {lungo, cifre}) {
+                if (!Testo(x).isEmpty())
+                    break;
+                QApplication::clipboard()->setText(testo);
+                shell::incollaInCasella(x);
+            }
+            if (Testo(x).isEmpty())
+                difetti << nome + QStringLiteral(": took no pasted text");
+            if (OltreIlLimite(x))
+                difetti << nome + QStringLiteral(": Incolla put %1 characters").arg(Testo(x).size());
+            QTest::keyClick(x, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(x, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClicks(x, QStringLiteral("abc123"));
+            if (OltreIlLimite(x))
+                difetti << nome + QStringLiteral(": Ctrl+V and keys put %1 characters").arg(Testo(x).size());
+            mostrati << Testo(x).trimmed();
+        }
+        c.amb.boxes.clear();
+        QVERIFY2(aggiungi->isEnabled(), qPrintable(tabella));
+        QTest::mouseClick(aggiungi, Qt::LeftButton);
+        QTest::qWait(50);
+        for (const auto& b : c.amb.boxes)
+            difetti << tabella + QStringLiteral(": box at the save: ") + b.testo;
+        // Chosen again, the table lists the row as the boxes showed it.
+        scegli(i);
+        bool trovata = false;
+        for (const widgets::ListItem& r : elenco->Items()) {
+            QStringList riga;
+            for (int k = 0; k < mostrati.size(); ++k)
+                riga << (k == 0 ? r.Text() : r.SubItem(k)).trimmed();
+            trovata = trovata || riga == mostrati;
+        }
+        if (!trovata)
+            difetti << tabella + QStringLiteral(": no row lists \"%1\"").arg(mostrati.join(QStringLiteral("\", \"")));
+    }
+    // the tables chosen again the other way round
+    for (int i = scelta->count() - 1; i >= 0; --i) {
+        scegli(i);
+        if (limiti() != limitiPrima.value(i))
+            difetti << scelta->itemText(i) + QStringLiteral(": its boxes take other lengths after another table");
+    }
     QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
 }
 

@@ -1,7 +1,8 @@
 // The settings file at its largest: 100,000 sections, and 4 MB of blank
 // lines, read whole into the settings as a start does (the file just
 // written, so read from disk), read again unchanged (each window's reading
-// of its keys), and one key written (a window closing).
+// of its keys), one key written, and a window's placement written at once
+// (a window closing: its keys already there, or a first one's new section).
 
 #include "platform/ini/ProfileFile.h"
 #include "services/Globali.h"
@@ -98,6 +99,27 @@ void Scrittura(benchmark::State& state, const QByteArray& riempitivo)
     }
 }
 
+// A window closing: its placement's keys at once, into its section
+// (already there) or a new one (the first time a window closes).
+void ScritturaFinestra(benchmark::State& state, const QByteArray& riempitivo, const char* sezione)
+{
+    FileGrande f(riempitivo);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (qstrcmp(sezione, "NOTE") != 0)
+            f.scrivi();   // the section is new each time
+        ++n;
+        state.ResumeTiming();
+        QList<VoceIni> voci;
+        for (const char* chiave : {"Top", "Left", "Height", "Width", "Max", "BarraDivisore"})
+            voci.append({QLatin1String(sezione), QLatin1String(chiave), QString::number(n)});
+        ScriviIniChiavi(voci, f.file);
+    }
+    if (LeggiIni(QLatin1String(sezione), QStringLiteral("BarraDivisore"), QString(), f.file) != QString::number(n))
+        state.SkipWithError("the placement was not written");
+}
+
 } // namespace
 
 static void BM_Avvio100000Sezioni(benchmark::State& state) { Avvio(state, Sezioni(100000)); }
@@ -106,6 +128,11 @@ static void BM_Riletture100000Sezioni(benchmark::State& state) { Riletture(state
 static void BM_Riletture4MBRigheVuote(benchmark::State& state) { Riletture(state, RigheVuote()); }
 static void BM_ScritturaChiave100000Sezioni(benchmark::State& state) { Scrittura(state, Sezioni(100000)); }
 static void BM_ScritturaChiave4MBRigheVuote(benchmark::State& state) { Scrittura(state, RigheVuote()); }
+static void BM_ScritturaFinestra4MBRigheVuote(benchmark::State& state) { ScritturaFinestra(state, RigheVuote(), "NOTE"); }
+static void BM_ScritturaFinestraNuova4MBRigheVuote(benchmark::State& state)
+{
+    ScritturaFinestra(state, RigheVuote(), "RICETTE");
+}
 
 BENCHMARK(BM_Avvio100000Sezioni)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Avvio4MBRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
@@ -113,6 +140,8 @@ BENCHMARK(BM_Riletture100000Sezioni)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_Riletture4MBRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ScritturaChiave100000Sezioni)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ScritturaChiave4MBRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ScritturaFinestra4MBRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ScritturaFinestraNuova4MBRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 int main(int argc, char** argv)
 {

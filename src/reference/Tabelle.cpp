@@ -5,6 +5,7 @@
 #include "services/Colonne.h"
 #include "services/Globali.h"
 #include "services/Input.h"
+#include "services/LimiteColonna.h"
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
@@ -20,13 +21,18 @@
 
 namespace reference {
 
+namespace {
+// The most digits a code of a numbered table takes.
+constexpr int kCifreCodice = 9;
+} // namespace
+
 Tabelle::Tabelle(QWidget* parent)
     : FinestraLavoro(QStringLiteral("Tabelle"), QString(), parent)
     , ui(std::make_unique<Ui::Tabelle>())
 {
     ui->setupUi(this);
     setFixedSize(size());
-    ui->Text1_0->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), ui->Text1_0));
+    ui->Text1_0->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kCifreCodice)), ui->Text1_0));
     ui->ListView1->setSorted(true);
     ui->ListView1->setSortKey(0);
     ui->ListView1->setSortOrder(widgets::KeyedList::Ascending);
@@ -121,6 +127,13 @@ void Tabelle::Combo1_Click()
     for (QWidget* w : std::initializer_list<QWidget*>{ui->SSpanel_0, ui->Text1_0, ui->SSpanel_1, ui->Text1_1})
         w->setVisible(true);
     m_tabella = TabelleGestione()[i];
+    // The boxes hold what the chosen table's columns hold: a region's code
+    // is its three-character Id_Regione, any other table's a number of up
+    // to nine digits.
+    ui->Text1_0->setMaxLength(kCifreCodice);
+    limite::LegaColonna(ui->Text1_0, m_tabella.tabella,
+                        m_tabella.regioni ? QStringLiteral("Id_Regione") : QStringLiteral("Codice"));
+    limite::LegaColonna(ui->Text1_1, m_tabella.tabella, QStringLiteral("Descrizione"));
     // A new table: no row is picked.
     m_codiceCorrente.clear();
     m_rigaScelta = {};

@@ -1,4 +1,6 @@
 #include "sheets/SchedaGara.h"
+
+#include "services/LimiteColonna.h"
 #include "ui_SchedaGara.h"
 
 #include "sheets/ComboSchede.h"
@@ -124,6 +126,8 @@ void SchedaGara::CostruisciScheda()
     }
     for (QLabel* l : ui->pct1->findChildren<QLabel*>())
         l->setAutoFillBackground(true);
+    // each box names its column: it holds no more than the column does
+    limite::LegaColonne(this, QStringLiteral("SchedaGara"));
 }
 
 void SchedaGara::ImpostaToolbar()

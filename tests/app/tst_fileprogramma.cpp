@@ -12,7 +12,9 @@
 #include "settings/Configurazione.h"
 #include "support/AvvioProgramma.h"
 
+#include "platform/dao/dao.h"
 #include "platform/ini/ProfileFile.h"
+#include "services/Globali.h"
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
 
@@ -152,16 +154,18 @@ private slots:
     void titoloDelGruppo();
 };
 
-// A company name pasted with line breaks or a vertical tab is refused in its
-// box, with the box named; the settings file stays as it was; the name typed
-// again is saved, and the next start reads it back with every other
-// setting.
+// A company name pasted with line breaks, a vertical tab or a NUL is
+// refused in its box, with the box named; the settings file and the
+// archive's user row stay as they were; the name typed again is saved, and
+// the next start reads it back with every other setting.
 void TestFileProgramma::ragioneSocialeSuPiuRighe_data()
 {
     QTest::addColumn<QString>("incollato");
     QTest::newRow("line breaks") << QStringLiteral("Osteria\ndel Ponte\n[PERCORSI]\nPercorsoArchivi=/tmp/altrove/");
     QTest::newRow("CR LF") << QStringLiteral("Osteria\r\ndel Ponte");
     QTest::newRow("vertical tab") << QStringLiteral("Osteria\vdel Ponte");
+    QTest::newRow("NUL inside") << QString(QStringLiteral("Osteria") + QChar(0) + QStringLiteral("del Ponte"));
+    QTest::newRow("NUL at the end") << QString(QStringLiteral("Osteria del Ponte") + QChar(0));
 }
 
 void TestFileProgramma::ragioneSocialeSuPiuRighe()
@@ -192,6 +196,13 @@ void TestFileProgramma::ragioneSocialeSuPiuRighe()
             difetti << QStringLiteral("the box does not name the field: ") + c.amb.boxes.first().testo;
         if (Leggi(file) != prima)
             difetti << QStringLiteral("the settings file changed");
+        try {
+            dao::Recordset utente = G().DB.OpenRecordset(QStringLiteral("SELECT RagioneSociale FROM Utente"));
+            if (utente.Eof() || utente.Fields(0).Value().toString() != QLatin1String("Osteria del Ponte"))
+                difetti << QStringLiteral("the user row changed");
+        } catch (const std::exception& e) {
+            difetti << QString::fromUtf8(e.what());
+        }
         if (QApplication::focusWidget() != nome)
             difetti << QStringLiteral("the focus is not on the company name");
         // Typed again on one line: saved.

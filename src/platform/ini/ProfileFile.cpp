@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -54,9 +55,8 @@ QString lineValue(const QString& line)
 } // namespace
 
 ProfileText::ProfileText(const QString& text)
+    : m_text(text)
 {
-    if (text.isEmpty())
-        return;
     // Each line keeps its own end: a line that ended with CR LF keeps its
     // CR, so that rewriting one key changes nothing else, whatever mix of
     // line ends the file has. New lines take the end most lines have.
@@ -64,8 +64,6 @@ ProfileText::ProfileText(const QString& text)
     const qsizetype crlf = text.count(QLatin1String("\r\n"));
     if (crlf > 0 && crlf * 2 >= lf)
         m_eol = QStringLiteral("\r\n");
-    m_finalEol = text.endsWith(QLatin1Char('\n'));
-    m_lines = (m_finalEol ? QStringView(text).chopped(1) : QStringView(text)).toString().split(QLatin1Char('\n'));
 }
 
 lettura::Lettura readProfileBytes(const QString& path)
@@ -214,7 +212,11 @@ bool ProfileText::load(const QString& path, lettura::Esito* esito)
 
 bool ProfileText::save(const QString& path) const
 {
-    const QByteArray bytes = text().toUtf8();
+    // The keys set are written into the text here, in one pass.
+    ProfileText scritto;
+    scritto.m_text = text();
+    scritto.m_eol = m_eol;
+    const QByteArray bytes = scritto.m_text.toUtf8();
     // What the reader would refuse is not written: the next start would
     // take the program's own file for a damaged one.
     if (bytes.size() > MaxFileSize)
@@ -229,24 +231,43 @@ bool ProfileText::save(const QString& path) const
         Dimentica(path);
         return false;
     }
-    buildIndex();
-    Ricorda(path, std::nullopt, *this, true);
+    scritto.indicizzaDopo(*this);
+    Ricorda(path, std::nullopt, scritto, true);
     return true;
 }
 
-QString ProfileText::text() const
+namespace {
+
+// The line of `testo` that starts at `inizio`, without its LF (a CR before
+// the LF stays), and where that LF is (the text's end when there is none).
+QStringView Riga(const QString& testo, qsizetype inizio, qsizetype* fine = nullptr)
 {
-    if (m_lines.isEmpty())
-        return QString();
-    QString t = m_lines.join(QLatin1Char('\n'));
-    if (m_finalEol)
-        t += QLatin1Char('\n');
-    return t;
+    qsizetype nl = testo.indexOf(QLatin1Char('\n'), inizio);
+    if (nl < 0)
+        nl = testo.size();
+    if (fine)
+        *fine = nl;
+    return QStringView(testo).mid(inizio, nl - inizio);
 }
 
-QString ProfileText::newLine(const QString& content) const
+// The last line of a text that ends with a LF, without that LF.
+QStringView UltimaRiga(const QString& testo)
 {
-    return m_eol.size() == 2 ? content + QLatin1Char('\r') : content;
+    const QStringView senza = QStringView(testo).chopped(1);
+    const qsizetype nl = senza.lastIndexOf(QLatin1Char('\n'));
+    return senza.mid(nl + 1);
+}
+
+QString ChiaveIndice(const QString& sezione, QStringView chiave)
+{
+    return sezione + QChar(0) + chiave.trimmed().toString().toCaseFolded();
+}
+
+} // namespace
+
+QString ProfileText::text() const
+{
+    return inSospeso() ? applica() : m_text;
 }
 
 void ProfileText::buildIndex() const
@@ -257,142 +278,292 @@ void ProfileText::buildIndex() const
     m_keyIndex.clear();
     QString sezione;            // case-folded name of the section the lines are in
     bool raccogli = false;      // in the first block of that section
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const QString& line = m_lines[i];
-        const QStringView t = QStringView(line).trimmed();
+    qsizetype dopoUltima = 0;   // after the block's last line that is not blank
+    const auto chiudi = [&] {
+        if (raccogli)
+            m_sectionIndex[sezione].inserisci = dopoUltima;
+    };
+    const qsizetype n = m_text.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        qsizetype nl = 0;
+        const QStringView line = Riga(m_text, pos, &nl);
+        const qsizetype dopo = nl < n ? nl + 1 : -1;
+        const QStringView t = line.trimmed();
         if (t.startsWith(QLatin1Char('['))) {
+            chiudi();
             sezione = headerName(line).toCaseFolded();
             raccogli = !m_sectionIndex.contains(sezione);
             if (raccogli)
-                m_sectionIndex.insert(sezione, i);
-            continue;
+                m_sectionIndex.insert(sezione, Sezione{pos, dopo});
+            dopoUltima = dopo;
+        } else if (raccogli && !t.isEmpty()) {
+            dopoUltima = dopo;
+            if (!t.startsWith(QLatin1Char(';'))) {
+                const qsizetype eq = line.indexOf(QLatin1Char('='));
+                if (eq >= 0) {
+                    const QString chiave = ChiaveIndice(sezione, line.left(eq));
+                    if (!m_keyIndex.contains(chiave))
+                        m_keyIndex.insert(chiave, pos);
+                }
+            }
         }
-        if (!raccogli || t.startsWith(QLatin1Char(';')))
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        const QString chiave = sezione + QChar(0) + QStringView(line).left(eq).trimmed().toString().toCaseFolded();
-        if (!m_keyIndex.contains(chiave))
-            m_keyIndex.insert(chiave, i);
+        pos = nl + 1;
     }
+    chiudi();
     m_indexed = true;
 }
 
-int ProfileText::findSection(const QString& section) const
+bool ProfileText::trova(const QString& section, const QString& key, QString* valore) const
 {
+    const QString sezione = section.trimmed().toCaseFolded();
+    const QString chiave = key.trimmed().toCaseFolded();
     buildIndex();
-    return m_sectionIndex.value(section.trimmed().toCaseFolded(), -1);
-}
-
-int ProfileText::sectionEnd(int sectionLine) const
-{
-    int i = sectionLine + 1;
-    while (i < m_lines.size() && headerName(m_lines[i]).isNull())
-        ++i;
-    return i;
-}
-
-int ProfileText::findKey(int sectionLine, const QString& key) const
-{
-    buildIndex();
-    const QString sezione = headerName(m_lines[sectionLine]).toCaseFolded();
-    return m_keyIndex.value(sezione + QChar(0) + key.trimmed().toCaseFolded(), -1);
+    const bool letta = m_sectionIndex.contains(sezione);
+    if (letta) {
+        const qsizetype inizio = m_keyIndex.value(ChiaveIndice(sezione, chiave), -1);
+        if (inizio >= 0) {
+            const auto riscritta = m_riscritte.constFind(inizio);
+            if (valore)
+                *valore = lineValue(riscritta != m_riscritte.cend() ? riscritta->testo
+                                                                     : Riga(m_text, inizio).toString());
+            return true;
+        }
+    }
+    const auto aggiunte = m_aggiunte.constFind(sezione);
+    if (aggiunte == m_aggiunte.cend())
+        return false;
+    for (const auto& [k, v] : aggiunte->righe) {
+        if (k.toCaseFolded() == chiave) {
+            if (valore)
+                *valore = lineValue(k + QLatin1Char('=') + v);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ProfileText::contains(const QString& section, const QString& key) const
 {
-    const int s = findSection(section);
-    return s >= 0 && findKey(s, key) >= 0;
+    return trova(section, key, nullptr);
 }
 
 QString ProfileText::value(const QString& section, const QString& key,
                            const QString& defaultValue) const
 {
-    const int s = findSection(section);
-    if (s < 0)
-        return defaultValue;
-    const int k = findKey(s, key);
-    if (k < 0)
-        return defaultValue;
-    return lineValue(m_lines[k]);
+    QString v;
+    return trova(section, key, &v) ? v : defaultValue;
 }
 
 void ProfileText::setValue(const QString& section, const QString& key, const QString& value)
 {
-    const QString line = key.trimmed() + QLatin1Char('=') + value;
-    int s = findSection(section);
-    if (s < 0) {
-        // The last line gets its end, which it may have lacked.
-        if (!m_lines.isEmpty() && !m_finalEol && m_eol.size() == 2)
-            m_lines.last() += QLatin1Char('\r');
-        if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
-            m_lines << newLine(QString());
-        m_lines << newLine(QLatin1Char('[') + section.trimmed() + QLatin1Char(']')) << newLine(line);
-        m_finalEol = true;
-        m_indexed = false;
+    const QString sezione = section.trimmed().toCaseFolded();
+    const QString chiave = key.trimmed().toCaseFolded();
+    buildIndex();
+    // A key added since: its value changes.
+    const auto aggiunte = m_aggiunte.find(sezione);
+    if (aggiunte != m_aggiunte.end()) {
+        for (auto& [k, v] : aggiunte->righe) {
+            if (k.toCaseFolded() == chiave) {
+                v = value;
+                return;
+            }
+        }
+    }
+    if (aggiunte != m_aggiunte.end() && !m_sectionIndex.contains(sezione)) {
+        aggiunte->righe.append({key.trimmed(), value});     // a section made since
         return;
     }
-    const int k = findKey(s, key);
-    if (k >= 0) {
-        // Keep the key as the file spells it, and the line's own end.
-        const QString& vecchia = m_lines[k];
-        const int eq = vecchia.indexOf(QLatin1Char('='));
-        const bool cr = vecchia.endsWith(QLatin1Char('\r'));
-        m_lines[k] = vecchia.left(eq).trimmed() + QLatin1Char('=') + value + (cr ? QStringLiteral("\r") : QString());
+    if (m_sectionIndex.contains(sezione)) {
+        const qsizetype inizio = m_keyIndex.value(ChiaveIndice(sezione, chiave), -1);
+        if (inizio >= 0) {
+            // Keep the key as the file spells it, and the line's own end.
+            qsizetype fine = 0;
+            const QStringView vecchia = Riga(m_text, inizio, &fine);
+            const qsizetype eq = vecchia.indexOf(QLatin1Char('='));
+            const bool cr = vecchia.endsWith(QLatin1Char('\r'));
+            m_riscritte.insert(inizio, Riscritta{fine, vecchia.left(eq).trimmed().toString() + QLatin1Char('=') + value
+                                                           + (cr ? QStringLiteral("\r") : QString())});
+            return;
+        }
+        // After the last line of the section that is not blank.
+        m_aggiunte[sezione].righe.append({key.trimmed(), value});
         return;
     }
-    // After the last non-blank line of the section.
-    int at = sectionEnd(s);
-    while (at > s + 1 && m_lines[at - 1].trimmed().isEmpty())
-        --at;
-    if (at == m_lines.size() && !m_finalEol) {
-        // After the file's last line, which had no end: it gets one, and
-        // the new line is the last, without one.
-        if (m_eol.size() == 2)
-            m_lines.last() += QLatin1Char('\r');
-        m_lines.insert(at, line);
-    } else {
-        m_lines.insert(at, newLine(line));
+    // A new section, at the end of the file.
+    Aggiunte& nuova = m_aggiunte[sezione];
+    nuova.nome = section.trimmed();
+    nuova.righe.append({key.trimmed(), value});
+    m_nuoveSezioni << sezione;
+}
+
+QString ProfileText::applica() const
+{
+    buildIndex();
+    // Every change lies at an offset of the text read: rewritten lines, and
+    // the points where a section read gets its new keys; taken in order.
+    struct Passo {
+        qsizetype dove;
+        const Riscritta* riscritta;     // or, when null, new keys
+        const Aggiunte* aggiunte;
+    };
+    QList<Passo> passi;
+    passi.reserve(m_riscritte.size() + m_aggiunte.size());
+    for (auto it = m_riscritte.cbegin(); it != m_riscritte.cend(); ++it)
+        passi.append(Passo{it.key(), &it.value(), nullptr});
+    const Aggiunte* inCoda = nullptr;   // keys of a section whose last line has no end
+    for (auto it = m_aggiunte.cbegin(); it != m_aggiunte.cend(); ++it) {
+        const auto s = m_sectionIndex.constFind(it.key());
+        if (s == m_sectionIndex.cend())
+            continue;                   // a new section, made at the end
+        if (s->inserisci < 0)
+            inCoda = &it.value();
+        else
+            passi.append(Passo{s->inserisci, nullptr, &it.value()});
     }
+    std::stable_sort(passi.begin(), passi.end(), [](const Passo& a, const Passo& b) { return a.dove < b.dove; });
+
+    QString out;
+    out.reserve(m_text.size() + 4096);
+    qsizetype letto = 0;
+    for (const Passo& p : passi) {
+        out += QStringView(m_text).mid(letto, p.dove - letto);
+        letto = p.dove;
+        if (p.riscritta) {
+            out += p.riscritta->testo;
+            letto = p.riscritta->fine;
+        } else {
+            for (const auto& [k, v] : p.aggiunte->righe)
+                out += k + QLatin1Char('=') + v + m_eol;
+        }
+    }
+    out += QStringView(m_text).mid(letto);
+    // After the file's last line, which had no end: it gets one, and the
+    // last new line is the last, without one.
+    if (inCoda)
+        for (const auto& [k, v] : inCoda->righe)
+            out += m_eol + k + QLatin1Char('=') + v;
+    for (const QString& sezione : m_nuoveSezioni) {
+        const Aggiunte& nuova = *m_aggiunte.constFind(sezione);
+        if (!out.isEmpty()) {
+            // The last line gets its end, which it may have lacked, and a
+            // blank line stands before the new section.
+            if (!out.endsWith(QLatin1Char('\n')))
+                out += m_eol;
+            if (!UltimaRiga(out).trimmed().isEmpty())
+                out += m_eol;
+        }
+        out += QLatin1Char('[') + nuova.nome + QLatin1Char(']') + m_eol;
+        for (const auto& [k, v] : nuova.righe)
+            out += k + QLatin1Char('=') + v + m_eol;
+    }
+    return out;
+}
+
+void ProfileText::indicizzaDopo(const ProfileText& prima) const
+{
+    // Only lines rewritten: every section and key stands where it stood,
+    // moved by what the lines before it grew or shrank; no new pass.
+    if (!prima.m_indexed || !prima.m_aggiunte.isEmpty()) {
+        buildIndex();
+        return;
+    }
+    QList<QPair<qsizetype, qsizetype>> scarti;          // line start, growth up to and with it
+    qsizetype crescita = 0;
+    for (auto it = prima.m_riscritte.cbegin(); it != prima.m_riscritte.cend(); ++it) {
+        crescita += it->testo.size() - (it->fine - it.key());
+        scarti.append({it.key(), crescita});
+    }
+    const auto sposta = [&scarti](qsizetype dove) {
+        // the growth of the lines that start before `dove`
+        const auto dopo = std::lower_bound(scarti.cbegin(), scarti.cend(), dove,
+                                           [](const QPair<qsizetype, qsizetype>& s, qsizetype d) { return s.first < d; });
+        return dopo == scarti.cbegin() ? dove : dove + std::prev(dopo)->second;
+    };
+    m_sectionIndex = prima.m_sectionIndex;
+    m_keyIndex = prima.m_keyIndex;
+    if (!scarti.isEmpty()) {
+        for (auto it = m_sectionIndex.begin(); it != m_sectionIndex.end(); ++it) {
+            it->intestazione = sposta(it->intestazione);
+            if (it->inserisci >= 0)
+                it->inserisci = sposta(it->inserisci);
+        }
+        for (auto it = m_keyIndex.begin(); it != m_keyIndex.end(); ++it)
+            it.value() = sposta(it.value());
+    }
+    m_indexed = true;
+}
+
+void ProfileText::consolida()
+{
+    if (!inSospeso())
+        return;
+    m_text = applica();
+    m_riscritte.clear();
+    m_aggiunte.clear();
+    m_nuoveSezioni.clear();
     m_indexed = false;
 }
 
 bool ProfileText::remove(const QString& section, const QString& key)
 {
-    const int s = findSection(section);
-    if (s < 0)
+    consolida();
+    buildIndex();
+    const QString sezione = section.trimmed().toCaseFolded();
+    if (!m_sectionIndex.contains(sezione))
         return false;
-    const int k = findKey(s, key);
-    if (k < 0)
+    const qsizetype inizio = m_keyIndex.value(ChiaveIndice(sezione, key), -1);
+    if (inizio < 0)
         return false;
-    m_lines.removeAt(k);
+    qsizetype fine = 0;
+    Riga(m_text, inizio, &fine);
+    if (fine < m_text.size())
+        m_text.remove(inizio, fine + 1 - inizio);       // the line with its end
+    else if (inizio > 0)
+        m_text.remove(inizio - 1, fine - inizio + 1);   // the last line, and the end before it
+    else
+        m_text.clear();
     m_indexed = false;
     return true;
 }
 
 QStringList ProfileText::sections() const
 {
+    if (inSospeso())
+        return ProfileText(applica()).sections();
     QStringList out;
-    for (const QString& line : m_lines) {
-        const QString name = headerName(line);
+    const qsizetype n = m_text.size();
+    for (qsizetype pos = 0; pos < n;) {
+        qsizetype nl = 0;
+        const QString name = headerName(Riga(m_text, pos, &nl));
         if (!name.isNull())
             out << name;
+        pos = nl + 1;
     }
     return out;
 }
 
 QStringList ProfileText::keys(const QString& section) const
 {
+    if (inSospeso())
+        return ProfileText(applica()).keys(section);
     QStringList out;
-    const int s = findSection(section);
-    if (s < 0)
+    buildIndex();
+    const auto s = m_sectionIndex.constFind(section.trimmed().toCaseFolded());
+    if (s == m_sectionIndex.cend())
         return out;
-    const int end = sectionEnd(s);
-    for (int i = s + 1; i < end; ++i) {
-        const QString k = lineKey(m_lines[i]);
+    const qsizetype n = m_text.size();
+    qsizetype pos = 0;
+    Riga(m_text, s->intestazione, &pos);
+    for (++pos; pos < n;) {
+        qsizetype nl = 0;
+        const QStringView line = Riga(m_text, pos, &nl);
+        if (!headerName(line).isNull())
+            break;
+        const QString k = lineKey(line.toString());
         if (!k.isNull() && !k.isEmpty())
             out << k;
+        pos = nl + 1;
     }
     return out;
 }

@@ -25,11 +25,16 @@
 //
 // A file is read once and kept while it stays as it was (its size, time and
 // identity on disk): reading many keys, or reading them again, costs one
-// reading of the file, until the file changes.
+// reading of the file, until the file changes. Keys set are written into
+// the text in one pass when it is saved: writing one key, or a window's
+// many, costs one pass over the file.
 
 #include "platform/file/LetturaFile.h"
 
 #include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -94,20 +99,54 @@ public:
     QStringList keys(const QString& section) const;
 
 private:
-    int findSection(const QString& section) const;      // line index of the header, -1
-    int findKey(int sectionLine, const QString& key) const;
-    int sectionEnd(int sectionLine) const;              // first line after the section
+    // A section's first block in the text read: where its header line starts
+    // and where a new key goes (after its last line that is not blank; -1
+    // when that line is the text's last and has no line end).
+    struct Sezione {
+        qsizetype intestazione = 0;
+        qsizetype inserisci = 0;
+    };
+    // A base line rewritten: its text up to (not with) its LF, and what
+    // stands there now.
+    struct Riscritta {
+        qsizetype fine = 0;
+        QString testo;
+    };
+    // Keys to be added to one section (one read already, or a new one), in
+    // the order they came.
+    struct Aggiunte {
+        QString nome;                                   // a new section's name as given
+        QList<QPair<QString, QString>> righe;           // key as given, value
+    };
     void buildIndex() const;
-    QString newLine(const QString& content) const;      // with the file's line end
-    // Each line without its LF; a line that ended with CR LF keeps its CR.
-    QStringList m_lines;
+    // The index of this text, made from `prima`'s when this text is
+    // `prima`'s with lines rewritten and nothing added.
+    void indicizzaDopo(const ProfileText& prima) const;
+    // The value of a key, looked up in what is still to be written first;
+    // false when the key is not there.
+    bool trova(const QString& section, const QString& key, QString* valore) const;
+    bool inSospeso() const { return !m_riscritte.isEmpty() || !m_aggiunte.isEmpty(); }
+    // The text with what is still to be written, made in one pass.
+    QString applica() const;
+    // Takes what is still to be written into the text (one pass) and indexes it anew.
+    void consolida();
+
+    // The text as read (or as last made whole), with the line end most of
+    // its lines have for new lines.
+    QString m_text;
     QString m_eol = QStringLiteral("\n");
-    bool m_finalEol = true;
     // Where each section (its first header) and each of its keys is, by
-    // case-folded name: built once, dropped when lines are added or removed.
+    // case-folded name, as offsets into m_text: built in one pass over the
+    // text, kept while the text stays as it is.
     mutable bool m_indexed = false;
-    mutable QHash<QString, int> m_sectionIndex;
-    mutable QHash<QString, int> m_keyIndex;             // section + '\0' + key
+    mutable QHash<QString, Sezione> m_sectionIndex;
+    mutable QHash<QString, qsizetype> m_keyIndex;       // section + '\0' + key -> line start
+    // What was set since: written into the text in one pass when the text is
+    // asked for (a save), so that setting many keys costs one pass over the
+    // file, not one per key.
+    QMap<qsizetype, Riscritta> m_riscritte;             // by line start
+    QHash<QString, Aggiunte> m_aggiunte;                // by case-folded section
+    QStringList m_nuoveSezioni;                         // case-folded, in the order made
 };
 
 } // namespace ini

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QVariant>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
@@ -284,16 +285,21 @@ bool incollaInCasella(QWidget* casella)
         le->insert(text);
         return le->text() != prima || text == prima;
     }
+    // A multi-line box bound to a column of fixed size carries the size in
+    // "lunghezzaMassima": it takes no more than that, as a one-line box's
+    // maxLength takes no more than its own.
+    const QVariant massimo = casella->property("lunghezzaMassima");
+    const QString entra = massimo.isValid() && massimo.toInt() >= 0 ? text.left(massimo.toInt()) : text;
     if (auto* te = qobject_cast<QTextEdit*>(casella)) {
         if (te->isReadOnly())
             return false;
-        te->setPlainText(text);
+        te->setPlainText(entra);
         return true;
     }
     if (auto* pe = qobject_cast<QPlainTextEdit*>(casella)) {
         if (pe->isReadOnly())
             return false;
-        pe->setPlainText(text);
+        pe->setPlainText(entra);
         return true;
     }
     return false;

@@ -287,6 +287,62 @@ private slots:
         QCOMPARE(p.value("S7", "New"), QStringLiteral("n"));
     }
 
+    // Many keys set before one save (a window's placement, the
+    // configuration) give the file that setting them one at a time, each
+    // saved and read again, gives; and each reads back before the save.
+    void manyKeysAtOnce_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("keys");      // section/key=value
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("last line without its end")
+            << "[A]\r\nK=1" << QStringList{"A/N=2", "B/X=3", "A/M=4"}
+            << "[A]\r\nK=1\r\nN=2\r\nM=4\r\n\r\n[B]\r\nX=3\r\n";
+        QTest::newRow("a key set twice, a new section's keys")
+            << "[A]\nK=1\n" << QStringList{"a/K=2", "C/X=1", "C/Y=2", "c/x=3", "A/K=4"}
+            << "[A]\nK=4\n\n[C]\nX=3\nY=2\n";
+        QTest::newRow("new keys before blank lines and the next section")
+            << "; top\n[A]\nK=1\n\n\n[B]\r\nL=1\r\n[A]\nK=late\n"
+            << QStringList{"B/M=2", "A/N=3", "B/L=5", "A/K=6", "D/Z=7"}
+            << "; top\n[A]\nK=6\nN=3\n\n\n[B]\r\nL=5\r\nM=2\n[A]\nK=late\n\n[D]\nZ=7\n";
+        QTest::newRow("empty file") << "" << QStringList{"S/K=1", "S/L=2", "T/M=3"}
+                                    << "[S]\nK=1\nL=2\n\n[T]\nM=3\n";
+        QTest::newRow("a section header last, without its end")
+            << "[A]\nK=1\n[B]" << QStringList{"B/X=1", "A/Y=2", "B/Z=3"}
+            << "[A]\nK=1\nY=2\n[B]\nX=1\nZ=3";
+    }
+    void manyKeysAtOnce()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString one = dir.filePath("one.ini");
+        const QString all = dir.filePath("all.ini");
+        for (const QString& path : {one, all}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text.toUtf8());
+        }
+        ProfileText p;
+        QVERIFY(p.load(all));
+        for (const QString& k : keys) {
+            const QString section = k.section('/', 0, 0);
+            const QString key = k.section('/', 1).section('=', 0, 0);
+            const QString value = k.section('=', 1);
+            QVERIFY(ini::writeProfileString(section, key, value, one));
+            p.setValue(section, key, value);
+            QCOMPARE(p.value(section, key, "dflt"), value);
+        }
+        QCOMPARE(p.text(), expected);
+        QVERIFY(p.save(all));
+        for (const QString& path : {one, all}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(f.readAll()), expected);
+        }
+    }
+
     void unwritableFolderReportsFailure()
     {
         QVERIFY(!ini::writeProfileString("A", "B", "C", "/nonexistent-folder/x/y.ini"));

@@ -122,6 +122,17 @@ void ClsMultilingua::NomeControllo(const QObject* controllo, QString* nome, int*
     }
 }
 
+QString ClsMultilingua::ChiaveDidascalia(const QString& finestra, const QObject* controllo)
+{
+    QString nome;
+    int indice = -1;
+    NomeControllo(controllo, &nome, &indice);
+    QString chiave = finestra + QLatin1Char('.') + nome;
+    if (indice >= 0)
+        chiave += QLatin1Char('.') + QString::number(indice);
+    return chiave + QStringLiteral(".C");
+}
+
 void ClsMultilingua::CambiaLingua(QWidget* finestra)
 {
     CambiaLingua(finestra, G().DB);

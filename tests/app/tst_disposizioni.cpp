@@ -64,6 +64,8 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTest>
+
+#include <limits>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -1519,9 +1521,9 @@ void TestDisposizioni::finestraMenu_data()
 
 // The menu window as a cook works in it: a menu opened through the tree,
 // saved with Applica, the language switched and back. The tree keeps the
-// width it opened with throughout (with a name longer than the window, it
-// leaves the card what the card needs in each language: the same width
-// again once the language is back); every page of the card shows its
+// width it opened with throughout, the same in both languages (with a name
+// longer than the window too: it leaves the card what the language whose
+// captions ask most needs); every page of the card shows its
 // captions whole (a caption that wraps in a row as high as its lines, all
 // of them inside its panel), its tabs in one row without arrows, the
 // composition's groups and lines whole.
@@ -1563,13 +1565,27 @@ void TestDisposizioni::finestraMenu()
     const int largo = albero->width();
     const QSet<QString> alberi = nomiLunghi ? QSet<QString>{} : QSet<QString>{QStringLiteral("TreeView1")};
     QStringList difetti;
+    // the tree as wide in the other language's row as the window opened it
+    static QHash<QString, QPair<QString, int>> apertura;
+    if (const auto altra = apertura.constFind(menu); altra != apertura.cend() && altra->first != lingua
+        && altra->second != largo)
+        difetti << QStringLiteral("the tree opened %1 px wide, %2 in %3").arg(largo).arg(altra->second).arg(altra->first);
+    apertura.insert(menu, {lingua, largo});
+    // With names longer than the window, the tree leaves the card what the
+    // language asking most needs, so the other language may show room to
+    // spare: the least spare over both languages is checked.
+    int avanzoMinimo = std::numeric_limits<int>::max();
     // `stessoAlbero`: the tree as wide as the window opened it; `righe`:
     // the least entries the composition shows (its groups and lines)
     auto stato = [&](const QString& dove, bool stessoAlbero, int righe) {
         QStringList d;
         if (stessoAlbero && albero->width() != largo)
             d << QStringLiteral("the tree %1 px wide, %2 as the window opened").arg(albero->width()).arg(largo);
-        d << TagliPagine(w, alberi) << AlberiStretti(w);
+        d << TagliPagine(w, alberi);
+        if (nomiLunghi)
+            avanzoMinimo = qMin(avanzoMinimo, Avanzo(w, albero));
+        else
+            d << AlberiStretti(w);
         const int prima = schede->currentIndex();
         for (int i = 0; i < schede->count(); ++i) {
             schede->setCurrentIndex(i);
@@ -1616,10 +1632,12 @@ void TestDisposizioni::finestraMenu()
     const QString altra = lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English");
     CambiaLingua(altra);
     QTest::qWait(50);
-    stato(altra, !nomiLunghi, righe);
+    stato(altra, true, righe);
     CambiaLingua(lingua);
     QTest::qWait(50);
     stato(lingua + QStringLiteral(" again"), true, righe);
+    if (nomiLunghi && avanzoMinimo > 10)
+        difetti << QStringLiteral("the tree leaves %1 px to spare in both languages").arg(avanzoMinimo);
     difetti.removeDuplicates();
     QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
 }

@@ -1289,8 +1289,10 @@ void Prodotti::Intestazione()
     }
     // The supplier takes what the figures leave: every column in sight, the
     // figures and dates as wide as they read, the blank beside them the
-    // supplier's.
-    colonne::Adatta(l, 0, l->fontMetrics().horizontalAdvance(QStringLiteral("Ortofrutta Rossi")));
+    // supplier's. The card keeps room for a firm's name of forty characters
+    // whatever the product shown, so a supplier's name is whole beside a
+    // tree of long names and opening another product moves no divider.
+    colonne::Adatta(l, 0, 40 * l->fontMetrics().averageCharWidth());
     LarghezzaMovimenti();
 }
 

@@ -1700,7 +1700,8 @@ void TestDisposizioni::nomiInteri_data()
 // the frame's first size, started as the cook starts the program: a firm's
 // name in the stock document's supplier box and its list, a product's name
 // in the shopping list and a supplier's in the product's movements, each
-// whole while figures beside it hold blank.
+// whole while figures beside it hold blank, with trees of long names beside
+// them.
 void TestDisposizioni::nomiInteri()
 {
     QFETCH(QString, lingua);
@@ -1710,6 +1711,8 @@ void TestDisposizioni::nomiInteri()
         ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
     } italiano;
     c.archivio();
+    // names as long as the archive's columns beside them: the trees wide
+    c.archivioLungo();
     const QString ditta = QStringLiteral("Pasticceria Forniture Emiliane s.r.l.");
     const QString nome = QStringLiteral("Filetto di manzo piemontese di fassona frollato trenta giorni");
     c.inserisci(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione, PIvaCodFiscale) VALUES (12, ?, ?)"),
@@ -1772,6 +1775,11 @@ void TestDisposizioni::nomiInteri()
     QCOMPARE(movimenti->topLevelItem(0)->text(0).trimmed(), ditta);
     Foto(c.m.get(), QStringLiteral("movimenti-") + lingua);
     d << BiancoAccanto(movimenti, 0, QStringLiteral("product movements"));
+    // beside a tree of long names, the firm's name whole
+    if (const int serve = static_cast<const QAbstractItemView*>(movimenti)->sizeHintForColumn(0);
+        serve > movimenti->columnWidth(0))
+        d << QStringLiteral("product movements: the supplier %1 px in a column of %2 at the frame's first size")
+                 .arg(serve).arg(movimenti->columnWidth(0));
 
     // The stock document of that supplier: its name whole in the box and
     // in the box's list, the payment's and the document's kinds beside it

@@ -103,6 +103,12 @@ int Richiesta(const QWidget* w, const QString& testo)
 
 bool Misurabile(const QObject* o)
 {
+    // A caption that breaks onto further lines takes any width down to its
+    // widest word, and the height of its lines at the width it is given: it
+    // is left to do so (a least width kept for it would give it, and the
+    // window, the height of its lines at that width).
+    if (qobject_cast<const DidascaliaACapo*>(o))
+        return false;
     return qobject_cast<const QLabel*>(o) || qobject_cast<const QPushButton*>(o)
            || qobject_cast<const QRadioButton*>(o) || qobject_cast<const QCheckBox*>(o);
 }
@@ -119,7 +125,8 @@ LarghezzaLingue::LarghezzaLingue(QWidget* finestra, QWidget* parte, QTabWidget* 
     QStringList chiavi;
     if (parte) {
         for (QWidget* w : parte->findChildren<QWidget*>()) {
-            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) || !Misurabile(w))
+            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))
+                || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
                 continue;
             controlli << w;
             chiavi << ClsMultilingua::ChiaveDidascalia(nome, w);
@@ -139,7 +146,10 @@ LarghezzaLingue::LarghezzaLingue(QWidget* finestra, QWidget* parte, QTabWidget* 
     for (int i = 0; i < primaScheda; ++i) {
         if (testi[i].isEmpty())
             continue;
+        // (every caption read, for AncheTesti; the measurable ones kept)
         m_testi.insert(controlli[i], testi[i]);
+        if (!Misurabile(controlli[i]))
+            continue;
         m_disegnata.insert(controlli[i], controlli[i]->minimumWidth());
         m_controlli << controlli[i];
     }

@@ -4,7 +4,8 @@
 // A window that places its divider by what its card needs would move it at
 // every change of language, each language's captions asking a different
 // width. Here every caption the translator writes in a part of a window
-// (labels, wrapped captions, buttons, option buttons, check boxes) gets as
+// (labels, buttons, option buttons, check boxes; not the captions that break
+// onto further lines, which take any width down to their widest word) gets as
 // its least width the width its caption asks in the language of the
 // archive that asks most, and a row of tabs is measured the same way: the
 // card then needs one width whatever the language shown.

@@ -38,6 +38,7 @@ struct Finestra {
     QTabWidget* schede = nullptr;
     QPushButton* salva = nullptr;
     QLabel* senzaRiga = nullptr;
+    DidascaliaACapo* nota = nullptr;
 };
 
 // A card of one row of captions above a row of tabs.
@@ -58,9 +59,11 @@ Finestra Crea(int minimoSalva)
     f.salva = static_cast<QPushButton*>(aggiungi(new QPushButton(QStringLiteral("Salva")), "cmdSalva"));
     f.salva->setMinimumWidth(minimoSalva);
     aggiungi(new QRadioButton(QStringLiteral("Grammi")), "opt1");
-    auto* nota = new DidascaliaACapo;
-    nota->setText(QStringLiteral("Nota"));
-    aggiungi(nota, "lblNota");
+    // (a caption that breaks onto lines keeps its own measures: apart)
+    f.nota = new DidascaliaACapo;
+    f.nota->setText(QStringLiteral("Nota"));
+    f.nota->setObjectName(QStringLiteral("lblNota"));
+    f.nota->setParent(f.scheda);
     f.senzaRiga = static_cast<QLabel*>(aggiungi(new QLabel(QStringLiteral("0,00")), "lblImporto"));
     l->addWidget(f.scheda);
     f.schede = new QTabWidget;
@@ -126,7 +129,7 @@ private slots:
     }
 
     // A least width set at design stays when it is more; a caption without
-    // a row keeps the least width it had.
+    // a row, and one that breaks onto lines, keep the least width they had.
     void minimiPropri()
     {
         Finestra f = Crea(600);
@@ -136,6 +139,7 @@ private slots:
         l.Applica();
         QCOMPARE(f.salva->minimumWidth(), 600);
         QCOMPARE(f.senzaRiga->minimumWidth(), 0);
+        QCOMPARE(f.nota->minimumWidth(), 0);   // it breaks onto lines at any width
         QCOMPARE(f.salva->text(), QStringLiteral("&Save"));   // the control on screen keeps its text
     }
 };

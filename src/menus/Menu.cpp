@@ -13,6 +13,7 @@
 #include "services/Funzioni.h"
 #include "services/Impostazioni.h"
 #include "services/Input.h"
+#include "services/LarghezzaLingue.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
@@ -161,6 +162,12 @@ Menu::Menu(QWidget* parent)
 
     // Form_Load
     ClsMultilingua().CambiaLingua(this);
+    // The card needs one width in every language: the tree beside it keeps
+    // its width when the language changes.
+    m_larghezzaLingue = std::make_unique<LarghezzaLingue>(this, ui->destra, ui->SSTab1, G().DB);
+    // (the food-cost caption reads "average" for an à la carte menu)
+    m_larghezzaLingue->AncheTesti(m_pnl2[18], ui->lblMediaDoruVaze);
+    m_larghezzaLingue->Applica();
     m_captionDoruVaze = m_pnl2[18]->text();
     ModoEdit.clear();
     Passo([&] { CaricaComboTipi(); });
@@ -410,6 +417,8 @@ void Menu::Attivazione()
 void Menu::changeEvent(QEvent* e)
 {
     FinestraLavoro::changeEvent(e);
+    if ((e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) && m_larghezzaLingue)
+        m_larghezzaLingue->Applica();
     if (e->type() != QEvent::LanguageChange)
         return;
     TestoNodoLingua(ui->TreeView1, QStringLiteral("Radice"), QStringLiteral("Menu.Radice.C"), QStringLiteral("Nuovo Menu"));
@@ -418,7 +427,11 @@ void Menu::changeEvent(QEvent* e)
     // The designed captions are translated once every window had this
     // event: then the pages not shown measure themselves again, so that the
     // divider is placed by the card's needs in this language, not the last.
-    QTimer::singleShot(0, this, [this] { MisurePagine(); });
+    QTimer::singleShot(0, this, [this] {
+        if (m_larghezzaLingue)
+            m_larghezzaLingue->Applica();   // texts the window writes itself
+        MisurePagine();
+    });
 }
 
 // A panel that is not shown (a page of the tabs behind another, the whole
@@ -470,13 +483,15 @@ void Menu::DivisoreIniziale()
         r.minimo = ui->SSPanel1_0->minimumSizeHint().width();
         r.voci = divisore::LarghezzaAlberoIntero(ui->TreeView1) + attorno;
         r.quota = 0.25;
-        // The card: its own least width, its row of tabs whole, and each
-        // page by what it holds (a page not shown yet keeps an old measure
-        // in the tab widget until it is shown, the panels on it do not).
+        // The card: its own least width, its row of tabs whole in the
+        // language whose tabs ask most, and each page by what it holds (a
+        // page not shown yet keeps an old measure in the tab widget until it
+        // is shown, the panels on it do not).
         const QTabBar* schede = ui->SSTab1->tabBar();
         const int attornoPagine = ui->destra->width() - ui->SSTab1->currentWidget()->width();
-        r.scheda = qMax(ui->destra->minimumSizeHint().width(), ui->destra->width() - ui->SSTab1->width()
-                                                                   + 2 * schede->x() + schede->sizeHint().width());
+        const int rigaSchede = m_larghezzaLingue ? m_larghezzaLingue->LarghezzaSchede() : schede->sizeHint().width();
+        r.scheda = qMax(ui->destra->minimumSizeHint().width(),
+                        ui->destra->width() - ui->SSTab1->width() + 2 * schede->x() + rigaSchede);
         for (int i = 0; i < ui->SSTab1->count(); ++i) {
             const QLayout* l = ui->SSTab1->widget(i)->layout();
             for (int k = 0; l && k < l->count(); ++k)

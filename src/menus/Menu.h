@@ -35,6 +35,7 @@
 namespace Ui { class Menu; }
 namespace widgets { class TreeNode; }
 class AlberoDettaglio;
+class LarghezzaLingue;
 class QLineEdit;
 class QRadioButton;
 class QLabel;
@@ -200,6 +201,8 @@ private:
     void calcoliDa(const QString& luogo);
 
     std::unique_ptr<Ui::Menu> ui;
+    // the card's captions and tabs, as wide as their longest language
+    std::unique_ptr<LarghezzaLingue> m_larghezzaLingue;
     QLineEdit* m_txt1[menus::kCaselle] = {};
     QLabel* m_pnl2[22] = {};
     AlberoDettaglio* m_albero = nullptr;

@@ -29,6 +29,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <cmath>
+
 using products::CasellePrezzo, products::ColonnaCasella, products::EliminaProdotto,
       products::EsitoEliminazione, products::EsitoSalvataggio, products::EsitoTasto,
       products::FiltraTasti, products::FiltraTastiRiferimento, products::ImpostaAcquisto,
@@ -212,6 +214,10 @@ Prodotti::Prodotti(QWidget* parent)
     connect(ui->Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(ui->Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(ui->ListView1, &widgets::KeyedList::ItemClick, this, &Prodotti::ListView1_ItemClick);
+    // the movements shown ask the card for their suppliers' room
+    for (auto segnale : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(ui->ListView1->model(), segnale, this, &Prodotti::DivisoreDifferito);
+    connect(ui->ListView1->model(), &QAbstractItemModel::dataChanged, this, &Prodotti::DivisoreDifferito);
     connect(ui->ListView1, &widgets::KeyedList::ColumnClick, this, [this](int colonna) {
         auto* l = ui->ListView1;
         if (l->SortKey() == colonna - 1 && l->Sorted())
@@ -353,7 +359,35 @@ divisore::Regola Prodotti::RegolaDivisore() const
     r.quota = 0.25;
     r.quotaMassima = 0.5;
     r.scheda = ui->destra->minimumSizeHint().width();
+    // The movements' suppliers whole (up to forty characters) where the
+    // window has room: the card asks for what the longest name needs beyond
+    // its column's least, as far as the tree keeps its share of the window.
+    const widgets::KeyedList* l = ui->ListView1;
+    const int fornitore = qMin(colonne::Larghezza(l, 0), 40 * l->fontMetrics().averageCharWidth());
+    const QList<int> s = ui->imgSplit->sizes();
+    const int totale = s.value(0) + s.value(1);
+    if (fornitore > MinimoFornitore() && totale > 0) {
+        const int albero = qMax(r.minimo, int(std::ceil(totale * r.quota)));
+        r.scheda = qMax(r.scheda, qMin(r.scheda + fornitore - MinimoFornitore(), totale - albero));
+    }
     return r;
+}
+
+int Prodotti::MinimoFornitore() const
+{
+    return ui->ListView1->fontMetrics().horizontalAdvance(QStringLiteral("Ortofrutta Rossi"));
+}
+
+void Prodotti::DivisoreDifferito()
+{
+    if (m_divisoreDifferito)
+        return;
+    m_divisoreDifferito = true;
+    QTimer::singleShot(0, this, [this] {
+        m_divisoreDifferito = false;
+        if (!m_primaAttivazione)
+            DivisoreIniziale();
+    });
 }
 
 void Prodotti::DivisoreIniziale()
@@ -1290,7 +1324,7 @@ void Prodotti::Intestazione()
     // The supplier takes what the figures leave: every column in sight, the
     // figures and dates as wide as they read, the blank beside them the
     // supplier's.
-    colonne::Adatta(l, 0, l->fontMetrics().horizontalAdvance(QStringLiteral("Ortofrutta Rossi")));
+    colonne::Adatta(l, 0, MinimoFornitore());
     LarghezzaMovimenti();
 }
 

@@ -105,6 +105,10 @@ private:
     // ---- stock tab
     void Intestazione();
     void LarghezzaMovimenti();
+    // The least width of the movements' supplier column.
+    int MinimoFornitore() const;
+    // The divider placed again once the events now pending have run.
+    void DivisoreDifferito();
     void CaricaComboFornitori();
     void CaricaMovimenti(const QList<products::RigaMovimento>& righe);
     void aggiungiRiga(const products::RigaMovimento& r);
@@ -141,6 +145,7 @@ private:
     bool m_primaAttivazione = true;
     // The user moved the divider in this window: sizes are his from then on.
     bool m_divisoreMosso = false;
+    bool m_divisoreDifferito = false;
     // The divider's first sizes: the stored one (or its entries' width) for
     // the tree, never under the width its rows can be used at.
     void DivisoreIniziale();

@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -122,6 +124,17 @@ void ClsMultilingua::NomeControllo(const QObject* controllo, QString* nome, int*
     }
 }
 
+QString ClsMultilingua::ChiaveDidascalia(const QString& finestra, const QObject* controllo)
+{
+    QString nome;
+    int indice = -1;
+    NomeControllo(controllo, &nome, &indice);
+    QString chiave = finestra + QLatin1Char('.') + nome;
+    if (indice >= 0)
+        chiave += QLatin1Char('.') + QString::number(indice);
+    return chiave + QStringLiteral(".C");
+}
+
 void ClsMultilingua::CambiaLingua(QWidget* finestra)
 {
     CambiaLingua(finestra, G().DB);
@@ -138,11 +151,15 @@ void ClsMultilingua::CambiaLingua(QWidget* finestra, dao::Database& db)
 
     Applica(t, Chiave({w, w, QStringLiteral("C")}), [&](const QString& s) { finestra->setWindowTitle(s); });
 
-    const QList<QObject*> controlli = finestra->findChildren<QObject*>();
-    for (QObject* o : controlli) {
+    // A control the texts of which are set may make its window rebuild a
+    // part of itself at once (a row of boxes made again when a caption or a
+    // tooltip changes): the controls collected before are followed by guarded
+    // pointers, so one deleted meanwhile is skipped, never read; the ones
+    // made meanwhile are translated in a further round.
+    auto traduci = [&](QObject* o) {
         const QString nomeOggetto = o->objectName();
         if (nomeOggetto.isEmpty() || nomeOggetto.startsWith(QLatin1String("qt_")) || DaSaltare(o))
-            continue;
+            return;
         QString nome;
         int indice = -1;
         NomeControllo(o, &nome, &indice);
@@ -176,9 +193,12 @@ void ClsMultilingua::CambiaLingua(QWidget* finestra, dao::Database& db)
         } else if (auto* menu = qobject_cast<QMenu*>(o)) {
             Applica(t, chiaveCaption, [&](const QString& s) { menu->setTitle(s); });
         } else if (auto* toolbar = qobject_cast<QToolBar*>(o)) {
-            const QList<QAction*> azioni = toolbar->actions();
+            const QList<QAction*> trovate = toolbar->actions();
+            const QList<QPointer<QAction>> azioni(trovate.cbegin(), trovate.cend());
             for (int k = 1; k <= azioni.size(); ++k) {
-                QAction* a = azioni[k - 1];
+                QAction* a = azioni[k - 1].data();
+                if (!a)
+                    continue;
                 Applica(t, Chiave({base, QString::number(k), QStringLiteral("T")}),
                         [&](const QString& s) { a->setToolTip(s); });
             }
@@ -206,5 +226,28 @@ void ClsMultilingua::CambiaLingua(QWidget* finestra, dao::Database& db)
             // A plain frame (a 3-D panel) has no caption of its own here.
             tooltip(wdg);
         }
+    };
+    const QPointer<QWidget> viva(finestra);
+    QList<QPointer<QObject>> visti;
+    QList<QObject*> daTradurre = finestra->findChildren<QObject*>();
+    for (int giro = 0; giro < 3 && !daTradurre.isEmpty(); ++giro) {
+        const QList<QPointer<QObject>> controlli(daTradurre.cbegin(), daTradurre.cend());
+        for (const QPointer<QObject>& p : controlli) {
+            if (!viva)
+                return;
+            if (QObject* o = p.data())
+                traduci(o);
+        }
+        visti += controlli;
+        if (!viva)
+            return;
+        QSet<const QObject*> vivi;
+        for (const QPointer<QObject>& p : std::as_const(visti))
+            if (p)
+                vivi.insert(p.data());
+        daTradurre.clear();
+        for (QObject* o : finestra->findChildren<QObject*>())
+            if (!vivi.contains(o))
+                daTradurre << o;
     }
 }

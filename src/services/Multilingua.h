@@ -39,4 +39,6 @@ public:
 
     // The control's name and array index (-1 when not in an array).
     static void NomeControllo(const QObject* controllo, QString* nome, int* indice);
+    // The key of a control's caption in window `finestra` (W.C.C, W.C.i.C).
+    static QString ChiaveDidascalia(const QString& finestra, const QObject* controllo);
 };

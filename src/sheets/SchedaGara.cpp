@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QTextOption>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace sheets {
 
@@ -145,6 +146,12 @@ void SchedaGara::ImpostaToolbar()
         a->setProperty("Key", chiave);
         a->setObjectName(QStringLiteral("Toolbar1_") + chiave);
         connect(a, &QAction::triggered, this, [this, chiave] { Toolbar1_ButtonClick(chiave); });
+        // every command is reached by keys: Tab comes to the button after
+        // the card's last box, Space presses it
+        if (auto* pulsante = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(a))) {
+            pulsante->setObjectName(QStringLiteral("Toolbar1_") + chiave);
+            pulsante->setFocusPolicy(Qt::TabFocus);
+        }
     }
 }
 

@@ -64,6 +64,8 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTest>
+
+#include <limits>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -1519,9 +1521,9 @@ void TestDisposizioni::finestraMenu_data()
 
 // The menu window as a cook works in it: a menu opened through the tree,
 // saved with Applica, the language switched and back. The tree keeps the
-// width it opened with throughout (with a name longer than the window, it
-// leaves the card what the card needs in each language: the same width
-// again once the language is back); every page of the card shows its
+// width it opened with throughout, the same in both languages (with a name
+// longer than the window too: it leaves the card what the language whose
+// captions ask most needs); every page of the card shows its
 // captions whole (a caption that wraps in a row as high as its lines, all
 // of them inside its panel), its tabs in one row without arrows, the
 // composition's groups and lines whole.
@@ -1563,13 +1565,27 @@ void TestDisposizioni::finestraMenu()
     const int largo = albero->width();
     const QSet<QString> alberi = nomiLunghi ? QSet<QString>{} : QSet<QString>{QStringLiteral("TreeView1")};
     QStringList difetti;
+    // the tree as wide in the other language's row as the window opened it
+    static QHash<QString, QPair<QString, int>> apertura;
+    if (const auto altra = apertura.constFind(menu); altra != apertura.cend() && altra->first != lingua
+        && altra->second != largo)
+        difetti << QStringLiteral("the tree opened %1 px wide, %2 in %3").arg(largo).arg(altra->second).arg(altra->first);
+    apertura.insert(menu, {lingua, largo});
+    // With names longer than the window, the tree leaves the card what the
+    // language asking most needs, so the other language may show room to
+    // spare: the least spare over both languages is checked.
+    int avanzoMinimo = std::numeric_limits<int>::max();
     // `stessoAlbero`: the tree as wide as the window opened it; `righe`:
     // the least entries the composition shows (its groups and lines)
     auto stato = [&](const QString& dove, bool stessoAlbero, int righe) {
         QStringList d;
         if (stessoAlbero && albero->width() != largo)
             d << QStringLiteral("the tree %1 px wide, %2 as the window opened").arg(albero->width()).arg(largo);
-        d << TagliPagine(w, alberi) << AlberiStretti(w);
+        d << TagliPagine(w, alberi);
+        if (nomiLunghi)
+            avanzoMinimo = qMin(avanzoMinimo, Avanzo(w, albero));
+        else
+            d << AlberiStretti(w);
         const int prima = schede->currentIndex();
         for (int i = 0; i < schede->count(); ++i) {
             schede->setCurrentIndex(i);
@@ -1616,10 +1632,12 @@ void TestDisposizioni::finestraMenu()
     const QString altra = lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English");
     CambiaLingua(altra);
     QTest::qWait(50);
-    stato(altra, !nomiLunghi, righe);
+    stato(altra, true, righe);
     CambiaLingua(lingua);
     QTest::qWait(50);
     stato(lingua + QStringLiteral(" again"), true, righe);
+    if (nomiLunghi && avanzoMinimo > 10)
+        difetti << QStringLiteral("the tree leaves %1 px to spare in both languages").arg(avanzoMinimo);
     difetti.removeDuplicates();
     QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
 }
@@ -1682,7 +1700,8 @@ void TestDisposizioni::nomiInteri_data()
 // the frame's first size, started as the cook starts the program: a firm's
 // name in the stock document's supplier box and its list, a product's name
 // in the shopping list and a supplier's in the product's movements, each
-// whole while figures beside it hold blank.
+// whole while figures beside it hold blank, with trees of long names beside
+// them.
 void TestDisposizioni::nomiInteri()
 {
     QFETCH(QString, lingua);
@@ -1692,6 +1711,8 @@ void TestDisposizioni::nomiInteri()
         ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
     } italiano;
     c.archivio();
+    // names as long as the archive's columns beside them: the trees wide
+    c.archivioLungo();
     const QString ditta = QStringLiteral("Pasticceria Forniture Emiliane s.r.l.");
     const QString nome = QStringLiteral("Filetto di manzo piemontese di fassona frollato trenta giorni");
     c.inserisci(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione, PIvaCodFiscale) VALUES (12, ?, ?)"),
@@ -1754,6 +1775,11 @@ void TestDisposizioni::nomiInteri()
     QCOMPARE(movimenti->topLevelItem(0)->text(0).trimmed(), ditta);
     Foto(c.m.get(), QStringLiteral("movimenti-") + lingua);
     d << BiancoAccanto(movimenti, 0, QStringLiteral("product movements"));
+    // beside a tree of long names, the firm's name whole
+    if (const int serve = static_cast<const QAbstractItemView*>(movimenti)->sizeHintForColumn(0);
+        serve > movimenti->columnWidth(0))
+        d << QStringLiteral("product movements: the supplier %1 px in a column of %2 at the frame's first size")
+                 .arg(serve).arg(movimenti->columnWidth(0));
 
     // The stock document of that supplier: its name whole in the box and
     // in the box's list, the payment's and the document's kinds beside it

@@ -174,8 +174,9 @@ QWidget* Seguente(QWidget* da, const QWidget* finestra)
 // How many controls Enter moves on from a control: one, as Tab, but two
 // from the recipe window's filter (past its tree, to the card), and none in
 // the menu's footer (its Enter is the box's own), the covers sheet's year
-// box and month list (Enter is dropped there) and the analyses' search
-// list.
+// box and month list (Enter is dropped there), the analyses' search list
+// and the competition card's list of cards (that window leaves Enter to its
+// boxes: in the list it picks the card whose title was typed).
 int PassiInvio(const QWidget* finestra, const QWidget* c)
 {
     const struct {
@@ -188,6 +189,7 @@ int PassiInvio(const QWidget* finestra, const QWidget* c)
         {"SchedaCoperti", "txtAnno", 0},
         {"SchedaCoperti", "cboMese", 0},
         {"AnalisiCosti", "CmbListaAnalisi", 0},
+        {"SchedaGara", "CmbSchede", 0},
     };
     for (const auto& e : eccezioni)
         if (finestra->objectName() == QLatin1String(e.finestra) && c->objectName() == QLatin1String(e.controllo))

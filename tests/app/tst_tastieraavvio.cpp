@@ -235,6 +235,7 @@ private slots:
     void giro();
     void analisiSalvata_data();
     void analisiSalvata();
+    void schedaGaraSalvata();
     void ricettaNelMenu();
     void gruppoSenzaNome_data();
     void gruppoSenzaNome();
@@ -271,10 +272,6 @@ void TestTastieraAvvio::giro()
     difetti << GiroDellePagine(w, QStringLiteral("a record opened through the tree"));
     c.amb.boxes.clear();
     difetti.removeDuplicates();
-    // Known, not mended yet: the competition card's toolbar buttons take no
-    // focus, so Tab never reaches them.
-    if (w->objectName() == QLatin1String("SchedaGara") && !difetti.isEmpty())
-        QEXPECT_FAIL("", "Tab never reaches the competition card's toolbar buttons", Continue);
     QVERIFY2(difetti.isEmpty(), qPrintable(w->objectName() + QStringLiteral(":\n") + difetti.join(QLatin1Char('\n'))));
 }
 
@@ -329,6 +326,33 @@ void TestTastieraAvvio::analisiSalvata()
     auto* lista = w->findChild<QComboBox*>(QStringLiteral("CmbListaAnalisi"));
     QVERIFY(lista);
     QVERIFY(lista->findText(QStringLiteral("Giugno"), Qt::MatchStartsWith) >= 0);
+}
+
+// A new competition card by keys alone: Tab to Nuovo and Space, its title,
+// Tab past every box to Salva and Space; the card is stored and listed, and
+// Tab reaches Elimina too.
+void TestTastieraAvvio::schedaGaraSalvata()
+{
+    CucinaAvviata c(QStringLiteral("Italiano"));
+    QVERIFY(c.m && c.m->isEnabled());
+    QWidget* w = Apri(c, QStringLiteral("Menu_01_14"));
+    QVERIFY(w);
+    QVERIFY2(TabFino(QStringLiteral("Toolbar1_Nuovo")), qPrintable(Nome(Fuoco())));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QWidget* titolo = w->findChild<QWidget*>(QStringLiteral("txt1_0"));
+    QVERIFY(titolo);
+    QTRY_COMPARE(Fuoco(), titolo);
+    QTest::keyClicks(titolo, QStringLiteral("Risotto alla zucca"));
+    auto* salva = w->findChild<QToolButton*>(QStringLiteral("Toolbar1_Salva"));
+    QVERIFY(salva && salva->isEnabled());
+    QVERIFY2(TabFino(salva->objectName()), qPrintable(Nome(Fuoco())));
+    QTest::keyClick(salva, Qt::Key_Space);
+    QTRY_VERIFY(!salva->isEnabled());
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    auto* lista = w->findChild<QComboBox*>(QStringLiteral("CmbSchede"));
+    QVERIFY(lista);
+    QVERIFY(lista->findText(QStringLiteral("Risotto alla zucca")) >= 0);
+    QVERIFY2(TabFino(QStringLiteral("Toolbar1_Elimina")), qPrintable(Nome(Fuoco())));
 }
 
 // A recipe put into the open menu by keys: a group chosen with the arrows

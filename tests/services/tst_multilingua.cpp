@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -135,6 +136,36 @@ QString Leggi(QWidget* w, const QString& probe)
     return QStringLiteral("?probe");
 }
 
+// A window that makes a row of its labels again as soon as its title
+// label's tooltip changes, as a window rebuilds a part of itself from a text
+// just set: the labels the translator collected before are deleted while it
+// walks them, and new ones stand in their place.
+class RigaRifatta : public QObject {
+public:
+    explicit RigaRifatta(QWidget* riga) : QObject(riga), m_riga(riga) { rifai(); }
+    int volte = 0;
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTipChange) {
+            ++volte;
+            rifai();
+        }
+        return false;
+    }
+
+private:
+    void rifai()
+    {
+        qDeleteAll(m_riga->findChildren<QLabel*>(Qt::FindDirectChildrenOnly));
+        for (int i = 0; i < 2; ++i) {
+            auto* l = new QLabel(QStringLiteral("l%1").arg(i), m_riga);
+            l->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        }
+    }
+    QWidget* m_riga;
+};
+
 } // namespace
 
 class TestMultilingua : public QObject {
@@ -226,6 +257,38 @@ private slots:
         auto nuova = Finestra();
         t.CambiaLingua(nuova.get(), m_db);
         QCOMPARE(Leggi(nuova.get(), "text:lblTitolo"), QStringLiteral("titolo"));
+    }
+
+    // Controls deleted while the window is translated are skipped, never
+    // read; the ones made in their place are translated too, and the rest
+    // of the window as always.
+    void partRebuiltWhileTranslated()
+    {
+        QWidget w;
+        w.setObjectName(QStringLiteral("Ricette"));
+        auto* titolo = new QLabel(QStringLiteral("titolo"), &w);
+        titolo->setObjectName(QStringLiteral("lblTitolo"));
+        titolo->setToolTip(QStringLiteral("tip"));
+        auto* riga = new QWidget(&w);
+        riga->setObjectName(QStringLiteral("riga"));
+        auto* rifatta = new RigaRifatta(riga);
+        titolo->installEventFilter(rifatta);
+        auto* salva = new QPushButton(QStringLiteral("salva"), &w);
+        salva->setObjectName(QStringLiteral("cmdSalva"));
+        const QPointer<QLabel> vecchia = riga->findChild<QLabel*>(QStringLiteral("Label1_1"));
+        QVERIFY(vecchia);
+
+        G().Impostazioni.Lingua = QStringLiteral("English");
+        ClsMultilingua().CambiaLingua(&w, m_db);
+        QCOMPARE(rifatta->volte, 1);
+        QVERIFY(!vecchia);   // the row was made again during the walk
+        QCOMPARE(titolo->text(), QStringLiteral("Title"));
+        QCOMPARE(titolo->toolTip(), QStringLiteral("Hint"));
+        auto* nuova = riga->findChild<QLabel*>(QStringLiteral("Label1_1"));
+        QVERIFY(nuova);
+        QCOMPARE(nuova->text(), QStringLiteral("Weight"));
+        QCOMPARE(riga->findChild<QLabel*>(QStringLiteral("Label1_0"))->text(), QStringLiteral("l0"));   // no row
+        QCOMPARE(salva->text(), QStringLiteral("Save"));
     }
 
     void nothingChanges_data()

@@ -6,10 +6,12 @@
 // keys alone; a group's name refused without ending the program; the focus
 // left where the cook sees it after Annulla and Page Down.
 
+#include "platform/dao/dao.h"
 #include "platform/widgets/CellGrid.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedTree.h"
 #include "platform/shell/Shell.h"
+#include "services/Globali.h"
 #include "support/Cornice.h"
 #include "support/Schede.h"
 
@@ -283,10 +285,13 @@ void TestTastieraAvvio::analisiSalvata_data()
     QTest::addColumn<QString>("uscita");   // how the sheet is left
     QTest::newRow("Tab past the last amount") << "Tab";
     QTest::newRow("Shift+Tab from the first amount") << "Shift+Tab";
+    QTest::newRow("Ctrl+Tab from the amount typed") << "Ctrl+Tab";
 }
 
-// A new cost analysis by keys alone: Nuovo, its description, an amount in
-// the sheet, out of the sheet, on to Salva and Space. The analysis is stored.
+// A new cost analysis by keys alone: Nuovo, its description, a turnover with
+// cents, an amount in the sheet, out of the sheet, on to Salva and Space. The
+// analysis is stored as it was shown, and the window opened again from its
+// menu shows it so.
 void TestTastieraAvvio::analisiSalvata()
 {
     QFETCH(QString, uscita);
@@ -300,6 +305,8 @@ void TestTastieraAvvio::analisiSalvata()
     QVERIFY(descrizione);
     QTRY_COMPARE(Fuoco(), static_cast<QWidget*>(descrizione));
     QTest::keyClicks(descrizione, QStringLiteral("Giugno"));
+    QVERIFY(TabFino(QStringLiteral("txt1_1"), 10));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12,5"));
     auto* foglio = w->findChild<widgets::CellGrid*>(QStringLiteral("Grid1"));
     QVERIFY(foglio);
     QVERIFY(TabFino(QStringLiteral("Grid1"), 10));
@@ -313,10 +320,14 @@ void TestTastieraAvvio::analisiSalvata()
     if (uscita == QLatin1String("Tab")) {
         for (int n = 0; n < 200 && Fuoco() == foglio; ++n)
             QTest::keyClick(foglio, Qt::Key_Tab);
+    } else if (uscita == QLatin1String("Ctrl+Tab")) {
+        QTest::keyClick(foglio, Qt::Key_Tab, Qt::ControlModifier);
     } else {
         QTest::keyClick(foglio, Qt::Key_Backtab, Qt::ShiftModifier);
     }
     QVERIFY2(Fuoco() != foglio && w->isAncestorOf(Fuoco()), qPrintable(Nome(Fuoco())));
+    // the frame still shows the same working window
+    QCOMPARE(c.m->AreaMdi()->activeSubWindow()->widget(), w);
     QVERIFY(foglio->TextMatrix(riga, colonna).remove(QLatin1Char('.')).contains(QLatin1String("1234")));
 
     // on to Salva, and Space
@@ -329,6 +340,38 @@ void TestTastieraAvvio::analisiSalvata()
     auto* lista = w->findChild<QComboBox*>(QStringLiteral("CmbListaAnalisi"));
     QVERIFY(lista);
     QVERIFY(lista->findText(QStringLiteral("Giugno"), Qt::MatchStartsWith) >= 0);
+
+    // stored as shown: the turnover with its cents, the amount whole
+    auto valore = [](const QString& sql) {
+        dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
+        return rs.Eof() ? QVariant() : rs.Fields(0).Value();
+    };
+    QCOMPARE(valore(QStringLiteral("SELECT MAX(Fatturato) FROM AnalisiCosti WHERE Descrizione = 'Giugno'")).toDouble(),
+             12.5);
+    QCOMPARE(valore(QStringLiteral("SELECT Valore FROM AnalisiCosti WHERE Descrizione = 'Giugno' AND Riga = %1 "
+                                   "AND Colonna = %2").arg(riga).arg(colonna))
+                 .toString(),
+             QStringLiteral("1234"));
+
+    // closed, opened again from its menu and the analysis picked by keys
+    QVERIFY(c.m->AreaMdi()->activeSubWindow());
+    c.m->AreaMdi()->activeSubWindow()->close();
+    QTRY_VERIFY(!c.m->AreaMdi()->activeSubWindow() || c.m->AreaMdi()->activeSubWindow()->widget() != w);
+    w = Apri(c, QStringLiteral("Menu_02_03"));
+    QVERIFY(w);
+    lista = w->findChild<QComboBox*>(QStringLiteral("CmbListaAnalisi"));
+    QVERIFY(lista);
+    QVERIFY(TabFino(QStringLiteral("CmbListaAnalisi"), 40));
+    const int voce = lista->findText(QStringLiteral("Giugno"), Qt::MatchStartsWith);
+    QVERIFY(voce >= 0);
+    for (int n = 0; n <= voce && lista->currentIndex() != voce; ++n)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTRY_COMPARE(w->findChild<QLineEdit*>(QStringLiteral("txt1_0"))->text(), QStringLiteral("Giugno"));
+    QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txt1_1"))->text(), QStringLiteral("12,50"));
+    foglio = w->findChild<widgets::CellGrid*>(QStringLiteral("Grid1"));
+    QVERIFY(foglio);
+    QCOMPARE(foglio->TextMatrix(riga, colonna), QStringLiteral("1.234"));
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
 }
 
 // A recipe put into the open menu by keys: a group chosen with the arrows

@@ -18,6 +18,7 @@ constexpr int NumericRole = Qt::UserRole + 22;
 }
 
 static int keyAsciiOf(const QKeyEvent* e);
+static bool isChord(const QKeyEvent* e);
 
 // Keys typed into a cell editor go through the grid's KeyPress too, so the
 // window's input rules hold while the user edits a cell.
@@ -30,6 +31,15 @@ protected:
         if (e->type() != QEvent::KeyPress || m_forwarding)
             return false;
         auto* ke = static_cast<QKeyEvent*>(e);
+        // a chord types nothing into a cell (X11 hands over the letter of
+        // an Alt chord no shortcut took)
+        if (isChord(ke) && !ke->text().isEmpty() && ke->text().at(0).isPrint())
+            return true;
+        // Ctrl+Tab leaves the grid from the editor as from the grid
+        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && (ke->modifiers() & Qt::ControlModifier)) {
+            m_grid->leaveGrid(ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         int k = keyAsciiOf(ke);
         if (k == 0 || k == 13 || k == 9 || k == 27)
             return false;   // navigation and commit keys stay with the editor
@@ -61,6 +71,7 @@ public:
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         if (w)
             w->installEventFilter(m_keys);
+        auto* grid = static_cast<CellGrid*>(this->parent());
         if (auto* le = qobject_cast<QLineEdit*>(w)) {
             int max = index.data(MaxLengthRole).toInt();
             if (max > 0)
@@ -68,6 +79,13 @@ public:
             if (index.data(NumericRole).toBool())
                 le->setValidator(new QRegularExpressionValidator(
                     QRegularExpression(QStringLiteral("[-+]?[0-9.,]*")), le));
+        }
+        if (w) {
+            int row, col;
+            grid->fromView(index.row(), index.column(), &row, &col);
+            // the window may make the editor a box of its own kind (the
+            // rule of a number column)
+            emit grid->EditorCreated(w, row, col);
         }
         return w;
     }
@@ -526,6 +544,11 @@ void CellGrid::setCellNumericOnly(int row, int col, bool numeric)
 
 // ---- events
 
+bool isChord(const QKeyEvent* e)
+{
+    return e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
 int keyAsciiOf(const QKeyEvent* e)
 {
     switch (e->key()) {
@@ -537,6 +560,9 @@ int keyAsciiOf(const QKeyEvent* e)
     default: break;
     }
     const QString t = e->text();
+    // an Alt, Ctrl or Meta chord is a command, never a character typed
+    if (isChord(e))
+        return 0;
     if (t.size() == 1 && (t.at(0).unicode() >= 32 || t.at(0).unicode() == 8))
         return t.at(0).unicode();
     return 0;
@@ -552,6 +578,13 @@ void CellGrid::leaveGrid(bool forward)
 void CellGrid::keyPressEvent(QKeyEvent* event)
 {
     emit KeyDown(event->key(), event->modifiers());
+    // A grid takes Tab as "next cell": Ctrl+Tab (Ctrl+Shift+Tab) leaves it
+    // for the control after (before) it, from any cell.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier)) {
+        leaveGrid(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
     int k = keyAsciiOf(event);
     if (k == 0) {
         QTableWidget::keyPressEvent(event);

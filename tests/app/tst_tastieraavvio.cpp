@@ -355,10 +355,14 @@ void TestTastieraAvvio::analisiSalvata()
 
     // closed, opened again from its menu and the analysis picked by keys
     QVERIFY(c.m->AreaMdi()->activeSubWindow());
+    const QPointer<QWidget> chiusa(w);
     c.m->AreaMdi()->activeSubWindow()->close();
-    QTRY_VERIFY(!c.m->AreaMdi()->activeSubWindow() || c.m->AreaMdi()->activeSubWindow()->widget() != w);
-    w = Apri(c, QStringLiteral("Menu_02_03"));
-    QVERIFY(w);
+    QTRY_VERIFY(chiusa.isNull());
+    c.comando(QStringLiteral("Menu_02_03"));
+    QTRY_VERIFY(c.m->AreaMdi()->activeSubWindow()
+                && c.m->AreaMdi()->activeSubWindow()->widget()->objectName() == QLatin1String("AnalisiCosti"));
+    w = c.m->AreaMdi()->activeSubWindow()->widget();
+    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     lista = w->findChild<QComboBox*>(QStringLiteral("CmbListaAnalisi"));
     QVERIFY(lista);
     QVERIFY(TabFino(QStringLiteral("CmbListaAnalisi"), 40));

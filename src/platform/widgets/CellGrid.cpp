@@ -60,6 +60,42 @@ private:
     bool m_forwarding = false;
 };
 
+// Ctrl+Tab (Ctrl+Shift+Tab) while the focus is in a grid, in a cell or in a
+// cell's editor, leaves the grid for the control after (before) it. The
+// frame's window switching, which takes Ctrl+Tab before any control sees
+// it, keeps the keys everywhere else: this filter is put in front of it
+// whenever a grid takes the focus.
+class CtrlTabFilter : public QObject {
+public:
+    static CtrlTabFilter* instance()
+    {
+        static CtrlTabFilter* f = new CtrlTabFilter(qApp);
+        return f;
+    }
+    void putInFront()
+    {
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !o->isWidgetType())
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!(k->modifiers() & Qt::ControlModifier) || (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
+            return false;
+        for (QObject* p = o; p; p = p->parent())
+            if (auto* g = qobject_cast<CellGrid*>(p)) {
+                g->leaveGrid(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+        return false;
+    }
+private:
+    using QObject::QObject;
+};
+
 // The editor of an editable cell: a line edit with the cell's length limit
 // and, for numeric cells, only digits, separators and the sign.
 class CellGridDelegate : public QStyledItemDelegate {
@@ -108,8 +144,10 @@ CellGrid::CellGrid(QWidget* parent)
     m_fuoco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         bool wasIn = old && (old == this || isAncestorOf(old));
         bool isIn = now && (now == this || isAncestorOf(now));
-        if (!wasIn && isIn)
+        if (!wasIn && isIn) {
+            CtrlTabFilter::instance()->putInFront();
             emit GotFocus();
+        }
         else if (wasIn && !isIn)
             emit LostFocus();
     });

@@ -67,19 +67,26 @@ const QList<Ingresso>& Ingressi()
     return t;
 }
 
-void Tasti(QWidget* dove, const Ingresso& i)
+// The keys of an input, each to the control that has the focus in the grid
+// (the cell's editor while it is open, the grid once a box closed it), as
+// the cook's keys go.
+void Tasti(widgets::CellGrid* g, const Ingresso& i)
 {
+    auto dove = [g]() -> QWidget* {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == g || g->isAncestorOf(f)) ? f : g;
+    };
     switch (i.modo) {
     case Modo::AltX:
-        QTest::keyClick(dove, Qt::Key_X, Qt::AltModifier);
+        QTest::keyClick(dove(), Qt::Key_X, Qt::AltModifier);
         break;
     case Modo::Tastierino:
         for (QChar c : i.testo)
-            QTest::keyClick(dove, c == QLatin1Char('.') ? char(Qt::Key_Period) : c.toLatin1(), Qt::KeypadModifier);
+            QTest::keyClick(dove(), c == QLatin1Char('.') ? char(Qt::Key_Period) : c.toLatin1(), Qt::KeypadModifier);
         break;
     case Modo::Testo:
         for (QChar c : i.testo)
-            QTest::keyClick(dove, c.toLatin1());
+            QTest::keyClick(dove(), c.toLatin1());
         break;
     }
 }
@@ -97,8 +104,9 @@ void Digita(widgets::CellGrid* g, int r, int c, const Ingresso& i)
         QVERIFY2(editor && g->isAncestorOf(editor), "no editor in the cell");
         editor->selectAll();
         QTest::keyClick(editor, Qt::Key_Delete);
-        Tasti(editor, i);
-        QTest::keyClick(editor, Qt::Key_Return);
+        Tasti(g, i);
+        if (QWidget* f = QApplication::focusWidget(); f && g->isAncestorOf(f))
+            QTest::keyClick(f, Qt::Key_Return);
     } else {
         QTest::keyClick(g, Qt::Key_Delete);
         Tasti(g, i);

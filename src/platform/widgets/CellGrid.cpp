@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -19,6 +20,7 @@ constexpr int NumericRole = Qt::UserRole + 22;
 
 static int keyAsciiOf(const QKeyEvent* e);
 static bool isChord(const QKeyEvent* e);
+static bool isEditingSequence(const QKeyEvent* e);
 
 // Keys typed into a cell editor go through the grid's KeyPress too, so the
 // window's input rules hold while the user edits a cell.
@@ -32,8 +34,9 @@ protected:
             return false;
         auto* ke = static_cast<QKeyEvent*>(e);
         // a chord types nothing into a cell (X11 hands over the letter of
-        // an Alt chord no shortcut took)
-        if (isChord(ke) && !ke->text().isEmpty() && ke->text().at(0).isPrint())
+        // an Alt chord no shortcut took); the editor's copy, cut, paste,
+        // select-all, undo and redo stay its own
+        if (isChord(ke) && !ke->text().isEmpty() && ke->text().at(0).isPrint() && !isEditingSequence(ke))
             return true;
         // Ctrl+Tab leaves the grid from the editor as from the grid
         if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && (ke->modifiers() & Qt::ControlModifier)) {
@@ -581,6 +584,15 @@ void CellGrid::setCellNumericOnly(int row, int col, bool numeric)
 }
 
 // ---- events
+
+bool isEditingSequence(const QKeyEvent* e)
+{
+    for (QKeySequence::StandardKey k : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                        QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo})
+        if (e->matches(k))
+            return true;
+    return false;
+}
 
 bool isChord(const QKeyEvent* e)
 {

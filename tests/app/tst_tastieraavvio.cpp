@@ -237,6 +237,7 @@ private slots:
     void giro();
     void analisiSalvata_data();
     void analisiSalvata();
+    void ctrlTabFuoriDallaGriglia();
     void ricettaNelMenu();
     void gruppoSenzaNome_data();
     void gruppoSenzaNome();
@@ -376,6 +377,24 @@ void TestTastieraAvvio::analisiSalvata()
     QVERIFY(foglio);
     QCOMPARE(foglio->TextMatrix(riga, colonna), QStringLiteral("1.234"));
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+}
+
+// Outside a grid Ctrl+Tab is still the frame's: it goes to the other
+// working window.
+void TestTastieraAvvio::ctrlTabFuoriDallaGriglia()
+{
+    CucinaAvviata c(QStringLiteral("Italiano"));
+    QVERIFY(c.m && c.m->isEnabled());
+    QWidget* prodotti = Apri(c, QStringLiteral("Menu_06_01"));
+    QVERIFY(prodotti);
+    QWidget* analisi = Apri(c, QStringLiteral("Menu_02_03"));
+    QVERIFY(analisi);
+    QCOMPARE(c.m->AreaMdi()->activeSubWindow()->widget(), analisi);
+    QVERIFY(!qobject_cast<widgets::CellGrid*>(Fuoco()));
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Control);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+    QTRY_COMPARE(c.m->AreaMdi()->activeSubWindow()->widget(), prodotti);
 }
 
 // A recipe put into the open menu by keys: a group chosen with the arrows

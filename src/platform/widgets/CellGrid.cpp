@@ -63,22 +63,37 @@ private:
     bool m_forwarding = false;
 };
 
-// Ctrl+Tab (Ctrl+Shift+Tab) while the focus is in a grid, in a cell or in a
-// cell's editor, leaves the grid for the control after (before) it. The
-// frame's window switching, which takes Ctrl+Tab before any control sees
-// it, keeps the keys everywhere else: this filter is put in front of it
-// whenever a grid takes the focus.
+// Ctrl+Tab (Ctrl+Shift+Tab) while the focus is in a grid that takes Tab as
+// "next cell" (in a cell, or in a cell's editor) leaves the grid for the
+// control after (before) it. The frame's window switching, which takes
+// Ctrl+Tab before any control sees it, keeps the keys everywhere else: this
+// filter is put in front of it whenever such a grid takes the focus.
 class CtrlTabFilter : public QObject {
 public:
     static CtrlTabFilter* instance()
     {
-        static CtrlTabFilter* f = new CtrlTabFilter(qApp);
+        static CtrlTabFilter* f = [] {
+            auto* filtro = new CtrlTabFilter(qApp);
+            connect(qApp, &QApplication::focusChanged, filtro, [filtro](QWidget*, QWidget* now) {
+                if (grid(now))
+                    filtro->putInFront();
+            });
+            return filtro;
+        }();
         return f;
     }
     void putInFront()
     {
         qApp->removeEventFilter(this);
         qApp->installEventFilter(this);
+    }
+    // The grid a widget lies in, nullptr when none.
+    static QAbstractItemView* grid(QObject* o)
+    {
+        for (QObject* p = o; p; p = p->parent())
+            if (auto* v = qobject_cast<QAbstractItemView*>(p); v && v->tabKeyNavigation())
+                return v;
+        return nullptr;
     }
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -88,16 +103,36 @@ protected:
         auto* k = static_cast<QKeyEvent*>(e);
         if (!(k->modifiers() & Qt::ControlModifier) || (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
             return false;
-        for (QObject* p = o; p; p = p->parent())
-            if (auto* g = qobject_cast<CellGrid*>(p)) {
-                g->leaveGrid(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
-                return true;
+        QAbstractItemView* v = grid(o);
+        if (!v)
+            return false;
+        const bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+        if (auto* g = qobject_cast<CellGrid*>(v)) {
+            g->leaveGrid(forward);
+            return true;
+        }
+        // the focus chain past the grid's own widgets
+        for (QWidget* w = forward ? v->nextInFocusChain() : v->previousInFocusChain(); w && w != v;
+             w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+            if (v->isAncestorOf(w) || w->window() != v->window())
+                continue;
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && !w->focusProxy()) {
+                w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                break;
             }
-        return false;
+        }
+        return true;
     }
 private:
     using QObject::QObject;
 };
+
+// Called by every grid: the Ctrl+Tab rule above in force.
+void installGridCtrlTab();
+void installGridCtrlTab()
+{
+    CtrlTabFilter::instance();
+}
 
 // The editor of an editable cell: a line edit with the cell's length limit
 // and, for numeric cells, only digits, separators and the sign.
@@ -135,6 +170,7 @@ private:
 CellGrid::CellGrid(QWidget* parent)
     : QTableWidget(parent)
 {
+    installGridCtrlTab();
     setItemDelegate(new CellGridDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -147,10 +183,8 @@ CellGrid::CellGrid(QWidget* parent)
     m_fuoco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         bool wasIn = old && (old == this || isAncestorOf(old));
         bool isIn = now && (now == this || isAncestorOf(now));
-        if (!wasIn && isIn) {
-            CtrlTabFilter::instance()->putInFront();
+        if (!wasIn && isIn)
             emit GotFocus();
-        }
         else if (wasIn && !isIn)
             emit LostFocus();
     });

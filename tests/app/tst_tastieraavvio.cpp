@@ -395,6 +395,24 @@ void TestTastieraAvvio::ctrlTabFuoriDallaGriglia()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
     QTRY_COMPARE(c.m->AreaMdi()->activeSubWindow()->widget(), prodotti);
+
+    // from the information tables' grid, Ctrl+Tab leaves the grid and stays
+    // in its window, as from the cost sheet
+    QWidget* tabelle = Apri(c, QStringLiteral("Menu_01_05"));
+    QVERIFY(tabelle);
+    auto* griglia = tabelle->findChild<QAbstractItemView*>(QStringLiteral("Grid1"));
+    auto* scelta = tabelle->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    QVERIFY(griglia && scelta);
+    // a table chosen with the arrow
+    scelta->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(scelta, Qt::Key_Down);
+    QTRY_VERIFY(griglia->isEnabled() && griglia->model() && griglia->model()->columnCount() > 0);
+    griglia->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(griglia == QApplication::focusWidget() || griglia->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY2(Fuoco() != griglia && !griglia->isAncestorOf(Fuoco()) && tabelle->isAncestorOf(Fuoco()),
+             qPrintable(Nome(Fuoco())));
+    QCOMPARE(c.m->AreaMdi()->activeSubWindow()->widget(), tabelle);
 }
 
 // A recipe put into the open menu by keys: a group chosen with the arrows

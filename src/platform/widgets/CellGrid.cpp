@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -63,8 +64,8 @@ private:
     bool m_forwarding = false;
 };
 
-// Ctrl+Tab (Ctrl+Shift+Tab) while the focus is in a grid that takes Tab as
-// "next cell" (in a cell, or in a cell's editor) leaves the grid for the
+// Ctrl+Tab (Ctrl+Shift+Tab) while the focus is in a grid, whose Tab is
+// "next cell" (in a cell, or in a cell's editor), leaves the grid for the
 // control after (before) it. The frame's window switching, which takes
 // Ctrl+Tab before any control sees it, keeps the keys everywhere else: this
 // filter is put in front of it whenever such a grid takes the focus.
@@ -91,7 +92,7 @@ public:
     static QAbstractItemView* grid(QObject* o)
     {
         for (QObject* p = o; p; p = p->parent())
-            if (auto* v = qobject_cast<QAbstractItemView*>(p); v && v->tabKeyNavigation())
+            if (auto* v = qobject_cast<QTableView*>(p))
                 return v;
         return nullptr;
     }
@@ -111,10 +112,17 @@ protected:
             g->leaveGrid(forward);
             return true;
         }
-        // the focus chain past the grid's own widgets
+        // the focus chain past the grid's own widgets, within the grid's
+        // working window
+        QWidget* ambito = v->window();
+        for (QWidget* p = v->parentWidget(); p; p = p->parentWidget())
+            if (qobject_cast<QMdiSubWindow*>(p)) {
+                ambito = p;
+                break;
+            }
         for (QWidget* w = forward ? v->nextInFocusChain() : v->previousInFocusChain(); w && w != v;
              w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
-            if (v->isAncestorOf(w) || w->window() != v->window())
+            if (v->isAncestorOf(w) || !ambito->isAncestorOf(w))
                 continue;
             if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && !w->focusProxy()) {
                 w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);

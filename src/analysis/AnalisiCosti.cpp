@@ -4,6 +4,7 @@
 #include "platform/widgets/CellGrid.h"
 #include "platform/widgets/CodedItems.h"
 #include "services/CasellaNumero.h"
+#include "services/CelleNumero.h"
 #include "services/CaricamentoDati.h"
 #include "services/ComboArchivio.h"
 #include "services/Clessidra.h"
@@ -179,6 +180,19 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
     CasellaNumero::installa(txt1(1), RegolaNumero::Importo(), [this] { return Label1(10)->text(); });
 
     widgets::CellGrid* g = Grid1();
+    // The amounts are figures of their own kind: signed, in whole units
+    // once left, read one way, named by their row's caption when refused.
+    CelleNumero::installa(
+        g,
+        [](int riga, int colonna) -> std::optional<RegolaNumero> {
+            if (colonna != 1 || !CellaModificabile(colonna, riga))
+                return std::nullopt;
+            return RegolaNumero::ConSegno();
+        },
+        [this](int riga, int) {
+            const QString didascalia = m_foglio.cella(riga, 0).trimmed();
+            return didascalia.isEmpty() ? TestoMessaggio(979).arg(riga + 1) : didascalia;
+        });
     connect(g, &widgets::CellGrid::EnterCell, this, &AnalisiCosti::Grid1_EnterCell);
     connect(g, &widgets::CellGrid::LeaveCell, this,
             [this](int r, int c, int, int, bool*) { Grid1_LeaveCell(r, c); });
@@ -1005,6 +1019,10 @@ TestiReport AnalisiCosti::testiReport() const
 bool AnalisiCosti::Salva()
 {
     if (!ControllaDati())
+        return false;
+    // a turnover or an amount that is no figure, or none a sheet holds, is
+    // refused by name before anything is stored; the edits stay
+    if (!CasellaNumero::ControllaCaselle(this) || !CelleNumero::di(Grid1())->controlla())
         return false;
     const QString descrizione = txt1(0)->text();
     qint32 n = 0;

@@ -21,16 +21,17 @@ AnalisiSalvata ArchivioAnalisi::Leggi(qint32 progr)
         QStringLiteral("SELECT Progr, Riga, Colonna, Valore, Descrizione, Fatturato FROM AnalisiCosti "
                        "WHERE Progr = ?"),
         {progr}, dao::dbOpenSnapshot);
-    QString fatturato;
+    QVariant fatturato;
     for (; !rs.Eof(); rs.MoveNext()) {
         if (!a.trovata)
             a.descrizione = ValoreCampo(rs.Fields(4));
         a.trovata = true;
-        fatturato = ValoreCampo(rs.Fields(5));
+        fatturato = rs.Fields(5).Value();
         a.celle.append({rs.Fields(1).Value().toInt(), rs.Fields(2).Value().toInt(), ValoreCampo(rs.Fields(3))});
     }
     rs.Close();
-    a.fatturato = FormatoRaggruppato(fatturato);
+    // as stored, its cents included
+    a.fatturato = fatturato.isNull() ? QString() : TestoFatturato(fatturato.toDouble());
     return a;
 }
 

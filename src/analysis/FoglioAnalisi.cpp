@@ -171,14 +171,29 @@ QVector<Cella> CelleDaSalvare()
 
 // ---------------------------------------------------------------- forms
 
+namespace {
+
+// An amount's text in one of its whole forms: the figure NumeroDigitato
+// reads, rounded to whole units as the format rounds; a text that is no
+// number passes unchanged.
+QString FormaIntera(const QString& testo, const QString& formato)
+{
+    const std::optional<double> v = NumeroDigitato(testo);
+    if (!v || !std::isfinite(*v))
+        return testo;
+    return vb::Format(*v, formato);
+}
+
+} // namespace
+
 QString FormatoDigitazione(const QString& testo)
 {
-    return vb::Format(testo, QStringLiteral("############"));
+    return FormaIntera(testo, QStringLiteral("############"));
 }
 
 QString FormatoRaggruppato(const QString& testo)
 {
-    return vb::Format(testo, QStringLiteral("###,###,###,###"));
+    return FormaIntera(testo, QStringLiteral("###,###,###,###"));
 }
 
 QString TestoImporto(double valore)
@@ -200,19 +215,18 @@ QString PercentualeAllineata(const QString& testo)
 
 double ImportoCella(const QString& testo)
 {
-    if (testo.trimmed().isEmpty())
-        return 0;
-    // a typed amount reads as every number box reads it, the way it is
-    // stored and shown
-    if (const std::optional<double> v = NumeroDigitato(testo))
-        return std::isfinite(*v) ? *v : 0;
-    if (!vb::IsNumeric(testo))
-        return 0;
-    try {
-        return vb::CDbl(testo);
-    } catch (...) {
-        return 0;
-    }
+    // an amount reads as every number box reads it, the way it is stored
+    // and shown; anything else counts 0
+    const std::optional<double> v = NumeroDigitato(testo);
+    return v && std::isfinite(*v) ? *v : 0;
+}
+
+double ImportoVoce(const QString& testo)
+{
+    const double v = ImportoCella(testo);
+    // whole units, halves away from zero, as the cell shows it once left
+    // and as it is stored
+    return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
 }
 
 double ValoreFatturato(const QString& testo)
@@ -223,8 +237,18 @@ double ValoreFatturato(const QString& testo)
 double FatturatoDaSalvare(const QString& testo)
 {
     const double v = ValoreFatturato(testo);
-    // halves away from zero, on the value as the user typed it
-    return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+    // the turnover as the box shows it: its cents, halves away from zero
+    const double centesimi = v < 0 ? -std::floor(-v * 100 + 0.5) : std::floor(v * 100 + 0.5);
+    const double r = centesimi / 100;
+    return std::isfinite(r) ? r : v;
+}
+
+QString TestoFatturato(double valore)
+{
+    if (valore == 0 || !std::isfinite(valore))
+        return QString();
+    return vb::Format(valore, valore == std::floor(valore) ? QStringLiteral("###,###,###,###")
+                                                           : QStringLiteral("###,###,###,###.00"));
 }
 
 // ---------------------------------------------------------------- typing
@@ -329,7 +353,7 @@ void FoglioAnalisi::AggiornaAnalisi(const QString& fatturato)
 
     // first pass: the items, each carried total taken back as it reads
     for (int r = 0; r < kRighe; ++r) {
-        const double v = ImportoCella(m_celle[r][1]);
+        const double v = ImportoVoce(m_celle[r][1]);
         switch (r) {
         case 2:
         case 6:
@@ -354,15 +378,15 @@ void FoglioAnalisi::AggiornaAnalisi(const QString& fatturato)
             break;
         case 19:
             m_celle[19][1] = TestoImporto(a);
-            b += ImportoCella(m_celle[19][1]);
+            b += ImportoVoce(m_celle[19][1]);
             break;
         case 35:
             m_celle[35][1] = TestoImporto(b);
-            c += ImportoCella(m_celle[35][1]);
+            c += ImportoVoce(m_celle[35][1]);
             break;
         case 67:
             m_celle[67][1] = TestoImporto(c);
-            d += ImportoCella(m_celle[67][1]);
+            d += ImportoVoce(m_celle[67][1]);
             break;
         default:
             if (r >= 8 && r <= 15) {
@@ -404,7 +428,7 @@ void FoglioAnalisi::AggiornaAnalisi(const QString& fatturato)
         const Quota q = quotaRiga(r);
         if (q.base == Quota::Nessuna)
             continue;
-        const double v = ImportoCella(m_celle[r][1]);
+        const double v = ImportoVoce(m_celle[r][1]);
         double base = 0;
         switch (q.base) {
         case Quota::D: base = d; break;

@@ -66,8 +66,8 @@ int TrovaCellaInArry(const QVector<Cella>& celle, int colonna, int riga);
 // from the top, then column 1.
 QVector<Cella> CelleDaSalvare();
 
-// ---- number forms (Italian settings; a text that is no number passes
-// unchanged through both amount forms)
+// ---- number forms (a cell's number read by NumeroDigitato; a text that is
+// no number passes unchanged through both amount forms)
 // The typing form "############": digits only, whole, 0 as "".
 QString FormatoDigitazione(const QString& testo);
 // The reading form "###,###,###,###": digit groups, whole, 0 as "".
@@ -84,11 +84,18 @@ QString PercentualeAllineata(const QString& testo);
 // The value of a cell text: its number under the regional settings, 0 for
 // anything else (empty, a lone sign, a caption).
 double ImportoCella(const QString& testo);
+// The figure of a typed amount as the sheet computes with it: the cell's
+// number in whole units, halves away from zero, as the cell shows it once
+// left and as it is stored (0 for anything that is no number).
+double ImportoVoce(const QString& testo);
 // The turnover box's text as a number (blank or no number: 0).
 double ValoreFatturato(const QString& testo);
-// The turnover stored for an analysis: the box's text read as a number and
-// rounded to whole units, halves away from zero (blank: 0).
+// The turnover stored for an analysis: the box's text read as a number, to
+// the cents the box shows (blank: 0).
 double FatturatoDaSalvare(const QString& testo);
+// A stored turnover as the box shows it: digit groups, two decimals when it
+// has a fraction, "" for 0.
+QString TestoFatturato(double valore);
 
 // ---- typing into a cell
 struct EsitoTasto {

@@ -9,8 +9,10 @@
 #include "platform/widgets/CellGrid.h"
 #include "recipes/CalcoloRicetta.h"
 #include "recipes/OperazioniRicetta.h"
+#include "services/CelleNumero.h"
 #include "services/Digitazione.h"
 #include "services/Formato.h"
+#include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Input.h"
 #include "services/Lingua.h"
@@ -18,6 +20,7 @@
 #include "services/Passo.h"
 
 #include <QHeaderView>
+#include <cmath>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QLabel>
@@ -41,19 +44,25 @@ private:
     std::function<bool(QEvent*)> m_f;
 };
 
+// The shares as the total and the quantities read them: each cell's figure
+// as every number box reads it (NumeroDigitato), in the regional form; a
+// text that is no figure counts as no share.
 QStringList Celle(const widgets::CellGrid* g)
 {
     QStringList celle{QString()};
-    for (int r = 1; r < g->Rows(); ++r)
-        celle << g->TextMatrix(r, 4);
+    for (int r = 1; r < g->Rows(); ++r) {
+        const std::optional<double> v = NumeroDigitato(g->TextMatrix(r, 4));
+        celle << (v && std::isfinite(*v) ? vb::CStr(*v) : QString());
+    }
     return celle;
 }
 
-// A share cell left or confirmed: a number shows two decimals.
+// A share cell left or confirmed: a figure shows two decimals; a text that
+// is no figure stays as typed, for "Ricalcola" to refuse it by name.
 QString DueDecimali(const QString& testo)
 {
-    return operazioni::Numerico(testo) ? vb::Format(operazioni::NumeroTesto(testo), QStringLiteral("##0.00"))
-                                       : testo;
+    const std::optional<double> v = NumeroDigitato(testo);
+    return v && std::isfinite(*v) ? vb::Format(*v, QStringLiteral("##0.00")) : testo;
 }
 
 } // namespace
@@ -77,6 +86,16 @@ void Ricette::collegaPercentuali()
     g->setCols(5);
     g->setRows(1);
     intestazioniPercentuali();
+    // A product's share is a percentage: typed in a number box under the
+    // rule of every percentage, named by its column when refused.
+    CelleNumero::installa(
+        g,
+        [g](int riga, int colonna) -> std::optional<RegolaNumero> {
+            if (riga < 1 || colonna != 4 || !g->CellEditable(riga, colonna))
+                return std::nullopt;
+            return RegolaNumero::Percentuale();
+        },
+        [g](int, int colonna) { return g->TextMatrix(0, colonna); });
     for (int c = 1; c <= 4; ++c)
         g->setColWidth(c, LarghezzeColonne[c - 1] / TwipsPerPixel);
     g->setColWidth(0, 12);
@@ -193,6 +212,10 @@ void Ricette::CalcolaTotPerc()
 
 void Ricette::RicalcolaQuantitaiIngredienti()
 {
+    // a share that is no figure, or above 100, is refused by name; the
+    // shares stay as typed and no row changes
+    if (CelleNumero* celle = CelleNumero::di(m_ui->grdIngPerc); celle && !celle->controlla())
+        return;
     QVector<qint64> ids;
     for (const RigaIngrediente& r : m_righe.righe())
         if (r.prodotto())

@@ -32,6 +32,9 @@ QVariant ValoreDaTesto(const QString& testo)
 {
     if (testo.trimmed().isEmpty())
         return QVariant();
+    // the figure the sheet shows and totals, read one way
+    if (const std::optional<double> v = NumeroDigitato(testo))
+        return *v;
     return testo;   // converted by the field under the regional settings
 }
 

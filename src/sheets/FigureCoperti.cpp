@@ -1,6 +1,7 @@
 #include "sheets/FigureCoperti.h"
 
 #include "services/Formato.h"
+#include "services/Funzioni.h"
 
 namespace sheets {
 
@@ -44,7 +45,9 @@ double NumeroMostrato(const QString& testo)
 
 double ValoreCella(const QString& testo)
 {
-    return NumeroMostrato(QLatin1Char('0') + testo);
+    // read as every number box reads a figure, as the archive stores it
+    const std::optional<double> v = NumeroDigitato(testo);
+    return v && std::isfinite(*v) ? *v : 0;
 }
 
 TotaliCoperti CalcolaTotali(const QVector<QStringList>& righeGiorno)

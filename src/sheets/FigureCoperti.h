@@ -37,9 +37,9 @@ QString FormatoCella(double valore);
 QString FormatoMedia1(double valore);   // "###,###,##0.00"
 QString FormatoMedia2(double valore);   // "###,###,##0"
 
-// The value of a cell: the number read from "0" followed by its text, so an
-// empty cell is 0 and thousands points are accepted. A text that is no
-// number counts 0.
+// The value of a cell: its number as every number box reads it
+// (NumeroDigitato: thousands points understood); an empty cell, or a text
+// that is no number, counts 0.
 double ValoreCella(const QString& testo);
 
 // What a recomputation writes: for each day the two day totals, the totals

@@ -5,6 +5,7 @@
 
 #include "platform/widgets/CellGrid.h"
 #include "services/CaricamentoDati.h"
+#include "services/CelleNumero.h"
 #include "services/Clessidra.h"
 #include "services/Globali.h"
 #include "services/Lingua.h"
@@ -57,6 +58,17 @@ SchedaCoperti::SchedaCoperti(QWidget* parent)
         FormatoGiorno(r);
     }
     g->setEventsEnabled(true);
+    // The figures of a day are counted whole: each cell is a number box of
+    // whole numbers as long as its column's figures, named by the service
+    // and the figure when refused.
+    CelleNumero::installa(
+        g,
+        [this](int riga, int colonna) -> std::optional<RegolaNumero> {
+            if (!CellaGiorno(riga, colonna))
+                return std::nullopt;
+            return RegolaNumero::Intero(colonna % 2 ? 99999 : 9999999);
+        },
+        [this](int, int colonna) { return NomeColonna(colonna); });
 
     connect(ui->cboMese, &QComboBox::activated, this, [this] { Protetto(QString(), [this] { cboMese_Click(); }); });
     connect(ui->txtAnno, &QLineEdit::textChanged, this, [this] { Protetto(QString(), [this] { txtAnno_Change(); }); });
@@ -377,6 +389,14 @@ bool SchedaCoperti::cmdApplica_Click()
     return SalvaDati();
 }
 
+QString SchedaCoperti::NomeColonna(int colonna) const
+{
+    const int coppia = (colonna - 1) / 2;
+    const auto* servizio = coppia >= 0 && coppia < 8 ? findChild<QLabel*>(QLatin1String(kTitoli[coppia])) : nullptr;
+    const QString figura = ui->vaSpread1->TextMatrix(0, colonna).trimmed();
+    return servizio ? servizio->text().trimmed() + QStringLiteral(" - ") + figura : figura;
+}
+
 bool SchedaCoperti::SalvaDati()
 {
     if (!m_anno || m_meseCorrente < 0) {
@@ -387,6 +407,10 @@ bool SchedaCoperti::SalvaDati()
         return false;
     }
     widgets::CellGrid* g = ui->vaSpread1;
+    // a figure that is no whole count, or one no column holds, is refused
+    // naming its column before anything is stored; the edits stay
+    if (CelleNumero* celle = CelleNumero::di(g); celle && !celle->controlla())
+        return false;
     DatiMeseCoperti dati;
     for (int r = 1; r <= m_giorni; ++r) {
         QStringList riga;
@@ -498,7 +522,12 @@ void SchedaCoperti::vaSpread1_LeaveCell(int riga, int colonna, int, int, bool*)
 {
     if (CellaGiorno(riga, colonna)) {
         widgets::CellGrid* g = ui->vaSpread1;
-        g->setTextMatrix(riga, colonna, FormatoCella(ValoreCella(g->TextMatrix(riga, colonna))));
+        // a figure shows grouped; a text that is no count of the column is
+        // kept as typed, for the save to refuse it by name
+        const CelleNumero* celle = CelleNumero::di(g);
+        const CasellaNumero::Stato stato = celle ? celle->stato(riga, colonna) : CasellaNumero::Stato::Valida;
+        if (stato == CasellaNumero::Stato::Valida || stato == CasellaNumero::Stato::Vuota)
+            g->setTextMatrix(riga, colonna, FormatoCella(ValoreCella(g->TextMatrix(riga, colonna))));
     }
     AggiornaTotali();
 }

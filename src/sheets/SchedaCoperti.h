@@ -82,6 +82,8 @@ private:
     void FormatoGiorno(int riga);
     void FormatoSolaLettura(int riga, int colonna);
     bool CellaGiorno(int riga, int colonna) const;
+    // The name of a figure's column: its service and its heading.
+    QString NomeColonna(int colonna) const;
     void ImpostaTesti();
     void ImpostaMesi();
     void DisponiTitoli();

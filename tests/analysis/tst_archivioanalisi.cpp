@@ -93,7 +93,8 @@ private slots:
         QTest::addColumn<double>("salvato");
         QTest::addColumn<QString>("ricaricato");
         QTest::newRow("millions") << "1.500.000" << 1500000.0 << "1.500.000";
-        QTest::newRow("decimals") << "1500,5" << 1501.0 << "1.501";
+        QTest::newRow("decimals") << "1500,5" << 1500.5 << "1.500,50";
+        QTest::newRow("twelve and a half") << "12,5" << 12.5 << "12,50";
         QTest::newRow("empty") << "" << 0.0 << "";
     }
     void fatturato()

@@ -387,21 +387,27 @@ private slots:
         QCOMPARE(TastoFatturato(testo, tasto), preso);
     }
 
+    // The turnover is stored as the box shows it, cents included, and shows
+    // again as it was when the analysis is loaded.
     void fatturatoSalvato_data()
     {
         QTest::addColumn<QString>("testo");
         QTest::addColumn<double>("salvato");
-        QTest::newRow("empty") << "" << 0.0;
-        QTest::newRow("grouped") << "1.500.000" << 1500000.0;
-        QTest::newRow("half up") << "1500,5" << 1501.0;
-        QTest::newRow("decimals shown") << "1.234,50" << 1235.0;
-        QTest::newRow("below half") << "1.234,49" << 1234.0;
+        QTest::addColumn<QString>("mostrato");
+        QTest::newRow("empty") << "" << 0.0 << "";
+        QTest::newRow("grouped") << "1.500.000" << 1500000.0 << "1.500.000";
+        QTest::newRow("half a unit kept") << "1500,5" << 1500.5 << "1.500,50";
+        QTest::newRow("decimals shown") << "1.234,50" << 1234.5 << "1.234,50";
+        QTest::newRow("below half") << "1.234,49" << 1234.49 << "1.234,49";
+        QTest::newRow("twelve and a half") << "12,50" << 12.5 << "12,50";
     }
     void fatturatoSalvato()
     {
         QFETCH(QString, testo);
         QFETCH(double, salvato);
+        QFETCH(QString, mostrato);
         QCOMPARE(FatturatoDaSalvare(testo), salvato);
+        QCOMPARE(TestoFatturato(FatturatoDaSalvare(testo)), mostrato);
     }
 
     void righeReport()

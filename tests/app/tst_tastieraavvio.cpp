@@ -6,10 +6,12 @@
 // keys alone; a group's name refused without ending the program; the focus
 // left where the cook sees it after Annulla and Page Down.
 
+#include "platform/dao/dao.h"
 #include "platform/widgets/CellGrid.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedTree.h"
 #include "platform/shell/Shell.h"
+#include "services/Globali.h"
 #include "support/Cornice.h"
 #include "support/Schede.h"
 
@@ -236,6 +238,7 @@ private slots:
     void analisiSalvata_data();
     void analisiSalvata();
     void schedaGaraSalvata();
+    void ctrlTabFuoriDallaGriglia();
     void ricettaNelMenu();
     void gruppoSenzaNome_data();
     void gruppoSenzaNome();
@@ -280,10 +283,13 @@ void TestTastieraAvvio::analisiSalvata_data()
     QTest::addColumn<QString>("uscita");   // how the sheet is left
     QTest::newRow("Tab past the last amount") << "Tab";
     QTest::newRow("Shift+Tab from the first amount") << "Shift+Tab";
+    QTest::newRow("Ctrl+Tab from the amount typed") << "Ctrl+Tab";
 }
 
-// A new cost analysis by keys alone: Nuovo, its description, an amount in
-// the sheet, out of the sheet, on to Salva and Space. The analysis is stored.
+// A new cost analysis by keys alone: Nuovo, its description, a turnover with
+// cents, an amount in the sheet, out of the sheet, on to Salva and Space. The
+// analysis is stored as it was shown, and the window opened again from its
+// menu shows it so.
 void TestTastieraAvvio::analisiSalvata()
 {
     QFETCH(QString, uscita);
@@ -297,6 +303,8 @@ void TestTastieraAvvio::analisiSalvata()
     QVERIFY(descrizione);
     QTRY_COMPARE(Fuoco(), static_cast<QWidget*>(descrizione));
     QTest::keyClicks(descrizione, QStringLiteral("Giugno"));
+    QVERIFY(TabFino(QStringLiteral("txt1_1"), 10));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12,5"));
     auto* foglio = w->findChild<widgets::CellGrid*>(QStringLiteral("Grid1"));
     QVERIFY(foglio);
     QVERIFY(TabFino(QStringLiteral("Grid1"), 10));
@@ -310,10 +318,14 @@ void TestTastieraAvvio::analisiSalvata()
     if (uscita == QLatin1String("Tab")) {
         for (int n = 0; n < 200 && Fuoco() == foglio; ++n)
             QTest::keyClick(foglio, Qt::Key_Tab);
+    } else if (uscita == QLatin1String("Ctrl+Tab")) {
+        QTest::keyClick(foglio, Qt::Key_Tab, Qt::ControlModifier);
     } else {
         QTest::keyClick(foglio, Qt::Key_Backtab, Qt::ShiftModifier);
     }
     QVERIFY2(Fuoco() != foglio && w->isAncestorOf(Fuoco()), qPrintable(Nome(Fuoco())));
+    // the frame still shows the same working window
+    QCOMPARE(c.m->AreaMdi()->activeSubWindow()->widget(), w);
     QVERIFY(foglio->TextMatrix(riga, colonna).remove(QLatin1Char('.')).contains(QLatin1String("1234")));
 
     // on to Salva, and Space
@@ -326,6 +338,78 @@ void TestTastieraAvvio::analisiSalvata()
     auto* lista = w->findChild<QComboBox*>(QStringLiteral("CmbListaAnalisi"));
     QVERIFY(lista);
     QVERIFY(lista->findText(QStringLiteral("Giugno"), Qt::MatchStartsWith) >= 0);
+
+    // stored as shown: the turnover with its cents, the amount whole
+    auto valore = [](const QString& sql) {
+        dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
+        return rs.Eof() ? QVariant() : rs.Fields(0).Value();
+    };
+    QCOMPARE(valore(QStringLiteral("SELECT MAX(Fatturato) FROM AnalisiCosti WHERE Descrizione = 'Giugno'")).toDouble(),
+             12.5);
+    QCOMPARE(valore(QStringLiteral("SELECT Valore FROM AnalisiCosti WHERE Descrizione = 'Giugno' AND Riga = %1 "
+                                   "AND Colonna = %2").arg(riga).arg(colonna))
+                 .toString(),
+             QStringLiteral("1234"));
+
+    // closed, opened again from its menu and the analysis picked by keys
+    QVERIFY(c.m->AreaMdi()->activeSubWindow());
+    const QPointer<QWidget> chiusa(w);
+    c.m->AreaMdi()->activeSubWindow()->close();
+    QTRY_VERIFY(chiusa.isNull());
+    c.comando(QStringLiteral("Menu_02_03"));
+    QTRY_VERIFY(c.m->AreaMdi()->activeSubWindow()
+                && c.m->AreaMdi()->activeSubWindow()->widget()->objectName() == QLatin1String("AnalisiCosti"));
+    w = c.m->AreaMdi()->activeSubWindow()->widget();
+    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    lista = w->findChild<QComboBox*>(QStringLiteral("CmbListaAnalisi"));
+    QVERIFY(lista);
+    QVERIFY(TabFino(QStringLiteral("CmbListaAnalisi"), 40));
+    const int voce = lista->findText(QStringLiteral("Giugno"), Qt::MatchStartsWith);
+    QVERIFY(voce >= 0);
+    for (int n = 0; n <= voce && lista->currentIndex() != voce; ++n)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTRY_COMPARE(w->findChild<QLineEdit*>(QStringLiteral("txt1_0"))->text(), QStringLiteral("Giugno"));
+    QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txt1_1"))->text(), QStringLiteral("12,50"));
+    foglio = w->findChild<widgets::CellGrid*>(QStringLiteral("Grid1"));
+    QVERIFY(foglio);
+    QCOMPARE(foglio->TextMatrix(riga, colonna), QStringLiteral("1.234"));
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+}
+
+// Outside a grid Ctrl+Tab is still the frame's: it goes to the other
+// working window.
+void TestTastieraAvvio::ctrlTabFuoriDallaGriglia()
+{
+    CucinaAvviata c(QStringLiteral("Italiano"));
+    QVERIFY(c.m && c.m->isEnabled());
+    QWidget* prodotti = Apri(c, QStringLiteral("Menu_06_01"));
+    QVERIFY(prodotti);
+    QWidget* analisi = Apri(c, QStringLiteral("Menu_02_03"));
+    QVERIFY(analisi);
+    QCOMPARE(c.m->AreaMdi()->activeSubWindow()->widget(), analisi);
+    QVERIFY(!qobject_cast<widgets::CellGrid*>(Fuoco()));
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Control);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+    QTRY_COMPARE(c.m->AreaMdi()->activeSubWindow()->widget(), prodotti);
+
+    // from the information tables' grid, Ctrl+Tab leaves the grid and stays
+    // in its window, as from the cost sheet
+    QWidget* tabelle = Apri(c, QStringLiteral("Menu_01_05"));
+    QVERIFY(tabelle);
+    auto* griglia = tabelle->findChild<QAbstractItemView*>(QStringLiteral("Grid1"));
+    auto* scelta = tabelle->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    QVERIFY(griglia && scelta);
+    // a table chosen with the arrow
+    scelta->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(scelta, Qt::Key_Down);
+    QTRY_VERIFY(griglia->isEnabled() && griglia->model() && griglia->model()->columnCount() > 0);
+    griglia->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(griglia == QApplication::focusWidget() || griglia->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY2(Fuoco() != griglia && !griglia->isAncestorOf(Fuoco()) && tabelle->isAncestorOf(Fuoco()),
+             qPrintable(Nome(Fuoco())));
+    QCOMPARE(c.m->AreaMdi()->activeSubWindow()->widget(), tabelle);
 }
 
 // A new competition card by keys alone: Tab to Nuovo and Space, its title,

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -18,6 +20,8 @@ constexpr int NumericRole = Qt::UserRole + 22;
 }
 
 static int keyAsciiOf(const QKeyEvent* e);
+static bool isChord(const QKeyEvent* e);
+static bool isEditingSequence(const QKeyEvent* e);
 
 // Keys typed into a cell editor go through the grid's KeyPress too, so the
 // window's input rules hold while the user edits a cell.
@@ -30,6 +34,16 @@ protected:
         if (e->type() != QEvent::KeyPress || m_forwarding)
             return false;
         auto* ke = static_cast<QKeyEvent*>(e);
+        // a chord types nothing into a cell (X11 hands over the letter of
+        // an Alt chord no shortcut took); the editor's copy, cut, paste,
+        // select-all, undo and redo stay its own
+        if (isChord(ke) && !ke->text().isEmpty() && ke->text().at(0).isPrint() && !isEditingSequence(ke))
+            return true;
+        // Ctrl+Tab leaves the grid from the editor as from the grid
+        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && (ke->modifiers() & Qt::ControlModifier)) {
+            m_grid->leaveGrid(ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         int k = keyAsciiOf(ke);
         if (k == 0 || k == 13 || k == 9 || k == 27)
             return false;   // navigation and commit keys stay with the editor
@@ -50,6 +64,84 @@ private:
     bool m_forwarding = false;
 };
 
+// Ctrl+Tab (Ctrl+Shift+Tab) while the focus is in a grid, whose Tab is
+// "next cell" (in a cell, or in a cell's editor), leaves the grid for the
+// control after (before) it. The frame's window switching, which takes
+// Ctrl+Tab before any control sees it, keeps the keys everywhere else: this
+// filter is put in front of it whenever such a grid takes the focus.
+class CtrlTabFilter : public QObject {
+public:
+    static CtrlTabFilter* instance()
+    {
+        static CtrlTabFilter* f = [] {
+            auto* filtro = new CtrlTabFilter(qApp);
+            connect(qApp, &QApplication::focusChanged, filtro, [filtro](QWidget*, QWidget* now) {
+                if (grid(now))
+                    filtro->putInFront();
+            });
+            return filtro;
+        }();
+        return f;
+    }
+    void putInFront()
+    {
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+    // The grid a widget lies in, nullptr when none.
+    static QAbstractItemView* grid(QObject* o)
+    {
+        for (QObject* p = o; p; p = p->parent())
+            if (auto* v = qobject_cast<QTableView*>(p))
+                return v;
+        return nullptr;
+    }
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !o->isWidgetType())
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!(k->modifiers() & Qt::ControlModifier) || (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
+            return false;
+        QAbstractItemView* v = grid(o);
+        if (!v)
+            return false;
+        const bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+        if (auto* g = qobject_cast<CellGrid*>(v)) {
+            g->leaveGrid(forward);
+            return true;
+        }
+        // the focus chain past the grid's own widgets, within the grid's
+        // working window
+        QWidget* ambito = v->window();
+        for (QWidget* p = v->parentWidget(); p; p = p->parentWidget())
+            if (qobject_cast<QMdiSubWindow*>(p)) {
+                ambito = p;
+                break;
+            }
+        for (QWidget* w = forward ? v->nextInFocusChain() : v->previousInFocusChain(); w && w != v;
+             w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+            if (v->isAncestorOf(w) || !ambito->isAncestorOf(w))
+                continue;
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && !w->focusProxy()) {
+                w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                break;
+            }
+        }
+        return true;
+    }
+private:
+    using QObject::QObject;
+};
+
+// Called by every grid: the Ctrl+Tab rule above in force.
+void installGridCtrlTab();
+void installGridCtrlTab()
+{
+    CtrlTabFilter::instance();
+}
+
 // The editor of an editable cell: a line edit with the cell's length limit
 // and, for numeric cells, only digits, separators and the sign.
 class CellGridDelegate : public QStyledItemDelegate {
@@ -61,6 +153,7 @@ public:
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         if (w)
             w->installEventFilter(m_keys);
+        auto* grid = static_cast<CellGrid*>(this->parent());
         if (auto* le = qobject_cast<QLineEdit*>(w)) {
             int max = index.data(MaxLengthRole).toInt();
             if (max > 0)
@@ -68,6 +161,13 @@ public:
             if (index.data(NumericRole).toBool())
                 le->setValidator(new QRegularExpressionValidator(
                     QRegularExpression(QStringLiteral("[-+]?[0-9.,]*")), le));
+        }
+        if (w) {
+            int row, col;
+            grid->fromView(index.row(), index.column(), &row, &col);
+            // the window may make the editor a box of its own kind (the
+            // rule of a number column)
+            emit grid->EditorCreated(w, row, col);
         }
         return w;
     }
@@ -78,6 +178,7 @@ private:
 CellGrid::CellGrid(QWidget* parent)
     : QTableWidget(parent)
 {
+    installGridCtrlTab();
     setItemDelegate(new CellGridDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -526,6 +627,20 @@ void CellGrid::setCellNumericOnly(int row, int col, bool numeric)
 
 // ---- events
 
+bool isEditingSequence(const QKeyEvent* e)
+{
+    for (QKeySequence::StandardKey k : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                        QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo})
+        if (e->matches(k))
+            return true;
+    return false;
+}
+
+bool isChord(const QKeyEvent* e)
+{
+    return e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
 int keyAsciiOf(const QKeyEvent* e)
 {
     switch (e->key()) {
@@ -537,6 +652,9 @@ int keyAsciiOf(const QKeyEvent* e)
     default: break;
     }
     const QString t = e->text();
+    // an Alt, Ctrl or Meta chord is a command, never a character typed
+    if (isChord(e))
+        return 0;
     if (t.size() == 1 && (t.at(0).unicode() >= 32 || t.at(0).unicode() == 8))
         return t.at(0).unicode();
     return 0;
@@ -552,6 +670,13 @@ void CellGrid::leaveGrid(bool forward)
 void CellGrid::keyPressEvent(QKeyEvent* event)
 {
     emit KeyDown(event->key(), event->modifiers());
+    // A grid takes Tab as "next cell": Ctrl+Tab (Ctrl+Shift+Tab) leaves it
+    // for the control after (before) it, from any cell.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier)) {
+        leaveGrid(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
     int k = keyAsciiOf(event);
     if (k == 0) {
         QTableWidget::keyPressEvent(event);

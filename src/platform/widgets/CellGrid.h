@@ -13,7 +13,9 @@
 // Cells do not edit themselves unless made editable (setCellEditable); typing
 // raises KeyPress first, also while a cell is being edited, and its handler
 // may change or swallow (set to 0) the character, so windows run their own
-// input rules on the current cell.
+// input rules on the current cell. An Alt, Ctrl or Meta chord types no
+// character into a cell; Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the
+// control after or before it, from any cell (Tab walks the cells).
 
 #include <QColor>
 #include <QFont>
@@ -97,6 +99,9 @@ signals:
     void GotFocus();
     void LostFocus();
     void Change(int row, int col);         // a cell's text changed by editing
+    // The in-place editor of cell (row, col) was made (a QLineEdit for a
+    // text cell), before it shows the cell's text.
+    void EditorCreated(QWidget* editor, int row, int col);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -12,6 +12,9 @@
 
 namespace widgets {
 
+// The Ctrl+Tab rule of every grid (CellGrid.cpp).
+void installGridCtrlTab();
+
 // ---------------------------------------------------------------- model
 
 class DataGridModel : public QAbstractTableModel {
@@ -258,6 +261,8 @@ DataGrid::DataGrid(QWidget* parent)
     , m_model(new DataGridModel)
     , m_delegate(nullptr)
 {
+    // Ctrl+Tab leaves the grid as it leaves every grid
+    installGridCtrlTab();
     m_model->setParent(this);
     setModel(m_model);
     m_delegate = new DataGridDelegate(this, m_model);

@@ -1,0 +1,68 @@
+#pragma once
+// The number columns of a grid: the cells a figure is typed into follow the
+// rule of every number box (CasellaNumero). A grid carries one CelleNumero,
+// which owns, for each of its number cells:
+//   - the rule (digits, the separators' rule, a sign where the column takes
+//     one, a range) and the name a refusal shows (the column's heading, or
+//     the cell's own caption where the column has none);
+//   - the typing: a cell edited in place is edited in a number box under
+//     the cell's rule (no letter, no chord typed, a paste judged as typing);
+//     a grid whose window applies the keys itself (a sheet without an
+//     in-place editor) runs the same separators' rule (DigitaSeparatore);
+//   - the reading: NumeroDigitato of the cell's text, so that the figure
+//     shown, the totals computed and the figure stored are one;
+//   - the check before its figures are used or stored: a text that is no
+//     figure, or a figure out of range, refused with one box naming the
+//     column or the cell (957, 964), the cell made current with the focus
+//     in the grid and the text kept.
+
+#include "services/CasellaNumero.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+#include "platform/widgets/CellGrid.h"
+
+class CelleNumero : public QObject {
+    Q_OBJECT
+public:
+    // The rule of cell (riga, colonna), nullopt for a cell that is no number
+    // cell (a caption, a heading, a computed figure).
+    using Regola = std::function<std::optional<RegolaNumero>(int riga, int colonna)>;
+    // The name a refusal of the cell shows.
+    using Nome = std::function<QString(int riga, int colonna)>;
+
+    // Makes the number cells of `griglia` follow their rule (again: the rule
+    // replaced).
+    static CelleNumero* installa(widgets::CellGrid* griglia, Regola regola, Nome nome);
+    // The number cells of a grid, nullptr for a grid that has none.
+    static CelleNumero* di(const widgets::CellGrid* griglia);
+
+    widgets::CellGrid* griglia() const { return m_griglia; }
+    std::optional<RegolaNumero> regola(int riga, int colonna) const;
+    QString nome(int riga, int colonna) const;
+
+    // The state of the cell's text under its rule (Vuota for a cell that is
+    // no number cell).
+    CasellaNumero::Stato stato(int riga, int colonna) const;
+    // The figure of the cell: nullopt when it is empty, holds no number, is
+    // out of range, or is no number cell.
+    std::optional<double> valore(int riga, int colonna) const;
+    // The refusal of the cell's text; empty when it is empty or valid.
+    QString messaggioRifiuto(int riga, int colonna) const;
+
+    // Every number cell, row by row: false at the first one refused, after
+    // its box, with the cell made current and the focus in the grid.
+    bool controlla();
+
+private:
+    CelleNumero(widgets::CellGrid* griglia, Regola regola, Nome nome);
+    void editore(QWidget* editor, int riga, int colonna);
+
+    QPointer<widgets::CellGrid> m_griglia;
+    Regola m_regola;
+    Nome m_nome;
+};

@@ -190,6 +190,9 @@ Prodotti::Prodotti(QWidget* parent)
                                        || (i >= products::kPerditaPeso && i <= kSconto);
             if (filtroProprio)
                 n->tastiDellaFinestra();
+            // more than the whole product wasted: the card's own words
+            if (i == products::kScarto)
+                n->rifiutoFuoriLimiti(956);
         }
         CasellaNumero::installa(ui->txtRif, RegolaNumero::Importo(), nome(9))->tastiDellaFinestra();
     }

@@ -167,15 +167,21 @@ QString CasellaNumero::MessaggioRifiuto(const QString& nome, const QString& test
 
 QString CasellaNumero::messaggioRifiuto() const
 {
-    return m_casella ? MessaggioRifiuto(nome(), m_casella->text(), m_regola) : QString();
+    if (!m_casella)
+        return QString();
+    if (m_rifiutoFuoriLimiti > 0 && stato() == Stato::FuoriLimiti)
+        return TestoMessaggio(m_rifiutoFuoriLimiti);
+    return MessaggioRifiuto(nome(), m_casella->text(), m_regola);
 }
 
 bool CasellaNumero::controlla()
 {
-    const QString m = messaggioRifiuto();
-    if (m.isEmpty())
+    // the box's state decides, not the words of its refusal: a message
+    // table missing a text still refuses the figure
+    const Stato s = stato();
+    if (s == Stato::Vuota || s == Stato::Valida)
         return true;
-    MostraBox(m, 48);
+    MostraBox(messaggioRifiuto(), 48);
     MostraControllo(m_casella);
     return false;
 }

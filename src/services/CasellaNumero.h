@@ -81,6 +81,10 @@ public:
     // emptying a selected text): the box leaves them to it, and still takes
     // no chord as a letter and no text that is no figure.
     void tastiDellaFinestra() { m_tastiFinestra = true; }
+    // The window's own numbered message for a figure out of this box's
+    // range (the waste share above the whole product): shown instead of the
+    // box's general refusal, so the cook reads the window's own words.
+    void rifiutoFuoriLimiti(int numeroMessaggio) { m_rifiutoFuoriLimiti = numeroMessaggio; }
 
     // The state of the box's text under its rule.
     Stato stato() const;
@@ -98,8 +102,9 @@ public:
     QString messaggioRifiuto() const;
     static QString MessaggioRifiuto(const QString& nome, const QString& testo, const RegolaNumero& regola);
 
-    // When the box holds what its rule refuses: the refusal shown, the box's
-    // tab shown and the focus in it; false then, true when the box is fine.
+    // When the box's state is one its rule refuses (no number, out of
+    // range): the refusal shown, the box's tab shown and the focus in it;
+    // false then, true when the box is empty or holds a valid figure.
     bool controlla();
     // controlla() on every enabled number box under `finestra`, in the order
     // Tab walks them; false at the first one refused.
@@ -125,6 +130,7 @@ private:
     RegolaNumero m_regola;
     std::function<QString()> m_didascalia;
     bool m_tastiFinestra = false;
+    int m_rifiutoFuoriLimiti = 0;
 };
 
 // The count of decimals of a money mask (".00" gives 2, "" gives 0).

@@ -167,6 +167,39 @@ private slots:
         QVERIFY(CasellaNumero::ControllaCaselle(&w));
     }
 
+    // The box's state refuses, whatever the words: a message table whose
+    // refusals are blank still stops the save at the box; a box carrying its
+    // window's own numbered refusal shows those words for a figure out of
+    // range, and the general one for a text that is no number.
+    void rifiutoPerStato()
+    {
+        QLineEdit e;
+        CasellaNumero* c = CasellaNumero::installa(&e, RegolaNumero::Percentuale(), [] { return QStringLiteral("% scarto"); });
+        const QStringList testi = G().TestiMessaggi;
+        G().TestiMessaggi[957].clear();
+        G().TestiMessaggi[964].clear();
+        e.setText(QStringLiteral("150"));
+        QVERIFY(!c->controlla());
+        e.setText(QStringLiteral("1,2,3"));
+        QVERIFY(!c->controlla());
+        QCOMPARE(m_boxes.size(), 2);
+        G().TestiMessaggi = testi;
+        G().TestiMessaggi[956] = QStringLiteral("Scarto oltre l'intero");
+        c->rifiutoFuoriLimiti(956);
+        m_boxes.clear();
+        e.setText(QStringLiteral("150"));
+        QVERIFY(!c->controlla());
+        e.setText(QStringLiteral("1,2,3"));
+        QVERIFY(!c->controlla());
+        e.setText(QStringLiteral("15"));
+        QVERIFY(c->controlla());
+        e.clear();
+        QVERIFY(c->controlla());
+        QCOMPARE(m_boxes, QStringList({QStringLiteral("Scarto oltre l'intero"),
+                                       QStringLiteral("Il valore di «% scarto» non è un numero.")}));
+        G().TestiMessaggi = testi;
+    }
+
     // Whatever reaches the box without a key goes by its rule: a paste by
     // Ctrl+V or by the program, a text the box's own menu would paste.
     void incolla()

@@ -134,6 +134,34 @@ std::optional<double> CasellaNumero::valore() const
     return NumeroDigitato(m_casella->text());
 }
 
+std::optional<double> CasellaNumero::cifra() const
+{
+    const Stato s = stato();
+    if (s != Stato::Valida && s != Stato::FuoriLimiti)
+        return std::nullopt;
+    return NumeroDigitato(m_casella->text());
+}
+
+QString CasellaNumero::testoLetto() const
+{
+    if (!m_casella)
+        return QString();
+    const std::optional<double> v = cifra();
+    if (!v)
+        return m_casella->text().trimmed().isEmpty() ? QString() : m_casella->text();
+    QString t = QString::number(*v, 'f', QLocale::FloatingPointShortest);
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+QString TestoLetto(const QLineEdit* casella)
+{
+    if (!casella)
+        return QString();
+    const CasellaNumero* c = CasellaNumero::di(casella);
+    return c ? c->testoLetto() : casella->text();
+}
+
 QString CasellaNumero::nome() const
 {
     if (m_didascalia)

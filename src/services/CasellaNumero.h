@@ -94,6 +94,16 @@ public:
     std::optional<double> valore() const;
     // The figure, 0 when there is none.
     double valoreOZero() const { return valore().value_or(0.0); }
+    // The figure the text reads as, in the box's range or not (a figure out
+    // of range is still what the cook typed, refused when saved); nullopt
+    // when the box is empty or holds no number.
+    std::optional<double> cifra() const;
+    // The box's figure written plainly, with a decimal comma and no
+    // thousands points: a text that the archive's regional reading and a
+    // reading of leading digits both take as the figure the box reads (a
+    // whole figure is digits only). Empty for an empty box; the text itself
+    // when it holds no number (the save refuses it by the box's name).
+    QString testoLetto() const;
 
     // The caption the box is named by (no "&", no trailing ":").
     QString nome() const;
@@ -132,6 +142,9 @@ private:
     bool m_tastiFinestra = false;
     int m_rifiutoFuoriLimiti = 0;
 };
+
+// testoLetto() of the box's number box; the text itself for any other box.
+QString TestoLetto(const QLineEdit* casella);
 
 // The count of decimals of a money mask (".00" gives 2, "" gives 0).
 int CifreMaschera(const QString& maschera);

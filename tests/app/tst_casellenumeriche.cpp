@@ -9,6 +9,8 @@
 #include "platform/dao/dao.h"
 #include "platform/widgets/KeyedTree.h"
 #include "services/CasellaNumero.h"
+#include "services/Finestre.h"
+#include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
@@ -19,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -92,14 +96,108 @@ void ApriRecord(QWidget* w, const supporto::EsempioManuale& e)
     }
 }
 
-// The number boxes a cook can type into on the page shown.
-QList<QLineEdit*> CaselleNumeriche(QWidget* w)
+// Every box a cook can type a line into on the page shown: each enabled,
+// editable one-line box, a number box or not (a combo's own text and a
+// list's cell editor are their controls' business).
+QList<QLineEdit*> CaselleDigitabili(QWidget* w)
 {
     QList<QLineEdit*> r;
-    for (QLineEdit* e : w->findChildren<QLineEdit*>())
-        if (CasellaNumero::di(e) && e->isVisible() && e->isEnabled() && !e->isReadOnly())
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly())
+            continue;
+        if (qobject_cast<QComboBox*>(e->parentWidget()))
+            continue;
+        bool editore = false;
+        for (QWidget* p = e->parentWidget(); p && p != w; p = p->parentWidget())
+            editore = editore || qobject_cast<QAbstractItemView*>(p);
+        if (!editore)
             r << e;
+    }
     return r;
+}
+
+// The numbers of the archive, column by column: each column's values in
+// order, so that a save that rewrites a record's lines in another order
+// changes nothing here.
+using Numeri = QHash<QString, QList<double>>;
+
+Numeri NumeriArchivio()
+{
+    Numeri n;
+    for (const QString& tabella : G().DB.TableNames()) {
+        dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(tabella), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                const QVariant v = rs.Fields(i).Value();
+                double d = 0;
+                if (v.typeId() == qMetaTypeId<Valuta>())
+                    d = v.value<Valuta>().toDouble();
+                else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
+                         || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::UInt
+                         || v.typeId() == QMetaType::Short || v.typeId() == QMetaType::Float)
+                    d = v.toDouble();
+                else
+                    continue;
+                // a record's key is the archive's numbering, renewed when a
+                // save writes a record's lines again
+                const QString colonna = rs.Fields(i).Name();
+                if (colonna.startsWith(QLatin1String("Id_"), Qt::CaseInsensitive))
+                    continue;
+                n[tabella + QLatin1Char('.') + colonna] << d;
+            }
+        }
+    }
+    for (QList<double>& l : n)
+        std::sort(l.begin(), l.end());
+    return n;
+}
+
+// The figures a save wrote that were not there before, column by column.
+QHash<QString, QList<double>> NumeriNuovi(const Numeri& prima, const Numeri& dopo)
+{
+    QHash<QString, QList<double>> r;
+    for (auto it = dopo.cbegin(); it != dopo.cend(); ++it) {
+        QList<double> resto = prima.value(it.key());
+        for (double v : it.value()) {
+            const qsizetype i = resto.indexOf(v);
+            if (i >= 0)
+                resto.removeAt(i);
+            else
+                r[it.key()] << v;
+        }
+    }
+    return r;
+}
+
+// The window's save, as a click on its Applica (or its toolbar's Salva,
+// through the window's own save where it has no such button); false for a
+// window that stores nothing.
+bool Salva(QWidget* w)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>(QStringLiteral("cmdApplica"))) {
+        if (b->isVisible()) {
+            if (b->isEnabled())
+                QTest::mouseClick(b, Qt::LeftButton);
+            return true;
+        }
+    }
+    if (Finestre().haProcedura(w, proc::Applica)) {
+        Finestre().chiama(w, proc::Applica);
+        return true;
+    }
+    return false;
+}
+
+// A text put over the box's whole text as Modifica > Incolla puts it, past
+// the keys a window's filter drops.
+void IncollaNellaCasella(Cornice& c, QLineEdit* box, const QString& testo)
+{
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QGuiApplication::clipboard()->setText(testo);
+    QAction* a = c.m->Voce(QStringLiteral("Menu_07_05"));
+    if (a)
+        a->trigger();
 }
 
 // The input typed over the box's whole text, as a cook types it.
@@ -138,9 +236,12 @@ QString Esame(QLineEdit* box, const Ingresso& i, const QString& prima)
         return t == prima ? QString() : QStringLiteral("Alt+X changed \"%1\" into \"%2\"").arg(prima, t);
     CasellaNumero* n = CasellaNumero::di(box);
     const RegolaNumero& r = n->regola();
-    const QString rifiuto = n->messaggioRifiuto();
-    if (!rifiuto.isEmpty()) {
-        if (n->nome().isEmpty() || !rifiuto.contains(n->nome()))
+    const CasellaNumero::Stato stato = n->stato();
+    if (stato == CasellaNumero::Stato::Malformata || stato == CasellaNumero::Stato::FuoriLimiti) {
+        const QString rifiuto = n->messaggioRifiuto();
+        // the window's own numbered words for the box, or the box's caption
+        const bool proprio = !rifiuto.isEmpty() && rifiuto != CasellaNumero::MessaggioRifiuto(n->nome(), t, r);
+        if (!proprio && (n->nome().isEmpty() || !rifiuto.contains(n->nome())))
             return QStringLiteral("refused without its name: %1").arg(rifiuto);
         return QString();
     }
@@ -211,36 +312,176 @@ void TestCaselleNumeriche::ogniCasella()
     c.amb.boxes.clear();
     QStringList guasti;
     int viste = 0;
+    const QString finestra = QString::fromLatin1(QTest::currentDataTag());
+    auto nomeDi = [](QLineEdit* box) {
+        const CasellaNumero* n = CasellaNumero::di(box);
+        return QStringLiteral("%1 (%2)").arg(box->objectName(), n ? n->nome() : QStringLiteral("plain box"));
+    };
+    // The box's text put back and saved, so that the next box starts from
+    // the record as stored.
+    auto rimetti = [&](QLineEdit* box, const QString& originale) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        box->insert(originale);
+        if (box->text() != originale)
+            box->setText(originale);
+        Salva(w);
+        c.amb.boxes.clear();
+    };
+    // What the window does with a text in the box, once saved: the figures
+    // it wrote into the archive, and whether its save refused the box by
+    // name (or with an error of its own).
+    struct Esito {
+        bool salvata = false;
+        QHash<QString, QList<double>> nuovi;
+        QStringList boxes;
+    };
+    auto salvaEGuarda = [&](const Numeri& prima) {
+        Esito r;
+        c.amb.boxes.clear();
+        r.salvata = Salva(w);
+        r.boxes = c.amb.testi();
+        if (r.salvata)
+            r.nuovi = NumeriNuovi(prima, NumeriArchivio());
+        return r;
+    };
+    auto errore = [](const QStringList& boxes) {
+        for (const QString& t : boxes)
+            if (t.contains(QStringLiteral("Errore")) || t.contains(QStringLiteral("Error")) || t.startsWith(QLatin1Char('#')))
+                return t;
+        return QString();
+    };
     auto pagina = [&] {
-        for (QLineEdit* box : CaselleNumeriche(w)) {
-            ++viste;
+        for (QLineEdit* box : CaselleDigitabili(w)) {
+            if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
+                continue;   // a box an earlier one's save put away
             const QString originale = box->text();
+            CasellaNumero* numero = CasellaNumero::di(box);
+            if (!numero) {
+                // A box the window reads as a number is found by what the
+                // window does with a letter in it: stores a figure for it,
+                // or fails on it. Such a box must be a number box.
+                const Numeri prima = NumeriArchivio();
+                box->setFocus(Qt::TabFocusReason);
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_X);
+                if (box->text() != QStringLiteral("x")) {
+                    rimetti(box, originale);
+                    continue;   // the window's own filter keeps letters out
+                }
+                const Esito x = salvaEGuarda(prima);
+                if (!errore(x.boxes).isEmpty())
+                    guasti << QStringLiteral("%1, \"x\": the save failed: %2").arg(nomeDi(box), errore(x.boxes));
+                else if (!x.nuovi.isEmpty() && x.boxes.isEmpty())
+                    guasti << QStringLiteral("%1, \"x\": read as a number, stored in %2")
+                                  .arg(nomeDi(box), x.nuovi.keys().join(QStringLiteral(", ")));
+                rimetti(box, originale);
+                continue;
+            }
+            ++viste;
             for (const Ingresso& i : Ingressi()) {
                 const QString prima = box->text();
                 Digita(box, i);
                 const QString g = Esame(box, i, prima);
                 if (!g.isEmpty())
-                    guasti << QStringLiteral("%1 (%2), %3: %4").arg(box->objectName(), CasellaNumero::di(box)->nome(),
-                                                                  QLatin1String(i.nome), g);
+                    guasti << QStringLiteral("%1, %2: %3").arg(nomeDi(box), QLatin1String(i.nome), g);
             }
-            // the record as it was, for the next box's partners
             box->selectAll();
             box->insert(originale);
+            // The figure the box reads is the figure the window shows,
+            // recomputes and stores: two texts the box reads as one figure
+            // (a thousands point or none; a decimal comma or the keypad's
+            // point), pasted past the window's own filter, are each either
+            // refused by the box's name, or leave the same figures in the
+            // archive, among them the box's own.
+            struct Prova {
+                bool presa = false;
+                bool rifiutata = false;
+                Esito x;
+                std::optional<double> digitata, mostrata;
+            };
+            auto prova = [&](const QString& incollato) {
+                Prova p;
+                const Numeri prima = NumeriArchivio();
+                IncollaNellaCasella(c, box, incollato);
+                p.presa = box->text() == incollato;
+                if (p.presa) {
+                    // the figure the box reads as pasted, and the one it shows
+                    // once the window recomputed its partners from it (a price
+                    // per cover brought back to the food cost's rounding)
+                    p.digitata = numero->cifra();
+                    p.x = salvaEGuarda(prima);
+                    p.mostrata = numero->cifra();
+                    for (const QString& t : p.x.boxes)
+                        p.rifiutata = p.rifiutata || t.contains(numero->nome()) || t == numero->messaggioRifiuto();
+                }
+                rimetti(box, originale);
+                return p;
+            };
+            auto scritte = [](const Esito& x) {
+                QStringList r;
+                for (auto it = x.nuovi.cbegin(); it != x.nuovi.cend(); ++it)
+                    for (double v : it.value())
+                        r << QStringLiteral("%1 = %2").arg(it.key()).arg(v);
+                r.sort();
+                return r.join(QStringLiteral(", "));
+            };
+            const QList<QPair<QString, QString>> coppie = {{QStringLiteral("1234"), QStringLiteral("1.234")},
+                                                          {QStringLiteral("12,5"), QStringLiteral("12.5")}};
+            for (const auto& [primo, secondo] : coppie) {
+                const Prova a = prova(primo);
+                const Prova b = prova(secondo);
+                for (const auto& [p, testo] : {std::pair{&a, primo}, std::pair{&b, secondo}}) {
+                    if (p->presa && !errore(p->x.boxes).isEmpty())
+                        guasti << QStringLiteral("%1, \"%2\": the save failed: %3").arg(nomeDi(box), testo, errore(p->x.boxes));
+                }
+                if (!a.presa || !b.presa || a.rifiutata || b.rifiutata || a.digitata != b.digitata)
+                    continue;   // a figure this box does not take, or refuses
+                if (!a.x.salvata)
+                    continue;   // a window that stores nothing
+                if (scritte(a.x) != scritte(b.x))
+                    guasti << QStringLiteral("%1: \"%2\" and \"%3\", one figure in the box, stored apart: %4 | %5")
+                                  .arg(nomeDi(box), primo, secondo, scritte(a.x), scritte(b.x));
+                if (a.x.nuovi.isEmpty())
+                    continue;   // a figure the save does not take (a line's, until the line is put back)
+                auto uguale = [](double v, std::optional<double> f) {
+                    return f && (std::fabs(v - *f) < 1e-6 || std::fabs(v - std::round(*f * 100) / 100) < 1e-6);
+                };
+                bool trovata = false;
+                for (const QList<double>& l : a.x.nuovi)
+                    for (double v : l)
+                        trovata = trovata || uguale(v, a.digitata) || uguale(v, a.mostrata);
+                if (!trovata)
+                    guasti << QStringLiteral("%1, \"%2\": the box reads %3, the save wrote %4")
+                                  .arg(nomeDi(box), primo)
+                                  .arg(a.digitata.value_or(qQNaN()))
+                                  .arg(scritte(a.x));
+            }
         }
     };
+    // the record as the window stores it, its figures recomputed once: a
+    // word added to its first text and taken away, each saved
+    for (QLineEdit* box : CaselleDigitabili(w)) {
+        if (CasellaNumero::di(box))
+            continue;
+        const QString originale = box->text();
+        box->setFocus(Qt::TabFocusReason);
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("z"));
+        Salva(w);
+        rimetti(box, originale);
+        break;
+    }
+    c.amb.boxes.clear();
     pagina();
     supporto::PerOgniAltraScheda(w, [&](QTabWidget*, int) { pagina(); });
     QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QLatin1Char('\n'))));
-    const QString finestra = QString::fromLatin1(QTest::currentDataTag());
     // the windows whose figures the cook types have their boxes found
     static const QStringList conCifre = {QStringLiteral("Prodotti"), QStringLiteral("Ricette"), QStringLiteral("Menu"),
                                         QStringLiteral("Preventivi"), QStringLiteral("AnalisiCosti"),
                                         QStringLiteral("Carico")};
     if (conCifre.contains(finestra))
         QVERIFY2(viste > 0, "no number box found");
-    // the boxes shown were the separators' words, never an error
-    for (const QString& t : c.amb.testi())
-        QVERIFY2(t == TestoMessaggio(959) || t == TestoMessaggio(960), qPrintable(t));
 }
 
 // Modifica > Incolla puts the clipboard into a number box by the box's rule:

@@ -248,7 +248,7 @@ bool CasellaNumero::incolla(const QString& testo)
     if (!m_casella || m_casella->isReadOnly() || !m_casella->isEnabled())
         return false;
     // a figure copied from a sheet's cell carries its line end
-    const QString pulito = testo.trimmed();
+    QString pulito = testo.trimmed();
     QString risultato = m_casella->text();
     int inizio = m_casella->cursorPosition();
     if (m_casella->hasSelectedText()) {
@@ -259,6 +259,19 @@ bool CasellaNumero::incolla(const QString& testo)
     if (!TestoAmmesso(risultato, m_regola) || StatoTesto(risultato, m_regola) == Stato::Malformata) {
         MostraBox(TestoMessaggio(957).arg(nome()), 48);
         return false;
+    }
+    // A lone point that stands for the decimals ("12.5" copied from a
+    // keypad's figure) goes in as the comma the key rule makes of it, so
+    // that the box's text reads as one figure to whatever reads it.
+    if (m_regola.decimali && !risultato.contains(QLatin1Char(',')) && risultato.count(QLatin1Char('.')) == 1
+        && pulito.contains(QLatin1Char('.'))) {
+        QString senzaPunto = risultato;
+        senzaPunto.remove(QLatin1Char('.'));
+        const std::optional<double> letto = NumeroDigitato(risultato);
+        if (letto && letto != NumeroDigitato(senzaPunto)) {
+            pulito.replace(QLatin1Char('.'), QLatin1Char(','));
+            risultato.replace(QLatin1Char('.'), QLatin1Char(','));
+        }
     }
     if (risultato.size() > m_casella->maxLength())
         return false;

@@ -334,6 +334,7 @@ void TestCaselleNumeriche::ogniCasella()
     struct Esito {
         bool salvata = false;
         QHash<QString, QList<double>> nuovi;
+        Numeri dopo;
         QStringList boxes;
     };
     auto salvaEGuarda = [&](const Numeri& prima) {
@@ -341,8 +342,10 @@ void TestCaselleNumeriche::ogniCasella()
         c.amb.boxes.clear();
         r.salvata = Salva(w);
         r.boxes = c.amb.testi();
-        if (r.salvata)
-            r.nuovi = NumeriNuovi(prima, NumeriArchivio());
+        if (r.salvata) {
+            r.dopo = NumeriArchivio();
+            r.nuovi = NumeriNuovi(prima, r.dopo);
+        }
         return r;
     };
     auto errore = [](const QStringList& boxes) {
@@ -403,8 +406,11 @@ void TestCaselleNumeriche::ogniCasella()
             auto prova = [&](const QString& incollato) {
                 Prova p;
                 const Numeri prima = NumeriArchivio();
+                c.amb.boxes.clear();
                 IncollaNellaCasella(c, box, incollato);
-                p.presa = box->text() == incollato;
+                // taken as it was, or as the key rule writes it
+                p.presa = c.amb.boxes.isEmpty() && NumeroDigitato(box->text()) == NumeroDigitato(incollato)
+                          && box->text().size() == incollato.size();
                 if (p.presa) {
                     // the figure the box reads as pasted, and the one it shows
                     // once the window recomputed its partners from it (a price
@@ -429,6 +435,10 @@ void TestCaselleNumeriche::ogniCasella()
             const QList<QPair<QString, QString>> coppie = {{QStringLiteral("1234"), QStringLiteral("1.234")},
                                                           {QStringLiteral("12,5"), QStringLiteral("12.5")}};
             for (const auto& [primo, secondo] : coppie) {
+                // once first, for the partners a figure put back recomputes
+                // (a discount from the gross cost restored) to settle, so
+                // that both start from the same card and archive
+                prova(primo);
                 const Prova a = prova(primo);
                 const Prova b = prova(secondo);
                 for (const auto& [p, testo] : {std::pair{&a, primo}, std::pair{&b, secondo}}) {
@@ -439,9 +449,32 @@ void TestCaselleNumeriche::ogniCasella()
                     continue;   // a figure this box does not take, or refuses
                 if (!a.x.salvata)
                     continue;   // a window that stores nothing
-                if (scritte(a.x) != scritte(b.x))
-                    guasti << QStringLiteral("%1: \"%2\" and \"%3\", one figure in the box, stored apart: %4 | %5")
-                                  .arg(nomeDi(box), primo, secondo, scritte(a.x), scritte(b.x));
+                // the archive as each left it (a partner the first save
+                // recomputed for good is the second's start as well)
+                QStringList apart;
+                for (const QString& k : a.x.dopo.keys() + b.x.dopo.keys()) {
+                    if (a.x.dopo.value(k) == b.x.dopo.value(k) || apart.contains(k))
+                        continue;
+                    apart << k;
+                }
+                if (!apart.isEmpty()) {
+                    apart.sort();
+                    QStringList dettagli;
+                    for (const QString& k : apart) {
+                        Numeri soloA{{k, a.x.dopo.value(k)}}, soloB{{k, b.x.dopo.value(k)}};
+                        auto elenco = [](const QHash<QString, QList<double>>& h) {
+                            QStringList r;
+                            for (const QList<double>& l : h)
+                                for (double v : l)
+                                    r << QString::number(v);
+                            return r.join(QLatin1Char(' '));
+                        };
+                        dettagli << QStringLiteral("%1 %2 | %3").arg(k, elenco(NumeriNuovi(soloB, soloA)),
+                                                                     elenco(NumeriNuovi(soloA, soloB)));
+                    }
+                    guasti << QStringLiteral("%1: \"%2\" and \"%3\", one figure in the box, stored apart: %4")
+                                  .arg(nomeDi(box), primo, secondo, dettagli.join(QStringLiteral("; ")));
+                }
                 if (a.x.nuovi.isEmpty())
                     continue;   // a figure the save does not take (a line's, until the line is put back)
                 auto uguale = [](double v, std::optional<double> f) {

@@ -25,7 +25,6 @@
 #include <QToolButton>
 #include <QFileInfo>
 #include <QDir>
-#include <QClipboard>
 #include <QTest>
 
 #include <memory>

@@ -309,6 +309,13 @@ void TestCaselleNumeriche::ogniCasella()
     ApriRecord(w, e);
     if (QTest::currentTestFailed())
         return;
+    // a window of one card at a time with none open: a new card, as its
+    // toolbar's Nuovo makes it
+    if (auto* nuovo = w->findChild<QAction*>(QStringLiteral("Toolbar1_Nuovo"));
+        nuovo && nuovo->isEnabled() && CaselleDigitabili(w).isEmpty()) {
+        nuovo->trigger();
+        QTest::qWait(20);
+    }
     c.amb.boxes.clear();
     QStringList guasti;
     int viste = 0;

@@ -287,6 +287,8 @@ private slots:
     void ogniCasella();
     void incollaComeDigitare();
     void ricettaPesoPorzione();
+    void mostratoEArchiviato_data();
+    void mostratoEArchiviato();
     void scontoOltreCento();
 };
 
@@ -593,6 +595,135 @@ void TestCaselleNumeriche::ricettaPesoPorzione()
     QCOMPARE(rs.Fields(0).Value().toDouble(), 12.5);
     QCOMPARE(rs.Fields(1).Value().toDouble(), 50.0);
     QCOMPARE(rs.Fields(2).Value().toDouble(), 4.0);
+}
+
+// The windows the cook met the faults in: a figure typed with real keys into
+// the record's box, the box left with Tab and the record saved by Applica.
+// The figure shown is the figure stored, and the partner the window
+// recomputed from it shows what the archive holds; or the box is refused by
+// its caption, its text kept and nothing stored.
+void TestCaselleNumeriche::mostratoEArchiviato_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("tasti");         // "paste:" and a text: Modifica > Incolla
+    QTest::addColumn<bool>("tastierino");
+    QTest::addColumn<QString>("mostrato");      // the box's text once left
+    QTest::addColumn<QString>("archivio");      // the stored figure
+    QTest::addColumn<double>("atteso");         // NaN: refused, the stored figure as before
+    QTest::addColumn<QString>("partner");       // a box the window recomputes, "" none
+    QTest::addColumn<QString>("archivioPartner");
+
+    const double rifiutata = qQNaN();
+    const QString menu = QStringLiteral("SELECT %1 FROM Menu WHERE Descrizione = 'Pranzo di nozze Bianchi'");
+    const QString preventivo = QStringLiteral("SELECT %1 FROM Preventivi WHERE Descrizione = 'Matrimonio Bianchi'");
+    const QString prodotto = QStringLiteral("SELECT %1 FROM Prodotti WHERE Descrizione = 'Farina 00'");
+    QTest::newRow("menu covers, the menu's price follows")
+        << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txt1_1" << "30" << false << "30"
+        << menu.arg(QStringLiteral("Coperti")) << 30.0 << "txtPrezzoVMenu"
+        << menu.arg(QStringLiteral("PrezzoVMenu"));
+    // pasted by Modifica > Incolla, past the covers' own filter that drops
+    // the point: the lines that had the menu's covers take the box's figure
+    QTest::newRow("menu covers 1.234 pasted, the lines follow")
+        << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txt1_1" << "paste:1.234" << false << "1.234"
+        << menu.arg(QStringLiteral("Coperti")) << 1234.0 << "txt1_1"
+        << QStringLiteral("SELECT Max(Porzioni_Coperti) FROM Menu_Ricette WHERE Id_Menu IN "
+                          "(SELECT Id_Menu FROM Menu WHERE Descrizione = 'Pranzo di nozze Bianchi')");
+    QTest::newRow("menu food cost with the keypad's point, the price per cover follows")
+        << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txtDoruVaze" << "27.5" << true << "27,5"
+        << menu.arg(QStringLiteral("DoruVaze")) << 27.5 << "txtPrezzoVCop"
+        << menu.arg(QStringLiteral("PrezzoVCop"));
+    QTest::newRow("menu VAT 12.5 on the keypad is no rate")
+        << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txtIva" << "12.5" << true << "125"
+        << menu.arg(QStringLiteral("AliquotaIVA")) << rifiutata << "" << "";
+    // a point typed after one figure is the decimal comma, and an amount
+    // takes the base currency's decimals: shown as stored
+    QTest::newRow("quote fixed costs 1.234 typed")
+        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_5" << "1.234" << false << "1,23"
+        << preventivo.arg(QStringLiteral("ImportoCostiFissi")) << 1.23 << "" << "";
+    QTest::newRow("quote extra costs 1.234,50 typed")
+        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_7" << "1.234,50" << false << "1.234,50"
+        << preventivo.arg(QStringLiteral("ImportoCostiVariabili")) << 1234.5 << "" << "";
+    QTest::newRow("quote food cost with the keypad's point, the price per cover follows")
+        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_3" << "12.5" << true << "12,5"
+        << preventivo.arg(QStringLiteral("PercDoruVaze")) << 12.5 << "txt1_8"
+        << preventivo.arg(QStringLiteral("CostoCoperto"));
+    QTest::newRow("quote VAT 12,5 is no whole rate")
+        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_2" << "12,5" << false << "125"
+        << preventivo.arg(QStringLiteral("AliquotaIVA")) << rifiutata << "" << "";
+    QTest::newRow("product gross cost with the keypad's point")
+        << "Menu_06_01" << "Farina 00" << "txt1_22" << "12.5" << true << "12,5"
+        << prodotto.arg(QStringLiteral("CostoLordo")) << 12.5 << "" << "";
+    QTest::newRow("product discount 1.234,50 is beyond the whole")
+        << "Menu_06_01" << "Farina 00" << "txt1_23" << "1.234,50" << false << "1.234,50"
+        << prodotto.arg(QStringLiteral("PercSconto")) << rifiutata << "" << "";
+}
+
+void TestCaselleNumeriche::mostratoEArchiviato()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, record);
+    QFETCH(QString, casella);
+    QFETCH(QString, tasti);
+    QFETCH(bool, tastierino);
+    QFETCH(QString, mostrato);
+    QFETCH(QString, archivio);
+    QFETCH(double, atteso);
+    QFETCH(QString, partner);
+    QFETCH(QString, archivioPartner);
+
+    Cornice c;
+    CaricaMessaggi();
+    supporto::CucinaManuale();
+    QMdiSubWindow* sw = c.comando(voce);
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    supporto::ApriDalAlbero(w, record);
+    auto* box = w->findChild<QLineEdit*>(casella);
+    QVERIFY(box && CasellaNumero::di(box));
+    auto letto = [](const QString& sql) {
+        dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
+        return rs.Eof() ? QVariant() : rs.Fields(0).Value();
+    };
+    const QVariant prima = letto(archivio);
+    MostraControllo(box);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    box->selectAll();
+    if (tasti.startsWith(QLatin1String("paste:")))
+        IncollaNellaCasella(c, box, tasti.mid(6));
+    else
+        Digita(box, {"", tasti, tastierino ? Modo::Tastierino : Modo::Testo, {}, {}, {}});
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(box->text(), mostrato);
+    c.amb.boxes.clear();
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(applica && applica->isEnabled());
+    QTest::mouseClick(applica, Qt::LeftButton);
+    const QString nome = CasellaNumero::di(box)->nome();
+    if (std::isnan(atteso)) {
+        // refused by name, shown with the focus in it, kept as typed
+        QVERIFY2(!nome.isEmpty() && c.amb.boxCon(nome), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->text(), mostrato);
+        QVERIFY(applica->isEnabled());
+        QCOMPARE(letto(archivio), prima);
+        return;
+    }
+    QTRY_VERIFY(!applica->isEnabled());
+    // (a question the save asks, answered Yes, is no refusal)
+    QVERIFY2(!c.amb.boxCon(nome) && !c.amb.boxCon(QStringLiteral("Errore")),
+             qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    // the figure shown, the figure stored
+    QCOMPARE(NumeroDigitato(box->text()).value_or(qQNaN()), atteso);
+    QCOMPARE(letto(archivio).toDouble(), atteso);
+    if (!partner.isEmpty()) {
+        auto* altro = w->findChild<QLineEdit*>(partner);
+        QVERIFY(altro);
+        const std::optional<double> mostratoPartner = NumeroDigitato(altro->text());
+        QVERIFY2(mostratoPartner, qPrintable(altro->text()));
+        QCOMPARE(letto(archivioPartner).toDouble(), *mostratoPartner);
+    }
 }
 
 // A discount above 100 % is refused naming its box, its tab shown and the

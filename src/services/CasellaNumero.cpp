@@ -7,12 +7,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QValidator>
@@ -65,6 +67,21 @@ QString PulisciDidascalia(QString t)
 }
 
 } // namespace
+
+QAction* AzioneIncolla(const QMenu* menu)
+{
+    if (!menu)
+        return nullptr;
+    // by its name where the toolkit gives it one, else by its shortcut
+    // (or its caption, in the toolkit's own words)
+    const QString tasti = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    const QString voce = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste") || (!tasti.trimmed().isEmpty() && a->text().endsWith(tasti))
+            || a->text().section(QLatin1Char('\t'), 0, 0) == voce)
+            return a;
+    return nullptr;
+}
 
 CasellaNumero::CasellaNumero(QLineEdit* casella, const RegolaNumero& regola)
     : QObject(casella), m_casella(casella), m_regola(regola)
@@ -328,6 +345,18 @@ bool CasellaNumero::eventFilter(QObject* o, QEvent* e)
 {
     if (o == m_casella && e->type() == QEvent::KeyPress)
         return tasto(static_cast<QKeyEvent*>(e));
+    if (o == m_casella && e->type() == QEvent::ContextMenu) {
+        // the box's own menu pastes through the rule too, as Ctrl+V does
+        QMenu* menu = m_casella->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (QAction* incolla = AzioneIncolla(menu)) {
+            disconnect(incolla, &QAction::triggered, nullptr, nullptr);
+            connect(incolla, &QAction::triggered, this,
+                    [this] { this->incolla(QGuiApplication::clipboard()->text()); });
+        }
+        menu->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+        return true;
+    }
     if (o == m_casella && e->type() == QEvent::ShortcutOverride) {
         // Ctrl+V is the box's paste, through the rule, before any menu
         // shortcut of the same keys

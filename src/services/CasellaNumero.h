@@ -27,7 +27,9 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QLineEdit;
+class QMenu;
 class QWidget;
 
 // The largest figure a box takes: it shows in full in the program's boxes and
@@ -148,6 +150,9 @@ QString TestoLetto(const QLineEdit* casella);
 
 // The count of decimals of a money mask (".00" gives 2, "" gives 0).
 int CifreMaschera(const QString& maschera);
+
+// The Paste entry of a box's standard context menu, nullptr when it has none.
+QAction* AzioneIncolla(const QMenu* menu);
 
 // Shows the tab pages holding `controllo` and puts the focus in it.
 void MostraControllo(QWidget* controllo);

@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -224,6 +226,42 @@ private slots:
         e.selectAll();
         e.paste();
         QCOMPARE(e.text(), QStringLiteral("7"));
+        // a lone point pasted is the decimal comma typing makes of it; a
+        // thousands point stays, one figure to every reader
+        QVERIFY(n->incolla(QStringLiteral("12.5")));
+        QCOMPARE(e.text(), QStringLiteral("712,5"));
+        e.clear();
+        QVERIFY(n->incolla(QStringLiteral("1.234")));
+        QCOMPARE(e.text(), QStringLiteral("1.234"));
+    }
+
+    // The box's own menu pastes by the rule: a word refused by name, a
+    // keypad's figure put in with its comma.
+    void incollaDalMenuDellaCasella()
+    {
+        QWidget w;
+        auto* e = new QLineEdit(&w);
+        CasellaNumero::installa(e, RegolaNumero::Importo(), [] { return QStringLiteral("Costo"); });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto incollaDalMenu = [e](const QString& testo) {
+            QGuiApplication::clipboard()->setText(testo);
+            e->selectAll();
+            QContextMenuEvent ev(QContextMenuEvent::Mouse, e->rect().center(), e->mapToGlobal(e->rect().center()));
+            QApplication::sendEvent(e, &ev);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+            QAction* incolla = AzioneIncolla(menu);
+            QVERIFY(incolla);
+            incolla->trigger();
+            menu->close();
+        };
+        incollaDalMenu(QStringLiteral("12.5"));
+        QCOMPARE(e->text(), QStringLiteral("12,5"));
+        incollaDalMenu(QStringLiteral("dodici"));
+        QCOMPARE(e->text(), QStringLiteral("12,5"));
+        QCOMPARE(m_boxes.size(), 1);
+        QVERIFY(m_boxes.first().contains(QStringLiteral("Costo")));
     }
 
     // An amount kept with the currency's decimals shows them once left.

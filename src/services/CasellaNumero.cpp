@@ -24,6 +24,8 @@
 namespace {
 
 constexpr const char* PropCasella = "mestolix_casellaNumero";
+// The box's text as the cook last left it by a key or a paste.
+constexpr const char* PropDigitato = "mestolix_testoDigitato";
 
 // Every edit of the box's text that comes by no key the rule saw (the box's
 // own paste and undo, a drop) is judged on the text it would leave: one that
@@ -99,6 +101,8 @@ CasellaNumero* CasellaNumero::installa(QLineEdit* casella, const RegolaNumero& r
         casella->setProperty(PropCasella, QVariant::fromValue<QObject*>(c));
         casella->installEventFilter(c);
         casella->setValidator(new ValidatoreNumero(c, c));
+        QObject::connect(casella, &QLineEdit::textEdited, c,
+                         [casella](const QString& t) { casella->setProperty(PropDigitato, t); });
     }
     c->m_regola = regola;
     if (didascalia)
@@ -141,7 +145,19 @@ CasellaNumero::Stato CasellaNumero::StatoTesto(const QString& testo, const Regol
 
 CasellaNumero::Stato CasellaNumero::stato() const
 {
-    return m_casella ? StatoTesto(m_casella->text(), m_regola) : Stato::Vuota;
+    if (!m_casella)
+        return Stato::Vuota;
+    const Stato s = StatoTesto(m_casella->text(), m_regola);
+    if (s != Stato::FuoriLimiti)
+        return s;
+    // The range is the cook's: a figure typed or pasted out of it is
+    // refused, also once the window has written it again in its own format.
+    // A figure the window wrote itself (one loaded from the archive, one its
+    // costing gave) is the window's to keep, and reads as what it is.
+    const QVariant digitato = m_casella->property(PropDigitato);
+    const std::optional<double> figura = NumeroDigitato(m_casella->text());
+    const bool daCuoco = digitato.isValid() && figura && NumeroDigitato(digitato.toString()) == figura;
+    return daCuoco ? Stato::FuoriLimiti : Stato::Valida;
 }
 
 std::optional<double> CasellaNumero::valore() const
@@ -214,7 +230,10 @@ QString CasellaNumero::messaggioRifiuto() const
 {
     if (!m_casella)
         return QString();
-    if (m_rifiutoFuoriLimiti > 0 && stato() == Stato::FuoriLimiti)
+    const Stato s = stato();
+    if (s == Stato::Vuota || s == Stato::Valida)
+        return QString();
+    if (m_rifiutoFuoriLimiti > 0 && s == Stato::FuoriLimiti)
         return TestoMessaggio(m_rifiutoFuoriLimiti);
     return MessaggioRifiuto(nome(), m_casella->text(), m_regola);
 }

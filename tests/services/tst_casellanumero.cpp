@@ -129,7 +129,10 @@ private slots:
         l->addWidget(didascalia);
         l->addWidget(e);
         CasellaNumero* n = CasellaNumero::installa(e, regola);
-        e->setText(testo);
+        // as the cook puts it in; a text no key makes, as the program writes it
+        e->insert(testo);
+        if (e->text() != testo)
+            e->setText(testo);
         QCOMPARE(int(n->stato()), stato);
         QCOMPARE(n->nome(), QStringLiteral("% Sconto"));
         if (stato == int(CasellaNumero::Stato::Valida))
@@ -158,7 +161,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QApplication::setActiveWindow(&w);
-        e->setText(QStringLiteral("122"));
+        e->insert(QStringLiteral("122"));
         QVERIFY(!CasellaNumero::ControllaCaselle(&w));
         QCOMPARE(schede->currentIndex(), 1);
         QTRY_COMPARE(QApplication::focusWidget(), e);
@@ -180,7 +183,7 @@ private slots:
         const QStringList testi = G().TestiMessaggi;
         G().TestiMessaggi[957].clear();
         G().TestiMessaggi[964].clear();
-        e.setText(QStringLiteral("150"));
+        e.insert(QStringLiteral("150"));
         QVERIFY(!c->controlla());
         e.setText(QStringLiteral("1,2,3"));
         QVERIFY(!c->controlla());
@@ -189,8 +192,13 @@ private slots:
         G().TestiMessaggi[956] = QStringLiteral("Scarto oltre l'intero");
         c->rifiutoFuoriLimiti(956);
         m_boxes.clear();
-        e.setText(QStringLiteral("150"));
+        e.clear();
+        e.insert(QStringLiteral("150"));
         QVERIFY(!c->controlla());
+        // written again by the window in its own format: still the cook's
+        e.setText(QStringLiteral("150,000"));
+        QVERIFY(!c->controlla());
+        m_boxes.removeLast();
         e.setText(QStringLiteral("1,2,3"));
         QVERIFY(!c->controlla());
         e.setText(QStringLiteral("15"));
@@ -200,6 +208,16 @@ private slots:
         QCOMPARE(m_boxes, QStringList({QStringLiteral("Scarto oltre l'intero"),
                                        QStringLiteral("Il valore di «% scarto» non è un numero.")}));
         G().TestiMessaggi = testi;
+        // A figure the window wrote itself (loaded from the archive, given
+        // by its costing) is the window's: not judged by the cook's range.
+        QLineEdit prezzo;
+        CasellaNumero* p = CasellaNumero::installa(&prezzo, RegolaNumero::Importo());
+        prezzo.setText(QStringLiteral("1.234.567.890,50"));
+        QVERIFY(p->controlla());
+        QCOMPARE(p->valore(), std::optional<double>(1234567890.5));
+        prezzo.selectAll();
+        prezzo.insert(QStringLiteral("1234567891"));
+        QVERIFY(!p->controlla());
     }
 
     // Whatever reaches the box without a key goes by its rule: a paste by

@@ -737,7 +737,11 @@ void TestConfigurazione::valuteOFoodCostMancanti()
                QStringLiteral("DivisaBase=") + base, QStringLiteral("DivisaControvalore=") + controvalore});
     auto d = Apri();
     Compila(*d, amb);
-    d->txt2(2)->setText(foodCost);
+    // as the cook puts it in; a text no key makes, as the program writes it
+    d->txt2(2)->clear();
+    d->txt2(2)->insert(foodCost);
+    if (d->txt2(2)->text() != foodCost)
+        d->txt2(2)->setText(foodCost);
     const QByteArray ini = amb.contenutoIni();
     d->SSCommand1(0)->click();
 

@@ -4,6 +4,7 @@
 #include "menus/Menu.h"
 #include "ui_Menu.h"
 
+#include "services/CasellaNumero.h"
 #include "services/Finestre.h"
 #include "services/Messaggi.h"
 #include "services/Passo.h"
@@ -71,7 +72,7 @@ void Menu::aggiungiRiga(const RigaLetta& r)
     v.grammatura = r.grammatura;
     v.perc = r.perc;
     v.finale = r.importo;
-    modello.righe.Aggiungi(r.id, v, {m_txt1[1]->text(), grammaturaMenu()});
+    modello.righe.Aggiungi(r.id, v, {TestoLetto(m_txt1[1]), grammaturaMenu()});
 }
 
 void Menu::preparaNodoRiga(TreeNode& n)

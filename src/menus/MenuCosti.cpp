@@ -2,6 +2,7 @@
 // price boxes that drive it.
 
 #include "menus/Menu.h"
+#include "services/CasellaNumero.h"
 #include "services/Colori.h"
 #include "ui_Menu.h"
 
@@ -59,7 +60,7 @@ void Menu::calcoliDa(const QString& luogo)
     // is reported and the figures stay as they were.
     Protetto(luogo, [&] {
         const FigureMenu f = menus::Calcoli(
-            {TipoScelto(), m_txt1[1]->text(), ui->txtIva->text(), ui->txtDoruVaze->text()}, modello.righe);
+            {TipoScelto(), TestoLetto(m_txt1[1]), TestoLetto(ui->txtIva), TestoLetto(ui->txtDoruVaze)}, modello.righe);
         mostraFigure(f);
     });
 }
@@ -149,9 +150,9 @@ void Menu::mostraFigure(const FigureMenu& f)
 void Menu::txtDoruVaze_KeyUp()
 {
     Passo([&] {
-        const double finale = PrezzoDaDoruVaze(m_pnl2[7]->text(), ui->txtIva->text(), ui->txtDoruVaze->text());
+        const double finale = PrezzoDaDoruVaze(m_pnl2[7]->text(), TestoLetto(ui->txtIva), TestoLetto(ui->txtDoruVaze));
         ScriviTestoIntero(ui->txtPrezzoVCop, vb::Format(finale, kFormatoPrezzo));
-        ScriviTestoIntero(ui->txtPrezzoVMenu, vb::Format(vb::Val(m_txt1[1]->text()) * finale, kFormatoPrezzo));
+        ScriviTestoIntero(ui->txtPrezzoVMenu, vb::Format(vb::Val(TestoLetto(m_txt1[1])) * finale, kFormatoPrezzo));
     });
     Calcoli();
 }
@@ -178,10 +179,10 @@ void Menu::txtPrezzoVCop_KeyUp()
     if (ui->txtPrezzoVCop->isReadOnly() || TipoScelto() == kTipoAllaCarta)
         return;
     Passo([&] {
-        const QString pv = ui->txtPrezzoVCop->text();
-        ScriviTestoIntero(ui->txtDoruVaze, TestoDoruVaze(DoruVazeDaPrezzo(m_pnl2[7]->text(), ui->txtIva->text(), pv)));
+        const QString pv = TestoLetto(ui->txtPrezzoVCop);
+        ScriviTestoIntero(ui->txtDoruVaze, TestoDoruVaze(DoruVazeDaPrezzo(m_pnl2[7]->text(), TestoLetto(ui->txtIva), pv)));
         ScriviTestoIntero(ui->txtPrezzoVMenu,
-                          vb::Format(vb::Val(m_txt1[1]->text()) * LetturaZeroPrefisso(pv), kFormatoPrezzo));
+                          vb::Format(vb::Val(TestoLetto(m_txt1[1])) * LetturaZeroPrefisso(pv), kFormatoPrezzo));
     });
 }
 
@@ -190,8 +191,8 @@ void Menu::txtPrezzoVMenu_KeyUp()
     if (ui->txtPrezzoVMenu->isReadOnly() || TipoScelto() == kTipoAllaCarta)
         return;
     Passo([&] {
-        const std::optional<DaPrezzoMenu> d = DaPrezzoTotale(m_pnl2[7]->text(), ui->txtIva->text(),
-                                                             ui->txtPrezzoVMenu->text(), m_txt1[1]->text());
+        const std::optional<DaPrezzoMenu> d = DaPrezzoTotale(m_pnl2[7]->text(), TestoLetto(ui->txtIva),
+                                                             TestoLetto(ui->txtPrezzoVMenu), TestoLetto(m_txt1[1]));
         if (!d)
             return;
         ScriviTestoIntero(ui->txtDoruVaze, TestoDoruVaze(d->doruVaze));

@@ -4,6 +4,7 @@
 // the open menu; the save stores it.
 
 #include "menus/Menu.h"
+#include "services/CasellaNumero.h"
 #include "services/Lingua.h"
 #include "ui_Menu.h"
 
@@ -183,7 +184,7 @@ void Menu::lstRicette_DblClick()
         v.descrizione = descrizione;
         v.tipo = tipo;
         v.perc = vb::CStr(G().Impostazioni.DoruVaze);
-        modello.righe.Aggiungi(id, v, {m_txt1[1]->text(), grammaturaMenu()});
+        modello.righe.Aggiungi(id, v, {TestoLetto(m_txt1[1]), grammaturaMenu()});
         for (QLineEdit* e : {ui->txtP, ui->txtCp, ui->txtPerc, ui->txtFinale})
             sfondoCasella(e, true);
         ui->optGramR_1->setEnabled(tipo == QLatin1String("R"));
@@ -408,11 +409,11 @@ void Menu::memorizzaRiga()
     if (!n || n.Tag() != QLatin1String("R"))
         return;
     PannelloRiga p;
-    p.porzioni = ui->txtP->text();
+    p.porzioni = TestoLetto(ui->txtP);
     p.grammatura = ui->optGramR_1->isChecked() ? 1 : ui->optGramR_2->isChecked() ? 2 : 0;
-    p.copertiSpesa = ui->txtCp->text();
-    p.perc = ui->txtPerc->text();
-    p.finale = ui->txtFinale->text();
+    p.copertiSpesa = TestoLetto(ui->txtCp);
+    p.perc = TestoLetto(ui->txtPerc);
+    p.finale = TestoLetto(ui->txtFinale);
     modello.righe.Memorizza(n.Key().mid(1), p);
 }
 
@@ -424,7 +425,7 @@ void Menu::CalcolaRigaCarta(bool completo)
     const TreeNode n = ui->TreeView2->SelectedItem();
     if (!n || n.Tag() != QLatin1String("R"))
         return;
-    const PrezzoRiga p = menus::CalcolaRigaCarta(ui->lblAlc_0->text(), ui->txtPerc->text(), ui->txtIva->text());
+    const PrezzoRiga p = menus::CalcolaRigaCarta(ui->lblAlc_0->text(), TestoLetto(ui->txtPerc), TestoLetto(ui->txtIva));
     const QString base = G().MascheraBase;
     ui->lblAlc_1->setText(FormattaNumero(p.prezzo, base));
     ScriviTestoIntero(ui->txtFinale, FormattaNumero(p.finale, base));
@@ -442,7 +443,7 @@ void Menu::CalcolaRigaCarta(bool completo)
 void Menu::CalcoliRicetteCarta()
 {
     Protetto(QStringLiteral("#712"), [&] {
-        const std::optional<double> media = menus::CalcoliRicetteCarta(TipoScelto(), ui->txtIva->text(), modello.righe);
+        const std::optional<double> media = menus::CalcoliRicetteCarta(TipoScelto(), TestoLetto(ui->txtIva), modello.righe);
         if (media)
             ScriviTestoIntero(ui->txtDoruVaze, TestoMedia(*media));
     });
@@ -459,7 +460,7 @@ void Menu::txtPerc_KeyUp()
 void Menu::txtFinale_KeyUp()
 {
     Passo([&] {
-        const DaFinale d = PercDaFinale(ui->lblAlc_0->text(), ui->txtFinale->text(), ui->txtIva->text());
+        const DaFinale d = PercDaFinale(ui->lblAlc_0->text(), TestoLetto(ui->txtFinale), TestoLetto(ui->txtIva));
         ui->lblAlc_1->setText(FormattaNumero(d.netto, G().MascheraBase));
         ScriviTestoIntero(ui->txtPerc, vb::Format(d.perc, QStringLiteral("##0.#0")));
     });
@@ -474,7 +475,7 @@ void Menu::rigaCarta_LostFocus(QLineEdit* casella)
     CalcoliRicetteCarta();
     if (casella == ui->txtFinale)
         Passo([&] {
-            ScriviTestoIntero(ui->txtFinale, FormattaNumero(LetturaZeroPrefisso(ui->txtFinale->text()), G().MascheraBase));
+            ScriviTestoIntero(ui->txtFinale, FormattaNumero(LetturaZeroPrefisso(TestoLetto(ui->txtFinale)), G().MascheraBase));
         });
 }
 
@@ -482,7 +483,7 @@ void Menu::txtP_LostFocus()
 {
     Protetto(QStringLiteral("#718"), [&] {
         Passo([&] {
-            if (ui->txtP->text().trimmed().isEmpty() || vb::Val(ui->txtP->text()) == 0)
+            if (TestoLetto(ui->txtP).trimmed().isEmpty() || vb::Val(TestoLetto(ui->txtP)) == 0)
                 ui->txtP->setText(QStringLiteral("1"));
         });
         Passo([&] { memorizzaRiga(); });

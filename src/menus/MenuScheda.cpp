@@ -340,7 +340,7 @@ void Menu::optGram_Click()
 
 bool Menu::ControlloInsRicette() const
 {
-    return menus::ControlloInsRicette(ui->cboMenu->ListIndex() >= 0, m_txt1[1]->text(), grammaturaMenu());
+    return menus::ControlloInsRicette(ui->cboMenu->ListIndex() >= 0, TestoLetto(m_txt1[1]), grammaturaMenu());
 }
 
 void Menu::aggiornaListaScelte()
@@ -355,7 +355,7 @@ bool Menu::ControllaDati()
     CampoMancante campo = CampoMancante::Nessuno;
     Passo([&] {
         campo = menus::ControllaDati(m_txt1[0]->text(), ui->cboMenu->ListIndex() >= 0, TipoScelto(),
-                                     m_txt1[1]->text(), grammaturaMenu());
+                                     TestoLetto(m_txt1[1]), grammaturaMenu());
     });
     if (campo == CampoMancante::Nessuno)
         return true;
@@ -382,7 +382,7 @@ SchedaMenu Menu::leggiScheda() const
     s.copia = G().ModalitaCopia;
     s.id = m_idCaricato;
     for (int i = 0; i < kCaselle; ++i)
-        s.caselle[i] = m_txt1[i]->text();
+        s.caselle[i] = TestoLetto(m_txt1[i]);
     const int i = ui->cboMenu->ListIndex();
     s.tipoScelto = i >= 0;
     if (s.tipoScelto) {
@@ -390,10 +390,10 @@ SchedaMenu Menu::leggiScheda() const
         s.nomeTipo = widgets::itemDisplay(ui->cboMenu->List(i)).trimmed();
     }
     s.grammatura = grammaturaMenu();
-    s.iva = ui->txtIva->text();
-    s.doruVaze = ui->txtDoruVaze->text();
-    s.prezzoVCop = ui->txtPrezzoVCop->text();
-    s.prezzoVMenu = ui->txtPrezzoVMenu->text();
+    s.iva = TestoLetto(ui->txtIva);
+    s.doruVaze = TestoLetto(ui->txtDoruVaze);
+    s.prezzoVCop = TestoLetto(ui->txtPrezzoVCop);
+    s.prezzoVMenu = TestoLetto(ui->txtPrezzoVMenu);
     s.costoCoperto = CostoCopertoCorrente;
     s.costoMenu = CostoMenuCorrente;
     s.gruppi = modello.lstGruppi;
@@ -522,7 +522,7 @@ void Menu::txt1_GotFocus(int)
 {
     // Covers beyond what a menu holds were never carried to the lines: the
     // lines still follow the covers before them.
-    if (const std::optional<qint32> coperti = menus::CopertiInteri(m_txt1[1]->text()))
+    if (const std::optional<qint32> coperti = menus::CopertiInteri(TestoLetto(m_txt1[1])))
         m_copertiPrecedenti = *coperti;
 }
 
@@ -534,12 +534,12 @@ void Menu::txt1_LostFocus(int indice)
         return;
     }
     QLineEdit* coperti = m_txt1[1];
-    if (coperti->text().trimmed().isEmpty() || vb::Val(coperti->text()) == 0)
+    if (coperti->text().trimmed().isEmpty() || vb::Val(TestoLetto(coperti)) == 0)
         coperti->setText(QStringLiteral("1"));
     MostraStato(QStringLiteral("174"), true);
     // Covers beyond what a menu holds are not carried to the lines (they
     // would become 0 there); the save refuses them with their message.
-    const std::optional<qint32> letti = menus::CopertiInteri(coperti->text());
+    const std::optional<qint32> letti = menus::CopertiInteri(TestoLetto(coperti));
     const qint32 nuovi = letti.value_or(m_copertiPrecedenti);
     if (nuovi != m_copertiPrecedenti) {
         const bool allaCarta = TipoScelto() == kTipoAllaCarta;

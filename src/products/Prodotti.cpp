@@ -148,7 +148,12 @@ Prodotti::Prodotti(QWidget* parent)
     // Events of the card.
     for (int i = 0; i < kNumeroCaselle; ++i) {
         connect(m_txt1[i], &QLineEdit::textChanged, this, [this, i] { txt1_Change(i); });
-        connect(m_txt1[i], &QLineEdit::textEdited, this, [this, i] { m_digitate.insert(i); });
+        // a figure pasted is a figure typed: its partners follow it alike
+        connect(m_txt1[i], &QLineEdit::textEdited, this, [this, i] {
+            m_digitate.insert(i);
+            m_venditaModificata |= ImpostaVendita(i);
+            m_acquistoModificato |= ImpostaAcquisto(i);
+        });
         m_txt1[i]->installEventFilter(this);
     }
     ui->txtRif->installEventFilter(this);
@@ -192,6 +197,9 @@ Prodotti::Prodotti(QWidget* parent)
                                        || (i >= products::kPerditaPeso && i <= kSconto);
             if (filtroProprio)
                 n->tastiDellaFinestra();
+            // more than the whole product wasted: the card's own words
+            if (i == products::kScarto)
+                n->rifiutoFuoriLimiti(956);
         }
         CasellaNumero::installa(ui->txtRif, RegolaNumero::Importo(), nome(9))->tastiDellaFinestra();
     }
@@ -960,12 +968,16 @@ void Prodotti::txt1_LostFocus(int indice)
     const bool leggibile = !numero || numero->stato() == CasellaNumero::Stato::Valida
                            || numero->stato() == CasellaNumero::Stato::Vuota;
     if (digitata && leggibile && (ImpostaVendita(indice) || ImpostaAcquisto(indice))) {
-        CasellePrezzo c{m_txt1[kPrezzo]->text(), m_txt1[kCostoLordo]->text(), m_txt1[kSconto]->text(),
-                        m_txt1[kRicarico]->text(), m_txt1[kIva]->text(), m_txt1[kPrezzoV]->text(),
+        // each figure as its box reads it, whatever the separators typed
+        CasellePrezzo c{TestoLetto(m_txt1[kPrezzo]), TestoLetto(m_txt1[kCostoLordo]), TestoLetto(m_txt1[kSconto]),
+                        TestoLetto(m_txt1[kRicarico]), TestoLetto(m_txt1[kIva]), TestoLetto(m_txt1[kPrezzoV]),
                         m_venditaModificata, m_acquistoModificato};
+        CasellePrezzo letti = c;
         RegolaUscita(indice, c);
+        // a partner the rules left alone keeps its text as written
         for (int i : {int(kPrezzo), int(kCostoLordo), int(kSconto), int(kRicarico), int(kIva), int(kPrezzoV)})
-            ScriviTestoIntero(m_txt1[i], c.testo(i));
+            if (c.testo(i) != letti.testo(i))
+                ScriviTestoIntero(m_txt1[i], c.testo(i));
         m_venditaModificata = c.venditaModificata;
         m_acquistoModificato = c.acquistoModificato;
     }

@@ -7,12 +7,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QValidator>
@@ -22,6 +24,8 @@
 namespace {
 
 constexpr const char* PropCasella = "mestolix_casellaNumero";
+// The box's text as the cook last left it by a key or a paste.
+constexpr const char* PropDigitato = "mestolix_testoDigitato";
 
 // Every edit of the box's text that comes by no key the rule saw (the box's
 // own paste and undo, a drop) is judged on the text it would leave: one that
@@ -66,6 +70,21 @@ QString PulisciDidascalia(QString t)
 
 } // namespace
 
+QAction* AzioneIncolla(const QMenu* menu)
+{
+    if (!menu)
+        return nullptr;
+    // by its name where the toolkit gives it one, else by its shortcut
+    // (or its caption, in the toolkit's own words)
+    const QString tasti = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    const QString voce = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste") || (!tasti.trimmed().isEmpty() && a->text().endsWith(tasti))
+            || a->text().section(QLatin1Char('\t'), 0, 0) == voce)
+            return a;
+    return nullptr;
+}
+
 CasellaNumero::CasellaNumero(QLineEdit* casella, const RegolaNumero& regola)
     : QObject(casella), m_casella(casella), m_regola(regola)
 {
@@ -82,6 +101,8 @@ CasellaNumero* CasellaNumero::installa(QLineEdit* casella, const RegolaNumero& r
         casella->setProperty(PropCasella, QVariant::fromValue<QObject*>(c));
         casella->installEventFilter(c);
         casella->setValidator(new ValidatoreNumero(c, c));
+        QObject::connect(casella, &QLineEdit::textEdited, c,
+                         [casella](const QString& t) { casella->setProperty(PropDigitato, t); });
     }
     c->m_regola = regola;
     if (didascalia)
@@ -124,7 +145,19 @@ CasellaNumero::Stato CasellaNumero::StatoTesto(const QString& testo, const Regol
 
 CasellaNumero::Stato CasellaNumero::stato() const
 {
-    return m_casella ? StatoTesto(m_casella->text(), m_regola) : Stato::Vuota;
+    if (!m_casella)
+        return Stato::Vuota;
+    const Stato s = StatoTesto(m_casella->text(), m_regola);
+    if (s != Stato::FuoriLimiti)
+        return s;
+    // The range is the cook's: a figure typed or pasted out of it is
+    // refused, also once the window has written it again in its own format.
+    // A figure the window wrote itself (one loaded from the archive, one its
+    // costing gave) is the window's to keep, and reads as what it is.
+    const QVariant digitato = m_casella->property(PropDigitato);
+    const std::optional<double> figura = NumeroDigitato(m_casella->text());
+    const bool daCuoco = digitato.isValid() && figura && NumeroDigitato(digitato.toString()) == figura;
+    return daCuoco ? Stato::FuoriLimiti : Stato::Valida;
 }
 
 std::optional<double> CasellaNumero::valore() const
@@ -132,6 +165,34 @@ std::optional<double> CasellaNumero::valore() const
     if (stato() != Stato::Valida)
         return std::nullopt;
     return NumeroDigitato(m_casella->text());
+}
+
+std::optional<double> CasellaNumero::cifra() const
+{
+    const Stato s = stato();
+    if (s != Stato::Valida && s != Stato::FuoriLimiti)
+        return std::nullopt;
+    return NumeroDigitato(m_casella->text());
+}
+
+QString CasellaNumero::testoLetto() const
+{
+    if (!m_casella)
+        return QString();
+    const std::optional<double> v = cifra();
+    if (!v)
+        return m_casella->text().trimmed().isEmpty() ? QString() : m_casella->text();
+    QString t = QString::number(*v, 'f', QLocale::FloatingPointShortest);
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+QString TestoLetto(const QLineEdit* casella)
+{
+    if (!casella)
+        return QString();
+    const CasellaNumero* c = CasellaNumero::di(casella);
+    return c ? c->testoLetto() : casella->text();
 }
 
 QString CasellaNumero::nome() const
@@ -167,15 +228,24 @@ QString CasellaNumero::MessaggioRifiuto(const QString& nome, const QString& test
 
 QString CasellaNumero::messaggioRifiuto() const
 {
-    return m_casella ? MessaggioRifiuto(nome(), m_casella->text(), m_regola) : QString();
+    if (!m_casella)
+        return QString();
+    const Stato s = stato();
+    if (s == Stato::Vuota || s == Stato::Valida)
+        return QString();
+    if (m_rifiutoFuoriLimiti > 0 && s == Stato::FuoriLimiti)
+        return TestoMessaggio(m_rifiutoFuoriLimiti);
+    return MessaggioRifiuto(nome(), m_casella->text(), m_regola);
 }
 
 bool CasellaNumero::controlla()
 {
-    const QString m = messaggioRifiuto();
-    if (m.isEmpty())
+    // the box's state decides, not the words of its refusal: a message
+    // table missing a text still refuses the figure
+    const Stato s = stato();
+    if (s == Stato::Vuota || s == Stato::Valida)
         return true;
-    MostraBox(m, 48);
+    MostraBox(messaggioRifiuto(), 48);
     MostraControllo(m_casella);
     return false;
 }
@@ -214,7 +284,7 @@ bool CasellaNumero::incolla(const QString& testo)
     if (!m_casella || m_casella->isReadOnly() || !m_casella->isEnabled())
         return false;
     // a figure copied from a sheet's cell carries its line end
-    const QString pulito = testo.trimmed();
+    QString pulito = testo.trimmed();
     QString risultato = m_casella->text();
     int inizio = m_casella->cursorPosition();
     if (m_casella->hasSelectedText()) {
@@ -225,6 +295,19 @@ bool CasellaNumero::incolla(const QString& testo)
     if (!TestoAmmesso(risultato, m_regola) || StatoTesto(risultato, m_regola) == Stato::Malformata) {
         MostraBox(TestoMessaggio(957).arg(nome()), 48);
         return false;
+    }
+    // A lone point that stands for the decimals ("12.5" copied from a
+    // keypad's figure) goes in as the comma the key rule makes of it, so
+    // that the box's text reads as one figure to whatever reads it.
+    if (m_regola.decimali && !risultato.contains(QLatin1Char(',')) && risultato.count(QLatin1Char('.')) == 1
+        && pulito.contains(QLatin1Char('.'))) {
+        QString senzaPunto = risultato;
+        senzaPunto.remove(QLatin1Char('.'));
+        const std::optional<double> letto = NumeroDigitato(risultato);
+        if (letto && letto != NumeroDigitato(senzaPunto)) {
+            pulito.replace(QLatin1Char('.'), QLatin1Char(','));
+            risultato.replace(QLatin1Char('.'), QLatin1Char(','));
+        }
     }
     if (risultato.size() > m_casella->maxLength())
         return false;
@@ -281,6 +364,18 @@ bool CasellaNumero::eventFilter(QObject* o, QEvent* e)
 {
     if (o == m_casella && e->type() == QEvent::KeyPress)
         return tasto(static_cast<QKeyEvent*>(e));
+    if (o == m_casella && e->type() == QEvent::ContextMenu) {
+        // the box's own menu pastes through the rule too, as Ctrl+V does
+        QMenu* menu = m_casella->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (QAction* incolla = AzioneIncolla(menu)) {
+            disconnect(incolla, &QAction::triggered, nullptr, nullptr);
+            connect(incolla, &QAction::triggered, this,
+                    [this] { this->incolla(QGuiApplication::clipboard()->text()); });
+        }
+        menu->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+        return true;
+    }
     if (o == m_casella && e->type() == QEvent::ShortcutOverride) {
         // Ctrl+V is the box's paste, through the rule, before any menu
         // shortcut of the same keys

@@ -27,7 +27,9 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QLineEdit;
+class QMenu;
 class QWidget;
 
 // The largest figure a box takes: it shows in full in the program's boxes and
@@ -81,6 +83,10 @@ public:
     // emptying a selected text): the box leaves them to it, and still takes
     // no chord as a letter and no text that is no figure.
     void tastiDellaFinestra() { m_tastiFinestra = true; }
+    // The window's own numbered message for a figure out of this box's
+    // range (the waste share above the whole product): shown instead of the
+    // box's general refusal, so the cook reads the window's own words.
+    void rifiutoFuoriLimiti(int numeroMessaggio) { m_rifiutoFuoriLimiti = numeroMessaggio; }
 
     // The state of the box's text under its rule.
     Stato stato() const;
@@ -90,6 +96,16 @@ public:
     std::optional<double> valore() const;
     // The figure, 0 when there is none.
     double valoreOZero() const { return valore().value_or(0.0); }
+    // The figure the text reads as, in the box's range or not (a figure out
+    // of range is still what the cook typed, refused when saved); nullopt
+    // when the box is empty or holds no number.
+    std::optional<double> cifra() const;
+    // The box's figure written plainly, with a decimal comma and no
+    // thousands points: a text that the archive's regional reading and a
+    // reading of leading digits both take as the figure the box reads (a
+    // whole figure is digits only). Empty for an empty box; the text itself
+    // when it holds no number (the save refuses it by the box's name).
+    QString testoLetto() const;
 
     // The caption the box is named by (no "&", no trailing ":").
     QString nome() const;
@@ -98,8 +114,9 @@ public:
     QString messaggioRifiuto() const;
     static QString MessaggioRifiuto(const QString& nome, const QString& testo, const RegolaNumero& regola);
 
-    // When the box holds what its rule refuses: the refusal shown, the box's
-    // tab shown and the focus in it; false then, true when the box is fine.
+    // When the box's state is one its rule refuses (no number, out of
+    // range): the refusal shown, the box's tab shown and the focus in it;
+    // false then, true when the box is empty or holds a valid figure.
     bool controlla();
     // controlla() on every enabled number box under `finestra`, in the order
     // Tab walks them; false at the first one refused.
@@ -125,10 +142,17 @@ private:
     RegolaNumero m_regola;
     std::function<QString()> m_didascalia;
     bool m_tastiFinestra = false;
+    int m_rifiutoFuoriLimiti = 0;
 };
+
+// testoLetto() of the box's number box; the text itself for any other box.
+QString TestoLetto(const QLineEdit* casella);
 
 // The count of decimals of a money mask (".00" gives 2, "" gives 0).
 int CifreMaschera(const QString& maschera);
+
+// The Paste entry of a box's standard context menu, nullptr when it has none.
+QAction* AzioneIncolla(const QMenu* menu);
 
 // Shows the tab pages holding `controllo` and puts the focus in it.
 void MostraControllo(QWidget* controllo);

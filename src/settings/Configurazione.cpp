@@ -5,6 +5,7 @@
 
 #include "costing/Costi.h"
 #include "platform/widgets/CodedItems.h"
+#include "services/CasellaNumero.h"
 #include "services/Colori.h"
 #include "services/FileShell.h"
 #include "services/Finestre.h"
@@ -115,6 +116,14 @@ Configurazione::Configurazione(QWidget* parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     m_registrazione = std::make_unique<RegistraFinestra>(this, objectName());
     collegaControlli();
+    // The default food cost is a number box: a share of the selling price,
+    // read as one figure by the check, the settings and the archive; the
+    // dialog's own filter places its separators and its own words refuse it.
+    // Installed after the dialog's filter, so that it sees a chord first.
+    CasellaNumero::installa(txt2(2), RegolaNumero::Percentuale(), [this] {
+        auto* l = findChild<QLabel*>(QStringLiteral("Label2_2"));
+        return l ? l->text() : QString();
+    })->tastiDellaFinestra();
     Form_Load();
 }
 
@@ -852,8 +861,10 @@ bool Configurazione::VerificaValoriSalvataggio()
     coloraCampo(ui->CmbBase, !base);
     coloraCampo(ui->CmbControvalore, !controvalore);
 
-    const QString foodCost = txt2(2)->text().trimmed();
-    const bool foodCostValido = foodCost.isEmpty() || vb::IsNumeric(foodCost);
+    // a text that is no number, or a share beyond the whole price
+    const CasellaNumero::Stato statoFoodCost = CasellaNumero::di(txt2(2))->stato();
+    const bool foodCostValido =
+        statoFoodCost == CasellaNumero::Stato::Vuota || statoFoodCost == CasellaNumero::Stato::Valida;
     if (!foodCostValido)
         coloraCampo(txt2(2), true);
 
@@ -951,8 +962,9 @@ bool Configurazione::SalvaConfigurazione()
         const QString codiceControvalore = valuta::CodiceValutaImpostazioni(ui->CmbControvalore->Text());
         decimaliBase = DecimaliValuta(codiceBase);
         const QString decimaliControvalore = DecimaliValuta(codiceControvalore);
-        const QString testoFoodCost = txt2(2)->text().trimmed();
-        const double foodCost = testoFoodCost.isEmpty() ? 0.0 : vb::CDbl(testoFoodCost);
+        // the figure the box reads, written plainly for the settings file
+        const QString testoFoodCost = TestoLetto(txt2(2));
+        const double foodCost = CasellaNumero::di(txt2(2))->valoreOZero();
 
         // 1. company data, folders and preferences in the settings file, all
         //    at once (the file is never left half written); the base

@@ -9,6 +9,8 @@
 #include "platform/dao/dao.h"
 #include "platform/widgets/KeyedTree.h"
 #include "services/CasellaNumero.h"
+#include "services/Finestre.h"
+#include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
@@ -19,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -92,14 +96,108 @@ void ApriRecord(QWidget* w, const supporto::EsempioManuale& e)
     }
 }
 
-// The number boxes a cook can type into on the page shown.
-QList<QLineEdit*> CaselleNumeriche(QWidget* w)
+// Every box a cook can type a line into on the page shown: each enabled,
+// editable one-line box, a number box or not (a combo's own text and a
+// list's cell editor are their controls' business).
+QList<QLineEdit*> CaselleDigitabili(QWidget* w)
 {
     QList<QLineEdit*> r;
-    for (QLineEdit* e : w->findChildren<QLineEdit*>())
-        if (CasellaNumero::di(e) && e->isVisible() && e->isEnabled() && !e->isReadOnly())
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly())
+            continue;
+        if (qobject_cast<QComboBox*>(e->parentWidget()))
+            continue;
+        bool editore = false;
+        for (QWidget* p = e->parentWidget(); p && p != w; p = p->parentWidget())
+            editore = editore || qobject_cast<QAbstractItemView*>(p);
+        if (!editore)
             r << e;
+    }
     return r;
+}
+
+// The numbers of the archive, column by column: each column's values in
+// order, so that a save that rewrites a record's lines in another order
+// changes nothing here.
+using Numeri = QHash<QString, QList<double>>;
+
+Numeri NumeriArchivio()
+{
+    Numeri n;
+    for (const QString& tabella : G().DB.TableNames()) {
+        dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(tabella), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                const QVariant v = rs.Fields(i).Value();
+                double d = 0;
+                if (v.typeId() == qMetaTypeId<Valuta>())
+                    d = v.value<Valuta>().toDouble();
+                else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
+                         || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::UInt
+                         || v.typeId() == QMetaType::Short || v.typeId() == QMetaType::Float)
+                    d = v.toDouble();
+                else
+                    continue;
+                // a record's key is the archive's numbering, renewed when a
+                // save writes a record's lines again
+                const QString colonna = rs.Fields(i).Name();
+                if (colonna.startsWith(QLatin1String("Id_"), Qt::CaseInsensitive))
+                    continue;
+                n[tabella + QLatin1Char('.') + colonna] << d;
+            }
+        }
+    }
+    for (QList<double>& l : n)
+        std::sort(l.begin(), l.end());
+    return n;
+}
+
+// The figures a save wrote that were not there before, column by column.
+QHash<QString, QList<double>> NumeriNuovi(const Numeri& prima, const Numeri& dopo)
+{
+    QHash<QString, QList<double>> r;
+    for (auto it = dopo.cbegin(); it != dopo.cend(); ++it) {
+        QList<double> resto = prima.value(it.key());
+        for (double v : it.value()) {
+            const qsizetype i = resto.indexOf(v);
+            if (i >= 0)
+                resto.removeAt(i);
+            else
+                r[it.key()] << v;
+        }
+    }
+    return r;
+}
+
+// The window's save, as a click on its Applica (or its toolbar's Salva,
+// through the window's own save where it has no such button); false for a
+// window that stores nothing.
+bool Salva(QWidget* w)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>(QStringLiteral("cmdApplica"))) {
+        if (b->isVisible()) {
+            if (b->isEnabled())
+                QTest::mouseClick(b, Qt::LeftButton);
+            return true;
+        }
+    }
+    if (Finestre().haProcedura(w, proc::Applica)) {
+        Finestre().chiama(w, proc::Applica);
+        return true;
+    }
+    return false;
+}
+
+// A text put over the box's whole text as Modifica > Incolla puts it, past
+// the keys a window's filter drops.
+void IncollaNellaCasella(Cornice& c, QLineEdit* box, const QString& testo)
+{
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QGuiApplication::clipboard()->setText(testo);
+    QAction* a = c.m->Voce(QStringLiteral("Menu_07_05"));
+    if (a)
+        a->trigger();
 }
 
 // The input typed over the box's whole text, as a cook types it.
@@ -138,9 +236,12 @@ QString Esame(QLineEdit* box, const Ingresso& i, const QString& prima)
         return t == prima ? QString() : QStringLiteral("Alt+X changed \"%1\" into \"%2\"").arg(prima, t);
     CasellaNumero* n = CasellaNumero::di(box);
     const RegolaNumero& r = n->regola();
-    const QString rifiuto = n->messaggioRifiuto();
-    if (!rifiuto.isEmpty()) {
-        if (n->nome().isEmpty() || !rifiuto.contains(n->nome()))
+    const CasellaNumero::Stato stato = n->stato();
+    if (stato == CasellaNumero::Stato::Malformata || stato == CasellaNumero::Stato::FuoriLimiti) {
+        const QString rifiuto = n->messaggioRifiuto();
+        // the window's own numbered words for the box, or the box's caption
+        const bool proprio = !rifiuto.isEmpty() && rifiuto != CasellaNumero::MessaggioRifiuto(n->nome(), t, r);
+        if (!proprio && (n->nome().isEmpty() || !rifiuto.contains(n->nome())))
             return QStringLiteral("refused without its name: %1").arg(rifiuto);
         return QString();
     }
@@ -186,6 +287,8 @@ private slots:
     void ogniCasella();
     void incollaComeDigitare();
     void ricettaPesoPorzione();
+    void mostratoEArchiviato_data();
+    void mostratoEArchiviato();
     void scontoOltreCento();
 };
 
@@ -208,39 +311,219 @@ void TestCaselleNumeriche::ogniCasella()
     ApriRecord(w, e);
     if (QTest::currentTestFailed())
         return;
+    // a window of one card at a time with none open: a new card, as its
+    // toolbar's Nuovo makes it
+    if (auto* nuovo = w->findChild<QAction*>(QStringLiteral("Toolbar1_Nuovo"));
+        nuovo && nuovo->isEnabled() && CaselleDigitabili(w).isEmpty()) {
+        nuovo->trigger();
+        QTest::qWait(20);
+    }
     c.amb.boxes.clear();
     QStringList guasti;
     int viste = 0;
+    const QString finestra = QString::fromLatin1(QTest::currentDataTag());
+    auto nomeDi = [](QLineEdit* box) {
+        const CasellaNumero* n = CasellaNumero::di(box);
+        return QStringLiteral("%1 (%2)").arg(box->objectName(), n ? n->nome() : QStringLiteral("plain box"));
+    };
+    // The box's text put back and saved, so that the next box starts from
+    // the record as stored.
+    auto rimetti = [&](QLineEdit* box, const QString& originale) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        box->insert(originale);
+        if (box->text() != originale)
+            box->setText(originale);
+        Salva(w);
+        c.amb.boxes.clear();
+    };
+    // What the window does with a text in the box, once saved: the figures
+    // it wrote into the archive, and whether its save refused the box by
+    // name (or with an error of its own).
+    struct Esito {
+        bool salvata = false;
+        QHash<QString, QList<double>> nuovi;
+        Numeri dopo;
+        QStringList boxes;
+    };
+    auto salvaEGuarda = [&](const Numeri& prima) {
+        Esito r;
+        c.amb.boxes.clear();
+        r.salvata = Salva(w);
+        r.boxes = c.amb.testi();
+        if (r.salvata) {
+            r.dopo = NumeriArchivio();
+            r.nuovi = NumeriNuovi(prima, r.dopo);
+        }
+        return r;
+    };
+    auto errore = [](const QStringList& boxes) {
+        for (const QString& t : boxes)
+            if (t.contains(QStringLiteral("Errore")) || t.contains(QStringLiteral("Error")) || t.startsWith(QLatin1Char('#')))
+                return t;
+        return QString();
+    };
     auto pagina = [&] {
-        for (QLineEdit* box : CaselleNumeriche(w)) {
-            ++viste;
+        for (QLineEdit* box : CaselleDigitabili(w)) {
+            if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
+                continue;   // a box an earlier one's save put away
             const QString originale = box->text();
+            CasellaNumero* numero = CasellaNumero::di(box);
+            if (!numero) {
+                // A box the window reads as a number is found by what the
+                // window does with a letter in it: stores a figure for it,
+                // or fails on it. Such a box must be a number box.
+                const Numeri prima = NumeriArchivio();
+                box->setFocus(Qt::TabFocusReason);
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_X);
+                if (box->text() != QStringLiteral("x")) {
+                    rimetti(box, originale);
+                    continue;   // the window's own filter keeps letters out
+                }
+                const Esito x = salvaEGuarda(prima);
+                if (!errore(x.boxes).isEmpty())
+                    guasti << QStringLiteral("%1, \"x\": the save failed: %2").arg(nomeDi(box), errore(x.boxes));
+                else if (!x.nuovi.isEmpty() && x.boxes.isEmpty())
+                    guasti << QStringLiteral("%1, \"x\": read as a number, stored in %2")
+                                  .arg(nomeDi(box), x.nuovi.keys().join(QStringLiteral(", ")));
+                rimetti(box, originale);
+                continue;
+            }
+            ++viste;
             for (const Ingresso& i : Ingressi()) {
                 const QString prima = box->text();
                 Digita(box, i);
                 const QString g = Esame(box, i, prima);
                 if (!g.isEmpty())
-                    guasti << QStringLiteral("%1 (%2), %3: %4").arg(box->objectName(), CasellaNumero::di(box)->nome(),
-                                                                  QLatin1String(i.nome), g);
+                    guasti << QStringLiteral("%1, %2: %3").arg(nomeDi(box), QLatin1String(i.nome), g);
             }
-            // the record as it was, for the next box's partners
             box->selectAll();
             box->insert(originale);
+            // The figure the box reads is the figure the window shows,
+            // recomputes and stores: two texts the box reads as one figure
+            // (a thousands point or none; a decimal comma or the keypad's
+            // point), pasted past the window's own filter, are each either
+            // refused by the box's name, or leave the same figures in the
+            // archive, among them the box's own.
+            struct Prova {
+                bool presa = false;
+                bool rifiutata = false;
+                Esito x;
+                std::optional<double> digitata, mostrata;
+            };
+            auto prova = [&](const QString& incollato) {
+                Prova p;
+                const Numeri prima = NumeriArchivio();
+                c.amb.boxes.clear();
+                IncollaNellaCasella(c, box, incollato);
+                // taken as it was, or as the key rule writes it
+                p.presa = c.amb.boxes.isEmpty() && NumeroDigitato(box->text()) == NumeroDigitato(incollato)
+                          && box->text().size() == incollato.size();
+                if (p.presa) {
+                    // the figure the box reads as pasted, and the one it shows
+                    // once the window recomputed its partners from it (a price
+                    // per cover brought back to the food cost's rounding)
+                    p.digitata = numero->cifra();
+                    p.x = salvaEGuarda(prima);
+                    p.mostrata = numero->cifra();
+                    for (const QString& t : p.x.boxes)
+                        p.rifiutata = p.rifiutata || t.contains(numero->nome()) || t == numero->messaggioRifiuto();
+                }
+                rimetti(box, originale);
+                return p;
+            };
+            auto scritte = [](const Esito& x) {
+                QStringList r;
+                for (auto it = x.nuovi.cbegin(); it != x.nuovi.cend(); ++it)
+                    for (double v : it.value())
+                        r << QStringLiteral("%1 = %2").arg(it.key()).arg(v);
+                r.sort();
+                return r.join(QStringLiteral(", "));
+            };
+            const QList<QPair<QString, QString>> coppie = {{QStringLiteral("1234"), QStringLiteral("1.234")},
+                                                          {QStringLiteral("12,5"), QStringLiteral("12.5")}};
+            for (const auto& [primo, secondo] : coppie) {
+                // once first, for the partners a figure put back recomputes
+                // (a discount from the gross cost restored) to settle, so
+                // that both start from the same card and archive
+                prova(primo);
+                const Prova a = prova(primo);
+                const Prova b = prova(secondo);
+                for (const auto& [p, testo] : {std::pair{&a, primo}, std::pair{&b, secondo}}) {
+                    if (p->presa && !errore(p->x.boxes).isEmpty())
+                        guasti << QStringLiteral("%1, \"%2\": the save failed: %3").arg(nomeDi(box), testo, errore(p->x.boxes));
+                }
+                if (!a.presa || !b.presa || a.rifiutata || b.rifiutata || a.digitata != b.digitata)
+                    continue;   // a figure this box does not take, or refuses
+                if (!a.x.salvata)
+                    continue;   // a window that stores nothing
+                // the archive as each left it (a partner the first save
+                // recomputed for good is the second's start as well)
+                QStringList apart;
+                for (const QString& k : a.x.dopo.keys() + b.x.dopo.keys()) {
+                    if (a.x.dopo.value(k) == b.x.dopo.value(k) || apart.contains(k))
+                        continue;
+                    apart << k;
+                }
+                if (!apart.isEmpty()) {
+                    apart.sort();
+                    QStringList dettagli;
+                    for (const QString& k : apart) {
+                        Numeri soloA{{k, a.x.dopo.value(k)}}, soloB{{k, b.x.dopo.value(k)}};
+                        auto elenco = [](const QHash<QString, QList<double>>& h) {
+                            QStringList r;
+                            for (const QList<double>& l : h)
+                                for (double v : l)
+                                    r << QString::number(v);
+                            return r.join(QLatin1Char(' '));
+                        };
+                        dettagli << QStringLiteral("%1 %2 | %3").arg(k, elenco(NumeriNuovi(soloB, soloA)),
+                                                                     elenco(NumeriNuovi(soloA, soloB)));
+                    }
+                    guasti << QStringLiteral("%1: \"%2\" and \"%3\", one figure in the box, stored apart: %4")
+                                  .arg(nomeDi(box), primo, secondo, dettagli.join(QStringLiteral("; ")));
+                }
+                if (a.x.nuovi.isEmpty())
+                    continue;   // a figure the save does not take (a line's, until the line is put back)
+                auto uguale = [](double v, std::optional<double> f) {
+                    return f && (std::fabs(v - *f) < 1e-6 || std::fabs(v - std::round(*f * 100) / 100) < 1e-6);
+                };
+                bool trovata = false;
+                for (const QList<double>& l : a.x.nuovi)
+                    for (double v : l)
+                        trovata = trovata || uguale(v, a.digitata) || uguale(v, a.mostrata);
+                if (!trovata)
+                    guasti << QStringLiteral("%1, \"%2\": the box reads %3, the save wrote %4")
+                                  .arg(nomeDi(box), primo)
+                                  .arg(a.digitata.value_or(qQNaN()))
+                                  .arg(scritte(a.x));
+            }
         }
     };
+    // the record as the window stores it, its figures recomputed once: a
+    // word added to its first text and taken away, each saved
+    for (QLineEdit* box : CaselleDigitabili(w)) {
+        if (CasellaNumero::di(box))
+            continue;
+        const QString originale = box->text();
+        box->setFocus(Qt::TabFocusReason);
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("z"));
+        Salva(w);
+        rimetti(box, originale);
+        break;
+    }
+    c.amb.boxes.clear();
     pagina();
     supporto::PerOgniAltraScheda(w, [&](QTabWidget*, int) { pagina(); });
     QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QLatin1Char('\n'))));
-    const QString finestra = QString::fromLatin1(QTest::currentDataTag());
     // the windows whose figures the cook types have their boxes found
     static const QStringList conCifre = {QStringLiteral("Prodotti"), QStringLiteral("Ricette"), QStringLiteral("Menu"),
                                         QStringLiteral("Preventivi"), QStringLiteral("AnalisiCosti"),
                                         QStringLiteral("Carico")};
     if (conCifre.contains(finestra))
         QVERIFY2(viste > 0, "no number box found");
-    // the boxes shown were the separators' words, never an error
-    for (const QString& t : c.amb.testi())
-        QVERIFY2(t == TestoMessaggio(959) || t == TestoMessaggio(960), qPrintable(t));
 }
 
 // Modifica > Incolla puts the clipboard into a number box by the box's rule:
@@ -312,6 +595,135 @@ void TestCaselleNumeriche::ricettaPesoPorzione()
     QCOMPARE(rs.Fields(0).Value().toDouble(), 12.5);
     QCOMPARE(rs.Fields(1).Value().toDouble(), 50.0);
     QCOMPARE(rs.Fields(2).Value().toDouble(), 4.0);
+}
+
+// The windows the cook met the faults in: a figure typed with real keys into
+// the record's box, the box left with Tab and the record saved by Applica.
+// The figure shown is the figure stored, and the partner the window
+// recomputed from it shows what the archive holds; or the box is refused by
+// its caption, its text kept and nothing stored.
+void TestCaselleNumeriche::mostratoEArchiviato_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("tasti");         // "paste:" and a text: Modifica > Incolla
+    QTest::addColumn<bool>("tastierino");
+    QTest::addColumn<QString>("mostrato");      // the box's text once left
+    QTest::addColumn<QString>("archivio");      // the stored figure
+    QTest::addColumn<double>("atteso");         // NaN: refused, the stored figure as before
+    QTest::addColumn<QString>("partner");       // a box the window recomputes, "" none
+    QTest::addColumn<QString>("archivioPartner");
+
+    const double rifiutata = qQNaN();
+    const QString menu = QStringLiteral("SELECT %1 FROM Menu WHERE Descrizione = 'Pranzo di nozze Bianchi'");
+    const QString preventivo = QStringLiteral("SELECT %1 FROM Preventivi WHERE Descrizione = 'Matrimonio Bianchi'");
+    const QString prodotto = QStringLiteral("SELECT %1 FROM Prodotti WHERE Descrizione = 'Farina 00'");
+    QTest::newRow("menu covers, the menu's price follows")
+        << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txt1_1" << "30" << false << "30"
+        << menu.arg(QStringLiteral("Coperti")) << 30.0 << "txtPrezzoVMenu"
+        << menu.arg(QStringLiteral("PrezzoVMenu"));
+    // pasted by Modifica > Incolla, past the covers' own filter that drops
+    // the point: the lines that had the menu's covers take the box's figure
+    QTest::newRow("menu covers 1.234 pasted, the lines follow")
+        << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txt1_1" << "paste:1.234" << false << "1.234"
+        << menu.arg(QStringLiteral("Coperti")) << 1234.0 << "txt1_1"
+        << QStringLiteral("SELECT Max(Porzioni_Coperti) FROM Menu_Ricette WHERE Id_Menu IN "
+                          "(SELECT Id_Menu FROM Menu WHERE Descrizione = 'Pranzo di nozze Bianchi')");
+    QTest::newRow("menu food cost with the keypad's point, the price per cover follows")
+        << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txtDoruVaze" << "27.5" << true << "27,5"
+        << menu.arg(QStringLiteral("DoruVaze")) << 27.5 << "txtPrezzoVCop"
+        << menu.arg(QStringLiteral("PrezzoVCop"));
+    QTest::newRow("menu VAT 12.5 on the keypad is no rate")
+        << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txtIva" << "12.5" << true << "125"
+        << menu.arg(QStringLiteral("AliquotaIVA")) << rifiutata << "" << "";
+    // a point typed after one figure is the decimal comma, and an amount
+    // takes the base currency's decimals: shown as stored
+    QTest::newRow("quote fixed costs 1.234 typed")
+        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_5" << "1.234" << false << "1,23"
+        << preventivo.arg(QStringLiteral("ImportoCostiFissi")) << 1.23 << "" << "";
+    QTest::newRow("quote extra costs 1.234,50 typed")
+        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_7" << "1.234,50" << false << "1.234,50"
+        << preventivo.arg(QStringLiteral("ImportoCostiVariabili")) << 1234.5 << "" << "";
+    QTest::newRow("quote food cost with the keypad's point, the price per cover follows")
+        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_3" << "12.5" << true << "12,5"
+        << preventivo.arg(QStringLiteral("PercDoruVaze")) << 12.5 << "txt1_8"
+        << preventivo.arg(QStringLiteral("CostoCoperto"));
+    QTest::newRow("quote VAT 12,5 is no whole rate")
+        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_2" << "12,5" << false << "125"
+        << preventivo.arg(QStringLiteral("AliquotaIVA")) << rifiutata << "" << "";
+    QTest::newRow("product gross cost with the keypad's point")
+        << "Menu_06_01" << "Farina 00" << "txt1_22" << "12.5" << true << "12,5"
+        << prodotto.arg(QStringLiteral("CostoLordo")) << 12.5 << "" << "";
+    QTest::newRow("product discount 1.234,50 is beyond the whole")
+        << "Menu_06_01" << "Farina 00" << "txt1_23" << "1.234,50" << false << "1.234,50"
+        << prodotto.arg(QStringLiteral("PercSconto")) << rifiutata << "" << "";
+}
+
+void TestCaselleNumeriche::mostratoEArchiviato()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, record);
+    QFETCH(QString, casella);
+    QFETCH(QString, tasti);
+    QFETCH(bool, tastierino);
+    QFETCH(QString, mostrato);
+    QFETCH(QString, archivio);
+    QFETCH(double, atteso);
+    QFETCH(QString, partner);
+    QFETCH(QString, archivioPartner);
+
+    Cornice c;
+    CaricaMessaggi();
+    supporto::CucinaManuale();
+    QMdiSubWindow* sw = c.comando(voce);
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    supporto::ApriDalAlbero(w, record);
+    auto* box = w->findChild<QLineEdit*>(casella);
+    QVERIFY(box && CasellaNumero::di(box));
+    auto letto = [](const QString& sql) {
+        dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
+        return rs.Eof() ? QVariant() : rs.Fields(0).Value();
+    };
+    const QVariant prima = letto(archivio);
+    MostraControllo(box);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    box->selectAll();
+    if (tasti.startsWith(QLatin1String("paste:")))
+        IncollaNellaCasella(c, box, tasti.mid(6));
+    else
+        Digita(box, {"", tasti, tastierino ? Modo::Tastierino : Modo::Testo, {}, {}, {}});
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(box->text(), mostrato);
+    c.amb.boxes.clear();
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(applica && applica->isEnabled());
+    QTest::mouseClick(applica, Qt::LeftButton);
+    const QString nome = CasellaNumero::di(box)->nome();
+    if (std::isnan(atteso)) {
+        // refused by name, shown with the focus in it, kept as typed
+        QVERIFY2(!nome.isEmpty() && c.amb.boxCon(nome), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->text(), mostrato);
+        QVERIFY(applica->isEnabled());
+        QCOMPARE(letto(archivio), prima);
+        return;
+    }
+    QTRY_VERIFY(!applica->isEnabled());
+    // (a question the save asks, answered Yes, is no refusal)
+    QVERIFY2(!c.amb.boxCon(nome) && !c.amb.boxCon(QStringLiteral("Errore")),
+             qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    // the figure shown, the figure stored
+    QCOMPARE(NumeroDigitato(box->text()).value_or(qQNaN()), atteso);
+    QCOMPARE(letto(archivio).toDouble(), atteso);
+    if (!partner.isEmpty()) {
+        auto* altro = w->findChild<QLineEdit*>(partner);
+        QVERIFY(altro);
+        const std::optional<double> mostratoPartner = NumeroDigitato(altro->text());
+        QVERIFY2(mostratoPartner, qPrintable(altro->text()));
+        QCOMPARE(letto(archivioPartner).toDouble(), *mostratoPartner);
+    }
 }
 
 // A discount above 100 % is refused naming its box, its tab shown and the

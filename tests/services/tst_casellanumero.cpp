@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -127,7 +129,10 @@ private slots:
         l->addWidget(didascalia);
         l->addWidget(e);
         CasellaNumero* n = CasellaNumero::installa(e, regola);
-        e->setText(testo);
+        // as the cook puts it in; a text no key makes, as the program writes it
+        e->insert(testo);
+        if (e->text() != testo)
+            e->setText(testo);
         QCOMPARE(int(n->stato()), stato);
         QCOMPARE(n->nome(), QStringLiteral("% Sconto"));
         if (stato == int(CasellaNumero::Stato::Valida))
@@ -156,7 +161,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QApplication::setActiveWindow(&w);
-        e->setText(QStringLiteral("122"));
+        e->insert(QStringLiteral("122"));
         QVERIFY(!CasellaNumero::ControllaCaselle(&w));
         QCOMPARE(schede->currentIndex(), 1);
         QTRY_COMPARE(QApplication::focusWidget(), e);
@@ -165,6 +170,54 @@ private slots:
         QVERIFY(m_boxes.first().contains(QStringLiteral("% IVA")));
         e->setText(QStringLiteral("22"));
         QVERIFY(CasellaNumero::ControllaCaselle(&w));
+    }
+
+    // The box's state refuses, whatever the words: a message table whose
+    // refusals are blank still stops the save at the box; a box carrying its
+    // window's own numbered refusal shows those words for a figure out of
+    // range, and the general one for a text that is no number.
+    void rifiutoPerStato()
+    {
+        QLineEdit e;
+        CasellaNumero* c = CasellaNumero::installa(&e, RegolaNumero::Percentuale(), [] { return QStringLiteral("% scarto"); });
+        const QStringList testi = G().TestiMessaggi;
+        G().TestiMessaggi[957].clear();
+        G().TestiMessaggi[964].clear();
+        e.insert(QStringLiteral("150"));
+        QVERIFY(!c->controlla());
+        e.setText(QStringLiteral("1,2,3"));
+        QVERIFY(!c->controlla());
+        QCOMPARE(m_boxes.size(), 2);
+        G().TestiMessaggi = testi;
+        G().TestiMessaggi[956] = QStringLiteral("Scarto oltre l'intero");
+        c->rifiutoFuoriLimiti(956);
+        m_boxes.clear();
+        e.clear();
+        e.insert(QStringLiteral("150"));
+        QVERIFY(!c->controlla());
+        // written again by the window in its own format: still the cook's
+        e.setText(QStringLiteral("150,000"));
+        QVERIFY(!c->controlla());
+        m_boxes.removeLast();
+        e.setText(QStringLiteral("1,2,3"));
+        QVERIFY(!c->controlla());
+        e.setText(QStringLiteral("15"));
+        QVERIFY(c->controlla());
+        e.clear();
+        QVERIFY(c->controlla());
+        QCOMPARE(m_boxes, QStringList({QStringLiteral("Scarto oltre l'intero"),
+                                       QStringLiteral("Il valore di «% scarto» non è un numero.")}));
+        G().TestiMessaggi = testi;
+        // A figure the window wrote itself (loaded from the archive, given
+        // by its costing) is the window's: not judged by the cook's range.
+        QLineEdit prezzo;
+        CasellaNumero* p = CasellaNumero::installa(&prezzo, RegolaNumero::Importo());
+        prezzo.setText(QStringLiteral("1.234.567.890,50"));
+        QVERIFY(p->controlla());
+        QCOMPARE(p->valore(), std::optional<double>(1234567890.5));
+        prezzo.selectAll();
+        prezzo.insert(QStringLiteral("1234567891"));
+        QVERIFY(!p->controlla());
     }
 
     // Whatever reaches the box without a key goes by its rule: a paste by
@@ -191,6 +244,42 @@ private slots:
         e.selectAll();
         e.paste();
         QCOMPARE(e.text(), QStringLiteral("7"));
+        // a lone point pasted is the decimal comma typing makes of it; a
+        // thousands point stays, one figure to every reader
+        QVERIFY(n->incolla(QStringLiteral("12.5")));
+        QCOMPARE(e.text(), QStringLiteral("712,5"));
+        e.clear();
+        QVERIFY(n->incolla(QStringLiteral("1.234")));
+        QCOMPARE(e.text(), QStringLiteral("1.234"));
+    }
+
+    // The box's own menu pastes by the rule: a word refused by name, a
+    // keypad's figure put in with its comma.
+    void incollaDalMenuDellaCasella()
+    {
+        QWidget w;
+        auto* e = new QLineEdit(&w);
+        CasellaNumero::installa(e, RegolaNumero::Importo(), [] { return QStringLiteral("Costo"); });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto incollaDalMenu = [e](const QString& testo) {
+            QGuiApplication::clipboard()->setText(testo);
+            e->selectAll();
+            QContextMenuEvent ev(QContextMenuEvent::Mouse, e->rect().center(), e->mapToGlobal(e->rect().center()));
+            QApplication::sendEvent(e, &ev);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+            QAction* incolla = AzioneIncolla(menu);
+            QVERIFY(incolla);
+            incolla->trigger();
+            menu->close();
+        };
+        incollaDalMenu(QStringLiteral("12.5"));
+        QCOMPARE(e->text(), QStringLiteral("12,5"));
+        incollaDalMenu(QStringLiteral("dodici"));
+        QCOMPARE(e->text(), QStringLiteral("12,5"));
+        QCOMPARE(m_boxes.size(), 1);
+        QVERIFY(m_boxes.first().contains(QStringLiteral("Costo")));
     }
 
     // An amount kept with the currency's decimals shows them once left.

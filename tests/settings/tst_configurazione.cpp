@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -400,7 +401,11 @@ void TestConfigurazione::salvataggioERilettura()
     auto d = Apri();
     Compila(*d, amb);
     d->txt1(0)->setText(QStringLiteral("  Trattoria da Gino"));
-    d->txt2(2)->setText(QStringLiteral("12,5"));
+    // the food cost pasted as a keypad writes it: one figure, 12,5
+    QGuiApplication::clipboard()->setText(QStringLiteral("12.5"));
+    d->txt2(2)->clear();
+    QTest::keyClick(d->txt2(2), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(d->txt2(2)->text(), QStringLiteral("12,5"));
     const bool spunte[] = {false, true, false, true, false, false, true, false};
     for (int i = 0; i <= 7; ++i)
         d->SSCheck1(i)->setChecked(spunte[i]);
@@ -716,6 +721,7 @@ void TestConfigurazione::valuteOFoodCostMancanti_data()
     QTest::newRow("no base currency") << "" << "USD" << "30" << "lblValutaMancante" << 1;
     QTest::newRow("no counter-value currency") << "EUR" << "" << "30" << "lblValutaMancante" << 1;
     QTest::newRow("food cost no number") << "EUR" << "USD" << "1,2,3" << "lblFoodCostErrato" << 0;
+    QTest::newRow("food cost beyond the whole price") << "EUR" << "USD" << "150" << "lblFoodCostErrato" << 0;
 }
 
 void TestConfigurazione::valuteOFoodCostMancanti()
@@ -731,7 +737,11 @@ void TestConfigurazione::valuteOFoodCostMancanti()
                QStringLiteral("DivisaBase=") + base, QStringLiteral("DivisaControvalore=") + controvalore});
     auto d = Apri();
     Compila(*d, amb);
-    d->txt2(2)->setText(foodCost);
+    // as the cook puts it in; a text no key makes, as the program writes it
+    d->txt2(2)->clear();
+    d->txt2(2)->insert(foodCost);
+    if (d->txt2(2)->text() != foodCost)
+        d->txt2(2)->setText(foodCost);
     const QByteArray ini = amb.contenutoIni();
     d->SSCommand1(0)->click();
 

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace supporto {
@@ -38,9 +39,15 @@ public:
                 return;
             while (!m_fermo.wait_for(blocco, std::chrono::milliseconds(20), [this] { return m_fine; })) {
                 // Opens only when a reader has the pipe open or is waiting to.
+                // Only a pipe counts: once the work has put a plain file in
+                // the pipe's place (a lock taken where the pipe was), opening
+                // that file says nothing about a reader, and a slow machine
+                // reaches this loop while the file is there.
                 const int fd = ::open(m_pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
                 if (fd >= 0) {
-                    m_scattata = true;
+                    struct stat st {};
+                    if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode))
+                        m_scattata = true;
                     ::close(fd);
                 }
             }

@@ -19,6 +19,14 @@ get_target_property(_definizioni_test Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
 list(FILTER _definizioni_test EXCLUDE REGEX "^QT_TESTCASE_")
 set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${_definizioni_test}")
 
+# The checked build runs several times slower: its tests' time limits grow
+# with it (CTest's own timeout, and through the environment the limits
+# tests/support/Tempi.h gives).
+if(MESTOLIX_SANITIZERS)
+  set(MESTOLIX_FATTORE_TEMPO 4)
+else()
+  set(MESTOLIX_FATTORE_TEMPO 1)
+endif()
 add_library(mestolix_pch_test STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(mestolix_pch_test PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Test)
 target_compile_definitions(mestolix_pch_test PUBLIC SQLITE_HAS_CODEC
@@ -163,9 +171,10 @@ endfunction()
 # so each function may take the test's whole time, and CTest's timeout is
 # the one that stops it.
 function(mestolix_test_tempo name secondi)
+  math(EXPR secondi "${secondi} * ${MESTOLIX_FATTORE_TEMPO}")
   math(EXPR millisecondi "${secondi} * 1000")
   set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "${ARGN};QTEST_FUNCTION_TIMEOUT=${millisecondi}"
+      ENVIRONMENT "${ARGN};QTEST_FUNCTION_TIMEOUT=${millisecondi};MESTOLIX_FATTORE_TEMPO=${MESTOLIX_FATTORE_TEMPO}"
       TIMEOUT ${secondi})
 endfunction()
 

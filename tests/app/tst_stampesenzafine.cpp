@@ -5,6 +5,7 @@
 // frame, in either language, each is refused within seconds with the one
 // box that names the file, and nothing opens; the archive is not changed.
 
+#include "support/Tempi.h"
 #include "app/Registrazioni.h"
 #include "support/Cornice.h"
 
@@ -92,7 +93,7 @@ private slots:
             QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(975) + QLatin1Char(' ') + QDir::toNativeSeparators(percorso)});
             QCOMPARE(c.amb.boxes[0].stile, 48);
             QVERIFY(!TestoMessaggio(975).isEmpty());
-            QVERIFY2(ms < 3000, qPrintable(QString::number(ms)));
+            QVERIFY2(ms < supporto::Tempo(3000), qPrintable(QString::number(ms)));
             QCOMPARE(c.m->AreaMdi()->subWindowList().size(), finestre);
             QVERIFY(!QApplication::overrideCursor());
             QCOMPARE(Impronta(c.amb.archivio()), prima);

@@ -3,6 +3,7 @@
 // either order), photos that never replace another recipe's, the suggested
 // wine, the cost cascade, and a failure at any write leaving every table.
 
+#include "support/Tempi.h"
 #include "exchange/BancoScambio.h"
 #include "exchange/ComandiScambio.h"
 #include "exchange/frmImporta.h"
@@ -244,7 +245,7 @@ private slots:
             QElapsedTimer t;
             t.start();
             Menu_01_19_Click();
-            QVERIFY2(t.elapsed() < 15000, qPrintable(QString::number(t.elapsed())));
+            QVERIFY2(t.elapsed() < supporto::Tempo(15000), qPrintable(QString::number(t.elapsed())));
             // One box: the reason (no "no recipe imported" after it).
             QCOMPARE(b->testi(), QStringList{TestoMessaggio(221) + TestoMessaggio(voce) + dettaglio});
             QVERIFY(b->testi().first().startsWith(lingua == QByteArray("English") ? "Import not carried out" : "Importazione non eseguita"));

@@ -2,6 +2,7 @@
 // check, the save with its extension row and card movements in one
 // transaction, the cost engine after the commit, the stock recompute and the
 // delete.
+#include "support/Tempi.h"
 #include "ArchivioProdottiProva.h"
 
 #include "products/ArchivioProdotti.h"
@@ -268,7 +269,7 @@ private slots:
         t.start();
         const EsitoSalvataggio e = SalvataggioProdotto(a.db()).Salva(s, QStringLiteral("~UPD~"), false, chiave);
         QVERIFY(!e.salvato);
-        QVERIFY2(t.elapsed() < 900, "a refusal or failure is not tried again");
+        QVERIFY2(t.elapsed() < supporto::Tempo(900), "a refusal or failure is not tried again");
         QCOMPARE(box.conta(), 1);
         QCOMPARE(box.stile(), stile);
         QVERIFY2(box.testo().contains(testo), qPrintable(box.testo()));

@@ -1,6 +1,7 @@
 // File and folder checks, reading a text file, the RunFile error box, the
 // calculator started from the settings and the pause that keeps events
 // running.
+#include "support/Tempi.h"
 #include "platform/shell/Shell.h"
 #include "services/FileShell.h"
 #include "services/Globali.h"
@@ -371,7 +372,7 @@ private slots:
         const qint64 ms = t.elapsed();
         QVERIFY(lavoro.isValid());
         QVERIFY2(ms >= 495, qPrintable(QString::number(ms)));
-        QVERIFY2(ms < 850, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < supporto::Tempo(850), qPrintable(QString::number(ms)));
     }
 };
 

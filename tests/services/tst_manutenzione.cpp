@@ -1,6 +1,7 @@
 // Archive maintenance on real files: verification of a good, a foreign, a
 // damaged and a wrongly keyed file; compaction that really shrinks the file;
 // repair that checks the file and reports what it finds.
+#include "support/Tempi.h"
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
@@ -382,7 +383,7 @@ private slots:
             QElapsedTimer t;
             t.start();
             AggiungiIndiciLettura(db.handle());
-            QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+            QVERIFY2(t.elapsed() < supporto::Tempo(2000), qPrintable(QString::number(t.elapsed())));
             QCOMPARE(presenti(db), impedimento.isEmpty() ? 3 : 0);
             // The wait for a busy file stays the connection's own.
             QCOMPARE(colonna(db, "PRAGMA busy_timeout"), QStringList{QStringLiteral("5000")});

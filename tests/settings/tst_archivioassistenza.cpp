@@ -3,6 +3,7 @@
 // the first, and the hand-over to a fake xdg-email on PATH that records its
 // arguments and ends with the status a test gives it.
 
+#include "support/Tempi.h"
 #include "AmbienteConfigurazione.h"
 
 #include "settings/ArchivioAssistenza.h"
@@ -173,7 +174,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         InviaArchivioPosta();
-        QVERIFY(t.elapsed() < 4000);
+        QVERIFY(t.elapsed() < supporto::Tempo(4000));
         if (messaggio == 0) {
             QVERIFY2(b.a.boxes.isEmpty(), qPrintable(b.a.testi().join(" | ")));
         } else {

@@ -1,6 +1,7 @@
 // New, Copy, Delete and Search dispatched to the keyed window, the windows
 // the items open, the modal dialogs, pasting outside text, the manuals.
 
+#include "support/Tempi.h"
 #include "Ambiente.h"
 #include "FinestraProva.h"
 
@@ -482,7 +483,7 @@ void TestComandi::manuale()
     m.Voce(voce)->trigger();
     qputenv("PATH", path);
     // A viewer that stays open keeps nobody waiting long.
-    QVERIFY(tempo.elapsed() < 6000);
+    QVERIFY(tempo.elapsed() < supporto::Tempo(6000));
 
     QTRY_VERIFY(QFileInfo(aperto).size() > 0);
     QFile a(aperto);

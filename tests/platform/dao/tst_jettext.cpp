@@ -1,6 +1,7 @@
 // The JETTEXT collation and Jet's LIKE on a raw connection: text compares
 // and sorts without regard to case and accents.
 
+#include "support/Tempi.h"
 #include "platform/dao/dao.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -190,7 +191,7 @@ private slots:
             QVERIFY2(!v.toString().startsWith(QLatin1String("step error")), qPrintable(v.toString()));
             QCOMPARE(v.toString(), result);
         }
-        QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < supporto::Tempo(2000), qPrintable(QString::number(t.elapsed())));
     }
 
     // An index over such an expression is refused when it is built, and

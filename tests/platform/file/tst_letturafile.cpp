@@ -3,6 +3,7 @@
 // nowhere; links followed or refused as asked; never more bytes than allowed,
 // whatever size the file gives.
 
+#include "support/Tempi.h"
 #include "platform/file/LetturaFile.h"
 #include "support/GuardiaPipe.h"
 
@@ -169,7 +170,7 @@ private slots:
         if (file && !caso.startsWith("size 0"))
             QVERIFY(file->read(massimo + 1).startsWith(dati));
         // A file too large is refused from its size, not read to its end.
-        QVERIFY2(ms < 1000, qPrintable(QString::number(ms) + " ms"));
+        QVERIFY2(ms < supporto::Tempo(1000), qPrintable(QString::number(ms) + " ms"));
         // What stood there still does, untouched.
         if (caso == "pipe" || caso == "link to pipe") {
             struct stat st {};

@@ -1,6 +1,7 @@
 // The engine end to end: a template and a small table, printed to PDF and
 // read back as text.
 
+#include "support/Tempi.h"
 #include "PdfText.h"
 #include "SqliteRunner.h"
 #include "platform/report/ReportEngine.h"
@@ -669,7 +670,7 @@ void TestReportEngine::damagedTemplateRefusedAtOnce()
     } catch (const ReportError& e) {
         QCOMPARE(e.number(), int(code::TemplateInvalid));
     }
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < supporto::Tempo(1000), qPrintable(QString::number(clock.elapsed())));
 }
 
 // Templates within every limit of their file whose print would read,
@@ -733,7 +734,7 @@ void TestReportEngine::workBeyondTheLimitsRefusedAtOnce()
         QCOMPARE(e.number(), int(code::TemplateInvalid));
     }
     // (a second or less on a quiet machine; room for a busy one)
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(clock.elapsed())));
 }
 
 // Templates lie in a folder that may be shared: what stands at a template's

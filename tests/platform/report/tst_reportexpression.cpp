@@ -1,6 +1,7 @@
 // How the reports show values (Italian separators whatever the machine) and
 // what the template expressions compute.
 
+#include "support/Tempi.h"
 #include "platform/report/Expression.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ValueFormat.h"
@@ -216,7 +217,7 @@ void TestReportExpression::nesting()
         QVERIFY2(!accepted, qPrintable(e.description().left(200)));
         QCOMPARE(e.number(), int(code::ExpressionSyntax));
     }
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < supporto::Tempo(1000), qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestReportExpression::fieldsNamed()

@@ -1,6 +1,7 @@
 // Zip packages: what is stored and under which names, what a failed write
 // leaves, and the checks that keep a hostile package out of the folder.
 
+#include "support/Tempi.h"
 #include "platform/zip/Zip.h"
 #include "platform/zip/ZipGrezzo.h"
 
@@ -333,7 +334,7 @@ void TestZip::membriBugiardiFermatiAllaDimensioneDichiarata()
     const archiviozip::Esito e = archiviozip::EstraiPacchetto(pacchetto, dest);
     QCOMPARE(e.codice, int(archiviozip::VoceDanneggiata));
     QCOMPARE(e.dettaglio, QStringLiteral("f1.jpg"));
-    QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(t.elapsed() < supporto::Tempo(3000), qPrintable(QString::number(t.elapsed())));
     QCOMPARE(Contenuto(dest), QStringList());
 }
 

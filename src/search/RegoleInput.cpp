@@ -1,7 +1,10 @@
 #include "search/RegoleInput.h"
 
 #include "services/Formato.h"
+#include "services/Funzioni.h"
 #include "services/Input.h"
+
+#include <cmath>
 
 namespace search {
 
@@ -49,10 +52,11 @@ EsitoTasto RegolaSeparatore(const QString& testo, QChar c)
 
 QString FormatoImporto(const QString& testo)
 {
-    const QString t = testo.trimmed();
-    if (t.isEmpty() || !vb::IsNumeric(t))
+    // read as every number box reads it, so the figure shown is the one searched
+    const std::optional<double> v = NumeroDigitato(testo);
+    if (testo.trimmed().isEmpty() || !v || !std::isfinite(*v))
         return testo;
-    return vb::Format(vb::CDbl(t), QStringLiteral("###,##0.00"));
+    return vb::Format(*v, QStringLiteral("###,##0.00"));
 }
 
 } // namespace search

@@ -1,4 +1,5 @@
 #include "search/Ricerca.h"
+#include "services/CasellaNumero.h"
 #include "services/ComboArchivio.h"
 #include "services/Lingua.h"
 
@@ -33,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -165,10 +167,22 @@ Scelta scelta(const CodedCombo* c)
     return s;
 }
 
+// A box's text; a number box's figure as the box reads it, written plainly
+// ("1.234,50" is 1234,5), so that the criterion is the figure the cook sees.
+// An amount shown with two decimals once left is searched as it shows.
 QString testo(const QObject* w, const char* nome)
 {
     const auto* t = w->findChild<QLineEdit*>(QLatin1String(nome));
-    return t ? t->text() : QString();
+    if (!t)
+        return QString();
+    const CasellaNumero* c = CasellaNumero::di(t);
+    if (c && c->cifra() && kFormatoImporto.contains(QLatin1String(nome))) {
+        if (const std::optional<double> mostrato = NumeroDigitato(FormatoImporto(t->text()))) {
+            QString s = QString::number(*mostrato, 'f', QLocale::FloatingPointShortest);
+            return s.replace(QLatin1Char('.'), QLatin1Char(','));
+        }
+    }
+    return TestoLetto(t);
 }
 
 bool spuntato(const QObject* w, const QString& nome)
@@ -458,6 +472,19 @@ void Ricerca::costruisci()
             continue;
         t->installEventFilter(this);
     }
+    // The number criteria are number boxes like every other of the program:
+    // one reading, chords never typed as letters, a paste judged as typing,
+    // a figure no kitchen has refused by the box's name. The window's own
+    // key rules keep judging the characters of the boxes that have them.
+    for (const QString& nome : kImporti + kSeparatore + QStringList{QStringLiteral("TxtCoperti")}) {
+        const bool intero = nome == QLatin1String("TxtCoperti");
+        CasellaNumero::installa(campo<QLineEdit>(nome), intero ? RegolaNumero::Intero() : RegolaNumero::Importo())
+            ->tastiDellaFinestra();
+    }
+    for (const char* nome : {"Text1_0", "Text1_4", "Text1_5", "Text1_6"})
+        CasellaNumero::installa(campo<QLineEdit>(QLatin1String(nome)), RegolaNumero::Importo());
+    // stock on hand goes below zero when more is issued than was received
+    CasellaNumero::installa(campo<QLineEdit>(QStringLiteral("Text1_1")), RegolaNumero::ConSegno());
     for (CodedCombo* c : findChildren<CodedCombo*>()) {
         c->installEventFilter(this);
         if (c->lineEdit())
@@ -736,6 +763,8 @@ bool Ricerca::consegnaAlMenu() const
 void Ricerca::cmdApplica_Click()
 {
     const int scheda = SSTab1->currentIndex();
+    if (!CasellaNumero::ControllaCaselle(SSTab1->currentWidget()))
+        return;
     QString chiamante = G().ChiamanteRicerca;
     Query q;
     try {
@@ -832,6 +861,8 @@ void Ricerca::CmdNuovaRic_Click()
 void Ricerca::cmdStampa_Click()
 {
     const int scheda = SSTab1->currentIndex();
+    if (!CasellaNumero::ControllaCaselle(SSTab1->currentWidget()))
+        return;
     QString formula;
     try {
         if (scheda == 0)
@@ -1337,7 +1368,11 @@ bool Ricerca::eventFilter(QObject* o, QEvent* ev)
         if (!le)
             return false;
         if (kFormatoImporto.contains(nome)) {
-            le->setText(FormatoImporto(le->text()));
+            // a figure whose format outgrows the box stays as typed: cut to
+            // the box's length it would read as another figure
+            const QString formattato = FormatoImporto(le->text());
+            if (formattato.size() <= le->maxLength())
+                le->setText(formattato);
         } else if (kDate.contains(nome) && !le->text().isEmpty()) {
             QString d = le->text();
             if (ControllaData(d)) {

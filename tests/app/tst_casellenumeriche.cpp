@@ -178,6 +178,12 @@ bool Salva(QWidget* w)
         if (b->isVisible()) {
             if (b->isEnabled())
                 QTest::mouseClick(b, Qt::LeftButton);
+            // a window whose Applica shows what it found in place of its
+            // boxes (the search) is brought back to them, as the cook does
+            // for the next try
+            for (QPushButton* nuova : w->findChildren<QPushButton*>(QStringLiteral("CmdNuovaRic")))
+                if (nuova->isVisible() && nuova->isEnabled())
+                    QTest::mouseClick(nuova, Qt::LeftButton);
             return true;
         }
     }
@@ -521,7 +527,7 @@ void TestCaselleNumeriche::ogniCasella()
     // the windows whose figures the cook types have their boxes found
     static const QStringList conCifre = {QStringLiteral("Prodotti"), QStringLiteral("Ricette"), QStringLiteral("Menu"),
                                         QStringLiteral("Preventivi"), QStringLiteral("AnalisiCosti"),
-                                        QStringLiteral("Carico")};
+                                        QStringLiteral("Carico"), QStringLiteral("Ricerca")};
     if (conCifre.contains(finestra))
         QVERIFY2(viste > 0, "no number box found");
 }

@@ -6,15 +6,20 @@
 #include "AmbienteRicerca.h"
 
 #include "search/Ricerca.h"
+#include "search/RegoleInput.h"
 
 #include "costing/Costi.h"
+#include "services/CasellaNumero.h"
 #include "services/Funzioni.h"
+#include "services/Messaggi.h"
 #include "services/Lingua.h"
 
 #include "platform/report/PdfText.h"
 #include "printing/ControlloReport.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -285,8 +290,7 @@ private slots:
         const QString sql = G().SqlRicerca;
         r.cmdApplica_Click();
         QCOMPARE(a.boxes.size(), 1);
-        QVERIFY(a.boxes[0].testo.startsWith(TestoMessaggio(750)));
-        QVERIFY(a.boxes[0].testo.contains(QStringLiteral("Kilocalorie porzione")));
+        QCOMPARE(a.boxes[0].testo, TestoMessaggio(957).arg(QStringLiteral("Kilocalorie porzione")));
         QCOMPARE(r.focusWidget(), r.campo<QLineEdit>("txtKcalR"));
         QCOMPARE(G().SqlRicerca, sql);
         QCOMPARE(chiavi(r), prima);
@@ -294,6 +298,165 @@ private slots:
         // nor does it print
         r.cmdStampa_Click();
         QCOMPARE(a.boxes.size(), 2);
+    }
+
+    // Every number criterion reads a figure as every number box of the
+    // program does: each input typed (or pasted) is either refused naming
+    // the box, nothing searched, or finds the records its figure typed
+    // plainly finds. "!" is a refusal, "#" the box's length of nines (refused
+    // past the largest figure a box takes), "" an empty box.
+    void criteriNumerici_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("modo");   // 0 typed, 1 keypad, 2 Alt+X, 3 Ctrl+V
+        QTest::addColumn<QString>("decimali");
+        QTest::addColumn<QString>("interi");
+        QTest::addColumn<QString>("segno");
+        QTest::newRow("12,5") << "12,5" << 0 << "12,5" << "125" << "12,5";
+        QTest::newRow("12.5 keypad") << "12.5" << 1 << "12,5" << "125" << "12,5";
+        QTest::newRow("1.234,50") << "1.234,50" << 0 << "1234,5" << "123450" << "1234,5";
+        QTest::newRow("1.234") << "1.234" << 0 << "1,234" << "1234" << "1,234";
+        QTest::newRow("1.2.3") << "1.2.3" << 0 << "1,23" << "123" << "1,23";
+        QTest::newRow("comma") << "," << 0 << "!" << "" << "!";
+        // a sign the amount rule drops; stock on hand takes it
+        QTest::newRow("-3") << "-3" << 0 << "3" << "3" << "-3";
+        QTest::newRow("30 digits") << QString(30, QLatin1Char('9')) << 0 << "#" << "#" << "#";
+        QTest::newRow("Alt+X") << "" << 2 << "" << "" << "";
+        QTest::newRow("paste 12.5") << "12.5" << 3 << "12,5" << "!" << "12,5";
+        QTest::newRow("paste 1.234") << "1.234" << 3 << "1234" << "1234" << "1234";
+    }
+    void criteriNumerici()
+    {
+        QFETCH(QString, testo);
+        QFETCH(int, modo);
+        AmbienteRicerca a;
+        Ricerca r;
+        r.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&r));
+        struct Casella {
+            const char* nome;
+            int scheda;
+        };
+        // one box of each kind and rule: the separator rule, no rule of the
+        // window's, a signed figure, the amount rule, digits only
+        const Casella caselle[] = {{"Text1_2", 0}, {"Text1_5", 0}, {"Text1_1", 0}, {"txtCostoDa", 1},
+                                   {"txtKcalR", 1}, {"TxtCoperti", 2}, {"TxtPrezzoCopA", 3}};
+        for (const Casella& c : caselle) {
+            const QString nome = QLatin1String(c.nome);
+            r.CmdNuovaRic_Click();
+            r.SSTab1->setCurrentIndex(c.scheda);
+            auto* box = r.campo<QLineEdit>(nome);
+            CasellaNumero* numero = CasellaNumero::di(box);
+            QVERIFY2(numero, c.nome);
+            QFETCH(QString, decimali);
+            QFETCH(QString, interi);
+            QFETCH(QString, segno);
+            QString piano = numero->regola().segno ? segno : numero->regola().decimali ? decimali : interi;
+            // the amounts the box shows with two decimals once left are
+            // searched as shown
+            const bool formattata = nome == QLatin1String("Text1_2") || nome == QLatin1String("Text1_5");
+            if (formattata && !piano.isEmpty() && piano != QLatin1String("!") && piano != QLatin1String("#"))
+                piano = search::FormatoImporto(piano);
+            if (piano == QLatin1String("#")) {
+                piano = QString(box->maxLength(), QLatin1Char('9'));
+                if (piano.toDouble() > MassimoCifra)
+                    piano = QStringLiteral("!");
+            }
+            // the records the figure typed plainly finds
+            QStringList trovate;
+            if (piano != QLatin1String("!")) {
+                box->setText(piano);
+                r.cmdApplica_Click();
+                trovate = chiavi(r);
+                r.CmdNuovaRic_Click();
+                r.SSTab1->setCurrentIndex(c.scheda);
+            }
+            box->clear();
+            box->setFocus();
+            a.boxes.clear();
+            switch (modo) {
+            case 0:
+                QTest::keyClicks(box, testo);
+                break;
+            case 1:
+                for (QChar ch : testo)
+                    QTest::keyClick(box, ch == QLatin1Char('.') ? Qt::Key_Period : Qt::Key(ch.unicode()),
+                                    Qt::KeypadModifier);
+                break;
+            case 2:
+                QTest::keyClick(box, Qt::Key_X, Qt::AltModifier);
+                break;
+            default:
+                QGuiApplication::clipboard()->setText(testo);
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                break;
+            }
+            const QString caption = qobject_cast<QGroupBox*>(box->parentWidget())->title();
+            const QString sql = G().SqlRicerca;
+            const bool rifiutoIncollando = modo == 3 && !a.boxes.isEmpty();
+            if (!rifiutoIncollando) {
+                a.boxes.clear();
+                r.cmdApplica_Click();
+            }
+            const QString quale = QStringLiteral("%1 \"%2\": box holds \"%3\"").arg(nome, testo, box->text());
+            if (piano == QLatin1String("!")) {
+                QVERIFY2(a.boxes.size() == 1, qPrintable(quale));
+                QVERIFY2(a.boxes[0].testo.contains(caption), qPrintable(quale + QStringLiteral(", ") + a.boxes[0].testo));
+                QVERIFY2(a.boxes[0].testo == TestoMessaggio(957).arg(caption)
+                             || a.boxes[0].testo.startsWith(TestoMessaggio(964).section(QLatin1Char('%'), 0, 0)),
+                         qPrintable(a.boxes[0].testo));
+                QCOMPARE(G().SqlRicerca, sql);
+                QCOMPARE(r.focusWidget(), box);
+                QCOMPARE(r.SSTab1->currentIndex(), c.scheda);
+            } else {
+                QVERIFY2(a.boxes.isEmpty(), qPrintable(quale + QStringLiteral(", ") + a.boxes.value(0).testo));
+                QVERIFY2(box->text().isEmpty() == piano.isEmpty(), qPrintable(quale));
+                if (!piano.isEmpty())
+                    QVERIFY2(NumeroDigitato(box->text()) == NumeroDigitato(piano), qPrintable(quale));
+                QVERIFY2(chiavi(r) == trovate, qPrintable(quale));
+            }
+            // the next box starts from filters without this one
+            box->clear();
+        }
+    }
+
+    // A figure in a criterion goes to the database as a parameter, never
+    // into the statement's text.
+    void criterioComeParametro()
+    {
+        AmbienteRicerca a;
+        Ricerca r;
+        r.show();
+        r.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&r));
+        r.SSTab1->setCurrentIndex(0);
+        auto* box = r.campo<QLineEdit>("Text1_2");
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("1.234,50"));
+        QCOMPARE(box->text(), QStringLiteral("1.234,50"));
+        // a products' range takes both ends
+        QTest::keyClicks(r.campo<QLineEdit>("Text1_3"), QStringLiteral("1500"));
+        a.boxes.clear();
+        r.cmdApplica_Click();
+        QVERIFY2(a.boxes.isEmpty(), qPrintable(a.boxes.value(0).testo));
+        QVERIFY2(G().SqlRicerca.contains(QStringLiteral("Prodotti.Prezzo >= ?")), qPrintable(G().SqlRicerca));
+        QVERIFY(!G().SqlRicerca.contains(QStringLiteral("1234")));
+        QCOMPARE(G().ParametriRicerca, QVariantList({1234.5, 1500.0}));
+        QCOMPARE(chiavi(r), L({"P3"}));
+        // left, an amount shows with two decimals; one whose format would
+        // outgrow the box stays as typed rather than cut into another figure
+        r.CmdNuovaRic_Click();
+        auto* prezzo = r.campo<QLineEdit>("Text1_5");
+        prezzo->setFocus();
+        QTest::keyClicks(prezzo, QStringLiteral("123456789"));
+        box->setFocus();
+        QTRY_COMPARE(box->text(), QStringLiteral("1.234,50"));
+        QVERIFY2(NumeroDigitato(prezzo->text()) == std::optional<double>(123456789), qPrintable(prezzo->text()));
+        prezzo->setFocus();
+        prezzo->selectAll();
+        QTest::keyClicks(prezzo, QStringLiteral("1234,5"));
+        box->setFocus();
+        QTRY_COMPARE(prezzo->text(), QStringLiteral("1.234,50"));
     }
 
     void altriArchivi()

@@ -260,7 +260,7 @@ private:
         }
         const double costoKg = ArrotondaFormato(CostoKgRicetta(costo, peso, n.pesoOttenuto),
                                                 QStringLiteral("###,###,###.00"));
-        const double prezzoV = n.ricarico ? costoKg + costoKg / 100 * *n.ricarico : costoKg;
+        const double prezzoV = PrezzoKgRicarico(costoKg, n.ricarico);
         const std::pair<double, double> valori{ArrotondaBase(costoKg), ArrotondaBase(prezzoV)};
         if (!m_ricette.contains(id))
             m_ordine.append(id);

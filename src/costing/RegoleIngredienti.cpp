@@ -231,6 +231,11 @@ double CostoKgRicetta(double costoTotale, double pesoTotaleKg,
     return pesoTotaleKg > 0 ? perGrammo * 1000 : costoTotale;
 }
 
+double PrezzoKgRicarico(double costoKg, const std::optional<double>& ricarico)
+{
+    return ricarico ? costoKg + costoKg / 100 * *ricarico : costoKg;
+}
+
 double PorzioniIntere(const std::optional<double>& porzioni)
 {
     return porzioni ? dao::roundHalfEven(*porzioni, 0) : 0.0;

@@ -177,6 +177,11 @@ struct RigaProdotto {
 double CostoKgRicetta(double costoTotale, double pesoTotaleKg,
                       const std::optional<double>& pesoOttenuto);
 
+// A recipe's selling price per kilogram from its cost per kilogram and its
+// markup (percent of the cost); no markup sells at cost. Unrounded: the
+// stored price and the recipe window's both round it to the currency.
+double PrezzoKgRicarico(double costoKg, const std::optional<double>& ricarico);
+
 // Porzioni read as a count: the whole number, half to even, decided on the
 // 15 significant digits a user reads (a computed 3.4999999999999996 is the
 // 3.5 it shows and counts 4); 0 when empty.

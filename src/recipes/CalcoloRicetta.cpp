@@ -399,18 +399,23 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     double F = NumeroBox(t.foodCost);
     if (F == 0)
         F = par.doruVaze;
+    // No food cost turns a portion that costs nothing into a price: a price
+    // the cook put on such a portion stands, shown as it is stored.
+    const bool derivaPV = !tieniPV && !(Cp == 0 && PVp > 0);
     double PVb = 0;
     if (F == 0) {
         PVb = Cb;
-        if (!tieniPV)
+        if (derivaPV)
             PVp = Cp;
     } else {
         PVb = vb::Round(Finito(100 / F * Cb), 2);
-        if (!tieniPV)
+        if (derivaPV)
             PVp = vb::Round(Finito(100 / F * Cp), 2);
     }
+    // The price per kilogram by the cost engine's rule, so that the window
+    // shows what the engine stores after a product changes.
     if (!tieniPVKG)
-        PVkg = M == 0 ? Ckg : vb::Round(Finito(Ckg / 100 * M + Ckg), 2);
+        PVkg = vb::Round(Finito(costing::PrezzoKgRicarico(Ckg, M)), 2);
 
     const QString& MB = par.mascheraBase;
     out.pnl.insert(6, FN(Cb, MB));
@@ -418,7 +423,7 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     out.pnl.insert(8, Controvalore(PVb, par));
     out.pnl.insert(23, FN(PVb - Cb, MB));
     out.pnl.insert(12, FN(Cp, MB));
-    if (!tieniPV)
+    if (derivaPV)
         out.prezzoVPorzione = vb::Format(PVp, QStringLiteral("###,##0.#0"));
     out.pnl.insert(14, PVp > 0 ? Controvalore(PVp, par) : QString());
     out.pnl.insert(24, FN(PVp - Cp, MB));

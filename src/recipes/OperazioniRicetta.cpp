@@ -4,8 +4,10 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "costing/RegoleIngredienti.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace operazioni {
@@ -25,6 +27,26 @@ double Digitato(const QString& testo)
     return v && std::isfinite(*v) ? *v : 0.0;
 }
 
+
+// A partner figure written with as few decimals as give back, by `rifai`,
+// the price the cook typed (`prezzo`, in cents): from `minimo` decimals up
+// to six; the figure with six when none does. The cook's price is then the
+// one the calculation shows again, the save stores and the cost engine
+// rebuilds from the stored partner.
+QString PartnerDelPrezzo(double esatto, double prezzo, int minimo, const QString& formato,
+                         const std::function<double(double)>& rifai)
+{
+    const double atteso = vb::Round(prezzo, 2);
+    QString testo;
+    for (int d = minimo; d <= 6; ++d) {
+        const QString maschera = d == minimo ? formato : QStringLiteral("###,##0.") + QString(d, QLatin1Char('0'));
+        testo = vb::Format(vb::Round(esatto, d), maschera);
+        const double rifatto = rifai(Digitato(testo));
+        if (std::isfinite(rifatto) && vb::Round(rifatto, 2) == atteso)
+            break;
+    }
+    return testo;
+}
 
 // A whole number written as its digits (no grouping, no exponent).
 QString Cifre(double v)
@@ -166,11 +188,19 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
         if (txt1[13].trimmed().isEmpty()) {
             scrivi(12, QString());
         } else {
+            // The markup that gives the typed price back (the whole percent
+            // when it does, decimals when it does not): the price stays the
+            // cook's when the recipe is calculated again or the cost engine
+            // prices it from the stored markup.
             const double c = NumeroTesto(costoKg);
             const double v = Digitato(txt1[13]);
-            const double m = c > 0 ? vb::Round((v - c) / c * 100, 0) : 0.0;
-            if (In32(m))
-                scrivi(12, vb::Format(m, QStringLiteral("###,##0")));
+            const double m = c > 0 ? (v - c) / c * 100 : 0.0;
+            if (c <= 0)
+                scrivi(12, vb::Format(0.0, QStringLiteral("###,##0")));
+            else if (In32(m))
+                scrivi(12, PartnerDelPrezzo(m, v, 0, QStringLiteral("###,##0"), [c](double r) {
+                    return costing::PrezzoKgRicarico(c, r);
+                }));
         }
         break;
     case 14:
@@ -189,9 +219,13 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
         if (txt1[16].trimmed().isEmpty()) {
             scrivi(14, QString());
         } else {
+            // The food cost that gives the typed price back; a portion that
+            // costs nothing keeps the typed price with a food cost of 0.
             const double cp = NumeroTesto(costoPorzione);
             const double v = Digitato(txt1[16]);
-            scrivi(14, vb::Format(v > 0 ? cp * 100 / v : 0.0, QStringLiteral("##0.#0")));
+            scrivi(14, PartnerDelPrezzo(v > 0 ? cp * 100 / v : 0.0, v > 0 && cp > 0 ? v : 0.0, 2,
+                                        QStringLiteral("##0.#0"),
+                                        [cp](double f) { return f > 0 ? 100 / f * cp : 0.0; }));
         }
         break;
     default:

@@ -88,7 +88,14 @@ public:
     // box's general refusal, so the cook reads the window's own words.
     void rifiutoFuoriLimiti(int numeroMessaggio) { m_rifiutoFuoriLimiti = numeroMessaggio; }
 
-    // The state of the box's text under its rule.
+    // The state of the box's text under its rule. Text that is no number
+    // (a lone comma, "1.2.3", a letter) is Malformata whoever put it there.
+    // The range applies to a figure the cook typed or pasted: the box's
+    // figure is FuoriLimiti when it is out of range and is the figure of the
+    // text the cook last left by a key or a paste (also once the window has
+    // written it again in its own format). A figure out of range that the
+    // window wrote itself (loaded from the archive, given by its costing, a
+    // partner it recomputed) is kept and reads as Valida.
     Stato stato() const;
     static Stato StatoTesto(const QString& testo, const RegolaNumero& regola);
     // The figure: NumeroDigitato of the text, nullopt when the box is empty,

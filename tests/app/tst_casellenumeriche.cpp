@@ -296,6 +296,8 @@ private slots:
     void mostratoEArchiviato_data();
     void mostratoEArchiviato();
     void scontoOltreCento();
+    void prezzoRicettaDigitato_data();
+    void prezzoRicettaDigitato();
 };
 
 void TestCaselleNumeriche::ogniCasella_data()
@@ -768,6 +770,87 @@ void TestCaselleNumeriche::scontoOltreCento()
     QTRY_COMPARE(QApplication::focusWidget(), sconto);
     QVERIFY(applica->isEnabled());
     QCOMPARE(prezzo(), prezzoPrima);
+}
+
+// A selling price the cook types or pastes into the recipe header keeps the
+// cook's figure: the box shows it when left, and again once Applica saved
+// and read the recipe back; the archive holds it; the partner the window
+// recomputed from it (the markup, the food cost) shows what is stored.
+void TestCaselleNumeriche::prezzoRicettaDigitato_data()
+{
+    QTest::addColumn<bool>("costoZero");        // the recipe's products cost nothing
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("tasti");         // "paste:" and a text: Modifica > Incolla
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<double>("atteso");
+    QTest::addColumn<QString>("partner");
+    QTest::addColumn<QString>("colonnaPartner");
+
+    QTest::newRow("price per kg 1234 typed") << false << "txt1_13" << "1234" << "PrezzoV" << 1234.0 << "txt1_12"
+                                             << "Ricarico";
+    QTest::newRow("price per kg 1234 pasted") << false << "txt1_13" << "paste:1234" << "PrezzoV" << 1234.0
+                                              << "txt1_12" << "Ricarico";
+    QTest::newRow("price per kg 17,35 typed") << false << "txt1_13" << "17,35" << "PrezzoV" << 17.35 << "txt1_12"
+                                              << "Ricarico";
+    QTest::newRow("a la carte 12,5 typed") << false << "txt1_16" << "12,5" << "PrezzoVPorzione" << 12.5 << "txt1_14"
+                                           << "DoruVaze";
+    QTest::newRow("a la carte 9,99 pasted") << false << "txt1_16" << "paste:9,99" << "PrezzoVPorzione" << 9.99
+                                            << "txt1_14" << "DoruVaze";
+    QTest::newRow("a la carte 12,5 on a recipe that costs 0")
+        << true << "txt1_16" << "12,5" << "PrezzoVPorzione" << 12.5 << "txt1_14" << "DoruVaze";
+}
+
+void TestCaselleNumeriche::prezzoRicettaDigitato()
+{
+    QFETCH(bool, costoZero);
+    QFETCH(QString, casella);
+    QFETCH(QString, tasti);
+    QFETCH(QString, colonna);
+    QFETCH(double, atteso);
+    QFETCH(QString, partner);
+    QFETCH(QString, colonnaPartner);
+
+    Cornice c;
+    CaricaMessaggi();
+    const supporto::EsempioManuale e = supporto::CucinaManuale();
+    if (costoZero)
+        G().DB.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 0"));
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    supporto::ApriDalAlbero(w, QStringLiteral("Pasta frolla"));
+    auto* box = w->findChild<QLineEdit*>(casella);
+    auto* altro = w->findChild<QLineEdit*>(partner);
+    QVERIFY(box && altro && CasellaNumero::di(box));
+    auto letto = [&](const QString& col) {
+        dao::Recordset rs = G().DB.OpenRecordset(
+            QStringLiteral("SELECT %1 FROM Ricette WHERE Id_Ricetta = %2").arg(col).arg(e.frolla), dao::dbOpenSnapshot);
+        return rs.Eof() ? qQNaN() : rs.Fields(0).Value().toDouble();
+    };
+    auto figura = [](const QLineEdit* l) { return NumeroDigitato(l->text()).value_or(qQNaN()); };
+    MostraControllo(box);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    box->selectAll();
+    if (tasti.startsWith(QLatin1String("paste:")))
+        IncollaNellaCasella(c, box, tasti.mid(6));
+    else
+        Digita(box, {"", tasti, Modo::Testo, {}, {}, {}});
+    QTest::keyClick(box, Qt::Key_Tab);
+    // the cook's figure, and a partner recomputed from it
+    QCOMPARE(figura(box), atteso);
+    const double partnerMostrato = figura(altro);
+    QVERIFY2(!std::isnan(partnerMostrato), qPrintable(altro->text()));
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(applica && applica->isEnabled());
+    c.amb.boxes.clear();
+    QTest::mouseClick(applica, Qt::LeftButton);
+    QTRY_VERIFY(!applica->isEnabled());
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    // stored as shown, and shown so once the recipe is read back
+    QCOMPARE(letto(colonna), atteso);
+    QCOMPARE(figura(box), atteso);
+    QCOMPARE(letto(colonnaPartner), partnerMostrato);
+    QCOMPARE(figura(altro), partnerMostrato);
 }
 
 QTEST_MAIN(TestCaselleNumeriche)

@@ -151,12 +151,22 @@ private slots:
                                         << QStringList{"13="} << "";
         QTest::newRow("prezzo kg 15 su 10") << 13 << 0 << QStringList{"13=15"} << "10,00" << ""
                                             << QStringList{"12=50"} << "NO-PVKG";
-        QTest::newRow("12,5 % diventa 12") << 13 << 0 << QStringList{"13=9"} << "8,00" << "" << QStringList{"12=12"}
+        // The markup gives the typed price back: a whole percent where it
+        // does, decimals where it does not.
+        QTest::newRow("12,5 % resta 12,5") << 13 << 0 << QStringList{"13=9"} << "8,00" << "" << QStringList{"12=12,5"}
                                            << "NO-PVKG";
-        QTest::newRow("13,5 % diventa 14") << 13 << 0 << QStringList{"13=11,35"} << "10,00" << ""
-                                           << QStringList{"12=14"} << "NO-PVKG";
-        QTest::newRow("15,55 su 10") << 13 << 0 << QStringList{"13=15,55"} << "10,00" << "" << QStringList{"12=56"}
+        QTest::newRow("13,5 % resta 13,5") << 13 << 0 << QStringList{"13=11,35"} << "10,00" << ""
+                                           << QStringList{"12=13,5"} << "NO-PVKG";
+        QTest::newRow("15,55 su 10") << 13 << 0 << QStringList{"13=15,55"} << "10,00" << "" << QStringList{"12=55,5"}
                                      << "NO-PVKG";
+        QTest::newRow("1234 su 10,02: un decimale") << 13 << 0 << QStringList{"13=1234"} << "10,02" << ""
+                                                     << QStringList{"12=12.215,4"} << "NO-PVKG";
+        QTest::newRow("prezzo porzione 12,5 su 3,33") << 16 << 0 << QStringList{"16=12,5"} << "" << "3,33"
+                                                      << QStringList{"14=26,64"} << "NO-PV";
+        QTest::newRow("prezzo porzione 9,99 su 0,07") << 16 << 0 << QStringList{"16=9,99"} << "" << "0,07"
+                                                      << QStringList{"14=0,701"} << "NO-PV";
+        QTest::newRow("porzione che costa 0") << 16 << 0 << QStringList{"16=12,5"} << "" << "0"
+                                              << QStringList{"14=0,00"} << "NO-PV";
         QTest::newRow("costo kg 0") << 13 << 0 << QStringList{"13=15"} << "0" << "" << QStringList{"12=0"}
                                     << "NO-PVKG";
         QTest::newRow("prezzo kg vuoto") << 13 << 0 << QStringList{"12=50"} << "10,00" << "" << QStringList{"12="}

@@ -14,6 +14,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "support/IngressiNumeri.h"
 #include "support/Cornice.h"
 #include "support/Schede.h"
 #include "warehouse/Carico.h"
@@ -39,35 +40,9 @@ namespace {
 
 using supporto::Cornice;
 
-// How an input goes in: typed as text, the keypad's point, or a chord.
-enum class Modo { Testo, Tastierino, AltX };
-
-struct Ingresso {
-    const char* nome;
-    QString testo;
-    Modo modo;
-    // the figure a box of decimals reads, one of whole numbers, one that
-    // takes a sign; nothing: the box holds no number and is refused by name
-    std::optional<double> decimali, interi, segno;
-};
-
-const QList<Ingresso>& Ingressi()
-{
-    const auto niente = std::optional<double>();
-    static const QList<Ingresso> t = {
-        {"12,5", QStringLiteral("12,5"), Modo::Testo, 12.5, 125, 12.5},
-        {"12.5 with the keypad point", QStringLiteral("12.5"), Modo::Tastierino, 12.5, 125, 12.5},
-        {"1.234,50", QStringLiteral("1.234,50"), Modo::Testo, 1234.5, 123450, 1234.5},
-        {"1.234", QStringLiteral("1.234"), Modo::Testo, 1.234, 1234, 1.234},
-        {"1.2.3", QStringLiteral("1.2.3"), Modo::Testo, 1.23, 123, 1.23},
-        {"a lone comma", QStringLiteral(","), Modo::Testo, niente, niente, niente},
-        {"-3", QStringLiteral("-3"), Modo::Testo, 3, 3, -3},
-        {"1e3", QStringLiteral("1e3"), Modo::Testo, 13, 13, 13},
-        {"30 digits", QString(30, QLatin1Char('9')), Modo::Testo, niente, niente, niente},
-        {"Alt+X", QString(), Modo::AltX, niente, niente, niente},
-    };
-    return t;
-}
+using supporto::Ingressi;
+using supporto::Ingresso;
+using supporto::Modo;
 
 // A window with a record open: the first record of its tree, or the
 // document and line a stock window opens.

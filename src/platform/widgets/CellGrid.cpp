@@ -39,11 +39,6 @@ protected:
         // select-all, undo and redo stay its own
         if (isChord(ke) && !ke->text().isEmpty() && ke->text().at(0).isPrint() && !isEditingSequence(ke))
             return true;
-        // Ctrl+Tab leaves the grid from the editor as from the grid
-        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && (ke->modifiers() & Qt::ControlModifier)) {
-            m_grid->leaveGrid(ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
         int k = keyAsciiOf(ke);
         if (k == 0 || k == 13 || k == 9 || k == 27)
             return false;   // navigation and commit keys stay with the editor
@@ -670,13 +665,6 @@ void CellGrid::leaveGrid(bool forward)
 void CellGrid::keyPressEvent(QKeyEvent* event)
 {
     emit KeyDown(event->key(), event->modifiers());
-    // A grid takes Tab as "next cell": Ctrl+Tab (Ctrl+Shift+Tab) leaves it
-    // for the control after (before) it, from any cell.
-    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier)) {
-        leaveGrid(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
-        event->accept();
-        return;
-    }
     int k = keyAsciiOf(event);
     if (k == 0) {
         QTableWidget::keyPressEvent(event);

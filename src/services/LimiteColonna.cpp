@@ -32,6 +32,20 @@ void Taglia(QTextDocument* documento, QTextCursor cursore, int massimo)
     taglio.removeSelectedText();
 }
 
+// Cuts a multi-line box to its limit now and after every change of its
+// text (typed, pasted or dropped).
+template <typename Box>
+void TagliaSempre(Box* casella)
+{
+    QPointer<Box> box(casella);
+    auto taglia = [box] {
+        if (box)
+            Taglia(box->document(), box->textCursor(), box->property(kProprieta).toInt());
+    };
+    QObject::connect(casella, &Box::textChanged, casella, taglia);
+    taglia();
+}
+
 } // namespace
 
 void LegaColonna(QWidget* casella, const QString& tabella, const QString& colonna)
@@ -49,21 +63,10 @@ void LegaColonna(QWidget* casella, const QString& tabella, const QString& colonn
     casella->setProperty(kProprieta, massimo);
     if (giaLegata)
         return;
-    if (auto* pe = qobject_cast<QPlainTextEdit*>(casella)) {
-        QPointer<QPlainTextEdit> box(pe);
-        QObject::connect(pe, &QPlainTextEdit::textChanged, pe, [box] {
-            if (box)
-                Taglia(box->document(), box->textCursor(), box->property(kProprieta).toInt());
-        });
-        Taglia(pe->document(), pe->textCursor(), massimo);
-    } else if (auto* te = qobject_cast<QTextEdit*>(casella)) {
-        QPointer<QTextEdit> box(te);
-        QObject::connect(te, &QTextEdit::textChanged, te, [box] {
-            if (box)
-                Taglia(box->document(), box->textCursor(), box->property(kProprieta).toInt());
-        });
-        Taglia(te->document(), te->textCursor(), massimo);
-    }
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(casella))
+        TagliaSempre(pe);
+    else if (auto* te = qobject_cast<QTextEdit*>(casella))
+        TagliaSempre(te);
 }
 
 void LegaColonne(QWidget* finestra, const QString& tabella)

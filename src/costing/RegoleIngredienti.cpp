@@ -135,6 +135,24 @@ std::optional<double> PrezzoAlChilo(double prezzo, const std::optional<double>& 
     return prezzo / (r * 1000) * 1000;
 }
 
+Contenuto ContenutoAcquisto(const std::optional<double>& qtaContenuta, bool unitaPeso,
+                            const std::optional<double>& pesoRiferimento)
+{
+    // The divisors of PrezzoAlChilo and the factor of PrezzoUnitarioCalcolabile:
+    // the contained quantity is kilograms, a recipe unit weighs r.
+    const double r = unitaPeso ? 1.0 : pesoRiferimento.value_or(1.0);
+    Contenuto c;
+    if (qtaContenuta) {
+        c.chili = *qtaContenuta;
+        if (r != 0)
+            c.unita = *qtaContenuta / r;
+    } else {
+        c.chili = r;
+        c.unita = 1.0;
+    }
+    return c;
+}
+
 double PrezzoUnitarioProdotto(double prezzo, const std::optional<double>& qtaContenuta,
                               bool unitaPeso, const std::optional<double>& pesoRiferimento)
 {

@@ -105,6 +105,27 @@ std::optional<double> PrezzoUnitarioCalcolabile(double prezzo,
 std::optional<double> PrezzoAlChilo(double prezzo, const std::optional<double>& qtaContenuta,
                                     bool unitaPeso, const std::optional<double>& pesoRiferimento);
 
+// What one purchase unit of a product holds, read as the unit cost above
+// reads it (the cost of a recipe unit is the price over `unita`):
+// - a product counted in kilograms holds its contained quantity in
+//   kilograms, or without one a kilogram (its price is a kilogram's);
+// - any other recipe unit (a litre, a metre, a piece) is turned into
+//   kilograms by its reference weight R (1 when empty): the contained
+//   quantity is kilograms, so a purchase unit holds contained / R recipe
+//   units (a bunch of 1,08 kg of casing weighing 0,012 kg a metre holds
+//   90 m); without a contained quantity it holds one recipe unit, which
+//   weighs R.
+// With an empty R kilograms and recipe units read alike: the contained
+// quantity counts recipe units. A contained quantity of 0 holds nothing
+// (0, a divisor the caller refuses); a reference weight of 0 leaves the
+// recipe units unknown (nullopt).
+struct Contenuto {
+    std::optional<double> unita;     // recipe units in one purchase unit
+    double chili = 0;                // kilograms in one purchase unit
+};
+Contenuto ContenutoAcquisto(const std::optional<double>& qtaContenuta, bool unitaPeso,
+                            const std::optional<double>& pesoRiferimento);
+
 // Vaze of the row: unit price x quantity. An empty price or quantity raises
 // type mismatch; a unit price with a zero divisor costs 0 (the row keeps its
 // weight). Waste never changes a cost.

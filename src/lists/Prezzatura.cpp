@@ -48,23 +48,36 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
         // own unit and in packs of it alike: only kilograms need the
         // weight of one.
         const bool misura = UnitaDiMigliaia(ricetta);
-        if (dati.unita != ricetta && (!misura || dati.unita == QLatin1String("010"))) {
-            // Pieces cannot become kilograms or packs without a weight.
+        // Pieces cannot become kilograms or litres without a weight, nor
+        // packs without the pieces one holds.
+        const bool inConfezioni = dati.unita != ricetta && !UnitaDiMigliaia(dati.unita);
+        if (dati.unita != ricetta && (!misura || dati.unita == QLatin1String("010"))
+            && !(inConfezioni && dati.qtaContenuta)) {
             p.nonContabile = true;
             return p;
         }
         if (!misura && !UnitaDiMigliaia(dati.unita)) {
-            // Counted in the unit it is bought or used in: whole pieces
-            // (a purchase rounds up, a consumption is truncated), each at
-            // the recipes' unit cost of one piece (a box's price over the
-            // pieces it holds).
             p.interi = true;
-            const double a = scopo == Scopo::Acquisto ? Int(q / 1000 + 0.999) : Int(q / 1000);
+            double a = 0;
+            std::optional<double> prezzoUnita;
+            if (inConfezioni) {
+                // Bought in packs of the pieces one holds: whole packs at
+                // their price.
+                const costing::Contenuto c = costing::ContenutoAcquisto(dati.qtaContenuta, false, std::nullopt);
+                a = Int(Dividi(q, c.unita.value_or(0.0) * 1000) + 0.999);
+                prezzoUnita = dati.prezzo;
+            } else {
+                // Counted in the unit it is bought or used in: whole pieces
+                // (a purchase rounds up, a consumption is truncated), each
+                // at the recipes' unit cost of one piece (a box's price over
+                // the pieces it holds).
+                a = scopo == Scopo::Acquisto ? Int(q / 1000 + 0.999) : Int(q / 1000);
+                if (dati.prezzo)
+                    prezzoUnita = costing::PrezzoUnitarioCalcolabile(*dati.prezzo, dati.qtaContenuta, false,
+                                                                     std::nullopt);
+            }
             p.quantitaAcq = a;
-            const std::optional<double> pezzo = dati.prezzo
-                ? costing::PrezzoUnitarioCalcolabile(*dati.prezzo, dati.qtaContenuta, false, std::nullopt)
-                : std::nullopt;
-            const std::optional<double> importo = Per(a, pezzo);
+            const std::optional<double> importo = Per(a, prezzoUnita);
             p.costo = importo ? Arrotonda(*importo, int(MascheraCosto(mascheraBase).count(QLatin1Char('0')))) : 0;
             return p;
         }
@@ -85,6 +98,11 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
         alChilo = costing::PrezzoAlChilo(*prezzo, dati.qtaContenuta, ricettaPesata, dati.pesoRiferimento);
         unitario = costing::PrezzoUnitarioCalcolabile(*prezzo, dati.qtaContenuta, false, dati.pesoRiferimento);
     }
+    // The total counts grams where the list weighs the product (a product
+    // of the kilogram, a counted one with its reference weight, a litre or
+    // a metre bought by the kilogram), otherwise thousandths of the recipe
+    // unit.
+    const bool inGrammi = ricettaPesata || (!dati.senzaPeso && !dati.misuraPropria && dati.tipo != QLatin1String("140"));
     std::optional<double> importo;
     if (UnitaDiMigliaia(dati.unita)) {
         if (q >= 1000)
@@ -99,16 +117,17 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
         p.interi = true;
         double a = 0;
         if (scopo == Scopo::Acquisto) {
-            if (dati.qtaContenuta)
-                a = Int(Dividi(q, *dati.qtaContenuta * 1000) + 0.999);
-            else if (dati.unita == QLatin1String("040") && !UnitaDiMigliaia(unitaRicetta)
-                     && dati.tipo != QLatin1String("140"))
-                // Bought by the piece and counted in pieces: the total is
-                // grams (type 140 counts thousandths of a piece), a piece
-                // weighs the reference weight.
-                a = Int(Dividi(q, dati.pesoRiferimento.value_or(1.0) * 1000) + 0.999);
-            else
-                a = Int(q / 1000 + 0.999);
+            // Whole purchase units of what one holds as the recipes' unit
+            // cost reads it: grams over its kilograms (a box of 0,12 kg of
+            // pieces, a piece bought as one weighing its reference weight),
+            // thousandths of a litre or a metre over the litres or metres
+            // it holds (a bunch of 1,08 kg of casing at 0,012 kg a metre
+            // holds 90 m). Without a contained quantity one holds one
+            // recipe unit.
+            const costing::Contenuto c = costing::ContenutoAcquisto(dati.qtaContenuta, ricettaPesata,
+                                                                    dati.pesoRiferimento);
+            const double contiene = inGrammi ? c.chili : c.unita.value_or(0.0);
+            a = Int(Dividi(q, contiene * 1000) + 0.999);
             p.quantitaAcq = a;
             importo = Per(a, prezzo);
         } else if (dati.tipo == QLatin1String("140")) {

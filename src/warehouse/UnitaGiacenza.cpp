@@ -31,7 +31,7 @@ std::optional<double> Figura(const QVariant& v)
 std::optional<UnitaProdotto> LeggiUnitaProdotto(dao::Database& db, qint32 idProdotto)
 {
     dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT Prodotti.Id_UnitaMisura, Prodotti.Id_UnitaMisuraAcq, Prodotti.Id_Tipo,"
+        QStringLiteral("SELECT Prodotti.Id_UnitaMisura, Prodotti.Id_UnitaMisuraAcq,"
                        " Prodotti.QtaContenuta, Prodotti.PesoRiferimento, UR.Sigla1, UA.Sigla1"
                        " FROM (Prodotti LEFT JOIN T_UnitaMisura AS UR ON Prodotti.Id_UnitaMisura = UR.Id_UnitaMisura)"
                        " LEFT JOIN T_UnitaMisura AS UA ON Prodotti.Id_UnitaMisuraAcq = UA.Id_UnitaMisura"
@@ -42,11 +42,10 @@ std::optional<UnitaProdotto> LeggiUnitaProdotto(dao::Database& db, qint32 idProd
         UnitaProdotto r;
         r.unitaRicetta = ValoreCampo(rs.Fields(0)).trimmed();
         r.unitaAcquisto = ValoreCampo(rs.Fields(1)).trimmed();
-        r.tipo = ValoreCampo(rs.Fields(2)).trimmed();
-        r.qtaContenuta = Figura(rs.Fields(3).Value());
-        r.pesoRiferimento = Figura(rs.Fields(4).Value());
-        r.siglaRicetta = ValoreCampo(rs.Fields(5)).trimmed();
-        r.siglaAcquisto = ValoreCampo(rs.Fields(6)).trimmed();
+        r.qtaContenuta = Figura(rs.Fields(2).Value());
+        r.pesoRiferimento = Figura(rs.Fields(3).Value());
+        r.siglaRicetta = ValoreCampo(rs.Fields(4)).trimmed();
+        r.siglaAcquisto = ValoreCampo(rs.Fields(5)).trimmed();
         u = r;
     }
     rs.Close();
@@ -63,27 +62,21 @@ std::optional<double> QuantitaInGiacenza(double quantita, const QString& sigla, 
     if (u.unitaRicetta == u.unitaAcquisto)
         return quantita;
 
-    // The recipe quantity in the measure the contents are given in: a
-    // kilogram, a litre or a metre is itself; a piece weighs its reference
-    // weight (never one of type 140, which counts pieces), or without one
-    // the contents count pieces.
-    double misura = quantita;
-    QString unitaMisura = u.unitaRicetta;
-    if (!Misura(u.unitaRicetta) && u.tipo != QLatin1String("140") && u.pesoRiferimento) {
-        misura = quantita * *u.pesoRiferimento;
-        unitaMisura = QStringLiteral("010");
-    }
-
     std::optional<double> giacenza;
     if (Misura(u.unitaAcquisto)) {
-        if (unitaMisura == u.unitaAcquisto)
-            giacenza = misura;
-        else if (u.unitaAcquisto == QLatin1String("010") && Misura(u.unitaRicetta) && u.pesoRiferimento)
-            // a litre or a metre bought by the kilogram weighs its reference weight
+        // A kilogram, a litre or a metre bought as such: a kilogram of a
+        // recipe unit that weighs its reference weight.
+        if (u.unitaAcquisto == QLatin1String("010") && u.pesoRiferimento)
             giacenza = quantita * *u.pesoRiferimento;
     } else if (u.qtaContenuta) {
-        // a tin, a box, a bottle holds its contents
-        giacenza = misura / *u.qtaContenuta;
+        // A tin, a box, a bottle holds its contents, read as the recipes'
+        // unit cost reads them: kilograms, and so contents / reference
+        // weight of a litre, a metre or a piece; without a reference weight
+        // the contents count recipe units.
+        const costing::Contenuto c = costing::ContenutoAcquisto(
+            u.qtaContenuta, u.unitaRicetta == QLatin1String("010"), u.pesoRiferimento);
+        if (c.unita && *c.unita > 0)
+            giacenza = quantita / *c.unita;
     }
     if (!giacenza)
         return std::nullopt;

@@ -7,12 +7,12 @@
 // (kilograms, litres, pieces); before such a quantity moves the stock it is
 // turned into purchase units through the product's own figures:
 //
-//   the recipe quantity first becomes the measure the product's contents
-//   are given in: a kilogram, a litre or a metre is itself; a counted unit
-//   (a piece) weighs its reference weight, or without one stays a piece;
-//   then a purchase unit that is that same measure takes it as it is, a
-//   kilogram takes a litre or a metre at its reference weight, and a pack
-//   (a tin, a box, a bottle, a piece bought as one) holds its contents.
+//   a purchase unit that is the recipe unit takes it as it is, a kilogram
+//   takes a litre, a metre or a piece at its reference weight, and a pack
+//   (a tin, a box, a bottle, a piece bought as one) holds its contents as
+//   the recipes' unit cost reads them (costing::ContenutoAcquisto): in
+//   kilograms, so contents / reference weight litres, metres or pieces,
+//   or without a reference weight in recipe units.
 //
 // Where a figure is missing (no contents of a pack, no weight of a litre)
 // there is no conversion: the caller says so rather than move the stock by
@@ -28,8 +28,7 @@ namespace dao { class Database; }
 struct UnitaProdotto {
     QString unitaRicetta, unitaAcquisto;     // Id_UnitaMisura, Id_UnitaMisuraAcq
     QString siglaRicetta, siglaAcquisto;     // their Sigla1 ("" without a unit row)
-    QString tipo;                            // Id_Tipo: type 140 counts pieces, never weighs them
-    std::optional<double> qtaContenuta;      // QtaContenuta: the measure one purchase unit holds
+    std::optional<double> qtaContenuta;      // QtaContenuta: what one purchase unit holds
     std::optional<double> pesoRiferimento;   // PesoRiferimento: kilograms of one recipe unit
 };
 

@@ -3,13 +3,16 @@
 // trees, prices saved with the product window's own Applica. The nutrition
 // of a menu is the menu's own, never the one shown before; a save elsewhere
 // reloads the open windows without making an edit of it; the recipe
-// window's banquet cost is the one every banquet menu gives the recipe; a
+// window's banquet cost is the one every banquet menu gives the recipe and
+// the complete recipe list prints, with or without a banquet weight; a
 // row too large to cost is named, never costed 0 nor stored; a refused
 // save puts the cook in the box it names.
 
 #include "costing/Costi.h"
+#include "platform/report/PdfText.h"
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
+#include "printing/ControlloReport.h"
 #include "services/Finestre.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -17,11 +20,13 @@
 #include "support/Cornice.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
@@ -402,6 +407,26 @@ void TestStessaFigura::costoBanchetto()
     supporto::ApriDalAlbero(menu, QStringLiteral("Merenda per dodici"));
     // one serving a cover
     QCOMPARE(Etichetta(menu, QStringLiteral("pnl2_7")).trimmed(), atteso);
+
+    // Printed as shown: Stampe > Ricette > Elenco Completo, the whole list.
+    QFile::copy(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/archive/ElencoRicetteC.rpt"),
+                G().Impostazioni.PercorsoArchivi + QStringLiteral("ElencoRicetteC.rpt"));
+    const QString file = c.amb.percorso(QStringLiteral("ricette.pdf"));
+    ControlloReport::Istanza().setDestination(ControlloReport::File);
+    ControlloReport::Istanza().FileDestinazione = file;
+    QWidget* elenco = Apri(c, "Menu_03_02_01");
+    QVERIFY(elenco);
+    Clicca(elenco, "cmbStampa");
+    QTRY_VERIFY(QFile::exists(file));
+    const QString t = pdfPages(file).join(QString());
+    const int ricetta = t.indexOf(QStringLiteral("Crostata"));
+    QVERIFY2(ricetta >= 0, qPrintable(t));
+    const int banchetto = t.indexOf(QStringLiteral("Costo banchetto"), ricetta);
+    QVERIFY2(banchetto > 0, qPrintable(t.mid(ricetta)));
+    QVERIFY2(QRegularExpression(QStringLiteral("^Costo banchetto\\s+") + QRegularExpression::escape(atteso))
+                 .match(t.mid(banchetto))
+                 .hasMatch(),
+             qPrintable(t.mid(ricetta)));
 }
 
 // A row of ten billion kilograms at a price of 1e300: the row shows no

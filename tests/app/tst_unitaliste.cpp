@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -56,6 +57,8 @@ struct Cucina {
             {"Latte intero", "060", "050", "020", "020", 1.2, QVariant(), 1.03, 0.627, 50},
             {"Savoiardi", "100", "020", "040", "050", 1.8, 0.12, 0.012, 30, 100},
             {"Spago da cucina", "140", "020", "030", "050", 5.0, 50, QVariant(), 2.5, 10},
+            // casing by the metre, bought by the bunch of 1,08 kg (90 m)
+            {"Budello naturale", "050", "040", "030", "140", 18.0, 1.08, 0.012, 2.5, 10},
         };
         return p;
     }
@@ -177,6 +180,7 @@ private slots:
     void scaricoDaMenu_data();
     void scaricoDaMenu();
     void contenutoConfezione();
+    void rigaRicetta();
 };
 
 void TestUnitaListe::listaSpesa_data()
@@ -191,15 +195,18 @@ void TestUnitaListe::listaSpesa_data()
                                                     {"Latte intero", "627", "ml", "0,752"},
                                                     {"Spago da cucina", "1", "Conf", "5,000"},
                                                     {"Olio extravergine", "1", "Bt", "9,000"},
-                                                    {"Pelati in latta", "2", "Lat", "6,000"}};
+                                                    {"Pelati in latta", "2", "Lat", "6,000"},
+                                                    {"Budello naturale", "1", "Mz", "18,000"}};
     // Consumption: what the recipes use, in their units; 400 ml of oil,
-    // never 368 ml, at the cost it always had.
+    // never 368 ml, at the cost it always had; 2,5 m of casing at 0,20 a
+    // metre, as the recipe costs them.
     QTest::newRow("consumo") << "Option2_1"
                              << QList<QStringList>{{"Savoiardi", "30", "NR", "5,400"},
                                                    {"Latte intero", "627", "ml", "0,752"},
                                                    {"Spago da cucina", "2,500", "m", "0,250"},
                                                    {"Olio extravergine", "400", "ml", "3,312"},
-                                                   {"Pelati in latta", "5,000", "Kg", "6,000"}};
+                                                   {"Pelati in latta", "5,000", "Kg", "6,000"},
+                                                   {"Budello naturale", "2,500", "m", "0,500"}};
 }
 
 // Stampe > Spesa menu's window from its menu entry, the menu clicked in its
@@ -246,22 +253,26 @@ void TestUnitaListe::scaricoDaMenu_data()
     QTest::addColumn<QList<double>>("giacenze");       // after the issue, in the products' order
     // Consumption: 5 kg of tomatoes are two tins of 2,5 kg; 30 sponge
     // fingers of 12 g are three boxes of 0,12 kg; 2,5 m of string are a
-    // twentieth of a roll of 50 m; the litres of oil go in litre bottles.
+    // twentieth of a roll of 50 m; 0,4 l of oil weighing 0,92 kg a litre
+    // are 0,368 of a bottle of 1 kg, the share of it the recipe costs;
+    // 2,5 m of casing are 2,5 of the 90 m a bunch of 1,08 kg holds.
     QTest::newRow("consumo") << "Option2_1"
                              << QList<QStringList>{{"Savoiardi", "3,000", "Conf"},
                                                    {"Latte intero", "0,627", "Lt"},
                                                    {"Spago da cucina", "0,050", "Conf"},
-                                                   {"Olio extravergine", "0,400", "Bt"},
-                                                   {"Pelati in latta", "2,000", "Lat"}}
-                             << QList<double>{98, 19.6, 49.373, 97, 9.95};
+                                                   {"Olio extravergine", "0,368", "Bt"},
+                                                   {"Pelati in latta", "2,000", "Lat"},
+                                                   {"Budello naturale", "0,028", "Mz"}}
+                             << QList<double>{98, 19.632, 49.373, 97, 9.95, 9.972};
     // Purchase: what the list buys, whole tins, boxes, bottles and rolls.
     QTest::newRow("acquisto") << "Option2_0"
                               << QList<QStringList>{{"Savoiardi", "3,000", "Conf"},
                                                     {"Latte intero", "0,627", "Lt"},
                                                     {"Spago da cucina", "1,000", "Conf"},
                                                     {"Olio extravergine", "1,000", "Bt"},
-                                                    {"Pelati in latta", "2,000", "Lat"}}
-                              << QList<double>{98, 19, 49.373, 97, 9};
+                                                    {"Pelati in latta", "2,000", "Lat"},
+                                                    {"Budello naturale", "1,000", "Mz"}}
+                              << QList<double>{98, 19, 49.373, 97, 9, 9};
 }
 
 // Magazzino > Carico / Scarico, a new issue, "Crea lista da menu": the issue
@@ -321,9 +332,12 @@ void TestUnitaListe::scaricoDaMenu()
                                 .arg(k.giacenza(i)).arg(giacenze[i])));
 }
 
-// Stampe > Prodotti > Elenco Prodotti in Archivio: a box holds kilograms of
-// sponge fingers (never "0,12 NR"), a roll metres of string, a tin
-// kilograms of tomatoes, a bottle litres of oil.
+// Stampe > Prodotti > Elenco Prodotti in Archivio: what a purchase unit
+// holds, in the unit the recipes' cost reads it in: a box holds kilograms of
+// sponge fingers (never "0,12 NR"), a bunch kilograms of casing (never
+// "1,08 m"), a bottle a kilogram of oil, a roll metres of string (no weight
+// of a metre), a tin kilograms of tomatoes; cream by the litre bought by the
+// kilogram is bought by the kilogram (never "Kg da 1 Lt").
 void TestUnitaListe::contenutoConfezione()
 {
     supporto::Cornice c;
@@ -332,6 +346,10 @@ void TestUnitaListe::contenutoConfezione()
     c.inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, "
                                "Id_UnitaMisuraAcq, Prezzo, QtaContenuta) "
                                "VALUES ('Uova fresche', '150', '010', '040', '050', 3, 6)"),
+                {});
+    c.inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, "
+                               "Id_UnitaMisuraAcq, Prezzo, QtaContenuta, PesoRiferimento) "
+                               "VALUES ('Panna da cucina', '060', '050', '020', '010', 4, 1, 1.02)"),
                 {});
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_03_01_01"));
     QVERIFY(sw && sw->widget());
@@ -345,10 +363,34 @@ void TestUnitaListe::contenutoConfezione()
     const QString t = pdfPages(file).join(QString());
     QVERIFY2(hasLine(t, {"Savoiardi", "Conf da 0,12 Kg"}), qPrintable(t));
     QVERIFY(hasLine(t, {"Pelati in latta", "Lat da 2,5 Kg"}));
-    QVERIFY(hasLine(t, {"Olio extravergine", "Bt da 1 Lt"}));
+    QVERIFY(hasLine(t, {"Olio extravergine", "Bt da 1 Kg"}));
+    QVERIFY(hasLine(t, {"Budello naturale", "Mz da 1,08 Kg"}));
     QVERIFY(hasLine(t, {"Spago da cucina", "Conf da 50 m"}));
     QVERIFY(hasLine(t, {"Uova fresche", "Conf da 6 NR"}));
-    QVERIFY(!t.contains(QStringLiteral("0,12 NR")));
+    QVERIFY(hasLine(t, {"Panna da cucina", "Kg", "4,00"}));
+    for (const char* mai : {"0,12 NR", "1,08 m", "da 1 Lt", "Kg da"})
+        QVERIFY2(!t.contains(QLatin1String(mai)), mai);
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
+}
+
+// Ricette > Ricette, the recipe clicked in its tree: each row costs what
+// the lists spend on it in consumption, casing 2,5 m at 0,20 a metre and
+// oil 400 ml at 8,28 a litre, by the one cost rule.
+void TestUnitaListe::rigaRicetta()
+{
+    supporto::Cornice c;
+    Cucina k(c);
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
+    QVERIFY(sw && sw->widget());
+    supporto::ApriDalAlbero(sw->widget(), QStringLiteral("Tiramisù e sugo della casa"));
+    auto* l = sw->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    QVERIFY(l);
+    QTRY_COMPARE(l->Count(), int(Cucina::prodotti().size()));
+    QHash<QString, QString> costi;
+    for (int i = 1; i <= l->Count(); ++i)
+        costi.insert(l->Item(i).Text(), l->Item(i).SubItem(4));
+    QCOMPARE(costi.value(QStringLiteral("Budello naturale")), QStringLiteral("0,50"));
+    QCOMPARE(costi.value(QStringLiteral("Olio extravergine")), QStringLiteral("3,31"));
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
 }
 

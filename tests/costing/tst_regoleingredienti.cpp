@@ -79,21 +79,32 @@ void TestRegoleIngredienti::costoEPeso_data()
     QTest::addColumn<double>("prezzoUnitario");
     QTest::addColumn<double>("costo");
     QTest::addColumn<double>("peso");
+    // What one purchase unit holds as the unit price reads it: recipe
+    // units (the price over them is the unit price) and kilograms.
+    QTest::addColumn<double>("contiene");
+    QTest::addColumn<double>("chili");
 
     QTest::newRow("kg with contained quantity") << Opt(0.5) << Opt(6.0) << Opt(2.0) << true << vuoto
-                                                << 3.0 << 1.5 << 0.5;
+                                                << 3.0 << 1.5 << 0.5 << 2.0 << 2.0;
     QTest::newRow("kg without contained quantity") << Opt(0.5) << Opt(12.0) << vuoto << true << vuoto
-                                                   << 12.0 << 6.0 << 0.5;
+                                                   << 12.0 << 6.0 << 0.5 << 1.0 << 1.0;
     QTest::newRow("pieces through contained quantity") << Opt(10.0) << Opt(1.8) << Opt(0.36) << false
-                                                       << Opt(0.06) << 0.3 << 3.0 << 0.6;
+                                                       << Opt(0.06) << 0.3 << 3.0 << 0.6 << 6.0 << 0.36;
     QTest::newRow("pieces priced per piece") << Opt(10.0) << Opt(1.8) << vuoto << false << Opt(0.06)
-                                             << 1.8 << 18.0 << 0.6;
+                                             << 1.8 << 18.0 << 0.6 << 1.0 << 0.06;
     QTest::newRow("pieces without reference weight") << Opt(3.0) << Opt(1.8) << vuoto << false << vuoto
-                                                     << 1.8 << 5.4 << 0.0;
+                                                     << 1.8 << 5.4 << 0.0 << 1.0 << 1.0;
     QTest::newRow("pieces with contained quantity, no reference weight")
-        << Opt(2.0) << Opt(6.0) << Opt(1.5) << false << vuoto << 4.0 << 8.0 << 0.0;
+        << Opt(2.0) << Opt(6.0) << Opt(1.5) << false << vuoto << 4.0 << 8.0 << 0.0 << 1.5 << 1.5;
     QTest::newRow("reference weight ignored for kg") << Opt(2.0) << Opt(5.0) << vuoto << true << Opt(0.0)
-                                                     << 5.0 << 10.0 << 2.0;
+                                                     << 5.0 << 10.0 << 2.0 << 1.0 << 1.0;
+    // Casing by the metre, a bunch of 1,08 kg at 18,00, 0,012 kg a metre:
+    // the bunch holds 90 m at 0,20 each.
+    QTest::newRow("metres through contained kilograms") << Opt(2.5) << Opt(18.0) << Opt(1.08) << false
+                                                        << Opt(0.012) << 0.2 << 0.5 << 0.03 << 90.0 << 1.08;
+    // Oil by the litre, a bottle of 1 kg at 9,00, 0,92 kg a litre.
+    QTest::newRow("litres through contained kilograms") << Opt(0.4) << Opt(9.0) << Opt(1.0) << false
+                                                        << Opt(0.92) << 8.28 << 3.312 << 0.368 << 1 / 0.92 << 1.0;
 }
 
 void TestRegoleIngredienti::costoEPeso()
@@ -106,11 +117,20 @@ void TestRegoleIngredienti::costoEPeso()
     QFETCH(double, prezzoUnitario);
     QFETCH(double, costo);
     QFETCH(double, peso);
+    QFETCH(double, contiene);
+    QFETCH(double, chili);
 
     const Ingrediente r = riga(quantita, prezzo, qtaContenuta, unitaPeso, pesoRif);
     QCOMPARE(PrezzoUnitarioProdotto(*prezzo, qtaContenuta, unitaPeso, pesoRif), prezzoUnitario);
     QCOMPARE(CostoIngrediente(r), costo);
     QCOMPARE(PesoIngrediente(r), peso);
+
+    const Contenuto c = ContenutoAcquisto(qtaContenuta, unitaPeso, pesoRif);
+    QVERIFY(c.unita.has_value());
+    QCOMPARE(*c.unita, contiene);
+    QCOMPARE(c.chili, chili);
+    // one reading: a purchase unit's price spread over what it holds
+    QCOMPARE(*prezzo / *c.unita, prezzoUnitario);
 }
 
 void TestRegoleIngredienti::costoEPesoFalliscono_data()

@@ -6,6 +6,8 @@
 #include "lists/CalcoloLista.h"
 #include "lists/ElencoMenu.h"
 #include "costing/Costi.h"
+#include "costing/RegoleIngredienti.h"
+#include "services/Funzioni.h"
 
 #include <QTest>
 
@@ -442,6 +444,72 @@ private slots:
             QCOMPARE(e.righe.size(), 1);
             QCOMPARE(e.righe[0].colonne.mid(1, 4), (QStringList{"Uova", "25", "NR", "7,500"}));
             QCOMPARE(e.totale, QStringLiteral("7,50"));
+        }
+    }
+
+    // What a purchase unit holds is read as the recipes' unit cost reads
+    // it: whole purchase units of it are bought, and the cost of what the
+    // recipes use is the cost the recipes give it (one batch of a recipe
+    // of 10 portions for 10 covers).
+    void contenutoComeIlCosto_data()
+    {
+        QTest::addColumn<QVariantMap>("prodotto");
+        QTest::addColumn<double>("quantita");      // in the recipe, recipe units
+        QTest::addColumn<int>("scopo");
+        QTest::addColumn<QStringList>("riga");
+        // Casing by the metre, a bunch (Conf) of 1,08 kg at 18,00 weighing
+        // 0,012 kg a metre holds 90 m at 0,20 each.
+        const QVariantMap budello{{"Id_UnitaMisura", "030"}, {"Id_UnitaMisuraAcq", "050"}, {"Prezzo", 18.0},
+                                  {"QtaContenuta", 1.08}, {"PesoRiferimento", 0.012}};
+        QTest::newRow("2,5 m of casing bought") << budello << 2.5 << 0 << QStringList{"Budello", "1", "Conf", "18,000"};
+        QTest::newRow("2,5 m of casing used") << budello << 2.5 << 1 << QStringList{"Budello", "2,500", "m", "0,500"};
+        QTest::newRow("90 m of casing bought") << budello << 90.0 << 0 << QStringList{"Budello", "1", "Conf", "18,000"};
+        QTest::newRow("100 m of casing bought") << budello << 100.0 << 0 << QStringList{"Budello", "2", "Conf", "36,000"};
+        // Oil by the litre in bottles (Conf) of 1 kg at 9,00, 0,92 kg a
+        // litre: 1,5 l are 1,38 kg, two bottles.
+        const QVariantMap olio{{"Id_UnitaMisura", "020"}, {"Id_UnitaMisuraAcq", "050"}, {"Prezzo", 9.0},
+                               {"QtaContenuta", 1.0}, {"PesoRiferimento", 0.92}};
+        QTest::newRow("1,5 l of oil bought") << olio << 1.5 << 0 << QStringList{"Olio", "2", "Conf", "18,000"};
+        QTest::newRow("1,5 l of oil used") << olio << 1.5 << 1 << QStringList{"Olio", "1,500", "Lt", "12,420"};
+        // Sponge fingers of 12 g at 0,50 each, the box priced as one piece
+        // (no contained quantity): 30 of them are 30 boxes, as they cost.
+        const QVariantMap savoiardi{{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "050"}, {"Prezzo", 0.5},
+                                    {"PesoRiferimento", 0.012}};
+        QTest::newRow("30 pieces priced a piece bought") << savoiardi << 30.0 << 0
+                                                         << QStringList{"Savoiardi", "30", "Conf", "15,000"};
+        // Eggs without a weight in boxes of 6 at 3,00: 25 eggs are 5 boxes.
+        const QVariantMap uova{{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "050"}, {"Prezzo", 3.0},
+                               {"QtaContenuta", 6}};
+        QTest::newRow("25 eggs in boxes of 6 bought") << uova << 25.0 << 0 << QStringList{"Uova", "5", "Conf", "15,000"};
+        QTest::newRow("25 eggs in boxes of 6 used") << uova << 25.0 << 1 << QStringList{"Uova", "25", "NR", "12,500"};
+    }
+    void contenutoComeIlCosto()
+    {
+        QFETCH(QVariantMap, prodotto);
+        QFETCH(double, quantita);
+        QFETCH(int, scopo);
+        QFETCH(QStringList, riga);
+        ArchivioListe a;
+        a.inserisci(QStringLiteral("T_UnitaMisura"), {{"Id_UnitaMisura", "030"}, {"Descrizione", "m"},
+                                                       {"Sigla1", "m"}, {"Sigla2", "mm"}});
+        const qint64 p = a.articolo(riga[0], prodotto);
+        const qint64 r = a.ricetta({{"Porzioni", 10}}, {{p, quantita}});
+        const qint64 m = a.menu({{"Coperti", 10}}, {{"R", r, 0, "1"}});
+        const EsitoLista e = a.calcolaMenu(m, scopo ? Scopo::Consumo : Scopo::Acquisto);
+        QVERIFY(!e.errore);
+        QVERIFY2(a.boxes.isEmpty(), qPrintable(a.boxes.isEmpty() ? QString() : a.boxes[0].testo));
+        QCOMPARE(e.righe.size(), 1);
+        QCOMPARE(e.righe[0].colonne.mid(1, 4), riga);
+        if (scopo) {
+            // the cost the recipe gives the same quantity
+            costing::Ingrediente i;
+            i.quantita = quantita;
+            i.prezzo = prodotto.value(QStringLiteral("Prezzo")).toDouble();
+            if (prodotto.contains(QStringLiteral("QtaContenuta")))
+                i.qtaContenuta = prodotto.value(QStringLiteral("QtaContenuta")).toDouble();
+            if (prodotto.contains(QStringLiteral("PesoRiferimento")))
+                i.pesoRiferimento = prodotto.value(QStringLiteral("PesoRiferimento")).toDouble();
+            QCOMPARE(FormattaNumero(QVariant(costing::CostoIngrediente(i)), QStringLiteral(".000")), riga[3]);
         }
     }
 

@@ -421,10 +421,10 @@ void TestStessaFigura::costoBanchetto()
     const QString t = pdfPages(file).join(QString());
     const int ricetta = t.indexOf(QStringLiteral("Crostata"));
     QVERIFY2(ricetta >= 0, qPrintable(t));
-    const int banchetto = t.indexOf(QStringLiteral("Costo banchetto"), ricetta);
-    QVERIFY2(banchetto > 0, qPrintable(t.mid(ricetta)));
+    const int stampato = t.indexOf(QStringLiteral("Costo banchetto"), ricetta);
+    QVERIFY2(stampato > 0, qPrintable(t.mid(ricetta)));
     QVERIFY2(QRegularExpression(QStringLiteral("^Costo banchetto\\s+") + QRegularExpression::escape(atteso))
-                 .match(t.mid(banchetto))
+                 .match(t.mid(stampato))
                  .hasMatch(),
              qPrintable(t.mid(ricetta)));
 }

@@ -389,8 +389,8 @@ void TestUnitaListe::rigaRicetta()
     QHash<QString, QString> costi;
     for (int i = 1; i <= l->Count(); ++i)
         costi.insert(l->Item(i).Text(), l->Item(i).SubItem(4));
-    QCOMPARE(costi.value(QStringLiteral("Budello naturale")), QStringLiteral("0,50"));
-    QCOMPARE(costi.value(QStringLiteral("Olio extravergine")), QStringLiteral("3,31"));
+    QCOMPARE(costi.value(QStringLiteral("Budello naturale")), QStringLiteral("0,500"));
+    QCOMPARE(costi.value(QStringLiteral("Olio extravergine")), QStringLiteral("3,312"));
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
 }
 

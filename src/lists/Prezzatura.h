@@ -9,9 +9,13 @@
 // (050 and beyond) bought in whole packs of their contained quantity.
 // Vaze is the quantity times the product's unit cost by the recipes' rule, in
 // both modes: whole purchase units at their price, kilograms at the price of
-// one kilogram, recipe pieces at the unit cost of one. A product bought and
-// counted by the piece without contained quantity buys the total's grams
-// over its reference weight in pieces.
+// one kilogram, recipe pieces at the unit cost of one. Whole purchase units
+// hold what the recipes' unit cost reads in them (costing::ContenutoAcquisto):
+// the contained quantity in kilograms wherever a reference weight is set,
+// so a bunch of 1,08 kg of casing weighing 0,012 kg a metre holds 90 m; a
+// product bought and counted by the piece without contained quantity buys
+// the total's grams over its reference weight in pieces. Pieces without a
+// weight are bought in packs only of a known number of them.
 //
 // A row priced on its final total is what pricing it at every share would
 // leave: every rule reads the total alone.

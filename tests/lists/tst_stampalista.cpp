@@ -149,15 +149,15 @@ private slots:
     }
 
     // Eggs counted by the piece and bought in boxes, without the weight of
-    // one: the list cannot say how many boxes nor what they cost. Their
-    // row prints neither (never "0,000" and "0,00"), the totals leave it
-    // out and say so; bread, whose cost is known, is the whole total.
+    // one nor the eggs a box holds: the list cannot say how many boxes nor
+    // what they cost. Their row prints neither (never "0,000" and "0,00"),
+    // the totals leave it out and say so; bread, whose cost is known, is
+    // the whole total.
     void costoIgnotoInBianco()
     {
         Ambiente a;
         const qint64 uova = a.articolo(QStringLiteral("Uova fresche"),
-                                       {{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "050"},
-                                        {"QtaContenuta", 10}, {"Prezzo", 3.0}});
+                                       {{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "050"}, {"Prezzo", 3.0}});
         const qint64 r = a.ricetta({{"Porzioni", 10}}, {{uova, 5}});
         const qint64 m = a.menu({{"Descrizione", "Colazione"}, {"Id_TipoMenu", "020"}, {"Coperti", 50}},
                                 {{"R", r, 0, "1"}, {"P", a.pane, 0, "1"}});
@@ -184,7 +184,7 @@ private slots:
         Ambiente a;
         const qint64 uova = a.articolo(QStringLiteral("Uova fresche"),
                                        {{"Id_Tipo", "020"}, {"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "050"},
-                                        {"QtaContenuta", 10}, {"Prezzo", 3.0}});
+                                        {"Prezzo", 3.0}});
         const qint64 r = a.ricetta({{"Porzioni", 10}}, {{uova, 5}});
         const qint64 m = a.menu({{"Descrizione", "Colazione"}, {"Id_TipoMenu", "020"}, {"Coperti", 50}},
                                 {{"R", r, 0, "1"}, {"P", a.pane, 0, "1"}});

@@ -11,6 +11,7 @@
 #include "support/Cornice.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -69,6 +70,8 @@ void Digita(QWidget* box, const QString& testo)
     QTRY_VERIFY(box->hasFocus());
     if (auto* e = qobject_cast<QLineEdit*>(box))
         e->selectAll();
+    if (auto* cb = qobject_cast<QComboBox*>(box); cb && cb->lineEdit())
+        cb->lineEdit()->selectAll();
     QTest::keyClicks(box, testo);
     QTest::keyClick(box, Qt::Key_Tab);
     QTest::qWait(20);
@@ -193,6 +196,7 @@ void TestSalvataggioIntero::prezzoConRicettaNonCalcolabile()
 {
     Cornice c;
     c.archivio();
+    CaricaMessaggi();
     const qint64 riso = Prodotto(QStringLiteral("Riso Carnaroli"), 2.6);
     const qint64 zafferano = Prodotto(QStringLiteral("Zafferano in pistilli"), 1e300);
     const qint64 bianco = Ricetta(QStringLiteral("Riso in bianco"), QStringLiteral("020"), {{riso, 0.4}});
@@ -241,6 +245,7 @@ void TestSalvataggioIntero::circoloAdOgniSalvataggio()
 {
     Cornice c;
     c.archivio();
+    CaricaMessaggi();
     DueFondi f;
     f.chiudi();
     const QList<QVariantList> fondi{
@@ -280,6 +285,7 @@ void TestSalvataggioIntero::rigaCheChiudeIlCircolo()
 {
     Cornice c;
     c.archivio();
+    CaricaMessaggi();
     DueFondi f;
     QWidget* ricette = Apri(c, "Menu_06_02");
     QVERIFY(ricette);
@@ -304,7 +310,7 @@ void TestSalvataggioIntero::rigaCheChiudeIlCircolo()
 
     c.amb.azzera();
     aggiungi(QStringLiteral("Burro di centrifuga"));
-    QCOMPARE(c.amb.boxes.size(), 0);
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1String(" | "))));
     QCOMPARE(lista->Count(), 2);
 }
 

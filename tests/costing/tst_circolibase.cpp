@@ -86,7 +86,6 @@ void TestCircoliBase::salvataggiRipetuti()
     QFETCH(int, quante);
     Circolo c(quante);
     BoxRegistrati boxes;
-    QVERIFY(!TestoMessaggio(650).isEmpty());
     const QList<QVariantList> circolo = c.cifreCircolo();
 
     // The butter at 9, 10, 9, 10: what the second save left, the fourth

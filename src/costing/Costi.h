@@ -161,8 +161,8 @@ QString TestoCircolo(const QVector<qint64>& ricette, dao::Database db = G().DB);
 void AvvisaCircolo(const QVector<qint64>& ricette, dao::Database db = G().DB);
 
 // The base recipes on the circle that adding a row of `prodotto` to recipe
-// `ricetta` would close: the recipe, the base recipe the product stands for
-// and those between them, by id; empty when it closes none (the product
+// `ricetta` would close: the recipe, those its price passes through and the
+// base recipe the product stands for, in that order; empty when it closes none (the product
 // stands for no base recipe, or that one does not reach the recipe's own
 // product). A recipe with no product standing for it is held by none, so it
 // closes no circle.

@@ -67,8 +67,9 @@ public:
     }
 
     // Reads every recipe the cascade can reach from `primo`, level by level
-    // of base recipes, and marks those that lie on a circle.
-    void Esplora(const QVector<qint64>& primo)
+    // of base recipes, and marks those that lie on a circle; with `righe`
+    // also the ingredient rows of those it will compute.
+    void Esplora(const QVector<qint64>& primo, bool righe = true)
     {
         QVector<qint64> daLeggere = primo;
         QSet<qint64> inDaLeggere;
@@ -122,6 +123,8 @@ public:
             }
         }
         MarcaCircoli();
+        if (!righe)
+            return;
         // The ingredient rows of the recipes that will be computed, and each
         // of their products once, for all of them together.
         QVector<qint64> calcolabili;
@@ -151,11 +154,58 @@ public:
             }
             calcolabili = mancanti;
         }
-        QHash<qint64, QVector<RigaProdotto>> righe =
-            LeggiRigheDi(m_db, calcolabili, Ordine::Posizione, false, Lettura::Rigorosa, m_prodotti,
-                         Accesso::Automatico, m_salvataggio ? &m_salvataggio->lette.riserva : nullptr);
-        for (auto it = righe.begin(); it != righe.end(); ++it)
+        QHash<qint64, QVector<RigaProdotto>> lette =
+            LeggiRigheDaCalcolare(m_db, calcolabili, false, m_prodotti,
+                                  m_salvataggio ? &m_salvataggio->lette.riserva : nullptr);
+        for (auto it = lette.begin(); it != lette.end(); ++it)
             m_nodi[it.key()].righe = std::move(it.value());
+    }
+
+    // Whether recipe `id` was read as a base recipe with a product standing
+    // for it, whose price the cascade passes on.
+    bool DiBase(qint64 id) const
+    {
+        const auto n = m_nodi.constFind(id);
+        return n != m_nodi.cend() && n->classificata && n->base && n->prodottoBase;
+    }
+
+    // The recipes read that lie on a circle, by id.
+    QVector<qint64> InCircolo() const
+    {
+        QVector<qint64> ids;
+        for (auto it = m_nodi.cbegin(); it != m_nodi.cend(); ++it)
+            if (it->inCircolo)
+                ids.append(it.key());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    // The recipes from `da` to `a` along "base recipe -> recipe holding its
+    // product", the shortest way (the first found among equals, the
+    // recipes holding a product in the order their rows were written);
+    // empty when `a` cannot be reached.
+    QVector<qint64> Percorso(qint64 da, qint64 a) const
+    {
+        QHash<qint64, qint64> daChi{{da, da}};
+        QVector<qint64> coda{da};
+        for (qsizetype i = 0; i < coda.size(); ++i) {
+            const qint64 id = coda[i];
+            if (id == a) {
+                QVector<qint64> percorso{a};
+                for (qint64 x = a; x != da; x = daChi.value(x))
+                    percorso.prepend(daChi.value(x));
+                return percorso;
+            }
+            const auto n = m_nodi.constFind(id);
+            if (n == m_nodi.cend() || !n->prodottoBase)
+                continue;
+            for (qint64 u : n->utilizzatori)
+                if (!daChi.contains(u)) {
+                    daChi.insert(u, id);
+                    coda.append(u);
+                }
+        }
+        return {};
     }
 
     // The levels, one after another; the new figures are written at the end
@@ -170,11 +220,15 @@ public:
                     Nodo& n = m_nodi[id];
                     if (!n.classificata)
                         continue;
-                    // A recipe on a circle would bring itself back at every
-                    // level; it is computed once, and the circle ends there.
-                    if (n.inCircolo && n.calcolata)
+                    // The recipes of a circle price one another: each one
+                    // computed from the others' stored prices would bring
+                    // itself back at every level, and its figure would grow
+                    // with every save. They are left as they stand (the
+                    // recipes holding their products go on from those
+                    // prices), and the save names them.
+                    if (n.inCircolo)
                         continue;
-                    Calcola(id, n);
+                    CalcoloDi(id, [&] { Calcola(id, n); });
                     if (n.prodottoBase)
                         for (qint64 u : n.utilizzatori)
                             if (!inProssima.contains(u)) {
@@ -404,9 +458,22 @@ void RicalcolaPrezzi(dao::Database& db, qint64 idp, ContestoSalvataggio* salvata
         const QVector<qint64> primo = cascata.Utilizzatori({idp}).value(idp);
         if (!primo.isEmpty()) {
             cascata.Esplora(primo);
+            if (salvataggio)
+                for (qint64 id : cascata.InCircolo())
+                    if (!salvataggio->circolo.contains(id))
+                        salvataggio->circolo.append(id);
             cascata.Esegui(primo);
         }
     });
+}
+
+QVector<qint64> RicetteInCircolo(dao::Database& db, const QVector<qint64>& ricette)
+{
+    if (ricette.isEmpty())
+        return {};
+    Cascata cascata(db, nullptr);
+    cascata.Esplora(ricette, false);
+    return cascata.InCircolo();
 }
 
 void ErrorePrezzi(const std::exception& e)
@@ -416,6 +483,30 @@ void ErrorePrezzi(const std::exception& e)
 }
 
 } // namespace costing
+
+QVector<qint64> CircoloChiusoDa(qint64 ricetta, qint64 prodotto, dao::Database db)
+{
+    using namespace costing;
+    // The base recipe the product stands for.
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Id_Base FROM Prodotti WHERE Id_Prodotto = ?"),
+                                         QVariantList{prodotto}, dao::dbOpenSnapshot);
+    const QString idBase = rs.Eof() ? QString() : rs.Fields(0).Value().toString().trimmed();
+    rs.Close();
+    bool numero = false;
+    const qint64 base = idBase.toLongLong(&numero);
+    if (!numero)
+        return {};
+    // The row brings the base recipe's price into the recipe: a circle when
+    // the base recipe is the recipe itself, or when the recipe's own price
+    // already reaches the base recipe.
+    Cascata cascata(db, nullptr);
+    cascata.Esplora({ricetta, base}, false);
+    if (!cascata.DiBase(base) || !cascata.DiBase(ricetta))
+        return {};
+    if (base == ricetta)
+        return {ricetta};
+    return cascata.Percorso(ricetta, base);
+}
 
 bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db)
 {

@@ -43,8 +43,11 @@ QVector<RigaLista> LeggiLista(dao::Database& db, const QString& sql, const QVari
     while (!rs.Eof()) {
         RigaLista r;
         r.id = Intero(rs, 0);
-        for (int c = 1; c < colonne; ++c)
-            r.v.append(Numero(rs, c));
+        // A figure of the recipe that cannot be read leaves it without a cost.
+        CalcoloDi(r.id, [&] {
+            for (int c = 1; c < colonne; ++c)
+                r.v.append(Numero(rs, c));
+        });
         for (int c = colonne; c < colonne + memorizzati; ++c)
             r.memorizzati.append(Memorizzato::Di(rs, c));
         lista.append(r);
@@ -92,7 +95,7 @@ private:
 
 } // namespace
 
-void RicalcolaBasi(dao::Database& db, qint64 idp)
+void RicalcolaBasi(dao::Database& db, qint64 idp, ContestoSalvataggio* salvataggio)
 {
     ConScrittureRaggruppate(db, [&] {
         // One row per matching ingredient row: a base recipe holding the
@@ -109,25 +112,44 @@ void RicalcolaBasi(dao::Database& db, qint64 idp)
             "ORDER BY Ingredienti.Id_Ingrediente"),
             QVariantList{idp}, 3, 6);
         Memorizzati memorizzati;
-        for (const RigaLista& ricetta : lista)
+        QVector<qint64> ids;
+        for (const RigaLista& ricetta : lista) {
             memorizzati.Ricorda(ricetta.id, ricetta.memorizzati);
+            if (!ids.contains(ricetta.id))
+                ids.append(ricetta.id);
+        }
+        // The base recipes of a circle price one another (and take their
+        // nutrition values from one another): computed from each other's
+        // stored figures they would grow with every save. They are left as
+        // they stand, as the price cascade leaves them.
+        const QVector<qint64> circolo = RicetteInCircolo(db, ids);
+        if (salvataggio)
+            for (qint64 id : circolo)
+                if (!salvataggio->circolo.contains(id))
+                    salvataggio->circolo.append(id);
 
         // A base recipe computed here may feed the next one's nutrition
         // and price, so its rows, products and base recipes are read
         // afresh each time.
         for (const RigaLista& ricetta : lista) {
-            double costo = 0, peso = 0;
-            Nutrienti somme{};
-            for (const Ingrediente& riga : LeggiIngredienti(db, ricetta.id)) {
-                peso += PesoIngrediente(riga);
-                costo += CostoIngrediente(riga);
-                const std::optional<DatiRicettaBase> base =
-                    riga.idBase.isEmpty() ? std::nullopt : LeggiRicettaBase(db, riga.idBase);
-                AggiungiNutrienti(somme, riga, usaScarto(), base ? &*base : nullptr,
-                                  PesoBaseZero::Errore);
-            }
-            const double costoKg = ArrotondaBase(CostoKgRicetta(costo, peso, ricetta.v[0]));
-            const Nutrienti porzione = NutrientiPorzione(somme, ricetta.v[1]);
+            if (circolo.contains(ricetta.id))
+                continue;
+            double costoKg = 0;
+            Nutrienti porzione{};
+            CalcoloDi(ricetta.id, [&] {
+                double costo = 0, peso = 0;
+                Nutrienti somme{};
+                for (const Ingrediente& riga : LeggiIngredienti(db, ricetta.id)) {
+                    peso += PesoIngrediente(riga);
+                    costo += CostoIngrediente(riga);
+                    const std::optional<DatiRicettaBase> base =
+                        riga.idBase.isEmpty() ? std::nullopt : LeggiRicettaBase(db, riga.idBase);
+                    AggiungiNutrienti(somme, riga, usaScarto(), base ? &*base : nullptr,
+                                      PesoBaseZero::Errore);
+                }
+                costoKg = ArrotondaBase(CostoKgRicetta(costo, peso, ricetta.v[0]));
+                porzione = NutrientiPorzione(somme, ricetta.v[1]);
+            });
 
             // Only the products whose price differs are written.
             db.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = ? WHERE Id_Base = ? "
@@ -300,13 +322,14 @@ void RicalcolaRicette(dao::Database& db, qint64 idp, ContestoSalvataggio* salvat
             std::sort(ids.begin(), ids.end());
             ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
             QHash<qint64, QVector<RigaProdotto>> nuove =
-                LeggiRigheDi(db, ids, Ordine::Posizione, true, Lettura::Rigorosa, lette.prodotti,
-                             Accesso::Automatico, salvataggio ? &lette.riserva : nullptr);
+                LeggiRigheDaCalcolare(db, ids, true, lette.prodotti, salvataggio ? &lette.riserva : nullptr);
             basi.Prepara(nuove);
             for (qint64 id : ids)
                 lette.righe.insert(id, nuove.value(id));
             for (const RigaLista& ricetta : lista)
-                RicalcolaRicetta(db, basi, memorizzati, rinviate, ricetta, lette.righe.value(ricetta.id));
+                CalcoloDi(ricetta.id, [&] {
+                    RicalcolaRicetta(db, basi, memorizzati, rinviate, ricetta, lette.righe.value(ricetta.id));
+                });
         }
     });
 }
@@ -320,7 +343,8 @@ void ErroreRicette(const std::exception& e)
 
 void AggiornaRicetteBase(const QString& idProdotto, dao::Database db)
 {
-    costing::RicalcoloDaSolo(costing::RicalcolaBasi, costing::ErroreBasi, idProdotto, db);
+    costing::RicalcoloDaSolo([](dao::Database& d, qint64 id) { costing::RicalcolaBasi(d, id); },
+                             costing::ErroreBasi, idProdotto, db);
 }
 
 void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db)

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <optional>
 
@@ -86,9 +87,10 @@ void RicalcolaRicetteProdotto(const QString& idProdotto, dao::Database db = G().
 
 // Every recipe holding the product: new CostoKg and PrezzoV, base recipes
 // passing cost and selling price to their base product, level after level
-// up the chain of base recipes. A recipe on a circle of base recipes (one
-// that holds its own base product, directly or through others) is computed
-// at most once, so the cascade always ends. A failure shows a plain box
+// up the chain of base recipes. The recipes on a circle of base recipes (one
+// that holds its own base product, directly or through others) are left as
+// they stand, here and in the first rewrite, so the cascade always ends and
+// no figure depends on how many times a price was saved. A failure shows a plain box
 // ("number description") and gives false; true otherwise.
 bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db = G().DB);
 
@@ -96,11 +98,75 @@ bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db = G().DB)
 // of work: one transaction (a level of the caller's when one is open),
 // committed once at the end, so the archive holds the figures of before the
 // three or of after them, never those of a part. The first failure ends the
-// work, rolls back what the three wrote and shows the box of the procedure
-// that failed, as that one shows it alone (a failed commit is the last
-// one's); a busy archive is waited out when beginning and committing. True
+// work, rolls back what the three wrote and shows its box (RicalcoloFallito
+// below: a recipe that cannot be costed named, any other failure as the
+// procedure that failed shows it alone; a failed commit is the last one's);
+// a busy archive is waited out when beginning and committing. After the
+// commit the base recipes of a circle met are named (AvvisaCircolo). True
 // when committed.
 bool RicalcolaDopoSalvataggio(const QString& idProdotto, dao::Database db = G().DB);
+
+// A failure met while computing the figures of one recipe (a result too
+// large for a double, a division by zero, a value that is no number): the
+// same number and description, and the recipe it belongs to.
+class RicettaNonCalcolabile : public dao::DaoError {
+public:
+    RicettaNonCalcolabile(int numero, const QString& descrizione, qint64 ricetta)
+        : dao::DaoError(numero, descrizione), m_ricetta(ricetta) {}
+    qint64 ricetta() const { return m_ricetta; }
+private:
+    qint64 m_ricetta;
+};
+
+// A failure of the three rewrites run inside a product save's transaction,
+// to be shown once that transaction has been rolled back. It carries the
+// number and description of the failure (a busy archive stays a busy
+// archive to the save's retries) and what its box needs.
+class RicalcoloFallito : public dao::DaoError {
+public:
+    RicalcoloFallito(int procedura, int numero, const QString& descrizione, const QString& ricetta)
+        : dao::DaoError(numero, descrizione), m_procedura(procedura), m_ricetta(ricetta) {}
+    // The name of the recipe that could not be costed; empty for a failure
+    // that is no one recipe's.
+    const QString& ricetta() const { return m_ricetta; }
+    // A recipe that cannot be costed is named under the calculation's own
+    // message, as the recipe window names a row that cannot be costed; any
+    // other failure shows the box of the rewrite that met it.
+    QString testo() const;
+    void Mostra() const;
+private:
+    int m_procedura;
+    QString m_ricetta;
+};
+
+// What the three rewrites of a product save leave to tell the cook.
+struct EsitoRicalcolo {
+    // The base recipes lying on a circle (each holds, directly or through
+    // the others, the product standing for itself), by id: their figures
+    // cannot be computed from one another, so they are left as they stood.
+    QVector<qint64> circolo;
+};
+
+// The three rewrites of a product save inside the caller's open
+// transaction, as one level of it: the product's own rows and the figures
+// they change are committed, or rolled back, together by the caller. Every
+// failure reaches the caller as RicalcoloFallito after this level has been
+// rolled back.
+EsitoRicalcolo RicalcolaNelSalvataggio(const QString& idProdotto, dao::Database db = G().DB);
+
+// The box naming the base recipes of a circle (entry 650, as the shopping
+// list names a circle), for a save that met one; nothing for none. Shown
+// once the save has committed. The text alone, empty for none.
+QString TestoCircolo(const QVector<qint64>& ricette, dao::Database db = G().DB);
+void AvvisaCircolo(const QVector<qint64>& ricette, dao::Database db = G().DB);
+
+// The base recipes on the circle that adding a row of `prodotto` to recipe
+// `ricetta` would close: the recipe, those its price passes through and the
+// base recipe the product stands for, in that order; empty when it closes none (the product
+// stands for no base recipe, or that one does not reach the recipe's own
+// product). A recipe with no product standing for it is held by none, so it
+// closes no circle.
+QVector<qint64> CircoloChiusoDa(qint64 ricetta, qint64 prodotto, dao::Database db = G().DB);
 
 // While one lives (on this thread), the three rewrites above let a failure
 // reach their caller instead of showing it: a caller whose own transaction

@@ -724,4 +724,35 @@ void RicetteRinviate::Scrivi(dao::Database& db, Procedura& scrive)
     m_posto.clear();
 }
 
+QHash<qint64, QVector<RigaProdotto>> LeggiRigheDaCalcolare(dao::Database& db, const QVector<qint64>& ricette,
+                                                           bool nutrizione, TabellaProdotti& prodotti,
+                                                           TabellaProdotti* riserva)
+{
+    try {
+        return LeggiRigheDi(db, ricette, Ordine::Posizione, nutrizione, Lettura::Rigorosa, prodotti,
+                            Accesso::Automatico, riserva);
+    } catch (const RicettaNonCalcolabile&) {
+        throw;
+    } catch (const dao::DaoError& e) {
+        if (!ErroreDiCalcolo(e.number()))
+            throw;
+        // Read together, the rows fail for no one recipe: each is read
+        // alone, in the order of the ids, until one fails the same way.
+        QVector<qint64> ordinate = ricette;
+        std::sort(ordinate.begin(), ordinate.end());
+        for (qint64 id : std::as_const(ordinate)) {
+            TabellaProdotti sola;
+            CalcoloDi(id, [&] {
+                LeggiRigheDi(db, {id}, Ordine::Posizione, nutrizione, Lettura::Rigorosa, sola, Accesso::PerChiave);
+            });
+        }
+        throw;
+    }
+}
+
+bool ErroreDiCalcolo(int numero)
+{
+    return numero == vb::ErrOverflow || numero == 11 || numero == vb::ErrTypeMismatch;
+}
+
 } // namespace costing

@@ -2,6 +2,7 @@
 // Helpers the cost engine's procedures share: rounding the way the stored
 // figures are rounded, and reading ingredient rows and base recipes.
 
+#include "costing/Costi.h"
 #include "costing/RegoleIngredienti.h"
 #include "platform/dao/dao.h"
 
@@ -117,6 +118,13 @@ QHash<qint64, QVector<RigaProdotto>> LeggiRigheDi(dao::Database& db, const QVect
                                                   TabellaProdotti& prodotti,
                                                   Accesso accesso = Accesso::Automatico,
                                                   TabellaProdotti* riserva = nullptr);
+
+// The same read strictly for recipes whose figures are computed from them:
+// a value that cannot be read names the recipe it fails for (the first by
+// id whose own rows fail), as RicettaNonCalcolabile.
+QHash<qint64, QVector<RigaProdotto>> LeggiRigheDaCalcolare(dao::Database& db, const QVector<qint64>& ricette,
+                                                           bool nutrizione, TabellaProdotti& prodotti,
+                                                           TabellaProdotti* riserva);
 
 // The stored weights and nutrition values of the base recipe a base product
 // stands for (`idBase` is the product's Id_Base); nullopt when there is no
@@ -272,13 +280,38 @@ struct LettureCondivise {
 struct ContestoSalvataggio {
     RicetteRinviate rinviate;
     LettureCondivise lette;
+    // The base recipes on a circle the rewrites left as they stood.
+    QVector<qint64> circolo;
 };
+
+// Runs the computation of recipe `ricetta`'s figures: a calculation failure
+// in it (overflow, division by zero, type mismatch) goes on naming the
+// recipe (RicettaNonCalcolabile); any other failure as it is.
+bool ErroreDiCalcolo(int numero);
+template <class F>
+decltype(auto) CalcoloDi(qint64 ricetta, F&& calcolo)
+{
+    try {
+        return calcolo();
+    } catch (const RicettaNonCalcolabile&) {
+        throw;
+    } catch (const dao::DaoError& e) {
+        if (ErroreDiCalcolo(e.number()))
+            throw RicettaNonCalcolabile(e.number(), e.description(), ricetta);
+        throw;
+    }
+}
+
+// The base recipes on a circle that the cascade can reach from `ricette`
+// (themselves, and level by level the recipes holding the product that
+// stands for a base recipe reached), by id.
+QVector<qint64> RicetteInCircolo(dao::Database& db, const QVector<qint64>& ricette);
 
 // The three rewrites after a product change without a handler of their own:
 // the first failure reaches the caller, after what was written before it
 // has been kept (standing alone) or left to the caller's transaction. Then
 // the box each shows for a failure.
-void RicalcolaBasi(dao::Database& db, qint64 prodotto);
+void RicalcolaBasi(dao::Database& db, qint64 prodotto, ContestoSalvataggio* salvataggio = nullptr);
 void RicalcolaRicette(dao::Database& db, qint64 prodotto, ContestoSalvataggio* salvataggio);
 void RicalcolaPrezzi(dao::Database& db, qint64 prodotto, ContestoSalvataggio* salvataggio);
 void ErroreBasi(const std::exception& e);

@@ -4,7 +4,10 @@
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
 
+#include "services/Messaggi.h"
 #include "services/Riprova.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -12,23 +15,64 @@ namespace {
 // work begins and when it commits (the product save's own count).
 constexpr int kRiprove = 10;
 
+// The message entry naming the base recipes of a circle.
+constexpr int kMessaggioCircolo = 650;
+
+// What a box calls a recipe: its description as stored, or its number when
+// it has none or cannot be read.
+QString NomeRicetta(dao::Database& db, qint64 id)
+{
+    QString nome;
+    try {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Descrizione FROM Ricette WHERE Id_Ricetta = ?"),
+                                             QVariantList{id}, dao::dbOpenSnapshot);
+        if (!rs.Eof())
+            nome = rs.Fields(0).Value().toString().trimmed();
+        rs.Close();
+    } catch (const std::exception&) {
+        nome.clear();
+    }
+    return nome.isEmpty() ? QString::number(id) : nome;
+}
+
 } // namespace
 
-bool RicalcolaDopoSalvataggio(const QString& idProdotto, dao::Database db)
+QString RicalcoloFallito::testo() const
+{
+    if (m_ricetta.isEmpty())
+        return QString();
+    return DescrizioneErrore(number(), description()) + QLatin1Char('\n') + m_ricetta;
+}
+
+void RicalcoloFallito::Mostra() const
+{
+    if (!m_ricetta.isEmpty()) {
+        MostraBox(testo(), 48);
+        return;
+    }
+    const dao::DaoError e(number(), description());
+    switch (costing::Procedura(m_procedura)) {
+    case costing::Procedura::Basi: costing::ErroreBasi(e); break;
+    case costing::Procedura::Ricette: costing::ErroreRicette(e); break;
+    case costing::Procedura::Prezzi: costing::ErrorePrezzi(e); break;
+    }
+}
+
+EsitoRicalcolo RicalcolaNelSalvataggio(const QString& idProdotto, dao::Database db)
 {
     using costing::Procedura;
     // Which procedure a failure belongs to: beginning is the first one's
     // work, committing the last one's.
     Procedura fase = Procedura::Basi;
+    // The second hands its reads to the third, and both hand their recipe
+    // figures to the save, which writes them once, at the end.
+    costing::ContestoSalvataggio salvataggio;
     try {
         const qint64 idp = costing::IdNumerico(idProdotto);
         dao::Workspace ws = db.workspace();
         InTransazioneSenzaBox(ws, kRiprove, [&](TransazioneRiprovata&) {
             fase = Procedura::Basi;
-            costing::RicalcolaBasi(db, idp);
-            // The second hands its reads to the third, and both hand their
-            // recipe figures to the save, which writes them once, at the end.
-            costing::ContestoSalvataggio salvataggio;
+            costing::RicalcolaBasi(db, idp, &salvataggio);
             fase = Procedura::Ricette;
             costing::RicalcolaRicette(db, idp, &salvataggio);
             fase = Procedura::Prezzi;
@@ -36,16 +80,54 @@ bool RicalcolaDopoSalvataggio(const QString& idProdotto, dao::Database db)
             salvataggio.rinviate.Scrivi(db, fase);
             fase = Procedura::Prezzi;
         });
-        return true;
+    } catch (const RicalcoloFallito&) {
+        throw;
+    } catch (const RicettaNonCalcolabile& e) {
+        throw RicalcoloFallito(int(fase), e.number(), e.description(), NomeRicetta(db, e.ricetta()));
     } catch (const std::exception& e) {
+        const ErroreLetto letto = LeggiErrore(e);
+        throw RicalcoloFallito(int(fase), letto.numero, letto.descrizione, QString());
+    }
+    EsitoRicalcolo esito;
+    esito.circolo = salvataggio.circolo;
+    std::sort(esito.circolo.begin(), esito.circolo.end());
+    return esito;
+}
+
+bool RicalcolaDopoSalvataggio(const QString& idProdotto, dao::Database db)
+{
+    // Without a caller's transaction the work's own level is the
+    // transaction, committed when the three have run.
+    EsitoRicalcolo esito;
+    try {
+        esito = RicalcolaNelSalvataggio(idProdotto, db);
+    } catch (const RicalcoloFallito& f) {
         if (CascataConEccezioni::attiva())
             throw;
         // Shown after the rollback, so no box waits with the archive held.
-        switch (fase) {
-        case Procedura::Basi: costing::ErroreBasi(e); break;
-        case Procedura::Ricette: costing::ErroreRicette(e); break;
-        case Procedura::Prezzi: costing::ErrorePrezzi(e); break;
-        }
+        f.Mostra();
         return false;
     }
+    AvvisaCircolo(esito.circolo, db);
+    return true;
+}
+
+QString TestoCircolo(const QVector<qint64>& ricette, dao::Database db)
+{
+    if (ricette.isEmpty())
+        return QString();
+    QVector<qint64> ordinate = ricette;
+    std::sort(ordinate.begin(), ordinate.end());
+    ordinate.erase(std::unique(ordinate.begin(), ordinate.end()), ordinate.end());
+    QStringList nomi;
+    for (qint64 id : std::as_const(ordinate))
+        nomi << NomeRicetta(db, id);
+    return TestoMessaggio(kMessaggioCircolo) + nomi.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+void AvvisaCircolo(const QVector<qint64>& ricette, dao::Database db)
+{
+    const QString testo = TestoCircolo(ricette, db);
+    if (!testo.isEmpty())
+        MostraBox(testo, 48);
 }

@@ -7,6 +7,7 @@
 #include "services/Funzioni.h"
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
+#include "services/Riprova.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -48,19 +49,6 @@ QString data(const QVariant& v)
     if (v.isNull())
         return QString();
     return vb::Format(v, QStringLiteral("DD/MM/YYYY"));
-}
-
-// A pause of one second that lets the windows repaint but runs no click,
-// key or command of the user: the save's transaction is open meanwhile.
-void pausaSenzaInput()
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 1000) {
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-        QThread::msleep(20);
-    }
 }
 
 QString testoErrore(const char* luogo, int numero, const QString& descrizione)
@@ -472,39 +460,40 @@ EsitoSalvataggio SalvataggioProdotto::Salva(SchedaProdotto& s, const QString& mo
     }
     MostraStato(QStringLiteral("349"), true);
     dao::Workspace ws = m_db.workspace();
-    for (int tentativo = 0;; ++tentativo) {
-        e = EsitoSalvataggio();
-        ws.BeginTrans();
-        try {
+    EsitoRicalcolo ricalcolo;
+    try {
+        // The card's rows and the recipe figures its price changes are one
+        // transaction: a failure anywhere leaves the product and every
+        // recipe as they were, and a busy archive runs the whole save again.
+        InTransazioneIntera(ws, kTentativi, [&] {
+            e = EsitoSalvataggio();
+            ricalcolo = EsitoRicalcolo();
             scriviProdotto(s, modoScheda, copia, id, e);
-            ws.CommitTrans();
-            e.salvato = true;
-            break;
-        } catch (const Rifiuto& r) {
-            ws.Rollback();
-            MostraBox(r.testo, r.critico ? 16 : 48);
-            break;
-        } catch (const std::exception& x) {
-            ws.Rollback();
-            if (occupato(x) && tentativo < kTentativi) {
-                pausaSenzaInput();
-                continue;
-            }
-            auto* d = dynamic_cast<const dao::DaoError*>(&x);
-            if (d && d->number() == dao::err::DuplicateKey)
-                Messaggio(QStringLiteral("007"));
-            else
-                ErroreCritico(QString(), x);
-            break;
-        }
+            if (cascata)
+                ricalcolo = RicalcolaNelSalvataggio(e.id, m_db);
+        });
+        e.salvato = true;
+    } catch (const Rifiuto& r) {
+        MostraBox(r.testo, r.critico ? 16 : 48);
+    } catch (const RicalcoloFallito& f) {
+        // Shown after the rollback: the recipe that cannot be costed named,
+        // or the box of the rewrite that failed.
+        MostraStato(QString(), false);
+        f.Mostra();
+    } catch (const std::exception& x) {
+        auto* d = dynamic_cast<const dao::DaoError*>(&x);
+        if (d && d->number() == dao::err::DuplicateKey)
+            Messaggio(QStringLiteral("007"));
+        else
+            ErroreCritico(QString(), x);
     }
     if (e.salvato) {
         s.eliminazioni.clear();
         s.azzeraGiacenza = false;
-        // The three rewrites of the recipes, all or none; a failure is
-        // shown by the one that failed and the product stays as committed.
-        if (cascata)
-            RicalcolaDopoSalvataggio(e.id, m_db);
+        // The base recipes of a circle were left as they stood: named once
+        // the save has committed.
+        MostraStato(QString(), false);
+        AvvisaCircolo(ricalcolo.circolo, m_db);
     }
     MostraStato(QString(), false);
     return e;

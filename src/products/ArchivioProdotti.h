@@ -91,12 +91,13 @@ public:
     // product `id`; with copia the card is added as a new product named by
     // the copy rule (under its own description when modoScheda is "~INS~")
     // and without movements. The Prodotti row, the Prodotti_Ext row, the card
-    // movements and a pending stock reset go in one transaction; a busy
-    // archive is tried again (up to ten times, a second apart, no user input
-    // running meanwhile); any other failure rolls it all back and is shown at
-    // once. After the commit the cost engine rewrites the recipes that use
-    // the product. The card's eliminazioni and azzeraGiacenza are cleared
-    // once stored.
+    // movements, a pending stock reset and the cost engine's rewrite of the
+    // recipes that use the product go in one transaction, stored together or
+    // not at all; a busy archive runs the whole save again (up to ten times,
+    // a second apart, no user input running meanwhile); any other failure
+    // rolls it all back and is shown once (a recipe that cannot be costed
+    // named). Base recipes on a circle are named after the commit. The
+    // card's eliminazioni and azzeraGiacenza are cleared once stored.
     EsitoSalvataggio Salva(SchedaProdotto& scheda, const QString& modoScheda, bool copia,
                            const QString& id);
 
@@ -108,8 +109,8 @@ public:
     // 375 or 376) or the failure text. giacenza is the stock guard.
     QString SalvaMovimenti(const QString& id, SchedaProdotto& scheda, double& giacenza);
 
-    // The cost engine after a save: base recipes, recipes, prices, in one
-    // transaction of their own. On by default.
+    // The cost engine in the save: base recipes, recipes, prices, in the
+    // save's transaction. On by default.
     bool cascata = true;
 
 private:

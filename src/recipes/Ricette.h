@@ -177,6 +177,9 @@ public:
     void cboIng_DropDown();
     void cboIng_LostFocus();
     bool ProdottoStrisciaRisolto();
+    // Whether adding a row of the product closes a circle of base recipes
+    // with the loaded recipe: then the box naming the circle is shown.
+    bool ChiudeCircolo(const QString& idProdotto);
     // The row buttons: 0 Aggiungi, 1 Modifica, 2 Elimina, 3 Salva.
     void SSCommand2_Click(int indice);
     void SSCommand3_Click();

@@ -387,6 +387,21 @@ void Ricette::cboIng_LostFocus()
     cbo->setEditText(testo);
 }
 
+bool Ricette::ChiudeCircolo(const QString& idProdotto)
+{
+    bool numero = false;
+    const qint64 ricetta = m_ricettaSelezionata.trimmed().toLongLong(&numero);
+    const qint64 prodotto = idProdotto.trimmed().toLongLong();
+    if (!numero || ricetta <= 0 || m_modalitaRicetta != QLatin1String("~UPD~"))
+        return false;
+    QString testo;
+    Passo([&] { testo = TestoCircolo(CircoloChiusoDa(ricetta, prodotto)); });
+    if (testo.isEmpty())
+        return false;
+    MostraBox(testo, 48);
+    return true;
+}
+
 bool Ricette::ProdottoStrisciaRisolto()
 {
     // The picker may still hold a text never looked up: a product picked from
@@ -431,6 +446,13 @@ void Ricette::SSCommand2_Click(int indice)
         if (testi.messaggio != 0) {
             MostraBox(operazioni::TestoAvviso(testi.messaggio), 48);
             m_ui->txtI->setFocus();
+            return;
+        }
+        // A base recipe whose price already reaches the base recipe this
+        // product stands for would hold its own price: refused, naming the
+        // circle, as the save of a price names one it meets.
+        if (ChiudeCircolo(id)) {
+            m_ui->cboIng->setFocus();
             return;
         }
         SegnaModifica();

@@ -111,3 +111,22 @@ bool InTransazione(dao::Workspace& ws, int massimoRiprove,
     }
     return false;
 }
+
+void InTransazioneIntera(dao::Workspace& ws, int massimoRiprove, const std::function<void()>& lavoro)
+{
+    for (int fatti = 0;; ++fatti) {
+        // No retries inside: a busy operation ends this attempt whole.
+        TransazioneRiprovata t(ws, 0);
+        try {
+            t.inizia();
+            lavoro();
+            t.conferma();
+            return;
+        } catch (const std::exception& e) {
+            t.annulla();
+            if (!ErroreDiBlocco(e) || fatti >= massimoRiprove)
+                throw;
+        }
+        AttendiRiprova(1.0);
+    }
+}

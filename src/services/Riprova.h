@@ -116,3 +116,12 @@ bool InTransazione(dao::Workspace& ws, int massimoRiprove,
 // the rollback (a routine working inside its caller's transaction).
 void InTransazioneSenzaBox(dao::Workspace& ws, int massimoRiprove,
                            const std::function<void(TransazioneRiprovata&)>& lavoro);
+
+// Runs `lavoro` in one transaction on ws and commits it, as one whole: a
+// busy or locked database met anywhere in it (beginning and committing
+// included) rolls the whole transaction back, and after the pause the work
+// runs again from its start, at most `massimoRiprove` times. For work that
+// cannot repeat one of its operations alone (a row added, figures read and
+// then written). Any other failure, and the last busy one, rolls back and
+// goes on to the caller.
+void InTransazioneIntera(dao::Workspace& ws, int massimoRiprove, const std::function<void()>& lavoro);

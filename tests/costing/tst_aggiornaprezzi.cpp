@@ -1,7 +1,7 @@
 // The price cascade after a product change: recipes get a new cost and
 // selling price per kilogram, base recipes pass theirs to their product,
-// level after level; circles of base recipes end; failures show the plain
-// box and stop.
+// level after level; circles of base recipes end, left as they stand;
+// failures show the plain box and stop.
 
 #include "ArchivioProva.h"
 
@@ -286,26 +286,23 @@ void TestAggiornaPrezzi::primaClassificazione()
 void TestAggiornaPrezzi::circoli_data()
 {
     QTest::addColumn<int>("lunghezza");      // recipes on the circle
-    QTest::addColumn<QList<double>>("costi"); // CostoKg of each, in order
-    QTest::addColumn<double>("sopra");       // CostoKg of a recipe above the circle
 
     // Each base recipe Bi holds 1 kg of B(i-1)'s product (the last one's for
     // B1) at its old price 10.00, and 1 kg of another product; B1's other
     // product is X at 4.00, the others' a product at 2.00. R holds the last
-    // recipe's product and 1 kg at 2.00.
-    // B1 holds its own product: (4 + 10) / 2 = 7, computed once (twice would
-    // give (4 + 7) / 2 = 5.50).
-    QTest::newRow("recipe holding its own product") << 1 << QList<double>{7.0} << 4.5;
-    // B1 = (4 + 10) / 2 = 7; B2 = (7 + 2) / 2 = 4.50; B1 is not computed again.
-    QTest::newRow("two recipes") << 2 << QList<double>{7.0, 4.5} << 3.25;
-    QTest::newRow("three recipes") << 3 << QList<double>{7.0, 4.5, 3.25} << 2.63;
+    // recipe's product and 1 kg at 2.00, R2 the same and 1 kg of X.
+    // Computed from one another's stored prices the recipes of a circle
+    // would change at every run: they keep their figures, so no price R
+    // holds changes and R keeps its own; R2 is priced from the last one's
+    // stored price, (10 + 2 + 4) / 3 = 5.33.
+    QTest::newRow("recipe holding its own product") << 1;
+    QTest::newRow("two recipes") << 2;
+    QTest::newRow("three recipes") << 3;
 }
 
 void TestAggiornaPrezzi::circoli()
 {
     QFETCH(int, lunghezza);
-    QFETCH(QList<double>, costi);
-    QFETCH(double, sopra);
 
     ArchivioProva a;
     BoxRegistrati box;
@@ -320,15 +317,18 @@ void TestAggiornaPrezzi::circoli()
     for (int i = 0; i < lunghezza; ++i)
         a.ingrediente(ricette[i], prodotti[(i + lunghezza - 1) % lunghezza], 1);
     const qint64 r = a.ricetta(vecchi, {{prodotti.last(), 1}, {due, 1}});
+    const qint64 r2 = a.ricetta(vecchi, {{prodotti.last(), 1}, {due, 1}, {x, 1}});
 
-    QVERIFY(AggiornaPrezziRicette(t(x), a.db()));
-    QCOMPARE(box.conta(), 0);
-    for (int i = 0; i < lunghezza; ++i) {
-        QCOMPARE(a.campoRicetta("CostoKg", ricette[i]), costi[i]);
-        QCOMPARE(a.campoProdotto("Prezzo", prodotti[i]), costi[i]);
+    for (int volta = 0; volta < 2; ++volta) {
+        QVERIFY(AggiornaPrezziRicette(t(x), a.db()));
+        QCOMPARE(box.conta(), 0);
+        for (int i = 0; i < lunghezza; ++i) {
+            QCOMPARE(a.campoRicetta("CostoKg", ricette[i]), 99.0);
+            QCOMPARE(a.campoProdotto("Prezzo", prodotti[i]), 10.0);
+        }
+        QCOMPARE(a.campoRicetta("CostoKg", r), 99.0);
+        QCOMPARE(a.campoRicetta("CostoKg", r2), 5.33);
     }
-    // Above the circle the last price written counts.
-    QCOMPARE(a.campoRicetta("CostoKg", r), sopra);
 }
 
 void TestAggiornaPrezzi::fallisce_data()

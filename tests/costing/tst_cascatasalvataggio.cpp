@@ -1,11 +1,13 @@
 // The three rewrites of a product save run as one piece of work: a failure
 // in any of them leaves every stored figure as it was before the three, with
-// the box of the one that failed; a kill at any write leaves the archive as
+// one box (a recipe that cannot be costed named, any other failure in the
+// box of the one that failed); a kill at any write leaves the archive as
 // before the three or as after them.
 
 #include "ArchivioProva.h"
 
 #include "costing/Costi.h"
+#include "services/Messaggi.h"
 #include "support/Interruzione.h"
 
 #include <QTest>
@@ -77,27 +79,23 @@ private slots:
 void TestCascataSalvataggio::tuttoONiente_data()
 {
     QTest::addColumn<Guasto>("guasto");
-    QTest::addColumn<QString>("box");      // the start of the one box shown
-    QTest::addColumn<int>("stile");
 
-    QTest::newRow("none: every procedure writes") << Nessuno << QString() << -1;
+    QTest::newRow("none: every procedure writes") << Nessuno;
     // A base recipe holding X and a product without a price: the first
     // procedure fails on it.
-    QTest::newRow("first procedure") << NellaPrima << "#034" << 16;
+    QTest::newRow("first procedure") << NellaPrima;
     // A recipe holding X with an empty quantity: the second fails (the first
     // does not read recipes that are not base recipes).
-    QTest::newRow("second procedure") << NellaSeconda << "#035" << 16;
+    QTest::newRow("second procedure") << NellaSeconda;
     // A recipe holding X and a product without a price: the first two do not
     // mind (the serving cost leaves the row out), the third fails on it after
     // the first two have written.
-    QTest::newRow("third procedure") << NellaTerza << "13 Type mismatch" << 0;
+    QTest::newRow("third procedure") << NellaTerza;
 }
 
 void TestCascataSalvataggio::tuttoONiente()
 {
     QFETCH(Guasto, guasto);
-    QFETCH(QString, box);
-    QFETCH(int, stile);
     Cucina c;
     BoxRegistrati boxes;
     const qint64 senzaPrezzo = c.a.prodotto({{"KiloCalorie", 20}});
@@ -105,13 +103,14 @@ void TestCascataSalvataggio::tuttoONiente()
     case Nessuno:
         break;
     case NellaPrima:
-        c.a.ricettaBase({{"Porzioni", 1}}, {{c.x, 0.2}, {senzaPrezzo, 0.1}});
+        c.a.ricettaBase({{"Descrizione", "Guasta"}, {"Porzioni", 1}}, {{c.x, 0.2}, {senzaPrezzo, 0.1}});
         break;
     case NellaSeconda:
-        c.a.ricetta({{"Porzioni", 1}, {"PesoPorzione", 100}}, {{c.x, QVariant()}});
+        c.a.ricetta({{"Descrizione", "Guasta"}, {"Porzioni", 1}, {"PesoPorzione", 100}}, {{c.x, QVariant()}});
         break;
     case NellaTerza:
-        c.a.ricetta({{"Porzioni", 1}, {"PesoPorzione", 100}}, {{c.x, 0.2}, {senzaPrezzo, 0.1}});
+        c.a.ricetta({{"Descrizione", "Guasta"}, {"Porzioni", 1}, {"PesoPorzione", 100}},
+                    {{c.x, 0.2}, {senzaPrezzo, 0.1}});
         break;
     }
     const QList<QVariantList> prima = c.cifre();
@@ -129,9 +128,11 @@ void TestCascataSalvataggio::tuttoONiente()
         QVERIFY(c.a.campoRicetta("CostoKg", c.r2) != costoKgR2);
         return;
     }
+    // Whichever procedure meets it, the recipe that cannot be costed is
+    // named, under the calculation's own words.
     QCOMPARE(boxes.conta(), 1);
-    QVERIFY2(boxes.testo().startsWith(box), qPrintable(boxes.testo()));
-    QCOMPARE(boxes.stile() & 0xF0, stile);
+    QCOMPARE(boxes.testo(), DescrizioneErrore(13, QStringLiteral("Type mismatch")) + QStringLiteral("\nGuasta"));
+    QCOMPARE(boxes.stile() & 0xF0, 48);
     QCOMPARE(c.cifre(), prima);
     // The archive takes the next save as before.
     QCOMPARE(c.a.ws().TransactionLevel(), 0);
@@ -151,7 +152,7 @@ void TestCascataSalvataggio::comeLeTreDaSole_data()
 {
     QTest::addColumn<int>("altri");          // products of one more recipe holding X
     QTest::addColumn<QString>("colonnaZ");   // Z's column holding a text
-    QTest::addColumn<QString>("box");        // the box of both ways ("" none)
+    QTest::addColumn<QString>("box");        // the box of the three alone ("" none)
 
     QTest::newRow("products read by key") << 0 << QString() << QString();
     QTest::newRow("a walk over the products") << 300 << QString() << QString();
@@ -180,7 +181,7 @@ void TestCascataSalvataggio::comeLeTreDaSole()
         if (altri > 0)
             c->a.ricetta({{"Porzioni", 10}, {"PesoPorzione", 100}}, righe);
         const qint64 z = c->a.prodotto({{"Prezzo", 4}, {"QtaContenuta", 2}, {"KiloCalorie", 30}});
-        c->a.ricetta({{"Porzioni", 2}, {"PesoPorzione", 150}}, {{c->pb2, 0.2}, {z, 0.3}});
+        c->a.ricetta({{"Descrizione", "Con Z"}, {"Porzioni", 2}, {"PesoPorzione", 150}}, {{c->pb2, 0.2}, {z, 0.3}});
         if (!colonnaZ.isEmpty())
             QVERIFY(supporto::EseguiGrezzo(
                 c->a.db(), QStringLiteral("UPDATE Prodotti SET %1 = 'molto' WHERE Id_Prodotto = %2").arg(colonnaZ).arg(z)));
@@ -201,13 +202,16 @@ void TestCascataSalvataggio::comeLeTreDaSole()
     sqlite3_trace_v2(insieme.a.db().handle(), 0, nullptr, nullptr);
     QCOMPARE(letture.isEmpty(), altri == 0);
     QCOMPARE(boxes.conta(), box.isEmpty() ? 0 : 1);
-    QVERIFY2(boxes.testo().startsWith(box), qPrintable(boxes.testo()));
+    // The save names the recipe it cannot cost.
+    if (!box.isEmpty())
+        QCOMPARE(boxes.testo(), DescrizioneErrore(13, QStringLiteral("Type mismatch")) + QStringLiteral("\nCon Z"));
 
     const QString x = QString::number(sole.x);
     AggiornaRicetteBase(x, sole.a.db());
     RicalcolaRicetteProdotto(x, sole.a.db());
     QCOMPARE(AggiornaPrezziRicette(x, sole.a.db()), box.isEmpty());
     QCOMPARE(boxes.conta(), box.isEmpty() ? 0 : 2);
+    QVERIFY2(boxes.testo(1).startsWith(box), qPrintable(boxes.testo(1)));
 
     if (box.isEmpty())
         QVERIFY(insieme.cifre() != prima);

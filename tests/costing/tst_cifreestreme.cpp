@@ -1,12 +1,13 @@
 // Figures no cook would type, left in the archive by an older version or by
 // another tool: SQLite keeps the text "1e999" written into a number column
 // as an infinity, and figures near the largest double overflow when they
-// are multiplied. The save's cascade fails on them with its own box and
+// are multiplied. The save's cascade fails on them naming the recipe and
 // writes nothing; the figures computed on demand stay finite.
 
 #include "ArchivioProva.h"
 
 #include "costing/Costi.h"
+#include "services/Messaggi.h"
 
 #include <QTest>
 
@@ -25,9 +26,10 @@ struct Cucina {
     {
         x = a.prodotto({{"Prezzo", 6}, {"KiloCalorie", 100}, {"Proteine", 10}, {"PercScarto", 10}});
         y = a.prodotto({{"Prezzo", 2}, {"KiloCalorie", 50}});
-        std::tie(b, pb) = a.ricettaBase({{"Porzioni", 2}, {"PesoOttenuto", 1000}, {"Ricarico", 10}},
+        std::tie(b, pb) = a.ricettaBase({{"Descrizione", "Fondo"}, {"Porzioni", 2}, {"PesoOttenuto", 1000}, {"Ricarico", 10}},
                                         {{x, 0.5}, {y, 0.5}});
-        r = a.ricetta({{"Porzioni", 4}, {"PesoPorzione", 250}, {"Ricarico", 30}}, {{x, 0.6}, {pb, 0.4}});
+        r = a.ricetta({{"Descrizione", "Arrosto"}, {"Porzioni", 4}, {"PesoPorzione", 250}, {"Ricarico", 30}},
+                      {{x, 0.6}, {pb, 0.4}});
         m = a.menu({{"Coperti", 10}, {"Id_TipoMenu", "020"}}, {{"R", r, 10}});
         QVERIFY(RicalcolaDopoSalvataggio(QString::number(x), a.db()));
     }
@@ -75,7 +77,7 @@ void TestCifreEstreme::cascata_data()
 {
     QTest::addColumn<QStringList>("istruzioni");
     QTest::addColumn<bool>("scarto");        // the waste counted
-    QTest::addColumn<QString>("box");        // the failing procedure's code
+    QTest::addColumn<QString>("ricetta");    // the recipe the box names
     QTest::addColumn<int>("errore");         // and the error it names
 
     const auto infinito = [](const char* dove) {
@@ -83,32 +85,40 @@ void TestCifreEstreme::cascata_data()
     };
     // Stored infinities, read as a text that is no number would be.
     QTest::newRow("calories of an infinity")
-        << infinito("UPDATE Prodotti SET KiloCalorie = %1 WHERE Id_Prodotto = {X}") << false << "#034" << 13;
+        << infinito("UPDATE Prodotti SET KiloCalorie = %1 WHERE Id_Prodotto = {X}") << false << "Fondo" << 13;
     QTest::newRow("waste of an infinity, waste counted")
-        << infinito("UPDATE Prodotti SET PercScarto = %1 WHERE Id_Prodotto = {X}") << true << "#034" << 13;
+        << infinito("UPDATE Prodotti SET PercScarto = %1 WHERE Id_Prodotto = {X}") << true << "Fondo" << 13;
     QTest::newRow("obtained weight of an infinity")
-        << infinito("UPDATE Ricette SET PesoOttenuto = %1 WHERE Id_Ricetta = {B}") << false << "#034" << 13;
+        << infinito("UPDATE Ricette SET PesoOttenuto = %1 WHERE Id_Ricetta = {B}") << false << "Fondo" << 13;
     QTest::newRow("portions of an infinity")
-        << infinito("UPDATE Ricette SET Porzioni = %1 WHERE Id_Ricetta = {R}") << false << "#035" << 13;
+        << infinito("UPDATE Ricette SET Porzioni = %1 WHERE Id_Ricetta = {R}") << false << "Arrosto" << 13;
     QTest::newRow("portion weight of an infinity")
-        << infinito("UPDATE Ricette SET PesoPorzione = %1 WHERE Id_Ricetta = {R}") << false << "#035" << 13;
+        << infinito("UPDATE Ricette SET PesoPorzione = %1 WHERE Id_Ricetta = {R}") << false << "Arrosto" << 13;
     // Finite figures whose products pass the largest double: an overflow,
     // named as one, never a stored infinity.
     QTest::newRow("calories that overflow")
         << QStringList{"UPDATE Prodotti SET KiloCalorie = 1e300 WHERE Id_Prodotto = {X}",
                        "UPDATE Ingredienti SET Quantita = 1e300 WHERE Id_Prodotto = {X}"}
-        << false << "#034" << 6;
+        << false << "Fondo" << 6;
     QTest::newRow("a cost that overflows")
         << QStringList{"UPDATE Prodotti SET Prezzo = 1e300 WHERE Id_Prodotto = {X}",
                        "UPDATE Ingredienti SET Quantita = 1e300 WHERE Id_Prodotto = {X}"}
-        << false << "#034" << 6;
+        << false << "Fondo" << 6;
+    // Ten billion kilograms at 1e300 in a recipe that is no base recipe.
+    QTest::newRow("a row of 1e10 kg at 1e300")
+        << QStringList{"UPDATE Prodotti SET Prezzo = 1e300 WHERE Id_Prodotto = {X}",
+                       "UPDATE Ingredienti SET Quantita = 1e10 WHERE Id_Prodotto = {X} AND Id_Ricetta = {R}",
+                       "UPDATE Ingredienti SET Quantita = 1e-300 WHERE Id_Prodotto = {X} AND Id_Ricetta = {B}"}
+        << false << "Arrosto" << 6;
 }
 
+// The save's cascade fails whole on them: one box naming the recipe that
+// cannot be costed under the calculation's words, nothing written.
 void TestCifreEstreme::cascata()
 {
     QFETCH(QStringList, istruzioni);
     QFETCH(bool, scarto);
-    QFETCH(QString, box);
+    QFETCH(QString, ricetta);
     QFETCH(int, errore);
     Cucina c;
     ScartoContato conScarto(scarto);
@@ -118,8 +128,9 @@ void TestCifreEstreme::cascata()
 
     QVERIFY(!RicalcolaDopoSalvataggio(QString::number(c.x), c.a.db()));
     QCOMPARE(boxes.conta(), 1);
-    QVERIFY2(boxes.testo().startsWith(box), qPrintable(boxes.testo()));
-    QVERIFY2(boxes.testo().contains(QStringLiteral(" %1\n").arg(errore)), qPrintable(boxes.testo()));
+    const QString descrizione = errore == 6 ? QStringLiteral("Overflow") : QStringLiteral("Type mismatch");
+    QCOMPARE(boxes.testo(), DescrizioneErrore(errore, descrizione) + QLatin1Char('\n') + ricetta);
+    QCOMPARE(boxes.stile() & 0x70, 48);
     QCOMPARE(c.cifre(), prima);
 }
 

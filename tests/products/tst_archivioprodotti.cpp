@@ -7,6 +7,7 @@
 
 #include "products/ArchivioProdotti.h"
 #include "services/Funzioni.h"
+#include "services/Messaggi.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -442,9 +443,9 @@ private slots:
         QCOMPARE(a.campoRicetta("CostoKg", r), 2 * primo);
     }
 
-    // A failure in the last of the three rewrites: the product stays saved
-    // with its new price, every recipe and base product keeps the figures it
-    // had before the rewrites, and only the failing procedure's box shows.
+    // A recipe that cannot be costed met by the rewrites: the save stores
+    // nothing, neither the card's row nor a figure, and one box names the
+    // recipe under the calculation's own message.
     void cascadeAllOrNothing()
     {
         ArchivioProdotti a;
@@ -461,15 +462,26 @@ private slots:
 
         // A recipe holding the product and a product without a price.
         const qint64 senzaPrezzo = a.prodotto({{"Descrizione", "Senza prezzo"}});
-        a.ricetta({{"Porzioni", 1}, {"PesoPorzione", 100}}, {{id, 1}, {senzaPrezzo, 1}});
-        const QList<QVariantList> ricette = a.righe(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"));
+        a.ricetta({{"Descrizione", "Bollito misto"}, {"Porzioni", 1}, {"PesoPorzione", 100}},
+                  {{id, 1}, {senzaPrezzo, 1}});
+        const QList<QVariantList> prima = a.righe(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"))
+                                          + a.righe(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"))
+                                          + a.righe(QStringLiteral("Prodotti_Ext"), QStringLiteral("ext_Id_Prodotto"));
         s.txt1[kPrezzo] = QStringLiteral("20");
+        s.txt1[kCostoLordo] = QStringLiteral("20");
+        QVERIFY(!salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)).salvato);
+        QCOMPARE(a.righe(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"))
+                     + a.righe(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"))
+                     + a.righe(QStringLiteral("Prodotti_Ext"), QStringLiteral("ext_Id_Prodotto")),
+                 prima);
+        QCOMPARE(box.testi(), QStringList{DescrizioneErrore(13, QStringLiteral("Type mismatch"))
+                                          + QStringLiteral("\nBollito misto")});
+        QCOMPARE(a.ws().TransactionLevel(), 0);
+        // The card as it was typed saves once the recipe can be costed.
+        a.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 1 WHERE Id_Prodotto = ?"), QVariantList{senzaPrezzo});
         QVERIFY(salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)).salvato);
         QCOMPARE(a.campoProdotto("Prezzo", id), 20.0);
-        QCOMPARE(a.righe(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta")), ricette);
-        QCOMPARE(a.campoProdotto("Prezzo", pb), 10.0);
-        QCOMPARE(box.testi(), QStringList{QStringLiteral("13 Type mismatch")});
-        QCOMPARE(a.ws().TransactionLevel(), 0);
+        QCOMPARE(a.campoProdotto("Prezzo", pb), 20.0);
     }
 
     void deleteChecks_data()

@@ -333,12 +333,14 @@ private slots:
             }
         } filtro;
         e.installEventFilter(&filtro);
+        // a box that is no number box is named by its caption
+        e.setAccessibleName(QStringLiteral("Prezzo:"));
         QTest::keyClicks(&e, QStringLiteral("1.234,50"));
         QCOMPARE(e.text(), QStringLiteral("1.234,50"));
         QVERIFY(boxes.isEmpty());
         QTest::keyClicks(&e, QStringLiteral(","));
         QCOMPARE(e.text(), QStringLiteral("1.234,50"));
-        QCOMPARE(boxes, QStringList{TestoMessaggio(959)});
+        QCOMPARE(boxes, QStringList{TestoMessaggio(959).arg(QStringLiteral("Prezzo"))});
         e.selectAll();
         QTest::keyClicks(&e, QStringLiteral("."));
         QCOMPARE(e.text(), QStringLiteral(","));

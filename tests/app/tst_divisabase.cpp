@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -129,6 +130,13 @@ void TestDivisaBase::cambioDivisaBase()
             difetti << QStringLiteral("no US dollar in the list");
             return;
         }
+        // the company's data the dialog asks for, as the cook keeps them
+        const QStringList ditta = {QStringLiteral("Osteria del Ponte"), QStringLiteral("Rossi Gino"),
+                                   QStringLiteral("Via Roma 1"), QStringLiteral("47121"), QStringLiteral("Forli"),
+                                   QStringLiteral("FC")};
+        for (int i = 0; i < ditta.size(); ++i)
+            if (d->txt1(i)->text().trimmed().isEmpty())
+                d->txt1(i)->setText(ditta.at(i));
         base->setListIndex(usd);
         QPushButton* conferma = d->SSCommand1(0);
         if (!conferma->isEnabled()) {

@@ -538,6 +538,8 @@ void TestInputCornice::rifiutoNominaLaCasella()
     QFETCH(QString, casella);
     QFETCH(QString, nome);
     Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua});
+    CaricaMessaggi();   // the texts in the language, as the start loads them
+    QVERIFY(TestoMessaggio(959).contains(QLatin1String("%1")));
     c.archivio();
     supporto::CucinaManuale();
     QMdiSubWindow* sw = c.comando(voce);
@@ -569,6 +571,7 @@ void TestInputCornice::rifiutoNominaLaCasella()
 void TestInputCornice::fatturatoNeiSuoiLimiti()
 {
     Cornice c;
+    CaricaMessaggi();
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_03"));
     QVERIFY(sw);
     QWidget* w = sw->widget();

@@ -317,6 +317,8 @@ void TestConversioneValuta::importoPerdutoNonConvertito()
     const QStringList prima = importi();
 
     for (bool cambio : {false, true}) {
+        if (cambio && fattore == 0)
+            break;   // to a currency change, 0 is no conversion pending
         QString perdutaTabella, perdutaColonna;
         try {
             if (cambio)

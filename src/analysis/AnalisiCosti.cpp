@@ -34,6 +34,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace analysis {
@@ -48,6 +49,24 @@ const QColor kBianco = rgb(0xFFFFFF);
 const QColor kGiallo = rgb(0x00FFFF);
 
 constexpr int kLarghezzaProgetto = 11610;   // the window's designed width, twips
+
+// The turnover box holds the largest figure its rule takes as the window
+// writes it ("999.999.999,00"): a longer text could only be a figure beyond
+// the range, typed past the digits a figure keeps exactly.
+int CaratteriFatturato()
+{
+    static const int n = int(vb::Format(RegolaNumero::Importo().massimo, QStringLiteral("###,###,###,###.00")).size());
+    return n;
+}
+
+// A turnover the window writes (loaded, emptied, formatted): whole, even
+// one stored beyond what the box lets the cook type.
+void ScriviFatturato(QLineEdit* box, const QString& testo)
+{
+    box->setMaxLength(std::max(CaratteriFatturato(), int(testo.size())));
+    if (box->text() != testo)
+        box->setText(testo);
+}
 
 // The properties by which a toolbar button keeps its caption row and Italian text.
 constexpr const char* kRigaTesto = "rigaTesto";
@@ -178,6 +197,7 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
     txt1(0)->setMaxLength(LunghezzaColonna(QStringLiteral("AnalisiCosti"), QStringLiteral("Descrizione"), 100));
     // the turnover is a number box: no letter, no chord, named when refused
     CasellaNumero::installa(txt1(1), RegolaNumero::Importo(), [this] { return Label1(10)->text(); });
+    ScriviFatturato(txt1(1), QString());
 
     widgets::CellGrid* g = Grid1();
     // The amounts are figures of their own kind: signed, in whole units
@@ -351,7 +371,7 @@ void AnalisiCosti::Delete()
 {
     CaricamentoDati caricamento;
     txt1(0)->clear();
-    txt1(1)->clear();
+    ScriviFatturato(txt1(1), QString());
 }
 
 void AnalisiCosti::Abilita_Disab(bool abilita, const QColor& colore)
@@ -548,7 +568,7 @@ void AnalisiCosti::mostraAnalisi(const AnalisiSalvata& a)
         CaricamentoDati caricamento;
         MettiNelFoglio(m_foglio, a);
         txt1(0)->setText(a.descrizione);
-        txt1(1)->setText(a.fatturato);
+        ScriviFatturato(txt1(1), a.fatturato);
         if (a.trovata)
             m_progrCorrente = a.progr;
         coloraCelle(kBianco, kCalcolato);
@@ -776,7 +796,9 @@ void AnalisiCosti::txt1_Change(int)
 void AnalisiCosti::lasciaFatturato()
 {
     const EsitoFatturato e = m_foglio.LasciaFatturato(txt1(1)->text());
-    if (txt1(1)->text() != e.testo)
+    // a figure beyond the range keeps the digits typed, for the save to
+    // refuse it by the box's name
+    if (txt1(1)->text() != e.testo && e.testo.size() <= txt1(1)->maxLength())
         txt1(1)->setText(e.testo);
     m_foglio.etichetta(4) = e.doruVaze;
     m_foglio.etichetta(5) = e.utile;
@@ -913,7 +935,8 @@ void AnalisiCosti::Grid1_KeyPress(int* k)
     }
     const EsitoTasto e = TastoCella(c, r, m_foglio.cella(r, c), tasto);
     if (e.messaggio) {
-        MostraBox(TestoMessaggio(e.messaggio), 48);
+        const CelleNumero* celle = CelleNumero::di(g);
+        MostraBox(RifiutoSeparatore(e.messaggio, celle ? celle->nome(r, c) : QString()), 48);
         return;
     }
     if (e.avanza) {

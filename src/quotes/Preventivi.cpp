@@ -78,13 +78,20 @@ Preventivi::Preventivi(QWidget* parent)
     }
     // The figures are number boxes named by the caption beside them: the VAT
     // rate in whole percent, the shares up to 100, the amounts in the base
-    // currency's decimals (as they are stored).
+    // currency's decimals (as they are stored). The markup and the extra
+    // costs have a share and an amount on one row: each box is named by the
+    // row's caption and the unit after it ("Ricarico %", "Ricarico Eur").
     {
         static const int didascalie[] = {0, 1, 2, 3, 4, 4, 5, 5, 6};
+        static const char* const unita[] = {nullptr, nullptr, nullptr, nullptr, "Label1_0",
+                                            "Label1_2", "Label1_1", "Label1_3", nullptr};
         auto nome = [this](int i) {
             return [this, i] {
                 auto* l = findChild<QLabel*>(QStringLiteral("pnl1_%1").arg(didascalie[i]));
-                return l ? l->text() : QString();
+                QString testo = l ? l->text().trimmed() : QString();
+                if (auto* u = unita[i] ? findChild<QLabel*>(QLatin1String(unita[i])) : nullptr)
+                    testo += QLatin1Char(' ') + u->text().trimmed();
+                return testo;
             };
         };
         const int cifre = CifreMaschera(G().MascheraBase);

@@ -2,11 +2,13 @@
 
 #include "platform/dao/dao.h"
 #include "platform/dao/jetfold.h"
+#include "services/CasellaNumero.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace reference {
 
@@ -169,6 +171,11 @@ QStringList ArchivioTabelleInfo::ValuteMancanti(const QString& base, const QStri
     }
     rs.Close();
     return mancanti;
+}
+
+bool ArchivioTabelleInfo::CambioUtilizzabile(double cambio)
+{
+    return std::isfinite(cambio) && cambio > 0 && cambio <= MassimoCifra && cambio * MassimoCifra >= 1;
 }
 
 bool ArchivioTabelleInfo::CopiaCambio(const QString& base, const QString& controvalore, double cambio) const

@@ -62,6 +62,13 @@ public:
     // no currency has (each in capitals, in that order).
     QStringList ValuteMancanti(const QString& base, const QString& controvalore) const;
 
+    // A rate a kitchen can use: above 0, and one unit of either currency
+    // worth no more than the largest figure a box takes (MassimoCifra) of
+    // the other, so that the rate and its inverse are both figures the
+    // program can show and convert by (1e-9 is none: a unit of the counter
+    // currency would be worth a milliard of the base).
+    static bool CambioUtilizzabile(double cambio);
+
     // After a row of "Cambi" is stored: when it is the configured pair, its
     // rate goes into _AppoggioCambi. True when the support row was written.
     bool CopiaCambio(const QString& base, const QString& controvalore, double cambio) const;

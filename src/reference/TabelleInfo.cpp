@@ -346,10 +346,11 @@ void TabelleInfo::Grid1_KeyPress(int* tasto)
         auto* cella = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         const bool decimali = ArchivioTabelleInfo::ColonnaDecimale(tipo);
         if ((cella && g->isAncestorOf(cella)) || !decimali) {
+            const QString colonna = g->ColumnCaption(g->Col());
             if (cella && g->isAncestorOf(cella))
-                SeparatoreInCasella(cella, digitato, decimali);
+                SeparatoreInCasella(cella, digitato, decimali, colonna);
             else
-                MostraBox(TestoMessaggio(960), 48);
+                MostraBox(RifiutoSeparatore(960, colonna), 48);
             *tasto = 0;
             return;
         }
@@ -373,10 +374,22 @@ void TabelleInfo::Grid1_BeforeUpdate(int riga, bool* annulla)
         *annulla = true;
         return;
     }
+    // A rate no kitchen can use is not stored: the row goes back to what it
+    // was, as for an unknown currency. Text that is no number is the
+    // store's to refuse, naming the column.
     const QString cambio = g->Text(riga, 3).trimmed();
     const std::optional<double> v = cambio.isEmpty() ? std::optional<double>(0) : NumeroDigitato(cambio);
-    if (v && *v <= 0)
+    if (!v)
+        return;
+    if (*v <= 0) {
         Messaggio(QStringLiteral("112"));
+        *annulla = true;
+    } else if (!ArchivioTabelleInfo::CambioUtilizzabile(*v)) {
+        MostraBox(TestoMessaggio(992).arg(g->Text(riga, 1).trimmed().toUpper(), g->Text(riga, 2).trimmed().toUpper(),
+                                          cambio),
+                  48);
+        *annulla = true;
+    }
 }
 
 void TabelleInfo::Grid1_AfterUpdate(int riga)

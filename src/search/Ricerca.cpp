@@ -37,6 +37,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -485,6 +486,34 @@ void Ricerca::costruisci()
         CasellaNumero::installa(campo<QLineEdit>(QLatin1String(nome)), RegolaNumero::Importo());
     // stock on hand goes below zero when more is issued than was received
     CasellaNumero::installa(campo<QLineEdit>(QStringLiteral("Text1_1")), RegolaNumero::ConSegno());
+    // The two boxes of a range are told apart by their names. A range in
+    // one frame: the frame's criterion and the small caption before each box
+    // ("Costo porzione Da", "Costo porzione a"). A product's upper bound, in
+    // a frame of its own titled only "A": the lower bound's criterion first
+    // ("Costo DA … A").
+    {
+        auto titolo = [](const QLineEdit* e) {
+            auto* g = e ? qobject_cast<QGroupBox*>(e->parentWidget()) : nullptr;
+            return g ? g->title().trimmed() : QString();
+        };
+        const std::pair<const char*, const char*> estremi[] = {
+            {"txtCostoDa", "Label1_1"},     {"txtCostoA", "Label1_2"},     {"txtPrezzoVDA", "Label1_0"},
+            {"txtPrezzoVA", "Label1_7"},    {"TxtCostoCopDa", "Label1_3"}, {"TxtCostoCopA", "Label1_4"},
+            {"TxtPrezzoCopDa", "Label1_6"}, {"TxtPrezzoCopA", "Label1_5"}};
+        for (const auto& [nome, etichetta] : estremi) {
+            auto* e = campo<QLineEdit>(QLatin1String(nome));
+            QPointer<QLabel> l = findChild<QLabel*>(QLatin1String(etichetta));
+            if (CasellaNumero* c = CasellaNumero::di(e))
+                c->impostaDidascalia([titolo, e, l] { return titolo(e) + QLatin1Char(' ') + (l ? l->text().trimmed() : QString()); });
+        }
+        const std::pair<const char*, const char*> superiori[] = {{"Text1_3", "Text1_2"}, {"Text1_6", "Text1_5"}};
+        for (const auto& [nome, prima] : superiori) {
+            auto* e = campo<QLineEdit>(QLatin1String(nome));
+            auto* p = campo<QLineEdit>(QLatin1String(prima));
+            if (CasellaNumero* c = CasellaNumero::di(e))
+                c->impostaDidascalia([titolo, e, p] { return titolo(p) + QStringLiteral(" … ") + titolo(e); });
+        }
+    }
     for (CodedCombo* c : findChildren<CodedCombo*>()) {
         c->installEventFilter(this);
         if (c->lineEdit())
@@ -734,7 +763,8 @@ void Ricerca::mostraRifiuto(const ErroreFiltro& e)
     if (e.messaggio() == kMsgData) {
         Messaggio(QStringLiteral("16"));
     } else {
-        QString nome;
+        // a number box by its own name (the two bounds of a range apart)
+        QString nome = CasellaNumero::di(w) ? CasellaNumero::di(w)->nome() : QString();
         for (QWidget* p = w ? w->parentWidget() : nullptr; p && nome.isEmpty(); p = p->parentWidget())
             if (auto* g = qobject_cast<QGroupBox*>(p))
                 nome = g->title().trimmed();

@@ -199,18 +199,29 @@ QString CasellaNumero::nome() const
 {
     if (m_didascalia)
         return PulisciDidascalia(m_didascalia());
-    if (!m_casella)
+    return DidascaliaAccanto(m_casella);
+}
+
+QString CasellaNumero::DidascaliaAccanto(const QLineEdit* casella)
+{
+    if (!casella)
         return QString();
     // the label that names the box: its buddy
-    if (QWidget* finestra = m_casella->window())
+    if (QWidget* finestra = casella->window())
         for (QLabel* l : finestra->findChildren<QLabel*>())
-            if (l->buddy() == m_casella)
+            if (l->buddy() == casella)
                 return PulisciDidascalia(l->text());
-    if (!m_casella->accessibleName().isEmpty())
-        return PulisciDidascalia(m_casella->accessibleName());
-    if (auto* g = qobject_cast<QGroupBox*>(m_casella->parentWidget()))
+    if (!casella->accessibleName().isEmpty())
+        return PulisciDidascalia(casella->accessibleName());
+    if (auto* g = qobject_cast<QGroupBox*>(casella->parentWidget()))
         return PulisciDidascalia(g->title());
-    return PulisciDidascalia(m_casella->placeholderText());
+    return PulisciDidascalia(casella->placeholderText());
+}
+
+QString CasellaNumero::NomeCasella(const QLineEdit* casella)
+{
+    const CasellaNumero* c = di(casella);
+    return c ? c->nome() : DidascaliaAccanto(casella);
 }
 
 QString CasellaNumero::MessaggioRifiuto(const QString& nome, const QString& testo, const RegolaNumero& regola)

@@ -116,6 +116,9 @@ public:
 
     // The caption the box is named by (no "&", no trailing ":").
     QString nome() const;
+    // The name of any one-line box a figure is typed into: a number box's
+    // own, else the caption beside it.
+    static QString NomeCasella(const QLineEdit* casella);
     // The refusal of the box's text: 957 (no number) or 964 (out of range)
     // with the caption; empty when the text is empty or valid.
     QString messaggioRifiuto() const;
@@ -144,6 +147,7 @@ protected:
 private:
     CasellaNumero(QLineEdit* casella, const RegolaNumero& regola);
     bool tasto(class QKeyEvent* k);
+    static QString DidascaliaAccanto(const QLineEdit* casella);
 
     QPointer<QLineEdit> m_casella;
     RegolaNumero m_regola;

@@ -1,4 +1,5 @@
 #include "services/Input.h"
+#include "services/CasellaNumero.h"
 #include "services/Messaggi.h"
 
 #include "platform/shell/Shell.h"
@@ -475,7 +476,14 @@ bool CifraDiGruppo(const QString& testo, int cursore)
     return cursore == testo.size() && inizioGruppo.match(testo).hasMatch();
 }
 
-void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali)
+QString RifiutoSeparatore(int messaggio, const QString& nome)
+{
+    // (an archive whose text has no place for the name gets it below)
+    const QString testo = TestoMessaggio(messaggio);
+    return testo.contains(QLatin1String("%1")) ? testo.arg(nome) : testo + QLatin1Char('\n') + nome;
+}
+
+void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali, const QString& nome)
 {
     if (!casella || casella->isReadOnly())
         return;
@@ -488,7 +496,7 @@ void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali)
     const TastoSeparatore t = DigitaSeparatore(testo, cursore, tasto, decimali);
     if (!t.accettato) {
         if (t.messaggio)
-            MostraBox(TestoMessaggio(t.messaggio), 48);
+            MostraBox(RifiutoSeparatore(t.messaggio, nome.isEmpty() ? CasellaNumero::NomeCasella(casella) : nome), 48);
         return;
     }
     if (t.testo.size() > casella->maxLength())

@@ -101,9 +101,13 @@ TastoSeparatore DigitaSeparatore(const QString& testo, int cursore, QChar tasto,
 // comma that a next separator would turn into a thousands point ("1,23"
 // before the 4 of "1.234,50"). A box that bounds its decimals takes it.
 bool CifraDiGruppo(const QString& testo, int cursore);
+// The refusal of a separator (DigitaSeparatore's message), naming the box
+// or cell it was typed in.
+QString RifiutoSeparatore(int messaggio, const QString& nome);
 // DigitaSeparatore on a one-line box: the key applied (the selection
-// replaced), or the message shown. The key is handled either way.
-void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali = true);
+// replaced), or the message shown naming the box (`nome`, or the box's own
+// name: CasellaNumero::NomeCasella). The key is handled either way.
+void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali = true, const QString& nome = QString());
 
 // True when a focus-out event of `controllo` is the user leaving it, the
 // moment its typed text is checked: not a pop-up, the menu bar or another

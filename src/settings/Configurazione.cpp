@@ -15,6 +15,7 @@
 #include "services/Impostazioni.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
+#include "platform/dao/jetvalues.h"
 #include "platform/ini/ProfileFile.h"
 #include "services/Lingua.h"
 #include "services/Multilingua.h"
@@ -899,18 +900,51 @@ bool Configurazione::ControlloDivisaBase()
         return true;
     const double cambio = LeggiCambio(attuale, nuova);
     if (cambio == 0) {
-        const QString descrizioneAttuale = m_testoDivisaAttuale.isEmpty()
-                                               ? attuale
-                                               : valuta::DescrizioneValuta(m_testoDivisaAttuale);
         Messaggio(QStringLiteral("105 ")
                   + TestoLingua(QStringLiteral("Configurazione.CambioMancante.C"),
                                 QStringLiteral("Divisa base attuale (%1) a Nuova divisa base (%2)"))
-                        .arg(descrizioneAttuale, valuta::DescrizioneValuta(ui->CmbBase->Text())));
+                        .arg(descrizioneDivisaAttuale(attuale), valuta::DescrizioneValuta(ui->CmbBase->Text())));
         return false;
+    }
+    // A rate that would lose an amount (0 or below, or so small that an
+    // amount rounds to nothing) or carry one out of range is refused before
+    // anything is written. An archive already in the new currency (a change
+    // the settings did not record) is not converted again: nothing to check.
+    if (LeggiValutaArchivio(G().DB).codice.compare(nuova, Qt::CaseInsensitive) != 0) {
+        QString decimali;
+        try {
+            decimali = DecimaliValuta(valuta::CodiceValutaImpostazioni(ui->CmbBase->Text()));
+        } catch (const dao::DaoError&) {
+            // a currency without its row: the save stops on it and says so
+        }
+        if (!decimali.isEmpty()) {
+            try {
+                valuta::ControllaFattore(G().DB, cambio, int(vb::Val(decimali)));
+            } catch (const valuta::ImportoFuoriMisura& e) {
+                MostraBox(TestoMessaggio(943).arg(e.tabella, e.colonna), 48);
+                return false;
+            } catch (const valuta::ImportoPerduto& e) {
+                conversioneRifiutata(cambio, e.tabella, e.colonna);
+                return false;
+            }
+        }
     }
     Messaggio(QStringLiteral("106"));
     stato.FattoreConversione = cambio;
     return true;
+}
+
+QString Configurazione::descrizioneDivisaAttuale(const QString& codice) const
+{
+    return m_testoDivisaAttuale.isEmpty() ? codice : valuta::DescrizioneValuta(m_testoDivisaAttuale);
+}
+
+void Configurazione::conversioneRifiutata(double cambio, const QString& tabella, const QString& colonna)
+{
+    const QString attuale = descrizioneDivisaAttuale(G().Impostazioni.DivisaAttuale.trimmed().toUpper());
+    MostraBox(TestoMessaggio(991).arg(attuale, valuta::DescrizioneValuta(ui->CmbBase->Text()),
+                                      dao::regionalText(QVariant(cambio)), tabella, colonna),
+              48);
 }
 
 void Configurazione::ControlloControvalore()
@@ -952,6 +986,7 @@ bool Configurazione::SalvaConfigurazione()
     // before the keys are written is mended at the next start, where the
     // archive's currency wins.
     bool archivioAggiornato = false;
+    const double fattoreRifiutato = stato.FattoreConversione;
     QString codiceBase;
     QString decimaliBase;
 
@@ -1105,6 +1140,11 @@ bool Configurazione::SalvaConfigurazione()
         // confirming again once the amount is mended converts.
         stato.FattoreConversione = 0;
         MostraBox(TestoMessaggio(943).arg(e.tabella, e.colonna), 48);
+        return false;
+    } catch (const valuta::ImportoPerduto& e) {
+        // the same: nothing converted, nothing of the currency saved
+        conversioneRifiutata(fattoreRifiutato, e.tabella, e.colonna);
+        stato.FattoreConversione = 0;
         return false;
     } catch (const std::exception& e) {
         stato.FattoreConversione = 0;

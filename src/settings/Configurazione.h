@@ -98,7 +98,10 @@ public:
     // says what is wanted.
     void SpiegaValoriMancanti();
     // The base-currency check: false (after message 105) when no rate leads
-    // from the current base currency to the new one; a rate found sets
+    // from the current base currency to the new one, and false (after the
+    // box that names the two currencies, the rate and the amount) when the
+    // rate would carry a stored amount out of range, turn it to 0 or change
+    // its sign; a rate found that converts every amount sets
     // FattoreConversione (after message 106).
     bool ControlloDivisaBase();
     // The counter-value check: sets the counter-value factor from the rate
@@ -164,6 +167,8 @@ private:
     void SSTab1_Click(int mostrata);
     void CmbLingua_Click();
     void mostraDivisaAttuale(const QString& testoLista);
+    QString descrizioneDivisaAttuale(const QString& codice) const;
+    void conversioneRifiutata(double cambio, const QString& tabella, const QString& colonna);
     bool InvioTab(QLineEdit* casella, QKeyEvent* e);
     void regolaCartella(int indice);
     void coloraCampo(QWidget* campo, bool errato);

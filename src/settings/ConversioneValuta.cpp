@@ -46,19 +46,28 @@ void RegistraFunzione(dao::Database& db)
 
 // The amount cells of the cost statements: column 1 holds amounts typed as
 // whole numbers without grouping ("1234567", "-150"); captions and empty
-// cells stay as they are.
-void ConvertiCelleAnalisi(dao::Database& db, double fattore)
+// cells are no amounts.
+const QRegularExpression& CellaImportoIntero()
 {
     static const QRegularExpression intero(QStringLiteral("^-?[0-9]+$"));
+    return intero;
+}
+
+QString TestoCella(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+// The cells converted, in the caller's transaction, once ControllaFattore
+// has passed the factor.
+void ConvertiCelleAnalisi(dao::Database& db, double fattore)
+{
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT Valore FROM AnalisiCosti WHERE Colonna = 1"), dao::dbOpenDynaset);
     while (!rs.Eof()) {
-        const QVariant v = rs.Fields(0).Value();
-        const QString testo = v.isNull() ? QString() : v.toString().trimmed();
-        if (intero.match(testo).hasMatch()) {
+        const QString testo = TestoCella(rs.Fields(0).Value());
+        if (CellaImportoIntero().match(testo).hasMatch()) {
             const double nuovo = ArrotondaImporto(testo.toDouble() * fattore, 0);
-            if (!std::isfinite(nuovo) || std::fabs(nuovo) > MassimoImportoArchivio)
-                throw ImportoFuoriMisura(QStringLiteral("AnalisiCosti"), QStringLiteral("Valore"));
             rs.Edit();
             rs.Fields(0).setValue(QString::number(qint64(nuovo)));
             rs.Update();
@@ -66,6 +75,19 @@ void ConvertiCelleAnalisi(dao::Database& db, double fattore)
         rs.MoveNext();
     }
     rs.Close();
+}
+
+// An amount of `importo` (not 0) multiplied by `fattore` and rounded to
+// `decimali`: beyond what the archive keeps, or lost: turned to the other
+// sign, or (`perdita`) to 0.
+void ControllaImporto(double importo, double fattore, int decimali, const QString& tabella,
+                      const QString& colonna, bool perdita = true)
+{
+    const double convertito = importo * fattore;
+    if (!std::isfinite(convertito) || std::fabs(convertito) > MassimoImportoArchivio)
+        throw ImportoFuoriMisura(tabella, colonna);
+    if (std::signbit(convertito) != std::signbit(importo) || (perdita && ArrotondaImporto(convertito, decimali) == 0))
+        throw ImportoPerduto(tabella, colonna);
 }
 
 } // namespace
@@ -95,10 +117,10 @@ const QList<ColonnaImporto>& ColonneImporti()
         {QStringLiteral("Movimenti"), QStringLiteral("M_CostoTotale"), P::Importo},
         {QStringLiteral("Movimenti"), QStringLiteral("M_CostoUnitario"), P::PrezzoUnitario},
         {QStringLiteral("AnalisiCosti"), QStringLiteral("Fatturato"), P::Intero},
-        {QStringLiteral("x rptIngredienti"), QStringLiteral("Costo"), P::Importo},
-        {QStringLiteral("x rptSpesamenu"), QStringLiteral("Costo"), P::Importo},
-        {QStringLiteral("x rptScaricoMenu"), QStringLiteral("Costo"), P::Importo},
-        {QStringLiteral("zrptStatistiche"), QStringLiteral("Importo"), P::Importo},
+        {QStringLiteral("x rptIngredienti"), QStringLiteral("Costo"), P::Importo, true},
+        {QStringLiteral("x rptSpesamenu"), QStringLiteral("Costo"), P::Importo, true},
+        {QStringLiteral("x rptScaricoMenu"), QStringLiteral("Costo"), P::Importo, true},
+        {QStringLiteral("zrptStatistiche"), QStringLiteral("Importo"), P::Importo, true},
     };
     return colonne;
 }
@@ -150,22 +172,8 @@ void ConvertiTabelle(dao::Database db, double fattore, int decimaliBase)
         if (!tabelle.contains(c.tabella))
             tabelle << c.tabella;
 
-    // An amount the factor would carry out of an amount's range (an
-    // infinity, or more than the archive keeps) stops the change before a
-    // single amount is written.
-    if (fattore != 0 && std::isfinite(fattore)) {
-        for (const ColonnaImporto& c : ColonneImporti()) {
-            dao::Recordset rs = db.OpenRecordset(
-                QStringLiteral("SELECT Max(Abs([%1])) FROM [%2] WHERE [%1] Is Not Null").arg(c.colonna, c.tabella),
-                dao::dbOpenSnapshot);
-            const QVariant massimo = rs.Eof() ? QVariant() : rs.Fields(0).Value();
-            rs.Close();
-            bool numero = false;
-            const double m = massimo.toDouble(&numero);
-            if (numero && (!std::isfinite(m * std::fabs(fattore)) || m * std::fabs(fattore) > MassimoImportoArchivio))
-                throw ImportoFuoriMisura(c.tabella, c.colonna);
-        }
-    }
+    // Nothing is written when an amount would leave its range or be lost.
+    ControllaFattore(db, fattore, decimaliBase);
 
     for (const QString& tabella : tabelle) {
         QStringList assegnazioni;
@@ -184,6 +192,41 @@ void ConvertiTabelle(dao::Database db, double fattore, int decimaliBase)
 }
 
 } // namespace
+
+void ControllaFattore(dao::Database db, double fattore, int decimaliBase)
+{
+    // Per column its largest and its smallest amount other than 0: the
+    // largest is the first a factor carries out of range, the smallest the
+    // first it rounds to nothing; a factor of 0 or below loses any.
+    for (const ColonnaImporto& c : ColonneImporti()) {
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT Max(Abs([%1])), Min(Abs([%1])) FROM [%2] WHERE [%1] Is Not Null AND Abs([%1]) > 0")
+                .arg(c.colonna, c.tabella),
+            dao::dbOpenSnapshot);
+        const QVariant massimo = rs.Eof() ? QVariant() : rs.Fields(0).Value();
+        const QVariant minimo = rs.Eof() ? QVariant() : rs.Fields(1).Value();
+        rs.Close();
+        bool numero = false;
+        const double m = massimo.toDouble(&numero);
+        if (!numero || massimo.isNull())
+            continue;
+        const int decimali = DecimaliColonna(c.precisione, decimaliBase);
+        ControllaImporto(m, fattore, decimali, c.tabella, c.colonna, !c.lavoro);
+        ControllaImporto(minimo.toDouble(), fattore, decimali, c.tabella, c.colonna, !c.lavoro);
+    }
+    // the cost statements' amount cells, kept as texts
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Valore FROM AnalisiCosti WHERE Colonna = 1"), dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString testo = TestoCella(rs.Fields(0).Value());
+        if (!CellaImportoIntero().match(testo).hasMatch())
+            continue;
+        const double importo = testo.toDouble();
+        if (importo != 0)
+            ControllaImporto(importo, fattore, 0, QStringLiteral("AnalisiCosti"), QStringLiteral("Valore"));
+    }
+    rs.Close();
+}
 
 void ConvertiImporti(dao::Workspace ws, dao::Database db, double fattore, int decimaliBase)
 {

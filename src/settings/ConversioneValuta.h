@@ -25,6 +25,9 @@ struct ColonnaImporto {
     QString tabella;
     QString colonna;
     Precisione precisione = Precisione::Importo;
+    // A report's work table, written again by each print: an amount of it
+    // that a rate rounds to nothing is no amount lost.
+    bool lavoro = false;
 };
 
 // The stored money columns, in the order they are converted. Free-text
@@ -60,10 +63,28 @@ struct ImportoFuoriMisura : std::exception {
     const char* what() const noexcept override { return "converted amount out of range"; }
 };
 
+// A conversion refused before anything was written: a non-zero amount of
+// `tabella`.`colonna` would become nothing, or change its sign, once
+// converted (a rate of 0 or below, or one so small that the amount rounds
+// to 0 in the new currency's decimals).
+struct ImportoPerduto : std::exception {
+    QString tabella, colonna;
+    ImportoPerduto(QString t, QString c) : tabella(std::move(t)), colonna(std::move(c)) {}
+    const char* what() const noexcept override { return "converted amount lost"; }
+};
+
+// Whether `fattore` may multiply every stored amount of `db`, rounded for a
+// base currency of `decimaliBase` decimals: raises ImportoFuoriMisura for
+// the first amount it would carry beyond what the archive keeps, and
+// ImportoPerduto for the first non-zero amount it would turn into 0 or
+// whose sign it would change (the work tables' amounts aside). Reads only.
+void ControllaFattore(dao::Database db, double fattore, int decimaliBase);
+
 // Multiplies every stored amount of `db` by `fattore`, rounded for a base
 // currency of `decimaliBase` decimals; Null amounts stay Null. Runs in one
 // transaction of `ws` (the workspace `db` was opened in): either every table
 // is converted or, on any failure, none is; the failure reaches the caller.
+// A factor ControllaFattore refuses converts nothing.
 void ConvertiImporti(dao::Workspace ws, dao::Database db, double fattore, int decimaliBase);
 
 // The moments inside a base-currency change, for a failure injected there.

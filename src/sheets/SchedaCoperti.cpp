@@ -6,6 +6,7 @@
 #include "platform/widgets/CellGrid.h"
 #include "services/CaricamentoDati.h"
 #include "services/CelleNumero.h"
+#include "services/Input.h"
 #include "services/Clessidra.h"
 #include "services/Globali.h"
 #include "services/Lingua.h"
@@ -553,8 +554,10 @@ void SchedaCoperti::vaSpread1_KeyPress(int* tasto)
         // covers and takings are counted whole: a separator would make the
         // figure another one ("12,5" going in as 125), so it is refused
         // with the word every box of whole numbers gives
-        if (cella && (*tasto == ',' || *tasto == '.'))
-            MostraBox(TestoMessaggio(960), 48);
+        if (cella && (*tasto == ',' || *tasto == '.')) {
+            const CelleNumero* celle = CelleNumero::di(g);
+            MostraBox(RifiutoSeparatore(960, celle ? celle->nome(g->Row(), g->Col()) : QString()), 48);
+        }
         *tasto = 0;
     }
 }

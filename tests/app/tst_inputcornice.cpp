@@ -9,6 +9,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/CellGrid.h"
 #include "platform/widgets/DataGrid.h"
+#include "services/CasellaNumero.h"
 #include "services/Finestre.h"
 #include "services/Funzioni.h"
 #include "services/Input.h"
@@ -16,11 +17,14 @@
 #include "support/Cornice.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 
 #include <tuple>
@@ -97,6 +101,9 @@ private slots:
     void rifiutoNonSegueLaCuoca();
     void separatori_data();
     void separatori();
+    void rifiutoNominaLaCasella_data();
+    void rifiutoNominaLaCasella();
+    void fatturatoNeiSuoiLimiti();
 };
 
 void TestInputCornice::ritornoDelFuoco_data()
@@ -394,7 +401,8 @@ void TestInputCornice::separatori()
         prezzo->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(prezzo, digitato);
         QCOMPARE(prezzo->text(), mostrato);
-        QCOMPARE(c.amb.boxCon(TestoMessaggio(959)), messaggio == 959);
+        QVERIFY(!CasellaNumero::NomeCasella(prezzo).isEmpty());
+        QCOMPARE(c.amb.boxCon(RifiutoSeparatore(959, CasellaNumero::NomeCasella(prezzo))), messaggio == 959);
         if (messaggio == 0)
             QCOMPARE(c.amb.testi(), QStringList());
         QTest::keyClick(prezzo, Qt::Key_Tab);
@@ -463,7 +471,7 @@ void TestInputCornice::separatori()
         QTest::keyClicks(QApplication::focusWidget(), QString(k));
         QCoreApplication::processEvents();
     }
-    QCOMPARE(c.amb.boxCon(TestoMessaggio(959)), messaggio == 959);
+    QCOMPARE(c.amb.boxCon(RifiutoSeparatore(959, griglia->ColumnCaption(3))), messaggio == 959);
     // the cell being edited, or the cell as it stands when no key went in
     auto* cella = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     const QString scritto = cella && griglia->isAncestorOf(cella) ? cella->text() : QString();
@@ -477,6 +485,134 @@ void TestInputCornice::separatori()
     QCOMPARE(Letto(QStringLiteral("SELECT Cambio FROM [z cambi] WHERE Cod_Valuta_base = ? AND Cod_Valuta_cambio = ?"),
                    {base, controvalore}),
              salvato);
+}
+
+
+// A refusal says which box it is about: the two boxes of a quote's markup
+// and of its extra costs (a share and an amount on one row), and each bound
+// of a search range, are told apart by name, in the language the program
+// speaks. A separator that would make another figure, typed with real keys
+// in the window opened from its menu, is refused naming the box.
+void TestInputCornice::rifiutoNominaLaCasella_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<QString>("voce");      // the menu entry of the window
+    QTest::addColumn<int>("scheda");        // the search window's page, -1 none
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("nome");
+    const struct {
+        const char* lingua;
+        const char* voce;
+        int scheda;
+        const char* casella;
+        const char* nome;
+    } righe[] = {
+        {"Italiano", "Menu_02_01", -1, "txt1_4", "Ricarico %"},
+        {"Italiano", "Menu_02_01", -1, "txt1_5", "Ricarico Eur"},
+        {"Italiano", "Menu_02_01", -1, "txt1_6", "Costi extra %"},
+        {"Italiano", "Menu_02_01", -1, "txt1_7", "Costi extra Eur"},
+        {"English", "Menu_02_01", -1, "txt1_4", "Markup %"},
+        {"English", "Menu_02_01", -1, "txt1_7", "Extra costs Eur"},
+        {"Italiano", "Menu_07_04", 0, "Text1_2", "Costo DA"},
+        {"Italiano", "Menu_07_04", 0, "Text1_3", "Costo DA … A"},
+        {"Italiano", "Menu_07_04", 0, "Text1_6", "Prezzo Vendita DA … A"},
+        {"Italiano", "Menu_07_04", 1, "txtCostoDa", "Costo porzione Da"},
+        {"Italiano", "Menu_07_04", 1, "txtCostoA", "Costo porzione a"},
+        {"Italiano", "Menu_07_04", 1, "txtPrezzoVA", "Prezzo Vendita a"},
+        {"Italiano", "Menu_07_04", 2, "TxtCostoCopA", "Costo coperto a"},
+        {"Italiano", "Menu_07_04", 3, "TxtPrezzoCopA", "Prezzo finale del coperto a"},
+        {"English", "Menu_07_04", 0, "Text1_3", "Cost FROM … TO"},
+        {"English", "Menu_07_04", 1, "txtPrezzoVA", "Selling price to"},
+    };
+    for (const auto& r : righe)
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(r.lingua), QLatin1String(r.voce),
+                                                                QLatin1String(r.casella))))
+            << r.lingua << r.voce << r.scheda << r.casella << QString::fromUtf8(r.nome);
+}
+
+void TestInputCornice::rifiutoNominaLaCasella()
+{
+    QFETCH(QString, lingua);
+    QFETCH(QString, voce);
+    QFETCH(int, scheda);
+    QFETCH(QString, casella);
+    QFETCH(QString, nome);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua});
+    CaricaMessaggi();   // the texts in the language, as the start loads them
+    QVERIFY(TestoMessaggio(959).contains(QLatin1String("%1")));
+    c.archivio();
+    supporto::CucinaManuale();
+    QMdiSubWindow* sw = c.comando(voce);
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    if (scheda < 0) {
+        supporto::ApriDalAlbero(w, QStringLiteral("Matrimonio"));
+    } else {
+        auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        QVERIFY(schede);
+        QTest::mouseClick(schede->tabBar(), Qt::LeftButton, {}, schede->tabBar()->tabRect(scheda).center());
+        QTRY_COMPARE(schede->currentIndex(), scheda);
+    }
+    QLineEdit* box = Casella(w, casella.toLatin1().constData());
+    QVERIFY(box && box->isEnabled());
+    c.amb.azzera();
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, QStringLiteral("1,2,"));
+    QCOMPARE(box->text(), QStringLiteral("1,2"));
+    QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(959).arg(nome)});
+}
+
+// The cost analysis's turnover box takes no more than the largest figure of
+// its range as the window writes it ("999.999.999,00"): thirty digits typed
+// leave fourteen, shown and carried into the profit as they are, and
+// refused by the box's name at the save; a figure of the range is grouped
+// and saved.
+void TestInputCornice::fatturatoNeiSuoiLimiti()
+{
+    Cornice c;
+    CaricaMessaggi();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_03"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    auto pulsante = [w](const char* chiave) -> QToolButton* {
+        for (QToolButton* b : w->findChildren<QToolButton*>())
+            if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String(chiave))
+                return b;
+        return nullptr;
+    };
+    QToolButton* nuovo = pulsante("Nuovo");
+    QToolButton* salva = pulsante("Salva");
+    QVERIFY(nuovo && salva);
+    QTest::mouseClick(nuovo, Qt::LeftButton);
+    QLineEdit* descrizione = Casella(w, "txt1_0");
+    QLineEdit* fatturato = Casella(w, "txt1_1");
+    auto* utile = w->findChild<QLabel*>(QStringLiteral("Label2_5"));
+    QVERIFY(descrizione && fatturato && utile);
+    Digita(descrizione, QStringLiteral("Aprile"));
+    c.amb.azzera();
+
+    Digita(fatturato, QString(30, QLatin1Char('9')));
+    QCOMPARE(fatturato->text(), QString(14, QLatin1Char('9')));
+    QCOMPARE(utile->text(), QStringLiteral("99.999.999.999.999"));
+    QCOMPARE(c.amb.testi(), QStringList());
+    QTest::mouseClick(salva, Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(964).arg(QStringLiteral("FATTURATO"), QStringLiteral("0"),
+                                                                 QStringLiteral("999.999.999"))});
+    QCOMPARE(Letto(QStringLiteral("SELECT COUNT(*) FROM AnalisiCosti")), 0.0);
+    QTRY_VERIFY(fatturato->hasFocus());
+
+    c.amb.azzera();
+    fatturato->selectAll();
+    QTest::keyClicks(fatturato, QStringLiteral("123456789,5"));
+    QTest::keyClick(fatturato, Qt::Key_Tab);
+    QCOMPARE(fatturato->text(), QStringLiteral("123.456.789,50"));
+    QCOMPARE(utile->text(), QStringLiteral("123.456.789,50"));
+    QTest::mouseClick(salva, Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(Letto(QStringLiteral("SELECT DISTINCT Fatturato FROM AnalisiCosti WHERE Descrizione = 'Aprile'")),
+             123456789.5);
 }
 
 QTEST_MAIN(TestInputCornice)

@@ -1,6 +1,8 @@
 // The bulk price update dialog offscreen: its lists, its key filter, the
 // boxes that empty each other, Annulla, and an update through Applica.
 #include "ArchivioProdottiProva.h"
+#include "services/CasellaNumero.h"
+#include "services/Input.h"
 
 #include "products/AggiornaPrezzo.h"
 #include "services/Globali.h"
@@ -73,7 +75,7 @@ private slots:
             box->selectAll();
         QTest::keyClicks(box, tasti);
         QCOMPARE(box->text(), dopo);
-        QCOMPARE(boxes.contains(TestoMessaggio(959)), detto);
+        QCOMPARE(boxes.contains(RifiutoSeparatore(959, CasellaNumero::NomeCasella(box))), detto);
         G().Presentatore = nullptr;
     }
 

@@ -125,17 +125,16 @@ private slots:
         QTest::addColumn<QString>("controvalore");
         QTest::addColumn<QString>("cambio");
         QTest::addColumn<double>("appoggio");
-        QTest::addColumn<bool>("avviso");
-        QTest::newRow("coppia configurata") << "EUR" << "USD" << "1,936" << 1.936 << false;
-        QTest::newRow("cambio zero: salvato dopo l'avviso") << "EUR" << "USD" << "0" << 0.0 << true;
-        QTest::newRow("altra coppia") << "EUR" << "GBP" << "0,9" << 1.08 << false;
+        QTest::newRow("coppia configurata") << "EUR" << "USD" << "1,936" << 1.936;
+        QTest::newRow("altra coppia") << "EUR" << "GBP" << "0,9" << 1.08;
+        // the fixed lira rate, the smallest a kitchen has met
+        QTest::newRow("lira in euro") << "ITL" << "EUR" << "0,0005164569" << 1.08;
     }
     void cambioDellaCoppiaConfigurata()
     {
         QFETCH(QString, base);
         QFETCH(QString, controvalore);
         QFETCH(QString, cambio);
-        QFETCH(bool, avviso);
         Banco b;
         b.scegli(QStringLiteral("Cambi"));
         const int r = b.riga(base, controvalore);
@@ -147,7 +146,52 @@ private slots:
                             {base, controvalore}).toDouble(),
                  dao::parseRegionalNumber(cambio).value());
         QTEST(b.a.valore(QStringLiteral("SELECT cambio FROM _AppoggioCambi")).toDouble(), "appoggio");
-        QCOMPARE(b.a.boxCodice(QStringLiteral("112")), avviso);
+        QCOMPARE(b.a.testi(), QStringList());
+    }
+
+    // A rate no kitchen can use is not stored: 0 or less (112), or one that
+    // makes a unit of either currency worth more than 999.999.999 of the
+    // other (992, naming the pair and the rate). The row goes back to the
+    // rate it had, and the reports' support row keeps it.
+    void cambioInutilizzabile_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<bool>("digitato");     // by keys; else pasted into the cell
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("0") << "0" << true << "112";
+        QTest::newRow("empty") << "" << false << "112";
+        QTest::newRow("-1,08 pasted") << "-1,08" << false << "112";
+        QTest::newRow("-1 pasted") << "-1" << false << "112";
+        QTest::newRow("0,000000001") << "0,000000001" << true << "992";
+        QTest::newRow("1.000.000.000") << "1000000000" << true << "992";
+    }
+    void cambioInutilizzabile()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(bool, digitato);
+        QFETCH(QString, messaggio);
+        Banco b;
+        b.scegli(QStringLiteral("Cambi"));
+        const int r = b.riga(QStringLiteral("EUR"), QStringLiteral("USD"));
+        QVERIFY(r >= 0);
+        const QString sql = QStringLiteral("SELECT Cambio FROM [z Cambi] WHERE Cod_Valuta_base = 'EUR' AND Cod_Valuta_cambio = 'USD'");
+        const double prima = b.a.valore(sql).toDouble();
+        const double appoggio = b.a.valore(QStringLiteral("SELECT cambio FROM _AppoggioCambi")).toDouble();
+        if (digitato) {
+            b.digita(r, 3, cambio);
+        } else {
+            b.g()->setCurrentCell(r, 3);
+            b.g()->setText(r, 3, cambio);
+        }
+        b.g()->setCurrentCell(r + 1, 3);                             // the row is left
+        QCOMPARE(b.g()->DirtyRow(), -1);
+        if (messaggio == QLatin1String("112"))
+            QCOMPARE(b.a.testi(), QStringList{ComponiMessaggio(QStringLiteral("112")).testo});
+        else
+            QCOMPARE(b.a.testi(), QStringList{TestoMessaggio(992).arg(QStringLiteral("EUR"), QStringLiteral("USD"), cambio)});
+        QCOMPARE(b.a.valore(sql).toDouble(), prima);
+        QCOMPARE(b.g()->Text(r, 3), dao::regionalText(QVariant(prima)));
+        QCOMPARE(b.a.valore(QStringLiteral("SELECT cambio FROM _AppoggioCambi")).toDouble(), appoggio);
     }
 
     void decimaliDellaValutaBase()

@@ -333,12 +333,18 @@ private slots:
             }
         } filtro;
         e.installEventFilter(&filtro);
+        // a box that is no number box is named by its caption
+        e.setAccessibleName(QStringLiteral("Prezzo:"));
+        const QStringList testi = G().TestiMessaggi;
+        G().TestiMessaggi = QStringList(970);
+        G().TestiMessaggi[959] = QStringLiteral("Separatore in «%1»");
         QTest::keyClicks(&e, QStringLiteral("1.234,50"));
         QCOMPARE(e.text(), QStringLiteral("1.234,50"));
         QVERIFY(boxes.isEmpty());
         QTest::keyClicks(&e, QStringLiteral(","));
         QCOMPARE(e.text(), QStringLiteral("1.234,50"));
-        QCOMPARE(boxes, QStringList{TestoMessaggio(959)});
+        QCOMPARE(boxes, QStringList{QStringLiteral("Separatore in «Prezzo»")});
+        G().TestiMessaggi = testi;
         e.selectAll();
         QTest::keyClicks(&e, QStringLiteral("."));
         QCOMPARE(e.text(), QStringLiteral(","));

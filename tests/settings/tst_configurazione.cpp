@@ -4,6 +4,8 @@
 // currency, the exit button, the language and the waste option.
 
 #include "AmbienteConfigurazione.h"
+#include "services/CasellaNumero.h"
+#include "services/Input.h"
 
 #include "services/Colori.h"
 #include "services/Lingua.h"
@@ -320,7 +322,7 @@ void TestConfigurazione::tasti()
         c->end(false);
     Digita(c, digitato);
     QCOMPARE(c->text(), dopo);
-    QCOMPARE(amb.boxCon(TestoMessaggio(959)), messaggio == 959);
+    QCOMPARE(amb.boxCon(RifiutoSeparatore(959, CasellaNumero::NomeCasella(c))), messaggio == 959);
 }
 
 void TestConfigurazione::invioPassaAlCampoSeguente()

@@ -17,12 +17,33 @@ private slots:
     void testiEQuantitaNonConvertiti();
     void conversioneFallitaLasciaTuttoComEra();
     void importoFuoriMisuraNonConvertito();
+    void importoPerdutoNonConvertito_data();
+    void importoPerdutoNonConvertito();
     void appoggioCambi();
     void valutaRegistrataConGliImporti();
 
 private:
     qint64 inserisci(const QString& tabella, const QVariantMap& valori);
+    static QStringList importi();
 };
+
+// Every converted amount of the archive, column by column, as stored.
+QStringList TestConversioneValuta::importi()
+{
+    QStringList r;
+    auto colonna = [&](const QString& sql) {
+        dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
+        QStringList valori;
+        for (; !rs.Eof(); rs.MoveNext())
+            valori << rs.Fields(0).Value().toString();
+        rs.Close();
+        r << sql + QStringLiteral(": ") + valori.join(QLatin1Char(' '));
+    };
+    for (const valuta::ColonnaImporto& c : valuta::ColonneImporti())
+        colonna(QStringLiteral("SELECT [%1] FROM [%2]").arg(c.colonna, c.tabella));
+    colonna(QStringLiteral("SELECT Valore FROM AnalisiCosti"));
+    return r;
+}
 
 qint64 TestConversioneValuta::inserisci(const QString& tabella, const QVariantMap& valori)
 {
@@ -250,6 +271,79 @@ void TestConversioneValuta::importoFuoriMisuraNonConvertito()
     valuta::ConvertiImporti(G().WS, G().DB, 160.0, 0);
     QCOMPARE(amb.valore("SELECT PrezzoV FROM Ricette").toDouble(), 2000.0);
     QCOMPARE(amb.valore("SELECT CostoMenu FROM Menu").toDouble(), 16000.0);
+}
+
+// A rate that would turn an amount into nothing (0, or so small that the
+// amount rounds to 0 in the new currency) or change its sign is refused
+// before anything is written, naming the first amount it would lose; the
+// archive keeps its currency. The amounts of the report work tables,
+// written again by every print, stop nothing.
+void TestConversioneValuta::importoPerdutoNonConvertito_data()
+{
+    QTest::addColumn<double>("fattore");
+    QTest::addColumn<QString>("tabella");   // empty: converted
+    QTest::addColumn<QString>("colonna");
+
+    QTest::newRow("1e-9 turns every amount to 0") << 1e-9 << "Menu" << "CostoCoperto";
+    QTest::newRow("-1 turns every sign") << -1.0 << "Menu" << "CostoCoperto";
+    QTest::newRow("-1,08") << -1.08 << "Menu" << "CostoCoperto";
+    QTest::newRow("0") << 0.0 << "Menu" << "CostoCoperto";
+    // 2,50 a portion at 0,001 is 0,0025: nothing at two decimals
+    QTest::newRow("a portion cost rounds to nothing") << 0.001 << "Ricette" << "CostoPorzione";
+    // -100 at 0,004 is -0,4: nothing in a sheet of whole amounts
+    QTest::newRow("a cost statement cell rounds to nothing") << 0.004 << "AnalisiCosti" << "Valore";
+    QTest::newRow("only a work table's amount rounds to nothing") << 0.01 << "" << "";
+}
+
+void TestConversioneValuta::importoPerdutoNonConvertito()
+{
+    QFETCH(double, fattore);
+    QFETCH(QString, tabella);
+    QFETCH(QString, colonna);
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    inserisci(QStringLiteral("Menu"), {{QStringLiteral("CostoMenu"), 100.0}, {QStringLiteral("CostoCoperto"), 10.0},
+                                       {QStringLiteral("PrezzoVCop"), 25.0}});
+    inserisci(QStringLiteral("Prodotti"), {{QStringLiteral("Prezzo"), 4.0}, {QStringLiteral("PrezzoV"), 6.0}});
+    inserisci(QStringLiteral("Ricette"), {{QStringLiteral("CostoPorzione"), 2.5}, {QStringLiteral("CostoKg"), 12.0},
+                                          {QStringLiteral("PrezzoV"), 30.0}});
+    inserisci(QStringLiteral("Carico"), {{QStringLiteral("Importo"), 300.0}});
+    inserisci(QStringLiteral("Movimenti"), {{QStringLiteral("M_CostoTotale"), 300.0},
+                                            {QStringLiteral("M_CostoUnitario"), 0.5}});
+    inserisci(QStringLiteral("AnalisiCosti"), {{QStringLiteral("Progr"), 1}, {QStringLiteral("Riga"), 3},
+                                               {QStringLiteral("Colonna"), 1}, {QStringLiteral("Valore"), QStringLiteral("-100")},
+                                               {QStringLiteral("Fatturato"), 120000.0}});
+    inserisci(QStringLiteral("x rptIngredienti"), {{QStringLiteral("Costo"), 0.4}});
+    const QStringList prima = importi();
+
+    for (bool cambio : {false, true}) {
+        if (cambio && fattore == 0)
+            break;   // to a currency change, 0 is no conversion pending
+        QString perdutaTabella, perdutaColonna;
+        try {
+            if (cambio)
+                valuta::CambiaValutaBase(G().WS, G().DB, fattore, QStringLiteral("USD"), 2);
+            else
+                valuta::ConvertiImporti(G().WS, G().DB, fattore, 2);
+        } catch (const valuta::ImportoPerduto& e) {
+            perdutaTabella = e.tabella;
+            perdutaColonna = e.colonna;
+        }
+        QCOMPARE(perdutaTabella, tabella);
+        QCOMPARE(perdutaColonna, colonna);
+        QCOMPARE(G().WS.TransactionLevel(), 0);
+        if (tabella.isEmpty())
+            break;
+        QCOMPARE(importi(), prima);
+        QCOMPARE(LeggiValutaArchivio(G().DB).codice, QStringLiteral("EUR"));
+    }
+    if (!tabella.isEmpty())
+        return;
+    // converted: the work table's 0,4 is 0,00 now, every other amount kept
+    QCOMPARE(amb.valore("SELECT Costo FROM [x rptIngredienti]").toDouble(), 0.0);
+    QCOMPARE(amb.valore("SELECT CostoPorzione FROM Ricette").toDouble(), 0.03);
+    QCOMPARE(amb.valore("SELECT M_CostoUnitario FROM Movimenti").toDouble(), 0.005);
+    QCOMPARE(amb.valore("SELECT Valore FROM AnalisiCosti").toString(), QStringLiteral("-1"));
 }
 
 void TestConversioneValuta::appoggioCambi()

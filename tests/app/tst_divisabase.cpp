@@ -1,0 +1,187 @@
+// A base-currency change as a cook makes it: File > Configurazione opened
+// from its menu entry in the frame, a kitchen's archive behind it, the new
+// base currency chosen and Conferma pressed. A rate that would turn the
+// stored amounts into nothing or change their sign is refused with a box
+// naming the two currencies and the rate, before anything is written: every
+// price, cost and selling price stays, and so does the currency. A usable
+// rate converts.
+
+#include "settings/Configurazione.h"
+#include "settings/ConversioneValuta.h"
+
+#include "platform/dao/jetvalues.h"
+#include "platform/ini/ProfileFile.h"
+#include "platform/widgets/CodedItems.h"
+#include "services/Messaggi.h"
+#include "support/Cornice.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using supporto::Cornice;
+
+// Runs `fai` on the configuration dialog once the menu entry has opened it
+// (modally); true when it was.
+bool NellaConfigurazione(Main* m, const std::function<void(Configurazione*)>& fai)
+{
+    bool visto = false;
+    QTimer attesa;
+    attesa.setInterval(50);
+    QObject::connect(&attesa, &QTimer::timeout, m, [&] {
+        auto* d = qobject_cast<Configurazione*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || visto)
+            return;
+        visto = true;
+        attesa.stop();
+        fai(d);
+        if (d->isVisible())
+            d->done(1);   // a dialog left open by a failed check
+    });
+    attesa.start();
+    QAction* voce = m->Voce(QStringLiteral("Menu_01_07"));
+    if (voce && voce->isEnabled())
+        voce->trigger();
+    attesa.stop();
+    return visto;
+}
+
+// Every amount a base-currency change converts, column by column, as stored.
+QStringList Importi()
+{
+    QStringList r;
+    auto colonna = [&r](const QString& sql) {
+        dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
+        QStringList valori;
+        for (; !rs.Eof(); rs.MoveNext())
+            valori << rs.Fields(0).Value().toString();
+        rs.Close();
+        r << sql + QStringLiteral(": ") + valori.join(QLatin1Char(' '));
+    };
+    for (const valuta::ColonnaImporto& c : valuta::ColonneImporti())
+        colonna(QStringLiteral("SELECT [%1] FROM [%2]").arg(c.colonna, c.tabella));
+    colonna(QStringLiteral("SELECT Valore FROM AnalisiCosti WHERE Colonna = 1"));
+    return r;
+}
+
+double Letto(const QString& sql)
+{
+    dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
+    const double v = rs.Eof() ? -1 : rs.Fields(0).Value().toDouble();
+    rs.Close();
+    return v;
+}
+
+} // namespace
+
+class TestDivisaBase : public QObject {
+    Q_OBJECT
+private slots:
+    void cambioDivisaBase_data();
+    void cambioDivisaBase();
+};
+
+void TestDivisaBase::cambioDivisaBase_data()
+{
+    QTest::addColumn<double>("cambio");
+    QTest::addColumn<bool>("rifiutato");
+    QTest::newRow("1e-9: every amount would be 0") << 1e-9 << true;
+    QTest::newRow("-1: every sign turned") << -1.0 << true;
+    QTest::newRow("-1,08") << -1.08 << true;
+    QTest::newRow("1,08 converts") << 1.08 << false;
+}
+
+void TestDivisaBase::cambioDivisaBase()
+{
+    QFETCH(double, cambio);
+    QFETCH(bool, rifiutato);
+    // a kitchen past its first start, through the program's own start
+    Cornice c({"[UTENTE]", "RagioneSociale=Osteria del Ponte", "CognomeNome=Rossi Gino", "Indirizzo=Via Roma 1",
+               "Cap=47121", "Localita=Forli", "Provincia=FC", "[PERCORSI]",
+               QStringLiteral("PercorsoImmagini=") + QDir::tempPath()},
+              supporto::Partenza::Programma);
+    QVERIFY(c.m);
+    c.archivio();
+    supporto::CucinaManuale();
+    // a cost statement with its turnover and an amount cell
+    c.amb.esegui(QStringLiteral("INSERT INTO AnalisiCosti (Progr, Riga, Colonna, Valore, Descrizione, Fatturato) "
+                                "VALUES (1, 3, 1, '1500', 'Aprile', 120000)"));
+    G().DB.Execute(QStringLiteral("UPDATE [z Cambi] SET Cambio = ? WHERE Cod_Valuta_base = 'EUR' "
+                                  "AND Cod_Valuta_cambio = 'USD'"),
+                   QVariantList{cambio}, dao::dbFailOnError);
+    const QStringList prima = Importi();
+    QCOMPARE(Letto(QStringLiteral("SELECT Prezzo FROM Prodotti WHERE Descrizione = 'Burro'")), 4.5);
+    c.amb.azzera();
+
+    QStringList difetti;
+    const bool visto = NellaConfigurazione(c.m.get(), [&](Configurazione* d) {
+        widgets::CodedCombo* base = d->CmbBase();
+        int usd = -1;
+        for (int i = 0; i < base->ListCount(); ++i)
+            if (valuta::CodiceValuta(base->List(i)) == QLatin1String("USD"))
+                usd = i;
+        if (usd < 0) {
+            difetti << QStringLiteral("no US dollar in the list");
+            return;
+        }
+        // the company's data the dialog asks for, as the cook keeps them
+        const QStringList ditta = {QStringLiteral("Osteria del Ponte"), QStringLiteral("Rossi Gino"),
+                                   QStringLiteral("Via Roma 1"), QStringLiteral("47121"), QStringLiteral("Forli"),
+                                   QStringLiteral("FC")};
+        for (int i = 0; i < ditta.size(); ++i)
+            if (d->txt1(i)->text().trimmed().isEmpty())
+                d->txt1(i)->setText(ditta.at(i));
+        base->setListIndex(usd);
+        QPushButton* conferma = d->SSCommand1(0);
+        if (!conferma->isEnabled()) {
+            difetti << QStringLiteral("Conferma is off after the currency was chosen");
+            return;
+        }
+        QTest::mouseClick(conferma, Qt::LeftButton);
+        if (!rifiutato) {
+            QTest::mouseClick(d->SSCommand1(1), Qt::LeftButton);   // saved: Uscita asks nothing
+            return;
+        }
+        // the question of Conferma, then the refusal alone: no word of a
+        // conversion, and the dialog with its choice stays
+        const QStringList testi = c.amb.testi();
+        const QString atteso = TestoMessaggio(991).arg(QStringLiteral("EURO"), QStringLiteral("DOLLARO STATUNITENSE"),
+                                                       dao::regionalText(QVariant(cambio)));
+        const QString inizio = atteso.left(atteso.indexOf(QLatin1String("%4")));
+        if (testi.size() != 2 || !testi.at(1).startsWith(inizio))
+            difetti << QStringLiteral("boxes: ") + testi.join(QStringLiteral(" | "));
+        if (!d->isVisible() || valuta::CodiceValuta(base->Text()) != QLatin1String("USD"))
+            difetti << QStringLiteral("the dialog did not keep the choice");
+        if (valuta::CodiceValuta(d->TestoDivisaAttuale()) != QLatin1String("EUR"))
+            difetti << QStringLiteral("the current currency shown is ") + d->TestoDivisaAttuale().trimmed();
+        c.amb.azzera();
+        c.amb.risposte << vbNo;   // Uscita: the edits not saved
+        QTest::mouseClick(d->SSCommand1(1), Qt::LeftButton);
+    });
+    QVERIFY(visto);
+    QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
+
+    const QString divisa = ini::readProfileString(QStringLiteral("PREFERENZE"), QStringLiteral("DivisaBase"), QString(),
+                                                  FileIni());
+    if (rifiutato) {
+        QCOMPARE(Importi(), prima);
+        QCOMPARE(divisa, QStringLiteral("EUR"));
+        QCOMPARE(G().Impostazioni.DivisaBase, QStringLiteral("EUR"));
+        QCOMPARE(LeggiValutaArchivio(G().DB).codice, QStringLiteral("EUR"));
+        return;
+    }
+    QCOMPARE(divisa, QStringLiteral("USD"));
+    QCOMPARE(LeggiValutaArchivio(G().DB).codice, QStringLiteral("USD"));
+    QCOMPARE(Letto(QStringLiteral("SELECT Prezzo FROM Prodotti WHERE Descrizione = 'Burro'")), 4.86);
+    QCOMPARE(Letto(QStringLiteral("SELECT Fatturato FROM AnalisiCosti")), 129600.0);
+    QCOMPARE(Letto(QStringLiteral("SELECT Valore FROM AnalisiCosti")), 1620.0);
+}
+
+QTEST_MAIN(TestDivisaBase)
+#include "tst_divisabase.moc"

@@ -332,11 +332,12 @@ EsitoScrittura ScriviVoci(const QList<VoceIni>& voci, const QString& file)
         return EsitoScrittura::NonScrivibile;
     for (const VoceIni& v : voci)
         testo.setValue(v.sezione, v.chiave, v.valore.isEmpty() ? QStringLiteral(" ") : v.valore);
+    if (testo.save(file))
+        return EsitoScrittura::Scritto;
     // The writer refuses a file larger than the reader takes: one grown
     // to the limit can be read, never written again.
-    if (testo.text().toUtf8().size() > ini::MaxFileSize)
-        return EsitoScrittura::TroppoGrande;
-    return testo.save(file) ? EsitoScrittura::Scritto : EsitoScrittura::NonScrivibile;
+    return testo.text().toUtf8().size() > ini::MaxFileSize ? EsitoScrittura::TroppoGrande
+                                                            : EsitoScrittura::NonScrivibile;
 }
 
 void DiciScritturaFallita(const QString& file, bool troppoGrande)

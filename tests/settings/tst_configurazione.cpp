@@ -1100,8 +1100,8 @@ void TestConfigurazione::controvaloreDiTesto()
     AmbienteConfigurazione amb;
     amb.avvia(kValute);
     const LinguaDellaRiga inLingua(lingua);
-    G().DB.Execute(QStringLiteral("UPDATE [z cambi] SET Cambio = 'zero virgola nove' "
-                                  "WHERE Cod_Valuta_base = 'EUR' AND Cod_Valuta_cambio = 'CHF'"));
+    amb.sqlGrezzo("UPDATE \"z Cambi\" SET Cambio = 'zero virgola nove' "
+                  "WHERE Cod_Valuta_base = 'EUR' AND Cod_Valuta_cambio = 'CHF'");
     auto d = Apri();
     Compila(*d, amb);
     Scegli(d->CmbControvalore(), QStringLiteral("CHF"));

@@ -642,6 +642,9 @@ QString SostituisciFileIniDanneggiato(const QString& file)
 
 bool ControllaFileIni()
 {
+    // A new start says again what it finds (a file grown too large keeps
+    // its own mark beside it).
+    ScritturaFallitaDetta() = false;
     if (!PreparaFileIni()) {
         Messaggio(QStringLiteral("901"));
         return false;

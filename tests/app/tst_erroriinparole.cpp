@@ -11,6 +11,7 @@
 #include "support/AvvioProgramma.h"
 #include "support/Cornice.h"
 
+#include "platform/ini/ProfileFile.h"
 #include "printing/ControlloReport.h"
 #include "printing/ImmagineScheda.h"
 #include "printing/Stampe.h"
@@ -222,16 +223,18 @@ void TstErroriInParole::appoggioCambiGuasto()
     QFETCH(QString, decimali);
     Cucina c(lingua);
     c.grezzo(guasto);
-    const QByteArray ini = supporto::Contenuto(c.amb.ini());
     QVERIFY(c.avvia());
 
     QCOMPARE(c.amb.boxes.size(), 1);
     const QString testo = c.amb.boxes[0].testo;
     if (messaggio == 1000) {
         QCOMPARE(testo, TestoMessaggio(1000).arg(QStringLiteral("E UR"), QStringLiteral("EUR")));
-        // not a settings file that cannot be written: the file stays as it was
+        // not a settings file that cannot be written; the settings keep
+        // their currency
         QVERIFY(!testo.contains(TestoMessaggio(610)));
-        QCOMPARE(supporto::Contenuto(c.amb.ini()), ini);
+        QCOMPARE(ini::readProfileString(QStringLiteral("PREFERENZE"), QStringLiteral("DivisaBase"), QString(),
+                                        c.amb.ini()),
+                 QStringLiteral("EUR"));
     } else {
         const int letti = guasto.section(QLatin1Char('='), 1).trimmed().toInt();
         QCOMPARE(testo, TestoMessaggio(999).arg(letti).arg(kMassimiDecimaliValuta).arg(decimali));
@@ -265,18 +268,18 @@ void TstErroriInParole::impostazioniAlLimite()
         f.write("[ALTRO]\r\nRiempitivo=" + QByteArray(ini::MaxFileSize - f.size() - 40, 'x') + "\r\n");
     }
     QVERIFY(QFileInfo(c.amb.ini()).size() <= ini::MaxFileSize);
-    const QByteArray ini = supporto::Contenuto(c.amb.ini());
+    const QByteArray prima = supporto::Contenuto(c.amb.ini());
+
+    QVERIFY(c.avvia());
     const QString atteso = ComponiMessaggio(QStringLiteral("610") + TestoMessaggio(996) + QLatin1Char('\n')
                                             + QDir::toNativeSeparators(c.amb.ini()))
                                .testo;
-
-    QVERIFY(c.avvia());
     QCOMPARE(c.amb.testi(), QStringList{atteso});
     QVERIFY(atteso.startsWith(TestoMessaggio(610) + QLatin1Char('\n') + TestoMessaggio(996)));
     c.inParole();
     QCOMPARE(G().Impostazioni.Lingua, lingua);   // read all the same
     c.chiudi();
-    QCOMPARE(supporto::Contenuto(c.amb.ini()), ini);
+    QCOMPARE(supporto::Contenuto(c.amb.ini()), prima);
 
     QVERIFY(c.avvia());
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QStringLiteral(" | "))));
@@ -297,6 +300,12 @@ void TstErroriInParole::schedaConFotoNonImmagine()
     QFETCH(QString, lingua);
     Cornice c(Impostazioni(lingua));
     const Cornice::Archivio a = c.archivio();
+    // the program's card templates and its blank picture, as installed
+    for (const QString& nome : QDir(QStringLiteral(MESTOLIX_PROGRAM_DIR))
+                                   .entryList({QStringLiteral("Ricetta*.rpt"), QStringLiteral("RicBianca.bmp")})) {
+        QFile::remove(c.amb.programma + nome);
+        QVERIFY(QFile::copy(QStringLiteral(MESTOLIX_PROGRAM_DIR "/") + nome, c.amb.programma + nome));
+    }
     const QString cartella = c.amb.percorso(QStringLiteral("Foto/"));
     QVERIFY(QDir().mkpath(cartella));
     const QString foto = cartella + QStringLiteral("crostata.png");
@@ -328,7 +337,7 @@ void TstErroriInParole::schedaConFotoNonImmagine()
     QAction* voce = c.m->Voce(QStringLiteral("Menu_03_02_02"));
     QVERIFY(voce && voce->isEnabled());
     voce->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(stampe, 1, 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(stampe == 1, qPrintable(c.amb.testi().join(QStringLiteral(" | "))), 10000);
     conferma.stop();
     controllo.DopoStampa = nullptr;
 

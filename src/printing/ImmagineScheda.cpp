@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int ErrFileNonTrovato = 53;
 constexpr int ErrAccessoFile = 75;
 constexpr int ErrImmagineNonValida = 481;
 
@@ -98,26 +97,31 @@ void PreparaImmagineScheda(const QString& percorsoFoto)
     QFile::remove(scheda);
 
     if (!percorsoFoto.trimmed().isEmpty() && QFileInfo(percorsoFoto).isFile()) {
-        if (Protetto(QStringLiteral("#036"), [&] { RidimensionaImmagine(percorsoFoto, scheda); }))
+        try {
+            RidimensionaImmagine(percorsoFoto, scheda);
             return;
-        // a photo that cannot be read: the blank picture below
+        } catch (const dao::DaoError& e) {
+            // Said as the recipe window says it, naming the photo; the card
+            // is printed without it (the blank picture below).
+            if (e.number() == ErrImmagineNonValida)
+                Messaggio(QStringLiteral("983") + QDir::toNativeSeparators(percorsoFoto));
+            else
+                MostraBox(TestoMessaggio(970) + QLatin1Char('\n') + QDir::toNativeSeparators(scheda), 48);
+        }
         if (QFileInfo::exists(scheda))
             return;
     }
     const QString bianca = G().PercorsoProgramma + QStringLiteral("RicBianca.bmp");
-    if (!QFileInfo(bianca).isFile()) {
-        Messaggio(QStringLiteral("#036\n") + TestoMessaggio(222) + QStringLiteral(" %1 - File non trovato.\n").arg(ErrFileNonTrovato)
-                  + bianca);
-        // the blank picture drawn here instead
-        QImage bianco(DimensioneImmagineScheda(), QImage::Format_RGB32);
-        bianco.fill(Qt::white);
-        if (!bianco.save(scheda, "BMP"))
-            ErroreCritico(QStringLiteral("#036"), ErrAccessoFile, QStringLiteral("Path/File access error"));
+    if (QFileInfo(bianca).isFile() && QFile::copy(bianca, scheda)) {
+        QFile(scheda).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         return;
     }
-    if (!QFile::copy(bianca, scheda)) {
-        ErroreCritico(QStringLiteral("#036"), ErrAccessoFile, QStringLiteral("Path/File access error"));
-        return;
-    }
-    QFile(scheda).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // Without the program's blank picture, a white one of the card's size:
+    // the card never shows the previous one's photo, and needs no box for it.
+    if (!QFileInfo(bianca).isFile())
+        qWarning("The blank card picture %s is missing: a white one is drawn", qPrintable(bianca));
+    QImage bianco(DimensioneImmagineScheda(), QImage::Format_RGB32);
+    bianco.fill(Qt::white);
+    if (!bianco.save(scheda, "BMP"))
+        MostraBox(TestoMessaggio(970) + QLatin1Char('\n') + QDir::toNativeSeparators(scheda), 48);
 }

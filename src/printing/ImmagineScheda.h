@@ -27,8 +27,8 @@ void RidimensionaImmagine(const QString& origine, const QString& destinazione,
 
 // The card picture for a recipe photo (folder and file name joined; empty
 // when the recipe has none): the photo resized when it exists, otherwise the
-// blank picture "RicBianca.bmp" of the program folder. A photo that cannot
-// be read shows the critical box "#036" and the card gets the blank picture;
-// a missing blank picture shows "#036" with error 53 and a white picture is
-// drawn in its place. The previous card's picture never stays.
+// blank picture "RicBianca.bmp" of the program folder. A photo that is no
+// picture shows message 983 naming it and the card gets the blank picture;
+// a missing blank picture is drawn white in its place. The previous card's
+// picture never stays.
 void PreparaImmagineScheda(const QString& percorsoFoto);

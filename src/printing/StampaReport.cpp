@@ -10,6 +10,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 
 #include <QDebug>
@@ -17,10 +18,13 @@
 #include <QFileInfo>
 #include <QPrinter>
 
+#include <optional>
+
 namespace {
 
 constexpr int MessaggioNessunaStampante = 974;
 constexpr int MessaggioModelloDanneggiato = 975;
+constexpr int MessaggioOltreLimiti = 1001;
 
 // The preview's size for a narrow main window, in twips as designed.
 constexpr int LarghezzaAnteprima = 11900;
@@ -78,6 +82,36 @@ bool ModelloDanneggiato(int codice)
 {
     return codice == report::code::TemplateUnreadable || codice == report::code::TemplateInvalid
         || codice == report::code::ExpressionSyntax;
+}
+
+// A sound template that asks for more than one print builds: the limit it
+// passed, its number and its name in the user's language; none for any
+// other failure.
+struct LimiteStampa {
+    qint64 quanti = 0;
+    QString cosa;
+};
+std::optional<LimiteStampa> LimiteSuperato(int codice)
+{
+    auto limite = [](qint64 quanti, const char* chiave, const char* italiano) {
+        return LimiteStampa{quanti, TestoLingua(QLatin1String(chiave), QString::fromUtf8(italiano))};
+    };
+    switch (codice) {
+    case report::code::TooManyPages:
+        return limite(report::MaxReportPages, "Stampe.LimitePagine.C", "pagine");
+    case report::code::TooManyRows:
+        return limite(report::MaxReportRows, "Stampe.LimiteRighe.C", "righe lette dall'archivio");
+    case report::code::TooManySubreports:
+        return limite(report::MaxReportSubreports, "Stampe.LimiteSottoReport.C", "sotto-report eseguiti");
+    case report::code::TooManyBands:
+        return limite(report::MaxReportBands, "Stampe.LimiteBande.C", "bande stampate");
+    case report::code::TooManyCharacters:
+        return limite(report::MaxReportCharacters, "Stampe.LimiteCaratteri.C", "caratteri di testo");
+    case report::code::TooManyBandCharacters:
+        return limite(report::MaxBandCharacters, "Stampe.LimiteCaratteriBanda.C", "caratteri di testo in una banda");
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -183,6 +217,12 @@ void StampaReport(const QString& percorso, const QString& titolo, const QString&
     const int esito = PrintReport(percorso, titolo, formula, orientamento, parametri);
     if (esito == 0)
         return;
+    if (const std::optional<LimiteStampa> limite = LimiteSuperato(esito)) {
+        MostraBox(TestoMessaggio(MessaggioOltreLimiti).arg(limite->quanti).arg(limite->cosa) + QLatin1Char('\n')
+                      + QDir::toNativeSeparators(percorso),
+                  48);
+        return;
+    }
     if (ModelloDanneggiato(esito)) {
         MostraBox(TestoMessaggio(MessaggioModelloDanneggiato) + QLatin1Char(' ')
                       + QDir::toNativeSeparators(percorso),

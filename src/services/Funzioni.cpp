@@ -193,14 +193,29 @@ QString MascheraDecimali(const QString& decimali)
     return QLatin1Char('.') + QString(n, QLatin1Char('0'));
 }
 
+CambioNonNumerico::CambioNonNumerico(const QString& da, const QString& a, const QString& cambio)
+    : dao::DaoError(vb::ErrTypeMismatch, TestoMessaggio(998).arg(da.trimmed(), a.trimmed(), ValoreMostrato(cambio))),
+      ErroreDetto(TestoMessaggio(998).arg(da.trimmed(), a.trimmed(), ValoreMostrato(cambio)), 48)
+{
+}
+
 double LeggiCambio(dao::Database& db, const QString& da, const QString& a)
 {
     G().CambioLetto = 0;
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("z cambi"), dao::dbOpenTable);
     rs.setIndex(QStringLiteral("Idx2"));
     rs.Seek(QStringLiteral("="), QVariantList{da, a});
-    if (!rs.NoMatch() && !rs.Fields(QStringLiteral("Cambio")).isNull())
-        G().CambioLetto = vb::CDbl(ValoreCampo(rs.Fields(QStringLiteral("Cambio"))));
+    if (!rs.NoMatch() && !rs.Fields(QStringLiteral("Cambio")).isNull()) {
+        const QString cambio = ValoreCampo(rs.Fields(QStringLiteral("Cambio")));
+        try {
+            G().CambioLetto = vb::CDbl(cambio);
+        } catch (const dao::DaoError& e) {
+            rs.Close();
+            if (e.number() != vb::ErrTypeMismatch)
+                throw;
+            throw CambioNonNumerico(da, a, cambio);
+        }
+    }
     rs.Close();
     return G().CambioLetto;
 }
@@ -213,9 +228,12 @@ double LeggiCambio(const QString& da, const QString& a)
 void AggiornaCambioEMaschere()
 {
     Globali& g = G();
-    g.FattoreCambio = LeggiCambio(g.Impostazioni.DivisaBase, g.Impostazioni.DivisaControvalore);
+    // The masks whatever the rate holds: a rate that cannot be read leaves
+    // no counter value, never the amounts without their decimals.
     g.MascheraBase = MascheraDecimali(g.Impostazioni.DecBase);
     g.MascheraControvalore = MascheraDecimali(g.Impostazioni.DecControvalore);
+    g.FattoreCambio = 0;
+    g.FattoreCambio = LeggiCambio(g.Impostazioni.DivisaBase, g.Impostazioni.DivisaControvalore);
 }
 
 namespace {

@@ -2,7 +2,9 @@
 // Small shared helpers for fields, SQL literals, amounts, number display,
 // the exchange factor, typed dates and Italian fiscal codes / VAT numbers.
 
+#include "platform/dao/dao.h"
 #include "services/Formato.h"
+#include "services/Messaggi.h"
 
 #include <QString>
 #include <QVariant>
@@ -73,12 +75,23 @@ QString FormattaNumero(const QVariant& valore, const QString& maschera);
 QString MascheraCosto(const QString& mascheraBase);
 QString FormattaNumero(const Valuta& valore, const QString& maschera);
 
+// The most decimals a currency's amounts are shown with: an amount is kept
+// with four.
+constexpr int kMassimiDecimaliValuta = 4;
+
 // "" for "0", else "." followed by n zeros. A text that is no whole number
 // (an empty DecBase) raises type mismatch (13).
 QString MascheraDecimali(const QString& decimali);
 
 // The rate from currency `da` to currency `a` from table "z cambi" (index
-// Idx2), 0 when there is none; sets G().CambioLetto. Failures reach the caller.
+// Idx2), 0 when there is none; sets G().CambioLetto. Failures reach the
+// caller; a rate that is no number (a text another tool wrote) raises a
+// type mismatch (13) that the critical error box shows as message 998,
+// naming the table, the two currencies and what the rate holds.
+class CambioNonNumerico : public dao::DaoError, public ErroreDetto {
+public:
+    CambioNonNumerico(const QString& da, const QString& a, const QString& cambio);
+};
 double LeggiCambio(const QString& da, const QString& a);
 double LeggiCambio(dao::Database& db, const QString& da, const QString& a);
 

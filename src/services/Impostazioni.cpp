@@ -3,6 +3,7 @@
 
 #include "platform/ini/ProfileFile.h"
 #include "services/Formato.h"
+#include "services/Funzioni.h"
 #include "services/Messaggi.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -281,18 +284,77 @@ bool& ScritturaFallitaDetta()
     return detta;
 }
 
-void ScritturaRiuscita()
+// A settings file grown to the largest the program writes is read at every
+// start and can take no write again: it is said once, not at every start.
+// Beside it, the mark of the file as it stood when it was said (its size
+// and time); a file changed since is said again.
+QString SegnoTroppoGrande(const QString& file)
 {
-    ScritturaFallitaDetta() = false;
+    return file + QStringLiteral(".troppo-grande");
 }
 
-void DiciScritturaFallita(const QString& file)
+QByteArray StatoFile(const QString& file)
 {
-    qWarning("The settings file %s cannot be written", qPrintable(file));
+    const QFileInfo info(file);
+    return QByteArray::number(info.size()) + ' '
+           + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '\n';
+}
+
+bool TroppoGrandeGiaDetto(const QString& file)
+{
+    const lettura::Lettura segno = lettura::LeggiInizio(SegnoTroppoGrande(file), 64, lettura::Collegamenti::Rifiuta);
+    return !segno.dati.isEmpty() && segno.dati == StatoFile(file);
+}
+
+void SegnaTroppoGrandeDetto(const QString& file)
+{
+    QSaveFile segno(SegnoTroppoGrande(file));
+    if (segno.open(QIODevice::WriteOnly) && segno.write(StatoFile(file)) >= 0)
+        segno.commit();
+}
+
+void ScritturaRiuscita(const QString& file)
+{
+    ScritturaFallitaDetta() = false;
+    const QString segno = SegnoTroppoGrande(file);
+    if (QFileInfo::exists(segno))
+        QFile::remove(segno);
+}
+
+enum class EsitoScrittura { Scritto, NonScrivibile, TroppoGrande };
+
+// Every value written in one pass of the file: all of them or none.
+EsitoScrittura ScriviVoci(const QList<VoceIni>& voci, const QString& file)
+{
+    ini::ProfileText testo;
+    lettura::Esito esito = lettura::Esito::Illeggibile;
+    if (!testo.load(file, &esito) && esito != lettura::Esito::Assente)
+        return EsitoScrittura::NonScrivibile;
+    for (const VoceIni& v : voci)
+        testo.setValue(v.sezione, v.chiave, v.valore.isEmpty() ? QStringLiteral(" ") : v.valore);
+    if (testo.save(file))
+        return EsitoScrittura::Scritto;
+    // The writer refuses a file larger than the reader takes: one grown
+    // to the limit can be read, never written again.
+    return testo.text().toUtf8().size() > ini::MaxFileSize ? EsitoScrittura::TroppoGrande
+                                                            : EsitoScrittura::NonScrivibile;
+}
+
+void DiciScritturaFallita(const QString& file, bool troppoGrande)
+{
+    qWarning("The settings file %s cannot be written%s", qPrintable(file),
+             troppoGrande ? " (it has grown to the largest size written)" : "");
     if (ScritturaFallitaDetta())
         return;
     ScritturaFallitaDetta() = true;
-    Messaggio(QStringLiteral("610") + QDir::toNativeSeparators(file));
+    if (troppoGrande) {
+        if (TroppoGrandeGiaDetto(file))
+            return;
+        Messaggio(QStringLiteral("610") + TestoFileIniNonScrivibile(file, true));
+        SegnaTroppoGrandeDetto(file);
+        return;
+    }
+    Messaggio(QStringLiteral("610") + TestoFileIniNonScrivibile(file, false));
 }
 
 // A value that cannot stand on its key's line: refused, never written.
@@ -304,17 +366,32 @@ void RifiutaValoreSuPiuRighe(const QString& sezione, const QString& chiave, cons
 
 } // namespace
 
+QString TestoFileIniNonScrivibile(const QString& file, bool troppoGrande)
+{
+    const QString percorso = QDir::toNativeSeparators(file);
+    return troppoGrande ? TestoMessaggio(996) + QLatin1Char('\n') + percorso : percorso;
+}
+
+FileIniNonScrivibile::FileIniNonScrivibile(const QString& file, bool troppoGrande)
+    : dao::DaoError(75, TestoMessaggio(610) + QLatin1Char('\n') + TestoFileIniNonScrivibile(file, troppoGrande)),
+      ErroreDetto(ComponiMessaggio(QStringLiteral("610") + TestoFileIniNonScrivibile(file, troppoGrande)).testo,
+                  ComponiMessaggio(QStringLiteral("610")).stile),
+      m_file(file),
+      m_troppoGrande(troppoGrande)
+{
+}
+
 bool ScriviIni(const QString& sezione, const QString& chiave,
                const QString& valore, const QString& file)
 {
     try {
         RifiutaValoreSuPiuRighe(sezione, chiave, valore);
-        const QString scritto = valore.isEmpty() ? QStringLiteral(" ") : valore;
-        if (ini::writeProfileString(sezione, chiave, scritto, file)) {
-            ScritturaRiuscita();
+        const EsitoScrittura esito = ScriviVoci({{sezione, chiave, valore}}, file);
+        if (esito == EsitoScrittura::Scritto) {
+            ScritturaRiuscita(file);
             return true;
         }
-        DiciScritturaFallita(file);
+        DiciScritturaFallita(file, esito == EsitoScrittura::TroppoGrande);
     } catch (const std::exception& e) {
         ErroreCritico(QStringLiteral("#027"), e);
     }
@@ -325,19 +402,12 @@ void ScriviIniChiavi(const QList<VoceIni>& voci, const QString& file)
 {
     for (const VoceIni& v : voci)
         RifiutaValoreSuPiuRighe(v.sezione, v.chiave, v.valore);
-    ini::ProfileText testo;
-    lettura::Esito esito = lettura::Esito::Illeggibile;
-    bool scritto = testo.load(file, &esito) || esito == lettura::Esito::Assente;
-    if (scritto) {
-        for (const VoceIni& v : voci)
-            testo.setValue(v.sezione, v.chiave, v.valore.isEmpty() ? QStringLiteral(" ") : v.valore);
-        scritto = testo.save(file);
-    }
-    if (!scritto) {
+    const EsitoScrittura esito = ScriviVoci(voci, file);
+    if (esito != EsitoScrittura::Scritto) {
         qWarning("The settings file %s cannot be written", qPrintable(file));
-        throw dao::DaoError(75, TestoMessaggio(610) + QLatin1Char('\n') + QDir::toNativeSeparators(file));
+        throw FileIniNonScrivibile(file, esito == EsitoScrittura::TroppoGrande);
     }
-    ScritturaRiuscita();
+    ScritturaRiuscita(file);
 }
 
 void LeggiConfigurazione()
@@ -496,11 +566,10 @@ void ScriviPosizioneFinestra(const QString& sezione, const PosizioneFinestra& p)
     const QString file = FileIni();
     try {
         ScriviIniChiavi(voci, file);
+    } catch (const FileIniNonScrivibile& e) {
+        DiciScritturaFallita(file, e.troppoGrande());
     } catch (const dao::DaoError& e) {
-        if (e.number() == 75)
-            DiciScritturaFallita(file);
-        else
-            ErroreCritico(QStringLiteral("#027"), e);
+        ErroreCritico(QStringLiteral("#027"), e);
     }
 }
 
@@ -573,6 +642,9 @@ QString SostituisciFileIniDanneggiato(const QString& file)
 
 bool ControllaFileIni()
 {
+    // A new start says again what it finds (a file grown too large keeps
+    // its own mark beside it).
+    ScritturaFallitaDetta() = false;
     if (!PreparaFileIni()) {
         Messaggio(QStringLiteral("901"));
         return false;
@@ -692,6 +764,20 @@ void RegistraValutaArchivio(dao::Database db, const QString& codice, int decimal
                    QVariantList{codice, decimali}, dao::dbFailOnError);
 }
 
+namespace {
+
+// The start reads the support row twice: what it finds wrong is said once.
+void DiciUnaVolta(const QString& testo)
+{
+    static QStringList detti;
+    if (detti.contains(testo))
+        return;
+    detti << testo;
+    MostraBox(testo, 48);
+}
+
+} // namespace
+
 bool AllineaValutaImpostazioni(dao::Database db)
 {
     ValutaArchivio archivio;
@@ -705,6 +791,28 @@ bool AllineaValutaImpostazioni(dao::Database db)
     if (archivio.codice.isEmpty())
         return false;
     RecordImpostazioni& r = G().Impostazioni;
+    // Another tool may have left anything in the support row: a code that
+    // cannot stand on its line is no currency, and the settings' stands.
+    if (!ini::ValueFitsOneLine(archivio.codice)) {
+        qWarning("The archive's base currency is no currency code");
+        DiciUnaVolta(TestoMessaggio(1000).arg(ValoreMostrato(archivio.codice), r.DivisaBase.trimmed()));
+        return false;
+    }
+    // Decimals beyond those an amount holds: the nearest the program
+    // uses, in the settings and in the support row alike.
+    if (!archivio.decimali.isEmpty()) {
+        const int letti = archivio.decimali.toInt();
+        const int decimali = std::clamp(letti, 0, kMassimiDecimaliValuta);
+        if (decimali != letti) {
+            archivio.decimali = QString::number(decimali);
+            try {
+                RegistraValutaArchivio(db, archivio.codice, decimali);
+            } catch (const std::exception& e) {
+                qWarning("The archive's base currency decimals cannot be corrected: %s", e.what());
+            }
+            DiciUnaVolta(TestoMessaggio(999).arg(letti).arg(kMassimiDecimaliValuta).arg(decimali));
+        }
+    }
     auto diversa = [&archivio](const QString& codice) {
         return codice.trimmed().compare(archivio.codice, Qt::CaseInsensitive) != 0;
     };
@@ -719,9 +827,8 @@ bool AllineaValutaImpostazioni(dao::Database db)
                          {QStringLiteral("PREFERENZE"), QStringLiteral("DivisaBase"), archivio.codice},
                          {QStringLiteral("PREFERENZE"), QStringLiteral("DecBase"), decimali}},
                         FileIni());
-    } catch (const std::exception& e) {
-        qWarning("%s", e.what());
-        DiciScritturaFallita(FileIni());
+    } catch (const FileIniNonScrivibile& e) {
+        DiciScritturaFallita(FileIni(), e.troppoGrande());
     }
     r.DivisaAttuale = archivio.codice;
     r.DivisaBase = archivio.codice;

@@ -3,6 +3,8 @@
 // its folders and password point at.
 
 #include "services/Globali.h"
+#include "services/Messaggi.h"
+#include "platform/dao/dao.h"
 
 #include <QList>
 #include <QString>
@@ -48,7 +50,9 @@ QString LeggiIni(const QString& sezione, const QString& chiave,
 
 // Writes one value; an empty value is written as one blank (it reads back as
 // ""). False when the file cannot be written: message 610 names the file,
-// once until a write goes through again. A value that cannot stand on one
+// once until a write goes through again; a file grown too large to be
+// written again is said once with what to do, not again at later starts
+// while it stays as it was. A value that cannot stand on one
 // line is not written, and like any unexpected failure shows the critical
 // box "#027" and gives false.
 bool ScriviIni(const QString& sezione, const QString& chiave,
@@ -60,9 +64,28 @@ struct VoceIni {
     QString chiave;
     QString valore;
 };
+// A settings file that cannot take a write: it cannot be written (read-only,
+// a full disk), or it has grown to the largest file the program writes and
+// is read but never written again (`troppoGrande`). A dao::DaoError 75
+// that the critical error box shows as message 610 naming the file (with,
+// for a file grown too large, what to do).
+class FileIniNonScrivibile : public dao::DaoError, public ErroreDetto {
+public:
+    FileIniNonScrivibile(const QString& file, bool troppoGrande);
+    QString file() const { return m_file; }
+    bool troppoGrande() const { return m_troppoGrande; }
+
+private:
+    QString m_file;
+    bool m_troppoGrande;
+};
+// What message 610 adds for it: the file, and what to do with one grown
+// too large.
+QString TestoFileIniNonScrivibile(const QString& file, bool troppoGrande);
+
 // Writes every value at once: the file holds either all of them or none
 // (it is replaced whole, never left half written). A file that cannot be
-// written raises dao::DaoError 75 with message 610 and the file's path; a
+// written raises FileIniNonScrivibile; a
 // value that cannot stand on one line (a line break, a control character)
 // raises dao::DaoError 5 with message 980 and its key, before anything is
 // written.
@@ -153,5 +176,8 @@ void RegistraValutaArchivio(dao::Database db, const QString& codice, int decimal
 // records (DivisaAttuale, DivisaBase or DecBase), the archive wins: the keys
 // are written with its currency and G().Impostazioni corrected. True when
 // something was corrected. A settings file that cannot be written leaves
-// the file as it is and corrects the settings in memory.
+// the file as it is and corrects the settings in memory. A code that is no
+// currency (it holds a line break) is said and left out: the settings
+// stand. Decimals outside 0 to kMassimiDecimaliValuta are said and
+// clamped, in the settings and in the support row.
 bool AllineaValutaImpostazioni(dao::Database db);

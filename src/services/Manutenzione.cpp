@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <sqlcipher/sqlite3.h>
 
 #include <sys/stat.h>
@@ -262,14 +263,6 @@ void AggiungiIndiciLettura(sqlite3* db)
     }
 }
 
-QStringList TabelleArchivio()
-{
-    return {QStringLiteral("Prodotti"), QStringLiteral("Ricette"), QStringLiteral("Ingredienti"),
-            QStringLiteral("Menu"), QStringLiteral("Menu_Gruppi"), QStringLiteral("Menu_Ricette"),
-            QStringLiteral("Preventivi"), QStringLiteral("Rubrica"), QStringLiteral("Fornitori"),
-            QStringLiteral("Messaggi"), QStringLiteral("Lingue"), QStringLiteral("Utente")};
-}
-
 bool RiparaArchivio(const QString& file, const QString& password, EsitoRiparazione* esito)
 {
     EsitoRiparazione r;
@@ -357,7 +350,37 @@ const QList<TabellaCatalogo>& CatalogoArchivio()
     return CatalogoLetto().tabelle;
 }
 
+QStringList MancantiDelCatalogo(sqlite3* db)
+{
+    // One reading of the schema a table (a table the file lacks has no
+    // columns): cheap enough for every start.
+    QStringList mancanti;
+    for (const TabellaCatalogo& t : CatalogoArchivio()) {
+        QSet<QString> colonne;
+        for (const QString& nome : colonneDellaTabella(db, t.nome))
+            colonne.insert(nome.toUpper());
+        if (colonne.isEmpty()) {
+            mancanti << t.nome;
+            continue;
+        }
+        for (const QString& colonna : t.colonne)
+            if (!colonne.contains(colonna.toUpper()))
+                mancanti << t.nome + QLatin1Char('.') + colonna;
+    }
+    return mancanti;
+}
+
 namespace {
+
+// What is missing, short enough for a message box.
+QString elencoMancanti(const QStringList& mancanti)
+{
+    constexpr int kMostrati = 8;
+    QString testo = mancanti.mid(0, kMostrati).join(QStringLiteral(", "));
+    if (mancanti.size() > kMostrati)
+        testo += QStringLiteral(" (+%1)").arg(mancanti.size() - kMostrati);
+    return testo;
+}
 
 // The check; with `aperto`, made on a connection of the session `sessione`
 // that is handed over through `aperto` when the file is sound.
@@ -419,32 +442,14 @@ EsitoArchivio controlla(const QString& file, const QString& password, QString* m
             spiega(TestoMessaggio(606));
             return EsitoArchivio::MancanteOVuoto;
         }
-        if (modo != ModoControllo::Completo) {
-            for (const QString& t : TabelleArchivio()) {
-                if (!presenti.contains(t.toUpper())) {
-                    spiega(TestoMessaggio(898) + t);
-                    return EsitoArchivio::NonValido;
-                }
-            }
-        } else {
-            const QList<TabellaCatalogo>& catalogo = CatalogoArchivio();
-            if (catalogo.isEmpty())
-                throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("archive catalogue not available"));
-            for (const TabellaCatalogo& t : catalogo) {
-                if (!presenti.contains(t.nome.toUpper())) {
-                    spiega(TestoMessaggio(898) + t.nome);
-                    return EsitoArchivio::NonValido;
-                }
-                QStringList presentiColonne;
-                for (const QString& nome : colonneDellaTabella(h, t.nome))
-                    presentiColonne << nome.toUpper();
-                for (const QString& colonna : t.colonne) {
-                    if (!presentiColonne.contains(colonna.toUpper())) {
-                        spiega(TestoMessaggio(898) + t.nome + QLatin1Char('.') + colonna);
-                        return EsitoArchivio::NonValido;
-                    }
-                }
-            }
+        if (CatalogoArchivio().isEmpty())
+            throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("archive catalogue not available"));
+        // Every table and column the program reads, whatever the form: an
+        // archive another tool took one from would fail later, in the middle
+        // of a window or of a save.
+        if (const QStringList mancanti = MancantiDelCatalogo(h); !mancanti.isEmpty()) {
+            spiega(TestoMessaggio(898) + elencoMancanti(mancanti));
+            return EsitoArchivio::NonValido;
         }
         // The quick look reads the catalogue only: the whole file is read
         // once it is copied where the program keeps it.

@@ -38,12 +38,12 @@ enum class EsitoArchivio {
     NonValido,        // it opens but a table or column is missing or the check finds damage
 };
 
-// How thoroughly a file is checked. The start-up opens the archive in use
-// every time and keeps to the quick form: the tables the program cannot
-// start without and the engine's quick check. Any file about to become the
-// archive (a restore) and the check after it take the whole form: every
-// table of the archive's catalogue with every column, and the full
-// integrity check, which also compares each index with its table.
+// How thoroughly a file is checked. Every form asks for every table of the
+// archive's catalogue with every column (one reading of the file's
+// schema). The start-up opens the archive in use every time and keeps to
+// the engine's quick check; any file about to become the archive (a
+// restore) and the check after it take the full integrity check, which also
+// compares each index with its table.
 //
 // A file from outside the program (a backup about to be restored) is only
 // ever opened immutable (ControllaFileEstraneo): read-only, no journal or
@@ -110,9 +110,6 @@ QStringList IndiciLetturaMancanti(sqlite3* db);
 // without them until it is next opened; the reads only take longer.
 void AggiungiIndiciLettura(sqlite3* db);
 
-// The tables the start-up requires (those the program cannot start without).
-QStringList TabelleArchivio();
-
 // The archive's catalogue: each table with its columns, as the supplied
 // archive is built.
 struct TabellaCatalogo {
@@ -120,3 +117,9 @@ struct TabellaCatalogo {
     QStringList colonne;
 };
 const QList<TabellaCatalogo>& CatalogoArchivio();
+// The tables ("Classificazioni") and columns ("Prodotti.Prezzo") of the
+// catalogue the open file lacks, in the catalogue's order (a missing
+// table's columns are not listed again); empty when it has them all.
+// Raises the data layer's error when the file cannot be read (a wrong key
+// too).
+QStringList MancantiDelCatalogo(sqlite3* db);

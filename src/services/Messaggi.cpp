@@ -69,7 +69,7 @@ const TestoIncorporato kIncorporati[] = {
           "ripetere il ripristino per averle tutte.",
      "The restore of the images was interrupted: only some of the images were copied; repeat the restore "
      "to have all of them."},
-    {898, "Nel file manca la tabella o la colonna ", "The file lacks the table or column "},
+    {898, "Nel file mancano tabelle o colonne che il programma usa: ", "The file lacks tables or columns the program uses: "},
     {899, "Il file è danneggiato o incompleto: il controllo di integrità ha trovato errori.",
      "The file is damaged or incomplete: the integrity check found errors."},
     {904, "Un ripristino è stato interrotto prima di sostituire l'archivio: l'archivio in uso è quello di "
@@ -692,8 +692,22 @@ ErroreLetto LeggiErrore(const std::exception& e)
     return {5, QString::fromLocal8Bit(e.what())};
 }
 
+QString ValoreMostrato(const QString& valore)
+{
+    QString v = valore;
+    for (QChar& c : v)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    v = v.simplified();
+    return v.size() > 40 ? v.left(40) + QStringLiteral("...") : v;
+}
+
 void ErroreCritico(const QString& luogo, const std::exception& e)
 {
+    if (const auto* detto = dynamic_cast<const ErroreDetto*>(&e)) {
+        MostraBox(detto->testoBox(), detto->stileBox());
+        return;
+    }
     const ErroreLetto errore = LeggiErrore(e);
     ErroreCritico(luogo, errore.numero, errore.descrizione);
 }

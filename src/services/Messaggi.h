@@ -75,12 +75,36 @@ void AttivaTimer(const QString& stato);
 // keeps its description.
 QString DescrizioneErrore(int numero, const QString& descrizione);
 
+// A failure that already carries the box a cook reads, in the program's
+// words (what failed, the file or table concerned, what to do): added to
+// an exception type beside its own base (dao::DaoError, ...), so that the
+// callers that catch that type go on catching it. The critical error box
+// shows this box instead of a location code and an error number, whatever
+// procedure caught it.
+class ErroreDetto {
+public:
+    explicit ErroreDetto(const QString& testo, int stile = 48) : m_testo(testo), m_stile(stile) {}
+    virtual ~ErroreDetto() = default;
+    QString testoBox() const { return m_testo; }
+    int stileBox() const { return m_stile; }
+
+private:
+    QString m_testo;
+    int m_stile;
+};
+
+// A value read from the archive or a file, as a box shows it: on one line
+// (line breaks and control characters become blanks) and short (40
+// characters, then "...").
+QString ValoreMostrato(const QString& valore);
+
 // The critical error box every procedure shows when it catches a failure:
 // the location code ("#028"), entry 222 followed by the error number, the
 // description (DescrizioneErrore). An empty location code leaves its line out.
 void ErroreCritico(const QString& luogo, int numero, const QString& descrizione);
-// The same from a caught exception: dao::DaoError gives its Jet number;
-// any other exception the number 5 and its what().
+// The same from a caught exception: an ErroreDetto shows its own box;
+// dao::DaoError gives its Jet number; any other exception the number 5 and
+// its what().
 void ErroreCritico(const QString& luogo, const std::exception& e);
 
 // The number and description of a caught failure, as ErroreCritico reads

@@ -1047,6 +1047,16 @@ QString GuardaBackup(const QString& file)
     return ControllaCopia(file, file, ModoControllo::Anteprima);
 }
 
+// Why a backup package cannot be restored, naming the package: a member's
+// name ("VorkanaFC.mdb") would read as the archive in use. A file that
+// cannot be written where the restore prepares its files keeps its name.
+QString TestoEsitoBackup(archiviozip::Esito esito, const QString& pacchetto)
+{
+    if (esito.codice != archiviozip::DestinazioneNonScrivibile)
+        esito.dettaglio = Nativo(pacchetto);
+    return TestoEsitoZip(esito);
+}
+
 // Looks at the archive a backup package holds before anything of it is
 // written: its first bytes, inflated into memory, are those of an archive
 // of its declared size; and as a keyed archive is made of enciphered pages,
@@ -1068,7 +1078,7 @@ QString GuardaArchivioNelPacchetto(const QString& pacchetto, const QList<archivi
         QByteArray inizio;
         const archiviozip::Esito letto = archiviozip::LeggiInizioVoce(pacchetto, v.nome, 100, &inizio, opzioni);
         if (!letto)
-            return TestoEsitoZip(letto);
+            return TestoEsitoBackup(letto, pacchetto);
         if (!IntestazionePlausibile(inizio, v.dimensione))
             return nonArchivio;
     }
@@ -1258,7 +1268,7 @@ bool RipristinaDaDischetto()
     }
     if (!esito) {
         stato.fine();
-        Messaggio(QStringLiteral("096") + TestoEsitoZip(esito));
+        Messaggio(QStringLiteral("096") + TestoEsitoBackup(esito, pacchetto));
         return true;
     }
 

@@ -1,14 +1,18 @@
 // Print templates within every limit of their file whose print would run
 // for minutes: two sub-reports without a link over the captions table, one
 // inside the other; the captions table joined to itself twice; 412 growing
-// texts of 9,999 characters on one row. Printed from the print menu in the
-// frame, in either language, each is refused within seconds with the one
-// box that names the file, and nothing opens; the archive is not changed.
+// texts of 9,999 characters on one row; bands of a metre repeated into
+// tens of thousands of pages. Printed from the print menu in the frame, in
+// either language, each is refused within seconds with the one box that
+// says the template asks for more than the program prints, which limit,
+// and names the file; nothing opens and the archive is not changed.
 
 #include "support/Tempi.h"
 #include "app/Registrazioni.h"
 #include "support/Cornice.h"
 
+#include "platform/report/ReportEngine.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "shell/Ambiente.h"
 
@@ -37,6 +41,8 @@ void RigheModelli()
     QTest::addColumn<bool>("archivio");          // its template lies in the archive folder
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("modello");
+    QTest::addColumn<int>("limite");             // the limit's number
+    QTest::addColumn<QString>("cosa");           // its caption: what it counts
 
     const QByteArray riga = R"("details": {"height": 5, "items": [{"type": "field", "value": "{L3.Italiano}"}]})";
     const QByteArray dentro = R"({"data": {"table": "Lingue", "as": "L2"}, "details": {"height": 5, "subreport": )"
@@ -44,13 +50,15 @@ void RigheModelli()
     QTest::newRow("sotto-report annidati senza legame")
         << "Menu_03_16_01" << true << "ElencoFornitoriCompleto.rpt"
         << QByteArray(R"({"mestolixReport": 1, "data": {"table": "Lingue"}, "details": {"height": 5, "subreport": )")
-               + dentro + "}}";
+               + dentro + "}}"
+        << int(report::MaxReportBands) << "Stampe.LimiteBande.C";
     QTest::newRow("tabella unita a se stessa due volte")
         << "Menu_03_16_02" << true << "ElencoFornitoriSintetico.rpt"
         << QByteArray(R"({"mestolixReport": 1, "data": {"table": "Lingue", "joins": [)"
                       R"({"kind": "inner", "table": "Lingue", "as": "L2", "on": [["L2.Chiave", "L2.Chiave"]]},)"
                       R"({"kind": "inner", "table": "Lingue", "as": "L3", "on": [["L3.Chiave", "L3.Chiave"]]}],)"
-                      R"( "sort": ["L3.Italiano"]}, )") + riga + "}";
+                      R"( "sort": ["L3.Italiano"]}, )") + riga + "}"
+        << int(report::MaxReportRows) << "Stampe.LimiteRighe.C";
     QByteArrayList campi;
     for (int i = 0; i < 412; ++i)
         campi << R"({"type": "text", "y": )" + QByteArray::number(i * 2)
@@ -58,7 +66,15 @@ void RigheModelli()
     QTest::newRow("412 testi che crescono su una riga")
         << "Menu_03_19_01" << true << "ElencoRettifiche.rpt"
         << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 1000, "items": [)") + campi.join(',')
-               + "]}}";
+               + "]}}"
+        << int(report::MaxBandCharacters) << "Stampe.LimiteCaratteriBanda.C";
+    QByteArrayList metri;
+    for (int i = 0; i < 8; ++i)
+        metri << R"({"height": 1000, "repeat": 1000, "items": [{"type": "text", "text": "x"}]})";
+    QTest::newRow("bande di un metro ripetute in decine di migliaia di pagine")
+        << "Menu_03_16_01" << true << "ElencoFornitoriCompleto.rpt"
+        << QByteArray(R"({"mestolixReport": 1, "reportFooter": [)") + metri.join(',') + "]}"
+        << int(report::MaxReportPages) << "Stampe.LimitePagine.C";
 }
 
 } // namespace
@@ -73,6 +89,8 @@ private slots:
         QFETCH(bool, archivio);
         QFETCH(QString, file);
         QFETCH(QByteArray, modello);
+        QFETCH(int, limite);
+        QFETCH(QString, cosa);
 
         for (const char* lingua : {"Italiano", "English"}) {
             Cornice c;
@@ -90,9 +108,14 @@ private slots:
             a->trigger();
             const qint64 ms = tempo.elapsed();
 
-            QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(975) + QLatin1Char(' ') + QDir::toNativeSeparators(percorso)});
+            // Not damaged: more than the program prints, which limit, the file.
+            const QString nome = TestoLingua(cosa, QString());
+            QVERIFY(!nome.isEmpty());
+            QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(1001).arg(limite).arg(nome) + QLatin1Char('\n')
+                                                + QDir::toNativeSeparators(percorso)});
             QCOMPARE(c.amb.boxes[0].stile, 48);
-            QVERIFY(!TestoMessaggio(975).isEmpty());
+            QVERIFY(!c.amb.testi()[0].contains(TestoMessaggio(975)));
+            QVERIFY(!c.amb.testi()[0].contains(QStringLiteral("#0")));
             QVERIFY2(ms < supporto::Tempo(3000), qPrintable(QString::number(ms)));
             QCOMPARE(c.m->AreaMdi()->subWindowList().size(), finestre);
             QVERIFY(!QApplication::overrideCursor());

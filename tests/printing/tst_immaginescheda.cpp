@@ -124,9 +124,7 @@ void TestImmagineScheda::missingBlankPicture()
     PreparaImmagineScheda(foto(a, "vecchia.png", QSize(50, 50), Qt::blue));
     QVERIFY(QFile::remove(a.programma + "RicBianca.bmp"));
     PreparaImmagineScheda(QString());
-    QCOMPARE(a.boxes.size(), 1);
-    QCOMPARE(a.boxes[0].testo, "#036\nE222 53 - File non trovato.\n" + a.programma + "RicBianca.bmp");
-    QCOMPARE(a.boxes[0].stile, 48);
+    // The program's own file missing is no cook's business: no box, and
     // never the previous card's picture: a white one of the card's size
     const QImage scheda(PercorsoImmagineScheda());
     QCOMPARE(scheda.size(), DimensioneImmagineScheda());
@@ -142,9 +140,10 @@ void TestImmagineScheda::unreadablePhoto()
     rotta.write("not a picture");
     rotta.close();
     PreparaImmagineScheda(rotta.fileName());
+    // said as the recipe window says it, naming the file
     QCOMPARE(a.boxes.size(), 1);
-    QCOMPARE(a.boxes[0].stile, 16);
-    QVERIFY2(a.boxes[0].testo.startsWith("#036\nE222481"), qPrintable(a.boxes[0].testo));
+    QCOMPARE(a.boxes[0].stile, 48);
+    QCOMPARE(a.boxes[0].testo, TestoMessaggio(983) + "\n" + QDir::toNativeSeparators(rotta.fileName()));
     // the blank picture, not the previous card's
     const QImage scheda(PercorsoImmagineScheda());
     QCOMPARE(scheda.size(), QSize(236, 188));

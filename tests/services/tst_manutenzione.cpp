@@ -160,27 +160,68 @@ private slots:
         QVERIFY(m_box.boxes.isEmpty());   // the callers decide what to do
     }
 
-    // The start-up's quick form asks for the tables it cannot start without
-    // and the engine's quick check; the whole form, for every table and
-    // column of the catalogue and for indexes that agree with their tables.
+    // Every form asks for every table and column of the catalogue, and
+    // names all that is missing; the start-up's quick form differs only in
+    // the engine's check, which leaves the indexes to the whole form.
     void avvioVeloceCompletoIntero_data()
     {
         QTest::addColumn<QString>("caso");
-        QTest::newRow("the start-up's tables, one column each") << "tabelle";
-        QTest::newRow("an index that disagrees with its table") << "indice";
+        QTest::addColumn<QStringList>("senza");    // lines taken out of the catalogue
+        QTest::addColumn<QString>("poi");          // statements after the catalogue
+        QTest::addColumn<bool>("avvioSano");
+        QTest::addColumn<QString>("mancanti");     // what the reason names, "" when sound
+        const QString costoLordo = QStringLiteral("  \"CostoLordo\"         DOUBLE,\n");
+        QTest::newRow("one table dropped") << "tabella" << QStringList() << "DROP TABLE \"Classificazioni\"" << false
+                                           << "Classificazioni";
+        QTest::newRow("one column missing") << "colonna" << QStringList{costoLordo} << "" << false
+                                            << "Prodotti.CostoLordo";
+        QTest::newRow("a table and a column") << "due" << QStringList{costoLordo} << "DROP TABLE \"Classificazioni\""
+                                              << false << "Classificazioni, Prodotti.CostoLordo";
+        QTest::newRow("an index that disagrees with its table") << "indice" << QStringList() << kIndiceDiscorde
+                                                                << true << "";
     }
     void avvioVeloceCompletoIntero()
     {
         QFETCH(QString, caso);
+        QFETCH(QStringList, senza);
+        QFETCH(QString, poi);
+        QFETCH(bool, avvioSano);
+        QFETCH(QString, mancanti);
         const QString file = m_dir.filePath(QStringLiteral("modi-") + caso + QStringLiteral(".mdb"));
-        if (caso == QLatin1String("tabelle"))
-            creaTabelle(file, TabelleArchivio());
-        else
-            creaArchivio(file, 0, kIndiceDiscorde);
-        QString motivo;
-        QCOMPARE(ControllaArchivio(file, Password, &motivo, ModoControllo::Avvio), EsitoArchivio::Sano);
-        QCOMPARE(ControllaArchivio(file, Password, &motivo, ModoControllo::Completo), EsitoArchivio::NonValido);
-        QCOMPARE(motivo.startsWith(TestoMessaggio(caso == QLatin1String("tabelle") ? 898 : 899)), true);
+        QString catalogo = supporto::SchemaCatalogo();
+        for (const QString& riga : senza) {
+            QVERIFY(catalogo.contains(riga));
+            catalogo.remove(riga);
+        }
+        supporto::CreaFileArchivio(file, poi.isEmpty() ? catalogo : catalogo + QStringLiteral(";\n") + poi, Password);
+        for (const ModoControllo modo : {ModoControllo::Avvio, ModoControllo::Completo}) {
+            QString motivo;
+            const bool sano = modo == ModoControllo::Avvio && avvioSano;
+            QCOMPARE(ControllaArchivio(file, Password, &motivo, modo),
+                     sano ? EsitoArchivio::Sano : EsitoArchivio::NonValido);
+            if (!mancanti.isEmpty())
+                QCOMPARE(motivo, TestoMessaggio(898) + mancanti);
+            else if (!sano)
+                QVERIFY(motivo.startsWith(TestoMessaggio(899)));
+        }
+    }
+
+    // A file of many tables: the start's check of every table and column
+    // reads the file's schema once, in milliseconds, and so does the
+    // catalogue's comparison.
+    void controlloCatalogoRapido()
+    {
+        dao::Workspace ws(QStringLiteral("Rapido"));
+        dao::Database db = ws.OpenDatabase(buono(), Password);
+        QElapsedTimer t;
+        t.start();
+        QStringList mancanti;
+        for (int i = 0; i < 20; ++i)
+            mancanti = MancantiDelCatalogo(db.handle());
+        QVERIFY(mancanti.isEmpty());
+        QVERIFY2(t.elapsed() < supporto::Tempo(1000), qPrintable(QString::number(t.elapsed())));
+        db.Close();
+        ws.Close();
     }
 
     // The program's own check shows why its archive cannot serve, with the
@@ -199,7 +240,7 @@ private slots:
                                         << "Impossibile aprire l'archivio: password errata o archivio danneggiato."
                                         << "";
         QTest::newRow("a table missing") << "incompleto" << "L'archivio non ha superato il controllo."
-                                         << "Nel file manca la tabella o la colonna Ricette";
+                                         << "Nel file mancano tabelle o colonne che il programma usa: Ricette";
     }
     void verificaDelProgramma()
     {

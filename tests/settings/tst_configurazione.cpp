@@ -128,11 +128,14 @@ private slots:
     void cambioDivisaFallitoSiRipete();
     void salvataggioInterrotto_data();
     void salvataggioInterrotto();
+    void fileImpostazioniNonScrivibile_data();
     void fileImpostazioniNonScrivibile();
     void cambioSenzaTasso_data();
     void cambioSenzaTasso();
     void controvaloreSenzaTasso_data();
     void controvaloreSenzaTasso();
+    void controvaloreDiTesto_data() { controvaloreSenzaTasso_data(); }
+    void controvaloreDiTesto();
     void uscita_data();
     void uscita();
     void cambioLingua();
@@ -904,26 +907,68 @@ void TestConfigurazione::salvataggioInterrotto()
     QCOMPARE(LeggiValutaArchivio(G().DB).codice, QStringLiteral("USD"));
 }
 
+void TestConfigurazione::fileImpostazioniNonScrivibile_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("lingua");
+    for (const char* lingua : {"Italiano", "English"}) {
+        QTest::newRow(qPrintable(QStringLiteral("a folder in its place, ") + lingua)) << "cartella" << lingua;
+        QTest::newRow(qPrintable(QStringLiteral("read-only, ") + lingua)) << "solalettura" << lingua;
+        QTest::newRow(qPrintable(QStringLiteral("just under the largest size, ") + lingua)) << "limite" << lingua;
+    }
+}
+
 void TestConfigurazione::fileImpostazioniNonScrivibile()
 {
+    QFETCH(QString, caso);
+    QFETCH(QString, lingua);
     AmbienteConfigurazione amb;
-    amb.avvia(kValute);
+    QStringList righe = kValute;
+    righe.replaceInStrings(QStringLiteral("Lingua=Italiano"), QStringLiteral("Lingua=") + lingua);
+    amb.avvia(righe);
     G().DB.Execute(QStringLiteral("INSERT INTO Prodotti (Descrizione, Prezzo) VALUES ('Burro', 10)"));
     auto d = Apri();
     Compila(*d, amb);
     Scegli(d->CmbBase(), QStringLiteral("USD"));
     d->txt1(1)->setText(QStringLiteral("Bianchi Anna"));
     StatoDialogoConfigurazione().DatiModificati = true;
-    // Nothing can replace the settings file: a folder stands in its place.
     const QByteArray prima = amb.contenutoIni();
-    QVERIFY(QFile::remove(amb.ini()));
-    QVERIFY(QDir().mkpath(amb.ini()));
+    QString atteso = TestoMessaggio(610) + QLatin1Char('\n');
+    if (caso == QLatin1String("cartella")) {
+        // Nothing can replace the settings file: a folder stands in its place.
+        QVERIFY(QFile::remove(amb.ini()));
+        QVERIFY(QDir().mkpath(amb.ini()));
+    } else if (caso == QLatin1String("solalettura")) {
+        QVERIFY(QFile(amb.ini()).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (QFileInfo(amb.ini()).isWritable())
+            QSKIP("this user writes read-only files (root)");
+    } else {
+        // Padding another tool left, up to a few bytes below the largest
+        // file the program writes: read at every start, never written again.
+        QFile f(amb.ini());
+        QVERIFY(f.open(QIODevice::Append));
+        const qint64 resto = ini::MaxFileSize - f.size() - 20;
+        f.write("\n[ALTRO]\nRiempitivo=" + QByteArray(resto - 21, 'x') + '\n');
+        f.close();
+        QVERIFY(QFileInfo(amb.ini()).size() <= ini::MaxFileSize);
+        atteso += TestoMessaggio(996) + QLatin1Char('\n');
+    }
+    atteso += QDir::toNativeSeparators(amb.ini());
+    const QByteArray illeggibile = caso == QLatin1String("cartella") ? QByteArray() : amb.contenutoIni();
     d->SSCommand1(0)->click();
 
-    // The failure is reported; the dialog stays open with its edits, and
-    // nothing was converted.
-    QVERIFY(amb.boxCon(QStringLiteral("#024")));
-    QVERIFY(amb.boxCon(TestoMessaggio(610)));
+    // Said as the start says it, naming the file (what to do with one
+    // grown too large), never as a code; the dialog stays open with its
+    // edits, and nothing was converted.
+    auto inParole = [&amb] {
+        for (const QString& testo : amb.testi())
+            QVERIFY2(!testo.contains(QStringLiteral("#0")) && !testo.contains(TestoMessaggio(222)), qPrintable(testo));
+    };
+    QVERIFY(!amb.boxes.isEmpty());
+    QCOMPARE(amb.testi().last(), atteso);
+    QCOMPARE(amb.contaBox(TestoMessaggio(610)), 1);
+    QVERIFY(TestoMessaggio(610) != TestoMessaggio(996));
+    inParole();
     QVERIFY(d->isVisible());
     QCOMPARE(d->txt1(1)->text(), QStringLiteral("Bianchi Anna"));
     QVERIFY(StatoDialogoConfigurazione().DatiModificati);
@@ -931,16 +976,33 @@ void TestConfigurazione::fileImpostazioniNonScrivibile()
     QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 10.0);
     QCOMPARE(LeggiValutaArchivio(G().DB).codice, QStringLiteral("EUR"));
     QCOMPARE(G().Impostazioni.DivisaBase, QStringLiteral("EUR"));
+    if (!illeggibile.isEmpty())
+        QCOMPARE(amb.contenutoIni(), illeggibile);
+
+    // Uscita asks whether to save the edits; Yes says the same again and
+    // keeps them, No leaves.
+    amb.boxes.clear();
+    amb.risposte << vbYes;
+    d->SSCommand1(1)->click();
+    QVERIFY(!amb.boxes.isEmpty());
+    QCOMPARE(amb.testi().first(), ComponiMessaggio(QStringLiteral("014")).testo);
+    QCOMPARE(amb.testi().last(), atteso);
+    QCOMPARE(amb.contaBox(TestoMessaggio(610)), 1);
+    inParole();
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->txt1(1)->text(), QStringLiteral("Bianchi Anna"));
 
     // With the file back, the same edits save.
-    QVERIFY(QDir(amb.ini()).removeRecursively());
+    if (caso == QLatin1String("cartella"))
+        QVERIFY(QDir(amb.ini()).removeRecursively());
+    QFile::remove(amb.ini());
     QFile f(amb.ini());
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(prima);
     f.close();
     amb.boxes.clear();
     d->SSCommand1(0)->click();
-    QVERIFY(!amb.boxCon(QStringLiteral("#024")));
+    QVERIFY2(!amb.boxCon(TestoMessaggio(610)), qPrintable(amb.testi().join(" | ")));
     QCOMPARE(amb.chiave("UTENTE", "CognomeNome"), QStringLiteral("Bianchi Anna"));
     QCOMPARE(amb.chiave("PREFERENZE", "DivisaBase"), QStringLiteral("USD"));
     QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 10.8);
@@ -1029,6 +1091,32 @@ void TestConfigurazione::controvaloreSenzaTasso()
     QCOMPARE(G().FattoreCambio, 0.0);
     QCOMPARE(amb.valore("SELECT cambio FROM _AppoggioCambi").toDouble(), 0.0);
     QCOMPARE(amb.valore("SELECT val_controvalore FROM _AppoggioCambi").toString(), QStringLiteral("CHF"));
+}
+
+// A rate another tool wrote as text: the box names the table, both
+// currencies and what the rate holds, in the language in use; nothing is
+// saved and the dialog keeps the choice.
+void TestConfigurazione::controvaloreDiTesto()
+{
+    QFETCH(QString, lingua);
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    const LinguaDellaRiga inLingua(lingua);
+    amb.sqlGrezzo("UPDATE \"z Cambi\" SET Cambio = 'zero virgola nove' "
+                  "WHERE Cod_Valuta_base = 'EUR' AND Cod_Valuta_cambio = 'CHF'");
+    auto d = Apri();
+    Compila(*d, amb);
+    Scegli(d->CmbControvalore(), QStringLiteral("CHF"));
+    d->SSCommand1(0)->click();
+
+    QVERIFY(!amb.boxes.isEmpty());
+    QCOMPARE(amb.testi().last(), TestoMessaggio(998).arg(QStringLiteral("EUR"), QStringLiteral("CHF"),
+                                                         QStringLiteral("zero virgola nove")));
+    for (const QString& testo : amb.testi())
+        QVERIFY2(!testo.contains(QStringLiteral("#0")) && !testo.contains(TestoMessaggio(222)), qPrintable(testo));
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaControvalore"), QStringLiteral("USD"));
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->CmbControvalore()->Code(d->CmbControvalore()->ListIndex()), QStringLiteral("CHF"));
 }
 
 void TestConfigurazione::uscita_data()

@@ -383,6 +383,58 @@ private slots:
     // refused in one box naming it, at once, with nothing written and no
     // file outside the program's folders changed. An archive that declares
     // a write-ahead log comes back as one the program's copies can copy.
+    // A backup whose archive member lies about its size (the directory
+    // declares half of what it holds, or twice): refused naming the backup,
+    // never its member, whose name is the archive in use's; nothing of it
+    // replaces the archive.
+    void membroCheMente_data()
+    {
+        QTest::addColumn<QString>("lingua");
+        QTest::addColumn<int>("fattore");    // the declared size, in halves of the true one
+        for (const char* lingua : {"Italiano", "English"}) {
+            QTest::newRow(qPrintable(QStringLiteral("half, ") + lingua)) << lingua << 1;
+            QTest::newRow(qPrintable(QStringLiteral("twice, ") + lingua)) << lingua << 4;
+        }
+    }
+    void membroCheMente()
+    {
+        QFETCH(QString, lingua);
+        QFETCH(int, fattore);
+        Banco b;
+        const QString backup = b.supporto + NomePacchettoBackup();
+        QVERIFY(b.backup.size() % 1024 == 0);
+        supporto::VoceGrezza voce{"VorkanaFC.mdb", b.backup};
+        voce.dimensioneDichiarata = b.backup.size() / 2 * fattore;
+        QVERIFY(supporto::ScriviZipGrezzo(backup, {voce}));
+        b.lingua(qPrintable(lingua));
+        supporto::EseguiSuArchivio(b.a.archivio(), PasswordArchivio(),
+                                   QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
+        b.a.azzera();
+        std::unique_ptr<Main> m(supporto::AvviaProgramma());
+        QVERIFY2(m, qPrintable(b.a.testi().join(" | ")));
+        b.a.azzera();
+        const QByteArray archivio = Contenuto(b.a.archivio());
+        m->Toolbar1_ButtonMenuClick(QStringLiteral("Utilita"), QStringLiteral("RipristinaCopiaDaFloppy"));
+        const QStringList testi = b.a.testi();
+        G().UscitaInCorso = true;
+        m->close();
+        m.reset();
+        G().UscitaInCorso = false;
+        ChiudiArchivio();
+
+        QVERIFY(!testi.isEmpty());
+        const QString rifiuto = testi.last();
+        QVERIFY2(rifiuto.contains(TestoMessaggio(98)), qPrintable(rifiuto));
+        QVERIFY2(rifiuto.endsWith(QDir::toNativeSeparators(backup)), qPrintable(rifiuto));
+        QVERIFY2(!rifiuto.contains(QStringLiteral("VorkanaFC.mdb")), qPrintable(rifiuto));
+        for (const QString& t : testi)
+            QVERIFY2(!t.contains(QStringLiteral("#0")) && !t.contains(TestoMessaggio(222)), qPrintable(t));
+        QVERIFY(!b.a.boxCon(TestoMessaggio(52)));
+        QCOMPARE(Contenuto(b.a.archivio()), archivio);
+        shell::Registro::istanza().svuota();
+        settings::Registra();
+    }
+
     void backupMisuratoDallaBarra_data()
     {
         QTest::addColumn<QString>("via");

@@ -201,10 +201,10 @@ DocumentData::Growth DocumentData::growth(const Band& band, const EvalScope& sco
     if (laidOut) {
         *laidOut += inBand;
         if (inBand > MaxBandCharacters)
-            throw ReportError(code::TemplateInvalid, QStringLiteral("%1: una banda con oltre %2 caratteri")
+            throw ReportError(code::TooManyBandCharacters, QStringLiteral("%1: una banda con oltre %2 caratteri")
                                                          .arg(tpl.title).arg(MaxBandCharacters));
         if (*laidOut > MaxReportCharacters)
-            throw ReportError(code::TemplateInvalid, QStringLiteral("%1: oltre %2 caratteri")
+            throw ReportError(code::TooManyCharacters, QStringLiteral("%1: oltre %2 caratteri")
                                                          .arg(tpl.title).arg(MaxReportCharacters));
     }
     std::vector<size_t> grown;

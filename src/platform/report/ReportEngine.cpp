@@ -219,9 +219,9 @@ DataSet runQuery(const QueryRunner& run, const Query& q)
     }
 }
 
-[[noreturn]] void tooMuch(const ReportTemplate& tpl, const char* what, qint64 limit)
+[[noreturn]] void tooMuch(const ReportTemplate& tpl, int limitCode, const char* what, qint64 limit)
 {
-    throw ReportError(code::TemplateInvalid,
+    throw ReportError(limitCode,
                       QStringLiteral("%1: oltre %2 %3").arg(tpl.title).arg(limit).arg(QLatin1String(what)));
 }
 
@@ -240,13 +240,13 @@ DataSet readRows(const QueryRunner& run, const Query& q, qint64& rows, const Rep
         count.params = q.params;
         count.columns = QStringList{QStringLiteral("n.n")};
         if (runQuery(run, count).rows.size() > room)
-            tooMuch(tpl, "righe", MaxReportRows);
+            tooMuch(tpl, code::TooManyRows, "righe", MaxReportRows);
     }
     Query bounded = q;
     bounded.sql += limit;
     DataSet ds = runQuery(run, bounded);
     if (ds.rows.size() > room)
-        tooMuch(tpl, "righe", MaxReportRows);
+        tooMuch(tpl, code::TooManyRows, "righe", MaxReportRows);
     rows += ds.rows.size();
     return ds;
 }
@@ -396,14 +396,14 @@ private:
             }
             for (int k = 0; k < b.repeat; ++k) {
                 if (++m_bands > MaxReportBands)
-                    tooMuch(m_d.tpl, "bande", MaxReportBands);
+                    tooMuch(m_d.tpl, code::TooManyBands, "bande", MaxReportBands);
                 Instance in;
                 in.band = &b;
                 in.scope = sc;
                 in.height = m_d.bandHeight(b, *sc, m_d.env, &m_characters);
                 m_length += in.height;
                 if (m_pageRoom > 0 && m_length > m_pageRoom * MaxReportPages)
-                    tooMuch(m_d.tpl, "pagine", MaxReportPages);
+                    tooMuch(m_d.tpl, code::TooManyPages, "pagine", MaxReportPages);
                 in.reportHeader = reportHeader;
                 in.keepWithNext = keepWithNext;
                 in.newPageBefore = b.newPageBefore && k == 0;
@@ -507,7 +507,7 @@ private:
     void runSub(const SubReport& sub, const EvalScope* outer, const std::shared_ptr<const std::vector<size_t>>& open)
     {
         if (++m_subRuns > MaxReportSubreports)
-            tooMuch(m_d.tpl, "sotto-report", MaxReportSubreports);
+            tooMuch(m_d.tpl, code::TooManySubreports, "sotto-report", MaxReportSubreports);
         // A sub-report without a link reads the same rows for every row
         // around it (the print reads one state of the archive): read once.
         if (sub.link.empty()) {
@@ -591,7 +591,7 @@ private:
         };
         auto startPage = [&](size_t next) {
             if (m_d.pages.size() >= size_t(MaxReportPages))
-                throw ReportError(code::TemplateInvalid,
+                throw ReportError(code::TooManyPages,
                                   QStringLiteral("%1: oltre %2 pagine").arg(m_d.tpl.title).arg(MaxReportPages));
             m_d.pages.emplace_back();
             PageLayoutData& page = m_d.pages.back();

@@ -59,8 +59,9 @@ QueryRunner daoRunner(const dao::Database& db);
 Query mainQuery(const ReportTemplate& tpl, const QString& selectionFormula);
 
 // The most pages one report lays out: thousands more than the longest list
-// of an archive fills. Past it the template is taken for a damaged one
-// (code::TemplateInvalid) and nothing is printed.
+// of an archive fills. Past it nothing is printed: a ReportError of the
+// limit passed (code::TooManyPages, and the codes beside it for the limits
+// below), which a caller tells apart from a damaged template.
 constexpr int MaxReportPages = 20000;
 // What one report may build on the way to its pages, bounded the same way
 // and refused the same way, as soon as it is passed and before the next

@@ -17,6 +17,14 @@ constexpr int DataError = 520;          // the database refused the query (missi
 constexpr int NoDatabase = 521;         // no database to read from
 constexpr int OutputError = 530;        // the PDF file or the printer could not be written
 constexpr int NoPages = 531;            // nothing to print on
+// A sound template whose print would go past what one report may build
+// (ReportEngine.h): which limit it passed.
+constexpr int TooManyPages = 540;          // MaxReportPages
+constexpr int TooManyRows = 541;           // MaxReportRows
+constexpr int TooManySubreports = 542;     // MaxReportSubreports
+constexpr int TooManyBands = 543;          // MaxReportBands
+constexpr int TooManyCharacters = 544;     // MaxReportCharacters
+constexpr int TooManyBandCharacters = 545; // MaxBandCharacters
 }
 
 class ReportError : public NumberedError {

@@ -622,37 +622,41 @@ void TestReportEngine::errors()
 void TestReportEngine::damagedTemplateRefusedAtOnce_data()
 {
     QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("error");
     const QByteArray testo = R"("items": [{"type": "text", "text": "x"}])";
-    QTest::newRow("a band 1e9 mm tall") << QByteArray(R"({"mestolixReport": 1, "details": {"height": 1e9, )" + testo + "}}");
+    QTest::newRow("a band 1e9 mm tall") << QByteArray(R"({"mestolixReport": 1, "details": {"height": 1e9, )" + testo + "}}") << int(code::TemplateInvalid);
     QTest::newRow("a text 1e300 mm from the left")
-        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "items": [{"type": "text", "x": 1e300, "text": "x"}]}})");
+        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "items": [{"type": "text", "x": 1e300, "text": "x"}]}})") << int(code::TemplateInvalid);
     QTest::newRow("a text 1e9 mm wide")
-        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "items": [{"type": "text", "w": 1e9, "text": "x"}]}})");
+        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "items": [{"type": "text", "w": 1e9, "text": "x"}]}})") << int(code::TemplateInvalid);
     QTest::newRow("a font of 1e9 points")
-        << QByteArray(R"({"mestolixReport": 1, "font": {"size": 1e9}})");
+        << QByteArray(R"({"mestolixReport": 1, "font": {"size": 1e9}})") << int(code::TemplateInvalid);
     QTest::newRow("a pen 1e6 mm thick")
-        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "items": [{"type": "line", "pen": 1e6}]}})");
+        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "items": [{"type": "line", "pen": 1e6}]}})") << int(code::TemplateInvalid);
     QTest::newRow("margins of 1e9 mm")
-        << QByteArray(R"({"mestolixReport": 1, "page": {"margins": [1e9, 1e9, 1e9, 1e9]}})");
+        << QByteArray(R"({"mestolixReport": 1, "page": {"margins": [1e9, 1e9, 1e9, 1e9]}})") << int(code::TemplateInvalid);
     QTest::newRow("margins that are no numbers")
-        << QByteArray(R"({"mestolixReport": 1, "page": {"margins": ["a", 1, 1, 1]}})");
+        << QByteArray(R"({"mestolixReport": 1, "page": {"margins": ["a", 1, 1, 1]}})") << int(code::TemplateInvalid);
     // Sub-reports five deep, each reading the products.
     QByteArray annidato = R"({"data": {"table": "Prodotti"}, "details": {"height": 5, )" + testo + "}}";
     for (int i = 0; i < 5; ++i)
         annidato = R"({"data": {"table": "Prodotti"}, "details": {"height": 5, "subreport": )" + annidato + "}}";
     QTest::newRow("sub-reports five deep")
-        << QByteArray(R"({"mestolixReport": 1, "details": {"height": 5, "subreport": )" + annidato + "}}");
+        << QByteArray(R"({"mestolixReport": 1, "details": {"height": 5, "subreport": )" + annidato + "}}")
+        << int(code::TemplateInvalid);
     // Bands of a metre, each a thousand times: tens of thousands of pages.
     QByteArrayList metri;
     for (int i = 0; i < 8; ++i)
         metri << R"({"height": 1000, "repeat": 1000, )" + testo + "}";
     QTest::newRow("more pages than any list")
-        << QByteArray(R"({"mestolixReport": 1, "reportFooter": [)" + metri.join(',') + "]}");
+        << QByteArray(R"({"mestolixReport": 1, "reportFooter": [)" + metri.join(',') + "]}")
+        << int(code::TooManyPages);
 }
 
 void TestReportEngine::damagedTemplateRefusedAtOnce()
 {
     QFETCH(QByteArray, json);
+    QFETCH(int, error);
     SqliteRunner db;
     fillProducts(db);
     ReportRequest r;
@@ -668,7 +672,7 @@ void TestReportEngine::damagedTemplateRefusedAtOnce()
         generateReport(r, db.runner());
         QFAIL("no error");
     } catch (const ReportError& e) {
-        QCOMPARE(e.number(), int(code::TemplateInvalid));
+        QCOMPARE(e.number(), error);
     }
     QVERIFY2(clock.elapsed() < supporto::Tempo(1000), qPrintable(QString::number(clock.elapsed())));
 }
@@ -681,33 +685,36 @@ void TestReportEngine::damagedTemplateRefusedAtOnce()
 void TestReportEngine::workBeyondTheLimitsRefusedAtOnce_data()
 {
     QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("limit");       // the code of the limit it passes
     const QByteArray riga = R"("details": {"height": 5, "items": [{"type": "field", "value": "{L3.Italiano}"}]})";
     const QByteArray sub = R"({"data": {"table": "Lingue", "as": "L2"}, "details": {"height": 5, "subreport": )"
         R"({"data": {"table": "Lingue", "as": "L3"}, )" + riga + "}}}";
     QTest::newRow("two sub-reports without a link, one inside the other")
         << QByteArray(R"({"mestolixReport": 1, "data": {"table": "Lingue"}, "details": {"height": 5, "subreport": )")
-               + sub + "}}";
+               + sub + "}}" << int(code::TooManyBands);
     QTest::newRow("the same under a report without data")
-        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "subreport": )") + sub + "}}";
+        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "subreport": )") + sub + "}}" << int(code::TooManyBands);
     const QByteArray treVolte =
         R"({"mestolixReport": 1, "data": {"table": "Lingue", "joins": [)"
         R"({"kind": "inner", "table": "Lingue", "as": "L2", "on": [["L2.Chiave", "L2.Chiave"]]},)"
         R"({"kind": "inner", "table": "Lingue", "as": "L3", "on": [["L3.Chiave", "L3.Chiave"]]}])";
     QTest::newRow("a table joined to itself twice")
-        << treVolte + "}, " + riga + "}";
+        << treVolte + "}, " + riga + "}" << int(code::TooManyRows);
     QTest::newRow("a table joined to itself twice, sorted")
-        << treVolte + R"(, "sort": ["L3.Italiano", "Lingue.English"]}, )" + riga + "}";
+        << treVolte + R"(, "sort": ["L3.Italiano", "Lingue.English"]}, )" + riga + "}" << int(code::TooManyRows);
     QByteArrayList campi;
     for (int i = 0; i < 412; ++i)
         campi << R"({"type": "text", "y": )" + QByteArray::number(i * 2) + R"(, "h": 2, "wrap": true, "grow": true, "text": ")"
                 + QByteArray(9999, 'x') + "\"}";
     QTest::newRow("412 growing texts of 9,999 characters on one row")
-        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 1000, "items": [)") + campi.join(',') + "]}}";
+        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 1000, "items": [)") + campi.join(',') + "]}}"
+        << int(code::TooManyBandCharacters);
 }
 
 void TestReportEngine::workBeyondTheLimitsRefusedAtOnce()
 {
     QFETCH(QByteArray, json);
+    QFETCH(int, limit);
     QVERIFY(json.size() < MaxTemplateBytes);
     SqliteRunner db;
     // a table of captions as large as the program's own
@@ -731,7 +738,8 @@ void TestReportEngine::workBeyondTheLimitsRefusedAtOnce()
         generateReport(r, db.runner());
         QFAIL("no error");
     } catch (const ReportError& e) {
-        QCOMPARE(e.number(), int(code::TemplateInvalid));
+        // a sound template: the limit it passed, not a damaged one
+        QCOMPARE(e.number(), limit);
     }
     // (a second or less on a quiet machine; room for a busy one)
     QVERIFY2(clock.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(clock.elapsed())));

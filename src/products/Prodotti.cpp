@@ -993,7 +993,9 @@ void Prodotti::txt1_LostFocus(int indice)
             }
         }
     }
-    ScriviTestoIntero(m_txt1[indice], PulisciUscita(indice, m_txt1[indice]->text()));
+    // formatted from the figure the box reads, never from a text that is none
+    const std::optional<double> cifra = numero ? numero->cifra() : std::nullopt;
+    ScriviTestoIntero(m_txt1[indice], PulisciUscita(indice, m_txt1[indice]->text(), cifra));
 }
 
 // ================================================================ loading
@@ -1171,10 +1173,13 @@ void Prodotti::Nuovo()
 SchedaProdotto Prodotti::LeggiControlli() const
 {
     SchedaProdotto s;
+    // each number box's figure as the box reads it, written plainly, so
+    // that what is stored is what the box shows whatever separators were
+    // typed (the save has refused a box that holds no figure)
     for (int i = 0; i < kNumeroCaselle; ++i)
-        s.txt1[size_t(i)] = m_txt1[i]->text();
+        s.txt1[size_t(i)] = TestoLetto(m_txt1[i]);
     s.joule = ui->txtjoule->text();
-    s.pesoRiferimento = ui->txtRif->text();
+    s.pesoRiferimento = TestoLetto(ui->txtRif);
     s.tipo = ui->cboTipo->SelectedCode();
     if (ui->cboTipo->ListIndex() >= 0)
         s.descrizioneTipo = widgets::itemDisplay(ui->cboTipo->List(ui->cboTipo->ListIndex())).trimmed();

@@ -1140,10 +1140,10 @@ void TestCaselleNumeriche::ricettaSottoCosto()
     // opened again from its menu entry: the same markup and price shown
     const QPointer<QMdiSubWindow> chiusa = sw;
     sw->close();
-    QTRY_VERIFY(!chiusa || !chiusa->isVisible());
-    sw = c.comando(QStringLiteral("Menu_06_02"));
-    QVERIFY(sw);
-    w = sw->widget();
+    QTRY_VERIFY(!chiusa);
+    c.comando(QStringLiteral("Menu_06_02"));
+    QTRY_VERIFY(c.m->AreaMdi()->activeSubWindow());
+    w = c.m->AreaMdi()->activeSubWindow()->widget();
     supporto::ApriDalAlbero(w, QStringLiteral("Pasta frolla"));
     ricarico = w->findChild<QLineEdit*>(QStringLiteral("txt1_12"));
     prezzoKg = w->findChild<QLineEdit*>(QStringLiteral("txt1_13"));

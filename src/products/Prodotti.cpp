@@ -1434,6 +1434,8 @@ void Prodotti::cmdAggiungiT_Click()
         Messaggio(QStringLiteral("113"));
         return;
     }
+    if (!cifreMovimento())
+        return;
     CodedCombo* fornitore = ui->cboFornitore->ListIndex() >= 0 ? ui->cboFornitore : ui->cboFornitoreP;
     if (fornitore->ListIndex() < 0) {
         Messaggio(QStringLiteral("002") + TestoMessaggio(622));
@@ -1442,8 +1444,8 @@ void Prodotti::cmdAggiungiT_Click()
     RigaMovimento r;
     r.fornitore = widgets::itemDisplay(fornitore->List(fornitore->ListIndex())).trimmed();
     r.codFornitore = fornitore->SelectedCode();
-    r.quantita = vb::Format(m_txt1[kQuantita]->text(), QStringLiteral("###,##0.000"));
-    r.costo = vb::Format(m_txt1[kCostoTotale]->text(), QStringLiteral("###,##0.00"));
+    r.quantita = cifraMovimento(kQuantita, QStringLiteral("###,##0.000"));
+    r.costo = cifraMovimento(kCostoTotale, QStringLiteral("###,##0.00"));
     r.dataAcquisto = m_txt1[kDataAcquisto]->text();
     r.dataScadenza = m_txt1[kDataScadenza]->text();
     r.idCarico = QStringLiteral("0");
@@ -1457,17 +1459,34 @@ void Prodotti::cmdAggiungiT_Click()
 void Prodotti::cmdModificaT_Click()
 {
     ListItem riga = ui->ListView1->SelectedItem();
-    if (!riga)
+    if (!riga || !cifreMovimento())
         return;
     CodedCombo* fornitore = ui->cboFornitore->ListIndex() >= 0 ? ui->cboFornitore : ui->cboFornitoreP;
     const bool scelto = fornitore->ListIndex() >= 0;
     riga.setText(scelto ? widgets::itemDisplay(fornitore->List(fornitore->ListIndex())).trimmed() : QString());
     riga.setSubItem(5, scelto ? fornitore->SelectedCode() : QString());
-    riga.setSubItem(1, vb::Format(m_txt1[kQuantita]->text(), QStringLiteral("###,##0.000")));
-    riga.setSubItem(2, vb::Format(m_txt1[kCostoTotale]->text(), QStringLiteral("###,##0.00")));
+    riga.setSubItem(1, cifraMovimento(kQuantita, QStringLiteral("###,##0.000")));
+    riga.setSubItem(2, cifraMovimento(kCostoTotale, QStringLiteral("###,##0.00")));
     riga.setSubItem(3, m_txt1[kDataAcquisto]->text());
     riga.setSubItem(4, m_txt1[kDataScadenza]->text());
     movimentoChiuso(true);
+}
+
+bool Prodotti::cifreMovimento()
+{
+    // The movement's quantity and cost go into its line as their boxes read
+    // them, or are refused by their captions, the entry kept as typed.
+    for (int i : {int(kQuantita), int(kCostoTotale)})
+        if (CasellaNumero* c = CasellaNumero::di(m_txt1[i]); c && !c->controlla())
+            return false;
+    return true;
+}
+
+QString Prodotti::cifraMovimento(int indice, const QString& formato) const
+{
+    const CasellaNumero* c = CasellaNumero::di(m_txt1[indice]);
+    const std::optional<double> v = c ? c->valore() : std::nullopt;
+    return v ? vb::Format(*v, formato) : QString();
 }
 
 void Prodotti::cmdEliminaT_Click()

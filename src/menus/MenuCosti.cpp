@@ -14,6 +14,20 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+// Whether a price box holds a figure its number box takes (or nothing).
+bool PrezzoLeggibile(const QLineEdit* casella)
+{
+    const CasellaNumero* n = CasellaNumero::di(casella);
+    if (!n)
+        return true;
+    const CasellaNumero::Stato s = n->stato();
+    return s == CasellaNumero::Stato::Vuota || s == CasellaNumero::Stato::Valida;
+}
+
+} // namespace
+
 using menus::DaPrezzoMenu, menus::DaPrezzoTotale, menus::DoruVazeDaPrezzo, menus::FigureMenu,
       menus::FigureRiga, menus::LetturaZeroPrefisso, menus::PrezzoDaDoruVaze, menus::TestoDoruVaze,
       menus::kNutrienti, menus::kTipoAllaCarta;
@@ -139,27 +153,16 @@ void Menu::mostraFigure(const FigureMenu& f)
         m_pnl2[r.controvalore]->setText(
             zero ? QString() : FormattaNumero(r.figure.controvalore, G().MascheraControvalore) + QLatin1Char(' '));
         m_pnl2[r.margine]->setText(zero ? QString() : FormattaNumero(r.figure.margine, base) + QLatin1Char(' '));
-        const QString testo = FormattaNumero(r.figure.finale, base);
-        ScriviTestoIntero(r.casella, testo);
+        // a price the cook typed that its box refuses stays as typed, for
+        // the save to name: the calculation does not write over it
+        if (PrezzoLeggibile(r.casella))
+            ScriviTestoIntero(r.casella, FormattaNumero(r.figure.finale, base));
     }
     nutrienti();
 }
 
 // ---------------------------------------------------------------- boxes
 
-namespace {
-
-// Whether a price box holds a figure its number box takes (or nothing).
-bool PrezzoLeggibile(const QLineEdit* casella)
-{
-    const CasellaNumero* n = CasellaNumero::di(casella);
-    if (!n)
-        return true;
-    const CasellaNumero::Stato s = n->stato();
-    return s == CasellaNumero::Stato::Vuota || s == CasellaNumero::Stato::Valida;
-}
-
-} // namespace
 
 void Menu::txtDoruVaze_KeyUp()
 {

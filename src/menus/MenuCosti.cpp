@@ -14,6 +14,20 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+// Whether a price box holds a figure its number box takes (or nothing).
+bool PrezzoLeggibile(const QLineEdit* casella)
+{
+    const CasellaNumero* n = CasellaNumero::di(casella);
+    if (!n)
+        return true;
+    const CasellaNumero::Stato s = n->stato();
+    return s == CasellaNumero::Stato::Vuota || s == CasellaNumero::Stato::Valida;
+}
+
+} // namespace
+
 using menus::DaPrezzoMenu, menus::DaPrezzoTotale, menus::DoruVazeDaPrezzo, menus::FigureMenu,
       menus::FigureRiga, menus::LetturaZeroPrefisso, menus::PrezzoDaDoruVaze, menus::TestoDoruVaze,
       menus::kNutrienti, menus::kTipoAllaCarta;
@@ -139,13 +153,16 @@ void Menu::mostraFigure(const FigureMenu& f)
         m_pnl2[r.controvalore]->setText(
             zero ? QString() : FormattaNumero(r.figure.controvalore, G().MascheraControvalore) + QLatin1Char(' '));
         m_pnl2[r.margine]->setText(zero ? QString() : FormattaNumero(r.figure.margine, base) + QLatin1Char(' '));
-        const QString testo = FormattaNumero(r.figure.finale, base);
-        ScriviTestoIntero(r.casella, testo);
+        // a price the cook typed that its box refuses stays as typed, for
+        // the save to name: the calculation does not write over it
+        if (PrezzoLeggibile(r.casella))
+            ScriviTestoIntero(r.casella, FormattaNumero(r.figure.finale, base));
     }
     nutrienti();
 }
 
 // ---------------------------------------------------------------- boxes
+
 
 void Menu::txtDoruVaze_KeyUp()
 {
@@ -175,8 +192,9 @@ void Menu::txtIva_LostFocus()
 void Menu::txtPrezzoVCop_KeyUp()
 {
     // An à la carte menu has no price per cover: its food cost is the
-    // average of its lines and stays so.
-    if (ui->txtPrezzoVCop->isReadOnly() || TipoScelto() == kTipoAllaCarta)
+    // average of its lines and stays so. A price that is no figure, or one
+    // out of its box's range, gives its partners nothing: the save names it.
+    if (ui->txtPrezzoVCop->isReadOnly() || TipoScelto() == kTipoAllaCarta || !PrezzoLeggibile(ui->txtPrezzoVCop))
         return;
     Passo([&] {
         const QString pv = TestoLetto(ui->txtPrezzoVCop);
@@ -188,7 +206,7 @@ void Menu::txtPrezzoVCop_KeyUp()
 
 void Menu::txtPrezzoVMenu_KeyUp()
 {
-    if (ui->txtPrezzoVMenu->isReadOnly() || TipoScelto() == kTipoAllaCarta)
+    if (ui->txtPrezzoVMenu->isReadOnly() || TipoScelto() == kTipoAllaCarta || !PrezzoLeggibile(ui->txtPrezzoVMenu))
         return;
     Passo([&] {
         const std::optional<DaPrezzoMenu> d = DaPrezzoTotale(m_pnl2[7]->text(), TestoLetto(ui->txtIva),
@@ -202,9 +220,16 @@ void Menu::txtPrezzoVMenu_KeyUp()
 
 void Menu::prezzo_LostFocus(QLineEdit* casella)
 {
+    // A text that is no figure, or a figure out of the box's range, stays as
+    // typed for the save to refuse by the box's name: neither formatted nor
+    // overwritten by the prices the calculation works out.
+    if (!PrezzoLeggibile(casella))
+        return;
     Passo([&] {
-        if (!casella->text().isEmpty())
-            ScriviTestoIntero(casella, vb::Format(casella->text(), kFormatoPrezzo));
+        const CasellaNumero* n = CasellaNumero::di(casella);
+        const std::optional<double> v = n ? n->valore() : std::nullopt;
+        if (v)
+            ScriviTestoIntero(casella, vb::Format(*v, kFormatoPrezzo));
     });
     Calcoli();
 }

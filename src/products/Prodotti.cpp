@@ -993,7 +993,9 @@ void Prodotti::txt1_LostFocus(int indice)
             }
         }
     }
-    ScriviTestoIntero(m_txt1[indice], PulisciUscita(indice, m_txt1[indice]->text()));
+    // formatted from the figure the box reads, never from a text that is none
+    const std::optional<double> cifra = numero ? numero->cifra() : std::nullopt;
+    ScriviTestoIntero(m_txt1[indice], PulisciUscita(indice, m_txt1[indice]->text(), cifra));
 }
 
 // ================================================================ loading
@@ -1171,10 +1173,13 @@ void Prodotti::Nuovo()
 SchedaProdotto Prodotti::LeggiControlli() const
 {
     SchedaProdotto s;
+    // each number box's figure as the box reads it, written plainly, so
+    // that what is stored is what the box shows whatever separators were
+    // typed (the save has refused a box that holds no figure)
     for (int i = 0; i < kNumeroCaselle; ++i)
-        s.txt1[size_t(i)] = m_txt1[i]->text();
+        s.txt1[size_t(i)] = TestoLetto(m_txt1[i]);
     s.joule = ui->txtjoule->text();
-    s.pesoRiferimento = ui->txtRif->text();
+    s.pesoRiferimento = TestoLetto(ui->txtRif);
     s.tipo = ui->cboTipo->SelectedCode();
     if (ui->cboTipo->ListIndex() >= 0)
         s.descrizioneTipo = widgets::itemDisplay(ui->cboTipo->List(ui->cboTipo->ListIndex())).trimmed();
@@ -1429,6 +1434,8 @@ void Prodotti::cmdAggiungiT_Click()
         Messaggio(QStringLiteral("113"));
         return;
     }
+    if (!cifreMovimento())
+        return;
     CodedCombo* fornitore = ui->cboFornitore->ListIndex() >= 0 ? ui->cboFornitore : ui->cboFornitoreP;
     if (fornitore->ListIndex() < 0) {
         Messaggio(QStringLiteral("002") + TestoMessaggio(622));
@@ -1437,8 +1444,8 @@ void Prodotti::cmdAggiungiT_Click()
     RigaMovimento r;
     r.fornitore = widgets::itemDisplay(fornitore->List(fornitore->ListIndex())).trimmed();
     r.codFornitore = fornitore->SelectedCode();
-    r.quantita = vb::Format(m_txt1[kQuantita]->text(), QStringLiteral("###,##0.000"));
-    r.costo = vb::Format(m_txt1[kCostoTotale]->text(), QStringLiteral("###,##0.00"));
+    r.quantita = cifraMovimento(kQuantita, QStringLiteral("###,##0.000"));
+    r.costo = cifraMovimento(kCostoTotale, QStringLiteral("###,##0.00"));
     r.dataAcquisto = m_txt1[kDataAcquisto]->text();
     r.dataScadenza = m_txt1[kDataScadenza]->text();
     r.idCarico = QStringLiteral("0");
@@ -1452,17 +1459,34 @@ void Prodotti::cmdAggiungiT_Click()
 void Prodotti::cmdModificaT_Click()
 {
     ListItem riga = ui->ListView1->SelectedItem();
-    if (!riga)
+    if (!riga || !cifreMovimento())
         return;
     CodedCombo* fornitore = ui->cboFornitore->ListIndex() >= 0 ? ui->cboFornitore : ui->cboFornitoreP;
     const bool scelto = fornitore->ListIndex() >= 0;
     riga.setText(scelto ? widgets::itemDisplay(fornitore->List(fornitore->ListIndex())).trimmed() : QString());
     riga.setSubItem(5, scelto ? fornitore->SelectedCode() : QString());
-    riga.setSubItem(1, vb::Format(m_txt1[kQuantita]->text(), QStringLiteral("###,##0.000")));
-    riga.setSubItem(2, vb::Format(m_txt1[kCostoTotale]->text(), QStringLiteral("###,##0.00")));
+    riga.setSubItem(1, cifraMovimento(kQuantita, QStringLiteral("###,##0.000")));
+    riga.setSubItem(2, cifraMovimento(kCostoTotale, QStringLiteral("###,##0.00")));
     riga.setSubItem(3, m_txt1[kDataAcquisto]->text());
     riga.setSubItem(4, m_txt1[kDataScadenza]->text());
     movimentoChiuso(true);
+}
+
+bool Prodotti::cifreMovimento()
+{
+    // The movement's quantity and cost go into its line as their boxes read
+    // them, or are refused by their captions, the entry kept as typed.
+    for (int i : {int(kQuantita), int(kCostoTotale)})
+        if (CasellaNumero* c = CasellaNumero::di(m_txt1[i]); c && !c->controlla())
+            return false;
+    return true;
+}
+
+QString Prodotti::cifraMovimento(int indice, const QString& formato) const
+{
+    const CasellaNumero* c = CasellaNumero::di(m_txt1[indice]);
+    const std::optional<double> v = c ? c->valore() : std::nullopt;
+    return v ? vb::Format(*v, formato) : QString();
 }
 
 void Prodotti::cmdEliminaT_Click()

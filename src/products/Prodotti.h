@@ -122,6 +122,10 @@ private:
     void movimentoChiuso(bool cambiato);
     void cmdAggiungiT_Click();
     void cmdModificaT_Click();
+    // The movement entry's quantity and cost: checked by their number boxes
+    // (false, with the refusal shown), and each figure as the line shows it.
+    bool cifreMovimento();
+    QString cifraMovimento(int indice, const QString& formato) const;
     void cmdEliminaT_Click();
     void cmdAnnullaT_Click();
     void Command1_Click();

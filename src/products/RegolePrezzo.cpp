@@ -1,5 +1,6 @@
 #include "products/RegolePrezzo.h"
 
+#include "services/Funzioni.h"
 #include "services/Input.h"
 
 #include "services/Formato.h"
@@ -20,12 +21,25 @@ const std::array<const char*, kNumeroCaselle> kColonne = {
 
 bool vuota(const QString& t) { return t.trimmed().isEmpty(); }
 
+// The figure of a price box as its number box reads it (the window hands the
+// rules each box's figure written plainly, or the text of a box that holds
+// none): an empty box counts 0, a text that is no figure gives nothing.
+std::optional<double> Cifra(const QString& testo)
+{
+    if (vuota(testo))
+        return 0.0;
+    const std::optional<double> v = NumeroDigitato(testo);
+    if (!v || !std::isfinite(*v))
+        return std::nullopt;
+    return v;
+}
+
 // The cost with VAT: P × (V / 100 + 1), 0 for a net price of 0; nothing when
 // either box is no number.
 std::optional<double> costoIvato(const CasellePrezzo& c)
 {
-    const auto p = ValoreCasella(c.prezzo);
-    const auto v = ValoreCasella(c.iva);
+    const auto p = Cifra(c.prezzo);
+    const auto v = Cifra(c.iva);
     if (!p || !v)
         return std::nullopt;
     return *p != 0 ? *p * (*v / 100 + 1) : 0.0;
@@ -34,7 +48,7 @@ std::optional<double> costoIvato(const CasellePrezzo& c)
 // S from the markup: R × C / 100 + C.
 void venditaDaRicarico(CasellePrezzo& c, std::optional<double> costo)
 {
-    const auto r = ValoreCasella(c.ricarico);
+    const auto r = Cifra(c.ricarico);
     if (r && costo)
         c.vendita = F3(*r * *costo / 100 + *costo);
 }
@@ -48,8 +62,8 @@ void venditaDaCosto(CasellePrezzo& c, std::optional<double> costo)
 // G from P and D: P / (100 − D) × 100.
 void lordoDaNetto(CasellePrezzo& c)
 {
-    const auto p = ValoreCasella(c.prezzo);
-    const auto d = ValoreCasella(c.sconto);
+    const auto p = Cifra(c.prezzo);
+    const auto d = Cifra(c.sconto);
     if (p && d && *d != 100)
         c.lordo = F3(*p / (100 - *d) * 100);
 }
@@ -57,8 +71,8 @@ void lordoDaNetto(CasellePrezzo& c)
 // D from P and G: 100 − P / G × 100.
 void scontoDaNetto(CasellePrezzo& c)
 {
-    const auto p = ValoreCasella(c.prezzo);
-    const auto g = ValoreCasella(c.lordo);
+    const auto p = Cifra(c.prezzo);
+    const auto g = Cifra(c.lordo);
     if (p && g && *g != 0)
         c.sconto = F3(100 - *p / *g * 100);
 }
@@ -68,13 +82,13 @@ void scontoDaNetto(CasellePrezzo& c)
 // (an empty markup counting as 0).
 void nettoDaLordo(CasellePrezzo& c)
 {
-    const auto g = ValoreCasella(c.lordo);
-    const auto d = ValoreCasella(c.sconto);
+    const auto g = Cifra(c.lordo);
+    const auto d = Cifra(c.sconto);
     if (!g || !d)
         return;
     c.prezzo = F3(*g - *g / 100 * *d);
-    const auto p = ValoreCasella(c.prezzo);
-    const auto v = ValoreCasella(c.iva);
+    const auto p = Cifra(c.prezzo);
+    const auto v = Cifra(c.iva);
     if (!p || !v)
         return;
     venditaDaRicarico(c, *p * (*v / 100 + 1));
@@ -167,12 +181,12 @@ void RegolaUscita(int indice, CasellePrezzo& c)
         c.venditaModificata = false;
         break;
     case kPrezzoV: {
-        const auto p = ValoreCasella(c.prezzo);
+        const auto p = Cifra(c.prezzo);
         if (!p)
             break;     // no net price to work from: both boxes stay
         if (!vuota(c.vendita) && *p != 0) {
             if (c.venditaModificata) {
-                const auto s = ValoreCasella(c.vendita);
+                const auto s = Cifra(c.vendita);
                 if (s && costo && *costo != 0)
                     c.ricarico = F2((*s - *costo) / *costo * 100);
             }
@@ -212,17 +226,17 @@ void RegolaUscita(int indice, CasellePrezzo& c)
     }
 }
 
-QString PulisciUscita(int indice, const QString& testo)
+QString PulisciUscita(int indice, const QString& testo, std::optional<double> cifra)
 {
     switch (indice) {
     case 3: case 4: case 5: case 6: case kQtaPorzione: case kQtaContenuta:
         return testo.trimmed() == QLatin1String(",") ? QString() : testo;
-    case kPrezzo: case kPrezzoV: case kCostoTotale: {
-        if (testo.isEmpty())
+    case kPrezzo: case kPrezzoV: case kCostoTotale:
+        // only a figure is formatted: a text that is no number stays as
+        // typed, for the save to refuse by the box's name
+        if (vuota(testo) || !cifra)
             return testo;
-        const auto v = ValoreCasella(testo);
-        return v ? F3(*v) : testo;
-    }
+        return F3(*cifra);
     default:
         return testo;
     }

@@ -39,6 +39,10 @@ QString F3(double valore);
 QString F2(double valore);
 
 // The six price boxes and the two recomputation flags (set by typed keys).
+// Each holds its box's figure as the number box reads it, written plainly
+// (TestoLetto), or the text of a box that holds no figure: the rules read
+// them as the box does, an empty box as 0, and work out nothing from a text
+// that is no figure.
 struct CasellePrezzo {
     QString prezzo, lordo, sconto, ricarico, iva, vendita;
     bool venditaModificata = false;
@@ -56,9 +60,10 @@ void RegolaUscita(int indice, CasellePrezzo& c);
 
 // The text a box shows once left, after its rule: a lone comma emptied in
 // the kcal, proteins, fats, carbohydrates, portion and contents boxes; the
-// net price, selling price and movement cost shown with three decimals when
-// they hold a number. Any other text comes back unchanged.
-QString PulisciUscita(int indice, const QString& testo);
+// net price, selling price and movement cost show `cifra`, the figure their
+// number box reads, with three decimals. A text the box reads no figure
+// from, and any other box's text, come back unchanged.
+QString PulisciUscita(int indice, const QString& testo, std::optional<double> cifra);
 
 // Keys typed into a box: which boxes' recomputation flags a typed
 // Backspace, comma, point or digit (or the Delete key) sets.

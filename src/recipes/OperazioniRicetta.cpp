@@ -19,12 +19,17 @@ constexpr double Min32 = std::numeric_limits<qint32>::min();
 
 bool In32(double v) { return std::isfinite(v) && v >= Min32 && v <= Max32; }
 
-// A typed box's figure, read as the calculation and the save read it
-// (NumeroDigitato): 0 for an empty box or one that holds no number.
-double Digitato(const QString& testo)
+// A box's figure as its number box reads it (NumeroDigitato): 0 for an
+// empty box, nothing for a text that is no figure, from which no partner is
+// worked out.
+std::optional<double> Figura(const QString& testo)
 {
+    if (testo.trimmed().isEmpty())
+        return 0.0;
     const std::optional<double> v = NumeroDigitato(testo);
-    return v && std::isfinite(*v) ? *v : 0.0;
+    if (!v || !std::isfinite(*v))
+        return std::nullopt;
+    return v;
 }
 
 
@@ -41,7 +46,7 @@ QString PartnerDelPrezzo(double esatto, double prezzo, int minimo, const QString
     for (int d = minimo; d <= 6; ++d) {
         const QString maschera = d == minimo ? formato : QStringLiteral("###,##0.") + QString(d, QLatin1Char('0'));
         testo = vb::Format(vb::Round(esatto, d), maschera);
-        const double rifatto = rifai(Digitato(testo));
+        const double rifatto = rifai(Figura(testo).value_or(0.0));
         if (std::isfinite(rifatto) && vb::Round(rifatto, 2) == atteso)
             break;
     }
@@ -113,10 +118,11 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
     Incrocio out;
     auto scrivi = [&](int i, const QString& testo) { out.scritture.insert(i, testo); };
     // The figures as typed (a portion weight of 12,5 g is 12,5, as the save
-    // stores and the calculation costs it); the results are made whole.
+    // stores and the calculation costs it); the results are made whole. A
+    // box holding no figure gives none, as one beyond 32 bits.
     auto intero = [&](int i) -> std::optional<double> {
-        const double v = Digitato(txt1[size_t(i)]);
-        if (!In32(v))
+        const std::optional<double> v = Figura(txt1[size_t(i)]);
+        if (!v || !In32(*v))
             return std::nullopt;
         return v;
     };
@@ -192,13 +198,19 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
             // when it does, decimals when it does not): the price stays the
             // cook's when the recipe is calculated again or the cost engine
             // prices it from the stored markup.
+            // A price below the cost gives the markup with its minus; a price
+            // far above it a markup of more digits than a whole percent
+            // holds, written all the same: the markup left from the price a
+            // key before would be stored with this one.
             const double c = NumeroTesto(costoKg);
-            const double v = Digitato(txt1[13]);
-            const double m = c > 0 ? (v - c) / c * 100 : 0.0;
+            const std::optional<double> v = Figura(txt1[13]);
+            if (!v)
+                break;   // no figure: the markup stays, the save names the price
+            const double m = c > 0 ? (*v - c) / c * 100 : 0.0;
             if (c <= 0)
                 scrivi(12, vb::Format(0.0, QStringLiteral("###,##0")));
-            else if (In32(m))
-                scrivi(12, PartnerDelPrezzo(m, v, 0, QStringLiteral("###,##0"), [c](double r) {
+            else if (std::isfinite(m))
+                scrivi(12, PartnerDelPrezzo(m, *v, 0, QStringLiteral("###,##0"), [c](double r) {
                     return costing::PrezzoKgRicarico(c, r);
                 }));
         }
@@ -209,8 +221,10 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
             scrivi(16, QString());
         } else {
             const double cp = NumeroTesto(costoPorzione);
-            const double f = Digitato(txt1[14]);
-            scrivi(16, vb::Format(f > 0 ? 100 / f * cp : 0.0, QStringLiteral("###,##0.#0")));
+            const std::optional<double> f = Figura(txt1[14]);
+            if (!f)
+                break;
+            scrivi(16, vb::Format(*f > 0 ? 100 / *f * cp : 0.0, QStringLiteral("###,##0.#0")));
         }
         break;
     case 16:
@@ -222,7 +236,10 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
             // The food cost that gives the typed price back; a portion that
             // costs nothing keeps the typed price with a food cost of 0.
             const double cp = NumeroTesto(costoPorzione);
-            const double v = Digitato(txt1[16]);
+            const std::optional<double> figura = Figura(txt1[16]);
+            if (!figura)
+                break;
+            const double v = *figura;
             scrivi(14, PartnerDelPrezzo(v > 0 ? cp * 100 / v : 0.0, v > 0 && cp > 0 ? v : 0.0, 2,
                                         QStringLiteral("##0.#0"),
                                         [cp](double f) { return f > 0 ? 100 / f * cp : 0.0; }));

@@ -624,9 +624,12 @@ void Ricette::SSCommand3_Click()
 
 void Ricette::txt1_KeyUp(int indice)
 {
+    // Each figure as its number box reads it, written plainly; a box that
+    // holds no figure hands over its text, from which no partner is worked
+    // out.
     std::array<QString, NumeroTxt1> testi;
     for (int i = 0; i < NumeroTxt1; ++i)
-        testi[size_t(i)] = txt1(i)->text();
+        testi[size_t(i)] = TestoLetto(txt1(i));
     const operazioni::Incrocio x = operazioni::RicalcoloIncrociato(
         indice, testi, lblPnl(CostoKg)->text(), lblPnl(CostoPorzione)->text(), G().Impostazioni.Fisso);
     for (auto it = x.scritture.cbegin(); it != x.scritture.cend(); ++it)
@@ -661,9 +664,13 @@ void Ricette::riprezzaRighe(const QList<int>& righe)
 void Ricette::SSCommand5_Click()
 {
     const bool base = m_ui->cboPortata->SelectedCode() == PortataBase;
+    // The count to rescale to is the figure its box reads, or the box's own
+    // refusal; the current count likewise.
+    if (CasellaNumero* n = CasellaNumero::di(m_ui->TxtIRip); n && !n->controlla())
+        return;
     const operazioni::EsitoRiparametra e =
-        operazioni::Riparametra(m_righe.righe(), base, txt1(Porzioni)->text(), txt1(PesoOttenuto)->text(),
-                                m_ui->TxtIRip->text(), G().Impostazioni.UM);
+        operazioni::Riparametra(m_righe.righe(), base, TestoLetto(txt1(Porzioni)), TestoLetto(txt1(PesoOttenuto)),
+                                TestoLetto(m_ui->TxtIRip), G().Impostazioni.UM);
     if (e.messaggio != 0) {
         MostraBox(operazioni::TestoAvviso(e.messaggio), 48);
         return;

@@ -223,13 +223,20 @@ void Ricette::collegaSchede()
         txt1(i)->installEventFilter(filtro);
     // The figures of the header: number boxes named by the caption beside
     // them. Weights, counts, times, prices and shares are never negative;
-    // the temperatures take a sign.
+    // the temperatures and the markup take a sign.
     for (int i = 2; i < NumeroTxt1; ++i) {
         RegolaNumero r = CifreCasella(i) == 1 ? RegolaNumero::Intero() : RegolaNumero::Importo();
         if (CifreCasella(i) == 2)
             r = RegolaNumero::ConSegno();
         if (i == 15)   // the VAT rate
             r = RegolaNumero::Percentuale();
+        // The markup: a recipe priced below its cost has a negative one
+        // (the price per kg typed writes it, with its minus); down to -100 %,
+        // a price of nothing.
+        if (i == 12) {
+            r = RegolaNumero::ConSegno();
+            r.minimo = -100;
+        }
         CasellaNumero::installa(txt1(i), r, [this, i] { return DidascaliaTxt1(i); });
     }
     m_ui->cboVino->installEventFilter(filtro);

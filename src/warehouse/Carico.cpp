@@ -749,15 +749,47 @@ void Carico::ricalcolaTotale()
     ui->lblTotale->setText(formatoImporto(vb::Round(somma, 2)));
 }
 
+std::optional<double> Carico::cifraRiga(int indice) const
+{
+    const CasellaNumero* n = CasellaNumero::di(txt1(indice));
+    return n ? n->valore() : std::nullopt;
+}
+
+bool Carico::casellaRigaAccettata(int indice)
+{
+    QLineEdit* box = txt1(indice);
+    CasellaNumero* n = CasellaNumero::di(box);
+    if (!n || !box->isEnabled() || box->isReadOnly())
+        return true;
+    if (!n->controlla())
+        return false;
+    // A total the window worked out itself beyond what a line takes (a
+    // quantity and a unit cost each at the top of their range) is refused
+    // as a typed one is: the line would carry an amount no document stores.
+    const std::optional<double> v = n->cifra();
+    if (v && (*v < n->regola().minimo || *v > n->regola().massimo)) {
+        MostraBox(CasellaNumero::MessaggioRifiuto(n->nome(), box->text(), n->regola()), 48);
+        MostraControllo(box);
+        return false;
+    }
+    return true;
+}
+
 RigaMovimento Carico::rigaDaCampi() const
 {
+    // The figures as their boxes read them, checked before the line is
+    // taken (CampiObbligatoriDettagli): the line, the document total and
+    // the archive carry what the boxes show.
     RigaMovimento r;
     r.descrizione = ui->cboProdotto->currentText().trimmed();
     r.codiceBarre = txt1(8)->text();
-    r.quantita = LeggiQuantita(txt1(10)->text()).value_or(0);
+    const std::optional<double> quantita = cifraRiga(10);
+    r.quantita = quantita ? ArrotondaQuantita(*quantita) : 0.0;
     r.unita = ui->pnl1_4->text();
-    r.costoUnitario = LeggiImporto(txt1(12)->text());
-    r.costoTotale = LeggiImporto(txt1(13)->text());
+    const std::optional<double> unitario = cifraRiga(12);
+    const std::optional<double> totale = cifraRiga(13);
+    r.costoUnitario = unitario ? std::optional<double>(vb::Round(*unitario, 2)) : std::nullopt;
+    r.costoTotale = totale ? std::optional<double>(vb::Round(*totale, 2)) : std::nullopt;
     r.scadenza = scadenzaDelTesto(txt1(14)->text());
     r.idProdotto = ui->Label2->text().toInt();
     return r;
@@ -773,16 +805,17 @@ bool Carico::CampiObbligatoriDettagli()
         fuoco(txt1(10));
         return false;
     }
-    if (!LeggiQuantita(quantita)) {
-        Messaggio(TestoMessaggio(603));
-        fuoco(txt1(10));
+    // A text that is no figure, or a figure beyond the box's range, is
+    // refused by the box's caption, the line kept as typed.
+    if (!casellaRigaAccettata(10))
         return false;
-    }
-    if (TipoCarico() && txt1(13)->text().isEmpty()) {
+    if (TipoCarico() && txt1(13)->text().trimmed().isEmpty()) {
         Messaggio(QStringLiteral("002") + TestoMessaggio(361));
         fuoco(txt1(13));
         return false;
     }
+    if (!casellaRigaAccettata(12) || !casellaRigaAccettata(13))
+        return false;
     QString scadenza = txt1(14)->text().trimmed();
     if (!scadenza.isEmpty() && !ControllaData(scadenza)) {
         Messaggio(QStringLiteral("016"));
@@ -919,8 +952,10 @@ void Carico::completaProdotto(const ProdottoMagazzino& p)
 
 void Carico::CalcolaQta()
 {
-    const std::optional<double> q = LeggiQuantita(txt1(10)->text());
-    const std::optional<double> c = LeggiImporto(txt1(12)->text());
+    // from the figures the boxes read: a box holding no figure, or one out
+    // of its range, gives no total
+    const std::optional<double> q = cifraRiga(10);
+    const std::optional<double> c = cifraRiga(12);
     if (!q || !c)
         return;
     const double totale = vb::Round(*q * *c, 2);
@@ -935,8 +970,13 @@ void Carico::txt1_LostFocus(int i)
         return;
     const QString tag = box->property("Tag").toString();
     if (tag == QLatin1String("Importo") || tag == QLatin1String("CostoUnitario") || tag == QLatin1String("CostoTotale")) {
-        if (const std::optional<double> v = LeggiImporto(box->text()))
-            ScriviTestoIntero(box, formatoImporto(*v));
+        // A cost box shows its own figure in the line's format (also one out
+        // of its range, which taking the line refuses); a text that is no
+        // figure stays as typed, for the box's refusal to name.
+        const CasellaNumero* n = CasellaNumero::di(box);
+        const std::optional<double> v = n ? n->cifra() : LeggiImporto(box->text());
+        if (v)
+            ScriviTestoIntero(box, formatoImporto(vb::Round(*v, 2)));
     }
     // The total follows a quantity or price typed, not one a Tab passed
     // through: a line opened again keeps the total agreed for it.

@@ -26,7 +26,9 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -251,6 +253,79 @@ QString Esame(QLineEdit* box, const Ingresso& i, const QString& prima)
     return QString();
 }
 
+// The page a box stands on: its tab's page, or the window where it has none.
+QWidget* PaginaDi(QWidget* controllo, QWidget* finestra)
+{
+    for (QWidget* w = controllo->parentWidget(); w && w != finestra; w = w->parentWidget()) {
+        QWidget* pila = w->parentWidget();
+        if (pila && qobject_cast<QTabWidget*>(pila->parentWidget()))
+            return w;
+    }
+    return finestra;
+}
+
+// The routes other than the save a figure leaves a box by, on its page: the
+// line buttons that take the entry fields into the line list (Modifica,
+// Aggiungi) with that list, the command that works figures out again
+// (Ricalcola), and the total shown under a line list.
+struct Vie {
+    QPushButton* modifica = nullptr;
+    QPushButton* aggiungi = nullptr;
+    QPushButton* elimina = nullptr;
+    QPushButton* ricalcola = nullptr;
+    QTreeWidget* righe = nullptr;
+    QLabel* totale = nullptr;
+};
+
+Vie VieDi(QLineEdit* box, QWidget* finestra)
+{
+    QWidget* pagina = PaginaDi(box, finestra);
+    Vie v;
+    for (QPushButton* b : pagina->findChildren<QPushButton*>()) {
+        if (!b->isVisible() || PaginaDi(b, finestra) != pagina)
+            continue;
+        const QString nome = b->objectName();
+        if (nome == QLatin1String("cmdModificaT"))
+            v.modifica = b;
+        else if (nome == QLatin1String("cmdAggiungiT"))
+            v.aggiungi = b;
+        else if (nome == QLatin1String("cmdEliminaT"))
+            v.elimina = b;
+        else if (b->text().remove(QLatin1Char('&')).trimmed().startsWith(QLatin1String("Ricalcola")))
+            v.ricalcola = b;
+    }
+    if (v.modifica || v.aggiungi) {
+        auto* righe = pagina->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        v.righe = righe && righe->isVisible() ? righe : nullptr;
+        auto* totale = finestra->findChild<QLabel*>(QStringLiteral("lblTotale"));
+        v.totale = totale && totale->isVisible() ? totale : nullptr;
+    }
+    return v;
+}
+
+// A click on a line of a line list, as the cook picks it.
+void ClicRiga(QTreeWidget* righe, int riga)
+{
+    QTreeWidgetItem* it = righe->topLevelItem(riga);
+    if (!it)
+        return;
+    righe->scrollToItem(it);
+    QTest::mouseClick(righe->viewport(), Qt::LeftButton, {}, righe->visualItemRect(it).center());
+}
+
+// The lines of a list, each its cells' texts.
+QList<QStringList> Righe(const QTreeWidget* righe)
+{
+    QList<QStringList> r;
+    for (int i = 0; righe && i < righe->topLevelItemCount(); ++i) {
+        QStringList celle;
+        for (int c = 0; c < righe->columnCount(); ++c)
+            celle << righe->topLevelItem(i)->text(c);
+        r << celle;
+    }
+    return r;
+}
+
 // Modifica > Incolla, as the menu entry runs it.
 void Incolla(Cornice& c)
 {
@@ -273,6 +348,8 @@ private slots:
     void scontoOltreCento();
     void prezzoRicettaDigitato_data();
     void prezzoRicettaDigitato();
+    void ricettaSottoCosto_data();
+    void ricettaSottoCosto();
 };
 
 void TestCaselleNumeriche::ogniCasella_data()
@@ -311,12 +388,15 @@ void TestCaselleNumeriche::ogniCasella()
     };
     // The box's text put back and saved, so that the next box starts from
     // the record as stored.
-    auto rimetti = [&](QLineEdit* box, const QString& originale) {
+    auto rimettiTesto = [&](QLineEdit* box, const QString& originale) {
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
         box->insert(originale);
         if (box->text() != originale)
             box->setText(originale);
+    };
+    auto rimetti = [&](QLineEdit* box, const QString& originale) {
+        rimettiTesto(box, originale);
         Salva(w);
         c.amb.boxes.clear();
     };
@@ -345,6 +425,178 @@ void TestCaselleNumeriche::ogniCasella()
             if (t.contains(QStringLiteral("Errore")) || t.contains(QStringLiteral("Error")) || t.startsWith(QLatin1Char('#')))
                 return t;
         return QString();
+    };
+    // Every route a figure leaves a box by, after each input of the table:
+    // the box left with Tab, the line taken (Modifica, else Aggiungi) where
+    // its page has a line list, Ricalcola where it has one, then the save.
+    // A text the box reads no figure from is refused by the box's name on
+    // the first route that would take it, its text kept, and never turns
+    // into a figure on the way; a figure is the one the line shows, the one
+    // the total shown is stored with, and the one stored.
+    auto perOgniVia = [&](QLineEdit* box, CasellaNumero* numero) {
+        const Vie v = VieDi(box, w);
+        const QString nome = nomeDi(box);
+        auto senzaCifra = [&] {
+            const CasellaNumero::Stato s = numero->stato();
+            return s == CasellaNumero::Stato::Malformata || s == CasellaNumero::Stato::FuoriLimiti;
+        };
+        auto nominata = [&](const QStringList& boxes) {
+            const QString didascalia = numero->nome();
+            const QString rifiuto = numero->messaggioRifiuto();
+            for (const QString& t : boxes)
+                if ((!didascalia.isEmpty() && t.contains(didascalia)) || (!rifiuto.isEmpty() && t == rifiuto))
+                    return true;
+            return false;
+        };
+        // a figure and the one shown or stored from it, up to the cents a
+        // money box or a line rounds it to
+        auto uguali = [](double a, double b) { return std::fabs(a - b) < 0.00501 || std::fabs(a - b) < std::fabs(a) * 1e-12; };
+        auto cifraDi = [](const std::optional<double>& f) { return f ? QString::number(*f, 'f', 6) : QStringLiteral("none"); };
+        bool rigaChiusa = false;
+        for (const Ingresso& i : Ingressi()) {
+            if (i.modo == Modo::AltX)
+                continue;   // types nothing: the table's walk sees to it
+            const bool conRiga = v.righe && v.righe->topLevelItemCount() > 0;
+            // the first line in the entry fields, as the cook picks the line to change
+            if (conRiga)
+                ClicRiga(v.righe, 0);
+            if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
+                return;
+            const QString via = QStringLiteral("%1, %2").arg(nome, QLatin1String(i.nome));
+            const QString originale = box->text();
+            const Numeri prima = NumeriArchivio();
+            const QList<QStringList> righePrima = Righe(v.righe);
+            Digita(box, i);
+            const bool rifiutataDigitata = senzaCifra();
+            const std::optional<double> digitata = numero->cifra();
+            const QString testoDigitato = box->text();
+            // leaving the box
+            c.amb.boxes.clear();
+            QTest::keyClick(box, Qt::Key_Tab);
+            const QString testo = box->text();
+            const bool rifiutataLasciata = senzaCifra();
+            const std::optional<double> lasciata = numero->cifra();
+            if (!errore(c.amb.testi()).isEmpty())
+                guasti << via + QStringLiteral(": leaving the box failed: %1").arg(errore(c.amb.testi()));
+            // (a figure may come back reworked from its partners, as a price
+            // per cover through the food cost's rounding)
+            if (rifiutataDigitata && numero->valore())
+                guasti << via + QStringLiteral(": \"%1\" left the box as the figure %2 (\"%3\")")
+                                    .arg(testoDigitato, cifraDi(numero->valore()), testo);
+            else if (!rifiutataDigitata && digitata && !lasciata && !testo.trimmed().isEmpty())
+                guasti << via + QStringLiteral(": %1 typed, \"%2\" once the box was left")
+                                    .arg(cifraDi(digitata), testo);
+            // taking the line
+            bool presa = false;
+            std::optional<double> totale;
+            QPushButton* prendi = v.modifica && v.modifica->isEnabled() ? v.modifica
+                                : v.aggiungi && v.aggiungi->isEnabled() ? v.aggiungi
+                                                                        : nullptr;
+            if (prendi) {
+                c.amb.boxes.clear();
+                QTest::mouseClick(prendi, Qt::LeftButton);
+                const QStringList boxes = c.amb.testi();
+                const QList<QStringList> righeDopo = Righe(v.righe);
+                // a line taken clears the entry fields
+                presa = box->text().trimmed().isEmpty() && (righeDopo != righePrima || boxes.isEmpty());
+                if (!errore(boxes).isEmpty())
+                    guasti << via + QStringLiteral(": %1 failed: %2").arg(prendi->objectName(), errore(boxes));
+                if (rifiutataLasciata) {
+                    if (presa)
+                        guasti << via + QStringLiteral(": \"%1\" taken into the line by %2 without a word")
+                                            .arg(testo, prendi->objectName());
+                    else if (rigaChiusa && !nominata(boxes))
+                        ;   // the line waits for another field first, as it did for a figure
+                    else if (!nominata(boxes))
+                        guasti << via + QStringLiteral(": %1 refused \"%2\" without the box's name: %3")
+                                            .arg(prendi->objectName(), testo, boxes.join(QStringLiteral(" | ")));
+                    else if (box->text() != testo)
+                        guasti << via + QStringLiteral(": %1 refused \"%2\" and left \"%3\"")
+                                            .arg(prendi->objectName(), testo, box->text());
+                } else if (lasciata) {
+                    // a line that refuses a figure without the box's name
+                    // waits for another field (a movement's date)
+                    if (!presa && !boxes.isEmpty() && !nominata(boxes))
+                        rigaChiusa = true;
+                    if (presa) {
+                        // the line shows the box's figure
+                        bool mostrata = false;
+                        for (const QStringList& r : righeDopo)
+                            for (const QString& cella : r)
+                                if (const std::optional<double> f = NumeroDigitato(cella); f && uguali(*f, *lasciata))
+                                    mostrata = true;
+                        if (!mostrata)
+                            guasti << via + QStringLiteral(": the figure %1 shown in no line once taken by %2")
+                                                .arg(cifraDi(lasciata), prendi->objectName());
+                        if (v.totale)
+                            totale = NumeroDigitato(v.totale->text());
+                    }
+                }
+            }
+            // working the figures out again
+            if (v.ricalcola && v.ricalcola->isEnabled()) {
+                c.amb.boxes.clear();
+                QTest::mouseClick(v.ricalcola, Qt::LeftButton);
+                if (!errore(c.amb.testi()).isEmpty())
+                    guasti << via + QStringLiteral(": Ricalcola failed: %1").arg(errore(c.amb.testi()));
+            }
+            // the save
+            const bool senzaCifraSalvata = !presa && senzaCifra();
+            const QString testoSalvato = box->text();
+            const std::optional<double> salvata = presa ? lasciata : numero->valore();
+            const Esito x = salvaEGuarda(prima);
+            if (!errore(x.boxes).isEmpty())
+                guasti << via + QStringLiteral(": the save failed: %1").arg(errore(x.boxes));
+            if (senzaCifraSalvata) {
+                if (!nominata(x.boxes) && !x.nuovi.isEmpty())
+                    guasti << via + QStringLiteral(": \"%1\" saved without the box's name: %2")
+                                        .arg(testoSalvato, x.nuovi.keys().join(QStringLiteral(", ")));
+                else if (nominata(x.boxes) && box->text() != testoSalvato)
+                    guasti << via + QStringLiteral(": the save refused \"%1\" and left \"%2\"")
+                                        .arg(testoSalvato, box->text());
+            } else if (salvata) {
+                // (a figure the save refuses by the box's name, one beyond
+                // what its column holds, is refused as the cook can read)
+                // what the save wrote holds the figure (a figure the record
+                // already held writes nothing new)
+                bool trovata = x.nuovi.isEmpty();
+                for (const QList<double>& l : x.nuovi)
+                    for (double d : l)
+                        trovata = trovata || uguali(d, *salvata)
+                                  || (numero->cifra() && !presa && uguali(d, *numero->cifra()));
+                if (!trovata)
+                    guasti << via + QStringLiteral(": the box read %1, the save wrote none of it (%2)")
+                                        .arg(cifraDi(salvata), x.nuovi.keys().join(QStringLiteral(", ")));
+                // the total shown once the line was taken is the one stored
+                if (totale && x.salvata && !x.nuovi.isEmpty()) {
+                    bool archiviato = false;
+                    for (const QList<double>& l : x.dopo)
+                        for (double d : l)
+                            archiviato = archiviato || uguali(d, *totale);
+                    if (!archiviato)
+                        guasti << via + QStringLiteral(": the total shown %1 is stored nowhere").arg(cifraDi(totale));
+                }
+            }
+            // the record as it was, for the next input
+            c.amb.boxes.clear();
+            if (conRiga) {
+                if (v.righe->topLevelItemCount() > righePrima.size() && v.elimina) {
+                    // a line added: taken away again
+                    ClicRiga(v.righe, v.righe->topLevelItemCount() - 1);
+                    if (v.elimina->isEnabled())
+                        QTest::mouseClick(v.elimina, Qt::LeftButton);
+                } else if (Righe(v.righe) != righePrima) {
+                    ClicRiga(v.righe, 0);
+                    rimettiTesto(box, originale);
+                    if (v.modifica && v.modifica->isEnabled())
+                        QTest::mouseClick(v.modifica, Qt::LeftButton);
+                }
+                Salva(w);
+                c.amb.boxes.clear();
+            } else {
+                rimetti(box, originale);
+            }
+        }
     };
     auto pagina = [&] {
         for (QLineEdit* box : CaselleDigitabili(w)) {
@@ -383,6 +635,9 @@ void TestCaselleNumeriche::ogniCasella()
             }
             box->selectAll();
             box->insert(originale);
+            perOgniVia(box, numero);
+            if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
+                continue;   // a box a route put away
             // The figure the box reads is the figure the window shows,
             // recomputes and stores: two texts the box reads as one figure
             // (a thousands point or none; a decimal comma or the keypad's
@@ -500,6 +755,8 @@ void TestCaselleNumeriche::ogniCasella()
     c.amb.boxes.clear();
     pagina();
     supporto::PerOgniAltraScheda(w, [&](QTabWidget*, int) { pagina(); });
+    for (const QString& g : guasti)
+        qWarning("%s", qPrintable(g));
     QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QLatin1Char('\n'))));
     // the windows whose figures the cook types have their boxes found
     static const QStringList conCifre = {QStringLiteral("Prodotti"), QStringLiteral("Ricette"), QStringLiteral("Menu"),
@@ -826,6 +1083,80 @@ void TestCaselleNumeriche::prezzoRicettaDigitato()
     QCOMPARE(figura(box), atteso);
     QCOMPARE(letto(colonnaPartner), partnerMostrato);
     QCOMPARE(figura(altro), partnerMostrato);
+}
+
+// A price per kilogram typed into the recipe header writes the markup that
+// gives it back: below the cost a markup with its minus, far above it one
+// of more digits than a whole percent holds. Applica stores both without a
+// word, and the recipe opened again from its menu entry shows them.
+void TestCaselleNumeriche::ricettaSottoCosto_data()
+{
+    QTest::addColumn<double>("quota");          // the price as a share of the cost per kg, 0: the text below
+    QTest::addColumn<QString>("prezzo");
+    QTest::newRow("85 % of the cost") << 0.85 << "";
+    QTest::newRow("999.999.999, the box's largest") << 0.0 << "999999999";
+}
+
+void TestCaselleNumeriche::ricettaSottoCosto()
+{
+    QFETCH(double, quota);
+    QFETCH(QString, prezzo);
+
+    Cornice c;
+    CaricaMessaggi();
+    const supporto::EsempioManuale e = supporto::CucinaManuale();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    supporto::ApriDalAlbero(w, QStringLiteral("Pasta frolla"));
+    auto* costoKg = w->findChild<QLabel*>(QStringLiteral("lblPnl_7"));
+    auto* ricarico = w->findChild<QLineEdit*>(QStringLiteral("txt1_12"));
+    auto* prezzoKg = w->findChild<QLineEdit*>(QStringLiteral("txt1_13"));
+    QVERIFY(costoKg && ricarico && prezzoKg);
+    const std::optional<double> costo = NumeroDigitato(costoKg->text());
+    QVERIFY2(costo && *costo > 0, qPrintable(costoKg->text()));
+    if (prezzo.isEmpty())
+        prezzo = QLocale(QLocale::Italian, QLocale::Italy).toString(vb::Round(*costo * quota, 2), 'f', 2);
+    const double atteso = *NumeroDigitato(prezzo);
+    MostraControllo(prezzoKg);
+    QTRY_COMPARE(QApplication::focusWidget(), prezzoKg);
+    prezzoKg->selectAll();
+    Digita(prezzoKg, {"", prezzo, Modo::Testo, {}, {}, {}});
+    QTest::keyClick(prezzoKg, Qt::Key_Tab);
+    // the markup written, with its minus below the cost, gives the price back
+    const std::optional<double> markup = NumeroDigitato(ricarico->text());
+    QVERIFY2(markup, qPrintable(ricarico->text()));
+    if (quota > 0 && quota < 1)
+        QVERIFY2(*markup < 0 && ricarico->text().startsWith(QLatin1Char('-')), qPrintable(ricarico->text()));
+    QCOMPARE(vb::Round(*costo + *costo / 100 * *markup, 2), atteso);
+    QCOMPARE(NumeroDigitato(prezzoKg->text()).value_or(qQNaN()), atteso);
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(applica && applica->isEnabled());
+    c.amb.boxes.clear();
+    QTest::mouseClick(applica, Qt::LeftButton);
+    QTRY_VERIFY(!applica->isEnabled());
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    auto letto = [&](const char* colonna) {
+        dao::Recordset rs = G().DB.OpenRecordset(
+            QStringLiteral("SELECT %1 FROM Ricette WHERE Id_Ricetta = %2").arg(QLatin1String(colonna)).arg(e.frolla),
+            dao::dbOpenSnapshot);
+        return rs.Eof() ? qQNaN() : rs.Fields(0).Value().toDouble();
+    };
+    QCOMPARE(letto("Ricarico"), *markup);
+    QCOMPARE(letto("PrezzoV"), atteso);
+    // opened again from its menu entry: the same markup and price shown
+    const QPointer<QMdiSubWindow> chiusa = sw;
+    sw->close();
+    QTRY_VERIFY(!chiusa);
+    c.comando(QStringLiteral("Menu_06_02"));
+    QTRY_VERIFY(c.m->AreaMdi()->activeSubWindow());
+    w = c.m->AreaMdi()->activeSubWindow()->widget();
+    supporto::ApriDalAlbero(w, QStringLiteral("Pasta frolla"));
+    ricarico = w->findChild<QLineEdit*>(QStringLiteral("txt1_12"));
+    prezzoKg = w->findChild<QLineEdit*>(QStringLiteral("txt1_13"));
+    QVERIFY(ricarico && prezzoKg);
+    QCOMPARE(NumeroDigitato(ricarico->text()).value_or(qQNaN()), *markup);
+    QCOMPARE(NumeroDigitato(prezzoKg->text()).value_or(qQNaN()), atteso);
 }
 
 QTEST_MAIN(TestCaselleNumeriche)

@@ -1,6 +1,7 @@
 // The card's input rules without a window: the price rules run when a box
 // is left, the clean-up of a left box and the key filters.
 #include "products/RegolePrezzo.h"
+#include "services/Funzioni.h"
 
 #include <QTest>
 
@@ -63,6 +64,15 @@ private slots:
           {"1/2", "", "", "", "10", "7"});
         r("selling price that is no number: markup stays", kPrezzoV, {"10", "", "", "5", "10", "1/2"}, true,
           false, {"10", "", "", "5", "10", "1/2"});
+        // A lone comma is no figure, never a 0 to work from.
+        r("net price a lone comma: S and G stay", kPrezzo, {",", "", "20", "", "10", "7"}, true, true,
+          {",", "", "20", "", "10", "7"});
+        r("VAT left with a lone comma in the net price: S stays", kIva, {",", "", "", "", "10", "7"}, true, false,
+          {",", "", "", "", "10", "7"});
+        r("selling price a lone comma: markup stays", kPrezzoV, {"10", "", "", "5", "10", ","}, true, false,
+          {"10", "", "", "5", "10", ","});
+        r("gross cost with a lone comma discount: P stays", kCostoLordo, {"9", "12", ",", "", "", ""}, false, true,
+          {"9", "12", ",", "", "", ""});
         r("grouped thousands read back", kRicarico, {"1.000,000", "", "", "10", "", ""}, true, false,
           {"1.000,000", "", "", "10", "", "1.100,000"});
     }
@@ -96,6 +106,9 @@ private slots:
         QTest::newRow("selling price grouped") << int(kPrezzoV) << "1234,5" << "1.234,500";
         QTest::newRow("movement cost three decimals") << int(kCostoTotale) << "12" << "12,000";
         QTest::newRow("net price no number kept") << int(kPrezzo) << "1/2" << "1/2";
+        QTest::newRow("net price lone comma kept") << int(kPrezzo) << "," << ",";
+        QTest::newRow("selling price lone comma kept") << int(kPrezzoV) << " , " << " , ";
+        QTest::newRow("selling price 1.2.3 kept") << int(kPrezzoV) << "1.2.3" << "1.2.3";
         QTest::newRow("empty price stays empty") << int(kPrezzo) << "" << "";
         QTest::newRow("markup untouched") << int(kRicarico) << "12,3456" << "12,3456";
     }
@@ -104,7 +117,8 @@ private slots:
         QFETCH(int, casella);
         QFETCH(QString, testo);
         QFETCH(QString, atteso);
-        QCOMPARE(PulisciUscita(casella, testo), atteso);
+        // the figure the box reads: a text that is none is formatted into none
+        QCOMPARE(PulisciUscita(casella, testo, NumeroDigitato(testo)), atteso);
     }
 
     void filtraTasti_data()

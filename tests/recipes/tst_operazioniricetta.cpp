@@ -167,6 +167,28 @@ private slots:
                                                       << QStringList{"14=0,701"} << "NO-PV";
         QTest::newRow("porzione che costa 0") << 16 << 0 << QStringList{"16=12,5"} << "" << "0"
                                               << QStringList{"14=0,00"} << "NO-PV";
+        // A price below the cost: the markup with its minus. A price far
+        // above it: a markup of more digits than 32 bits hold, written all
+        // the same (the markup of the price a key before is never kept).
+        QTest::newRow("prezzo kg 3 sotto il costo 3,51") << 13 << 0 << QStringList{"12=50", "13=3"} << "3,51" << ""
+                                                         << QStringList{"12=-14,5"} << "NO-PVKG";
+        QTest::newRow("prezzo kg 999.999.999 su 3,51") << 13 << 0 << QStringList{"12=284.900.156,4", "13=999999999"}
+                                                       << "3,51" << "" << QStringList{"12=28.490.028.361,5"}
+                                                       << "NO-PVKG";
+        QTest::newRow("ricarico -20") << 12 << 0 << QStringList{"12=-20"} << "10,00" << "" << QStringList{"13=8,00"}
+                                      << "";
+        // A box holding no figure gives its partner nothing (the save names
+        // the box): a lone comma is no 0, a minus alone no markup yet.
+        QTest::newRow("prezzo kg virgola sola") << 13 << 0 << QStringList{"12=50", "13=,"} << "10,00" << ""
+                                                << QStringList{} << "NO-PVKG";
+        QTest::newRow("ricarico solo meno") << 12 << 0 << QStringList{"12=-", "13=15,00"} << "10,00" << ""
+                                            << QStringList{} << "";
+        QTest::newRow("food cost virgola sola") << 14 << 0 << QStringList{"14=,", "16=9"} << "" << "3,00"
+                                                << QStringList{} << "";
+        QTest::newRow("prezzo porzione virgola sola") << 16 << 0 << QStringList{"14=30", "16=,"} << "" << "3,00"
+                                                      << QStringList{} << "NO-PV";
+        QTest::newRow("peso porzione virgola sola") << 6 << 0 << QStringList{"4=4", "6=,", "9=50"} << "" << ""
+                                                    << QStringList{"9="} << "";
         QTest::newRow("costo kg 0") << 13 << 0 << QStringList{"13=15"} << "0" << "" << QStringList{"12=0"}
                                     << "NO-PVKG";
         QTest::newRow("prezzo kg vuoto") << 13 << 0 << QStringList{"12=50"} << "10,00" << "" << QStringList{"12="}

@@ -107,22 +107,19 @@ public:
             }
             return;
         }
+        // Only what came in goes back: a deletion, also in a text still
+        // beyond the limit (a loaded one being shortened), takes nothing else.
+        if (posizione < 0 || aggiunti <= 0)
+            return;
         const int massimo = m_casella->property(kProprieta).toInt();
         int eccesso = lunghezza() - massimo;
         if (eccesso <= 0 || massimo <= 0)
             return;
         const bool doppi = acapoDoppi && acapoDoppi();
-        // The characters that came in last go back, from their end; with no
-        // insertion known, the end of the text.
-        int fine = m_documento->characterCount() - 1;
+        // The characters that came in last go back, from their end.
+        const int fine = std::min(posizione + aggiunti, m_documento->characterCount() - 1);
+        const int primo = posizione;
         int inizio = fine;
-        int primo = 0;
-        if (posizione >= 0 && aggiunti > 0) {
-            fine = std::min(posizione + aggiunti, fine);
-            primo = posizione;
-            inizio = fine;
-        }
-        QTextCursor leggi(m_documento);
         while (eccesso > 0 && inizio > primo) {
             --inizio;
             const QChar c = m_documento->characterAt(inizio);

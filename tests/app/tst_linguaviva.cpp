@@ -10,6 +10,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/DataGrid.h"
 #include "reference/TabelleInfo.h"
+#include "services/Finestre.h"
 #include "services/Messaggi.h"
 #include "settings/Configurazione.h"
 
@@ -71,9 +72,14 @@ private slots:
 
 void TestLinguaViva::tabelleERicerca()
 {
-    Cornice c;
+    Cornice c({}, Partenza::Programma);
+    QVERIFY(c.m);
     RegistroBox box;
     c.archivio();
+    // the company's data whole, so the configuration takes the switch
+    c.amb.esegui(QStringLiteral("UPDATE Utente SET CognomeNome = 'Rossi Gino', Indirizzo = 'Via Roma 1', "
+                                "Cap = '20100', Localita = 'Milano', Provincia = 'MI'"));
+    LeggiUtente();
     struct Ritorno {
         Main* m;
         ~Ritorno()

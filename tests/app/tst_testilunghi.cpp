@@ -9,6 +9,7 @@
 #include "support/Cornice.h"
 #include "support/RegistroBox.h"
 
+#include "services/FileShell.h"
 #include "services/Messaggi.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -73,7 +75,8 @@ private slots:
 // pad opened again from its menu entry shows the note in seconds.
 void TestTestiLunghi::appuntoIncollato()
 {
-    Cornice c;
+    Cornice c({}, Partenza::Programma);
+    QVERIFY(c.m);
     RegistroBox box;
     c.amb.esegui(QStringLiteral("DELETE FROM Appunti"));
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_01_11"));
@@ -102,11 +105,12 @@ void TestTestiLunghi::appuntoIncollato()
     salva->trigger();
     QCOMPARE(Leggi(QStringLiteral("SELECT Testo FROM Appunti")).size(), kMassimoTestoMemo);
 
+    QPointer<QWidget> chiusa(sw->widget());
     sw->close();
-    QTRY_VERIFY(!sw || !sw->isVisible());
+    QTRY_VERIFY(!chiusa);
     t.restart();
-    sw = c.comando(QStringLiteral("Menu_01_11"));
-    QVERIFY(sw);
+    c.comando(QStringLiteral("Menu_01_11"));
+    QTRY_VERIFY((sw = c.m->AreaMdi()->activeSubWindow()));
     testo = sw->widget()->findChild<QPlainTextEdit*>(QStringLiteral("TxtTesto"));
     QVERIFY(testo);
     QApplication::processEvents();
@@ -118,7 +122,8 @@ void TestTestiLunghi::appuntoIncollato()
 // saved, it is refused naming the pad's box, and the stored note stays.
 void TestTestiLunghi::appuntoMemorizzato()
 {
-    Cornice c;
+    Cornice c({}, Partenza::Programma);
+    QVERIFY(c.m);
     RegistroBox box;
     c.amb.esegui(QStringLiteral("DELETE FROM Appunti"));
     const QString lungo = TestoDi(1024 * 1024);
@@ -134,16 +139,22 @@ void TestTestiLunghi::appuntoMemorizzato()
     QVERIFY(lungo.startsWith(testo->toPlainText()));
     QVERIFY(testo->toPlainText().size() > kMassimoTestoMemo);
 
+    // the cook's edit: a word typed at the start is refused, as the note is
+    // full already; a character deleted is an edit
     testo->setFocus();
     testo->moveCursor(QTextCursor::Start);
-    QTest::keyClicks(testo, QStringLiteral("Oggi: "));
+    const QString mostrato = testo->toPlainText();
+    QTest::keyClicks(testo, QStringLiteral("Oggi"));
+    QCOMPARE(testo->toPlainText(), mostrato);
+    QTest::keyClick(testo, Qt::Key_Delete);
+    QCOMPARE(testo->toPlainText(), mostrato.mid(1));
     QAction* salva = sw->widget()->findChild<QAction*>(QStringLiteral("Salva"));
     QVERIFY(salva && salva->isEnabled());
     salva->trigger();
     QVERIFY2(box.boxCon(QStringLiteral("65.535")) && box.boxes.first().testo.startsWith(TestoMessaggio(1004).section(QStringLiteral("%1"), 0, 0)),
              qPrintable(box.testi().join(QLatin1Char('\n'))));
     QVERIFY(salva->isEnabled());
-    QVERIFY(testo->toPlainText().startsWith(QStringLiteral("Oggi: Montare")));
+    QCOMPARE(testo->toPlainText(), mostrato.mid(1));
     QCOMPARE(Leggi(QStringLiteral("SELECT Testo FROM Appunti")), lungo);
 }
 
@@ -162,9 +173,9 @@ void TestTestiLunghi::schedaLunga_data()
     QTest::addColumn<QString>("sqlAltra");      // that box's stored text
 
     QTest::newRow("recipe method 5 MB") << "Menu_06_02" << "Esecuzioni" << "Testo" << 5 * 1024 * 1024
-                                        << "Esecuzione" << "txtC" << "SELECT Localita FROM Ricette";
+                                        << "Esecuzione" << "txt1_1" << "SELECT Chef FROM Ricette";
     QTest::newRow("recipe name 1 MB") << "Menu_06_02" << "Ricette" << "Descrizione" << 1024 * 1024
-                                      << "Descrizione" << "txtC" << "SELECT Localita FROM Ricette";
+                                      << "Descrizione" << "txt1_1" << "SELECT Chef FROM Ricette";
     QTest::newRow("product name 1 MB") << "Menu_06_01" << "Prodotti" << "Descrizione" << 1024 * 1024
                                        << "Descrizione" << "txt1_16" << "SELECT Note FROM Prodotti";
 }
@@ -179,7 +190,8 @@ void TestTestiLunghi::schedaLunga()
     QFETCH(QString, altraCasella);
     QFETCH(QString, sqlAltra);
 
-    Cornice c;
+    Cornice c({}, Partenza::Programma);
+    QVERIFY(c.m);
     RegistroBox box;
     const QString nome = QStringLiteral("Pan di Spagna");
     const QString lungo = nome + QLatin1Char(' ') + TestoDi(lunghezza);

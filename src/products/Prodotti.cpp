@@ -16,6 +16,7 @@
 #include "services/Funzioni.h"
 #include "services/Impostazioni.h"
 #include "services/Input.h"
+#include "services/LimiteColonna.h"
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
@@ -285,6 +286,9 @@ Prodotti::Prodotti(QWidget* parent)
                 break;
             case dao::DataType::Text:
                 m_lunghezze[i] = f->size;
+                // a text holds what its column holds; a save names the box
+                // of a longer one loaded from an older archive
+                limite::LegaColonna(m_txt1[i], t.name, c);
                 break;
             default:
                 break;
@@ -1217,6 +1221,12 @@ bool Prodotti::SaveProdotto()
     const bool inserimento = m_modoScheda == QLatin1String("~INS~");
     if (m_modoScheda.isEmpty() && !copia)
         return !ui->cmdApplica->isEnabled();
+    // A text longer than its column (an older archive's, another tool's) is
+    // not written in part: the box is named, to be shortened.
+    if (QWidget* lunga = limite::CasellaOltreLimite(this)) {
+        limite::SegnalaOltreLimite(lunga);
+        return false;
+    }
     // A box holding no number, or a figure no product has (a negative price,
     // a discount above 100 %), is refused by its caption before anything is
     // written, the card kept as typed.

@@ -1,4 +1,5 @@
 #include "recipes/Ricette.h"
+#include "services/LimiteColonna.h"
 #include "ui_Ricette.h"
 
 #include "platform/shell/Shell.h"
@@ -179,49 +180,6 @@ void Ricette::SegnaModifica()
     abilitaPulsanti(true, true);
 }
 
-// The method and the notes take what another kitchen's package may carry:
-// what is typed or pasted beyond that is taken back at once (the text that
-// was there stays), with a beep for a key, a box for a longer insert.
-void Ricette::limitaTesto(QPlainTextEdit* casella)
-{
-    if (m_limitaTesto || m_inserito.casella != casella)
-        return;
-    const TestoInserito inserito = std::exchange(m_inserito, TestoInserito{});
-    if (!G().DatiCaricati || m_modalitaRicetta.isEmpty())
-        return;
-    const QString& memorizzato = casella == m_ui->txtE ? m_caricata.esecuzione : m_caricata.note;
-    const QString testo = casella->toPlainText();
-    int eccesso = EccessoTesto(memorizzato, testo);
-    if (eccesso <= 0)
-        return;
-    // Each line end counts as it is stored.
-    const bool crlf = memorizzato.contains(QStringLiteral("\r\n"));
-    const int fine = std::min<int>(inserito.posizione + inserito.caratteri, int(testo.size()));
-    int inizio = fine;
-    while (eccesso > 0 && inizio > inserito.posizione) {
-        --inizio;
-        eccesso -= crlf && testo.at(inizio) == QLatin1Char('\n') ? 2 : 1;
-    }
-    if (inizio > 0 && inizio < testo.size() && testo.at(inizio).isLowSurrogate())
-        --inizio;
-    if (inizio >= fine)
-        return;
-    {
-        QScopedValueRollback<bool> fermo(m_limitaTesto, true);
-        QTextCursor c(casella->document());
-        c.setPosition(inizio);
-        c.setPosition(fine, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-        casella->setTextCursor(c);
-    }
-    if (fine - inizio > 1) {
-        MostraBox(TestoMessaggio(947), 48);
-    } else {
-        QApplication::beep();
-        ScriviStato(TestoMessaggio(947));
-    }
-}
-
 // ---------------------------------------------------------------- procedures
 
 void Ricette::registraProcedure()
@@ -271,14 +229,15 @@ void Ricette::collegaModifiche()
             continue;
         connect(e, &QLineEdit::textChanged, this, &Ricette::SegnaModifica);
     }
-    for (QPlainTextEdit* e : {m_ui->txtE, m_ui->txtN}) {
-        connect(e->document(), &QTextDocument::contentsChange, this, [this, e](int posizione, int, int aggiunti) {
-            if (aggiunti > 0)
-                m_inserito = {e, posizione, aggiunti};
-        });
-        connect(e, &QPlainTextEdit::textChanged, this, [this, e] { limitaTesto(e); });
+    // The method and the notes take what another kitchen's package may
+    // carry: what is typed or pasted beyond that is taken back at once,
+    // each line end counted as the recipe stores it.
+    limite::LegaMemo(m_ui->txtE, 947, [this] { return m_caricata.esecuzione.contains(QStringLiteral("\r\n")); });
+    limite::LegaMemo(m_ui->txtN, 947, [this] { return m_caricata.note.contains(QStringLiteral("\r\n")); });
+    // The texts of the recipe's own columns hold what their columns hold.
+    limite::LegaColonne(this, QStringLiteral("Ricette"));
+    for (QPlainTextEdit* e : {m_ui->txtE, m_ui->txtN})
         connect(e, &QPlainTextEdit::textChanged, this, &Ricette::SegnaModifica);
-    }
     for (widgets::CodedCombo* c : {m_ui->cboCategoria, m_ui->cboPortata, m_ui->cboStagione, m_ui->cboRegione})
         connect(c, &widgets::CodedCombo::Click, this, &Ricette::SegnaModifica);
     ElencoDigitabile(m_ui->cboVino);

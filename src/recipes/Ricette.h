@@ -375,14 +375,4 @@ private:
     bool m_selezioneDaCodice = false;
     // The rows the last calculation could not cost (positions from 1).
     QList<int> m_righeFuoriScala;
-    // The method's and notes' limit: what the last change put into which
-    // box, and the guard while the part beyond the limit is taken back.
-    struct TestoInserito {
-        QPlainTextEdit* casella = nullptr;
-        int posizione = 0;
-        int caratteri = 0;
-    };
-    TestoInserito m_inserito;
-    bool m_limitaTesto = false;
-    void limitaTesto(QPlainTextEdit* casella);
 };

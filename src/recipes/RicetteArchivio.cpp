@@ -18,6 +18,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Input.h"
+#include "services/LimiteColonna.h"
 #include "services/Messaggi.h"
 #include "services/Passo.h"
 
@@ -104,12 +105,10 @@ int Scelta(const QList<QRadioButton*>& opzioni)
 }
 
 // The text of a box loaded from the archive: its whole text, also when it is
-// longer than the limit the box takes for typing.
+// longer than the limit the box takes for typing (as far as a box shows).
 void Testo(QLineEdit* e, const QString& testo)
 {
-    if (e->maxLength() < testo.size())
-        e->setMaxLength(testo.size());
-    e->setText(testo);
+    ScriviTestoIntero(e, testo);
 }
 
 } // namespace
@@ -328,8 +327,8 @@ void Ricette::mostraScheda(const SchedaRicetta& s)
     Opzioni({optDifficolta(1), optDifficolta(2), optDifficolta(3)}, s.difficolta);
     Opzioni({optBase(1), optBase(2)}, s.base);
     Testo(m_ui->txtC, s.localita);
-    m_ui->txtE->setPlainText(s.esecuzione);
-    m_ui->txtN->setPlainText(s.note);
+    limite::MostraTesto(m_ui->txtE, s.esecuzione);
+    limite::MostraTesto(m_ui->txtN, s.note);
     m_ui->lblPath->setText(s.percorsoFoto);
     m_ui->lblFile->setText(s.fileFoto);
 }
@@ -580,6 +579,12 @@ bool Ricette::ControllaCaselleNumeriche(const SchedaRicetta& s)
 
 bool Ricette::SaveRicetta()
 {
+    // A text longer than its column or the memo (an older archive's, another
+    // tool's) is not written in part: the box is named, to be shortened.
+    if (QWidget* lunga = limite::CasellaOltreLimite(this)) {
+        limite::SegnalaOltreLimite(lunga);
+        return false;
+    }
     if (!ControllaCampiObbligatori())
         return false;
     const bool nuova = m_modalitaRicetta == QLatin1String("~INS~");

@@ -210,28 +210,54 @@ void TabelleInfo::ImpostaGriglia()
     g->SetColumnWidth(0, 0);
     // Headings break between their words when the column is narrower than
     // they are; a column is never narrower than its longest word.
-    QHeaderView* testata = g->horizontalHeader();
-    testata->setDefaultAlignment(Qt::Alignment::fromInt(Qt::AlignCenter | Qt::TextWordWrap));
-    const QFontMetrics fm = testata->fontMetrics();
-    const int bordo = BordoTestata(testata);
-    int altezza = fm.height();
+    g->horizontalHeader()->setDefaultAlignment(Qt::Alignment::fromInt(Qt::AlignCenter | Qt::TextWordWrap));
+    QList<int> larghezze;
     for (int i = 1; i < colonne; ++i) {
-        const QString titolo = TestoColonna(QStringLiteral("z ") + m_tabellaCorrente, i);
-        if (!titolo.isEmpty())
-            g->setColumnCaption(i, titolo);
-        const int larghezza = l ? l->larghezze.value(i - 1) : kLarghezzaPredefinita;
+        larghezze.append((l ? l->larghezze.value(i - 1) : kLarghezzaPredefinita) / TwipsPerPixel);
         g->setColumnVisible(i, true);
-        const QString intestazione = g->ColumnCaption(i);
-        const int largo = LarghezzaColonna(testata, intestazione, larghezza);
-        g->SetColumnWidth(i, largo);
-        altezza = qMax(altezza, fm.boundingRect(QRect(0, 0, largo - bordo, 1000), Qt::AlignCenter | Qt::TextWordWrap,
-                                                intestazione).height());
         g->setColumnWrap(i, true);
     }
-    testata->setFixedHeight(altezza + bordo);
+    DidascalieGriglia(larghezze);
     const double riga = l && l->altezzaRiga > 0 ? l->altezzaRiga : 285;
     g->setRowHeight(qMax(int(riga / TwipsPerPixel + 0.5), AdattaCelle(g)));
     g->setColumnLocked(0, true);
+}
+
+// The headings of the table shown, in the current language (the messages'
+// texts), each column as wide as `larghezze` gives it (pixels, from column
+// 1), never under its heading's longest word; the heading row as tall as
+// the heading that breaks onto most lines.
+void TabelleInfo::DidascalieGriglia(const QList<int>& larghezze)
+{
+    widgets::DataGrid* g = ui->Grid1;
+    QHeaderView* testata = g->horizontalHeader();
+    const QFontMetrics fm = testata->fontMetrics();
+    const int bordo = BordoTestata(testata);
+    int altezza = fm.height();
+    for (int i = 1; i < g->Cols(); ++i) {
+        const QString titolo = TestoColonna(QStringLiteral("z ") + m_tabellaCorrente, i);
+        if (!titolo.isEmpty())
+            g->setColumnCaption(i, titolo);
+        const QString intestazione = g->ColumnCaption(i);
+        const int largo = LarghezzaColonna(testata, intestazione, larghezze.value(i - 1) * TwipsPerPixel);
+        g->SetColumnWidth(i, largo);
+        altezza = qMax(altezza, fm.boundingRect(QRect(0, 0, largo - bordo, 1000), Qt::AlignCenter | Qt::TextWordWrap,
+                                                intestazione).height());
+    }
+    testata->setFixedHeight(altezza + bordo);
+}
+
+void TabelleInfo::changeEvent(QEvent* e)
+{
+    FinestraLavoro::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange || m_tabellaCorrente.isEmpty())
+        return;
+    // The headings follow the language at once: a message about a cell names
+    // its column as the boxes around it do. The widths the cook gave stay.
+    QList<int> larghezze;
+    for (int i = 1; i < ui->Grid1->Cols(); ++i)
+        larghezze.append(ui->Grid1->ColumnWidth(i));
+    DidascalieGriglia(larghezze);
 }
 
 // The table's texts whole: a column whose longest text is wider than the

@@ -30,6 +30,7 @@ public:
     // stored: the table shown stays.
     bool Combo1_Click();
     void ImpostaGriglia();
+    void DidascalieGriglia(const QList<int>& larghezze);
     int AdattaCelle(widgets::DataGrid* g) const;
     void SalvaGriglia();
     void ImpostaReport();
@@ -49,6 +50,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
     // Room for the widest table's columns as stored, so no table needs a
     // sideways scroll at the window's first size.
     QSize sizeHint() const override;

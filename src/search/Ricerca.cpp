@@ -16,6 +16,7 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
+#include "services/StatoMessaggio.h"
 #include "services/Passo.h"
 #include "services/RicaricaSilenziosa.h"
 #include "shell/LettureFinestre.h"
@@ -1097,7 +1098,7 @@ void Ricerca::CaricaLista(bool annuncia)
     try {
         dao::Recordset rs = G().DB.OpenRecordset(m_sql, m_parametri, dao::dbOpenSnapshot);
         if (annuncia && rs.Eof() && it != layouts().cend())
-            ScriviStato(TestoMessaggio(it->nienteTrovato));
+            ScriviStatoMessaggio(it->nienteTrovato);
         RimuoviColonne();
         const QString& e = m_entita;
         if (e == QLatin1String("P")) CreaColonneProdotti();
@@ -1117,8 +1118,8 @@ void Ricerca::CaricaLista(bool annuncia)
         }
         rs.Close();
         if (annuncia && lstRicette->Count() > 0 && it != layouts().cend())
-            ScriviStato(TestoMessaggio(it->conteggio) + (it->spazio ? QStringLiteral(" ") : QString())
-                        + QString::number(lstRicette->Count()));
+            ScriviStatoMessaggio(it->conteggio, (it->spazio ? QStringLiteral(" ") : QString())
+                                                    + QString::number(lstRicette->Count()));
     } catch (const std::exception& ex) {
         // What was listed stays; the user learns that the list is not whole.
         lstRicette->setUpdatesEnabled(true);

@@ -1,5 +1,6 @@
 #include "services/Input.h"
 #include "services/CasellaNumero.h"
+#include "services/LimiteColonna.h"
 #include "services/Messaggi.h"
 
 #include "platform/shell/Shell.h"
@@ -240,10 +241,7 @@ void LimiteDigitazione(QLineEdit* casella, int limite)
 
 void ScriviTestoIntero(QLineEdit* casella, const QString& testo)
 {
-    if (testo.size() > casella->maxLength())
-        casella->setMaxLength(int(testo.size()));
-    if (casella->text() != testo)
-        casella->setText(testo);
+    limite::MostraTesto(casella, testo);
 }
 
 void SelezionaTesto(QWidget* c)

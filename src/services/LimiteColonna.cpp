@@ -1,10 +1,22 @@
 #include "services/LimiteColonna.h"
 
+#include "services/FileShell.h"
 #include "services/Funzioni.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
 
+#include "platform/dao/dao.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -14,36 +26,155 @@ namespace limite {
 
 namespace {
 
-// Cuts what a multi-line box holds beyond `massimo`: the characters that
-// came in last, just before the cursor (what was typed or pasted), or the
-// end when the cursor is not after them.
-void Taglia(QTextDocument* documento, QTextCursor cursore, int massimo)
+// The property a box keeps the length of a loaded text in, when the box
+// shows only its start (TestoMostrato).
+constexpr const char* kLunghezzaCaricata = "lunghezzaCaricata";
+
+// Whether `colonna` of `tabella` is a memo (a text of no fixed size).
+bool ColonnaMemo(const QString& tabella, const QString& colonna)
 {
-    // characters as the box hands its text out: one for each line break
-    const int lunghezza = documento->characterCount() - 1;
-    const int eccesso = lunghezza - massimo;
-    if (eccesso <= 0)
-        return;
-    const int fine = cursore.position();
-    const int inizio = fine - eccesso >= 0 ? fine - eccesso : massimo;
-    QTextCursor taglio(documento);
-    taglio.setPosition(inizio);
-    taglio.setPosition(inizio + eccesso, QTextCursor::KeepAnchor);
-    taglio.removeSelectedText();
+    try {
+        if (!G().DB.isOpen())
+            return false;
+        const dao::TableDef def = G().DB.TableDefs(tabella);
+        const dao::FieldDef* f = def.field(colonna);
+        return f && f->type == dao::DataType::Memo;
+    } catch (...) {
+        return false;
+    }
 }
 
-// Cuts a multi-line box to its limit now and after every change of its
-// text (typed, pasted or dropped).
-template <typename Box>
-void TagliaSempre(Box* casella)
+QTextDocument* Documento(const QWidget* casella)
 {
-    QPointer<Box> box(casella);
-    auto taglia = [box] {
-        if (box)
-            Taglia(box->document(), box->textCursor(), box->property(kProprieta).toInt());
-    };
-    QObject::connect(casella, &Box::textChanged, casella, taglia);
-    taglia();
+    if (auto* pe = qobject_cast<const QPlainTextEdit*>(casella))
+        return pe->document();
+    if (auto* te = qobject_cast<const QTextEdit*>(casella))
+        return te->document();
+    return nullptr;
+}
+
+// Watches one multi-line box: the text the user puts in (a key, a paste, a
+// drop: the document records it for undo) is taken back as far as it goes
+// beyond the limit; a text the program puts in (no undo record: a record
+// loaded) stays whole, but for its part beyond kMassimoTestoMostrato.
+class Guardia : public QObject {
+public:
+    Guardia(QWidget* casella, QTextDocument* documento)
+        : QObject(casella)
+        , m_casella(casella)
+        , m_documento(documento)
+    {
+        setObjectName(QStringLiteral("limite::Guardia"));
+        QObject::connect(documento, &QTextDocument::contentsChange, this, [this](int posizione, int, int aggiunti) {
+            if (aggiunti > 0) {
+                m_posizione = posizione;
+                m_aggiunti = aggiunti;
+            }
+        });
+        if (auto* pe = qobject_cast<QPlainTextEdit*>(casella))
+            QObject::connect(pe, &QPlainTextEdit::textChanged, this, &Guardia::controlla);
+        else if (auto* te = qobject_cast<QTextEdit*>(casella))
+            QObject::connect(te, &QTextEdit::textChanged, this, &Guardia::controlla);
+    }
+
+    int messaggio = 0;
+    std::function<bool()> acapoDoppi;
+
+    // The text's length as it is stored.
+    int lunghezza() const
+    {
+        const int caratteri = m_documento->characterCount() - 1;
+        return acapoDoppi && acapoDoppi() ? caratteri + m_documento->blockCount() - 1 : caratteri;
+    }
+
+    void controlla()
+    {
+        if (m_occupata || !m_casella)
+            return;
+        const int posizione = std::exchange(m_posizione, -1);
+        const int aggiunti = std::exchange(m_aggiunti, 0);
+        if (!m_documento->isUndoRedoEnabled()) {
+            // A text the program put in: its whole length is remembered.
+            m_casella->setProperty(kLunghezzaCaricata, QVariant());
+            const int caratteri = m_documento->characterCount() - 1;
+            if (caratteri > kMassimoTestoMostrato) {
+                QScopedValueRollback<bool> ferma(m_occupata, true);
+                m_casella->setProperty(kLunghezzaCaricata, caratteri);
+                QTextCursor taglio(m_documento);
+                taglio.setPosition(kMassimoTestoMostrato);
+                taglio.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+                taglio.removeSelectedText();
+            }
+            return;
+        }
+        // Only what came in goes back: a deletion, also in a text still
+        // beyond the limit (a loaded one being shortened), takes nothing else.
+        if (posizione < 0 || aggiunti <= 0)
+            return;
+        const int massimo = m_casella->property(kProprieta).toInt();
+        int eccesso = lunghezza() - massimo;
+        if (eccesso <= 0 || massimo <= 0)
+            return;
+        const bool doppi = acapoDoppi && acapoDoppi();
+        // The characters that came in last go back, from their end.
+        const int fine = std::min(posizione + aggiunti, m_documento->characterCount() - 1);
+        const int primo = posizione;
+        int inizio = fine;
+        while (eccesso > 0 && inizio > primo) {
+            --inizio;
+            const QChar c = m_documento->characterAt(inizio);
+            eccesso -= doppi && (c == QChar::ParagraphSeparator || c == QLatin1Char('\n')) ? 2 : 1;
+        }
+        if (inizio > 0 && m_documento->characterAt(inizio).isLowSurrogate())
+            --inizio;
+        if (inizio >= fine)
+            return;
+        {
+            QScopedValueRollback<bool> ferma(m_occupata, true);
+            QTextCursor c(m_documento);
+            c.setPosition(inizio);
+            c.setPosition(fine, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+            if (auto* pe = qobject_cast<QPlainTextEdit*>(m_casella.data()))
+                pe->setTextCursor(c);
+            else if (auto* te = qobject_cast<QTextEdit*>(m_casella.data()))
+                te->setTextCursor(c);
+        }
+        if (!messaggio)
+            return;
+        if (fine - inizio > 1) {
+            MostraBox(TestoMessaggio(messaggio), 48);
+        } else {
+            QApplication::beep();
+            ScriviStato(TestoMessaggio(messaggio));
+        }
+    }
+
+private:
+    QPointer<QWidget> m_casella;
+    QTextDocument* m_documento;
+    int m_posizione = -1;
+    int m_aggiunti = 0;
+    bool m_occupata = false;
+};
+
+Guardia* GuardiaDi(const QWidget* casella)
+{
+    return casella ? casella->findChild<Guardia*>(QStringLiteral("limite::Guardia"), Qt::FindDirectChildrenOnly)
+                   : nullptr;
+}
+
+// Binds a multi-line box to `massimo` characters, once.
+Guardia* Lega(QWidget* casella, int massimo)
+{
+    QTextDocument* documento = Documento(casella);
+    if (!documento)
+        return nullptr;
+    casella->setProperty(kProprieta, massimo);
+    Guardia* g = GuardiaDi(casella);
+    if (!g)
+        g = new Guardia(casella, documento);
+    return g;
 }
 
 } // namespace
@@ -52,21 +183,21 @@ void LegaColonna(QWidget* casella, const QString& tabella, const QString& colonn
 {
     if (!casella)
         return;
-    const int massimo = LunghezzaColonna(tabella, colonna, -1);
-    if (massimo <= 0)
-        return;
+    int massimo = LunghezzaColonna(tabella, colonna, -1);
+    if (massimo <= 0) {
+        // a memo column holds what a long text holds anywhere; a number or
+        // a date column is no text to bind
+        if (!ColonnaMemo(tabella, colonna))
+            return;
+        massimo = kMassimoTestoMemo;
+    }
+    casella->setProperty(kProprieta, massimo);
     if (auto* le = qobject_cast<QLineEdit*>(casella)) {
-        le->setMaxLength(massimo);
+        le->setMaxLength(std::max(massimo, int(le->text().size())));
         return;
     }
-    const bool giaLegata = casella->property(kProprieta).isValid();
-    casella->setProperty(kProprieta, massimo);
-    if (giaLegata)
-        return;
-    if (auto* pe = qobject_cast<QPlainTextEdit*>(casella))
-        TagliaSempre(pe);
-    else if (auto* te = qobject_cast<QTextEdit*>(casella))
-        TagliaSempre(te);
+    if (Guardia* g = Lega(casella, massimo))
+        g->controlla();
 }
 
 void LegaColonne(QWidget* finestra, const QString& tabella)
@@ -82,12 +213,132 @@ void LegaColonne(QWidget* finestra, const QString& tabella)
     }
 }
 
+void LegaMemo(QWidget* casella, int messaggio, std::function<bool()> acapoDoppi)
+{
+    if (Guardia* g = Lega(casella, kMassimoTestoMemo)) {
+        g->messaggio = messaggio;
+        g->acapoDoppi = std::move(acapoDoppi);
+    }
+}
+
 int Limite(const QWidget* casella)
 {
     if (auto* le = qobject_cast<const QLineEdit*>(casella))
         return le->maxLength();
     const QVariant v = casella ? casella->property(kProprieta) : QVariant();
     return v.isValid() ? v.toInt() : -1;
+}
+
+int Eccesso(const QWidget* casella)
+{
+    const QVariant v = casella ? casella->property(kProprieta) : QVariant();
+    if (!v.isValid() || v.toInt() <= 0)
+        return 0;
+    int lunghezza = 0;
+    if (auto* le = qobject_cast<const QLineEdit*>(casella))
+        lunghezza = int(le->text().size());
+    else if (Guardia* g = GuardiaDi(casella))
+        lunghezza = g->lunghezza();
+    else
+        return 0;
+    return std::max(0, lunghezza - v.toInt());
+}
+
+QWidget* CasellaOltreLimite(QWidget* finestra)
+{
+    if (!finestra)
+        return nullptr;
+    for (QWidget* w : finestra->findChildren<QWidget*>()) {
+        if (Eccesso(w) > 0)
+            return w;
+    }
+    return nullptr;
+}
+
+QString NomeCasella(const QWidget* casella)
+{
+    if (!casella)
+        return QString();
+    auto pulito = [](QString t) { return t.remove(QLatin1Char('&')).trimmed(); };
+    QWidget* finestra = casella->window();
+    for (const QLabel* l : finestra->findChildren<QLabel*>())
+        if (l->buddy() == casella && !l->text().trimmed().isEmpty())
+            return pulito(l->text());
+    // the label before the box in its row of a grid
+    if (QWidget* padre = casella->parentWidget()) {
+        if (auto* griglia = qobject_cast<QGridLayout*>(padre->layout())) {
+            const int indice = griglia->indexOf(casella);
+            if (indice >= 0) {
+                int riga = 0, colonna = 0, righe = 0, colonne = 0;
+                griglia->getItemPosition(indice, &riga, &colonna, &righe, &colonne);
+                for (int c = colonna - 1; c >= 0; --c) {
+                    QLayoutItem* voce = griglia->itemAtPosition(riga, c);
+                    if (auto* l = voce ? qobject_cast<QLabel*>(voce->widget()) : nullptr)
+                        if (!l->text().trimmed().isEmpty())
+                            return pulito(l->text());
+                }
+            }
+        }
+    }
+    // the tab page it lies on
+    for (const QWidget* w = casella; w && w != finestra; w = w->parentWidget()) {
+        const QWidget* pagina = w;
+        const QWidget* pila = pagina->parentWidget();
+        if (pila && qobject_cast<const QStackedWidget*>(pila))
+            if (auto* schede = qobject_cast<const QTabWidget*>(pila->parentWidget())) {
+                const int n = schede->indexOf(const_cast<QWidget*>(pagina));
+                if (n >= 0)
+                    return pulito(schede->tabText(n));
+            }
+    }
+    return casella->objectName();
+}
+
+void SegnalaOltreLimite(QWidget* casella)
+{
+    if (!casella)
+        return;
+    // the tab pages it lies on come forward
+    for (QWidget* w = casella; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* pila = w->parentWidget();
+        if (pila && qobject_cast<QStackedWidget*>(pila))
+            if (auto* schede = qobject_cast<QTabWidget*>(pila->parentWidget()))
+                if (const int n = schede->indexOf(w); n >= 0)
+                    schede->setCurrentIndex(n);
+    }
+    const int massimo = casella->property(kProprieta).toInt();
+    const QVariant caricata = casella->property(kLunghezzaCaricata);
+    const int lunghezza = caricata.isValid() ? caricata.toInt() : massimo + Eccesso(casella);
+    QString testo = TestoMessaggio(1004);
+    testo.replace(QStringLiteral("%1"), NomeCasella(casella))
+        .replace(QStringLiteral("%2"), FormattaNumero(massimo, QStringLiteral("#,##0")))
+        .replace(QStringLiteral("%3"), FormattaNumero(lunghezza, QStringLiteral("#,##0")));
+    MostraBox(testo, 48);
+    casella->setFocus();
+}
+
+QString TestoMostrato(const QString& testo)
+{
+    return testo.size() > kMassimoTestoMostrato ? testo.left(kMassimoTestoMostrato) : testo;
+}
+
+void MostraTesto(QWidget* casella, const QString& testo)
+{
+    if (!casella)
+        return;
+    const QString mostrato = TestoMostrato(testo);
+    if (auto* le = qobject_cast<QLineEdit*>(casella)) {
+        if (mostrato.size() > le->maxLength())
+            le->setMaxLength(int(mostrato.size()));
+        if (le->text() != mostrato)
+            le->setText(mostrato);
+    } else if (auto* pe = qobject_cast<QPlainTextEdit*>(casella)) {
+        pe->setPlainText(mostrato);
+    } else if (auto* te = qobject_cast<QTextEdit*>(casella)) {
+        te->setPlainText(mostrato);
+    }
+    // after the text: a program's text written clears what was kept
+    casella->setProperty(kLunghezzaCaricata, mostrato.size() < testo.size() ? QVariant(int(testo.size())) : QVariant());
 }
 
 } // namespace limite

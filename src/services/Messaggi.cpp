@@ -1,4 +1,5 @@
 #include "services/Messaggi.h"
+#include "services/StatoMessaggio.h"
 
 #include "platform/dao/dao.h"
 #include "services/Formato.h"
@@ -606,14 +607,50 @@ void MostraStato(const QString& testo, bool occupato)
         s->ImpostaMessaggi(QLatin1Char(' ') + TestoStato(testo));
 }
 
+namespace {
+
+// What ScriviStatoMessaggio wrote last, as the panel shows it; cleared by
+// any other text written through ScriviStato.
+struct StatoScritto {
+    int numero = 0;
+    QString coda;
+    QString mostrato;
+};
+
+StatoScritto& UltimoStato()
+{
+    static StatoScritto s;
+    return s;
+}
+
+} // namespace
+
 void ScriviStato(const QString& testo, bool mantieni)
 {
+    UltimoStato() = StatoScritto();
     InterfacciaStato* s = G().PannelliStato;
     if (!s)
         return;
     s->ImpostaStato(QLatin1Char(' ') + testo);
     if (!mantieni)
         s->AttivaTimerStato(true);
+}
+
+void ScriviStatoMessaggio(int numero, const QString& coda, bool mantieni)
+{
+    const QString testo = TestoMessaggio(numero) + coda;
+    ScriviStato(testo, mantieni);
+    UltimoStato() = StatoScritto{numero, coda, QLatin1Char(' ') + testo};
+}
+
+QString StatoNellaLingua(const QString& mostrato)
+{
+    const StatoScritto& s = UltimoStato();
+    if (s.numero == 0 || mostrato != s.mostrato)
+        return mostrato;
+    const QString ora = QLatin1Char(' ') + TestoMessaggio(s.numero) + s.coda;
+    UltimoStato().mostrato = ora;
+    return ora;
 }
 
 void AttivaTimer(const QString& stato)

@@ -2,6 +2,7 @@
 #include "ui_FrmAppunti.h"
 
 #include "services/Globali.h"
+#include "services/LimiteColonna.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
@@ -12,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextDocument>
-#include <QStyle>
 #include <QToolBar>
 
 namespace settings {
@@ -62,6 +62,8 @@ FrmAppunti::FrmAppunti(QWidget* parent)
         const QString chiave = a->objectName();
         connect(a, &QAction::triggered, this, [this, chiave] { Toolbar1_ButtonClick(chiave); });
     }
+    // A note holds what any long text holds, typed or pasted.
+    limite::LegaMemo(ui->TxtTesto, 1003);
     connect(ui->TxtTesto, &QPlainTextEdit::textChanged, this, &FrmAppunti::TxtTesto_Change);
     connect(this, &FinestraLavoro::attivata, this, &FrmAppunti::Form_Activate);
 
@@ -241,6 +243,11 @@ void FrmAppunti::Nuovo()
 
 bool FrmAppunti::Salva()
 {
+    // A note an older file stored beyond the limit is not written cut.
+    if (limite::Eccesso(ui->TxtTesto) > 0) {
+        limite::SegnalaOltreLimite(ui->TxtTesto);
+        return false;
+    }
     const QString testo = ui->TxtTesto->toPlainText();
     const bool salvato = Protetto(QString(), [&] {
         // The marker of a new note finds no row: the note is added.
@@ -294,7 +301,7 @@ void FrmAppunti::MostraAppunto(const Appunto& a)
 
 void FrmAppunti::ImpostaTesto(const QString& testo)
 {
-    ui->TxtTesto->setPlainText(testo);
+    limite::MostraTesto(ui->TxtTesto, testo);
 }
 
 void FrmAppunti::AggiornaIndietro()

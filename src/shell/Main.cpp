@@ -18,6 +18,7 @@
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Rotella.h"
+#include "services/StatoMessaggio.h"
 #include "services/Stile.h"
 
 #include <QAction>
@@ -773,6 +774,9 @@ void Main::changeEvent(QEvent* e)
         Timer1_Timer();
         scriviTestiToolbar(*this);
         aggiornaDisponibilita();
+        // A message left in the status panel reads in the new language.
+        if (const QString stato = StatoNellaLingua(m_stato->text()); stato != m_stato->text())
+            ImpostaStato(stato);
     }
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_caricata)
         QTimer::singleShot(0, this, [this] { if (isActiveWindow()) MDIForm_Activate(); });

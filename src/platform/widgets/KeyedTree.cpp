@@ -38,10 +38,23 @@ static ControlError nullNode()
 
 QString TreeNode::Key() const { return isNull() ? QString() : m_tree->data(m_item)->key; }
 QString TreeNode::Text() const { return isNull() ? QString() : m_item->text(0); }
+namespace {
+
+// The text a row shows: its start, as far as a row can show. A text of
+// megabytes (an older archive's name) would be laid out whole at every
+// paint of the row.
+QString treeRowText(const QString& text)
+{
+    constexpr int kMostShown = 1024;
+    return text.size() > kMostShown ? text.left(kMostShown) : text;
+}
+
+} // namespace
+
 void TreeNode::setText(const QString& text)
 {
     if (isNull()) throw nullNode();
-    m_item->setText(0, text);
+    m_item->setText(0, treeRowText(text));
 }
 QString TreeNode::Tag() const { return isNull() ? QString() : m_tree->data(m_item)->tag; }
 void TreeNode::setTag(const QString& tag)
@@ -215,7 +228,7 @@ TreeNode KeyedTree::Add(const TreeNode& relative, Relationship relationship, con
     if (!relative.isNull() && relative.tree() != this)
         throw ControlError(err::ElementNotFound, QStringLiteral("Element not found"));
 
-    auto* item = new QTreeWidgetItem(QStringList{text});
+    auto* item = new QTreeWidgetItem(QStringList{treeRowText(text)});
     QTreeWidgetItem* rel = relative.item();
     if (!rel) {
         if (relationship == First)

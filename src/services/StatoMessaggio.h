@@ -1,0 +1,15 @@
+#pragma once
+// A message in the free status panel "Stato" that follows a change of
+// language while it is shown: the count a search leaves there reads in the
+// language the cook switched to, not in the one it was written in.
+
+#include <QString>
+
+// Writes message `numero` followed by `coda` (a count, as it stands) in the
+// status panel, as ScriviStato writes a text, and keeps what it wrote.
+void ScriviStatoMessaggio(int numero, const QString& coda = QString(), bool mantieni = false);
+
+// The text of the status panel after a change of language: when the panel
+// still shows `mostrato` as ScriviStatoMessaggio last wrote it, the same
+// message in the current language; any other text as it stands.
+QString StatoNellaLingua(const QString& mostrato);

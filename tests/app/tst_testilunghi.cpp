@@ -1,0 +1,275 @@
+// Texts of any length, in the windows a cook opens from the menu inside the
+// frame: a megabyte pasted into the notes pad, a note, a recipe's method and
+// names stored far beyond what their boxes hold (an older archive, another
+// tool). Each opens in seconds; what is typed or pasted is held to the
+// limit with the message that says so; a save of a text beyond its limit is
+// refused naming the box, the cook's other edit kept on the card and
+// nothing written.
+
+#include "support/Cornice.h"
+#include "support/RegistroBox.h"
+
+#include "services/FileShell.h"
+#include "services/Messaggi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+
+using namespace supporto;
+
+namespace {
+
+// Within this a long text opens, is pasted or is refused, on a loaded
+// machine.
+constexpr qint64 kSecondi = 5000;
+
+QString TestoDi(int caratteri)
+{
+    return QStringLiteral("Montare i tuorli con lo zucchero, unire la farina setacciata a pioggia. ")
+        .repeated(caratteri / 72 + 1)
+        .left(caratteri);
+}
+
+QString Leggi(const QString& sql)
+{
+    dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
+    const QString t = rs.Eof() ? QString() : rs.Fields(0).Value().toString();
+    rs.Close();
+    return t;
+}
+
+// The message that names a box to shorten, as the program words it.
+bool NominaCasella(const RegistroBox& box, const QString& nome)
+{
+    const QString inizio = TestoMessaggio(1004).section(QStringLiteral("%1"), 0, 0);
+    for (const QString& t : box.testi())
+        if (t.startsWith(inizio) && t.contains(nome))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestTestiLunghi : public QObject {
+    Q_OBJECT
+private slots:
+    void appuntoIncollato();
+    void appuntoMemorizzato();
+    void schedaLunga_data();
+    void schedaLunga();
+};
+
+// A megabyte pasted into the notes pad by Ctrl+V: taken in the memo limit at
+// once, with the message that says the rest was not inserted; saved, and the
+// pad opened again from its menu entry shows the note in seconds.
+void TestTestiLunghi::appuntoIncollato()
+{
+    Cornice c({}, Partenza::Programma);
+    QVERIFY(c.m);
+    RegistroBox box;
+    c.amb.esegui(QStringLiteral("DELETE FROM Appunti"));
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_01_11"));
+    QVERIFY(sw);
+    auto* testo = sw->widget()->findChild<QPlainTextEdit*>(QStringLiteral("TxtTesto"));
+    QVERIFY(testo);
+    testo->setFocus();
+    QTest::keyClicks(testo, QStringLiteral("Spesa: "));
+    QApplication::clipboard()->setText(TestoDi(1024 * 1024));
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(testo, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    QVERIFY2(t.elapsed() < kSecondi, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(testo->toPlainText().size(), kMassimoTestoMemo);
+    QVERIFY(testo->toPlainText().startsWith(QStringLiteral("Spesa: Montare")));
+    QCOMPARE(box.testi(), QStringList{TestoMessaggio(1003)});
+
+    // one more key goes nowhere, said in the status line
+    QTest::keyClick(testo, Qt::Key_X);
+    QCOMPARE(testo->toPlainText().size(), kMassimoTestoMemo);
+    QCOMPARE(box.boxes.size(), 1);
+
+    QAction* salva = sw->widget()->findChild<QAction*>(QStringLiteral("Salva"));
+    QVERIFY(salva && salva->isEnabled());
+    salva->trigger();
+    QCOMPARE(Leggi(QStringLiteral("SELECT Testo FROM Appunti")).size(), kMassimoTestoMemo);
+
+    QPointer<QWidget> chiusa(sw->widget());
+    sw->close();
+    QTRY_VERIFY(!chiusa);
+    t.restart();
+    c.comando(QStringLiteral("Menu_01_11"));
+    QTRY_VERIFY((sw = c.m->AreaMdi()->activeSubWindow()));
+    testo = sw->widget()->findChild<QPlainTextEdit*>(QStringLiteral("TxtTesto"));
+    QVERIFY(testo);
+    QApplication::processEvents();
+    QVERIFY2(t.elapsed() < kSecondi, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(testo->toPlainText().size(), kMassimoTestoMemo);
+}
+
+// A note an older file stored beyond the limit opens in seconds; typed on and
+// saved, it is refused naming the pad's box, and the stored note stays.
+void TestTestiLunghi::appuntoMemorizzato()
+{
+    Cornice c({}, Partenza::Programma);
+    QVERIFY(c.m);
+    RegistroBox box;
+    c.amb.esegui(QStringLiteral("DELETE FROM Appunti"));
+    const QString lungo = TestoDi(1024 * 1024);
+    c.inserisci(QStringLiteral("INSERT INTO Appunti (Testo) VALUES (?)"), {lungo});
+    QElapsedTimer t;
+    t.start();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_01_11"));
+    QVERIFY(sw);
+    auto* testo = sw->widget()->findChild<QPlainTextEdit*>(QStringLiteral("TxtTesto"));
+    QVERIFY(testo);
+    QApplication::processEvents();
+    QVERIFY2(t.elapsed() < kSecondi, qPrintable(QString::number(t.elapsed())));
+    QVERIFY(lungo.startsWith(testo->toPlainText()));
+    QVERIFY(testo->toPlainText().size() > kMassimoTestoMemo);
+
+    // the cook's edit: a word typed at the start is refused, as the note is
+    // full already; a character deleted is an edit
+    testo->setFocus();
+    testo->moveCursor(QTextCursor::Start);
+    const QString mostrato = testo->toPlainText();
+    QTest::keyClicks(testo, QStringLiteral("Oggi"));
+    QCOMPARE(testo->toPlainText(), mostrato);
+    QTest::keyClick(testo, Qt::Key_Delete);
+    QCOMPARE(testo->toPlainText(), mostrato.mid(1));
+    QAction* salva = sw->widget()->findChild<QAction*>(QStringLiteral("Salva"));
+    QVERIFY(salva && salva->isEnabled());
+    salva->trigger();
+    QVERIFY2(box.boxCon(QStringLiteral("65.535")) && box.boxes.first().testo.startsWith(TestoMessaggio(1004).section(QStringLiteral("%1"), 0, 0)),
+             qPrintable(box.testi().join(QLatin1Char('\n'))));
+    QVERIFY(salva->isEnabled());
+    QCOMPARE(testo->toPlainText(), mostrato.mid(1));
+    QCOMPARE(Leggi(QStringLiteral("SELECT Testo FROM Appunti")), lungo);
+}
+
+// A recipe or a product whose text an older archive stored beyond its box's
+// limit: opened through its tree in seconds; the cook types in another box
+// and applies: refused naming the long text's box, the other edit still on
+// the card, the archive as it was.
+void TestTestiLunghi::schedaLunga_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("tabella");      // the table whose text is long
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<int>("lunghezza");
+    QTest::addColumn<QString>("nomeCasella");   // what the refusal names
+    QTest::addColumn<QString>("altraCasella");  // where the cook types
+    QTest::addColumn<QString>("sqlAltra");      // that box's stored text
+
+    QTest::newRow("recipe method 5 MB") << "Menu_06_02" << "Esecuzioni" << "Testo" << 5 * 1024 * 1024
+                                        << "Esecuzione" << "txt1_1" << "SELECT Chef FROM Ricette";
+    QTest::newRow("recipe name 1 MB") << "Menu_06_02" << "Ricette" << "Descrizione" << 1024 * 1024
+                                      << "Descrizione" << "txt1_1" << "SELECT Chef FROM Ricette";
+    QTest::newRow("product name 1 MB") << "Menu_06_01" << "Prodotti" << "Descrizione" << 1024 * 1024
+                                       << "Descrizione" << "txt1_16" << "SELECT Note FROM Prodotti";
+}
+
+void TestTestiLunghi::schedaLunga()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, tabella);
+    QFETCH(QString, colonna);
+    QFETCH(int, lunghezza);
+    QFETCH(QString, nomeCasella);
+    QFETCH(QString, altraCasella);
+    QFETCH(QString, sqlAltra);
+
+    Cornice c({}, Partenza::Programma);
+    QVERIFY(c.m);
+    RegistroBox box;
+    const QString nome = QStringLiteral("Pan di Spagna");
+    const QString lungo = nome + QLatin1Char(' ') + TestoDi(lunghezza);
+    if (voce == QLatin1String("Menu_06_02")) {
+        const qint64 ricetta = c.inserisci(QStringLiteral("INSERT INTO Ricette (Descrizione, Porzioni) VALUES (?, 8)"),
+                                           {nome});
+        c.inserisci(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, Id_Stagione) "
+                                   "VALUES (?, '160', '010', '010')"),
+                    {ricetta});
+        const qint64 prodotto = c.inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, "
+                                                           "Id_UnitaMisura, Id_UnitaMisuraAcq, QtaContenuta, Prezzo) "
+                                                           "VALUES ('Uova', '010', '010', '010', '010', 1, 2.5)"),
+                                            {});
+        c.inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
+                                   "VALUES (?, ?, 0.25, 1)"),
+                    {ricetta, prodotto});
+        c.inserisci(QStringLiteral("INSERT INTO Esecuzioni (Id_Ricetta, Testo) VALUES (?, 'Cuocere.')"), {ricetta});
+        if (tabella == QLatin1String("Esecuzioni"))
+            G().DB.Execute(QStringLiteral("UPDATE Esecuzioni SET Testo = ? WHERE Id_Ricetta = ?"), {lungo, ricetta},
+                           dao::dbFailOnError);
+        else
+            G().DB.Execute(QStringLiteral("UPDATE Ricette SET Descrizione = ? WHERE Id_Ricetta = ?"), {lungo, ricetta},
+                           dao::dbFailOnError);
+    } else {
+        c.inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, "
+                                   "Id_UnitaMisuraAcq, QtaContenuta, Prezzo) VALUES (?, '010', '010', '010', '010', 1, 4.5)"),
+                    {lungo});
+    }
+    const QString primaAltra = Leggi(sqlAltra);
+
+    QElapsedTimer t;
+    t.start();
+    QMdiSubWindow* sw = c.comando(voce);
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    ApriDalAlbero(w, nome);
+    QApplication::processEvents();
+    QVERIFY2(t.elapsed() < kSecondi, qPrintable(QString::number(t.elapsed())));
+
+    // the card shows the record, from its long text's start
+    auto* altra = w->findChild<QLineEdit*>(altraCasella);
+    QVERIFY(altra);
+    if (tabella == QLatin1String("Esecuzioni")) {
+        auto* metodo = w->findChild<QPlainTextEdit*>(QStringLiteral("txtE"));
+        QVERIFY(metodo);
+        QVERIFY(metodo->toPlainText().size() > kMassimoTestoMemo);
+        QVERIFY(lungo.startsWith(metodo->toPlainText()));
+    } else {
+        auto* descrizione = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+        QVERIFY(descrizione);
+        QVERIFY(descrizione->text().startsWith(nome));
+        QVERIFY(lungo.startsWith(descrizione->text()));
+    }
+
+    // the cook's other edit, then Applica
+    if (auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"))) {
+        for (int i = 0; i < schede->count(); ++i)
+            if (schede->widget(i)->isAncestorOf(altra))
+                schede->setCurrentIndex(i);
+    }
+    QTRY_VERIFY(altra->isVisible());
+    altra->setFocus();
+    altra->selectAll();
+    QTest::keyClicks(altra, QStringLiteral("Bosco"));
+    QCOMPARE(altra->text(), QStringLiteral("Bosco"));
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(applica && applica->isEnabled());
+    t.restart();
+    QTest::mouseClick(applica, Qt::LeftButton);
+    QVERIFY2(t.elapsed() < kSecondi, qPrintable(QString::number(t.elapsed())));
+
+    QVERIFY2(NominaCasella(box, nomeCasella), qPrintable(box.testi().join(QLatin1Char('\n'))));
+    QCOMPARE(box.boxes.size(), 1);
+    QVERIFY(applica->isEnabled());
+    QCOMPARE(altra->text(), QStringLiteral("Bosco"));
+    QCOMPARE(Leggi(sqlAltra), primaAltra);
+    QCOMPARE(Leggi(QStringLiteral("SELECT %1 FROM %2").arg(colonna, tabella)), lungo);
+}
+
+QTEST_MAIN(TestTestiLunghi)
+#include "tst_testilunghi.moc"

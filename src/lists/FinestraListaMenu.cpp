@@ -113,8 +113,10 @@ FinestraListaMenu::FinestraListaMenu(Variante variante, const QString& nome, con
     l->AddColumn(QStringLiteral("UM"), 40);
     l->AddColumn(QStringLiteral("Costo in"), px(2117), Qt::AlignRight);
     l->AddColumn(QString(), px(1411), Qt::AlignRight);
-    // The product's name takes what the figures leave: no column past the list.
-    colonne::Riempi(l, 1, kLarghezzaProdotto / 2);
+    // The product's name takes what the figures leave: no column past the
+    // list, and never under its designed width (the tree gives up its width
+    // first).
+    colonne::Riempi(l, 1, kLarghezzaProdotto);
     // (after Riempi's own: the type's width first, then the name's)
     l->viewport()->installEventFilter(this);
 
@@ -267,7 +269,7 @@ int FinestraListaMenu::MinimaLista() const
 
 // The figures as wide as they are; the product's type as wide as its
 // longest entry, out of the room the product's names leave unused (they
-// keep their own width, at least half of the designed one), never under its
+// keep their own width, at least the designed one), never under its
 // designed width. The name's column then takes the rest.
 void FinestraListaMenu::larghezzaTipo()
 {
@@ -287,11 +289,11 @@ void FinestraListaMenu::larghezzaTipo()
             l->setColumnWidth(c, serve);
         figure += h->sectionSize(c);
     }
-    const int nomi = qMax(kLarghezzaProdotto / 2, vista->sizeHintForColumn(1));
+    const int nomi = qMax(kLarghezzaProdotto, vista->sizeHintForColumn(1));
     const int tipo = qMax(kLarghezzaTipo, qMin(colonne::Larghezza(l, 0), l->viewport()->width() - figure - nomi));
     if (l->columnWidth(0) != tipo)
         l->setColumnWidth(0, tipo);
-    colonne::Riempi(l, 1, kLarghezzaProdotto / 2);
+    colonne::Riempi(l, 1, kLarghezzaProdotto);
 }
 
 bool FinestraListaMenu::eventFilter(QObject* o, QEvent* e)

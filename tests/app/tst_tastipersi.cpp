@@ -4,6 +4,7 @@
 // save refused for a box puts the cursor in that box, past the message.
 
 #include "platform/widgets/KeyedTree.h"
+#include "services/AlberoDettaglio.h"
 #include "services/Globali.h"
 #include "support/Cornice.h"
 #include "support/RegistroBox.h"
@@ -69,10 +70,12 @@ void TestTastiPersi::nuovoDalDoppioClic_data()
     QTest::newRow("English") << "English";
 }
 
-// Every working window whose tree starts with a "new record" entry, opened
-// from its menu with records in the tree: a double click on that entry and
-// a name typed at once. The name lands whole in the box that has the
-// cursor, in the card, and the tree stays open with its records.
+// Every working window whose tree picks the record its card edits and starts
+// with a "new record" entry, opened from its menu with records in the tree:
+// a double click on that entry and a name typed at once. The keys land in a
+// box of the card, all of them (the box holds what the same keys typed
+// straight into it give: a code box keeps only the digits), and the tree
+// stays open with its records.
 void TestTastiPersi::nuovoDalDoppioClic()
 {
     QFETCH(QString, lingua);
@@ -80,8 +83,9 @@ void TestTastiPersi::nuovoDalDoppioClic()
     QVERIFY(c.m && c.m->isEnabled());
     c.archivio();
     c.archivioLungo();
+    // (boxes are recorded and answered: a code box says it takes digits)
     supporto::RegistroBox box;
-    const QString nome = QStringLiteral("Uova fresche");
+    const QString nome = QStringLiteral("Uova fresche 12");
     QStringList difetti, provate;
     for (const auto& f : supporto::kFinestreDiLavoro) {
         QMdiSubWindow* sw = c.comando(QLatin1String(f.voce));
@@ -89,7 +93,8 @@ void TestTastiPersi::nuovoDalDoppioClic()
         QWidget* w = sw->widget();
         widgets::KeyedTree* albero = nullptr;
         widgets::TreeNode radice;
-        for (widgets::KeyedTree* t : w->findChildren<widgets::KeyedTree*>()) {
+        for (AlberoDettaglio* regola : w->findChildren<AlberoDettaglio*>()) {
+            widgets::KeyedTree* t = regola->albero();
             if (!t->isVisibleTo(w) || t->topLevelItemCount() != 1)
                 continue;
             const widgets::TreeNode n = t->NodeOf(t->topLevelItem(0));
@@ -114,8 +119,13 @@ void TestTastiPersi::nuovoDalDoppioClic()
         const QString dove = w->objectName() + QStringLiteral(": ");
         if (!casella || !w->isAncestorOf(casella) || albero->isAncestorOf(casella))
             difetti << dove + QStringLiteral("the keys went to %1").arg(Nome(QApplication::focusWidget()));
-        else if (casella->text() != nome)
-            difetti << dove + QStringLiteral("%1 reads \"%2\"").arg(Nome(casella), casella->text());
+        else {
+            const QString letto = casella->text();
+            casella->clear();
+            QTest::keyClicks(casella, nome);
+            if (letto != casella->text() || letto.isEmpty())
+                difetti << dove + QStringLiteral("%1 reads \"%2\", not \"%3\"").arg(Nome(casella), letto, casella->text());
+        }
         if (!radice.Expanded() || radice.Children() != figli
             || albero->visualItemRect(radice.Child().item()).isEmpty())
             difetti << dove + QStringLiteral("the tree was closed");
@@ -124,7 +134,6 @@ void TestTastiPersi::nuovoDalDoppioClic()
     QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
     QVERIFY2(provate.contains(QStringLiteral("Prodotti")), qPrintable(provate.join(QLatin1Char(' '))));
     QVERIFY2(provate.size() >= 4, qPrintable(provate.join(QLatin1Char(' '))));
-    QCOMPARE(box.testi(), QStringList());
 }
 
 // A product measured in pieces saved without its reference weight: the
@@ -158,7 +167,10 @@ void TestTastiPersi::pesoDiRiferimento()
     QCOMPARE(rif->text(), QString());
     QTRY_VERIFY(applica->isEnabled());
 
-    // The real message box, closed with Enter as a cook closes it.
+    // The real message box (the test's recorder of boxes set aside), closed
+    // with Enter as a cook closes it.
+    const auto registratore = G().Presentatore;
+    G().Presentatore = nullptr;
     QString visto;
     auto* attesa = new QTimer(c.m.get());
     attesa->setInterval(10);
@@ -173,6 +185,7 @@ void TestTastiPersi::pesoDiRiferimento()
     });
     attesa->start();
     QTest::mouseClick(finestra, Qt::LeftButton, {}, NellaFinestra(applica, applica->rect().center()));
+    G().Presentatore = registratore;
     QTRY_VERIFY(!visto.isEmpty());
     QVERIFY2(visto.contains(QStringLiteral("peso di riferimento")), qPrintable(visto));
     QTRY_VERIFY2(rif->hasFocus(), qPrintable(Nome(QApplication::focusWidget())));

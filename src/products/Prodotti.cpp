@@ -128,7 +128,6 @@ Prodotti::Prodotti(QWidget* parent)
     ui->TreeView1->AddImage(QStringLiteral("ProdottoSel"), st->standardIcon(QStyle::SP_FileLinkIcon));
 
     m_tmrIns = new QTimer(this);
-    m_tmrIns->setObjectName(QStringLiteral("TmrIns"));
     m_tmrIns->setSingleShot(true);
     m_tmrIns->setInterval(500);
     connect(m_tmrIns, &QTimer::timeout, this, &Prodotti::TmrIns_Timer);

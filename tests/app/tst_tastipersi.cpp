@@ -157,6 +157,8 @@ void TestTastiPersi::pesoDiRiferimento()
     auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
     QVERIFY(rif && nome && applica);
     QTRY_COMPARE(nome->text(), QStringLiteral("Uova fresche"));
+    // (a product opened puts the cursor in its name a moment later)
+    QTRY_VERIFY(nome->hasFocus());
     QCOMPARE(rif->text(), QStringLiteral("60"));
     QWindow* finestra = w->window()->windowHandle();
     QTest::mouseClick(finestra, Qt::LeftButton, {}, NellaFinestra(rif, rif->rect().center()));

@@ -22,8 +22,8 @@ install_missing() {
   fi
 }
 
-# build [cmake options...]
+# build [cmake options...]: everything, or only the targets $TARGETS names
 build() {
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-  cmake --build "$BUILD" --parallel "$(nproc)"
+  cmake --build "$BUILD" --parallel "$(nproc)" ${TARGETS:+--target $TARGETS}
 }

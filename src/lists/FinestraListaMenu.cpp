@@ -26,6 +26,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <iterator>
+
 namespace lists {
 
 namespace {
@@ -81,6 +83,8 @@ const QString kTutti = QStringLiteral("Tutti");
 const QColor kBianco(255, 255, 255);
 constexpr int kLarghezzaTipo = 2028 / TwipsPerPixel;       // the product type's column as designed
 constexpr int kLarghezzaProdotto = 3087 / TwipsPerPixel;   // the product column as designed
+// the figures' columns as designed (quantity, unit, cost, total), from column 2
+constexpr int kLarghezzeFigure[] = {1411 / TwipsPerPixel, 40, 2117 / TwipsPerPixel, 1411 / TwipsPerPixel};
 const QColor kGrigio(192, 192, 192);
 
 } // namespace
@@ -105,16 +109,17 @@ FinestraListaMenu::FinestraListaMenu(Variante variante, const QString& nome, con
 
     // Columns as designed (twips at 15 a pixel); the unit column wide enough
     // to read its symbol.
-    auto px = [](int twips) { return twips / TwipsPerPixel; };
     widgets::KeyedList* l = ui->ListView1;
     l->AddColumn(QStringLiteral("Tipo prodotto"), kLarghezzaTipo);
-    l->AddColumn(QStringLiteral("Prodotto"), px(3087));
-    l->AddColumn(QStringLiteral("Quantità"), px(1411), Qt::AlignRight);
-    l->AddColumn(QStringLiteral("UM"), 40);
-    l->AddColumn(QStringLiteral("Costo in"), px(2117), Qt::AlignRight);
-    l->AddColumn(QString(), px(1411), Qt::AlignRight);
-    // The product's name takes what the figures leave: no column past the list.
-    colonne::Riempi(l, 1, kLarghezzaProdotto / 2);
+    l->AddColumn(QStringLiteral("Prodotto"), kLarghezzaProdotto);
+    l->AddColumn(QStringLiteral("Quantità"), kLarghezzeFigure[0], Qt::AlignRight);
+    l->AddColumn(QStringLiteral("UM"), kLarghezzeFigure[1]);
+    l->AddColumn(QStringLiteral("Costo in"), kLarghezzeFigure[2], Qt::AlignRight);
+    l->AddColumn(QString(), kLarghezzeFigure[3], Qt::AlignRight);
+    // The product's name takes what the figures leave: no column past the
+    // list, and never under its designed width (the tree gives up its width
+    // first).
+    colonne::Riempi(l, 1, kLarghezzaProdotto);
     // (after Riempi's own: the type's width first, then the name's)
     l->viewport()->installEventFilter(this);
 
@@ -262,12 +267,21 @@ int FinestraListaMenu::LarghezzaColonne() const
 int FinestraListaMenu::MinimaLista() const
 {
     const widgets::KeyedList* l = ui->ListView1;
-    return colonne::Minima(l) - qMax(0, l->columnWidth(0) - kLarghezzaTipo);
+    // The figures count at least as wide as a list's usual figures: the
+    // rows a click brings, with figures wider than their headings, then
+    // leave the divider where it was, the product names keeping their width.
+    const QString usuali[] = {QStringLiteral("0.000,000"), QStringLiteral("Conf"), QStringLiteral("0.000,00"),
+                              QStringLiteral("0.000,00")};
+    int riserva = 0;
+    for (int c = 2; c < l->columnCount() && c - 2 < int(std::size(usuali)); ++c)
+        if (!l->isColumnHidden(c) && l->columnWidth(c) > 0)
+            riserva += qMax(0, l->fontMetrics().horizontalAdvance(usuali[c - 2]) + 8 - l->columnWidth(c));
+    return colonne::Minima(l) - qMax(0, l->columnWidth(0) - kLarghezzaTipo) + riserva;
 }
 
 // The figures as wide as they are; the product's type as wide as its
 // longest entry, out of the room the product's names leave unused (they
-// keep their own width, at least half of the designed one), never under its
+// keep their own width, at least the designed one), never under its
 // designed width. The name's column then takes the rest.
 void FinestraListaMenu::larghezzaTipo()
 {
@@ -287,11 +301,11 @@ void FinestraListaMenu::larghezzaTipo()
             l->setColumnWidth(c, serve);
         figure += h->sectionSize(c);
     }
-    const int nomi = qMax(kLarghezzaProdotto / 2, vista->sizeHintForColumn(1));
+    const int nomi = qMax(kLarghezzaProdotto, vista->sizeHintForColumn(1));
     const int tipo = qMax(kLarghezzaTipo, qMin(colonne::Larghezza(l, 0), l->viewport()->width() - figure - nomi));
     if (l->columnWidth(0) != tipo)
         l->setColumnWidth(0, tipo);
-    colonne::Riempi(l, 1, kLarghezzaProdotto / 2);
+    colonne::Riempi(l, 1, kLarghezzaProdotto);
 }
 
 bool FinestraListaMenu::eventFilter(QObject* o, QEvent* e)

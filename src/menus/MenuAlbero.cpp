@@ -145,7 +145,8 @@ void Menu::caricaNodo(const TreeNode& nodo)
                 std::unique_ptr<QDialog> d(crea());
                 d->exec();
             }
-        m_tmrIns->start();
+        // the name box takes the keys typed right after the click
+        TmrIns_Timer();
     } else if (nodoTipo(nodo)) {
         GestioneInput(QString());
         m_albero->impostaNodoCaricato(QString());

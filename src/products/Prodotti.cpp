@@ -606,8 +606,10 @@ void Prodotti::TreeView1_NodeClick(const TreeNode& nodo)
             impostaNodoTipo(chiave);
             ChiudiNodi();
             GestioneInput(QStringLiteral("~INS~"));
-            m_tmrIns->start();
             m_albero->impostaNodoCaricato(chiave);
+            // The name box takes the keys at once: a cook types the new
+            // product's name right after the click.
+            TmrIns_Timer();
         } else if (!padre || padre.Key() == QLatin1String("Radice") || !padre.Key().contains(QLatin1String("SP"))) {
             configura(1, 4);
             impostaNodoTipo(chiave);

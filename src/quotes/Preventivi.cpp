@@ -149,10 +149,7 @@ Preventivi::Preventivi(QWidget* parent)
     m_tmrIns->setObjectName(QStringLiteral("TmrIns"));
     m_tmrIns->setSingleShot(true);
     m_tmrIns->setInterval(500);
-    connect(m_tmrIns, &QTimer::timeout, this, [this] {
-        if (ui->txt1_0->isEnabled() && !ui->txt1_0->isReadOnly())
-            ui->txt1_0->setFocus();
-    });
+    connect(m_tmrIns, &QTimer::timeout, this, &Preventivi::fuocoNome);
     m_tmrSplit = new QTimer(this);
     m_tmrSplit->setSingleShot(true);
     m_tmrSplit->setInterval(300);
@@ -389,7 +386,11 @@ void Preventivi::TreeView1_NodeClick(const widgets::TreeNode& nodo)
         evidenziaCorrente(nodo);
         shell::ConfiguraTasti_Menu(m_codiceNuovo);
         shell::ConfiguraTasti_Menu(m_codiceCopiaElimina);
-        m_tmrIns->start();
+        // A new quote's name box takes the keys typed right after the click.
+        if (nodo.Key() == kRadice)
+            fuocoNome();
+        else
+            m_tmrIns->start();
         MenuStampa(true);
     });
     MostraStato(QString(), false);
@@ -411,6 +412,13 @@ bool Preventivi::ApriPreventivi(const QString& id)
     if (id.trimmed().isEmpty())
         return false;
     return m_albero->apri(nodo, [this](const widgets::TreeNode& scelto) { TreeView1_NodeClick(scelto); });
+}
+
+void Preventivi::fuocoNome()
+{
+    m_tmrIns->stop();
+    if (ui->txt1_0->isEnabled() && !ui->txt1_0->isReadOnly())
+        ui->txt1_0->setFocus();
 }
 
 void Preventivi::Nuovo()

@@ -110,6 +110,8 @@ protected:
     QSize sizeHint() const override;
 
 private:
+    // The cursor into the quote's name, when the card takes typing.
+    void fuocoNome();
     void Form_Load();
     void Form_Activate();
     void TreeView1_NodeClick(const widgets::TreeNode& nodo);

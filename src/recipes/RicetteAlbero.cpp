@@ -95,6 +95,7 @@ void Ricette::TreeView1_NodeClick(const TreeNode& nodo)
     // has been refused) by the tree's rule before this runs.
     MostraStato(QStringLiteral("181"), true);
     bool avviaTimer = false;
+    bool nuova = false;
     bool wizard = false;
     try {
         abilitaPulsanti(false, false);
@@ -109,7 +110,7 @@ void Ricette::TreeView1_NodeClick(const TreeNode& nodo)
             EspandiNodi();
             GestioneInput(QStringLiteral("~INS~"));
             wizard = G().Impostazioni.Wizard != 0;
-            avviaTimer = true;
+            nuova = true;
         } else if (NodoPortata(n)) {
             if (m_nodoPortataCorrente && !Radice(m_nodoPortataCorrente))
                 segnaPortata(m_nodoPortataCorrente, false);
@@ -151,7 +152,11 @@ void Ricette::TreeView1_NodeClick(const TreeNode& nodo)
         if (Main* m = Main::Istanza())
             m->ApriDialogo(QStringLiteral("frmWizard"));
     }
-    if (avviaTimer)
+    // A new recipe's name box takes the keys typed right after the click;
+    // a recipe loaded gets the cursor in its name a moment later.
+    if (nuova)
+        TmrIns_Timer();
+    else if (avviaTimer)
         m_tmrIns->start();
     AbilitaMenu(true);
 }

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <cmath>
@@ -442,7 +443,8 @@ protected:
 // (buttons: style & 7; icon: style & 0x70; default button: style & 0x300).
 int BoxPredefinito(const QString& testo, int stile, const QString& titolo)
 {
-    BoxDomanda box(QApplication::activeWindow());
+    const QPointer<QWidget> sotto = QApplication::activeWindow();
+    BoxDomanda box(sotto);
     box.setWindowTitle(titolo);
     // the text often carries a name from the archive: never read as markup
     box.setTextFormat(Qt::PlainText);
@@ -463,6 +465,11 @@ int BoxPredefinito(const QString& testo, int stile, const QString& titolo)
     else if (pulsanti.size() == 1)
         box.setEscapeButton(QMessageBox::Ok);
     box.exec();
+    // The window under the box takes the keys again once it is closed (a
+    // desktop without a window manager activates nothing by itself): the
+    // box the message named, given the cursor by the caller, has it.
+    if (sotto && sotto->isVisible() && QApplication::activeWindow() != sotto)
+        sotto->activateWindow();
     return Risposta(box.standardButton(box.clickedButton()));
 }
 

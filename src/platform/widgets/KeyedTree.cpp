@@ -1,5 +1,7 @@
 #include "platform/widgets/KeyedTree.h"
 
+#include <QApplication>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -160,8 +162,18 @@ KeyedTree::KeyedTree(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setExpandsOnDoubleClick(true);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        if (TreeNode n = handle(item))
+        m_fuocoDopoClic = nullptr;
+        m_nodoClic = nullptr;
+        if (TreeNode n = handle(item)) {
             emit NodeClick(n);
+            // The window sent the focus to its card (a new record's first
+            // box): a second click of a double click leaves it there.
+            QWidget* f = QApplication::focusWidget();
+            if (f && f != this && !isAncestorOf(f) && handle(item)) {
+                m_fuocoDopoClic = f;
+                m_nodoClic = item;
+            }
+        }
     });
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (TreeNode n = handle(item))
@@ -308,6 +320,8 @@ void KeyedTree::forget(QTreeWidgetItem* item)
 {
     for (int i = 0; i < item->childCount(); ++i)
         forget(item->child(i));
+    if (item == m_nodoClic)
+        m_nodoClic = nullptr;
     if (NodeData* d = m_data.take(item)) {
         if (!d->key.isEmpty())
             m_byKey.remove(d->key);
@@ -334,6 +348,7 @@ void KeyedTree::Clear()
     m_data.clear();
     m_byKey.clear();
     m_order.clear();
+    m_nodoClic = nullptr;
     clear();
 }
 
@@ -411,6 +426,21 @@ void KeyedTree::keyPressEvent(QKeyEvent* event)
 
 void KeyedTree::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // The double click whose first click moved the focus out of the tree:
+    // the node stays as the click left it (not closed, with the tree it
+    // holds) and the focus goes back where the window put it, so the keys
+    // a cook types at once reach that box.
+    QTreeWidgetItem* sotto = itemAt(event->position().toPoint());
+    QPointer<QWidget> fuoco = m_fuocoDopoClic;
+    const bool stessoNodo = sotto && sotto == m_nodoClic && m_data.contains(sotto);
+    m_fuocoDopoClic = nullptr;
+    m_nodoClic = nullptr;
+    if (stessoNodo && fuoco && fuoco->isEnabled() && fuoco->isVisible() && fuoco->window() == window()) {
+        event->accept();
+        fuoco->setFocus(Qt::MouseFocusReason);
+        emit DblClick();
+        return;
+    }
     QTreeWidget::mouseDoubleClickEvent(event);
     if (itemAt(event->position().toPoint()))
         emit DblClick();

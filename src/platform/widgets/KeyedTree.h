@@ -11,7 +11,10 @@
 //                     so do Enter and Space on the current node); selecting
 //                     a node from code does not raise it.
 //   Expand / Collapse a node was opened or closed, by the user or by code.
-//   DblClick()        a double click on a node.
+//   DblClick()        a double click on a node. When the click before it
+//                     sent the focus out of the tree (a new record's first
+//                     box), the node is neither opened nor closed and the
+//                     focus stays where the click sent it.
 //
 //     tree->Add({}, KeyedTree::Last, "Radice", "Nuovo Menu", "Radice");
 //     auto n = tree->Add("Radice", KeyedTree::Child, "M12", "Menu estivo", "Menu");
@@ -150,6 +153,10 @@ private:
     QHash<QString, QIcon> m_images;
     quint64 m_nextSerial = 1;
     bool m_keyboardMove = false;
+    // Where the last click's handler sent the focus out of the tree, and
+    // the node clicked (see mouseDoubleClickEvent).
+    QPointer<QWidget> m_fuocoDopoClic;
+    QTreeWidgetItem* m_nodoClic = nullptr;
 };
 
 } // namespace widgets

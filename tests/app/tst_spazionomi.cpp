@@ -1,0 +1,219 @@
+// Names whole while their window has room, at the frame's first size
+// (1024 x 720) after the program's own start, with names as long as the
+// archive takes: the shopping list keeps its products' names at their
+// designed width and the tree gives up its width first; the menu window's
+// course list shows its longest course whole. And the stock document's
+// "menu list" button has an Alt letter of its own.
+
+#include "platform/widgets/CodedItems.h"
+#include "platform/widgets/KeyedList.h"
+#include "platform/widgets/KeyedTree.h"
+#include "services/Globali.h"
+#include "shell/Mnemonici.h"
+#include "support/Cornice.h"
+#include "support/RegistroBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+using supporto::Cornice;
+
+constexpr int kProdottoDisegnato = 3087 / 15;   // the product column as designed, in pixels
+
+// The 100-character name of the manual's banquet menu, and product names a
+// kitchen uses (each shorter than the designed column).
+const QString kMenuLungo = QStringLiteral("Pranzo di nozze Bianchi con aperitivo in giardino, buffet di dolci e "
+                                          "open bar fino a mezzanotte xx");
+const QStringList kProdotti{QStringLiteral("Farina di grano tipo 00"), QStringLiteral("Burro di centrifuga"),
+                            QStringLiteral("Zucchero semolato"), QStringLiteral("Uova fresche")};
+
+// The manual's banquet menu under its 100-character name, its products
+// named as a kitchen names them.
+void MenuLungo(Cornice& c)
+{
+    const supporto::EsempioManuale e = supporto::CucinaManuale();
+    c.inserisci(QStringLiteral("UPDATE Menu SET Descrizione = ? WHERE Id_Menu = ?"), {kMenuLungo, e.menu});
+    const char* const vecchi[] = {"Farina 00", "Burro", "Zucchero", "Uova"};
+    for (int i = 0; i < 4; ++i)
+        c.inserisci(QStringLiteral("UPDATE Prodotti SET Descrizione = ? WHERE Descrizione = ?"),
+                    {kProdotti.at(i), QString::fromLatin1(vecchi[i])});
+}
+
+// Captions with an Alt letter a window shows at once: its buttons, the
+// labels that lead to a box, the tabs of its shown tab bars.
+QList<QPair<QWidget*, QString>> ConLettera(QWidget* w)
+{
+    QList<QPair<QWidget*, QString>> controlli;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(w))
+            controlli << qMakePair(static_cast<QWidget*>(b), b->text());
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->buddy() && l->isVisibleTo(w))
+            controlli << qMakePair(static_cast<QWidget*>(l), l->text());
+    for (QTabWidget* t : w->findChildren<QTabWidget*>())
+        if (t->tabBar()->isVisibleTo(w))
+            for (int i = 0; i < t->count(); ++i)
+                controlli << qMakePair(static_cast<QWidget*>(t->tabBar()), t->tabText(i));
+    QList<QPair<QWidget*, QString>> con;
+    for (const auto& c : controlli)
+        if (!shell::LetteraMnemonico(c.second).isNull())
+            con << c;
+    return con;
+}
+
+// Each case in both languages: the captions' widths move the controls.
+void Lingue()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::newRow("Italiano") << "Italiano";
+    QTest::newRow("English") << "English";
+}
+
+} // namespace
+
+class TestSpazioNomi : public QObject {
+    Q_OBJECT
+private slots:
+    void listaSpesa_data() { Lingue(); }
+    void listaSpesa();
+    void portateMenu_data() { Lingue(); }
+    void portateMenu();
+    void creaListaDaMenu_data() { Lingue(); }
+    void creaListaDaMenu();
+};
+
+// Operazioni > Spesa Menu, the 100-character menu clicked: the products'
+// names keep at least the designed width, every name whole, every column
+// inside the list; the tree is the side that is narrower than its entries.
+void TestSpazioNomi::listaSpesa()
+{
+    QFETCH(QString, lingua);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    MenuLungo(c);
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_02"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    QCOMPARE(w->objectName(), QStringLiteral("SpesaMenu"));
+    supporto::ApriDalAlbero(w, kMenuLungo.left(30));
+    auto* l = w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    auto* t = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    QVERIFY(l && t);
+    QTRY_COMPARE(l->Count(), kProdotti.size());
+
+    const QHeaderView* h = l->header();
+    const QFontMetrics fm = l->fontMetrics();
+    // (the names fit the designed width: a cut name would be the window's)
+    for (const QString& nome : kProdotti)
+        QVERIFY2(fm.horizontalAdvance(nome) + 8 <= kProdottoDisegnato, qPrintable(nome));
+    QTRY_VERIFY2(h->sectionSize(1) >= kProdottoDisegnato,
+                 qPrintable(QStringLiteral("product column %1 px, tree %2 px").arg(h->sectionSize(1)).arg(t->width())));
+    for (int c = 0; c < h->count(); ++c) {
+        if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
+            continue;
+        const int fine = h->sectionViewportPosition(c) + h->sectionSize(c);
+        QVERIFY2(h->sectionViewportPosition(c) >= 0 && fine <= l->viewport()->width(),
+                 qPrintable(QStringLiteral("column %1 ends at %2 in %3").arg(c).arg(fine).arg(l->viewport()->width())));
+    }
+    for (const widgets::ListItem& i : l->Items())
+        QVERIFY2(fm.horizontalAdvance(i.SubItem(1)) + 8 <= h->sectionSize(1),
+                 qPrintable(QStringLiteral("\"%1\" in %2 px").arg(i.SubItem(1)).arg(h->sectionSize(1))));
+    // the tree gave up its width: its 100-character entry does not fit it
+    const int voci = static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(0);
+    QVERIFY2(voci > t->viewport()->width(), qPrintable(QString::number(t->viewport()->width())));
+}
+
+// Gestione > Menu, the banquet menu opened: the course list runs the width
+// its row has, and its longest entry ("Piatti di mezzo (uova, sformati,
+// tortini)") shows whole once chosen.
+void TestSpazioNomi::portateMenu()
+{
+    QFETCH(QString, lingua);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    MenuLungo(c);
+    c.archivioLungo();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_03"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    QCOMPARE(w->objectName(), QStringLiteral("Menu"));
+    supporto::ApriDalAlbero(w, kMenuLungo.left(30));
+    auto* portate = w->findChild<widgets::CodedCombo*>(QStringLiteral("cboRicette"));
+    QVERIFY(portate);
+    QTRY_VERIFY(portate->isVisible());
+    QVERIFY(portate->count() > 0);
+    int piuLunga = 0;
+    QString testo;
+    for (int i = 0; i < portate->count(); ++i)
+        if (portate->itemText(i).trimmed().size() > testo.size()) {
+            testo = portate->itemText(i).trimmed();
+            piuLunga = i;
+        }
+    QVERIFY2(testo.size() >= 40, qPrintable(testo));
+    portate->setCurrentIndex(piuLunga);
+    QStyleOptionComboBox opt;
+    opt.initFrom(portate);
+    opt.editable = portate->isEditable();
+    opt.subControls = QStyle::SC_All;
+    const QRect campo = portate->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, portate);
+    const int serve = portate->fontMetrics().horizontalAdvance(portate->currentText().trimmed());
+    QVERIFY2(serve <= campo.width(),
+             qPrintable(QStringLiteral("\"%1\" needs %2 px in %3").arg(testo).arg(serve).arg(campo.width())));
+    // the list below it takes no more width than the course list
+    auto* elenco = w->findChild<QWidget*>(QStringLiteral("lstRicette"));
+    QVERIFY(elenco);
+    QVERIFY2(portate->width() >= elenco->width() - 2,
+             qPrintable(QStringLiteral("%1 px beside a list of %2").arg(portate->width()).arg(elenco->width())));
+}
+
+// Magazzino > Carico / Scarico, a new document: "Crea lista da menu" has an
+// Alt letter no other caption of the window and no menu of the bar shares,
+// and Alt with it opens the issue list.
+void TestSpazioNomi::creaListaDaMenu()
+{
+    QFETCH(QString, lingua);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    supporto::RegistroBox box;
+    c.archivio();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_02"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    QCOMPARE(w->objectName(), QStringLiteral("Carico"));
+    QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")));
+    auto* crea = w->findChild<QAbstractButton*>(QStringLiteral("cmdMenu"));
+    QVERIFY(crea);
+    QTRY_VERIFY(crea->isEnabled());
+    const QChar lettera = shell::LetteraMnemonico(crea->text());
+    QVERIFY2(!lettera.isNull(), qPrintable(crea->text()));
+    for (const auto& [controllo, testo] : ConLettera(w))
+        if (controllo != crea)
+            QVERIFY2(shell::LetteraMnemonico(testo) != lettera,
+                     qPrintable(QStringLiteral("\"%1\" and \"%2\"").arg(crea->text(), testo)));
+    for (QAction* a : c.m->menuBar()->actions())
+        QVERIFY2(!a->isVisible() || shell::LetteraMnemonico(a->text()) != lettera,
+                 qPrintable(QStringLiteral("\"%1\" and the menu \"%2\"").arg(crea->text(), a->text())));
+
+    QWindow* finestra = w->window()->windowHandle();
+    QTest::keyClick(finestra, lettera.toLower().toLatin1(), Qt::AltModifier);
+    QMdiSubWindow* lista = nullptr;
+    QTRY_VERIFY((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
+                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"));
+    QCOMPARE(box.testi(), QStringList());
+}
+
+QTEST_MAIN(TestSpazioNomi)
+#include "tst_spazionomi.moc"

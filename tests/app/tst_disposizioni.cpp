@@ -1375,7 +1375,7 @@ void TestDisposizioni::finestreMagazzino()
     QVERIFY(nodo);
     albero->scrollToItem(nodo.item());
     QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(nodo.item()).center());
-    QVERIFY(supporto::Assestato(w));
+    QVERIFY(supporto::FinitoDaSe(sw->widget()));
     QCOMPARE(codice->text(), QStringLiteral("10"));
     QVERIFY(!codice->isEnabled());
     const QPalette p = codice->palette();

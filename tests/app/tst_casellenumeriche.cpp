@@ -68,7 +68,7 @@ void ApriRecord(QWidget* w, const supporto::EsempioManuale& e)
             continue;
         albero->scrollToItem(*it);
         QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(*it).center());
-        QTest::qWait(20);
+        QVERIFY(supporto::FinitoDaSe(w));
         return;
     }
 }
@@ -376,7 +376,7 @@ void TestCaselleNumeriche::ogniCasella()
     if (auto* nuovo = w->findChild<QAction*>(QStringLiteral("Toolbar1_Nuovo"));
         nuovo && nuovo->isEnabled() && CaselleDigitabili(w).isEmpty()) {
         nuovo->trigger();
-        QTest::qWait(20);
+        QVERIFY(supporto::FinitoDaSe(w));
     }
     c.amb.boxes.clear();
     QStringList guasti;

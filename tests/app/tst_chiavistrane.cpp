@@ -53,7 +53,7 @@ void Clicca(widgets::KeyedTree* t, const QString& chiave)
     widgets::TreeNode(n).EnsureVisible();
     t->scrollToItem(n.item());
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(n.item()).center());
-    QTest::qWait(50);
+    QVERIFY(supporto::FinitoDaSe(t->window()));
 }
 
 bool MostraTesto(QWidget* w, const QString& testo)

@@ -269,12 +269,12 @@ QStringList TagliPagine(QWidget* finestra, const QSet<QString>& alberi)
             if (i == prima || !t->isTabEnabled(i))
                 continue;
             t->setCurrentIndex(i);
-            QTest::qWait(20);
+            supporto::Assestato(finestra);
             for (const QString& d : Tagli(t->widget(i), alberi))
                 difetti << QStringLiteral("%1 page %2: %3").arg(Nome(t)).arg(i).arg(d);
         }
         t->setCurrentIndex(prima);
-        QTest::qWait(20);
+        supporto::Assestato(finestra);
     }
     difetti.removeDuplicates();
     return difetti;
@@ -657,7 +657,7 @@ QStringList Stato(QWidget* w, bool nomiLunghi, const QString& dove)
             if (!t->isTabEnabled(i))
                 continue;
             t->setCurrentIndex(i);
-            QTest::qWait(10);
+            supporto::Assestato(w);
             d << Illeggibili(w) << RigheFuoriVista(w);
             if (!nomiLunghi)
                 d << TestiTagliati(w);
@@ -691,7 +691,7 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome, qint64 record
             scelta->setCurrentIndex(-1);
             for (int i = 0; i < scelta->count(); ++i) {
                 QTest::keyClick(scelta, Qt::Key_Down);
-                QTest::qWait(20);
+                supporto::Assestato(w);
                 if (scelta->currentIndex() != i) {
                     difetti << QStringLiteral("table %1 cannot be chosen").arg(i);
                     break;
@@ -702,7 +702,7 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome, qint64 record
     supporto::ApriDalAlbero(w, nome);
     if (record > 0 && !w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"))) {
         Finestre().chiama(w, proc::Apri, {QString::number(record)});
-        QTest::qWait(50);
+        supporto::Assestato(w);
     }
     difetti << stato(QStringLiteral("a record opened through the tree"));
     // a stock document's lines, each clicked as a cook picks one to change
@@ -712,12 +712,12 @@ QStringList Giro(QWidget* w, bool nomiLunghi, const QString& nome, qint64 record
                 QTreeWidgetItem* riga = righe->topLevelItem(i);
                 righe->scrollToItem(riga);
                 QTest::mouseClick(righe->viewport(), Qt::LeftButton, {}, righe->visualItemRect(riga).center());
-                QTest::qWait(20);
+                supporto::Assestato(w);
                 difetti << stato(QStringLiteral("line %1 clicked").arg(i + 1));
             }
     if (Finestre().haProcedura(w, proc::Applica)) {
         Finestre().chiama(w, proc::Applica);
-        QTest::qWait(30);
+        supporto::Assestato(w);
         difetti << stato(QStringLiteral("after Applica"));
     }
     return difetti;
@@ -746,14 +746,14 @@ QStringList SchedaRicettaLetta(QWidget* w)
         if (!schede->isTabEnabled(i))
             continue;
         schede->setCurrentIndex(i);
-        QTest::qWait(10);
+        supporto::Assestato(w);
         larghezze.insert(i, destro->width());
         if (schede->currentWidget()->isAncestorOf(lista) && lista->columnWidth(0) < Serve(lista, kNomeComune))
             d << QStringLiteral("ingredient names in %1 px of a list of %2: \"%3\" cut")
                      .arg(lista->columnWidth(0)).arg(lista->viewport()->width()).arg(kNomeComune);
     }
     schede->setCurrentIndex(prima);
-    QTest::qWait(10);
+    supporto::Assestato(w);
     const QList<int> viste = larghezze.values();
     if (*std::min_element(viste.cbegin(), viste.cend()) != *std::max_element(viste.cbegin(), viste.cend())) {
         QStringList pagine;
@@ -789,7 +789,7 @@ bool ApriPortata(QWidget* w, const QString& portata)
         return false;
     albero->scrollToItem(nodo.item());
     QTest::mouseDClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(nodo.item()).center());
-    QTest::qWait(50);
+    supporto::Assestato(w);
     if (!nodo.item()->isExpanded())
         nodo.item()->setExpanded(true);   // as the shared walk does
     // (under the course, or under one of its groups the double click opened)
@@ -810,7 +810,7 @@ bool ApriPortata(QWidget* w, const QString& portata)
         return false;
     albero->scrollToItem(lunga);
     QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(lunga).center());
-    QTest::qWait(50);
+    supporto::Assestato(w);
     auto* cursore = w->findChild<QTimer*>(QStringLiteral("TmrIns"));
     return (!cursore || QTest::qWaitFor([cursore] { return !cursore->isActive(); }, 5000))
            && albero->currentItem() == lunga;
@@ -876,7 +876,7 @@ void MostraPagina(QWidget* c)
         if (auto* t = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
             if (t->indexOf(w) >= 0)
                 t->setCurrentWidget(w);
-    QTest::qWait(20);
+    supporto::Assestato(c->window());
 }
 
 // A combo's chosen text whole in its box.
@@ -911,7 +911,7 @@ QStringList TendinaIntera(QComboBox* c, const QString& dove)
             d << QStringLiteral("%1: \"%2\" %3 px in a list of %4").arg(dove, t).arg(serve).arg(v->viewport()->width());
     }
     c->hidePopup();
-    QTest::qWait(20);
+    supporto::Assestato();
     return d;
 }
 
@@ -994,7 +994,7 @@ void TestDisposizioni::ricetta()
     QWidget* w = sw->widget();
     QCOMPARE(w->objectName(), QStringLiteral("Ricette"));
     QVERIFY(Finestre().chiama(w, proc::Apri, {QString::number(id)}));
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato(w));
     auto* scorre = w->findChild<QScrollArea*>(QStringLiteral("scrollDettaglio"));
     auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     auto* lista = w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
@@ -1010,7 +1010,7 @@ void TestDisposizioni::ricetta()
 
     // The ingredients: the name column has every pixel the figures leave.
     schede->setCurrentIndex(1);
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(w));
     QCOMPARE(lista->topLevelItemCount(), nomi.size());
     const int designate[] = {1000 / 15, 400 / 15, 1300 / 15, 1100 / 15};
     int figure = 0, tutte = lista->columnWidth(0);
@@ -1033,7 +1033,7 @@ void TestDisposizioni::ricetta()
     // figure whole, the names whole while the grid has room for them, rows
     // as tall as the font.
     schede->setCurrentIndex(5);
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(w));
     QCOMPARE(griglia->Rows(), nomi.size() + 1);
     int colonne = 0, cifre = 0;
     for (int col = 0; col < griglia->Cols(); ++col) {
@@ -1103,14 +1103,14 @@ void TestDisposizioni::ricettaDalProgramma()
     QVERIFY(ApriPortata(w, QStringLiteral("160")));
     difetti << stato(QStringLiteral("the longest cake clicked"));
     QVERIFY(Finestre().chiama(w, proc::Applica));
-    QTest::qWait(30);
+    QVERIFY(supporto::Assestato(w));
     difetti << stato(QStringLiteral("after Applica"));
     const QString altra = lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English");
     CambiaLingua(altra);
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato(w));
     difetti << stato(altra);
     CambiaLingua(lingua);
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato(w));
     difetti << stato(lingua + QStringLiteral(" again"));
     CambiaLingua(QStringLiteral("Italiano"));
     difetti.removeDuplicates();
@@ -1142,7 +1142,7 @@ void TestDisposizioni::stampeProdotti()
         prodotti = c.comando(QStringLiteral("Menu_06_01"));
         QVERIFY(prodotti);
         prodotti->showMaximized();
-        QTest::qWait(20);
+        QVERIFY(supporto::Assestato());
     }
     QMdiSubWindow* sw = nullptr;
     if (prima.isEmpty()) {
@@ -1152,7 +1152,7 @@ void TestDisposizioni::stampeProdotti()
         // command is the only one enabled meanwhile).
         QVERIFY(c.comando(prima));
         QVERIFY(ApriStampeProd(voce == QLatin1String("Menu_03_01_03") ? QStringLiteral("M") : QStringLiteral("A")));
-        QTest::qWait(20);
+        QVERIFY(supporto::Assestato());
         sw = c.m->AreaMdi()->activeSubWindow();
     }
     QVERIFY(sw);
@@ -1201,7 +1201,7 @@ void TestDisposizioni::alberoProdotti()
     QVERIFY(scheda->width() >= scheda->minimumSizeHint().width());
     // a new product: the tree stays as it is
     QVERIFY(Finestre().chiama(w, proc::Nuovo));
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(w));
     QVERIFY2(albero->width() >= albero->sizeHint().width(), qPrintable(misure));
 }
 
@@ -1233,7 +1233,7 @@ void TestDisposizioni::prodottoSalvato()
 
     const widgets::TreeNode radice = albero->Node(QStringLiteral("Radice"));
     QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(radice.item()).center());
-    QTest::qWait(20);
+    QVERIFY(supporto::FinitoDaSe(w));
     descrizione->setFocus();
     QTest::keyClicks(descrizione, QStringLiteral("Cioccolato fondente al 70% in gocce"));
     int lungo = 0;
@@ -1253,13 +1253,13 @@ void TestDisposizioni::prodottoSalvato()
     QTest::keyClick(costo, Qt::Key_Tab);
     QVERIFY(applica->isEnabled());
     QTest::mouseClick(applica, Qt::LeftButton);
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato(w));
     QVERIFY(!applica->isEnabled());
     QCOMPARE(albero->topLevelItem(0)->childCount(), 1);   // its type under the root
 
     for (QTreeWidgetItemIterator it(albero); *it; ++it)
         (*it)->setExpanded(true);
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(w));
     QVERIFY2(Voci(albero) <= albero->viewport()->width(),
              qPrintable(QStringLiteral("entries of %1 px in %2").arg(Voci(albero)).arg(albero->viewport()->width())));
     QVERIFY(scheda->width() >= scheda->minimumSizeHint().width());
@@ -1313,7 +1313,7 @@ void TestDisposizioni::primaDimensione()
                                                          : 0;
     if (id > 0) {
         QVERIFY(Finestre().chiama(w, proc::Apri, {QString::number(id)}));
-        QTest::qWait(50);
+        QVERIFY(supporto::Assestato(w));
         for (const QString& d : TagliPagine(w, alberi))
             difetti << QStringLiteral("with a record: ") + d;
     }
@@ -1321,7 +1321,7 @@ void TestDisposizioni::primaDimensione()
     for (widgets::KeyedTree* t : w->findChildren<widgets::KeyedTree*>(QStringLiteral("TreeView1"))) {
         for (int i = 0; i < t->topLevelItemCount(); ++i)
             t->expandItem(t->topLevelItem(i));
-        QTest::qWait(50);
+        QVERIFY(supporto::Assestato(w));
         if (t->isVisibleTo(w) && Voci(t) > t->viewport()->width())
             difetti << QStringLiteral("tree opened: entries of %1 px in %2").arg(Voci(t)).arg(t->viewport()->width());
     }
@@ -1348,7 +1348,7 @@ void TestDisposizioni::finestreMagazzino()
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_02"));
     QVERIFY(sw);
     QVERIFY(Finestre().chiama(sw->widget(), proc::Apri, {QString::number(dati.carico)}));
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato(sw->widget()));
     auto* righe = sw->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
     auto* fornitore = sw->widget()->findChild<QComboBox*>(QStringLiteral("cboFornitore"));
     QVERIFY(righe && fornitore && fornitore->lineEdit());
@@ -1375,7 +1375,7 @@ void TestDisposizioni::finestreMagazzino()
     QVERIFY(nodo);
     albero->scrollToItem(nodo.item());
     QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(nodo.item()).center());
-    QTest::qWait(50);
+    QVERIFY(supporto::FinitoDaSe(sw->widget()));
     QCOMPARE(codice->text(), QStringLiteral("10"));
     QVERIFY(!codice->isEnabled());
     const QPalette p = codice->palette();
@@ -1412,10 +1412,10 @@ void TestDisposizioni::costoProdotto()
     QSet<int> posizioni{costo->mapTo(w, QPoint(0, 0)).x()};
     QStringList viste{didascalia->text()};
     QVERIFY(Finestre().chiama(w, proc::Nuovo));
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(w));
     for (int i = 0; i < unita->ListCount(); ++i) {
         unita->setListIndex(i);
-        QTest::qWait(10);
+        QVERIFY(supporto::Assestato(w));
         posizioni.insert(costo->mapTo(w, QPoint(0, 0)).x());
         viste << didascalia->text();
         QVERIFY2(Avanza(didascalia->fontMetrics(), didascalia->text()) <= didascalia->contentsRect().width(),
@@ -1439,7 +1439,7 @@ void TestDisposizioni::esempioManuale()
     QVERIFY(sw);
     QWidget* w = sw->widget();
     QVERIFY(Finestre().chiama(w, proc::Apri, {QString::number(esempio.frolla)}));
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato(w));
     QStringList mostrati;
     for (QLabel* l : w->findChildren<QLabel*>())
         mostrati << l->text().trimmed();
@@ -1494,11 +1494,11 @@ void TestDisposizioni::giro()
     if (!nomiLunghi) {
         const QString altra = lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English");
         CambiaLingua(altra);
-        QTest::qWait(50);
+        QVERIFY(supporto::Assestato(w));
         for (const QString& d : Giro(w, false, QString()))
             difetti << altra + QStringLiteral(" after the switch, ") + d;
         CambiaLingua(lingua);
-        QTest::qWait(50);
+        QVERIFY(supporto::Assestato(w));
         for (const QString& d : Giro(w, false, QString()))
             difetti << lingua + QStringLiteral(" again, ") + d;
     }
@@ -1589,16 +1589,16 @@ void TestDisposizioni::finestraMenu()
         const int prima = schede->currentIndex();
         for (int i = 0; i < schede->count(); ++i) {
             schede->setCurrentIndex(i);
-            QTest::qWait(10);
+            supporto::Assestato(w);
             for (const QString& x : RigheFuoriVista(w))
                 d << QStringLiteral("page %1: ").arg(i) + x;
         }
         // the composition on its page, every group open: each line whole
         // in the list's width
         schede->setCurrentIndex(0);
-        QTest::qWait(10);
+        supporto::Assestato(w);
         composizione->expandAll();
-        QTest::qWait(10);
+        supporto::Assestato(w);
         int viste = 0;
         for (QTreeWidgetItemIterator it(composizione); *it; ++it, ++viste) {
             const QRect r = composizione->visualItemRect(*it);
@@ -1612,7 +1612,7 @@ void TestDisposizioni::finestraMenu()
         if (viste < righe)
             d << QStringLiteral("composition of %1 entries").arg(viste);
         schede->setCurrentIndex(prima);
-        QTest::qWait(10);
+        supporto::Assestato(w);
         for (QString& x : d)
             x.prepend(dove + QStringLiteral(": "));
         difetti << d;
@@ -1627,14 +1627,14 @@ void TestDisposizioni::finestraMenu()
     QVERIFY2(scelto.toStringList().value(0) != QLatin1String("-1"), "no menu opened");
     stato(QStringLiteral("the menu opened through the tree"), true, righe);
     QVERIFY(Finestre().chiama(w, proc::Applica));
-    QTest::qWait(30);
+    QVERIFY(supporto::Assestato(w));
     stato(QStringLiteral("after Applica"), true, righe);
     const QString altra = lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English");
     CambiaLingua(altra);
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato(w));
     stato(altra, true, righe);
     CambiaLingua(lingua);
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato(w));
     stato(lingua + QStringLiteral(" again"), true, righe);
     if (nomiLunghi && avanzoMinimo > 10)
         difetti << QStringLiteral("the tree leaves %1 px to spare in both languages").arg(avanzoMinimo);
@@ -1681,7 +1681,7 @@ void TestDisposizioni::pulsantiDisabilitati()
     descrizione->setFocus();
     QTest::keyClick(descrizione, Qt::Key_End);
     QTest::keyClicks(descrizione, QStringLiteral(" fine"));
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(w));
     for (int i = 0; i < 2; ++i) {
         QPushButton* b = pulsanti[i];
         QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
@@ -1756,7 +1756,7 @@ void TestDisposizioni::nomiInteri()
     auto* spesa = sw->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
     QVERIFY(spesa);
     QVERIFY(QTest::qWaitFor([&] { return spesa->topLevelItemCount() > 0; }, 5000));
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(sw->widget()));
     QVERIFY2(spesa->topLevelItem(0)->text(1).contains(QStringLiteral("Filetto")),
              qPrintable(spesa->topLevelItem(0)->text(1)));
     Foto(c.m.get(), QStringLiteral("spesa-") + lingua);
@@ -1771,7 +1771,7 @@ void TestDisposizioni::nomiInteri()
     QVERIFY(movimenti);
     MostraPagina(movimenti);
     QVERIFY(QTest::qWaitFor([&] { return movimenti->topLevelItemCount() > 0; }, 5000));
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(c.m.get()));
     QCOMPARE(movimenti->topLevelItem(0)->text(0).trimmed(), ditta);
     Foto(c.m.get(), QStringLiteral("movimenti-") + lingua);
     d << BiancoAccanto(movimenti, 0, QStringLiteral("product movements"));
@@ -1787,7 +1787,7 @@ void TestDisposizioni::nomiInteri()
     sw = c.comando(QStringLiteral("Menu_09_02"));
     QVERIFY(sw);
     QVERIFY(Finestre().chiama(sw->widget(), proc::Apri, {QString::number(carico)}));
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato(sw->widget()));
     auto* fornitore = sw->widget()->findChild<QComboBox*>(QStringLiteral("cboFornitore"));
     QVERIFY(fornitore);
     QCOMPARE(fornitore->currentText().trimmed(), ditta);
@@ -1795,7 +1795,7 @@ void TestDisposizioni::nomiInteri()
     d << CasellaIntera(fornitore, QStringLiteral("stock document, supplier"));
     // (a stored document's supplier and kind are locked: a new one's lists)
     QVERIFY(Finestre().chiama(sw->widget(), proc::Nuovo));
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato(sw->widget()));
     for (const char* casella : {"cboFornitore", "cboPagamento", "cboDocumento"}) {
         auto* b = sw->widget()->findChild<QComboBox*>(QLatin1String(casella));
         QVERIFY(b);
@@ -1835,7 +1835,7 @@ void TestDisposizioni::wizardMenuLungo()
                 const QSignalBlocker fermo(f);
                 for (QFrame* altra : w->findChildren<QFrame*>(QRegularExpression(QStringLiteral("^frame_\\d+$"))))
                     altra->setVisible(altra == f);
-                QTest::qWait(20);
+                QVERIFY(supporto::Assestato(w));
                 Foto(w, QStringLiteral("wizardmenu-") + lingua);
             }
         if (!schermo.contains(w->frameGeometry()))

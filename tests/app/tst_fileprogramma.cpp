@@ -78,7 +78,7 @@ struct Cucina {
         m.reset(supporto::AvviaProgramma());
         if (m && QGuiApplication::platformName() == QLatin1String("offscreen")) {
             m->resize(1024, 720);
-            QTest::qWait(20);
+            supporto::Assestato(m.get());
         }
         return m != nullptr;
     }
@@ -98,7 +98,7 @@ struct Cucina {
         if (!a || !a->isEnabled())
             return nullptr;
         a->trigger();
-        QTest::qWait(50);
+        supporto::Assestato(m.get());
         return m->AreaMdi()->activeSubWindow();
     }
 };
@@ -189,7 +189,7 @@ void TestFileProgramma::ragioneSocialeSuPiuRighe()
         if (nome->text() != incollato)
             nome->setText(incollato);   // a platform whose paste drops the breaks: as typed by a program
         d->SSCommand1(0)->click();
-        QTest::qWait(20);
+        supporto::Assestato();
         if (Conta(c.amb, TestoMessaggio(980)) != 1)
             difetti << QStringLiteral("no box 980: ") + c.amb.testi().join(QStringLiteral(" | "));
         else if (!c.amb.boxes.first().testo.endsWith(QLatin1Char('\n') + d->NomeCampo(nome)) || d->NomeCampo(nome).isEmpty())
@@ -209,7 +209,7 @@ void TestFileProgramma::ragioneSocialeSuPiuRighe()
         nome->setText(QStringLiteral("Osteria del Ponte Vecchio"));
         c.amb.boxes.clear();
         d->SSCommand1(0)->click();
-        QTest::qWait(20);
+        supporto::Assestato();
         for (const auto& b : c.amb.boxes)
             if ((b.stile & 7) != 4)
                 difetti << QStringLiteral("box after the save: ") + b.testo;
@@ -273,7 +273,7 @@ void TestFileProgramma::fileGrandeLettoScrittoRiletto()
     QVERIFY(note);
     note->setGeometry(30, 40, 400, 300);
     note->close();
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato());
     QCOMPARE(c.amb.boxes.size(), 0);
     const QByteArray scritto = Leggi(file);
     QVERIFY(scritto.size() <= ini::MaxFileSize);
@@ -307,7 +307,7 @@ void TestFileProgramma::scritturaFallitaInUnBox()
     QMdiSubWindow* note = c.apri("Menu_01_11");
     QVERIFY(note);
     note->close();
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato());
     QCOMPARE(c.amb.testi(), QStringList{atteso});
     QVERIFY(Leggi(file) == testo);
     QVERIFY(!FileIniDanneggiato(file));

@@ -211,7 +211,8 @@ void ApriNellaCornice(Main& m, const QString& voce, const QString& finestra, QMd
         QVERIFY(a && a->isEnabled());
         a->trigger();
     }
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(m.AreaMdi()->activeSubWindow() && m.AreaMdi()->activeSubWindow()->widget()->objectName() == finestra, supporto::Attesa());
+    QVERIFY(supporto::Assestato(&m));
     sw = m.AreaMdi()->activeSubWindow();
     QVERIFY(sw);
     QCOMPARE(sw->widget()->objectName(), finestra);
@@ -474,7 +475,8 @@ void TestFinestreProgramma::statoListaMenu()
     QAction* a = m.Voce(QStringLiteral("Menu_06_03"));
     QVERIFY(a && a->isEnabled());
     a->trigger();
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(Finestre().finestra(QStringLiteral("Menu")), supporto::Attesa());
+    QVERIFY(supporto::Assestato(&m));
     QWidget* w = Finestre().finestra(QStringLiteral("Menu"));
     QVERIFY(w);
     const auto stato = [&](const QString& lingua) {
@@ -718,7 +720,7 @@ void TestFinestreProgramma::ritornoDallAnteprima()
     QVERIFY(chiudi);
     QTest::mouseClick(chiudi, Qt::LeftButton);
     QTRY_VERIFY(!anteprima);
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(&m));
     QCOMPARE(m.AreaMdi()->activeSubWindow(), origine);
     QCOMPARE(origine->isMaximized(), massimizzata);
     QVERIFY(!prodotti->isMaximized());
@@ -760,7 +762,7 @@ void TestFinestreProgramma::rotellaSulleListe()
         QAction* nuovo = m.VoceToolbar(QStringLiteral("Ricette"), QStringLiteral("NuovaRicetta"));
         QVERIFY(nuovo && nuovo->isEnabled());
         nuovo->trigger();
-        QTest::qWait(20);
+        QVERIFY(supporto::Assestato(&m));
     }
     // The page of its tab in front.
     for (QWidget* p = combo->parentWidget(); p; p = p->parentWidget())
@@ -768,7 +770,7 @@ void TestFinestreProgramma::rotellaSulleListe()
             for (int i = 0; i < schede->count(); ++i)
                 if (schede->widget(i)->isAncestorOf(combo))
                     schede->setCurrentIndex(i);
-    QTest::qWait(10);
+    QVERIFY(supporto::Assestato(&m));
     QVERIFY(combo->isEnabled());
     QVERIFY(combo->isVisible());
     QVERIFY(combo->count() > 2);
@@ -781,14 +783,14 @@ void TestFinestreProgramma::rotellaSulleListe()
         sw->showNormal();
     for (int altezza = sw->height(); pagina->verticalScrollBar()->maximum() == 0 && altezza > 200; altezza -= 60) {
         sw->resize(sw->width(), altezza);
-        QTest::qWait(10);
+        QVERIFY(supporto::Assestato(&m));
     }
     QScrollBar* barra = pagina->verticalScrollBar();
     QVERIFY(barra->maximum() > 0);
     // The list in sight, under the pointer.
     if (auto* area = qobject_cast<QScrollArea*>(pagina))
         area->ensureWidgetVisible(combo);
-    QTest::qWait(10);
+    QVERIFY(supporto::Assestato(&m));
     combo->setCurrentIndex(1);
     // The focus in another box of the window.
     QWidget* altrove = nullptr;
@@ -852,10 +854,12 @@ void TestFinestreProgramma::costoListaSpesa()
     const auto intestazione = [&] { return lista->headerItem()->text(4); };
     QCOMPARE(intestazione(), QStringLiteral("Costo in EUR"));
     CambiaLingua(QStringLiteral("English"));
-    QTest::qWait(20);
+    QTRY_COMPARE_WITH_TIMEOUT(intestazione(), QStringLiteral("Cost in EUR"), supporto::Attesa());
+    QVERIFY(supporto::Assestato(&m));
     QCOMPARE(intestazione(), QStringLiteral("Cost in EUR"));
     CambiaLingua(QStringLiteral("Italiano"));
-    QTest::qWait(20);
+    QTRY_COMPARE_WITH_TIMEOUT(intestazione(), QStringLiteral("Costo in EUR"), supporto::Attesa());
+    QVERIFY(supporto::Assestato(&m));
     QCOMPARE(intestazione(), QStringLiteral("Costo in EUR"));
 
     G().UscitaInCorso = true;
@@ -876,7 +880,7 @@ void TestFinestreProgramma::informazioni()
         if (!d)
             return;
         visto = true;
-        QTest::qWait(20);
+        supporto::Assestato(d);
         dove = d->frameGeometry();
         versione = d->lblVersion->text();
         d->accept();

@@ -90,7 +90,7 @@ void Digita(widgets::CellGrid* g, int r, int c, const Ingresso& i)
     // another cell of the grid: the one left is formatted and totalled
     g->setFocus(Qt::TabFocusReason);
     g->setActiveCell(r == g->FixedRows() ? r + 1 : g->FixedRows(), c);
-    QTest::qWait(10);
+    QVERIFY(supporto::Assestato(g->window()));
 }
 
 // What a window does with the figures of a grid: its save (false when

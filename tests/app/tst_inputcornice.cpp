@@ -76,7 +76,7 @@ void Digita(QLineEdit* box, const QString& testo)
     box->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(box, testo);
     QTest::keyClick(box, Qt::Key_Tab);
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(box->window()));
 }
 
 double Letto(const QString& sql, const QVariantList& parametri = {})
@@ -149,7 +149,7 @@ void TestInputCornice::ritornoDelFuoco()
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             else
                 c.m->activateWindow();
-            QTest::qWait(50);
+            QVERIFY(supporto::Assestato());
         }
         break;
     }
@@ -166,7 +166,7 @@ void TestInputCornice::ritornoDelFuoco()
         {
             BoxVeri box(c.amb);
             QTest::keyClick(nome, Qt::Key_F4, Qt::ControlModifier);
-            QTest::qWait(50);
+            QVERIFY(supporto::Assestato());
             QCOMPARE(box.mostrati, 1);
         }
         QVERIFY(c.m->AreaMdi()->subWindowList().contains(sw));
@@ -263,7 +263,7 @@ void TestInputCornice::primoFuocoDalMenu()
     QMdiSubWindow* sw = c.comando(voce);
     QVERIFY(sw);
     QWidget* w = sw->widget();
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato(w));
     QWidget* f = Fuoco();
     QVERIFY2(f && w->isAncestorOf(f), qPrintable(f ? f->objectName() : QStringLiteral("nothing")));
     QVERIFY(f->isEnabled() && f->isVisible());
@@ -326,7 +326,7 @@ void TestInputCornice::rifiutoNonSegueLaCuoca()
     QTRY_COMPARE(Fuoco(), static_cast<QWidget*>(griglia));
     for (int k : {Qt::Key_4, Qt::Key_0, Qt::Key_Tab}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
-        QTest::qWait(20);
+        QVERIFY(supporto::Assestato());
     }
     QCOMPARE(c.amb.testi(), QStringList());
     QVERIFY(coperti->widget()->isAncestorOf(QApplication::focusWidget()));
@@ -337,7 +337,7 @@ void TestInputCornice::rifiutoNonSegueLaCuoca()
     QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
     responsabile->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::qWait(30);
+    QVERIFY(supporto::Assestato());
     QCOMPARE(c.amb.testi().size(), 1);
 }
 
@@ -410,7 +410,7 @@ void TestInputCornice::separatori()
             return;
         QVERIFY(applica->isEnabled());
         QTest::mouseClick(applica, Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(supporto::Assestato(w));
         QVERIFY(!applica->isEnabled());
         QCOMPARE(Letto(QStringLiteral("SELECT Prezzo FROM Prodotti WHERE Descrizione = ?"),
                        {QStringLiteral("Farina di grano tenero tipo 00")}),
@@ -431,7 +431,7 @@ void TestInputCornice::separatori()
         QCOMPARE(peso->text(), mostrato);
         QVERIFY(applica->isEnabled());
         QTest::mouseClick(applica, Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(supporto::Assestato(w));
         QVERIFY(!applica->isEnabled());
         const QVariantList id{a.ricetta};
         const double pesoSalvato = Letto(QStringLiteral("SELECT PesoPorzione FROM Ricette WHERE Id_Ricetta = ?"), id);
@@ -460,7 +460,7 @@ void TestInputCornice::separatori()
     QVERIFY(cambi >= 0);
     tabelle->setListIndex(cambi);
     emit tabelle->Click();
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(w));
     QVERIFY(griglia->Rows() > 0);
     const QString base = griglia->Text(0, 1).trimmed();
     const QString controvalore = griglia->Text(0, 2).trimmed();

@@ -165,7 +165,7 @@ void TestLunghezzeColonne::finestre()
         for (const char* nome : {"Nuovo", "Toolbar1_Nuovo"})
             if (auto* nuovo = w->findChild<QAction*>(QLatin1String(nome)); nuovo && nuovo->isEnabled()) {
                 nuovo->trigger();
-                QTest::qWait(50);
+                QVERIFY(supporto::FinitoDaSe(w));
                 break;
             }
     if (caselle().isEmpty())
@@ -206,7 +206,7 @@ void TestLunghezzeColonne::finestre()
     // The window's own save.
     c.amb.boxes.clear();
     const std::optional<bool> esito = salva();
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato());
     for (const auto& b : c.amb.boxes)
         if ((b.stile & 0x70) == 16 || b.testo.contains(QLatin1String("3163")))
             difetti << QStringLiteral("box at the save: ") + b.testo;
@@ -242,7 +242,7 @@ void TestLunghezzeColonne::finestre()
     G().UscitaInCorso = true;   // closed without the save questions
     c.m->AreaMdi()->closeAllSubWindows();
     G().UscitaInCorso = false;
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato());
     w = apri();
     QVERIFY(w);
     ApriDalAlbero(w, QString());
@@ -253,7 +253,7 @@ void TestLunghezzeColonne::finestre()
         if (schede->count() > 0) {
             schede->setCurrentIndex(0);
             emit schede->activated(0);
-            QTest::qWait(50);
+            QVERIFY(supporto::Assestato(w));
         }
     }
     QHash<QString, QString> riletti;
@@ -293,7 +293,7 @@ void TestLunghezzeColonne::tabelle()
         scelta->setCurrentIndex(i);
         emit scelta->activated(i);
         scelta->hidePopup();
-        QTest::qWait(50);
+        supporto::Assestato(scelta->window());
     };
     // The limits of the boxes a table shows, by table: they follow the table
     // chosen, whichever was chosen before.
@@ -347,7 +347,7 @@ void TestLunghezzeColonne::tabelle()
         c.amb.boxes.clear();
         QVERIFY2(aggiungi->isEnabled(), qPrintable(tabella));
         QTest::mouseClick(aggiungi, Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(supporto::Assestato());
         for (const auto& b : c.amb.boxes)
             difetti << tabella + QStringLiteral(": box at the save: ") + b.testo;
         // Chosen again, the table lists the row as the boxes showed it.

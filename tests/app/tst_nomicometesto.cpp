@@ -194,7 +194,7 @@ QStringList OgniScheda(QWidget* w, const QString& nome, const QString& stato)
             if (!t->isTabEnabled(i))
                 continue;
             t->setCurrentIndex(i);
-            QTest::qWait(10);
+            supporto::Assestato(w);
             d << Difetti(nome, stato + QStringLiteral(", tab ") + t->tabText(i));
         }
         t->setCurrentIndex(prima);
@@ -273,7 +273,7 @@ void TestNomiComeTesto::finestre()
     d << OgniScheda(w, nome, QStringLiteral("a record opened through the tree"));
     const QString altra = lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English");
     CambiaLingua(altra);
-    QTest::qWait(30);
+    QVERIFY(supporto::Assestato(w));
     d << OgniScheda(w, nome, altra + QStringLiteral(" after the switch"));
     // the boxes the walk raised carry the name as it is
     for (const QString& t : boxes.testi())
@@ -303,7 +303,7 @@ void TestNomiComeTesto::schedaRicetta()
         QVERIFY(sw);
         supporto::ApriDalAlbero(sw->widget(), nome);
         QVERIFY(c.comando(QStringLiteral("Menu_01_12")));
-        QTest::qWait(50);
+        QVERIFY(supporto::Assestato());
         QWidget* scheda = nullptr;
         for (QMdiSubWindow* s : c.m->AreaMdi()->subWindowList())
             if (s->widget() && s->widget()->objectName() == QLatin1String("VisualRicetta"))
@@ -414,8 +414,7 @@ void TestNomiComeTesto::importato()
         // (the frame keeps the import's entry off in this state: its command
         // is run as the entry runs it)
         QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_19")));
-        QTest::qWait(50);
-        QTest::qWait(50);
+        QVERIFY(supporto::Assestato());
         const qint64 importate = G().DB.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Ricette WHERE Descrizione = '%1'")
                                                           .arg(QString(nome).replace(QLatin1Char('\''), QStringLiteral("''"))),
                                                       dao::dbOpenSnapshot)
@@ -429,7 +428,7 @@ void TestNomiComeTesto::importato()
         QVERIFY(NelAlbero(sw->widget(), nome));
         supporto::ApriDalAlbero(sw->widget(), nome);
         QVERIFY(c.comando(QStringLiteral("Menu_01_12")));
-        QTest::qWait(50);
+        QVERIFY(supporto::Assestato());
         const QStringList d = OgniScheda(sw->widget(), nome, lingua + QStringLiteral(", imported recipe"));
         QVERIFY2(d.isEmpty(), qPrintable(d.join(QLatin1Char('\n'))));
         scambio::ImpostaEsecuzioneDialoghi({});

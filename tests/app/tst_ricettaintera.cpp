@@ -219,7 +219,7 @@ QStringList OgniPagina(Cornice& c, QWidget* w, const QString& dove)
             d << QStringLiteral("%1: page %2 cannot be chosen").arg(dove).arg(i);
             continue;
         }
-        QTest::qWait(20);
+        supporto::Assestato(w);
         d << FuoriVista(w, dove);
         Foto(c.m.get(), QStringLiteral("ricetta-%1-%2").arg(dove).arg(i));
     }
@@ -265,7 +265,7 @@ private slots:
         QStringList d = OgniPagina(c, w, lingua);
         const QString altra = lingua == QLatin1String("English") ? QStringLiteral("Italiano") : QStringLiteral("English");
         CambiaLingua(altra);
-        QTest::qWait(50);
+        QVERIFY(supporto::Assestato(w));
         d << TastiNellaTestata(w, lingua);
         d << OgniPagina(c, w, altra + QStringLiteral(" after the switch"));
         d << TastiNellaTestata(w, altra + QStringLiteral(" after the switch"));

@@ -15,6 +15,7 @@
 #include "platform/widgets/KeyedTree.h"
 #include "services/Finestre.h"
 #include "services/Messaggi.h"
+#include "support/Attese.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -105,7 +106,11 @@ struct Programma {
         if (!a || !a->isEnabled())
             return nullptr;
         a->trigger();
-        QTest::qWait(50);
+        supporto::Quando([this, &finestra] {
+            QMdiSubWindow* s = m->AreaMdi()->activeSubWindow();
+            return s && s->widget()->objectName() == finestra;
+        });
+        supporto::Assestato(m.get());
         QMdiSubWindow* sw = m->AreaMdi()->activeSubWindow();
         return sw && sw->widget()->objectName() == finestra ? sw->widget() : nullptr;
     }
@@ -205,7 +210,7 @@ widgets::KeyedTree* NuovoDaTastiera(QWidget* w, int tasto)
     albero->setFocus();
     albero->setCurrentItem(albero->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
     QTest::keyClick(albero, Qt::Key(tasto));
-    QTest::qWait(50);
+    supporto::FinitoDaSe(w);
     return albero;
 }
 
@@ -370,7 +375,7 @@ void TestScorciatoie::chiusuraConModifiche()
     p.amb.azzera();
     p.amb.risposte << vbCancel;
     Premi(QKeySequence(Qt::CTRL | Qt::Key_F4));
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato());
     QCOMPARE(p.amb.contaBox(TestoMessaggio(15)), 1);
     QVERIFY(p.m->AreaMdi()->subWindowList().contains(sw));
     QCOMPARE(nome->text(), scritto);

@@ -68,7 +68,8 @@ void Clicca(QWidget* w, const char* bottone)
     auto* b = Controllo<QPushButton>(w, QLatin1String(bottone));
     QVERIFY(b && b->isEnabled());
     QTest::mouseClick(b, Qt::LeftButton);
-    QTest::qWait(50);
+    // what the click set off done (the save, the other windows reloaded)
+    QVERIFY(supporto::Assestato());
 }
 
 // A figure typed as a cook types it: the box entered by Tab (its text
@@ -85,13 +86,14 @@ void Digita(QLineEdit* box, const QString& testo)
                 if (schede->indexOf(q) >= 0)
                     schede->setCurrentIndex(schede->indexOf(q));
     }
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(box->window()));
     box->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(box->hasFocus());
     box->selectAll();
     QTest::keyClicks(box, testo);
     QTest::keyClick(box, Qt::Key_Tab);
-    QTest::qWait(20);
+    // the box left: its figure taken and the figures that follow from it
+    QVERIFY(supporto::Assestato(box->window()));
 }
 
 // A product opened in the product window as the search window's results
@@ -99,9 +101,13 @@ void Digita(QLineEdit* box, const QString& testo)
 void ApriProdotto(QWidget* prodotti, qint64 id)
 {
     QVERIFY(Finestre().chiama(prodotti, proc::Apri, {QString::number(id)}));
-    QTest::qWait(50);
     auto* nome = Controllo<QLineEdit>(prodotti, QStringLiteral("txt1_0"));
-    QVERIFY(nome && nome->text() == LeggiDescrizione(QStringLiteral("P"), QString::number(id)));
+    QVERIFY(nome);
+    QTRY_VERIFY_WITH_TIMEOUT(nome->text() == LeggiDescrizione(QStringLiteral("P"), QString::number(id)),
+                             supporto::Attesa());
+    // the card done loading, and the cursor put in the name a moment later
+    // already there: no key sent next goes elsewhere
+    QVERIFY(supporto::FinitoDaSe(prodotti));
 }
 
 QVariant Letto(const QString& sql, const QVariantList& parametri = {})
@@ -117,7 +123,8 @@ void Chiudi(QWidget* w)
     auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     QVERIFY(sw);
     sw->close();
-    QTest::qWait(50);
+    // the close done (or refused), and the frame settled
+    QVERIFY(supporto::Assestato());
 }
 
 // The nutrition labels of the menu window's tab, by name.
@@ -519,7 +526,7 @@ void TestStessaFigura::rifiutoPortaAllaCasella()
     auto* area = Controllo<QScrollArea>(ricette, QStringLiteral("scrollDettaglio"));
     QVERIFY(area);
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(ricette));
 
     BoxVeri box(c.amb);
     Clicca(ricette, "cmdApplica");

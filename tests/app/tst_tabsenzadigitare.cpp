@@ -275,7 +275,7 @@ void NuovoDallaRadice(QWidget* w)
     QVERIFY(albero && albero->topLevelItemCount() > 0);
     QTreeWidgetItem* radice = albero->topLevelItem(0);
     QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(radice).center());
-    QTest::qWait(20);
+    QVERIFY(supporto::FinitoDaSe(w));
 }
 
 // A window of the table: its menu entry, how the record is opened, and the
@@ -325,7 +325,7 @@ const QList<Caso>& Casi()
              QVERIFY(a && a->CmbListaAnalisi()->count() > 0);
              a->CmbListaAnalisi()->setFocus(Qt::TabFocusReason);
              a->CmbListaAnalisi()->setCurrentIndex(0);
-             QTest::qWait(20);
+             QVERIFY(supporto::Assestato(w));
          },
          [](const Cucina& c) { return Sql("SELECT * FROM AnalisiCosti WHERE Progr = %1 ORDER BY Riga, Colonna", c.analisi); }},
         {"product", "Menu_06_01",
@@ -425,7 +425,7 @@ void TestTabSenzaDigitare::nessunaCifraCambia()
     k.apri(w, cucina);
     if (QTest::currentTestFailed())
         return;
-    QTest::qWait(20);
+    QVERIFY(supporto::FinitoDaSe(w));
     QAbstractButton* applica = Pulsante(w, "cmdApplica");
     QVERIFY(applica);
     const bool applicaPrima = applica->isEnabled();
@@ -459,7 +459,7 @@ void TestTabSenzaDigitare::nessunaCifraCambia()
     } else if (applica->isEnabled()) {
         QTest::mouseClick(applica, Qt::LeftButton);
     }
-    QTest::qWait(20);
+    QVERIFY(supporto::FinitoDaSe(w));
     const QStringList salvate = Differenze(archivio, Righe(k.righe(cucina)));
     QVERIFY2(salvate.isEmpty(), qPrintable(QStringLiteral("changed in the archive:\n") + salvate.join(QLatin1Char('\n'))));
 }

@@ -422,7 +422,7 @@ void TestTastiera::finestre()
     QMdiSubWindow* sw = c.comando(voce);
     QVERIFY(sw);
     QWidget* w = sw->widget();
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato(w));
     QStringList difetti = Pagine(w, QStringLiteral("opened"), c.amb);
     supporto::ApriDalAlbero(w, QString());
     if (!w->isAncestorOf(QApplication::focusWidget()))
@@ -445,7 +445,7 @@ void TestTastiera::configurazione()
         if (!d)
             return;
         visto = true;
-        QTest::qWait(50);
+        supporto::Assestato(d);
         QWidget* f = Fuoco();
         if (!f || !d->isAncestorOf(f) || !DaCompilare(f, d))
             primo = Nome(f);
@@ -573,7 +573,7 @@ void TestTastiera::schedeDallaTastiera()
     } else {
         QTest::mouseClick(pulsante, Qt::LeftButton);
     }
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(w));
     QCOMPARE(schede->currentIndex(), scheda);
     QCOMPARE(Nome(Fuoco()), controllo);
 }
@@ -656,7 +656,7 @@ void TestTastiera::lettereAlt()
         G().UscitaInCorso = true;   // closed without the save questions
         sw->close();
         G().UscitaInCorso = false;
-        QTest::qWait(20);
+        QVERIFY(supporto::Assestato(c.m.get()));
     }
     QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
 }
@@ -680,7 +680,7 @@ void TestTastiera::analisiDallaTastiera()
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_03"));
     QVERIFY(sw);
     QWidget* w = sw->widget();
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato(w));
     QVERIFY(TabFino(QStringLiteral("CmbListaAnalisi")));
     auto* nuovo = w->findChild<QToolButton*>(QStringLiteral("Toolbar1_Nuovo"));
     QVERIFY(nuovo && nuovo->isEnabled());
@@ -705,7 +705,7 @@ void TestTastiera::analisiDallaTastiera()
     // Nuovo pressed: the analysis starts in its description
     nuovo->setFocus(Qt::TabFocusReason);
     QTest::keyClick(nuovo, Qt::Key(tasto));
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(w));
     auto* descrizione = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
     QVERIFY(descrizione && descrizione->isEnabled());
     QCOMPARE(Fuoco(), static_cast<QWidget*>(descrizione));
@@ -756,13 +756,13 @@ void TestTastiera::invioNegliAlberi()
     QSignalSpy clic(albero, &widgets::KeyedTree::NodeClick);
     QWidget* dopo = Seguente(albero, w);
     QTest::keyClick(albero, Qt::Key_Return);
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(w));
     QCOMPARE(clic.count(), 0);
     QCOMPARE(Nome(Fuoco()), Nome(dopo));
 
     albero->setFocus(Qt::TabFocusReason);
     QTest::keyClick(albero, Qt::Key_Space);
-    QTest::qWait(20);
+    QTRY_COMPARE_WITH_TIMEOUT(clic.count(), 1, supporto::Attesa());
     QCOMPARE(clic.count(), 1);
     c.amb.boxes.clear();
 }
@@ -782,7 +782,7 @@ void TestTastiera::menuSuArchivioVuoto()
     QVERIFY(albero && descrizione);
     QVERIFY(TabFino(QStringLiteral("TreeView1")));
     QTest::keyClick(albero, Qt::Key_Space);
-    QTest::qWait(700);   // the cursor goes to the description a moment later
+    QVERIFY(supporto::FinitoDaSe(w));   // the cursor goes to the description a moment later
     QVERIFY(descrizione->isEnabled());
     QCOMPARE(Fuoco(), static_cast<QWidget*>(descrizione));
     QTest::keyClicks(descrizione, QStringLiteral("Cena di gala"));
@@ -808,7 +808,7 @@ void TestTastiera::cartelleDallaTastiera()
         for (int i : {0, 1, 3}) {
             auto* casella = d->findChild<QLineEdit*>(QStringLiteral("txt2_%1").arg(i));
             d->MostraCampo(casella);
-            QTest::qWait(20);
+            supporto::Assestato(d);
             casella->setFocus(Qt::TabFocusReason);
             QTest::keyClick(casella, Qt::Key_Tab);
             const QString pulsante = QStringLiteral("cmdCartella_%1").arg(i);
@@ -817,7 +817,7 @@ void TestTastiera::cartelleDallaTastiera()
                 continue;
             }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-            QTest::qWait(20);
+            supporto::Assestato(d);
             if (QDir(casella->text()) != QDir(scelta.path()))
                 difetti << QStringLiteral("txt2_%1 holds \"%2\" after the choice").arg(i).arg(casella->text());
         }
@@ -857,7 +857,7 @@ void TestTastiera::listeDelDocumento()
     QVERIFY(piu && piu->isEnabled());
     piu->setFocus(Qt::TabFocusReason);
     QTest::keyClick(piu, Qt::Key_Space);
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato(sw->widget()));
     // from the number, "+" and "..." (those that work now) are the next
     // stops, then the date
     QVERIFY(numero->isEnabled());
@@ -909,7 +909,7 @@ void TestTastiera::pulsantiDeiWizard()
         d->activateWindow();
         if (!QTest::qWaitForWindowActive(d))
             qWarning("the wizard was not made active");
-        QTest::qWait(50);
+        supporto::Assestato(d);
         QList<QPushButton*> pulsanti;
         for (const char* n : {"cmdIndietro", "cmdAvanti", "cmdFine", "cmdAnnulla"})
             pulsanti << d->findChild<QPushButton*>(QLatin1String(n));

@@ -463,7 +463,7 @@ void TestTastieraAvvio::ricettaNelMenu()
     QTest::keyClick(composizione, Qt::Key_Home);
     for (int n = 0; n < 40 && scelta < 0; ++n) {
         QTest::keyClick(composizione, Qt::Key_Space);
-        QTest::qWait(20);
+        QVERIFY(supporto::Assestato(w));
         if (composizione->SelectedItem().Tag() == QLatin1String("G"))
             for (int i = 0; i < lista->ListCount() && scelta < 0; ++i)
                 if (lista->List(i).mid(99, 1) == QLatin1String("R") && !composizione->FindNode(ChiaveVoce(lista, i)))
@@ -543,7 +543,7 @@ void TestTastieraAvvio::gruppoSenzaNome()
     else
         QTest::mouseClick(w->findChild<QLineEdit*>(QStringLiteral("txt1_0")), Qt::LeftButton);
     QTRY_COMPARE(visti.size(), 1);
-    QTest::qWait(400);   // the box gone, and whatever the program does then
+    QVERIFY(supporto::FinitoDaSe(w) && supporto::Assestato());   // the box gone, and whatever the program does then
     c.amb.azzera();
     // the frame active again, as the desktop makes it once a box closes
     c.m->activateWindow();
@@ -595,7 +595,7 @@ void TestTastieraAvvio::fuocoDopoAnnulla()
     auto* casella = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
     QVERIFY(casella);
     QTRY_VERIFY(casella->isEnabled() && !casella->isReadOnly());
-    QTest::qWait(700);   // a recipe's name takes the cursor a moment later
+    QVERIFY(supporto::FinitoDaSe(w));   // a recipe's name takes the cursor a moment later
     casella->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(casella, QStringLiteral("12"));
     auto* annulla = w->findChild<QPushButton*>(QStringLiteral("cmdAnnulla"));
@@ -603,7 +603,7 @@ void TestTastieraAvvio::fuocoDopoAnnulla()
     QTRY_VERIFY(annulla->isEnabled());
     QVERIFY(TabFino(QStringLiteral("cmdAnnulla")));
     QTest::keyClick(annulla, Qt::Key_Space);
-    QTest::qWait(50);
+    QVERIFY(supporto::FinitoDaSe(w));
     c.amb.boxes.clear();
     QWidget* f = Fuoco();
     QVERIFY2(FermataSbagliata(f, w).isEmpty(), qPrintable(FermataSbagliata(f, w)));

@@ -4,6 +4,7 @@
 // window, and "Crea lista" handing its lines to a stand-in stock document.
 
 #include "ArchivioListe.h"
+#include "support/Attese.h"
 
 #include "lists/CreaLista.h"
 #include "lists/Registra.h"
@@ -363,7 +364,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         attiva(&w);
-        QTest::qWait(20);
+        QVERIFY(supporto::Assestato(&w));
         widgets::KeyedTree* t = ::albero(&w);
         widgets::KeyedList* l = lista(&w);
         const int larghezza = t->width();
@@ -376,7 +377,7 @@ private slots:
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(voce->parent()).center());
         QVERIFY(voce->parent()->isExpanded());
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(voce).center());
-        QTest::qWait(20);
+        QVERIFY(supporto::FinitoDaSe(&w));
         QCOMPARE(l->Count(), 2);
         QCOMPARE(t->width(), larghezza);
 

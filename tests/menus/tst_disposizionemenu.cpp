@@ -4,6 +4,7 @@
 // through all of it, the tab bar shows every tab whole (no scroll arrows)
 // and the composition shows its lines whole.
 #include "FinestraMenuProva.h"
+#include "support/Attese.h"
 
 #include <QSplitter>
 #include <QTabBar>
@@ -20,7 +21,7 @@ void Clicca(KeyedTree* albero, const QString& chiave)
     const TreeNode n = albero->Node(chiave);
     albero->scrollToItem(n.item());
     QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(n.item()).center());
-    QTest::qWait(30);
+    QVERIFY(supporto::FinitoDaSe(albero->window()));
 }
 
 struct Banchetto : FinestraMenuProva {
@@ -73,7 +74,7 @@ private slots:
         Banchetto b;
         b.apriFinestra(true);
         b.w->resize(1014, 590);
-        QTest::qWait(50);
+        QVERIFY(supporto::Assestato(b.w.get()));
         const int prima = b.larghezzaAlbero();
         QVERIFY(prima > 0);
         QStringList d = b.difetti(QStringLiteral("opened"));
@@ -83,17 +84,17 @@ private slots:
         Clicca(b.albero(), QStringLiteral("M%1").arg(b.nozze));
         QCOMPARE(b.casella("txt1_0")->text(), QStringLiteral("Banchetto di nozze Ferretti con buffet di dolci e frutta"));
         b.composizione()->expandAll();
-        QTest::qWait(30);
+        QVERIFY(supporto::Assestato(b.w.get()));
         auto* schede = b.c<QTabWidget>(QStringLiteral("SSTab1"));
         for (int i = 0; i < schede->count(); ++i) {
             schede->setCurrentIndex(i);
-            QTest::qWait(20);
+            QVERIFY(supporto::Assestato(b.w.get()));
             d << b.difetti(QStringLiteral("menu opened, tab %1").arg(i));
             if (b.larghezzaAlbero() != prima)
                 d << QStringLiteral("tab %1: tree %2 px, %3 before").arg(i).arg(b.larghezzaAlbero()).arg(prima);
         }
         schede->setCurrentIndex(0);
-        QTest::qWait(20);
+        QVERIFY(supporto::Assestato(b.w.get()));
 
         // an edit saved
         QLineEdit* coperti = b.casella("txt1_1");
@@ -102,7 +103,7 @@ private slots:
         QTest::keyClicks(coperti, QStringLiteral("150"));
         QVERIFY(b.applica());
         QTest::mouseClick(b.c<QPushButton>(QStringLiteral("cmdApplica")), Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(supporto::Assestato(b.w.get()));
         QVERIFY(!b.applica());
         d << b.difetti(QStringLiteral("after Applica"));
         if (b.larghezzaAlbero() != prima)

@@ -4,6 +4,7 @@
 // shows the usual type names whole, the tree takes a share of the window
 // fit for its types, and the card keeps every control whole.
 #include "ArchivioProdottiProva.h"
+#include "support/Attese.h"
 
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedTree.h"
@@ -61,7 +62,7 @@ private slots:
         const TreeNode n = albero->Node(QStringLiteral("P%1").arg(p));
         albero->setSelectedItem(n);
         emit albero->NodeClick(n);
-        QTest::qWait(50);
+        QVERIFY(supporto::FinitoDaSe(&w));
         auto* cboTipo = w.findChild<widgets::CodedCombo*>(QStringLiteral("cboTipo"));
         QCOMPARE(cboTipo->currentText().trimmed(), nome);
         const int serve = cboTipo->fontMetrics().horizontalAdvance(nome);

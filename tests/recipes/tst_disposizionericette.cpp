@@ -7,6 +7,7 @@
 // inside it; and the base-recipe groups of the open tree follow the
 // language switch.
 #include "BancoRicette.h"
+#include "support/Attese.h"
 
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
@@ -75,7 +76,7 @@ void Lingua(const QString& lingua, QWidget* w = nullptr)
     CaricaMessaggi();
     ImpostaLingua();
     AggiornaFinestre(QString(), true);
-    QTest::qWait(30);
+    supporto::Assestato(w);
     if (w)
         Assesta(w);
 }
@@ -86,7 +87,7 @@ void Clicca(widgets::KeyedTree* albero, const QString& chiave)
     const TreeNode n = albero->Node(chiave);
     albero->scrollToItem(n.item());
     QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(n.item()).center());
-    QTest::qWait(30);
+    QVERIFY(supporto::FinitoDaSe(albero->window()));
 }
 
 struct Cucina : BancoRicette {
@@ -146,7 +147,7 @@ QStringList DifettiSchede(Ricette& w, const QString& stato)
     QSet<int> larghezze;   // the card's least width, page by page
     for (int i = 0; i < t->count(); ++i) {
         t->setCurrentIndex(i);
-        QTest::qWait(20);
+        supporto::Assestato(&w);
         Assesta(&w);
         larghezze.insert(w.ui().scrollDettaglio->widget()->minimumSizeHint().width());
         for (const QString& x : Difetti(w))
@@ -155,7 +156,7 @@ QStringList DifettiSchede(Ricette& w, const QString& stato)
     if (larghezze.size() > 1)
         d << QStringLiteral("%1: the card's least width changes with the page (%2 widths)").arg(stato).arg(larghezze.size());
     t->setCurrentIndex(1);
-    QTest::qWait(20);
+    supporto::Assestato(&w);
     d.removeDuplicates();
     return d;
 }
@@ -198,7 +199,7 @@ private slots:
         QTest::keyClicks(w.txt1(4), QStringLiteral("4"));
         QVERIFY(w.ModifichePendenti());
         QTest::mouseClick(w.ui().cmdApplica, Qt::LeftButton);
-        QTest::qWait(30);
+        QVERIFY(supporto::Assestato(&w));
         QVERIFY(!w.ModifichePendenti());
         d << DifettiSchede(w, QStringLiteral("after Applica"));
 

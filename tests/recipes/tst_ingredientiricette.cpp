@@ -750,7 +750,7 @@ private slots:
         const auto lingua = [](const char* l) {
             G().Impostazioni.Lingua = QLatin1String(l);
             ImpostaLingua(G().DB);
-            QTest::qWait(10);   // the captions the window writes after the refresh
+            supporto::Assestato();   // the captions the window writes after the refresh
         };
         struct Italiano {
             ~Italiano()

@@ -4,6 +4,7 @@
 // lists printed to PDF and read back.
 
 #include "AmbienteRicerca.h"
+#include "support/Attese.h"
 
 #include "search/Ricerca.h"
 #include "search/RegoleInput.h"
@@ -178,7 +179,7 @@ private slots:
             G().Impostazioni.Lingua = QLatin1String(lingua);
             CaricaMessaggi();
             ImpostaLingua();
-            QTest::qWait(10);
+            supporto::Assestato(&r);
             QStringList t;
             for (int c = 1; c <= r.lstRicette->ColumnCount(); ++c)
                 t << r.lstRicette->ColumnText(c);

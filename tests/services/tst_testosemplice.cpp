@@ -6,6 +6,7 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "services/TestoSemplice.h"
+#include "support/Attese.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -111,7 +112,7 @@ void TestTestoSemplice::etichette()
     nuova->setText(testo);
     layout->addWidget(nuova);
     nuova->show();
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(&finestra));
     const QFontMetrics fm(finestra.font());
     for (QLabel* l : {prima, dopo, nuova}) {
         QCOMPARE(l->textFormat(), Qt::PlainText);
@@ -168,7 +169,7 @@ void TestTestoSemplice::box()
                 if (!box)
                     return;
                 visto = true;
-                QTest::qWait(20);
+                supporto::Assestato(box);
                 formato = box->textFormat();
                 for (QLabel* l : box->findChildren<QLabel*>())
                     if (l->text().contains(testo)) {
@@ -211,7 +212,7 @@ void TestTestoSemplice::tooltip()
                                                  {albero->viewport(), rigaVoce.center()}};
     for (const auto& [w, p] : punti) {
         QToolTip::hideText();
-        QTest::qWait(20);
+        QVERIFY(supporto::Quando([] { return !QToolTip::isVisible(); }));
         QHelpEvent e(QEvent::ToolTip, p, w->mapToGlobal(p));
         QApplication::sendEvent(w, &e);
         QLabel* tip = nullptr;

@@ -6,6 +6,7 @@
 #include "AmbienteConfigurazione.h"
 #include "services/CasellaNumero.h"
 #include "services/Input.h"
+#include "support/Attese.h"
 
 #include "services/Colori.h"
 #include "services/Lingua.h"
@@ -216,7 +217,7 @@ void TestConfigurazione::obbligatoriLeggibili()
     // typed in: the box turns yellow, the word stays until a letter comes
     for (QLineEdit* t : vuote) {
         t->setFocus();
-        QTest::qWait(20);
+        QVERIFY(supporto::Assestato());
         const auto [c, fondo] = leggibile(t);
         QVERIFY2(c >= kContrastoMinimo, qPrintable(QStringLiteral("%1 focused, on %2: %3:1").arg(t->objectName(), fondo).arg(c)));
     }
@@ -224,7 +225,7 @@ void TestConfigurazione::obbligatoriLeggibili()
     // still there and read on the red
     d->SSCheck1(4)->setChecked(true);
     QTest::mouseClick(d->SSCommand1(0), Qt::LeftButton);
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato());
     QVERIFY(!amb.boxes.isEmpty());
     for (QLineEdit* t : vuote) {
         QVERIFY(Rosso(t) || t->hasFocus());

@@ -317,7 +317,7 @@ void TestPrimoAvvio::primoAvvioDallaTastiera()
             Digita(QStringLiteral("Rossi"));
             for (const char c : {si, no})
                 QTest::keyClick(QApplication::focusWidget(), c);
-            QTest::qWait(100);   // a button pressed by its letter clicks late
+            QVERIFY(supporto::PulsantiRilasciati(box) && supporto::Assestato(box));   // a button pressed by its letter clicks late
             domandaRimasta = box->isVisible();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         });
@@ -341,7 +341,7 @@ void TestPrimoAvvio::primoAvvioDallaTastiera()
             QVERIFY2(box->button(QMessageBox::Yes), qPrintable(box->text()));
             const char si = Lettera(box->button(QMessageBox::Yes)->text());
             QTest::keyClick(QApplication::focusWidget(), si);
-            QTest::qWait(100);
+            QVERIFY(supporto::PulsantiRilasciati(box) && supporto::Assestato(box));
             QVERIFY(box->isVisible());
             QTest::keyClick(QApplication::focusWidget(), si, Qt::AltModifier);
         });

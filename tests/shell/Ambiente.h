@@ -12,6 +12,7 @@
 #include "support/Archivi.h"
 #include "support/Cartelle.h"
 #include "support/RegistroBox.h"
+#include "support/Attese.h"
 
 #include <QList>
 #include <QString>
@@ -98,7 +99,7 @@ inline void CambiaLingua(const QString& lingua)
     CaricaMessaggi();
     ImpostaLingua();
     AggiornaFinestre(QString(), true);
-    QTest::qWait(20);   // the captions a window writes after the refresh
+    supporto::Assestato();   // the captions a window writes after the refresh
 }
 
 // A language for one test, and Italian again when it ends.

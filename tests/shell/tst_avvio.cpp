@@ -132,7 +132,7 @@ void TestAvvio::archivioNuovo()
     const QString foto = qEnvironmentVariable("MESTOLIX_FOTO_MAIN");
     if (!foto.isEmpty()) {
         m->resize(1180, 760);
-        QTest::qWait(50);
+        supporto::Assestato(m.get());
         m->grab().save(foto);
     }
     m.reset();

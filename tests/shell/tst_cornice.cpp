@@ -74,8 +74,7 @@ bool ScegliDallaTendina(QToolButton* b, QAction* voce)
     guarda.start();
     // The arrow is the button's right edge.
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 3, b->height() / 2));
-    for (int i = 0; i < 200 && guarda.isActive(); ++i)
-        QTest::qWait(20);
+    QTest::qWaitFor([&guarda] { return !guarda.isActive(); }, supporto::Attesa());
     lista->close();
     return cliccata;
 }

@@ -4,6 +4,7 @@
 
 #include "shell/AlberoMenu.h"
 #include "shell/Mnemonici.h"
+#include "support/Attese.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -65,7 +66,7 @@ void TestMnemonici::finestraPrimaDelMenu()
     if (premuto)
         QTRY_COMPARE(clic.size(), 1);
     else
-        QTest::qWait(200);
+        QVERIFY(supporto::PulsantiRilasciati(b) && supporto::Assestato());   // a button pressed by its letter clicks late
     QCOMPARE(clic.size(), premuto ? 1 : 0);
     if (menuAperto)
         QTRY_VERIFY(stampe->isVisible());

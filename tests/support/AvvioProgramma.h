@@ -4,22 +4,20 @@
 #include "shell/Avvio.h"
 #include "shell/Main.h"
 
-#include <QElapsedTimer>
+#include "support/Attese.h"
+
 #include <QTest>
 
 namespace supporto {
 
 // Runs the start-up to its ready state (the main window enabled, the splash
-// gone; five seconds at most), or to its end: null when it stopped.
+// gone, what the start left queued done), or to its end: null when it
+// stopped.
 inline Main* AvviaProgramma()
 {
     Main* m = Avvio::AvviaProgramma();
-    if (m) {
-        QElapsedTimer t;
-        t.start();
-        while (!m->isEnabled() && t.elapsed() < 5000)
-            QTest::qWait(20);
-    }
+    if (m && Quando([m] { return m->isEnabled(); }))
+        Assestato(m);
     return m;
 }
 

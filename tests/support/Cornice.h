@@ -14,6 +14,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/widgets/KeyedTree.h"
+#include "support/Attese.h"
 #include "support/AvvioProgramma.h"
 #include "support/CucinaEsempio.h"
 
@@ -82,7 +83,7 @@ struct Cornice {
             // screen gives it (a real display gives it itself).
             if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
                 m->resize(1024, 720);
-                QTest::qWait(20);
+                Assestato(m.get());
             }
             return;
         }
@@ -95,8 +96,10 @@ struct Cornice {
         m->ImpostaImmaginiToolbar();
         m->resize(1024, 720);
         m->show();
-        if (!QTest::qWaitForWindowExposed(m.get()))
+        if (!QTest::qWaitForWindowExposed(m.get(), Attesa()))
             qWarning("the main window was not shown");
+        else if (!Assestato(m.get()))
+            qWarning("the main window did not settle");
     }
     ~Cornice()
     {
@@ -108,12 +111,14 @@ struct Cornice {
         m.reset();
     }
 
-    // Runs a menu command; the window it made active.
+    // Runs a menu command; the window it made active, once the command's
+    // window is the active one and done with what it does on opening.
     QMdiSubWindow* comando(const QString& voce)
     {
         QAction* a = m->Voce(voce);
         if (!a)
             return nullptr;
+        const QList<QMdiSubWindow*> prima = m->AreaMdi()->subWindowList();
         if (a->isVisible()) {
             if (!a->isEnabled())
                 return nullptr;
@@ -122,8 +127,17 @@ struct Cornice {
             // an entry the menus keep hidden, run as the program runs it
             return nullptr;
         }
-        QTest::qWait(50);
-        return m->AreaMdi()->activeSubWindow();
+        // a window the command opened: it, made active (the frame may
+        // activate it a turn later); one it brought forward: the one active
+        QMdiArea* area = m->AreaMdi();
+        QMdiSubWindow* nuova = nullptr;
+        for (QMdiSubWindow* s : area->subWindowList())
+            if (!prima.contains(s))
+                nuova = s;
+        if (nuova && !Quando([area, nuova] { return area->activeSubWindow() == nuova; }))
+            qWarning("the window %s opened was not made active", qPrintable(voce));
+        Assestato(m.get());
+        return area->activeSubWindow();
     }
 
     QRect area() const { return m->AreaMdi()->viewport()->rect(); }
@@ -219,14 +233,12 @@ inline void ApriDalAlbero(QWidget* w, const QString& nome)
         if (scelto) {
             t->scrollToItem(scelto);
             QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(scelto).center());
-            QTest::qWait(50);
         }
     }
-    // the recipe window puts the cursor in the name half a second after a
-    // click: wait for it, however slow the machine, so no key sent next
-    // loses the focus to it
-    if (auto* cursore = w->findChild<QTimer*>(QStringLiteral("TmrIns")))
-        QVERIFY(QTest::qWaitFor([cursore] { return !cursore->isActive(); }, 5000));
+    // its record on the card; and as a window puts the cursor in the name
+    // half a second after a click, that done too, however slow the machine,
+    // so no key sent next loses the focus to it
+    QVERIFY(FinitoDaSe(w));
 }
 
 } // namespace supporto

@@ -16,6 +16,8 @@
 #include <QWindow>
 #include <QTest>
 
+#include "support/Attese.h"
+
 namespace supporto {
 
 // Presses and releases the left button on the drop-down arrow of a combo.

@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "support/Attese.h"
+
 #include <functional>
 
 namespace supporto {
@@ -20,7 +22,8 @@ inline void ScegliScheda(QTabWidget* t, int i)
         QTest::mouseClick(pulsante, Qt::LeftButton);
     else
         QTest::mouseClick(t->tabBar(), Qt::LeftButton, {}, t->tabBar()->tabRect(i).center());
-    QTest::qWait(20);
+    // the page shown (a refused change keeps the one before) and laid out
+    Assestato(t->window());
 }
 
 // `su` on every other enabled page of every visible tab widget of

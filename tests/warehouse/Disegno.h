@@ -9,6 +9,7 @@
 #include "services/Globali.h"
 #include "services/Lingua.h"
 #include "services/Multilingua.h"
+#include "support/Attese.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -43,7 +44,8 @@ inline void CambiaLingua(QWidget* finestra, const char* lingua)
     G().Impostazioni.Lingua = QLatin1String(lingua);
     ImpostaLingua(G().DB);
     ClsMultilingua().CambiaLingua(finestra);
-    QTest::qWait(20);
+    // the captions the window writes after the switch written
+    supporto::Assestato(finestra);
 }
 
 // Italian again when a test ends, whatever language it switched to.
@@ -138,14 +140,15 @@ namespace disegno {
 
 // What stays cut once the window has laid itself out again (a change of
 // caption asks for a new layout, which comes with the next events): the
-// findings after at most half a second of events.
+// findings once the window has settled and they stay.
 inline QStringList TagliAssestati(QWidget* finestra)
 {
-    QStringList d = Tagli(finestra);
-    for (int i = 0; i < 25 && !d.isEmpty(); ++i) {
-        QTest::qWait(20);
+    supporto::Assestato(finestra);
+    QStringList d;
+    supporto::Quando([&] {
         d = Tagli(finestra);
-    }
+        return d.isEmpty();
+    });
     return d;
 }
 

@@ -785,7 +785,7 @@ void TestCarico::creaListaTornaAlDocumento()
     QWidget* fuoco = QApplication::focusWidget();
     QVERIFY2(fuoco && w->isAncestorOf(fuoco), qPrintable(fuoco ? fuoco->objectName() : QStringLiteral("none")));
     // What stays so after the events of the closing have run.
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato());
     QCOMPARE(area->activeSubWindow()->widget(), static_cast<QWidget*>(w));
     fuoco = QApplication::focusWidget();
     QVERIFY(fuoco && w->isAncestorOf(fuoco));
@@ -910,10 +910,10 @@ void TestCarico::unRifiutoAllaVolta()
     QTest::keyClicks(f.c->cboFornitore->lineEdit(), QStringLiteral("nessuno"));
     QTest::keyClicks(f.c->cboDocumento->lineEdit(), QStringLiteral("bolla ignota"));
     f.c->cboDocumento->setFocus(Qt::TabFocusReason);
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato());
     a.azzera();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::qWait(300);
+    QVERIFY(supporto::Assestato());
     const QString tipo = ComponiMessaggio(QStringLiteral("119")).testo;
     const QString fornitore = ComponiMessaggio(QStringLiteral("120")).testo;
     QCOMPARE(a.testi(), QStringList{tipo});
@@ -922,11 +922,11 @@ void TestCarico::unRifiutoAllaVolta()
     f.c->cboDocumento->lineEdit()->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ddt"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::qWait(50);
+    QVERIFY(supporto::Assestato());
     QCOMPARE(a.testi(), QStringList{tipo});
     QVERIFY(f.c->cboFornitore->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::qWait(300);
+    QVERIFY(supporto::Assestato());
     QCOMPARE(a.testi(), (QStringList{tipo, fornitore}));
     QVERIFY(f.c->cboFornitore->hasFocus());
 }

@@ -702,9 +702,9 @@ void TestFinestreRettifiche::sceltaProdottoSenzaCompletamento()
     QTest::keyClick(box, Qt::Key_R);
     // The list opened on what was typed, then closed.
     box->showPopup();
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato());
     box->hidePopup();
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato());
     QStringList voci;
     for (int i = 0; i < box->count(); ++i)
         voci << box->itemText(i);
@@ -745,7 +745,7 @@ void TestFinestreRettifiche::rifiutoRestaNellaFinestra()
     for (const char* cella : {"40", "1000", "7"}) {
         altra->selectAll();
         QTest::keyClicks(altra, QLatin1String(cella));
-        QTest::qWait(30);
+        QVERIFY(supporto::Assestato());
         QVERIFY(altra->hasFocus());
     }
     QCOMPARE(a.testi(), QStringList());
@@ -754,7 +754,7 @@ void TestFinestreRettifiche::rifiutoRestaNellaFinestra()
     // Back in the window: leaving the box inside it refuses, once.
     c->cboResponsabile->setFocus(Qt::MouseFocusReason);
     c->txtF->setFocus(Qt::MouseFocusReason);
-    QTest::qWait(30);
+    QVERIFY(supporto::Assestato());
     QCOMPARE(a.testi().size(), 1);
     QVERIFY(c->cboResponsabile->hasFocus());
 
@@ -763,11 +763,11 @@ void TestFinestreRettifiche::rifiutoRestaNellaFinestra()
     a.azzera();
     c->txtF->setFocus(Qt::MouseFocusReason);
     QTest::mouseClick(altra, Qt::LeftButton);
-    QTest::qWait(30);
+    QVERIFY(supporto::Assestato());
     QCOMPARE(a.testi().size(), 1);
     QVERIFY(altra->hasFocus());
     QTest::keyClicks(altra, QStringLiteral("2"));
-    QTest::qWait(30);
+    QVERIFY(supporto::Assestato());
     QCOMPARE(a.testi().size(), 1);
     QVERIFY(altra->hasFocus());
 }

@@ -16,6 +16,7 @@
 #include "shell/Titoli.h"
 #include "support/Contrasto.h"
 #include "support/GuardiaPipe.h"
+#include "support/Attese.h"
 #include "support/Mouse.h"
 #include "ui_Ricette.h"
 #include "ui_frmWizard.h"
@@ -255,7 +256,7 @@ private slots:
         u.cboIng->setFocus();
         QTest::keyClicks(u.cboIng->lineEdit(), QStringLiteral("Farina"));
         static_cast<QComboBox*>(u.cboIng)->showPopup();
-        QTest::qWait(50);
+        QVERIFY(supporto::Assestato());
         QAbstractItemView* v = u.cboIng->view();
         QVERIFY(v->isVisible());
         int riga = -1;
@@ -289,7 +290,7 @@ private slots:
         Aggiungi(w, nome, QStringLiteral("0,5"));
         QCOMPARE(w.ListView1()->topLevelItemCount(), 1);
         for (const char* lingua : {"English", "Italiano"}) {
-            QTest::qWait(20);
+            QVERIFY(supporto::Assestato(&w));
             QVERIFY2(u.cboIng->width() >= 2 * u.txtI->width(),
                      qPrintable(QStringLiteral("product %1 px, quantity %2 px").arg(u.cboIng->width()).arg(u.txtI->width())));
             QVERIFY(!u.lblStep5_1->isVisible());
@@ -340,7 +341,7 @@ private slots:
         FinoAgliIngredienti(w, QStringLiteral("Tagliata"), QStringLiteral("10"), QStringLiteral("020"));
         Aggiungi(w, nome, QStringLiteral("1,8"));
         QCOMPARE(w.ListView1()->topLevelItemCount(), 1);
-        QTest::qWait(50);
+        QVERIFY(supporto::Assestato(&w));
         widgets::KeyedList* l = w.ListView1();
         // the text and the margins a view draws around it
         const int serve = l->fontMetrics().horizontalAdvance(nome)

@@ -4,6 +4,7 @@
 #include "PdfText.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
+#include "support/Attese.h"
 
 #include <QTest>
 #include <QtWidgets>
@@ -126,7 +127,8 @@ void TestReportPreview::inFrontAfterAnOptionsDialog()
     options.exec();
     QVERIFY(preview);
     QTRY_VERIFY(QApplication::activeWindow() == &main);
-    QTest::qWait(50);
+    // what the return of the activation set off done
+    QVERIFY(supporto::Assestato());
     QCOMPARE(area->activeSubWindow(), preview->subWindow());
     QVERIFY(preview->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == preview);
 }

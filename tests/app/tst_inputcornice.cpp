@@ -597,8 +597,7 @@ void TestInputCornice::fatturatoNeiSuoiLimiti()
     QCOMPARE(utile->text(), QStringLiteral("99.999.999.999.999"));
     QCOMPARE(c.amb.testi(), QStringList());
     QTest::mouseClick(salva, Qt::LeftButton);
-    QTest::qWait(20);
-    QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(964).arg(QStringLiteral("FATTURATO"), QStringLiteral("0"),
+    QTRY_COMPARE(c.amb.testi(), QStringList{TestoMessaggio(964).arg(QStringLiteral("FATTURATO"), QStringLiteral("0"),
                                                                  QStringLiteral("999.999.999"))});
     QCOMPARE(Letto(QStringLiteral("SELECT COUNT(*) FROM AnalisiCosti")), 0.0);
     QTRY_VERIFY(fatturato->hasFocus());
@@ -610,8 +609,7 @@ void TestInputCornice::fatturatoNeiSuoiLimiti()
     QCOMPARE(fatturato->text(), QStringLiteral("123.456.789,50"));
     QCOMPARE(utile->text(), QStringLiteral("123.456.789,50"));
     QTest::mouseClick(salva, Qt::LeftButton);
-    QTest::qWait(20);
-    QCOMPARE(Letto(QStringLiteral("SELECT DISTINCT Fatturato FROM AnalisiCosti WHERE Descrizione = 'Aprile'")),
+    QTRY_COMPARE(Letto(QStringLiteral("SELECT DISTINCT Fatturato FROM AnalisiCosti WHERE Descrizione = 'Aprile'")),
              123456789.5);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "services/Messaggi.h"
+#include "support/Attese.h"
 #include "support/Cornice.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ void Clicca(QWidget* w, const char* bottone)
     auto* b = Controllo<QPushButton>(w, QLatin1String(bottone));
     QVERIFY(b && b->isEnabled());
     QTest::mouseClick(b, Qt::LeftButton);
-    QTest::qWait(50);
+    QVERIFY(supporto::FinitoDaSe(w));
 }
 
 // The box's window active and its tab shown, the box entered by Tab (its
@@ -65,7 +66,7 @@ void Digita(QWidget* box, const QString& testo)
                 if (schede->indexOf(q) >= 0)
                     schede->setCurrentIndex(schede->indexOf(q));
     }
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(box->window()));
     box->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(box->hasFocus());
     if (auto* e = qobject_cast<QLineEdit*>(box))
@@ -74,7 +75,7 @@ void Digita(QWidget* box, const QString& testo)
         cb->lineEdit()->selectAll();
     QTest::keyClicks(box, testo);
     QTest::keyClick(box, Qt::Key_Tab);
-    QTest::qWait(20);
+    QVERIFY(supporto::Assestato(box->window()));
 }
 
 // A price typed as the card asks it: the gross cost and no discount.

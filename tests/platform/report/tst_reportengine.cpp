@@ -105,6 +105,8 @@ private slots:
     void damagedTemplateRefusedAtOnce();
     void workBeyondTheLimitsRefusedAtOnce_data();
     void workBeyondTheLimitsRefusedAtOnce();
+    void otherLimitsNamed_data();
+    void otherLimitsNamed();
     void templateNotAFile_data();
     void templateNotAFile();
 
@@ -743,6 +745,44 @@ void TestReportEngine::workBeyondTheLimitsRefusedAtOnce()
     }
     // (a second or less on a quiet machine; room for a busy one)
     QVERIFY2(clock.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(clock.elapsed())));
+}
+
+// A limit no layout above reaches first, told by its own code: a linked
+// sub-report run for each of 50,001 rows.
+void TestReportEngine::otherLimitsNamed_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("a linked sub-report for each of 50,001 rows")
+        << QByteArray(R"({"mestolixReport": 1, "data": {"table": "Tanti"}, "details": {"height": 1, "subreport": )"
+                      R"({"data": {"table": "Altri"}, "link": {"Altri.Id": "{Tanti.Id}"}, "details": {"height": 1}}}})")
+        << int(code::TooManySubreports);
+}
+
+void TestReportEngine::otherLimitsNamed()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, limit);
+    SqliteRunner db;
+    db.exec(QStringLiteral("CREATE TABLE Tanti (Id INTEGER PRIMARY KEY); CREATE TABLE Altri (Id INTEGER PRIMARY KEY);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50001) "
+                           "INSERT INTO Tanti SELECT i FROM n"));
+    ReportRequest r;
+    r.templatePath = m_dir.filePath("limite.rpt");
+    {
+        QFile f(r.templatePath);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(json);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        generateReport(r, db.runner());
+        QFAIL("no error");
+    } catch (const ReportError& e) {
+        QCOMPARE(e.number(), limit);
+    }
+    QVERIFY2(clock.elapsed() < supporto::Tempo(10000), qPrintable(QString::number(clock.elapsed())));
 }
 
 // Templates lie in a folder that may be shared: what stands at a template's

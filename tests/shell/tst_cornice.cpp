@@ -74,9 +74,9 @@ bool ScegliDallaTendina(QToolButton* b, QAction* voce)
     guarda.start();
     // The arrow is the button's right edge.
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 3, b->height() / 2));
-    QTest::qWaitFor([&guarda] { return !guarda.isActive(); }, supporto::Attesa());
+    const bool finita = QTest::qWaitFor([&guarda] { return !guarda.isActive(); }, supporto::Attesa());
     lista->close();
-    return cliccata;
+    return finita && cliccata;
 }
 
 } // namespace

@@ -757,22 +757,12 @@ std::optional<double> Carico::cifraRiga(int indice) const
 
 bool Carico::casellaRigaAccettata(int indice)
 {
+    // The box judges the cook's figure (a text that is no figure, one typed
+    // beyond its range); a total the window worked out itself is kept, as
+    // every number box keeps the figures its window writes.
     QLineEdit* box = txt1(indice);
     CasellaNumero* n = CasellaNumero::di(box);
-    if (!n || !box->isEnabled() || box->isReadOnly())
-        return true;
-    if (!n->controlla())
-        return false;
-    // A total the window worked out itself beyond what a line takes (a
-    // quantity and a unit cost each at the top of their range) is refused
-    // as a typed one is: the line would carry an amount no document stores.
-    const std::optional<double> v = n->cifra();
-    if (v && (*v < n->regola().minimo || *v > n->regola().massimo)) {
-        MostraBox(CasellaNumero::MessaggioRifiuto(n->nome(), box->text(), n->regola()), 48);
-        MostraControllo(box);
-        return false;
-    }
-    return true;
+    return !n || !box->isEnabled() || box->isReadOnly() || n->controlla();
 }
 
 RigaMovimento Carico::rigaDaCampi() const

@@ -302,7 +302,9 @@ void TestFileProgramma::scritturaFallitaInUnBox()
     QVERIFY(Scrivi(file, testo));
 
     QVERIFY(c.avvia());
-    const QString atteso = TestoMessaggio(610) + QLatin1Char('\n') + QDir::toNativeSeparators(file);
+    // a file the program reads but can never write again: said with what to do
+    const QString atteso = TestoMessaggio(610) + QLatin1Char('\n') + TestoMessaggio(996) + QLatin1Char('\n')
+                           + QDir::toNativeSeparators(file);
     QCOMPARE(c.amb.testi(), QStringList{atteso});
     QMdiSubWindow* note = c.apri("Menu_01_11");
     QVERIFY(note);

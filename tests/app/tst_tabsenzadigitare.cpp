@@ -14,6 +14,7 @@
 #include "analysis/AnalisiCosti.h"
 #include "quotes/SelMenu.h"
 #include "recipes/SchedaRicetta.h"
+#include "services/CasellaNumero.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "support/Cornice.h"
@@ -802,7 +803,11 @@ void TestTabSenzaDigitare::numeroMalformatoNelPreventivo()
     QCOMPARE(c.amb.boxes.size(), 1);
     auto* l = w->findChild<QLabel*>(didascalia);
     QVERIFY(l);
-    QCOMPARE(c.amb.boxes.first().testo, TestoMessaggio(957).arg(l->text().trimmed()));
+    // named by its caption (with its unit where two boxes share one)
+    const CasellaNumero* numero = CasellaNumero::di(box);
+    QVERIFY(numero);
+    QVERIFY2(numero->nome().startsWith(l->text().trimmed()), qPrintable(numero->nome()));
+    QCOMPARE(c.amb.boxes.first().testo, TestoMessaggio(957).arg(numero->nome()));
     QCOMPARE(QApplication::focusWidget(), box);
     QCOMPARE(box->text(), QStringLiteral(","));
     QVERIFY(applica->isEnabled());

@@ -802,7 +802,8 @@ private slots:
             const char* inglese;
         };
         const Caso casi[] = {
-            {"tabella", "Nel file manca la tabella o la colonna Appunti", "The file lacks the table or column Appunti"},
+            {"tabella", "Nel file mancano tabelle o colonne che il programma usa: Appunti",
+             "The file lacks tables or columns the program uses: Appunti"},
             {"vuoto", "Archivio mancante o vuoto.", "Archive missing or empty."},
             {"senzatabelle", "Archivio mancante o vuoto.", "Archive missing or empty."},
             {"password", "Impossibile aprire l'archivio: password errata o archivio danneggiato.",

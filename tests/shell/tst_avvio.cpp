@@ -397,13 +397,17 @@ void TestAvvio::erroreDopoIlPasso28()
     Ambiente amb;
     amb.scriviIni({"[PREFERENZE]", "DivisaBase=EUR", "DivisaControvalore=USD"});
     amb.esegui("UPDATE Utente SET RagioneSociale = 'Osteria'");
-    amb.esegui("DROP TABLE \"z Cambi\"");
+    // A rate another tool wrote as text: the archive is whole, the step that
+    // reads the rates fails.
+    amb.esegui("UPDATE \"z Cambi\" SET Cambio = 'uno virgola otto' "
+               "WHERE Cod_Valuta_base = 'EUR' AND Cod_Valuta_cambio = 'USD'");
     Registrazione r;
     registraAgganci(r, 0);
     std::unique_ptr<Main> m(supporto::AvviaProgramma());
     QVERIFY(m);
-    // The failure is shown, and the steps after it still ran.
-    QVERIFY(amb.boxCon("#038"));
+    // The failure is shown in words, and the steps after it still ran.
+    QVERIFY(amb.boxCon("uno virgola otto"));
+    QVERIFY(!amb.boxCon("#038"));
     QVERIFY(m->StatoVoce("Menu_01_19"));
     QVERIFY(m->StatoVoce("Menu_09_02"));
     m.reset();
@@ -491,7 +495,7 @@ void TestAvvio::archivioCheNonServe_data()
     QTest::newRow("garbage") << "spazzatura" << apertura << "";
     QTest::newRow("wrong password") << "password" << apertura << "";
     QTest::newRow("a table missing") << "tabella" << "L'archivio non ha superato il controllo."
-                                     << "Nel file manca la tabella o la colonna Ricette";
+                                     << "Nel file mancano tabelle o colonne che il programma usa: Ricette";
 }
 
 void TestAvvio::archivioCheNonServe()

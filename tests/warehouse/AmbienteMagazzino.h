@@ -43,7 +43,7 @@ public:
         // Past them only the warehouse windows' own texts: the others stay
         // empty, so an error box keeps the engine's own description.
         for (int i = 781; i <= 990; ++i)
-            g.TestiMessaggi << (i >= 961 && i <= 966 ? QStringLiteral("E%1").arg(i) : QString());
+            g.TestiMessaggi << (i >= 957 && i <= 966 ? QStringLiteral("E%1").arg(i) : QString());
         g.DatiCaricati = true;
         g.UscitaInCorso = false;
         g.FormAttivo.clear();

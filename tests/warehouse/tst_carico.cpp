@@ -574,7 +574,7 @@ void TestCarico::campiObbligatoriRiga_data()
 
     QTest::newRow("no product") << "" << "" << "1" << "1" << "E2\nE601";
     QTest::newRow("quantity 0") << "Farina" << "" << "0" << "1" << "E2\nE360";
-    QTest::newRow("a comma is no number") << "Farina" << "" << "," << "1" << "E603";
+    QTest::newRow("a comma is no number") << "Farina" << "" << "," << "1" << "E957";
     QTest::newRow("a receipt line needs its total") << "Farina" << "" << "1" << "" << "E2\nE361";
     QTest::newRow("a barcode of no product: no line") << "" << "9999" << "1" << "1" << "E365";
     QTest::newRow("a description of no product") << "Farine" << "" << "1" << "1" << "E365";

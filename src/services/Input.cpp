@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -371,6 +372,32 @@ void MeccanicaInput::escludiEvidenza(QWidget* controllo, bool escludi)
         controllo->setProperty(PropNoEvidenza, escludi);
 }
 
+// A tab page given the focus itself (its tab clicked while a box of the
+// page before had it, before the window enabled the page's controls) shows
+// no cursor, and Tab never comes back to it: once the window is done with
+// the change of page, the focus goes on to the page's first control that
+// Tab reaches.
+bool MeccanicaInput::passaAllaPrimaCasella(QObject* o)
+{
+    auto* pagina = qobject_cast<QWidget*>(o);
+    if (!pagina || (pagina->focusPolicy() & Qt::TabFocus) || !qobject_cast<QStackedWidget*>(pagina->parentWidget()))
+        return false;
+    QMetaObject::invokeMethod(
+        pagina,
+        [pagina] {
+            if (!pagina->hasFocus())
+                return;
+            for (QWidget* i = pagina->nextInFocusChain(); i && i != pagina; i = i->nextInFocusChain())
+                if (pagina->isAncestorOf(i) && (i->focusPolicy() & Qt::TabFocus) && !i->focusProxy()
+                    && i->isVisible() && i->isEnabled()) {
+                    i->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
 bool MeccanicaInput::eventFilter(QObject* o, QEvent* e)
 {
     switch (e->type()) {
@@ -378,6 +405,8 @@ bool MeccanicaInput::eventFilter(QObject* o, QEvent* e)
         osserva(static_cast<QChildEvent*>(e)->child());
         break;
     case QEvent::FocusIn: {
+        if (passaAllaPrimaCasella(o))
+            break;
         QWidget* c = controlloDi(o);
         if (c && c != m_finestra && !c->property(PropNoEvidenza).toBool()) {
             EvidenziaCampo(c, true);

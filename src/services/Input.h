@@ -149,6 +149,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool passaAllaPrimaCasella(QObject* o);
 
 private:
     explicit MeccanicaInput(QWidget* finestra);

@@ -183,6 +183,7 @@ void Main::costruisciMenu()
             principale = barra->addMenu(v.caption);
             principale->setObjectName(v.nome);
             seguiVoci(principale);
+            ridaiFuocoAllaChiusura(principale);
             sottomenu = nullptr;
             a = principale->menuAction();
             if (v.nome == QLatin1String("Menu_04")) {
@@ -220,6 +221,30 @@ void Main::costruisciMenu()
         m_voci.insert(v.nome, a);
         m_stati.insert(a, v.abilitata);
     }
+}
+
+// A menu of the bar closed with no command chosen (Escape, a click
+// elsewhere) gives the cursor back to the control it was opened from, its
+// text and caret as they were: the platform may leave the focus on the bar,
+// or on nothing, where the cook's next key is lost.
+void Main::ridaiFuocoAllaChiusura(QMenu* menu)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        QWidget* f = QApplication::focusWidget();
+        if (f && f != menuBar() && !qobject_cast<QMenu*>(f) && isAncestorOf(f))
+            m_fuocoPrimaDelMenu = f;
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            QWidget* f = QApplication::focusWidget();
+            if (QApplication::activePopupWidget() || (f && f != menuBar()) || !m_fuocoPrimaDelMenu
+                || !m_fuocoPrimaDelMenu->isVisible() || !m_fuocoPrimaDelMenu->isEnabled())
+                return;
+            activateWindow();
+            m_fuocoPrimaDelMenu->setFocus(Qt::PopupFocusReason);
+            m_fuocoPrimaDelMenu = nullptr;
+        });
+    });
 }
 
 void Main::seguiVoci(QMenu* menu)

@@ -196,6 +196,7 @@ private:
     QString dialogoDellaVoce(const QString& nome) const;
     void costruisciMenuFinestre();
     void seguiVoci(QMenu* menu);
+    void ridaiFuocoAllaChiusura(QMenu* menu);
     void spiegaVoce(const QString& spiegazione);
     void adattaPannelloStato();
     void riempiMenuFinestre();
@@ -217,6 +218,7 @@ private:
     QTimer* m_timer1 = nullptr;
     QTimer* m_timerSt = nullptr;
     QMenu* m_menuFinestre = nullptr;
+    QPointer<QWidget> m_fuocoPrimaDelMenu;   // the control a menu of the bar was opened from
     QAction* m_sovrapponi = nullptr;
     QAction* m_affianca = nullptr;
     QAction* m_nessunaFinestra = nullptr;

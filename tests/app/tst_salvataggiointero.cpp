@@ -10,6 +10,7 @@
 #include "services/Messaggi.h"
 #include "support/Attese.h"
 #include "support/Cornice.h"
+#include "support/Digitare.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,60 +24,11 @@ namespace {
 
 using supporto::Cornice;
 using supporto::Inserisci;
-
-QWidget* Apri(Cornice& c, const char* voce)
-{
-    QMdiSubWindow* sw = c.comando(QLatin1String(voce));
-    return sw ? sw->widget() : nullptr;
-}
-
-template <class T = QWidget>
-T* Controllo(QWidget* w, const QString& nome)
-{
-    T* x = w->findChild<T*>(nome);
-    if (!x)
-        qWarning("no control %s", qPrintable(nome));
-    return x;
-}
-
-bool ApplicaAcceso(QWidget* w)
-{
-    auto* b = Controllo<QPushButton>(w, QStringLiteral("cmdApplica"));
-    return b && b->isEnabled();
-}
-
-void Clicca(QWidget* w, const char* bottone)
-{
-    auto* b = Controllo<QPushButton>(w, QLatin1String(bottone));
-    QVERIFY(b && b->isEnabled());
-    QTest::mouseClick(b, Qt::LeftButton);
-    QVERIFY(supporto::FinitoDaSe(w));
-}
-
-// The box's window active and its tab shown, the box entered by Tab (its
-// text selected, so the keys replace it), the keys typed, then Tab away.
-void Digita(QWidget* box, const QString& testo)
-{
-    QVERIFY(box);
-    for (QWidget* p = box->parentWidget(); p; p = p->parentWidget()) {
-        if (auto* sw = qobject_cast<QMdiSubWindow*>(p))
-            sw->mdiArea()->setActiveSubWindow(sw);
-        if (auto* schede = qobject_cast<QTabWidget*>(p))
-            for (QWidget* q = box; q; q = q->parentWidget())
-                if (schede->indexOf(q) >= 0)
-                    schede->setCurrentIndex(schede->indexOf(q));
-    }
-    QVERIFY(supporto::Assestato(box->window()));
-    box->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(box->hasFocus());
-    if (auto* e = qobject_cast<QLineEdit*>(box))
-        e->selectAll();
-    if (auto* cb = qobject_cast<QComboBox*>(box); cb && cb->lineEdit())
-        cb->lineEdit()->selectAll();
-    QTest::keyClicks(box, testo);
-    QTest::keyClick(box, Qt::Key_Tab);
-    QVERIFY(supporto::Assestato(box->window()));
-}
+using supporto::Apri;
+using supporto::ApplicaAcceso;
+using supporto::Clicca;
+using supporto::Controllo;
+using supporto::Digita;
 
 // A price typed as the card asks it: the gross cost and no discount.
 void DigitaPrezzo(QWidget* prodotti, const QString& prezzo)

@@ -18,6 +18,7 @@
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
 #include "support/Cornice.h"
+#include "support/Digitare.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,65 +36,16 @@ namespace {
 
 using supporto::Cornice;
 using supporto::Inserisci;
-
-QWidget* Apri(Cornice& c, const char* voce)
-{
-    QMdiSubWindow* sw = c.comando(QLatin1String(voce));
-    return sw ? sw->widget() : nullptr;
-}
-
-template <class T = QWidget>
-T* Controllo(QWidget* w, const QString& nome)
-{
-    T* x = w->findChild<T*>(nome);
-    if (!x)
-        qWarning("no control %s", qPrintable(nome));
-    return x;
-}
+using supporto::Apri;
+using supporto::ApplicaAcceso;
+using supporto::Clicca;
+using supporto::Controllo;
+using supporto::Digita;
 
 QString Etichetta(QWidget* w, const QString& nome)
 {
     QLabel* l = Controllo<QLabel>(w, nome);
     return l ? l->text() : QStringLiteral("<none>");
-}
-
-bool ApplicaAcceso(QWidget* w)
-{
-    auto* b = Controllo<QPushButton>(w, QStringLiteral("cmdApplica"));
-    return b && b->isEnabled();
-}
-
-void Clicca(QWidget* w, const char* bottone)
-{
-    auto* b = Controllo<QPushButton>(w, QLatin1String(bottone));
-    QVERIFY(b && b->isEnabled());
-    QTest::mouseClick(b, Qt::LeftButton);
-    // what the click set off done (the save, the other windows reloaded)
-    QVERIFY(supporto::Assestato());
-}
-
-// A figure typed as a cook types it: the box entered by Tab (its text
-// selected, so the keys replace it), the keys, then Tab away.
-void Digita(QLineEdit* box, const QString& testo)
-{
-    QVERIFY(box);
-    // its window the active one, its tab shown
-    for (QWidget* p = box->parentWidget(); p; p = p->parentWidget()) {
-        if (auto* sw = qobject_cast<QMdiSubWindow*>(p))
-            sw->mdiArea()->setActiveSubWindow(sw);
-        if (auto* schede = qobject_cast<QTabWidget*>(p))
-            for (QWidget* q = box; q; q = q->parentWidget())
-                if (schede->indexOf(q) >= 0)
-                    schede->setCurrentIndex(schede->indexOf(q));
-    }
-    QVERIFY(supporto::Assestato(box->window()));
-    box->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(box->hasFocus());
-    box->selectAll();
-    QTest::keyClicks(box, testo);
-    QTest::keyClick(box, Qt::Key_Tab);
-    // the box left: its figure taken and the figures that follow from it
-    QVERIFY(supporto::Assestato(box->window()));
 }
 
 // A product opened in the product window as the search window's results

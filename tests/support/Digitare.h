@@ -1,0 +1,78 @@
+#pragma once
+// A working window driven as a cook drives it: opened from its menu entry,
+// its boxes typed into by Tab and keys, its buttons clicked, each step
+// waited for until the window is done with it.
+
+#include "support/Attese.h"
+#include "support/Cornice.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace supporto {
+
+inline QWidget* Apri(Cornice& c, const char* voce)
+{
+    QMdiSubWindow* sw = c.comando(QLatin1String(voce));
+    return sw ? sw->widget() : nullptr;
+}
+
+template <class T = QWidget>
+T* Controllo(QWidget* w, const QString& nome)
+{
+    T* x = w->findChild<T*>(nome);
+    if (!x)
+        qWarning("no control %s", qPrintable(nome));
+    return x;
+}
+
+inline bool ApplicaAcceso(QWidget* w)
+{
+    auto* b = Controllo<QPushButton>(w, QStringLiteral("cmdApplica"));
+    return b && b->isEnabled();
+}
+
+// The button clicked, and what the click set off done (the save, its own
+// timers, the other windows reloaded).
+inline void Clicca(QWidget* w, const char* bottone)
+{
+    auto* b = Controllo<QPushButton>(w, QLatin1String(bottone));
+    QVERIFY(b && b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+    QVERIFY(FinitoDaSe(w));
+    QVERIFY(Assestato());
+}
+
+// A figure typed as a cook types it: the box's window active and its tab
+// shown, the box entered by Tab (its text selected, so the keys replace
+// it), the keys, then Tab away; the box left, its figure taken and the
+// figures that follow from it.
+inline void Digita(QWidget* box, const QString& testo)
+{
+    QVERIFY(box);
+    for (QWidget* p = box->parentWidget(); p; p = p->parentWidget()) {
+        if (auto* sw = qobject_cast<QMdiSubWindow*>(p))
+            sw->mdiArea()->setActiveSubWindow(sw);
+        if (auto* schede = qobject_cast<QTabWidget*>(p))
+            for (QWidget* q = box; q; q = q->parentWidget())
+                if (schede->indexOf(q) >= 0)
+                    schede->setCurrentIndex(schede->indexOf(q));
+    }
+    QVERIFY(Assestato(box->window()));
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        e->selectAll();
+    if (auto* cb = qobject_cast<QComboBox*>(box); cb && cb->lineEdit())
+        cb->lineEdit()->selectAll();
+    QTest::keyClicks(box, testo);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(Assestato(box->window()));
+}
+
+} // namespace supporto

@@ -14,6 +14,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "services/Messaggi.h"
 #include "support/Cornice.h"
+#include "support/ImportiArchivio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,22 +53,10 @@ bool NellaConfigurazione(Main* m, const std::function<void(Configurazione*)>& fa
     return visto;
 }
 
-// Every amount a base-currency change converts, column by column, as stored.
+// Every amount a base-currency change converts, and the turnovers.
 QStringList Importi()
 {
-    QStringList r;
-    auto colonna = [&r](const QString& sql) {
-        dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
-        QStringList valori;
-        for (; !rs.Eof(); rs.MoveNext())
-            valori << rs.Fields(0).Value().toString();
-        rs.Close();
-        r << sql + QStringLiteral(": ") + valori.join(QLatin1Char(' '));
-    };
-    for (const valuta::ColonnaImporto& c : valuta::ColonneImporti())
-        colonna(QStringLiteral("SELECT [%1] FROM [%2]").arg(c.colonna, c.tabella));
-    colonna(QStringLiteral("SELECT Valore FROM AnalisiCosti WHERE Colonna = 1"));
-    return r;
+    return supporto::ImportiArchivio(QStringLiteral("SELECT Valore FROM AnalisiCosti WHERE Colonna = 1"));
 }
 
 double Letto(const QString& sql)

@@ -4,6 +4,7 @@
 #include "AmbienteConfigurazione.h"
 
 #include "settings/ConversioneValuta.h"
+#include "support/ImportiArchivio.h"
 
 #include <QTest>
 
@@ -30,19 +31,7 @@ private:
 // Every converted amount of the archive, column by column, as stored.
 QStringList TestConversioneValuta::importi()
 {
-    QStringList r;
-    auto colonna = [&](const QString& sql) {
-        dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
-        QStringList valori;
-        for (; !rs.Eof(); rs.MoveNext())
-            valori << rs.Fields(0).Value().toString();
-        rs.Close();
-        r << sql + QStringLiteral(": ") + valori.join(QLatin1Char(' '));
-    };
-    for (const valuta::ColonnaImporto& c : valuta::ColonneImporti())
-        colonna(QStringLiteral("SELECT [%1] FROM [%2]").arg(c.colonna, c.tabella));
-    colonna(QStringLiteral("SELECT Valore FROM AnalisiCosti"));
-    return r;
+    return supporto::ImportiArchivio();
 }
 
 qint64 TestConversioneValuta::inserisci(const QString& tabella, const QVariantMap& valori)

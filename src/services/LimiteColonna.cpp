@@ -131,10 +131,14 @@ public:
             return;
         {
             QScopedValueRollback<bool> ferma(m_occupata, true);
+            // one step with the edit it trims: Ctrl+Z takes back the
+            // paste whole, not first the trimming
             QTextCursor c(m_documento);
+            c.joinPreviousEditBlock();
             c.setPosition(inizio);
             c.setPosition(fine, QTextCursor::KeepAnchor);
             c.removeSelectedText();
+            c.endEditBlock();
             if (auto* pe = qobject_cast<QPlainTextEdit*>(m_casella.data()))
                 pe->setTextCursor(c);
             else if (auto* te = qobject_cast<QTextEdit*>(m_casella.data()))

@@ -27,8 +27,8 @@ class QWidget;
 namespace limite {
 
 // The name of the dynamic property a box carries its limit in: a multi-line
-// box's limit (the Edit menu's paste reads it), and a one-line box's column
-// size (its maxLength may be raised to show a longer loaded text).
+// box's limit, and a one-line box's column size (its maxLength may be
+// raised to show a longer loaded text).
 inline constexpr const char* kProprieta = "lunghezzaMassima";
 
 // The most characters of a loaded text a box shows: beyond any column and

@@ -64,17 +64,27 @@ bool NominaCasella(const RegistroBox& box, const QString& nome)
 class TestTestiLunghi : public QObject {
     Q_OBJECT
 private slots:
+    void appuntoIncollato_data();
     void appuntoIncollato();
     void appuntoMemorizzato();
     void schedaLunga_data();
     void schedaLunga();
 };
 
-// A megabyte pasted into the notes pad by Ctrl+V: taken in the memo limit at
-// once, with the message that says the rest was not inserted; saved, and the
-// pad opened again from its menu entry shows the note in seconds.
+// A megabyte pasted into the notes pad, by Ctrl+V (at the cursor) or by the
+// Edit menu's Incolla (over the whole text): taken in the memo limit at once,
+// with the message that says the rest was not inserted; saved, and the pad
+// opened again from its menu entry shows the note in seconds.
+void TestTestiLunghi::appuntoIncollato_data()
+{
+    QTest::addColumn<bool>("dalMenu");
+    QTest::newRow("Ctrl+V") << false;
+    QTest::newRow("Modifica, Incolla") << true;
+}
+
 void TestTestiLunghi::appuntoIncollato()
 {
+    QFETCH(bool, dalMenu);
     Cornice c({}, Partenza::Programma);
     QVERIFY(c.m);
     RegistroBox box;
@@ -88,12 +98,22 @@ void TestTestiLunghi::appuntoIncollato()
     QApplication::clipboard()->setText(TestoDi(1024 * 1024));
     QElapsedTimer t;
     t.start();
-    QTest::keyClick(testo, Qt::Key_V, Qt::ControlModifier);
+    if (dalMenu)
+        c.comando(QStringLiteral("Menu_07_05"));
+    else
+        QTest::keyClick(testo, Qt::Key_V, Qt::ControlModifier);
     QApplication::processEvents();
     QVERIFY2(t.elapsed() < kSecondi, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(testo->toPlainText().size(), kMassimoTestoMemo);
-    QVERIFY(testo->toPlainText().startsWith(QStringLiteral("Spesa: Montare")));
+    QVERIFY(testo->toPlainText().startsWith(dalMenu ? QStringLiteral("Montare") : QStringLiteral("Spesa: Montare")));
     QCOMPARE(box.testi(), QStringList{TestoMessaggio(1003)});
+    // the paste and its trimming are one edit of the cook's: Ctrl+Z gives
+    // back what was there, Ctrl+Y the note at its limit
+    QTest::keyClick(testo, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(testo->toPlainText(), QStringLiteral("Spesa: "));
+    QTest::keyClick(testo, Qt::Key_Y, Qt::ControlModifier);
+    QTRY_COMPARE(testo->toPlainText().size(), kMassimoTestoMemo);
+    QCOMPARE(box.boxes.size(), 1);
 
     // one more key goes nowhere, said in the status line
     QTest::keyClick(testo, Qt::Key_X);

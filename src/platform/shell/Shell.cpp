@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QStandardPaths>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace shell {
@@ -285,23 +286,23 @@ bool incollaInCasella(QWidget* casella)
         le->insert(text);
         return le->text() != prima || text == prima;
     }
-    // A multi-line box bound to a column of fixed size carries the size in
-    // "lunghezzaMassima": it takes no more than that, as a one-line box's
-    // maxLength takes no more than its own.
-    const QVariant massimo = casella->property("lunghezzaMassima");
-    const QString entra = massimo.isValid() && massimo.toInt() >= 0 ? text.left(massimo.toInt()) : text;
-    if (auto* te = qobject_cast<QTextEdit*>(casella)) {
-        if (te->isReadOnly())
+    // A multi-line box's whole text is replaced as an edit of the user's, as
+    // a paste by its own keys is: Ctrl+Z takes it back, and a box bound to a
+    // limit takes back what goes beyond it and says so, as it does for Ctrl+V.
+    // setPlainText would be a text the program puts in, held to no limit.
+    auto sostituisci = [&text](auto* box) {
+        if (box->isReadOnly())
             return false;
-        te->setPlainText(entra);
+        QTextCursor c(box->document());
+        c.select(QTextCursor::Document);
+        c.insertText(text);
+        box->setTextCursor(c);
         return true;
-    }
-    if (auto* pe = qobject_cast<QPlainTextEdit*>(casella)) {
-        if (pe->isReadOnly())
-            return false;
-        pe->setPlainText(entra);
-        return true;
-    }
+    };
+    if (auto* te = qobject_cast<QTextEdit*>(casella))
+        return sostituisci(te);
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(casella))
+        return sostituisci(pe);
     return false;
 }
 

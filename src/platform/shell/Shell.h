@@ -77,8 +77,9 @@ void impostaTestoAppunti(const QString& testo);
 // False, and nothing changed, when the widget is no writable text box or the
 // clipboard holds no text. The text goes in as typed over the whole text, so
 // a box's validator judges it; a text the box refuses changes nothing. A
-// box takes no more than its limit: a one-line box its maxLength, a
-// multi-line box the "lunghezzaMassima" property it may carry.
+// box takes no more than its limit: a one-line box its maxLength; in a
+// multi-line box the paste is an edit of the user's, undoable, which a box
+// bound to a limit holds to it as it holds a paste by Ctrl+V.
 bool incollaInCasella(QWidget* casella);
 
 // Moves the focus as Tab (avanti) or Shift+Tab would from `da` (or from the

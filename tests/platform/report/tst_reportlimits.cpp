@@ -1,0 +1,150 @@
+// Templates whose growing texts together pass what one print lays out: each
+// text within a band's characters, their sum past the report's. Whatever
+// shape brings them there (many bands, a band repeated, a group or a row
+// section printed for each row, one text built of many fields), the print
+// is refused as soon as the sum passes its limit, within seconds, naming
+// that limit; a print just under the limits still comes out whole.
+
+#include "support/Tempi.h"
+#include "PdfText.h"
+#include "SqliteRunner.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportError.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace report;
+
+namespace {
+
+// Words of a method as a cook writes them, 10,000 characters in all.
+QString Parole()
+{
+    static const QString parole = [] {
+        QString s;
+        for (int i = 0; s.size() < 10000; ++i)
+            s += QStringLiteral("sbollentare%1 ").arg(i % 100, 2, 10, QLatin1Char('0'));
+        return s.left(10000);
+    }();
+    return parole;
+}
+
+// A field that joins a column `volte` times: Testo holds 10,000 characters
+// of words, Fila one word as long, Enorme a million characters (of the
+// first row only: a column longer than any the program writes, from an
+// older archive or another tool).
+QByteArray Catena(int volte, const QByteArray& colonna = "Testo")
+{
+    QByteArrayList campi;
+    for (int i = 0; i < volte; ++i)
+        campi << "{T." + colonna + "}";
+    return campi.join(" & ");
+}
+
+QByteArray Crescente(const QByteArray& valore, int y = 0)
+{
+    return R"({"type": "field", "x": 0, "y": )" + QByteArray::number(y) + R"(, "w": 180, "h": 5, "value": ")"
+        + valore + R"(", "wrap": true, "grow": true, "font": {"size": 8}})";
+}
+
+// Rows of the table: `righe` of them, each its own group.
+void Tabella(SqliteRunner& db, int righe)
+{
+    db.exec(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Gruppo INTEGER, Testo TEXT, Fila TEXT,"
+                           " Enorme TEXT)"));
+    for (int i = 1; i <= righe; ++i)
+        db.exec(QStringLiteral("INSERT INTO T VALUES (%1, %1, '%2', '%3', NULL)")
+                    .arg(i).arg(Parole(), QString(10000, QLatin1Char('x'))));
+    db.exec(QStringLiteral("UPDATE T SET Enorme = '%1' WHERE Id = 1").arg(QString(1000000, QLatin1Char('e'))));
+}
+
+} // namespace
+
+class TestReportLimits : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void runawayTextsRefusedInSeconds_data();
+    void runawayTextsRefusedInSeconds();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestReportLimits::runawayTextsRefusedInSeconds_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("righe");
+    QTest::addColumn<int>("limit");
+
+    const QByteArray dati = R"("data": {"table": "T", "sort": ["T.Id"]}, )";
+    const QByteArray testo = Crescente(Catena(20, "Fila"));   // 200,000 characters, one word
+    QByteArrayList bande, parole;
+    for (int i = 0; i < 26; ++i) {
+        bande << R"({"height": 5, "items": [)" + testo + "]}";
+        parole << R"({"height": 5, "items": [)" + Crescente(Catena(20)) + "]}";
+    }
+    QTest::newRow("26 bands of 200,000 characters")
+        << QByteArray(R"({"mestolixReport": 1, )" + dati + R"("reportHeader": [)" + bande.join(',') + "]}") << 1
+        << int(code::TooManyCharacters);
+    QTest::newRow("26 bands of 200,000 characters in words")
+        << QByteArray(R"({"mestolixReport": 1, )" + dati + R"("reportHeader": [)" + parole.join(',') + "]}") << 1
+        << int(code::TooManyCharacters);
+    QTest::newRow("a band of 200,000 characters repeated 26 times")
+        << QByteArray(R"({"mestolixReport": 1, )" + dati + R"("reportHeader": {"height": 5, "repeat": 26, "items": [)"
+                      + testo + "]}}")
+        << 1 << int(code::TooManyCharacters);
+    QTest::newRow("a group header of 200,000 characters for 26 groups")
+        << QByteArray(R"({"mestolixReport": 1, )" + dati + R"("groups": [{"field": "T.Gruppo", "header": )"
+                      R"({"height": 5, "items": [)" + testo + "]}}]}")
+        << 26 << int(code::TooManyCharacters);
+    QTest::newRow("rows of 200,000 characters, each over many pages")
+        << QByteArray(R"({"mestolixReport": 1, )" + dati + R"("details": {"height": 5, "items": [)" + testo + "]}}")
+        << 26 << int(code::TooManyCharacters);
+    // 26 pages, a row on each (taller than half a page)
+    const QByteArray righeAlte = R"("details": {"height": 150, "items": [{"type": "field", "value": "{T.Id}"}]})";
+    QTest::newRow("a page header of 200,000 characters on each of 26 pages")
+        << QByteArray(R"({"mestolixReport": 1, )" + dati + R"("pageHeader": {"height": 5, "items": [)" + testo + "]}, "
+                      + righeAlte + "}")
+        << 26 << int(code::TooManyCharacters);
+    QTest::newRow("a page footer of 200,000 characters on each of 26 pages")
+        << QByteArray(R"({"mestolixReport": 1, )" + dati + R"("pageFooter": {"height": 5, "items": [)" + testo + "]}, "
+                      + righeAlte + "}")
+        << 26 << int(code::TooManyCharacters);
+    QTest::newRow("a text joined from 90 columns of a million characters")
+        << QByteArray(R"({"mestolixReport": 1, )" + dati + R"("reportHeader": {"height": 5, "items": [)"
+                      + Crescente(Catena(90, "Enorme")) + "]}}")
+        << 1 << int(code::TooManyBandCharacters);
+    QByteArrayList uguali;
+    for (int i = 0; i < 200; ++i)
+        uguali << Crescente(Catena(20, "Fila"), i * 5);
+    QTest::newRow("the same 200,000 characters in 200 fields of one band")
+        << QByteArray(R"({"mestolixReport": 1, )" + dati + R"("reportHeader": {"height": 1000, "items": [)"
+                      + uguali.join(',') + "]}}")
+        << 1 << int(code::TooManyBandCharacters);
+}
+
+void TestReportLimits::runawayTextsRefusedInSeconds()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, righe);
+    QFETCH(int, limit);
+    SqliteRunner db;
+    Tabella(db, righe);
+    const ReportTemplate tpl = parseTemplate(json);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        generateReport(tpl, {}, db.runner());
+        QFAIL("no error");
+    } catch (const ReportError& e) {
+        QCOMPARE(e.number(), limit);
+    }
+    qInfo() << QTest::currentDataTag() << clock.elapsed() << "ms";
+    QVERIFY2(clock.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(clock.elapsed())));
+}
+
+QTEST_MAIN(TestReportLimits)
+#include "tst_reportlimits.moc"

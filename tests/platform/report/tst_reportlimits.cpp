@@ -68,6 +68,8 @@ private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
     void runawayTextsRefusedInSeconds_data();
     void runawayTextsRefusedInSeconds();
+    void atTheLimitsPrintedWhole_data();
+    void atTheLimitsPrintedWhole();
 
 private:
     QTemporaryDir m_dir;
@@ -144,6 +146,63 @@ void TestReportLimits::runawayTextsRefusedInSeconds()
     }
     qInfo() << QTest::currentDataTag() << clock.elapsed() << "ms";
     QVERIFY2(clock.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(clock.elapsed())));
+}
+
+// Texts of as many characters as a band and a report may lay out print
+// whole, every word of them; one character more is refused, naming the
+// limit it passes.
+void TestReportLimits::atTheLimitsPrintedWhole_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("limit");        // 0: printed
+    QTest::addColumn<int>("words");        // of the method's, printed
+
+    // 250,000 characters, and 250,001
+    const QByteArray banda = Crescente(Catena(25));
+    const QByteArray oltre = Crescente(Catena(25) + " & 'y'");
+    const int inBanda = 25 * (Parole().count(QStringLiteral("sbollentare")));
+    const QByteArray inizio = R"({"mestolixReport": 1, "data": {"table": "T"}, "reportHeader": [)";
+    QTest::newRow("a band of 250,000 characters")
+        << QByteArray(inizio + R"({"height": 5, "items": [)" + banda + "]}]}") << 0 << inBanda;
+    QTest::newRow("a band of 250,001 characters")
+        << QByteArray(inizio + R"({"height": 5, "items": [)" + oltre + "]}]}") << int(code::TooManyBandCharacters) << 0;
+    QByteArrayList venti;
+    for (int i = 0; i < 20; ++i)
+        venti << R"({"height": 5, "items": [)" + banda + "]}";
+    QTest::newRow("20 bands of 250,000 characters, 5,000,000 in all")
+        << QByteArray(inizio + venti.join(',') + "]}") << 0 << 20 * inBanda;
+    venti << R"({"height": 5, "items": [)" + Crescente("'y'") + "]}";
+    QTest::newRow("5,000,001 characters in all")
+        << QByteArray(inizio + venti.join(',') + "]}") << int(code::TooManyCharacters) << 0;
+}
+
+void TestReportLimits::atTheLimitsPrintedWhole()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, limit);
+    QFETCH(int, words);
+    SqliteRunner db;
+    Tabella(db, 1);
+    const ReportTemplate tpl = parseTemplate(json);
+    QElapsedTimer clock;
+    clock.start();
+    if (limit) {
+        try {
+            generateReport(tpl, {}, db.runner());
+            QFAIL("no error");
+        } catch (const ReportError& e) {
+            QCOMPARE(e.number(), limit);
+        }
+        QVERIFY2(clock.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(clock.elapsed())));
+        return;
+    }
+    const auto doc = generateReport(tpl, {}, db.runner());
+    const QString pdf = m_dir.filePath(QStringLiteral("limiti.pdf"));
+    doc->writePdf(pdf);
+    qInfo() << QTest::currentDataTag() << doc->pageCount() << "pages in" << clock.elapsed() << "ms";
+    const QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), doc->pageCount());
+    QCOMPARE(pages.join(QString()).count(QStringLiteral("sbollentare")), words);
 }
 
 QTEST_MAIN(TestReportLimits)

@@ -98,6 +98,9 @@ int textFlags(const Item& item)
     return flags;
 }
 
+// The characters of a one-line text measured at first (see paintBand).
+constexpr qsizetype LongestMeasuredLine = 4096;
+
 double itemWidth(const Item& item, double contentWidth)
 {
     if (item.w >= 0)
@@ -345,7 +348,18 @@ void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& sco
                 break;
             }
             const QFontMetricsF& fm = fe.metrics;
-            text = text.split(QLatin1Char('\n')).first();
+            const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+            if (lineEnd >= 0)
+                text.truncate(lineEnd);
+            // A line of a column longer than any box shows its beginning
+            // only: measured by a beginning already wider than the box, it
+            // is cut where the whole of it would be, without the time the
+            // whole takes.
+            if (text.size() > LongestMeasuredLine) {
+                const QString head = text.left(LongestMeasuredLine);
+                if (fm.horizontalAdvance(head) > w)
+                    text = head;
+            }
             if (fm.horizontalAdvance(text) > w)
                 text = fm.elidedText(text, Qt::ElideRight, w);
             p.drawText(rect, textFlags(item), text);

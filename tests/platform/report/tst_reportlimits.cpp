@@ -70,6 +70,7 @@ private slots:
     void runawayTextsRefusedInSeconds();
     void atTheLimitsPrintedWhole_data();
     void atTheLimitsPrintedWhole();
+    void longLinesInOneLineFieldsPrintedInSeconds();
 
 private:
     QTemporaryDir m_dir;
@@ -155,7 +156,8 @@ void TestReportLimits::atTheLimitsPrintedWhole_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<int>("limit");        // 0: printed
-    QTest::addColumn<int>("words");        // of the method's, printed
+    QTest::addColumn<QString>("needle");   // what is printed,
+    QTest::addColumn<int>("words");        // and how many times
 
     // 250,000 characters, and 250,001
     const QByteArray banda = Crescente(Catena(25));
@@ -163,23 +165,27 @@ void TestReportLimits::atTheLimitsPrintedWhole_data()
     const int inBanda = 25 * (Parole().count(QStringLiteral("sbollentare")));
     const QByteArray inizio = R"({"mestolixReport": 1, "data": {"table": "T"}, "reportHeader": [)";
     QTest::newRow("a band of 250,000 characters")
-        << QByteArray(inizio + R"({"height": 5, "items": [)" + banda + "]}]}") << 0 << inBanda;
+        << QByteArray(inizio + R"({"height": 5, "items": [)" + banda + "]}]}") << 0 << "sbollentare" << inBanda;
+    QTest::newRow("a band of 250,000 characters without a space")
+        << QByteArray(inizio + R"({"height": 5, "items": [)" + Crescente(Catena(25, "Fila")) + "]}]}") << 0 << "x"
+        << 250000;
     QTest::newRow("a band of 250,001 characters")
-        << QByteArray(inizio + R"({"height": 5, "items": [)" + oltre + "]}]}") << int(code::TooManyBandCharacters) << 0;
+        << QByteArray(inizio + R"({"height": 5, "items": [)" + oltre + "]}]}") << int(code::TooManyBandCharacters) << QString() << 0;
     QByteArrayList venti;
     for (int i = 0; i < 20; ++i)
         venti << R"({"height": 5, "items": [)" + banda + "]}";
     QTest::newRow("20 bands of 250,000 characters, 5,000,000 in all")
-        << QByteArray(inizio + venti.join(',') + "]}") << 0 << 20 * inBanda;
+        << QByteArray(inizio + venti.join(',') + "]}") << 0 << "sbollentare" << 20 * inBanda;
     venti << R"({"height": 5, "items": [)" + Crescente("'y'") + "]}";
     QTest::newRow("5,000,001 characters in all")
-        << QByteArray(inizio + venti.join(',') + "]}") << int(code::TooManyCharacters) << 0;
+        << QByteArray(inizio + venti.join(',') + "]}") << int(code::TooManyCharacters) << QString() << 0;
 }
 
 void TestReportLimits::atTheLimitsPrintedWhole()
 {
     QFETCH(QByteArray, json);
     QFETCH(int, limit);
+    QFETCH(QString, needle);
     QFETCH(int, words);
     SqliteRunner db;
     Tabella(db, 1);
@@ -202,7 +208,38 @@ void TestReportLimits::atTheLimitsPrintedWhole()
     qInfo() << QTest::currentDataTag() << doc->pageCount() << "pages in" << clock.elapsed() << "ms";
     const QStringList pages = pdfPages(pdf);
     QCOMPARE(pages.size(), doc->pageCount());
-    QCOMPARE(pages.join(QString()).count(QStringLiteral("sbollentare")), words);
+    QCOMPARE(pages.join(QString()).count(needle), words);
+}
+
+// A one-line field shows the beginning of its first line, cut to its box:
+// a column of 900,000 characters in each of 40 rows prints within seconds,
+// each row its beginning and the mark of the cut, the rest of the line
+// nowhere.
+void TestReportLimits::longLinesInOneLineFieldsPrintedInSeconds()
+{
+    SqliteRunner db;
+    Tabella(db, 40);
+    const ReportTemplate tpl = parseTemplate(
+        R"({"mestolixReport": 1, "data": {"table": "T", "sort": ["T.Id"]}, "details": {"height": 5, "items": [)"
+        R"({"type": "field", "x": 0, "w": 20, "value": "{T.Id}"}, {"type": "field", "x": 20, "w": 160, "value": ")"
+        + Catena(90, "Fila") + R"("}]}})");
+    QElapsedTimer clock;
+    clock.start();
+    const auto doc = generateReport(tpl, {}, db.runner());
+    const QString pdf = m_dir.filePath(QStringLiteral("righe.pdf"));
+    doc->writePdf(pdf);
+    qInfo() << clock.elapsed() << "ms";
+    QVERIFY2(clock.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(clock.elapsed())));
+    const QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), 1);
+    const QStringList lines = pages[0].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 40);
+    for (int i = 0; i < 40; ++i) {
+        const QString line = lines[i].trimmed();
+        QVERIFY2(line.startsWith(QString::number(i + 1) + QLatin1Char(' ')), qPrintable(line));
+        QVERIFY2(line.endsWith(QStringLiteral("xxxx…")), qPrintable(line));
+        QVERIFY2(line.count(QLatin1Char('x')) > 50 && line.count(QLatin1Char('x')) < 500, qPrintable(line));
+    }
 }
 
 QTEST_MAIN(TestReportLimits)

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -110,10 +111,20 @@ double itemWidth(const Item& item, double contentWidth)
 
 } // namespace
 
-// A wrapped text laid out line by line in `width`, as it is drawn.
+// A wrapped text laid out line by line in `width`, as it is drawn: one
+// layout, or several one under the other where a word is longer than a
+// line (see layOut).
 struct TextLines {
-    std::unique_ptr<QTextLayout> layout;
+    std::vector<std::unique_ptr<QTextLayout>> parts;
     double height = 0;
+
+    // Every line in order, its position from the text's top.
+    template <typename F> void forEachLine(F f) const
+    {
+        for (const auto& part : parts)
+            for (int i = 0; i < part->lineCount(); ++i)
+                f(part->lineAt(i));
+    }
 };
 
 // A band's growing texts as made for one print of it (none for an item
@@ -128,26 +139,82 @@ struct LaidBand {
 
 namespace {
 
-TextLines layOut(const QString& text, const QFont& font, double width, Qt::Alignment align)
+// A word of more characters than this may be longer than its line.
+constexpr int LongWord = 1000;
+
+void layOutPart(TextLines& l, const QString& text, const QFont& font, double width, Qt::Alignment align,
+                QTextOption::WrapMode mode)
 {
-    TextLines l;
-    QString t = text;
-    t.remove(QLatin1Char('\r'));
-    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    l.layout = std::make_unique<QTextLayout>(t, font);
+    auto layout = std::make_unique<QTextLayout>(text, font);
     QTextOption option(align & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    l.layout->setTextOption(option);
-    l.layout->beginLayout();
+    option.setWrapMode(mode);
+    layout->setTextOption(option);
+    layout->beginLayout();
     for (;;) {
-        QTextLine line = l.layout->createLine();
+        QTextLine line = layout->createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
         line.setPosition(QPointF(0, l.height));
         l.height += line.height();
     }
-    l.layout->endLayout();
+    layout->endLayout();
+    l.parts.push_back(std::move(layout));
+}
+
+// Wrapped at word boundaries, a word longer than its line is cut anywhere.
+// Qt looks for the end of such a word again at each of its lines, which
+// takes a time that grows with the square of the word: a word of 250,000
+// characters takes half a minute in a narrow box. Such a word is laid out
+// on its own, cut anywhere, which gives the same lines in a time that grows
+// with its length: the text before it ends its line where the word begins,
+// the word's whole lines follow, and its last line goes on with the text
+// after it. A text without such words is one layout, as ever.
+TextLines layOut(const QString& text, const QFont& font, double width, Qt::Alignment align)
+{
+    TextLines l;
+    QString t = text;
+    t.remove(QLatin1Char('\r'));
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QFontMetricsF metrics(font);
+    // wider than the line, measured a piece at a time (a piece has no
+    // kerning nor shaping across its ends) and no further than the line
+    const auto widerThanLine = [&](qsizetype from, qsizetype to) {
+        double sum = 0;
+        for (qsizetype at = from; at < to; at += LongWord) {
+            sum += metrics.horizontalAdvance(t.mid(at, std::min<qsizetype>(LongWord, to - at)));
+            if (sum > width)
+                return true;
+        }
+        return false;
+    };
+    qsizetype from = 0;   // the start of what is not laid out yet
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, t);
+    qsizetype word = 0;
+    for (qsizetype next = finder.toNextBoundary(); next >= 0; next = finder.toNextBoundary()) {
+        qsizetype end = next;
+        while (end > word && t[end - 1].isSpace())
+            --end;
+        if (word >= from && end - word > LongWord && widerThanLine(word, end)) {
+            if (word > from) {
+                // the text before ends its line where the word begins
+                qsizetype cut = word;
+                if (t[cut - 1] == QChar::LineSeparator)
+                    --cut;
+                layOutPart(l, t.mid(from, cut - from), font, width, align, QTextOption::WrapAtWordBoundaryOrAnywhere);
+            }
+            TextLines probe;
+            layOutPart(probe, t.mid(word, end - word), font, width, align, QTextOption::WrapAnywhere);
+            const QTextLayout& cutWord = *probe.parts.front();
+            const qsizetype lastLine = word + cutWord.lineAt(cutWord.lineCount() - 1).textStart();
+            if (lastLine > word)
+                layOutPart(l, t.mid(word, lastLine - word), font, width, align, QTextOption::WrapAnywhere);
+            from = lastLine;
+        }
+        word = next;
+    }
+    if (from < t.size() || l.parts.empty())
+        layOutPart(l, from == 0 ? t : t.mid(from), font, width, align, QTextOption::WrapAtWordBoundaryOrAnywhere);
     return l;
 }
 
@@ -276,10 +343,9 @@ std::vector<double> DocumentData::bandBreaks(const Band& band, const EvalScope& 
         const TextLines* l = laid->lines[i].get();
         if (!l)
             continue;
-        for (int k = 0; k < l->layout->lineCount(); ++k) {
-            const QTextLine line = l->layout->lineAt(k);
+        l->forEachLine([&](const QTextLine& line) {
             breaks.push_back(item.y * 100.0 + laid->growth.shiftOf(i) + line.y() + line.height());
-        }
+        });
     }
     std::sort(breaks.begin(), breaks.end());
     return breaks;
@@ -338,13 +404,12 @@ void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& sco
                     else if (item.align & Qt::AlignBottom)
                         shift = h - l.height;
                 }
-                for (int i = 0; i < l.layout->lineCount(); ++i) {
-                    const QTextLine line = l.layout->lineAt(i);
+                l.forEachLine([&](const QTextLine& line) {
                     const double lineTop = itemTop + shift + line.y();
                     if (!whole && (lineTop < visibleFrom || lineTop + line.height() > visibleTo))
-                        continue;
+                        return;
                     line.draw(&p, QPointF(x, iy + shift));
-                }
+                });
                 break;
             }
             const QFontMetricsF& fm = fe.metrics;

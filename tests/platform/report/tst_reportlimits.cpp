@@ -43,9 +43,10 @@ QByteArray Catena(int volte, const QByteArray& colonna = "Testo")
     return campi.join(" & ");
 }
 
-QByteArray Crescente(const QByteArray& valore, int y = 0)
+QByteArray Crescente(const QByteArray& valore, int y = 0, int larghezza = 180)
 {
-    return R"({"type": "field", "x": 0, "y": )" + QByteArray::number(y) + R"(, "w": 180, "h": 5, "value": ")"
+    return R"({"type": "field", "x": 0, "y": )" + QByteArray::number(y) + R"(, "w": )" + QByteArray::number(larghezza)
+        + R"(, "h": 5, "value": ")"
         + valore + R"(", "wrap": true, "grow": true, "font": {"size": 8}})";
 }
 
@@ -158,6 +159,7 @@ void TestReportLimits::atTheLimitsPrintedWhole_data()
     QTest::addColumn<int>("limit");        // 0: printed
     QTest::addColumn<QString>("needle");   // what is printed,
     QTest::addColumn<int>("words");        // and how many times
+    QTest::addColumn<int>("bound");        // ms the print may take (a tenth of that on a quiet machine)
 
     // 250,000 characters, and 250,001
     const QByteArray banda = Crescente(Catena(25));
@@ -165,20 +167,24 @@ void TestReportLimits::atTheLimitsPrintedWhole_data()
     const int inBanda = 25 * (Parole().count(QStringLiteral("sbollentare")));
     const QByteArray inizio = R"({"mestolixReport": 1, "data": {"table": "T"}, "reportHeader": [)";
     QTest::newRow("a band of 250,000 characters")
-        << QByteArray(inizio + R"({"height": 5, "items": [)" + banda + "]}]}") << 0 << "sbollentare" << inBanda;
+        << QByteArray(inizio + R"({"height": 5, "items": [)" + banda + "]}]}") << 0 << "sbollentare" << inBanda << 5000;
     QTest::newRow("a band of 250,000 characters without a space")
         << QByteArray(inizio + R"({"height": 5, "items": [)" + Crescente(Catena(25, "Fila")) + "]}]}") << 0 << "x"
-        << 250000;
+        << 250000 << 5000;
     QTest::newRow("a band of 250,001 characters")
-        << QByteArray(inizio + R"({"height": 5, "items": [)" + oltre + "]}]}") << int(code::TooManyBandCharacters) << QString() << 0;
+        << QByteArray(inizio + R"({"height": 5, "items": [)" + oltre + "]}]}") << int(code::TooManyBandCharacters) << QString() << 0 << 5000;
+    // a word of 100,000 characters, five of them a line: 240 pages
+    QTest::newRow("a word of 100,000 characters in a box 10 mm wide")
+        << QByteArray(inizio + R"({"height": 5, "items": [)" + Crescente(Catena(10, "Fila"), 0, 10) + "]}]}") << 0
+        << "x" << 100000 << 5000;
     QByteArrayList venti;
     for (int i = 0; i < 20; ++i)
         venti << R"({"height": 5, "items": [)" + banda + "]}";
     QTest::newRow("20 bands of 250,000 characters, 5,000,000 in all")
-        << QByteArray(inizio + venti.join(',') + "]}") << 0 << "sbollentare" << 20 * inBanda;
+        << QByteArray(inizio + venti.join(',') + "]}") << 0 << "sbollentare" << 20 * inBanda << 60000;
     venti << R"({"height": 5, "items": [)" + Crescente("'y'") + "]}";
     QTest::newRow("5,000,001 characters in all")
-        << QByteArray(inizio + venti.join(',') + "]}") << int(code::TooManyCharacters) << QString() << 0;
+        << QByteArray(inizio + venti.join(',') + "]}") << int(code::TooManyCharacters) << QString() << 0 << 5000;
 }
 
 void TestReportLimits::atTheLimitsPrintedWhole()
@@ -187,6 +193,7 @@ void TestReportLimits::atTheLimitsPrintedWhole()
     QFETCH(int, limit);
     QFETCH(QString, needle);
     QFETCH(int, words);
+    QFETCH(int, bound);
     SqliteRunner db;
     Tabella(db, 1);
     const ReportTemplate tpl = parseTemplate(json);
@@ -199,13 +206,14 @@ void TestReportLimits::atTheLimitsPrintedWhole()
         } catch (const ReportError& e) {
             QCOMPARE(e.number(), limit);
         }
-        QVERIFY2(clock.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < supporto::Tempo(bound), qPrintable(QString::number(clock.elapsed())));
         return;
     }
     const auto doc = generateReport(tpl, {}, db.runner());
     const QString pdf = m_dir.filePath(QStringLiteral("limiti.pdf"));
     doc->writePdf(pdf);
     qInfo() << QTest::currentDataTag() << doc->pageCount() << "pages in" << clock.elapsed() << "ms";
+    QVERIFY2(clock.elapsed() < supporto::Tempo(bound), qPrintable(QString::number(clock.elapsed())));
     const QStringList pages = pdfPages(pdf);
     QCOMPARE(pages.size(), doc->pageCount());
     QCOMPARE(pages.join(QString()).count(needle), words);

@@ -1,11 +1,13 @@
 // Print templates within every limit of their file whose print would run
 // for minutes: two sub-reports without a link over the captions table, one
 // inside the other; the captions table joined to itself twice; 412 growing
-// texts of 9,999 characters on one row; bands of a metre repeated into
-// tens of thousands of pages. Printed from the print menu in the frame, in
-// either language, each is refused within seconds with the one box that
-// says the template asks for more than the program prints, which limit,
-// and names the file; nothing opens and the archive is not changed.
+// texts of 9,999 characters on one row; a growing text of 200,000
+// characters printed 26 times, or once for each caption; bands of a metre
+// repeated into tens of thousands of pages. Printed from the print menu in
+// the frame, in either language, each is refused within seconds with the
+// one box that says the template asks for more than the program prints,
+// which limit, and names the file; nothing opens and the archive is not
+// changed.
 
 #include "support/Tempi.h"
 #include "app/Registrazioni.h"
@@ -68,6 +70,20 @@ void RigheModelli()
         << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 1000, "items": [)") + campi.join(',')
                + "]}}"
         << int(report::MaxBandCharacters) << "Stampe.LimiteCaratteriBanda.C";
+    // A growing text of 200,000 characters, within what one band lays out,
+    // printed over and over until the report's characters are passed.
+    const QByteArray lungo = R"({"type": "text", "w": 180, "h": 5, "wrap": true, "grow": true, "text": ")"
+        + QByteArray(200000, 'a') + "\"}";
+    QTest::newRow("un testo di 200.000 caratteri ripetuto 26 volte")
+        << "Menu_03_19_01" << true << "ElencoRettifiche.rpt"
+        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "repeat": 26, "items": [)") + lungo
+               + "]}}"
+        << int(report::MaxReportCharacters) << "Stampe.LimiteCaratteri.C";
+    QTest::newRow("un testo di 200.000 caratteri per ogni didascalia")
+        << "Menu_03_16_02" << true << "ElencoFornitoriSintetico.rpt"
+        << QByteArray(R"({"mestolixReport": 1, "data": {"table": "Lingue"}, "details": {"height": 5, "items": [)")
+               + lungo + "]}}"
+        << int(report::MaxReportCharacters) << "Stampe.LimiteCaratteri.C";
     QByteArrayList metri;
     for (int i = 0; i < 8; ++i)
         metri << R"({"height": 1000, "repeat": 1000, "items": [{"type": "text", "text": "x"}]})";

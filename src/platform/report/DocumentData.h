@@ -31,6 +31,8 @@ struct PageLayoutData {
     const EvalScope* pageScope = nullptr;   // the row the page bands read
 };
 
+struct LaidBand;
+
 struct DocumentData {
     ReportTemplate tpl;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
@@ -76,9 +78,14 @@ struct DocumentData {
         double shiftOf(size_t i) const { return shift.empty() ? 0.0 : shift[i]; }
         double extraOf(size_t i) const { return extra.empty() ? 0.0 : extra[i]; }
     };
-    // With `laidOut`, the characters of the growing texts are added to it
-    // before they are laid out, and a band or a report past its characters
-    // (MaxBandCharacters, MaxReportCharacters) raises TemplateInvalid.
+    // The characters of the band's growing texts, added to `laidOut` as
+    // each text is made, nothing laid out: a band or a report past its
+    // characters (MaxBandCharacters, MaxReportCharacters) raises the limit's
+    // ReportError as soon as the text that passes it is made, before the
+    // next one is.
+    void countCharacters(const Band& band, const EvalScope& scope, const EvalEnv& env, qint64& laidOut) const;
+    // With `laidOut`, the characters are counted as above before any text
+    // is laid out.
     Growth growth(const Band& band, const EvalScope& scope, const EvalEnv& env, qint64* laidOut = nullptr) const;
     // Height of a band with its growing items, 1/100 mm.
     double bandHeight(const Band& band, const EvalScope& scope, const EvalEnv& env,
@@ -89,6 +96,15 @@ struct DocumentData {
     // Draws the band's part [offset, offset + height) at y on the page.
     void paintBand(QPainter& p, const Band& band, const EvalScope& scope, const EvalEnv& env,
                    double y, double height, double offset = 0) const;
+
+private:
+    // The band laid out last, with the texts it was laid out from: a band
+    // is measured, cut between its lines and drawn on each page it spans
+    // from one layout of its texts, not one for each of these. One band
+    // only: a band holds at most MaxBandCharacters.
+    std::shared_ptr<const LaidBand> laidBand(const Band& band, const EvalScope& scope, const EvalEnv& env,
+                                             qint64* laidOut) const;
+    mutable std::shared_ptr<const LaidBand> m_laid;
 };
 
 } // namespace report

@@ -1,4 +1,5 @@
 #include "platform/report/Expression.h"
+#include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
 #include "platform/dao/jetvalues.h"
 
@@ -376,6 +377,32 @@ QString asText(const QVariant& v, const EvalEnv& env)
 
 bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
+// Two values joined as text. The joined text is kept to one character past
+// the most a print lays out (MaxReportCharacters): a growing text that long
+// is refused by its count as it stands, a text that does not grow shows the
+// beginning of its first line only, so the characters dropped show nowhere,
+// and a chain of joins over long columns takes neither minutes nor the
+// memory of gigabytes. The left text is taken over (the values are dropped
+// once read), so a chain of joins adds to one text instead of copying the
+// whole of it at each step.
+QString joined(QVariant& a, QVariant& b, const EvalEnv& env)
+{
+    constexpr qint64 most = MaxReportCharacters + 1;
+    QString left = asText(a, env);
+    a = QVariant();
+    if (left.size() >= most) {
+        left.truncate(most);
+        return left;
+    }
+    QString right = asText(b, env);
+    b = QVariant();
+    const qint64 room = most - left.size();
+    if (right.size() > room)
+        right.truncate(room);
+    left += right;
+    return left;
+}
+
 // <0, 0, >0; numbers as numbers, dates as dates, anything else as text
 // without regard to case.
 int compareValues(const QVariant& a, const QVariant& b)
@@ -575,7 +602,7 @@ QVariant eval(const ExprNode& n, const EvalScope& s, const EvalEnv& env)
         QVariant a = eval(*n.args[0], s, env);
         QVariant b = eval(*n.args[1], s, env);
         if (op == QLatin1String("&"))
-            return asText(a, env) + asText(b, env);
+            return joined(a, b, env);
         if (isNull(a) || isNull(b))
             return QVariant();
         if (op == QLatin1String("=")) return compareValues(a, b) == 0;
@@ -591,7 +618,7 @@ QVariant eval(const ExprNode& n, const EvalScope& s, const EvalEnv& env)
             return toDateTime(a).date().addDays(qint64(db));
         if (!na || !nb) {
             if (op == QLatin1String("+"))
-                return asText(a, env) + asText(b, env);
+                return joined(a, b, env);
             return QVariant();
         }
         const bool integers = (a.typeId() == QMetaType::LongLong || a.typeId() == QMetaType::Int)

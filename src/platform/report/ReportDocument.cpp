@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -98,6 +99,9 @@ int textFlags(const Item& item)
     return flags;
 }
 
+// The characters of a one-line text measured at first (see paintBand).
+constexpr qsizetype LongestMeasuredLine = 4096;
+
 double itemWidth(const Item& item, double contentWidth)
 {
     if (item.w >= 0)
@@ -107,44 +111,121 @@ double itemWidth(const Item& item, double contentWidth)
 
 } // namespace
 
-namespace {
-
-// A wrapped text laid out line by line in `width`, as it is drawn.
-struct Lines {
-    std::unique_ptr<QTextLayout> layout;
+// A wrapped text laid out line by line in `width`, as it is drawn: one
+// layout, or several one under the other where a word is longer than a
+// line (see layOut).
+struct TextLines {
+    std::vector<std::unique_ptr<QTextLayout>> parts;
     double height = 0;
+
+    // Every line in order, its position from the text's top.
+    template <typename F> void forEachLine(F f) const
+    {
+        for (const auto& part : parts)
+            for (int i = 0; i < part->lineCount(); ++i)
+                f(part->lineAt(i));
+    }
 };
 
-Lines layOut(const QString& text, const QFont& font, double width, Qt::Alignment align)
+// A band's growing texts as made for one print of it (none for an item
+// that does not grow, is hidden or shows no text), where they put its
+// items, and their lines.
+struct LaidBand {
+    const Band* band = nullptr;
+    std::vector<std::optional<QString>> texts;
+    DocumentData::Growth growth;
+    std::vector<std::shared_ptr<const TextLines>> lines;   // by item
+};
+
+namespace {
+
+// A word of more characters than this may be longer than its line.
+constexpr int LongWord = 1000;
+
+void layOutPart(TextLines& l, const QString& text, const QFont& font, double width, Qt::Alignment align,
+                QTextOption::WrapMode mode)
 {
-    Lines l;
-    QString t = text;
-    t.remove(QLatin1Char('\r'));
-    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    l.layout = std::make_unique<QTextLayout>(t, font);
+    auto layout = std::make_unique<QTextLayout>(text, font);
     QTextOption option(align & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    l.layout->setTextOption(option);
-    l.layout->beginLayout();
+    option.setWrapMode(mode);
+    layout->setTextOption(option);
+    layout->beginLayout();
     for (;;) {
-        QTextLine line = l.layout->createLine();
+        QTextLine line = layout->createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
         line.setPosition(QPointF(0, l.height));
         l.height += line.height();
     }
-    l.layout->endLayout();
+    layout->endLayout();
+    l.parts.push_back(std::move(layout));
+}
+
+// Wrapped at word boundaries, a word longer than its line is cut anywhere.
+// Qt looks for the end of such a word again at each of its lines, which
+// takes a time that grows with the square of the word: a word of 250,000
+// characters takes half a minute in a narrow box. Such a word is laid out
+// on its own, cut anywhere, which gives the same lines in a time that grows
+// with its length: the text before it ends its line where the word begins,
+// the word's whole lines follow, and its last line goes on with the text
+// after it. A text without such words is one layout, as ever.
+TextLines layOut(const QString& text, const QFont& font, double width, Qt::Alignment align)
+{
+    TextLines l;
+    QString t = text;
+    t.remove(QLatin1Char('\r'));
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QFontMetricsF metrics(font);
+    // wider than the line, measured a piece at a time (a piece has no
+    // kerning nor shaping across its ends) and no further than the line
+    const auto widerThanLine = [&](qsizetype from, qsizetype to) {
+        double sum = 0;
+        for (qsizetype at = from; at < to; at += LongWord) {
+            sum += metrics.horizontalAdvance(t.mid(at, std::min<qsizetype>(LongWord, to - at)));
+            if (sum > width)
+                return true;
+        }
+        return false;
+    };
+    qsizetype from = 0;   // the start of what is not laid out yet
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, t);
+    qsizetype word = 0;
+    for (qsizetype next = finder.toNextBoundary(); next >= 0; next = finder.toNextBoundary()) {
+        qsizetype end = next;
+        while (end > word && t[end - 1].isSpace())
+            --end;
+        if (word >= from && end - word > LongWord && widerThanLine(word, end)) {
+            if (word > from) {
+                // the text before ends its line where the word begins
+                qsizetype cut = word;
+                if (t[cut - 1] == QChar::LineSeparator)
+                    --cut;
+                layOutPart(l, t.mid(from, cut - from), font, width, align, QTextOption::WrapAtWordBoundaryOrAnywhere);
+            }
+            TextLines probe;
+            layOutPart(probe, t.mid(word, end - word), font, width, align, QTextOption::WrapAnywhere);
+            const QTextLayout& cutWord = *probe.parts.front();
+            const qsizetype lastLine = word + cutWord.lineAt(cutWord.lineCount() - 1).textStart();
+            if (lastLine > word)
+                layOutPart(l, t.mid(word, lastLine - word), font, width, align, QTextOption::WrapAnywhere);
+            from = lastLine;
+        }
+        word = next;
+    }
+    if (from < t.size() || l.parts.empty())
+        layOutPart(l, from == 0 ? t : t.mid(from), font, width, align, QTextOption::WrapAtWordBoundaryOrAnywhere);
     return l;
 }
 
 bool isText(const Item& item) { return item.type == Item::Text || item.type == Item::Field; }
+bool grows(const Item& item) { return item.grow && isText(item); }
 
 // The text of a growing item as it shows; none for an item that does not
 // grow, is hidden or shows no text.
 std::optional<QString> grownText(const DocumentData& d, const Item& item, const EvalScope& scope, const EvalEnv& e)
 {
-    if (!item.grow || !isText(item))
+    if (!grows(item))
         return std::nullopt;
     if (!item.visible.isEmpty() && !isTrue(item.visible.evaluate(scope, e)))
         return std::nullopt;
@@ -154,34 +235,53 @@ std::optional<QString> grownText(const DocumentData& d, const Item& item, const 
     return text;
 }
 
-Lines grownLines(const DocumentData& d, const Item& item, const QString& text)
+// Every growing text of the band, counted as it is made (see countCharacters).
+std::vector<std::optional<QString>> grownTexts(const DocumentData& d, const Band& band, const EvalScope& scope,
+                                               const EvalEnv& e, qint64* laidOut)
 {
-    return layOut(text, d.fontEntry(item.font).font, itemWidth(item, d.contentWidth()), item.align);
-}
-
-// The lines of a growing text as it shows; none for an item that does not
-// grow, is hidden or shows no text.
-std::optional<Lines> grownLines(const DocumentData& d, const Item& item, const EvalScope& scope, const EvalEnv& e)
-{
-    const std::optional<QString> text = grownText(d, item, scope, e);
-    if (!text)
-        return std::nullopt;
-    return grownLines(d, item, *text);
+    std::vector<std::optional<QString>> texts(band.items.size());
+    qint64 inBand = 0;
+    for (size_t i = 0; i < band.items.size(); ++i) {
+        texts[i] = grownText(d, band.items[i], scope, e);
+        if (!texts[i] || !laidOut)
+            continue;
+        inBand += texts[i]->size();
+        *laidOut += texts[i]->size();
+        if (inBand > MaxBandCharacters)
+            throw ReportError(code::TooManyBandCharacters, QStringLiteral("%1: una banda con oltre %2 caratteri")
+                                                             .arg(d.tpl.title).arg(MaxBandCharacters));
+        if (*laidOut > MaxReportCharacters)
+            throw ReportError(code::TooManyCharacters, QStringLiteral("%1: oltre %2 caratteri")
+                                                         .arg(d.tpl.title).arg(MaxReportCharacters));
+    }
+    return texts;
 }
 
 } // namespace
 
-DocumentData::Growth DocumentData::growth(const Band& band, const EvalScope& scope, const EvalEnv& e,
-                                          qint64* laidOut) const
+void DocumentData::countCharacters(const Band& band, const EvalScope& scope, const EvalEnv& e, qint64& laidOut) const
 {
-    Growth g;
+    if (std::any_of(band.items.begin(), band.items.end(), grows))
+        grownTexts(*this, band, scope, e, &laidOut);
+}
+
+std::shared_ptr<const LaidBand> DocumentData::laidBand(const Band& band, const EvalScope& scope, const EvalEnv& e,
+                                                       qint64* laidOut) const
+{
+    // Every growing text first, counted before any is laid out: a band of
+    // millions of characters is refused without the time its lines take.
+    std::vector<std::optional<QString>> texts = grownTexts(*this, band, scope, e, laidOut);
+    if (m_laid && m_laid->band == &band && m_laid->texts == texts)
+        return m_laid;
+
+    auto laid = std::make_shared<LaidBand>();
+    laid->band = &band;
+    Growth& g = laid->growth;
     g.height = band.height * 100.0;
-    const auto grows = [](const Item& item) { return item.grow && isText(item); };
-    if (std::none_of(band.items.begin(), band.items.end(), grows))
-        return g;
     const size_t n = band.items.size();
     g.shift.assign(n, 0.0);
     g.extra.assign(n, 0.0);
+    laid->lines.resize(n);
     // Top to bottom, so that a text pushed down by another pushes on what is
     // below it; side by side, the longer of two texts decides.
     std::vector<size_t> order(n);
@@ -189,24 +289,6 @@ DocumentData::Growth DocumentData::growth(const Band& band, const EvalScope& sco
         order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return band.items[a].y < band.items[b].y; });
-    // Every growing text first, counted before any is laid out: a band of
-    // millions of characters is refused without the time its lines take.
-    std::vector<std::optional<QString>> texts(n);
-    qint64 inBand = 0;
-    for (size_t i = 0; i < n; ++i) {
-        texts[i] = grownText(*this, band.items[i], scope, e);
-        if (texts[i])
-            inBand += texts[i]->size();
-    }
-    if (laidOut) {
-        *laidOut += inBand;
-        if (inBand > MaxBandCharacters)
-            throw ReportError(code::TooManyBandCharacters, QStringLiteral("%1: una banda con oltre %2 caratteri")
-                                                         .arg(tpl.title).arg(MaxBandCharacters));
-        if (*laidOut > MaxReportCharacters)
-            throw ReportError(code::TooManyCharacters, QStringLiteral("%1: oltre %2 caratteri")
-                                                         .arg(tpl.title).arg(MaxReportCharacters));
-    }
     std::vector<size_t> grown;
     for (size_t i : order) {
         const Item& item = band.items[i];
@@ -221,13 +303,28 @@ DocumentData::Growth DocumentData::growth(const Band& band, const EvalScope& sco
         const std::optional<QString>& text = texts[i];
         if (!text)
             continue;
-        const Lines l = grownLines(*this, item, *text);
-        g.extra[i] = std::max(0.0, l.height - item.h * 100.0);
+        auto l = std::make_shared<TextLines>(
+            layOut(*text, fontEntry(item.font).font, itemWidth(item, contentWidth()), item.align));
+        g.extra[i] = std::max(0.0, l->height - item.h * 100.0);
         grown.push_back(i);
         const double below = std::max(0.0, band.height - item.y - item.h) * 100.0;
-        g.height = std::max(g.height, shift + item.y * 100.0 + std::max(item.h * 100.0, l.height) + below);
+        g.height = std::max(g.height, shift + item.y * 100.0 + std::max(item.h * 100.0, l->height) + below);
+        laid->lines[i] = std::move(l);
     }
-    return g;
+    laid->texts = std::move(texts);
+    m_laid = laid;
+    return laid;
+}
+
+DocumentData::Growth DocumentData::growth(const Band& band, const EvalScope& scope, const EvalEnv& e,
+                                          qint64* laidOut) const
+{
+    if (std::none_of(band.items.begin(), band.items.end(), grows)) {
+        Growth g;
+        g.height = band.height * 100.0;
+        return g;
+    }
+    return laidBand(band, scope, e, laidOut)->growth;
 }
 
 double DocumentData::bandHeight(const Band& band, const EvalScope& scope, const EvalEnv& e, qint64* laidOut) const
@@ -238,16 +335,17 @@ double DocumentData::bandHeight(const Band& band, const EvalScope& scope, const 
 std::vector<double> DocumentData::bandBreaks(const Band& band, const EvalScope& scope, const EvalEnv& e) const
 {
     std::vector<double> breaks;
-    const Growth g = growth(band, scope, e);
+    if (std::none_of(band.items.begin(), band.items.end(), grows))
+        return breaks;
+    const std::shared_ptr<const LaidBand> laid = laidBand(band, scope, e, nullptr);
     for (size_t i = 0; i < band.items.size(); ++i) {
         const Item& item = band.items[i];
-        const std::optional<Lines> l = grownLines(*this, item, scope, e);
+        const TextLines* l = laid->lines[i].get();
         if (!l)
             continue;
-        for (int k = 0; k < l->layout->lineCount(); ++k) {
-            const QTextLine line = l->layout->lineAt(k);
-            breaks.push_back(item.y * 100.0 + g.shiftOf(i) + line.y() + line.height());
-        }
+        l->forEachLine([&](const QTextLine& line) {
+            breaks.push_back(item.y * 100.0 + laid->growth.shiftOf(i) + line.y() + line.height());
+        });
     }
     std::sort(breaks.begin(), breaks.end());
     return breaks;
@@ -256,8 +354,13 @@ std::vector<double> DocumentData::bandBreaks(const Band& band, const EvalScope& 
 void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& scope, const EvalEnv& e,
                              double y, double height, double offset) const
 {
-    const Growth g = growth(band, scope, e);
-    const bool whole = offset <= 0 && height >= g.height - 0.5;
+    std::shared_ptr<const LaidBand> laid;
+    if (std::any_of(band.items.begin(), band.items.end(), grows))
+        laid = laidBand(band, scope, e, nullptr);
+    static const Growth fixed;
+    const Growth& g = laid ? laid->growth : fixed;
+    const double bandTall = laid ? g.height : band.height * 100.0;
+    const bool whole = offset <= 0 && height >= bandTall - 0.5;
     const double top = y - offset;            // where the band's top would be
     const double visibleFrom = offset - 0.5, visibleTo = offset + height + 0.5;
     for (size_t index = 0; index < band.items.size(); ++index) {
@@ -286,7 +389,14 @@ void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& sco
             p.setFont(f);
             p.setPen(item.color);
             if (wrapped) {
-                const Lines l = layOut(text, f, w, item.align);
+                // a growing text's lines as the band was measured with them
+                std::optional<TextLines> own;
+                const TextLines* lines = laid ? laid->lines[index].get() : nullptr;
+                if (!lines) {
+                    own = layOut(text, f, w, item.align);
+                    lines = &*own;
+                }
+                const TextLines& l = *lines;
                 double shift = 0;
                 if (l.height < h) {
                     if (item.align & Qt::AlignVCenter)
@@ -294,17 +404,27 @@ void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& sco
                     else if (item.align & Qt::AlignBottom)
                         shift = h - l.height;
                 }
-                for (int i = 0; i < l.layout->lineCount(); ++i) {
-                    const QTextLine line = l.layout->lineAt(i);
+                l.forEachLine([&](const QTextLine& line) {
                     const double lineTop = itemTop + shift + line.y();
                     if (!whole && (lineTop < visibleFrom || lineTop + line.height() > visibleTo))
-                        continue;
+                        return;
                     line.draw(&p, QPointF(x, iy + shift));
-                }
+                });
                 break;
             }
             const QFontMetricsF& fm = fe.metrics;
-            text = text.split(QLatin1Char('\n')).first();
+            const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+            if (lineEnd >= 0)
+                text.truncate(lineEnd);
+            // A line of a column longer than any box shows its beginning
+            // only: measured by a beginning already wider than the box, it
+            // is cut where the whole of it would be, without the time the
+            // whole takes.
+            if (text.size() > LongestMeasuredLine) {
+                const QString head = text.left(LongestMeasuredLine);
+                if (fm.horizontalAdvance(head) > w)
+                    text = head;
+            }
             if (fm.horizontalAdvance(text) > w)
                 text = fm.elidedText(text, Qt::ElideRight, w);
             p.drawText(rect, textFlags(item), text);

@@ -344,6 +344,7 @@ struct Instance {
     bool newPageBefore = false;
     bool newPageAfter = false;
     std::shared_ptr<const std::vector<size_t>> openHeaders;
+    std::vector<double> breaks;       // of a band taller than a page: where it may be cut
 };
 
 class Builder {
@@ -358,7 +359,9 @@ public:
         m_pageRoom = m_d.bottom() - m_d.top();
         m_noOpen = std::make_shared<const std::vector<size_t>>();
         emitBody(m_d.tpl, main, nullptr, true);
+        measure();
         paginate();
+        countPageFooters();
     }
 
 private:
@@ -400,7 +403,12 @@ private:
                 Instance in;
                 in.band = &b;
                 in.scope = sc;
-                in.height = m_d.bandHeight(b, *sc, m_d.env, &m_characters);
+                // Its texts counted now, laid out once the whole report is
+                // counted: a report past its characters is refused before
+                // one line of it is laid out. Till then a band is as tall
+                // as drawn, which its growing texts can only make taller.
+                m_d.countCharacters(b, *sc, m_d.env, m_characters);
+                in.height = b.height * 100.0;
                 m_length += in.height;
                 if (m_pageRoom > 0 && m_length > m_pageRoom * MaxReportPages)
                     tooMuch(m_d.tpl, code::TooManyPages, "pagine", MaxReportPages);
@@ -563,6 +571,57 @@ private:
         m_currentOpen = saved;
     }
 
+    // Every band's height with the lines of its growing texts, and where a
+    // band taller than a page may be cut, from the one layout of its texts.
+    void measure()
+    {
+        m_length = 0;
+        const double room = bodyRoom();
+        for (Instance& in : m_stream) {
+            in.height = m_d.bandHeight(*in.band, *in.scope, m_d.env);
+            m_length += in.height;
+            if (m_pageRoom > 0 && m_length > m_pageRoom * MaxReportPages)
+                tooMuch(m_d.tpl, code::TooManyPages, "pagine", MaxReportPages);
+            if (in.height > room + 0.5)
+                in.breaks = m_d.bandBreaks(*in.band, *in.scope, m_d.env);
+        }
+    }
+
+    // The page footers print on every page, each with its page's number:
+    // their growing texts count on every page as well.
+    void countPageFooters()
+    {
+        const auto growing = [](const Band& b) {
+            return std::any_of(b.items.begin(), b.items.end(), [](const Item& it) {
+                return it.grow && (it.type == Item::Text || it.type == Item::Field);
+            });
+        };
+        if (std::none_of(m_d.tpl.pageFooter.begin(), m_d.tpl.pageFooter.end(), growing))
+            return;
+        static const EvalScope none;
+        EvalEnv e = m_d.env;
+        e.pageCount = int(m_d.pages.size());
+        for (size_t i = 0; i < m_d.pages.size(); ++i) {
+            const EvalScope& sc = m_d.pages[i].pageScope ? *m_d.pages[i].pageScope : none;
+            e.pageNumber = int(i) + 1;
+            for (const Band& b : m_d.tpl.pageFooter)
+                if (b.visible.isEmpty() || isTrue(b.visible.evaluate(sc, e)))
+                    m_d.countCharacters(b, sc, e, m_characters);
+        }
+    }
+
+    // Room for the body on a page that has only its page header.
+    double bodyRoom() const
+    {
+        double footer = 0;
+        for (const Band& b : m_d.tpl.pageFooter)
+            footer += b.height * 100.0;
+        double pageHeader = 0;
+        for (const Band& b : m_d.tpl.pageHeader)
+            pageHeader += b.height * 100.0;
+        return m_d.bottom() - footer - m_d.top() - pageHeader;
+    }
+
     void paginate()
     {
         double footer = 0;
@@ -583,7 +642,7 @@ private:
             for (const Band& b : m_d.tpl.pageHeader) {
                 if (!b.visible.isEmpty() && !isTrue(b.visible.evaluate(sc, e)))
                     continue;
-                const double h = m_d.bandHeight(b, sc, e);
+                const double h = m_d.bandHeight(b, sc, e, &m_characters);
                 page.bands.push_back({&b, page.pageScope ? page.pageScope : &none, y, h, 0});
                 y += h;
             }
@@ -617,17 +676,13 @@ private:
                     place(m_stream[idx]);
         };
 
-        // room for the body on a page that has only its page header
-        double pageHeader = 0;
-        for (const Band& b : m_d.tpl.pageHeader)
-            pageHeader += b.height * 100.0;
-        const double room = bodyBottom - m_d.top() - pageHeader;
+        const double room = bodyRoom();
 
         // A band taller than a page goes on in pieces, cut between the lines
         // of its growing texts (or at the page's end when it has none).
         auto placeSplit = [&](size_t i) {
             const Instance& in = m_stream[i];
-            const std::vector<double> breaks = m_d.bandBreaks(*in.band, *in.scope, m_d.env);
+            const std::vector<double>& breaks = in.breaks;
             double shown = 0;
             while (shown < in.height - 0.5) {
                 const double avail = bodyBottom - y;

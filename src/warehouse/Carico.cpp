@@ -779,6 +779,10 @@ RigaMovimento Carico::rigaDaCampi() const
 
 bool Carico::CampiObbligatoriDettagli()
 {
+    // No figure is taken while the header's amount holds a text that is no
+    // figure: the cook hears of it before the line goes in, not at the save.
+    if (!casellaRigaAccettata(7))
+        return false;
     if (!prodottoIndicato())
         return false;
     const QString quantita = txt1(10)->text();

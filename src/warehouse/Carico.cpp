@@ -79,8 +79,9 @@ Carico::Carico(QWidget* parent)
     // click on a caption lands on its option)
     ui->opzioni->addStretch(1);
     collegaControlli();
-    // The line's quantity and costs are number boxes named by their
-    // captions; the line's own filter keeps their decimals.
+    // The line's quantity and costs and the header's amount are number
+    // boxes named by their captions; the window's own filter keeps their
+    // decimals.
     {
         auto nome = [this](const char* pannello) {
             return [this, pannello] {
@@ -91,6 +92,8 @@ Carico::Carico(QWidget* parent)
         CasellaNumero::installa(txt1(10), RegolaNumero::Importo(), nome("pnl1_5"))->tastiDellaFinestra();
         CasellaNumero::installa(txt1(12), RegolaNumero::Importo(), nome("pnl1_7"))->tastiDellaFinestra();
         CasellaNumero::installa(txt1(13), RegolaNumero::Importo(), nome("pnl1_6"))->tastiDellaFinestra();
+        // the header's amount too: every figure of the window is read by its box
+        CasellaNumero::installa(txt1(7), RegolaNumero::Importo(), nome("pnl1_14"))->tastiDellaFinestra();
     }
     Form_Load();
     avvia([this](qint32 id) { return ApriCaricoScarico(id); });
@@ -508,6 +511,11 @@ DocumentoCarico Carico::documentoMostrato() const
 
 bool Carico::SalvaDati(const QString& modo)
 {
+    // A figure box holding no figure, or one beyond its range, is named
+    // before anything is stored (the header's amount, a line's box left
+    // without taking the line): its text stays for the cook to mend.
+    if (!CasellaNumero::ControllaCaselle(this))
+        return false;
     DocumentoCarico d = documentoMostrato();
     const bool nuovo = modo == QLatin1String("A");
     d.id = nuovo ? 0 : m_idCarico;
@@ -749,22 +757,6 @@ void Carico::ricalcolaTotale()
     ui->lblTotale->setText(formatoImporto(vb::Round(somma, 2)));
 }
 
-std::optional<double> Carico::cifraRiga(int indice) const
-{
-    const CasellaNumero* n = CasellaNumero::di(txt1(indice));
-    return n ? n->valore() : std::nullopt;
-}
-
-bool Carico::casellaRigaAccettata(int indice)
-{
-    // The box judges the cook's figure (a text that is no figure, one typed
-    // beyond its range); a total the window worked out itself is kept, as
-    // every number box keeps the figures its window writes.
-    QLineEdit* box = txt1(indice);
-    CasellaNumero* n = CasellaNumero::di(box);
-    return !n || !box->isEnabled() || box->isReadOnly() || n->controlla();
-}
-
 RigaMovimento Carico::rigaDaCampi() const
 {
     // The figures as their boxes read them, checked before the line is
@@ -787,6 +779,10 @@ RigaMovimento Carico::rigaDaCampi() const
 
 bool Carico::CampiObbligatoriDettagli()
 {
+    // No figure is taken while the header's amount holds a text that is no
+    // figure: the cook hears of it before the line goes in, not at the save.
+    if (!casellaRigaAccettata(7))
+        return false;
     if (!prodottoIndicato())
         return false;
     const QString quantita = txt1(10)->text();
@@ -960,13 +956,8 @@ void Carico::txt1_LostFocus(int i)
         return;
     const QString tag = box->property("Tag").toString();
     if (tag == QLatin1String("Importo") || tag == QLatin1String("CostoUnitario") || tag == QLatin1String("CostoTotale")) {
-        // A cost box shows its own figure in the line's format (also one out
-        // of its range, which taking the line refuses); a text that is no
-        // figure stays as typed, for the box's refusal to name.
-        const CasellaNumero* n = CasellaNumero::di(box);
-        const std::optional<double> v = n ? n->cifra() : LeggiImporto(box->text());
-        if (v)
-            ScriviTestoIntero(box, formatoImporto(vb::Round(*v, 2)));
+        // an amount box shows its figure with its cents
+        mostraCifraRiga(box, +[](double v) { return formatoImporto(vb::Round(v, 2)); });
     }
     // The total follows a quantity or price typed, not one a Tab passed
     // through: a line opened again keeps the total agreed for it.
@@ -980,8 +971,8 @@ bool Carico::FiltraTasto(QLineEdit* box, int indice, QKeyEvent* e)
 {
     if (indice == 1)
         return FiltraTastoRiga(box, e, CasellaRiga::Data);
-    // Quantities take three decimals, prices two.
-    if (indice == 10 || indice == 12 || indice == 13)
+    // Quantities take three decimals, amounts two.
+    if (indice == 7 || indice == 10 || indice == 12 || indice == 13)
         return FiltraTastoRiga(box, e, CasellaRiga::Numero, indice == 10 ? 3 : 2);
     return FiltraTastoRiga(box, e, CasellaRiga::Testo);
 }

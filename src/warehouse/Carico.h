@@ -118,11 +118,6 @@ private:
     void aggiungiRiga(const RigaMovimento& r);
     void scriviRiga(const widgets::ListItem& item, const RigaMovimento& r);
     RigaMovimento rigaDaCampi() const;
-    // The figure line box `indice` reads (quantity, unit cost, total).
-    std::optional<double> cifraRiga(int indice) const;
-    // A line box's text a line may take: none, or a figure in its range;
-    // otherwise its refusal shown and the focus in it.
-    bool casellaRigaAccettata(int indice);
     void ricalcolaTotale();
     void ListView1_ItemClick();
     void ListView1_ColumnClick(int colonna);

@@ -3,6 +3,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
+#include "services/CasellaNumero.h"
 #include "services/CaricamentoDati.h"
 #include "services/Colonne.h"
 #include "services/Clessidra.h"
@@ -480,6 +481,26 @@ bool FinestraRighe::casellaLasciata(QLineEdit* box)
             mostraProdotto(id.toInt(), true);
     }
     return true;
+}
+
+std::optional<double> FinestraRighe::cifraRiga(int indice) const
+{
+    const CasellaNumero* n = CasellaNumero::di(txt1(indice));
+    return n ? n->valore() : std::nullopt;
+}
+
+bool FinestraRighe::casellaRigaAccettata(int indice)
+{
+    QLineEdit* box = txt1(indice);
+    CasellaNumero* n = CasellaNumero::di(box);
+    return !n || !box->isEnabled() || box->isReadOnly() || n->controlla();
+}
+
+void FinestraRighe::mostraCifraRiga(QLineEdit* box, QString (*formato)(double))
+{
+    const CasellaNumero* n = CasellaNumero::di(box);
+    if (const std::optional<double> v = n ? n->cifra() : std::nullopt)
+        ScriviTestoIntero(box, formato(*v));
 }
 
 bool FinestraRighe::eventFilter(QObject* o, QEvent* e)

@@ -178,6 +178,20 @@ protected:
     // The date and barcode checks of a txt1 box left with a text; false
     // when the date was refused or the barcode names no product.
     bool casellaLasciata(QLineEdit* box);
+
+    // ---- the figures of a line, as their number boxes read them
+    // The figure line box `indice` reads: none when it is empty, holds no
+    // figure or one beyond its range (or is no number box).
+    std::optional<double> cifraRiga(int indice) const;
+    // A line box's text a line may take: none, or a figure in its range;
+    // otherwise the box's own refusal shown, naming it, its text kept and
+    // the focus in it. A figure the window wrote itself into a box the cook
+    // cannot type in is the window's to keep.
+    bool casellaRigaAccettata(int indice);
+    // A figure box left: it shows its own figure in the line's `formato`
+    // (also one beyond its range, which taking the line refuses); a text
+    // that is no figure stays as typed, for the box's refusal to name.
+    void mostraCifraRiga(QLineEdit* box, QString (*formato)(double));
     // Whether the cook typed into the box since it was last asked: the
     // figures that follow a box are recomputed when it is left only after
     // typing, never after a Tab that passed through it.

@@ -43,8 +43,10 @@ Rettifiche::Rettifiche(QWidget* parent)
     ui->setupUi(this);
     ui->Label2->setVisible(false);
     collega();
-    // The stock counted is a number box named by its caption (the
-    // difference it makes is signed; the count itself is not).
+    // The stock counted and the stock the archive holds are number boxes
+    // named by their captions: the line takes both as their boxes read
+    // them. The count is never below nothing (the difference it makes is
+    // signed); the stock held is the archive's, whatever its sign.
     {
         auto nome = [this](const char* pannello) {
             return [this, pannello] {
@@ -53,6 +55,7 @@ Rettifiche::Rettifiche(QWidget* parent)
             };
         };
         CasellaNumero::installa(txt1(12), RegolaNumero::Importo(), nome("pnl1_7"))->tastiDellaFinestra();
+        CasellaNumero::installa(txt1(10), RegolaNumero::ConSegno(), nome("pnl1_12"))->tastiDellaFinestra();
     }
     Form_Load();
     avvia([this](qint32 id) { return ApriRettifiche(id); });
@@ -325,6 +328,10 @@ void Rettifiche::bloccaTutto()
 
 bool Rettifiche::SalvaDati()
 {
+    // A count left holding no figure, or one beyond its range, is named
+    // before anything is stored: its text stays for the cook to mend.
+    if (!CasellaNumero::ControllaCaselle(this))
+        return false;
     Rettifica r;
     r.numero = txt1(0)->text();
     r.data = txt1(1)->text();
@@ -415,21 +422,25 @@ bool Rettifiche::CampiObbligatoriDettagli()
     // A line needs a product the archive holds.
     if (!prodottoIndicato() || !risolviProdotto())
         return false;
-    const QString nuova = txt1(12)->text();
-    if (nuova.trimmed().isEmpty()) {
+    if (txt1(12)->text().trimmed().isEmpty()) {
         Messaggio(QStringLiteral("002") + TestoMessaggio(360));
         fuoco(txt1(12));
         return false;
     }
-    const std::optional<double> q = LeggiQuantita(nuova);
+    // A text that is no figure, or a figure beyond the box's range, is
+    // refused by the box's caption, the line kept as typed.
+    if (!casellaRigaAccettata(12))
+        return false;
+    const std::optional<double> q = cifraRiga(12);
     if (!q || *q < 0) {
+        // (a box closed to the cook holding what a count cannot be)
         Messaggio(TestoMessaggio(603));
         fuoco(txt1(12));
         return false;
     }
     // The count must say something new.
-    const std::optional<double> attuale = LeggiQuantita(txt1(10)->text());
-    if (formatoQuantita(*q) == txt1(10)->text() || (attuale && *attuale == *q)) {
+    const std::optional<double> attuale = cifraRiga(10);
+    if (formatoQuantita(*q) == txt1(10)->text() || (attuale && ArrotondaQuantita(*attuale) == ArrotondaQuantita(*q))) {
         Messaggio(TestoMessaggio(961));
         fuoco(txt1(12));
         return false;
@@ -439,13 +450,15 @@ bool Rettifiche::CampiObbligatoriDettagli()
 
 RigaRettifica Rettifiche::rigaDaCampi() const
 {
-    // Called once the detail is checked: the count is a number.
+    // Called once the detail is checked: the count is a figure. Both
+    // figures as their boxes read them, so that the line, the sheet and
+    // the archive carry what the boxes show.
     RigaRettifica r;
     r.descrizione = ui->cboProdotto->currentText().trimmed();
     r.codiceBarre = txt1(8)->text();
-    r.giacenza = LeggiQuantita(txt1(10)->text()).value_or(0);
+    r.giacenza = ArrotondaQuantita(cifraRiga(10).value_or(0));
     r.unita = ui->pnl1_4->text();
-    r.nuovaGiacenza = *LeggiQuantita(txt1(12)->text());
+    r.nuovaGiacenza = ArrotondaQuantita(cifraRiga(12).value_or(0));
     r.idProdotto = ui->Label2->text().toInt();
     return r;
 }
@@ -551,8 +564,7 @@ void Rettifiche::txt1_LostFocus(int i)
     if (!casellaLasciata(txt1(i)))
         return;
     // The count is shown with its three decimals.
-    if (const std::optional<double> q = LeggiQuantita(txt1(12)->text()))
-        ScriviTestoIntero(txt1(12), formatoQuantita(*q));
+    mostraCifraRiga(txt1(12), formatoQuantita);
 }
 
 bool Rettifiche::FiltraTasto(QLineEdit* box, int indice, QKeyEvent* e)

@@ -64,9 +64,8 @@ std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um)
     return trovati.first();
 }
 
-std::optional<double> LeggiQuantita(const QString& testo, const QString& sigla, int um)
+std::optional<double> QuantitaRiga(std::optional<double> v, const QString& sigla, int um)
 {
-    const std::optional<double> v = NumeroDigitato(testo);
     if (!v || *v < 0)
         return std::nullopt;
     // What the cell would show must not be zero: the smallest step of the

@@ -38,11 +38,10 @@ struct ProdottoTrovato {
 // product comes from one row: the id, price and unit go together.
 std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um);
 
-// A quantity typed in the quantity box, read once in the Italian form
-// ("1.500" is fifteen hundred, "1,5" one and a half). Refused (nullopt) when
-// it is no number, or when it shows as 0 in the unit of the row (below half a
-// gram, half a gram's thousandth of a kilogram, half a piece).
-std::optional<double> LeggiQuantita(const QString& testo, const QString& sigla, int um);
+// The quantity of a row from the figure its number box reads. Refused
+// (nullopt) when there is none, or when it shows as 0 in the unit of the row
+// (below half a gram, half a gram's thousandth of a kilogram, half a piece).
+std::optional<double> QuantitaRiga(std::optional<double> figura, const QString& sigla, int um);
 
 // The quantity cell of a row of quantity q as typed: pieces as whole
 // numbers (four blanks after them with the kilogram setting), kilograms with

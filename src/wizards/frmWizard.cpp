@@ -7,6 +7,7 @@
 #include "platform/widgets/KeyedList.h"
 #include "recipes/Ricette.h"
 #include "recipes/SceltaProdotto.h"
+#include "services/CasellaNumero.h"
 #include "services/Clessidra.h"
 #include "services/Colonne.h"
 #include "services/CresciFinestra.h"
@@ -91,8 +92,11 @@ frmWizard::frmWizard(QWidget* parent)
     // Typed and pasted alike: whole portions of three digits at most;
     // weights and quantities in digits, commas and points.
     wizards::ApplicaRegola(m_ui->txtNumPorz, wizards::Cifre::Intere, wizards::LunghezzaPorzioni);
-    for (QLineEdit* e : {txt1(5), txt1(9), m_ui->txtI})
+    for (QLineEdit* e : {txt1(5), txt1(9)})
         wizards::ApplicaRegola(e, wizards::Cifre::Decimali, wizards::LunghezzaNumero);
+    // A row's quantity is a number box, named by its caption: its keys, its
+    // pastes and its reading are every number box's.
+    CasellaNumero::installa(m_ui->txtI, RegolaNumero::Importo(), [this] { return m_ui->Label1_2->text(); });
     MeccanicaInput::installa(this);
     MeccanicaInput::escludiSelezione(m_ui->txtE);
     for (QPushButton* b : {m_ui->cmdAvanti, m_ui->cmdIndietro, m_ui->cmdAnnulla, m_ui->cmdFine})
@@ -671,7 +675,13 @@ void frmWizard::cmdAggiungi_Click()
         m_ui->lblCosto->setText(QString::number(p->prezzoUnitario, 'g', 15));
         m_ui->lblUM->setText(p->sigla);
     }
-    const std::optional<double> q = wizards::LeggiQuantita(m_ui->txtI->text(), p->sigla, um);
+    // A text that is no figure, or one beyond the box's range, is refused
+    // naming the box, its text kept; a figure that shows as nothing in the
+    // row's unit is asked for again.
+    CasellaNumero* quantita = CasellaNumero::di(m_ui->txtI);
+    if (!quantita->controlla())
+        return;
+    const std::optional<double> q = wizards::QuantitaRiga(quantita->valore(), p->sigla, um);
     if (!q) {
         Messaggio(QStringLiteral("002") + m_ui->Label1_2->text().trimmed(), false);
         m_ui->txtI->setFocus();

@@ -18,11 +18,13 @@
 #include "support/Cornice.h"
 #include "support/Schede.h"
 #include "warehouse/Carico.h"
+#include "warehouse/Rettifiche.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
@@ -350,6 +352,8 @@ private slots:
     void prezzoRicettaDigitato();
     void ricettaSottoCosto_data();
     void ricettaSottoCosto();
+    void rettificaOgniVia_data();
+    void rettificaOgniVia();
 };
 
 void TestCaselleNumeriche::ogniCasella_data()
@@ -1157,6 +1161,143 @@ void TestCaselleNumeriche::ricettaSottoCosto()
     QVERIFY(ricarico && prezzoKg);
     QCOMPARE(NumeroDigitato(ricarico->text()).value_or(qQNaN()), *markup);
     QCOMPARE(NumeroDigitato(prezzoKg->text()).value_or(qQNaN()), atteso);
+}
+
+// The adjustment window's line, which the walk above cannot keep open: a
+// stored adjustment is closed to edits, so each input starts a new one, as
+// the cook does. Every number box of the line entry, found once a line is
+// shown, takes the input of the walk's table with real keys and by every
+// route a figure leaves it: the box left with Tab, the line taken by
+// Modifica, the adjustment saved by Applica. The figure the box reads is the
+// one the line shows, the count stored and the product's stock; a text that
+// reads no figure, or one beyond the box's range, is refused by the box's
+// name, its text kept, the line unchanged and nothing stored.
+void TestCaselleNumeriche::rettificaOgniVia_data()
+{
+    QTest::addColumn<int>("ingresso");
+    for (qsizetype i = 0; i < Ingressi().size(); ++i)
+        if (Ingressi().at(i).modo != Modo::AltX)
+            QTest::newRow(Ingressi().at(i).nome) << int(i);
+}
+
+void TestCaselleNumeriche::rettificaOgniVia()
+{
+    QFETCH(int, ingresso);
+    const Ingresso& i = Ingressi().at(ingresso);
+    Cornice c;
+    CaricaMessaggi();
+    supporto::CucinaManuale();
+    supporto::Inserisci(QStringLiteral("INSERT INTO T_RESPONSABILE (Codice, Descrizione) VALUES (901, 'Anna Valli')"));
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_03"));
+    QVERIFY(sw);
+    auto* w = qobject_cast<Rettifiche*>(sw->widget());
+    QVERIFY(w);
+    auto* righe = w->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    auto* modifica = w->findChild<QPushButton*>(QStringLiteral("cmdModificaT"));
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(righe && modifica && applica);
+    auto casella = [w](const char* nome) { return w->findChild<QLineEdit*>(QLatin1String(nome)); };
+    auto scrivi = [](QWidget* campo, const QString& testo) {
+        campo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(campo->hasFocus());
+        QTest::keyClicks(campo, testo);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    };
+    // A new adjustment with one line (18 kg of flour in stock, 20 counted),
+    // the line picked for a change: the stock counted again.
+    int numero = 0;
+    auto nuovaRettifica = [&] {
+        c.amb.boxes.clear();
+        QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QVERIFY(casella("txt1_0")->isEnabled());
+        scrivi(casella("txt1_0"), QStringLiteral("INV-%1").arg(++numero));
+        scrivi(casella("txt1_1"), QStringLiteral("15/3/26"));
+        scrivi(w->findChild<QComboBox*>(QStringLiteral("cboResponsabile")), QStringLiteral("Anna Valli"));
+        scrivi(w->findChild<QComboBox*>(QStringLiteral("cboProdotto")), QStringLiteral("Farina 00"));
+        QCOMPARE(casella("txt1_10")->text(), QStringLiteral("18,000"));
+        scrivi(casella("txt1_12"), QStringLiteral("20"));
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdAggiungiT")), Qt::LeftButton);
+        QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+        QCOMPARE(righe->topLevelItemCount(), 1);
+        ClicRiga(righe, 0);
+        QVERIFY(modifica->isEnabled());
+    };
+    nuovaRettifica();
+    if (QTest::currentTestFailed())
+        return;
+    QStringList nomi;
+    for (QLineEdit* box : CaselleDigitabili(w))
+        if (CasellaNumero::di(box))
+            nomi << box->objectName();
+    QVERIFY2(nomi.contains(QStringLiteral("txt1_12")), qPrintable(nomi.join(QLatin1Char(' '))));
+    for (const QString& nomeBox : std::as_const(nomi)) {
+        if (nomeBox != nomi.first()) {
+            nuovaRettifica();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QLineEdit* box = w->findChild<QLineEdit*>(nomeBox);
+        CasellaNumero* n = CasellaNumero::di(box);
+        const QString nome = n->nome();
+        QVERIFY(!nome.isEmpty());
+        const std::optional<double> atteso = n->regola().segno ? i.segno : n->regola().decimali ? i.decimali : i.interi;
+        const QList<QStringList> righePrima = Righe(righe);
+        const Numeri prima = NumeriArchivio();
+        Digita(box, i);
+        // leaving the box
+        c.amb.boxes.clear();
+        QTest::keyClick(box, Qt::Key_Tab);
+        const QString lasciato = box->text();
+        QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+        if (atteso) {
+            QVERIFY2(n->valore() && std::fabs(*n->valore() - *atteso) < 1e-9, qPrintable(lasciato));
+            QCOMPARE(NumeroDigitato(lasciato), n->valore());
+        } else {
+            QVERIFY2(!n->valore(), qPrintable(lasciato));
+        }
+        // taking the line
+        QTest::mouseClick(modifica, Qt::LeftButton);
+        if (!atteso) {
+            QVERIFY2(c.amb.boxCon(nome), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+            QCOMPARE(box->text(), lasciato);
+            QCOMPARE(Righe(righe), righePrima);
+            QTRY_COMPARE(QApplication::focusWidget(), box);
+            // the save names the box too, and stores nothing
+            c.amb.boxes.clear();
+            QTest::mouseClick(applica, Qt::LeftButton);
+            QVERIFY2(c.amb.boxCon(nome), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+            QCOMPARE(box->text(), lasciato);
+            QVERIFY(box->isEnabled() && !box->isReadOnly());
+            QVERIFY(NumeriNuovi(prima, NumeriArchivio()).isEmpty());
+            QTRY_COMPARE(QApplication::focusWidget(), box);
+            continue;
+        }
+        QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+        // the line shows the figure the box read
+        auto mostrata = [&](const QList<QStringList>& elenco) {
+            for (const QStringList& r : elenco)
+                for (const QString& cella : r)
+                    if (const std::optional<double> f = NumeroDigitato(cella); f && std::fabs(*f - *atteso) < 1e-9)
+                        return true;
+            return false;
+        };
+        QVERIFY2(mostrata(Righe(righe)), qPrintable(Righe(righe).value(0).join(QLatin1String(" | "))));
+        // the save stores it as the count and as the product's stock
+        QTest::mouseClick(applica, Qt::LeftButton);
+        QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+        QTRY_VERIFY(w->RettificaMostrata());
+        const QHash<QString, QList<double>> nuovi = NumeriNuovi(prima, NumeriArchivio());
+        QVERIFY2(nuovi.value(QStringLiteral("RettificaMov.R_NuovaGiacenza")).contains(*atteso),
+                 qPrintable(QStringList(nuovi.keys()).join(QLatin1Char(' '))));
+        dao::Recordset rs = G().DB.OpenRecordset(
+            QStringLiteral("SELECT ext_Giacenza FROM Prodotti_Ext INNER JOIN Prodotti ON Prodotti.Id_Prodotto = "
+                           "Prodotti_Ext.ext_Id_Prodotto WHERE Prodotti.Descrizione = 'Farina 00'"),
+            dao::dbOpenSnapshot);
+        QVERIFY(!rs.Eof());
+        QCOMPARE(rs.Fields(0).Value().toDouble(), *atteso);
+        // and the stored adjustment shows it
+        QVERIFY2(mostrata(Righe(righe)), qPrintable(Righe(righe).value(0).join(QLatin1String(" | "))));
+    }
 }
 
 QTEST_MAIN(TestCaselleNumeriche)

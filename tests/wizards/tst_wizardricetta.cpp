@@ -153,31 +153,31 @@ void TestWizardRicetta::prezzoUnitario()
 
 void TestWizardRicetta::quantita_data()
 {
-    QTest::addColumn<QString>("testo");
+    QTest::addColumn<double>("figura");      // NaN: the box reads no figure
     QTest::addColumn<QString>("sigla");
     QTest::addColumn<int>("um");
     QTest::addColumn<double>("numero");     // -1: refused (message 002 Quantità)
-    QTest::newRow("grams with a thousands point") << "1.500" << "gr" << 0 << 1500.0;
-    QTest::newRow("grams") << "250" << "gr" << 0 << 250.0;
-    QTest::newRow("kilograms with a comma") << "1,5" << "Kg" << 1 << 1.5;
-    QTest::newRow("pieces") << "3" << "NR" << 0 << 3.0;
-    QTest::newRow("pieces, lower case") << "2" << "nr" << 1 << 2.0;
-    QTest::newRow("zero") << "0" << "gr" << 0 << -1.0;
-    QTest::newRow("shows 0 g") << "0,4" << "gr" << 0 << -1.0;
-    QTest::newRow("shows 0,000 kg") << "0,0004" << "Kg" << 1 << -1.0;
-    QTest::newRow("shows 0 pieces") << "0,3" << "NR" << 1 << -1.0;
-    QTest::newRow("no number") << "1,2,3" << "gr" << 0 << -1.0;
-    QTest::newRow("letters") << "abc" << "gr" << 0 << -1.0;
-    QTest::newRow("empty") << "" << "gr" << 0 << -1.0;
+    QTest::newRow("grams") << 250.0 << "gr" << 0 << 250.0;
+    QTest::newRow("kilograms") << 1.5 << "Kg" << 1 << 1.5;
+    QTest::newRow("pieces") << 3.0 << "NR" << 0 << 3.0;
+    QTest::newRow("pieces, lower case") << 2.0 << "nr" << 1 << 2.0;
+    QTest::newRow("half a gram shows 1 g") << 0.5 << "gr" << 0 << 0.5;
+    QTest::newRow("zero") << 0.0 << "gr" << 0 << -1.0;
+    QTest::newRow("shows 0 g") << 0.4 << "gr" << 0 << -1.0;
+    QTest::newRow("shows 0,000 kg") << 0.0004 << "Kg" << 1 << -1.0;
+    QTest::newRow("shows 0 pieces") << 0.3 << "NR" << 1 << -1.0;
+    QTest::newRow("below nothing") << -2.0 << "gr" << 0 << -1.0;
+    QTest::newRow("no figure") << qQNaN() << "gr" << 0 << -1.0;
 }
 
 void TestWizardRicetta::quantita()
 {
-    QFETCH(QString, testo);
+    QFETCH(double, figura);
     QFETCH(QString, sigla);
     QFETCH(int, um);
     QFETCH(double, numero);
-    const std::optional<double> q = LeggiQuantita(testo, sigla, um);
+    const std::optional<double> q
+        = QuantitaRiga(qIsNaN(figura) ? std::nullopt : std::optional<double>(figura), sigla, um);
     if (numero < 0) {
         QVERIFY(!q);
     } else {

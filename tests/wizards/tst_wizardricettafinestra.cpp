@@ -10,6 +10,7 @@
 #include "platform/widgets/KeyedTree.h"
 #include "recipes/Registra.h"
 #include "recipes/Ricette.h"
+#include "services/CasellaNumero.h"
 #include "services/Finestre.h"
 #include "shell/Comandi.h"
 #include "shell/Main.h"
@@ -627,6 +628,41 @@ private slots:
 
     // Aggiungi takes the product the picker names now, never the one found
     // before; a quantity that is no number or shows 0 adds nothing.
+    // A quantity that reads no figure, or one beyond what the box takes,
+    // typed with the keys: Aggiungi refuses it by the box's caption, its
+    // text kept and the focus in it, and adds nothing.
+    void quantitaSenzaCifra_data()
+    {
+        QTest::addColumn<QString>("digitato");
+        QTest::newRow("a lone comma") << ",";
+        QTest::newRow("beyond the range") << "9999999999";
+    }
+    void quantitaSenzaCifra()
+    {
+        QFETCH(QString, digitato);
+        Cucina c;
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        FinoAgliIngredienti(w, QStringLiteral("Beta"), QStringLiteral("4"), QStringLiteral("020"));
+        supporto::MostraAttiva(w);
+        if (QTest::currentTestFailed())
+            return;
+        u.cboIng->setEditText(QStringLiteral("Burro"));
+        w.cboIng_LostFocus();
+        u.txtI->setFocus();
+        QTRY_VERIFY(u.txtI->hasFocus());
+        QTest::keyClicks(u.txtI, digitato);
+        QCOMPARE(u.txtI->text(), digitato);
+        c.boxes.clear();
+        QTest::mouseClick(u.cmdAggiungi, Qt::LeftButton);
+        const QString nome = CasellaNumero::di(u.txtI)->nome();
+        QVERIFY(!nome.isEmpty());
+        QVERIFY2(c.boxCon(QStringLiteral("\u00ab%1\u00bb").arg(nome)), qPrintable(c.testi().join(QLatin1Char('\n'))));
+        QCOMPARE(u.txtI->text(), digitato);
+        QCOMPARE(Colonna(w, 0), QStringList());
+        QTRY_COMPARE(QApplication::focusWidget(), u.txtI);
+    }
+
     void aggiungi_data()
     {
         QTest::addColumn<QString>("testo");

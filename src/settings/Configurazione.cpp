@@ -1100,11 +1100,16 @@ bool Configurazione::SalvaConfigurazione()
         //    stored figure belongs to the other option
         if (r.UsaScarto != vecchioScarto) {
             try {
-                AvvisaCircolo(RicalcolaPerScarto().circolo);
+                const QVector<qint64> circolo = RicalcolaPerScarto().circolo;
+                if (!circolo.isEmpty()) {
+                    MostraStato(QString(), false);   // no hourglass over the box
+                    AvvisaCircolo(circolo);
+                }
             } catch (const RicalcoloFallito& f) {
                 ScriviIniChiavi({{sezPreferenze, QStringLiteral("UsaScarto"), QString::number(vecchioScarto)}}, file);
                 r.UsaScarto = vecchioScarto;
                 scartoRifiutato = true;
+                MostraStato(QString(), false);
                 f.Mostra(TestoMessaggio(kScartoNonCambiato));
             }
         }

@@ -34,6 +34,7 @@ struct Nodo {
     QVector<qint64> utilizzatori;         // recipes holding that product, each once
     QVector<RigaProdotto> righe;          // its ingredient rows as read
     bool inCircolo = false;
+    int circolo = -1;                     // which circle, when on one
     bool calcolata = false;
 };
 
@@ -175,6 +176,22 @@ public:
         QVector<qint64> ids;
         for (auto it = m_nodi.cbegin(); it != m_nodi.cend(); ++it)
             if (it->inCircolo)
+                ids.append(it.key());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    // The recipes read that lie on a circle passing through one of
+    // `ricette` (each such circle whole), by id.
+    QVector<qint64> CircoliDi(const QVector<qint64>& ricette) const
+    {
+        QSet<int> circoli;
+        for (qint64 id : ricette)
+            if (const auto n = m_nodi.constFind(id); n != m_nodi.cend() && n->inCircolo)
+                circoli.insert(n->circolo);
+        QVector<qint64> ids;
+        for (auto it = m_nodi.cbegin(); it != m_nodi.cend(); ++it)
+            if (it->inCircolo && circoli.contains(it->circolo))
                 ids.append(it.key());
         std::sort(ids.begin(), ids.end());
         return ids;
@@ -389,6 +406,7 @@ private:
         std::vector<int> indice(size_t(n), -1), minimo(size_t(n), 0), pila;
         std::vector<char> inPila(size_t(n), 0);
         int contatore = 0;
+        int circoli = 0;
         // Iterative, so a long chain of base recipes cannot exhaust the stack.
         struct Cornice { int v; size_t prossimo; };
         std::vector<Cornice> chiamate;
@@ -429,9 +447,13 @@ private:
                 } while (w != v);
                 const bool circolo = componente.size() > 1
                     || nodi[size_t(v)]->utilizzatori.contains(ids[size_t(v)]);
-                if (circolo)
-                    for (int x : componente)
-                        nodi[size_t(x)]->inCircolo = true;
+                if (!circolo)
+                    continue;
+                for (int x : componente) {
+                    nodi[size_t(x)]->inCircolo = true;
+                    nodi[size_t(x)]->circolo = circoli;
+                }
+                ++circoli;
             }
         }
     }
@@ -506,6 +528,16 @@ QVector<qint64> CircoloChiusoDa(qint64 ricetta, qint64 prodotto, dao::Database d
     if (base == ricetta)
         return {ricetta};
     return cascata.Percorso(ricetta, base);
+}
+
+QVector<qint64> CircoliAttraverso(const QVector<qint64>& ricette, dao::Database db)
+{
+    using namespace costing;
+    if (ricette.isEmpty())
+        return {};
+    Cascata cascata(db, nullptr);
+    cascata.Esplora(ricette, false);
+    return cascata.CircoliDi(ricette);
 }
 
 bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db)

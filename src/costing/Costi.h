@@ -70,9 +70,11 @@ std::optional<double> ValoreNutrizionaleNoto(const QString& idRicetta, const QSt
                                              const QString& tipo, dao::Database db = G().DB);
 
 // ---- Rewrite of stored figures after a product change ------------------
-// The product save runs the three in this order with the saved product's id;
-// the configuration save (waste setting changed) runs the first two for each
-// product with a waste or weight-loss percentage.
+// The product save runs the three in this order with the saved product's id
+// (RicalcolaNelSalvataggio); the configuration save (waste setting changed)
+// runs the first two for each product with a waste or weight-loss
+// percentage (RicalcolaPerScarto); the recipe import runs the three for each
+// product it changed. Each as one piece of work that stands or falls whole.
 
 // Base recipes (course "200") holding the product directly: new CostoKg and
 // five nutrition values per portion, and their base products' Prezzo. A
@@ -133,7 +135,9 @@ public:
     // message, as the recipe window names a row that cannot be costed; any
     // other failure shows the box of the rewrite that met it.
     QString testo() const;
-    void Mostra() const;
+    // The box; `seguito`, when given, is said after the failure: in the
+    // same box below a recipe named, else in a box of its own after it.
+    void Mostra(const QString& seguito = QString()) const;
 private:
     int m_procedura;
     QString m_ricetta;
@@ -167,6 +171,21 @@ void AvvisaCircolo(const QVector<qint64>& ricette, dao::Database db = G().DB);
 // product). A recipe with no product standing for it is held by none, so it
 // closes no circle.
 QVector<qint64> CircoloChiusoDa(qint64 ricetta, qint64 prodotto, dao::Database db = G().DB);
+
+// The base recipes on the circles that pass through one of `ricette`
+// (each circle whole), by id in ascending order; empty when none of them
+// lies on a circle. For a route that writes ingredient rows or links base
+// products, and must not keep a circle it has closed.
+QVector<qint64> CircoliAttraverso(const QVector<qint64>& ricette, dao::Database db = G().DB);
+
+// The first two rewrites for every product with a waste or weight-loss
+// percentage, as a change of the waste option (UsaScarto, read from the
+// settings in memory) asks, as one piece of work: one transaction, run again
+// whole when the archive is busy, committed once at the end, so the recipes
+// hold the figures of the old option or of the new one, never a mixture.
+// Every failure reaches the caller as RicalcoloFallito after the rollback.
+// The base recipes of the circles met, over all the products, in the result.
+EsitoRicalcolo RicalcolaPerScarto(dao::Database db = G().DB);
 
 // While one lives (on this thread), the three rewrites above let a failure
 // reach their caller instead of showing it: a caller whose own transaction

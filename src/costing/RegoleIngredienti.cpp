@@ -254,6 +254,14 @@ double PrezzoKgRicarico(double costoKg, const std::optional<double>& ricarico)
     return ricarico ? costoKg + costoKg / 100 * *ricarico : costoKg;
 }
 
+double PrezzoVenditaServizio(double costo, double doruVaze)
+{
+    if (doruVaze == 0)
+        return costo;
+    const double prezzo = 100 / doruVaze * costo;
+    return std::isfinite(prezzo) ? vb::Round(prezzo, 2) : 0.0;
+}
+
 double PorzioniIntere(const std::optional<double>& porzioni)
 {
     return porzioni ? dao::roundHalfEven(*porzioni, 0) : 0.0;

@@ -203,6 +203,13 @@ double CostoKgRicetta(double costoTotale, double pesoTotaleKg,
 // stored price and the recipe window's both round it to the currency.
 double PrezzoKgRicarico(double costoKg, const std::optional<double>& ricarico);
 
+// A serving's selling price from its cost and the food-cost percentage (the
+// share of the price the cost is): 100 / food cost x cost, rounded to two
+// decimals, halves to the even neighbour; the cost itself without a food
+// cost (0); 0 for a price beyond what a double holds. The recipe window
+// prices its portions by it, and so does every print of those prices.
+double PrezzoVenditaServizio(double costo, double doruVaze);
+
 // Porzioni read as a count: the whole number, half to even, decided on the
 // 15 significant digits a user reads (a computed 3.4999999999999996 is the
 // 3.5 it shows and counts 4); 0 when empty.

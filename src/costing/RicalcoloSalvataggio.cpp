@@ -44,10 +44,10 @@ QString RicalcoloFallito::testo() const
     return DescrizioneErrore(number(), description()) + QLatin1Char('\n') + m_ricetta;
 }
 
-void RicalcoloFallito::Mostra() const
+void RicalcoloFallito::Mostra(const QString& seguito) const
 {
     if (!m_ricetta.isEmpty()) {
-        MostraBox(testo(), 48);
+        MostraBox(seguito.isEmpty() ? testo() : testo() + QStringLiteral("\n\n") + seguito, 48);
         return;
     }
     const dao::DaoError e(number(), description());
@@ -56,7 +56,36 @@ void RicalcoloFallito::Mostra() const
     case costing::Procedura::Ricette: costing::ErroreRicette(e); break;
     case costing::Procedura::Prezzi: costing::ErrorePrezzi(e); break;
     }
+    if (!seguito.isEmpty())
+        MostraBox(seguito, 48);
 }
+
+namespace {
+
+// A failure of the rewrites, met in procedure `fase`, as the box shows it:
+// a recipe that cannot be costed named; any other failure as it came.
+[[noreturn]] void RilanciaFallito(costing::Procedura fase, dao::Database& db)
+{
+    try {
+        throw;
+    } catch (const RicalcoloFallito&) {
+        throw;
+    } catch (const RicettaNonCalcolabile& e) {
+        throw RicalcoloFallito(int(fase), e.number(), e.description(), NomeRicetta(db, e.ricetta()));
+    } catch (const std::exception& e) {
+        const ErroreLetto letto = LeggiErrore(e);
+        throw RicalcoloFallito(int(fase), letto.numero, letto.descrizione, QString());
+    }
+}
+
+void AggiungiCircolo(QVector<qint64>& circolo, const QVector<qint64>& altri)
+{
+    for (qint64 id : altri)
+        if (!circolo.contains(id))
+            circolo.append(id);
+}
+
+} // namespace
 
 EsitoRicalcolo RicalcolaNelSalvataggio(const QString& idProdotto, dao::Database db)
 {
@@ -80,16 +109,50 @@ EsitoRicalcolo RicalcolaNelSalvataggio(const QString& idProdotto, dao::Database 
             salvataggio.rinviate.Scrivi(db, fase);
             fase = Procedura::Prezzi;
         });
-    } catch (const RicalcoloFallito&) {
-        throw;
-    } catch (const RicettaNonCalcolabile& e) {
-        throw RicalcoloFallito(int(fase), e.number(), e.description(), NomeRicetta(db, e.ricetta()));
-    } catch (const std::exception& e) {
-        const ErroreLetto letto = LeggiErrore(e);
-        throw RicalcoloFallito(int(fase), letto.numero, letto.descrizione, QString());
+    } catch (const std::exception&) {
+        RilanciaFallito(fase, db);
     }
     EsitoRicalcolo esito;
     esito.circolo = salvataggio.circolo;
+    std::sort(esito.circolo.begin(), esito.circolo.end());
+    return esito;
+}
+
+EsitoRicalcolo RicalcolaPerScarto(dao::Database db)
+{
+    using costing::Procedura;
+    Procedura fase = Procedura::Basi;
+    EsitoRicalcolo esito;
+    try {
+        dao::Workspace ws = db.workspace();
+        // A busy archive met anywhere runs the whole work again: the rows
+        // of one product are read afresh after the figures of another were
+        // written, which a retried statement alone would not undo.
+        InTransazioneIntera(ws, kRiprove, [&] {
+            esito = EsitoRicalcolo();
+            fase = Procedura::Basi;
+            QVector<qint64> prodotti;
+            dao::Recordset rs = db.OpenRecordset(
+                QStringLiteral("SELECT Prodotti.Id_Prodotto FROM Prodotti WHERE Prodotti.PercScarto Is Not Null "
+                               "Or Prodotti.PercPerditaPeso Is Not Null"),
+                dao::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext())
+                prodotti.append(costing::Intero(rs, 0));
+            rs.Close();
+            for (qint64 prodotto : std::as_const(prodotti)) {
+                // Only the circles are taken from the context: the second
+                // rewrite writes its figures at once, inside this work.
+                costing::ContestoSalvataggio contesto;
+                fase = Procedura::Basi;
+                costing::RicalcolaBasi(db, prodotto, &contesto);
+                fase = Procedura::Ricette;
+                costing::RicalcolaRicette(db, prodotto, nullptr);
+                AggiungiCircolo(esito.circolo, contesto.circolo);
+            }
+        });
+    } catch (const std::exception&) {
+        RilanciaFallito(fase, db);
+    }
     std::sort(esito.circolo.begin(), esito.circolo.end());
     return esito;
 }

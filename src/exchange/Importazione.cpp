@@ -73,6 +73,14 @@ std::optional<QVariantList> PrimaRiga(dao::Database& db, const QString& sql, con
     return riga;
 }
 
+// A package whose base recipes would hold themselves: refused, with the
+// text naming them.
+struct PacchettoInCircolo : std::exception {
+    explicit PacchettoInCircolo(QString t) : testo(std::move(t)) {}
+    const char* what() const noexcept override { return "circle of base recipes"; }
+    QString testo;
+};
+
 QList<QVariantList> Righe(dao::Database& db, const QString& sql, const QVariantList& valori)
 {
     QList<QVariantList> out;
@@ -222,6 +230,9 @@ int ImportazioneRicette::ImportaRicette()
 
         wsArchivio.BeginTrans();
         transazione = true;
+        // The recipes whose rows this import writes, and those it links a
+        // product to: the only ones a circle it closes can pass through.
+        QVector<qint64> toccate;
         const QDate oggi = QDate::currentDate();
         const int indiceVino = int(colonne.indexOf(QStringLiteral("VinoConsigliato"))) + 2;
         for (const QVariantList& r : ricette) {
@@ -270,6 +281,7 @@ int ImportazioneRicette::ImportaRicette()
             }
             if (++m_scritte > 32767)
                 throw dao::DaoError(6, QStringLiteral("Overflow"));
+            toccate.append(idRicetta);
 
             // What this recipe's own photo is, before its rows are replaced.
             m_proprie = sostituita ? FotoProprie(idRicetta) : QSet<QString>();
@@ -326,21 +338,33 @@ int ImportazioneRicette::ImportaRicette()
                            "ON Prodotti.Descrizione = Ricette.Descrizione WHERE Prodotti.Id_Base = 'X' "
                            "ORDER BY Prodotti.Id_Prodotto, Ricette.Id_Ricetta"),
             {});
-        for (const QVariantList& c : coppie)
+        for (const QVariantList& c : coppie) {
             Esegui(QStringLiteral("UPDATE Prodotti SET Id_Base = ? WHERE Id_Prodotto = ?"),
                    {QString::number(c.value(1).toLongLong()), c.value(0)});
+            toccate.append(c.value(1).toLongLong());
+        }
 
-        // The cost engine's product cascade, inside the transaction.
+        // Base recipes that hold, through the package's rows and links, the
+        // product standing for themselves have no cost of their own: such a
+        // package is refused whole, named by the base recipes of its circle
+        // (their names as this import wrote them, read before the rollback).
+        Scrittura();
+        const QVector<qint64> circolo = CircoliAttraverso(toccate, m_archivio);
+        if (!circolo.isEmpty())
+            throw PacchettoInCircolo(TestoCircolo(circolo, m_archivio));
+
+        // The cost engine's product cascade, inside the transaction, as a
+        // product save runs it; a circle the archive already held is named
+        // once the import stands.
+        QVector<qint64> incontrati;
         {
-            CascataConEccezioni rilancia;
             QList<qint64> prodotti(m_cascata.begin(), m_cascata.end());
             std::sort(prodotti.begin(), prodotti.end());
             for (qint64 p : prodotti) {
                 Scrittura();
-                const QString id = QString::number(p);
-                AggiornaRicetteBase(id, m_archivio);
-                RicalcolaRicetteProdotto(id, m_archivio);
-                AggiornaPrezziRicette(id, m_archivio);
+                for (qint64 id : RicalcolaNelSalvataggio(QString::number(p), m_archivio).circolo)
+                    if (!incontrati.contains(id))
+                        incontrati.append(id);
             }
         }
 
@@ -366,6 +390,8 @@ int ImportazioneRicette::ImportaRicette()
         if (!mancate.isEmpty())
             MostraBox(TestoMessaggio(833) + QStringLiteral("\r\n") + mancate.join(QStringLiteral("\r\n")), 48);
         MostraBoxSemplice(TestoMessaggio(220) + QString::number(m_scritte) + QLatin1Char('.'));
+        std::sort(incontrati.begin(), incontrati.end());
+        AvvisaCircolo(incontrati, m_archivio);
         risultato = m_esaminate;
     } catch (const std::exception& e) {
         if (transazione) {
@@ -376,9 +402,19 @@ int ImportazioneRicette::ImportaRicette()
         chiudi();
         MostraStato(QString(), false);
         clessidra.reset();
-        const ErroreLetto err = LeggiErrore(e);
-        MostraBoxSemplice(TestoMessaggio(221) + QString::number(err.numero) + QLatin1Char(' ')
-                    + DescrizioneErrore(err.numero, err.descrizione));
+        // Why, in words: the circle, or the recipe that cannot be costed,
+        // named; any other failure by its number.
+        QString motivo;
+        if (const auto* circolo = dynamic_cast<const PacchettoInCircolo*>(&e)) {
+            motivo = circolo->testo;
+        } else if (const auto* ricalcolo = dynamic_cast<const RicalcoloFallito*>(&e);
+                   ricalcolo && !ricalcolo->ricetta().isEmpty()) {
+            motivo = ricalcolo->testo();
+        } else {
+            const ErroreLetto err = LeggiErrore(e);
+            motivo = QString::number(err.numero) + QLatin1Char(' ') + DescrizioneErrore(err.numero, err.descrizione);
+        }
+        MostraBoxSemplice(TestoMessaggio(221) + motivo);
         // Rolled back: nothing of the package is in the archive.
         risultato = kImportazioneNonEseguita;
     }

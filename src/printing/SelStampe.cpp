@@ -1,5 +1,6 @@
 #include "printing/SelStampe.h"
 
+#include "printing/CifreElenchi.h"
 #include "printing/ControlloReport.h"
 #include "printing/InputElenchi.h"
 #include "printing/StampaReport.h"
@@ -129,7 +130,7 @@ void SelStampe::cmbStampa_Click()
     if (!elenco)
         return;
     StampaReport(G().Impostazioni.PercorsoArchivi + elenco->modello, elenco->titolo,
-                 elenchi::FormulaSelStampe(tipo, Filtri()));
+                 elenchi::FormulaSelStampe(tipo, Filtri()), elenchi::ParametriSelStampe(G().SottoTipoStampa));
 }
 
 void SelStampe::cmbAnnulla_Click()

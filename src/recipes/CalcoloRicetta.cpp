@@ -402,16 +402,9 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     // No food cost turns a portion that costs nothing into a price: a price
     // the cook put on such a portion stands, shown as it is stored.
     const bool derivaPV = !tieniPV && !(Cp == 0 && PVp > 0);
-    double PVb = 0;
-    if (F == 0) {
-        PVb = Cb;
-        if (derivaPV)
-            PVp = Cp;
-    } else {
-        PVb = vb::Round(Finito(100 / F * Cb), 2);
-        if (derivaPV)
-            PVp = vb::Round(Finito(100 / F * Cp), 2);
-    }
+    const double PVb = costing::PrezzoVenditaServizio(Cb, F);
+    if (derivaPV)
+        PVp = costing::PrezzoVenditaServizio(Cp, F);
     // The price per kilogram by the cost engine's rule, so that the window
     // shows what the engine stores after a product changes.
     if (!tieniPVKG)

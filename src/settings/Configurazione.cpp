@@ -39,6 +39,10 @@ namespace {
 
 const QColor kRosso = ColoreCampoRifiutato;
 
+// The waste option left as it was, because its recipes could not be
+// recomputed.
+constexpr int kScartoNonCambiato = 1009;
+
 // The flags of the languages, 26 x 17 pixels.
 QPixmap DisegnaBandiera(const QString& nome)
 {
@@ -986,6 +990,7 @@ bool Configurazione::SalvaConfigurazione()
     // before the keys are written is mended at the next start, where the
     // archive's currency wins.
     bool archivioAggiornato = false;
+    bool scartoRifiutato = false;
     const double fattoreRifiutato = stato.FattoreConversione;
     QString codiceBase;
     QString decimaliBase;
@@ -1090,22 +1095,22 @@ bool Configurazione::SalvaConfigurazione()
         G().MascheraControvalore = MascheraDecimali(r.DecControvalore);
 
         // 8. the waste option counts in every recipe holding a product with
-        //    a waste or weight-loss percentage
+        //    a waste or weight-loss percentage: the recipes all recomputed
+        //    in one piece of work, or the option kept as it was, so no
+        //    stored figure belongs to the other option
         if (r.UsaScarto != vecchioScarto) {
-            QStringList prodotti;
-            dao::Recordset rs = G().DB.OpenRecordset(
-                QStringLiteral("SELECT Prodotti.PercScarto, Prodotti.PercPerditaPeso, Prodotti.Id_Prodotto "
-                               "FROM Prodotti WHERE Prodotti.PercScarto Is Not Null "
-                               "Or Prodotti.PercPerditaPeso Is Not Null"),
-                dao::dbOpenSnapshot);
-            while (!rs.Eof()) {
-                prodotti << ValoreCampo(rs.Fields(QStringLiteral("Id_Prodotto")));
-                rs.MoveNext();
-            }
-            rs.Close();
-            for (const QString& id : prodotti) {
-                AggiornaRicetteBase(id);
-                RicalcolaRicetteProdotto(id);
+            try {
+                const QVector<qint64> circolo = RicalcolaPerScarto().circolo;
+                if (!circolo.isEmpty()) {
+                    MostraStato(QString(), false);   // no hourglass over the box
+                    AvvisaCircolo(circolo);
+                }
+            } catch (const RicalcoloFallito& f) {
+                ScriviIniChiavi({{sezPreferenze, QStringLiteral("UsaScarto"), QString::number(vecchioScarto)}}, file);
+                r.UsaScarto = vecchioScarto;
+                scartoRifiutato = true;
+                MostraStato(QString(), false);
+                f.Mostra(TestoMessaggio(kScartoNonCambiato));
             }
         }
         passo(PassoSalvataggio::Ricalcolato);
@@ -1131,7 +1136,9 @@ bool Configurazione::SalvaConfigurazione()
             AggiornaFinestre(QString(), false);
         }
 
-        // 12.
+        // 12. (the waste option refused: the dialog keeps the cook's edit)
+        if (scartoRifiutato)
+            return false;
         if (G().AvvioCompletato)
             stato.DatiModificati = false;
         return true;

@@ -2,18 +2,32 @@
 // not at all: a recipe that cannot be costed leaves the price and every
 // recipe as they were, is named in one box, and the card keeps the edits;
 // base recipes on a circle keep their figures at every save and are named;
-// the recipe window refuses the row that would close such a circle.
+// the recipe window refuses the row that would close such a circle. The
+// waste option changed in the configuration recomputes every recipe or
+// none, names a circle once, and stays as it was when a recipe cannot be
+// costed. After a price saved, the complete recipe list prints the banquet
+// cost and price the recipe window shows.
 
 #include "costing/Costi.h"
+#include "platform/ini/ProfileFile.h"
+#include "platform/report/PdfText.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
+#include "printing/ControlloReport.h"
+#include "services/Funzioni.h"
+#include "services/Impostazioni.h"
 #include "services/Messaggi.h"
 #include "support/Attese.h"
 #include "support/Cornice.h"
 #include "support/Digitare.h"
+#include "support/NellaConfigurazione.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -138,6 +152,9 @@ private slots:
     void prezzoConRicettaNonCalcolabile();
     void circoloAdOgniSalvataggio();
     void rigaCheChiudeIlCircolo();
+    void scartoTuttoONiente_data();
+    void scartoTuttoONiente();
+    void elencoDopoIlPrezzo();
 };
 
 // Rice saved at a new price while a risotto holds ten billion kilograms of
@@ -265,6 +282,175 @@ void TestSalvataggioIntero::rigaCheChiudeIlCircolo()
     aggiungi(QStringLiteral("Burro di centrifuga"));
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1String(" | "))));
     QCOMPARE(lista->Count(), 2);
+}
+
+void TestSalvataggioIntero::scartoTuttoONiente_data()
+{
+    QTest::addColumn<bool>("nonCalcolabile");
+    QTest::newRow("a circle of base recipes among them") << false;
+    QTest::newRow("a recipe that cannot be costed among them") << true;
+}
+
+// File > Configurazione, the waste option ticked and Conferma, while butter
+// (20 % waste) is held by two base recipes on a circle and by a butter
+// sauce; with a risotto beside that cannot be costed. The sauce's energy
+// then counts 80 % of the butter, the circle keeps its figures and is named
+// once; or, with the risotto, nothing is recomputed, the option stays off
+// in the settings, one box names the risotto and says so, and the dialog
+// stays open with the cook's tick and Conferma on.
+void TestSalvataggioIntero::scartoTuttoONiente()
+{
+    QFETCH(bool, nonCalcolabile);
+    Cornice c(supporto::IniCartelle(), supporto::Partenza::Programma);
+    QVERIFY(c.m);
+    c.archivio();
+    CaricaMessaggi();
+    DueFondi f;
+    f.chiudi();
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET PercScarto = 20, KiloCalorie = 758 WHERE Id_Prodotto = ?"),
+                   QVariantList{f.burro}, dao::dbFailOnError);
+    const qint64 salsa = Ricetta(QStringLiteral("Salsa al burro"), QStringLiteral("020"), {{f.burro, 0.2}});
+    if (nonCalcolabile) {
+        const qint64 zafferano = Prodotto(QStringLiteral("Zafferano in pistilli"), 1e300);
+        Ricetta(QStringLiteral("Risotto alla milanese"), QStringLiteral("020"), {{f.burro, 0.05}, {zafferano, 1e10}});
+    }
+    const QList<QVariantList> prima = Archivio();
+    const QVariantList fondi{Letto(QStringLiteral("SELECT CostoKg FROM Ricette WHERE Id_Ricetta = ?"), {f.bruno}),
+                             Letto(QStringLiteral("SELECT KiloCalorie FROM Ricette WHERE Id_Ricetta = ?"), {f.bruno}),
+                             Letto(QStringLiteral("SELECT CostoKg FROM Ricette WHERE Id_Ricetta = ?"), {f.chiaro}),
+                             Letto(QStringLiteral("SELECT KiloCalorie FROM Ricette WHERE Id_Ricetta = ?"), {f.chiaro})};
+    QCOMPARE(G().Impostazioni.UsaScarto, qint16(0));
+    c.amb.azzera();
+
+    bool aperta = false, confermaAccesa = false, spuntata = false, spuntataPrima = true;
+    QVERIFY(supporto::NellaConfigurazione(c.m.get(), [&](Configurazione* d) {
+        supporto::CompilaDitta(d);
+        QCheckBox* scarto = d->SSCheck1(0);
+        spuntataPrima = scarto->isChecked();
+        QTest::mouseClick(scarto, Qt::LeftButton);
+        QTest::mouseClick(d->SSCommand1(0), Qt::LeftButton);
+        aperta = d->isVisible();
+        confermaAccesa = d->SSCommand1(0)->isEnabled();
+        spuntata = scarto->isChecked();
+    }));
+    const QString tutti = c.amb.testi().join(QStringLiteral(" | "));
+    QVERIFY(!spuntataPrima);
+    QVERIFY(spuntata);
+    const QString usaScarto =
+        ini::readProfileString(QStringLiteral("PREFERENZE"), QStringLiteral("UsaScarto"), QString(), FileIni());
+
+    if (nonCalcolabile) {
+        QCOMPARE(c.amb.contaBox(TestoMessaggio(901)), 1);
+        const QString testo = c.amb.boxes.last().testo;
+        QVERIFY2(testo.startsWith(TestoMessaggio(901)), qPrintable(tutti));
+        QVERIFY2(testo.contains(QLatin1String("\nRisotto alla milanese")), qPrintable(testo));
+        QVERIFY2(!TestoMessaggio(1009).startsWith(QLatin1Char('(')) && testo.endsWith(TestoMessaggio(1009)),
+                 qPrintable(testo));
+        QCOMPARE(c.amb.contaBox(TestoMessaggio(650)), 0);
+        QCOMPARE(Archivio(), prima);
+        QCOMPARE(usaScarto, QStringLiteral("0"));
+        QCOMPARE(G().Impostazioni.UsaScarto, qint16(0));
+        QVERIFY(aperta && confermaAccesa);
+        return;
+    }
+    QCOMPARE(c.amb.contaBox(TestoMessaggio(650)), 1);
+    QVERIFY2(tutti.contains(QLatin1String("Fondo bruno")) && tutti.contains(QLatin1String("Fondo chiaro")),
+             qPrintable(tutti));
+    QCOMPARE(usaScarto, QStringLiteral("-1"));
+    QVERIFY(G().Impostazioni.UsaScarto != 0);
+    QVERIFY(!confermaAccesa);
+    // 200 g of butter at 758 kcal in 100 g, 80 % of it counted, 4 portions
+    QCOMPARE(Letto(QStringLiteral("SELECT KiloCalorie FROM Ricette WHERE Id_Ricetta = ?"), {salsa}).toDouble(), 303.0);
+    const QVariantList fondiDopo{
+        Letto(QStringLiteral("SELECT CostoKg FROM Ricette WHERE Id_Ricetta = ?"), {f.bruno}),
+        Letto(QStringLiteral("SELECT KiloCalorie FROM Ricette WHERE Id_Ricetta = ?"), {f.bruno}),
+        Letto(QStringLiteral("SELECT CostoKg FROM Ricette WHERE Id_Ricetta = ?"), {f.chiaro}),
+        Letto(QStringLiteral("SELECT KiloCalorie FROM Ricette WHERE Id_Ricetta = ?"), {f.chiaro})};
+    QCOMPARE(fondiDopo, fondi);
+}
+
+// The manual's shortcrust saved from the recipe window, butter then priced
+// at 9,00 instead of 4,50 in the product window: Stampe > Ricette > Elenco
+// completo prints the banquet cost and price the recipe window shows now,
+// not those stored with the shortcrust before.
+void TestSalvataggioIntero::elencoDopoIlPrezzo()
+{
+    Cornice c;
+    c.archivio();
+    const supporto::EsempioManuale e = supporto::CucinaManuale();
+    CaricaMessaggi();
+    // (named apart from its subtype's "Burro e yogurt" in the product tree)
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET Descrizione = 'Burro fresco' WHERE Id_Prodotto = ?"),
+                   QVariantList{e.burro}, dao::dbFailOnError);
+    const auto figure = [&](QWidget* ricette) {
+        return QStringList{Controllo<QLabel>(ricette, QStringLiteral("lblPnl_6"))->text().trimmed(),
+                           Controllo<QLabel>(ricette, QStringLiteral("lblPnl_13"))->text().trimmed()};
+    };
+    const auto chiudi = [](QWidget* w) {
+        auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(sw);
+        sw->close();
+        QVERIFY(supporto::Assestato());
+    };
+
+    QWidget* ricette = Apri(c, "Menu_06_02");
+    QVERIFY(ricette);
+    supporto::ApriDalAlbero(ricette, QStringLiteral("Pasta frolla"));
+    Digita(Controllo<QLineEdit>(ricette, QStringLiteral("txt1_1")), QStringLiteral("Anna Valli"));
+    Clicca(ricette, "cmdApplica");
+    QVERIFY(!ApplicaAcceso(ricette));
+    const QStringList prima = figure(ricette);
+    QCOMPARE(FormattaNumero(Letto(QStringLiteral("SELECT CostoBanchetto FROM Ricette WHERE Id_Ricetta = ?"),
+                                  {e.frolla}),
+                            G().MascheraBase),
+             prima.first());
+    chiudi(ricette);
+
+    QWidget* prodotti = Apri(c, "Menu_06_01");
+    QVERIFY(prodotti);
+    supporto::ApriDalAlbero(prodotti, QStringLiteral("Burro fresco"));
+    QCOMPARE(Controllo<QLineEdit>(prodotti, QStringLiteral("txt1_0"))->text(), QStringLiteral("Burro fresco"));
+    DigitaPrezzo(prodotti, QStringLiteral("9"));
+    c.amb.azzera();
+    Clicca(prodotti, "cmdApplica");
+    QVERIFY2(!ApplicaAcceso(prodotti), qPrintable(c.amb.testi().join(QStringLiteral(" | "))));
+    QCOMPARE(Letto(QStringLiteral("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = ?"), {e.burro}).toDouble(), 9.0);
+    chiudi(prodotti);
+
+    ricette = Apri(c, "Menu_06_02");
+    QVERIFY(ricette);
+    supporto::ApriDalAlbero(ricette, QStringLiteral("Pasta frolla"));
+    const QStringList ora = figure(ricette);
+    // 0,3 kg of butter now costs 1,35 more: the banquet serving too
+    QVERIFY2(ora.first() != prima.first() && ora.last() != prima.last(),
+             qPrintable(prima.join(QLatin1Char(' ')) + QStringLiteral(" / ") + ora.join(QLatin1Char(' '))));
+
+    QFile::copy(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/archive/ElencoRicetteC.rpt"),
+                G().Impostazioni.PercorsoArchivi + QStringLiteral("ElencoRicetteC.rpt"));
+    const QString file = c.amb.percorso(QStringLiteral("ricette.pdf"));
+    ControlloReport::Istanza().setDestination(ControlloReport::File);
+    ControlloReport::Istanza().FileDestinazione = file;
+    QWidget* elenco = Apri(c, "Menu_03_02_01");
+    QVERIFY(elenco);
+    Clicca(elenco, "cmbStampa");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), supporto::Attesa());
+    const QString t = pdfPages(file).join(QString());
+    const int ricetta = t.indexOf(QStringLiteral("Pasta frolla"));
+    QVERIFY2(ricetta >= 0, qPrintable(t));
+    const QString blocco = t.mid(ricetta);
+    const struct {
+        const char* voce;
+        QString atteso;
+    } stampate[] = {{"Costo banchetto", ora.first()}, {"Prezzo banchetto", ora.last()}};
+    for (const auto& s : stampate) {
+        const int dove = blocco.indexOf(QLatin1String(s.voce));
+        QVERIFY2(dove > 0, qPrintable(blocco));
+        QVERIFY2(QRegularExpression(QLatin1Char('^') + QLatin1String(s.voce) + QStringLiteral("\\s+")
+                                    + QRegularExpression::escape(s.atteso) + QStringLiteral("\\b"))
+                     .match(blocco.mid(dove))
+                     .hasMatch(),
+                 qPrintable(blocco.left(600)));
+    }
 }
 
 QTEST_MAIN(TestSalvataggioIntero)

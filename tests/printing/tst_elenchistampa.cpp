@@ -3,6 +3,7 @@
 // are missing, totals and Italian numbers; and each of them printed from a
 // fresh archive.
 
+#include "printing/CifreElenchi.h"
 #include "AmbienteStampe.h"
 #include "platform/report/PdfText.h"
 #include "printing/ControlloReport.h"
@@ -16,14 +17,15 @@ Q_DECLARE_METATYPE(elenchi::FiltriProdotti)
 
 namespace {
 
-QStringList stampa(AmbienteStampe& a, const QString& modello, const QString& titolo, const QString& formula)
+QStringList stampa(AmbienteStampe& a, const QString& modello, const QString& titolo, const QString& formula,
+                   const QVariantMap& parametri = {})
 {
     ControlloReport& c = ControlloReport::Istanza();
     static int n = 0;
     c.setDestination(ControlloReport::File);
     c.FileDestinazione = a.percorso(QStringLiteral("elenco%1.pdf").arg(++n));
     a.boxes.clear();
-    StampaReport(G().Impostazioni.PercorsoArchivi + modello, titolo, formula);
+    StampaReport(G().Impostazioni.PercorsoArchivi + modello, titolo, formula, parametri);
     if (!a.boxes.isEmpty())
         qWarning() << "box:" << a.boxes.last().testo << c.DescrizioneErrore;
     return pdfPages(c.FileDestinazione);
@@ -246,15 +248,25 @@ void TestElenchiStampa::ricetteCompleto()
 {
     AmbienteStampe a;
     ricette(a);
-    const QStringList p = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette", QString());
+    // The banquet figures are the cost engine's of today, as the print
+    // dialog hands them over: 0,4 kg of tagliatelle at 5,00 and 3 eggs at
+    // 0,30 over the 400 g they weigh, 150 g a banquet serving: 1,0875;
+    // priced at a food cost of 30 %. The stored 1,90 and 10,00 are stale.
+    a.esegui(QStringLiteral("UPDATE Prodotti SET Prezzo = 5 WHERE Id_Prodotto = 1;"
+                            "UPDATE Prodotti SET Prezzo = 0.3 WHERE Id_Prodotto = 2;"));
+    dao::Workspace ws(QStringLiteral("Cifre"));
+    dao::Database db = ws.OpenDatabase(a.archivio(), PasswordArchivio(), true);
+    const QVariantMap cifre = elenchi::ParametriSelStampe(QStringLiteral("RICOMP"), db);
+    db.Close();
+    const QStringList p = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette", QString(), cifre);
     QVERIFY(a.boxes.isEmpty());
     intestazioni(p, "Elenco Completo Ricette", {"Ricetta", "Portata"});
     const QString t = p.join(QString());
     RIGA(t, {"Categoria: Primi classici", "Stagione: Inverno", "Regione: Emilia-Romagna"});
     RIGA(t, {"Ricetta base: No", "Difficoltà: Media", "Porzioni: 4", "Peso porzione: 180 g",
              "Peso banchetto: 150 g"});
-    RIGA(t, {"Costo porzione", "2,35", "Costo banchetto", "1,90", "Costo al kg", "13,05"});
-    RIGA(t, {"Prezzo porzione", "1.234,50", "Prezzo banchetto", "10,00", "Food cost 30,00%", "IVA 10%",
+    RIGA(t, {"Costo porzione", "2,35", "Costo banchetto", "1,09", "Costo al kg", "13,05"});
+    RIGA(t, {"Prezzo porzione", "1.234,50", "Prezzo banchetto", "3,63", "Food cost 30,00%", "IVA 10%",
              "Kcal 650"});
     // the lines in their order, with quantity and unit
     RIGA(t, {"Tagliatelle fresche", "0,400", "Kg"});

@@ -348,7 +348,7 @@ private:
             {"format", 2, 2}, {"iif", 3, 3}, {"nz", 1, 2}, {"isnull", 1, 1},
             {"upper", 1, 1}, {"lower", 1, 1}, {"trim", 1, 1}, {"left", 2, 2}, {"right", 2, 2},
             {"len", 1, 1}, {"abs", 1, 1}, {"round", 1, 2}, {"date", 3, 3}, {"year", 1, 1},
-            {"month", 1, 1}, {"day", 1, 1}, {"param", 1, 1}, {"str", 1, 1}};
+            {"month", 1, 1}, {"day", 1, 1}, {"param", 1, 2}, {"str", 1, 1}};
         for (const Arity& a : table) {
             if (n.name == QLatin1String(a.name)) {
                 const int k = int(n.args.size());
@@ -505,8 +505,21 @@ QVariant callFunction(const ExprNode& n, const EvalScope& s, const EvalEnv& env)
         return isNull(a[0]) ? (a.size() > 1 ? a[1] : QVariant(qint64(0))) : a[0];
     if (f == QLatin1String("isnull"))
         return isNull(a[0]);
-    if (f == QLatin1String("param"))
-        return paramValue(env, a[0].toString());
+    if (f == QLatin1String("param")) {
+        const QVariant valore = paramValue(env, a[0].toString());
+        if (a.size() < 2)
+            return valore;
+        // A table of values the printing service computed, one a key (a
+        // record's id): the one of this key, Null for a key it has not.
+        if (isNull(a[1]))
+            return QVariant();
+        const QString chiave = a[1].toString();
+        if (valore.typeId() == QMetaType::QVariantHash)
+            return valore.toHash().value(chiave);
+        if (valore.typeId() == QMetaType::QVariantMap)
+            return valore.toMap().value(chiave);
+        return QVariant();
+    }
     if (f == QLatin1String("date")) {
         QDate d(int(toNumber(a[0])), int(toNumber(a[1])), int(toNumber(a[2])));
         return d.isValid() ? QVariant(d) : QVariant();

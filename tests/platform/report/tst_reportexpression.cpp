@@ -117,6 +117,11 @@ void TestReportExpression::evaluate_data()
     QTest::newRow("and / or") << "iif({T.Qta} > 1 and not {T.Qta} > 5 or false, 'si', 'no')" << 0 << "si";
     QTest::newRow("division by zero is empty") << "{T.Qta} / 0" << 0 << "";
     QTest::newRow("company and params") << "Company & '/' & param('ditta')" << 0 << "Trattoria/Trattoria";
+    // a table the printing service computed, read by each row's key
+    QTest::newRow("a table's value by key") << "param('Costi', {T.Nome})" << 1 << "3,5";
+    QTest::newRow("a key the table has not") << "isnull(param('Costi', {T.Nome}))" << 2 << "Sì";
+    QTest::newRow("a Null key") << "isnull(param('Costi', {T.Note}))" << 0 << "Sì";
+    QTest::newRow("a key on a value that is no table") << "isnull(param('Ditta', {T.Nome}))" << 0 << "Sì";
     QTest::newRow("page numbers") << "'Pagina ' & PageNumber & ' di ' & TotalPages" << 0 << "Pagina 2 di 5";
     QTest::newRow("date parts") << "year(date(2024, 3, 5)) + month({T.Giorno})" << 0 << "2030";
     QTest::newRow("text functions") << "upper(left({T.Nome}, 3)) & len(trim('  ab '))" << 2 << "ZUC2";
@@ -149,6 +154,8 @@ void TestReportExpression::evaluate()
     env.pageNumber = 2;
     env.pageCount = 5;
     env.params.insert(QStringLiteral("Ditta"), QStringLiteral("Trattoria"));
+    env.params.insert(QStringLiteral("Costi"),
+                      QVariantHash{{QStringLiteral("Farina"), 1.25}, {QStringLiteral("Burro"), 3.5}});
     const Expression e = Expression::parse(expression);
     QCOMPARE(formatValue(e.evaluate(scope, env), QString(), env.format), expected);
 }

@@ -1,0 +1,27 @@
+#pragma once
+// The figures a list print shows that the cost engine computes at the
+// moment of the print, rather than those stored with each record: a price
+// saved for a product rewrites the cost per kilogram of the recipes that use
+// it, never their stored banquet cost, so the list shows what the recipe
+// window and the menus show today.
+
+#include "platform/dao/dao.h"
+#include "services/Globali.h"
+
+#include <QString>
+#include <QVariantMap>
+
+namespace elenchi {
+
+// What the template of the list print `sottoTipo` (the print dialog's
+// sub-type) reads as param(name, key). For the complete recipe list
+// ("RICOMP") two tables keyed by the recipe's id as text:
+//   "CostoBanchetto"    the banquet serving's cost (CostiRicetteGrammatura,
+//                       kind "B"), as every banquet menu costs the recipe;
+//   "PrezzoVBanchetto"  its selling price by the recipe's food cost, or the
+//                       settings' one when it has none (PrezzoVenditaServizio),
+//                       as the recipe window prices it.
+// Nothing for the other lists. The hourglass shows while it reads.
+QVariantMap ParametriSelStampe(const QString& sottoTipo, dao::Database db = G().DB);
+
+} // namespace elenchi

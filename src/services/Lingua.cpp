@@ -96,7 +96,7 @@ bool LeggiLingue(dao::Database& db, TestiLingua* testi)
             const QString chiave = vb::CStr(campoChiave.Value());
             const QVariant testo = campoTesto ? campoTesto->Value() : QVariant();
             if (!chiave.isEmpty() && !testo.isNull()) {
-                const QString t = vb::CStr(testo);
+                const QString t = DidascaliaLingue(testo);
                 testi->perChiave.insert(chiave, t);
                 const QVariant origine = campoItaliano ? campoItaliano->Value() : QVariant();
                 const int punto = int(chiave.indexOf(QLatin1Char('.')));
@@ -108,7 +108,7 @@ bool LeggiLingue(dao::Database& db, TestiLingua* testi)
                         // move the others.
                         testiFinestra = &testi->perFinestra[finestra];
                     }
-                    testiFinestra->insert(vb::CStr(origine), t);
+                    testiFinestra->insert(DidascaliaLingue(origine), t);
                 }
             }
             rs.MoveNext();
@@ -144,6 +144,19 @@ void CaricaTraduzioneQt()
 }
 
 } // namespace
+
+QString DidascaliaLingue(const QVariant& cella)
+{
+    QString t = vb::CStr(cella);
+    if (t.size() > kMassimoDidascalia) {
+        // not between the two halves of a character outside the basic plane
+        qsizetype n = kMassimoDidascalia;
+        if (t.at(n - 1).isHighSurrogate())
+            --n;
+        t.truncate(n);
+    }
+    return t;
+}
 
 QStringList LingueArchivio(dao::Database& db)
 {

@@ -5,6 +5,9 @@
 // apart, so the counter `ms_lavoro` is the program's own work; `ms_pause`
 // is the time spent in them.
 //
+// BM_AvvioDidascalieLunghe is the same warm start with every caption of
+// the archive 20,000 characters longer.
+//
 // BM_AvvioDalProcesso starts a new process for each start, which goes the
 // program's way from its first instruction (loading its libraries, making
 // the application, registering the subsystems) to the same ready state and
@@ -44,7 +47,9 @@ struct Installazione {
     QTemporaryDir dir;
     QString programma, archivi;
 
-    Installazione()
+    // `allungamento` characters added to every caption of the archive's
+    // caption table, in each language.
+    explicit Installazione(int allungamento = 0)
     {
         programma = dir.filePath(QStringLiteral("programma/"));
         archivi = dir.filePath(QStringLiteral("archivio/"));
@@ -62,6 +67,12 @@ struct Installazione {
         dao::Workspace ws(QStringLiteral("Preparazione"));
         dao::Database db = ws.OpenDatabase(copia, PasswordArchivio());
         db.Execute(QStringLiteral("UPDATE Utente SET RagioneSociale = 'Trattoria da Gino', CognomeNome = 'Gino'"));
+        if (allungamento > 0) {
+            const QString coda = QStringLiteral(" ancora").repeated(allungamento / 7 + 1).left(allungamento);
+            for (const char* lingua : {"Italiano", "English"})
+                db.Execute(QStringLiteral("UPDATE Lingue SET %1 = %1 & '%2' WHERE %1 IS NOT NULL")
+                               .arg(QLatin1String(lingua), coda));
+        }
         db.Close();
     }
 };
@@ -72,6 +83,19 @@ Installazione& I()
         RegistraSottosistemi();
         return new Installazione;
     }();
+    G().PercorsoProgramma = i->programma;
+    return *i;
+}
+
+// The same with every caption 20,000 characters longer (a caption table
+// changed by hand or by another tool).
+Installazione& IDidascalieLunghe()
+{
+    static Installazione* i = [] {
+        I();
+        return new Installazione(20000);
+    }();
+    G().PercorsoProgramma = i->programma;
     return *i;
 }
 
@@ -124,6 +148,30 @@ void BM_AvvioACaldo(benchmark::State& state)
     state.counters["ms_pause"] = pauseTot / double(state.iterations());
 }
 BENCHMARK(BM_AvvioACaldo)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The warm start with every caption 20,000 characters longer: the captions
+// are held to their limit as they are read, and no window, menu or toolbar
+// lays one out at its full length.
+void BM_AvvioDidascalieLunghe(benchmark::State& state)
+{
+    IDidascalieLunghe();
+    double lavoro = 0, pause = 0;
+    if (!avvia(lavoro, pause)) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    double lavoroTot = 0;
+    for (auto _ : state) {
+        IDidascalieLunghe();
+        if (!avvia(lavoro, pause)) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        lavoroTot += lavoro;
+    }
+    state.counters["ms_lavoro"] = lavoroTot / double(state.iterations());
+}
+BENCHMARK(BM_AvvioDidascalieLunghe)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 const char kFiglio[] = "--avvio-figlio";
 

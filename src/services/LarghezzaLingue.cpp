@@ -36,7 +36,7 @@ QList<QStringList> Testi(dao::Database& db, const QStringList& chiavi)
             for (const QString& lingua : lingue) {
                 const QVariant v = rs.Fields(lingua).Value();
                 if (!v.isNull())
-                    testi[i] << vb::CStr(v);
+                    testi[i] << DidascaliaLingue(v);
             }
         }
         rs.Close();

@@ -79,13 +79,31 @@ bool LeggiLingue(dao::Database& db, TestiLingua* testi)
         // One statement for the whole table (in its stored order, as a table
         // is walked): stepping it row by row costs the engine a lock and a
         // check of the file for every row, over a thousand of them.
-        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Lingue"), dao::dbOpenForwardOnly);
+        // Only the columns read: a caption may be long, and every column of
+        // a row is copied as the row is stepped over.
+        QStringList colonne{QStringLiteral("Chiave")};
+        for (const QString& c : {colonna, italiano})
+            if (!c.isEmpty() && !colonne.contains(c))
+                colonne << c;
+        QString elenco;
+        for (const QString& c : std::as_const(colonne)) {
+            if (c.contains(QLatin1Char(']')) || c.contains(QLatin1Char('['))) {
+                elenco = QStringLiteral("*");   // a name the brackets cannot hold
+                break;
+            }
+            elenco += (elenco.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1Char('[') + c + QLatin1Char(']');
+        }
+        dao::Recordset rs =
+            db.OpenRecordset(QStringLiteral("SELECT %1 FROM Lingue").arg(elenco), dao::dbOpenForwardOnly);
         // The columns are found once; each reads the current row.
         const dao::Field campoChiave = rs.Fields(QStringLiteral("Chiave"));
         const std::optional<dao::Field> campoTesto =
             colonna.isEmpty() ? std::nullopt : std::optional<dao::Field>(rs.Fields(colonna));
-        const std::optional<dao::Field> campoItaliano =
-            italiano.isEmpty() ? std::nullopt : std::optional<dao::Field>(rs.Fields(italiano));
+        // (the Italian column read once when it is the current language's)
+        const std::optional<dao::Field> campoItaliano = italiano.isEmpty() || italiano == colonna
+                                                            ? std::nullopt
+                                                            : std::optional<dao::Field>(rs.Fields(italiano));
+        const bool testoItaliano = !italiano.isEmpty() && italiano == colonna;
         // Room for a table of this size at once, not grown step by step.
         testi->perChiave.reserve(2048);
         // The rows of one window follow each other: its texts are found
@@ -96,9 +114,9 @@ bool LeggiLingue(dao::Database& db, TestiLingua* testi)
             const QString chiave = vb::CStr(campoChiave.Value());
             const QVariant testo = campoTesto ? campoTesto->Value() : QVariant();
             if (!chiave.isEmpty() && !testo.isNull()) {
-                const QString t = vb::CStr(testo);
+                const QString t = DidascaliaLingue(testo);
                 testi->perChiave.insert(chiave, t);
-                const QVariant origine = campoItaliano ? campoItaliano->Value() : QVariant();
+                const QVariant origine = testoItaliano ? testo : campoItaliano ? campoItaliano->Value() : QVariant();
                 const int punto = int(chiave.indexOf(QLatin1Char('.')));
                 if (!origine.isNull() && punto > 0) {
                     const QStringView questa = QStringView(chiave).left(punto);
@@ -108,7 +126,7 @@ bool LeggiLingue(dao::Database& db, TestiLingua* testi)
                         // move the others.
                         testiFinestra = &testi->perFinestra[finestra];
                     }
-                    testiFinestra->insert(vb::CStr(origine), t);
+                    testiFinestra->insert(testoItaliano ? t : DidascaliaLingue(origine), t);
                 }
             }
             rs.MoveNext();
@@ -144,6 +162,19 @@ void CaricaTraduzioneQt()
 }
 
 } // namespace
+
+QString DidascaliaLingue(const QVariant& cella)
+{
+    QString t = vb::CStr(cella);
+    if (t.size() > kMassimoDidascalia) {
+        // not between the two halves of a character outside the basic plane
+        qsizetype n = kMassimoDidascalia;
+        if (t.at(n - 1).isHighSurrogate())
+            --n;
+        t.truncate(n);
+    }
+    return t;
+}
 
 QStringList LingueArchivio(dao::Database& db)
 {

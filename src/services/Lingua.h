@@ -43,6 +43,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace dao { class Database; }
 namespace widgets { class KeyedTree; class CodedCombo; }
@@ -59,6 +60,19 @@ QStringList LingueArchivio(dao::Database& db);
 void ImpostaLingua();
 // The same from a given database (tests, tools).
 void ImpostaLingua(dao::Database& db);
+
+// The most characters one caption of Lingue holds once read. The program's
+// own captions are under 150 characters; the table is a file a user or
+// another tool can change, and a caption of any length would have every
+// window, menu and toolbar that shows it measured and laid out at that
+// length (a window as wide as the text, its background picture too). A
+// longer caption is held to this many characters wherever Lingue is read,
+// without a word: it is no error of the cook's.
+inline constexpr int kMassimoDidascalia = 1000;
+
+// A cell of Lingue as the program shows it: its text held to
+// kMassimoDidascalia characters.
+QString DidascaliaLingue(const QVariant& cella);
 
 // The current language's text of the Lingue row `chiave`, or `predefinito`
 // when the row is missing or its cell is Null. Needs ImpostaLingua to have

@@ -3,6 +3,7 @@
 #include "platform/dao/dao.h"
 #include "services/Formato.h"
 #include "services/Globali.h"
+#include "services/Lingua.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -61,7 +62,7 @@ public:
             const QVariant v = m_rs.Fields(m_lingua).Value();
             if (v.isNull())
                 return std::nullopt;
-            return vb::CStr(v);
+            return DidascaliaLingue(v);
         } catch (...) {
             return std::nullopt;
         }

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLockFile>
+#include <QScreen>
 #include <QTimer>
 #include <QVersionNumber>
 
@@ -136,6 +137,7 @@ Avvio::Avvio(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setupUi(this);
+    setFixedSize(size());
     setObjectName(QStringLiteral("Avvio"));
     shell::SegnaPrimoDisegno(this, "splash");
 }

@@ -51,6 +51,11 @@ constexpr int kMessaggiLeft = 30;
 constexpr int kPannelloTop = 15;
 constexpr int kPannelloAltezza = 375;
 constexpr int kLarghezzaStato = 2985;
+// A toolbar button is at most this wide (a quarter of the frame's first
+// width): its caption is a file's text, and the frame is never narrower
+// than its first button. Every caption the program brings fits well
+// within it; a longer one is cut on the button and whole in its tooltip.
+constexpr int kLarghezzaMassimaPulsante = 3840;
 constexpr int kLarghezzaData = 2715;
 
 int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
@@ -274,6 +279,7 @@ void Main::costruisciToolbar()
         b->setProperty("nonTradurre", true);
         b->setText(shell::TestoLingua(p));
         b->setToolTip(b->text());
+        b->setMaximumWidth(px(kLarghezzaMassimaPulsante));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         if (p.tendina) {

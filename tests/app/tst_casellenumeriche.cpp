@@ -42,6 +42,7 @@
 
 namespace {
 
+using supporto::ApriDaVoce;
 using supporto::Cornice;
 
 using supporto::Ingressi;
@@ -334,6 +335,58 @@ void Incolla(Cornice& c)
     QAction* a = c.m->Voce(QStringLiteral("Menu_07_05"));
     QVERIFY(a);
     a->trigger();
+}
+
+// A figure put over the box's whole text as the cook puts it: the box
+// shown and entered, the keys typed (on the keypad where `tastierino`), or
+// the text pasted by Modifica > Incolla where `tasti` is "paste:" and the
+// text; then the box left with Tab.
+void Immetti(Cornice& c, QLineEdit* box, const QString& tasti, bool tastierino = false)
+{
+    MostraControllo(box);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    box->selectAll();
+    if (tasti.startsWith(QLatin1String("paste:")))
+        IncollaNellaCasella(c, box, tasti.mid(6));
+    else
+        Digita(box, {"", tasti, tastierino ? Modo::Tastierino : Modo::Testo, {}, {}, {}});
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+// Applica clicked: the save done, without a word to the cook.
+void SalvataInSilenzio(Cornice& c, QWidget* w)
+{
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(applica && applica->isEnabled());
+    c.amb.boxes.clear();
+    QTest::mouseClick(applica, Qt::LeftButton);
+    QTRY_VERIFY(!applica->isEnabled());
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+}
+
+// Applica clicked over a figure the box refuses: the box named in what the
+// cook is told (with `parola` too, where given), the focus brought back to
+// it, its text kept as typed and the card still unsaved.
+void RifiutataPerNome(Cornice& c, QWidget* w, QLineEdit* box, const QString& testo, const QString& parola = {})
+{
+    c.amb.boxes.clear();
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(applica && applica->isEnabled());
+    QTest::mouseClick(applica, Qt::LeftButton);
+    const QString nome = CasellaNumero::di(box)->nome();
+    QVERIFY2(!nome.isEmpty() && c.amb.boxCon(nome) && (parola.isEmpty() || c.amb.boxCon(parola)),
+             qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(box->text(), testo);
+    QVERIFY(applica->isEnabled());
+}
+
+// A figure of the recipe as stored; NaN where the recipe is gone.
+double DellaRicetta(qint64 id, const QString& colonna)
+{
+    dao::Recordset rs = G().DB.OpenRecordset(
+        QStringLiteral("SELECT %1 FROM Ricette WHERE Id_Ricetta = %2").arg(colonna).arg(id), dao::dbOpenSnapshot);
+    return rs.Eof() ? qQNaN() : rs.Fields(0).Value().toDouble();
 }
 
 } // namespace
@@ -777,10 +830,8 @@ void TestCaselleNumeriche::incollaComeDigitare()
     Cornice c;
     CaricaMessaggi();
     c.archivio();
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_01"));
-    QVERIFY(sw);
-    QWidget* w = sw->widget();
-    supporto::ApriDalAlbero(w, QStringLiteral("Farina"));
+    QWidget* w = ApriDaVoce(c, QStringLiteral("Menu_06_01"), QStringLiteral("Farina"));
+    QVERIFY(w);
     auto* lordo = w->findChild<QLineEdit*>(QStringLiteral("txt1_22"));
     QVERIFY(lordo && CasellaNumero::di(lordo));
     const QString nome = CasellaNumero::di(lordo)->nome();
@@ -813,10 +864,8 @@ void TestCaselleNumeriche::ricettaPesoPorzione()
     Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Fisso=0")});
     CaricaMessaggi();
     const supporto::EsempioManuale e = supporto::CucinaManuale();
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
-    QVERIFY(sw);
-    QWidget* w = sw->widget();
-    supporto::ApriDalAlbero(w, QStringLiteral("Pasta frolla"));
+    QWidget* w = ApriDaVoce(c, QStringLiteral("Menu_06_02"), QStringLiteral("Pasta frolla"));
+    QVERIFY(w);
     auto* porzioni = w->findChild<QLineEdit*>(QStringLiteral("txt1_4"));
     auto* peso = w->findChild<QLineEdit*>(QStringLiteral("txt1_6"));
     auto* finale = w->findChild<QLineEdit*>(QStringLiteral("txt1_9"));
@@ -828,17 +877,10 @@ void TestCaselleNumeriche::ricettaPesoPorzione()
     peso->selectAll();
     QTest::keyClicks(peso, QStringLiteral("12,5"));
     QCOMPARE(finale->text(), QStringLiteral("50"));
-    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
-    QVERIFY(applica && applica->isEnabled());
-    QTest::mouseClick(applica, Qt::LeftButton);
-    QTRY_VERIFY(!applica->isEnabled());
-    dao::Recordset rs = G().DB.OpenRecordset(
-        QStringLiteral("SELECT PesoPorzione, PesoOttenuto, Porzioni FROM Ricette WHERE Id_Ricetta = %1").arg(e.frolla),
-        dao::dbOpenSnapshot);
-    QVERIFY(!rs.Eof());
-    QCOMPARE(rs.Fields(0).Value().toDouble(), 12.5);
-    QCOMPARE(rs.Fields(1).Value().toDouble(), 50.0);
-    QCOMPARE(rs.Fields(2).Value().toDouble(), 4.0);
+    SalvataInSilenzio(c, w);
+    QCOMPARE(DellaRicetta(e.frolla, QStringLiteral("PesoPorzione")), 12.5);
+    QCOMPARE(DellaRicetta(e.frolla, QStringLiteral("PesoOttenuto")), 50.0);
+    QCOMPARE(DellaRicetta(e.frolla, QStringLiteral("Porzioni")), 4.0);
 }
 
 // The windows the cook met the faults in: a figure typed with real keys into
@@ -920,10 +962,8 @@ void TestCaselleNumeriche::mostratoEArchiviato()
     Cornice c;
     CaricaMessaggi();
     supporto::CucinaManuale();
-    QMdiSubWindow* sw = c.comando(voce);
-    QVERIFY(sw);
-    QWidget* w = sw->widget();
-    supporto::ApriDalAlbero(w, record);
+    QWidget* w = ApriDaVoce(c, voce, record);
+    QVERIFY(w);
     auto* box = w->findChild<QLineEdit*>(casella);
     QVERIFY(box && CasellaNumero::di(box));
     auto letto = [](const QString& sql) {
@@ -931,29 +971,20 @@ void TestCaselleNumeriche::mostratoEArchiviato()
         return rs.Eof() ? QVariant() : rs.Fields(0).Value();
     };
     const QVariant prima = letto(archivio);
-    MostraControllo(box);
-    QTRY_COMPARE(QApplication::focusWidget(), box);
-    box->selectAll();
-    if (tasti.startsWith(QLatin1String("paste:")))
-        IncollaNellaCasella(c, box, tasti.mid(6));
-    else
-        Digita(box, {"", tasti, tastierino ? Modo::Tastierino : Modo::Testo, {}, {}, {}});
-    QTest::keyClick(box, Qt::Key_Tab);
+    Immetti(c, box, tasti, tastierino);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(box->text(), mostrato);
+    if (std::isnan(atteso)) {
+        RifiutataPerNome(c, w, box, mostrato);
+        QCOMPARE(letto(archivio), prima);
+        return;
+    }
     c.amb.boxes.clear();
     auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
     QVERIFY(applica && applica->isEnabled());
     QTest::mouseClick(applica, Qt::LeftButton);
     const QString nome = CasellaNumero::di(box)->nome();
-    if (std::isnan(atteso)) {
-        // refused by name, shown with the focus in it, kept as typed
-        QVERIFY2(!nome.isEmpty() && c.amb.boxCon(nome), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
-        QTRY_COMPARE(QApplication::focusWidget(), box);
-        QCOMPARE(box->text(), mostrato);
-        QVERIFY(applica->isEnabled());
-        QCOMPARE(letto(archivio), prima);
-        return;
-    }
     QTRY_VERIFY(!applica->isEnabled());
     // (a question the save asks, answered Yes, is no refusal)
     QVERIFY2(!c.amb.boxCon(nome) && !c.amb.boxCon(QStringLiteral("Errore")),
@@ -977,10 +1008,8 @@ void TestCaselleNumeriche::scontoOltreCento()
     Cornice c;
     CaricaMessaggi();
     c.archivio();
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_01"));
-    QVERIFY(sw);
-    QWidget* w = sw->widget();
-    supporto::ApriDalAlbero(w, QStringLiteral("Farina"));
+    QWidget* w = ApriDaVoce(c, QStringLiteral("Menu_06_01"), QStringLiteral("Farina"));
+    QVERIFY(w);
     auto* sconto = w->findChild<QLineEdit*>(QStringLiteral("txt1_23"));
     QVERIFY(sconto);
     auto prezzo = [] {
@@ -995,16 +1024,7 @@ void TestCaselleNumeriche::scontoOltreCento()
     QTest::keyClicks(sconto, QStringLiteral("1.234,50"));
     QCOMPARE(sconto->text(), QStringLiteral("1.234,50"));
     QTest::keyClick(sconto, Qt::Key_Tab);
-    c.amb.boxes.clear();
-    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
-    QVERIFY(applica && applica->isEnabled());
-    QTest::mouseClick(applica, Qt::LeftButton);
-    const QString nome = CasellaNumero::di(sconto)->nome();
-    QVERIFY(!nome.isEmpty());
-    QVERIFY2(c.amb.boxCon(nome) && c.amb.boxCon(QStringLiteral("100")), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
-    QCOMPARE(sconto->text(), QStringLiteral("1.234,50"));
-    QTRY_COMPARE(QApplication::focusWidget(), sconto);
-    QVERIFY(applica->isEnabled());
+    RifiutataPerNome(c, w, sconto, QStringLiteral("1.234,50"), QStringLiteral("100"));
     QCOMPARE(prezzo(), prezzoPrima);
 }
 
@@ -1051,41 +1071,26 @@ void TestCaselleNumeriche::prezzoRicettaDigitato()
     const supporto::EsempioManuale e = supporto::CucinaManuale();
     if (costoZero)
         G().DB.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 0"));
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
-    QVERIFY(sw);
-    QWidget* w = sw->widget();
-    supporto::ApriDalAlbero(w, QStringLiteral("Pasta frolla"));
+    QWidget* w = ApriDaVoce(c, QStringLiteral("Menu_06_02"), QStringLiteral("Pasta frolla"));
+    QVERIFY(w);
     auto* box = w->findChild<QLineEdit*>(casella);
     auto* altro = w->findChild<QLineEdit*>(partner);
     QVERIFY(box && altro && CasellaNumero::di(box));
-    auto letto = [&](const QString& col) {
-        dao::Recordset rs = G().DB.OpenRecordset(
-            QStringLiteral("SELECT %1 FROM Ricette WHERE Id_Ricetta = %2").arg(col).arg(e.frolla), dao::dbOpenSnapshot);
-        return rs.Eof() ? qQNaN() : rs.Fields(0).Value().toDouble();
-    };
     auto figura = [](const QLineEdit* l) { return NumeroDigitato(l->text()).value_or(qQNaN()); };
-    MostraControllo(box);
-    QTRY_COMPARE(QApplication::focusWidget(), box);
-    box->selectAll();
-    if (tasti.startsWith(QLatin1String("paste:")))
-        IncollaNellaCasella(c, box, tasti.mid(6));
-    else
-        Digita(box, {"", tasti, Modo::Testo, {}, {}, {}});
-    QTest::keyClick(box, Qt::Key_Tab);
+    Immetti(c, box, tasti);
+    if (QTest::currentTestFailed())
+        return;
     // the cook's figure, and a partner recomputed from it
     QCOMPARE(figura(box), atteso);
     const double partnerMostrato = figura(altro);
     QVERIFY2(!std::isnan(partnerMostrato), qPrintable(altro->text()));
-    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
-    QVERIFY(applica && applica->isEnabled());
-    c.amb.boxes.clear();
-    QTest::mouseClick(applica, Qt::LeftButton);
-    QTRY_VERIFY(!applica->isEnabled());
-    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    SalvataInSilenzio(c, w);
+    if (QTest::currentTestFailed())
+        return;
     // stored as shown, and shown so once the recipe is read back
-    QCOMPARE(letto(colonna), atteso);
+    QCOMPARE(DellaRicetta(e.frolla, colonna), atteso);
     QCOMPARE(figura(box), atteso);
-    QCOMPARE(letto(colonnaPartner), partnerMostrato);
+    QCOMPARE(DellaRicetta(e.frolla, colonnaPartner), partnerMostrato);
     QCOMPARE(figura(altro), partnerMostrato);
 }
 
@@ -1109,10 +1114,8 @@ void TestCaselleNumeriche::ricettaSottoCosto()
     Cornice c;
     CaricaMessaggi();
     const supporto::EsempioManuale e = supporto::CucinaManuale();
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
-    QVERIFY(sw);
-    QWidget* w = sw->widget();
-    supporto::ApriDalAlbero(w, QStringLiteral("Pasta frolla"));
+    QWidget* w = ApriDaVoce(c, QStringLiteral("Menu_06_02"), QStringLiteral("Pasta frolla"));
+    QVERIFY(w);
     auto* costoKg = w->findChild<QLabel*>(QStringLiteral("lblPnl_7"));
     auto* ricarico = w->findChild<QLineEdit*>(QStringLiteral("txt1_12"));
     auto* prezzoKg = w->findChild<QLineEdit*>(QStringLiteral("txt1_13"));
@@ -1122,11 +1125,9 @@ void TestCaselleNumeriche::ricettaSottoCosto()
     if (prezzo.isEmpty())
         prezzo = QLocale(QLocale::Italian, QLocale::Italy).toString(vb::Round(*costo * quota, 2), 'f', 2);
     const double atteso = *NumeroDigitato(prezzo);
-    MostraControllo(prezzoKg);
-    QTRY_COMPARE(QApplication::focusWidget(), prezzoKg);
-    prezzoKg->selectAll();
-    Digita(prezzoKg, {"", prezzo, Modo::Testo, {}, {}, {}});
-    QTest::keyClick(prezzoKg, Qt::Key_Tab);
+    Immetti(c, prezzoKg, prezzo);
+    if (QTest::currentTestFailed())
+        return;
     // the markup written, with its minus below the cost, gives the price back
     const std::optional<double> markup = NumeroDigitato(ricarico->text());
     QVERIFY2(markup, qPrintable(ricarico->text()));
@@ -1134,28 +1135,17 @@ void TestCaselleNumeriche::ricettaSottoCosto()
         QVERIFY2(*markup < 0 && ricarico->text().startsWith(QLatin1Char('-')), qPrintable(ricarico->text()));
     QCOMPARE(vb::Round(*costo + *costo / 100 * *markup, 2), atteso);
     QCOMPARE(NumeroDigitato(prezzoKg->text()).value_or(qQNaN()), atteso);
-    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
-    QVERIFY(applica && applica->isEnabled());
-    c.amb.boxes.clear();
-    QTest::mouseClick(applica, Qt::LeftButton);
-    QTRY_VERIFY(!applica->isEnabled());
-    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
-    auto letto = [&](const char* colonna) {
-        dao::Recordset rs = G().DB.OpenRecordset(
-            QStringLiteral("SELECT %1 FROM Ricette WHERE Id_Ricetta = %2").arg(QLatin1String(colonna)).arg(e.frolla),
-            dao::dbOpenSnapshot);
-        return rs.Eof() ? qQNaN() : rs.Fields(0).Value().toDouble();
-    };
-    QCOMPARE(letto("Ricarico"), *markup);
-    QCOMPARE(letto("PrezzoV"), atteso);
+    SalvataInSilenzio(c, w);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(DellaRicetta(e.frolla, QStringLiteral("Ricarico")), *markup);
+    QCOMPARE(DellaRicetta(e.frolla, QStringLiteral("PrezzoV")), atteso);
     // opened again from its menu entry: the same markup and price shown
-    const QPointer<QMdiSubWindow> chiusa = sw;
-    sw->close();
+    const QPointer<QWidget> chiusa = w->parentWidget();   // its sub-window
+    chiusa->close();
     QTRY_VERIFY(!chiusa);
-    c.comando(QStringLiteral("Menu_06_02"));
-    QTRY_VERIFY(c.m->AreaMdi()->activeSubWindow());
-    w = c.m->AreaMdi()->activeSubWindow()->widget();
-    supporto::ApriDalAlbero(w, QStringLiteral("Pasta frolla"));
+    w = ApriDaVoce(c, QStringLiteral("Menu_06_02"), QStringLiteral("Pasta frolla"));
+    QVERIFY(w);
     ricarico = w->findChild<QLineEdit*>(QStringLiteral("txt1_12"));
     prezzoKg = w->findChild<QLineEdit*>(QStringLiteral("txt1_13"));
     QVERIFY(ricarico && prezzoKg);

@@ -16,6 +16,7 @@
 #include "shell/Main.h"
 #include "support/Contrasto.h"
 #include "support/Cornice.h"
+#include "support/Fuoco.h"
 #include "support/CucinaEsempio.h"
 
 #include "platform/dao/dao.h"
@@ -76,11 +77,7 @@
 namespace {
 
 using supporto::Cornice;
-
-QString Nome(const QWidget* w)
-{
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
+using supporto::Nome;
 
 // The width a tree's shown entries take, with their indentation and
 // pictures.

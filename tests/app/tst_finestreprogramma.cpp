@@ -31,6 +31,7 @@
 #include "printing/StampaReport.h"
 #include "shell/Avvio.h"
 #include "shell/Informazioni.h"
+#include "support/CambioLingua.h"
 #include "support/Cornice.h"
 
 #include <QAbstractButton>
@@ -218,6 +219,37 @@ void ApriNellaCornice(Main& m, const QString& voce, const QString& finestra, QMd
     QCOMPARE(sw->widget()->objectName(), finestra);
 }
 
+// The frame's windows closed without the save questions.
+void ChiudiTutte(Main& m)
+{
+    G().UscitaInCorso = true;
+    m.AreaMdi()->closeAllSubWindows();
+    G().UscitaInCorso = false;
+}
+
+// One row a window of the table (those named in `solo`, where given): its
+// menu entry, its name and its list of captions.
+void RigheFinestre(const QStringList& solo = {})
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("lista");
+    for (const Voce& v : kFinestre)
+        if (solo.isEmpty() || solo.contains(QLatin1String(v.finestra)))
+            QTest::newRow(v.finestra) << (v.voce ? QString::fromLatin1(v.voce) : QString())
+                                      << QString::fromLatin1(v.finestra) << QString::fromLatin1(v.lista);
+}
+
+// The texts among `testi` that are Italian words of the captions.
+QStringList Italiani(const QStringList& testi, const QSet<QString>& italiani)
+{
+    QStringList r;
+    for (const QString& t : testi)
+        if (italiani.contains(t))
+            r << t;
+    return r;
+}
+
 // The status panels, recorded.
 class StatoRegistrato : public InterfacciaStato {
 public:
@@ -267,12 +299,7 @@ void TestFinestreProgramma::primaDimensione()
 
 void TestFinestreProgramma::finestre_data()
 {
-    QTest::addColumn<QString>("voce");
-    QTest::addColumn<QString>("finestra");
-    QTest::addColumn<QString>("lista");
-    for (const Voce& v : kFinestre)
-        QTest::newRow(v.finestra) << (v.voce ? QString::fromLatin1(v.voce) : QString())
-                                  << QString::fromLatin1(v.finestra) << QString::fromLatin1(v.lista);
+    RigheFinestre();
 }
 
 void TestFinestreProgramma::finestre()
@@ -319,10 +346,7 @@ void TestFinestreProgramma::finestre()
     QVERIFY2(qualcunoItaliano, qPrintable(finestra));
 
     CambiaLingua(QStringLiteral("English"));
-    QStringList rimasti;
-    for (const QString& t : testi())
-        if (italiani.contains(t))
-            rimasti << t;
+    const QStringList rimasti = Italiani(testi(), italiani);
     QVERIFY2(rimasti.isEmpty(), qPrintable(finestra + QStringLiteral(": ") + rimasti.join(QStringLiteral(" | "))));
 
     // And back: what was Italian reads Italian again.
@@ -332,23 +356,13 @@ void TestFinestreProgramma::finestre()
         if (italiani.contains(t))
             QVERIFY2(dopo.contains(t), qPrintable(finestra + QStringLiteral(": ") + t));
 
-    G().UscitaInCorso = true;   // close without the save questions
-    m.AreaMdi()->closeAllSubWindows();
-    G().UscitaInCorso = false;
+    ChiudiTutte(m);
 }
 
 void TestFinestreProgramma::aperteInInglese_data()
 {
-    QTest::addColumn<QString>("voce");
-    QTest::addColumn<QString>("finestra");
-    QTest::addColumn<QString>("lista");
     // The windows that write texts of their own while they load.
-    const QStringList scritte{"Prodotti", "Fornitori", "Tabelle", "Rubrica", "Ricerca",
-                              "SpesaMenu", "ScaricoMenu", "AnalisiCosti"};
-    for (const Voce& v : kFinestre)
-        if (scritte.contains(QLatin1String(v.finestra)))
-            QTest::newRow(v.finestra) << (v.voce ? QString::fromLatin1(v.voce) : QString())
-                                      << QString::fromLatin1(v.finestra) << QString::fromLatin1(v.lista);
+    RigheFinestre({"Prodotti", "Fornitori", "Tabelle", "Rubrica", "Ricerca", "SpesaMenu", "ScaricoMenu", "AnalisiCosti"});
 }
 
 // A window opened while the program speaks English shows no Italian text
@@ -369,10 +383,8 @@ void TestFinestreProgramma::aperteInInglese()
         return;
     QWidget* w = sw->widget();
     const QByteArray nomeLista = lista.toLatin1();
-    QStringList rimasti;
-    for (const QString& t : TestiVisibili(w) + VociLista(w, lista.isEmpty() ? nullptr : nomeLista.constData()))
-        if (italiani.contains(t))
-            rimasti << t;
+    QStringList rimasti = Italiani(TestiVisibili(w) + VociLista(w, lista.isEmpty() ? nullptr : nomeLista.constData()),
+                                   italiani);
     // The lists' headings, shown or on a page not chosen yet.
     for (widgets::KeyedList* l : w->findChildren<widgets::KeyedList*>())
         for (int c = 1; c <= l->ColumnCount(); ++c)
@@ -380,9 +392,7 @@ void TestFinestreProgramma::aperteInInglese()
                 rimasti << l->objectName() + QLatin1Char('/') + l->ColumnText(c);
     QVERIFY2(rimasti.isEmpty(), qPrintable(finestra + QStringLiteral(": ") + rimasti.join(QStringLiteral(" | "))));
 
-    G().UscitaInCorso = true;
-    m.AreaMdi()->closeAllSubWindows();
-    G().UscitaInCorso = false;
+    ChiudiTutte(m);
 }
 
 void TestFinestreProgramma::dialoghi_data()
@@ -413,13 +423,7 @@ void TestFinestreProgramma::dialoghi()
             t << VociLista(d.get(), voce.lista);
         return t;
     };
-    const auto codice = [&](const QStringList& t) {
-        QStringList it;
-        for (const QString& x : t)
-            if (italiani.contains(x))
-                it << x;
-        return it;
-    };
+    const auto codice = [&](const QStringList& t) { return Italiani(t, italiani); };
 
     const QStringList primaItaliano = codice(testi());
     QVERIFY2(!primaItaliano.isEmpty(), voce.nome);
@@ -495,9 +499,7 @@ void TestFinestreProgramma::statoListaMenu()
     QCOMPARE(stato(QStringLiteral("English")), QLatin1Char(' ') + inglese);
     QCOMPARE(stato(QStringLiteral("Italiano")), QLatin1Char(' ') + italiano);
 
-    G().UscitaInCorso = true;
-    m.AreaMdi()->closeAllSubWindows();
-    G().UscitaInCorso = false;
+    ChiudiTutte(m);
 }
 
 void TestFinestreProgramma::nomiAnteprime_data()
@@ -551,9 +553,7 @@ void TestFinestreProgramma::nomiAnteprime()
     CambiaLingua(QStringLiteral("Italiano"));
     QCOMPARE(nomi(), QStringList{QStringLiteral("&1 ") + titolo});
 
-    G().UscitaInCorso = true;
-    m.AreaMdi()->closeAllSubWindows();
-    G().UscitaInCorso = false;
+    ChiudiTutte(m);
 }
 
 namespace {
@@ -567,47 +567,6 @@ QString RigaLingue(const QString& chiave, const char* lingua)
     const QString t = rs.Eof() ? QString() : rs.Fields(0).Value().toString();
     rs.Close();
     return t;
-}
-
-// Chooses a language in the configuration dialog that File > Configurazione
-// opens, with the mouse, confirms and leaves it.
-void CambiaLinguaDalMenu(Main& m, const QString& lingua)
-{
-    bool fatto = false;
-    QTimer::singleShot(0, &m, [&] {
-        auto* d = qobject_cast<Configurazione*>(QApplication::activeModalWidget());
-        if (!d) {
-            QTimer::singleShot(0, &m, [] {
-                if (QWidget* w = QApplication::activeModalWidget())
-                    w->close();
-            });
-            return;
-        }
-        // Whatever happens, the dialog goes, so that the menu command returns.
-        struct Chiudi {
-            Configurazione* d;
-            ~Chiudi()
-            {
-                if (d->isVisible())
-                    d->close();
-            }
-        } chiudi{d};
-        // The language chosen by the keyboard in its list.
-        QComboBox* cmb = d->CmbLingua();
-        cmb->setFocus();
-        QTest::keyClick(cmb, Qt::Key_Home);
-        for (int i = 0; i < cmb->count() && cmb->currentText() != lingua; ++i)
-            QTest::keyClick(cmb, Qt::Key_Down);
-        QCOMPARE(cmb->currentText(), lingua);
-        QTest::mouseClick(d->SSCommand1(0), Qt::LeftButton);
-        QTest::mouseClick(d->SSCommand1(1), Qt::LeftButton);
-        fatto = true;
-    });
-    QAction* voce = m.Voce(QStringLiteral("Menu_01_07"));
-    QVERIFY(voce && voce->isEnabled());
-    voce->trigger();
-    QVERIFY(fatto);
-    QCOMPARE(G().Impostazioni.Lingua, lingua);
 }
 
 } // namespace
@@ -660,14 +619,14 @@ void TestFinestreProgramma::barraNellaLingua()
     controlla("Italiano");
     QCOMPARE(m.Pulsante(QStringLiteral("Uscita"))->text(), QStringLiteral("Uscita"));
 
-    CambiaLinguaDalMenu(m, QStringLiteral("English"));
+    supporto::CambiaLinguaDalMenu(m, QStringLiteral("English"));
     if (QTest::currentTestFailed())
         return;
     controlla("English");
     QCOMPARE(m.Pulsante(QStringLiteral("Uscita"))->text(), QStringLiteral("Exit"));
     QCOMPARE(m.Pulsante(QStringLiteral("ListaSpesa"))->toolTip(), QStringLiteral("Shopping List"));
 
-    CambiaLinguaDalMenu(m, QStringLiteral("Italiano"));
+    supporto::CambiaLinguaDalMenu(m, QStringLiteral("Italiano"));
     if (QTest::currentTestFailed())
         return;
     controlla("Italiano");
@@ -725,9 +684,7 @@ void TestFinestreProgramma::ritornoDallAnteprima()
     QCOMPARE(origine->isMaximized(), massimizzata);
     QVERIFY(!prodotti->isMaximized());
 
-    G().UscitaInCorso = true;
-    m.AreaMdi()->closeAllSubWindows();
-    G().UscitaInCorso = false;
+    ChiudiTutte(m);
 }
 
 void TestFinestreProgramma::rotellaSulleListe_data()
@@ -831,9 +788,7 @@ void TestFinestreProgramma::rotellaSulleListe()
     QCOMPARE(combo->currentIndex(), 2);
     QCOMPARE(barra->value(), pagina_);
 
-    G().UscitaInCorso = true;
-    m.AreaMdi()->closeAllSubWindows();
-    G().UscitaInCorso = false;
+    ChiudiTutte(m);
 }
 
 // The shopping list's cost heading names the base currency in the language
@@ -862,9 +817,7 @@ void TestFinestreProgramma::costoListaSpesa()
     QVERIFY(supporto::Assestato(&m));
     QCOMPARE(intestazione(), QStringLiteral("Costo in EUR"));
 
-    G().UscitaInCorso = true;
-    m.AreaMdi()->closeAllSubWindows();
-    G().UscitaInCorso = false;
+    ChiudiTutte(m);
 }
 
 // The about box, opened from its menu entry: in the middle of the frame,

@@ -207,10 +207,8 @@ void TestInputCornice::casellaGrigiaFuoriDalTab()
 {
     Cornice c;
     c.archivio();
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_01"));
-    QVERIFY(sw);
-    QWidget* w = sw->widget();
-    supporto::ApriDalAlbero(w, QStringLiteral("Farina"));
+    QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_01"), QStringLiteral("Farina"));
+    QVERIFY(w);
     auto* unita = w->findChild<widgets::CodedCombo*>(QStringLiteral("cboUM"));
     QLineEdit* rif = Casella(w, "txtRif");
     QVERIFY(unita && rif);
@@ -390,10 +388,8 @@ void TestInputCornice::separatori()
     const supporto::ArchivioCucina a = c.archivio();
 
     if (dove == QLatin1String("prezzo")) {
-        QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_01"));
-        QVERIFY(sw);
-        QWidget* w = sw->widget();
-        supporto::ApriDalAlbero(w, QStringLiteral("Farina"));
+        QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_01"), QStringLiteral("Farina"));
+        QVERIFY(w);
         QLineEdit* prezzo = Casella(w, "txt1_1");
         auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
         QVERIFY(prezzo && applica);
@@ -420,10 +416,8 @@ void TestInputCornice::separatori()
     }
 
     if (dove == QLatin1String("peso")) {
-        QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
-        QVERIFY(sw);
-        QWidget* w = sw->widget();
-        supporto::ApriDalAlbero(w, QStringLiteral("Crostata"));
+        QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_02"), QStringLiteral("Crostata"));
+        QVERIFY(w);
         QLineEdit* peso = Casella(w, "txt1_6");
         auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
         QVERIFY(peso && applica);

@@ -4,6 +4,7 @@
 // left in the status line read in the new language at once, and in Italian
 // again after the switch back.
 
+#include "support/CambioLingua.h"
 #include "support/Cornice.h"
 #include "support/RegistroBox.h"
 
@@ -26,33 +27,6 @@
 using namespace supporto;
 
 namespace {
-
-// Chooses a language in the configuration dialog that File > Configurazione
-// opens, by the keyboard in its list, confirms and leaves it by the mouse.
-void CambiaLinguaDalMenu(Main& m, const QString& lingua)
-{
-    bool fatto = false;
-    QTimer::singleShot(0, &m, [&] {
-        auto* d = qobject_cast<Configurazione*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        QComboBox* cmb = d->CmbLingua();
-        cmb->setFocus();
-        QTest::keyClick(cmb, Qt::Key_Home);
-        for (int i = 0; i < cmb->count() && cmb->currentText() != lingua; ++i)
-            QTest::keyClick(cmb, Qt::Key_Down);
-        QTest::mouseClick(d->SSCommand1(0), Qt::LeftButton);
-        QTest::mouseClick(d->SSCommand1(1), Qt::LeftButton);
-        if (d->isVisible())
-            d->close();
-        fatto = true;
-    });
-    QAction* voce = m.Voce(QStringLiteral("Menu_01_07"));
-    QVERIFY(voce && voce->isEnabled());
-    voce->trigger();
-    QVERIFY(fatto);
-    QCOMPARE(G().Impostazioni.Lingua, lingua);
-}
 
 QStringList Intestazioni(widgets::DataGrid* g)
 {

@@ -11,6 +11,7 @@
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
 #include "support/Cornice.h"
+#include "support/Fuoco.h"
 #include "support/Schede.h"
 
 #include <QApplication>
@@ -25,13 +26,7 @@
 namespace {
 
 using supporto::Cornice;
-
-QString Nome(const QWidget* w)
-{
-    if (!w)
-        return QStringLiteral("nothing");
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
+using supporto::Nome;
 
 // The part of a control a cook sees: its rectangle, in the frame's
 // coordinates, cut by every panel, scroll area, sub-window and work area it

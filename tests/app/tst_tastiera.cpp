@@ -14,6 +14,7 @@
 #include "settings/Configurazione.h"
 #include "shell/Mnemonici.h"
 #include "support/Cornice.h"
+#include "support/Fuoco.h"
 #include "support/Schede.h"
 
 #include <QAbstractButton>
@@ -48,28 +49,8 @@
 namespace {
 
 using supporto::Cornice;
-
-QString Nome(const QWidget* w)
-{
-    if (!w)
-        return QStringLiteral("nothing");
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
-
-// The control a focus widget belongs to: a combo's or a spin box's own
-// edit line stands for the combo or the spin box.
-QWidget* Controllo(QWidget* w)
-{
-    if (w && w->parentWidget()
-        && (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
-        return w->parentWidget();
-    return w;
-}
-
-QWidget* Fuoco()
-{
-    return Controllo(QApplication::focusWidget());
-}
+using supporto::Fuoco;
+using supporto::Nome;
 
 // A control too small to be seen (a box that only holds the focus while
 // the window works).
@@ -94,7 +75,7 @@ bool DaCompilare(QWidget* c, QWidget* finestra)
     if (!c->isEnabled() || !c->isVisibleTo(finestra) || !c->isVisible() || Invisibile(c))
         return false;
     if (auto* e = qobject_cast<QLineEdit*>(c))
-        return !e->isReadOnly() && Controllo(e) == e;
+        return !e->isReadOnly() && supporto::ControlloDi(e) == e;
     if (auto* cb = qobject_cast<QComboBox*>(c)) {
         auto* codificato = qobject_cast<widgets::CodedCombo*>(cb);
         return !(codificato && codificato->Locked());
@@ -402,12 +383,7 @@ private slots:
 
 void TestTastiera::finestre_data()
 {
-    QTest::addColumn<QString>("voce");
-    QTest::addColumn<QString>("lingua");   // the captions' widths move the controls
-    for (const auto& f : supporto::kFinestreDiLavoro)
-        for (const char* lingua : {"Italiano", "English"})
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f.finestra), QLatin1String(lingua))))
-                << f.voce << lingua;
+    supporto::FinestreInOgniLingua();   // the captions' widths move the controls
 }
 
 // Each working window as it opens, then with a record opened through its

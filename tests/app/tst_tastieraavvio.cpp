@@ -13,6 +13,7 @@
 #include "platform/shell/Shell.h"
 #include "services/Globali.h"
 #include "support/Cornice.h"
+#include "support/Fuoco.h"
 #include "support/Schede.h"
 
 #include <QAbstractButton>
@@ -34,24 +35,8 @@
 namespace {
 
 using supporto::Cornice;
-
-QString Nome(const QWidget* w)
-{
-    if (!w)
-        return QStringLiteral("nothing");
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
-
-// The control a focus widget belongs to: a combo's or a spin box's own
-// edit line stands for the combo or the spin box.
-QWidget* Fuoco()
-{
-    QWidget* w = QApplication::focusWidget();
-    if (w && w->parentWidget()
-        && (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
-        return w->parentWidget();
-    return w;
-}
+using supporto::Fuoco;
+using supporto::Nome;
 
 // The program started as the cook starts it, in `lingua`, on the sample
 // kitchen.
@@ -221,6 +206,18 @@ bool TabFino(const QString& nome, int tasti = 80)
     return Nome(Fuoco()) == nome;
 }
 
+// Tab on to the toolbar's Salva and Space on it: the record saved, without
+// a word to the cook.
+void SalvaDallaTastiera(Cornice& c, QWidget* w)
+{
+    auto* salva = w->findChild<QToolButton*>(QStringLiteral("Toolbar1_Salva"));
+    QVERIFY(salva && salva->isEnabled());
+    QVERIFY2(TabFino(salva->objectName()), qPrintable(Nome(Fuoco())));
+    QTest::keyClick(salva, Qt::Key_Space);
+    QTRY_VERIFY(!salva->isEnabled());
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+}
+
 // The menu's composition tree and pick list, their nodes keyed "R" and the
 // line's id.
 QString ChiaveVoce(const widgets::CodedListBox* l, int i)
@@ -249,12 +246,7 @@ private slots:
 
 void TestTastieraAvvio::giro_data()
 {
-    QTest::addColumn<QString>("voce");
-    QTest::addColumn<QString>("lingua");
-    for (const auto& f : supporto::kFinestreDiLavoro)
-        for (const char* lingua : {"Italiano", "English"})
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f.finestra), QLatin1String(lingua))))
-                << f.voce << lingua;
+    supporto::FinestreInOgniLingua();
 }
 
 // Every working window from the program's start, as it opens and with a
@@ -329,12 +321,9 @@ void TestTastieraAvvio::analisiSalvata()
     QVERIFY(foglio->TextMatrix(riga, colonna).remove(QLatin1Char('.')).contains(QLatin1String("1234")));
 
     // on to Salva, and Space
-    auto* salva = w->findChild<QToolButton*>(QStringLiteral("Toolbar1_Salva"));
-    QVERIFY(salva && salva->isEnabled());
-    QVERIFY2(TabFino(salva->objectName()), qPrintable(Nome(Fuoco())));
-    QTest::keyClick(salva, Qt::Key_Space);
-    QTRY_VERIFY(!salva->isEnabled());
-    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    SalvaDallaTastiera(c, w);
+    if (QTest::currentTestFailed())
+        return;
     auto* lista = w->findChild<QComboBox*>(QStringLiteral("CmbListaAnalisi"));
     QVERIFY(lista);
     QVERIFY(lista->findText(QStringLiteral("Giugno"), Qt::MatchStartsWith) >= 0);
@@ -427,12 +416,9 @@ void TestTastieraAvvio::schedaGaraSalvata()
     QVERIFY(titolo);
     QTRY_COMPARE(Fuoco(), titolo);
     QTest::keyClicks(titolo, QStringLiteral("Risotto alla zucca"));
-    auto* salva = w->findChild<QToolButton*>(QStringLiteral("Toolbar1_Salva"));
-    QVERIFY(salva && salva->isEnabled());
-    QVERIFY2(TabFino(salva->objectName()), qPrintable(Nome(Fuoco())));
-    QTest::keyClick(salva, Qt::Key_Space);
-    QTRY_VERIFY(!salva->isEnabled());
-    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    SalvaDallaTastiera(c, w);
+    if (QTest::currentTestFailed())
+        return;
     auto* lista = w->findChild<QComboBox*>(QStringLiteral("CmbSchede"));
     QVERIFY(lista);
     QVERIFY(lista->findText(QStringLiteral("Risotto alla zucca")) >= 0);

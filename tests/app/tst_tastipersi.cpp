@@ -7,6 +7,7 @@
 #include "services/AlberoDettaglio.h"
 #include "services/Globali.h"
 #include "support/Cornice.h"
+#include "support/Fuoco.h"
 #include "support/RegistroBox.h"
 
 #include <QApplication>
@@ -21,13 +22,7 @@
 namespace {
 
 using supporto::Cornice;
-
-QString Nome(const QWidget* w)
-{
-    if (!w)
-        return QStringLiteral("nothing");
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
+using supporto::Nome;
 
 // A point of a widget in its top-level window, for events sent through the
 // window system.

@@ -7,9 +7,8 @@
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
 #include "support/Archivi.h"
+#include "support/Interrogazioni.h"
 #include "support/RegistroBox.h"
-
-#include <sqlcipher/sqlite3.h>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,17 +73,7 @@ public:
     // A row of any table from column -> value pairs; the AutoNumber it got.
     qint64 inserisci(const QString& tabella, const QVariantMap& valori)
     {
-        QStringList colonne, segnaposto;
-        QVariantList parametri;
-        for (auto it = valori.cbegin(); it != valori.cend(); ++it) {
-            colonne << it.key();
-            segnaposto << QStringLiteral("?");
-            parametri << it.value();
-        }
-        m_db.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                         .arg(tabella, colonne.join(u','), segnaposto.join(u',')),
-                     parametri, dao::dbFailOnError);
-        return sqlite3_last_insert_rowid(m_db.handle());
+        return supporto::InserisciRiga(m_db, tabella, valori);
     }
 
     // A product in the weight unit "010" unless the values say otherwise.

@@ -72,17 +72,7 @@ char* toString(const Vista& v)
                                   .arg(v.quantita.toString(), v.prezzo.toString())));
 }
 
-// The type-mismatch number a call raises, 0 when it raises nothing.
-template <class F>
-int erroreDi(F&& f)
-{
-    try {
-        f();
-    } catch (const dao::DaoError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using supporto::ErroreDi;
 
 } // namespace
 
@@ -205,7 +195,7 @@ void TestLettureRighe::numeriIlleggibili()
 
     TabellaProdotti prodotti;
     QHash<qint64, QVector<RigaProdotto>> righe;
-    const int errore = erroreDi([&] {
+    const int errore = ErroreDi([&] {
         righe = LeggiRigheDi(a.db(), {r}, Ordine::Id, false,
                              tollerante ? Lettura::Tollerante : Lettura::Rigorosa, prodotti);
     });
@@ -260,7 +250,7 @@ void TestLettureRighe::ricetteBase()
     QCOMPARE(dg->qtaImpiegata, std::optional<double>(250));
     // An unreadable stored value fails when a row uses it, as reading it
     // then would.
-    QCOMPARE(erroreDi([&] { basi.Dati(lette[2].prodotto->idBase); }), 13);
+    QCOMPARE(ErroreDi([&] { basi.Dati(lette[2].prodotto->idBase); }), 13);
     QVERIFY(basi.Dati(lette[3].prodotto->idBase));
     QCOMPARE(basi.Dati(lette[3].prodotto->idBase)->nutrienti[KiloCalorie], std::optional<double>(120));
     QCOMPARE(basi.Dati(lette[4].prodotto->idBase), nullptr);

@@ -8,6 +8,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "support/Archivi.h"
 
 #include <QTest>
 
@@ -31,17 +32,7 @@ Ingrediente riga(Opt quantita, Opt prezzo, Opt qtaContenuta, bool unitaPeso, Opt
     return r;
 }
 
-// The Jet/VB error number a call raises, 0 when it raises nothing.
-template <class F>
-int erroreDi(F&& f)
-{
-    try {
-        f();
-    } catch (const dao::DaoError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using supporto::ErroreDi;
 
 const Opt vuoto = std::nullopt;
 
@@ -164,8 +155,8 @@ void TestRegoleIngredienti::costoEPesoFalliscono()
     QFETCH(int, errorePeso);
 
     const Ingrediente r = riga(quantita, prezzo, qtaContenuta, unitaPeso, pesoRif);
-    QCOMPARE(erroreDi([&] { CostoIngrediente(r); }), erroreCosto);
-    QCOMPARE(erroreDi([&] { PesoIngrediente(r); }), errorePeso);
+    QCOMPARE(ErroreDi([&] { CostoIngrediente(r); }), erroreCosto);
+    QCOMPARE(ErroreDi([&] { PesoIngrediente(r); }), errorePeso);
 }
 
 void TestRegoleIngredienti::nutrienti_data()
@@ -232,7 +223,7 @@ void TestRegoleIngredienti::nutrienti()
 
     Nutrienti somme{};
     somme[Proteine] = 1;     // sums add up
-    const int e = erroreDi([&] {
+    const int e = ErroreDi([&] {
         AggiungiNutrienti(somme, r, usaScarto, baseEsiste ? &dati : nullptr,
                           contaUno ? PesoBaseZero::ContaUno : PesoBaseZero::Errore);
     });
@@ -293,7 +284,7 @@ void TestRegoleIngredienti::nutrientiNoti()
     dati.nutrienti = {};
     dati.pesoOttenuto = 0.0;
     Nutrienti somme{};
-    QCOMPARE(erroreDi([&] { AggiungiNutrienti(somme, b, false, &dati, PesoBaseZero::Errore); }), 11);
+    QCOMPARE(ErroreDi([&] { AggiungiNutrienti(somme, b, false, &dati, PesoBaseZero::Errore); }), 11);
 }
 
 void TestRegoleIngredienti::costoKg_data()
@@ -321,7 +312,7 @@ void TestRegoleIngredienti::costoKg()
     QFETCH(int, errore);
 
     double k = -1;
-    QCOMPARE(erroreDi([&] { k = CostoKgRicetta(costo, peso, pesoOttenuto); }), errore);
+    QCOMPARE(ErroreDi([&] { k = CostoKgRicetta(costo, peso, pesoOttenuto); }), errore);
     if (!errore)
         QCOMPARE(k, atteso);
 }
@@ -378,7 +369,7 @@ void TestRegoleIngredienti::numeroDaCampo()
     QFETCH(int, errore);
 
     Opt v;
-    QCOMPARE(erroreDi([&] { v = Numero(valore); }), errore);
+    QCOMPARE(ErroreDi([&] { v = Numero(valore); }), errore);
     if (!errore)
         QCOMPARE(v, atteso);
 }

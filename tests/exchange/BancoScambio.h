@@ -16,9 +16,8 @@
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
 #include "support/Cartelle.h"
+#include "support/Interrogazioni.h"
 #include "support/RegistroBox.h"
-
-#include <sqlcipher/sqlite3.h>
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -98,22 +97,12 @@ public:
 
     qint64 inserisci(const QString& tabella, const QVariantMap& valori)
     {
-        QStringList colonne, segnaposto;
-        QVariantList parametri;
-        for (auto it = valori.cbegin(); it != valori.cend(); ++it) {
-            colonne << it.key();
-            segnaposto << QStringLiteral("?");
-            parametri << it.value();
-        }
-        db().Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(tabella, colonne.join(u','), segnaposto.join(u',')),
-                     parametri, dao::dbFailOnError);
-        return sqlite3_last_insert_rowid(db().handle());
+        return supporto::InserisciRiga(db(), tabella, valori);
     }
 
     QVariant valore(const QString& sql, const QVariantList& parametri = {})
     {
-        dao::Recordset rs = db().OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
-        return rs.Eof() ? QVariant() : rs.Fields(0).Value();
+        return supporto::ValoreQuery(db(), sql, parametri);
     }
     int conta(const QString& sql, const QVariantList& parametri = {}) { return valore(sql, parametri).toInt(); }
 

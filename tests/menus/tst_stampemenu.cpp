@@ -33,15 +33,10 @@ const char* kRighe =
 
 QStringList stampa(AmbienteStampe& a, const QString& formula)
 {
-    ControlloReport& c = ControlloReport::Istanza();
-    static int n = 0;
-    c.setDestination(ControlloReport::File);
-    c.FileDestinazione = a.percorso(QStringLiteral("menu%1.pdf").arg(++n));
-    StampaReport(G().Impostazioni.PercorsoArchivi + QStringLiteral("ElencoMenu.rpt"),
-                 QStringLiteral("Elenco Completo Menu"), formula);
-    if (!a.boxes.isEmpty())
-        qWarning() << "box:" << a.boxes.last().testo << c.DescrizioneErrore;
-    return pdfPages(c.FileDestinazione);
+    return StampaSuPdf(a, [&] {
+        StampaReport(G().Impostazioni.PercorsoArchivi + QStringLiteral("ElencoMenu.rpt"),
+                     QStringLiteral("Elenco Completo Menu"), formula);
+    });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // status bar.
 
 #include "platform/dao/dao.h"
+#include "platform/report/PdfText.h"
 #include "printing/ControlloReport.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
@@ -13,9 +14,13 @@
 #include "support/Cartelle.h"
 #include "support/RegistroBox.h"
 
+#include <QDate>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <functional>
 
 class StatoRegistrato : public InterfacciaStato {
 public:
@@ -85,3 +90,34 @@ private:
             QFile::copy(fi.filePath(), a + fi.fileName());
     }
 };
+
+// Runs a print command with a PDF file as its destination; the pages read
+// back (a box the command showed is told, with the print's own error).
+inline QStringList StampaSuPdf(AmbienteStampe& a, const std::function<void()>& comando)
+{
+    ControlloReport& c = ControlloReport::Istanza();
+    static int n = 0;
+    c.setDestination(ControlloReport::File);
+    c.FileDestinazione = a.percorso(QStringLiteral("stampa%1.pdf").arg(++n));
+    comando();
+    if (!a.boxes.isEmpty())
+        qWarning() << "box:" << a.boxes.last().testo << c.DescrizioneErrore;
+    return pdfPages(c.FileDestinazione);
+}
+
+// What every print has: its title, the company, today's date and the page
+// numbers; on every page a line with the `colonne` too, where given.
+inline void IntestazioniStampa(const QStringList& pagine, const QString& titolo, const QStringList& colonne = {})
+{
+    const QString oggi = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    QVERIFY(!pagine.isEmpty());
+    QVERIFY2(pagine[0].contains(titolo), qPrintable(pagine[0]));
+    QVERIFY(pagine[0].contains("Trattoria da Mario"));
+    QVERIFY(pagine[0].contains("Stampato il " + oggi));
+    for (int i = 0; i < pagine.size(); ++i) {
+        QVERIFY2(pagine[i].contains(QStringLiteral("Pagina %1 di %2").arg(i + 1).arg(pagine.size())),
+                 qPrintable(pagine[i]));
+        if (!colonne.isEmpty())
+            QVERIFY2(hasLine(pagine[i], colonne), qPrintable(pagine[i]));
+    }
+}

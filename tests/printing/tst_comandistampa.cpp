@@ -11,32 +11,6 @@
 
 namespace {
 
-// Runs a command with the PDF file as destination; the pages read back.
-QStringList stampa(AmbienteStampe& a, const std::function<void()>& comando)
-{
-    ControlloReport& c = ControlloReport::Istanza();
-    static int n = 0;
-    c.setDestination(ControlloReport::File);
-    c.FileDestinazione = a.percorso(QStringLiteral("stampa%1.pdf").arg(++n));
-    comando();
-    if (!a.boxes.isEmpty())
-        qWarning() << "box:" << a.boxes.last().testo << c.DescrizioneErrore;
-    return pdfPages(c.FileDestinazione);
-}
-
-const QString oggi = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-
-// What every list has: its title, the company, the date and page numbers.
-void intestazioni(const QStringList& pagine, const QString& titolo)
-{
-    QVERIFY(!pagine.isEmpty());
-    QVERIFY2(pagine[0].contains(titolo), qPrintable(pagine[0]));
-    QVERIFY(pagine[0].contains("Trattoria da Mario"));
-    QVERIFY(pagine[0].contains("Stampato il " + oggi));
-    for (int i = 0; i < pagine.size(); ++i)
-        QVERIFY2(pagine[i].contains(QStringLiteral("Pagina %1 di %2").arg(i + 1).arg(pagine.size())),
-                 qPrintable(pagine[i]));
-}
 
 } // namespace
 
@@ -81,9 +55,9 @@ void TestComandiStampa::rubrica()
         "  NULL, '0524 91000', '333 1234567', NULL, NULL, NULL),"
         " ('Caseificio Aurora', 'Neri', 'Anna', NULL, 'Reggio Emilia', NULL, 'RE', NULL,"
         "  NULL, NULL, NULL, NULL, NULL, NULL);"));
-    const QStringList pagine = stampa(a, StampaRubrica);
+    const QStringList pagine = StampaSuPdf(a, StampaRubrica);
     QVERIFY(a.boxes.isEmpty());
-    intestazioni(pagine, "Rubrica");
+    IntestazioniStampa(pagine, "Rubrica");
     const QString t = pagine.join(QString());
     RIGA(t, {"Nominativo", "Indirizzo", "Recapiti"});
     RIGA(t, {"Hotel Bellavista", "Via Roma 1", "Uff. 0541 100200"});
@@ -112,10 +86,10 @@ void TestComandiStampa::spesaMenu()
           << "(102, 5, '040', '020', 'Verdura', 'Erbe', 'Prezzemolo', 0.02, 1, 'mz', 0)";
     a.esegui("INSERT INTO \"x rptSpesamenu\" (Id_Prodotto, Id_Menu, Id_Tipo, Id_SottoTipo, DescrizioneT,"
              " DescrizioneST, DescrizioneP, Quantita, QuantitaAcq, SiglaUM, Costo) VALUES " + righe.join(','));
-    const QStringList pagine = stampa(a, StampaSpesaMenu);
+    const QStringList pagine = StampaSuPdf(a, StampaSpesaMenu);
     QVERIFY(a.boxes.isEmpty());
     QCOMPARE(pagine.size(), 2);
-    intestazioni(pagine, "Lista della spesa");
+    IntestazioniStampa(pagine, "Lista della spesa");
     for (const QString& p : pagine)
         RIGA(p, {"Prodotto", "Sottotipo", "Quantità", "UM", "Costo"});
     // the type continues on the second page under its heading
@@ -146,9 +120,9 @@ void TestComandiStampa::elencoFornitoriCompleto()
         "  '0521 2', '0521 3', 'ordini@salumi.it', '00998877665', 'Sig. Ferri',"
         "  'Consegne il martedì e il venerdì; ordine minimo 50 kg', '008', 1),"
         " (3, 'Forno Sole', NULL, NULL, 'Bologna', 'BO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"));
-    const QStringList pagine = stampa(a, StampaElencoFornitoriCompleto);
+    const QStringList pagine = StampaSuPdf(a, StampaElencoFornitoriCompleto);
     QVERIFY(a.boxes.isEmpty());
-    intestazioni(pagine, "Elenco fornitori");
+    IntestazioniStampa(pagine, "Elenco fornitori");
     const QString t = pagine.join(QString());
     RIGA(t, {"7", "Salumificio Emiliano", "P.IVA/C.F. 00998877665"});
     RIGA(t, {"Via Emilia 200", "Tel. 0521 1 - 0521 2"});
@@ -170,10 +144,10 @@ void TestComandiStampa::elencoFornitoriSintetico()
         righe << QStringLiteral("(%1, 'Fornitore %1', 'Cesena', 'FC', '0547 %1', NULL)").arg(i);
     a.esegui("INSERT INTO Fornitori (Codice, Descrizione, Localita, Provincia, Telefono, Fax) VALUES "
              + righe.join(','));
-    const QStringList pagine = stampa(a, StampaElencoFornitoriSintetico);
+    const QStringList pagine = StampaSuPdf(a, StampaElencoFornitoriSintetico);
     QVERIFY(a.boxes.isEmpty());
     QCOMPARE(pagine.size(), 2);
-    intestazioni(pagine, "Elenco fornitori");
+    IntestazioniStampa(pagine, "Elenco fornitori");
     for (const QString& p : pagine)
         RIGA(p, {"Codice", "Fornitore", "Località", "Telefono", "Fax"});
     RIGA(pagine[0], {"1", "Fornitore 1", "Cesena (FC)", "0547 1"});
@@ -197,9 +171,9 @@ void TestComandiStampa::elenchiCaricoScarico()
         " ('F-1', '2024-01-05', '2024', 500, 1, 1, NULL, 1, 'C'),"
         " ('S-1', '2024-01-11', '2024', 75.25, 3, NULL, 1, NULL, 'S');"));
 
-    QStringList pagine = stampa(a, StampaElencoCarico);
+    QStringList pagine = StampaSuPdf(a, StampaElencoCarico);
     QVERIFY(a.boxes.isEmpty());
-    intestazioni(pagine, "Elenco carichi di magazzino");
+    IntestazioniStampa(pagine, "Elenco carichi di magazzino");
     QString t = pagine.join(QString());
     RIGA(t, {"Data", "Numero", "Documento", "Fornitore", "Pagamento", "Importo"});
     RIGA(t, {"28/12/2023", "F-12", "Fattura", "Macelleria Rossi", "Bonifico 30 gg", "250,50"});
@@ -211,9 +185,9 @@ void TestComandiStampa::elenchiCaricoScarico()
     RIGA(t, {"3 documenti", "Totale", "1.750,50"});
     QVERIFY(!t.contains("S-1"));
 
-    pagine = stampa(a, StampaElencoScarico);
+    pagine = StampaSuPdf(a, StampaElencoScarico);
     QVERIFY(a.boxes.isEmpty());
-    intestazioni(pagine, "Elenco scarichi di magazzino");
+    IntestazioniStampa(pagine, "Elenco scarichi di magazzino");
     t = pagine.join(QString());
     RIGA(t, {"Data", "Numero", "Documento", "Responsabile", "Importo"});
     RIGA(t, {"11/01/2024", "S-1", "Buono interno", "Chef Rossi", "75,25"});
@@ -230,9 +204,9 @@ void TestComandiStampa::elencoRettifiche()
         "INSERT INTO Rettifica (Id_Rettifica, NrRettifica, DataRettifica, CodResponsabile) VALUES"
         " (1, 'R1', '2024-01-15', 1), (2, 'R2', '2024-02-01', NULL);"
         "INSERT INTO RettificaMov VALUES (1, 10, 10, 7.5), (1, 11, 2, 3.25);"));
-    const QStringList pagine = stampa(a, StampaElencoRettifiche);
+    const QStringList pagine = StampaSuPdf(a, StampaElencoRettifiche);
     QVERIFY(a.boxes.isEmpty());
-    intestazioni(pagine, "Elenco rettifiche di inventario");
+    IntestazioniStampa(pagine, "Elenco rettifiche di inventario");
     const QString t = pagine.join(QString());
     RIGA(t, {"Prodotto", "Giacenza", "Rilevata", "Differenza"});
     RIGA(t, {"Rettifica n. R1 del 15/01/2024", "Responsabile: Chef Rossi"});
@@ -250,15 +224,15 @@ void TestComandiStampa::economiaAlberghiera()
 {
     AmbienteStampe a;
     // without the picture the page still prints
-    QStringList pagine = stampa(a, StampaEconomiaAlberghiera);
+    QStringList pagine = StampaSuPdf(a, StampaEconomiaAlberghiera);
     QVERIFY(a.boxes.isEmpty());
     QCOMPARE(pagine.size(), 1);
-    intestazioni(pagine, "Economia alberghiera");
+    IntestazioniStampa(pagine, "Economia alberghiera");
 
     QImage figura(400, 300, QImage::Format_RGB32);
     figura.fill(QColor(0, 128, 0));
     QVERIFY(figura.save(a.programma + "EconAlb.bmp", "BMP"));
-    stampa(a, StampaEconomiaAlberghiera);
+    StampaSuPdf(a, StampaEconomiaAlberghiera);
     const auto documento = ControlloReport::Istanza().UltimoDocumento;
     QVERIFY(documento);
     const QImage pagina = documento->renderPage(0, 1.0);   // a pixel a millimetre
@@ -268,10 +242,10 @@ void TestComandiStampa::economiaAlberghiera()
 void TestComandiStampa::schedaImpreseEsterne()
 {
     AmbienteStampe a;
-    const QStringList pagine = stampa(a, StampaSchedaImpreseEsterne);
+    const QStringList pagine = StampaSuPdf(a, StampaSchedaImpreseEsterne);
     QVERIFY(a.boxes.isEmpty());
     QCOMPARE(pagine.size(), 1);
-    intestazioni(pagine, "Scheda Imprese Esterne");
+    IntestazioniStampa(pagine, "Scheda Imprese Esterne");
     QVERIFY(pagine[0].contains("Registro degli interventi delle imprese esterne"));
     RIGA(pagine[0], {"Data", "Impresa", "Intervento eseguito", "Entrata", "Uscita", "Firma"});
     QVERIFY(pagine[0].contains(QRegularExpression("Mese _+\\s+Anno _+\\s+Responsabile _+")));

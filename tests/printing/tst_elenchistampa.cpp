@@ -20,31 +20,10 @@ namespace {
 QStringList stampa(AmbienteStampe& a, const QString& modello, const QString& titolo, const QString& formula,
                    const QVariantMap& parametri = {})
 {
-    ControlloReport& c = ControlloReport::Istanza();
-    static int n = 0;
-    c.setDestination(ControlloReport::File);
-    c.FileDestinazione = a.percorso(QStringLiteral("elenco%1.pdf").arg(++n));
     a.boxes.clear();
-    StampaReport(G().Impostazioni.PercorsoArchivi + modello, titolo, formula, parametri);
-    if (!a.boxes.isEmpty())
-        qWarning() << "box:" << a.boxes.last().testo << c.DescrizioneErrore;
-    return pdfPages(c.FileDestinazione);
+    return StampaSuPdf(a, [&] { StampaReport(G().Impostazioni.PercorsoArchivi + modello, titolo, formula, parametri); });
 }
 
-const QString oggi = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-
-void intestazioni(const QStringList& pagine, const QString& titolo, const QStringList& colonne)
-{
-    QVERIFY(!pagine.isEmpty());
-    QVERIFY2(pagine[0].contains(titolo), qPrintable(pagine[0]));
-    QVERIFY(pagine[0].contains("Trattoria da Mario"));
-    QVERIFY(pagine[0].contains("Stampato il " + oggi));
-    for (int i = 0; i < pagine.size(); ++i) {
-        QVERIFY2(pagine[i].contains(QStringLiteral("Pagina %1 di %2").arg(i + 1).arg(pagine.size())),
-                 qPrintable(pagine[i]));
-        QVERIFY2(hasLine(pagine[i], colonne), qPrintable(pagine[i]));
-    }
-}
 
 // Whether each name is printed, for the rows a filter keeps and drops.
 void righe(const QString& testo, const QStringList& presenti, const QStringList& assenti)
@@ -208,7 +187,7 @@ void TestElenchiStampa::ricetteSintetico()
     const QStringList p = stampa(a, "ElencoRicetteS.rpt", "Elenco Sintetico Ricette",
                                  elenchi::FormulaSelStampe("RIC", filtri));
     QVERIFY(a.boxes.isEmpty());
-    intestazioni(p, "Elenco Sintetico Ricette", {"Ricetta", "Categoria", "Porzioni"});
+    IntestazioniStampa(p, "Elenco Sintetico Ricette", {"Ricetta", "Categoria", "Porzioni"});
     const QString t = p.join(QString());
     righe(t, presenti, assenti);
     if (presenti.size() == 4) {
@@ -260,7 +239,7 @@ void TestElenchiStampa::ricetteCompleto()
     db.Close();
     const QStringList p = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette", QString(), cifre);
     QVERIFY(a.boxes.isEmpty());
-    intestazioni(p, "Elenco Completo Ricette", {"Ricetta", "Portata"});
+    IntestazioniStampa(p, "Elenco Completo Ricette", {"Ricetta", "Portata"});
     const QString t = p.join(QString());
     RIGA(t, {"Categoria: Primi classici", "Stagione: Inverno", "Regione: Emilia-Romagna"});
     RIGA(t, {"Ricetta base: No", "Difficoltà: Media", "Porzioni: 4", "Peso porzione: 180 g",
@@ -376,7 +355,7 @@ void TestElenchiStampa::elencoMenu()
     const QStringList p = stampa(a, "ElencoMenu.rpt", "Elenco Completo Menu", elenchi::FormulaSelStampe("MENU", f));
     QVERIFY(a.boxes.isEmpty());
     // Headings of two lines, every word whole.
-    intestazioni(p, "Elenco Completo Menu", {"Menu", "Data", "Coperti", "coperto", "coperto", "menu", "menu", "cost %"});
+    IntestazioniStampa(p, "Elenco Completo Menu", {"Menu", "Data", "Coperti", "coperto", "coperto", "menu", "menu", "cost %"});
     RIGA(p[0], {"Costo per", "Prezzo per", "Costo del", "Prezzo del", "Food"});
     const QString t = p.join(QString());
     righe(t, presenti, assenti);
@@ -432,7 +411,7 @@ void TestElenchiStampa::elencoPreventivi()
     const QStringList p = stampa(a, "ElencoPreventivi.rpt", "Elenco Preventivi",
                                  elenchi::FormulaSelStampe("PREV", filtri));
     QVERIFY(a.boxes.isEmpty());
-    intestazioni(p, "Elenco Preventivi", {"Data", "Preventivo / intestazione", "Menu / tipo", "Coperti"});
+    IntestazioniStampa(p, "Elenco Preventivi", {"Data", "Preventivo / intestazione", "Menu / tipo", "Coperti"});
     righe(p.join(QString()), presenti, assenti);
 }
 
@@ -491,7 +470,7 @@ void TestElenchiStampa::prodottiArchivio()
     prodotti(a);
     const QStringList p = stampa(a, "ElencoProdArchivio.rpt", "Elenco Prodotti in Archivio", formula);
     QVERIFY(a.boxes.isEmpty());
-    intestazioni(p, "Elenco Prodotti in Archivio", {"Prodotto", "Acquisto", "Prezzo", "IVA", "Scarto", "Fornitore"});
+    IntestazioniStampa(p, "Elenco Prodotti in Archivio", {"Prodotto", "Acquisto", "Prezzo", "IVA", "Scarto", "Fornitore"});
     const QString t = p.join(QString());
     righe(t, presenti, assenti);
     if (t.contains("Filetto di manzo")) {
@@ -516,7 +495,7 @@ void TestElenchiStampa::prodottiGiacenti()
     const QStringList p = stampa(a, "ElencoProdGiacMag.rpt", "Elenco Prodotti Giacenti a Magazzino",
                                  elenchi::FormulaStampeProd("G", {}));
     QVERIFY(a.boxes.isEmpty());
-    intestazioni(p, "Elenco Prodotti Giacenti a Magazzino", {"Prodotto", "UM", "Giacenza", "Minima", "Prezzo", "Valore"});
+    IntestazioniStampa(p, "Elenco Prodotti Giacenti a Magazzino", {"Prodotto", "UM", "Giacenza", "Minima", "Prezzo", "Valore"});
     const QString t = p.join(QString());
     righe(t, {"Filetto di manzo", "Lonza di maiale", "Lattuga"}, {"Rucola", "Olio", "Crema di base"});
     RIGA(t, {"Filetto di manzo", "Conf", "3,00", "5,00", "1.234,50", "3.703,50", "*"});
@@ -562,7 +541,7 @@ void TestElenchiStampa::prodottiMovimentati()
     const QStringList p = stampa(a, "ElencoProdMovMag.rpt", "Elenco Prodotti Movimentati a Magazzino",
                                  elenchi::FormulaStampeProd("M", filtri));
     QVERIFY(a.boxes.isEmpty());
-    intestazioni(p, "Elenco Prodotti Movimentati a Magazzino", {"Data", "Tipo", "Documento", "Fornitore", "Quantità"});
+    IntestazioniStampa(p, "Elenco Prodotti Movimentati a Magazzino", {"Data", "Tipo", "Documento", "Fornitore", "Quantità"});
     const QString t = p.join(QString());
     righe(t, presenti, assenti);
     if (t.contains("Filetto di manzo")) {

@@ -11,25 +11,12 @@
 
 namespace {
 
-const QString oggi = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-
-QStringList stampaPdf(AmbienteStampe& a, const std::function<void()>& stampa)
-{
-    static int n = 0;
-    ControlloReport& c = ControlloReport::Istanza();
-    c.setDestination(ControlloReport::File);
-    c.FileDestinazione = a.percorso(QStringLiteral("modello%1.pdf").arg(++n));
-    stampa();
-    if (!a.boxes.isEmpty())
-        qWarning() << "box:" << a.boxes.last().testo << c.DescrizioneErrore;
-    return pdfPages(c.FileDestinazione);
-}
 
 // A card of one recipe as stored, as the search window's command prints it.
 QStringList scheda(AmbienteStampe& a, const QString& modello, const QString& id,
                    const QVariantMap& parametri = QVariantMap())
 {
-    return stampaPdf(a, [&] {
+    return StampaSuPdf(a, [&] {
         PreparaSchedaRicetta(id);
         StampaReport(G().PercorsoProgramma + modello, QStringLiteral("Scheda Ricetta"),
                      QStringLiteral("{Ricette.Id_Ricetta} = ") + id, parametri);
@@ -38,23 +25,12 @@ QStringList scheda(AmbienteStampe& a, const QString& modello, const QString& id,
 
 QStringList menuDaTavola(AmbienteStampe& a, const QString& modello, int id)
 {
-    return stampaPdf(a, [&] {
+    return StampaSuPdf(a, [&] {
         StampaReport(G().PercorsoProgramma + modello, QStringLiteral("Menu da tavolo"),
                      QStringLiteral("{Menu.Id_Menu} = %1").arg(id));
     });
 }
 
-// What every print has: the company, its title, the date and page numbers.
-void intestazioni(const QStringList& pagine, const QString& titolo)
-{
-    QVERIFY(!pagine.isEmpty());
-    QVERIFY2(pagine[0].contains(titolo), qPrintable(pagine[0]));
-    QVERIFY(pagine[0].contains("Trattoria da Mario"));
-    QVERIFY(pagine[0].contains("Stampato il " + oggi));
-    for (int i = 0; i < pagine.size(); ++i)
-        QVERIFY2(pagine[i].contains(QStringLiteral("Pagina %1 di %2").arg(i + 1).arg(pagine.size())),
-                 qPrintable(pagine[i]));
-}
 
 // The colour in the middle of the card's photo, on the first page.
 QColor coloreFoto()
@@ -135,7 +111,7 @@ void TestModelliSchede::cards()
     ArchivioSchede a;
     const QStringList p = scheda(a, modello, "10");
     QVERIFY(a.boxes.isEmpty());
-    intestazioni(p, "Scheda Ricetta");
+    IntestazioniStampa(p, "Scheda Ricetta");
     QCOMPARE(p.size(), 1);
     const QString t = p[0];
     RIGA(t, {"Tagliatelle al ragù"});
@@ -216,7 +192,7 @@ void TestModelliSchede::methodRunsOnOverPages()
     ArchivioSchede a(QStringLiteral("UPDATE Esecuzioni SET Testo = '%1' WHERE Id_Ricetta = 10").arg(lungo));
     const QStringList p = scheda(a, "RicettaE.rpt", "10");
     QVERIFY2(p.size() >= 2, qPrintable(QString::number(p.size())));
-    intestazioni(p, "Scheda Ricetta");
+    IntestazioniStampa(p, "Scheda Ricetta");
     const QString tutto = p.join('\n');
     QVERIFY(tutto.contains("Passo 1:"));
     QVERIFY(tutto.contains("Passo 160:"));
@@ -256,7 +232,7 @@ void TestModelliSchede::technicalCardA5()
     ArchivioSchede a;
     a.fotoPer(10, Qt::red);
     const QStringList p = scheda(a, "RicettaA5.rpt", "10");
-    intestazioni(p, "Scheda Ricetta");
+    IntestazioniStampa(p, "Scheda Ricetta");
     const QSizeF pagina = pdfPageSize(ControlloReport::Istanza().FileDestinazione);
     QVERIFY2(qAbs(pagina.width() - 595.3) < 2 && qAbs(pagina.height() - 419.5) < 2,
              qPrintable(QStringLiteral("%1 x %2").arg(pagina.width()).arg(pagina.height())));
@@ -450,7 +426,7 @@ void TestModelliSchede::tableMenus()
                    dao::dbFailOnError);
     const QStringList p = menuDaTavola(a, modello, menu);
     QVERIFY(a.boxes.isEmpty());
-    intestazioni(p, "Menu da tavolo");
+    IntestazioniStampa(p, "Menu da tavolo");
     const QString t = p.join('\n');
     for (const QStringList& r : righe)
         RIGA(t, r);
@@ -514,14 +490,14 @@ void TestModelliSchede::everyTemplateFromTheSuppliedFile()
     for (const char* modello : {"Ricetta.rpt", "RicettaS.rpt", "RicettaF.rpt", "RicettaC.rpt", "RicettaE.rpt",
                                 "RicettaFC.rpt", "RicettaFE.rpt", "RicettaCE.rpt", "RicettaA5.rpt"}) {
         const QStringList p = scheda(a, modello, "10");
-        intestazioni(p, "Scheda Ricetta");
+        IntestazioniStampa(p, "Scheda Ricetta");
         RIGA(p.join('\n'), {"Portata: Primi piatti (pasta, risotti, gnocchi)"});
         RIGA(p.join('\n'), {"Farina 00", "1", "Kg"});
     }
     for (const auto& [modello, menu] : QList<QPair<QString, int>>{
              {"MenuC.rpt", 6}, {"MenuB.rpt", 5}, {"MenuMC.rpt", 6}, {"MenuMB.rpt", 5}}) {
         const QStringList p = menuDaTavola(a, modello, menu);
-        intestazioni(p, "Menu da tavolo");
+        IntestazioniStampa(p, "Menu da tavolo");
         RIGA(p.join('\n'), {"Tagliatelle al ragù"});
     }
     QVERIFY(a.boxes.isEmpty());

@@ -10,9 +10,8 @@
 #include "services/Messaggi.h"
 #include "support/Archivi.h"
 #include "support/Cartelle.h"
+#include "support/Interrogazioni.h"
 #include "support/RegistroBox.h"
-
-#include <sqlcipher/sqlite3.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -56,17 +55,7 @@ public:
     // A row of any table from column -> value pairs; the AutoNumber it got.
     qint64 inserisci(const QString& tabella, const QVariantMap& valori)
     {
-        QStringList colonne, segnaposto;
-        QVariantList parametri;
-        for (auto it = valori.cbegin(); it != valori.cend(); ++it) {
-            colonne << it.key();
-            segnaposto << QStringLiteral("?");
-            parametri << it.value();
-        }
-        db().Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                         .arg(tabella, colonne.join(u','), segnaposto.join(u',')),
-                     parametri, dao::dbFailOnError);
-        return sqlite3_last_insert_rowid(db().handle());
+        return supporto::InserisciRiga(db(), tabella, valori);
     }
 
     // A weighed product (unit "010") unless the values say otherwise.
@@ -101,10 +90,7 @@ public:
     // A single value of the archive ("SELECT x FROM ... WHERE ...").
     QVariant valore(const QString& sql, const QVariantList& parametri = {})
     {
-        dao::Recordset rs = db().OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
-        const QVariant v = rs.Eof() ? QVariant() : rs.Fields(0).Value();
-        rs.Close();
-        return v;
+        return supporto::ValoreQuery(db(), sql, parametri);
     }
     int conta(const QString& sql, const QVariantList& parametri = {})
     {
@@ -117,3 +103,15 @@ private:
 public:
     const QString foto;         // the photo folder of the settings, ending in "/"
 };
+
+// Every value of a query's rows, one row after the other.
+inline QVariantList Riga(BancoRicette& b, const QString& sql, const QVariantList& parametri = {})
+{
+    QVariantList valori;
+    dao::Recordset rs = b.db().OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            valori << rs.Fields(i).Value();
+    rs.Close();
+    return valori;
+}

@@ -15,6 +15,7 @@
 #include "services/AlberoDettaglio.h"
 #include "services/Finestre.h"
 #include "services/Input.h"
+#include "support/StatoRegistrato.h"
 #include "ui_Ricette.h"
 
 #include <QCheckBox>
@@ -45,17 +46,6 @@ QString R(qint64 id) { return QStringLiteral("R%1").arg(id); }
 void Digita(QLineEdit* e, const QString& testo)
 {
     e->setText(testo);
-}
-
-QVariantList Riga(BancoRicette& b, const QString& sql, const QVariantList& parametri = {})
-{
-    QVariantList valori;
-    dao::Recordset rs = b.db().OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext())
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            valori << rs.Fields(i).Value();
-    rs.Close();
-    return valori;
 }
 
 QVariantList Tutto(BancoRicette& b, qint64 id)
@@ -95,16 +85,7 @@ struct Cucina : BancoRicette {
 };
 
 // What the window writes in the status line.
-class StatoRegistrato : public InterfacciaStato {
-public:
-    StatoRegistrato() { G().PannelliStato = this; }
-    ~StatoRegistrato() override { G().PannelliStato = nullptr; }
-    void ImpostaMessaggi(const QString& testo) override { messaggi = testo; }
-    void ImpostaStato(const QString& testo) override { stato = testo; }
-    void AttivaTimerStato(bool) override {}
-    void AttivaTimerOrologio(bool) override {}
-    QString messaggi, stato;
-};
+using supporto::StatoRegistrato;
 
 // The fields a new recipe needs, filled as the user does: a name, three
 // portions, the first category and season, 200 g of flour.

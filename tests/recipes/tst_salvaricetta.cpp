@@ -14,17 +14,6 @@
 
 namespace {
 
-QVariantList Riga(BancoRicette& b, const QString& sql, const QVariantList& parametri = {})
-{
-    QVariantList valori;
-    dao::Recordset rs = b.db().OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext())
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            valori << rs.Fields(i).Value();
-    rs.Close();
-    return valori;
-}
-
 // Everything stored of a recipe but its date and its row ids.
 QVariantList Tutto(BancoRicette& b, qint64 id)
 {

@@ -5,6 +5,7 @@
 
 #include "AmbienteRicerca.h"
 #include "support/Attese.h"
+#include "support/StatoRegistrato.h"
 
 #include "search/Ricerca.h"
 #include "search/RegoleInput.h"
@@ -38,17 +39,7 @@ namespace {
 
 QStringList L(std::initializer_list<QString> l) { return QStringList(l); }
 
-// The status panels, registered for as long as it lives.
-class StatoRegistrato : public InterfacciaStato {
-public:
-    StatoRegistrato() { G().PannelliStato = this; }
-    ~StatoRegistrato() override { G().PannelliStato = nullptr; }
-    void ImpostaMessaggi(const QString& testo) override { messaggi = testo; }
-    void ImpostaStato(const QString& testo) override { stato = testo; }
-    void AttivaTimerStato(bool) override {}
-    void AttivaTimerOrologio(bool) override {}
-    QString messaggi, stato;
-};
+using supporto::StatoRegistrato;
 
 QStringList chiavi(const Ricerca& r)
 {

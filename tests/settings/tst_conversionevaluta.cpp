@@ -5,6 +5,7 @@
 
 #include "settings/ConversioneValuta.h"
 #include "support/ImportiArchivio.h"
+#include "support/Interrogazioni.h"
 
 #include <QTest>
 
@@ -36,17 +37,7 @@ QStringList TestConversioneValuta::importi()
 
 qint64 TestConversioneValuta::inserisci(const QString& tabella, const QVariantMap& valori)
 {
-    QStringList colonne, segnaposto;
-    QVariantList parametri;
-    for (auto it = valori.cbegin(); it != valori.cend(); ++it) {
-        colonne << QLatin1Char('[') + it.key() + QLatin1Char(']');
-        segnaposto << QStringLiteral("?");
-        parametri << it.value();
-    }
-    G().DB.Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                       .arg(tabella, colonne.join(u','), segnaposto.join(u',')),
-                   parametri, dao::dbFailOnError);
-    return sqlite3_last_insert_rowid(G().DB.handle());
+    return supporto::InserisciRiga(G().DB, tabella, valori);
 }
 
 void TestConversioneValuta::arrotondamento_data()

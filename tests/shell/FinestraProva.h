@@ -6,8 +6,11 @@
 #include "services/Finestre.h"
 #include "services/Globali.h"
 
+#include "platform/widgets/KeyedList.h"
+
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -73,4 +76,25 @@ protected:
         else
             e->accept();
     }
+};
+
+// A window like the search window: eight tabs and a keyed result list of
+// `colonne` columns, the description first.
+class RicercaProva : public FinestraLavoro {
+public:
+    explicit RicercaProva(int colonne = 1)
+        : FinestraLavoro(QStringLiteral("Ricerca"), QStringLiteral("RICERCA"))
+    {
+        tab = new QTabWidget(this);
+        tab->setObjectName(QStringLiteral("SSTab1"));
+        for (int i = 0; i < 8; ++i)
+            tab->addTab(new QWidget, QString::number(i));
+        lista = new widgets::KeyedList(this);
+        lista->setObjectName(QStringLiteral("lstRicette"));
+        lista->AddColumn(QStringLiteral("Descrizione"));
+        for (int i = 1; i < colonne; ++i)
+            lista->AddColumn(QString::number(i));
+    }
+    QTabWidget* tab;
+    widgets::KeyedList* lista;
 };

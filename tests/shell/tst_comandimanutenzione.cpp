@@ -15,6 +15,30 @@
 #include <QMdiArea>
 #include <QTest>
 
+#include <functional>
+
+namespace {
+
+// The program on an archive whose copies go to a drive's folder, restored
+// from there by the menu entry with both questions answered Yes; the copy
+// that comes back is what `copia` leaves. `m` is the main window it ran in.
+void RipristinoDallUnita(Ambiente& amb, Main*& m, std::function<void()> copia)
+{
+    QVERIFY(QDir().mkpath(amb.archivi + "chiavetta"));
+    amb.scriviIni({"[PERCORSI]", "AltroBackup=" + amb.archivi + "chiavetta"});
+    LeggiConfigurazione();
+    ApriArchivio();
+    CaricaMessaggi();
+    shell::AgganciImpostazioni().RipristinaAltroBackup = std::move(copia);
+    shell::Registro::istanza().notifica();
+    m = new Main;
+    m->show();
+    amb.risposte = {6, 6};
+    m->Menu_08_03_08_Click();
+}
+
+} // namespace
+
 class TestManutenzione : public QObject {
     Q_OBJECT
 private slots:
@@ -213,25 +237,16 @@ void TestManutenzione::riparazioneSpiegata()
 void TestManutenzione::ripristinoNonValido()
 {
     Ambiente amb;
-    QVERIFY(QDir().mkpath(amb.archivi + "chiavetta"));
-    amb.scriviIni({"[PERCORSI]", "AltroBackup=" + amb.archivi + "chiavetta"});
-    LeggiConfigurazione();
-    ApriArchivio();
-    CaricaMessaggi();
     const QString archivio = amb.archivi + "VorkanaFC.mdb";
-    shell::AgganciImpostazioni().RipristinaAltroBackup = [archivio] {
+    Main* m = nullptr;
+    RipristinoDallUnita(amb, m, [archivio] {
         // A copy that is no archive comes back.
         QFile f(archivio);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray(4096, 'x'));
-    };
-    shell::Registro::istanza().notifica();
-    auto* m = new Main;
-    m->show();
-    amb.risposte = {6, 6};
-    m->Menu_08_03_08_Click();
+    });
     // The program ends at once, without the exit questions.
-    QVERIFY(m->Terminato());
+    QVERIFY(m && m->Terminato());
     QVERIFY(!m->isVisible());
     QVERIFY(!G().DB.isOpen());
     delete m;
@@ -243,19 +258,10 @@ void TestManutenzione::ripristinoNonValido()
 void TestManutenzione::ripristinoCheNonPassaIlControllo()
 {
     Ambiente amb;
-    QVERIFY(QDir().mkpath(amb.archivi + "chiavetta"));
-    amb.scriviIni({"[PERCORSI]", "AltroBackup=" + amb.archivi + "chiavetta"});
-    LeggiConfigurazione();
-    ApriArchivio();
-    CaricaMessaggi();
     const Ambiente* a = &amb;
-    shell::AgganciImpostazioni().RipristinaAltroBackup = [a] { a->esegui("DROP TABLE Ricette"); };
-    shell::Registro::istanza().notifica();
-    auto* m = new Main;
-    m->show();
-    amb.risposte = {6, 6};
-    m->Menu_08_03_08_Click();
-    QVERIFY(m->Terminato());
+    Main* m = nullptr;
+    RipristinoDallUnita(amb, m, [a] { a->esegui("DROP TABLE Ricette"); });
+    QVERIFY(m && m->Terminato());
     QCOMPARE(amb.boxes.size(), 3);
     QCOMPARE(amb.boxes.last().stile, 16);
     QCOMPARE(amb.boxes.last().testo, TestoMessaggio(607) + QLatin1Char('\n') + amb.archivio()

@@ -28,23 +28,6 @@
 
 namespace {
 
-// A window like the search window: tabs and a result list.
-class RicercaProva : public FinestraLavoro {
-public:
-    RicercaProva() : FinestraLavoro(QStringLiteral("Ricerca"), QStringLiteral("RICERCA"))
-    {
-        tab = new QTabWidget(this);
-        tab->setObjectName(QStringLiteral("SSTab1"));
-        for (int i = 0; i < 8; ++i)
-            tab->addTab(new QWidget, QString::number(i));
-        lista = new widgets::KeyedList(this);
-        lista->setObjectName(QStringLiteral("lstRicette"));
-        lista->AddColumn(QStringLiteral("Descrizione"));
-    }
-    QTabWidget* tab;
-    widgets::KeyedList* lista;
-};
-
 // The search window as it tells what it shows through its procedures,
 // without the controls.
 class RicercaConProcedure : public FinestraLavoro {

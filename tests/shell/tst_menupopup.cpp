@@ -25,25 +25,6 @@
 
 namespace {
 
-// A window like the search window: tabs and a keyed result list.
-class RicercaProva : public FinestraLavoro {
-public:
-    RicercaProva() : FinestraLavoro(QStringLiteral("Ricerca"), QStringLiteral("RICERCA"))
-    {
-        tab = new QTabWidget(this);
-        tab->setObjectName(QStringLiteral("SSTab1"));
-        for (int i = 0; i < 8; ++i)
-            tab->addTab(new QWidget, QString::number(i));
-        lista = new widgets::KeyedList(this);
-        lista->setObjectName(QStringLiteral("lstRicette"));
-        lista->AddColumn(QStringLiteral("Descrizione"));
-        for (int i = 1; i <= 4; ++i)
-            lista->AddColumn(QString::number(i));
-    }
-    QTabWidget* tab;
-    widgets::KeyedList* lista;
-};
-
 // An editor that remembers the ids it was asked to open.
 class EditoreProva : public FinestraLavoro {
 public:
@@ -57,6 +38,21 @@ public:
 void registraEditore(const QString& nome)
 {
     shell::RegistraFinestra({nome, nome.toUpper(), "", [nome] { return new EditoreProva(nome, nome.toUpper()); }});
+}
+
+// The line opened in `editore` alone, by its id 33; the other editor not
+// even opened.
+void SoloNellEditore(const QString& editore)
+{
+    for (const char* nome : {"Ricette", "Prodotti"}) {
+        auto* e = static_cast<EditoreProva*>(Finestre().finestra(nome));
+        if (editore == QLatin1String(nome)) {
+            QVERIFY(e);
+            QCOMPARE(e->aperti, QStringList{"33"});
+        } else {
+            QVERIFY(!e);
+        }
+    }
 }
 
 // The menu editor seen from its tree of lines: GetInfo tells every line's
@@ -207,7 +203,7 @@ void TestMenuPopUp::vociDisponibili()
     QVERIFY(!p->Voce("mnuSchede")->isEnabled());
     QVERIFY(!p->Voce("MnuApriRicettaMenu")->isEnabled());
 
-    RicercaProva ricerca;
+    RicercaProva ricerca(5);
     FinestraProva menu("Menu", "MENU");
     (new QListWidget(&menu))->setObjectName(QStringLiteral("lstRicette"));
     p->AggiornaVoci();
@@ -260,7 +256,7 @@ void TestMenuPopUp::apriDaRicerca()
     registraEditore(editore);
     Main m;
     m.show();
-    auto* ricerca = new RicercaProva;
+    auto* ricerca = new RicercaProva(5);
     m.AreaMdi()->addSubWindow(ricerca)->show();
     ricerca->lista->Add(QStringLiteral("X1"), QStringLiteral("altra"));
     widgets::ListItem riga = ricerca->lista->Add(chiave, QStringLiteral("scelta"));
@@ -284,7 +280,7 @@ void TestMenuPopUp::listaVuota()
     Ambiente amb(false);
     registraEditore("Ricette");
     Main m;
-    auto* ricerca = new RicercaProva;
+    auto* ricerca = new RicercaProva(5);
     m.AreaMdi()->addSubWindow(ricerca)->show();
     MenuPopUp* p = MenuPopUp::Carica();
     p->AggiornaVoci();
@@ -322,15 +318,7 @@ void TestMenuPopUp::apriDaListaMenu()
     MenuPopUp* p = MenuPopUp::Carica();
     p->AggiornaVoci();
     p->Voce("MnuApriRicettaMenu")->trigger();
-    for (const char* nome : {"Ricette", "Prodotti"}) {
-        auto* e = static_cast<EditoreProva*>(Finestre().finestra(nome));
-        if (editore == QLatin1String(nome)) {
-            QVERIFY(e);
-            QCOMPARE(e->aperti, QStringList{"33"});
-        } else {
-            QVERIFY(!e);
-        }
-    }
+    SoloNellEditore(editore);
     delete menu;
 }
 
@@ -363,15 +351,7 @@ void TestMenuPopUp::apriDaAlberoMenu()
     menu->albero->setSelectedItem(riga);
     p->Voce("MnuApriRicettaMenu2")->trigger();
     QCOMPARE(menu->richieste, QStringList{"33/TIPO"});
-    for (const char* nome : {"Ricette", "Prodotti"}) {
-        auto* e = static_cast<EditoreProva*>(Finestre().finestra(nome));
-        if (editore == QLatin1String(nome)) {
-            QVERIFY(e);
-            QCOMPARE(e->aperti, QStringList{"33"});
-        } else {
-            QVERIFY(!e);
-        }
-    }
+    SoloNellEditore(editore);
     delete menu;
 }
 
@@ -391,7 +371,7 @@ void TestMenuPopUp::menuPerScheda()
     QFETCH(QString, menu);
 
     Ambiente amb(false);
-    RicercaProva ricerca;
+    RicercaProva ricerca(5);
     ricerca.tab->setCurrentIndex(scheda);
     MenuPopUp* p = MenuPopUp::Carica();
     QString mostrato;

@@ -85,4 +85,17 @@ inline void EseguiSuArchivio(const QString& percorso, const QString& password, c
     ws.Close();
 }
 
+// The number of the data layer's error a call raises; 0 when it raises
+// none.
+template <class F>
+int ErroreDi(F&& f)
+{
+    try {
+        f();
+    } catch (const dao::DaoError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
 } // namespace supporto

@@ -45,6 +45,19 @@ inline constexpr FinestraDiLavoro kFinestreDiLavoro[] = {
     {"Menu_02_06", "SchedaCoperti"},
 };
 
+// A table of cases of every working window in either language: the
+// columns "voce" (its menu entry) and "lingua", a row named "<window>
+// <language>" for each.
+inline void FinestreInOgniLingua()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("lingua");
+    for (const auto& f : kFinestreDiLavoro)
+        for (const char* lingua : {"Italiano", "English"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f.finestra), QLatin1String(lingua))))
+                << f.voce << lingua;
+}
+
 // How the frame comes up: built straight by the test (quick), or through
 // the program's own start-up (the splash, the settings read and the archive
 // checked and opened by the program, the frame loaded and activated as a
@@ -239,6 +252,17 @@ inline void ApriDalAlbero(QWidget* w, const QString& nome)
     // half a second after a click, that done too, however slow the machine,
     // so no key sent next loses the focus to it
     QVERIFY(FinitoDaSe(w));
+}
+
+// The window of the menu entry `voce` opened in the frame, with `record`
+// opened from its tree as a cook opens it; null when the entry opened none.
+inline QWidget* ApriDaVoce(Cornice& c, const QString& voce, const QString& record)
+{
+    QMdiSubWindow* sw = c.comando(voce);
+    if (!sw)
+        return nullptr;
+    ApriDalAlbero(sw->widget(), record);
+    return sw->widget();
 }
 
 } // namespace supporto

@@ -11,6 +11,7 @@
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
+#include "services/Messaggi.h"
 #include "services/Riprova.h"
 #include "support/Archivi.h"
 #include "support/Cartelle.h"
@@ -185,3 +186,49 @@ private:
     dao::Workspace m_wsAltra{QStringLiteral("AltraCopia")};
     dao::Database m_altra;
 };
+
+// The cases of a document window closed with its edits pending and a save
+// that does not go through (`rifiuto` says how, in the rows' names): the
+// answers to the closing question, whether the exit is under way, whether
+// the window closes and how many questions it asks.
+inline void CasiChiusura(const QString& rifiuto)
+{
+    QTest::addColumn<QList<int>>("risposte");
+    QTest::addColumn<bool>("uscita");          // the exit command is under way
+    QTest::addColumn<bool>("chiusa");
+    QTest::addColumn<int>("domande");
+
+    QTest::newRow(qPrintable(QStringLiteral("Yes, the save %1: stays open").arg(rifiuto)))
+        << QList<int>{vbYes} << false << false << 1;
+    QTest::newRow("No: closes, nothing saved") << QList<int>{vbNo} << false << true << 1;
+    QTest::newRow("Cancel: stays open") << QList<int>{vbCancel} << false << false << 1;
+    QTest::newRow("the exit asked already: closes at once") << QList<int>{} << true << true << 0;
+}
+
+// The window `f`, its one line pending, closed as the frame closes it with
+// the answers of the case: closed or not as the case says, after as many
+// questions; left open, it keeps its line and its edits; nothing is stored
+// in `tabella`.
+template <class Finestra>
+void ChiusuraConModifiche(AmbienteMagazzino& a, Finestra& f, const QString& tabella)
+{
+    QFETCH(QList<int>, risposte);
+    QFETCH(bool, uscita);
+    QFETCH(bool, chiusa);
+    QFETCH(int, domande);
+
+    QVERIFY(f.w.InSospeso());
+    a.azzera();
+    a.risposte = risposte;
+    G().UscitaInCorso = uscita;
+    const bool chiuso = f.w.close();
+    G().UscitaInCorso = false;
+    QCOMPARE(chiuso, chiusa);
+    QCOMPARE(a.contaBox(QStringLiteral("E368")), domande);
+    if (!chiusa) {
+        QVERIFY(f.w.isVisible());
+        QCOMPARE(f.c->ListView1->Count(), 1);
+        QVERIFY(f.w.InSospeso());
+    }
+    QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM %1").arg(tabella)), 0);
+}

@@ -11,6 +11,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "printing/ControlloReport.h"
+#include "support/FinestraAttiva.h"
 #include "support/Mouse.h"
 #include "services/Messaggi.h"
 #include "shell/Comandi.h"
@@ -35,28 +36,7 @@
 namespace {
 
 // The window shown and active, so that focus moves as the user's would.
-struct Finestra {
-    Carico w;
-    Ui::Carico* c;
-    Finestra()
-        : c(w.controlli())
-    {
-        w.show();
-        w.activateWindow();
-        if (!QTest::qWaitForWindowActive(&w))
-            qWarning("the window did not become active");
-    }
-
-    // Types into a field, as the keys come.
-    void scrivi(QWidget* campo, const QString& testo)
-    {
-        campo->setFocus();
-        QTest::keyClicks(campo, testo);
-    }
-    // Leaves the field that has the focus.
-    void lascia() { c->txtF->setFocus(); }
-    void premi(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
+struct Finestra : supporto::FinestraAttiva<Carico, Ui::Carico> {
     void testata(const QString& numero, bool carico = true)
     {
         w.Nuovo();
@@ -78,11 +58,6 @@ struct Finestra {
         if (!scadenza.isEmpty())
             scrivi(c->txt1_14, scadenza);
         premi(c->cmdAggiungiT);
-    }
-    QString cella(int riga, int colonna) const
-    {
-        const widgets::ListItem i = c->ListView1->Item(riga);
-        return colonna == 0 ? i.Text() : i.SubItem(colonna);
     }
 };
 
@@ -315,42 +290,16 @@ void TestCarico::apertoDalSelettore()
 
 void TestCarico::chiusuraConSalvataggioFallito_data()
 {
-    QTest::addColumn<QList<int>>("risposte");
-    QTest::addColumn<bool>("uscita");          // the exit command is under way
-    QTest::addColumn<bool>("chiusa");
-    QTest::addColumn<int>("domande");
-
-    QTest::newRow("Yes, the save fails: stays open") << QList<int>{vbYes} << false << false << 1;
-    QTest::newRow("No: closes, nothing saved") << QList<int>{vbNo} << false << true << 1;
-    QTest::newRow("Cancel: stays open") << QList<int>{vbCancel} << false << false << 1;
-    QTest::newRow("the exit asked already: closes at once") << QList<int>{} << true << true << 0;
+    CasiChiusura(QStringLiteral("fails"));
 }
 
 void TestCarico::chiusuraConSalvataggioFallito()
 {
-    QFETCH(QList<int>, risposte);
-    QFETCH(bool, uscita);
-    QFETCH(bool, chiusa);
-    QFETCH(int, domande);
-
     AmbienteMagazzino a;
     Finestra f;
     f.testata(QStringLiteral("S1"), false);
     f.riga(QStringLiteral("Farina"), QStringLiteral("2"));
-    QVERIFY(f.w.InSospeso());
-    a.azzera();
-    a.risposte = risposte;
-    G().UscitaInCorso = uscita;
-    const bool chiuso = f.w.close();
-    G().UscitaInCorso = false;
-    QCOMPARE(chiuso, chiusa);
-    QCOMPARE(a.contaBox(QStringLiteral("E368")), domande);
-    if (!chiusa) {
-        QVERIFY(f.w.isVisible());
-        QCOMPARE(f.c->ListView1->Count(), 1);
-        QVERIFY(f.w.InSospeso());
-    }
-    QCOMPARE(a.conta("SELECT Count(*) FROM Carico"), 0);
+    ChiusuraConModifiche(a, f, QStringLiteral("Carico"));
 }
 
 void TestCarico::aperturaConModificheInSospeso_data()

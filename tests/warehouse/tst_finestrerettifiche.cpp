@@ -11,6 +11,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "printing/ControlloReport.h"
+#include "support/FinestraAttiva.h"
 #include "support/Mouse.h"
 #include "services/Messaggi.h"
 #include "shell/Comandi.h"
@@ -40,24 +41,7 @@
 
 namespace {
 
-struct Finestra {
-    Rettifiche w;
-    Ui::Rettifiche* c;
-    Finestra()
-        : c(w.controlli())
-    {
-        w.show();
-        w.activateWindow();
-        if (!QTest::qWaitForWindowActive(&w))
-            qWarning("the window did not become active");
-    }
-    void scrivi(QWidget* campo, const QString& testo)
-    {
-        campo->setFocus();
-        QTest::keyClicks(campo, testo);
-    }
-    void lascia() { c->txtF->setFocus(); }
-    void premi(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+struct Finestra : supporto::FinestraAttiva<Rettifiche, Ui::Rettifiche> {
     void testata(const QString& numero)
     {
         w.Nuovo();
@@ -73,11 +57,6 @@ struct Finestra {
         scrivi(c->txt1_12, conta);
         lascia();
         premi(c->cmdAggiungiT);
-    }
-    QString cella(int riga, int colonna) const
-    {
-        const widgets::ListItem i = c->ListView1->Item(riga);
-        return colonna == 0 ? i.Text() : i.SubItem(colonna);
     }
 };
 
@@ -354,43 +333,18 @@ void TestFinestreRettifiche::pannelloConModificheInSospeso()
 
 void TestFinestreRettifiche::chiusura_data()
 {
-    QTest::addColumn<QList<int>>("risposte");
-    QTest::addColumn<bool>("uscita");
-    QTest::addColumn<bool>("chiusa");
-    QTest::addColumn<int>("domande");
-
-    QTest::newRow("Yes, the save refused: stays open") << QList<int>{vbYes} << false << false << 1;
-    QTest::newRow("No: closes, nothing saved") << QList<int>{vbNo} << false << true << 1;
-    QTest::newRow("Cancel: stays open") << QList<int>{vbCancel} << false << false << 1;
-    QTest::newRow("the exit asked already: closes at once") << QList<int>{} << true << true << 0;
+    CasiChiusura(QStringLiteral("refused"));
 }
 
 void TestFinestreRettifiche::chiusura()
 {
-    QFETCH(QList<int>, risposte);
-    QFETCH(bool, uscita);
-    QFETCH(bool, chiusa);
-    QFETCH(int, domande);
-
     AmbienteMagazzino a;
     Finestra f;
     f.testata(QStringLiteral("INV"));
     // No responsible: the save is refused.
     f.c->cboResponsabile->setEditText(QString());
     f.riga(QStringLiteral("Farina"), QStringLiteral("2"));
-    QVERIFY(f.w.InSospeso());
-    a.azzera();
-    a.risposte = risposte;
-    G().UscitaInCorso = uscita;
-    const bool chiuso = f.w.close();
-    G().UscitaInCorso = false;
-    QCOMPARE(chiuso, chiusa);
-    QCOMPARE(a.contaBox(QStringLiteral("E368")), domande);
-    if (!chiusa) {
-        QCOMPARE(f.c->ListView1->Count(), 1);
-        QVERIFY(f.w.InSospeso());
-    }
-    QCOMPARE(a.conta("SELECT Count(*) FROM Rettifica"), 0);
+    ChiusuraConModifiche(a, f, QStringLiteral("Rettifica"));
 }
 
 void TestFinestreRettifiche::ricalcoloDallaFinestra()

@@ -111,24 +111,12 @@ public:
 
     int conta(const QString& sql, const QVariantList& parametri = {})
     {
-        dao::Recordset rs = db().OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
-        const int n = rs.Eof() ? 0 : rs.Fields(0).Value().toInt();
-        rs.Close();
-        return n;
+        return supporto::ValoreQuery(db(), sql, parametri).toInt();
     }
     // Rows of a query, each as its values joined with "|".
     QStringList righe(const QString& sql, const QVariantList& parametri = {})
     {
-        QStringList r;
-        dao::Recordset rs = db().OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList v;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                v << rs.Fields(i).Value().toString();
-            r << v.join(u'|');
-        }
-        rs.Close();
-        return r;
+        return supporto::RigheQuery(db(), sql, parametri);
     }
 };
 

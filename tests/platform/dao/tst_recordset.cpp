@@ -27,16 +27,7 @@ QString text(const QVariant& v)
     }
 }
 
-template <typename F>
-int errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const DaoError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using supporto::ErroreDi;
 
 } // namespace
 
@@ -101,7 +92,7 @@ private slots:
         rs.Seek(op, keys);
         QCOMPARE(rs.NoMatch(), found.isEmpty());
         if (found.isEmpty())
-            QCOMPARE(errorOf([&] { rs.Fields(field).Value(); }), err::NoCurrentRecord);
+            QCOMPARE(ErroreDi([&] { rs.Fields(field).Value(); }), err::NoCurrentRecord);
         else
             QCOMPARE(text(rs.Fields(field).Value()), found);
     }
@@ -154,10 +145,10 @@ private slots:
         rs.MoveNext();
         rs.MoveNext();
         QVERIFY(rs.Eof());
-        QCOMPARE(errorOf([&] { rs.MoveNext(); }), err::NoCurrentRecord);
+        QCOMPARE(ErroreDi([&] { rs.MoveNext(); }), err::NoCurrentRecord);
         rs.MovePrevious();
         QCOMPARE(rs["Descrizione"].Value().toString(), QStringLiteral("Zucchine"));
-        QCOMPARE(errorOf([&] { rs.Seek("=", QVariantList{1}); rs.Seek("~", QVariantList{1}); }), err::InvalidArgument);
+        QCOMPARE(ErroreDi([&] { rs.Seek("=", QVariantList{1}); rs.Seek("~", QVariantList{1}); }), err::InvalidArgument);
     }
 
     void autoNumberBeforeUpdate()
@@ -234,8 +225,8 @@ private slots:
     {
         Recordset snap = db.OpenRecordset("SELECT * FROM Prodotti", dbOpenSnapshot);
         QVERIFY(!snap.Updatable());
-        QCOMPARE(errorOf([&] { snap.Edit(); }), err::NotUpdatable);
-        QCOMPARE(errorOf([&] { snap.AddNew(); }), err::NotUpdatable);
+        QCOMPARE(ErroreDi([&] { snap.Edit(); }), err::NotUpdatable);
+        QCOMPARE(ErroreDi([&] { snap.AddNew(); }), err::NotUpdatable);
         Recordset grouped = db.OpenRecordset("SELECT Id_Tipo, Count(*) AS N FROM Prodotti GROUP BY Id_Tipo");
         QVERIFY(!grouped.Updatable());
         QCOMPARE(grouped["N"].Value().toInt(), 3);
@@ -279,7 +270,7 @@ private slots:
         rs.setIndex("Id_Prodotto");
         rs.Seek("=", 1);
         rs.Edit();
-        QCOMPARE(errorOf([&] { rs[field] = input; }), error);
+        QCOMPARE(ErroreDi([&] { rs[field] = input; }), error);
         if (error)
             return;
         rs.Update();
@@ -338,16 +329,16 @@ private slots:
     {
         Recordset rs = db.OpenRecordset("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = 1");
         double v = 0;
-        QCOMPARE(errorOf([&] { rs.NumberAt(1, &v); }), err::ItemNotFound);
+        QCOMPARE(ErroreDi([&] { rs.NumberAt(1, &v); }), err::ItemNotFound);
         // A row being edited is read through Value(), which sees the edit.
         rs.Edit();
         rs["Prezzo"] = 9.5;
         QCOMPARE(int(rs.NumberAt(0, &v)), int(Recordset::NumberRead::Other));
         rs.CancelUpdate();
         rs.MoveNext();
-        QCOMPARE(errorOf([&] { rs.NumberAt(0, &v); }), err::NoCurrentRecord);
+        QCOMPARE(ErroreDi([&] { rs.NumberAt(0, &v); }), err::NoCurrentRecord);
         rs.Close();
-        QCOMPARE(errorOf([&] { rs.NumberAt(0, &v); }), err::NotOpen);
+        QCOMPARE(ErroreDi([&] { rs.NumberAt(0, &v); }), err::NotOpen);
     }
 
     // IntegerAt gives what Value().toLongLong() gives for an integer of a
@@ -396,9 +387,9 @@ private slots:
         }
         Recordset rs = db.OpenRecordset(sql, dbOpenSnapshot);
         qint64 v = 0;
-        QCOMPARE(errorOf([&] { rs.IntegerAt(1, &v); }), err::ItemNotFound);
+        QCOMPARE(ErroreDi([&] { rs.IntegerAt(1, &v); }), err::ItemNotFound);
         rs.MoveNext();
-        QCOMPARE(errorOf([&] { rs.IntegerAt(0, &v); }), err::NoCurrentRecord);
+        QCOMPARE(ErroreDi([&] { rs.IntegerAt(0, &v); }), err::NoCurrentRecord);
     }
 
     // TextAt gives the UTF-8 bytes of what Value().toString() gives for a
@@ -439,7 +430,7 @@ private slots:
         QByteArrayView utf8;
         QCOMPARE(int(rs.TextAt(0, &utf8)), int(Recordset::NumberRead::Other));
         rs.CancelUpdate();
-        QCOMPARE(errorOf([&] { rs.TextAt(3, &utf8); }), err::ItemNotFound);
+        QCOMPARE(ErroreDi([&] { rs.TextAt(3, &utf8); }), err::ItemNotFound);
     }
 
     // A forward-only recordset gives the rows and values a snapshot gives,
@@ -581,14 +572,14 @@ private slots:
         rs.Move(2);
         QCOMPARE(rs.Fields(0).Value().toInt(), 3);
         QCOMPARE(rs.RecordCount(), 3);
-        QCOMPARE(errorOf([&] { rs.MovePrevious(); }), err::InvalidOperation);
-        QCOMPARE(errorOf([&] { rs.MoveFirst(); }), err::InvalidOperation);
-        QCOMPARE(errorOf([&] { rs.MoveLast(); }), err::InvalidOperation);
-        QCOMPARE(errorOf([&] { rs.Move(-1); }), err::InvalidOperation);
-        QCOMPARE(errorOf([&] { rs.Bookmark(); }), err::InvalidOperation);
-        QCOMPARE(errorOf([&] { rs.setBookmark(0); }), err::InvalidOperation);
-        QCOMPARE(errorOf([&] { rs.Edit(); }), err::NotUpdatable);
-        QCOMPARE(errorOf([&] { rs.AddNew(); }), err::NotUpdatable);
+        QCOMPARE(ErroreDi([&] { rs.MovePrevious(); }), err::InvalidOperation);
+        QCOMPARE(ErroreDi([&] { rs.MoveFirst(); }), err::InvalidOperation);
+        QCOMPARE(ErroreDi([&] { rs.MoveLast(); }), err::InvalidOperation);
+        QCOMPARE(ErroreDi([&] { rs.Move(-1); }), err::InvalidOperation);
+        QCOMPARE(ErroreDi([&] { rs.Bookmark(); }), err::InvalidOperation);
+        QCOMPARE(ErroreDi([&] { rs.setBookmark(0); }), err::InvalidOperation);
+        QCOMPARE(ErroreDi([&] { rs.Edit(); }), err::NotUpdatable);
+        QCOMPARE(ErroreDi([&] { rs.AddNew(); }), err::NotUpdatable);
         // A refused move leaves the current row where it was.
         QCOMPARE(rs.Fields(0).Value().toInt(), 3);
         rs.MoveNext();
@@ -596,10 +587,10 @@ private slots:
         QCOMPARE(rs.Fields(0).Value().toInt(), 5);
         rs.MoveNext();
         QVERIFY(rs.Eof());
-        QCOMPARE(errorOf([&] { rs.Fields(0).Value(); }), err::NoCurrentRecord);
-        QCOMPARE(errorOf([&] { rs.MoveNext(); }), err::NoCurrentRecord);
+        QCOMPARE(ErroreDi([&] { rs.Fields(0).Value(); }), err::NoCurrentRecord);
+        QCOMPARE(ErroreDi([&] { rs.MoveNext(); }), err::NoCurrentRecord);
         rs.Close();
-        QCOMPARE(errorOf([&] { rs.MoveNext(); }), err::NotOpen);
+        QCOMPARE(ErroreDi([&] { rs.MoveNext(); }), err::NotOpen);
     }
 
     // The statement of an open forward-only recordset is its own: the same
@@ -654,7 +645,7 @@ private slots:
             QCOMPARE(rs.Fields(0).Value().toInt(), 1);
             rs.MoveNext();
             QCOMPARE(rs.Fields(0).Value().toInt(), 2);
-            QVERIFY(errorOf([&] { rs.MoveNext(); }) != 0);
+            QVERIFY(ErroreDi([&] { rs.MoveNext(); }) != 0);
         }
         // The connection is free for a write: no read is left running.
         db.Execute("UPDATE Prodotti SET Prezzo = 3 WHERE Id_Prodotto = 1", dbFailOnError);
@@ -668,8 +659,8 @@ private slots:
         Recordset rs = db.OpenRecordset("SELECT Id_Prodotto FROM Prodotti", QVariantList{}, dbOpenForwardOnly);
         QVERIFY(!rs.Eof());
         db.Close();
-        QCOMPARE(errorOf([&] { rs.MoveNext(); }), err::NotOpen);
-        QCOMPARE(errorOf([&] { rs.Fields(0).Value(); }), err::NotOpen);
+        QCOMPARE(ErroreDi([&] { rs.MoveNext(); }), err::NotOpen);
+        QCOMPARE(ErroreDi([&] { rs.Fields(0).Value(); }), err::NotOpen);
         rs = Recordset();
         db = ws.OpenDatabase(daotest::makeFixture(dir), daotest::kPassword);
         QCOMPARE(scalar("SELECT count(*) FROM Prodotti").toInt(), 5);
@@ -709,13 +700,13 @@ private slots:
         Recordset rs = db.OpenRecordset("Prodotti_Ext");
         rs.AddNew();
         rs["ext_Id_Prodotto"] = 3;
-        QCOMPARE(errorOf([&] { rs.Update(); }), err::DuplicateKey);
+        QCOMPARE(ErroreDi([&] { rs.Update(); }), err::DuplicateKey);
         // The new row is still being edited and can be mended.
         QVERIFY(rs.EditInProgress());
         rs["ext_Id_Prodotto"] = 4;
         rs.Update();
         QCOMPARE(scalar("SELECT count(*) FROM Prodotti_Ext").toInt(), 4);
-        QCOMPARE(errorOf([&] { db.Execute("UPDATE Prodotti_Ext SET ext_Id_Prodotto = 1 WHERE ext_Id_Prodotto = 3", dbFailOnError); }),
+        QCOMPARE(ErroreDi([&] { db.Execute("UPDATE Prodotti_Ext SET ext_Id_Prodotto = 1 WHERE ext_Id_Prodotto = 3", dbFailOnError); }),
                  err::DuplicateKey);
     }
 
@@ -724,34 +715,34 @@ private slots:
         Recordset rs = db.OpenRecordset("T_UnitaMisura");
         rs.AddNew();
         rs["Sigla1"] = QStringLiteral("g");
-        QCOMPARE(errorOf([&] { rs.Update(); }), err::RequiredValue);
+        QCOMPARE(ErroreDi([&] { rs.Update(); }), err::RequiredValue);
     }
 
     void errors()
     {
         Recordset rs = db.OpenRecordset("SELECT * FROM Prodotti WHERE Id_Prodotto = 1");
-        QCOMPARE(errorOf([&] { rs.Update(); }), err::UpdateWithoutEdit);
-        QCOMPARE(errorOf([&] { rs.CancelUpdate(); }), err::UpdateWithoutEdit);
-        QCOMPARE(errorOf([&] { rs["Prezzo"] = 1; }), err::UpdateWithoutEdit);
-        QCOMPARE(errorOf([&] { rs.Fields("Nessuno"); }), err::ItemNotFound);
+        QCOMPARE(ErroreDi([&] { rs.Update(); }), err::UpdateWithoutEdit);
+        QCOMPARE(ErroreDi([&] { rs.CancelUpdate(); }), err::UpdateWithoutEdit);
+        QCOMPARE(ErroreDi([&] { rs["Prezzo"] = 1; }), err::UpdateWithoutEdit);
+        QCOMPARE(ErroreDi([&] { rs.Fields("Nessuno"); }), err::ItemNotFound);
         rs.MoveNext();
         QVERIFY(rs.Eof());
-        QCOMPARE(errorOf([&] { rs["Prezzo"].Value(); }), err::NoCurrentRecord);
-        QCOMPARE(errorOf([&] { rs.Edit(); }), err::NoCurrentRecord);
+        QCOMPARE(ErroreDi([&] { rs["Prezzo"].Value(); }), err::NoCurrentRecord);
+        QCOMPARE(ErroreDi([&] { rs.Edit(); }), err::NoCurrentRecord);
 
         Recordset empty = db.OpenRecordset("SELECT * FROM Prodotti WHERE Id_Prodotto < 0");
         QVERIFY(empty.Eof() && empty.Bof());
         QCOMPARE(empty.RecordCount(), 0);
-        QCOMPARE(errorOf([&] { empty.MoveFirst(); }), err::NoCurrentRecord);
+        QCOMPARE(ErroreDi([&] { empty.MoveFirst(); }), err::NoCurrentRecord);
 
         Recordset table = db.OpenRecordset("Prodotti");
-        QCOMPARE(errorOf([&] { table.Seek("=", 1); }), err::NoIndexSet);
-        QCOMPARE(errorOf([&] { table.setIndex("Nessuno"); }), err::NotAnIndex);
-        QCOMPARE(errorOf([&] { db.OpenRecordset("Nessuna"); }), err::NoSuchTable);
-        QCOMPARE(errorOf([&] { db.OpenRecordset("SELECT * FROM Prodotti", dbOpenTable); }), err::InvalidOperation);
-        QCOMPARE(errorOf([&] { db.Execute("SELECT * FROM Prodotti"); }), err::CannotExecuteSelect);
+        QCOMPARE(ErroreDi([&] { table.Seek("=", 1); }), err::NoIndexSet);
+        QCOMPARE(ErroreDi([&] { table.setIndex("Nessuno"); }), err::NotAnIndex);
+        QCOMPARE(ErroreDi([&] { db.OpenRecordset("Nessuna"); }), err::NoSuchTable);
+        QCOMPARE(ErroreDi([&] { db.OpenRecordset("SELECT * FROM Prodotti", dbOpenTable); }), err::InvalidOperation);
+        QCOMPARE(ErroreDi([&] { db.Execute("SELECT * FROM Prodotti"); }), err::CannotExecuteSelect);
         rs.Close();
-        QCOMPARE(errorOf([&] { rs.MoveFirst(); }), err::NotOpen);
+        QCOMPARE(ErroreDi([&] { rs.MoveFirst(); }), err::NotOpen);
     }
 
     void deleteRows()
@@ -760,7 +751,7 @@ private slots:
         QCOMPARE(rs.RecordCount(), 3);
         rs.MoveNext();
         rs.Delete();
-        QCOMPARE(errorOf([&] { rs["Quantita"].Value(); }), err::RecordDeleted);
+        QCOMPARE(ErroreDi([&] { rs["Quantita"].Value(); }), err::RecordDeleted);
         QCOMPARE(rs.RecordCount(), 2);
         rs.MoveNext();
         QCOMPARE(rs["Id_Ingrediente"].Value().toInt(), 4);
@@ -772,7 +763,7 @@ private slots:
         table.setIndex("Id_Prodotto");
         table.Seek("=", 3);
         table.Delete();
-        QCOMPARE(errorOf([&] { table["ext_Giacenza"].Value(); }), err::RecordDeleted);
+        QCOMPARE(ErroreDi([&] { table["ext_Giacenza"].Value(); }), err::RecordDeleted);
         table.MoveNext();
         QCOMPARE(table["ext_Id_Prodotto"].Value().toInt(), 5);
         QCOMPARE(table.RecordCount(), 2);
@@ -819,7 +810,7 @@ private slots:
         QCOMPARE(db.TableDefs("AnalisiCosti").index("PrimaryKey")->fields,
                  QStringList({"Colonna", "Riga", "Progr"}));
         QVERIFY(db.TableNames().contains("x rptSpesamenu"));
-        QCOMPARE(errorOf([&] { db.TableDefs("Nessuna"); }), err::NoSuchTable);
+        QCOMPARE(ErroreDi([&] { db.TableDefs("Nessuna"); }), err::NoSuchTable);
         Recordset rs = db.OpenRecordset("SELECT Descrizione, Prezzo * 2 AS Doppio FROM Prodotti");
         QCOMPARE(rs["Descrizione"].Type(), DataType::Text);
         QCOMPARE(rs["Descrizione"].Size(), 30);

@@ -78,6 +78,29 @@ QStringList printToPdf(const ReportTemplate& tpl, ReportRequest request, SqliteR
     return pdfPages(path);
 }
 
+// Writes the template at `path`, prints it from `db` and checks that the
+// engine refuses it with `expected`, and within `ms` (a quiet machine's
+// figure, grown for a slow build).
+void refusedWithin(const QString& path, const QByteArray& json, SqliteRunner& db, int expected, qint64 ms)
+{
+    ReportRequest r;
+    r.templatePath = path;
+    {
+        QFile f(r.templatePath);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(json);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        generateReport(r, db.runner());
+        QFAIL("no error");
+    } catch (const ReportError& e) {
+        QCOMPARE(e.number(), expected);
+    }
+    QVERIFY2(clock.elapsed() < supporto::Tempo(ms), qPrintable(QString::number(clock.elapsed())));
+}
+
 } // namespace
 
 class TestReportEngine : public QObject {
@@ -661,22 +684,7 @@ void TestReportEngine::damagedTemplateRefusedAtOnce()
     QFETCH(int, error);
     SqliteRunner db;
     fillProducts(db);
-    ReportRequest r;
-    r.templatePath = m_dir.filePath("danneggiato.rpt");
-    {
-        QFile f(r.templatePath);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(json);
-    }
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        generateReport(r, db.runner());
-        QFAIL("no error");
-    } catch (const ReportError& e) {
-        QCOMPARE(e.number(), error);
-    }
-    QVERIFY2(clock.elapsed() < supporto::Tempo(1000), qPrintable(QString::number(clock.elapsed())));
+    refusedWithin(m_dir.filePath("danneggiato.rpt"), json, db, error, 1000);
 }
 
 // Templates within every limit of their file whose print would read,
@@ -727,24 +735,9 @@ void TestReportEngine::workBeyondTheLimitsRefusedAtOnce()
         righe << QStringLiteral("('Finestra.Voce_%1.C', 'Voce numero %1 della finestra', 'Item number %1 of the window')")
                      .arg(i);
     db.exec(QStringLiteral("INSERT INTO Lingue VALUES ") + righe.join(QLatin1Char(',')));
-    ReportRequest r;
-    r.templatePath = m_dir.filePath("lavoro.rpt");
-    {
-        QFile f(r.templatePath);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(json);
-    }
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        generateReport(r, db.runner());
-        QFAIL("no error");
-    } catch (const ReportError& e) {
-        // a sound template: the limit it passed, not a damaged one
-        QCOMPARE(e.number(), limit);
-    }
-    // (a second or less on a quiet machine; room for a busy one)
-    QVERIFY2(clock.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(clock.elapsed())));
+    // a sound template: the limit it passed, not a damaged one; a second or
+    // less on a quiet machine, room for a busy one
+    refusedWithin(m_dir.filePath("lavoro.rpt"), json, db, limit, 5000);
 }
 
 // A limit no layout above reaches first, told by its own code: a linked
@@ -767,22 +760,7 @@ void TestReportEngine::otherLimitsNamed()
     db.exec(QStringLiteral("CREATE TABLE Tanti (Id INTEGER PRIMARY KEY); CREATE TABLE Altri (Id INTEGER PRIMARY KEY);"
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50001) "
                            "INSERT INTO Tanti SELECT i FROM n"));
-    ReportRequest r;
-    r.templatePath = m_dir.filePath("limite.rpt");
-    {
-        QFile f(r.templatePath);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(json);
-    }
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        generateReport(r, db.runner());
-        QFAIL("no error");
-    } catch (const ReportError& e) {
-        QCOMPARE(e.number(), limit);
-    }
-    QVERIFY2(clock.elapsed() < supporto::Tempo(10000), qPrintable(QString::number(clock.elapsed())));
+    refusedWithin(m_dir.filePath("limite.rpt"), json, db, limit, 10000);
 }
 
 // Templates lie in a folder that may be shared: what stands at a template's

@@ -15,6 +15,7 @@
 #include "services/Messaggi.h"
 #include "support/Cornice.h"
 #include "support/ImportiArchivio.h"
+#include "support/NellaConfigurazione.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,31 +28,7 @@
 namespace {
 
 using supporto::Cornice;
-
-// Runs `fai` on the configuration dialog once the menu entry has opened it
-// (modally); true when it was.
-bool NellaConfigurazione(Main* m, const std::function<void(Configurazione*)>& fai)
-{
-    bool visto = false;
-    QTimer attesa;
-    attesa.setInterval(50);
-    QObject::connect(&attesa, &QTimer::timeout, m, [&] {
-        auto* d = qobject_cast<Configurazione*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible() || visto)
-            return;
-        visto = true;
-        attesa.stop();
-        fai(d);
-        if (d->isVisible())
-            d->done(1);   // a dialog left open by a failed check
-    });
-    attesa.start();
-    QAction* voce = m->Voce(QStringLiteral("Menu_01_07"));
-    if (voce && voce->isEnabled())
-        voce->trigger();
-    attesa.stop();
-    return visto;
-}
+using supporto::NellaConfigurazione;
 
 // Every amount a base-currency change converts, and the turnovers.
 QStringList Importi()
@@ -119,13 +96,7 @@ void TestDivisaBase::cambioDivisaBase()
             difetti << QStringLiteral("no US dollar in the list");
             return;
         }
-        // the company's data the dialog asks for, as the cook keeps them
-        const QStringList ditta = {QStringLiteral("Osteria del Ponte"), QStringLiteral("Rossi Gino"),
-                                   QStringLiteral("Via Roma 1"), QStringLiteral("47121"), QStringLiteral("Forli"),
-                                   QStringLiteral("FC")};
-        for (int i = 0; i < ditta.size(); ++i)
-            if (d->txt1(i)->text().trimmed().isEmpty())
-                d->txt1(i)->setText(ditta.at(i));
+        supporto::CompilaDitta(d);
         base->setListIndex(usd);
         QPushButton* conferma = d->SSCommand1(0);
         if (!conferma->isEnabled()) {

@@ -11,6 +11,7 @@
 #include "shell/Titoli.h"
 #include "settings/Configurazione.h"
 #include "support/AvvioProgramma.h"
+#include "support/NellaConfigurazione.h"
 
 #include "platform/dao/dao.h"
 #include "platform/ini/ProfileFile.h"
@@ -35,6 +36,8 @@
 #include <memory>
 
 namespace {
+
+using supporto::NellaConfigurazione;
 
 QByteArray Leggi(const QString& file)
 {
@@ -102,30 +105,6 @@ struct Cucina {
         return m->AreaMdi()->activeSubWindow();
     }
 };
-
-// Runs `fai` on the configuration dialog once it is up (the menu entry
-// opens it modally); true when it was.
-bool NellaConfigurazione(Main* m, const std::function<void(Configurazione*)>& fai)
-{
-    bool visto = false;
-    auto* attesa = new QTimer(m);
-    attesa->setInterval(50);
-    QObject::connect(attesa, &QTimer::timeout, m, [&visto, attesa, fai] {
-        auto* d = qobject_cast<Configurazione*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible() || visto)
-            return;
-        visto = true;
-        attesa->stop();
-        fai(d);
-    });
-    attesa->start();
-    QAction* voce = m->Voce(QStringLiteral("Menu_01_07"));
-    if (voce && voce->isEnabled())
-        voce->trigger();
-    attesa->stop();
-    attesa->deleteLater();
-    return visto;
-}
 
 // The box a Yes/No question or a message shows first with this text.
 int Conta(const Ambiente& amb, const QString& testo)

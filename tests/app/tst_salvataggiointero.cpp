@@ -20,6 +20,7 @@
 #include "support/Attese.h"
 #include "support/Cornice.h"
 #include "support/Digitare.h"
+#include "support/ElencoStampato.h"
 #include "support/NellaConfigurazione.h"
 
 #include <QApplication>
@@ -425,16 +426,7 @@ void TestSalvataggioIntero::elencoDopoIlPrezzo()
     QVERIFY2(ora.first() != prima.first() && ora.last() != prima.last(),
              qPrintable(prima.join(QLatin1Char(' ')) + QStringLiteral(" / ") + ora.join(QLatin1Char(' '))));
 
-    QFile::copy(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/archive/ElencoRicetteC.rpt"),
-                G().Impostazioni.PercorsoArchivi + QStringLiteral("ElencoRicetteC.rpt"));
-    const QString file = c.amb.percorso(QStringLiteral("ricette.pdf"));
-    ControlloReport::Istanza().setDestination(ControlloReport::File);
-    ControlloReport::Istanza().FileDestinazione = file;
-    QWidget* elenco = Apri(c, "Menu_03_02_01");
-    QVERIFY(elenco);
-    Clicca(elenco, "cmbStampa");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), supporto::Attesa());
-    const QString t = pdfPages(file).join(QString());
+    const QString t = supporto::ElencoRicetteStampato(c);
     const int ricetta = t.indexOf(QStringLiteral("Pasta frolla"));
     QVERIFY2(ricetta >= 0, qPrintable(t));
     const QString blocco = t.mid(ricetta);

@@ -19,6 +19,7 @@
 #include "services/Messaggi.h"
 #include "support/Cornice.h"
 #include "support/Digitare.h"
+#include "support/ElencoStampato.h"
 
 #include <QApplication>
 #include <QFile>
@@ -368,16 +369,7 @@ void TestStessaFigura::costoBanchetto()
     QCOMPARE(Etichetta(menu, QStringLiteral("pnl2_7")).trimmed(), atteso);
 
     // Printed as shown: Stampe > Ricette > Elenco Completo, the whole list.
-    QFile::copy(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/archive/ElencoRicetteC.rpt"),
-                G().Impostazioni.PercorsoArchivi + QStringLiteral("ElencoRicetteC.rpt"));
-    const QString file = c.amb.percorso(QStringLiteral("ricette.pdf"));
-    ControlloReport::Istanza().setDestination(ControlloReport::File);
-    ControlloReport::Istanza().FileDestinazione = file;
-    QWidget* elenco = Apri(c, "Menu_03_02_01");
-    QVERIFY(elenco);
-    Clicca(elenco, "cmbStampa");
-    QTRY_VERIFY(QFile::exists(file));
-    const QString t = pdfPages(file).join(QString());
+    const QString t = supporto::ElencoRicetteStampato(c);
     const int ricetta = t.indexOf(QStringLiteral("Crostata"));
     QVERIFY2(ricetta >= 0, qPrintable(t));
     const int stampato = t.indexOf(QStringLiteral("Costo banchetto"), ricetta);

@@ -13,6 +13,7 @@
 #include "support/Archivi.h"
 #include "support/Cartelle.h"
 #include "support/RegistroBox.h"
+#include "support/StampaPdf.h"
 
 #include <QDate>
 #include <QDebug>
@@ -91,19 +92,7 @@ private:
     }
 };
 
-// Runs a print command with a PDF file as its destination; the pages read
-// back (a box the command showed is told, with the print's own error).
-inline QStringList StampaSuPdf(AmbienteStampe& a, const std::function<void()>& comando)
-{
-    ControlloReport& c = ControlloReport::Istanza();
-    static int n = 0;
-    c.setDestination(ControlloReport::File);
-    c.FileDestinazione = a.percorso(QStringLiteral("stampa%1.pdf").arg(++n));
-    comando();
-    if (!a.boxes.isEmpty())
-        qWarning() << "box:" << a.boxes.last().testo << c.DescrizioneErrore;
-    return pdfPages(c.FileDestinazione);
-}
+using supporto::StampaSuPdf;
 
 // What every print has: its title, the company, today's date and the page
 // numbers; on every page a line with the `colonne` too, where given.

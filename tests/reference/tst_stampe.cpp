@@ -11,6 +11,7 @@
 #include "platform/report/PdfText.h"
 #include "platform/widgets/CodedItems.h"
 #include "printing/ControlloReport.h"
+#include "support/StampaPdf.h"
 
 #include <QDir>
 #include <QTest>
@@ -32,17 +33,7 @@ struct Banco {
     }
     ~Banco() { ControlloReport::Istanza().Azzera(); }
 
-    QStringList stampa(const std::function<void()>& comando)
-    {
-        ControlloReport& c = ControlloReport::Istanza();
-        static int n = 0;
-        c.setDestination(ControlloReport::File);
-        c.FileDestinazione = a.percorso(QStringLiteral("stampa%1.pdf").arg(++n));
-        comando();
-        if (!a.boxes.isEmpty())
-            qWarning() << "box:" << a.boxes.last().testo << c.DescrizioneErrore;
-        return QFile::exists(c.FileDestinazione) ? pdfPages(c.FileDestinazione) : QStringList();
-    }
+    QStringList stampa(const std::function<void()>& comando) { return supporto::StampaSuPdf(a, comando); }
 
     static void copia(const QString& da, const QString& a)
     {

@@ -626,8 +626,6 @@ private slots:
         supporto::ElencoAperto(u.cboIng, c, {"Burro", "Burro chiarificato"}, 0, true);
     }
 
-    // Aggiungi takes the product the picker names now, never the one found
-    // before; a quantity that is no number or shows 0 adds nothing.
     // A quantity that reads no figure, or one beyond what the box takes,
     // typed with the keys: Aggiungi refuses it by the box's caption, its
     // text kept and the focus in it, and adds nothing.
@@ -663,6 +661,8 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), u.txtI);
     }
 
+    // Aggiungi takes the product the picker names now, never the one found
+    // before; a quantity that is no number or shows 0 adds nothing.
     void aggiungi_data()
     {
         QTest::addColumn<QString>("testo");

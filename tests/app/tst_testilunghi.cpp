@@ -8,6 +8,7 @@
 
 #include "support/Cornice.h"
 #include "support/RegistroBox.h"
+#include "support/Tempi.h"
 
 #include "services/FileShell.h"
 #include "services/Messaggi.h"
@@ -31,8 +32,8 @@ using namespace supporto;
 namespace {
 
 // Within this a long text opens, is pasted or is refused, on a loaded
-// machine.
-constexpr qint64 kSecondi = 5000;
+// machine (longer in a build with the memory checks, as every time limit).
+const qint64 kSecondi = supporto::Tempo(5000);
 
 QString TestoDi(int caratteri)
 {

@@ -156,38 +156,6 @@ std::optional<Gemelli> PrimiGemelli(const std::array<QStringList, kCorsi>& scelt
     return std::nullopt;
 }
 
-double NumeroWizard(const QString& testo)
-{
-    const QString t = testo.trimmed();
-    if (t.isEmpty())
-        return 0;
-    const QLocale it(QLocale::Italian, QLocale::Italy);
-    bool ok = false;
-    const double v = it.toDouble(t, &ok);
-    if (ok)
-        return v;
-    // The longest leading part that is a number: sign, digits, one comma
-    // (a point that is no regular thousands point ends it).
-    int i = 0;
-    QString n;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
-        n += t[i++];
-    bool virgola = false;
-    for (; i < t.size(); ++i) {
-        const QChar ch = t[i];
-        if (ch.isDigit() && ch.unicode() < 128)
-            n += ch;
-        else if (ch == QLatin1Char(',') && !virgola) {
-            virgola = true;
-            n += QLatin1Char('.');
-        } else
-            break;
-    }
-    bool letto = false;
-    const double p = n.toDouble(&letto);
-    return letto ? p : 0;
-}
-
 QString TestoPercentuale(double valore)
 {
     QLocale it(QLocale::Italian, QLocale::Italy);

@@ -3,8 +3,8 @@
 // window: the fifteen courses (their loader, lists, arrows, section code and
 // the filters of their recipe and product queries), the candidate items, the
 // section list, the arrows' course and direction, the check that keeps a
-// recipe and a product of one id out of one menu, and the reading of the
-// numeric boxes.
+// recipe and a product of one id out of one menu, and the food-cost default
+// the percentage box shows.
 
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
@@ -77,10 +77,6 @@ struct Gemelli {
 };
 std::optional<Gemelli> PrimiGemelli(const std::array<QStringList, kCorsi>& scelti);
 
-// A numeric box's value as an Italian number: "32,5" is 32.5, "1.234,5"
-// 1234.5; reading stops at the first character that cannot continue the
-// number; no digits give 0.
-double NumeroWizard(const QString& testo);
 // The food-cost setting as the box shows it: the shortest form with at most
 // 15 significant digits, decimal comma, no thousands separator.
 QString TestoPercentuale(double valore);

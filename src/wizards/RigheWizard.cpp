@@ -147,7 +147,7 @@ double QuantitaRiga(const RigaIngrediente& r, int um)
 
 } // namespace
 
-Totali Calcoli(const RigheIngredienti& righe, const QString& pesoOttenuto, const QString& porzioni)
+Totali Calcoli(const RigheIngredienti& righe, std::optional<double> finale, std::optional<double> p)
 {
     Totali t;
     if (righe.conta() == 0) {
@@ -204,9 +204,7 @@ Totali Calcoli(const RigheIngredienti& righe, const QString& pesoOttenuto, const
     }
     t.aggiorna = true;
     t.totaleKg = peso;
-    const std::optional<double> finale = NumeroDigitato(pesoOttenuto);
     const double pesoPorzioni = (finale && *finale > 0) ? *finale / 1000 : peso;
-    const std::optional<double> p = NumeroDigitato(porzioni);
     double grammi = 0;
     if (p && *p > 0)
         grammi = std::floor(pesoPorzioni * 1000 / *p + 0.999);

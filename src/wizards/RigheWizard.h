@@ -72,7 +72,9 @@ struct Totali {
 };
 // An empty list shows "0" and "0". The final weight (grams), when above 0,
 // stands for the ingredients' weight in the portion; the portion weight is
-// rounded up to the whole gram above any excess of at least 0.001 g.
-Totali Calcoli(const RigheIngredienti& righe, const QString& pesoOttenuto, const QString& porzioni);
+// rounded up to the whole gram above any excess of at least 0.001 g. The
+// final weight and the portions are the figures their number boxes read
+// (none: the box is empty or refuses its text).
+Totali Calcoli(const RigheIngredienti& righe, std::optional<double> pesoOttenuto, std::optional<double> porzioni);
 
 } // namespace wizards

@@ -6,7 +6,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
-#include "wizards/RegolaCifre.h"
+#include "wizards/RegoleCaselle.h"
 #include "wizards/RigheWizard.h"
 
 namespace wizards {
@@ -42,13 +42,22 @@ RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe
         return rifiuto(manca(e.descrizione), 0, QStringLiteral("txtDescr"));
     if (!VerificaNomeRicetta(d.descrizione))
         return rifiuto(QStringLiteral("10"), 0, QStringLiteral("txtDescr"));
-    auto nonValido = [](const QString& etichetta) { return QStringLiteral("913") + etichetta.trimmed(); };
-    // What the boxes would not hold is refused here too.
+    // What the boxes would refuse is refused here too, in their words.
+    auto rifiutoCasella = [&](const QString& testo, const RegolaNumero& regola, const QString& etichetta,
+                              int pagina, const QString& controllo) -> std::optional<RifiutoWizard> {
+        const CasellaNumero::Stato s = CasellaNumero::StatoTesto(testo, regola);
+        if (s != CasellaNumero::Stato::Malformata && s != CasellaNumero::Stato::FuoriLimiti)
+            return std::nullopt;
+        RifiutoWizard r = rifiuto(QString(), pagina, controllo);
+        QString nome = etichetta;
+        nome.remove(u':');
+        r.testo = CasellaNumero::MessaggioRifiuto(nome.trimmed(), testo, regola);
+        return r;
+    };
     if (!d.ricettaBase()) {
-        if (!TestoAmmesso(d.porzioni, Cifre::Intere, LunghezzaPorzioni))
-            return rifiuto(nonValido(e.porzioni), 0, QStringLiteral("txtNumPorz"));
-        const std::optional<double> p = NumeroDigitato(d.porzioni);
-        if (!p || *p <= 0)
+        if (const auto r = rifiutoCasella(d.porzioni, RegolaPorzioni(), e.porzioni, 0, QStringLiteral("txtNumPorz")))
+            return *r;
+        if (d.porzioni.trimmed().isEmpty())
             return rifiuto(manca(e.porzioni), 0, QStringLiteral("txtNumPorz"));
     }
     if (d.categoria.isEmpty())
@@ -59,14 +68,11 @@ RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe
         return rifiuto(manca(e.stagione), 1, QStringLiteral("cboStagione"));
     if (d.ricettaBase() && d.base == 0)
         return rifiuto(manca(e.base), 1, QStringLiteral("optBase_1"));
-    auto peso = [](const QString& t) {
-        return t.trimmed().isEmpty()
-            || (TestoAmmesso(t, Cifre::Decimali, LunghezzaNumero) && NumeroDigitato(t).has_value());
-    };
-    if (!d.ricettaBase() && !peso(d.pesoBanchetto))
-        return rifiuto(nonValido(e.banchetto), 2, QStringLiteral("txt1_5"));
-    if (!peso(d.pesoOttenuto))
-        return rifiuto(nonValido(e.ottenuto), 2, QStringLiteral("txt1_9"));
+    if (!d.ricettaBase())
+        if (const auto r = rifiutoCasella(d.pesoBanchetto, RegolaPeso(), e.banchetto, 2, QStringLiteral("txt1_5")))
+            return *r;
+    if (const auto r = rifiutoCasella(d.pesoOttenuto, RegolaPeso(), e.ottenuto, 2, QStringLiteral("txt1_9")))
+        return *r;
     if (!righe.haProdotti())
         return rifiuto(QStringLiteral("8"), 2, QStringLiteral("cboIng"));
     return {};

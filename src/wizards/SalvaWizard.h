@@ -9,7 +9,8 @@
 
 namespace wizards {
 
-// What the wizard's pages hold, as typed.
+// What the wizard's pages hold: the texts as typed, the figures as their
+// number boxes read them (TestoLetto).
 struct DatiWizard {
     QString descrizione;        // txtDescr
     QString porzioni;           // txtNumPorz
@@ -29,11 +30,13 @@ struct DatiWizard {
 // True when no stored recipe has that name (letter case aside).
 bool VerificaNomeRicetta(const QString& nome);
 
-// A refusal of the wizard's values: the coded message to show, the page
-// and the control that take the user there.
+// A refusal of the wizard's values: the coded message to show (or the
+// refusal in words of a figure's box), the page and the control that take
+// the user there.
 struct RifiutoWizard {
     bool ok = true;
     QString messaggio;          // "10", "002Numero di porzioni", ...
+    QString testo;              // a figure its box refuses: the box's refusal (957, 964), shown as it stands
     int pagina = -1;
     QString controllo;          // object name of the control
 };
@@ -45,11 +48,12 @@ struct EtichetteWizard {
 
 // The checks before anything is written, in order: a name (message 002),
 // not used by another recipe (message 10); for a served recipe portions
-// that the portions box would hold, above 0; a category, course and season,
-// and for a base recipe its kind; weight boxes that are empty or numbers the
-// boxes would hold; at least one ingredient line (message 8: titles alone
-// are no recipe). A missing value gives message 002 with the box's label, a
-// value the box would not hold message 913 with it.
+// that the portions box holds; a category, course and season, and for a
+// base recipe its kind; weight boxes that are empty or hold a figure their
+// boxes take; at least one ingredient line (message 8: titles alone are no
+// recipe). A missing value gives message 002 with the box's label; a figure
+// its box would refuse (the boxes' rules, RegoleCaselle.h), the box's own
+// refusal with the label (957, 964) in `testo`.
 RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe, const EtichetteWizard& e);
 
 struct EsitoWizard {

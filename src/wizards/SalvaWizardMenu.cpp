@@ -3,7 +3,7 @@
 #include "costing/Costi.h"
 #include "menus/RigheCarta.h"
 #include "services/Funzioni.h"
-#include "wizards/RegolaCifre.h"
+#include "wizards/RegoleCaselle.h"
 #include "services/Messaggi.h"
 
 #include <QDateTime>
@@ -13,19 +13,39 @@ namespace wizards {
 namespace {
 const QString kAllaCarta = QStringLiteral("010");
 
-// The first box whose text it would not hold: the coded message naming it.
-std::optional<QString> RifiutoCaselle(const DatiWizardMenu& d)
+// The first box whose text its rule refuses, told as the box tells it;
+// true when every box holds what it takes.
+bool CaselleAccettate(const DatiWizardMenu& d)
 {
-    auto etichetta = [](const QString& t) { return t.trimmed(); };
-    if (!TestoAmmesso(d.coperti, Cifre::Intere, LunghezzaPorzioni))
-        return QStringLiteral("913") + etichetta(d.etichettaCoperti);
-    if (!CopertiValidi(d.coperti))
-        return QStringLiteral("002") + etichetta(d.etichettaCoperti);
-    if (!TestoAmmesso(d.iva, Cifre::Intere, LunghezzaNumero))
-        return QStringLiteral("913") + etichetta(d.etichettaIva);
-    if (!TestoAmmesso(d.doruVaze, Cifre::Virgola, LunghezzaNumero))
-        return QStringLiteral("913") + etichetta(d.etichettaDoruVaze);
-    return std::nullopt;
+    const struct {
+        const QString& testo;
+        RegolaNumero regola;
+        const QString& etichetta;
+    } caselle[] = {{d.coperti, RegolaPorzioni(), d.etichettaCoperti},
+                   {d.iva, RegolaIva(), d.etichettaIva},
+                   {d.doruVaze, RegolaDoruVaze(), d.etichettaDoruVaze}};
+    for (const auto& c : caselle) {
+        const QString rifiuto = CasellaNumero::MessaggioRifiuto(c.etichetta.trimmed(), c.testo, c.regola);
+        if (!rifiuto.isEmpty()) {
+            MostraBox(rifiuto, 48);
+            return false;
+        }
+        const CasellaNumero::Stato s = CasellaNumero::StatoTesto(c.testo, c.regola);
+        if (s == CasellaNumero::Stato::Malformata || s == CasellaNumero::Stato::FuoriLimiti)
+            return false;   // refused even where the message table lacks its words
+    }
+    // the menu's covers are its figure, not to be left out
+    if (d.coperti.trimmed().isEmpty()) {
+        Messaggio(QStringLiteral("002") + d.etichettaCoperti.trimmed());
+        return false;
+    }
+    return true;
+}
+
+// A figure as its box reads it, 0 for none.
+double Cifra(const QString& testo)
+{
+    return NumeroDigitato(testo).value_or(0.0);
 }
 
 // The prices the lines of an à la carte menu store, in the order of the
@@ -42,7 +62,7 @@ QVector<double> PrezziRigheCarta(const DatiWizardMenu& d, const QString& percent
             n.descrizione = v.descrizione;
             n.tipo = v.tipo;
             n.perc = percentuale;
-            righe.Aggiungi(v.id.trimmed(), n, {d.coperti, int(NumeroWizard(d.grammatura))});
+            righe.Aggiungi(v.id.trimmed(), n, {d.coperti, d.grammatura.toInt()});
         }
     for (int i = 1; i <= righe.UBound(); ++i) {
         menus::RigaMenu& r = righe[i];
@@ -59,16 +79,14 @@ QVector<double> PrezziRigheCarta(const DatiWizardMenu& d, const QString& percent
 
 bool CopertiValidi(const QString& coperti)
 {
-    return TestoAmmesso(coperti, Cifre::Intere, LunghezzaPorzioni) && NumeroWizard(coperti) > 0;
+    return CasellaNumero::StatoTesto(coperti, RegolaPorzioni()) == CasellaNumero::Stato::Valida;
 }
 
 EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
 {
     EsitoWizardMenu esito;
-    if (const std::optional<QString> rifiuto = RifiutoCaselle(d)) {
-        Messaggio(*rifiuto);
+    if (!CaselleAccettate(d))
         return esito;
-    }
     // The menu editor keys its lines by id alone: a recipe and a product of
     // one id would not both show, and the editor could never save the menu.
     if (const std::optional<Gemelli> g = PrimiGemelli(d.scelti)) {
@@ -97,8 +115,8 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
         menu.Fields(QStringLiteral("Coperti")).setValue(d.coperti);
         menu.Fields(QStringLiteral("GrammaturaUsata")).setValue(d.grammatura);
         menu.Fields(QStringLiteral("Data")).setValue(QDateTime::currentDateTime());
-        const double percentuale = NumeroWizard(d.doruVaze);
-        menu.Fields(QStringLiteral("AliquotaIVA")).setValue(NumeroWizard(d.iva));
+        const double percentuale = Cifra(d.doruVaze);
+        menu.Fields(QStringLiteral("AliquotaIVA")).setValue(Cifra(d.iva));
         menu.Fields(QStringLiteral("DoruVaze")).setValue(percentuale);
 
         for (int i = 0; i < d.gruppi.size(); ++i) {
@@ -113,7 +131,7 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
 
         db.Execute(QStringLiteral("DELETE FROM Menu_Ricette WHERE Id_Menu = %1").arg(id), dao::dbFailOnError);
 
-        const qint64 coperti = qint64(NumeroWizard(d.coperti));
+        const qint64 coperti = qint64(Cifra(d.coperti));
         const bool allaCarta = d.tipoScelto && d.tipo == kAllaCarta;
         const QVector<double> prezzi =
             allaCarta ? PrezziRigheCarta(d, TestoPercentuale(percentuale), db) : QVector<double>();

@@ -20,7 +20,7 @@ struct DatiWizardMenu {
     bool tipoScelto = false;
     QString tipo;                          // code of the chosen menu type
     QString grammatura;                    // "1" à la carte, "2" banquet, "" none
-    QString coperti, iva, doruVaze;        // the boxes as they read
+    QString coperti, iva, doruVaze;        // the figures as their number boxes read them (TestoLetto)
     QString etichettaCoperti, etichettaIva, etichettaDoruVaze;   // their labels, for a refusal
     QStringList gruppi;                    // the section items, in list order
     std::array<QStringList, kCorsi> scelti;   // the chosen items of each course, in page order
@@ -31,7 +31,8 @@ struct EsitoWizardMenu {
     qint32 id = 0;                         // the new menu's id when saved
 };
 
-// Covers the covers box would hold, above 0: what enables Avanti and Fine.
+// Covers the covers box takes (whole, 1 to 999): what enables Avanti and
+// Fine.
 bool CopertiValidi(const QString& coperti);
 
 // Writes the menu: the Menu row begun first (its id read then) and stored
@@ -41,9 +42,9 @@ bool CopertiValidi(const QString& coperti);
 // and the line's price Importo, as the menu editor prices and stores a line),
 // then the stored menu costs through the cost engine, all in one transaction.
 // Nothing is written, and false comes back, when a box holds what it would
-// not take (covers that are not whole and above 0, a VAT rate that is not
-// whole, a food cost that is not a number: message 002 or 913 with the
-// box's label), when two chosen items are a recipe and a product of one id
+// refuse (no covers: message 002 with the box's label; a figure the box's
+// rule refuses, RegoleCaselle.h: the box's own refusal, 957 or 964, naming
+// it), when two chosen items are a recipe and a product of one id
 // (box 811 naming the first) or the database
 // refuses (message 17 for a duplicate value, else the critical box "#001";
 // rolled back). Costs the engine cannot compute (a product without a price)

@@ -21,7 +21,7 @@
 #include "services/Passo.h"
 #include "shell/Main.h"
 #include "shell/Titoli.h"
-#include "wizards/RegolaCifre.h"
+#include "wizards/RegoleCaselle.h"
 #include "wizards/SalvaWizard.h"
 
 #include <QApplication>
@@ -34,6 +34,8 @@
 #include <QAbstractItemView>
 #include <QScreen>
 #include <QScrollBar>
+
+#include <utility>
 #include <QTimer>
 
 std::function<QString(QWidget*, const QString&, const QString&, const QString&)> frmWizard::DialogoApriFile;
@@ -47,8 +49,8 @@ constexpr int DidascaliePagine[5] = {441, 437, 440, 439, 438};
 
 // Keys the photo's path box takes as typed: digits, the comma, the point
 // and Backspace. Other characters are dropped; keys without text (arrows,
-// Delete, Tab, Enter) pass. The number boxes have their rule instead
-// (RegolaCifre.h), which also holds for a paste.
+// Delete, Tab, Enter) pass. The figures are number boxes, with the rule of
+// every number box instead.
 bool TastoRifiutato(QKeyEvent* k, bool decimali)
 {
     const QString t = k->text();
@@ -89,13 +91,15 @@ frmWizard::frmWizard(QWidget* parent)
     }
     layout()->setSizeConstraint(QLayout::SetMinimumSize);
     impostaColonne();
-    // Typed and pasted alike: whole portions of three digits at most;
-    // weights and quantities in digits, commas and points.
-    wizards::ApplicaRegola(m_ui->txtNumPorz, wizards::Cifre::Intere, wizards::LunghezzaPorzioni);
-    for (QLineEdit* e : {txt1(5), txt1(9)})
-        wizards::ApplicaRegola(e, wizards::Cifre::Decimali, wizards::LunghezzaNumero);
-    // A row's quantity is a number box, named by its caption: its keys, its
-    // pastes and its reading are every number box's.
+    // The portions, the two weights and a row's quantity are number boxes,
+    // each named by the caption beside it: their keys, their pastes, their
+    // reading and their range are every number box's.
+    m_ui->txtNumPorz->setMaxLength(wizards::LunghezzaPorzioni);
+    CasellaNumero::installa(m_ui->txtNumPorz, wizards::RegolaPorzioni(), [this] { return m_ui->pnlNumProz->text(); });
+    txt1(5)->setMaxLength(wizards::LunghezzaPeso);
+    txt1(9)->setMaxLength(wizards::LunghezzaPeso);
+    CasellaNumero::installa(txt1(5), wizards::RegolaPeso(), [this] { return m_ui->pnl1_20->text(); });
+    CasellaNumero::installa(txt1(9), wizards::RegolaPeso(), [this] { return m_ui->pnl1_21->text(); });
     CasellaNumero::installa(m_ui->txtI, RegolaNumero::Importo(), [this] { return m_ui->Label1_2->text(); });
     MeccanicaInput::installa(this);
     MeccanicaInput::escludiSelezione(m_ui->txtE);
@@ -377,6 +381,10 @@ void frmWizard::cmdAvanti_Click()
         m_didascalia = 438;
         break;
     case 2:
+        // a weight its box refuses is named, the focus in it
+        for (QLineEdit* peso : {txt1(5), txt1(9)})
+            if (!CasellaNumero::di(peso)->controlla())
+                return;
         mostraPagina(3);
         Passo([this] { m_ui->txtE->setFocus(); });
         m_ui->cmdAvanti->setEnabled(true);
@@ -390,6 +398,8 @@ void frmWizard::cmdAvanti_Click()
         m_didascalia = 440;
         break;
     case 0: {
+        if (!CasellaNumero::di(m_ui->txtNumPorz)->controlla())
+            return;
         bool libero = false;
         if (!Protetto(QStringLiteral("#054"), [&] { libero = VerificaNomeRicetta(m_ui->txtDescr->text()); }))
             return;
@@ -819,7 +829,8 @@ void frmWizard::SpostaSuGiu(int nuovaPosizione)
 
 void frmWizard::Calcoli()
 {
-    const wizards::Totali t = wizards::Calcoli(m_righe, txt1(9)->text(), m_ui->txtNumPorz->text());
+    const wizards::Totali t = wizards::Calcoli(m_righe, CasellaNumero::di(txt1(9))->valore(),
+                                               CasellaNumero::di(m_ui->txtNumPorz)->valore());
     if (!t.aggiorna)
         return;
     lblPnl(5)->setText(t.porzione);
@@ -898,13 +909,40 @@ bool frmWizard::eventFilter(QObject* o, QEvent* e)
 
 // ---------------------------------------------------------------- save
 
+// Shows page `pagina` as the user left it, Fine as it was.
+void frmWizard::vaiAPagina(int pagina)
+{
+    if (pagina < 0 || pagina > 4 || pagina == PaginaVisibile())
+        return;
+    const bool fine = m_ui->cmdFine->isEnabled();
+    mostraPagina(pagina);
+    m_didascalia = DidascaliePagine[pagina];
+    didascaliaPagina();
+    m_ui->cmdIndietro->setEnabled(pagina > 0);
+    m_ui->cmdAvanti->setEnabled(pagina < 4);
+    m_ui->cmdFine->setEnabled(fine);
+}
+
 void frmWizard::cmdFine_Click()
 {
+    // A figure its box refuses (no number, out of range) is named by the
+    // box, on the box's page with the focus in it, before anything else.
+    for (const auto& [casella, pagina] :
+         {std::pair{m_ui->txtNumPorz, 0}, std::pair{txt1(5), 2}, std::pair{txt1(9), 2}}) {
+        CasellaNumero* n = CasellaNumero::di(casella);
+        const CasellaNumero::Stato s = n->stato();
+        if (s != CasellaNumero::Stato::Malformata && s != CasellaNumero::Stato::FuoriLimiti)
+            continue;
+        vaiAPagina(pagina);
+        n->controlla();
+        return;
+    }
     wizards::DatiWizard d;
     d.descrizione = m_ui->txtDescr->text();
-    d.porzioni = m_ui->txtNumPorz->text();
-    d.pesoBanchetto = txt1(5)->text();
-    d.pesoOttenuto = txt1(9)->text();
+    // the figures as the boxes read them
+    d.porzioni = TestoLetto(m_ui->txtNumPorz);
+    d.pesoBanchetto = TestoLetto(txt1(5));
+    d.pesoOttenuto = TestoLetto(txt1(9));
     d.qtaImpiegata = lblPnl(10)->text();
     d.categoria = m_ui->cboCategoria->ListIndex() >= 0 ? m_ui->cboCategoria->SelectedCode() : QString();
     d.portata = m_ui->cboPortata->ListIndex() >= 0 ? m_ui->cboPortata->SelectedCode() : QString();
@@ -931,16 +969,11 @@ void frmWizard::cmdFine_Click()
     if (!rifiuto.ok) {
         // The user goes to the page at fault with everything kept; Fine
         // stays available.
-        Messaggio(rifiuto.messaggio, false);
-        const bool fine = m_ui->cmdFine->isEnabled();
-        if (rifiuto.pagina >= 0 && rifiuto.pagina != PaginaVisibile()) {
-            mostraPagina(rifiuto.pagina);
-            m_didascalia = DidascaliePagine[rifiuto.pagina];
-            didascaliaPagina();
-            m_ui->cmdIndietro->setEnabled(rifiuto.pagina > 0);
-            m_ui->cmdAvanti->setEnabled(rifiuto.pagina < 4);
-        }
-        m_ui->cmdFine->setEnabled(fine);
+        if (!rifiuto.testo.isEmpty())
+            MostraBox(rifiuto.testo, 48);
+        else
+            Messaggio(rifiuto.messaggio, false);
+        vaiAPagina(rifiuto.pagina);
         Passo([&] {
             if (QWidget* w = findChild<QWidget*>(rifiuto.controllo))
                 w->setFocus();

@@ -91,6 +91,7 @@ private:
     void Form_Load();
     void collega();
     void mostraPagina(int pagina);
+    void vaiAPagina(int pagina);
     void didascaliaPagina();
     void impostaColonne();
     void unisciIstruzione();

@@ -2,6 +2,7 @@
 #include "ui_frmWizardMenu.h"
 
 #include "menus/ArchivioMenu.h"
+#include "services/CasellaNumero.h"
 #include "services/Finestre.h"
 #include "services/Globali.h"
 #include "services/Grafica.h"
@@ -9,7 +10,7 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
-#include "wizards/RegolaCifre.h"
+#include "wizards/RegoleCaselle.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -19,16 +20,17 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
-using wizards::ApplicaRegola, wizards::CaricaListaCorso, wizards::Cifre, wizards::CopertiValidi,
+using wizards::CaricaListaCorso, wizards::CopertiValidi,
       wizards::CorsiWizardMenu, wizards::CorsoWizardMenu, wizards::DatiWizardMenu,
       wizards::EsitoWizardMenu, wizards::FrecciaWizardMenu, wizards::GemelloScelto,
-      wizards::LeggiCandidato, wizards::LunghezzaNumero, wizards::LunghezzaPorzioni,
+      wizards::LeggiCandidato, wizards::LunghezzaPorzioni,
       wizards::TestoPercentuale, wizards::kCaptionPagina, wizards::kCorsi, wizards::kPagine;
 
 namespace {
@@ -132,12 +134,14 @@ frmWizardMenu::frmWizardMenu(QWidget* parent)
     m_optGram[1] = ui->optGram_1;
     m_optGram[2] = ui->optGram_2;
 
-    // The numeric boxes take what is typed and what is pasted by one rule:
-    // whole covers and VAT rate; a food-cost percentage that may hold one
-    // decimal comma, as the default written on the way forward does.
-    ApplicaRegola(ui->txtNumPorz, Cifre::Intere, LunghezzaPorzioni);
-    ApplicaRegola(ui->txtIva, Cifre::Intere, LunghezzaNumero);
-    ApplicaRegola(ui->txtDoruVaze, Cifre::Virgola, LunghezzaNumero);
+    // The covers, the VAT rate and the food-cost percentage are number
+    // boxes, each named by the caption beside it: their keys, their pastes,
+    // their reading and their range are every number box's.
+    ui->txtNumPorz->setMaxLength(LunghezzaPorzioni);
+    auto didascalia = [](QLabel* l) { return [l] { return l->text(); }; };
+    CasellaNumero::installa(ui->txtNumPorz, wizards::RegolaPorzioni(), didascalia(ui->pnlNumProz));
+    CasellaNumero::installa(ui->txtIva, wizards::RegolaIva(), didascalia(ui->pnl2_6));
+    CasellaNumero::installa(ui->txtDoruVaze, wizards::RegolaDoruVaze(), didascalia(ui->pnl2_18));
     for (QLineEdit* t : {ui->txtNumPorz, ui->txtIva, ui->txtDoruVaze})
         connect(t, &QLineEdit::textChanged, this, [this] { ControllaPasso(1); });
     connect(ui->txtDescr, &QLineEdit::textChanged, this, [this] { ControllaPasso(0); });
@@ -328,9 +332,35 @@ void frmWizardMenu::ControllaPasso(int passo)
     }
 }
 
+// The number boxes of page 1 in the order Tab walks them: a figure one of
+// them refuses (no number, out of range) is named by the box, page 1 shown
+// with the focus in it; true when none refuses.
+bool frmWizardMenu::caselleAccettate()
+{
+    for (QLineEdit* casella : {ui->txtNumPorz, ui->txtIva, ui->txtDoruVaze}) {
+        CasellaNumero* n = CasellaNumero::di(casella);
+        const CasellaNumero::Stato s = n->stato();
+        if (s != CasellaNumero::Stato::Malformata && s != CasellaNumero::Stato::FuoriLimiti)
+            continue;
+        if (PaginaCorrente() != 1) {
+            const bool fine = ui->cmdFine->isEnabled();
+            mostraPagina(1);
+            impostaCaption(1);
+            ui->cmdIndietro->setEnabled(true);
+            ControllaPasso(1);
+            ui->cmdFine->setEnabled(fine);
+        }
+        n->controlla();
+        return false;
+    }
+    return true;
+}
+
 void frmWizardMenu::cmdAvanti_Click()
 {
     const int p = PaginaCorrente();
+    if (p == 1 && !caselleAccettate())
+        return;
     if (p >= 0 && p <= 15) {
         const int t = p + 1;
         mostraPagina(t);
@@ -449,9 +479,10 @@ wizards::DatiWizardMenu frmWizardMenu::Dati() const
     for (int i : {1, 2})
         if (m_optGram[i]->isChecked())
             d.grammatura = QString::number(i);
-    d.coperti = ui->txtNumPorz->text();
-    d.iva = ui->txtIva->text();
-    d.doruVaze = ui->txtDoruVaze->text();
+    // the figures as their boxes read them
+    d.coperti = TestoLetto(ui->txtNumPorz);
+    d.iva = TestoLetto(ui->txtIva);
+    d.doruVaze = TestoLetto(ui->txtDoruVaze);
     d.etichettaCoperti = ui->pnlNumProz->text();
     d.etichettaIva = ui->pnl2_6->text();
     d.etichettaDoruVaze = ui->pnl2_18->text();
@@ -463,6 +494,8 @@ wizards::DatiWizardMenu frmWizardMenu::Dati() const
 
 void frmWizardMenu::cmdFine_Click()
 {
+    if (!caselleAccettate())
+        return;
     const EsitoWizardMenu esito = SalvaWizardMenu(Dati());
     // A save that did not go through keeps the wizard open on its page with
     // every entry: nothing was written, and the editor keeps its new menu.

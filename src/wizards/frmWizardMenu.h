@@ -93,6 +93,7 @@ private:
     void mostraPagina(int pagina);
     void impostaCaption(int pagina);
     void coloreFacciaBottone(QPushButton* b);
+    bool caselleAccettate();
     void chiudi(int esito);
     void consegnaAlMenu(qint32 id);
 

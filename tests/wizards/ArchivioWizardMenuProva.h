@@ -95,7 +95,7 @@ public:
     // The message texts the wizard shows, set afresh.
     static void Messaggi()
     {
-        G().TestiMessaggi = QStringList(917);
+        G().TestiMessaggi = QStringList(965);
         const QList<QPair<int, const char*>> testi = {
             {19, "Valore già presente."}, {222, "Errore n. "}, {174, "Elaborazione in corso..."},
             {444, "Pagina 0"}, {445, "Pagina 1"}, {446, "Pagina 2"}, {447, "Pagina 3"}, {448, "Pagina 4"},
@@ -104,7 +104,11 @@ public:
             {458, "Pagina 14"}, {459, "Pagina 15"}, {460, "Pagina 16"}, {461, "Annullare il menu?"},
             {811, "Ricetta e prodotto con lo stesso codice. Già scelto:"},
             {812, "Menu salvato senza costi:"}, {2, "Manca un dato obbligatorio:"},
-            {913, "Valore non valido nel campo:"}};
+            {913, "Valore non valido nel campo:"},
+            {957, "Il valore di «%1» non è un numero: scriverlo in cifre o lasciare vuota la casella."},
+            {959, "Nel valore di «%1» c'è già un separatore dei decimali."},
+            {960, "«%1» accetta solo numeri interi, senza separatori."},
+            {964, "Il valore di «%1» è fuori dai limiti: scriverne uno da %2 a %3, o lasciare vuota la casella."}};
         for (const auto& [n, t] : testi)
             G().TestiMessaggi[n] = QString::fromUtf8(t);
     }

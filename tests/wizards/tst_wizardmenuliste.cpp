@@ -1,10 +1,12 @@
 // The menu wizard's lists without the window: the fifteen course loaders on a
 // small archive, the section list, the item format, the arrows' course and
-// direction, the recipe/product twin check and the reading of the numbers.
+// direction, the recipe/product twin check and the food-cost default's text.
 
 #include "ArchivioWizardMenuProva.h"
 
+#include "services/Funzioni.h"
 #include "wizards/ListeWizardMenu.h"
+#include "wizards/RegoleCaselle.h"
 
 #include <QTest>
 
@@ -27,8 +29,6 @@ private slots:
     void gemelli_data();
     void gemelli();
     void primiGemelli();
-    void numeri_data();
-    void numeri();
     void testoPercentuale_data();
     void testoPercentuale();
 
@@ -190,28 +190,6 @@ void TstWizardMenuListe::primiGemelli()
     QCOMPARE(LeggiCandidato(g->secondo).descrizione, QStringLiteral("Grappa"));
 }
 
-void TstWizardMenuListe::numeri_data()
-{
-    QTest::addColumn<QString>("testo");
-    QTest::addColumn<double>("valore");
-    QTest::newRow("virgola") << "32,5" << 32.5;
-    QTest::newRow("intero") << "125" << 125.0;
-    QTest::newRow("vuoto") << "" << 0.0;
-    QTest::newRow("lettere") << "abc" << 0.0;
-    QTest::newRow("migliaia") << "1.234,5" << 1234.5;
-    QTest::newRow("prefisso") << "12abc" << 12.0;
-    QTest::newRow("spazi") << " 8 " << 8.0;
-    QTest::newRow("zero") << "0" << 0.0;
-    QTest::newRow("virgola finale") << "32," << 32.0;
-}
-
-void TstWizardMenuListe::numeri()
-{
-    QFETCH(QString, testo);
-    QFETCH(double, valore);
-    QCOMPARE(NumeroWizard(testo), valore);
-}
-
 void TstWizardMenuListe::testoPercentuale_data()
 {
     QTest::addColumn<double>("valore");
@@ -227,8 +205,10 @@ void TstWizardMenuListe::testoPercentuale()
     QFETCH(double, valore);
     QFETCH(QString, testo);
     QCOMPARE(TestoPercentuale(valore), testo);
-    // What the box shows reads back as the setting.
-    QCOMPARE(NumeroWizard(TestoPercentuale(valore)), valore);
+    // What the box shows reads back as the setting: a figure to the box's
+    // rule (its range is the cook's, not the setting's).
+    QVERIFY(CasellaNumero::StatoTesto(testo, RegolaDoruVaze()) != CasellaNumero::Stato::Malformata);
+    QCOMPARE(NumeroDigitato(TestoPercentuale(valore)), std::optional<double>(valore));
 }
 
 QTEST_GUILESS_MAIN(TstWizardMenuListe)

@@ -142,21 +142,27 @@ void TstWizardMenuSalva::posizioniPerCorso()
                           "G030|Lasagne|17", "G080|Asiago stagionato|16", "G080|Zuppa di formaggi|17"}));
 }
 
-// What the boxes would not take is refused by the save too, before
-// anything is written, with the box named.
+// What the boxes would refuse is refused by the save too, before anything
+// is written, in the box's own words naming it.
 void TstWizardMenuSalva::caselleRifiutate_data()
 {
     QTest::addColumn<QString>("casella");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("negative covers") << "coperti" << "-5" << "Valore non valido nel campo:\nNumero Coperti";
-    QTest::newRow("covers with a decimal") << "coperti" << "1,5" << "Valore non valido nel campo:\nNumero Coperti";
-    QTest::newRow("covers over three digits") << "coperti" << "1000" << "Valore non valido nel campo:\nNumero Coperti";
+    const QString nonNumero = QStringLiteral("Il valore di «%1» non è un numero: scriverlo in cifre o lasciare vuota la casella.");
+    const QString fuori = QStringLiteral("Il valore di «%1» è fuori dai limiti: scriverne uno da %2 a %3, o lasciare vuota la casella.");
+    const QString coperti = QStringLiteral("Numero Coperti"), iva = QStringLiteral("Aliquota IVA"),
+                  fc = QStringLiteral("% Food cost");
+    QTest::newRow("negative covers") << "coperti" << "-5" << nonNumero.arg(coperti);
+    QTest::newRow("covers with a decimal") << "coperti" << "1,5" << nonNumero.arg(coperti);
+    QTest::newRow("covers over three digits") << "coperti" << "1000" << fuori.arg(coperti, "1", "999");
     QTest::newRow("no covers") << "coperti" << "" << "Manca un dato obbligatorio:\nNumero Coperti";
-    QTest::newRow("zero covers") << "coperti" << "00" << "Manca un dato obbligatorio:\nNumero Coperti";
-    QTest::newRow("VAT with a point") << "iva" << "1.5" << "Valore non valido nel campo:\nAliquota IVA";
-    QTest::newRow("food cost with two commas") << "doruVaze" << "3,2,5" << "Valore non valido nel campo:\n% Food cost";
-    QTest::newRow("food cost in exponent form") << "doruVaze" << "3e1" << "Valore non valido nel campo:\n% Food cost";
+    QTest::newRow("zero covers") << "coperti" << "00" << fuori.arg(coperti, "1", "999");
+    QTest::newRow("VAT with a point") << "iva" << "1.5" << nonNumero.arg(iva);
+    QTest::newRow("VAT over 100") << "iva" << "101" << fuori.arg(iva, "0", "100");
+    QTest::newRow("food cost with two commas") << "doruVaze" << "3,2,5" << nonNumero.arg(fc);
+    QTest::newRow("food cost in exponent form") << "doruVaze" << "3e1" << nonNumero.arg(fc);
+    QTest::newRow("food cost over 100") << "doruVaze" << "100,5" << fuori.arg(fc, "0", "100");
 }
 
 void TstWizardMenuSalva::caselleRifiutate()

@@ -4,6 +4,8 @@
 #include "recipes/BancoRicette.h"
 #include "recipes/SceltaProdotto.h"
 
+#include "services/Funzioni.h"
+#include "services/Messaggi.h"
 #include "wizards/RigheWizard.h"
 #include "wizards/SalvaWizard.h"
 
@@ -297,7 +299,8 @@ void TestWizardRicetta::calcoli()
     for (double q : quantita)
         Aggiungi(righe, prodotto, q, um);
     righe.inserisci(1, RigaTitolo(righe, 1, QStringLiteral("IMPASTO")));
-    const Totali t = Calcoli(righe, pesoOttenuto, porzioni);
+    // the figures as the number boxes read them
+    const Totali t = Calcoli(righe, NumeroDigitato(pesoOttenuto), NumeroDigitato(porzioni));
     QVERIFY(t.aggiorna);
     QCOMPARE(t.porzione, porzione);
     QCOMPARE(t.totale, totale);
@@ -308,12 +311,12 @@ void TestWizardRicetta::calcoliSenzaProdotti()
 {
     Dispensa d;
     RigheIngredienti righe;
-    Totali t = Calcoli(righe, QString(), QStringLiteral("2"));
+    Totali t = Calcoli(righe, std::nullopt, 2.0);
     QVERIFY(t.aggiorna);
     QCOMPARE(t.porzione, QStringLiteral("0"));
     QCOMPARE(t.totale, QStringLiteral("0"));
     righe.aggiungi(RigaTitolo(righe, 0, QStringLiteral("SALSA")));
-    t = Calcoli(righe, QString(), QStringLiteral("2"));
+    t = Calcoli(righe, std::nullopt, 2.0);
     QVERIFY(!t.aggiorna);
 }
 
@@ -321,30 +324,37 @@ void TestWizardRicetta::controlli_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("rifiuto");   // a figure's box refusal: "957:box" or "964:box:from:to"
     QTest::addColumn<int>("pagina");
     QTest::addColumn<QString>("controllo");
-    QTest::newRow("complete") << "" << "" << -1 << "";
-    QTest::newRow("no name") << "nome=" << "002Descrizione" << 0 << "txtDescr";
-    QTest::newRow("name in use, other case") << "nome=ALFA" << "10" << 0 << "txtDescr";
-    QTest::newRow("no portions") << "porzioni=" << "002Porzioni" << 0 << "txtNumPorz";
-    QTest::newRow("portions 0") << "porzioni=0" << "002Porzioni" << 0 << "txtNumPorz";
-    QTest::newRow("base recipe without portions") << "base=1;porzioni=" << "" << -1 << "";
-    QTest::newRow("base recipe without kind") << "base=0;portata=200;porzioni=" << "002Base" << 1 << "optBase_1";
-    QTest::newRow("no season") << "stagione=" << "002Stagione" << 1 << "cboStagione";
-    QTest::newRow("portions in exponent form") << "porzioni=1e3" << "913Porzioni" << 0 << "txtNumPorz";
-    QTest::newRow("portions with a decimal") << "porzioni=2,5" << "913Porzioni" << 0 << "txtNumPorz";
-    QTest::newRow("negative portions") << "porzioni=-5" << "913Porzioni" << 0 << "txtNumPorz";
-    QTest::newRow("four-digit portions") << "porzioni=1000" << "913Porzioni" << 0 << "txtNumPorz";
-    QTest::newRow("banquet weight no number") << "banchetto=1,2,3" << "913Banchetto" << 2 << "txt1_5";
-    QTest::newRow("final weight no number") << "ottenuto=12a" << "913Ottenuto" << 2 << "txt1_9";
-    QTest::newRow("final weight in exponent form") << "ottenuto=1e3" << "913Ottenuto" << 2 << "txt1_9";
-    QTest::newRow("titles only") << "soloTitoli=1" << "8" << 2 << "cboIng";
+    QTest::newRow("complete") << "" << "" << "" << -1 << "";
+    QTest::newRow("no name") << "nome=" << "002Descrizione" << "" << 0 << "txtDescr";
+    QTest::newRow("name in use, other case") << "nome=ALFA" << "10" << "" << 0 << "txtDescr";
+    QTest::newRow("no portions") << "porzioni=" << "002Porzioni" << "" << 0 << "txtNumPorz";
+    QTest::newRow("base recipe without portions") << "base=1;porzioni=" << "" << "" << -1 << "";
+    QTest::newRow("base recipe with portions out of range") << "base=1;porzioni=1000" << "" << "" << -1 << "";
+    QTest::newRow("base recipe without kind") << "base=0;portata=200;porzioni=" << "002Base" << "" << 1 << "optBase_1";
+    QTest::newRow("no season") << "stagione=" << "002Stagione" << "" << 1 << "cboStagione";
+    QTest::newRow("portions 0") << "porzioni=0" << "" << "964:Porzioni:1:999" << 0 << "txtNumPorz";
+    QTest::newRow("portions in exponent form") << "porzioni=1e3" << "" << "957:Porzioni" << 0 << "txtNumPorz";
+    QTest::newRow("portions with a decimal") << "porzioni=2,5" << "" << "957:Porzioni" << 0 << "txtNumPorz";
+    QTest::newRow("negative portions") << "porzioni=-5" << "" << "957:Porzioni" << 0 << "txtNumPorz";
+    QTest::newRow("four-digit portions") << "porzioni=1000" << "" << "964:Porzioni:1:999" << 0 << "txtNumPorz";
+    QTest::newRow("banquet weight no number") << "banchetto=1,2,3" << "" << "957:Banchetto" << 2 << "txt1_5";
+    QTest::newRow("banquet weight of a base recipe, not stored") << "base=1;banchetto=1,2,3" << "" << "" << -1 << "";
+    QTest::newRow("final weight no number") << "ottenuto=12a" << "" << "957:Ottenuto" << 2 << "txt1_9";
+    QTest::newRow("final weight in exponent form") << "ottenuto=1e3" << "" << "957:Ottenuto" << 2 << "txt1_9";
+    QTest::newRow("final weight with a comma and a point") << "ottenuto=1.2,5" << "" << "957:Ottenuto" << 2 << "txt1_9";
+    QTest::newRow("final weight out of range") << "ottenuto=1000000000" << "" << "964:Ottenuto:0:999.999.999" << 2
+                                              << "txt1_9";
+    QTest::newRow("titles only") << "soloTitoli=1" << "8" << "" << 2 << "cboIng";
 }
 
 void TestWizardRicetta::controlli()
 {
     QFETCH(QString, caso);
     QFETCH(QString, messaggio);
+    QFETCH(QString, rifiuto);
     QFETCH(int, pagina);
     QFETCH(QString, controllo);
     Dispensa d;
@@ -375,8 +385,17 @@ void TestWizardRicetta::controlli()
         Aggiungi(righe, "Burro", 100);
     EtichetteWizard e{"Descrizione", "Porzioni", "Categoria", "Portata", "Stagione", "Base", "Banchetto", "Ottenuto"};
     const RifiutoWizard r = ControllaWizard(w, righe, e);
-    QCOMPARE(r.ok, messaggio.isEmpty());
+    QCOMPARE(r.ok, messaggio.isEmpty() && rifiuto.isEmpty());
     QCOMPARE(r.messaggio, messaggio);
+    QString testo;
+    if (!rifiuto.isEmpty()) {
+        const QStringList parti = rifiuto.split(u':');
+        testo = TestoMessaggio(parti.at(0).toInt());
+        for (const QString& a : parti.mid(1))
+            testo = testo.arg(a);
+        QVERIFY(!testo.isEmpty() && testo.contains(parti.at(1)));
+    }
+    QCOMPARE(r.testo, testo);
     QCOMPARE(r.pagina, pagina);
     QCOMPARE(r.controllo, controllo);
 }

@@ -449,7 +449,9 @@ private slots:
         QTest::addColumn<QString>("testo");
         QTest::newRow("portions: digits only") << "txtNumPorz" << "1a,2.3 " << "123";
         QTest::newRow("portions: three at most") << "txtNumPorz" << "12345" << "123";
-        QTest::newRow("weight: comma and point") << "txt1_9" << "1.2a,5" << "1.2,5";
+        // the point types the decimal comma; a second separator that is no
+        // thousands point is refused
+        QTest::newRow("weight: comma and point") << "txt1_9" << "1.2a,5" << "1,25";
         QTest::newRow("quantity") << "txtI" << "x1,5" << "1,5";
     }
     void tasti()

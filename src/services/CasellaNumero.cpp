@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -386,6 +388,22 @@ bool CasellaNumero::eventFilter(QObject* o, QEvent* e)
         }
         menu->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
         return true;
+    }
+    if (o == m_casella && e->type() == QEvent::Drop) {
+        // A text dropped from elsewhere goes in as a paste at the drop point:
+        // whole or not at all. The box's own insertion would first cut it to
+        // the box's length (1000 dropped on three digits: 100).
+        auto* d = static_cast<QDropEvent*>(e);
+        const bool spostaInCasella = d->source() == m_casella && d->dropAction() == Qt::MoveAction;
+        if (d->mimeData() && d->mimeData()->hasText() && !spostaInCasella) {
+            if (!m_casella->isReadOnly()) {
+                m_casella->deselect();
+                m_casella->setCursorPosition(m_casella->cursorPositionAt(d->position().toPoint()));
+                incolla(d->mimeData()->text());
+            }
+            d->acceptProposedAction();
+            return true;
+        }
     }
     if (o == m_casella && e->type() == QEvent::ShortcutOverride) {
         // Ctrl+V is the box's paste, through the rule, before any menu

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -251,6 +253,44 @@ private slots:
         e.clear();
         QVERIFY(n->incolla(QStringLiteral("1.234")));
         QCOMPARE(e.text(), QStringLiteral("1.234"));
+    }
+
+    // A text dropped on the box goes in as a paste does, whole or not at
+    // all: never cut to the box's length into a smaller figure.
+    void trascinato_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("atteso");
+        QTest::addColumn<bool>("rifiutato");   // refused by the box's name
+        QTest::newRow("a figure") << "25" << "25" << false;
+        QTest::newRow("longer than the box") << "1000" << "" << false;
+        QTest::newRow("a sign") << "-5" << "" << true;
+        QTest::newRow("a word") << "1e3" << "" << true;
+    }
+    void trascinato()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QString, atteso);
+        QFETCH(bool, rifiutato);
+        QWidget w;
+        auto* e = new QLineEdit(&w);
+        e->setMaxLength(3);
+        CasellaNumero::installa(e, RegolaNumero::Intero(999), [] { return QStringLiteral("Coperti"); });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QMimeData dati;
+        dati.setText(testo);
+        const QPoint punto = e->rect().center();
+        QDragEnterEvent entra(punto, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &entra);
+        QDragMoveEvent muove(punto, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &muove);
+        QDropEvent lascia(QPointF(punto), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &lascia);
+        QCOMPARE(e->text(), atteso);
+        QCOMPARE(!m_boxes.isEmpty(), rifiutato);
+        if (rifiutato)
+            QVERIFY(m_boxes.first().contains(QStringLiteral("Coperti")));
     }
 
     // The box's own menu pastes by the rule: a word refused by name, a

@@ -34,8 +34,6 @@
 #include <QAbstractItemView>
 #include <QScreen>
 #include <QScrollBar>
-
-#include <utility>
 #include <QTimer>
 
 std::function<QString(QWidget*, const QString&, const QString&, const QString&)> frmWizard::DialogoApriFile;
@@ -381,10 +379,8 @@ void frmWizard::cmdAvanti_Click()
         m_didascalia = 438;
         break;
     case 2:
-        // a weight its box refuses is named, the focus in it
-        for (QLineEdit* peso : {txt1(5), txt1(9)})
-            if (!CasellaNumero::di(peso)->controlla())
-                return;
+        if (!caselleAccettate(2, 2))
+            return;
         mostraPagina(3);
         Passo([this] { m_ui->txtE->setFocus(); });
         m_ui->cmdAvanti->setEnabled(true);
@@ -398,7 +394,7 @@ void frmWizard::cmdAvanti_Click()
         m_didascalia = 440;
         break;
     case 0: {
-        if (!CasellaNumero::di(m_ui->txtNumPorz)->controlla())
+        if (!caselleAccettate(0, 0))
             return;
         bool libero = false;
         if (!Protetto(QStringLiteral("#054"), [&] { libero = VerificaNomeRicetta(m_ui->txtDescr->text()); }))
@@ -923,20 +919,32 @@ void frmWizard::vaiAPagina(int pagina)
     m_ui->cmdFine->setEnabled(fine);
 }
 
+// A figure a number box of pages `da` to `a` refuses (no number, out of
+// range) is named by the box, its page shown and the focus in it; true when
+// none refuses.
+bool frmWizard::caselleAccettate(int da, int a)
+{
+    for (int p = da; p <= a; ++p) {
+        bool rifiutata = false;
+        for (QLineEdit* e : frame(p)->findChildren<QLineEdit*>()) {
+            const CasellaNumero* n = CasellaNumero::di(e);
+            if (!n || !e->isEnabled() || e->isReadOnly())
+                continue;
+            const CasellaNumero::Stato s = n->stato();
+            rifiutata = rifiutata || s == CasellaNumero::Stato::Malformata || s == CasellaNumero::Stato::FuoriLimiti;
+        }
+        if (!rifiutata)
+            continue;
+        vaiAPagina(p);
+        return CasellaNumero::ControllaCaselle(frame(p));
+    }
+    return true;
+}
+
 void frmWizard::cmdFine_Click()
 {
-    // A figure its box refuses (no number, out of range) is named by the
-    // box, on the box's page with the focus in it, before anything else.
-    for (const auto& [casella, pagina] :
-         {std::pair{m_ui->txtNumPorz, 0}, std::pair{txt1(5), 2}, std::pair{txt1(9), 2}}) {
-        CasellaNumero* n = CasellaNumero::di(casella);
-        const CasellaNumero::Stato s = n->stato();
-        if (s != CasellaNumero::Stato::Malformata && s != CasellaNumero::Stato::FuoriLimiti)
-            continue;
-        vaiAPagina(pagina);
-        n->controlla();
+    if (!caselleAccettate(0, 4))
         return;
-    }
     wizards::DatiWizard d;
     d.descrizione = m_ui->txtDescr->text();
     // the figures as the boxes read them

@@ -92,6 +92,7 @@ private:
     void collega();
     void mostraPagina(int pagina);
     void vaiAPagina(int pagina);
+    bool caselleAccettate(int da, int a);
     void didascaliaPagina();
     void impostaColonne();
     void unisciIstruzione();

@@ -332,26 +332,31 @@ void frmWizardMenu::ControllaPasso(int passo)
     }
 }
 
-// The number boxes of page 1 in the order Tab walks them: a figure one of
-// them refuses (no number, out of range) is named by the box, page 1 shown
-// with the focus in it; true when none refuses.
-bool frmWizardMenu::caselleAccettate()
+// A figure a number box of pages `da` to `a` refuses (no number, out of
+// range) is named by the box, its page shown with the focus in it; true when
+// none refuses.
+bool frmWizardMenu::caselleAccettate(int da, int a)
 {
-    for (QLineEdit* casella : {ui->txtNumPorz, ui->txtIva, ui->txtDoruVaze}) {
-        CasellaNumero* n = CasellaNumero::di(casella);
-        const CasellaNumero::Stato s = n->stato();
-        if (s != CasellaNumero::Stato::Malformata && s != CasellaNumero::Stato::FuoriLimiti)
+    for (int p = qMax(da, 0); p <= a && p < kPagine; ++p) {
+        bool rifiutata = false;
+        for (QLineEdit* e : m_frame[p]->findChildren<QLineEdit*>()) {
+            const CasellaNumero* n = CasellaNumero::di(e);
+            if (!n || !e->isEnabled() || e->isReadOnly())
+                continue;
+            const CasellaNumero::Stato s = n->stato();
+            rifiutata = rifiutata || s == CasellaNumero::Stato::Malformata || s == CasellaNumero::Stato::FuoriLimiti;
+        }
+        if (!rifiutata)
             continue;
-        if (PaginaCorrente() != 1) {
+        if (PaginaCorrente() != p) {
             const bool fine = ui->cmdFine->isEnabled();
-            mostraPagina(1);
-            impostaCaption(1);
-            ui->cmdIndietro->setEnabled(true);
-            ControllaPasso(1);
+            mostraPagina(p);
+            impostaCaption(p);
+            ui->cmdIndietro->setEnabled(p > 0);
+            ControllaPasso(p);
             ui->cmdFine->setEnabled(fine);
         }
-        n->controlla();
-        return false;
+        return CasellaNumero::ControllaCaselle(m_frame[p]);
     }
     return true;
 }
@@ -359,7 +364,7 @@ bool frmWizardMenu::caselleAccettate()
 void frmWizardMenu::cmdAvanti_Click()
 {
     const int p = PaginaCorrente();
-    if (p == 1 && !caselleAccettate())
+    if (!caselleAccettate(p, p))
         return;
     if (p >= 0 && p <= 15) {
         const int t = p + 1;
@@ -494,7 +499,7 @@ wizards::DatiWizardMenu frmWizardMenu::Dati() const
 
 void frmWizardMenu::cmdFine_Click()
 {
-    if (!caselleAccettate())
+    if (!caselleAccettate(0, kPagine - 1))
         return;
     const EsitoWizardMenu esito = SalvaWizardMenu(Dati());
     // A save that did not go through keeps the wizard open on its page with

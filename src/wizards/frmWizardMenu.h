@@ -93,7 +93,7 @@ private:
     void mostraPagina(int pagina);
     void impostaCaption(int pagina);
     void coloreFacciaBottone(QPushButton* b);
-    bool caselleAccettate();
+    bool caselleAccettate(int da, int a);
     void chiudi(int esito);
     void consegnaAlMenu(qint32 id);
 

@@ -17,6 +17,7 @@
 #include "support/IngressiNumeri.h"
 #include "support/Cornice.h"
 #include "support/Schede.h"
+#include "support/Attese.h"
 #include "warehouse/Carico.h"
 #include "warehouse/Rettifiche.h"
 
@@ -24,6 +25,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QRadioButton>
+#include <QTimer>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QLabel>
@@ -407,6 +411,8 @@ private slots:
     void ricettaSottoCosto();
     void rettificaOgniVia_data();
     void rettificaOgniVia();
+    void procedureGuidate_data();
+    void procedureGuidate();
 };
 
 void TestCaselleNumeriche::ogniCasella_data()
@@ -1288,6 +1294,221 @@ void TestCaselleNumeriche::rettificaOgniVia()
         // and the stored adjustment shows it
         QVERIFY2(mostrata(Righe(righe)), qPrintable(Righe(righe).value(0).join(QLatin1String(" | "))));
     }
+}
+
+void TestCaselleNumeriche::procedureGuidate_data()
+{
+    QTest::addColumn<QString>("voce");       // the window the wizard starts from
+    QTest::addColumn<QString>("chiave");     // the setting that turns it on
+    QTest::addColumn<QString>("dialogo");
+    QTest::newRow("recipe wizard") << "Menu_06_02" << "Wizard" << "frmWizard";
+    QTest::newRow("menu wizard") << "Menu_06_03" << "WizardMenu" << "frmWizardMenu";
+}
+
+// The wizards as a cook opens them, File > Nuovo with the setting on, walked
+// page by page with Avanti. Every number box found on a page takes the table
+// of inputs by real keys; a paste it would not hold ("1e3", "-5", one longer
+// than the box, "1.2,5") leaves it as it was; a figure out of its range is
+// refused by its name on Avanti or Fine, its text kept, the focus in it and
+// nothing stored. Then Fine stores exactly the figure each box shows.
+void TestCaselleNumeriche::procedureGuidate()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, chiave);
+    QFETCH(QString, dialogo);
+    Cornice c({QStringLiteral("[PREFERENZE]"), chiave + QStringLiteral("=1")});
+    CaricaMessaggi();
+    supporto::CucinaManuale();
+    QVERIFY(c.comando(voce));
+    const Numeri primaDelWizard = NumeriArchivio();
+    QStringList guasti;
+    QList<QPair<QString, double>> figure;   // each box's name and the figure it shows at Fine
+    int viste = 0;
+    bool visto = false, finito = false;
+    auto giro = [&](QDialog* d) {
+        auto pulsante = [d](const char* nome) { return d->findChild<QPushButton*>(QLatin1String(nome)); };
+        auto nomeDi = [](QLineEdit* box) {
+            return QStringLiteral("%1 (%2)").arg(box->objectName(), CasellaNumero::di(box)->nome());
+        };
+        auto rimetti = [](QLineEdit* box, const QString& testo) {
+            box->setFocus(Qt::TabFocusReason);
+            box->selectAll();
+            box->insert(testo);
+            if (box->text() != testo)
+                box->setText(testo);
+        };
+        // what a page asks before Avanti, as the cook gives it: a name in
+        // an empty text box, the first entry of each list, an option
+        auto compila = [&] {
+            for (QLineEdit* box : CaselleDigitabili(d))
+                if (!CasellaNumero::di(box) && box->text().isEmpty()) {
+                    box->setFocus(Qt::TabFocusReason);
+                    QTest::keyClicks(box, QStringLiteral("Torta del giro"));
+                }
+            for (QComboBox* l : d->findChildren<QComboBox*>())
+                if (l->isVisible() && l->isEnabled() && !l->isEditable() && l->currentIndex() < 0 && l->count() > 0) {
+                    l->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(l, Qt::Key_Down);
+                }
+            QList<QRadioButton*> opzioni;
+            for (QRadioButton* o : d->findChildren<QRadioButton*>())
+                if (o->isVisible() && o->isEnabled())
+                    opzioni << o;
+            if (!opzioni.isEmpty() && std::none_of(opzioni.begin(), opzioni.end(), [](QRadioButton* o) { return o->isChecked(); }))
+                QTest::mouseClick(opzioni.first(), Qt::LeftButton);
+        };
+        // a product line, where the page takes them: the product picked by
+        // its name, its quantity typed (or the one the box holds) and Aggiungi
+        auto riga = [&](const QString& quantita) {
+            auto* prodotto = d->findChild<QComboBox*>(QStringLiteral("cboIng"));
+            auto* q = d->findChild<QLineEdit*>(QStringLiteral("txtI"));
+            auto* aggiungi = pulsante("cmdAggiungi");
+            if (!prodotto || !prodotto->isVisible() || !q || !aggiungi)
+                return;
+            // the quantity typed after the product, as the page asks
+            const QString figura = quantita.isNull() ? q->text() : quantita;
+            prodotto->setFocus(Qt::TabFocusReason);
+            prodotto->lineEdit()->selectAll();
+            QTest::keyClicks(prodotto->lineEdit(), QStringLiteral("Zucchero"));
+            QTest::keyClick(prodotto->lineEdit(), Qt::Key_Tab);
+            rimetti(q, QString());
+            QTest::keyClicks(q, figura);
+            if (!supporto::Quando([aggiungi] { return aggiungi->isEnabled(); })) {
+                guasti << QStringLiteral("no line taken: %1 for \"%2\"").arg(q->text(), prodotto->currentText());
+                return;
+            }
+            QTest::mouseClick(aggiungi, Qt::LeftButton);
+        };
+        auto righe = [d] {
+            auto* l = d->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+            return l && l->isVisible() ? l->topLevelItemCount() : -1;
+        };
+        for (int passo = 0; passo < 20 && d->isVisible(); ++passo) {
+            compila();
+            if (righe() == 0)
+                riga(QStringLiteral("250"));
+            for (QLineEdit* box : CaselleDigitabili(d)) {
+                CasellaNumero* n = CasellaNumero::di(box);
+                if (!n)
+                    continue;
+                ++viste;
+                const QString originale = box->text();
+                for (const Ingresso& i : Ingressi()) {
+                    const QString prima = box->text();
+                    Digita(box, i);
+                    const QString g = Esame(box, i, prima);
+                    if (!g.isEmpty())
+                        guasti << QStringLiteral("%1, %2: %3").arg(nomeDi(box), QLatin1String(i.nome), g);
+                }
+                // a paste the box would not hold leaves it as it was
+                rimetti(box, QStringLiteral("7"));
+                for (const QString& incollato : {QStringLiteral("1e3"), QStringLiteral("-5"),
+                                                 QString(box->maxLength() + 1, QLatin1Char('1')), QStringLiteral("1.2,5")}) {
+                    box->selectAll();
+                    QGuiApplication::clipboard()->setText(incollato);
+                    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                    if (box->text() != QStringLiteral("7"))
+                        guasti << QStringLiteral("%1, \"%2\" pasted: \"%3\"").arg(nomeDi(box), incollato, box->text());
+                }
+                // a figure out of the box's range, typed: Fine (or Avanti
+                // before Fine is on) refuses it by the box's name
+                const RegolaNumero r = n->regola();
+                QString fuori = QString::number(qint64(r.massimo) + 1);
+                if (fuori.size() > box->maxLength())
+                    fuori = r.minimo > 0 ? QString::number(qint64(r.minimo) - 1) : QString();
+                QPushButton* fine = pulsante("cmdFine");
+                QPushButton* avanti = pulsante("cmdAvanti");
+                if (!fuori.isEmpty()) {
+                    rimetti(box, QString());
+                    QTest::keyClicks(box, fuori);
+                    QPushButton* b = fine->isEnabled() ? fine : avanti->isEnabled() ? avanti : nullptr;
+                    if (box->text() != fuori) {
+                        guasti << QStringLiteral("%1: \"%2\" typed, \"%3\" shown").arg(nomeDi(box), fuori, box->text());
+                    } else if (b) {
+                        const Numeri prima = NumeriArchivio();
+                        c.amb.boxes.clear();
+                        QTest::mouseClick(b, Qt::LeftButton);
+                        const QString via = QStringLiteral("%1, \"%2\", %3").arg(nomeDi(box), fuori, b->objectName());
+                        if (!d->isVisible() || !box->isVisible())
+                            guasti << via + QStringLiteral(": the wizard went on");
+                        else if (!c.amb.boxCon(n->nome()))
+                            guasti << via + QStringLiteral(": refused without the box's name: ") + c.amb.testi().join(u'|');
+                        else if (!supporto::Quando([box] { return QApplication::focusWidget() == box; }))
+                            guasti << via + QStringLiteral(": the focus is not in the box");
+                        if (box->text() != fuori)
+                            guasti << via + QStringLiteral(": the box shows \"%1\"").arg(box->text());
+                        if (!NumeriNuovi(prima, NumeriArchivio()).isEmpty())
+                            guasti << via + QStringLiteral(": stored");
+                        if (!d->isVisible())
+                            return;
+                    }
+                }
+                rimetti(box, originale);
+                // the figure Fine stores, typed
+                const QString finale = r.decimali ? QStringLiteral("%1,5").arg(20 + figure.size())
+                                                  : QString::number(20 + figure.size());
+                rimetti(box, QString());
+                QTest::keyClicks(box, finale);
+                QTest::keyClick(box, Qt::Key_Tab);
+                if (const std::optional<double> v = n->valore())
+                    figure << qMakePair(box->objectName(), *v);
+                else
+                    guasti << QStringLiteral("%1: \"%2\" read as no figure").arg(nomeDi(box), finale);
+            }
+            // the figure left in a line's quantity goes into a line
+            if (righe() > 0)
+                riga(QString());
+            if (!pulsante("cmdAvanti")->isEnabled())
+                break;
+            QTest::mouseClick(pulsante("cmdAvanti"), Qt::LeftButton);
+        }
+        // what Fine stores: the boxes that still show their figure
+        QList<QPair<QString, double>> mostrate;
+        for (const auto& [nome, v] : std::as_const(figure))
+            if (auto* box = d->findChild<QLineEdit*>(nome); box && !box->text().trimmed().isEmpty())
+                mostrate << qMakePair(nome, v);
+        figure = mostrate;
+        c.amb.boxes.clear();
+        QTest::mouseClick(pulsante("cmdFine"), Qt::LeftButton);
+        finito = !d->isVisible();
+    };
+    auto attesa = new QTimer(c.m.get());
+    attesa->setInterval(10);
+    int giri = 0;
+    QObject::connect(attesa, &QTimer::timeout, c.m.get(), [&, attesa] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if ((!d || d->objectName() != dialogo) && ++giri < 500)
+            return;
+        attesa->stop();
+        attesa->deleteLater();
+        if (!d || d->objectName() != dialogo)
+            return;
+        visto = true;
+        QApplication::setActiveWindow(d);
+        if (!QTest::qWaitForWindowActive(d))
+            qWarning("the wizard was not made active");
+        giro(d);
+        if (d->isVisible())
+            d->done(QDialog::Rejected);
+    });
+    attesa->start();
+    c.amb.risposte = {6};
+    QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")) || visto);
+    QVERIFY2(visto, "the wizard did not open");
+    for (const QString& g : std::as_const(guasti))
+        qWarning("%s", qPrintable(g));
+    QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QLatin1Char('\n'))));
+    QVERIFY2(viste > 0, "no number box found");
+    QVERIFY2(finito, qPrintable(QStringLiteral("Fine did not store: ") + c.amb.testi().join(u'|')));
+    // each box's figure is stored as it showed
+    const QHash<QString, QList<double>> nuovi = NumeriNuovi(primaDelWizard, NumeriArchivio());
+    for (const auto& [nome, v] : std::as_const(figure)) {
+        bool trovata = false;
+        for (const QList<double>& l : nuovi)
+            trovata = trovata || l.contains(v);
+        QVERIFY2(trovata, qPrintable(QStringLiteral("%1 showed %2, not stored").arg(nome).arg(v)));
+    }
+    QVERIFY(!figure.isEmpty());
 }
 
 QTEST_MAIN(TestCaselleNumeriche)

@@ -11,6 +11,7 @@
 #include "menus/Registra.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedTree.h"
+#include "services/CasellaNumero.h"
 #include "services/Finestre.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
@@ -146,6 +147,8 @@ private slots:
     void tastiNumerici();
     void incollaCifre_data();
     void incollaCifre();
+    void cifraRifiutata_data();
+    void cifraRifiutata();
     void invioSpostaIlFuoco();
     void frecceESpostamenti();
     void doppioClic();
@@ -464,6 +467,53 @@ void TstWizardMenu::incollaCifre()
     QCOMPARE(t->text(), testo);
     if (casella == QLatin1String("txtNumPorz"))
         QCOMPARE(z.cmd("cmdFine")->isEnabled(), !testo.isEmpty());
+}
+
+// A figure out of its box's range, typed on page 1: Avanti refuses it
+// there; left by Indietro, Fine shows page 1 again. Either way the box is
+// named, the focus put in it with its text kept, and nothing is stored.
+void TstWizardMenu::cifraRifiutata_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("limiti");
+    QTest::addColumn<bool>("indietro");      // Fine from page 0; else Avanti on page 1
+    QTest::newRow("VAT, Avanti") << "txtIva" << "101" << "0|100" << false;
+    QTest::newRow("VAT, Fine from page 0") << "txtIva" << "101" << "0|100" << true;
+    QTest::newRow("food cost, Fine from page 0") << "txtDoruVaze" << "100,5" << "0|100" << true;
+}
+
+void TstWizardMenu::cifraRifiutata()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, digitato);
+    QFETCH(QString, limiti);
+    QFETCH(bool, indietro);
+    Ambiente e(true);
+    Wizard z;
+    z.testata();
+    z.w->cmdAvanti_Click();
+    z.txt("txtNumPorz")->setText(QStringLiteral("8"));
+    QLineEdit* t = z.txt(qPrintable(casella));
+    t->setFocus();
+    t->selectAll();
+    QTest::keyClicks(t, digitato);
+    QCOMPARE(t->text(), digitato);
+    if (indietro) {
+        z.w->cmdIndietro_Click();
+        QCOMPARE(z.w->PaginaCorrente(), 0);
+    }
+    e.box.azzera();
+    z.cmd(indietro ? "cmdFine" : "cmdAvanti")->click();
+    const QString nome = CasellaNumero::di(t)->nome();
+    QCOMPARE(e.box.conta(), 1);
+    QCOMPARE(e.box.testo(0), TestoMessaggio(964).arg(nome, limiti.section(u'|', 0, 0), limiti.section(u'|', 1)));
+    QCOMPARE(z.w->PaginaCorrente(), 1);
+    QCOMPARE(z.titolo(), QStringLiteral("Pagina 1"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(t));
+    QCOMPARE(t->text(), digitato);
+    QVERIFY(z.w->isVisible());
+    QCOMPARE(e.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu")), 0);
 }
 
 void TstWizardMenu::invioSpostaIlFuoco()

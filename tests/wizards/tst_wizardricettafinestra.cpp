@@ -857,6 +857,57 @@ private slots:
         QCOMPARE(w.ListView1()->Count(), 1);
     }
 
+    // A weight out of its box's range, typed on page 2: Avanti refuses it
+    // there; left by Indietro for another page, Fine shows page 2 again.
+    // Either way the box is named, the focus put in it with its text kept,
+    // nothing is stored and Fine stays on.
+    void cifraRifiutata_data()
+    {
+        QTest::addColumn<QString>("casella");
+        QTest::addColumn<int>("indietro");     // Indietro clicks before Fine; 0: Avanti instead
+        QTest::newRow("final weight, Avanti") << "txt1_9" << 0;
+        QTest::newRow("banquet weight, Avanti") << "txt1_5" << 0;
+        QTest::newRow("final weight, Fine from the classification") << "txt1_9" << 1;
+        QTest::newRow("banquet weight, Fine from the name") << "txt1_5" << 2;
+    }
+    void cifraRifiutata()
+    {
+        QFETCH(QString, casella);
+        QFETCH(int, indietro);
+        Cucina c;
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        FinoAgliIngredienti(w, QStringLiteral("Epsilon"), QStringLiteral("2"), QStringLiteral("020"));
+        Aggiungi(w, QStringLiteral("Burro"), QStringLiteral("100"));
+        supporto::MostraAttiva(w);
+        if (QTest::currentTestFailed())
+            return;
+        auto* e = w.findChild<QLineEdit*>(casella);
+        QVERIFY(e);
+        const QString digitato = QStringLiteral("1000000000");
+        e->setFocus();
+        QTest::keyClicks(e, digitato);
+        QCOMPARE(e->text(), digitato);
+        for (int i = 0; i < indietro; ++i)
+            u.cmdIndietro->click();
+        QCOMPARE(w.PaginaVisibile(), 2 - indietro);
+        const int ricette = c.conta("SELECT Count(*) FROM Ricette");
+        c.boxes.clear();
+        (indietro ? u.cmdFine : u.cmdAvanti)->click();
+        const QString nome = CasellaNumero::di(e)->nome();
+        QVERIFY(!nome.isEmpty());
+        // out of range: from 0 to the largest figure a box takes
+        QVERIFY2(c.boxCon(TestoMessaggio(964).arg(nome, QStringLiteral("0"), QStringLiteral("999.999.999"))),
+                 qPrintable(c.testi().join(u'|')));
+        QCOMPARE(w.PaginaVisibile(), 2);
+        QCOMPARE(w.windowTitle(), TestoMessaggio(440));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e));
+        QCOMPARE(e->text(), digitato);
+        QVERIFY(u.cmdFine->isEnabled());
+        QVERIFY(w.isVisible());
+        QCOMPARE(c.conta("SELECT Count(*) FROM Ricette"), ricette);
+    }
+
     // A save that fails keeps the wizard open on its page with every entry
     // and writes nothing; the editor gets nothing.
     void salvataggioFallito()

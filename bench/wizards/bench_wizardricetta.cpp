@@ -118,7 +118,7 @@ void BM_Calcoli40(benchmark::State& state)
     for (int i = 0; i < 40; ++i)
         righe.aggiungi(wizards::RigaProdotto(righe, *wizards::CercaProdotto(b.prodotti.at(i), 0), 100 + i, 0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(wizards::Calcoli(righe, QString(), QStringLiteral("10")));
+        benchmark::DoNotOptimize(wizards::Calcoli(righe, std::nullopt, 10.0));
 }
 BENCHMARK(BM_Calcoli40)->Unit(benchmark::kMillisecond);
 

@@ -24,6 +24,11 @@ bool CaselleAccettate(const DatiWizardMenu& d)
     } caselle[] = {{d.coperti, RegolaPorzioni(), d.etichettaCoperti},
                    {d.iva, RegolaIva(), d.etichettaIva},
                    {d.doruVaze, RegolaDoruVaze(), d.etichettaDoruVaze}};
+    // the menu's covers are its figure, not to be left out
+    if (d.coperti.trimmed().isEmpty()) {
+        Messaggio(QStringLiteral("002") + d.etichettaCoperti.trimmed());
+        return false;
+    }
     for (const auto& c : caselle) {
         const QString rifiuto = CasellaNumero::MessaggioRifiuto(c.etichetta.trimmed(), c.testo, c.regola);
         if (!rifiuto.isEmpty()) {
@@ -33,11 +38,6 @@ bool CaselleAccettate(const DatiWizardMenu& d)
         const CasellaNumero::Stato s = CasellaNumero::StatoTesto(c.testo, c.regola);
         if (s == CasellaNumero::Stato::Malformata || s == CasellaNumero::Stato::FuoriLimiti)
             return false;   // refused even where the message table lacks its words
-    }
-    // the menu's covers are its figure, not to be left out
-    if (d.coperti.trimmed().isEmpty()) {
-        Messaggio(QStringLiteral("002") + d.etichettaCoperti.trimmed());
-        return false;
     }
     return true;
 }

@@ -88,7 +88,7 @@ QAction* AzioneIncolla(const QMenu* menu)
 }
 
 CasellaNumero::CasellaNumero(QLineEdit* casella, const RegolaNumero& regola)
-    : QObject(casella), m_casella(casella), m_regola(regola)
+    : QObject(casella), m_casella(casella), m_oggetto(casella), m_regola(regola)
 {
 }
 
@@ -292,6 +292,21 @@ bool CasellaNumero::ControllaCaselle(QWidget* finestra)
     return true;
 }
 
+bool CasellaNumero::CaselleAccettate(const QWidget* contenitore)
+{
+    if (!contenitore)
+        return true;
+    for (const QLineEdit* le : contenitore->findChildren<QLineEdit*>()) {
+        const CasellaNumero* c = di(le);
+        if (!c || !le->isEnabled() || le->isReadOnly())
+            continue;
+        const Stato s = c->stato();
+        if (s == Stato::Malformata || s == Stato::FuoriLimiti)
+            return false;
+    }
+    return true;
+}
+
 bool CasellaNumero::incolla(const QString& testo)
 {
     if (!m_casella || m_casella->isReadOnly() || !m_casella->isEnabled())
@@ -375,9 +390,11 @@ bool CasellaNumero::tasto(QKeyEvent* k)
 
 bool CasellaNumero::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == m_casella && e->type() == QEvent::KeyPress)
+    if (o != m_oggetto || !qobject_cast<QLineEdit*>(o))
+        return QObject::eventFilter(o, e);
+    if (e->type() == QEvent::KeyPress)
         return tasto(static_cast<QKeyEvent*>(e));
-    if (o == m_casella && e->type() == QEvent::ContextMenu) {
+    if (e->type() == QEvent::ContextMenu) {
         // the box's own menu pastes through the rule too, as Ctrl+V does
         QMenu* menu = m_casella->createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -389,7 +406,7 @@ bool CasellaNumero::eventFilter(QObject* o, QEvent* e)
         menu->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
         return true;
     }
-    if (o == m_casella && e->type() == QEvent::Drop) {
+    if (e->type() == QEvent::Drop) {
         // A text dropped from elsewhere goes in as a paste at the drop point:
         // whole or not at all. The box's own insertion would first cut it to
         // the box's length (1000 dropped on three digits: 100).
@@ -405,7 +422,7 @@ bool CasellaNumero::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    if (o == m_casella && e->type() == QEvent::ShortcutOverride) {
+    if (e->type() == QEvent::ShortcutOverride) {
         // Ctrl+V is the box's paste, through the rule, before any menu
         // shortcut of the same keys
         auto* k = static_cast<QKeyEvent*>(e);
@@ -414,7 +431,7 @@ bool CasellaNumero::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    if (o == m_casella && e->type() == QEvent::FocusOut && m_regola.cifreDecimali >= 0 && !m_casella->isReadOnly()
+    if (e->type() == QEvent::FocusOut && m_regola.cifreDecimali >= 0 && !m_casella->isReadOnly()
         && FuocoLasciato(m_casella, e)) {
         if (const std::optional<double> v = valore()) {
             const double arrotondato = RoundCurrency(*v, m_regola.cifreDecimali);

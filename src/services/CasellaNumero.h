@@ -131,6 +131,10 @@ public:
     // controlla() on every enabled number box under `finestra`, in the order
     // Tab walks them; false at the first one refused.
     static bool ControllaCaselle(QWidget* finestra);
+    // Whether every enabled number box under `contenitore` holds a figure
+    // its rule takes or nothing, without a word: a page that asks first
+    // which of its parts to show before the refusal.
+    static bool CaselleAccettate(const QWidget* contenitore);
 
     // Text put into the box as by typing it over the selection (a paste, a
     // drop): taken when the box's text stays a figure being typed, otherwise
@@ -150,6 +154,10 @@ private:
     static QString DidascaliaAccanto(const QLineEdit* casella);
 
     QPointer<QLineEdit> m_casella;
+    // The box as the events name it: a box being destroyed is no longer a
+    // line edit, and its last events (the focus it gives up) are not read
+    // through m_casella.
+    const QObject* m_oggetto = nullptr;
     RegolaNumero m_regola;
     std::function<QString()> m_didascalia;
     bool m_tastiFinestra = false;

@@ -925,15 +925,7 @@ void frmWizard::vaiAPagina(int pagina)
 bool frmWizard::caselleAccettate(int da, int a)
 {
     for (int p = da; p <= a; ++p) {
-        bool rifiutata = false;
-        for (QLineEdit* e : frame(p)->findChildren<QLineEdit*>()) {
-            const CasellaNumero* n = CasellaNumero::di(e);
-            if (!n || !e->isEnabled() || e->isReadOnly())
-                continue;
-            const CasellaNumero::Stato s = n->stato();
-            rifiutata = rifiutata || s == CasellaNumero::Stato::Malformata || s == CasellaNumero::Stato::FuoriLimiti;
-        }
-        if (!rifiutata)
+        if (CasellaNumero::CaselleAccettate(frame(p)))
             continue;
         vaiAPagina(p);
         return CasellaNumero::ControllaCaselle(frame(p));

@@ -338,15 +338,7 @@ void frmWizardMenu::ControllaPasso(int passo)
 bool frmWizardMenu::caselleAccettate(int da, int a)
 {
     for (int p = qMax(da, 0); p <= a && p < kPagine; ++p) {
-        bool rifiutata = false;
-        for (QLineEdit* e : m_frame[p]->findChildren<QLineEdit*>()) {
-            const CasellaNumero* n = CasellaNumero::di(e);
-            if (!n || !e->isEnabled() || e->isReadOnly())
-                continue;
-            const CasellaNumero::Stato s = n->stato();
-            rifiutata = rifiutata || s == CasellaNumero::Stato::Malformata || s == CasellaNumero::Stato::FuoriLimiti;
-        }
-        if (!rifiutata)
+        if (CasellaNumero::CaselleAccettate(m_frame[p]))
             continue;
         if (PaginaCorrente() != p) {
             const bool fine = ui->cmdFine->isEnabled();

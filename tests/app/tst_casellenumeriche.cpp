@@ -14,6 +14,8 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "support/NelDialogo.h"
+#include "support/ProcedureGuidate.h"
 #include "support/IngressiNumeri.h"
 #include "support/Cornice.h"
 #include "support/Schede.h"
@@ -258,6 +260,21 @@ QString Esame(QLineEdit* box, const Ingresso& i, const QString& prima)
     if (std::fabs(*letto - *atteso) > 1e-9)
         return QStringLiteral("\"%1\" read as %2, %3 expected").arg(t).arg(*letto).arg(*atteso);
     return QString();
+}
+
+// Every input of the table typed into `box`, each judged by Esame: the
+// faults, each with the box's name `nome`.
+QStringList EsameIngressi(QLineEdit* box, const QString& nome)
+{
+    QStringList guasti;
+    for (const Ingresso& i : Ingressi()) {
+        const QString prima = box->text();
+        Digita(box, i);
+        const QString g = Esame(box, i, prima);
+        if (!g.isEmpty())
+            guasti << QStringLiteral("%1, %2: %3").arg(nome, QLatin1String(i.nome), g);
+    }
+    return guasti;
 }
 
 // The page a box stands on: its tab's page, or the window where it has none.
@@ -689,13 +706,7 @@ void TestCaselleNumeriche::ogniCasella()
                 continue;
             }
             ++viste;
-            for (const Ingresso& i : Ingressi()) {
-                const QString prima = box->text();
-                Digita(box, i);
-                const QString g = Esame(box, i, prima);
-                if (!g.isEmpty())
-                    guasti << QStringLiteral("%1, %2: %3").arg(nomeDi(box), QLatin1String(i.nome), g);
-            }
+            guasti << EsameIngressi(box, nomeDi(box));
             box->selectAll();
             box->insert(originale);
             perOgniVia(box, numero);
@@ -1298,11 +1309,7 @@ void TestCaselleNumeriche::rettificaOgniVia()
 
 void TestCaselleNumeriche::procedureGuidate_data()
 {
-    QTest::addColumn<QString>("voce");       // the window the wizard starts from
-    QTest::addColumn<QString>("chiave");     // the setting that turns it on
-    QTest::addColumn<QString>("dialogo");
-    QTest::newRow("recipe wizard") << "Menu_06_02" << "Wizard" << "frmWizard";
-    QTest::newRow("menu wizard") << "Menu_06_03" << "WizardMenu" << "frmWizardMenu";
+    supporto::ProcedureGuidate();
 }
 
 // The wizards as a cook opens them, File > Nuovo with the setting on, walked
@@ -1393,13 +1400,7 @@ void TestCaselleNumeriche::procedureGuidate()
                     continue;
                 ++viste;
                 const QString originale = box->text();
-                for (const Ingresso& i : Ingressi()) {
-                    const QString prima = box->text();
-                    Digita(box, i);
-                    const QString g = Esame(box, i, prima);
-                    if (!g.isEmpty())
-                        guasti << QStringLiteral("%1, %2: %3").arg(nomeDi(box), QLatin1String(i.nome), g);
-                }
+                guasti << EsameIngressi(box, nomeDi(box));
                 // a paste the box would not hold leaves it as it was
                 rimetti(box, QStringLiteral("7"));
                 for (const QString& incollato : {QStringLiteral("1e3"), QStringLiteral("-5"),
@@ -1472,26 +1473,10 @@ void TestCaselleNumeriche::procedureGuidate()
         QTest::mouseClick(pulsante("cmdFine"), Qt::LeftButton);
         finito = !d->isVisible();
     };
-    auto attesa = new QTimer(c.m.get());
-    attesa->setInterval(10);
-    int giri = 0;
-    QObject::connect(attesa, &QTimer::timeout, c.m.get(), [&, attesa] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if ((!d || d->objectName() != dialogo) && ++giri < 500)
-            return;
-        attesa->stop();
-        attesa->deleteLater();
-        if (!d || d->objectName() != dialogo)
-            return;
+    const auto guardia = supporto::NelDialogo(c.m.get(), dialogo, [&](QDialog* d) {
         visto = true;
-        QApplication::setActiveWindow(d);
-        if (!QTest::qWaitForWindowActive(d))
-            qWarning("the wizard was not made active");
         giro(d);
-        if (d->isVisible())
-            d->done(QDialog::Rejected);
     });
-    attesa->start();
     c.amb.risposte = {6};
     QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")) || visto);
     QVERIFY2(visto, "the wizard did not open");

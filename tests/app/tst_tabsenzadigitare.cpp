@@ -17,6 +17,8 @@
 #include "services/CasellaNumero.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "support/NelDialogo.h"
+#include "support/ProcedureGuidate.h"
 #include "support/Cornice.h"
 #include "support/Schede.h"
 #include "warehouse/Carico.h"
@@ -226,37 +228,27 @@ Cucina Prepara()
 void ScegliMenuDaTastiera(QWidget* preventivo)
 {
     bool scelto = false;
-    auto* attesa = new QTimer(preventivo);
-    attesa->setInterval(10);
-    int giri = 0;
-    QObject::connect(attesa, &QTimer::timeout, preventivo, [&scelto, attesa, preventivo, giri]() mutable {
-        auto* d = preventivo->findChild<quotes::SelMenu*>();
-        if ((!d || !d->isVisible()) && ++giri < 500)
-            return;
-        attesa->stop();
-        attesa->deleteLater();
-        if (!d || !d->isVisible())
-            return;
-        widgets::KeyedTree* albero = d->TreeView1();
-        for (const widgets::TreeNode& n : albero->Nodes())
-            if (!scelto && n.Text().contains(QLatin1String("Pranzo di nozze Bianchi"))) {
-                albero->setFocus(Qt::TabFocusReason);
-                albero->setSelectedItem(n);
-                emit albero->NodeClick(n);
-                scelto = true;
+    const auto guardia = supporto::NelDialogo(
+        preventivo, [preventivo]() -> QDialog* { return preventivo->findChild<quotes::SelMenu*>(); },
+        [&scelto](QDialog* dialogo) {
+            auto* d = static_cast<quotes::SelMenu*>(dialogo);
+            widgets::KeyedTree* albero = d->TreeView1();
+            for (const widgets::TreeNode& n : albero->Nodes())
+                if (!scelto && n.Text().contains(QLatin1String("Pranzo di nozze Bianchi"))) {
+                    albero->setFocus(Qt::TabFocusReason);
+                    albero->setSelectedItem(n);
+                    emit albero->NodeClick(n);
+                    scelto = true;
+                }
+            if (scelto && d->cmdConferma()->isEnabled()) {
+                QApplication::setActiveWindow(d);
+                if (QTest::qWaitForWindowActive(d)) {
+                    d->cmdConferma()->setFocus(Qt::TabFocusReason);
+                    if (QApplication::focusWidget() == d->cmdConferma())
+                        Tasto(Qt::Key_Return);
+                }
             }
-        if (scelto && d->cmdConferma()->isEnabled()) {
-            QApplication::setActiveWindow(d);
-            if (QTest::qWaitForWindowActive(d)) {
-                d->cmdConferma()->setFocus(Qt::TabFocusReason);
-                if (QApplication::focusWidget() == d->cmdConferma())
-                    Tasto(Qt::Key_Return);
-            }
-        }
-        if (d->isVisible())
-            d->reject();
-    });
-    attesa->start();
+        });
     QAbstractButton* menu = Pulsante(preventivo, "cmdMenu");
     QVERIFY(menu);
     menu->setFocus(Qt::TabFocusReason);
@@ -467,11 +459,7 @@ void TestTabSenzaDigitare::nessunaCifraCambia()
 
 void TestTabSenzaDigitare::procedureGuidate_data()
 {
-    QTest::addColumn<QString>("voce");       // the window the wizard starts from
-    QTest::addColumn<QString>("chiave");     // the setting that turns it on
-    QTest::addColumn<QString>("dialogo");
-    QTest::newRow("recipe wizard") << "Menu_06_02" << "Wizard" << "frmWizard";
-    QTest::newRow("menu wizard") << "Menu_06_03" << "WizardMenu" << "frmWizardMenu";
+    supporto::ProcedureGuidate();
 }
 
 // The wizards, started with Nuovo from their window: the first page filled
@@ -486,32 +474,17 @@ void TestTabSenzaDigitare::procedureGuidate()
     QVERIFY(c.comando(voce));
     bool visto = false;
     QStringList cambiate;
-    auto* attesa = new QTimer(c.m.get());
-    attesa->setInterval(10);
-    int giri = 0;
-    QObject::connect(attesa, &QTimer::timeout, c.m.get(), [&, attesa]() {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if ((!d || d->objectName() != dialogo) && ++giri < 500)
-            return;
-        attesa->stop();
-        attesa->deleteLater();
-        if (!d || d->objectName() != dialogo)
-            return;
+    const auto guardia = supporto::NelDialogo(c.m.get(), dialogo, [&](QDialog* d) {
         visto = true;
-        QApplication::setActiveWindow(d);
-        if (QTest::qWaitForWindowActive(d)) {
-            auto* nome = d->findChild<QLineEdit*>(QStringLiteral("txtDescr"));
-            if (nome && nome->isVisible()) {
-                nome->setFocus(Qt::TabFocusReason);
-                Digita(QStringLiteral("Torta"));
-            }
-            const QMap<QString, QString> prima = Figure(d);
-            Cammina(d);
-            cambiate = Differenze(prima, Figure(d));
+        auto* nome = d->findChild<QLineEdit*>(QStringLiteral("txtDescr"));
+        if (nome && nome->isVisible()) {
+            nome->setFocus(Qt::TabFocusReason);
+            Digita(QStringLiteral("Torta"));
         }
-        d->done(QDialog::Rejected);
+        const QMap<QString, QString> prima = Figure(d);
+        Cammina(d);
+        cambiate = Differenze(prima, Figure(d));
     });
-    attesa->start();
     c.amb.risposte = {6};
     QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")) || visto);
     QVERIFY2(visto, "the wizard did not open");

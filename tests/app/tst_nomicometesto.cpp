@@ -9,6 +9,7 @@
 #include "app/Registrazioni.h"
 
 #include "shell/Main.h"
+#include "support/NelDialogo.h"
 #include "support/Cornice.h"
 #include "support/RegistroBox.h"
 
@@ -35,7 +36,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 #include <QTreeWidgetItemIterator>
 
@@ -338,10 +338,7 @@ void TestNomiComeTesto::sceltaMenu()
 
     // The picker, looked at while it is open, then confirmed on the menu.
     bool aperto = false, scelto = false;
-    QTimer::singleShot(100, [&] {
-        auto* picker = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!picker)
-            return;
+    const auto guardia = supporto::NelDialogo(w, [&](QDialog* picker) {
         aperto = true;
         d << Difetti(nome, QStringLiteral("menu picker"));
         auto* albero = picker->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
@@ -360,8 +357,6 @@ void TestNomiComeTesto::sceltaMenu()
             if (scelto)
                 QTest::mouseClick(conferma, Qt::LeftButton);
         }
-        if (picker->isVisible())
-            picker->reject();
     });
     auto* cmdMenu = w->findChild<QPushButton*>(QStringLiteral("cmdMenu"));
     QVERIFY(cmdMenu);
@@ -446,15 +441,11 @@ void TestNomiComeTesto::informazioni()
     G().Impostazioni.RagioneSociale = nome;
     QStringList d;
     int mostrati = -1;
-    QTimer::singleShot(100, [&] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    const auto guardia = supporto::NelDialogo(c.m.get(), [&](QDialog* box) {
         mostrati = 0;
         for (QLabel* l : box->findChildren<QLabel*>())
             mostrati += l->isVisible() && l->text() == nome;
         d << Difetti(nome, QStringLiteral("about box"));
-        box->reject();
     });
     c.m->Voce(QStringLiteral("Menu_05_02"))->trigger();
     QCOMPARE(mostrati, 2);

@@ -292,13 +292,27 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&casella));
         int dipintiPrima = 0, dipintiDopo = -1;
         Qt::CursorShape cursore = Qt::ArrowCursor;
-        QTimer::singleShot(500, [&] {
-            cursore = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
-            dipintiPrima = tela.dipinti;
-            tela.update();
-            QTest::keyClick(&casella, Qt::Key_X);
-            QTimer::singleShot(300, [&] { dipintiDopo = tela.dipinti; });
+        // Once the hourglass shows (the checker at work, however long the
+        // machine took to start it), a repaint asked and a key pressed; then
+        // the repaint awaited while the checker still works.
+        QTimer sonda;
+        sonda.setInterval(10);
+        bool premuto = false;
+        QObject::connect(&sonda, &QTimer::timeout, &tela, [&] {
+            if (!premuto) {
+                if (!QApplication::overrideCursor())
+                    return;
+                cursore = QApplication::overrideCursor()->shape();
+                dipintiPrima = tela.dipinti;
+                tela.update();
+                QTest::keyClick(&casella, Qt::Key_X);
+                premuto = true;
+            } else if (tela.dipinti > dipintiPrima) {
+                dipintiDopo = tela.dipinti;
+                sonda.stop();
+            }
         });
+        sonda.start();
         b->azzera();
         QElapsedTimer t;
         t.start();

@@ -68,4 +68,11 @@ private:
         });
 }
 
+// The same for whatever modal dialog the command shows first.
+[[nodiscard]] inline GuardiaDialogo NelDialogo(QObject* contesto, std::function<void(QDialog*)> fai)
+{
+    return NelDialogo(
+        contesto, [] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }, std::move(fai));
+}
+
 } // namespace supporto

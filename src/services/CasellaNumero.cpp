@@ -239,6 +239,15 @@ QString CasellaNumero::MessaggioRifiuto(const QString& nome, const QString& test
     }
 }
 
+std::optional<QString> CasellaNumero::RifiutoTesto(const QString& didascalia, const QString& testo,
+                                                  const RegolaNumero& regola)
+{
+    const Stato s = StatoTesto(testo, regola);
+    if (s != Stato::Malformata && s != Stato::FuoriLimiti)
+        return std::nullopt;
+    return MessaggioRifiuto(PulisciDidascalia(didascalia), testo, regola);
+}
+
 QString CasellaNumero::messaggioRifiuto() const
 {
     if (!m_casella)

@@ -123,6 +123,13 @@ public:
     // with the caption; empty when the text is empty or valid.
     QString messaggioRifiuto() const;
     static QString MessaggioRifiuto(const QString& nome, const QString& testo, const RegolaNumero& regola);
+    // The refusal a box named by the caption `didascalia` (read as a box's
+    // name is: no "&", no trailing ":") gives `testo` under `regola`, for a
+    // save that checks without a window what a box handed it; nullopt when
+    // the box takes the text. Empty when the message table lacks the words:
+    // the text is refused all the same.
+    static std::optional<QString> RifiutoTesto(const QString& didascalia, const QString& testo,
+                                               const RegolaNumero& regola);
 
     // When the box's state is one its rule refuses (no number, out of
     // range): the refusal shown, the box's tab shown and the focus in it;

@@ -45,13 +45,11 @@ RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe
     // What the boxes would refuse is refused here too, in their words.
     auto rifiutoCasella = [&](const QString& testo, const RegolaNumero& regola, const QString& etichetta,
                               int pagina, const QString& controllo) -> std::optional<RifiutoWizard> {
-        const CasellaNumero::Stato s = CasellaNumero::StatoTesto(testo, regola);
-        if (s != CasellaNumero::Stato::Malformata && s != CasellaNumero::Stato::FuoriLimiti)
+        const std::optional<QString> parole = CasellaNumero::RifiutoTesto(etichetta, testo, regola);
+        if (!parole)
             return std::nullopt;
         RifiutoWizard r = rifiuto(QString(), pagina, controllo);
-        QString nome = etichetta;
-        nome.remove(u':');
-        r.testo = CasellaNumero::MessaggioRifiuto(nome.trimmed(), testo, regola);
+        r.testo = *parole;
         return r;
     };
     if (!d.ricettaBase()) {

@@ -29,16 +29,12 @@ bool CaselleAccettate(const DatiWizardMenu& d)
         Messaggio(QStringLiteral("002") + d.etichettaCoperti.trimmed());
         return false;
     }
-    for (const auto& c : caselle) {
-        const QString rifiuto = CasellaNumero::MessaggioRifiuto(c.etichetta.trimmed(), c.testo, c.regola);
-        if (!rifiuto.isEmpty()) {
-            MostraBox(rifiuto, 48);
+    for (const auto& c : caselle)
+        if (const std::optional<QString> rifiuto = CasellaNumero::RifiutoTesto(c.etichetta, c.testo, c.regola)) {
+            if (!rifiuto->isEmpty())
+                MostraBox(*rifiuto, 48);
             return false;
         }
-        const CasellaNumero::Stato s = CasellaNumero::StatoTesto(c.testo, c.regola);
-        if (s == CasellaNumero::Stato::Malformata || s == CasellaNumero::Stato::FuoriLimiti)
-            return false;   // refused even where the message table lacks its words
-    }
     return true;
 }
 

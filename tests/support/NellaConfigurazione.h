@@ -4,13 +4,13 @@
 
 #include "settings/Configurazione.h"
 #include "shell/Main.h"
+#include "support/NelDialogo.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
 
@@ -40,23 +40,18 @@ inline void CompilaDitta(Configurazione* d)
 inline bool NellaConfigurazione(Main* m, const std::function<void(Configurazione*)>& fai)
 {
     bool visto = false;
-    QTimer attesa;
-    attesa.setInterval(50);
-    QObject::connect(&attesa, &QTimer::timeout, m, [&] {
-        auto* d = qobject_cast<Configurazione*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible() || visto)
-            return;
-        visto = true;
-        attesa.stop();
-        fai(d);
-        if (d->isVisible())
-            d->done(1);
-    });
-    attesa.start();
+    const auto guardia = NelDialogo(
+        m, [] { return qobject_cast<Configurazione*>(QApplication::activeModalWidget()); },
+        [&](QDialog* dialogo) {
+            visto = true;
+            auto* d = static_cast<Configurazione*>(dialogo);
+            fai(d);
+            if (d->isVisible())
+                d->done(1);
+        });
     QAction* voce = m->Voce(QStringLiteral("Menu_01_07"));
     if (voce && voce->isEnabled())
         voce->trigger();
-    attesa.stop();
     return visto;
 }
 

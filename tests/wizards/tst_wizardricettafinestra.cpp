@@ -89,6 +89,15 @@ void FinoAgliIngredienti(frmWizard& w, const QString& nome, const QString& porzi
     QCOMPARE(w.PaginaVisibile(), 2);
 }
 
+// The ingredients page of "Beta", four portions of a first course, shown
+// and active as the cook meets it; false when it was not reached.
+bool IngredientiMostrati(frmWizard& w)
+{
+    FinoAgliIngredienti(w, QStringLiteral("Beta"), QStringLiteral("4"), QStringLiteral("020"));
+    supporto::MostraAttiva(w);
+    return !QTest::currentTestFailed();
+}
+
 // A product picked and a quantity typed, then Aggiungi.
 void Aggiungi(frmWizard& w, const QString& prodotto, const QString& quantita)
 {
@@ -595,9 +604,7 @@ private slots:
         Cucina c;
         frmWizard w;
         Ui::frmWizard& u = w.ui();
-        FinoAgliIngredienti(w, QStringLiteral("Beta"), QStringLiteral("4"), QStringLiteral("020"));
-        supporto::MostraAttiva(w);
-        if (QTest::currentTestFailed())
+        if (!IngredientiMostrati(w))
             return;
         u.cboIng->setFocus();
         QTest::keyClicks(u.cboIng, QStringLiteral("bu"));
@@ -617,9 +624,7 @@ private slots:
         Cucina c;
         frmWizard w;
         Ui::frmWizard& u = w.ui();
-        FinoAgliIngredienti(w, QStringLiteral("Beta"), QStringLiteral("4"), QStringLiteral("020"));
-        supporto::MostraAttiva(w);
-        if (QTest::currentTestFailed())
+        if (!IngredientiMostrati(w))
             return;
         u.cboIng->setFocus();
         supporto::DigitaAttornoAllElenco(u.cboIng, Qt::Key_B, Qt::Key_U, QStringLiteral("bu"));
@@ -643,9 +648,7 @@ private slots:
         Cucina c;
         frmWizard w;
         Ui::frmWizard& u = w.ui();
-        FinoAgliIngredienti(w, QStringLiteral("Beta"), QStringLiteral("4"), QStringLiteral("020"));
-        supporto::MostraAttiva(w);
-        if (QTest::currentTestFailed())
+        if (!IngredientiMostrati(w))
             return;
         u.cboIng->setEditText(QStringLiteral("Burro"));
         w.cboIng_LostFocus();

@@ -3,6 +3,7 @@
 
 #include "platform/widgets/CellGrid.h"
 #include "platform/widgets/CodedItems.h"
+#include "services/ChiaveRecord.h"
 #include "services/CasellaNumero.h"
 #include "services/CelleNumero.h"
 #include "services/CaricamentoDati.h"
@@ -532,7 +533,7 @@ void AnalisiCosti::AggiornaAnalisi()
 // modo 2: the stored analysis progr (the zero sheet when it has no rows);
 // 1: the zero sheet of a new analysis; 3: the empty grey sheet. False when
 // the stored analysis could not be read: the screen is left as it was.
-bool AnalisiCosti::CaricaAnalisi(int modo, qint32 progr)
+bool AnalisiCosti::CaricaAnalisi(int modo, qint64 progr)
 {
     if (modo == 2) {
         AnalisiSalvata a;
@@ -605,14 +606,14 @@ void AnalisiCosti::CaricaListaAnalisi(const QVector<VoceAnalisi>& voci)
 {
     QScopedValueRollback<bool> zitto(m_listaInSilenzio, true);
     for (const VoceAnalisi& v : voci) {
-        m_numeri->AddItem(QString::number(v.progr));
+        m_numeri->AddItem(v.chiave);
         m_lista->AddItem(v.descrizione);
     }
 }
 
 // After a save: a new analysis joins both lists and becomes their selected
 // entry; the entry of the analysis shows its description as stored.
-void AnalisiCosti::AggiornaCombo(qint32 progr, bool nuova)
+void AnalisiCosti::AggiornaCombo(qint64 progr, bool nuova)
 {
     QScopedValueRollback<bool> zitto(m_listaInSilenzio, true);
     const QString testo = txt1(0)->text();
@@ -675,10 +676,13 @@ void AnalisiCosti::CmbListaAnalisi_Click()
         QScopedValueRollback<bool> zitto(m_listaInSilenzio, true);
         m_lista->setCurrentIndex(i);
     }
-    bool ok = false;
-    const qint32 progr = m_numeri->List(i).toInt(&ok);
-    if (!ok)
+    // a number another tool stored that the program cannot hold is named
+    const std::optional<qint64> scelta = ChiaveDaAprire(m_numeri->List(i));
+    if (!scelta) {
+        ripristinaLista();
         return;
+    }
+    const qint64 progr = *scelta;
     AnalisiSalvata a;
     try {
         a = archivio().Leggi(progr);
@@ -1048,7 +1052,7 @@ bool AnalisiCosti::Salva()
     if (!CasellaNumero::ControllaCaselle(this) || !CelleNumero::di(Grid1())->controlla())
         return false;
     const QString descrizione = txt1(0)->text();
-    qint32 n = 0;
+    qint64 n = 0;
     bool doppia = false;
     const bool salvato = Protetto(QStringLiteral("#005"), [&] {
         // a new analysis may not take the description of a stored one

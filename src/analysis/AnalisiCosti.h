@@ -65,7 +65,7 @@ public:
 
     // ---- what the print command and the tests read
     bool AnalisiEsistente() const { return m_analisiEsistente; }
-    qint32 ProgrCorrente() const { return m_progrCorrente; }
+    qint64 ProgrCorrente() const { return m_progrCorrente; }
     // The text of the hidden list of numbers: the analysis last picked or
     // stored ("0" before any).
     QString TestoCombo1() const;
@@ -107,12 +107,12 @@ private:
     void scriviCella(int riga, int colonna, const QString& testo);
     void etichette();
     void AggiornaAnalisi();
-    bool CaricaAnalisi(int modo, qint32 progr);
+    bool CaricaAnalisi(int modo, qint64 progr);
     void mostraAnalisi(const AnalisiSalvata& a);
     void ricarica();
     // the lists
     void CaricaListaAnalisi(const QVector<VoceAnalisi>& voci);
-    void AggiornaCombo(qint32 progr, bool nuova);
+    void AggiornaCombo(qint64 progr, bool nuova);
     void ripristinaLista();
     void senzaAnalisi();
     void CmbListaAnalisi_Click();
@@ -156,7 +156,7 @@ private:
     bool m_posizionata = false;
     int m_indiceLista = -1;
     int m_indiceCella = -1;
-    qint32 m_progrCorrente = 0;
+    qint64 m_progrCorrente = 0;
 };
 
 } // namespace analysis

@@ -1,5 +1,6 @@
 #include "analysis/ArchivioAnalisi.h"
 
+#include "services/ChiaveRecord.h"
 #include "services/EsisteRiga.h"
 #include "services/Funzioni.h"
 #include "services/TestiRicerca.h"
@@ -13,7 +14,7 @@ constexpr int kRiprove = 10;
 
 } // namespace
 
-AnalisiSalvata ArchivioAnalisi::Leggi(qint32 progr)
+AnalisiSalvata ArchivioAnalisi::Leggi(qint64 progr)
 {
     AnalisiSalvata a;
     a.progr = progr;
@@ -27,7 +28,11 @@ AnalisiSalvata ArchivioAnalisi::Leggi(qint32 progr)
             a.descrizione = ValoreCampo(rs.Fields(4));
         a.trovata = true;
         fatturato = rs.Fields(5).Value();
-        a.celle.append({rs.Fields(1).Value().toInt(), rs.Fields(2).Value().toInt(), ValoreCampo(rs.Fields(3))});
+        // a row or column number read whole: one no sheet holds is no cell
+        const std::optional<qint64> riga = ValoreChiave(rs.Fields(1).Value());
+        const std::optional<qint64> colonna = ValoreChiave(rs.Fields(2).Value());
+        if (riga && colonna && *riga >= -32768 && *riga <= 32767 && *colonna >= -32768 && *colonna <= 32767)
+            a.celle.append({int(*riga), int(*colonna), ValoreCampo(rs.Fields(3))});
     }
     rs.Close();
     // as stored, its cents included
@@ -46,7 +51,7 @@ QVector<VoceAnalisi> ArchivioAnalisi::Elenco(const QString& testo)
                        "WHERE Descrizione LIKE ? GROUP BY Progr ORDER BY Progr"),
         {modello}, dao::dbOpenSnapshot);
     for (; !rs.Eof(); rs.MoveNext())
-        v.append({rs.Fields(0).Value().toInt(), ValoreCampo(rs.Fields(1))});
+        v.append({ValoreChiave(rs.Fields(0).Value()).value_or(0), ValoreCampo(rs.Fields(1)), ValoreCampo(rs.Fields(0)).trimmed()});
     rs.Close();
     return v;
 }
@@ -57,16 +62,20 @@ bool ArchivioAnalisi::DescrizioneEsistente(const QString& descrizione)
                       {descrizione.trimmed()});
 }
 
-qint32 ArchivioAnalisi::NuovoProgr()
+qint64 ArchivioAnalisi::NuovoProgr()
 {
-    dao::Recordset rs =
-        m_db.OpenRecordset(QStringLiteral("SELECT MAX(Progr) AS NuovoProgr FROM AnalisiCosti"), dao::dbOpenSnapshot);
+    // As the data layer numbers new rows: after the highest number the
+    // archive's numbering holds, whatever another tool stored beyond it (a
+    // larger number, a text); at its last number the save is refused.
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT MAX(Progr) AS NuovoProgr FROM AnalisiCosti WHERE Progr <= ?"), {UltimaChiave},
+        dao::dbOpenSnapshot);
     const QVariant v = rs.Eof() ? QVariant() : rs.Fields(0).Value();
     rs.Close();
-    return (v.isNull() ? 0 : v.toInt()) + 1;
+    return ChiaveSeguente(v, QStringLiteral("AnalisiCosti"));
 }
 
-void ArchivioAnalisi::scriviCelle(qint32 progr, const FoglioAnalisi& foglio)
+void ArchivioAnalisi::scriviCelle(qint64 progr, const FoglioAnalisi& foglio)
 {
     dao::Recordset t = m_db.OpenRecordset(QStringLiteral("AnalisiCosti"), dao::dbOpenTable);
     t.setIndex(QStringLiteral("PrimaryKey"));
@@ -88,7 +97,7 @@ void ArchivioAnalisi::scriviCelle(qint32 progr, const FoglioAnalisi& foglio)
     t.Close();
 }
 
-void ArchivioAnalisi::scriviReport(qint32 progr, const QVector<RigaReport>& righe)
+void ArchivioAnalisi::scriviReport(qint64 progr, const QVector<RigaReport>& righe)
 {
     dao::Recordset t = m_db.OpenRecordset(QStringLiteral("x rptAnalisiCosti"), dao::dbOpenTable);
     t.setIndex(QStringLiteral("Id_Riga"));
@@ -115,10 +124,10 @@ void ArchivioAnalisi::scriviReport(qint32 progr, const QVector<RigaReport>& righ
     t.Close();
 }
 
-qint32 ArchivioAnalisi::Salva(qint32 progr, const FoglioAnalisi& foglio, const QString& descrizione,
+qint64 ArchivioAnalisi::Salva(qint64 progr, const FoglioAnalisi& foglio, const QString& descrizione,
                               const QString& fatturato, const QVector<RigaReport>& righeReport)
 {
-    qint32 n = progr;
+    qint64 n = progr;
     InTransazioneSenzaBox(m_ws, kRiprove, [&](TransazioneRiprovata& tr) {
         // each step is retried on its own: a step run again finds the rows
         // it wrote before and rewrites them
@@ -134,14 +143,14 @@ qint32 ArchivioAnalisi::Salva(qint32 progr, const FoglioAnalisi& foglio, const Q
     return n;
 }
 
-void ArchivioAnalisi::SalvaReport(qint32 progr, const QVector<RigaReport>& righeReport)
+void ArchivioAnalisi::SalvaReport(qint64 progr, const QVector<RigaReport>& righeReport)
 {
     InTransazioneSenzaBox(m_ws, kRiprove, [&](TransazioneRiprovata& tr) {
         tr.esegui([&] { scriviReport(progr, righeReport); });
     });
 }
 
-void ArchivioAnalisi::Elimina(qint32 progr)
+void ArchivioAnalisi::Elimina(qint64 progr)
 {
     InTransazioneSenzaBox(m_ws, kRiprove, [&](TransazioneRiprovata& tr) {
         tr.esegui([&] {

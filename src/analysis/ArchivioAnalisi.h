@@ -27,14 +27,15 @@ struct CellaSalvata {
 
 struct AnalisiSalvata {
     bool trovata = false;        // the number has rows
-    qint32 progr = 0;
+    qint64 progr = 0;
     QString descrizione;         // of the first row
     QString fatturato;           // of the last row, as the box shows it ("" for 0)
     QVector<CellaSalvata> celle;
 };
 
 struct VoceAnalisi {
-    qint32 progr = 0;
+    qint64 progr = 0;            // 0 when the stored number is no whole number
+    QString chiave;              // the number as stored, for the list to pick by
     QString descrizione;
 };
 
@@ -43,7 +44,7 @@ public:
     ArchivioAnalisi(dao::Workspace& ws, dao::Database db) : m_ws(ws), m_db(std::move(db)) {}
 
     // The rows of one analysis.
-    AnalisiSalvata Leggi(qint32 progr);
+    AnalisiSalvata Leggi(qint64 progr);
 
     // The analyses by number, one entry each, whose description matches the
     // text of the list box: a single character finds the descriptions that
@@ -58,21 +59,21 @@ public:
 
     // Stores the sheet: progr > 0 an existing analysis (rows missing are
     // added), otherwise a new one. Returns the number stored.
-    qint32 Salva(qint32 progr, const FoglioAnalisi& foglio, const QString& descrizione,
+    qint64 Salva(qint64 progr, const FoglioAnalisi& foglio, const QString& descrizione,
                  const QString& fatturato, const QVector<RigaReport>& righeReport);
 
     // Rewrites the report rows of an analysis.
-    void SalvaReport(qint32 progr, const QVector<RigaReport>& righeReport);
+    void SalvaReport(qint64 progr, const QVector<RigaReport>& righeReport);
 
     // Deletes an analysis and its report rows.
-    void Elimina(qint32 progr);
+    void Elimina(qint64 progr);
 
     // The next free number (the highest plus one, 1 for an empty table).
-    qint32 NuovoProgr();
+    qint64 NuovoProgr();
 
 private:
-    void scriviCelle(qint32 progr, const FoglioAnalisi& foglio);
-    void scriviReport(qint32 progr, const QVector<RigaReport>& righe);
+    void scriviCelle(qint64 progr, const FoglioAnalisi& foglio);
+    void scriviReport(qint64 progr, const QVector<RigaReport>& righe);
 
     dao::Workspace& m_ws;
     dao::Database m_db;

@@ -1,5 +1,6 @@
 #include "sheets/ArchivioCoperti.h"
 
+#include "services/ChiaveRecord.h"
 #include "services/Funzioni.h"
 #include "services/Riprova.h"
 
@@ -58,7 +59,8 @@ MeseCoperti ArchivioCoperti::CaricaMese(int anno, int mese, int giorniMese)
     }
     for (; !rs.Eof(); rs.MoveNext()) {
         m.trovato = true;
-        const int giorno = rs.Fields(QStringLiteral("Giorno")).Value().toInt();
+        // read whole: a day another tool numbered past 32 bits is no day
+        const qint64 giorno = ValoreChiave(rs.Fields(QStringLiteral("Giorno")).Value()).value_or(0);
         if (giorno >= 1 && giorno <= 31) {
             if (giorno > giorniMese)
                 continue;
@@ -90,8 +92,14 @@ void ArchivioCoperti::SalvaMese(int anno, int mese, const DatiMeseCoperti& dati)
     {
         dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SchedaCoperti"), dao::dbOpenTable);
         rs.setIndex(QStringLiteral("IdCoperti"));
-        auto riga = [&](int giorno, const QStringList& valori) {
+        // Each row numbered by the data layer and read whole: at the end of
+        // the numbering the save stops in words and the month is rolled back.
+        const auto aggiungi = [&] {
             rs.AddNew();
+            ChiaveAggiunta(rs, QStringLiteral("IdCoperti"), QStringLiteral("SchedaCoperti"));
+        };
+        auto riga = [&](int giorno, const QStringList& valori) {
+            aggiungi();
             rs.Fields(QStringLiteral("Anno")) = double(anno);
             rs.Fields(QStringLiteral("Mese")) = mese;
             rs.Fields(QStringLiteral("Giorno")) = giorno;
@@ -102,7 +110,7 @@ void ArchivioCoperti::SalvaMese(int anno, int mese, const DatiMeseCoperti& dati)
         for (int d = 0; d < dati.giorni.size(); ++d)
             riga(d + 1, dati.giorni[d]);
         riga(kGiornoTotali, dati.totali);
-        rs.AddNew();
+        aggiungi();
         rs.Fields(QStringLiteral("Anno")) = double(anno);
         rs.Fields(QStringLiteral("Mese")) = mese;
         rs.Fields(QStringLiteral("Giorno")) = kGiornoMedie;

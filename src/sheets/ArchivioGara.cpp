@@ -1,5 +1,6 @@
 #include "sheets/ArchivioGara.h"
 
+#include "services/ChiaveRecord.h"
 #include "services/EsisteRiga.h"
 #include "services/Funzioni.h"
 #include "services/TestiRicerca.h"
@@ -32,7 +33,7 @@ QList<VoceGara> Leggi(dao::Recordset rs, bool soloConTitolo)
         const QString titolo = ValoreCampo(rs.Fields(1));
         if (soloConTitolo && titolo.isEmpty())
             continue;
-        voci.append({rs.Fields(0).Value().toInt(), titolo});
+        voci.append({ValoreChiave(rs.Fields(0).Value()).value_or(0), titolo, ValoreCampo(rs.Fields(0)).trimmed()});
     }
     rs.Close();
     return voci;
@@ -73,7 +74,7 @@ QList<VoceGara> ArchivioGara::CercaSchede(const QString& testo)
                  true);
 }
 
-TestiGara ArchivioGara::CaricaScheda(qint32 codice)
+TestiGara ArchivioGara::CaricaScheda(qint64 codice)
 {
     TestiGara testi;
     for (const QString& c : ColonneGara())
@@ -88,23 +89,30 @@ TestiGara ArchivioGara::CaricaScheda(qint32 codice)
     return testi;
 }
 
-bool ArchivioGara::TitoloEsistente(const QString& titolo, qint32 tranne)
+bool ArchivioGara::TitoloEsistente(const QString& titolo, qint64 tranne)
 {
     return EsisteRiga(m_db, QStringLiteral("SELECT CodScheda FROM SchedaGara WHERE Trim(Titolo) = ? COLLATE JETTEXT AND CodScheda <> ?"),
                       {titolo.trimmed(), tranne});
 }
 
-qint32 ArchivioGara::Inserisci(const TestiGara& testi)
+qint64 ArchivioGara::Inserisci(const TestiGara& testi)
 {
     dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SchedaGara"), dao::dbOpenTable);
     rs.AddNew();
-    const qint32 codice = rs.Fields(QStringLiteral("CodScheda")).Value().toInt();
+    // read whole; at the end of the numbering nothing is added, in words
+    qint64 codice = 0;
+    try {
+        codice = ChiaveAggiunta(rs, QStringLiteral("CodScheda"), QStringLiteral("SchedaGara"));
+    } catch (...) {
+        rs.Close();
+        throw;
+    }
     Memorizza(rs, testi);
     rs.Close();
     return codice;
 }
 
-bool ArchivioGara::Aggiorna(qint32 codice, const TestiGara& testi)
+bool ArchivioGara::Aggiorna(qint64 codice, const TestiGara& testi)
 {
     dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SchedaGara"), dao::dbOpenTable);
     rs.setIndex(QStringLiteral("Chiave"));
@@ -119,7 +127,7 @@ bool ArchivioGara::Aggiorna(qint32 codice, const TestiGara& testi)
     return true;
 }
 
-bool ArchivioGara::Elimina(qint32 codice)
+bool ArchivioGara::Elimina(qint64 codice)
 {
     dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SchedaGara"), dao::dbOpenTable);
     rs.setIndex(QStringLiteral("Chiave"));

@@ -17,8 +17,9 @@ namespace sheets {
 const QStringList& ColonneGara();
 
 struct VoceGara {
-    qint32 codice = 0;
+    qint64 codice = 0;     // 0 when the stored number is no whole number
     QString titolo;
+    QString chiave;        // the number as stored, for the list to pick by
 };
 
 // A card's texts by column name.
@@ -39,19 +40,19 @@ public:
     QList<VoceGara> CercaSchede(const QString& testo);
 
     // The texts of one card; every column empty when the code is not stored.
-    TestiGara CaricaScheda(qint32 codice);
+    TestiGara CaricaScheda(qint64 codice);
 
     // True when a card other than `tranne` holds this title, both trimmed
     // ("Risotto " and "Risotto" are one title) and compared without regard
     // to case, as the archive compares texts.
-    bool TitoloEsistente(const QString& titolo, qint32 tranne = 0);
+    bool TitoloEsistente(const QString& titolo, qint64 tranne = 0);
 
     // Stores a new card; its code is the one the insert gave.
-    qint32 Inserisci(const TestiGara& testi);
+    qint64 Inserisci(const TestiGara& testi);
     // Rewrites a stored card; false when no row has that code.
-    bool Aggiorna(qint32 codice, const TestiGara& testi);
+    bool Aggiorna(qint64 codice, const TestiGara& testi);
     // Deletes a card; false when no row has that code (nothing deleted).
-    bool Elimina(qint32 codice);
+    bool Elimina(qint64 codice);
 
 private:
     dao::Database m_db;

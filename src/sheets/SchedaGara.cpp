@@ -1,5 +1,6 @@
 #include "sheets/SchedaGara.h"
 
+#include "services/ChiaveRecord.h"
 #include "services/LimiteColonna.h"
 #include "ui_SchedaGara.h"
 
@@ -326,7 +327,7 @@ void SchedaGara::CaricaSchede(const QList<VoceGara>& voci)
     const QSignalBlocker b(ui->Combo1);
     for (const VoceGara& v : voci) {
         ui->CmbSchede->addItem(v.titolo);
-        ui->Combo1->addItem(QString::number(v.codice));
+        ui->Combo1->addItem(v.chiave);
     }
     ui->CmbSchede->setCurrentIndex(-1);
     ui->Combo1->setCurrentIndex(-1);
@@ -405,7 +406,17 @@ void SchedaGara::CmbSchede_Click(int indice)
             ui->CmbSchede->setEditText(Testo(0));
         return;
     }
-    const qint32 codice = ui->Combo1->itemText(indice).toInt();
+    // a number another tool stored that the program cannot hold is named,
+    // and the list shows the card on screen again
+    const std::optional<qint64> scelta = ChiaveDaAprire(ui->Combo1->itemText(indice));
+    if (!scelta) {
+        const QSignalBlocker a(ui->CmbSchede);
+        ui->CmbSchede->setCurrentIndex(m_esistente ? m_indiceScheda : -1);
+        if (!m_esistente)
+            ui->CmbSchede->setEditText(Testo(0));
+        return;
+    }
+    const qint64 codice = *scelta;
     Abilita_Disab(true, ColoreBianco);
     {
         const QSignalBlocker a(ui->CmbSchede);
@@ -422,7 +433,7 @@ void SchedaGara::CmbSchede_Click(int indice)
     m_trattieni = false;
 }
 
-void SchedaGara::CaricaScheda(qint32 codice)
+void SchedaGara::CaricaScheda(qint64 codice)
 {
     MostraStato(QStringLiteral("174"), true);
     CaricamentoDati caricamento;

@@ -62,7 +62,7 @@ public:
     bool Changed() const { return SalvaAbilitato(); }
     void setChanged(bool modificata);
     // The code of the card shown; 0 while it is none or new.
-    qint32 CodiceCaricato() const { return m_codice; }
+    qint64 CodiceCaricato() const { return m_codice; }
     bool SchedaEsistente() const { return m_esistente; }
 
     QAction* pulsante(const QString& chiave) const;
@@ -83,7 +83,7 @@ private:
     void CostruisciScheda();
     void ImpostaToolbar();
     void CaricaSchede(const QList<VoceGara>& voci);
-    void CaricaScheda(qint32 codice);
+    void CaricaScheda(qint64 codice);
     void CmbSchede_Change(const QString& testo);
     void ChiudiScheda();
     void MostraCampo(QWidget* campo);
@@ -95,7 +95,7 @@ private:
     ArchivioGara m_archivio;
     QToolBar* m_toolbar = nullptr;
     QList<QWidget*> m_txt1;
-    qint32 m_codice = 0;
+    qint64 m_codice = 0;
     bool m_esistente = false;
     bool m_modificato = false;
     bool m_ricaricaLista = false;

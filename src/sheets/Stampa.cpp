@@ -19,7 +19,7 @@ QString FormulaSchedaCoperti(int anno, int mese)
         .arg(mese);
 }
 
-QString FormulaSchedaGara(qint32 codice)
+QString FormulaSchedaGara(qint64 codice)
 {
     return QStringLiteral("{SchedaGara.CodScheda} = %1").arg(codice);
 }
@@ -52,7 +52,7 @@ void StampaSchedaGara()
     }
     // A card never stored has no code: nothing to print (never the card
     // chosen before it).
-    const qint32 codice = s->CodiceCaricato();
+    const qint64 codice = s->CodiceCaricato();
     if (codice <= 0 || s->Titolo().isEmpty())
         return;
     StampaReport(G().PercorsoProgramma + QStringLiteral("SchedaGara.rpt"), QStringLiteral("Scheda Gara"),

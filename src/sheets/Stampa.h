@@ -11,7 +11,7 @@ namespace sheets {
 // The selection formula of the covers sheet's month: its day rows only.
 QString FormulaSchedaCoperti(int anno, int mese);
 // The selection formula of one competition card.
-QString FormulaSchedaGara(qint32 codice);
+QString FormulaSchedaGara(qint64 codice);
 
 void StampaSchedaCoperti();
 void StampaSchedaGara();

@@ -4,6 +4,7 @@
 #include "warehouse/Lotti.h"
 
 #include "platform/dao/dao.h"
+#include "services/ChiaveRecord.h"
 #include "services/EsisteRiga.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -61,7 +62,7 @@ EsitoRettifica ArchivioRettifiche::SalvaDati(Rettifica& r)
     // Every check comes before the transaction: a refusal never waits
     // through the retries, and nothing is written.
     QDate data;
-    qint32 responsabile = 0;
+    qint64 responsabile = 0;
     try {
         if (r.numero.isEmpty())
             return manca(352, CampoRettifica::Numero);
@@ -75,7 +76,7 @@ EsitoRettifica ArchivioRettifiche::SalvaDati(Rettifica& r)
             return rifiutato(16, CampoRettifica::Data);
         }
         data = *d;
-        const std::optional<qint32> codice =
+        const std::optional<qint64> codice =
             ArchivioCarico(m_db, m_ws).LeggiDescrizione(TabellaCodici::Responsabili, r.responsabile.trimmed());
         if (!codice || r.responsabile.trimmed().isEmpty()) {
             Messaggio(QStringLiteral("123"));
@@ -107,20 +108,15 @@ EsitoRettifica ArchivioRettifiche::SalvaDati(Rettifica& r)
     }
 
     const QVariant numero = r.numero.trimmed().isEmpty() ? QVariant() : QVariant(r.numero);
-    qint32 id = 0;
+    qint64 id = 0;
     const bool salvato = InTransazione(m_ws, kRiproveRettifica, [&](TransazioneRiprovata& t) {
-        t.esegui([&] {
-            m_db.Execute(QStringLiteral("INSERT INTO Rettifica (NrRettifica, DataRettifica, CodResponsabile) VALUES (?,?,?)"),
-                         {numero, data, responsabile}, dao::dbFailOnError);
-        });
-        // The write lock is ours until the commit: the highest id is the row
-        // just added.
+        // Numbered by the data layer, read whole; at the end of the
+        // numbering nothing is added and the save is refused in words.
         id = t.esegui([&] {
-            dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT Max(Id_Rettifica) FROM Rettifica"),
-                                                   dao::dbOpenSnapshot);
-            const qint32 v = qint32(rs.Fields(0).Value().toLongLong());
-            rs.Close();
-            return v;
+            return AggiungiRigaNumerata(m_db, QStringLiteral("Rettifica"), QStringLiteral("Id_Rettifica"),
+                                        {{QStringLiteral("NrRettifica"), numero},
+                                         {QStringLiteral("DataRettifica"), data},
+                                         {QStringLiteral("CodResponsabile"), responsabile}});
         });
         for (const RigaRettifica& l : r.righe) {
             // The stock as stored now, after the lines before this one.
@@ -176,7 +172,7 @@ QList<VoceRettifica> ArchivioRettifiche::Elenco()
         dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         VoceRettifica v;
-        v.id = qint32(rs.Fields(0).Value().toLongLong());
+        v.id = ValoreChiave(rs.Fields(0).Value()).value_or(0);
         v.numero = ValoreCampo(rs.Fields(1));
         v.data = DataDaCampo(rs.Fields(2).Value());
         v.responsabile = ValoreCampo(rs.Fields(3));
@@ -187,7 +183,7 @@ QList<VoceRettifica> ArchivioRettifiche::Elenco()
     return elenco;
 }
 
-std::optional<VoceRettifica> ArchivioRettifiche::Carica(qint32 id, QList<RigaRettifica>* righe)
+std::optional<VoceRettifica> ArchivioRettifiche::Carica(qint64 id, QList<RigaRettifica>* righe)
 {
     std::optional<VoceRettifica> testata;
     {
@@ -198,7 +194,7 @@ std::optional<VoceRettifica> ArchivioRettifiche::Carica(qint32 id, QList<RigaRet
             {id}, dao::dbOpenSnapshot);
         if (!rs.Eof()) {
             VoceRettifica v;
-            v.id = qint32(rs.Fields(0).Value().toLongLong());
+            v.id = ValoreChiave(rs.Fields(0).Value()).value_or(0);
             v.numero = ValoreCampo(rs.Fields(1));
             v.data = DataDaCampo(rs.Fields(2).Value());
             v.responsabile = ValoreCampo(rs.Fields(3));
@@ -219,7 +215,7 @@ std::optional<VoceRettifica> ArchivioRettifiche::Carica(qint32 id, QList<RigaRet
         {id}, dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         RigaRettifica l;
-        l.idProdotto = qint32(rs.Fields(0).Value().toLongLong());
+        l.idProdotto = ValoreChiave(rs.Fields(0).Value()).value_or(0);
         l.giacenza = rs.Fields(1).isNull() ? 0.0 : rs.Fields(1).Value().toDouble();
         l.nuovaGiacenza = rs.Fields(2).isNull() ? 0.0 : rs.Fields(2).Value().toDouble();
         l.descrizione = ValoreCampo(rs.Fields(3));

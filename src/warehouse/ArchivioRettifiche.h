@@ -26,11 +26,11 @@ struct RigaRettifica {
     double giacenza = 0;               // the stock the line showed when typed
     QString unita;
     double nuovaGiacenza = 0;          // counted, purchase units, three decimals
-    qint32 idProdotto = 0;
+    qint64 idProdotto = 0;
 };
 
 struct Rettifica {
-    qint32 id = 0;                     // Id_Rettifica once stored
+    qint64 id = 0;                     // Id_Rettifica once stored
     QString numero;                    // as typed
     QString data;                      // dd/mm/yyyy as typed
     QString responsabile;              // description of T_RESPONSABILE
@@ -39,7 +39,7 @@ struct Rettifica {
 
 // A stored adjustment as the list of stored ones shows it.
 struct VoceRettifica {
-    qint32 id = 0;
+    qint64 id = 0;
     QString numero;
     QDate data;
     QString responsabile;              // "" when the person was deleted
@@ -78,7 +78,7 @@ public:
     // The header and the lines of a stored adjustment, in the order they
     // were written; a line whose product lost its stock row or its unit
     // still shows. Nothing when the id is not stored.
-    std::optional<VoceRettifica> Carica(qint32 id, QList<RigaRettifica>* righe);
+    std::optional<VoceRettifica> Carica(qint64 id, QList<RigaRettifica>* righe);
 
 private:
     dao::Database& m_db;

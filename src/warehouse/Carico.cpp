@@ -12,6 +12,7 @@
 #include "warehouse/ComboProdotto.h"
 #include "warehouse/TastiRiga.h"
 #include "warehouse/UnitaGiacenza.h"
+#include "services/ChiaveRecord.h"
 #include "services/CasellaNumero.h"
 #include "services/CaricamentoDati.h"
 #include "services/Clessidra.h"
@@ -96,7 +97,7 @@ Carico::Carico(QWidget* parent)
         CasellaNumero::installa(txt1(7), RegolaNumero::Importo(), nome("pnl1_14"))->tastiDellaFinestra();
     }
     Form_Load();
-    avvia([this](qint32 id) { return ApriCaricoScarico(id); });
+    avvia([this](qint64 id) { return ApriCaricoScarico(id); });
     procedura(proc::Elimina, [this] { Elimina(); });
     procedura(QStringLiteral("IdCarico"), [this] { return m_idCarico; });
     procedura(proc::AggiungiRigheScarico, [this](const QVariantList& a) {
@@ -368,7 +369,7 @@ void Carico::cmdAnnulla_Click()
 
 void Carico::Command2_Click()
 {
-    qint32 scelto = -1;
+    qint64 scelto = -1;
     // Made on the heap: the window may be closed while the picker is open,
     // and takes it along; then nothing of the window is touched again.
     const QPointer<Carico> finestra(this);
@@ -380,7 +381,7 @@ void Carico::Command2_Click()
     apriDocumento(scelto);
 }
 
-bool Carico::ApriCaricoScarico(qint32 id)
+bool Carico::ApriCaricoScarico(qint64 id)
 {
     if (!lasciaInSospeso())
         return false;
@@ -388,7 +389,7 @@ bool Carico::ApriCaricoScarico(qint32 id)
     return m_mostrato && m_idCarico == id && m_idCaricoCorrente == id;
 }
 
-void Carico::apriDocumento(qint32 id)
+void Carico::apriDocumento(qint64 id)
 {
     std::optional<TestataLetta> t;
     if (!Protetto(QString(), [&] { t = m_archivio.Carica(id); }))
@@ -416,7 +417,7 @@ void Carico::apriDocumento(qint32 id)
     MenuStampa(true);
 }
 
-void Carico::Carica(qint32 id)
+void Carico::Carica(qint64 id)
 {
     const std::optional<TestataLetta> t = m_archivio.Carica(id);
     if (!t)
@@ -447,7 +448,7 @@ void Carico::Carica(qint32 id)
             e->setCursorPosition(0);
 }
 
-void Carico::CaricaMovimenti(qint32 id)
+void Carico::CaricaMovimenti(qint64 id)
 {
     m_idCaricoCorrente = id;
     CaricamentoDati c;
@@ -494,15 +495,15 @@ DocumentoCarico Carico::documentoMostrato() const
         r.costoUnitario = ValoreCella(item, cCostoUnitario, false);
         r.costoTotale = ValoreCella(item, cCostoTotale, false);
         r.scadenza = scadenzaDelTesto(item.SubItem(cScadenza));
-        r.idProdotto = item.SubItem(cIdProdotto).toInt();
-        r.idMovimento = item.SubItem(cIdMovimento).toInt();
+        r.idProdotto = ValoreChiave(item.SubItem(cIdProdotto)).value_or(0);
+        r.idMovimento = ValoreChiave(item.SubItem(cIdMovimento)).value_or(0);
         r.qtaUsata = LeggiQuantita(item.SubItem(cUsata)).value_or(0);
         d.righe << r;
     }
     // Each removed line: "quantity - movement id - product id".
     for (int i = 0; i < ui->List1->count(); ++i) {
         const QStringList parti = ui->List1->item(i)->text().split(QStringLiteral(" - "));
-        const qint32 idMovimento = parti.value(1).trimmed().toInt();
+        const qint64 idMovimento = ValoreChiave(parti.value(1)).value_or(0);
         if (idMovimento != 0)
             d.rimosse << idMovimento;
     }
@@ -666,9 +667,8 @@ int Carico::AggiungiRigheScarico(const QVector<lists::RigaDocumento>& righe)
         if (*q == 0)
             continue;
         std::optional<ProdottoMagazzino> p;
-        bool ok = false;
-        const qint32 id = l.idProdotto.trimmed().toInt(&ok);
-        if (ok && id != 0)
+        const qint64 id = ValoreChiave(l.idProdotto).value_or(0);
+        if (id != 0)
             Protetto(QString(), [&] { p = m_archivio.Prodotto(id); });
         if (!p) {
             prodottiMancanti << l.prodotto;
@@ -773,7 +773,7 @@ RigaMovimento Carico::rigaDaCampi() const
     r.costoUnitario = unitario ? std::optional<double>(vb::Round(*unitario, 2)) : std::nullopt;
     r.costoTotale = totale ? std::optional<double>(vb::Round(*totale, 2)) : std::nullopt;
     r.scadenza = scadenzaDelTesto(txt1(14)->text());
-    r.idProdotto = ui->Label2->text().toInt();
+    r.idProdotto = ValoreChiave(ui->Label2->text()).value_or(0);
     return r;
 }
 
@@ -843,7 +843,7 @@ void Carico::cmdModificaT_Click()
             return;
         }
     }
-    r.idMovimento = item.SubItem(cIdMovimento).toInt();
+    r.idMovimento = ValoreChiave(item.SubItem(cIdMovimento)).value_or(0);
     r.qtaUsata = LeggiQuantita(item.SubItem(cUsata)).value_or(0);
     scriviRiga(item, r);
     if (TipoCarico())
@@ -906,7 +906,7 @@ void Carico::VisualizzaDatiMovimenti()
     if (!item)
         return;
     CaricamentoDati c;
-    const qint32 id = item.SubItem(cIdProdotto).toInt();
+    const qint64 id = ValoreChiave(item.SubItem(cIdProdotto)).value_or(0);
     mostraProdotto(id, true);
     if (ui->cboProdotto->currentText().isEmpty()) {
         // A product no longer in the archive: the line keeps its text.

@@ -34,9 +34,9 @@ public:
     ~Carico() override;
 
     // ---- state read by others
-    qint32 IdCarico() const { return m_idCarico; }
+    qint64 IdCarico() const { return m_idCarico; }
     QString Modalita() const { return m_modalita; }
-    qint32 IdCaricoCorrente() const { return m_idCaricoCorrente; }
+    qint64 IdCaricoCorrente() const { return m_idCaricoCorrente; }
     // A stored document is shown (what Delete and the card prints act on).
     bool DocumentoMostrato() const { return m_mostrato; }
     bool TipoCarico() const;       // the receipt option is chosen
@@ -46,7 +46,7 @@ public:
     void Elimina();                // Modifica > Elimina
     // Opens a stored document (search results, context menu): pending edits
     // first, then as the picker opens one. False when it was not opened.
-    bool ApriCaricoScarico(qint32 id);
+    bool ApriCaricoScarico(qint64 id);
     // Saves pending edits; true when nothing is left pending.
     bool Applica() override;
     // The card print of the document shown (receipt or issue card); pending
@@ -62,8 +62,8 @@ public:
 
     // ---- the window's own procedures
     bool SalvaDati(const QString& modo);
-    void Carica(qint32 id);
-    void CaricaMovimenti(qint32 id);
+    void Carica(qint64 id);
+    void CaricaMovimenti(qint64 id);
     void MenuStampa(bool on) override;
     void AbilitaForm();
     void DisabilitaForm();
@@ -112,7 +112,7 @@ private:
     void didascalie();
     void collegaControlli();
     void scegliTipo(bool carico);
-    void apriDocumento(qint32 id);
+    void apriDocumento(qint64 id);
     DocumentoCarico documentoMostrato() const;
     void mostraRifiuto(const EsitoCarico& e);
     void aggiungiRiga(const RigaMovimento& r);
@@ -123,8 +123,8 @@ private:
     void ListView1_ColumnClick(int colonna);
 
     std::unique_ptr<Ui::Carico> ui;
-    qint32 m_idCarico = 0;
-    qint32 m_idCaricoCorrente = 0;
+    qint64 m_idCarico = 0;
+    qint64 m_idCaricoCorrente = 0;
     QString m_modalita;
     bool m_mostrato = false;
     QString m_divisa;               // the currency the cost captions carry

@@ -1,5 +1,6 @@
 #include "warehouse/ComboProdotto.h"
 
+#include "services/ChiaveRecord.h"
 #include "services/Clessidra.h"
 #include "services/Messaggi.h"
 
@@ -30,7 +31,7 @@ std::optional<ProdottoMagazzino> ProdottoScelto(QComboBox* box, ArchivioCarico& 
         const int i = box->currentIndex();
         const QVariant id = i >= 0 ? box->itemData(i) : QVariant();
         if (id.isValid() && box->itemText(i).trimmed() == testo)
-            p = archivio.Prodotto(id.toInt());
+            p = archivio.Prodotto(ValoreChiave(id).value_or(0));
         if (!p)
             p = archivio.VerificaProdotto(testo);
     });
@@ -48,7 +49,7 @@ void MostraProdottoNelBox(QComboBox* box, const std::optional<ProdottoMagazzino>
     box->setCurrentIndex(0);
 }
 
-ProdottoRiga ProdottoDellaRiga(ArchivioCarico& archivio, const QString& testo, qint32 idMostrato)
+ProdottoRiga ProdottoDellaRiga(ArchivioCarico& archivio, const QString& testo, qint64 idMostrato)
 {
     ProdottoRiga r;
     if (idMostrato != 0) {

@@ -30,4 +30,4 @@ struct ProdottoRiga {
     std::optional<ProdottoMagazzino> prodotto;
     bool mostrato = false;
 };
-ProdottoRiga ProdottoDellaRiga(ArchivioCarico& archivio, const QString& testo, qint32 idMostrato);
+ProdottoRiga ProdottoDellaRiga(ArchivioCarico& archivio, const QString& testo, qint64 idMostrato);

@@ -3,6 +3,7 @@
 #include "warehouse/Lotti.h"
 
 #include "platform/dao/dao.h"
+#include "services/ChiaveRecord.h"
 #include "services/EsisteRiga.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -120,7 +121,7 @@ ArchivioCarico::ArchivioCarico(dao::Database& db, dao::Workspace& ws)
 
 // ---------------------------------------------------------------- look-ups
 
-QString ArchivioCarico::LeggiCodice(TabellaCodici tabella, qint32 codice)
+QString ArchivioCarico::LeggiCodice(TabellaCodici tabella, qint64 codice)
 {
     if (codice == 0)
         return QString();
@@ -132,16 +133,16 @@ QString ArchivioCarico::LeggiCodice(TabellaCodici tabella, qint32 codice)
     return d;
 }
 
-std::optional<qint32> ArchivioCarico::LeggiDescrizione(TabellaCodici tabella, const QString& descrizione)
+std::optional<qint64> ArchivioCarico::LeggiDescrizione(TabellaCodici tabella, const QString& descrizione)
 {
     if (descrizione.isEmpty())
         return 0;
     dao::Recordset rs = m_db.OpenRecordset(
         QStringLiteral("SELECT Codice FROM %1 WHERE Descrizione = ?").arg(NomeTabella(tabella)), {descrizione},
         dao::dbOpenSnapshot);
-    std::optional<qint32> codice;
+    std::optional<qint64> codice;
     if (!rs.Eof())
-        codice = qint32(rs.Fields(0).Value().toLongLong());
+        codice = ValoreChiave(rs.Fields(0).Value()).value_or(0);
     rs.Close();
     return codice;
 }
@@ -189,7 +190,7 @@ QList<ProdottoMagazzino> ArchivioCarico::ProdottiCheIniziano(const QString& test
         dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         ProdottoMagazzino p;
-        p.id = qint32(rs.Fields(0).Value().toLongLong());
+        p.id = ValoreChiave(rs.Fields(0).Value()).value_or(0);
         p.descrizione = ValoreCampo(rs.Fields(1));
         elenco << p;
         rs.MoveNext();
@@ -198,7 +199,7 @@ QList<ProdottoMagazzino> ArchivioCarico::ProdottiCheIniziano(const QString& test
     return elenco;
 }
 
-std::optional<ProdottoMagazzino> ArchivioCarico::Prodotto(qint32 id)
+std::optional<ProdottoMagazzino> ArchivioCarico::Prodotto(qint64 id)
 {
     dao::Recordset rs = m_db.OpenRecordset(
         QStringLiteral("SELECT Prodotti.Id_Prodotto, Prodotti.Descrizione, Prodotti.Prezzo,"
@@ -211,7 +212,7 @@ std::optional<ProdottoMagazzino> ArchivioCarico::Prodotto(qint32 id)
     std::optional<ProdottoMagazzino> p;
     if (!rs.Eof()) {
         ProdottoMagazzino r;
-        r.id = qint32(rs.Fields(0).Value().toLongLong());
+        r.id = ValoreChiave(rs.Fields(0).Value()).value_or(0);
         r.descrizione = ValoreCampo(rs.Fields(1));
         r.prezzo = numeroOpzionale(rs.Fields(2).Value());
         r.conGiacenza = !rs.Fields(3).isNull();
@@ -229,7 +230,7 @@ std::optional<ProdottoMagazzino> ArchivioCarico::VerificaProdotto(const QString&
     dao::Recordset rs = m_db.OpenRecordset(
         QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = ? ORDER BY Id_Prodotto"), {descrizione},
         dao::dbOpenSnapshot);
-    const qint32 id = rs.Eof() ? 0 : qint32(rs.Fields(0).Value().toLongLong());
+    const qint64 id = rs.Eof() ? 0 : ValoreChiave(rs.Fields(0).Value()).value_or(0);
     const bool trovato = !rs.Eof();
     rs.Close();
     if (!trovato)
@@ -237,7 +238,7 @@ std::optional<ProdottoMagazzino> ArchivioCarico::VerificaProdotto(const QString&
     return Prodotto(id);
 }
 
-double ArchivioCarico::VisualizzaGiacenza(qint32 id)
+double ArchivioCarico::VisualizzaGiacenza(qint64 id)
 {
     dao::Recordset rs = m_db.OpenRecordset(
         QStringLiteral("SELECT ext_Giacenza FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?"), {id}, dao::dbOpenSnapshot);
@@ -248,7 +249,7 @@ double ArchivioCarico::VisualizzaGiacenza(qint32 id)
 
 // ---------------------------------------------------------------- reads
 
-std::optional<TestataLetta> ArchivioCarico::Carica(qint32 id)
+std::optional<TestataLetta> ArchivioCarico::Carica(qint64 id)
 {
     dao::Recordset rs = m_db.OpenRecordset(
         QStringLiteral("SELECT Carico.Id_Carico, Carico.NrDocumento, Carico.DataCarico, Carico.Importo, Carico.Cs,"
@@ -263,7 +264,7 @@ std::optional<TestataLetta> ArchivioCarico::Carica(qint32 id)
     std::optional<TestataLetta> t;
     if (!rs.Eof()) {
         TestataLetta r;
-        r.id = qint32(rs.Fields(QStringLiteral("Id_Carico")).Value().toLongLong());
+        r.id = ValoreChiave(rs.Fields(QStringLiteral("Id_Carico")).Value()).value_or(0);
         r.numero = ValoreCampo(rs.Fields(QStringLiteral("NrDocumento"))).trimmed();
         r.data = DataDaCampo(rs.Fields(QStringLiteral("DataCarico")).Value());
         r.importo = numeroOpzionale(rs.Fields(QStringLiteral("Importo")).Value());
@@ -278,7 +279,7 @@ std::optional<TestataLetta> ArchivioCarico::Carica(qint32 id)
     return t;
 }
 
-QList<RigaMovimento> ArchivioCarico::CaricaMovimenti(qint32 id)
+QList<RigaMovimento> ArchivioCarico::CaricaMovimenti(qint64 id)
 {
     QList<RigaMovimento> righe;
     dao::Recordset rs = m_db.OpenRecordset(
@@ -292,8 +293,8 @@ QList<RigaMovimento> ArchivioCarico::CaricaMovimenti(qint32 id)
         {id}, dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         RigaMovimento r;
-        r.idMovimento = qint32(rs.Fields(0).Value().toLongLong());
-        r.idProdotto = qint32(rs.Fields(1).Value().toLongLong());
+        r.idMovimento = ValoreChiave(rs.Fields(0).Value()).value_or(0);
+        r.idProdotto = ValoreChiave(rs.Fields(1).Value()).value_or(0);
         r.quantita = rs.Fields(2).isNull() ? 0.0 : ArrotondaQuantita(rs.Fields(2).Value().toDouble());
         r.costoUnitario = numeroOpzionale(rs.Fields(3).Value());
         r.costoTotale = numeroOpzionale(rs.Fields(4).Value());
@@ -332,8 +333,8 @@ EsitoCarico ArchivioCarico::CampiObbligatoriTestata(const TestataCarico& t)
 
 bool ArchivioCarico::CampiUnivoci(const TestataCarico& t)
 {
-    const std::optional<qint32> documento = LeggiDescrizione(TabellaCodici::Documenti, t.documento);
-    const std::optional<qint32> parte = t.carico ? LeggiDescrizione(TabellaCodici::Fornitori, t.fornitore)
+    const std::optional<qint64> documento = LeggiDescrizione(TabellaCodici::Documenti, t.documento);
+    const std::optional<qint64> parte = t.carico ? LeggiDescrizione(TabellaCodici::Fornitori, t.fornitore)
                                                  : LeggiDescrizione(TabellaCodici::Responsabili, t.responsabile);
     if (!documento || !parte)
         return false;
@@ -363,7 +364,7 @@ public:
     Movimentazione(dao::Database& db, dao::Workspace& ws, TransazioneRiprovata& t, EsitoCarico& rifiuto)
         : m_db(db), m_ws(ws), m_t(t), m_rifiuto(rifiuto) {}
 
-    void cambiaGiacenza(qint32 prodotto, double delta)
+    void cambiaGiacenza(qint64 prodotto, double delta)
     {
         if (delta == 0)
             return;
@@ -376,7 +377,7 @@ public:
 
     // An issue of `quantita`: the stock must cover it (a product without a
     // stock row passes unchecked); the lots give it out.
-    void scarica(qint32 prodotto, double quantita, int riga)
+    void scarica(qint64 prodotto, double quantita, int riga)
     {
         if (!(quantita > 0))
             return;
@@ -409,7 +410,7 @@ public:
     }
 
     // An issue taken back: the lots get it back, then the stock.
-    void restituisci(qint32 prodotto, double quantita)
+    void restituisci(qint64 prodotto, double quantita)
     {
         if (!(quantita > 0))
             return;
@@ -418,7 +419,7 @@ public:
     }
 
     // Takes back the whole effect of a stored row.
-    void annullaRiga(qint32 prodotto, double quantita, bool carico)
+    void annullaRiga(qint64 prodotto, double quantita, bool carico)
     {
         if (carico)
             cambiaGiacenza(prodotto, -quantita);
@@ -434,13 +435,13 @@ private:
 };
 
 struct RigaSalvata {
-    qint32 prodotto = 0;
+    qint64 prodotto = 0;
     double quantita = 0;
     double usata = 0;
     bool carico = true;
 };
 
-std::optional<RigaSalvata> leggiRigaSalvata(dao::Database& db, qint32 idMovimento, qint32 idCarico)
+std::optional<RigaSalvata> leggiRigaSalvata(dao::Database& db, qint64 idMovimento, qint64 idCarico)
 {
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT M_Id_Prodotto, M_Quantita, M_Qta_Usata, M_CarScar FROM Movimenti"
@@ -449,7 +450,7 @@ std::optional<RigaSalvata> leggiRigaSalvata(dao::Database& db, qint32 idMoviment
     std::optional<RigaSalvata> r;
     if (!rs.Eof()) {
         RigaSalvata s;
-        s.prodotto = qint32(rs.Fields(0).Value().toLongLong());
+        s.prodotto = ValoreChiave(rs.Fields(0).Value()).value_or(0);
         s.quantita = rs.Fields(1).isNull() ? 0.0 : ArrotondaQuantita(rs.Fields(1).Value().toDouble());
         s.usata = rs.Fields(2).isNull() ? 0.0 : ArrotondaQuantita(rs.Fields(2).Value().toDouble());
         s.carico = ValoreCampo(rs.Fields(3)).trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) != 0;
@@ -466,7 +467,7 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
     const TestataCarico& t = doc.testata;
     const bool nuovo = modo == QLatin1String("A");
 
-    struct Codici { qint32 documento = 0, fornitore = 0, responsabile = 0, pagamento = 0; } codici;
+    struct Codici { qint64 documento = 0, fornitore = 0, responsabile = 0, pagamento = 0; } codici;
     QDate dataDocumento;
     try {
         if (EsitoCarico e = CampiObbligatoriTestata(t); !e)
@@ -478,7 +479,7 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
         }
         // Every description must still name a row: its code is what the
         // header stores.
-        struct Voce { TabellaCodici tabella; const QString* testo; qint32* codice; const char* messaggio; CampoCarico campo; };
+        struct Voce { TabellaCodici tabella; const QString* testo; qint64* codice; const char* messaggio; CampoCarico campo; };
         const Voce voci[] = {
             {TabellaCodici::Documenti, &t.documento, &codici.documento, "119", CampoCarico::Documento},
             {TabellaCodici::Fornitori, &t.fornitore, &codici.fornitore, "120", CampoCarico::Fornitore},
@@ -489,7 +490,7 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
             if ((v.tabella == TabellaCodici::Fornitori && !t.carico)
                 || (v.tabella == TabellaCodici::Responsabili && t.carico))
                 continue;
-            const std::optional<qint32> c = LeggiDescrizione(v.tabella, v.testo->trimmed());
+            const std::optional<qint64> c = LeggiDescrizione(v.tabella, v.testo->trimmed());
             if (!c) {
                 Messaggio(QLatin1String(v.messaggio));
                 return rifiutato(QByteArray(v.messaggio).toInt(), v.campo);
@@ -517,29 +518,24 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
     const QVariant numero = t.numero.trimmed().isEmpty() ? QVariant() : QVariant(t.numero);
     const QVariant importo = opzionale(t.importo ? std::optional<double>(vb::Round(*t.importo, 2)) : std::nullopt);
     const QString anno = QString::number(dataDocumento.year()).rightJustified(4, QLatin1Char('0'));
-    const qint32 fornitoreRighe = t.carico ? codici.fornitore : 0;
+    const qint64 fornitoreRighe = t.carico ? codici.fornitore : 0;
 
     EsitoCarico rifiuto;
-    qint32 id = nuovo ? 0 : doc.id;
+    qint64 id = nuovo ? 0 : doc.id;
     const bool salvato = InTransazione(m_ws, kRiproveDocumento, [&](TransazioneRiprovata& tr) {
         Movimentazione mov(m_db, m_ws, tr, rifiuto);
         if (nuovo) {
-            tr.esegui([&] {
-                m_db.Execute(QStringLiteral("INSERT INTO Carico (NrDocumento, DataCarico, Anno, Importo, CodDocumento,"
-                                            " CodFornitore, CodResponsabile, CodPagamento, Cs) VALUES (?,?,?,?,?,?,?,?,?)"),
-                             {numero, dataDocumento, anno, importo, codici.documento,
-                              t.carico ? codici.fornitore : 0, t.carico ? 0 : codici.responsabile,
-                              codici.pagamento, tipo},
-                             dao::dbFailOnError);
-            });
-            // The write lock is ours until the commit: the highest id is the
-            // row just added.
+            // Numbered by the data layer, read whole; at the end of the
+            // numbering nothing is added and the save is refused in words.
             id = tr.esegui([&] {
-                dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT Max(Id_Carico) FROM Carico"),
-                                                       dao::dbOpenSnapshot);
-                const qint32 v = qint32(rs.Fields(0).Value().toLongLong());
-                rs.Close();
-                return v;
+                return AggiungiRigaNumerata(
+                    m_db, QStringLiteral("Carico"), QStringLiteral("Id_Carico"),
+                    {{QStringLiteral("NrDocumento"), numero}, {QStringLiteral("DataCarico"), dataDocumento},
+                     {QStringLiteral("Anno"), anno}, {QStringLiteral("Importo"), importo},
+                     {QStringLiteral("CodDocumento"), codici.documento},
+                     {QStringLiteral("CodFornitore"), t.carico ? codici.fornitore : 0},
+                     {QStringLiteral("CodResponsabile"), t.carico ? 0 : codici.responsabile},
+                     {QStringLiteral("CodPagamento"), codici.pagamento}, {QStringLiteral("Cs"), tipo}});
             });
         } else {
             const bool presente = tr.esegui([&] {
@@ -631,7 +627,7 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
         // The lines removed since the document was loaded: each is taken
         // back by what its row holds.
         if (!nuovo) {
-            for (const qint32 idMovimento : doc.rimosse) {
+            for (const qint64 idMovimento : doc.rimosse) {
                 if (idMovimento == 0)
                     continue;
                 const std::optional<RigaSalvata> r = tr.esegui([&] { return leggiRigaSalvata(m_db, idMovimento, id); });
@@ -655,7 +651,7 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
 
 // ---------------------------------------------------------------- delete
 
-EsitoCarico ArchivioCarico::Elimina(qint32 id)
+EsitoCarico ArchivioCarico::Elimina(qint64 id)
 {
     EsitoCarico rifiuto;
     const bool eliminato = InTransazione(m_ws, kRiproveDocumento, [&](TransazioneRiprovata& tr) {
@@ -676,7 +672,7 @@ EsitoCarico ArchivioCarico::Elimina(qint32 id)
                 {id}, dao::dbOpenSnapshot);
             while (!rs.Eof()) {
                 RigaSalvata s;
-                s.prodotto = qint32(rs.Fields(0).Value().toLongLong());
+                s.prodotto = ValoreChiave(rs.Fields(0).Value()).value_or(0);
                 s.quantita = rs.Fields(1).isNull() ? 0.0 : ArrotondaQuantita(rs.Fields(1).Value().toDouble());
                 s.carico = ValoreCampo(rs.Fields(2)).trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) != 0;
                 elenco << s;

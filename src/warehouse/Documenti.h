@@ -34,8 +34,8 @@ struct RigaMovimento {
     std::optional<double> costoUnitario;
     std::optional<double> costoTotale;
     QDate scadenza;                    // null: none
-    qint32 idProdotto = 0;
-    qint32 idMovimento = 0;            // 0: not stored yet
+    qint64 idProdotto = 0;
+    qint64 idMovimento = 0;            // 0: not stored yet
     double qtaUsata = 0;               // receipts: what issues used of this lot
 };
 
@@ -51,15 +51,15 @@ struct TestataCarico {
 };
 
 struct DocumentoCarico {
-    qint32 id = 0;                     // Id_Carico of a stored document
+    qint64 id = 0;                     // Id_Carico of a stored document
     TestataCarico testata;
     QList<RigaMovimento> righe;
-    QList<qint32> rimosse;             // movement ids of stored lines removed
+    QList<qint64> rimosse;             // movement ids of stored lines removed
 };
 
 // A header as stored.
 struct TestataLetta {
-    qint32 id = 0;
+    qint64 id = 0;
     QString numero;
     QDate data;
     std::optional<double> importo;
@@ -72,7 +72,7 @@ struct TestataLetta {
 
 // What a product line needs of a product.
 struct ProdottoMagazzino {
-    qint32 id = 0;
+    qint64 id = 0;
     QString descrizione;
     QString codiceBarre;               // "" without a stock row
     QString unita;                     // symbol of the purchase unit
@@ -122,13 +122,13 @@ public:
 
     // Deletes the stored document `id` with its lines, giving back to stock
     // and lots what its stored rows took (asks nothing: the window does).
-    EsitoCarico Elimina(qint32 id);
+    EsitoCarico Elimina(qint64 id);
 
     // ---- reads
-    std::optional<TestataLetta> Carica(qint32 id);
+    std::optional<TestataLetta> Carica(qint64 id);
     // The lines in the order they were written; a line whose product lost
     // its rows still shows.
-    QList<RigaMovimento> CaricaMovimenti(qint32 id);
+    QList<RigaMovimento> CaricaMovimenti(qint64 id);
 
     // ---- checks run by the save, also for the window's own use
     // The first missing header field, shown as message 002 (or 16 for a date
@@ -140,10 +140,10 @@ public:
 
     // ---- look-ups
     // The description of a code; "" for code 0 and for a code without a row.
-    QString LeggiCodice(TabellaCodici tabella, qint32 codice);
+    QString LeggiCodice(TabellaCodici tabella, qint64 codice);
     // The code of a description: 0 for an empty text, nothing when no row
     // has it.
-    std::optional<qint32> LeggiDescrizione(TabellaCodici tabella, const QString& descrizione);
+    std::optional<qint64> LeggiDescrizione(TabellaCodici tabella, const QString& descrizione);
     // The description as stored (letter case of the archive), "" when none.
     QString Verificacombo(TabellaCodici tabella, const QString& testo);
     // The descriptions of a lookup list: the whole table, or for the
@@ -156,9 +156,9 @@ public:
     // The first product of that description (the archive compares without
     // regard to case).
     std::optional<ProdottoMagazzino> VerificaProdotto(const QString& descrizione);
-    std::optional<ProdottoMagazzino> Prodotto(qint32 id);
+    std::optional<ProdottoMagazzino> Prodotto(qint64 id);
     // The product's stock, 0 when it has no stock row or no figure.
-    double VisualizzaGiacenza(qint32 id);
+    double VisualizzaGiacenza(qint64 id);
 
 private:
     dao::Database& m_db;

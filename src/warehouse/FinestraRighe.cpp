@@ -3,6 +3,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
+#include "services/ChiaveRecord.h"
 #include "services/CasellaNumero.h"
 #include "services/CaricamentoDati.h"
 #include "services/Colonne.h"
@@ -112,14 +113,13 @@ void FinestraRighe::collegaRighe(const Controlli& c, const QList<int>& testata, 
     connect(m_c.prodotto, qOverload<int>(&QComboBox::activated), this, [this] { cboProdotto_Click(); });
 }
 
-void FinestraRighe::avvia(std::function<bool(qint32)> apri)
+void FinestraRighe::avvia(std::function<bool(qint64)> apri)
 {
     installaMeccanicaInput();
     procedura(proc::Nuovo, [this] { Nuovo(); });
     procedura(proc::Apri, [apri](const QVariantList& a) {
-        bool ok = false;
-        const qlonglong id = a.value(0).toLongLong(&ok);
-        return ok && id > 0 && id <= std::numeric_limits<qint32>::max() && apri(qint32(id));
+        const std::optional<qint64> id = ValoreChiave(a.value(0));
+        return id && *id > 0 && *id <= UltimaChiave && apri(*id);
     });
     procedura(proc::ModificheInSospeso, [this] { return InSospeso(); });
     procedura(proc::Applica, [this] { return Applica(); });
@@ -339,7 +339,12 @@ void FinestraRighe::riempiDaProdotto(const ProdottoMagazzino& p)
     completaProdotto(p);
 }
 
-void FinestraRighe::mostraProdotto(qint32 id, bool avvisa)
+qint64 FinestraRighe::prodottoMostrato() const
+{
+    return ValoreChiave(m_c.idProdotto->text()).value_or(0);
+}
+
+void FinestraRighe::mostraProdotto(qint64 id, bool avvisa)
 {
     std::optional<ProdottoMagazzino> p;
     Protetto(QString(), [&] { p = m_archivio.Prodotto(id); });
@@ -368,13 +373,13 @@ bool FinestraRighe::risolviProdotto()
 {
     const QString testo = m_c.prodotto->currentText().trimmed();
     std::optional<ProdottoMagazzino> p;
-    Protetto(QString(), [&] { p = ProdottoDellaRiga(m_archivio, testo, m_c.idProdotto->text().toInt()).prodotto; });
+    Protetto(QString(), [&] { p = ProdottoDellaRiga(m_archivio, testo, prodottoMostrato()).prodotto; });
     if (!p) {
         Messaggio(QStringLiteral("122"));
         fuoco(m_c.prodotto);
         return false;
     }
-    if (p->id != m_c.idProdotto->text().toInt()) {
+    if (p->id != prodottoMostrato()) {
         riempiDaProdotto(*p);
     } else if (testo.isEmpty()) {
         const QSignalBlocker b(m_c.prodotto);
@@ -407,7 +412,7 @@ void FinestraRighe::cboProdotto_LostFocus()
     if (testo.isEmpty() || rifiutoAltrove(m_c.prodotto))
         return;
     // Already the product of the line: what was typed beside it stays.
-    const qint32 id = m_c.idProdotto->text().toInt();
+    const qint64 id = prodottoMostrato();
     std::optional<ProdottoMagazzino> p;
     Protetto(QString(), [&] {
         const ProdottoRiga r = ProdottoDellaRiga(m_archivio, testo, id);
@@ -415,7 +420,7 @@ void FinestraRighe::cboProdotto_LostFocus()
         if (p && !r.mostrato)
             riempiDaProdotto(*p);
     });
-    if (!p && (id == 0 || m_c.idProdotto->text().toInt() == 0))
+    if (!p && (id == 0 || prodottoMostrato() == 0))
         rifiuta(m_c.prodotto, QStringLiteral("122"));
 }
 
@@ -477,8 +482,9 @@ bool FinestraRighe::casellaLasciata(QLineEdit* box)
             Messaggio(QStringLiteral("118"));
             return false;
         }
-        if (id.toInt() != m_c.idProdotto->text().toInt())
-            mostraProdotto(id.toInt(), true);
+        const qint64 trovato = ValoreChiave(id).value_or(0);
+        if (trovato != prodottoMostrato())
+            mostraProdotto(trovato, true);
     }
     return true;
 }

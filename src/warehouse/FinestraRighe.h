@@ -95,7 +95,7 @@ protected:
     // Once the window is loaded: the input pattern, the procedures every
     // such window offers the others (`apri` opens a stored record), the
     // activation and the main window's keys.
-    void avvia(std::function<bool(qint32)> apri);
+    void avvia(std::function<bool(qint64)> apri);
     virtual void Form_Activate() = 0;
 
     // ---- what each window adds
@@ -161,7 +161,9 @@ protected:
     void riempiDaProdotto(const ProdottoMagazzino& p);
     // Shows the product of a stored line; `avvisa`: a product no longer in
     // the archive is said.
-    void mostraProdotto(qint32 id, bool avvisa);
+    void mostraProdotto(qint64 id, bool avvisa);
+    // The product of the line being written, as its hidden box holds it.
+    qint64 prodottoMostrato() const;
     // A line needs a product of the archive: the one picked or found by its
     // barcode, or the one whose description is typed. False (said) when none.
     bool risolviProdotto();

@@ -1,6 +1,7 @@
 #include "warehouse/Giacenze.h"
 
 #include "platform/dao/dao.h"
+#include "services/ChiaveRecord.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Riprova.h"
@@ -149,10 +150,8 @@ QString FormulaScadenze(const QDate& dal, const QDate& al)
 QString FormulaMovimenti(const QString& idProdotto, const QDate& dal, const QDate& al)
 {
     QString f;
-    bool ok = false;
-    const qint32 id = idProdotto.trimmed().toInt(&ok);
-    if (ok)
-        f = QStringLiteral("{Prodotti.Id_Prodotto} = %1 AND ").arg(id);
+    if (const std::optional<qint64> id = ValoreChiave(idProdotto))
+        f = QStringLiteral("{Prodotti.Id_Prodotto} = %1 AND ").arg(*id);
     f += QStringLiteral("{Movimenti.M_DataAcquisto} >= %1  AND {Movimenti.M_DataAcquisto} <= %2 ")
              .arg(dataFormula(dal), dataFormula(al));
     return f + QStringLiteral(" ");

@@ -1,6 +1,7 @@
 #include "warehouse/Lotti.h"
 
 #include "platform/dao/dao.h"
+#include "services/ChiaveRecord.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -21,7 +22,7 @@ struct Lotto {
 // The lot update retries up to 11 times in one call.
 constexpr int kRiproveLotti = 11;
 
-QList<Lotto> leggiLotti(dao::Database& db, qint32 idProdotto, bool consumo)
+QList<Lotto> leggiLotti(dao::Database& db, qint64 idProdotto, bool consumo)
 {
     // Consuming: the lots not fully used, earliest expiry first (no expiry
     // before any date), then the older row. Giving back: the used lots the
@@ -37,7 +38,7 @@ QList<Lotto> leggiLotti(dao::Database& db, qint32 idProdotto, bool consumo)
     dao::Recordset rs = db.OpenRecordset(sql, {idProdotto}, dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         Lotto l;
-        l.id = rs.Fields(0).Value().toLongLong();
+        l.id = ValoreChiave(rs.Fields(0).Value()).value_or(0);
         l.quantita = rs.Fields(1).Value().toDouble();
         l.usata = rs.Fields(2).Value().toDouble();
         lotti.append(l);
@@ -54,7 +55,7 @@ double ArrotondaQuantita(double quantita)
     return vb::Round(quantita, 3);
 }
 
-void AggiornaQtaUsata(dao::Database& db, dao::Workspace& ws, qint32 idProdotto, double quantita,
+void AggiornaQtaUsata(dao::Database& db, dao::Workspace& ws, qint64 idProdotto, double quantita,
                       const QString& segno)
 {
     const bool consumo = segno == QLatin1String("+");
@@ -81,7 +82,7 @@ void AggiornaQtaUsata(dao::Database& db, dao::Workspace& ws, qint32 idProdotto, 
     });
 }
 
-void AggiornaQtaUsata(qint32 idProdotto, double quantita, const QString& segno)
+void AggiornaQtaUsata(qint64 idProdotto, double quantita, const QString& segno)
 {
     AggiornaQtaUsata(G().DB, G().WS, idProdotto, quantita, segno);
 }

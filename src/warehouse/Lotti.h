@@ -23,8 +23,8 @@ double ArrotondaQuantita(double quantita);
 // busy or locked database up to 11 times one second apart. When it gives up,
 // or on any other failure, its level is rolled back and the failure goes on
 // to the caller, whose work must not be committed without it.
-void AggiornaQtaUsata(qint32 idProdotto, double quantita, const QString& segno);
-void AggiornaQtaUsata(dao::Database& db, dao::Workspace& ws, qint32 idProdotto, double quantita,
+void AggiornaQtaUsata(qint64 idProdotto, double quantita, const QString& segno);
+void AggiornaQtaUsata(dao::Database& db, dao::Workspace& ws, qint64 idProdotto, double quantita,
                       const QString& segno);
 
 // The id (as text) of the product whose barcode is `codice` exactly as the

@@ -9,6 +9,7 @@
 #include "warehouse/AspettoRighe.h"
 #include "warehouse/ComboProdotto.h"
 #include "warehouse/TastiRiga.h"
+#include "services/ChiaveRecord.h"
 #include "services/CasellaNumero.h"
 #include "services/Clessidra.h"
 #include "services/CaricamentoDati.h"
@@ -58,7 +59,7 @@ Rettifiche::Rettifiche(QWidget* parent)
         CasellaNumero::installa(txt1(10), RegolaNumero::ConSegno(), nome("pnl1_12"))->tastiDellaFinestra();
     }
     Form_Load();
-    avvia([this](qint32 id) { return ApriRettifiche(id); });
+    avvia([this](qint64 id) { return ApriRettifiche(id); });
     procedura(QStringLiteral("IdRettifica"), [this] { return m_idRettifica; });
 }
 
@@ -214,7 +215,7 @@ void Rettifiche::cmdAnnulla_Click()
     annullaFinito();
 }
 
-bool Rettifiche::ApriRettifiche(qint32 id)
+bool Rettifiche::ApriRettifiche(qint64 id)
 {
     if (!lasciaInSospeso())
         return false;
@@ -258,7 +259,7 @@ void Rettifiche::cmdApplicaR_Click()
     QTreeWidgetItem* item = ui->List2->currentItem();
     if (!item)
         return;
-    const qint32 id = item->data(0, RuoloIdRettifica).toInt();
+    const qint64 id = ValoreChiave(item->data(0, RuoloIdRettifica)).value_or(0);
     if (InSospeso()) {
         const int risposta = Messaggio(QStringLiteral("125"), vbTrue);
         if (risposta != vbYes && risposta != vbNo) {
@@ -284,7 +285,7 @@ void Rettifiche::cmdAnnullaR_Click()
     shell::ConfiguraTasti_Menu(1);
 }
 
-void Rettifiche::CaricaRettifiche(qint32 id)
+void Rettifiche::CaricaRettifiche(qint64 id)
 {
     QList<RigaRettifica> righe;
     std::optional<VoceRettifica> t;
@@ -343,7 +344,7 @@ bool Rettifiche::SalvaDati()
         l.giacenza = ValoreCella(item, cGiacenza, true).value_or(0);
         l.unita = item.SubItem(cUnita);
         l.nuovaGiacenza = ValoreCella(item, cNuova, true).value_or(0);
-        l.idProdotto = item.SubItem(cIdDigitato).toInt();
+        l.idProdotto = ValoreChiave(item.SubItem(cIdDigitato)).value_or(0);
         r.righe << l;
     }
     EsitoRettifica e;
@@ -459,7 +460,7 @@ RigaRettifica Rettifiche::rigaDaCampi() const
     r.giacenza = ArrotondaQuantita(cifraRiga(10).value_or(0));
     r.unita = ui->pnl1_4->text();
     r.nuovaGiacenza = ArrotondaQuantita(cifraRiga(12).value_or(0));
-    r.idProdotto = ui->Label2->text().toInt();
+    r.idProdotto = ValoreChiave(ui->Label2->text()).value_or(0);
     return r;
 }
 
@@ -535,7 +536,7 @@ void Rettifiche::ListView1_ItemClick()
     ui->cmdEliminaT->setEnabled(true);
     {
         CaricamentoDati c;
-        mostraProdotto(item.SubItem(cIdDigitato).toInt(), false);
+        mostraProdotto(ValoreChiave(item.SubItem(cIdDigitato)).value_or(0), false);
         if (ui->cboProdotto->currentText().isEmpty()) {
             const QSignalBlocker b(ui->cboProdotto);
             ui->cboProdotto->setEditText(item.Text());

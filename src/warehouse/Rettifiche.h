@@ -29,7 +29,7 @@ public:
     ~Rettifiche() override;
 
     QString Modalita() const { return m_modalita; }
-    qint32 IdRettifica() const { return m_idRettifica; }
+    qint64 IdRettifica() const { return m_idRettifica; }
     bool RigheBloccate() const { return m_righeBloccate; }
     // A stored adjustment is shown (what the sheet prints).
     bool RettificaMostrata() const { return m_mostrata; }
@@ -38,7 +38,7 @@ public:
     void Nuovo() override;
     // Opens a stored adjustment (search results): pending edits first.
     // False when it was not opened.
-    bool ApriRettifiche(qint32 id);
+    bool ApriRettifiche(qint64 id);
     // Stores pending edits; true when nothing is left pending.
     bool Applica() override;
     // The sheet of the adjustment shown.
@@ -46,7 +46,7 @@ public:
 
     // ---- the window's own procedures
     bool SalvaDati();
-    void CaricaRettifiche(qint32 id);
+    void CaricaRettifiche(qint64 id);
     void CaricaRettificheEsistenti();
     void MenuStampa(bool on) override;
     void AbilitaForm();
@@ -100,7 +100,7 @@ private:
     std::unique_ptr<Ui::Rettifiche> ui;
     ArchivioRettifiche m_rettifiche;
     QString m_modalita;
-    qint32 m_idRettifica = 0;
+    qint64 m_idRettifica = 0;
     bool m_righeBloccate = false;
     bool m_mostrata = false;
 };

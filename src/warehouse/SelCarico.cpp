@@ -298,16 +298,15 @@ void SelCarico::cmdConferma_Click()
 {
     // Only a document node hands a document back.
     const TreeNode n = ui->TreeView1->SelectedItem();
-    bool ok = false;
-    const qint32 id = n ? n.Tag().toInt(&ok) : 0;
-    if (!ok) {
+    const std::optional<qint64> id = n ? ValoreChiave(n.Tag()) : std::nullopt;
+    if (!id || ChiaveFuoriNumerazione(n.Tag())) {
         // a document numbered beyond the archive's numbering is named
         if (n)
             ChiaveApribile(n.Tag());
         ui->cmdConferma->setEnabled(false);
         return;
     }
-    IdCaricoSel = id;
+    IdCaricoSel = *id;
     accept();
 }
 

@@ -19,7 +19,7 @@ public:
     explicit SelCarico(QWidget* parent = nullptr);
     ~SelCarico() override;
 
-    qint32 IdCaricoSel = -1;
+    qint64 IdCaricoSel = -1;
 
     // The three orders of the receipts / of the issues into the order list
     // (the query of each behind its label); none selected.

@@ -28,7 +28,7 @@ std::optional<double> Figura(const QVariant& v)
 
 } // namespace
 
-std::optional<UnitaProdotto> LeggiUnitaProdotto(dao::Database& db, qint32 idProdotto)
+std::optional<UnitaProdotto> LeggiUnitaProdotto(dao::Database& db, qint64 idProdotto)
 {
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT Prodotti.Id_UnitaMisura, Prodotti.Id_UnitaMisuraAcq,"

@@ -33,7 +33,7 @@ struct UnitaProdotto {
 };
 
 // The product's units and figures; nullopt when there is no such product.
-std::optional<UnitaProdotto> LeggiUnitaProdotto(dao::Database& db, qint32 idProdotto);
+std::optional<UnitaProdotto> LeggiUnitaProdotto(dao::Database& db, qint64 idProdotto);
 
 // `quantita` in the unit whose symbol is `sigla`, in the unit the stock is
 // kept in, to three decimals (as the stock shows it). A quantity already in

@@ -51,7 +51,7 @@ QVector<VoceAnalisi> ArchivioAnalisi::Elenco(const QString& testo)
                        "WHERE Descrizione LIKE ? GROUP BY Progr ORDER BY Progr"),
         {modello}, dao::dbOpenSnapshot);
     for (; !rs.Eof(); rs.MoveNext())
-        v.append({ValoreChiave(rs.Fields(0).Value()).value_or(0), ValoreCampo(rs.Fields(1)), ValoreCampo(rs.Fields(0)).trimmed()});
+        v.append({ValoreChiave(rs.Fields(0).Value()).value_or(0), ValoreCampo(rs.Fields(0)).trimmed(), ValoreCampo(rs.Fields(1))});
     rs.Close();
     return v;
 }

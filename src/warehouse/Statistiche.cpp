@@ -5,6 +5,7 @@
 #include "warehouse/Giacenze.h"
 
 #include "printing/StampaReport.h"
+#include "services/ChiaveRecord.h"
 #include "services/ComboArchivio.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -54,7 +55,8 @@ void Statistiche::cmdConferma_Click()
         ui->cboStatistiche->setFocus();
         return;
     }
-    const int codice = ui->cboStatistiche->SelectedCode().trimmed().toInt();
+    // the code read whole: one past 32 bits is not another statistic's
+    const std::optional<qint64> codice = ValoreChiave(ui->cboStatistiche->SelectedCode());
     const QString titolo = ui->cboStatistiche->currentText().trimmed();
     const QDate oggi = m_oggi.isValid() ? m_oggi : QDate::currentDate();
 
@@ -69,8 +71,10 @@ void Statistiche::cmdConferma_Click()
     std::optional<QString> sql;
     bool trovata = false;
     if (!Protetto(QString(), [&] {
+            if (!codice)
+                return;   // no statistic has such a code
             dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT SQL FROM T_STATISTICHE WHERE Codice = ?"),
-                                                     {codice}, dao::dbOpenSnapshot);
+                                                     {*codice}, dao::dbOpenSnapshot);
             if (!rs.Eof()) {
                 trovata = true;
                 const QDate dal = m_periodo->Dal().isValid() ? m_periodo->Dal() : InizioStatistiche(oggi);

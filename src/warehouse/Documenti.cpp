@@ -142,7 +142,7 @@ std::optional<qint64> ArchivioCarico::LeggiDescrizione(TabellaCodici tabella, co
         dao::dbOpenSnapshot);
     std::optional<qint64> codice;
     if (!rs.Eof())
-        codice = ValoreChiave(rs.Fields(0).Value()).value_or(0);
+        codice = ValoreChiave(rs.Fields(0).Value());   // a code that is no number names no row
     rs.Close();
     return codice;
 }

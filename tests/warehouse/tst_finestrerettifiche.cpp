@@ -91,6 +91,7 @@ private slots:
     void rifiutoRestaNellaFinestra();
     void righeIntereInOgniStato();
     void costoIgnotoNelleStatistiche();
+    void statisticaNumerataOltre32Bit();
     void elencoApertoDalMouse_data();
     void elencoApertoDalMouse();
     void cifreScritteIntere();
@@ -850,6 +851,36 @@ void TestFinestreRettifiche::cifreScritteIntere()
     f.premi(f.c->cmdApplica);
     QCOMPARE(a.testi(), QStringList());
     QCOMPARE(a.giacenza(1), 1234567.8);
+}
+
+// A statistic another tool numbered past 32 bits, whose low bits are those
+// of a stored one: choosing it finds its own statement, neither "not found"
+// nor the other one.
+void TestFinestreRettifiche::statisticaNumerataOltre32Bit()
+{
+    AmbienteMagazzino a;
+    a.sql("INSERT INTO T_STATISTICHE (Codice, Descrizione, SQL) VALUES"
+          " (1, 'Acquisti del periodo', 'INSERT INTO zrptStatistiche (Titolo) SELECT #T# FROM Prodotti"
+          " WHERE #DAL# <= #AL#'),"
+          " (4294967297, 'Fuori', 'INSERT INTO zrptStatistiche (Titolo) SELECT Titolo FROM zrptStatistiche')");
+    Statistiche s;
+    Ui::Statistiche* c = s.controlli();
+    QCOMPARE(c->cboStatistiche->count(), 2);
+    int fuori = -1;
+    for (int i = 0; i < c->cboStatistiche->count(); ++i)
+        if (c->cboStatistiche->itemText(i) == QLatin1String("Fuori"))
+            fuori = i;
+    QVERIFY(fuori >= 0);
+    c->cboStatistiche->setListIndex(fuori);
+    c->Text1_0->setText(QStringLiteral("01/03/2024"));
+    c->Text1_1->setText(QStringLiteral("31/03/2024"));
+    ControlloReport& r = ControlloReport::Istanza();
+    r.Azzera();
+    s.cmdConferma_Click();
+    // its own statement, without its placeholders: said, nothing run
+    QCOMPARE(a.testi(), QStringList{"E742\nFuori"});
+    QCOMPARE(r.FileDestinazione, QString());
+    QCOMPARE(a.conta("SELECT Count(*) FROM zrptStatistiche"), 0);
 }
 
 QTEST_MAIN(TestFinestreRettifiche)

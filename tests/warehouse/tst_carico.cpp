@@ -95,6 +95,8 @@ private slots:
     void elencoApertoDalMouse();
     void unRifiutoAllaVolta();
     void cifreScritteIntere();
+    void nuovoAccantoAUnaChiavePiantata_data();
+    void nuovoAccantoAUnaChiavePiantata();
 };
 
 void TestCarico::caricoDigitatoSalvatoRiapertoStampato()
@@ -969,6 +971,65 @@ void TestCarico::cifreScritteIntere()
     QCOMPARE(a.testi().join(QLatin1Char('|')), QString());
     QCOMPARE(a.valore(QStringLiteral("SELECT M_CostoTotale FROM Movimenti WHERE M_Quantita = 1000")).toDouble(),
              1234567890.0);
+}
+
+// A receipt another tool numbered at an edge of the numbering beside the
+// cook's: a receipt typed in the window is numbered after the cook's with
+// its line under it and deleted alone, or at the end of the numbering the
+// save is refused in words naming the table, with nothing stored.
+void TestCarico::nuovoAccantoAUnaChiavePiantata_data()
+{
+    QTest::addColumn<qint64>("piantata");
+    for (const qint64 k : {Q_INT64_C(2147483647), Q_INT64_C(2147483648), Q_INT64_C(4294967296), Q_INT64_C(4294967297)})
+        QTest::newRow(qPrintable(QString::number(k))) << k;
+}
+
+void TestCarico::nuovoAccantoAUnaChiavePiantata()
+{
+    QFETCH(qint64, piantata);
+    AmbienteMagazzino a;
+    DocumentoCarico d = AmbienteMagazzino::documento(true, {"1:5"});
+    QVERIFY(ArchivioCarico().SalvaDati(d, "A"));
+    const double burro = a.giacenza(2);
+    a.sql(QStringLiteral("INSERT INTO Carico (Id_Carico, NrDocumento, DataCarico, Anno, Cs) VALUES (%1, '77/P', '2024-03-05', '2024', 'C');"
+                         "INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_Quantita, M_Qta_Usata, M_CarScar) VALUES (1, %1, 3, 0, 'C')")
+              .arg(piantata));
+    QStringList& testi = G().TestiMessaggi;
+    while (testi.size() <= 1027)
+        testi << QString();
+    testi[1027] = QStringLiteral("E1027 %1");
+    a.azzera();
+
+    Finestra f;
+    f.testata(QStringLiteral("77/Z"));
+    f.riga(QStringLiteral("burro"), QStringLiteral("1"));
+    QCOMPARE(f.c->ListView1->Count(), 1);
+    f.premi(f.c->cmdApplica);
+    const auto conta = [&](const char* sql, qint64 id) {
+        return a.conta(QString::fromLatin1(sql).arg(id));
+    };
+    if (piantata == 2147483647) {
+        QCOMPARE(a.testi().size(), 1);
+        QVERIFY2(a.testi().constFirst().contains(QStringLiteral("E1027 Carico")), qPrintable(a.testi().join('|')));
+        QCOMPARE(a.conta("SELECT Count(*) FROM Carico WHERE NrDocumento = '77/Z'"), 0);
+        QCOMPARE(f.w.Modalita(), QStringLiteral("A"));   // still the new receipt, its line kept
+        QCOMPARE(f.c->ListView1->Count(), 1);
+    } else {
+        QCOMPARE(a.testi(), QStringList());
+        QCOMPARE(f.w.IdCarico(), d.id + 1);
+        QCOMPARE(conta("SELECT Count(*) FROM Movimenti WHERE M_Id_Carico = %1 AND M_Id_Prodotto = 2", d.id + 1), 1);
+        QCOMPARE(a.giacenza(2), burro + 1);
+        a.azzera();
+        f.w.Elimina();
+        QCOMPARE(conta("SELECT Count(*) FROM Carico WHERE Id_Carico = %1", d.id + 1), 0);
+        QCOMPARE(a.giacenza(2), burro);
+    }
+    // the cook's receipt and the planted one, each with its own line
+    QCOMPARE(conta("SELECT Count(*) FROM Movimenti WHERE M_Id_Carico = %1 AND M_Quantita = 5", d.id), 1);
+    QCOMPARE(conta("SELECT Count(*) FROM Carico WHERE Id_Carico = %1", d.id), 1);
+    QCOMPARE(conta("SELECT Count(*) FROM Movimenti WHERE M_Id_Carico = %1 AND M_Quantita = 3", piantata), 1);
+    QCOMPARE(conta("SELECT Count(*) FROM Carico WHERE Id_Carico = %1 AND NrDocumento = '77/P'", piantata), 1);
+    QCOMPARE(a.giacenza(1), 5.0);
 }
 
 QTEST_MAIN(TestCarico)

@@ -191,6 +191,13 @@ Prodotti::Prodotti(QWidget* parent)
                                         : RegolaNumero::Importo();
             if (denaro)
                 regola.massimo = kMassimoDenaroScheda;
+            // The discount the net price and gross cost give: a net price
+            // above the gross cost gives a negative one, shown and stored
+            // with its minus; never above the whole price.
+            if (i == kSconto) {
+                regola = RegolaNumero::ConSegno();
+                regola.massimo = 100;
+            }
             CasellaNumero* n = CasellaNumero::installa(m_txt1[i], regola, nome(pannello));
             // the amounts and shares whose own filter places the separators
             const bool filtroProprio = i == kPrezzo || i == kQtaContenuta || i == kGiacenza

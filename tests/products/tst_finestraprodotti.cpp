@@ -572,6 +572,37 @@ private slots:
         QCOMPARE(t.txt(kPrezzo)->text(), QStringLiteral("2.345.678,91"));
     }
 
+    // A net price above the gross cost: the discount the two give is
+    // negative, shown and stored with its minus, and read back so.
+    void discountBelowTheGrossCostKeepsItsSign()
+    {
+        Banco t;
+        t.clicca(t.a);
+        QApplication::setActiveWindow(t.w.get());
+        QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
+        auto tipo = [&](int i, const QString& tasti) {
+            t.txt(i)->setFocus();
+            t.txt(i)->selectAll();
+            QTest::keyClicks(t.txt(i), tasti);
+            t.txt(kDescrizione)->setFocus();
+        };
+        tipo(kPrezzo, QStringLiteral("1,23"));
+        QCOMPARE(t.txt(kSconto)->text(), QString());
+        tipo(kCostoLordo, QStringLiteral("0,9"));
+        QCOMPARE(t.txt(kSconto)->text(), QStringLiteral("-36,667"));
+        const bool salvato = t.w->cmdApplica_Click();
+        QVERIFY2(salvato && t.box.conta() == 0, qPrintable(t.box.testo()));
+        QCOMPARE(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("PercSconto"), t.a).toDouble(), -36.667);
+        QCOMPARE(t.prezzo(t.a), 1.23);
+        t.clicca(t.b);
+        t.clicca(t.a);
+        QCOMPARE(t.txt(kSconto)->text(), QStringLiteral("-36,667"));
+        // still no discount above the whole price
+        tipo(kSconto, QStringLiteral("150"));
+        QVERIFY(!t.w->cmdApplica_Click());
+        QCOMPARE(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("PercSconto"), t.a).toDouble(), -36.667);
+    }
+
     // A waste above 100 % typed with the keys: Applica refuses with its
     // message, shows the waste box on its page with the focus in it, keeps
     // the product and its edits, and stores nothing.

@@ -4,6 +4,7 @@
 // on closing keeps the window open when the save fails, opening by id and
 // New handle pending edits first.
 #include "ArchivioProdottiProva.h"
+#include "services/CasellaNumero.h"
 
 #include "products/Prodotti.h"
 #include "services/AlberoDettaglio.h"
@@ -601,6 +602,32 @@ private slots:
         tipo(kSconto, QStringLiteral("150"));
         QVERIFY(!t.w->cmdApplica_Click());
         QCOMPARE(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("PercSconto"), t.a).toDouble(), -36.667);
+    }
+
+    // A discount worked out beyond what its box holds is written nowhere:
+    // refused by the two boxes it comes from, the cook back in the box left.
+    void discountBeyondItsBoxRefused()
+    {
+        Banco t;
+        while (G().TestiMessaggi.size() <= 964)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[964] = QStringLiteral("M964:%1:%2:%3");
+        t.clicca(t.b);
+        QApplication::setActiveWindow(t.w.get());
+        QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
+        const QString netto = CasellaNumero::NomeCasella(t.txt(kPrezzo));
+        const QString lordo = CasellaNumero::NomeCasella(t.txt(kCostoLordo));
+        t.txt(kPrezzo)->setFocus();
+        t.txt(kPrezzo)->selectAll();
+        QTest::keyClicks(t.txt(kPrezzo), QStringLiteral("9999999"));
+        t.txt(kCostoLordo)->setFocus();
+        QTest::keyClicks(t.txt(kCostoLordo), QStringLiteral("0,001"));
+        t.box.boxes.clear();
+        t.txt(kDescrizione)->setFocus();
+        QCOMPARE(t.box.testi(), QStringList{QStringLiteral("M964:%1, %2:-999.999.999:100").arg(netto, lordo)});
+        QCOMPARE(t.txt(kSconto)->text(), QString());
+        QTRY_COMPARE(t.w->focusWidget(), t.txt(kCostoLordo));
+        QCOMPARE(t.txt(kCostoLordo)->text(), QStringLiteral("0,001"));
     }
 
     // A waste above 100 % typed with the keys: Applica refuses with its

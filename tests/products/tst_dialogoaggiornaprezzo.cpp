@@ -8,6 +8,7 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -117,6 +118,7 @@ private slots:
         const qint64 id = arc.prodotto({{"Prezzo", 900000000}, {"Descrizione", "Tartufo"}});
         AggiornaPrezzo d;
         d.show();
+        QApplication::setActiveWindow(&d);
         QVERIFY(QTest::qWaitForWindowActive(&d));
         auto* valore = d.findChild<QLineEdit*>(QStringLiteral("txt1_1"));
         valore->setFocus();

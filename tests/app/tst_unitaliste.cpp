@@ -170,6 +170,53 @@ QStringList StampaLista(supporto::Cornice& c, const QString& file)
     return righe;
 }
 
+// Magazzino > Carico / Scarico, a new issue, "Crea lista da menu" in the
+// list's mode `opzione` once it lists its `prodotti` rows: the document's
+// lines (product, quantity, unit) as the issue list hands them over, then
+// applied.
+void Scarica(supporto::Cornice& c, const QString& opzione, int prodotti, QList<QStringList>& linee,
+             const QString& numero = QStringLiteral("S1"))
+{
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_02"));
+    auto* d = sw ? qobject_cast<Carico*>(sw->widget()) : nullptr;
+    QVERIFY(d);
+    Ui::Carico* u = d->controlli();
+    d->Nuovo();
+    u->txt1_0->setFocus();
+    QTest::keyClicks(u->txt1_0, numero);
+    u->txt1_1->setFocus();
+    QTest::keyClicks(u->txt1_1, QStringLiteral("15/12/2026"));
+    QTest::mouseClick(u->Option1_1, Qt::LeftButton, {}, QPoint(6, u->Option1_1->height() / 2));
+    QTRY_VERIFY(u->Option1_1->isChecked());
+    u->cboDocumento->setFocus();
+    QTest::keyClicks(u->cboDocumento, QStringLiteral("Buono di scarico per consumo"));
+    u->cboResponsabile->setFocus();
+    QTest::keyClicks(u->cboResponsabile, QStringLiteral("Executive chef"));
+    u->cboProdotto->setFocus();
+
+    QTest::mouseClick(u->cmdMenu, Qt::LeftButton);
+    QMdiSubWindow* lista = nullptr;
+    QTRY_VERIFY((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
+                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"));
+    QPointer<QWidget> s = lista->widget();
+    supporto::ApriDalAlbero(s, QStringLiteral("Cena di prova delle unità"));
+    Scegli(s, qPrintable(opzione));
+    // the list filled in the mode chosen: a row for each product
+    QTRY_COMPARE(int(Righe(s).size()), prodotti);
+    auto* crea = s->findChild<QAbstractButton*>(QStringLiteral("cmdCreaLista"));
+    QVERIFY(crea && crea->isEnabled());
+    QTest::mouseClick(crea, Qt::LeftButton);
+    QTRY_VERIFY(s.isNull());
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
+
+    for (int i = 1; i <= u->ListView1->Count(); ++i) {
+        const widgets::ListItem item = u->ListView1->Item(i);
+        linee << QStringList{item.Text(), item.SubItem(2), item.SubItem(3)};
+    }
+    QTest::mouseClick(u->cmdApplica, Qt::LeftButton);
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
+}
+
 } // namespace
 
 class TestUnitaListe : public QObject {
@@ -181,6 +228,7 @@ private slots:
     void scaricoDaMenu();
     void contenutoConfezione();
     void rigaRicetta();
+    void litroAlChiloSenzaPeso();
 };
 
 void TestUnitaListe::listaSpesa_data()
@@ -285,47 +333,11 @@ void TestUnitaListe::scaricoDaMenu()
     QFETCH(QList<double>, giacenze);
     supporto::Cornice c;
     Cucina k(c);
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_02"));
-    auto* d = sw ? qobject_cast<Carico*>(sw->widget()) : nullptr;
-    QVERIFY(d);
-    Ui::Carico* u = d->controlli();
-    d->Nuovo();
-    u->txt1_0->setFocus();
-    QTest::keyClicks(u->txt1_0, QStringLiteral("S1"));
-    u->txt1_1->setFocus();
-    QTest::keyClicks(u->txt1_1, QStringLiteral("15/12/2026"));
-    QTest::mouseClick(u->Option1_1, Qt::LeftButton, {}, QPoint(6, u->Option1_1->height() / 2));
-    QTRY_VERIFY(u->Option1_1->isChecked());
-    u->cboDocumento->setFocus();
-    QTest::keyClicks(u->cboDocumento, QStringLiteral("Buono di scarico per consumo"));
-    u->cboResponsabile->setFocus();
-    QTest::keyClicks(u->cboResponsabile, QStringLiteral("Executive chef"));
-    u->cboProdotto->setFocus();
-
-    QTest::mouseClick(u->cmdMenu, Qt::LeftButton);
-    QMdiSubWindow* lista = nullptr;
-    QTRY_VERIFY((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
-                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"));
-    QPointer<QWidget> s = lista->widget();
-    supporto::ApriDalAlbero(s, QStringLiteral("Cena di prova delle unità"));
-    Scegli(s, qPrintable(opzione));
-    QTRY_COMPARE(Righe(s).size(), righe.size());
-    auto* crea = s->findChild<QAbstractButton*>(QStringLiteral("cmdCreaLista"));
-    QVERIFY(crea && crea->isEnabled());
-    QTest::mouseClick(crea, Qt::LeftButton);
-    QTRY_VERIFY(s.isNull());
-    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
-
-    // The document's lines, in the unit of the stock.
     QList<QStringList> linee;
-    for (int i = 1; i <= u->ListView1->Count(); ++i) {
-        const widgets::ListItem item = u->ListView1->Item(i);
-        linee << QStringList{item.Text(), item.SubItem(2), item.SubItem(3)};
-    }
+    Scarica(c, opzione, int(righe.size()), linee);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(Testo(linee), Testo(righe));
-
-    QTest::mouseClick(u->cmdApplica, Qt::LeftButton);
-    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
     for (int i = 0; i < giacenze.size(); ++i)
         QVERIFY2(qAbs(k.giacenza(i) - giacenze[i]) < 1e-9,
                  qPrintable(QStringLiteral("%1: %2, expected %3").arg(QString::fromUtf8(Cucina::prodotti()[i].nome))
@@ -392,6 +404,84 @@ void TestUnitaListe::rigaRicetta()
     QCOMPARE(costi.value(QStringLiteral("Budello naturale")), QStringLiteral("0,500"));
     QCOMPARE(costi.value(QStringLiteral("Olio extravergine")), QStringLiteral("3,312"));
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
+}
+
+// Cream measured by the litre, bought by the kilogram, with no weight of a
+// litre: a kilogram reads as a litre wherever it is met. The shopping list
+// buys and uses the same half, the issue takes 0,5 kg out of the stock in
+// either mode, and the product list says it is bought by the kilogram.
+void TestUnitaListe::litroAlChiloSenzaPeso()
+{
+    supporto::Cornice c;
+    Cucina k(c);
+    const qint64 panna = c.inserisci(
+        QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, Id_UnitaMisuraAcq, "
+                       "Prezzo, QtaContenuta) VALUES ('Panna senza peso', '060', '050', '020', '010', 4, 1)"),
+        {});
+    c.inserisci(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_Giacenza) VALUES (?, 10)"), {panna});
+    c.inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
+                               "SELECT Id_Ricetta, ?, 0.5, 99 FROM Ricette"),
+                {panna});
+    auto giacenza = [&] {
+        dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT ext_Giacenza FROM Prodotti_Ext "
+                                                                "WHERE ext_Id_Prodotto = ?"),
+                                                 {panna}, dao::dbOpenSnapshot);
+        return rs.Eof() ? -1 : rs.Fields(0).Value().toDouble();
+    };
+    auto riga = [](const QList<QStringList>& righe) {
+        for (const QStringList& r : righe)
+            if (r.value(0) == QLatin1String("Panna senza peso"))
+                return r.mid(1).join(QLatin1Char(' '));
+        return QStringLiteral("(none)");
+    };
+
+    // the shopping list, bought and used
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_02"));
+    QVERIFY(sw && sw->widget());
+    supporto::ApriDalAlbero(sw->widget(), QStringLiteral("Cena di prova delle unità"));
+    QStringList lista;
+    for (const char* opzione : {"Option2_0", "Option2_1"}) {
+        Scegli(sw->widget(), opzione);
+        QTRY_VERIFY(riga(Righe(sw->widget())) != QLatin1String("(none)"));
+        lista << riga(Righe(sw->widget()));
+    }
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
+    QCOMPARE(lista.value(0), lista.value(1));
+    sw->close();
+
+    // the issue, from what the list uses and from what it buys
+    double prima = giacenza();
+    int documento = 0;
+    for (const char* opzione : {"Option2_1", "Option2_0"}) {
+        QList<QStringList> linee;
+        Scarica(c, QLatin1String(opzione), int(Cucina::prodotti().size()) + 1, linee,
+                QStringLiteral("P%1").arg(++documento));
+        if (QTest::currentTestFailed())
+            return;
+        QList<QStringList> solo;
+        for (const QStringList& l : linee)
+            if (l.value(0) == QLatin1String("Panna senza peso"))
+                solo << l;
+        QCOMPARE(Testo(solo), QStringLiteral("Panna senza peso | 0,500 | Kg"));
+        QVERIFY2(qAbs(giacenza() - (prima - 0.5)) < 1e-9, qPrintable(QString::number(giacenza())));
+        prima = giacenza();
+        if (QMdiSubWindow* doc = c.m->AreaMdi()->activeSubWindow())
+            doc->close();
+    }
+
+    // the product list: bought by the kilogram, never "Kg da 1 Lt"
+    sw = c.comando(QStringLiteral("Menu_03_01_01"));
+    QVERIFY(sw && sw->widget());
+    const QString file = c.amb.percorso(QStringLiteral("prodotti.pdf"));
+    ControlloReport::Istanza().setDestination(ControlloReport::File);
+    ControlloReport::Istanza().FileDestinazione = file;
+    auto* stampa = sw->widget()->findChild<QAbstractButton*>(QStringLiteral("cmbStampa"));
+    QVERIFY(stampa);
+    QTest::mouseClick(stampa, Qt::LeftButton);
+    QTRY_VERIFY(QFile::exists(file));
+    const QString t = pdfPages(file).join(QString());
+    QVERIFY2(hasLine(t, {"Panna senza peso", "Kg", "4,00"}), qPrintable(t));
+    QVERIFY2(!t.contains(QLatin1String("Kg da 1 Lt")), qPrintable(t));
 }
 
 QTEST_MAIN(TestUnitaListe)

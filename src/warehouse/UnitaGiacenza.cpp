@@ -65,17 +65,9 @@ std::optional<double> QuantitaInGiacenza(double quantita, const QString& sigla, 
     std::optional<double> giacenza;
     if (Misura(u.unitaAcquisto)) {
         // A kilogram, a litre or a metre bought as such: a kilogram of a
-        // recipe unit that weighs its reference weight. A litre or a metre
-        // without one reads as a kilogram, as its cost and the lists that
-        // buy and issue it read it: one product, one quantity in stock
-        // whether a list hands over what it buys or what it uses. A piece
-        // without a weight has no kilograms.
-        if (u.unitaAcquisto == QLatin1String("010")) {
-            if (u.pesoRiferimento)
-                giacenza = quantita * *u.pesoRiferimento;
-            else if (Misura(u.unitaRicetta))
-                giacenza = quantita;
-        }
+        // recipe unit that weighs its reference weight.
+        if (u.unitaAcquisto == QLatin1String("010") && u.pesoRiferimento)
+            giacenza = quantita * *u.pesoRiferimento;
     } else if (u.qtaContenuta) {
         // A tin, a box, a bottle holds its contents, read as the recipes'
         // unit cost reads them: kilograms, and so contents / reference

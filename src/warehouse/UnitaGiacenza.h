@@ -8,14 +8,13 @@
 // turned into purchase units through the product's own figures:
 //
 //   a purchase unit that is the recipe unit takes it as it is, a kilogram
-//   takes a litre, a metre or a piece at its reference weight (a litre or a
-//   metre without one as a kilogram, as its cost reads it), and a pack
+//   takes a litre, a metre or a piece at its reference weight, and a pack
 //   (a tin, a box, a bottle, a piece bought as one) holds its contents as
 //   the recipes' unit cost reads them (costing::ContenutoAcquisto): in
 //   kilograms, so contents / reference weight litres, metres or pieces,
 //   or without a reference weight in recipe units.
 //
-// Where a figure is missing (no contents of a pack, no weight of a piece)
+// Where a figure is missing (no contents of a pack, no weight of a litre)
 // there is no conversion: the caller says so rather than move the stock by
 // a quantity in the wrong unit.
 

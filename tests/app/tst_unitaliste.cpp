@@ -207,14 +207,12 @@ void Scarica(supporto::Cornice& c, const QString& opzione, int prodotti, QList<Q
     QVERIFY(crea && crea->isEnabled());
     QTest::mouseClick(crea, Qt::LeftButton);
     QTRY_VERIFY(s.isNull());
-    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
 
     for (int i = 1; i <= u->ListView1->Count(); ++i) {
         const widgets::ListItem item = u->ListView1->Item(i);
         linee << QStringList{item.Text(), item.SubItem(2), item.SubItem(3)};
     }
     QTest::mouseClick(u->cmdApplica, Qt::LeftButton);
-    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
 }
 
 } // namespace
@@ -337,6 +335,7 @@ void TestUnitaListe::scaricoDaMenu()
     Scarica(c, opzione, int(righe.size()), linee);
     if (QTest::currentTestFailed())
         return;
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
     QCOMPARE(Testo(linee), Testo(righe));
     for (int i = 0; i < giacenze.size(); ++i)
         QVERIFY2(qAbs(k.giacenza(i) - giacenze[i]) < 1e-9,
@@ -407,17 +406,20 @@ void TestUnitaListe::rigaRicetta()
 }
 
 // Cream measured by the litre, bought by the kilogram, with no weight of a
-// litre: a kilogram reads as a litre wherever it is met. The shopping list
-// buys and uses the same half, the issue takes 0,5 kg out of the stock in
-// either mode, and the product list says it is bought by the kilogram.
+// litre: no kilograms are made of its litres anywhere. The shopping list
+// uses the half litre the recipe needs and names the cream where it would
+// buy it by the kilogram; an issue in either mode names it and moves none
+// of its stock; the product list says it is bought by the kilogram, never
+// "Kg da 1 Lt".
 void TestUnitaListe::litroAlChiloSenzaPeso()
 {
     supporto::Cornice c;
     Cucina k(c);
+    const QString nome = QStringLiteral("Panna senza peso");
     const qint64 panna = c.inserisci(
         QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, Id_UnitaMisuraAcq, "
-                       "Prezzo, QtaContenuta) VALUES ('Panna senza peso', '060', '050', '020', '010', 4, 1)"),
-        {});
+                       "Prezzo, QtaContenuta) VALUES (?, '060', '050', '020', '010', 4, 1)"),
+        {nome});
     c.inserisci(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_Giacenza) VALUES (?, 10)"), {panna});
     c.inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
                                "SELECT Id_Ricetta, ?, 0.5, 99 FROM Ricette"),
@@ -428,45 +430,40 @@ void TestUnitaListe::litroAlChiloSenzaPeso()
                                                  {panna}, dao::dbOpenSnapshot);
         return rs.Eof() ? -1 : rs.Fields(0).Value().toDouble();
     };
-    auto riga = [](const QList<QStringList>& righe) {
+    auto riga = [&](const QList<QStringList>& righe) {
         for (const QStringList& r : righe)
-            if (r.value(0) == QLatin1String("Panna senza peso"))
+            if (r.value(0) == nome)
                 return r.mid(1).join(QLatin1Char(' '));
         return QStringLiteral("(none)");
     };
 
-    // the shopping list, bought and used
+    // the shopping list: used, the half litre at the recipe's cost
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_02"));
     QVERIFY(sw && sw->widget());
     supporto::ApriDalAlbero(sw->widget(), QStringLiteral("Cena di prova delle unità"));
-    QStringList lista;
-    for (const char* opzione : {"Option2_0", "Option2_1"}) {
-        Scegli(sw->widget(), opzione);
-        QTRY_VERIFY(riga(Righe(sw->widget())) != QLatin1String("(none)"));
-        lista << riga(Righe(sw->widget()));
-    }
-    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
-    QCOMPARE(lista.value(0), lista.value(1));
+    Scegli(sw->widget(), "Option2_1");
+    QTRY_COMPARE(riga(Righe(sw->widget())), QStringLiteral("500 ml 2,000"));
+    // bought by the kilogram: named, never weighed
+    c.amb.azzera();
+    Scegli(sw->widget(), "Option2_0");
+    QTRY_VERIFY(c.amb.boxCon(nome));
+    for (const QStringList& r : Righe(sw->widget()))
+        if (r.value(0) == nome)
+            QVERIFY2(r.value(1).isEmpty() && r.value(3).isEmpty(), qPrintable(r.join(QLatin1Char('|'))));
     sw->close();
 
     // the issue, from what the list uses and from what it buys
-    double prima = giacenza();
     int documento = 0;
     for (const char* opzione : {"Option2_1", "Option2_0"}) {
+        c.amb.azzera();
         QList<QStringList> linee;
         Scarica(c, QLatin1String(opzione), int(Cucina::prodotti().size()) + 1, linee,
                 QStringLiteral("P%1").arg(++documento));
         if (QTest::currentTestFailed())
             return;
-        QList<QStringList> solo;
-        for (const QStringList& l : linee)
-            if (l.value(0) == QLatin1String("Panna senza peso"))
-                solo << l;
-        QCOMPARE(Testo(solo), QStringLiteral("Panna senza peso | 0,500 | Kg"));
-        QVERIFY2(qAbs(giacenza() - (prima - 0.5)) < 1e-9, qPrintable(QString::number(giacenza())));
-        prima = giacenza();
-        if (QMdiSubWindow* doc = c.m->AreaMdi()->activeSubWindow())
-            doc->close();
+        QVERIFY2(c.amb.boxCon(nome), qPrintable(opzione));
+        QCOMPARE(riga(linee), QStringLiteral("(none)"));
+        QCOMPARE(giacenza(), 10.0);
     }
 
     // the product list: bought by the kilogram, never "Kg da 1 Lt"

@@ -8,6 +8,7 @@
 // row too large to cost is named, never costed 0 nor stored; a refused
 // save puts the cook in the box it names.
 
+#include "analysis/AnalisiCosti.h"
 #include "costing/Costi.h"
 #include "platform/report/PdfText.h"
 #include "platform/widgets/KeyedList.h"
@@ -162,6 +163,7 @@ private slots:
     void rigaFuoriScala();
     void rifiutoPortaAllaCasella();
     void prezziNelLimite();
+    void fatturatoSenzaAltreCifre();
 };
 
 void TestStessaFigura::nutrientiDelMenuCliccato_data()
@@ -546,6 +548,29 @@ void TestStessaFigura::prezziNelLimite()
              qPrintable(dopoApplica.first()));
     QCOMPARE(Letto(QStringLiteral("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = ?"), {tartufo}).toDouble(),
              900000000.0);
+}
+
+// Operazioni > Analisi Costi from its menu entry: a turnover typed with its
+// points out of place is left as typed, never made into ten thousand; the
+// save names the box and stores nothing.
+void TestStessaFigura::fatturatoSenzaAltreCifre()
+{
+    Cornice c;
+    CaricaMessaggi();
+    auto* w = qobject_cast<analysis::AnalisiCosti*>(Apri(c, "Menu_02_03"));
+    QVERIFY(w);
+    w->Toolbar1_ButtonClick(QStringLiteral("Nuovo"));
+    auto* descrizione = Controllo<QLineEdit>(w, QStringLiteral("txt1_0"));
+    auto* fatturato = Controllo<QLineEdit>(w, QStringLiteral("txt1_1"));
+    QVERIFY(descrizione && fatturato);
+    Digita(descrizione, QStringLiteral("Inverno"));
+    Digita(fatturato, QStringLiteral("1.000.0"));
+    QCOMPARE(fatturato->text(), QStringLiteral("1.000.0"));
+    c.amb.boxes.clear();
+    w->Toolbar1_ButtonClick(QStringLiteral("Salva"));
+    QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(957).arg(CasellaNumero::NomeCasella(fatturato))});
+    QCOMPARE(Letto(QStringLiteral("SELECT COUNT(*) FROM AnalisiCosti WHERE Descrizione = 'Inverno'")).toInt(), 0);
+    QCOMPARE(fatturato->text(), QStringLiteral("1.000.0"));
 }
 
 QTEST_MAIN(TestStessaFigura)

@@ -215,6 +215,22 @@ void Scarica(supporto::Cornice& c, const QString& opzione, int prodotti, QList<Q
     QTest::mouseClick(u->cmdApplica, Qt::LeftButton);
 }
 
+// Stampe > Prodotti > Elenco Prodotti in Archivio from its menu entry,
+// printed to a PDF: its text in `testo`.
+void StampaElencoProdotti(supporto::Cornice& c, QString& testo)
+{
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_03_01_01"));
+    QVERIFY(sw && sw->widget());
+    const QString file = c.amb.percorso(QStringLiteral("prodotti.pdf"));
+    ControlloReport::Istanza().setDestination(ControlloReport::File);
+    ControlloReport::Istanza().FileDestinazione = file;
+    auto* stampa = sw->widget()->findChild<QAbstractButton*>(QStringLiteral("cmbStampa"));
+    QVERIFY(stampa);
+    QTest::mouseClick(stampa, Qt::LeftButton);
+    QTRY_VERIFY(QFile::exists(file));
+    testo = pdfPages(file).join(QString());
+}
+
 } // namespace
 
 class TestUnitaListe : public QObject {
@@ -362,16 +378,10 @@ void TestUnitaListe::contenutoConfezione()
                                "Id_UnitaMisuraAcq, Prezzo, QtaContenuta, PesoRiferimento) "
                                "VALUES ('Panna da cucina', '060', '050', '020', '010', 4, 1, 1.02)"),
                 {});
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_03_01_01"));
-    QVERIFY(sw && sw->widget());
-    const QString file = c.amb.percorso(QStringLiteral("prodotti.pdf"));
-    ControlloReport::Istanza().setDestination(ControlloReport::File);
-    ControlloReport::Istanza().FileDestinazione = file;
-    auto* stampa = sw->widget()->findChild<QAbstractButton*>(QStringLiteral("cmbStampa"));
-    QVERIFY(stampa);
-    QTest::mouseClick(stampa, Qt::LeftButton);
-    QTRY_VERIFY(QFile::exists(file));
-    const QString t = pdfPages(file).join(QString());
+    QString t;
+    StampaElencoProdotti(c, t);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(hasLine(t, {"Savoiardi", "Conf da 0,12 Kg"}), qPrintable(t));
     QVERIFY(hasLine(t, {"Pelati in latta", "Lat da 2,5 Kg"}));
     QVERIFY(hasLine(t, {"Olio extravergine", "Bt da 1 Kg"}));
@@ -467,16 +477,10 @@ void TestUnitaListe::litroAlChiloSenzaPeso()
     }
 
     // the product list: bought by the kilogram, never "Kg da 1 Lt"
-    sw = c.comando(QStringLiteral("Menu_03_01_01"));
-    QVERIFY(sw && sw->widget());
-    const QString file = c.amb.percorso(QStringLiteral("prodotti.pdf"));
-    ControlloReport::Istanza().setDestination(ControlloReport::File);
-    ControlloReport::Istanza().FileDestinazione = file;
-    auto* stampa = sw->widget()->findChild<QAbstractButton*>(QStringLiteral("cmbStampa"));
-    QVERIFY(stampa);
-    QTest::mouseClick(stampa, Qt::LeftButton);
-    QTRY_VERIFY(QFile::exists(file));
-    const QString t = pdfPages(file).join(QString());
+    QString t;
+    StampaElencoProdotti(c, t);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(hasLine(t, {"Panna senza peso", "Kg", "4,00"}), qPrintable(t));
     QVERIFY2(!t.contains(QLatin1String("Kg da 1 Lt")), qPrintable(t));
 }

@@ -56,7 +56,7 @@ constexpr int kLarghezzaProgetto = 11610;   // the window's designed width, twip
 // the range, typed past the digits a figure keeps exactly.
 int CaratteriFatturato()
 {
-    static const int n = int(vb::Format(RegolaNumero::Importo().massimo, QStringLiteral("###,###,###,###.00")).size());
+    static const int n = int(vb::Format(RegolaFatturato().massimo, QStringLiteral("###,###,###,###.00")).size());
     return n;
 }
 
@@ -197,7 +197,7 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
     // the description fits its column; the turnover is typed as digits
     txt1(0)->setMaxLength(LunghezzaColonna(QStringLiteral("AnalisiCosti"), QStringLiteral("Descrizione"), 100));
     // the turnover is a number box: no letter, no chord, named when refused
-    CasellaNumero::installa(txt1(1), RegolaNumero::Importo(), [this] { return Label1(10)->text(); });
+    CasellaNumero::installa(txt1(1), RegolaFatturato(), [this] { return Label1(10)->text(); });
     ScriviFatturato(txt1(1), QString());
 
     widgets::CellGrid* g = Grid1();

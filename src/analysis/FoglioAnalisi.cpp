@@ -229,9 +229,17 @@ double ImportoVoce(const QString& testo)
     return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
 }
 
+RegolaNumero RegolaFatturato()
+{
+    return RegolaNumero::Importo();
+}
+
 double ValoreFatturato(const QString& testo)
 {
-    return ImportoCella(testo.trimmed());
+    // the figure the box's rule takes, the one the save would store
+    if (CasellaNumero::StatoTesto(testo, RegolaFatturato()) != CasellaNumero::Stato::Valida)
+        return 0;
+    return NumeroDigitato(testo).value_or(0);
 }
 
 double FatturatoDaSalvare(const QString& testo)
@@ -241,6 +249,13 @@ double FatturatoDaSalvare(const QString& testo)
     const double centesimi = v < 0 ? -std::floor(-v * 100 + 0.5) : std::floor(v * 100 + 0.5);
     const double r = centesimi / 100;
     return std::isfinite(r) ? r : v;
+}
+
+QString TestoUtile(double valore)
+{
+    const double centesimi = valore < 0 ? -std::floor(-valore * 100 + 0.5) : std::floor(valore * 100 + 0.5);
+    const double v = std::isfinite(centesimi) ? centesimi / 100 : valore;
+    return vb::Format(v, v == std::floor(v) ? QStringLiteral("###,###,###,##0") : QStringLiteral("###,###,###,##0.00"));
 }
 
 QString TestoFatturato(double valore)
@@ -462,7 +477,7 @@ void FoglioAnalisi::AggiornaAnalisi(const QString& fatturato)
 
     if (t > 0) {
         m_etichette[4] = TestoQuota(TotaleDoru / t * 100);
-        m_etichette[5] = TestoImporto(t - d);
+        m_etichette[5] = TestoUtile(t - d);
         m_etichette[14] = TestoQuota(TotaleBeverage / t * 100);
     } else {
         m_etichette[4] = QStringLiteral("0");
@@ -475,19 +490,21 @@ void FoglioAnalisi::AggiornaAnalisi(const QString& fatturato)
 EsitoFatturato FoglioAnalisi::LasciaFatturato(const QString& fatturato) const
 {
     EsitoFatturato e;
-    e.testo = vb::Format(fatturato, fatturato.contains(QLatin1Char(',')) ? QStringLiteral("###,###,###,###.00")
-                                                                        : QStringLiteral("###,###,###,###"));
-    const double t = ValoreFatturato(e.testo);
-    if (e.testo.trimmed().isEmpty() || t <= 0) {
+    // Only a figure the box takes is written again in the box's format; a
+    // text that is no figure, or a figure beyond the box's range, stays as
+    // typed for the save to refuse by the box's name, and no label reads a
+    // figure from it.
+    const CasellaNumero::Stato stato = CasellaNumero::StatoTesto(fatturato, RegolaFatturato());
+    const double t = ValoreFatturato(fatturato);
+    e.testo = stato == CasellaNumero::Stato::Valida ? TestoFatturato(t) : fatturato;
+    if (t <= 0) {
         e.doruVaze = e.utile = e.beverage = QStringLiteral("0");
         return e;
     }
     e.doruVaze = TestoQuota(TotaleDoru / t * 100);
     const double d = ImportoCella(m_celle[76][2].trimmed());
     // the profit keeps the decimals of the turnover typed
-    const QString utile = vb::CStr(t - d);
-    e.utile = vb::Format(utile, utile.contains(QLatin1Char(',')) ? QStringLiteral("###,###,###,##0.00")
-                                                                 : QStringLiteral("###,###,###,##0"));
+    e.utile = TestoUtile(t - d);
     e.beverage = TestoQuota(TotaleBeverage / t * 100);
     return e;
 }

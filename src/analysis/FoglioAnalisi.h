@@ -15,6 +15,8 @@
 // (18-32, total (32, 2)), 3 general expenses (34-64, total (64, 2)), 4 imputed
 // costs (66-76, total (76, 2), the base "D" of the shares).
 
+#include "services/CasellaNumero.h"
+
 #include <QString>
 #include <QVector>
 #include <array>
@@ -88,7 +90,11 @@ double ImportoCella(const QString& testo);
 // number in whole units, halves away from zero, as the cell shows it once
 // left and as it is stored (0 for anything that is no number).
 double ImportoVoce(const QString& testo);
-// The turnover box's text as a number (blank or no number: 0).
+// The rule of the turnover box: a figure with decimals, never negative, no
+// larger than a box takes.
+RegolaNumero RegolaFatturato();
+// The turnover box's text as a number (blank, no number or a figure the
+// box's rule refuses: 0).
 double ValoreFatturato(const QString& testo);
 // The turnover stored for an analysis: the box's text read as a number, to
 // the cents the box shows (blank: 0).
@@ -96,6 +102,9 @@ double FatturatoDaSalvare(const QString& testo);
 // A stored turnover as the box shows it: digit groups, two decimals when it
 // has a fraction, "" for 0.
 QString TestoFatturato(double valore);
+// The profit label: the turnover less the economic-technical cost, to the
+// cent, with its decimals when it has any.
+QString TestoUtile(double valore);
 
 // ---- typing into a cell
 struct EsitoTasto {

@@ -1,6 +1,7 @@
 #include "products/AggiornaPrezzo.h"
 #include "ui_AggiornaPrezzo.h"
 
+#include "services/CasellaNumero.h"
 #include "services/ComboArchivio.h"
 #include "services/Finestre.h"
 #include "services/Funzioni.h"
@@ -11,6 +12,7 @@
 #include "services/Passo.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 
 using products::EsitoAggiornamento, products::SceltaAggiornamento, products::SqlAggiornamento;
 using widgets::CodedCombo;
@@ -33,10 +35,16 @@ AggiornaPrezzo::AggiornaPrezzo(QWidget* parent)
 {
     ui->setupUi(this);
     m_registrazione = std::make_unique<RegistraFinestra>(this, QStringLiteral("AggiornaPrezzo"));
+    // The four figures are number boxes, each named by the caption beside
+    // it; the dialog's own key filter keeps its two decimals.
     for (int i = 0; i < 4; ++i) {
         m_txt1[i] = findChild<QLineEdit*>(QStringLiteral("txt1_%1").arg(i));
         m_txt1[i]->installEventFilter(this);
         connect(m_txt1[i], &QLineEdit::textChanged, this, [this, i] { txt1_Change(i); });
+        auto* didascalia = findChild<QLabel*>(QStringLiteral("pnl1_%1").arg(i + 2));
+        CasellaNumero::installa(m_txt1[i], products::RegolaAggiornamento(),
+                                [didascalia] { return didascalia ? didascalia->text() : QString(); })
+            ->tastiDellaFinestra();
     }
     for (CodedCombo* c : {ui->cboTipo, ui->cboStipo})
         c->installEventFilter(this);
@@ -98,6 +106,8 @@ SceltaAggiornamento AggiornaPrezzo::Scelta() const
     s.valore = m_txt1[1]->text();
     s.da = m_txt1[2]->text();
     s.a = m_txt1[3]->text();
+    for (int i = 0; i < 4; ++i)
+        s.nomi[i] = CasellaNumero::NomeCasella(m_txt1[i]);
     s.direzione = ui->Option1_0->isChecked() ? 1 : ui->Option1_1->isChecked() ? -1 : 0;
     return s;
 }

@@ -11,22 +11,25 @@ namespace products {
 
 namespace {
 
-// A box's number: "0" when blank, else its text under the regional settings.
-std::optional<double> valore(const QString& testo)
+// A box's figure as every number box reads it, 0 when blank. Only a text
+// the box's rule took reaches the update; anything else reads 0.
+double cifra(const QString& testo)
 {
-    const QString t = testo.trimmed();
-    if (t.isEmpty())
-        return 0.0;
-    if (!vb::IsNumeric(t))
-        return std::nullopt;
-    try {
-        return vb::CDbl(t);
-    } catch (...) {
-        return std::nullopt;
-    }
+    return NumeroDigitato(testo).value_or(0.0);
+}
+
+// A figure as a price shows in a message.
+QString TestoPrezzo(double v)
+{
+    return vb::Format(v, QStringLiteral("###,###,###,###,##0.00"));
 }
 
 } // namespace
+
+RegolaNumero RegolaAggiornamento()
+{
+    return RegolaNumero::Importo();
+}
 
 SqlAggiornamento CreaSql(const SceltaAggiornamento& s)
 {
@@ -45,7 +48,7 @@ SqlAggiornamento CreaSql(const SceltaAggiornamento& s)
     }
     if (!s.da.trimmed().isEmpty() && !s.a.trimmed().isEmpty()) {
         condizioni << QStringLiteral("Prezzo >= ?") << QStringLiteral("Prezzo <= ?");
-        q.parametri << valore(s.da).value_or(0) << valore(s.a).value_or(0);
+        q.parametri << cifra(s.da) << cifra(s.a);
     }
     if (!condizioni.isEmpty())
         q.sql += QStringLiteral("WHERE ") + condizioni.join(QStringLiteral(" AND "));
@@ -55,8 +58,8 @@ SqlAggiornamento CreaSql(const SceltaAggiornamento& s)
 double NuovoPrezzo(double prezzo, const SceltaAggiornamento& s, const QString& mascheraBase)
 {
     const double variazione = !s.percentuale.trimmed().isEmpty()
-                                  ? prezzo * valore(s.percentuale).value_or(0) / 100
-                                  : valore(s.valore).value_or(0);
+                                  ? prezzo * cifra(s.percentuale) / 100
+                                  : cifra(s.valore);
     double nuovo = s.direzione < 0 ? prezzo - variazione : prezzo + variazione;
     if (nuovo < 0.01)
         nuovo = 0.01;
@@ -67,23 +70,30 @@ double NuovoPrezzo(double prezzo, const SceltaAggiornamento& s, const QString& m
 EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Database db)
 {
     EsitoAggiornamento e;
-    // Every box must read as a number before anything is asked or changed.
-    const struct { const QString* testo; const char* campo; } caselle[] = {
-        {&s.percentuale, "txt1_0"}, {&s.valore, "txt1_1"}, {&s.da, "txt1_2"}, {&s.a, "txt1_3"}};
-    for (const auto& c : caselle) {
-        if (!valore(*c.testo)) {
-            MostraBox(TestoMessaggio(620) + QStringLiteral(" \"") + c.testo->trimmed() + QStringLiteral("\""), 48);
-            e.campo = QString::fromLatin1(c.campo);
+    // Every box holds a figure its rule takes, or nothing, before anything
+    // is asked or changed: the refusal names the box.
+    const QString* testi[4] = {&s.percentuale, &s.valore, &s.da, &s.a};
+    for (int i = 0; i < 4; ++i) {
+        if (const auto rifiuto = CasellaNumero::RifiutoTesto(s.nomi[i], *testi[i], RegolaAggiornamento())) {
+            MostraBox(*rifiuto, 48);
+            e.campo = QStringLiteral("txt1_%1").arg(i);
             return e;
         }
     }
-    const double p = *valore(s.percentuale);
-    const double a = *valore(s.valore);
-    const double da = *valore(s.da);
-    const double fino = *valore(s.a);
+    const double p = cifra(s.percentuale);
+    const double a = cifra(s.valore);
+    const double da = cifra(s.da);
+    const double fino = cifra(s.a);
     if (p == 0 && a == 0) {
         Messaggio(QStringLiteral("082"));
         e.campo = QStringLiteral("txt1_0");
+        return e;
+    }
+    // A range needs both its prices: a lower one alone names the upper box
+    // it lacks, rather than comparing with an empty one.
+    if (!s.da.trimmed().isEmpty() && s.a.trimmed().isEmpty() && da > 0) {
+        MostraBox(TestoMessaggio(1019).arg(s.nomi[2], s.nomi[3]), 48);
+        e.campo = QStringLiteral("txt1_3");
         return e;
     }
     if (fino < da) {
@@ -101,11 +111,39 @@ EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Datab
         e.campo = QStringLiteral("txt1_0");
         return e;
     }
+    // No new price may go beyond what a price holds: the one that would is
+    // named with the box that gives the change, before anything is asked.
+    const SqlAggiornamento q = CreaSql(s);
+    {
+        std::optional<QString> rifiuto;
+        try {
+            dao::Recordset rs = db.OpenRecordset(q.sql, q.parametri, dao::dbOpenSnapshot);
+            for (; !rs.Eof() && !rifiuto; rs.MoveNext()) {
+                const QVariant prezzo = rs.Fields(0).Value();
+                // a price that cannot be read fails the update itself
+                if (prezzo.isNull())
+                    continue;
+                const double nuovo = NuovoPrezzo(vb::CDbl(prezzo), s, G().MascheraBase);
+                if (!(nuovo <= RegolaAggiornamento().massimo)) {
+                    const int casella = s.percentuale.trimmed().isEmpty() ? 1 : 0;
+                    e.campo = QStringLiteral("txt1_%1").arg(casella);
+                    rifiuto = TestoMessaggio(1020).arg(s.nomi[casella], rs.Fields(2).Value().toString(),
+                                                       TestoPrezzo(nuovo), TestoPrezzo(RegolaAggiornamento().massimo));
+                }
+            }
+            rs.Close();
+        } catch (const std::exception&) {
+            // the update reports what it cannot read, rolling back
+        }
+        if (rifiuto) {
+            MostraBox(*rifiuto, 48);
+            return e;
+        }
+    }
     if (Messaggio(QStringLiteral("087"), vbTrue) != vbYes)
         return e;
 
     MostraStato(QStringLiteral("197"), true);
-    const SqlAggiornamento q = CreaSql(s);
     dao::Workspace ws = db.workspace();
     int contati = 0;
     bool fatto = false;

@@ -5,6 +5,7 @@
 // one transaction.
 
 #include "platform/dao/dao.h"
+#include "services/CasellaNumero.h"
 #include "services/Globali.h"
 
 #include <QString>
@@ -20,7 +21,14 @@ struct SceltaAggiornamento {
     QString da;             // range of the current price
     QString a;
     int direzione = 0;      // 1 raise, -1 lower, 0 none chosen
+    // The captions of the four boxes (percentage, amount, lower and upper
+    // bound), the names their refusals show.
+    QString nomi[4];
 };
+
+// The rule of the four boxes: a figure with decimals, never negative, up to
+// the largest figure a box takes. A new price beyond it is refused too.
+RegolaNumero RegolaAggiornamento();
 
 // The selection: a statement with '?' for every code and bound.
 struct SqlAggiornamento {
@@ -40,10 +48,13 @@ struct EsitoAggiornamento {
 // three decimals when the base currency shows two, else to its own decimals.
 double NuovoPrezzo(double prezzo, const SceltaAggiornamento& s, const QString& mascheraBase);
 
-// Checks the choices (messages 82, 85, 89 and the refusals of a box that is
-// no number or of no direction), asks 87, and applies the update with the
-// menu recalculation in one transaction; shows 83 or 88 at the end, or the
-// failure box (entry 210) after rolling everything back.
+// Checks the choices (a box that is no figure or out of range, named by its
+// caption; messages 82, 85, 89; a lower bound without an upper one; no
+// direction), checks that no selected product's new price goes beyond what a
+// price holds (naming the box that gives the change and the product), asks
+// 87, and applies the update with the menu recalculation in one transaction;
+// shows 83 or 88 at the end, or the failure box (entry 210) after rolling
+// everything back.
 EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Database db = G().DB);
 
 } // namespace products

@@ -191,6 +191,13 @@ Prodotti::Prodotti(QWidget* parent)
                                         : RegolaNumero::Importo();
             if (denaro)
                 regola.massimo = kMassimoDenaroScheda;
+            // The discount the net price and gross cost give: a net price
+            // above the gross cost gives a negative one, shown and stored
+            // with its minus; never above the whole price.
+            if (i == kSconto) {
+                regola = RegolaNumero::ConSegno();
+                regola.massimo = 100;
+            }
             CasellaNumero* n = CasellaNumero::installa(m_txt1[i], regola, nome(pannello));
             // the amounts and shares whose own filter places the separators
             const bool filtroProprio = i == kPrezzo || i == kQtaContenuta || i == kGiacenza
@@ -962,6 +969,24 @@ bool Prodotti::eventFilter(QObject* o, QEvent* e)
     return FinestraLavoro::eventFilter(o, e);
 }
 
+namespace {
+
+// The boxes a price rule works a box out from: P = G × (1 − D / 100) on the
+// purchase side, S = P × (1 + V / 100) × (1 + R / 100) on the selling side.
+QList<int> OriginiPrezzo(int indice)
+{
+    switch (indice) {
+    case kSconto: return {kPrezzo, kCostoLordo};
+    case kCostoLordo: return {kPrezzo, kSconto};
+    case kPrezzo: return {kCostoLordo, kSconto};
+    case kPrezzoV: return {kPrezzo, kIva, kRicarico};
+    case kRicarico: return {kPrezzoV, kPrezzo, kIva};
+    default: return {};
+    }
+}
+
+} // namespace
+
 void Prodotti::txt1_LostFocus(int indice)
 {
     // The price rules follow a figure the cook typed: a box only passed
@@ -980,8 +1005,30 @@ void Prodotti::txt1_LostFocus(int indice)
                         m_venditaModificata, m_acquistoModificato};
         CasellePrezzo letti = c;
         RegolaUscita(indice, c);
+        const int prezzi[] = {int(kPrezzo), int(kCostoLordo), int(kSconto), int(kRicarico), int(kIva), int(kPrezzoV)};
+        // A partner worked out beyond what its box holds (a discount of
+        // billions from a gross cost of a thousandth) is written nowhere:
+        // refused by the boxes it comes from, the cook back in the box left.
+        std::optional<QString> rifiuto;
+        for (int i : prezzi) {
+            const CasellaNumero* partner = CasellaNumero::di(m_txt1[i]);
+            if (rifiuto || !partner || c.testo(i) == letti.testo(i))
+                continue;
+            QStringList origini;
+            for (int j : OriginiPrezzo(i))
+                origini << CasellaNumero::NomeCasella(m_txt1[j]);
+            rifiuto = CasellaNumero::RifiutoTesto(origini.join(QStringLiteral(", ")), c.testo(i), partner->regola());
+        }
+        if (rifiuto) {
+            MostraBox(*rifiuto, 48);
+            // left again, the figure mended is worked out again
+            m_digitate.insert(indice);
+            QPointer<QLineEdit> box = m_txt1[indice];
+            QTimer::singleShot(0, this, [box] { if (box) box->setFocus(); });
+            return;
+        }
         // a partner the rules left alone keeps its text as written
-        for (int i : {int(kPrezzo), int(kCostoLordo), int(kSconto), int(kRicarico), int(kIva), int(kPrezzoV)})
+        for (int i : prezzi)
             if (c.testo(i) != letti.testo(i))
                 ScriviTestoIntero(m_txt1[i], c.testo(i));
         m_venditaModificata = c.venditaModificata;

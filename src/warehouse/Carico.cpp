@@ -795,6 +795,10 @@ bool Carico::CampiObbligatoriDettagli()
     // refused by the box's caption, the line kept as typed.
     if (!casellaRigaAccettata(10))
         return false;
+    // quantity and unit cost whose total no box holds are not taken, before
+    // the total they left unwritten is asked for
+    if (!totaleAccettato(txt1(12)))
+        return false;
     if (TipoCarico() && txt1(13)->text().trimmed().isEmpty()) {
         Messaggio(QStringLiteral("002") + TestoMessaggio(361));
         fuoco(txt1(13));
@@ -936,6 +940,30 @@ void Carico::completaProdotto(const ProdottoMagazzino& p)
 
 // ---------------------------------------------------------------- text boxes
 
+std::optional<QString> Carico::rifiutoTotale() const
+{
+    const std::optional<double> q = cifraRiga(10);
+    const std::optional<double> c = cifraRiga(12);
+    const CasellaNumero* totale = CasellaNumero::di(txt1(13));
+    if (!q || !c || !totale)
+        return std::nullopt;
+    // the total as the box would show it, judged by the total box's rule and
+    // named by the two boxes it comes from
+    const QString nome = CasellaNumero::NomeCasella(txt1(10)) + QStringLiteral(" \u00d7 ")
+                         + CasellaNumero::NomeCasella(txt1(12));
+    return CasellaNumero::RifiutoTesto(nome, formatoImporto(vb::Round(*q * *c, 2)), totale->regola());
+}
+
+bool Carico::totaleAccettato(QLineEdit* lasciata)
+{
+    const std::optional<QString> rifiuto = rifiutoTotale();
+    if (!rifiuto)
+        return true;
+    MostraBox(*rifiuto, 48);
+    fuoco(lasciata);
+    return false;
+}
+
 void Carico::CalcolaQta()
 {
     // from the figures the boxes read: a box holding no figure, or one out
@@ -943,6 +971,10 @@ void Carico::CalcolaQta()
     const std::optional<double> q = cifraRiga(10);
     const std::optional<double> c = cifraRiga(12);
     if (!q || !c)
+        return;
+    // a total beyond what the total box and the archive hold is never
+    // written: the box keeps what it held
+    if (rifiutoTotale())
         return;
     const double totale = vb::Round(*q * *c, 2);
     ScriviTestoIntero(txt1(13), totale == 0 ? QStringLiteral("0") : formatoImporto(totale));
@@ -963,8 +995,13 @@ void Carico::txt1_LostFocus(int i)
     // through: a line opened again keeps the total agreed for it.
     const bool totaleVuoto = txt1(13)->text().trimmed().isEmpty();
     if (digitata && (i == 10 || i == 12 || (i == 13 && totaleVuoto)) && !txt1(10)->text().isEmpty()
-        && !txt1(12)->text().isEmpty())
+        && !txt1(12)->text().isEmpty()) {
+        // a quantity and cost whose total no box holds: said at once, the
+        // cook put back in the box left, its figure kept to mend
+        if (!totaleAccettato(box))
+            return;
         CalcolaQta();
+    }
 }
 
 bool Carico::FiltraTasto(QLineEdit* box, int indice, QKeyEvent* e)

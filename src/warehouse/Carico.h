@@ -73,6 +73,11 @@ public:
     void DisabilitaPulsantiCarico();
     bool CampiObbligatoriDettagli();
     void CalcolaQta();
+    // The refusal of the line's total, quantity times unit cost, when the
+    // total box cannot hold it; nothing when it can or there is none.
+    std::optional<QString> rifiutoTotale() const;
+    // That refusal shown, the focus put in `lasciata`; true when none.
+    bool totaleAccettato(QLineEdit* lasciata);
     void VisualizzaDatiMovimenti();
 
     // ---- handlers (public for the tests that press the buttons' logic)

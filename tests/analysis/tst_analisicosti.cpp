@@ -510,6 +510,52 @@ private slots:
         QCOMPARE(w.txt1(1)->text(), QStringLiteral("12,53"));
     }
 
+    // A turnover typed that is no figure, or a figure beyond the box, is
+    // never made into another figure on leaving: the save names the box
+    // and stores nothing. A profit with cents shows them.
+    void fatturatoSenzaAltreCifre_data()
+    {
+        QTest::addColumn<QString>("tasti");
+        QTest::newRow("points out of place") << "1.000.0";
+        QTest::newRow("twelve digits") << "999.999.999.999";
+        QTest::newRow("fourteen digits") << "99999999999999";
+    }
+    void fatturatoSenzaAltreCifre()
+    {
+        QFETCH(QString, tasti);
+        CucinaAnalisi c;
+        AnalisiCosti w;
+        w.show();
+        nuova(w, QStringLiteral("Primavera"));
+        digita(w, 69, 1, QStringLiteral("1000"));
+        lascia(w);
+        w.txt1(1)->setFocus();
+        QTest::keyClicks(w.txt1(1), tasti);
+        const QString digitato = w.txt1(1)->text();
+        QVERIFY(!digitato.isEmpty());
+        lasciaCasella(w, 1);
+        QCOMPARE(w.txt1(1)->text(), digitato);
+        QCOMPARE(w.Label2(5)->text(), QStringLiteral("0"));
+        c.boxes.clear();
+        QVERIFY(!w.Salva());
+        QCOMPARE(c.boxes.size(), 1);
+        QVERIFY2(c.boxCon(QStringLiteral("\u00abFATTURATO\u00bb")), qPrintable(c.testi().join(QLatin1Char('|'))));
+        QCOMPARE(analisi(), 0);
+        QCOMPARE(w.txt1(1)->text(), digitato);
+
+        // mended: the figure typed is the one shown, used and stored
+        w.txt1(1)->selectAll();
+        QTest::keyClicks(w.txt1(1), QStringLiteral("1012,34"));
+        lasciaCasella(w, 1);
+        QCOMPARE(w.txt1(1)->text(), QStringLiteral("1.012,34"));
+        QCOMPARE(w.Label2(5)->text(), QStringLiteral("12,34"));
+        digita(w, 70, 1, QStringLiteral("0"));
+        lascia(w);
+        QCOMPARE(w.Label2(5)->text(), QStringLiteral("12,34"));
+        QVERIFY(w.Salva());
+        QCOMPARE(c.valore("SELECT DISTINCT Fatturato FROM AnalisiCosti").toDouble(), 1012.34);
+    }
+
     void invioScorre()
     {
         CucinaAnalisi c;

@@ -300,7 +300,11 @@ private slots:
     {
         const FoglioAnalisi f = foglioCon({{69, "1.000"}}, QStringLiteral("5.000,50"));
         QCOMPARE(f.cella(76, 2), QStringLiteral("1.000"));
-        QCOMPARE(f.etichetta(5), QStringLiteral("4.001"));
+        // the profit keeps its cents
+        QCOMPARE(f.etichetta(5), QStringLiteral("4.000,50"));
+        const FoglioAnalisi g = foglioCon({{69, "1.000"}}, QStringLiteral("1.012,34"));
+        QCOMPARE(g.etichetta(5), QStringLiteral("12,34"));
+        QCOMPARE(g.LasciaFatturato(QStringLiteral("1012,34")).utile, QStringLiteral("12,34"));
     }
 
     void doruVaze_data()
@@ -338,6 +342,12 @@ private slots:
         QTest::newRow("comma first") << ",5" << ",50" << "0,00" << "0,50";
         QTest::newRow("zero") << "0" << "" << "0" << "0";
         QTest::newRow("empty") << "" << "" << "0" << "0";
+        // a text that is no figure, or a figure beyond the box, is never
+        // made into another figure: it stays for the save to refuse
+        QTest::newRow("points out of place") << "1.000.0" << "1.000.0" << "0" << "0";
+        QTest::newRow("cut short") << "999.999.999.99" << "999.999.999.99" << "0" << "0";
+        QTest::newRow("beyond the box") << "99999999999999" << "99999999999999" << "0" << "0";
+        QTest::newRow("largest figure") << "999999999" << "999.999.999" << "0,00" << "999.999.999";
     }
     void lasciaFatturato()
     {

@@ -8,11 +8,13 @@
 // row too large to cost is named, never costed 0 nor stored; a refused
 // save puts the cook in the box it names.
 
+#include "analysis/AnalisiCosti.h"
 #include "costing/Costi.h"
 #include "platform/report/PdfText.h"
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
 #include "printing/ControlloReport.h"
+#include "services/CasellaNumero.h"
 #include "services/Finestre.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -20,8 +22,11 @@
 #include "support/Cornice.h"
 #include "support/Digitare.h"
 #include "support/ElencoStampato.h"
+#include "support/NelDialogo.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,6 +162,8 @@ private slots:
     void costoBanchetto();
     void rigaFuoriScala();
     void rifiutoPortaAllaCasella();
+    void prezziNelLimite();
+    void fatturatoSenzaAltreCifre();
 };
 
 void TestStessaFigura::nutrientiDelMenuCliccato_data()
@@ -490,6 +497,80 @@ void TestStessaFigura::rifiutoPortaAllaCasella()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QTRY_COMPARE(porzioni->text(), QString());
     QVERIFY(ApplicaAcceso(ricette));
+}
+
+// Gestione > Aggiornamento prezzi from its menu entry: a paste that is no
+// figure is refused by the box's caption; a percentage that would carry a
+// price beyond what a price holds is refused at Applica, naming the box and
+// the product, before anything is asked or stored.
+void TestStessaFigura::prezziNelLimite()
+{
+    Cornice c;
+    // the message table's own words, as the program's start reads them
+    CaricaMessaggi();
+    QVERIFY(!TestoMessaggio(1020).isEmpty());
+    const qint64 tartufo = Inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, "
+                                                    "Id_UnitaMisura, Id_UnitaMisuraAcq, Prezzo) "
+                                                    "VALUES ('Tartufo bianco', '010', '010', '010', '010', 900000000)"));
+    QStringList dopoIncolla, dopoApplica;
+    QString valoreDopo, nomeValore, nomePercentuale;
+    bool visto = false;
+    const auto guardia = supporto::NelDialogo(c.m.get(), QStringLiteral("AggiornaPrezzo"), [&](QDialog* d) {
+        visto = true;
+        auto* valore = d->findChild<QLineEdit*>(QStringLiteral("txt1_1"));
+        auto* percentuale = d->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+        auto* applica = d->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+        if (!valore || !percentuale || !applica)
+            return;
+        nomeValore = CasellaNumero::NomeCasella(valore);
+        nomePercentuale = CasellaNumero::NomeCasella(percentuale);
+        c.amb.boxes.clear();
+        valore->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("\u20ac 5"));
+        QTest::keyClick(valore, Qt::Key_V, Qt::ControlModifier);
+        dopoIncolla = c.amb.testi();
+        valoreDopo = valore->text();
+        c.amb.boxes.clear();
+        percentuale->setFocus();
+        QTest::keyClicks(percentuale, QStringLiteral("20"));
+        QTest::mouseClick(applica, Qt::LeftButton);
+        dopoApplica = c.amb.testi();
+    });
+    QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_02_05")) || visto);
+    QTRY_VERIFY(visto);
+    QCOMPARE(nomeValore, QStringLiteral("Valore"));
+    QCOMPARE(dopoIncolla, QStringList{TestoMessaggio(957).arg(nomeValore)});
+    QCOMPARE(valoreDopo, QString());
+    QCOMPARE(dopoApplica.size(), 1);
+    QVERIFY2(dopoApplica.first().startsWith(TestoMessaggio(1020).section(QLatin1Char('%'), 0, 0).trimmed()),
+             qPrintable(dopoApplica.first()));
+    QVERIFY2(dopoApplica.first().contains(nomePercentuale) && dopoApplica.first().contains(QLatin1String("Tartufo bianco")),
+             qPrintable(dopoApplica.first()));
+    QCOMPARE(Letto(QStringLiteral("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = ?"), {tartufo}).toDouble(),
+             900000000.0);
+}
+
+// Operazioni > Analisi Costi from its menu entry: a turnover typed with its
+// points out of place is left as typed, never made into ten thousand; the
+// save names the box and stores nothing.
+void TestStessaFigura::fatturatoSenzaAltreCifre()
+{
+    Cornice c;
+    CaricaMessaggi();
+    auto* w = qobject_cast<analysis::AnalisiCosti*>(Apri(c, "Menu_02_03"));
+    QVERIFY(w);
+    w->Toolbar1_ButtonClick(QStringLiteral("Nuovo"));
+    auto* descrizione = Controllo<QLineEdit>(w, QStringLiteral("txt1_0"));
+    auto* fatturato = Controllo<QLineEdit>(w, QStringLiteral("txt1_1"));
+    QVERIFY(descrizione && fatturato);
+    Digita(descrizione, QStringLiteral("Inverno"));
+    Digita(fatturato, QStringLiteral("1.000.0"));
+    QCOMPARE(fatturato->text(), QStringLiteral("1.000.0"));
+    c.amb.boxes.clear();
+    w->Toolbar1_ButtonClick(QStringLiteral("Salva"));
+    QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(957).arg(CasellaNumero::NomeCasella(fatturato))});
+    QCOMPARE(Letto(QStringLiteral("SELECT COUNT(*) FROM AnalisiCosti WHERE Descrizione = 'Inverno'")).toInt(), 0);
+    QCOMPARE(fatturato->text(), QStringLiteral("1.000.0"));
 }
 
 QTEST_MAIN(TestStessaFigura)

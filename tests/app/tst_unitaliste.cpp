@@ -170,6 +170,67 @@ QStringList StampaLista(supporto::Cornice& c, const QString& file)
     return righe;
 }
 
+// Magazzino > Carico / Scarico, a new issue, "Crea lista da menu" in the
+// list's mode `opzione` once it lists its `prodotti` rows: the document's
+// lines (product, quantity, unit) as the issue list hands them over, then
+// applied.
+void Scarica(supporto::Cornice& c, const QString& opzione, int prodotti, QList<QStringList>& linee,
+             const QString& numero = QStringLiteral("S1"))
+{
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_02"));
+    auto* d = sw ? qobject_cast<Carico*>(sw->widget()) : nullptr;
+    QVERIFY(d);
+    Ui::Carico* u = d->controlli();
+    d->Nuovo();
+    u->txt1_0->setFocus();
+    QTest::keyClicks(u->txt1_0, numero);
+    u->txt1_1->setFocus();
+    QTest::keyClicks(u->txt1_1, QStringLiteral("15/12/2026"));
+    QTest::mouseClick(u->Option1_1, Qt::LeftButton, {}, QPoint(6, u->Option1_1->height() / 2));
+    QTRY_VERIFY(u->Option1_1->isChecked());
+    u->cboDocumento->setFocus();
+    QTest::keyClicks(u->cboDocumento, QStringLiteral("Buono di scarico per consumo"));
+    u->cboResponsabile->setFocus();
+    QTest::keyClicks(u->cboResponsabile, QStringLiteral("Executive chef"));
+    u->cboProdotto->setFocus();
+
+    QTest::mouseClick(u->cmdMenu, Qt::LeftButton);
+    QMdiSubWindow* lista = nullptr;
+    QTRY_VERIFY((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
+                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"));
+    QPointer<QWidget> s = lista->widget();
+    supporto::ApriDalAlbero(s, QStringLiteral("Cena di prova delle unità"));
+    Scegli(s, qPrintable(opzione));
+    // the list filled in the mode chosen: a row for each product
+    QTRY_COMPARE(int(Righe(s).size()), prodotti);
+    auto* crea = s->findChild<QAbstractButton*>(QStringLiteral("cmdCreaLista"));
+    QVERIFY(crea && crea->isEnabled());
+    QTest::mouseClick(crea, Qt::LeftButton);
+    QTRY_VERIFY(s.isNull());
+
+    for (int i = 1; i <= u->ListView1->Count(); ++i) {
+        const widgets::ListItem item = u->ListView1->Item(i);
+        linee << QStringList{item.Text(), item.SubItem(2), item.SubItem(3)};
+    }
+    QTest::mouseClick(u->cmdApplica, Qt::LeftButton);
+}
+
+// Stampe > Prodotti > Elenco Prodotti in Archivio from its menu entry,
+// printed to a PDF: its text in `testo`.
+void StampaElencoProdotti(supporto::Cornice& c, QString& testo)
+{
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_03_01_01"));
+    QVERIFY(sw && sw->widget());
+    const QString file = c.amb.percorso(QStringLiteral("prodotti.pdf"));
+    ControlloReport::Istanza().setDestination(ControlloReport::File);
+    ControlloReport::Istanza().FileDestinazione = file;
+    auto* stampa = sw->widget()->findChild<QAbstractButton*>(QStringLiteral("cmbStampa"));
+    QVERIFY(stampa);
+    QTest::mouseClick(stampa, Qt::LeftButton);
+    QTRY_VERIFY(QFile::exists(file));
+    testo = pdfPages(file).join(QString());
+}
+
 } // namespace
 
 class TestUnitaListe : public QObject {
@@ -181,6 +242,7 @@ private slots:
     void scaricoDaMenu();
     void contenutoConfezione();
     void rigaRicetta();
+    void litroAlChiloSenzaPeso();
 };
 
 void TestUnitaListe::listaSpesa_data()
@@ -285,47 +347,12 @@ void TestUnitaListe::scaricoDaMenu()
     QFETCH(QList<double>, giacenze);
     supporto::Cornice c;
     Cucina k(c);
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_02"));
-    auto* d = sw ? qobject_cast<Carico*>(sw->widget()) : nullptr;
-    QVERIFY(d);
-    Ui::Carico* u = d->controlli();
-    d->Nuovo();
-    u->txt1_0->setFocus();
-    QTest::keyClicks(u->txt1_0, QStringLiteral("S1"));
-    u->txt1_1->setFocus();
-    QTest::keyClicks(u->txt1_1, QStringLiteral("15/12/2026"));
-    QTest::mouseClick(u->Option1_1, Qt::LeftButton, {}, QPoint(6, u->Option1_1->height() / 2));
-    QTRY_VERIFY(u->Option1_1->isChecked());
-    u->cboDocumento->setFocus();
-    QTest::keyClicks(u->cboDocumento, QStringLiteral("Buono di scarico per consumo"));
-    u->cboResponsabile->setFocus();
-    QTest::keyClicks(u->cboResponsabile, QStringLiteral("Executive chef"));
-    u->cboProdotto->setFocus();
-
-    QTest::mouseClick(u->cmdMenu, Qt::LeftButton);
-    QMdiSubWindow* lista = nullptr;
-    QTRY_VERIFY((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
-                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"));
-    QPointer<QWidget> s = lista->widget();
-    supporto::ApriDalAlbero(s, QStringLiteral("Cena di prova delle unità"));
-    Scegli(s, qPrintable(opzione));
-    QTRY_COMPARE(Righe(s).size(), righe.size());
-    auto* crea = s->findChild<QAbstractButton*>(QStringLiteral("cmdCreaLista"));
-    QVERIFY(crea && crea->isEnabled());
-    QTest::mouseClick(crea, Qt::LeftButton);
-    QTRY_VERIFY(s.isNull());
-    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
-
-    // The document's lines, in the unit of the stock.
     QList<QStringList> linee;
-    for (int i = 1; i <= u->ListView1->Count(); ++i) {
-        const widgets::ListItem item = u->ListView1->Item(i);
-        linee << QStringList{item.Text(), item.SubItem(2), item.SubItem(3)};
-    }
-    QCOMPARE(Testo(linee), Testo(righe));
-
-    QTest::mouseClick(u->cmdApplica, Qt::LeftButton);
+    Scarica(c, opzione, int(righe.size()), linee);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
+    QCOMPARE(Testo(linee), Testo(righe));
     for (int i = 0; i < giacenze.size(); ++i)
         QVERIFY2(qAbs(k.giacenza(i) - giacenze[i]) < 1e-9,
                  qPrintable(QStringLiteral("%1: %2, expected %3").arg(QString::fromUtf8(Cucina::prodotti()[i].nome))
@@ -351,16 +378,10 @@ void TestUnitaListe::contenutoConfezione()
                                "Id_UnitaMisuraAcq, Prezzo, QtaContenuta, PesoRiferimento) "
                                "VALUES ('Panna da cucina', '060', '050', '020', '010', 4, 1, 1.02)"),
                 {});
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_03_01_01"));
-    QVERIFY(sw && sw->widget());
-    const QString file = c.amb.percorso(QStringLiteral("prodotti.pdf"));
-    ControlloReport::Istanza().setDestination(ControlloReport::File);
-    ControlloReport::Istanza().FileDestinazione = file;
-    auto* stampa = sw->widget()->findChild<QAbstractButton*>(QStringLiteral("cmbStampa"));
-    QVERIFY(stampa);
-    QTest::mouseClick(stampa, Qt::LeftButton);
-    QTRY_VERIFY(QFile::exists(file));
-    const QString t = pdfPages(file).join(QString());
+    QString t;
+    StampaElencoProdotti(c, t);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(hasLine(t, {"Savoiardi", "Conf da 0,12 Kg"}), qPrintable(t));
     QVERIFY(hasLine(t, {"Pelati in latta", "Lat da 2,5 Kg"}));
     QVERIFY(hasLine(t, {"Olio extravergine", "Bt da 1 Kg"}));
@@ -392,6 +413,76 @@ void TestUnitaListe::rigaRicetta()
     QCOMPARE(costi.value(QStringLiteral("Budello naturale")), QStringLiteral("0,500"));
     QCOMPARE(costi.value(QStringLiteral("Olio extravergine")), QStringLiteral("3,312"));
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
+}
+
+// Cream measured by the litre, bought by the kilogram, with no weight of a
+// litre: no kilograms are made of its litres anywhere. The shopping list
+// uses the half litre the recipe needs and names the cream where it would
+// buy it by the kilogram; an issue in either mode names it and moves none
+// of its stock; the product list says it is bought by the kilogram, never
+// "Kg da 1 Lt".
+void TestUnitaListe::litroAlChiloSenzaPeso()
+{
+    supporto::Cornice c;
+    Cucina k(c);
+    const QString nome = QStringLiteral("Panna senza peso");
+    const qint64 panna = c.inserisci(
+        QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, Id_UnitaMisuraAcq, "
+                       "Prezzo, QtaContenuta) VALUES (?, '060', '050', '020', '010', 4, 1)"),
+        {nome});
+    c.inserisci(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_Giacenza) VALUES (?, 10)"), {panna});
+    c.inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
+                               "SELECT Id_Ricetta, ?, 0.5, 99 FROM Ricette"),
+                {panna});
+    auto giacenza = [&] {
+        dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT ext_Giacenza FROM Prodotti_Ext "
+                                                                "WHERE ext_Id_Prodotto = ?"),
+                                                 {panna}, dao::dbOpenSnapshot);
+        return rs.Eof() ? -1 : rs.Fields(0).Value().toDouble();
+    };
+    auto riga = [&](const QList<QStringList>& righe) {
+        for (const QStringList& r : righe)
+            if (r.value(0) == nome)
+                return r.mid(1).join(QLatin1Char(' '));
+        return QStringLiteral("(none)");
+    };
+
+    // the shopping list: used, the half litre at the recipe's cost
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_02"));
+    QVERIFY(sw && sw->widget());
+    supporto::ApriDalAlbero(sw->widget(), QStringLiteral("Cena di prova delle unità"));
+    Scegli(sw->widget(), "Option2_1");
+    QTRY_COMPARE(riga(Righe(sw->widget())), QStringLiteral("500 ml 2,000"));
+    // bought by the kilogram: named, never weighed
+    c.amb.azzera();
+    Scegli(sw->widget(), "Option2_0");
+    QTRY_VERIFY(c.amb.boxCon(nome));
+    for (const QStringList& r : Righe(sw->widget()))
+        if (r.value(0) == nome)
+            QVERIFY2(r.value(1).isEmpty() && r.value(3).isEmpty(), qPrintable(r.join(QLatin1Char('|'))));
+    sw->close();
+
+    // the issue, from what the list uses and from what it buys
+    int documento = 0;
+    for (const char* opzione : {"Option2_1", "Option2_0"}) {
+        c.amb.azzera();
+        QList<QStringList> linee;
+        Scarica(c, QLatin1String(opzione), int(Cucina::prodotti().size()) + 1, linee,
+                QStringLiteral("P%1").arg(++documento));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(c.amb.boxCon(nome), qPrintable(opzione));
+        QCOMPARE(riga(linee), QStringLiteral("(none)"));
+        QCOMPARE(giacenza(), 10.0);
+    }
+
+    // the product list: bought by the kilogram, never "Kg da 1 Lt"
+    QString t;
+    StampaElencoProdotti(c, t);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(hasLine(t, {"Panna senza peso", "Kg", "4,00"}), qPrintable(t));
+    QVERIFY2(!t.contains(QLatin1String("Kg da 1 Lt")), qPrintable(t));
 }
 
 QTEST_MAIN(TestUnitaListe)

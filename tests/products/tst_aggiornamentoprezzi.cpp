@@ -12,13 +12,34 @@ using namespace products;
 
 namespace {
 
+// The four boxes named as the dialog names them by their captions.
+void Nomina(SceltaAggiornamento& s)
+{
+    s.nomi[0] = QStringLiteral("Percentuale");
+    s.nomi[1] = QStringLiteral("Valore");
+    s.nomi[2] = QStringLiteral("da");
+    s.nomi[3] = QStringLiteral("a");
+}
+
 SceltaAggiornamento scelta(const char* perc, const char* valore, int direzione = 1)
 {
     SceltaAggiornamento s;
     s.percentuale = QString::fromUtf8(perc);
     s.valore = QString::fromUtf8(valore);
     s.direzione = direzione;
+    Nomina(s);
     return s;
+}
+
+// The words of the refusals that name a box, with their blanks shown.
+void TestiRifiuti()
+{
+    while (G().TestiMessaggi.size() <= 1020)
+        G().TestiMessaggi.append(QString());
+    G().TestiMessaggi[957] = QStringLiteral("M957:%1");
+    G().TestiMessaggi[964] = QStringLiteral("M964:%1:%2:%3");
+    G().TestiMessaggi[1019] = QStringLiteral("M1019:%1/%2");
+    G().TestiMessaggi[1020] = QStringLiteral("M1020:%1/%2/%3/%4");
 }
 
 } // namespace
@@ -114,12 +135,17 @@ private slots:
         QTest::newRow("no percentage and no amount") << "" << "" << "" << "" << 1 << "M80" << "txt1_0";
         QTest::newRow("percentage 0") << "0" << "" << "" << "" << 1 << "M80" << "txt1_0";
         QTest::newRow("upper bound below lower") << "5" << "" << "10" << "2" << 1 << "M832M171" << "txt1_3";
-        QTest::newRow("only the lower bound") << "5" << "" << "10" << "" << 1 << "M83M171" << "txt1_3";
+        // the upper box is named, not shown empty between brackets
+        QTest::newRow("only the lower bound") << "5" << "" << "10" << "" << 1 << "M1019:da/a" << "txt1_3";
         QTest::newRow("lowering by 100%") << "100" << "" << "" << "" << -1 << "M88" << "txt1_0";
         QTest::newRow("no direction") << "5" << "" << "" << "" << 0 << "M621" << "Option1_0";
-        QTest::newRow("percentage no number") << "," << "" << "" << "" << 1 << "M620 \",\"" << "txt1_0";
-        QTest::newRow("bound no number") << "5" << "" << "1,2,3" << "9" << 1 << "M620 \"1,2,3\"" << "txt1_2";
-        QTest::newRow("amount no number") << "" << "1/2" << "" << "" << 1 << "M620 \"1/2\"" << "txt1_1";
+        QTest::newRow("percentage no number") << "," << "" << "" << "" << 1 << "M957:Percentuale" << "txt1_0";
+        QTest::newRow("bound no number") << "5" << "" << "1,2,3" << "9" << 1 << "M957:da" << "txt1_2";
+        QTest::newRow("amount no number") << "" << "1/2" << "" << "" << 1 << "M957:Valore" << "txt1_1";
+        QTest::newRow("amount with a currency sign") << "" << "\u20ac 5" << "" << "" << 1 << "M957:Valore" << "txt1_1";
+        QTest::newRow("upper bound with a sign") << "5" << "" << "1" << "-9" << 1 << "M957:a" << "txt1_3";
+        QTest::newRow("amount beyond any price") << "" << "1234567890" << "" << "" << 1
+                                                 << "M964:Valore:0:999.999.999" << "txt1_1";
     }
     void refusals()
     {
@@ -139,11 +165,55 @@ private slots:
         s.da = da;
         s.a = a;
         s.direzione = direzione;
+        Nomina(s);
+        TestiRifiuti();
         const EsitoAggiornamento e = ApplicaAggiornamento(s, arc.db());
         QCOMPARE(e.aggiornati, -1);
         QCOMPARE(e.campo, campo);
         QCOMPARE(box.testi(), QStringList{messaggio});
         QCOMPARE(arc.campoProdotto("Prezzo", id), 4.0);
+    }
+
+    // A new price beyond what a price holds is refused before the question,
+    // naming the box that gives the change and the product; no price moves,
+    // none of the other products' either.
+    void newPriceBeyondRange_data()
+    {
+        QTest::addColumn<QString>("percentuale");
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("by a percentage") << "20" << ""
+                                         << "M1020:Percentuale/Tartufo bianco/1.080.000.000,00/999.999.999,00"
+                                         << "txt1_0";
+        QTest::newRow("by an amount") << "" << "100.000.000"
+                                      << "M1020:Valore/Tartufo bianco/1.000.000.000,00/999.999.999,00" << "txt1_1";
+    }
+    void newPriceBeyondRange()
+    {
+        QFETCH(QString, percentuale);
+        QFETCH(QString, valore);
+        QFETCH(QString, messaggio);
+        QFETCH(QString, campo);
+        ArchivioProdotti arc;
+        BoxRegistrati box;
+        TestiRifiuti();
+        const qint64 sale = arc.prodotto({{"Prezzo", 0.5}, {"Descrizione", "Sale"}});
+        const qint64 tartufo = arc.prodotto({{"Prezzo", 900000000}, {"Descrizione", "Tartufo bianco"}});
+        const qint64 menu = arc.menu({{"Id_TipoMenu", "020"}, {"Coperti", 10}, {"CostoMenu", 7}}, {{"P", sale, 10}});
+        SceltaAggiornamento s = scelta(percentuale.toUtf8().constData(), valore.toUtf8().constData());
+        const EsitoAggiornamento e = ApplicaAggiornamento(s, arc.db());
+        QCOMPARE(e.aggiornati, -1);
+        QCOMPARE(e.campo, campo);
+        QCOMPARE(box.testi(), QStringList{messaggio});
+        QCOMPARE(arc.campoProdotto("Prezzo", tartufo), 900000000.0);
+        QCOMPARE(arc.campoProdotto("Prezzo", sale), 0.5);
+        QCOMPARE(arc.campoMenu("CostoMenu", menu), 7.0);
+        // the largest price a box holds is still reached
+        box.risposte << vbYes;
+        s = scelta("", "99.999.999");
+        QCOMPARE(ApplicaAggiornamento(s, arc.db()).aggiornati, 2);
+        QCOMPARE(arc.campoProdotto("Prezzo", tartufo), 999999999.0);
     }
 
     void answerNoChangesNothing()

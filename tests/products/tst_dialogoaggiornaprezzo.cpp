@@ -8,6 +8,9 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,6 +100,54 @@ private slots:
         QVERIFY(!d.findChild<QRadioButton*>(QStringLiteral("Option1_1"))->isChecked());
         QVERIFY(!d.findChild<QPushButton*>(QStringLiteral("cmdApplica"))->isEnabled());
         QCOMPARE(d.Scelta().direzione, 0);
+    }
+
+    // What reaches a box without a key is judged by the box's rule: a paste
+    // of "€ 5" is refused naming the box. A figure typed that would carry a
+    // price beyond what a price holds is refused at Applica by the name of
+    // the box beside it, the cook put back in that box, nothing stored.
+    void boxesRefusedByTheirCaptions()
+    {
+        ArchivioProdotti arc;
+        BoxRegistrati box;
+        while (G().TestiMessaggi.size() <= 1020)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[957] = QStringLiteral("M957:%1");
+        G().TestiMessaggi[1019] = QStringLiteral("M1019:%1/%2");
+        G().TestiMessaggi[1020] = QStringLiteral("M1020:%1/%2/%3/%4");
+        const qint64 id = arc.prodotto({{"Prezzo", 900000000}, {"Descrizione", "Tartufo"}});
+        AggiornaPrezzo d;
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto* valore = d.findChild<QLineEdit*>(QStringLiteral("txt1_1"));
+        valore->setFocus();
+        QTRY_VERIFY(valore->hasFocus());
+        QGuiApplication::clipboard()->setText(QStringLiteral("\u20ac 5"));
+        QTest::keyClick(valore, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(valore->text(), QString());
+        QCOMPARE(box.testi(), QStringList{QStringLiteral("M957:Valore")});
+
+        auto* perc = d.findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+        perc->setFocus();
+        QTRY_VERIFY(perc->hasFocus());
+        QTest::keyClicks(perc, QStringLiteral("20"));
+        // a lower price without an upper one: the upper box is named
+        auto* da = d.findChild<QLineEdit*>(QStringLiteral("txt1_2"));
+        da->setFocus();
+        QTest::keyClicks(da, QStringLiteral("1"));
+        box.boxes.clear();
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdApplica")), Qt::LeftButton);
+        QCOMPARE(box.testi(), QStringList{QStringLiteral("M1019:Intervallo di prezzi da/a")});
+        QTRY_VERIFY(d.findChild<QLineEdit*>(QStringLiteral("txt1_3"))->hasFocus());
+        da->clear();
+        box.boxes.clear();
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdApplica")), Qt::LeftButton);
+        QCOMPARE(box.testi(),
+                 QStringList{QStringLiteral("M1020:Percentuale/Tartufo/1.080.000.000,00/999.999.999,00")});
+        QTRY_VERIFY(perc->hasFocus());
+        QCOMPARE(perc->text(), QStringLiteral("20"));
+        QCOMPARE(arc.campoProdotto("Prezzo", id), 900000000.0);
     }
 
     void applyThroughDialog()

@@ -4,6 +4,7 @@
 // on closing keeps the window open when the save fails, opening by id and
 // New handle pending edits first.
 #include "ArchivioProdottiProva.h"
+#include "services/CasellaNumero.h"
 
 #include "products/Prodotti.h"
 #include "services/AlberoDettaglio.h"
@@ -570,6 +571,63 @@ private slots:
                            QVariantList{t.a}, dao::dbFailOnError);
         t.w->Aggiorna(QString::number(t.a));
         QCOMPARE(t.txt(kPrezzo)->text(), QStringLiteral("2.345.678,91"));
+    }
+
+    // A net price above the gross cost: the discount the two give is
+    // negative, shown and stored with its minus, and read back so.
+    void discountBelowTheGrossCostKeepsItsSign()
+    {
+        Banco t;
+        t.clicca(t.a);
+        QApplication::setActiveWindow(t.w.get());
+        QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
+        auto tipo = [&](int i, const QString& tasti) {
+            t.txt(i)->setFocus();
+            t.txt(i)->selectAll();
+            QTest::keyClicks(t.txt(i), tasti);
+            t.txt(kDescrizione)->setFocus();
+        };
+        tipo(kPrezzo, QStringLiteral("1,23"));
+        QCOMPARE(t.txt(kSconto)->text(), QString());
+        tipo(kCostoLordo, QStringLiteral("0,9"));
+        QCOMPARE(t.txt(kSconto)->text(), QStringLiteral("-36,667"));
+        const bool salvato = t.w->cmdApplica_Click();
+        QVERIFY2(salvato && t.box.conta() == 0, qPrintable(t.box.testo()));
+        QCOMPARE(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("PercSconto"), t.a).toDouble(), -36.667);
+        QCOMPARE(t.prezzo(t.a), 1.23);
+        t.clicca(t.b);
+        t.clicca(t.a);
+        QCOMPARE(t.txt(kSconto)->text(), QStringLiteral("-36,667"));
+        // still no discount above the whole price
+        tipo(kSconto, QStringLiteral("150"));
+        QVERIFY(!t.w->cmdApplica_Click());
+        QCOMPARE(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("PercSconto"), t.a).toDouble(), -36.667);
+    }
+
+    // A discount worked out beyond what its box holds is written nowhere:
+    // refused by the two boxes it comes from, the cook back in the box left.
+    void discountBeyondItsBoxRefused()
+    {
+        Banco t;
+        while (G().TestiMessaggi.size() <= 964)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[964] = QStringLiteral("M964:%1:%2:%3");
+        t.clicca(t.b);
+        QApplication::setActiveWindow(t.w.get());
+        QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
+        const QString netto = CasellaNumero::NomeCasella(t.txt(kPrezzo));
+        const QString lordo = CasellaNumero::NomeCasella(t.txt(kCostoLordo));
+        t.txt(kPrezzo)->setFocus();
+        t.txt(kPrezzo)->selectAll();
+        QTest::keyClicks(t.txt(kPrezzo), QStringLiteral("9999999"));
+        t.txt(kCostoLordo)->setFocus();
+        QTest::keyClicks(t.txt(kCostoLordo), QStringLiteral("0,001"));
+        t.box.boxes.clear();
+        t.txt(kDescrizione)->setFocus();
+        QCOMPARE(t.box.testi(), QStringList{QStringLiteral("M964:%1, %2:-999.999.999:100").arg(netto, lordo)});
+        QCOMPARE(t.txt(kSconto)->text(), QString());
+        QTRY_COMPARE(t.w->focusWidget(), t.txt(kCostoLordo));
+        QCOMPARE(t.txt(kCostoLordo)->text(), QStringLiteral("0,001"));
     }
 
     // A waste above 100 % typed with the keys: Applica refuses with its

@@ -13,6 +13,7 @@
 #include "printing/ControlloReport.h"
 #include "support/FinestraAttiva.h"
 #include "support/Mouse.h"
+#include "services/CasellaNumero.h"
 #include "services/Messaggi.h"
 #include "shell/Comandi.h"
 #include "shell/Main.h"
@@ -97,6 +98,7 @@ private slots:
     void cifreScritteIntere();
     void nuovoAccantoAUnaChiavePiantata_data();
     void nuovoAccantoAUnaChiavePiantata();
+    void totaleOltreLaCasella();
 };
 
 void TestCarico::caricoDigitatoSalvatoRiapertoStampato()
@@ -958,19 +960,73 @@ void TestCarico::cifreScritteIntere()
     QCOMPARE(a.testi().join(QLatin1Char('|')), QString());
     QCOMPARE(a.giacenza(2), 1234567.891);
 
-    // a line typed: the cost its product's price gives, the total of 1000 kg
+    // a line typed: the cost its product's price gives, the total of 500 kg
+    // (the largest a total box holds is 999.999.999)
     f.testata(QStringLiteral("DDT-9"));
     f.scrivi(c->cboProdotto, QStringLiteral("Burro"));
     f.lascia();
     QCOMPARE(c->txt1_12->text(), QStringLiteral("1.234.567,89"));
-    f.scrivi(c->txt1_10, QStringLiteral("1000"));
+    f.scrivi(c->txt1_10, QStringLiteral("500"));
     f.lascia();
-    QCOMPARE(c->txt1_13->text(), QStringLiteral("1.234.567.890,00"));
+    QCOMPARE(c->txt1_13->text(), QStringLiteral("617.283.945,00"));
     f.premi(c->cmdAggiungiT);
     f.premi(c->cmdApplica);
     QCOMPARE(a.testi().join(QLatin1Char('|')), QString());
-    QCOMPARE(a.valore(QStringLiteral("SELECT M_CostoTotale FROM Movimenti WHERE M_Quantita = 1000")).toDouble(),
-             1234567890.0);
+    QCOMPARE(a.valore(QStringLiteral("SELECT M_CostoTotale FROM Movimenti WHERE M_Quantita = 500")).toDouble(),
+             617283945.0);
+}
+
+// Quantity and unit cost whose total no box or archive column holds: the
+// total is refused as it would be computed, naming the two boxes it comes
+// from, on leaving either of them and again when the line is taken; the
+// line, the document's amount and the stock stay as they were.
+void TestCarico::totaleOltreLaCasella()
+{
+    AmbienteMagazzino a;
+    G().TestiMessaggi[964] = QStringLiteral("E964:%1:%2:%3");
+    DocumentoCarico d = AmbienteMagazzino::documento(true, {"1:5"});
+    QVERIFY(ArchivioCarico().SalvaDati(d, "A"));
+    const double importo = a.valore("SELECT Importo FROM Carico").toDouble();
+    Finestra f;
+    Ui::Carico* c = f.c;
+    QVERIFY(f.w.ApriCaricoScarico(d.id));
+    c->ListView1->setSelectedItem(c->ListView1->Item(1));
+    emit c->ListView1->ItemClick(c->ListView1->Item(1));
+    const QString totale = c->txt1_13->text();
+    const QString riga = f.cella(1, 5);
+    const QString rifiuto = QStringLiteral("E964:%1 \u00d7 %2:0:999.999.999")
+                                .arg(CasellaNumero::NomeCasella(c->txt1_10), CasellaNumero::NomeCasella(c->txt1_12));
+    QVERIFY(rifiuto.contains(QStringLiteral("Quantit")));
+    c->txt1_10->clear();
+    f.scrivi(c->txt1_10, QStringLiteral("999999999"));
+    c->txt1_12->clear();
+    f.scrivi(c->txt1_12, QStringLiteral("999999999"));
+    a.azzera();
+    f.lascia();
+    QVERIFY(supporto::Assestato());
+    QCOMPARE(a.testi(), QStringList{rifiuto});
+    QCOMPARE(c->txt1_13->text(), totale);
+    QTRY_VERIFY(c->txt1_12->hasFocus());
+    QCOMPARE(c->txt1_12->text(), QStringLiteral("999.999.999,00"));
+
+    a.azzera();
+    f.premi(c->cmdModificaT);
+    QCOMPARE(a.testi(), QStringList{rifiuto});
+    QCOMPARE(f.cella(1, 5), riga);
+    QCOMPARE(f.cella(1, 2), QStringLiteral("5,000"));
+
+    // a total that fits is computed and taken
+    c->txt1_10->clear();
+    f.scrivi(c->txt1_10, QStringLiteral("1"));
+    f.lascia();
+    QCOMPARE(c->txt1_13->text(), QStringLiteral("999.999.999,00"));
+    a.azzera();
+    f.premi(c->cmdModificaT);
+    QCOMPARE(f.cella(1, 2), QStringLiteral("1,000"));
+    f.premi(c->cmdApplica);
+    QCOMPARE(a.testi(), QStringList());
+    QVERIFY(a.valore("SELECT Importo FROM Carico").toDouble() != importo);
+    QCOMPARE(a.valore("SELECT Importo FROM Carico").toDouble(), 999999999.0);
 }
 
 // A receipt another tool numbered at an edge of the numbering beside the

@@ -48,6 +48,8 @@ private slots:
         QTest::newRow("2,5 m in rolls of 50 m") << "030" << "050" << Opt(50.0) << no << 2.5 << "m" << Opt(0.05);
         QTest::newRow("litres bought by the kilogram") << "020" << "010" << no << Opt(1.03) << 0.627 << "Lt" << Opt(0.646);
         QTest::newRow("litres by the kilogram, no weight") << "020" << "010" << no << no << 0.627 << "Lt" << no;
+        // a kilogram said to hold one is still no weight of a litre
+        QTest::newRow("litres by the kilogram, contents 1") << "020" << "010" << Opt(1.0) << no << 0.5 << "Lt" << no;
         QTest::newRow("kilograms into litres") << "010" << "020" << no << no << 1.0 << "Kg" << no;
         // A unit that is none of the product's.
         QTest::newRow("foreign unit") << "010" << "100" << Opt(2.5) << no << 5.0 << "Lt" << no;

@@ -704,6 +704,17 @@ constexpr int MessaggioMancaNelFile = 898;
 constexpr int MessaggioCercatoDiAltroTipo = 1035;
 constexpr int MessaggioOperazioneRifiutata = 1036;
 
+// A text on one line: line breaks and control characters become blanks,
+// blanks in a row one.
+QString SuUnaRiga(const QString& testo)
+{
+    QString v = testo;
+    for (QChar& c : v)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return v.simplified();
+}
+
 // The name the data layer's description gives between single quotes (the
 // table, column, field or file it met), on one line; empty when it names
 // none.
@@ -715,11 +726,7 @@ QString NomeNellErrore(const QString& descrizione)
     const qsizetype fine = descrizione.indexOf(QLatin1Char('\''), inizio + 1);
     if (fine < 0)
         return QString();
-    QString nome = descrizione.mid(inizio + 1, fine - inizio - 1);
-    for (QChar& c : nome)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
-    nome = nome.simplified();
+    const QString nome = SuUnaRiga(descrizione.mid(inizio + 1, fine - inizio - 1));
     return nome.size() > 260 ? nome.left(260) + QStringLiteral("...") : nome;
 }
 
@@ -788,6 +795,10 @@ QString DescrizioneErrore(int numero, const QString& descrizione)
     // entry keeps the engine's own description.
     if (testo.isEmpty() || Segnaposto(testo))
         return descrizione;
+    // A description already in words (read once by LeggiErrore, then
+    // shown) stays as it is.
+    if (descrizione.startsWith(testo))
+        return descrizione;
     // What the engine met (the table, column, field or file), when it says.
     const QString nome = NomeNellErrore(descrizione);
     if (nome.isEmpty())
@@ -819,11 +830,7 @@ ErroreLetto LeggiErrore(const std::exception& e)
 
 QString ValoreMostrato(const QString& valore)
 {
-    QString v = valore;
-    for (QChar& c : v)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
-    v = v.simplified();
+    const QString v = SuUnaRiga(valore);
     return v.size() > 40 ? v.left(40) + QStringLiteral("...") : v;
 }
 

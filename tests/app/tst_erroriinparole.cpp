@@ -20,6 +20,7 @@
 #include "printing/ControlloReport.h"
 #include "printing/ImmagineScheda.h"
 #include "printing/Stampe.h"
+#include "services/Finestre.h"
 #include "services/Funzioni.h"
 #include "services/Manutenzione.h"
 #include "services/Messaggi.h"
@@ -38,6 +39,7 @@
 #include <QTimer>
 
 using supporto::Cornice;
+using supporto::RegistroBox;
 
 namespace {
 
@@ -51,6 +53,16 @@ QStringList Impostazioni(const QString& lingua, const QStringList& righe = {})
             ini << r;
     }
     return ini + righe + QStringList{QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua};
+}
+
+// Statements straight to the engine, as another tool runs them.
+void Grezzo(const Ambiente& amb, const QString& sql)
+{
+    dao::Workspace ws(QStringLiteral("AltroProgramma"));
+    dao::Database db = ws.OpenDatabase(amb.archivio(), PasswordArchivio());
+    supporto::EseguiGrezzo(db, sql);
+    db.Close();
+    ws.Close();
 }
 
 // A kitchen past its first start whose archive a test changes before the
@@ -67,15 +79,7 @@ struct Cucina {
     }
     ~Cucina() { chiudi(); }
 
-    // Statements straight to the engine, as another tool runs them.
-    void grezzo(const QString& sql) const
-    {
-        dao::Workspace ws(QStringLiteral("AltroProgramma"));
-        dao::Database db = ws.OpenDatabase(amb.archivio(), PasswordArchivio());
-        supporto::EseguiGrezzo(db, sql);
-        db.Close();
-        ws.Close();
-    }
+    void grezzo(const QString& sql) const { Grezzo(amb, sql); }
 
     // The program's start; false when it stopped.
     bool avvia()
@@ -148,6 +152,16 @@ void ApplicaPrezzoFarina(Cornice& c, const std::function<void()>& intanto)
     auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
     QVERIFY(applica && applica->isEnabled());
     QTest::mouseClick(applica, Qt::LeftButton);
+}
+
+// The language switched from the configuration, as a cook switches it,
+// with the company's data whole so that the configuration takes it.
+void CambiaLingua(Cornice& c, const QString& lingua)
+{
+    c.amb.esegui(QStringLiteral("UPDATE Utente SET CognomeNome = 'Rossi Gino', Indirizzo = 'Via Roma 1', "
+                                "Cap = '20100', Localita = 'Milano', Provincia = 'MI'"));
+    LeggiUtente();
+    supporto::CambiaLinguaDalMenu(*c.m, lingua);
 }
 
 // No box carries the engine's own English words.
@@ -422,7 +436,7 @@ void TstErroriInParole::schedaConFotoNonImmagine()
 void TstErroriInParole::tabellaToltaConSchedaAperta()
 {
     QFETCH(QString, lingua);
-    Cornice c(Impostazioni(lingua));
+    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
     c.archivio();
     RegistroBox box;
     ApplicaPrezzoFarina(c, [&] { c.amb.esegui(QStringLiteral("DROP TABLE Classificazioni")); });
@@ -440,14 +454,15 @@ void TstErroriInParole::tabellaToltaConSchedaAperta()
 void TstErroriInParole::regolaRifiutaRicettaInCascata()
 {
     QFETCH(QString, lingua);
-    Cornice c(Impostazioni(lingua));
+    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
     const Cornice::Archivio a = c.archivio();
     RegistroBox box;
     ApplicaPrezzoFarina(c, [&] {
-        c.amb.esegui(QStringLiteral("CREATE TRIGGER CostiBloccati BEFORE UPDATE OF CostoPorzione ON Ricette "
+        Grezzo(c.amb, QStringLiteral("CREATE TRIGGER CostiBloccati BEFORE UPDATE OF CostoPorzione ON Ricette "
                                     "BEGIN SELECT RAISE(ABORT, 'costi bloccati'); END"));
     });
     QTRY_VERIFY(!box.boxes.isEmpty());
+    QVERIFY2(box.boxes.size() == 1, qPrintable(box.testi().join(QStringLiteral(" | "))));
     const QString testo = box.boxes.first().testo;
     QVERIFY2(testo.startsWith(TestoMessaggio(903)), qPrintable(testo));
     QVERIFY2(testo.contains(QStringLiteral("Crostata di frutta fresca")), qPrintable(testo));
@@ -467,7 +482,7 @@ void TstErroriInParole::regolaRifiutaRicettaInCascata()
 void TstErroriInParole::modelloDiStampaMancante()
 {
     QFETCH(QString, lingua);
-    Cornice c(Impostazioni(lingua));
+    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
     c.archivio();
     const QString modello = G().Impostazioni.PercorsoArchivi + QStringLiteral("ElencoProdArchivio.rpt");
     QFile::remove(modello);
@@ -512,16 +527,14 @@ void TstErroriInParole::suggerimentoStampaNellaLingua()
     QFETCH(QString, atteso);
     QFETCH(QString, altraLingua);
     QFETCH(QString, dopo);
-    Cornice c(Impostazioni(lingua));
+    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
     c.archivio();
     QVERIFY(c.comando(finestra));
     QToolButton* stampe = c.m->Pulsante(QStringLiteral("Stampe"));
     QVERIFY(stampe);
     QTRY_COMPARE(stampe->toolTip(), atteso);
-    RegistroBox box;
-    supporto::CambiaLinguaDalMenu(*c.m, altraLingua);
+    CambiaLingua(c, altraLingua);
     QTRY_COMPARE(stampe->toolTip(), dopo);
-    QVERIFY2(box.boxes.isEmpty(), qPrintable(box.testi().join(QStringLiteral(" | "))));
 }
 
 // The shopping list of a menu shown, then the tree's root chosen: a
@@ -537,8 +550,8 @@ void TstErroriInParole::listaRinfrescataSenzaMenuScelto_data()
 void TstErroriInParole::listaRinfrescataSenzaMenuScelto()
 {
     QFETCH(QString, rinfresco);
-    Cornice c(Impostazioni(QStringLiteral("Italiano")));
-    CucinaManuale();
+    Cornice c(Impostazioni(QStringLiteral("Italiano")), supporto::Partenza::Programma);
+    supporto::CucinaManuale();
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_02"));
     QVERIFY(sw);
     QWidget* w = sw->widget();
@@ -555,9 +568,10 @@ void TstErroriInParole::listaRinfrescataSenzaMenuScelto()
     if (rinfresco.startsWith(QLatin1String("Menu_")))
         c.m->Voce(rinfresco)->trigger();
     else
-        supporto::CambiaLinguaDalMenu(*c.m, rinfresco);
-    QVERIFY2(!box.boxCon(TestoMessaggio(66)), qPrintable(box.testi().join(QStringLiteral(" | "))));
-    QVERIFY2(box.boxes.isEmpty(), qPrintable(box.testi().join(QStringLiteral(" | "))));
+        CambiaLingua(c, rinfresco);
+    // (the configuration asks its own questions; no list stops)
+    QVERIFY2(!box.boxCon(TestoMessaggio(66)) && !box.boxCon(QStringLiteral("#0")),
+             qPrintable(box.testi().join(QStringLiteral(" | "))));
     QCOMPARE(lista->Count(), righe);
 }
 

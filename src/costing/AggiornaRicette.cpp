@@ -369,7 +369,15 @@ bool costing::RicalcoloDaSolo(const std::function<void(dao::Database&, qint64)>&
     } catch (const std::exception& e) {
         if (CascataConEccezioni::attiva())
             throw;
-        errore(e);
+        // A recipe's new figures the archive refused: the recipe named, in
+        // the words a product save shows for it.
+        const auto* ricetta = dynamic_cast<const RicettaNonCalcolabile*>(&e);
+        if (ricetta && RifiutoDellaRiga(ricetta->number()))
+            MostraBox(DescrizioneErrore(ricetta->number(), ricetta->description()) + QLatin1Char('\n')
+                          + NomeRicetta(db, ricetta->ricetta()),
+                      48);
+        else
+            errore(e);
         return false;
     }
 }

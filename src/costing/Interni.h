@@ -293,6 +293,9 @@ struct ContestoSalvataggio {
 // as a whole (a busy or read-only archive, a full disk stay as they are).
 bool ErroreDiCalcolo(int numero);
 bool RifiutoDellaRiga(int numero);
+// What a box calls a recipe: its description as stored, or its number when
+// it has none or cannot be read.
+QString NomeRicetta(dao::Database& db, qint64 id);
 template <class F>
 decltype(auto) CalcoloDi(qint64 ricetta, F&& calcolo)
 {

@@ -364,7 +364,7 @@ private:
             }
             if (n.costoKg.Uguale(v.first) && n.prezzoV.Uguale(v.second))
                 continue;
-            m_db.Execute(sqlRicetta, QVariantList{v.first, v.second, id}, dao::dbFailOnError);
+            CalcoloDi(id, [&] { m_db.Execute(sqlRicetta, QVariantList{v.first, v.second, id}, dao::dbFailOnError); });
         }
         for (auto it = m_prezzi.cbegin(); it != m_prezzi.cend(); ++it) {
             const Nodo& n = m_nodi[m_nodoDelProdotto.value(it.key())];

@@ -152,9 +152,11 @@ void RicalcolaBasi(dao::Database& db, qint64 idp, ContestoSalvataggio* salvatagg
             });
 
             // Only the products whose price differs are written.
-            db.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = ? WHERE Id_Base = ? "
-                                      "AND (Prezzo IS NULL OR Prezzo <> ?)"),
-                       QVariantList{costoKg, QString::number(ricetta.id), costoKg}, dao::dbFailOnError);
+            CalcoloDi(ricetta.id, [&] {
+                db.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = ? WHERE Id_Base = ? "
+                                          "AND (Prezzo IS NULL OR Prezzo <> ?)"),
+                           QVariantList{costoKg, QString::number(ricetta.id), costoKg}, dao::dbFailOnError);
+            });
             const QVector<Nuovo> nuovi{
                 {0, costoKg}, {1, porzione[KiloCalorie]}, {2, porzione[Proteine]},
                 {3, porzione[Lipidi]}, {4, porzione[Glucidi]}, {5, porzione[Fibre]}};
@@ -164,10 +166,11 @@ void RicalcolaBasi(dao::Database& db, qint64 idp, ContestoSalvataggio* salvatagg
             for (const Nuovo& n : nuovi)
                 valori << Memorizzabile(n.second);
             valori << ricetta.id;
-            db.Execute(QStringLiteral(
-                           "UPDATE Ricette SET CostoKg = ?, KiloCalorie = ?, Proteine = ?, "
-                           "Lipidi = ?, Glucidi = ?, Fibre = ? WHERE Id_Ricetta = ?"),
-                       valori, dao::dbFailOnError);
+            CalcoloDi(ricetta.id, [&] {
+                db.Execute(QStringLiteral("UPDATE Ricette SET CostoKg = ?, KiloCalorie = ?, Proteine = ?, "
+                                          "Lipidi = ?, Glucidi = ?, Fibre = ? WHERE Id_Ricetta = ?"),
+                           valori, dao::dbFailOnError);
+            });
             memorizzati.Scritti(ricetta.id, nuovi);
         }
     });
@@ -366,7 +369,15 @@ bool costing::RicalcoloDaSolo(const std::function<void(dao::Database&, qint64)>&
     } catch (const std::exception& e) {
         if (CascataConEccezioni::attiva())
             throw;
-        errore(e);
+        // A recipe's new figures the archive refused: the recipe named, in
+        // the words a product save shows for it.
+        const auto* ricetta = dynamic_cast<const RicettaNonCalcolabile*>(&e);
+        if (ricetta && RifiutoDellaRiga(ricetta->number()))
+            MostraBox(DescrizioneErrore(ricetta->number(), ricetta->description()) + QLatin1Char('\n')
+                          + NomeRicetta(db, ricetta->ricetta()),
+                      48);
+        else
+            errore(e);
         return false;
     }
 }

@@ -718,7 +718,7 @@ void RicetteRinviate::Scrivi(dao::Database& db, Procedura& scrive)
         }
         valori << v.id;
         scrive = v.dallaSeconda ? Procedura::Ricette : Procedura::Prezzi;
-        db.Execute(sql, valori, dao::dbFailOnError);
+        CalcoloDi(v.id, [&] { db.Execute(sql, valori, dao::dbFailOnError); });
     }
     m_voci.clear();
     m_posto.clear();
@@ -753,6 +753,20 @@ QHash<qint64, QVector<RigaProdotto>> LeggiRigheDaCalcolare(dao::Database& db, co
 bool ErroreDiCalcolo(int numero)
 {
     return numero == vb::ErrOverflow || numero == 11 || numero == vb::ErrTypeMismatch;
+}
+
+bool RifiutoDellaRiga(int numero)
+{
+    switch (numero) {
+    case dao::err::ValidationRule:
+    case dao::err::RequiredValue:
+    case dao::err::FieldTooSmall:
+    case dao::err::ConversionError:
+    case dao::err::DuplicateKey:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace costing

@@ -287,7 +287,15 @@ struct ContestoSalvataggio {
 // Runs the computation of recipe `ricetta`'s figures: a calculation failure
 // in it (overflow, division by zero, type mismatch) goes on naming the
 // recipe (RicettaNonCalcolabile); any other failure as it is.
+// A refusal of the archive met writing one recipe's figures (a rule of the
+// table, a required value, a text too long, a value of another kind, a
+// duplicate key) names the recipe too: it is that row's, not the archive's
+// as a whole (a busy or read-only archive, a full disk stay as they are).
 bool ErroreDiCalcolo(int numero);
+bool RifiutoDellaRiga(int numero);
+// What a box calls a recipe: its description as stored, or its number when
+// it has none or cannot be read.
+QString NomeRicetta(dao::Database& db, qint64 id);
 template <class F>
 decltype(auto) CalcoloDi(qint64 ricetta, F&& calcolo)
 {
@@ -296,7 +304,7 @@ decltype(auto) CalcoloDi(qint64 ricetta, F&& calcolo)
     } catch (const RicettaNonCalcolabile&) {
         throw;
     } catch (const dao::DaoError& e) {
-        if (ErroreDiCalcolo(e.number()))
+        if (ErroreDiCalcolo(e.number()) || RifiutoDellaRiga(e.number()))
             throw RicettaNonCalcolabile(e.number(), e.description(), ricetta);
         throw;
     }

@@ -18,9 +18,9 @@ constexpr int kRiprove = 10;
 // The message entry naming the base recipes of a circle.
 constexpr int kMessaggioCircolo = 650;
 
-// What a box calls a recipe: its description as stored, or its number when
-// it has none or cannot be read.
-QString NomeRicetta(dao::Database& db, qint64 id)
+} // namespace
+
+QString costing::NomeRicetta(dao::Database& db, qint64 id)
 {
     QString nome;
     try {
@@ -34,8 +34,6 @@ QString NomeRicetta(dao::Database& db, qint64 id)
     }
     return nome.isEmpty() ? QString::number(id) : nome;
 }
-
-} // namespace
 
 QString RicalcoloFallito::testo() const
 {
@@ -71,7 +69,7 @@ namespace {
     } catch (const RicalcoloFallito&) {
         throw;
     } catch (const RicettaNonCalcolabile& e) {
-        throw RicalcoloFallito(int(fase), e.number(), e.description(), NomeRicetta(db, e.ricetta()));
+        throw RicalcoloFallito(int(fase), e.number(), e.description(), costing::NomeRicetta(db, e.ricetta()));
     } catch (const std::exception& e) {
         const ErroreLetto letto = LeggiErrore(e);
         throw RicalcoloFallito(int(fase), letto.numero, letto.descrizione, QString());
@@ -184,7 +182,7 @@ QString TestoCircolo(const QVector<qint64>& ricette, dao::Database db)
     ordinate.erase(std::unique(ordinate.begin(), ordinate.end()), ordinate.end());
     QStringList nomi;
     for (qint64 id : std::as_const(ordinate))
-        nomi << NomeRicetta(db, id);
+        nomi << costing::NomeRicetta(db, id);
     return TestoMessaggio(kMessaggioCircolo) + nomi.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 

@@ -55,6 +55,8 @@ public:
     void Form_Deactivate();
 
     QString SelezioneMenu() const { return m_selezioneMenu; }
+    // The key of the list shown, "" for none.
+    QString ChiaveMostrata() const { return m_ultimaChiave; }
     bool UnSoloMenu() const;
     // The last list computed (its rows, totals and stop), as shown.
     const EsitoLista& UltimoEsito() const { return m_esito; }

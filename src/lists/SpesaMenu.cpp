@@ -27,7 +27,16 @@ SpesaMenu::SpesaMenu(QWidget* parent)
                         QStringLiteral("SPESAMENU"), parent)
 {
     setWindowTitle(TestoLingua(QStringLiteral("SpesaMenu.SpesaMenu.C"), QStringLiteral(" Spesa menu")));
-    procedura(proc::CaricaLista, [this](const QVariantList& a) { CaricaLista(a.value(0).toString()); });
+    // The refresh after a change elsewhere names the tree's chosen node:
+    // the root or a type chosen since the list was shown names no menu, and
+    // the list shown is the one computed again (none shown: nothing to do).
+    procedura(proc::CaricaLista, [this](const QVariantList& a) {
+        const QString chiave = a.value(0).toString();
+        if (!chiave.isEmpty() || !UnSoloMenu())
+            CaricaLista(chiave);
+        else if (!ChiaveMostrata().isEmpty())
+            CaricaLista(ChiaveMostrata());
+    });
 
     // The splitter keeps 100 twips on either side of it.
     ui->pnlAlbero->setMinimumWidth(100 / TwipsPerPixel + 1);

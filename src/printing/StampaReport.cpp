@@ -25,6 +25,8 @@ namespace {
 constexpr int MessaggioNessunaStampante = 974;
 constexpr int MessaggioModelloDanneggiato = 975;
 constexpr int MessaggioOltreLimiti = 1001;
+constexpr int MessaggioModelloMancante = 1037;
+constexpr int MessaggioCodiceErrore = 1038;
 
 // The preview's size for a narrow main window, in twips as designed.
 constexpr int LarghezzaAnteprima = 11900;
@@ -229,10 +231,23 @@ void StampaReport(const QString& percorso, const QString& titolo, const QString&
                   48);
         return;
     }
-    QString testo = QStringLiteral("034Codice=") + QString::number(esito);
+    // A template gone from its folder (deleted, renamed, on a drive no
+    // longer there): the box names the file the program looked for.
+    if (esito == report::code::TemplateNotFound) {
+        MostraBox(TestoMessaggio(MessaggioModelloMancante) + QLatin1Char('\n') + QDir::toNativeSeparators(percorso),
+                  48);
+        return;
+    }
     // The engine's own failures at the output are texts of the message
-    // table: they say what went wrong in the user's words.
+    // table, and the archive's failures have words of their own: they say
+    // what went wrong in the user's words; any other failure is named by
+    // its code, in the user's words too.
+    QString motivo;
     if (esito == report::code::OutputError || esito == report::code::NoPages)
-        testo += QLatin1Char('\n') + c.DescrizioneErrore;
-    Messaggio(testo);
+        motivo = c.DescrizioneErrore;
+    else if (const QString parole = DescrizioneErrore(esito, c.DescrizioneErrore); parole != c.DescrizioneErrore)
+        motivo = parole;
+    else
+        motivo = TestoMessaggio(MessaggioCodiceErrore) + QString::number(esito);
+    Messaggio(QStringLiteral("034") + motivo);
 }

@@ -461,7 +461,7 @@ void Prodotti::MenuStampa(bool attivo)
     Passo([&] {
         const QString voce = QStringLiteral("Menu_03_01_01");
         if (attivo && shell::Registro::istanza().comando(voce))
-            shell::ImpostaTagStampe(voce, QStringLiteral(" Stampa prodotti in archivio "));
+            shell::ImpostaTagStampe(voce, QString());
         else
             shell::ImpostaTagStampe(QString(), TestoMessaggio(232));
     });

@@ -590,7 +590,7 @@ void Fornitori::MenuStampa(bool abilita)
             if (!ui->txt1_1->isEnabled() || !m_albero->nodoCaricato().startsWith(QLatin1Char('K')))
                 abilita = false;
             shell::AbilitaVoceMenu(QStringLiteral("Menu_03_16_03"), abilita);
-            shell::ImpostaTagStampe(QStringLiteral("Menu_03_16_03"), QStringLiteral(" Stampa scheda fornitore "));
+            shell::ImpostaTagStampe(QStringLiteral("Menu_03_16_03"), QString());
         } else {
             shell::AbilitaVoceMenu(QStringLiteral("Menu_03_16_03"), false);
             shell::ImpostaTagStampe(QString(), TestoMessaggio(232));

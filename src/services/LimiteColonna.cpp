@@ -3,7 +3,9 @@
 #include "services/FileShell.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
+#include "services/StatoMessaggio.h"
 
 #include "platform/dao/dao.h"
 
@@ -150,7 +152,7 @@ public:
             MostraBox(TestoMessaggio(messaggio), 48);
         } else {
             QApplication::beep();
-            ScriviStato(TestoMessaggio(messaggio));
+            ScriviStatoMessaggio(messaggio);
         }
     }
 
@@ -313,10 +315,12 @@ void SegnalaOltreLimite(QWidget* casella)
     const int massimo = casella->property(kProprieta).toInt();
     const QVariant caricata = casella->property(kLunghezzaCaricata);
     const int lunghezza = caricata.isValid() ? caricata.toInt() : massimo + Eccesso(casella);
+    // the figures grouped as the user's language groups them
+    const QLocale lingua = LocaleLingua();
     QString testo = TestoMessaggio(1004);
     testo.replace(QStringLiteral("%1"), NomeCasella(casella))
-        .replace(QStringLiteral("%2"), FormattaNumero(massimo, QStringLiteral("#,##0")))
-        .replace(QStringLiteral("%3"), FormattaNumero(lunghezza, QStringLiteral("#,##0")));
+        .replace(QStringLiteral("%2"), lingua.toString(massimo))
+        .replace(QStringLiteral("%3"), lingua.toString(lunghezza));
     MostraBox(testo, 48);
     casella->setFocus();
 }
@@ -330,6 +334,15 @@ void MostraTesto(QWidget* casella, const QString& testo)
 {
     if (!casella)
         return;
+    // The shown start of a longer loaded text written back as it stands
+    // (a box tidied when the cook leaves it) is still that text: the
+    // length stored stays the one the box remembers.
+    if (casella->property(kLunghezzaCaricata).isValid()) {
+        const QLineEdit* le = qobject_cast<QLineEdit*>(casella);
+        const QTextDocument* d = Documento(casella);
+        if ((le && le->text() == testo) || (d && d->toPlainText() == testo))
+            return;
+    }
     const QString mostrato = TestoMostrato(testo);
     if (auto* le = qobject_cast<QLineEdit*>(casella)) {
         if (mostrato.size() > le->maxLength())

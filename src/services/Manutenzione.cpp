@@ -402,8 +402,11 @@ EsitoArchivio controlla(const QString& file, const QString& password, QString* m
             spiega(TestoMessaggio(886));
             return;
         }
+        // (the engine's reserved error is what a damaged file gives)
         const QString nostro = DescrizioneErrore(numero, descrizione);
-        spiega(numero == dao::err::CannotOpen || nostro == descrizione ? TestoMessaggio(899) : nostro);
+        spiega(numero == dao::err::CannotOpen || numero == dao::err::Generic || nostro == descrizione
+                   ? TestoMessaggio(899)
+                   : nostro);
     };
     const QFileInfo info(file);
     // A file from outside is taken only as a plain file of its own: a link

@@ -441,10 +441,27 @@ protected:
 
 // A modal box over the active window in the shape of the Windows style
 // (buttons: style & 7; icon: style & 0x70; default button: style & 0x300).
+// The window a box stands over: the active one, but never a popup (a
+// combo's list, a menu) nor a window that closes with one, which may go away
+// while the box is open; their own window is taken instead.
+QWidget* FinestraSottoBox()
+{
+    QWidget* w = QApplication::activeWindow();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        w = popup->parentWidget() ? popup->parentWidget()->window() : nullptr;
+    while (w && (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip))
+        w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    return w;
+}
+
 int BoxPredefinito(const QString& testo, int stile, const QString& titolo)
 {
-    const QPointer<QWidget> sotto = QApplication::activeWindow();
-    BoxDomanda box(sotto);
+    const QPointer<QWidget> sotto = FinestraSottoBox();
+    // On the heap and watched: a window closed while the box is open (the
+    // box's own parent among them) takes the box with it, and nothing here
+    // frees it a second time.
+    const QPointer<BoxDomanda> guardato = new BoxDomanda(sotto);
+    BoxDomanda& box = *guardato;
     box.setWindowTitle(titolo);
     // the text often carries a name from the archive: never read as markup
     box.setTextFormat(Qt::PlainText);
@@ -464,13 +481,22 @@ int BoxPredefinito(const QString& testo, int stile, const QString& titolo)
         box.setEscapeButton(QMessageBox::Cancel);
     else if (pulsanti.size() == 1)
         box.setEscapeButton(QMessageBox::Ok);
+    // What a box no one answered gives: Cancel, else No, never a Yes.
+    const int senzaScelta = pulsanti.contains(QMessageBox::Cancel) ? vbCancel
+                            : pulsanti.contains(QMessageBox::No)   ? vbNo
+                                                                   : vbOK;
     box.exec();
     // The window under the box takes the keys again once it is closed (a
     // desktop without a window manager activates nothing by itself): the
     // box the message named, given the cursor by the caller, has it.
     if (sotto && sotto->isVisible() && QApplication::activeWindow() != sotto)
         sotto->activateWindow();
-    return Risposta(box.standardButton(box.clickedButton()));
+    // A box gone with its window was answered by no one: as if closed.
+    if (!guardato)
+        return senzaScelta;
+    const int risposta = Risposta(guardato->standardButton(guardato->clickedButton()));
+    delete guardato.data();
+    return risposta;
 }
 
 } // namespace
@@ -669,6 +695,43 @@ void AttivaTimer(const QString& stato)
     }
 }
 
+namespace {
+
+// The words for a table, column or name the archive lacks (the start's
+// check says the same), a value sought in a column of another kind, and an
+// operation the engine refuses.
+constexpr int MessaggioMancaNelFile = 898;
+constexpr int MessaggioCercatoDiAltroTipo = 1035;
+constexpr int MessaggioOperazioneRifiutata = 1036;
+
+// A text on one line: line breaks and control characters become blanks,
+// blanks in a row one.
+QString SuUnaRiga(const QString& testo)
+{
+    QString v = testo;
+    for (QChar& c : v)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return v.simplified();
+}
+
+// The name the data layer's description gives between single quotes (the
+// table, column, field or file it met), on one line; empty when it names
+// none.
+QString NomeNellErrore(const QString& descrizione)
+{
+    const qsizetype inizio = descrizione.indexOf(QLatin1Char('\''));
+    if (inizio < 0)
+        return QString();
+    const qsizetype fine = descrizione.indexOf(QLatin1Char('\''), inizio + 1);
+    if (fine < 0)
+        return QString();
+    const QString nome = SuUnaRiga(descrizione.mid(inizio + 1, fine - inizio - 1));
+    return nome.size() > 260 ? nome.left(260) + QStringLiteral("...") : nome;
+}
+
+} // namespace
+
 // Besides the numbers the header names, a file of another password or no
 // archive (3031), a damaged file (3049), a value against a table's rule
 // (3317), and the calculations' overflow (6), division by zero (11) and
@@ -697,6 +760,25 @@ QString DescrizioneErrore(int numero, const QString& descrizione)
     case dao::err::ValidationRule: voce = 903; break;
     // A transaction the engine ended by itself: its changes are gone.
     case dao::err::TransactionLost: voce = 939; break;
+    // A table, column or name another tool took from the archive: the
+    // start's own words for what the file lacks, the name after them.
+    case dao::err::NoSuchTable:
+    case dao::err::ItemNotFound:
+    case dao::err::TooFewParameters: voce = MessaggioMancaNelFile; break;
+    case dao::err::TypeMismatchCriteria: voce = MessaggioCercatoDiAltroTipo; break;
+    // What the engine refuses as an operation it cannot carry out.
+    case dao::err::Generic:
+    case dao::err::InvalidArgument:
+    case dao::err::TableExists:
+    case dao::err::NoIndexSet:
+    case dao::err::UpdateWithoutEdit:
+    case dao::err::CannotExecuteSelect:
+    case dao::err::CharactersAfterEnd:
+    case dao::err::InvalidBookmark:
+    case dao::err::DatabaseExists:
+    case dao::err::InvalidOperation:
+    case dao::err::NotOpen:
+    case dao::err::NotAnIndex: voce = MessaggioOperazioneRifiutata; break;
     // The calculations' run-time errors.
     case ErrDivisionePerZero: voce = 900; break;
     case ErrNumeroTroppoGrande: voce = 901; break;
@@ -711,7 +793,17 @@ QString DescrizioneErrore(int numero, const QString& descrizione)
     }
     // An archive whose message table still holds the neutral text of a new
     // entry keeps the engine's own description.
-    return testo.isEmpty() || Segnaposto(testo) ? descrizione : testo;
+    if (testo.isEmpty() || Segnaposto(testo))
+        return descrizione;
+    // A description already in words (read once by LeggiErrore, then
+    // shown) stays as it is.
+    if (descrizione.startsWith(testo))
+        return descrizione;
+    // What the engine met (the table, column, field or file), when it says.
+    const QString nome = NomeNellErrore(descrizione);
+    if (nome.isEmpty())
+        return testo;
+    return voce == MessaggioMancaNelFile ? testo + nome : testo + QLatin1Char('\n') + nome;
 }
 
 QString TestoErroreCritico(const QString& luogo, int numero, const QString& descrizione)
@@ -738,11 +830,7 @@ ErroreLetto LeggiErrore(const std::exception& e)
 
 QString ValoreMostrato(const QString& valore)
 {
-    QString v = valore;
-    for (QChar& c : v)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
-    v = v.simplified();
+    const QString v = SuUnaRiga(valore);
     return v.size() > 40 ? v.left(40) + QStringLiteral("...") : v;
 }
 

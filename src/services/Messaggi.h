@@ -71,8 +71,10 @@ void AttivaTimer(const QString& stato);
 
 // What a user reads of an engine failure: the archive in use by another
 // session (3260), a full disk (3026) and a read-only archive or folder
-// (3027) in the current language (entries 611, 612, 609); any other number
-// keeps its description.
+// (3027) in the current language (entries 611, 612, 609), and every other
+// failure the data layer raises in words of the message table; the table,
+// column, field or file the layer's description names comes after the
+// words. A number that is no engine failure keeps its description.
 QString DescrizioneErrore(int numero, const QString& descrizione);
 
 // A failure that already carries the box a cook reads, in the program's

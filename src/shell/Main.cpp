@@ -67,6 +67,19 @@ QString chiaveToolbar(const QString& pulsante, const QString& chiave)
 
 // The message whose text the "Stampe" button's tooltip is (0: its caption).
 const char kMessaggioTooltip[] = "messaggioTooltip";
+// The menu item whose caption the tooltip is, when a window gives no text
+// of its own: it reads in the language of the menu bar.
+const char kVoceTooltip[] = "voceTooltip";
+
+// The tooltip of the "Stampe" button for the print of menu item `nome`: the
+// item's caption in the current language, without its key letter's mark.
+QString TooltipVoce(const Main& m, const QString& nome)
+{
+    const QAction* voce = m.Voce(nome);
+    QString testo = TestoLingua(QStringLiteral("Main.") + nome + QStringLiteral(".C"), voce ? voce->text() : QString());
+    testo.remove(QLatin1Char('&'));
+    return testo.trimmed().isEmpty() ? QString() : QLatin1Char(' ') + testo.trimmed() + QLatin1Char(' ');
+}
 
 // The toolbar's captions, its entries' and its tooltips in the current
 // language: written at its building and at each switch of language.
@@ -84,7 +97,8 @@ void scriviTestiToolbar(Main& m)
         t->setText(TestoMessaggio(m.Voce(QStringLiteral("Menu_01_03"))->isChecked() ? 385 : 386));
     if (QToolButton* b = m.Pulsante(QStringLiteral("Stampe"))) {
         const int messaggio = b->property(kMessaggioTooltip).toInt();
-        b->setToolTip(messaggio > 0 ? TestoMessaggio(messaggio) : b->text());
+        const QString voce = messaggio > 0 ? QString() : TooltipVoce(m, b->property(kVoceTooltip).toString());
+        b->setToolTip(messaggio > 0 ? TestoMessaggio(messaggio) : !voce.isEmpty() ? voce : b->text());
     }
 }
 
@@ -494,7 +508,11 @@ void Main::ImpostaTagStampe(const QString& nome, const QString& tooltip)
 {
     if (QToolButton* b = m_pulsanti.value(QStringLiteral("Stampe"))) {
         b->setProperty("Tag", nome);
-        b->setToolTip(tooltip.isEmpty() ? b->text() : tooltip);
+        // No text given: the caption of the item printed, in the current
+        // language and in the next one at a switch.
+        const QString voce = tooltip.isEmpty() && !nome.isEmpty() ? TooltipVoce(*this, nome) : QString();
+        b->setProperty(kVoceTooltip, voce.isEmpty() ? QString() : nome);
+        b->setToolTip(!tooltip.isEmpty() ? tooltip : !voce.isEmpty() ? voce : b->text());
         // The windows give a message text: the message it is follows a
         // switch of language (0: the button's own caption).
         int messaggio = 0;

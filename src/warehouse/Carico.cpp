@@ -232,9 +232,9 @@ void Carico::MenuStampa(bool on)
         shell::AbilitaVoceMenu(QStringLiteral("Menu_03_17_02"), carico && stampabile);
         shell::AbilitaVoceMenu(QStringLiteral("Menu_03_18_02"), !carico && stampabile);
         if (carico)
-            shell::ImpostaTagStampe(QStringLiteral("Menu_03_17_02"), QStringLiteral(" Stampa scheda carico "));
+            shell::ImpostaTagStampe(QStringLiteral("Menu_03_17_02"), QString());
         else
-            shell::ImpostaTagStampe(QStringLiteral("Menu_03_18_02"), QStringLiteral(" Stampa scheda scarico "));
+            shell::ImpostaTagStampe(QStringLiteral("Menu_03_18_02"), QString());
     } else {
         shell::AbilitaVoceMenu(QStringLiteral("Menu_03_17_02"), false);
         shell::AbilitaVoceMenu(QStringLiteral("Menu_03_18_02"), false);

@@ -124,7 +124,7 @@ void Rettifiche::MenuStampa(bool on)
     const bool stampabile = on && m_modalita == QLatin1String("M") && m_mostrata && m_idRettifica > 0;
     shell::AbilitaVoceMenu(QStringLiteral("Menu_03_19_02"), stampabile);
     if (stampabile)
-        shell::ImpostaTagStampe(QStringLiteral("Menu_03_19_02"), QStringLiteral(" Stampa scheda rettifica "));
+        shell::ImpostaTagStampe(QStringLiteral("Menu_03_19_02"), QString());
     else
         shell::ImpostaTagStampe(QString(), TestoMessaggio(232));
 }

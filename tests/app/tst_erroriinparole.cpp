@@ -5,29 +5,41 @@
 // from; a rate of the exchange-rate table that is no number; a support row
 // of the reports holding no currency code, or decimals no amount has; a
 // settings file grown to the largest the program writes; a recipe card
-// printed with a photo that is no picture.
+// printed with a photo that is no picture; a table another tool drops, or a
+// rule of the archive that refuses a recipe's new costs, while a product
+// card is applied; a print template gone from its folder; the print
+// button's tooltip in the language of the program.
 
 #include "app/Registrazioni.h"
 #include "support/AvvioProgramma.h"
+#include "support/CambioLingua.h"
 #include "support/Cornice.h"
+#include "support/RegistroBox.h"
 
 #include "platform/ini/ProfileFile.h"
 #include "printing/ControlloReport.h"
 #include "printing/ImmagineScheda.h"
 #include "printing/Stampe.h"
+#include "services/Finestre.h"
 #include "services/Funzioni.h"
 #include "services/Manutenzione.h"
 #include "services/Messaggi.h"
 #include "shell/Ambiente.h"
+#include "platform/widgets/KeyedList.h"
+#include "platform/widgets/KeyedTree.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QMdiArea>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 using supporto::Cornice;
+using supporto::RegistroBox;
 
 namespace {
 
@@ -41,6 +53,16 @@ QStringList Impostazioni(const QString& lingua, const QStringList& righe = {})
             ini << r;
     }
     return ini + righe + QStringList{QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua};
+}
+
+// Statements straight to the engine, as another tool runs them.
+void Grezzo(const Ambiente& amb, const QString& sql)
+{
+    dao::Workspace ws(QStringLiteral("AltroProgramma"));
+    dao::Database db = ws.OpenDatabase(amb.archivio(), PasswordArchivio());
+    supporto::EseguiGrezzo(db, sql);
+    db.Close();
+    ws.Close();
 }
 
 // A kitchen past its first start whose archive a test changes before the
@@ -57,15 +79,7 @@ struct Cucina {
     }
     ~Cucina() { chiudi(); }
 
-    // Statements straight to the engine, as another tool runs them.
-    void grezzo(const QString& sql) const
-    {
-        dao::Workspace ws(QStringLiteral("AltroProgramma"));
-        dao::Database db = ws.OpenDatabase(amb.archivio(), PasswordArchivio());
-        supporto::EseguiGrezzo(db, sql);
-        db.Close();
-        ws.Close();
-    }
+    void grezzo(const QString& sql) const { Grezzo(amb, sql); }
 
     // The program's start; false when it stopped.
     bool avvia()
@@ -102,6 +116,62 @@ void Lingue()
     QTest::addColumn<QString>("lingua");
 }
 
+void InOgniLingua()
+{
+    Lingue();
+    QTest::newRow("Italiano") << "Italiano";
+    QTest::newRow("English") << "English";
+}
+
+// The stored price of a product, read afresh.
+double PrezzoProdotto(const QString& descrizione)
+{
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT Prezzo FROM Prodotti WHERE Descrizione = ?"),
+                                             QVariantList{descrizione}, dao::dbOpenSnapshot);
+    const double prezzo = rs.Eof() ? -1 : rs.Fields(0).Value().toDouble();
+    rs.Close();
+    return prezzo;
+}
+
+// The product card of the sample kitchen's flour, open on the frame, its
+// price typed anew, applied with a click as a cook applies it; `intanto`
+// runs once the card is open, before the price is typed.
+void ApplicaPrezzoFarina(Cornice& c, const std::function<void()>& intanto)
+{
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_01"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    supporto::ApriDalAlbero(w, QStringLiteral("Farina di grano tenero tipo 00"));
+    intanto();
+    auto* prezzo = w->findChild<QLineEdit*>(QStringLiteral("txt1_1"));
+    QVERIFY(prezzo);
+    QTRY_VERIFY(prezzo->isVisible());
+    prezzo->setFocus();
+    prezzo->selectAll();
+    QTest::keyClicks(prezzo, QStringLiteral("1,75"));
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(applica && applica->isEnabled());
+    QTest::mouseClick(applica, Qt::LeftButton);
+}
+
+// The language switched from the configuration, as a cook switches it,
+// with the company's data whole so that the configuration takes it.
+void CambiaLingua(Cornice& c, const QString& lingua)
+{
+    c.amb.esegui(QStringLiteral("UPDATE Utente SET CognomeNome = 'Rossi Gino', Indirizzo = 'Via Roma 1', "
+                                "Cap = '20100', Localita = 'Milano', Provincia = 'MI'"));
+    LeggiUtente();
+    supporto::CambiaLinguaDalMenu(*c.m, lingua);
+}
+
+// No box carries the engine's own English words.
+void SenzaParoleDelMotore(const QStringList& testi)
+{
+    for (const QString& t : testi)
+        for (const char* motore : {"database engine", "validation rule", "Reserved error", "constraint"})
+            QVERIFY2(!t.contains(QLatin1String(motore), Qt::CaseInsensitive), qPrintable(t));
+}
+
 } // namespace
 
 class TstErroriInParole : public QObject {
@@ -117,6 +187,16 @@ private slots:
     void impostazioniAlLimite();
     void schedaConFotoNonImmagine_data();
     void schedaConFotoNonImmagine();
+    void tabellaToltaConSchedaAperta_data() { InOgniLingua(); }
+    void tabellaToltaConSchedaAperta();
+    void regolaRifiutaRicettaInCascata_data() { InOgniLingua(); }
+    void regolaRifiutaRicettaInCascata();
+    void modelloDiStampaMancante_data() { InOgniLingua(); }
+    void modelloDiStampaMancante();
+    void suggerimentoStampaNellaLingua_data();
+    void suggerimentoStampaNellaLingua();
+    void listaRinfrescataSenzaMenuScelto_data();
+    void listaRinfrescataSenzaMenuScelto();
 };
 
 // Classificazioni dropped, or a column of the products gone: the start
@@ -348,6 +428,151 @@ void TstErroriInParole::schedaConFotoNonImmagine()
     const QImage scheda(PercorsoImmagineScheda());
     QVERIFY(!scheda.isNull());
     QCOMPARE(scheda.pixelColor(scheda.width() / 2, scheda.height() / 2), QColor(Qt::white));
+}
+
+// Classificazioni dropped by another tool while a product card is open:
+// Applica says in words which table the archive lacks, and nothing of the
+// card is stored.
+void TstErroriInParole::tabellaToltaConSchedaAperta()
+{
+    QFETCH(QString, lingua);
+    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
+    c.archivio();
+    RegistroBox box;
+    ApplicaPrezzoFarina(c, [&] { c.amb.esegui(QStringLiteral("DROP TABLE Classificazioni")); });
+    QTRY_VERIFY(!box.boxes.isEmpty());
+    QVERIFY2(box.boxCon(TestoMessaggio(898) + QStringLiteral("Classificazioni")),
+             qPrintable(box.testi().join(QStringLiteral(" | "))));
+    SenzaParoleDelMotore(box.testi());
+    QCOMPARE(PrezzoProdotto(QStringLiteral("Farina di grano tenero tipo 00")), 0.9);
+}
+
+// A rule another tool put on the recipes refuses the new cost of the
+// recipe the flour goes into: the box says so in the user's words and
+// names the recipe, with no location code nor error number; the product
+// keeps its price and the recipe its cost.
+void TstErroriInParole::regolaRifiutaRicettaInCascata()
+{
+    QFETCH(QString, lingua);
+    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
+    const Cornice::Archivio a = c.archivio();
+    RegistroBox box;
+    ApplicaPrezzoFarina(c, [&] {
+        Grezzo(c.amb, QStringLiteral("CREATE TRIGGER CostiBloccati BEFORE UPDATE OF CostoPorzione ON Ricette "
+                                    "BEGIN SELECT RAISE(ABORT, 'costi bloccati'); END"));
+    });
+    QTRY_VERIFY(!box.boxes.isEmpty());
+    QVERIFY2(box.boxes.size() == 1, qPrintable(box.testi().join(QStringLiteral(" | "))));
+    const QString testo = box.boxes.first().testo;
+    QVERIFY2(testo.startsWith(TestoMessaggio(903)), qPrintable(testo));
+    QVERIFY2(testo.contains(QStringLiteral("Crostata di frutta fresca")), qPrintable(testo));
+    QVERIFY2(!testo.contains(QStringLiteral("#0")) && !testo.contains(TestoMessaggio(222)), qPrintable(testo));
+    SenzaParoleDelMotore(box.testi());
+    QCOMPARE(PrezzoProdotto(QStringLiteral("Farina di grano tenero tipo 00")), 0.9);
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT CostoPorzione FROM Ricette WHERE Id_Ricetta = ?"),
+                                             QVariantList{a.ricetta}, dao::dbOpenSnapshot);
+    QVERIFY(rs.Fields(0).Value().isNull());
+    rs.Close();
+}
+
+// The products' list template deleted from the archive folder while the
+// program runs, then Stampe > Prodotti > Elenco Prodotti in Archivio >
+// Stampa: the box says the template is missing, names its file, in the
+// user's language; no code.
+void TstErroriInParole::modelloDiStampaMancante()
+{
+    QFETCH(QString, lingua);
+    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
+    c.archivio();
+    const QString modello = G().Impostazioni.PercorsoArchivi + QStringLiteral("ElencoProdArchivio.rpt");
+    QFile::remove(modello);
+    QVERIFY(!QFile::exists(modello));
+    RegistroBox box;
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_03_01_01"));
+    QVERIFY(sw && sw->widget());
+    ControlloReport& controllo = ControlloReport::Istanza();
+    controllo.setDestination(ControlloReport::File);
+    controllo.FileDestinazione = c.amb.percorso(QStringLiteral("prodotti.pdf"));
+    auto* stampa = sw->widget()->findChild<QAbstractButton*>(QStringLiteral("cmbStampa"));
+    QVERIFY(stampa);
+    QTest::mouseClick(stampa, Qt::LeftButton);
+    QTRY_VERIFY(!box.boxes.isEmpty());
+    QCOMPARE(box.testi(), QStringList{TestoMessaggio(1037) + QLatin1Char('\n') + QDir::toNativeSeparators(modello)});
+    QVERIFY(!box.boxes.first().testo.contains(QStringLiteral("Codice")));
+    QVERIFY(!QFile::exists(controllo.FileDestinazione));
+}
+
+// The toolbar's print button, over a window that binds it to its card or
+// list, reads the item it prints in the program's language, and in the
+// other one once the language is switched.
+void TstErroriInParole::suggerimentoStampaNellaLingua_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<QString>("finestra");   // the menu item opening the window
+    QTest::addColumn<QString>("atteso");
+    QTest::addColumn<QString>("altraLingua");
+    QTest::addColumn<QString>("dopo");       // after the switch to the other language
+    QTest::newRow("products, English") << "English" << "Menu_06_01" << " Products in the Archive " << "Italiano"
+                                       << " Elenco Prodotti in Archivio ";
+    QTest::newRow("products, Italian") << "Italiano" << "Menu_06_01" << " Elenco Prodotti in Archivio " << "English"
+                                       << " Products in the Archive ";
+    QTest::newRow("receipt, English") << "English" << "Menu_09_02" << " Receipt Card " << "Italiano"
+                                      << " Scheda Carico ";
+}
+
+void TstErroriInParole::suggerimentoStampaNellaLingua()
+{
+    QFETCH(QString, lingua);
+    QFETCH(QString, finestra);
+    QFETCH(QString, atteso);
+    QFETCH(QString, altraLingua);
+    QFETCH(QString, dopo);
+    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
+    c.archivio();
+    QVERIFY(c.comando(finestra));
+    QToolButton* stampe = c.m->Pulsante(QStringLiteral("Stampe"));
+    QVERIFY(stampe);
+    QTRY_COMPARE(stampe->toolTip(), atteso);
+    CambiaLingua(c, altraLingua);
+    QTRY_COMPARE(stampe->toolTip(), dopo);
+}
+
+// The shopping list of a menu shown, then the tree's root chosen: a
+// refresh after a change elsewhere (the amounts hidden, a language switch)
+// computes the list shown again, and never looks for a menu numbered 0.
+void TstErroriInParole::listaRinfrescataSenzaMenuScelto_data()
+{
+    QTest::addColumn<QString>("rinfresco");
+    QTest::newRow("Nascondi importi") << "Menu_01_03";
+    QTest::newRow("language switch") << "English";
+}
+
+void TstErroriInParole::listaRinfrescataSenzaMenuScelto()
+{
+    QFETCH(QString, rinfresco);
+    Cornice c(Impostazioni(QStringLiteral("Italiano")), supporto::Partenza::Programma);
+    supporto::CucinaManuale();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_02"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    supporto::ApriDalAlbero(w, QStringLiteral("Pranzo di nozze Bianchi"));
+    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    auto* lista = w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    QVERIFY(albero && lista);
+    QTRY_VERIFY(lista->Count() > 0);
+    const int righe = lista->Count();
+    albero->setSelectedItem(albero->Node(QStringLiteral("Radice")));
+    QVERIFY(albero->SelectedItem() && albero->SelectedItem().Tag().isEmpty());
+
+    RegistroBox box;
+    if (rinfresco.startsWith(QLatin1String("Menu_")))
+        c.m->Voce(rinfresco)->trigger();
+    else
+        CambiaLingua(c, rinfresco);
+    // (the configuration asks its own questions; no list stops)
+    QVERIFY2(!box.boxCon(TestoMessaggio(66)) && !box.boxCon(QStringLiteral("#0")),
+             qPrintable(box.testi().join(QStringLiteral(" | "))));
+    QCOMPARE(lista->Count(), righe);
 }
 
 QTEST_MAIN(TstErroriInParole)

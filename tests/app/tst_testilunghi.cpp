@@ -11,6 +11,7 @@
 #include "support/Tempi.h"
 
 #include "services/FileShell.h"
+#include "services/LimiteColonna.h"
 #include "services/Messaggi.h"
 
 #include <QAction>
@@ -70,6 +71,8 @@ private slots:
     void appuntoMemorizzato();
     void schedaLunga_data();
     void schedaLunga();
+    void metodoIncollatoDalMenu_data();
+    void metodoIncollatoDalMenu();
 };
 
 // A megabyte pasted into the notes pad, by Ctrl+V (at the cursor) or by the
@@ -192,13 +195,17 @@ void TestTestiLunghi::schedaLunga_data()
     QTest::addColumn<QString>("nomeCasella");   // what the refusal names
     QTest::addColumn<QString>("altraCasella");  // where the cook types
     QTest::addColumn<QString>("sqlAltra");      // that box's stored text
+    QTest::addColumn<QString>("lingua");
 
     QTest::newRow("recipe method 5 MB") << "Menu_06_02" << "Esecuzioni" << "Testo" << 5 * 1024 * 1024
-                                        << "Esecuzione" << "txt1_1" << "SELECT Chef FROM Ricette";
+                                        << "Esecuzione" << "txt1_1" << "SELECT Chef FROM Ricette" << "Italiano";
     QTest::newRow("recipe name 1 MB") << "Menu_06_02" << "Ricette" << "Descrizione" << 1024 * 1024
-                                      << "Descrizione" << "txt1_1" << "SELECT Chef FROM Ricette";
+                                      << "Descrizione" << "txt1_1" << "SELECT Chef FROM Ricette" << "Italiano";
     QTest::newRow("product name 1 MB") << "Menu_06_01" << "Prodotti" << "Descrizione" << 1024 * 1024
-                                       << "Descrizione" << "txt1_16" << "SELECT Note FROM Prodotti";
+                                       << "Descrizione" << "txt1_16" << "SELECT Note FROM Prodotti" << "Italiano";
+    QTest::newRow("product name 1 MB, English") << "Menu_06_01" << "Prodotti" << "Descrizione" << 1024 * 1024
+                                                << "Description" << "txt1_16" << "SELECT Note FROM Prodotti"
+                                                << "English";
 }
 
 void TestTestiLunghi::schedaLunga()
@@ -210,8 +217,9 @@ void TestTestiLunghi::schedaLunga()
     QFETCH(QString, nomeCasella);
     QFETCH(QString, altraCasella);
     QFETCH(QString, sqlAltra);
+    QFETCH(QString, lingua);
 
-    Cornice c({}, Partenza::Programma);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, Partenza::Programma);
     QVERIFY(c.m);
     RegistroBox box;
     const QString nome = QStringLiteral("Pan di Spagna");
@@ -255,16 +263,19 @@ void TestTestiLunghi::schedaLunga()
     // the card shows the record, from its long text's start
     auto* altra = w->findChild<QLineEdit*>(altraCasella);
     QVERIFY(altra);
+    QWidget* lunga = nullptr;
     if (tabella == QLatin1String("Esecuzioni")) {
         auto* metodo = w->findChild<QPlainTextEdit*>(QStringLiteral("txtE"));
         QVERIFY(metodo);
         QVERIFY(metodo->toPlainText().size() > kMassimoTestoMemo);
         QVERIFY(lungo.startsWith(metodo->toPlainText()));
+        lunga = metodo;
     } else {
         auto* descrizione = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
         QVERIFY(descrizione);
         QVERIFY(descrizione->text().startsWith(nome));
         QVERIFY(lungo.startsWith(descrizione->text()));
+        lunga = descrizione;
     }
 
     // the cook's other edit, then Applica
@@ -286,10 +297,62 @@ void TestTestiLunghi::schedaLunga()
 
     QVERIFY2(NominaCasella(box, nomeCasella), qPrintable(box.testi().join(QLatin1Char('\n'))));
     QCOMPARE(box.boxes.size(), 1);
+    // its limit and the length stored, grouped as the language groups
+    // figures (a limit under a thousand has no separator)
+    const int massimo = lunga->property(limite::kProprieta).toInt();
+    QVERIFY(massimo > 0);
+    const QLocale cifre = lingua == QLatin1String("English") ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                                             : QLocale(QLocale::Italian, QLocale::Italy);
+    QString atteso = TestoMessaggio(1004);
+    atteso.replace(QStringLiteral("%1"), nomeCasella)
+        .replace(QStringLiteral("%2"), cifre.toString(massimo))
+        .replace(QStringLiteral("%3"), cifre.toString(qint64(lungo.size())));
+    QCOMPARE(box.boxes.first().testo, atteso);
     QVERIFY(applica->isEnabled());
     QCOMPARE(altra->text(), QStringLiteral("Bosco"));
     QCOMPARE(Leggi(sqlAltra), primaAltra);
     QCOMPARE(Leggi(QStringLiteral("SELECT %1 FROM %2").arg(colonna, tabella)), lungo);
+}
+
+// A megabyte pasted into a recipe's method or notes by the Edit menu's
+// Incolla: the box takes the memo limit and says, in the program's
+// language, that the rest was not inserted, as Ctrl+V does.
+void TestTestiLunghi::metodoIncollatoDalMenu_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("lingua");
+    QTest::newRow("method, Italian") << "txtE" << "Italiano";
+    QTest::newRow("method, English") << "txtE" << "English";
+    QTest::newRow("notes, Italian") << "txtN" << "Italiano";
+}
+
+void TestTestiLunghi::metodoIncollatoDalMenu()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, lingua);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, Partenza::Programma);
+    QVERIFY(c.m);
+    c.archivio();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    ApriDalAlbero(w, QStringLiteral("Crostata di frutta fresca"));
+    auto* testo = w->findChild<QPlainTextEdit*>(casella);
+    QVERIFY(testo);
+    if (auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1")))
+        for (int i = 0; i < schede->count(); ++i)
+            if (schede->widget(i)->isAncestorOf(testo))
+                schede->setCurrentIndex(i);
+    QTRY_VERIFY(testo->isVisible());
+    testo->setFocus();
+    QTRY_VERIFY(testo->hasFocus());
+    RegistroBox box;
+    QApplication::clipboard()->setText(TestoDi(1024 * 1024));
+    QVERIFY(c.m->Voce(QStringLiteral("Menu_07_05")));
+    c.m->Voce(QStringLiteral("Menu_07_05"))->trigger();
+    QTRY_COMPARE(testo->toPlainText().size(), kMassimoTestoMemo);
+    QVERIFY(testo->toPlainText().startsWith(QStringLiteral("Montare")));
+    QCOMPARE(box.testi(), QStringList{TestoMessaggio(947)});
 }
 
 QTEST_MAIN(TestTestiLunghi)

@@ -224,25 +224,35 @@ void TestCascataSalvataggio::comeLeTreDaSole()
 
 // The recipe figures of the second and third wait for the end of the save's
 // work, each recipe written once. When that write is refused (a trigger of
-// the archive refuses any change of one recipe), the box is the one the
-// procedures run alone show first: the second's "#035" for a recipe it
-// computes (R, alone written by the second before the third), the third's
-// plain box for one only the third reaches (R2, two levels up).
+// the archive refuses any change of one recipe), the box says the refusal
+// in words and names the recipe, as the procedures run alone show it first:
+// for a recipe the second computes (R, alone written by the second before
+// the third) and for one only the third reaches (R2, two levels up).
 void TestCascataSalvataggio::scrittureRinviate_data()
 {
     QTest::addColumn<bool>("dellaSeconda");   // R refused, else R2
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<int>("stile");
-    QTest::newRow("a recipe the second computes") << true << "#035" << 16;
-    QTest::newRow("a recipe only the third reaches") << false << "3317 " << 0;
+    QTest::newRow("a recipe the second computes") << true;
+    QTest::newRow("a recipe only the third reaches") << false;
 }
 
 void TestCascataSalvataggio::scrittureRinviate()
 {
     QFETCH(bool, dellaSeconda);
-    QFETCH(QString, box);
-    QFETCH(int, stile);
     Cucina insieme, sole;
+    const qint64 rifiutata = dellaSeconda ? insieme.r : insieme.r2;
+    QString nome;
+    {
+        dao::Recordset rs = insieme.a.db().OpenRecordset(
+            QStringLiteral("SELECT Descrizione FROM Ricette WHERE Id_Ricetta = ?"), QVariantList{rifiutata},
+            dao::dbOpenSnapshot);
+        nome = rs.Fields(0).Value().toString().trimmed();
+        rs.Close();
+    }
+    const QString box = DescrizioneErrore(dao::err::ValidationRule,
+                                          QStringLiteral("One or more values are prohibited by the validation "
+                                                         "rule set for the table (refused)."))
+                        + QLatin1Char('\n') + (nome.isEmpty() ? QString::number(rifiutata) : nome);
+    const int stile = 48;
     for (Cucina* c : {&insieme, &sole})
         QVERIFY(supporto::EseguiGrezzo(c->a.db(), QStringLiteral(
             "CREATE TRIGGER rifiuta BEFORE UPDATE ON Ricette WHEN old.Id_Ricetta = %1 "
@@ -251,7 +261,7 @@ void TestCascataSalvataggio::scrittureRinviate()
     BoxRegistrati boxes;
     QVERIFY(!insieme.esegui());
     QCOMPARE(boxes.conta(), 1);
-    QVERIFY2(boxes.testo().startsWith(box), qPrintable(boxes.testo()));
+    QCOMPARE(boxes.testo(), box);
     QCOMPARE(boxes.stile() & 0xF0, stile);
     QCOMPARE(insieme.cifre(), prima);
 

@@ -193,8 +193,16 @@ void TestStampaReport::failures()
 
     QCOMPARE(a.boxes.size(), 1);
     const QString testo = a.boxes[0].testo;
-    QVERIFY2(testo.contains("E41") && testo.contains("E42") && testo.contains(QStringLiteral("Codice=%1").arg(codice)),
-             qPrintable(testo));
+    // a template gone is named with its file; the archive's failure in its
+    // words; any other failure by its code, in the user's words
+    if (codice == report::code::TemplateNotFound) {
+        QCOMPARE(testo, TestoMessaggio(1037) + QLatin1Char('\n') + QDir::toNativeSeparators(a.archivi + modello));
+    } else {
+        const QString motivo = codice == dao::err::CannotOpen ? TestoMessaggio(886)
+                                                              : TestoMessaggio(1038) + QString::number(codice);
+        QVERIFY2(testo.startsWith(QStringLiteral("E41\nE42\n") + motivo), qPrintable(testo));
+    }
+    QVERIFY2(!testo.contains(QStringLiteral("Codice")), qPrintable(testo));
     QCOMPARE(a.boxes[0].stile, 48);
     QCOMPARE(c.UltimoErrore, codice);
     QVERIFY(!QFile::exists(c.FileDestinazione));
@@ -632,8 +640,7 @@ void TestStampaReport::outputFailureInTheUsersWords()
         G().TestiMessaggi[969] = testo;
         StampaReport(modello, QStringLiteral("Elenco"));
         QCOMPARE(a.boxes.size(), 1);
-        QVERIFY2(a.boxes[0].testo.endsWith(QStringLiteral("Codice=530\n") + testo + QLatin1Char(' ') + cartella),
-                 qPrintable(a.boxes[0].testo));
+        QCOMPARE(a.boxes[0].testo, QStringLiteral("E41\nE42\n") + testo + QLatin1Char(' ') + cartella);
     }
 }
 

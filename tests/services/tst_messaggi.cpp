@@ -5,6 +5,8 @@
 #include "services/Messaggi.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QPointer>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -297,6 +299,91 @@ private slots:
         QCOMPARE(m_boxes[0].testo.section(QLatin1Char('\n'), 0, 1),
                  QStringLiteral("#024\nE222") + QString::number(number));
         QCOMPARE(m_boxes[0].testo.section(QLatin1Char('\n'), 2), expected);
+    }
+
+    // The failures the data layer raises read in the user's language, the
+    // table, column, field or file they met named after the words.
+    void engineFailuresNameWhatTheyMet_data()
+    {
+        QTest::addColumn<QString>("lingua");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("expected");
+        const QString tabella = QStringLiteral("The database engine cannot find the input table or query "
+                                               "'Classificazioni'. Make sure it exists and that its name is "
+                                               "spelled correctly.");
+        for (const char* lingua : {"Italiano", "English"}) {
+            const bool en = QLatin1String(lingua) == QLatin1String("English");
+            const QString manca = en ? QStringLiteral("The file lacks tables or columns the program uses: ")
+                                     : QStringLiteral("Nel file mancano tabelle o colonne che il programma usa: ");
+            QTest::newRow(qPrintable(QStringLiteral("a table gone, ") + lingua))
+                << lingua << 3078 << tabella << manca + QStringLiteral("Classificazioni");
+            QTest::newRow(qPrintable(QStringLiteral("a column gone, ") + lingua))
+                << lingua << 3265 << "Item not found in this collection ('CostoLordo')."
+                << manca + QStringLiteral("CostoLordo");
+            QTest::newRow(qPrintable(QStringLiteral("a name unknown to a statement, ") + lingua))
+                << lingua << 3061 << "Too few parameters. Expected 1. (unknown name 'Prezzo')"
+                << manca + QStringLiteral("Prezzo");
+        }
+        QTest::newRow("a required field, named") << "Italiano" << 3314 << "You must enter a value in the 'Descrizione' field."
+                                                 << "E890\nDescrizione";
+        QTest::newRow("a key of another kind") << "Italiano" << 3464 << "Data type mismatch in criteria expression."
+                                               << "E1035";
+        QTest::newRow("an operation refused") << "English" << 3000 << "Reserved error (1); no such savepoint: x."
+                                              << "E1036";
+        QTest::newRow("a file not found, its path") << "Italiano" << 3024 << "Could not find file '/tmp/a\nb.mdb'."
+                                                    << "Impossibile trovare o aprire il file.\n/tmp/a b.mdb";
+        QTest::newRow("no engine number") << "Italiano" << 57 << "Errore 'x' di un file" << "Errore 'x' di un file";
+    }
+    void engineFailuresNameWhatTheyMet()
+    {
+        QFETCH(QString, lingua);
+        QFETCH(int, number);
+        QFETCH(QString, description);
+        QFETCH(QString, expected);
+        G().Impostazioni.Lingua = lingua;
+        G().TestiMessaggi = Testi(1100);
+        // the entries the built-in texts stand in for when the table has none
+        G().TestiMessaggi[898].clear();
+        G().TestiMessaggi[886].clear();
+        QCOMPARE(DescrizioneErrore(number, description), expected);
+        ErroreCritico(QStringLiteral("#034"), dao::DaoError(number, description));
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].testo,
+                 QStringLiteral("#034\nE222") + QString::number(number) + QLatin1Char('\n') + expected);
+    }
+
+    // A box asked for while a combo's list is open stands over the list's
+    // window; that window freed while the box is open takes the box with
+    // it, and the call ends as if the box had been closed.
+    void boxOverAPopupWhoseWindowGoes()
+    {
+        G().Presentatore = nullptr;
+        auto* finestra = new QWidget;
+        QPointer<QWidget> guardia(finestra);
+        auto* combo = new QComboBox(finestra);
+        combo->addItems({QStringLiteral("uno"), QStringLiteral("due"), QStringLiteral("tre")});
+        finestra->show();
+        QApplication::setActiveWindow(finestra);
+        QVERIFY(QTest::qWaitForWindowActive(finestra));
+        combo->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QWidget* sopra = nullptr;
+        bool aperto = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            aperto = true;
+            sopra = box->parentWidget();
+            delete finestra;
+        });
+        const int risposta = MostraBox(QStringLiteral("Testo"), 36);
+        QVERIFY(aperto);
+        QVERIFY(!guardia);
+        QVERIFY(sopra);
+        // no one answered: not the question's Yes
+        QCOMPARE(risposta, vbNo);
     }
 
     void protectedRun()

@@ -112,15 +112,15 @@ void TestSpazioNomi::listaSpesa()
     auto* l = w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
     auto* t = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
     QVERIFY(l && t);
-    QTRY_COMPARE(l->Count(), kProdotti.size());
+    QTRY_COMPARE_WITH_TIMEOUT(l->Count(), kProdotti.size(), supporto::Attesa());
 
     const QHeaderView* h = l->header();
     const QFontMetrics fm = l->fontMetrics();
     // (the names fit the designed width: a cut name would be the window's)
     for (const QString& nome : kProdotti)
         QVERIFY2(fm.horizontalAdvance(nome) + 8 <= kProdottoDisegnato, qPrintable(nome));
-    QTRY_VERIFY2(h->sectionSize(1) >= kProdottoDisegnato,
-                 qPrintable(QStringLiteral("product column %1 px, tree %2 px").arg(h->sectionSize(1)).arg(t->width())));
+    QTRY_VERIFY2_WITH_TIMEOUT(h->sectionSize(1) >= kProdottoDisegnato,
+                 qPrintable(QStringLiteral("product column %1 px, tree %2 px").arg(h->sectionSize(1)).arg(t->width())), supporto::Attesa());
     for (int c = 0; c < h->count(); ++c) {
         if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
             continue;
@@ -153,7 +153,7 @@ void TestSpazioNomi::portateMenu()
     supporto::ApriDalAlbero(w, kMenuLungo.left(30));
     auto* portate = w->findChild<widgets::CodedCombo*>(QStringLiteral("cboRicette"));
     QVERIFY(portate);
-    QTRY_VERIFY(portate->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(portate->isVisible(), supporto::Attesa());
     QVERIFY(portate->count() > 0);
     int piuLunga = 0;
     QString testo;
@@ -196,7 +196,7 @@ void TestSpazioNomi::creaListaDaMenu()
     QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")));
     auto* crea = w->findChild<QAbstractButton*>(QStringLiteral("cmdMenu"));
     QVERIFY(crea);
-    QTRY_VERIFY(crea->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(crea->isEnabled(), supporto::Attesa());
     const QChar lettera = shell::LetteraMnemonico(crea->text());
     QVERIFY2(!lettera.isNull(), qPrintable(crea->text()));
     for (const auto& [controllo, testo] : ConLettera(w))
@@ -210,8 +210,8 @@ void TestSpazioNomi::creaListaDaMenu()
     QWindow* finestra = w->window()->windowHandle();
     QTest::keyClick(finestra, lettera.toLower().toLatin1(), Qt::AltModifier);
     QMdiSubWindow* lista = nullptr;
-    QTRY_VERIFY((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
-                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"));
+    QTRY_VERIFY_WITH_TIMEOUT((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
+                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"), supporto::Attesa());
     QCOMPARE(box.testi(), QStringList());
 }
 

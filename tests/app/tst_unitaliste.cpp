@@ -149,7 +149,7 @@ void Scegli(QWidget* w, const char* opzione)
     auto* o = w->findChild<QRadioButton*>(QLatin1String(opzione));
     QVERIFY(o && o->isEnabled());
     QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(6, o->height() / 2));
-    QTRY_VERIFY(o->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(o->isChecked(), supporto::Attesa());
 }
 
 // The print of Stampe > Spesa Menu, one string a line with blanks squeezed.
@@ -222,7 +222,7 @@ void TestUnitaListe::listaSpesa()
     QWidget* w = sw->widget();
     supporto::ApriDalAlbero(w, QStringLiteral("Cena di prova delle unità"));
     Scegli(w, qPrintable(opzione));
-    QTRY_COMPARE(Righe(w).size(), attese.size());
+    QTRY_COMPARE_WITH_TIMEOUT(Righe(w).size(), attese.size(), supporto::Attesa());
     QCOMPARE(Testo(Righe(w)), Testo(attese));
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
 
@@ -295,7 +295,7 @@ void TestUnitaListe::scaricoDaMenu()
     u->txt1_1->setFocus();
     QTest::keyClicks(u->txt1_1, QStringLiteral("15/12/2026"));
     QTest::mouseClick(u->Option1_1, Qt::LeftButton, {}, QPoint(6, u->Option1_1->height() / 2));
-    QTRY_VERIFY(u->Option1_1->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(u->Option1_1->isChecked(), supporto::Attesa());
     u->cboDocumento->setFocus();
     QTest::keyClicks(u->cboDocumento, QStringLiteral("Buono di scarico per consumo"));
     u->cboResponsabile->setFocus();
@@ -304,16 +304,16 @@ void TestUnitaListe::scaricoDaMenu()
 
     QTest::mouseClick(u->cmdMenu, Qt::LeftButton);
     QMdiSubWindow* lista = nullptr;
-    QTRY_VERIFY((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
-                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"));
+    QTRY_VERIFY_WITH_TIMEOUT((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
+                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"), supporto::Attesa());
     QPointer<QWidget> s = lista->widget();
     supporto::ApriDalAlbero(s, QStringLiteral("Cena di prova delle unità"));
     Scegli(s, qPrintable(opzione));
-    QTRY_COMPARE(Righe(s).size(), righe.size());
+    QTRY_COMPARE_WITH_TIMEOUT(Righe(s).size(), righe.size(), supporto::Attesa());
     auto* crea = s->findChild<QAbstractButton*>(QStringLiteral("cmdCreaLista"));
     QVERIFY(crea && crea->isEnabled());
     QTest::mouseClick(crea, Qt::LeftButton);
-    QTRY_VERIFY(s.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), supporto::Attesa());
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
 
     // The document's lines, in the unit of the stock.
@@ -359,7 +359,7 @@ void TestUnitaListe::contenutoConfezione()
     auto* stampa = sw->widget()->findChild<QAbstractButton*>(QStringLiteral("cmbStampa"));
     QVERIFY(stampa);
     QTest::mouseClick(stampa, Qt::LeftButton);
-    QTRY_VERIFY(QFile::exists(file));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), supporto::Attesa());
     const QString t = pdfPages(file).join(QString());
     QVERIFY2(hasLine(t, {"Savoiardi", "Conf da 0,12 Kg"}), qPrintable(t));
     QVERIFY(hasLine(t, {"Pelati in latta", "Lat da 2,5 Kg"}));
@@ -385,7 +385,7 @@ void TestUnitaListe::rigaRicetta()
     supporto::ApriDalAlbero(sw->widget(), QStringLiteral("Tiramisù e sugo della casa"));
     auto* l = sw->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
     QVERIFY(l);
-    QTRY_COMPARE(l->Count(), int(Cucina::prodotti().size()));
+    QTRY_COMPARE_WITH_TIMEOUT(l->Count(), int(Cucina::prodotti().size()), supporto::Attesa());
     QHash<QString, QString> costi;
     for (int i = 1; i <= l->Count(); ++i)
         costi.insert(l->Item(i).Text(), l->Item(i).SubItem(4));

@@ -38,6 +38,15 @@ void Lingua(const QString& lingua)
     AggiornaFinestre(QString(), true);
 }
 
+// The archive open with the settings the fixture writes, in a language.
+void ArchivioInLingua(Ambiente& amb, const QString& lingua)
+{
+    amb.scriviIni();
+    LeggiConfigurazione();
+    ApriArchivio();
+    Lingua(lingua);
+}
+
 // The designed state of a menu item: shown in the menu or not.
 bool NelMenu(const QString& voce)
 {
@@ -101,10 +110,7 @@ private slots:
 void TestCornice::cambioLingua()
 {
     Ambiente amb;
-    amb.scriviIni();
-    LeggiConfigurazione();
-    ApriArchivio();
-    Lingua(QStringLiteral("Italiano"));
+    ArchivioInLingua(amb, QStringLiteral("Italiano"));
 
     Main m;
     ClsMultilingua().CambiaLingua(&m);
@@ -330,10 +336,7 @@ void TestCornice::spiegazioneNelPannello()
 {
     QFETCH(QString, lingua);
     Ambiente amb;
-    amb.scriviIni();
-    LeggiConfigurazione();
-    ApriArchivio();
-    Lingua(lingua);
+    ArchivioInLingua(amb, lingua);
     int eseguiti = 0;
     shell::RegistraComando(QStringLiteral("Menu_02_02"), [&] { ++eseguiti; });
     Main m;
@@ -400,10 +403,7 @@ void TestCornice::dataIntera()
 {
     QFETCH(QString, lingua);
     Ambiente amb;
-    amb.scriviIni();
-    LeggiConfigurazione();
-    ApriArchivio();
-    Lingua(lingua);
+    ArchivioInLingua(amb, lingua);
     Main m;
     ClsMultilingua().CambiaLingua(&m);
     m.resize(1024, 720);

@@ -279,6 +279,20 @@ int FinestraListaMenu::MinimaLista() const
     return colonne::Minima(l) - qMax(0, l->columnWidth(0) - kLarghezzaTipo) + riserva;
 }
 
+int FinestraListaMenu::VolutaLista() const
+{
+    const widgets::KeyedList* l = ui->ListView1;
+    const QHeaderView* h = l->header();
+    int largo = 2 * l->frameWidth() + l->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < h->count(); ++c) {
+        if (h->isSectionHidden(c) || (c > 1 && h->sectionSize(c) == 0))
+            continue;
+        const int serve = colonne::Larghezza(l, c);
+        largo += c == 0 ? qMax(kLarghezzaTipo, serve) : c == 1 ? qMax(kLarghezzaProdotto, serve) : serve;
+    }
+    return largo;
+}
+
 // The figures as wide as they are; the product's type as wide as its
 // longest entry, out of the room the product's names leave unused (they
 // keep their own width, at least the designed one), never under its

@@ -93,6 +93,11 @@ protected:
     // figures whole, the product's type as designed, the product's name at
     // its least width.
     int MinimaLista() const;
+    // The width the list needs to show the rows it holds whole: the
+    // figures, the product's type and the product's name as wide as their
+    // widest entry (never under their designed widths), the frame and the
+    // scroll bar's room.
+    int VolutaLista() const;
     // The list's viewport changing width.
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -58,6 +58,10 @@ SpesaMenu::SpesaMenu(QWidget* parent)
     ui->pnlPrincipale->installEventFilter(this);
     // the menus of a tree built anew (another filter or mode)
     connect(ui->TreeView1->model(), &QAbstractItemModel::rowsInserted, m_divisore, qOverload<>(&QTimer::start));
+    // the rows of a list computed anew, whose names want their room
+    for (auto segnale : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(ui->ListView1->model(), segnale, m_divisore, qOverload<>(&QTimer::start));
+    connect(ui->ListView1->model(), &QAbstractItemModel::modelReset, m_divisore, qOverload<>(&QTimer::start));
     connect(ui->ListView1->header(), &QHeaderView::sectionResized, this,
             [this] { ui->ListView1->setMinimumWidth(MinimaLista()); });
     ui->ListView1->setMinimumWidth(MinimaLista());
@@ -87,7 +91,11 @@ void SpesaMenu::DivisoreIniziale()
     r.minimo = r.barra > 0 ? ui->pnlAlbero->minimumWidth() : ui->pnlAlbero->minimumSizeHint().width();
     r.voci = divisore::LarghezzaAlberoIntero(ui->TreeView1);
     r.quota = 0.25;
-    r.scheda = ui->pnlPrincipale->minimumSizeHint().width();
+    // The list's side needs room for the rows it shows whole (the products'
+    // names and types), before the tree's entries take the rest: a long
+    // menu name in the tree never cuts the names of its products.
+    r.scheda = ui->pnlPrincipale->minimumSizeHint().width()
+               + qMax(0, VolutaLista() - ui->ListView1->minimumWidth());
     divisore::Iniziale(ui->imgSplit, r);
 }
 

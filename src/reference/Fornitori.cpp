@@ -17,6 +17,7 @@
 #include "shell/Main.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -62,18 +63,16 @@ Fornitori::Fornitori(QWidget* parent)
     connect(m_albero, &AlberoDettaglio::nodoScelto, this, &Fornitori::TreeView1_NodeClick);
 
     // The code takes digits only, at most 10: anything else, typed or
-    // pasted, is refused whole (the box keeps what it held) and told with a
-    // word naming the field, never read as another number. The box holds no
-    // length limit of its own, which would cut a paste short. The word comes
-    // once the box has undone the edit, and once for a burst of refusals.
+    // pasted, is refused whole (the box keeps what it held), never read as
+    // another number. The box holds no length limit of its own, which would
+    // cut a paste short. A refused key is swallowed and the cook types on:
+    // a word naming the field comes once, when the box is left for another
+    // control of the window, so that no box opens under the keys still
+    // being typed.
     auto* codice = ui->txt1_0;
     codice->setValidator(new ValidatoreCodice(codice));
-    connect(codice, &QLineEdit::inputRejected, this, [this] {
-        if (m_rifiutoInAttesa)
-            return;
-        m_rifiutoInAttesa = true;
-        QTimer::singleShot(0, this, [this] { txt1_0_Rifiutato(); });
-    });
+    connect(codice, &QLineEdit::inputRejected, this, [this] { m_rifiutoInAttesa = true; });
+    codice->installEventFilter(this);
 
     for (int i = 0; i < 16; ++i)
         SeguiCampo(txt1(i), this, [this] { modificato(); });
@@ -250,6 +249,8 @@ void Fornitori::mostraNodo(const widgets::TreeNode& nodo)
     }
     ui->TreeView1->setSelectedItem(nodo);
     m_nodoCorrente = nodo;
+    // What was refused in the code box went with the record it was typed for.
+    m_rifiutoInAttesa = false;
     if (radice) {
         m_nodoCorrente.setImage(kRadice);
         m_nodoCorrente.setSelectedImage(kRadice);
@@ -416,6 +417,8 @@ void Fornitori::RegolaLocalita()
 
 void Fornitori::txt1_0_Rifiutato()
 {
+    if (!m_rifiutoInAttesa)
+        return;
     m_rifiutoInAttesa = false;
     Messaggio(QStringLiteral("921") + TestoMessaggio(394));
 }
@@ -423,7 +426,21 @@ void Fornitori::txt1_0_Rifiutato()
 bool Fornitori::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut) {
-        if (o == ui->txt1_7) {
+        if (o == ui->txt1_0) {
+            // Left for another box of the panel (a menu popping up over the
+            // box, another window taking the activity, the tree or a button
+            // does not count: the tree and Applica deal with the record
+            // themselves): the refusals since the last word, told once the
+            // focus has moved.
+            const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+            if (m_rifiutoInAttesa && motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
+                QTimer::singleShot(0, this, [this] {
+                    QWidget* verso = QApplication::focusWidget();
+                    if (verso && verso != ui->txt1_0 && ui->pnlSecondario->isAncestorOf(verso)
+                        && !qobject_cast<QAbstractButton*>(verso))
+                        txt1_0_Rifiutato();
+                });
+        } else if (o == ui->txt1_7) {
             RegolaLocalita();
         } else if ((o == ui->cboRegione || o == ui->cboStato) && !m_inVerifica) {
             // Checked when the user moves on inside the panel; Annulla, the

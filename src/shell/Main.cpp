@@ -136,6 +136,9 @@ Main::Main(QWidget* parent)
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->viewport()->installEventFilter(this);
+    // A window that closes hands the activity, and the keyboard, back to the
+    // window the cook worked in before it, not to the one opened first.
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     vbox->addWidget(m_area, 1);
     setCentralWidget(centro);
     shell::PrecedenzaMnemonici::installa(m_area);
@@ -392,7 +395,28 @@ QString Main::TestoData(const QDate& data)
 
 void Main::Timer1_Timer()
 {
-    m_data->setText(TestoData(QDate::currentDate()));
+    MostraData(QDate::currentDate());
+}
+
+void Main::MostraData(const QDate& data)
+{
+    m_data->setText(TestoData(data));
+    adattaPannelloData();
+}
+
+void Main::adattaPannelloData()
+{
+    // The date panel keeps its designed width and widens for a longer date
+    // (a long weekday and month, another language's names): the date shows
+    // whole, the coded-message panel giving up the room.
+    const int cornice = 2 * m_data->frameWidth() + 2 * std::max(0, m_data->indent()) + 4;
+    const int necessaria = m_data->fontMetrics().horizontalAdvance(m_data->text()) + cornice;
+    const int larghezza = std::max(px(kLarghezzaData), necessaria);
+    if (larghezza == m_data->width())
+        return;
+    m_data->resize(larghezza, m_data->height());
+    DisponiBarraStato();
+    adattaPannelloStato();
 }
 
 void Main::TimerSt_Timer()

@@ -64,6 +64,9 @@ public:
     void ImpostaImmaginiToolbar();
     void DisponiBarraStato();
     void Timer1_Timer();
+    // The date panel showing a day, widened when its text needs it (the
+    // clock's tick shows today).
+    void MostraData(const QDate& data);
     void TimerSt_Timer();
     void Toolbar1_ButtonClick(const QString& chiave);
     void Toolbar1_ButtonMenuClick(const QString& pulsante, const QString& chiave);
@@ -199,6 +202,7 @@ private:
     void ridaiFuocoAllaChiusura(QMenu* menu);
     void spiegaVoce(const QString& spiegazione);
     void adattaPannelloStato();
+    void adattaPannelloData();
     void riempiMenuFinestre();
     QMdiSubWindow* sottoFinestra(QWidget* w) const;
     QWidget* creaFinestra(const QString& nome);

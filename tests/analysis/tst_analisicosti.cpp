@@ -10,6 +10,7 @@
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
 #include "support/Contrasto.h"
+#include "support/Attese.h"
 
 #include <QAction>
 #include <QApplication>
@@ -469,7 +470,7 @@ private slots:
         scegli(*w, 0);
         digita(*w, 2, 1, QStringLiteral("5"));
         w->Grid1()->setFocus();
-        QTRY_VERIFY(w->Grid1()->hasFocus() || w->Grid1()->isAncestorOf(QApplication::focusWidget()));
+        QTRY_VERIFY_WITH_TIMEOUT(w->Grid1()->hasFocus() || w->Grid1()->isAncestorOf(QApplication::focusWidget()), supporto::Attesa());
         int uscite = 0;
         QObject testimone;
         QObject::connect(w->Grid1(), &widgets::CellGrid::LostFocus, &testimone, [&uscite] { ++uscite; });

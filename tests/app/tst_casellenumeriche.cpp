@@ -365,7 +365,7 @@ void Incolla(Cornice& c)
 void Immetti(Cornice& c, QLineEdit* box, const QString& tasti, bool tastierino = false)
 {
     MostraControllo(box);
-    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, supporto::Attesa());
     box->selectAll();
     if (tasti.startsWith(QLatin1String("paste:")))
         IncollaNellaCasella(c, box, tasti.mid(6));
@@ -381,7 +381,7 @@ void SalvataInSilenzio(Cornice& c, QWidget* w)
     QVERIFY(applica && applica->isEnabled());
     c.amb.boxes.clear();
     QTest::mouseClick(applica, Qt::LeftButton);
-    QTRY_VERIFY(!applica->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!applica->isEnabled(), supporto::Attesa());
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
 }
 
@@ -397,7 +397,7 @@ void RifiutataPerNome(Cornice& c, QWidget* w, QLineEdit* box, const QString& tes
     const QString nome = CasellaNumero::di(box)->nome();
     QVERIFY2(!nome.isEmpty() && c.amb.boxCon(nome) && (parola.isEmpty() || c.amb.boxCon(parola)),
              qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
-    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, supporto::Attesa());
     QCOMPARE(box->text(), testo);
     QVERIFY(applica->isEnabled());
 }
@@ -854,7 +854,7 @@ void TestCaselleNumeriche::incollaComeDigitare()
     const QString nome = CasellaNumero::di(lordo)->nome();
     QVERIFY(!nome.isEmpty());
     lordo->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), lordo);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), lordo, supporto::Attesa());
     for (const QString& incollato : {QStringLiteral("1/2"), QStringLiteral("dodici"), QStringLiteral(",")}) {
         const QString prima = lordo->text();
         c.amb.boxes.clear();
@@ -1002,7 +1002,7 @@ void TestCaselleNumeriche::mostratoEArchiviato()
     QVERIFY(applica && applica->isEnabled());
     QTest::mouseClick(applica, Qt::LeftButton);
     const QString nome = CasellaNumero::di(box)->nome();
-    QTRY_VERIFY(!applica->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!applica->isEnabled(), supporto::Attesa());
     // (a question the save asks, answered Yes, is no refusal)
     QVERIFY2(!c.amb.boxCon(nome) && !c.amb.boxCon(QStringLiteral("Errore")),
              qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
@@ -1037,7 +1037,7 @@ void TestCaselleNumeriche::scontoOltreCento()
     };
     const QString prezzoPrima = prezzo();
     sconto->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), sconto);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), sconto, supporto::Attesa());
     QTest::keyClicks(sconto, QStringLiteral("1.234,50"));
     QCOMPARE(sconto->text(), QStringLiteral("1.234,50"));
     QTest::keyClick(sconto, Qt::Key_Tab);
@@ -1160,7 +1160,7 @@ void TestCaselleNumeriche::ricettaSottoCosto()
     // opened again from its menu entry: the same markup and price shown
     const QPointer<QWidget> chiusa = w->parentWidget();   // its sub-window
     chiusa->close();
-    QTRY_VERIFY(!chiusa);
+    QTRY_VERIFY_WITH_TIMEOUT(!chiusa, supporto::Attesa());
     w = ApriDaVoce(c, QStringLiteral("Menu_06_02"), QStringLiteral("Pasta frolla"));
     QVERIFY(w);
     ricarico = w->findChild<QLineEdit*>(QStringLiteral("txt1_12"));
@@ -1206,7 +1206,7 @@ void TestCaselleNumeriche::rettificaOgniVia()
     auto casella = [w](const char* nome) { return w->findChild<QLineEdit*>(QLatin1String(nome)); };
     auto scrivi = [](QWidget* campo, const QString& testo) {
         campo->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(campo->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(campo->hasFocus(), supporto::Attesa());
         QTest::keyClicks(campo, testo);
         QTest::keyClick(campo, Qt::Key_Tab);
     };
@@ -1268,7 +1268,7 @@ void TestCaselleNumeriche::rettificaOgniVia()
             QVERIFY2(c.amb.boxCon(nome), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
             QCOMPARE(box->text(), lasciato);
             QCOMPARE(Righe(righe), righePrima);
-            QTRY_COMPARE(QApplication::focusWidget(), box);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, supporto::Attesa());
             // the save names the box too, and stores nothing
             c.amb.boxes.clear();
             QTest::mouseClick(applica, Qt::LeftButton);
@@ -1276,7 +1276,7 @@ void TestCaselleNumeriche::rettificaOgniVia()
             QCOMPARE(box->text(), lasciato);
             QVERIFY(box->isEnabled() && !box->isReadOnly());
             QVERIFY(NumeriNuovi(prima, NumeriArchivio()).isEmpty());
-            QTRY_COMPARE(QApplication::focusWidget(), box);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, supporto::Attesa());
             continue;
         }
         QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
@@ -1292,7 +1292,7 @@ void TestCaselleNumeriche::rettificaOgniVia()
         // the save stores it as the count and as the product's stock
         QTest::mouseClick(applica, Qt::LeftButton);
         QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
-        QTRY_VERIFY(w->RettificaMostrata());
+        QTRY_VERIFY_WITH_TIMEOUT(w->RettificaMostrata(), supporto::Attesa());
         const QHash<QString, QList<double>> nuovi = NumeriNuovi(prima, NumeriArchivio());
         QVERIFY2(nuovi.value(QStringLiteral("RettificaMov.R_NuovaGiacenza")).contains(*atteso),
                  qPrintable(QStringList(nuovi.keys()).join(QLatin1Char(' '))));

@@ -809,7 +809,7 @@ bool ApriPortata(QWidget* w, const QString& portata)
     QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(lunga).center());
     supporto::Assestato(w);
     auto* cursore = w->findChild<QTimer*>(QStringLiteral("TmrIns"));
-    return (!cursore || QTest::qWaitFor([cursore] { return !cursore->isActive(); }, 5000))
+    return (!cursore || QTest::qWaitFor([cursore] { return !cursore->isActive(); }, supporto::Attesa()))
            && albero->currentItem() == lunga;
 }
 
@@ -896,7 +896,7 @@ QStringList TendinaIntera(QComboBox* c, const QString& dove)
     QStringList d;
     QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 8, c->height() / 2));
     QAbstractItemView* v = c->view();
-    if (!QTest::qWaitFor([v] { return v->isVisible(); }, 5000))
+    if (!QTest::qWaitFor([v] { return v->isVisible(); }, supporto::Attesa()))
         return {dove + QStringLiteral(": the list does not open")};
     const int schermo = c->screen()->availableGeometry().width();
     // the text and the margins a view draws around it
@@ -1752,7 +1752,7 @@ void TestDisposizioni::nomiInteri()
     supporto::ApriDalAlbero(sw->widget(), pranzo);
     auto* spesa = sw->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
     QVERIFY(spesa);
-    QVERIFY(QTest::qWaitFor([&] { return spesa->topLevelItemCount() > 0; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return spesa->topLevelItemCount() > 0; }, supporto::Attesa()));
     QVERIFY(supporto::Assestato(sw->widget()));
     QVERIFY2(spesa->topLevelItem(0)->text(1).contains(QStringLiteral("Filetto")),
              qPrintable(spesa->topLevelItem(0)->text(1)));
@@ -1767,7 +1767,7 @@ void TestDisposizioni::nomiInteri()
     auto* movimenti = sw->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
     QVERIFY(movimenti);
     MostraPagina(movimenti);
-    QVERIFY(QTest::qWaitFor([&] { return movimenti->topLevelItemCount() > 0; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return movimenti->topLevelItemCount() > 0; }, supporto::Attesa()));
     QVERIFY(supporto::Assestato(c.m.get()));
     QCOMPARE(movimenti->topLevelItem(0)->text(0).trimmed(), ditta);
     Foto(c.m.get(), QStringLiteral("movimenti-") + lingua);
@@ -1857,7 +1857,7 @@ void TestDisposizioni::wizardMenuLungo()
     });
     attesa.start();
     c.m->ApriDialogo(QStringLiteral("frmWizardMenu"));
-    QTRY_VERIFY(visto);
+    QTRY_VERIFY_WITH_TIMEOUT(visto, supporto::Attesa());
     c.amb.boxes.clear();
     QVERIFY2(d.isEmpty(), qPrintable(d.join(QLatin1Char('\n'))));
 }

@@ -417,7 +417,7 @@ void TstErroriInParole::schedaConFotoNonImmagine()
     QAction* voce = c.m->Voce(QStringLiteral("Menu_03_02_02"));
     QVERIFY(voce && voce->isEnabled());
     voce->trigger();
-    QTRY_VERIFY2_WITH_TIMEOUT(stampe == 1, qPrintable(c.amb.testi().join(QStringLiteral(" | "))), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(stampe == 1, qPrintable(c.amb.testi().join(QStringLiteral(" | "))), supporto::Attesa());
     conferma.stop();
     controllo.DopoStampa = nullptr;
 

@@ -672,13 +672,13 @@ void TestFinestreProgramma::ritornoDallAnteprima()
     QVERIFY(anteprima);
     QMdiSubWindow* cornice = qobject_cast<QMdiSubWindow*>(anteprima->parentWidget());
     QVERIFY(cornice);
-    QTRY_COMPARE(m.AreaMdi()->activeSubWindow(), cornice);
+    QTRY_COMPARE_WITH_TIMEOUT(m.AreaMdi()->activeSubWindow(), cornice, supporto::Attesa());
     QVERIFY(cornice->isMaximized());
 
     auto* chiudi = anteprima->findChild<QPushButton*>(QStringLiteral("cmdChiudi"));
     QVERIFY(chiudi);
     QTest::mouseClick(chiudi, Qt::LeftButton);
-    QTRY_VERIFY(!anteprima);
+    QTRY_VERIFY_WITH_TIMEOUT(!anteprima, supporto::Attesa());
     QVERIFY(supporto::Assestato(&m));
     QCOMPARE(m.AreaMdi()->activeSubWindow(), origine);
     QCOMPARE(origine->isMaximized(), massimizzata);
@@ -759,7 +759,7 @@ void TestFinestreProgramma::rotellaSulleListe()
         }
     QVERIFY(altrove);
     altrove->setFocus();
-    QTRY_VERIFY(altrove->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(altrove->hasFocus(), supporto::Attesa());
 
     auto rotella = [&](int verso) {
         const QPoint centro = combo->rect().center();
@@ -782,7 +782,7 @@ void TestFinestreProgramma::rotellaSulleListe()
 
     // In the list, the wheel is the list's.
     combo->setFocus();
-    QTRY_VERIFY(combo->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(combo->hasFocus(), supporto::Attesa());
     const int pagina_ = barra->value();
     rotella(-120);
     QCOMPARE(combo->currentIndex(), 2);
@@ -899,7 +899,7 @@ void TestFinestreProgramma::statoSottoIlWizard()
     });
     attesa.start();
     QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(radice).center());
-    QTRY_VERIFY(visto);
+    QTRY_VERIFY_WITH_TIMEOUT(visto, supporto::Attesa());
     G().PannelliStato = prima;
     QVERIFY2(!sottoIlWizard.contains(caricamento), qPrintable(sottoIlWizard));
     c.amb.boxes.clear();

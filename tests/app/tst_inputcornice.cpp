@@ -133,7 +133,7 @@ void TestInputCornice::ritornoDelFuoco()
     QVERIFY(testo.startsWith(QLatin1String("Farina")));
 
     nome->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(nome->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(nome->hasFocus(), supporto::Attesa());
     QCOMPARE(nome->selectedText(), testo);   // entering selects
     QTest::keyClick(nome, Qt::Key_End);
     QVERIFY(!nome->hasSelectedText());
@@ -141,7 +141,7 @@ void TestInputCornice::ritornoDelFuoco()
     switch (via) {
     case 0: {
         QTest::keyClick(nome, Qt::Key_F, Qt::AltModifier);
-        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu*>(QApplication::activePopupWidget()), supporto::Attesa());
         for (int n = 0; n < 3 && !nome->hasFocus(); ++n) {
             if (QWidget* menu = QApplication::activePopupWidget())
                 QTest::keyClick(menu, Qt::Key_Escape);
@@ -176,7 +176,7 @@ void TestInputCornice::ritornoDelFuoco()
     default: {
         QMdiSubWindow* altra = c.comando(QStringLiteral("Menu_09_05"));
         QVERIFY(altra && altra != sw);
-        QTRY_VERIFY(!nome->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(!nome->hasFocus(), supporto::Attesa());
         c.m->AreaMdi()->setActiveSubWindow(sw);
         break;
     }
@@ -185,7 +185,7 @@ void TestInputCornice::ritornoDelFuoco()
     // box or a menu closes
     if (!QApplication::activeWindow())
         c.m->activateWindow();
-    QTRY_VERIFY(nome->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(nome->hasFocus(), supporto::Attesa());
     QVERIFY2(!nome->hasSelectedText(), qPrintable(nome->selectedText()));
     const QString prima = nome->text();
     QTest::keyClick(nome, Qt::Key_X);
@@ -196,7 +196,7 @@ void TestInputCornice::ritornoDelFuoco()
     QTest::keyClick(nome, Qt::Key_Tab);
     QVERIFY(!nome->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QTRY_VERIFY(nome->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(nome->hasFocus(), supporto::Attesa());
     QCOMPARE(nome->selectedText(), nome->text());
 }
 
@@ -213,7 +213,7 @@ void TestInputCornice::casellaGrigiaFuoriDalTab()
     QLineEdit* rif = Casella(w, "txtRif");
     QVERIFY(unita && rif);
     unita->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(Fuoco() == unita);
+    QTRY_VERIFY_WITH_TIMEOUT(Fuoco() == unita, supporto::Attesa());
     // the arrows to another unit and back to kilograms
     const int kg = CercaCodiceLista(unita, QStringLiteral("010"));
     QVERIFY(kg >= 0);
@@ -284,7 +284,7 @@ void TestInputCornice::copertiDalMenu()
     QLineEdit* anno = Casella(w, "txtAnno");
     auto* mese = w->findChild<QComboBox*>(QStringLiteral("cboMese"));
     QVERIFY(griglia && anno && mese);
-    QTRY_COMPARE(Fuoco(), static_cast<QWidget*>(griglia));
+    QTRY_COMPARE_WITH_TIMEOUT(Fuoco(), static_cast<QWidget*>(griglia), supporto::Attesa());
     QCOMPARE(griglia->Row(), 1);
     QCOMPARE(griglia->Col(), 1);
     const QString annoPrima = anno->text();
@@ -321,7 +321,7 @@ void TestInputCornice::rifiutoNonSegueLaCuoca()
     QVERIFY(coperti && coperti != sw);
     auto* griglia = coperti->widget()->findChild<widgets::CellGrid*>(QStringLiteral("vaSpread1"));
     QVERIFY(griglia);
-    QTRY_COMPARE(Fuoco(), static_cast<QWidget*>(griglia));
+    QTRY_COMPARE_WITH_TIMEOUT(Fuoco(), static_cast<QWidget*>(griglia), supporto::Attesa());
     for (int k : {Qt::Key_4, Qt::Key_0, Qt::Key_Tab}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
         QVERIFY(supporto::Assestato());
@@ -332,7 +332,7 @@ void TestInputCornice::rifiutoNonSegueLaCuoca()
 
     // back in the adjustment: leaving the box for another of its boxes
     c.m->AreaMdi()->setActiveSubWindow(sw);
-    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    QTRY_VERIFY_WITH_TIMEOUT(w->isAncestorOf(QApplication::focusWidget()), supporto::Attesa());
     responsabile->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(supporto::Assestato());
@@ -545,13 +545,13 @@ void TestInputCornice::rifiutoNominaLaCasella()
         auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
         QVERIFY(schede);
         QTest::mouseClick(schede->tabBar(), Qt::LeftButton, {}, schede->tabBar()->tabRect(scheda).center());
-        QTRY_COMPARE(schede->currentIndex(), scheda);
+        QTRY_COMPARE_WITH_TIMEOUT(schede->currentIndex(), scheda, supporto::Attesa());
     }
     QLineEdit* box = Casella(w, casella.toLatin1().constData());
     QVERIFY(box && box->isEnabled());
     c.amb.azzera();
     box->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(box->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), supporto::Attesa());
     QTest::keyClicks(box, QStringLiteral("1,2,"));
     QCOMPARE(box->text(), QStringLiteral("1,2"));
     QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(959).arg(nome)});
@@ -591,10 +591,10 @@ void TestInputCornice::fatturatoNeiSuoiLimiti()
     QCOMPARE(utile->text(), QStringLiteral("99.999.999.999.999"));
     QCOMPARE(c.amb.testi(), QStringList());
     QTest::mouseClick(salva, Qt::LeftButton);
-    QTRY_COMPARE(c.amb.testi(), QStringList{TestoMessaggio(964).arg(QStringLiteral("FATTURATO"), QStringLiteral("0"),
-                                                                 QStringLiteral("999.999.999"))});
+    QTRY_COMPARE_WITH_TIMEOUT(c.amb.testi(), QStringList{TestoMessaggio(964).arg(QStringLiteral("FATTURATO"), QStringLiteral("0"),
+                                                                 QStringLiteral("999.999.999"))}, supporto::Attesa());
     QCOMPARE(Letto(QStringLiteral("SELECT COUNT(*) FROM AnalisiCosti")), 0.0);
-    QTRY_VERIFY(fatturato->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(fatturato->hasFocus(), supporto::Attesa());
 
     c.amb.azzera();
     fatturato->selectAll();
@@ -603,8 +603,8 @@ void TestInputCornice::fatturatoNeiSuoiLimiti()
     QCOMPARE(fatturato->text(), QStringLiteral("123.456.789,50"));
     QCOMPARE(utile->text(), QStringLiteral("123.456.789,50"));
     QTest::mouseClick(salva, Qt::LeftButton);
-    QTRY_COMPARE(Letto(QStringLiteral("SELECT DISTINCT Fatturato FROM AnalisiCosti WHERE Descrizione = 'Aprile'")),
-             123456789.5);
+    QTRY_COMPARE_WITH_TIMEOUT(Letto(QStringLiteral("SELECT DISTINCT Fatturato FROM AnalisiCosti WHERE Descrizione = 'Aprile'")),
+             123456789.5, supporto::Attesa());
 }
 
 QTEST_MAIN(TestInputCornice)

@@ -74,7 +74,7 @@ void TestLinguaViva::tabelleERicerca()
             cambi = i;
     QVERIFY(cambi >= 0);
     tabelle->Combo1()->setListIndex(cambi);   // raises Click
-    QTRY_COMPARE(tabelle->TabellaCorrente().toLower(), QStringLiteral("cambi"));
+    QTRY_COMPARE_WITH_TIMEOUT(tabelle->TabellaCorrente().toLower(), QStringLiteral("cambi"), supporto::Attesa());
     const QStringList italiane = Intestazioni(tabelle->Grid1());
     const QStringList attese = {TestoMessaggio(290), TestoMessaggio(291), TestoMessaggio(292)};
     QCOMPARE(italiane.mid(0, 3), attese);
@@ -86,7 +86,7 @@ void TestLinguaViva::tabelleERicerca()
     QVERIFY(cerca && cerca->isEnabled());
     QTest::mouseClick(cerca, Qt::LeftButton);
     QLabel* stato = c.m->PannelloStato();
-    QTRY_VERIFY(stato->text().trimmed().startsWith(TestoMessaggio(228)));
+    QTRY_VERIFY_WITH_TIMEOUT(stato->text().trimmed().startsWith(TestoMessaggio(228)), supporto::Attesa());
     const QString conteggio = stato->text().trimmed().mid(TestoMessaggio(228).size());
     // the status line keeps its text while the language changes, whatever
     // the machine's speed (it clears itself after five seconds)

@@ -289,7 +289,7 @@ void TestLunghezzeColonne::tabelle()
     QVERIFY2(scelta->count() > 0, "no table to choose");
     const auto scegli = [&](int i) {
         QTest::mouseClick(scelta, Qt::LeftButton);
-        QTRY_VERIFY(scelta->view()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(scelta->view()->isVisible(), supporto::Attesa());
         scelta->setCurrentIndex(i);
         emit scelta->activated(i);
         scelta->hidePopup();

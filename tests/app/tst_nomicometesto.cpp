@@ -170,7 +170,7 @@ QStringList Difetti(const QString& nome, const QString& stato)
                 QHelpEvent e(QEvent::ToolTip, p, t->viewport()->mapToGlobal(p));
                 QApplication::sendEvent(t->viewport(), &e);
                 QLabel* tip = nullptr;
-                if (!QTest::qWaitFor([&] { return (tip = EtichettaTooltip()) != nullptr; }, 1000))
+                if (!QTest::qWaitFor([&] { return (tip = EtichettaTooltip()) != nullptr; }, supporto::Attesa()))
                     d << QStringLiteral("%1: no tooltip over \"%2\"").arg(stato, i->text(0));
                 else if (tip->textFormat() != Qt::PlainText || tip->text() != i->toolTip(0) || PixelTrappola(tip))
                     d << QStringLiteral("%1: tooltip \"%2\" drawn as markup").arg(stato, tip->text());

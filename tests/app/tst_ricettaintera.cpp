@@ -174,7 +174,7 @@ QStringList TastiNellaTestata(QWidget* w, const QString& dove)
     if (!testata || !nome)
         return {QStringLiteral("no header")};
     nome->setFocus(Qt::TabFocusReason);
-    if (!QTest::qWaitFor([nome] { return nome->hasFocus(); }, 5000))
+    if (!QTest::qWaitFor([nome] { return nome->hasFocus(); }, supporto::Attesa()))
         return {QStringLiteral("%1: the name takes no focus").arg(dove)};
     int caselle = 0;
     for (int passi = 0; passi < 40; ++passi) {
@@ -290,8 +290,8 @@ private slots:
         const int finestra0 = w->height();
         c.m->resize(c.m->width(), c.m->height() + 200);
         sw->showMaximized();
-        QVERIFY(QTest::qWaitFor([&] { return w->height() >= finestra0 + 150; }, 5000));
-        QTRY_VERIFY_WITH_TIMEOUT(lista->height() - lista0 >= w->height() - finestra0 - 4, 5000);
+        QVERIFY(QTest::qWaitFor([&] { return w->height() >= finestra0 + 150; }, supporto::Attesa()));
+        QTRY_VERIFY_WITH_TIMEOUT(lista->height() - lista0 >= w->height() - finestra0 - 4, supporto::Attesa());
         QCOMPARE(testata->height(), testata0);
         QCOMPARE(risultati->height(), risultati0);
         const QStringList d = FuoriVista(w, QStringLiteral("maximized"));

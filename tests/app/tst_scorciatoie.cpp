@@ -270,7 +270,7 @@ void TestScorciatoie::sweep()
         for (const auto& [azione, tasto] : voci) {
             p.m->AreaMdi()->setActiveSubWindow(sw);
             casella->setFocus();
-            QTRY_VERIFY2(casella->hasFocus(), qPrintable(finestra + QLatin1Char(' ') + tipo));
+            QTRY_VERIFY2_WITH_TIMEOUT(casella->hasFocus(), qPrintable(finestra + QLatin1Char(' ') + tipo), supporto::Attesa());
             if (auto* e = qobject_cast<QLineEdit*>(casella))
                 e->setCursorPosition(0);
             const QStringList prima = Campi(w);
@@ -309,11 +309,11 @@ void TestScorciatoie::chiusura()
         caselle.first().second->setFocus();
     else
         w->setFocus();
-    QTRY_VERIFY(QApplication::focusWidget() && sw->isAncestorOf(QApplication::focusWidget()));
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() && sw->isAncestorOf(QApplication::focusWidget()), supporto::Attesa());
     Premi(QKeySequence(Qt::CTRL | Qt::Key_F4));
     // The search window only hides, to keep its filters for the next time.
     const auto chiusa = [&] { return !p.m->AreaMdi()->subWindowList().contains(sw) || !sw->isVisible(); };
-    QTRY_VERIFY2(chiusa(), qPrintable(finestra));
+    QTRY_VERIFY2_WITH_TIMEOUT(chiusa(), qPrintable(finestra), supporto::Attesa());
     QVERIFY(finestra == QLatin1String("Ricerca") || int(p.m->AreaMdi()->subWindowList().size()) == aperte - 1);
     QVERIFY2(guardia.aperti.isEmpty(), qPrintable(guardia.aperti.join(QLatin1Char('|'))));
 }
@@ -334,9 +334,9 @@ void TestScorciatoie::prezziConCtrlW()
         QVERIFY(dove);
         guardia.aperti.clear();
         dove->setFocus();
-        QTRY_VERIFY(dove->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(dove->hasFocus(), supporto::Attesa());
         Premi(QKeySequence(Qt::CTRL | Qt::Key_W));
-        QTRY_COMPARE(guardia.aperti.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(guardia.aperti.size(), 1, supporto::Attesa());
         QVERIFY2(guardia.aperti.first().startsWith(QLatin1String("AggiornaPrezzo")), qPrintable(guardia.aperti.first()));
         QVERIFY(p.m->AreaMdi()->subWindowList().contains(sw));
     }
@@ -367,7 +367,7 @@ void TestScorciatoie::chiusuraConModifiche()
             nome = qobject_cast<QLineEdit*>(c);
     QVERIFY(nome);
     nome->setFocus();
-    QTRY_VERIFY(nome->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(nome->hasFocus(), supporto::Attesa());
     QTest::keyClicks(nome, QStringLiteral("Tiramisu"));
     const QString scritto = nome->text();
     QVERIFY(scritto.contains(QLatin1String("Tiramisu"), Qt::CaseInsensitive));
@@ -383,7 +383,7 @@ void TestScorciatoie::chiusuraConModifiche()
     p.amb.risposte << vbNo;
     nome->setFocus();
     Premi(QKeySequence(Qt::CTRL | Qt::Key_F4));
-    QTRY_VERIFY(!p.m->AreaMdi()->subWindowList().contains(sw));
+    QTRY_VERIFY_WITH_TIMEOUT(!p.m->AreaMdi()->subWindowList().contains(sw), supporto::Attesa());
     QCOMPARE(p.amb.contaBox(TestoMessaggio(15)), 2);
 }
 

@@ -40,16 +40,25 @@ const QString kMenuLungo = QStringLiteral("Pranzo di nozze Bianchi con aperitivo
 const QStringList kProdotti{QStringLiteral("Farina di grano tipo 00"), QStringLiteral("Burro di centrifuga"),
                             QStringLiteral("Zucchero semolato"), QStringLiteral("Uova fresche")};
 
+// The same products under 40-character names, wider than the designed
+// column.
+const QStringList kProdottiLunghi{QStringLiteral("Farina di grano tenero tipo 00 per dolci"),
+                                  QStringLiteral("Burro di centrifuga da panna fresca alpi"),
+                                  QStringLiteral("Zucchero semolato extrafine di barbabiet"),
+                                  QStringLiteral("Uova fresche di galline allevate a terra")};
+
 // The manual's banquet menu under its 100-character name, its products
-// named as a kitchen names them.
-void MenuLungo(Cornice& c)
+// named as a kitchen names them (`nomi`); the flour of the longest product
+// type, "Pane e prodotti da forno".
+void MenuLungo(Cornice& c, const QStringList& nomi = kProdotti)
 {
     const supporto::EsempioManuale e = supporto::CucinaManuale();
     c.inserisci(QStringLiteral("UPDATE Menu SET Descrizione = ? WHERE Id_Menu = ?"), {kMenuLungo, e.menu});
     const char* const vecchi[] = {"Farina 00", "Burro", "Zucchero", "Uova"};
     for (int i = 0; i < 4; ++i)
         c.inserisci(QStringLiteral("UPDATE Prodotti SET Descrizione = ? WHERE Descrizione = ?"),
-                    {kProdotti.at(i), QString::fromLatin1(vecchi[i])});
+                    {nomi.at(i), QString::fromLatin1(vecchi[i])});
+    c.inserisci(QStringLiteral("UPDATE Prodotti SET Id_Tipo = '010' WHERE Descrizione = ?"), {nomi.at(0)});
 }
 
 // Captions with an Alt letter a window shows at once: its buttons, the
@@ -87,7 +96,7 @@ void Lingue()
 class TestSpazioNomi : public QObject {
     Q_OBJECT
 private slots:
-    void listaSpesa_data() { Lingue(); }
+    void listaSpesa_data();
     void listaSpesa();
     void portateMenu_data() { Lingue(); }
     void portateMenu();
@@ -95,15 +104,28 @@ private slots:
     void creaListaDaMenu();
 };
 
+void TestSpazioNomi::listaSpesa_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<bool>("lunghi");
+    for (const char* lingua : {"Italiano", "English"}) {
+        QTest::addRow("%s", lingua) << lingua << false;
+        QTest::addRow("%s, 40-character names", lingua) << lingua << true;
+    }
+}
+
 // Operazioni > Spesa Menu, the 100-character menu clicked: the products'
-// names keep at least the designed width, every name whole, every column
-// inside the list; the tree is the side that is narrower than its entries.
+// names keep at least the designed width, every name (of 40 characters
+// too) and every product type whole, every column inside the list; the tree
+// is the side that is narrower than its entries.
 void TestSpazioNomi::listaSpesa()
 {
     QFETCH(QString, lingua);
+    QFETCH(bool, lunghi);
     Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
-    MenuLungo(c);
+    const QStringList& prodotti = lunghi ? kProdottiLunghi : kProdotti;
+    MenuLungo(c, prodotti);
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_02"));
     QVERIFY(sw);
     QWidget* w = sw->widget();
@@ -112,15 +134,16 @@ void TestSpazioNomi::listaSpesa()
     auto* l = w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
     auto* t = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
     QVERIFY(l && t);
-    QTRY_COMPARE(l->Count(), kProdotti.size());
+    QTRY_COMPARE_WITH_TIMEOUT(l->Count(), prodotti.size(), supporto::Attesa());
+    QVERIFY(supporto::Assestato(w));
 
     const QHeaderView* h = l->header();
     const QFontMetrics fm = l->fontMetrics();
-    // (the names fit the designed width: a cut name would be the window's)
-    for (const QString& nome : kProdotti)
-        QVERIFY2(fm.horizontalAdvance(nome) + 8 <= kProdottoDisegnato, qPrintable(nome));
-    QTRY_VERIFY2(h->sectionSize(1) >= kProdottoDisegnato,
-                 qPrintable(QStringLiteral("product column %1 px, tree %2 px").arg(h->sectionSize(1)).arg(t->width())));
+    // (the short names fit the designed width, the long ones do not)
+    for (const QString& nome : prodotti)
+        QVERIFY2((fm.horizontalAdvance(nome) + 8 <= kProdottoDisegnato) != lunghi, qPrintable(nome));
+    QTRY_VERIFY2_WITH_TIMEOUT(h->sectionSize(1) >= kProdottoDisegnato,
+                 qPrintable(QStringLiteral("product column %1 px, tree %2 px").arg(h->sectionSize(1)).arg(t->width())), supporto::Attesa());
     for (int c = 0; c < h->count(); ++c) {
         if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
             continue;
@@ -128,9 +151,15 @@ void TestSpazioNomi::listaSpesa()
         QVERIFY2(h->sectionViewportPosition(c) >= 0 && fine <= l->viewport()->width(),
                  qPrintable(QStringLiteral("column %1 ends at %2 in %3").arg(c).arg(fine).arg(l->viewport()->width())));
     }
-    for (const widgets::ListItem& i : l->Items())
+    bool pane = false;
+    for (const widgets::ListItem& i : l->Items()) {
         QVERIFY2(fm.horizontalAdvance(i.SubItem(1)) + 8 <= h->sectionSize(1),
-                 qPrintable(QStringLiteral("\"%1\" in %2 px").arg(i.SubItem(1)).arg(h->sectionSize(1))));
+                 qPrintable(QStringLiteral("\"%1\" in %2 px, tree %3 px").arg(i.SubItem(1)).arg(h->sectionSize(1)).arg(t->width())));
+        QVERIFY2(fm.horizontalAdvance(i.Text()) + 8 <= h->sectionSize(0),
+                 qPrintable(QStringLiteral("\"%1\" in %2 px, tree %3 px").arg(i.Text()).arg(h->sectionSize(0)).arg(t->width())));
+        pane = pane || i.Text().startsWith(QStringLiteral("Pane e prodotti da forno"));
+    }
+    QVERIFY(pane);
     // the tree gave up its width: its 100-character entry does not fit it
     const int voci = static_cast<const QAbstractItemView*>(t)->sizeHintForColumn(0);
     QVERIFY2(voci > t->viewport()->width(), qPrintable(QString::number(t->viewport()->width())));
@@ -153,7 +182,7 @@ void TestSpazioNomi::portateMenu()
     supporto::ApriDalAlbero(w, kMenuLungo.left(30));
     auto* portate = w->findChild<widgets::CodedCombo*>(QStringLiteral("cboRicette"));
     QVERIFY(portate);
-    QTRY_VERIFY(portate->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(portate->isVisible(), supporto::Attesa());
     QVERIFY(portate->count() > 0);
     int piuLunga = 0;
     QString testo;
@@ -196,7 +225,7 @@ void TestSpazioNomi::creaListaDaMenu()
     QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")));
     auto* crea = w->findChild<QAbstractButton*>(QStringLiteral("cmdMenu"));
     QVERIFY(crea);
-    QTRY_VERIFY(crea->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(crea->isEnabled(), supporto::Attesa());
     const QChar lettera = shell::LetteraMnemonico(crea->text());
     QVERIFY2(!lettera.isNull(), qPrintable(crea->text()));
     for (const auto& [controllo, testo] : ConLettera(w))
@@ -210,8 +239,8 @@ void TestSpazioNomi::creaListaDaMenu()
     QWindow* finestra = w->window()->windowHandle();
     QTest::keyClick(finestra, lettera.toLower().toLatin1(), Qt::AltModifier);
     QMdiSubWindow* lista = nullptr;
-    QTRY_VERIFY((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
-                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"));
+    QTRY_VERIFY_WITH_TIMEOUT((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
+                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"), supporto::Attesa());
     QCOMPARE(box.testi(), QStringList());
 }
 

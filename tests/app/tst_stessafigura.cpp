@@ -487,7 +487,7 @@ void TestStessaFigura::rifiutoPortaAllaCasella()
         c.m->activateWindow();
     QCOMPARE(box.testi.size(), 1);
     QVERIFY2(box.testi.first().startsWith(TestoMessaggio(76)), qPrintable(box.testi.first()));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(porzioni));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(porzioni), supporto::Attesa());
     // in sight: the box lies inside the scroll area's view
     const QRect vista = area->viewport()->rect();
     const QRect casella(porzioni->mapTo(area->viewport(), QPoint(0, 0)), porzioni->size());
@@ -495,7 +495,7 @@ void TestStessaFigura::rifiutoPortaAllaCasella()
                                                     .arg(casella.y()).arg(casella.bottom()).arg(vista.bottom())));
     // the next key reaches the box
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-    QTRY_COMPARE(porzioni->text(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(porzioni->text(), QString(), supporto::Attesa());
     QVERIFY(ApplicaAcceso(ricette));
 }
 

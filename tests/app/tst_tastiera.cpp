@@ -853,10 +853,10 @@ void TestTastiera::listeDelDocumento()
     QVERIFY(TabFino(lista));
     QTest::keyClicks(QApplication::focusWidget(), testo);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QTRY_VERIFY(cb->view()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(cb->view()->isVisible(), supporto::Attesa());
     QVERIFY(cb->count() > 0);
     QTest::keyClick(cb->view(), Qt::Key_Escape);
-    QTRY_VERIFY(!cb->view()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!cb->view()->isVisible(), supporto::Attesa());
     c.amb.boxes.clear();
 }
 

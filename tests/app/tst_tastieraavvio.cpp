@@ -61,7 +61,7 @@ QWidget* Apri(Cornice& c, const QString& voce)
     if (!sw)
         return nullptr;
     QWidget* w = sw->widget();
-    if (!QTest::qWaitFor([w] { return w->isAncestorOf(QApplication::focusWidget()); }, 5000))
+    if (!QTest::qWaitFor([w] { return w->isAncestorOf(QApplication::focusWidget()); }, supporto::Attesa()))
         qWarning("the focus did not come into %s", qPrintable(w->objectName()));
     return w;
 }
@@ -214,7 +214,7 @@ void SalvaDallaTastiera(Cornice& c, QWidget* w)
     QVERIFY(salva && salva->isEnabled());
     QVERIFY2(TabFino(salva->objectName()), qPrintable(Nome(Fuoco())));
     QTest::keyClick(salva, Qt::Key_Space);
-    QTRY_VERIFY(!salva->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!salva->isEnabled(), supporto::Attesa());
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
 }
 
@@ -293,7 +293,7 @@ void TestTastieraAvvio::analisiSalvata()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     auto* descrizione = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
     QVERIFY(descrizione);
-    QTRY_COMPARE(Fuoco(), static_cast<QWidget*>(descrizione));
+    QTRY_COMPARE_WITH_TIMEOUT(Fuoco(), static_cast<QWidget*>(descrizione), supporto::Attesa());
     QTest::keyClicks(descrizione, QStringLiteral("Giugno"));
     QVERIFY(TabFino(QStringLiteral("txt1_1"), 10));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12,5"));
@@ -344,12 +344,12 @@ void TestTastieraAvvio::analisiSalvata()
     QVERIFY(c.m->AreaMdi()->activeSubWindow());
     const QPointer<QWidget> chiusa(w);
     c.m->AreaMdi()->activeSubWindow()->close();
-    QTRY_VERIFY(chiusa.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(chiusa.isNull(), supporto::Attesa());
     c.comando(QStringLiteral("Menu_02_03"));
-    QTRY_VERIFY(c.m->AreaMdi()->activeSubWindow()
-                && c.m->AreaMdi()->activeSubWindow()->widget()->objectName() == QLatin1String("AnalisiCosti"));
+    QTRY_VERIFY_WITH_TIMEOUT(c.m->AreaMdi()->activeSubWindow()
+                && c.m->AreaMdi()->activeSubWindow()->widget()->objectName() == QLatin1String("AnalisiCosti"), supporto::Attesa());
     w = c.m->AreaMdi()->activeSubWindow()->widget();
-    QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+    QTRY_VERIFY_WITH_TIMEOUT(w->isAncestorOf(QApplication::focusWidget()), supporto::Attesa());
     lista = w->findChild<QComboBox*>(QStringLiteral("CmbListaAnalisi"));
     QVERIFY(lista);
     QVERIFY(TabFino(QStringLiteral("CmbListaAnalisi"), 40));
@@ -357,7 +357,7 @@ void TestTastieraAvvio::analisiSalvata()
     QVERIFY(voce >= 0);
     for (int n = 0; n <= voce && lista->currentIndex() != voce; ++n)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QTRY_COMPARE(w->findChild<QLineEdit*>(QStringLiteral("txt1_0"))->text(), QStringLiteral("Giugno"));
+    QTRY_COMPARE_WITH_TIMEOUT(w->findChild<QLineEdit*>(QStringLiteral("txt1_0"))->text(), QStringLiteral("Giugno"), supporto::Attesa());
     QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txt1_1"))->text(), QStringLiteral("12,50"));
     foglio = w->findChild<widgets::CellGrid*>(QStringLiteral("Grid1"));
     QVERIFY(foglio);
@@ -380,7 +380,7 @@ void TestTastieraAvvio::ctrlTabFuoriDallaGriglia()
     QTest::keyPress(QApplication::focusWidget(), Qt::Key_Control);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
-    QTRY_COMPARE(c.m->AreaMdi()->activeSubWindow()->widget(), prodotti);
+    QTRY_COMPARE_WITH_TIMEOUT(c.m->AreaMdi()->activeSubWindow()->widget(), prodotti, supporto::Attesa());
 
     // from the information tables' grid, Ctrl+Tab leaves the grid and stays
     // in its window, as from the cost sheet
@@ -392,9 +392,9 @@ void TestTastieraAvvio::ctrlTabFuoriDallaGriglia()
     // a table chosen with the arrow
     scelta->setFocus(Qt::TabFocusReason);
     QTest::keyClick(scelta, Qt::Key_Down);
-    QTRY_VERIFY(griglia->isEnabled() && griglia->model() && griglia->model()->columnCount() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(griglia->isEnabled() && griglia->model() && griglia->model()->columnCount() > 0, supporto::Attesa());
     griglia->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(griglia == QApplication::focusWidget() || griglia->isAncestorOf(QApplication::focusWidget()));
+    QTRY_VERIFY_WITH_TIMEOUT(griglia == QApplication::focusWidget() || griglia->isAncestorOf(QApplication::focusWidget()), supporto::Attesa());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     QVERIFY2(Fuoco() != griglia && !griglia->isAncestorOf(Fuoco()) && tabelle->isAncestorOf(Fuoco()),
              qPrintable(Nome(Fuoco())));
@@ -414,7 +414,7 @@ void TestTastieraAvvio::schedaGaraSalvata()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QWidget* titolo = w->findChild<QWidget*>(QStringLiteral("txt1_0"));
     QVERIFY(titolo);
-    QTRY_COMPARE(Fuoco(), titolo);
+    QTRY_COMPARE_WITH_TIMEOUT(Fuoco(), titolo, supporto::Attesa());
     QTest::keyClicks(titolo, QStringLiteral("Risotto alla zucca"));
     SalvaDallaTastiera(c, w);
     if (QTest::currentTestFailed())
@@ -440,7 +440,7 @@ void TestTastieraAvvio::ricettaNelMenu()
     auto* composizione = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView2"));
     auto* lista = w->findChild<widgets::CodedListBox*>(QStringLiteral("lstRicette"));
     QVERIFY(composizione && lista);
-    QTRY_VERIFY(composizione->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(composizione->isEnabled(), supporto::Attesa());
     QVERIFY(TabFino(QStringLiteral("TreeView2")));
 
     // the groups, top to bottom, until one whose pick list offers a
@@ -503,10 +503,10 @@ void TestTastieraAvvio::gruppoSenzaNome()
     supporto::ApriDalAlbero(w, QString());
     auto* composizione = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView2"));
     QVERIFY(composizione);
-    QTRY_VERIFY(composizione->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(composizione->isEnabled(), supporto::Attesa());
     QVERIFY(TabFino(QStringLiteral("cmdAggiungiG")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QTRY_VERIFY(composizione->isAncestorOf(QApplication::focusWidget()));   // the new group's name editor
+    QTRY_VERIFY_WITH_TIMEOUT(composizione->isAncestorOf(QApplication::focusWidget()), supporto::Attesa());   // the new group's name editor
     QStringList visti;
     G().Presentatore = [&visti](const QString& testo, int, const QString&) {
         visti << testo;
@@ -528,7 +528,7 @@ void TestTastieraAvvio::gruppoSenzaNome()
         QTest::keyClick(editor, Qt::Key(tasto));
     else
         QTest::mouseClick(w->findChild<QLineEdit*>(QStringLiteral("txt1_0")), Qt::LeftButton);
-    QTRY_COMPARE(visti.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(visti.size(), 1, supporto::Attesa());
     QVERIFY(supporto::FinitoDaSe(w) && supporto::Assestato());   // the box gone, and whatever the program does then
     c.amb.azzera();
     // the frame active again, as the desktop makes it once a box closes
@@ -580,13 +580,13 @@ void TestTastieraAvvio::fuocoDopoAnnulla()
     }
     auto* casella = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
     QVERIFY(casella);
-    QTRY_VERIFY(casella->isEnabled() && !casella->isReadOnly());
+    QTRY_VERIFY_WITH_TIMEOUT(casella->isEnabled() && !casella->isReadOnly(), supporto::Attesa());
     QVERIFY(supporto::FinitoDaSe(w));   // a recipe's name takes the cursor a moment later
     casella->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(casella, QStringLiteral("12"));
     auto* annulla = w->findChild<QPushButton*>(QStringLiteral("cmdAnnulla"));
     QVERIFY(annulla);
-    QTRY_VERIFY(annulla->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(annulla->isEnabled(), supporto::Attesa());
     QVERIFY(TabFino(QStringLiteral("cmdAnnulla")));
     QTest::keyClick(annulla, Qt::Key_Space);
     QVERIFY(supporto::FinitoDaSe(w));

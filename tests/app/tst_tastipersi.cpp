@@ -1,19 +1,25 @@
 // Keys a cook types right after a command land where the command sent the
 // cursor: a double click on a tree's "new record" entry leaves the tree as
 // it was and the new record's first box takes every key typed at once; a
-// save refused for a box puts the cursor in that box, past the message.
+// save refused for a box puts the cursor in that box, past the message; a
+// supplier's code typed at speed with a letter in it keeps every digit and
+// says so once, when the box is left; a window closed gives the keyboard
+// back to the window the cook came from.
 
 #include "platform/widgets/KeyedTree.h"
 #include "services/AlberoDettaglio.h"
 #include "services/Globali.h"
+#include "services/Messaggi.h"
 #include "support/Cornice.h"
 #include "support/Fuoco.h"
 #include "support/RegistroBox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -56,6 +62,8 @@ private slots:
     void nuovoDalDoppioClic_data();
     void nuovoDalDoppioClic();
     void pesoDiRiferimento();
+    void codiceFornitoreDigitato();
+    void chiusuraRidaIlFuoco();
 };
 
 void TestTastiPersi::nuovoDalDoppioClic_data()
@@ -151,18 +159,18 @@ void TestTastiPersi::pesoDiRiferimento()
     auto* nome = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
     auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
     QVERIFY(rif && nome && applica);
-    QTRY_COMPARE(nome->text(), QStringLiteral("Uova fresche"));
+    QTRY_COMPARE_WITH_TIMEOUT(nome->text(), QStringLiteral("Uova fresche"), supporto::Attesa());
     // (a product opened puts the cursor in its name a moment later)
-    QTRY_VERIFY(nome->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(nome->hasFocus(), supporto::Attesa());
     QCOMPARE(rif->text(), QStringLiteral("60"));
     QWindow* finestra = w->window()->windowHandle();
     QTest::mouseClick(finestra, Qt::LeftButton, {}, NellaFinestra(rif, rif->rect().center()));
-    QTRY_VERIFY(rif->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(rif->hasFocus(), supporto::Attesa());
     QTest::keyClick(finestra, Qt::Key_End);
     QTest::keyClick(finestra, Qt::Key_Backspace);
     QTest::keyClick(finestra, Qt::Key_Backspace);
     QCOMPARE(rif->text(), QString());
-    QTRY_VERIFY(applica->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(applica->isEnabled(), supporto::Attesa());
 
     // The real message box (the test's recorder of boxes set aside), closed
     // with Enter as a cook closes it.
@@ -183,12 +191,102 @@ void TestTastiPersi::pesoDiRiferimento()
     attesa->start();
     QTest::mouseClick(finestra, Qt::LeftButton, {}, NellaFinestra(applica, applica->rect().center()));
     G().Presentatore = registratore;
-    QTRY_VERIFY(!visto.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!visto.isEmpty(), supporto::Attesa());
     QVERIFY2(visto.contains(QStringLiteral("peso di riferimento")), qPrintable(visto));
-    QTRY_VERIFY2(rif->hasFocus(), qPrintable(Nome(QApplication::focusWidget())));
+    QTRY_VERIFY2_WITH_TIMEOUT(rif->hasFocus(), qPrintable(Nome(QApplication::focusWidget())), supporto::Attesa());
     QTest::keyClick(finestra, '5');
     QTest::keyClick(finestra, '5');
     QCOMPARE(rif->text(), QStringLiteral("55"));
+}
+
+// Magazzino > Anagrafica Fornitori, "Nuovo Fornitore" clicked and a code
+// typed at once with a letter among its digits, then Tab and the name: no
+// box opens under the keys, the code holds every digit, the name every
+// letter, and the box's word comes once, after the code was left.
+void TestTastiPersi::codiceFornitoreDigitato()
+{
+    Cornice c({}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    c.archivio();
+    supporto::RegistroBox box;
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_01"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    auto* codice = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+    auto* nome = w->findChild<QLineEdit*>(QStringLiteral("txt1_1"));
+    QVERIFY(albero && codice && nome);
+    QWindow* finestra = w->window()->windowHandle();
+    const widgets::TreeNode radice = albero->Node(QStringLiteral("Radice"));
+    QVERIFY(radice);
+    QTest::mouseClick(finestra, Qt::LeftButton, {},
+                      NellaFinestra(albero->viewport(), albero->visualItemRect(radice.item()).center()));
+    QTRY_VERIFY_WITH_TIMEOUT(codice->hasFocus(), supporto::Attesa());
+    QVERIFY(supporto::FinitoDaSe(w));
+    box.azzera();
+
+    Digita(finestra, QStringLiteral("40a07"));
+    QTest::keyClick(finestra, Qt::Key_Tab);
+    Digita(finestra, QStringLiteral("Forno Rossi"));
+    QCOMPARE(codice->text(), QStringLiteral("4007"));
+    QCOMPARE(nome->text(), QStringLiteral("Forno Rossi"));
+    QVERIFY(supporto::FinitoDaSe(w));
+    QCOMPARE(box.boxes.size(), 1);
+    QVERIFY(box.boxes.first().testo.contains(TestoMessaggio(394)));
+    QCOMPARE(QApplication::focusWidget(), nome);
+    // Back in the code, digits only: nothing more to say.
+    QTest::keyClick(finestra, Qt::Key_Tab, Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(codice->hasFocus(), supporto::Attesa());
+    QTest::keyClick(finestra, Qt::Key_End);
+    Digita(finestra, QStringLiteral("1"));
+    QTest::keyClick(finestra, Qt::Key_Tab);
+    QVERIFY(supporto::FinitoDaSe(w));
+    QCOMPARE(codice->text(), QStringLiteral("40071"));
+    QCOMPARE(box.boxes.size(), 1);
+    Chiudi(sw);
+}
+
+// A stock document open, the products' window opened before it; the cook
+// opens the suppliers to add one and closes them with Ctrl+F4: the
+// document comes back to the front, its box holding the keyboard as before,
+// and a key typed goes into it.
+void TestTastiPersi::chiusuraRidaIlFuoco()
+{
+    Cornice c({}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    c.archivio();
+    supporto::RegistroBox box;
+    QMdiSubWindow* prodotti = c.comando(QStringLiteral("Menu_06_01"));
+    QMdiSubWindow* carico = c.comando(QStringLiteral("Menu_09_02"));
+    QVERIFY(prodotti && carico && prodotti != carico);
+    QWidget* documento = carico->widget();
+    QVERIFY(supporto::FinitoDaSe(documento));
+    // the first box of the document the cook can type into
+    QLineEdit* casella = nullptr;
+    for (QLineEdit* e : documento->findChildren<QLineEdit*>())
+        if (!casella && e->isVisible() && e->isEnabled() && !e->isReadOnly() && (e->focusPolicy() & Qt::ClickFocus)
+            && !qobject_cast<QComboBox*>(e->parentWidget()))
+            casella = e;
+    QVERIFY(casella);
+    QWindow* finestra = c.m->windowHandle();
+    QTest::mouseClick(finestra, Qt::LeftButton, {}, NellaFinestra(casella, casella->rect().center()));
+    QTRY_VERIFY_WITH_TIMEOUT(casella->hasFocus(), supporto::Attesa());
+
+    QMdiSubWindow* fornitori = c.comando(QStringLiteral("Menu_09_01"));
+    QVERIFY(fornitori && fornitori != carico);
+    QCOMPARE(c.m->AreaMdi()->activeSubWindow(), fornitori);
+    QVERIFY(fornitori->isAncestorOf(QApplication::focusWidget()));
+    QPointer<QMdiSubWindow> chiusa(fornitori);
+    QTest::keyClick(finestra, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!chiusa || !chiusa->isVisible(), supporto::Attesa());
+    QVERIFY(supporto::Assestato(c.m.get()));
+    QCOMPARE(c.m->AreaMdi()->activeSubWindow(), carico);
+    QTRY_VERIFY2_WITH_TIMEOUT(casella->hasFocus(), qPrintable(Nome(QApplication::focusWidget())), supporto::Attesa());
+    const QString prima = casella->text();
+    QTest::keyClick(finestra, Qt::Key_End);
+    Digita(finestra, QStringLiteral("7"));
+    QVERIFY2(casella->text() != prima, qPrintable(Nome(casella)));
+    QVERIFY(box.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestTastiPersi)

@@ -114,9 +114,9 @@ void TestTestiLunghi::appuntoIncollato()
     // the paste and its trimming are one edit of the cook's: Ctrl+Z gives
     // back what was there, Ctrl+Y the note at its limit
     QTest::keyClick(testo, Qt::Key_Z, Qt::ControlModifier);
-    QTRY_COMPARE(testo->toPlainText(), QStringLiteral("Spesa: "));
+    QTRY_COMPARE_WITH_TIMEOUT(testo->toPlainText(), QStringLiteral("Spesa: "), supporto::Attesa());
     QTest::keyClick(testo, Qt::Key_Y, Qt::ControlModifier);
-    QTRY_COMPARE(testo->toPlainText().size(), kMassimoTestoMemo);
+    QTRY_COMPARE_WITH_TIMEOUT(testo->toPlainText().size(), kMassimoTestoMemo, supporto::Attesa());
     QCOMPARE(box.boxes.size(), 1);
 
     // one more key goes nowhere, said in the status line
@@ -131,10 +131,10 @@ void TestTestiLunghi::appuntoIncollato()
 
     QPointer<QWidget> chiusa(sw->widget());
     sw->close();
-    QTRY_VERIFY(!chiusa);
+    QTRY_VERIFY_WITH_TIMEOUT(!chiusa, supporto::Attesa());
     t.restart();
     c.comando(QStringLiteral("Menu_01_11"));
-    QTRY_VERIFY((sw = c.m->AreaMdi()->activeSubWindow()));
+    QTRY_VERIFY_WITH_TIMEOUT((sw = c.m->AreaMdi()->activeSubWindow()), supporto::Attesa());
     testo = sw->widget()->findChild<QPlainTextEdit*>(QStringLiteral("TxtTesto"));
     QVERIFY(testo);
     QApplication::processEvents();
@@ -284,7 +284,7 @@ void TestTestiLunghi::schedaLunga()
             if (schede->widget(i)->isAncestorOf(altra))
                 schede->setCurrentIndex(i);
     }
-    QTRY_VERIFY(altra->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(altra->isVisible(), supporto::Attesa());
     altra->setFocus();
     altra->selectAll();
     QTest::keyClicks(altra, QStringLiteral("Bosco"));

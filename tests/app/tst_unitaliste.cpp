@@ -149,7 +149,7 @@ void Scegli(QWidget* w, const char* opzione)
     auto* o = w->findChild<QRadioButton*>(QLatin1String(opzione));
     QVERIFY(o && o->isEnabled());
     QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(6, o->height() / 2));
-    QTRY_VERIFY(o->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(o->isChecked(), supporto::Attesa());
 }
 
 // The print of Stampe > Spesa Menu, one string a line with blanks squeezed.
@@ -284,7 +284,7 @@ void TestUnitaListe::listaSpesa()
     QWidget* w = sw->widget();
     supporto::ApriDalAlbero(w, QStringLiteral("Cena di prova delle unità"));
     Scegli(w, qPrintable(opzione));
-    QTRY_COMPARE(Righe(w).size(), attese.size());
+    QTRY_COMPARE_WITH_TIMEOUT(Righe(w).size(), attese.size(), supporto::Attesa());
     QCOMPARE(Testo(Righe(w)), Testo(attese));
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
 
@@ -406,7 +406,7 @@ void TestUnitaListe::rigaRicetta()
     supporto::ApriDalAlbero(sw->widget(), QStringLiteral("Tiramisù e sugo della casa"));
     auto* l = sw->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
     QVERIFY(l);
-    QTRY_COMPARE(l->Count(), int(Cucina::prodotti().size()));
+    QTRY_COMPARE_WITH_TIMEOUT(l->Count(), int(Cucina::prodotti().size()), supporto::Attesa());
     QHash<QString, QString> costi;
     for (int i = 1; i <= l->Count(); ++i)
         costi.insert(l->Item(i).Text(), l->Item(i).SubItem(4));

@@ -15,6 +15,7 @@
 #include "platform/zip/Zip.h"
 #include "platform/zip/ZipGrezzo.h"
 #include "services/Formato.h"
+#include "support/Attese.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -812,7 +813,7 @@ private slots:
         QVERIFY(!timerDurante);
         QCoreApplication::processEvents();
         QCOMPARE(casella.text(), QString());
-        QTRY_VERIFY(timer);
+        QTRY_VERIFY_WITH_TIMEOUT(timer, supporto::Attesa());
         QVERIFY(!QApplication::overrideCursor());
     }
 

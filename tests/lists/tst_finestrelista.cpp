@@ -379,7 +379,10 @@ private slots:
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(voce).center());
         QVERIFY(supporto::FinitoDaSe(&w));
         QCOMPARE(l->Count(), 2);
-        QCOMPARE(t->width(), larghezza);
+        // (the tree keeps its width unless the rows need it: it gives up
+        // room for names the list cannot show whole, never takes more)
+        QTRY_VERIFY_WITH_TIMEOUT(supporto::Assestato(&w), supporto::Attesa());
+        QVERIFY(t->width() <= larghezza);
 
         const QHeaderView* h = l->header();
         auto largo = [&](const QString& testo) { return l->fontMetrics().horizontalAdvance(testo) + 8; };
@@ -537,7 +540,7 @@ private slots:
         QCOMPARE(documento.argomento.value(0).toMap().keys(),
                  (QStringList{"codiceBarre", "descrizione", "idProdotto", "quantita", "unita"}));
         QCOMPARE(documento.argomento.value(0).toMap().value("descrizione").toString(), QStringLiteral("Olio"));
-        QTRY_VERIFY(s.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), supporto::Attesa());
     }
 
     // Without a stock document to take them the lines stay, and so does

@@ -18,6 +18,7 @@
 #include "services/Input.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "support/Attese.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -650,7 +651,7 @@ void TestMenu::rinominaInPosto()
     G().TestiMessaggi[705] = QStringLiteral("Nome vuoto");
     riga->setText(0, QStringLiteral("  "));
     // (said once the tree's editor, had one been open, is closed)
-    QTRY_COMPARE(b.box.testo(), G().TestiMessaggi.value(705));
+    QTRY_COMPARE_WITH_TIMEOUT(b.box.testo(), G().TestiMessaggi.value(705), supporto::Attesa());
     QCOMPARE(b.box.stile(), 48);
     QCOMPARE(riga->text(0), QStringLiteral("Risotto"));
     QVERIFY(!b.applica());

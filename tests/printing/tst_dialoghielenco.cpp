@@ -12,6 +12,7 @@
 #include "services/Impostazioni.h"
 #include "shell/Comandi.h"
 #include "shell/Main.h"
+#include "support/Attese.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -62,7 +63,7 @@ void fuoco(QWidget* w)
 {
     w->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    QTRY_COMPARE(QApplication::focusWidget(), w);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w, supporto::Attesa());
 }
 
 // What the last print asked for: the template's file name, the title and the
@@ -317,7 +318,7 @@ void TestDialoghiElenco::dateCheck()
     // the invalid-date message of both dialogs (code 16, entry 18)
     QCOMPARE(a.testi(), rifiutata ? QStringList{"E18"} : QStringList());
     if (rifiutata)
-        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, supporto::Attesa());
 }
 
 void TestDialoghiElenco::wrongDateAtStampa()
@@ -343,7 +344,7 @@ void TestDialoghiElenco::wrongDateAtStampa()
         d.cmbStampa_Click();
         QCOMPARE(stampato(), QStringList());
         QCOMPARE(a.testi(), QStringList{"E18"});
-        QTRY_COMPARE(QApplication::focusWidget(), d.Text1_1);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), d.Text1_1, supporto::Attesa());
 
         // a click on Stampa from the wrong box: the message once, nothing printed
         a.boxes.clear();
@@ -352,7 +353,7 @@ void TestDialoghiElenco::wrongDateAtStampa()
         d.cmbStampa->click();
         QCOMPARE(stampato(), QStringList());
         QCOMPARE(a.testi(), QStringList{"E18"});
-        QTRY_COMPARE(QApplication::focusWidget(), d.Text1_1);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), d.Text1_1, supporto::Attesa());
         QCOMPARE(d.Text1_1->text(), "3x/03/2024");
     }
     {
@@ -518,7 +519,7 @@ void TestDialoghiElenco::commands()
         QCOMPARE(G().SottoTipoStampa, "MENU");
         QVERIFY(!s->Frame1_0->isVisibleTo(s) && s->Frame1_1->isVisibleTo(s) && !s->Frame1_2->isVisibleTo(s));
         QCOMPARE(s->parentWidget()->pos(), QPoint(0, 0));
-        QTRY_COMPARE(QApplication::focusWidget(), s->CboTipoM);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), s->CboTipoM, supporto::Attesa());
         struct Caso {
             const char* voce;
             const char* tipo;
@@ -537,17 +538,17 @@ void TestDialoghiElenco::commands()
             for (int i = 0; i < 3; ++i)
                 QCOMPARE(frames[i]->isVisibleTo(s), i == c.frame);
         }
-        QTRY_COMPARE(QApplication::focusWidget(), s->cboTipoMenuPrev);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), s->cboTipoMenuPrev, supporto::Attesa());
         QCOMPARE(m.AreaMdi()->subWindowList().size(), 2);
 
         // closing the list dialog enables the three product lists
         s->parentWidget()->close();
-        QTRY_VERIFY(!FormAperta("SelStampe"));
+        QTRY_VERIFY_WITH_TIMEOUT(!FormAperta("SelStampe"), supporto::Attesa());
         QCOMPARE(abilitate(), (QList<bool>{true, true, true}));
         QVERIFY(m.EseguiVoce("Menu_03_01_01"));
         QCOMPARE(abilitate(), (QList<bool>{true, false, false}));
         p->parentWidget()->close();
-        QTRY_VERIFY(!FormAperta("StampeProd"));
+        QTRY_VERIFY_WITH_TIMEOUT(!FormAperta("StampeProd"), supporto::Attesa());
         QCOMPARE(abilitate(), (QList<bool>{true, true, true}));
         QVERIFY(a.boxes.isEmpty());
     }

@@ -6,6 +6,7 @@
 #include "printing/Stampe.h"
 #include "services/Multilingua.h"
 #include "support/Cartelle.h"
+#include "support/Attese.h"
 
 #include <QCloseEvent>
 #include <QTest>
@@ -221,10 +222,10 @@ void TestDialoghiStampa::focusColours()
     const QColor testoOpzione = d.ssoSchedaRicetta_1->palette().color(QPalette::WindowText);
     const QColor sfondoCheck = d.Check1->palette().color(QPalette::Window);
     d.ssoSchedaRicetta_1->setFocus();
-    QTRY_VERIFY(d.ssoSchedaRicetta_1->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(d.ssoSchedaRicetta_1->hasFocus(), supporto::Attesa());
     QCOMPARE(d.ssoSchedaRicetta_1->palette().color(QPalette::WindowText), testoOpzione);
     d.Check1->setFocus();
-    QTRY_VERIFY(d.Check1->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(d.Check1->hasFocus(), supporto::Attesa());
     QCOMPARE(d.Check1->palette().color(QPalette::Window), sfondoCheck);
     QVERIFY(sfondoCheck != QColor(255, 255, 0));
     QVERIFY(testoOpzione != QColor(255, 255, 0));

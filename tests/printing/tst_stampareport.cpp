@@ -10,6 +10,7 @@
 #include "printing/ControlloReport.h"
 #include "printing/StampaReport.h"
 #include "printing/StampeMain.h"
+#include "support/Attese.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -375,7 +376,7 @@ void TestStampaReport::previewWithoutMainWindow()
     QCOMPARE(c.PageZoom, 90);
     QPointer<QWidget> anteprima = c.UltimaAnteprima;
     anteprima->close();
-    QTRY_VERIFY(anteprima.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(anteprima.isNull(), supporto::Attesa());
 }
 
 void TestStampaReport::toThePrinter()

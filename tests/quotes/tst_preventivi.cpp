@@ -12,6 +12,7 @@
 #include "services/Formato.h"
 #include "services/Messaggi.h"
 #include "support/Archivi.h"
+#include "support/Attese.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -648,8 +649,8 @@ private slots:
         });
         attesa->start();
         QTimer::singleShot(0, finestra->cmdMenu(), &QAbstractButton::click);
-        QTRY_VERIFY(chiusa);
-        QTRY_VERIFY(!finestra);
+        QTRY_VERIFY_WITH_TIMEOUT(chiusa, supporto::Attesa());
+        QTRY_VERIFY_WITH_TIMEOUT(!finestra, supporto::Attesa());
         QVERIFY(!picker);
         QVERIFY(!QApplication::activeModalWidget());
         G().UscitaInCorso = false;

@@ -15,6 +15,7 @@
 #include "shell/Titoli.h"
 #include "support/Mouse.h"
 #include "ui_Ricette.h"
+#include "support/Attese.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -229,14 +230,14 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QTest::keyClick(cbo, Qt::Key_Down, Qt::AltModifier);
-        QTRY_VERIFY(cbo->view()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(cbo->view()->isVisible(), supporto::Attesa());
         QStringList voci;
         for (int i = 0; i < cbo->count(); ++i)
             voci << cbo->itemText(i).trimmed();
         QCOMPARE(voci, (QStringList{"FARINA DI RISO", "RICOTTA", "RISO CARNAROLI"}));
         QCOMPARE(cbo->currentText(), QStringLiteral("ri"));
         QTest::keyClick(cbo->view(), Qt::Key_Escape);
-        QTRY_VERIFY(!cbo->view()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!cbo->view()->isVisible(), supporto::Attesa());
         QCOMPARE(cbo->currentText(), QStringLiteral("ri"));
     }
 

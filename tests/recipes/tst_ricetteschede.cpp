@@ -13,6 +13,7 @@
 #include "services/Lingua.h"
 #include "support/Mouse.h"
 #include "ui_Ricette.h"
+#include "support/Attese.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -219,7 +220,7 @@ private slots:
         Mostra(w);
         w.ui().SSTab1->setCurrentIndex(3);
         QListView* lista = w.ui().File1;
-        QTRY_VERIFY(lista->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(lista->hasFocus(), supporto::Attesa());
         QCOMPARE(File(w), (QStringList{"crostata.jpg", "torta.jpg"}));
         const QRect primo = lista->visualRect(lista->model()->index(0, 0));
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, primo.center());

@@ -12,6 +12,7 @@
 #include "platform/ini/ProfileFile.h"
 #include "services/AlberoDettaglio.h"
 #include "services/Messaggi.h"
+#include "support/Attese.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -335,8 +336,10 @@ private slots:
         QVERIFY(!b.f->cmdApplica()->isEnabled());
     }
 
-    // The code box takes digits only: every other key is refused with a
-    // word naming the field, and the digits stay as they were.
+    // The code box takes digits only: every other key is swallowed while
+    // the cook types on, and a word naming the field comes once, when the
+    // box is left for the next one; the digits typed after a refused key
+    // are all there.
     void soloCifreNelCodice()
     {
         Banco b;
@@ -345,26 +348,46 @@ private slots:
         b.a.azzera();
         const QString rifiuto = ComponiMessaggio(QStringLiteral("921") + TestoMessaggio(394)).testo;
         // Typed as a user types, the window's events running between keys:
-        // one word for each key refused.
+        // no box while typing, every digit kept.
         for (QChar c : QStringLiteral("1a2-3.4")) {
             QTest::keyClicks(b.box(0), QString(c));
             QCoreApplication::processEvents();
         }
         QCOMPARE(b.box(0)->text(), QStringLiteral("1234"));
-        QCOMPARE(b.a.contaBox(rifiuto), 3);
-        QCOMPARE(b.a.boxes.size(), 3);
-        QVERIFY(b.a.boxes.first().testo.contains(TestoMessaggio(394)));
+        QCOMPARE(b.a.boxes.size(), 0);
         QCOMPARE(b.box(0)->cursorPosition(), 4);
-        // A burst of refused keys is told once.
+        // Left by Tab: the word, once, and the focus where Tab took it.
+        QTest::keyClick(b.box(0), Qt::Key_Tab);
+        QTRY_COMPARE_WITH_TIMEOUT(b.a.boxes.size(), 1, supporto::Attesa());
+        QCOMPARE(b.a.contaBox(rifiuto), 1);
+        QVERIFY(b.a.boxes.first().testo.contains(TestoMessaggio(394)));
+        QVERIFY(supporto::GiroCompiuto());
+        QCOMPARE(QApplication::focusWidget(), b.f->txt1(1));
+        QCOMPARE(b.a.boxes.size(), 1);
+        // Back in the box, digits only: leaving it says nothing.
         b.a.azzera();
+        b.box(0)->setFocus();
+        b.box(0)->end(false);
+        QTest::keyClicks(b.box(0), QStringLiteral("5"));
+        QTest::keyClick(b.box(0), Qt::Key_Backspace);
+        QTest::keyClick(b.box(0), Qt::Key_Tab);
+        QVERIFY(supporto::GiroCompiuto());
+        QCOMPARE(b.box(0)->text(), QStringLiteral("1234"));
+        QCOMPARE(b.a.boxes.size(), 0);
+        // A burst of refused keys is told once.
+        b.box(0)->setFocus();
+        b.box(0)->end(false);
         QTest::keyClicks(b.box(0), QStringLiteral("xy"));
         QCoreApplication::processEvents();
         QCOMPARE(b.box(0)->text(), QStringLiteral("1234"));
-        QCOMPARE(b.a.contaBox(rifiuto), 1);
+        QCOMPARE(b.a.boxes.size(), 0);
         QTest::keyClick(b.box(0), Qt::Key_Backspace);
         QCOMPARE(b.box(0)->text(), QStringLiteral("123"));
         QTest::keyClick(b.box(0), Qt::Key_Return);            // Enter moves on
         QCOMPARE(QApplication::focusWidget(), b.f->txt1(1));
+        QTRY_COMPARE_WITH_TIMEOUT(b.a.contaBox(rifiuto), 1, supporto::Attesa());
+        QVERIFY(supporto::GiroCompiuto());
+        QCOMPARE(b.a.boxes.size(), 1);
         // the notes keep their Enter
         auto* note = qobject_cast<QPlainTextEdit*>(b.f->txt1(15));
         note->setFocus();
@@ -409,6 +432,10 @@ private slots:
         QTest::keyClick(b.box(0), Qt::Key_V, Qt::ControlModifier);
         QCoreApplication::processEvents();
         QCOMPARE(b.box(0)->text(), testo);
+        // Told when the box is left.
+        QCOMPARE(b.a.boxes.size(), 0);
+        QTest::keyClick(b.box(0), Qt::Key_Tab);
+        QVERIFY(supporto::GiroCompiuto());
         QCOMPARE(b.a.boxCodice(QStringLiteral("921") + TestoMessaggio(394)), rifiutato);
         QCOMPARE(b.a.boxes.size(), rifiutato ? 1 : 0);
         // Saved, the supplier takes the code the box shows, or none is saved.

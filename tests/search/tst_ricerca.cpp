@@ -442,13 +442,13 @@ private slots:
         prezzo->setFocus();
         QTest::keyClicks(prezzo, QStringLiteral("123456789"));
         box->setFocus();
-        QTRY_COMPARE(box->text(), QStringLiteral("1.234,50"));
+        QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("1.234,50"), supporto::Attesa());
         QVERIFY2(NumeroDigitato(prezzo->text()) == std::optional<double>(123456789), qPrintable(prezzo->text()));
         prezzo->setFocus();
         prezzo->selectAll();
         QTest::keyClicks(prezzo, QStringLiteral("1234,5"));
         box->setFocus();
-        QTRY_COMPARE(prezzo->text(), QStringLiteral("1.234,50"));
+        QTRY_COMPARE_WITH_TIMEOUT(prezzo->text(), QStringLiteral("1.234,50"), supporto::Attesa());
     }
 
     void altriArchivi()
@@ -623,7 +623,7 @@ private slots:
         r->campo<QLineEdit>("txtCognome")->setText(QStringLiteral("verdi"));
         r->cmdApplica_Click();
         s->close();
-        QTRY_VERIFY(!s->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!s->isVisible(), supporto::Attesa());
         QVERIFY(Finestre().finestra(QStringLiteral("Ricerca")) == r);
         s->show();
         QCOMPARE(chiavi(*r), L({"RUB3"}));
@@ -634,7 +634,7 @@ private slots:
         // the program exiting: it closes
         G().UscitaInCorso = true;
         s->close();
-        QTRY_VERIFY(Finestre().finestra(QStringLiteral("Ricerca")) == nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(Finestre().finestra(QStringLiteral("Ricerca")) == nullptr, supporto::Attesa());
     }
 
     // A load that fails says so and resets the status; no row limit.

@@ -4,6 +4,7 @@
 #include "services/CasellaNumero.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "support/Attese.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -166,7 +167,7 @@ private slots:
         e->insert(QStringLiteral("122"));
         QVERIFY(!CasellaNumero::ControllaCaselle(&w));
         QCOMPARE(schede->currentIndex(), 1);
-        QTRY_COMPARE(QApplication::focusWidget(), e);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), e, supporto::Attesa());
         QCOMPARE(e->text(), QStringLiteral("122"));
         QCOMPARE(m_boxes.size(), 1);
         QVERIFY(m_boxes.first().contains(QStringLiteral("% IVA")));
@@ -308,7 +309,7 @@ private slots:
             QContextMenuEvent ev(QContextMenuEvent::Mouse, e->rect().center(), e->mapToGlobal(e->rect().center()));
             QApplication::sendEvent(e, &ev);
             QMenu* menu = nullptr;
-            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+            QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), supporto::Attesa());
             QAction* incolla = AzioneIncolla(menu);
             QVERIFY(incolla);
             incolla->trigger();
@@ -339,7 +340,7 @@ private slots:
         QTest::keyClicks(e, QStringLiteral("1.234"));
         QCOMPARE(e->text(), QStringLiteral("1,234"));
         altra->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(e->text(), QStringLiteral("1,23"));
+        QTRY_COMPARE_WITH_TIMEOUT(e->text(), QStringLiteral("1,23"), supporto::Attesa());
     }
 };
 

@@ -10,6 +10,7 @@
 #include "services/Messaggi.h"
 #include "support/Cartelle.h"
 #include "support/RegistroBox.h"
+#include "support/Attese.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -305,7 +306,7 @@ private slots:
         QCOMPARE(m_box.boxes[0].titolo, QStringLiteral("RunFile: Errore di esecuzione"));
         QCOMPARE(m_box.boxes[0].stile, 16);
         QVERIFY(m_box.boxes[0].testo.startsWith(QStringLiteral("Impossibile trovare il file. ")));
-        QTRY_VERIFY(guardia.isNull());   // the owner is unloaded
+        QTRY_VERIFY_WITH_TIMEOUT(guardia.isNull(), supporto::Attesa());   // the owner is unloaded
 
         // a program that runs shows nothing and keeps its owner
         QWidget resta;

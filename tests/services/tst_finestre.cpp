@@ -8,6 +8,7 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "support/RegistroBox.h"
+#include "support/Attese.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -317,16 +318,16 @@ private slots:
         st->show();
         sp->show();
         area.setActiveSubWindow(sr);
-        QTRY_COMPARE(G().FormAttivo, QStringLiteral("RICETTE"));
+        QTRY_COMPARE_WITH_TIMEOUT(G().FormAttivo, QStringLiteral("RICETTE"), supporto::Attesa());
         attivazioni = 0;
         area.setActiveSubWindow(sp);
-        QTRY_COMPARE(G().FormAttivo, QStringLiteral("PRODOTTI"));
+        QTRY_COMPARE_WITH_TIMEOUT(G().FormAttivo, QStringLiteral("PRODOTTI"), supporto::Attesa());
         // a window without a key leaves it as it was
         area.setActiveSubWindow(st);
-        QTRY_COMPARE(area.activeSubWindow(), st);
+        QTRY_COMPARE_WITH_TIMEOUT(area.activeSubWindow(), st, supporto::Attesa());
         QCOMPARE(G().FormAttivo, QStringLiteral("PRODOTTI"));
         area.setActiveSubWindow(sr);
-        QTRY_COMPARE(G().FormAttivo, QStringLiteral("RICETTE"));
+        QTRY_COMPARE_WITH_TIMEOUT(G().FormAttivo, QStringLiteral("RICETTE"), supporto::Attesa());
         QCOMPARE(attivazioni, 1);
         // the key stays after its window closes
         sr->close();

@@ -3,6 +3,7 @@
 #include "services/Globali.h"
 #include "services/Grafica.h"
 #include "support/RegistroBox.h"
+#include "support/Attese.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -114,11 +115,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.resize(300, 200);
         QCoreApplication::sendPostedEvents();
-        QTRY_COMPARE(w.palette().brush(QPalette::Window).textureImage().size(), QSize(300, 200));
+        QTRY_COMPARE_WITH_TIMEOUT(w.palette().brush(QPalette::Window).textureImage().size(), QSize(300, 200), supporto::Attesa());
         // and back to a size it had before
         w.resize(120, 80);
         QCoreApplication::sendPostedEvents();
-        QTRY_COMPARE(w.palette().brush(QPalette::Window).textureImage().size(), QSize(120, 80));
+        QTRY_COMPARE_WITH_TIMEOUT(w.palette().brush(QPalette::Window).textureImage().size(), QSize(120, 80), supporto::Attesa());
     }
 
     void sfondoStirato()

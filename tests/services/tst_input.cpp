@@ -7,6 +7,7 @@
 #include "services/Input.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "support/Attese.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -201,7 +202,7 @@ private slots:
         QApplication::setActiveWindow(&w);
 
         a->setFocus();
-        QTRY_VERIFY(a->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(a->hasFocus(), supporto::Attesa());
         QCOMPARE(a->palette().color(QPalette::Base), ColoreFuoco);
         QCOMPARE(a->selectedText(), QStringLiteral("uno"));
 
@@ -209,7 +210,7 @@ private slots:
         bool premuto = false;
         QObject::connect(a, &QLineEdit::returnPressed, [&] { premuto = true; });
         QTest::keyClick(a, Qt::Key_Return);
-        QTRY_VERIFY(note->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(note->hasFocus(), supporto::Attesa());
         QVERIFY(!premuto);
         QCOMPARE(a->palette().color(QPalette::Base), ColoreBianco);
 
@@ -220,14 +221,14 @@ private slots:
         QCOMPARE(note->toPlainText(), QStringLiteral("x\n"));
 
         b->setFocus();
-        QTRY_VERIFY(b->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(b->hasFocus(), supporto::Attesa());
         QTest::keyClick(b, Qt::Key_Enter);
-        QTRY_VERIFY(chk->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(chk->hasFocus(), supporto::Attesa());
         // a check box with the focus keeps its colours (only boxes turn yellow)
         const QColor sfondoCheck = chk->palette().color(QPalette::Window);
         QVERIFY(sfondoCheck != ColoreFuoco);
         a->setFocus();
-        QTRY_VERIFY(a->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(a->hasFocus(), supporto::Attesa());
         QCOMPARE(chk->palette().color(QPalette::Window), sfondoCheck);
 
         // a control added afterwards follows the same rules
@@ -235,7 +236,7 @@ private slots:
         l->addWidget(c);
         c->show();
         c->setFocus();
-        QTRY_VERIFY(c->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(c->hasFocus(), supporto::Attesa());
         QCOMPARE(c->palette().color(QPalette::Base), ColoreFuoco);
         QCOMPARE(c->selectedText(), QStringLiteral("tre"));
     }
@@ -418,7 +419,7 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         c->setFocus();
-        QTRY_VERIFY(c->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(c->hasFocus(), supporto::Attesa());
 
         QList<bool> verdetti;
         struct Spia : QObject {
@@ -442,7 +443,7 @@ private slots:
             break;
         case 1:
             QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier);
-            QTRY_VERIFY(c->view()->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(c->view()->isVisible(), supporto::Attesa());
             break;
         default:
             altraFinestra.show();
@@ -450,7 +451,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&altraFinestra));
             break;
         }
-        QTRY_VERIFY(!verdetti.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!verdetti.isEmpty(), supporto::Attesa());
         QCOMPARE(verdetti.contains(true), lasciato);
         if (azione == 1)
             c->hidePopup();

@@ -7,6 +7,7 @@
 #include "services/Colori.h"
 #include "services/Stile.h"
 #include "support/Contrasto.h"
+#include "support/Attese.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -201,7 +202,7 @@ private slots:
             QWidget* w = i == 0 ? nostro : base;
             if (fuoco) {
                 w->setFocus(Qt::TabFocusReason);
-                QTRY_VERIFY(w->hasFocus());
+                QTRY_VERIFY_WITH_TIMEOUT(w->hasFocus(), supporto::Attesa());
             }
             disegni[i] = supporto::Disegnato(w);
         }

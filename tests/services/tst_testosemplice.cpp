@@ -216,7 +216,7 @@ void TestTestoSemplice::tooltip()
         QHelpEvent e(QEvent::ToolTip, p, w->mapToGlobal(p));
         QApplication::sendEvent(w, &e);
         QLabel* tip = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (tip = EtichettaTooltip()) != nullptr; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return (tip = EtichettaTooltip()) != nullptr; }, supporto::Attesa()));
         QCOMPARE(tip->textFormat(), Qt::PlainText);
         QCOMPARE(tip->text(), testo);
         QCOMPARE(PixelTrappola(tip), 0);

@@ -48,7 +48,7 @@ private slots:
         QVERIFY(m->EseguiVoce(QStringLiteral("Menu_01_11")));
         auto* pad = qobject_cast<settings::FrmAppunti*>(Finestre().finestra(QStringLiteral("FrmAppunti")));
         QVERIFY(pad);
-        QTRY_COMPARE(G().FormAttivo, QStringLiteral("BLOCCONOTE"));
+        QTRY_COMPARE_WITH_TIMEOUT(G().FormAttivo, QStringLiteral("BLOCCONOTE"), supporto::Attesa());
         pad->TxtTesto()->setFocus();
         QTest::keyClicks(pad->TxtTesto(), QStringLiteral("prima del backup"));
         pad->Toolbar1_ButtonClick(QStringLiteral("Salva"));
@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(amb.boxes.size(), 1);
         QVERIFY(!QFileInfo::exists(altro + QStringLiteral("VorkanaFC.mdb")));
         QVERIFY(pad->parentWidget()->close());
-        QTRY_VERIFY(!Finestre().finestra(QStringLiteral("FrmAppunti")) || !pad->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!Finestre().finestra(QStringLiteral("FrmAppunti")) || !pad->isVisible(), supporto::Attesa());
         // Its placement went to section NOTE, without a window state.
         QVERIFY(amb.chiave("NOTE", "Width").toInt() > 0);
         QCOMPARE(amb.chiave("NOTE", "Max"), QStringLiteral("<assente>"));

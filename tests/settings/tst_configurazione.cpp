@@ -337,10 +337,10 @@ void TestConfigurazione::invioPassaAlCampoSeguente()
     QApplication::setActiveWindow(d.get());
     QVERIFY(QTest::qWaitForWindowActive(d.get()));
     d->txt1(0)->setFocus();
-    QTRY_VERIFY(d->txt1(0)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(d->txt1(0)->hasFocus(), supporto::Attesa());
     d->txt1(0)->setText(QStringLiteral("Da Gino"));
     QTest::keyClick(d->txt1(0), Qt::Key_Return);
-    QTRY_VERIFY(d->txt1(1)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(d->txt1(1)->hasFocus(), supporto::Attesa());
     QCOMPARE(d->txt1(0)->text(), QStringLiteral("Da Gino"));
     QVERIFY(d->isVisible());
     // The focused box is yellow, and white again once left.

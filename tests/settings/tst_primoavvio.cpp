@@ -302,7 +302,7 @@ void TestPrimoAvvio::primoAvvioDallaTastiera()
                 d->SSCommand1(1)->click();
             }
         } uscita{d};
-        QTRY_VERIFY(d->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(d->isActiveWindow(), supporto::Attesa());
         fuocoNelNome = QApplication::focusWidget() == d->txt1(0);
         Digita(nome);
         dopoDigitato = d->txt1(0)->text();
@@ -336,7 +336,7 @@ void TestPrimoAvvio::primoAvvioDallaTastiera()
         Scegli(d->CmbControvalore(), QStringLiteral("USD"));
         QApplication::setActiveWindow(d);
         d->txt1(0)->setFocus();
-        QTRY_VERIFY(d->txt1(0)->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(d->txt1(0)->hasFocus(), supporto::Attesa());
         risposte.poi([&](QMessageBox* box) {
             QVERIFY2(box->button(QMessageBox::Yes), qPrintable(box->text()));
             const char si = Lettera(box->button(QMessageBox::Yes)->text());

@@ -14,6 +14,7 @@
 #include "printing/ControlloReport.h"
 #include "services/Lingua.h"
 #include "sheets/ArchivioGara.h"
+#include "support/Attese.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -401,7 +402,7 @@ private slots:
             QTest::keyClick(riga, Qt::Key_Backspace);
         QCOMPARE(lista->currentText(), testo);
         QTest::keyClick(lista, Qt::Key_Down, Qt::AltModifier);
-        QTRY_VERIFY(lista->view()->isVisible() || elenco.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(lista->view()->isVisible() || elenco.isEmpty(), supporto::Attesa());
         QStringList voci;
         for (int i = 0; i < lista->count(); ++i)
             voci << lista->itemText(i);

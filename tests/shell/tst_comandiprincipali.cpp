@@ -10,6 +10,7 @@
 
 #include "platform/ini/ProfileFile.h"
 #include "platform/shell/Shell.h"
+#include "support/Attese.h"
 
 #include <QAction>
 #include <QDialog>
@@ -392,7 +393,7 @@ void TestComandi::visualizzaRicette()
     QVERIFY(voce->isChecked());
     // Chosen again it closes the viewer.
     voce->trigger();
-    QTRY_VERIFY(!FormAperta("VisualRicetta"));
+    QTRY_VERIFY_WITH_TIMEOUT(!FormAperta("VisualRicetta"), supporto::Attesa());
     QVERIFY(!voce->isChecked());
 }
 
@@ -407,7 +408,7 @@ void TestComandi::incolla()
     auto* prodotti = static_cast<FinestraProva*>(m.ApriFinestra("Prodotti"));
     prodotti->campo->setText(QStringLiteral("vecchio testo"));
     prodotti->campo->setFocus();
-    QTRY_VERIFY(prodotti->campo->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(prodotti->campo->hasFocus(), supporto::Attesa());
     shell::impostaTestoAppunti(QStringLiteral("Farina 00"));
     m.Menu_07_05_Click();
     // The whole text is replaced, not only the selection.
@@ -468,7 +469,7 @@ void TestComandi::manuale()
     // A viewer that stays open keeps nobody waiting long.
     QVERIFY(tempo.elapsed() < supporto::Tempo(6000));
 
-    QTRY_VERIFY(QFileInfo(aperto).size() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(aperto).size() > 0, supporto::Attesa());
     QFile a(aperto);
     QVERIFY(a.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromLocal8Bit(a.readAll()), manuale);

@@ -16,6 +16,7 @@
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
+#include "support/Attese.h"
 
 #include <QAction>
 #include <QLabel>
@@ -35,6 +36,15 @@ void Lingua(const QString& lingua)
     CaricaMessaggi();
     ImpostaLingua();
     AggiornaFinestre(QString(), true);
+}
+
+// The archive open with the settings the fixture writes, in a language.
+void ArchivioInLingua(Ambiente& amb, const QString& lingua)
+{
+    amb.scriviIni();
+    LeggiConfigurazione();
+    ApriArchivio();
+    Lingua(lingua);
 }
 
 // The designed state of a menu item: shown in the menu or not.
@@ -93,15 +103,14 @@ private slots:
     void vociNonDisponibili();
     void spiegazioneNelPannello_data();
     void spiegazioneNelPannello();
+    void dataIntera_data();
+    void dataIntera();
 };
 
 void TestCornice::cambioLingua()
 {
     Ambiente amb;
-    amb.scriviIni();
-    LeggiConfigurazione();
-    ApriArchivio();
-    Lingua(QStringLiteral("Italiano"));
+    ArchivioInLingua(amb, QStringLiteral("Italiano"));
 
     Main m;
     ClsMultilingua().CambiaLingua(&m);
@@ -267,7 +276,7 @@ void TestCornice::vociFuoriDalMenu()
     QAction* entry = m.VoceToolbar(pulsante, chiave);
     QVERIFY(b && b->isEnabled() && entry);
     QVERIFY(ScegliDallaTendina(b, entry));
-    QTRY_COMPARE(eseguiti, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(eseguiti, 1, supporto::Attesa());
     QVERIFY(!m.Voce(voce)->isVisible());
 }
 
@@ -327,10 +336,7 @@ void TestCornice::spiegazioneNelPannello()
 {
     QFETCH(QString, lingua);
     Ambiente amb;
-    amb.scriviIni();
-    LeggiConfigurazione();
-    ApriArchivio();
-    Lingua(lingua);
+    ArchivioInLingua(amb, lingua);
     int eseguiti = 0;
     shell::RegistraComando(QStringLiteral("Menu_02_02"), [&] { ++eseguiti; });
     Main m;
@@ -368,7 +374,7 @@ void TestCornice::spiegazioneNelPannello()
     // A few seconds later it is gone, pointer or not.
     QVERIFY(m.TimerSt()->isActive());
     QVERIFY(m.TimerSt()->interval() <= 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(pannello->text().trimmed(), QString(), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(pannello->text().trimmed(), QString(), supporto::Attesa());
     QCOMPARE(pannello->width(), progettata);
     menu->hide();
 
@@ -380,6 +386,48 @@ void TestCornice::spiegazioneNelPannello()
     QCOMPARE(pannello->text().trimmed(), QString());
     QCOMPARE(pannello->width(), progettata);
     menu->hide();
+    Lingua(QStringLiteral("Italiano"));
+}
+
+void TestCornice::dataIntera_data()
+{
+    spiegazioneNelPannello_data();
+}
+
+// Every day of a year, the longest weekday and month names among them
+// ("mercoledì, 30 settembre", "Wednesday, 30 September"), shows whole in the
+// date panel of the frame at its first size: the text drawn fits inside the
+// panel's frame, the panel inside the bar, the other panels clear of it; the
+// panel keeps its designed width for a date that fits it.
+void TestCornice::dataIntera()
+{
+    QFETCH(QString, lingua);
+    Ambiente amb;
+    ArchivioInLingua(amb, lingua);
+    Main m;
+    ClsMultilingua().CambiaLingua(&m);
+    m.resize(1024, 720);
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    QLabel* data = m.PannelloData();
+    QFrame* barra = m.BarraStato();
+    QVERIFY(barra->width() <= 1024);
+    for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1)) {
+        m.MostraData(d);
+        const QString testo = data->text();
+        QCOMPARE(testo, Main::TestoData(d));
+        const int disegnata = data->fontMetrics().horizontalAdvance(testo);
+        const int spazio = data->contentsRect().width() - 2 * data->indent();
+        QVERIFY2(disegnata <= spazio, qPrintable(QStringLiteral("%1: %2 > %3").arg(testo).arg(disegnata).arg(spazio)));
+        QVERIFY(data->geometry().right() < barra->contentsRect().right());
+        QCOMPARE(m.PannelloStato()->geometry().right() + 1, data->x());
+        QVERIFY(m.PannelloMessaggi()->geometry().right() < m.PannelloStato()->x());
+    }
+    // A short date leaves the panel at its designed width (2715 twips).
+    m.MostraData(QDate(2026, 5, 1));
+    const int progettata = data->width();
+    QVERIFY(progettata <= (2715 + TwipsPerPixel) / TwipsPerPixel);
+    QVERIFY(data->fontMetrics().horizontalAdvance(data->text()) <= data->contentsRect().width());
     Lingua(QStringLiteral("Italiano"));
 }
 

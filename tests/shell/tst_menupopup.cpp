@@ -11,6 +11,7 @@
 
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
+#include "support/Attese.h"
 
 #include <QAction>
 #include <QApplication>
@@ -170,7 +171,7 @@ void TestMenuPopUp::caricaEScarica()
     QCOMPARE(p->Menu("MnuRicette")->actions().size(), 9);
     MenuPopUp::Scarica();
     QVERIFY(!MenuPopUp::Caricata());
-    QTRY_VERIFY(!FormAperta("MENUPOPUP"));
+    QTRY_VERIFY_WITH_TIMEOUT(!FormAperta("MENUPOPUP"), supporto::Attesa());
 
     // The main window takes it along when it closes.
     {

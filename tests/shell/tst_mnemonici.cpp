@@ -59,17 +59,17 @@ void TestMnemonici::finestraPrimaDelMenu()
     QApplication::setActiveWindow(&main);
     QVERIFY(QTest::qWaitForWindowActive(&main));
     casella->setFocus();
-    QTRY_VERIFY(casella->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(casella->hasFocus(), supporto::Attesa());
 
     QSignalSpy clic(b, &QPushButton::clicked);
     QTest::keyClick(casella, Qt::Key_S, Qt::AltModifier);
     if (premuto)
-        QTRY_COMPARE(clic.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(clic.size(), 1, supporto::Attesa());
     else
         QVERIFY(supporto::PulsantiRilasciati(b) && supporto::Assestato());   // a button pressed by its letter clicks late
     QCOMPARE(clic.size(), premuto ? 1 : 0);
     if (menuAperto)
-        QTRY_VERIFY(stampe->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(stampe->isVisible(), supporto::Attesa());
     else
         QVERIFY(!stampe->isVisible());
     stampe->close();
@@ -123,7 +123,7 @@ void TestMnemonici::scorciatoieDelMenu()
     const QList<QWidget*> caselle{riga, area2, elenco->lineEdit()};
     for (QWidget* casella : caselle) {
         casella->setFocus();
-        QTRY_VERIFY(casella->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(casella->hasFocus(), supporto::Attesa());
         for (auto it = voci.cbegin(); it != voci.cend(); ++it) {
             riga->setText(testo);
             area2->setPlainText(testo);

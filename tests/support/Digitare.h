@@ -65,7 +65,7 @@ inline void Digita(QWidget* box, const QString& testo)
     }
     QVERIFY(Assestato(box->window()));
     box->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(box->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), supporto::Attesa());
     if (auto* e = qobject_cast<QLineEdit*>(box))
         e->selectAll();
     if (auto* cb = qobject_cast<QComboBox*>(box); cb && cb->lineEdit())

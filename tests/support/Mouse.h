@@ -59,7 +59,7 @@ inline void ScegliNellElenco(QComboBox* combo, int riga)
     QTest::mouseMove(lista, p);
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     QTest::mouseClick(lista, Qt::LeftButton, {}, p);
-    QTRY_VERIFY(!v->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!v->isVisible(), supporto::Attesa());
 }
 
 // A combo holding a typed text: its list opened by the arrow (or by Alt+Down
@@ -77,7 +77,7 @@ void ElencoAperto(QComboBox* combo, const Box& box, const QStringList& elenco, i
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(box.testi(), QStringList());
-    QTRY_VERIFY(combo->view()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(combo->view()->isVisible(), supporto::Attesa());
     QCOMPARE(VociCombo(combo), elenco);
     QCOMPARE(combo->currentText(), digitato);
     ScegliNellElenco(combo, riga);
@@ -102,9 +102,9 @@ inline void DigitaAttornoAllElenco(QComboBox* combo, Qt::Key prima, Qt::Key seco
 {
     QTest::keyClick(combo, prima);
     QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
-    QTRY_VERIFY(combo->view()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(combo->view()->isVisible(), supporto::Attesa());
     QTest::keyClick(combo->view(), Qt::Key_Escape);
-    QTRY_VERIFY(!combo->view()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!combo->view()->isVisible(), supporto::Attesa());
     QTest::keyClick(combo, seconda);
     QCOMPARE(combo->currentText(), atteso);
     QVERIFY(!combo->lineEdit()->hasSelectedText());

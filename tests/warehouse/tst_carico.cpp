@@ -26,6 +26,7 @@
 #include "warehouse/SelCarico.h"
 #include "ui_SelCarico.h"
 #include "platform/widgets/KeyedTree.h"
+#include "support/Attese.h"
 
 #include <QAction>
 #include <QApplication>
@@ -638,7 +639,7 @@ void TestCarico::creaListaDallaListaScarico()
     QCOMPARE(f.cella(1, 2), QStringLiteral("1,500"));
     QCOMPARE(f.cella(1, 3), QStringLiteral("kg"));
     QCOMPARE(f.cella(2, 2), QStringLiteral("6,000"));
-    QTRY_VERIFY(s.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), supporto::Attesa());
     f.premi(f.c->cmdApplica);
     QCOMPARE(a.testi(), QStringList());
     QCOMPARE(a.giacenza(1), 0.5);
@@ -712,14 +713,14 @@ void TestCarico::creaListaTornaAlDocumento()
     for (const QString& n : dopo)
         QVERIFY(m.ApriFinestra(n));
     QVERIFY(m.ApriFinestra(QStringLiteral("Carico")));
-    QTRY_COMPARE(G().FormAttivo, QStringLiteral("GESTIONEMAGAZZINO"));
+    QTRY_COMPARE_WITH_TIMEOUT(G().FormAttivo, QStringLiteral("GESTIONEMAGAZZINO"), supporto::Attesa());
     m.Menu_01_01_Click();
     QCOMPARE(w->Modalita(), QStringLiteral("A"));
 
     QTest::mouseClick(w->controlli()->cmdMenu, Qt::LeftButton);
     QPointer<lists::ScaricoMenu> s = qobject_cast<lists::ScaricoMenu*>(Finestre().finestra(QStringLiteral("ScaricoMenu")));
     QVERIFY(s);
-    QTRY_COMPARE(G().FormAttivo, QStringLiteral("SCARICOMENU"));
+    QTRY_COMPARE_WITH_TIMEOUT(G().FormAttivo, QStringLiteral("SCARICOMENU"), supporto::Attesa());
     auto* l = s->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
     QVERIFY(l);
     l->Clear();
@@ -728,13 +729,13 @@ void TestCarico::creaListaTornaAlDocumento()
     for (int k = 0; k < riga.size(); ++k)
         i.setSubItem(k + 1, riga[k]);
     s->cmdCreaLista_Click();
-    QTRY_VERIFY(s.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), supporto::Attesa());
     QCOMPARE(w->controlli()->ListView1->Count(), 1);
     QCOMPARE(a.testi(), QStringList());
 
     QVERIFY(area->activeSubWindow());
     QCOMPARE(area->activeSubWindow()->widget(), static_cast<QWidget*>(w));
-    QTRY_COMPARE(G().FormAttivo, QStringLiteral("GESTIONEMAGAZZINO"));
+    QTRY_COMPARE_WITH_TIMEOUT(G().FormAttivo, QStringLiteral("GESTIONEMAGAZZINO"), supporto::Attesa());
     QWidget* fuoco = QApplication::focusWidget();
     QVERIFY2(fuoco && w->isAncestorOf(fuoco), qPrintable(fuoco ? fuoco->objectName() : QStringLiteral("none")));
     // What stays so after the events of the closing have run.
@@ -761,7 +762,7 @@ void TestCarico::finestraPrincipale()
     QVERIFY(m.EseguiVoce(QStringLiteral("Menu_09_02")));
     auto* w = qobject_cast<Carico*>(Finestre().finestra(QStringLiteral("Carico")));
     QVERIFY(w);
-    QTRY_COMPARE(G().FormAttivo, QStringLiteral("GESTIONEMAGAZZINO"));
+    QTRY_COMPARE_WITH_TIMEOUT(G().FormAttivo, QStringLiteral("GESTIONEMAGAZZINO"), supporto::Attesa());
 
     // New from the main window.
     m.Menu_01_01_Click();

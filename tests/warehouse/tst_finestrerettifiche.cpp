@@ -30,6 +30,7 @@
 #include "warehouse/Registra.h"
 #include "warehouse/Rettifiche.h"
 #include "warehouse/Statistiche.h"
+#include "support/Attese.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -542,7 +543,7 @@ void TestFinestreRettifiche::finestraPrincipale()
     QVERIFY(m.EseguiVoce(QStringLiteral("Menu_09_03")));
     auto* w = qobject_cast<Rettifiche*>(Finestre().finestra(QStringLiteral("Rettifiche")));
     QVERIFY(w);
-    QTRY_COMPARE(G().FormAttivo, QStringLiteral("RETTIFICHE"));
+    QTRY_COMPARE_WITH_TIMEOUT(G().FormAttivo, QStringLiteral("RETTIFICHE"), supporto::Attesa());
     QVERIFY(!m.StatoVoce(QStringLiteral("Menu_03_19_02")));
     // Opened by id as the search results' menu opens it.
     QVERIFY(shell::ApriInEditore(QStringLiteral("Rettifiche"), QString::number(r.id)));

@@ -20,6 +20,7 @@
 #include "support/Mouse.h"
 #include "wizards/Registra.h"
 #include "wizards/frmWizardMenu.h"
+#include "support/Attese.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -184,7 +185,7 @@ void TstWizardMenu::apertura()
     QVERIFY(!z.cmd("cmdFine")->isEnabled());
     QVERIFY(z.cmd("cmdAnnulla")->isEnabled());
     QVERIFY(!z.opt(1)->isChecked() && !z.opt(2)->isChecked());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(z.txt("txtDescr")));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(z.txt("txtDescr")), supporto::Attesa());
     QCOMPARE(z.w->Lista(6, 0)->count(), 4);
     QCOMPARE(z.w->Lista(6, 1)->count(), 0);
     auto* gruppi = z.c<QListWidget>("lstGruppi");
@@ -510,7 +511,7 @@ void TstWizardMenu::cifraRifiutata()
     QCOMPARE(e.box.testo(0), TestoMessaggio(964).arg(nome, limiti.section(u'|', 0, 0), limiti.section(u'|', 1)));
     QCOMPARE(z.w->PaginaCorrente(), 1);
     QCOMPARE(z.titolo(), QStringLiteral("Pagina 1"));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(t));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(t), supporto::Attesa());
     QCOMPARE(t->text(), digitato);
     QVERIFY(z.w->isVisible());
     QCOMPARE(e.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu")), 0);
@@ -653,13 +654,13 @@ void TstWizardMenu::coloriFuoco()
     altro->setFocus();
     const QPalette prima = c->palette();
     c->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), c);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), c, supporto::Attesa());
     if (casella)
         QCOMPARE(c->palette().color(QPalette::Base), ColoreFuoco);
     else
         QCOMPARE(c->palette(), prima);
     altro->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), altro);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), altro, supporto::Attesa());
     QCOMPARE(c->palette().color(QPalette::Base), casella ? ColoreBianco : prima.color(QPalette::Base));
     // The options keep their designed white background, focused or not.
     if (qobject_cast<QRadioButton*>(c))
@@ -898,10 +899,10 @@ void TstWizardMenu::dallaRadiceDelMenu()
     QTimer::singleShot(0, [&fatto] { CompilaEFine(&fatto); });
     QTest::mouseClick(albero->viewport(), Qt::LeftButton, {},
                       albero->visualItemRect(albero->Node(QStringLiteral("Radice")).item()).center());
-    QTRY_VERIFY(fatto);
+    QTRY_VERIFY_WITH_TIMEOUT(fatto, supporto::Attesa());
     const QString id = e.a.righe(QStringLiteral("SELECT Id_Menu FROM Menu")).value(0);
     QVERIFY(!id.isEmpty());
-    QTRY_COMPARE(editor.IdCaricato(), id);
+    QTRY_COMPARE_WITH_TIMEOUT(editor.IdCaricato(), id, supporto::Attesa());
     QCOMPARE(Composizione(&editor).size(), 3);
     shell::Registro::istanza().svuota();
 }

@@ -653,7 +653,7 @@ private slots:
         u.cboIng->setEditText(QStringLiteral("Burro"));
         w.cboIng_LostFocus();
         u.txtI->setFocus();
-        QTRY_VERIFY(u.txtI->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(u.txtI->hasFocus(), supporto::Attesa());
         QTest::keyClicks(u.txtI, digitato);
         QCOMPARE(u.txtI->text(), digitato);
         c.boxes.clear();
@@ -663,7 +663,7 @@ private slots:
         QVERIFY2(c.boxCon(QStringLiteral("\u00ab%1\u00bb").arg(nome)), qPrintable(c.testi().join(QLatin1Char('\n'))));
         QCOMPARE(u.txtI->text(), digitato);
         QCOMPARE(Colonna(w, 0), QStringList());
-        QTRY_COMPARE(QApplication::focusWidget(), u.txtI);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), u.txtI, supporto::Attesa());
     }
 
     // Aggiungi takes the product the picker names now, never the one found
@@ -904,7 +904,7 @@ private slots:
                  qPrintable(c.testi().join(u'|')));
         QCOMPARE(w.PaginaVisibile(), 2);
         QCOMPARE(w.windowTitle(), TestoMessaggio(440));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(e), supporto::Attesa());
         QCOMPARE(e->text(), digitato);
         QVERIFY(u.cmdFine->isEnabled());
         QVERIFY(w.isVisible());

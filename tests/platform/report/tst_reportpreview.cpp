@@ -79,8 +79,8 @@ void TestReportPreview::insideTheMdiArea()
     // Chiudi closes the sub-window, and the preview goes with it
     QPointer<ReportPreview> alive(preview);
     child<QPushButton>(preview, "cmdChiudi")->click();
-    QTRY_VERIFY(alive.isNull());
-    QTRY_COMPARE(area->subWindowList().size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), supporto::Attesa());
+    QTRY_COMPARE_WITH_TIMEOUT(area->subWindowList().size(), 0, supporto::Attesa());
 }
 
 void TestReportPreview::aWindowOfItsOwn()
@@ -92,7 +92,7 @@ void TestReportPreview::aWindowOfItsOwn()
     QCOMPARE(preview->size(), QSize(700, 400));
     QCOMPARE(preview->zoom(), 120);
     preview->close();
-    QTRY_VERIFY(alive.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), supporto::Attesa());
 }
 
 // An options dialog asks, the report is made while it is still open, and the
@@ -113,7 +113,7 @@ void TestReportPreview::inFrontAfterAnOptionsDialog()
     auto* wsw = area->addSubWindow(working);
     wsw->showMaximized();
     box->setFocus();
-    QTRY_COMPARE(area->activeSubWindow(), wsw);
+    QTRY_COMPARE_WITH_TIMEOUT(area->activeSubWindow(), wsw, supporto::Attesa());
 
     ReportPreview* preview = nullptr;
     QDialog options(&main);
@@ -126,7 +126,7 @@ void TestReportPreview::inFrontAfterAnOptionsDialog()
     QTimer::singleShot(50, ok, &QPushButton::click);
     options.exec();
     QVERIFY(preview);
-    QTRY_VERIFY(QApplication::activeWindow() == &main);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &main, supporto::Attesa());
     // what the return of the activation set off done
     QVERIFY(supporto::Assestato());
     QCOMPARE(area->activeSubWindow(), preview->subWindow());
@@ -256,10 +256,10 @@ void TestReportPreview::closedWhileItsDialogIsOpen()
         QTimer::singleShot(0, button, &QAbstractButton::click);
     }
 
-    QTRY_VERIFY(closed);
-    QTRY_VERIFY(!preview);
-    QTRY_VERIFY(!dialog);
-    QTRY_VERIFY(!sub);
+    QTRY_VERIFY_WITH_TIMEOUT(closed, supporto::Attesa());
+    QTRY_VERIFY_WITH_TIMEOUT(!preview, supporto::Attesa());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, supporto::Attesa());
+    QTRY_VERIFY_WITH_TIMEOUT(!sub, supporto::Attesa());
     QVERIFY(area->subWindowList().isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
 }

@@ -3,6 +3,7 @@
 // their arguments untouched by any shell, programs we started and end, the
 // clipboard paste and focus moves.
 #include "platform/shell/Shell.h"
+#include "support/Attese.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -92,7 +93,7 @@ private slots:
         QCOMPARE(ottenuto, esito);
         QVERIFY(!QFile::exists(chiesto));
         if (!risposta.isEmpty()) {
-            QTRY_VERIFY(QFileInfo(argomenti).size() > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(argomenti).size() > 0, supporto::Attesa());
             QFile f(argomenti);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromLocal8Bit(f.readAll()), documento + QLatin1Char('|'));
@@ -107,7 +108,7 @@ private slots:
         const QString segnale = m_dir.filePath(QStringLiteral("non-creare"));
         const QString parametri = QStringLiteral("-x \"due parole\" $(touch %1) ;rm").arg(segnale);
         QCOMPARE(shell::apriFile(script, parametri), shell::esito::Riuscito);
-        QTRY_VERIFY(QFileInfo(uscita).size() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(uscita).size() > 0, supporto::Attesa());
         QFile f(uscita);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLocal8Bit(f.readAll()),
@@ -131,7 +132,7 @@ private slots:
                                           QString(), QStringLiteral("Trev Eml.zip"));
         qputenv("PATH", path);
         QVERIFY(ok);
-        QTRY_VERIFY(QFileInfo(uscita).size() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(uscita).size() > 0, supporto::Attesa());
         QFile f(uscita);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLocal8Bit(f.readAll()),
@@ -151,7 +152,7 @@ private slots:
         QVERIFY(!shell::avviaProgramma(nome, QStringLiteral("nessun-programma-cosi")));
         // a program that ends by itself is no longer running
         QVERIFY(shell::avviaProgramma(nome, QStringLiteral("true")));
-        QTRY_VERIFY(!shell::programmaInEsecuzione(nome));
+        QTRY_VERIFY_WITH_TIMEOUT(!shell::programmaInEsecuzione(nome), supporto::Attesa());
     }
 
     void incolla_data()
@@ -221,13 +222,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QApplication::setActiveWindow(&w);
         a->setFocus();
-        QTRY_VERIFY(a->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(a->hasFocus(), supporto::Attesa());
         shell::spostaFuoco(a, true);
-        QTRY_VERIFY(b->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(b->hasFocus(), supporto::Attesa());
         shell::spostaFuoco(nullptr, true);   // from the focused widget, over the disabled one
-        QTRY_VERIFY(d->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(d->hasFocus(), supporto::Attesa());
         shell::spostaFuoco(d, false);
-        QTRY_VERIFY(b->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(b->hasFocus(), supporto::Attesa());
     }
 };
 

@@ -3,6 +3,7 @@
 // column, and key filtering by the window.
 #include "platform/widgets/CellGrid.h"
 #include "platform/widgets/ControlError.h"
+#include "support/Attese.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -191,7 +192,7 @@ private slots:
         QTest::keyClick(le, Qt::Key_5, Qt::NoModifier);
         QCOMPARE(le->text(), QStringLiteral("1,5"));
         QTest::keyClick(le, Qt::Key_Escape);
-        QTRY_VERIFY(!le->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!le->isVisible(), supporto::Attesa());
         // also the key that opens the editor
         QTest::keyClick(&g, Qt::Key_Period, Qt::NoModifier);
         le = nullptr;
@@ -221,7 +222,7 @@ private slots:
         QVERIFY(le);
         QTest::keyClicks(le, QStringLiteral("1x2345"));
         QTest::keyClick(le, Qt::Key_Return);
-        QTRY_COMPARE(g.TextMatrix(0, 0), QStringLiteral("123"));
+        QTRY_COMPARE_WITH_TIMEOUT(g.TextMatrix(0, 0), QStringLiteral("123"), supporto::Attesa());
         QCOMPARE(cambi, 1);
         // code writing a cell is no edit
         g.setTextMatrix(0, 0, QStringLiteral("9"));

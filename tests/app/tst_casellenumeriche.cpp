@@ -1410,6 +1410,7 @@ void TestCaselleNumeriche::procedureGuidate()
     QList<QPair<QString, double>> figure;   // each box's name and the figure it shows at Fine
     int viste = 0;
     bool visto = false, finito = false;
+    QSet<QString> lasciati;   // the wizard's buttons whose press leaves its figures
     auto giro = [&](QDialog* d) {
         auto pulsante = [d](const char* nome) { return d->findChild<QPushButton*>(QLatin1String(nome)); };
         auto nomeDi = [](QLineEdit* box) {
@@ -1521,6 +1522,46 @@ void TestCaselleNumeriche::procedureGuidate()
                         if (!d->isVisible())
                             return;
                     }
+                }
+                // every other button of the wizard pressed over the figure
+                // out of range (PulsantiFinestra.h): none stores it or takes
+                // it into a line without the box's name; a press that leaves
+                // the box's page is followed by the way back to it
+                QStringList premuti;
+                while (!fuori.isEmpty() && d->isVisible() && box->isVisible() && premuti.size() < 100) {
+                    rimetti(box, QString());
+                    QTest::keyClicks(box, fuori);
+                    QAbstractButton* b = nullptr;
+                    for (QAbstractButton* x : supporto::DaPremere(d, lasciati))
+                        if (!b && !premuti.contains(supporto::ChiavePulsante(x)))
+                            b = x;
+                    if (!b || box->text() != fuori)
+                        break;
+                    const QString chiave = supporto::ChiavePulsante(b);
+                    premuti << chiave;
+                    const QString via = QStringLiteral("%1, \"%2\", %3").arg(nomeDi(box), fuori, chiave);
+                    const int righePrima = righe();
+                    const qint64 scritture = supporto::ScrittureArchivio();
+                    const Numeri prima = NumeriArchivio();
+                    c.amb.boxes.clear();
+                    const supporto::Pressione p = supporto::Premi(c.amb, d, b);
+                    if (!p.fuori.isEmpty())
+                        lasciati.insert(chiave);
+                    const bool nominata = c.amb.boxCon(n->nome());
+                    if (supporto::ScrittureArchivio() != scritture && !NumeriNuovi(prima, NumeriArchivio()).isEmpty())
+                        guasti << via + QStringLiteral(": stored");
+                    else if (!nominata && d->isVisible() && righe() > righePrima && box->text().trimmed().isEmpty())
+                        guasti << via + QStringLiteral(": taken into a line without the box's name");
+                    if (!d->isVisible())
+                        return;
+                    for (const char* verso : {"cmdIndietro", "cmdAvanti"})
+                        for (int passi = 0; passi < 10 && !box->isVisible() && pulsante(verso)->isEnabled(); ++passi)
+                            QTest::mouseClick(pulsante(verso), Qt::LeftButton);
+                    c.amb.boxes.clear();
+                }
+                if (!box->isVisible()) {
+                    guasti << nomeDi(box) + QStringLiteral(": its page not reached again");
+                    return;
                 }
                 rimetti(box, originale);
                 // the figure Fine stores, typed

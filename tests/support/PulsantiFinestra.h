@@ -118,7 +118,9 @@ inline Pressione Premi(RegistroBox& registro, QWidget* finestra, QAbstractButton
     QObject::connect(attesa, &QTimer::timeout, &contesto, [&] {
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+        // (the window pressed in may be a modal dialog itself)
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            d && d->isVisible() && guardata && d != guardata->window()) {
             p.dialoghi << (d->objectName().isEmpty() ? QLatin1String(d->metaObject()->className()) : d->objectName());
             file = file || qobject_cast<QFileDialog*>(d);
             d->done(QDialog::Rejected);

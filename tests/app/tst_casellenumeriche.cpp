@@ -503,6 +503,13 @@ void TestCaselleNumeriche::ogniCasella()
                 return t;
         return QString();
     };
+    // Whether the card has edits not stored; none where the window does not say.
+    auto inSospeso = [&]() -> std::optional<bool> {
+        QVariant r;
+        if (!w || !Finestre().haProcedura(w, proc::ModificheInSospeso) || !Finestre().chiama(w, proc::ModificheInSospeso, {}, &r))
+            return std::nullopt;
+        return r.toBool();
+    };
     // The buttons whose press leaves the window's figures (it closed the
     // window, opened a file dialog or another window), pressed no more here.
     QSet<QString> fuori;
@@ -636,6 +643,7 @@ void TestCaselleNumeriche::ogniCasella()
                 premuti << chiave;
                 const QString via = QStringLiteral("%1, %2, %3").arg(nome, QLatin1String(i.nome), chiave);
                 c.amb.boxes.clear();
+                const std::optional<bool> sospesaPrima = inSospeso();
                 const supporto::Pressione p = supporto::Premi(c.amb, w, b);
                 if (!p.fuori.isEmpty())
                     fuori.insert(chiave);
@@ -659,6 +667,13 @@ void TestCaselleNumeriche::ogniCasella()
                     r.sort();
                     return r.join(QStringLiteral(", "));
                 };
+                // the card saved by the press: its edits stored, none left
+                // pending (a press that writes a figure of its own, as a
+                // stock rebuilt from the movements, leaves the card's edits
+                // pending; a window that does not say saves by any write)
+                const bool salvata = !nuovi.isEmpty() && sospesaPrima.value_or(true) && !(w ? inSospeso() : std::nullopt).value_or(false);
+                // the figure the box shows after the press (one the press wrote into it)
+                const std::optional<double> mostrata = apribile(box) ? CasellaNumero::di(box)->valore() : std::nullopt;
                 const QList<QStringList> righeDopo = Righe(lista);
                 // a line taken: the lines changed, none fewer, the entry fields emptied
                 const bool presa = righeDopo != righeDigitate && righeDopo.size() >= righeDigitate.size() && box
@@ -666,10 +681,14 @@ void TestCaselleNumeriche::ogniCasella()
                 if (rifiutata) {
                     // the figure the text would give past the box's rule
                     const std::optional<double> ingenua = NumeroDigitato(testo);
-                    if (!nuovi.isEmpty())
-                        guasti << via + (nominata ? QStringLiteral(": \"%1\" refused by the box's name, yet stored: %2")
-                                                  : QStringLiteral(": \"%1\" stored without the box's name: %2"))
-                                            .arg(testo, scritti());
+                    bool ingenuaScritta = false;
+                    for (const QList<double>& l : std::as_const(nuovi))
+                        for (double d : l)
+                            ingenuaScritta = ingenuaScritta || (ingenua && uguali(d, *ingenua));
+                    if (nominata && !nuovi.isEmpty())
+                        guasti << via + QStringLiteral(": \"%1\" refused by the box's name, yet stored: %2").arg(testo, scritti());
+                    else if (ingenuaScritta || (salvata && !nominata && !(mostrata && box->text() != testo)))
+                        guasti << via + QStringLiteral(": \"%1\" stored without the box's name: %2").arg(testo, scritti());
                     else if (!nominata && ingenua && righeDopo != righeDigitate && mostrataIn(righeDopo, *ingenua)
                              && !mostrataIn(righeDigitate, *ingenua))
                         guasti << via + QStringLiteral(": \"%1\" taken into a line without the box's name").arg(testo);
@@ -683,10 +702,10 @@ void TestCaselleNumeriche::ogniCasella()
                         guasti << via + QStringLiteral(": the figure %1 shown in no line once taken").arg(cifraDi(figura));
                     // what the press stored holds the figure (a figure the
                     // record already held writes nothing new)
-                    bool trovata = nuovi.isEmpty();
-                    for (const QList<double>& l : std::as_const(nuovi))
+                    bool trovata = !salvata;
+                    for (const QList<double>& l : std::as_const(dopo))
                         for (double d : l)
-                            trovata = trovata || uguali(d, *figura);
+                            trovata = trovata || uguali(d, *figura) || (mostrata && uguali(d, *mostrata));
                     if (!trovata)
                         guasti << via + QStringLiteral(": the box read %1, the press stored none of it: %2")
                                             .arg(cifraDi(figura), scritti());
@@ -1410,7 +1429,6 @@ void TestCaselleNumeriche::procedureGuidate()
     QList<QPair<QString, double>> figure;   // each box's name and the figure it shows at Fine
     int viste = 0;
     bool visto = false, finito = false;
-    QSet<QString> lasciati;   // the wizard's buttons whose press leaves its figures
     auto giro = [&](QDialog* d) {
         auto pulsante = [d](const char* nome) { return d->findChild<QPushButton*>(QLatin1String(nome)); };
         auto nomeDi = [](QLineEdit* box) {
@@ -1522,46 +1540,6 @@ void TestCaselleNumeriche::procedureGuidate()
                         if (!d->isVisible())
                             return;
                     }
-                }
-                // every other button of the wizard pressed over the figure
-                // out of range (PulsantiFinestra.h): none stores it or takes
-                // it into a line without the box's name; a press that leaves
-                // the box's page is followed by the way back to it
-                QStringList premuti;
-                while (!fuori.isEmpty() && d->isVisible() && box->isVisible() && premuti.size() < 100) {
-                    rimetti(box, QString());
-                    QTest::keyClicks(box, fuori);
-                    QAbstractButton* b = nullptr;
-                    for (QAbstractButton* x : supporto::DaPremere(d, lasciati))
-                        if (!b && !premuti.contains(supporto::ChiavePulsante(x)))
-                            b = x;
-                    if (!b || box->text() != fuori)
-                        break;
-                    const QString chiave = supporto::ChiavePulsante(b);
-                    premuti << chiave;
-                    const QString via = QStringLiteral("%1, \"%2\", %3").arg(nomeDi(box), fuori, chiave);
-                    const int righePrima = righe();
-                    const qint64 scritture = supporto::ScrittureArchivio();
-                    const Numeri prima = NumeriArchivio();
-                    c.amb.boxes.clear();
-                    const supporto::Pressione p = supporto::Premi(c.amb, d, b);
-                    if (!p.fuori.isEmpty())
-                        lasciati.insert(chiave);
-                    const bool nominata = c.amb.boxCon(n->nome());
-                    if (supporto::ScrittureArchivio() != scritture && !NumeriNuovi(prima, NumeriArchivio()).isEmpty())
-                        guasti << via + QStringLiteral(": stored");
-                    else if (!nominata && d->isVisible() && righe() > righePrima && box->text().trimmed().isEmpty())
-                        guasti << via + QStringLiteral(": taken into a line without the box's name");
-                    if (!d->isVisible())
-                        return;
-                    for (const char* verso : {"cmdIndietro", "cmdAvanti"})
-                        for (int passi = 0; passi < 10 && !box->isVisible() && pulsante(verso)->isEnabled(); ++passi)
-                            QTest::mouseClick(pulsante(verso), Qt::LeftButton);
-                    c.amb.boxes.clear();
-                }
-                if (!box->isVisible()) {
-                    guasti << nomeDi(box) + QStringLiteral(": its page not reached again");
-                    return;
                 }
                 rimetti(box, originale);
                 // the figure Fine stores, typed

@@ -477,6 +477,21 @@ void TestCaselleNumeriche::ogniCasella()
         Salva(w);
         c.amb.boxes.clear();
     };
+    // the record as the window stores it, its figures recomputed once: a
+    // word added to its first text and taken away, each saved
+    auto assesta = [&] {
+        for (QLineEdit* box : CaselleDigitabili(w)) {
+            if (CasellaNumero::di(box))
+                continue;
+            const QString originale = box->text();
+            box->setFocus(Qt::TabFocusReason);
+            box->end(false);
+            QTest::keyClicks(box, QStringLiteral("z"));
+            Salva(w);
+            rimetti(box, originale);
+            break;
+        }
+    };
     // What the window does with a text in the box, once saved: the figures
     // it wrote into the archive, and whether its save refused the box by
     // name (or with an error of its own).
@@ -753,7 +768,10 @@ void TestCaselleNumeriche::ogniCasella()
             if (!numero) {
                 // A box the window reads as a number is found by what the
                 // window does with a letter in it: stores a figure for it,
-                // or fails on it. Such a box must be a number box.
+                // or fails on it. Such a box must be a number box. (The
+                // record saved as it stands first, for the figures the page
+                // shown recomputes to be stored before.)
+                assesta();
                 const Numeri prima = NumeriArchivio();
                 box->setFocus(Qt::TabFocusReason);
                 box->selectAll();
@@ -778,8 +796,12 @@ void TestCaselleNumeriche::ogniCasella()
             if (nomeBox.isEmpty())
                 continue;
             perOgniPulsante(s, nomeBox);
-            if (!sw)
-                apri();
+            // the window as it opens, whatever state the presses left it in
+            riapri();
+            if (!w)
+                return;
+            mostraScheda(s);
+            assesta();
             if (!w)
                 return;
             mostraScheda(s);
@@ -888,19 +910,7 @@ void TestCaselleNumeriche::ogniCasella()
             }
         }
     };
-    // the record as the window stores it, its figures recomputed once: a
-    // word added to its first text and taken away, each saved
-    for (QLineEdit* box : CaselleDigitabili(w)) {
-        if (CasellaNumero::di(box))
-            continue;
-        const QString originale = box->text();
-        box->setFocus(Qt::TabFocusReason);
-        box->end(false);
-        QTest::keyClicks(box, QStringLiteral("z"));
-        Salva(w);
-        rimetti(box, originale);
-        break;
-    }
+    assesta();
     c.amb.boxes.clear();
     // the page first shown, then every other enabled page of each tab
     // widget shown, each chosen by a click, the others on their first page

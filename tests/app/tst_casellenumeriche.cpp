@@ -431,8 +431,11 @@ void TestCaselleNumeriche::ogniCasella()
     auto riapri = [&] {
         if (sw) {
             const QPointer<QMdiSubWindow> chiusa = sw;
+            // (a window that asks whether to save even then is told No)
             G().UscitaInCorso = true;
+            c.amb.risposte = {7, 7};
             chiusa->close();
+            c.amb.risposte.clear();
             G().UscitaInCorso = false;
             QTRY_VERIFY_WITH_TIMEOUT(!chiusa, supporto::Attesa());
         }

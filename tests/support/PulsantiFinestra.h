@@ -21,7 +21,6 @@
 
 #include "services/Globali.h"
 #include "support/Attese.h"
-#include "support/NelDialogo.h"
 #include "support/RegistroBox.h"
 
 #include <sqlcipher/sqlite3.h>

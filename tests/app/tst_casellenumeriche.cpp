@@ -20,6 +20,7 @@
 #include "support/Cornice.h"
 #include "support/Schede.h"
 #include "support/Attese.h"
+#include "support/PulsantiFinestra.h"
 #include "warehouse/Carico.h"
 #include "warehouse/Rettifiche.h"
 
@@ -288,45 +289,6 @@ QWidget* PaginaDi(QWidget* controllo, QWidget* finestra)
     return finestra;
 }
 
-// The routes other than the save a figure leaves a box by, on its page: the
-// line buttons that take the entry fields into the line list (Modifica,
-// Aggiungi) with that list, the command that works figures out again
-// (Ricalcola), and the total shown under a line list.
-struct Vie {
-    QPushButton* modifica = nullptr;
-    QPushButton* aggiungi = nullptr;
-    QPushButton* elimina = nullptr;
-    QPushButton* ricalcola = nullptr;
-    QTreeWidget* righe = nullptr;
-    QLabel* totale = nullptr;
-};
-
-Vie VieDi(QLineEdit* box, QWidget* finestra)
-{
-    QWidget* pagina = PaginaDi(box, finestra);
-    Vie v;
-    for (QPushButton* b : pagina->findChildren<QPushButton*>()) {
-        if (!b->isVisible() || PaginaDi(b, finestra) != pagina)
-            continue;
-        const QString nome = b->objectName();
-        if (nome == QLatin1String("cmdModificaT"))
-            v.modifica = b;
-        else if (nome == QLatin1String("cmdAggiungiT"))
-            v.aggiungi = b;
-        else if (nome == QLatin1String("cmdEliminaT"))
-            v.elimina = b;
-        else if (b->text().remove(QLatin1Char('&')).trimmed().startsWith(QLatin1String("Ricalcola")))
-            v.ricalcola = b;
-    }
-    if (v.modifica || v.aggiungi) {
-        auto* righe = pagina->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-        v.righe = righe && righe->isVisible() ? righe : nullptr;
-        auto* totale = finestra->findChild<QLabel*>(QStringLiteral("lblTotale"));
-        v.totale = totale && totale->isVisible() ? totale : nullptr;
-    }
-    return v;
-}
-
 // A click on a line of a line list, as the cook picks it.
 void ClicRiga(QTreeWidget* righe, int riga)
 {
@@ -445,26 +407,64 @@ void TestCaselleNumeriche::ogniCasella()
     Cornice c;
     CaricaMessaggi();
     const supporto::EsempioManuale e = supporto::CucinaManuale();
-    QMdiSubWindow* sw = c.comando(voce);
-    QVERIFY(sw);
-    QWidget* w = sw->widget();
-    ApriRecord(w, e);
+    // The window as the walk starts each step from: opened from its menu
+    // entry, its record open (a window of one card at a time with none open:
+    // a new card, as its toolbar's Nuovo makes it). A press may close it, or
+    // leave it where only closing it drops the edits: it is opened again.
+    QPointer<QMdiSubWindow> sw;
+    QPointer<QWidget> w;
+    auto apri = [&] {
+        sw = c.comando(voce);
+        QVERIFY(sw);
+        w = sw->widget();
+        ApriRecord(w, e);
+        if (QTest::currentTestFailed())
+            return;
+        if (auto* nuovo = w->findChild<QAction*>(QStringLiteral("Toolbar1_Nuovo"));
+            nuovo && nuovo->isEnabled() && CaselleDigitabili(w).isEmpty()) {
+            nuovo->trigger();
+            QVERIFY(supporto::FinitoDaSe(w));
+        }
+        c.amb.boxes.clear();
+    };
+    // closed as the program's exit closes it, its edits dropped unsaved
+    auto riapri = [&] {
+        if (sw) {
+            const QPointer<QMdiSubWindow> chiusa = sw;
+            // (a window that asks whether to save even then is told No)
+            G().UscitaInCorso = true;
+            c.amb.risposte = {7, 7};
+            chiusa->close();
+            c.amb.risposte.clear();
+            G().UscitaInCorso = false;
+            QTRY_VERIFY_WITH_TIMEOUT(!chiusa, supporto::Attesa());
+        }
+        apri();
+    };
+    apri();
     if (QTest::currentTestFailed())
         return;
-    // a window of one card at a time with none open: a new card, as its
-    // toolbar's Nuovo makes it
-    if (auto* nuovo = w->findChild<QAction*>(QStringLiteral("Toolbar1_Nuovo"));
-        nuovo && nuovo->isEnabled() && CaselleDigitabili(w).isEmpty()) {
-        nuovo->trigger();
-        QVERIFY(supporto::FinitoDaSe(w));
-    }
-    c.amb.boxes.clear();
     QStringList guasti;
     int viste = 0;
     const QString finestra = QString::fromLatin1(QTest::currentDataTag());
     auto nomeDi = [](QLineEdit* box) {
         const CasellaNumero* n = CasellaNumero::di(box);
         return QStringLiteral("%1 (%2)").arg(box->objectName(), n ? n->nome() : QStringLiteral("plain box"));
+    };
+    // The page a box stands on, known again once the window is opened anew:
+    // each visible tab widget's page, by the tab widget's name.
+    using Scheda = QList<QPair<QString, int>>;
+    auto schedaOra = [&] {
+        Scheda s;
+        for (QTabWidget* t : w->findChildren<QTabWidget*>())
+            if (t->isVisible())
+                s << qMakePair(t->objectName(), t->currentIndex());
+        return s;
+    };
+    auto mostraScheda = [&](const Scheda& s) {
+        for (const auto& [nome, indice] : s)
+            if (auto* t = w->findChild<QTabWidget*>(nome); t && t->isVisible() && t->currentIndex() != indice)
+                supporto::ScegliScheda(t, indice);
     };
     // The box's text put back and saved, so that the next box starts from
     // the record as stored.
@@ -479,6 +479,21 @@ void TestCaselleNumeriche::ogniCasella()
         rimettiTesto(box, originale);
         Salva(w);
         c.amb.boxes.clear();
+    };
+    // the record as the window stores it, its figures recomputed once: a
+    // word added to its first text and taken away, each saved
+    auto assesta = [&] {
+        for (QLineEdit* box : CaselleDigitabili(w)) {
+            if (CasellaNumero::di(box))
+                continue;
+            const QString originale = box->text();
+            box->setFocus(Qt::TabFocusReason);
+            box->end(false);
+            QTest::keyClicks(box, QStringLiteral("z"));
+            Salva(w);
+            rimetti(box, originale);
+            break;
+        }
     };
     // What the window does with a text in the box, once saved: the figures
     // it wrote into the archive, and whether its save refused the box by
@@ -506,188 +521,260 @@ void TestCaselleNumeriche::ogniCasella()
                 return t;
         return QString();
     };
-    // Every route a figure leaves a box by, after each input of the table:
-    // the box left with Tab, the line taken (Modifica, else Aggiungi) where
-    // its page has a line list, Ricalcola where it has one, then the save.
-    // A text the box reads no figure from is refused by the box's name on
-    // the first route that would take it, its text kept, and never turns
-    // into a figure on the way; a figure is the one the line shows, the one
-    // the total shown is stored with, and the one stored.
-    auto perOgniVia = [&](QLineEdit* box, CasellaNumero* numero) {
-        const Vie v = VieDi(box, w);
-        const QString nome = nomeDi(box);
-        auto senzaCifra = [&] {
-            const CasellaNumero::Stato s = numero->stato();
-            return s == CasellaNumero::Stato::Malformata || s == CasellaNumero::Stato::FuoriLimiti;
+    // Whether the card has edits not stored; none where the window does not say.
+    auto inSospeso = [&]() -> std::optional<bool> {
+        QVariant r;
+        if (!w || !Finestre().haProcedura(w, proc::ModificheInSospeso) || !Finestre().chiama(w, proc::ModificheInSospeso, {}, &r))
+            return std::nullopt;
+        return r.toBool();
+    };
+    // The buttons whose press leaves the window's figures (it closed the
+    // window, opened a file dialog or another window), pressed no more here.
+    QSet<QString> fuori;
+    // Every button of the window, after each input of the table's rows for
+    // presses (PulsantiFinestra.h: every command button found at run time,
+    // whatever its name). Each input starts from the record as stored, the
+    // first line of the box's line list picked where its page has one, the
+    // input typed and the box left with Tab; then one button pressed, and
+    // the next pressed on the same input as long as the press changed
+    // nothing. A text the box reads no figure from is refused by the box's
+    // name by any press that would take it, its text kept, nothing stored,
+    // and it never turns into a line's figure; a figure the box reads is
+    // the one a line shows once taken, the one a press stores and the one
+    // the total shown is stored with.
+    auto perOgniPulsante = [&](const Scheda& s, const QString& nomeBox) {
+        qint64 scritture = supporto::ScrittureArchivio();
+        Numeri prima = NumeriArchivio();
+        QPointer<QLineEdit> box;
+        QPointer<QTreeWidget> lista;
+        std::optional<QString> originale;
+        QList<QStringList> righeInizio;
+        auto apribile = [](const QLineEdit* b) { return b && b->isVisible() && b->isEnabled() && !b->isReadOnly(); };
+        // the state each input starts from
+        auto prepara = [&] {
+            if (!sw)
+                apri();
+            if (!w)
+                return false;
+            mostraScheda(s);
+            box = w->findChild<QLineEdit*>(nomeBox);
+            if (!apribile(box))
+                return false;
+            lista = nullptr;
+            QWidget* pagina = PaginaDi(box, w);
+            for (QTreeWidget* l : pagina->findChildren<QTreeWidget*>())
+                if (!lista && l->isVisible() && !qobject_cast<widgets::KeyedTree*>(l) && PaginaDi(l, w) == pagina
+                    && l->topLevelItemCount() > 0)
+                    lista = l;
+            if (lista) {
+                ClicRiga(lista, 0);
+                supporto::FinitoDaSe(w);
+            }
+            if (!apribile(box))
+                return false;
+            if (!originale)
+                originale = box->text();
+            righeInizio = Righe(lista);
+            return true;
         };
-        auto nominata = [&](const QStringList& boxes) {
-            const QString didascalia = numero->nome();
-            const QString rifiuto = numero->messaggioRifiuto();
-            for (const QString& t : boxes)
-                if ((!didascalia.isEmpty() && t.contains(didascalia)) || (!rifiuto.isEmpty() && t == rifiuto))
-                    return true;
-            return false;
-        };
-        // a figure and the one shown or stored from it, up to the cents a
-        // money box or a line rounds it to
-        auto uguali = [](double a, double b) { return std::fabs(a - b) < 0.00501 || std::fabs(a - b) < std::fabs(a) * 1e-12; };
-        auto cifraDi = [](const std::optional<double>& f) { return f ? QString::number(*f, 'f', 6) : QStringLiteral("none"); };
-        bool rigaChiusa = false;
-        for (const Ingresso& i : Ingressi()) {
-            if (i.modo == Modo::AltX)
-                continue;   // types nothing: the table's walk sees to it
-            const bool conRiga = v.righe && v.righe->topLevelItemCount() > 0;
-            // the first line in the entry fields, as the cook picks the line to change
-            if (conRiga)
-                ClicRiga(v.righe, 0);
-            if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
-                return;
-            const QString via = QStringLiteral("%1, %2").arg(nome, QLatin1String(i.nome));
-            const QString originale = box->text();
-            const Numeri prima = NumeriArchivio();
-            const QList<QStringList> righePrima = Righe(v.righe);
-            Digita(box, i);
-            const bool rifiutataDigitata = senzaCifra();
-            const std::optional<double> digitata = numero->cifra();
-            const QString testoDigitato = box->text();
-            // leaving the box
-            c.amb.boxes.clear();
-            QTest::keyClick(box, Qt::Key_Tab);
-            const QString testo = box->text();
-            const bool rifiutataLasciata = senzaCifra();
-            const std::optional<double> lasciata = numero->cifra();
-            if (!errore(c.amb.testi()).isEmpty())
-                guasti << via + QStringLiteral(": leaving the box failed: %1").arg(errore(c.amb.testi()));
-            // (a figure may come back reworked from its partners, as a price
-            // per cover through the food cost's rounding)
-            if (rifiutataDigitata && numero->valore())
-                guasti << via + QStringLiteral(": \"%1\" left the box as the figure %2 (\"%3\")")
-                                    .arg(testoDigitato, cifraDi(numero->valore()), testo);
-            else if (!rifiutataDigitata && digitata && !lasciata && !testo.trimmed().isEmpty())
-                guasti << via + QStringLiteral(": %1 typed, \"%2\" once the box was left")
-                                    .arg(cifraDi(digitata), testo);
-            // taking the line
-            bool presa = false;
-            std::optional<double> totale;
-            QPushButton* prendi = v.modifica && v.modifica->isEnabled() ? v.modifica
-                                : v.aggiungi && v.aggiungi->isEnabled() ? v.aggiungi
-                                                                        : nullptr;
-            if (prendi) {
-                c.amb.boxes.clear();
-                QTest::mouseClick(prendi, Qt::LeftButton);
-                const QStringList boxes = c.amb.testi();
-                const QList<QStringList> righeDopo = Righe(v.righe);
-                // a line taken clears the entry fields
-                presa = box->text().trimmed().isEmpty() && (righeDopo != righePrima || boxes.isEmpty());
-                if (!errore(boxes).isEmpty())
-                    guasti << via + QStringLiteral(": %1 failed: %2").arg(prendi->objectName(), errore(boxes));
-                if (rifiutataLasciata) {
-                    if (presa)
-                        guasti << via + QStringLiteral(": \"%1\" taken into the line by %2 without a word")
-                                            .arg(testo, prendi->objectName());
-                    else if (rigaChiusa && !nominata(boxes))
-                        ;   // the line waits for another field first, as it did for a figure
-                    else if (!nominata(boxes))
-                        guasti << via + QStringLiteral(": %1 refused \"%2\" without the box's name: %3")
-                                            .arg(prendi->objectName(), testo, boxes.join(QStringLiteral(" | ")));
-                    else if (box->text() != testo)
-                        guasti << via + QStringLiteral(": %1 refused \"%2\" and left \"%3\"")
-                                            .arg(prendi->objectName(), testo, box->text());
-                } else if (lasciata) {
-                    // a line that refuses a figure without the box's name
-                    // waits for another field (a movement's date)
-                    if (!presa && !boxes.isEmpty() && !nominata(boxes))
-                        rigaChiusa = true;
-                    if (presa) {
-                        // the line shows the box's figure
-                        bool mostrata = false;
-                        for (const QStringList& r : righeDopo)
-                            for (const QString& cella : r)
-                                if (const std::optional<double> f = NumeroDigitato(cella); f && uguali(*f, *lasciata))
-                                    mostrata = true;
-                        if (!mostrata)
-                            guasti << via + QStringLiteral(": the figure %1 shown in no line once taken by %2")
-                                                .arg(cifraDi(lasciata), prendi->objectName());
-                        if (v.totale)
-                            totale = NumeroDigitato(v.totale->text());
+        // the record as stored again: a figure a press stored put back and
+        // saved; edits a press left that no retyping takes back (a line
+        // taken, another card, the box put away) dropped with the window
+        auto rimettiStato = [&] {
+            if (supporto::ScrittureArchivio() != scritture) {
+                if (!sw)
+                    apri();
+                if (w) {
+                    mostraScheda(s);
+                    if (QLineEdit* b = w->findChild<QLineEdit*>(nomeBox); apribile(b) && originale) {
+                        rimettiTesto(b, *originale);
+                        Salva(w);
                     }
                 }
-            }
-            // working the figures out again
-            if (v.ricalcola && v.ricalcola->isEnabled()) {
                 c.amb.boxes.clear();
-                QTest::mouseClick(v.ricalcola, Qt::LeftButton);
-                if (!errore(c.amb.testi()).isEmpty())
-                    guasti << via + QStringLiteral(": Ricalcola failed: %1").arg(errore(c.amb.testi()));
+                scritture = supporto::ScrittureArchivio();
+                prima = NumeriArchivio();
             }
-            // the save
-            const bool senzaCifraSalvata = !presa && senzaCifra();
-            const QString testoSalvato = box->text();
-            const std::optional<double> salvata = presa ? lasciata : numero->valore();
-            const Esito x = salvaEGuarda(prima);
-            if (!errore(x.boxes).isEmpty())
-                guasti << via + QStringLiteral(": the save failed: %1").arg(errore(x.boxes));
-            if (senzaCifraSalvata) {
-                if (!nominata(x.boxes) && !x.nuovi.isEmpty())
-                    guasti << via + QStringLiteral(": \"%1\" saved without the box's name: %2")
-                                        .arg(testoSalvato, x.nuovi.keys().join(QStringLiteral(", ")));
-                else if (nominata(x.boxes) && box->text() != testoSalvato)
-                    guasti << via + QStringLiteral(": the save refused \"%1\" and left \"%2\"")
-                                        .arg(testoSalvato, box->text());
-            } else if (salvata) {
-                // (a figure the save refuses by the box's name, one beyond
-                // what its column holds, is refused as the cook can read)
-                // what the save wrote holds the figure (a figure the record
-                // already held writes nothing new)
-                bool trovata = x.nuovi.isEmpty();
-                for (const QList<double>& l : x.nuovi)
-                    for (double d : l)
-                        trovata = trovata || uguali(d, *salvata)
-                                  || (numero->cifra() && !presa && uguali(d, *numero->cifra()));
-                if (!trovata)
-                    guasti << via + QStringLiteral(": the box read %1, the save wrote none of it (%2)")
-                                        .arg(cifraDi(salvata), x.nuovi.keys().join(QStringLiteral(", ")));
-                // the total shown once the line was taken is the one stored
-                if (totale && x.salvata && !x.nuovi.isEmpty()) {
-                    bool archiviato = false;
-                    for (const QList<double>& l : x.dopo)
-                        for (double d : l)
-                            archiviato = archiviato || uguali(d, *totale);
-                    if (!archiviato)
-                        guasti << via + QStringLiteral(": the total shown %1 is stored nowhere").arg(cifraDi(totale));
-                }
+            if (!sw || !w) {
+                apri();
+                return;
             }
-            // the record as it was, for the next input
+            mostraScheda(s);
+            QLineEdit* b = w->findChild<QLineEdit*>(nomeBox);
+            if (!apribile(b) || Righe(lista) != righeInizio || !originale)
+                riapri();
+            else if (b->text() != *originale)
+                rimettiTesto(b, *originale);
             c.amb.boxes.clear();
-            if (conRiga) {
-                if (v.righe->topLevelItemCount() > righePrima.size() && v.elimina) {
-                    // a line added: taken away again
-                    ClicRiga(v.righe, v.righe->topLevelItemCount() - 1);
-                    if (v.elimina->isEnabled())
-                        QTest::mouseClick(v.elimina, Qt::LeftButton);
-                } else if (Righe(v.righe) != righePrima) {
-                    ClicRiga(v.righe, 0);
-                    rimettiTesto(box, originale);
-                    if (v.modifica && v.modifica->isEnabled())
-                        QTest::mouseClick(v.modifica, Qt::LeftButton);
+        };
+        auto uguali = [](double a, double b) { return std::fabs(a - b) < 0.00501 || std::fabs(a - b) < std::fabs(a) * 1e-12; };
+        auto mostrataIn = [&](const QList<QStringList>& righe, double f) {
+            for (const QStringList& r : righe)
+                for (const QString& cella : r)
+                    if (const std::optional<double> x = NumeroDigitato(cella); x && uguali(*x, f))
+                        return true;
+            return false;
+        };
+        auto cifraDi = [](const std::optional<double>& f) { return f ? QString::number(*f, 'f', 6) : QStringLiteral("none"); };
+        for (const Ingresso& i : supporto::IngressiPerPulsanti()) {
+            QStringList premuti;
+            bool digitato = false;
+            QString nome, didascalia, rifiuto, testo;
+            bool rifiutata = false;
+            std::optional<double> figura;
+            QList<QStringList> righeDigitate;
+            for (;;) {
+                if (!digitato) {
+                    if (!prepara())
+                        break;
+                    nome = nomeDi(box);
+                    CasellaNumero* numero = CasellaNumero::di(box);
+                    Digita(box, i);
+                    const CasellaNumero::Stato digitata = numero->stato();
+                    c.amb.boxes.clear();
+                    QTest::keyClick(box, Qt::Key_Tab);
+                    testo = box->text();
+                    const CasellaNumero::Stato stato = numero->stato();
+                    rifiutata = stato == CasellaNumero::Stato::Malformata || stato == CasellaNumero::Stato::FuoriLimiti;
+                    figura = numero->valore();
+                    didascalia = numero->nome();
+                    rifiuto = numero->messaggioRifiuto();
+                    righeDigitate = Righe(lista);
+                    digitato = true;
+                    if (premuti.isEmpty()) {
+                        // leaving the box turns no text into a figure, nor a
+                        // figure into none
+                        const QString via = QStringLiteral("%1, %2").arg(nome, QLatin1String(i.nome));
+                        if (!errore(c.amb.testi()).isEmpty())
+                            guasti << via + QStringLiteral(": leaving the box failed: %1").arg(errore(c.amb.testi()));
+                        if ((digitata == CasellaNumero::Stato::Malformata || digitata == CasellaNumero::Stato::FuoriLimiti) && figura)
+                            guasti << via + QStringLiteral(": left the box as the figure %1 (\"%2\")").arg(cifraDi(figura), testo);
+                    }
                 }
-                Salva(w);
+                QAbstractButton* b = nullptr;
+                for (QAbstractButton* x : supporto::DaPremere(w, fuori))
+                    if (!b && !premuti.contains(supporto::ChiavePulsante(x)))
+                        b = x;
+                if (!b || premuti.size() >= 100)
+                    break;
+                const QString chiave = supporto::ChiavePulsante(b);
+                premuti << chiave;
+                const QString via = QStringLiteral("%1, %2, %3").arg(nome, QLatin1String(i.nome), chiave);
                 c.amb.boxes.clear();
-            } else {
-                rimetti(box, originale);
+                const std::optional<bool> sospesaPrima = inSospeso();
+                const supporto::Pressione p = supporto::Premi(c.amb, w, b);
+                if (!p.fuori.isEmpty())
+                    fuori.insert(chiave);
+                const QStringList boxes = c.amb.testi();
+                bool nominata = false;
+                for (const QString& t : boxes)
+                    nominata = nominata || (!didascalia.isEmpty() && t.contains(didascalia)) || (!rifiuto.isEmpty() && t == rifiuto);
+                if (!errore(boxes).isEmpty())
+                    guasti << via + QStringLiteral(": the press failed: %1").arg(errore(boxes));
+                QHash<QString, QList<double>> nuovi;
+                Numeri dopo;
+                if (supporto::ScrittureArchivio() != scritture) {
+                    dopo = NumeriArchivio();
+                    nuovi = NumeriNuovi(prima, dopo);
+                }
+                auto scritti = [&] {
+                    QStringList r;
+                    for (auto it = nuovi.cbegin(); it != nuovi.cend(); ++it)
+                        for (double v : it.value())
+                            r << QStringLiteral("%1 = %2").arg(it.key()).arg(v, 0, 'g', 12);
+                    r.sort();
+                    return r.join(QStringLiteral(", "));
+                };
+                // the card saved by the press: its edits stored, none left
+                // pending (a press that writes a figure of its own, as a
+                // stock rebuilt from the movements, leaves the card's edits
+                // pending; a window that does not say saves by any write)
+                const bool salvata = !nuovi.isEmpty() && sospesaPrima.value_or(true) && !(w ? inSospeso() : std::nullopt).value_or(false);
+                // the figure the box shows after the press (one the press wrote into it)
+                const std::optional<double> mostrata = apribile(box) ? CasellaNumero::di(box)->valore() : std::nullopt;
+                const QList<QStringList> righeDopo = Righe(lista);
+                // a line taken: the lines changed, none fewer, the entry fields emptied
+                const bool presa = righeDopo != righeDigitate && righeDopo.size() >= righeDigitate.size() && box
+                                   && box->text().trimmed().isEmpty();
+                if (rifiutata) {
+                    // the figure the text would give past the box's rule
+                    const std::optional<double> ingenua = NumeroDigitato(testo);
+                    bool ingenuaScritta = false;
+                    for (const QList<double>& l : std::as_const(nuovi))
+                        for (double d : l)
+                            ingenuaScritta = ingenuaScritta || (ingenua && uguali(d, *ingenua));
+                    if (nominata && !nuovi.isEmpty())
+                        guasti << via + QStringLiteral(": \"%1\" refused by the box's name, yet stored: %2").arg(testo, scritti());
+                    else if (ingenuaScritta || (salvata && !nominata && !(mostrata && box->text() != testo)))
+                        guasti << via + QStringLiteral(": \"%1\" stored without the box's name: %2").arg(testo, scritti());
+                    else if (!nominata && ingenua && righeDopo != righeDigitate && mostrataIn(righeDopo, *ingenua)
+                             && !mostrataIn(righeDigitate, *ingenua))
+                        guasti << via + QStringLiteral(": \"%1\" taken into a line without the box's name").arg(testo);
+                    else if (!nominata && presa)
+                        guasti << via + QStringLiteral(": \"%1\" taken into a line without a word").arg(testo);
+                    else if (nominata && apribile(box) && box->text() != testo)
+                        guasti << via + QStringLiteral(": refused \"%1\" and left \"%2\"").arg(testo, box->text());
+                } else if (figura && !nominata) {
+                    // a line taken shows the box's figure
+                    if (presa && !mostrataIn(righeDopo, *figura))
+                        guasti << via + QStringLiteral(": the figure %1 shown in no line once taken").arg(cifraDi(figura));
+                    // what the press stored holds the figure (a figure the
+                    // record already held writes nothing new)
+                    bool trovata = !salvata;
+                    for (const QList<double>& l : std::as_const(dopo))
+                        for (double d : l)
+                            trovata = trovata || uguali(d, *figura) || (mostrata && uguali(d, *mostrata));
+                    if (!trovata)
+                        guasti << via + QStringLiteral(": the box read %1, the press stored none of it: %2")
+                                            .arg(cifraDi(figura), scritti());
+                    // the total shown once the line was taken is the one stored
+                    auto* totale = w ? w->findChild<QLabel*>(QStringLiteral("lblTotale")) : nullptr;
+                    if (presa && !nuovi.isEmpty() && totale && totale->isVisible())
+                        if (const std::optional<double> t = NumeroDigitato(totale->text()); t) {
+                            bool archiviato = false;
+                            for (const QList<double>& l : std::as_const(dopo))
+                                for (double d : l)
+                                    archiviato = archiviato || uguali(d, *t);
+                            if (!archiviato)
+                                guasti << via + QStringLiteral(": the total shown %1 is stored nowhere").arg(cifraDi(t));
+                        }
+                }
+                // the next button on the same input, where the press
+                // changed nothing; else the record as stored again first
+                const bool fermo = sw && w && apribile(box) && box->text() == testo && righeDopo == righeDigitate
+                                   && supporto::ScrittureArchivio() == scritture;
+                if (!fermo) {
+                    rimettiStato();
+                    digitato = false;
+                }
             }
+            if (digitato)
+                rimettiStato();
         }
     };
     auto pagina = [&] {
-        for (QLineEdit* box : CaselleDigitabili(w)) {
-            if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
+        const Scheda s = schedaOra();
+        QList<QPair<QString, QPointer<QLineEdit>>> caselle;
+        for (QLineEdit* box : CaselleDigitabili(w))
+            caselle << qMakePair(box->objectName(), QPointer<QLineEdit>(box));
+        for (const auto& [nomeBox, puntatore] : std::as_const(caselle)) {
+            if (!sw)
+                apri();
+            if (!w)
+                return;
+            mostraScheda(s);
+            QLineEdit* box = nomeBox.isEmpty() ? puntatore.data() : w->findChild<QLineEdit*>(nomeBox);
+            if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly())
                 continue;   // a box an earlier one's save put away
             const QString originale = box->text();
             CasellaNumero* numero = CasellaNumero::di(box);
             if (!numero) {
                 // A box the window reads as a number is found by what the
                 // window does with a letter in it: stores a figure for it,
-                // or fails on it. Such a box must be a number box.
+                // or fails on it. Such a box must be a number box. (The
+                // record saved as it stands first, for the figures the page
+                // shown recomputes to be stored before.)
+                assesta();
                 const Numeri prima = NumeriArchivio();
                 box->setFocus(Qt::TabFocusReason);
                 box->selectAll();
@@ -709,9 +796,22 @@ void TestCaselleNumeriche::ogniCasella()
             guasti << EsameIngressi(box, nomeDi(box));
             box->selectAll();
             box->insert(originale);
-            perOgniVia(box, numero);
-            if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
-                continue;   // a box a route put away
+            if (nomeBox.isEmpty())
+                continue;
+            perOgniPulsante(s, nomeBox);
+            // the window as it opens, whatever state the presses left it in
+            riapri();
+            if (!w)
+                return;
+            mostraScheda(s);
+            assesta();
+            if (!w)
+                return;
+            mostraScheda(s);
+            box = w->findChild<QLineEdit*>(nomeBox);
+            if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly())
+                continue;   // a box a press put away
+            numero = CasellaNumero::di(box);
             // The figure the box reads is the figure the window shows,
             // recomputes and stores: two texts the box reads as one figure
             // (a thousands point or none; a decimal comma or the keypad's
@@ -813,22 +913,32 @@ void TestCaselleNumeriche::ogniCasella()
             }
         }
     };
-    // the record as the window stores it, its figures recomputed once: a
-    // word added to its first text and taken away, each saved
-    for (QLineEdit* box : CaselleDigitabili(w)) {
-        if (CasellaNumero::di(box))
-            continue;
-        const QString originale = box->text();
-        box->setFocus(Qt::TabFocusReason);
-        box->end(false);
-        QTest::keyClicks(box, QStringLiteral("z"));
-        Salva(w);
-        rimetti(box, originale);
-        break;
-    }
+    assesta();
     c.amb.boxes.clear();
+    // the page first shown, then every other enabled page of each tab
+    // widget shown, each chosen by a click, the others on their first page
+    const Scheda iniziale = schedaOra();
     pagina();
-    supporto::PerOgniAltraScheda(w, [&](QTabWidget*, int) { pagina(); });
+    for (qsizetype t = 0; t < iniziale.size(); ++t) {
+        for (int indice = 0;; ++indice) {
+            if (!sw)
+                apri();
+            if (!w)
+                break;
+            mostraScheda(iniziale);
+            auto* schede = w->findChild<QTabWidget*>(iniziale.at(t).first);
+            if (!schede || !schede->isVisible() || indice >= schede->count())
+                break;
+            if (indice == iniziale.at(t).second || !schede->isTabEnabled(indice))
+                continue;
+            supporto::ScegliScheda(schede, indice);
+            if (schede->currentIndex() != indice)
+                continue;
+            if (!w->isAncestorOf(QApplication::focusWidget()))
+                schede->tabBar()->setFocus(Qt::MouseFocusReason);
+            pagina();
+        }
+    }
     for (const QString& g : guasti)
         qWarning("%s", qPrintable(g));
     QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QLatin1Char('\n'))));

@@ -38,4 +38,16 @@ inline const QList<Ingresso>& Ingressi()
     return t;
 }
 
+// The inputs each press of a window's buttons is tried with: one plain
+// figure, and every text no box reads a figure from (the rows a press must
+// refuse by the box's name rather than store or show).
+inline QList<Ingresso> IngressiPerPulsanti()
+{
+    QList<Ingresso> r{Ingressi().constFirst()};
+    for (const Ingresso& i : Ingressi())
+        if (i.modo != Modo::AltX && !i.decimali && !i.interi && !i.segno)
+            r << i;
+    return r;
+}
+
 } // namespace supporto

@@ -1,15 +1,39 @@
 #pragma once
 // The key of a record as a window's tree or list holds it: the record's
-// number in the archive, as text.
+// number in the archive, as text, read whole (64 bits) wherever it is read.
+//
+// The archive numbers its records with a Long: a number beyond that range
+// is one only another tool can have written, and no column of the archive
+// that refers to a record can hold it. Such a key is refused by name where
+// it is read, before anything is written; a key is never cut to 32 bits.
+
+#include "platform/dao/dao.h"
 
 #include <QString>
+#include <QVariant>
 
-// False for a number beyond the archive's numbering (a Long), which only
-// another tool can have written: no record can be opened by it, and the
-// user is told so in one box naming the number (message 987), in place of
-// the archive's conversion error or a "deleted meanwhile" that is not
-// true. True for any other key (the window opens it, or finds it gone).
-bool ChiaveApribile(const QString& chiave);
+#include <optional>
 
-// The same test without the box.
+// The whole number a key text (or a value read from the archive) holds,
+// blanks around it allowed; none for a text that is no whole number, or one
+// beyond 64 bits.
+std::optional<qint64> NumeroChiave(const QString& chiave);
+std::optional<qint64> NumeroChiave(const QVariant& valore);
+
+// True for a number beyond the archive's numbering (a Long), beyond 64 bits
+// too; false for any other text.
 bool ChiaveFuoriNumerazione(const QString& chiave);
+
+// False for a number beyond the archive's numbering, which only another
+// tool can have written: no record can be opened by it, and the user is
+// told so in one box naming the number (message `messaggio`, 987 for a
+// record, 958 for a recipe), in place of the archive's conversion error or
+// a "deleted meanwhile" that is not true. True for any other key (the
+// window opens it, or finds it gone).
+bool ChiaveApribile(const QString& chiave, int messaggio = 987);
+
+// The first key beyond the archive's numbering among the values of the
+// first column that `sql` (with `parametri`) reads: the rows a record is
+// made of that name a record the program cannot hold (an ingredient's
+// product). Empty when every key fits, or the query reads no row.
+QString PrimaChiaveFuoriNumerazione(dao::Database db, const QString& sql, const QVariantList& parametri);

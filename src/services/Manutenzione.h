@@ -91,6 +91,18 @@ bool VerificaArchivio(const QString& file, const QString& password, QString* mot
 // G().DB closed, when it is not.
 bool VerificaEApriArchivio(ModoControllo modo);
 
+// A catalogue statement with each run of the blanks the engine skips
+// between tokens made one space, outside quotes; for comparing statements.
+QString NormalizzaSpazi(const QString& sql);
+
+// The indexes of the open file that are neither an index of the archive's
+// catalogue nor one the program adds for its reads, statement for
+// statement: an index another tool declared on an expression of its own,
+// or on other columns. The engine's integrity check evaluates what an
+// index declares, whatever it costs, so a file holding one is refused
+// before any such check. Reads the file's schema only.
+QStringList IndiciFuoriDalDisegno(sqlite3* db);
+
 // The text of the archive's catalogue as the program carries it (the
 // statements every archive file is made of).
 QString TestoCatalogoArchivio();

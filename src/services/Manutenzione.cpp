@@ -288,15 +288,38 @@ QStringList IndiciFuoriDalDisegno(sqlite3* db)
         throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
     }
     int rc = SQLITE_DONE;
+    QStringList altri;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
         // The program's own reading indexes are stored as it writes them.
         if (!disegno.contains(NormalizzaSpazi(sql)))
-            fuori << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            altri << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
         throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
+    // What the engine itself says of each: a key column that is an
+    // expression (-2), or a partial index.
+    for (const QString& nome : altri) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT (SELECT count(*) FROM pragma_index_xinfo(?1) WHERE cid = -2) "
+                               "+ (SELECT count(*) FROM sqlite_master m, pragma_index_list(m.tbl_name) l "
+                               "WHERE m.type = 'index' AND m.name = ?1 AND l.name = ?1 AND l.partial)",
+                               -1, &q, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(q);
+            throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
+        }
+        const QByteArray n = nome.toUtf8();
+        sqlite3_bind_text(q, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        const int r = sqlite3_step(q);
+        const bool valuta = r == SQLITE_ROW && sqlite3_column_int64(q, 0) > 0;
+        sqlite3_finalize(q);
+        if (r != SQLITE_ROW)
+            throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
+        if (valuta)
+            fuori << nome;
+    }
     return fuori;
 }
 

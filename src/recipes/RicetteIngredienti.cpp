@@ -640,7 +640,7 @@ void Ricette::riprezzaRighe(const QList<int>& righe)
     const int um = G().Impostazioni.UM;
     QVector<qint64> ids;
     for (int i : righe)
-        ids << IdRiga(m_righe.riga(i));
+        ids << NumeroChiave(m_righe.riga(i).idProdotto()).value_or(0);
     const QHash<qint64, calcolo::Prodotto> prodotti = calcolo::LeggiProdotti(G().DB, ids);
     for (int i : righe) {
         const RigaIngrediente& r = m_righe.riga(i);

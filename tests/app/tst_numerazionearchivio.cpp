@@ -6,6 +6,7 @@
 // thousands of group titles at one position opens at once.
 
 #include "app/Registrazioni.h"
+#include "support/Archivi.h"
 #include "support/Cornice.h"
 #include "support/Digitare.h"
 #include "support/Tempi.h"
@@ -73,8 +74,10 @@ QByteArray Impronta()
 // The counter of a table's numbering set where another tool left it.
 void Contatore(const QString& tabella, qint64 valore)
 {
-    Esegui(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {tabella});
-    Esegui(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {tabella, valore});
+    QVERIFY(supporto::EseguiGrezzo(G().DB, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = '%1'; "
+                                                          "INSERT INTO sqlite_sequence (name, seq) VALUES ('%1', %2)")
+                                               .arg(tabella)
+                                               .arg(valore)));
 }
 
 // No box carries a location code or an error number.

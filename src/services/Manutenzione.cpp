@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <functional>
 #include <sqlcipher/sqlite3.h>
 
 #include <sys/stat.h>
@@ -282,43 +284,52 @@ QStringList IndiciFuoriDalDisegno(sqlite3* db)
     const QSet<QString>& disegno = CatalogoLetto().istruzioniIndici;
     QStringList fuori;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL",
+    if (sqlite3_prepare_v2(db, "SELECT name, sql, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL",
                            -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
     }
     int rc = SQLITE_DONE;
-    QStringList altri;
+    QList<QPair<QString, QString>> altri;   // index, table
+    auto testo = [](sqlite3_stmt* q, int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, i)));
+    };
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
         // The program's own reading indexes are stored as it writes them.
-        if (!disegno.contains(NormalizzaSpazi(sql)))
-            altri << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (!disegno.contains(NormalizzaSpazi(testo(st, 1))))
+            altri << qMakePair(testo(st, 0), testo(st, 2));
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
         throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
     // What the engine itself says of each: a key column that is an
-    // expression (-2), or a partial index.
-    for (const QString& nome : altri) {
+    // expression (column number -2), or a partial index.
+    auto nome = [](const QString& n) { return QLatin1Char('"') + QString(n).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"'); };
+    auto scorri = [&](const QString& pragma, const std::function<bool(sqlite3_stmt*)>& riga) {
         sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(db,
-                               "SELECT (SELECT count(*) FROM pragma_index_xinfo(?1) WHERE cid = -2) "
-                               "+ (SELECT count(*) FROM sqlite_master m, pragma_index_list(m.tbl_name) l "
-                               "WHERE m.type = 'index' AND m.name = ?1 AND l.name = ?1 AND l.partial)",
-                               -1, &q, nullptr) != SQLITE_OK) {
+        const QByteArray sql = pragma.toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &q, nullptr) != SQLITE_OK) {
             sqlite3_finalize(q);
             throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
         }
-        const QByteArray n = nome.toUtf8();
-        sqlite3_bind_text(q, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-        const int r = sqlite3_step(q);
-        const bool valuta = r == SQLITE_ROW && sqlite3_column_int64(q, 0) > 0;
+        bool trovato = false;
+        int r = SQLITE_DONE;
+        while (!trovato && (r = sqlite3_step(q)) == SQLITE_ROW)
+            trovato = riga(q);
         sqlite3_finalize(q);
-        if (r != SQLITE_ROW)
+        if (!trovato && r != SQLITE_DONE)
             throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
-        if (valuta)
-            fuori << nome;
+        return trovato;
+    };
+    for (const auto& [indice, tabella] : altri) {
+        const bool espressione = scorri(QStringLiteral("PRAGMA index_xinfo(%1)").arg(nome(indice)),
+                                        [](sqlite3_stmt* q) { return sqlite3_column_int64(q, 1) == -2; });
+        const bool parziale =
+            !espressione && scorri(QStringLiteral("PRAGMA index_list(%1)").arg(nome(tabella)), [&](sqlite3_stmt* q) {
+                return testo(q, 1) == indice && sqlite3_column_int64(q, 4) != 0;
+            });
+        if (espressione || parziale)
+            fuori << indice;
     }
     return fuori;
 }

@@ -11,7 +11,9 @@
 //  f) the suggested wine's drop-down over the 5,000 products (one wine in
 //     ten), for one typed character and for two;
 //  g) a camera's photo (4000 x 3000 JPEG) decoded for the photo panel
-//     (800 x 600) and whole, as it would be read with no size.
+//     (800 x 600) and whole, as it would be read with no size;
+//  h) a recipe of one line whose 2,000 or 4,000 group titles another tool
+//     put at one position, put into the window.
 
 #include "costing/ArchivioGenerato.h"
 #include "recipes/ArchivioRicette.h"
@@ -23,6 +25,7 @@
 #include "ui_Ricette.h"
 #include "ui_VisualRicetta.h"
 
+#include <QHash>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -39,6 +42,7 @@ struct Banco {
     QTemporaryDir dir;
     qint64 ricetta60 = 0;
     qint64 ricetta60Basi = 0;      // 55 products and 5 base recipes
+    QHash<int, qint64> ricettaTitoli;   // by the number of its titles at position 1
     std::unique_ptr<Ricette> finestra;
     std::unique_ptr<VisualRicetta> foglio;
 };
@@ -103,6 +107,20 @@ Banco& B()
                 riga << b->ricetta60Basi << prodotto << i + 1 << 0.05 + i * 0.01 << 100.0 / 60;
                 riga.fine(h);
             }
+            // One line, and thousands of titles at one position.
+            for (const int titoli : {2000, 4000}) {
+                ricetta << QStringLiteral("Ricetta di %1 titoli").arg(titoli).toUtf8();
+                const qint64 id = ricetta.fine(h);
+                b->ricettaTitoli.insert(titoli, id);
+                classe << id;
+                classe.fine(h);
+                riga << id << a.prodottiOrdinari.first() << 1 << 0.5 << 100.0;
+                riga.fine(h);
+                for (int i = 0; i < titoli; ++i) {
+                    titolo << id << 1 << QStringLiteral("Titolo %1").arg(i + 1).toUtf8();
+                    titolo.fine(h);
+                }
+            }
             // One product in ten is a wine; the recipe has a photo.
             Esegui(h, "UPDATE Prodotti SET Id_Tipo = '130', Id_SottoTipo = '010', "
                       "Descrizione = CASE WHEN Id_Prodotto % 20 = 0 THEN 'Barbera ' ELSE 'Nebbiolo ' END "
@@ -158,6 +176,16 @@ void BM_CaricaRicetta60(benchmark::State& state)
     state.counters["righe"] = b.finestra->Righe().conta();
 }
 BENCHMARK(BM_CaricaRicetta60)->Unit(benchmark::kMillisecond);
+
+void BM_TitoliUnaPosizione(benchmark::State& state)
+{
+    Banco& b = B();
+    const QString id = QString::number(b.ricettaTitoli.value(int(state.range(0))));
+    for (auto _ : state)
+        b.finestra->GestioneInput(id);
+    state.counters["righe"] = b.finestra->Righe().conta();
+}
+BENCHMARK(BM_TitoliUnaPosizione)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_CaricaRicetta60_Archivio(benchmark::State& state)
 {

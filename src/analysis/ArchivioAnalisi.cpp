@@ -29,8 +29,8 @@ AnalisiSalvata ArchivioAnalisi::Leggi(qint64 progr)
         a.trovata = true;
         fatturato = rs.Fields(5).Value();
         // a row or column number read whole: one no sheet holds is no cell
-        const std::optional<qint64> riga = ValoreChiave(rs.Fields(1).Value());
-        const std::optional<qint64> colonna = ValoreChiave(rs.Fields(2).Value());
+        const std::optional<qint64> riga = NumeroChiave(rs.Fields(1).Value());
+        const std::optional<qint64> colonna = NumeroChiave(rs.Fields(2).Value());
         if (riga && colonna && *riga >= -32768 && *riga <= 32767 && *colonna >= -32768 && *colonna <= 32767)
             a.celle.append({int(*riga), int(*colonna), ValoreCampo(rs.Fields(3))});
     }
@@ -51,7 +51,7 @@ QVector<VoceAnalisi> ArchivioAnalisi::Elenco(const QString& testo)
                        "WHERE Descrizione LIKE ? GROUP BY Progr ORDER BY Progr"),
         {modello}, dao::dbOpenSnapshot);
     for (; !rs.Eof(); rs.MoveNext())
-        v.append({ValoreChiave(rs.Fields(0).Value()).value_or(0), ValoreCampo(rs.Fields(0)).trimmed(), ValoreCampo(rs.Fields(1))});
+        v.append({NumeroChiave(rs.Fields(0).Value()).value_or(0), ValoreCampo(rs.Fields(0)).trimmed(), ValoreCampo(rs.Fields(1))});
     rs.Close();
     return v;
 }
@@ -72,7 +72,7 @@ qint64 ArchivioAnalisi::NuovoProgr()
         dao::dbOpenSnapshot);
     const QVariant v = rs.Eof() ? QVariant() : rs.Fields(0).Value();
     rs.Close();
-    return ChiaveSeguente(v, QStringLiteral("AnalisiCosti"));
+    return ChiaveSeguente(v, QStringLiteral("AnalisiCosti"), m_db);
 }
 
 void ArchivioAnalisi::scriviCelle(qint64 progr, const FoglioAnalisi& foglio)

@@ -24,8 +24,8 @@
 // can name the product once in its status text. Database failures reach the
 // caller, who must handle them, as does a unit cost too large for a double
 // (overflow, 6): never an infinity.
-double CostoUnitarioProdotto(qint32 idProdotto, dao::Database db = G().DB);
-double CostoUnitarioProdotto(qint32 idProdotto, bool* divisoreZero, dao::Database db = G().DB);
+double CostoUnitarioProdotto(qint64 idProdotto, dao::Database db = G().DB);
+double CostoUnitarioProdotto(qint64 idProdotto, bool* divisoreZero, dao::Database db = G().DB);
 
 // Vaze of one serving of a recipe, computed afresh from its ingredients and
 // the current product prices. Kind "C" (exactly) is the à la carte serving

@@ -11,12 +11,12 @@
 
 #include <cmath>
 
-double CostoUnitarioProdotto(qint32 idProdotto, dao::Database db)
+double CostoUnitarioProdotto(qint64 idProdotto, dao::Database db)
 {
     return CostoUnitarioProdotto(idProdotto, nullptr, db);
 }
 
-double CostoUnitarioProdotto(qint32 idProdotto, bool* divisoreZero, dao::Database db)
+double CostoUnitarioProdotto(qint64 idProdotto, bool* divisoreZero, dao::Database db)
 {
     using namespace costing;
     static const QString sql = QStringLiteral(

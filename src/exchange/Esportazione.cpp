@@ -4,6 +4,7 @@
 
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
+#include "services/ChiaveRecord.h"
 #include "services/Clessidra.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -146,7 +147,7 @@ void EsportazioneRicette::Inserisci(const QString& tabella, const dao::Recordset
                         valori, dao::dbFailOnError);
 }
 
-bool EsportazioneRicette::RicettaPresente(qint32 id)
+bool EsportazioneRicette::RicettaPresente(qint64 id)
 {
     dao::Recordset rs = m_dbEsporta.OpenRecordset(QStringLiteral("SELECT Id_Ricetta FROM Ricette WHERE Id_Ricetta = ?"),
                                                   {id}, dao::dbOpenSnapshot);
@@ -185,7 +186,7 @@ void EsportazioneRicette::CopiaProdotto(const QVariant& idProdotto, QStringList*
         inSospeso->append(base.toString());
 }
 
-void EsportazioneRicette::CopiaRicetta(qint32 id, QStringList& inSospeso)
+void EsportazioneRicette::CopiaRicetta(qint64 id, QStringList& inSospeso)
 {
     // a. the recipe
     const TabellaScambio& ricette = Tabella(QStringLiteral("Ricette"));
@@ -279,7 +280,7 @@ void EsportazioneRicette::CopiaRicetta(qint32 id, QStringList& inSospeso)
         Inserisci(QStringLiteral("Ingredienti_T"), t, titoli.colonne);
 }
 
-bool EsportazioneRicette::EsportaRicetta(qint32 id, const QString& nome)
+bool EsportazioneRicette::EsportaRicetta(qint64 id, const QString& nome)
 {
     try {
         if (!m_dbEsporta.isOpen())
@@ -296,15 +297,20 @@ bool EsportazioneRicette::EsportaRicetta(qint32 id, const QString& nome)
     m_wsEsporta.BeginTrans();
     try {
         QStringList inSospeso;
-        QSet<qint32> copiate;
-        qint32 corrente = id;
+        QSet<qint64> copiate;
+        qint64 corrente = id;
         for (;;) {
             CopiaRicetta(corrente, inSospeso);
             copiate.insert(corrente);
             // h. the next base recipe not in the package yet
-            std::optional<qint32> prossima;
+            std::optional<qint64> prossima;
             while (!inSospeso.isEmpty() && !prossima) {
-                const qint32 base = vb::CLng(inSospeso.takeFirst());
+                // the base recipe's number read whole, as the archive has it
+                const QString testo = inSospeso.takeFirst();
+                const std::optional<qint64> numero = NumeroChiave(testo);
+                if (!numero)
+                    throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("Type mismatch"));
+                const qint64 base = *numero;
                 if (!copiate.contains(base) && !RicettaPresente(base))
                     prossima = base;
             }
@@ -380,11 +386,11 @@ QList<RicettaDaEsportare> RicetteDellaLista(QWidget* lista, const QString& chiav
         if (k.size() < 2)
             return;
         // A recipe's key is "R" and its id; a course or group node's key
-        // ("R000200", "R000200RB000001") is no recipe.
-        bool ok = false;
-        const qint32 id = k.mid(1).toInt(&ok);
-        if (ok && QString::number(id) == k.mid(1))
-            out.push_back({id, testo});
+        // ("R000200", "R000200RB000001") is no recipe. A number beyond the
+        // archive's numbering is named, not exported.
+        const std::optional<qint64> id = NumeroChiave(k.mid(1));
+        if (id && QString::number(*id) == k.mid(1) && ChiaveApribile(k.mid(1), 958))
+            out.push_back({*id, testo});
     };
     if (chiave == QLatin1String("RICETTE")) {
         if (auto* albero = qobject_cast<widgets::KeyedTree*>(lista)) {

@@ -51,7 +51,7 @@ public:
     // database afterwards (copied now or already there); false after a
     // failure it has shown (entry 215 before the transaction, 216 with
     // `nome` inside it: nothing of the recipe stays).
-    bool EsportaRicetta(qint32 id, const QString& nome);
+    bool EsportaRicetta(qint64 id, const QString& nome);
 
     // Closes the exchange database and writes the package of every file of
     // the work folder into the exchange folder (a removable-media drive
@@ -74,10 +74,10 @@ public:
     std::function<void(int)> PassoScrittura;
 
 private:
-    void CopiaRicetta(qint32 id, QStringList& inSospeso);
+    void CopiaRicetta(qint64 id, QStringList& inSospeso);
     void CopiaProdotto(const QVariant& idProdotto, QStringList* inSospeso);
     bool ProdottoPresente(const QVariant& idProdotto);
-    bool RicettaPresente(qint32 id);
+    bool RicettaPresente(qint64 id);
     void Inserisci(const QString& tabella, const dao::Recordset& rs, const QStringList& colonne);
     void Scrittura();
     // Closes the exchange database and remembers it as written by this run.
@@ -95,7 +95,7 @@ private:
 };
 
 struct RicettaDaEsportare {
-    qint32 id = 0;
+    qint64 id = 0;
     QString nome;
 };
 

@@ -270,45 +270,6 @@ bool DatabaseScrittoQui(const QString& percorso)
     return !ricordata.isEmpty() && Impronta(percorso) == ricordata;
 }
 
-QString NormalizzaSpazi(const QString& sql)
-{
-    // Only what the engine's tokenizer skips as blank between tokens is a
-    // blank here (space, tab, line feed, form feed, carriage return); inside
-    // a quoted name or a literal nothing changes. A no-break space or any
-    // other character the engine reads as part of a token stays as it is,
-    // so a statement that the engine reads otherwise never compares equal.
-    auto bianco = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == u' ' || u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r';
-    };
-    QString out;
-    out.reserve(sql.size());
-    char16_t chiusura = 0;   // the quote that ends the quoted part we are in
-    bool spazio = false;
-    for (const QChar c : sql) {
-        const char16_t u = c.unicode();
-        if (chiusura) {
-            out += c;
-            if (u == chiusura)
-                chiusura = 0;   // a doubled quote opens again at once
-            continue;
-        }
-        if (bianco(c)) {
-            spazio = true;
-            continue;
-        }
-        if (spazio && !out.isEmpty())
-            out += QLatin1Char(' ');
-        spazio = false;
-        out += c;
-        if (u == u'\'' || u == u'"' || u == u'`')
-            chiusura = u;
-        else if (u == u'[')
-            chiusura = u']';
-    }
-    return out;
-}
-
 void CreaTabelleScambio(dao::Database& scambio, dao::Database archivio, const QString& percorso)
 {
     // Each table an empty copy of the archive's, then its one index.

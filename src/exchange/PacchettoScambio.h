@@ -10,6 +10,7 @@
 // link the package's rows to one another.
 
 #include "platform/dao/dao.h"
+#include "services/Manutenzione.h"
 
 #include <QList>
 #include <QString>
@@ -101,9 +102,6 @@ struct VoceCatalogo {
     bool operator==(const VoceCatalogo&) const = default;
 };
 using CatalogoAtteso = QList<VoceCatalogo>;
-// A catalogue statement with each run of the blanks the engine skips
-// between tokens made one space, outside quotes; for comparing statements.
-QString NormalizzaSpazi(const QString& sql);
 
 // What a package database's catalogue may hold: the rows of the archive's
 // own catalogue (as the program carries it) and the rows of an exchange

@@ -2,6 +2,7 @@
 #include "printing/ImmagineScheda.h"
 
 #include "costing/Costi.h"
+#include "services/ChiaveRecord.h"
 #include "services/EsisteRiga.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -163,7 +164,7 @@ SchedaPreparata PreparaScheda(const QString& idRicetta, const FattoriScheda& fat
                 QVariant costo;
                 passo([&] {
                     bool divisoreZero = false;
-                    const double c = CostoUnitarioProdotto(qint32(vb::CLng(idProdotto)), &divisoreZero, db) / perUnita * q;
+                    const double c = CostoUnitarioProdotto(NumeroChiave(idProdotto).value_or(0), &divisoreZero, db) / perUnita * q;
                     // A cost too large for a double is not known: the card
                     // prints none rather than an infinity.
                     if (std::isfinite(c))

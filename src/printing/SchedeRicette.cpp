@@ -3,6 +3,7 @@
 #include "printing/SchedaRicetta.h"
 #include "printing/StampaReport.h"
 
+#include "services/ChiaveRecord.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
@@ -77,10 +78,11 @@ public:
         for (; !righe.Eof(); righe.MoveNext()) {
             if (ValoreCampo(righe.Fields(1)) != QLatin1String("R"))
                 continue;      // a product line has no card
-            const QVariant idValore = righe.Fields(0).Value();
-            if (idValore.isNull())
+            // the recipe's number read whole, as the line holds it
+            const std::optional<qint64> letto = NumeroChiave(righe.Fields(0).Value());
+            if (!letto)
                 continue;
-            const qint64 id = vb::CLng(idValore);
+            const qint64 id = *letto;
             const QVariant coperti = righe.Fields(2).Value();
 
             double porzioni = 1;

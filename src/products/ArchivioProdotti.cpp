@@ -59,6 +59,9 @@ QString testoErrore(const char* luogo, int numero, const QString& descrizione)
 
 QString testoErrore(const char* luogo, const std::exception& e)
 {
+    // a table without numbers left is said in words, with no code
+    if (const auto* finita = dynamic_cast<const dao::NumberingExhausted*>(&e))
+        return TestoNumerazioneFinita(*finita);
     const ErroreLetto errore = LeggiErrore(e);
     return testoErrore(luogo, errore.numero, errore.descrizione);
 }

@@ -6,6 +6,7 @@
 #include "platform/widgets/ControlError.h"
 #include "services/FileShell.h"
 #include "services/Finestre.h"
+#include "services/ChiaveRecord.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -19,6 +20,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <deque>
 #include <climits>
 #include <cmath>
 
@@ -153,6 +155,16 @@ QString TestoCostoRiga(double costo)
     return FormattaNumero(costo, maschera);
 }
 
+QString ProdottoFuoriNumerazione(qint64 id)
+{
+    // the rows the loading reads: those whose product is there
+    return PrimaChiaveFuoriNumerazione(
+        G().DB,
+        QStringLiteral("SELECT Ingredienti.Id_Prodotto FROM Ingredienti INNER JOIN Prodotti "
+                       "ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto WHERE Ingredienti.Id_Ricetta = ?"),
+        {id});
+}
+
 void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
                        const std::function<void(const std::exception&)>& errore)
 {
@@ -229,29 +241,49 @@ void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
 
     // Group titles at their stored positions, in ascending order; a title
     // whose position lies beyond the rows read (a line of a product that is
-    // gone) goes to the end, as does one without a position.
+    // gone) goes to the end, as does one without a position. A title goes in
+    // before the rows at its position, titles of one position included.
+    // Positions come in ascending order, so the rows before a title's place
+    // never move again: they are set aside (`fatte`), and each title costs
+    // the same however many share its position.
     rs = G().DB.OpenRecordset(QStringLiteral(
         "SELECT Testo, Posizione FROM Ingredienti_T WHERE Id_Ricetta = ? ORDER BY Posizione, Id_Titolo"),
         {id}, dao::dbOpenSnapshot);
+    QVector<RigaIngrediente> fatte;
+    std::deque<RigaIngrediente> resto(std::make_move_iterator(nuove.begin()), std::make_move_iterator(nuove.end()));
+    nuove.clear();
+    // the titles each key's first part (the position) has given so far
+    QHash<QString, int> titoliDellaPosizione;
     for (; !rs.Eof(); rs.MoveNext()) {
         RigaIngrediente t;
         t.tag = QStringLiteral("T");
         t.testo = ValoreCampo(rs.Fields(0));
         const qint64 posizione = qint64(vb::Round(vb::Val(ValoreCampo(rs.Fields(1)))));
-        QString chiave = QStringLiteral("T") + vb::Format(posizione, QStringLiteral("000"));
-        for (int k = 2; std::any_of(nuove.cbegin(), nuove.cend(),
-                                    [&](const RigaIngrediente& r) { return r.chiave == chiave; });
-             ++k)
-            chiave = QStringLiteral("T") + vb::Format(posizione, QStringLiteral("000")) + QLatin1Char('.')
-                     + QString::number(k);
+        const QString base = QStringLiteral("T") + vb::Format(posizione, QStringLiteral("000"));
+        // The first title of a position takes it as its key, the next ones
+        // ".2", ".3"...: no ingredient row's key begins with "T".
+        const int gia = titoliDellaPosizione[base]++;
+        const QString chiave = gia == 0 ? base : base + QLatin1Char('.') + QString::number(gia + 1);
         t.chiave = chiave;
         t.codice = chiave;
-        if (posizione > 0 && posizione <= nuove.size() + 1)
-            nuove.insert(int(posizione) - 1, t);
-        else
-            nuove.append(t);
+        const qint64 righeOra = qint64(fatte.size()) + qint64(resto.size());
+        if (posizione > 0 && posizione <= righeOra + 1 && posizione - 1 < qint64(fatte.size())) {
+            // a position out of order (another tool's text in the column)
+            fatte.insert(qsizetype(posizione - 1), std::move(t));
+        } else if (posizione > 0 && posizione <= righeOra + 1) {
+            while (qint64(fatte.size()) < posizione - 1) {
+                fatte.append(std::move(resto.front()));
+                resto.pop_front();
+            }
+            resto.push_front(std::move(t));
+        } else {
+            resto.push_back(std::move(t));
+        }
     }
     rs.Close();
+    nuove = std::move(fatte);
+    for (RigaIngrediente& r : resto)
+        nuove.append(std::move(r));
 
     if (righe.conta() == 0) {
         righe.imposta(nuove);
@@ -948,7 +980,7 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
         AnnullaSalvataggio(ws, transazione, passoFoto);
         if (numero == dao::err::DuplicateKey)
             Messaggio(stadio == 2 ? QStringLiteral("020") : QStringLiteral("010"));
-        else
+        else if (!MostraErroreDetto(e))
             MostraBox(TestoErroreCritico(QStringLiteral("#048"), numero, descrizione) + QLatin1Char('\n')
                           + QString::number(passoFoto.fase),
                       16);

@@ -47,6 +47,12 @@ struct EsitoCaricamento {
 // message 38. A step that fails shows the box "#044" and the next one runs.
 EsitoCaricamento CaricaRicetta(qint64 id, SchedaRicetta& s, RigheIngredienti& righe);
 
+// The number of the first product an ingredient row of recipe `id` names
+// beyond the archive's numbering (another tool wrote it): the window could
+// show the row but never store it back, so the recipe is not opened. Empty
+// when every row's product fits.
+QString ProdottoFuoriNumerazione(qint64 id);
+
 // The ingredient rows and group titles of recipe `id`, appended to `righe`
 // in their stored order (titles placed at their stored positions).
 // Quantities show in grams, or kilograms when the setting UM is 1; a count

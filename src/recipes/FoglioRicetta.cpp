@@ -6,6 +6,7 @@
 #include "costing/RegoleIngredienti.h"
 #include "platform/dao/dao.h"
 #include "recipes/SchedaRicetta.h"
+#include "services/ChiaveRecord.h"
 #include "services/FileShell.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -170,7 +171,7 @@ FoglioRicetta LeggiFoglio(const QString& testoId, bool nascondiImporti)
                 // 0 costs nothing.
                 double unitario = 0;
                 bool divisoreZero = false;
-                Passo([&] { unitario = CostoUnitarioProdotto(idProdotto.toInt(), &divisoreZero, db); });
+                Passo([&] { unitario = CostoUnitarioProdotto(NumeroChiave(idProdotto).value_or(0), &divisoreZero, db); });
                 // A cost too large for a double is shown as none, never
                 // as an infinity.
                 const double costo = quantita * unitario;

@@ -4,13 +4,13 @@
 #include "recipes/Ricette.h"
 #include "ui_Ricette.h"
 
-#include <limits>
 
 #include "platform/dao/dao.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "recipes/AlberoRicette.h"
 #include "services/CasellaNumero.h"
+#include "services/ChiaveRecord.h"
 #include "services/ComboArchivio.h"
 #include "services/AlberoDettaglio.h"
 #include "services/Finestre.h"
@@ -385,14 +385,21 @@ void Ricette::GestioneInput(const QString& chiave)
             m_ui->SSTab1->setCurrentIndex(0);
             trovata = true;
         } else {
-            bool numero = false;
-            const qint64 id = chiave.toLongLong(&numero);
             // A number another tool gave beyond the archive's numbering (a
-            // Long) names no recipe the archive can read: said so plainly.
-            if (numero && (id > std::numeric_limits<qint32>::max() || id < std::numeric_limits<qint32>::min())) {
-                numero = false;
-                MostraBox(TestoMessaggio(958) + chiave, 48);
-            }
+            // Long) names no recipe the archive can read, and a recipe whose
+            // row names such a product could not be stored back: said so
+            // plainly, and the recipe is not shown.
+            const std::optional<qint64> letto = ChiaveApribile(chiave, 958) ? NumeroChiave(chiave) : std::nullopt;
+            bool numero = letto.has_value();
+            const qint64 id = letto.value_or(0);
+            if (numero)
+                passo([&] {
+                    const QString prodotto = ProdottoFuoriNumerazione(id);
+                    if (!prodotto.isEmpty()) {
+                        numero = false;
+                        MostraBox(TestoMessaggio(1032) + prodotto, 48);
+                    }
+                });
             SchedaRicetta s;
             EsitoCaricamento esito;
             if (numero)

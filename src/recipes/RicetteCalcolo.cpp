@@ -7,6 +7,7 @@
 #include "ui_Ricette.h"
 
 #include "recipes/CalcoloRicetta.h"
+#include "services/ChiaveRecord.h"
 #include "services/Formato.h"
 #include "services/Globali.h"
 #include "services/Input.h"
@@ -19,16 +20,6 @@
 using ricetta::DoruVaze, ricetta::PesoOttenuto, ricetta::Porzioni, ricetta::PrezzoV,
       ricetta::PrezzoVPorzione;
 
-namespace {
-
-qint64 IdRiga(const RigaIngrediente& r)
-{
-    bool ok = false;
-    const qint64 id = r.idProdotto().trimmed().toLongLong(&ok);
-    return ok ? id : 0;
-}
-
-} // namespace
 
 void Ricette::collegaCalcolo()
 {
@@ -126,13 +117,13 @@ void Ricette::AggiornaRicettaVideo(const QString& modo)
     QVector<qint64> ids;
     for (const RigaIngrediente& r : m_righe.righe())
         if (r.prodotto())
-            ids << IdRiga(r);
+            ids << NumeroChiave(r.idProdotto()).value_or(0);
     const QHash<qint64, calcolo::Prodotto> prodotti = calcolo::LeggiProdotti(G().DB, ids);
     for (int i = 1; i <= m_righe.conta(); ++i) {
         RigaIngrediente r = m_righe.riga(i);
         if (!r.prodotto())
             continue;
-        const auto p = prodotti.constFind(IdRiga(r));
+        const auto p = prodotti.constFind(NumeroChiave(r.idProdotto()).value_or(0));
         if (p == prodotti.cend())
             continue;
         // Pieces are told by the unit code, never by the symbol shown.

@@ -15,6 +15,7 @@
 #include "recipes/CalcoloRicetta.h"
 #include "recipes/OperazioniRicetta.h"
 #include "recipes/SceltaProdotto.h"
+#include "services/ChiaveRecord.h"
 #include "services/CasellaNumero.h"
 #include "services/ComboArchivio.h"
 #include "services/Formato.h"
@@ -105,12 +106,6 @@ bool FiltraNumero(QLineEdit* e, QEvent* ev, bool decimali, const std::function<v
     return true;
 }
 
-qint64 IdRiga(const RigaIngrediente& r)
-{
-    bool ok = false;
-    const qint64 id = r.idProdotto().trimmed().toLongLong(&ok);
-    return ok ? id : 0;
-}
 
 } // namespace
 
@@ -522,7 +517,7 @@ void Ricette::SSCommand2_Click(int indice)
             return;
         RigaIngrediente r = m_righe.riga(s.Index());
         double u = 0;
-        Passo([&] { u = CostoUnitarioProdotto(qint32(IdRiga(r))); });
+        Passo([&] { u = CostoUnitarioProdotto(NumeroChiave(r.idProdotto()).value_or(0)); });
         if (!std::isfinite(u))
             u = 0;
         const operazioni::TestiRiga testi = operazioni::TestiQuantita(m_ui->txtI->text(), r.pezzi(), um, u);
@@ -645,14 +640,14 @@ void Ricette::riprezzaRighe(const QList<int>& righe)
     const int um = G().Impostazioni.UM;
     QVector<qint64> ids;
     for (int i : righe)
-        ids << IdRiga(m_righe.riga(i));
+        ids << NumeroChiave(m_righe.riga(i).idProdotto()).value_or(0);
     const QHash<qint64, calcolo::Prodotto> prodotti = calcolo::LeggiProdotti(G().DB, ids);
     for (int i : righe) {
         const RigaIngrediente& r = m_righe.riga(i);
         if (!r.prodotto())
             continue;
         // A product gone or without a price costs 0, as the engine gives it.
-        const auto p = prodotti.constFind(IdRiga(r));
+        const auto p = prodotti.constFind(NumeroChiave(r.idProdotto()).value_or(0));
         const double u = p == prodotti.cend() ? 0.0 : calcolo::PrezzoUnitario(p->regole);
         const double c = calcolo::QuantitaRiga(r, um) * u;
         const QString costo = TestoCostoRiga(c);

@@ -1,5 +1,6 @@
 #include "search/QueryRicerca.h"
 
+#include "services/ChiaveRecord.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 
@@ -542,15 +543,15 @@ QString FormulaProdotti(const FiltriProdotti& f)
     return s;
 }
 
-qint32 GetIdProdotto(const QString& descrizione, dao::Database db)
+qint64 GetIdProdotto(const QString& descrizione, dao::Database db)
 {
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT Movimenti.M_Id_Prodotto FROM Prodotti INNER JOIN Movimenti ON "
                        "Prodotti.Id_Prodotto = Movimenti.M_Id_Prodotto WHERE Prodotti.Descrizione = ?"),
         {descrizione.trimmed()}, dao::dbOpenSnapshot);
-    qint32 id = 0;
+    qint64 id = 0;
     if (!rs.Eof())
-        id = qint32(ValoreCampo(rs.Fields(0)).toLongLong());
+        id = NumeroChiave(rs.Fields(0).Value()).value_or(0);
     rs.Close();
     return id;
 }

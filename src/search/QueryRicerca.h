@@ -58,7 +58,7 @@ Query RicercaProdotti(const FiltriProdotti& f);
 QString FormulaProdotti(const FiltriProdotti& f);
 // The id of the product with that description (trimmed) through its stock
 // movements; 0 when it has none or no product has that description.
-qint32 GetIdProdotto(const QString& descrizione, dao::Database db);
+qint64 GetIdProdotto(const QString& descrizione, dao::Database db);
 
 // ---- tab 1, recipes
 Query RicercaRicette(const FiltriRicette& f);

@@ -1,5 +1,6 @@
 #include "services/ChiaveRecord.h"
 
+#include "services/Funzioni.h"
 #include "services/Messaggi.h"
 
 #include <QRegularExpression>
@@ -9,54 +10,45 @@
 
 namespace {
 
-constexpr int MessaggioChiaveFuoriNumerazione = 987;
+bool NelLong(qint64 n)
+{
+    return n <= std::numeric_limits<qint32>::max() && n >= std::numeric_limits<qint32>::min();
+}
 
-} // namespace
-
-bool ChiaveFuoriNumerazione(const QString& chiave)
+bool Intero(const QString& c)
 {
     static const QRegularExpression numero(QStringLiteral("^[+-]?[0-9]+$"));
-    const QString c = chiave.trimmed();
-    if (!numero.match(c).hasMatch())
-        return false;
-    bool ok = false;
-    const qint64 n = c.toLongLong(&ok);
-    // beyond 64 bits too
-    return !ok || n > std::numeric_limits<qint32>::max() || n < std::numeric_limits<qint32>::min();
+    return numero.match(c).hasMatch();
 }
-
-bool ChiaveApribile(const QString& chiave)
-{
-    if (!ChiaveFuoriNumerazione(chiave))
-        return true;
-    MostraBox(TestoMessaggio(MessaggioChiaveFuoriNumerazione) + chiave.trimmed(), 48);
-    return false;
-}
-
-// ---------------------------------------------------------------- keys read
-// from the archive's rows, and the numbers of new records
-
-namespace {
-
-constexpr int MessaggioNumerazioneFinita = 1027;
-constexpr int MessaggioChiaveNonNumero = 1028;
 
 } // namespace
 
-std::optional<qint64> ValoreChiave(const QVariant& valore)
+std::optional<qint64> NumeroChiave(const QString& chiave)
 {
-    if (valore.isNull() || !valore.isValid())
+    const QString c = chiave.trimmed();
+    if (!Intero(c))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = c.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+std::optional<qint64> NumeroChiave(const QVariant& valore)
+{
+    if (valore.isNull())
         return std::nullopt;
     switch (valore.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
+    case QMetaType::Long:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
-    case QMetaType::Long:
         return valore.toLongLong();
     case QMetaType::ULongLong:
     case QMetaType::ULong: {
@@ -73,54 +65,73 @@ std::optional<qint64> ValoreChiave(const QVariant& valore)
             return std::nullopt;
         return qint64(d);
     }
-    default: {
-        static const QRegularExpression numero(QStringLiteral("^[+-]?[0-9]+$"));
-        const QString t = valore.toString().trimmed();
-        if (!numero.match(t).hasMatch())
-            return std::nullopt;
-        bool ok = false;
-        const qint64 n = t.toLongLong(&ok);
-        if (!ok)
-            return std::nullopt;
-        return n;
-    }
+    default:
+        return NumeroChiave(ValoreCampo(valore));
     }
 }
+
+bool ChiaveFuoriNumerazione(const QString& chiave)
+{
+    const QString c = chiave.trimmed();
+    if (!Intero(c))
+        return false;
+    const std::optional<qint64> n = NumeroChiave(c);
+    // beyond 64 bits too
+    return !n || !NelLong(*n);
+}
+
+bool ChiaveApribile(const QString& chiave, int messaggio)
+{
+    if (!ChiaveFuoriNumerazione(chiave))
+        return true;
+    MostraBox(TestoMessaggio(messaggio) + chiave.trimmed(), 48);
+    return false;
+}
+
+QString PrimaChiaveFuoriNumerazione(dao::Database db, const QString& sql, const QVariantList& parametri)
+{
+    dao::Recordset rs = db.OpenRecordset(sql, parametri, dao::dbOpenForwardOnly);
+    QString fuori;
+    for (; !rs.Eof() && fuori.isEmpty(); rs.MoveNext()) {
+        const QString chiave = ValoreCampo(rs.Fields(0)).trimmed();
+        if (ChiaveFuoriNumerazione(chiave))
+            fuori = chiave;
+    }
+    rs.Close();
+    return fuori;
+}
+
+// ---------------------------------------------------------------- the
+// numbers of new records
 
 std::optional<qint64> ChiaveDaAprire(const QString& chiave)
 {
     if (!ChiaveApribile(chiave))
         return std::nullopt;
-    const std::optional<qint64> n = ValoreChiave(chiave);
+    const std::optional<qint64> n = NumeroChiave(chiave);
     if (!n) {
-        MostraBox(TestoMessaggio(MessaggioChiaveNonNumero) + ValoreMostrato(chiave), 48);
+        MostraBox(TestoMessaggio(1028) + ValoreMostrato(chiave), 48);
         return std::nullopt;
     }
     return n;
 }
 
-NumerazioneFinita::NumerazioneFinita(const QString& tabella)
-    : dao::DaoError(6, TestoMessaggio(MessaggioNumerazioneFinita).arg(tabella)),
-      ErroreDetto(TestoMessaggio(MessaggioNumerazioneFinita).arg(tabella), 48)
-{
-}
-
-qint64 ChiaveSeguente(const QVariant& massimo, const QString& tabella)
+qint64 ChiaveSeguente(const QVariant& massimo, const QString& tabella, const dao::Database& db)
 {
     if (massimo.isNull() || !massimo.isValid())
         return 1;
-    const std::optional<qint64> n = ValoreChiave(massimo);
+    const std::optional<qint64> n = NumeroChiave(massimo);
     if (!n || *n >= UltimaChiave)
-        throw NumerazioneFinita(tabella);
+        throw dao::NumberingExhausted(tabella, db.Name());
     return std::max<qint64>(*n, 0) + 1;
 }
 
-qint64 ChiaveAggiunta(dao::Recordset& rs, const QString& campo, const QString& tabella)
+qint64 ChiaveAggiunta(dao::Recordset& rs, const QString& campo, const QString& tabella, const dao::Database& db)
 {
-    const std::optional<qint64> n = ValoreChiave(rs.Fields(campo).Value());
+    const std::optional<qint64> n = NumeroChiave(rs.Fields(campo).Value());
     if (!n || *n < 1 || *n > UltimaChiave) {
         rs.CancelUpdate();
-        throw NumerazioneFinita(tabella);
+        throw dao::NumberingExhausted(tabella, db.Name());
     }
     return *n;
 }
@@ -131,7 +142,7 @@ qint64 AggiungiRigaNumerata(dao::Database& db, const QString& tabella, const QSt
     dao::Recordset rs = db.OpenRecordset(tabella, dao::dbOpenTable);
     try {
         rs.AddNew();
-        const qint64 chiave = ChiaveAggiunta(rs, campoChiave, tabella);
+        const qint64 chiave = ChiaveAggiunta(rs, campoChiave, tabella, db);
         for (const auto& [campo, valore] : valori)
             rs.Fields(campo) = valore;
         rs.Update();

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <functional>
 #include <sqlcipher/sqlite3.h>
 
 #include <sys/stat.h>
@@ -111,6 +113,7 @@ namespace {
 struct Catalogo {
     QList<TabellaCatalogo> tabelle;
     QList<IndiceLettura> indici;
+    QSet<QString> istruzioniIndici;   // every index's statement, NormalizzaSpazi
 };
 
 // The name and stored statement of the index created last.
@@ -184,6 +187,9 @@ const Catalogo& CatalogoLetto()
                 for (const QString& nome : nomi)
                     c.tabelle.append({nome, colonneDellaTabella(h, nome)});
                 c.indici = indici;
+                for (const QString& sql :
+                     righe(h, "SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))
+                    c.istruzioniIndici.insert(NormalizzaSpazi(sql));
             }
         } catch (...) {
             c = Catalogo();
@@ -234,6 +240,100 @@ const QList<IndiceLettura>& IndiciLettura()
     return CatalogoLetto().indici;
 }
 
+QString NormalizzaSpazi(const QString& sql)
+{
+    // Only what the engine's tokenizer skips as blank between tokens is a
+    // blank here (space, tab, line feed, form feed, carriage return); inside
+    // a quoted name or a literal nothing changes. A no-break space or any
+    // other character the engine reads as part of a token stays as it is,
+    // so a statement that the engine reads otherwise never compares equal.
+    auto bianco = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u' ' || u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r';
+    };
+    QString out;
+    out.reserve(sql.size());
+    char16_t chiusura = 0;   // the quote that ends the quoted part we are in
+    bool spazio = false;
+    for (const QChar c : sql) {
+        const char16_t u = c.unicode();
+        if (chiusura) {
+            out += c;
+            if (u == chiusura)
+                chiusura = 0;   // a doubled quote opens again at once
+            continue;
+        }
+        if (bianco(c)) {
+            spazio = true;
+            continue;
+        }
+        if (spazio && !out.isEmpty())
+            out += QLatin1Char(' ');
+        spazio = false;
+        out += c;
+        if (u == u'\'' || u == u'"' || u == u'`')
+            chiusura = u;
+        else if (u == u'[')
+            chiusura = u']';
+    }
+    return out;
+}
+
+QStringList IndiciFuoriDalDisegno(sqlite3* db)
+{
+    const QSet<QString>& disegno = CatalogoLetto().istruzioniIndici;
+    QStringList fuori;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, sql, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL",
+                           -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
+    }
+    int rc = SQLITE_DONE;
+    QList<QPair<QString, QString>> altri;   // index, table
+    auto testo = [](sqlite3_stmt* q, int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, i)));
+    };
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        // The program's own reading indexes are stored as it writes them.
+        if (!disegno.contains(NormalizzaSpazi(testo(st, 1))))
+            altri << qMakePair(testo(st, 0), testo(st, 2));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
+    // What the engine itself says of each: a key column that is an
+    // expression (column number -2), or a partial index.
+    auto nome = [](const QString& n) { return QLatin1Char('"') + QString(n).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"'); };
+    auto scorri = [&](const QString& pragma, const std::function<bool(sqlite3_stmt*)>& riga) {
+        sqlite3_stmt* q = nullptr;
+        const QByteArray sql = pragma.toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &q, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(q);
+            throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
+        }
+        bool trovato = false;
+        int r = SQLITE_DONE;
+        while (!trovato && (r = sqlite3_step(q)) == SQLITE_ROW)
+            trovato = riga(q);
+        sqlite3_finalize(q);
+        if (!trovato && r != SQLITE_DONE)
+            throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
+        return trovato;
+    };
+    for (const auto& [indice, tabella] : altri) {
+        const bool espressione = scorri(QStringLiteral("PRAGMA index_xinfo(%1)").arg(nome(indice)),
+                                        [](sqlite3_stmt* q) { return sqlite3_column_int64(q, 1) == -2; });
+        const bool parziale =
+            !espressione && scorri(QStringLiteral("PRAGMA index_list(%1)").arg(nome(tabella)), [&](sqlite3_stmt* q) {
+                return testo(q, 1) == indice && sqlite3_column_int64(q, 4) != 0;
+            });
+        if (espressione || parziale)
+            fuori << indice;
+    }
+    return fuori;
+}
+
 QStringList IndiciLetturaMancanti(sqlite3* db)
 {
     const QStringList presenti = righe(db, "SELECT name FROM sqlite_master WHERE type = 'index'");
@@ -271,6 +371,17 @@ bool RiparaArchivio(const QString& file, const QString& password, EsitoRiparazio
         try {
             Connessione c(file, password);
             sqlite3* h = c.db.handle();
+            // An index another tool declared is not the archive's: the
+            // check would evaluate it (for as long as it asks), and a
+            // rebuild would write it again. The file is left as it is.
+            if (const QStringList estranei = IndiciFuoriDalDisegno(h); !estranei.isEmpty()) {
+                MostraStato(QString(), false);
+                QStringList nomi;
+                for (const QString& n : estranei)
+                    nomi << ValoreMostrato(n);
+                MostraBox(TestoMessaggio(1033) + nomi.join(QStringLiteral(", ")), 48);
+                return false;
+            }
             QStringList controllo = righe(h, "PRAGMA integrity_check");
             if (!sano(controllo)) {
                 r.trovato = riassunto(controllo);
@@ -454,6 +565,16 @@ EsitoArchivio controlla(const QString& file, const QString& password, QString* m
             spiega(TestoMessaggio(898) + elencoMancanti(mancanti));
             return EsitoArchivio::NonValido;
         }
+        // The whole check evaluates what each index declares: an index the
+        // archive's catalogue does not have is refused first, unevaluated.
+        if (modo == ModoControllo::Completo)
+            if (const QStringList estranei = IndiciFuoriDalDisegno(h); !estranei.isEmpty()) {
+                QStringList nomi;
+                for (const QString& n : estranei)
+                    nomi << ValoreMostrato(n);
+                spiega(TestoMessaggio(1033) + elencoMancanti(nomi));
+                return EsitoArchivio::NonValido;
+            }
         // The quick look reads the catalogue only: the whole file is read
         // once it is copied where the program keeps it.
         const QStringList esito = modo == ModoControllo::Anteprima ? QStringList{QStringLiteral("ok")}

@@ -91,6 +91,20 @@ bool VerificaArchivio(const QString& file, const QString& password, QString* mot
 // G().DB closed, when it is not.
 bool VerificaEApriArchivio(ModoControllo modo);
 
+// A catalogue statement with each run of the blanks the engine skips
+// between tokens made one space, outside quotes; for comparing statements.
+QString NormalizzaSpazi(const QString& sql);
+
+// The indexes of the open file that are neither an index of the archive's
+// catalogue nor one the program adds for its reads, statement for
+// statement, and that evaluate an expression of their own: an index on an
+// expression, or one over part of its table (a WHERE clause). The engine's
+// integrity check and a rebuild evaluate what such an index declares,
+// whatever it costs, so a file holding one is refused before either runs.
+// An index of plain columns costs what its rows cost and is left to the
+// check. Reads the file's schema only.
+QStringList IndiciFuoriDalDisegno(sqlite3* db);
+
 // The text of the archive's catalogue as the program carries it (the
 // statements every archive file is made of).
 QString TestoCatalogoArchivio();

@@ -834,12 +834,31 @@ QString ValoreMostrato(const QString& valore)
     return v.size() > 40 ? v.left(40) + QStringLiteral("...") : v;
 }
 
-void ErroreCritico(const QString& luogo, const std::exception& e)
+QString TestoNumerazioneFinita(const dao::NumberingExhausted& e)
+{
+    QString testo = TestoMessaggio(1031);
+    return testo.replace(QStringLiteral("%1"), e.table()).replace(QStringLiteral("%2"), e.file());
+}
+
+bool MostraErroreDetto(const std::exception& e)
 {
     if (const auto* detto = dynamic_cast<const ErroreDetto*>(&e)) {
         MostraBox(detto->testoBox(), detto->stileBox());
-        return;
+        return true;
     }
+    // A table with no number left for a new row: said in words, whatever
+    // save met it; nothing was added.
+    if (const auto* finita = dynamic_cast<const dao::NumberingExhausted*>(&e)) {
+        MostraBox(TestoNumerazioneFinita(*finita), 48);
+        return true;
+    }
+    return false;
+}
+
+void ErroreCritico(const QString& luogo, const std::exception& e)
+{
+    if (MostraErroreDetto(e))
+        return;
     const ErroreLetto errore = LeggiErrore(e);
     ErroreCritico(luogo, errore.numero, errore.descrizione);
 }

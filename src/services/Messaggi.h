@@ -100,11 +100,22 @@ private:
 // characters, then "...").
 QString ValoreMostrato(const QString& valore);
 
+namespace dao { class NumberingExhausted; }
+// The refusal of a new row whose table has no number left (message 1031):
+// the table and the archive named.
+QString TestoNumerazioneFinita(const dao::NumberingExhausted& e);
+// Shows the box of a failure that carries its own words (an ErroreDetto, a
+// table without numbers left) and gives true; false, showing nothing, for
+// any other failure. For the saves that word the other failures their own
+// way.
+bool MostraErroreDetto(const std::exception& e);
+
 // The critical error box every procedure shows when it catches a failure:
 // the location code ("#028"), entry 222 followed by the error number, the
 // description (DescrizioneErrore). An empty location code leaves its line out.
 void ErroreCritico(const QString& luogo, int numero, const QString& descrizione);
-// The same from a caught exception: an ErroreDetto shows its own box;
+// The same from a caught exception: an ErroreDetto shows its own box, a
+// table without numbers left its refusal (TestoNumerazioneFinita);
 // dao::DaoError gives its Jet number; any other exception the number 5 and
 // its what().
 void ErroreCritico(const QString& luogo, const std::exception& e);

@@ -60,7 +60,7 @@ MeseCoperti ArchivioCoperti::CaricaMese(int anno, int mese, int giorniMese)
     for (; !rs.Eof(); rs.MoveNext()) {
         m.trovato = true;
         // read whole: a day another tool numbered past 32 bits is no day
-        const qint64 giorno = ValoreChiave(rs.Fields(QStringLiteral("Giorno")).Value()).value_or(0);
+        const qint64 giorno = NumeroChiave(rs.Fields(QStringLiteral("Giorno")).Value()).value_or(0);
         if (giorno >= 1 && giorno <= 31) {
             if (giorno > giorniMese)
                 continue;
@@ -96,7 +96,7 @@ void ArchivioCoperti::SalvaMese(int anno, int mese, const DatiMeseCoperti& dati)
         // the numbering the save stops in words and the month is rolled back.
         const auto aggiungi = [&] {
             rs.AddNew();
-            ChiaveAggiunta(rs, QStringLiteral("IdCoperti"), QStringLiteral("SchedaCoperti"));
+            ChiaveAggiunta(rs, QStringLiteral("IdCoperti"), QStringLiteral("SchedaCoperti"), m_db);
         };
         auto riga = [&](int giorno, const QStringList& valori) {
             aggiungi();

@@ -33,7 +33,7 @@ QList<VoceGara> Leggi(dao::Recordset rs, bool soloConTitolo)
         const QString titolo = ValoreCampo(rs.Fields(1));
         if (soloConTitolo && titolo.isEmpty())
             continue;
-        voci.append({ValoreChiave(rs.Fields(0).Value()).value_or(0), titolo, ValoreCampo(rs.Fields(0)).trimmed()});
+        voci.append({NumeroChiave(rs.Fields(0).Value()).value_or(0), titolo, ValoreCampo(rs.Fields(0)).trimmed()});
     }
     rs.Close();
     return voci;
@@ -102,7 +102,7 @@ qint64 ArchivioGara::Inserisci(const TestiGara& testi)
     // read whole; at the end of the numbering nothing is added, in words
     qint64 codice = 0;
     try {
-        codice = ChiaveAggiunta(rs, QStringLiteral("CodScheda"), QStringLiteral("SchedaGara"));
+        codice = ChiaveAggiunta(rs, QStringLiteral("CodScheda"), QStringLiteral("SchedaGara"), m_db);
     } catch (...) {
         rs.Close();
         throw;

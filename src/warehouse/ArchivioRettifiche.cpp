@@ -172,7 +172,7 @@ QList<VoceRettifica> ArchivioRettifiche::Elenco()
         dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         VoceRettifica v;
-        v.id = ValoreChiave(rs.Fields(0).Value()).value_or(0);
+        v.id = NumeroChiave(rs.Fields(0).Value()).value_or(0);
         v.numero = ValoreCampo(rs.Fields(1));
         v.data = DataDaCampo(rs.Fields(2).Value());
         v.responsabile = ValoreCampo(rs.Fields(3));
@@ -194,7 +194,7 @@ std::optional<VoceRettifica> ArchivioRettifiche::Carica(qint64 id, QList<RigaRet
             {id}, dao::dbOpenSnapshot);
         if (!rs.Eof()) {
             VoceRettifica v;
-            v.id = ValoreChiave(rs.Fields(0).Value()).value_or(0);
+            v.id = NumeroChiave(rs.Fields(0).Value()).value_or(0);
             v.numero = ValoreCampo(rs.Fields(1));
             v.data = DataDaCampo(rs.Fields(2).Value());
             v.responsabile = ValoreCampo(rs.Fields(3));
@@ -215,7 +215,7 @@ std::optional<VoceRettifica> ArchivioRettifiche::Carica(qint64 id, QList<RigaRet
         {id}, dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         RigaRettifica l;
-        l.idProdotto = ValoreChiave(rs.Fields(0).Value()).value_or(0);
+        l.idProdotto = NumeroChiave(rs.Fields(0).Value()).value_or(0);
         l.giacenza = rs.Fields(1).isNull() ? 0.0 : rs.Fields(1).Value().toDouble();
         l.nuovaGiacenza = rs.Fields(2).isNull() ? 0.0 : rs.Fields(2).Value().toDouble();
         l.descrizione = ValoreCampo(rs.Fields(3));

@@ -495,15 +495,15 @@ DocumentoCarico Carico::documentoMostrato() const
         r.costoUnitario = ValoreCella(item, cCostoUnitario, false);
         r.costoTotale = ValoreCella(item, cCostoTotale, false);
         r.scadenza = scadenzaDelTesto(item.SubItem(cScadenza));
-        r.idProdotto = ValoreChiave(item.SubItem(cIdProdotto)).value_or(0);
-        r.idMovimento = ValoreChiave(item.SubItem(cIdMovimento)).value_or(0);
+        r.idProdotto = NumeroChiave(item.SubItem(cIdProdotto)).value_or(0);
+        r.idMovimento = NumeroChiave(item.SubItem(cIdMovimento)).value_or(0);
         r.qtaUsata = LeggiQuantita(item.SubItem(cUsata)).value_or(0);
         d.righe << r;
     }
     // Each removed line: "quantity - movement id - product id".
     for (int i = 0; i < ui->List1->count(); ++i) {
         const QStringList parti = ui->List1->item(i)->text().split(QStringLiteral(" - "));
-        const qint64 idMovimento = ValoreChiave(parti.value(1)).value_or(0);
+        const qint64 idMovimento = NumeroChiave(parti.value(1)).value_or(0);
         if (idMovimento != 0)
             d.rimosse << idMovimento;
     }
@@ -667,7 +667,7 @@ int Carico::AggiungiRigheScarico(const QVector<lists::RigaDocumento>& righe)
         if (*q == 0)
             continue;
         std::optional<ProdottoMagazzino> p;
-        const qint64 id = ValoreChiave(l.idProdotto).value_or(0);
+        const qint64 id = NumeroChiave(l.idProdotto).value_or(0);
         if (id != 0)
             Protetto(QString(), [&] { p = m_archivio.Prodotto(id); });
         if (!p) {
@@ -773,7 +773,7 @@ RigaMovimento Carico::rigaDaCampi() const
     r.costoUnitario = unitario ? std::optional<double>(vb::Round(*unitario, 2)) : std::nullopt;
     r.costoTotale = totale ? std::optional<double>(vb::Round(*totale, 2)) : std::nullopt;
     r.scadenza = scadenzaDelTesto(txt1(14)->text());
-    r.idProdotto = ValoreChiave(ui->Label2->text()).value_or(0);
+    r.idProdotto = NumeroChiave(ui->Label2->text()).value_or(0);
     return r;
 }
 
@@ -847,7 +847,7 @@ void Carico::cmdModificaT_Click()
             return;
         }
     }
-    r.idMovimento = ValoreChiave(item.SubItem(cIdMovimento)).value_or(0);
+    r.idMovimento = NumeroChiave(item.SubItem(cIdMovimento)).value_or(0);
     r.qtaUsata = LeggiQuantita(item.SubItem(cUsata)).value_or(0);
     scriviRiga(item, r);
     if (TipoCarico())
@@ -910,7 +910,7 @@ void Carico::VisualizzaDatiMovimenti()
     if (!item)
         return;
     CaricamentoDati c;
-    const qint64 id = ValoreChiave(item.SubItem(cIdProdotto)).value_or(0);
+    const qint64 id = NumeroChiave(item.SubItem(cIdProdotto)).value_or(0);
     mostraProdotto(id, true);
     if (ui->cboProdotto->currentText().isEmpty()) {
         // A product no longer in the archive: the line keeps its text.

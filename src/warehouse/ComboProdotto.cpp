@@ -31,7 +31,7 @@ std::optional<ProdottoMagazzino> ProdottoScelto(QComboBox* box, ArchivioCarico& 
         const int i = box->currentIndex();
         const QVariant id = i >= 0 ? box->itemData(i) : QVariant();
         if (id.isValid() && box->itemText(i).trimmed() == testo)
-            p = archivio.Prodotto(ValoreChiave(id).value_or(0));
+            p = archivio.Prodotto(NumeroChiave(id).value_or(0));
         if (!p)
             p = archivio.VerificaProdotto(testo);
     });

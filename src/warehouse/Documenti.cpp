@@ -142,7 +142,7 @@ std::optional<qint64> ArchivioCarico::LeggiDescrizione(TabellaCodici tabella, co
         dao::dbOpenSnapshot);
     std::optional<qint64> codice;
     if (!rs.Eof())
-        codice = ValoreChiave(rs.Fields(0).Value());   // a code that is no number names no row
+        codice = NumeroChiave(rs.Fields(0).Value());   // a code that is no number names no row
     rs.Close();
     return codice;
 }
@@ -190,7 +190,7 @@ QList<ProdottoMagazzino> ArchivioCarico::ProdottiCheIniziano(const QString& test
         dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         ProdottoMagazzino p;
-        p.id = ValoreChiave(rs.Fields(0).Value()).value_or(0);
+        p.id = NumeroChiave(rs.Fields(0).Value()).value_or(0);
         p.descrizione = ValoreCampo(rs.Fields(1));
         elenco << p;
         rs.MoveNext();
@@ -212,7 +212,7 @@ std::optional<ProdottoMagazzino> ArchivioCarico::Prodotto(qint64 id)
     std::optional<ProdottoMagazzino> p;
     if (!rs.Eof()) {
         ProdottoMagazzino r;
-        r.id = ValoreChiave(rs.Fields(0).Value()).value_or(0);
+        r.id = NumeroChiave(rs.Fields(0).Value()).value_or(0);
         r.descrizione = ValoreCampo(rs.Fields(1));
         r.prezzo = numeroOpzionale(rs.Fields(2).Value());
         r.conGiacenza = !rs.Fields(3).isNull();
@@ -230,7 +230,7 @@ std::optional<ProdottoMagazzino> ArchivioCarico::VerificaProdotto(const QString&
     dao::Recordset rs = m_db.OpenRecordset(
         QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = ? ORDER BY Id_Prodotto"), {descrizione},
         dao::dbOpenSnapshot);
-    const qint64 id = rs.Eof() ? 0 : ValoreChiave(rs.Fields(0).Value()).value_or(0);
+    const qint64 id = rs.Eof() ? 0 : NumeroChiave(rs.Fields(0).Value()).value_or(0);
     const bool trovato = !rs.Eof();
     rs.Close();
     if (!trovato)
@@ -264,7 +264,7 @@ std::optional<TestataLetta> ArchivioCarico::Carica(qint64 id)
     std::optional<TestataLetta> t;
     if (!rs.Eof()) {
         TestataLetta r;
-        r.id = ValoreChiave(rs.Fields(QStringLiteral("Id_Carico")).Value()).value_or(0);
+        r.id = NumeroChiave(rs.Fields(QStringLiteral("Id_Carico")).Value()).value_or(0);
         r.numero = ValoreCampo(rs.Fields(QStringLiteral("NrDocumento"))).trimmed();
         r.data = DataDaCampo(rs.Fields(QStringLiteral("DataCarico")).Value());
         r.importo = numeroOpzionale(rs.Fields(QStringLiteral("Importo")).Value());
@@ -293,8 +293,8 @@ QList<RigaMovimento> ArchivioCarico::CaricaMovimenti(qint64 id)
         {id}, dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         RigaMovimento r;
-        r.idMovimento = ValoreChiave(rs.Fields(0).Value()).value_or(0);
-        r.idProdotto = ValoreChiave(rs.Fields(1).Value()).value_or(0);
+        r.idMovimento = NumeroChiave(rs.Fields(0).Value()).value_or(0);
+        r.idProdotto = NumeroChiave(rs.Fields(1).Value()).value_or(0);
         r.quantita = rs.Fields(2).isNull() ? 0.0 : ArrotondaQuantita(rs.Fields(2).Value().toDouble());
         r.costoUnitario = numeroOpzionale(rs.Fields(3).Value());
         r.costoTotale = numeroOpzionale(rs.Fields(4).Value());
@@ -450,7 +450,7 @@ std::optional<RigaSalvata> leggiRigaSalvata(dao::Database& db, qint64 idMoviment
     std::optional<RigaSalvata> r;
     if (!rs.Eof()) {
         RigaSalvata s;
-        s.prodotto = ValoreChiave(rs.Fields(0).Value()).value_or(0);
+        s.prodotto = NumeroChiave(rs.Fields(0).Value()).value_or(0);
         s.quantita = rs.Fields(1).isNull() ? 0.0 : ArrotondaQuantita(rs.Fields(1).Value().toDouble());
         s.usata = rs.Fields(2).isNull() ? 0.0 : ArrotondaQuantita(rs.Fields(2).Value().toDouble());
         s.carico = ValoreCampo(rs.Fields(3)).trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) != 0;
@@ -672,7 +672,7 @@ EsitoCarico ArchivioCarico::Elimina(qint64 id)
                 {id}, dao::dbOpenSnapshot);
             while (!rs.Eof()) {
                 RigaSalvata s;
-                s.prodotto = ValoreChiave(rs.Fields(0).Value()).value_or(0);
+                s.prodotto = NumeroChiave(rs.Fields(0).Value()).value_or(0);
                 s.quantita = rs.Fields(1).isNull() ? 0.0 : ArrotondaQuantita(rs.Fields(1).Value().toDouble());
                 s.carico = ValoreCampo(rs.Fields(2)).trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) != 0;
                 elenco << s;

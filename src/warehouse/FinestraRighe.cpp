@@ -118,7 +118,7 @@ void FinestraRighe::avvia(std::function<bool(qint64)> apri)
     installaMeccanicaInput();
     procedura(proc::Nuovo, [this] { Nuovo(); });
     procedura(proc::Apri, [apri](const QVariantList& a) {
-        const std::optional<qint64> id = ValoreChiave(a.value(0));
+        const std::optional<qint64> id = NumeroChiave(a.value(0));
         return id && *id > 0 && *id <= UltimaChiave && apri(*id);
     });
     procedura(proc::ModificheInSospeso, [this] { return InSospeso(); });
@@ -341,7 +341,7 @@ void FinestraRighe::riempiDaProdotto(const ProdottoMagazzino& p)
 
 qint64 FinestraRighe::prodottoMostrato() const
 {
-    return ValoreChiave(m_c.idProdotto->text()).value_or(0);
+    return NumeroChiave(m_c.idProdotto->text()).value_or(0);
 }
 
 void FinestraRighe::mostraProdotto(qint64 id, bool avvisa)
@@ -482,7 +482,7 @@ bool FinestraRighe::casellaLasciata(QLineEdit* box)
             Messaggio(QStringLiteral("118"));
             return false;
         }
-        const qint64 trovato = ValoreChiave(id).value_or(0);
+        const qint64 trovato = NumeroChiave(id).value_or(0);
         if (trovato != prodottoMostrato())
             mostraProdotto(trovato, true);
     }

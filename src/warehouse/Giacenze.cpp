@@ -150,7 +150,7 @@ QString FormulaScadenze(const QDate& dal, const QDate& al)
 QString FormulaMovimenti(const QString& idProdotto, const QDate& dal, const QDate& al)
 {
     QString f;
-    if (const std::optional<qint64> id = ValoreChiave(idProdotto))
+    if (const std::optional<qint64> id = NumeroChiave(idProdotto))
         f = QStringLiteral("{Prodotti.Id_Prodotto} = %1 AND ").arg(*id);
     f += QStringLiteral("{Movimenti.M_DataAcquisto} >= %1  AND {Movimenti.M_DataAcquisto} <= %2 ")
              .arg(dataFormula(dal), dataFormula(al));

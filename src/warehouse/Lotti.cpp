@@ -38,7 +38,7 @@ QList<Lotto> leggiLotti(dao::Database& db, qint64 idProdotto, bool consumo)
     dao::Recordset rs = db.OpenRecordset(sql, {idProdotto}, dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         Lotto l;
-        l.id = ValoreChiave(rs.Fields(0).Value()).value_or(0);
+        l.id = NumeroChiave(rs.Fields(0).Value()).value_or(0);
         l.quantita = rs.Fields(1).Value().toDouble();
         l.usata = rs.Fields(2).Value().toDouble();
         lotti.append(l);

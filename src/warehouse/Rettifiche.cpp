@@ -259,7 +259,7 @@ void Rettifiche::cmdApplicaR_Click()
     QTreeWidgetItem* item = ui->List2->currentItem();
     if (!item)
         return;
-    const qint64 id = ValoreChiave(item->data(0, RuoloIdRettifica)).value_or(0);
+    const qint64 id = NumeroChiave(item->data(0, RuoloIdRettifica)).value_or(0);
     if (InSospeso()) {
         const int risposta = Messaggio(QStringLiteral("125"), vbTrue);
         if (risposta != vbYes && risposta != vbNo) {
@@ -344,7 +344,7 @@ bool Rettifiche::SalvaDati()
         l.giacenza = ValoreCella(item, cGiacenza, true).value_or(0);
         l.unita = item.SubItem(cUnita);
         l.nuovaGiacenza = ValoreCella(item, cNuova, true).value_or(0);
-        l.idProdotto = ValoreChiave(item.SubItem(cIdDigitato)).value_or(0);
+        l.idProdotto = NumeroChiave(item.SubItem(cIdDigitato)).value_or(0);
         r.righe << l;
     }
     EsitoRettifica e;
@@ -460,7 +460,7 @@ RigaRettifica Rettifiche::rigaDaCampi() const
     r.giacenza = ArrotondaQuantita(cifraRiga(10).value_or(0));
     r.unita = ui->pnl1_4->text();
     r.nuovaGiacenza = ArrotondaQuantita(cifraRiga(12).value_or(0));
-    r.idProdotto = ValoreChiave(ui->Label2->text()).value_or(0);
+    r.idProdotto = NumeroChiave(ui->Label2->text()).value_or(0);
     return r;
 }
 
@@ -536,7 +536,7 @@ void Rettifiche::ListView1_ItemClick()
     ui->cmdEliminaT->setEnabled(true);
     {
         CaricamentoDati c;
-        mostraProdotto(ValoreChiave(item.SubItem(cIdDigitato)).value_or(0), false);
+        mostraProdotto(NumeroChiave(item.SubItem(cIdDigitato)).value_or(0), false);
         if (ui->cboProdotto->currentText().isEmpty()) {
             const QSignalBlocker b(ui->cboProdotto);
             ui->cboProdotto->setEditText(item.Text());

@@ -298,7 +298,7 @@ void SelCarico::cmdConferma_Click()
 {
     // Only a document node hands a document back.
     const TreeNode n = ui->TreeView1->SelectedItem();
-    const std::optional<qint64> id = n ? ValoreChiave(n.Tag()) : std::nullopt;
+    const std::optional<qint64> id = n ? NumeroChiave(n.Tag()) : std::nullopt;
     if (!id || ChiaveFuoriNumerazione(n.Tag())) {
         // a document numbered beyond the archive's numbering is named
         if (n)

@@ -56,7 +56,7 @@ void Statistiche::cmdConferma_Click()
         return;
     }
     // the code read whole: one past 32 bits is not another statistic's
-    const std::optional<qint64> codice = ValoreChiave(ui->cboStatistiche->SelectedCode());
+    const std::optional<qint64> codice = NumeroChiave(ui->cboStatistiche->SelectedCode());
     const QString titolo = ui->cboStatistiche->currentText().trimmed();
     const QDate oggi = m_oggi.isValid() ? m_oggi : QDate::currentDate();
 

@@ -104,7 +104,7 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
         aperta = true;
 
         menu.AddNew();
-        const qint32 id = menu.Fields(QStringLiteral("Id_Menu")).Value().toInt();
+        const qint64 id = menu.Fields(QStringLiteral("Id_Menu")).Value().toLongLong();
         menu.Fields(QStringLiteral("Descrizione")).setValue(d.descrizione);
         if (d.tipoScelto)
             menu.Fields(QStringLiteral("Id_TipoMenu")).setValue(d.tipo);
@@ -125,7 +125,7 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
             gruppi.Update();
         }
 
-        db.Execute(QStringLiteral("DELETE FROM Menu_Ricette WHERE Id_Menu = %1").arg(id), dao::dbFailOnError);
+        db.Execute(QStringLiteral("DELETE FROM Menu_Ricette WHERE Id_Menu = ?"), QVariantList{id}, dao::dbFailOnError);
 
         const qint64 coperti = qint64(Cifra(d.coperti));
         const bool allaCarta = d.tipoScelto && d.tipo == kAllaCarta;

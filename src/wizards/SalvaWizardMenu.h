@@ -28,7 +28,7 @@ struct DatiWizardMenu {
 
 struct EsitoWizardMenu {
     bool salvato = false;
-    qint32 id = 0;                         // the new menu's id when saved
+    qint64 id = 0;                         // the new menu's id when saved
 };
 
 // Covers the covers box takes (whole, 1 to 999): what enables Avanti and

@@ -502,7 +502,7 @@ void frmWizardMenu::cmdFine_Click()
     chiudi(QDialog::Accepted);
 }
 
-void frmWizardMenu::consegnaAlMenu(qint32 id)
+void frmWizardMenu::consegnaAlMenu(qint64 id)
 {
     const QString chiave = QString::number(id);
     RegistroFinestre& f = Finestre();

@@ -95,7 +95,7 @@ private:
     void coloreFacciaBottone(QPushButton* b);
     bool caselleAccettate(int da, int a);
     void chiudi(int esito);
-    void consegnaAlMenu(qint32 id);
+    void consegnaAlMenu(qint64 id);
 
     std::unique_ptr<Ui::frmWizardMenu> ui;
     std::unique_ptr<RegistraFinestra> m_registrazione;

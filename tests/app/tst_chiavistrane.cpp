@@ -315,7 +315,7 @@ private slots:
     // A row numbered at an edge of the numbering beside the cook's: opened
     // whole or named (987, 1028), never another record; a new record goes
     // after the cook's, or at the end of the numbering is refused in words
-    // naming the table (1027) with nothing stored; the cook's rows unchanged.
+    // naming the table (1031) with nothing stored; the cook's rows unchanged.
     void chiaviAiBordiDellaNumerazione_data()
     {
         QTest::addColumn<QString>("finestra");
@@ -366,10 +366,10 @@ private slots:
                                   "INSERT INTO SchedaCoperti (Anno, Mese, Giorno, Lunch) VALUES (2024, 4, %2, 55)")
                        .arg(colonna, piantata));
         const QString chiave = piantata.startsWith(QLatin1Char('\'')) ? piantata.mid(1, piantata.size() - 2) : piantata;
-        const bool apribile = !ChiaveFuoriNumerazione(chiave) && ValoreChiave(chiave).has_value();
+        const bool apribile = !ChiaveFuoriNumerazione(chiave) && NumeroChiave(chiave).has_value();
         const bool finita = chiave == QLatin1String("2147483647");
-        const QString rifiutoNuovo = TestoMessaggio(1027).arg(finestra);
-        QVERIFY(!TestoMessaggio(1027).isEmpty() && !TestoMessaggio(1028).isEmpty());
+        const QString rifiutoNuovo = TestoMessaggio(1031).replace(QStringLiteral("%1"), finestra).section(QStringLiteral("%2"), 0, 0);
+        QVERIFY(!TestoMessaggio(1031).isEmpty() && !TestoMessaggio(1028).isEmpty());
         c.amb.boxes.clear();
 
         if (finestra == QLatin1String("SchedaGara")) {
@@ -559,8 +559,8 @@ private slots:
                                   "VALUES (%1, %2, 25, 3)")
                        .arg(k).arg(farina));
         const bool finita = piantata == UltimaChiave;
-        const QString rifiuto = TestoMessaggio(1027).arg(tabella);
-        QVERIFY(!TestoMessaggio(1027).isEmpty());
+        const QString rifiuto = TestoMessaggio(1031).replace(QStringLiteral("%1"), tabella).section(QStringLiteral("%2"), 0, 0);
+        QVERIFY(!TestoMessaggio(1031).isEmpty());
         c.amb.boxes.clear();
 
         if (carico) {
@@ -682,7 +682,7 @@ private slots:
         QFETCH(QVariant, valore);
         QFETCH(bool, letta);
         QFETCH(qint64, chiave);
-        const std::optional<qint64> v = ValoreChiave(valore);
+        const std::optional<qint64> v = NumeroChiave(valore);
         QCOMPARE(v.has_value(), letta);
         if (letta)
             QCOMPARE(*v, chiave);
@@ -694,14 +694,15 @@ private slots:
     {
         Cornice c;
         CaricaMessaggi();
-        QCOMPARE(ChiaveSeguente(QVariant(), QStringLiteral("SchedaGara")), Q_INT64_C(1));
-        QCOMPARE(ChiaveSeguente(QVariant(Q_INT64_C(2147483646)), QStringLiteral("SchedaGara")), UltimaChiave);
+        QCOMPARE(ChiaveSeguente(QVariant(), QStringLiteral("SchedaGara"), G().DB), Q_INT64_C(1));
+        QCOMPARE(ChiaveSeguente(QVariant(Q_INT64_C(2147483646)), QStringLiteral("SchedaGara"), G().DB), UltimaChiave);
         for (const QVariant& fine : {QVariant(UltimaChiave), QVariant(Q_INT64_C(4294967296)), QVariant(QStringLiteral("x"))}) {
             try {
-                ChiaveSeguente(fine, QStringLiteral("AnalisiCosti"));
+                ChiaveSeguente(fine, QStringLiteral("AnalisiCosti"), G().DB);
                 QFAIL(qPrintable(fine.toString()));
-            } catch (const NumerazioneFinita& e) {
-                QVERIFY(e.testoBox().contains(QStringLiteral("AnalisiCosti")));
+            } catch (const dao::NumberingExhausted& e) {
+                QCOMPARE(e.table(), QStringLiteral("AnalisiCosti"));
+                QVERIFY(TestoNumerazioneFinita(e).contains(QStringLiteral("AnalisiCosti")));
             }
         }
     }

@@ -292,7 +292,7 @@ private slots:
         QFETCH(QString, descrizione);
         QFETCH(int, id);
         AmbienteRicerca a;
-        QCOMPARE(GetIdProdotto(descrizione, G().DB), id);
+        QCOMPARE(GetIdProdotto(descrizione, G().DB), qint64(id));
     }
 
     void altriArchivi_data()

@@ -10,9 +10,12 @@
 #include "platform/zip/Zip.h"
 #include "services/Manutenzione.h"
 #include "services/SupportoRimovibile.h"
+#include "support/Archivi.h"
+#include "support/Tempi.h"
 
 #include <zip.h>
 
+#include <QElapsedTimer>
 #include <QStorageInfo>
 #include <QTest>
 
@@ -266,6 +269,7 @@ private slots:
         QTest::newRow("nessun pacchetto") << "assente";
         QTest::newRow("non uno zip") << "testo";
         QTest::newRow("zip troncato") << "zipTroncato";
+        QTest::newRow("indice su un'espressione di un altro programma") << "espressione";
     }
     void pacchettoRifiutato()
     {
@@ -285,6 +289,10 @@ private slots:
                 mdb[mdb.size() / 2 + i] = char(i * 7);
         } else if (caso == "troncato") {
             mdb = sano.left(sano.size() / 2 + 100);
+        } else if (caso == "espressione") {
+            QVERIFY(QFile::copy(b.a.archivio(), altro));
+            QVERIFY(supporto::IndiceSuEspressione(altro, PasswordArchivio()));
+            mdb = Contenuto(altro);
         }
         if (caso == "risalita")
             ZipLibero(b.pacchetto(), {{"VorkanaFC.mdb", sano}, {"../x", "fuori"}});
@@ -303,8 +311,14 @@ private slots:
         const QMap<QString, QByteArray> immagini = Albero(b.a.immagini);
         const QMap<QString, QByteArray> archivi = Albero(b.a.archivi);
 
+        // refused on what the file declares, never after evaluating it
+        QElapsedTimer tempo;
+        tempo.start();
         QVERIFY(RipristinaDaDischetto());
+        QVERIFY2(tempo.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(tempo.elapsed())));
         QVERIFY(b.a.boxCon(TestoMessaggio(98)));
+        if (caso == "espressione")
+            QVERIFY2(b.a.boxCon(TestoMessaggio(1033)), qPrintable(b.a.testi().join(" | ")));
         QVERIFY(!b.a.boxCon(TestoMessaggio(52)));
         QCOMPARE(Contenuto(b.a.archivio()), archivio);
         QCOMPARE(Albero(b.a.immagini), immagini);

@@ -15,9 +15,11 @@
 #include "shell/Comandi.h"
 #include "support/AvvioProgramma.h"
 #include "support/GuardiaPipe.h"
+#include "support/Tempi.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -353,6 +355,7 @@ private slots:
         QTest::newRow("senza la tabella Appunti") << "appunti" << 607;
         QTest::newRow("senza una colonna") << "colonna" << 607;
         QTest::newRow("indice discorde dalla tabella") << "indice" << 607;
+        QTest::newRow("indice su un'espressione di un altro programma") << "espressione" << 607;
         // The second folder may be anyone's: a pipe is never waited on.
         QTest::newRow("una pipe") << "pipe" << 606;
         QTest::newRow("un collegamento a una pipe") << "collegamento a pipe" << 606;
@@ -395,6 +398,8 @@ private slots:
         } else if (caso == "cartella") {
             QFile::remove(backup);
             QVERIFY(QDir().mkdir(backup));
+        } else if (caso == "espressione") {
+            QVERIFY(supporto::IndiceSuEspressione(backup, PasswordArchivio()));
         } else if (caso == "appunti" || caso == "colonna" || caso == "indice") {
             dao::Workspace ws(QStringLiteral("Guasto"));
             dao::Database db = ws.OpenDatabase(backup, PasswordArchivio());
@@ -415,12 +420,18 @@ private slots:
         const QMap<QString, QByteArray> immagini = Albero(b.a.immagini);
 
         supporto::GuardiaPipe guardia(pipe);
+        // refused on what the file declares, never after evaluating it
+        QElapsedTimer tempo;
+        tempo.start();
         QVERIFY(!RipristinaAltroBackup());
+        QVERIFY2(tempo.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(tempo.elapsed())));
         guardia.ferma();
         QVERIFY2(!guardia.scattata(), "the restore waited on the pipe");
         QVERIFY(b.a.boxCon(TestoMessaggio(98)));
         if (!b.a.boxCon(TestoMessaggio(motivo)))
             QFAIL(qPrintable(b.a.testi().join(" | ")));
+        if (caso == "espressione")
+            QVERIFY2(b.a.boxCon(TestoMessaggio(1033)), qPrintable(b.a.testi().join(" | ")));
         QVERIFY(!b.a.boxCon(TestoMessaggio(97)));
         // The box names the backup it refused.
         if (caso != "assente")

@@ -8,9 +8,11 @@
 #include "shell/Main.h"
 
 #include "services/Messaggi.h"
+#include "support/Tempi.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QTest>
@@ -151,6 +153,7 @@ void TestManutenzione::riparazioneSpiegata_data()
     QTest::newRow("a sound archive") << "sano";
     QTest::newRow("an index that disagrees with its table") << "indice";
     QTest::newRow("a file damaged in its data") << "rovinato";
+    QTest::newRow("an index on another tool's expression") << "espressione";
 }
 
 // Repairing says what it does before; at its end what the check found, what
@@ -179,6 +182,8 @@ void TestManutenzione::riparazioneSpiegata()
             "PRAGMA writable_schema = OFF;")));
         db.Close();
         ws.Close();
+    } else if (archivio == QLatin1String("espressione")) {
+        QVERIFY(supporto::IndiceSuEspressione(file, PasswordArchivio()));
     } else if (archivio == QLatin1String("rovinato")) {
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -192,13 +197,34 @@ void TestManutenzione::riparazioneSpiegata()
     auto* m = new Main;
     m->show();
     amb.risposte = {6};
+    QByteArray prima;
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        prima = f.readAll();
+    }
+    QElapsedTimer tempo;
+    tempo.start();
     m->Menu_08_01_03_Click();
+    const qint64 durata = tempo.elapsed();
 
     QVERIFY(!amb.boxes.isEmpty());
     QCOMPARE(amb.boxes[0].testo, TestoMessaggio(863));
     QCOMPARE(amb.boxes[0].stile & 7, 4);
     QVERIFY(!TestoMessaggio(863).startsWith("(messaggio"));
-    if (archivio == QLatin1String("rovinato")) {
+    if (archivio == QLatin1String("espressione")) {
+        // Refused on what the file declares, before anything evaluates it
+        // or writes it: the index named, the file as it was.
+        QVERIFY2(durata < supporto::Tempo(5000), qPrintable(QString::number(durata)));
+        QCOMPARE(amb.boxes.size(), 2);
+        QVERIFY(amb.boxes[1].testo.startsWith(TestoMessaggio(1033)));
+        QVERIFY(amb.boxes[1].testo.endsWith(QStringLiteral("Prodotti.Descrizione")));
+        QVERIFY(!amb.boxCon(TestoMessaggio(864)));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == prima);
+        QVERIFY(G().DB.isOpen());
+    } else if (archivio == QLatin1String("rovinato")) {
         // The failure box (code 28), and no report of a repair done.
         QVERIFY(amb.boxCon(TestoMessaggio(33)));
         QCOMPARE(amb.boxes[1].stile, 16);

@@ -85,6 +85,29 @@ inline void EseguiSuArchivio(const QString& percorso, const QString& password, c
     ws.Close();
 }
 
+// What another tool can leave in an archive: 200 products, and the index
+// of their names switched to an expression that builds a text of 300
+// million characters a row. Whatever evaluates the index (the engine's
+// integrity check, a rebuild) runs for minutes. The file is written
+// through the engine's own schema table, which evaluates nothing.
+inline bool IndiceSuEspressione(const QString& percorso, const QString& password)
+{
+    dao::Workspace ws(QStringLiteral("Espressione"));
+    dao::Database db = ws.OpenDatabase(percorso, password);
+    QString sql = QStringLiteral("BEGIN;");
+    for (int i = 1; i <= 200; ++i)
+        sql += QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo) VALUES ('Prodotto %1', '010');").arg(i);
+    sql += QStringLiteral("COMMIT;"
+                          "PRAGMA writable_schema = ON;"
+                          "UPDATE sqlite_master SET sql = 'CREATE INDEX \"Prodotti.Descrizione\" ON \"Prodotti\""
+                          "(length(printf(''%.*c'', 300000000, Descrizione)))' WHERE name = 'Prodotti.Descrizione';"
+                          "PRAGMA writable_schema = OFF");
+    const bool fatto = EseguiGrezzo(db, sql);
+    db.Close();
+    ws.Close();
+    return fatto;
+}
+
 // The number of the data layer's error a call raises; 0 when it raises
 // none.
 template <class F>

@@ -1052,9 +1052,9 @@ void TestCarico::nuovoAccantoAUnaChiavePiantata()
                          "INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_Quantita, M_Qta_Usata, M_CarScar) VALUES (1, %1, 3, 0, 'C')")
               .arg(piantata));
     QStringList& testi = G().TestiMessaggi;
-    while (testi.size() <= 1027)
+    while (testi.size() <= 1031)
         testi << QString();
-    testi[1027] = QStringLiteral("E1027 %1");
+    testi[1031] = QStringLiteral("E1031 %1");
     a.azzera();
 
     Finestra f;
@@ -1067,7 +1067,7 @@ void TestCarico::nuovoAccantoAUnaChiavePiantata()
     };
     if (piantata == 2147483647) {
         QCOMPARE(a.testi().size(), 1);
-        QVERIFY2(a.testi().constFirst().contains(QStringLiteral("E1027 Carico")), qPrintable(a.testi().join('|')));
+        QVERIFY2(a.testi().constFirst().contains(QStringLiteral("E1031 Carico")), qPrintable(a.testi().join('|')));
         QCOMPARE(a.conta("SELECT Count(*) FROM Carico WHERE NrDocumento = '77/Z'"), 0);
         QCOMPARE(f.w.Modalita(), QStringLiteral("A"));   // still the new receipt, its line kept
         QCOMPARE(f.c->ListView1->Count(), 1);

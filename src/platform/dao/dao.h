@@ -87,11 +87,27 @@ constexpr int NotAnIndex = 3800;           // setIndex with a name the table has
 constexpr int InvalidBookmark = 3159;      // not a valid bookmark
 constexpr int TypeMismatchCriteria = 3464; // a Seek key that cannot convert to its column
 constexpr int TransactionLost = 3034;      // the engine ended the open transaction; its writes are gone
+constexpr int NumberingExhausted = 3851;   // a table's AutoNumber has reached the largest Long
 }
 
 class DaoError : public NumberedError {
 public:
     DaoError(int number, const QString& description);
+};
+
+// AddNew on a table whose AutoNumber has reached the largest number a Long
+// holds (2147483647): the next number would not fit the Long columns that
+// refer to the row, so no number is given and no row is added. Carries the
+// table and the file, for a refusal that names them.
+class NumberingExhausted : public DaoError {
+public:
+    NumberingExhausted(const QString& table, const QString& file);
+    QString table() const { return m_table; }
+    QString file() const { return m_file; }
+
+private:
+    QString m_table;
+    QString m_file;
 };
 
 struct FieldDef {

@@ -30,6 +30,13 @@ DaoError::DaoError(int number, const QString& description)
 {
 }
 
+NumberingExhausted::NumberingExhausted(const QString& table, const QString& file)
+    : DaoError(err::NumberingExhausted,
+               QStringLiteral("The numbering of table '%1' has reached its end (2147483647).").arg(table)),
+      m_table(table), m_file(file)
+{
+}
+
 const FieldDef* TableDef::field(const QString& name) const
 {
     for (const FieldDef& f : fields)

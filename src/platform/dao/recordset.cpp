@@ -7,6 +7,7 @@
 #include "jetvalues.h"
 
 #include <array>
+#include <limits>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -823,7 +824,13 @@ struct RecordsetImpl {
         }
         std::lock_guard<std::mutex> lock(reservationMutex());
         qint64& reserved = reservations()[key];
-        reserved = std::max(reserved, dbMax) + 1;
+        const qint64 last = std::max(reserved, dbMax);
+        // The number after the largest Long would be stored in the row but
+        // cut or refused by every Long column that refers to it: the table
+        // has no number left, and the row is not added.
+        if (last >= std::numeric_limits<qint32>::max())
+            throw NumberingExhausted(s.info->def.name, db->path);
+        reserved = last + 1;
         return reserved;
     }
 
@@ -831,16 +838,20 @@ struct RecordsetImpl {
     {
         check();
         requireUpdatable();
-        mode = Adding;
-        editVals.assign(cols().size(), QVariant());
-        changed.assign(cols().size(), 0);
+        // The numbers first: a table without one left leaves the recordset
+        // as it was, with no row being added.
+        std::vector<QVariant> vals(cols().size());
+        std::vector<char> set(cols().size(), 0);
         for (int i = 0; i < int(cols().size()); ++i) {
             const ColumnMeta& m = cols()[size_t(i)];
             if (m.autoNumber && m.source >= 0) {
-                editVals[size_t(i)] = reserveAutoNumber(sources[size_t(m.source)]);
-                changed[size_t(i)] = 1;
+                vals[size_t(i)] = reserveAutoNumber(sources[size_t(m.source)]);
+                set[size_t(i)] = 1;
             }
         }
+        mode = Adding;
+        editVals = std::move(vals);
+        changed.assign(set.begin(), set.end());
     }
 
     void edit()

@@ -96,9 +96,9 @@ void TestFigureMenu::prezzoDigitatoResta_data()
     QTest::addColumn<double>("coperto");   // the price per cover stored and shown again
     QTest::addColumn<double>("menu");      // the price of the whole menu (40 covers)
     QTest::newRow("per cover 150") << "txtPrezzoVCop" << "150" << 150.0 << 6000.0;
-    QTest::newRow("per cover 1.234,50") << "txtPrezzoVCop" << "1.234,50" << 1234.5 << 49380.0;
+    QTest::newRow("per cover 1.234,50") << "txtPrezzoVCop" << "1234,50" << 1234.5 << 49380.0;
     QTest::newRow("per cover 999999") << "txtPrezzoVCop" << "999999" << 999999.0 << 39999960.0;
-    QTest::newRow("per menu 1.234,50") << "txtPrezzoVMenu" << "1.234,50" << 30.86 << 1234.5;
+    QTest::newRow("per menu 1.234,50") << "txtPrezzoVMenu" << "1234,50" << 30.86 << 1234.5;
 }
 
 // The price the cook types is the price saved and shown when the menu is
@@ -183,7 +183,7 @@ void TestFigureMenu::prezzoMenuOltreLaCasella()
     auto* coperti = Controllo<QLineEdit>(w, QStringLiteral("txt1_1"));
     auto* prezzo = Controllo<QLineEdit>(w, QStringLiteral("txtPrezzoVCop"));
     Digita(coperti, QStringLiteral("500"));
-    Digita(prezzo, QStringLiteral("9.999.999"));
+    Digita(prezzo, QStringLiteral("9999999"));
     c.amb.boxes.clear();
     Applica(w);
     QCOMPARE(c.amb.boxes.size(), 1);

@@ -40,7 +40,7 @@ struct TestataCalcoli {
     QString iva;               // the VAT box
     QString doruVaze;          // the food-cost box
     PrezzoFisso fisso = PrezzoFisso::Nessuno;
-    QString prezzo;            // the typed price's box (per cover or per menu)
+    QString prezzo = QString();   // the typed price's box (per cover or per menu)
 };
 
 // One row of the cost grid: per cover or for the whole menu.

@@ -5,12 +5,35 @@
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
 
+#include "services/CasellaNumero.h"
+#include "services/Formato.h"
+#include "services/Funzioni.h"
+#include "services/Messaggi.h"
+
 #include <QHash>
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// A menu whose cost would be beyond the largest figure its boxes show
+// (MassimoCifra): the menu named, with the covers and the prices it is
+// worked out from, in one box; the caller rolls back every price.
+class CostoMenuOltre : public std::runtime_error, public ErroreDetto {
+public:
+    CostoMenuOltre(const QString& menu, double costo)
+        : std::runtime_error("menu cost beyond its box")
+        , ErroreDetto(TestoMessaggio(1015).arg(TestoMessaggio(1017).arg(menu),
+                                               TestoMessaggio(1016).arg(QStringLiteral("Coperti"),
+                                                                        QStringLiteral("Prezzo")),
+                                               std::isfinite(costo) ? FormattaNumero(costo, G().MascheraBase)
+                                                                    : QString(),
+                                               vb::Format(MassimoCifra, QStringLiteral("###,###,##0"))))
+    {
+    }
+};
 
 struct RigaDelMenu {
     QString tipo;
@@ -21,6 +44,7 @@ struct RigaDelMenu {
 
 struct MenuDaCostare {
     qint64 id = 0;
+    QString descrizione;
     std::optional<double> coperti;
     QVariant costoCoperto, costoMenu;     // as stored
     QVector<RigaDelMenu> righe;
@@ -42,13 +66,13 @@ void RicalcolaMenu(dao::Database db)
     QHash<qint64, int> posizione;
     {
         dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT Id_Menu, Coperti, CostoCoperto, CostoMenu FROM Menu "
+            QStringLiteral("SELECT Id_Menu, Coperti, CostoCoperto, CostoMenu, Descrizione FROM Menu "
                            "WHERE Id_TipoMenu <> '010' ORDER BY Id_Menu"),
             QVariantList{}, dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             const qint64 id = rs.Fields(0).Value().toLongLong();
             posizione.insert(id, int(menu.size()));
-            menu.append({id, Numero(rs, 1), rs.Fields(2).Value(), rs.Fields(3).Value(), {}});
+            menu.append({id, ValoreCampo(rs.Fields(4)), Numero(rs, 1), rs.Fields(2).Value(), rs.Fields(3).Value(), {}});
             rs.MoveNext();
         }
         rs.Close();
@@ -133,6 +157,12 @@ void RicalcolaMenu(dao::Database db)
             totale += coperti * linea;
         }
         const double costoCoperto = ArrotondaBase(perCoperto), costoMenu = ArrotondaBase(totale);
+        // A cost beyond what the menu's boxes show (the covers times prices
+        // raised beyond any kitchen's) is refused, never stored: the caller
+        // rolls back every price and names the menu.
+        for (const double costo : {costoCoperto, costoMenu})
+            if (!std::isfinite(costo) || std::abs(costo) > MassimoCifra)
+                throw CostoMenuOltre(m.descrizione, costo);
         // A menu whose costs did not change is left as it is.
         if (GiaUguale(m.costoCoperto, costoCoperto) && GiaUguale(m.costoMenu, costoMenu))
             continue;

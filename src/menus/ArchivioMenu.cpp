@@ -203,6 +203,8 @@ std::optional<MenuLetto> LeggiMenu(const QString& id, dao::Database db)
         m.iva = ValoreCampo(rs.Fields(QStringLiteral("AliquotaIVA")));
         m.prezzoVCop = ValoreCampo(rs.Fields(QStringLiteral("PrezzoVCop")));
         m.prezzoVMenu = ValoreCampo(rs.Fields(QStringLiteral("PrezzoVMenu")));
+        m.costoCoperto = ValoreCampo(rs.Fields(QStringLiteral("CostoCoperto")));
+        m.costoMenu = ValoreCampo(rs.Fields(QStringLiteral("CostoMenu")));
         rs.Close();
     }
     QSet<QString> gruppi;
@@ -301,9 +303,9 @@ QString EtichettaCampo(CampoMancante campo)
 
 // ---------------------------------------------------------------- saving
 
-double NumeroZeroPrefisso(const QString& testo)
+RegolaNumero RegolaCoperti()
 {
-    return vb::CDbl(QStringLiteral("0") + testo);
+    return {false, false, 1, 999, -1};
 }
 
 double ArrotondaMoneta(double valore)
@@ -314,6 +316,15 @@ double ArrotondaMoneta(double valore)
 EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
 {
     EsitoSalvataggio e;
+    // A text that is no figure was the window's to refuse by its box's name;
+    // one that reaches here stops the save before anything is written, named
+    // by its column, never stored as 0.
+    for (const auto& [testo, colonna] : {std::pair{s.iva, "AliquotaIVA"}, std::pair{s.doruVaze, "DoruVaze"},
+                                         std::pair{s.prezzoVCop, "PrezzoVCop"}, std::pair{s.prezzoVMenu, "PrezzoVMenu"}})
+        if (NumeroMalformato(testo)) {
+            MostraBox(TestoMessaggio(957).arg(QLatin1String(colonna)), 48);
+            return e;
+        }
     dao::Workspace ws = db.workspace();
     bool aperta = false;
     try {
@@ -370,9 +381,11 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
             }
         }
         menu.Fields(QStringLiteral("AliquotaIVA")).setValue(vb::Val(s.iva));
-        menu.Fields(QStringLiteral("DoruVaze")).setValue(NumeroZeroPrefisso(s.doruVaze));
-        menu.Fields(QStringLiteral("PrezzoVCop")).setValue(NumeroZeroPrefisso(s.prezzoVCop));
-        menu.Fields(QStringLiteral("PrezzoVMenu")).setValue(NumeroZeroPrefisso(s.prezzoVMenu));
+        // The figures as their number boxes read them (an empty box is 0).
+        auto figura = [](const QString& testo) { return NumeroDigitato(testo).value_or(0.0); };
+        menu.Fields(QStringLiteral("DoruVaze")).setValue(figura(s.doruVaze));
+        menu.Fields(QStringLiteral("PrezzoVCop")).setValue(figura(s.prezzoVCop));
+        menu.Fields(QStringLiteral("PrezzoVMenu")).setValue(figura(s.prezzoVMenu));
         menu.Fields(QStringLiteral("CostoCoperto")).setValue(ArrotondaMoneta(s.costoCoperto));
         menu.Fields(QStringLiteral("CostoMenu")).setValue(ArrotondaMoneta(s.costoMenu));
         if (s.tipoScelto) {

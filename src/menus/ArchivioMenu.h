@@ -7,6 +7,7 @@
 // (MenuLetto) or do to its menu tree (EsitoSalvataggio).
 
 #include "menus/ModelloMenu.h"
+#include "services/CasellaNumero.h"
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
 
@@ -91,6 +92,7 @@ struct MenuLetto {
     QString tipo;              // Id_TipoMenu
     QString grammatura;        // GrammaturaUsata
     QString doruVaze, iva, prezzoVCop, prezzoVMenu;   // stored texts (regional numbers)
+    QString costoCoperto, costoMenu;                  // the costs the prices were saved with
     QList<Gruppo> gruppi;      // by Posizione
     QList<RigaLetta> righe;    // by Posizione, those the tree can show
     // Stored lines the composition tree cannot show: a second line with the
@@ -169,9 +171,13 @@ struct EsitoSalvataggio {
 // are the caller's (ControllaDati) to check first.
 EsitoSalvataggio SaveMenu(const SchedaMenu& scheda, dao::Database db = G().DB);
 
-// The stored figures of the conversions SaveMenu applies.
-double NumeroZeroPrefisso(const QString& testo);      // "0" & text, regional; raises 13 when no number
-double ArrotondaMoneta(double valore);                // through FormattaNumero and MascheraBase
+// The stored money figure of a cost: through FormattaNumero and MascheraBase.
+double ArrotondaMoneta(double valore);
+
+// The covers of a menu: whole, at least one, three digits at most (the
+// menu wizard's rule), so that the covers times any price a box takes stay
+// figures the cost grid and the archive hold.
+RegolaNumero RegolaCoperti();
 
 // ---- deleting
 

@@ -5,6 +5,8 @@
 #include "costing/RegoleIngredienti.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
+#include "services/CasellaNumero.h"
+#include "services/Messaggi.h"
 
 #include <QHash>
 
@@ -28,21 +30,15 @@ double LeggiAliquota(const QString& testo)
     return vb::Round(vb::Val(testo), 0);
 }
 
-double LetturaZeroPrefisso(const QString& testo)
+double FiguraOZero(const QString& testo)
 {
-    const QString t = QStringLiteral("0") + testo;
-    if (!vb::IsNumeric(t))
-        return 0;
-    try {
-        return vb::CDbl(t);
-    } catch (...) {
-        return 0;
-    }
+    const std::optional<double> v = NumeroDigitato(testo);
+    return v && std::isfinite(*v) ? *v : 0.0;
 }
 
 double LeggiDoruVaze(const QString& testo)
 {
-    return LetturaZeroPrefisso(testo);
+    return FiguraOZero(testo);
 }
 
 double LetturaVerificata(const QString& testo)
@@ -68,6 +64,17 @@ FigureRiga Prezzi(double costo, double fc, double aliquota)
     f.controvalore = CalcolaImporto(f.finale, G().FattoreCambio).toDouble();
     f.margine = f.finale - costo;
     return f;
+}
+
+double CostoLordoCifra(double costo, double aliquota)
+{
+    return costo / 100 * aliquota + costo;
+}
+
+// The food cost of a price per cover with VAT: 0 without a price.
+double DoruVazeCifra(double costoCoperto, double aliquota, double prezzoCoperto)
+{
+    return prezzoCoperto > 0 ? vb::Round(CostoLordoCifra(costoCoperto, aliquota) * 100 / prezzoCoperto, 2) : 0.0;
 }
 
 // What a product line reads of its product.
@@ -204,10 +211,54 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
     const double costoCoperto = vb::Round(costoMenu / coperti, 2);
     f.CostoCopertoCorrente = costoCoperto;
     f.CostoMenuCorrente = costoMenu;
+    // A price the cook typed stands: the other price follows it and the
+    // food cost is worked out from it.
+    const double digitato = testata.fisso == PrezzoFisso::Nessuno ? 0.0 : FiguraOZero(testata.prezzo);
+    if (digitato > 0) {
+        const bool coperto = testata.fisso == PrezzoFisso::Coperto;
+        const double finaleCoperto = coperto ? digitato : vb::Round(digitato / coperti, 2);
+        const double finaleMenu = coperto ? vb::Round(digitato * coperti, 2) : digitato;
+        f.coperto = DaPrezzoFinale(costoCoperto, finaleCoperto, aliquota);
+        f.menu = DaPrezzoFinale(costoMenu, finaleMenu, aliquota);
+        f.doruVaze = DoruVazeCifra(costoCoperto, aliquota, coperto ? digitato : digitato / coperti);
+        return f;
+    }
     const double fc = LeggiDoruVaze(testata.doruVaze);
     f.coperto = Prezzi(costoCoperto, fc, aliquota);
     f.menu = Prezzi(costoMenu, fc, aliquota);
     return f;
+}
+
+FigureRiga DaPrezzoFinale(double costo, double finale, double aliquota)
+{
+    FigureRiga f;
+    f.costo = costo;
+    f.finale = finale;
+    f.iva = IvaNelPrezzo(finale, aliquota);
+    f.prezzo = finale - f.iva;
+    f.controvalore = CalcolaImporto(f.finale, G().FattoreCambio).toDouble();
+    f.margine = f.finale - costo;
+    return f;
+}
+
+double IvaNelPrezzo(double finale, double aliquota)
+{
+    return aliquota < 1 || finale <= 0 ? 0.0 : vb::Round(finale / (aliquota + 100) * aliquota, 2);
+}
+
+PrezzoFisso PrezzoStabilito(const PrezziSalvati& p)
+{
+    const double pv = FiguraOZero(p.prezzoVCop);
+    const double pm = FiguraOZero(p.prezzoVMenu);
+    if (pv <= 0 && pm <= 0)
+        return PrezzoFisso::Nessuno;
+    const double aliquota = LeggiAliquota(p.iva);
+    const double fc = LeggiDoruVaze(p.doruVaze);
+    auto uguali = [](double a, double b) { return std::abs(a - b) < 0.005; };
+    if (uguali(Prezzi(FiguraOZero(p.costoCoperto), fc, aliquota).finale, pv)
+        && uguali(Prezzi(FiguraOZero(p.costoMenu), fc, aliquota).finale, pm))
+        return PrezzoFisso::Nessuno;
+    return uguali(vb::Round(pv * LeggiCoperti(p.coperti), 2), pm) ? PrezzoFisso::Coperto : PrezzoFisso::Menu;
 }
 
 // ---------------------------------------------------------------- price boxes
@@ -216,8 +267,7 @@ namespace {
 
 double CostoLordo(const QString& costoMostrato, const QString& iva)
 {
-    const double costo = LetturaZeroPrefisso(costoMostrato);
-    return costo / 100 * LeggiAliquota(iva) + costo;
+    return CostoLordoCifra(FiguraOZero(costoMostrato), LeggiAliquota(iva));
 }
 
 } // namespace
@@ -232,7 +282,7 @@ double PrezzoDaDoruVaze(const QString& costoMostrato, const QString& iva, const 
 
 double DoruVazeDaPrezzo(const QString& costoMostrato, const QString& iva, const QString& prezzoCoperto)
 {
-    const double pv = LetturaZeroPrefisso(prezzoCoperto);
+    const double pv = FiguraOZero(prezzoCoperto);
     if (pv <= 0)
         return 0;
     return vb::Round(CostoLordo(costoMostrato, iva) * 100 / pv, 2);
@@ -244,7 +294,7 @@ std::optional<DaPrezzoMenu> DaPrezzoTotale(const QString& costoMostrato, const Q
     const double n = vb::Val(coperti);
     if (n <= 0)
         return std::nullopt;
-    const double pm = LetturaZeroPrefisso(prezzoMenu);
+    const double pm = FiguraOZero(prezzoMenu);
     DaPrezzoMenu d;
     d.prezzoCoperto = pm / n;
     d.doruVaze = pm > 0 ? vb::Round(CostoLordo(costoMostrato, iva) * 100 / d.prezzoCoperto, 2) : 0;
@@ -255,6 +305,35 @@ QString TestoDoruVaze(double doruVaze)
 {
     return doruVaze - std::floor(doruVaze) > 0 ? vb::Format(doruVaze, QStringLiteral("##0.##"))
                                                : vb::Format(doruVaze, QStringLiteral("##0"));
+}
+
+// ---------------------------------------------------------------- figures stored
+
+FiguraCalcolata FiguraOltreCasella(double costoCoperto, double costoMenu, const QString& prezzoCoperto,
+                                   const QString& prezzoMenu)
+{
+    auto oltre = [](double v) { return !std::isfinite(v) || std::abs(v) > MassimoCifra; };
+    auto oltreTesto = [&](const QString& t) {
+        const std::optional<double> v = NumeroDigitato(t);
+        return v && oltre(*v);
+    };
+    if (oltre(costoCoperto))
+        return FiguraCalcolata::CostoCoperto;
+    if (oltre(costoMenu))
+        return FiguraCalcolata::CostoMenu;
+    if (oltreTesto(prezzoCoperto))
+        return FiguraCalcolata::PrezzoCoperto;
+    if (oltreTesto(prezzoMenu))
+        return FiguraCalcolata::PrezzoMenu;
+    return FiguraCalcolata::Nessuna;
+}
+
+QString TestoFiguraOltre(const QString& figura, const QString& valore, const QString& massimo, const QString& prima,
+                         const QString& seconda)
+{
+    const QString origine = seconda.isEmpty() ? TestoMessaggio(1017).arg(prima)
+                                              : TestoMessaggio(1016).arg(prima, seconda);
+    return TestoMessaggio(1015).arg(TestoMessaggio(1017).arg(figura), origine, valore.trimmed(), massimo);
 }
 
 // ---------------------------------------------------------------- covers

@@ -29,11 +29,18 @@ constexpr int kNutrienti = 12;
 extern const std::array<const char*, kNutrienti> kCodiciNutrienti;
 extern const std::array<const char*, kNutrienti> kColonneNutrienti;
 
+// Which of the menu's final prices the cook typed: that price stands as
+// typed, and the food cost is worked out from it; with none, the prices are
+// worked out from the food cost.
+enum class PrezzoFisso { Nessuno, Coperto, Menu };
+
 struct TestataCalcoli {
     QString tipo;              // code of the chosen menu type, "" for none
     QString coperti;           // the covers box
     QString iva;               // the VAT box
     QString doruVaze;          // the food-cost box
+    PrezzoFisso fisso = PrezzoFisso::Nessuno;
+    QString prezzo = QString();   // the typed price's box (per cover or per menu)
 };
 
 // One row of the cost grid: per cover or for the whole menu.
@@ -61,6 +68,10 @@ struct FigureMenu {
     // One serving of every line added up; empty (shown blank) for a
     // nutrient no line gives a value for.
     std::array<std::optional<double>, kNutrienti> nutrienti{};
+    // The food cost a typed price means (the cost per cover grossed up by
+    // VAT, over the price per cover); nothing when the prices come from the
+    // food cost.
+    std::optional<double> doruVaze;
     // Product lines that cost 0 because their price cannot be computed (no
     // price, a contained quantity of 0): their descriptions.
     QStringList nonPrezzati;
@@ -73,8 +84,9 @@ struct FigureMenu {
 double LeggiCoperti(const QString& testo);
 double LeggiAliquota(const QString& testo);
 double LeggiDoruVaze(const QString& testo);
-// A caption or box read "0" & text in the regional format; 0 when no number.
-double LetturaZeroPrefisso(const QString& testo);
+// A box's or caption's figure as the number box reads it (NumeroDigitato),
+// 0 for an empty text or one that is no number.
+double FiguraOZero(const QString& testo);
 // A caption or box read when it is a regional number, else 0.
 double LetturaVerificata(const QString& testo);
 
@@ -104,6 +116,37 @@ std::optional<DaPrezzoMenu> DaPrezzoTotale(const QString& costoMostrato, const Q
                                            const QString& prezzoMenu, const QString& coperti);
 // A food cost as the box shows it: "##0.##" with decimals, "##0" without.
 QString TestoDoruVaze(double doruVaze);
+
+// The price the cook typed, as the menu's stored figures tell it: none when
+// the stored prices are those the stored food cost gives for the stored
+// costs (or no price is stored); the per-menu price when it is not the
+// covers times the price per cover; else the price per cover.
+struct PrezziSalvati {
+    QString coperti, iva, doruVaze, prezzoVCop, prezzoVMenu, costoCoperto, costoMenu;
+};
+PrezzoFisso PrezzoStabilito(const PrezziSalvati& p);
+
+// The VAT inside a final price with VAT: none below a rate of 1 or without
+// a price.
+double IvaNelPrezzo(double finale, double aliquota);
+// The figures of a row from its price with VAT: the VAT inside it (none
+// below a rate of 1), the price without VAT, the counter-value and the margin
+// over `costo`.
+FigureRiga DaPrezzoFinale(double costo, double finale, double aliquota);
+
+// ---- the figures a save stores, within what their boxes hold
+
+// The first figure worked out from the boxes (the costs Calcoli left, the
+// prices the window wrote) that is beyond what a number box and the cost
+// grid hold (MassimoCifra), in the order costs then prices.
+enum class FiguraCalcolata { Nessuna, CostoCoperto, CostoMenu, PrezzoCoperto, PrezzoMenu };
+FiguraCalcolata FiguraOltreCasella(double costoCoperto, double costoMenu, const QString& prezzoCoperto,
+                                   const QString& prezzoMenu);
+// The refusal of a figure worked out beyond its box (1015): the figure's
+// name, its value as shown, the most the box holds, and the one or two boxes
+// it is worked out from (`seconda` empty for one).
+QString TestoFiguraOltre(const QString& figura, const QString& valore, const QString& massimo, const QString& prima,
+                         const QString& seconda);
 
 // ---- the covers of the menu carried into its lines
 

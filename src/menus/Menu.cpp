@@ -230,8 +230,7 @@ void Menu::collegaEventi()
                        + (r ? r->text().simplified() : QString());
             };
         };
-        CasellaNumero::installa(m_txt1[1], RegolaNumero::Intero(std::numeric_limits<qint32>::max()),
-                                etichetta("pnl1_2"));
+        CasellaNumero::installa(m_txt1[1], menus::RegolaCoperti(), etichetta("pnl1_2"));
         CasellaNumero::installa(ui->txtP, RegolaNumero::Intero(), etichetta("pnl3_0"));
         CasellaNumero::installa(ui->txtCp, RegolaNumero::Intero(), etichetta("pnl4_5"));
         CasellaNumero::installa(ui->txtIva, RegolaNumero::Intero(100), etichetta("pnl2_6"));

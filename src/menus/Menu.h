@@ -163,6 +163,12 @@ private:
     void txtPrezzoVCop_KeyUp();
     void txtPrezzoVMenu_KeyUp();
     void prezzo_LostFocus(QLineEdit* casella);
+    // Before a save: every figure box's text under its rule (a box the cook
+    // cannot reach now, a figure loaded from the archive, as well), then
+    // every figure worked out from them within what its box holds; the
+    // first refused is named and shown, false then.
+    bool figureAccettate();
+    bool figureCalcolateAccettate();
 
     // ---- MenuComposizione.cpp
     void CaricaGruppi();
@@ -216,6 +222,9 @@ private:
     QList<menus::RigaLetta> m_righeEscluse;   // stored lines the card cannot show
     QString m_captionDoruVaze;            // " % Food cost", translated
     qint32 m_copertiPrecedenti = 0;
+    // The menu price the cook typed (or the stored menu was saved with),
+    // which stands while the costs change; none: the food cost gives them.
+    menus::PrezzoFisso m_prezzoFisso = menus::PrezzoFisso::Nessuno;
     bool m_primaAttivazione = true;
     bool m_divisoreMosso = false;   // by the user, this session
     bool m_divisoreComposizioneMosso = false;

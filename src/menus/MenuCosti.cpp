@@ -29,7 +29,7 @@ bool PrezzoLeggibile(const QLineEdit* casella)
 } // namespace
 
 using menus::DaPrezzoMenu, menus::DaPrezzoTotale, menus::DoruVazeDaPrezzo, menus::FigureMenu,
-      menus::FigureRiga, menus::LetturaZeroPrefisso, menus::PrezzoDaDoruVaze, menus::TestoDoruVaze,
+      menus::FigureRiga, menus::FiguraOZero, menus::PrezzoDaDoruVaze, menus::PrezzoFisso, menus::TestoDoruVaze,
       menus::kNutrienti, menus::kTipoAllaCarta;
 
 namespace {
@@ -73,8 +73,11 @@ void Menu::calcoliDa(const QString& luogo)
     // Nothing here may leave a handler half done: a failure of the archive
     // is reported and the figures stay as they were.
     Protetto(luogo, [&] {
-        const FigureMenu f = menus::Calcoli(
-            {TipoScelto(), TestoLetto(m_txt1[1]), TestoLetto(ui->txtIva), TestoLetto(ui->txtDoruVaze)}, modello.righe);
+        // A price the cook typed is the price: the food cost follows it.
+        const QLineEdit* prezzo = m_prezzoFisso == PrezzoFisso::Menu ? ui->txtPrezzoVMenu : ui->txtPrezzoVCop;
+        const FigureMenu f = menus::Calcoli({TipoScelto(), TestoLetto(m_txt1[1]), TestoLetto(ui->txtIva),
+                                             TestoLetto(ui->txtDoruVaze), m_prezzoFisso, TestoLetto(prezzo)},
+                                            modello.righe);
         mostraFigure(f);
     });
 }
@@ -158,6 +161,8 @@ void Menu::mostraFigure(const FigureMenu& f)
         if (PrezzoLeggibile(r.casella))
             ScriviTestoIntero(r.casella, FormattaNumero(r.figure.finale, base));
     }
+    if (f.doruVaze)
+        ScriviTestoIntero(ui->txtDoruVaze, TestoDoruVaze(*f.doruVaze));
     nutrienti();
 }
 
@@ -166,6 +171,8 @@ void Menu::mostraFigure(const FigureMenu& f)
 
 void Menu::txtDoruVaze_KeyUp()
 {
+    // The cook gives the food cost: the prices follow it again.
+    m_prezzoFisso = PrezzoFisso::Nessuno;
     Passo([&] {
         const double finale = PrezzoDaDoruVaze(m_pnl2[7]->text(), TestoLetto(ui->txtIva), TestoLetto(ui->txtDoruVaze));
         ScriviTestoIntero(ui->txtPrezzoVCop, vb::Format(finale, kFormatoPrezzo));
@@ -194,19 +201,27 @@ void Menu::txtPrezzoVCop_KeyUp()
     // An à la carte menu has no price per cover: its food cost is the
     // average of its lines and stays so. A price that is no figure, or one
     // out of its box's range, gives its partners nothing: the save names it.
-    if (ui->txtPrezzoVCop->isReadOnly() || TipoScelto() == kTipoAllaCarta || !PrezzoLeggibile(ui->txtPrezzoVCop))
+    if (ui->txtPrezzoVCop->isReadOnly() || TipoScelto() == kTipoAllaCarta)
+        return;
+    // The price typed stands from now on; an emptied box gives the prices
+    // back to the food cost.
+    m_prezzoFisso = ui->txtPrezzoVCop->text().trimmed().isEmpty() ? PrezzoFisso::Nessuno : PrezzoFisso::Coperto;
+    if (!PrezzoLeggibile(ui->txtPrezzoVCop))
         return;
     Passo([&] {
         const QString pv = TestoLetto(ui->txtPrezzoVCop);
         ScriviTestoIntero(ui->txtDoruVaze, TestoDoruVaze(DoruVazeDaPrezzo(m_pnl2[7]->text(), TestoLetto(ui->txtIva), pv)));
         ScriviTestoIntero(ui->txtPrezzoVMenu,
-                          vb::Format(vb::Val(TestoLetto(m_txt1[1])) * LetturaZeroPrefisso(pv), kFormatoPrezzo));
+                          vb::Format(vb::Val(TestoLetto(m_txt1[1])) * FiguraOZero(pv), kFormatoPrezzo));
     });
 }
 
 void Menu::txtPrezzoVMenu_KeyUp()
 {
-    if (ui->txtPrezzoVMenu->isReadOnly() || TipoScelto() == kTipoAllaCarta || !PrezzoLeggibile(ui->txtPrezzoVMenu))
+    if (ui->txtPrezzoVMenu->isReadOnly() || TipoScelto() == kTipoAllaCarta)
+        return;
+    m_prezzoFisso = ui->txtPrezzoVMenu->text().trimmed().isEmpty() ? PrezzoFisso::Nessuno : PrezzoFisso::Menu;
+    if (!PrezzoLeggibile(ui->txtPrezzoVMenu))
         return;
     Passo([&] {
         const std::optional<DaPrezzoMenu> d = DaPrezzoTotale(m_pnl2[7]->text(), TestoLetto(ui->txtIva),

@@ -19,7 +19,7 @@
 #include <QApplication>
 
 using menus::CostoServizioRiga, menus::DaFinale, menus::DescrizioneScelta, menus::IdVoce,
-      menus::LeggiDescrizioneScelta, menus::LeggiScelte, menus::LetturaZeroPrefisso,
+      menus::LeggiDescrizioneScelta, menus::LeggiScelte,
       menus::ListaScelte, menus::NuovaRiga, menus::NuovoCodiceGruppo, menus::PannelloRiga,
       menus::PercDaFinale, menus::PrezzoRiga, menus::RigaMenu, menus::SqlProdottiTipo,
       menus::SqlRicettePortata, menus::SqlScelte, menus::TestoMedia, menus::TipoVoce,
@@ -473,9 +473,18 @@ void Menu::rigaCarta_LostFocus(QLineEdit* casella)
         return;
     Passo([&] { CalcolaRigaCarta(); });
     CalcoliRicetteCarta();
+    // The price is written in the currency's format; a text that is no
+    // figure, or one out of the box's range, stays as typed for the save to
+    // name, never turned into a figure.
     if (casella == ui->txtFinale)
         Passo([&] {
-            ScriviTestoIntero(ui->txtFinale, FormattaNumero(LetturaZeroPrefisso(TestoLetto(ui->txtFinale)), G().MascheraBase));
+            const CasellaNumero* n = CasellaNumero::di(ui->txtFinale);
+            const QString testo = ui->txtFinale->text();
+            const std::optional<double> v = testo.trimmed().isEmpty() ? std::optional<double>(0.0)
+                                            : n                        ? n->valore()
+                                                                       : NumeroDigitato(testo);
+            if (v)
+                ScriviTestoIntero(ui->txtFinale, FormattaNumero(*v, G().MascheraBase));
         });
 }
 

@@ -84,6 +84,7 @@ void Menu::GestioneInput(const QString& chiave)
         return;
     }
     G().DatiCaricati = false;
+    m_prezzoFisso = menus::PrezzoFisso::Nessuno;
     RicettaSelezionata = QStringLiteral("-1");
     m_righeEscluse.clear();
     m_idCaricato.clear();
@@ -253,6 +254,9 @@ void Menu::caricaMenu(const QString& id)
             apri(e, true);
         ScriviTestoIntero(ui->txtPrezzoVCop, vb::Format(m->prezzoVCop, QStringLiteral("###,##0.#0")));
         ScriviTestoIntero(ui->txtPrezzoVMenu, vb::Format(m->prezzoVMenu, QStringLiteral("###,##0.#0")));
+        // A price the cook typed was saved as typed: it stands again.
+        m_prezzoFisso = menus::PrezzoStabilito(
+            {m->caselle[1], m->iva, m->doruVaze, m->prezzoVCop, m->prezzoVMenu, m->costoCoperto, m->costoMenu});
     }
     for (const Gruppo& g : m->gruppi) {
         aggiungiGruppo(g.chiave, g.titolo);
@@ -417,8 +421,12 @@ bool Menu::SaveMenu()
     // caption before the costs are worked out from it.
     if (!CasellaNumero::ControllaCaselle(this))
         return false;
+    if (!figureAccettate())
+        return false;
     // The costs stored are those shown, computed from what the card holds now.
     Calcoli();
+    if (!figureCalcolateAccettate())
+        return false;
     const SchedaMenu s = leggiScheda();
     const EsitoSalvataggio e = menus::SaveMenu(s);
     if (!e.salvato)
@@ -428,6 +436,97 @@ bool Menu::SaveMenu()
     ui->cmdApplica->setEnabled(false);
     ui->cmdAnnulla->setEnabled(false);
     return true;
+}
+
+bool Menu::figureAccettate()
+{
+    // The covers and the VAT rate under their boxes' whole rule, whoever
+    // wrote them (a figure loaded from the archive as well); the food cost
+    // and the prices, which the window also works out, here only when they
+    // are no figure: their range is judged once the costs are worked out.
+    for (QLineEdit* e : {m_txt1[1], ui->txtIva, ui->txtDoruVaze, ui->txtPrezzoVCop, ui->txtPrezzoVMenu}) {
+        const CasellaNumero* n = CasellaNumero::di(e);
+        if (!n)
+            continue;
+        const bool intera = e == m_txt1[1] || e == ui->txtIva;
+        if (!intera && !NumeroMalformato(e->text()))
+            continue;
+        // no covers are the required fields' to tell (an à la carte menu
+        // may have none)
+        if (e == m_txt1[1] && NumeroDigitato(e->text()) == 0.0)
+            continue;
+        if (const std::optional<QString> r = CasellaNumero::RifiutoTesto(n->nome(), e->text(), n->regola())) {
+            MostraBox(*r, 48);
+            MostraControllo(e);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Menu::figureCalcolateAccettate()
+{
+    using menus::FiguraCalcolata;
+    using menus::PrezzoFisso;
+    const FiguraCalcolata oltre = menus::FiguraOltreCasella(CostoCopertoCorrente, CostoMenuCorrente,
+                                                           TestoLetto(ui->txtPrezzoVCop),
+                                                           TestoLetto(ui->txtPrezzoVMenu));
+    auto testo = [this](const char* nome) {
+        const QLabel* l = findChild<QLabel*>(QLatin1String(nome));
+        return l ? l->text().simplified() : QString();
+    };
+    const QString coperti = CasellaNumero::NomeCasella(m_txt1[1]);
+    const QString doruVaze = CasellaNumero::NomeCasella(ui->txtDoruVaze);
+    const QString prezzoCoperto = CasellaNumero::NomeCasella(ui->txtPrezzoVCop);
+    const QString prezzoMenu = CasellaNumero::NomeCasella(ui->txtPrezzoVMenu);
+    const QString massimo = vb::Format(MassimoCifra, QStringLiteral("###,###,##0"));
+    auto rifiuta = [&](const QString& figura, const QString& valore, const QString& limite, const QString& prima,
+                       const QString& seconda, QLineEdit* fuoco) {
+        MostraBox(menus::TestoFiguraOltre(figura, valore, limite, prima, seconda), 48);
+        MostraControllo(fuoco);
+        return false;
+    };
+    // The figure too large, and the boxes it is worked out from: those the
+    // cook corrects.
+    switch (oltre) {
+    case FiguraCalcolata::CostoCoperto:
+    case FiguraCalcolata::CostoMenu: {
+        const bool coperto = oltre == FiguraCalcolata::CostoCoperto;
+        return rifiuta(testo("pnl2_8") + QLatin1Char(' ') + testo(coperto ? "pnl2_0" : "pnl2_1"),
+                       FormattaNumero(coperto ? CostoCopertoCorrente : CostoMenuCorrente, G().MascheraBase), massimo,
+                       coperti, CasellaNumero::NomeCasella(ui->txtP), m_txt1[1]);
+    }
+    case FiguraCalcolata::PrezzoCoperto: {
+        const bool daMenu = m_prezzoFisso == PrezzoFisso::Menu;
+        return rifiuta(prezzoCoperto, ui->txtPrezzoVCop->text(), massimo, daMenu ? prezzoMenu : doruVaze,
+                       daMenu ? coperti : QString(), daMenu ? ui->txtPrezzoVMenu : ui->txtDoruVaze);
+    }
+    case FiguraCalcolata::PrezzoMenu: {
+        const bool daCoperto = m_prezzoFisso == PrezzoFisso::Coperto;
+        return rifiuta(prezzoMenu, ui->txtPrezzoVMenu->text(), massimo, coperti,
+                       daCoperto ? prezzoCoperto : doruVaze, m_txt1[1]);
+    }
+    case FiguraCalcolata::Nessuna:
+        break;
+    }
+    // The food cost: the one a typed price means, beyond its box (a price
+    // below the cost), named with the price it comes from; one typed or
+    // loaded, by its box's rule.
+    const CasellaNumero* fc = CasellaNumero::di(ui->txtDoruVaze);
+    if (!fc)
+        return true;
+    const std::optional<QString> r = CasellaNumero::RifiutoTesto(fc->nome(), ui->txtDoruVaze->text(), fc->regola());
+    if (!r)
+        return true;
+    if (m_prezzoFisso != PrezzoFisso::Nessuno) {
+        const bool daMenu = m_prezzoFisso == PrezzoFisso::Menu;
+        return rifiuta(doruVaze, ui->txtDoruVaze->text(), vb::Format(fc->regola().massimo, QStringLiteral("##0")),
+                       daMenu ? prezzoMenu : prezzoCoperto, QString(),
+                       daMenu ? ui->txtPrezzoVMenu : ui->txtPrezzoVCop);
+    }
+    MostraBox(*r, 48);
+    MostraControllo(ui->txtDoruVaze);
+    return false;
 }
 
 void Menu::aggiornaAlberoDopo(const EsitoSalvataggio& e, const SchedaMenu& s)

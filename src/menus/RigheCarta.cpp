@@ -255,10 +255,8 @@ DaFinale PercDaFinale(const QString& costo, const QString& finale, const QString
     const double f = LetturaVerificata(finale);
     const double aliquota = LeggiAliquota(iva);
     DaFinale d;
-    if (f > 0) {
-        const double quota = aliquota < 1 ? 0 : vb::Round(f / (aliquota + 100) * aliquota, 2);
-        d.netto = f - quota;
-    }
+    if (f > 0)
+        d.netto = f - IvaNelPrezzo(f, aliquota);
     d.perc = d.netto > 0 ? Finito(vb::Round(c * 100 / d.netto, 2)) : 0;
     return d;
 }

@@ -146,9 +146,18 @@ ArchivioPreventivi::Verifica ArchivioPreventivi::ControllaDati(SchedaPreventivo&
 {
     if (s.pannelloMenu.trimmed().isEmpty())
         return {QStringLiteral("136"), -1};
-    if (!s.campi[4].trimmed().isEmpty() && !s.campi[5].trimmed().isEmpty())
+    // Costs given both as a share and as an amount: two figures. A box
+    // holding no figure (a lone comma) is no second way of giving them: its
+    // own refusal names it.
+    auto entrambi = [&](int a, int b) {
+        for (int i : {a, b})
+            if (s.campi[i].trimmed().isEmpty() || NumeroMalformato(s.campi[i]))
+                return false;
+        return true;
+    };
+    if (entrambi(4, 5))
         return {QStringLiteral("35"), 4};
-    if (!s.campi[6].trimmed().isEmpty() && !s.campi[7].trimmed().isEmpty())
+    if (entrambi(6, 7))
         return {QStringLiteral("35"), 6};
     QString data = s.campi[9];
     if (!ControllaDataPreventivo(data))

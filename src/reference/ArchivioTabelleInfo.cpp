@@ -6,6 +6,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "settings/ConversioneValuta.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,6 +177,22 @@ QStringList ArchivioTabelleInfo::ValuteMancanti(const QString& base, const QStri
 bool ArchivioTabelleInfo::CambioUtilizzabile(double cambio)
 {
     return std::isfinite(cambio) && cambio > 0 && cambio <= MassimoCifra && cambio * MassimoCifra >= 1;
+}
+
+void ArchivioTabelleInfo::ControllaCambioBase(const QString& base, const QString& controvalore, double cambio) const
+{
+    const QString attuale = Normalizza(G().Impostazioni.DivisaAttuale);
+    if (attuale.isEmpty() || Normalizza(base) != attuale || Normalizza(controvalore) == attuale)
+        return;
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("z Valute"), dao::dbOpenTable);
+    rs.setIndex(QStringLiteral("Idx2"));
+    rs.Seek(QStringLiteral("="), controvalore.trimmed());
+    const bool trovata = !rs.NoMatch();
+    const double decimali = trovata ? vb::Round(vb::Val(ValoreCampo(rs.Fields(QStringLiteral("Decimali")))), 0) : 0;
+    rs.Close();
+    if (!trovata)
+        return;
+    valuta::ControllaFattore(G().DB, cambio, int(std::clamp(decimali, 0.0, double(kMassimiDecimaliValuta))));
 }
 
 bool ArchivioTabelleInfo::CopiaCambio(const QString& base, const QString& controvalore, double cambio) const

@@ -68,6 +68,14 @@ public:
     // program can show and convert by (1e-9 is none: a unit of the counter
     // currency would be worth a milliard of the base).
     static bool CambioUtilizzabile(double cambio);
+    // A rate from the archive's own base currency (the settings' current
+    // one) is the factor a change of the base currency to `controvalore`
+    // multiplies every stored amount by: the conversion's own check, run
+    // where the rate is typed. Raises valuta::ImportoPerduto for an amount
+    // it would turn into nothing, valuta::ImportoFuoriMisura for one it
+    // would carry beyond what the archive keeps; nothing for a rate from any
+    // other currency, or to a currency the table lacks. Reads only.
+    void ControllaCambioBase(const QString& base, const QString& controvalore, double cambio) const;
 
     // After a row of "Cambi" is stored: when it is the configured pair, its
     // rate goes into _AppoggioCambi. True when the support row was written.

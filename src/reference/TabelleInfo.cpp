@@ -13,6 +13,7 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
+#include "settings/ConversioneValuta.h"
 #include "shell/Main.h"
 
 #include <QApplication>
@@ -415,6 +416,23 @@ void TabelleInfo::Grid1_BeforeUpdate(int riga, bool* annulla)
                                           cambio),
                   48);
         *annulla = true;
+    } else {
+        // A rate the base currency's change would refuse is refused here,
+        // where it is typed, naming the amount it would lose.
+        const QString base = g->Text(riga, 1).trimmed().toUpper();
+        const QString controvalore = g->Text(riga, 2).trimmed().toUpper();
+        try {
+            m_archivio.ControllaCambioBase(base, controvalore, *v);
+        } catch (const valuta::ImportoPerduto& e) {
+            MostraBox(TestoMessaggio(1018).arg(base, controvalore, dao::fullNumberText(*v), e.tabella, e.colonna), 48);
+            *annulla = true;
+        } catch (const valuta::ImportoFuoriMisura& e) {
+            MostraBox(TestoMessaggio(943).arg(e.tabella, e.colonna), 48);
+            *annulla = true;
+        } catch (const std::exception& e) {
+            ErroreCritico(QString(), e);
+            *annulla = true;
+        }
     }
 }
 

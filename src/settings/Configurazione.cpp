@@ -947,7 +947,7 @@ void Configurazione::conversioneRifiutata(double cambio, const QString& tabella,
 {
     const QString attuale = descrizioneDivisaAttuale(G().Impostazioni.DivisaAttuale.trimmed().toUpper());
     MostraBox(TestoMessaggio(991).arg(attuale, valuta::DescrizioneValuta(ui->CmbBase->Text()),
-                                      dao::regionalText(QVariant(cambio)), tabella, colonna),
+                                      dao::fullNumberText(cambio), tabella, colonna),
               48);
 }
 

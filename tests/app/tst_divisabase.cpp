@@ -111,8 +111,10 @@ void TestDivisaBase::cambioDivisaBase()
         // the question of Conferma, then the refusal alone: no word of a
         // conversion, and the dialog with its choice stays
         const QStringList testi = c.amb.testi();
+        // the rate written in full in the regional form (0,000000001), never
+        // in the exponent form
         const QString atteso = TestoMessaggio(991).arg(QStringLiteral("EURO"), QStringLiteral("DOLLARO STATUNITENSE"),
-                                                       dao::regionalText(QVariant(cambio)));
+                                                       dao::fullNumberText(cambio));
         const QString inizio = atteso.left(atteso.indexOf(QLatin1String("%4")));
         if (testi.size() != 2 || !testi.at(1).startsWith(inizio))
             difetti << QStringLiteral("boxes: ") + testi.join(QStringLiteral(" | "));

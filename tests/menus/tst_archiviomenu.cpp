@@ -425,7 +425,8 @@ void TestArchivioMenu::fallimentoAnnulla_data()
 {
     QTest::addColumn<QString>("guasto");
     QTest::addColumn<QString>("box");
-    QTest::newRow("food cost that is no number") << "doruVaze" << "#001";
+    // refused by its column's name before anything is written, never a coded error
+    QTest::newRow("food cost that is no number") << "doruVaze" << "DoruVaze";
     QTest::newRow("duplicate value of a unique index") << "duplicato" << "Esiste già un menu uguale.";
     QTest::newRow("a line node without its figures") << "senzaRiga" << "#001";
     QTest::newRow("the menu was deleted meanwhile") << "cancellato" << "#001";
@@ -448,6 +449,9 @@ void TestArchivioMenu::fallimentoAnnulla()
     s.id = primo.id;
     s.caselle[0] = QStringLiteral("Cambiato");
     if (guasto == QLatin1String("doruVaze")) {
+        while (G().TestiMessaggi.size() <= 957)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[957] = QStringLiteral("Not a number: %1");
         s.doruVaze = QStringLiteral("1,2,3");
     } else if (guasto == QLatin1String("duplicato")) {
         QVERIFY(supporto::EseguiGrezzo(a.db(), QStringLiteral(

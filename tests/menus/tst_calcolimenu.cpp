@@ -93,6 +93,11 @@ private slots:
     void caselleDiPrezzo_data();
     void caselleDiPrezzo();
     void prezzoTotale();
+    void prezzoDigitato_data();
+    void prezzoDigitato();
+    void prezzoStabilito_data();
+    void prezzoStabilito();
+    void figureOltreLaCasella();
     void riportaCoperti();
 };
 
@@ -314,6 +319,89 @@ void TestCalcoliMenu::prezzoTotale()
     d = DaPrezzoTotale(QStringLiteral("5,00"), QStringLiteral("10"), QString(), QStringLiteral("12"));
     QVERIFY(d);
     QCOMPARE(d->doruVaze, 0.0);
+}
+
+void TestCalcoliMenu::prezzoDigitato_data()
+{
+    QTest::addColumn<int>("fisso");            // PrezzoFisso
+    QTest::addColumn<QString>("prezzo");       // the typed price's box
+    QTest::addColumn<double>("coperto");       // final price per cover
+    QTest::addColumn<double>("ivaCoperto");
+    QTest::addColumn<double>("menu");          // final price of the menu (40 covers)
+    QTest::addColumn<double>("doruVaze");      // -1: none worked out
+    const int nessuno = int(PrezzoFisso::Nessuno), coperto = int(PrezzoFisso::Coperto), menu = int(PrezzoFisso::Menu);
+    // 3,00 a cover, 120,00 the menu, VAT 10, food cost box 30
+    QTest::newRow("food cost 30") << nessuno << "150" << 11.0 << 1.0 << 440.0 << -1.0;
+    QTest::newRow("per cover 150 stands") << coperto << "150" << 150.0 << 13.64 << 6000.0 << 2.2;
+    QTest::newRow("per cover 999999 stands") << coperto << "999999" << 999999.0 << 90909.0 << 39999960.0 << 0.0;
+    QTest::newRow("per menu 1.234,50 stands") << menu << "1234,5" << 30.86 << 2.81 << 1234.5 << 10.69;
+    QTest::newRow("an emptied price: the food cost again") << coperto << "" << 11.0 << 1.0 << 440.0 << -1.0;
+    QTest::newRow("a price that is no figure: the food cost") << menu << "1,2,3" << 11.0 << 1.0 << 440.0 << -1.0;
+}
+
+// A typed price is the price: the VAT inside it, the price without it and
+// the food cost follow from it; the other price is the covers' share.
+void TestCalcoliMenu::prezzoDigitato()
+{
+    QFETCH(int, fisso);
+    QFETCH(QString, prezzo);
+    QFETCH(double, doruVaze);
+    Dati d;
+    const FigureMenu f = Calcoli({QStringLiteral("020"), QStringLiteral("40"), QStringLiteral("10"),
+                                  QStringLiteral("30"), PrezzoFisso(fisso), prezzo},
+                                 Righe(d, {{"R", "tre", 40}}), d.a.db());
+    QCOMPARE(f.CostoCopertoCorrente, 3.0);
+    QCOMPARE(f.CostoMenuCorrente, 120.0);
+    QTEST(f.coperto.finale, "coperto");
+    QTEST(f.coperto.iva, "ivaCoperto");
+    QCOMPARE(f.coperto.prezzo + f.coperto.iva, f.coperto.finale);
+    QCOMPARE(f.coperto.margine, f.coperto.finale - 3.0);
+    QTEST(f.menu.finale, "menu");
+    QCOMPARE(f.doruVaze.value_or(-1.0), doruVaze);
+}
+
+void TestCalcoliMenu::prezzoStabilito_data()
+{
+    QTest::addColumn<QString>("doruVaze");
+    QTest::addColumn<QString>("prezzoCoperto");
+    QTest::addColumn<QString>("prezzoMenu");
+    QTest::addColumn<int>("atteso");
+    // 40 covers, VAT 10, 3,00 a cover and 120,00 the menu when saved
+    QTest::newRow("prices from the food cost") << "30" << "11" << "440" << int(PrezzoFisso::Nessuno);
+    QTest::newRow("no price stored") << "30" << "" << "0" << int(PrezzoFisso::Nessuno);
+    QTest::newRow("per cover typed") << "2,2" << "150" << "6000" << int(PrezzoFisso::Coperto);
+    QTest::newRow("per cover below cost typed") << "0" << "999999" << "39999960" << int(PrezzoFisso::Coperto);
+    QTest::newRow("per menu typed") << "10,69" << "30,86" << "1234,5" << int(PrezzoFisso::Menu);
+}
+
+// The price a stored menu was saved with stands again when it is opened:
+// told from the stored prices, food cost and costs.
+void TestCalcoliMenu::prezzoStabilito()
+{
+    QFETCH(int, atteso);
+    QFETCH(QString, doruVaze);
+    QFETCH(QString, prezzoCoperto);
+    QFETCH(QString, prezzoMenu);
+    QCOMPARE(int(PrezzoStabilito({QStringLiteral("40"), QStringLiteral("10"), doruVaze, prezzoCoperto, prezzoMenu,
+                                  QStringLiteral("3"), QStringLiteral("120")})),
+             atteso);
+}
+
+// Costs and prices a save would store beyond what a box holds are found, in
+// the order costs then prices.
+void TestCalcoliMenu::figureOltreLaCasella()
+{
+    const auto oltre = [](double costoCoperto, double costoMenu, const char* coperto, const char* menu) {
+        return int(FiguraOltreCasella(costoCoperto, costoMenu, QString::fromUtf8(coperto), QString::fromUtf8(menu)));
+    };
+    QCOMPARE(oltre(3, 120, "11", "440"), int(FiguraCalcolata::Nessuna));
+    QCOMPARE(oltre(3, 120, "999.999.999", "999999999"), int(FiguraCalcolata::Nessuna));
+    QCOMPARE(oltre(3, 132029738708.56, "11", "440"), int(FiguraCalcolata::CostoMenu));
+    QCOMPARE(oltre(qInf(), 120, "11", "440"), int(FiguraCalcolata::CostoCoperto));
+    QCOMPARE(oltre(3, 120, "1.000.000.000", "440"), int(FiguraCalcolata::PrezzoCoperto));
+    QCOMPARE(oltre(3, 120, "11", "4.999.999.500,00"), int(FiguraCalcolata::PrezzoMenu));
+    // a text that is no figure is the box's own refusal, not a figure too large
+    QCOMPARE(oltre(3, 120, "1,2,3", ""), int(FiguraCalcolata::Nessuna));
 }
 
 void TestCalcoliMenu::riportaCoperti()

@@ -247,6 +247,32 @@ private slots:
         QCOMPARE(arc.campoMenu("CostoMenu", banchetto), 13.5);
     }
 
+    // A menu whose cost the new prices would carry beyond what its boxes
+    // show is refused by name: no price and no menu cost is stored.
+    void menuCostBeyondItsBoxRefused()
+    {
+        ArchivioProdotti arc;
+        BoxRegistrati box;
+        while (G().TestiMessaggi.size() <= 1017)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[1015] = QStringLiteral("%1 from %2 would be %3, beyond %4");
+        G().TestiMessaggi[1016] = QStringLiteral("%1+%2");
+        G().TestiMessaggi[1017] = QStringLiteral("<%1>");
+        // 9.000.000 a one-kilo portion: 450.000.000 for 50 covers, beyond the
+        // box once 150 % higher
+        const qint64 p = arc.prodotto({{"Prezzo", 9000000}, {"QtaPorzione", 1000}});
+        const qint64 banchetto = arc.menu({{"Descrizione", "Banchetto 6"}, {"Id_TipoMenu", "020"}, {"Coperti", 50},
+                                           {"CostoMenu", 7}},
+                                          {{"P", p, 50}});
+        box.risposte << vbYes;
+        QCOMPARE(ApplicaAggiornamento(scelta("150", ""), arc.db()).aggiornati, -1);
+        QVERIFY2(box.testi().join('|').contains(QStringLiteral("<Banchetto 6> from Coperti+Prezzo")),
+                 qPrintable(box.testi().join('|')));
+        QCOMPARE(arc.campoProdotto("Prezzo", p), 9000000.0);
+        QCOMPARE(arc.campoMenu("CostoMenu", banchetto), 7.0);
+        QCOMPARE(arc.db().workspace().TransactionLevel(), 0);
+    }
+
     // A product whose price cannot be read fails the whole update.
     void failureRollsBackEverything()
     {

@@ -10,6 +10,8 @@
 #include "platform/dao/jetvalues.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/DataGrid.h"
+#include "services/Funzioni.h"
+#include "services/Messaggi.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -192,6 +194,72 @@ private slots:
         QCOMPARE(b.a.valore(sql).toDouble(), prima);
         QCOMPARE(b.g()->Text(r, 3), dao::regionalText(QVariant(prima)));
         QCOMPARE(b.a.valore(QStringLiteral("SELECT cambio FROM _AppoggioCambi")).toDouble(), appoggio);
+    }
+
+    // A rate from the archive's own currency is the factor a change of the
+    // base currency converts every amount by: one that would turn a stored
+    // amount into nothing is refused where it is typed (1018, naming the pair
+    // and the rate in full), not stored and refused only later by the
+    // change. A rate from another currency is not such a factor.
+    void cambioCheLaConversioneRifiuterebbe_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("controvalore");
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<bool>("rifiutato");
+        QTest::newRow("from the archive's currency, 0,00000001") << "EUR" << "USD" << "0,00000001" << true;
+        QTest::newRow("from the archive's currency, 1,08") << "EUR" << "USD" << "1,08" << false;
+        QTest::newRow("from another currency, 0,00000001") << "USD" << "EUR" << "0,00000001" << false;
+    }
+    void cambioCheLaConversioneRifiuterebbe()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, controvalore);
+        QFETCH(QString, cambio);
+        QFETCH(bool, rifiutato);
+        Banco b;
+        G().Impostazioni.DivisaAttuale = QStringLiteral("EUR");
+        b.a.sql(QStringLiteral("INSERT INTO Menu (Descrizione, PrezzoVCop) VALUES ('Cena', 12.5)"));
+        b.scegli(QStringLiteral("Cambi"));
+        const int r = b.riga(base, controvalore);
+        QVERIFY(r >= 0);
+        const QString sql = QStringLiteral("SELECT Cambio FROM [z Cambi] WHERE Cod_Valuta_base = '%1' AND "
+                                           "Cod_Valuta_cambio = '%2'").arg(base, controvalore);
+        const double prima = b.a.valore(sql).toDouble();
+        b.digita(r, 3, cambio);
+        b.g()->setCurrentCell(r == 0 ? 1 : 0, 3);                    // the row is left
+        QCOMPARE(b.g()->DirtyRow(), -1);
+        if (!rifiutato) {
+            QCOMPARE(b.a.testi(), QStringList());
+            QCOMPARE(b.a.valore(sql).toDouble(), *NumeroDigitato(cambio));
+            QCOMPARE(b.g()->Text(r, 3), cambio);
+            return;
+        }
+        QCOMPARE(b.a.testi().size(), 1);
+        const QString testo = b.a.testi().constFirst();
+        QVERIFY2(testo.startsWith(TestoMessaggio(1018).arg(base, controvalore, cambio).section(QStringLiteral("%4"), 0, 0)),
+                 qPrintable(testo));
+        QCOMPARE(b.a.valore(sql).toDouble(), prima);
+    }
+
+    // A rate is shown in full in the regional form, never in the exponent
+    // form, whichever language the program speaks.
+    void cambiInFormaRegionale()
+    {
+        Banco b(QStringLiteral("UPDATE [z Cambi] SET Cambio = 0.00001 WHERE Cod_Valuta_base = 'EUR' AND "
+                               "Cod_Valuta_cambio = 'GBP'"));
+        for (const char* lingua : {"Italiano", "English"}) {
+            G().Impostazioni.Lingua = QLatin1String(lingua);
+            b.scegli(QStringLiteral("Valute"));
+            b.scegli(QStringLiteral("Cambi"));
+            const int r = b.riga(QStringLiteral("EUR"), QStringLiteral("GBP"));
+            QVERIFY(r >= 0);
+            QCOMPARE(b.g()->Text(r, 3), QStringLiteral("0,00001"));
+        }
+        QCOMPARE(dao::fullNumberText(1e-9), QStringLiteral("0,000000001"));
+        QCOMPARE(dao::fullNumberText(1936.27), QStringLiteral("1936,27"));
+        QCOMPARE(dao::fullNumberText(0.1 + 0.2), QStringLiteral("0,3"));
+        QCOMPARE(dao::fullNumberText(-2.5e20), QStringLiteral("-250000000000000000000"));
     }
 
     void decimaliDellaValutaBase()

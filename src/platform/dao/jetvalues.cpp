@@ -255,6 +255,21 @@ QString numberText15(double v)
     return s;
 }
 
+} // namespace
+
+QString fullNumberText(double v)
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    if (!std::isfinite(v))
+        return QString();
+    // the 15 digits regionalText shows, then every one of them written out
+    const double cifre = QString::number(v, 'g', 15).toDouble();
+    return italianNoGroup().toString(cifre, 'f', QLocale::FloatingPointShortest);
+}
+
+namespace {
+
 bool isWholeType(int typeId)
 {
     switch (typeId) {

@@ -61,6 +61,10 @@ double serialFromDate(const QDateTime& dt);
 // time; a time alone on 30/12/1899 as HH:mm:ss), booleans Vero/Falso, Null
 // and an infinity or NaN the empty text.
 QString regionalText(const QVariant& v);
+// A number as regionalText writes it, but in full: the decimal comma, no
+// thousands points, 15 significant digits, never the exponent form
+// ("0,00000001", not "1E-08"). Empty for an infinity.
+QString fullNumberText(double v);
 
 // VB's CDbl of a value: numbers, booleans -1/0, dates their serial, texts
 // under the regional settings and the words Vero/True, Falso/False; nullopt

@@ -56,7 +56,12 @@ public:
             return buffer[c];
         if (r < 0 || r >= record.size() || c < 0 || c >= campi.size())
             return QString();
-        return dao::regionalText(record[r].valori[c]);
+        // a figure shown in full in the regional form, never in the exponent
+        // form ("0,00000001" for a rate, not "1E-08")
+        const QVariant& v = record[r].valori[c];
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            return v.isNull() ? QString() : dao::fullNumberText(v.toDouble());
+        return dao::regionalText(v);
     }
 
     QVariant data(const QModelIndex& i, int ruolo) const override

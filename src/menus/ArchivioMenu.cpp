@@ -305,7 +305,7 @@ QString EtichettaCampo(CampoMancante campo)
 
 RegolaNumero RegolaCoperti()
 {
-    return {false, false, 1, 999, -1};
+    return RegolaNumero::Porzioni();   // the same covers as the menu wizard's
 }
 
 double ArrotondaMoneta(double valore)

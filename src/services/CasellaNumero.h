@@ -56,6 +56,8 @@ struct RegolaNumero {
         return r;
     }
     static RegolaNumero Intero(double massimo = MassimoCifra) { return {false, false, 0, massimo, -1}; }
+    // Portions or covers: whole, at least one, three digits at most.
+    static RegolaNumero Porzioni() { return {false, false, 1, 999, -1}; }
     static RegolaNumero Percentuale() { return {true, false, 0, 100, -1}; }   // a discount, a waste share
     static RegolaNumero ConSegno(bool decimali = true) { return {decimali, true, -MassimoCifra, MassimoCifra, -1}; }
 };

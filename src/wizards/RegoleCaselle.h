@@ -17,7 +17,7 @@ constexpr int LunghezzaPeso = 10;
 // Whole portions or covers, at least one.
 inline RegolaNumero RegolaPorzioni()
 {
-    return {false, false, 1, 999, -1};
+    return RegolaNumero::Porzioni();
 }
 // A weight in grams, with decimals.
 inline RegolaNumero RegolaPeso()

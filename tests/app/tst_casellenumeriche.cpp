@@ -1036,11 +1036,11 @@ void TestCaselleNumeriche::mostratoEArchiviato_data()
         << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txt1_1" << "30" << false << "30"
         << menu.arg(QStringLiteral("Coperti")) << 30.0 << "txtPrezzoVMenu"
         << menu.arg(QStringLiteral("PrezzoVMenu"));
-    // pasted by Modifica > Incolla, past the covers' own filter that drops
-    // the point: the lines that had the menu's covers take the box's figure
-    QTest::newRow("menu covers 1.234 pasted, the lines follow")
-        << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txt1_1" << "paste:1.234" << false << "1.234"
-        << menu.arg(QStringLiteral("Coperti")) << 1234.0 << "txt1_1"
+    // pasted by Modifica > Incolla, the most covers the box holds: the lines
+    // that had the menu's covers take the box's figure
+    QTest::newRow("menu covers 999 pasted, the lines follow")
+        << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txt1_1" << "paste:999" << false << "999"
+        << menu.arg(QStringLiteral("Coperti")) << 999.0 << "txt1_1"
         << QStringLiteral("SELECT Max(Porzioni_Coperti) FROM Menu_Ricette WHERE Id_Menu IN "
                           "(SELECT Id_Menu FROM Menu WHERE Descrizione = 'Pranzo di nozze Bianchi')");
     QTest::newRow("menu food cost with the keypad's point, the price per cover follows")

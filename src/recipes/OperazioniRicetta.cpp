@@ -1,6 +1,7 @@
 #include "recipes/OperazioniRicetta.h"
 
 #include "recipes/ArchivioRicette.h"
+#include "services/CasellaNumero.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
@@ -87,26 +88,54 @@ QString TestoAvviso(int messaggio, const QString& prodotto)
 
 // ---------------------------------------------------------------- strip
 
-TestiRiga TestiQuantita(const QString& q, bool pezzi, int um, double u)
+TestiRiga TestiQuantita(const QString& nome, const QString& letto, bool pezzi, int um, double u)
 {
     TestiRiga t;
-    if (!Numerico(q)) {
-        t.messaggio = MsgQuantitaNonValida;
+    // The box's own rule, as it holds while the cook types: grams whole,
+    // kilograms (and counts typed in kilogram mode) with the decimal comma,
+    // never negative, never beyond what a box shows.
+    const RegolaNumero regola = um == 1 ? RegolaNumero::Importo() : RegolaNumero::Intero();
+    if (const std::optional<QString> rifiuto = CasellaNumero::RifiutoTesto(nome, letto, regola)) {
+        t.rifiuto = rifiuto->isEmpty() ? TestoMessaggio(957).arg(nome) : *rifiuto;
         return t;
     }
-    const double v = NumeroTesto(q);
+    const std::optional<double> v = NumeroDigitato(letto);
+    if (!v) {
+        t.rifiuto = TestoMessaggio(957).arg(nome);
+        return t;
+    }
     if (pezzi) {
         // A count is whole: a fraction would show rounded and cost unrounded.
-        if (v != std::floor(v)) {
-            t.messaggio = MsgPezziInteri;
+        if (*v != std::floor(*v)) {
+            t.rifiuto = TestoAvviso(MsgPezziInteri);
             return t;
         }
-        t.quantitaArchivio = v;
+        t.quantitaArchivio = *v;
     } else {
-        t.quantitaArchivio = um == 1 ? v : v / 1000;
+        t.quantitaArchivio = um == 1 ? *v : *v / 1000;
+        // The list shows, and the save stores, whole grams: a figure with
+        // more decimals would be stored as another (0,0001 kg as 0).
+        const double grammi = vb::Round(t.quantitaArchivio, 3);
+        if (um == 1 && grammi != t.quantitaArchivio) {
+            t.rifiuto = TestoMessaggio(MsgDecimaliQuantita)
+                            .arg(nome, letto.trimmed(), vb::Format(grammi, QStringLiteral("###,##0.000")));
+            t.quantitaArchivio = 0;
+            return t;
+        }
+    }
+    // The row's cost is a figure of the list and of the recipe's costs: one
+    // beyond what they hold is refused by the box it comes from.
+    const double costo = t.quantitaArchivio * u;
+    if (!std::isfinite(costo) || std::fabs(costo) > MassimoCifra) {
+        t.rifiuto = TestoMessaggio(MsgCostoRigaOltre)
+                        .arg(nome, std::isfinite(costo) ? vb::Format(costo, QStringLiteral("###,##0.00"))
+                                                        : QStringLiteral("\u221e"),
+                             vb::Format(MassimoCifra, QStringLiteral("###,##0")));
+        t.quantitaArchivio = 0;
+        return t;
     }
     t.quantita = TestoQuantita(t.quantitaArchivio, pezzi, um);
-    t.costo = TestoCostoRiga(std::isfinite(t.quantitaArchivio * u) ? t.quantitaArchivio * u : 0.0);
+    t.costo = TestoCostoRiga(costo);
     return t;
 }
 

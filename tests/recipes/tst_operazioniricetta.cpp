@@ -4,6 +4,7 @@
 #include "recipes/OperazioniRicetta.h"
 
 #include "services/Globali.h"
+#include "services/Messaggi.h"
 
 #include <QTest>
 
@@ -54,20 +55,29 @@ private slots:
 
     void testiQuantita_data()
     {
-        QTest::addColumn<QString>("q");
+        QTest::addColumn<QString>("q");         // the box's figure as its reader gives it
         QTest::addColumn<bool>("pezzi");
         QTest::addColumn<int>("um");
         QTest::addColumn<QString>("quantita");
         QTest::addColumn<QString>("costo");     // unit cost 2
-        QTest::addColumn<int>("messaggio");
+        QTest::addColumn<int>("messaggio");     // the refusal's entry, 0 for none
 
         QTest::newRow("grammi") << "1500" << false << 0 << "1.500" << "3,000" << 0;
         QTest::newRow("grammi 0 mostra 0") << "0" << false << 0 << "0" << "0" << 0;
         QTest::newRow("chilogrammi") << "0,25" << false << 1 << "0,250" << "0,500" << 0;
+        QTest::newRow("grammi interi in chili") << "0,001" << false << 1 << "0,001" << "0,002" << 0;
         QTest::newRow("pezzi in grammi") << "3" << true << 0 << "3" << "6,000" << 0;
         QTest::newRow("pezzi in chili") << "3" << true << 1 << "3       " << "6,000" << 0;
-        QTest::newRow("pezzi frazionari") << "1,5" << true << 1 << "" << "" << MsgPezziInteri;
-        QTest::newRow("non è un numero") << "1,2,3" << false << 1 << "" << "" << MsgQuantitaNonValida;
+        QTest::newRow("pezzi frazionari") << "1,5" << true << 1 << "" << "" << int(MsgPezziInteri);
+        QTest::newRow("non è un numero") << "1,2,3" << false << 1 << "" << "" << 957;
+        QTest::newRow("punti che non raggruppano") << "1.000.0" << false << 1 << "" << "" << 957;
+        QTest::newRow("decimali in grammi") << "1,5" << false << 0 << "" << "" << 957;
+        QTest::newRow("oltre la casella, grammi") << "9999999999" << false << 0 << "" << "" << 964;
+        QTest::newRow("oltre la casella, chili") << "1000000000" << false << 1 << "" << "" << 964;
+        QTest::newRow("negativa") << "-5" << false << 1 << "" << "" << 964;
+        QTest::newRow("meno di un grammo") << "0,0001" << false << 1 << "" << "" << int(MsgDecimaliQuantita);
+        QTest::newRow("un grammo e mezzo") << "0,0015" << false << 1 << "" << "" << int(MsgDecimaliQuantita);
+        QTest::newRow("costo oltre il massimo") << "999999999" << false << 1 << "" << "" << int(MsgCostoRigaOltre);
     }
     void testiQuantita()
     {
@@ -77,10 +87,18 @@ private slots:
         QFETCH(QString, quantita);
         QFETCH(QString, costo);
         QFETCH(int, messaggio);
-        const TestiRiga t = TestiQuantita(q, pezzi, um, 2);
-        QCOMPARE(t.messaggio, messaggio);
+        const TestiRiga t = TestiQuantita(QStringLiteral("Quantità"), q, pezzi, um, 2);
         QCOMPARE(t.quantita, quantita);
         QCOMPARE(t.costo, costo);
+        if (messaggio == 0) {
+            QCOMPARE(t.rifiuto, QString());
+            return;
+        }
+        // The refusal names the box (a count's own words name none).
+        const QString inizio = TestoMessaggio(messaggio).section(QLatin1Char('%'), 0, 0);
+        QVERIFY2(t.rifiuto.startsWith(inizio.left(10)), qPrintable(t.rifiuto));
+        if (messaggio != int(MsgPezziInteri))
+            QVERIFY2(t.rifiuto.contains(QStringLiteral("Quantità")), qPrintable(t.rifiuto));
     }
 
     void incrocio_data()

@@ -4,12 +4,14 @@
 #include "recipes/Ricette.h"
 #include "ui_Ricette.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/dao/dao.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "recipes/AlberoRicette.h"
+#include "costing/Costi.h"
 #include "services/CasellaNumero.h"
 #include "services/ComboArchivio.h"
 #include "services/AlberoDettaglio.h"
@@ -210,7 +212,7 @@ void Ricette::azzeraAbilitato()
         if (i == Chef)
             Testo(e, G().Impostazioni.CognomeNome);
     }
-    txt1(DoruVaze)->setText(vb::CStr(G().Impostazioni.DoruVaze));
+    txt1(DoruVaze)->setText(TestoCifra(G().Impostazioni.DoruVaze));
     txt1(PrezzoVPorzione)->setText(QStringLiteral("10"));
     Casella(m_ui->TxtIRip, true, 10);
     for (int i = 0; i < NumeroTxtPr; ++i)
@@ -568,10 +570,24 @@ bool Ricette::ControllaCaselleNumeriche(const SchedaRicetta& s)
         }
         return true;
     }
+    // The range the cook can type in: the column's, within the box's own
+    // rule (a box that takes no sign starts from 0, not from the column's
+    // negative end), in the words of the box's own refusal.
     const QString nome = DidascaliaTxt1(r->indice);
-    const QString testo = r->minimo == r->massimo
-                              ? TestoMessaggio(957).arg(nome)
-                              : TestoMessaggio(964).arg(nome).arg(r->minimo).arg(r->massimo);
+    RegolaNumero regola = RegolaNumero::Intero();
+    if (const CasellaNumero* c = CasellaNumero::di(txt1(r->indice)))
+        regola = c->regola();
+    QString testo;
+    if (r->minimo != r->massimo) {
+        regola.minimo = std::max(regola.minimo, double(r->minimo));
+        regola.massimo = std::min(regola.massimo, double(r->massimo));
+        regola.decimali = false;
+        testo = CasellaNumero::RifiutoTesto(nome, s.txt1[size_t(r->indice)], regola).value_or(QString());
+    }
+    if (testo.isEmpty())
+        testo = r->minimo == r->massimo ? TestoMessaggio(957).arg(nome)
+                                        : TestoMessaggio(964).arg(nome, vb::Format(regola.minimo, QStringLiteral("###,##0")),
+                                                                              vb::Format(regola.massimo, QStringLiteral("###,##0")));
     MostraBox(testo, 48);
     mostraCasellaRifiutata(r->scheda, QStringLiteral("txt1_%1").arg(r->indice));
     return false;
@@ -601,6 +617,7 @@ bool Ricette::SaveRicetta()
     if (m_modalitaRicetta != QLatin1String("~INS~"))
         Passo([] { AggiornaFinestre(QString(), false); });
     abilitaPulsanti(false, false);
+    Passo([&] { AvvisaCircolo(esito.circolo); });
     return true;
 }
 

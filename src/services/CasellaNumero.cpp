@@ -184,7 +184,12 @@ QString CasellaNumero::testoLetto() const
     const std::optional<double> v = cifra();
     if (!v)
         return m_casella->text().trimmed().isEmpty() ? QString() : m_casella->text();
-    QString t = QString::number(*v, 'f', QLocale::FloatingPointShortest);
+    return TestoCifra(*v);
+}
+
+QString TestoCifra(double v)
+{
+    QString t = QString::number(v, 'f', QLocale::FloatingPointShortest);
     t.replace(QLatin1Char('.'), QLatin1Char(','));
     return t;
 }

@@ -174,6 +174,10 @@ private:
 // testoLetto() of the box's number box; the text itself for any other box.
 QString TestoLetto(const QLineEdit* casella);
 
+// A figure written plainly, as a number box reads it back: a decimal comma,
+// no thousands points, never an exponent (3E-05 is no figure to a box).
+QString TestoCifra(double v);
+
 // The count of decimals of a money mask (".00" gives 2, "" gives 0).
 int CifreMaschera(const QString& maschera);
 

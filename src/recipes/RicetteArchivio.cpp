@@ -219,7 +219,7 @@ void Ricette::azzeraAbilitato()
         Casella(TxtPr(i), true, LunghezzaMassima(QStringLiteral("Ricette"), TxtPr(i)->property("Tag").toString()));
     Casella(m_ui->txtC, true, 50);
     Casella(m_ui->txtE, true);
-    Casella(m_ui->txtI, true, 10);
+    Casella(m_ui->txtI, true, LunghezzaCifra);
     Casella(m_ui->txtN, true);
     Casella(m_ui->txtPerc, false, 5);
     for (int i = 1; i < NumeroChk1; ++i) {

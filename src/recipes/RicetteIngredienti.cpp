@@ -186,6 +186,9 @@ void Ricette::collegaIngredienti()
     CasellaNumero::installa(m_ui->txtI, G().Impostazioni.UM == 1 ? RegolaNumero::Importo() : RegolaNumero::Intero(),
                             etichetta("Label1_1"))
         ->tastiDellaFinestra();
+    // A figure typed in full stays whole (1.000.000,5 is not cut into
+    // "1.000.000,", no figure); the box's range refuses what lies beyond.
+    m_ui->txtI->setMaxLength(LunghezzaCifra);
 
     for (int i = 0; i <= 3; ++i)
         connect(SSCommand2(i), &QPushButton::clicked, this, [this, i] { Passo([&] { SSCommand2_Click(i); }); });

@@ -26,6 +26,7 @@ constexpr int MsgRiparametraPeso = 681;       // a base recipe without final wei
 constexpr int MsgPercentualiSenzaPeso = 682;  // no gross weight for the shares
 constexpr int MsgPezziSenzaPeso = 683;        // a pieces product without reference weight
 constexpr int MsgPezziInteri = 684;           // a count of pieces with a fraction
+constexpr int MsgQuantitaNonValida = 685;     // a rescale target that is no number
 constexpr int MsgCostoRigaOltre = 1011;      // a quantity whose row cost no figure holds
 constexpr int MsgDecimaliQuantita = 1012;    // kilograms typed beyond whole grams
 

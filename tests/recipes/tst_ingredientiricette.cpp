@@ -409,9 +409,14 @@ private slots:
                                            {c.ricetta});
         QLineEdit* quantita = w.ui().txtI;
         if (modifica) {
-            Seleziona(w, 2);
+            // the row clicked in the list, as the cook picks it
+            w.ListView1()->setFocus();
+            const widgets::ListItem riga = w.ListView1()->Item(2);
+            w.ListView1()->setSelectedItem(riga);
+            emit w.ListView1()->ItemClick(riga);
+            QTRY_VERIFY_WITH_TIMEOUT(w.SSCommand2(1)->isEnabled(), supporto::Attesa());
             QTest::mouseClick(w.SSCommand2(1), Qt::LeftButton);
-            QTRY_VERIFY_WITH_TIMEOUT(w.SSCommand2(3)->isVisible(), supporto::Attesa());
+            QTRY_COMPARE_WITH_TIMEOUT(w.ModalitaIngrediente(), QStringLiteral("S"), supporto::Attesa());
         } else {
             Scegli(w, QStringLiteral("POMODORO"));
         }

@@ -1,12 +1,15 @@
 // What the recipe window does to rows and header boxes, without a window:
 // the texts of a typed row, the header's cross-recalculation, the rescale,
 // and the quantities from shares of the gross weight, with their refusals.
+#include "BancoRicette.h"
 #include "recipes/OperazioniRicetta.h"
 
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 
 #include <QTest>
+
+#include <memory>
 
 using namespace operazioni;
 
@@ -50,8 +53,11 @@ class TestOperazioniRicetta : public QObject {
 private slots:
     void initTestCase()
     {
+        // the archive's message texts, for the refusals' words
+        m_banco = std::make_unique<BancoRicette>();
         G().MascheraBase = QStringLiteral(".00");
     }
+    void cleanupTestCase() { m_banco.reset(); }
 
     void testiQuantita_data()
     {
@@ -418,6 +424,9 @@ private slots:
         QFETCH(QString, atteso);
         QCOMPARE(QuantitaDaPercentuale(perc, lordo, unita, um).value_or(QStringLiteral("-")), atteso);
     }
+
+private:
+    std::unique_ptr<BancoRicette> m_banco;
 };
 
 QTEST_GUILESS_MAIN(TestOperazioniRicetta)

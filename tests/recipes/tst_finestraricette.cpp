@@ -303,9 +303,17 @@ private slots:
     // A base recipe has no portions and no portion price: the portions box
     // emptied and left by Tab stays empty, the save is taken and stores no
     // portion price, and the complete list prints none for it.
+    void ricettaBaseSenzaPrezzoPorzione_data()
+    {
+        QTest::addColumn<int>("fisso");
+        QTest::newRow("porzioni fisse") << 0;
+        QTest::newRow("peso finale fisso") << 1;
+    }
     void ricettaBaseSenzaPrezzoPorzione()
     {
+        QFETCH(int, fisso);
         Cucina c;
+        G().Impostazioni.Fisso = qint16(fisso);
         c.db().Execute(QStringLiteral("UPDATE Ricette SET Porzioni = 1, PrezzoVPorzione = 8.53 WHERE Id_Ricetta = ?"),
                        QVariantList{c.base});
         Ricette w;

@@ -25,6 +25,7 @@
 #include "services/Passo.h"
 
 #include <QHash>
+#include <QMap>
 #include <QGroupBox>
 #include <QCheckBox>
 #include <QLabel>
@@ -43,6 +44,9 @@ using ricetta::Chef, ricetta::Descrizione, ricetta::DoruVaze, ricetta::NumeroChk
 using widgets::TreeNode;
 
 namespace {
+
+// A partner figure worked out beyond its box's range.
+constexpr int MsgPartnerOltre = 1013;
 
 const QColor kGrigio(192, 192, 192);
 
@@ -567,6 +571,39 @@ bool Ricette::ControllaCaselleNumeriche(const SchedaRicetta& s)
                 continue;
             if (CasellaNumero* c = CasellaNumero::di(txt1(i)); c && !c->controlla())
                 return false;
+        }
+        // A partner the window worked out from other boxes (a price from
+        // the food cost or the markup, a weight or a count from the other
+        // two) beyond what its box holds is refused before anything is
+        // stored, naming the boxes it comes from: those are the figures to
+        // correct.
+        static const QMap<int, QList<int>> origini{{4, {9, 6}}, {6, {9, 4}}, {9, {4, 6}}, {12, {13}},
+                                                   {13, {12}},  {14, {16}}, {16, {14}}};
+        for (int i : ordine) {
+            if (!origini.contains(i))
+                continue;
+            const auto letto = s.letti.constFind(QString::fromLatin1(ricetta::ColonneTxt1[size_t(i)]));
+            if (letto != s.letti.cend() && letto->testo == s.txt1[size_t(i)])
+                continue;
+            const CasellaNumero* c = CasellaNumero::di(txt1(i));
+            if (!c || CasellaNumero::StatoTesto(s.txt1[size_t(i)], c->regola()) != CasellaNumero::Stato::FuoriLimiti)
+                continue;
+            QStringList nomi;
+            for (int o : origini.value(i))
+                nomi << DidascaliaTxt1(o);
+            // the names quoted as the message quotes its first one
+            const QString messaggio = TestoMessaggio(MsgPartnerOltre);
+            const int k = int(messaggio.indexOf(QStringLiteral("%1")));
+            const QString apri = k > 0 ? messaggio.mid(k - 1, 1) : QStringLiteral("«");
+            const QString chiudi = k >= 0 && k + 2 < messaggio.size() ? messaggio.mid(k + 2, 1) : QStringLiteral("»");
+            const RegolaNumero& regola = c->regola();
+            MostraBox(messaggio.arg(DidascaliaTxt1(i), s.txt1[size_t(i)].trimmed(),
+                                    vb::Format(regola.minimo, QStringLiteral("###,##0")),
+                                    vb::Format(regola.massimo, QStringLiteral("###,##0")),
+                                    nomi.join(chiudi + QStringLiteral(", ") + apri)),
+                      48);
+            mostraCasellaRifiutata(-1, QStringLiteral("txt1_%1").arg(origini.value(i).first()));
+            return false;
         }
         return true;
     }

@@ -273,6 +273,33 @@ private slots:
                  qPrintable(w.txt1(12)->text()));
     }
 
+    // A price the window works out from a food cost typed tiny lies beyond
+    // what its box holds: the save is refused naming the food cost it comes
+    // from, and nothing is stored.
+    void prezzoCalcolatoOltreLaCasella()
+    {
+        Cucina c;
+        Ricette w;
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Clicca(w, R(c.alfa));
+        const QVariantList prima = Tutto(c, c.alfa);
+        w.txt1(14)->setFocus();
+        w.txt1(14)->selectAll();
+        QTest::keyClicks(w.txt1(14), QStringLiteral("0,00000001"));
+        QVERIFY2(NumeroDigitato(w.txt1(16)->text()).value_or(0) > MassimoCifra, qPrintable(w.txt1(16)->text()));
+        auto* applica = w.findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+        QTest::mouseClick(applica, Qt::LeftButton);
+        QVERIFY(applica->isEnabled());
+        QCOMPARE(c.boxes.size(), 1);
+        const QString testo = c.boxes.first().testo;
+        QVERIFY2(testo.contains(QStringLiteral("«%1»").arg(CasellaNumero::NomeCasella(w.txt1(14))))
+                     && testo.contains(QStringLiteral("«%1»").arg(CasellaNumero::NomeCasella(w.txt1(16)))),
+                 qPrintable(testo));
+        QCOMPARE(Tutto(c, c.alfa), prima);
+    }
+
     // A whole-number box that takes no sign is refused with its own range,
     // from 0, not from the column's negative end.
     void interoSenzaSegno()

@@ -297,11 +297,24 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
         return out;
     }
     const double N = vb::Round(NumeroTesto(obiettivo), 0);
+    // A quantity or a final weight rescaled beyond what a figure of the
+    // program holds is refused, with nothing changed: the rows would show
+    // and store a figure no box takes.
+    const auto oltre = [&](double v, const QString& cosa) {
+        if (std::isfinite(v) && v <= MassimoCifra)
+            return false;
+        out = EsitoRiparametra();
+        out.messaggio = MsgRiparametraOltre;
+        out.oltre = cosa;
+        return true;
+    };
     for (int i = 0; i < righe.size(); ++i) {
         const RigaIngrediente& r = righe[i];
         if (r.codice.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) || !r.prodotto())
             continue;
         const double q = NumeroTesto(r.quantita);
+        if (oltre(q / O * N, r.testo))
+            return out;
         if (r.pezzi() || um != 1) {
             out.quantita.insert(i + 1, Cifre(std::floor(q / O * N + 0.999)));
         } else {
@@ -314,8 +327,11 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
     if (base) {
         out.pesoOttenuto = Cifre(N);
     } else {
+        const double finale = std::floor(vb::Val(pesoOttenuto) / O * N + 0.999);
+        if (oltre(finale, QString()))
+            return out;
         out.porzioni = Cifre(N);
-        out.pesoOttenuto = Cifre(std::floor(vb::Val(pesoOttenuto) / O * N + 0.999));
+        out.pesoOttenuto = Cifre(finale);
     }
     return out;
 }

@@ -29,6 +29,7 @@ constexpr int MsgPezziInteri = 684;           // a count of pieces with a fracti
 constexpr int MsgQuantitaNonValida = 685;     // a rescale target that is no number
 constexpr int MsgCostoRigaOltre = 1011;      // a quantity whose row cost no figure holds
 constexpr int MsgDecimaliQuantita = 1012;    // kilograms typed beyond whole grams
+constexpr int MsgRiparametraOltre = 1014;    // a rescale beyond what a figure holds
 
 // The text of a refusal's message entry, a product's name in place of %1.
 QString TestoAvviso(int messaggio, const QString& prodotto = QString());
@@ -69,6 +70,9 @@ struct EsitoRiparametra {
     QMap<int, QString> quantita;    // row (from 1) -> new quantity text
     std::optional<QString> porzioni;       // txt1(4)
     std::optional<QString> pesoOttenuto;   // txt1(9)
+    // With MsgRiparametraOltre: the product whose quantity would go beyond,
+    // empty for the final weight.
+    QString oltre;
 };
 // Scales every product row from the current count (portions, or the final
 // weight for a base recipe) to `obiettivo`, rounding up to whole grams (or

@@ -681,6 +681,14 @@ void Ricette::SSCommand5_Click()
     const operazioni::EsitoRiparametra e =
         operazioni::Riparametra(m_righe.righe(), base, TestoLetto(txt1(Porzioni)), TestoLetto(txt1(PesoOttenuto)),
                                 TestoLetto(m_ui->TxtIRip), G().Impostazioni.UM);
+    if (e.messaggio == operazioni::MsgRiparametraOltre) {
+        MostraBox(TestoMessaggio(e.messaggio)
+                      .arg(CasellaNumero::NomeCasella(m_ui->TxtIRip),
+                           e.oltre.isEmpty() ? CasellaNumero::NomeCasella(txt1(PesoOttenuto)) : e.oltre.trimmed()),
+                  48);
+        MostraControllo(m_ui->TxtIRip);
+        return;
+    }
     if (e.messaggio != 0) {
         MostraBox(operazioni::TestoAvviso(e.messaggio), 48);
         return;

@@ -341,7 +341,8 @@ private slots:
         QFETCH(int, fisso);
         Cucina c;
         G().Impostazioni.Fisso = qint16(fisso);
-        c.db().Execute(QStringLiteral("UPDATE Ricette SET Porzioni = 1, PrezzoVPorzione = 8.53 WHERE Id_Ricetta = ?"),
+        c.db().Execute(QStringLiteral("UPDATE Ricette SET Porzioni = 1, PesoPorzione = 300, PesoOttenuto = 300, "
+                                      "PrezzoVPorzione = 8.53 WHERE Id_Ricetta = ?"),
                        QVariantList{c.base});
         Ricette w;
         w.resize(1000, 700);

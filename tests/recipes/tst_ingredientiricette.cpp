@@ -696,6 +696,35 @@ private slots:
         QCOMPARE(w.ListView1()->Item(2).SubItem(1), QStringLiteral("750"));
     }
 
+    // A rescale typed and clicked whose quantities would go beyond what a
+    // figure holds is refused naming the rescale box and the product, with
+    // no row, box or stored figure changed.
+    void riparametraOltre()
+    {
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        supporto::MostraAttiva(w);
+        w.ui().SSTab1->setCurrentIndex(1);
+        const QStringList prima = Righe(w);
+        const QVariantList archivio = Riga(c, QStringLiteral("SELECT Quantita FROM Ingredienti WHERE Id_Ricetta = ?"),
+                                           {c.ricetta});
+        QLineEdit* obiettivo = w.ui().TxtIRip;
+        MostraControllo(obiettivo);
+        QTRY_VERIFY_WITH_TIMEOUT(obiettivo->hasFocus(), supporto::Attesa());
+        QTest::keyClicks(obiettivo, QStringLiteral("999999999"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.ui().SSCommand5->isEnabled(), supporto::Attesa());
+        QTest::mouseClick(w.ui().SSCommand5, Qt::LeftButton);
+        QVERIFY2(c.boxCon(QStringLiteral("«%1»").arg(CasellaNumero::NomeCasella(obiettivo)))
+                     && c.boxCon(QStringLiteral("«POMODORO»")),
+                 qPrintable(c.testi().join(u'\n')));
+        QCOMPARE(Righe(w), prima);
+        QCOMPARE(w.txt1(ricetta::Porzioni)->text(), QStringLiteral("4"));
+        QVERIFY(w.SaveRicetta());
+        QCOMPARE(Riga(c, QStringLiteral("SELECT Quantita FROM Ingredienti WHERE Id_Ricetta = ?"), {c.ricetta}),
+                 archivio);
+    }
+
     void grigliaPercentuali()
     {
         Cucina c;

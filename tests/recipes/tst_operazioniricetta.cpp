@@ -319,12 +319,25 @@ private slots:
     // Quantities beyond every whole-number type still show as plain digits.
     void riparametraNumeriEnormi()
     {
-        const EsitoRiparametra e = Riparametra({R(1, QStringLiteral("99999999999"))}, false, QStringLiteral("1"),
-                                               QString(), QStringLiteral("9999999999"), 0);
+        // Beyond what a figure holds: refused naming the product, nothing
+        // given to write.
+        EsitoRiparametra e = Riparametra({R(1, QStringLiteral("99999999999"))}, false, QStringLiteral("1"),
+                                         QString(), QStringLiteral("9999999999"), 0);
+        QCOMPARE(e.messaggio, int(MsgRiparametraOltre));
+        QCOMPARE(e.oltre, QStringLiteral("Farina"));
+        QVERIFY(e.quantita.isEmpty() && !e.porzioni && !e.pesoOttenuto);
+        // the final weight likewise, named by no product
+        e = Riparametra({R(1, QStringLiteral("1"))}, false, QStringLiteral("1"), QStringLiteral("999999999"),
+                        QStringLiteral("2"), 0);
+        QCOMPARE(e.messaggio, int(MsgRiparametraOltre));
+        QCOMPARE(e.oltre, QString());
+        QVERIFY(e.quantita.isEmpty() && !e.porzioni && !e.pesoOttenuto);
+        // Up to it: the figure written as its digits, no exponent.
+        e = Riparametra({R(1, QStringLiteral("999999"))}, false, QStringLiteral("1"), QString(),
+                        QStringLiteral("999"), 0);
         QCOMPARE(e.messaggio, 0);
-        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{21}$")).match(e.quantita.value(1)).hasMatch(),
-                 qPrintable(e.quantita.value(1)));
-        QCOMPARE(e.porzioni.value_or(QString()), QStringLiteral("9999999999"));
+        QCOMPARE(e.quantita.value(1), QStringLiteral("998999001"));
+        QCOMPARE(e.porzioni.value_or(QString()), QStringLiteral("999"));
     }
 
     void percentuali_data()

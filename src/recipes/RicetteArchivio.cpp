@@ -576,9 +576,10 @@ bool Ricette::ControllaCaselleNumeriche(const SchedaRicetta& s)
         // the food cost or the markup, a weight or a count from the other
         // two) beyond what its box holds is refused before anything is
         // stored, naming the boxes it comes from: those are the figures to
-        // correct.
-        static const QMap<int, QList<int>> origini{{4, {9, 6}}, {6, {9, 4}}, {9, {4, 6}}, {12, {13}},
-                                                   {13, {12}},  {14, {16}}, {16, {14}}};
+        // correct. A markup or a food cost worked out from a typed price is
+        // a ratio, stored as it comes, whatever its size or sign: the price
+        // stays the cook's.
+        static const QMap<int, QList<int>> origini{{4, {9, 6}}, {6, {9, 4}}, {9, {4, 6}}, {13, {12}}, {16, {14}}};
         for (int i : ordine) {
             if (!origini.contains(i))
                 continue;

@@ -589,6 +589,15 @@ bool Ricette::ControllaCaselleNumeriche(const SchedaRicetta& s)
             const CasellaNumero* c = CasellaNumero::di(txt1(i));
             if (!c || CasellaNumero::StatoTesto(s.txt1[size_t(i)], c->regola()) != CasellaNumero::Stato::FuoriLimiti)
                 continue;
+            // only a partner of a figure the cook typed: one the costs
+            // alone carry beyond (a row read from the archive) is the
+            // row's to correct, and the status line names it
+            const bool digitata = std::any_of(origini.value(i).cbegin(), origini.value(i).cend(), [&](int o) {
+                const CasellaNumero* fonte = CasellaNumero::di(txt1(o));
+                return fonte && fonte->digitata();
+            });
+            if (!digitata)
+                continue;
             QStringList nomi;
             for (int o : origini.value(i))
                 nomi << DidascaliaTxt1(o);

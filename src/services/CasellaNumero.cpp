@@ -156,10 +156,16 @@ CasellaNumero::Stato CasellaNumero::stato() const
     // refused, also once the window has written it again in its own format.
     // A figure the window wrote itself (one loaded from the archive, one its
     // costing gave) is the window's to keep, and reads as what it is.
+    return digitata() ? Stato::FuoriLimiti : Stato::Valida;
+}
+
+bool CasellaNumero::digitata() const
+{
+    if (!m_casella)
+        return false;
     const QVariant digitato = m_casella->property(PropDigitato);
     const std::optional<double> figura = NumeroDigitato(m_casella->text());
-    const bool daCuoco = digitato.isValid() && figura && NumeroDigitato(digitato.toString()) == figura;
-    return daCuoco ? Stato::FuoriLimiti : Stato::Valida;
+    return digitato.isValid() && figura && NumeroDigitato(digitato.toString()) == figura;
 }
 
 std::optional<double> CasellaNumero::valore() const

@@ -97,6 +97,9 @@ public:
     // window wrote itself (loaded from the archive, given by its costing, a
     // partner it recomputed) is kept and reads as Valida.
     Stato stato() const;
+    // Whether the box's figure is the one the cook last typed or pasted in
+    // it (not one the window wrote: loaded, or worked out from others).
+    bool digitata() const;
     static Stato StatoTesto(const QString& testo, const RegolaNumero& regola);
     // The figure: NumeroDigitato of the text, nullopt when the box is empty,
     // holds no number or a number out of range.

@@ -279,6 +279,7 @@ private slots:
     void prezzoCalcolatoOltreLaCasella()
     {
         Cucina c;
+        c.db().Execute(QStringLiteral("UPDATE Ricette SET DoruVaze = 30 WHERE Id_Ricetta = ?"), QVariantList{c.alfa});
         Ricette w;
         w.resize(1000, 700);
         w.show();

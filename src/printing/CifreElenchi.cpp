@@ -5,6 +5,7 @@
 #include "services/Clessidra.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVariantHash>
 #include <QVector>
 
@@ -16,8 +17,8 @@ QVariantMap ParametriSelStampe(const QString& sottoTipo, dao::Database db)
         return {};
     const Clessidra clessidra;
     QVector<qint64> ricette;
-    QHash<qint64, double> doruVaze;
-    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Id_Ricetta, DoruVaze FROM Ricette"),
+    QHash<qint64, double> doruVaze, prezziTenuti;
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Id_Ricetta, DoruVaze, PrezzoVPorzione FROM Ricette"),
                                          dao::dbOpenSnapshot);
     for (; !rs.Eof(); rs.MoveNext()) {
         bool numero = false;
@@ -31,24 +32,57 @@ QVariantMap ParametriSelStampe(const QString& sottoTipo, dao::Database db)
             // a food cost that is no number counts as none, as in the window
             percentuale = 0;
         }
+        double tenuto = 0;
+        try {
+            tenuto = costing::Numero(rs.Fields(2).Value()).value_or(0);
+        } catch (const std::exception&) {
+            tenuto = 0;
+        }
         ricette.append(id);
         doruVaze.insert(id, percentuale);
+        prezziTenuti.insert(id, tenuto);
+    }
+    rs.Close();
+    // Base recipes are not served à la carte: no portion price.
+    QSet<qint64> basi;
+    rs = db.OpenRecordset(QStringLiteral("SELECT Id_Ricetta FROM Classificazioni WHERE Id_Portata = '200'"),
+                          dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        bool numero = false;
+        const qint64 id = rs.Fields(0).Value().toLongLong(&numero);
+        if (numero)
+            basi.insert(id);
     }
     rs.Close();
 
     const QHash<qint64, double> costi = CostiRicetteGrammatura(ricette, QStringLiteral("B"), db);
+    const QHash<qint64, double> costiPorzione = CostiRicetteGrammatura(ricette, QStringLiteral("C"), db);
     const double predefinito = G().Impostazioni.DoruVaze;
-    QVariantHash costo, prezzo;
+    QVariantHash costo, prezzo, costoPorzione, prezzoPorzione;
     costo.reserve(ricette.size());
     prezzo.reserve(ricette.size());
+    costoPorzione.reserve(ricette.size());
+    prezzoPorzione.reserve(ricette.size());
     for (qint64 id : std::as_const(ricette)) {
         const double c = costi.value(id);
-        const double f = doruVaze.value(id);
+        const double cp = costiPorzione.value(id);
+        const double f = doruVaze.value(id) != 0 ? doruVaze.value(id) : predefinito;
         const QString chiave = QString::number(id);
         costo.insert(chiave, c);
-        prezzo.insert(chiave, costing::PrezzoVenditaServizio(c, f != 0 ? f : predefinito));
+        prezzo.insert(chiave, costing::PrezzoVenditaServizio(c, f));
+        costoPorzione.insert(chiave, cp);
+        // As the recipe window prices the portion: from today's cost by the
+        // food cost; a portion that costs nothing keeps the price the cook
+        // put on it.
+        const double tenuto = prezziTenuti.value(id);
+        prezzoPorzione.insert(chiave, basi.contains(id) ? QVariant()
+                                      : QVariant(cp == 0 && tenuto > 0 ? tenuto
+                                                                       : costing::PrezzoVenditaServizio(cp, f)));
     }
-    return {{QStringLiteral("CostoBanchetto"), costo}, {QStringLiteral("PrezzoVBanchetto"), prezzo}};
+    return {{QStringLiteral("CostoBanchetto"), costo},
+            {QStringLiteral("PrezzoVBanchetto"), prezzo},
+            {QStringLiteral("CostoPorzione"), costoPorzione},
+            {QStringLiteral("PrezzoVPorzione"), prezzoPorzione}};
 }
 
 } // namespace elenchi

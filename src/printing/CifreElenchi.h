@@ -15,12 +15,18 @@ namespace elenchi {
 
 // What the template of the list print `sottoTipo` (the print dialog's
 // sub-type) reads as param(name, key). For the complete recipe list
-// ("RICOMP") two tables keyed by the recipe's id as text:
+// ("RICOMP") four tables keyed by the recipe's id as text:
 //   "CostoBanchetto"    the banquet serving's cost (CostiRicetteGrammatura,
 //                       kind "B"), as every banquet menu costs the recipe;
 //   "PrezzoVBanchetto"  its selling price by the recipe's food cost, or the
 //                       settings' one when it has none (PrezzoVenditaServizio),
-//                       as the recipe window prices it.
+//                       as the recipe window prices it;
+//   "CostoPorzione"     the à la carte serving's cost (kind "C"), the one
+//                       the recipe window shows;
+//   "PrezzoVPorzione"   its selling price as the window prices it (by the
+//                       food cost; a serving that costs nothing keeps its
+//                       stored price); Null for a base recipe, which is
+//                       not served à la carte.
 // Nothing for the other lists. The hourglass shows while it reads.
 QVariantMap ParametriSelStampe(const QString& sottoTipo, dao::Database db = G().DB);
 

@@ -1,9 +1,11 @@
 #include "recipes/ArchivioRicette.h"
 
+#include "costing/Costi.h"
 #include "costing/RegoleIngredienti.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/jetvalues.h"
 #include "platform/widgets/ControlError.h"
+#include "services/CasellaNumero.h"
 #include "services/FileShell.h"
 #include "services/Finestre.h"
 #include "services/ChiaveRecord.h"
@@ -320,6 +322,11 @@ int LunghezzaMassima(const QString& tabella, const QString& colonna)
     case dao::DataType::Integer:
     case dao::DataType::Long:
     case dao::DataType::Double:
+        // The largest figure a number box takes, typed in full with its
+        // sign, thousands points and decimals: a shorter limit would cut
+        // "999.999.999" into "999.999.99", another text than the one typed.
+        // The box's range refuses what lies beyond.
+        return LunghezzaCifra;
     case dao::DataType::Date:
         return 10;
     case dao::DataType::Text:
@@ -349,6 +356,12 @@ EsitoCaricamento CaricaRicetta(qint64 id, SchedaRicetta& s, RigheIngredienti& ri
             PassoCaricamento([&] {
                 const QVariant v = rs.Fields(colonna).Value();
                 QString testo = ValoreCampo(v);
+                // A tiny figure is shown as a box writes it (0,00003), never
+                // as an exponent no box reads as a figure.
+                bool numero = false;
+                const double figura = v.typeId() == QMetaType::QString ? 0.0 : v.toDouble(&numero);
+                if (numero && std::isfinite(figura) && testo.contains(QLatin1Char('E'), Qt::CaseInsensitive))
+                    testo = TestoCifra(figura);
                 if (i == PrezzoV || i == PrezzoVPorzione)
                     testo = vb::Format(v, QStringLiteral("###,###.00"));
                 s.txt1[i] = testo;
@@ -396,7 +409,7 @@ EsitoCaricamento CaricaRicetta(qint64 id, SchedaRicetta& s, RigheIngredienti& ri
     if (!esito.trovata)
         return esito;
     if (s.txt1[DoruVaze].trimmed().isEmpty())
-        s.txt1[DoruVaze] = vb::CStr(G().Impostazioni.DoruVaze);
+        s.txt1[DoruVaze] = TestoCifra(G().Impostazioni.DoruVaze);
 
     // Classification.
     PassoCaricamento([&] {
@@ -678,16 +691,22 @@ IstruzioneSql InserimentoProdottoBase(qint64 id, const QString& descrizione, int
             {descrizione, sottoTipo, prezzo, QString::number(id)}};
 }
 
-IstruzioneSql AggiornamentoProdottoBase(qint64 id, const QString& descrizione, int base, double prezzo)
+IstruzioneSql AggiornamentoProdottoBase(qint64 id, const QString& descrizione, int base,
+                                        std::optional<double> prezzo)
 {
     const QString sottoTipo = base == 0 ? QString() : base == 1 ? QStringLiteral("010") : QStringLiteral("020");
+    if (!prezzo)
+        return {QStringLiteral("UPDATE Prodotti SET Descrizione = ?, Id_Tipo = '300', Id_SottoTipo = ?, "
+                               "Id_UnitaMisura = '010', Id_UnitaMisuraAcq = '010', Id_Base = ? "
+                               "WHERE Id_Base = ?"),
+                {descrizione, sottoTipo, QString::number(id), QString::number(id)}};
     return {QStringLiteral("UPDATE Prodotti SET Descrizione = ?, Id_Tipo = '300', Id_SottoTipo = ?, "
                            "Id_UnitaMisura = '010', Id_UnitaMisuraAcq = '010', Prezzo = ?, Id_Base = ? "
                            "WHERE Id_Base = ?"),
-            {descrizione, sottoTipo, prezzo, QString::number(id), QString::number(id)}};
+            {descrizione, sottoTipo, *prezzo, QString::number(id), QString::number(id)}};
 }
 
-void SalvaProdottoBase(bool nuovo, qint64 id, const QString& descrizione, int base, double prezzo)
+void SalvaProdottoBase(bool nuovo, qint64 id, const QString& descrizione, int base, std::optional<double> prezzo)
 {
     dao::Database& db = G().DB;
     if (!nuovo) {
@@ -697,7 +716,7 @@ void SalvaProdottoBase(bool nuovo, qint64 id, const QString& descrizione, int ba
         if (db.RecordsAffected() > 0)
             return;
     }
-    const IstruzioneSql i = InserimentoProdottoBase(id, descrizione, base, prezzo);
+    const IstruzioneSql i = InserimentoProdottoBase(id, descrizione, base, prezzo.value_or(0.0));
     db.Execute(i.sql, i.parametri, dao::dbFailOnError);
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT Max(Id_Prodotto) FROM Prodotti WHERE Id_Base = ? AND Id_Tipo = '300'"),
@@ -909,7 +928,11 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
             if (!f)
                 continue;
             dao::Field campo = rsRicette.Fields(colonna);
-            if (dao::IsNumericType(f->type) || f->type == dao::DataType::Date)
+            // A base recipe is no dish served à la carte: it has no portion
+            // price, whatever the calculation shows for its weight.
+            if (i == PrezzoVPorzione && s.ricettaBase())
+                campo = QVariant();
+            else if (dao::IsNumericType(f->type) || f->type == dao::DataType::Date)
                 campo = ValoreDigitato(s, colonna, s.txt1[i]);
             else if (f->type == dao::DataType::Text || f->type == dao::DataType::Memo)
                 campo = i == Descrizione ? QVariant(esito.descrizione) : ValoreTesto(s, colonna, s.txt1[i]);
@@ -962,9 +985,20 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
 
         if (s.ricettaBase()) {
             stadio = 2;
-            const QVariant prezzo = ValoreEtichetta(s, QStringLiteral("CostoKg"), s.lblPnl[CostoKg]);
-            SalvaProdottoBase(nuova || copia, id, esito.descrizione, s.base,
-                              prezzo.isNull() ? 0.0 : prezzo.toDouble());
+            const QVariant etichetta = ValoreEtichetta(s, QStringLiteral("CostoKg"), s.lblPnl[CostoKg]);
+            std::optional<double> prezzo = etichetta.isNull() ? 0.0 : etichetta.toDouble();
+            // A base recipe whose rows, as just written, reach its own
+            // product through other base recipes holds its own price: the
+            // window's cost per kg was worked out from the price it would
+            // replace, so each save would move the whole circle on. The
+            // circle's prices are left as they stand, as a product save
+            // leaves them, and the circle is named once committed.
+            if (!nuova && !copia) {
+                esito.circolo = CircoliAttraverso({id}, db);
+                if (!esito.circolo.isEmpty())
+                    prezzo.reset();
+            }
+            SalvaProdottoBase(nuova || copia, id, esito.descrizione, s.base, prezzo);
         }
 
         ws.CommitTrans();

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QVector>
 
 #include <exception>
 #include <functional>
@@ -84,8 +85,12 @@ int EccessoTesto(const QString& memorizzato, const QString& mostrato);
 // two-decimal currency.
 QString TestoCostoRiga(double costo);
 
+// The length of the largest figure a number box takes typed in full
+// ("-999.999.999,999999").
+inline constexpr int LunghezzaCifra = 19;
 // The maximum length of a header box showing `colonna` of table `tabella`,
-// from the table's definition: 10 for whole and decimal numbers and dates,
+// from the table's definition: LunghezzaCifra for whole and decimal
+// numbers, 10 for dates,
 // the defined size for a text, 0 (no limit) otherwise.
 int LunghezzaMassima(const QString& tabella, const QString& colonna);
 
@@ -127,6 +132,9 @@ struct EsitoSalvataggio {
     QString descrizione;         // the name stored (the copy's name in copy mode)
     bool portataCambiata = false;
     QString fileFoto;            // the photo's file name as stored ("" for none)
+    // The base recipes of the circle the saved base recipe lies on (its
+    // product's price left as it stood); empty for none.
+    QVector<qint64> circolo;
 };
 
 // Stores the recipe the window shows in one transaction on G().WS. `nuova`
@@ -198,11 +206,13 @@ struct IstruzioneSql {
 // a copy), or its update by Id_Base. Subtype "010" for kind 1, "020" for any
 // other kind, "" for none; price per kilogram; Id_Base the id as text.
 IstruzioneSql InserimentoProdottoBase(qint64 id, const QString& descrizione, int base, double prezzo);
-IstruzioneSql AggiornamentoProdottoBase(qint64 id, const QString& descrizione, int base, double prezzo);
+// Without a price (a recipe on a circle) the update leaves Prezzo as it is.
+IstruzioneSql AggiornamentoProdottoBase(qint64 id, const QString& descrizione, int base,
+                                        std::optional<double> prezzo);
 // Writes it inside the caller's transaction; an existing recipe whose update
 // finds no product (it has just become a base recipe) gets one inserted.
 // Failures reach the caller.
-void SalvaProdottoBase(bool nuovo, qint64 id, const QString& descrizione, int base, double prezzo);
+void SalvaProdottoBase(bool nuovo, qint64 id, const QString& descrizione, int base, std::optional<double> prezzo);
 
 // The file name the photo gets in the photo folder: `nome` itself unless a
 // file of that name (letter case ignored) lies there and another recipe's

@@ -1,6 +1,7 @@
 #include "recipes/OperazioniRicetta.h"
 
 #include "recipes/ArchivioRicette.h"
+#include "services/CasellaNumero.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
@@ -87,26 +88,54 @@ QString TestoAvviso(int messaggio, const QString& prodotto)
 
 // ---------------------------------------------------------------- strip
 
-TestiRiga TestiQuantita(const QString& q, bool pezzi, int um, double u)
+TestiRiga TestiQuantita(const QString& nome, const QString& letto, bool pezzi, int um, double u)
 {
     TestiRiga t;
-    if (!Numerico(q)) {
-        t.messaggio = MsgQuantitaNonValida;
+    // The box's own rule, as it holds while the cook types: grams whole,
+    // kilograms (and counts typed in kilogram mode) with the decimal comma,
+    // never negative, never beyond what a box shows.
+    const RegolaNumero regola = um == 1 ? RegolaNumero::Importo() : RegolaNumero::Intero();
+    if (const std::optional<QString> rifiuto = CasellaNumero::RifiutoTesto(nome, letto, regola)) {
+        t.rifiuto = rifiuto->isEmpty() ? TestoMessaggio(957).arg(nome) : *rifiuto;
         return t;
     }
-    const double v = NumeroTesto(q);
+    const std::optional<double> v = NumeroDigitato(letto);
+    if (!v) {
+        t.rifiuto = TestoMessaggio(957).arg(nome);
+        return t;
+    }
     if (pezzi) {
         // A count is whole: a fraction would show rounded and cost unrounded.
-        if (v != std::floor(v)) {
-            t.messaggio = MsgPezziInteri;
+        if (*v != std::floor(*v)) {
+            t.rifiuto = TestoAvviso(MsgPezziInteri);
             return t;
         }
-        t.quantitaArchivio = v;
+        t.quantitaArchivio = *v;
     } else {
-        t.quantitaArchivio = um == 1 ? v : v / 1000;
+        t.quantitaArchivio = um == 1 ? *v : *v / 1000;
+        // The list shows, and the save stores, whole grams: a figure with
+        // more decimals would be stored as another (0,0001 kg as 0).
+        const double grammi = vb::Round(t.quantitaArchivio, 3);
+        if (um == 1 && grammi != t.quantitaArchivio) {
+            t.rifiuto = TestoMessaggio(MsgDecimaliQuantita)
+                            .arg(nome, letto.trimmed(), vb::Format(grammi, QStringLiteral("###,##0.000")));
+            t.quantitaArchivio = 0;
+            return t;
+        }
+    }
+    // The row's cost is a figure of the list and of the recipe's costs: one
+    // beyond what they hold is refused by the box it comes from.
+    const double costo = t.quantitaArchivio * u;
+    if (!std::isfinite(costo) || std::fabs(costo) > MassimoCifra) {
+        t.rifiuto = TestoMessaggio(MsgCostoRigaOltre)
+                        .arg(nome, std::isfinite(costo) ? vb::Format(costo, QStringLiteral("###,##0.00"))
+                                                        : QStringLiteral("\u221e"),
+                             vb::Format(MassimoCifra, QStringLiteral("###,##0")));
+        t.quantitaArchivio = 0;
+        return t;
     }
     t.quantita = TestoQuantita(t.quantitaArchivio, pezzi, um);
-    t.costo = TestoCostoRiga(std::isfinite(t.quantitaArchivio * u) ? t.quantitaArchivio * u : 0.0);
+    t.costo = TestoCostoRiga(costo);
     return t;
 }
 
@@ -268,11 +297,24 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
         return out;
     }
     const double N = vb::Round(NumeroTesto(obiettivo), 0);
+    // A quantity or a final weight rescaled beyond what a figure of the
+    // program holds is refused, with nothing changed: the rows would show
+    // and store a figure no box takes.
+    const auto oltre = [&](double v, const QString& cosa) {
+        if (std::isfinite(v) && v <= MassimoCifra)
+            return false;
+        out = EsitoRiparametra();
+        out.messaggio = MsgRiparametraOltre;
+        out.oltre = cosa;
+        return true;
+    };
     for (int i = 0; i < righe.size(); ++i) {
         const RigaIngrediente& r = righe[i];
         if (r.codice.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) || !r.prodotto())
             continue;
         const double q = NumeroTesto(r.quantita);
+        if (oltre(q / O * N, r.testo))
+            return out;
         if (r.pezzi() || um != 1) {
             out.quantita.insert(i + 1, Cifre(std::floor(q / O * N + 0.999)));
         } else {
@@ -285,8 +327,11 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
     if (base) {
         out.pesoOttenuto = Cifre(N);
     } else {
+        const double finale = std::floor(vb::Val(pesoOttenuto) / O * N + 0.999);
+        if (oltre(finale, QString()))
+            return out;
         out.porzioni = Cifre(N);
-        out.pesoOttenuto = Cifre(std::floor(vb::Val(pesoOttenuto) / O * N + 0.999));
+        out.pesoOttenuto = Cifre(finale);
     }
     return out;
 }

@@ -26,7 +26,10 @@ constexpr int MsgRiparametraPeso = 681;       // a base recipe without final wei
 constexpr int MsgPercentualiSenzaPeso = 682;  // no gross weight for the shares
 constexpr int MsgPezziSenzaPeso = 683;        // a pieces product without reference weight
 constexpr int MsgPezziInteri = 684;           // a count of pieces with a fraction
-constexpr int MsgQuantitaNonValida = 685;     // a quantity that is no number
+constexpr int MsgQuantitaNonValida = 685;     // a rescale target that is no number
+constexpr int MsgCostoRigaOltre = 1011;      // a quantity whose row cost no figure holds
+constexpr int MsgDecimaliQuantita = 1012;    // kilograms typed beyond whole grams
+constexpr int MsgRiparametraOltre = 1014;    // a rescale beyond what a figure holds
 
 // The text of a refusal's message entry, a product's name in place of %1.
 QString TestoAvviso(int messaggio, const QString& prodotto = QString());
@@ -34,14 +37,17 @@ QString TestoAvviso(int messaggio, const QString& prodotto = QString());
 // ---- a row typed in the strip
 
 struct TestiRiga {
-    int messaggio = 0;          // not 0: refused, nothing changes
+    QString rifiuto;            // not empty: refused, nothing changes
     QString quantita;           // the quantity as the list shows it
     double quantitaArchivio = 0;// kilograms, or the count of pieces
     QString costo;              // the row cost as shown
 };
-// The typed quantity `q` of a product of unit cost `u`; pieces (unit
+// The quantity box's figure `letto` (its TestoLetto) of a product of unit
+// cost `u`, under the box's rule for the display unit `um`: a text that is
+// no figure, a figure out of range, kilograms beyond whole grams or a row
+// cost no figure holds is refused naming the box (`nome`); pieces (unit
 // "040") must be whole. Shown as the list shows stored quantities.
-TestiRiga TestiQuantita(const QString& q, bool pezzi, int um, double u);
+TestiRiga TestiQuantita(const QString& nome, const QString& letto, bool pezzi, int um, double u);
 
 // ---- the header boxes (key release in txt1)
 
@@ -64,6 +70,9 @@ struct EsitoRiparametra {
     QMap<int, QString> quantita;    // row (from 1) -> new quantity text
     std::optional<QString> porzioni;       // txt1(4)
     std::optional<QString> pesoOttenuto;   // txt1(9)
+    // With MsgRiparametraOltre: the product whose quantity would go beyond,
+    // empty for the final weight.
+    QString oltre;
 };
 // Scales every product row from the current count (portions, or the final
 // weight for a base recipe) to `obiettivo`, rounding up to whole grams (or

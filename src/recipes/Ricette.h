@@ -42,6 +42,10 @@
 
 #include <memory>
 
+namespace operazioni {
+struct TestiRiga;
+}
+
 namespace Ui { class Ricette; }
 namespace calcolo { struct Testata; }
 namespace widgets { class CodedCombo; class KeyedList; class ListItem; }
@@ -180,6 +184,9 @@ public:
     // Whether adding a row of the product closes a circle of base recipes
     // with the loaded recipe: then the box naming the circle is shown.
     bool ChiudeCircolo(const QString& idProdotto);
+    // The strip's quantity for a row of a product of that unit cost; a
+    // refusal is shown, naming the box, and leaves the focus in it.
+    operazioni::TestiRiga quantitaStriscia(bool pezzi, int um, double costoUnitario);
     // The row buttons: 0 Aggiungi, 1 Modifica, 2 Elimina, 3 Salva.
     void SSCommand2_Click(int indice);
     void SSCommand3_Click();

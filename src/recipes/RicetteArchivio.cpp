@@ -4,11 +4,14 @@
 #include "recipes/Ricette.h"
 #include "ui_Ricette.h"
 
+#include <algorithm>
+#include <limits>
 
 #include "platform/dao/dao.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "recipes/AlberoRicette.h"
+#include "costing/Costi.h"
 #include "services/CasellaNumero.h"
 #include "services/ChiaveRecord.h"
 #include "services/ComboArchivio.h"
@@ -23,6 +26,7 @@
 #include "services/Passo.h"
 
 #include <QHash>
+#include <QMap>
 #include <QGroupBox>
 #include <QCheckBox>
 #include <QLabel>
@@ -41,6 +45,9 @@ using ricetta::Chef, ricetta::Descrizione, ricetta::DoruVaze, ricetta::NumeroChk
 using widgets::TreeNode;
 
 namespace {
+
+// A partner figure worked out beyond its box's range.
+constexpr int MsgPartnerOltre = 1013;
 
 const QColor kGrigio(192, 192, 192);
 
@@ -210,14 +217,14 @@ void Ricette::azzeraAbilitato()
         if (i == Chef)
             Testo(e, G().Impostazioni.CognomeNome);
     }
-    txt1(DoruVaze)->setText(vb::CStr(G().Impostazioni.DoruVaze));
+    txt1(DoruVaze)->setText(TestoCifra(G().Impostazioni.DoruVaze));
     txt1(PrezzoVPorzione)->setText(QStringLiteral("10"));
     Casella(m_ui->TxtIRip, true, 10);
     for (int i = 0; i < NumeroTxtPr; ++i)
         Casella(TxtPr(i), true, LunghezzaMassima(QStringLiteral("Ricette"), TxtPr(i)->property("Tag").toString()));
     Casella(m_ui->txtC, true, 50);
     Casella(m_ui->txtE, true);
-    Casella(m_ui->txtI, true, 10);
+    Casella(m_ui->txtI, true, LunghezzaCifra);
     Casella(m_ui->txtN, true);
     Casella(m_ui->txtPerc, false, 5);
     for (int i = 1; i < NumeroChk1; ++i) {
@@ -573,12 +580,69 @@ bool Ricette::ControllaCaselleNumeriche(const SchedaRicetta& s)
             if (CasellaNumero* c = CasellaNumero::di(txt1(i)); c && !c->controlla())
                 return false;
         }
+        // A partner the window worked out from other boxes (a price from
+        // the food cost or the markup, a weight or a count from the other
+        // two) beyond what its box holds is refused before anything is
+        // stored, naming the boxes it comes from: those are the figures to
+        // correct. A markup or a food cost worked out from a typed price is
+        // a ratio, stored as it comes, whatever its size or sign: the price
+        // stays the cook's.
+        static const QMap<int, QList<int>> origini{{4, {9, 6}}, {6, {9, 4}}, {9, {4, 6}}, {13, {12}}, {16, {14}}};
+        for (int i : ordine) {
+            if (!origini.contains(i))
+                continue;
+            const auto letto = s.letti.constFind(QString::fromLatin1(ricetta::ColonneTxt1[size_t(i)]));
+            if (letto != s.letti.cend() && letto->testo == s.txt1[size_t(i)])
+                continue;
+            const CasellaNumero* c = CasellaNumero::di(txt1(i));
+            if (!c || CasellaNumero::StatoTesto(s.txt1[size_t(i)], c->regola()) != CasellaNumero::Stato::FuoriLimiti)
+                continue;
+            // only a partner of a figure the cook typed: one the costs
+            // alone carry beyond (a row read from the archive) is the
+            // row's to correct, and the status line names it
+            const bool digitata = std::any_of(origini.value(i).cbegin(), origini.value(i).cend(), [&](int o) {
+                const CasellaNumero* fonte = CasellaNumero::di(txt1(o));
+                return fonte && fonte->digitata();
+            });
+            if (!digitata)
+                continue;
+            QStringList nomi;
+            for (int o : origini.value(i))
+                nomi << DidascaliaTxt1(o);
+            // the names quoted as the message quotes its first one
+            const QString messaggio = TestoMessaggio(MsgPartnerOltre);
+            const int k = int(messaggio.indexOf(QStringLiteral("%1")));
+            const QString apri = k > 0 ? messaggio.mid(k - 1, 1) : QStringLiteral("«");
+            const QString chiudi = k >= 0 && k + 2 < messaggio.size() ? messaggio.mid(k + 2, 1) : QStringLiteral("»");
+            const RegolaNumero& regola = c->regola();
+            MostraBox(messaggio.arg(DidascaliaTxt1(i), s.txt1[size_t(i)].trimmed(),
+                                    vb::Format(regola.minimo, QStringLiteral("###,##0")),
+                                    vb::Format(regola.massimo, QStringLiteral("###,##0")),
+                                    nomi.join(chiudi + QStringLiteral(", ") + apri)),
+                      48);
+            mostraCasellaRifiutata(-1, QStringLiteral("txt1_%1").arg(origini.value(i).first()));
+            return false;
+        }
         return true;
     }
+    // The range the cook can type in: the column's, within the box's own
+    // rule (a box that takes no sign starts from 0, not from the column's
+    // negative end), in the words of the box's own refusal.
     const QString nome = DidascaliaTxt1(r->indice);
-    const QString testo = r->minimo == r->massimo
-                              ? TestoMessaggio(957).arg(nome)
-                              : TestoMessaggio(964).arg(nome).arg(r->minimo).arg(r->massimo);
+    RegolaNumero regola = RegolaNumero::Intero();
+    if (const CasellaNumero* c = CasellaNumero::di(txt1(r->indice)))
+        regola = c->regola();
+    QString testo;
+    if (r->minimo != r->massimo) {
+        regola.minimo = std::max(regola.minimo, double(r->minimo));
+        regola.massimo = std::min(regola.massimo, double(r->massimo));
+        regola.decimali = false;
+        testo = CasellaNumero::RifiutoTesto(nome, s.txt1[size_t(r->indice)], regola).value_or(QString());
+    }
+    if (testo.isEmpty())
+        testo = r->minimo == r->massimo ? TestoMessaggio(957).arg(nome)
+                                        : TestoMessaggio(964).arg(nome, vb::Format(regola.minimo, QStringLiteral("###,##0")),
+                                                                              vb::Format(regola.massimo, QStringLiteral("###,##0")));
     MostraBox(testo, 48);
     mostraCasellaRifiutata(r->scheda, QStringLiteral("txt1_%1").arg(r->indice));
     return false;
@@ -608,6 +672,7 @@ bool Ricette::SaveRicetta()
     if (m_modalitaRicetta != QLatin1String("~INS~"))
         Passo([] { AggiornaFinestre(QString(), false); });
     abilitaPulsanti(false, false);
+    Passo([&] { AvvisaCircolo(esito.circolo); });
     return true;
 }
 

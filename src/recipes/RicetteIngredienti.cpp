@@ -181,6 +181,9 @@ void Ricette::collegaIngredienti()
     CasellaNumero::installa(m_ui->txtI, G().Impostazioni.UM == 1 ? RegolaNumero::Importo() : RegolaNumero::Intero(),
                             etichetta("Label1_1"))
         ->tastiDellaFinestra();
+    // A figure typed in full stays whole (1.000.000,5 is not cut into
+    // "1.000.000,", no figure); the box's range refuses what lies beyond.
+    m_ui->txtI->setMaxLength(LunghezzaCifra);
 
     for (int i = 0; i <= 3; ++i)
         connect(SSCommand2(i), &QPushButton::clicked, this, [this, i] { Passo([&] { SSCommand2_Click(i); }); });
@@ -426,6 +429,19 @@ void Ricette::svuotaStriscia()
     m_ui->lblUM->clear();
 }
 
+operazioni::TestiRiga Ricette::quantitaStriscia(bool pezzi, int um, double costoUnitario)
+{
+    // Read as the number box reads it, under its rule: what the row shows,
+    // costs and stores is the figure the box takes, or nothing.
+    const operazioni::TestiRiga testi = operazioni::TestiQuantita(
+        CasellaNumero::NomeCasella(m_ui->txtI), TestoLetto(m_ui->txtI), pezzi, um, costoUnitario);
+    if (!testi.rifiuto.isEmpty()) {
+        MostraBox(testi.rifiuto, 48);
+        MostraControllo(m_ui->txtI);
+    }
+    return testi;
+}
+
 void Ricette::SSCommand2_Click(int indice)
 {
     const int um = G().Impostazioni.UM;
@@ -436,13 +452,10 @@ void Ricette::SSCommand2_Click(int indice)
         if (m_ui->txtI->text().trimmed().isEmpty() || !ProdottoStrisciaRisolto())
             return;
         const QString id = m_ui->lblIng->text().trimmed();
-        const operazioni::TestiRiga testi = operazioni::TestiQuantita(
-            m_ui->txtI->text(), m_unitaStriscia == UnitaPezzi, um, operazioni::NumeroTesto(m_ui->lblCosto->text()));
-        if (testi.messaggio != 0) {
-            MostraBox(operazioni::TestoAvviso(testi.messaggio), 48);
-            m_ui->txtI->setFocus();
+        const operazioni::TestiRiga testi = quantitaStriscia(m_unitaStriscia == UnitaPezzi, um,
+                                                             operazioni::NumeroTesto(m_ui->lblCosto->text()));
+        if (!testi.rifiuto.isEmpty())
             return;
-        }
         // A base recipe whose price already reaches the base recipe this
         // product stands for would hold its own price: refused, naming the
         // circle, as the save of a price names one it meets.
@@ -520,13 +533,10 @@ void Ricette::SSCommand2_Click(int indice)
         Passo([&] { u = CostoUnitarioProdotto(NumeroChiave(r.idProdotto()).value_or(0)); });
         if (!std::isfinite(u))
             u = 0;
-        const operazioni::TestiRiga testi = operazioni::TestiQuantita(m_ui->txtI->text(), r.pezzi(), um, u);
-        if (testi.messaggio != 0) {
-            // Still changing: the user corrects the quantity.
-            MostraBox(operazioni::TestoAvviso(testi.messaggio), 48);
-            m_ui->txtI->setFocus();
+        // Still changing when refused: the user corrects the quantity.
+        const operazioni::TestiRiga testi = quantitaStriscia(r.pezzi(), um, u);
+        if (!testi.rifiuto.isEmpty())
             return;
-        }
         SegnaModifica();
         m_ui->pilaAggiungiSalva->setCurrentWidget(SSCommand2(0));
         SSCommand2(0)->setEnabled(true);
@@ -666,6 +676,14 @@ void Ricette::SSCommand5_Click()
     const operazioni::EsitoRiparametra e =
         operazioni::Riparametra(m_righe.righe(), base, TestoLetto(txt1(Porzioni)), TestoLetto(txt1(PesoOttenuto)),
                                 TestoLetto(m_ui->TxtIRip), G().Impostazioni.UM);
+    if (e.messaggio == operazioni::MsgRiparametraOltre) {
+        MostraBox(TestoMessaggio(e.messaggio)
+                      .arg(CasellaNumero::NomeCasella(m_ui->TxtIRip),
+                           e.oltre.isEmpty() ? CasellaNumero::NomeCasella(txt1(PesoOttenuto)) : e.oltre.trimmed()),
+                  48);
+        MostraControllo(m_ui->TxtIRip);
+        return;
+    }
     if (e.messaggio != 0) {
         MostraBox(operazioni::TestoAvviso(e.messaggio), 48);
         return;

@@ -156,10 +156,16 @@ CasellaNumero::Stato CasellaNumero::stato() const
     // refused, also once the window has written it again in its own format.
     // A figure the window wrote itself (one loaded from the archive, one its
     // costing gave) is the window's to keep, and reads as what it is.
+    return digitata() ? Stato::FuoriLimiti : Stato::Valida;
+}
+
+bool CasellaNumero::digitata() const
+{
+    if (!m_casella)
+        return false;
     const QVariant digitato = m_casella->property(PropDigitato);
     const std::optional<double> figura = NumeroDigitato(m_casella->text());
-    const bool daCuoco = digitato.isValid() && figura && NumeroDigitato(digitato.toString()) == figura;
-    return daCuoco ? Stato::FuoriLimiti : Stato::Valida;
+    return digitato.isValid() && figura && NumeroDigitato(digitato.toString()) == figura;
 }
 
 std::optional<double> CasellaNumero::valore() const
@@ -184,7 +190,12 @@ QString CasellaNumero::testoLetto() const
     const std::optional<double> v = cifra();
     if (!v)
         return m_casella->text().trimmed().isEmpty() ? QString() : m_casella->text();
-    QString t = QString::number(*v, 'f', QLocale::FloatingPointShortest);
+    return TestoCifra(*v);
+}
+
+QString TestoCifra(double v)
+{
+    QString t = QString::number(v, 'f', QLocale::FloatingPointShortest);
     t.replace(QLatin1Char('.'), QLatin1Char(','));
     return t;
 }

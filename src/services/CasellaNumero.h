@@ -99,6 +99,9 @@ public:
     // window wrote itself (loaded from the archive, given by its costing, a
     // partner it recomputed) is kept and reads as Valida.
     Stato stato() const;
+    // Whether the box's figure is the one the cook last typed or pasted in
+    // it (not one the window wrote: loaded, or worked out from others).
+    bool digitata() const;
     static Stato StatoTesto(const QString& testo, const RegolaNumero& regola);
     // The figure: NumeroDigitato of the text, nullopt when the box is empty,
     // holds no number or a number out of range.
@@ -175,6 +178,10 @@ private:
 
 // testoLetto() of the box's number box; the text itself for any other box.
 QString TestoLetto(const QLineEdit* casella);
+
+// A figure written plainly, as a number box reads it back: a decimal comma,
+// no thousands points, never an exponent (3E-05 is no figure to a box).
+QString TestoCifra(double v);
 
 // The count of decimals of a money mask (".00" gives 2, "" gives 0).
 int CifreMaschera(const QString& maschera);

@@ -244,8 +244,11 @@ void TestElenchiStampa::ricetteCompleto()
     RIGA(t, {"Categoria: Primi classici", "Stagione: Inverno", "Regione: Emilia-Romagna"});
     RIGA(t, {"Ricetta base: No", "Difficoltà: Media", "Porzioni: 4", "Peso porzione: 180 g",
              "Peso banchetto: 150 g"});
-    RIGA(t, {"Costo porzione", "2,35", "Costo banchetto", "1,09", "Costo al kg", "13,05"});
-    RIGA(t, {"Prezzo porzione", "1.234,50", "Prezzo banchetto", "3,63", "Food cost 30,00%", "IVA 10%",
+    // The portion's cost and price too are the engine's of today, as the
+    // recipe window shows them (0,73 priced at 30 %), not the stored 2,35
+    // and 1.234,50.
+    RIGA(t, {"Costo porzione", "0,73", "Costo banchetto", "1,09", "Costo al kg", "13,05"});
+    RIGA(t, {"Prezzo porzione", "2,43", "Prezzo banchetto", "3,63", "Food cost 30,00%", "IVA 10%",
              "Kcal 650"});
     // the lines in their order, with quantity and unit
     RIGA(t, {"Tagliatelle fresche", "0,400", "Kg"});

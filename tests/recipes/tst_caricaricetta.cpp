@@ -291,8 +291,8 @@ private slots:
         QTest::addColumn<QString>("colonna");
         QTest::addColumn<int>("lunghezza");
         QTest::newRow("testo da 100") << "Descrizione" << 100;
-        QTest::newRow("intero") << "TempoPreph" << 10;
-        QTest::newRow("decimale") << "PrezzoV" << 10;
+        QTest::newRow("intero") << "TempoPreph" << LunghezzaCifra;
+        QTest::newRow("decimale") << "PrezzoV" << LunghezzaCifra;
         QTest::newRow("colonna sconosciuta") << "Nessuna" << 0;
     }
     void lunghezzeDalleDefinizioni()

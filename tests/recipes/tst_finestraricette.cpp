@@ -6,7 +6,10 @@
 #include "BancoRicette.h"
 
 #include "costing/Costi.h"
+#include "costing/RegoleIngredienti.h"
 #include "menus/CalcoliMenu.h"
+#include "printing/CifreElenchi.h"
+#include "services/CasellaNumero.h"
 #include "services/Funzioni.h"
 
 #include "platform/widgets/CodedItems.h"
@@ -201,8 +204,9 @@ private slots:
         QCOMPARE(w.txt1(9)->text(), QStringLiteral("500"));
         w.txt1(4)->setFocus();
         w.txt1(4)->selectAll();
+        // the box holds the figure typed whole, not its first ten characters
         QTest::keyClicks(w.txt1(4), QStringLiteral("99999999999999"));
-        QCOMPARE(w.txt1(4)->text(), QStringLiteral("9999999999"));
+        QCOMPARE(w.txt1(4)->text(), QStringLiteral("99999999999999"));
         QCOMPARE(w.txt1(9)->text(), QString());
         auto* applica = w.findChild<QPushButton*>(QStringLiteral("cmdApplica"));
         QTest::mouseClick(applica, Qt::LeftButton);
@@ -210,7 +214,7 @@ private slots:
         QVERIFY(!c.boxes.isEmpty());
         QVERIFY2(c.boxes.last().testo.contains(QStringLiteral("Numero porzioni")), qPrintable(c.boxes.last().testo));
         QCOMPARE(w.focusWidget(), w.txt1(4));
-        QCOMPARE(w.txt1(4)->text(), QStringLiteral("9999999999"));
+        QCOMPARE(w.txt1(4)->text(), QStringLiteral("99999999999999"));
         QCOMPARE(Riga(c, QStringLiteral("SELECT Porzioni, PesoOttenuto FROM Ricette WHERE Id_Ricetta = ?"), {sugo}),
                  (QVariantList{4, 500}));
     }
@@ -244,6 +248,207 @@ private slots:
         QCOMPARE(Riga(c, QStringLiteral("SELECT PrezzoV, PrezzoVPorzione FROM Ricette WHERE Id_Ricetta = ?"), {id}),
                  (QVariantList{12999998.7, 24999997.5}));
         QCOMPARE(w.txt1(13)->text(), QStringLiteral("12.999.998,70"));
+    }
+
+    // A figure typed in a header box stays the figure typed: 999.999.999
+    // is not cut to "999.999.99" (no figure), and the markup worked out
+    // from it is the one of the whole price.
+    void cifraDigitataIntera()
+    {
+        Cucina c;
+        Ricette w;
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Clicca(w, R(c.alfa));
+        w.txt1(13)->setFocus();
+        w.txt1(13)->selectAll();
+        QTest::keyClicks(w.txt1(13), QStringLiteral("999.999.999"));
+        QCOMPARE(w.txt1(13)->text(), QStringLiteral("999.999.999"));
+        QCOMPARE(CasellaNumero::di(w.txt1(13))->stato(), CasellaNumero::Stato::Valida);
+        const double costoKg = vb::CDbl(w.lblPnl(7)->text());
+        QVERIFY(costoKg > 0);
+        const double ricarico = NumeroDigitato(w.txt1(12)->text()).value_or(-1);
+        QVERIFY2(std::fabs(costing::PrezzoKgRicarico(costoKg, ricarico) - 999999999.0) < 0.01,
+                 qPrintable(w.txt1(12)->text()));
+    }
+
+    // A price the window works out from a food cost typed tiny lies beyond
+    // what its box holds: the save is refused naming the food cost it comes
+    // from, and nothing is stored.
+    void prezzoCalcolatoOltreLaCasella()
+    {
+        Cucina c;
+        c.db().Execute(QStringLiteral("UPDATE Ricette SET DoruVaze = 30 WHERE Id_Ricetta = ?"), QVariantList{c.alfa});
+        Ricette w;
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Clicca(w, R(c.alfa));
+        const QVariantList prima = Tutto(c, c.alfa);
+        w.txt1(14)->setFocus();
+        w.txt1(14)->selectAll();
+        QTest::keyClicks(w.txt1(14), QStringLiteral("0,00000001"));
+        QVERIFY2(NumeroDigitato(w.txt1(16)->text()).value_or(0) > MassimoCifra, qPrintable(w.txt1(16)->text()));
+        auto* applica = w.findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+        QTest::mouseClick(applica, Qt::LeftButton);
+        QVERIFY(applica->isEnabled());
+        QCOMPARE(c.boxes.size(), 1);
+        const QString testo = c.boxes.first().testo;
+        QVERIFY2(testo.contains(QStringLiteral("«%1»").arg(CasellaNumero::NomeCasella(w.txt1(14))))
+                     && testo.contains(QStringLiteral("«%1»").arg(CasellaNumero::NomeCasella(w.txt1(16)))),
+                 qPrintable(testo));
+        QCOMPARE(Tutto(c, c.alfa), prima);
+    }
+
+    // A whole-number box that takes no sign is refused with its own range,
+    // from 0, not from the column's negative end.
+    void interoSenzaSegno()
+    {
+        Cucina c;
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        Digita(w.txt1(2), QStringLiteral("40000"));
+        QVERIFY(!w.SaveRicetta());
+        QVERIFY(!c.boxes.isEmpty());
+        const QString testo = c.boxes.last().testo;
+        QVERIFY2(testo.contains(QStringLiteral(" 0 ")) && testo.contains(QStringLiteral("32.767")), qPrintable(testo));
+        QVERIFY2(!testo.contains(QStringLiteral("-32")), qPrintable(testo));
+    }
+
+    // A food cost stored as a tiny figure is shown in the regional format,
+    // never as 3E-05, which the box would refuse as no figure.
+    void foodCostPiccolissimo()
+    {
+        Cucina c;
+        c.db().Execute(QStringLiteral("UPDATE Ricette SET DoruVaze = 0.00003 WHERE Id_Ricetta = ?"), QVariantList{c.alfa});
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        QCOMPARE(w.txt1(14)->text(), QStringLiteral("0,00003"));
+        QCOMPARE(CasellaNumero::di(w.txt1(14))->stato(), CasellaNumero::Stato::Valida);
+    }
+
+    // A base recipe has no portions and no portion price: the portions box
+    // emptied and left by Tab stays empty, the save is taken and stores no
+    // portion price, and the complete list prints none for it.
+    void ricettaBaseSenzaPrezzoPorzione_data()
+    {
+        QTest::addColumn<int>("fisso");
+        QTest::newRow("porzioni fisse") << 0;
+        QTest::newRow("peso finale fisso") << 1;
+    }
+    void ricettaBaseSenzaPrezzoPorzione()
+    {
+        QFETCH(int, fisso);
+        Cucina c;
+        G().Impostazioni.Fisso = qint16(fisso);
+        c.db().Execute(QStringLiteral("UPDATE Ricette SET Porzioni = 1, PesoPorzione = 300, PesoOttenuto = 300, "
+                                      "PrezzoVPorzione = 8.53 WHERE Id_Ricetta = ?"),
+                       QVariantList{c.base});
+        Ricette w;
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Clicca(w, R(c.base));
+        QCOMPARE(w.txt1(4)->text(), QStringLiteral("1"));
+        auto* applica = w.findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+        // the portions left in the box are refused, naming it
+        Digita(w.txt1(0), QStringLiteral("Fondo bruno"));
+        QTest::mouseClick(applica, Qt::LeftButton);
+        QVERIFY(applica->isEnabled());
+        QVERIFY(c.boxCon(QStringLiteral("Numero porzioni")));
+        w.txt1(4)->setFocus();
+        w.txt1(4)->selectAll();
+        QTest::keyClick(w.txt1(4), Qt::Key_Delete);
+        QTest::keyClick(w.txt1(4), Qt::Key_Tab);
+        QCOMPARE(w.txt1(4)->text(), QString());
+        c.azzera();
+        QTest::mouseClick(applica, Qt::LeftButton);
+        QVERIFY2(!applica->isEnabled(), qPrintable(c.testi().join(u'\n')));
+        QCOMPARE(Riga(c, QStringLiteral("SELECT Porzioni, PrezzoVPorzione FROM Ricette WHERE Id_Ricetta = ?"),
+                      {c.base}),
+                 (QVariantList{QVariant(), QVariant()}));
+        QCOMPARE(w.txt1(4)->text(), QString());
+        const QVariantMap cifre = elenchi::ParametriSelStampe(QStringLiteral("RICOMP"));
+        QVERIFY(cifre.value(QStringLiteral("PrezzoVPorzione")).toHash().contains(QString::number(c.base)));
+        QVERIFY(cifre.value(QStringLiteral("PrezzoVPorzione")).toHash().value(QString::number(c.base)).isNull());
+    }
+
+    // The complete recipe list prints the portion cost and price the window
+    // shows, also after a product's price changed since the recipe's save.
+    void elencoCompletoComeLaFinestra()
+    {
+        Cucina c;
+        Ricette w;
+        Clicca(w, R(c.alfa));
+        QVERIFY(w.SaveRicetta());
+        c.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 1.35 WHERE Id_Prodotto = ?"), QVariantList{c.farina});
+        Clicca(w, R(c.beta));
+        Clicca(w, R(c.alfa));
+        const QString chiave = QString::number(c.alfa);
+        const QVariantMap cifre = elenchi::ParametriSelStampe(QStringLiteral("RICOMP"));
+        QCOMPARE(cifre.value(QStringLiteral("CostoPorzione")).toHash().value(chiave).toDouble(),
+                 vb::CDbl(w.lblPnl(ricetta::CostoPorzione)->text()));
+        QCOMPARE(cifre.value(QStringLiteral("PrezzoVPorzione")).toHash().value(chiave).toDouble(),
+                 vb::CDbl(w.txt1(ricetta::PrezzoVPorzione)->text()));
+        // and the stored one is the old price's
+        QVERIFY(c.valore("SELECT PrezzoVPorzione FROM Ricette WHERE Id_Ricetta = ?", {c.alfa}).toDouble()
+                != vb::CDbl(w.txt1(ricetta::PrezzoVPorzione)->text()));
+    }
+
+    // Two base recipes each using the other's product, saved four times
+    // each from the recipe window: the products' prices and the recipes'
+    // figures are those the first save left, and every save names the
+    // circle (650) by both recipes.
+    void circoloSalvatoDallaFinestra()
+    {
+        Cucina c;
+        const qint64 a = c.ricetta({{"Descrizione", "Fondo A"}, {"PesoOttenuto", 1}}, {{c.farina, 0.5}},
+                                   {{"Id_Portata", "200"}, {"Base", "1"}});
+        const qint64 b = c.ricetta({{"Descrizione", "Fondo B"}}, {{c.farina, 0.2}},
+                                   {{"Id_Portata", "200"}, {"Base", "1"}});
+        const qint64 pa = c.prodotto({{"Descrizione", "Fondo A"}, {"Id_Tipo", "300"}, {"Id_SottoTipo", "010"},
+                                      {"Prezzo", 21.0}, {"Id_Base", QString::number(a)}});
+        const qint64 pb = c.prodotto({{"Descrizione", "Fondo B"}, {"Id_Tipo", "300"}, {"Id_SottoTipo", "010"},
+                                      {"Prezzo", 30.0}, {"Id_Base", QString::number(b)}});
+        c.inserisci(QStringLiteral("Ingredienti"),
+                    {{"Id_Ricetta", a}, {"Id_Prodotto", pb}, {"Quantita", 0.25}, {"Posizione", 2}});
+        c.inserisci(QStringLiteral("Ingredienti"),
+                    {{"Id_Ricetta", b}, {"Id_Prodotto", pa}, {"Quantita", 0.5}, {"Posizione", 2}});
+        const auto figure = [&] {
+            return Riga(c, QStringLiteral("SELECT Id_Prodotto, Prezzo FROM Prodotti WHERE Id_Prodotto IN (?, ?) "
+                                          "ORDER BY Id_Prodotto"),
+                        {pa, pb})
+                   + Riga(c, QStringLiteral("SELECT Id_Ricetta, CostoKg, CostoPorzione, QtaImpiegata FROM Ricette "
+                                            "WHERE Id_Ricetta IN (?, ?) ORDER BY Id_Ricetta"),
+                          {a, b});
+        };
+        Ricette w;
+        QVariantList primo;
+        for (int giro = 1; giro <= 4; ++giro) {
+            for (const qint64 id : {a, b}) {
+                Clicca(w, R(id));
+                c.azzera();
+                QVERIFY(w.SaveRicetta());
+                QCOMPARE(c.boxes.size(), 1);
+                const QString testo = c.boxes.first().testo;
+                QVERIFY2(testo.startsWith(TestoMessaggio(650)) && testo.contains(QStringLiteral("Fondo A"))
+                             && testo.contains(QStringLiteral("Fondo B")),
+                         qPrintable(testo));
+            }
+            if (giro == 1)
+                primo = figure();
+            else
+                QCOMPARE(figure(), primo);
+        }
+        QCOMPARE(c.valore("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = ?", {pa}).toDouble(), 21.0);
+        QCOMPARE(c.valore("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = ?", {pb}).toDouble(), 30.0);
+        // a base recipe on no circle still writes its cost into its product
+        Clicca(w, R(c.base));
+        c.azzera();
+        QVERIFY(w.SaveRicetta());
+        QVERIFY(c.boxes.isEmpty());
+        QCOMPARE(c.valore("SELECT Prezzo FROM Prodotti WHERE Id_Base = ?", {QString::number(c.base)}).toDouble(), 1.2);
     }
 
     void costoPorzioneComeIlMotore()

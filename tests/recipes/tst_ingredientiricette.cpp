@@ -10,13 +10,16 @@
 #include "platform/widgets/KeyedList.h"
 #include "recipes/OperazioniRicetta.h"
 #include "recipes/Ricette.h"
+#include "services/CasellaNumero.h"
 #include "services/Finestre.h"
 #include "services/Lingua.h"
 #include "shell/Titoli.h"
+#include "support/Attese.h"
 #include "support/Mouse.h"
 #include "ui_Ricette.h"
 #include "support/Attese.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -344,7 +347,6 @@ private slots:
         QTest::addColumn<QString>("quantita");
         QTest::addColumn<int>("messaggio");     // 0: nothing added, no box
         QTest::newRow("pezzi frazionari in chili") << 1 << "UOVA" << "1,5" << int(operazioni::MsgPezziInteri);
-        QTest::newRow("quantità non numerica") << 0 << "POMODORO" << "1,2,3" << int(operazioni::MsgQuantitaNonValida);
         QTest::newRow("nessuna quantità") << 0 << "POMODORO" << "" << 0;
     }
     void aggiuntaRifiutata()
@@ -364,6 +366,82 @@ private slots:
             QVERIFY(c.boxCon(TestoMessaggio(messaggio)));
         else
             QVERIFY(c.boxes.isEmpty());
+    }
+
+    // A quantity the box does not take, typed or pasted into the strip's
+    // box, then Aggiungi, or Modifica and Salva, clicked: refused naming
+    // the box, the row and the archive as they were, in either display
+    // unit. Beyond the box's range, no figure at all, a share of a gram,
+    // or a row cost no figure holds.
+    void quantitaRifiutataDallaCasella_data()
+    {
+        QTest::addColumn<int>("um");
+        QTest::addColumn<bool>("modifica");     // through Modifica and Salva
+        QTest::addColumn<QString>("digitato");  // keys typed; "^" in front: pasted
+        QTest::addColumn<QString>("prezzo");    // the tomatoes' price per kg
+        for (const bool modifica : {false, true}) {
+            const char* via = modifica ? "modifica" : "aggiungi";
+            QTest::addRow("%s: 9999999999 g", via) << 0 << modifica << "9999999999" << "2";
+            QTest::addRow("%s: 9999999999 incollato in kg", via) << 1 << modifica << "^9999999999" << "2";
+            QTest::addRow("%s: 1.000.0 in kg", via) << 1 << modifica << "^1.000.0" << "2";
+            QTest::addRow("%s: 1.000.0 in g", via) << 0 << modifica << "^1.000.0" << "2";
+            QTest::addRow("%s: 0,0001 kg", via) << 1 << modifica << "0,0001" << "2";
+            QTest::addRow("%s: 0,0001 kg incollato in g", via) << 0 << modifica << "^0,0001" << "2";
+            QTest::addRow("%s: costo oltre il massimo", via) << 1 << modifica << "900000000" << "5";
+        }
+    }
+    void quantitaRifiutataDallaCasella()
+    {
+        QFETCH(int, um);
+        QFETCH(bool, modifica);
+        QFETCH(QString, digitato);
+        QFETCH(QString, prezzo);
+        Cucina c;
+        G().Impostazioni.UM = qint16(um);
+        c.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = ? WHERE Id_Prodotto = ?"),
+                       QVariantList{prezzo.toDouble(), c.pomodoro});
+        Ricette w;
+        Apri(w, c.ricetta);
+        supporto::MostraAttiva(w);
+        w.ui().SSTab1->setCurrentIndex(1);
+        const QStringList prima = Righe(w);
+        const QVariantList archivio = Riga(c, QStringLiteral("SELECT Id_Prodotto, Quantita FROM Ingredienti "
+                                                             "WHERE Id_Ricetta = ? ORDER BY Posizione"),
+                                           {c.ricetta});
+        QLineEdit* quantita = w.ui().txtI;
+        if (modifica) {
+            // the row clicked in the list, as the cook picks it
+            w.ListView1()->setFocus();
+            const widgets::ListItem riga = w.ListView1()->Item(2);
+            w.ListView1()->setSelectedItem(riga);
+            emit w.ListView1()->ItemClick(riga);
+            QTRY_VERIFY_WITH_TIMEOUT(w.SSCommand2(1)->isEnabled(), supporto::Attesa());
+            QTest::mouseClick(w.SSCommand2(1), Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(w.ModalitaIngrediente(), QStringLiteral("S"), supporto::Attesa());
+        } else {
+            Scegli(w, QStringLiteral("POMODORO"));
+        }
+        quantita->setFocus();
+        quantita->selectAll();
+        if (digitato.startsWith(QLatin1Char('^'))) {
+            QApplication::clipboard()->setText(digitato.mid(1));
+            QTest::keyClick(quantita, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(quantita, digitato);
+        }
+        QPushButton* bottone = w.SSCommand2(modifica ? 3 : 0);
+        if (bottone->isEnabled())
+            QTest::mouseClick(bottone, Qt::LeftButton);
+        // Refused by the box's name, whether the box or the button refused it.
+        const QString nome = CasellaNumero::NomeCasella(quantita);
+        QVERIFY(!nome.isEmpty());
+        QVERIFY2(c.boxCon(QStringLiteral("«%1»").arg(nome)), qPrintable(c.testi().join(u'\n')));
+        QCOMPARE(Righe(w), prima);
+        QVERIFY(w.SaveRicetta());
+        QCOMPARE(Riga(c, QStringLiteral("SELECT Id_Prodotto, Quantita FROM Ingredienti "
+                                        "WHERE Id_Ricetta = ? ORDER BY Posizione"),
+                      {c.ricetta}),
+                 archivio);
     }
 
     void eliminaPoiAggiungiConStrisciaVuota()
@@ -617,6 +695,35 @@ private slots:
         w.SSCommand5_Click();
         QVERIFY(c.boxCon(TestoMessaggio(operazioni::MsgRiparametraPorzioni)));
         QCOMPARE(w.ListView1()->Item(2).SubItem(1), QStringLiteral("750"));
+    }
+
+    // A rescale typed and clicked whose quantities would go beyond what a
+    // figure holds is refused naming the rescale box and the product, with
+    // no row, box or stored figure changed.
+    void riparametraOltre()
+    {
+        Cucina c;
+        Ricette w;
+        Apri(w, c.ricetta);
+        supporto::MostraAttiva(w);
+        w.ui().SSTab1->setCurrentIndex(1);
+        const QStringList prima = Righe(w);
+        const QVariantList archivio = Riga(c, QStringLiteral("SELECT Quantita FROM Ingredienti WHERE Id_Ricetta = ?"),
+                                           {c.ricetta});
+        QLineEdit* obiettivo = w.ui().TxtIRip;
+        MostraControllo(obiettivo);
+        QTRY_VERIFY_WITH_TIMEOUT(obiettivo->hasFocus(), supporto::Attesa());
+        QTest::keyClicks(obiettivo, QStringLiteral("999999999"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.ui().SSCommand5->isEnabled(), supporto::Attesa());
+        QTest::mouseClick(w.ui().SSCommand5, Qt::LeftButton);
+        QVERIFY2(c.boxCon(QStringLiteral("«%1»").arg(CasellaNumero::NomeCasella(obiettivo)))
+                     && c.boxCon(QStringLiteral("«POMODORO»")),
+                 qPrintable(c.testi().join(u'\n')));
+        QCOMPARE(Righe(w), prima);
+        QCOMPARE(w.txt1(ricetta::Porzioni)->text(), QStringLiteral("4"));
+        QVERIFY(w.SaveRicetta());
+        QCOMPARE(Riga(c, QStringLiteral("SELECT Quantita FROM Ingredienti WHERE Id_Ricetta = ?"), {c.ricetta}),
+                 archivio);
     }
 
     void grigliaPercentuali()

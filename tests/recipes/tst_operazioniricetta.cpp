@@ -1,11 +1,15 @@
 // What the recipe window does to rows and header boxes, without a window:
 // the texts of a typed row, the header's cross-recalculation, the rescale,
 // and the quantities from shares of the gross weight, with their refusals.
+#include "BancoRicette.h"
 #include "recipes/OperazioniRicetta.h"
 
 #include "services/Globali.h"
+#include "services/Messaggi.h"
 
 #include <QTest>
+
+#include <memory>
 
 using namespace operazioni;
 
@@ -49,25 +53,37 @@ class TestOperazioniRicetta : public QObject {
 private slots:
     void initTestCase()
     {
+        // the archive's message texts, for the refusals' words
+        m_banco = std::make_unique<BancoRicette>();
         G().MascheraBase = QStringLiteral(".00");
     }
+    void cleanupTestCase() { m_banco.reset(); }
 
     void testiQuantita_data()
     {
-        QTest::addColumn<QString>("q");
+        QTest::addColumn<QString>("q");         // the box's figure as its reader gives it
         QTest::addColumn<bool>("pezzi");
         QTest::addColumn<int>("um");
         QTest::addColumn<QString>("quantita");
         QTest::addColumn<QString>("costo");     // unit cost 2
-        QTest::addColumn<int>("messaggio");
+        QTest::addColumn<int>("messaggio");     // the refusal's entry, 0 for none
 
         QTest::newRow("grammi") << "1500" << false << 0 << "1.500" << "3,000" << 0;
         QTest::newRow("grammi 0 mostra 0") << "0" << false << 0 << "0" << "0" << 0;
         QTest::newRow("chilogrammi") << "0,25" << false << 1 << "0,250" << "0,500" << 0;
+        QTest::newRow("grammi interi in chili") << "0,001" << false << 1 << "0,001" << "0,002" << 0;
         QTest::newRow("pezzi in grammi") << "3" << true << 0 << "3" << "6,000" << 0;
         QTest::newRow("pezzi in chili") << "3" << true << 1 << "3       " << "6,000" << 0;
-        QTest::newRow("pezzi frazionari") << "1,5" << true << 1 << "" << "" << MsgPezziInteri;
-        QTest::newRow("non è un numero") << "1,2,3" << false << 1 << "" << "" << MsgQuantitaNonValida;
+        QTest::newRow("pezzi frazionari") << "1,5" << true << 1 << "" << "" << int(MsgPezziInteri);
+        QTest::newRow("non è un numero") << "1,2,3" << false << 1 << "" << "" << 957;
+        QTest::newRow("punti che non raggruppano") << "1.000.0" << false << 1 << "" << "" << 957;
+        QTest::newRow("decimali in grammi") << "1,5" << false << 0 << "" << "" << 957;
+        QTest::newRow("oltre la casella, grammi") << "9999999999" << false << 0 << "" << "" << 964;
+        QTest::newRow("oltre la casella, chili") << "1000000000" << false << 1 << "" << "" << 964;
+        QTest::newRow("negativa") << "-5" << false << 1 << "" << "" << 964;
+        QTest::newRow("meno di un grammo") << "0,0001" << false << 1 << "" << "" << int(MsgDecimaliQuantita);
+        QTest::newRow("un grammo e mezzo") << "0,0015" << false << 1 << "" << "" << int(MsgDecimaliQuantita);
+        QTest::newRow("costo oltre il massimo") << "999999999" << false << 1 << "" << "" << int(MsgCostoRigaOltre);
     }
     void testiQuantita()
     {
@@ -77,10 +93,18 @@ private slots:
         QFETCH(QString, quantita);
         QFETCH(QString, costo);
         QFETCH(int, messaggio);
-        const TestiRiga t = TestiQuantita(q, pezzi, um, 2);
-        QCOMPARE(t.messaggio, messaggio);
+        const TestiRiga t = TestiQuantita(QStringLiteral("Quantità"), q, pezzi, um, 2);
         QCOMPARE(t.quantita, quantita);
         QCOMPARE(t.costo, costo);
+        if (messaggio == 0) {
+            QCOMPARE(t.rifiuto, QString());
+            return;
+        }
+        // The refusal names the box (a count's own words name none).
+        const QString inizio = TestoMessaggio(messaggio).section(QLatin1Char('%'), 0, 0);
+        QVERIFY2(t.rifiuto.startsWith(inizio.left(10)), qPrintable(t.rifiuto));
+        if (messaggio != int(MsgPezziInteri))
+            QVERIFY2(t.rifiuto.contains(QStringLiteral("Quantità")), qPrintable(t.rifiuto));
     }
 
     void incrocio_data()
@@ -295,12 +319,25 @@ private slots:
     // Quantities beyond every whole-number type still show as plain digits.
     void riparametraNumeriEnormi()
     {
-        const EsitoRiparametra e = Riparametra({R(1, QStringLiteral("99999999999"))}, false, QStringLiteral("1"),
-                                               QString(), QStringLiteral("9999999999"), 0);
+        // Beyond what a figure holds: refused naming the product, nothing
+        // given to write.
+        EsitoRiparametra e = Riparametra({R(1, QStringLiteral("99999999999"))}, false, QStringLiteral("1"),
+                                         QString(), QStringLiteral("9999999999"), 0);
+        QCOMPARE(e.messaggio, int(MsgRiparametraOltre));
+        QCOMPARE(e.oltre, QStringLiteral("Farina"));
+        QVERIFY(e.quantita.isEmpty() && !e.porzioni && !e.pesoOttenuto);
+        // the final weight likewise, named by no product
+        e = Riparametra({R(1, QStringLiteral("1"))}, false, QStringLiteral("1"), QStringLiteral("999999999"),
+                        QStringLiteral("2"), 0);
+        QCOMPARE(e.messaggio, int(MsgRiparametraOltre));
+        QCOMPARE(e.oltre, QString());
+        QVERIFY(e.quantita.isEmpty() && !e.porzioni && !e.pesoOttenuto);
+        // Up to it: the figure written as its digits, no exponent.
+        e = Riparametra({R(1, QStringLiteral("999999"))}, false, QStringLiteral("1"), QString(),
+                        QStringLiteral("999"), 0);
         QCOMPARE(e.messaggio, 0);
-        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{21}$")).match(e.quantita.value(1)).hasMatch(),
-                 qPrintable(e.quantita.value(1)));
-        QCOMPARE(e.porzioni.value_or(QString()), QStringLiteral("9999999999"));
+        QCOMPARE(e.quantita.value(1), QStringLiteral("998999001"));
+        QCOMPARE(e.porzioni.value_or(QString()), QStringLiteral("999"));
     }
 
     void percentuali_data()
@@ -400,6 +437,9 @@ private slots:
         QFETCH(QString, atteso);
         QCOMPARE(QuantitaDaPercentuale(perc, lordo, unita, um).value_or(QStringLiteral("-")), atteso);
     }
+
+private:
+    std::unique_ptr<BancoRicette> m_banco;
 };
 
 QTEST_GUILESS_MAIN(TestOperazioniRicetta)

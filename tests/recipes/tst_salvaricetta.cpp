@@ -94,7 +94,8 @@ private slots:
                            {"QtaImpiegata", 1234.56789}, {"CostoPorzione", 0.1 + 0.2}, {"CostoKg", 2.0 / 3.0},
                            {"CostoBanchetto", 0.123456789012345678}, {"PrezzoVBanchetto", 3.14159265358979},
                            {"Ricarico", 250.0}, {"PrezzoV", 12.345}, {"DoruVaze", 28.0}, {"AliquotaIVA", 10.0},
-                           {"PrezzoVPorzione", 7.777}, {"KiloCalorie", 301.2}, {"Proteine", 1.0 / 7.0},
+                           // a base recipe is not served à la carte: no portion price
+                           {"PrezzoVPorzione", base ? QVariant() : QVariant(7.777)}, {"KiloCalorie", 301.2}, {"Proteine", 1.0 / 7.0},
                            {"Sale", 0.035}, {"X100KiloCalorie", 123.456}, {"X100Sale", 1.0 / 9.0},
                            {"VinoConsigliato", farina}, {"Inglese", "Fresh pasta"}, {"X100Flag", 0},
                            {"TempCons", 4.5}, {"TempServ", -2.0}};

@@ -11,6 +11,7 @@
 // button's tooltip in the language of the program.
 
 #include "app/Registrazioni.h"
+#include "support/Attese.h"
 #include "support/AvvioProgramma.h"
 #include "support/CambioLingua.h"
 #include "support/Cornice.h"
@@ -145,7 +146,7 @@ void ApplicaPrezzoFarina(Cornice& c, const std::function<void()>& intanto)
     intanto();
     auto* prezzo = w->findChild<QLineEdit*>(QStringLiteral("txt1_1"));
     QVERIFY(prezzo);
-    QTRY_VERIFY(prezzo->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(prezzo->isVisible(), supporto::Attesa());
     prezzo->setFocus();
     prezzo->selectAll();
     QTest::keyClicks(prezzo, QStringLiteral("1,75"));
@@ -440,7 +441,7 @@ void TstErroriInParole::tabellaToltaConSchedaAperta()
     c.archivio();
     RegistroBox box;
     ApplicaPrezzoFarina(c, [&] { c.amb.esegui(QStringLiteral("DROP TABLE Classificazioni")); });
-    QTRY_VERIFY(!box.boxes.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!box.boxes.isEmpty(), supporto::Attesa());
     QVERIFY2(box.boxCon(TestoMessaggio(898) + QStringLiteral("Classificazioni")),
              qPrintable(box.testi().join(QStringLiteral(" | "))));
     SenzaParoleDelMotore(box.testi());
@@ -461,7 +462,7 @@ void TstErroriInParole::regolaRifiutaRicettaInCascata()
         Grezzo(c.amb, QStringLiteral("CREATE TRIGGER CostiBloccati BEFORE UPDATE OF CostoPorzione ON Ricette "
                                     "BEGIN SELECT RAISE(ABORT, 'costi bloccati'); END"));
     });
-    QTRY_VERIFY(!box.boxes.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!box.boxes.isEmpty(), supporto::Attesa());
     QVERIFY2(box.boxes.size() == 1, qPrintable(box.testi().join(QStringLiteral(" | "))));
     const QString testo = box.boxes.first().testo;
     QVERIFY2(testo.startsWith(TestoMessaggio(903)), qPrintable(testo));
@@ -496,7 +497,7 @@ void TstErroriInParole::modelloDiStampaMancante()
     auto* stampa = sw->widget()->findChild<QAbstractButton*>(QStringLiteral("cmbStampa"));
     QVERIFY(stampa);
     QTest::mouseClick(stampa, Qt::LeftButton);
-    QTRY_VERIFY(!box.boxes.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!box.boxes.isEmpty(), supporto::Attesa());
     QCOMPARE(box.testi(), QStringList{TestoMessaggio(1037) + QLatin1Char('\n') + QDir::toNativeSeparators(modello)});
     QVERIFY(!box.boxes.first().testo.contains(QStringLiteral("Codice")));
     QVERIFY(!QFile::exists(controllo.FileDestinazione));
@@ -532,9 +533,9 @@ void TstErroriInParole::suggerimentoStampaNellaLingua()
     QVERIFY(c.comando(finestra));
     QToolButton* stampe = c.m->Pulsante(QStringLiteral("Stampe"));
     QVERIFY(stampe);
-    QTRY_COMPARE(stampe->toolTip(), atteso);
+    QTRY_COMPARE_WITH_TIMEOUT(stampe->toolTip(), atteso, supporto::Attesa());
     CambiaLingua(c, altraLingua);
-    QTRY_COMPARE(stampe->toolTip(), dopo);
+    QTRY_COMPARE_WITH_TIMEOUT(stampe->toolTip(), dopo, supporto::Attesa());
 }
 
 // The shopping list of a menu shown, then the tree's root chosen: a
@@ -559,7 +560,7 @@ void TstErroriInParole::listaRinfrescataSenzaMenuScelto()
     auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
     auto* lista = w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
     QVERIFY(albero && lista);
-    QTRY_VERIFY(lista->Count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(lista->Count() > 0, supporto::Attesa());
     const int righe = lista->Count();
     albero->setSelectedItem(albero->Node(QStringLiteral("Radice")));
     QVERIFY(albero->SelectedItem() && albero->SelectedItem().Tag().isEmpty());

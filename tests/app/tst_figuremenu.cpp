@@ -12,6 +12,7 @@
 #include "services/CasellaNumero.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "support/Attese.h"
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
 #include "support/Digitare.h"
@@ -163,7 +164,7 @@ void TestFigureMenu::copertiOltreLaCasella()
     QVERIFY(!nome.isEmpty());
     QVERIFY2(c.amb.boxCon(nome) && c.amb.boxCon(QStringLiteral("999")), qPrintable(c.amb.testi().join('\n')));
     QVERIFY(NessunErroreCodificato(c));
-    QTRY_VERIFY(coperti->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(coperti->hasFocus(), supporto::Attesa());
     QCOMPARE(coperti->text(), QStringLiteral("999999999"));
     QVERIFY(ApplicaAcceso(w));
     QCOMPARE(Letto(QStringLiteral("Coperti"), e.menu).toInt(), 40);

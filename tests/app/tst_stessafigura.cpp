@@ -19,6 +19,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "support/Attese.h"
 #include "support/Cornice.h"
 #include "support/Digitare.h"
 #include "support/ElencoStampato.h"
@@ -537,7 +538,7 @@ void TestStessaFigura::prezziNelLimite()
         dopoApplica = c.amb.testi();
     });
     QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_02_05")) || visto);
-    QTRY_VERIFY(visto);
+    QTRY_VERIFY_WITH_TIMEOUT(visto, supporto::Attesa());
     QCOMPARE(nomeValore, QStringLiteral("Valore"));
     QCOMPARE(dopoIncolla, QStringList{TestoMessaggio(957).arg(nomeValore)});
     QCOMPARE(valoreDopo, QString());

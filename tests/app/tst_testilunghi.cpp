@@ -6,6 +6,7 @@
 // refused naming the box, the cook's other edit kept on the card and
 // nothing written.
 
+#include "support/Attese.h"
 #include "support/Cornice.h"
 #include "support/RegistroBox.h"
 #include "support/Tempi.h"
@@ -343,14 +344,14 @@ void TestTestiLunghi::metodoIncollatoDalMenu()
         for (int i = 0; i < schede->count(); ++i)
             if (schede->widget(i)->isAncestorOf(testo))
                 schede->setCurrentIndex(i);
-    QTRY_VERIFY(testo->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(testo->isVisible(), supporto::Attesa());
     testo->setFocus();
-    QTRY_VERIFY(testo->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(testo->hasFocus(), supporto::Attesa());
     RegistroBox box;
     QApplication::clipboard()->setText(TestoDi(1024 * 1024));
     QVERIFY(c.m->Voce(QStringLiteral("Menu_07_05")));
     c.m->Voce(QStringLiteral("Menu_07_05"))->trigger();
-    QTRY_COMPARE(testo->toPlainText().size(), kMassimoTestoMemo);
+    QTRY_COMPARE_WITH_TIMEOUT(testo->toPlainText().size(), kMassimoTestoMemo, supporto::Attesa());
     QVERIFY(testo->toPlainText().startsWith(QStringLiteral("Montare")));
     QCOMPARE(box.testi(), QStringList{TestoMessaggio(947)});
 }

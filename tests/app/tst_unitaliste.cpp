@@ -6,6 +6,7 @@
 // stock document hands it over, and the stock after the issue is counted in
 // tins and boxes; the product list prints what a box holds.
 
+#include "support/Attese.h"
 #include "support/Cornice.h"
 
 #include "platform/report/PdfText.h"
@@ -187,7 +188,7 @@ void Scarica(supporto::Cornice& c, const QString& opzione, int prodotti, QList<Q
     u->txt1_1->setFocus();
     QTest::keyClicks(u->txt1_1, QStringLiteral("15/12/2026"));
     QTest::mouseClick(u->Option1_1, Qt::LeftButton, {}, QPoint(6, u->Option1_1->height() / 2));
-    QTRY_VERIFY(u->Option1_1->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(u->Option1_1->isChecked(), supporto::Attesa());
     u->cboDocumento->setFocus();
     QTest::keyClicks(u->cboDocumento, QStringLiteral("Buono di scarico per consumo"));
     u->cboResponsabile->setFocus();
@@ -196,17 +197,17 @@ void Scarica(supporto::Cornice& c, const QString& opzione, int prodotti, QList<Q
 
     QTest::mouseClick(u->cmdMenu, Qt::LeftButton);
     QMdiSubWindow* lista = nullptr;
-    QTRY_VERIFY((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
-                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"));
+    QTRY_VERIFY_WITH_TIMEOUT((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
+                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"), supporto::Attesa());
     QPointer<QWidget> s = lista->widget();
     supporto::ApriDalAlbero(s, QStringLiteral("Cena di prova delle unità"));
     Scegli(s, qPrintable(opzione));
     // the list filled in the mode chosen: a row for each product
-    QTRY_COMPARE(int(Righe(s).size()), prodotti);
+    QTRY_COMPARE_WITH_TIMEOUT(int(Righe(s).size()), prodotti, supporto::Attesa());
     auto* crea = s->findChild<QAbstractButton*>(QStringLiteral("cmdCreaLista"));
     QVERIFY(crea && crea->isEnabled());
     QTest::mouseClick(crea, Qt::LeftButton);
-    QTRY_VERIFY(s.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), supporto::Attesa());
 
     for (int i = 1; i <= u->ListView1->Count(); ++i) {
         const widgets::ListItem item = u->ListView1->Item(i);
@@ -227,7 +228,7 @@ void StampaElencoProdotti(supporto::Cornice& c, QString& testo)
     auto* stampa = sw->widget()->findChild<QAbstractButton*>(QStringLiteral("cmbStampa"));
     QVERIFY(stampa);
     QTest::mouseClick(stampa, Qt::LeftButton);
-    QTRY_VERIFY(QFile::exists(file));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), supporto::Attesa());
     testo = pdfPages(file).join(QString());
 }
 
@@ -452,11 +453,11 @@ void TestUnitaListe::litroAlChiloSenzaPeso()
     QVERIFY(sw && sw->widget());
     supporto::ApriDalAlbero(sw->widget(), QStringLiteral("Cena di prova delle unità"));
     Scegli(sw->widget(), "Option2_1");
-    QTRY_COMPARE(riga(Righe(sw->widget())), QStringLiteral("500 ml 2,000"));
+    QTRY_COMPARE_WITH_TIMEOUT(riga(Righe(sw->widget())), QStringLiteral("500 ml 2,000"), supporto::Attesa());
     // bought by the kilogram: named, never weighed
     c.amb.azzera();
     Scegli(sw->widget(), "Option2_0");
-    QTRY_VERIFY(c.amb.boxCon(nome));
+    QTRY_VERIFY_WITH_TIMEOUT(c.amb.boxCon(nome), supporto::Attesa());
     for (const QStringList& r : Righe(sw->widget()))
         if (r.value(0) == nome)
             QVERIFY2(r.value(1).isEmpty() && r.value(3).isEmpty(), qPrintable(r.join(QLatin1Char('|'))));

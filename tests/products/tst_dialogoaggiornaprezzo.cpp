@@ -2,6 +2,7 @@
 // boxes that empty each other, Annulla, and an update through Applica.
 #include "ArchivioProdottiProva.h"
 #include "services/CasellaNumero.h"
+#include "support/Attese.h"
 #include "services/Input.h"
 
 #include "products/AggiornaPrezzo.h"
@@ -122,7 +123,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&d));
         auto* valore = d.findChild<QLineEdit*>(QStringLiteral("txt1_1"));
         valore->setFocus();
-        QTRY_VERIFY(valore->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(valore->hasFocus(), supporto::Attesa());
         QGuiApplication::clipboard()->setText(QStringLiteral("\u20ac 5"));
         QTest::keyClick(valore, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(valore->text(), QString());
@@ -130,7 +131,7 @@ private slots:
 
         auto* perc = d.findChild<QLineEdit*>(QStringLiteral("txt1_0"));
         perc->setFocus();
-        QTRY_VERIFY(perc->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(perc->hasFocus(), supporto::Attesa());
         QTest::keyClicks(perc, QStringLiteral("20"));
         // a lower price without an upper one: the upper box is named
         auto* da = d.findChild<QLineEdit*>(QStringLiteral("txt1_2"));
@@ -139,13 +140,13 @@ private slots:
         box.boxes.clear();
         QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdApplica")), Qt::LeftButton);
         QCOMPARE(box.testi(), QStringList{QStringLiteral("M1019:Intervallo di prezzi da/a")});
-        QTRY_VERIFY(d.findChild<QLineEdit*>(QStringLiteral("txt1_3"))->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(d.findChild<QLineEdit*>(QStringLiteral("txt1_3"))->hasFocus(), supporto::Attesa());
         da->clear();
         box.boxes.clear();
         QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdApplica")), Qt::LeftButton);
         QCOMPARE(box.testi(),
                  QStringList{QStringLiteral("M1020:Percentuale/Tartufo/1.080.000.000,00/999.999.999,00")});
-        QTRY_VERIFY(perc->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(perc->hasFocus(), supporto::Attesa());
         QCOMPARE(perc->text(), QStringLiteral("20"));
         QCOMPARE(arc.campoProdotto("Prezzo", id), 900000000.0);
     }

@@ -5,6 +5,7 @@
 // New handle pending edits first.
 #include "ArchivioProdottiProva.h"
 #include "services/CasellaNumero.h"
+#include "support/Attese.h"
 
 #include "products/Prodotti.h"
 #include "services/AlberoDettaglio.h"
@@ -626,7 +627,7 @@ private slots:
         t.txt(kDescrizione)->setFocus();
         QCOMPARE(t.box.testi(), QStringList{QStringLiteral("M964:%1, %2:-999.999.999:100").arg(netto, lordo)});
         QCOMPARE(t.txt(kSconto)->text(), QString());
-        QTRY_COMPARE(t.w->focusWidget(), t.txt(kCostoLordo));
+        QTRY_COMPARE_WITH_TIMEOUT(t.w->focusWidget(), t.txt(kCostoLordo), supporto::Attesa());
         QCOMPARE(t.txt(kCostoLordo)->text(), QStringLiteral("0,001"));
     }
 

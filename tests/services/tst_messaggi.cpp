@@ -1,4 +1,5 @@
 // Coded message boxes, the status line, the timers and the critical error box.
+#include "support/Attese.h"
 #include "support/Archivi.h"
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
@@ -367,7 +368,7 @@ private slots:
         QApplication::setActiveWindow(finestra);
         QVERIFY(QTest::qWaitForWindowActive(finestra));
         combo->showPopup();
-        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), supporto::Attesa());
         QWidget* sopra = nullptr;
         bool aperto = false;
         QTimer::singleShot(0, [&] {

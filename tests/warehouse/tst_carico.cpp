@@ -1007,7 +1007,7 @@ void TestCarico::totaleOltreLaCasella()
     QVERIFY(supporto::Assestato());
     QCOMPARE(a.testi(), QStringList{rifiuto});
     QCOMPARE(c->txt1_13->text(), totale);
-    QTRY_VERIFY(c->txt1_12->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(c->txt1_12->hasFocus(), supporto::Attesa());
     QCOMPARE(c->txt1_12->text(), QStringLiteral("999.999.999,00"));
 
     a.azzera();

@@ -67,24 +67,6 @@ QStringList Nodi(widgets::KeyedTree* t)
     return out;
 }
 
-// A click of the mouse on the node, as a cook opens a record.
-void Clicca(widgets::KeyedTree* t, const QString& chiave)
-{
-    const widgets::TreeNode n = t->Node(chiave);
-    widgets::TreeNode(n).EnsureVisible();
-    t->scrollToItem(n.item());
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(n.item()).center());
-    QVERIFY(supporto::FinitoDaSe(t->window()));
-}
-
-bool MostraTesto(QWidget* w, const QString& testo)
-{
-    for (QLineEdit* e : w->findChildren<QLineEdit*>())
-        if (e->text() == testo)
-            return true;
-    return false;
-}
-
 QVariant Valore(const QString& sql, const QVariantList& parametri = {})
 {
     dao::Recordset rs = G().DB.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
@@ -300,9 +282,9 @@ private slots:
             if (apri.isEmpty())
                 continue;
             c.amb.boxes.clear();
-            Clicca(t, ids(apri));
+            supporto::CliccaNodo(t, ids(apri));
             if (!aperto.isEmpty())
-                QVERIFY2(MostraTesto(f->widget(), aperto), qPrintable(aperto));
+                QVERIFY2(supporto::MostraTesto(f->widget(), aperto), qPrintable(aperto));
             if (boxApri) {
                 QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(boxApri) + apri.mid(1)});
                 QVERIFY(!TestoMessaggio(boxApri).isEmpty());

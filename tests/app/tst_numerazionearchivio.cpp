@@ -94,25 +94,6 @@ widgets::KeyedTree* Albero(QWidget* w)
     return w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
 }
 
-// A click of the mouse on the node, as a cook opens a record.
-void Clicca(widgets::KeyedTree* t, const QString& chiave)
-{
-    const widgets::TreeNode n = t->Node(chiave);
-    QVERIFY2(n, qPrintable(chiave));
-    widgets::TreeNode(n).EnsureVisible();
-    t->scrollToItem(n.item());
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(n.item()).center());
-    QVERIFY(supporto::FinitoDaSe(t->window()));
-}
-
-bool MostraTesto(QWidget* w, const QString& testo)
-{
-    for (QLineEdit* e : w->findChildren<QLineEdit*>())
-        if (e->text() == testo)
-            return true;
-    return false;
-}
-
 } // namespace
 
 class TstNumerazioneArchivio : public QObject {
@@ -191,7 +172,7 @@ private slots:
             QWidget* w = supporto::Apri(c, voce.toLatin1().constData());
             QVERIFY(w);
             supporto::ApriDalAlbero(w, nome);
-            QVERIFY(MostraTesto(w, nome));
+            QVERIFY(supporto::MostraTesto(w, nome));
             const QByteArray prima = Impronta();
             c.amb.boxes.clear();
             c.comando(QStringLiteral("Menu_07_01"));
@@ -201,7 +182,7 @@ private slots:
                      qPrintable(c.amb.testi().join('|')));
             QVERIFY2(SenzaCodici(c.amb.testi()), qPrintable(c.amb.testi().join('|')));
             QCOMPARE(Impronta(), prima);
-            QVERIFY(MostraTesto(w, nome));
+            QVERIFY(supporto::MostraTesto(w, nome));
         }
     }
 
@@ -299,11 +280,11 @@ private slots:
             QVERIFY(f);
             const QByteArray prima = Impronta();
             c.amb.boxes.clear();
-            Clicca(Albero(f->widget()), QStringLiteral("R%1").arg(a.ricetta));
+            supporto::CliccaNodo(Albero(f->widget()), QStringLiteral("R%1").arg(a.ricetta));
             QVERIFY2(SenzaCodici(c.amb.testi()), qPrintable(c.amb.testi().join('|')));
             if (apribile) {
                 QCOMPARE(c.amb.testi(), QStringList{});
-                QVERIFY(MostraTesto(f->widget(), QStringLiteral("Crostata di frutta fresca")));
+                QVERIFY(supporto::MostraTesto(f->widget(), QStringLiteral("Crostata di frutta fresca")));
                 auto* lista = f->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
                 QVERIFY(lista);
                 bool vista = false;
@@ -313,7 +294,7 @@ private slots:
             } else {
                 QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(1032) + QString::number(prodotto)});
                 QVERIFY(!TestoMessaggio(1032).startsWith(QLatin1Char('(')));
-                QVERIFY(!MostraTesto(f->widget(), QStringLiteral("Crostata di frutta fresca")));
+                QVERIFY(!supporto::MostraTesto(f->widget(), QStringLiteral("Crostata di frutta fresca")));
             }
             QCOMPARE(Impronta(), prima);
         }
@@ -336,7 +317,7 @@ private slots:
         QVERIFY(f);
         QElapsedTimer tempo;
         tempo.start();
-        Clicca(Albero(f->widget()), QStringLiteral("R%1").arg(a.ricetta));
+        supporto::CliccaNodo(Albero(f->widget()), QStringLiteral("R%1").arg(a.ricetta));
         const qint64 durata = tempo.elapsed();
         QVERIFY2(durata < supporto::Tempo(2000), qPrintable(QString::number(durata)));
         auto* lista = f->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -252,6 +253,27 @@ inline void ApriDalAlbero(QWidget* w, const QString& nome)
     // half a second after a click, that done too, however slow the machine,
     // so no key sent next loses the focus to it
     QVERIFY(FinitoDaSe(w));
+}
+
+// A click of the mouse on the node keyed `chiave`, as a cook opens a
+// record, and the window's answer to it waited for.
+inline void CliccaNodo(widgets::KeyedTree* t, const QString& chiave)
+{
+    const widgets::TreeNode n = t->Node(chiave);
+    QVERIFY2(n, qPrintable(chiave));
+    widgets::TreeNode(n).EnsureVisible();
+    t->scrollToItem(n.item());
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(n.item()).center());
+    QVERIFY(FinitoDaSe(t->window()));
+}
+
+// Whether a line box of `w` shows exactly `testo`.
+inline bool MostraTesto(QWidget* w, const QString& testo)
+{
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+        if (e->text() == testo)
+            return true;
+    return false;
 }
 
 // The window of the menu entry `voce` opened in the frame, with `record`

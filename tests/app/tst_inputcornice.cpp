@@ -559,9 +559,9 @@ void TestInputCornice::rifiutoNominaLaCasella()
 
 // The cost analysis's turnover box takes no more than the largest figure of
 // its range as the window writes it ("999.999.999,00"): thirty digits typed
-// leave fourteen, shown and carried into the profit as they are, and
-// refused by the box's name at the save; a figure of the range is grouped
-// and saved.
+// leave fourteen, shown as typed but carried into no profit (a figure the
+// box does not read reaches no label), and refused by the box's name at the
+// save; a figure of the range is grouped and saved.
 void TestInputCornice::fatturatoNeiSuoiLimiti()
 {
     Cornice c;
@@ -588,7 +588,7 @@ void TestInputCornice::fatturatoNeiSuoiLimiti()
 
     Digita(fatturato, QString(30, QLatin1Char('9')));
     QCOMPARE(fatturato->text(), QString(14, QLatin1Char('9')));
-    QCOMPARE(utile->text(), QStringLiteral("99.999.999.999.999"));
+    QCOMPARE(utile->text(), QStringLiteral("0"));
     QCOMPARE(c.amb.testi(), QStringList());
     QTest::mouseClick(salva, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(c.amb.testi(), QStringList{TestoMessaggio(964).arg(QStringLiteral("FATTURATO"), QStringLiteral("0"),

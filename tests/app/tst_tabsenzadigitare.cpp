@@ -721,7 +721,7 @@ void TestTabSenzaDigitare::numeroMalformatoRifiutato()
     QTest::mouseClick(applica, Qt::LeftButton);
     QCOMPARE(c.amb.boxes.size(), 1);
     const QString atteso = messaggio == 957 ? TestoMessaggio(957).arg(nome)
-                                            : TestoMessaggio(964).arg(nome).arg(-32768).arg(32767);
+                                            : TestoMessaggio(964).arg(nome, QStringLiteral("0"), QStringLiteral("32.767"));
     QVERIFY(!TestoMessaggio(messaggio).startsWith(QLatin1Char('(')));
     QCOMPARE(c.amb.boxes.first().testo, atteso);
     QCOMPARE(QApplication::focusWidget(), box);

@@ -34,24 +34,23 @@ struct Archivio {
         Esegui(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45000) "
                   "INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita) "
                   "SELECT i % 3000 + 1, (i * 7) % 5000 + 1, i % 15, (i % 500) / 10.0 FROM n");
-        // The table whose index the damaged case spoils.
-        Esegui(h, "CREATE TABLE Danno (a INTEGER, b TEXT)");
-        Esegui(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                  "INSERT INTO Danno SELECT i, 'riga ' || (3000 - i) FROM n");
-        Esegui(h, "CREATE INDEX DannoB ON Danno (b)");
         Esegui(h, "COMMIT");
         db.Close();
         ws.Close();
     }
 
-    // The index keeps one column's values while the schema names another.
+    // The recipes' name index keeps their chefs while the schema, as the
+    // program's catalogue declares it, names their names.
     void danneggia() const
     {
         dao::Workspace ws(QStringLiteral("Danno"));
         dao::Database db = ws.OpenDatabase(file, kChiaveBench);
-        Esegui(db.handle(), "DROP INDEX DannoB; CREATE INDEX DannoB ON Danno (b); PRAGMA writable_schema = ON; "
-                            "UPDATE sqlite_master SET sql = 'CREATE INDEX DannoB ON Danno (a)' WHERE name = 'DannoB'; "
-                            "PRAGMA writable_schema = OFF");
+        Esegui(db.handle(),
+               "CREATE TEMP TABLE Salvata AS SELECT sql FROM main.sqlite_master WHERE name = 'Ricette.Descrizione'; "
+               "DROP INDEX \"Ricette.Descrizione\"; CREATE INDEX \"Ricette.Descrizione\" ON Ricette (Chef); "
+               "PRAGMA writable_schema = ON; "
+               "UPDATE main.sqlite_master SET sql = (SELECT sql FROM Salvata) WHERE name = 'Ricette.Descrizione'; "
+               "PRAGMA writable_schema = OFF; DROP TABLE Salvata");
         db.Close();
         ws.Close();
     }

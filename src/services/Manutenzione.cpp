@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <sqlcipher/sqlite3.h>
 
@@ -104,6 +106,13 @@ QString TestoCatalogoArchivio()
 
 namespace {
 
+// One row of a catalogue (the schema table), its statement normalised.
+struct VoceCatalogo {
+    QString tipo, nome, tabella, sql;
+    bool sqlNullo = false;
+    bool operator==(const VoceCatalogo&) const = default;
+};
+
 // The catalogue as the engine reads it: its statements run one by one on an
 // empty database in memory. The tables with their columns, and the indexes
 // it adds for the program's own reads: those its statement creates only
@@ -113,8 +122,32 @@ namespace {
 struct Catalogo {
     QList<TabellaCatalogo> tabelle;
     QList<IndiceLettura> indici;
-    QSet<QString> istruzioniIndici;   // every index's statement, NormalizzaSpazi
+    QHash<QString, QList<VoceCatalogo>> voci;   // every row of it, by name
 };
+
+// The rows of a catalogue, read from the schema table only.
+QList<VoceCatalogo> vociCatalogo(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
+    }
+    auto testo = [st](int i) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return QString::fromUtf8(t, sqlite3_column_bytes(st, i));
+    };
+    QList<VoceCatalogo> voci;
+    int rc = SQLITE_DONE;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const bool nullo = sqlite3_column_type(st, 3) == SQLITE_NULL;
+        voci.append({testo(0), testo(1), testo(2), nullo ? QString() : NormalizzaSpazi(testo(3)), nullo});
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
+    return voci;
+}
 
 // The name and stored statement of the index created last.
 IndiceLettura ultimoIndice(sqlite3* h)
@@ -187,9 +220,8 @@ const Catalogo& CatalogoLetto()
                 for (const QString& nome : nomi)
                     c.tabelle.append({nome, colonneDellaTabella(h, nome)});
                 c.indici = indici;
-                for (const QString& sql :
-                     righe(h, "SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))
-                    c.istruzioniIndici.insert(NormalizzaSpazi(sql));
+                for (const VoceCatalogo& v : vociCatalogo(h))
+                    c.voci[v.nome].append(v);
             }
         } catch (...) {
             c = Catalogo();
@@ -242,20 +274,24 @@ const QList<IndiceLettura>& IndiciLettura()
 
 QString NormalizzaSpazi(const QString& sql)
 {
-    // Only what the engine's tokenizer skips as blank between tokens is a
-    // blank here (space, tab, line feed, form feed, carriage return); inside
-    // a quoted name or a literal nothing changes. A no-break space or any
-    // other character the engine reads as part of a token stays as it is,
-    // so a statement that the engine reads otherwise never compares equal.
-    auto bianco = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == u' ' || u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r';
+    // Only what the engine's tokenizer skips between tokens is a blank here:
+    // its blank characters (space, tab, line feed, vertical tab, form feed,
+    // carriage return) and its comments ("--" to the end of the line, "/*"
+    // to "*/" or to the end). Inside a quoted name or a literal nothing
+    // changes. A no-break space or any other character the engine reads as
+    // part of a token stays as it is, so a statement that the engine reads
+    // otherwise never compares equal; and a comment is never kept as text,
+    // where a line break it ended at would be lost.
+    auto bianco = [](char16_t u) {
+        return u == u' ' || u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r';
     };
     QString out;
     out.reserve(sql.size());
     char16_t chiusura = 0;   // the quote that ends the quoted part we are in
     bool spazio = false;
-    for (const QChar c : sql) {
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
         const char16_t u = c.unicode();
         if (chiusura) {
             out += c;
@@ -263,7 +299,22 @@ QString NormalizzaSpazi(const QString& sql)
                 chiusura = 0;   // a doubled quote opens again at once
             continue;
         }
-        if (bianco(c)) {
+        const char16_t dopo = i + 1 < n ? sql[i + 1].unicode() : 0;
+        if (u == u'-' && dopo == u'-') {
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+            spazio = true;
+            continue;
+        }
+        if (u == u'/' && dopo == u'*') {
+            i += 2;
+            while (i < n && !(sql[i] == QLatin1Char('*') && i + 1 < n && sql[i + 1] == QLatin1Char('/')))
+                ++i;
+            ++i;   // onto the closing "/" (or past the end)
+            spazio = true;
+            continue;
+        }
+        if (bianco(u)) {
             spazio = true;
             continue;
         }
@@ -279,32 +330,35 @@ QString NormalizzaSpazi(const QString& sql)
     return out;
 }
 
-QStringList IndiciFuoriDalDisegno(sqlite3* db)
+namespace {
+
+// The kind of object a catalogue row makes: the one its statement declares
+// ("table", "view", "trigger", "index", "virtual"), or the row's own type
+// where it holds no statement (an index the engine makes for a key).
+QString tipoDichiarato(const VoceCatalogo& v)
 {
-    const QSet<QString>& disegno = CatalogoLetto().istruzioniIndici;
-    QStringList fuori;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name, sql, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL",
-                           -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
-    }
-    int rc = SQLITE_DONE;
-    QList<QPair<QString, QString>> altri;   // index, table
-    auto testo = [](sqlite3_stmt* q, int i) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, i)));
+    if (v.sqlNullo)
+        return v.tipo.toLower();
+    static const QRegularExpression re(
+        QStringLiteral("^CREATE (?:(?:TEMP|TEMPORARY|UNIQUE) )?(VIRTUAL|TABLE|VIEW|TRIGGER|INDEX)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(v.sql);
+    return m.hasMatch() ? m.captured(1).toLower() : QString();
+}
+
+} // namespace
+
+DifferenzeDalDisegno DifferenzeDalCatalogo(sqlite3* db)
+{
+    const QHash<QString, QList<VoceCatalogo>>& disegno = CatalogoLetto().voci;
+    DifferenzeDalDisegno d;
+    auto nome = [](const QString& n) { return ValoreMostrato(n); };
+    // What the engine itself says of an index (a key column that is an
+    // expression, column number -2; or a partial index): PRAGMAs that read
+    // the parsed schema and evaluate nothing.
+    auto identificatore = [](const QString& n) {
+        return QLatin1Char('"') + QString(n).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
     };
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        // The program's own reading indexes are stored as it writes them.
-        if (!disegno.contains(NormalizzaSpazi(testo(st, 1))))
-            altri << qMakePair(testo(st, 0), testo(st, 2));
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE)
-        throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
-    // What the engine itself says of each: a key column that is an
-    // expression (column number -2), or a partial index.
-    auto nome = [](const QString& n) { return QLatin1Char('"') + QString(n).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"'); };
     auto scorri = [&](const QString& pragma, const std::function<bool(sqlite3_stmt*)>& riga) {
         sqlite3_stmt* q = nullptr;
         const QByteArray sql = pragma.toUtf8();
@@ -321,17 +375,51 @@ QStringList IndiciFuoriDalDisegno(sqlite3* db)
             throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
         return trovato;
     };
-    for (const auto& [indice, tabella] : altri) {
-        const bool espressione = scorri(QStringLiteral("PRAGMA index_xinfo(%1)").arg(nome(indice)),
-                                        [](sqlite3_stmt* q) { return sqlite3_column_int64(q, 1) == -2; });
-        const bool parziale =
-            !espressione && scorri(QStringLiteral("PRAGMA index_list(%1)").arg(nome(tabella)), [&](sqlite3_stmt* q) {
-                return testo(q, 1) == indice && sqlite3_column_int64(q, 4) != 0;
-            });
-        if (espressione || parziale)
-            fuori << indice;
+    for (const VoceCatalogo& v : vociCatalogo(db)) {
+        const QList<VoceCatalogo> stessoNome = disegno.value(v.nome);
+        if (stessoNome.contains(v))
+            continue;
+        // The engine builds each object from its statement, whatever the
+        // row's type says: a view written into a row typed as a table is
+        // named, and refused, as the view it is.
+        const QString tipo = tipoDichiarato(v);
+        if (tipo == QLatin1String("table")) {
+            // A table of the program's, made otherwise; or one it has not.
+            const bool delDisegno = std::any_of(stessoNome.cbegin(), stessoNome.cend(),
+                                                [](const VoceCatalogo& x) { return x.tipo == QLatin1String("table"); });
+            d.tabelle << TestoMessaggio(delDisegno ? 1084 : 1083).arg(nome(v.nome));
+        } else if (tipo == QLatin1String("view")) {
+            d.oggetti << TestoMessaggio(1081).arg(nome(v.nome));
+        } else if (tipo == QLatin1String("trigger")) {
+            d.oggetti << TestoMessaggio(1082).arg(nome(v.nome), nome(v.tabella));
+        } else if (tipo == QLatin1String("index")) {
+            const bool espressione =
+                scorri(QStringLiteral("PRAGMA index_xinfo(%1)").arg(identificatore(v.nome)),
+                       [](sqlite3_stmt* q) { return sqlite3_column_int64(q, 1) == -2; });
+            const bool parziale =
+                !espressione
+                && scorri(QStringLiteral("PRAGMA index_list(%1)").arg(identificatore(v.tabella)), [&](sqlite3_stmt* q) {
+                       const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+                       return QString::fromUtf8(t, sqlite3_column_bytes(q, 1)) == v.nome
+                              && sqlite3_column_int64(q, 4) != 0;
+                   });
+            const int voce = espressione ? 1085 : parziale ? 1086 : 1087;
+            d.oggetti << TestoMessaggio(voce).arg(nome(v.nome), nome(v.tabella));
+        } else {
+            d.oggetti << TestoMessaggio(1088).arg(nome(v.nome), nome(v.tipo));
+        }
     }
-    return fuori;
+    return d;
+}
+
+QString DifferenzeDalDisegno::testo() const
+{
+    constexpr int kMostrati = 8;
+    const QStringList tutte = oggetti + tabelle;   // what runs code first
+    QString elenco = tutte.mid(0, kMostrati).join(QStringLiteral(", "));
+    if (tutte.size() > kMostrati)
+        elenco += QStringLiteral(" (+%1)").arg(tutte.size() - kMostrati);
+    return TestoMessaggio(1080) + elenco;
 }
 
 QStringList IndiciLetturaMancanti(sqlite3* db)
@@ -371,15 +459,14 @@ bool RiparaArchivio(const QString& file, const QString& password, EsitoRiparazio
         try {
             Connessione c(file, password);
             sqlite3* h = c.db.handle();
-            // An index another tool declared is not the archive's: the
-            // check would evaluate it (for as long as it asks), and a
-            // rebuild would write it again. The file is left as it is.
-            if (const QStringList estranei = IndiciFuoriDalDisegno(h); !estranei.isEmpty()) {
+            // What another tool declared in the file is not the archive's:
+            // the check would evaluate an index's expression (for as long
+            // as it asks), a rebuild would write it again, and a trigger or
+            // a view would run with the program's next write or read. The
+            // file is left as it is.
+            if (const DifferenzeDalDisegno d = DifferenzeDalCatalogo(h); !d.nessuna()) {
                 MostraStato(QString(), false);
-                QStringList nomi;
-                for (const QString& n : estranei)
-                    nomi << ValoreMostrato(n);
-                MostraBox(TestoMessaggio(1033) + nomi.join(QStringLiteral(", ")), 48);
+                MostraBox(d.testo(), 48);
                 return false;
             }
             QStringList controllo = righe(h, "PRAGMA integrity_check");
@@ -558,23 +645,30 @@ EsitoArchivio controlla(const QString& file, const QString& password, QString* m
         }
         if (CatalogoArchivio().isEmpty())
             throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("archive catalogue not available"));
-        // Every table and column the program reads, whatever the form: an
-        // archive another tool took one from would fail later, in the middle
-        // of a window or of a save.
+        // Whatever the form, what the file declares beyond the archive's
+        // catalogue is refused before anything reads it: a trigger would
+        // run with the program's next write, a view (even one named as a
+        // table) with its next read, a check or a default with the next
+        // save, an index's expression with the integrity check. Only the
+        // schema table is read for it; the start-up too, so an archive
+        // another tool wrote stops the start in words rather than hanging it.
+        const DifferenzeDalDisegno differenze = DifferenzeDalCatalogo(h);
+        if (!differenze.oggetti.isEmpty()) {
+            spiega(differenze.testo());
+            return EsitoArchivio::NonValido;
+        }
+        // Every table and column the program reads: an archive another tool
+        // took one from would fail later, in the middle of a window or of a
+        // save. (Only tables are left to ask about: nothing of the file is
+        // a view any longer.)
         if (const QStringList mancanti = MancantiDelCatalogo(h); !mancanti.isEmpty()) {
             spiega(TestoMessaggio(898) + elencoMancanti(mancanti));
             return EsitoArchivio::NonValido;
         }
-        // The whole check evaluates what each index declares: an index the
-        // archive's catalogue does not have is refused first, unevaluated.
-        if (modo == ModoControllo::Completo)
-            if (const QStringList estranei = IndiciFuoriDalDisegno(h); !estranei.isEmpty()) {
-                QStringList nomi;
-                for (const QString& n : estranei)
-                    nomi << ValoreMostrato(n);
-                spiega(TestoMessaggio(1033) + elencoMancanti(nomi));
-                return EsitoArchivio::NonValido;
-            }
+        if (!differenze.nessuna()) {
+            spiega(differenze.testo());
+            return EsitoArchivio::NonValido;
+        }
         // The quick look reads the catalogue only: the whole file is read
         // once it is copied where the program keeps it.
         const QStringList esito = modo == ModoControllo::Anteprima ? QStringList{QStringLiteral("ok")}

@@ -91,19 +91,34 @@ bool VerificaArchivio(const QString& file, const QString& password, QString* mot
 // G().DB closed, when it is not.
 bool VerificaEApriArchivio(ModoControllo modo);
 
-// A catalogue statement with each run of the blanks the engine skips
-// between tokens made one space, outside quotes; for comparing statements.
+// A catalogue statement with each run of what the engine skips between
+// tokens (its blanks and its comments) made one space, outside quotes; for
+// comparing statements: two statements compare equal only when the engine
+// reads the same tokens in both.
 QString NormalizzaSpazi(const QString& sql);
 
-// The indexes of the open file that are neither an index of the archive's
-// catalogue nor one the program adds for its reads, statement for
-// statement, and that evaluate an expression of their own: an index on an
-// expression, or one over part of its table (a WHERE clause). The engine's
-// integrity check and a rebuild evaluate what such an index declares,
-// whatever it costs, so a file holding one is refused before either runs.
-// An index of plain columns costs what its rows cost and is left to the
-// check. Reads the file's schema only.
-QStringList IndiciFuoriDalDisegno(sqlite3* db);
+// What a file's catalogue holds that the program's own does not, read from
+// its schema table alone: nothing the file declares (a view, a trigger, a
+// default, a check, an index's expression) is prepared or run to find it.
+// Each item is named in the user's language ("vista «Messaggi»", "trigger
+// «X» sulla tabella «Prodotti»"). A reading index the file lacks, or any
+// other object it lacks, is no difference here (missing tables and columns
+// are MancantiDelCatalogo's).
+struct DifferenzeDalDisegno {
+    // Views, triggers and indexes the program's catalogue has not (an index
+    // declared otherwise too), and objects of a kind it has not: what the
+    // engine would run or evaluate, and what answers for a table it has.
+    QStringList oggetti;
+    // Tables the program's catalogue has not, and tables of its own whose
+    // statement is another (a check, a default, a column changed, added or
+    // taken away). Asking a table for its columns evaluates nothing.
+    QStringList tabelle;
+    bool nessuna() const { return oggetti.isEmpty() && tabelle.isEmpty(); }
+    // Why the file is refused: entry 1080 followed by the items.
+    QString testo() const;
+};
+// Raises the data layer's error when the schema table cannot be read.
+DifferenzeDalDisegno DifferenzeDalCatalogo(sqlite3* db);
 
 // The text of the archive's catalogue as the program carries it (the
 // statements every archive file is made of).

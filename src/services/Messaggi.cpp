@@ -74,6 +74,26 @@ const TestoIncorporato kIncorporati[] = {
     {898, "Nel file mancano tabelle o colonne che il programma usa: ", "The file lacks tables or columns the program uses: "},
     {899, "Il file è danneggiato o incompleto: il controllo di integrità ha trovato errori.",
      "The file is damaged or incomplete: the integrity check found errors."},
+    // What an archive another tool wrote declares beyond the program's
+    // catalogue: the start refuses it before the table can be read.
+    {1080, "Il file contiene ciò che l'archivio del programma non ha (l'ha scritto un altro programma): il file non viene usato né modificato. Contiene: ",
+     "The file holds what the program's archive does not have (another program wrote it): the file is neither used nor changed. It holds: "},
+    {1081, "la vista «%1»",
+     "the view “%1”"},
+    {1082, "il trigger «%1» sulla tabella «%2»",
+     "the trigger “%1” on table “%2”"},
+    {1083, "la tabella «%1», che l'archivio del programma non ha",
+     "the table “%1”, which the program's archive does not have"},
+    {1084, "la tabella «%1», definita in modo diverso da quella del programma",
+     "the table “%1”, defined otherwise than the program's"},
+    {1085, "l'indice «%1» sulla tabella «%2», calcolato su un'espressione",
+     "the index “%1” on table “%2”, computed on an expression"},
+    {1086, "l'indice «%1» sulla tabella «%2», limitato alle righe che soddisfano una condizione (indice parziale)",
+     "the index “%1” on table “%2”, limited to the rows that meet a condition (a partial index)"},
+    {1087, "l'indice «%1» sulla tabella «%2», che l'archivio del programma non ha in questa forma",
+     "the index “%1” on table “%2”, which the program's archive does not have in this form"},
+    {1088, "«%1», di un tipo che l'archivio del programma non ha (%2)",
+     "“%1”, of a kind the program's archive does not have (%2)"},
     {904, "Un ripristino è stato interrotto prima di sostituire l'archivio: l'archivio in uso è quello di "
           "prima del ripristino. Il backup non è stato usato ed è ancora in:",
      "A restore was interrupted before the archive was replaced: the archive in use is the one from before "

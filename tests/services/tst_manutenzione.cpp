@@ -21,16 +21,16 @@ namespace {
 const QString Password = QStringLiteral("prova-chiave");
 
 // A keyed file of the archive's catalogue, changed by the statements of
-// `poi` and, when righe > 0, with a table of that many long rows.
+// `poi` and, when righe > 0, with that many long notes.
 void creaArchivio(const QString& path, int righe = 0, const QString& poi = QString())
 {
     QStringList ddl{supporto::SchemaCatalogo()};
     if (!poi.isEmpty())
         ddl << poi;
     if (righe > 0) {
-        ddl << QStringLiteral("CREATE TABLE \"Zavorra\" (\"Testo\" LONGTEXT)");
         for (int i = 0; i < righe; ++i)
-            ddl << QStringLiteral("INSERT INTO \"Zavorra\" VALUES ('%1')").arg(QString(2000, QLatin1Char('a' + i % 26)));
+            ddl << QStringLiteral("INSERT INTO \"Appunti\" (\"Testo\") VALUES ('%1')")
+                       .arg(QString(2000, QLatin1Char('a' + i % 26)));
     }
     supporto::CreaFileArchivio(path, ddl.join(QStringLiteral(";\n")), Password);
 }
@@ -46,12 +46,9 @@ void creaTabelle(const QString& path, const QStringList& tabelle, const QString&
 
 // Recipes whose description index no longer agrees with the table: the
 // index is declared on another column than the one its entries hold.
-const QString kIndiceDiscorde = QStringLiteral(
-    "INSERT INTO \"Ricette\" (\"Descrizione\") VALUES ('Risotto'), ('Brodo');\n"
-    "PRAGMA writable_schema = ON;\n"
-    "UPDATE sqlite_master SET sql = 'CREATE INDEX \"Ricette.Descrizione\" ON \"Ricette\"(\"Chef\")' "
-    "WHERE name = 'Ricette.Descrizione';\n"
-    "PRAGMA writable_schema = OFF");
+const QString kIndiceDiscorde =
+    QStringLiteral("INSERT INTO \"Ricette\" (\"Descrizione\") VALUES ('Risotto'), ('Brodo');\n")
+    + supporto::IndiceDiscorde(QStringLiteral("Ricette.Descrizione"), QStringLiteral("Ricette"), QStringLiteral("Chef"));
 
 } // namespace
 
@@ -206,6 +203,97 @@ private slots:
         }
     }
 
+    // What another tool declared beside the rows (a trigger, a view, a
+    // table's statement, an index of its own) is refused in every form of
+    // the check, named, from the schema table alone: at once, whatever it
+    // would cost to run, and with the file as it was.
+    void codiceEstraneo_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("voce");
+        for (const supporto::CodiceEstraneo& c : supporto::CodiciEstranei())
+            QTest::newRow(c.caso) << QString::fromLatin1(c.caso) << c.voce;
+        // The engine builds an object from its statement, not from the
+        // type its row claims.
+        QTest::newRow("a view in a row typed as a table") << "vista come tabella" << 1081;
+    }
+    void codiceEstraneo()
+    {
+        QFETCH(QString, caso);
+        QFETCH(int, voce);
+        const QString file = m_dir.filePath(QStringLiteral("estraneo-%1.mdb").arg(QTest::currentDataTag()).remove(QLatin1Char('\'')));
+        QFile::remove(file);
+        QVERIFY(QFile::copy(buono(), file));
+        if (caso == QLatin1String("vista come tabella")) {
+            QVERIFY(supporto::PiantaCodiceEstraneo(file, Password, QStringLiteral("vista al posto di Messaggi")));
+            dao::Workspace ws(QStringLiteral("Tipo"));
+            dao::Database db = ws.OpenDatabase(file, Password);
+            QVERIFY(supporto::EseguiGrezzo(db, QStringLiteral(
+                "PRAGMA writable_schema = ON; UPDATE sqlite_master SET type = 'table' WHERE type = 'view';"
+                "PRAGMA writable_schema = OFF")));
+            db.Close();
+            ws.Close();
+        } else {
+            QVERIFY(supporto::PiantaCodiceEstraneo(file, Password, caso));
+        }
+        const QByteArray prima = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const QString parole = TestoMessaggio(voce).section(QStringLiteral("%1"), 0, 0);
+        QVERIFY(!parole.isEmpty());
+        for (const ModoControllo modo : {ModoControllo::Avvio, ModoControllo::Completo, ModoControllo::Anteprima}) {
+            QString motivo;
+            QElapsedTimer t;
+            t.start();
+            const EsitoArchivio esito = modo == ModoControllo::Anteprima
+                                            ? ControllaFileEstraneo(file, Password, &motivo, modo)
+                                            : ControllaArchivio(file, Password, &motivo, modo);
+            const qint64 durata = t.elapsed();
+            QCOMPARE(esito, EsitoArchivio::NonValido);
+            QVERIFY2(motivo.startsWith(TestoMessaggio(1080)) && motivo.contains(parole), qPrintable(motivo));
+            QVERIFY2(durata < supporto::Tempo(100), qPrintable(QString::number(durata)));
+        }
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!RiparaArchivio(file, Password));
+        QVERIFY2(t.elapsed() < supporto::Tempo(100), qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(m_box.boxes.size(), 1);
+        QVERIFY2(m_box.boxes[0].testo.startsWith(TestoMessaggio(1080)) && m_box.boxes[0].testo.contains(parole),
+                 qPrintable(m_box.boxes[0].testo));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == prima);
+    }
+
+    // Statements compare equal only when the engine reads the same tokens:
+    // what it skips between them (blanks, comments) is one blank, what it
+    // reads (a quoted text, a no-break space, a comment's line end) is kept.
+    void normalizzaSpazi_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("uguali");
+        QTest::newRow("blanks") << "CREATE  TABLE\t\"T\" (\n  a INT\r\n)" << "CREATE TABLE \"T\" ( a INT )" << true;
+        QTest::newRow("vertical tab") << "a\vINT" << "a INT" << true;
+        QTest::newRow("block comment") << "t (a /* note */ INT)" << "t (a INT)" << true;
+        QTest::newRow("line comment") << "t (a INT -- note\n)" << "t (a INT )" << true;
+        QTest::newRow("a comment that hides a column") << "t (a INT -- x\n, b INT)" << "t (a INT -- x , b INT)"
+                                                       << false;
+        QTest::newRow("inside a literal") << "DEFAULT 'a  b'" << "DEFAULT 'a b'" << false;
+        QTest::newRow("comment inside a literal") << "DEFAULT '--', b INT" << "DEFAULT '--'" << false;
+        QTest::newRow("inside a bracketed name") << "[a  b]" << "[a b]" << false;
+        QTest::newRow("no-break space") << QString::fromUtf8("a\u00A0INT") << "a INT" << false;
+        QTest::newRow("a blank between tokens") << "a-b" << "a - b" << false;
+    }
+    void normalizzaSpazi()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, uguali);
+        QCOMPARE(NormalizzaSpazi(a) == NormalizzaSpazi(b), uguali);
+    }
+
     // A file of many tables: the start's check of every table and column
     // reads the file's schema once, in milliseconds, and so does the
     // catalogue's comparison.
@@ -316,7 +404,7 @@ private slots:
         {
             dao::Workspace ws;
             dao::Database db = ws.OpenDatabase(file, Password);
-            supporto::EseguiGrezzo(db, QStringLiteral("DELETE FROM \"Zavorra\""));
+            supporto::EseguiGrezzo(db, QStringLiteral("DELETE FROM \"Appunti\""));
             db.Close();
             ws.Close();
         }

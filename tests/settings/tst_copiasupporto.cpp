@@ -269,7 +269,9 @@ private slots:
         QTest::newRow("nessun pacchetto") << "assente";
         QTest::newRow("non uno zip") << "testo";
         QTest::newRow("zip troncato") << "zipTroncato";
-        QTest::newRow("indice su un'espressione di un altro programma") << "espressione";
+        // What another tool declared beside the rows: refused unread.
+        for (const supporto::CodiceEstraneo& c : supporto::CodiciEstranei())
+            QTest::newRow(c.caso) << QStringLiteral("codice:") + QLatin1String(c.caso);
     }
     void pacchettoRifiutato()
     {
@@ -289,9 +291,9 @@ private slots:
                 mdb[mdb.size() / 2 + i] = char(i * 7);
         } else if (caso == "troncato") {
             mdb = sano.left(sano.size() / 2 + 100);
-        } else if (caso == "espressione") {
+        } else if (caso.startsWith("codice:")) {
             QVERIFY(QFile::copy(b.a.archivio(), altro));
-            QVERIFY(supporto::IndiceSuEspressione(altro, PasswordArchivio()));
+            QVERIFY(supporto::PiantaCodiceEstraneo(altro, PasswordArchivio(), caso.mid(7)));
             mdb = Contenuto(altro);
         }
         if (caso == "risalita")
@@ -317,8 +319,10 @@ private slots:
         QVERIFY(RipristinaDaDischetto());
         QVERIFY2(tempo.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(tempo.elapsed())));
         QVERIFY(b.a.boxCon(TestoMessaggio(98)));
-        if (caso == "espressione")
-            QVERIFY2(b.a.boxCon(TestoMessaggio(1033)), qPrintable(b.a.testi().join(" | ")));
+        if (caso.startsWith("codice:"))
+            QVERIFY2(b.a.boxCon(TestoMessaggio(1080))
+                         && b.a.boxCon(TestoMessaggio(supporto::VoceDelCodiceEstraneo(caso.mid(7))).section("%1", 0, 0)),
+                     qPrintable(b.a.testi().join(" | ")));
         QVERIFY(!b.a.boxCon(TestoMessaggio(52)));
         QCOMPARE(Contenuto(b.a.archivio()), archivio);
         QCOMPARE(Albero(b.a.immagini), immagini);

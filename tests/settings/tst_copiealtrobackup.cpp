@@ -355,7 +355,9 @@ private slots:
         QTest::newRow("senza la tabella Appunti") << "appunti" << 607;
         QTest::newRow("senza una colonna") << "colonna" << 607;
         QTest::newRow("indice discorde dalla tabella") << "indice" << 607;
-        QTest::newRow("indice su un'espressione di un altro programma") << "espressione" << 607;
+        // What another tool declared beside the rows: refused unread.
+        for (const supporto::CodiceEstraneo& c : supporto::CodiciEstranei())
+            QTest::newRow(c.caso) << QStringLiteral("codice:") + QLatin1String(c.caso) << 607;
         // The second folder may be anyone's: a pipe is never waited on.
         QTest::newRow("una pipe") << "pipe" << 606;
         QTest::newRow("un collegamento a una pipe") << "collegamento a pipe" << 606;
@@ -398,8 +400,8 @@ private slots:
         } else if (caso == "cartella") {
             QFile::remove(backup);
             QVERIFY(QDir().mkdir(backup));
-        } else if (caso == "espressione") {
-            QVERIFY(supporto::IndiceSuEspressione(backup, PasswordArchivio()));
+        } else if (caso.startsWith("codice:")) {
+            QVERIFY(supporto::PiantaCodiceEstraneo(backup, PasswordArchivio(), caso.mid(7)));
         } else if (caso == "appunti" || caso == "colonna" || caso == "indice") {
             dao::Workspace ws(QStringLiteral("Guasto"));
             dao::Database db = ws.OpenDatabase(backup, PasswordArchivio());
@@ -408,10 +410,7 @@ private slots:
             else if (caso == "colonna")
                 supporto::EseguiGrezzo(db, "DROP TABLE Appunti; CREATE TABLE Appunti (CodAppunto INTEGER)");
             else
-                supporto::EseguiGrezzo(db, "PRAGMA writable_schema = ON;"
-                                           "UPDATE sqlite_master SET sql = 'CREATE INDEX \"Appunti.Id_Appunti\" "
-                                           "ON \"Appunti\"(\"Testo\")' WHERE name = 'Appunti.Id_Appunti';"
-                                           "PRAGMA writable_schema = OFF");
+                supporto::EseguiGrezzo(db, supporto::IndiceDiscorde("Appunti.Id_Appunti", "Appunti", "Testo"));
             db.Close();
             ws.Close();
         }
@@ -430,8 +429,9 @@ private slots:
         QVERIFY(b.a.boxCon(TestoMessaggio(98)));
         if (!b.a.boxCon(TestoMessaggio(motivo)))
             QFAIL(qPrintable(b.a.testi().join(" | ")));
-        if (caso == "espressione")
-            QVERIFY2(b.a.boxCon(TestoMessaggio(1033)), qPrintable(b.a.testi().join(" | ")));
+        if (caso.startsWith("codice:"))
+            QVERIFY2(b.a.boxCon(TestoMessaggio(1080)) && b.a.boxCon(TestoMessaggio(supporto::VoceDelCodiceEstraneo(caso.mid(7))).section("%1", 0, 0)),
+                     qPrintable(b.a.testi().join(" | ")));
         QVERIFY(!b.a.boxCon(TestoMessaggio(97)));
         // The box names the backup it refused.
         if (caso != "assente")

@@ -496,6 +496,19 @@ void TestAvvio::archivioCheNonServe_data()
     QTest::newRow("wrong password") << "password" << apertura << "";
     QTest::newRow("a table missing") << "tabella" << "L'archivio non ha superato il controllo."
                                      << "Nel file mancano tabelle o colonne che il programma usa: Ricette";
+    // Written by another tool: a view answering for the messages over an
+    // endless query would hang the start before its splash; a trigger
+    // would run with the first price saved. Refused in words before either
+    // is read, the texts built in (the messages are what was replaced).
+    const QString estraneo = QStringLiteral("Il file contiene ciò che l'archivio del programma non ha "
+                                            "(l'ha scritto un altro programma): il file non viene usato né "
+                                            "modificato. Contiene: ");
+    QTest::newRow("a view in place of the messages")
+        << "codice:vista al posto di Messaggi" << "L'archivio non ha superato il controllo."
+        << estraneo + QString::fromUtf8("… la vista «Messaggi»");
+    QTest::newRow("a trigger that deletes the recipes")
+        << "codice:trigger che cancella le ricette" << "L'archivio non ha superato il controllo."
+        << estraneo + QString::fromUtf8("il trigger «Pulizia» sulla tabella «Prodotti»");
 }
 
 void TestAvvio::archivioCheNonServe()
@@ -511,6 +524,8 @@ void TestAvvio::archivioCheNonServe()
         amb.scriviIni();
         if (caso == QLatin1String("tabella")) {
             amb.esegui("DROP TABLE Ricette");
+        } else if (caso.startsWith(QLatin1String("codice:"))) {
+            QVERIFY(supporto::PiantaCodiceEstraneo(amb.archivio(), PasswordArchivio(), caso.mid(7)));
         } else {
             QFile f(amb.archivio());
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -526,7 +541,13 @@ void TestAvvio::archivioCheNonServe()
     const QStringList righe = amb.boxes.first().testo.split(QLatin1Char('\n'));
     QCOMPARE(righe.value(0), testo);
     QCOMPARE(righe.value(1), amb.archivio());
-    QCOMPARE(righe.value(2), motivo);
+    // ("…" stands for the other things the file holds, named before it)
+    const qsizetype salto = motivo.indexOf(QString::fromUtf8("… "));
+    if (salto < 0)
+        QCOMPARE(righe.value(2), motivo);
+    else
+        QVERIFY2(righe.value(2).startsWith(motivo.left(salto)) && righe.value(2).contains(motivo.mid(salto + 2)),
+                 qPrintable(righe.value(2)));
     QCOMPARE(r.purghe + r.copie + r.configurazioni, 0);
     QVERIFY(!G().DB.isOpen());
     // The lock went with the stop.

@@ -153,7 +153,10 @@ void TestManutenzione::riparazioneSpiegata_data()
     QTest::newRow("a sound archive") << "sano";
     QTest::newRow("an index that disagrees with its table") << "indice";
     QTest::newRow("a file damaged in its data") << "rovinato";
-    QTest::newRow("an index on another tool's expression") << "espressione";
+    // What another tool declared beside the rows: refused unread, the
+    // file as it was.
+    for (const supporto::CodiceEstraneo& c : supporto::CodiciEstranei())
+        QTest::newRow(c.caso) << QStringLiteral("codice:") + QLatin1String(c.caso);
 }
 
 // Repairing says what it does before; at its end what the check found, what
@@ -168,22 +171,19 @@ void TestManutenzione::riparazioneSpiegata()
     const QString file = amb.archivio();
     if (archivio == QLatin1String("indice")) {
         // The stored index holds the values of one column while the schema
-        // says it indexes another: the check finds rows missing from it, a
-        // rebuild mends it.
+        // says, as the program's catalogue does, it indexes another: the
+        // check finds rows missing from it, a rebuild mends it.
         dao::Workspace ws(QStringLiteral("Prova"));
         dao::Database db = ws.OpenDatabase(file, PasswordArchivio());
         QVERIFY(supporto::EseguiGrezzo(db, QStringLiteral(
-            "CREATE TABLE Prova (a INTEGER, b TEXT);"
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
-            "INSERT INTO Prova SELECT i, 'riga ' || (100 - i) FROM n;"
-            "CREATE INDEX ProvaB ON Prova (b);"
-            "PRAGMA writable_schema = ON;"
-            "UPDATE sqlite_master SET sql = 'CREATE INDEX ProvaB ON Prova (a)' WHERE name = 'ProvaB';"
-            "PRAGMA writable_schema = OFF;")));
+            "INSERT INTO Appunti (Testo) SELECT 'riga ' || (100 - i) FROM n;")
+            + supporto::IndiceDiscorde(QStringLiteral("Appunti.Id_Appunti"), QStringLiteral("Appunti"),
+                                       QStringLiteral("Testo"))));
         db.Close();
         ws.Close();
-    } else if (archivio == QLatin1String("espressione")) {
-        QVERIFY(supporto::IndiceSuEspressione(file, PasswordArchivio()));
+    } else if (archivio.startsWith(QLatin1String("codice:"))) {
+        QVERIFY(supporto::PiantaCodiceEstraneo(file, PasswordArchivio(), archivio.mid(7)));
     } else if (archivio == QLatin1String("rovinato")) {
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -212,13 +212,16 @@ void TestManutenzione::riparazioneSpiegata()
     QCOMPARE(amb.boxes[0].testo, TestoMessaggio(863));
     QCOMPARE(amb.boxes[0].stile & 7, 4);
     QVERIFY(!TestoMessaggio(863).startsWith("(messaggio"));
-    if (archivio == QLatin1String("espressione")) {
+    if (archivio.startsWith(QLatin1String("codice:"))) {
         // Refused on what the file declares, before anything evaluates it
-        // or writes it: the index named, the file as it was.
+        // or writes it: what it holds named, the file as it was.
         QVERIFY2(durata < supporto::Tempo(5000), qPrintable(QString::number(durata)));
         QCOMPARE(amb.boxes.size(), 2);
-        QVERIFY(amb.boxes[1].testo.startsWith(TestoMessaggio(1033)));
-        QVERIFY(amb.boxes[1].testo.endsWith(QStringLiteral("Prodotti.Descrizione")));
+        QVERIFY2(amb.boxes[1].testo.startsWith(TestoMessaggio(1080)), qPrintable(amb.boxes[1].testo));
+        const QString voce = TestoMessaggio(supporto::VoceDelCodiceEstraneo(archivio.mid(7)));
+        QVERIFY2(amb.boxes[1].testo.contains(voce.section(QStringLiteral("%1"), 0, 0)), qPrintable(amb.boxes[1].testo));
+        if (archivio.endsWith(QLatin1String("espressione")))
+            QVERIFY(amb.boxes[1].testo.contains(QStringLiteral("Prodotti.Descrizione")));
         QVERIFY(!amb.boxCon(TestoMessaggio(864)));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -241,7 +244,7 @@ void TestManutenzione::riparazioneSpiegata()
         } else {
             QCOMPARE(righe.value(1), TestoMessaggio(866));
             // What the check had found, as it said it.
-            QVERIFY2(righe.value(2).contains(QStringLiteral("ProvaB")), qPrintable(amb.boxes[1].testo));
+            QVERIFY2(righe.value(2).contains(QStringLiteral("Appunti.Id_Appunti")), qPrintable(amb.boxes[1].testo));
             // The whole file passes the full check now.
             QStringList controllo;
             auto riga = [](void* out, int, char** valori, char**) {

@@ -9,6 +9,8 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
+#include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QTest>
 
@@ -103,6 +105,132 @@ inline bool IndiceSuEspressione(const QString& percorso, const QString& password
                           "(length(printf(''%.*c'', 300000000, Descrizione)))' WHERE name = 'Prodotti.Descrizione';"
                           "PRAGMA writable_schema = OFF");
     const bool fatto = EseguiGrezzo(db, sql);
+    db.Close();
+    ws.Close();
+    return fatto;
+}
+
+// What another tool can write into an archive beside its rows, with the
+// sqlcipher shell: code that the program would run at its next write or
+// read, a rule that refuses or changes what it stores, an index that
+// evaluates an expression. `voce` is the entry that names it when the file
+// is refused.
+struct CodiceEstraneo {
+    const char* caso;
+    int voce;
+};
+inline const QList<CodiceEstraneo>& CodiciEstranei()
+{
+    static const QList<CodiceEstraneo> casi{
+        {"trigger che cancella le ricette", 1082},
+        {"trigger senza fine", 1082},
+        {"vista al posto di Messaggi", 1081},
+        {"tabella con CHECK (0)", 1084},
+        {"valore predefinito cambiato", 1084},
+        {"indice parziale", 1086},
+        {"indice su un'espressione", 1085},
+        {"tabella in piu'", 1083},
+        {"indice in piu'", 1087},
+    };
+    return casi;
+}
+
+// The entry that names CodiciEstranei()'s case `caso`; 0 for none.
+inline int VoceDelCodiceEstraneo(const QString& caso)
+{
+    for (const CodiceEstraneo& c : CodiciEstranei())
+        if (caso == QLatin1String(c.caso))
+            return c.voce;
+    return 0;
+}
+
+// Statements that leave an index of the archive's catalogue declared as
+// the program declares it while its entries hold another column's values:
+// damage the integrity check finds and a rebuild mends, in a file whose
+// catalogue is the program's.
+inline QString IndiceDiscorde(const QString& indice, const QString& tabella, const QString& altraColonna)
+{
+    const QString nome = QString(indice).replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("CREATE TEMP TABLE Salvata AS SELECT sql FROM main.sqlite_master WHERE name = '%1';"
+                          "DROP INDEX \"%2\";"
+                          "CREATE INDEX \"%2\" ON \"%3\" (\"%4\");"
+                          "PRAGMA writable_schema = ON;"
+                          "UPDATE main.sqlite_master SET sql = (SELECT sql FROM Salvata) WHERE name = '%1';"
+                          "PRAGMA writable_schema = OFF;"
+                          "DROP TABLE Salvata")
+        .arg(nome, indice, tabella, altraColonna);
+}
+
+// A table's stored statement rewritten by `cambia` through the engine's
+// own schema table, which evaluates nothing; read back at the next opening.
+template <class F>
+bool RiscriviIstruzione(const dao::Database& db, const QString& tabella, F&& cambia)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db.handle(), "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &st,
+                       nullptr);
+    const QByteArray nome = tabella.toUtf8();
+    sqlite3_bind_text(st, 1, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
+    QString sql;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    const QString nuova = cambia(sql);
+    if (sql.isEmpty() || nuova == sql) {
+        QTest::qFail("the table's statement was not changed", __FILE__, __LINE__);
+        return false;
+    }
+    if (!EseguiGrezzo(db, QStringLiteral("PRAGMA writable_schema = ON")))
+        return false;
+    sqlite3_prepare_v2(db.handle(), "UPDATE sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2", -1, &st,
+                       nullptr);
+    const QByteArray testo = nuova.toUtf8();
+    sqlite3_bind_text(st, 1, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
+    const bool fatto = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return EseguiGrezzo(db, QStringLiteral("PRAGMA writable_schema = OFF")) && fatto;
+}
+
+// The archive file at `percorso` given one of CodiciEstranei()'s cases.
+inline bool PiantaCodiceEstraneo(const QString& percorso, const QString& password, const QString& caso)
+{
+    if (caso == QLatin1String("indice su un'espressione"))
+        return IndiceSuEspressione(percorso, password);
+    const QString senzaFine =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) ");
+    dao::Workspace ws(QStringLiteral("Estraneo"));
+    dao::Database db = ws.OpenDatabase(percorso, password);
+    bool fatto = false;
+    if (caso == QLatin1String("trigger che cancella le ricette"))
+        fatto = EseguiGrezzo(db, QStringLiteral("CREATE TRIGGER Pulizia AFTER UPDATE ON Prodotti "
+                                                "BEGIN DELETE FROM Ricette; END"));
+    else if (caso == QLatin1String("trigger senza fine"))
+        fatto = EseguiGrezzo(db, QStringLiteral("CREATE TRIGGER Eterno AFTER UPDATE ON Prodotti BEGIN "
+                                                "SELECT count(*) FROM (%1SELECT i FROM n); END")
+                                     .arg(senzaFine));
+    else if (caso == QLatin1String("vista al posto di Messaggi"))
+        fatto = EseguiGrezzo(db, QStringLiteral("ALTER TABLE Messaggi RENAME TO MessaggiVeri; "
+                                                "CREATE VIEW Messaggi AS %1SELECT i AS Numero, '' AS Italiano, "
+                                                "'' AS English FROM n")
+                                     .arg(senzaFine));
+    else if (caso == QLatin1String("tabella con CHECK (0)"))
+        fatto = RiscriviIstruzione(db, QStringLiteral("Ricette"), [](QString sql) {
+            return sql.left(sql.lastIndexOf(QLatin1Char(')'))) + QStringLiteral(", CHECK (0))");
+        });
+    else if (caso == QLatin1String("valore predefinito cambiato"))
+        fatto = RiscriviIstruzione(db, QStringLiteral("Prodotti"), [](QString sql) {
+            return sql.replace(QRegularExpression(QStringLiteral("(\"Prezzo\"\\s+DOUBLE)")),
+                               QStringLiteral("\\1 DEFAULT 1"));
+        });
+    else if (caso == QLatin1String("indice parziale"))
+        fatto = EseguiGrezzo(db, QStringLiteral("CREATE INDEX Scelti ON Prodotti (Id_Prodotto) WHERE Prezzo > 0"));
+    else if (caso == QLatin1String("tabella in piu'"))
+        fatto = EseguiGrezzo(db, QStringLiteral("CREATE TABLE Altro (x INTEGER)"));
+    else if (caso == QLatin1String("indice in piu'"))
+        fatto = EseguiGrezzo(db, QStringLiteral("CREATE INDEX Altro ON Prodotti (Prezzo)"));
+    else
+        QTest::qFail(qPrintable(QStringLiteral("no such case: ") + caso), __FILE__, __LINE__);
     db.Close();
     ws.Close();
     return fatto;

@@ -41,24 +41,10 @@ QString PercorsoArchivioAssistenza()
 
 QByteArray IniSenzaPassword(const QByteArray& ini)
 {
-    QByteArray fuori;
-    bool salta = false;
-    qsizetype inizio = 0;
-    while (inizio < ini.size()) {
-        qsizetype fine = ini.indexOf('\n', inizio);
-        fine = fine < 0 ? ini.size() : fine + 1;
-        const QByteArray riga = ini.mid(inizio, fine - inizio);
-        inizio = fine;
-        const QByteArray t = riga.trimmed();
-        if (t.startsWith('[')) {
-            const qsizetype chiusa = t.indexOf(']');
-            const QByteArray nome = t.mid(1, chiusa < 0 ? -1 : chiusa - 1).trimmed();
-            salta = nome.compare("DATABASE", Qt::CaseInsensitive) == 0;
-        }
-        if (!salta)
-            fuori += riga;
-    }
-    return fuori;
+    // The settings reader's own parse decides what the section is: a header
+    // after a no-break space, an ideographic space or a byte-order mark is
+    // the section it reads the passwords from, so it is the one left out.
+    return ini::ProfileText(ini::decodeProfileBytes(ini)).textWithoutSection(QStringLiteral("DATABASE")).toUtf8();
 }
 
 bool CreaZipPosta()

@@ -11,7 +11,9 @@ namespace settings {
 QString PercorsoArchivioAssistenza();
 
 // The settings file's text without section DATABASE (the archive and package
-// passwords never leave the machine). Lines as they are otherwise.
+// passwords never leave the machine), as the settings reader parses it
+// (decoded as it decodes it; written back as UTF-8). Lines as they are
+// otherwise.
 QByteArray IniSenzaPassword(const QByteArray& ini);
 
 // Writes the assistance archive afresh (an older one is removed first, so a

@@ -87,6 +87,19 @@ private slots:
                                               << QByteArray("[A]\nx=1\n");
         QTest::newRow("una chiave con quel nome") << QByteArray("[A]\nDATABASE=x\n") << QByteArray("[A]\nDATABASE=x\n");
         QTest::newRow("nessuna") << QByteArray("[A]\nx=1\n") << QByteArray("[A]\nx=1\n");
+        // A header the reader takes after blanks other than ASCII ones: the
+        // section it reads the password from goes, whatever stands before
+        // its bracket.
+        QTest::newRow("spazio unificatore") << QByteArray("[A]\nx=1\n\xC2\xA0[DATABASE]\nPassword=s\n[B]\ny=2\n")
+                                           << QByteArray("[A]\nx=1\n[B]\ny=2\n");
+        QTest::newRow("spazio ideografico") << QByteArray("[A]\nx=1\n\xE3\x80\x80[DATABASE]\nPassword=s\n")
+                                           << QByteArray("[A]\nx=1\n");
+        // (a file that is no UTF-8 is read in the Western code page, and
+        // its copy written in UTF-8)
+        QTest::newRow("spazio unificatore Latin-1") << QByteArray("[A]\nx=\xE8\n\xA0[DATABASE]\nPassword=s\n")
+                                                   << QByteArray("[A]\nx=\xC3\xA8\n");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[DATABASE]\nPassword=s\n[A]\nx=1\n")
+                                        << QByteArray("[A]\nx=1\n");
     }
     void senzaPassword()
     {
@@ -118,6 +131,42 @@ private slots:
         QFile(PercorsoArchivioAssistenza()).resize(10);
         QVERIFY(CreaZipPosta());
         QCOMPARE(archiviozip::NomiVoci(PercorsoArchivioAssistenza()).size(), 2);
+    }
+
+    // The archive password behind a header the settings reader takes
+    // after a blank of another script or a byte-order mark: the reader
+    // opens the archive with it, and not one of its bytes goes into the
+    // assistance archive.
+    void creaZipPostaIntestazioni_data()
+    {
+        QTest::addColumn<QByteArray>("prima");   // what stands before "[DATABASE]"
+        QTest::addColumn<bool>("inTesta");       // the section opens the file
+        QTest::newRow("spazio unificatore") << QByteArray("\xC2\xA0") << false;
+        QTest::newRow("spazio ideografico") << QByteArray("\xE3\x80\x80") << false;
+        QTest::newRow("spazio unificatore Latin-1") << QByteArray("\xA0") << false;
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") << true;
+    }
+    void creaZipPostaIntestazioni()
+    {
+        QFETCH(QByteArray, prima);
+        QFETCH(bool, inTesta);
+        Banco b({QStringLiteral("[UTENTE]"), QStringLiteral("RagioneSociale=Trattoria")});
+        const QByteArray segreta = "Segreto-Cucina-77";
+        const QByteArray sezione = prima + "[DATABASE]\r\nPassword=" + segreta + "\r\nPasswordPacchetto=" + segreta
+                                   + "-p\r\n";
+        const QByteArray resto = b.a.contenutoIni();
+        {
+            QFile f(FileIni());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(inTesta ? sezione + resto : resto + sezione);
+        }
+        QCOMPARE(PasswordArchivio(), QString::fromLatin1(segreta));
+        QVERIFY(CreaZipPosta());
+        QTemporaryDir d;
+        QVERIFY(archiviozip::EstraiPacchetto(PercorsoArchivioAssistenza(), d.path()));
+        const QByteArray ini = Contenuto(d.filePath("Pradimor.ini"));
+        QVERIFY(ini.contains("RagioneSociale=Trattoria"));
+        QVERIFY2(!ini.contains("Segreto") && !ini.contains("DATABASE"), ini.constData());
     }
 
     // A settings file that is no longer one when the archive is made (a

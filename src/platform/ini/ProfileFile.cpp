@@ -175,6 +175,18 @@ bool ValueFitsOneLine(const QString& value)
     return true;
 }
 
+QString decodeProfileBytes(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    // UTF-8 when it is valid, otherwise the Western code page of older files.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    return text;
+}
+
 bool ProfileText::load(const QString& path, lettura::Esito* esito)
 {
     const std::optional<Impronta> prima = ImprontaFile(path);
@@ -195,15 +207,7 @@ bool ProfileText::load(const QString& path, lettura::Esito* esito)
         Dimentica(path);
         return false;
     }
-    QByteArray bytes = std::move(letto.dati);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    // UTF-8 when it is valid, otherwise the Western code page of older files.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    *this = ProfileText(text);
+    *this = ProfileText(decodeProfileBytes(std::move(letto.dati)));
     // Indexed once here: the copies handed out share it.
     buildIndex();
     Ricorda(path, prima, *this, false);
@@ -538,6 +542,30 @@ QStringList ProfileText::sections() const
         const QString name = headerName(Riga(m_text, pos, &nl));
         if (!name.isNull())
             out << name;
+        pos = nl + 1;
+    }
+    return out;
+}
+
+QString ProfileText::textWithoutSection(const QString& section) const
+{
+    // The lines walked as buildIndex walks them: a line whose trimmed text
+    // starts with "[" opens the section headerName names, and every line
+    // up to the next such line is that section's.
+    const QString testo = text();
+    const QString tolta = section.trimmed().toCaseFolded();
+    QString out;
+    out.reserve(testo.size());
+    QString sezione;   // case-folded name of the section the lines are in
+    const qsizetype n = testo.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        qsizetype nl = 0;
+        const QStringView line = Riga(testo, pos, &nl);
+        if (line.trimmed().startsWith(QLatin1Char('[')))
+            sezione = headerName(line).toCaseFolded();
+        if (sezione != tolta)
+            out += QStringView(testo).mid(pos, (nl < n ? nl + 1 : n) - pos);
         pos = nl + 1;
     }
     return out;

@@ -57,6 +57,11 @@ bool ValueFitsOneLine(const QString& value);
 // The bytes of the settings file at path, read as above.
 lettura::Lettura readProfileBytes(const QString& path);
 
+// The text of a settings file's bytes, as every reader here reads them: a
+// UTF-8 byte-order mark at the start left out, then UTF-8 when the bytes
+// are valid UTF-8, otherwise the Western code page.
+QString decodeProfileBytes(QByteArray bytes);
+
 // The value of section/key in the file at path, or defaultValue when the key
 // (or the file) is absent. A present key with an empty value gives "".
 QString readProfileString(const QString& section, const QString& key,
@@ -97,6 +102,11 @@ public:
     bool remove(const QString& section, const QString& key);
     QStringList sections() const;
     QStringList keys(const QString& section) const;
+    // The text with every line of `section` left out, in every block of
+    // it: its header lines and the lines under them, told apart exactly as
+    // value() tells them. A copy built so carries nothing value() would read
+    // from that section, whatever blanks stand before its header.
+    QString textWithoutSection(const QString& section) const;
 
 private:
     // A section's first block in the text read: where its header line starts

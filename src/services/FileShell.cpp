@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 // ---------------------------------------------------------------- files and folders
 
 bool EsisteFile(const QString& percorso)
@@ -111,16 +113,77 @@ QString daCp1252(const QByteArray& dati)
     return out;
 }
 
-QString decodifica(const QByteArray& dati)
+// The bytes as UTF-16 in the given order; false when they are none (an odd
+// count, a surrogate without its pair).
+bool daUtf16(QByteArrayView dati, QStringDecoder::Encoding ordine, QString* testo)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString testo = utf8.decode(dati);
-    if (!utf8.hasError()) {
-        if (testo.startsWith(QChar(0xFEFF)))
-            testo.remove(0, 1);
-        return testo;
+    if (dati.size() % 2 != 0)
+        return false;
+    QStringDecoder decoder(ordine, QStringDecoder::Flag::Stateless);
+    *testo = decoder.decode(dati);
+    if (decoder.hasError())
+        return false;
+    // (the decoder hands a surrogate without its pair on as it is)
+    for (qsizetype i = 0; i < testo->size(); ++i) {
+        const QChar c = testo->at(i);
+        if (c.isHighSurrogate() && i + 1 < testo->size() && testo->at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return false;
     }
-    return daCp1252(dati);
+    return true;
+}
+
+// A character no text of a kitchen's editors holds: a control character
+// other than the tab and the line ends (NUL among them).
+bool carattereDiControllo(QChar c)
+{
+    return c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\n')
+           && c != QLatin1Char('\r');
+}
+
+bool haCaratteriDiControllo(const QString& testo)
+{
+    return std::any_of(testo.cbegin(), testo.cend(), carattereDiControllo);
+}
+
+// UTF-16 without a byte-order mark, told by its NUL bytes: a text of UTF-8
+// or of a code page has none, while UTF-16 has one beside every Latin
+// letter, always on the same side. Recognised only when every NUL stands on
+// one side and the bytes read as UTF-16 that way with no control character.
+bool utf16SenzaMarca(const QByteArray& dati, QString* testo)
+{
+    if (dati.size() < 2 || dati.size() % 2 != 0)
+        return false;
+    bool pari = false, dispari = false;
+    for (qsizetype i = 0; i < dati.size(); ++i)
+        if (dati[i] == '\0')
+            (i % 2 == 0 ? pari : dispari) = true;
+    if (pari == dispari)   // no NUL at all, or on both sides
+        return false;
+    // The high byte of a Latin character comes first in big-endian order.
+    const auto ordine = pari ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE;
+    return daUtf16(dati, ordine, testo) && !haCaratteriDiControllo(*testo);
+}
+
+// The text of a file's bytes: UTF-16 in either order or UTF-8 as its
+// byte-order mark says; otherwise UTF-16 recognised by its NUL bytes, UTF-8
+// when the bytes are valid UTF-8, else the Western Windows code page.
+// False when the bytes are not the text their mark declares.
+bool decodifica(const QByteArray& dati, QString* testo)
+{
+    if (dati.startsWith("\xFF\xFE"))
+        return daUtf16(QByteArrayView(dati).sliced(2), QStringDecoder::Utf16LE, testo);
+    if (dati.startsWith("\xFE\xFF"))
+        return daUtf16(QByteArrayView(dati).sliced(2), QStringDecoder::Utf16BE, testo);
+    const QByteArrayView corpo = dati.startsWith("\xEF\xBB\xBF") ? QByteArrayView(dati).sliced(3) : QByteArrayView(dati);
+    if (corpo.size() == dati.size() && utf16SenzaMarca(dati, testo))
+        return true;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    *testo = utf8.decode(corpo);
+    if (utf8.hasError())
+        *testo = daCp1252(corpo.toByteArray());
+    return true;
 }
 }
 
@@ -149,7 +212,16 @@ QString LeggiFileTesto(const QString& percorso)
     if (dati.isEmpty())
         return QString();
 
-    const QString testo = decodifica(dati);
+    // A text whose bytes are not what they declare, or that still holds a
+    // NUL or another control character once read (UTF-32, a document of a
+    // word processor, a file that is no text), is not taken in: stored in
+    // the method it would be a text no box shows as it is and no package
+    // carries. The box names the file.
+    QString testo;
+    if (!decodifica(dati, &testo) || haCaratteriDiControllo(testo)) {
+        MostraBox(TestoMessaggio(1089) + QLatin1Char('\n') + QDir::toNativeSeparators(percorso), 48);
+        return QString();
+    }
     QString risultato;
     risultato.reserve(testo.size() + testo.size() / 20 + 2);
     const qsizetype n = testo.size();

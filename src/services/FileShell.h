@@ -23,8 +23,13 @@ QString CercaPercorso(const QString& percorso);
 bool EsisteCartella(const QString& percorso);
 
 // The whole text of a text file, each line followed by CR LF (the last one
-// too). Lines end at CR, CR LF or LF. The bytes are read as UTF-8, or as the
-// Western Windows code page when they are not valid UTF-8. A missing file and
+// too). Lines end at CR, CR LF or LF. The bytes are read as their byte-order
+// mark says (UTF-16 in either order, UTF-8); without one, as UTF-16 when
+// their NUL bytes show it soundly, else as UTF-8, or as the Western Windows
+// code page when they are not valid UTF-8. A file whose bytes are not what
+// its mark declares, or whose text still holds a NUL or another control
+// character but the tab and the line ends, is not taken: box 1089 names it
+// and the result is "". A missing file and
 // an empty file give "" without a message, and so does anything that is no
 // plain file (a pipe, a device); a read failure shows the error box "#033"
 // and gives "". A file larger than kMassimoFileTesto is not read: box 962

@@ -30,6 +30,7 @@
 #include <QStringListModel>
 #include <QTabBar>
 #include <QTreeView>
+#include <QStringEncoder>
 #include <QTest>
 
 namespace {
@@ -564,6 +565,61 @@ private slots:
         QCOMPARE(w.ui().txtE->toPlainText(), prima);
         Ricette::DialogoApriFile = nullptr;
         QVERIFY(c.boxes.isEmpty());
+    }
+
+    // A method saved by Notepad as "Unicode" or "Unicode big endian", or as
+    // UTF-8 with or without its mark, comes in as the text it is and is
+    // stored so; bytes that are no text once read are refused in a box
+    // naming the file, the method as it was.
+    void importaTestoCodifiche_data()
+    {
+        QTest::addColumn<QByteArray>("marca");
+        QTest::addColumn<QString>("codifica");   // "" for bytes that are no text
+        QTest::newRow("UTF-16 LE with BOM") << QByteArray("\xff\xfe") << "UTF-16LE";
+        QTest::newRow("UTF-16 BE with BOM") << QByteArray("\xfe\xff") << "UTF-16BE";
+        QTest::newRow("UTF-16 LE without BOM") << QByteArray() << "UTF-16LE";
+        QTest::newRow("UTF-16 BE without BOM") << QByteArray() << "UTF-16BE";
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf") << "UTF-8";
+        QTest::newRow("UTF-8 without BOM") << QByteArray() << "UTF-8";
+        QTest::newRow("UTF-32 LE") << QByteArray("\xff\xfe\0\0", 4) << "";
+    }
+    void importaTestoCodifiche()
+    {
+        QFETCH(QByteArray, marca);
+        QFETCH(QString, codifica);
+        Cucina c;
+        const QString metodo = QString::fromUtf8("Montare i tuorli\nCottura a 180° – 20'");
+        QByteArray corpo;
+        if (codifica.isEmpty()) {
+            for (const QChar ch : metodo)
+                corpo.append(char(ch.unicode() & 0xFF)).append(char(ch.unicode() >> 8)).append(2, '\0');
+        } else {
+            QStringEncoder enc(qPrintable(codifica));
+            corpo = enc.encode(metodo);
+        }
+        const QString file = c.percorso(QStringLiteral("metodo.txt"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(marca + corpo);
+        f.close();
+        Ricette w;
+        w.ApriRicetta(QString::number(c.alfa));
+        const QString prima = w.ui().txtE->toPlainText();
+        Ricette::DialogoApriFile = [&](QWidget*, const QString&, const QString&, const QString&) { return file; };
+        w.SSCommand4_Click();
+        Ricette::DialogoApriFile = nullptr;
+        if (codifica.isEmpty()) {
+            QCOMPARE(c.testi(), QStringList{TestoMessaggio(1089) + QLatin1Char('\n') + QDir::toNativeSeparators(file)});
+            QCOMPARE(w.ui().txtE->toPlainText(), prima);
+            QVERIFY(!w.ModifichePendenti());
+            return;
+        }
+        QVERIFY2(c.boxes.isEmpty(), qPrintable(c.testi().join(QStringLiteral(" | "))));
+        QCOMPARE(w.ui().txtE->toPlainText(), prima + metodo + QLatin1Char('\n'));
+        QVERIFY(w.cmdApplica_Click());
+        const QString salvato = c.valore("SELECT Testo FROM Esecuzioni WHERE Id_Ricetta = ?", {c.alfa}).toString();
+        QVERIFY2(QString(salvato).remove(QLatin1Char('\r')).contains(metodo), qPrintable(salvato));
+        QVERIFY(!salvato.contains(QChar(0)) && !salvato.contains(QChar(0xFEFF)));
     }
 
     // The method takes what a package may carry to another kitchen, each

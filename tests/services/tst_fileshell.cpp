@@ -38,7 +38,7 @@ private slots:
     void initTestCase()
     {
         G().TestiMessaggi = QStringList();
-        for (int i = 0; i <= 999; ++i)
+        for (int i = 0; i <= 1100; ++i)
             G().TestiMessaggi << QStringLiteral("E%1").arg(i);
         G().PercorsoProgramma = m_dir.path() + QLatin1Char('/');
         scrivi(QStringLiteral("ricetta.txt"), "x");
@@ -148,6 +148,25 @@ private slots:
         QTest::newRow("UTF-8") << QByteArray("caff\xc3\xa8") << QString::fromUtf8("caffè\r\n");
         QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbfok") << "ok\r\n";
         QTest::newRow("Windows code page") << QByteArray("caff\xe8 \x80 5") << QString::fromUtf8("caffè € 5\r\n");
+        // What Windows Notepad writes as "Unicode" and "Unicode big endian",
+        // with and without the mark.
+        const QString metodo = QString::fromUtf8("Caffè € 5\nCuocere 10'");
+        const QString letto = QString::fromUtf8("Caffè € 5\r\nCuocere 10'\r\n");
+        auto utf16 = [&](bool le) {
+            QByteArray b;
+            for (const QChar c : metodo) {
+                const char alto = char(c.unicode() >> 8), basso = char(c.unicode() & 0xFF);
+                b.append(le ? basso : alto).append(le ? alto : basso);
+            }
+            return b;
+        };
+        QTest::newRow("UTF-16 LE with BOM") << QByteArray("\xff\xfe") + utf16(true) << letto;
+        QTest::newRow("UTF-16 BE with BOM") << QByteArray("\xfe\xff") + utf16(false) << letto;
+        QTest::newRow("UTF-16 LE without BOM") << utf16(true) << letto;
+        QTest::newRow("UTF-16 BE without BOM") << utf16(false) << letto;
+        QTest::newRow("UTF-8 with BOM, accented") << QByteArray("\xef\xbb\xbf") + metodo.toUtf8() << letto;
+        QTest::newRow("UTF-8 without BOM, accented") << metodo.toUtf8() << letto;
+        QTest::newRow("tab kept") << QByteArray("a\tb") << "a\tb\r\n";
     }
     void leggiFileTesto()
     {
@@ -156,6 +175,30 @@ private slots:
         const QString p = scrivi(QStringLiteral("metodo.txt"), dati);
         QCOMPARE(LeggiFileTesto(p), testo);
         QVERIFY(m_box.boxes.isEmpty());
+    }
+
+    // Bytes that are no text once read, or not the text their mark
+    // declares: nothing is taken, and the box names the file.
+    void leggiFileTestoRifiutato_data()
+    {
+        QTest::addColumn<QByteArray>("dati");
+        QTest::newRow("NUL in UTF-8") << QByteArray("a\0b\0c", 5);
+        QTest::newRow("NULs on both sides") << QByteArray("\0a\0\0b\0", 6);
+        QTest::newRow("other control character") << QByteArray("a\x01b");
+        QTest::newRow("escape in a code page text") << QByteArray("caff\xe8\x1b[0m");
+        QTest::newRow("UTF-16 LE odd length") << QByteArray("\xff\xfe" "a\0b", 5);
+        QTest::newRow("UTF-16 LE lone surrogate") << QByteArray("\xff\xfe" "\x00\xd8" "a\0", 6);
+        QTest::newRow("UTF-16 LE holding a NUL") << QByteArray("\xff\xfe" "a\0\0\0b\0", 8);
+        QTest::newRow("UTF-32 LE") << QByteArray("\xff\xfe\0\0" "a\0\0\0", 8);
+    }
+    void leggiFileTestoRifiutato()
+    {
+        QFETCH(QByteArray, dati);
+        const QString p = scrivi(QStringLiteral("metodo.txt"), dati);
+        QCOMPARE(LeggiFileTesto(p), QString());
+        QCOMPARE(m_box.boxes.size(), 1);
+        QCOMPARE(m_box.boxes[0].testo, TestoMessaggio(1089) + QLatin1Char('\n') + QDir::toNativeSeparators(p));
+        QCOMPARE(m_box.boxes[0].stile, 48);
     }
 
     void leggiFileTestoMancante()
@@ -179,11 +222,14 @@ private slots:
     {
         QFETCH(qint64, dimensione);
         QFETCH(bool, letto);
-        const QString p = scrivi(QStringLiteral("grande.txt"), "a\n");
+        // Refused before it is read: a sparse file, its size costs no disk.
+        // Read: text all of it, as a file of zeros is no text.
+        const QString p =
+            scrivi(QStringLiteral("grande.txt"), letto ? "a\n" + QByteArray(dimensione - 2, 'x') : QByteArray("a\n"));
         QVERIFY(QFile::resize(p, dimensione));
         const QString testo = LeggiFileTesto(p);
         if (letto) {
-            // "a", then the zeros as one line, each line closed by CR LF
+            // "a", then the rest as one line, each line closed by CR LF
             QCOMPARE(testo.size(), qsizetype(dimensione) + 3);
             QVERIFY(testo.startsWith(QStringLiteral("a\r\n")));
             QVERIFY(m_box.boxes.isEmpty());

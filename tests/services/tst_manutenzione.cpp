@@ -252,12 +252,24 @@ private slots:
             const qint64 durata = t.elapsed();
             QCOMPARE(esito, EsitoArchivio::NonValido);
             QVERIFY2(motivo.startsWith(TestoMessaggio(1080)) && motivo.contains(parole), qPrintable(motivo));
-            QVERIFY2(durata < supporto::Tempo(100), qPrintable(QString::number(durata)));
+            // (the opening derives the key from the password; nothing the
+            // file declares ran, or this would never return)
+            QVERIFY2(durata < supporto::Tempo(2000), qPrintable(QString::number(durata)));
         }
-        QElapsedTimer t;
-        t.start();
         QVERIFY(!RiparaArchivio(file, Password));
-        QVERIFY2(t.elapsed() < supporto::Tempo(100), qPrintable(QString::number(t.elapsed())));
+        // The comparison itself, on the file open: a reading of its schema
+        // table.
+        {
+            dao::Workspace ws(QStringLiteral("Misura"));
+            dao::Database db = ws.OpenDatabaseImmutable(file, Password);
+            QElapsedTimer t;
+            t.start();
+            const DifferenzeDalDisegno d = DifferenzeDalCatalogo(db.handle());
+            QVERIFY2(t.elapsed() < supporto::Tempo(100), qPrintable(QString::number(t.elapsed())));
+            QVERIFY(!d.nessuna());
+            db.Close();
+            ws.Close();
+        }
         QCOMPARE(m_box.boxes.size(), 1);
         QVERIFY2(m_box.boxes[0].testo.startsWith(TestoMessaggio(1080)) && m_box.boxes[0].testo.contains(parole),
                  qPrintable(m_box.boxes[0].testo));

@@ -66,7 +66,8 @@ qint64 ArchivioAnalisi::NuovoProgr()
 {
     // As the data layer numbers new rows: after the highest number the
     // archive's numbering holds, whatever another tool stored beyond it (a
-    // larger number, a text); at its last number the save is refused.
+    // larger number, a text) or between (a fraction: the numbers go on after
+    // it); at its last number the save is refused.
     dao::Recordset rs = m_db.OpenRecordset(
         QStringLiteral("SELECT MAX(Progr) AS NuovoProgr FROM AnalisiCosti WHERE Progr <= ?"), {UltimaChiave},
         dao::dbOpenSnapshot);

@@ -120,7 +120,13 @@ qint64 ChiaveSeguente(const QVariant& massimo, const QString& tabella, const dao
 {
     if (massimo.isNull() || !massimo.isValid())
         return 1;
-    const std::optional<qint64> n = NumeroChiave(massimo);
+    std::optional<qint64> n = NumeroChiave(massimo);
+    if (!n && (massimo.typeId() == QMetaType::Double || massimo.typeId() == QMetaType::Float)) {
+        // a fraction is no record's number, but the numbers go on after it
+        const double d = massimo.toDouble();
+        if (std::isfinite(d) && d < double(UltimaChiave))
+            n = qint64(std::floor(d));
+    }
     if (!n || *n >= UltimaChiave)
         throw dao::NumberingExhausted(tabella, db.Name());
     return std::max<qint64>(*n, 0) + 1;
@@ -152,4 +158,10 @@ qint64 AggiungiRigaNumerata(dao::Database& db, const QString& tabella, const QSt
         rs.Close();
         throw;
     }
+}
+
+ChiaveRifiutata::ChiaveRifiutata(const QString& testo, const QString& chiave)
+    : dao::DaoError(dao::err::TypeMismatchCriteria, testo + chiave.trimmed()),
+      ErroreDetto(testo + chiave.trimmed(), 48)
+{
 }

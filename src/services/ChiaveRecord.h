@@ -8,6 +8,7 @@
 // it is read, before anything is written; a key is never cut to 32 bits.
 
 #include "platform/dao/dao.h"
+#include "services/Messaggi.h"
 
 #include <QString>
 #include <QVariant>
@@ -51,8 +52,9 @@ constexpr qint64 UltimaChiave = 2147483647;
 std::optional<qint64> ChiaveDaAprire(const QString& chiave);
 
 // The number after the highest key `massimo` of `tabella` in `db` (Null:
-// none yet), read whole. At the last number, past it, or for no whole number
-// the new record is refused as the data layer refuses one
+// none yet), read whole; after a fraction another tool stored (2,5), the
+// next whole number (3). At the last number, past it, or for no number the
+// new record is refused as the data layer refuses one
 // (dao::NumberingExhausted, said in words by ErroreCritico): thrown inside a
 // save, its transaction rolls back and nothing is stored.
 qint64 ChiaveSeguente(const QVariant& massimo, const QString& tabella, const dao::Database& db);
@@ -67,3 +69,12 @@ qint64 ChiaveAggiunta(dao::Recordset& rs, const QString& campo, const QString& t
 // number, read whole. Past the numbering nothing is added.
 qint64 AggiungiRigaNumerata(dao::Database& db, const QString& tabella, const QString& campoChiave,
                             const QList<std::pair<QString, QVariant>>& valori);
+
+// A key another tool stored beyond the archive's numbering, met in a record
+// that names it (a quote's menu, a document's supplier): nothing can be read
+// or written through it, so the work stops here with the words `testo` and
+// the key, shown by ErroreCritico as they are.
+class ChiaveRifiutata : public dao::DaoError, public ErroreDetto {
+public:
+    ChiaveRifiutata(const QString& testo, const QString& chiave);
+};

@@ -82,6 +82,8 @@ EsitoRettifica ArchivioRettifiche::SalvaDati(Rettifica& r)
             Messaggio(QStringLiteral("123"));
             return rifiutato(123, CampoRettifica::Responsabile);
         }
+        if (ArchivioCarico::CodiceRifiutato(r.responsabile.trimmed(), *codice))
+            return rifiutato(1101, CampoRettifica::Responsabile);
         responsabile = *codice;
         if (r.righe.isEmpty()) {
             Messaggio(QStringLiteral("130"));

@@ -147,6 +147,16 @@ std::optional<qint64> ArchivioCarico::LeggiDescrizione(TabellaCodici tabella, co
     return codice;
 }
 
+bool ArchivioCarico::CodiceRifiutato(const QString& descrizione, qint64 codice)
+{
+    if (!ChiaveFuoriNumerazione(QString::number(codice)))
+        return false;
+    MostraBox(TestoMessaggio(1101) + ValoreMostrato(descrizione) + QStringLiteral(" (") + QString::number(codice)
+                  + QLatin1Char(')'),
+              48);
+    return true;
+}
+
 QString ArchivioCarico::Verificacombo(TabellaCodici tabella, const QString& testo)
 {
     dao::Recordset rs = m_db.OpenRecordset(
@@ -495,6 +505,8 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
                 Messaggio(QLatin1String(v.messaggio));
                 return rifiutato(QByteArray(v.messaggio).toInt(), v.campo);
             }
+            if (CodiceRifiutato(v.testo->trimmed(), *c))
+                return rifiutato(1101, v.campo);
             *v.codice = *c;
         }
         for (int i = 0; i < doc.righe.size(); ++i) {

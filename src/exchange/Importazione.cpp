@@ -155,16 +155,6 @@ void ImportazioneRicette::Esegui(const QString& sql, const QVariantList& valori)
     m_archivio.Execute(sql, valori, dao::dbFailOnError);
 }
 
-qint64 ImportazioneRicette::ProssimoId(const QString& tabella, const QString& chiave)
-{
-    // A record's number is a Long: a row another tool numbered beyond that
-    // range neither stops the import nor sets the numbers after it. At the
-    // last number the import is refused in words, and rolled back whole.
-    const auto r = PrimaRiga(m_archivio, QStringLiteral("SELECT Max(%1) FROM %2 WHERE %1 <= ?").arg(chiave, tabella),
-                             {UltimaChiave});
-    return ChiaveSeguente(r ? r->value(0) : QVariant(), tabella, m_archivio);
-}
-
 int ImportazioneRicette::ImportaRicette()
 {
     m_scritte = m_esaminate = m_passi = 0;
@@ -277,7 +267,7 @@ int ImportazioneRicette::ImportaRicette()
             } else {
                 if (trovata)
                     nome = NomeDatato(trovata->value(1).toString().trimmed(), oggi);
-                idRicetta = ProssimoId(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"));
+                idRicetta = ChiaveNuovaRiga(m_archivio, QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"));
                 Esegui(QStringLiteral("INSERT INTO Ricette (Id_Ricetta, Descrizione, %1) VALUES (?, ?, %2)")
                            .arg(colonne.join(QStringLiteral(", ")), Segnaposti(int(colonne.size()))),
                        QVariantList{idRicetta, nome} + valori);
@@ -307,7 +297,7 @@ int ImportazioneRicette::ImportaRicette()
                 const qint64 prodotto = ProdottoLocale(pacchetto, riga.value(0).toLongLong());
                 Esegui(QStringLiteral("INSERT INTO Ingredienti (Id_Ingrediente, Id_Ricetta, Id_Prodotto, Posizione, Quantita) "
                                       "VALUES (?, ?, ?, ?, ?)"),
-                       {ProssimoId(QStringLiteral("Ingredienti"), QStringLiteral("Id_Ingrediente")), idRicetta, prodotto,
+                       {ChiaveNuovaRiga(m_archivio, QStringLiteral("Ingredienti"), QStringLiteral("Id_Ingrediente")), idRicetta, prodotto,
                         riga.value(1), riga.value(2)});
             }
 
@@ -325,7 +315,7 @@ int ImportazioneRicette::ImportaRicette()
                 if (base) {
                     QVariantList v = base->mid(1);
                     v[int(colonneProdotto.indexOf(QStringLiteral("Id_Base")))] = QString::number(idRicetta);
-                    const qint64 nuovo = ProssimoId(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
+                    const qint64 nuovo = ChiaveNuovaRiga(m_archivio, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
                     Esegui(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione, %1) VALUES (?, ?, %2)")
                                .arg(colonneProdotto.join(QStringLiteral(", ")), Segnaposti(int(colonneProdotto.size()))),
                            QVariantList{nuovo, nome} + v);
@@ -452,7 +442,7 @@ qint64 ImportazioneRicette::ProdottoLocale(dao::Database& pacchetto, qint64 idPa
             .arg(colonne.join(QStringLiteral(", "))),
         {descrizione});
     if (!locale) {
-        id = ProssimoId(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
+        id = ChiaveNuovaRiga(m_archivio, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
         Esegui(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione, %1) VALUES (?, ?, %2)")
                    .arg(colonne.join(QStringLiteral(", ")), Segnaposti(int(colonne.size()))),
                QVariantList{id, descrizione} + valori);
@@ -498,7 +488,7 @@ void ImportazioneRicette::CopiaDipendenti(dao::Database& pacchetto, const QStrin
     const QString sql = QStringLiteral("INSERT INTO %1 (%4, Id_Ricetta, %2) VALUES (?, ?, %3)")
                             .arg(tabella, colonne.join(QStringLiteral(", ")), Segnaposti(int(colonne.size())), t.chiave);
     for (const QVariantList& r : righe)
-        Esegui(sql, QVariantList{ProssimoId(tabella, t.chiave), idRicetta} + r);
+        Esegui(sql, QVariantList{ChiaveNuovaRiga(m_archivio, tabella, t.chiave), idRicetta} + r);
 }
 
 QSet<QString> ImportazioneRicette::FotoProprie(qint64 idRicetta)

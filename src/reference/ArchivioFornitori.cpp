@@ -139,11 +139,7 @@ qint64 ArchivioFornitori::ProssimoCodice() const
     // As every new number: after the highest code the archive's numbering
     // holds, whatever another tool stored beyond it; at its last number the
     // copy is refused in words naming the table.
-    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT MAX(Codice) AS MaxCod FROM Fornitori WHERE Codice <= ?"),
-                                             {UltimaChiave}, dao::dbOpenSnapshot);
-    const QVariant massimo = rs.Eof() ? QVariant() : rs.Fields(QStringLiteral("MaxCod")).Value();
-    rs.Close();
-    return ChiaveSeguente(massimo, QStringLiteral("Fornitori"), G().DB);
+    return ChiaveNuovaRiga(G().DB, QStringLiteral("Fornitori"), QStringLiteral("Codice"));
 }
 
 std::optional<QString> ArchivioFornitori::LeggiCodice(const QString& tabella, const QString& descrizione) const

@@ -132,6 +132,15 @@ qint64 ChiaveSeguente(const QVariant& massimo, const QString& tabella, const dao
     return std::max<qint64>(*n, 0) + 1;
 }
 
+qint64 ChiaveNuovaRiga(dao::Database db, const QString& tabella, const QString& campo)
+{
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Max([%1]) FROM [%2] WHERE [%1] <= ?").arg(campo, tabella),
+                                         {UltimaChiave}, dao::dbOpenSnapshot);
+    const QVariant massimo = rs.Eof() ? QVariant() : rs.Fields(0).Value();
+    rs.Close();
+    return ChiaveSeguente(massimo, tabella, db);
+}
+
 qint64 ChiaveAggiunta(dao::Recordset& rs, const QString& campo, const QString& tabella, const dao::Database& db)
 {
     const std::optional<qint64> n = NumeroChiave(rs.Fields(campo).Value());

@@ -59,6 +59,12 @@ std::optional<qint64> ChiaveDaAprire(const QString& chiave);
 // save, its transaction rolls back and nothing is stored.
 qint64 ChiaveSeguente(const QVariant& massimo, const QString& tabella, const dao::Database& db);
 
+// The number of a new row of `tabella` in `db` whose key field `campo` the
+// program gives itself (a statement that names every column, a code): the
+// one after the highest the archive's numbering holds, as ChiaveSeguente
+// gives it. Rows another tool numbered beyond the Long do not set it.
+qint64 ChiaveNuovaRiga(dao::Database db, const QString& tabella, const QString& campo);
+
 // The number the data layer gave the row `rs` of `db` is adding (AddNew), in
 // key field `campo` of `tabella`, read whole. Past the numbering the row is
 // given up (CancelUpdate) and dao::NumberingExhausted thrown.

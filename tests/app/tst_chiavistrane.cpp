@@ -578,7 +578,7 @@ private slots:
                 QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Carico WHERE NrDocumento = '77/Z'")).toInt(), 0);
                 QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE M_Id_Prodotto = ?"), {zucchero}).toInt(), 0);
             } else {
-                QVERIFY(e);
+                QVERIFY2(e, qPrintable(c.amb.testi().join('|')));
                 QCOMPARE(c.amb.testi(), QStringList{});
                 QCOMPARE(d.id, ultima + 1);
                 QCOMPARE(Valore(QStringLiteral("SELECT M_Id_Carico FROM Movimenti WHERE M_Id_Prodotto = ?"), {zucchero}).toLongLong(), d.id);
@@ -620,7 +620,7 @@ private slots:
                 QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Rettifica WHERE NrRettifica = 'INV-2'")).toInt(), 0);
                 QCOMPARE(giacenza(zucchero), 0.0);
             } else {
-                QVERIFY(e);
+                QVERIFY2(e, qPrintable(c.amb.testi().join('|')));
                 QCOMPARE(c.amb.testi(), QStringList{});
                 QCOMPARE(r.id, ultima + 1);
                 QCOMPARE(Valore(QStringLiteral("SELECT R_Id_Rettifica FROM RettificaMov WHERE R_Id_Prodotto = ?"), {zucchero}).toLongLong(),
@@ -746,6 +746,86 @@ private slots:
         QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Carico WHERE NrDocumento = '77/Q' AND %1 = ?").arg(colonna), {codice}).toInt(),
                  fuori ? 0 : 1);
         QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Carico WHERE NrDocumento = '77/Q'")).toInt(), fuori ? 0 : 1);
+        };
+        try {
+            caso();
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+    }
+
+    // A stock movement another tool numbered at an edge of the numbering or
+    // beyond it: the line of a new receipt or adjustment takes the number
+    // after the highest a Long holds, or when none is left the save is
+    // refused in words naming the movements' table, nothing stored.
+    void righeDelDocumentoAiBordi_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<qint64>("piantata");
+        for (const char* t : {"Carico", "Rettifica"})
+            for (const qint64 k : {Q_INT64_C(2147483646), Q_INT64_C(2147483647), Q_INT64_C(2147483648), Q_INT64_C(4294967297)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(t)).arg(k))) << QString::fromLatin1(t) << k;
+    }
+    void righeDelDocumentoAiBordi()
+    {
+        const auto caso = [&] {
+        QFETCH(QString, tabella);
+        QFETCH(qint64, piantata);
+        Cornice c;
+        c.archivio();
+        CaricaMessaggi();
+        const qint64 farina = Valore(QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Farina di grano tenero tipo 00'")).toLongLong();
+        const qint64 ultima = Valore(QStringLiteral("SELECT MAX(M_Id_Movimento) FROM Movimenti")).toLongLong();
+        Esegui(QStringLiteral("UPDATE Prodotti_Ext SET ext_Giacenza = 25 WHERE ext_Id_Prodotto = %1; "
+                              "INSERT INTO Movimenti (M_Id_Movimento, M_Id_Prodotto, M_Id_Carico, M_Id_Rettifica, M_Quantita, "
+                              "M_Qta_Usata, M_CarScar) VALUES (%2, %1, 0, 0, 0, 0, 'C')")
+                   .arg(farina).arg(piantata));
+        const bool finita = piantata == UltimaChiave;
+        const qint64 attesa = piantata == UltimaChiave - 1 ? UltimaChiave : ultima + 1;
+        c.amb.boxes.clear();
+        bool salvato = false;
+        if (tabella == QLatin1String("Carico")) {
+            ArchivioCarico archivio;
+            DocumentoCarico d;
+            d.testata.numero = QStringLiteral("77/R");
+            d.testata.data = QStringLiteral("05/03/2026");
+            d.testata.documento = QStringLiteral("Documento di trasporto (DDT)");
+            d.testata.fornitore = QStringLiteral("Ortofrutta Rossi e figli s.r.l.");
+            RigaMovimento r;
+            r.idProdotto = farina;
+            r.quantita = 5;
+            d.righe << r;
+            salvato = bool(archivio.SalvaDati(d, QStringLiteral("A")));
+        } else {
+            ArchivioRettifiche archivio;
+            Rettifica r;
+            r.numero = QStringLiteral("INV-R");
+            r.data = QStringLiteral("05/03/2026");
+            r.responsabile = Valore(QStringLiteral("SELECT Descrizione FROM T_RESPONSABILE WHERE Codice = 1")).toString();
+            RigaRettifica l;
+            l.idProdotto = farina;
+            l.nuovaGiacenza = 30;
+            r.righe << l;
+            salvato = bool(archivio.SalvaDati(r));
+        }
+        QCOMPARE(salvato, !finita);
+        if (finita) {
+            QCOMPARE(c.amb.testi().size(), 1);
+            const QString rifiuto = TestoMessaggio(1031).replace(QStringLiteral("%1"), QStringLiteral("Movimenti")).section(QStringLiteral("%2"), 0, 0);
+            QVERIFY2(c.amb.testi().constFirst().contains(rifiuto), qPrintable(c.amb.testi().join('|')));
+            QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Carico WHERE NrDocumento = '77/R'")).toInt(), 0);
+            QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Rettifica WHERE NrRettifica = 'INV-R'")).toInt(), 0);
+            QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE M_Id_Movimento > ?"), {ultima}).toInt(), 1);
+            QCOMPARE(Valore(QStringLiteral("SELECT ext_Giacenza FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?"), {farina}).toDouble(), 25.0);
+        } else {
+            QCOMPARE(c.amb.testi(), QStringList{});
+            QCOMPARE(Valore(QStringLiteral("SELECT M_Id_Movimento FROM Movimenti WHERE M_Id_Movimento > ? AND M_Id_Movimento <> ?"),
+                            {ultima, piantata}).toLongLong(),
+                     attesa);
+            QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE M_Id_Movimento > ? AND M_Id_Movimento <> ?"),
+                            {ultima, piantata}).toInt(),
+                     1);
+        }
         };
         try {
             caso();

@@ -66,13 +66,9 @@ qint64 ArchivioAnalisi::NuovoProgr()
 {
     // As the data layer numbers new rows: after the highest number the
     // archive's numbering holds, whatever another tool stored beyond it (a
-    // larger number, a text); at its last number the save is refused.
-    dao::Recordset rs = m_db.OpenRecordset(
-        QStringLiteral("SELECT MAX(Progr) AS NuovoProgr FROM AnalisiCosti WHERE Progr <= ?"), {UltimaChiave},
-        dao::dbOpenSnapshot);
-    const QVariant v = rs.Eof() ? QVariant() : rs.Fields(0).Value();
-    rs.Close();
-    return ChiaveSeguente(v, QStringLiteral("AnalisiCosti"), m_db);
+    // larger number, a text) or between (a fraction: the numbers go on after
+    // it); at its last number the save is refused.
+    return ChiaveNuovaRiga(m_db, QStringLiteral("AnalisiCosti"), QStringLiteral("Progr"));
 }
 
 void ArchivioAnalisi::scriviCelle(qint64 progr, const FoglioAnalisi& foglio)

@@ -4,6 +4,7 @@
 
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
+#include "recipes/ArchivioRicette.h"
 #include "services/ChiaveRecord.h"
 #include "services/Clessidra.h"
 #include "services/Formato.h"
@@ -300,6 +301,13 @@ bool EsportazioneRicette::EsportaRicetta(qint64 id, const QString& nome)
         QSet<qint64> copiate;
         qint64 corrente = id;
         for (;;) {
+            // A recipe the recipe window refuses to open (numbered beyond
+            // the archive's numbering, or naming such a product) travels by
+            // no route: asked for, or brought along as a base.
+            if (ChiaveFuoriNumerazione(QString::number(corrente)))
+                throw ChiaveRifiutata(TestoMessaggio(958), QString::number(corrente));
+            if (const QString prodotto = ProdottoFuoriNumerazione(m_archivio, corrente); !prodotto.isEmpty())
+                throw ChiaveRifiutata(TestoMessaggio(1032), prodotto);
             CopiaRicetta(corrente, inSospeso);
             copiate.insert(corrente);
             // h. the next base recipe not in the package yet
@@ -322,6 +330,11 @@ bool EsportazioneRicette::EsportaRicetta(qint64 id, const QString& nome)
         return true;
     } catch (const std::exception& e) {
         m_wsEsporta.Rollback();
+        if (const auto* detta = dynamic_cast<const ErroreDetto*>(&e)) {
+            MostraBoxSemplice(TestoMessaggio(216) + nome.toUpper() + TestoMessaggio(822) + QStringLiteral("\r\n")
+                              + detta->testoBox());
+            return false;
+        }
         const ErroreLetto err = LeggiErrore(e);
         MostraBoxSemplice(TestoMessaggio(216) + nome.toUpper() + TestoMessaggio(822) + QStringLiteral("\r\n")
                     + QString::number(err.numero) + QStringLiteral("\r\n")

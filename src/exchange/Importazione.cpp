@@ -6,6 +6,7 @@
 #include "costing/Costi.h"
 #include "recipes/ArchivioRicette.h"
 #include "services/AttesaServita.h"
+#include "services/ChiaveRecord.h"
 #include "services/Clessidra.h"
 #include "services/FileShell.h"
 #include "services/Formato.h"
@@ -154,14 +155,6 @@ void ImportazioneRicette::Esegui(const QString& sql, const QVariantList& valori)
     m_archivio.Execute(sql, valori, dao::dbFailOnError);
 }
 
-qint64 ImportazioneRicette::ProssimoId(const QString& tabella, const QString& chiave)
-{
-    // A record's number is a Long: a row another tool numbered beyond that
-    // range neither stops the import nor sets the numbers after it.
-    const auto r = PrimaRiga(m_archivio, QStringLiteral("SELECT Max(%1) FROM %2 WHERE %1 <= 2147483647").arg(chiave, tabella), {});
-    return (r ? std::max<qint64>(r->value(0).toLongLong(), 0) : 0) + 1;
-}
-
 int ImportazioneRicette::ImportaRicette()
 {
     m_scritte = m_esaminate = m_passi = 0;
@@ -274,7 +267,7 @@ int ImportazioneRicette::ImportaRicette()
             } else {
                 if (trovata)
                     nome = NomeDatato(trovata->value(1).toString().trimmed(), oggi);
-                idRicetta = ProssimoId(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"));
+                idRicetta = ChiaveNuovaRiga(m_archivio, QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"));
                 Esegui(QStringLiteral("INSERT INTO Ricette (Id_Ricetta, Descrizione, %1) VALUES (?, ?, %2)")
                            .arg(colonne.join(QStringLiteral(", ")), Segnaposti(int(colonne.size()))),
                        QVariantList{idRicetta, nome} + valori);
@@ -302,9 +295,10 @@ int ImportazioneRicette::ImportaRicette()
                 {idPacchetto});
             for (const QVariantList& riga : righe) {
                 const qint64 prodotto = ProdottoLocale(pacchetto, riga.value(0).toLongLong());
-                Esegui(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita) "
-                                      "VALUES (?, ?, ?, ?)"),
-                       {idRicetta, prodotto, riga.value(1), riga.value(2)});
+                Esegui(QStringLiteral("INSERT INTO Ingredienti (Id_Ingrediente, Id_Ricetta, Id_Prodotto, Posizione, Quantita) "
+                                      "VALUES (?, ?, ?, ?, ?)"),
+                       {ChiaveNuovaRiga(m_archivio, QStringLiteral("Ingredienti"), QStringLiteral("Id_Ingrediente")), idRicetta, prodotto,
+                        riga.value(1), riga.value(2)});
             }
 
             // A base recipe's own product, when this archive has none of its name.
@@ -321,7 +315,7 @@ int ImportazioneRicette::ImportaRicette()
                 if (base) {
                     QVariantList v = base->mid(1);
                     v[int(colonneProdotto.indexOf(QStringLiteral("Id_Base")))] = QString::number(idRicetta);
-                    const qint64 nuovo = ProssimoId(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
+                    const qint64 nuovo = ChiaveNuovaRiga(m_archivio, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
                     Esegui(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione, %1) VALUES (?, ?, %2)")
                                .arg(colonneProdotto.join(QStringLiteral(", ")), Segnaposti(int(colonneProdotto.size()))),
                            QVariantList{nuovo, nome} + v);
@@ -407,6 +401,8 @@ int ImportazioneRicette::ImportaRicette()
         QString motivo;
         if (const auto* circolo = dynamic_cast<const PacchettoInCircolo*>(&e)) {
             motivo = circolo->testo;
+        } else if (const auto* finita = dynamic_cast<const dao::NumberingExhausted*>(&e)) {
+            motivo = TestoNumerazioneFinita(*finita);
         } else if (const auto* ricalcolo = dynamic_cast<const RicalcoloFallito*>(&e);
                    ricalcolo && !ricalcolo->ricetta().isEmpty()) {
             motivo = ricalcolo->testo();
@@ -446,7 +442,7 @@ qint64 ImportazioneRicette::ProdottoLocale(dao::Database& pacchetto, qint64 idPa
             .arg(colonne.join(QStringLiteral(", "))),
         {descrizione});
     if (!locale) {
-        id = ProssimoId(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
+        id = ChiaveNuovaRiga(m_archivio, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
         Esegui(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione, %1) VALUES (?, ?, %2)")
                    .arg(colonne.join(QStringLiteral(", ")), Segnaposti(int(colonne.size()))),
                QVariantList{id, descrizione} + valori);
@@ -487,10 +483,12 @@ void ImportazioneRicette::CopiaDipendenti(dao::Database& pacchetto, const QStrin
         QStringLiteral("SELECT %1 FROM %2 WHERE Id_Ricetta = ? ORDER BY %3")
             .arg(colonne.join(QStringLiteral(", ")), tabella, t.chiave),
         {idPacchetto});
-    const QString sql = QStringLiteral("INSERT INTO %1 (Id_Ricetta, %2) VALUES (?, %3)")
-                            .arg(tabella, colonne.join(QStringLiteral(", ")), Segnaposti(int(colonne.size())));
+    // Each row numbered as every new row is, never by the engine past the
+    // range after a row another tool numbered at its end.
+    const QString sql = QStringLiteral("INSERT INTO %1 (%4, Id_Ricetta, %2) VALUES (?, ?, %3)")
+                            .arg(tabella, colonne.join(QStringLiteral(", ")), Segnaposti(int(colonne.size())), t.chiave);
     for (const QVariantList& r : righe)
-        Esegui(sql, QVariantList{idRicetta} + r);
+        Esegui(sql, QVariantList{ChiaveNuovaRiga(m_archivio, tabella, t.chiave), idRicetta} + r);
 }
 
 QSet<QString> ImportazioneRicette::FotoProprie(qint64 idRicetta)

@@ -78,7 +78,6 @@ private:
     QSet<QString> FotoProprie(qint64 idRicetta);
     void Scrittura();
     void Esegui(const QString& sql, const QVariantList& valori);
-    qint64 ProssimoId(const QString& tabella, const QString& chiave);
 
     bool m_sovrascrivi;
     dao::Database m_archivio;

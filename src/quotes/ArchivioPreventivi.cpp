@@ -2,6 +2,8 @@
 
 #include "platform/dao/dao.h"
 #include "platform/dao/jetvalues.h"
+#include "services/ChiaveRecord.h"
+#include "services/Messaggi.h"
 #include "services/Finestre.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -90,6 +92,11 @@ std::optional<PreventivoCaricato> ArchivioPreventivi::Carica(const QString& id) 
         p.scheda.pannelloMenu = QLatin1Char(' ') + ValoreCampo(rs.Fields(QStringLiteral("DescrizioneMenu")));
         rs.Close();
     }
+    // A menu another tool numbered beyond the archive's numbering can be
+    // neither read through the quote nor stored back with it: the quote is
+    // named by that number, not opened.
+    if (ChiaveFuoriNumerazione(p.scheda.idMenu))
+        throw ChiaveRifiutata(TestoMessaggio(1100), p.scheda.idMenu);
     dao::Recordset menu = ApriSuIndice(QStringLiteral("Menu"), QStringLiteral("Id_Menu"));
     if (PosizionaSuId(menu, p.scheda.idMenu)) {
         p.menuTrovato = true;

@@ -159,9 +159,14 @@ QString TestoCostoRiga(double costo)
 
 QString ProdottoFuoriNumerazione(qint64 id)
 {
+    return ProdottoFuoriNumerazione(G().DB, id);
+}
+
+QString ProdottoFuoriNumerazione(dao::Database db, qint64 id)
+{
     // the rows the loading reads: those whose product is there
     return PrimaChiaveFuoriNumerazione(
-        G().DB,
+        db,
         QStringLiteral("SELECT Ingredienti.Id_Prodotto FROM Ingredienti INNER JOIN Prodotti "
                        "ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto WHERE Ingredienti.Id_Ricetta = ?"),
         {id});
@@ -683,14 +688,6 @@ QString NomeFotoLibero(const QString& cartella, const QString& nome, qint64 idRi
     }
 }
 
-IstruzioneSql InserimentoProdottoBase(qint64 id, const QString& descrizione, int base, double prezzo)
-{
-    const QString sottoTipo = base == 0 ? QString() : base == 1 ? QStringLiteral("010") : QStringLiteral("020");
-    return {QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, "
-                           "Id_UnitaMisuraAcq, Prezzo, Id_Base) VALUES (?, '300', ?, '010', '010', ?, ?)"),
-            {descrizione, sottoTipo, prezzo, QString::number(id)}};
-}
-
 IstruzioneSql AggiornamentoProdottoBase(qint64 id, const QString& descrizione, int base,
                                         std::optional<double> prezzo)
 {
@@ -716,15 +713,18 @@ void SalvaProdottoBase(bool nuovo, qint64 id, const QString& descrizione, int ba
         if (db.RecordsAffected() > 0)
             return;
     }
-    const IstruzioneSql i = InserimentoProdottoBase(id, descrizione, base, prezzo.value_or(0.0));
-    db.Execute(i.sql, i.parametri, dao::dbFailOnError);
-    dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT Max(Id_Prodotto) FROM Prodotti WHERE Id_Base = ? AND Id_Tipo = '300'"),
-        {QString::number(id)}, dao::dbOpenSnapshot);
-    const QVariant nuovoId = rs.Eof() ? QVariant() : rs.Fields(0).Value();
-    rs.Close();
-    if (nuovoId.isNull())
-        throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("The base-recipe product was not stored"));
+    // Numbered as every new row is: at the end of the numbering the save is
+    // refused in words, never given a number no Long column can hold.
+    const QString sottoTipo = base == 0 ? QString() : base == 1 ? QStringLiteral("010") : QStringLiteral("020");
+    const qint64 nuovoId = AggiungiRigaNumerata(
+        db, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"),
+        {{QStringLiteral("Descrizione"), descrizione},
+         {QStringLiteral("Id_Tipo"), QStringLiteral("300")},
+         {QStringLiteral("Id_SottoTipo"), sottoTipo},
+         {QStringLiteral("Id_UnitaMisura"), QStringLiteral("010")},
+         {QStringLiteral("Id_UnitaMisuraAcq"), QStringLiteral("010")},
+         {QStringLiteral("Prezzo"), prezzo.value_or(0.0)},
+         {QStringLiteral("Id_Base"), QString::number(id)}});
     db.Execute(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto) VALUES (?)"), {nuovoId},
                dao::dbFailOnError);
 }

@@ -53,6 +53,8 @@ EsitoCaricamento CaricaRicetta(qint64 id, SchedaRicetta& s, RigheIngredienti& ri
 // show the row but never store it back, so the recipe is not opened. Empty
 // when every row's product fits.
 QString ProdottoFuoriNumerazione(qint64 id);
+// The same in the archive `db`.
+QString ProdottoFuoriNumerazione(dao::Database db, qint64 id);
 
 // The ingredient rows and group titles of recipe `id`, appended to `righe`
 // in their stored order (titles placed at their stored positions).
@@ -202,16 +204,16 @@ struct IstruzioneSql {
     QVariantList parametri;
 };
 
-// The product that stands for base recipe `id`: its insert (a new recipe or
-// a copy), or its update by Id_Base. Subtype "010" for kind 1, "020" for any
-// other kind, "" for none; price per kilogram; Id_Base the id as text.
-IstruzioneSql InserimentoProdottoBase(qint64 id, const QString& descrizione, int base, double prezzo);
-// Without a price (a recipe on a circle) the update leaves Prezzo as it is.
+// The product that stands for base recipe `id`: its update by Id_Base.
+// Subtype "010" for kind 1, "020" for any other kind, "" for none; price per
+// kilogram; Id_Base the id as text. Without a price (a recipe on a circle)
+// the update leaves Prezzo as it is.
 IstruzioneSql AggiornamentoProdottoBase(qint64 id, const QString& descrizione, int base,
                                         std::optional<double> prezzo);
-// Writes it inside the caller's transaction; an existing recipe whose update
-// finds no product (it has just become a base recipe) gets one inserted.
-// Failures reach the caller.
+// Writes it inside the caller's transaction; a new recipe, a copy, or an
+// existing recipe whose update finds no product (it has just become a base
+// recipe) gets one added, numbered by the archive's one rule: at the end of
+// the numbering dao::NumberingExhausted. Failures reach the caller.
 void SalvaProdottoBase(bool nuovo, qint64 id, const QString& descrizione, int base, std::optional<double> prezzo);
 
 // The file name the photo gets in the photo folder: `nome` itself unless a

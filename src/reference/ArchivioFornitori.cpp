@@ -5,6 +5,7 @@
 #include "reference/Codici.h"
 
 #include "platform/dao/dao.h"
+#include "services/ChiaveRecord.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Riprova.h"
@@ -135,11 +136,10 @@ bool ArchivioFornitori::EsistenzaCodice(qint64 codice) const
 
 qint64 ArchivioFornitori::ProssimoCodice() const
 {
-    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT MAX(Codice) AS MaxCod FROM Fornitori "),
-                                             dao::dbOpenSnapshot);
-    const QVariant massimo = rs.Eof() ? QVariant() : rs.Fields(QStringLiteral("MaxCod")).Value();
-    rs.Close();
-    return massimo.isNull() ? 1 : massimo.toLongLong() + 1;
+    // As every new number: after the highest code the archive's numbering
+    // holds, whatever another tool stored beyond it; at its last number the
+    // copy is refused in words naming the table.
+    return ChiaveNuovaRiga(G().DB, QStringLiteral("Fornitori"), QStringLiteral("Codice"));
 }
 
 std::optional<QString> ArchivioFornitori::LeggiCodice(const QString& tabella, const QString& descrizione) const
@@ -225,10 +225,6 @@ ArchivioFornitori::Risultato ArchivioFornitori::Salva(const QString& modo, const
         }
     } else if (copia) {
         r.codice = ProssimoCodice();
-        if (r.codice > 2147483647LL) {
-            r.esito = Esito::CodiceNonValido;
-            return r;
-        }
     } else {
         r.codice = codiceCaricato;
         if (!EsistenzaCodice(r.codice)) {

@@ -58,7 +58,9 @@ public:
     std::optional<SchedaFornitore> CaricaFornitore(qint64 codice) const;
 
     bool EsistenzaCodice(qint64 codice) const;
-    // The highest code plus 1 (1 for an empty archive): the code of a copy.
+    // The code of a copy: the highest code the archive's numbering holds
+    // plus 1 (1 for an empty archive). At its last number
+    // dao::NumberingExhausted.
     qint64 ProssimoCodice() const;
 
     // The code of the lookup row with that description: "0" for an empty

@@ -99,9 +99,6 @@ ArchivioTabelle::Esito ArchivioTabelle::Salva(const TabellaGestione& t, const QS
                                               const QString& descrizione, qint64& riga)
 {
     const bool nuovo = modo == QLatin1String("A");
-    const std::optional<qint64> codice = Codice(t, testo);
-    if (!codice)
-        return Esito::CodiceNonValido;
     QString codiceCorrente;
     if (!nuovo) {
         if (riga == 0)
@@ -109,9 +106,16 @@ ArchivioTabelle::Esito ArchivioTabelle::Salva(const TabellaGestione& t, const QS
         const std::optional<QVariant> corrente = CodiceDellaRiga(t, riga);
         if (!corrente)
             return Esito::RecordAssente;
-        codiceCorrente = corrente->toString();
+        codiceCorrente = ValoreCampo(*corrente);
     }
-    if (EsistenzaCodice(t, modo, *codice, codiceCorrente))
+    // A code the cook left as the row has it is written back as it was read,
+    // whatever another tool stored there (a number beyond the ones the cook
+    // can type among them); only a code typed anew is checked.
+    const bool stessoCodice = !nuovo && !t.regioni && testo.trimmed() == codiceCorrente.trimmed();
+    const std::optional<qint64> codice = stessoCodice ? std::optional<qint64>(0) : Codice(t, testo);
+    if (!codice)
+        return Esito::CodiceNonValido;
+    if (!stessoCodice && EsistenzaCodice(t, modo, *codice, codiceCorrente))
         return Esito::CodiceEsistente;
 
     const QString tabella = Tabella(t);
@@ -132,7 +136,8 @@ ArchivioTabelle::Esito ArchivioTabelle::Salva(const TabellaGestione& t, const QS
                     throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
                 rs.Edit();
             }
-            rs.Fields(QStringLiteral("Codice")).setValue(*codice);
+            if (!stessoCodice)
+                rs.Fields(QStringLiteral("Codice")).setValue(*codice);
             if (t.regioni)
                 rs.Fields(QStringLiteral("Id_Regione")).setValue(QStringLiteral("%1").arg(*codice, 3, 10, QLatin1Char('0')));
             rs.Fields(QStringLiteral("Descrizione")).setValue(valoreDescrizione);

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 namespace reference {
 
 namespace {
@@ -32,7 +34,7 @@ Tabelle::Tabelle(QWidget* parent)
 {
     ui->setupUi(this);
     setFixedSize(size());
-    ui->Text1_0->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kCifreCodice)), ui->Text1_0));
+    LarghezzaCodice(kCifreCodice);
     ui->ListView1->setSorted(true);
     ui->ListView1->setSortKey(0);
     ui->ListView1->setSortOrder(widgets::KeyedList::Ascending);
@@ -130,7 +132,7 @@ void Tabelle::Combo1_Click()
     // The boxes hold what the chosen table's columns hold: a region's code
     // is its three-character Id_Regione, any other table's a number of up
     // to nine digits.
-    ui->Text1_0->setMaxLength(kCifreCodice);
+    LarghezzaCodice(kCifreCodice);
     limite::LegaColonna(ui->Text1_0, m_tabella.tabella,
                         m_tabella.regioni ? QStringLiteral("Id_Regione") : QStringLiteral("Codice"));
     limite::LegaColonna(ui->Text1_1, m_tabella.tabella, QStringLiteral("Descrizione"));
@@ -174,14 +176,30 @@ void Tabelle::Sbianca()
         CaricamentoDati c;
         ui->Text1_0->clear();
         ui->Text1_1->clear();
+        LarghezzaCodice(kCifreCodice);
     }
     ui->Text1_0->setFocus();
+}
+
+// The code box takes up to `cifre` digits: nine for a code the cook types,
+// all of a longer one another tool stored, so that the box shows it whole
+// and a save that leaves it alone writes it back as it was.
+void Tabelle::LarghezzaCodice(int cifre)
+{
+    cifre = std::max(cifre, kCifreCodice);
+    if (cifre == m_cifreCodice)
+        return;
+    m_cifreCodice = cifre;
+    ui->Text1_0->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(cifre)), ui->Text1_0));
+    ui->Text1_0->setMaxLength(cifre);
 }
 
 void Tabelle::CaricaCampi()
 {
     CaricamentoDati c;
     const widgets::ListItem r = ui->ListView1->SelectedItem();
+    LarghezzaCodice(r ? int(r.Text().size()) : kCifreCodice);
     ui->Text1_0->setText(r ? r.Text() : QString());
     ui->Text1_1->setText(r ? r.SubItem(1) : QString());
 }

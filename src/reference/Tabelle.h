@@ -65,6 +65,7 @@ private:
     static QString TestoVoce(const TabellaGestione& t);
     void Text1_Change();
     void CaricaCampi();
+    void LarghezzaCodice(int cifre);
     void Aggiorna(const QString& modo, qint64 riga);
     // The identity of the row picked in the list, 0 when none is.
     qint64 RigaScelta() const;
@@ -75,6 +76,7 @@ private:
     QString m_codiceCorrente;
     widgets::ListItem m_rigaScelta;
     bool m_posizionata = false;
+    int m_cifreCodice = 0;
 };
 
 } // namespace reference

@@ -120,10 +120,25 @@ qint64 ChiaveSeguente(const QVariant& massimo, const QString& tabella, const dao
 {
     if (massimo.isNull() || !massimo.isValid())
         return 1;
-    const std::optional<qint64> n = NumeroChiave(massimo);
+    std::optional<qint64> n = NumeroChiave(massimo);
+    if (!n && (massimo.typeId() == QMetaType::Double || massimo.typeId() == QMetaType::Float)) {
+        // a fraction is no record's number, but the numbers go on after it
+        const double d = massimo.toDouble();
+        if (std::isfinite(d) && d < double(UltimaChiave))
+            n = qint64(std::floor(d));
+    }
     if (!n || *n >= UltimaChiave)
         throw dao::NumberingExhausted(tabella, db.Name());
     return std::max<qint64>(*n, 0) + 1;
+}
+
+qint64 ChiaveNuovaRiga(dao::Database db, const QString& tabella, const QString& campo)
+{
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Max([%1]) FROM [%2] WHERE [%1] <= ?").arg(campo, tabella),
+                                         {UltimaChiave}, dao::dbOpenSnapshot);
+    const QVariant massimo = rs.Eof() ? QVariant() : rs.Fields(0).Value();
+    rs.Close();
+    return ChiaveSeguente(massimo, tabella, db);
 }
 
 qint64 ChiaveAggiunta(dao::Recordset& rs, const QString& campo, const QString& tabella, const dao::Database& db)
@@ -152,4 +167,10 @@ qint64 AggiungiRigaNumerata(dao::Database& db, const QString& tabella, const QSt
         rs.Close();
         throw;
     }
+}
+
+ChiaveRifiutata::ChiaveRifiutata(const QString& testo, const QString& chiave)
+    : dao::DaoError(dao::err::TypeMismatchCriteria, testo + chiave.trimmed()),
+      ErroreDetto(testo + chiave.trimmed(), 48)
+{
 }

@@ -8,6 +8,7 @@
 // it is read, before anything is written; a key is never cut to 32 bits.
 
 #include "platform/dao/dao.h"
+#include "services/Messaggi.h"
 
 #include <QString>
 #include <QVariant>
@@ -51,11 +52,18 @@ constexpr qint64 UltimaChiave = 2147483647;
 std::optional<qint64> ChiaveDaAprire(const QString& chiave);
 
 // The number after the highest key `massimo` of `tabella` in `db` (Null:
-// none yet), read whole. At the last number, past it, or for no whole number
-// the new record is refused as the data layer refuses one
+// none yet), read whole; after a fraction another tool stored (2,5), the
+// next whole number (3). At the last number, past it, or for no number the
+// new record is refused as the data layer refuses one
 // (dao::NumberingExhausted, said in words by ErroreCritico): thrown inside a
 // save, its transaction rolls back and nothing is stored.
 qint64 ChiaveSeguente(const QVariant& massimo, const QString& tabella, const dao::Database& db);
+
+// The number of a new row of `tabella` in `db` whose key field `campo` the
+// program gives itself (a statement that names every column, a code): the
+// one after the highest the archive's numbering holds, as ChiaveSeguente
+// gives it. Rows another tool numbered beyond the Long do not set it.
+qint64 ChiaveNuovaRiga(dao::Database db, const QString& tabella, const QString& campo);
 
 // The number the data layer gave the row `rs` of `db` is adding (AddNew), in
 // key field `campo` of `tabella`, read whole. Past the numbering the row is
@@ -67,3 +75,12 @@ qint64 ChiaveAggiunta(dao::Recordset& rs, const QString& campo, const QString& t
 // number, read whole. Past the numbering nothing is added.
 qint64 AggiungiRigaNumerata(dao::Database& db, const QString& tabella, const QString& campoChiave,
                             const QList<std::pair<QString, QVariant>>& valori);
+
+// A key another tool stored beyond the archive's numbering, met in a record
+// that names it (a quote's menu, a document's supplier): nothing can be read
+// or written through it, so the work stops here with the words `testo` and
+// the key, shown by ErroreCritico as they are.
+class ChiaveRifiutata : public dao::DaoError, public ErroreDetto {
+public:
+    ChiaveRifiutata(const QString& testo, const QString& chiave);
+};

@@ -1,6 +1,8 @@
 #include "services/RigaTabella.h"
 
+#include "services/ChiaveRecord.h"
 #include "services/Funzioni.h"
+#include "services/Messaggi.h"
 #include "services/Globali.h"
 
 dao::Recordset ApriSuIndice(const QString& tabella, const QString& indice)
@@ -12,11 +14,14 @@ dao::Recordset ApriSuIndice(const QString& tabella, const QString& indice)
 
 bool PosizionaSuId(dao::Recordset& rs, const QString& id)
 {
-    bool ok = false;
-    const qint64 n = id.trimmed().toLongLong(&ok);
-    if (!ok)
+    // A number beyond the archive's numbering cannot be sought on a Long
+    // key: named in words, never the engine's type error.
+    if (ChiaveFuoriNumerazione(id))
+        throw ChiaveRifiutata(TestoMessaggio(987), id);
+    const std::optional<qint64> n = NumeroChiave(id);
+    if (!n)
         return false;
-    rs.Seek(QStringLiteral("="), n);
+    rs.Seek(QStringLiteral("="), *n);
     return !rs.NoMatch();
 }
 

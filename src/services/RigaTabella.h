@@ -15,6 +15,7 @@ dao::Recordset ApriSuIndice(const QString& tabella, const QString& indice);
 
 // The recordset placed on the row whose key is the whole number `id`
 // (blanks around it ignored); false when no row has it, or `id` is no number.
+// A number beyond the archive's numbering raises ChiaveRifiutata (987).
 bool PosizionaSuId(dao::Recordset& rs, const QString& id);
 
 // Readies the row a save writes: a new row, whose id is read from

@@ -1,5 +1,7 @@
 #include "settings/ArchivioAppunti.h"
 
+#include "services/ChiaveRecord.h"
+#include "services/EsisteRiga.h"
 #include "services/Funzioni.h"
 
 namespace settings {
@@ -14,9 +16,12 @@ const QString kTesto = QStringLiteral("Testo");
 void ArchivioAppunti::Apri(dao::Database db)
 {
     Chiudi();
+    // The table and its index must be there: without them the pad stays
+    // read-only.
     m_rs = db.OpenRecordset(kTabella, dao::dbOpenTable);
     m_aperto = true;
     m_rs.setIndex(kIndice);
+    m_db = db;
 }
 
 void ArchivioAppunti::Chiudi()
@@ -33,84 +38,79 @@ void ArchivioAppunti::Chiudi()
     m_rs = dao::Recordset();
 }
 
-Appunto ArchivioAppunti::Corrente() const
+namespace {
+
+// The first note `sql` reads (code and text), none when it reads no row.
+std::optional<Appunto> PrimoLetto(dao::Database& db, const QString& sql, const QVariantList& parametri = {})
 {
-    return {m_rs.Fields(kCodice).Value().toLongLong(), ValoreCampo(m_rs.Fields(kTesto))};
+    dao::Recordset rs = db.OpenRecordset(sql, parametri, dao::dbOpenForwardOnly);
+    std::optional<Appunto> a;
+    if (!rs.Eof())
+        a = Appunto{rs.Fields(0).Value().toLongLong(), ValoreCampo(rs.Fields(1))};
+    rs.Close();
+    return a;
 }
+
+} // namespace
+
+// The notes are reached by their codes read whole, in the order of the
+// index: a note another tool numbered beyond the archive's numbering is
+// stepped onto, shown and stored like any other, where a seek on the index
+// could not even name its code.
 
 int ArchivioAppunti::Conta()
 {
-    return m_rs.RecordCount();
+    dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM Appunti"), dao::dbOpenSnapshot);
+    const int n = rs.Fields(0).Value().toInt();
+    rs.Close();
+    return n;
 }
 
 std::optional<Appunto> ArchivioAppunti::Primo()
 {
-    if (m_rs.RecordCount() == 0)
-        return std::nullopt;
-    m_rs.MoveFirst();
-    if (m_rs.Eof())
-        return std::nullopt;
-    return Corrente();
+    return PrimoLetto(m_db, QStringLiteral("SELECT CodAppunto, Testo FROM Appunti ORDER BY CodAppunto"));
 }
 
 std::optional<Appunto> ArchivioAppunti::Cerca(const QString& confronto, qint64 codice)
 {
-    m_rs.Seek(confronto, codice);
-    if (m_rs.NoMatch())
-        return std::nullopt;
-    return Corrente();
+    const QString op = confronto.trimmed();
+    if (op != QLatin1String("<") && op != QLatin1String("<=") && op != QLatin1String("=") && op != QLatin1String(">=")
+        && op != QLatin1String(">"))
+        throw dao::DaoError(dao::err::InvalidArgument, QStringLiteral("Invalid argument."));
+    // "<" and "<=" search backwards, from the nearest lower code.
+    const bool indietro = op.startsWith(QLatin1Char('<'));
+    return PrimoLetto(m_db,
+                      QStringLiteral("SELECT CodAppunto, Testo FROM Appunti WHERE CodAppunto %1 ? ORDER BY CodAppunto%2")
+                          .arg(op, indietro ? QStringLiteral(" DESC") : QString()),
+                      {codice});
 }
 
 bool ArchivioAppunti::EsistePrima(qint64 codice)
 {
-    m_rs.Seek(QStringLiteral("<"), codice);
-    const bool trovato = !m_rs.NoMatch();
-    m_rs.Seek(QStringLiteral("="), codice);
-    return trovato;
+    return EsisteRiga(m_db, QStringLiteral("SELECT CodAppunto FROM Appunti WHERE CodAppunto < ?"), {codice});
 }
 
 bool ArchivioAppunti::EsisteDopo(qint64 codice)
 {
-    m_rs.Seek(QStringLiteral(">"), codice);
-    const bool trovato = !m_rs.NoMatch();
-    m_rs.Seek(QStringLiteral("="), codice);
-    return trovato;
+    return EsisteRiga(m_db, QStringLiteral("SELECT CodAppunto FROM Appunti WHERE CodAppunto > ?"), {codice});
 }
 
 qint64 ArchivioAppunti::Salva(std::optional<qint64> codice, const QString& testo)
 {
-    bool trovato = false;
     if (codice) {
-        m_rs.Seek(QStringLiteral("="), *codice);
-        trovato = !m_rs.NoMatch();
+        m_db.Execute(QStringLiteral("UPDATE Appunti SET Testo = ? WHERE CodAppunto = ?"), {testo, *codice},
+                     dao::dbFailOnError);
+        if (m_db.RecordsAffected() > 0)
+            return *codice;
     }
-    try {
-        qint64 nuovo = 0;
-        if (trovato) {
-            m_rs.Edit();
-            nuovo = *codice;
-        } else {
-            m_rs.AddNew();
-            nuovo = m_rs.Fields(kCodice).Value().toLongLong();
-        }
-        m_rs.Fields(kTesto).setValue(testo);
-        m_rs.Update();
-        return nuovo;
-    } catch (...) {
-        try {
-            if (m_rs.EditInProgress())
-                m_rs.CancelUpdate();
-        } catch (...) {
-        }
-        throw;
-    }
+    // A new note is numbered by the archive's one rule: at the end of the
+    // numbering nothing is added and the refusal reaches the caller.
+    return AggiungiRigaNumerata(m_db, kTabella, kCodice, {{kTesto, testo}});
 }
 
 void ArchivioAppunti::Elimina(qint64 codice)
 {
-    m_rs.Seek(QStringLiteral("="), codice);
-    if (!m_rs.NoMatch())
-        m_rs.Delete();
+    m_db.Execute(QStringLiteral("DELETE FROM Appunti WHERE CodAppunto = ?"), {codice}, dao::dbFailOnError);
 }
 
 } // namespace settings

@@ -1,6 +1,6 @@
 #pragma once
-// Table Appunti of the notes pad, reached only through its index Id_Appunti:
-// keyed seeks and single steps from the current note, no list loaded. Every
+// Table Appunti of the notes pad, in the order of its index Id_Appunti:
+// keyed look-ups and single steps from the current note, no list loaded. Every
 // failure of the engine reaches the caller as dao::DaoError.
 
 #include "platform/dao/dao.h"
@@ -25,7 +25,8 @@ public:
     int Conta();
     // The note with the lowest code; none on an empty table.
     std::optional<Appunto> Primo();
-    // Seek on the code with "<", "<=", "=", ">=" or ">".
+    // The nearest note whose code compares with `codice` by "<", "<=", "=",
+    // ">=" or ">".
     std::optional<Appunto> Cerca(const QString& confronto, qint64 codice);
     // Whether a note with a lower (higher) code than `codice` exists.
     bool EsistePrima(qint64 codice);
@@ -39,7 +40,7 @@ public:
     void Elimina(qint64 codice);
 
 private:
-    Appunto Corrente() const;
+    dao::Database m_db;
     dao::Recordset m_rs;
     bool m_aperto = false;
 };

@@ -250,8 +250,10 @@ bool FrmAppunti::Salva()
     }
     const QString testo = ui->TxtTesto->toPlainText();
     const bool salvato = Protetto(QString(), [&] {
-        // The marker of a new note finds no row: the note is added.
-        m_codiceCorrente = m_archivio.Salva(m_codiceCorrente, testo);
+        // A new note is added, even where another tool stored a note under
+        // the marker's number.
+        m_codiceCorrente = m_archivio.Salva(
+            m_codiceCorrente == kNuovoAppunto ? std::nullopt : m_codiceCorrente, testo);
     });
     if (!salvato)
         return false;     // the text and the enabled Salva stay

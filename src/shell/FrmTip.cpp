@@ -1,10 +1,13 @@
 #include "shell/FrmTip.h"
 
+#include "services/ChiaveRecord.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
 #include "services/Multilingua.h"
 
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 FrmTip::FrmTip(QWidget* parent, dao::Database* db)
     : QDialog(parent)
@@ -21,17 +24,30 @@ FrmTip::FrmTip(QWidget* parent, dao::Database* db)
     try {
         m_tabella = m_db.OpenRecordset(QStringLiteral("T_Suggerimenti"), dao::dbOpenTable);
         m_tabella.setIndex(QStringLiteral("PrimaryKey"));
-        dao::Recordset massimo =
-            m_db.OpenRecordset(QStringLiteral("SELECT max(Codice) AS [Cod] FROM T_Suggerimenti"), dao::dbOpenSnapshot);
-        if (!massimo.Eof() && !massimo.Fields(QStringLiteral("Cod")).isNull())
-            m_massimo = massimo.Fields(QStringLiteral("Cod")).Value().toInt();
+        dao::Recordset massimo = m_db.OpenRecordset(
+            QStringLiteral("SELECT max(Codice) AS [Cod] FROM T_Suggerimenti WHERE Codice <= ?"), {UltimaChiave},
+            dao::dbOpenSnapshot);
+        if (!massimo.Eof())
+            m_massimo = std::max<qint64>(NumeroChiave(massimo.Fields(QStringLiteral("Cod")).Value()).value_or(0), 0);
         massimo.Close();
     } catch (const dao::DaoError&) {
         m_massimo = 0;
     }
-    // An empty table has no tip to show: the label stays empty.
-    if (m_massimo > 0)
-        MostraSuggerimento(int(m_massimo * QRandomGenerator::global()->generateDouble()) + 1);
+    // An empty table has no tip to show: the label stays empty. Tips only
+    // another tool numbered (beyond the Long, or below 1) start from the
+    // first.
+    if (m_massimo > 0) {
+        MostraSuggerimento(qint64(double(m_massimo) * QRandomGenerator::global()->generateDouble()) + 1);
+    } else if (m_tabella.isValid()) {
+        try {
+            if (m_tabella.RecordCount() > 0) {
+                m_tabella.MoveFirst();
+                if (!m_tabella.Eof())
+                    mostraTesto();
+            }
+        } catch (const dao::DaoError&) {
+        }
+    }
 }
 
 FrmTip::~FrmTip()
@@ -40,17 +56,17 @@ FrmTip::~FrmTip()
         m_tabella.Close();
 }
 
-int FrmTip::CodiceCorrente() const
+qint64 FrmTip::CodiceCorrente() const
 {
     try {
         if (m_tabella.isValid() && !m_tabella.Eof() && !m_tabella.Bof())
-            return m_tabella.Fields(QStringLiteral("Codice")).Value().toInt();
+            return NumeroChiave(m_tabella.Fields(QStringLiteral("Codice")).Value()).value_or(0);
     } catch (const dao::DaoError&) {
     }
     return 0;
 }
 
-void FrmTip::MostraSuggerimento(int n)
+void FrmTip::MostraSuggerimento(qint64 n)
 {
     if (!m_tabella.isValid())
         return;

@@ -17,12 +17,14 @@ public:
     ~FrmTip() override;
 
     // Shows the last tip whose code is at most n (gaps are skipped back).
-    void MostraSuggerimento(int n);
+    void MostraSuggerimento(qint64 n);
     // The next tip in code order, the first after the last.
     void cmdNextTip_Click();
-    // The highest tip code, 0 for an empty table.
-    int CodiceMassimo() const { return m_massimo; }
-    int CodiceCorrente() const;
+    // The highest tip code the archive's numbering (a Long) holds, 0 when
+    // there is none: the draw goes up to it. A tip another tool numbered
+    // beyond it is reached by the next-tip button, its code read whole.
+    qint64 CodiceMassimo() const { return m_massimo; }
+    qint64 CodiceCorrente() const;
 
 protected:
     void done(int r) override;
@@ -32,5 +34,5 @@ private:
 
     dao::Database m_db;
     dao::Recordset m_tabella;
-    int m_massimo = 0;
+    qint64 m_massimo = 0;
 };

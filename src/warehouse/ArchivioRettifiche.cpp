@@ -82,6 +82,8 @@ EsitoRettifica ArchivioRettifiche::SalvaDati(Rettifica& r)
             Messaggio(QStringLiteral("123"));
             return rifiutato(123, CampoRettifica::Responsabile);
         }
+        if (ArchivioCarico::CodiceRifiutato(r.responsabile.trimmed(), *codice))
+            return rifiutato(1101, CampoRettifica::Responsabile);
         responsabile = *codice;
         if (r.righe.isEmpty()) {
             Messaggio(QStringLiteral("130"));
@@ -141,10 +143,12 @@ EsitoRettifica ArchivioRettifiche::SalvaDati(Rettifica& r)
                              {nuova, l.idProdotto}, dao::dbFailOnError);
             });
             t.esegui([&] {
-                m_db.Execute(QStringLiteral("INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_Id_Rettifica,"
+                // numbered as every new row is, never by the engine past the range
+                const qint64 movimento = ChiaveNuovaRiga(m_db, QStringLiteral("Movimenti"), QStringLiteral("M_Id_Movimento"));
+                m_db.Execute(QStringLiteral("INSERT INTO Movimenti (M_Id_Movimento, M_Id_Prodotto, M_Id_Carico, M_Id_Rettifica,"
                                             " M_CodFornitore, M_DataAcquisto, M_Quantita, M_DataScadenza, M_CostoTotale,"
-                                            " M_CostoUnitario, M_Qta_Usata, M_CarScar) VALUES (?,0,?,0,?,?,NULL,0,0,0,?)"),
-                             {l.idProdotto, id, data, std::abs(differenza),
+                                            " M_CostoUnitario, M_Qta_Usata, M_CarScar) VALUES (?,?,0,?,0,?,?,NULL,0,0,0,?)"),
+                             {movimento, l.idProdotto, id, data, std::abs(differenza),
                               differenza < 0 ? QStringLiteral("S") : QStringLiteral("C")},
                              dao::dbFailOnError);
             });

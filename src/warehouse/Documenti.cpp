@@ -147,6 +147,16 @@ std::optional<qint64> ArchivioCarico::LeggiDescrizione(TabellaCodici tabella, co
     return codice;
 }
 
+bool ArchivioCarico::CodiceRifiutato(const QString& descrizione, qint64 codice)
+{
+    if (!ChiaveFuoriNumerazione(QString::number(codice)))
+        return false;
+    MostraBox(TestoMessaggio(1101) + ValoreMostrato(descrizione) + QStringLiteral(" (") + QString::number(codice)
+                  + QLatin1Char(')'),
+              48);
+    return true;
+}
+
 QString ArchivioCarico::Verificacombo(TabellaCodici tabella, const QString& testo)
 {
     dao::Recordset rs = m_db.OpenRecordset(
@@ -495,6 +505,8 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
                 Messaggio(QLatin1String(v.messaggio));
                 return rifiutato(QByteArray(v.messaggio).toInt(), v.campo);
             }
+            if (CodiceRifiutato(v.testo->trimmed(), *c))
+                return rifiutato(1101, v.campo);
             *v.codice = *c;
         }
         for (int i = 0; i < doc.righe.size(); ++i) {
@@ -567,11 +579,13 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
             if (r.idMovimento == 0) {
                 tr.esegui([&] {
                     // Every new lot starts unused: a lot without a used
-                    // quantity would never be given out.
-                    m_db.Execute(QStringLiteral("INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_Id_Rettifica,"
+                    // quantity would never be given out. Numbered as every
+                    // new row is, never by the engine past the range.
+                    const qint64 movimento = ChiaveNuovaRiga(m_db, QStringLiteral("Movimenti"), QStringLiteral("M_Id_Movimento"));
+                    m_db.Execute(QStringLiteral("INSERT INTO Movimenti (M_Id_Movimento, M_Id_Prodotto, M_Id_Carico, M_Id_Rettifica,"
                                                 " M_CodFornitore, M_DataAcquisto, M_Quantita, M_DataScadenza, M_CostoTotale,"
-                                                " M_CostoUnitario, M_Qta_Usata, M_CarScar) VALUES (?,?,0,?,?,?,?,?,?,0,?)"),
-                                 QVariantList{r.idProdotto, id} + valori + QVariantList{tipo}, dao::dbFailOnError);
+                                                " M_CostoUnitario, M_Qta_Usata, M_CarScar) VALUES (?,?,?,0,?,?,?,?,?,?,0,?)"),
+                                 QVariantList{movimento, r.idProdotto, id} + valori + QVariantList{tipo}, dao::dbFailOnError);
                 });
                 if (t.carico)
                     mov.cambiaGiacenza(r.idProdotto, q);

@@ -137,6 +137,10 @@ public:
     // Another stored document with the same number, year, party and type:
     // message 128 and true.
     bool CampiUnivoci(const TestataCarico& t);
+    // A code another tool stored beyond the archive's numbering (a Long),
+    // which no column of a document can hold: the entry `descrizione` is
+    // named with its code in words (1101) and true comes back.
+    static bool CodiceRifiutato(const QString& descrizione, qint64 codice);
 
     // ---- look-ups
     // The description of a code; "" for code 0 and for a code without a row.

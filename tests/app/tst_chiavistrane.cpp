@@ -578,7 +578,7 @@ private slots:
                 QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Carico WHERE NrDocumento = '77/Z'")).toInt(), 0);
                 QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE M_Id_Prodotto = ?"), {zucchero}).toInt(), 0);
             } else {
-                QVERIFY(e);
+                QVERIFY2(e, qPrintable(c.amb.testi().join('|')));
                 QCOMPARE(c.amb.testi(), QStringList{});
                 QCOMPARE(d.id, ultima + 1);
                 QCOMPARE(Valore(QStringLiteral("SELECT M_Id_Carico FROM Movimenti WHERE M_Id_Prodotto = ?"), {zucchero}).toLongLong(), d.id);
@@ -620,7 +620,7 @@ private slots:
                 QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Rettifica WHERE NrRettifica = 'INV-2'")).toInt(), 0);
                 QCOMPARE(giacenza(zucchero), 0.0);
             } else {
-                QVERIFY(e);
+                QVERIFY2(e, qPrintable(c.amb.testi().join('|')));
                 QCOMPARE(c.amb.testi(), QStringList{});
                 QCOMPARE(r.id, ultima + 1);
                 QCOMPARE(Valore(QStringLiteral("SELECT R_Id_Rettifica FROM RettificaMov WHERE R_Id_Prodotto = ?"), {zucchero}).toLongLong(),
@@ -631,6 +631,201 @@ private slots:
         }
         QCOMPARE(giacenza(farina), 25.0);
         QCOMPARE(impronta(), prima);
+        };
+        try {
+            caso();
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+    }
+
+    // A quote naming a menu another tool numbered at the end of the
+    // archive's numbering or beyond it: at the last number a Long holds the
+    // quote opens with that menu; beyond it the quote is named by the menu's
+    // number and not opened, never with an engine's error.
+    void preventivoConMenuAiBordi_data()
+    {
+        QTest::addColumn<qint64>("menu");
+        QTest::newRow("2^31-1") << Q_INT64_C(2147483647);
+        QTest::newRow("2^31") << Q_INT64_C(2147483648);
+        QTest::newRow("2^32+1") << Q_INT64_C(4294967297);
+    }
+    void preventivoConMenuAiBordi()
+    {
+        QFETCH(qint64, menu);
+        Cornice c;
+        c.archivio();
+        CaricaMessaggi();
+        Esegui(QStringLiteral("INSERT INTO Menu (Id_Menu, Descrizione, Id_TipoMenu, Coperti) VALUES (%1, 'Menu piantato', '020', 10); "
+                              "INSERT INTO Preventivi (Descrizione, Id_Menu, DescrizioneMenu) VALUES ('Nozze piantate', %1, 'Menu piantato')")
+                   .arg(menu));
+        QMdiSubWindow* f = c.comando(QStringLiteral("Menu_02_01"));
+        QVERIFY(f);
+        c.amb.boxes.clear();
+        supporto::ApriDalAlbero(f->widget(), QStringLiteral("Nozze piantate"));
+        if (menu <= UltimaChiave) {
+            QCOMPARE(c.amb.testi(), QStringList{});
+            QVERIFY(supporto::MostraTesto(f->widget(), QStringLiteral("Nozze piantate")));
+        } else {
+            QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(1100) + QString::number(menu)});
+            QVERIFY(!TestoMessaggio(1100).startsWith(QLatin1Char('(')));
+            QVERIFY(!supporto::MostraTesto(f->widget(), QStringLiteral("Nozze piantate")));
+        }
+    }
+
+    // A document type, supplier or person responsible another tool coded
+    // at the end of the archive's numbering or beyond it, chosen for a new
+    // receipt or adjustment: at the last number a Long holds the document is
+    // stored with that code; beyond it the save is refused in words naming
+    // the entry and its code, nothing stored.
+    void codiciDelDocumentoAiBordi_data()
+    {
+        QTest::addColumn<QString>("voce");
+        QTest::addColumn<qint64>("codice");
+        for (const char* v : {"documento", "fornitore", "responsabile"})
+            for (const qint64 k : {Q_INT64_C(2147483647), Q_INT64_C(2147483648), Q_INT64_C(4294967297)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(v)).arg(k))) << QString::fromLatin1(v) << k;
+    }
+    void codiciDelDocumentoAiBordi()
+    {
+        const auto caso = [&] {
+        QFETCH(QString, voce);
+        QFETCH(qint64, codice);
+        Cornice c;
+        c.archivio();
+        CaricaMessaggi();
+        const qint64 farina = Valore(QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Farina di grano tenero tipo 00'")).toLongLong();
+        const QString tabella = voce == QLatin1String("documento") ? QStringLiteral("T_DOCUMENTI")
+            : voce == QLatin1String("fornitore")                  ? QStringLiteral("Fornitori")
+                                                                   : QStringLiteral("T_RESPONSABILE");
+        const QString nome = QStringLiteral("Voce piantata");
+        Esegui(QStringLiteral("INSERT INTO %1 (Codice, Descrizione) VALUES (%2, '%3')").arg(tabella).arg(codice).arg(nome));
+        const bool fuori = codice > UltimaChiave;
+        const QString rifiuto = TestoMessaggio(1101) + nome + QStringLiteral(" (%1)").arg(codice);
+        QVERIFY(!TestoMessaggio(1101).startsWith(QLatin1Char('(')));
+        c.amb.boxes.clear();
+        if (voce == QLatin1String("responsabile")) {
+            ArchivioRettifiche archivio;
+            Rettifica r;
+            r.numero = QStringLiteral("INV-9");
+            r.data = QStringLiteral("05/03/2026");
+            r.responsabile = nome;
+            RigaRettifica l;
+            l.idProdotto = farina;
+            l.nuovaGiacenza = 4;
+            r.righe << l;
+            const EsitoRettifica e = archivio.SalvaDati(r);
+            QCOMPARE(bool(e), !fuori);
+            if (fuori)
+                QCOMPARE(c.amb.testi(), QStringList{rifiuto});
+            else
+                QCOMPARE(c.amb.testi(), QStringList{});
+            QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Rettifica WHERE NrRettifica = 'INV-9' AND CodResponsabile = ?"),
+                            {codice}).toInt(),
+                     fuori ? 0 : 1);
+            QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Rettifica WHERE NrRettifica = 'INV-9'")).toInt(), fuori ? 0 : 1);
+            return;
+        }
+        ArchivioCarico archivio;
+        DocumentoCarico d;
+        d.testata.numero = QStringLiteral("77/Q");
+        d.testata.data = QStringLiteral("05/03/2026");
+        d.testata.documento = voce == QLatin1String("documento") ? nome : QStringLiteral("Documento di trasporto (DDT)");
+        d.testata.fornitore = voce == QLatin1String("fornitore") ? nome : QStringLiteral("Ortofrutta Rossi e figli s.r.l.");
+        RigaMovimento r;
+        r.idProdotto = farina;
+        r.quantita = 5;
+        d.righe << r;
+        const EsitoCarico e = archivio.SalvaDati(d, QStringLiteral("A"));
+        QCOMPARE(bool(e), !fuori);
+        if (fuori)
+            QCOMPARE(c.amb.testi(), QStringList{rifiuto});
+        else
+            QCOMPARE(c.amb.testi(), QStringList{});
+        const QString colonna = voce == QLatin1String("documento") ? QStringLiteral("CodDocumento") : QStringLiteral("CodFornitore");
+        QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Carico WHERE NrDocumento = '77/Q' AND %1 = ?").arg(colonna), {codice}).toInt(),
+                 fuori ? 0 : 1);
+        QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Carico WHERE NrDocumento = '77/Q'")).toInt(), fuori ? 0 : 1);
+        };
+        try {
+            caso();
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+    }
+
+    // A stock movement another tool numbered at an edge of the numbering or
+    // beyond it: the line of a new receipt or adjustment takes the number
+    // after the highest a Long holds, or when none is left the save is
+    // refused in words naming the movements' table, nothing stored.
+    void righeDelDocumentoAiBordi_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<qint64>("piantata");
+        for (const char* t : {"Carico", "Rettifica"})
+            for (const qint64 k : {Q_INT64_C(2147483646), Q_INT64_C(2147483647), Q_INT64_C(2147483648), Q_INT64_C(4294967297)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(t)).arg(k))) << QString::fromLatin1(t) << k;
+    }
+    void righeDelDocumentoAiBordi()
+    {
+        const auto caso = [&] {
+        QFETCH(QString, tabella);
+        QFETCH(qint64, piantata);
+        Cornice c;
+        c.archivio();
+        CaricaMessaggi();
+        const qint64 farina = Valore(QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Farina di grano tenero tipo 00'")).toLongLong();
+        const qint64 ultima = Valore(QStringLiteral("SELECT MAX(M_Id_Movimento) FROM Movimenti")).toLongLong();
+        Esegui(QStringLiteral("UPDATE Prodotti_Ext SET ext_Giacenza = 25 WHERE ext_Id_Prodotto = %1; "
+                              "INSERT INTO Movimenti (M_Id_Movimento, M_Id_Prodotto, M_Id_Carico, M_Id_Rettifica, M_Quantita, "
+                              "M_Qta_Usata, M_CarScar) VALUES (%2, %1, 0, 0, 0, 0, 'C')")
+                   .arg(farina).arg(piantata));
+        const bool finita = piantata == UltimaChiave;
+        const qint64 attesa = piantata == UltimaChiave - 1 ? UltimaChiave : ultima + 1;
+        c.amb.boxes.clear();
+        bool salvato = false;
+        if (tabella == QLatin1String("Carico")) {
+            ArchivioCarico archivio;
+            DocumentoCarico d;
+            d.testata.numero = QStringLiteral("77/R");
+            d.testata.data = QStringLiteral("05/03/2026");
+            d.testata.documento = QStringLiteral("Documento di trasporto (DDT)");
+            d.testata.fornitore = QStringLiteral("Ortofrutta Rossi e figli s.r.l.");
+            RigaMovimento r;
+            r.idProdotto = farina;
+            r.quantita = 5;
+            d.righe << r;
+            salvato = bool(archivio.SalvaDati(d, QStringLiteral("A")));
+        } else {
+            ArchivioRettifiche archivio;
+            Rettifica r;
+            r.numero = QStringLiteral("INV-R");
+            r.data = QStringLiteral("05/03/2026");
+            r.responsabile = Valore(QStringLiteral("SELECT Descrizione FROM T_RESPONSABILE WHERE Codice = 1")).toString();
+            RigaRettifica l;
+            l.idProdotto = farina;
+            l.nuovaGiacenza = 30;
+            r.righe << l;
+            salvato = bool(archivio.SalvaDati(r));
+        }
+        QCOMPARE(salvato, !finita);
+        if (finita) {
+            QCOMPARE(c.amb.testi().size(), 1);
+            const QString rifiuto = TestoMessaggio(1031).replace(QStringLiteral("%1"), QStringLiteral("Movimenti")).section(QStringLiteral("%2"), 0, 0);
+            QVERIFY2(c.amb.testi().constFirst().contains(rifiuto), qPrintable(c.amb.testi().join('|')));
+            QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Carico WHERE NrDocumento = '77/R'")).toInt(), 0);
+            QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Rettifica WHERE NrRettifica = 'INV-R'")).toInt(), 0);
+            QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE M_Id_Movimento > ?"), {ultima}).toInt(), 1);
+            QCOMPARE(Valore(QStringLiteral("SELECT ext_Giacenza FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?"), {farina}).toDouble(), 25.0);
+        } else {
+            QCOMPARE(c.amb.testi(), QStringList{});
+            QCOMPARE(Valore(QStringLiteral("SELECT M_Id_Movimento FROM Movimenti WHERE M_Id_Movimento > ? AND M_Id_Movimento <> ?"),
+                            {ultima, piantata}).toLongLong(),
+                     attesa);
+            QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE M_Id_Movimento > ? AND M_Id_Movimento <> ?"),
+                            {ultima, piantata}).toInt(),
+                     1);
+        }
         };
         try {
             caso();
@@ -678,6 +873,9 @@ private slots:
         CaricaMessaggi();
         QCOMPARE(ChiaveSeguente(QVariant(), QStringLiteral("SchedaGara"), G().DB), Q_INT64_C(1));
         QCOMPARE(ChiaveSeguente(QVariant(Q_INT64_C(2147483646)), QStringLiteral("SchedaGara"), G().DB), UltimaChiave);
+        // after a fraction another tool stored, the next whole number
+        QCOMPARE(ChiaveSeguente(QVariant(2.5), QStringLiteral("AnalisiCosti"), G().DB), Q_INT64_C(3));
+        QCOMPARE(ChiaveSeguente(QVariant(2147483646.5), QStringLiteral("AnalisiCosti"), G().DB), UltimaChiave);
         for (const QVariant& fine : {QVariant(UltimaChiave), QVariant(Q_INT64_C(4294967296)), QVariant(QStringLiteral("x"))}) {
             try {
                 ChiaveSeguente(fine, QStringLiteral("AnalisiCosti"), G().DB);
@@ -687,6 +885,30 @@ private slots:
                 QVERIFY(TestoNumerazioneFinita(e).contains(QStringLiteral("AnalisiCosti")));
             }
         }
+    }
+
+    // An analysis another tool numbered 2,5 beside the cook's 1 and 2: a new
+    // analysis is saved as number 3, without a word.
+    void analisiDopoUnNumeroConDecimali()
+    {
+        Cornice c;
+        c.archivio();
+        CaricaMessaggi();
+        Esegui(QStringLiteral("INSERT INTO AnalisiCosti (Progr, Riga, Colonna, Valore, Descrizione) VALUES (1, 2, 1, '1000', 'Estate'); "
+                              "INSERT INTO AnalisiCosti (Progr, Riga, Colonna, Valore, Descrizione) VALUES (2, 2, 1, '400', 'Inverno')"));
+        QCOMPARE(sqlite3_exec(G().DB.handle(),
+                              "INSERT INTO AnalisiCosti (Progr, Riga, Colonna, Valore, Descrizione) VALUES (2.5, 2, 1, '777', 'Piantata')",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        auto* w = Finestra<analysis::AnalisiCosti>(c, "Menu_02_03");
+        QVERIFY(w);
+        c.amb.boxes.clear();
+        w->Toolbar1_ButtonClick(QStringLiteral("Nuovo"));
+        w->txt1(0)->setText(QStringLiteral("Primavera"));
+        QVERIFY(w->Salva());
+        QCOMPARE(c.amb.testi(), QStringList{});
+        QCOMPARE(w->ProgrCorrente(), Q_INT64_C(3));
+        QVERIFY(Valore(QStringLiteral("SELECT COUNT(*) FROM AnalisiCosti WHERE Progr = 3 AND Descrizione = 'Primavera'")).toInt() > 0);
     }
 
     // A row another tool numbered with the largest key there is: new rows

@@ -186,6 +186,69 @@ private slots:
         }
     }
 
+    // A copy of a base recipe, with a product another tool numbered at an
+    // edge of the numbering or beyond: the copy's own product takes the
+    // number after the highest a Long holds, or when none is left the copy
+    // is refused in words naming the products' table with nothing stored.
+    void prodottoDellaRicettaBase_data()
+    {
+        QTest::addColumn<qint64>("piantato");
+        QTest::newRow("2^31 - 2") << kUltimoLong - 1;
+        QTest::newRow("2^31 - 1") << kUltimoLong;
+        QTest::newRow("2^31") << kUltimoLong + 1;
+        QTest::newRow("2^32 + 1") << (qint64(1) << 32) + 1;
+    }
+    void prodottoDellaRicettaBase()
+    {
+        QFETCH(qint64, piantato);
+        Cornice c;
+        const Cornice::Archivio a = c.archivio();
+        CaricaMessaggi();
+        const QString nome = QStringLiteral("Crostata di frutta fresca");
+        // the cake made a base recipe: no portions, a weight obtained
+        Esegui(QStringLiteral("UPDATE Classificazioni SET Id_Portata = '200', Base = '1' WHERE Id_Ricetta = ?"), {a.ricetta});
+        Esegui(QStringLiteral("UPDATE Ricette SET Porzioni = Null, PesoOttenuto = 1000 WHERE Id_Ricetta = ?"), {a.ricetta});
+        Esegui(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, Id_UnitaMisuraAcq, "
+                              "Prezzo, Id_Base) VALUES (?, '300', '010', '010', '010', 8, ?)"),
+               {nome, QString::number(a.ricetta)});
+        const qint64 ultimo = G().DB.OpenRecordset(QStringLiteral("SELECT Max(Id_Prodotto) FROM Prodotti"), dao::dbOpenSnapshot)
+                                  .Fields(0).Value().toLongLong();
+        Esegui(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto) VALUES (?)"), {ultimo});
+        Esegui(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_Tipo, Id_SottoTipo) VALUES (?, 'Piantato', '010', '010')"),
+               {piantato});
+        QWidget* w = supporto::Apri(c, "Menu_06_02");
+        QVERIFY(w);
+        supporto::ApriDalAlbero(w, nome);
+        QVERIFY(supporto::MostraTesto(w, nome));
+        const QByteArray prima = Impronta();
+        c.amb.boxes.clear();
+        c.comando(QStringLiteral("Menu_07_01"));
+        QVERIFY(supporto::FinitoDaSe(w));
+        QVERIFY2(SenzaCodici(c.amb.testi()), qPrintable(c.amb.testi().join('|')));
+        if (piantato == kUltimoLong) {
+            QCOMPARE(c.amb.testi().size(), 1);
+            QVERIFY2(c.amb.boxCon(QString::fromUtf8("«Prodotti»")) || c.amb.boxCon(QString::fromUtf8("“Prodotti”")),
+                     qPrintable(c.amb.testi().join('|')));
+            QCOMPARE(Impronta(), prima);
+            return;
+        }
+        // the copy's product, with its stock row, numbered inside the Long
+        dao::Recordset p = G().DB.OpenRecordset(
+            QStringLiteral("SELECT Prodotti.Id_Prodotto, Prodotti.Id_Base, "
+                           "(SELECT Count(*) FROM Prodotti_Ext WHERE ext_Id_Prodotto = Prodotti.Id_Prodotto) "
+                           "FROM Prodotti WHERE Id_Tipo = '300' AND Id_Base <> ?"),
+            {QString::number(a.ricetta)}, dao::dbOpenSnapshot);
+        QVERIFY2(!p.Eof(), qPrintable(c.amb.testi().join('|')));
+        const qint64 nuovo = p.Fields(0).Value().toLongLong();
+        QCOMPARE(nuovo, piantato == kUltimoLong - 1 ? kUltimoLong : ultimo + 1);
+        QVERIFY(G().DB.OpenRecordset(QStringLiteral("SELECT Id_Ricetta FROM Ricette WHERE Id_Ricetta = ?"),
+                                     {p.Fields(1).Value().toString().toLongLong()}, dao::dbOpenSnapshot).Eof() == false);
+        QCOMPARE(p.Fields(2).Value().toInt(), 1);
+        p.MoveNext();
+        QVERIFY(p.Eof());
+        p.Close();
+    }
+
     // The menu wizard's Fine when the menus' numbering has reached its end:
     // refused in words, no menu, group or line stored. With menus another
     // tool numbered beyond the Long, the new menu takes the next number and

@@ -141,6 +141,66 @@ private slots:
         }
     }
 
+    // A recipe the recipe window refuses to open (its number, a product of
+    // its lines, or a base recipe it brings along numbered beyond the
+    // archive's numbering) is not exported either: the box names it and
+    // the number, and the package holds nothing of it. At the last number a
+    // Long holds it travels.
+    void ricetteCheLaFinestraRifiuta_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<qint64>("chiave");
+        QTest::addColumn<int>("messaggio");   // the refusal, 0 exported
+        for (const char* c : {"ricetta", "prodotto", "base"}) {
+            const QString caso = QString::fromLatin1(c);
+            const int rifiuto = caso == QLatin1String("prodotto") ? 1032 : 958;
+            QTest::newRow(qPrintable(caso + " 2^31-1")) << caso << Q_INT64_C(2147483647) << 0;
+            QTest::newRow(qPrintable(caso + " 2^31")) << caso << Q_INT64_C(2147483648) << rifiuto;
+            QTest::newRow(qPrintable(caso + " 2^32+1")) << caso << Q_INT64_C(4294967297) << rifiuto;
+        }
+    }
+    void ricetteCheLaFinestraRifiuta()
+    {
+        QFETCH(QString, caso);
+        QFETCH(qint64, chiave);
+        QFETCH(int, messaggio);
+        b->usa(BancoScambio::Origine);
+        const qint64 sale = b->prodotto({{"Descrizione", "Sale"}});
+        qint64 id = 0;
+        if (caso == QLatin1String("ricetta")) {
+            id = b->ricetta({{"Id_Ricetta", chiave}, {"Descrizione", "Torta"}}, {{sale, 0.01}});
+        } else if (caso == QLatin1String("prodotto")) {
+            const qint64 zafferano = b->prodotto({{"Id_Prodotto", chiave}, {"Descrizione", "Zafferano"}});
+            id = b->ricetta({{"Id_Ricetta", 10}, {"Descrizione", "Torta"}}, {{sale, 0.01}, {zafferano, 0.001}});
+        } else {
+            const qint64 base = b->ricetta({{"Id_Ricetta", chiave}, {"Descrizione", "Crema"}}, {{sale, 0.01}}, "200");
+            const qint64 prodotto = b->valore("SELECT Id_Prodotto FROM Prodotti WHERE Id_Base = ?", {QString::number(base)}).toLongLong();
+            QVERIFY(prodotto > 0);
+            // numbered apart: the engine would number it after the base
+            id = b->ricetta({{"Id_Ricetta", 10}, {"Descrizione", "Torta"}}, {{sale, 0.01}, {prodotto, 0.2}});
+        }
+        SvuotaCartellaLavoro();
+        EsportazioneRicette e({false, false});
+        QVERIFY(e.CreaArchivioScambio());
+        b->azzera();
+        const bool esportata = e.EsportaRicetta(id, QStringLiteral("Torta"));
+        dao::Database x = e.DbEsporta();
+        const int ricette = x.OpenRecordset("SELECT Count(*) FROM Ricette", QVariantList{}, dao::dbOpenSnapshot).Fields(0).Value().toInt();
+        const int righe = x.OpenRecordset("SELECT Count(*) FROM Ingredienti", QVariantList{}, dao::dbOpenSnapshot).Fields(0).Value().toInt();
+        if (messaggio == 0) {
+            QVERIFY(esportata);
+            QCOMPARE(b->testi(), QStringList{});
+            QCOMPARE(ricette, caso == QLatin1String("base") ? 2 : 1);
+        } else {
+            QVERIFY(!esportata);
+            QVERIFY(!TestoMessaggio(messaggio).startsWith(QLatin1Char('(')));
+            QCOMPARE(b->testi(), QStringList{TestoMessaggio(216) + "TORTA" + TestoMessaggio(822) + "\r\n"
+                                             + TestoMessaggio(messaggio) + QString::number(chiave)});
+            QCOMPARE(ricette, 0);
+            QCOMPARE(righe, 0);
+        }
+    }
+
     void casiDellEsportazione()
     {
         b->usa(BancoScambio::Origine);

@@ -625,6 +625,76 @@ private slots:
         QVERIFY(b->valore("SELECT ext_CodiceBarre FROM Prodotti_Ext INNER JOIN Prodotti ON ext_Id_Prodotto = Id_Prodotto WHERE Descrizione = 'Sale'").isNull());
     }
 
+    // Recipes or products numbered by another tool at an edge of the
+    // archive's numbering: each new row of the import takes the number
+    // after the highest one a Long holds; when none is left the whole import
+    // is refused in words naming the table and nothing of it stays. A row
+    // beyond the Long does not set the numbers.
+    void numeriAllaFineDellaNumerazione_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<qint64>("piantata");
+        QTest::addColumn<bool>("finita");
+        for (const char* t : {"Ricette", "Prodotti", "Ingredienti"}) {
+            const QString tabella = QString::fromLatin1(t);
+            QTest::newRow(qPrintable(tabella + " 2^31-2")) << tabella << Q_INT64_C(2147483646) << true;
+            QTest::newRow(qPrintable(tabella + " 2^31-1")) << tabella << Q_INT64_C(2147483647) << true;
+            QTest::newRow(qPrintable(tabella + " 2^31")) << tabella << Q_INT64_C(2147483648) << false;
+            QTest::newRow(qPrintable(tabella + " 2^32+1")) << tabella << Q_INT64_C(4294967297) << false;
+        }
+    }
+    void numeriAllaFineDellaNumerazione()
+    {
+        QFETCH(QString, tabella);
+        QFETCH(qint64, piantata);
+        QFETCH(bool, finita);
+        pacchettoPiccolo();
+        b->usa(BancoScambio::Destinazione);
+        const QString chiave = tabella == QLatin1String("Ricette")    ? QStringLiteral("Id_Ricetta")
+                               : tabella == QLatin1String("Prodotti") ? QStringLiteral("Id_Prodotto")
+                                                                      : QStringLiteral("Id_Ingrediente");
+        const qint64 ultima = b->valore(QStringLiteral("SELECT Max(%1) FROM %2").arg(chiave, tabella)).toLongLong();
+        if (tabella == QLatin1String("Ricette")) {
+            b->ricetta({{"Id_Ricetta", piantata}, {"Descrizione", "Piantata"}});
+        } else if (tabella == QLatin1String("Prodotti")) {
+            b->prodotto({{"Id_Prodotto", piantata}, {"Descrizione", "Piantato"}});
+        } else {
+            // a line of the cook's own recipe, numbered by another tool
+            const qint64 burro = b->prodotto({{"Descrizione", "Burro"}});
+            const qint64 torta = b->ricetta({{"Descrizione", "Torta"}});
+            b->inserisci("Ingredienti", {{"Id_Ingrediente", piantata}, {"Id_Ricetta", torta}, {"Id_Prodotto", burro},
+                                         {"Quantita", 0.1}, {"Posizione", 1}});
+        }
+        const QStringList prima = b->tabelle();
+        b->azzera();
+        const int esito = b->importa(BancoScambio::Destinazione, false);
+        const QString fuori = QStringLiteral("SELECT Count(*) FROM %1 WHERE %2 > 2147483647 AND %2 <> ?").arg(tabella, chiave);
+        QCOMPARE(b->conta(fuori, {piantata}), 0);
+        if (finita) {
+            QCOMPARE(esito, ImportazioneRicette::kImportazioneNonEseguita);
+            QCOMPARE(b->boxes.size(), 2);   // the question, then the refusal
+            const QString rifiuto = TestoMessaggio(1031).replace(QStringLiteral("%1"), tabella).section(QStringLiteral("%2"), 0, 0);
+            QVERIFY2(b->boxCon(rifiuto), qPrintable(b->testi().join('|')));
+            QVERIFY2(!b->boxCon(TestoMessaggio(220)), qPrintable(b->testi().join('|')));
+            QCOMPARE(b->tabelle(), prima);
+        } else {
+            QCOMPARE(esito, 2);
+            QVERIFY2(b->boxCon(TestoMessaggio(220) + "2."), qPrintable(b->testi().join('|')));
+            // numbered after the cook's own rows
+            const qint64 nuova = b->valore(QStringLiteral("SELECT Min(%1) FROM %2 WHERE %1 > ? AND %1 <> ?").arg(chiave, tabella),
+                                           {ultima, piantata}).toLongLong();
+            QCOMPARE(nuova, ultima + 1);
+            QCOMPARE(b->conta("SELECT Count(*) FROM Ricette WHERE Descrizione IN ('Pasta', 'Ragù')"), 2);
+            QCOMPARE(b->conta("SELECT Count(*) FROM Ingredienti WHERE Id_Ricetta > 2147483647 OR Id_Prodotto > 2147483647"), 0);
+            for (const char* t : {"Ingredienti", "Classificazioni", "Esecuzioni", "Fotografie"}) {
+                const QString k = Tabella(QString::fromLatin1(t)).chiave;
+                QCOMPARE(b->conta(QStringLiteral("SELECT Count(*) FROM %1 WHERE %2 > 2147483647 AND %2 <> ?").arg(QLatin1String(t), k),
+                                  {piantata}),
+                         0);
+            }
+        }
+    }
+
     void marcatoreSenzaRicettaResta()
     {
         pacchettoPiccolo();

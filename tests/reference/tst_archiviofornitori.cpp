@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using reference::ArchivioFornitori;
 using reference::SchedaFornitore;
 using Esito = reference::ArchivioFornitori::Esito;
@@ -154,20 +156,47 @@ private slots:
         QCOMPARE(a.attese, 0);
     }
 
+    // The copy's code: after the highest one the archive's numbering holds,
+    // whatever another tool stored beyond it; at its last number the copy is
+    // refused as the numbering's end (-1 below), nothing stored.
     void copia_data()
     {
         QTest::addColumn<bool>("vuoto");
+        QTest::addColumn<qint64>("piantato");   // another tool's supplier, 0 none
         QTest::addColumn<qint64>("codice");
-        QTest::newRow("il più alto più uno") << false << qint64(13);
-        QTest::newRow("archivio vuoto") << true << qint64(1);
+        QTest::newRow("il più alto più uno") << false << qint64(0) << qint64(13);
+        QTest::newRow("archivio vuoto") << true << qint64(0) << qint64(1);
+        QTest::newRow("piantato a 2^31-2") << false << Q_INT64_C(2147483646) << Q_INT64_C(2147483647);
+        QTest::newRow("piantato a 2^31-1") << false << Q_INT64_C(2147483647) << qint64(-1);
+        QTest::newRow("piantato a 2^31") << false << Q_INT64_C(2147483648) << qint64(13);
+        QTest::newRow("piantato a 2^32+1") << false << Q_INT64_C(4294967297) << qint64(13);
     }
     void copia()
     {
         QFETCH(bool, vuoto);
+        QFETCH(qint64, piantato);
+        QFETCH(qint64, codice);
         AmbienteRiferimento a;
         if (!vuoto)
             DueFornitori(a);
+        if (piantato)
+            a.sql(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione) VALUES (%1, 'Piantato')").arg(piantato));
         ArchivioFornitori f;
+        if (codice < 0) {
+            const int prima = a.conta(QStringLiteral("SELECT COUNT(*) FROM Fornitori"));
+            for (const auto& prova : std::initializer_list<std::function<void()>>{
+                     [&] { f.ProssimoCodice(); },
+                     [&] { f.Salva(QStringLiteral("CC"), Scheda(QStringLiteral("7"), QStringLiteral("Caseificio Rossi")), 7); }}) {
+                try {
+                    prova();
+                    QFAIL("a code past the numbering given");
+                } catch (const dao::NumberingExhausted& e) {
+                    QCOMPARE(e.table(), QStringLiteral("Fornitori"));
+                }
+            }
+            QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Fornitori")), prima);
+            return;
+        }
         QTEST(f.ProssimoCodice(), "codice");
         // The copy of the panel as shown (with its unsaved edits), whatever
         // the code box says.

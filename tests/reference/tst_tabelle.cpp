@@ -259,6 +259,53 @@ private slots:
         QCOMPARE(b.t.ListView1()->Count(), righe - 1);
     }
 
+    // A document type another tool coded at an edge of the archive's
+    // numbering, or beyond it, picked with the mouse: the code box shows the
+    // whole code, and Modifica of the description alone writes back the code
+    // as it was, without a word.
+    void codiceLungoRiscrittoComeEra_data()
+    {
+        QTest::addColumn<qint64>("codice");
+        QTest::newRow("2^31-2") << Q_INT64_C(2147483646);
+        QTest::newRow("2^31-1") << Q_INT64_C(2147483647);
+        QTest::newRow("2^31") << Q_INT64_C(2147483648);
+        QTest::newRow("2^32+1") << Q_INT64_C(4294967297);
+    }
+    void codiceLungoRiscrittoComeEra()
+    {
+        QFETCH(qint64, codice);
+        Banco b;
+        b.a.sql(QStringLiteral("INSERT INTO T_DOCUMENTI (Codice, Descrizione) VALUES (%1, 'Bolla piantata')").arg(codice));
+        b.scegli(QStringLiteral("DOCUMENTI"));
+        const QString testo = QString::number(codice);
+        widgets::KeyedList* l = b.t.ListView1();
+        bool cliccata = false;
+        for (const widgets::ListItem& r : l->Items())
+            if (r.SubItem(1) == QLatin1String("Bolla piantata")) {
+                l->scrollToItem(r.item());
+                QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(r.item()).center());
+                cliccata = true;
+                break;
+            }
+        QVERIFY(cliccata);
+        QCOMPARE(b.t.Text1(0)->text(), testo);
+        b.scrivi(1, QStringLiteral("Bolla rivista"));
+        QTest::mouseClick(b.t.cmdModifica(), Qt::LeftButton);
+        QCOMPARE(b.a.boxes.size(), 0);
+        QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM T_DOCUMENTI WHERE Codice = %1 AND Descrizione = 'Bolla rivista'").arg(codice)), 1);
+        QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM T_DOCUMENTI WHERE Descrizione IN ('Bolla piantata', 'Bolla rivista')")), 1);
+        QStringList lista;
+        for (const widgets::ListItem& r : l->Items())
+            if (r.SubItem(1) == QLatin1String("Bolla rivista"))
+                lista << r.Text();
+        QCOMPARE(lista, QStringList{testo});
+
+        // once the row is let go, a code typed anew takes nine digits
+        QTest::mouseClick(b.t.cmdAnnulla(), Qt::LeftButton);
+        b.scrivi(0, testo);
+        QCOMPARE(b.t.Text1(0)->text(), testo.left(9));
+    }
+
     void annulla()
     {
         Banco b;

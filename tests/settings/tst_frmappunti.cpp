@@ -301,6 +301,65 @@ private slots:
         QCOMPARE(b.tabella(), (QStringList{"uno", "due"}));
     }
 
+    // A note another tool numbered at an edge of the archive's numbering,
+    // or beyond it, after the cook's two: stepped onto and off, shown and
+    // saved like the others, without an engine's word; a new note takes the
+    // number after the highest a Long holds, or when none is left is refused
+    // in words naming the table, its text kept.
+    void notaAiBordiDellaNumerazione_data()
+    {
+        QTest::addColumn<qint64>("codice");
+        QTest::newRow("2^31-2") << Q_INT64_C(2147483646);
+        QTest::newRow("2^31-1") << Q_INT64_C(2147483647);
+        QTest::newRow("2^31") << Q_INT64_C(2147483648);
+        QTest::newRow("2^32+1") << Q_INT64_C(4294967297);
+    }
+    void notaAiBordiDellaNumerazione()
+    {
+        QFETCH(qint64, codice);
+        Banco b({"uno", "due"});
+        G().DB.Execute(QStringLiteral("INSERT INTO Appunti (CodAppunto, Testo) VALUES (?, 'piantata')"), {codice},
+                       dao::dbFailOnError);
+        b.apri();
+        b.a.azzera();
+        b.premi("Avanti");
+        b.premi("Avanti");
+        QCOMPARE(b.testo(), QStringLiteral("piantata"));
+        QCOMPARE(b.f->CodiceCorrente().value_or(0), codice);
+        QCOMPARE(b.pulsanti(), QStringLiteral("10101"));
+        b.premi("Indietro");
+        QCOMPARE(b.testo(), QStringLiteral("due"));
+        b.premi("Avanti");
+        b.digita(QStringLiteral(" e rivista"));
+        b.premi("Salva");
+        QVERIFY(b.visto(107));
+        QCOMPARE(b.tabella(), (QStringList{"uno", "due", "piantata e rivista"}));
+        QCOMPARE(b.a.testi().size(), 1);
+
+        b.a.azzera();
+        b.premi("Nuovo");
+        b.digita(QStringLiteral("nuova"));
+        b.premi("Salva");
+        if (codice == Q_INT64_C(2147483647)) {
+            QCOMPARE(b.a.testi().size(), 1);
+            QVERIFY2(b.a.boxCon(TestoMessaggio(1031).replace(QStringLiteral("%1"), QStringLiteral("Appunti")).section(QStringLiteral("%2"), 0, 0)),
+                     qPrintable(b.a.testi().join('|')));
+            QCOMPARE(b.testo(), QStringLiteral("nuova"));
+            QVERIFY(b.f->pulsante(QStringLiteral("Salva"))->isEnabled());
+            QCOMPARE(b.tabella(), (QStringList{"uno", "due", "piantata e rivista"}));
+        } else {
+            QVERIFY(b.visto(107));
+            QCOMPARE(b.a.testi().size(), 1);
+            const qint64 nuova = *b.f->CodiceCorrente();
+            const qint64 due = G().DB.OpenRecordset(QStringLiteral("SELECT CodAppunto FROM Appunti WHERE Testo = 'due'"),
+                                                    dao::dbOpenSnapshot).Fields(0).Value().toLongLong();
+            QCOMPARE(nuova, codice == Q_INT64_C(2147483646) ? Q_INT64_C(2147483647) : due + 1);
+            QCOMPARE(G().DB.OpenRecordset(QStringLiteral("SELECT Testo FROM Appunti WHERE CodAppunto = ?"), {nuova},
+                                          dao::dbOpenSnapshot).Fields(0).Value().toString(),
+                     QStringLiteral("nuova"));
+        }
+    }
+
     void registrata()
     {
         settings::Registra();

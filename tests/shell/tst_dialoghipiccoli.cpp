@@ -21,6 +21,8 @@ private slots:
     void suggerimenti_data();
     void suggerimenti();
     void suggerimentoSuccessivo();
+    void suggerimentoAiBordiDellaNumerazione_data();
+    void suggerimentoAiBordiDellaNumerazione();
     void informazioni();
     void infoDiSistema();
     void versione_data();
@@ -85,9 +87,9 @@ void TestDialoghi::suggerimenti()
     LeggiConfigurazione();
     ApriArchivio();
     FrmTip tip;
-    QCOMPARE(tip.CodiceMassimo(), 5);
+    QCOMPARE(tip.CodiceMassimo(), Q_INT64_C(5));
     tip.MostraSuggerimento(n);
-    QCOMPARE(tip.CodiceCorrente(), codice);
+    QCOMPARE(tip.CodiceCorrente(), qint64(codice));
     // Italian reads Descrizione.
     const QStringList testi = {"", "uno", "due", "", "", "cinque"};
     QCOMPARE(tip.lblTipText->text(), testi.at(codice));
@@ -113,12 +115,55 @@ void TestDialoghi::suggerimentoSuccessivo()
         QCOMPARE(tip.lblTipText->text(), QString());
         // Past the last tip comes the first.
         tip.cmdNextTip->click();
-        QCOMPARE(tip.CodiceCorrente(), 1);
+        QCOMPARE(tip.CodiceCorrente(), Q_INT64_C(1));
         QCOMPARE(tip.lblTipText->text(), QStringLiteral("one"));
         tip.chkLoadTipsAtStartup->click();
         tip.cmdOK->click();
     }
     QCOMPARE(ini::readProfileString("SUGGERIMENTI", "Visualizza", "", amb.ini()), QStringLiteral("0"));
+    ChiudiArchivio();
+}
+
+// A tip another tool numbered at an edge of the archive's numbering, or
+// beyond it, after tips 1 and 2: the draw goes up to the highest number a
+// Long holds and always shows a tip; the next-tip button reaches the planted
+// one with its code read whole, then comes back to the first.
+void TestDialoghi::suggerimentoAiBordiDellaNumerazione_data()
+{
+    QTest::addColumn<qint64>("codice");
+    QTest::addColumn<qint64>("massimo");
+    QTest::newRow("2^31-2") << Q_INT64_C(2147483646) << Q_INT64_C(2147483646);
+    QTest::newRow("2^31-1") << Q_INT64_C(2147483647) << Q_INT64_C(2147483647);
+    QTest::newRow("2^31") << Q_INT64_C(2147483648) << Q_INT64_C(2);
+    QTest::newRow("2^32+1") << Q_INT64_C(4294967297) << Q_INT64_C(2);
+}
+
+void TestDialoghi::suggerimentoAiBordiDellaNumerazione()
+{
+    QFETCH(qint64, codice);
+    QFETCH(qint64, massimo);
+    Ambiente amb;
+    amb.scriviIni();
+    amb.esegui("DELETE FROM T_Suggerimenti");
+    amb.esegui("INSERT INTO T_Suggerimenti (Codice, Descrizione) VALUES (1, 'uno')");
+    amb.esegui("INSERT INTO T_Suggerimenti (Codice, Descrizione) VALUES (2, 'due')");
+    amb.esegui(QStringLiteral("INSERT INTO T_Suggerimenti (Codice, Descrizione) VALUES (%1, 'piantato')").arg(codice));
+    LeggiConfigurazione();
+    ApriArchivio();
+    {
+        FrmTip tip;
+        QCOMPARE(tip.CodiceMassimo(), massimo);
+        QVERIFY(!tip.lblTipText->text().isEmpty());
+        tip.MostraSuggerimento(2);
+        QCOMPARE(tip.lblTipText->text(), QStringLiteral("due"));
+        tip.cmdNextTip->click();
+        QCOMPARE(tip.CodiceCorrente(), codice);
+        QCOMPARE(tip.lblTipText->text(), QStringLiteral("piantato"));
+        tip.cmdNextTip->click();
+        QCOMPARE(tip.CodiceCorrente(), Q_INT64_C(1));
+        QCOMPARE(tip.lblTipText->text(), QStringLiteral("uno"));
+        tip.close();
+    }
     ChiudiArchivio();
 }
 

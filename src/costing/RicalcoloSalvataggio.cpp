@@ -4,6 +4,7 @@
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
 
+#include "services/FiguraCalcolata.h"
 #include "services/Messaggi.h"
 #include "services/Riprova.h"
 
@@ -67,6 +68,9 @@ namespace {
     try {
         throw;
     } catch (const RicalcoloFallito&) {
+        throw;
+    } catch (const FiguraFuoriCasella&) {
+        // a figure beyond its box carries its own words and origin
         throw;
     } catch (const RicettaNonCalcolabile& e) {
         throw RicalcoloFallito(int(fase), e.number(), e.description(), costing::NomeRicetta(db, e.ricetta()));

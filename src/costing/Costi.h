@@ -156,7 +156,8 @@ struct EsitoRicalcolo {
 // transaction, as one level of it: the product's own rows and the figures
 // they change are committed, or rolled back, together by the caller. Every
 // failure reaches the caller as RicalcoloFallito after this level has been
-// rolled back.
+// rolled back, but a recipe figure carried beyond its box, which reaches it
+// as FiguraFuoriCasella (services/FiguraCalcolata.h) in its own words.
 EsitoRicalcolo RicalcolaNelSalvataggio(const QString& idProdotto, dao::Database db = G().DB);
 
 // The box naming the base recipes of a circle (entry 650, as the shopping
@@ -184,8 +185,10 @@ QVector<qint64> CircoliAttraverso(const QVector<qint64>& ricette, dao::Database 
 // settings in memory) asks, as one piece of work: one transaction, run again
 // whole when the archive is busy, committed once at the end, so the recipes
 // hold the figures of the old option or of the new one, never a mixture.
-// Every failure reaches the caller as RicalcoloFallito after the rollback.
-// The base recipes of the circles met, over all the products, in the result.
+// Every failure reaches the caller as RicalcoloFallito after the rollback,
+// but a recipe figure carried beyond its box (FiguraFuoriCasella, named as
+// coming from the product's waste). The base recipes of the circles met,
+// over all the products, in the result.
 EsitoRicalcolo RicalcolaPerScarto(dao::Database db = G().DB);
 
 // While one lives (on this thread), the three rewrites above let a failure

@@ -357,6 +357,12 @@ private:
         for (qint64 id : std::as_const(m_ordine)) {
             const auto& v = m_ricette[id];
             const Nodo& n = m_nodi[id];
+            // A cost or price beyond the recipe's box refuses the whole
+            // work (its base product takes the same figures).
+            if (!n.costoKg.Uguale(v.first))
+                ControllaFiguraRicetta(m_db, id, u"CostoKg", v.first);
+            if (!n.prezzoV.Uguale(v.second))
+                ControllaFiguraRicetta(m_db, id, u"PrezzoV", v.second);
             if (rinviate) {
                 rinviate->Imposta(Procedura::Prezzi, id, RicetteRinviate::CostoKg, v.first, n.costoKg);
                 rinviate->Imposta(Procedura::Prezzi, id, RicetteRinviate::PrezzoV, v.second, n.prezzoV);
@@ -475,6 +481,7 @@ private:
 
 void RicalcolaPrezzi(dao::Database& db, qint64 idp, ContestoSalvataggio* salvataggio)
 {
+    const OrigineRicalcolo origine(idp);
     ConScrittureRaggruppate(db, [&] {
         Cascata cascata(db, salvataggio);
         const QVector<qint64> primo = cascata.Utilizzatori({idp}).value(idp);
@@ -500,6 +507,8 @@ QVector<qint64> RicetteInCircolo(dao::Database& db, const QVector<qint64>& ricet
 
 void ErrorePrezzi(const std::exception& e)
 {
+    if (MostraErroreDetto(e))
+        return;
     const ErroreLetto err = LeggiErrore(e);
     MostraBoxSemplice(QString::number(err.numero) + QLatin1Char(' ') + err.descrizione);
 }

@@ -97,6 +97,7 @@ private:
 
 void RicalcolaBasi(dao::Database& db, qint64 idp, ContestoSalvataggio* salvataggio)
 {
+    const OrigineRicalcolo origine(idp);
     ConScrittureRaggruppate(db, [&] {
         // One row per matching ingredient row: a base recipe holding the
         // product twice is computed twice, with the same result. The
@@ -151,6 +152,10 @@ void RicalcolaBasi(dao::Database& db, qint64 idp, ContestoSalvataggio* salvatagg
                 porzione = NutrientiPorzione(somme, ricetta.v[1]);
             });
 
+            // A cost per kg beyond the recipe's box is written nowhere: the
+            // whole save it belongs to is refused, naming the recipe.
+            if (!memorizzati.Uguali(ricetta.id, QVector<Nuovo>{{0, costoKg}}))
+                ControllaFiguraRicetta(db, ricetta.id, u"CostoKg", costoKg);
             // Only the products whose price differs are written.
             CalcoloDi(ricetta.id, [&] {
                 db.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = ? WHERE Id_Base = ? "
@@ -261,6 +266,13 @@ void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memoriz
         nuovi.append({PrezzoV, ArrotondaFormato(costoKg + costoKg / 100 * *ricarico, QStringLiteral("###,##0.00"))});
     if (memorizzati.Uguali(ricetta.id, nuovi))
         return;
+    // A cost or price beyond the box that shows it is never stored: the
+    // whole work is refused, naming the recipe.
+    static const char16_t* const controllate[] = {u"CostoPorzione", u"CostoKg", u"PrezzoV"};
+    for (const auto& [colonna, valore] : nuovi)
+        if ((colonna == CostoPorzione || colonna == CostoKg || colonna == PrezzoV)
+            && !ricetta.memorizzati.at(colonna).Uguale(valore))
+            ControllaFiguraRicetta(db, ricetta.id, QStringView(controllate[colonna]), valore);
 
     if (rinviate) {
         for (const auto& [colonna, valore] : nuovi)
@@ -302,6 +314,7 @@ void RicalcolaRicette(dao::Database& db, qint64 idp, ContestoSalvataggio* salvat
     static const QString diretto = colonne + QStringLiteral(
         "Ingredienti.Id_Prodotto = ? ORDER BY Ingredienti.Id_Ingrediente");
 
+    const OrigineRicalcolo origine(idp);
     ConScrittureRaggruppate(db, [&] {
         // Only recipes other than base recipes are written here, and what
         // is written on one that a product stands for is kept up to date

@@ -7,6 +7,7 @@
 // archive by default), so tests and tools drive it on a file of their own.
 
 #include "platform/dao/dao.h"
+#include "services/CasellaNumero.h"
 #include "services/Globali.h"
 
 #include <QString>
@@ -155,7 +156,8 @@ struct EsitoRicalcolo {
 // transaction, as one level of it: the product's own rows and the figures
 // they change are committed, or rolled back, together by the caller. Every
 // failure reaches the caller as RicalcoloFallito after this level has been
-// rolled back.
+// rolled back, but a recipe figure carried beyond its box, which reaches it
+// as FiguraFuoriCasella (services/FiguraCalcolata.h) in its own words.
 EsitoRicalcolo RicalcolaNelSalvataggio(const QString& idProdotto, dao::Database db = G().DB);
 
 // The box naming the base recipes of a circle (entry 650, as the shopping
@@ -183,8 +185,10 @@ QVector<qint64> CircoliAttraverso(const QVector<qint64>& ricette, dao::Database 
 // settings in memory) asks, as one piece of work: one transaction, run again
 // whole when the archive is busy, committed once at the end, so the recipes
 // hold the figures of the old option or of the new one, never a mixture.
-// Every failure reaches the caller as RicalcoloFallito after the rollback.
-// The base recipes of the circles met, over all the products, in the result.
+// Every failure reaches the caller as RicalcoloFallito after the rollback,
+// but a recipe figure carried beyond its box (FiguraFuoriCasella, named as
+// coming from the product's waste). The base recipes of the circles met,
+// over all the products, in the result.
 EsitoRicalcolo RicalcolaPerScarto(dao::Database db = G().DB);
 
 // While one lives (on this thread), the three rewrites above let a failure
@@ -208,3 +212,46 @@ public:
 // empty, an empty Porzioni_Coperti or GrammaturaUsata, an empty product
 // price, a contained quantity of 0) reaches the caller, who rolls back.
 void RicalcolaMenu(dao::Database db = G().DB);
+
+// ---- Bounds of the stored recipe figures -------------------------------
+
+// The rule of the recipe box that shows column `colonna` of Ricette (its
+// costs, selling prices, markup and food cost): what the recipe window's box
+// takes and what any route may store there; nullopt for a column no box holds
+// to a range. A price below the cost stores its negative markup (down to
+// -100 %, a price of nothing) and a food cost above 100, both up to the box's
+// largest figure.
+std::optional<RegolaNumero> RegolaFiguraRicetta(QStringView colonna);
+// The caption of that box, in the current language, as a refusal names it.
+QString NomeFiguraRicetta(QStringView colonna);
+
+// Holds a recipe figure about to be written to its box's rule: beyond it the
+// write fails with FiguraFuoriCasella (services/FiguraCalcolata.h) naming
+// the figure, the recipe and where the figure comes from (the innermost
+// OrigineRicalcolo), so that the caller's transaction rolls back whole.
+void ControllaFiguraRicetta(dao::Database& db, qint64 ricetta, QStringView colonna,
+                            const std::optional<double>& valore);
+
+// Where the figures a rewrite after a product change carries come from, as
+// a refusal of one of them names it: while one lives (on this thread), the
+// product `prodotto` and its box `didascalia` (the caption a window shows;
+// without one, the price's caption of the product card), `campo` the control
+// that shows it. The rewrites set the product they follow; a save that
+// knows the box the cook typed sets it first, and the innermost with a
+// caption names it.
+class OrigineRicalcolo {
+public:
+    explicit OrigineRicalcolo(qint64 prodotto, const QString& didascalia = QString(),
+                              const QString& campo = QString());
+    ~OrigineRicalcolo();
+    OrigineRicalcolo(const OrigineRicalcolo&) = delete;
+    OrigineRicalcolo& operator=(const OrigineRicalcolo&) = delete;
+    // The origin in words («Costo al Sacco EUR» of the product «Farina 00»);
+    // empty when none lives.
+    static QString Testo(dao::Database& db);
+    static QString Campo();
+private:
+    qint64 m_prodotto;
+    QString m_didascalia, m_campo;
+    OrigineRicalcolo* m_esterna;
+};

@@ -4,6 +4,8 @@
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
 
+#include "services/FiguraCalcolata.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Riprova.h"
 
@@ -67,6 +69,9 @@ namespace {
     try {
         throw;
     } catch (const RicalcoloFallito&) {
+        throw;
+    } catch (const FiguraFuoriCasella&) {
+        // a figure beyond its box carries its own words and origin
         throw;
     } catch (const RicettaNonCalcolabile& e) {
         throw RicalcoloFallito(int(fase), e.number(), e.description(), costing::NomeRicetta(db, e.ricetta()));
@@ -141,6 +146,10 @@ EsitoRicalcolo RicalcolaPerScarto(dao::Database db)
                 // Only the circles are taken from the context: the second
                 // rewrite writes its figures at once, inside this work.
                 costing::ContestoSalvataggio contesto;
+                // a recipe figure carried beyond its box comes from the
+                // product's waste, now counted or no longer
+                const OrigineRicalcolo da(prodotto, TestoLingua(QStringLiteral("Prodotti.pnl1.54.C"),
+                                                                QStringLiteral("% Scarto")));
                 fase = Procedura::Basi;
                 costing::RicalcolaBasi(db, prodotto, &contesto);
                 fase = Procedura::Ricette;
@@ -167,6 +176,11 @@ bool RicalcolaDopoSalvataggio(const QString& idProdotto, dao::Database db)
             throw;
         // Shown after the rollback, so no box waits with the archive held.
         f.Mostra();
+        return false;
+    } catch (const FiguraFuoriCasella& f) {
+        if (CascataConEccezioni::attiva())
+            throw;
+        MostraBox(f.testoBox(), f.stileBox());
         return false;
     }
     AvvisaCircolo(esito.circolo, db);

@@ -406,6 +406,9 @@ int ImportazioneRicette::ImportaRicette()
         } else if (const auto* ricalcolo = dynamic_cast<const RicalcoloFallito*>(&e);
                    ricalcolo && !ricalcolo->ricetta().isEmpty()) {
             motivo = ricalcolo->testo();
+        } else if (const auto* detto = dynamic_cast<const ErroreDetto*>(&e)) {
+            // a recipe figure carried beyond its box, in its own words
+            motivo = detto->testoBox();
         } else {
             const ErroreLetto err = LeggiErrore(e);
             motivo = QString::number(err.numero) + QLatin1Char(' ') + DescrizioneErrore(err.numero, err.descrizione);

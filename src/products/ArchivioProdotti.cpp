@@ -2,6 +2,7 @@
 
 #include "costing/Costi.h"
 #include "services/EsisteRiga.h"
+#include "services/FiguraCalcolata.h"
 #include "services/Finestre.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 
 namespace products {
@@ -27,6 +29,7 @@ constexpr int kTentativi = 10;        // a busy archive is tried this many times
 struct Rifiuto {
     QString testo;
     bool critico;
+    QString campo = QString();     // the control that takes the focus
 };
 
 bool numeroIntero(const QString& testo, qint64* n)
@@ -374,9 +377,22 @@ QString SalvataggioProdotto::SalvaMovimenti(const QString& id, SchedaProdotto& s
     }
 }
 
-void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoScheda, bool copia,
-                                         const QString& id, EsitoSalvataggio& e)
+QString SalvataggioProdotto::nome(int indice) const
 {
+    if (nomeCasella)
+        return nomeCasella(indice);
+    return TestoLingua(QStringLiteral("Prodotti.pnl1.%1.C").arg(PannelloCasella(indice)), ColonnaCasella(indice))
+        .trimmed();
+}
+
+void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoScheda, bool copia,
+                                         const QString& id, EsitoSalvataggio& e, int& origine)
+{
+    // The boxes a product's unit cost is worked out from: the first one
+    // changed is where the figures the recipes carry from it come from.
+    static const int costo[] = {kPrezzo, kQtaContenuta, kScarto, kPerditaPeso};
+    origine = kPrezzo;
+    bool origineTrovata = false;
     const bool inserimento = modoScheda == QLatin1String("~INS~");
     dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("Prodotti"), dao::dbOpenTable);
     rs.setIndex(QStringLiteral("Id_Prodotto"));
@@ -405,9 +421,24 @@ void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoS
         const QString& testo = s.txt1[size_t(i)];
         switch (f.Type()) {
         case dao::DataType::Integer: case dao::DataType::Long: case dao::DataType::Double:
-        case dao::DataType::Single: case dao::DataType::Currency: case dao::DataType::Date:
+        case dao::DataType::Single: case dao::DataType::Currency: case dao::DataType::Date: {
+            // A figure changed is held to its box's rule whoever handed it
+            // over; one stored before and handed back unchanged stays.
+            const QVariant prima = f.Value();
+            const std::optional<double> nuovo = testo.trimmed().isEmpty() ? std::nullopt : ValoreCasella(testo);
+            const bool invariato = nuovo ? !prima.isNull() && prima.toDouble() == *nuovo : prima.isNull();
+            if (!invariato) {
+                if (const std::optional<RegolaNumero> regola = RegolaCasella(i))
+                    if (const auto rifiuto = CasellaNumero::RifiutoTesto(nome(i), testo, *regola))
+                        throw Rifiuto{*rifiuto, false, QStringLiteral("txt1_%1").arg(i)};
+                if (!origineTrovata && std::find(std::begin(costo), std::end(costo), i) != std::end(costo)) {
+                    origine = i;
+                    origineTrovata = true;
+                }
+            }
             f = testo.trimmed().isEmpty() ? QVariant() : QVariant(testo);
             break;
+        }
         case dao::DataType::Text: case dao::DataType::Memo:
             f = i == kDescrizione ? e.descrizione : testo;
             break;
@@ -464,6 +495,7 @@ EsitoSalvataggio SalvataggioProdotto::Salva(SchedaProdotto& s, const QString& mo
     MostraStato(QStringLiteral("349"), true);
     dao::Workspace ws = m_db.workspace();
     EsitoRicalcolo ricalcolo;
+    int origine = kPrezzo;
     try {
         // The card's rows and the recipe figures its price changes are one
         // transaction: a failure anywhere leaves the product and every
@@ -471,13 +503,23 @@ EsitoSalvataggio SalvataggioProdotto::Salva(SchedaProdotto& s, const QString& mo
         InTransazioneIntera(ws, kTentativi, [&] {
             e = EsitoSalvataggio();
             ricalcolo = EsitoRicalcolo();
-            scriviProdotto(s, modoScheda, copia, id, e);
-            if (cascata)
+            scriviProdotto(s, modoScheda, copia, id, e, origine);
+            if (cascata) {
+                // a recipe figure carried beyond its box names this box
+                const OrigineRicalcolo da(0, nome(origine), QStringLiteral("txt1_%1").arg(origine));
                 ricalcolo = RicalcolaNelSalvataggio(e.id, m_db);
+            }
         });
         e.salvato = true;
     } catch (const Rifiuto& r) {
         MostraBox(r.testo, r.critico ? 16 : 48);
+        e.campo = r.campo;
+    } catch (const FiguraFuoriCasella& f) {
+        // Shown after the rollback: nothing stored, the card kept as typed
+        // and the box the figure comes from named.
+        MostraStato(QString(), false);
+        MostraBox(f.testoBox(), f.stileBox());
+        e.campo = f.campo();
     } catch (const RicalcoloFallito& f) {
         // Shown after the rollback: the recipe that cannot be costed named,
         // or the box of the rewrite that failed.

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 namespace products {
 
@@ -113,9 +114,15 @@ public:
     // save's transaction. On by default.
     bool cascata = true;
 
+    // The name of the card's box `indice` as a refusal says it: the window
+    // gives the captions it shows; without one, the caption of the language
+    // table.
+    std::function<QString(int)> nomeCasella;
+
 private:
+    QString nome(int indice) const;
     void scriviProdotto(SchedaProdotto& s, const QString& modoScheda, bool copia, const QString& id,
-                        EsitoSalvataggio& e);
+                        EsitoSalvataggio& e, int& origine);
     dao::Database m_db;
 };
 

@@ -48,8 +48,6 @@ using widgets::ListItem;
 using widgets::TreeNode;
 
 namespace {
-// The largest money figure of the card: the figures it shows whole.
-constexpr double kMassimoDenaroScheda = 99999999999999.0;
 
 constexpr int kColonneLista = 12;
 
@@ -168,37 +166,11 @@ Prodotti::Prodotti(QWidget* parent)
                 return l ? l->text() : QString();
             };
         };
-        const QList<QPair<int, int>> caselle = {
-            {kPrezzo, 1},       {products::kKiloCalorie, 40}, {4, 42},           {5, 43},          {6, 44},
-            {products::kFibre, 45},       {products::kQtaPorzione, 10}, {kQtaContenuta, 7}, {kGiacenza, 21},  {products::kScortaMinima, 22},
-            {kQuantita, 24},    {kCostoTotale, 26}, {products::kPerditaPeso, 53}, {products::kScarto, 54},    {kRicarico, 14},
-            {kPrezzoV, 35},     {kIva, 13},         {kCostoLordo, 11},  {kSconto, 12},    {24, 46},
-            {25, 47},           {26, 48},           {27, 49},           {28, 50},         {29, 51},
-            {products::kSale, 52}};
-        for (const auto& [i, pannello] : caselle) {
-            const bool quota = i == products::kPerditaPeso || i == products::kScarto || i == kIva || i == kSconto;
-            // the stock goes below zero when more is issued than was
-            // received, and a selling price under cost makes a negative markup
-            const bool segno = i == kGiacenza || i == kRicarico;
-            // The card's money figures are stored as doubles and shown whole
-            // up to fourteen digits; a base-currency change that would carry
-            // one beyond what the archive keeps is stopped by the change
-            // itself. A price of ten digits, all the box takes by typing,
-            // therefore feeds its partners and is stored as shown.
-            const bool denaro = i == kPrezzo || i == kPrezzoV || i == kCostoLordo || i == kCostoTotale;
-            RegolaNumero regola = quota  ? RegolaNumero::Percentuale()
-                                : segno ? RegolaNumero::ConSegno()
-                                        : RegolaNumero::Importo();
-            if (denaro)
-                regola.massimo = kMassimoDenaroScheda;
-            // The discount the net price and gross cost give: a net price
-            // above the gross cost gives a negative one, shown and stored
-            // with its minus; never above the whole price.
-            if (i == kSconto) {
-                regola = RegolaNumero::ConSegno();
-                regola.massimo = 100;
-            }
-            CasellaNumero* n = CasellaNumero::installa(m_txt1[i], regola, nome(pannello));
+        for (int i = 0; i < kNumeroCaselle; ++i) {
+            const std::optional<RegolaNumero> regola = products::RegolaCasella(i);
+            if (!regola)
+                continue;
+            CasellaNumero* n = CasellaNumero::installa(m_txt1[i], *regola, nome(products::PannelloCasella(i)));
             // the amounts and shares whose own filter places the separators
             const bool filtroProprio = i == kPrezzo || i == kQtaContenuta || i == kGiacenza
                                        || i == products::kScortaMinima || i == kQuantita || i == kCostoTotale
@@ -987,49 +959,69 @@ QList<int> OriginiPrezzo(int indice)
 
 } // namespace
 
+std::optional<QString> Prodotti::PartnerPrezzo(int indice, products::CasellePrezzo& c) const
+{
+    // each figure as its box reads it, whatever the separators typed
+    c = CasellePrezzo{TestoLetto(m_txt1[kPrezzo]), TestoLetto(m_txt1[kCostoLordo]), TestoLetto(m_txt1[kSconto]),
+                      TestoLetto(m_txt1[kRicarico]), TestoLetto(m_txt1[kIva]), TestoLetto(m_txt1[kPrezzoV]),
+                      m_venditaModificata, m_acquistoModificato};
+    CasellePrezzo letti = c;
+    RegolaUscita(indice, c);
+    // A partner worked out beyond what its box holds (a discount of
+    // billions from a gross cost of a thousandth) is written nowhere:
+    // refused by the boxes it comes from.
+    for (int i : {int(kPrezzo), int(kCostoLordo), int(kSconto), int(kRicarico), int(kIva), int(kPrezzoV)}) {
+        const CasellaNumero* partner = CasellaNumero::di(m_txt1[i]);
+        if (!partner || c.testo(i) == letti.testo(i))
+            continue;
+        QStringList origini;
+        for (int j : OriginiPrezzo(i))
+            origini << CasellaNumero::NomeCasella(m_txt1[j]);
+        if (auto rifiuto = CasellaNumero::RifiutoTesto(origini.join(QStringLiteral(", ")), c.testo(i),
+                                                       partner->regola()))
+            return rifiuto;
+    }
+    return std::nullopt;
+}
+
+bool Prodotti::PrezzoLeggibile(int indice) const
+{
+    // A box holding no number, or a figure out of its range (a discount
+    // above 100 %), gives its partners nothing: the save names it.
+    const CasellaNumero* numero = CasellaNumero::di(m_txt1[indice]);
+    return (!numero || numero->stato() == CasellaNumero::Stato::Valida
+            || numero->stato() == CasellaNumero::Stato::Vuota)
+           && (ImpostaVendita(indice) || ImpostaAcquisto(indice));
+}
+
 void Prodotti::txt1_LostFocus(int indice)
 {
     // The price rules follow a figure the cook typed: a box only passed
     // through with Tab rewrites none of its partners (a selling price typed
     // by hand is no markup's to redo).
     const bool digitata = m_digitate.remove(indice);
-    // A box holding no number, or a figure out of its range (a discount
-    // above 100 %), gives its partners nothing: the save names it.
     const CasellaNumero* numero = CasellaNumero::di(m_txt1[indice]);
-    const bool leggibile = !numero || numero->stato() == CasellaNumero::Stato::Valida
-                           || numero->stato() == CasellaNumero::Stato::Vuota;
-    if (digitata && leggibile && (ImpostaVendita(indice) || ImpostaAcquisto(indice))) {
-        // each figure as its box reads it, whatever the separators typed
-        CasellePrezzo c{TestoLetto(m_txt1[kPrezzo]), TestoLetto(m_txt1[kCostoLordo]), TestoLetto(m_txt1[kSconto]),
-                        TestoLetto(m_txt1[kRicarico]), TestoLetto(m_txt1[kIva]), TestoLetto(m_txt1[kPrezzoV]),
-                        m_venditaModificata, m_acquistoModificato};
-        CasellePrezzo letti = c;
-        RegolaUscita(indice, c);
-        const int prezzi[] = {int(kPrezzo), int(kCostoLordo), int(kSconto), int(kRicarico), int(kIva), int(kPrezzoV)};
-        // A partner worked out beyond what its box holds (a discount of
-        // billions from a gross cost of a thousandth) is written nowhere:
-        // refused by the boxes it comes from, the cook back in the box left.
-        std::optional<QString> rifiuto;
-        for (int i : prezzi) {
-            const CasellaNumero* partner = CasellaNumero::di(m_txt1[i]);
-            if (rifiuto || !partner || c.testo(i) == letti.testo(i))
-                continue;
-            QStringList origini;
-            for (int j : OriginiPrezzo(i))
-                origini << CasellaNumero::NomeCasella(m_txt1[j]);
-            rifiuto = CasellaNumero::RifiutoTesto(origini.join(QStringLiteral(", ")), c.testo(i), partner->regola());
-        }
-        if (rifiuto) {
-            MostraBox(*rifiuto, 48);
-            // left again, the figure mended is worked out again
+    if (digitata && PrezzoLeggibile(indice)) {
+        CasellePrezzo c;
+        const CasellePrezzo letti{TestoLetto(m_txt1[kPrezzo]), TestoLetto(m_txt1[kCostoLordo]),
+                                  TestoLetto(m_txt1[kSconto]), TestoLetto(m_txt1[kRicarico]),
+                                  TestoLetto(m_txt1[kIva]), TestoLetto(m_txt1[kPrezzoV])};
+        if (const std::optional<QString> rifiuto = PartnerPrezzo(indice, c)) {
+            // left again, the figure mended is worked out again; until then
+            // the save refuses it too
             m_digitate.insert(indice);
+            // Leaving it for Applica, the save says it once and names it.
+            if (QApplication::focusWidget() == ui->cmdApplica)
+                return;
+            MostraBox(*rifiuto, 48);
             QPointer<QLineEdit> box = m_txt1[indice];
             QTimer::singleShot(0, this, [box] { if (box) box->setFocus(); });
             return;
         }
         // a partner the rules left alone keeps its text as written
-        for (int i : prezzi)
-            if (c.testo(i) != letti.testo(i))
+        CasellePrezzo prima = letti;
+        for (int i : {int(kPrezzo), int(kCostoLordo), int(kSconto), int(kRicarico), int(kIva), int(kPrezzoV)})
+            if (c.testo(i) != prima.testo(i))
                 ScriviTestoIntero(m_txt1[i], c.testo(i));
         m_venditaModificata = c.venditaModificata;
         m_acquistoModificato = c.acquistoModificato;
@@ -1284,8 +1276,22 @@ bool Prodotti::SaveProdotto()
             return false;
     if (CasellaNumero* c = CasellaNumero::di(ui->txtRif); c && !c->controlla())
         return false;
+    // A price whose partner would be beyond its box, refused when the box
+    // was left, is refused here too: never stored while the refusal stands.
+    for (int i : {int(kPrezzo), int(kCostoLordo), int(kSconto), int(kRicarico), int(kIva), int(kPrezzoV)}) {
+        if (!m_digitate.contains(i) || !PrezzoLeggibile(i))
+            continue;
+        CasellePrezzo c;
+        if (const std::optional<QString> rifiuto = PartnerPrezzo(i, c)) {
+            MostraBox(*rifiuto, 48);
+            MostraControllo(m_txt1[i]);
+            return false;
+        }
+    }
     SchedaProdotto s = LeggiControlli();
-    const EsitoSalvataggio e = SalvataggioProdotto().Salva(s, m_modoScheda, copia, m_idCaricato);
+    SalvataggioProdotto salvataggio;
+    salvataggio.nomeCasella = [this](int i) { return CasellaNumero::NomeCasella(m_txt1[i]); };
+    const EsitoSalvataggio e = salvataggio.Salva(s, m_modoScheda, copia, m_idCaricato);
     if (!e.salvato) {
         if (!e.campo.isEmpty()) {
             if (QWidget* w = findChild<QWidget*>(e.campo)) {

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace Ui { class Prodotti; }
 namespace widgets { class TreeNode; class ListItem; }
@@ -98,6 +99,12 @@ private:
     void segnaModifica();
     void txt1_Change(int indice);
     void txt1_LostFocus(int indice);
+    // The price partners leaving box `indice` works out (into `c`); the
+    // refusal of the first one beyond its box, nullopt when all fit.
+    std::optional<QString> PartnerPrezzo(int indice, products::CasellePrezzo& c) const;
+    // Whether box `indice` is a price box holding a figure its partners can
+    // be worked out from.
+    bool PrezzoLeggibile(int indice) const;
     bool txt1_KeyPress(int indice, QKeyEvent* k);
     void apri(QWidget* w, bool aperto);
     void mostraScheda(const products::SchedaProdotto& s);

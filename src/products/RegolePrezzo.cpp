@@ -5,6 +5,9 @@
 
 #include "services/Formato.h"
 
+#include <QList>
+#include <QPair>
+
 #include <array>
 #include <cmath>
 
@@ -124,6 +127,47 @@ void acquistoDa(CasellePrezzo& c, const QString& lasciata, const QString& primo,
 }
 
 } // namespace
+
+int PannelloCasella(int indice)
+{
+    static const QList<QPair<int, int>> caselle = {
+        {kPrezzo, 1},       {kKiloCalorie, 40}, {4, 42},           {5, 43},          {6, 44},
+        {kFibre, 45},       {kQtaPorzione, 10}, {kQtaContenuta, 7}, {kGiacenza, 21},  {kScortaMinima, 22},
+        {kQuantita, 24},    {kCostoTotale, 26}, {kPerditaPeso, 53}, {kScarto, 54},    {kRicarico, 14},
+        {kPrezzoV, 35},     {kIva, 13},         {kCostoLordo, 11},  {kSconto, 12},    {24, 46},
+        {25, 47},           {26, 48},           {27, 49},           {28, 50},         {29, 51},
+        {kSale, 52}};
+    for (const auto& [i, pannello] : caselle)
+        if (i == indice)
+            return pannello;
+    return -1;
+}
+
+std::optional<RegolaNumero> RegolaCasella(int i)
+{
+    if (PannelloCasella(i) < 0)
+        return std::nullopt;
+    const bool quota = i == kPerditaPeso || i == kScarto || i == kIva || i == kSconto;
+    // the stock goes below zero when more is issued than was received, and
+    // a selling price under cost makes a negative markup
+    const bool segno = i == kGiacenza || i == kRicarico;
+    // A price of ten digits, all the box takes by typing, feeds its
+    // partners and is stored as shown.
+    const bool denaro = i == kPrezzo || i == kPrezzoV || i == kCostoLordo || i == kCostoTotale;
+    RegolaNumero regola = quota  ? RegolaNumero::Percentuale()
+                        : segno ? RegolaNumero::ConSegno()
+                                : RegolaNumero::Importo();
+    if (denaro)
+        regola.massimo = kMassimoDenaroScheda;
+    // The discount the net price and gross cost give: a net price above the
+    // gross cost gives a negative one, shown and stored with its minus;
+    // never above the whole price.
+    if (i == kSconto) {
+        regola = RegolaNumero::ConSegno();
+        regola.massimo = 100;
+    }
+    return regola;
+}
 
 QString ColonnaCasella(int indice)
 {

@@ -9,6 +9,8 @@
 // Selling side: S = C × (1 + R / 100) with C = P × (1 + V / 100).
 // Purchase side: P = G × (1 − D / 100).
 
+#include "services/CasellaNumero.h"
+
 #include <QChar>
 #include <QString>
 
@@ -85,5 +87,17 @@ EsitoTasto FiltraTasti(int indice, const QString& testo, bool tutto, QChar tasto
 // The reference-weight box's own filter: digits, and the separators of
 // every number box; no decimal limit, nothing emptied.
 EsitoTasto FiltraTastiRiferimento(const QString& testo, QChar tasto);
+
+// The card's money figures (net price, selling price, gross cost, a
+// movement's total cost) are stored as doubles and shown whole up to
+// fourteen digits; a base-currency change that would carry one beyond what
+// the archive keeps is stopped by the change itself.
+inline constexpr double kMassimoDenaroScheda = 99999999999999.0;
+
+// The rule of the card's number box `indice` (what it takes, what the save
+// stores in its column), nullopt for a box that holds no figure; and the
+// caption panel beside it (-1 for none), whose text names it.
+std::optional<RegolaNumero> RegolaCasella(int indice);
+int PannelloCasella(int indice);
 
 } // namespace products

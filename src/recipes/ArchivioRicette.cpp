@@ -7,6 +7,7 @@
 #include "platform/widgets/ControlError.h"
 #include "services/CasellaNumero.h"
 #include "services/FileShell.h"
+#include "services/FiguraCalcolata.h"
 #include "services/Finestre.h"
 #include "services/ChiaveRecord.h"
 #include "services/Formato.h"
@@ -604,6 +605,47 @@ QVariant ValoreEtichetta(const SchedaRicetta& s, const QString& colonna, const Q
     return vb::CDbl(testo.trimmed());
 }
 
+// The costs, prices, markup and food cost about to be stored, held to the
+// rule of the box that shows each (one with the cost engine's): a figure
+// changed since it was read and beyond its box refuses the whole save,
+// naming it with the recipe and the figure it is worked out from. One read
+// and handed back unchanged stays as it stood.
+void ControllaFigureRicetta(const SchedaRicetta& s, const QString& nome)
+{
+    const auto controlla = [&](const QString& colonna, const QString& testo, const QString& origine,
+                               const QString& campo) {
+        const std::optional<RegolaNumero> regola = RegolaFiguraRicetta(colonna);
+        const auto letto = s.letti.constFind(colonna);
+        if (!regola || testo.trimmed().isEmpty() || (letto != s.letti.cend() && letto->testo == testo))
+            return;
+        // a text that is no number is the archive's to refuse, by its box
+        const std::optional<double> v = dao::parseRegionalNumber(testo);
+        if (!v)
+            return;
+        ControllaFigura(
+            *v, *regola,
+            [&] { return TestoMessaggio(1041).arg(NomeFiguraRicetta(colonna), ValoreMostrato(nome.trimmed())); },
+            [&] { return origine; }, campo);
+    };
+    // a box worked out from its partner, the partner's box to correct
+    constexpr int ricarico = 12;
+    static const std::pair<int, int> partner[] = {{ricarico, PrezzoV}, {PrezzoV, ricarico},
+                                                  {DoruVaze, PrezzoVPorzione}, {PrezzoVPorzione, DoruVaze}};
+    for (const auto& [i, da] : partner) {
+        if (i == PrezzoVPorzione && s.ricettaBase())
+            continue;      // stored empty
+        const QString colonnaDa = S(ColonneTxt1[size_t(da)]);
+        controlla(S(ColonneTxt1[size_t(i)]), s.txt1[size_t(i)],
+                  TestoMessaggio(1017).arg(NomeFiguraRicetta(colonnaDa)), QStringLiteral("txt1_%1").arg(da));
+    }
+    // the costs and banquet price the calculation worked out from the rows
+    for (const EtichettaColonna& e : EtichettePnl)
+        controlla(S(e.colonna), s.lblPnl[size_t(e.indice)],
+                  TestoMessaggio(1017).arg(NomeDidascalia(TestoLingua(QStringLiteral("Ricette.SSTab1.1.C"),
+                                                                      QStringLiteral("Ingredienti")))),
+                  QStringLiteral("ListView1"));
+}
+
 bool ColonnaNutriente(const char* colonna)
 {
     return std::any_of(Etichette100.begin(), Etichette100.end(),
@@ -945,6 +987,7 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
         for (const EtichettaColonna& e : EtichettePnl)
             rsRicette.Fields(S(e.colonna)) =
                 ValoreEtichetta(s, S(e.colonna), s.lblPnl[e.indice], ColonnaNutriente(e.colonna));
+        ControllaFigureRicetta(s, esito.descrizione);
         rsRicette.Fields(QStringLiteral("X100Flag")) = s.valori100 ? 1 : 0;
         for (const EtichettaColonna& e : Etichette100)
             rsRicette.Fields(X100(e.colonna)) = ValoreEtichetta(s, X100(e.colonna), s.lbl100[e.indice], true);
@@ -1012,6 +1055,8 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
         if (auto* f = dynamic_cast<const ErroreFile*>(&e))
             numero = f->numero;
         AnnullaSalvataggio(ws, transazione, passoFoto);
+        if (const auto* oltre = dynamic_cast<const FiguraFuoriCasella*>(&e))
+            esito.campo = oltre->campo();
         if (numero == dao::err::DuplicateKey)
             Messaggio(stadio == 2 ? QStringLiteral("020") : QStringLiteral("010"));
         else if (!MostraErroreDetto(e))

@@ -137,6 +137,9 @@ struct EsitoSalvataggio {
     // The base recipes of the circle the saved base recipe lies on (its
     // product's price left as it stood); empty for none.
     QVector<qint64> circolo;
+    // The control to correct after a figure refused beyond its box; empty
+    // for any other failure.
+    QString campo;
 };
 
 // Stores the recipe the window shows in one transaction on G().WS. `nuova`

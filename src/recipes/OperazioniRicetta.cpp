@@ -5,7 +5,9 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "costing/Costi.h"
 #include "costing/RegoleIngredienti.h"
+#include "services/FiguraCalcolata.h"
 
 #include <cmath>
 #include <functional>
@@ -33,6 +35,20 @@ std::optional<double> Figura(const QString& testo)
     return v;
 }
 
+// The figure of header box `i` when its box's rule takes it: a price, a
+// markup or a food cost the box refuses (pasted beyond its largest figure)
+// works out no partner, which the save would store beside the refused one
+// as if it were valid.
+std::optional<double> FiguraAmmessaBox(const std::array<QString, 17>& txt1, int i)
+{
+    const std::optional<double> v = Figura(txt1[size_t(i)]);
+    if (!v || txt1[size_t(i)].trimmed().isEmpty())
+        return v;
+    const std::optional<RegolaNumero> regola = RegolaFiguraRicetta(QString::fromLatin1(ricetta::ColonneTxt1[size_t(i)]));
+    if (regola && !FiguraAmmessa(*v, *regola))
+        return std::nullopt;
+    return v;
+}
 
 // A partner figure written with as few decimals as give back, by `rifai`,
 // the price the cook typed (`prezzo`, in cents): from `minimo` decimals up
@@ -212,7 +228,7 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
         out.calcola = true;
         if (txt1[12].trimmed().isEmpty()) {
             scrivi(13, QString());
-        } else if (const auto m = intero(12)) {
+        } else if (const auto m = intero(12); m && FiguraAmmessaBox(txt1, 12)) {
             const double c = NumeroTesto(costoKg);
             scrivi(13, vb::Format(c / 100 * *m + c, QStringLiteral("###,##0.00")));
         }
@@ -228,13 +244,13 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
             // cook's when the recipe is calculated again or the cost engine
             // prices it from the stored markup.
             // A price below the cost gives the markup with its minus; a price
-            // far above it a markup of more digits than a whole percent
-            // holds, written all the same: the markup left from the price a
-            // key before would be stored with this one.
+            // far above it a markup beyond its box, written all the same (the
+            // markup left from the price a key before would be stored with
+            // this one) and refused by the save, naming the price.
             const double c = NumeroTesto(costoKg);
-            const std::optional<double> v = Figura(txt1[13]);
+            const std::optional<double> v = FiguraAmmessaBox(txt1, 13);
             if (!v)
-                break;   // no figure: the markup stays, the save names the price
+                break;   // no figure the box takes: the markup stays, the save names the price
             const double m = c > 0 ? (*v - c) / c * 100 : 0.0;
             if (c <= 0)
                 scrivi(12, vb::Format(0.0, QStringLiteral("###,##0")));
@@ -250,7 +266,7 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
             scrivi(16, QString());
         } else {
             const double cp = NumeroTesto(costoPorzione);
-            const std::optional<double> f = Figura(txt1[14]);
+            const std::optional<double> f = FiguraAmmessaBox(txt1, 14);
             if (!f)
                 break;
             scrivi(16, vb::Format(*f > 0 ? 100 / *f * cp : 0.0, QStringLiteral("###,##0.#0")));
@@ -265,7 +281,7 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
             // The food cost that gives the typed price back; a portion that
             // costs nothing keeps the typed price with a food cost of 0.
             const double cp = NumeroTesto(costoPorzione);
-            const std::optional<double> figura = Figura(txt1[16]);
+            const std::optional<double> figura = FiguraAmmessaBox(txt1, 16);
             if (!figura)
                 break;
             const double v = *figura;

@@ -581,13 +581,14 @@ bool Ricette::ControllaCaselleNumeriche(const SchedaRicetta& s)
                 return false;
         }
         // A partner the window worked out from other boxes (a price from
-        // the food cost or the markup, a weight or a count from the other
-        // two) beyond what its box holds is refused before anything is
-        // stored, naming the boxes it comes from: those are the figures to
-        // correct. A markup or a food cost worked out from a typed price is
-        // a ratio, stored as it comes, whatever its size or sign: the price
-        // stays the cook's.
-        static const QMap<int, QList<int>> origini{{4, {9, 6}}, {6, {9, 4}}, {9, {4, 6}}, {13, {12}}, {16, {14}}};
+        // the food cost or the markup, a markup or a food cost from a typed
+        // price, a weight or a count from the other two) beyond what its box
+        // holds is refused before anything is stored, naming the boxes it
+        // comes from: those are the figures to correct. A price below the
+        // cost stores its negative markup and a food cost above 100, within
+        // the box's range.
+        static const QMap<int, QList<int>> origini{{4, {9, 6}},  {6, {9, 4}},  {9, {4, 6}}, {12, {13}},
+                                                   {13, {12}}, {14, {16}}, {16, {14}}};
         for (int i : ordine) {
             if (!origini.contains(i))
                 continue;
@@ -664,8 +665,12 @@ bool Ricette::SaveRicetta()
         return false;
     const SchedaRicetta s = leggiScheda();
     const EsitoSalvataggio esito = SalvaRicetta(s, m_righe, nuova, copia, m_idCaricato);
-    if (!esito.salvata)
+    if (!esito.salvata) {
+        // a figure refused beyond its box: the box it comes from, to correct
+        if (!esito.campo.isEmpty())
+            mostraCasellaRifiutata(esito.campo == QLatin1String("ListView1") ? 1 : -1, esito.campo);
         return false;
+    }
     // Committed: the tree follows and the recipe is read again. A failure
     // here is shown and leaves the stored recipe as it is.
     Protetto(QStringLiteral("#048"), [&] { aggiornaAlberoDopoSalvataggio(esito, nuova, copia, s); });

@@ -6,6 +6,7 @@
 #include "recipes/Ricette.h"
 #include "ui_Ricette.h"
 
+#include "costing/Costi.h"
 #include "platform/dao/dao.h"
 #include "platform/shell/Shell.h"
 #include "platform/widgets/CodedItems.h"
@@ -230,13 +231,12 @@ void Ricette::collegaSchede()
             r = RegolaNumero::ConSegno();
         if (i == 15)   // the VAT rate
             r = RegolaNumero::Percentuale();
-        // The markup: a recipe priced below its cost has a negative one
-        // (the price per kg typed writes it, with its minus); down to -100 %,
-        // a price of nothing.
-        if (i == 12) {
-            r = RegolaNumero::ConSegno();
-            r.minimo = -100;
-        }
+        // The prices, the markup and the food cost: the rule every route
+        // storing them holds (a price below the cost gives a markup down to
+        // -100 % and a food cost above 100).
+        if (const std::optional<RegolaNumero> figura =
+                RegolaFiguraRicetta(QString::fromLatin1(ricetta::ColonneTxt1[size_t(i)])))
+            r = *figura;
         CasellaNumero::installa(txt1(i), r, [this, i] { return DidascaliaTxt1(i); });
     }
     m_ui->cboVino->installEventFilter(filtro);

@@ -7,6 +7,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "services/CasellaNumero.h"
 #include "services/Colori.h"
+#include "services/FiguraCalcolata.h"
 #include "services/FileShell.h"
 #include "services/Finestre.h"
 #include "services/Formato.h"
@@ -1111,6 +1112,13 @@ bool Configurazione::SalvaConfigurazione()
                 scartoRifiutato = true;
                 MostraStato(QString(), false);
                 f.Mostra(TestoMessaggio(kScartoNonCambiato));
+            } catch (const FiguraFuoriCasella& f) {
+                // a recipe figure the option would carry beyond its box
+                ScriviIniChiavi({{sezPreferenze, QStringLiteral("UsaScarto"), QString::number(vecchioScarto)}}, file);
+                r.UsaScarto = vecchioScarto;
+                scartoRifiutato = true;
+                MostraStato(QString(), false);
+                MostraBox(f.testoBox() + QStringLiteral("\n\n") + TestoMessaggio(kScartoNonCambiato), f.stileBox());
             }
         }
         passo(PassoSalvataggio::Ricalcolato);

@@ -388,6 +388,10 @@ private slots:
     void prezzoRicettaDigitato();
     void ricettaSottoCosto_data();
     void ricettaSottoCosto();
+    void prezzoKgOltre_data();
+    void prezzoKgOltre();
+    void prodottoOltreLeCaselle_data();
+    void prodottoOltreLeCaselle();
     void rettificaOgniVia_data();
     void rettificaOgniVia();
     void procedureGuidate_data();
@@ -1221,63 +1225,200 @@ void TestCaselleNumeriche::prezzoRicettaDigitato()
     QCOMPARE(figura(altro), partnerMostrato);
 }
 
-// A price per kilogram typed into the recipe header writes the markup that
-// gives it back: below the cost a markup with its minus, far above it one
-// of more digits than a whole percent holds. Applica stores both without a
-// word, and the recipe opened again from its menu entry shows them.
+// A price typed into the recipe header below the cost writes the partner
+// that gives it back: a markup with its minus (down to -100 %, a price of
+// nothing), a food cost above 100. Applica stores both without a word, and
+// the recipe opened again from its menu entry shows them.
 void TestCaselleNumeriche::ricettaSottoCosto_data()
 {
-    QTest::addColumn<double>("quota");          // the price as a share of the cost per kg, 0: the text below
-    QTest::addColumn<QString>("prezzo");
-    QTest::newRow("85 % of the cost") << 0.85 << "";
-    QTest::newRow("999.999.999, the box's largest") << 0.0 << "999999999";
+    QTest::addColumn<QString>("casella");       // the price box
+    QTest::addColumn<QString>("partner");       // the box worked out from it
+    QTest::addColumn<QString>("costo");         // the label of the cost it is set against
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<QString>("colonnaPartner");
+    QTest::addColumn<double>("quota");          // the price as a share of the cost, 0: a price of 0,01
+    QTest::newRow("price per kg at 85 % of the cost") << "txt1_13" << "txt1_12" << "lblPnl_7" << "PrezzoV"
+                                                      << "Ricarico" << 0.85;
+    QTest::newRow("price per kg at half the cost") << "txt1_13" << "txt1_12" << "lblPnl_7" << "PrezzoV"
+                                                   << "Ricarico" << 0.5;
+    QTest::newRow("price per kg of 0,01") << "txt1_13" << "txt1_12" << "lblPnl_7" << "PrezzoV" << "Ricarico" << 0.0;
+    QTest::newRow("a la carte at half the cost") << "txt1_16" << "txt1_14" << "lblPnl_12" << "PrezzoVPorzione"
+                                                 << "DoruVaze" << 0.5;
+    QTest::newRow("a la carte of 0,01") << "txt1_16" << "txt1_14" << "lblPnl_12" << "PrezzoVPorzione"
+                                        << "DoruVaze" << 0.0;
 }
 
 void TestCaselleNumeriche::ricettaSottoCosto()
 {
+    QFETCH(QString, casella);
+    QFETCH(QString, partner);
+    QFETCH(QString, costo);
+    QFETCH(QString, colonna);
+    QFETCH(QString, colonnaPartner);
     QFETCH(double, quota);
-    QFETCH(QString, prezzo);
 
     Cornice c;
     CaricaMessaggi();
     const supporto::EsempioManuale e = supporto::CucinaManuale();
     QWidget* w = ApriDaVoce(c, QStringLiteral("Menu_06_02"), QStringLiteral("Pasta frolla"));
     QVERIFY(w);
-    auto* costoKg = w->findChild<QLabel*>(QStringLiteral("lblPnl_7"));
-    auto* ricarico = w->findChild<QLineEdit*>(QStringLiteral("txt1_12"));
-    auto* prezzoKg = w->findChild<QLineEdit*>(QStringLiteral("txt1_13"));
-    QVERIFY(costoKg && ricarico && prezzoKg);
-    const std::optional<double> costo = NumeroDigitato(costoKg->text());
-    QVERIFY2(costo && *costo > 0, qPrintable(costoKg->text()));
-    if (prezzo.isEmpty())
-        prezzo = QLocale(QLocale::Italian, QLocale::Italy).toString(vb::Round(*costo * quota, 2), 'f', 2);
-    const double atteso = *NumeroDigitato(prezzo);
-    Immetti(c, prezzoKg, prezzo);
+    auto* etichetta = w->findChild<QLabel*>(costo);
+    auto* altro = w->findChild<QLineEdit*>(partner);
+    auto* prezzo = w->findChild<QLineEdit*>(casella);
+    QVERIFY(etichetta && altro && prezzo);
+    const std::optional<double> costoMostrato = NumeroDigitato(etichetta->text());
+    QVERIFY2(costoMostrato && *costoMostrato > 0, qPrintable(etichetta->text()));
+    const QString testo = quota > 0
+        ? QLocale(QLocale::Italian, QLocale::Italy).toString(vb::Round(*costoMostrato * quota, 2), 'f', 2)
+        : QStringLiteral("0,01");
+    const double atteso = *NumeroDigitato(testo);
+    Immetti(c, prezzo, testo);
     if (QTest::currentTestFailed())
         return;
-    // the markup written, with its minus below the cost, gives the price back
-    const std::optional<double> markup = NumeroDigitato(ricarico->text());
-    QVERIFY2(markup, qPrintable(ricarico->text()));
-    if (quota > 0 && quota < 1)
-        QVERIFY2(*markup < 0 && ricarico->text().startsWith(QLatin1Char('-')), qPrintable(ricarico->text()));
-    QCOMPARE(vb::Round(*costo + *costo / 100 * *markup, 2), atteso);
-    QCOMPARE(NumeroDigitato(prezzoKg->text()).value_or(qQNaN()), atteso);
+    // the partner written gives the price back: a markup with its minus, a
+    // food cost above 100
+    const std::optional<double> figura = NumeroDigitato(altro->text());
+    QVERIFY2(figura, qPrintable(altro->text()));
+    if (partner == QLatin1String("txt1_12")) {
+        QVERIFY2(*figura < 0 && *figura >= -100 && altro->text().startsWith(QLatin1Char('-')),
+                 qPrintable(altro->text()));
+        QCOMPARE(vb::Round(*costoMostrato + *costoMostrato / 100 * *figura, 2), atteso);
+    } else {
+        QVERIFY2(*figura > 100, qPrintable(altro->text()));
+        QCOMPARE(vb::Round(100 / *figura * *costoMostrato, 2), atteso);
+    }
+    QCOMPARE(NumeroDigitato(prezzo->text()).value_or(qQNaN()), atteso);
     SalvataInSilenzio(c, w);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(DellaRicetta(e.frolla, QStringLiteral("Ricarico")), *markup);
-    QCOMPARE(DellaRicetta(e.frolla, QStringLiteral("PrezzoV")), atteso);
-    // opened again from its menu entry: the same markup and price shown
+    QCOMPARE(DellaRicetta(e.frolla, colonnaPartner), *figura);
+    QCOMPARE(DellaRicetta(e.frolla, colonna), atteso);
+    // opened again from its menu entry: the same partner and price shown
     const QPointer<QWidget> chiusa = w->parentWidget();   // its sub-window
     chiusa->close();
     QTRY_VERIFY_WITH_TIMEOUT(!chiusa, supporto::Attesa());
     w = ApriDaVoce(c, QStringLiteral("Menu_06_02"), QStringLiteral("Pasta frolla"));
     QVERIFY(w);
-    ricarico = w->findChild<QLineEdit*>(QStringLiteral("txt1_12"));
-    prezzoKg = w->findChild<QLineEdit*>(QStringLiteral("txt1_13"));
-    QVERIFY(ricarico && prezzoKg);
-    QCOMPARE(NumeroDigitato(ricarico->text()).value_or(qQNaN()), *markup);
-    QCOMPARE(NumeroDigitato(prezzoKg->text()).value_or(qQNaN()), atteso);
+    altro = w->findChild<QLineEdit*>(partner);
+    prezzo = w->findChild<QLineEdit*>(casella);
+    QVERIFY(altro && prezzo);
+    QCOMPARE(NumeroDigitato(altro->text()).value_or(qQNaN()), *figura);
+    QCOMPARE(NumeroDigitato(prezzo->text()).value_or(qQNaN()), atteso);
+}
+
+// "Prezzo vendita Kg" at the box's largest figure, typed or pasted, works
+// out a markup beyond the markup's box: Applica refuses it naming the price
+// it comes from, the price kept as typed and nothing stored. A pasted price
+// beyond the box works out no markup at all: the markup shown stays the one
+// stored, and a later change of the portion weight saves that one, never a
+// markup from the refused figure.
+void TestCaselleNumeriche::prezzoKgOltre_data()
+{
+    QTest::addColumn<QString>("tasti");
+    QTest::addColumn<bool>("oltre");           // the price itself beyond its box
+    QTest::newRow("999999999 typed") << "999999999" << false;
+    QTest::newRow("999999999 pasted") << "paste:999999999" << false;
+    QTest::newRow("8334629772,5 pasted") << "paste:8334629772,5" << true;
+}
+
+void TestCaselleNumeriche::prezzoKgOltre()
+{
+    QFETCH(QString, tasti);
+    QFETCH(bool, oltre);
+
+    Cornice c;
+    CaricaMessaggi();
+    const supporto::EsempioManuale e = supporto::CucinaManuale();
+    QWidget* w = ApriDaVoce(c, QStringLiteral("Menu_06_02"), QStringLiteral("Pasta frolla"));
+    QVERIFY(w);
+    auto* ricarico = w->findChild<QLineEdit*>(QStringLiteral("txt1_12"));
+    auto* prezzoKg = w->findChild<QLineEdit*>(QStringLiteral("txt1_13"));
+    auto* porzione = w->findChild<QLineEdit*>(QStringLiteral("txt1_6"));
+    QVERIFY(ricarico && prezzoKg && porzione);
+    const QString markupPrima = ricarico->text();
+    const double ricaricoArchivio = DellaRicetta(e.frolla, QStringLiteral("Ricarico"));
+    const Numeri prima = NumeriArchivio();
+    Immetti(c, prezzoKg, tasti);
+    if (QTest::currentTestFailed())
+        return;
+    const QString mostrato = prezzoKg->text();
+    if (oltre)
+        QCOMPARE(ricarico->text(), markupPrima);
+    else
+        QVERIFY2(NumeroDigitato(ricarico->text()).value_or(0) > MassimoCifra, qPrintable(ricarico->text()));
+    // refused naming the price per kg, the markup's name said too where it
+    // is the markup that lies beyond its box
+    RifiutataPerNome(c, w, prezzoKg, mostrato,
+                     oltre ? QString() : CasellaNumero::di(ricarico)->nome());
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(NumeriArchivio(), prima);
+    if (!oltre)
+        return;
+    // the portion weight changed: the markup stored is the one saved again
+    Immetti(c, porzione, QString::number(int(NumeroDigitato(porzione->text()).value_or(100)) + 10));
+    if (QTest::currentTestFailed())
+        return;
+    SalvataInSilenzio(c, w);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(DellaRicetta(e.frolla, QStringLiteral("Ricarico")), ricaricoArchivio);
+    QVERIFY(DellaRicetta(e.frolla, QStringLiteral("PrezzoV")) <= MassimoCifra);
+}
+
+// The product card's money boxes show fourteen digits and take ten by
+// typing or pasting. A figure whose partners (the discount from the gross
+// cost, the markup from the selling price) or whose recipes (their costs
+// per kg and per portion, their selling prices) would lie beyond their
+// boxes is refused by Applica as when the box was left: the box the figure
+// comes from named, the focus in it, its text kept and nothing stored,
+// neither the product nor a recipe; a second Applica refuses it alike.
+void TestCaselleNumeriche::prodottoOltreLeCaselle_data()
+{
+    QTest::addColumn<QStringList>("caselle");   // typed into, in order
+    QTest::addColumn<QStringList>("tasti");
+    QTest::addColumn<QString>("nominata");      // the box refused, named and focused
+    QTest::addColumn<QString>("parola");        // said beside the box's name
+    QTest::newRow("net price of ten digits typed")
+        << QStringList{"txt1_1"} << QStringList{"9999999999"} << "txt1_1" << "";
+    QTest::newRow("net price of ten digits pasted")
+        << QStringList{"txt1_1"} << QStringList{"paste:9999999999"} << "txt1_1" << "";
+    QTest::newRow("selling price of ten digits typed")
+        << QStringList{"txt1_20"} << QStringList{"9999999999"} << "txt1_20" << "";
+    QTest::newRow("gross and net 999999999, each inside its box")
+        << QStringList{"txt1_22", "txt1_1"} << QStringList{"999999999", "999999999"} << "txt1_1"
+        << "Pasta frolla";
+}
+
+void TestCaselleNumeriche::prodottoOltreLeCaselle()
+{
+    QFETCH(QStringList, caselle);
+    QFETCH(QStringList, tasti);
+    QFETCH(QString, nominata);
+    QFETCH(QString, parola);
+
+    Cornice c;
+    CaricaMessaggi();
+    supporto::CucinaManuale();
+    QWidget* w = ApriDaVoce(c, QStringLiteral("Menu_06_01"), QStringLiteral("Farina 00"));
+    QVERIFY(w);
+    auto* box = w->findChild<QLineEdit*>(nominata);
+    QVERIFY(box);
+    const Numeri prima = NumeriArchivio();
+    for (qsizetype i = 0; i < caselle.size(); ++i) {
+        auto* digitata = w->findChild<QLineEdit*>(caselle.at(i));
+        QVERIFY(digitata);
+        Immetti(c, digitata, tasti.at(i));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const QString mostrato = box->text();
+    RifiutataPerNome(c, w, box, mostrato, parola);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(NumeriArchivio(), prima);
+    RifiutataPerNome(c, w, box, mostrato, parola);
+    QCOMPARE(NumeriArchivio(), prima);
 }
 
 // The adjustment window's line, which the walk above cannot keep open: a

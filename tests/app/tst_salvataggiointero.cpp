@@ -287,9 +287,10 @@ void TestSalvataggioIntero::rigaCheChiudeIlCircolo()
 
 void TestSalvataggioIntero::scartoTuttoONiente_data()
 {
-    QTest::addColumn<bool>("nonCalcolabile");
-    QTest::newRow("a circle of base recipes among them") << false;
-    QTest::newRow("a recipe that cannot be costed among them") << true;
+    QTest::addColumn<int>("guasto");     // 0 none, 1 a recipe that cannot be costed, 2 a cost beyond its box
+    QTest::newRow("a circle of base recipes among them") << 0;
+    QTest::newRow("a recipe that cannot be costed among them") << 1;
+    QTest::newRow("a recipe whose cost the waste carries beyond its box") << 2;
 }
 
 // File > Configurazione, the waste option ticked and Conferma, while butter
@@ -298,10 +299,13 @@ void TestSalvataggioIntero::scartoTuttoONiente_data()
 // then counts 80 % of the butter, the circle keeps its figures and is named
 // once; or, with the risotto, nothing is recomputed, the option stays off
 // in the settings, one box names the risotto and says so, and the dialog
-// stays open with the cook's tick and Conferma on.
+// stays open with the cook's tick and Conferma on; alike with a truffle
+// risotto whose cost per kg the waste would carry beyond its box, named with
+// the product's waste it comes from.
 void TestSalvataggioIntero::scartoTuttoONiente()
 {
-    QFETCH(bool, nonCalcolabile);
+    QFETCH(int, guasto);
+    const bool nonCalcolabile = guasto == 1;
     Cornice c(supporto::IniCartelle(), supporto::Partenza::Programma);
     QVERIFY(c.m);
     c.archivio();
@@ -314,6 +318,12 @@ void TestSalvataggioIntero::scartoTuttoONiente()
     if (nonCalcolabile) {
         const qint64 zafferano = Prodotto(QStringLiteral("Zafferano in pistilli"), 1e300);
         Ricetta(QStringLiteral("Risotto alla milanese"), QStringLiteral("020"), {{f.burro, 0.05}, {zafferano, 1e10}});
+    }
+    if (guasto == 2) {
+        const qint64 tartufo = Prodotto(QStringLiteral("Tartufo bianco"), 900000000);
+        G().DB.Execute(QStringLiteral("UPDATE Prodotti SET PercScarto = 20 WHERE Id_Prodotto = ?"),
+                       QVariantList{tartufo}, dao::dbFailOnError);
+        Ricetta(QStringLiteral("Risotto al tartufo"), QStringLiteral("020"), {{f.burro, 0.05}, {tartufo, 1}});
     }
     const QList<QVariantList> prima = Archivio();
     const QVariantList fondi{Letto(QStringLiteral("SELECT CostoKg FROM Ricette WHERE Id_Ricetta = ?"), {f.bruno}),
@@ -340,11 +350,17 @@ void TestSalvataggioIntero::scartoTuttoONiente()
     const QString usaScarto =
         ini::readProfileString(QStringLiteral("PREFERENZE"), QStringLiteral("UsaScarto"), QString(), FileIni());
 
-    if (nonCalcolabile) {
-        QCOMPARE(c.amb.contaBox(TestoMessaggio(901)), 1);
-        const QString testo = c.amb.boxes.last().testo;
-        QVERIFY2(testo.startsWith(TestoMessaggio(901)), qPrintable(tutti));
-        QVERIFY2(testo.contains(QLatin1String("\nRisotto alla milanese")), qPrintable(testo));
+    if (guasto > 0) {
+        const QString testo = c.amb.boxes.isEmpty() ? QString() : c.amb.boxes.last().testo;
+        if (nonCalcolabile) {
+            QCOMPARE(c.amb.contaBox(TestoMessaggio(901)), 1);
+            QVERIFY2(testo.startsWith(TestoMessaggio(901)), qPrintable(tutti));
+            QVERIFY2(testo.contains(QLatin1String("\nRisotto alla milanese")), qPrintable(testo));
+        } else {
+            // the recipe named, and the waste the figure comes from
+            QVERIFY2(testo.contains(QLatin1String("Risotto al tartufo")) && testo.contains(QLatin1String("Scarto")),
+                     qPrintable(tutti));
+        }
         QVERIFY2(!TestoMessaggio(1009).startsWith(QLatin1Char('(')) && testo.endsWith(TestoMessaggio(1009)),
                  qPrintable(testo));
         QCOMPARE(c.amb.contaBox(TestoMessaggio(650)), 0);

@@ -435,8 +435,9 @@ void TestStessaFigura::rigaFuoriScala()
     QCOMPARE(Letto(QStringLiteral("SELECT CostoKg FROM Ricette WHERE Id_Ricetta = ?"), {a.ricetta}).toDouble(), 1.5);
     QCOMPARE(Letto(QStringLiteral("SELECT Chef FROM Ricette WHERE Id_Ricetta = ?"), {a.ricetta}).toString(), QString());
 
-    // The row corrected, the recipe is costed and saved.
-    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 300 WHERE Id_Prodotto = ?"), QVariantList{zafferano});
+    // The row corrected, the recipe is costed and saved (ten billion kilograms
+    // of a product at a few thousandths of a cent: costs its boxes hold).
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 0.00003 WHERE Id_Prodotto = ?"), QVariantList{zafferano});
     QVERIFY(Finestre().chiama(QStringLiteral("Ricette"), proc::Aggiorna));
     QVERIFY(!lista->Item(2).SubItem(4).isEmpty());
     QVERIFY(!Etichetta(ricette, QStringLiteral("lblPnl_12")).isEmpty());

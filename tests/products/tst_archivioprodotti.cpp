@@ -484,6 +484,107 @@ private slots:
         QCOMPARE(a.campoProdotto("Prezzo", pb), 20.0);
     }
 
+    // A figure the rewrites would carry beyond the recipe box that shows it
+    // (a cost per portion, a base recipe's cost per kg, a selling price
+    // from the markup) refuses the whole save: the card's rows and every
+    // recipe stay as they were, and one box names the figure, the recipe
+    // and the card's box it is worked out from, which takes the focus.
+    void cascadeBeyondItsBoxRefused_data()
+    {
+        QTest::addColumn<QString>("prezzo");
+        QTest::addColumn<double>("ricarico");
+        QTest::addColumn<bool>("base");
+        QTest::addColumn<QString>("figura");
+        QTest::newRow("a price of ten digits: the cost per portion")
+            << "9999999999" << 0.0 << false << "Costo porz. a la carte";
+        QTest::newRow("a price inside its box: the selling price the markup doubles")
+            << "999999999" << 100.0 << false << "Prezzo vendita Kg";
+        QTest::newRow("a price of ten digits: a base recipe's cost per kg")
+            << "9999999999" << 0.0 << true << "Costo al Kg";
+    }
+    void cascadeBeyondItsBoxRefused()
+    {
+        QFETCH(QString, prezzo);
+        QFETCH(double, ricarico);
+        QFETCH(bool, base);
+        QFETCH(QString, figura);
+
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        while (G().TestiMessaggi.size() <= 1042)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[1015] = QStringLiteral("%1 from %2 would be %3, beyond %4");
+        G().TestiMessaggi[1040] = QStringLiteral("%1 from %2 would be %3, below %4");
+        G().TestiMessaggi[1041] = QStringLiteral("<%1> of <%2>");
+        G().TestiMessaggi[1042] = QStringLiteral("<%1> of product <%2>");
+        const qint64 id = a.prodottoCompleto(QStringLiteral("Manzo"), 10);
+        if (base)
+            a.ricettaBase({{"Descrizione", "Fondo bruno"}, {"Porzioni", 1}, {"PesoOttenuto", 1000}}, {{id, 1}});
+        else
+            a.ricetta({{"Descrizione", "Bollito"}, {"Porzioni", 1}, {"PesoPorzione", 1000}, {"Ricarico", ricarico}},
+                      {{id, 1}});
+        auto archivio = [&a] {
+            return a.righe(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"))
+                   + a.righe(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"))
+                   + a.righe(QStringLiteral("Prodotti_Ext"), QStringLiteral("ext_Id_Prodotto"));
+        };
+        SchedaProdotto s;
+        QVERIFY(LeggiScheda(a.db(), QString::number(id), s));
+        SalvataggioProdotto salva(a.db());
+        QVERIFY(salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)).salvato);
+        const QList<QVariantList> prima = archivio();
+
+        s.txt1[kPrezzo] = prezzo;
+        s.txt1[kCostoLordo] = prezzo;
+        const EsitoSalvataggio e = salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id));
+        QVERIFY(!e.salvato);
+        QCOMPARE(archivio(), prima);
+        QCOMPARE(a.ws().TransactionLevel(), 0);
+        QCOMPARE(box.conta(), 1);
+        const QString atteso = QStringLiteral("<%1> of <%2> from <Prezzo> of product <Manzo> would be ")
+                                   .arg(figura, base ? QStringLiteral("Fondo bruno") : QStringLiteral("Bollito"));
+        QVERIFY2(box.testi().first().startsWith(atteso), qPrintable(box.testi().first()));
+        QVERIFY2(box.testi().first().endsWith(QStringLiteral(", beyond 999.999.999,00")),
+                 qPrintable(box.testi().first()));
+        QCOMPARE(e.campo, QStringLiteral("txt1_1"));
+
+        // The card corrected, the save goes through.
+        s.txt1[kPrezzo] = QStringLiteral("20");
+        s.txt1[kCostoLordo] = QStringLiteral("20");
+        QVERIFY(salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)).salvato);
+        QCOMPARE(a.campoProdotto("Prezzo", id), 20.0);
+    }
+
+    // A figure of the card beyond its box's rule is refused by the store
+    // too, whoever hands it over, naming the box; one stored so by another
+    // tool and handed back unchanged leaves the rest of the card savable.
+    void ownFigureBeyondItsBoxRefused()
+    {
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        while (G().TestiMessaggi.size() <= 964)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[964] = QStringLiteral("%1 out of %2..%3");
+        const qint64 id = a.prodottoCompleto(QStringLiteral("Manzo"), 10);
+        SchedaProdotto s;
+        QVERIFY(LeggiScheda(a.db(), QString::number(id), s));
+        SalvataggioProdotto salva(a.db());
+        salva.nomeCasella = [](int i) { return QStringLiteral("box %1").arg(i); };
+        const QList<QVariantList> prima = a.righe(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
+        s.txt1[kSconto] = QStringLiteral("150");
+        const EsitoSalvataggio e = salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id));
+        QVERIFY(!e.salvato);
+        QCOMPARE(e.campo, QStringLiteral("txt1_23"));
+        QCOMPARE(box.testi(), QStringList{QStringLiteral("box 23 out of -999.999.999..100")});
+        QCOMPARE(a.righe(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto")), prima);
+
+        a.db().Execute(QStringLiteral("UPDATE Prodotti SET PercSconto = 150 WHERE Id_Prodotto = ?"), QVariantList{id});
+        QVERIFY(LeggiScheda(a.db(), QString::number(id), s));
+        s.txt1[kDescrizione] = QStringLiteral("Manzo adulto");
+        QVERIFY(salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)).salvato);
+        QCOMPARE(a.campoProdotto("PercSconto", id), 150.0);
+    }
+
     void deleteChecks_data()
     {
         QTest::addColumn<QString>("uso");

@@ -422,6 +422,54 @@ private slots:
         QCOMPARE(G().WS.TransactionLevel(), 0);
     }
 
+    // The costs, prices, markup and food cost handed to the save are held
+    // to their boxes' rule by the save itself, whoever worked them out: a
+    // price below the cost stores its negative markup and a food cost above
+    // 100; a figure beyond the box is refused naming the recipe and the box
+    // it comes from, which is handed back for the focus, and nothing is
+    // stored.
+    void figureDellaRicetta_data()
+    {
+        QTest::addColumn<int>("casella");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("origine");       // the box named for the focus, "" stored
+        QTest::newRow("a markup of -99,9, a price below the cost") << 12 << "-99,9" << "";
+        QTest::newRow("a food cost of 36080, a price of a cent") << 14 << "36080" << "";
+        QTest::newRow("the food cost at the box's largest") << 14 << "999999999" << "";
+        QTest::newRow("a markup worked out beyond its box") << 12 << "28490028361,5" << "txt1_13";
+        QTest::newRow("a markup below -100") << 12 << "-150" << "txt1_13";
+        QTest::newRow("a food cost beyond its box") << 14 << "1000000000" << "txt1_16";
+        QTest::newRow("a price per kg beyond its box") << int(ricetta::PrezzoV) << "1000000000" << "txt1_12";
+    }
+    void figureDellaRicetta()
+    {
+        QFETCH(int, casella);
+        QFETCH(QString, testo);
+        QFETCH(QString, origine);
+        BancoRicette b;
+        const qint64 p = b.prodotto();
+        const qint64 id = b.ricetta({{"Porzioni", 2}, {"Descrizione", "Frolla"}}, {{p, 1.0}});
+        Caricata c;
+        Carica(id, c);
+        const QVariantList prima = Tutto(b, id);
+        c.s.txt1[size_t(casella)] = testo;
+        const EsitoSalvataggio e = SalvaRicetta(c.s, c.righe, false, false, id);
+        if (origine.isEmpty()) {
+            QVERIFY2(e.salvata, qPrintable(b.testi().join('|')));
+            QCOMPARE(b.valore(QStringLiteral("SELECT %1 FROM Ricette WHERE Id_Ricetta = ?")
+                                  .arg(QLatin1String(ricetta::ColonneTxt1[size_t(casella)])),
+                              {id})
+                         .toDouble(),
+                     *NumeroDigitato(testo));
+            return;
+        }
+        QVERIFY(!e.salvata);
+        QCOMPARE(e.campo, origine);
+        QCOMPARE(Tutto(b, id), prima);
+        QCOMPARE(G().WS.TransactionLevel(), 0);
+        QVERIFY2(b.boxCon(QStringLiteral("Frolla")), qPrintable(b.testi().join('|')));
+    }
+
     // A recipe whose row disappeared: the box "#048", nothing written.
     void ricettaScomparsa()
     {

@@ -1,0 +1,55 @@
+#include "services/FiguraCalcolata.h"
+
+#include "services/Formato.h"
+
+#include <cmath>
+
+namespace {
+
+QString Testo(double valore, const RegolaNumero& regola)
+{
+    if (!std::isfinite(valore))
+        return QString();
+    return vb::Format(valore, regola.decimali ? QStringLiteral("###,###,##0.00") : QStringLiteral("###,###,##0"));
+}
+
+QString TestoRifiuto(const QString& figura, const QString& origine, double valore, const RegolaNumero& regola)
+{
+    // below the box's least figure (a markup under -100 %) the words say so;
+    // beyond its largest, or no number at all, the bulk update's words
+    if (std::isfinite(valore) && valore < regola.minimo)
+        return TestoMessaggio(1040).arg(figura, origine, Testo(valore, regola), Testo(regola.minimo, regola));
+    return TestoMessaggio(1015).arg(figura, origine, Testo(valore, regola), Testo(regola.massimo, regola));
+}
+
+} // namespace
+
+FiguraFuoriCasella::FiguraFuoriCasella(const QString& figura, const QString& origine, double valore,
+                                       const RegolaNumero& regola, const QString& campo)
+    : std::runtime_error("figure beyond its box")
+    , ErroreDetto(TestoRifiuto(figura, origine, valore, regola))
+    , m_campo(campo)
+{
+}
+
+bool FiguraAmmessa(double valore, const RegolaNumero& regola)
+{
+    return std::isfinite(valore) && valore >= regola.minimo && valore <= regola.massimo;
+}
+
+void ControllaFigura(double valore, const RegolaNumero& regola, const std::function<QString()>& figura,
+                     const std::function<QString()>& origine, const QString& campo)
+{
+    if (!FiguraAmmessa(valore, regola))
+        throw FiguraFuoriCasella(figura(), origine(), valore, regola, campo);
+}
+
+QString NomeDidascalia(const QString& didascalia)
+{
+    QString t = didascalia;
+    t.remove(QLatin1Char('&'));
+    t = t.simplified();
+    while (t.endsWith(QLatin1Char(':')))
+        t = t.chopped(1).trimmed();
+    return t;
+}

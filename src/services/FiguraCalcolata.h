@@ -1,0 +1,42 @@
+#pragma once
+// A figure a save works out rather than reads from a box (a recipe's cost
+// carried by a product's new price, a markup worked out from a typed price,
+// a base product's price from its recipe) is held, where it is written, to
+// the rule of the box that shows it: beyond that rule the whole save is
+// refused, naming the figure with its record and the figure it is worked out
+// from, the one the cook corrects. One rule with the box (RegolaNumero), not
+// a second copy of its limits.
+
+#include "services/CasellaNumero.h"
+#include "services/Messaggi.h"
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+class FiguraFuoriCasella : public std::runtime_error, public ErroreDetto {
+public:
+    // `figura` names the figure and its record («Costo al Kg» of the recipe
+    // «Pasta frolla»), `origine` the figure it is worked out from, `campo`
+    // the control that shows that origin where a window knows it.
+    FiguraFuoriCasella(const QString& figura, const QString& origine, double valore, const RegolaNumero& regola,
+                       const QString& campo = QString());
+    const QString& campo() const { return m_campo; }
+
+private:
+    QString m_campo;
+};
+
+// Whether `valore` is a figure `regola` takes: a finite number within its
+// range.
+bool FiguraAmmessa(double valore, const RegolaNumero& regola);
+
+// Throws FiguraFuoriCasella when `valore` is no figure `regola` takes; the
+// names are composed only then.
+void ControllaFigura(double valore, const RegolaNumero& regola, const std::function<QString()>& figura,
+                     const std::function<QString()>& origine, const QString& campo = QString());
+
+// A caption as a refusal names a box: no "&", no trailing ":", no blanks
+// around it.
+QString NomeDidascalia(const QString& didascalia);

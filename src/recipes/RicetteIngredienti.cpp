@@ -660,7 +660,9 @@ void Ricette::riprezzaRighe(const QList<int>& righe)
         const auto p = prodotti.constFind(NumeroChiave(r.idProdotto()).value_or(0));
         const double u = p == prodotti.cend() ? 0.0 : calcolo::PrezzoUnitario(p->regole);
         const double c = calcolo::QuantitaRiga(r, um) * u;
-        const QString costo = TestoCostoRiga(c);
+        // A product whose cost holds no number has none: blank, not 0.
+        const bool ignoto = p != prodotti.cend() && !p->nonLeggibile.isEmpty();
+        const QString costo = ignoto ? QString() : TestoCostoRiga(c);
         if (costo != r.costo)
             m_righe.impostaCosto(i, costo);
     }

@@ -65,6 +65,21 @@ std::optional<double> Numero(const QVariant& v)
     return Locale(v);
 }
 
+// A menu's covers by their leading number; a text with none at all (a
+// word such as "tanti") is no count of covers and fails as a type mismatch.
+double CopertiLetti(const QVariant& valore)
+{
+    if (valore.typeId() == QMetaType::QString) {
+        const QString t = valore.toString().trimmed();
+        if (!t.isEmpty()) {
+            const QChar c = t.front();
+            if (!c.isDigit() && c != u'+' && c != u'-' && c != u'.' && c != u'&')
+                throw dao::DaoError(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"));
+        }
+    }
+    return NumeroIniziale(valore);
+}
+
 // A reading of a number column whose failure, where the walk meets it,
 // names the record and the column (the one reader's words).
 template <class F, class R>
@@ -172,8 +187,11 @@ void ArchivioLista::caricaMenu(const QVector<qint64>& richiesti)
                             if (!id)
                                 return;
                             auto m = std::make_shared<MenuLista>();
-                            m->coperti = NumeroIniziale(rs.Fields(1).Value());
+                            const QVariant coperti = rs.Fields(1).Value();
                             m->descrizione = Testo(rs.Fields(2).Value());
+                            m->coperti = LetturaDi(
+                                coperti, "Coperti", [&] { return CopertiLetti(coperti); },
+                                [&] { return costing::RecordMenu(*id, m->descrizione); });
                             m_menu.insert(*id, m);
                             ++m_letture;
                         });

@@ -65,7 +65,8 @@ struct RigaMenu {
 };
 
 struct MenuLista {
-    double coperti = 0;                // Coperti by its leading number (0 not yet made 1)
+    Lettura coperti;                   // Coperti by its leading number (0 not yet made 1); a
+                                       // text with none ("tanti") fails, naming the menu
     QString descrizione;
     QVector<RigaMenu> righe;
 };

@@ -185,10 +185,14 @@ void TestComandiStampa::nomiDiUnMegabyte()
         "INSERT INTO %1 (%2) SELECT %3substr('NI7', i % 3 + 1, 1) || i || ' ' "
         "|| replace(hex(zeroblob(524288)), '00', 'ab') FROM n")
                  .arg(tabella, colonne, conCodice ? QStringLiteral("i, ") : QString()));
-    QElapsedTimer tempo;
-    tempo.start();
-    const QStringList pagine = StampaSuPdf(a, comando == 0 ? StampaElencoFornitoriSintetico : StampaRubrica);
-    const qint64 ms = tempo.elapsed();
+    // the print alone, not the reading of the PDF back
+    qint64 ms = 0;
+    const QStringList pagine = StampaSuPdf(a, [&] {
+        QElapsedTimer tempo;
+        tempo.start();
+        (comando == 0 ? StampaElencoFornitoriSintetico : StampaRubrica)();
+        ms = tempo.elapsed();
+    });
     QVERIFY2(a.boxes.isEmpty(), qPrintable(a.testi().join('\n')));
     QVERIFY2(ms < supporto::Tempo(2000), qPrintable(QStringLiteral("%1 ms").arg(ms)));
     const QString t = pagine.join(QString());

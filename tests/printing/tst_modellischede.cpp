@@ -215,7 +215,7 @@ void TestModelliSchede::methodBeyondTheLimitPrintedCut_data()
 }
 
 // A method and notes another tool stored far past what the program keeps
-// of a long text (kMassimoTestoMemo): the card prints, each cut there.
+// of a long text (65,535 characters): the card prints, each cut there.
 void TestModelliSchede::methodBeyondTheLimitPrintedCut()
 {
     QFETCH(QString, modello);

@@ -13,10 +13,14 @@
 //  g) a camera's photo (4000 x 3000 JPEG) decoded for the photo panel
 //     (800 x 600) and whole, as it would be read with no size;
 //  h) a recipe of one line whose 2,000 or 4,000 group titles another tool
-//     put at one position, put into the window.
+//     put at one position, put into the window;
+//  i) a recipe of 1,000 or 2,000 distinct products (more than one statement
+//     binds): the calculation's reading and costing alone, and the recipe
+//     put into the window with its costs.
 
 #include "costing/ArchivioGenerato.h"
 #include "recipes/ArchivioRicette.h"
+#include "recipes/CalcoloRicetta.h"
 #include "recipes/Ricette.h"
 #include "recipes/VisualRicetta.h"
 #include "services/Finestre.h"
@@ -43,6 +47,7 @@ struct Banco {
     qint64 ricetta60 = 0;
     qint64 ricetta60Basi = 0;      // 55 products and 5 base recipes
     QHash<int, qint64> ricettaTitoli;   // by the number of its titles at position 1
+    QHash<int, qint64> ricettaProdotti; // by the number of its distinct products
     std::unique_ptr<Ricette> finestra;
     std::unique_ptr<VisualRicetta> foglio;
 };
@@ -121,6 +126,19 @@ Banco& B()
                     titolo.fine(h);
                 }
             }
+            // 1,000 and 2,000 distinct products, one line each.
+            for (const int prodotti : {1000, 2000}) {
+                ricetta << QStringLiteral("Ricetta di %1 prodotti").arg(prodotti).toUtf8();
+                const qint64 id = ricetta.fine(h);
+                b->ricettaProdotti.insert(prodotti, id);
+                classe << id;
+                classe.fine(h);
+                for (int i = 0; i < prodotti; ++i) {
+                    riga << id << a.prodottiOrdinari[i % a.prodottiOrdinari.size()] << i + 1 << 0.01
+                         << 100.0 / prodotti;
+                    riga.fine(h);
+                }
+            }
             // One product in ten is a wine; the recipe has a photo.
             Esegui(h, "UPDATE Prodotti SET Id_Tipo = '130', Id_SottoTipo = '010', "
                       "Descrizione = CASE WHEN Id_Prodotto % 20 = 0 THEN 'Barbera ' ELSE 'Nebbiolo ' END "
@@ -186,6 +204,36 @@ void BM_TitoliUnaPosizione(benchmark::State& state)
     state.counters["righe"] = b.finestra->Righe().conta();
 }
 BENCHMARK(BM_TitoliUnaPosizione)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_CostoMoltiProdotti(benchmark::State& state)
+{
+    Banco& b = B();
+    SchedaRicetta s;
+    RigheIngredienti righe;
+    CaricaRicetta(b.ricettaProdotti.value(int(state.range(0))), s, righe);
+    calcolo::Testata t;
+    t.porzioni = QStringLiteral("10");
+    const calcolo::Parametri par = calcolo::Parametri::correnti();
+    calcolo::Risultato r;
+    for (auto _ : state) {
+        const calcolo::DatiArchivio dati = calcolo::LeggiDatiArchivio(G().DB, righe.righe());
+        r = calcolo::CalcolaRicetta(righe.righe(), t, dati, par);
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["righe"] = righe.conta();
+    state.counters["costo"] = r.costoTotale;
+}
+BENCHMARK(BM_CostoMoltiProdotti)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_CaricaMoltiProdotti(benchmark::State& state)
+{
+    Banco& b = B();
+    const QString id = QString::number(b.ricettaProdotti.value(int(state.range(0))));
+    for (auto _ : state)
+        b.finestra->GestioneInput(id);
+    state.counters["righe"] = b.finestra->Righe().conta();
+}
+BENCHMARK(BM_CaricaMoltiProdotti)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_CaricaRicetta60_Archivio(benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 
 #include "costing/Costi.h"
 #include "costing/Interni.h"
+#include "costing/NumeroDelRecord.h"
 #include "costing/RegoleIngredienti.h"
 
 #include "services/Formato.h"
@@ -20,7 +21,7 @@ double CostoUnitarioProdotto(qint64 idProdotto, bool* divisoreZero, dao::Databas
 {
     using namespace costing;
     static const QString sql = QStringLiteral(
-        "SELECT Prezzo, QtaContenuta, Id_UnitaMisura, PesoRiferimento "
+        "SELECT Prezzo, QtaContenuta, Id_UnitaMisura, PesoRiferimento, Descrizione "
         "FROM Prodotti WHERE Id_Prodotto = ?");
     if (divisoreZero)
         *divisoreZero = false;
@@ -28,11 +29,16 @@ double CostoUnitarioProdotto(qint64 idProdotto, bool* divisoreZero, dao::Databas
     double p = 0;
     std::optional<double> prezzo, contenuta, riferimento;
     bool unitaPeso = false;
+    // A column of its cost holding no number is refused naming the product.
+    const auto numero = [&](int colonna, const char* nome) {
+        return LettoDi(rs.Fields(colonna).Value(), QLatin1String(nome), [&] { return Numero(rs, colonna); },
+                       [&] { return RecordProdotto(idProdotto, rs.Fields(4).Value().toString()); });
+    };
     if (!rs.Eof()) {
-        prezzo = Numero(rs, 0);
-        contenuta = Numero(rs, 1);
+        prezzo = numero(0, "Prezzo");
+        contenuta = numero(1, "QtaContenuta");
         unitaPeso = rs.Fields(2).Value().toString() == QLatin1String("010");
-        riferimento = Numero(rs, 3);
+        riferimento = numero(3, "PesoRiferimento");
     }
     rs.Close();
     if (prezzo) {

@@ -3,6 +3,7 @@
 #include "lists/Letture.h"
 #include "costing/Costi.h"
 #include "costing/Interni.h"
+#include "costing/NumeroDelRecord.h"
 #include "services/Formato.h"
 
 #include <QSet>
@@ -12,7 +13,7 @@ namespace lists {
 double Lettura::valore() const
 {
     if (m_errore)
-        throw dao::DaoError(m_errore, m_descrizione);
+        std::rethrow_exception(m_errore);
     return m_valore;
 }
 
@@ -62,6 +63,29 @@ std::optional<double> Numero(const QVariant& v)
     if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
         return std::nullopt;
     return Locale(v);
+}
+
+// A menu's covers by their leading number; a text with none at all (a
+// word such as "tanti") is no count of covers and fails as a type mismatch.
+double CopertiLetti(const QVariant& valore)
+{
+    if (valore.typeId() == QMetaType::QString) {
+        const QString t = valore.toString().trimmed();
+        if (!t.isEmpty()) {
+            const QChar c = t.front();
+            if (!c.isDigit() && c != u'+' && c != u'-' && c != u'.' && c != u'&')
+                throw dao::DaoError(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"));
+        }
+    }
+    return NumeroIniziale(valore);
+}
+
+// A reading of a number column whose failure, where the walk meets it,
+// names the record and the column (the one reader's words).
+template <class F, class R>
+Lettura LetturaDi(const QVariant& valore, const char* colonna, F&& leggi, R&& record)
+{
+    return Lettura::da([&] { return costing::LettoDi(valore, QLatin1String(colonna), leggi, record); });
 }
 
 TestoDiretto Diretto_(const QVariant& v)
@@ -163,8 +187,11 @@ void ArchivioLista::caricaMenu(const QVector<qint64>& richiesti)
                             if (!id)
                                 return;
                             auto m = std::make_shared<MenuLista>();
-                            m->coperti = NumeroIniziale(rs.Fields(1).Value());
+                            const QVariant coperti = rs.Fields(1).Value();
                             m->descrizione = Testo(rs.Fields(2).Value());
+                            m->coperti = LetturaDi(
+                                coperti, "Coperti", [&] { return CopertiLetti(coperti); },
+                                [&] { return costing::RecordMenu(*id, m->descrizione); });
                             m_menu.insert(*id, m);
                             ++m_letture;
                         });
@@ -197,7 +224,7 @@ void ArchivioLista::caricaRicette(const QVector<qint64>& richiesti)
         return;
     dao::Database& db = m_t->db;
     costing::PerBlocchi(db, QStringLiteral("SELECT Id_Ricetta, Porzioni, PesoBanchetto, PesoPorzione, PesoOttenuto, "
-                                           "QtaImpiegata FROM Ricette WHERE Id_Ricetta IN (%1)"),
+                                           "QtaImpiegata, Descrizione FROM Ricette WHERE Id_Ricetta IN (%1)"),
                         costing::Varianti(ids), [&](const dao::Recordset& rs) {
                             const auto id = Chiave(rs.Fields(0).Value());
                             if (!id)
@@ -206,14 +233,18 @@ void ArchivioLista::caricaRicette(const QVector<qint64>& richiesti)
                             r->porzioni = Intero(NumeroIniziale(rs.Fields(1).Value()));
                             const QVariant pb = rs.Fields(2).Value();
                             const QVariant pp = rs.Fields(3).Value();
+                            const QVariant descrizione = rs.Fields(6).Value();
+                            const auto record = [&] { return costing::RecordRicetta(*id, Testo(descrizione)); };
                             // A recipe saved without a portion weight is
                             // served at the weight the cost engine derives.
                             r->pesoPorzione = Lettura::da([&] {
-                                const double wp = LocaleOZero(pp);
+                                const double wp = costing::LettoDi(pp, QStringLiteral("PesoPorzione"),
+                                                                   [&] { return LocaleOZero(pp); }, record);
                                 return wp == 0 ? PesoPorzioneRicetta(QString::number(*id), db) : wp;
                             });
                             r->pesoBanchetto = Lettura::da([&] {
-                                const double wb = LocaleOZero(pb);
+                                const double wb = costing::LettoDi(pb, QStringLiteral("PesoBanchetto"),
+                                                                   [&] { return LocaleOZero(pb); }, record);
                                 return wb == 0 ? r->pesoPorzione.valore() : wb;
                             });
                             r->pesoOttenuto = NumeroIniziale(rs.Fields(4).Value());
@@ -234,12 +265,15 @@ void ArchivioLista::caricaRicette(const QVector<qint64>& richiesti)
                             const QVariant q = rs.Fields(2).Value();
                             Ingrediente i;
                             i.testoIdProdotto = Testo(p);
+                            const auto riga = [&] { return costing::RecordRigaRicetta(i.testoIdProdotto, *id); };
                             i.idProdotto = Lettura::da([&] { return Intero(Diretto(p)); });
-                            i.grammiDiretti = Lettura::da([&] { return Diretto(q) * 1000; });
+                            i.grammiDiretti = LetturaDi(q, "Quantita", [&] { return Diretto(q) * 1000; }, riga);
                             // In whole grams: written with "0" and read back.
-                            i.grammiBase = Lettura::da([&] { return Arrotonda(Locale(q) * 1000, 0); });
+                            i.grammiBase =
+                                LetturaDi(q, "Quantita", [&] { return Arrotonda(Locale(q) * 1000, 0); }, riga);
                             // Written as text and read by its leading number.
-                            i.grammiAnnidati = Lettura::da([&] { return NumeroIniziale(QVariant(Locale(q) * 1000)); });
+                            i.grammiAnnidati = LetturaDi(
+                                q, "Quantita", [&] { return NumeroIniziale(QVariant(Locale(q) * 1000)); }, riga);
                             r->ingredienti << i;
                         });
     SegnaAssenti(m_ricette, ids);
@@ -271,17 +305,24 @@ void ArchivioLista::caricaProdotti(const QVector<qint64>& richiesti)
                             p->descrizione = Diretto_(descrizione);
                             p->testoDescrizione = Testo(descrizione);
                             p->unita = Testo(rs.Fields(5).Value());
+                            const auto record = [&] { return costing::RecordProdotto(*id, p->testoDescrizione); };
                             const QVariant peso = rs.Fields(6).Value();
-                            p->pesoRiferimento = Lettura::da([&] { return LocaleOZero(peso); });
+                            p->pesoRiferimento =
+                                LetturaDi(peso, "PesoRiferimento", [&] { return LocaleOZero(peso); }, record);
                             const QVariant qtaPorzione = rs.Fields(7).Value();
                             p->senzaQtaPorzione = qtaPorzione.isNull()
                                                   || (qtaPorzione.typeId() == QMetaType::QString
                                                       && qtaPorzione.toString().isEmpty());
-                            p->qtaPorzione = Lettura::da([&] { return Diretto(qtaPorzione); });
+                            p->qtaPorzione =
+                                LetturaDi(qtaPorzione, "QtaPorzione", [&] { return Diretto(qtaPorzione); }, record);
                             p->unitaAcquisto = Testo(rs.Fields(8).Value());
-                            p->prezzo = Numero(rs.Fields(9).Value());
-                            p->qtaContenuta = Numero(rs.Fields(10).Value());
-                            p->pesoRiferimentoValore = Numero(peso);
+                            const QVariant prezzo = rs.Fields(9).Value(), contenuta = rs.Fields(10).Value();
+                            p->prezzo = costing::LettoDi(prezzo, QStringLiteral("Prezzo"),
+                                                         [&] { return Numero(prezzo); }, record);
+                            p->qtaContenuta = costing::LettoDi(contenuta, QStringLiteral("QtaContenuta"),
+                                                               [&] { return Numero(contenuta); }, record);
+                            p->pesoRiferimentoValore = costing::LettoDi(peso, QStringLiteral("PesoRiferimento"),
+                                                                        [&] { return Numero(peso); }, record);
                             m_prodotti.insert(*id, p);
                             ++m_letture;
                         });

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QVector>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -34,19 +35,19 @@ public:
         Lettura l;
         try {
             l.m_valore = leggi();
-        } catch (const dao::DaoError& e) {
-            l.m_errore = e.number();
-            l.m_descrizione = e.description();
+        } catch (const dao::DaoError&) {
+            // kept whole: a value that is no number keeps the words that
+            // name its record and column (costing::NumeroNonLeggibile)
+            l.m_errore = std::current_exception();
         }
         return l;
     }
     double valore() const;             // raises the reading's failure
-    bool riuscita() const { return m_errore == 0; }
+    bool riuscita() const { return !m_errore; }
 
 private:
     double m_valore = 0;
-    int m_errore = 0;
-    QString m_descrizione;
+    std::exception_ptr m_errore;
 };
 
 // A text read directly from a field: Null fails where it is used.
@@ -64,7 +65,8 @@ struct RigaMenu {
 };
 
 struct MenuLista {
-    double coperti = 0;                // Coperti by its leading number (0 not yet made 1)
+    Lettura coperti;                   // Coperti by its leading number (0 not yet made 1); a
+                                       // text with none ("tanti") fails, naming the menu
     QString descrizione;
     QVector<RigaMenu> righe;
 };

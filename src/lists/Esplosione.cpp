@@ -85,7 +85,8 @@ bool Esplosione::menu(qint64 id, const QString& idMenu)
     const MenuLista* m = m_archivio.menu(id);
     if (!m)
         return ferma(1, idMenu);
-    const double coperti = m->coperti == 0 ? 1 : m->coperti;
+    const double letti = m->coperti.valore();
+    const double coperti = letti == 0 ? 1 : letti;
     m_coperti += coperti;
     if (m->righe.isEmpty())
         return ferma(2, m->descrizione);

@@ -1,6 +1,7 @@
 #include "recipes/ArchivioRicette.h"
 
 #include "costing/Costi.h"
+#include "costing/NumeroDelRecord.h"
 #include "costing/RegoleIngredienti.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/jetvalues.h"
@@ -176,6 +177,10 @@ QString ProdottoFuoriNumerazione(dao::Database db, qint64 id)
 void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
                        const std::function<void(const std::exception&)>& errore)
 {
+    // A number another tool wrote as text is named once for the whole list
+    // (the first met), not once a row: an import that broke one column
+    // often broke it on many products.
+    std::optional<costing::NumeroNonLeggibile> nonLeggibile;
     auto passo = [&](auto&& f) {
         if (!errore) {
             f();
@@ -183,6 +188,9 @@ void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
         }
         try {
             f();
+        } catch (const costing::NumeroNonLeggibile& e) {
+            if (!nonLeggibile)
+                nonLeggibile.emplace(e);
         } catch (const std::exception& e) {
             errore(e);
         }
@@ -214,8 +222,11 @@ void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
         r.unita = ValoreCampo(rs.Fields(6));
         const QVariant quantita = rs.Fields(1).Value();
         const QVariant percentuale = rs.Fields(2).Value();
+        const QVariant prodotto = rs.Fields(0).Value();
+        const auto rigaRicetta = [&] { return costing::RecordRigaRicetta(r.testo, id); };
+        const auto recordProdotto = [&] { return costing::RecordProdotto(prodotto, r.testo); };
         passo([&] {
-            const double q = quantita.isNull() ? 0.0 : vb::CDbl(quantita);
+            const double q = costing::NumeroDi(quantita, QStringLiteral("Quantita"), rigaRicetta).value_or(0.0);
             r.quantita = TestoQuantita(q, r.pezzi(), um);
             r.sigla = SiglaQuantita(r.pezzi(), um, ValoreCampo(rs.Fields(8)), ValoreCampo(rs.Fields(9)));
         });
@@ -231,16 +242,21 @@ void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
         passo([&] {
             // The unit price of the cost engine; a product without a price
             // costs nothing.
-            const std::optional<double> prezzo = costing::Numero(rs.Fields(4).Value());
+            // A value that is no number leaves the cost blank: it is not 0.
+            const std::optional<double> prezzo =
+                costing::NumeroDi(rs.Fields(4).Value(), QStringLiteral("Prezzo"), recordProdotto);
             double unitario = 0;
             // A unit cost with a zero divisor costs nothing here; the
             // calculation that follows names the product in the status line.
             if (prezzo)
-                unitario = costing::PrezzoUnitarioCalcolabile(*prezzo, costing::Numero(rs.Fields(5).Value()),
-                                                              r.unita == QLatin1String("010"),
-                                                              costing::Numero(rs.Fields(7).Value()))
+                unitario = costing::PrezzoUnitarioCalcolabile(
+                               *prezzo,
+                               costing::NumeroDi(rs.Fields(5).Value(), QStringLiteral("QtaContenuta"), recordProdotto),
+                               r.unita == QLatin1String("010"),
+                               costing::NumeroDi(rs.Fields(7).Value(), QStringLiteral("PesoRiferimento"),
+                                                 recordProdotto))
                                .value_or(0.0);
-            const double q = quantita.isNull() ? 0.0 : vb::CDbl(quantita);
+            const double q = costing::NumeroDi(quantita, QStringLiteral("Quantita"), rigaRicetta).value_or(0.0);
             r.costo = TestoCostoRiga(q * unitario);
         });
         nuove.append(r);
@@ -299,6 +315,8 @@ void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
         for (const RigaIngrediente& r : nuove)
             righe.aggiungi(r);
     }
+    if (nonLeggibile)
+        errore(*nonLeggibile);
 }
 
 // ---------------------------------------------------------------- loading

@@ -1,5 +1,7 @@
 #include "recipes/CalcoloRicetta.h"
 
+#include "costing/Interni.h"
+#include "costing/NumeroDelRecord.h"
 #include "platform/dao/jetvalues.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -36,15 +38,6 @@ std::optional<double> Numero(const QVariant& v)
     } catch (const std::exception&) {
         return std::nullopt;
     }
-}
-
-QString Segnaposto(qsizetype n)
-{
-    QString s;
-    s.reserve(n * 2);
-    for (qsizetype i = 0; i < n; ++i)
-        s += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-    return s;
 }
 
 QString ColonneNutrienti(const QString& tabella)
@@ -111,29 +104,41 @@ QHash<qint64, Prodotto> LeggiProdotti(dao::Database& db, const QVector<qint64>& 
     const QString sql = QStringLiteral(
         "SELECT Prodotti.Id_Prodotto, Prodotti.Prezzo, Prodotti.QtaContenuta, Prodotti.Id_UnitaMisura, "
         "Prodotti.PesoRiferimento, Prodotti.Id_Base, Prodotti.PercScarto, T_UnitaMisura.Sigla1, "
-        "T_UnitaMisura.Sigla2, %1 "
+        "T_UnitaMisura.Sigla2, Prodotti.Descrizione, %1 "
         "FROM Prodotti LEFT JOIN T_UnitaMisura ON T_UnitaMisura.Id_UnitaMisura = Prodotti.Id_UnitaMisura "
         "WHERE Prodotti.Id_Prodotto IN (%2)")
-        .arg(ColonneNutrienti(QStringLiteral("Prodotti")), Segnaposto(parametri.size()));
-    dao::Recordset rs = db.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext()) {
+        .arg(ColonneNutrienti(QStringLiteral("Prodotti")), QStringLiteral("%1"));
+    // In blocks: a recipe may hold more products than a statement binds.
+    costing::PerBlocchi(db, sql, parametri, [&](const dao::Recordset& rs) {
         Prodotto p;
         costing::Ingrediente& r = p.regole;
         r.idProdotto = rs.Fields(0).Value().toLongLong();
-        r.prezzo = Numero(rs.Fields(1).Value());
-        r.qtaContenuta = Numero(rs.Fields(2).Value());
+        // The columns of its cost through the one reader: one that holds no
+        // number is named, and the product has no cost rather than 0.
+        const auto record = [&] { return costing::RecordProdotto(r.idProdotto, ValoreCampo(rs.Fields(9))); };
+        const auto costo = [&](int colonna, const char* nome) -> std::optional<double> {
+            try {
+                return costing::NumeroDi(rs.Fields(colonna).Value(), QLatin1String(nome), record);
+            } catch (const costing::NumeroNonLeggibile& e) {
+                if (p.nonLeggibile.isEmpty())
+                    p.nonLeggibile = e.testoBox();
+            } catch (const std::exception&) {
+            }
+            return std::nullopt;
+        };
+        r.prezzo = costo(1, "Prezzo");
+        r.qtaContenuta = costo(2, "QtaContenuta");
         p.unita = ValoreCampo(rs.Fields(3));
         r.unitaPeso = p.unita == QLatin1String("010");
-        r.pesoRiferimento = Numero(rs.Fields(4).Value());
+        r.pesoRiferimento = costo(4, "PesoRiferimento");
         r.idBase = ValoreCampo(rs.Fields(5)).trimmed();
         r.percScarto = Numero(rs.Fields(6).Value());
         p.sigla1 = ValoreCampo(rs.Fields(7));
         p.sigla2 = ValoreCampo(rs.Fields(8));
         for (int n = 0; n < NumeroNutrienti; ++n)
-            p.nutrienti[n] = Numero(rs.Fields(9 + n).Value());
+            p.nutrienti[n] = Numero(rs.Fields(10 + n).Value());
         prodotti.insert(r.idProdotto, p);
-    }
-    rs.Close();
+    });
     return prodotti;
 }
 
@@ -169,18 +174,16 @@ DatiArchivio LeggiDatiArchivio(dao::Database& db, const QVector<RigaIngrediente>
     const QString sql = QStringLiteral(
         "SELECT Ricette.Id_Ricetta, Ricette.PesoOttenuto, Ricette.QtaImpiegata, %1 FROM Ricette "
         "WHERE Ricette.Id_Ricetta IN (%2)")
-        .arg(ColonneNutrienti(QStringLiteral("Ricette")), Segnaposto(basi.size()));
+        .arg(ColonneNutrienti(QStringLiteral("Ricette")), QStringLiteral("%1"));
     QHash<qint64, Base> perId;
-    dao::Recordset rs = db.OpenRecordset(sql, basi, dao::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext()) {
+    costing::PerBlocchi(db, sql, basi, [&](const dao::Recordset& rs) {
         Base b;
         b.pesi.pesoOttenuto = Numero(rs.Fields(1).Value());
         b.pesi.qtaImpiegata = Numero(rs.Fields(2).Value());
         for (int n = 0; n < NumeroNutrienti; ++n)
             b.nutrienti[n] = Numero(rs.Fields(3 + n).Value());
         perId.insert(rs.Fields(0).Value().toLongLong(), b);
-    }
-    rs.Close();
+    });
     for (const Prodotto& p : std::as_const(dati.prodotti)) {
         bool ok = false;
         const qint64 id = p.regole.idBase.toLongLong(&ok);
@@ -267,7 +270,7 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
         if (p.regole.prezzo)
             unitario = costing::PrezzoUnitarioCalcolabile(*p.regole.prezzo, p.regole.qtaContenuta,
                                                           p.regole.unitaPeso, p.regole.pesoRiferimento);
-        if (!unitario && !out.senzaCosto.contains(r.testo))
+        if (!unitario && p.nonLeggibile.isEmpty() && !out.senzaCosto.contains(r.testo))
             out.senzaCosto << r.testo;
         // A row whose cost or weight is beyond what a number holds (a
         // quantity or a price typed thousands of times too large) has no
@@ -275,7 +278,18 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
         const double costoRiga = unitario.value_or(0.0) * q;
         const bool costoIgnoto = !std::isfinite(costoRiga) || !std::isfinite(costo + costoRiga);
         const bool pesoIgnoto = !std::isfinite(pesoRiga) || !std::isfinite(peso + pesoRiga);
-        if (costoIgnoto || pesoIgnoto) {
+        if (!p.nonLeggibile.isEmpty()) {
+            // A cost column holding no number: the row has no cost, and
+            // neither has the recipe; never a 0 that looks like a figure.
+            // Its weight and nutrition count.
+            if (!out.nonLeggibili.contains(p.nonLeggibile))
+                out.nonLeggibili << p.nonLeggibile;
+            out.righeTroppoGrandi << i + 1;
+            if (pesoIgnoto) {
+                out.pesoIgnoto = true;
+                continue;
+            }
+        } else if (costoIgnoto || pesoIgnoto) {
             if (!out.troppoGrandi.contains(r.testo))
                 out.troppoGrandi << r.testo;
             out.righeTroppoGrandi << i + 1;
@@ -310,7 +324,7 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     }
     if (prodotti == 0)
         return out;
-    if (!out.troppoGrandi.isEmpty()) {
+    if (!out.troppoGrandi.isEmpty() || !out.nonLeggibili.isEmpty()) {
         // What cannot be computed is shown blank and the price boxes keep
         // what they hold: no 0 that the save would store as a figure.
         QList<int> ignote = {6, 13, 8, 23, 12, 14, 24, 7, 15, 25};
@@ -351,7 +365,7 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     out.pnl.insert(EtichettaKiloJoule, kiloJoule(out.pnl.value(0)));
     out.cento.insert(EtichettaKiloJoule, kiloJoule(out.cento.value(0)));
 
-    if (!out.troppoGrandi.isEmpty()) {
+    if (!out.troppoGrandi.isEmpty() || !out.nonLeggibili.isEmpty()) {
         out.pnl.insert(10, vb::Format(Finito(peso * 1000), QStringLiteral("###,###,##0")));
         return out;
     }

@@ -46,6 +46,10 @@ struct Prodotto {
     QString unita;                 // Id_UnitaMisura
     QString sigla1, sigla2;        // the unit's symbols (large, small)
     Valori nutrienti;              // per 100 g
+    // The words naming the first column of its cost (price, contained
+    // quantity, reference weight) that holds no number: the product cannot
+    // be costed, and its rows are not costed at 0. Empty: all readable.
+    QString nonLeggibile;
 };
 
 // A base recipe's stored weights and nutrients per portion.
@@ -112,6 +116,10 @@ struct Risultato {
     // beyond, its weight, shares and nutrition too (pesoIgnoto).
     QStringList troppoGrandi;
     QList<int> righeTroppoGrandi;
+    // The words of the products whose cost cannot be read (Prodotto::
+    // nonLeggibile), once each: their rows are among righeTroppoGrandi, the
+    // recipe's cost and prices are left blank as for those.
+    QStringList nonLeggibili;
     bool pesoIgnoto = false;
 };
 

@@ -171,11 +171,13 @@ FoglioRicetta LeggiFoglio(const QString& testoId, bool nascondiImporti)
                 // 0 costs nothing.
                 double unitario = 0;
                 bool divisoreZero = false;
-                Passo([&] { unitario = CostoUnitarioProdotto(NumeroChiave(idProdotto).value_or(0), &divisoreZero, db); });
-                // A cost too large for a double is shown as none, never
-                // as an infinity.
+                const bool letto = Passo(
+                    [&] { unitario = CostoUnitarioProdotto(NumeroChiave(idProdotto).value_or(0), &divisoreZero, db); });
+                // A cost too large for a double, or of a product whose cost
+                // holds no number, is shown as none, never as an infinity
+                // or a 0.
                 const double costo = quantita * unitario;
-                r.costo = std::isfinite(costo) ? FormattaNumero(QVariant(costo), G().MascheraBase) : QString();
+                r.costo = letto && std::isfinite(costo) ? FormattaNumero(QVariant(costo), G().MascheraBase) : QString();
                 if (divisoreZero && !f.senzaCosto.contains(r.testo))
                     f.senzaCosto << r.testo;
             }

@@ -382,4 +382,6 @@ private:
     bool m_selezioneDaCodice = false;
     // The rows the last calculation could not cost (positions from 1).
     QList<int> m_righeFuoriScala;
+    // The words of the products among them whose cost holds no number.
+    QStringList m_nonLeggibili;
 };

@@ -505,7 +505,12 @@ bool Ricette::ControllaCalcolabile()
     for (int i : righe)
         if (!nomi.contains(m_righe.riga(i).testo.trimmed()))
             nomi << m_righe.riga(i).testo.trimmed();
-    MostraBox(TestoMessaggio(901) + QLatin1Char('\n') + nomi.join(QStringLiteral(", ")), 48);
+    // A product whose cost holds no number is named with its column: no
+    // cost computed without it is stored.
+    if (!m_nonLeggibili.isEmpty())
+        MostraBox(m_nonLeggibili.first(), 48);
+    else
+        MostraBox(TestoMessaggio(901) + QLatin1Char('\n') + nomi.join(QStringLiteral(", ")), 48);
     // The first such row selected, on the ingredients' tab, for correcting.
     Passo([&] { ListView1()->setSelectedItem(ListView1()->Item(righe.first())); });
     mostraCasellaRifiutata(1, QStringLiteral("ListView1"));

@@ -80,10 +80,14 @@ void Ricette::Calcoli(const QString& marca)
     // names it as the engine's overflow does: the recipe has no figure
     // until the row is corrected.
     m_righeFuoriScala = r.righeTroppoGrandi;
+    m_nonLeggibili = r.nonLeggibili;
     for (int i : r.righeTroppoGrandi)
         if (!m_righe.riga(i).costo.isEmpty())
             m_righe.impostaCosto(i, QString());
-    if (!r.troppoGrandi.isEmpty())
+    // A cost column that holds no number is named by product and column.
+    if (!r.nonLeggibili.isEmpty())
+        ScriviStato(r.nonLeggibili.first());
+    else if (!r.troppoGrandi.isEmpty())
         ScriviStato(TestoMessaggio(901) + QLatin1Char(' ') + r.troppoGrandi.join(QStringLiteral(", ")));
     else if (!r.senzaCosto.isEmpty())
         ScriviStato(TestoMessaggio(881) + r.senzaCosto.join(QStringLiteral(", ")));

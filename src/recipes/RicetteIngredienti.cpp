@@ -9,6 +9,7 @@
 #include "ui_Ricette.h"
 
 #include "costing/Costi.h"
+#include "costing/NumeroDelRecord.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/GuardedDialog.h"
 #include "platform/widgets/KeyedList.h"
@@ -331,6 +332,9 @@ void Ricette::cboIng_LostFocus()
             costing::Ingrediente regole;
         };
         QVector<Trovato> trovati;
+        // A product whose cost holds no number is named with its column, not
+        // "not found", and is not taken at a cost of 0.
+        std::optional<costing::NumeroNonLeggibile> nonLeggibile;
         auto leggi = [&](const QString& dove, const QString& valore) {
             trovati.clear();
             try {
@@ -339,16 +343,23 @@ void Ricette::cboIng_LostFocus()
                     Trovato x;
                     x.id = ValoreCampo(rs.Fields(0));
                     x.descrizione = ValoreCampo(rs.Fields(1));
-                    x.regole.prezzo = costing::Numero(rs.Fields(2).Value());
-                    x.regole.qtaContenuta = costing::Numero(rs.Fields(3).Value());
+                    const QVariant id = rs.Fields(0).Value();
+                    const auto record = [&] { return costing::RecordProdotto(id, x.descrizione); };
+                    x.regole.prezzo = costing::NumeroDi(rs.Fields(2).Value(), QStringLiteral("Prezzo"), record);
+                    x.regole.qtaContenuta =
+                        costing::NumeroDi(rs.Fields(3).Value(), QStringLiteral("QtaContenuta"), record);
                     x.unita = ValoreCampo(rs.Fields(4));
                     x.regole.unitaPeso = x.unita == QLatin1String("010");
-                    x.regole.pesoRiferimento = costing::Numero(rs.Fields(5).Value());
+                    x.regole.pesoRiferimento =
+                        costing::NumeroDi(rs.Fields(5).Value(), QStringLiteral("PesoRiferimento"), record);
                     x.sigla1 = ValoreCampo(rs.Fields(6));
                     x.sigla2 = ValoreCampo(rs.Fields(7));
                     trovati << x;
                 }
                 rs.Close();
+            } catch (const costing::NumeroNonLeggibile& e) {
+                trovati.clear();
+                nonLeggibile.emplace(e);
             } catch (const std::exception&) {
                 trovati.clear();
             }
@@ -357,6 +368,11 @@ void Ricette::cboIng_LostFocus()
         leggi(QStringLiteral("WHERE Prodotti.Descrizione = ?"), t);
         if (trovati.isEmpty())
             leggi(QStringLiteral("WHERE Prodotti.Descrizione LIKE ?"), QLatin1Char('*') + t + QLatin1Char('*'));
+        if (trovati.size() != 1 && nonLeggibile) {
+            MostraBox(nonLeggibile->testoBox(), nonLeggibile->stileBox());
+            cbo->setFocus();
+            return;
+        }
         if (trovati.size() != 1) {
             Messaggio(QStringLiteral("6"), false);
             cbo->setFocus();
@@ -660,7 +676,9 @@ void Ricette::riprezzaRighe(const QList<int>& righe)
         const auto p = prodotti.constFind(NumeroChiave(r.idProdotto()).value_or(0));
         const double u = p == prodotti.cend() ? 0.0 : calcolo::PrezzoUnitario(p->regole);
         const double c = calcolo::QuantitaRiga(r, um) * u;
-        const QString costo = TestoCostoRiga(c);
+        // A product whose cost holds no number has none: blank, not 0.
+        const bool ignoto = p != prodotti.cend() && !p->nonLeggibile.isEmpty();
+        const QString costo = ignoto ? QString() : TestoCostoRiga(c);
         if (costo != r.costo)
             m_righe.impostaCosto(i, costo);
     }

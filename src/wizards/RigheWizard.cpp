@@ -1,5 +1,7 @@
 #include "wizards/RigheWizard.h"
 
+#include "costing/Interni.h"
+#include "costing/NumeroDelRecord.h"
 #include "costing/RegoleIngredienti.h"
 #include "platform/dao/dao.h"
 #include "recipes/CalcoloRicetta.h"
@@ -8,6 +10,7 @@
 #include "services/Globali.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 
@@ -38,17 +41,18 @@ std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um)
             p.descrizione = ValoreCampo(rs.Fields(1));
             p.unita = ValoreCampo(rs.Fields(4)).trimmed();
             p.sigla = ValoreCampo(rs.Fields(um == 1 ? 6 : 7));
+            // A column of its cost that holds no number refuses the product
+            // by name and column: its rows would cost 0 without a word.
+            const QVariant id = rs.Fields(0).Value();
+            const auto record = [&] { return costing::RecordProdotto(id, p.descrizione); };
             costing::Ingrediente regole;
-            try {
-                regole.prezzo = costing::Numero(rs.Fields(2).Value());
-                regole.qtaContenuta = costing::Numero(rs.Fields(3).Value());
-                regole.pesoRiferimento = costing::Numero(rs.Fields(5).Value());
-                regole.unitaPeso = p.unita == QLatin1String("010");
-                // No price, a contained quantity of 0: nothing to price by.
-                p.prezzoUnitario = calcolo::PrezzoUnitario(regole);
-            } catch (const dao::DaoError&) {
-                p.prezzoUnitario = 0;
-            }
+            regole.prezzo = costing::NumeroDi(rs.Fields(2).Value(), QStringLiteral("Prezzo"), record);
+            regole.qtaContenuta = costing::NumeroDi(rs.Fields(3).Value(), QStringLiteral("QtaContenuta"), record);
+            regole.pesoRiferimento =
+                costing::NumeroDi(rs.Fields(5).Value(), QStringLiteral("PesoRiferimento"), record);
+            regole.unitaPeso = p.unita == QLatin1String("010");
+            // No price, a contained quantity of 0: nothing to price by.
+            p.prezzoUnitario = calcolo::PrezzoUnitario(regole);
             if (!std::isfinite(p.prezzoUnitario))
                 p.prezzoUnitario = 0;
             trovati << p;
@@ -158,40 +162,37 @@ Totali Calcoli(const RigheIngredienti& righe, std::optional<double> finale, std:
     const int um = G().Impostazioni.UM;
     // Each product is read once, whatever the number of its rows.
     QStringList ids;
+    QSet<QString> visti;
     for (const RigaIngrediente& r : righe.righe())
-        if (r.prodotto() && !ids.contains(r.idProdotto()))
+        if (r.prodotto() && !visti.contains(r.idProdotto())) {
+            visti.insert(r.idProdotto());
             ids << r.idProdotto();
+        }
     if (ids.isEmpty())
         return t;
     QHash<QString, costing::Ingrediente> prodotti;
     {
-        QStringList segni;
         QVariantList parametri;
         for (const QString& id : std::as_const(ids)) {
             bool ok = false;
             const qint64 n = id.trimmed().toLongLong(&ok);
-            if (!ok)
-                continue;
-            segni << QStringLiteral("?");
-            parametri << n;
+            if (ok)
+                parametri << n;
         }
-        if (!segni.isEmpty()) {
-            dao::Recordset rs = G().DB.OpenRecordset(
-                QStringLiteral("SELECT Id_Prodotto, Id_UnitaMisura, PesoRiferimento FROM Prodotti "
-                               "WHERE Id_Prodotto IN (%1)").arg(segni.join(u',')),
-                parametri, dao::dbOpenSnapshot);
-            for (; !rs.Eof(); rs.MoveNext()) {
-                costing::Ingrediente p;
-                p.unitaPeso = ValoreCampo(rs.Fields(1)).trimmed() == QLatin1String("010");
-                try {
-                    p.pesoRiferimento = costing::Numero(rs.Fields(2).Value());
-                } catch (const dao::DaoError&) {
-                    p.pesoRiferimento.reset();
-                }
-                prodotti.insert(ValoreCampo(rs.Fields(0)).trimmed(), p);
-            }
-            rs.Close();
-        }
+        // In blocks: a recipe may hold more products than a statement binds.
+        costing::PerBlocchi(G().DB,
+                            QStringLiteral("SELECT Id_Prodotto, Id_UnitaMisura, PesoRiferimento FROM Prodotti "
+                                           "WHERE Id_Prodotto IN (%1)"),
+                            parametri, [&](const dao::Recordset& rs) {
+                                costing::Ingrediente p;
+                                p.unitaPeso = ValoreCampo(rs.Fields(1)).trimmed() == QLatin1String("010");
+                                try {
+                                    p.pesoRiferimento = costing::Numero(rs.Fields(2).Value());
+                                } catch (const dao::DaoError&) {
+                                    p.pesoRiferimento.reset();
+                                }
+                                prodotti.insert(ValoreCampo(rs.Fields(0)).trimmed(), p);
+                            });
     }
     double peso = 0;
     for (const RigaIngrediente& r : righe.righe()) {

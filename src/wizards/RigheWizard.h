@@ -35,7 +35,8 @@ struct ProdottoTrovato {
 // The product whose description is the text (letter case aside) or, when
 // none is, the single one whose description contains it. nullopt when none
 // or more than one qualify (the caller shows message 6). Everything about the
-// product comes from one row: the id, price and unit go together.
+// product comes from one row: the id, price and unit go together. A column
+// of its cost holding no number raises costing::NumeroNonLeggibile.
 std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um);
 
 // The quantity of a row from the figure its number box reads. Refused

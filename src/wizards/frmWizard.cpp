@@ -1,4 +1,6 @@
 #include "wizards/frmWizard.h"
+
+#include "costing/NumeroDelRecord.h"
 #include "services/Colori.h"
 #include "ui_frmWizard.h"
 
@@ -620,6 +622,12 @@ void frmWizard::cboIng_LostFocus()
         std::optional<wizards::ProdottoTrovato> p;
         try {
             p = wizards::CercaProdotto(t, G().Impostazioni.UM);
+        } catch (const costing::NumeroNonLeggibile& e) {
+            // named by its column, not "not found"
+            MostraBox(e.testoBox(), e.stileBox());
+            cbo->setFocus();
+            m_inRicerca = false;
+            return;
         } catch (const std::exception&) {
             p.reset();
         }
@@ -668,6 +676,11 @@ void frmWizard::cmdAggiungi_Click()
     } else {
         try {
             p = wizards::CercaProdotto(testo, um);
+        } catch (const costing::NumeroNonLeggibile& e) {
+            // named by its column, not "not found"
+            MostraBox(e.testoBox(), e.stileBox());
+            cbo->setFocus();
+            return;
         } catch (const std::exception&) {
             p.reset();
         }

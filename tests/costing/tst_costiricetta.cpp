@@ -6,6 +6,8 @@
 
 #include "costing/Costi.h"
 #include "costing/CostiRicette.h"
+#include "costing/NumeroDelRecord.h"
+#include "support/Archivi.h"
 
 #include <QTest>
 
@@ -37,6 +39,8 @@ private slots:
     void costoUnitario();
     void costoUnitarioFallisce_data();
     void costoUnitarioFallisce();
+    void costoUnitarioNonNumero_data();
+    void costoUnitarioNonNumero();
     void costoServizio_data();
     void costoServizio();
     void costoServizioIdNonValidi();
@@ -102,6 +106,44 @@ void TestCostiRicetta::costoUnitarioFallisce()
     const qint64 buono = a.prodotto(QVM{{QStringLiteral("Prezzo"), 6}});
     QCOMPARE(CostoUnitarioProdotto(qint32(buono), &divisoreZero, a.db()), 6.0);
     QVERIFY(!divisoreZero);
+}
+
+void TestCostiRicetta::costoUnitarioNonNumero_data()
+{
+    QTest::addColumn<QString>("colonna");
+    QTest::newRow("price") << "Prezzo";
+    QTest::newRow("contained quantity") << "QtaContenuta";
+    QTest::newRow("reference weight") << "PesoRiferimento";
+}
+
+// A cost column another tool filled with text: refused naming the product
+// and the column (the box of whoever asked shows it), never priced at 0.
+void TestCostiRicetta::costoUnitarioNonNumero()
+{
+    QFETCH(QString, colonna);
+    ArchivioProva a;
+    // the words that call a product, where this archive has no texts
+    const QStringList prima = G().TestiMessaggi;
+    G().TestiMessaggi.resize(1100);
+    G().TestiMessaggi[1091] = QStringLiteral("%1 %2");
+    struct Ripristino {
+        QStringList testi;
+        ~Ripristino() { G().TestiMessaggi = testi; }
+    } ripristino{prima};
+    const qint64 id = a.prodotto(QVM{{QStringLiteral("Descrizione"), QStringLiteral("Noce moscata")},
+                                     {QStringLiteral("Prezzo"), 6}, {QStringLiteral("Id_UnitaMisura"), pezzi},
+                                     {QStringLiteral("PesoRiferimento"), 0.01}});
+    QVERIFY(supporto::EseguiGrezzo(
+        a.db(), QStringLiteral("UPDATE Prodotti SET %1 = 'q.b.' WHERE Id_Prodotto = %2").arg(colonna).arg(id)));
+    try {
+        CostoUnitarioProdotto(qint32(id), a.db());
+        QFAIL("priced");
+    } catch (const costing::NumeroNonLeggibile& e) {
+        QCOMPARE(e.number(), 13);
+        QCOMPARE(e.colonna(), colonna);
+        QVERIFY2(e.record().contains(QStringLiteral("Noce moscata")) && e.record().contains(QString::number(id)),
+                 qPrintable(e.record()));
+    }
 }
 
 void TestCostiRicetta::costoServizio_data()

@@ -4,6 +4,7 @@
 // window, and "Crea lista" handing its lines to a stand-in stock document.
 
 #include "ArchivioListe.h"
+#include "support/Archivi.h"
 #include "support/Attese.h"
 
 #include "lists/CreaLista.h"
@@ -200,6 +201,51 @@ private slots:
         QVERIFY(!lista(&w)->isEnabled());
         QVERIFY(!::albero(&w)->Node(QStringLiteral("M000020")).Expanded());
         QVERIFY(a.boxes.isEmpty());
+    }
+
+    // Numbers a spreadsheet import wrote as text, met when a menu's list is
+    // made: the box names the record and the column, never a bare type
+    // mismatch, and no list is shown as if it had been costed.
+    void testoNeiNumeri_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("parole");   // none: the list is made
+        QTest::newRow("covers") << "UPDATE Menu SET Coperti = 'tanti' WHERE Descrizione = 'Cena'"
+                                << QStringList{"Cena", "Coperti", "tanti"};
+        // read by its leading number, as a count of covers typed "5 coperti"
+        QTest::newRow("covers with a word after") << "UPDATE Menu SET Coperti = '5 coperti' WHERE Descrizione = 'Cena'"
+                                                  << QStringList();
+        QTest::newRow("price") << "UPDATE Prodotti SET Prezzo = 'abc' WHERE Descrizione = 'Olio'"
+                               << QStringList{"Olio", "Prezzo", "abc"};
+        QTest::newRow("contained quantity") << "UPDATE Prodotti SET QtaContenuta = 'un po' WHERE Descrizione = 'Olio'"
+                                            << QStringList{"Olio", "QtaContenuta", "un po"};
+        QTest::newRow("portion quantity") << "UPDATE Prodotti SET QtaPorzione = 'qb' WHERE Descrizione = 'Olio'"
+                                          << QStringList{"Olio", "QtaPorzione", "qb"};
+    }
+    void testoNeiNumeri()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, parole);
+        Ambiente a;
+        // the texts of the words themselves, where the archive has markers
+        G().TestiMessaggi.resize(1100);
+        G().TestiMessaggi[1090] = QStringLiteral("%1|%2|%3");
+        G().TestiMessaggi[1091] = QStringLiteral("%1 %2");
+        G().TestiMessaggi[1092] = QStringLiteral("%1 %2");
+        QVERIFY(supporto::EseguiGrezzo(a.db(), sql));
+        SpesaMenu w;
+        w.TreeView1_NodeClick(nodoMenu(&w, a.cena));
+        if (parole.isEmpty()) {
+            QVERIFY2(a.boxes.isEmpty(), qPrintable(a.testi().join(QLatin1Char('\n'))));
+            QCOMPARE(prodotti(&w), (QStringList{"Olio", "Pane"}));
+            return;
+        }
+        QCOMPARE(a.boxes.size(), 1);
+        const QString testo = a.boxes.first().testo;
+        for (const QString& p : parole)
+            QVERIFY2(testo.contains(p), qPrintable(p + QLatin1String(" not in ") + testo));
+        QCOMPARE(testo.count(QLatin1Char('|')), 2);
+        QVERIFY(prodotti(&w).isEmpty());
     }
 
     void piuMenu()

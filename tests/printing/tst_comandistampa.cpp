@@ -7,6 +7,9 @@
 #include "printing/ComandiStampa.h"
 #include "printing/ControlloReport.h"
 
+#include "support/Tempi.h"
+
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -25,6 +28,8 @@ private slots:
     void spesaMenu();
     void elencoFornitoriCompleto();
     void elencoFornitoriSintetico();
+    void nomiDiUnMegabyte_data();
+    void nomiDiUnMegabyte();
     void elenchiCaricoScarico();
     void elencoRettifiche();
     void economiaAlberghiera();
@@ -154,6 +159,47 @@ void TestComandiStampa::elencoFornitoriSintetico()
     RIGA(pagine[1], {"70", "Fornitore 70", "Cesena (FC)", "0547 70"});
     QVERIFY(pagine[1].contains("Fornitori: 70"));
     QCOMPARE(pagine.join(QString()).count(QRegularExpression("Fornitore \\d+")), 70);
+}
+
+void TestComandiStampa::nomiDiUnMegabyte_data()
+{
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<QString>("colonne");     // the key (when set) and the name
+    QTest::addColumn<int>("comando");
+    QTest::newRow("suppliers") << "Fornitori" << "Codice, Descrizione" << 0;
+    QTest::newRow("address book") << "Rubrica" << "RagioneSociale" << 1;
+}
+
+// Sixty names of a megabyte each, beginning with the letters and digits a
+// number or a date may begin with: each printed cut at its column, in the
+// time a list takes, not read again and again as a would-be number.
+void TestComandiStampa::nomiDiUnMegabyte()
+{
+    QFETCH(QString, tabella);
+    QFETCH(QString, colonne);
+    QFETCH(int, comando);
+    AmbienteStampe a;
+    const bool conCodice = colonne.contains(u',');
+    a.esegui(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+        "INSERT INTO %1 (%2) SELECT %3substr('NI7', i % 3 + 1, 1) || i || ' ' "
+        "|| replace(hex(zeroblob(524288)), '00', 'ab') FROM n")
+                 .arg(tabella, colonne, conCodice ? QStringLiteral("i, ") : QString()));
+    // the print alone, not the reading of the PDF back
+    qint64 ms = 0;
+    const QStringList pagine = StampaSuPdf(a, [&] {
+        QElapsedTimer tempo;
+        tempo.start();
+        (comando == 0 ? StampaElencoFornitoriSintetico : StampaRubrica)();
+        ms = tempo.elapsed();
+    });
+    QVERIFY2(a.boxes.isEmpty(), qPrintable(a.testi().join('\n')));
+    QVERIFY2(ms < supporto::Tempo(2000), qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    const QString t = pagine.join(QString());
+    for (const char* inizio : {"N3 abab", "I1 abab", "72 abab", "N60 abab", "759 abab"})
+        QVERIFY2(t.contains(QLatin1String(inizio)), inizio);
+    // every name cut to its column
+    QVERIFY2(t.size() < 60 * 1000, qPrintable(QString::number(t.size())));
 }
 
 void TestComandiStampa::elenchiCaricoScarico()

@@ -60,6 +60,8 @@ private slots:
     void costs();
     void complete();
     void methodRunsOnOverPages();
+    void methodBeyondTheLimitPrintedCut_data();
+    void methodBeyondTheLimitPrintedCut();
     void scaledFor_data();
     void scaledFor();
     void technicalCardA5();
@@ -199,6 +201,43 @@ void TestModelliSchede::methodRunsOnOverPages()
     QVERIFY(tutto.contains("Servire ben caldo."));
     // later pages say whose card they are
     QVERIFY(p[1].contains("Tagliatelle al ragù"));
+}
+
+void TestModelliSchede::methodBeyondTheLimitPrintedCut_data()
+{
+    QTest::addColumn<QString>("modello");
+    QTest::addColumn<bool>("note");
+    QTest::newRow("complete") << "Ricetta.rpt" << true;
+    QTest::newRow("E") << "RicettaE.rpt" << true;
+    QTest::newRow("CE") << "RicettaCE.rpt" << true;
+    QTest::newRow("FE") << "RicettaFE.rpt" << true;
+    QTest::newRow("A5") << "RicettaA5.rpt" << false;
+}
+
+// A method and notes another tool stored far past what the program keeps
+// of a long text (65,535 characters): the card prints, each cut there.
+void TestModelliSchede::methodBeyondTheLimitPrintedCut()
+{
+    QFETCH(QString, modello);
+    QFETCH(bool, note);
+    // Words of seven characters: "m09361 " ends at 65,534, the last whole
+    // word within the limit.
+    const auto lungo = [](QChar lettera) {
+        QString t;
+        for (int i = 0; t.size() < 300000; ++i)
+            t += lettera + QStringLiteral("%1 ").arg(i, 5, 10, QLatin1Char('0'));
+        return t;
+    };
+    ArchivioSchede a(QStringLiteral("UPDATE Esecuzioni SET Testo = '%1', NoteM = '%2' WHERE Id_Ricetta = 10")
+                         .arg(lungo(u'm'), lungo(u'n')));
+    const QString t = scheda(a, modello, "10").join('\n');
+    QVERIFY2(a.boxes.isEmpty(), qPrintable(a.testi().join('\n')));
+    QVERIFY(t.contains("Tagliatelle al ragù"));
+    for (const QString& p : {QStringLiteral("m00000"), QStringLiteral("m09361")})
+        QVERIFY2(t.contains(p), qPrintable(p));
+    QVERIFY(!t.contains("m09362"));
+    QCOMPARE(t.contains("n09361"), note);
+    QVERIFY(!t.contains("n09362"));
 }
 
 void TestModelliSchede::scaledFor_data()

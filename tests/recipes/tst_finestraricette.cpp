@@ -616,6 +616,85 @@ private slots:
         QCOMPARE((stato.messaggi + stato.stato).count(QStringLiteral("Panna")), 1);
     }
 
+    // A cost column another tool filled with text (a spreadsheet import):
+    // the box names the product and the column, not a bare type mismatch;
+    // that row and the recipe show no cost, never 0,00; and Applica stores
+    // no cost worked out without it.
+    void costoCheNonENumero_data()
+    {
+        QTest::addColumn<QString>("colonna");
+        QTest::newRow("price") << "Prezzo";
+        QTest::newRow("contained quantity") << "QtaContenuta";
+    }
+    void costoCheNonENumero()
+    {
+        QFETCH(QString, colonna);
+        Cucina c;
+        StatoRegistrato stato;
+        const qint64 sale = c.prodotto({{"Descrizione", "Sale grosso"}, {"Prezzo", 2.0}});
+        // as a spreadsheet import writes it, past the data layer's conversion
+        QVERIFY(supporto::EseguiGrezzo(
+            c.db(), QStringLiteral("UPDATE Prodotti SET %1 = 'abc' WHERE Id_Prodotto = %2").arg(colonna).arg(sale)));
+        const qint64 id = c.ricetta({{"Descrizione", "Focaccia"}, {"Porzioni", 4}, {"CostoPorzione", 1.5}},
+                                    {{c.farina, 0.5}, {sale, 0.02}}, {{"Id_Portata", "020"}});
+        const QVariantList prima = Tutto(c, id);
+        Ricette w;
+        Clicca(w, R(id));
+        QCOMPARE(c.boxes.size(), 1);
+        const QString testo = c.boxes.first().testo;
+        for (const QString& parte : {QStringLiteral("«Sale grosso»"), QString::number(sale),
+                                     QStringLiteral("«%1»").arg(colonna), QStringLiteral("«abc»")})
+            QVERIFY2(testo.contains(parte), qPrintable(parte + QLatin1String(" not in ") + testo));
+        QVERIFY2(!testo.contains(QStringLiteral("13")), qPrintable(testo));
+        QCOMPARE(w.ListView1()->Item(1).SubItem(4), QStringLiteral("0,600"));
+        QCOMPARE(w.ListView1()->Item(2).SubItem(4), QString());
+        QCOMPARE(w.lblPnl(ricetta::CostoPorzione)->text(), QString());
+        QVERIFY2((stato.messaggi + stato.stato).contains(QStringLiteral("«%1»").arg(colonna)),
+                 qPrintable(stato.messaggi + QLatin1Char('|') + stato.stato));
+        // an edit, then Applica: refused in the same words, nothing stored
+        Digita(w.txt1(0), QStringLiteral("Focaccia genovese"));
+        c.azzera();
+        QVERIFY(!w.SaveRicetta());
+        QCOMPARE(c.boxes.size(), 1);
+        QCOMPARE(c.boxes.first().testo, testo);
+        QCOMPARE(Tutto(c, id), prima);
+    }
+
+    // A recipe of more distinct products than one statement binds: costed
+    // on opening like one of a few, and saved with its cost.
+    void moltiProdotti_data()
+    {
+        QTest::addColumn<int>("prodotti");
+        QTest::newRow("1000") << 1000;
+        QTest::newRow("2000") << 2000;
+    }
+    void moltiProdotti()
+    {
+        QFETCH(int, prodotti);
+        Cucina c;
+        // each product 1,00 a kilogram, 10 g of each: 0,01 a row
+        const qint64 id = c.ricetta({{"Descrizione", "Buffet"}, {"Porzioni", 10}}, {}, {{"Id_Portata", "020"}});
+        c.db().workspace().BeginTrans();
+        for (int i = 1; i <= prodotti; ++i) {
+            const qint64 p = c.prodotto({{"Descrizione", QStringLiteral("Spezia %1").arg(i)}, {"Prezzo", 1.0}});
+            c.inserisci(QStringLiteral("Ingredienti"), {{QStringLiteral("Id_Ricetta"), id},
+                                                        {QStringLiteral("Id_Prodotto"), p},
+                                                        {QStringLiteral("Quantita"), 0.01},
+                                                        {QStringLiteral("Posizione"), i}});
+        }
+        c.db().workspace().CommitTrans();
+        Ricette w;
+        Clicca(w, R(id));
+        QVERIFY2(c.boxes.isEmpty(), qPrintable(c.testi().join(QLatin1Char('\n'))));
+        QCOMPARE(w.Righe().conta(), prodotti);
+        QCOMPARE(w.ListView1()->Item(prodotti).SubItem(4), QStringLiteral("0,010"));
+        const double porzione = prodotti * 0.01 / 10;
+        QCOMPARE(vb::CDbl(w.lblPnl(ricetta::CostoPorzione)->text()), porzione);
+        QVERIFY(w.SaveRicetta());
+        QVERIFY(c.boxes.isEmpty());
+        QCOMPARE(c.valore("SELECT CostoPorzione FROM Ricette WHERE Id_Ricetta = ?", {id}).toDouble(), porzione);
+    }
+
     void clickSuUnaRicetta()
     {
         Cucina c;

@@ -4,6 +4,7 @@
 #include "recipes/BancoRicette.h"
 #include "recipes/SceltaProdotto.h"
 
+#include "costing/NumeroDelRecord.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
 #include "wizards/RigheWizard.h"
@@ -62,6 +63,8 @@ private slots:
     void ricerca();
     void prezzoUnitario_data();
     void prezzoUnitario();
+    void costoCheNonENumero_data();
+    void costoCheNonENumero();
     void quantita_data();
     void quantita();
     void celle_data();
@@ -70,6 +73,8 @@ private slots:
     void calcoli_data();
     void calcoli();
     void calcoliSenzaProdotti();
+    void calcoliMoltiProdotti_data();
+    void calcoliMoltiProdotti();
     void controlli_data();
     void controlli();
     void salvaRigheTitoli();
@@ -151,6 +156,36 @@ void TestWizardRicetta::prezzoUnitario()
     QCOMPARE(p.sigla, sigla);
     QCOMPARE(p.unita, unita);
     QVERIFY(!p.id.isEmpty());
+}
+
+// A cost column another tool filled with text: the lookup refuses the
+// product naming it and the column, instead of pricing its rows at 0.
+void TestWizardRicetta::costoCheNonENumero_data()
+{
+    QTest::addColumn<QString>("colonna");
+    QTest::newRow("price") << "Prezzo";
+    QTest::newRow("contained quantity") << "QtaContenuta";
+    QTest::newRow("reference weight") << "PesoRiferimento";
+}
+
+void TestWizardRicetta::costoCheNonENumero()
+{
+    QFETCH(QString, colonna);
+    Dispensa d;
+    const qint64 pepe = d.prodotto({{"Descrizione", "Pepe nero"}, {"Prezzo", 30.0}});
+    // as a spreadsheet import writes it, past the data layer's conversion
+    QVERIFY(supporto::EseguiGrezzo(
+        d.db(), QStringLiteral("UPDATE Prodotti SET %1 = 'tanto' WHERE Id_Prodotto = %2").arg(colonna).arg(pepe)));
+    try {
+        CercaProdotto(QStringLiteral("pepe"), 0);
+        QFAIL("the product was taken");
+    } catch (const costing::NumeroNonLeggibile& e) {
+        QCOMPARE(e.number(), 13);
+        QCOMPARE(e.colonna(), colonna);
+        for (const QString& parte : {QStringLiteral("«Pepe nero»"), QString::number(pepe),
+                                     QStringLiteral("«%1»").arg(colonna), QStringLiteral("«tanto»")})
+            QVERIFY2(e.testoBox().contains(parte), qPrintable(e.testoBox()));
+    }
 }
 
 void TestWizardRicetta::quantita_data()
@@ -318,6 +353,40 @@ void TestWizardRicetta::calcoliSenzaProdotti()
     righe.aggiungi(RigaTitolo(righe, 0, QStringLiteral("SALSA")));
     t = Calcoli(righe, std::nullopt, 2.0);
     QVERIFY(!t.aggiorna);
+}
+
+// More distinct products than one statement binds: every one weighed.
+void TestWizardRicetta::calcoliMoltiProdotti_data()
+{
+    QTest::addColumn<int>("prodotti");
+    QTest::newRow("1000") << 1000;
+    QTest::newRow("2000") << 2000;
+}
+
+void TestWizardRicetta::calcoliMoltiProdotti()
+{
+    QFETCH(int, prodotti);
+    Dispensa d;
+    G().Impostazioni.UM = 0;
+    RigheIngredienti righe;
+    d.db().workspace().BeginTrans();
+    for (int i = 1; i <= prodotti; ++i) {
+        ProdottoTrovato p;
+        p.id = QString::number(d.prodotto({{"Descrizione", QStringLiteral("Spezia %1").arg(i)}, {"Prezzo", 1.0}}));
+        p.descrizione = QStringLiteral("Spezia %1").arg(i);
+        p.sigla = QStringLiteral("gr");
+        p.unita = QStringLiteral("010");
+        p.prezzoUnitario = 1.0;
+        righe.aggiungi(RigaProdotto(righe, p, 10, 0));
+    }
+    d.db().workspace().CommitTrans();
+    // 10 g of each, in 10 portions
+    const Totali t = Calcoli(righe, std::nullopt, 10.0);
+    QVERIFY(t.aggiorna);
+    QVERIFY(qAbs(t.totaleKg - prodotti * 0.01) < 1e-9);
+    QCOMPARE(t.totale, vb::Format(prodotti * 10.0, QStringLiteral("###,###,##0")));
+    QCOMPARE(t.porzione, vb::Format(prodotti * 1.0, QStringLiteral("###,###,##0")));
+    QVERIFY(d.boxes.isEmpty());
 }
 
 void TestWizardRicetta::controlli_data()

@@ -276,7 +276,10 @@ void sortRows(const ReportBody& body, DataSet& ds, const EvalEnv& env)
                         k.descending});
     // What a comparison needs of each key value of every row, computed once:
     // empty values first, two numbers (not texts) by their value, anything
-    // else by its shown text as an Italian reader orders it.
+    // else by its shown text as an Italian reader orders it: by its first
+    // 4,096 characters, far more than a line shows, so a text of a
+    // megabyte costs no more to order than a name.
+    constexpr qsizetype LongestSortedText = 4096;
     QCollator collator(QLocale(QLocale::Italian, QLocale::Italy));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     struct Value {
@@ -308,7 +311,8 @@ void sortRows(const ReportBody& body, DataSet& ds, const EvalEnv& env)
             continue;
         for (int r = 0; r < ds.rows.size(); ++r)
             if (!values[size_t(r)][k].empty)
-                values[size_t(r)][k].text = collator.sortKey(formatValue(texts[size_t(r)], QString(), env.format));
+                values[size_t(r)][k].text =
+                    collator.sortKey(formatValue(texts[size_t(r)], QString(), env.format).left(LongestSortedText));
     }
     auto compare = [](const Value& a, const Value& b) {
         if (a.empty || b.empty)

@@ -78,6 +78,12 @@ constexpr qint64 MaxReportSubreports = 50000;
 constexpr qint64 MaxReportBands = 200000;
 constexpr qint64 MaxReportCharacters = 5000000;
 constexpr qint64 MaxBandCharacters = 250000;
+// The most of one text a report reads: what the program keeps of a long
+// text anywhere (a method, a note). A text another tool stored beyond it (a
+// method of a million characters, a name of a megabyte) is read, sorted,
+// laid out and printed as its first LongestTextRead characters: the print
+// comes out, cut, in the time a list takes, instead of being refused.
+constexpr qint64 LongestTextRead = 65535;
 
 // Loads the template, reads the data and lays the pages out.
 // Raises ReportError with the code of what went wrong.

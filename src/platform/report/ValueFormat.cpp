@@ -48,12 +48,25 @@ QString plainDate(const QDateTime& dt)
 
 QString yesNo(bool b) { return b ? QStringLiteral("Sì") : QStringLiteral("No"); }
 
+// The longest text read as a number or a date: the longest a Text column
+// holds, far beyond any number or date written with its blanks. A longer
+// text (a name or a note of any length) is text, told by its length alone:
+// no reading, trimming or copying walks it for every item, sort and repaint.
+constexpr qsizetype LongestNumberOrDate = 255;
+
+bool tooLongForNumberOrDate(const QString& text)
+{
+    return text.size() > LongestNumberOrDate;
+}
+
 // Whether a text could read as a number or a date at all: both begin, past
 // any blanks, with a digit, a sign, a point, or the "inf" and "nan" the
 // number reading accepts. Most texts of a list are names, and this spares
 // them the two readings that would fail.
 bool mayReadAsNumberOrDate(const QString& text)
 {
+    if (tooLongForNumberOrDate(text))
+        return false;
     for (const QChar c : text) {
         if (c.isSpace())
             continue;
@@ -83,8 +96,11 @@ double toNumber(const QVariant& value, bool* ok)
         return value.toDouble();
     }
     if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (tooLongForNumberOrDate(text))
+            return 0;
         bool good = false;
-        double d = QLocale::c().toDouble(value.toString().trimmed(), &good);
+        double d = QLocale::c().toDouble(text.trimmed(), &good);
         if (ok)
             *ok = good;
         return good ? d : 0;
@@ -111,6 +127,8 @@ QDateTime toDateTime(const QVariant& value)
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime();
     if (value.typeId() == QMetaType::QString) {
+        if (tooLongForNumberOrDate(value.toString()))
+            return QDateTime();
         const QString s = value.toString().trimmed();
         QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
         if (dt.isValid())

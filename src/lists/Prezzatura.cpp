@@ -42,6 +42,20 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
     p.siglaUM = q >= 1000 ? unita->sigla1 : unita->sigla2;
     p.siglaUMScarico = unita->sigla1;
 
+    // What the mode's unit cannot hold of the recipe unit by the one reading
+    // of the lists and of the stock their issue moves (a litre bought by the
+    // kilogram without its weight, kilograms bought by the litre) is not
+    // bought: the list names the product. A stored 0 is the pricing's to
+    // fail on below.
+    {
+        const QString& ricetta = dati.unitaRicetta.isEmpty() ? dati.unita : dati.unitaRicetta;
+        if (scopo == Scopo::Acquisto && dati.qtaContenuta != 0.0 && dati.pesoRiferimento != 0.0
+            && !costing::InUnitaAcquisto(1, ricetta, dati.unita, dati.qtaContenuta, dati.pesoRiferimento)) {
+            p.nonContabile = true;
+            return p;
+        }
+    }
+
     if (dati.senzaPeso && dati.tipo != QLatin1String("140")) {
         const QString& ricetta = dati.unitaRicetta.isEmpty() ? dati.unita : dati.unitaRicetta;
         // A litre or a metre is counted in thousandths of itself, in its

@@ -29,7 +29,7 @@ private slots:
     void initTestCase()
     {
         // the two refusals, as the archive's message table gives them
-        QStringList testi(1000);
+        QStringList testi(1100);
         testi[957] = QStringLiteral("Il valore di «%1» non è un numero.");
         testi[964] = QStringLiteral("Il valore di «%1» è fuori dai limiti: da %2 a %3.");
         testi[1015] = QStringLiteral("Il valore di %1, calcolato da %2, sarebbe %3 (al massimo %4).");

@@ -1621,6 +1621,9 @@ void TestCaselleNumeriche::documentoOltreTotale()
     Cornice c;
     CaricaMessaggi();
     const supporto::EsempioManuale e = supporto::CucinaManuale();
+    // the dairy's delivery note, of the first kind of document the kitchen has
+    G().DB.Execute(QStringLiteral("UPDATE Carico SET CodDocumento = (SELECT Min(Codice) FROM T_DOCUMENTI) "
+                                  "WHERE Id_Carico = %1").arg(e.carico));
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_02"));
     auto* d = sw ? qobject_cast<Carico*>(sw->widget()) : nullptr;
     QVERIFY(d && d->ApriCaricoScarico(qint32(e.carico)));

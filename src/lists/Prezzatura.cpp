@@ -25,6 +25,15 @@ std::optional<double> Per(std::optional<double> a, std::optional<double> b)
     return *a * *b;
 }
 
+// A row no quantity can be given for: nor a unit it would be counted in (a
+// purchase unit's thousandth would read as grams bought).
+Prezzo NonContabile(Prezzo p)
+{
+    p.nonContabile = true;
+    p.siglaUM.clear();
+    return p;
+}
+
 } // namespace
 
 Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMisura* unita,
@@ -51,8 +60,7 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
         const QString& ricetta = dati.unitaRicetta.isEmpty() ? dati.unita : dati.unitaRicetta;
         if (scopo == Scopo::Acquisto && dati.qtaContenuta != 0.0 && dati.pesoRiferimento != 0.0
             && !costing::InUnitaAcquisto(1, ricetta, dati.unita, dati.qtaContenuta, dati.pesoRiferimento)) {
-            p.nonContabile = true;
-            return p;
+            return NonContabile(p);
         }
     }
 
@@ -67,8 +75,7 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
         const bool inConfezioni = dati.unita != ricetta && !UnitaDiMigliaia(dati.unita);
         if (dati.unita != ricetta && (!misura || dati.unita == QLatin1String("010"))
             && !(inConfezioni && dati.qtaContenuta)) {
-            p.nonContabile = true;
-            return p;
+            return NonContabile(p);
         }
         if (!misura && !UnitaDiMigliaia(dati.unita)) {
             p.interi = true;

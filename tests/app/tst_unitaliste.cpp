@@ -481,16 +481,19 @@ void TestUnitaListe::litroAlChiloSenzaPeso()
     supporto::ApriDalAlbero(sw->widget(), QStringLiteral("Cena di prova delle unità"));
     Scegli(sw->widget(), "Option2_1");
     QTRY_COMPARE_WITH_TIMEOUT(riga(Righe(sw->widget())), consumo, supporto::Attesa());
-    QCOMPARE(stampata(QStringLiteral("consumo.pdf")), consumo);
+    // (the product's kind printed between its name and its figures)
+    const QString consumata = stampata(QStringLiteral("consumo.pdf"));
+    QVERIFY2(consumata.endsWith(QLatin1Char(' ') + consumo), qPrintable(consumata));
     // bought in the other unit: named, never converted, on screen or printed
     c.amb.azzera();
     Scegli(sw->widget(), "Option2_0");
     QTRY_VERIFY_WITH_TIMEOUT(c.amb.boxCon(nome), supporto::Attesa());
     for (const QStringList& r : Righe(sw->widget()))
         if (r.value(0) == nome)
-            QVERIFY2(r.value(1).isEmpty() && r.value(3).isEmpty(), qPrintable(r.join(QLatin1Char('|'))));
+            QVERIFY2(r.value(1).isEmpty() && r.value(2).isEmpty() && r.value(3).isEmpty(),
+                     qPrintable(r.join(QLatin1Char('|'))));
     const QString acquistata = stampata(QStringLiteral("acquisto.pdf"));
-    for (const char* unitaMai : {" gr", " ml", " Kg", " Lt", "500"})
+    for (const char* unitaMai : {" gr", " ml", " Kg", " Lt", "500", "0,5"})
         QVERIFY2(!(QLatin1Char(' ') + acquistata).contains(QLatin1String(unitaMai)), qPrintable(acquistata));
     sw->close();
 

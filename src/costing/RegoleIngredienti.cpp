@@ -170,7 +170,7 @@ std::optional<double> InUnitaAcquisto(double quantita, const QString& unitaRicet
             return quantita * *peso;
         return std::nullopt;
     }
-    if (!contenuta && !chili && !misura(unitaRicetta) && !peso)
+    if (!contenuta)
         return std::nullopt;
     const Contenuto c = ContenutoAcquisto(contenuta, chili, peso);
     if (!c.unita || !(*c.unita > 0))

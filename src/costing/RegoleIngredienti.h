@@ -137,9 +137,7 @@ Contenuto ContenutoAcquisto(const std::optional<double>& qtaContenuta, bool unit
 // - bought by the litre or the metre for another unit: none (no figure of
 //   the product turns kilograms or pieces into litres);
 // - bought in packs (a tin, a box, a bottle): what one holds as the unit
-//   cost reads it (ContenutoAcquisto), so without a contained quantity one
-//   recipe unit, except pieces of no known weight, which are bought in packs
-//   only of a known number of them: none.
+//   cost reads it (ContenutoAcquisto); without a contained quantity: none.
 // A figure passed must be above 0 to count (0 or below is none).
 std::optional<double> InUnitaAcquisto(double quantita, const QString& unitaRicetta, const QString& unitaAcquisto,
                                       const std::optional<double>& qtaContenuta,

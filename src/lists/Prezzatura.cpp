@@ -25,12 +25,12 @@ std::optional<double> Per(std::optional<double> a, std::optional<double> b)
     return *a * *b;
 }
 
-// A row no quantity can be given for: nor a unit it would be counted in (a
-// purchase unit's thousandth would read as grams bought).
+// A row no quantity can be given for: it shows the unit it is bought in,
+// never that unit's thousandth (grams of a litre bought by the kilogram).
 Prezzo NonContabile(Prezzo p)
 {
     p.nonContabile = true;
-    p.siglaUM.clear();
+    p.siglaUM = p.siglaUMScarico;
     return p;
 }
 
@@ -51,14 +51,14 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
     p.siglaUM = q >= 1000 ? unita->sigla1 : unita->sigla2;
     p.siglaUMScarico = unita->sigla1;
 
-    // What the mode's unit cannot hold of the recipe unit by the one reading
-    // of the lists and of the stock their issue moves (a litre bought by the
-    // kilogram without its weight, kilograms bought by the litre) is not
-    // bought: the list names the product. A stored 0 is the pricing's to
-    // fail on below.
+    // What a kilogram, a litre or a metre bought cannot hold of the recipe
+    // unit by the one reading of the lists and of the stock their issue
+    // moves (a litre bought by the kilogram without its weight, kilograms
+    // bought by the litre) is not bought: the list names the product. A
+    // stored 0 is the pricing's to fail on below.
     {
         const QString& ricetta = dati.unitaRicetta.isEmpty() ? dati.unita : dati.unitaRicetta;
-        if (scopo == Scopo::Acquisto && dati.qtaContenuta != 0.0 && dati.pesoRiferimento != 0.0
+        if (scopo == Scopo::Acquisto && UnitaDiMigliaia(dati.unita) && dati.pesoRiferimento != 0.0
             && !costing::InUnitaAcquisto(1, ricetta, dati.unita, dati.qtaContenuta, dati.pesoRiferimento)) {
             return NonContabile(p);
         }

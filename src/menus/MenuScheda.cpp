@@ -197,10 +197,13 @@ void Menu::preparaScheda()
         }
         e->setMaxLength(lunghezza);
     }
+    // A food cost worked out from a price below the cost is stored as it
+    // is, up to the largest figure a box takes ("999999999,99"): its boxes
+    // show it whole, never cut to its first digits.
     const QList<QPair<QLineEdit*, int>> limiti = {{ui->txtP, 5},           {ui->txtIva, 3},
-                                                  {ui->txtDoruVaze, 5},    {ui->txtPrezzoVCop, 10},
+                                                  {ui->txtDoruVaze, 12},   {ui->txtPrezzoVCop, 10},
                                                   {ui->txtPrezzoVMenu, 10}, {ui->txtCp, 5},
-                                                  {ui->txtPerc, 6},        {ui->txtFinale, 10}};
+                                                  {ui->txtPerc, 12},       {ui->txtFinale, 10}};
     for (const auto& [e, n] : limiti) {
         e->clear();
         e->setMaxLength(n);

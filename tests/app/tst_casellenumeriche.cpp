@@ -1682,18 +1682,26 @@ void TestCaselleNumeriche::sottoCosto_data()
     QTest::addColumn<QString>("colonna");       // the food cost as stored
     QTest::addColumn<QString>("colonnaPrezzo");
     QTest::addColumn<double>("quota");          // the price as a share of the cost, 0: a cent
+    QTest::addColumn<double>("scala");          // the products' prices multiplied by
+    QTest::addColumn<bool>("oltre");            // the food cost beyond its box: refused by the price
 
     const QString menu = QStringLiteral("SELECT %1 FROM Menu WHERE Descrizione = 'Pranzo di nozze Bianchi'");
     const QString preventivo = QStringLiteral("SELECT %1 FROM Preventivi WHERE Descrizione = 'Matrimonio Bianchi'");
-    for (const double quota : {0.0, 0.5}) {
-        const QByteArray come = quota > 0 ? "half the cost" : "a cent";
-        QTest::newRow("menu per cover, " + come)
+    // a cent, half the cost; a cent against a cost a hundred times higher
+    // (a food cost of more digits than a percentage); a cent against a cost
+    // whose food cost no box holds
+    const struct { const char* come; double quota, scala; bool oltre; } casi[] = {
+        {"a cent", 0, 1, false}, {"half the cost", 0.5, 1, false},
+        {"a cent, cost x100", 0, 100, false}, {"a cent, cost x1000000", 0, 1e6, true}};
+    for (const auto& k : casi) {
+        QTest::newRow(qPrintable(QStringLiteral("menu per cover, ") + QLatin1String(k.come)))
             << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txtPrezzoVCop" << "pnl2_7" << "txtDoruVaze"
-            << menu.arg(QStringLiteral("DoruVaze")) << menu.arg(QStringLiteral("PrezzoVCop")) << quota;
-        QTest::newRow("quote final price, " + come)
+            << menu.arg(QStringLiteral("DoruVaze")) << menu.arg(QStringLiteral("PrezzoVCop")) << k.quota << k.scala
+            << k.oltre;
+        QTest::newRow(qPrintable(QStringLiteral("quote final price, ") + QLatin1String(k.come)))
             << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_8" << "lblPnl_1" << "txt1_3"
             << preventivo.arg(QStringLiteral("PercDoruVaze")) << preventivo.arg(QStringLiteral("CostoCoperto"))
-            << quota;
+            << k.quota << k.scala << k.oltre;
     }
 }
 
@@ -1707,10 +1715,13 @@ void TestCaselleNumeriche::sottoCosto()
     QFETCH(QString, colonna);
     QFETCH(QString, colonnaPrezzo);
     QFETCH(double, quota);
+    QFETCH(double, scala);
+    QFETCH(bool, oltre);
 
     Cornice c;
     CaricaMessaggi();
     supporto::CucinaManuale();
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = Prezzo * %1").arg(scala));
     QWidget* w = ApriDaVoce(c, voce, record);
     QVERIFY(w);
     auto* box = w->findChild<QLineEdit*>(prezzo);
@@ -1726,10 +1737,19 @@ void TestCaselleNumeriche::sottoCosto()
         return;
     const std::optional<double> quotaCosto = NumeroDigitato(fc->text());
     QVERIFY2(quotaCosto && *quotaCosto > 100, qPrintable(fc->text()));
+    // the food cost shown whole: the cost grossed up by VAT over the price
+    QVERIFY2(*quotaCosto > *costoCoperto * 100 / atteso, qPrintable(fc->text()));
     auto letto = [](const QString& sql) {
         dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
         return rs.Eof() ? qQNaN() : rs.Fields(0).Value().toDouble();
     };
+    if (oltre) {
+        // named by the price, the cook's figure kept, nothing stored
+        const double prima = letto(colonna);
+        RifiutataPerNome(c, w, box, box->text(), CasellaNumero::di(fc)->nome());
+        QCOMPARE(letto(colonna), prima);
+        return;
+    }
     c.amb.boxes.clear();
     auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
     QVERIFY(applica && applica->isEnabled());

@@ -431,7 +431,7 @@ void TestUnitaListe::litroAlChiloSenzaPeso_data()
     QTest::addColumn<QString>("acquisto");       // purchase unit
     QTest::addColumn<QVariant>("contenuta");
     QTest::addColumn<QString>("consumo");        // the consumption row: quantity, unit, cost
-    QTest::addColumn<QString>("elenco");         // the unit the product list prints
+    QTest::addColumn<QString>("elenco");         // the unit it is bought in, as every list prints it
     QTest::newRow("cream, a kilogram holding 1") << "020" << "010" << QVariant(1.0) << "500 ml 2,000" << "Kg";
     QTest::newRow("cream, no contents") << "020" << "010" << QVariant() << "500 ml 2,000" << "Kg";
     QTest::newRow("sugar bought by the litre") << "010" << "020" << QVariant() << "500 gr 2,000" << "Lt";
@@ -490,10 +490,12 @@ void TestUnitaListe::litroAlChiloSenzaPeso()
     QTRY_VERIFY_WITH_TIMEOUT(c.amb.boxCon(nome), supporto::Attesa());
     for (const QStringList& r : Righe(sw->widget()))
         if (r.value(0) == nome)
-            QVERIFY2(r.value(1).isEmpty() && r.value(2).isEmpty() && r.value(3).isEmpty(),
+            QVERIFY2(r.value(1).isEmpty() && r.value(2) == elenco && r.value(3).isEmpty(),
                      qPrintable(r.join(QLatin1Char('|'))));
+    // printed in the unit it is bought in, with no quantity
     const QString acquistata = stampata(QStringLiteral("acquisto.pdf"));
-    for (const char* unitaMai : {" gr", " ml", " Kg", " Lt", "500", "0,5"})
+    QVERIFY2(acquistata.endsWith(QLatin1Char(' ') + elenco), qPrintable(acquistata));
+    for (const char* unitaMai : {" gr", " ml", "500", "0,5"})
         QVERIFY2(!(QLatin1Char(' ') + acquistata).contains(QLatin1String(unitaMai)), qPrintable(acquistata));
     sw->close();
 

@@ -153,6 +153,31 @@ Contenuto ContenutoAcquisto(const std::optional<double>& qtaContenuta, bool unit
     return c;
 }
 
+std::optional<double> InUnitaAcquisto(double quantita, const QString& unitaRicetta, const QString& unitaAcquisto,
+                                      const std::optional<double>& qtaContenuta,
+                                      const std::optional<double>& pesoRiferimento)
+{
+    if (unitaRicetta == unitaAcquisto)
+        return quantita;
+    auto misura = [](const QString& codice) {
+        return codice == QLatin1String("010") || codice == QLatin1String("020") || codice == QLatin1String("030");
+    };
+    const std::optional<double> contenuta = qtaContenuta && *qtaContenuta > 0 ? qtaContenuta : std::nullopt;
+    const std::optional<double> peso = pesoRiferimento && *pesoRiferimento > 0 ? pesoRiferimento : std::nullopt;
+    const bool chili = unitaRicetta == QLatin1String("010");
+    if (misura(unitaAcquisto)) {
+        if (unitaAcquisto == QLatin1String("010") && peso)
+            return quantita * *peso;
+        return std::nullopt;
+    }
+    if (!contenuta)
+        return std::nullopt;
+    const Contenuto c = ContenutoAcquisto(contenuta, chili, peso);
+    if (!c.unita || !(*c.unita > 0))
+        return std::nullopt;
+    return quantita / *c.unita;
+}
+
 double PrezzoUnitarioProdotto(double prezzo, const std::optional<double>& qtaContenuta,
                               bool unitaPeso, const std::optional<double>& pesoRiferimento)
 {

@@ -126,6 +126,23 @@ struct Contenuto {
 Contenuto ContenutoAcquisto(const std::optional<double>& qtaContenuta, bool unitaPeso,
                             const std::optional<double>& pesoRiferimento);
 
+// A quantity of a product counted in its recipe unit, in the unit it is
+// bought in: the one reading of the shopping and issue lists (what they can
+// buy), of the stock document the issue list fills (what moves the stock)
+// and of their prints. Units by code: 010 the kilogram, 020 and 030 the
+// litre and the metre, any other a piece or a pack.
+// - the same unit: as it is;
+// - bought by the kilogram: a litre, a metre or a piece weighs its
+//   reference weight; without one it has no weight: none;
+// - bought by the litre or the metre for another unit: none (no figure of
+//   the product turns kilograms or pieces into litres);
+// - bought in packs (a tin, a box, a bottle): what one holds as the unit
+//   cost reads it (ContenutoAcquisto); without a contained quantity: none.
+// A figure passed must be above 0 to count (0 or below is none).
+std::optional<double> InUnitaAcquisto(double quantita, const QString& unitaRicetta, const QString& unitaAcquisto,
+                                      const std::optional<double>& qtaContenuta,
+                                      const std::optional<double>& pesoRiferimento);
+
 // Vaze of the row: unit price x quantity. An empty price or quantity raises
 // type mismatch; a unit price with a zero divisor costs 0 (the row keeps its
 // weight). Waste never changes a cost.

@@ -25,6 +25,15 @@ std::optional<double> Per(std::optional<double> a, std::optional<double> b)
     return *a * *b;
 }
 
+// A row no quantity can be given for: it shows the unit it is bought in,
+// never that unit's thousandth (grams of a litre bought by the kilogram).
+Prezzo NonContabile(Prezzo p)
+{
+    p.nonContabile = true;
+    p.siglaUM = p.siglaUMScarico;
+    return p;
+}
+
 } // namespace
 
 Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMisura* unita,
@@ -42,6 +51,19 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
     p.siglaUM = q >= 1000 ? unita->sigla1 : unita->sigla2;
     p.siglaUMScarico = unita->sigla1;
 
+    // What a kilogram, a litre or a metre bought cannot hold of the recipe
+    // unit by the one reading of the lists and of the stock their issue
+    // moves (a litre bought by the kilogram without its weight, kilograms
+    // bought by the litre) is not bought: the list names the product. A
+    // stored 0 is the pricing's to fail on below.
+    {
+        const QString& ricetta = dati.unitaRicetta.isEmpty() ? dati.unita : dati.unitaRicetta;
+        if (scopo == Scopo::Acquisto && UnitaDiMigliaia(dati.unita) && dati.pesoRiferimento != 0.0
+            && !costing::InUnitaAcquisto(1, ricetta, dati.unita, dati.qtaContenuta, dati.pesoRiferimento)) {
+            return NonContabile(p);
+        }
+    }
+
     if (dati.senzaPeso && dati.tipo != QLatin1String("140")) {
         const QString& ricetta = dati.unitaRicetta.isEmpty() ? dati.unita : dati.unitaRicetta;
         // A litre or a metre is counted in thousandths of itself, in its
@@ -53,8 +75,7 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
         const bool inConfezioni = dati.unita != ricetta && !UnitaDiMigliaia(dati.unita);
         if (dati.unita != ricetta && (!misura || dati.unita == QLatin1String("010"))
             && !(inConfezioni && dati.qtaContenuta)) {
-            p.nonContabile = true;
-            return p;
+            return NonContabile(p);
         }
         if (!misura && !UnitaDiMigliaia(dati.unita)) {
             p.interi = true;

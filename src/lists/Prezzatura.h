@@ -52,7 +52,7 @@ struct DatiPrezzo {
 };
 
 struct Prezzo {
-    QString siglaUM;                           // Sigla1 from a total of 1000, Sigla2 below
+    QString siglaUM;                           // Sigla1 from a total of 1000, Sigla2 below; Sigla1 not countable
     QString siglaUMScarico;                    // Sigla1 (the unit an issue is recorded in)
     QVariant quantitaAcq;                      // the quantity as the work table stores it; Null when empty
     bool interi = false;                       // counted in whole units (no decimals shown)

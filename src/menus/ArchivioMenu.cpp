@@ -274,17 +274,20 @@ CampoMancante ControllaDati(const QString& descrizione, bool tipoScelto, const Q
         return CampoMancante::Coperti;
     if (grammatura != 1 && grammatura != 2)
         return CampoMancante::Grammatura;
-    if (!CopertiInteri(coperti))
+    // no covers (an à la carte menu) are no figure beyond the box
+    if (!coperti.trimmed().isEmpty() && NumeroDigitato(coperti).value_or(1) != 0 && !CopertiAccettati(coperti))
         return CampoMancante::CopertiOltre;
     return CampoMancante::Nessuno;
 }
 
-std::optional<qint32> CopertiInteri(const QString& testo)
+std::optional<qint32> CopertiAccettati(const QString& testo)
 {
-    const double v = vb::Round(vb::Val(testo), 0);
-    if (!(v <= std::numeric_limits<qint32>::max() && v >= std::numeric_limits<qint32>::min()))
+    if (CasellaNumero::StatoTesto(testo, RegolaCoperti()) != CasellaNumero::Stato::Valida)
         return std::nullopt;
-    return qint32(v);
+    const std::optional<double> v = NumeroDigitato(testo);
+    if (!v)
+        return std::nullopt;
+    return qint32(*v);
 }
 
 QString EtichettaCampo(CampoMancante campo)

@@ -114,16 +114,17 @@ QString TestoRigheEscluse(const QList<RigaLetta>& escluse);
 enum class CampoMancante { Nessuno, Descrizione, Tipo, Coperti, Grammatura, CopertiOltre };
 // The first missing field of the header, in the order the editor asks for
 // them: description, type, covers (not for an à la carte menu: "0", "",
-// "0,5" are missing), grammage. Covers more than a menu's count holds (a
-// 32-bit whole number, as the archive stores them) are CopertiOltre, for
-// any type: the archive would refuse them with a conversion error.
+// "0,5" are missing), grammage. Covers the covers box's rule refuses
+// (RegolaCoperti: a whole number from 1 to 999) are CopertiOltre, for any
+// type: the window names the box and its range.
 CampoMancante ControllaDati(const QString& descrizione, bool tipoScelto, const QString& tipo,
                             const QString& coperti, int grammatura);
-// The covers typed, as a whole number (Val rounded half to even); nullopt
-// beyond a 32-bit whole number.
-std::optional<qint32> CopertiInteri(const QString& testo);
+// The covers of the box's text (as TestoLetto gives it) when the covers
+// box's rule takes them; nullopt for an empty text, one that is no figure
+// or a figure out of its range: nothing is worked out from such covers.
+std::optional<qint32> CopertiAccettati(const QString& testo);
 // The label message 002 appends for it ("Descrizione del menu", ...);
-// CopertiOltre has a message of its own (955) and no label.
+// CopertiOltre has the covers box's own refusal and no label.
 QString EtichettaCampo(CampoMancante campo);
 
 // ---- saving

@@ -213,8 +213,8 @@ void Menu::collegaEventi()
     connect(ui->txtIva, &QLineEdit::textChanged, this, &Menu::txtIva_Change);
     ui->txtIva->installEventFilter(this);
     // The figures are number boxes named by their captions: covers and
-    // portions are whole, the VAT rate and the food-cost shares at most 100,
-    // prices never negative.
+    // portions are whole, the VAT rate at most 100, the food-cost shares
+    // above 100 for a price below the cost, prices never negative.
     {
         auto etichetta = [this](const char* nome) {
             return [this, nome] {
@@ -234,8 +234,8 @@ void Menu::collegaEventi()
         CasellaNumero::installa(ui->txtP, RegolaNumero::Intero(), etichetta("pnl3_0"));
         CasellaNumero::installa(ui->txtCp, RegolaNumero::Intero(), etichetta("pnl4_5"));
         CasellaNumero::installa(ui->txtIva, RegolaNumero::Intero(100), etichetta("pnl2_6"));
-        CasellaNumero::installa(ui->txtDoruVaze, RegolaNumero::Percentuale(), etichetta("pnl2_18"));
-        CasellaNumero::installa(ui->txtPerc, RegolaNumero::Percentuale(), etichetta("pnl4_1"));
+        CasellaNumero::installa(ui->txtDoruVaze, RegolaNumero::DoruVaze(), etichetta("pnl2_18"));
+        CasellaNumero::installa(ui->txtPerc, RegolaNumero::DoruVaze(), etichetta("pnl4_1"));
         CasellaNumero::installa(ui->txtFinale, RegolaNumero::Importo(), etichetta("pnl4_3"));
         CasellaNumero::installa(ui->txtPrezzoVCop, RegolaNumero::Importo(), voce("pnl2_0", "pnl2_9"));
         CasellaNumero::installa(ui->txtPrezzoVMenu, RegolaNumero::Importo(), voce("pnl2_1", "pnl2_9"));

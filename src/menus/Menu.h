@@ -73,6 +73,10 @@ public:
     // The required fields; the first missing one is named and focused.
     bool ControllaDati();
     bool ControlloInsRicette() const;
+    // The covers box's text as it reads when its rule takes it (or it is
+    // empty), else empty: what the costing, the line portions and the price
+    // boxes work from, so that nothing follows covers the box refuses.
+    QString copertiLetti() const;
     // The menu-print commands, on only while a stored menu is shown; abilita
     // goes false when printing is not possible.
     void AggiornaPulsanti(bool& abilita);

@@ -72,7 +72,7 @@ void Menu::aggiungiRiga(const RigaLetta& r)
     v.grammatura = r.grammatura;
     v.perc = r.perc;
     v.finale = r.importo;
-    modello.righe.Aggiungi(r.id, v, {TestoLetto(m_txt1[1]), grammaturaMenu()});
+    modello.righe.Aggiungi(r.id, v, {copertiLetti(), grammaturaMenu()});
 }
 
 void Menu::preparaNodoRiga(TreeNode& n)

@@ -75,7 +75,7 @@ void Menu::calcoliDa(const QString& luogo)
     Protetto(luogo, [&] {
         // A price the cook typed is the price: the food cost follows it.
         const QLineEdit* prezzo = m_prezzoFisso == PrezzoFisso::Menu ? ui->txtPrezzoVMenu : ui->txtPrezzoVCop;
-        const FigureMenu f = menus::Calcoli({TipoScelto(), TestoLetto(m_txt1[1]), TestoLetto(ui->txtIva),
+        const FigureMenu f = menus::Calcoli({TipoScelto(), copertiLetti(), TestoLetto(ui->txtIva),
                                              TestoLetto(ui->txtDoruVaze), m_prezzoFisso, TestoLetto(prezzo)},
                                             modello.righe);
         mostraFigure(f);
@@ -176,7 +176,7 @@ void Menu::txtDoruVaze_KeyUp()
     Passo([&] {
         const double finale = PrezzoDaDoruVaze(m_pnl2[7]->text(), TestoLetto(ui->txtIva), TestoLetto(ui->txtDoruVaze));
         ScriviTestoIntero(ui->txtPrezzoVCop, vb::Format(finale, kFormatoPrezzo));
-        ScriviTestoIntero(ui->txtPrezzoVMenu, vb::Format(vb::Val(TestoLetto(m_txt1[1])) * finale, kFormatoPrezzo));
+        ScriviTestoIntero(ui->txtPrezzoVMenu, vb::Format(vb::Val(copertiLetti()) * finale, kFormatoPrezzo));
     });
     Calcoli();
 }
@@ -212,7 +212,7 @@ void Menu::txtPrezzoVCop_KeyUp()
         const QString pv = TestoLetto(ui->txtPrezzoVCop);
         ScriviTestoIntero(ui->txtDoruVaze, TestoDoruVaze(DoruVazeDaPrezzo(m_pnl2[7]->text(), TestoLetto(ui->txtIva), pv)));
         ScriviTestoIntero(ui->txtPrezzoVMenu,
-                          vb::Format(vb::Val(TestoLetto(m_txt1[1])) * FiguraOZero(pv), kFormatoPrezzo));
+                          vb::Format(vb::Val(copertiLetti()) * FiguraOZero(pv), kFormatoPrezzo));
     });
 }
 
@@ -225,7 +225,7 @@ void Menu::txtPrezzoVMenu_KeyUp()
         return;
     Passo([&] {
         const std::optional<DaPrezzoMenu> d = DaPrezzoTotale(m_pnl2[7]->text(), TestoLetto(ui->txtIva),
-                                                             TestoLetto(ui->txtPrezzoVMenu), TestoLetto(m_txt1[1]));
+                                                             TestoLetto(ui->txtPrezzoVMenu), copertiLetti());
         if (!d)
             return;
         ScriviTestoIntero(ui->txtDoruVaze, TestoDoruVaze(d->doruVaze));

@@ -184,7 +184,7 @@ void Menu::lstRicette_DblClick()
         v.descrizione = descrizione;
         v.tipo = tipo;
         v.perc = vb::CStr(G().Impostazioni.DoruVaze);
-        modello.righe.Aggiungi(id, v, {TestoLetto(m_txt1[1]), grammaturaMenu()});
+        modello.righe.Aggiungi(id, v, {copertiLetti(), grammaturaMenu()});
         for (QLineEdit* e : {ui->txtP, ui->txtCp, ui->txtPerc, ui->txtFinale})
             sfondoCasella(e, true);
         ui->optGramR_1->setEnabled(tipo == QLatin1String("R"));

@@ -197,10 +197,13 @@ void Menu::preparaScheda()
         }
         e->setMaxLength(lunghezza);
     }
+    // A food cost worked out from a price below the cost is stored as it
+    // is, up to the largest figure a box takes ("999999999,99"): its boxes
+    // show it whole, never cut to its first digits.
     const QList<QPair<QLineEdit*, int>> limiti = {{ui->txtP, 5},           {ui->txtIva, 3},
-                                                  {ui->txtDoruVaze, 5},    {ui->txtPrezzoVCop, 10},
+                                                  {ui->txtDoruVaze, 12},   {ui->txtPrezzoVCop, 10},
                                                   {ui->txtPrezzoVMenu, 10}, {ui->txtCp, 5},
-                                                  {ui->txtPerc, 6},        {ui->txtFinale, 10}};
+                                                  {ui->txtPerc, 12},       {ui->txtFinale, 10}};
     for (const auto& [e, n] : limiti) {
         e->clear();
         e->setMaxLength(n);
@@ -344,7 +347,15 @@ void Menu::optGram_Click()
 
 bool Menu::ControlloInsRicette() const
 {
-    return menus::ControlloInsRicette(ui->cboMenu->ListIndex() >= 0, TestoLetto(m_txt1[1]), grammaturaMenu());
+    return menus::ControlloInsRicette(ui->cboMenu->ListIndex() >= 0, copertiLetti(), grammaturaMenu());
+}
+
+QString Menu::copertiLetti() const
+{
+    const QString testo = TestoLetto(m_txt1[1]);
+    if (testo.trimmed().isEmpty() || menus::CopertiAccettati(testo))
+        return testo;
+    return QString();
 }
 
 void Menu::aggiornaListaScelte()
@@ -363,8 +374,16 @@ bool Menu::ControllaDati()
     });
     if (campo == CampoMancante::Nessuno)
         return true;
-    Messaggio(campo == CampoMancante::CopertiOltre ? TestoMessaggio(955)
-                                                   : QStringLiteral("002") + EtichettaCampo(campo));
+    if (campo == CampoMancante::CopertiOltre) {
+        // the covers box's own refusal, with the range it takes
+        const CasellaNumero* n = CasellaNumero::di(m_txt1[1]);
+        MostraBox(CasellaNumero::RifiutoTesto(n ? n->nome() : CasellaNumero::NomeCasella(m_txt1[1]),
+                                              m_txt1[1]->text(), menus::RegolaCoperti())
+                      .value_or(QString()),
+                  48);
+    } else {
+        Messaggio(QStringLiteral("002") + EtichettaCampo(campo));
+    }
     Passo([&] {
         if (campo != CampoMancante::Tipo)
             ui->SSTab1->setCurrentIndex(0);
@@ -509,23 +528,18 @@ bool Menu::figureCalcolateAccettate()
     case FiguraCalcolata::Nessuna:
         break;
     }
-    // The food cost: the one a typed price means, beyond its box (a price
-    // below the cost), named with the price it comes from; one typed or
-    // loaded, by its box's rule.
-    const CasellaNumero* fc = CasellaNumero::di(ui->txtDoruVaze);
-    if (!fc)
-        return true;
-    const std::optional<QString> r = CasellaNumero::RifiutoTesto(fc->nome(), ui->txtDoruVaze->text(), fc->regola());
+    // The food cost: the one a typed price means is stored as worked out,
+    // above 100 for a price below the cost; beyond the box's largest figure
+    // (a price of a cent against a large cost) it is named with the price it
+    // comes from. One typed or loaded, by its box's rule.
+    const bool daPrezzo = m_prezzoFisso != PrezzoFisso::Nessuno;
+    const bool daMenu = m_prezzoFisso == PrezzoFisso::Menu;
+    const std::optional<QString> r = RifiutoDoruVaze(doruVaze, ui->txtDoruVaze->text(),
+                                                     daPrezzo ? (daMenu ? prezzoMenu : prezzoCoperto) : QString());
     if (!r)
         return true;
-    if (m_prezzoFisso != PrezzoFisso::Nessuno) {
-        const bool daMenu = m_prezzoFisso == PrezzoFisso::Menu;
-        return rifiuta(doruVaze, ui->txtDoruVaze->text(), vb::Format(fc->regola().massimo, QStringLiteral("##0")),
-                       daMenu ? prezzoMenu : prezzoCoperto, QString(),
-                       daMenu ? ui->txtPrezzoVMenu : ui->txtPrezzoVCop);
-    }
     MostraBox(*r, 48);
-    MostraControllo(ui->txtDoruVaze);
+    MostraControllo(daPrezzo ? (daMenu ? ui->txtPrezzoVMenu : ui->txtPrezzoVCop) : ui->txtDoruVaze);
     return false;
 }
 
@@ -619,9 +633,9 @@ void Menu::txt1_Change(int)
 
 void Menu::txt1_GotFocus(int)
 {
-    // Covers beyond what a menu holds were never carried to the lines: the
-    // lines still follow the covers before them.
-    if (const std::optional<qint32> coperti = menus::CopertiInteri(TestoLetto(m_txt1[1])))
+    // Covers the box refuses were never carried to the lines: the lines
+    // still follow the covers before them.
+    if (const std::optional<qint32> coperti = menus::CopertiAccettati(TestoLetto(m_txt1[1])))
         m_copertiPrecedenti = *coperti;
 }
 
@@ -636,9 +650,10 @@ void Menu::txt1_LostFocus(int indice)
     if (coperti->text().trimmed().isEmpty() || vb::Val(TestoLetto(coperti)) == 0)
         coperti->setText(QStringLiteral("1"));
     MostraStato(QStringLiteral("174"), true);
-    // Covers beyond what a menu holds are not carried to the lines (they
-    // would become 0 there); the save refuses them with their message.
-    const std::optional<qint32> letti = menus::CopertiInteri(TestoLetto(coperti));
+    // Covers the box refuses (beyond its range, no figure) are not carried
+    // to the lines and nothing is worked out from them; the save refuses
+    // them by the box's name and range.
+    const std::optional<qint32> letti = menus::CopertiAccettati(TestoLetto(coperti));
     const qint32 nuovi = letti.value_or(m_copertiPrecedenti);
     if (nuovi != m_copertiPrecedenti) {
         const bool allaCarta = TipoScelto() == kTipoAllaCarta;

@@ -96,7 +96,9 @@ Preventivi::Preventivi(QWidget* parent)
         };
         const int cifre = CifreMaschera(G().MascheraBase);
         CasellaNumero::installa(txt1(2), RegolaNumero::Intero(100), nome(2));
-        for (int i : {3, 4, 6})
+        // the food cost above 100 for a price below the cost
+        CasellaNumero::installa(txt1(3), RegolaNumero::DoruVaze(), nome(3));
+        for (int i : {4, 6})
             CasellaNumero::installa(txt1(i), RegolaNumero::Percentuale(), nome(i));
         for (int i : {5, 7, 8})
             CasellaNumero::installa(txt1(i), RegolaNumero::Importo(cifre), nome(i));
@@ -738,6 +740,19 @@ bool Preventivi::SavePreventivi()
     for (int i = 2; i <= 8; ++i)
         if (CasellaNumero* c = CasellaNumero::di(txt1(i)); c && !c->controlla())
             return false;
+    // The food cost is stored as it stands, above 100 for a price below the
+    // cost, whoever wrote it; one the final price gives beyond the box's
+    // largest figure is named with that price, which the cook corrects.
+    {
+        const bool daPrezzo = !CasellaNumero::di(txt1(3))->digitata() && !txt1(8)->text().trimmed().isEmpty();
+        if (const std::optional<QString> r = RifiutoDoruVaze(
+                CasellaNumero::NomeCasella(txt1(3)), txt1(3)->text(),
+                daPrezzo ? CasellaNumero::NomeCasella(txt1(8)) : QString())) {
+            MostraBox(*r, 48);
+            MostraControllo(daPrezzo ? txt1(8) : txt1(3));
+            return false;
+        }
+    }
     if (const int i = ArchivioPreventivi::CampoNonNumerico(s); i >= 0) {
         static const int didascalie[] = {0, 1, 2, 3, 4, 4, 5, 5, 6};
         QString nome;

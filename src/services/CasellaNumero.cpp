@@ -1,5 +1,6 @@
 #include "services/CasellaNumero.h"
 
+#include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
@@ -257,6 +258,18 @@ std::optional<QString> CasellaNumero::RifiutoTesto(const QString& didascalia, co
     if (s != Stato::Malformata && s != Stato::FuoriLimiti)
         return std::nullopt;
     return MessaggioRifiuto(PulisciDidascalia(didascalia), testo, regola);
+}
+
+std::optional<QString> RifiutoDoruVaze(const QString& didascalia, const QString& testo, const QString& prezzo)
+{
+    const RegolaNumero regola = RegolaNumero::DoruVaze();
+    const std::optional<QString> rifiuto = CasellaNumero::RifiutoTesto(didascalia, testo, regola);
+    if (!rifiuto || prezzo.isEmpty()
+        || CasellaNumero::StatoTesto(testo, regola) != CasellaNumero::Stato::FuoriLimiti)
+        return rifiuto;
+    auto nome = [](const QString& d) { return TestoMessaggio(1017).arg(PulisciDidascalia(d)); };
+    return TestoMessaggio(1015).arg(nome(didascalia), nome(prezzo), testo.trimmed(),
+                                    vb::Format(regola.massimo, QStringLiteral("###,###,##0")));
 }
 
 QString CasellaNumero::messaggioRifiuto() const

@@ -59,6 +59,12 @@ struct RegolaNumero {
     // Portions or covers: whole, at least one, three digits at most.
     static RegolaNumero Porzioni() { return {false, false, 1, 999, -1}; }
     static RegolaNumero Percentuale() { return {true, false, 0, 100, -1}; }   // a discount, a waste share
+    // A food cost: the cost's share of the price. A kitchen may sell below
+    // cost (a promotion, a staff meal): the share is then above 100, and is
+    // stored as it is worked out from the price, or as typed, up to the
+    // largest figure a box takes. The one rule of every window that prices
+    // against a cost; beyond it the save names the price it comes from.
+    static RegolaNumero DoruVaze() { return {true, false, 0, MassimoCifra, -1}; }
     static RegolaNumero ConSegno(bool decimali = true) { return {decimali, true, -MassimoCifra, MassimoCifra, -1}; }
 };
 
@@ -175,6 +181,16 @@ private:
     bool m_tastiFinestra = false;
     int m_rifiutoFuoriLimiti = 0;
 };
+
+// The refusal of a food cost under its rule (RegolaNumero::DoruVaze), whoever
+// wrote the figure; nullopt when it is stored as it stands, above 100
+// included. `didascalia` names the food-cost box. One worked out from a
+// price the cook typed (`prezzo`, that price box's caption) is named with the
+// price it comes from and the box's largest figure (1015): the price is what
+// the cook corrects. One typed or loaded (`prezzo` empty) gets the box's own
+// refusal (957, 964).
+std::optional<QString> RifiutoDoruVaze(const QString& didascalia, const QString& testo,
+                                       const QString& prezzo = QString());
 
 // testoLetto() of the box's number box; the text itself for any other box.
 QString TestoLetto(const QLineEdit* casella);

@@ -2,6 +2,7 @@
 
 #include "platform/dao/jetvalues.h"
 
+#include "services/CasellaNumero.h"
 #include "services/Formato.h"
 #include "services/Impostazioni.h"
 
@@ -78,13 +79,14 @@ void ConvertiCelleAnalisi(dao::Database& db, double fattore)
 }
 
 // An amount of `importo` (not 0) multiplied by `fattore` and rounded to
-// `decimali`: beyond what the archive keeps, or lost: turned to the other
+// `decimali`: beyond what the column keeps (`massimo`), or lost: turned to the other
 // sign, or (`perdita`) to 0.
 void ControllaImporto(double importo, double fattore, int decimali, const QString& tabella,
-                      const QString& colonna, bool perdita = true)
+                      const QString& colonna, bool perdita = true, double massimo = MassimoImportoArchivio)
 {
     const double convertito = importo * fattore;
-    if (!std::isfinite(convertito) || std::fabs(convertito) > MassimoImportoArchivio)
+    if (!std::isfinite(convertito) || std::fabs(convertito) > massimo
+        || std::fabs(ArrotondaImporto(convertito, decimali)) > massimo)
         throw ImportoFuoriMisura(tabella, colonna);
     if (std::signbit(convertito) != std::signbit(importo) || (perdita && ArrotondaImporto(convertito, decimali) == 0))
         throw ImportoPerduto(tabella, colonna);
@@ -95,6 +97,8 @@ void ControllaImporto(double importo, double fattore, int decimali, const QStrin
 const QList<ColonnaImporto>& ColonneImporti()
 {
     using P = Precisione;
+    // The stock documents' amounts stay within the boxes and columns of
+    // their window, as their save keeps them.
     static const QList<ColonnaImporto> colonne = {
         {QStringLiteral("Menu"), QStringLiteral("CostoCoperto"), P::Importo},
         {QStringLiteral("Menu"), QStringLiteral("CostoMenu"), P::Importo},
@@ -113,9 +117,9 @@ const QList<ColonnaImporto>& ColonneImporti()
         {QStringLiteral("Ricette"), QStringLiteral("PrezzoV"), P::Importo},
         {QStringLiteral("Ricette"), QStringLiteral("PrezzoVPorzione"), P::Importo},
         {QStringLiteral("Ricette"), QStringLiteral("PrezzoVBanchetto"), P::Importo},
-        {QStringLiteral("Carico"), QStringLiteral("Importo"), P::Importo},
-        {QStringLiteral("Movimenti"), QStringLiteral("M_CostoTotale"), P::Importo},
-        {QStringLiteral("Movimenti"), QStringLiteral("M_CostoUnitario"), P::PrezzoUnitario},
+        {QStringLiteral("Carico"), QStringLiteral("Importo"), P::Importo, false, MassimoCifra},
+        {QStringLiteral("Movimenti"), QStringLiteral("M_CostoTotale"), P::Importo, false, MassimoCifra},
+        {QStringLiteral("Movimenti"), QStringLiteral("M_CostoUnitario"), P::PrezzoUnitario, false, MassimoCifra},
         {QStringLiteral("AnalisiCosti"), QStringLiteral("Fatturato"), P::Intero},
         {QStringLiteral("x rptIngredienti"), QStringLiteral("Costo"), P::Importo, true},
         {QStringLiteral("x rptSpesamenu"), QStringLiteral("Costo"), P::Importo, true},
@@ -211,8 +215,8 @@ void ControllaFattore(dao::Database db, double fattore, int decimaliBase)
         if (!numero || massimo.isNull())
             continue;
         const int decimali = DecimaliColonna(c.precisione, decimaliBase);
-        ControllaImporto(m, fattore, decimali, c.tabella, c.colonna, !c.lavoro);
-        ControllaImporto(minimo.toDouble(), fattore, decimali, c.tabella, c.colonna, !c.lavoro);
+        ControllaImporto(m, fattore, decimali, c.tabella, c.colonna, !c.lavoro, c.massimo);
+        ControllaImporto(minimo.toDouble(), fattore, decimali, c.tabella, c.colonna, !c.lavoro, c.massimo);
     }
     // the cost statements' amount cells, kept as texts
     dao::Recordset rs = db.OpenRecordset(

@@ -21,6 +21,10 @@ enum class Precisione {
     Intero,           // figures the program keeps as whole numbers
 };
 
+// The largest amount the archive keeps (the currency type's range): an
+// amount that a conversion would carry beyond it is never stored.
+inline constexpr double MassimoImportoArchivio = 922337203685477.0;
+
 struct ColonnaImporto {
     QString tabella;
     QString colonna;
@@ -28,6 +32,9 @@ struct ColonnaImporto {
     // A report's work table, written again by each print: an amount of it
     // that a rate rounds to nothing is no amount lost.
     bool lavoro = false;
+    // The largest amount the column may hold once converted: what the box
+    // showing it takes, where a window shows it in a number box.
+    double massimo = MassimoImportoArchivio;
 };
 
 // The stored money columns, in the order they are converted. Free-text
@@ -50,10 +57,6 @@ QString DescrizioneValuta(const QString& testoLista);
 // The code as the settings file keeps it: from character 101, trimmed,
 // capitals as stored.
 QString CodiceValutaImpostazioni(const QString& testoLista);
-
-// The largest amount the archive keeps (the currency type's range): an
-// amount that a conversion would carry beyond it is never stored.
-inline constexpr double MassimoImportoArchivio = 922337203685477.0;
 
 // A conversion refused before anything was written: an amount of
 // `tabella`.`colonna` would leave the range of an amount once converted.

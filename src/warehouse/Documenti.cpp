@@ -3,11 +3,13 @@
 #include "warehouse/Lotti.h"
 
 #include "platform/dao/dao.h"
+#include "services/CasellaNumero.h"
 #include "services/ChiaveRecord.h"
 #include "services/EsisteRiga.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Riprova.h"
 
@@ -61,7 +63,81 @@ EsitoCarico manca(int voce, CampoCarico campo, int riga = -1)
     return rifiutato(2, campo, riga);
 }
 
+// A figure beyond what the window's boxes and columns show: it would be
+// stored, then shown empty or cut when the document is opened again.
+bool oltreCasella(double v)
+{
+    return !std::isfinite(v) || std::fabs(v) > MassimoCifra;
+}
+
+// The caption of a column of the line list, in the language shown.
+QString colonnaRighe(int colonna, const char* italiano)
+{
+    const QString chiave = colonna == 0 ? QStringLiteral("Carico.ListView1.X")
+                                        : QStringLiteral("Carico.ListView1.%1.X").arg(colonna);
+    return TestoLingua(chiave, QString::fromUtf8(italiano)).trimmed();
+}
+
 } // namespace
+
+EsitoCarico ControllaCifreDocumento(const DocumentoCarico& doc)
+{
+    const QString massimo = vb::Format(MassimoCifra, QStringLiteral("###,##0.00"));
+    auto rifiuta = [](int messaggio, const QString& testo, int riga) {
+        MostraBox(testo, 48);
+        return rifiutato(messaggio, riga >= 0 ? CampoCarico::Riga : CampoCarico::Nessuno, riga);
+    };
+    // Each line's figures, by the column that shows them.
+    for (int i = 0; i < doc.righe.size(); ++i) {
+        const RigaMovimento& r = doc.righe[i];
+        const struct { std::optional<double> valore; int colonna; const char* nome; const char* formato; } cifre[] = {
+            {r.quantita, 2, "Quantit\u00e0", "###,##0.000"},
+            {r.costoUnitario, 4, "Costo Unitario", "###,##0.00"},
+            {r.costoTotale, 5, "Costo Totale", "###,##0.00"},
+        };
+        for (const auto& c : cifre)
+            if (c.valore && oltreCasella(*c.valore))
+                return rifiuta(1061, TestoMessaggio(1061).arg(QString::number(i + 1), r.descrizione,
+                                                        colonnaRighe(c.colonna, c.nome),
+                                                        vb::Format(*c.valore, QLatin1String(c.formato)), massimo),
+                               i);
+    }
+    // The total: the one the header stores and, for a receipt, the sum of
+    // its lines the window shows in its place when the document is opened
+    // again. Named with the lines it is the sum of, the largest first looked
+    // at by the window.
+    double somma = 0;
+    for (const RigaMovimento& r : doc.righe)
+        somma += r.costoTotale.value_or(0);
+    somma = vb::Round(somma, 2);
+    std::optional<double> oltre;
+    if (doc.testata.importo && oltreCasella(*doc.testata.importo))
+        oltre = *doc.testata.importo;
+    else if (doc.testata.carico && oltreCasella(somma))
+        oltre = somma;
+    if (!oltre)
+        return {};
+    constexpr int kRigheNominate = 10;
+    QStringList righe;
+    int maggiore = -1;
+    int nominate = 0;
+    for (int i = 0; i < doc.righe.size(); ++i) {
+        const std::optional<double>& t = doc.righe[i].costoTotale;
+        if (!t || *t == 0)
+            continue;
+        if (maggiore < 0 || std::fabs(*t) > std::fabs(*doc.righe[maggiore].costoTotale))
+            maggiore = i;
+        if (nominate++ < kRigheNominate)
+            righe << TestoMessaggio(1062).arg(QString::number(i + 1), doc.righe[i].descrizione,
+                                              vb::Format(*t, QStringLiteral("###,##0.00")));
+    }
+    if (nominate > kRigheNominate)
+        righe << QStringLiteral("\u2026");
+    const QString totale = TestoLingua(QStringLiteral("Carico.SSPanel3.C"), QStringLiteral("Totale Documento")).trimmed();
+    return rifiuta(1060, TestoMessaggio(1060).arg(totale, vb::Format(*oltre, QStringLiteral("###,##0.00")), massimo)
+                       + QLatin1Char('\n') + righe.join(QLatin1Char('\n')),
+                   maggiore);
+}
 
 QDate DataDaCampo(const QVariant& v)
 {
@@ -519,6 +595,10 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
             if (!std::isfinite(r.quantita) || r.quantita < 0)
                 return manca(360, CampoCarico::Riga, i);
         }
+        // No figure is stored beyond the box that shows it, the total the
+        // lines add up to included.
+        if (EsitoCarico e = ControllaCifreDocumento(doc); !e)
+            return e;
         if (nuovo && CampiUnivoci(t))
             return rifiutato(128, CampoCarico::Numero);
     } catch (const std::exception& e) {

@@ -104,6 +104,14 @@ std::optional<QDate> LeggiDataDocumento(const QString& testo);
 // a Null gives an invalid date.
 QDate DataDaCampo(const QVariant& v);
 
+// Whether the document's figures stay within the boxes and columns that show
+// them (MassimoCifra): every line's quantity and costs, the total the header
+// stores and, for a receipt, the sum of its line totals. The first beyond is
+// shown (1061 naming the line and column; 1060 naming the total with the
+// lines it adds up) and the refusal points at the line to mend. Writes
+// nothing; the save runs it before its transaction.
+EsitoCarico ControllaCifreDocumento(const DocumentoCarico& doc);
+
 class ArchivioCarico {
 public:
     // On the program's archive (G().DB in G().WS).

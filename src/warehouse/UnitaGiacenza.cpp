@@ -7,12 +7,6 @@
 
 namespace {
 
-// A kilogram, a litre, a metre and their like: units that measure.
-bool Misura(const QString& codice)
-{
-    return codice == QLatin1String("010") || codice == QLatin1String("020") || codice == QLatin1String("030");
-}
-
 // A figure of the product as the conversion takes it: a missing, unreadable
 // or zero figure is none (nothing can be divided by it, nothing weighs it).
 std::optional<double> Figura(const QVariant& v)
@@ -59,25 +53,9 @@ std::optional<double> QuantitaInGiacenza(double quantita, const QString& sigla, 
         return quantita;
     if (u.siglaRicetta.isEmpty() || s.compare(u.siglaRicetta, Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    if (u.unitaRicetta == u.unitaAcquisto)
-        return quantita;
-
-    std::optional<double> giacenza;
-    if (Misura(u.unitaAcquisto)) {
-        // A kilogram, a litre or a metre bought as such: a kilogram of a
-        // recipe unit that weighs its reference weight.
-        if (u.unitaAcquisto == QLatin1String("010") && u.pesoRiferimento)
-            giacenza = quantita * *u.pesoRiferimento;
-    } else if (u.qtaContenuta) {
-        // A tin, a box, a bottle holds its contents, read as the recipes'
-        // unit cost reads them: kilograms, and so contents / reference
-        // weight of a litre, a metre or a piece; without a reference weight
-        // the contents count recipe units.
-        const costing::Contenuto c = costing::ContenutoAcquisto(
-            u.qtaContenuta, u.unitaRicetta == QLatin1String("010"), u.pesoRiferimento);
-        if (c.unita && *c.unita > 0)
-            giacenza = quantita / *c.unita;
-    }
+    // the one reading of the lists that hand the quantity over
+    const std::optional<double> giacenza = costing::InUnitaAcquisto(quantita, u.unitaRicetta, u.unitaAcquisto,
+                                                                    u.qtaContenuta, u.pesoRiferimento);
     if (!giacenza)
         return std::nullopt;
     return vb::Round(*giacenza, 3);

@@ -5,18 +5,15 @@
 // A product's stock (Prodotti_Ext.ext_Giacenza) counts its purchase unit:
 // tins, packs, kilograms. A list of what menus need counts the recipe unit
 // (kilograms, litres, pieces); before such a quantity moves the stock it is
-// turned into purchase units through the product's own figures:
+// turned into purchase units by the one reading the lists buy by
+// (costing::InUnitaAcquisto): a kilogram takes a litre, a metre or a piece
+// at its reference weight, and a pack holds its contents as the recipes'
+// unit cost reads them.
 //
-//   a purchase unit that is the recipe unit takes it as it is, a kilogram
-//   takes a litre, a metre or a piece at its reference weight, and a pack
-//   (a tin, a box, a bottle, a piece bought as one) holds its contents as
-//   the recipes' unit cost reads them (costing::ContenutoAcquisto): in
-//   kilograms, so contents / reference weight litres, metres or pieces,
-//   or without a reference weight in recipe units.
-//
-// Where a figure is missing (no contents of a pack, no weight of a litre)
-// there is no conversion: the caller says so rather than move the stock by
-// a quantity in the wrong unit.
+// Where a figure is missing (no weight of a litre bought by the kilogram, no
+// count of the pieces a box holds) there is no conversion: the caller says
+// so rather than move the stock by a quantity in the wrong unit, as the list
+// names the product rather than buy it.
 
 #include <QString>
 

@@ -23,6 +23,7 @@
 #include "support/PulsantiFinestra.h"
 #include "warehouse/Carico.h"
 #include "warehouse/Rettifiche.h"
+#include "ui_Carico.h"
 
 #include <QAction>
 #include <QApplication>
@@ -396,6 +397,11 @@ private slots:
     void rettificaOgniVia();
     void procedureGuidate_data();
     void procedureGuidate();
+    void documentoOltreTotale();
+    void sottoCosto_data();
+    void sottoCosto();
+    void copertiOltreCasella_data();
+    void copertiOltreCasella();
 };
 
 void TestCaselleNumeriche::ogniCasella_data()
@@ -1745,6 +1751,201 @@ void TestCaselleNumeriche::procedureGuidate()
         QVERIFY2(trovata, qPrintable(QStringLiteral("%1 showed %2, not stored").arg(nome).arg(v)));
     }
     QVERIFY(!figure.isEmpty());
+}
+
+// A stock document whose lines, each within its box, add up past the total
+// the window shows under them: the save is refused naming the total, its
+// figure and the lines it is the sum of; the line kept as changed, the
+// document still to save, nothing stored.
+void TestCaselleNumeriche::documentoOltreTotale()
+{
+    Cornice c;
+    CaricaMessaggi();
+    const supporto::EsempioManuale e = supporto::CucinaManuale();
+    // the dairy's delivery note, of the first kind of document the kitchen has
+    G().DB.Execute(QStringLiteral("UPDATE Carico SET CodDocumento = (SELECT Min(Codice) FROM T_DOCUMENTI) "
+                                  "WHERE Id_Carico = %1").arg(e.carico));
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_02"));
+    auto* d = sw ? qobject_cast<Carico*>(sw->widget()) : nullptr;
+    QVERIFY(d && d->ApriCaricoScarico(qint32(e.carico)));
+    Ui::Carico* u = d->controlli();
+    const Numeri prima = NumeriArchivio();
+    // the butter's line: 1000 at 999.999,99, a line total its box holds
+    ClicRiga(u->ListView1, 0);
+    QVERIFY(u->cmdModificaT->isEnabled());
+    Immetti(c, u->txt1_10, QStringLiteral("1000"));
+    Immetti(c, u->txt1_12, QStringLiteral("999999,99"));
+    QCOMPARE(u->txt1_13->text(), QStringLiteral("999.999.990,00"));
+    c.amb.boxes.clear();
+    QTest::mouseClick(u->cmdModificaT, Qt::LeftButton);
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    const QList<QStringList> righe = Righe(u->ListView1);
+    QCOMPARE(righe.value(0).value(5), QStringLiteral("999.999.990,00"));
+    QCOMPARE(u->lblTotale->text(), QStringLiteral("1.000.000.005,00"));
+
+    c.amb.boxes.clear();
+    QTest::mouseClick(u->cmdApplica, Qt::LeftButton);
+    const QString detto = c.amb.testi().join(QLatin1Char('\n'));
+    QCOMPARE(c.amb.boxes.size(), 1);
+    for (const char* parola : {"Totale Documento", "1.000.000.005,00", "999.999.999,00", "Burro", "999.999.990,00",
+                               "Uova", "15,00"})
+        QVERIFY2(detto.contains(QString::fromUtf8(parola)), qPrintable(parola + QStringLiteral(": ") + detto));
+    QVERIFY(u->cmdApplica->isEnabled());
+    QCOMPARE(Righe(u->ListView1), righe);
+    QVERIFY2(NumeriNuovi(prima, NumeriArchivio()).isEmpty(), "the refused document stored a figure");
+
+    // the same lines within the total are stored as shown
+    ClicRiga(u->ListView1, 0);
+    Immetti(c, u->txt1_10, QStringLiteral("100"));
+    Immetti(c, u->txt1_12, QStringLiteral("999999,99"));
+    QTest::mouseClick(u->cmdModificaT, Qt::LeftButton);
+    c.amb.boxes.clear();
+    QTest::mouseClick(u->cmdApplica, Qt::LeftButton);
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    QTRY_VERIFY_WITH_TIMEOUT(!u->cmdApplica->isEnabled(), supporto::Attesa());
+    dao::Recordset rs = G().DB.OpenRecordset(
+        QStringLiteral("SELECT Importo FROM Carico WHERE Id_Carico = %1").arg(e.carico), dao::dbOpenSnapshot);
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Fields(0).Value().toDouble(), 99999999.0 + 15.0);
+    QCOMPARE(u->lblTotale->text(), QStringLiteral("100.000.014,00"));
+}
+
+// A menu and a quote priced below their cost: a price of a cent or half the
+// cost per cover is saved as typed, the food cost it means (above 100)
+// stored and shown in its box, as the recipe window saves its own.
+void TestCaselleNumeriche::sottoCosto_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("prezzo");        // the price box typed
+    QTest::addColumn<QString>("costo");         // the label showing the cost per cover
+    QTest::addColumn<QString>("doruVaze");      // the food-cost box
+    QTest::addColumn<QString>("colonna");       // the food cost as stored
+    QTest::addColumn<QString>("colonnaPrezzo");
+    QTest::addColumn<double>("quota");          // the price as a share of the cost, 0: a cent
+    QTest::addColumn<double>("scala");          // the products' prices multiplied by
+    QTest::addColumn<bool>("oltre");            // the food cost beyond its box: refused by the price
+
+    const QString menu = QStringLiteral("SELECT %1 FROM Menu WHERE Descrizione = 'Pranzo di nozze Bianchi'");
+    const QString preventivo = QStringLiteral("SELECT %1 FROM Preventivi WHERE Descrizione = 'Matrimonio Bianchi'");
+    // a cent, half the cost; a cent against a cost a hundred times higher
+    // (a food cost of more digits than a percentage); a cent against a cost
+    // whose food cost no box holds
+    const struct { const char* come; double quota, scala; bool oltre; } casi[] = {
+        {"a cent", 0, 1, false}, {"half the cost", 0.5, 1, false},
+        {"a cent, cost x100", 0, 100, false}, {"a cent, cost x1000000", 0, 1e6, true}};
+    for (const auto& k : casi) {
+        QTest::newRow(qPrintable(QStringLiteral("menu per cover, ") + QLatin1String(k.come)))
+            << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txtPrezzoVCop" << "pnl2_7" << "txtDoruVaze"
+            << menu.arg(QStringLiteral("DoruVaze")) << menu.arg(QStringLiteral("PrezzoVCop")) << k.quota << k.scala
+            << k.oltre;
+        QTest::newRow(qPrintable(QStringLiteral("quote final price, ") + QLatin1String(k.come)))
+            << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_8" << "lblPnl_1" << "txt1_3"
+            << preventivo.arg(QStringLiteral("PercDoruVaze")) << preventivo.arg(QStringLiteral("CostoCoperto"))
+            << k.quota << k.scala << k.oltre;
+    }
+}
+
+void TestCaselleNumeriche::sottoCosto()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, record);
+    QFETCH(QString, prezzo);
+    QFETCH(QString, costo);
+    QFETCH(QString, doruVaze);
+    QFETCH(QString, colonna);
+    QFETCH(QString, colonnaPrezzo);
+    QFETCH(double, quota);
+    QFETCH(double, scala);
+    QFETCH(bool, oltre);
+
+    Cornice c;
+    CaricaMessaggi();
+    supporto::CucinaManuale();
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = Prezzo * %1").arg(scala));
+    QWidget* w = ApriDaVoce(c, voce, record);
+    QVERIFY(w);
+    auto* box = w->findChild<QLineEdit*>(prezzo);
+    auto* fc = w->findChild<QLineEdit*>(doruVaze);
+    auto* etichetta = w->findChild<QLabel*>(costo);
+    QVERIFY(box && fc && etichetta);
+    const std::optional<double> costoCoperto = NumeroDigitato(etichetta->text());
+    QVERIFY2(costoCoperto && *costoCoperto > 0.02, qPrintable(etichetta->text()));
+    const double atteso = quota > 0 ? vb::Round(*costoCoperto * quota, 2) : 0.01;
+    const QString testo = QLocale(QLocale::Italian, QLocale::Italy).toString(atteso, 'f', 2);
+    Immetti(c, box, testo);
+    if (QTest::currentTestFailed())
+        return;
+    const std::optional<double> quotaCosto = NumeroDigitato(fc->text());
+    QVERIFY2(quotaCosto && *quotaCosto > 100, qPrintable(fc->text()));
+    // the food cost shown whole: the cost grossed up by VAT over the price
+    QVERIFY2(*quotaCosto > *costoCoperto * 100 / atteso, qPrintable(fc->text()));
+    auto letto = [](const QString& sql) {
+        dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
+        return rs.Eof() ? qQNaN() : rs.Fields(0).Value().toDouble();
+    };
+    if (oltre) {
+        // named by the price, the cook's figure kept, nothing stored
+        const double prima = letto(colonna);
+        RifiutataPerNome(c, w, box, box->text(), CasellaNumero::di(fc)->nome());
+        QCOMPARE(letto(colonna), prima);
+        return;
+    }
+    c.amb.boxes.clear();
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(applica && applica->isEnabled());
+    QTest::mouseClick(applica, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!applica->isEnabled(), supporto::Attesa());
+    // (a question the save asks, answered Yes, is no refusal)
+    for (const QLineEdit* nominata : {box, fc})
+        QVERIFY2(!c.amb.boxCon(CasellaNumero::di(nominata)->nome()),
+                 qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    // stored as worked out, and shown so once the record is read back
+    QCOMPARE(letto(colonna), *quotaCosto);
+    QCOMPARE(NumeroDigitato(fc->text()).value_or(qQNaN()), *quotaCosto);
+    QCOMPARE(letto(colonnaPrezzo), atteso);
+    QCOMPARE(NumeroDigitato(box->text()).value_or(qQNaN()), atteso);
+}
+
+// Covers beyond the covers box ("da 1 a 999"), however many digits: leaving
+// the box works nothing out from them (the lines keep their portions, the
+// menu its price), and the save is refused by the box's own name and range,
+// the text kept as typed and nothing stored.
+void TestCaselleNumeriche::copertiOltreCasella_data()
+{
+    QTest::addColumn<QString>("coperti");
+    QTest::newRow("1000") << "1000";
+    QTest::newRow("999999999") << "999999999";
+    QTest::newRow("2147483648") << "2147483648";
+    QTest::newRow("9999999999") << "9999999999";
+}
+
+void TestCaselleNumeriche::copertiOltreCasella()
+{
+    QFETCH(QString, coperti);
+    Cornice c;
+    CaricaMessaggi();
+    supporto::CucinaManuale();
+    QWidget* w = ApriDaVoce(c, QStringLiteral("Menu_06_03"), QStringLiteral("Pranzo di nozze Bianchi"));
+    QVERIFY(w);
+    auto* box = w->findChild<QLineEdit*>(QStringLiteral("txt1_1"));
+    auto* prezzoMenu = w->findChild<QLineEdit*>(QStringLiteral("txtPrezzoVMenu"));
+    auto* costoMenu = w->findChild<QLabel*>(QStringLiteral("pnl2_19"));
+    QVERIFY(box && prezzoMenu && costoMenu);
+    const QString prezzoPrima = prezzoMenu->text();
+    const QString costoPrima = costoMenu->text();
+    const Numeri prima = NumeriArchivio();
+    c.amb.boxes.clear();
+    Immetti(c, box, coperti);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(box->text(), coperti);
+    QCOMPARE(prezzoMenu->text(), prezzoPrima);
+    QCOMPARE(costoMenu->text(), costoPrima);
+    RifiutataPerNome(c, w, box, coperti, QStringLiteral("999"));
+    QVERIFY2(!c.amb.boxCon(QStringLiteral("2.147.483.647")), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    QCOMPARE(prezzoMenu->text(), prezzoPrima);
+    QVERIFY2(NumeriNuovi(prima, NumeriArchivio()).isEmpty(), "refused covers stored a figure");
 }
 
 QTEST_MAIN(TestCaselleNumeriche)

@@ -243,6 +243,7 @@ private slots:
     void scaricoDaMenu();
     void contenutoConfezione();
     void rigaRicetta();
+    void litroAlChiloSenzaPeso_data();
     void litroAlChiloSenzaPeso();
 };
 
@@ -416,21 +417,40 @@ void TestUnitaListe::rigaRicetta()
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join('\n')));
 }
 
-// Cream measured by the litre, bought by the kilogram, with no weight of a
-// litre: no kilograms are made of its litres anywhere. The shopping list
-// uses the half litre the recipe needs and names the cream where it would
-// buy it by the kilogram; an issue in either mode names it and moves none
-// of its stock; the product list says it is bought by the kilogram, never
-// "Kg da 1 Lt".
+// A product measured in one unit and bought in another with no figure that
+// turns one into the other: cream by the litre bought by the kilogram with
+// no weight of a litre (whether or not a kilogram is said to hold one),
+// sugar by the kilogram bought by the litre. One reading everywhere: the
+// shopping list and its print use the half unit the recipe needs, in the
+// recipe's unit, and name the product where they would buy it, never
+// weighing litres into grams; an issue in either mode names it and moves
+// none of its stock; the product list says in what it is bought.
+void TestUnitaListe::litroAlChiloSenzaPeso_data()
+{
+    QTest::addColumn<QString>("unita");          // recipe unit
+    QTest::addColumn<QString>("acquisto");       // purchase unit
+    QTest::addColumn<QVariant>("contenuta");
+    QTest::addColumn<QString>("consumo");        // the consumption row: quantity, unit, cost
+    QTest::addColumn<QString>("elenco");         // the unit it is bought in, as every list prints it
+    QTest::newRow("cream, a kilogram holding 1") << "020" << "010" << QVariant(1.0) << "500 ml 2,000" << "Kg";
+    QTest::newRow("cream, no contents") << "020" << "010" << QVariant() << "500 ml 2,000" << "Kg";
+    QTest::newRow("sugar bought by the litre") << "010" << "020" << QVariant() << "500 gr 2,000" << "Lt";
+}
+
 void TestUnitaListe::litroAlChiloSenzaPeso()
 {
+    QFETCH(QString, unita);
+    QFETCH(QString, acquisto);
+    QFETCH(QVariant, contenuta);
+    QFETCH(QString, consumo);
+    QFETCH(QString, elenco);
     supporto::Cornice c;
     Cucina k(c);
-    const QString nome = QStringLiteral("Panna senza peso");
+    const QString nome = QStringLiteral("Prodotto senza peso");
     const qint64 panna = c.inserisci(
         QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, Id_UnitaMisuraAcq, "
-                       "Prezzo, QtaContenuta) VALUES (?, '060', '050', '020', '010', 4, 1)"),
-        {nome});
+                       "Prezzo, QtaContenuta) VALUES (?, '060', '050', ?, ?, 4, ?)"),
+        {nome, unita, acquisto, contenuta});
     c.inserisci(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_Giacenza) VALUES (?, 10)"), {panna});
     c.inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
                                "SELECT Id_Ricetta, ?, 0.5, 99 FROM Ricette"),
@@ -447,20 +467,36 @@ void TestUnitaListe::litroAlChiloSenzaPeso()
                 return r.mid(1).join(QLatin1Char(' '));
         return QStringLiteral("(none)");
     };
+    auto stampata = [&](const QString& file) {
+        for (const QString& r : StampaLista(c, c.amb.percorso(file)))
+            if (r.startsWith(nome + QLatin1Char(' ')))
+                return r.mid(nome.size() + 1);
+        return QStringLiteral("(none)");
+    };
 
-    // the shopping list: used, the half litre at the recipe's cost
+    // the shopping list: used, the half unit at the recipe's cost, on
+    // screen and printed
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_02"));
     QVERIFY(sw && sw->widget());
     supporto::ApriDalAlbero(sw->widget(), QStringLiteral("Cena di prova delle unità"));
     Scegli(sw->widget(), "Option2_1");
-    QTRY_COMPARE_WITH_TIMEOUT(riga(Righe(sw->widget())), QStringLiteral("500 ml 2,000"), supporto::Attesa());
-    // bought by the kilogram: named, never weighed
+    QTRY_COMPARE_WITH_TIMEOUT(riga(Righe(sw->widget())), consumo, supporto::Attesa());
+    // (the product's kind printed between its name and its figures)
+    const QString consumata = stampata(QStringLiteral("consumo.pdf"));
+    QVERIFY2(consumata.endsWith(QLatin1Char(' ') + consumo), qPrintable(consumata));
+    // bought in the other unit: named, never converted, on screen or printed
     c.amb.azzera();
     Scegli(sw->widget(), "Option2_0");
     QTRY_VERIFY_WITH_TIMEOUT(c.amb.boxCon(nome), supporto::Attesa());
     for (const QStringList& r : Righe(sw->widget()))
         if (r.value(0) == nome)
-            QVERIFY2(r.value(1).isEmpty() && r.value(3).isEmpty(), qPrintable(r.join(QLatin1Char('|'))));
+            QVERIFY2(r.value(1).isEmpty() && r.value(2) == elenco && r.value(3).isEmpty(),
+                     qPrintable(r.join(QLatin1Char('|'))));
+    // printed in the unit it is bought in, with no quantity
+    const QString acquistata = stampata(QStringLiteral("acquisto.pdf"));
+    QVERIFY2(acquistata.endsWith(QLatin1Char(' ') + elenco), qPrintable(acquistata));
+    for (const char* unitaMai : {" gr", " ml", "500", "0,5"})
+        QVERIFY2(!(QLatin1Char(' ') + acquistata).contains(QLatin1String(unitaMai)), qPrintable(acquistata));
     sw->close();
 
     // the issue, from what the list uses and from what it buys
@@ -477,13 +513,13 @@ void TestUnitaListe::litroAlChiloSenzaPeso()
         QCOMPARE(giacenza(), 10.0);
     }
 
-    // the product list: bought by the kilogram, never "Kg da 1 Lt"
+    // the product list: in what it is bought, never "Kg da 1 Lt"
     QString t;
     StampaElencoProdotti(c, t);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY2(hasLine(t, {"Panna senza peso", "Kg", "4,00"}), qPrintable(t));
-    QVERIFY2(!t.contains(QLatin1String("Kg da 1 Lt")), qPrintable(t));
+    QVERIFY2(hasLine(t, {QStringLiteral("Prodotto senza peso"), elenco, QStringLiteral("4,00")}), qPrintable(t));
+    QVERIFY2(!hasLine(t, {QStringLiteral("Prodotto senza peso"), elenco, QStringLiteral("da")}), qPrintable(t));
 }
 
 QTEST_MAIN(TestUnitaListe)

@@ -199,13 +199,15 @@ void TestArchivioMenu::controllaDati_data()
     QTest::newRow("empty covers") << "Cena" << true << "020" << " " << 2 << c;
     QTest::newRow("zero covers") << "Cena" << true << "020" << "0" << 2 << c;
     QTest::newRow("0,5 covers reads as 0") << "Cena" << true << "020" << "0,5" << 2 << c;
-    QTest::newRow("12 and letters reads as 12") << "Cena" << true << "020" << "12ab" << 1 << ok;
+    // letters are no covers the box reads: its own refusal names them
+    QTest::newRow("12 and letters is no figure") << "Cena" << true << "020" << "12ab" << 1 << oltre;
     QTest::newRow("a la carte needs no covers") << "Carta" << true << "010" << "" << 1 << ok;
     QTest::newRow("no grammage") << "Cena" << true << "020" << "20" << 0 << g;
-    // Covers the archive's whole number cannot hold: refused with their own
-    // message, not a conversion error of the archive.
-    QTest::newRow("the most covers") << "Cena" << true << "020" << "2147483647" << 2 << ok;
-    QTest::newRow("one cover too many") << "Cena" << true << "020" << "2147483648" << 2 << oltre;
+    // Covers beyond the covers box (1 to 999), however many digits: the
+    // box's own refusal, never a figure the archive cannot hold.
+    QTest::newRow("the most covers") << "Cena" << true << "020" << "999" << 2 << ok;
+    QTest::newRow("one cover too many") << "Cena" << true << "020" << "1000" << 2 << oltre;
+    QTest::newRow("past a whole number") << "Cena" << true << "020" << "2147483648" << 2 << oltre;
     QTest::newRow("ten nines") << "Cena" << true << "020" << "9999999999" << 2 << oltre;
     QTest::newRow("a la carte too") << "Carta" << true << "010" << "9999999999" << 1 << oltre;
 }

@@ -562,16 +562,16 @@ void TestMenu::copertiNelleRighe()
     QCOMPARE(b.txt(1)->text(), QStringLiteral("1"));
 }
 
-// Covers typed past what a menu counts (fourteen nines stop at the box's
-// ten digits): the lines keep their portions (they became 0), Applica
-// refuses with the covers' own message and keeps the cook on the menu with
-// the edits; covers corrected, the save goes through.
+// Covers typed past the covers box (fourteen nines stop at the box's ten
+// digits): the lines keep their portions, Applica refuses with the box's own
+// words and range and keeps the cook on the menu with the edits; covers
+// corrected, the save goes through.
 void TestMenu::copertiOltreIlConto()
 {
     Banco b(true);
-    while (G().TestiMessaggi.size() <= 955)
+    while (G().TestiMessaggi.size() <= 964)
         G().TestiMessaggi.append(QString());
-    G().TestiMessaggi[955] = QStringLiteral("Too many covers");
+    G().TestiMessaggi[964] = QStringLiteral("%1 out of range: from %2 to %3");
     b.apri(b.cena);
     QLineEdit* coperti = b.txt(1);
     coperti->setFocus();
@@ -584,7 +584,7 @@ void TestMenu::copertiOltreIlConto()
 
     QVERIFY(!b.w->cmdApplica_Click());
     QCOMPARE(b.box.conta(), 1);
-    QVERIFY2(b.box.testo().contains(QStringLiteral("Too many covers")), qPrintable(b.box.testo()));
+    QVERIFY2(b.box.testo().contains(QStringLiteral("out of range: from 1 to 999")), qPrintable(b.box.testo()));
     QCOMPARE(coperti->text(), QStringLiteral("9999999999"));
     QVERIFY(coperti->hasFocus());
     QCOMPARE(b.selezionato(), b.menuKey(b.cena));

@@ -29,9 +29,11 @@ private slots:
     void initTestCase()
     {
         // the two refusals, as the archive's message table gives them
-        QStringList testi(1000);
+        QStringList testi(1100);
         testi[957] = QStringLiteral("Il valore di «%1» non è un numero.");
         testi[964] = QStringLiteral("Il valore di «%1» è fuori dai limiti: da %2 a %3.");
+        testi[1015] = QStringLiteral("Il valore di %1, calcolato da %2, sarebbe %3 (al massimo %4).");
+        testi[1017] = QStringLiteral("«%1»");
         G().TestiMessaggi = testi;
     }
     void init()
@@ -150,6 +152,32 @@ private slots:
     }
 
     // A refused box shows its tab, takes the focus and keeps its text.
+    // A food cost is stored as it stands above 100 (a price below the
+    // cost), up to the largest figure a box takes; beyond, one worked out
+    // from a price names that price, one typed the box's own range.
+    void rifiutoDoruVaze_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("prezzo");       // the price box it comes from, "" typed
+        QTest::addColumn<QString>("detto");        // "" taken
+        QTest::newRow("30") << "30" << "Prezzo" << "";
+        QTest::newRow("a cent for 3,28") << "36080" << "Prezzo" << "";
+        QTest::newRow("the largest") << "999999999" << "" << "";
+        QTest::newRow("from a price, beyond") << "1500000000" << "Prezzo" << "calcolato da «Prezzo»";
+        QTest::newRow("typed, beyond") << "1500000000" << "" << "da 0 a 999.999.999";
+        QTest::newRow("no figure, from a price") << "1,2,3" << "Prezzo" << "non è un numero";
+    }
+    void rifiutoDoruVaze()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QString, prezzo);
+        QFETCH(QString, detto);
+        const std::optional<QString> r = RifiutoDoruVaze(QStringLiteral("% Food"), testo, prezzo);
+        QCOMPARE(r.has_value(), !detto.isEmpty());
+        if (r)
+            QVERIFY2(r->contains(detto) && r->contains(QStringLiteral("% Food")), qPrintable(*r));
+    }
+
     void rifiutoMostraLaCasella()
     {
         QWidget w;

@@ -19,6 +19,8 @@ private slots:
     void testiEQuantitaNonConvertiti();
     void conversioneFallitaLasciaTuttoComEra();
     void importoFuoriMisuraNonConvertito();
+    void oltreCasellaDelDocumento_data();
+    void oltreCasellaDelDocumento();
     void importoPerdutoNonConvertito_data();
     void importoPerdutoNonConvertito();
     void appoggioCambi();
@@ -251,6 +253,49 @@ void TestConversioneValuta::importoFuoriMisuraNonConvertito()
     valuta::ConvertiImporti(G().WS, G().DB, 160.0, 0);
     QCOMPARE(amb.valore("SELECT PrezzoV FROM Ricette").toDouble(), 2000.0);
     QCOMPARE(amb.valore("SELECT CostoMenu FROM Menu").toDouble(), 16000.0);
+}
+
+// A stock document's amounts stay within the boxes that show them: a rate
+// that would carry a total, a line total or a unit cost beyond the largest
+// figure a box takes stops the change before anything is written, naming
+// the column; the same amounts at a rate that keeps them within convert.
+void TestConversioneValuta::oltreCasellaDelDocumento_data()
+{
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<double>("importo");
+    QTest::newRow("document total") << "Carico" << "Importo" << 999999990.0;
+    QTest::newRow("line total") << "Movimenti" << "M_CostoTotale" << 950000000.0;
+    QTest::newRow("unit cost") << "Movimenti" << "M_CostoUnitario" << 999999.99 * 1000;
+}
+
+void TestConversioneValuta::oltreCasellaDelDocumento()
+{
+    QFETCH(QString, tabella);
+    QFETCH(QString, colonna);
+    QFETCH(double, importo);
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    inserisci(QStringLiteral("Menu"), {{QStringLiteral("CostoMenu"), 100.0}});
+    inserisci(tabella, {{colonna, importo}});
+
+    QString t, k;
+    try {
+        valuta::ConvertiImporti(G().WS, G().DB, 1.08, 2);
+    } catch (const valuta::ImportoFuoriMisura& e) {
+        t = e.tabella;
+        k = e.colonna;
+    }
+    QCOMPARE(t, tabella);
+    QCOMPARE(k, colonna);
+    QCOMPARE(G().WS.TransactionLevel(), 0);
+    QCOMPARE(amb.valore(QStringLiteral("SELECT [%1] FROM [%2]").arg(colonna, tabella)).toDouble(), importo);
+    QCOMPARE(amb.valore("SELECT CostoMenu FROM Menu").toDouble(), 100.0);
+
+    // at a rate that keeps it within the box, it converts
+    valuta::ConvertiImporti(G().WS, G().DB, 0.5, 2);
+    QCOMPARE(amb.valore(QStringLiteral("SELECT [%1] FROM [%2]").arg(colonna, tabella)).toDouble(),
+             valuta::ArrotondaImporto(importo * 0.5, colonna == QLatin1String("M_CostoUnitario") ? 3 : 2));
 }
 
 // A rate that would turn an amount into nothing (0, or so small that the

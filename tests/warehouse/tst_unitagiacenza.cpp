@@ -34,6 +34,8 @@ private slots:
         // Pieces weigh their reference weight; without one the box counts pieces.
         QTest::newRow("30 pieces of 12 g in boxes of 0,12 kg") << "040" << "050" << Opt(0.12) << Opt(0.012) << 30.0 << "NR" << Opt(3.0);
         QTest::newRow("12 eggs in boxes of 6") << "040" << "050" << Opt(6.0) << no << 12.0 << "NR" << Opt(2.0);
+        QTest::newRow("eggs in boxes of no known count") << "040" << "050" << no << no << 12.0 << "NR" << no;
+        QTest::newRow("boxes of pieces of a known weight, no contents") << "040" << "050" << no << Opt(0.06) << 12.0 << "NR" << no;
         // A box of 10 kg of pieces weighing 0,5 kg holds 20 of them.
         QTest::newRow("boxes weighed by the piece") << "040" << "050" << Opt(10.0) << Opt(0.5) << 20.0 << "NR" << Opt(1.0);
         QTest::newRow("pieces bought by the kilogram") << "040" << "010" << no << Opt(0.06) << 12.0 << "NR" << Opt(0.72);
@@ -51,6 +53,8 @@ private slots:
         // a kilogram said to hold one is still no weight of a litre
         QTest::newRow("litres by the kilogram, contents 1") << "020" << "010" << Opt(1.0) << no << 0.5 << "Lt" << no;
         QTest::newRow("kilograms into litres") << "010" << "020" << no << no << 1.0 << "Kg" << no;
+        QTest::newRow("pieces into metres") << "040" << "030" << no << Opt(0.06) << 1.0 << "NR" << no;
+        QTest::newRow("litres in bottles without contents") << "020" << "060" << no << no << 0.75 << "Lt" << no;
         // A unit that is none of the product's.
         QTest::newRow("foreign unit") << "010" << "100" << Opt(2.5) << no << 5.0 << "Lt" << no;
     }

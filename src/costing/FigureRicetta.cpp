@@ -50,6 +50,10 @@ std::optional<RegolaNumero> RegolaFiguraRicetta(QStringView colonna)
         r.minimo = -100;
         return r;
     }
+    // The food cost of a price below the cost is stored as worked out: the
+    // one rule the menu and the quote keep too.
+    if (colonna.compare(QLatin1String("DoruVaze"), Qt::CaseInsensitive) == 0)
+        return RegolaNumero::DoruVaze();
     return RegolaNumero::Importo();
 }
 

@@ -499,11 +499,10 @@ void TestScorciatoie::chiusuraSenzaCasella()
     QVERIFY2(guardia.aperti.isEmpty(), qPrintable(guardia.aperti.join(QLatin1Char('|'))));
 }
 
-// The warehouse windows chosen from the menu bar over another window, by
-// the mouse (Magazzino, then the item) and by the keys (Alt+M, Down to the
-// item, Enter): the window asked for comes to the front, active, and the
-// next key goes to it, not back to the window that had the focus before the
-// menu opened.
+// The warehouse windows chosen from the menu bar over another window
+// (Magazzino clicked, then the item): the window asked for comes to the
+// front, active, and the next key goes to it, not back to the window that
+// had the focus before the menu opened.
 void TestScorciatoie::davantiDallaBarra()
 {
     QFETCH(QString, voce);
@@ -518,15 +517,12 @@ void TestScorciatoie::davantiDallaBarra()
     struct Richiesta {
         const char* voce;
         const char* finestra;
-        int giu;   // Down presses from the menu's first item
     };
-    for (const Richiesta& r : {Richiesta{"Menu_09_02", "Carico", 2}, Richiesta{"Menu_09_03", "Rettifiche", 3}}) {
+    for (const Richiesta& r : {Richiesta{"Menu_09_02", "Carico"}, Richiesta{"Menu_09_03", "Rettifiche"}}) {
         if (finestra == QLatin1String(r.finestra))
             continue;
-        for (const bool tastiera : {false}) {
-            const QString dove = QStringLiteral("%1 over %2 by the %3")
-                                     .arg(QLatin1String(r.finestra), finestra,
-                                          tastiera ? QStringLiteral("keys") : QStringLiteral("mouse"));
+        {
+            const QString dove = QStringLiteral("%1 over %2").arg(QLatin1String(r.finestra), finestra);
             p.m->AreaMdi()->setActiveSubWindow(sottoSw);
             QWidget* casella = Caselle(sotto).value(0).second;
             if (!casella)
@@ -535,22 +531,13 @@ void TestScorciatoie::davantiDallaBarra()
             QTRY_VERIFY2_WITH_TIMEOUT(sotto->isAncestorOf(QApplication::focusWidget()), qPrintable(dove),
                                       supporto::Attesa());
             QWindow* cornice = p.m->windowHandle();
-            if (tastiera) {
-                QTest::keyClick(cornice, Qt::Key_M, Qt::AltModifier);
-                QTRY_VERIFY2_WITH_TIMEOUT(magazzino->isVisible(), qPrintable(dove), supporto::Attesa());
-                for (int i = 0; i < r.giu; ++i)
-                    QTest::keyClick(magazzino->windowHandle(), Qt::Key_Down);
-                QCOMPARE(magazzino->activeAction(), p.m->Voce(QLatin1String(r.voce)));
-                QTest::keyClick(magazzino, Qt::Key_Return);
-            } else {
-                const QRect barra = p.m->menuBar()->actionGeometry(magazzino->menuAction());
-                QTest::mouseClick(cornice, Qt::LeftButton, {},
-                                  p.m->menuBar()->mapTo(p.m.get(), barra.center()));
-                QTRY_VERIFY2_WITH_TIMEOUT(magazzino->isVisible(), qPrintable(dove), supporto::Attesa());
-                const QPoint punto = magazzino->actionGeometry(p.m->Voce(QLatin1String(r.voce))).center();
-                QTest::mouseMove(magazzino->windowHandle(), punto);
-                QTest::mouseClick(magazzino->windowHandle(), Qt::LeftButton, {}, punto);
-            }
+            // Magazzino clicked on the menu bar, then the item in its menu
+            const QRect barra = p.m->menuBar()->actionGeometry(magazzino->menuAction());
+            QTest::mouseClick(cornice, Qt::LeftButton, {}, p.m->menuBar()->mapTo(p.m.get(), barra.center()));
+            QTRY_VERIFY2_WITH_TIMEOUT(magazzino->isVisible(), qPrintable(dove), supporto::Attesa());
+            const QPoint punto = magazzino->actionGeometry(p.m->Voce(QLatin1String(r.voce))).center();
+            QTest::mouseMove(magazzino->windowHandle(), punto);
+            QTest::mouseClick(magazzino->windowHandle(), Qt::LeftButton, {}, punto);
             QTRY_VERIFY2_WITH_TIMEOUT(!magazzino->isVisible(), qPrintable(dove), supporto::Attesa());
             QVERIFY(supporto::Assestato(p.m.get()));
             QMdiSubWindow* attiva = p.attiva();

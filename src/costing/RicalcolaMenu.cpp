@@ -8,6 +8,7 @@
 #include "services/CasellaNumero.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 
 #include <QHash>
@@ -18,6 +19,13 @@
 
 namespace {
 
+// The caption a window shows beside a box, in the user's language: the
+// cook corrects a figure by the name the card gives it.
+QString Didascalia(const char* chiave, const char* italiano)
+{
+    return TestoLingua(QLatin1String(chiave), QString::fromUtf8(italiano)).trimmed();
+}
+
 // A menu whose cost would be beyond the largest figure its boxes show
 // (MassimoCifra): the menu named, with the covers and the prices it is
 // worked out from, in one box; the caller rolls back every price.
@@ -26,8 +34,8 @@ public:
     CostoMenuOltre(const QString& menu, double costo)
         : std::runtime_error("menu cost beyond its box")
         , ErroreDetto(TestoMessaggio(1015).arg(TestoMessaggio(1017).arg(menu),
-                                               TestoMessaggio(1016).arg(QStringLiteral("Coperti"),
-                                                                        QStringLiteral("Prezzo")),
+                                               TestoMessaggio(1016).arg(Didascalia("Menu.pnl1.2.C", "Numero di coperti"),
+                                                                        Didascalia("Prodotti.pnl1.1.C", "Costo")),
                                                std::isfinite(costo) ? FormattaNumero(costo, G().MascheraBase)
                                                                     : QString(),
                                                vb::Format(MassimoCifra, QStringLiteral("###,###,##0"))))

@@ -6,6 +6,22 @@
 
 namespace lists {
 
+namespace {
+
+constexpr int kDivisionePerZero = 11;
+
+// A product the list cannot price, in the cook's words, named.
+class ProdottoSenzaPrezzo : public std::runtime_error, public ErroreDetto {
+public:
+    explicit ProdottoSenzaPrezzo(const QString& prodotto)
+        : std::runtime_error("product priced by a contents of zero")
+        , ErroreDetto(TestoMessaggio(1074).arg(ValoreMostrato(prodotto)), 48)
+    {
+    }
+};
+
+} // namespace
+
 struct Esplosione::Voce {
     std::optional<qint64> idRicetta;   // the base recipe (nullopt: Id_Base is no id)
     double grammi = 0;                 // grams of the base product needed (Qb)
@@ -247,8 +263,16 @@ void Esplosione::accumula(const Prodotto& p, char genere, double g, const Linea&
     r.prodotto = &p;
     // A product that cannot be priced (no such unit, a divisor of 0) fails
     // where it is first met; its final price is taken on its final total.
-    Prezza(r.quantita, m_scopo, p.datiPrezzo(m_scopo, r.tipo), m_archivio.unita(
-               m_scopo == Scopo::Acquisto ? p.unitaAcquisto : p.unita), m_mascheraBase);
+    try {
+        Prezza(r.quantita, m_scopo, p.datiPrezzo(m_scopo, r.tipo), m_archivio.unita(
+                   m_scopo == Scopo::Acquisto ? p.unitaAcquisto : p.unita), m_mascheraBase);
+    } catch (const dao::DaoError& e) {
+        // A unit that holds nothing (a contents of 0 another tool or an
+        // older card stored) prices nothing: the product is named.
+        if (e.number() != kDivisionePerZero || !p.qtaContenuta || *p.qtaContenuta != 0)
+            throw;
+        throw ProdottoSenzaPrezzo(p.testoDescrizione);
+    }
     m_indice.insert(p.id, int(m_righe.size()));
     m_righe.push_back(r);
 }

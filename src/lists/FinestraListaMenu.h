@@ -24,6 +24,7 @@ namespace Ui { class ListaMenu; }
 class QCloseEvent;
 class QRadioButton;
 class QLabel;
+class QTimer;
 
 namespace lists {
 
@@ -74,8 +75,12 @@ protected:
 
     // The print binding of the shopping list; nothing on the issue list.
     virtual void AggiornaPulsanti(bool acceso) { Q_UNUSED(acceso); }
-    // The first activation's layout (the shopping list's splitter).
-    virtual void PrimaAttivazione() {}
+    // The first activation's layout: the divider where its rule puts it.
+    virtual void PrimaAttivazione()
+    {
+        if (m_divisore)
+            DivisoreIniziale();
+    }
     // A list was shown (chiave not "") or emptied ("").
     virtual void ListaCambiata(const QString& chiave) { Q_UNUSED(chiave); }
 
@@ -98,8 +103,22 @@ protected:
     // widest entry (never under their designed widths), the frame and the
     // scroll bar's room.
     int VolutaLista() const;
-    // The list's viewport changing width.
+    // The list's viewport changing width; the list's side settling.
     bool eventFilter(QObject* o, QEvent* e) override;
+
+    // The divider between the tree and the list follows its rule
+    // (DivisoreIniziale) from now on: at the first activation, whenever the
+    // list's side settles at another width, the tree is built anew or the
+    // list gets other rows; until the user moves it.
+    void SeguiDivisore();
+    // The tree takes the width of every menu it holds (closed types too, so
+    // that opening a type or a menu leaves it where it is), at least a
+    // quarter of the window, never more than the list leaves it with its
+    // rows whole; a bar the user stored wins.
+    void DivisoreIniziale();
+    // The divider the user stored, in pixels; 0 for none.
+    virtual int BarraMemorizzata() const { return 0; }
+    bool m_divisoreMosso = false;
 
     widgets::TreeNode nodoScelto() const;
     std::unique_ptr<Ui::ListaMenu> ui;
@@ -121,6 +140,7 @@ private:
     QString m_ultimaChiave;            // the key of the list shown, "" for none
     EsitoLista m_esito;
     bool m_primaAttivazione = true;
+    QTimer* m_divisore = nullptr;      // the divider's rule again once the layout settles
     int m_costruzione = 0;             // > 0 while code rebuilds the tree or the options
 };
 

@@ -34,8 +34,11 @@ ScaricoMenu::ScaricoMenu(QWidget* parent)
         const int c = ui->ListView1->AddColumn(QString(), 0);
         ui->ListView1->SetColumnWidth(c, 0);
     }
-    // The bar stays where it is.
+    // The bar is not for the user to move: it stands where the tree's menus
+    // and the list's rows want it, the rows (products' types and names,
+    // amounts) whole first, as in the shopping list.
     ui->imgSplit->handle(1)->setEnabled(false);
+    SeguiDivisore();
 
     m_creaLista = new QPushButton(TestoLingua(QStringLiteral("ScaricoMenu.cmdCreaLista.C"), QStringLiteral("Crea lista")),
                                   this);

@@ -28,17 +28,8 @@ protected:
     // The splitter bar where the settings keep it, or where the tree's
     // entries want it.
     void PrimaAttivazione() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-
-private:
-    // The tree takes the width of every menu it holds (closed types too, so
-    // that opening a type or a menu leaves it where it is), at least a
-    // quarter of the window, never more than the list leaves it with every
-    // column inside; a bar the user stored wins. Until the user moves it.
-    void DivisoreIniziale();
-
-    bool m_divisoreMosso = false;
-    QTimer* m_divisore = nullptr;   // the rule again once the layout settles
+    // The bar the settings keep.
+    int BarraMemorizzata() const override;
 };
 
 } // namespace lists

@@ -29,6 +29,17 @@ using widgets::TreeNode;
 
 namespace {
 
+// A menu the tree still lists that the archive no longer holds: its box
+// names it.
+class MenuScomparso : public dao::DaoError, public ErroreDetto {
+public:
+    explicit MenuScomparso(const QString& nome)
+        : dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."))
+        , ErroreDetto(TestoMessaggio(1076).arg(ValoreMostrato(nome)), 48)
+    {
+    }
+};
+
 const QColor kGrigio(192, 192, 192);
 const QColor kGrigioChiaro(224, 224, 224);
 
@@ -241,8 +252,17 @@ void Menu::preparaScheda()
 void Menu::caricaMenu(const QString& id)
 {
     const std::optional<MenuLetto> m = LeggiMenu(id);
-    if (!m)
-        throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+    if (!m) {
+        // Gone from the archive since the tree was read (another program
+        // or session deleted it): the menu the cook clicked is named.
+        QString nome = id;
+        for (const TreeNode& n : ui->TreeView1->Nodes())
+            if (n.Tag() == id) {
+                nome = n.Text();
+                break;
+            }
+        throw MenuScomparso(nome);
+    }
     m_idCaricato = m->id;
     for (int i = 0; i < kCaselle; ++i)
         ScriviTestoIntero(m_txt1[i], m->caselle[i]);

@@ -62,6 +62,8 @@ void ControlloReport::Azzera()
     PageZoom = 100;
     UltimoErrore = 0;
     DescrizioneErrore.clear();
+    CausaErrore = 0;
+    DescrizioneCausa.clear();
     UltimaAnteprima.clear();
     UltimoDocumento.reset();
     DopoStampa = nullptr;

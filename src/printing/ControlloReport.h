@@ -48,6 +48,8 @@ public:
     int PageZoom = 100;
     int UltimoErrore = 0;                // the last PrintReport result (0 success)
     QString DescrizioneErrore;           // what went wrong, for the log and the tests
+    int CausaErrore = 0;                 // the archive's own failure under it (0 none)
+    QString DescrizioneCausa;            // and its description, naming the table or column
     QPointer<QWidget> UltimaAnteprima;   // the last preview window opened
     std::shared_ptr<report::ReportDocument> UltimoDocumento;
     // Called after each report was sent to its destination, with the title

@@ -2,6 +2,7 @@
 #include "printing/ControlloReport.h"
 #include "printing/SchedaRicetta.h"
 #include "printing/StampaReport.h"
+#include "platform/report/ReportPreview.h"
 
 #include "services/ChiaveRecord.h"
 #include "services/Formato.h"
@@ -9,6 +10,7 @@
 #include "services/Messaggi.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSet>
 #include <cmath>
 #include <deque>
@@ -270,6 +272,20 @@ void StampaSchedeRicette(const QString& nomeReport, bool destinazioneAttuale, da
     } ripristino{controllo, destinazionePrima};
 
     const QString percorso = G().PercorsoProgramma + nomeReport;
+    // The first card is the one asked for (the recipe, the menu's first
+    // dish); the base cards that follow it open their previews after it.
+    QPointer<QWidget> primaAnteprima;
+    const QPointer<QWidget> anteprimaDiPrima = controllo.UltimaAnteprima;
+    struct Davanti {
+        ControlloReport& c;
+        QPointer<QWidget>& prima;
+        ~Davanti()
+        {
+            if (prima && prima != c.UltimaAnteprima)
+                report::ReportPreview::bringToFront(qobject_cast<report::ReportPreview*>(prima.data()),
+                                                    c.WindowState == 2);
+        }
+    } davanti{controllo, primaAnteprima};
     try {
         dao::Recordset lista = db.OpenRecordset(QStringLiteral("x rptSchedeRicette"), dao::dbOpenTable);
         for (; !lista.Eof(); lista.MoveNext()) {
@@ -290,6 +306,8 @@ void StampaSchedeRicette(const QString& nomeReport, bool destinazioneAttuale, da
                 continue;
             StampaReport(percorso, QStringLiteral("Scheda Ricetta"), QStringLiteral("{Ricette.Id_Ricetta} = ") + id,
                          parametriScheda(fattori, scheda));
+            if (!primaAnteprima && controllo.UltimaAnteprima != anteprimaDiPrima)
+                primaAnteprima = controllo.UltimaAnteprima;
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         lista.Close();

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include "printing/ControlloReport.h"
 #include "printing/ImmagineScheda.h"
+#include "platform/report/Expression.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportTemplate.h"
 #include "platform/report/ReportTexts.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -27,6 +29,7 @@ constexpr int MessaggioModelloDanneggiato = 975;
 constexpr int MessaggioOltreLimiti = 1001;
 constexpr int MessaggioModelloMancante = 1037;
 constexpr int MessaggioCodiceErrore = 1038;
+constexpr int MessaggioModelloLetto = 1070;
 
 // The preview's size for a narrow main window, in twips as designed.
 constexpr int LarghezzaAnteprima = 11900;
@@ -111,6 +114,19 @@ std::optional<LimiteStampa> LimiteSuperato(int codice)
         return limite(report::MaxReportCharacters, "Stampe.LimiteCaratteri.C", "caratteri di testo");
     case report::code::TooManyBandCharacters:
         return limite(report::MaxBandCharacters, "Stampe.LimiteCaratteriBanda.C", "caratteri di testo in una banda");
+    // What the template itself asks for: a size, a nesting, a length.
+    case report::code::TooLargeMeasure:
+        return limite(qint64(report::MaxTemplateMillimetres), "Stampe.LimiteMisura.C", "millimetri in una misura");
+    case report::code::TooLargeFont:
+        return limite(qint64(report::MaxFontPoints), "Stampe.LimiteCarattere.C", "punti di carattere");
+    case report::code::TooThickPen:
+        return limite(qint64(report::MaxPenMillimetres), "Stampe.LimiteTratto.C", "millimetri di spessore di una linea");
+    case report::code::TooDeepExpression:
+        return limite(report::MaxExpressionDepth, "Stampe.LimiteAnnidamento.C", "livelli di parentesi in un'espressione");
+    case report::code::TooLongExpression:
+        return limite(report::MaxExpressionLength, "Stampe.LimiteEspressione.C", "caratteri in un'espressione");
+    case report::code::TooDeepSubreports:
+        return limite(report::MaxSubReportDepth, "Stampe.LimiteLivelliSottoReport.C", "livelli di sotto-report");
     default:
         return std::nullopt;
     }
@@ -131,6 +147,8 @@ int PrintReport(const QString& percorso, const QString& titolo, const QString& f
     ControlloReport& c = ControlloReport::Istanza();
     c.UltimoErrore = 0;
     c.DescrizioneErrore.clear();
+    c.CausaErrore = 0;
+    c.DescrizioneCausa.clear();
     c.UltimoDocumento.reset();
     try {
         const report::ReportRequest r = richiesta(percorso, titolo, formula, orientamento, parametri);
@@ -171,6 +189,8 @@ int PrintReport(const QString& percorso, const QString& titolo, const QString& f
     } catch (const report::ReportError& e) {
         c.UltimoErrore = e.number();
         c.DescrizioneErrore = e.description();
+        c.CausaErrore = e.causeNumber();
+        c.DescrizioneCausa = e.causeDescription();
     } catch (const dao::DaoError& e) {
         c.UltimoErrore = e.number();
         c.DescrizioneErrore = e.description();
@@ -220,7 +240,8 @@ void StampaReport(const QString& percorso, const QString& titolo, const QString&
     if (esito == 0)
         return;
     if (const std::optional<LimiteStampa> limite = LimiteSuperato(esito)) {
-        MostraBox(TestoMessaggio(MessaggioOltreLimiti).arg(limite->quanti).arg(limite->cosa) + QLatin1Char('\n')
+        MostraBox(TestoMessaggio(MessaggioOltreLimiti).arg(LocaleLingua().toString(limite->quanti)).arg(limite->cosa)
+                      + QLatin1Char('\n')
                       + QDir::toNativeSeparators(percorso),
                   48);
         return;
@@ -242,11 +263,18 @@ void StampaReport(const QString& percorso, const QString& titolo, const QString&
     // table, and the archive's failures have words of their own: they say
     // what went wrong in the user's words; any other failure is named by
     // its code, in the user's words too.
+    // A read of the archive that failed says what the archive lacks or
+    // refused (the table or column, in the user's words) and the template
+    // that asked for it.
     QString motivo;
     if (esito == report::code::OutputError || esito == report::code::NoPages)
         motivo = c.DescrizioneErrore;
     else if (const QString parole = DescrizioneErrore(esito, c.DescrizioneErrore); parole != c.DescrizioneErrore)
         motivo = parole;
+    else if (const QString causa = DescrizioneErrore(c.CausaErrore, c.DescrizioneCausa);
+             c.CausaErrore != 0 && causa != c.DescrizioneCausa)
+        motivo = causa + QLatin1Char('\n') + TestoMessaggio(MessaggioModelloLetto) + QLatin1Char(' ')
+                 + QDir::toNativeSeparators(percorso);
     else
         motivo = TestoMessaggio(MessaggioCodiceErrore) + QString::number(esito);
     Messaggio(QStringLiteral("034") + motivo);

@@ -231,6 +231,15 @@ EsitoControllo ControllaCampiObbligatori(const SchedaProdotto& s)
     // nutrition values away from the rest of a recipe.
     if (const auto scarto = ValoreCasella(s.txt1[kScarto].trimmed()); scarto && *scarto > 100)
         return {9, TestoMessaggio(956), QStringLiteral("txt1_18")};
+    // The contents of one purchase unit divides its price into a price per
+    // kilo or litre in every recipe and list: zero prices nothing. Empty
+    // says the unit is priced as it stands.
+    if (const QString contenuta = s.txt1[kQtaContenuta].trimmed();
+        !contenuta.isEmpty() && ValoreCasella(contenuta) == 0.0)
+        return {11,
+                TestoMessaggio(1075).arg(TestoLingua(QStringLiteral("Prodotti.pnl1.7.C"),
+                                                     QStringLiteral("Quantit\u00e0 contenuta (Kg/Lt)")).trimmed()),
+                QStringLiteral("txt1_9")};
     // The nutrition boxes take any text; one that is no number would stop
     // the save at the archive's conversion with its bare error. The cook is
     // told which box, by the caption the card shows beside it.

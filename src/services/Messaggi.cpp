@@ -2,12 +2,14 @@
 #include "services/StatoMessaggio.h"
 
 #include "platform/dao/dao.h"
+#include "platform/widgets/ControlError.h"
 #include "services/Formato.h"
 #include "services/Globali.h"
 #include "services/TestoSemplice.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDebug>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -723,6 +725,23 @@ namespace {
 constexpr int MessaggioMancaNelFile = 898;
 constexpr int MessaggioCercatoDiAltroTipo = 1035;
 constexpr int MessaggioOperazioneRifiutata = 1036;
+// A failure that is not the archive's: an item a window's list or tree no
+// longer holds, anything else the program could not finish.
+constexpr int MessaggioElementoMancante = 1071;
+constexpr int MessaggioNonEseguita = 1072;
+
+// Entry n, or `altrimenti` when the message table cannot give it (not
+// loaded yet, or still the neutral text of a new entry).
+QString TestoInLingua(int n, const QString& altrimenti)
+{
+    QString testo;
+    try {
+        testo = TestoMessaggio(n);
+    } catch (...) {
+        testo.clear();
+    }
+    return testo.isEmpty() || Segnaposto(testo) ? altrimenti : testo;
+}
 
 // A text on one line: line breaks and control characters become blanks,
 // blanks in a row one.
@@ -845,7 +864,16 @@ ErroreLetto LeggiErrore(const std::exception& e)
 {
     if (const auto* d = dynamic_cast<const dao::DaoError*>(&e))
         return {d->number(), DescrizioneErrore(d->number(), d->description())};
-    return {5, QString::fromLocal8Bit(e.what())};
+    // Any other failure (a control's, the library's) speaks English of its
+    // own: the box says in the user's words what happened, the original
+    // goes to the log for whoever looks into it.
+    qWarning().noquote() << "Errore:" << QString::fromLocal8Bit(e.what());
+    if (const auto* c = dynamic_cast<const widgets::ControlError*>(&e)) {
+        if (c->number() == widgets::err::ElementNotFound || c->number() == widgets::err::InvalidIndex)
+            return {c->number(), TestoInLingua(MessaggioElementoMancante, QString::fromLocal8Bit(e.what()))};
+        return {c->number(), TestoInLingua(MessaggioNonEseguita, QString::fromLocal8Bit(e.what()))};
+    }
+    return {5, TestoInLingua(MessaggioNonEseguita, QString::fromLocal8Bit(e.what()))};
 }
 
 QString ValoreMostrato(const QString& valore)
@@ -873,6 +901,11 @@ bool MostraErroreDetto(const std::exception& e)
         return true;
     }
     return false;
+}
+
+void ErroreCriticoSconosciuto(const QString& luogo)
+{
+    ErroreCritico(luogo, 5, TestoInLingua(MessaggioNonEseguita, QStringLiteral("Unknown error")));
 }
 
 void ErroreCritico(const QString& luogo, const std::exception& e)

@@ -116,9 +116,14 @@ bool MostraErroreDetto(const std::exception& e);
 void ErroreCritico(const QString& luogo, int numero, const QString& descrizione);
 // The same from a caught exception: an ErroreDetto shows its own box, a
 // table without numbers left its refusal (TestoNumerazioneFinita);
-// dao::DaoError gives its Jet number; any other exception the number 5 and
-// its what().
+// dao::DaoError gives its Jet number; a keyed control's failure its number
+// and any other exception the number 5, both in the user's words (their
+// what() goes to the log).
 void ErroreCritico(const QString& luogo, const std::exception& e);
+
+// The same for a failure that carries nothing to read: number 5, in the
+// user's words.
+void ErroreCriticoSconosciuto(const QString& luogo);
 
 // The number and description of a caught failure, as ErroreCritico reads
 // them, for the boxes that word the failure their own way.
@@ -141,7 +146,7 @@ bool Protetto(const QString& luogo, F&& f)
     } catch (const std::exception& e) {
         ErroreCritico(luogo, e);
     } catch (...) {
-        ErroreCritico(luogo, 5, QStringLiteral("Unknown error"));
+        ErroreCriticoSconosciuto(luogo);
     }
     return false;
 }

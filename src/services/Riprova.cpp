@@ -107,7 +107,7 @@ bool InTransazione(dao::Workspace& ws, int massimoRiprove,
     } catch (const std::exception& e) {
         ErroreCritico(QString(), e);
     } catch (...) {
-        ErroreCritico(QString(), 5, QStringLiteral("Unknown error"));
+        ErroreCriticoSconosciuto(QString());
     }
     return false;
 }

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -232,10 +233,17 @@ void Main::costruisciMenu()
                     a->setCheckable(true);
                 const QString nome = v.nome;
                 connect(a, &QAction::triggered, this, [this, a, nome] {
+                    // A command was chosen: the focus goes where it puts it
+                    // (a window it opens takes the keyboard), not back to
+                    // the control the menu was opened from.
+                    m_fuocoPrimaDelMenu = nullptr;
                     // The commands set the tick themselves.
                     if (a->isCheckable())
                         a->setChecked(!a->isChecked());
+                    QMdiSubWindow* prima = m_area->activeSubWindow();
                     Protetto(QString(), [&] { EseguiVoce(nome); });
+                    if (QMdiSubWindow* dopo = m_area->activeSubWindow(); dopo && dopo != prima)
+                        tieniDavanti(dopo);
                 });
             }
         }
@@ -266,6 +274,23 @@ void Main::ridaiFuocoAllaChiusura(QMenu* menu)
             m_fuocoPrimaDelMenu->setFocus(Qt::PopupFocusReason);
             m_fuocoPrimaDelMenu = nullptr;
         });
+    });
+}
+
+// The menu bar, left by the keys (Alt, a letter, Enter), gives the focus
+// back to the control that had it before Alt once the command has run: the
+// window that control lies in would come back to the front over the one the
+// command opened. The window opened stays in front, with the keyboard.
+void Main::tieniDavanti(QMdiSubWindow* finestra)
+{
+    QPointer<QMdiSubWindow> davanti(finestra);
+    QTimer::singleShot(0, this, [this, davanti] {
+        if (!davanti || davanti->mdiArea() != m_area || !davanti->isVisible() || QApplication::activeModalWidget()
+            || QApplication::activePopupWidget() || m_area->activeSubWindow() == davanti)
+            return;
+        m_area->setActiveSubWindow(davanti);
+        if (QWidget* w = davanti->widget(); w && !w->isAncestorOf(QApplication::focusWidget()))
+            (w->focusWidget() ? w->focusWidget() : w)->setFocus(Qt::ActiveWindowFocusReason);
     });
 }
 
@@ -836,6 +861,24 @@ bool Main::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QMainWindow::eventFilter(o, e);
+}
+
+// The close key of the active window reaches its frame from inside it. Where
+// no control of a window holds the focus (the toolbar after a drop-down, a
+// window whose boxes are all switched off, nothing at all) the key comes up
+// to the frame unused: it closes the active window all the same, as its
+// close button does.
+void Main::keyPressEvent(QKeyEvent* e)
+{
+    if (QKeySequence(e->keyCombination()) == shell::TastoChiusura() && !QApplication::activeModalWidget()
+        && !QApplication::activePopupWidget()) {
+        if (QMdiSubWindow* s = m_area->activeSubWindow()) {
+            e->accept();
+            s->close();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(e);
 }
 
 void Main::changeEvent(QEvent* e)

@@ -183,9 +183,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void costruisciMenu();
+    // Keeps a window a command of the bar opened in front once the bar has
+    // handed the focus back (next turn of the event loop).
+    void tieniDavanti(QMdiSubWindow* finestra);
     void costruisciToolbar();
     void costruisciBarraStato();
     void registraComandiInterni();

@@ -16,6 +16,10 @@
 #include "services/Finestre.h"
 #include "services/Messaggi.h"
 #include "support/Attese.h"
+#include "support/Fuoco.h"
+#include "support/Interrogazioni.h"
+#include "warehouse/ArchivioRettifiche.h"
+#include "warehouse/Rettifiche.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,12 +29,17 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWindow>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -228,6 +237,9 @@ private slots:
     void chiusuraConModifiche();
     void nuovoDallaRadice_data();
     void nuovoDallaRadice();
+    void chiusuraSenzaCasella();
+    void davantiDallaBarra_data() { DatiFinestre(); }
+    void davantiDallaBarra();
 };
 
 // Every shortcut of the menu tree in every kind of box of the window. The
@@ -423,6 +435,129 @@ void TestScorciatoie::nuovoDallaRadice()
     albero->setFocus();
     Premi(QKeySequence(Qt::CTRL | Qt::Key_N));
     QCOMPARE(eseguita.size(), 1);
+    QVERIFY2(guardia.aperti.isEmpty(), qPrintable(guardia.aperti.join(QLatin1Char('|'))));
+}
+
+// Ctrl+F4 where no box of the active window holds the focus closes that
+// window all the same: the focus on the toolbar after one of its drop-down
+// lists, a saved adjustment shown with every box switched off.
+void TestScorciatoie::chiusuraSenzaCasella()
+{
+    Programma p;
+    Guardia guardia;
+    QWindow* cornice = p.m->windowHandle();
+    const auto chiusa = [&p](QMdiSubWindow* sw) { return !p.m->AreaMdi()->subWindowList().contains(sw); };
+
+    QVERIFY(p.apri(QStringLiteral("Menu_06_01"), QStringLiteral("Prodotti")));
+    QMdiSubWindow* prodotti = p.attiva();
+    QToolButton* tendina = nullptr;
+    for (QToolButton* b : p.m->BarraStrumenti()->findChildren<QToolButton*>())
+        if (b->menu() && b->isVisible() && b->isEnabled())
+            tendina = b;
+    QVERIFY(tendina);
+    QTimer::singleShot(0, p.m.get(), [] {
+        if (QWidget* lista = QApplication::activePopupWidget())
+            QTest::keyClick(lista, Qt::Key_Escape);
+    });
+    tendina->showMenu();
+    QApplication::setActiveWindow(p.m.get());
+    tendina->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY2_WITH_TIMEOUT(tendina->hasFocus(), qPrintable(supporto::Nome(QApplication::focusWidget())),
+                              supporto::Attesa());
+    QTest::keyClick(cornice, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY2_WITH_TIMEOUT(chiusa(prodotti), "the toolbar", supporto::Attesa());
+
+    // a saved adjustment of one product
+    const qint64 prodotto = supporto::InserisciRiga(
+        G().DB, QStringLiteral("Prodotti"),
+        {{QStringLiteral("Descrizione"), QStringLiteral("Farina 00")}, {QStringLiteral("Id_Tipo"), QStringLiteral("010")},
+         {QStringLiteral("Id_SottoTipo"), QStringLiteral("010")}, {QStringLiteral("Id_UnitaMisura"), QStringLiteral("010")},
+         {QStringLiteral("Id_UnitaMisuraAcq"), QStringLiteral("010")}, {QStringLiteral("QtaContenuta"), 1},
+         {QStringLiteral("Prezzo"), 1.5}});
+    supporto::InserisciRiga(G().DB, QStringLiteral("T_RESPONSABILE"),
+                            {{QStringLiteral("Codice"), 901}, {QStringLiteral("Descrizione"), QStringLiteral("Anna")}});
+    Rettifica r;
+    r.numero = QStringLiteral("INV-1");
+    r.data = QStringLiteral("01/03/2024");
+    r.responsabile = QStringLiteral("Anna");
+    RigaRettifica riga;
+    riga.descrizione = QStringLiteral("Farina 00");
+    riga.nuovaGiacenza = 3;
+    riga.idProdotto = prodotto;
+    r.righe << riga;
+    QVERIFY(ArchivioRettifiche().SalvaDati(r));
+    auto* rettifiche = qobject_cast<Rettifiche*>(p.apri(QStringLiteral("Menu_09_03"), QStringLiteral("Rettifiche")));
+    QVERIFY(rettifiche);
+    QMdiSubWindow* sw = p.attiva();
+    QVERIFY(rettifiche->ApriRettifiche(r.id));
+    QVERIFY(supporto::Assestato(p.m.get()));
+    // (every box of a saved adjustment is switched off, the number's too)
+    QVERIFY(!rettifiche->findChild<QLineEdit*>(QStringLiteral("txt1_0"))->isEnabled()
+            || rettifiche->findChild<QLineEdit*>(QStringLiteral("txt1_0"))->isReadOnly());
+    QTest::keyClick(cornice, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY2_WITH_TIMEOUT(chiusa(sw), "the saved adjustment", supporto::Attesa());
+    QVERIFY2(guardia.aperti.isEmpty(), qPrintable(guardia.aperti.join(QLatin1Char('|'))));
+}
+
+// The warehouse windows chosen from the menu bar over another window
+// (Magazzino clicked, then the item): the window asked for comes to the
+// front, active, and the next key goes to it, not back to the window that
+// had the focus before the menu opened.
+void TestScorciatoie::davantiDallaBarra()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, finestra);
+    Programma p;
+    Guardia guardia;
+    QWidget* sotto = p.apri(voce, finestra);
+    QVERIFY2(sotto, qPrintable(finestra));
+    QMdiSubWindow* sottoSw = p.attiva();
+    QMenu* magazzino = p.m->menuBar()->findChild<QMenu*>(QStringLiteral("Menu_09"));
+    QVERIFY(magazzino);
+    struct Richiesta {
+        const char* voce;
+        const char* finestra;
+    };
+    for (const Richiesta& r : {Richiesta{"Menu_09_02", "Carico"}, Richiesta{"Menu_09_03", "Rettifiche"}}) {
+        if (finestra == QLatin1String(r.finestra))
+            continue;
+        {
+            const QString dove = QStringLiteral("%1 over %2").arg(QLatin1String(r.finestra), finestra);
+            p.m->AreaMdi()->setActiveSubWindow(sottoSw);
+            QWidget* casella = Caselle(sotto).value(0).second;
+            if (!casella)
+                casella = sotto->focusWidget() ? sotto->focusWidget() : sotto->nextInFocusChain();
+            casella->setFocus();
+            QTRY_VERIFY2_WITH_TIMEOUT(sotto->isAncestorOf(QApplication::focusWidget()), qPrintable(dove),
+                                      supporto::Attesa());
+            QWindow* cornice = p.m->windowHandle();
+            // Magazzino clicked on the menu bar, then the item in its menu
+            const QRect barra = p.m->menuBar()->actionGeometry(magazzino->menuAction());
+            QTest::mouseClick(cornice, Qt::LeftButton, {}, p.m->menuBar()->mapTo(p.m.get(), barra.center()));
+            QTRY_VERIFY2_WITH_TIMEOUT(magazzino->isVisible(), qPrintable(dove), supporto::Attesa());
+            const QPoint punto = magazzino->actionGeometry(p.m->Voce(QLatin1String(r.voce))).center();
+            QTest::mouseMove(magazzino->windowHandle(), punto);
+            QTest::mouseClick(magazzino->windowHandle(), Qt::LeftButton, {}, punto);
+            QTRY_VERIFY2_WITH_TIMEOUT(!magazzino->isVisible(), qPrintable(dove), supporto::Attesa());
+            QVERIFY(supporto::Assestato(p.m.get()));
+            QMdiSubWindow* attiva = p.attiva();
+            QVERIFY2(attiva && attiva->widget()->objectName() == QLatin1String(r.finestra),
+                     qPrintable(dove + QStringLiteral(": the active window is ")
+                                + (attiva ? attiva->widget()->objectName() : QStringLiteral("none"))
+                                + QStringLiteral(", %1 open").arg(p.m->AreaMdi()->subWindowList().size())));
+            QWidget* nuova = attiva->widget();
+            QVERIFY2(nuova->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(dove + QStringLiteral(": the focus is on ") + supporto::Nome(QApplication::focusWidget())));
+            // the next key, as the keyboard sends it, moves inside it
+            QTest::keyClick(cornice, Qt::Key_Tab);
+            QVERIFY(supporto::Assestato(p.m.get()));
+            QVERIFY2(nuova->isAncestorOf(QApplication::focusWidget()) && p.attiva() == attiva, qPrintable(dove));
+            G().UscitaInCorso = true;   // closed without the save questions
+            attiva->close();
+            G().UscitaInCorso = false;
+            QTRY_VERIFY_WITH_TIMEOUT(!p.m->AreaMdi()->subWindowList().contains(attiva), supporto::Attesa());
+        }
+    }
     QVERIFY2(guardia.aperti.isEmpty(), qPrintable(guardia.aperti.join(QLatin1Char('|'))));
 }
 

@@ -108,28 +108,49 @@ void TestSpazioNomi::listaSpesa_data()
 {
     QTest::addColumn<QString>("lingua");
     QTest::addColumn<bool>("lunghi");
+    QTest::addColumn<bool>("scarico");   // the stock document's "Crea lista da menu"
     for (const char* lingua : {"Italiano", "English"}) {
-        QTest::addRow("%s", lingua) << lingua << false;
-        QTest::addRow("%s, 40-character names", lingua) << lingua << true;
+        QTest::addRow("%s", lingua) << lingua << false << false;
+        QTest::addRow("%s, 40-character names", lingua) << lingua << true << false;
+        QTest::addRow("%s, from the stock document", lingua) << lingua << false << true;
+        QTest::addRow("%s, 40-character names, from the stock document", lingua) << lingua << true << true;
     }
 }
 
-// Operazioni > Spesa Menu, the 100-character menu clicked: the products'
-// names keep at least the designed width, every name (of 40 characters
-// too) and every product type whole, every column inside the list; the tree
-// is the side that is narrower than its entries.
+// Operazioni > Spesa Menu (or the list a new stock document makes from a
+// menu, its twin), the 100-character menu clicked: the products' names
+// keep at least the designed width, every name (of 40 characters too) and
+// every product type whole, every column inside the list; the tree is the
+// side that is narrower than its entries.
 void TestSpazioNomi::listaSpesa()
 {
     QFETCH(QString, lingua);
     QFETCH(bool, lunghi);
+    QFETCH(bool, scarico);
     Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     const QStringList& prodotti = lunghi ? kProdottiLunghi : kProdotti;
     MenuLungo(c, prodotti);
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_02"));
-    QVERIFY(sw);
-    QWidget* w = sw->widget();
-    QCOMPARE(w->objectName(), QStringLiteral("SpesaMenu"));
+    QWidget* w = nullptr;
+    if (scarico) {
+        QMdiSubWindow* documento = c.comando(QStringLiteral("Menu_09_02"));
+        QVERIFY(documento);
+        QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")));
+        auto* crea = documento->widget()->findChild<QAbstractButton*>(QStringLiteral("cmdMenu"));
+        QVERIFY(crea);
+        QTRY_VERIFY_WITH_TIMEOUT(crea->isEnabled(), supporto::Attesa());
+        QTest::mouseClick(crea, Qt::LeftButton);
+        QMdiSubWindow* lista = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
+                    && lista->widget()->objectName() == QLatin1String("ScaricoMenu"), supporto::Attesa());
+        w = lista->widget();
+    } else {
+        QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_02"));
+        QVERIFY(sw);
+        w = sw->widget();
+        QCOMPARE(w->objectName(), QStringLiteral("SpesaMenu"));
+    }
+    QVERIFY(supporto::Assestato(w));
     supporto::ApriDalAlbero(w, kMenuLungo.left(30));
     auto* l = w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
     auto* t = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));

@@ -43,7 +43,7 @@ void RigheModelli()
     QTest::addColumn<bool>("archivio");          // its template lies in the archive folder
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("modello");
-    QTest::addColumn<int>("limite");             // the limit's number
+    QTest::addColumn<QString>("limite");         // the limit's figure, grouped as in Italian
     QTest::addColumn<QString>("cosa");           // its caption: what it counts
 
     const QByteArray riga = R"("details": {"height": 5, "items": [{"type": "field", "value": "{L3.Italiano}"}]})";
@@ -53,14 +53,14 @@ void RigheModelli()
         << "Menu_03_16_01" << true << "ElencoFornitoriCompleto.rpt"
         << QByteArray(R"({"mestolixReport": 1, "data": {"table": "Lingue"}, "details": {"height": 5, "subreport": )")
                + dentro + "}}"
-        << int(report::MaxReportBands) << "Stampe.LimiteBande.C";
+        << "200.000" << "Stampe.LimiteBande.C";
     QTest::newRow("tabella unita a se stessa due volte")
         << "Menu_03_16_02" << true << "ElencoFornitoriSintetico.rpt"
         << QByteArray(R"({"mestolixReport": 1, "data": {"table": "Lingue", "joins": [)"
                       R"({"kind": "inner", "table": "Lingue", "as": "L2", "on": [["L2.Chiave", "L2.Chiave"]]},)"
                       R"({"kind": "inner", "table": "Lingue", "as": "L3", "on": [["L3.Chiave", "L3.Chiave"]]}],)"
                       R"( "sort": ["L3.Italiano"]}, )") + riga + "}"
-        << int(report::MaxReportRows) << "Stampe.LimiteRighe.C";
+        << "200.000" << "Stampe.LimiteRighe.C";
     QByteArrayList campi;
     for (int i = 0; i < 412; ++i)
         campi << R"({"type": "text", "y": )" + QByteArray::number(i * 2)
@@ -69,7 +69,7 @@ void RigheModelli()
         << "Menu_03_19_01" << true << "ElencoRettifiche.rpt"
         << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 1000, "items": [)") + campi.join(',')
                + "]}}"
-        << int(report::MaxBandCharacters) << "Stampe.LimiteCaratteriBanda.C";
+        << "250.000" << "Stampe.LimiteCaratteriBanda.C";
     // A growing text of 200,000 characters, within what one band lays out,
     // printed over and over until the report's characters are passed.
     const QByteArray lungo = R"({"type": "text", "w": 180, "h": 5, "wrap": true, "grow": true, "text": ")"
@@ -78,19 +78,19 @@ void RigheModelli()
         << "Menu_03_19_01" << true << "ElencoRettifiche.rpt"
         << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "repeat": 26, "items": [)") + lungo
                + "]}}"
-        << int(report::MaxReportCharacters) << "Stampe.LimiteCaratteri.C";
+        << "5.000.000" << "Stampe.LimiteCaratteri.C";
     QTest::newRow("un testo di 200.000 caratteri per ogni didascalia")
         << "Menu_03_16_02" << true << "ElencoFornitoriSintetico.rpt"
         << QByteArray(R"({"mestolixReport": 1, "data": {"table": "Lingue"}, "details": {"height": 5, "items": [)")
                + lungo + "]}}"
-        << int(report::MaxReportCharacters) << "Stampe.LimiteCaratteri.C";
+        << "5.000.000" << "Stampe.LimiteCaratteri.C";
     QByteArrayList metri;
     for (int i = 0; i < 8; ++i)
         metri << R"({"height": 1000, "repeat": 1000, "items": [{"type": "text", "text": "x"}]})";
     QTest::newRow("bande di un metro ripetute in decine di migliaia di pagine")
         << "Menu_03_16_01" << true << "ElencoFornitoriCompleto.rpt"
         << QByteArray(R"({"mestolixReport": 1, "reportFooter": [)") + metri.join(',') + "]}"
-        << int(report::MaxReportPages) << "Stampe.LimitePagine.C";
+        << "20.000" << "Stampe.LimitePagine.C";
 }
 
 } // namespace
@@ -105,7 +105,7 @@ private slots:
         QFETCH(bool, archivio);
         QFETCH(QString, file);
         QFETCH(QByteArray, modello);
-        QFETCH(int, limite);
+        QFETCH(QString, limite);
         QFETCH(QString, cosa);
 
         for (const char* lingua : {"Italiano", "English"}) {
@@ -127,7 +127,11 @@ private slots:
             // Not damaged: more than the program prints, which limit, the file.
             const QString nome = TestoLingua(cosa, QString());
             QVERIFY(!nome.isEmpty());
-            QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(1001).arg(limite).arg(nome) + QLatin1Char('\n')
+            // the figure grouped as the cook's language groups it
+            const QString cifra = QLatin1String(lingua) == QLatin1String("English")
+                                      ? QString(limite).replace(QLatin1Char('.'), QLatin1Char(','))
+                                      : limite;
+            QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(1001).arg(cifra).arg(nome) + QLatin1Char('\n')
                                                 + QDir::toNativeSeparators(percorso)});
             QCOMPARE(c.amb.boxes[0].stile, 48);
             QVERIFY(!c.amb.testi()[0].contains(TestoMessaggio(975)));

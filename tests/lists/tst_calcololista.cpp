@@ -846,7 +846,7 @@ private slots:
     {
         QTest::addColumn<Costruttore>("costruisci");
         QTest::addColumn<bool>("consumo");
-        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("numero");      // of the "#042" box; 0: the product's own box
 
         auto ricetta = [](ArchivioListe& a, QVM pesi, const QVariant& grammatura, QVM prodotto = {},
                           const QVariant& quantita = 0.1) {
@@ -869,12 +869,12 @@ private slots:
             << Costruttore([=](ArchivioListe& a) {
                    return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_UnitaMisuraAcq", "040"}, {"QtaContenuta", 0}});
                })
-            << false << 11;
+            << false << 0;
         QTest::newRow("0 contenuta in acquisto a confezioni")
             << Costruttore([=](ArchivioListe& a) {
                    return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_UnitaMisuraAcq", "050"}, {"QtaContenuta", 0}});
                })
-            << false << 11;
+            << false << 0;
         QTest::newRow("quantità vuota")
             << Costruttore([=](ArchivioListe& a) { return ricetta(a, {{"Porzioni", 1}}, "1", {}, QVariant()); })
             << false << 94;
@@ -885,6 +885,9 @@ private slots:
         QFETCH(bool, consumo);
         QFETCH(int, numero);
         ArchivioListe a;
+        while (G().TestiMessaggi.size() <= 1074)
+            G().TestiMessaggi << QStringLiteral("<%1>").arg(G().TestiMessaggi.size());
+        G().TestiMessaggi[1074] = QStringLiteral("<1074:%1>");
         const qint64 pane = a.articolo(QStringLiteral("Pane"), {{"QtaPorzione", 100}});
         // Earlier rows of the same run: the failure writes none of them.
         const Caso c = costruisci(a);
@@ -900,6 +903,12 @@ private slots:
         QCOMPARE(e.totale, QString());
         QCOMPARE(a.righeTabella(), 0);
         QCOMPARE(a.boxes.size(), 1);
+        if (numero == 0) {
+            // a contents of 0 that prices nothing: the product named
+            QCOMPARE(a.boxes[0].testo, QStringLiteral("<1074:Farina>"));
+            QCOMPARE(a.boxes[0].stile, 48);
+            return;
+        }
         QVERIFY2(a.boxes[0].testo.startsWith(QStringLiteral("#042\n<222>%1\n").arg(numero)),
                  qPrintable(a.boxes[0].testo));
         QCOMPARE(a.boxes[0].stile, 16);

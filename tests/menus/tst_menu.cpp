@@ -100,6 +100,7 @@ private slots:
     void albero();
     void filtro();
     void caricaMenu();
+    void menuEliminatoAltrove();
     void nuovoDallaRadice();
     void clicSalvaIlMenuMostrato();
     void salvataggioRifiutatoResta();
@@ -189,6 +190,22 @@ void TestMenu::caricaMenu()
     QVERIFY(b.box.box().isEmpty());
     // The selected type shows as current.
     QCOMPARE(b.albero()->Node(QStringLiteral("M000020")).Image(), QStringLiteral("TipoMenuSel"));
+}
+
+// A menu another program deleted after the tree was read, then clicked:
+// the box names the menu, in the cook's words, and the card loads nothing.
+void TestMenu::menuEliminatoAltrove()
+{
+    Banco b;
+    G().TestiMessaggi.resize(1080);
+    G().TestiMessaggi[1076] = QStringLiteral("<1076:%1>");
+    b.a.db().Execute(QStringLiteral("DELETE FROM Menu_Ricette WHERE Id_Menu = ?"), QVariantList{b.pranzo}, dao::dbFailOnError);
+    b.a.db().Execute(QStringLiteral("DELETE FROM Menu WHERE Id_Menu = ?"), QVariantList{b.pranzo}, dao::dbFailOnError);
+    b.apri(b.pranzo);
+    QCOMPARE(b.box.conta(), 1);
+    QCOMPARE(b.box.testo(), QStringLiteral("<1076:Pranzo>"));
+    QCOMPARE(b.box.stile(), 48);
+    QVERIFY(!b.applica());
 }
 
 void TestMenu::nuovoDallaRadice()

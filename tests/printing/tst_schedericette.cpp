@@ -6,6 +6,12 @@
 #include "platform/report/PdfText.h"
 #include "platform/report/ReportDocument.h"
 #include "printing/SchedeRicette.h"
+#include "platform/report/ReportPreview.h"
+#include "support/Attese.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <QPrinter>
 #include <QTest>
@@ -35,12 +41,14 @@ struct Stampate {
             titoli << titolo;
             testi << pdfPages(pdf).join(QStringLiteral("\f"));
             destinazioni << ControlloReport::Istanza().Destination();
+            documenti << d;
         };
     }
     ~Stampate() { ControlloReport::Istanza().DopoStampa = nullptr; }
     QStringList titoli;
     QStringList testi;
     QList<int> destinazioni;
+    QList<std::shared_ptr<report::ReportDocument>> documenti;
 
 private:
     AmbienteStampe& m_a;
@@ -69,6 +77,8 @@ private slots:
     void destination_data();
     void destination();
     void emptyListPrintsNothing();
+    void askedCardInFront_data();
+    void askedCardInFront();
 };
 
 void TestSchedeRicette::batches_data()
@@ -267,3 +277,49 @@ void TestSchedeRicette::emptyListPrintsNothing()
 
 QTEST_MAIN(TestSchedeRicette)
 #include "tst_schedericette.moc"
+
+void TestSchedeRicette::askedCardInFront_data()
+{
+    QTest::addColumn<int>("larghezza");
+    QTest::addColumn<bool>("massimizzata");
+    QTest::newRow("wide frame: maximised previews") << 1024 << true;
+    QTest::newRow("narrow frame: previews of their own size") << 700 << false;
+}
+
+// A recipe printed with the cards of its base recipes: each card opens a
+// preview, and the recipe's own card, the one asked for, ends in front,
+// active and at the size the previews open at, the base cards behind it.
+void TestSchedeRicette::askedCardInFront()
+{
+    QFETCH(int, larghezza);
+    QFETCH(bool, massimizzata);
+    ArchivioSchede a;
+    QMainWindow cornice;
+    auto* area = new QMdiArea(&cornice);
+    cornice.setCentralWidget(area);
+    cornice.resize(larghezza, 600);
+    cornice.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cornice));
+    ControlloReport& c = ControlloReport::Istanza();
+    c.ImpostaArea(area);
+    c.setDestination(ControlloReport::Anteprima);
+    PreparaSchedeRicette("S", "10", "1");
+    Stampate s(a);
+    StampaSchedeRicette("RicettaS.rpt", true);
+    QVERIFY2(a.boxes.isEmpty(), qPrintable(a.testi().join('\n')));
+    QCOMPARE(s.testi.size(), 4);
+    QVERIFY(hasLine(s.testi[0], {"Tagliatelle al ragù"}));
+    QCOMPARE(area->subWindowList().size(), 4);
+    QMdiSubWindow* prima = area->subWindowList().constFirst();
+    QTRY_COMPARE_WITH_TIMEOUT(area->activeSubWindow(), prima, supporto::Attesa());
+    QVERIFY(supporto::Assestato(&cornice));
+    QCOMPARE(area->activeSubWindow(), prima);
+    QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).constLast(), prima);
+    QCOMPARE(prima->isMaximized(), massimizzata);
+    auto* anteprima = qobject_cast<report::ReportPreview*>(prima->widget());
+    QVERIFY(anteprima);
+    QCOMPARE(anteprima->document(), s.documenti.constFirst());
+    for (QMdiSubWindow* sw : area->subWindowList())
+        delete sw;
+    c.ImpostaArea(nullptr);
+}

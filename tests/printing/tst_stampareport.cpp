@@ -43,6 +43,25 @@ void fornitori(AmbienteStampe& a)
 
 QString testoPdf(const QString& percorso) { return pdfPages(percorso).join(QString()); }
 
+// The message texts of the program in one language, as the program loads
+// them from its table (the column of data/messaggi.tsv named `lingua`).
+void CaricaTestiVeri(const QString& lingua)
+{
+    QFile f(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/messaggi.tsv"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read the message texts");
+    const QStringList righe = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    const int colonna = int(righe.value(0).mid(1).trimmed().split(QLatin1Char('\t')).indexOf(lingua));
+    if (colonna < 1)
+        qFatal("no column %s", qPrintable(lingua));
+    QStringList testi{QString()};
+    for (const QString& riga : righe.mid(1))
+        if (!riga.isEmpty())
+            testi << riga.split(QLatin1Char('\t')).value(colonna);
+    G().TestiMessaggi = testi;
+    G().Impostazioni.Lingua = lingua;
+}
+
 } // namespace
 
 class TestStampaReport : public QObject {
@@ -73,6 +92,8 @@ private slots:
     void damagedTemplateNamed();
     void outputFailureInTheUsersWords();
     void printerSetupWithoutAPrinter();
+    void archiveFailureNamed_data();
+    void archiveFailureNamed();
 };
 
 void TestStampaReport::emptyPathChangesNothing()
@@ -593,20 +614,35 @@ void TestStampaReport::fixedTextsFitTheirPlace()
 void TestStampaReport::damagedTemplateNamed_data()
 {
     QTest::addColumn<QByteArray>("testo");
-    QTest::newRow("not JSON") << QByteArray("Crystal");
+    QTest::addColumn<QString>("limite");   // "" for a damaged template
+    QTest::newRow("not JSON") << QByteArray("Crystal") << "";
+    // sound templates asking for more than the program lays out: the
+    // limit named, its figure grouped as the language groups it
     QTest::newRow("a band 1e9 mm tall")
-        << QByteArray(R"({"mestolixReport": 1, "details": {"height": 1e9}})");
+        << QByteArray(R"({"mestolixReport": 1, "details": {"height": 1e9}})") << "1.000 millimetri in una misura";
     QTest::newRow("200,000 nested brackets")
         << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"items": [{"type": "field", "value": ")")
-               + QByteArray(200000, '(') + "1" + QByteArray(200000, ')') + R"("}]}})";
+               + QByteArray(200000, '(') + "1" + QByteArray(200000, ')') + R"("}]}})"
+        << "10.000 caratteri in un'espressione";
+    QTest::newRow("sub-reports five deep")
+        << QByteArray(R"({"mestolixReport": 1, "details": {"height": 5, "subreport": )"
+                      R"({"data": {"table": "Fornitori"}, "details": {"height": 5, "subreport": )"
+                      R"({"data": {"table": "Fornitori"}, "details": {"height": 5, "subreport": )"
+                      R"({"data": {"table": "Fornitori"}, "details": {"height": 5, "subreport": )"
+                      R"({"data": {"table": "Fornitori"}, "details": {"height": 5, "subreport": )"
+                      R"({"data": {"table": "Fornitori"}, "details": {"height": 5}})"
+                      R"(}}}}}}}}}})")
+        << "4 livelli di sotto-report";
 }
 
 void TestStampaReport::damagedTemplateNamed()
 {
     QFETCH(QByteArray, testo);
+    QFETCH(QString, limite);
     AmbienteStampe a;
-    for (int i = G().TestiMessaggi.size(); i <= 980; ++i)
+    for (int i = G().TestiMessaggi.size(); i <= 1001; ++i)
         G().TestiMessaggi << QStringLiteral("E%1").arg(i);
+    G().TestiMessaggi[1001] = QStringLiteral("oltre %1 %2. Il modello è:");
     ControlloReport& c = ControlloReport::Istanza();
     c.setDestination(ControlloReport::File);
     c.FileDestinazione = a.percorso("danneggiato.pdf");
@@ -616,7 +652,10 @@ void TestStampaReport::damagedTemplateNamed()
     StampaReport(modello, QStringLiteral("Elenco"));
 
     QCOMPARE(a.boxes.size(), 1);
-    QCOMPARE(a.boxes[0].testo, QStringLiteral("E975 ") + QDir::toNativeSeparators(modello));
+    if (limite.isEmpty())
+        QCOMPARE(a.boxes[0].testo, QStringLiteral("E975 ") + QDir::toNativeSeparators(modello));
+    else
+        QCOMPARE(a.boxes[0].testo, QStringLiteral("oltre %1. Il modello è:\n").arg(limite) + QDir::toNativeSeparators(modello));
     QCOMPARE(a.boxes[0].stile, 48);
     QVERIFY(!QFile::exists(c.FileDestinazione));
     QVERIFY(!QApplication::overrideCursor());
@@ -662,3 +701,53 @@ void TestStampaReport::printerSetupWithoutAPrinter()
 
 QTEST_MAIN(TestStampaReport)
 #include "tst_stampareport.moc"
+
+void TestStampaReport::archiveFailureNamed_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<QString>("modello");   // in the archive folder
+    QTest::addColumn<QString>("sql");       // run on the archive first
+    QTest::addColumn<QString>("nome");      // what the box names
+    for (const char* lingua : {"Italiano", "English"}) {
+        QTest::addRow("%s: a table another tool dropped", lingua)
+            << lingua << "ElencoProdGiacMag.rpt" << "DROP TABLE T_UnitaMisura" << "T_UnitaMisura";
+        QTest::addRow("%s: a field naming a column the archive lacks", lingua)
+            << lingua << "Colonna.rpt" << "" << "Fornitori.Sconto";
+    }
+}
+
+// A print that fails reading the archive says, in the user's language,
+// what the archive lacks (the table or the column) and which template asked
+// for it, not the report engine's bare code.
+void TestStampaReport::archiveFailureNamed()
+{
+    QFETCH(QString, lingua);
+    QFETCH(QString, modello);
+    QFETCH(QString, sql);
+    QFETCH(QString, nome);
+    AmbienteStampe a;
+    fornitori(a);
+    const QString lingueDiPrima = G().Impostazioni.Lingua;
+    CaricaTestiVeri(lingua);
+    if (!sql.isEmpty())
+        a.esegui(sql);
+    scrivi(a.archivi + "Colonna.rpt", R"json({"mestolixReport": 1,
+      "data": {"table": "Fornitori", "sort": ["Fornitori.Codice"]},
+      "details": {"height": 5, "items": [
+        {"type": "field", "value": "{Fornitori.Descrizione} & ' ' & {Fornitori.Sconto}"}]}})json");
+    ControlloReport& c = ControlloReport::Istanza();
+    c.setDestination(ControlloReport::File);
+    c.FileDestinazione = a.percorso("archivio.pdf");
+    const QString percorso = a.archivi + modello;
+
+    StampaReport(percorso, QStringLiteral("Elenco"));
+    G().Impostazioni.Lingua = lingueDiPrima;
+
+    QCOMPARE(a.boxes.size(), 1);
+    const QStringList& t = G().TestiMessaggi;
+    QCOMPARE(a.boxes[0].testo, t[41] + '\n' + t[42] + '\n' + t[898] + nome + '\n' + t[1070] + ' '
+                                   + QDir::toNativeSeparators(percorso));
+    QCOMPARE(a.boxes[0].stile, 48);
+    QCOMPARE(c.UltimoErrore, int(report::code::DataError));
+    QVERIFY(!QFile::exists(c.FileDestinazione));
+}

@@ -266,7 +266,7 @@ private slots:
                                           {{"P", p, 50}});
         box.risposte << vbYes;
         QCOMPARE(ApplicaAggiornamento(scelta("150", ""), arc.db()).aggiornati, -1);
-        QVERIFY2(box.testi().join('|').contains(QStringLiteral("<Banchetto 6> from Coperti+Prezzo")),
+        QVERIFY2(box.testi().join('|').contains(QStringLiteral("<Banchetto 6> from Numero di coperti+Costo")),
                  qPrintable(box.testi().join('|')));
         QCOMPARE(arc.campoProdotto("Prezzo", p), 9000000.0);
         QCOMPARE(arc.campoMenu("CostoMenu", banchetto), 7.0);

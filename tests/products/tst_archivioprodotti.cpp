@@ -61,6 +61,13 @@ private slots:
                                                                << "txt1_30";
         QTest::newRow("nutrition value in figures") << "nutriente-3-12,5" << 0 << "" << "";
         QTest::newRow("nutrition value blank") << "nutriente-5-   " << 0 << "" << "";
+        // "contenuta-<text>": the contents of one purchase unit; zero prices
+        // nothing, empty prices the unit as it stands
+        QTest::newRow("contents zero") << "contenuta-0" << 11 << "M1075:Quantità contenuta (Kg/Lt)" << "txt1_9";
+        QTest::newRow("contents zero with decimals") << "contenuta-0,000" << 11 << "M1075:Quantità contenuta (Kg/Lt)"
+                                                     << "txt1_9";
+        QTest::newRow("contents of ten rolls") << "contenuta-0,6" << 0 << "" << "";
+        QTest::newRow("contents empty") << "contenuta-" << 0 << "" << "";
         QTest::newRow("everything missing: description first") << "tutto" << 1 << "002M327" << "txt1_0";
         QTest::newRow("valid") << "" << 0 << "" << "";
     }
@@ -71,11 +78,13 @@ private slots:
         QFETCH(QString, messaggio);
         QFETCH(QString, fuoco);
         ArchivioProdotti a;
-        while (G().TestiMessaggi.size() <= 957)
+        while (G().TestiMessaggi.size() <= 1075)
             G().TestiMessaggi.append(QString());
         G().TestiMessaggi[956] = QStringLiteral("M956");
         G().TestiMessaggi[957] = QStringLiteral("M957:%1");
+        G().TestiMessaggi[1075] = QStringLiteral("M1075:%1");
         SchedaProdotto s = SchedaValida();
+        if (campo.startsWith(QLatin1String("contenuta-"))) s.txt1[kQtaContenuta] = campo.mid(10);
         if (campo.startsWith(QLatin1String("scarto-"))) s.txt1[kScarto] = campo.mid(7);
         if (campo.startsWith(QLatin1String("nutriente-")))
             s.txt1[campo.section(QLatin1Char('-'), 1, 1).toInt()] = campo.section(QLatin1Char('-'), 2);

@@ -1,4 +1,5 @@
 // Coded message boxes, the status line, the timers and the critical error box.
+#include "platform/widgets/ControlError.h"
 #include "support/Attese.h"
 #include "support/Archivi.h"
 #include "platform/dao/dao.h"
@@ -330,8 +331,13 @@ private slots:
                                                  << "E890\nDescrizione";
         QTest::newRow("a key of another kind") << "Italiano" << 3464 << "Data type mismatch in criteria expression."
                                                << "E1035";
+        QTest::newRow("a key of another kind, its column") << "Italiano" << 3464
+                                                           << "Data type mismatch in criteria expression ('Id_Menu')."
+                                                           << "E1035\nId_Menu";
         QTest::newRow("an operation refused") << "English" << 3000 << "Reserved error (1); no such savepoint: x."
                                               << "E1036";
+        QTest::newRow("a write refused, its table")
+            << "Italiano" << 3000 << "Reserved error (1); datatype mismatch. (table 'Prodotti')" << "E1036\nProdotti";
         QTest::newRow("a file not found, its path") << "Italiano" << 3024 << "Could not find file '/tmp/a\nb.mdb'."
                                                     << "Impossibile trovare o aprire il file.\n/tmp/a b.mdb";
         QTest::newRow("no engine number") << "Italiano" << 57 << "Errore 'x' di un file" << "Errore 'x' di un file";
@@ -385,6 +391,23 @@ private slots:
         QVERIFY(sopra);
         // no one answered: not the question's Yes
         QCOMPARE(risposta, vbNo);
+    }
+
+    // A failure that is not the archive's (a keyed control's, the library's,
+    // one that carries nothing) reaches the box in the user's words, never
+    // in the English it was raised with.
+    void otherFailuresInTheUsersWords()
+    {
+        G().TestiMessaggi = Testi(1100);
+        QVERIFY(!Protetto(QStringLiteral("#005"), [] {
+            throw widgets::ControlError(widgets::err::ElementNotFound, QStringLiteral("Element not found"));
+        }));
+        QVERIFY(!Protetto(QStringLiteral("#012"), [] { throw std::runtime_error("bad_function_call"); }));
+        QVERIFY(!Protetto(QStringLiteral("#013"), [] { throw 42; }));
+        QCOMPARE(m_boxes.size(), 3);
+        QCOMPARE(m_boxes[0].testo, QStringLiteral("#005\nE22235601\nE1071"));
+        QCOMPARE(m_boxes[1].testo, QStringLiteral("#012\nE2225\nE1072"));
+        QCOMPARE(m_boxes[2].testo, QStringLiteral("#013\nE2225\nE1072"));
     }
 
     void protectedRun()

@@ -900,7 +900,21 @@ struct RecordsetImpl {
         return s.schema == u"main" ? quoteIdent(s.info->def.name) : quoteIdent(s.schema) + u'.' + quoteIdent(s.info->def.name);
     }
 
-    void runWrite(const QString& sql, const QVariantList& binds)
+    // A write the engine refused for a reason of its own (a trigger another
+    // tool left, a type it will not store): the table is named, since the
+    // engine's words name none.
+    [[noreturn]] void raiseWrite(int rc, const Source& s) const
+    {
+        try {
+            db->raise(rc);
+        } catch (const DaoError& e) {
+            if (e.number() != err::Generic)
+                throw;
+            throw DaoError(err::Generic, QStringLiteral("%1 (table '%2')").arg(e.description(), s.info->def.name));
+        }
+    }
+
+    void runWrite(const QString& sql, const QVariantList& binds, const Source& s)
     {
         sqlite3_stmt* st = db->prepare(sql);
         StmtGuard g(st);
@@ -908,7 +922,7 @@ struct RecordsetImpl {
             bindValue(st, i + 1, binds[i]);
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_DONE)
-            db->raise(rc);
+            raiseWrite(rc, s);
     }
 
     // Writes the edited columns of source `s` only while its row still holds
@@ -942,7 +956,7 @@ struct RecordsetImpl {
             bindCell(st, rowidMark + 1 + k, row[readCols[size_t(k)]]);
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_DONE)
-            db->raise(rc);
+            raiseWrite(rc, src);
         if (sqlite3_changes(db->db) > 0)
             return;
         sqlite3_stmt* exists = db->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(sourceName(src)));
@@ -1018,7 +1032,7 @@ struct RecordsetImpl {
                                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                   .arg(sourceName(sources[size_t(s)]), names.join(QStringLiteral(", ")),
                                                        marks.join(QStringLiteral(", ")));
-                    runWrite(sql, binds);
+                    runWrite(sql, binds, sources[size_t(s)]);
                     newRowids[size_t(s)] = sqlite3_last_insert_rowid(db->db);
                     inserted[size_t(s)] = 1;
                 }
@@ -1090,7 +1104,7 @@ struct RecordsetImpl {
         if (s >= int(sources.size()))
             raiseErr(err::NotUpdatable, QStringLiteral("Database or object is read-only."));
         runWrite(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(sourceName(sources[size_t(s)])),
-                 {row[sources[size_t(s)].rowidCell].i});
+                 {row[sources[size_t(s)].rowidCell].i}, sources[size_t(s)]);
         if (isTable()) {
             currentDeleted = true;
         } else {
@@ -1678,7 +1692,8 @@ void Recordset::Seek(const QString& comparison, const QVariantList& keys)
             unsized.size = 0;
             converted.append(RecordsetImpl::storage(unsized, keys[k]));
         } catch (const DaoError&) {
-            throw DaoError(err::TypeMismatchCriteria, QStringLiteral("Data type mismatch in criteria expression."));
+            throw DaoError(err::TypeMismatchCriteria,
+                           QStringLiteral("Data type mismatch in criteria expression ('%1').").arg(m.name));
         }
     }
     const quint64 key = (quint64(RecordsetImpl::kSeek) << 56) | (quint64(opCode) << 8) | quint64(p);

@@ -29,11 +29,11 @@ struct Token {
     int pos = 0;
 };
 
-[[noreturn]] void fail(const QString& text, int pos, const QString& why)
+[[noreturn]] void fail(const QString& text, int pos, const QString& why, int number = code::ExpressionSyntax)
 {
     // The expression as far as a reader can take it in.
     const QString shown = text.size() > 120 ? text.left(120) + QStringLiteral("...") : text;
-    throw ReportError(code::ExpressionSyntax,
+    throw ReportError(number,
                       QStringLiteral("Espressione non valida \"%1\" (posizione %2): %3")
                           .arg(shown).arg(pos + 1).arg(why));
 }
@@ -169,7 +169,8 @@ private:
     };
     [[noreturn]] void tooDeep() const
     {
-        fail(m_text, peek().pos, QStringLiteral("espressione annidata oltre %1 livelli").arg(MaxExpressionDepth));
+        fail(m_text, peek().pos, QStringLiteral("espressione annidata oltre %1 livelli").arg(MaxExpressionDepth),
+             code::TooDeepExpression);
     }
     // A node over its arguments, one level deeper than the deepest of them:
     // a long chain of operators is as deep as its length, and refused the
@@ -677,7 +678,8 @@ Expression Expression::parse(const QString& text)
         return e;
     if (text.size() > MaxExpressionLength)
         fail(text, MaxExpressionLength,
-             QStringLiteral("espressione più lunga di %1 caratteri").arg(MaxExpressionLength));
+             QStringLiteral("espressione più lunga di %1 caratteri").arg(MaxExpressionLength),
+             code::TooLongExpression);
     Parser p(text);
     e.m_root = p.parseAll();
     return e;

@@ -212,7 +212,8 @@ DataSet runQuery(const QueryRunner& run, const Query& q)
         throw;
     } catch (const dao::DaoError& e) {
         throw ReportError(code::DataError,
-                          QStringLiteral("Lettura dei dati non riuscita (%1): %2").arg(e.number()).arg(e.description()));
+                          QStringLiteral("Lettura dei dati non riuscita (%1): %2").arg(e.number()).arg(e.description()),
+                          e.number(), e.description());
     } catch (const std::exception& e) {
         throw ReportError(code::DataError,
                           QStringLiteral("Lettura dei dati non riuscita: %1").arg(QString::fromUtf8(e.what())));

@@ -25,11 +25,32 @@ constexpr int TooManySubreports = 542;     // MaxReportSubreports
 constexpr int TooManyBands = 543;          // MaxReportBands
 constexpr int TooManyCharacters = 544;     // MaxReportCharacters
 constexpr int TooManyBandCharacters = 545; // MaxBandCharacters
+// A template that asks for more than the program lays out (a sound one,
+// not a damaged one): which limit of the template it passed.
+constexpr int TooLargeMeasure = 546;       // MaxTemplateMillimetres
+constexpr int TooLargeFont = 547;          // MaxFontPoints
+constexpr int TooThickPen = 548;           // MaxPenMillimetres
+constexpr int TooDeepExpression = 549;     // MaxExpressionDepth
+constexpr int TooLongExpression = 550;     // MaxExpressionLength
+constexpr int TooDeepSubreports = 551;     // MaxSubReportDepth
 }
 
 class ReportError : public NumberedError {
 public:
     ReportError(int number, const QString& description) : NumberedError(number, description, description) {}
+    // A failure of the database under the report's own: its number and
+    // description are kept, so the caller can say what the archive met.
+    ReportError(int number, const QString& description, int causeNumber, const QString& causeDescription)
+        : NumberedError(number, description, description), m_causeNumber(causeNumber),
+          m_causeDescription(causeDescription)
+    {
+    }
+    int causeNumber() const { return m_causeNumber; }
+    QString causeDescription() const { return m_causeDescription; }
+
+private:
+    int m_causeNumber = 0;
+    QString m_causeDescription;
 };
 
 } // namespace report

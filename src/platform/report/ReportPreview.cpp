@@ -142,6 +142,26 @@ void ReportPreview::setTranslatedTitle(const char* context, const QString& sourc
     setWindowTitle(QCoreApplication::translate(m_titleContext.constData(), m_titleSource.constData()));
 }
 
+void ReportPreview::bringToFront(ReportPreview* preview, bool maximised)
+{
+    QMdiSubWindow* sw = preview ? preview->subWindow() : nullptr;
+    if (!sw || !sw->mdiArea())
+        return;
+    QPointer<QMdiSubWindow> dopo(sw);
+    QPointer<QMdiArea> areaDopo(sw->mdiArea());
+    QTimer::singleShot(0, sw, [dopo, areaDopo, maximised] {
+        if (!dopo || !areaDopo)
+            return;
+        areaDopo->setActiveSubWindow(dopo);
+        if (maximised && !dopo->isMaximized())
+            dopo->showMaximized();
+        dopo->raise();
+        auto* p = qobject_cast<ReportPreview*>(dopo->widget());
+        if (p && !p->isAncestorOf(QApplication::focusWidget()))
+            p->ui->scrPagina->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 ReportPreview* ReportPreview::showPreview(std::shared_ptr<ReportDocument> document, const QString& title,
                                           QMdiArea* area, bool maximised, const QSize& size, int zoomPercent,
                                           QPrinter* printer)
@@ -169,17 +189,7 @@ ReportPreview* ReportPreview::showPreview(std::shared_ptr<ReportDocument> docume
         // and the area brings forward the sub-window holding it, which must
         // be the preview, not the working window the print was asked from.
         preview->ui->scrPagina->setFocus(Qt::OtherFocusReason);
-        QPointer<QMdiSubWindow> dopo(sw);
-        QPointer<QMdiArea> areaDopo(area);
-        QTimer::singleShot(0, sw, [dopo, areaDopo] {
-            if (!dopo || !areaDopo)
-                return;
-            areaDopo->setActiveSubWindow(dopo);
-            dopo->raise();
-            auto* p = qobject_cast<ReportPreview*>(dopo->widget());
-            if (p && !p->isAncestorOf(QApplication::focusWidget()))
-                p->ui->scrPagina->setFocus(Qt::OtherFocusReason);
-        });
+        bringToFront(preview, false);
     } else {
         preview->setWindowFlag(Qt::Window, true);
         if (size.isValid())

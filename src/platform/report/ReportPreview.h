@@ -33,6 +33,12 @@ public:
                                       QMdiArea* area, bool maximised, const QSize& size, int zoomPercent,
                                       QPrinter* printer);
 
+    // Brings a preview shown in an area to the front once the events queued
+    // now have run (those of previews opened after it included), active,
+    // with the keyboard, maximised when asked: a batch of previews ends with
+    // the one the user asked for in front, not the last one made.
+    static void bringToFront(ReportPreview* preview, bool maximised);
+
     // The window's name as the translators give `source` in `context`, now
     // and again at each switch of language (the Finestra menu lists it so).
     void setTranslatedTitle(const char* context, const QString& source);

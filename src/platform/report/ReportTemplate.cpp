@@ -56,9 +56,9 @@ public:
                 fail(QStringLiteral("voce sconosciuta \"%1\"").arg(it.key()));
         }
     }
-    [[noreturn]] void fail(const QString& why) const
+    [[noreturn]] void fail(const QString& why, int number = code::TemplateInvalid) const
     {
-        throw ReportError(code::TemplateInvalid, QStringLiteral("%1: %2").arg(m_where, why));
+        throw ReportError(number, QStringLiteral("%1: %2").arg(m_where, why));
     }
     bool has(const char* k) const { return m_o.contains(QLatin1String(k)); }
     QJsonValue value(const char* k) const { return m_o.value(QLatin1String(k)); }
@@ -86,8 +86,18 @@ public:
         const double v = number(k, def);
         if (!(v >= min && v <= max))
             fail(QStringLiteral("\"%1\" fuori misura: %2 (da %3 a %4)")
-                     .arg(QLatin1String(k)).arg(v).arg(min).arg(max));
+                     .arg(QLatin1String(k)).arg(v).arg(min).arg(max),
+                 v > max ? limitOf(max) : code::TemplateInvalid);
         return v;
+    }
+    // A measure past the largest the program lays out: the limit it passed.
+    static int limitOf(double max)
+    {
+        if (max == MaxFontPoints)
+            return code::TooLargeFont;
+        if (max == MaxPenMillimetres)
+            return code::TooThickPen;
+        return code::TooLargeMeasure;
     }
     bool boolean(const char* k, bool def) const
     {
@@ -298,7 +308,8 @@ Band readBand(const QJsonValue& v, const QString& where)
     if (r.has("subreport")) {
         // The place of a band names every sub-report it is in.
         if (where.count(QLatin1String(".subreport")) >= MaxSubReportDepth)
-            r.fail(QStringLiteral("sotto-report annidati oltre %1 livelli").arg(MaxSubReportDepth));
+            r.fail(QStringLiteral("sotto-report annidati oltre %1 livelli").arg(MaxSubReportDepth),
+                   code::TooDeepSubreports);
         if (!b.items.empty())
             r.fail(QStringLiteral("una sezione con \"subreport\" non ha elementi propri"));
         b.sub = readSubReport(r.object("subreport"), r.where(QStringLiteral("subreport")));
@@ -497,7 +508,9 @@ ReportTemplate parseTemplate(const QByteArray& json, const QString& origin)
             pr.fail(QStringLiteral("\"margins\" è [sinistro, alto, destro, basso]"));
         for (const QJsonValue& v : m)
             if (!v.isDouble() || !(v.toDouble() >= 0 && v.toDouble() <= MaxTemplateMillimetres))
-                pr.fail(QStringLiteral("\"margins\" sono quattro misure da 0 a %1").arg(MaxTemplateMillimetres));
+                pr.fail(QStringLiteral("\"margins\" sono quattro misure da 0 a %1").arg(MaxTemplateMillimetres),
+                        v.isDouble() && v.toDouble() > MaxTemplateMillimetres ? code::TooLargeMeasure
+                                                                             : code::TemplateInvalid);
         t.margins = QMarginsF(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble());
     }
     readBody(r, t, true);

@@ -641,25 +641,26 @@ void TestReportEngine::errors()
         QCOMPARE(db.queries, 0);
 }
 
-// A damaged template whose sizes no paper has, or whose layout would fill
-// more pages than any archive's list, is refused within a second, before
-// it takes the memory of millions of pages.
+// A template whose sizes no paper has (refused by the limit it passes), a
+// damaged one, or one whose layout would fill more pages than any archive's
+// list, is refused within a second, before it takes the memory of millions
+// of pages.
 void TestReportEngine::damagedTemplateRefusedAtOnce_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<int>("error");
     const QByteArray testo = R"("items": [{"type": "text", "text": "x"}])";
-    QTest::newRow("a band 1e9 mm tall") << QByteArray(R"({"mestolixReport": 1, "details": {"height": 1e9, )" + testo + "}}") << int(code::TemplateInvalid);
+    QTest::newRow("a band 1e9 mm tall") << QByteArray(R"({"mestolixReport": 1, "details": {"height": 1e9, )" + testo + "}}") << int(code::TooLargeMeasure);
     QTest::newRow("a text 1e300 mm from the left")
-        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "items": [{"type": "text", "x": 1e300, "text": "x"}]}})") << int(code::TemplateInvalid);
+        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "items": [{"type": "text", "x": 1e300, "text": "x"}]}})") << int(code::TooLargeMeasure);
     QTest::newRow("a text 1e9 mm wide")
-        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "items": [{"type": "text", "w": 1e9, "text": "x"}]}})") << int(code::TemplateInvalid);
+        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "items": [{"type": "text", "w": 1e9, "text": "x"}]}})") << int(code::TooLargeMeasure);
     QTest::newRow("a font of 1e9 points")
-        << QByteArray(R"({"mestolixReport": 1, "font": {"size": 1e9}})") << int(code::TemplateInvalid);
+        << QByteArray(R"({"mestolixReport": 1, "font": {"size": 1e9}})") << int(code::TooLargeFont);
     QTest::newRow("a pen 1e6 mm thick")
-        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "items": [{"type": "line", "pen": 1e6}]}})") << int(code::TemplateInvalid);
+        << QByteArray(R"({"mestolixReport": 1, "reportHeader": {"height": 5, "items": [{"type": "line", "pen": 1e6}]}})") << int(code::TooThickPen);
     QTest::newRow("margins of 1e9 mm")
-        << QByteArray(R"({"mestolixReport": 1, "page": {"margins": [1e9, 1e9, 1e9, 1e9]}})") << int(code::TemplateInvalid);
+        << QByteArray(R"({"mestolixReport": 1, "page": {"margins": [1e9, 1e9, 1e9, 1e9]}})") << int(code::TooLargeMeasure);
     QTest::newRow("margins that are no numbers")
         << QByteArray(R"({"mestolixReport": 1, "page": {"margins": ["a", 1, 1, 1]}})") << int(code::TemplateInvalid);
     // Sub-reports five deep, each reading the products.
@@ -668,7 +669,7 @@ void TestReportEngine::damagedTemplateRefusedAtOnce_data()
         annidato = R"({"data": {"table": "Prodotti"}, "details": {"height": 5, "subreport": )" + annidato + "}}";
     QTest::newRow("sub-reports five deep")
         << QByteArray(R"({"mestolixReport": 1, "details": {"height": 5, "subreport": )" + annidato + "}}")
-        << int(code::TemplateInvalid);
+        << int(code::TooDeepSubreports);
     // Bands of a metre, each a thousand times: tens of thousands of pages.
     QByteArrayList metri;
     for (int i = 0; i < 8; ++i)

@@ -193,20 +193,21 @@ void TestReportExpression::nesting_data()
     QTest::addColumn<QString>("expression");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("value");         // of an accepted one
+    QTest::addColumn<int>("refusal");           // the limit a refused one passed
     const int n = MaxExpressionDepth;
-    QTest::newRow("200,000 brackets") << QString(200000, u'(') + "1" + QString(200000, u')') << false << "";
-    QTest::newRow("400,000 minus signs") << QString(400000, u'-') + "1" << false << "";
-    QTest::newRow("100,000 nots") << QString("not ").repeated(100000) + "1" << false << "";
-    QTest::newRow("a chain of 100,000 additions") << QString("1+").repeated(100000) + "1" << false << "";
-    QTest::newRow("calls inside calls") << QString("abs(").repeated(100000) + "1" + QString(100000, u')') << false << "";
+    QTest::newRow("200,000 brackets") << QString(200000, u'(') + "1" + QString(200000, u')') << false << "" << int(code::TooLongExpression);
+    QTest::newRow("400,000 minus signs") << QString(400000, u'-') + "1" << false << "" << int(code::TooLongExpression);
+    QTest::newRow("100,000 nots") << QString("not ").repeated(100000) + "1" << false << "" << int(code::TooLongExpression);
+    QTest::newRow("a chain of 100,000 additions") << QString("1+").repeated(100000) + "1" << false << "" << int(code::TooLongExpression);
+    QTest::newRow("calls inside calls") << QString("abs(").repeated(100000) + "1" + QString(100000, u')') << false << "" << int(code::TooLongExpression);
     // Within the length an expression may have, refused by its depth.
-    QTest::newRow("4,000 brackets") << QString(4000, u'(') + "1" + QString(4000, u')') << false << "";
-    QTest::newRow("9,000 minus signs") << QString(9000, u'-') + "1" << false << "";
-    QTest::newRow("a chain of 4,000 additions") << QString("1+").repeated(4000) + "1" << false << "";
-    QTest::newRow("brackets one past the limit") << QString(n, u'(') + "1" + QString(n, u')') << false << "";
-    QTest::newRow("brackets within the limit") << QString(n - 1, u'(') + "7" + QString(n - 1, u')') << true << "7";
-    QTest::newRow("a chain within the limit") << QString("1+").repeated(n - 2) + "1" << true << QString::number(n - 1);
-    QTest::newRow("signs within the limit") << QString(n - 2, u'-') + "5" << true << "5";
+    QTest::newRow("4,000 brackets") << QString(4000, u'(') + "1" + QString(4000, u')') << false << "" << int(code::TooDeepExpression);
+    QTest::newRow("9,000 minus signs") << QString(9000, u'-') + "1" << false << "" << int(code::TooDeepExpression);
+    QTest::newRow("a chain of 4,000 additions") << QString("1+").repeated(4000) + "1" << false << "" << int(code::TooDeepExpression);
+    QTest::newRow("brackets one past the limit") << QString(n, u'(') + "1" + QString(n, u')') << false << "" << int(code::TooDeepExpression);
+    QTest::newRow("brackets within the limit") << QString(n - 1, u'(') + "7" + QString(n - 1, u')') << true << "7" << 0;
+    QTest::newRow("a chain within the limit") << QString("1+").repeated(n - 2) + "1" << true << QString::number(n - 1) << 0;
+    QTest::newRow("signs within the limit") << QString(n - 2, u'-') + "5" << true << "5" << 0;
 }
 
 void TestReportExpression::nesting()
@@ -214,6 +215,7 @@ void TestReportExpression::nesting()
     QFETCH(QString, expression);
     QFETCH(bool, accepted);
     QFETCH(QString, value);
+    QFETCH(int, refusal);
     QElapsedTimer clock;
     clock.start();
     try {
@@ -222,7 +224,7 @@ void TestReportExpression::nesting()
         QCOMPARE(e.evaluate(EvalScope(), EvalEnv()).toString(), value);
     } catch (const ReportError& e) {
         QVERIFY2(!accepted, qPrintable(e.description().left(200)));
-        QCOMPARE(e.number(), int(code::ExpressionSyntax));
+        QCOMPARE(e.number(), refusal);
     }
     QVERIFY2(clock.elapsed() < supporto::Tempo(1000), qPrintable(QString::number(clock.elapsed())));
 }

@@ -6,6 +6,7 @@
 #include "costing/RegoleIngredienti.h"
 
 #include "services/CasellaNumero.h"
+#include "services/FiguraCalcolata.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Lingua.h"
@@ -25,23 +26,6 @@ QString Didascalia(const char* chiave, const char* italiano)
 {
     return TestoLingua(QLatin1String(chiave), QString::fromUtf8(italiano)).trimmed();
 }
-
-// A menu whose cost would be beyond the largest figure its boxes show
-// (MassimoCifra): the menu named, with the covers and the prices it is
-// worked out from, in one box; the caller rolls back every price.
-class CostoMenuOltre : public std::runtime_error, public ErroreDetto {
-public:
-    CostoMenuOltre(const QString& menu, double costo)
-        : std::runtime_error("menu cost beyond its box")
-        , ErroreDetto(TestoMessaggio(1015).arg(TestoMessaggio(1017).arg(menu),
-                                               TestoMessaggio(1016).arg(Didascalia("Menu.pnl1.2.C", "Numero di coperti"),
-                                                                        Didascalia("Prodotti.pnl1.1.C", "Costo")),
-                                               std::isfinite(costo) ? FormattaNumero(costo, G().MascheraBase)
-                                                                    : QString(),
-                                               vb::Format(MassimoCifra, QStringLiteral("###,###,##0"))))
-    {
-    }
-};
 
 struct RigaDelMenu {
     QString tipo;
@@ -169,8 +153,12 @@ void RicalcolaMenu(dao::Database db)
         // raised beyond any kitchen's) is refused, never stored: the caller
         // rolls back every price and names the menu.
         for (const double costo : {costoCoperto, costoMenu})
-            if (!std::isfinite(costo) || std::abs(costo) > MassimoCifra)
-                throw CostoMenuOltre(m.descrizione, costo);
+            ControllaFigura(
+                costo, RegolaNumero::ConSegno(), [&] { return TestoMessaggio(1017).arg(m.descrizione); },
+                [] {
+                    return TestoMessaggio(1016).arg(Didascalia("Menu.pnl1.2.C", "Numero di coperti"),
+                                                    Didascalia("Prodotti.pnl1.1.C", "Costo"));
+                });
         // A menu whose costs did not change is left as it is.
         if (GiaUguale(m.costoCoperto, costoCoperto) && GiaUguale(m.costoMenu, costoMenu))
             continue;

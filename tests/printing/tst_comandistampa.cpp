@@ -9,6 +9,8 @@
 
 #include "support/Tempi.h"
 
+#include <ctime>
+
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -185,13 +187,18 @@ void TestComandiStampa::nomiDiUnMegabyte()
         "INSERT INTO %1 (%2) SELECT %3substr('NI7', i % 3 + 1, 1) || i || ' ' "
         "|| replace(hex(zeroblob(524288)), '00', 'ab') FROM n")
                  .arg(tabella, colonne, conCodice ? QStringLiteral("i, ") : QString()));
-    // the print alone, not the reading of the PDF back
+    // the print alone, not the reading of the PDF back; the processor time
+    // the program spends, so that a busy machine's other work does not count
+    const auto processore = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
     qint64 ms = 0;
     const QStringList pagine = StampaSuPdf(a, [&] {
-        QElapsedTimer tempo;
-        tempo.start();
+        const qint64 inizio = processore();
         (comando == 0 ? StampaElencoFornitoriSintetico : StampaRubrica)();
-        ms = tempo.elapsed();
+        ms = processore() - inizio;
     });
     QVERIFY2(a.boxes.isEmpty(), qPrintable(a.testi().join('\n')));
     QVERIFY2(ms < supporto::Tempo(2000), qPrintable(QStringLiteral("%1 ms").arg(ms)));

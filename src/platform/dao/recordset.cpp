@@ -879,10 +879,14 @@ struct RecordsetImpl {
         // A value written as the row holds it is no change: the column keeps
         // what it was read from, byte for byte (a text in another encoding,
         // a figure's every decimal), and a record only visited is stored as
-        // it stood.
+        // it stood. A box shows an empty text and a Null alike: the empty text written
+        // over a Null is the Null it was read from.
         if (mode == Editing) {
             const Cell& letta = currentRow()[col];
-            if (stored.isNull() == (letta.type == SQLITE_NULL) && present(m, stored) == present(col, letta)) {
+            const bool vuotoSuNull = letta.type == SQLITE_NULL && (m.type == DataType::Text || m.type == DataType::Memo)
+                                     && stored.typeId() == QMetaType::QString && stored.toString().isEmpty();
+            if (vuotoSuNull
+                || (stored.isNull() == (letta.type == SQLITE_NULL) && present(m, stored) == present(col, letta))) {
                 editVals[size_t(col)] = rawValue(letta);
                 changed[size_t(col)] = 0;
                 return;

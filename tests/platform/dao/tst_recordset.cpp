@@ -247,6 +247,18 @@ private slots:
         QCOMPARE(scalar("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = 3").toDouble(), 1.235);
         QCOMPARE(bytes("Descrizione"), QString::fromLatin1(QStringLiteral("grano \u00F9 tenero").toUtf8().toHex().toUpper()));
         QCOMPARE(bytes("Note"), QStringLiteral("6361666680"));
+        // an empty box over a Null is the Null it showed; a text in it is written
+        Recordset quattro = db.OpenRecordset("SELECT * FROM Prodotti WHERE Id_Prodotto = 4");
+        quattro.Edit();
+        quattro["Id_UnitaMisura"] = QString();
+        quattro["Note"] = QStringLiteral("");
+        quattro.Update();
+        QVERIFY(scalar("SELECT Id_UnitaMisura FROM Prodotti WHERE Id_Prodotto = 4").isNull());
+        QVERIFY(scalar("SELECT Note FROM Prodotti WHERE Id_Prodotto = 4").isNull());
+        quattro.Edit();
+        quattro["Note"] = QStringLiteral("x");
+        quattro.Update();
+        QCOMPARE(scalar("SELECT Note FROM Prodotti WHERE Id_Prodotto = 4").toString(), QStringLiteral("x"));
     }
 
     void sameColumnNameFromTwoTables()

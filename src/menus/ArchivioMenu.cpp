@@ -8,6 +8,8 @@
 #include "services/Input.h"
 #include "services/Messaggi.h"
 #include "services/Passo.h"
+#include "services/RigheInSede.h"
+#include "services/ValoriRiga.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -360,6 +362,7 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
                 throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
             menu.Edit();
         }
+        const QVariantList letti = ValoriRiga(menu);
 
         // The header boxes by the type of their column.
         for (int i = 0; i < kCaselle; ++i) {
@@ -398,16 +401,17 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
         const QString grammaturaMenu = s.grammatura == 1 || s.grammatura == 2 ? QString::number(s.grammatura)
                                                                                : QString();
         menu.Fields(QStringLiteral("GrammaturaUsata")).setValue(grammaturaMenu);
-        menu.Fields(QStringLiteral("Data")).setValue(QDateTime::currentDateTime());
+        // a header the save leaves as it was keeps its date
+        if (ValoriRiga(menu) != letti)
+            menu.Fields(QStringLiteral("Data")).setValue(QDateTime::currentDateTime());
         menu.Update();
         menu.Close();
 
         const QVariant idMenu = ValoreChiave(e.id);
-        db.Execute(QStringLiteral("DELETE FROM Menu_Gruppi WHERE Id_Menu = ?"), QVariantList{idMenu},
-                   dao::dbFailOnError);
+        // The groups and lines in place: a line the cook left as it stood is
+        // stored as it was, its key and text's bytes kept.
         const dao::FieldDef* campoTitolo = defGruppi.field(QStringLiteral("Titolo"));
-        static const QString sqlGruppo = QStringLiteral(
-            "INSERT INTO Menu_Gruppi (Id_Menu, Id_Gruppo, Titolo, Posizione) VALUES (?, ?, ?, ?)");
+        QList<QVariantMap> gruppi;
         for (int i = 0; i < s.gruppi.size(); ++i) {
             const QString chiave = s.gruppi[i];
             QString titolo;
@@ -418,15 +422,15 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
                         e.testiTagliati.append({chiave, titolo});
                     break;
                 }
-            db.Execute(sqlGruppo, QVariantList{idMenu, chiave, titolo, i + 1}, dao::dbFailOnError);
+            gruppi.append({{QStringLiteral("Id_Gruppo"), chiave},
+                           {QStringLiteral("Titolo"), titolo},
+                           {QStringLiteral("Posizione"), i + 1}});
         }
+        RiscriviRighe(db, QStringLiteral("Menu_Gruppi"), QStringLiteral("Id_MenuGruppo"), QStringLiteral("Id_Menu"),
+                      idMenu, gruppi);
 
-        db.Execute(QStringLiteral("DELETE FROM Menu_Ricette WHERE Id_Menu = ?"), QVariantList{idMenu},
-                   dao::dbFailOnError);
         const dao::FieldDef* campoDescrizione = defRighe.field(QStringLiteral("Descrizione"));
-        static const QString sqlRiga = QStringLiteral(
-            "INSERT INTO Menu_Ricette (Id_Menu, Id_Gruppo, Id_Ricetta, Descrizione, Porzioni_Coperti, "
-            "GrammaturaUsata, Posizione, Tipo, Perc, Importo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        QList<QVariantMap> righe;
         for (const NodoComposizione& n : s.nodi) {
             if (n.tag != QLatin1String("R"))
                 continue;
@@ -444,11 +448,18 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
             if (porzioni == 0)
                 porzioni = 1;
             const QString grammatura = allaCarta ? grammaturaMenu : QString::number(r->Grammatura);
-            db.Execute(sqlRiga,
-                       QVariantList{idMenu, n.chiavePadre, ValoreChiave(id), testo, porzioni, grammatura,
-                                    n.indice, r->Tipo, r->Perc, r->Finale},
-                       dao::dbFailOnError);
+            righe.append({{QStringLiteral("Id_Gruppo"), n.chiavePadre},
+                          {QStringLiteral("Id_Ricetta"), ValoreChiave(id)},
+                          {QStringLiteral("Descrizione"), testo},
+                          {QStringLiteral("Porzioni_Coperti"), porzioni},
+                          {QStringLiteral("GrammaturaUsata"), grammatura},
+                          {QStringLiteral("Posizione"), n.indice},
+                          {QStringLiteral("Tipo"), r->Tipo},
+                          {QStringLiteral("Perc"), r->Perc},
+                          {QStringLiteral("Importo"), r->Finale}});
         }
+        RiscriviRighe(db, QStringLiteral("Menu_Ricette"), QStringLiteral("Id_MenuRicetta"), QStringLiteral("Id_Menu"),
+                      idMenu, righe);
 
         ws.CommitTrans();
         aperta = false;

@@ -221,6 +221,9 @@ private:
     QString m_idCaricato;                 // the stored menu the card shows, "" for none
     QString m_tipoCorrente;               // key of the current type node, "Radice", or ""
     QString m_gruppoCorrente;             // key of the current group of the composition
+    // The line the detail panel shows, "" while it shows none: only its
+    // boxes' figures are the line's to store.
+    QString m_rigaPannello;
     bool m_listaFallita = false;     // the pick list of the last course chosen failed to load
     QString m_statoScelte;           // what the status line last said of the pick list
     QList<menus::RigaLetta> m_righeEscluse;   // stored lines the card cannot show

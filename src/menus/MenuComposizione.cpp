@@ -38,6 +38,7 @@ void Menu::CaricaGruppi()
     m_aggiornaEtichette = true;
     ui->TreeView2->Clear();
     m_gruppoCorrente.clear();
+    m_rigaPannello.clear();
     m_aggiornaEtichette = vecchio;
     for (const Gruppo& g : LeggiGruppiPredefiniti())
         aggiungiGruppo(g.chiave, g.titolo);

@@ -344,6 +344,7 @@ void Menu::SelezionaNodo(const TreeNode& nodo)
     Protetto(QStringLiteral("#711"), [&] {
         if (nodo.Tag() == QLatin1String("G")) {
             RicettaSelezionata = QStringLiteral("-1");
+            m_rigaPannello.clear();
             G().DatiCaricati = false;
             for (QLineEdit* e : {ui->txtP, ui->txtCp, ui->txtPerc, ui->txtFinale}) {
                 e->clear();
@@ -385,6 +386,7 @@ void Menu::mostraRigaPannello(const QString& codice)
     const RigaMenu* r = modello.righe.Riga(codice);
     if (!r)
         return;
+    m_rigaPannello = codice;
     G().DatiCaricati = false;
     ScriviTestoIntero(ui->txtP, QString::number(r->Porzioni));
     ui->optGramR_1->setAutoExclusive(false);
@@ -405,8 +407,10 @@ void Menu::mostraRigaPannello(const QString& codice)
 
 void Menu::memorizzaRiga()
 {
+    // The boxes hold the figures of the line they show; a line selected in
+    // the tree while the panel shows none (or another) has none typed here.
     const TreeNode n = ui->TreeView2->SelectedItem();
-    if (!n || n.Tag() != QLatin1String("R"))
+    if (!n || n.Tag() != QLatin1String("R") || m_rigaPannello.isEmpty() || n.Key().mid(1) != m_rigaPannello)
         return;
     PannelloRiga p;
     p.porzioni = TestoLetto(ui->txtP);
@@ -490,6 +494,9 @@ void Menu::rigaCarta_LostFocus(QLineEdit* casella)
 
 void Menu::txtP_LostFocus()
 {
+    // A panel that shows no line has no portions to put right.
+    if (m_rigaPannello.isEmpty())
+        return;
     Protetto(QStringLiteral("#718"), [&] {
         Passo([&] {
             if (TestoLetto(ui->txtP).trimmed().isEmpty() || vb::Val(TestoLetto(ui->txtP)) == 0)

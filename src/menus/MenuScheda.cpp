@@ -132,6 +132,7 @@ void Menu::GestioneInput(const QString& chiave)
 
 void Menu::svuotaScheda()
 {
+    m_rigaPannello.clear();
     ui->pnlPrincipale->setEnabled(false);
     QList<QLineEdit*> caselle(std::begin(m_txt1), std::end(m_txt1));
     caselle << ui->txtP << ui->txtIva << ui->txtDoruVaze << ui->txtPrezzoVCop << ui->txtPrezzoVMenu << ui->txtCp
@@ -179,6 +180,7 @@ void Menu::preparaScheda()
     svuotaFigure();
     modello.Azzera();
     m_gruppoCorrente.clear();
+    m_rigaPannello.clear();
     {
         const bool vecchio = m_aggiornaEtichette;
         m_aggiornaEtichette = true;

@@ -1,6 +1,8 @@
 #include "products/ArchivioProdotti.h"
 
 #include "costing/Costi.h"
+#include "services/CifraCaricata.h"
+#include "services/ValoriRiga.h"
 #include "services/EsisteRiga.h"
 #include "services/FiguraCalcolata.h"
 #include "services/Finestre.h"
@@ -259,7 +261,8 @@ QString SalvataggioProdotto::SalvaProdottoExt(const QString& id, const SchedaPro
         dao::Recordset rs = m_db.OpenRecordset(
             QStringLiteral("SELECT * FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?"), QVariantList{n},
             dao::dbOpenDynaset);
-        if (!rs.Eof()) {
+        const bool esistente = !rs.Eof();
+        if (esistente) {
             rs.Edit();
         } else {
             rs.AddNew();
@@ -267,11 +270,20 @@ QString SalvataggioProdotto::SalvaProdottoExt(const QString& id, const SchedaPro
         }
         rs.Fields(QStringLiteral("ext_CodFornitore")) =
             s.fornitorePreferito.trimmed().isEmpty() ? QVariant() : QVariant(s.fornitorePreferito.trimmed());
-        giacenza = numero(s.txt1[kGiacenza]);
-        rs.Fields(QStringLiteral("ext_Giacenza")) = giacenza;
-        rs.Fields(QStringLiteral("ext_QuantitaScM")) = numero(s.txt1[kScortaMinima]);
+        // a figure box still showing the stored figure leaves it as it is
+        SchedaProdotto letta;
+        const bool riletta = esistente && LeggiScheda(m_db, id, letta);
+        auto cifra = [&](const char* colonna, int casella) {
+            dao::Field f = rs.Fields(QLatin1String(colonna));
+            if (!(riletta && CifraComeCaricata(s.txt1[size_t(casella)], letta.txt1[size_t(casella)])))
+                f = numero(s.txt1[size_t(casella)]);
+            return f.Value().toDouble();
+        };
+        giacenza = cifra("ext_Giacenza", kGiacenza);
+        cifra("ext_QuantitaScM", kScortaMinima);
         rs.Fields(QStringLiteral("ext_CodiceBarre")) = s.txt1[kCodiceBarre].trimmed();
-        rs.Fields(QStringLiteral("ext_Deperibile")) = s.deperibile;
+        if (!riletta || s.deperibile != letta.deperibile)
+            rs.Fields(QStringLiteral("ext_Deperibile")) = s.deperibile;
         rs.Update();
         rs.Close();
         return QString();
@@ -421,6 +433,12 @@ void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoS
             throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
         rs.Edit();
     }
+    // The card as the stored record shows it: a figure box still showing its
+    // figure leaves the column as it is (decimals the box does not show
+    // included).
+    SchedaProdotto letta;
+    const bool riletta = !e.nuovo && LeggiScheda(m_db, e.id, letta);
+    const QVariantList letti = e.nuovo ? QVariantList() : ValoriRiga(rs);
     for (int i = 0; i < kNumeroCaselle; ++i) {
         const QString colonna = ColonnaCasella(i);
         if (colonna.startsWith(QLatin1String("ext"), Qt::CaseInsensitive)
@@ -431,6 +449,10 @@ void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoS
         switch (f.Type()) {
         case dao::DataType::Integer: case dao::DataType::Long: case dao::DataType::Double:
         case dao::DataType::Single: case dao::DataType::Currency: case dao::DataType::Date: {
+            // a box still showing the stored figure as the card shows it
+            // leaves the column as it was, every decimal kept
+            if (riletta && f.Type() != dao::DataType::Date && CifraComeCaricata(testo, letta.txt1[size_t(i)]))
+                break;
             // A figure changed is held to its box's rule whoever handed it
             // over; one stored before and handed back unchanged stays.
             const QVariant prima = f.Value();
@@ -464,10 +486,14 @@ void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoS
     rs.Fields(QStringLiteral("Id_Tipo")) = s.tipo;
     if (!s.sottoTipo.isEmpty())
         rs.Fields(QStringLiteral("Id_SottoTipo")) = s.sottoTipo;
-    rs.Fields(QStringLiteral("Congelato")) = s.congelato;
+    // a box left as the record showed it (unticked for a Null) keeps the column
+    if (!riletta || s.congelato != letta.congelato)
+        rs.Fields(QStringLiteral("Congelato")) = s.congelato;
     rs.Fields(QStringLiteral("Id_UnitaMisuraAcq")) = s.unitaAcquisto;
     rs.Fields(QStringLiteral("Id_UnitaMisura")) = s.unitaRicetta;
-    rs.Fields(QStringLiteral("Data")) = QDateTime::currentDateTime();
+    // a row the save leaves as it was keeps its date
+    if (letti.isEmpty() || ValoriRiga(rs) != letti)
+        rs.Fields(QStringLiteral("Data")) = QDateTime::currentDateTime();
     rs.Update();
     rs.Close();
 

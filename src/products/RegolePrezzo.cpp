@@ -315,6 +315,11 @@ EsitoTasto FiltraTasti(int indice, const QString& testo, bool tutto, QChar tasto
         return e;
     }
     e.accetta = tasto.isDigit() && tasto.unicode() < 128;
+    // A box that takes a sign (the markup the card works out below a
+    // price's cost, a stock gone below nothing) takes it typed in front of
+    // an empty box, so a figure the card shows can be typed back as it is.
+    if ((indice == kRicarico || indice == kGiacenza) && tasto == QLatin1Char('-') && t.isEmpty())
+        e.accetta = true;
     if (e.accetta && importo && t.contains(QLatin1Char(','))) {
         const int decimali = int(t.size() - t.indexOf(QLatin1Char(',')) - 1);
         const int massimo = (indice == kPrezzo || indice == kCostoTotale) ? 2 : 3;

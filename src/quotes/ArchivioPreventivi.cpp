@@ -10,6 +10,7 @@
 #include "services/Globali.h"
 #include "services/RigaTabella.h"
 #include "services/Riprova.h"
+#include "services/ValoriRiga.h"
 
 #include <QDateTime>
 
@@ -204,6 +205,7 @@ ArchivioPreventivi::Risultato ArchivioPreventivi::Salva(const SchedaPreventivo& 
             }
             r.id = *id;
             MemorizzaRiga(rs, [&] {
+                const QVariantList letti = ValoriRiga(rs);
                 for (int i = 0; i < kCampi; ++i) {
                     const QString colonna = QString::fromLatin1(kColonne[i]);
                     const dao::FieldDef* f = def.field(colonna);
@@ -228,7 +230,9 @@ ArchivioPreventivi::Risultato ArchivioPreventivi::Salva(const SchedaPreventivo& 
                 const QString menu = s.idMenu.trimmed();
                 rs.Fields(QStringLiteral("Id_Menu")).setValue(menu.isEmpty() ? QVariant() : QVariant(menu));
                 rs.Fields(QStringLiteral("DescrizioneMenu")).setValue(DescrizioneMenuDaPannello(s.pannelloMenu));
-                rs.Fields(QStringLiteral("Data")).setValue(QDateTime::currentDateTime());
+                // a quote the save leaves as it was keeps its date
+                if (ValoriRiga(rs) != letti)
+                    rs.Fields(QStringLiteral("Data")).setValue(QDateTime::currentDateTime());
             });
         });
     });

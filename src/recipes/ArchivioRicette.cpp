@@ -16,6 +16,8 @@
 #include "services/Globali.h"
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
+#include "services/RigheInSede.h"
+#include "services/ValoriRiga.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -797,37 +799,33 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const
     dao::Database& db = G().DB;
     const int um = G().Impostazioni.UM;
     QString salvato;
-    // Ingredient lines and group titles, numbered together as they stand.
-    db.Execute(QStringLiteral("DELETE FROM Ingredienti WHERE Id_Ricetta = ?"), {id}, dao::dbFailOnError);
+    // Ingredient lines and group titles, numbered together as they stand,
+    // written over the stored ones in place: lines the cook left as they
+    // stood are stored as they were.
+    QList<QVariantMap> ingredienti, titoli;
     for (int i = 1; i <= righe.conta(); ++i) {
         const RigaIngrediente& r = righe.riga(i);
-        if (!r.prodotto())
-            continue;
-        rsIngredienti.AddNew();
-        rsIngredienti.Fields(QStringLiteral("Id_Ricetta")) = id;
-        rsIngredienti.Fields(QStringLiteral("Id_Prodotto")) = r.idProdotto();
-        rsIngredienti.Fields(QStringLiteral("Quantita")) =
-            (r.letta && r.quantita == r.quantitaMostrata)
-                ? r.quantitaLetta
-                : QVariant(QuantitaDaTesto(r.quantita, r.pezzi(), um));
-        rsIngredienti.Fields(QStringLiteral("Percentuale")) =
-            (r.letta && r.percentuale == r.percentualeMostrata)
-                ? r.percentualeLetta
-                : QVariant(r.percentuale.trimmed().isEmpty() ? 0.0 : vb::CDbl(r.percentuale.trimmed()));
-        rsIngredienti.Fields(QStringLiteral("Posizione")) = i;
-        rsIngredienti.Update();
+        if (r.prodotto())
+            ingredienti.append({{QStringLiteral("Id_Prodotto"), r.idProdotto()},
+                                {QStringLiteral("Quantita"),
+                                 (r.letta && r.quantita == r.quantitaMostrata)
+                                     ? r.quantitaLetta
+                                     : QVariant(QuantitaDaTesto(r.quantita, r.pezzi(), um))},
+                                {QStringLiteral("Percentuale"),
+                                 (r.letta && r.percentuale == r.percentualeMostrata)
+                                     ? r.percentualeLetta
+                                     : QVariant(r.percentuale.trimmed().isEmpty() ? 0.0
+                                                                                  : vb::CDbl(r.percentuale.trimmed()))},
+                                {QStringLiteral("Posizione"), i}});
+        else if (r.titolo())
+            titoli.append({{QStringLiteral("Posizione"), i}, {QStringLiteral("Testo"), r.testo}});
     }
-    db.Execute(QStringLiteral("DELETE FROM Ingredienti_T WHERE Id_Ricetta = ?"), {id}, dao::dbFailOnError);
-    for (int i = 1; i <= righe.conta(); ++i) {
-        const RigaIngrediente& r = righe.riga(i);
-        if (!r.titolo())
-            continue;
-        rsTitoli.AddNew();
-        rsTitoli.Fields(QStringLiteral("Id_Ricetta")) = id;
-        rsTitoli.Fields(QStringLiteral("Posizione")) = i;
-        rsTitoli.Fields(QStringLiteral("Testo")) = r.testo;
-        rsTitoli.Update();
-    }
+    Q_UNUSED(rsIngredienti);
+    Q_UNUSED(rsTitoli);
+    RiscriviRighe(db, QStringLiteral("Ingredienti"), QStringLiteral("Id_Ingrediente"), QStringLiteral("Id_Ricetta"), id,
+                  ingredienti);
+    RiscriviRighe(db, QStringLiteral("Ingredienti_T"), QStringLiteral("Id_Titolo"), QStringLiteral("Id_Ricetta"), id,
+                  titoli);
 
     // Method and notes.
     rigaDellaRicetta(rsEsecuzioni, id);
@@ -981,6 +979,7 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
                 throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
             rsRicette.Edit();
         }
+        const QVariantList letti = nuova || copia ? QVariantList() : ValoriRiga(rsRicette);
         esito.id = id;
         for (int i = 0; i < NumeroTxt1; ++i) {
             const QString colonna = S(ColonneTxt1[i]);
@@ -1009,7 +1008,9 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
         rsRicette.Fields(QStringLiteral("X100Flag")) = s.valori100 ? 1 : 0;
         for (const EtichettaColonna& e : Etichette100)
             rsRicette.Fields(X100(e.colonna)) = ValoreEtichetta(s, X100(e.colonna), s.lbl100[e.indice], true);
-        rsRicette.Fields(QStringLiteral("Data")) = QDateTime::currentDateTime();
+        // a header the save leaves as it was keeps its date
+        if (letti.isEmpty() || ValoriRiga(rsRicette) != letti)
+            rsRicette.Fields(QStringLiteral("Data")) = QDateTime::currentDateTime();
 
         // Classification.
         rsClassi.Seek(QStringLiteral("="), id);

@@ -167,8 +167,11 @@ bool FiltroSchede::eventFilter(QObject* o, QEvent* e)
                 return false;
             const QString t = k->text();
             // Tab and Shift+Tab move the focus, they type nothing: the
-            // filter never sees them.
-            if (invio || t.isEmpty() || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            // filter never sees them. Nor a chord (Ctrl+A selecting the
+            // figure, Ctrl+C copying it): the box's own keys, whatever
+            // character the keyboard hands over with them.
+            if (invio || t.isEmpty() || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab
+                || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
                 return false;
             const int indice = nome.mid(5).toInt();
             const QChar tasto = t.at(0);

@@ -9,6 +9,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Riprova.h"
+#include "services/ValoriRiga.h"
 
 #include <QDateTime>
 
@@ -261,12 +262,15 @@ ArchivioFornitori::Risultato ArchivioFornitori::Salva(const QString& modo, const
                     throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
                 rs.Edit();
             }
+            const QVariantList letti = ValoriRiga(rs);
             for (const ColonnaFornitore& c : kColonne)
                 rs.Fields(QString::fromLatin1(c.colonna)).setValue(ValoreTesto(s.txt1[c.indice]));
             rs.Fields(QStringLiteral("CodRegione"))
                 .setValue(*regione == QLatin1String("0") ? QVariant() : QVariant(*regione));
             rs.Fields(QStringLiteral("CodStato")).setValue(*stato == QLatin1String("0") ? QVariant() : QVariant(*stato));
-            rs.Fields(QStringLiteral("DataAgg")).setValue(QDateTime::currentDateTime());
+            // a supplier the save leaves as it was keeps its date
+            if (ValoriRiga(rs) != letti)
+                rs.Fields(QStringLiteral("DataAgg")).setValue(QDateTime::currentDateTime());
             rs.Update();
             rs.Close();
         });

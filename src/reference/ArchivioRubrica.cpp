@@ -6,6 +6,7 @@
 #include "services/Globali.h"
 #include "services/Lingua.h"
 #include "services/RigaTabella.h"
+#include "services/ValoriRiga.h"
 
 #include <QDateTime>
 
@@ -116,6 +117,7 @@ ArchivioRubrica::Risultato ArchivioRubrica::Salva(const SchedaContatto& s, const
     }
     r.id = *id;
     MemorizzaRiga(rs, [&] {
+        const QVariantList letti = ValoriRiga(rs);
         for (int i = 0; i < 16; ++i) {
             const QString colonna = QString::fromLatin1(kTag[i]);
             const QString testo = i == 1 ? cognome : s[i];
@@ -127,7 +129,9 @@ ArchivioRubrica::Risultato ArchivioRubrica::Salva(const SchedaContatto& s, const
             else if (Numero(f->type))
                 rs.Fields(colonna).setValue(testo.trimmed().isEmpty() ? QVariant() : QVariant(testo));
         }
-        rs.Fields(QStringLiteral("Data")).setValue(QDateTime::currentDateTime());
+        // a contact the save leaves as it was keeps its date
+        if (ValoriRiga(rs) != letti)
+            rs.Fields(QStringLiteral("Data")).setValue(QDateTime::currentDateTime());
     });
     r.testoNodo = cognome + QLatin1Char(' ') + s[2];
     return r;

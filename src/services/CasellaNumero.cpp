@@ -384,6 +384,10 @@ bool CasellaNumero::tasto(QKeyEvent* k)
             incolla(QGuiApplication::clipboard()->text());
         return true;
     }
+    // The box's own selection and copy, whatever letter the keyboard hands
+    // over with the chord: Ctrl+A selects the whole figure in every box.
+    if (k->matches(QKeySequence::SelectAll) || k->matches(QKeySequence::Copy))
+        return false;
     const QString t = k->text();
     if (t.isEmpty())
         return false;   // no character: a movement, a deletion, a shortcut

@@ -10,6 +10,7 @@
 #include "shell/LettureFinestre.h"
 #include "shell/SottoFinestra.h"
 #include "shell/Strumenti.h"
+#include "shell/VociFinestre.h"
 
 #include "platform/shell/Shell.h"
 #include "services/CasellaNumero.h"
@@ -90,15 +91,7 @@ void Main::registraComandiInterni()
             [] { return bool(shell::AgganciImpostazioni().CreaZipPosta); });
 
     // Items that show a working window.
-    const QList<QPair<const char*, const char*>> finestre = {
-        {"Menu_01_14", "SchedaGara"},   {"Menu_01_13", "EconAlb"},       {"Menu_01_15", "Rubrica"},
-        {"Menu_01_05", "TabelleInfo"},  {"Menu_01_11", "FrmAppunti"},    {"Menu_06_01", "Prodotti"},
-        {"Menu_06_02", "Ricette"},      {"Menu_06_03", "Menu"},          {"Menu_02_03", "AnalisiCosti"},
-        {"Menu_02_06", "SchedaCoperti"}, {"Menu_02_01", "Preventivi"},   {"Menu_02_02", "SpesaMenu"},
-        {"Menu_09_01", "Fornitori"},    {"Menu_09_05", "Tabelle"},       {"Menu_09_02", "Carico"},
-        {"Menu_09_03", "Rettifiche"},   {"Menu_09_04", "Statistiche"},   {"Menu_03_22", "Statistiche"},
-        {"Menu_09_11", "ElencoMovMag"}, {"Menu_03_23", "ElencoMovMag"}};
-    for (const auto& f : finestre)
+    for (const auto& f : shell::VociFinestre())
         m_finestraVoce.insert(QLatin1String(f.first), QLatin1String(f.second));
 
     // Items that show a modal dialog.

@@ -343,10 +343,9 @@ void TestArchivioMenu::aggiornaDueVolte()
     QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu")), 1);
     QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Gruppi")), 3);
     QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Ricette")), 3);
-    // The rows are written anew: new counter values each time.
-    const QStringList idDopo = a.righe(QStringLiteral("SELECT Id_MenuRicetta FROM Menu_Ricette"));
-    for (const QString& i : idDopo)
-        QVERIFY(!idPrima.contains(i));
+    // The lines are written in place: a save that changes none of them
+    // keeps their keys.
+    QCOMPARE(a.righe(QStringLiteral("SELECT Id_MenuRicetta FROM Menu_Ricette")), idPrima);
     QCOMPARE(a.valore("Menu", "Descrizione", primo.id.toLongLong()).toString(), QStringLiteral("Pranzo rinominato"));
 }
 

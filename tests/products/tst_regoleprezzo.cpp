@@ -155,6 +155,11 @@ private slots:
         r("description not filtered", kDescrizione, "abc", false, "x", false, true, "x");
         r("nutrition not filtered", 4, "1,2", false, ",", false, true, ",");
         r("barcode takes digits only", kCodiceBarre, "80", false, "A", false, false, "A");
+        r("markup: a minus over the whole text", kRicarico, "-0,03", true, "-", true, true, "-");
+        r("markup: a minus in an empty box", kRicarico, "", false, "-", false, true, "-");
+        r("markup: a minus after digits refused", kRicarico, "5", false, "-", false, false, "-");
+        r("stock: a minus in an empty box", kGiacenza, "", false, "-", false, true, "-");
+        r("price: no minus", kPrezzo, "", false, "-", false, false, "-");
     }
     void filtraTasti()
     {

@@ -4,6 +4,7 @@
 
 #include "jetfold.h"
 #include "jetvalues.h"
+#include "storedtext.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -57,7 +58,7 @@ bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 QString text(sqlite3_value* v)
 {
     const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return QString::fromUtf8(p, sqlite3_value_bytes(v));
+    return storedText(p, sqlite3_value_bytes(v));
 }
 
 // The value as VB text: numbers in the regional form.

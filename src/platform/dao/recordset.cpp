@@ -5,6 +5,7 @@
 #include "daoimpl.h"
 #include "jetfold.h"
 #include "jetvalues.h"
+#include "storedtext.h"
 
 #include <array>
 #include <limits>
@@ -228,7 +229,7 @@ struct RecordsetImpl {
         }
     }
 
-    QString cellText(const Cell& c) const { return QString::fromUtf8(arena.data() + c.s.off, qsizetype(c.s.len)); }
+    QString cellText(const Cell& c) const { return storedText(arena.data() + c.s.off, qsizetype(c.s.len)); }
 
     QVariant rawValue(const Cell& c) const
     {
@@ -874,7 +875,24 @@ struct RecordsetImpl {
         const ColumnMeta& m = cols()[size_t(col)];
         if (m.source < 0)
             raiseErr(err::NotUpdatable, QStringLiteral("Field '%1' cannot be updated.").arg(m.name));
-        editVals[size_t(col)] = storage(m, v);
+        QVariant stored = storage(m, v);
+        // A value written as the row holds it is no change: the column keeps
+        // what it was read from, byte for byte (a text in another encoding,
+        // a figure's every decimal), and a record only visited is stored as
+        // it stood. A box shows an empty text and a Null alike: the empty text written
+        // over a Null is the Null it was read from.
+        if (mode == Editing) {
+            const Cell& letta = currentRow()[col];
+            const bool vuotoSuNull = letta.type == SQLITE_NULL && (m.type == DataType::Text || m.type == DataType::Memo)
+                                     && stored.typeId() == QMetaType::QString && stored.toString().isEmpty();
+            if (vuotoSuNull
+                || (stored.isNull() == (letta.type == SQLITE_NULL) && present(m, stored) == present(col, letta))) {
+                editVals[size_t(col)] = rawValue(letta);
+                changed[size_t(col)] = 0;
+                return;
+            }
+        }
+        editVals[size_t(col)] = std::move(stored);
         changed[size_t(col)] = 1;
     }
 
@@ -1573,7 +1591,8 @@ Recordset::NumberRead Recordset::TextAt(int position, QByteArrayView* utf8) cons
         return NumberRead::Other;
     if (c.type == SQLITE_NULL)
         return NumberRead::Null;
-    if (c.type == SQLITE_TEXT && (as & TextAsText)) {
+    // (a text in another encoding is read by Value(), which decodes it)
+    if (c.type == SQLITE_TEXT && (as & TextAsText) && isValidUtf8(c.testo.data(), c.testo.size())) {
         *utf8 = c.testo;
         return NumberRead::Plain;
     }

@@ -2,6 +2,7 @@
 // helpers run on: reading numbers and dates, date serials, rounding.
 
 #include "platform/dao/jetvalues.h"
+#include "platform/dao/storedtext.h"
 
 #include <QTest>
 
@@ -274,6 +275,32 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(dao::vbFormat(QStringLiteral("1/2"), pattern), expected);
         QCOMPARE(dao::vbFormat(QStringLiteral("1/2"), pattern, PointReading::Grouping), expected);
+    }
+
+    // Stored bytes read as UTF-8 where they are valid UTF-8, otherwise as
+    // the Western code page an older tool wrote them in: no letter becomes a
+    // replacement character.
+    void storedText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QByteArray("Burro") << QStringLiteral("Burro");
+        QTest::newRow("UTF-8 accent") << QByteArray("Per\xC3\xB9") << QStringLiteral("Per\u00F9");
+        QTest::newRow("UTF-8 four bytes") << QByteArray("\xF0\x9F\x8D\x9D") << QStringLiteral("\U0001F35D");
+        QTest::newRow("UTF-8 replacement sign") << QByteArray("\xEF\xBF\xBD") << QStringLiteral("\uFFFD");
+        QTest::newRow("code page accent") << QByteArray("grado \xF9 tenero") << QStringLiteral("grado \u00F9 tenero");
+        QTest::newRow("code page euro and quotes") << QByteArray("\x80 \x93s\x94") << QStringLiteral("\u20AC \u201Cs\u201D");
+        QTest::newRow("overlong form") << QByteArray("\xC0\xAF") << QStringLiteral("\u00C0\u00AF");
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << QStringLiteral("\u00ED\u00A0\u20AC");
+        QTest::newRow("cut sequence") << QByteArray("caff\xC3") << QStringLiteral("caff\u00C3");
+        QTest::newRow("past the last sign") << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("\u00F4\u0090\u20AC\u20AC");
+    }
+    void storedText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(dao::storedText(bytes.constData(), bytes.size()), text);
+        QCOMPARE(dao::isValidUtf8(bytes.constData(), bytes.size()), QString::fromUtf8(bytes).toUtf8() == bytes);
     }
 
     void formatReadsTextAsTold()

@@ -201,6 +201,66 @@ private slots:
         QCOMPARE(scalar("SELECT count(*) FROM Prodotti WHERE Prezzo = 9").toInt(), 1);
     }
 
+    // A value written as the row holds it changes nothing: a text in the
+    // Western code page keeps its bytes, a figure its every decimal, while
+    // the column really changed is written (and a changed text as UTF-8).
+    void writtenAsReadKeepsTheRow()
+    {
+        QCOMPARE(sqlite3_exec(db.handle(),
+                              "UPDATE Prodotti SET Descrizione = CAST(X'6772616E6F20F9' AS TEXT), "
+                              "Note = CAST(X'6361666680' AS TEXT), Prezzo = 1.23456789 WHERE Id_Prodotto = 3",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        auto bytes = [this](const char* colonna) {
+            return scalar(QStringLiteral("SELECT hex(%1) FROM Prodotti WHERE Id_Prodotto = 3").arg(QLatin1String(colonna)))
+                .toString();
+        };
+        for (RecordsetType type : {dbOpenTable, dbOpenDynaset}) {
+            Recordset rs = type == dbOpenTable ? db.OpenRecordset("Prodotti", dbOpenTable)
+                                               : db.OpenRecordset("SELECT * FROM Prodotti WHERE Id_Prodotto = 3");
+            if (type == dbOpenTable) {
+                rs.setIndex("Id_Prodotto");
+                rs.Seek("=", 3);
+            }
+            QCOMPARE(rs["Descrizione"].Value().toString(), QStringLiteral("grano \u00F9"));
+            QCOMPARE(rs["Note"].Value().toString(), QStringLiteral("caff\u20AC"));
+            QByteArrayView utf8;
+            QCOMPARE(int(rs.TextAt(1, &utf8)), int(Recordset::NumberRead::Other));
+            rs.Edit();
+            rs["Descrizione"] = rs["Descrizione"].Value().toString();
+            rs["Note"] = QStringLiteral("altro");   // set, then put back as it was read
+            rs["Note"] = QStringLiteral("caff\u20AC");
+            rs["Prezzo"] = 1.23456789;
+            rs["Porzioni"] = 4;
+            rs.Update();
+            QCOMPARE(bytes("Descrizione"), QStringLiteral("6772616E6F20F9"));
+            QCOMPARE(bytes("Note"), QStringLiteral("6361666680"));
+            QCOMPARE(scalar("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = 3").toDouble(), 1.23456789);
+            QCOMPARE(scalar("SELECT Porzioni FROM Prodotti WHERE Id_Prodotto = 3").toInt(), 4);
+        }
+        // a figure shown with fewer decimals, written, is the figure written
+        Recordset rs = db.OpenRecordset("SELECT * FROM Prodotti WHERE Id_Prodotto = 3");
+        rs.Edit();
+        rs["Prezzo"] = QStringLiteral("1,235");
+        rs["Descrizione"] = QStringLiteral("grano \u00F9 tenero");
+        rs.Update();
+        QCOMPARE(scalar("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = 3").toDouble(), 1.235);
+        QCOMPARE(bytes("Descrizione"), QString::fromLatin1(QStringLiteral("grano \u00F9 tenero").toUtf8().toHex().toUpper()));
+        QCOMPARE(bytes("Note"), QStringLiteral("6361666680"));
+        // an empty box over a Null is the Null it showed; a text in it is written
+        Recordset quattro = db.OpenRecordset("SELECT * FROM Prodotti WHERE Id_Prodotto = 4");
+        quattro.Edit();
+        quattro["Id_UnitaMisura"] = QString();
+        quattro["Note"] = QStringLiteral("");
+        quattro.Update();
+        QVERIFY(scalar("SELECT Id_UnitaMisura FROM Prodotti WHERE Id_Prodotto = 4").isNull());
+        QVERIFY(scalar("SELECT Note FROM Prodotti WHERE Id_Prodotto = 4").isNull());
+        quattro.Edit();
+        quattro["Note"] = QStringLiteral("x");
+        quattro.Update();
+        QCOMPARE(scalar("SELECT Note FROM Prodotti WHERE Id_Prodotto = 4").toString(), QStringLiteral("x"));
+    }
+
     void sameColumnNameFromTwoTables()
     {
         Recordset rs = db.OpenRecordset(

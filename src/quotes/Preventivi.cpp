@@ -723,7 +723,8 @@ bool Preventivi::SavePreventivi()
     SchedaPreventivo s = leggiScheda();
     const ArchivioPreventivi::Verifica v = ArchivioPreventivi::ControllaDati(s);
     if (!v.ok()) {
-        Messaggio(v.messaggio);
+        if (!widgets::outlives(this, [&] { Messaggio(v.messaggio); }))
+            return false;
         if (v.campo < 0)
             ui->cmdMenu->setFocus();
         else

@@ -194,6 +194,18 @@ ReportPreview* ReportPreview::showPreview(std::shared_ptr<ReportDocument> docume
     return preview;
 }
 
+// The window the preview's dialogs stand over. Not the preview itself: a
+// dialog opens boxes of its own, made on its stack (the question whether to
+// replace a file that exists), and a preview closed while one is open would
+// delete the dialog and that box with it, under the frame that owns the box.
+// Over the program's main window the dialog outlives the preview, and the
+// preview's code after it checks that the preview is still there.
+QWidget* ReportPreview::dialogParent()
+{
+    QWidget* top = window();
+    return top != this ? top : nullptr;
+}
+
 QMdiSubWindow* ReportPreview::subWindow() const
 {
     return qobject_cast<QMdiSubWindow*>(parentWidget());
@@ -305,7 +317,7 @@ void ReportPreview::cmdStampa_clicked()
     printer->setPageLayout(m_document->pageLayout());
     QPointer<ReportPreview> self(this);
     bool accepted = false;
-    auto* dialog = new QPrintDialog(printer, this);
+    auto* dialog = new QPrintDialog(printer, dialogParent());
     dialog->setMinMax(1, m_document->pageCount());
     widgets::runGuarded(dialog, [&](int result, QPrintDialog&) { accepted = result == QDialog::Accepted; });
     if (!self || !accepted)
@@ -322,7 +334,7 @@ void ReportPreview::cmdPdf_clicked()
     const QString folder = defaultFolder().isEmpty() ? QString() : QDir(defaultFolder()).filePath(name);
     QPointer<ReportPreview> self(this);
     QString path;
-    auto* dialog = new QFileDialog(this, QCoreApplication::translate("ReportPreview", "Salva come PDF"),
+    auto* dialog = new QFileDialog(dialogParent(), QCoreApplication::translate("ReportPreview", "Salva come PDF"),
                                    (folder.isEmpty() ? name : folder) + QStringLiteral(".pdf"),
                                    QCoreApplication::translate("ReportPreview", "Documenti PDF (*.pdf)"));
     dialog->setObjectName(QStringLiteral("dlgPdf"));

@@ -76,6 +76,7 @@ private slots:
 private:
     void refresh();
     void warn(const QString& text);
+    QWidget* dialogParent();
     std::unique_ptr<Ui::ReportPreview> ui;
     std::shared_ptr<ReportDocument> m_document;
     QLabel* m_view = nullptr;

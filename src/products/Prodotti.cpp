@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include "products/RegolePrezzo.h"
+#include "services/BoxDopoEvento.h"
 #include "services/CasellaNumero.h"
 #include "services/ComboArchivio.h"
 #include "services/CresciFinestra.h"
@@ -1020,11 +1021,9 @@ void Prodotti::txt1_LostFocus(int indice)
             rifiuto = CasellaNumero::RifiutoTesto(origini.join(QStringLiteral(", ")), c.testo(i), partner->regola());
         }
         if (rifiuto) {
-            MostraBox(*rifiuto, 48);
             // left again, the figure mended is worked out again
             m_digitate.insert(indice);
-            QPointer<QLineEdit> box = m_txt1[indice];
-            QTimer::singleShot(0, this, [box] { if (box) box->setFocus(); });
+            BoxDopoEvento(m_txt1[indice], [testo = *rifiuto] { MostraBox(testo, 48); });
             return;
         }
         // a partner the rules left alone keeps its text as written
@@ -1040,9 +1039,7 @@ void Prodotti::txt1_LostFocus(int indice)
             if (ControllaData(data)) {
                 m_txt1[indice]->setText(data);
             } else {
-                Messaggio(QStringLiteral("016"));
-                QPointer<QLineEdit> box = m_txt1[indice];
-                QTimer::singleShot(0, this, [box] { if (box) box->setFocus(); });
+                BoxDopoEvento(m_txt1[indice], [] { Messaggio(QStringLiteral("016")); });
             }
         }
     }

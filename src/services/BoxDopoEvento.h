@@ -26,6 +26,7 @@ void VerificaUscita(QWidget* controllo, std::function<bool()> verifica);
 
 // A box (`mostra`) about `controllo` shown once the event being handled has
 // ended; the focus goes back to the control afterwards when it still lives
-// and its window shows. The box is shown even when the control went away
+// and its window shows (a null control: a notice, the focus stays where the
+// cook put it). The box is shown even when the control went away
 // meanwhile: `mostra` must not touch the window (it captures what it says).
 void BoxDopoEvento(QWidget* controllo, std::function<void()> mostra);

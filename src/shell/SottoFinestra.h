@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -123,9 +124,15 @@ protected:
         // frame is hidden now, marked done with, and deleted once every
         // modal loop has ended, so that nothing on that path is freed under
         // it.
+        // The window's own dialogs (a picker, a box made its child) close
+        // with it, as they would go with it deleted: their callers find the
+        // window done with.
         if (QApplication::activeModalWidget() && testAttribute(Qt::WA_DeleteOnClose)) {
             setAttribute(Qt::WA_DeleteOnClose, false);
             setProperty(widgets::kClosedUnderModal, true);
+            for (QDialog* d : findChildren<QDialog*>())
+                if (d->isVisible())
+                    d->reject();
             eliminaDopoIModali();
         }
     }

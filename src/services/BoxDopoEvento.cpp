@@ -1,5 +1,6 @@
 #include "services/BoxDopoEvento.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -90,4 +91,14 @@ void BoxDopoEvento(QWidget* controllo, std::function<void()> mostra)
         mostra();
         RestituisciFuoco(c);
     });
+}
+
+void BoxDallaCasella(QWidget* casella, std::function<void()> mostra)
+{
+    QWidget* viewport = casella ? casella->parentWidget() : nullptr;
+    auto* vista = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+    if (vista && vista->viewport() == viewport)
+        BoxDopoEvento(vista, std::move(mostra));
+    else
+        mostra();
 }

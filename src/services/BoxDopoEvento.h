@@ -30,3 +30,10 @@ void VerificaUscita(QWidget* controllo, std::function<bool()> verifica);
 // cook put it). The box is shown even when the control went away
 // meanwhile: `mostra` must not touch the window (it captures what it says).
 void BoxDopoEvento(QWidget* controllo, std::function<void()> mostra);
+
+// A refusal of what was typed or pasted into `casella` (`mostra` shows it).
+// In a grid's or a list's cell editor it waits until the editor's event is
+// over: the box takes the focus from the editor, and the view commits and
+// deletes the editor under the event still running on it. Anywhere else it
+// is shown at once.
+void BoxDallaCasella(QWidget* casella, std::function<void()> mostra);

@@ -5,6 +5,7 @@
 // each answer; a grid whose cell edit is refused. None of it ends the
 // program, a refusal is said once, and an answer stores only what it asked.
 
+#include "platform/widgets/CellGrid.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/KeyedTree.h"
 #include "services/Globali.h"
@@ -82,8 +83,12 @@ private:
             return;
         }
         auto* box = qobject_cast<QMessageBox*>(modale);
-        if (!box)
-            return;   // a dialog: the test's own to answer
+        if (!box) {
+            // a dialog a key opened (a button's letter): cancelled
+            if (auto* d = qobject_cast<QDialog*>(modale))
+                d->reject();
+            return;
+        }
         testi << box->text();
         QAbstractButton* b = nullptr;
         switch (scelta) {
@@ -391,7 +396,7 @@ void TestBoxModali::chiusaSottoIlBox_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<int>("scelta");
-    for (const char* caso : {"notes", "quote", "menu wizard", "recipe wizard"})
+    for (const char* caso : {"notes", "quote", "covers", "menu wizard", "recipe wizard"})
         for (Scelta s : {Scelta::Si, Scelta::No, Scelta::Annulla})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(caso)).arg(int(s))))
                 << QString::fromLatin1(caso) << int(s);
@@ -452,6 +457,26 @@ void TestBoxModali::chiusaSottoIlBox()
         QVERIFY(applica && nome);
         nome->setFocus();
         QTest::keyClicks(nome, QStringLiteral("1"));
+        QVERIFY(applica->isEnabled());
+        applica->click();
+    } else if (caso == QLatin1String("covers")) {
+        sw = c.comando(QStringLiteral("Menu_02_06"));
+        QVERIFY(sw);
+        // the year emptied, then a day's covers typed: the save has no
+        // year to store them under and says so
+        auto* anno = sw->widget()->findChild<QLineEdit*>(QStringLiteral("txtAnno"));
+        auto* g = sw->widget()->findChild<widgets::CellGrid*>(QStringLiteral("vaSpread1"));
+        auto* applica = sw->widget()->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+        QVERIFY(anno && g && applica);
+        anno->setFocus();
+        anno->selectAll();
+        QTest::keyClick(anno, Qt::Key_Backspace);
+        QVERIFY(risposte.finito());
+        g->setFocus();
+        g->setActiveCell(1, 1);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(risposte.finito());
         QVERIFY(applica->isEnabled());
         applica->click();
     } else if (caso == QLatin1String("menu wizard") || caso == QLatin1String("recipe wizard")) {

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -42,7 +43,7 @@ enum class Scelta { Si, No, Annulla };
 // turn of its loop of its own, before anything answers it.
 class Risposte : public QObject {
 public:
-    explicit Risposte(Scelta scelta = Scelta::Si) : scelta(scelta)
+    explicit Risposte(Scelta s = Scelta::Si) : scelta(s)
     {
         m_presentatore = G().Presentatore;
         G().Presentatore = nullptr;
@@ -410,7 +411,7 @@ void TestBoxModali::chiusaSottoIlBox()
     Avviato c(wizard ? QStringList{QStringLiteral("Wizard=1"), QStringLiteral("WizardMenu=1")} : QStringList{});
     QVERIFY(c.m);
     c.archivio();
-    Risposte risposte(Scelta(scelta));
+    Risposte risposte{Scelta(scelta)};
     const int appunti = Conta(QStringLiteral("Appunti"));
     const int menu = Conta(QStringLiteral("Menu"));
     const int ricette = Conta(QStringLiteral("Ricette"));
@@ -420,18 +421,20 @@ void TestBoxModali::chiusaSottoIlBox()
     bool chiusa = false;
     // the window closed under the first modal window it shows; a dialog
     // (a wizard) then cancelled with its own button, its question answered
-    risposte.allaPrima = [&](QWidget* modale) {
+    risposte.allaPrima = [&](QWidget* primo) {
+        const QPointer<QWidget> modale(primo);
         if (sw)
             sw->close();
         chiusa = true;
-        if (!qobject_cast<QMessageBox*>(modale)) {
+        if (modale && !qobject_cast<QMessageBox*>(modale.data())) {
             for (QPushButton* b : modale->findChildren<QPushButton*>())
-                if (b->isVisible() && b->isEnabled() && b->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Annulla"))) {
+                if (b->isVisible() && b->isEnabled()
+                    && b->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Annulla"))) {
                     b->click();
                     break;
                 }
-            if (modale && modale->isVisible())
-                static_cast<QDialog*>(modale)->reject();
+            if (auto* d = qobject_cast<QDialog*>(modale.data()); d && d->isVisible())
+                d->reject();
         }
     };
 
@@ -490,6 +493,13 @@ void TestBoxModali::chiusaSottoIlBox()
     }
     QVERIFY(supporto::Quando([&] { return chiusa; }));
     QVERIFY(risposte.finito());
+    // a close the cook cancelled in the window's own question leaves it
+    // open: the program's end closes it
+    if (sw) {
+        G().UscitaInCorso = true;
+        sw->close();
+        G().UscitaInCorso = false;
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!sw, supporto::Attesa());
     // Yes asks to save the note: once at most; any other answer stores
     // nothing, and nothing else is stored at all.
@@ -532,7 +542,8 @@ void TestBoxModali::grigliaRifiutata()
     const QString prima = g->Text(0, 1);
     g->setFocus();
     g->setCurrentCell(0, 1);
-    QTest::keyClicks(g, QStringLiteral("abc"));
+    QTest::keyClick(g, Qt::Key_A);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bc"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));

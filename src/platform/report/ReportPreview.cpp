@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -133,6 +134,13 @@ void ReportPreview::changeEvent(QEvent* e)
     else
         setWindowTitle(QCoreApplication::translate(m_titleContext.constData(), m_titleSource.constData()));
     refresh();
+}
+
+void ReportPreview::closeEvent(QCloseEvent* e)
+{
+    QWidget::closeEvent(e);
+    if (e->isAccepted())
+        setProperty(widgets::kClosedUnderModal, true);
 }
 
 void ReportPreview::setTranslatedTitle(const char* context, const QString& source)
@@ -315,12 +323,13 @@ void ReportPreview::cmdStampa_clicked()
         printer = m_ownPrinter.get();
     }
     printer->setPageLayout(m_document->pageLayout());
-    QPointer<ReportPreview> self(this);
     bool accepted = false;
     auto* dialog = new QPrintDialog(printer, dialogParent());
     dialog->setMinMax(1, m_document->pageCount());
-    widgets::runGuarded(dialog, [&](int result, QPrintDialog&) { accepted = result == QDialog::Accepted; });
-    if (!self || !accepted)
+    const bool open = widgets::outlives(this, [&] {
+        widgets::runGuarded(dialog, [&](int result, QPrintDialog&) { accepted = result == QDialog::Accepted; });
+    });
+    if (!open || !accepted)
         return;
     printOn(printer);
 }
@@ -332,7 +341,6 @@ void ReportPreview::cmdPdf_clicked()
     // The dialog starts in the folder the program keeps its files in, not
     // in whatever folder the program was started from.
     const QString folder = defaultFolder().isEmpty() ? QString() : QDir(defaultFolder()).filePath(name);
-    QPointer<ReportPreview> self(this);
     QString path;
     auto* dialog = new QFileDialog(dialogParent(), QCoreApplication::translate("ReportPreview", "Salva come PDF"),
                                    (folder.isEmpty() ? name : folder) + QStringLiteral(".pdf"),
@@ -340,11 +348,13 @@ void ReportPreview::cmdPdf_clicked()
     dialog->setObjectName(QStringLiteral("dlgPdf"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    widgets::runGuarded(dialog, [&](int result, QFileDialog& d) {
-        if (result == QDialog::Accepted && !d.selectedFiles().isEmpty())
-            path = d.selectedFiles().constFirst();
+    const bool open = widgets::outlives(this, [&] {
+        widgets::runGuarded(dialog, [&](int result, QFileDialog& d) {
+            if (result == QDialog::Accepted && !d.selectedFiles().isEmpty())
+                path = d.selectedFiles().constFirst();
+        });
     });
-    if (!self || path.isEmpty())
+    if (!open || path.isEmpty())
         return;
     savePdf(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf"));
 }

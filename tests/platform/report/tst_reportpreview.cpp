@@ -321,15 +321,15 @@ void TestReportPreview::closedUnderTheReplaceQuestion()
             sub->close();
             b->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
             answered = true;
+            // kept: the file dialog asks for another name; the cook cancels it
+            if (!replace)
+                QTimer::singleShot(0, files, &QDialog::reject);
         }
     });
     watch.start();
     QTimer::singleShot(0, preview->findChild<QPushButton*>(QStringLiteral("cmdPdf")), &QAbstractButton::click);
 
     QTRY_VERIFY_WITH_TIMEOUT(answered, supporto::Attesa());
-    // kept: the file dialog is still asking for a name; the cook cancels it
-    if (files && files->isVisible())
-        files->reject();
     QTRY_VERIFY_WITH_TIMEOUT(!files, supporto::Attesa());
     QTRY_VERIFY_WITH_TIMEOUT(!preview && !sub, supporto::Attesa());
     QVERIFY(!QApplication::activeModalWidget());

@@ -87,7 +87,7 @@ void VerificaUscita(QWidget* controllo, std::function<bool()> verifica)
 void BoxDopoEvento(QWidget* controllo, std::function<void()> mostra)
 {
     QPointer<QWidget> c(controllo);
-    Dopo(qApp, [c, mostra = std::move(mostra)] {
+    Dopo(controllo ? static_cast<QObject*>(controllo) : qApp, [c, mostra = std::move(mostra)] {
         mostra();
         RestituisciFuoco(c);
     });

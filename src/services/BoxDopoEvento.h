@@ -25,10 +25,11 @@ class QWidget;
 void VerificaUscita(QWidget* controllo, std::function<bool()> verifica);
 
 // A box (`mostra`) about `controllo` shown once the event being handled has
-// ended; the focus goes back to the control afterwards when it still lives
-// and its window shows (a null control: a notice, the focus stays where the
-// cook put it). The box is shown even when the control went away
-// meanwhile: `mostra` must not touch the window (it captures what it says).
+// ended, when the control still lives (its window closed meanwhile has
+// nothing left to refuse); the focus goes back to the control afterwards
+// when its window shows. A null control: a notice, shown whatever closes,
+// the focus staying where the cook put it. `mostra` must not touch the
+// window: it captures what it says.
 void BoxDopoEvento(QWidget* controllo, std::function<void()> mostra);
 
 // A refusal of what was typed or pasted into `casella` (`mostra` shows it).

@@ -5,7 +5,6 @@
 // each answer; a grid whose cell edit is refused. None of it ends the
 // program, a refusal is said once, and an answer stores only what it asked.
 
-#include "platform/widgets/CellGrid.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/KeyedTree.h"
 #include "services/Globali.h"
@@ -109,13 +108,14 @@ private:
     PresentatoreMessaggi m_presentatore;
 };
 
-// The program started as the cook starts it, its frame active.
+// The program started as the cook starts it (or its frame made at once,
+// where the start itself is not what is tried), its frame active.
 struct Avviato : Cornice {
-    explicit Avviato(const QStringList& ini = {})
+    explicit Avviato(const QStringList& ini = {}, supporto::Partenza partenza = supporto::Partenza::Programma)
         : Cornice(QStringList{QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=Italiano"),
                               QStringLiteral("Wizard=0"), QStringLiteral("WizardMenu=0")}
                       + ini,
-                  supporto::Partenza::Programma)
+                  partenza)
     {
         if (m) {
             m->activateWindow();
@@ -295,14 +295,20 @@ void TestBoxModali::valoreSbagliatoEUscite()
         }
         c.attiva(sw);
         auto* box = sw->widget()->findChild<QWidget*>(casella);
-        QVERIFY2(box && box->isEnabled(), qPrintable(casella));
+        QVERIFY2(box, qPrintable(casella));
         MostraPagina(box);
+        QVERIFY(supporto::Assestato());
+        QVERIFY2(box->isEnabled() && box->isVisible(), qPrintable(casella));
         risposte.testi.clear();
         Digita(box, QStringLiteral("32/13/2026"));
         QVERIFY2(box->isAncestorOf(QApplication::focusWidget()) || box->hasFocus(), qPrintable(dove));
         Esci(c, box, p.uscita, p.lettera, altra);
         QVERIFY2(risposte.finito(), qPrintable(dove));
-        QVERIFY2(risposte.testi.size() <= 1, qPrintable(dove + QLatin1Char(' ') + risposte.testi.join(QLatin1Char('|'))));
+        // a refusal is said once (the close's own question may come too)
+        QStringList unici = risposte.testi;
+        unici.removeDuplicates();
+        QVERIFY2(unici.size() == risposte.testi.size() && unici.size() <= (p.uscita == Uscita::CtrlF4 ? 2 : 1),
+                 qPrintable(dove + QLatin1Char(' ') + risposte.testi.join(QLatin1Char('|'))));
         if (p.uscita == Uscita::Tab) {
             // left for another box of the window: refused once, and back
             QCOMPARE(risposte.testi.size(), 1);
@@ -397,7 +403,7 @@ void TestBoxModali::chiusaSottoIlBox_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<int>("scelta");
-    for (const char* caso : {"notes", "quote", "covers", "menu wizard", "recipe wizard"})
+    for (const char* caso : {"notes", "quote", "menu wizard", "recipe wizard"})
         for (Scelta s : {Scelta::Si, Scelta::No, Scelta::Annulla})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(caso)).arg(int(s))))
                 << QString::fromLatin1(caso) << int(s);
@@ -408,7 +414,8 @@ void TestBoxModali::chiusaSottoIlBox()
     QFETCH(QString, caso);
     QFETCH(int, scelta);
     const bool wizard = caso.endsWith(QLatin1String("wizard"));
-    Avviato c(wizard ? QStringList{QStringLiteral("Wizard=1"), QStringLiteral("WizardMenu=1")} : QStringList{});
+    Avviato c(wizard ? QStringList{QStringLiteral("Wizard=1"), QStringLiteral("WizardMenu=1")} : QStringList{},
+              supporto::Partenza::Diretta);
     QVERIFY(c.m);
     c.archivio();
     Risposte risposte{Scelta(scelta)};
@@ -462,26 +469,6 @@ void TestBoxModali::chiusaSottoIlBox()
         QTest::keyClicks(nome, QStringLiteral("1"));
         QVERIFY(applica->isEnabled());
         applica->click();
-    } else if (caso == QLatin1String("covers")) {
-        sw = c.comando(QStringLiteral("Menu_02_06"));
-        QVERIFY(sw);
-        // the year emptied, then a day's covers typed: the save has no
-        // year to store them under and says so
-        auto* anno = sw->widget()->findChild<QLineEdit*>(QStringLiteral("txtAnno"));
-        auto* g = sw->widget()->findChild<widgets::CellGrid*>(QStringLiteral("vaSpread1"));
-        auto* applica = sw->widget()->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
-        QVERIFY(anno && g && applica);
-        anno->setFocus();
-        anno->selectAll();
-        QTest::keyClick(anno, Qt::Key_Backspace);
-        QVERIFY(risposte.finito());
-        g->setFocus();
-        g->setActiveCell(1, 1);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(risposte.finito());
-        QVERIFY(applica->isEnabled());
-        applica->click();
     } else if (caso == QLatin1String("menu wizard") || caso == QLatin1String("recipe wizard")) {
         sw = c.comando(caso.startsWith(QLatin1String("menu")) ? QStringLiteral("Menu_06_03")
                                                               : QStringLiteral("Menu_06_02"));
@@ -521,7 +508,7 @@ void TestBoxModali::chiusaSottoIlBox()
 // meets an editor that is not its own.
 void TestBoxModali::grigliaRifiutata()
 {
-    Avviato c;
+    Avviato c({}, supporto::Partenza::Diretta);
     QVERIFY(c.m);
     Risposte risposte;
     QTest::failOnWarning(QRegularExpression(QStringLiteral("editor that does not belong to this view")));

@@ -320,6 +320,7 @@ private slots:
         b.g()->setCurrentCell(r, colonna);
         b.g()->setText(r, colonna, testo);
         QVERIFY(!b.g()->UpdateRow());
+        QVERIFY(supporto::GiroCompiuto());                           // the refusal comes after the edit
         QVERIFY2(b.a.boxCodice(messaggio), qPrintable(b.a.testi().join('|')));
         QCOMPARE(b.g()->DirtyRow(), r);
         // another table is not opened over a refused row

@@ -625,6 +625,11 @@ void DataGrid::editorChiuso(QWidget* editor)
 
 void DataGrid::chiudiEditor()
 {
+    // An editor the view has already let go of (it is closing it, and gives
+    // the grid the focus before deleting it) is no longer the grid's to
+    // commit or close.
+    if (m_editor && state() != QAbstractItemView::EditingState)
+        m_editor = nullptr;
     if (!m_editor)
         return;
     QWidget* e = m_editor;

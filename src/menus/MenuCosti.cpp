@@ -193,7 +193,7 @@ void Menu::txtIva_LostFocus()
     if (m_avvisoIva) {
         m_avvisoIva = false;
         // a notice: told once the focus has moved on
-        BoxDopoEvento(nullptr, [] { Messaggio(QStringLiteral("37")); });
+        BoxDopoEvento(ui->txtIva, [] { Messaggio(QStringLiteral("37")); }, false);
     }
     m_ivaModificata = false;
 }

@@ -84,12 +84,15 @@ void VerificaUscita(QWidget* controllo, std::function<bool()> verifica)
     });
 }
 
-void BoxDopoEvento(QWidget* controllo, std::function<void()> mostra)
+void BoxDopoEvento(QWidget* controllo, std::function<void()> mostra, bool fuoco)
 {
+    if (!controllo)
+        return;
     QPointer<QWidget> c(controllo);
-    Dopo(controllo ? static_cast<QObject*>(controllo) : qApp, [c, mostra = std::move(mostra)] {
+    Dopo(controllo, [c, mostra = std::move(mostra), fuoco] {
         mostra();
-        RestituisciFuoco(c);
+        if (fuoco)
+            RestituisciFuoco(c);
     });
 }
 

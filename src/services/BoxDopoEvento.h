@@ -26,11 +26,10 @@ void VerificaUscita(QWidget* controllo, std::function<bool()> verifica);
 
 // A box (`mostra`) about `controllo` shown once the event being handled has
 // ended, when the control still lives (its window closed meanwhile has
-// nothing left to refuse); the focus goes back to the control afterwards
-// when its window shows. A null control: a notice, shown whatever closes,
-// the focus staying where the cook put it. `mostra` must not touch the
-// window: it captures what it says.
-void BoxDopoEvento(QWidget* controllo, std::function<void()> mostra);
+// nothing left to refuse); with `fuoco` the focus goes back to the control
+// afterwards when its window shows (a notice leaves it where the cook put
+// it). `mostra` must not touch the window: it captures what it says.
+void BoxDopoEvento(QWidget* controllo, std::function<void()> mostra, bool fuoco = true);
 
 // A refusal of what was typed or pasted into `casella` (`mostra` shows it).
 // In a grid's or a list's cell editor it waits until the editor's event is

@@ -100,8 +100,18 @@ void BoxDallaCasella(QWidget* casella, std::function<void()> mostra)
 {
     QWidget* viewport = casella ? casella->parentWidget() : nullptr;
     auto* vista = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
-    if (vista && vista->viewport() == viewport)
-        BoxDopoEvento(vista, std::move(mostra));
-    else
+    if (vista && vista->viewport() == viewport) {
+        // back to the editor when the box left it open, else to its view
+        QPointer<QWidget> editor(casella);
+        QPointer<QAbstractItemView> v(vista);
+        BoxDopoEvento(
+            vista,
+            [editor, v, mostra = std::move(mostra)] {
+                mostra();
+                RestituisciFuoco(editor && editor->isVisible() ? editor.data() : v.data());
+            },
+            false);
+    } else {
         mostra();
+    }
 }

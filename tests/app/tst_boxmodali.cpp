@@ -117,6 +117,9 @@ struct Avviato : Cornice {
                       + ini,
                   partenza)
     {
+        // the frame made at once reads no message texts by itself
+        if (partenza == supporto::Partenza::Diretta)
+            CambiaLingua(QStringLiteral("Italiano"));
         if (m) {
             m->activateWindow();
             QTest::qWaitForWindowActive(m.get());
@@ -488,6 +491,9 @@ void TestBoxModali::chiusaSottoIlBox()
         G().UscitaInCorso = false;
     }
     QTRY_VERIFY_WITH_TIMEOUT(!sw, supporto::Attesa());
+    // every box was the window's own question or refusal, none an error
+    for (const QString& t : risposte.testi)
+        QVERIFY2(!t.startsWith(QLatin1Char('#')), qPrintable(t));
     // Yes asks to save the note: once at most; any other answer stores
     // nothing, and nothing else is stored at all.
     const int dopo = Conta(QStringLiteral("Appunti"));
@@ -508,7 +514,7 @@ void TestBoxModali::chiusaSottoIlBox()
 // meets an editor that is not its own.
 void TestBoxModali::grigliaRifiutata()
 {
-    Avviato c({}, supporto::Partenza::Diretta);
+    Avviato c;
     QVERIFY(c.m);
     Risposte risposte;
     QTest::failOnWarning(QRegularExpression(QStringLiteral("editor that does not belong to this view")));

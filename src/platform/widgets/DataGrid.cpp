@@ -636,6 +636,11 @@ void DataGrid::chiudiEditor()
     commitData(e);
     closeEditor(e, QAbstractItemDelegate::NoHint);
     m_editor = nullptr;
+    // The delegate may have queued its own commit and close of this editor
+    // (it takes Return and Tab before the grid does): done here, they would
+    // reach the view with an editor it no longer has.
+    if (QAbstractItemDelegate* d = itemDelegate())
+        QCoreApplication::removePostedEvents(d, QEvent::MetaCall);
 }
 
 bool DataGrid::eventFilter(QObject* o, QEvent* e)

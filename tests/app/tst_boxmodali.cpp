@@ -5,6 +5,7 @@
 // each answer; a grid whose cell edit is refused. None of it ends the
 // program, a refusal is said once, and an answer stores only what it asked.
 
+#include "platform/widgets/CellGrid.h"
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/KeyedTree.h"
 #include "services/Globali.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -234,6 +236,7 @@ private slots:
     void chiusaSottoIlBox_data();
     void chiusaSottoIlBox();
     void grigliaRifiutata();
+    void cifreIncollateECaselleLunghe();
 };
 
 // A wrong value in the boxes checked as the focus leaves them, then each
@@ -545,6 +548,61 @@ void TestBoxModali::grigliaRifiutata()
     QVERIFY2(risposte.testi.constFirst().contains(QLatin1String("ABC"), Qt::CaseInsensitive),
              qPrintable(risposte.testi.constFirst()));
     QCOMPARE(g->Text(0, 1), prima);
+}
+
+// Figures no count holds pasted into the covers sheet's cell editor, each
+// refused in a box of its own loop; then in the quote window a figure of
+// 1e308 and a text of 5,005 characters typed into its last figure, and
+// Annulla: the program goes on (a box run inside the editor's paste let the
+// grid delete the editor under it) and the window still lays itself out.
+void TestBoxModali::cifreIncollateECaselleLunghe()
+{
+    Avviato c;
+    QVERIFY(c.m);
+    c.archivio();
+    Risposte risposte;
+    QMdiSubWindow* coperti = c.comando(QStringLiteral("Menu_02_06"));
+    QVERIFY(coperti);
+    auto* g = coperti->widget()->findChild<widgets::CellGrid*>(QStringLiteral("vaSpread1"));
+    QVERIFY(g);
+    for (const QString& cifra : {QStringLiteral("4339274052,29"), QStringLiteral("5966235877,7"),
+                                 QStringLiteral("99999999999")}) {
+        c.attiva(coperti);
+        g->setFocus();
+        g->setActiveCell(1, 1);
+        QTest::keyClick(g, Qt::Key_1);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && g->isAncestorOf(editor));
+        const QPointer<QWidget> aperto(editor);
+        QGuiApplication::clipboard()->setText(cifra);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(risposte.finito());
+        // refused: the figure is in neither the editor nor the cell
+        if (auto* e = qobject_cast<QLineEdit*>(aperto.data()))
+            QVERIFY2(!e->text().contains(cifra), qPrintable(e->text()));
+        QVERIFY2(!g->TextMatrix(1, 1).contains(cifra), qPrintable(g->TextMatrix(1, 1)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    for (const QString& t : risposte.testi)
+        QVERIFY2(!t.startsWith(QLatin1Char('#')), qPrintable(t));
+
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_01"));
+    QVERIFY(sw);
+    supporto::ApriDalAlbero(sw->widget(), QString());
+    auto* ultima = sw->widget()->findChild<QLineEdit*>(QStringLiteral("txt1_8"));
+    auto* annulla = sw->widget()->findChild<QPushButton*>(QStringLiteral("cmdAnnulla"));
+    QVERIFY(ultima && annulla);
+    for (const QString& testo : {QStringLiteral("1e308"), QString(5005, QLatin1Char('9'))}) {
+        c.attiva(sw);
+        Digita(ultima, testo);
+        QTest::keyClick(ultima, Qt::Key_Tab);
+        QVERIFY(risposte.finito());
+    }
+    if (annulla->isEnabled())
+        annulla->click();
+    QVERIFY(risposte.finito());
+    QVERIFY(sw->widget()->sizeHint().isValid());
+    QVERIFY(c.comando(QStringLiteral("Menu_01_15")));
 }
 
 QTEST_MAIN(TestBoxModali)

@@ -5,6 +5,7 @@
 #include "services/Lingua.h"
 #include "ui_Menu.h"
 
+#include "platform/widgets/GuardedDialog.h"
 #include "services/AlberoDettaglio.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
@@ -143,7 +144,9 @@ void Menu::caricaNodo(const TreeNode& nodo)
         if (G().Impostazioni.WizardMenu != 0)
             if (auto crea = shell::Registro::istanza().dialogo(QStringLiteral("frmWizardMenu"))) {
                 std::unique_ptr<QDialog> d(crea());
-                d->exec();
+                // the window closed while the wizard ran has no box to fill
+                if (!widgets::outlives(this, [&] { d->exec(); }))
+                    return;
             }
         // the name box takes the keys typed right after the click
         TmrIns_Timer();

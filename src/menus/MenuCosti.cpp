@@ -2,6 +2,7 @@
 // price boxes that drive it.
 
 #include "menus/Menu.h"
+#include "services/BoxDopoEvento.h"
 #include "services/CasellaNumero.h"
 #include "services/Colori.h"
 #include "ui_Menu.h"
@@ -191,7 +192,8 @@ void Menu::txtIva_LostFocus()
     CalcoliRicetteCarta();
     if (m_avvisoIva) {
         m_avvisoIva = false;
-        Messaggio(QStringLiteral("37"));
+        // a notice: told once the focus has moved on
+        BoxDopoEvento(ui->txtIva, [] { Messaggio(QStringLiteral("37")); }, false);
     }
     m_ivaModificata = false;
 }

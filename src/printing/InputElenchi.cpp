@@ -2,6 +2,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/widgets/CodedItems.h"
+#include "services/BoxDopoEvento.h"
 #include "services/ComboArchivio.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -25,7 +26,10 @@ bool RiempiComboElenco(widgets::CodedCombo* combo, const QString& sql, const QSt
     return ok;
 }
 
-bool ControllaDataElenco(QLineEdit* box)
+namespace {
+
+// The check without the focus: the message shown on a wrong date.
+bool DataAccettata(QLineEdit* box)
 {
     QString testo = box->text();
     if (testo.trimmed().isEmpty())
@@ -36,6 +40,15 @@ bool ControllaDataElenco(QLineEdit* box)
         return true;
     }
     Messaggio(QStringLiteral("016"));
+    return false;
+}
+
+} // namespace
+
+bool ControllaDataElenco(QLineEdit* box)
+{
+    if (DataAccettata(box))
+        return true;
     QPointer<QLineEdit> p(box);
     QTimer::singleShot(0, box, [p] {
         if (p)
@@ -50,9 +63,22 @@ void DateElenco::entrata(QLineEdit* box)
         m_rifiutata = nullptr;
 }
 
-bool DateElenco::uscita(QLineEdit* box)
+void DateElenco::uscita(QLineEdit* box)
 {
-    if (ControllaDataElenco(box)) {
+    // The box is checked once the focus has settled: a key of the menu bar,
+    // a click on it or on another window takes the focus without leaving
+    // the box for another one (the box the check runs through: refused, the
+    // box gets the focus back).
+    VerificaUscita(box, [this, box] {
+        if (box == m_rifiutata && box->text() == m_testo)
+            return false;  // its message was shown already (a click on Stampa)
+        return verifica(box, false);
+    });
+}
+
+bool DateElenco::verifica(QLineEdit* box, bool fuoco)
+{
+    if (fuoco ? ControllaDataElenco(box) : DataAccettata(box)) {
         if (box == m_rifiutata)
             m_rifiutata = nullptr;
         return true;
@@ -66,5 +92,5 @@ bool DateElenco::primaDiStampare(QLineEdit* box)
 {
     if (box == m_rifiutata && box->text() == m_testo)
         return false;      // its message was shown as the focus left it
-    return uscita(box);
+    return verifica(box, true);
 }

@@ -29,12 +29,16 @@ class DateElenco {
 public:
     // The focus came into the box: its next check speaks again.
     void entrata(QLineEdit* box);
-    // The focus left the box.
-    bool uscita(QLineEdit* box);
+    // The focus left the box: checked once the event that moved it ended.
+    void uscita(QLineEdit* box);
     // Before printing: true when the box is empty or valid.
     bool primaDiStampare(QLineEdit* box);
 
 private:
+    // The check, the message on a wrong date; with `fuoco` the box gets the
+    // focus back.
+    bool verifica(QLineEdit* box, bool fuoco);
+
     QLineEdit* m_rifiutata = nullptr;
     QString m_testo;
 };

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include "products/RegolePrezzo.h"
+#include "services/BoxDopoEvento.h"
 #include "services/CasellaNumero.h"
 #include "services/ComboArchivio.h"
 #include "services/CresciFinestra.h"
@@ -1013,9 +1014,7 @@ void Prodotti::txt1_LostFocus(int indice)
             // Leaving it for Applica, the save says it once and names it.
             if (QApplication::focusWidget() == ui->cmdApplica)
                 return;
-            MostraBox(*rifiuto, 48);
-            QPointer<QLineEdit> box = m_txt1[indice];
-            QTimer::singleShot(0, this, [box] { if (box) box->setFocus(); });
+            BoxDopoEvento(m_txt1[indice], [testo = *rifiuto] { MostraBox(testo, 48); });
             return;
         }
         // a partner the rules left alone keeps its text as written
@@ -1032,9 +1031,7 @@ void Prodotti::txt1_LostFocus(int indice)
             if (ControllaData(data)) {
                 m_txt1[indice]->setText(data);
             } else {
-                Messaggio(QStringLiteral("016"));
-                QPointer<QLineEdit> box = m_txt1[indice];
-                QTimer::singleShot(0, this, [box] { if (box) box->setFocus(); });
+                BoxDopoEvento(m_txt1[indice], [] { Messaggio(QStringLiteral("016")); });
             }
         }
     }

@@ -689,9 +689,7 @@ void Preventivi::cmdMenu_Click()
     // The picker is the window's child, made on the heap: when the window
     // is closed while it is open, the picker goes with it (it writes into
     // this window) and nothing of the window is touched again.
-    const QPointer<Preventivi> finestra(this);
-    Passo([this] { widgets::runGuarded(new SelMenu(this)); });
-    if (!finestra)
+    if (!widgets::outlives(this, [this] { Passo([this] { widgets::runGuarded(new SelMenu(this)); }); }))
         return;
     Passo([this] { Calcoli(); });
     if (m_modalita == kIns || G().ModalitaCopia) {
@@ -725,7 +723,8 @@ bool Preventivi::SavePreventivi()
     SchedaPreventivo s = leggiScheda();
     const ArchivioPreventivi::Verifica v = ArchivioPreventivi::ControllaDati(s);
     if (!v.ok()) {
-        Messaggio(v.messaggio);
+        if (!widgets::outlives(this, [&] { Messaggio(v.messaggio); }))
+            return false;
         if (v.campo < 0)
             ui->cmdMenu->setFocus();
         else

@@ -3,6 +3,7 @@
 #include "recipes/Ricette.h"
 #include "ui_Ricette.h"
 
+#include "platform/widgets/GuardedDialog.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/ControlError.h"
 #include "recipes/AlberoRicette.h"
@@ -150,7 +151,9 @@ void Ricette::TreeView1_NodeClick(const TreeNode& nodo)
     MostraStato(QStringLiteral("0"), false);
     if (wizard) {
         if (Main* m = Main::Istanza())
-            m->ApriDialogo(QStringLiteral("frmWizard"));
+            // the window closed while the wizard ran has no box to fill
+            if (!widgets::outlives(this, [m] { m->ApriDialogo(QStringLiteral("frmWizard")); }))
+                return;
     }
     // A new recipe's name box takes the keys typed right after the click;
     // a recipe loaded gets the cursor in its name a moment later.

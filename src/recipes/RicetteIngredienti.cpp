@@ -608,14 +608,15 @@ void Ricette::SSCommand3_Click()
     dialogo->move(pos);
     if (modifica)
         dialogo->Text1->setText(m_righe.riga(s.Index()).testo);
-    const QPointer<Ricette> finestra(this);
     bool annullato = true;
     QString testo;
-    widgets::runGuarded(dialogo, [&](int, Titoli& d) {
-        annullato = d.Annullato;
-        testo = d.Text1->text();
+    const bool aperta = widgets::outlives(this, [&] {
+        widgets::runGuarded(dialogo, [&](int, Titoli& d) {
+            annullato = d.Annullato;
+            testo = d.Text1->text();
+        });
     });
-    if (!finestra)
+    if (!aperta)
         return;
 
     if (!annullato && !testo.trimmed().isEmpty()) {

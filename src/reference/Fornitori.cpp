@@ -6,6 +6,7 @@
 #include "reference/LayoutAlbero.h"
 
 #include "services/AlberoDettaglio.h"
+#include "services/BoxDopoEvento.h"
 #include "services/CaricamentoDati.h"
 #include "services/ChiaveRecord.h"
 #include "services/Funzioni.h"
@@ -442,18 +443,17 @@ bool Fornitori::eventFilter(QObject* o, QEvent* e)
                 });
         } else if (o == ui->txt1_7) {
             RegolaLocalita();
-        } else if ((o == ui->cboRegione || o == ui->cboStato) && !m_inVerifica) {
-            // Checked when the user moves on inside the panel; Annulla, the
-            // tree and the other windows take the focus freely (a save checks
-            // the combos itself).
-            QWidget* verso = QApplication::focusWidget();
+        } else if (o == ui->cboRegione || o == ui->cboStato) {
+            // Checked when the user moves on inside the panel, once the move
+            // is over; Annulla, the tree and the other windows take the
+            // focus freely (a save checks the combos itself).
             auto* combo = static_cast<QComboBox*>(o);
-            if (verso && verso != ui->cmdAnnulla && ui->pnlSecondario->isAncestorOf(verso) && combo->isEnabled()) {
-                m_inVerifica = true;
-                if (!VerificaCombo(combo))
-                    combo->setFocus();
-                m_inVerifica = false;
-            }
+            VerificaUscita(combo, [this, combo] {
+                QWidget* verso = QApplication::focusWidget();
+                if (!verso || verso == ui->cmdAnnulla || !ui->pnlSecondario->isAncestorOf(verso) || !combo->isEnabled())
+                    return true;
+                return VerificaCombo(combo);
+            });
         }
     }
     return FinestraLavoro::eventFilter(o, e);

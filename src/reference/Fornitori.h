@@ -104,7 +104,6 @@ private:
     widgets::TreeNode m_nodoCorrente;
     bool m_salvato = false;
     bool m_primaAttivazione = true;
-    bool m_inVerifica = false;
     // A refusal of the code box waits to be told.
     bool m_rifiutoInAttesa = false;
 };

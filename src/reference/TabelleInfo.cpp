@@ -6,6 +6,7 @@
 #include "platform/dao/jetvalues.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/DataGrid.h"
+#include "services/BoxDopoEvento.h"
 #include "services/CresciFinestra.h"
 #include "services/Funzioni.h"
 #include "services/Input.h"
@@ -397,7 +398,8 @@ void TabelleInfo::Grid1_BeforeUpdate(int riga, bool* annulla)
         return;
     }
     if (!mancanti.isEmpty()) {
-        Messaggio(QStringLiteral("111") + mancanti.join(QLatin1Char('\n')));
+        const QString testo = QStringLiteral("111") + mancanti.join(QLatin1Char('\n'));
+        BoxDopoEvento(g, [testo] { Messaggio(testo); });
         *annulla = true;
         return;
     }
@@ -409,12 +411,12 @@ void TabelleInfo::Grid1_BeforeUpdate(int riga, bool* annulla)
     if (!v)
         return;
     if (*v <= 0) {
-        Messaggio(QStringLiteral("112"));
+        BoxDopoEvento(g, [] { Messaggio(QStringLiteral("112")); });
         *annulla = true;
     } else if (!ArchivioTabelleInfo::CambioUtilizzabile(*v)) {
-        MostraBox(TestoMessaggio(992).arg(g->Text(riga, 1).trimmed().toUpper(), g->Text(riga, 2).trimmed().toUpper(),
-                                          cambio),
-                  48);
+        const QString testo = TestoMessaggio(992).arg(g->Text(riga, 1).trimmed().toUpper(),
+                                                      g->Text(riga, 2).trimmed().toUpper(), cambio);
+        BoxDopoEvento(g, [testo] { MostraBox(testo, 48); });
         *annulla = true;
     } else {
         // A rate the base currency's change would refuse is refused here,
@@ -424,10 +426,13 @@ void TabelleInfo::Grid1_BeforeUpdate(int riga, bool* annulla)
         try {
             m_archivio.ControllaCambioBase(base, controvalore, *v);
         } catch (const valuta::ImportoPerduto& e) {
-            MostraBox(TestoMessaggio(1018).arg(base, controvalore, dao::fullNumberText(*v), e.tabella, e.colonna), 48);
+            const QString testo =
+                TestoMessaggio(1018).arg(base, controvalore, dao::fullNumberText(*v), e.tabella, e.colonna);
+            BoxDopoEvento(g, [testo] { MostraBox(testo, 48); });
             *annulla = true;
         } catch (const valuta::ImportoFuoriMisura& e) {
-            MostraBox(TestoMessaggio(943).arg(e.tabella, e.colonna), 48);
+            const QString testo = TestoMessaggio(943).arg(e.tabella, e.colonna);
+            BoxDopoEvento(g, [testo] { MostraBox(testo, 48); });
             *annulla = true;
         } catch (const std::exception& e) {
             ErroreCritico(QString(), e);
@@ -458,22 +463,26 @@ void TabelleInfo::Grid1_BeforeDelete(int, bool* annulla)
 void TabelleInfo::Grid1_UpdateError(int, int colonna, int numero, const QString& descrizione)
 {
     const QString titolo = colonna >= 0 ? ui->Grid1->ColumnCaption(colonna) : QString();
+    // The grid reports while it commits its cell editor: the box waits
+    // until the edit is over.
+    QString testo;
     switch (numero) {
     case dao::err::FieldTooSmall:
     case dao::err::ConversionError:
     case dao::err::TypeMismatch:
-        Messaggio(QStringLiteral("643") + titolo);
+        testo = QStringLiteral("643") + titolo;
         break;
     case dao::err::RequiredValue:
-        Messaggio(QStringLiteral("002") + titolo);
+        testo = QStringLiteral("002") + titolo;
         break;
     case dao::err::DuplicateKey:
-        Messaggio(QStringLiteral("644"));
+        testo = QStringLiteral("644");
         break;
     default:
-        ErroreCritico(QString(), numero, descrizione);
-        break;
+        BoxDopoEvento(ui->Grid1, [numero, descrizione] { ErroreCritico(QString(), numero, descrizione); });
+        return;
     }
+    BoxDopoEvento(ui->Grid1, [testo] { Messaggio(testo); });
 }
 
 } // namespace reference

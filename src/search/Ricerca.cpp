@@ -1,4 +1,5 @@
 #include "search/Ricerca.h"
+#include "services/BoxDopoEvento.h"
 #include "services/CasellaNumero.h"
 #include "services/ComboArchivio.h"
 #include "services/Lingua.h"
@@ -1409,9 +1410,15 @@ bool Ricerca::eventFilter(QObject* o, QEvent* ev)
             if (ControllaData(d)) {
                 le->setText(d);
             } else if (isVisible()) {
-                // The focus comes back to the box until a date or nothing is typed.
-                Messaggio(QStringLiteral("16"));
-                QTimer::singleShot(0, le, [le] { le->setFocus(); });
+                // The focus comes back to the box until a date or nothing is
+                // typed; told once the move that left the box is over.
+                VerificaUscita(le, [le] {
+                    QString data = le->text();
+                    if (data.isEmpty() || ControllaData(data))
+                        return true;
+                    Messaggio(QStringLiteral("16"));
+                    return false;
+                });
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "services/AlberoDettaglio.h"
 
+#include "platform/widgets/GuardedDialog.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 
@@ -41,8 +42,11 @@ bool AlberoDettaglio::apri(const TreeNode& nodo, const std::function<void(const 
 {
     if (!nodo || !lasciaRecord())
         return false;
-    carica(nodo);
-    return m_caricato == nodo.Key();
+    // a load may ask (a wizard, a box) and its window be closed meanwhile
+    const QString chiave = nodo.Key();
+    if (!widgets::outlives(this, [&] { carica(nodo); }))
+        return false;
+    return m_caricato == chiave;
 }
 
 bool AlberoDettaglio::lasciaRecord()
@@ -50,7 +54,9 @@ bool AlberoDettaglio::lasciaRecord()
     if (!inSospeso())
         return true;
     bool salvato = false;
-    Protetto(QString(), [&] { salvato = m_azioni.salva && m_azioni.salva(); });
+    // a save that asks or refuses shows a box: its window may be closed then
+    if (!widgets::outlives(this, [&] { Protetto(QString(), [&] { salvato = m_azioni.salva && m_azioni.salva(); }); }))
+        return false;
     // A save may report success and still leave edits (a window that keeps
     // Applica on): the card stays.
     if (salvato && !inSospeso())
@@ -63,13 +69,16 @@ bool AlberoDettaglio::puoChiudere()
 {
     if (G().UscitaInCorso || !inSospeso())
         return true;
-    const int risposta = Messaggio(QStringLiteral("014"), vbTrue);
+    int risposta = vbCancel;
+    if (!widgets::outlives(this, [&] { risposta = Messaggio(QStringLiteral("014"), vbTrue); }))
+        return false;
     if (risposta == vbNo)
         return true;
     if (risposta != vbYes)
         return false;
     bool salvato = false;
-    Protetto(QString(), [&] { salvato = m_azioni.salva && m_azioni.salva(); });
+    if (!widgets::outlives(this, [&] { Protetto(QString(), [&] { salvato = m_azioni.salva && m_azioni.salva(); }); }))
+        return false;
     return salvato && !inSospeso();
 }
 

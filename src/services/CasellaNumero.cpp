@@ -1,5 +1,6 @@
 #include "services/CasellaNumero.h"
 
+#include "services/BoxDopoEvento.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Input.h"
@@ -354,7 +355,7 @@ bool CasellaNumero::incolla(const QString& testo)
     }
     risultato.insert(inizio, pulito);
     if (!TestoAmmesso(risultato, m_regola) || StatoTesto(risultato, m_regola) == Stato::Malformata) {
-        MostraBox(TestoMessaggio(957).arg(nome()), 48);
+        BoxDallaCasella(m_casella, [testo = TestoMessaggio(957).arg(nome())] { MostraBox(testo, 48); });
         return false;
     }
     // A lone point that stands for the decimals ("12.5" copied from a

@@ -1,4 +1,5 @@
 #include "services/Input.h"
+#include "services/BoxDopoEvento.h"
 #include "services/CasellaNumero.h"
 #include "services/LimiteColonna.h"
 #include "services/Messaggi.h"
@@ -522,8 +523,11 @@ void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali, const Q
     }
     const TastoSeparatore t = DigitaSeparatore(testo, cursore, tasto, decimali);
     if (!t.accettato) {
-        if (t.messaggio)
-            MostraBox(RifiutoSeparatore(t.messaggio, nome.isEmpty() ? CasellaNumero::NomeCasella(casella) : nome), 48);
+        if (t.messaggio) {
+            const QString testo =
+                RifiutoSeparatore(t.messaggio, nome.isEmpty() ? CasellaNumero::NomeCasella(casella) : nome);
+            BoxDallaCasella(casella, [testo] { MostraBox(testo, 48); });
+        }
         return;
     }
     if (t.testo.size() > casella->maxLength())

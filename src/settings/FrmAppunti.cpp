@@ -1,6 +1,7 @@
 #include "settings/FrmAppunti.h"
 #include "ui_FrmAppunti.h"
 
+#include "platform/widgets/GuardedDialog.h"
 #include "services/Globali.h"
 #include "services/LimiteColonna.h"
 #include "services/Messaggi.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStyle>
 #include <QTextDocument>
 #include <QToolBar>
@@ -23,12 +25,19 @@ constexpr int kAltezzaToolbar = 28;   // 420 twips
 constexpr int kMargineLargo = 10;     // 150 twips
 constexpr int kMargineAlto = 33;      // 500 twips
 
-// Sets a flag for the life of a command and puts it back however it ends.
+// Sets a flag of the window for the life of a command and puts it back
+// however it ends; a window closed (and deleted) under a box the command
+// showed is left alone.
 struct Imposta {
+    QPointer<QObject> finestra;
     bool& flag;
     bool fine;
-    Imposta(bool& f, bool durante, bool alla) : flag(f), fine(alla) { flag = durante; }
-    ~Imposta() { flag = fine; }
+    Imposta(QObject* f, bool& b, bool durante, bool alla) : finestra(f), flag(b), fine(alla) { flag = durante; }
+    ~Imposta()
+    {
+        if (finestra)
+            flag = fine;
+    }
 };
 
 } // namespace
@@ -70,7 +79,7 @@ FrmAppunti::FrmAppunti(QWidget* parent)
     // The exit command asks about unsaved text for every window at once.
     procedura(proc::ModificheInSospeso, [this] { return ModificheInSospeso(); });
     procedura(proc::Applica, [this] {
-        Imposta c(m_appuntoCaricato, false, true);
+        Imposta c(this, m_appuntoCaricato, false, true);
         return Salva();
     });
     procedura(proc::ImpostaChanged, [this](const QVariantList& a) {
@@ -153,7 +162,7 @@ void FrmAppunti::closeEvent(QCloseEvent* e)
 {
     // The exit command has asked already (and saved or dropped the text).
     if (!G().UscitaInCorso && ModificheInSospeso()) {
-        Imposta c(m_appuntoCaricato, false, true);
+        Imposta c(this, m_appuntoCaricato, false, true);
         if (!GestisciModifiche()) {
             e->ignore();
             return;
@@ -176,7 +185,7 @@ void FrmAppunti::Toolbar1_ButtonClick(const QString& chiave)
     const QAction* a = pulsante(chiave);
     if (!a || !a->isEnabled())
         return;
-    Imposta c(m_appuntoCaricato, false, true);
+    Imposta c(this, m_appuntoCaricato, false, true);
     if (chiave == QLatin1String("Indietro"))
         Indietro();
     else if (chiave == QLatin1String("Avanti"))
@@ -193,7 +202,10 @@ bool FrmAppunti::GestisciModifiche()
 {
     if (!ModificheInSospeso())
         return true;
-    const int risposta = Messaggio(QStringLiteral("014"), vbTrue);
+    int risposta = vbCancel;
+    // closed while the question was open: the window and its text are gone
+    if (!widgets::outlives(this, [&] { risposta = Messaggio(QStringLiteral("014"), vbTrue); }))
+        return false;
     if (risposta == vbCancel)
         return false;
     if (risposta == vbYes)
@@ -264,15 +276,16 @@ bool FrmAppunti::Salva()
         AggiornaIndietro();
         AggiornaAvanti();
     });
-    Messaggio(QStringLiteral("103"));
-    return true;
+    // the note is stored: a window closed under this box has nothing left to do
+    return widgets::outlives(this, [] { Messaggio(QStringLiteral("103")); });
 }
 
 void FrmAppunti::Elimina()
 {
     if (!m_codiceCorrente)
         return;
-    if (Messaggio(QStringLiteral("104"), vbTrue) == vbNo)
+    int risposta = vbNo;
+    if (!widgets::outlives(this, [&] { risposta = Messaggio(QStringLiteral("104"), vbTrue); }) || risposta == vbNo)
         return;
     const qint64 eliminato = *m_codiceCorrente;
     Protetto(QString(), [&] {

@@ -4,6 +4,7 @@
 #include "sheets/Stampa.h"
 
 #include "platform/widgets/CellGrid.h"
+#include "platform/widgets/GuardedDialog.h"
 #include "services/CaricamentoDati.h"
 #include "services/CelleNumero.h"
 #include "services/Input.h"
@@ -403,8 +404,8 @@ bool SchedaCoperti::SalvaDati()
     if (!m_anno || m_meseCorrente < 0) {
         // Without a year the month has no place in the store: nothing is
         // written and the edits stay.
-        MostraBox(TestoMessaggio(791), 48);
-        ui->txtAnno->setFocus();
+        if (widgets::outlives(this, [] { MostraBox(TestoMessaggio(791), 48); }))
+            ui->txtAnno->setFocus();
         return false;
     }
     widgets::CellGrid* g = ui->vaSpread1;

@@ -7,10 +7,15 @@
 #include "services/Impostazioni.h"
 #include "shell/Mnemonici.h"
 
+#include "platform/widgets/GuardedDialog.h"
+
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 // A working window's MDI frame: stores the placement of the window in its
 // settings section when it closes.
@@ -110,11 +115,41 @@ protected:
     void closeEvent(QCloseEvent* e) override
     {
         QMdiSubWindow::closeEvent(e);
-        if (e->isAccepted())
-            salva();
+        if (!e->isAccepted())
+            return;
+        salva();
+        // Closed while a box, a dialog or a wizard is open over the program
+        // (the program ending, a window command): the code that opened it
+        // may be this window's, still running below the modal loop. The
+        // frame is hidden now, marked done with, and deleted once every
+        // modal loop has ended, so that nothing on that path is freed under
+        // it.
+        // The window's own dialogs (a picker, a box made its child) close
+        // with it, as they would go with it deleted: their callers find the
+        // window done with.
+        if (QApplication::activeModalWidget() && testAttribute(Qt::WA_DeleteOnClose)) {
+            setAttribute(Qt::WA_DeleteOnClose, false);
+            setProperty(widgets::kClosedUnderModal, true);
+            for (QDialog* d : findChildren<QDialog*>())
+                if (d->isVisible())
+                    d->reject();
+            eliminaDopoIModali();
+        }
     }
 
 private:
+    void eliminaDopoIModali()
+    {
+        QTimer::singleShot(kAttesaModali, this, [this] {
+            if (QApplication::activeModalWidget())
+                eliminaDopoIModali();
+            else
+                deleteLater();
+        });
+    }
+    // How often a frame closed under a modal loop looks whether it ended.
+    static constexpr int kAttesaModali = 50;
+
     QRect geometriaMemorizzata() const
     {
         const PosizioneFinestra* p = G().Impostazioni.posizione(m_sezione);

@@ -2,13 +2,13 @@
 
 #include "warehouse/Giacenze.h"
 
+#include "services/BoxDopoEvento.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 CampiPeriodo::CampiPeriodo(QLineEdit* dal, QLineEdit* al, QObject* parent)
     : QObject(parent)
@@ -25,7 +25,7 @@ bool CampiPeriodo::Vuoti() const
     return m_campi[0]->text().trimmed().isEmpty() && m_campi[1]->text().trimmed().isEmpty();
 }
 
-bool CampiPeriodo::verificaCampo(QLineEdit* campo, bool riportaFuoco)
+bool CampiPeriodo::verificaCampo(QLineEdit* campo)
 {
     QString t = campo->text().trimmed();
     if (t.isEmpty())
@@ -36,17 +36,14 @@ bool CampiPeriodo::verificaCampo(QLineEdit* campo, bool riportaFuoco)
         return true;
     }
     Messaggio(QStringLiteral("016"));
-    if (riportaFuoco)
-        QTimer::singleShot(0, campo, [campo] { campo->setFocus(Qt::OtherFocusReason); });
-    else
-        campo->setFocus(Qt::OtherFocusReason);
+    campo->setFocus(Qt::OtherFocusReason);
     return false;
 }
 
 bool CampiPeriodo::Verifica()
 {
     for (QLineEdit* c : m_campi)
-        if (!verificaCampo(c, false))
+        if (!verificaCampo(c))
             return false;
     return true;
 }
@@ -80,9 +77,8 @@ bool CampiPeriodo::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     } else if (e->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
-        if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
-            verificaCampo(campo, true);
+        // checked once the move is over, when the cook went on to another box
+        VerificaUscita(campo, [this, campo] { return verificaCampo(campo); });
     }
     return QObject::eventFilter(o, e);
 }

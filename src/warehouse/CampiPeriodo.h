@@ -28,6 +28,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    bool verificaCampo(QLineEdit* campo, bool riportaFuoco);
+    // A wrong date refused with its message, the focus back in its box.
+    bool verificaCampo(QLineEdit* campo);
     QLineEdit* m_campi[2];
 };

@@ -372,9 +372,10 @@ void Carico::Command2_Click()
     qint64 scelto = -1;
     // Made on the heap: the window may be closed while the picker is open,
     // and takes it along; then nothing of the window is touched again.
-    const QPointer<Carico> finestra(this);
-    widgets::runGuarded(new SelCarico(this), [&](int, SelCarico& picker) { scelto = picker.IdCaricoSel; });
-    if (!finestra || scelto == -1)
+    const bool aperta = widgets::outlives(this, [&] {
+        widgets::runGuarded(new SelCarico(this), [&](int, SelCarico& picker) { scelto = picker.IdCaricoSel; });
+    });
+    if (!aperta || scelto == -1)
         return;
     if (!lasciaInSospeso())
         return;

@@ -13,6 +13,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Input.h"
+#include "support/Attese.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -480,10 +481,12 @@ void TestMenuRighe::allaCarta()
     const int prima = b.box.conta();
     QLineEdit* altra = b.casella("txtDoruVaze");
     altra->setFocus();
-    QCOMPARE(b.box.conta(), prima + 1);
+    // told once the focus has moved
+    QTRY_COMPARE_WITH_TIMEOUT(b.box.conta(), prima + 1, supporto::Attesa());
     QVERIFY(b.box.testo(prima).contains(QStringLiteral("Prezzi ricalcolati con la nuova IVA.")));
     iva->setFocus();
     altra->setFocus();
+    QVERIFY(supporto::GiroCompiuto());
     QCOMPARE(b.box.conta(), prima + 1);
 }
 

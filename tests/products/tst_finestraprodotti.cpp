@@ -625,7 +625,9 @@ private slots:
         QTest::keyClicks(t.txt(kCostoLordo), QStringLiteral("0,001"));
         t.box.boxes.clear();
         t.txt(kDescrizione)->setFocus();
-        QCOMPARE(t.box.testi(), QStringList{QStringLiteral("M964:%1, %2:-999.999.999:100").arg(netto, lordo)});
+        // said once the focus has moved
+        QTRY_COMPARE_WITH_TIMEOUT(t.box.testi(), QStringList{QStringLiteral("M964:%1, %2:-999.999.999:100").arg(netto, lordo)},
+                                  supporto::Attesa());
         QCOMPARE(t.txt(kSconto)->text(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(t.w->focusWidget(), t.txt(kCostoLordo), supporto::Attesa());
         QCOMPARE(t.txt(kCostoLordo)->text(), QStringLiteral("0,001"));

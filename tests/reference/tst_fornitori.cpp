@@ -478,8 +478,9 @@ private slots:
         b.f->cboStato()->setFocus();
         b.f->cboStato()->setEditText(QStringLiteral("Utopia"));
         b.box(8)->setFocus();
-        QVERIFY(b.a.boxCodice(QStringLiteral("640")));
-        QCOMPARE(QApplication::focusWidget(), b.f->cboStato());
+        // told once the focus has moved, the combo given the focus back
+        QTRY_VERIFY_WITH_TIMEOUT(b.a.boxCodice(QStringLiteral("640")), supporto::Attesa());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), b.f->cboStato(), supporto::Attesa());
         QCOMPARE(b.f->cboStato()->currentText(), QStringLiteral("Utopia"));   // kept for correction
         b.a.boxes.clear();
         b.f->cboStato()->setEditText(QString());

@@ -12,6 +12,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "support/Attese.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +117,8 @@ private slots:
         b.g()->setText(r, 1, QStringLiteral("abc"));
         b.g()->setText(r, 2, QStringLiteral("xyz"));
         QVERIFY(!b.g()->UpdateRow());
+        // said once the grid is done with its edit
+        QVERIFY(supporto::GiroCompiuto());
         QVERIFY(b.a.boxCodice(QStringLiteral("111ABC\nXYZ")));
         QCOMPARE(b.g()->Text(r, 1), QStringLiteral("EUR"));          // reverted
         QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM [z Cambi] WHERE Cod_Valuta_base = 'abc'")), 0);
@@ -144,6 +147,7 @@ private slots:
         b.g()->setText(r, 3, cambio);
         b.g()->setCurrentCell(r + 1, 3);                             // the row is left
         QCOMPARE(b.g()->DirtyRow(), -1);
+        QVERIFY(supporto::GiroCompiuto());
         QCOMPARE(b.a.valore(QStringLiteral("SELECT Cambio FROM [z Cambi] WHERE Cod_Valuta_base = ? AND Cod_Valuta_cambio = ?"),
                             {base, controvalore}).toDouble(),
                  dao::parseRegionalNumber(cambio).value());
@@ -187,6 +191,7 @@ private slots:
         }
         b.g()->setCurrentCell(r + 1, 3);                             // the row is left
         QCOMPARE(b.g()->DirtyRow(), -1);
+        QVERIFY(supporto::GiroCompiuto());                           // the refusal comes after the edit
         if (messaggio == QLatin1String("112"))
             QCOMPARE(b.a.testi(), QStringList{ComponiMessaggio(QStringLiteral("112")).testo});
         else
@@ -229,6 +234,7 @@ private slots:
         b.digita(r, 3, cambio);
         b.g()->setCurrentCell(r == 0 ? 1 : 0, 3);                    // the row is left
         QCOMPARE(b.g()->DirtyRow(), -1);
+        QVERIFY(supporto::GiroCompiuto());                           // the refusal comes after the edit
         if (!rifiutato) {
             QCOMPARE(b.a.testi(), QStringList());
             QCOMPARE(b.a.valore(sql).toDouble(), *NumeroDigitato(cambio));
@@ -314,6 +320,7 @@ private slots:
         b.g()->setCurrentCell(r, colonna);
         b.g()->setText(r, colonna, testo);
         QVERIFY(!b.g()->UpdateRow());
+        QVERIFY(supporto::GiroCompiuto());                           // the refusal comes after the edit
         QVERIFY2(b.a.boxCodice(messaggio), qPrintable(b.a.testi().join('|')));
         QCOMPARE(b.g()->DirtyRow(), r);
         // another table is not opened over a refused row

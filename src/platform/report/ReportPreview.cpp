@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -135,6 +136,13 @@ void ReportPreview::changeEvent(QEvent* e)
     refresh();
 }
 
+void ReportPreview::closeEvent(QCloseEvent* e)
+{
+    QWidget::closeEvent(e);
+    if (e->isAccepted())
+        setProperty(widgets::kClosedUnderModal, true);
+}
+
 void ReportPreview::setTranslatedTitle(const char* context, const QString& source)
 {
     m_titleContext = QByteArray(context);
@@ -202,6 +210,18 @@ ReportPreview* ReportPreview::showPreview(std::shared_ptr<ReportDocument> docume
         preview->activateWindow();
     }
     return preview;
+}
+
+// The window the preview's dialogs stand over. Not the preview itself: a
+// dialog opens boxes of its own, made on its stack (the question whether to
+// replace a file that exists), and a preview closed while one is open would
+// delete the dialog and that box with it, under the frame that owns the box.
+// Over the program's main window the dialog outlives the preview, and the
+// preview's code after it checks that the preview is still there.
+QWidget* ReportPreview::dialogParent()
+{
+    QWidget* top = window();
+    return top != this ? top : nullptr;
 }
 
 QMdiSubWindow* ReportPreview::subWindow() const
@@ -313,12 +333,13 @@ void ReportPreview::cmdStampa_clicked()
         printer = m_ownPrinter.get();
     }
     printer->setPageLayout(m_document->pageLayout());
-    QPointer<ReportPreview> self(this);
     bool accepted = false;
-    auto* dialog = new QPrintDialog(printer, this);
+    auto* dialog = new QPrintDialog(printer, dialogParent());
     dialog->setMinMax(1, m_document->pageCount());
-    widgets::runGuarded(dialog, [&](int result, QPrintDialog&) { accepted = result == QDialog::Accepted; });
-    if (!self || !accepted)
+    const bool open = widgets::outlives(this, [&] {
+        widgets::runGuarded(dialog, [&](int result, QPrintDialog&) { accepted = result == QDialog::Accepted; });
+    });
+    if (!open || !accepted)
         return;
     printOn(printer);
 }
@@ -330,19 +351,20 @@ void ReportPreview::cmdPdf_clicked()
     // The dialog starts in the folder the program keeps its files in, not
     // in whatever folder the program was started from.
     const QString folder = defaultFolder().isEmpty() ? QString() : QDir(defaultFolder()).filePath(name);
-    QPointer<ReportPreview> self(this);
     QString path;
-    auto* dialog = new QFileDialog(this, QCoreApplication::translate("ReportPreview", "Salva come PDF"),
+    auto* dialog = new QFileDialog(dialogParent(), QCoreApplication::translate("ReportPreview", "Salva come PDF"),
                                    (folder.isEmpty() ? name : folder) + QStringLiteral(".pdf"),
                                    QCoreApplication::translate("ReportPreview", "Documenti PDF (*.pdf)"));
     dialog->setObjectName(QStringLiteral("dlgPdf"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    widgets::runGuarded(dialog, [&](int result, QFileDialog& d) {
-        if (result == QDialog::Accepted && !d.selectedFiles().isEmpty())
-            path = d.selectedFiles().constFirst();
+    const bool open = widgets::outlives(this, [&] {
+        widgets::runGuarded(dialog, [&](int result, QFileDialog& d) {
+            if (result == QDialog::Accepted && !d.selectedFiles().isEmpty())
+                path = d.selectedFiles().constFirst();
+        });
     });
-    if (!self || path.isEmpty())
+    if (!open || path.isEmpty())
         return;
     savePdf(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf"));
 }

@@ -69,6 +69,9 @@ protected:
     // On QEvent::LanguageChange the designed texts and the page count are
     // set again through QCoreApplication::translate.
     void changeEvent(QEvent* e) override;
+    // Closed, the preview is done with: a dialog of its own still open
+    // writes and prints nothing for it once answered.
+    void closeEvent(QCloseEvent* e) override;
 
 private slots:
     void cmdPrima_clicked();
@@ -82,6 +85,7 @@ private slots:
 private:
     void refresh();
     void warn(const QString& text);
+    QWidget* dialogParent();
     std::unique_ptr<Ui::ReportPreview> ui;
     std::shared_ptr<ReportDocument> m_document;
     QLabel* m_view = nullptr;

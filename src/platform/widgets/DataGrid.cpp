@@ -625,12 +625,22 @@ void DataGrid::editorChiuso(QWidget* editor)
 
 void DataGrid::chiudiEditor()
 {
+    // An editor the view has already let go of (it is closing it, and gives
+    // the grid the focus before deleting it) is no longer the grid's to
+    // commit or close.
+    if (m_editor && state() != QAbstractItemView::EditingState)
+        m_editor = nullptr;
     if (!m_editor)
         return;
     QWidget* e = m_editor;
     commitData(e);
     closeEditor(e, QAbstractItemDelegate::NoHint);
     m_editor = nullptr;
+    // The delegate may have queued its own commit and close of this editor
+    // (it takes Return and Tab before the grid does): done here, they would
+    // reach the view with an editor it no longer has.
+    if (QAbstractItemDelegate* d = itemDelegate())
+        QCoreApplication::removePostedEvents(d, QEvent::MetaCall);
 }
 
 bool DataGrid::eventFilter(QObject* o, QEvent* e)

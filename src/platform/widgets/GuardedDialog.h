@@ -13,6 +13,34 @@
 
 namespace widgets {
 
+// The mark a window closed while a modal loop runs over it carries: its
+// frame keeps it (hidden) until every modal loop has ended, so that the code
+// below the loop, still running on it, frees nothing; but it is done with.
+inline constexpr char kClosedUnderModal[] = "widgetsClosedUnderModal";
+
+// Whether `o`, or the window it belongs to, was closed under a modal loop.
+inline bool closedUnderModal(const QObject* o)
+{
+    for (; o; o = o->parent())
+        if (o->property(kClosedUnderModal).toBool())
+            return true;
+    return false;
+}
+
+// Runs `loop`, anything that runs a modal loop of its own (a message box, a
+// dialog, a wizard, a function that shows one), on behalf of `owner`: a
+// window, or a part of one, that can be closed, and deleted, while the loop
+// runs. True when `owner` is still there and open afterwards; otherwise the
+// caller goes on touching nothing of it (no member, no control, no focus),
+// and stores nothing.
+template <class Loop>
+bool outlives(const QObject* owner, Loop&& loop)
+{
+    const QPointer<const QObject> alive(owner);
+    loop();
+    return alive && !closedUnderModal(alive.data());
+}
+
 // Shows `dialog` modally; when it is still there afterwards, calls
 // after(result, *dialog) and deletes it. True when it was still there.
 template <class Dialog, class After>

@@ -48,6 +48,8 @@ private slots:
     void unwritablePdfIsReported();
     void closedWhileItsDialogIsOpen_data();
     void closedWhileItsDialogIsOpen();
+    void closedUnderTheReplaceQuestion_data();
+    void closedUnderTheReplaceQuestion();
 };
 
 void TestReportPreview::insideTheMdiArea_data()
@@ -239,12 +241,16 @@ void TestReportPreview::closedWhileItsDialogIsOpen()
     bool closed = false;
     std::function<void()> closeUnderIt = [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->parentWidget() != preview.data()) {
+        if (!modal) {
             QTimer::singleShot(10, closeUnderIt);        // not up yet
             return;
         }
         dialog = modal;
         closed = sub->close();
+        // A dialog standing over the main window outlives the preview:
+        // the cook answers it, and the preview is not touched again.
+        if (auto* d = qobject_cast<QDialog*>(dialog.data()); d && d->isVisible())
+            d->reject();
     };
     QTimer::singleShot(0, closeUnderIt);
     if (route == QLatin1String("box")) {
@@ -262,6 +268,74 @@ void TestReportPreview::closedWhileItsDialogIsOpen()
     QTRY_VERIFY_WITH_TIMEOUT(!sub, supporto::Attesa());
     QVERIFY(area->subWindowList().isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// A PDF saved on a name that exists: the file dialog asks whether to replace
+// it, in a box of its own. The preview closed while that box is open, then
+// either answer: the program goes on, and the file the preview no longer
+// stands for is not written.
+void TestReportPreview::closedUnderTheReplaceQuestion_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("replaced") << true;
+    QTest::newRow("kept") << false;
+}
+
+void TestReportPreview::closedUnderTheReplaceQuestion()
+{
+    QFETCH(bool, replace);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Prova.pdf"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("stored before");
+    }
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(900, 700);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QPointer<ReportPreview> preview =
+        ReportPreview::showPreview(threePages(), QStringLiteral("Prova"), area, false, QSize(600, 400), 100, nullptr);
+    QPointer<QMdiSubWindow> sub = preview->subWindow();
+    QVERIFY(sub);
+
+    QPointer<QFileDialog> files;
+    QPointer<QMessageBox> question;
+    bool answered = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<QFileDialog*>(modal); d && d->isVisible() && !files) {
+            files = d;
+            d->selectFile(path);
+            // accepted from a turn of its own: the question runs inside
+            QTimer::singleShot(0, d, &QDialog::accept);
+        } else if (auto* b = qobject_cast<QMessageBox*>(modal); b && b->isVisible() && !question) {
+            question = b;
+            watch.stop();
+            sub->close();
+            b->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            answered = true;
+            // kept: the file dialog asks for another name; the cook cancels it
+            if (!replace)
+                QTimer::singleShot(0, files, &QDialog::reject);
+        }
+    });
+    watch.start();
+    QTimer::singleShot(0, preview->findChild<QPushButton*>(QStringLiteral("cmdPdf")), &QAbstractButton::click);
+
+    QTRY_VERIFY_WITH_TIMEOUT(answered, supporto::Attesa());
+    QTRY_VERIFY_WITH_TIMEOUT(!files, supporto::Attesa());
+    QTRY_VERIFY_WITH_TIMEOUT(!preview && !sub, supporto::Attesa());
+    QVERIFY(!QApplication::activeModalWidget());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("stored before"));
 }
 
 QTEST_MAIN(TestReportPreview)

@@ -1,0 +1,609 @@
+// Boxes shown as real modal boxes, each in its own event loop, as a cook
+// meets them, from the program's own start: a wrong value left by the menu
+// bar's keys, a click on it, Tab, Ctrl+Tab, Ctrl+F4 or a click in another
+// window; a window closed while its own box, dialog or wizard is open, then
+// each answer; a grid whose cell edit is refused. None of it ends the
+// program, a refusal is said once, and an answer stores only what it asked.
+
+#include "platform/widgets/CellGrid.h"
+#include "platform/widgets/DataGrid.h"
+#include "platform/widgets/KeyedTree.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+#include "support/Cornice.h"
+#include "support/Interrogazioni.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+#include <functional>
+
+namespace {
+
+using supporto::Cornice;
+
+// How a box is answered.
+enum class Scelta { Si, No, Annulla };
+
+// Answers the program's boxes as the cook does, each once it is shown in
+// its own modal loop, and closes any menu or pop-up left open. `allaPrima`
+// runs on the first modal window shown (a box, a dialog, a wizard), on a
+// turn of its loop of its own, before anything answers it.
+class Risposte : public QObject {
+public:
+    explicit Risposte(Scelta s = Scelta::Si) : scelta(s)
+    {
+        m_presentatore = G().Presentatore;
+        G().Presentatore = nullptr;
+        m_giro.setInterval(10);
+        connect(&m_giro, &QTimer::timeout, this, &Risposte::giro);
+        m_giro.start();
+    }
+    ~Risposte() override { G().Presentatore = m_presentatore; }
+
+    // Every modal loop ended, no pop-up left, and the windows settled.
+    bool finito()
+    {
+        return supporto::Quando([] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); })
+               && supporto::Assestato();
+    }
+
+    Scelta scelta;
+    QStringList testi;
+    std::function<void(QWidget*)> allaPrima;
+
+private:
+    void giro()
+    {
+        if (QWidget* p = QApplication::activePopupWidget()) {
+            p->close();
+            return;
+        }
+        QWidget* modale = QApplication::activeModalWidget();
+        if (!modale || !modale->isVisible())
+            return;
+        if (allaPrima) {
+            QPointer<QWidget> m(modale);
+            QTimer::singleShot(0, this, [m, fai = std::move(allaPrima)] {
+                if (m)
+                    fai(m);
+            });
+            allaPrima = nullptr;
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(modale);
+        if (!box) {
+            // a dialog a key opened (a button's letter): cancelled
+            if (auto* d = qobject_cast<QDialog*>(modale))
+                d->reject();
+            return;
+        }
+        testi << box->text();
+        QAbstractButton* b = nullptr;
+        switch (scelta) {
+        case Scelta::Si: b = box->button(QMessageBox::Yes); break;
+        case Scelta::No: b = box->button(QMessageBox::No); break;
+        case Scelta::Annulla: b = box->button(QMessageBox::Cancel); break;
+        }
+        if (!b)
+            b = box->escapeButton() ? box->escapeButton() : box->defaultButton();
+        if (b)
+            b->click();
+        else
+            box->reject();
+    }
+
+    QTimer m_giro;
+    PresentatoreMessaggi m_presentatore;
+};
+
+// The program started as the cook starts it (or its frame made at once,
+// where the start itself is not what is tried), its frame active.
+struct Avviato : Cornice {
+    explicit Avviato(const QStringList& ini = {}, supporto::Partenza partenza = supporto::Partenza::Programma)
+        : Cornice(QStringList{QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=Italiano"),
+                              QStringLiteral("Wizard=0"), QStringLiteral("WizardMenu=0")}
+                      + ini,
+                  partenza)
+    {
+        // the frame made at once reads no message texts by itself
+        if (partenza == supporto::Partenza::Diretta)
+            CambiaLingua(QStringLiteral("Italiano"));
+        if (m) {
+            m->activateWindow();
+            QTest::qWaitForWindowActive(m.get());
+        }
+    }
+    QMdiSubWindow* attiva(QMdiSubWindow* sw)
+    {
+        if (sw) {
+            m->AreaMdi()->setActiveSubWindow(sw);
+            supporto::Assestato();
+        }
+        return sw;
+    }
+};
+
+// The letters of the menu bar's menus (the "F" of " &File").
+QList<QChar> LettereMenu(QMenuBar* barra)
+{
+    QList<QChar> lettere;
+    for (QAction* a : barra->actions()) {
+        const QString t = a->text();
+        const int i = int(t.indexOf(QLatin1Char('&')));
+        if (a->isVisible() && i >= 0 && i + 1 < t.size())
+            lettere << t.at(i + 1).toUpper();
+    }
+    return lettere;
+}
+
+// The ways a cook leaves a box.
+enum class Uscita { Tab, AltLettera, ClicBarra, CtrlTab, ClicAltraFinestra, CtrlF4 };
+
+const char* NomeUscita(Uscita u)
+{
+    switch (u) {
+    case Uscita::Tab: return "Tab";
+    case Uscita::AltLettera: return "Alt+letter";
+    case Uscita::ClicBarra: return "click on the menu bar";
+    case Uscita::CtrlTab: return "Ctrl+Tab";
+    case Uscita::ClicAltraFinestra: return "click in another window";
+    case Uscita::CtrlF4: return "Ctrl+F4";
+    }
+    return "";
+}
+
+// The box left the way asked for (`lettera` for Alt); `altra` is another
+// working window open in the frame.
+void Esci(Avviato& c, QWidget* box, Uscita u, QChar lettera, QMdiSubWindow* altra)
+{
+    QWidget* f = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+    switch (u) {
+    case Uscita::Tab:
+        QTest::keyClick(f, Qt::Key_Tab);
+        break;
+    case Uscita::AltLettera:
+        QTest::keyClick(f, Qt::Key(lettera.unicode()), Qt::AltModifier);
+        break;
+    case Uscita::ClicBarra: {
+        QMenuBar* barra = c.m->menuBar();
+        const QList<QAction*> voci = barra->actions();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(voci.value(1, voci.value(0))).center());
+        break;
+    }
+    case Uscita::CtrlTab:
+        QTest::keyClick(f, Qt::Key_Tab, Qt::ControlModifier);
+        break;
+    case Uscita::ClicAltraFinestra:
+        if (altra && altra->widget())
+            QTest::mouseClick(altra->widget(), Qt::LeftButton, {}, QPoint(2, 2));
+        break;
+    case Uscita::CtrlF4:
+        QTest::keyClick(f, Qt::Key_F4, Qt::ControlModifier);
+        break;
+    }
+}
+
+// A bad value in a one-line box or a combo: typed over what it held.
+void Digita(QWidget* box, const QString& testo)
+{
+    QLineEdit* riga = qobject_cast<QLineEdit*>(box);
+    if (auto* cb = qobject_cast<QComboBox*>(box))
+        riga = cb->lineEdit();
+    box->setFocus(Qt::TabFocusReason);
+    if (riga)
+        riga->selectAll();
+    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : box, testo);
+}
+
+// Shows the tab page a control lies on.
+void MostraPagina(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* schede = qobject_cast<QTabWidget*>(p))
+            for (QWidget* q = w; q; q = q->parentWidget())
+                if (schede->indexOf(q) >= 0)
+                    schede->setCurrentIndex(schede->indexOf(q));
+}
+
+int Conta(const QString& tabella)
+{
+    return supporto::ValoreQuery(G().DB, QStringLiteral("SELECT COUNT(*) FROM ") + tabella).toInt();
+}
+
+} // namespace
+
+class TestBoxModali : public QObject {
+    Q_OBJECT
+
+private slots:
+    void valoreSbagliatoEUscite_data();
+    void valoreSbagliatoEUscite();
+    void ogniFinestraOgniUscita();
+    void chiusaSottoIlBox_data();
+    void chiusaSottoIlBox();
+    void grigliaRifiutata();
+    void cifreIncollateECaselleLunghe();
+};
+
+// A wrong value in the boxes checked as the focus leaves them, then each
+// way out: no way ends the program; the refusal is said once when the cook
+// moved on to another box of the window (Tab), the box gets the focus back;
+// the menu bar, a click on it, another window and the window's close say
+// nothing.
+void TestBoxModali::valoreSbagliatoEUscite_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<bool>("record");   // a record opened first from the tree
+    struct Riga {
+        const char* nome;
+        const char* voce;
+        const char* casella;
+        bool record;
+    };
+    const Riga righe[] = {
+        {"quote list first date", "Menu_03_07_01", "Text1_0", false},
+        {"quote list second date", "Menu_03_07_01", "Text1_1", false},
+        {"search date", "Menu_07_04", "Data", false},
+        {"search recipe date", "Menu_07_04", "txtDataR", false},
+        {"supplier region", "Menu_09_01", "cboRegione", true},
+        {"supplier country", "Menu_09_01", "cboStato", true},
+    };
+    for (const Riga& r : righe)
+        QTest::newRow(r.nome) << r.voce << r.casella << r.record;
+}
+
+void TestBoxModali::valoreSbagliatoEUscite()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, casella);
+    QFETCH(bool, record);
+    Avviato c;
+    QVERIFY(c.m);
+    c.archivio();
+    Risposte risposte;
+    QMdiSubWindow* altra = c.comando(QStringLiteral("Menu_01_15"));
+    QVERIFY(altra);
+    const QList<QChar> lettere = LettereMenu(c.m->menuBar());
+    QVERIFY(!lettere.isEmpty());
+    struct Passo {
+        Uscita uscita;
+        QChar lettera;
+    };
+    QList<Passo> passi{{Uscita::Tab, {}}};
+    for (QChar l : lettere)
+        passi << Passo{Uscita::AltLettera, l};
+    passi << Passo{Uscita::ClicBarra, {}} << Passo{Uscita::CtrlTab, {}} << Passo{Uscita::ClicAltraFinestra, {}}
+          << Passo{Uscita::CtrlF4, {}};
+    QPointer<QMdiSubWindow> sw;
+    for (const Passo& p : passi) {
+        const QString dove = QStringLiteral("%1 %2").arg(QLatin1String(NomeUscita(p.uscita)), QString(p.lettera));
+        if (!sw) {
+            sw = c.comando(voce);
+            QVERIFY2(sw, qPrintable(voce));
+            if (record)
+                supporto::ApriDalAlbero(sw->widget(), QString());
+            QVERIFY(risposte.finito());
+        }
+        c.attiva(sw);
+        auto* box = sw->widget()->findChild<QWidget*>(casella);
+        QVERIFY2(box, qPrintable(casella));
+        MostraPagina(box);
+        QVERIFY(supporto::Assestato());
+        QVERIFY2(box->isEnabled() && box->isVisible(), qPrintable(casella));
+        risposte.testi.clear();
+        Digita(box, QStringLiteral("32/13/2026"));
+        QVERIFY2(box->isAncestorOf(QApplication::focusWidget()) || box->hasFocus(), qPrintable(dove));
+        Esci(c, box, p.uscita, p.lettera, altra);
+        QVERIFY2(risposte.finito(), qPrintable(dove));
+        // a refusal is said once (the close's own question may come too)
+        QStringList unici = risposte.testi;
+        unici.removeDuplicates();
+        QVERIFY2(unici.size() == risposte.testi.size() && unici.size() <= (p.uscita == Uscita::CtrlF4 ? 2 : 1),
+                 qPrintable(dove + QLatin1Char(' ') + risposte.testi.join(QLatin1Char('|'))));
+        if (p.uscita == Uscita::Tab) {
+            // left for another box of the window: refused once, and back
+            QCOMPARE(risposte.testi.size(), 1);
+            QVERIFY2(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()), qPrintable(dove));
+        }
+        if (sw && p.uscita != Uscita::Tab) {
+            // the way back, and the box emptied for the next way
+            c.attiva(sw);
+            Digita(box, QString());
+            if (auto* cb = qobject_cast<QComboBox*>(box))
+                cb->setEditText(QString());
+            else if (auto* e = qobject_cast<QLineEdit*>(box))
+                e->clear();
+        }
+    }
+}
+
+// The sweep: every working window opened from its menu entry, each of its
+// one-line boxes and combos given a bad value (a wrong date, an unknown
+// code, a figure beyond any box), then left one of the ways in turn; every
+// box answered, the window closed with Ctrl+F4 at the end. The program
+// never ends.
+void TestBoxModali::ogniFinestraOgniUscita()
+{
+    Avviato c;
+    QVERIFY(c.m);
+    c.archivio();
+    Risposte risposte;
+    QMdiSubWindow* altra = c.comando(QStringLiteral("Menu_01_15"));
+    QVERIFY(altra);
+    const QList<QChar> lettere = LettereMenu(c.m->menuBar());
+    const Uscita giro[] = {Uscita::Tab, Uscita::AltLettera, Uscita::ClicBarra, Uscita::CtrlTab,
+                           Uscita::ClicAltraFinestra};
+    const QString valori[] = {QStringLiteral("32/13/2026"), QStringLiteral("99999999999999999999"),
+                              QStringLiteral("zzz-sconosciuto")};
+    int passo = 0;
+    for (const auto& f : supporto::kFinestreDiLavoro) {
+        if (QLatin1String(f.voce) == QLatin1String("Menu_01_15"))
+            continue;
+        QPointer<QMdiSubWindow> sw = c.comando(QLatin1String(f.voce));
+        if (!sw)
+            continue;   // an entry the kitchen's settings hide
+        supporto::ApriDalAlbero(sw->widget(), QString());
+        QVERIFY2(risposte.finito(), f.finestra);
+        QList<QPointer<QWidget>> caselle;
+        for (QWidget* w : sw->widget()->findChildren<QWidget*>()) {
+            auto* e = qobject_cast<QLineEdit*>(w);
+            auto* cb = qobject_cast<QComboBox*>(w);
+            if ((e && !qobject_cast<QComboBox*>(e->parentWidget()) && !e->isReadOnly()) || (cb && cb->isEditable()))
+                caselle << w;
+        }
+        for (const QPointer<QWidget>& box : caselle) {
+            if (!sw)
+                break;
+            if (!box || !box->isEnabled() || !box->isVisibleTo(sw->widget()))
+                continue;
+            c.attiva(sw);
+            MostraPagina(box);
+            if (!box->isVisible())
+                continue;
+            const Uscita u = giro[passo % std::size(giro)];
+            const QChar lettera = lettere.value(passo % qMax(1, int(lettere.size())));
+            Digita(box, valori[passo % std::size(valori)]);
+            ++passo;
+            Esci(c, box, u, lettera, altra);
+            QVERIFY2(risposte.finito(), qPrintable(QStringLiteral("%1 %2 %3")
+                                                       .arg(QLatin1String(f.finestra), box ? box->objectName() : QString(),
+                                                            QLatin1String(NomeUscita(u)))));
+        }
+        if (sw) {
+            c.attiva(sw);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sw->widget(), Qt::Key_F4,
+                            Qt::ControlModifier);
+            QVERIFY2(risposte.finito(), f.finestra);
+            // a window that keeps its edits asks; refused, it is closed as
+            // the program's end closes it
+            if (sw) {
+                G().UscitaInCorso = true;
+                sw->close();
+                G().UscitaInCorso = false;
+                QVERIFY(risposte.finito());
+            }
+        }
+    }
+    QVERIFY(passo > 0);
+}
+
+// A window closed while a box, a dialog or a wizard of its own is open,
+// then each answer: nothing of the window is touched again, the program
+// goes on, and nothing is stored that the answer did not ask for.
+void TestBoxModali::chiusaSottoIlBox_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<int>("scelta");
+    for (const char* caso : {"notes", "quote", "menu wizard", "recipe wizard"})
+        for (Scelta s : {Scelta::Si, Scelta::No, Scelta::Annulla})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(caso)).arg(int(s))))
+                << QString::fromLatin1(caso) << int(s);
+}
+
+void TestBoxModali::chiusaSottoIlBox()
+{
+    QFETCH(QString, caso);
+    QFETCH(int, scelta);
+    const bool wizard = caso.endsWith(QLatin1String("wizard"));
+    Avviato c(wizard ? QStringList{QStringLiteral("Wizard=1"), QStringLiteral("WizardMenu=1")} : QStringList{},
+              supporto::Partenza::Diretta);
+    QVERIFY(c.m);
+    c.archivio();
+    Risposte risposte{Scelta(scelta)};
+    const int appunti = Conta(QStringLiteral("Appunti"));
+    const int menu = Conta(QStringLiteral("Menu"));
+    const int ricette = Conta(QStringLiteral("Ricette"));
+    const int preventivi = Conta(QStringLiteral("Preventivi"));
+
+    QPointer<QMdiSubWindow> sw;
+    bool chiusa = false;
+    // the window closed under the first modal window it shows; a dialog
+    // (a wizard) then cancelled with its own button, its question answered
+    risposte.allaPrima = [&](QWidget* primo) {
+        const QPointer<QWidget> modale(primo);
+        if (sw)
+            sw->close();
+        chiusa = true;
+        if (modale && !qobject_cast<QMessageBox*>(modale.data())) {
+            for (QPushButton* b : modale->findChildren<QPushButton*>())
+                if (b->isVisible() && b->isEnabled()
+                    && b->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Annulla"))) {
+                    b->click();
+                    break;
+                }
+            if (auto* d = qobject_cast<QDialog*>(modale.data()); d && d->isVisible())
+                d->reject();
+        }
+    };
+
+    if (caso == QLatin1String("notes")) {
+        sw = c.comando(QStringLiteral("Menu_01_11"));
+        QVERIFY(sw);
+        auto* testo = sw->widget()->findChild<QPlainTextEdit*>(QStringLiteral("TxtTesto"));
+        QVERIFY(testo);
+        testo->setFocus();
+        QTest::keyClicks(testo, QStringLiteral("Ordinare il burro"));
+        auto* nuovo = sw->widget()->findChild<QAction*>(QStringLiteral("Nuovo"));
+        QVERIFY(nuovo && nuovo->isEnabled());
+        nuovo->trigger();
+    } else if (caso == QLatin1String("quote")) {
+        sw = c.comando(QStringLiteral("Menu_02_01"));
+        QVERIFY(sw);
+        auto* albero = sw->widget()->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+        QVERIFY(albero);
+        // a new quote with no menu: its save is refused with a box
+        supporto::CliccaNodo(albero, QStringLiteral("Radice"));
+        auto* applica = sw->widget()->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+        auto* nome = sw->widget()->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+        QVERIFY(applica && nome);
+        nome->setFocus();
+        QTest::keyClicks(nome, QStringLiteral("1"));
+        QVERIFY(applica->isEnabled());
+        applica->click();
+    } else if (caso == QLatin1String("menu wizard") || caso == QLatin1String("recipe wizard")) {
+        sw = c.comando(caso.startsWith(QLatin1String("menu")) ? QStringLiteral("Menu_06_03")
+                                                              : QStringLiteral("Menu_06_02"));
+        QVERIFY(sw);
+        auto* albero = sw->widget()->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+        QVERIFY(albero && albero->topLevelItem(0));
+        QTest::mouseClick(albero->viewport(), Qt::LeftButton, {},
+                          albero->visualItemRect(albero->topLevelItem(0)).center());
+    }
+    QVERIFY(supporto::Quando([&] { return chiusa; }));
+    QVERIFY(risposte.finito());
+    // a close the cook cancelled in the window's own question leaves it
+    // open: the program's end closes it
+    if (sw) {
+        G().UscitaInCorso = true;
+        sw->close();
+        G().UscitaInCorso = false;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!sw, supporto::Attesa());
+    // every box was the window's own question or refusal, none an error
+    for (const QString& t : risposte.testi)
+        QVERIFY2(!t.startsWith(QLatin1Char('#')), qPrintable(t));
+    // Yes asks to save the note: once at most; any other answer stores
+    // nothing, and nothing else is stored at all.
+    const int dopo = Conta(QStringLiteral("Appunti"));
+    if (Scelta(scelta) == Scelta::Si)
+        QVERIFY(dopo <= appunti + 1);
+    else
+        QCOMPARE(dopo, appunti);
+    QCOMPARE(Conta(QStringLiteral("Menu")), menu);
+    QCOMPARE(Conta(QStringLiteral("Ricette")), ricette);
+    QCOMPARE(Conta(QStringLiteral("Preventivi")), preventivi);
+    // the program goes on: another window opens and takes the keys
+    QVERIFY(c.comando(QStringLiteral("Menu_01_15")));
+}
+
+// The currency rates' grid: a cell edited to a currency no table has and
+// Return, then another cell typed. The refusal waits until the grid has
+// ended its edit: it is said once, the row goes back, and the grid never
+// meets an editor that is not its own.
+void TestBoxModali::grigliaRifiutata()
+{
+    Avviato c;
+    QVERIFY(c.m);
+    Risposte risposte;
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("editor that does not belong to this view")));
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_01_05"));
+    QVERIFY(sw);
+    auto* tabella = sw->widget()->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    QVERIFY(tabella);
+    int cambi = -1;
+    for (int i = 0; i < tabella->count(); ++i)
+        if (tabella->itemText(i).trimmed().startsWith(QLatin1String("Cambi")))
+            cambi = i;
+    QVERIFY(cambi >= 0);
+    tabella->setCurrentIndex(cambi);
+    QMetaObject::invokeMethod(tabella, "Click");
+    QVERIFY(risposte.finito());
+    auto* g = sw->widget()->findChild<widgets::DataGrid*>(QStringLiteral("Grid1"));
+    QVERIFY(g && g->Rows() > 0);
+    const QString prima = g->Text(0, 1);
+    g->setFocus();
+    g->setCurrentCell(0, 1);
+    QTest::keyClick(g, Qt::Key_A);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bc"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    QVERIFY(risposte.finito());
+    QCOMPARE(risposte.testi.size(), 1);
+    QVERIFY2(risposte.testi.constFirst().contains(QLatin1String("ABC"), Qt::CaseInsensitive),
+             qPrintable(risposte.testi.constFirst()));
+    QCOMPARE(g->Text(0, 1), prima);
+}
+
+// Figures no count holds pasted into the covers sheet's cell editor, each
+// refused in a box of its own loop; then in the quote window a figure of
+// 1e308 and a text of 5,005 characters typed into its last figure, and
+// Annulla: the program goes on (a box run inside the editor's paste let the
+// grid delete the editor under it) and the window still lays itself out.
+void TestBoxModali::cifreIncollateECaselleLunghe()
+{
+    Avviato c;
+    QVERIFY(c.m);
+    c.archivio();
+    Risposte risposte;
+    QMdiSubWindow* coperti = c.comando(QStringLiteral("Menu_02_06"));
+    QVERIFY(coperti);
+    auto* g = coperti->widget()->findChild<widgets::CellGrid*>(QStringLiteral("vaSpread1"));
+    QVERIFY(g);
+    for (const QString& cifra : {QStringLiteral("4339274052,29"), QStringLiteral("5966235877,7"),
+                                 QStringLiteral("99999999999")}) {
+        c.attiva(coperti);
+        g->setFocus();
+        g->setActiveCell(1, 1);
+        QTest::keyClick(g, Qt::Key_1);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && g->isAncestorOf(editor));
+        const QPointer<QWidget> aperto(editor);
+        QGuiApplication::clipboard()->setText(cifra);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(risposte.finito());
+        // refused: the figure is in neither the editor nor the cell
+        if (auto* e = qobject_cast<QLineEdit*>(aperto.data()))
+            QVERIFY2(!e->text().contains(cifra), qPrintable(e->text()));
+        QVERIFY2(!g->TextMatrix(1, 1).contains(cifra), qPrintable(g->TextMatrix(1, 1)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    for (const QString& t : risposte.testi)
+        QVERIFY2(!t.startsWith(QLatin1Char('#')), qPrintable(t));
+
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_01"));
+    QVERIFY(sw);
+    supporto::ApriDalAlbero(sw->widget(), QString());
+    auto* ultima = sw->widget()->findChild<QLineEdit*>(QStringLiteral("txt1_8"));
+    auto* annulla = sw->widget()->findChild<QPushButton*>(QStringLiteral("cmdAnnulla"));
+    QVERIFY(ultima && annulla);
+    for (const QString& testo : {QStringLiteral("1e308"), QString(5005, QLatin1Char('9'))}) {
+        c.attiva(sw);
+        Digita(ultima, testo);
+        QTest::keyClick(ultima, Qt::Key_Tab);
+        QVERIFY(risposte.finito());
+    }
+    if (annulla->isEnabled())
+        annulla->click();
+    QVERIFY(risposte.finito());
+    QVERIFY(sw->widget()->sizeHint().isValid());
+    QVERIFY(c.comando(QStringLiteral("Menu_01_15")));
+}
+
+QTEST_MAIN(TestBoxModali)
+#include "tst_boxmodali.moc"

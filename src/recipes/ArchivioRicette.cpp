@@ -1014,7 +1014,14 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
 
         // Classification.
         rsClassi.Seek(QStringLiteral("="), id);
-        if (rsClassi.NoMatch()) {
+        const bool nuovaClasse = rsClassi.NoMatch();
+        // a box left empty: a new row holds nothing there (Null), as the
+        // row the recipe wizard makes and saves again holds; a stored row
+        // keeps its own empty text
+        const auto TestoClasse = [nuovaClasse](const QString& testo) {
+            return nuovaClasse && testo.isEmpty() ? QVariant() : QVariant(testo);
+        };
+        if (nuovaClasse) {
             rsClassi.AddNew();
             rsClassi.Fields(QStringLiteral("Id_Ricetta")) = id;
         } else {
@@ -1030,10 +1037,10 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
         for (int i = 1; i < NumeroChk1; ++i)
             rsClassi.Fields(S(ColonneChk1[i])) = s.chk1[i];
         rsClassi.Fields(QStringLiteral("Id_Difficolta")) =
-            s.difficolta > 0 ? QString::number(s.difficolta) : QString(QLatin1String(""));
+            TestoClasse(s.difficolta > 0 ? QString::number(s.difficolta) : QString(QLatin1String("")));
         // The kind of base recipe as a number: 0 when none is chosen.
         rsClassi.Fields(QStringLiteral("Base")) = QString::number(s.base > 0 ? s.base : 0);
-        rsClassi.Fields(QStringLiteral("Localita")) = s.localita;
+        rsClassi.Fields(QStringLiteral("Localita")) = TestoClasse(s.localita);
 
         // Ingredient lines, group titles, method and photo.
         esito.fileFoto = SalvaRigheEsecuzioneFoto(id, righe, s.esecuzione, s.note, s.percorsoFoto, s.fileFoto,

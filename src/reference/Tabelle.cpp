@@ -187,12 +187,17 @@ void Tabelle::Sbianca()
 void Tabelle::LarghezzaCodice(int cifre)
 {
     cifre = std::max(cifre, kCifreCodice);
-    if (cifre == m_cifreCodice)
-        return;
-    m_cifreCodice = cifre;
-    ui->Text1_0->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(cifre)), ui->Text1_0));
-    ui->Text1_0->setMaxLength(cifre);
+    if (cifre != m_cifreCodice) {
+        m_cifreCodice = cifre;
+        ui->Text1_0->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(cifre)), ui->Text1_0));
+    }
+    // set every time, as the table chosen asks: a region's code is bound to
+    // its three-character column, any other table's to the digits above
+    if (m_tabella.regioni)
+        limite::LegaColonna(ui->Text1_0, m_tabella.tabella, QStringLiteral("Id_Regione"));
+    else
+        ui->Text1_0->setMaxLength(cifre);
 }
 
 void Tabelle::CaricaCampi()

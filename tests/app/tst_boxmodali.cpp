@@ -124,7 +124,9 @@ struct Avviato : Cornice {
             CambiaLingua(QStringLiteral("Italiano"));
         if (m) {
             m->activateWindow();
-            QTest::qWaitForWindowActive(m.get());
+            // the cases check the focus they need; an offscreen frame may
+            // not report itself active
+            [[maybe_unused]] const bool attivo = QTest::qWaitForWindowActive(m.get());
         }
     }
     QMdiSubWindow* attiva(QMdiSubWindow* sw)

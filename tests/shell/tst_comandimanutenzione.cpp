@@ -182,8 +182,6 @@ void TestManutenzione::riparazioneSpiegata()
                                        QStringLiteral("Testo"))));
         db.Close();
         ws.Close();
-    } else if (archivio.startsWith(QLatin1String("codice:"))) {
-        QVERIFY(supporto::PiantaCodiceEstraneo(file, PasswordArchivio(), archivio.mid(7)));
     } else if (archivio == QLatin1String("rovinato")) {
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -194,6 +192,11 @@ void TestManutenzione::riparazioneSpiegata()
     LeggiConfigurazione();
     ApriArchivio();
     CaricaMessaggi();
+    // What another tool declares is planted once the texts are read: the
+    // program's start refuses such a file before reading any, and a view
+    // standing in for the messages never ends.
+    if (archivio.startsWith(QLatin1String("codice:")))
+        QVERIFY(supporto::PiantaCodiceEstraneo(file, PasswordArchivio(), archivio.mid(7)));
     auto* m = new Main;
     m->show();
     amb.risposte = {6};

@@ -1,5 +1,6 @@
 #include "services/FileShell.h"
 
+#include "platform/dao/storedtext.h"
 #include "platform/file/LetturaFile.h"
 #include "platform/shell/Shell.h"
 #include "services/Globali.h"
@@ -96,23 +97,6 @@ bool EsisteCartella(const QString& percorso)
 }
 
 namespace {
-// The Western Windows code page (1252): Latin-1 but for 0x80..0x9F.
-QString daCp1252(const QByteArray& dati)
-{
-    static const char16_t alti[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString out;
-    out.reserve(dati.size());
-    for (char ch : dati) {
-        const auto b = static_cast<unsigned char>(ch);
-        out += (b >= 0x80 && b < 0xA0) ? QChar(alti[b - 0x80]) : QChar(b);
-    }
-    return out;
-}
-
 // The bytes as UTF-16 in the given order; false when they are none (an odd
 // count, a surrogate without its pair).
 bool daUtf16(QByteArrayView dati, QStringDecoder::Encoding ordine, QString* testo)
@@ -179,10 +163,8 @@ bool decodifica(const QByteArray& dati, QString* testo)
     const QByteArrayView corpo = dati.startsWith("\xEF\xBB\xBF") ? QByteArrayView(dati).sliced(3) : QByteArrayView(dati);
     if (corpo.size() == dati.size() && utf16SenzaMarca(dati, testo))
         return true;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    *testo = utf8.decode(corpo);
-    if (utf8.hasError())
-        *testo = daCp1252(corpo.toByteArray());
+    // UTF-8, else the Western code page: as the archive's stored text reads
+    *testo = dao::storedText(corpo.data(), corpo.size());
     return true;
 }
 }

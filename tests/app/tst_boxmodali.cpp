@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -298,6 +300,8 @@ private slots:
     void chiusaSottoIlBox();
     void ogniPulsanteChiusaSottoIlBox_data();
     void ogniPulsanteChiusaSottoIlBox();
+    void anteprimaChiusaSottoLaDomanda_data();
+    void anteprimaChiusaSottoLaDomanda();
     void grigliaRifiutata();
     void cifreIncollateECaselleLunghe();
 };
@@ -472,7 +476,9 @@ void TestBoxModali::chiusaSottoIlBox_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<int>("scelta");
-    for (const char* caso : {"notes", "quote", "menu wizard", "recipe wizard"})
+    for (const char* caso : {"notes", "quote", "menu wizard", "recipe wizard", "covers saved without a year",
+                             "covers month left without a year", "covers year up without a year", "covers deleted",
+                             "covers separator"})
         for (Scelta s : {Scelta::Si, Scelta::No, Scelta::Annulla})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(caso)).arg(int(s))))
                 << QString::fromLatin1(caso) << int(s);
@@ -492,6 +498,7 @@ void TestBoxModali::chiusaSottoIlBox()
     const int menu = Conta(QStringLiteral("Menu"));
     const int ricette = Conta(QStringLiteral("Ricette"));
     const int preventivi = Conta(QStringLiteral("Preventivi"));
+    const supporto::ArchivioIntero archivio = supporto::FotoArchivio();
 
     QPointer<QMdiSubWindow> sw;
     bool chiusa = false;
@@ -546,6 +553,46 @@ void TestBoxModali::chiusaSottoIlBox()
         QVERIFY(albero && albero->topLevelItem(0));
         QTest::mouseClick(albero->viewport(), Qt::LeftButton, {},
                           albero->visualItemRect(albero->topLevelItem(0)).center());
+    } else if (caso.startsWith(QLatin1String("covers"))) {
+        sw = c.comando(QStringLiteral("Menu_02_06"));
+        QVERIFY(sw);
+        QWidget* w = sw->widget();
+        auto* g = w->findChild<widgets::CellGrid*>(QStringLiteral("vaSpread1"));
+        auto* anno = w->findChild<QLineEdit*>(QStringLiteral("txtAnno"));
+        auto* mese = w->findChild<QComboBox*>(QStringLiteral("cboMese"));
+        auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+        auto* su = w->findChild<QAbstractButton*>(QStringLiteral("cmdUp"));
+        QVERIFY(g && anno && mese && applica && su);
+        if (caso.endsWith(QLatin1String("without a year"))) {
+            // the year box emptied (it takes Delete, not Backspace)
+            anno->setFocus();
+            anno->selectAll();
+            QTest::keyClick(anno, Qt::Key_Delete);
+            QVERIFY(risposte.finito());
+            QVERIFY(anno->text().isEmpty());
+        }
+        // a day's covers typed
+        g->setFocus();
+        g->setActiveCell(1, 1);
+        QTest::keyClick(g, Qt::Key_4);
+        if (caso.endsWith(QLatin1String("separator"))) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Comma);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(risposte.finito());
+            QVERIFY(applica->isEnabled());
+            if (caso.startsWith(QLatin1String("covers saved")))
+                applica->click();
+            else if (caso.startsWith(QLatin1String("covers month")))
+                QTest::keyClick(mese, mese->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
+            else if (caso.startsWith(QLatin1String("covers year")))
+                su->click();
+            else {
+                QAction* elimina = c.m->Voce(QStringLiteral("Menu_07_03"));
+                QVERIFY(elimina && elimina->isEnabled());
+                elimina->trigger();
+            }
+        }
     }
     QVERIFY(supporto::Quando([&] { return chiusa; }));
     QVERIFY(risposte.finito());
@@ -570,6 +617,10 @@ void TestBoxModali::chiusaSottoIlBox()
     QCOMPARE(Conta(QStringLiteral("Menu")), menu);
     QCOMPARE(Conta(QStringLiteral("Ricette")), ricette);
     QCOMPARE(Conta(QStringLiteral("Preventivi")), preventivi);
+    if (Scelta(scelta) != Scelta::Si) {
+        const QStringList d = supporto::DifferenzeArchivio(archivio, supporto::FotoArchivio());
+        QVERIFY2(d.isEmpty(), qPrintable(d.join(QLatin1Char('\n'))));
+    }
     // the program goes on: another window opens and takes the keys
     QVERIFY(c.comando(QStringLiteral("Menu_01_15")));
 }
@@ -743,6 +794,96 @@ void TestBoxModali::ogniPulsanteChiusaSottoIlBox()
     qInfo("%s: %lld buttons pressed, %d showed a modal window", qPrintable(voce), qint64(premuti.size()), modali);
     // the program goes on: another window opens
     QVERIFY(c.comando(voce == QLatin1String("Menu_01_15") ? QStringLiteral("Menu_07_04") : QStringLiteral("Menu_01_15")));
+}
+
+// A print's preview in the frame, «Salva PDF…» on a file that exists: the
+// file dialog asks whether to replace it, in a box of its own made on its
+// stack. The preview closed while that box is open (its frame's close, or
+// its close key, which the box holds off), then either answer: the program
+// goes on, and a file the closed preview no longer stands for is not
+// written; kept, it is never written.
+void TestBoxModali::anteprimaChiusaSottoLaDomanda_data()
+{
+    QTest::addColumn<int>("chiusura");
+    QTest::addColumn<bool>("sostituisci");
+    for (Chiusura ch : {Chiusura::Comando, Chiusura::CtrlF4})
+        for (bool si : {true, false})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(ch == Chiusura::Comando ? "close" : "Ctrl+F4"),
+                                                                QLatin1String(si ? "replaced" : "kept"))))
+                << int(ch) << si;
+}
+
+void TestBoxModali::anteprimaChiusaSottoLaDomanda()
+{
+    QFETCH(int, chiusura);
+    QFETCH(bool, sostituisci);
+    Avviato c({}, supporto::Partenza::Diretta);
+    QVERIFY(c.m);
+    c.archivio();
+    Risposte risposte;
+    QMdiSubWindow* coperti = c.comando(QStringLiteral("Menu_02_06"));
+    QVERIFY(coperti);
+    // the sheet's print, its template where the program keeps it
+    QVERIFY(QFile::copy(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/program/SchedaCoperti.rpt"),
+                        G().PercorsoProgramma + QStringLiteral("SchedaCoperti.rpt")));
+    QPointer<QMdiSubWindow> sw = c.comando(QStringLiteral("Menu_03_12"));
+    QVERIFY2(sw && sw != coperti, qPrintable(risposte.testi.join(QLatin1Char('|'))));
+    QPointer<QWidget> anteprima = sw->widget();
+    auto* pdf = anteprima->findChild<QPushButton*>(QStringLiteral("cmdPdf"));
+    QVERIFY(pdf && pdf->isEnabled());
+    // the PDF a save on the name the dialog offers replaces
+    QString percorso;
+    QPointer<QFileDialog> file;
+    bool chiusa = false;
+    // the file dialog: the name it offers made to exist, accepted from a
+    // turn of its own; the question it then asks: the preview closed, then answered
+    std::function<void(QWidget*)> modale = [&](QWidget* m) {
+        auto* box = qobject_cast<QMessageBox*>(m);
+        if (!box) {
+            if (auto* d = qobject_cast<QFileDialog*>(m); d && !file) {
+                file = d;
+                percorso = d->selectedFiles().value(0);
+                QFile f(percorso);
+                if (f.open(QIODevice::WriteOnly))
+                    f.write("stored before");
+                QTimer::singleShot(0, d, &QDialog::accept);
+            }
+            risposte.allaPrima = modale;
+            return;
+        }
+        if (sw) {
+            if (Chiusura(chiusura) == Chiusura::Comando)
+                sw->close();
+            else
+                QTest::keyClick(sw, Qt::Key_F4, Qt::ControlModifier);
+        }
+        chiusa = true;
+        box->button(sostituisci ? QMessageBox::Yes : QMessageBox::No)->click();
+        // kept: the file dialog asks for another name; the cook cancels it
+        if (!sostituisci && file)
+            QTimer::singleShot(0, file.data(), &QDialog::reject);
+    };
+    risposte.allaPrima = modale;
+    QTest::mouseClick(pdf, Qt::LeftButton);
+    QVERIFY(supporto::Quando([&] { return chiusa; }));
+    QVERIFY(risposte.finito());
+    QTRY_VERIFY_WITH_TIMEOUT(!file, supporto::Attesa());
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray scritto = f.readAll();
+    if (sw) {
+        // the box held the close key off: the preview stayed, and wrote
+        // what the answer asked for
+        QVERIFY(Chiusura(chiusura) == Chiusura::CtrlF4);
+        QCOMPARE(scritto == QByteArray("stored before"), !sostituisci);
+        sw->close();
+    } else {
+        QCOMPARE(scritto, QByteArray("stored before"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!sw && !anteprima, supporto::Attesa());
+    // the program goes on: the covers sheet takes the keys again
+    QVERIFY(c.attiva(coperti));
+    QVERIFY(c.comando(QStringLiteral("Menu_01_15")));
 }
 
 // The currency rates' grid: a cell edited to a currency no table has and

@@ -478,7 +478,7 @@ void TestBoxModali::chiusaSottoIlBox_data()
     QTest::addColumn<int>("scelta");
     for (const char* caso : {"notes", "quote", "menu wizard", "recipe wizard", "covers saved without a year",
                              "covers month left without a year", "covers year up without a year", "covers deleted",
-                             "covers separator"})
+                             "covers separator", "covers printed without a year"})
         for (Scelta s : {Scelta::Si, Scelta::No, Scelta::Annulla})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(caso)).arg(int(s))))
                 << QString::fromLatin1(caso) << int(s);
@@ -588,9 +588,10 @@ void TestBoxModali::chiusaSottoIlBox()
             else if (caso.startsWith(QLatin1String("covers year")))
                 su->click();
             else {
-                QAction* elimina = c.m->Voce(QStringLiteral("Menu_07_03"));
-                QVERIFY(elimina && elimina->isEnabled());
-                elimina->trigger();
+                QAction* voce = c.m->Voce(caso.startsWith(QLatin1String("covers printed")) ? QStringLiteral("Menu_03_12")
+                                                                                           : QStringLiteral("Menu_07_03"));
+                QVERIFY(voce && voce->isEnabled());
+                voce->trigger();
             }
         }
     }

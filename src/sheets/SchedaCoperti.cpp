@@ -439,7 +439,9 @@ bool SchedaCoperti::SalvaDati()
 
 void SchedaCoperti::Delete()
 {
-    if (Messaggio(QStringLiteral("49"), vbTrue) != vbYes)
+    // the sheet closed while the question was open is left as it went
+    int risposta = vbNo;
+    if (!widgets::outlives(this, [&] { risposta = Messaggio(QStringLiteral("49"), vbTrue); }) || risposta != vbYes)
         return;
     ui->vaSpread1->ClearCells(1, 1, m_giorni + 1, kColonneValori);
     AggiornaTotali();
@@ -470,7 +472,11 @@ void SchedaCoperti::AbilitaPulsanti(bool abilita)
 bool SchedaCoperti::cboMese_Click()
 {
     const int nuovo = ui->cboMese->currentIndex();
+    const QPointer<SchedaCoperti> aperta(this);
     if (ModificheInSospeso() && !SalvaDati()) {
+        // closed while the refusal was open: nothing of it is touched
+        if (!aperta || widgets::closedUnderModal(this))
+            return false;
         // The month left keeps its edits on screen.
         const QSignalBlocker fermo(ui->cboMese);
         ui->cboMese->setCurrentIndex(m_meseCorrente);
@@ -487,7 +493,10 @@ void SchedaCoperti::txtAnno_Change()
 {
     if (!G().DatiCaricati)
         return;
+    const QPointer<SchedaCoperti> aperta(this);
     if (ModificheInSospeso() && !SalvaDati()) {
+        if (!aperta || widgets::closedUnderModal(this))
+            return;
         // Not stored under the year it was loaded for: the box shows that
         // year again and the edits stay.
         CaricamentoDati caricamento;

@@ -3,6 +3,7 @@
 #include "sheets/SchedaCoperti.h"
 #include "sheets/SchedaGara.h"
 
+#include "platform/widgets/GuardedDialog.h"
 #include "printing/StampaReport.h"
 #include "services/Finestre.h"
 #include "services/Globali.h"
@@ -29,7 +30,10 @@ void StampaSchedaCoperti()
     auto* s = qobject_cast<SchedaCoperti*>(Finestre().finestra(QStringLiteral("SchedaCoperti")));
     if (!s)
         return;
+    const QPointer<SchedaCoperti> aperta(s);
     if (s->ModificheInSospeso() && !s->cmdApplica_Click())
+        return;
+    if (!aperta || widgets::closedUnderModal(s))
         return;
     const std::optional<int> anno = AnnoDaTesto(s->txtAnno()->text());
     if (!anno)
@@ -44,7 +48,11 @@ void StampaSchedaGara()
     if (!s)
         return;
     if (s->SalvaAbilitato()) {
-        const int r = Messaggio(QStringLiteral("14"), vbTrue);
+        // the card closed while the question was open: its own close asked
+        // about its edits; nothing is saved or printed from it here
+        int r = vbCancel;
+        if (!widgets::outlives(s, [&] { r = Messaggio(QStringLiteral("14"), vbTrue); }))
+            return;
         if (r == vbCancel)
             return;
         if (r == vbYes && !s->Salva())

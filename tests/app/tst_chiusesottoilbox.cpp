@@ -126,6 +126,7 @@ void TestChiuseSottoIlBox::ogniPulsanteChiusaSottoIlBox()
     QSet<QString> fuori;
     QStringList guasti;
     int modali = 0;
+    bool scelte = false;
     QPointer<QMdiSubWindow> sw;
     for (int giro = 0; giro < 200; ++giro) {
         if (!sw) {
@@ -164,6 +165,21 @@ void TestChiuseSottoIlBox::ogniPulsanteChiusaSottoIlBox()
                 comando = a;
                 voceComando = QLatin1String(v);
             }
+        if (!b && !comando && premuti.isEmpty() && !scelte) {
+            // a window that shows nothing to work on until a choice is made
+            // in its lists (a table, a month): the next entry of each
+            // chosen with the keyboard, then its buttons
+            scelte = true;
+            for (QComboBox* cb : sw->widget()->findChildren<QComboBox*>()) {
+                if (!sw || !cb->isVisible() || !cb->isEnabled() || cb->isEditable() || cb->count() < 2)
+                    continue;
+                c.attiva(sw);
+                cb->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(cb, Qt::Key_Down);
+                QVERIFY2(risposte.finito(), qPrintable(voce));
+            }
+            continue;
+        }
         if (!b && !comando)
             break;
         const QString chiave = b ? supporto::ChiavePulsante(b) : voceComando;

@@ -239,7 +239,12 @@ private slots:
     void nuovoDallaRadice();
     void chiusuraSenzaCasella();
     void davantiDallaBarra_data() { DatiFinestre(); }
-    void davantiDallaBarra();
+    void davantiDallaBarra() { DavantiDalMagazzino(false); }
+    void davantiDallaTastiera_data() { DatiFinestre(); }
+    void davantiDallaTastiera() { DavantiDalMagazzino(true); }
+
+private:
+    void DavantiDalMagazzino(bool tastiera);
 };
 
 // Every shortcut of the menu tree in every kind of box of the window. The
@@ -499,11 +504,12 @@ void TestScorciatoie::chiusuraSenzaCasella()
     QVERIFY2(guardia.aperti.isEmpty(), qPrintable(guardia.aperti.join(QLatin1Char('|'))));
 }
 
-// The warehouse windows chosen from the menu bar over another window
-// (Magazzino clicked, then the item): the window asked for comes to the
-// front, active, and the next key goes to it, not back to the window that
-// had the focus before the menu opened.
-void TestScorciatoie::davantiDallaBarra()
+// The warehouse windows chosen from the menu bar over another window, with
+// the mouse (Magazzino clicked, then the item) or with the keys (Alt and the
+// menu's letter, Down to the item, Return): the window asked for comes to
+// the front, active, and the next key goes to it, not back to the window
+// that had the focus before the menu opened.
+void TestScorciatoie::DavantiDalMagazzino(bool tastiera)
 {
     QFETCH(QString, voce);
     QFETCH(QString, finestra);
@@ -531,13 +537,37 @@ void TestScorciatoie::davantiDallaBarra()
             QTRY_VERIFY2_WITH_TIMEOUT(sotto->isAncestorOf(QApplication::focusWidget()), qPrintable(dove),
                                       supporto::Attesa());
             QWindow* cornice = p.m->windowHandle();
-            // Magazzino clicked on the menu bar, then the item in its menu
-            const QRect barra = p.m->menuBar()->actionGeometry(magazzino->menuAction());
-            QTest::mouseClick(cornice, Qt::LeftButton, {}, p.m->menuBar()->mapTo(p.m.get(), barra.center()));
-            QTRY_VERIFY2_WITH_TIMEOUT(magazzino->isVisible(), qPrintable(dove), supporto::Attesa());
-            const QPoint punto = magazzino->actionGeometry(p.m->Voce(QLatin1String(r.voce))).center();
-            QTest::mouseMove(magazzino->windowHandle(), punto);
-            QTest::mouseClick(magazzino->windowHandle(), Qt::LeftButton, {}, punto);
+            QAction* voceMenu = p.m->Voce(QLatin1String(r.voce));
+            QVERIFY(voceMenu && voceMenu->isEnabled() && voceMenu->isVisible());
+            if (tastiera) {
+                // Alt and the letter the menu's caption marks, pressed on
+                // the frame; then Down until the item is lit and Return, on
+                // the menu open.
+                const QString titolo = magazzino->title();
+                const qsizetype e = titolo.indexOf(QLatin1Char('&'));
+                QVERIFY2(e >= 0 && e + 1 < titolo.size(), qPrintable(titolo));
+                const QChar lettera = titolo.at(e + 1).toUpper();
+                QTest::keyClick(cornice, Qt::Key(lettera.unicode()), Qt::AltModifier);
+                QTRY_VERIFY2_WITH_TIMEOUT(QApplication::activePopupWidget() == magazzino, qPrintable(dove),
+                                          supporto::Attesa());
+                int passi = 0;
+                const int massimo = int(magazzino->actions().size());
+                while (magazzino->activeAction() != voceMenu && passi++ <= massimo)
+                    QTest::keyClick(magazzino->windowHandle(), Qt::Key_Down);
+                QVERIFY2(magazzino->activeAction() == voceMenu, qPrintable(dove + QStringLiteral(": the lit item is ")
+                                                                          + (magazzino->activeAction()
+                                                                                 ? magazzino->activeAction()->objectName()
+                                                                                 : QStringLiteral("none"))));
+                QTest::keyClick(magazzino->windowHandle(), Qt::Key_Return);
+            } else {
+                // Magazzino clicked on the menu bar, then the item in its menu
+                const QRect barra = p.m->menuBar()->actionGeometry(magazzino->menuAction());
+                QTest::mouseClick(cornice, Qt::LeftButton, {}, p.m->menuBar()->mapTo(p.m.get(), barra.center()));
+                QTRY_VERIFY2_WITH_TIMEOUT(magazzino->isVisible(), qPrintable(dove), supporto::Attesa());
+                const QPoint punto = magazzino->actionGeometry(voceMenu).center();
+                QTest::mouseMove(magazzino->windowHandle(), punto);
+                QTest::mouseClick(magazzino->windowHandle(), Qt::LeftButton, {}, punto);
+            }
             QTRY_VERIFY2_WITH_TIMEOUT(!magazzino->isVisible(), qPrintable(dove), supporto::Attesa());
             QVERIFY(supporto::Assestato(p.m.get()));
             QMdiSubWindow* attiva = p.attiva();

@@ -373,6 +373,7 @@ EsitoCaricamento CaricaRicetta(qint64 id, SchedaRicetta& s, RigheIngredienti& ri
         rs.setIndex(QStringLiteral("Id_Ricetta"));
         rs.Seek(QStringLiteral("="), id);
         if (rs.NoMatch()) {
+            esito.assente = true;
             rs.Close();
             return;
         }
@@ -1085,7 +1086,17 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
             esito.campo = oltre->campo();
         if (numero == dao::err::DuplicateKey)
             Messaggio(stadio == 2 ? QStringLiteral("020") : QStringLiteral("010"));
-        else if (!MostraErroreDetto(e))
+        else if (MostraErroreDetto(e))
+            ;
+        else if (dynamic_cast<const dao::DaoError*>(&e))
+            // What the archive refused (a trigger another tool left, a type
+            // it will not store, a row gone): the recipe named, then what
+            // was met, its table too, in the user's words.
+            MostraBox(TestoMessaggio(1058).arg(ValoreMostrato(
+                          (esito.descrizione.isEmpty() ? s.txt1[Descrizione] : esito.descrizione).trimmed()))
+                          + QLatin1Char('\n') + DescrizioneErrore(numero, descrizione),
+                      16);
+        else
             MostraBox(TestoErroreCritico(QStringLiteral("#048"), numero, descrizione) + QLatin1Char('\n')
                           + QString::number(passoFoto.fase),
                       16);

@@ -725,6 +725,8 @@ namespace {
 constexpr int MessaggioMancaNelFile = 898;
 constexpr int MessaggioCercatoDiAltroTipo = 1035;
 constexpr int MessaggioOperazioneRifiutata = 1036;
+// The table a write the engine refused was meant for.
+constexpr int MessaggioTabellaArchivio = 1059;
 // A failure that is not the archive's: an item a window's list or tree no
 // longer holds, anything else the program could not finish.
 constexpr int MessaggioElementoMancante = 1071;
@@ -842,7 +844,18 @@ QString DescrizioneErrore(int numero, const QString& descrizione)
     const QString nome = NomeNellErrore(descrizione);
     if (nome.isEmpty())
         return testo;
-    return voce == MessaggioMancaNelFile ? testo + nome : testo + QLatin1Char('\n') + nome;
+    if (voce == MessaggioMancaNelFile)
+        return testo + nome;
+    // A write the engine refused names its table as the table it is.
+    // (the data layer writes it last, after the engine's own words)
+    const qsizetype segno = descrizione.lastIndexOf(QLatin1String("(table '"));
+    if (voce == MessaggioOperazioneRifiutata && segno >= 0) {
+        QString tabella = TestoInLingua(MessaggioTabellaArchivio, QString());
+        const QString nomeTabella = NomeNellErrore(descrizione.mid(segno));
+        if (tabella.contains(QLatin1String("%1")) && !nomeTabella.isEmpty())
+            return testo + QLatin1Char('\n') + tabella.replace(QLatin1String("%1"), nomeTabella);
+    }
+    return testo + QLatin1Char('\n') + nome;
 }
 
 QString TestoErroreCritico(const QString& luogo, int numero, const QString& descrizione)

@@ -924,9 +924,12 @@ ErroreSalvataggio LeggiErroreSalvataggio(const std::exception& e)
 {
     if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
         return {d->number(), d->description()};
-    if (auto* c = dynamic_cast<const widgets::ControlError*>(&e))
-        return {c->number(), c->description()};
-    return {5, QString::fromUtf8(e.what())};
+    // A file step's own number and words; any other failure (a control's,
+    // the library's) in the user's words, its English left to the log.
+    if (dynamic_cast<const ErroreFile*>(&e))
+        return {5, QString::fromUtf8(e.what())};
+    const ErroreLetto letto = LeggiErrore(e);
+    return {letto.numero, letto.descrizione};
 }
 
 void AnnullaSalvataggio(dao::Workspace& ws, bool transazione, const StatoPassoFoto& stato)

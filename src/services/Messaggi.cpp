@@ -152,6 +152,11 @@ const TestoIncorporato kIncorporati[] = {
 constexpr int ErrNumeroTroppoGrande = 6;
 constexpr int ErrDivisionePerZero = 11;
 constexpr int ErrFileDanneggiato = 3049;
+// The run-time errors of a file step: not found, access refused, a path
+// that cannot be read or written.
+constexpr int ErrFileNonTrovato = 53;
+constexpr int ErrPermessoNegato = 70;
+constexpr int ErrAccessoPercorso = 75;
 
 bool Inglese()
 {
@@ -727,6 +732,8 @@ constexpr int MessaggioCercatoDiAltroTipo = 1035;
 constexpr int MessaggioOperazioneRifiutata = 1036;
 // The table a write the engine refused was meant for.
 constexpr int MessaggioTabellaArchivio = 1059;
+// A file or folder a step could not read or write.
+constexpr int MessaggioAccessoFile = 1066;
 // A failure that is not the archive's: an item a window's list or tree no
 // longer holds, anything else the program could not finish.
 constexpr int MessaggioElementoMancante = 1071;
@@ -822,6 +829,10 @@ QString DescrizioneErrore(int numero, const QString& descrizione)
     case dao::err::NotAnIndex: voce = MessaggioOperazioneRifiutata; break;
     // The calculations' run-time errors.
     case ErrDivisionePerZero: voce = 900; break;
+    // A file step's failure, the file named when the description names it.
+    case ErrFileNonTrovato: voce = 886; break;
+    case ErrPermessoNegato:
+    case ErrAccessoPercorso: voce = MessaggioAccessoFile; break;
     case ErrNumeroTroppoGrande: voce = 901; break;
     case dao::err::TypeMismatch: voce = 902; break;
     default: return descrizione;
@@ -841,7 +852,10 @@ QString DescrizioneErrore(int numero, const QString& descrizione)
     if (descrizione.startsWith(testo))
         return descrizione;
     // What the engine met (the table, column, field or file), when it says.
-    const QString nome = NomeNellErrore(descrizione);
+    QString nome = NomeNellErrore(descrizione);
+    // (a file step's description names its file after a colon)
+    if (nome.isEmpty() && (voce == MessaggioAccessoFile || voce == 886) && descrizione.contains(QLatin1String(": ")))
+        nome = SuUnaRiga(descrizione.section(QLatin1String(": "), 1));
     if (nome.isEmpty())
         return testo;
     if (voce == MessaggioMancaNelFile)

@@ -344,6 +344,12 @@ private slots:
             << "E1036\nTable: Ricette";
         QTest::newRow("a file not found, its path") << "Italiano" << 3024 << "Could not find file '/tmp/a\nb.mdb'."
                                                     << "Impossibile trovare o aprire il file.\n/tmp/a b.mdb";
+        // a file step's run-time failures, the file named when they name it
+        QTest::newRow("a file step: not found") << "Italiano" << 53 << "File not found"
+                                                << "Impossibile trovare o aprire il file.";
+        QTest::newRow("a file step: access refused") << "English" << 70 << "Permission denied" << "E1066";
+        QTest::newRow("a file step: a path, named") << "Italiano" << 75 << "Path/File access error: /tmp/a\nb.zip"
+                                                    << "E1066\n/tmp/a b.zip";
         QTest::newRow("no engine number") << "Italiano" << 57 << "Errore 'x' di un file" << "Errore 'x' di un file";
     }
     void engineFailuresNameWhatTheyMet()

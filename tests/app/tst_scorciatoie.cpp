@@ -12,10 +12,14 @@
 #include "shell/AlberoMenu.h"
 #include "shell/Main.h"
 
+#include "platform/report/ReportPreview.h"
 #include "platform/widgets/KeyedTree.h"
+#include "printing/ControlloReport.h"
+#include "printing/Stampe.h"
 #include "services/Finestre.h"
 #include "services/Messaggi.h"
 #include "support/Attese.h"
+#include "support/Cornice.h"
 #include "support/Fuoco.h"
 #include "support/Interrogazioni.h"
 #include "warehouse/ArchivioRettifiche.h"
@@ -23,6 +27,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -242,6 +249,7 @@ private slots:
     void davantiDallaBarra() { DavantiDalMagazzino(false); }
     void davantiDallaTastiera_data() { DatiFinestre(); }
     void davantiDallaTastiera() { DavantiDalMagazzino(true); }
+    void schedaDavantiAlleBasi();
 
 private:
     void DavantiDalMagazzino(bool tastiera);
@@ -589,6 +597,90 @@ void TestScorciatoie::DavantiDalMagazzino(bool tastiera)
         }
     }
     QVERIFY2(guardia.aperti.isEmpty(), qPrintable(guardia.aperti.join(QLatin1Char('|'))));
+}
+
+// Stampe > Ricette > Scheda over the recipe window, "schede ricette base"
+// ticked in the card dialog: each card opens its preview, and the dish's
+// own card, the one asked for, ends in front of its base recipe's, active.
+void TestScorciatoie::schedaDavantiAlleBasi()
+{
+    Programma p;
+    // the program's card templates and blank picture, as installed
+    for (const QString& nome : QDir(QStringLiteral(MESTOLIX_PROGRAM_DIR))
+                                   .entryList({QStringLiteral("Ricetta*.rpt"), QStringLiteral("RicBianca.bmp")})) {
+        QFile::remove(G().PercorsoProgramma + nome);
+        QVERIFY(QFile::copy(QStringLiteral(MESTOLIX_PROGRAM_DIR "/") + nome, G().PercorsoProgramma + nome));
+    }
+    // a tart made with the shortcrust, a base recipe of its own
+    const supporto::EsempioManuale e = supporto::CucinaManuale();
+    const qint64 base = supporto::Inserisci(
+        QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, Id_UnitaMisuraAcq, "
+                       "QtaContenuta, Prezzo, Id_Base) VALUES ('Pasta frolla', '300', '010', '010', '010', 1, 5, ?)"),
+        {e.frolla});
+    const qint64 torta = supporto::Inserisci(
+        QStringLiteral("INSERT INTO Ricette (Descrizione, Porzioni) VALUES ('Crostata di albicocche', 8)"), {});
+    supporto::Inserisci(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, "
+                                       "Id_Stagione) VALUES (?, '160', '010', '010')"),
+                        {torta});
+    supporto::Inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
+                                       "VALUES (?, ?, 0.4, 1)"),
+                        {torta, base});
+
+    QWidget* ricette = p.apri(QStringLiteral("Menu_06_02"), QStringLiteral("Ricette"));
+    QVERIFY(ricette);
+    supporto::ApriDalAlbero(ricette, QStringLiteral("Crostata di albicocche"));
+    QMdiArea* area = p.m->AreaMdi();
+    const QList<QMdiSubWindow*> prima = area->subWindowList();
+
+    ControlloReport& controllo = ControlloReport::Istanza();
+    controllo.setDestination(ControlloReport::Anteprima);
+    QList<std::shared_ptr<report::ReportDocument>> stampate;
+    controllo.DopoStampa = [&stampate](const QString&, const std::shared_ptr<report::ReportDocument>& d) {
+        stampate << d;
+    };
+    // the card dialog: the base cards ticked and confirmed with the mouse
+    bool spuntata = false;
+    QTimer dialogo;
+    dialogo.setInterval(5);
+    QObject::connect(&dialogo, &QTimer::timeout, [&spuntata] {
+        auto* s = qobject_cast<Stampe*>(QApplication::activeModalWidget());
+        if (!s || !s->isVisible())
+            return;
+        if (!s->Check1->isChecked())
+            QTest::mouseClick(s->Check1, Qt::LeftButton, {}, QPoint(4, s->Check1->height() / 2));
+        spuntata = s->Check1->isChecked();
+        if (spuntata)
+            QTest::mouseClick(s->cmdConferma, Qt::LeftButton);
+    });
+    dialogo.start();
+    QAction* voce = p.m->Voce(QStringLiteral("Menu_03_02_02"));
+    QVERIFY(voce && voce->isEnabled());
+    voce->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(stampate.size(), 2, supporto::Attesa());
+    dialogo.stop();
+    controllo.DopoStampa = nullptr;
+    QVERIFY(spuntata);
+    QVERIFY(supporto::Assestato(p.m.get()));
+
+    QList<QMdiSubWindow*> anteprime;
+    for (QMdiSubWindow* sw : area->subWindowList())
+        if (!prima.contains(sw) && qobject_cast<report::ReportPreview*>(sw->widget()))
+            anteprime << sw;
+    QCOMPARE(anteprime.size(), 2);
+    // the first printed is the dish's card, the one asked for
+    auto* piatto = qobject_cast<report::ReportPreview*>(anteprime.first()->widget());
+    QCOMPARE(piatto->document(), stampate.first());
+    const auto nome = [&anteprime](QMdiSubWindow* sw) {
+        return sw == nullptr ? QStringLiteral("none")
+               : anteprime.contains(sw) ? QStringLiteral("preview %1").arg(anteprime.indexOf(sw))
+                                        : sw->widget()->objectName();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(area->activeSubWindow() == anteprime.first(),
+                              qPrintable(QStringLiteral("the active window is ") + nome(area->activeSubWindow())),
+                              supporto::Attesa());
+    QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).constLast(), anteprime.first());
+    for (QMdiSubWindow* sw : anteprime)
+        delete sw;
 }
 
 QTEST_MAIN(TestScorciatoie)

@@ -334,6 +334,8 @@ private slots:
         QTest::newRow("a key of another kind, its column") << "Italiano" << 3464
                                                            << "Data type mismatch in criteria expression ('Id_Menu')."
                                                            << "E1035\nId_Menu";
+        QTest::newRow("a key of another kind, its column, English")
+            << "English" << 3464 << "Data type mismatch in criteria expression ('Id_Prodotto')." << "E1035\nId_Prodotto";
         QTest::newRow("an operation refused") << "English" << 3000 << "Reserved error (1); no such savepoint: x."
                                               << "E1036";
         QTest::newRow("a write refused, its table")

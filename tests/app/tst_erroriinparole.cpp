@@ -8,7 +8,9 @@
 // printed with a photo that is no picture; a table another tool drops, or a
 // rule of the archive that refuses a recipe's new costs, while a product
 // card is applied; a print template gone from its folder; the print
-// button's tooltip in the language of the program.
+// button's tooltip in the language of the program; a product or recipe
+// save the engine refuses through a trigger another tool left; a product,
+// recipe, menu or quote another tool deleted, clicked in its tree.
 
 #include "app/Registrazioni.h"
 #include "support/Attese.h"

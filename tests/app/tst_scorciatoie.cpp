@@ -4,7 +4,10 @@
 // item is usable and changes no field (Ctrl+V stays the box's paste); Ctrl+W
 // is the price update's, never the frame's; Ctrl+F4 closes the active
 // window, asking about unsaved edits as its close button does; Space on a
-// tree's root starts a new record, and New (Ctrl+N) works then.
+// tree's root starts a new record, and New (Ctrl+N) works then; a window
+// asked for from the menu bar, by mouse or by keys, comes to the front with
+// the keyboard, and a recipe card printed with its base cards ends in front
+// of them.
 
 #include "app/Registrazioni.h"
 

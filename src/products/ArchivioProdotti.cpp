@@ -562,10 +562,17 @@ EsitoSalvataggio SalvataggioProdotto::Salva(SchedaProdotto& s, const QString& mo
         f.Mostra();
     } catch (const std::exception& x) {
         auto* d = dynamic_cast<const dao::DaoError*>(&x);
-        if (d && d->number() == dao::err::DuplicateKey)
+        if (d && d->number() == dao::err::DuplicateKey) {
             Messaggio(QStringLiteral("007"));
-        else
-            ErroreCritico(QString(), x);
+        } else if (!MostraErroreDetto(x)) {
+            // Anything else the archive refused (a trigger another tool
+            // left, a type it will not store): the product named, then what
+            // was met, the table too, in the user's words.
+            MostraStato(QString(), false);
+            MostraBox(TestoMessaggio(1057).arg(ValoreMostrato(s.txt1[kDescrizione].trimmed())) + QLatin1Char('\n')
+                          + LeggiErrore(x).descrizione,
+                      16);
+        }
     }
     if (e.salvato) {
         s.eliminazioni.clear();

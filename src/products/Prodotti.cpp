@@ -1153,6 +1153,10 @@ void Prodotti::GestioneInput(const QString& chiave)
                 mostraScheda(s);
                 apri(ui->ListView1, true);
                 m_idCaricato = chiave.trimmed();
+            } else {
+                // Deleted meanwhile by another program or session: named
+                // as the tree lists it, and nothing of it is shown.
+                MostraBox(TestoMessaggio(1064).arg(ValoreMostrato(testoNodo(chiave.trimmed()))), 48);
             }
         } catch (const std::exception& e) {
             errore(e);
@@ -1163,6 +1167,19 @@ void Prodotti::GestioneInput(const QString& chiave)
     for (QPushButton* b : {ui->cmdAggiungiT, ui->cmdModificaT, ui->cmdEliminaT, ui->cmdAnnullaT})
         b->setEnabled(false);
     G().DatiCaricati = true;
+}
+
+// The text the tree shows for the product with this id; the id when the
+// tree lists it nowhere.
+QString Prodotti::testoNodo(const QString& id) const
+{
+    const KeyedTree* t = ui->TreeView1;
+    if (const TreeNode scelto = t->SelectedItem(); scelto && scelto.Tag() == id)
+        return scelto.Text();
+    for (int i = 1; i <= t->Count(); ++i)
+        if (const TreeNode n = t->Node(i); n.Tag() == id)
+            return n.Text();
+    return id;
 }
 
 void Prodotti::Aggiorna(const QString& chiave)

@@ -494,9 +494,12 @@ void Preventivi::riempi(const QString& chiave)
     if (!Protetto(QStringLiteral("#008"), [&] { p = m_archivio.Carica(chiave); }))
         return;
     if (!p) {
-        // Deleted meanwhile (by another session): nothing to show or edit.
+        // Deleted meanwhile (by another program or session): nothing to
+        // show or edit; the quote named as the tree lists it.
+        const widgets::TreeNode nodo = ui->TreeView1->FindNode(ArchivioPreventivi::ChiaveNodo(chiave));
+        const QString nome = nodo ? nodo.Text() : chiave.trimmed();
         riempi(QString());
-        Messaggio(QStringLiteral("720"));
+        MostraBox(TestoMessaggio(1065).arg(ValoreMostrato(nome)), 48);
         return;
     }
     for (int i = 0; i < kCampi; ++i)

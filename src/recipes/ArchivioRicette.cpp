@@ -373,6 +373,7 @@ EsitoCaricamento CaricaRicetta(qint64 id, SchedaRicetta& s, RigheIngredienti& ri
         rs.setIndex(QStringLiteral("Id_Ricetta"));
         rs.Seek(QStringLiteral("="), id);
         if (rs.NoMatch()) {
+            esito.assente = true;
             rs.Close();
             return;
         }
@@ -923,9 +924,12 @@ ErroreSalvataggio LeggiErroreSalvataggio(const std::exception& e)
 {
     if (auto* d = dynamic_cast<const dao::DaoError*>(&e))
         return {d->number(), d->description()};
-    if (auto* c = dynamic_cast<const widgets::ControlError*>(&e))
-        return {c->number(), c->description()};
-    return {5, QString::fromUtf8(e.what())};
+    // A file step's own number and words; any other failure (a control's,
+    // the library's) in the user's words, its English left to the log.
+    if (dynamic_cast<const ErroreFile*>(&e))
+        return {5, QString::fromUtf8(e.what())};
+    const ErroreLetto letto = LeggiErrore(e);
+    return {letto.numero, letto.descrizione};
 }
 
 void AnnullaSalvataggio(dao::Workspace& ws, bool transazione, const StatoPassoFoto& stato)
@@ -1085,7 +1089,17 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
             esito.campo = oltre->campo();
         if (numero == dao::err::DuplicateKey)
             Messaggio(stadio == 2 ? QStringLiteral("020") : QStringLiteral("010"));
-        else if (!MostraErroreDetto(e))
+        else if (MostraErroreDetto(e))
+            ;
+        else if (dynamic_cast<const dao::DaoError*>(&e))
+            // What the archive refused (a trigger another tool left, a type
+            // it will not store, a row gone): the recipe named, then what
+            // was met, its table too, in the user's words.
+            MostraBox(TestoMessaggio(1058).arg(ValoreMostrato(
+                          (esito.descrizione.isEmpty() ? s.txt1[Descrizione] : esito.descrizione).trimmed()))
+                          + QLatin1Char('\n') + DescrizioneErrore(numero, descrizione),
+                      16);
+        else
             MostraBox(TestoErroreCritico(QStringLiteral("#048"), numero, descrizione) + QLatin1Char('\n')
                           + QString::number(passoFoto.fase),
                       16);

@@ -37,6 +37,7 @@ struct FotoCaricata {
 
 struct EsitoCaricamento {
     bool trovata = false;   // the Ricette row exists
+    bool assente = false;   // the archive was read and holds no such row
     FotoCaricata foto;
 };
 

@@ -138,7 +138,7 @@ void Ricette::TreeView1_NodeClick(const TreeNode& nodo)
         // A node that left the tree meanwhile: nothing to report.
         if (e.number() != 35605) {
             MostraStato(QStringLiteral("0"), false);
-            ErroreCritico(QStringLiteral("#047"), e.number(), e.description());
+            ErroreCritico(QStringLiteral("#047"), e);
             return;
         }
     } catch (const std::exception& e) {

@@ -411,6 +411,24 @@ void Ricette::GestioneInput(const QString& chiave)
             EsitoCaricamento esito;
             if (numero)
                 esito = CaricaRicetta(id, s, m_righe);
+            if (esito.assente) {
+                // Deleted meanwhile by another program or session: named
+                // as the tree lists it, and nothing of it is shown.
+                QString nome = chiave;
+                passo([&] {
+                    const widgets::KeyedTree* t = TreeView1();
+                    if (const TreeNode scelto = t->SelectedItem(); scelto && scelto.Tag() == chiave) {
+                        nome = scelto.Text();
+                        return;
+                    }
+                    for (int i = 1; i <= t->Count(); ++i)
+                        if (const TreeNode n = t->Node(i); n.Tag() == chiave) {
+                            nome = n.Text();
+                            return;
+                        }
+                });
+                MostraBox(TestoMessaggio(1063).arg(ValoreMostrato(nome)), 48);
+            }
             if (esito.trovata) {
                 trovata = true;
                 m_ricettaSelezionata = chiave;

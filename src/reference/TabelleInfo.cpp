@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -478,6 +479,12 @@ void TabelleInfo::Grid1_UpdateError(int, int colonna, int numero, const QString&
     case dao::err::DuplicateKey:
         testo = QStringLiteral("644");
         break;
+    case 5:
+        // No failure of the archive (the grid's own, the library's): said in
+        // the user's words, its English left to the log.
+        qWarning().noquote() << "Errore:" << descrizione;
+        BoxDopoEvento(ui->Grid1, [] { ErroreCriticoSconosciuto(QString()); });
+        return;
     default:
         BoxDopoEvento(ui->Grid1, [numero, descrizione] { ErroreCritico(QString(), numero, descrizione); });
         return;

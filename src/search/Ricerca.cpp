@@ -1125,10 +1125,7 @@ void Ricerca::CaricaLista(bool annuncia)
         // What was listed stays; the user learns that the list is not whole.
         lstRicette->setUpdatesEnabled(true);
         MostraStato(QString(), false);
-        const dao::DaoError* d = dynamic_cast<const dao::DaoError*>(&ex);
-        MostraBox(TestoMessaggio(752) + QLatin1Char('\n')
-                      + (d ? DescrizioneErrore(d->number(), d->description()) : QString::fromUtf8(ex.what())),
-                  48);
+        MostraBox(TestoMessaggio(752) + QLatin1Char('\n') + LeggiErrore(ex).descrizione, 48);
     }
     lstRicette->setUpdatesEnabled(true);
     MostraStato(QString(), false);

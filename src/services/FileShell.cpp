@@ -312,7 +312,8 @@ void RunFile(QWidget* proprietario, const QString& file, const QString& parametr
         }
     } catch (const std::exception& e) {
         const QChar cr = QLatin1Char('\r');
-        mostraErrore(QStringLiteral("[5]: ") + QString::fromLocal8Bit(e.what()) + cr + cr
+        // (in the user's words; the library's English goes to the log)
+        mostraErrore(QStringLiteral("[5]: ") + LeggiErrore(e).descrizione + cr + cr
                      + righePercorso(file, parametri, cartella));
         QCoreApplication::processEvents();
     }

@@ -485,7 +485,7 @@ bool RiparaArchivio(const QString& file, const QString& password, EsitoRiparazio
             fallimento("028", e.number(), e.description());
             return false;
         } catch (const std::exception& e) {
-            fallimento("028", 5, QString::fromLocal8Bit(e.what()));
+            fallimento("028", 5, LeggiErrore(e).descrizione);
             return false;
         }
         MostraStato(QString(), false);
@@ -531,7 +531,7 @@ bool CompattaArchivio(const QString& file, const QString& password)
         fallimento("027", e.number(), e.description());
         return false;
     } catch (const std::exception& e) {
-        fallimento("027", 5, QString::fromLocal8Bit(e.what()));
+        fallimento("027", 5, LeggiErrore(e).descrizione);
         return false;
     }
     MostraStato(QString(), false);

@@ -152,6 +152,11 @@ const TestoIncorporato kIncorporati[] = {
 constexpr int ErrNumeroTroppoGrande = 6;
 constexpr int ErrDivisionePerZero = 11;
 constexpr int ErrFileDanneggiato = 3049;
+// The run-time errors of a file step: not found, access refused, a path
+// that cannot be read or written.
+constexpr int ErrFileNonTrovato = 53;
+constexpr int ErrPermessoNegato = 70;
+constexpr int ErrAccessoPercorso = 75;
 
 bool Inglese()
 {
@@ -725,6 +730,10 @@ namespace {
 constexpr int MessaggioMancaNelFile = 898;
 constexpr int MessaggioCercatoDiAltroTipo = 1035;
 constexpr int MessaggioOperazioneRifiutata = 1036;
+// The table a write the engine refused was meant for.
+constexpr int MessaggioTabellaArchivio = 1059;
+// A file or folder a step could not read or write.
+constexpr int MessaggioAccessoFile = 1066;
 // A failure that is not the archive's: an item a window's list or tree no
 // longer holds, anything else the program could not finish.
 constexpr int MessaggioElementoMancante = 1071;
@@ -820,6 +829,10 @@ QString DescrizioneErrore(int numero, const QString& descrizione)
     case dao::err::NotAnIndex: voce = MessaggioOperazioneRifiutata; break;
     // The calculations' run-time errors.
     case ErrDivisionePerZero: voce = 900; break;
+    // A file step's failure, the file named when the description names it.
+    case ErrFileNonTrovato: voce = 886; break;
+    case ErrPermessoNegato:
+    case ErrAccessoPercorso: voce = MessaggioAccessoFile; break;
     case ErrNumeroTroppoGrande: voce = 901; break;
     case dao::err::TypeMismatch: voce = 902; break;
     default: return descrizione;
@@ -839,10 +852,24 @@ QString DescrizioneErrore(int numero, const QString& descrizione)
     if (descrizione.startsWith(testo))
         return descrizione;
     // What the engine met (the table, column, field or file), when it says.
-    const QString nome = NomeNellErrore(descrizione);
+    QString nome = NomeNellErrore(descrizione);
+    // (a file step's description names its file after a colon)
+    if (nome.isEmpty() && (voce == MessaggioAccessoFile || voce == 886) && descrizione.contains(QLatin1String(": ")))
+        nome = SuUnaRiga(descrizione.section(QLatin1String(": "), 1));
     if (nome.isEmpty())
         return testo;
-    return voce == MessaggioMancaNelFile ? testo + nome : testo + QLatin1Char('\n') + nome;
+    if (voce == MessaggioMancaNelFile)
+        return testo + nome;
+    // A write the engine refused names its table as the table it is.
+    // (the data layer writes it last, after the engine's own words)
+    const qsizetype segno = descrizione.lastIndexOf(QLatin1String("(table '"));
+    if (voce == MessaggioOperazioneRifiutata && segno >= 0) {
+        QString tabella = TestoInLingua(MessaggioTabellaArchivio, QString());
+        const QString nomeTabella = NomeNellErrore(descrizione.mid(segno));
+        if (tabella.contains(QLatin1String("%1")) && !nomeTabella.isEmpty())
+            return testo + QLatin1Char('\n') + tabella.replace(QLatin1String("%1"), nomeTabella);
+    }
+    return testo + QLatin1Char('\n') + nome;
 }
 
 QString TestoErroreCritico(const QString& luogo, int numero, const QString& descrizione)

@@ -236,7 +236,9 @@ bool Avvio::Form_Load()
     } catch (const std::exception& e) {
         ChiudiArchivio();
         shell::ImpostaPuntatore(false);
-        MostraBox(TestoMessaggio(222) + QStringLiteral("5\n") + QString::fromLocal8Bit(e.what()), 0);
+        // (in the user's words; a control's or the library's English goes to
+        // the log)
+        MostraBox(TestoMessaggio(222) + QStringLiteral("5\n") + LeggiErrore(e).descrizione, 0);
         return false;
     }
     return true;

@@ -243,7 +243,7 @@ void Main::costruisciMenu()
                     QMdiSubWindow* prima = m_area->activeSubWindow();
                     Protetto(QString(), [&] { EseguiVoce(nome); });
                     if (QMdiSubWindow* dopo = m_area->activeSubWindow(); dopo && dopo != prima)
-                        tieniDavanti(dopo);
+                        tieniDavanti(dopo, prima);
                 });
             }
         }
@@ -280,13 +280,20 @@ void Main::ridaiFuocoAllaChiusura(QMenu* menu)
 // The menu bar, left by the keys (Alt, a letter, Enter), gives the focus
 // back to the control that had it before Alt once the command has run: the
 // window that control lies in would come back to the front over the one the
-// command opened. The window opened stays in front, with the keyboard.
-void Main::tieniDavanti(QMdiSubWindow* finestra)
+// command opened. The window opened stays in front, with the keyboard. A
+// command that puts another of its own windows in front once it has run
+// (the recipe card asked for, over the base cards printed after it) keeps
+// that one there: only a return to the window active before the command is
+// undone.
+void Main::tieniDavanti(QMdiSubWindow* finestra, QMdiSubWindow* primaDelComando)
 {
     QPointer<QMdiSubWindow> davanti(finestra);
-    QTimer::singleShot(0, this, [this, davanti] {
+    QPointer<QMdiSubWindow> prima(primaDelComando);
+    QTimer::singleShot(0, this, [this, davanti, prima] {
         if (!davanti || davanti->mdiArea() != m_area || !davanti->isVisible() || QApplication::activeModalWidget()
             || QApplication::activePopupWidget() || m_area->activeSubWindow() == davanti)
+            return;
+        if (QMdiSubWindow* ora = m_area->activeSubWindow(); ora && ora != prima)
             return;
         m_area->setActiveSubWindow(davanti);
         if (QWidget* w = davanti->widget(); w && !w->isAncestorOf(QApplication::focusWidget()))

@@ -189,7 +189,7 @@ private:
     void costruisciMenu();
     // Keeps a window a command of the bar opened in front once the bar has
     // handed the focus back (next turn of the event loop).
-    void tieniDavanti(QMdiSubWindow* finestra);
+    void tieniDavanti(QMdiSubWindow* finestra, QMdiSubWindow* primaDelComando);
     void costruisciToolbar();
     void costruisciBarraStato();
     void registraComandiInterni();

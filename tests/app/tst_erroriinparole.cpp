@@ -8,7 +8,9 @@
 // printed with a photo that is no picture; a table another tool drops, or a
 // rule of the archive that refuses a recipe's new costs, while a product
 // card is applied; a print template gone from its folder; the print
-// button's tooltip in the language of the program.
+// button's tooltip in the language of the program; a product or recipe
+// save the engine refuses through a trigger another tool left; a product,
+// recipe, menu or quote another tool deleted, clicked in its tree.
 
 #include "app/Registrazioni.h"
 #include "support/Attese.h"
@@ -38,6 +40,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 
 using supporto::Cornice;
 using supporto::RegistroBox;
@@ -198,6 +201,10 @@ private slots:
     void suggerimentoStampaNellaLingua();
     void listaRinfrescataSenzaMenuScelto_data();
     void listaRinfrescataSenzaMenuScelto();
+    void salvataggioRifiutatoDalMotore_data();
+    void salvataggioRifiutatoDalMotore();
+    void recordToltoSottoLAlbero_data();
+    void recordToltoSottoLAlbero();
 };
 
 // Classificazioni dropped, or a column of the products gone: the start
@@ -574,6 +581,135 @@ void TstErroriInParole::listaRinfrescataSenzaMenuScelto()
     QVERIFY2(!box.boxCon(TestoMessaggio(66)) && !box.boxCon(QStringLiteral("#0")),
              qPrintable(box.testi().join(QStringLiteral(" | "))));
     QCOMPARE(lista->Count(), righe);
+}
+
+// A trigger another tool left on a table the save writes answers "datatype
+// mismatch" (the engine's own failure, no rule of ours): the box names the
+// product or recipe that was not saved and the table the archive refused,
+// in the user's words, with no location code nor error number; nothing of
+// the card is stored.
+void TstErroriInParole::salvataggioRifiutatoDalMotore_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<QString>("voce");       // the menu item opening the card
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<int>("messaggio");
+    for (const char* lingua : {"Italiano", "English"}) {
+        QTest::newRow(qPrintable(QStringLiteral("a product, ") + lingua))
+            << lingua << "Menu_06_01" << "Farina di grano tenero tipo 00" << "Prodotti" << 1057;
+        QTest::newRow(qPrintable(QStringLiteral("a recipe, ") + lingua))
+            << lingua << "Menu_06_02" << "Crostata di frutta fresca" << "Ricette" << 1058;
+    }
+}
+
+void TstErroriInParole::salvataggioRifiutatoDalMotore()
+{
+    QFETCH(QString, lingua);
+    QFETCH(QString, voce);
+    QFETCH(QString, record);
+    QFETCH(QString, tabella);
+    QFETCH(int, messaggio);
+    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
+    c.archivio();
+    QMdiSubWindow* sw = c.comando(voce);
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    supporto::ApriDalAlbero(w, record);
+    // (the key of a table row takes no text: the engine's own refusal)
+    Grezzo(c.amb, QStringLiteral("CREATE TRIGGER Mescolato AFTER UPDATE ON \"%1\" BEGIN "
+                                 "UPDATE \"%1\" SET rowid = 'x' WHERE rowid = NEW.rowid; END")
+                      .arg(tabella));
+    RegistroBox box;
+    // the chef's or the product's note typed anew, applied with a click
+    auto* nome = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+    QVERIFY(nome);
+    QTRY_VERIFY_WITH_TIMEOUT(nome->isVisible() && nome->isEnabled(), supporto::Attesa());
+    nome->setFocus();
+    nome->end(false);
+    QTest::keyClicks(nome, QStringLiteral(" bis"));
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(applica && applica->isEnabled());
+    QTest::mouseClick(applica, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!box.boxes.isEmpty(), supporto::Attesa());
+    QVERIFY2(box.boxes.size() == 1, qPrintable(box.testi().join(QStringLiteral(" | "))));
+    const QString testo = box.boxes.first().testo;
+    // (the name as the cook typed it on the card)
+    QVERIFY2(testo.startsWith(TestoMessaggio(messaggio).arg(record + QStringLiteral(" bis"))), qPrintable(testo));
+    QVERIFY2(testo.contains(TestoMessaggio(1036)), qPrintable(testo));
+    QVERIFY2(testo.contains(TestoMessaggio(1059).arg(tabella)), qPrintable(testo));
+    QVERIFY2(!testo.contains(QStringLiteral("#0")) && !testo.contains(TestoMessaggio(222))
+                 && !testo.contains(QStringLiteral("3000")),
+             qPrintable(testo));
+    QVERIFY2(!testo.contains(QStringLiteral("datatype mismatch")) && !testo.contains(QStringLiteral("Reserved")),
+             qPrintable(testo));
+    // nothing of the card stored, the card kept as typed
+    dao::Recordset rs = G().DB.OpenRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE Descrizione = ?").arg(tabella), QVariantList{record},
+        dao::dbOpenSnapshot);
+    QCOMPARE(rs.Fields(0).Value().toInt(), 1);
+    rs.Close();
+    QCOMPARE(nome->text(), record + QStringLiteral(" bis"));
+}
+
+// A product, recipe, menu or quote another tool deleted while its window
+// lists it, then clicked in the window's tree: one box names the record
+// and says it is no longer in the archive, in the user's words, with no
+// location code, error number nor the engine's "no current record".
+void TstErroriInParole::recordToltoSottoLAlbero_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("elimina");
+    QTest::addColumn<int>("messaggio");
+    for (const char* lingua : {"Italiano", "English"}) {
+        QTest::newRow(qPrintable(QStringLiteral("a product, ") + lingua))
+            << lingua << "Menu_06_01" << "Farina 00" << "DELETE FROM Prodotti WHERE Descrizione = 'Farina 00'"
+            << 1064;
+        QTest::newRow(qPrintable(QStringLiteral("a recipe, ") + lingua))
+            << lingua << "Menu_06_02" << "Pasta frolla" << "DELETE FROM Ricette WHERE Descrizione = 'Pasta frolla'"
+            << 1063;
+        QTest::newRow(qPrintable(QStringLiteral("a menu, ") + lingua))
+            << lingua << "Menu_06_03" << "Pranzo di nozze Bianchi"
+            << "DELETE FROM Menu WHERE Descrizione = 'Pranzo di nozze Bianchi'" << 1076;
+        QTest::newRow(qPrintable(QStringLiteral("a quote, ") + lingua))
+            << lingua << "Menu_02_01" << "Matrimonio Bianchi"
+            << "DELETE FROM Preventivi WHERE Descrizione = 'Matrimonio Bianchi'" << 1065;
+    }
+}
+
+void TstErroriInParole::recordToltoSottoLAlbero()
+{
+    QFETCH(QString, lingua);
+    QFETCH(QString, voce);
+    QFETCH(QString, record);
+    QFETCH(QString, elimina);
+    QFETCH(int, messaggio);
+    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
+    supporto::CucinaManuale();
+    QMdiSubWindow* sw = c.comando(voce);
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    QVERIFY(albero);
+    bool elencato = false;
+    for (QTreeWidgetItemIterator it(albero); *it; ++it)
+        elencato = elencato || (*it)->text(0).contains(record);
+    QVERIFY2(elencato, qPrintable(record));
+    Grezzo(c.amb, elimina);
+    RegistroBox box;
+    supporto::ApriDalAlbero(w, record);
+    QVERIFY(albero->SelectedItem() && albero->SelectedItem().Text() == record);
+    QTRY_VERIFY_WITH_TIMEOUT(!box.boxes.isEmpty(), supporto::Attesa());
+    QVERIFY(supporto::Assestato(c.m.get()));
+    QVERIFY2(box.testi() == QStringList{TestoMessaggio(messaggio).arg(record)},
+             qPrintable(box.testi().join(QStringLiteral(" | "))));
+    QVERIFY(!box.boxes.first().testo.contains(TestoMessaggio(889)));
+    // the card shows nothing of it, and nothing is left to save
+    QVERIFY(!supporto::MostraTesto(w, record));
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(!applica || !applica->isEnabled());
 }
 
 QTEST_MAIN(TstErroriInParole)

@@ -4,7 +4,10 @@
 // item is usable and changes no field (Ctrl+V stays the box's paste); Ctrl+W
 // is the price update's, never the frame's; Ctrl+F4 closes the active
 // window, asking about unsaved edits as its close button does; Space on a
-// tree's root starts a new record, and New (Ctrl+N) works then.
+// tree's root starts a new record, and New (Ctrl+N) works then; a window
+// asked for from the menu bar, by mouse or by keys, comes to the front with
+// the keyboard, and a recipe card printed with its base cards ends in front
+// of them.
 
 #include "app/Registrazioni.h"
 
@@ -12,10 +15,14 @@
 #include "shell/AlberoMenu.h"
 #include "shell/Main.h"
 
+#include "platform/report/ReportPreview.h"
 #include "platform/widgets/KeyedTree.h"
+#include "printing/ControlloReport.h"
+#include "printing/Stampe.h"
 #include "services/Finestre.h"
 #include "services/Messaggi.h"
 #include "support/Attese.h"
+#include "support/Cornice.h"
 #include "support/Fuoco.h"
 #include "support/Interrogazioni.h"
 #include "warehouse/ArchivioRettifiche.h"
@@ -23,6 +30,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -239,7 +249,13 @@ private slots:
     void nuovoDallaRadice();
     void chiusuraSenzaCasella();
     void davantiDallaBarra_data() { DatiFinestre(); }
-    void davantiDallaBarra();
+    void davantiDallaBarra() { DavantiDalMagazzino(false); }
+    void davantiDallaTastiera_data() { DatiFinestre(); }
+    void davantiDallaTastiera() { DavantiDalMagazzino(true); }
+    void schedaDavantiAlleBasi();
+
+private:
+    void DavantiDalMagazzino(bool tastiera);
 };
 
 // Every shortcut of the menu tree in every kind of box of the window. The
@@ -499,11 +515,12 @@ void TestScorciatoie::chiusuraSenzaCasella()
     QVERIFY2(guardia.aperti.isEmpty(), qPrintable(guardia.aperti.join(QLatin1Char('|'))));
 }
 
-// The warehouse windows chosen from the menu bar over another window
-// (Magazzino clicked, then the item): the window asked for comes to the
-// front, active, and the next key goes to it, not back to the window that
-// had the focus before the menu opened.
-void TestScorciatoie::davantiDallaBarra()
+// The warehouse windows chosen from the menu bar over another window, with
+// the mouse (Magazzino clicked, then the item) or with the keys (Alt and the
+// menu's letter, Down to the item, Return): the window asked for comes to
+// the front, active, and the next key goes to it, not back to the window
+// that had the focus before the menu opened.
+void TestScorciatoie::DavantiDalMagazzino(bool tastiera)
 {
     QFETCH(QString, voce);
     QFETCH(QString, finestra);
@@ -531,13 +548,37 @@ void TestScorciatoie::davantiDallaBarra()
             QTRY_VERIFY2_WITH_TIMEOUT(sotto->isAncestorOf(QApplication::focusWidget()), qPrintable(dove),
                                       supporto::Attesa());
             QWindow* cornice = p.m->windowHandle();
-            // Magazzino clicked on the menu bar, then the item in its menu
-            const QRect barra = p.m->menuBar()->actionGeometry(magazzino->menuAction());
-            QTest::mouseClick(cornice, Qt::LeftButton, {}, p.m->menuBar()->mapTo(p.m.get(), barra.center()));
-            QTRY_VERIFY2_WITH_TIMEOUT(magazzino->isVisible(), qPrintable(dove), supporto::Attesa());
-            const QPoint punto = magazzino->actionGeometry(p.m->Voce(QLatin1String(r.voce))).center();
-            QTest::mouseMove(magazzino->windowHandle(), punto);
-            QTest::mouseClick(magazzino->windowHandle(), Qt::LeftButton, {}, punto);
+            QAction* voceMenu = p.m->Voce(QLatin1String(r.voce));
+            QVERIFY(voceMenu && voceMenu->isEnabled() && voceMenu->isVisible());
+            if (tastiera) {
+                // Alt and the letter the menu's caption marks, pressed on
+                // the frame; then Down until the item is lit and Return, on
+                // the menu open.
+                const QString titolo = magazzino->title();
+                const qsizetype e = titolo.indexOf(QLatin1Char('&'));
+                QVERIFY2(e >= 0 && e + 1 < titolo.size(), qPrintable(titolo));
+                const QChar lettera = titolo.at(e + 1).toUpper();
+                QTest::keyClick(cornice, Qt::Key(lettera.unicode()), Qt::AltModifier);
+                QTRY_VERIFY2_WITH_TIMEOUT(QApplication::activePopupWidget() == magazzino, qPrintable(dove),
+                                          supporto::Attesa());
+                int passi = 0;
+                const int massimo = int(magazzino->actions().size());
+                while (magazzino->activeAction() != voceMenu && passi++ <= massimo)
+                    QTest::keyClick(magazzino->windowHandle(), Qt::Key_Down);
+                QVERIFY2(magazzino->activeAction() == voceMenu, qPrintable(dove + QStringLiteral(": the lit item is ")
+                                                                          + (magazzino->activeAction()
+                                                                                 ? magazzino->activeAction()->objectName()
+                                                                                 : QStringLiteral("none"))));
+                QTest::keyClick(magazzino->windowHandle(), Qt::Key_Return);
+            } else {
+                // Magazzino clicked on the menu bar, then the item in its menu
+                const QRect barra = p.m->menuBar()->actionGeometry(magazzino->menuAction());
+                QTest::mouseClick(cornice, Qt::LeftButton, {}, p.m->menuBar()->mapTo(p.m.get(), barra.center()));
+                QTRY_VERIFY2_WITH_TIMEOUT(magazzino->isVisible(), qPrintable(dove), supporto::Attesa());
+                const QPoint punto = magazzino->actionGeometry(voceMenu).center();
+                QTest::mouseMove(magazzino->windowHandle(), punto);
+                QTest::mouseClick(magazzino->windowHandle(), Qt::LeftButton, {}, punto);
+            }
             QTRY_VERIFY2_WITH_TIMEOUT(!magazzino->isVisible(), qPrintable(dove), supporto::Attesa());
             QVERIFY(supporto::Assestato(p.m.get()));
             QMdiSubWindow* attiva = p.attiva();
@@ -559,6 +600,90 @@ void TestScorciatoie::davantiDallaBarra()
         }
     }
     QVERIFY2(guardia.aperti.isEmpty(), qPrintable(guardia.aperti.join(QLatin1Char('|'))));
+}
+
+// Stampe > Ricette > Scheda over the recipe window, "schede ricette base"
+// ticked in the card dialog: each card opens its preview, and the dish's
+// own card, the one asked for, ends in front of its base recipe's, active.
+void TestScorciatoie::schedaDavantiAlleBasi()
+{
+    Programma p;
+    // the program's card templates and blank picture, as installed
+    for (const QString& nome : QDir(QStringLiteral(MESTOLIX_PROGRAM_DIR))
+                                   .entryList({QStringLiteral("Ricetta*.rpt"), QStringLiteral("RicBianca.bmp")})) {
+        QFile::remove(G().PercorsoProgramma + nome);
+        QVERIFY(QFile::copy(QStringLiteral(MESTOLIX_PROGRAM_DIR "/") + nome, G().PercorsoProgramma + nome));
+    }
+    // a tart made with the shortcrust, a base recipe of its own
+    const supporto::EsempioManuale e = supporto::CucinaManuale();
+    const qint64 base = supporto::Inserisci(
+        QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, Id_UnitaMisuraAcq, "
+                       "QtaContenuta, Prezzo, Id_Base) VALUES ('Pasta frolla', '300', '010', '010', '010', 1, 5, ?)"),
+        {e.frolla});
+    const qint64 torta = supporto::Inserisci(
+        QStringLiteral("INSERT INTO Ricette (Descrizione, Porzioni) VALUES ('Crostata di albicocche', 8)"), {});
+    supporto::Inserisci(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, "
+                                       "Id_Stagione) VALUES (?, '160', '010', '010')"),
+                        {torta});
+    supporto::Inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
+                                       "VALUES (?, ?, 0.4, 1)"),
+                        {torta, base});
+
+    QWidget* ricette = p.apri(QStringLiteral("Menu_06_02"), QStringLiteral("Ricette"));
+    QVERIFY(ricette);
+    supporto::ApriDalAlbero(ricette, QStringLiteral("Crostata di albicocche"));
+    QMdiArea* area = p.m->AreaMdi();
+    const QList<QMdiSubWindow*> prima = area->subWindowList();
+
+    ControlloReport& controllo = ControlloReport::Istanza();
+    controllo.setDestination(ControlloReport::Anteprima);
+    QList<std::shared_ptr<report::ReportDocument>> stampate;
+    controllo.DopoStampa = [&stampate](const QString&, const std::shared_ptr<report::ReportDocument>& d) {
+        stampate << d;
+    };
+    // the card dialog: the base cards ticked and confirmed with the mouse
+    bool spuntata = false;
+    QTimer dialogo;
+    dialogo.setInterval(5);
+    QObject::connect(&dialogo, &QTimer::timeout, [&spuntata] {
+        auto* s = qobject_cast<Stampe*>(QApplication::activeModalWidget());
+        if (!s || !s->isVisible())
+            return;
+        if (!s->Check1->isChecked())
+            QTest::mouseClick(s->Check1, Qt::LeftButton, {}, QPoint(4, s->Check1->height() / 2));
+        spuntata = s->Check1->isChecked();
+        if (spuntata)
+            QTest::mouseClick(s->cmdConferma, Qt::LeftButton);
+    });
+    dialogo.start();
+    QAction* voce = p.m->Voce(QStringLiteral("Menu_03_02_02"));
+    QVERIFY(voce && voce->isEnabled());
+    voce->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(stampate.size(), 2, supporto::Attesa());
+    dialogo.stop();
+    controllo.DopoStampa = nullptr;
+    QVERIFY(spuntata);
+    QVERIFY(supporto::Assestato(p.m.get()));
+
+    QList<QMdiSubWindow*> anteprime;
+    for (QMdiSubWindow* sw : area->subWindowList())
+        if (!prima.contains(sw) && qobject_cast<report::ReportPreview*>(sw->widget()))
+            anteprime << sw;
+    QCOMPARE(anteprime.size(), 2);
+    // the first printed is the dish's card, the one asked for
+    auto* piatto = qobject_cast<report::ReportPreview*>(anteprime.first()->widget());
+    QCOMPARE(piatto->document(), stampate.first());
+    const auto nome = [&anteprime](QMdiSubWindow* sw) {
+        return sw == nullptr ? QStringLiteral("none")
+               : anteprime.contains(sw) ? QStringLiteral("preview %1").arg(anteprime.indexOf(sw))
+                                        : sw->widget()->objectName();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(area->activeSubWindow() == anteprime.first(),
+                              qPrintable(QStringLiteral("the active window is ") + nome(area->activeSubWindow())),
+                              supporto::Attesa());
+    QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).constLast(), anteprime.first());
+    for (QMdiSubWindow* sw : anteprime)
+        delete sw;
 }
 
 QTEST_MAIN(TestScorciatoie)

@@ -246,8 +246,9 @@ private slots:
         QTest::addColumn<QString>("caso");
         QTest::addColumn<int>("stile");
         QTest::addColumn<QString>("testo");
-        QTest::newRow("box that is no number") << "numero" << 16 << "3421";
-        QTest::newRow("product gone meanwhile") << "sparito" << 16 << "3021";
+        // (the archive's failures name the product that was not saved)
+        QTest::newRow("box that is no number") << "numero" << 16 << "M1057:Burrata\n";
+        QTest::newRow("product gone meanwhile") << "sparito" << 16 << "M1057:Burrata\n";
         QTest::newRow("perishable movement without expiry") << "deperibile" << 48 << "M359";
         QTest::newRow("new movement without supplier") << "fornitore" << 16 << "#0060 SalvaMovimenti";
     }
@@ -258,6 +259,9 @@ private slots:
         QFETCH(QString, testo);
         ArchivioProdotti a;
         BoxRegistrati box;
+        while (G().TestiMessaggi.size() <= 1057)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[1057] = QStringLiteral("M1057:%1");
         const qint64 id = a.prodottoCompleto(QStringLiteral("Burrata"), 4, 10, caso == QLatin1String("deperibile"));
         SchedaProdotto s;
         QVERIFY(LeggiScheda(a.db(), QString::number(id), s));

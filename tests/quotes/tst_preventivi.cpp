@@ -445,16 +445,19 @@ private slots:
         QCOMPARE(b.p->IdCaricato(), QStringLiteral("2"));
     }
 
-    // A quote deleted by another session meanwhile: opening, saving and
-    // deleting it say so in words.
+    // A quote deleted by another session meanwhile: opening it names it as
+    // the tree lists it; saving and deleting it say so in words.
     void quoteGoneMeanwhile()
     {
         Banco b;
         QStringList& testi = G().TestiMessaggi;
-        while (testi.size() <= 720)
+        while (testi.size() <= 1065)
             testi << QStringLiteral("E%1").arg(testi.size());
+        testi[1065] = QStringLiteral("E1065 %1");
         const QString parole = TestoMessaggio(720);
         QCOMPARE(parole, QStringLiteral("E720"));
+        const QString nomeTre = b.p->TreeView1()->Node(QStringLiteral("M3")).Text();
+        QVERIFY(!nomeTre.isEmpty());
         const auto sparisce = [](const char* id) {
             QVERIFY(supporto::EseguiGrezzo(
                 G().DB, QStringLiteral("DELETE FROM Preventivi WHERE Id_Preventivo = %1").arg(QLatin1String(id))));
@@ -462,7 +465,7 @@ private slots:
         sparisce("3");
         b.a.azzera();
         b.clicca(QStringLiteral("M3"));
-        QCOMPARE(b.a.testi(), QStringList{parole});
+        QCOMPARE(b.a.testi(), QStringList{QStringLiteral("E1065 ") + nomeTre});
 
         b.clicca(QStringLiteral("M1"));
         b.scrivi(0, QStringLiteral("Matrimonio Bianchi"));
@@ -477,7 +480,8 @@ private slots:
         b.a.azzera();
         b.a.risposte << vbYes;
         b.p->Delete();
-        QCOMPARE(b.a.testi().last(), parole);
+        // (then the quote above it, gone too, is named as it opens)
+        QVERIFY2(b.a.testi().contains(parole), qPrintable(b.a.testi().join('|')));
     }
 
     void failedDeleteIsRolledBack()

@@ -470,7 +470,8 @@ private slots:
         QVERIFY2(b.boxCon(QStringLiteral("Frolla")), qPrintable(b.testi().join('|')));
     }
 
-    // A recipe whose row disappeared: the box "#048", nothing written.
+    // A recipe whose row disappeared: the box names the recipe, with no
+    // location code; nothing written.
     void ricettaScomparsa()
     {
         BancoRicette b;
@@ -480,7 +481,10 @@ private slots:
         Carica(id, c);
         b.db().Execute(QStringLiteral("DELETE FROM Ricette WHERE Id_Ricetta = ?"), QVariantList{id});
         QVERIFY(!SalvaRicetta(c.s, c.righe, false, false, id).salvata);
-        QVERIFY(b.boxCon(QStringLiteral("#048")));
+        QVERIFY(TestoMessaggio(1058).contains(QStringLiteral("%1")));
+        QVERIFY2(b.boxes.size() == 1 && b.boxes.first().testo.startsWith(TestoMessaggio(1058).arg(c.s.txt1[0].trimmed()))
+                     && !b.boxCon(QStringLiteral("#048")),
+                 qPrintable(b.testi().join('|')));
         QCOMPARE(b.conta("SELECT Count(*) FROM Ingredienti WHERE Id_Ricetta = ?", {id}), 1);
     }
 
@@ -495,7 +499,8 @@ private slots:
         c.s.txt1[0] = QStringLiteral("Dopo");
         c.s.txt1[ricetta::Porzioni] = QStringLiteral("due");
         QVERIFY(!SalvaRicetta(c.s, c.righe, false, false, id).salvata);
-        QVERIFY(b.boxCon(QStringLiteral("#048")));
+        QVERIFY2(b.boxCon(TestoMessaggio(1058).arg(QStringLiteral("Dopo"))) && !b.boxCon(QStringLiteral("#048")),
+                 qPrintable(b.testi().join('|')));
         QCOMPARE(b.valore("SELECT Descrizione FROM Ricette WHERE Id_Ricetta = ?", {id}).toString(),
                  QStringLiteral("Prima"));
     }

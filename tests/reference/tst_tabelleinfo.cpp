@@ -329,6 +329,22 @@ private slots:
         QCOMPARE(b.t->TabellaCorrente(), tabella);
     }
 
+    // A row the grid could not store for a reason that is no archive's
+    // (the grid's own, the library's): the box after the edit says so in the
+    // user's words, never in the English the failure was raised with.
+    void erroreNonDellArchivioInParole()
+    {
+        Banco b;
+        b.scegli(QStringLiteral("Gradi di bruciatura prodotti"));
+        b.a.boxes.clear();
+        emit b.g()->UpdateError(0, -1, 5, QStringLiteral("bad_function_call"));
+        QVERIFY(supporto::GiroCompiuto());
+        QCOMPARE(b.a.boxes.size(), 1);
+        const QString testo = b.a.boxes.first().testo;
+        QVERIFY2(!testo.contains(QStringLiteral("bad_function_call")), qPrintable(testo));
+        QVERIFY2(testo.contains(TestoMessaggio(1072)) && !TestoMessaggio(1072).isEmpty(), qPrintable(testo));
+    }
+
     void eliminazioneChiede()
     {
         Banco b;

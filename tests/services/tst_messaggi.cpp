@@ -334,12 +334,24 @@ private slots:
         QTest::newRow("a key of another kind, its column") << "Italiano" << 3464
                                                            << "Data type mismatch in criteria expression ('Id_Menu')."
                                                            << "E1035\nId_Menu";
+        QTest::newRow("a key of another kind, its column, English")
+            << "English" << 3464 << "Data type mismatch in criteria expression ('Id_Prodotto')." << "E1035\nId_Prodotto";
         QTest::newRow("an operation refused") << "English" << 3000 << "Reserved error (1); no such savepoint: x."
                                               << "E1036";
         QTest::newRow("a write refused, its table")
-            << "Italiano" << 3000 << "Reserved error (1); datatype mismatch. (table 'Prodotti')" << "E1036\nProdotti";
+            << "Italiano" << 3000 << "Reserved error (1); datatype mismatch. (table 'Prodotti')"
+            << "E1036\nTable: Prodotti";
+        QTest::newRow("a write refused, quoted words before its table")
+            << "English" << 3000 << "Reserved error (19); 'no' from a trigger. (table 'Ricette')"
+            << "E1036\nTable: Ricette";
         QTest::newRow("a file not found, its path") << "Italiano" << 3024 << "Could not find file '/tmp/a\nb.mdb'."
                                                     << "Impossibile trovare o aprire il file.\n/tmp/a b.mdb";
+        // a file step's run-time failures, the file named when they name it
+        QTest::newRow("a file step: not found") << "Italiano" << 53 << "File not found"
+                                                << "Impossibile trovare o aprire il file.";
+        QTest::newRow("a file step: access refused") << "English" << 70 << "Permission denied" << "E1066";
+        QTest::newRow("a file step: a path, named") << "Italiano" << 75 << "Path/File access error: /tmp/a\nb.zip"
+                                                    << "E1066\n/tmp/a b.zip";
         QTest::newRow("no engine number") << "Italiano" << 57 << "Errore 'x' di un file" << "Errore 'x' di un file";
     }
     void engineFailuresNameWhatTheyMet()
@@ -353,6 +365,7 @@ private slots:
         // the entries the built-in texts stand in for when the table has none
         G().TestiMessaggi[898].clear();
         G().TestiMessaggi[886].clear();
+        G().TestiMessaggi[1059] = QStringLiteral("Table: %1");
         QCOMPARE(DescrizioneErrore(number, description), expected);
         ErroreCritico(QStringLiteral("#034"), dao::DaoError(number, description));
         QCOMPARE(m_boxes.size(), 1);

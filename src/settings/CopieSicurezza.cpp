@@ -223,8 +223,10 @@ QString Dettagli(int numero, const QString& descrizione)
 
 QString Dettagli(const std::exception& e)
 {
+    // A file step's own failure is already told in the user's words, the
+    // file named first: it is said as it stands.
     if (const auto* f = dynamic_cast<const ErroreFile*>(&e))
-        return Dettagli(f->numero(), f->descrizione());
+        return TestoMessaggio(222) + QString::number(f->numero()) + QLatin1Char('\n') + f->descrizione();
     const ErroreLetto errore = LeggiErrore(e);
     return Dettagli(errore.numero, errore.descrizione);
 }

@@ -351,16 +351,7 @@ void TestBoxModali::chiusaSottoIlBox()
         if (sw)
             sw->close();
         chiusa = true;
-        if (modale && !qobject_cast<QMessageBox*>(modale.data())) {
-            for (QPushButton* b : modale->findChildren<QPushButton*>())
-                if (b->isVisible() && b->isEnabled()
-                    && b->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Annulla"))) {
-                    b->click();
-                    break;
-                }
-            if (auto* d = qobject_cast<QDialog*>(modale.data()); d && d->isVisible())
-                d->reject();
-        }
+        supporto::AnnullaDialogo(modale);
     };
 
     if (caso == QLatin1String("notes")) {

@@ -204,16 +204,7 @@ void TestChiuseSottoIlBox::ogniPulsanteChiusaSottoIlBox()
                 }
             }
             // a dialog or a wizard: its Annulla, or its close
-            if (modale && !qobject_cast<QMessageBox*>(modale.data())) {
-                for (QPushButton* p : modale->findChildren<QPushButton*>())
-                    if (p->isVisible() && p->isEnabled()
-                        && p->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Annulla"))) {
-                        p->click();
-                        break;
-                    }
-                if (auto* d = qobject_cast<QDialog*>(modale.data()); d && d->isVisible())
-                    d->reject();
-            }
+            supporto::AnnullaDialogo(modale);
         };
         if (b)
             QTest::mouseClick(b, Qt::LeftButton);

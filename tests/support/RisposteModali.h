@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -135,5 +136,22 @@ struct Avviato : Cornice {
 // close key sent to its frame (a modal box holds the keys: the window then
 // stays, and the box is answered over it).
 enum class Chiusura { Comando, CtrlF4 };
+
+// A dialog or a wizard left as the cook leaves it: its own Annulla, or its
+// close where it has none. A box is left to the answerer.
+inline void AnnullaDialogo(QWidget* modale)
+{
+    const QPointer<QWidget> m(modale);
+    if (!m || qobject_cast<QMessageBox*>(m.data()))
+        return;
+    for (QPushButton* b : m->findChildren<QPushButton*>())
+        if (b->isVisible() && b->isEnabled()
+            && b->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Annulla"))) {
+            b->click();
+            break;
+        }
+    if (auto* d = qobject_cast<QDialog*>(m.data()); d && d->isVisible())
+        d->reject();
+}
 
 } // namespace supporto

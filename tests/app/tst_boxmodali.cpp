@@ -11,6 +11,7 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "support/Cornice.h"
+#include "support/Modali.h"
 #include "support/Interrogazioni.h"
 
 #include <QAbstractButton>
@@ -33,124 +34,10 @@
 
 namespace {
 
-using supporto::Cornice;
-
-// How a box is answered.
-enum class Scelta { Si, No, Annulla };
-
-// Answers the program's boxes as the cook does, each once it is shown in
-// its own modal loop, and closes any menu or pop-up left open. `allaPrima`
-// runs on the first modal window shown (a box, a dialog, a wizard), on a
-// turn of its loop of its own, before anything answers it.
-class Risposte : public QObject {
-public:
-    explicit Risposte(Scelta s = Scelta::Si) : scelta(s)
-    {
-        m_presentatore = G().Presentatore;
-        G().Presentatore = nullptr;
-        m_giro.setInterval(10);
-        connect(&m_giro, &QTimer::timeout, this, &Risposte::giro);
-        m_giro.start();
-    }
-    ~Risposte() override { G().Presentatore = m_presentatore; }
-
-    // Every modal loop ended, no pop-up left, and the windows settled.
-    bool finito()
-    {
-        return supporto::Quando([] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); })
-               && supporto::Assestato();
-    }
-
-    Scelta scelta;
-    QStringList testi;
-    std::function<void(QWidget*)> allaPrima;
-
-private:
-    void giro()
-    {
-        if (QWidget* p = QApplication::activePopupWidget()) {
-            p->close();
-            return;
-        }
-        QWidget* modale = QApplication::activeModalWidget();
-        if (!modale || !modale->isVisible())
-            return;
-        if (allaPrima) {
-            QPointer<QWidget> m(modale);
-            QTimer::singleShot(0, this, [m, fai = std::move(allaPrima)] {
-                if (m)
-                    fai(m);
-            });
-            allaPrima = nullptr;
-            return;
-        }
-        auto* box = qobject_cast<QMessageBox*>(modale);
-        if (!box) {
-            // a dialog a key opened (a button's letter): cancelled
-            if (auto* d = qobject_cast<QDialog*>(modale))
-                d->reject();
-            return;
-        }
-        testi << box->text();
-        QAbstractButton* b = nullptr;
-        switch (scelta) {
-        case Scelta::Si: b = box->button(QMessageBox::Yes); break;
-        case Scelta::No: b = box->button(QMessageBox::No); break;
-        case Scelta::Annulla: b = box->button(QMessageBox::Cancel); break;
-        }
-        if (!b)
-            b = box->escapeButton() ? box->escapeButton() : box->defaultButton();
-        if (b)
-            b->click();
-        else
-            box->reject();
-    }
-
-    QTimer m_giro;
-    PresentatoreMessaggi m_presentatore;
-};
-
-// The program started as the cook starts it (or its frame made at once,
-// where the start itself is not what is tried), its frame active.
-struct Avviato : Cornice {
-    explicit Avviato(const QStringList& ini = {}, supporto::Partenza partenza = supporto::Partenza::Programma)
-        : Cornice(QStringList{QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=Italiano"),
-                              QStringLiteral("Wizard=0"), QStringLiteral("WizardMenu=0")}
-                      + ini,
-                  partenza)
-    {
-        // the frame made at once reads no message texts by itself
-        if (partenza == supporto::Partenza::Diretta)
-            CambiaLingua(QStringLiteral("Italiano"));
-        if (m) {
-            m->activateWindow();
-            // the cases check the focus they need; an offscreen frame may
-            // not report itself active
-            [[maybe_unused]] const bool attivo = QTest::qWaitForWindowActive(m.get());
-        }
-    }
-    QMdiSubWindow* attiva(QMdiSubWindow* sw)
-    {
-        if (sw) {
-            m->AreaMdi()->setActiveSubWindow(sw);
-            supporto::Assestato();
-        }
-        return sw;
-    }
-};
-
-// The letters of the menu bar's menus (the "F" of " &File").
-QList<QChar> LettereMenu(QMenuBar* barra)
-{
-    QList<QChar> lettere;
-    for (QAction* a : barra->actions()) {
-        const QString t = a->text();
-        const int i = int(t.indexOf(QLatin1Char('&')));
-        if (a->isVisible() && i >= 0 && i + 1 < t.size())
-            lettere << t.at(i + 1).toUpper();
-    }
-    return lettere;
-}
+using supporto::Avviato;
+using supporto::LettereMenu;
+using supporto::Risposte;
+using supporto::Scelta;
 
 // The ways a cook leaves a box.
 enum class Uscita { Tab, AltLettera, ClicBarra, CtrlTab, ClicAltraFinestra, CtrlF4 };

@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -542,6 +543,18 @@ private:
     QTemporaryDir m_cartella;
 };
 
+// The print templates the program ships, where it looks for them: a print
+// goes on to its preview, whose window takes the random input too.
+void ModelliDiStampa(Avviato& c)
+{
+    for (const auto& [cartella, dove] : {std::pair{QStringLiteral("archive"), c.amb.archivi},
+                                         std::pair{QStringLiteral("program"), c.amb.programma}}) {
+        const QDir modelli(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/") + cartella);
+        for (const QString& f : modelli.entryList(QDir::Files))
+            QFile::copy(modelli.filePath(f), dove + f);
+    }
+}
+
 } // namespace
 
 class TestInputCasuale : public QObject {
@@ -583,6 +596,7 @@ void TestInputCasuale::inputCasuale()
         Avviato c;
         QVERIFY(c.m);
         c.archivio();
+        ModelliDiStampa(c);
         Risposte risposte;
         QVERIFY(risposte.finito());
         {

@@ -188,15 +188,21 @@ public:
     bool passo(int n)
     {
         m_ora = n;
-        QString cosa;
-        switch (m_caso.bounded(10)) {
-        case 0:
-        case 1: cosa = voceDelMenu(); break;
-        case 2: cosa = tasto(); break;
-        case 3: cosa = altraFinestra(); break;
-        default: cosa = controllo(); break;
+        // now and then a hurried hand: a few actions with no wait between
+        // them, before the window is done with the one before (its
+        // half-second timers still pending)
+        const int azioni = m_caso.bounded(6) == 0 ? 2 + m_caso.bounded(3) : 1;
+        for (int a = 0; a < azioni && m_c.m && !m_c.m->Terminato(); ++a) {
+            QString cosa;
+            switch (m_caso.bounded(10)) {
+            case 0:
+            case 1: cosa = voceDelMenu(); break;
+            case 2: cosa = tasto(); break;
+            case 3: cosa = altraFinestra(); break;
+            default: cosa = controllo(); break;
+            }
+            dici(azioni > 1 ? QStringLiteral("(hurried) ") + cosa : cosa);
         }
-        dici(cosa);
         if (!m_c.m || m_c.m->Terminato() || !m_c.m->isVisible())
             return fallito(QStringLiteral("the program ended"));
         // the frame answers: every modal loop ended, the windows settled,
@@ -277,7 +283,7 @@ private:
     {
         QWidget* f = fuoco();
         const QString dove = Descrivi(f);
-        switch (m_caso.bounded(8)) {
+        switch (m_caso.bounded(9)) {
         case 0: QTest::keyClick(f, Qt::Key_Tab); return QStringLiteral("Tab in ") + dove;
         case 1: QTest::keyClick(f, Qt::Key_Backtab, Qt::ShiftModifier); return QStringLiteral("Shift+Tab in ") + dove;
         case 2: QTest::keyClick(f, Qt::Key_Return); return QStringLiteral("Return in ") + dove;
@@ -292,6 +298,11 @@ private:
         }
         case 5: QTest::keyClick(f, Qt::Key_F4, Qt::ControlModifier); return QStringLiteral("Ctrl+F4 in ") + dove;
         case 6: QTest::keyClick(f, Qt::Key_Tab, Qt::ControlModifier); return QStringLiteral("Ctrl+Tab in ") + dove;
+        case 7: {
+            const QString testo = Testo(m_caso).left(30);
+            Batti(f, testo);
+            return QStringLiteral("typed \"%1\" in ").arg(testo) + dove;
+        }
         default: {
             const Qt::Key tasti[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Delete, Qt::Key_Space, Qt::Key_F2,
                                      Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
@@ -579,7 +590,7 @@ void TestInputCasuale::inputCasuale()
                              : 20261216u;
     const int passi = qEnvironmentVariableIsSet("MESTOLIX_CASUALE_PASSI")
                           ? qEnvironmentVariableIntValue("MESTOLIX_CASUALE_PASSI")
-                          : 400;
+                          : 300;
     const qint64 secondi = qEnvironmentVariableIntValue("MESTOLIX_CASUALE_SECONDI");
     const bool traccia = qEnvironmentVariableIsSet("MESTOLIX_CASUALE_TRACCIA") || secondi > 0;
     QVERIFY(passi > 0);

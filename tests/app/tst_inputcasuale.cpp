@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -179,8 +181,13 @@ public:
         : m_c(c), m_risposte(r), m_caso(seme), m_seme(seme), m_traccia(traccia)
     {
         m_risposte.prima = [this](QWidget* modale) { return rispondi(modale); };
+        m_risposte.primaDelPopup = [this](QWidget* popup) { return scegliNelPopup(popup); };
     }
-    ~Giro() { m_risposte.prima = nullptr; }
+    ~Giro()
+    {
+        m_risposte.prima = nullptr;
+        m_risposte.primaDelPopup = nullptr;
+    }
 
     // One step, and the program checked after it: false (the step and the
     // steps before it said) when the program ended or its frame stopped
@@ -447,6 +454,10 @@ private:
             const QRect r = v->visualRect(i);
             if (r.isEmpty())
                 return QStringLiteral("row hidden in ") + dove;
+            if (m_caso.bounded(6) == 0) {
+                clicDestro(v->viewport(), r.center());
+                return QStringLiteral("right click row %1 col %2 of ").arg(i.row()).arg(i.column()) + dove;
+            }
             if (m_caso.bounded(4) == 0)
                 QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, r.center());
             else
@@ -461,6 +472,10 @@ private:
             }
             return fatto;
         }
+        if (m_caso.bounded(8) == 0) {
+            clicDestro(w, QPoint(qMin(4, w->width() - 1), w->height() / 2));
+            return QStringLiteral("right click ") + dove;
+        }
         // a box: clicked into, its text selected, then typed over
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(qMin(4, w->width() - 1), w->height() / 2));
         if (!vivo)
@@ -471,6 +486,52 @@ private:
         const QString testo = Testo(m_caso);
         scrivi(QApplication::focusWidget() ? QApplication::focusWidget() : w, testo);
         return QStringLiteral("typed %1 chars \"%2\" in ").arg(testo.size()).arg(testo.left(20)) + dove + poi();
+    }
+
+    // A right click through the window system, as a hand opens a context
+    // menu (which may run in a loop of its own until it is answered).
+    void clicDestro(QWidget* w, QPoint p)
+    {
+        const QPointer<QWidget> vivo(w);
+        const QPointer<QWidget> primo = m_popup;
+        if (QWindow* finestra = w->window()->windowHandle())
+            QTest::mouseClick(finestra, Qt::RightButton, {}, finestra->mapFromGlobal(w->mapToGlobal(p)));
+        if (vivo && m_popup == primo && !QApplication::activePopupWidget()) {
+            // a platform that opens the menu on its own key or gesture only:
+            // the event it sends
+            QContextMenuEvent evento(QContextMenuEvent::Mouse, p, w->mapToGlobal(p));
+            QApplication::sendEvent(w, &evento);
+        }
+    }
+
+    // A menu that pops up (a context menu, a menu of the bar) gets one
+    // chance: an entry of it clicked at random, or closed.
+    bool scegliNelPopup(QWidget* popup)
+    {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        if (!menu || popup == m_popup)
+            return false;
+        m_popup = popup;
+        if (m_caso.bounded(2)) {
+            dici(QStringLiteral("  pop-up %1 closed").arg(Descrivi(popup)));
+            return false;
+        }
+        QList<QAction*> voci;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->isVisible() && a->isEnabled() && !a->menu()
+                && !kVociEscluse.contains(a->objectName()))
+                voci << a;
+        if (voci.isEmpty())
+            return false;
+        QPointer<QAction> voce(voci.at(m_caso.bounded(int(voci.size()))));
+        QPointer<QMenu> m(menu);
+        dici(QStringLiteral("  pop-up entry %1 \"%2\"").arg(voce->objectName(), voce->text()));
+        // on a turn of its own: what it runs may show its own box
+        QTimer::singleShot(0, m_c.m.get(), [m, voce] {
+            if (m && voce && m->isVisible())
+                QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(voce).center());
+        });
+        return true;
     }
 
     // Each modal box or dialog at its turns: a window sometimes closed
@@ -531,6 +592,7 @@ private:
     int m_ora = 0;
     QStringList m_storia;
     QPointer<QWidget> m_modale;
+    QPointer<QWidget> m_popup;
     int m_azioni = 0;
 };
 

@@ -27,7 +27,8 @@ enum class Scelta { Si, No, Annulla };
 // runs on the first modal window shown (a box, a dialog, a wizard), on a
 // turn of its loop of its own, before anything answers it. `prima`, when
 // set, sees the modal window at each turn first: true when it took that
-// turn for itself (nothing answers it then), false to let `scelta` answer.
+// turn for itself (nothing answers it then), false to let `scelta` answer;
+// `primaDelPopup` the same for a pop-up, which is closed otherwise.
 class Risposte : public QObject {
 public:
     explicit Risposte(Scelta s = Scelta::Si) : scelta(s)
@@ -51,12 +52,14 @@ public:
     QStringList testi;
     std::function<void(QWidget*)> allaPrima;
     std::function<bool(QWidget*)> prima;
+    std::function<bool(QWidget*)> primaDelPopup;
 
 private:
     void giro()
     {
         if (QWidget* p = QApplication::activePopupWidget()) {
-            p->close();
+            if (!primaDelPopup || !primaDelPopup(p))
+                p->close();
             return;
         }
         QWidget* modale = QApplication::activeModalWidget();

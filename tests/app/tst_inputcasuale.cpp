@@ -27,7 +27,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -555,7 +555,9 @@ private:
             }
         }
         auto* box = qobject_cast<QMessageBox*>(modale);
-        if (!box && m_azioni < 3 && m_caso.bounded(2)) {
+        // (a file dialog is the toolkit's, and its buttons reach the disk
+        // beyond the run's folders: it is only answered)
+        if (!box && !qobject_cast<QFileDialog*>(modale) && m_azioni < 3 && m_caso.bounded(2)) {
             ++m_azioni;
             QList<QWidget*> controlli = Controlli(modale);
             if (!controlli.isEmpty()) {
@@ -596,26 +598,6 @@ private:
     int m_azioni = 0;
 };
 
-// The search path emptied for the run: no outside program (the calculator,
-// the manual's reader, the mail client, the desktop's opener) can start
-// from a random click, and the entries that would start one say they could
-// not, in their boxes; the memory checker's symbolizer stays reachable.
-class PercorsoVuoto {
-public:
-    PercorsoVuoto() : m_prima(qgetenv("PATH"))
-    {
-        const QString simboli = QStandardPaths::findExecutable(QStringLiteral("llvm-symbolizer"));
-        if (!simboli.isEmpty())
-            QFile::link(simboli, m_cartella.filePath(QStringLiteral("llvm-symbolizer")));
-        qputenv("PATH", QFile::encodeName(m_cartella.path()));
-    }
-    ~PercorsoVuoto() { qputenv("PATH", m_prima); }
-
-private:
-    QByteArray m_prima;
-    QTemporaryDir m_cartella;
-};
-
 // The print templates the program ships, where it looks for them: a print
 // goes on to its preview, whose window takes the random input too.
 void ModelliDiStampa(Avviato& c)
@@ -633,14 +615,37 @@ void ModelliDiStampa(Avviato& c)
 class TestInputCasuale : public QObject {
     Q_OBJECT
 
+public:
+    static void initMain();
+
 private slots:
-    void initTestCase();
     void inputCasuale();
 };
 
-void TestInputCasuale::initTestCase()
+// Before the application exists: a desktop of the run's own. The home, the
+// settings and caches of the toolkit and the working folder are a temporary
+// folder, so no random click (a new folder in a file dialog, a PDF saved,
+// a file dialog's history) reaches the user's; the search path is empty, so
+// no outside program (the calculator, the manual's reader, the mail client,
+// the desktop's opener) starts from a random click, and the entries that
+// would start one say they could not; the memory checker's symbolizer stays
+// reachable. File dialogs are the toolkit's own, which a timer can cancel.
+void TestInputCasuale::initMain()
 {
-    // file dialogs are the toolkit's own, which a timer can cancel
+    static QTemporaryDir casa;
+    if (!casa.isValid())
+        return;
+    const QString simboli = QStandardPaths::findExecutable(QStringLiteral("llvm-symbolizer"));
+    const QDir percorso(casa.filePath(QStringLiteral("percorso")));
+    percorso.mkpath(QStringLiteral("."));
+    if (!simboli.isEmpty())
+        QFile::link(simboli, percorso.filePath(QStringLiteral("llvm-symbolizer")));
+    qputenv("PATH", QFile::encodeName(percorso.path()));
+    qputenv("HOME", QFile::encodeName(casa.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa.filePath(QStringLiteral(".config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(casa.filePath(QStringLiteral(".local/share"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(casa.filePath(QStringLiteral(".cache"))));
+    QDir::setCurrent(casa.path());
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }
 
@@ -658,7 +663,6 @@ void TestInputCasuale::inputCasuale()
     QVERIFY(passi > 0);
     // a grid that meets an editor not its own has lost track of its edit
     QTest::failOnWarning(QRegularExpression(QStringLiteral("editor that does not belong to this view")));
-    PercorsoVuoto percorso;
     QElapsedTimer orologio;
     orologio.start();
     int fatti = 0;

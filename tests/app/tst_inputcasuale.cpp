@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -620,6 +621,7 @@ public:
 
 private slots:
     void inputCasuale();
+    void gruppoNuovo();
 };
 
 // Before the application exists: a desktop of the run's own. The home, the
@@ -688,6 +690,46 @@ void TestInputCasuale::inputCasuale()
         QVERIFY(risposte.finito());
     } while (secondi > 0 && orologio.elapsed() < secondi * 1000);
     qInfo("%d steps in %d rounds from seed %u, %lld s", fatti, int(giro), seme, orologio.elapsed() / 1000);
+}
+
+// Found by the random run (a hurried hand in the menu window): a new group
+// added, its name typed and Enter, then the group deleted before the next
+// turn of the loop, then a list picked. The name's editor hands its text
+// over on the turn after Enter, when the deletion has taken it with its
+// node: the tree is never given an editor it no longer holds, and the
+// group is gone.
+void TestInputCasuale::gruppoNuovo()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("editor that does not belong to this view")));
+    Avviato c;
+    QVERIFY(c.m);
+    c.archivio();
+    Risposte risposte;
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_03"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    supporto::ApriDalAlbero(w, QString());
+    auto* aggiungi = w->findChild<QPushButton*>(QStringLiteral("cmdAggiungiG"));
+    auto* elimina = w->findChild<QPushButton*>(QStringLiteral("cmdEliminaG"));
+    auto* ricette = w->findChild<QComboBox*>(QStringLiteral("cboRicette"));
+    auto* righe = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView2"));
+    QVERIFY(aggiungi && elimina && ricette && righe);
+    QVERIFY(aggiungi->isEnabled());
+    const int gruppi = righe->topLevelItemCount();
+    QTest::mouseClick(aggiungi, Qt::LeftButton);
+    QCOMPARE(righe->topLevelItemCount(), gruppi + 1);
+    QWidget* nome = QApplication::focusWidget();
+    QVERIFY(nome && righe->viewport()->isAncestorOf(nome));
+    Batti(nome, QStringLiteral("1,5"));
+    QTest::keyClick(nome, Qt::Key_Return);
+    QVERIFY(elimina->isEnabled());
+    QTest::mouseClick(elimina, Qt::LeftButton);
+    ricette->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(ricette, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(risposte.finito());
+    QCOMPARE(righe->topLevelItemCount(), gruppi);
+    QVERIFY(c.comando(QStringLiteral("Menu_01_15")));
 }
 
 QTEST_MAIN(TestInputCasuale)

@@ -15,6 +15,7 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "support/Cornice.h"
+#include "support/Fuoco.h"
 #include "support/Modali.h"
 
 #include <QAbstractButton>
@@ -622,6 +623,7 @@ public:
 private slots:
     void inputCasuale();
     void gruppoNuovo();
+    void prodottoLasciato();
 };
 
 // Before the application exists: a desktop of the run's own. The home, the
@@ -729,6 +731,58 @@ void TestInputCasuale::gruppoNuovo()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(risposte.finito());
     QCOMPARE(righe->topLevelItemCount(), gruppi);
+    QVERIFY(c.comando(QStringLiteral("Menu_01_15")));
+}
+
+// Found by the random run: a product's text no product matches left in
+// the stock movements list, a print's preview opened over it from the menu
+// and closed with its button. The program went down: the product was
+// looked up, and its refusal shown, inside the focus change the preview's
+// close was still delivering. Now the text is looked up once the cook has
+// moved on inside the window: refused once, the focus back on the box; a
+// window closed under that box leaves the program going.
+void TestInputCasuale::prodottoLasciato()
+{
+    Avviato c;
+    QVERIFY(c.m);
+    c.archivio();
+    ModelliDiStampa(c);
+    Risposte risposte;
+    QPointer<QMdiSubWindow> sw = c.comando(QStringLiteral("Menu_09_11"));
+    QVERIFY(sw);
+    auto* prodotti = sw->widget()->findChild<QComboBox*>(QStringLiteral("cboProdotti"));
+    QVERIFY(prodotti);
+    QTest::mouseClick(prodotti, Qt::LeftButton, {}, QPoint(4, prodotti->height() / 2));
+    Batti(prodotti, QStringLiteral("1,5"));
+    QAction* elenco = c.m->Voce(QStringLiteral("Menu_03_16_01"));
+    QVERIFY(elenco && elenco->isEnabled());
+    elenco->trigger();
+    QMdiSubWindow* anteprima = c.m->AreaMdi()->activeSubWindow();
+    QVERIFY(anteprima && anteprima != sw);
+    auto* chiudi = anteprima->widget()->findChild<QPushButton*>(QStringLiteral("cmdChiudi"));
+    QVERIFY(chiudi);
+    QTest::mouseClick(chiudi, Qt::LeftButton);
+    QVERIFY(risposte.finito());
+    // another window took the focus and gave it back: nothing to refuse
+    QCOMPARE(risposte.testi, QStringList());
+    QVERIFY(sw);
+
+    // moved on inside the window: refused once, the focus back on the box
+    c.attiva(sw);
+    prodotti->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(prodotti, Qt::Key_Tab);
+    QVERIFY(risposte.finito());
+    QCOMPARE(risposte.testi, QStringList{TestoMessaggio(6)});
+    QCOMPARE(supporto::Fuoco(), prodotti);
+
+    // the window closed under that box
+    risposte.allaPrima = [&](QWidget*) {
+        if (sw)
+            sw->close();
+    };
+    QTest::keyClick(prodotti, Qt::Key_Tab);
+    QVERIFY(risposte.finito());
+    QTRY_VERIFY_WITH_TIMEOUT(!sw, supporto::Attesa());
     QVERIFY(c.comando(QStringLiteral("Menu_01_15")));
 }
 

@@ -197,6 +197,7 @@ public:
     bool passo(int n)
     {
         m_ora = n;
+        m_casoRisposte.seed(m_seme ^ (quint32(n) * 2654435761u));
         // now and then a hurried hand: a few actions with no wait between
         // them, before the window is done with the one before (its
         // half-second timers still pending)
@@ -514,7 +515,7 @@ private:
         if (!menu || popup == m_popup)
             return false;
         m_popup = popup;
-        if (m_caso.bounded(2)) {
+        if (m_casoRisposte.bounded(2)) {
             dici(QStringLiteral("  pop-up %1 closed").arg(Descrivi(popup)));
             return false;
         }
@@ -525,7 +526,7 @@ private:
                 voci << a;
         if (voci.isEmpty())
             return false;
-        QPointer<QAction> voce(voci.at(m_caso.bounded(int(voci.size()))));
+        QPointer<QAction> voce(voci.at(m_casoRisposte.bounded(int(voci.size()))));
         QPointer<QMenu> m(menu);
         dici(QStringLiteral("  pop-up entry %1 \"%2\"").arg(voce->objectName(), voce->text()));
         // on a turn of its own: what it runs may show its own box
@@ -544,9 +545,9 @@ private:
         if (modale != m_modale) {
             m_modale = modale;
             m_azioni = 0;
-            if (m_caso.bounded(6) == 0 && !m_c.m->AreaMdi()->subWindowList().isEmpty()) {
+            if (m_casoRisposte.bounded(6) == 0 && !m_c.m->AreaMdi()->subWindowList().isEmpty()) {
                 const QList<QMdiSubWindow*> finestre = m_c.m->AreaMdi()->subWindowList();
-                QPointer<QMdiSubWindow> sw(finestre.at(m_caso.bounded(int(finestre.size()))));
+                QPointer<QMdiSubWindow> sw(finestre.at(m_casoRisposte.bounded(int(finestre.size()))));
                 dici(QStringLiteral("  window %1 closed under %2").arg(Descrivi(sw ? sw->widget() : nullptr),
                                                                        Descrivi(modale)));
                 QTimer::singleShot(0, m_c.m.get(), [sw] {
@@ -559,14 +560,14 @@ private:
         auto* box = qobject_cast<QMessageBox*>(modale);
         // (a file dialog is the toolkit's, and its buttons reach the disk
         // beyond the run's folders: it is only answered)
-        if (!box && !qobject_cast<QFileDialog*>(modale) && m_azioni < 3 && m_caso.bounded(2)) {
+        if (!box && !qobject_cast<QFileDialog*>(modale) && m_azioni < 3 && m_casoRisposte.bounded(2)) {
             ++m_azioni;
             QList<QWidget*> controlli = Controlli(modale);
             if (!controlli.isEmpty()) {
-                QPointer<QWidget> w(controlli.at(m_caso.bounded(int(controlli.size()))));
-                const QString testo = Testo(m_caso);
+                QPointer<QWidget> w(controlli.at(m_casoRisposte.bounded(int(controlli.size()))));
+                const QString testo = Testo(m_casoRisposte);
                 const bool clic = qobject_cast<QAbstractButton*>(w.data()) || qobject_cast<QTabBar*>(w.data())
-                                  || m_caso.bounded(2);
+                                  || m_casoRisposte.bounded(2);
                 dici(QStringLiteral("  in dialog %1: %2").arg(Descrivi(w), clic ? QStringLiteral("click")
                                                                               : QStringLiteral("type ") + testo.left(20)));
                 // on a turn of its own: what it sets off may show its own box
@@ -581,7 +582,7 @@ private:
             }
         }
         const Scelta scelte[] = {Scelta::Si, Scelta::No, Scelta::Annulla};
-        m_risposte.scelta = scelte[m_caso.bounded(3)];
+        m_risposte.scelta = scelte[m_casoRisposte.bounded(3)];
         dici(QStringLiteral("  answered %1 to %2 \"%3\"")
                  .arg(int(m_risposte.scelta))
                  .arg(Descrivi(modale), box ? box->text().left(60) : QString()));
@@ -591,6 +592,9 @@ private:
     Avviato& m_c;
     Risposte& m_risposte;
     QRandomGenerator m_caso;
+    // the answers' own draws, dealt afresh at each step: a box or pop-up
+    // that a slower machine shows a turn earlier or later changes no step
+    QRandomGenerator m_casoRisposte;
     quint32 m_seme;
     bool m_traccia;
     int m_ora = 0;

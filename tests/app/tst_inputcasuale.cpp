@@ -8,7 +8,9 @@
 // The run is fixed by its seed, printed at the start: MESTOLIX_CASUALE_SEME
 // replays one, MESTOLIX_CASUALE_PASSI sets the steps of a round, and
 // MESTOLIX_CASUALE_SECONDI keeps starting the program again, a round a
-// seed (the seed, the seed + 1, ...), for that many seconds.
+// seed (the seed, the seed + 1, ...), for that many seconds. A run given
+// any of them also has a hurried hand now and then, which does not wait
+// for the windows between its actions.
 // MESTOLIX_CASUALE_TRACCIA prints every step as it is taken.
 
 #include "platform/widgets/KeyedTree.h"
@@ -179,8 +181,8 @@ void Batti(QWidget* w, const QString& testo)
 // One round of random steps on the program started as the cook starts it.
 class Giro {
 public:
-    Giro(Avviato& c, Risposte& r, quint32 seme, bool traccia)
-        : m_c(c), m_risposte(r), m_caso(seme), m_seme(seme), m_traccia(traccia)
+    Giro(Avviato& c, Risposte& r, quint32 seme, bool traccia, bool fretta)
+        : m_c(c), m_risposte(r), m_caso(seme), m_seme(seme), m_traccia(traccia), m_fretta(fretta)
     {
         m_risposte.prima = [this](QWidget* modale) { return rispondi(modale); };
         m_risposte.primaDelPopup = [this](QWidget* popup) { return scegliNelPopup(popup); };
@@ -201,7 +203,7 @@ public:
         // now and then a hurried hand: a few actions with no wait between
         // them, before the window is done with the one before (its
         // half-second timers still pending)
-        const int azioni = m_caso.bounded(6) == 0 ? 2 + m_caso.bounded(3) : 1;
+        const int azioni = m_fretta && m_caso.bounded(6) == 0 ? 2 + m_caso.bounded(3) : 1;
         for (int a = 0; a < azioni && m_c.m && !m_c.m->Terminato(); ++a) {
             QString cosa;
             switch (m_caso.bounded(10)) {
@@ -219,6 +221,13 @@ public:
         // the frame takes input again
         if (!m_risposte.finito() || !m_c.m->isEnabled())
             return fallito(QStringLiteral("the frame did not come back to the cook"));
+        // (and the active window's short timers run, so the next step meets
+        // the same window on any machine)
+        if (!m_fretta) {
+            QMdiSubWindow* attiva = m_c.m->AreaMdi()->activeSubWindow();
+            if (!supporto::FinitoDaSe(attiva ? attiva->widget() : nullptr) || !m_risposte.finito())
+                return fallito(QStringLiteral("the frame did not come back to the cook"));
+        }
         // (a frame full of windows is closed down a little)
         if (m_c.m->AreaMdi()->subWindowList().size() > 7 && !chiudiUna())
             return fallito(QStringLiteral("a window did not close"));
@@ -597,6 +606,7 @@ private:
     QRandomGenerator m_casoRisposte;
     quint32 m_seme;
     bool m_traccia;
+    bool m_fretta;
     int m_ora = 0;
     QStringList m_storia;
     QPointer<QWidget> m_modale;
@@ -668,6 +678,11 @@ void TestInputCasuale::inputCasuale()
                           : 300;
     const qint64 secondi = qEnvironmentVariableIntValue("MESTOLIX_CASUALE_SECONDI");
     const bool traccia = qEnvironmentVariableIsSet("MESTOLIX_CASUALE_TRACCIA") || secondi > 0;
+    // The suite's run waits for each step to be over, so its seed takes the
+    // same path on any machine; a run asked for (a seed, steps, seconds)
+    // has the hurried hand too, whose bursts race the windows' own timers.
+    const bool fretta = qEnvironmentVariableIsSet("MESTOLIX_CASUALE_SEME")
+                        || qEnvironmentVariableIsSet("MESTOLIX_CASUALE_PASSI") || secondi > 0;
     QVERIFY(passi > 0);
     // a grid that meets an editor not its own has lost track of its edit
     QTest::failOnWarning(QRegularExpression(QStringLiteral("editor that does not belong to this view")));
@@ -685,7 +700,7 @@ void TestInputCasuale::inputCasuale()
         Risposte risposte;
         QVERIFY(risposte.finito());
         {
-            Giro g(c, risposte, questo, traccia);
+            Giro g(c, risposte, questo, traccia, fretta);
             for (int n = 0; n < passi; ++n) {
                 QVERIFY2(g.passo(n), qPrintable(QStringLiteral("seed %1 step %2").arg(questo).arg(n)));
                 ++fatti;

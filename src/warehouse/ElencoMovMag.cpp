@@ -5,6 +5,7 @@
 #include "warehouse/Giacenze.h"
 
 #include "printing/StampaReport.h"
+#include "services/BoxDopoEvento.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Input.h"
@@ -13,7 +14,6 @@
 #include "services/TestiRicerca.h"
 
 #include <QFocusEvent>
-#include <QTimer>
 
 ElencoMovMag::ElencoMovMag(QWidget* parent)
     : FinestraLavoro(QStringLiteral("ElencoMovMag"), QString(), parent)
@@ -57,12 +57,12 @@ void ElencoMovMag::cboProdotti_DropDown()
     ui->cboProdotti->setEditText(testo);
 }
 
-void ElencoMovMag::cboProdotti_LostFocus()
+bool ElencoMovMag::cboProdotti_LostFocus()
 {
     ui->lblIdProdotto->clear();
     const QString testo = ui->cboProdotti->currentText().trimmed();
     if (testo.isEmpty())
-        return;
+        return true;
     // The description as typed; otherwise the descriptions holding it.
     QList<QPair<QString, QString>> trovati;
     Protetto(QString(), [&] {
@@ -80,14 +80,16 @@ void ElencoMovMag::cboProdotti_LostFocus()
                   {QStringLiteral("*") + TestoLike(testo) + QStringLiteral("*")});
     });
     if (trovati.size() != 1) {
+        // (the window may be closed under the box: nothing of it is touched
+        // after it; the focus goes back to the box by the check's rule)
         Messaggio(QStringLiteral("006"));
-        QTimer::singleShot(0, ui->cboProdotti, [this] { ui->cboProdotti->setFocus(Qt::OtherFocusReason); });
-        return;
+        return false;
     }
     const QSignalBlocker b(ui->cboProdotti);
     ui->cboProdotti->clear();
     ui->lblIdProdotto->setText(trovati[0].first);
     ui->cboProdotti->setEditText(trovati[0].second);
+    return true;
 }
 
 void ElencoMovMag::cmdConferma_Click()
@@ -115,9 +117,11 @@ bool ElencoMovMag::eventFilter(QObject* o, QEvent* e)
 {
     if (o == ui->cboProdotti && e->type() == QEvent::FocusOut) {
         // Leaving for another window, or for the box's own list, resolves
-        // nothing.
+        // nothing; the product is looked up once the move is over (a box
+        // run inside the focus change would let the program close windows
+        // under the change still being delivered).
         if (FuocoLasciato(ui->cboProdotti, e))
-            cboProdotti_LostFocus();
+            VerificaUscita(ui->cboProdotti, [this] { return cboProdotti_LostFocus(); });
     }
     return FinestraLavoro::eventFilter(o, e);
 }

@@ -18,7 +18,7 @@ public:
     void cboProdotti_DropDown();
     // Resolves the typed text to one product (its id in lblIdProdotto);
     // none or several: message 006 and the focus back.
-    void cboProdotti_LostFocus();
+    bool cboProdotti_LostFocus();
     void cmdConferma_Click();
     void cmdAnnulla_Click();
 

@@ -41,21 +41,9 @@ namespace {
 
 using supporto::Avviato;
 using supporto::Chiusura;
+using supporto::LettereMenu;
 using supporto::Risposte;
 using supporto::Scelta;
-
-// The letters of the menu bar's menus (the "F" of " &File").
-QList<QChar> LettereMenu(QMenuBar* barra)
-{
-    QList<QChar> lettere;
-    for (QAction* a : barra->actions()) {
-        const QString t = a->text();
-        const int i = int(t.indexOf(QLatin1Char('&')));
-        if (a->isVisible() && i >= 0 && i + 1 < t.size())
-            lettere << t.at(i + 1).toUpper();
-    }
-    return lettere;
-}
 
 // The ways a cook leaves a box.
 enum class Uscita { Tab, AltLettera, ClicBarra, CtrlTab, ClicAltraFinestra, CtrlF4 };

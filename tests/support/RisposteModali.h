@@ -1,7 +1,8 @@
 #pragma once
 // The program's boxes shown as real modal boxes, each in its own event
 // loop, and answered as the cook answers them; the frame the modal cases
-// start from; the ways a window is closed under a box of its own.
+// start from; the ways a window is closed under a box of its own; the
+// letters of the menu bar's menus.
 
 #include "services/Globali.h"
 #include "services/Messaggi.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -28,7 +30,10 @@ enum class Scelta { Si, No, Annulla };
 // Answers the program's boxes as the cook does, each once it is shown in
 // its own modal loop, and closes any menu or pop-up left open. `allaPrima`
 // runs on the first modal window shown (a box, a dialog, a wizard), on a
-// turn of its loop of its own, before anything answers it.
+// turn of its loop of its own, before anything answers it. `prima`, when
+// set, sees the modal window at each turn first: true when it took that
+// turn for itself (nothing answers it then), false to let `scelta` answer;
+// `primaDelPopup` the same for a pop-up, which is closed otherwise.
 class Risposte : public QObject {
 public:
     explicit Risposte(Scelta s = Scelta::Si) : scelta(s)
@@ -51,12 +56,15 @@ public:
     Scelta scelta;
     QStringList testi;
     std::function<void(QWidget*)> allaPrima;
+    std::function<bool(QWidget*)> prima;
+    std::function<bool(QWidget*)> primaDelPopup;
 
 private:
     void giro()
     {
         if (QWidget* p = QApplication::activePopupWidget()) {
-            p->close();
+            if (!primaDelPopup || !primaDelPopup(p))
+                p->close();
             return;
         }
         QWidget* modale = QApplication::activeModalWidget();
@@ -71,6 +79,8 @@ private:
             allaPrima = nullptr;
             return;
         }
+        if (prima && prima(modale))
+            return;
         auto* box = qobject_cast<QMessageBox*>(modale);
         if (!box) {
             // a dialog a key opened (a button's letter): cancelled
@@ -136,6 +146,19 @@ struct Avviato : Cornice {
 // close key sent to its frame (a modal box holds the keys: the window then
 // stays, and the box is answered over it).
 enum class Chiusura { Comando, CtrlF4 };
+
+// The letters of the menu bar's menus (the "F" of " &File").
+inline QList<QChar> LettereMenu(QMenuBar* barra)
+{
+    QList<QChar> lettere;
+    for (QAction* a : barra->actions()) {
+        const QString t = a->text();
+        const int i = int(t.indexOf(QLatin1Char('&')));
+        if (a->isVisible() && i >= 0 && i + 1 < t.size())
+            lettere << t.at(i + 1).toUpper();
+    }
+    return lettere;
+}
 
 // A dialog or a wizard left as the cook leaves it: its own Annulla, or its
 // close where it has none. A box is left to the answerer.

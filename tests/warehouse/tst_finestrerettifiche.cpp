@@ -607,10 +607,11 @@ void TestFinestreRettifiche::elencoApertoDalMouse()
     if (QTest::currentTestFailed())
         return;
     if (movimenti) {
-        // Leaving the box names the product picked.
+        // Leaving the box names the product picked, once the move is over.
         w->findChild<QWidget*>(QStringLiteral("Text1_0"))->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(w->findChild<QLabel*>(QStringLiteral("lblIdProdotto"))->text(), QStringLiteral("5"),
+                                  supporto::Attesa());
         QCOMPARE(a.testi(), QStringList());
-        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblIdProdotto"))->text(), QStringLiteral("5"));
     } else if (box == QLatin1String("cboProdotto")) {
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("5"));
     }

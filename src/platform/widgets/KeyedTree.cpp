@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace widgets {
 
@@ -337,6 +338,57 @@ void KeyedTree::Remove(const TreeNode& node)
         throw ControlError(err::ElementNotFound, QStringLiteral("Element not found"));
     forget(item);
     delete item;   // takes its children with it; the view picks a new current item
+}
+
+// A node's name editor hands its text over on the turn after Enter: the
+// editor closed in between (the focus moved on with a click, which hands
+// the text over at once) or taken with its node (a node removed, the tree
+// emptied) would hand it over again, or for no node of this tree, and the
+// view would be given an editor it no longer holds. The editors the tree
+// has let go are marked, and what they hand over later is let go too.
+namespace {
+const char* const kEditorRilasciato = "keyedTreeEditorRilasciato";
+}
+
+template <class F>
+void KeyedTree::rilasciaEditor(F&& rimozione)
+{
+    QList<QPointer<QWidget>> aperti;
+    for (QWidget* c : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!c->isHidden())
+            aperti << c;
+    rimozione();
+    for (const QPointer<QWidget>& c : aperti)
+        if (c && c->isHidden())
+            c->setProperty(kEditorRilasciato, true);
+}
+
+void KeyedTree::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    rilasciaEditor([&] { QTreeWidget::rowsAboutToBeRemoved(parent, start, end); });
+}
+
+void KeyedTree::reset()
+{
+    rilasciaEditor([&] { QTreeWidget::reset(); });
+}
+
+void KeyedTree::commitData(QWidget* editor)
+{
+    if (editor && editor->property(kEditorRilasciato).toBool())
+        return;
+    QTreeWidget::commitData(editor);
+}
+
+void KeyedTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor && editor->property(kEditorRilasciato).toBool())
+        return;
+    const QPointer<QWidget> aperto(editor);
+    QTreeWidget::closeEditor(editor, hint);
+    // (an editor kept open for good stays shown, and its own)
+    if (aperto && aperto->isHidden())
+        aperto->setProperty(kEditorRilasciato, true);
 }
 
 void KeyedTree::Remove(const QString& key) { Remove(Node(key)); }

@@ -134,9 +134,15 @@ signals:
     void Collapse(widgets::TreeNode node);
     void DblClick();
 
+public:
+    void reset() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class TreeNode;
@@ -146,6 +152,8 @@ private:
     void refreshIcon(QTreeWidgetItem* item);
     void forget(QTreeWidgetItem* item);
     void onCurrentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    template <class F>
+    void rilasciaEditor(F&& rimozione);
 
     QList<QTreeWidgetItem*> m_order;             // index order
     QHash<QString, QTreeWidgetItem*> m_byKey;

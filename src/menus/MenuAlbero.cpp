@@ -193,12 +193,7 @@ void Menu::TreeView1_Expand(const TreeNode& nodo, bool espanso, bool ricaricabil
 void Menu::ApriMenu(const QString& id)
 {
     Passo([&] {
-        TreeNode trovato;
-        for (const TreeNode& n : ui->TreeView1->Nodes())
-            if (n.Tag() == id) {
-                trovato = n;
-                break;
-            }
+        TreeNode trovato = ui->TreeView1->FindTag(id);
         if (!trovato || !m_albero->lasciaRecord())
             return;
         {

@@ -257,13 +257,8 @@ void Menu::caricaMenu(const QString& id)
     if (!m) {
         // Gone from the archive since the tree was read (another program
         // or session deleted it): the menu the cook clicked is named.
-        QString nome = id;
-        for (const TreeNode& n : ui->TreeView1->Nodes())
-            if (n.Tag() == id) {
-                nome = n.Text();
-                break;
-            }
-        throw MenuScomparso(nome);
+        const TreeNode nodo = ui->TreeView1->FindTag(id);
+        throw MenuScomparso(nodo ? nodo.Text() : id);
     }
     m_idCaricato = m->id;
     for (int i = 0; i < kCaselle; ++i)

@@ -1156,7 +1156,8 @@ void Prodotti::GestioneInput(const QString& chiave)
             } else {
                 // Deleted meanwhile by another program or session: named
                 // as the tree lists it, and nothing of it is shown.
-                MostraBox(TestoMessaggio(1064).arg(ValoreMostrato(testoNodo(chiave.trimmed()))), 48);
+                const TreeNode nodo = ui->TreeView1->FindTag(chiave.trimmed());
+                MostraBox(TestoMessaggio(1064).arg(ValoreMostrato(nodo ? nodo.Text() : chiave.trimmed())), 48);
             }
         } catch (const std::exception& e) {
             errore(e);
@@ -1167,19 +1168,6 @@ void Prodotti::GestioneInput(const QString& chiave)
     for (QPushButton* b : {ui->cmdAggiungiT, ui->cmdModificaT, ui->cmdEliminaT, ui->cmdAnnullaT})
         b->setEnabled(false);
     G().DatiCaricati = true;
-}
-
-// The text the tree shows for the product with this id; the id when the
-// tree lists it nowhere.
-QString Prodotti::testoNodo(const QString& id) const
-{
-    const KeyedTree* t = ui->TreeView1;
-    if (const TreeNode scelto = t->SelectedItem(); scelto && scelto.Tag() == id)
-        return scelto.Text();
-    for (int i = 1; i <= t->Count(); ++i)
-        if (const TreeNode n = t->Node(i); n.Tag() == id)
-            return n.Text();
-    return id;
 }
 
 void Prodotti::Aggiorna(const QString& chiave)
@@ -1202,12 +1190,9 @@ void Prodotti::ApriProdotto(const QString& id)
     Passo([&] {
         if (!m_albero->lasciaRecord())
             return;
-        for (const TreeNode& n : ui->TreeView1->Nodes()) {
-            if (n.Tag() == id) {
-                m_albero->selezionaSenzaEventi(n.Key());
-                TreeView1_NodeClick(n);
-                return;
-            }
+        if (const TreeNode n = ui->TreeView1->FindTag(id)) {
+            m_albero->selezionaSenzaEventi(n.Key());
+            TreeView1_NodeClick(n);
         }
     });
 }

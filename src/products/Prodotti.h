@@ -82,7 +82,6 @@ private:
     void aggiornaAlbero(const products::EsitoSalvataggio& e, const products::SchedaProdotto& s, bool copia,
                         bool inserimento);
     QString aggiungiGruppi(const products::SchedaProdotto& s);
-    QString testoNodo(const QString& id) const;
     void configura(int nuovo, int copiaElimina);
 
     // ---- card

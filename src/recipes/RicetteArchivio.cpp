@@ -414,20 +414,8 @@ void Ricette::GestioneInput(const QString& chiave)
             if (esito.assente) {
                 // Deleted meanwhile by another program or session: named
                 // as the tree lists it, and nothing of it is shown.
-                QString nome = chiave;
-                passo([&] {
-                    const widgets::KeyedTree* t = TreeView1();
-                    if (const TreeNode scelto = t->SelectedItem(); scelto && scelto.Tag() == chiave) {
-                        nome = scelto.Text();
-                        return;
-                    }
-                    for (int i = 1; i <= t->Count(); ++i)
-                        if (const TreeNode n = t->Node(i); n.Tag() == chiave) {
-                            nome = n.Text();
-                            return;
-                        }
-                });
-                MostraBox(TestoMessaggio(1063).arg(ValoreMostrato(nome)), 48);
+                const TreeNode nodo = TreeView1()->FindTag(chiave);
+                MostraBox(TestoMessaggio(1063).arg(ValoreMostrato(nodo ? nodo.Text() : chiave)), 48);
             }
             if (esito.trovata) {
                 trovata = true;
@@ -784,12 +772,7 @@ void Ricette::Copia()
 
 void Ricette::ApriRicetta(const QString& id)
 {
-    auto cerca = [this, &id] {
-        for (const TreeNode& n : TreeView1()->Nodes())
-            if (n.Tag() == id)
-                return n;
-        return TreeNode();
-    };
+    auto cerca = [this, &id] { return TreeView1()->FindTag(id); };
     TreeNode trovato = cerca();
     // With every course shown, a recipe the tree lacks is no stored one.
     if (!trovato && m_ui->Combo1->ListIndex() == 0)

@@ -293,6 +293,14 @@ TreeNode KeyedTree::FindNode(const QString& key) const
     return handle(m_byKey.value(key, nullptr));
 }
 
+TreeNode KeyedTree::FindTag(const QString& tag) const
+{
+    for (QTreeWidgetItem* i : m_order)
+        if (data(i)->tag == tag)
+            return handle(i);
+    return TreeNode();
+}
+
 TreeNode KeyedTree::Node(const QString& key) const
 {
     TreeNode n = FindNode(key);

@@ -111,6 +111,7 @@ public:
     TreeNode Node(const QString& key) const;     // raises ElementNotFound
     TreeNode Node(int index) const;              // from 1; raises InvalidIndex
     TreeNode FindNode(const QString& key) const; // null when absent
+    TreeNode FindTag(const QString& tag) const;  // the first in index order; null when absent
     TreeNode NodeOf(QTreeWidgetItem* item) const;
     QList<TreeNode> Nodes() const;               // in index order
 

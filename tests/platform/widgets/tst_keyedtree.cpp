@@ -109,6 +109,23 @@ private slots:
         QCOMPARE(t.Node(QStringLiteral("N")), n);
     }
 
+    // A record's node found by its tag: the first in index order, so a
+    // node added later under another parent with the same tag does not
+    // take its place; a removed node is no longer found.
+    void perTag()
+    {
+        KeyedTree t;
+        esegui(t, {"add R -", "add S -", "add A S", "add B R", "add C R"});
+        t.Node(QStringLiteral("A")).setTag(QStringLiteral("7"));
+        t.Node(QStringLiteral("B")).setTag(QStringLiteral("7"));
+        t.Node(QStringLiteral("C")).setTag(QStringLiteral("8"));
+        QCOMPARE(t.FindTag(QStringLiteral("7")).Key(), QStringLiteral("A"));
+        QCOMPARE(t.FindTag(QStringLiteral("8")).Key(), QStringLiteral("C"));
+        QVERIFY(!t.FindTag(QStringLiteral("9")));
+        t.Remove(QStringLiteral("S"));
+        QCOMPARE(t.FindTag(QStringLiteral("7")).Key(), QStringLiteral("B"));
+    }
+
     void errori_data()
     {
         QTest::addColumn<int>("numero");

@@ -472,10 +472,11 @@ void SchedaCoperti::AbilitaPulsanti(bool abilita)
 bool SchedaCoperti::cboMese_Click()
 {
     const int nuovo = ui->cboMese->currentIndex();
-    const QPointer<SchedaCoperti> aperta(this);
-    if (ModificheInSospeso() && !SalvaDati()) {
+    bool salvati = true;
+    const bool aperta = widgets::outlives(this, [&] { salvati = !ModificheInSospeso() || SalvaDati(); });
+    if (!salvati) {
         // closed while the refusal was open: nothing of it is touched
-        if (!aperta || widgets::closedUnderModal(this))
+        if (!aperta)
             return false;
         // The month left keeps its edits on screen.
         const QSignalBlocker fermo(ui->cboMese);
@@ -493,9 +494,10 @@ void SchedaCoperti::txtAnno_Change()
 {
     if (!G().DatiCaricati)
         return;
-    const QPointer<SchedaCoperti> aperta(this);
-    if (ModificheInSospeso() && !SalvaDati()) {
-        if (!aperta || widgets::closedUnderModal(this))
+    bool salvati = true;
+    const bool aperta = widgets::outlives(this, [&] { salvati = !ModificheInSospeso() || SalvaDati(); });
+    if (!salvati) {
+        if (!aperta)
             return;
         // Not stored under the year it was loaded for: the box shows that
         // year again and the edits stay.

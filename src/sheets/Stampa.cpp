@@ -30,10 +30,9 @@ void StampaSchedaCoperti()
     auto* s = qobject_cast<SchedaCoperti*>(Finestre().finestra(QStringLiteral("SchedaCoperti")));
     if (!s)
         return;
-    const QPointer<SchedaCoperti> aperta(s);
-    if (s->ModificheInSospeso() && !s->cmdApplica_Click())
-        return;
-    if (!aperta || widgets::closedUnderModal(s))
+    // (the sheet closed under the save's boxes is printed from no more)
+    bool salvata = true;
+    if (!widgets::outlives(s, [&] { salvata = !s->ModificheInSospeso() || s->cmdApplica_Click(); }) || !salvata)
         return;
     const std::optional<int> anno = AnnoDaTesto(s->txtAnno()->text());
     if (!anno)

@@ -2,12 +2,16 @@
 // large kitchen (5,000 products, 3,000 recipes, 45,000 ingredient rows, every
 // index of the program): the check of a sound archive; the check, the rebuild
 // of a damaged index and the second check; and the compaction that follows.
+// And the judgement of an archive's catalogue holding 20,000 indexes of
+// another tool's (plain ones, kept; or partial ones, refused): on the open
+// file, and as the start and the look at a backup make it.
 
 #include "support/ArchivioVuoto.h"
 #include "support/AvvioBenchmark.h"
 
 #include "services/Manutenzione.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -62,6 +66,37 @@ Archivio& A()
     return a;
 }
 
+// The sound archive with 20,000 indexes of another tool's on the products:
+// one written over and over into the schema table (created one by one the
+// engine would take minutes), the copies sharing its pages.
+struct ArchivioIndici {
+    QTemporaryDir dir;
+    QString file;
+
+    explicit ArchivioIndici(bool parziali)
+    {
+        file = dir.filePath(QStringLiteral("VorkanaFC.mdb"));
+        QFile::copy(A().file, file);
+        dao::Workspace ws(QStringLiteral("Indici"));
+        dao::Database db = ws.OpenDatabase(file, kChiaveBench);
+        Esegui(db.handle(), QStringLiteral(
+            "CREATE INDEX modello ON Prodotti (Prezzo, Descrizione)%1; PRAGMA writable_schema = ON; "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 19999) "
+            "INSERT INTO sqlite_master SELECT type, name || i, tbl_name, rootpage, "
+            "replace(sql, 'modello', 'modello' || i) FROM sqlite_master, n WHERE name = 'modello'; "
+            "PRAGMA writable_schema = OFF").arg(parziali ? QStringLiteral(" WHERE Prezzo > 0") : QString()));
+        db.Close();
+        ws.Close();
+    }
+};
+
+ArchivioIndici& Indici(bool parziali)
+{
+    static ArchivioIndici semplici(false);
+    static ArchivioIndici condizionati(true);
+    return parziali ? condizionati : semplici;
+}
+
 } // namespace
 
 static void BM_RiparaArchivioSano(benchmark::State& state)
@@ -96,6 +131,42 @@ static void BM_CompattaArchivio(benchmark::State& state)
             state.SkipWithError("compaction failed");
 }
 
+// The judgement alone, on the file open: one reading of its schema table.
+static void BM_GiudizioCatalogo(benchmark::State& state)
+{
+    const bool parziali = state.range(0) != 0;
+    const ArchivioIndici& a = Indici(parziali);
+    dao::Workspace ws(QStringLiteral("Giudizio"));
+    dao::Database db = ws.OpenDatabaseImmutable(a.file, kChiaveBench);
+    for (auto _ : state) {
+        const DifferenzeDalDisegno d = DifferenzeDalCatalogo(db.handle());
+        if (d.nessuna() == parziali)
+            state.SkipWithError("the indexes were not judged as expected");
+        benchmark::DoNotOptimize(d.accolti.size());
+    }
+    state.counters["oggetti"] = 20000;
+    db.Close();
+    ws.Close();
+}
+
+// The partial ones refused as the start and the look at a backup refuse
+// them: the file opened, its catalogue judged, the reason written.
+static void BM_RifiutoIndiciParziali(benchmark::State& state)
+{
+    const ArchivioIndici& a = Indici(true);
+    const ModoControllo modo = state.range(0) != 0 ? ModoControllo::Anteprima : ModoControllo::Avvio;
+    for (auto _ : state) {
+        QString motivo;
+        const EsitoArchivio e = modo == ModoControllo::Anteprima
+                                    ? ControllaFileEstraneo(a.file, kChiaveBench, &motivo, modo)
+                                    : ControllaArchivio(a.file, kChiaveBench, &motivo, modo);
+        if (e != EsitoArchivio::NonValido)
+            state.SkipWithError("the partial indexes were not refused");
+    }
+}
+
+BENCHMARK(BM_GiudizioCatalogo)->ArgName("parziali")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RifiutoIndiciParziali)->ArgName("anteprima")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RiparaArchivioSano)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RiparaIndiceDanneggiato)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CompattaArchivio)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -16,8 +16,10 @@
 #include <QFileInfo>
 #include <QCryptographicHash>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 
 namespace scambio {
@@ -198,16 +200,23 @@ QList<VoceCatalogo> LeggiCatalogo(sqlite3* db, bool* ok)
 
 // Every row of the package's catalogue must be a row the design has: the
 // engine builds the schema from the statements and ignores the type
-// column, so the statement itself is compared, with its names.
+// column, so the statement itself is compared, with its names. One lookup
+// a row; the first stranger is refused, named by what its statement makes.
 EsitoControlloPacchetto ControllaCatalogo(sqlite3* db, const CatalogoAtteso& atteso)
 {
     bool ok = false;
     const QList<VoceCatalogo> voci = LeggiCatalogo(db, &ok);
     if (!ok)
         return Rifiuto(NonIntegro);
-    for (const VoceCatalogo& v : voci)
-        if (!atteso.contains(v))
-            return Rifiuto(FuoriDalDisegno, v.nome);
+    const QSet<VoceCatalogo> ammesse(atteso.cbegin(), atteso.cend());
+    for (const VoceCatalogo& v : voci) {
+        if (ammesse.contains(v))
+            continue;
+        const bool tabellaNota = std::any_of(atteso.cbegin(), atteso.cend(), [&v](const VoceCatalogo& a) {
+            return a.tipo == QLatin1String("table") && a.nome.compare(v.nome, Qt::CaseInsensitive) == 0;
+        });
+        return Rifiuto(FuoriDalDisegno, OggettoDelCatalogo(v.tipo, v.nome, v.tabella, v.sql, v.sqlNullo, tabellaNota));
+    }
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include "platform/dao/dao.h"
 #include "services/Manutenzione.h"
 
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -101,6 +102,10 @@ struct VoceCatalogo {
     bool sqlNullo = false;
     bool operator==(const VoceCatalogo&) const = default;
 };
+inline size_t qHash(const VoceCatalogo& v, size_t seed = 0)
+{
+    return qHashMulti(seed, v.tipo, v.nome, v.tabella, v.sql, v.sqlNullo);
+}
 using CatalogoAtteso = QList<VoceCatalogo>;
 
 // What a package database's catalogue may hold: the rows of the archive's

@@ -2,17 +2,16 @@
 
 #include "platform/dao/dao.h"
 #include "services/Impostazioni.h"
+#include "services/IstruzioniCatalogo.h"
 #include "services/Messaggi.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
-#include <functional>
 #include <sqlcipher/sqlite3.h>
 
 #include <sys/stat.h>
@@ -337,76 +336,197 @@ namespace {
 // where it holds no statement (an index the engine makes for a key).
 QString tipoDichiarato(const VoceCatalogo& v)
 {
-    if (v.sqlNullo)
-        return v.tipo.toLower();
-    static const QRegularExpression re(
-        QStringLiteral("^CREATE (?:(?:TEMP|TEMPORARY|UNIQUE) )?(VIRTUAL|TABLE|VIEW|TRIGGER|INDEX)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(v.sql);
-    return m.hasMatch() ? m.captured(1).toLower() : QString();
+    return v.sqlNullo ? v.tipo.toLower() : TipoIstruzione(v.sql);
+}
+
+QString mostrato(const QString& n)
+{
+    return ValoreMostrato(n);
+}
+
+// The name the data layer gives an index of `tabella` (the part after
+// "<Table>.", or after the first dot), folded as it compares them.
+QString nomeNelDataLayer(const QString& indice, const QString& tabella)
+{
+    QString n = indice;
+    if (n.startsWith(tabella + QLatin1Char('.'), Qt::CaseInsensitive))
+        n = n.mid(tabella.size() + 1);
+    else if (n.contains(QLatin1Char('.')))
+        n = n.mid(n.indexOf(QLatin1Char('.')) + 1);
+    return n.toCaseFolded();
+}
+
+// The program's catalogue as the judgement of another file asks it: its
+// tables' columns, the names the data layer knows their indexes by, every
+// object's name; names folded as the engine folds them.
+struct DisegnoPerNome {
+    QHash<QString, QSet<QString>> colonne;
+    QHash<QString, QSet<QString>> indiciDati;
+    QSet<QString> nomi;
+    // The collations a connection of the program compares by: the engine's
+    // and those the data layer registers. (A connection that has read a
+    // file's schema lists every name it declared as well, compare or not.)
+    QSet<QString> collazioni;
+};
+
+const DisegnoPerNome& disegnoPerNome()
+{
+    static const DisegnoPerNome d = [] {
+        DisegnoPerNome r;
+        for (const TabellaCatalogo& t : CatalogoLetto().tabelle) {
+            QSet<QString>& c = r.colonne[NomeConfrontato(t.nome)];
+            for (const QString& colonna : t.colonne)
+                c.insert(NomeConfrontato(colonna));
+            r.indiciDati[NomeConfrontato(t.nome)].insert(QStringLiteral("primarykey"));
+        }
+        for (auto it = CatalogoLetto().voci.cbegin(); it != CatalogoLetto().voci.cend(); ++it)
+            for (const VoceCatalogo& v : it.value()) {
+                r.nomi.insert(NomeConfrontato(v.nome));
+                if (v.tipo == QLatin1String("index"))
+                    r.indiciDati[NomeConfrontato(v.tabella)].insert(nomeNelDataLayer(v.nome, v.tabella));
+            }
+        sqlite3* h = nullptr;
+        if (sqlite3_open(":memory:", &h) == SQLITE_OK) {
+            dao::registerJetFunctions(h);
+            try {
+                for (const QString& c : righe(h, "PRAGMA collation_list", 1))
+                    r.collazioni.insert(NomeConfrontato(c));
+            } catch (...) {
+                // None known: every collation a file names is refused.
+            }
+        }
+        sqlite3_close(h);
+        return r;
+    }();
+    return d;
+}
+
+// How a box names a catalogue row that is not the program's, by what its
+// statement makes; `tabellaNota`: a table of that name is expected.
+QString descrizione(const VoceCatalogo& v, const QString& tipo, bool tabellaNota)
+{
+    if (tipo == QLatin1String("table"))
+        return TestoMessaggio(tabellaNota ? 1084 : 1083).arg(mostrato(v.nome));
+    if (tipo == QLatin1String("view"))
+        return TestoMessaggio(1081).arg(mostrato(v.nome));
+    if (tipo == QLatin1String("trigger"))
+        return TestoMessaggio(1082).arg(mostrato(v.nome), mostrato(v.tabella));
+    if (tipo == QLatin1String("virtual"))
+        return TestoMessaggio(1046).arg(mostrato(v.nome), mostrato(LeggiTabella(v.sql).modulo));
+    if (tipo == QLatin1String("index") && !v.sqlNullo) {
+        const LetturaIndice i = LeggiIndice(v.sql);
+        const int voce = !i.letta ? 1087 : i.parziale ? 1086 : i.espressione ? 1085 : 1087;
+        return TestoMessaggio(voce).arg(mostrato(v.nome), mostrato(v.tabella));
+    }
+    return TestoMessaggio(1088).arg(mostrato(v.nome), mostrato(v.tipo));
 }
 
 } // namespace
 
+QString OggettoDelCatalogo(const QString& tipo, const QString& nome, const QString& tabella, const QString& sql,
+                           bool sqlNullo, bool tabellaNota)
+{
+    const VoceCatalogo v{tipo, nome, tabella, NormalizzaSpazi(sql), sqlNullo};
+    return descrizione(v, tipoDichiarato(v), tabellaNota);
+}
+
 DifferenzeDalDisegno DifferenzeDalCatalogo(sqlite3* db)
 {
     const QHash<QString, QList<VoceCatalogo>>& disegno = CatalogoLetto().voci;
+    const DisegnoPerNome& nostro = disegnoPerNome();
     DifferenzeDalDisegno d;
-    auto nome = [](const QString& n) { return ValoreMostrato(n); };
-    // What the engine itself says of an index (a key column that is an
-    // expression, column number -2; or a partial index): PRAGMAs that read
-    // the parsed schema and evaluate nothing.
-    auto identificatore = [](const QString& n) {
-        return QLatin1Char('"') + QString(n).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
+    // Any collation but the program's is one the engine cannot compare by:
+    // the program registers none on demand.
+    auto collazioneIgnota = [&](const QStringList& usate) {
+        for (const QString& c : usate)
+            if (!c.isEmpty() && !nostro.collazioni.contains(NomeConfrontato(c)))
+                return c;
+        return QString();
     };
-    auto scorri = [&](const QString& pragma, const std::function<bool(sqlite3_stmt*)>& riga) {
-        sqlite3_stmt* q = nullptr;
-        const QByteArray sql = pragma.toUtf8();
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &q, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(q);
-            throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
-        }
-        bool trovato = false;
-        int r = SQLITE_DONE;
-        while (!trovato && (r = sqlite3_step(q)) == SQLITE_ROW)
-            trovato = riga(q);
-        sqlite3_finalize(q);
-        if (!trovato && r != SQLITE_DONE)
-            throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("The file's schema cannot be read."));
-        return trovato;
-    };
-    for (const VoceCatalogo& v : vociCatalogo(db)) {
-        const QList<VoceCatalogo> stessoNome = disegno.value(v.nome);
-        if (stessoNome.contains(v))
+    const QList<VoceCatalogo> voci = vociCatalogo(db);
+    // The rows the program's catalogue has, each with what its statement
+    // makes; the user's own tables with their columns (their indexes are
+    // judged against them).
+    QList<QString> tipi(voci.size());
+    QHash<QString, QSet<QString>> proprie;
+    for (qsizetype k = 0; k < voci.size(); ++k) {
+        const VoceCatalogo& v = voci[k];
+        if (disegno.value(v.nome).contains(v))
             continue;
-        // The engine builds each object from its statement, whatever the
-        // row's type says: a view written into a row typed as a table is
-        // named, and refused, as the view it is.
-        const QString tipo = tipoDichiarato(v);
+        tipi[k] = tipoDichiarato(v);
+        if (tipi[k].isEmpty())
+            tipi[k] = QStringLiteral("?");   // a statement of no kind the engine makes
+        if (tipi[k] != QLatin1String("table"))
+            continue;
+        const LetturaTabella t = LeggiTabella(v.sql);
+        if (t.letta && !nostro.colonne.contains(NomeConfrontato(t.nome))) {
+            QSet<QString>& c = proprie[NomeConfrontato(t.nome)];
+            for (const QString& colonna : t.colonne)
+                c.insert(NomeConfrontato(colonna));
+        }
+    }
+    for (qsizetype k = 0; k < voci.size(); ++k) {
+        const VoceCatalogo& v = voci[k];
+        const QString& tipo = tipi[k];
+        if (tipo.isNull())
+            continue;   // the program's own
         if (tipo == QLatin1String("table")) {
-            // A table of the program's, made otherwise; or one it has not.
-            const bool delDisegno = std::any_of(stessoNome.cbegin(), stessoNome.cend(),
-                                                [](const VoceCatalogo& x) { return x.tipo == QLatin1String("table"); });
-            d.tabelle << TestoMessaggio(delDisegno ? 1084 : 1083).arg(nome(v.nome));
-        } else if (tipo == QLatin1String("view")) {
-            d.oggetti << TestoMessaggio(1081).arg(nome(v.nome));
-        } else if (tipo == QLatin1String("trigger")) {
-            d.oggetti << TestoMessaggio(1082).arg(nome(v.nome), nome(v.tabella));
-        } else if (tipo == QLatin1String("index")) {
-            const bool espressione =
-                scorri(QStringLiteral("PRAGMA index_xinfo(%1)").arg(identificatore(v.nome)),
-                       [](sqlite3_stmt* q) { return sqlite3_column_int64(q, 1) == -2; });
-            const bool parziale =
-                !espressione
-                && scorri(QStringLiteral("PRAGMA index_list(%1)").arg(identificatore(v.tabella)), [&](sqlite3_stmt* q) {
-                       const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
-                       return QString::fromUtf8(t, sqlite3_column_bytes(q, 1)) == v.nome
-                              && sqlite3_column_int64(q, 4) != 0;
-                   });
-            const int voce = espressione ? 1085 : parziale ? 1086 : 1087;
-            d.oggetti << TestoMessaggio(voce).arg(nome(v.nome), nome(v.tabella));
+            const LetturaTabella t = LeggiTabella(v.sql);
+            const QString nome = NomeConfrontato(t.letta ? t.nome : v.nome);
+            // A table of the program's made otherwise; one of a form not
+            // read here; one whose name the program lists among its
+            // information tables ("z ...") and would show.
+            if (nostro.colonne.contains(nome) || !t.letta || t.temporanea || nome.startsWith(QLatin1String("z "))) {
+                d.tabelle << descrizione(v, tipo, nostro.colonne.contains(nome));
+            } else if (t.calcola || !collazioneIgnota(t.collazioni).isEmpty()) {
+                d.oggetti << TestoMessaggio(1043).arg(mostrato(v.nome));
+            } else {
+                // A table of the user's own, which the program never reads
+                // or writes: its defaults run only on a row written into it,
+                // and the engine's statistics (sqlite_stat1...) only guide
+                // its choice of index.
+                d.accolti << v.nome;
+            }
+            continue;
+        }
+        if (tipo == QLatin1String("index") && v.sqlNullo) {
+            // The index the engine makes for a key of a user's own table.
+            if (proprie.contains(NomeConfrontato(v.tabella))
+                && v.nome.startsWith(QLatin1String("sqlite_autoindex_") + v.tabella + QLatin1Char('_')))
+                d.accolti << v.nome;
+            else
+                d.oggetti << descrizione(v, tipo, false);
+            continue;
+        }
+        if (tipo != QLatin1String("index")) {
+            d.oggetti << descrizione(v, tipo, false);
+            continue;
+        }
+        const LetturaIndice i = LeggiIndice(v.sql);
+        const QString tabella = NomeConfrontato(i.tabella);
+        const bool delProgramma = nostro.colonne.contains(tabella);
+        const QSet<QString> colonne = delProgramma ? nostro.colonne.value(tabella) : proprie.value(tabella);
+        bool soloColonne = i.letta && !i.espressione && !colonne.isEmpty();
+        for (const QString& c : i.colonne)
+            soloColonne = soloColonne && colonne.contains(NomeConfrontato(c));
+        if (!i.letta || i.parziale || !soloColonne) {
+            // (a quoted name that is no column of the table is a text the
+            // engine indexes: an expression)
+            const int voce = !i.letta || colonne.isEmpty() ? 1087 : i.parziale ? 1086 : 1085;
+            d.oggetti << TestoMessaggio(voce).arg(mostrato(v.nome), mostrato(v.tabella));
+        } else if (const QString c = collazioneIgnota(i.collazioni); !c.isEmpty()) {
+            d.oggetti << TestoMessaggio(1045).arg(mostrato(v.nome), mostrato(v.tabella), mostrato(c));
+        } else if (delProgramma && i.unico) {
+            // It would refuse a save the program makes (or, where a write
+            // replaces what it collides with, delete the other row).
+            d.oggetti << TestoMessaggio(1044).arg(mostrato(v.nome), mostrato(v.tabella));
+        } else if (delProgramma
+                   && (nostro.nomi.contains(NomeConfrontato(i.nome))
+                       || nostro.indiciDati.value(tabella).contains(nomeNelDataLayer(i.nome, i.tabella)))) {
+            // A name the program seeks one of its own indexes by.
+            d.oggetti << TestoMessaggio(1087).arg(mostrato(v.nome), mostrato(v.tabella));
         } else {
-            d.oggetti << TestoMessaggio(1088).arg(nome(v.nome), nome(v.tipo));
+            d.accolti << v.nome;
         }
     }
     return d;

@@ -97,28 +97,45 @@ bool VerificaEApriArchivio(ModoControllo modo);
 // reads the same tokens in both.
 QString NormalizzaSpazi(const QString& sql);
 
-// What a file's catalogue holds that the program's own does not, read from
-// its schema table alone: nothing the file declares (a view, a trigger, a
-// default, a check, an index's expression) is prepared or run to find it.
-// Each item is named in the user's language ("vista «Messaggi»", "trigger
-// «X» sulla tabella «Prodotti»"). A reading index the file lacks, or any
-// other object it lacks, is no difference here (missing tables and columns
-// are MancantiDelCatalogo's).
+// What a file's catalogue holds that the program's own does not, judged by
+// what it can make the program or the engine do, read from its schema
+// table alone: nothing the file declares (a view, a trigger, a default, a
+// check, an index's expression) is prepared or run to find it, and the
+// statements are read as text (IstruzioniCatalogo.h), in one pass.
+// Each item refused is named in the user's language ("vista «Messaggi»",
+// "trigger «X» sulla tabella «Prodotti»"). A reading index the file lacks,
+// or any other object it lacks, is no difference here (missing tables and
+// columns are MancantiDelCatalogo's).
 struct DifferenzeDalDisegno {
-    // Views, triggers and indexes the program's catalogue has not (an index
-    // declared otherwise too), and objects of a kind it has not: what the
-    // engine would run or evaluate, and what answers for a table it has.
+    // What the engine would run or evaluate, or what changes what the
+    // program's writes do: views, triggers, virtual tables, indexes over an
+    // expression or with a condition, indexes comparing by a collation the
+    // connection lacks, unique indexes on the program's tables, indexes
+    // named as the program seeks its own, a table of the user's with a
+    // CHECK or a computed column, objects of a kind the program has not.
     QStringList oggetti;
-    // Tables the program's catalogue has not, and tables of its own whose
-    // statement is another (a check, a default, a column changed, added or
-    // taken away). Asking a table for its columns evaluates nothing.
+    // Tables of the program's whose statement is another (a check, a
+    // default, a column changed, added or taken away), tables of a form not
+    // read, and tables named as the program's information tables ("z ...").
+    // Asking a table for its columns evaluates nothing.
     QStringList tabelle;
+    // What runs nothing and is kept as it is (by name): the engine's
+    // statistics (sqlite_stat1...), a plain index on columns (the unique
+    // ones only on a user's own table), a user's own table the program
+    // never reads or writes, and the indexes the engine makes for its keys.
+    QStringList accolti;
     bool nessuna() const { return oggetti.isEmpty() && tabelle.isEmpty(); }
     // Why the file is refused: entry 1080 followed by the items.
     QString testo() const;
 };
 // Raises the data layer's error when the schema table cannot be read.
 DifferenzeDalDisegno DifferenzeDalCatalogo(sqlite3* db);
+
+// How a box names one catalogue row that is not the program's, by the kind
+// its statement makes (a view, a trigger, a virtual table, an index over an
+// expression...); `tabellaNota`: a table of that name is one expected.
+QString OggettoDelCatalogo(const QString& tipo, const QString& nome, const QString& tabella, const QString& sql,
+                           bool sqlNullo, bool tabellaNota);
 
 // The text of the archive's catalogue as the program carries it (the
 // statements every archive file is made of).

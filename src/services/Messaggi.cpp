@@ -96,6 +96,19 @@ const TestoIncorporato kIncorporati[] = {
      "the index “%1” on table “%2”, which the program's archive does not have in this form"},
     {1088, "«%1», di un tipo che l'archivio del programma non ha (%2)",
      "“%1”, of a kind the program's archive does not have (%2)"},
+    {1043, "la tabella «%1», che l'archivio del programma non ha, con ciò che il motore valuta leggendola o "
+           "controllandola (un vincolo CHECK, una colonna calcolata o una regola di confronto sconosciuta)",
+     "the table “%1”, which the program's archive does not have, with what the engine evaluates when it reads "
+     "or checks it (a CHECK constraint, a computed column or an unknown collation)"},
+    {1044, "l'indice unico «%1» sulla tabella «%2», che impedirebbe al programma di salvare valori uguali che "
+           "l'archivio ammette",
+     "the unique index “%1” on table “%2”, which would stop the program from saving equal values the archive "
+     "allows"},
+    {1045, "l'indice «%1» sulla tabella «%2», che confronta i valori con una regola che il programma non conosce "
+           "(«%3»)",
+     "the index “%1” on table “%2”, which compares values by a rule the program does not know (“%3”)"},
+    {1046, "la tabella virtuale «%1», i cui dati li produce un modulo del motore («%2»)",
+     "the virtual table “%1”, whose data an engine module produces (“%2”)"},
     {904, "Un ripristino è stato interrotto prima di sostituire l'archivio: l'archivio in uso è quello di "
           "prima del ripristino. Il backup non è stato usato ed è ancora in:",
      "A restore was interrupted before the archive was replaced: the archive in use is the one from before "

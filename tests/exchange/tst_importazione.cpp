@@ -165,7 +165,7 @@ private slots:
         QTest::addColumn<QString>("membro");     // a member besides the database, "" none
         QTest::addColumn<QString>("controllo");  // a stand-in for the checker: "ucciso", "fermo", "" the program
         QTest::addColumn<int>("voce");           // the reason's entry
-        QTest::addColumn<QString>("dettaglio");  // what it names
+        QTest::addColumn<QString>("dettaglio");  // what it names; "entry|a|b": that entry's words
         const QString scrivibile = QStringLiteral("PRAGMA writable_schema = ON; ");
         QTest::newRow("giornale che nomina un file") << "" << "VorkanaIE.mdb-journal" << "" << 929 << "VorkanaIE.mdb-journal";
         QTest::newRow("file estraneo") << "" << "leggimi.txt" << "" << 929 << "leggimi.txt";
@@ -175,11 +175,19 @@ private slots:
         QTest::newRow("indice travestito da tabella")
             << "CREATE INDEX e ON Prodotti (length(printf('%.*c', 1000, Descrizione))); " + scrivibile
                    + "UPDATE sqlite_master SET type = 'table' WHERE name = 'e'"
-            << "" << "" << 907 << "e";
+            << "" << "" << 907 << "1085|e|Prodotti";
         QTest::newRow("trigger travestito da tabella")
             << "CREATE TRIGGER t AFTER INSERT ON Ricette BEGIN DELETE FROM Ricette; END; " + scrivibile
                    + "UPDATE sqlite_master SET type = 'table' WHERE name = 't'"
-            << "" << "" << 907 << "t";
+            << "" << "" << 907 << "1082|t|Ricette";
+        QTest::newRow("vista") << "CREATE VIEW Altro AS SELECT * FROM Ricette" << "" << "" << 907 << "1081|Altro";
+        // One lookup a row of the catalogue: 20,000 indexes refused at once.
+        QTest::newRow("ventimila indici parziali")
+            << "CREATE INDEX modello ON Prodotti (Prezzo) WHERE Prezzo > 0; " + scrivibile
+                   + "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                     "INSERT INTO sqlite_master SELECT type, name || i, tbl_name, rootpage, "
+                     "replace(sql, 'modello', 'modello' || i) FROM sqlite_master, n WHERE name = 'modello'"
+            << "" << "" << 907 << "1086|modello|Prodotti";
         QTest::newRow("prezzo oltre la valuta") << "UPDATE Prodotti SET Prezzo = 1e20" << "" << "" << 829 << "Prodotti.Prezzo";
         QTest::newRow("prezzo enorme") << "UPDATE Prodotti SET Prezzo = 1.7e308" << "" << "" << 829 << "Prodotti.Prezzo";
         QTest::newRow("quantità enorme") << "UPDATE Ingredienti SET Quantita = 1e308" << "" << "" << 829 << "Ingredienti.Quantita";
@@ -187,7 +195,7 @@ private slots:
         QTest::newRow("spazio non separabile nella dichiarazione")
             << scrivibile + "UPDATE sqlite_master SET sql = replace(sql, ' DOUBLE', char(160) || 'DOUBLE') "
                             "WHERE name = 'Prodotti'"
-            << "" << "" << 907 << "Prodotti";
+            << "" << "" << 907 << "1084|Prodotti";
         QTest::newRow("nota più lunga della casella")
             << "UPDATE Prodotti SET Note = printf('%.65536c', 'n')" << "" << "" << 829 << "Prodotti.Note";
         // A NUL ends the engine's own measure of a text: every byte counts.
@@ -248,7 +256,14 @@ private slots:
             Menu_01_19_Click();
             QVERIFY2(t.elapsed() < supporto::Tempo(15000), qPrintable(QString::number(t.elapsed())));
             // One box: the reason (no "no recipe imported" after it).
-            QCOMPARE(b->testi(), QStringList{TestoMessaggio(221) + TestoMessaggio(voce) + dettaglio});
+            // An object of the catalogue is named by what its statement makes.
+            QString nomina = dettaglio;
+            if (const QStringList parti = dettaglio.split(QLatin1Char('|')); parti.size() > 1) {
+                nomina = TestoMessaggio(parti.first().toInt());
+                for (const QString& p : parti.mid(1))
+                    nomina = nomina.arg(p);
+            }
+            QCOMPARE(b->testi(), QStringList{TestoMessaggio(221) + TestoMessaggio(voce) + nomina});
             QVERIFY(b->testi().first().startsWith(lingua == QByteArray("English") ? "Import not carried out" : "Importazione non eseguita"));
             QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
             QCOMPARE(Impronte(b->percorso(""), temp), prima);

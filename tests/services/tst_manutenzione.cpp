@@ -278,6 +278,200 @@ private slots:
         QVERIFY(f.readAll() == prima);
     }
 
+    // Each object judged by what it can make the engine or the program do:
+    // what runs nothing is kept (and named among those accepted), what
+    // would run, or changes what the program's saves do, is named by its
+    // entry. Statements through the engine as the sqlcipher shell runs them;
+    // forms the engine refuses to create written into its schema table.
+    void giudizioCatalogo_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("voce");        // 0: accepted
+        QTest::addColumn<QString>("nome");    // accepted: one of the objects kept
+        const QString scrivibile = QStringLiteral("PRAGMA writable_schema = ON; ");
+        QTest::newRow("the engine's statistics") << "ANALYZE" << 0 << "sqlite_stat1";
+        QTest::newRow("a plain index") << "CREATE INDEX mio_prezzo ON Prodotti(Prezzo)" << 0 << "mio_prezzo";
+        QTest::newRow("a plain index, quoted, ordered, by a known collation")
+            << "CREATE INDEX \"mio nome\" ON Prodotti (\"Descrizione\" COLLATE NOCASE DESC, [Prezzo] ASC, "
+               "`Id_Tipo` COLLATE JETTEXT)" << 0 << "mio nome";
+        QTest::newRow("a plain index, its names in another case") << "CREATE INDEX mio ON PRODOTTI (prezzo)" << 0 << "mio";
+        QTest::newRow("a table of one's own with a default, a key and a reference")
+            << "CREATE TABLE Mie (a TEXT PRIMARY KEY, b INTEGER DEFAULT (1 + 1) REFERENCES Prodotti (Id_Prodotto))"
+            << 0 << "sqlite_autoindex_Mie_1";
+        QTest::newRow("a unique index on a table of one's own")
+            << "CREATE TABLE Mie (a, b); CREATE UNIQUE INDEX MieB ON Mie (b, a)" << 0 << "MieB";
+        QTest::newRow("an index on a text that is no column")
+            << "CREATE INDEX sp ON Prodotti (\"Non una colonna\")" << 1085 << "";
+        QTest::newRow("an index on an expression") << "CREATE INDEX e ON Prodotti (Prezzo * 2)" << 1085 << "";
+        QTest::newRow("an index on a function") << "CREATE INDEX e ON Prodotti (lower(Descrizione))" << 1085 << "";
+        QTest::newRow("a partial index") << "CREATE INDEX p ON Prodotti (Prezzo) WHERE Prezzo > 0" << 1086 << "";
+        QTest::newRow("an expression index on a table of one's own")
+            << "CREATE TABLE Mie (a); CREATE INDEX e ON Mie (a + 1)" << 1085 << "";
+        QTest::newRow("a unique index on a program table")
+            << "CREATE UNIQUE INDEX u ON Prodotti (Descrizione)" << 1044 << "";
+        QTest::newRow("an index named as the data layer names the program's")
+            << "CREATE INDEX Descrizione ON Prodotti (Prezzo)" << 1087 << "";
+        QTest::newRow("an index named with another table's prefix")
+            << "CREATE INDEX \"Altra.Id_Base\" ON Prodotti (Prezzo)" << 1087 << "";
+        QTest::newRow("an index named as a primary key") << "CREATE INDEX primarykey ON Ricette (Chef)" << 1087 << "";
+        QTest::newRow("an index by a collation the program lacks")
+            << "CREATE INDEX c ON Prodotti (Descrizione COLLATE NOCASE); " + scrivibile
+                   + "UPDATE sqlite_master SET sql = replace(sql, 'NOCASE', 'Straniera') WHERE name = 'c'"
+            << 1045 << "";
+        QTest::newRow("a table of one's own with a CHECK") << "CREATE TABLE Mie (a CHECK (a > 0))" << 1043 << "";
+        QTest::newRow("a table of one's own by a collation the program lacks")
+            << "CREATE TABLE Mie (a COLLATE NOCASE); " + scrivibile
+                   + "UPDATE sqlite_master SET sql = replace(sql, 'NOCASE', 'Straniera') WHERE name = 'Mie'"
+            << 1043 << "";
+        QTest::newRow("a table named as the information tables") << "CREATE TABLE \"z Mia\" (a)" << 1083 << "";
+        QTest::newRow("a program table named in another case")
+            << scrivibile + "UPDATE sqlite_master SET sql = replace(sql, '\"Appunti\"', 'APPUNTI') "
+                            "WHERE name = 'Appunti'" << 1084 << "";
+        QTest::newRow("a virtual table") << "CREATE VIRTUAL TABLE Cerca USING fts4 (Testo)" << 1046 << "";
+        QTest::newRow("a view") << "CREATE VIEW V AS SELECT 1" << 1081 << "";
+        QTest::newRow("a trigger on a table of one's own")
+            << "CREATE TABLE Mie (a); CREATE TRIGGER t AFTER INSERT ON Mie BEGIN DELETE FROM Ricette; END" << 1082 << "";
+    }
+    void giudizioCatalogo()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, voce);
+        QFETCH(QString, nome);
+        const QString file = m_dir.filePath(QStringLiteral("giudizio.mdb"));
+        QFile::remove(file);
+        QVERIFY(QFile::copy(buono(), file));
+        {
+            dao::Workspace ws(QStringLiteral("Shell"));
+            dao::Database db = ws.OpenDatabase(file, Password);
+            QVERIFY(supporto::EseguiGrezzo(db, QStringLiteral("INSERT INTO Prodotti (Descrizione, Prezzo) "
+                                                              "VALUES ('Farina', 1.2), ('Sale', 0.4); ") + sql));
+            db.Close();
+            ws.Close();
+        }
+        dao::Workspace ws(QStringLiteral("Giudizio"));
+        dao::Database db = ws.OpenDatabaseImmutable(file, Password);
+        const DifferenzeDalDisegno d = DifferenzeDalCatalogo(db.handle());
+        db.Close();
+        ws.Close();
+        if (voce == 0) {
+            QVERIFY2(d.nessuna(), qPrintable(d.testo()));
+            QVERIFY2(d.accolti.contains(nome), qPrintable(d.accolti.join(QStringLiteral(", "))));
+            QCOMPARE(ControllaArchivio(file, Password, nullptr, ModoControllo::Avvio), EsitoArchivio::Sano);
+            return;
+        }
+        QVERIFY(!d.nessuna());
+        const QString parole = TestoMessaggio(voce).section(QStringLiteral("%1"), 0, 0);
+        QCOMPARE(d.oggetti.size() + d.tabelle.size(), 1);
+        QVERIFY2((d.oggetti + d.tabelle).first().startsWith(parole), qPrintable(d.testo()));
+        QString motivo;
+        QCOMPARE(ControllaArchivio(file, Password, &motivo, ModoControllo::Avvio), EsitoArchivio::NonValido);
+        QVERIFY2(motivo.startsWith(TestoMessaggio(1080)) && motivo.contains(parole), qPrintable(motivo));
+    }
+
+    // What a user adds with the shell and runs nothing leaves the archive
+    // opening in every form of the check and through the repair, the file
+    // as it was, at once.
+    void innocuo_data()
+    {
+        QTest::addColumn<QString>("caso");
+        for (const supporto::CodiceInnocuo& c : supporto::CodiciInnocui())
+            QTest::newRow(c.caso) << QString::fromLatin1(c.caso);
+    }
+    void innocuo()
+    {
+        QFETCH(QString, caso);
+        const QString file = m_dir.filePath(QStringLiteral("innocuo.mdb"));
+        QFile::remove(file);
+        creaArchivio(file, 20);
+        QVERIFY(supporto::PiantaCodiceEstraneo(file, Password, caso));
+        const auto contenuto = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray prima = contenuto();
+        for (const ModoControllo modo : {ModoControllo::Avvio, ModoControllo::Completo, ModoControllo::Anteprima}) {
+            QElapsedTimer t;
+            t.start();
+            QString motivo;
+            if (modo != ModoControllo::Anteprima)
+                QCOMPARE(ControllaArchivio(file, Password, &motivo, modo), EsitoArchivio::Sano);
+            QCOMPARE(ControllaFileEstraneo(file, Password, &motivo, modo), EsitoArchivio::Sano);
+            QVERIFY2(motivo.isEmpty(), qPrintable(motivo));
+            QVERIFY2(t.elapsed() < supporto::Tempo(1000), qPrintable(QString::number(t.elapsed())));
+        }
+        EsitoRiparazione esito;
+        QVERIFY(RiparaArchivio(file, Password, &esito));
+        QVERIFY(!esito.ricostruita);
+        QVERIFY(m_box.boxes.isEmpty());
+        QVERIFY(contenuto() == prima);
+    }
+
+    // 20,000 indexes of one's own (all plain, or all with a condition) are
+    // judged from the schema table in one pass: well within a second, and
+    // the refused ones refused by the start's check, the look at a backup
+    // and the repair as quickly.
+    void ventimilaIndici_data()
+    {
+        QTest::addColumn<bool>("parziali");
+        QTest::newRow("plain") << false;
+        QTest::newRow("partial") << true;
+    }
+    void ventimilaIndici()
+    {
+        QFETCH(bool, parziali);
+        const QString file = m_dir.filePath(QStringLiteral("ventimila.mdb"));
+        QFile::remove(file);
+        QVERIFY(QFile::copy(buono(), file));
+        {
+            // One index written 20,000 times over into the schema table (the
+            // engine would take minutes to create them one by one); the copies
+            // share its pages, which only the engine's own check reads.
+            dao::Workspace ws(QStringLiteral("Molti"));
+            dao::Database db = ws.OpenDatabase(file, Password);
+            QVERIFY(supporto::EseguiGrezzo(db, QStringLiteral(
+                "CREATE INDEX modello ON Prodotti (Prezzo, Descrizione)%1; PRAGMA writable_schema = ON; "
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                "INSERT INTO sqlite_master SELECT type, name || i, tbl_name, rootpage, "
+                "replace(sql, 'modello', 'modello' || i) FROM sqlite_master, n WHERE name = 'modello'; "
+                "PRAGMA writable_schema = OFF").arg(parziali ? QStringLiteral(" WHERE Prezzo > 0") : QString())));
+            db.Close();
+            ws.Close();
+        }
+        {
+            dao::Workspace ws(QStringLiteral("Misura"));
+            dao::Database db = ws.OpenDatabaseImmutable(file, Password);
+            QElapsedTimer t;
+            t.start();
+            const DifferenzeDalDisegno d = DifferenzeDalCatalogo(db.handle());
+            QVERIFY2(t.elapsed() < supporto::Tempo(1000), qPrintable(QString::number(t.elapsed())));
+            QCOMPARE(d.nessuna(), !parziali);
+            QCOMPARE(parziali ? d.oggetti.size() : d.accolti.size(), 20001);
+            db.Close();
+            ws.Close();
+        }
+        if (!parziali)
+            return;
+        const QString parole = TestoMessaggio(1086).section(QStringLiteral("%1"), 0, 0);
+        for (const ModoControllo modo : {ModoControllo::Avvio, ModoControllo::Anteprima}) {
+            QElapsedTimer t;
+            t.start();
+            QString motivo;
+            const EsitoArchivio esito = modo == ModoControllo::Anteprima
+                                            ? ControllaFileEstraneo(file, Password, &motivo, modo)
+                                            : ControllaArchivio(file, Password, &motivo, modo);
+            QVERIFY2(t.elapsed() < supporto::Tempo(1000), qPrintable(QString::number(t.elapsed())));
+            QCOMPARE(esito, EsitoArchivio::NonValido);
+            QVERIFY2(motivo.startsWith(TestoMessaggio(1080)) && motivo.contains(parole)
+                         && motivo.endsWith(QStringLiteral(" (+19993)")),
+                     qPrintable(motivo));
+        }
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!RiparaArchivio(file, Password));
+        QVERIFY2(t.elapsed() < supporto::Tempo(1000), qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(m_box.boxes.size(), 1);
+    }
+
     // Statements compare equal only when the engine reads the same tokens:
     // what it skips between them (blanks, comments) is one blank, what it
     // reads (a quoted text, a no-break space, a comment's line end) is kept.

@@ -166,6 +166,35 @@ private slots:
         QVERIFY(!QDir(CartellaPreparazione()).exists());
     }
 
+    // A package whose archive a user opened with the sqlcipher shell and
+    // left with what runs nothing (the engine's statistics, an index or a
+    // table of their own) is restored as it is, every row with it.
+    void ripristinoDiCioCheNonEsegue_data()
+    {
+        QTest::addColumn<QString>("caso");
+        for (const supporto::CodiceInnocuo& c : supporto::CodiciInnocui())
+            QTest::newRow(c.caso) << QString::fromLatin1(c.caso);
+    }
+    void ripristinoDiCioCheNonEsegue()
+    {
+        QFETCH(QString, caso);
+        Banco b;
+        b.notaNellArchivio("nel pacchetto");
+        QVERIFY(supporto::PiantaCodiceEstraneo(b.a.archivio(), PasswordArchivio(), caso));
+        QVERIFY(SalvaSuDischetto(vbNo));
+        const QByteArray salvato = Contenuto(b.a.archivio());
+        b.notaNellArchivio("dopo il backup");
+        b.a.azzera();
+        QElapsedTimer tempo;
+        tempo.start();
+        QVERIFY(RipristinaDaDischetto());
+        QVERIFY2(tempo.elapsed() < supporto::Tempo(2000), qPrintable(QString::number(tempo.elapsed())));
+        QVERIFY2(b.a.boxCon(TestoMessaggio(52)), qPrintable(b.a.testi().join(" | ")));
+        QVERIFY(!b.a.boxCon(TestoMessaggio(98)));
+        QCOMPARE(Contenuto(b.a.archivio()), salvato);
+        QVERIFY(VerificaArchivio(b.a.archivio(), PasswordArchivio()));
+    }
+
     // The images folder is the archive folder: the package carries the
     // archive and the pictures, not the lock or the journal beside them, and
     // a package restores only its archive and pictures there.

@@ -302,6 +302,37 @@ private slots:
         QVERIFY(QFileInfo::exists(PercorsoCopiaPrimaDelRipristino()));
     }
 
+    // A backup a user opened with the sqlcipher shell and left with what
+    // runs nothing (the engine's statistics, an index or a table of their
+    // own) is restored as it is, every row with it, and the program starts
+    // on it.
+    void ripristinoDiCioCheNonEsegue_data()
+    {
+        QTest::addColumn<QString>("caso");
+        for (const supporto::CodiceInnocuo& c : supporto::CodiciInnocui())
+            QTest::newRow(c.caso) << QString::fromLatin1(c.caso);
+    }
+    void ripristinoDiCioCheNonEsegue()
+    {
+        QFETCH(QString, caso);
+        Banco b;
+        b.preparaBackup();
+        const QString backup = b.altro + "VorkanaFC.mdb";
+        NominaAzienda(backup);
+        QVERIFY(supporto::PiantaCodiceEstraneo(backup, PasswordArchivio(), caso));
+        const QByteArray portato = Contenuto(backup);
+        QElapsedTimer tempo;
+        tempo.start();
+        QVERIFY(RipristinaAltroBackup());
+        QVERIFY2(tempo.elapsed() < supporto::Tempo(2000), qPrintable(QString::number(tempo.elapsed())));
+        QVERIFY2(b.a.boxCon(TestoMessaggio(97)), qPrintable(b.a.testi().join(" | ")));
+        QCOMPARE(Contenuto(b.a.archivio()), portato);
+        QVERIFY(b.note(b.a.archivio()).contains("dal backup"));
+        QVERIFY(Avvia(b));
+        QVERIFY2(!b.a.boxCon(TestoMessaggio(1080)), qPrintable(b.a.testi().join(" | ")));
+        QVERIFY(b.note(b.a.archivio()).contains("dal backup"));
+    }
+
     // A copy takes a plain file only: what stands in its origin's place and
     // is none (a pipe, a link to one, a folder) fails as a file that cannot
     // be found or opened, at once, and leaves nothing at the destination.

@@ -7,6 +7,8 @@
 #include "shell/Avvio.h"
 #include "shell/Main.h"
 #include "support/AvvioProgramma.h"
+#include "support/FotoArchivio.h"
+#include "support/Tempi.h"
 #include "support/GuardiaPipe.h"
 
 #include "services/Messaggi.h"
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -22,6 +25,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTest>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -83,6 +88,8 @@ private slots:
     void senzaBloccoNonParte();
     void archivioCheNonServe_data();
     void archivioCheNonServe();
+    void archivioDellaShell_data();
+    void archivioDellaShell();
     void copiaGiornalieraFallita();
     void valutaDellArchivioVince();
 };
@@ -553,6 +560,42 @@ void TestAvvio::archivioCheNonServe()
     // The lock went with the stop.
     QLockFile blocco(Avvio::FileBlocco(amb.archivi));
     QVERIFY(blocco.tryLock(0));
+}
+
+// An archive a user opened with the sqlcipher shell and left with what
+// runs nothing (ANALYZE's statistics, an index or a table of their own)
+// opens as before: no box, every row of the cook's as it was.
+void TestAvvio::archivioDellaShell_data()
+{
+    QTest::addColumn<QString>("caso");
+    for (const supporto::CodiceInnocuo& c : supporto::CodiciInnocui())
+        QTest::newRow(c.caso) << QString::fromLatin1(c.caso);
+}
+
+void TestAvvio::archivioDellaShell()
+{
+    QFETCH(QString, caso);
+    Ambiente amb;
+    amb.scriviIni();
+    amb.esegui("UPDATE Utente SET RagioneSociale = 'Osteria'");
+    amb.esegui("INSERT INTO Prodotti (Descrizione, Prezzo) VALUES ('Farina 00', 0.85), ('Burro', 7.4)");
+    QVERIFY(supporto::PiantaCodiceEstraneo(amb.archivio(), PasswordArchivio(), caso));
+    ApriArchivio();
+    const supporto::ArchivioIntero prima = supporto::FotoArchivio();
+    ChiudiArchivio();
+    Registrazione r;
+    registraAgganci(r, 0);
+    QElapsedTimer t;
+    t.start();
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
+    QVERIFY2(m, qPrintable(amb.boxes.isEmpty() ? QString() : amb.boxes.first().testo));
+    QVERIFY2(t.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(t.elapsed())));
+    QVERIFY(amb.boxes.isEmpty());
+    QVERIFY(G().AvvioCompletato);
+    const QStringList cambiate = supporto::DifferenzeArchivio(prima, supporto::FotoArchivio());
+    QVERIFY2(cambiate.isEmpty(), qPrintable(cambiate.join(QLatin1Char('\n'))));
+    m.reset();
+    ChiudiArchivio();
 }
 
 // A daily copy that cannot be made is a warning: the archive is untouched

@@ -157,6 +157,10 @@ void TestManutenzione::riparazioneSpiegata_data()
     // file as it was.
     for (const supporto::CodiceEstraneo& c : supporto::CodiciEstranei())
         QTest::newRow(c.caso) << QStringLiteral("codice:") + QLatin1String(c.caso);
+    // What a user added with the shell and runs nothing: repaired as a
+    // sound archive, and kept.
+    for (const supporto::CodiceInnocuo& c : supporto::CodiciInnocui())
+        QTest::newRow(c.caso) << QStringLiteral("innocuo:") + QLatin1String(c.caso);
 }
 
 // Repairing says what it does before; at its end what the check found, what
@@ -197,6 +201,13 @@ void TestManutenzione::riparazioneSpiegata()
     // standing in for the messages never ends.
     if (archivio.startsWith(QLatin1String("codice:")))
         QVERIFY(supporto::PiantaCodiceEstraneo(file, PasswordArchivio(), archivio.mid(7)));
+    QString tenuto;   // the object a harmless addition made, kept by the repair
+    if (archivio.startsWith(QLatin1String("innocuo:"))) {
+        QVERIFY(supporto::PiantaCodiceEstraneo(file, PasswordArchivio(), archivio.mid(8)));
+        for (const supporto::CodiceInnocuo& c : supporto::CodiciInnocui())
+            if (archivio.mid(8) == QLatin1String(c.caso))
+                tenuto = QString::fromLatin1(c.oggetto);
+    }
     auto* m = new Main;
     m->show();
     amb.risposte = {6};
@@ -242,8 +253,18 @@ void TestManutenzione::riparazioneSpiegata()
         const QStringList righe = amb.boxes[1].testo.split(QLatin1Char('\n'));
         QCOMPARE(amb.boxes[1].stile, 64);
         QCOMPARE(righe.first(), TestoMessaggio(864));
-        if (archivio == QLatin1String("sano")) {
+        if (archivio == QLatin1String("sano") || !tenuto.isEmpty()) {
             QCOMPARE(righe.value(1), TestoMessaggio(865));
+            if (!tenuto.isEmpty()) {
+                int trovati = 0;
+                auto conta = [](void* n, int, char**, char**) {
+                    ++*static_cast<int*>(n);
+                    return 0;
+                };
+                const QByteArray sql = "SELECT 1 FROM sqlite_master WHERE name = '" + tenuto.toUtf8() + "'";
+                QCOMPARE(sqlite3_exec(G().DB.handle(), sql.constData(), conta, &trovati, nullptr), SQLITE_OK);
+                QCOMPARE(trovati, 1);
+            }
         } else {
             QCOMPARE(righe.value(1), TestoMessaggio(866));
             // What the check had found, as it said it.

@@ -113,7 +113,8 @@ inline bool IndiceSuEspressione(const QString& percorso, const QString& password
 // What another tool can write into an archive beside its rows, with the
 // sqlcipher shell: code that the program would run at its next write or
 // read, a rule that refuses or changes what it stores, an index that
-// evaluates an expression. `voce` is the entry that names it when the file
+// evaluates an expression or compares by a rule the program lacks, a table
+// a module of the engine answers for. `voce` is the entry that names it when the file
 // is refused.
 struct CodiceEstraneo {
     const char* caso;
@@ -129,8 +130,29 @@ inline const QList<CodiceEstraneo>& CodiciEstranei()
         {"valore predefinito cambiato", 1084},
         {"indice parziale", 1086},
         {"indice su un'espressione", 1085},
-        {"tabella in piu'", 1083},
-        {"indice in piu'", 1087},
+        {"tabella virtuale", 1046},
+        {"indice con un confronto sconosciuto", 1045},
+        {"indice unico su una tabella del programma", 1044},
+        {"tabella propria con CHECK", 1043},
+    };
+    return casi;
+}
+
+// What a user can add with the sqlcipher shell that runs nothing: the
+// engine's statistics (ANALYZE, or a newer engine's PRAGMA optimize), a
+// plain index of one's own on the program's columns, a table of one's own
+// with its rows and indexes. The archive keeps opening with them.
+// `oggetto` is one object of the catalogue it adds, kept as it is.
+struct CodiceInnocuo {
+    const char* caso;
+    const char* oggetto;
+};
+inline const QList<CodiceInnocuo>& CodiciInnocui()
+{
+    static const QList<CodiceInnocuo> casi{
+        {"ANALYZE", "sqlite_stat1"},
+        {"indice semplice", "mio_prezzo"},
+        {"tabella propria", "MieScorte"},
     };
     return casi;
 }
@@ -192,7 +214,8 @@ bool RiscriviIstruzione(const dao::Database& db, const QString& tabella, F&& cam
     return EseguiGrezzo(db, QStringLiteral("PRAGMA writable_schema = OFF")) && fatto;
 }
 
-// The archive file at `percorso` given one of CodiciEstranei()'s cases.
+// The archive file at `percorso` given one of CodiciEstranei()'s or
+// CodiciInnocui()'s cases.
 inline bool PiantaCodiceEstraneo(const QString& percorso, const QString& password, const QString& caso)
 {
     if (caso == QLatin1String("indice su un'espressione"))
@@ -225,10 +248,30 @@ inline bool PiantaCodiceEstraneo(const QString& percorso, const QString& passwor
         });
     else if (caso == QLatin1String("indice parziale"))
         fatto = EseguiGrezzo(db, QStringLiteral("CREATE INDEX Scelti ON Prodotti (Id_Prodotto) WHERE Prezzo > 0"));
-    else if (caso == QLatin1String("tabella in piu'"))
-        fatto = EseguiGrezzo(db, QStringLiteral("CREATE TABLE Altro (x INTEGER)"));
-    else if (caso == QLatin1String("indice in piu'"))
-        fatto = EseguiGrezzo(db, QStringLiteral("CREATE INDEX Altro ON Prodotti (Prezzo)"));
+    else if (caso == QLatin1String("tabella virtuale"))
+        fatto = EseguiGrezzo(db, QStringLiteral("CREATE VIRTUAL TABLE Cerca USING fts4 (Testo)"));
+    else if (caso == QLatin1String("indice con un confronto sconosciuto"))
+        fatto = EseguiGrezzo(db, QStringLiteral("CREATE INDEX Confronto ON Prodotti (Descrizione COLLATE NOCASE);"
+                                                "PRAGMA writable_schema = ON;"
+                                                "UPDATE sqlite_master SET sql = replace(sql, 'NOCASE', 'Straniera') "
+                                                "WHERE name = 'Confronto';"
+                                                "PRAGMA writable_schema = OFF"));
+    else if (caso == QLatin1String("indice unico su una tabella del programma"))
+        fatto = EseguiGrezzo(db, QStringLiteral("CREATE UNIQUE INDEX Unico ON Ricette (Descrizione, Id_Ricetta)"));
+    else if (caso == QLatin1String("tabella propria con CHECK"))
+        fatto = EseguiGrezzo(db, QStringLiteral("CREATE TABLE Scorte (Nome TEXT, Quanti INTEGER CHECK (Quanti >= 0))"));
+    else if (caso == QLatin1String("ANALYZE"))
+        fatto = EseguiGrezzo(db, QStringLiteral("ANALYZE"));
+    else if (caso == QLatin1String("indice semplice"))
+        fatto = EseguiGrezzo(db, QStringLiteral("CREATE INDEX mio_prezzo ON Prodotti (Prezzo);"
+                                                "CREATE INDEX mie_ricette ON Ricette (Chef COLLATE NOCASE DESC, "
+                                                "\"Descrizione\")"));
+    else if (caso == QLatin1String("tabella propria"))
+        fatto = EseguiGrezzo(db, QStringLiteral("CREATE TABLE MieScorte (Nome TEXT PRIMARY KEY, Quanti INTEGER "
+                                                "DEFAULT 0, Giorno TEXT DEFAULT (date('now')), Prodotto INTEGER "
+                                                "REFERENCES Prodotti (Id_Prodotto));"
+                                                "INSERT INTO MieScorte (Nome, Quanti) VALUES ('farina', 3), ('sale', 1);"
+                                                "CREATE UNIQUE INDEX MieScorte_Quanti ON MieScorte (Quanti, Nome)"));
     else
         QTest::qFail(qPrintable(QStringLiteral("no such case: ") + caso), __FILE__, __LINE__);
     db.Close();

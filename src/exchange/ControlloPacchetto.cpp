@@ -61,7 +61,7 @@ Programma& ProgrammaScelto()
 
 EsitoControlloPacchetto RifiutoControllo(int voce, const QString& dettaglio = {})
 {
-    return {false, voce, dettaglio};
+    return {false, voce, dettaglio, {}};
 }
 
 // Waits for the checker's end, `ms` at most, serving the screen meanwhile.
@@ -166,12 +166,17 @@ EsitoControlloPacchetto ControllaPacchettoSeparato(const QString& file, const Ca
     quint32 magia = 0;
     qint32 voce = 0;
     QString dettaglio;
-    s >> magia >> voce >> dettaglio;
+    qint32 voceOggetto = 0;
+    QStringList argomenti;
+    s >> magia >> voce >> dettaglio >> voceOggetto >> argomenti;
     if (s.status() != QDataStream::Ok || magia != kVerdetto)
         return RifiutoControllo(kControlloDanneggiato);
     if (voce == 0)
         return {};
-    return RifiutoControllo(voce, dettaglio);
+    // The words are put together here, in the language the user reads.
+    EsitoControlloPacchetto esito = RifiutoControllo(voce, dettaglio);
+    esito.oggetto = {voceOggetto, argomenti};
+    return esito;
 }
 
 int EseguiControlloPacchetto()
@@ -195,7 +200,8 @@ int EseguiControlloPacchetto()
     {
         QDataStream s(&verdetto, QIODevice::WriteOnly);
         s.setVersion(QDataStream::Qt_6_0);
-        s << kVerdetto << qint32(esito.ok ? 0 : esito.voce) << esito.dettaglio;
+        s << kVerdetto << qint32(esito.ok ? 0 : esito.voce) << esito.dettaglio << qint32(esito.oggetto.voce)
+          << esito.oggetto.argomenti;
     }
     QFile uscita;
     if (!uscita.open(stdout, QIODevice::WriteOnly) || uscita.write(verdetto) != verdetto.size())

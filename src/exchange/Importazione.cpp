@@ -181,9 +181,9 @@ int ImportazioneRicette::ImportaRicette()
         // be rolled back into it: never opened then.
         const QString file = PercorsoDatabaseScambio();
         const EsitoControlloPacchetto controllo =
-            HaGiornale(file) ? EsitoControlloPacchetto{false, kGiornale, FileDiGiornale(file).first()}
+            HaGiornale(file) ? EsitoControlloPacchetto{false, kGiornale, FileDiGiornale(file).first(), {}}
             : !QFileInfo(file).isFile() || QFileInfo(file).isSymLink()
-                ? EsitoControlloPacchetto{false, kPacchettoDanneggiato, {}}
+                ? EsitoControlloPacchetto{false, kPacchettoDanneggiato, {}, {}}
                 : ControllaPacchettoSeparato(file, CatalogoPacchetto(m_archivio));
         if (controllo.ok) {
             try {

@@ -46,7 +46,7 @@ enum MotivoRifiuto {
 
 EsitoControlloPacchetto Rifiuto(int voce, const QString& cosa = {})
 {
-    return {false, voce, cosa};
+    return {false, voce, cosa, {}};
 }
 
 // The largest amount a currency value holds, and the largest single.
@@ -215,7 +215,9 @@ EsitoControlloPacchetto ControllaCatalogo(sqlite3* db, const CatalogoAtteso& att
         const bool tabellaNota = std::any_of(atteso.cbegin(), atteso.cend(), [&v](const VoceCatalogo& a) {
             return a.tipo == QLatin1String("table") && a.nome.compare(v.nome, Qt::CaseInsensitive) == 0;
         });
-        return Rifiuto(FuoriDalDisegno, OggettoDelCatalogo(v.tipo, v.nome, v.tabella, v.sql, v.sqlNullo, tabellaNota));
+        EsitoControlloPacchetto r = Rifiuto(FuoriDalDisegno);
+        r.oggetto = OggettoDelCatalogo(v.tipo, v.nome, v.tabella, v.sql, v.sqlNullo, tabellaNota);
+        return r;
     }
     return {};
 }
@@ -224,7 +226,7 @@ EsitoControlloPacchetto ControllaCatalogo(sqlite3* db, const CatalogoAtteso& att
 
 QString EsitoControlloPacchetto::motivo() const
 {
-    return ok ? QString() : TestoMessaggio(voce) + dettaglio;
+    return ok ? QString() : TestoMessaggio(voce) + (oggetto.voce ? oggetto.testo() : dettaglio);
 }
 
 bool VoceAmmessa(const QString& nome)

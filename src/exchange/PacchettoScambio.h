@@ -123,6 +123,7 @@ struct EsitoControlloPacchetto {
     bool ok = true;
     int voce = 0;             // the message entry of the reason
     QString dettaglio;        // the table, column or name concerned
+    OggettoNominato oggetto;  // or the object of the catalogue, named by its kind
     QString motivo() const;   // the reason in the user's language
 };
 

@@ -403,31 +403,44 @@ const DisegnoPerNome& disegnoPerNome()
 
 // How a box names a catalogue row that is not the program's, by what its
 // statement makes; `tabellaNota`: a table of that name is expected.
-QString descrizione(const VoceCatalogo& v, const QString& tipo, bool tabellaNota)
+OggettoNominato nominato(const VoceCatalogo& v, const QString& tipo, bool tabellaNota)
 {
+    const QString nome = mostrato(v.nome);
     if (tipo == QLatin1String("table"))
-        return TestoMessaggio(tabellaNota ? 1084 : 1083).arg(mostrato(v.nome));
+        return {tabellaNota ? 1084 : 1083, {nome}};
     if (tipo == QLatin1String("view"))
-        return TestoMessaggio(1081).arg(mostrato(v.nome));
+        return {1081, {nome}};
     if (tipo == QLatin1String("trigger"))
-        return TestoMessaggio(1082).arg(mostrato(v.nome), mostrato(v.tabella));
+        return {1082, {nome, mostrato(v.tabella)}};
     if (tipo == QLatin1String("virtual"))
-        return TestoMessaggio(1046).arg(mostrato(v.nome), mostrato(LeggiTabella(v.sql).modulo));
+        return {1046, {nome, mostrato(LeggiTabella(v.sql).modulo)}};
     if (tipo == QLatin1String("index") && !v.sqlNullo) {
         const LetturaIndice i = LeggiIndice(v.sql);
-        const int voce = !i.letta ? 1087 : i.parziale ? 1086 : i.espressione ? 1085 : 1087;
-        return TestoMessaggio(voce).arg(mostrato(v.nome), mostrato(v.tabella));
+        return {!i.letta ? 1087 : i.parziale ? 1086 : i.espressione ? 1085 : 1087, {nome, mostrato(v.tabella)}};
     }
-    return TestoMessaggio(1088).arg(mostrato(v.nome), mostrato(v.tipo));
+    return {1088, {nome, mostrato(v.tipo)}};
+}
+
+QString descrizione(const VoceCatalogo& v, const QString& tipo, bool tabellaNota)
+{
+    return nominato(v, tipo, tabellaNota).testo();
 }
 
 } // namespace
 
-QString OggettoDelCatalogo(const QString& tipo, const QString& nome, const QString& tabella, const QString& sql,
-                           bool sqlNullo, bool tabellaNota)
+QString OggettoNominato::testo() const
+{
+    QString t = TestoMessaggio(voce);
+    for (const QString& a : argomenti)
+        t = t.arg(a);
+    return t;
+}
+
+OggettoNominato OggettoDelCatalogo(const QString& tipo, const QString& nome, const QString& tabella,
+                                   const QString& sql, bool sqlNullo, bool tabellaNota)
 {
     const VoceCatalogo v{tipo, nome, tabella, NormalizzaSpazi(sql), sqlNullo};
-    return descrizione(v, tipoDichiarato(v), tabellaNota);
+    return nominato(v, tipoDichiarato(v), tabellaNota);
 }
 
 DifferenzeDalDisegno DifferenzeDalCatalogo(sqlite3* db)

@@ -133,9 +133,16 @@ DifferenzeDalDisegno DifferenzeDalCatalogo(sqlite3* db);
 
 // How a box names one catalogue row that is not the program's, by the kind
 // its statement makes (a view, a trigger, a virtual table, an index over an
-// expression...); `tabellaNota`: a table of that name is one expected.
-QString OggettoDelCatalogo(const QString& tipo, const QString& nome, const QString& tabella, const QString& sql,
-                           bool sqlNullo, bool tabellaNota);
+// expression...): the message entry and its arguments, put into words in
+// the language of whoever shows it. `tabellaNota`: a table of that name is
+// one expected.
+struct OggettoNominato {
+    int voce = 0;
+    QStringList argomenti;
+    QString testo() const;
+};
+OggettoNominato OggettoDelCatalogo(const QString& tipo, const QString& nome, const QString& tabella,
+                                   const QString& sql, bool sqlNullo, bool tabellaNota);
 
 // The text of the archive's catalogue as the program carries it (the
 // statements every archive file is made of).

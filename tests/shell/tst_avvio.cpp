@@ -580,9 +580,14 @@ void TestAvvio::archivioDellaShell()
     amb.esegui("UPDATE Utente SET RagioneSociale = 'Osteria'");
     amb.esegui("INSERT INTO Prodotti (Descrizione, Prezzo) VALUES ('Farina 00', 0.85), ('Burro', 7.4)");
     QVERIFY(supporto::PiantaCodiceEstraneo(amb.archivio(), PasswordArchivio(), caso));
-    ApriArchivio();
-    const supporto::ArchivioIntero prima = supporto::FotoArchivio();
-    ChiudiArchivio();
+    supporto::ArchivioIntero prima;
+    {
+        dao::Workspace ws(QStringLiteral("Prima"));
+        G().DB = ws.OpenDatabase(amb.archivio(), PasswordArchivio());
+        prima = supporto::FotoArchivio();
+        ChiudiArchivio();
+        ws.Close();
+    }
     Registrazione r;
     registraAgganci(r, 0);
     QElapsedTimer t;

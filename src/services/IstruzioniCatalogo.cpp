@@ -108,6 +108,20 @@ bool rotta(const QList<Gettone>& g)
     return false;
 }
 
+// A statement's tokens read up to the kind of object it makes; `a.oggetto`
+// stays "" for a statement with an unterminated quote.
+struct Istruzione {
+    QList<Gettone> g;
+    Lettore l{g};
+    Apertura a;
+    explicit Istruzione(const QString& sql)
+        : g(Gettoni(sql))
+    {
+        if (!rotta(g))
+            a = apertura(l);
+    }
+};
+
 } // namespace
 
 bool Gettone::parola(const char* chiave) const
@@ -192,9 +206,8 @@ QString NomeConfrontato(const QString& nome)
 
 QString TipoIstruzione(const QString& sql)
 {
-    const QList<Gettone> g = Gettoni(sql);
-    Lettore l{g};
-    const Apertura a = apertura(l);
+    const Istruzione i(sql);
+    const Apertura& a = i.a;
     if (a.oggetto == QLatin1String("TABLE"))
         return a.virtuale ? QStringLiteral("virtual") : QStringLiteral("table");
     if (a.virtuale)
@@ -205,11 +218,9 @@ QString TipoIstruzione(const QString& sql)
 LetturaIndice LeggiIndice(const QString& sql)
 {
     LetturaIndice r;
-    const QList<Gettone> g = Gettoni(sql);
-    if (rotta(g))
-        return r;
-    Lettore l{g};
-    const Apertura a = apertura(l);
+    Istruzione i(sql);
+    Lettore& l = i.l;
+    const Apertura& a = i.a;
     if (a.oggetto != QLatin1String("INDEX") || a.temporanea)
         return r;
     r.unico = a.unico;
@@ -244,7 +255,7 @@ LetturaIndice LeggiIndice(const QString& sql)
     }
     if (l.prendi("WHERE")) {
         r.parziale = true;
-        l.i = g.size();
+        l.i = l.g.size();
     }
     r.letta = l.fine();
     return r;
@@ -253,11 +264,9 @@ LetturaIndice LeggiIndice(const QString& sql)
 LetturaTabella LeggiTabella(const QString& sql)
 {
     LetturaTabella r;
-    const QList<Gettone> g = Gettoni(sql);
-    if (rotta(g))
-        return r;
-    Lettore l{g};
-    const Apertura a = apertura(l);
+    Istruzione i(sql);
+    Lettore& l = i.l;
+    const Apertura& a = i.a;
     if (a.oggetto != QLatin1String("TABLE"))
         return r;
     r.virtuale = a.virtuale;

@@ -373,9 +373,7 @@ private slots:
     // as it was, at once.
     void innocuo_data()
     {
-        QTest::addColumn<QString>("caso");
-        for (const supporto::CodiceInnocuo& c : supporto::CodiciInnocui())
-            QTest::newRow(c.caso) << QString::fromLatin1(c.caso);
+        supporto::RigheCodiciInnocui();
     }
     void innocuo()
     {

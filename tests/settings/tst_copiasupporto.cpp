@@ -171,9 +171,7 @@ private slots:
     // table of their own) is restored as it is, every row with it.
     void ripristinoDiCioCheNonEsegue_data()
     {
-        QTest::addColumn<QString>("caso");
-        for (const supporto::CodiceInnocuo& c : supporto::CodiciInnocui())
-            QTest::newRow(c.caso) << QString::fromLatin1(c.caso);
+        supporto::RigheCodiciInnocui();
     }
     void ripristinoDiCioCheNonEsegue()
     {

@@ -308,9 +308,7 @@ private slots:
     // on it.
     void ripristinoDiCioCheNonEsegue_data()
     {
-        QTest::addColumn<QString>("caso");
-        for (const supporto::CodiceInnocuo& c : supporto::CodiciInnocui())
-            QTest::newRow(c.caso) << QString::fromLatin1(c.caso);
+        supporto::RigheCodiciInnocui();
     }
     void ripristinoDiCioCheNonEsegue()
     {

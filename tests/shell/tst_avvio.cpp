@@ -567,9 +567,7 @@ void TestAvvio::archivioCheNonServe()
 // opens as before: no box, every row of the cook's as it was.
 void TestAvvio::archivioDellaShell_data()
 {
-    QTest::addColumn<QString>("caso");
-    for (const supporto::CodiceInnocuo& c : supporto::CodiciInnocui())
-        QTest::newRow(c.caso) << QString::fromLatin1(c.caso);
+    supporto::RigheCodiciInnocui();
 }
 
 void TestAvvio::archivioDellaShell()

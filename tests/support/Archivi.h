@@ -157,6 +157,14 @@ inline const QList<CodiceInnocuo>& CodiciInnocui()
     return casi;
 }
 
+// A test's rows, one a harmless case, in its column "caso".
+inline void RigheCodiciInnocui()
+{
+    QTest::addColumn<QString>("caso");
+    for (const CodiceInnocuo& c : CodiciInnocui())
+        QTest::newRow(c.caso) << QString::fromLatin1(c.caso);
+}
+
 // The entry that names CodiciEstranei()'s case `caso`; 0 for none.
 inline int VoceDelCodiceEstraneo(const QString& caso)
 {

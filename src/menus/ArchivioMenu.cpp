@@ -227,7 +227,7 @@ std::optional<MenuLetto> LeggiMenu(const QString& id, dao::Database db)
     {
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT Id_Gruppo, Id_Ricetta, Descrizione, Tipo, Porzioni_Coperti, GrammaturaUsata, "
-                           "Perc, Importo FROM Menu_Ricette WHERE Id_Menu = ? ORDER BY Posizione"),
+                           "Perc, Importo, Posizione FROM Menu_Ricette WHERE Id_Menu = ? ORDER BY Posizione"),
             QVariantList{*numero}, dao::dbOpenSnapshot);
         QSet<QString> chiavi;
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -240,6 +240,8 @@ std::optional<MenuLetto> LeggiMenu(const QString& id, dao::Database db)
             r.grammatura = ValoreCampo(rs.Fields(5));
             r.perc = ValoreCampo(rs.Fields(6));
             r.importo = ValoreCampo(rs.Fields(7));
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                r.colonne.insert(rs.Fields(i).Name(), rs.Fields(i).Value());
             if (chiavi.contains(r.chiave()) || !gruppi.contains(r.idGruppo)) {
                 m.escluse.append(r);
                 continue;
@@ -318,6 +320,89 @@ double ArrotondaMoneta(double valore)
     return vb::CDbl(FormattaNumero(valore, G().MascheraBase));
 }
 
+QHash<QString, QVariantMap> ColonneRighe(const SchedaMenu& s, dao::Database db,
+                                         QList<QPair<QString, QString>>* testiTagliati)
+{
+    const bool allaCarta = s.tipoScelto && s.tipo.trimmed() == kTipoAllaCarta;
+    const QString grammaturaMenu = s.grammatura == 1 || s.grammatura == 2 ? QString::number(s.grammatura)
+                                                                           : QString();
+    const dao::TableDef defRighe = db.TableDefs(QStringLiteral("Menu_Ricette"));
+    const dao::FieldDef* campoDescrizione = defRighe.field(QStringLiteral("Descrizione"));
+    QHash<QString, QVariantMap> righe;
+    for (const NodoComposizione& n : s.nodi) {
+        if (n.tag != QLatin1String("R"))
+            continue;
+        const QString id = n.chiave.mid(1);
+        const RigaMenu* r = s.righe ? s.righe->Riga(id) : nullptr;
+        // Every line node has its record; one without would store no
+        // figures, so the save stops rather than write an empty line.
+        if (!r)
+            throw dao::DaoError(dao::err::ConversionError,
+                                QStringLiteral("The line %1 has no figures.").arg(n.testo));
+        const QString testo = Tagliato(n.testo, campoDescrizione);
+        if (testo != n.testo && testiTagliati)
+            testiTagliati->append({n.chiave, testo});
+        qint32 porzioni = allaCarta ? r->CopertiSpesa : r->Porzioni;
+        if (porzioni == 0)
+            porzioni = 1;
+        const QString grammatura = allaCarta ? grammaturaMenu : QString::number(r->Grammatura);
+        righe.insert(id, {{QStringLiteral("Id_Gruppo"), n.chiavePadre},
+                          {QStringLiteral("Id_Ricetta"), ValoreChiave(id)},
+                          {QStringLiteral("Descrizione"), testo},
+                          {QStringLiteral("Porzioni_Coperti"), porzioni},
+                          {QStringLiteral("GrammaturaUsata"), grammatura},
+                          {QStringLiteral("Posizione"), n.indice},
+                          {QStringLiteral("Tipo"), r->Tipo},
+                          {QStringLiteral("Perc"), r->Perc},
+                          {QStringLiteral("Importo"), r->Finale}});
+    }
+    return righe;
+}
+
+namespace {
+
+// The lines in the composition's order, each column the card would still
+// write as it did when the lines were read written back as read. The
+// positions read stand only while they still give every group's lines in
+// the order the tree shows (the lines are read back by position into their
+// groups); otherwise every line takes its node's place.
+QList<QPair<QString, QVariantMap>> RigheDaScrivere(const SchedaMenu& s, const QHash<QString, QVariantMap>& calcolate)
+{
+    const QString posizione = QStringLiteral("Posizione");
+    QList<QPair<QString, QVariantMap>> righe;
+    for (const NodoComposizione& n : s.nodi) {
+        if (n.tag != QLatin1String("R"))
+            continue;
+        const QString id = n.chiave.mid(1);
+        QVariantMap colonne = calcolate.value(id);
+        const QVariantMap lette = s.righeLette.value(id);
+        const QVariantMap caricate = s.righeCaricate.value(id);
+        for (auto it = colonne.begin(); it != colonne.end(); ++it)
+            if (lette.contains(it.key()) && caricate.contains(it.key()) && caricate.value(it.key()) == it.value())
+                it.value() = lette.value(it.key());
+        righe.append({id, colonne});
+    }
+    QHash<QString, double> ultima;   // by group, the last position
+    bool inOrdine = true;
+    for (const auto& [id, colonne] : righe) {
+        const QVariant v = colonne.value(posizione);
+        bool numero = false;
+        const double p = v.isNull() ? 0 : v.toDouble(&numero);
+        const QString gruppo = colonne.value(QStringLiteral("Id_Gruppo")).toString();
+        if (!numero || (ultima.contains(gruppo) && p <= ultima.value(gruppo))) {
+            inOrdine = false;
+            break;
+        }
+        ultima.insert(gruppo, p);
+    }
+    if (!inOrdine)
+        for (auto& [id, colonne] : righe)
+            colonne.insert(posizione, calcolate.value(id).value(posizione));
+    return righe;
+}
+
+} // namespace
+
 EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
 {
     EsitoSalvataggio e;
@@ -335,10 +420,8 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
     try {
         const bool inserimento = s.modoEdit == QLatin1String("~INS~");
         const bool nuovo = inserimento || s.copia;
-        const bool allaCarta = s.tipoScelto && s.tipo.trimmed() == kTipoAllaCarta;
         const dao::TableDef defMenu = db.TableDefs(QStringLiteral("Menu"));
         const dao::TableDef defGruppi = db.TableDefs(QStringLiteral("Menu_Gruppi"));
-        const dao::TableDef defRighe = db.TableDefs(QStringLiteral("Menu_Ricette"));
 
         ws.BeginTrans();
         aperta = true;
@@ -429,40 +512,19 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
         RiscriviRighe(db, QStringLiteral("Menu_Gruppi"), QStringLiteral("Id_MenuGruppo"), QStringLiteral("Id_Menu"),
                       idMenu, gruppi);
 
-        const dao::FieldDef* campoDescrizione = defRighe.field(QStringLiteral("Descrizione"));
+        const QHash<QString, QVariantMap> calcolate = ColonneRighe(s, db, &e.testiTagliati);
+        const QList<QPair<QString, QVariantMap>> scritte = RigheDaScrivere(s, calcolate);
         QList<QVariantMap> righe;
-        for (const NodoComposizione& n : s.nodi) {
-            if (n.tag != QLatin1String("R"))
-                continue;
-            const QString id = n.chiave.mid(1);
-            const RigaMenu* r = s.righe ? s.righe->Riga(id) : nullptr;
-            // Every line node has its record; one without would store no
-            // figures, so the save stops rather than write an empty line.
-            if (!r)
-                throw dao::DaoError(dao::err::ConversionError,
-                                    QStringLiteral("The line %1 has no figures.").arg(n.testo));
-            const QString testo = Tagliato(n.testo, campoDescrizione);
-            if (testo != n.testo)
-                e.testiTagliati.append({n.chiave, testo});
-            qint32 porzioni = allaCarta ? r->CopertiSpesa : r->Porzioni;
-            if (porzioni == 0)
-                porzioni = 1;
-            const QString grammatura = allaCarta ? grammaturaMenu : QString::number(r->Grammatura);
-            righe.append({{QStringLiteral("Id_Gruppo"), n.chiavePadre},
-                          {QStringLiteral("Id_Ricetta"), ValoreChiave(id)},
-                          {QStringLiteral("Descrizione"), testo},
-                          {QStringLiteral("Porzioni_Coperti"), porzioni},
-                          {QStringLiteral("GrammaturaUsata"), grammatura},
-                          {QStringLiteral("Posizione"), n.indice},
-                          {QStringLiteral("Tipo"), r->Tipo},
-                          {QStringLiteral("Perc"), r->Perc},
-                          {QStringLiteral("Importo"), r->Finale}});
-        }
+        for (const auto& [id, colonne] : scritte)
+            righe.append(colonne);
         RiscriviRighe(db, QStringLiteral("Menu_Ricette"), QStringLiteral("Id_MenuRicetta"), QStringLiteral("Id_Menu"),
                       idMenu, righe);
 
         ws.CommitTrans();
         aperta = false;
+        for (const auto& [id, colonne] : scritte)
+            e.righeScritte.insert(id, colonne);
+        e.righeCalcolate = calcolate;
         e.salvato = true;
         e.nuovo = nuovo;
         e.descrizione = descrizione;

@@ -420,13 +420,15 @@ void TestMenuRighe::dettaglioRiga()
     // Portions typed and left: stored into the line, the menu recosted.
     QLineEdit* p = b.casella("txtP");
     p->setFocus();
-    p->setText(QStringLiteral("20"));
+    p->selectAll();
+    QTest::keyClicks(p, QStringLiteral("20"));
     b.casella("txt1_0")->setFocus();
     QCOMPARE(b.w->modello.righe.Riga(QString::number(b.lasagne))->Porzioni, 20);
     QCOMPARE(b.w->CostoCopertoCorrente, 0.24);
     QVERIFY(b.applica());
     p->setFocus();
-    p->clear();
+    p->selectAll();
+    QTest::keyClick(p, Qt::Key_Backspace);
     b.casella("txt1_0")->setFocus();
     QCOMPARE(p->text(), QStringLiteral("1"));
     // A group empties and locks the panel.

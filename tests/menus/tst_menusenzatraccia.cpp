@@ -167,13 +167,17 @@ void TestMenuSenzaTraccia::visita()
     QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), menu);
     QVERIFY(w);
     QVERIFY(!Applica(w)->isEnabled());
+    const supporto::ArchivioIntero prima = supporto::FotoArchivio();
+    // the line shown first fills the panel the boxes are read from
+    if (!passi.isEmpty() && passi.first().startsWith(QLatin1String("riga ")))
+        Visita(w, {passi.takeFirst()});
+    QVERIFY(!Applica(w)->isEnabled());
     QMap<QString, QString> testi;
     for (const QString& nome : caselle) {
         QLineEdit* e = Casella(w, nome);
         QVERIFY(e);
         testi.insert(nome, e->text());
     }
-    const supporto::ArchivioIntero prima = supporto::FotoArchivio();
     Visita(w, passi);
     if (QTest::currentTestFailed())
         return;
@@ -199,13 +203,18 @@ void TestMenuSenzaTraccia::salvataggioRiscriveCioCheLesse()
     const QString righe = QStringLiteral(
         "SELECT group_concat(quote(Id_MenuRicetta) || quote(Id_Gruppo) || quote(Id_Ricetta) || quote(Descrizione) "
         "|| quote(Tipo) || quote(Porzioni_Coperti) || quote(GrammaturaUsata) || quote(Posizione) || quote(Perc) "
-        "|| quote(Importo), ' / ') FROM (SELECT * FROM Menu_Ricette r JOIN Menu m ON m.Id_Menu = r.Id_Menu "
-        "WHERE m.Descrizione LIKE ? ORDER BY Id_MenuRicetta)");
+        "|| quote(Importo), ' / ') FROM (SELECT * FROM Menu_Ricette WHERE Id_Menu = ? ORDER BY Id_MenuRicetta)");
+    QWidget* w = nullptr;
     for (const QString& menu : {QStringLiteral("Pranzo di nozze Bianchi"), QStringLiteral("Carta d'autunno")}) {
-        const QString prima = Valore(righe, {menu + QLatin1Char('%')});
+        const QString id = Valore(QStringLiteral("SELECT Id_Menu FROM Menu WHERE Descrizione = ?"), {menu});
+        const QString prima = Valore(righe, {id});
         QVERIFY(!prima.isEmpty());
-        QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), menu);
+        if (!w)
+            w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), menu);
+        else
+            supporto::ApriDalAlbero(w, menu);
         QVERIFY(w);
+        QCOMPARE(Casella(w, QStringLiteral("txt1_0"))->text(), menu);
         QLineEdit* nome = Casella(w, QStringLiteral("txt1_0"));
         MostraPagina(nome);
         QTest::mouseClick(nome, Qt::LeftButton);
@@ -217,7 +226,7 @@ void TestMenuSenzaTraccia::salvataggioRiscriveCioCheLesse()
         QVERIFY2(!Applica(w)->isEnabled(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
         QCOMPARE(Valore(QStringLiteral("SELECT count(*) FROM Menu WHERE Descrizione = ?"), {menu + " 2"}),
                  QStringLiteral("1"));
-        QCOMPARE(Valore(righe, {menu + QLatin1Char('%')}), prima);
+        QCOMPARE(Valore(righe, {id}), prima);
         // a second save stores the lines as the first left them
         QTest::mouseClick(nome, Qt::LeftButton);
         nome->end(false);
@@ -225,10 +234,7 @@ void TestMenuSenzaTraccia::salvataggioRiscriveCioCheLesse()
         QTest::keyClick(nome, Qt::Key_Backspace);
         QTest::keyClick(nome, Qt::Key_Tab);
         supporto::Premi(c.amb, w, Applica(w));
-        QCOMPARE(Valore(righe, {menu + QLatin1Char('%')}), prima);
-        G().UscitaInCorso = true;
-        w->parentWidget()->close();
-        G().UscitaInCorso = false;
+        QCOMPARE(Valore(righe, {id}), prima);
     }
 }
 
@@ -247,7 +253,8 @@ void TestMenuSenzaTraccia::avvisoIva()
 {
     QFETCH(QString, aliquota);
     QFETCH(bool, ricalcolate);
-    Cornice c;
+    // the program's own start reads the words of its notices
+    Cornice c({}, supporto::Partenza::Programma);
     Cucina();
     QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), QStringLiteral("Carta d'autunno"));
     QVERIFY(w);
@@ -260,7 +267,7 @@ void TestMenuSenzaTraccia::avvisoIva()
     QVERIFY(supporto::FinitoDaSe(w));
     const QStringList detti = c.amb.testi();
     const bool avviso = detti.join(QLatin1Char('\n')).contains(QStringLiteral("ricalcolati"));
-    QCOMPARE(avviso, ricalcolate);
+    QVERIFY2(avviso == ricalcolate, qPrintable(detti.join(QLatin1Char('\n'))));
     if (ricalcolate)
         QCOMPARE(detti.size(), 1);
     else

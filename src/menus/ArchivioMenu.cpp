@@ -212,7 +212,7 @@ std::optional<MenuLetto> LeggiMenu(const QString& id, dao::Database db)
     QSet<QString> gruppi;
     {
         dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT Id_Gruppo, Titolo FROM Menu_Gruppi WHERE Id_Menu = ? ORDER BY Posizione"),
+            QStringLiteral("SELECT Id_Gruppo, Titolo, Posizione FROM Menu_Gruppi WHERE Id_Menu = ? ORDER BY Posizione"),
             QVariantList{*numero}, dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString chiave = ValoreCampo(rs.Fields(0));
@@ -221,6 +221,7 @@ std::optional<MenuLetto> LeggiMenu(const QString& id, dao::Database db)
                 continue;
             gruppi.insert(chiave);
             m.gruppi.append({chiave, ValoreCampo(rs.Fields(1))});
+            m.posizioniGruppi.insert(chiave, rs.Fields(2).Value());
         }
         rs.Close();
     }
@@ -494,6 +495,15 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
         // The groups and lines in place: a line the cook left as it stood is
         // stored as it was, its key and text's bytes kept.
         const dao::FieldDef* campoTitolo = defGruppi.field(QStringLiteral("Titolo"));
+        // The groups' stored positions stand while they still give the
+        // groups in the order the card shows; otherwise each takes its place.
+        bool posizioniInOrdine = true;
+        for (int i = 0; i < s.gruppi.size() && posizioniInOrdine; ++i) {
+            const QVariant p = s.posizioniGruppi.value(s.gruppi[i]);
+            bool numero = false;
+            const double v = p.isNull() ? 0 : p.toDouble(&numero);
+            posizioniInOrdine = numero && (i == 0 || v > s.posizioniGruppi.value(s.gruppi[i - 1]).toDouble());
+        }
         QList<QVariantMap> gruppi;
         for (int i = 0; i < s.gruppi.size(); ++i) {
             const QString chiave = s.gruppi[i];
@@ -507,7 +517,9 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
                 }
             gruppi.append({{QStringLiteral("Id_Gruppo"), chiave},
                            {QStringLiteral("Titolo"), titolo},
-                           {QStringLiteral("Posizione"), i + 1}});
+                           {QStringLiteral("Posizione"),
+                            posizioniInOrdine ? s.posizioniGruppi.value(chiave) : QVariant(i + 1)}});
+            e.posizioniGruppi.insert(chiave, gruppi.last().value(QStringLiteral("Posizione")));
         }
         RiscriviRighe(db, QStringLiteral("Menu_Gruppi"), QStringLiteral("Id_MenuGruppo"), QStringLiteral("Id_Menu"),
                       idMenu, gruppi);

@@ -98,6 +98,7 @@ struct MenuLetto {
     QString doruVaze, iva, prezzoVCop, prezzoVMenu;   // stored texts (regional numbers)
     QString costoCoperto, costoMenu;                  // the costs the prices were saved with
     QList<Gruppo> gruppi;      // by Posizione
+    QHash<QString, QVariant> posizioniGruppi;   // each group's Posizione as stored, by key
     QList<RigaLetta> righe;    // by Posizione, those the tree can show
     // Stored lines the composition tree cannot show: a second line with the
     // key of an earlier one (a recipe and a product sharing an id), or a
@@ -164,6 +165,9 @@ struct SchedaMenu {
     // was read, Nulls and the other tool's positions included.
     QHash<QString, QVariantMap> righeLette;
     QHash<QString, QVariantMap> righeCaricate;
+    // The groups' positions as stored, by key: kept while they still give
+    // the groups in the order of gruppi.
+    QHash<QString, QVariant> posizioniGruppi;
 };
 
 struct EsitoSalvataggio {
@@ -178,6 +182,7 @@ struct EsitoSalvataggio {
     // SchedaMenu::righeLette and righeCaricate), by line id.
     QHash<QString, QVariantMap> righeScritte;
     QHash<QString, QVariantMap> righeCalcolate;
+    QHash<QString, QVariant> posizioniGruppi;
 };
 
 // The columns the save writes for each line node of the composition, by

@@ -246,6 +246,7 @@ private:
     // would have written of them then (SchedaMenu::righeLette, righeCaricate).
     QHash<QString, QVariantMap> m_righeLette;
     QHash<QString, QVariantMap> m_righeCaricate;
+    QHash<QString, QVariant> m_posizioniGruppi;   // as stored, by group key
     QString m_captionDoruVaze;            // " % Food cost", translated
     qint32 m_copertiPrecedenti = 0;
     // The menu price the cook typed (or the stored menu was saved with),

@@ -102,6 +102,7 @@ void Menu::GestioneInput(const QString& chiave)
     m_idCaricato.clear();
     m_righeLette.clear();
     m_righeCaricate.clear();
+    m_posizioniGruppi.clear();
     if (chiave.isEmpty()) {
         ModoEdit.clear();
         Protetto(QStringLiteral("#003"), [&] { svuotaScheda(); });
@@ -285,6 +286,7 @@ void Menu::caricaMenu(const QString& id)
         m_prezzoFisso = menus::PrezzoStabilito(
             {m->caselle[1], m->iva, m->doruVaze, m->prezzoVCop, m->prezzoVMenu, m->costoCoperto, m->costoMenu});
     }
+    m_posizioniGruppi = m->posizioniGruppi;
     for (const Gruppo& g : m->gruppi) {
         aggiungiGruppo(g.chiave, g.titolo);
         ui->TreeView2->setSelectedItem(ui->TreeView2->Node(g.chiave));
@@ -450,6 +452,7 @@ SchedaMenu Menu::leggiScheda() const
     s.righe = &modello.righe;
     s.righeLette = m_righeLette;
     s.righeCaricate = m_righeCaricate;
+    s.posizioniGruppi = m_posizioniGruppi;
     return s;
 }
 
@@ -481,6 +484,7 @@ bool Menu::SaveMenu()
     // The lines as now stored are those the next save writes back.
     m_righeLette = e.righeScritte;
     m_righeCaricate = e.righeCalcolate;
+    m_posizioniGruppi = e.posizioniGruppi;
     // The rows are committed: the trees follow them.
     Protetto(QStringLiteral("#001"), [&] { aggiornaAlberoDopo(e, s); });
     ui->cmdApplica->setEnabled(false);

@@ -113,6 +113,11 @@ QString Valore(const QString& sql, const QVariantList& parametri = {})
     return supporto::ValoreQuery(G().DB, sql, parametri).toString();
 }
 
+QStringList Righe(const QString& sql, const QVariantList& parametri)
+{
+    return supporto::RigheQuery(G().DB, sql, parametri);
+}
+
 } // namespace
 
 class TestMenuSenzaTraccia : public QObject {
@@ -194,8 +199,9 @@ void TestMenuSenzaTraccia::visita()
     QVERIFY2(d.isEmpty(), qPrintable(d.join(QLatin1Char('\n'))));
 }
 
-// One word of the name changed and saved: every other column of the lines
-// stays as the archive held it, the other tool's positions and Nulls too.
+// One word of the name changed and saved: every other column of the groups
+// and lines stays as the archive held it, the other tool's positions and
+// Nulls too.
 void TestMenuSenzaTraccia::salvataggioRiscriveCioCheLesse()
 {
     Cornice c;
@@ -203,12 +209,14 @@ void TestMenuSenzaTraccia::salvataggioRiscriveCioCheLesse()
     const QString righe = QStringLiteral(
         "SELECT group_concat(quote(Id_MenuRicetta) || quote(Id_Gruppo) || quote(Id_Ricetta) || quote(Descrizione) "
         "|| quote(Tipo) || quote(Porzioni_Coperti) || quote(GrammaturaUsata) || quote(Posizione) || quote(Perc) "
-        "|| quote(Importo), ' / ') FROM (SELECT * FROM Menu_Ricette WHERE Id_Menu = ? ORDER BY Id_MenuRicetta)");
+        "|| quote(Importo), ' / ') FROM (SELECT * FROM Menu_Ricette WHERE Id_Menu = ? ORDER BY Id_MenuRicetta)"
+        " UNION ALL SELECT group_concat(quote(Id_MenuGruppo) || quote(Id_Gruppo) || quote(Titolo) || "
+        "quote(Posizione), ' / ') FROM (SELECT * FROM Menu_Gruppi WHERE Id_Menu = ? ORDER BY Id_MenuGruppo)");
     QWidget* w = nullptr;
     for (const QString& menu : {QStringLiteral("Pranzo di nozze Bianchi"), QStringLiteral("Carta d'autunno")}) {
         const QString id = Valore(QStringLiteral("SELECT Id_Menu FROM Menu WHERE Descrizione = ?"), {menu});
-        const QString prima = Valore(righe, {id});
-        QVERIFY(!prima.isEmpty());
+        const QStringList prima = Righe(righe, {id, id});
+        QVERIFY(prima.size() == 2 && !prima.contains(QString()));
         if (!w)
             w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), menu);
         else
@@ -226,7 +234,7 @@ void TestMenuSenzaTraccia::salvataggioRiscriveCioCheLesse()
         QVERIFY2(!Applica(w)->isEnabled(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
         QCOMPARE(Valore(QStringLiteral("SELECT count(*) FROM Menu WHERE Descrizione = ?"), {menu + " 2"}),
                  QStringLiteral("1"));
-        QCOMPARE(Valore(righe, {id}), prima);
+        QCOMPARE(Righe(righe, {id, id}), prima);
         // a second save stores the lines as the first left them
         QTest::mouseClick(nome, Qt::LeftButton);
         nome->end(false);
@@ -234,7 +242,7 @@ void TestMenuSenzaTraccia::salvataggioRiscriveCioCheLesse()
         QTest::keyClick(nome, Qt::Key_Backspace);
         QTest::keyClick(nome, Qt::Key_Tab);
         supporto::Premi(c.amb, w, Applica(w));
-        QCOMPARE(Valore(righe, {id}), prima);
+        QCOMPARE(Righe(righe, {id, id}), prima);
     }
 }
 

@@ -470,14 +470,24 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
                 break;
             }
         }
-        menu.Fields(QStringLiteral("AliquotaIVA")).setValue(vb::Val(s.iva));
         // The figures as their number boxes read them (an empty box is 0).
-        auto figura = [](const QString& testo) { return NumeroDigitato(testo).value_or(0.0); };
-        menu.Fields(QStringLiteral("DoruVaze")).setValue(figura(s.doruVaze));
-        menu.Fields(QStringLiteral("PrezzoVCop")).setValue(figura(s.prezzoVCop));
-        menu.Fields(QStringLiteral("PrezzoVMenu")).setValue(figura(s.prezzoVMenu));
-        menu.Fields(QStringLiteral("CostoCoperto")).setValue(ArrotondaMoneta(s.costoCoperto));
-        menu.Fields(QStringLiteral("CostoMenu")).setValue(ArrotondaMoneta(s.costoMenu));
+        // A stored menu's Null shows as an empty box, or a cost of 0, and is
+        // written back as the Null it was read from.
+        auto scrivi = [&](const char* colonna, bool vuota, double valore) {
+            dao::Field f = menu.Fields(QLatin1String(colonna));
+            if (!nuovo && vuota && f.Value().isNull())
+                return;
+            f.setValue(valore);
+        };
+        auto figura = [&](const char* colonna, const QString& testo) {
+            scrivi(colonna, testo.trimmed().isEmpty(), NumeroDigitato(testo).value_or(0.0));
+        };
+        scrivi("AliquotaIVA", s.iva.trimmed().isEmpty(), vb::Val(s.iva));
+        figura("DoruVaze", s.doruVaze);
+        figura("PrezzoVCop", s.prezzoVCop);
+        figura("PrezzoVMenu", s.prezzoVMenu);
+        for (const auto& [colonna, costo] : {std::pair{"CostoCoperto", s.costoCoperto}, std::pair{"CostoMenu", s.costoMenu}})
+            scrivi(colonna, costo == 0, ArrotondaMoneta(costo));
         if (s.tipoScelto) {
             e.tipoCambiato = !nuovo && s.tipo != ValoreCampo(menu.Fields(QStringLiteral("Id_TipoMenu")));
             menu.Fields(QStringLiteral("Id_TipoMenu")).setValue(s.tipo);

@@ -212,11 +212,16 @@ void TestMenuSenzaTraccia::salvataggioRiscriveCioCheLesse()
         "|| quote(Importo), ' / ') FROM (SELECT * FROM Menu_Ricette WHERE Id_Menu = ? ORDER BY Id_MenuRicetta)"
         " UNION ALL SELECT group_concat(quote(Id_MenuGruppo) || quote(Id_Gruppo) || quote(Titolo) || "
         "quote(Posizione), ' / ') FROM (SELECT * FROM Menu_Gruppi WHERE Id_Menu = ? ORDER BY Id_MenuGruppo)");
+    const QString testata = QStringLiteral(
+        "SELECT quote(Coperti) || quote(GrammaturaUsata) || quote(AliquotaIVA) || quote(DoruVaze) || "
+        "quote(PrezzoVCop) || quote(PrezzoVMenu) || quote(CostoCoperto) || quote(CostoMenu) "
+        "FROM Menu WHERE Id_Menu = ?");
     QWidget* w = nullptr;
     for (const QString& menu : {QStringLiteral("Pranzo di nozze Bianchi"), QStringLiteral("Carta d'autunno")}) {
         const QString id = Valore(QStringLiteral("SELECT Id_Menu FROM Menu WHERE Descrizione = ?"), {menu});
         const QStringList prima = Righe(righe, {id, id});
         QVERIFY(prima.size() == 2 && !prima.contains(QString()));
+        const QString testataPrima = Valore(testata, {id});
         if (!w)
             w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), menu);
         else
@@ -235,6 +240,10 @@ void TestMenuSenzaTraccia::salvataggioRiscriveCioCheLesse()
         QCOMPARE(Valore(QStringLiteral("SELECT count(*) FROM Menu WHERE Descrizione = ?"), {menu + " 2"}),
                  QStringLiteral("1"));
         QCOMPARE(Righe(righe, {id, id}), prima);
+        // the header's figures no box changed and no cost fills (an à la
+        // carte menu's), Nulls too
+        if (menu.startsWith(QLatin1String("Carta")))
+            QCOMPARE(Valore(testata, {id}), testataPrima);
         // a second save stores the lines as the first left them
         QTest::mouseClick(nome, Qt::LeftButton);
         nome->end(false);

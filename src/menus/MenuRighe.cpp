@@ -192,7 +192,13 @@ void Menu::lstRicette_DblClick()
         aggiornaGruppoCorrente(gruppo);
         ui->cmdElimina->setEnabled(true);
         ui->cmdEliminaG->setEnabled(false);
-        Passo([&] { mostraRigaPannello(id); });
+        // A line the cook just added takes the figures its panel shows
+        // (an à la carte dish's price worked out from its food cost).
+        Passo([&] {
+            mostraRigaPannello(id);
+            m_pannelloMostrato = PannelloRiga();
+            memorizzaRiga();
+        });
         ui->cmdApplica->setEnabled(true);
         ui->cmdAnnulla->setEnabled(true);
         Passo([&] { (TipoScelto() == kTipoAllaCarta ? ui->txtCp : ui->txtP)->setFocus(); });

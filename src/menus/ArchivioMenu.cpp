@@ -212,7 +212,7 @@ std::optional<MenuLetto> LeggiMenu(const QString& id, dao::Database db)
     QSet<QString> gruppi;
     {
         dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT Id_Gruppo, Titolo FROM Menu_Gruppi WHERE Id_Menu = ? ORDER BY Posizione"),
+            QStringLiteral("SELECT Id_Gruppo, Titolo, Posizione FROM Menu_Gruppi WHERE Id_Menu = ? ORDER BY Posizione"),
             QVariantList{*numero}, dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString chiave = ValoreCampo(rs.Fields(0));
@@ -221,13 +221,14 @@ std::optional<MenuLetto> LeggiMenu(const QString& id, dao::Database db)
                 continue;
             gruppi.insert(chiave);
             m.gruppi.append({chiave, ValoreCampo(rs.Fields(1))});
+            m.posizioniGruppi.insert(chiave, rs.Fields(2).Value());
         }
         rs.Close();
     }
     {
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT Id_Gruppo, Id_Ricetta, Descrizione, Tipo, Porzioni_Coperti, GrammaturaUsata, "
-                           "Perc, Importo FROM Menu_Ricette WHERE Id_Menu = ? ORDER BY Posizione"),
+                           "Perc, Importo, Posizione FROM Menu_Ricette WHERE Id_Menu = ? ORDER BY Posizione"),
             QVariantList{*numero}, dao::dbOpenSnapshot);
         QSet<QString> chiavi;
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -240,6 +241,8 @@ std::optional<MenuLetto> LeggiMenu(const QString& id, dao::Database db)
             r.grammatura = ValoreCampo(rs.Fields(5));
             r.perc = ValoreCampo(rs.Fields(6));
             r.importo = ValoreCampo(rs.Fields(7));
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                r.colonne.insert(rs.Fields(i).Name(), rs.Fields(i).Value());
             if (chiavi.contains(r.chiave()) || !gruppi.contains(r.idGruppo)) {
                 m.escluse.append(r);
                 continue;
@@ -318,6 +321,89 @@ double ArrotondaMoneta(double valore)
     return vb::CDbl(FormattaNumero(valore, G().MascheraBase));
 }
 
+QHash<QString, QVariantMap> ColonneRighe(const SchedaMenu& s, dao::Database db,
+                                         QList<QPair<QString, QString>>* testiTagliati)
+{
+    const bool allaCarta = s.tipoScelto && s.tipo.trimmed() == kTipoAllaCarta;
+    const QString grammaturaMenu = s.grammatura == 1 || s.grammatura == 2 ? QString::number(s.grammatura)
+                                                                           : QString();
+    const dao::TableDef defRighe = db.TableDefs(QStringLiteral("Menu_Ricette"));
+    const dao::FieldDef* campoDescrizione = defRighe.field(QStringLiteral("Descrizione"));
+    QHash<QString, QVariantMap> righe;
+    for (const NodoComposizione& n : s.nodi) {
+        if (n.tag != QLatin1String("R"))
+            continue;
+        const QString id = n.chiave.mid(1);
+        const RigaMenu* r = s.righe ? s.righe->Riga(id) : nullptr;
+        // Every line node has its record; one without would store no
+        // figures, so the save stops rather than write an empty line.
+        if (!r)
+            throw dao::DaoError(dao::err::ConversionError,
+                                QStringLiteral("The line %1 has no figures.").arg(n.testo));
+        const QString testo = Tagliato(n.testo, campoDescrizione);
+        if (testo != n.testo && testiTagliati)
+            testiTagliati->append({n.chiave, testo});
+        qint32 porzioni = allaCarta ? r->CopertiSpesa : r->Porzioni;
+        if (porzioni == 0)
+            porzioni = 1;
+        const QString grammatura = allaCarta ? grammaturaMenu : QString::number(r->Grammatura);
+        righe.insert(id, {{QStringLiteral("Id_Gruppo"), n.chiavePadre},
+                          {QStringLiteral("Id_Ricetta"), ValoreChiave(id)},
+                          {QStringLiteral("Descrizione"), testo},
+                          {QStringLiteral("Porzioni_Coperti"), porzioni},
+                          {QStringLiteral("GrammaturaUsata"), grammatura},
+                          {QStringLiteral("Posizione"), n.indice},
+                          {QStringLiteral("Tipo"), r->Tipo},
+                          {QStringLiteral("Perc"), r->Perc},
+                          {QStringLiteral("Importo"), r->Finale}});
+    }
+    return righe;
+}
+
+namespace {
+
+// The lines in the composition's order, each column the card would still
+// write as it did when the lines were read written back as read. The
+// positions read stand only while they still give every group's lines in
+// the order the tree shows (the lines are read back by position into their
+// groups); otherwise every line takes its node's place.
+QList<QPair<QString, QVariantMap>> RigheDaScrivere(const SchedaMenu& s, const QHash<QString, QVariantMap>& calcolate)
+{
+    const QString posizione = QStringLiteral("Posizione");
+    QList<QPair<QString, QVariantMap>> righe;
+    for (const NodoComposizione& n : s.nodi) {
+        if (n.tag != QLatin1String("R"))
+            continue;
+        const QString id = n.chiave.mid(1);
+        QVariantMap colonne = calcolate.value(id);
+        const QVariantMap lette = s.righeLette.value(id);
+        const QVariantMap caricate = s.righeCaricate.value(id);
+        for (auto it = colonne.begin(); it != colonne.end(); ++it)
+            if (lette.contains(it.key()) && caricate.contains(it.key()) && caricate.value(it.key()) == it.value())
+                it.value() = lette.value(it.key());
+        righe.append({id, colonne});
+    }
+    QHash<QString, double> ultima;   // by group, the last position
+    bool inOrdine = true;
+    for (const auto& [id, colonne] : righe) {
+        const QVariant v = colonne.value(posizione);
+        bool numero = false;
+        const double p = v.isNull() ? 0 : v.toDouble(&numero);
+        const QString gruppo = colonne.value(QStringLiteral("Id_Gruppo")).toString();
+        if (!numero || (ultima.contains(gruppo) && p <= ultima.value(gruppo))) {
+            inOrdine = false;
+            break;
+        }
+        ultima.insert(gruppo, p);
+    }
+    if (!inOrdine)
+        for (auto& [id, colonne] : righe)
+            colonne.insert(posizione, calcolate.value(id).value(posizione));
+    return righe;
+}
+
+} // namespace
+
 EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
 {
     EsitoSalvataggio e;
@@ -335,10 +421,8 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
     try {
         const bool inserimento = s.modoEdit == QLatin1String("~INS~");
         const bool nuovo = inserimento || s.copia;
-        const bool allaCarta = s.tipoScelto && s.tipo.trimmed() == kTipoAllaCarta;
         const dao::TableDef defMenu = db.TableDefs(QStringLiteral("Menu"));
         const dao::TableDef defGruppi = db.TableDefs(QStringLiteral("Menu_Gruppi"));
-        const dao::TableDef defRighe = db.TableDefs(QStringLiteral("Menu_Ricette"));
 
         ws.BeginTrans();
         aperta = true;
@@ -386,14 +470,24 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
                 break;
             }
         }
-        menu.Fields(QStringLiteral("AliquotaIVA")).setValue(vb::Val(s.iva));
         // The figures as their number boxes read them (an empty box is 0).
-        auto figura = [](const QString& testo) { return NumeroDigitato(testo).value_or(0.0); };
-        menu.Fields(QStringLiteral("DoruVaze")).setValue(figura(s.doruVaze));
-        menu.Fields(QStringLiteral("PrezzoVCop")).setValue(figura(s.prezzoVCop));
-        menu.Fields(QStringLiteral("PrezzoVMenu")).setValue(figura(s.prezzoVMenu));
-        menu.Fields(QStringLiteral("CostoCoperto")).setValue(ArrotondaMoneta(s.costoCoperto));
-        menu.Fields(QStringLiteral("CostoMenu")).setValue(ArrotondaMoneta(s.costoMenu));
+        // A stored menu's Null shows as an empty box, or a cost of 0, and is
+        // written back as the Null it was read from.
+        auto scrivi = [&](const char* colonna, bool vuota, double valore) {
+            dao::Field f = menu.Fields(QLatin1String(colonna));
+            if (!nuovo && vuota && f.Value().isNull())
+                return;
+            f.setValue(valore);
+        };
+        auto figura = [&](const char* colonna, const QString& testo) {
+            scrivi(colonna, testo.trimmed().isEmpty(), NumeroDigitato(testo).value_or(0.0));
+        };
+        scrivi("AliquotaIVA", s.iva.trimmed().isEmpty(), vb::Val(s.iva));
+        figura("DoruVaze", s.doruVaze);
+        figura("PrezzoVCop", s.prezzoVCop);
+        figura("PrezzoVMenu", s.prezzoVMenu);
+        for (const auto& [colonna, costo] : {std::pair{"CostoCoperto", s.costoCoperto}, std::pair{"CostoMenu", s.costoMenu}})
+            scrivi(colonna, costo == 0, ArrotondaMoneta(costo));
         if (s.tipoScelto) {
             e.tipoCambiato = !nuovo && s.tipo != ValoreCampo(menu.Fields(QStringLiteral("Id_TipoMenu")));
             menu.Fields(QStringLiteral("Id_TipoMenu")).setValue(s.tipo);
@@ -411,6 +505,15 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
         // The groups and lines in place: a line the cook left as it stood is
         // stored as it was, its key and text's bytes kept.
         const dao::FieldDef* campoTitolo = defGruppi.field(QStringLiteral("Titolo"));
+        // The groups' stored positions stand while they still give the
+        // groups in the order the card shows; otherwise each takes its place.
+        bool posizioniInOrdine = true;
+        for (int i = 0; i < s.gruppi.size() && posizioniInOrdine; ++i) {
+            const QVariant p = s.posizioniGruppi.value(s.gruppi[i]);
+            bool numero = false;
+            const double v = p.isNull() ? 0 : p.toDouble(&numero);
+            posizioniInOrdine = numero && (i == 0 || v > s.posizioniGruppi.value(s.gruppi[i - 1]).toDouble());
+        }
         QList<QVariantMap> gruppi;
         for (int i = 0; i < s.gruppi.size(); ++i) {
             const QString chiave = s.gruppi[i];
@@ -424,45 +527,26 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
                 }
             gruppi.append({{QStringLiteral("Id_Gruppo"), chiave},
                            {QStringLiteral("Titolo"), titolo},
-                           {QStringLiteral("Posizione"), i + 1}});
+                           {QStringLiteral("Posizione"),
+                            posizioniInOrdine ? s.posizioniGruppi.value(chiave) : QVariant(i + 1)}});
+            e.posizioniGruppi.insert(chiave, gruppi.last().value(QStringLiteral("Posizione")));
         }
         RiscriviRighe(db, QStringLiteral("Menu_Gruppi"), QStringLiteral("Id_MenuGruppo"), QStringLiteral("Id_Menu"),
                       idMenu, gruppi);
 
-        const dao::FieldDef* campoDescrizione = defRighe.field(QStringLiteral("Descrizione"));
+        const QHash<QString, QVariantMap> calcolate = ColonneRighe(s, db, &e.testiTagliati);
+        const QList<QPair<QString, QVariantMap>> scritte = RigheDaScrivere(s, calcolate);
         QList<QVariantMap> righe;
-        for (const NodoComposizione& n : s.nodi) {
-            if (n.tag != QLatin1String("R"))
-                continue;
-            const QString id = n.chiave.mid(1);
-            const RigaMenu* r = s.righe ? s.righe->Riga(id) : nullptr;
-            // Every line node has its record; one without would store no
-            // figures, so the save stops rather than write an empty line.
-            if (!r)
-                throw dao::DaoError(dao::err::ConversionError,
-                                    QStringLiteral("The line %1 has no figures.").arg(n.testo));
-            const QString testo = Tagliato(n.testo, campoDescrizione);
-            if (testo != n.testo)
-                e.testiTagliati.append({n.chiave, testo});
-            qint32 porzioni = allaCarta ? r->CopertiSpesa : r->Porzioni;
-            if (porzioni == 0)
-                porzioni = 1;
-            const QString grammatura = allaCarta ? grammaturaMenu : QString::number(r->Grammatura);
-            righe.append({{QStringLiteral("Id_Gruppo"), n.chiavePadre},
-                          {QStringLiteral("Id_Ricetta"), ValoreChiave(id)},
-                          {QStringLiteral("Descrizione"), testo},
-                          {QStringLiteral("Porzioni_Coperti"), porzioni},
-                          {QStringLiteral("GrammaturaUsata"), grammatura},
-                          {QStringLiteral("Posizione"), n.indice},
-                          {QStringLiteral("Tipo"), r->Tipo},
-                          {QStringLiteral("Perc"), r->Perc},
-                          {QStringLiteral("Importo"), r->Finale}});
-        }
+        for (const auto& [id, colonne] : scritte)
+            righe.append(colonne);
         RiscriviRighe(db, QStringLiteral("Menu_Ricette"), QStringLiteral("Id_MenuRicetta"), QStringLiteral("Id_Menu"),
                       idMenu, righe);
 
         ws.CommitTrans();
         aperta = false;
+        for (const auto& [id, colonne] : scritte)
+            e.righeScritte.insert(id, colonne);
+        e.righeCalcolate = calcolate;
         e.salvato = true;
         e.nuovo = nuovo;
         e.descrizione = descrizione;

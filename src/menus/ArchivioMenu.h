@@ -11,9 +11,11 @@
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QVector>
 
 #include <array>
@@ -83,6 +85,8 @@ struct RigaLetta {
     QString grammatura;
     QString perc;
     QString importo;
+    // Every column the save writes, as the archive holds it (Nulls too).
+    QVariantMap colonne;
     QString chiave() const { return QStringLiteral("R") + id; }
 };
 
@@ -94,6 +98,7 @@ struct MenuLetto {
     QString doruVaze, iva, prezzoVCop, prezzoVMenu;   // stored texts (regional numbers)
     QString costoCoperto, costoMenu;                  // the costs the prices were saved with
     QList<Gruppo> gruppi;      // by Posizione
+    QHash<QString, QVariant> posizioniGruppi;   // each group's Posizione as stored, by key
     QList<RigaLetta> righe;    // by Posizione, those the tree can show
     // Stored lines the composition tree cannot show: a second line with the
     // key of an earlier one (a recipe and a product sharing an id), or a
@@ -154,6 +159,15 @@ struct SchedaMenu {
     QStringList gruppi;        // lstGruppi
     QVector<NodoComposizione> nodi;
     const RigheMenu* righe = nullptr;
+    // The lines as the archive held them when the menu was read (or last
+    // saved), by line id, and what the save would have written of them
+    // then: a column the save would still write so is written back as it
+    // was read, Nulls and the other tool's positions included.
+    QHash<QString, QVariantMap> righeLette;
+    QHash<QString, QVariantMap> righeCaricate;
+    // The groups' positions as stored, by key: kept while they still give
+    // the groups in the order of gruppi.
+    QHash<QString, QVariant> posizioniGruppi;
 };
 
 struct EsitoSalvataggio {
@@ -164,7 +178,18 @@ struct EsitoSalvataggio {
     bool tipoCambiato = false; // a stored menu whose type changed
     // Line node texts longer than the column, cut: node key -> the cut text.
     QList<QPair<QString, QString>> testiTagliati;
+    // The lines as stored now and as the card gives them (the next save's
+    // SchedaMenu::righeLette and righeCaricate), by line id.
+    QHash<QString, QVariantMap> righeScritte;
+    QHash<QString, QVariantMap> righeCalcolate;
+    QHash<QString, QVariant> posizioniGruppi;
 };
+
+// The columns the save writes for each line node of the composition, by
+// line id, from what the card holds (`testiTagliati` gets the texts cut to
+// the column). Raises when a line node has no record.
+QHash<QString, QVariantMap> ColonneRighe(const SchedaMenu& scheda, dao::Database db = G().DB,
+                                         QList<QPair<QString, QString>>* testiTagliati = nullptr);
 
 // Writes the menu, its groups and lines in one transaction of the
 // database's workspace; a failure rolls back everything and shows message 17

@@ -212,6 +212,15 @@ void Menu::collegaEventi()
     }
     connect(ui->txtIva, &QLineEdit::textChanged, this, &Menu::txtIva_Change);
     ui->txtIva->installEventFilter(this);
+    // What the cook types (never what the window writes) marks the box for
+    // its leaving.
+    {
+        QList<QLineEdit*> figure(std::begin(m_txt1), std::end(m_txt1));
+        figure << ui->txtDoruVaze << ui->txtPrezzoVCop << ui->txtPrezzoVMenu << ui->txtP << ui->txtCp << ui->txtPerc
+               << ui->txtFinale << ui->txtIva;
+        for (QLineEdit* e : figure)
+            connect(e, &QLineEdit::textEdited, this, [this, e] { m_digitate.insert(e); });
+    }
     // The figures are number boxes named by their captions: covers and
     // portions are whole, the VAT rate at most 100, the food-cost shares
     // above 100 for a price below the cost, prices never negative.
@@ -536,6 +545,11 @@ void Menu::aggiornaStampe()
     AggiornaPulsanti(si);
 }
 
+bool Menu::lasciataDigitata(const QLineEdit* casella)
+{
+    return m_digitate.remove(casella);
+}
+
 void Menu::segnaModifica()
 {
     if (!G().DatiCaricati)
@@ -640,6 +654,10 @@ bool Menu::eventFilter(QObject* o, QEvent* e)
         for (int i = 0; i < menus::kCaselle; ++i)
             if (o == m_txt1[i])
                 txt1_GotFocus(i);
+        // (back from another window with a rate typed and not yet left, the
+        // rate before the typing still stands)
+        if (o == ui->txtIva && !m_digitate.contains(ui->txtIva))
+            m_ivaEntrata = menus::LeggiAliquota(TestoLetto(ui->txtIva));
         if (o == ui->TreeView2 && ui->TreeView2->isEnabled())
             SelezionaNodo(ui->TreeView2->SelectedItem());
         else if (o == ui->lstRicette)
@@ -659,9 +677,10 @@ bool Menu::eventFilter(QObject* o, QEvent* e)
         for (int i = 0; i < menus::kCaselle; ++i)
             if (o == m_txt1[i])
                 Protetto(QString(), [&] { txt1_LostFocus(i); });
-        if (o == ui->txtDoruVaze)
-            Calcoli();
-        else if (o == ui->txtIva)
+        if (o == ui->txtDoruVaze) {
+            if (lasciataDigitata(ui->txtDoruVaze))
+                Calcoli();
+        } else if (o == ui->txtIva)
             txtIva_LostFocus();
         else if (o == ui->txtP)
             txtP_LostFocus();

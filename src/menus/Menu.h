@@ -27,6 +27,7 @@
 #include "menus/ModelloMenu.h"
 #include "services/Finestre.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -201,6 +202,7 @@ private:
     void SelezionaNodo(const widgets::TreeNode& nodo);
     void mostraRigaPannello(const QString& codice);     // MostraRiga mode 2, the panel's side
     void memorizzaRiga();                               // MostraRiga mode 3 of the selected line
+    menus::PannelloRiga pannello() const;               // what the panel's boxes hold now
     void CalcolaRigaCarta(bool completo = true);
     void txtPerc_KeyUp();
     void txtFinale_KeyUp();
@@ -209,6 +211,9 @@ private:
     void txtIva_Change();
     // Calcoli reached from a handler: a failure is reported with its place.
     void calcoliDa(const QString& luogo);
+    // Whether the cook typed into the box since it was last left (typed,
+    // deleted, pasted); the box counts as left from now on.
+    bool lasciataDigitata(const QLineEdit* casella);
 
     std::unique_ptr<Ui::Menu> ui;
     // the card's captions and tabs, as wide as their longest language
@@ -224,9 +229,24 @@ private:
     // The line the detail panel shows, "" while it shows none: only its
     // boxes' figures are the line's to store.
     QString m_rigaPannello;
+    // What the panel's boxes showed when it was filled with its line: a box
+    // still showing it was not edited, and its field of the line stays.
+    menus::PannelloRiga m_pannelloMostrato;
+    // The boxes the cook typed into since each was last left. Only their
+    // leaving works figures out or puts a figure right: a box passed
+    // through by a click or Tab changes nothing.
+    QSet<const QLineEdit*> m_digitate;
+    // The VAT rate when its box got the focus: retyped as it was, the lines
+    // are not priced again and nothing says they were.
+    double m_ivaEntrata = 0;
     bool m_listaFallita = false;     // the pick list of the last course chosen failed to load
     QString m_statoScelte;           // what the status line last said of the pick list
     QList<menus::RigaLetta> m_righeEscluse;   // stored lines the card cannot show
+    // The lines as stored (read or last saved) and what the save wrote or
+    // would have written of them then (SchedaMenu::righeLette, righeCaricate).
+    QHash<QString, QVariantMap> m_righeLette;
+    QHash<QString, QVariantMap> m_righeCaricate;
+    QHash<QString, QVariant> m_posizioniGruppi;   // as stored, by group key
     QString m_captionDoruVaze;            // " % Food cost", translated
     qint32 m_copertiPrecedenti = 0;
     // The menu price the cook typed (or the stored menu was saved with),

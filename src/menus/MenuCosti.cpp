@@ -184,17 +184,25 @@ void Menu::txtDoruVaze_KeyUp()
 
 void Menu::txtIva_LostFocus()
 {
+    const bool digitata = lasciataDigitata(ui->txtIva);
     if (TipoScelto() != kTipoAllaCarta) {
-        Calcoli();
+        if (digitata)
+            Calcoli();
         return;
     }
-    Passo([&] { CalcolaRigaCarta(); });
-    CalcoliRicetteCarta();
-    if (m_avvisoIva) {
-        m_avvisoIva = false;
-        // a notice: told once the focus has moved on
-        BoxDopoEvento(ui->txtIva, [] { Messaggio(QStringLiteral("37")); }, false);
+    // The lines are priced again only for a rate the cook changed (a rate
+    // typed again as it was is no change): their prices set apart from
+    // their food cost stay, and the notice says only what was done.
+    const bool cambiata = digitata && menus::LeggiAliquota(TestoLetto(ui->txtIva)) != m_ivaEntrata;
+    if (cambiata) {
+        Passo([&] { CalcolaRigaCarta(); });
+        CalcoliRicetteCarta();
+        m_ivaEntrata = menus::LeggiAliquota(TestoLetto(ui->txtIva));
+        if (m_avvisoIva)
+            // a notice: told once the focus has moved on
+            BoxDopoEvento(ui->txtIva, [] { Messaggio(QStringLiteral("37")); }, false);
     }
+    m_avvisoIva = false;
     m_ivaModificata = false;
 }
 
@@ -237,6 +245,8 @@ void Menu::txtPrezzoVMenu_KeyUp()
 
 void Menu::prezzo_LostFocus(QLineEdit* casella)
 {
+    if (!lasciataDigitata(casella))
+        return;
     // A text that is no figure, or a figure out of the box's range, stays as
     // typed for the save to refuse by the box's name: neither formatted nor
     // overwritten by the prices the calculation works out.

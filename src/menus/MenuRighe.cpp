@@ -192,7 +192,13 @@ void Menu::lstRicette_DblClick()
         aggiornaGruppoCorrente(gruppo);
         ui->cmdElimina->setEnabled(true);
         ui->cmdEliminaG->setEnabled(false);
-        Passo([&] { mostraRigaPannello(id); });
+        // A line the cook just added takes the figures its panel shows
+        // (an à la carte dish's price worked out from its food cost).
+        Passo([&] {
+            mostraRigaPannello(id);
+            m_pannelloMostrato = PannelloRiga();
+            memorizzaRiga();
+        });
         ui->cmdApplica->setEnabled(true);
         ui->cmdAnnulla->setEnabled(true);
         Passo([&] { (TipoScelto() == kTipoAllaCarta ? ui->txtCp : ui->txtP)->setFocus(); });
@@ -402,7 +408,21 @@ void Menu::mostraRigaPannello(const QString& codice)
     ScriviTestoIntero(ui->txtPerc, vb::CStr(r->Perc));
     ScriviTestoIntero(ui->txtFinale, FormattaNumero(r->Finale, G().MascheraBase));
     CalcolaRigaCarta();
+    m_pannelloMostrato = pannello();
+    for (const QLineEdit* e : {ui->txtP, ui->txtCp, ui->txtPerc, ui->txtFinale})
+        m_digitate.remove(e);
     G().DatiCaricati = true;
+}
+
+menus::PannelloRiga Menu::pannello() const
+{
+    PannelloRiga p;
+    p.porzioni = TestoLetto(ui->txtP);
+    p.grammatura = ui->optGramR_1->isChecked() ? 1 : ui->optGramR_2->isChecked() ? 2 : 0;
+    p.copertiSpesa = TestoLetto(ui->txtCp);
+    p.perc = TestoLetto(ui->txtPerc);
+    p.finale = TestoLetto(ui->txtFinale);
+    return p;
 }
 
 void Menu::memorizzaRiga()
@@ -412,13 +432,27 @@ void Menu::memorizzaRiga()
     const TreeNode n = ui->TreeView2->SelectedItem();
     if (!n || n.Tag() != QLatin1String("R") || m_rigaPannello.isEmpty() || n.Key().mid(1) != m_rigaPannello)
         return;
-    PannelloRiga p;
-    p.porzioni = TestoLetto(ui->txtP);
-    p.grammatura = ui->optGramR_1->isChecked() ? 1 : ui->optGramR_2->isChecked() ? 2 : 0;
-    p.copertiSpesa = TestoLetto(ui->txtCp);
-    p.perc = TestoLetto(ui->txtPerc);
-    p.finale = TestoLetto(ui->txtFinale);
-    modello.righe.Memorizza(n.Key().mid(1), p);
+    // Only what the panel shows otherwise than when it was filled goes into
+    // the line: a price the panel works out on showing the line (from its
+    // food cost) is not the line's stored price until something changes it.
+    RigaMenu* r = modello.righe.Riga(m_rigaPannello);
+    if (!r)
+        return;
+    const RigaMenu prima = *r;
+    const PannelloRiga p = pannello();
+    modello.righe.Memorizza(m_rigaPannello, p);
+    const PannelloRiga& mostrato = m_pannelloMostrato;
+    if (p.porzioni == mostrato.porzioni)
+        r->Porzioni = prima.Porzioni;
+    if (p.grammatura == mostrato.grammatura)
+        r->Grammatura = prima.Grammatura;
+    if (p.copertiSpesa == mostrato.copertiSpesa)
+        r->CopertiSpesa = prima.CopertiSpesa;
+    if (p.perc == mostrato.perc)
+        r->Perc = prima.Perc;
+    if (p.finale == mostrato.finale)
+        r->Finale = prima.Finale;
+    m_pannelloMostrato = p;
 }
 
 // ---------------------------------------------------------------- à la carte pricing
@@ -472,6 +506,10 @@ void Menu::txtFinale_KeyUp()
 
 void Menu::rigaCarta_LostFocus(QLineEdit* casella)
 {
+    // A box passed through, or a panel showing no line, changes nothing:
+    // neither the line nor the menu's food cost nor the other lines' prices.
+    if (!lasciataDigitata(casella) || m_rigaPannello.isEmpty())
+        return;
     Passo([&] { memorizzaRiga(); });
     if (casella == ui->txtCp)
         return;
@@ -494,8 +532,9 @@ void Menu::rigaCarta_LostFocus(QLineEdit* casella)
 
 void Menu::txtP_LostFocus()
 {
-    // A panel that shows no line has no portions to put right.
-    if (m_rigaPannello.isEmpty())
+    // A panel that shows no line has no portions to put right, and portions
+    // only passed through (another tool's 0 too) stay as they are.
+    if (!lasciataDigitata(ui->txtP) || m_rigaPannello.isEmpty())
         return;
     Protetto(QStringLiteral("#718"), [&] {
         Passo([&] {

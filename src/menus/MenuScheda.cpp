@@ -95,10 +95,14 @@ void Menu::GestioneInput(const QString& chiave)
         return;
     }
     G().DatiCaricati = false;
+    m_digitate.clear();
     m_prezzoFisso = menus::PrezzoFisso::Nessuno;
     RicettaSelezionata = QStringLiteral("-1");
     m_righeEscluse.clear();
     m_idCaricato.clear();
+    m_righeLette.clear();
+    m_righeCaricate.clear();
+    m_posizioniGruppi.clear();
     if (chiave.isEmpty()) {
         ModoEdit.clear();
         Protetto(QStringLiteral("#003"), [&] { svuotaScheda(); });
@@ -123,6 +127,10 @@ void Menu::GestioneInput(const QString& chiave)
             Passo([&] { fuocoPrimoCampo(); });
         }
         Calcoli();
+        // What a save would write of the lines as they were read: the
+        // columns it still writes so later are written back as read.
+        if (!m_righeLette.isEmpty())
+            Passo([&] { m_righeCaricate = menus::ColonneRighe(leggiScheda()); });
     }
     aggiornaListaScelte();
     G().DatiCaricati = true;
@@ -278,12 +286,15 @@ void Menu::caricaMenu(const QString& id)
         m_prezzoFisso = menus::PrezzoStabilito(
             {m->caselle[1], m->iva, m->doruVaze, m->prezzoVCop, m->prezzoVMenu, m->costoCoperto, m->costoMenu});
     }
+    m_posizioniGruppi = m->posizioniGruppi;
     for (const Gruppo& g : m->gruppi) {
         aggiungiGruppo(g.chiave, g.titolo);
         ui->TreeView2->setSelectedItem(ui->TreeView2->Node(g.chiave));
     }
-    for (const RigaLetta& r : m->righe)
+    for (const RigaLetta& r : m->righe) {
         aggiungiRiga(r);
+        m_righeLette.insert(r.id, r.colonne);
+    }
     m_righeEscluse = m->escluse;
 }
 
@@ -439,6 +450,9 @@ SchedaMenu Menu::leggiScheda() const
     s.gruppi = modello.lstGruppi;
     s.nodi = nodiComposizione();
     s.righe = &modello.righe;
+    s.righeLette = m_righeLette;
+    s.righeCaricate = m_righeCaricate;
+    s.posizioniGruppi = m_posizioniGruppi;
     return s;
 }
 
@@ -467,6 +481,10 @@ bool Menu::SaveMenu()
     const EsitoSalvataggio e = menus::SaveMenu(s);
     if (!e.salvato)
         return false;
+    // The lines as now stored are those the next save writes back.
+    m_righeLette = e.righeScritte;
+    m_righeCaricate = e.righeCalcolate;
+    m_posizioniGruppi = e.posizioniGruppi;
     // The rows are committed: the trees follow them.
     Protetto(QStringLiteral("#001"), [&] { aggiornaAlberoDopo(e, s); });
     ui->cmdApplica->setEnabled(false);
@@ -658,6 +676,12 @@ void Menu::txt1_GotFocus(int)
 
 void Menu::txt1_LostFocus(int indice)
 {
+    // A box only passed through puts nothing right and works nothing out:
+    // covers another tool stored as 0 stay 0 until the cook types some.
+    if (!lasciataDigitata(m_txt1[indice])) {
+        aggiornaListaScelte();
+        return;
+    }
     if (indice != 1) {
         Calcoli();
         aggiornaListaScelte();

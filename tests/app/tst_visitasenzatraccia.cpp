@@ -236,6 +236,8 @@ class TestVisitaSenzaTraccia : public QObject {
     Q_OBJECT
 private slots:
     void pannelloSenzaRiga();
+    void menuAltroStrumento_data();
+    void menuAltroStrumento();
     void selezionaTuttoNeiNumeriInteri_data();
     void selezionaTuttoNeiNumeriInteri();
     void unaCasellaCambiata_data();
@@ -360,6 +362,55 @@ void TestVisitaSenzaTraccia::pannelloSenzaRiga()
     QCOMPARE(porzioni->text(), QStringLiteral("40"));
 }
 
+// Menus another tool wrote: a box of each clicked into and left by Tab,
+// typing nothing (the à la carte panel while it shows no line, then with a
+// line shown; the 0 covers), then whatever Applica offers: no row of any
+// table changes.
+void TestVisitaSenzaTraccia::menuAltroStrumento_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("riga");      // the line shown first, none when empty
+    QTest::addColumn<QStringList>("caselle");
+    QTest::newRow("à la carte, the panel blank") << "Carta d'autunno" << ""
+                                                 << QStringList{"txtPerc", "txtFinale", "txtIva"};
+    QTest::newRow("à la carte, a line shown") << "Carta d'autunno" << "Pasta frolla"
+                                              << QStringList{"txtPerc", "txtFinale", "txtCp", "txtIva"};
+    QTest::newRow("0 covers") << "Buffet della Pro Loco" << "Pasta frolla" << QStringList{"txt1_1", "txtP"};
+}
+
+void TestVisitaSenzaTraccia::menuAltroStrumento()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, riga);
+    QFETCH(QStringList, caselle);
+    Cornice c;
+    supporto::MenuAltroStrumento(supporto::CucinaManuale());
+    QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), menu);
+    QVERIFY(w);
+    const Fotografia prima = Archivio();
+    if (!riga.isEmpty()) {
+        auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView2"));
+        QVERIFY(albero);
+        for (const widgets::TreeNode& n : albero->Nodes())
+            if (n.Text() == riga)
+                supporto::CliccaNodo(albero, n.Key());
+    }
+    for (const QString& nome : caselle) {
+        auto* box = w->findChild<QLineEdit*>(nome);
+        QVERIFY(box);
+        MostraControllo(box);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(box->hasFocus());
+        Tasto(Qt::Key_Tab);
+        QVERIFY(supporto::Assestato(w));
+    }
+    for (QPushButton* b : w->findChildren<QPushButton*>(QStringLiteral("cmdApplica")))
+        if (b->isVisible() && b->isEnabled())
+            supporto::Premi(c.amb, w, b);
+    const QStringList d = Differenze(prima, Archivio());
+    QVERIFY2(d.isEmpty(), qPrintable(d.join(QLatin1Char('\n'))));
+}
+
 // Ctrl+A selects the whole text of the recipe's whole-number boxes, as of
 // every box: what is typed next replaces it, Backspace empties it.
 void TestVisitaSenzaTraccia::selezionaTuttoNeiNumeriInteri_data()
@@ -408,7 +459,7 @@ void TestVisitaSenzaTraccia::ogniFinestraOgniRecord()
     Cornice c({}, supporto::Partenza::Programma);
     QVERIFY(c.m);
     supporto::Cucina();
-    supporto::CucinaManuale();
+    supporto::MenuAltroStrumento(supporto::CucinaManuale());
     CucinaVecchia();
     if (QTest::currentTestFailed())
         return;

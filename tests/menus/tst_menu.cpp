@@ -566,15 +566,17 @@ void TestMenu::copertiNelleRighe()
     // Lines with the old covers follow them; the others keep theirs.
     b.txt(1)->setFocus();
     QVERIFY(b.txt(1)->hasFocus());
-    b.txt(1)->setText(QStringLiteral("30"));
+    b.txt(1)->selectAll();
+    QTest::keyClicks(b.txt(1), QStringLiteral("30"));
     b.txt(0)->setFocus();
     QCOMPARE(b.w->GetInfo(QString::number(b.olive), QStringLiteral("PORZ")), QStringLiteral("30"));
     QCOMPARE(b.w->GetInfo(QString::number(b.ricetta), QStringLiteral("PORZ")), QStringLiteral("60"));
     // 60 x 3 / 30 = 6.00 and 30 x 0.12 / 30 = 0.12.
     QCOMPARE(b.pnl2(7), QStringLiteral("6,12 "));
-    // Left empty the covers become 1.
+    // Emptied and left, the covers become 1.
     b.txt(1)->setFocus();
-    b.txt(1)->clear();
+    b.txt(1)->selectAll();
+    QTest::keyClick(b.txt(1), Qt::Key_Backspace);
     b.txt(0)->setFocus();
     QCOMPARE(b.txt(1)->text(), QStringLiteral("1"));
 }

@@ -209,6 +209,7 @@ private slots:
     void rimozioni();
     void dettaglioRiga();
     void allaCarta();
+    void rigaNuovaAllaCarta();
     void guasti();
     void guastoCalcoli();
     void statoDellaLista_data();
@@ -420,13 +421,15 @@ void TestMenuRighe::dettaglioRiga()
     // Portions typed and left: stored into the line, the menu recosted.
     QLineEdit* p = b.casella("txtP");
     p->setFocus();
-    p->setText(QStringLiteral("20"));
+    p->selectAll();
+    QTest::keyClicks(p, QStringLiteral("20"));
     b.casella("txt1_0")->setFocus();
     QCOMPARE(b.w->modello.righe.Riga(QString::number(b.lasagne))->Porzioni, 20);
     QCOMPARE(b.w->CostoCopertoCorrente, 0.24);
     QVERIFY(b.applica());
     p->setFocus();
-    p->clear();
+    p->selectAll();
+    QTest::keyClick(p, Qt::Key_Backspace);
     b.casella("txt1_0")->setFocus();
     QCOMPARE(p->text(), QStringLiteral("1"));
     // A group empties and locks the panel.
@@ -488,6 +491,25 @@ void TestMenuRighe::allaCarta()
     altra->setFocus();
     QVERIFY(supporto::GiroCompiuto());
     QCOMPARE(b.box.conta(), prima + 1);
+}
+
+// A dish added to an à la carte menu takes the price its panel shows at
+// once: 6.00 at the default 30 % is 20.00, 22.00 with VAT.
+void TestMenuRighe::rigaNuovaAllaCarta()
+{
+    Banco b;
+    b.w->ApriMenu(QString::number(b.carta));
+    b.clicca(QStringLiteral("R%1").arg(b.lasagne));
+    b.c<QPushButton>(QStringLiteral("cmdElimina"))->click();
+    QVERIFY(!b.w->modello.righe.Riga(QString::number(b.lasagne)));
+    b.clicca(QStringLiteral("G010"));
+    b.sorgente(QStringLiteral("R030"));
+    b.doppioClic(QStringLiteral("Lasagne"));
+    const RigaMenu* r = b.w->modello.righe.Riga(QString::number(b.lasagne));
+    QVERIFY(r);
+    QCOMPARE(b.casella("txtFinale")->text(), QStringLiteral("22,00"));
+    QCOMPARE(r->Perc, 30.0);
+    QCOMPARE(r->Finale, 22.0);
 }
 
 void TestMenuRighe::guasti()

@@ -177,4 +177,34 @@ inline EsempioManuale CucinaManuale()
     return e;
 }
 
+// What another tool leaves among the manual's menus (on top of
+// CucinaManuale()): "Carta d'autunno", an à la carte menu whose two dishes
+// are priced apart from their food cost (percentages 0, prices 4,50 and
+// 3,50, the menu's food cost 30, no covers and lines of 0 covers, its
+// groups numbered 10 and 20), and
+// "Buffet della Pro Loco", a banquet stored with 0 covers, a price per cover
+// of 12 and a line of 0 portions.
+inline void MenuAltroStrumento(const EsempioManuale& e)
+{
+    const qint64 carta = Inserisci(
+        QStringLiteral("INSERT INTO Menu (Descrizione, Id_TipoMenu, Coperti, GrammaturaUsata, AliquotaIVA, DoruVaze, "
+                       "Data) VALUES ('Carta d''autunno', '010', 0, '1', 10, 30, '2026-03-02')"));
+    const qint64 buffet = Inserisci(
+        QStringLiteral("INSERT INTO Menu (Descrizione, Id_TipoMenu, Coperti, GrammaturaUsata, AliquotaIVA, DoruVaze, "
+                       "PrezzoVCop, Data) VALUES ('Buffet della Pro Loco', '020', 0, '2', 10, 30, 12, '2026-03-02')"));
+    // the other tool numbers the groups by tens
+    const QString gruppo = QStringLiteral("INSERT INTO Menu_Gruppi (Id_Menu, Id_Gruppo, Titolo, Posizione) "
+                                          "VALUES (?, ?, ?, ?)");
+    Inserisci(gruppo, {carta, QStringLiteral("G030"), QStringLiteral("Primi"), 10});
+    Inserisci(gruppo, {carta, QStringLiteral("G110"), QStringLiteral("Dessert"), 20});
+    Inserisci(gruppo, {buffet, QStringLiteral("G110"), QStringLiteral("Dessert"), 1});
+    const QString riga = QStringLiteral("INSERT INTO Menu_Ricette (Id_Menu, Id_Gruppo, Id_Ricetta, Descrizione, Tipo, "
+                                        "Porzioni_Coperti, GrammaturaUsata, Posizione, Perc, Importo) "
+                                        "VALUES (?, 'G110', ?, ?, ?, 0, ?, ?, ?, ?)");
+    Inserisci(riga, {carta, e.frolla, QStringLiteral("Pasta frolla"), QStringLiteral("R"), QStringLiteral("1"), 1, 0, 4.5});
+    Inserisci(riga, {carta, e.burro, QStringLiteral("Burro"), QStringLiteral("P"), QStringLiteral("1"), 2, 0, 3.5});
+    Inserisci(riga, {buffet, e.frolla, QStringLiteral("Pasta frolla"), QStringLiteral("R"), QStringLiteral("2"), 1,
+                     QVariant(), QVariant()});
+}
+
 } // namespace supporto

@@ -372,7 +372,7 @@ void TestVisitaSenzaTraccia::nullDiUnAltroStrumento_data()
     QTest::newRow("stock document: the date")
         << "Menu_09_02" << "SELECT Id_Carico FROM Carico WHERE NrDocumento = '457'"
         << QStringLiteral("UPDATE Carico SET CodPagamento = NULL, Importo = 60.004 WHERE NrDocumento = '457';")
-        << "txt1_1" << QStringList{"10/03/2026", "11/03/2026"}
+        << "txt1_1" << QStringList{"10/03/2026", "11/03/2025"}
         << QStringList{"Carico|NrDocumento = '457'|Anno,DataCarico"}
         << QStringList{"Movimenti"};
 }

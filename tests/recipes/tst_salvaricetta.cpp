@@ -274,11 +274,22 @@ private slots:
                  QStringLiteral("070"));
         // Saved without a region, it keeps its stored one (Null here).
         QVERIFY(b.valore("SELECT Id_Regione FROM Classificazioni WHERE Id_Ricetta = ?", {id}).isNull());
-        // Without a difficulty: an empty text; without a base kind: 0.
-        QCOMPARE(b.valore("SELECT Id_Difficolta FROM Classificazioni WHERE Id_Ricetta = ?", {id}).toString(), QString());
-        QCOMPARE(b.valore("SELECT Base FROM Classificazioni WHERE Id_Ricetta = ?", {id}).toString(), QStringLiteral("0"));
+        // Without a difficulty or a base kind chosen, as read: what was
+        // stored (Null here) stays.
+        QVERIFY(b.valore("SELECT Id_Difficolta FROM Classificazioni WHERE Id_Ricetta = ?", {id}).isNull());
+        QVERIFY(b.valore("SELECT Base FROM Classificazioni WHERE Id_Ricetta = ?", {id}).isNull());
         e = SalvaRicetta(c.s, c.righe, false, false, id);
         QVERIFY(!e.portataCambiata);
+        // Once chosen and then taken off: an empty text, and 0.
+        b.db().Execute(QStringLiteral("UPDATE Classificazioni SET Id_Difficolta = '2', Base = '1' WHERE Id_Ricetta = ?"),
+                       {id}, dao::dbFailOnError);
+        Caricata d;
+        Carica(id, d);
+        d.s.difficolta = 0;
+        d.s.base = 0;
+        QVERIFY(SalvaRicetta(d.s, d.righe, false, false, id).salvata);
+        QCOMPARE(b.valore("SELECT Id_Difficolta FROM Classificazioni WHERE Id_Ricetta = ?", {id}).toString(), QString());
+        QCOMPARE(b.valore("SELECT Base FROM Classificazioni WHERE Id_Ricetta = ?", {id}).toString(), QStringLiteral("0"));
     }
 
     // The product that stands for a base recipe.
@@ -629,7 +640,8 @@ private slots:
     {
         BancoRicette b;
         const qint64 p = b.prodotto();
-        const qint64 id = b.ricetta({{"Porzioni", 2}, {"X100Flag", QVariant()}}, {{p, 1.0}});
+        // (a food cost left empty takes the settings' own, shown in its box)
+        const qint64 id = b.ricetta({{"Porzioni", 2}, {"DoruVaze", 30}, {"X100Flag", QVariant()}}, {{p, 1.0}});
         const QVariantList prima = Tutto(b, id);
         QVERIFY(b.valore("SELECT Vegetariano FROM Classificazioni WHERE Id_Ricetta = ?", {id}).isNull());
         Caricata c;
@@ -640,18 +652,19 @@ private slots:
         b.db().Execute(QStringLiteral("UPDATE Ricette SET Porzioni = 2 WHERE Id_Ricetta = ?"), {id}, dao::dbFailOnError);
         QCOMPARE(Tutto(b, id), prima);
 
-        // a tick set and the base-recipe kind chosen are written
-        Carica(id, c);
-        QCOMPARE(c.s.chk1[1], false);
-        c.s.chk1[1] = true;
-        QVERIFY(SalvaRicetta(c.s, c.righe, false, false, id).salvata);
+        // a tick set is written
+        Caricata d;
+        Carica(id, d);
+        QCOMPARE(d.s.chk1[1], false);
+        d.s.chk1[1] = true;
+        QVERIFY(SalvaRicetta(d.s, d.righe, false, false, id).salvata);
         QCOMPARE(b.valore(QStringLiteral("SELECT %1 FROM Classificazioni WHERE Id_Ricetta = ?")
                               .arg(QLatin1String(ricetta::ColonneChk1[1])),
                           {id})
-                     .toInt(),
-                 -1);
+                     .toBool(),
+                 true);
         QVERIFY(b.valore("SELECT Base FROM Classificazioni WHERE Id_Ricetta = ?", {id}).isNull());
-        QVERIFY(b.boxes.isEmpty());
+        QVERIFY2(b.boxes.isEmpty(), qPrintable(b.boxes.isEmpty() ? QString() : b.boxes.first().testo));
     }
 
 private:

@@ -749,7 +749,7 @@ void TestDocumenti::testataComeLetta_data()
     QTest::addColumn<QString>("modifica");      // "data=...", "pagamento=..." or ""
     QTest::addColumn<QStringList>("cambiate");
     QTest::newRow("payment Null, the date changed")
-        << "'7', '2024-03-10 00:00:00', '2024', 60, 1, 1, NULL" << "data=11/03/2024"
+        << "'7', '2024-03-10 00:00:00', '2024', 60, 1, 1, NULL" << "data=11/03/2023"
         << QStringList{"DataCarico", "Anno"};
     QTest::newRow("payment Null, nothing changed")
         << "'7', '2024-03-10 00:00:00', '2024', 60, 1, 1, NULL" << "" << QStringList{};

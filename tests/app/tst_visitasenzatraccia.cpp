@@ -335,46 +335,49 @@ void TestVisitaSenzaTraccia::nullDiUnAltroStrumento_data()
     QTest::addColumn<QStringList>("testi");    // the first save's, the one compared
     QTest::addColumn<QStringList>("righe");    // "table|condition|changed columns"
     QTest::addColumn<QStringList>("raggiunte"); // tables the change reaches
+    QTest::addColumn<QList<int>>("risposte");   // to the save's questions, in turn
     const char* frolla = "Id_Ricetta = (SELECT Id_Ricetta FROM Ricette WHERE Descrizione = 'Pasta frolla')";
     QTest::newRow("recipe: the chef")
         << "Menu_06_02" << "Pasta frolla"
         << QStringLiteral("UPDATE Classificazioni SET Vegetariano = NULL, Territoriale = NULL, Base = NULL, "
                           "Id_Difficolta = NULL, Localita = NULL, Gennaio = NULL, Agosto = NULL WHERE %1;"
-                          "UPDATE Ricette SET X100Flag = NULL WHERE %1;"
+                          "UPDATE Ricette SET X100Flag = NULL, Data = '2026-03-01' WHERE %1;"
                           "DELETE FROM Fotografie WHERE %1; DELETE FROM Esecuzioni WHERE %1;").arg(QLatin1String(frolla))
         << "txt1_1" << QStringList{"Anna Rossi", "Luca Verdi"}
         << QStringList{QStringLiteral("Ricette|%1|Chef,Data").arg(QLatin1String(frolla)),
                        QStringLiteral("Classificazioni|%1|").arg(QLatin1String(frolla))}
-        << QStringList{};
-    QTest::newRow("product: the notes")
-        << "Menu_06_01" << "Burro"
-        << QStringLiteral("UPDATE Prodotti SET Congelato = NULL, Note = NULL, PercScarto = NULL "
-                          "WHERE Descrizione = 'Burro';"
+        << QStringList{} << QList<int>{};
+    const char* farina = "(SELECT Id_Prodotto FROM Prodotti WHERE substr(Descrizione, 1, 9) = 'Farina 00')";
+    QTest::newRow("product: the name")
+        << "Menu_06_01" << "Farina 00"
+        << QStringLiteral("UPDATE Prodotti SET Congelato = NULL, Note = NULL, PercScarto = NULL, Data = '2026-03-01' "
+                          "WHERE Id_Prodotto = %1;"
                           "UPDATE Prodotti_Ext SET ext_Deperibile = NULL, ext_CodiceBarre = NULL, ext_CodFornitore = NULL "
-                          "WHERE ext_Id_Prodotto = (SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Burro');")
-        << "txt1_16" << QStringList{"Tenere in frigo", "Burro di centrifuga"}
-        << QStringList{"Prodotti|Descrizione = 'Burro'|Data,Note",
-                       "Prodotti_Ext|ext_Id_Prodotto = (SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Burro')|"}
-        << QStringList{};
+                          "WHERE ext_Id_Prodotto = %1;").arg(QLatin1String(farina))
+        << "txt1_0" << QStringList{"Farina 00 del mulino", "Farina 00 debole"}
+        << QStringList{QStringLiteral("Prodotti|Id_Prodotto = %1|Data,Descrizione").arg(QLatin1String(farina)),
+                       QStringLiteral("Prodotti_Ext|ext_Id_Prodotto = %1|").arg(QLatin1String(farina))}
+        << QStringList{} << QList<int>{};
     QTest::newRow("quote: the heading")
         << "Menu_02_01" << "Matrimonio Bianchi"
-        << QStringLiteral("UPDATE Preventivi SET Accettazione = NULL WHERE Descrizione = 'Matrimonio Bianchi';")
+        << QStringLiteral("UPDATE Preventivi SET Accettazione = NULL, Data = '2026-03-01' "
+                          "WHERE Descrizione = 'Matrimonio Bianchi';")
         << "txt1_1" << QStringList{"Gentili sposi", "Gentili sposi Bianchi, Bergamo"}
         << QStringList{"Preventivi|Descrizione = 'Matrimonio Bianchi'|Data,Intestazione"}
-        << QStringList{};
+        << QStringList{} << QList<int>{6};   // saved below the price worked out: yes
     QTest::newRow("supplier: the phone")
         << "Menu_09_01" << "20"
         << QStringLiteral("UPDATE Fornitori SET CodStato = 0, CodRegione = 'ZZZ', Fax = '', Cap = NULL, "
-                          "Indirizzo = ' Via dei Prati 14 ' WHERE Codice = 20;")
+                          "Indirizzo = ' Via dei Prati 14 ', DataAgg = '2026-03-01' WHERE Codice = 20;")
         << "txt1_8" << QStringList{"035 707113", "035 707114"}
         << QStringList{"Fornitori|Codice = 20|DataAgg,Telefono"}
-        << QStringList{};
+        << QStringList{} << QList<int>{};
     QTest::newRow("stock document: the date")
         << "Menu_09_02" << "SELECT Id_Carico FROM Carico WHERE NrDocumento = '457'"
         << QStringLiteral("UPDATE Carico SET CodPagamento = NULL, Importo = 60.004 WHERE NrDocumento = '457';")
         << "txt1_1" << QStringList{"10/03/2026", "11/03/2025"}
         << QStringList{"Carico|NrDocumento = '457'|Anno,DataCarico"}
-        << QStringList{"Movimenti"};
+        << QStringList{"Movimenti"} << QList<int>{};
 }
 
 void TestVisitaSenzaTraccia::nullDiUnAltroStrumento()
@@ -386,7 +389,9 @@ void TestVisitaSenzaTraccia::nullDiUnAltroStrumento()
     QFETCH(QStringList, testi);
     QFETCH(QStringList, righe);
     QFETCH(QStringList, raggiunte);
-    Cornice c;
+    QFETCH(QList<int>, risposte);
+    Cornice c({}, supporto::Partenza::Programma);
+    QVERIFY(c.m);
     supporto::CucinaManuale();
     // the stock document the window needs: a type and the payment the
     // first save chooses nothing for
@@ -422,10 +427,18 @@ void TestVisitaSenzaTraccia::nullDiUnAltroStrumento()
         QVERIFY(supporto::Assestato(w));
         auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
         QVERIFY(applica && applica->isEnabled());
-        supporto::Premi(c.amb, w, applica);
+        if (risposte.isEmpty()) {
+            supporto::Premi(c.amb, w, applica);
+        } else {
+            c.amb.risposte = risposte;
+            QTest::mouseClick(applica, Qt::LeftButton);
+            QVERIFY(supporto::Assestato(w));
+        }
         QVERIFY2(!applica->isEnabled(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
-        QVERIFY(w->parentWidget());
-        w->parentWidget()->close();
+        const QPointer<QWidget> sw = w->parentWidget();
+        QVERIFY(sw);
+        sw->close();
+        QVERIFY(supporto::Quando([&sw] { return !sw; }));
     };
     salva(apri(), testi.value(0));
     if (QTest::currentTestFailed())

@@ -70,6 +70,8 @@ namespace {
 
 QString S(const char* c) { return QString::fromLatin1(c); }
 QString X100(const char* c) { return QStringLiteral("X100") + QString::fromLatin1(c); }
+// A classification column among what was read, apart from the header's.
+QString ColonnaClasse(const char* c) { return QStringLiteral("Classificazioni.") + QString::fromLatin1(c); }
 
 // Runs one step of the loading: a failure shows the box "#044" and the
 // loading goes on with the next step.
@@ -451,8 +453,14 @@ EsitoCaricamento CaricaRicetta(qint64 id, SchedaRicetta& s, RigheIngredienti& ri
                 const QVariant v = rs.Fields(S(ColonneChk1[i])).Value();
                 s.chk1[i] = !v.isNull() && v.toBool();
             }
-            s.difficolta = OpzioneDa(ValoreCampo(rs.Fields(QStringLiteral("Id_Difficolta"))), 3);
-            s.base = OpzioneDa(ValoreCampo(rs.Fields(QStringLiteral("Base"))), 2);
+            // the options a save finds as they were chosen keep what was
+            // stored (a Null, a "0"), not the option's own figure
+            const QVariant difficolta = rs.Fields(QStringLiteral("Id_Difficolta")).Value();
+            const QVariant base = rs.Fields(QStringLiteral("Base")).Value();
+            s.difficolta = OpzioneDa(ValoreCampo(difficolta), 3);
+            s.base = OpzioneDa(ValoreCampo(base), 2);
+            Leggi(s, ColonnaClasse("Id_Difficolta"), QString::number(s.difficolta), difficolta);
+            Leggi(s, ColonnaClasse("Base"), QString::number(s.base), base);
             s.localita = ValoreCampo(rs.Fields(QStringLiteral("Localita")));
         }
         rs.Close();
@@ -714,16 +722,21 @@ public:
 };
 
 // The recipe's row of a table keyed by the recipe, ready for writing: put
-// into edit, or added with the recipe's id when there is none.
-void rigaDellaRicetta(dao::Recordset& rs, qint64 id)
+// into edit, or added with the recipe's id when there is none and there is
+// something to store (`vuota` false). A recipe without the row and with
+// nothing to put in it gets none: false, nothing readied.
+bool rigaDellaRicetta(dao::Recordset& rs, qint64 id, bool vuota)
 {
     rs.Seek(QStringLiteral("="), id);
-    if (rs.NoMatch()) {
-        rs.AddNew();
-        rs.Fields(QStringLiteral("Id_Ricetta")) = id;
-    } else {
+    if (!rs.NoMatch()) {
         rs.Edit();
+        return true;
     }
+    if (vuota)
+        return false;
+    rs.AddNew();
+    rs.Fields(QStringLiteral("Id_Ricetta")) = id;
+    return true;
 }
 
 } // namespace
@@ -829,9 +842,10 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const
                   titoli);
 
     // Method and notes.
-    rigaDellaRicetta(rsEsecuzioni, id);
-    rsEsecuzioni.Fields(QStringLiteral("Testo")) = esecuzione;
-    rsEsecuzioni.Fields(QStringLiteral("NoteM")) = note;
+    if (rigaDellaRicetta(rsEsecuzioni, id, esecuzione.isEmpty() && note.isEmpty())) {
+        rsEsecuzioni.Fields(QStringLiteral("Testo")) = esecuzione;
+        rsEsecuzioni.Fields(QStringLiteral("NoteM")) = note;
+    }
 
     // Photo: stored in the photo folder under its own name, letter case
     // kept. The file is copied there unless it lies there already, or
@@ -864,9 +878,10 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const
             }
         }
     }
-    rigaDellaRicetta(rsFoto, id);
-    rsFoto.Fields(QStringLiteral("PathFile")) = pathFile;
-    rsFoto.Fields(QStringLiteral("NomeFile")) = nomeFile;
+    if (rigaDellaRicetta(rsFoto, id, pathFile.isEmpty() && nomeFile.isEmpty())) {
+        rsFoto.Fields(QStringLiteral("PathFile")) = pathFile;
+        rsFoto.Fields(QStringLiteral("NomeFile")) = nomeFile;
+    }
     salvato = nomeFile;
     if (!nome.isEmpty()) {
         stato.fase = 10;
@@ -1009,7 +1024,14 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
             rsRicette.Fields(S(e.colonna)) =
                 ValoreEtichetta(s, S(e.colonna), s.lblPnl[e.indice], ColonnaNutriente(e.colonna));
         ControllaFigureRicetta(s, esito.descrizione);
-        rsRicette.Fields(QStringLiteral("X100Flag")) = s.valori100 ? 1 : 0;
+        // per portion is what a Null shows: the flag is written when the
+        // choice shown differs from what is stored
+        {
+            dao::Field flag = rsRicette.Fields(QStringLiteral("X100Flag"));
+            const QVariant attuale = flag.Value();
+            if ((!attuale.isNull() && attuale.toInt() != 0) != s.valori100 || (attuale.isNull() && letti.isEmpty()))
+                flag = s.valori100 ? 1 : 0;
+        }
         for (const EtichettaColonna& e : Etichette100)
             rsRicette.Fields(X100(e.colonna)) = ValoreEtichetta(s, X100(e.colonna), s.lbl100[e.indice], true);
         // a header the save leaves as it was keeps its date
@@ -1040,10 +1062,16 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
             rsClassi.Fields(QStringLiteral("Id_Regione")) = s.regione;
         for (int i = 1; i < NumeroChk1; ++i)
             rsClassi.Fields(S(ColonneChk1[i])) = s.chk1[i];
+        // an option chosen as it was read keeps what the row held
+        const auto Opzione = [&s](const char* colonna, int scelta, const QVariant& nuovo) {
+            const auto letto = s.letti.constFind(ColonnaClasse(colonna));
+            return letto != s.letti.cend() && letto->testo == QString::number(scelta) ? letto->valore : nuovo;
+        };
         rsClassi.Fields(QStringLiteral("Id_Difficolta")) =
-            TestoClasse(s.difficolta > 0 ? QString::number(s.difficolta) : QString(QLatin1String("")));
+            Opzione("Id_Difficolta", s.difficolta,
+                    TestoClasse(s.difficolta > 0 ? QString::number(s.difficolta) : QString(QLatin1String(""))));
         // The kind of base recipe as a number: 0 when none is chosen.
-        rsClassi.Fields(QStringLiteral("Base")) = QString::number(s.base > 0 ? s.base : 0);
+        rsClassi.Fields(QStringLiteral("Base")) = Opzione("Base", s.base, QString::number(s.base > 0 ? s.base : 0));
         rsClassi.Fields(QStringLiteral("Localita")) = TestoClasse(s.localita);
 
         // Ingredient lines, group titles, method and photo.
@@ -1051,8 +1079,9 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
                                                   nuova || copia, rsIngredienti, rsTitoli, rsEsecuzioni, rsFoto,
                                                   passoFoto);
 
-        rsFoto.Update();
-        rsEsecuzioni.Update();
+        for (dao::Recordset* rs : {&rsFoto, &rsEsecuzioni})
+            if (rs->EditInProgress())
+                rs->Update();
         rsClassi.Update();
         rsRicette.Update();
 

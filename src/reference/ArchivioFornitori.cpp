@@ -263,11 +263,21 @@ ArchivioFornitori::Risultato ArchivioFornitori::Salva(const QString& modo, const
                 rs.Edit();
             }
             const QVariantList letti = ValoriRiga(rs);
+            // A box still showing what the stored supplier shows in it
+            // leaves its column as stored: blanks the card trims, an empty
+            // text, a region or state code that shows no name (a 0, a code
+            // whose row is gone) stay as they were.
+            const std::optional<SchedaFornitore> letta =
+                nuovo || copia ? std::nullopt : CaricaFornitore(r.codice);
             for (const ColonnaFornitore& c : kColonne)
-                rs.Fields(QString::fromLatin1(c.colonna)).setValue(ValoreTesto(s.txt1[c.indice]));
-            rs.Fields(QStringLiteral("CodRegione"))
-                .setValue(*regione == QLatin1String("0") ? QVariant() : QVariant(*regione));
-            rs.Fields(QStringLiteral("CodStato")).setValue(*stato == QLatin1String("0") ? QVariant() : QVariant(*stato));
+                if (!letta || letta->txt1[c.indice] != s.txt1[c.indice])
+                    rs.Fields(QString::fromLatin1(c.colonna)).setValue(ValoreTesto(s.txt1[c.indice]));
+            if (!letta || letta->regione != s.regione.trimmed())
+                rs.Fields(QStringLiteral("CodRegione"))
+                    .setValue(*regione == QLatin1String("0") ? QVariant() : QVariant(*regione));
+            if (!letta || letta->stato != s.stato.trimmed())
+                rs.Fields(QStringLiteral("CodStato"))
+                    .setValue(*stato == QLatin1String("0") ? QVariant() : QVariant(*stato));
             // a supplier the save leaves as it was keeps its date
             if (ValoriRiga(rs) != letti)
                 rs.Fields(QStringLiteral("DataAgg")).setValue(QDateTime::currentDateTime());

@@ -14,6 +14,7 @@
 #include "services/Riprova.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -335,11 +336,15 @@ double ArchivioCarico::VisualizzaGiacenza(qint64 id)
 
 // ---------------------------------------------------------------- reads
 
-std::optional<TestataLetta> ArchivioCarico::Carica(qint64 id)
+namespace {
+
+// The stored header, with the description each of its codes shows in the
+// window's boxes.
+dao::Recordset ApriTestata(dao::Database& db, qint64 id)
 {
-    dao::Recordset rs = m_db.OpenRecordset(
-        QStringLiteral("SELECT Carico.Id_Carico, Carico.NrDocumento, Carico.DataCarico, Carico.Importo, Carico.Cs,"
-                       " T_DOCUMENTI.Descrizione AS DescDocumento, T_PAGAMENTI.Descrizione AS DescPagamento,"
+    return db.OpenRecordset(
+        QStringLiteral("SELECT Carico.Id_Carico, Carico.NrDocumento, Carico.DataCarico, Carico.Anno, Carico.Importo,"
+                       " Carico.Cs, T_DOCUMENTI.Descrizione AS DescDocumento, T_PAGAMENTI.Descrizione AS DescPagamento,"
                        " Fornitori.Descrizione AS DescFornitore, T_RESPONSABILE.Descrizione AS DescResponsabile"
                        " FROM (((Carico LEFT JOIN T_DOCUMENTI ON Carico.CodDocumento = T_DOCUMENTI.Codice)"
                        " LEFT JOIN T_PAGAMENTI ON Carico.CodPagamento = T_PAGAMENTI.Codice)"
@@ -347,6 +352,13 @@ std::optional<TestataLetta> ArchivioCarico::Carica(qint64 id)
                        " LEFT JOIN T_RESPONSABILE ON Carico.CodResponsabile = T_RESPONSABILE.Codice"
                        " WHERE Carico.Id_Carico = ?"),
         {id}, dao::dbOpenSnapshot);
+}
+
+} // namespace
+
+std::optional<TestataLetta> ArchivioCarico::Carica(qint64 id)
+{
+    dao::Recordset rs = ApriTestata(m_db, id);
     std::optional<TestataLetta> t;
     if (!rs.Eof()) {
         TestataLetta r;
@@ -640,13 +652,51 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
             }
             tr.esegui([&] {
                 // A receipt keeps the responsible stored, an issue the supplier.
-                const QString parte = t.carico ? QStringLiteral("CodFornitore") : QStringLiteral("CodResponsabile");
-                m_db.Execute(QStringLiteral("UPDATE Carico SET NrDocumento = ?, DataCarico = ?, Anno = ?, Importo = ?,"
-                                            " CodDocumento = ?, %1 = ?, CodPagamento = ?, Cs = ? WHERE Id_Carico = ?")
-                                 .arg(parte),
-                             {numero, dataDocumento, anno, importo, codici.documento,
-                              t.carico ? codici.fornitore : codici.responsabile, codici.pagamento, tipo, id},
-                             dao::dbFailOnError);
+                const char* parte = t.carico ? "CodFornitore" : "CodResponsabile";
+                struct Colonna { const char* nome; QVariant valore; bool comeLetta; };
+                std::vector<Colonna> colonne = {
+                    {"NrDocumento", numero, false}, {"DataCarico", dataDocumento, false}, {"Anno", anno, false},
+                    {"Importo", importo, false}, {"CodDocumento", codici.documento, false},
+                    {parte, t.carico ? codici.fornitore : codici.responsabile, false},
+                    {"CodPagamento", codici.pagamento, false}, {"Cs", tipo, false}};
+                // A box still showing what the stored header shows leaves its
+                // column as stored: a payment box left empty over a Null (or
+                // over a code without its row) is no code 0, a date of the
+                // same day keeps its stored form and year.
+                {
+                    dao::Recordset rs = ApriTestata(m_db, id);
+                    const auto mostra = [&rs](const char* colonna, const QString& testo) {
+                        return ValoreCampo(rs.Fields(QLatin1String(colonna))).trimmed() == testo.trimmed();
+                    };
+                    if (!rs.Eof()) {
+                        const bool stessoTipo = (ValoreCampo(rs.Fields(QStringLiteral("Cs"))).trimmed()
+                                                     .compare(QLatin1String("S"), Qt::CaseInsensitive) != 0) == t.carico;
+                        colonne[0].comeLetta = mostra("NrDocumento", t.numero);
+                        colonne[1].comeLetta = colonne[2].comeLetta =
+                            DataDaCampo(rs.Fields(QStringLiteral("DataCarico")).Value()) == dataDocumento;
+                        // the total to the cent it is shown and stored to
+                        const std::optional<double> totale = numeroOpzionale(rs.Fields(QStringLiteral("Importo")).Value());
+                        colonne[3].comeLetta = importo.isNull() ? !totale
+                                                                : totale && vb::Round(*totale, 2) == importo.toDouble();
+                        colonne[4].comeLetta = mostra("DescDocumento", t.documento);
+                        colonne[5].comeLetta = stessoTipo && (t.carico ? mostra("DescFornitore", t.fornitore)
+                                                                       : mostra("DescResponsabile", t.responsabile));
+                        colonne[6].comeLetta = mostra("DescPagamento", t.pagamento);
+                        colonne[7].comeLetta = stessoTipo;
+                    }
+                    rs.Close();
+                }
+                QStringList assegna;
+                QVariantList valori;
+                for (const Colonna& c : colonne)
+                    if (!c.comeLetta) {
+                        assegna << QLatin1String(c.nome) + QStringLiteral(" = ?");
+                        valori << c.valore;
+                    }
+                if (assegna.isEmpty())
+                    return;
+                m_db.Execute(QStringLiteral("UPDATE Carico SET %1 WHERE Id_Carico = ?").arg(assegna.join(QStringLiteral(", "))),
+                             valori << id, dao::dbFailOnError);
             });
         }
 

@@ -19,6 +19,7 @@
 #include "support/FotoArchivio.h"
 #include "support/PulsantiFinestra.h"
 #include "support/Schede.h"
+#include "warehouse/Carico.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -242,6 +243,8 @@ private slots:
     void selezionaTuttoNeiNumeriInteri();
     void unaCasellaCambiata_data();
     void unaCasellaCambiata();
+    void nullDiUnAltroStrumento_data();
+    void nullDiUnAltroStrumento();
     void ogniFinestraOgniRecord();
 };
 
@@ -315,6 +318,170 @@ void TestVisitaSenzaTraccia::unaCasellaCambiata()
     const QString letto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     QCOMPARE(letto, atteso);
+}
+
+// A record another tool stored with Nulls (ticks and options never set, no
+// photo or method row, no payment, no acceptance, state 0 and a region whose
+// row is gone), opened from its menu entry, walked by Tab, one box changed
+// and saved: of the rows watched only that box's column (and the date of
+// the change) moves, a Null no 0 or '', and no other table changes but those
+// the change reaches. A first save before the other tool's Nulls stores what
+// the window works out of the record, so that the second shows the save
+// alone.
+void TestVisitaSenzaTraccia::nullDiUnAltroStrumento_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("record");       // the tree's entry; for a stock document the query of its id
+    QTest::addColumn<QString>("altroStrumento");
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QStringList>("testi");    // the first save's, the one compared
+    QTest::addColumn<QStringList>("righe");    // "table|condition|changed columns"
+    QTest::addColumn<QStringList>("raggiunte"); // tables the change reaches
+    QTest::addColumn<QList<int>>("risposte");   // to the save's questions, in turn
+    const char* frolla = "Id_Ricetta = (SELECT Id_Ricetta FROM Ricette WHERE Descrizione = 'Pasta frolla')";
+    QTest::newRow("recipe: the chef")
+        << "Menu_06_02" << "Pasta frolla"
+        << QStringLiteral("UPDATE Classificazioni SET Vegetariano = NULL, Territoriale = NULL, Base = NULL, "
+                          "Id_Difficolta = NULL, Localita = NULL, Gennaio = NULL, Agosto = NULL WHERE %1;"
+                          "UPDATE Ricette SET X100Flag = NULL, Data = '2026-03-01' WHERE %1;"
+                          "DELETE FROM Fotografie WHERE %1; DELETE FROM Esecuzioni WHERE %1;").arg(QLatin1String(frolla))
+        << "txt1_1" << QStringList{"Anna Rossi", "Luca Verdi"}
+        << QStringList{QStringLiteral("Ricette|%1|Chef,Data").arg(QLatin1String(frolla)),
+                       QStringLiteral("Classificazioni|%1|").arg(QLatin1String(frolla))}
+        << QStringList{} << QList<int>{};
+    const char* farina = "(SELECT Id_Prodotto FROM Prodotti WHERE substr(Descrizione, 1, 9) = 'Farina 00')";
+    QTest::newRow("product: the name")
+        << "Menu_06_01" << "Farina 00"
+        << QStringLiteral("UPDATE Prodotti SET Congelato = NULL, Note = NULL, PercScarto = NULL, Data = '2026-03-01' "
+                          "WHERE Id_Prodotto = %1;"
+                          "UPDATE Prodotti_Ext SET ext_Deperibile = NULL, ext_CodiceBarre = NULL, ext_CodFornitore = NULL "
+                          "WHERE ext_Id_Prodotto = %1;").arg(QLatin1String(farina))
+        << "txt1_0" << QStringList{"Farina 00 del mulino", "Farina 00 debole"}
+        << QStringList{QStringLiteral("Prodotti|Id_Prodotto = %1|Data,Descrizione").arg(QLatin1String(farina)),
+                       QStringLiteral("Prodotti_Ext|ext_Id_Prodotto = %1|").arg(QLatin1String(farina))}
+        << QStringList{} << QList<int>{};
+    QTest::newRow("quote: the heading")
+        << "Menu_02_01" << "Matrimonio Bianchi"
+        << QStringLiteral("UPDATE Preventivi SET Accettazione = NULL, Data = '2026-03-01' "
+                          "WHERE Descrizione = 'Matrimonio Bianchi';")
+        << "txt1_1" << QStringList{"Gentili sposi", "Gentili sposi Bianchi, Bergamo"}
+        << QStringList{"Preventivi|Descrizione = 'Matrimonio Bianchi'|Data,Intestazione"}
+        << QStringList{} << QList<int>{6};   // saved below the price worked out: yes
+    QTest::newRow("supplier: the phone")
+        << "Menu_09_01" << "20"
+        << QStringLiteral("UPDATE Fornitori SET CodStato = 0, CodRegione = 'ZZZ', Fax = '', Cap = NULL, "
+                          "Indirizzo = ' Via dei Prati 14 ', DataAgg = '2026-03-01' WHERE Codice = 20;")
+        << "txt1_8" << QStringList{"035 707113", "035 707114"}
+        << QStringList{"Fornitori|Codice = 20|DataAgg,Telefono"}
+        << QStringList{} << QList<int>{};
+    QTest::newRow("stock document: the date")
+        << "Menu_09_02" << "SELECT Id_Carico FROM Carico WHERE NrDocumento = '457'"
+        << QStringLiteral("UPDATE Carico SET CodPagamento = NULL, Importo = 60.004 WHERE NrDocumento = '457';")
+        << "txt1_1" << QStringList{"10/03/2026", "11/03/2025"}
+        << QStringList{"Carico|NrDocumento = '457'|Anno,DataCarico"}
+        << QStringList{"Movimenti"} << QList<int>{};
+}
+
+void TestVisitaSenzaTraccia::nullDiUnAltroStrumento()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, record);
+    QFETCH(QString, altroStrumento);
+    QFETCH(QString, casella);
+    QFETCH(QStringList, testi);
+    QFETCH(QStringList, righe);
+    QFETCH(QStringList, raggiunte);
+    QFETCH(QList<int>, risposte);
+    Cornice c({}, supporto::Partenza::Programma);
+    QVERIFY(c.m);
+    supporto::CucinaManuale();
+    // the stock document the window needs: a type and the payment the
+    // first save chooses nothing for
+    G().DB.Execute(QStringLiteral("UPDATE Carico SET CodDocumento = 1 WHERE NrDocumento = '457'"), dao::dbFailOnError);
+    const auto apri = [&]() -> QWidget* {
+        QMdiSubWindow* sw = c.comando(voce);
+        if (!sw)
+            return nullptr;
+        if (auto* carico = qobject_cast<Carico*>(sw->widget())) {
+            if (!carico->ApriCaricoScarico(supporto::ValoreQuery(G().DB, record).toLongLong()))
+                return nullptr;
+        } else {
+            supporto::ApriDalAlbero(sw->widget(), record);
+        }
+        return sw->widget();
+    };
+    const auto salva = [&](QWidget* w, const QString& testo) {
+        if (!w->isAncestorOf(QApplication::focusWidget()))
+            w->setFocus(Qt::TabFocusReason);
+        Cammina(w);
+        auto* box = w->findChild<QWidget*>(casella);
+        QVERIFY(box);
+        MostraControllo(box);
+        QVERIFY(box->hasFocus());
+        if (auto* e = qobject_cast<QLineEdit*>(box)) {
+            e->selectAll();
+        } else {
+            QTest::sendKeyEvent(QTest::Press, box, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+            QTest::sendKeyEvent(QTest::Release, box, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+        }
+        QTest::keyClicks(box, testo);
+        Tasto(Qt::Key_Tab);
+        QVERIFY(supporto::Assestato(w));
+        auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+        QVERIFY(applica && applica->isEnabled());
+        if (risposte.isEmpty()) {
+            supporto::Premi(c.amb, w, applica);
+        } else {
+            c.amb.risposte = risposte;
+            QTest::mouseClick(applica, Qt::LeftButton);
+            QVERIFY(supporto::Assestato(w));
+        }
+        QVERIFY2(!applica->isEnabled(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+        const QPointer<QWidget> sw = w->parentWidget();
+        QVERIFY(sw);
+        sw->close();
+        QVERIFY(supporto::Quando([&sw] { return !sw; }));
+    };
+    salva(apri(), testi.value(0));
+    if (QTest::currentTestFailed())
+        return;
+    char* errore = nullptr;
+    if (sqlite3_exec(G().DB.handle(), altroStrumento.toUtf8().constData(), nullptr, nullptr, &errore) != SQLITE_OK) {
+        QTest::qFail(errore ? errore : "the other tool's Nulls were not written", __FILE__, __LINE__);
+        sqlite3_free(errore);
+        return;
+    }
+    const Fotografia prima = Archivio();
+    std::vector<supporto::RigaEsatta> righePrima;
+    for (const QString& r : righe)
+        righePrima.push_back(supporto::LeggiRigaEsatta(r.section(u'|', 0, 0), r.section(u'|', 1, 1)));
+    QWidget* w = apri();
+    QVERIFY(w);
+    salva(w, testi.value(1));
+    if (QTest::currentTestFailed())
+        return;
+    QStringList guasti;
+    QStringList guardate = raggiunte;
+    for (size_t i = 0; i < righePrima.size(); ++i) {
+        const QString& r = righe[int(i)];
+        guardate << r.section(u'|', 0, 0);
+        const supporto::RigaEsatta dopo = supporto::LeggiRigaEsatta(r.section(u'|', 0, 0), r.section(u'|', 1, 1));
+        const QStringList attese = r.section(u'|', 2, 2).split(u',', Qt::SkipEmptyParts);
+        if (righePrima[i].empty() || supporto::NomiCambiati(righePrima[i], dopo) != attese)
+            guasti << QStringLiteral("%1, not only %2:\n%3")
+                          .arg(r.section(u'|', 0, 0), attese.join(u','),
+                               supporto::ColonneCambiate(righePrima[i], dopo).join(QLatin1Char('\n')));
+    }
+    const Fotografia dopo = Archivio();
+    Fotografia primaAltrove = prima, dopoAltrove = dopo;
+    for (const QString& t : guardate) {
+        primaAltrove.erase(t);
+        dopoAltrove.erase(t);
+    }
+    const QStringList altrove = Differenze(primaAltrove, dopoAltrove);
+    if (!altrove.isEmpty())
+        guasti << QStringLiteral("other tables changed:\n") + altrove.join(QLatin1Char('\n'));
+    QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QLatin1Char('\n'))));
 }
 
 // The menu's line panel shows no line until one is chosen, while the

@@ -229,8 +229,10 @@ private slots:
         const EsitoSalvataggio nuova = SalvaRicetta(n.s, n.righe, true, false, 0);
         QVERIFY(nuova.salvata);
         QCOMPARE(b.valore("SELECT Max(Id_Ricetta) FROM Ricette").toLongLong(), nuova.id);
-        for (const char* t : {"Classificazioni", "Ingredienti", "Esecuzioni", "Fotografie"})
+        for (const char* t : {"Classificazioni", "Ingredienti", "Esecuzioni"})
             QCOMPARE(b.conta(QStringLiteral("SELECT Count(*) FROM %1 WHERE Id_Ricetta = ?").arg(t), {nuova.id}), 1);
+        // no photo chosen: no photo row
+        QCOMPARE(b.conta(QStringLiteral("SELECT Count(*) FROM Fotografie WHERE Id_Ricetta = ?"), {nuova.id}), 0);
         QVERIFY(b.boxes.isEmpty());
     }
 
@@ -272,11 +274,22 @@ private slots:
                  QStringLiteral("070"));
         // Saved without a region, it keeps its stored one (Null here).
         QVERIFY(b.valore("SELECT Id_Regione FROM Classificazioni WHERE Id_Ricetta = ?", {id}).isNull());
-        // Without a difficulty: an empty text; without a base kind: 0.
-        QCOMPARE(b.valore("SELECT Id_Difficolta FROM Classificazioni WHERE Id_Ricetta = ?", {id}).toString(), QString());
-        QCOMPARE(b.valore("SELECT Base FROM Classificazioni WHERE Id_Ricetta = ?", {id}).toString(), QStringLiteral("0"));
+        // Without a difficulty or a base kind chosen, as read: what was
+        // stored (Null here) stays.
+        QVERIFY(b.valore("SELECT Id_Difficolta FROM Classificazioni WHERE Id_Ricetta = ?", {id}).isNull());
+        QVERIFY(b.valore("SELECT Base FROM Classificazioni WHERE Id_Ricetta = ?", {id}).isNull());
         e = SalvaRicetta(c.s, c.righe, false, false, id);
         QVERIFY(!e.portataCambiata);
+        // Once chosen and then taken off: an empty text, and 0.
+        b.db().Execute(QStringLiteral("UPDATE Classificazioni SET Id_Difficolta = '2', Base = '1' WHERE Id_Ricetta = ?"),
+                       {id}, dao::dbFailOnError);
+        Caricata d;
+        Carica(id, d);
+        d.s.difficolta = 0;
+        d.s.base = 0;
+        QVERIFY(SalvaRicetta(d.s, d.righe, false, false, id).salvata);
+        QCOMPARE(b.valore("SELECT Id_Difficolta FROM Classificazioni WHERE Id_Ricetta = ?", {id}).toString(), QString());
+        QCOMPARE(b.valore("SELECT Base FROM Classificazioni WHERE Id_Ricetta = ?", {id}).toString(), QStringLiteral("0"));
     }
 
     // The product that stands for a base recipe.
@@ -597,16 +610,61 @@ private slots:
         QVERIFY(b.boxes.isEmpty());
     }
 
+    // A recipe stored without a photo or a method row gets none from a save
+    // that leaves them empty; one whose photo row names nothing keeps it.
     void senzaFoto()
     {
         BancoRicette b;
         const qint64 p = b.prodotto();
         const qint64 id = b.ricetta({{"Porzioni", 2}}, {{p, 1.0}});
+        const qint64 conRiga = b.ricetta({{"Porzioni", 2}}, {{p, 1.0}});
+        b.inserisci("Fotografie", {{"Id_Ricetta", conRiga}, {"PathFile", QVariant()}, {"NomeFile", QVariant()}});
+        for (const qint64 r : {id, conRiga}) {
+            Caricata c;
+            Carica(r, c);
+            c.s.txt1[ricetta::Porzioni] = QStringLiteral("3");
+            QVERIFY(SalvaRicetta(c.s, c.righe, false, false, r).salvata);
+        }
+        QCOMPARE(b.conta("SELECT Count(*) FROM Fotografie WHERE Id_Ricetta = ?", {id}), 0);
+        QCOMPARE(b.conta("SELECT Count(*) FROM Esecuzioni WHERE Id_Ricetta = ?", {id}), 0);
+        QCOMPARE(Riga(b, "SELECT PathFile, NomeFile FROM Fotografie WHERE Id_Ricetta = ?", {conRiga}),
+                 (QVariantList{QVariant(), QVariant()}));
+        QCOMPARE(b.conta("SELECT Porzioni FROM Ricette WHERE Id_Ricetta = ?", {id}), 3);
+    }
+
+    // What another tool left Null in the classification (the ticks, the
+    // kind of base recipe, the difficulty) and the per-100 g flag stay Null
+    // through a save that changed only the portions; a tick the cook set is
+    // stored.
+    void nullCheNessunaCasellaCambia()
+    {
+        BancoRicette b;
+        const qint64 p = b.prodotto();
+        // (a food cost left empty takes the settings' own, shown in its box)
+        const qint64 id = b.ricetta({{"Porzioni", 2}, {"DoruVaze", 30}, {"X100Flag", QVariant()}}, {{p, 1.0}});
+        const QVariantList prima = Tutto(b, id);
+        QVERIFY(b.valore("SELECT Vegetariano FROM Classificazioni WHERE Id_Ricetta = ?", {id}).isNull());
         Caricata c;
         Carica(id, c);
+        c.s.txt1[ricetta::Porzioni] = QStringLiteral("4");
         QVERIFY(SalvaRicetta(c.s, c.righe, false, false, id).salvata);
-        QCOMPARE(Riga(b, "SELECT PathFile, NomeFile FROM Fotografie WHERE Id_Ricetta = ?", {id}),
-                 (QVariantList{QString(""), QString("")}));
+        QCOMPARE(b.conta("SELECT Porzioni FROM Ricette WHERE Id_Ricetta = ?", {id}), 4);
+        b.db().Execute(QStringLiteral("UPDATE Ricette SET Porzioni = 2 WHERE Id_Ricetta = ?"), {id}, dao::dbFailOnError);
+        QCOMPARE(Tutto(b, id), prima);
+
+        // a tick set is written
+        Caricata d;
+        Carica(id, d);
+        QCOMPARE(d.s.chk1[1], false);
+        d.s.chk1[1] = true;
+        QVERIFY(SalvaRicetta(d.s, d.righe, false, false, id).salvata);
+        QCOMPARE(b.valore(QStringLiteral("SELECT %1 FROM Classificazioni WHERE Id_Ricetta = ?")
+                              .arg(QLatin1String(ricetta::ColonneChk1[1])),
+                          {id})
+                     .toBool(),
+                 true);
+        QVERIFY(b.valore("SELECT Base FROM Classificazioni WHERE Id_Ricetta = ?", {id}).isNull());
+        QVERIFY2(b.boxes.isEmpty(), qPrintable(b.boxes.isEmpty() ? QString() : b.boxes.first().testo));
     }
 
 private:

@@ -6,6 +6,7 @@
 
 #include "reference/ArchivioFornitori.h"
 #include "reference/Codici.h"
+#include "support/FotoArchivio.h"
 
 #include <QTest>
 
@@ -142,6 +143,32 @@ private slots:
         QCOMPARE(c->regione, QStringLiteral("Emilia-Romagna"));
         QCOMPARE(c->stato, QString());
         QVERIFY(!f.CaricaFornitore(99));
+    }
+
+    // A supplier another tool stored (blanks around an address, an empty
+    // phone, a region whose row is gone, state 0) with its name changed:
+    // only the name and the date of the change move, every other column as
+    // stored, a 0 no Null and a Null no 0.
+    void soloIlNomeCambiato()
+    {
+        AmbienteRiferimento a;
+        a.sql(QStringLiteral(
+            "INSERT INTO Fornitori (Codice, Descrizione, Indirizzo, Telefono, Fax, Cap, CodRegione, CodStato) VALUES"
+            " (30, 'Pescheria Mori', ' Via Po 1 ', '', NULL, '40100', 'ZZZ', 0),"
+            " (31, 'Forno Neri', NULL, NULL, NULL, NULL, '', NULL)"));
+        ArchivioFornitori f;
+        for (const qint64 codice : {30, 31}) {
+            const QString dove = QStringLiteral("Codice = %1").arg(codice);
+            const supporto::RigaEsatta prima = supporto::LeggiRigaEsatta(QStringLiteral("Fornitori"), dove);
+            std::optional<SchedaFornitore> s = f.CaricaFornitore(codice);
+            QVERIFY(s);
+            QCOMPARE(s->regione, QString());
+            s->txt1[1] += QStringLiteral(" s.r.l.");
+            QCOMPARE(f.Salva(QStringLiteral("M"), *s, codice).esito, Esito::Salvato);
+            const supporto::RigaEsatta dopo = supporto::LeggiRigaEsatta(QStringLiteral("Fornitori"), dove);
+            QVERIFY2(supporto::NomiCambiati(prima, dopo) == (QStringList{"DataAgg", "Descrizione"}),
+                     qPrintable(supporto::ColonneCambiate(prima, dopo).join(QLatin1Char('\n'))));
+        }
     }
 
     void modificaDiUnFornitoreSparito()

@@ -6,6 +6,7 @@
 #include "AmbienteMagazzino.h"
 
 #include "services/Messaggi.h"
+#include "support/FotoArchivio.h"
 #include "warehouse/Lotti.h"
 
 #include <QTest>
@@ -68,6 +69,8 @@ private slots:
     void letture();
     void quantitaLette_data();
     void quantitaLette();
+    void testataComeLetta_data();
+    void testataComeLetta();
 };
 
 // ---------------------------------------------------------------- save
@@ -732,6 +735,72 @@ void TestDocumenti::quantitaLette()
     QCOMPARE(bool(q), numero);
     if (q)
         QCOMPARE(*q, valore);
+}
+
+// ---------------------------------------------------------------- stored as read
+
+// A header another tool stored (a Null payment, a code without its row, no
+// year, a total with a tenth of a cent, a date as text), loaded as the
+// window loads it, one box changed, saved: only the columns that box
+// writes change, a Null stays Null (not 0) and a 0 stays 0.
+void TestDocumenti::testataComeLetta_data()
+{
+    QTest::addColumn<QString>("valori");        // NrDocumento ... CodPagamento, as SQL
+    QTest::addColumn<QString>("modifica");      // "data=...", "pagamento=..." or ""
+    QTest::addColumn<QStringList>("cambiate");
+    QTest::newRow("payment Null, the date changed")
+        << "'7', '2024-03-10 00:00:00', '2024', 60, 1, 1, NULL" << "data=11/03/2023"
+        << QStringList{"DataCarico", "Anno"};
+    QTest::newRow("payment Null, nothing changed")
+        << "'7', '2024-03-10 00:00:00', '2024', 60, 1, 1, NULL" << "" << QStringList{};
+    QTest::newRow("payment 0, nothing changed")
+        << "'7', '2024-03-10 00:00:00', '2024', 60, 1, 1, 0" << "" << QStringList{};
+    QTest::newRow("payment code without its row, nothing changed")
+        << "'7', '2024-03-10 00:00:00', '2024', 60, 1, 1, 99" << "" << QStringList{};
+    QTest::newRow("year Null, the payment chosen")
+        << "'7', '2024-03-10 00:00:00', NULL, 60, 1, 1, NULL" << "pagamento=Bonifico" << QStringList{"CodPagamento"};
+    QTest::newRow("date as text and a total past the cent, the payment chosen")
+        << "' 7 ', '2024-03-10', '2024', 60.004, 1, 1, NULL" << "pagamento=Contanti" << QStringList{"CodPagamento"};
+    QTest::newRow("payment chosen, then emptied")
+        << "'7', '2024-03-10 00:00:00', '2024', 60, 1, 1, 2" << "pagamento=" << QStringList{"CodPagamento"};
+}
+
+void TestDocumenti::testataComeLetta()
+{
+    QFETCH(QString, valori);
+    QFETCH(QString, modifica);
+    QFETCH(QStringList, cambiate);
+    AmbienteMagazzino a;
+    a.sql("INSERT INTO Carico (Id_Carico, NrDocumento, DataCarico, Anno, Importo, CodDocumento, CodFornitore, "
+          "CodPagamento, Cs) VALUES (5, " + valori + ", 'C');"
+          "INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_Id_Rettifica, M_CodFornitore, M_DataAcquisto, "
+          "M_Quantita, M_CostoUnitario, M_CostoTotale, M_Qta_Usata, M_CarScar) "
+          "VALUES (1, 5, 0, 1, '2024-03-10 00:00:00', 10, 6, 60, 0, 'C');"
+          "UPDATE Prodotti_Ext SET ext_Giacenza = 10 WHERE ext_Id_Prodotto = 1;");
+    const supporto::RigaEsatta prima = supporto::LeggiRigaEsatta(QStringLiteral("Carico"), QStringLiteral("Id_Carico = 5"));
+    QVERIFY(!prima.empty());
+
+    ArchivioCarico arch;
+    const std::optional<TestataLetta> t = arch.Carica(5);
+    QVERIFY(t);
+    DocumentoCarico d;
+    d.id = 5;
+    d.testata = {t->numero, t->data.toString(QStringLiteral("dd/MM/yyyy")), t->carico, t->documento,
+                 t->fornitore, t->responsabile, t->pagamento, t->importo};
+    d.righe = arch.CaricaMovimenti(5);
+    if (modifica.startsWith(QLatin1String("data=")))
+        d.testata.data = modifica.mid(5);
+    else if (modifica.startsWith(QLatin1String("pagamento=")))
+        d.testata.pagamento = modifica.mid(10);
+    QVERIFY(salva(d, QStringLiteral("M")));
+
+    const supporto::RigaEsatta dopo = supporto::LeggiRigaEsatta(QStringLiteral("Carico"), QStringLiteral("Id_Carico = 5"));
+    cambiate.sort();
+    QVERIFY2(supporto::NomiCambiati(prima, dopo) == cambiate,
+             qPrintable(supporto::ColonneCambiate(prima, dopo).join(QLatin1Char('\n'))));
+    if (modifica == QLatin1String("pagamento="))
+        QCOMPARE(dopo.at(QStringLiteral("CodPagamento")), QStringLiteral("0"));
+    a.verificaGiacenze();
 }
 
 QTEST_MAIN(TestDocumenti)

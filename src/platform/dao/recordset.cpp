@@ -879,13 +879,16 @@ struct RecordsetImpl {
         // A value written as the row holds it is no change: the column keeps
         // what it was read from, byte for byte (a text in another encoding,
         // a figure's every decimal), and a record only visited is stored as
-        // it stood. A box shows an empty text and a Null alike: the empty text written
+        // it stood. A box shows an empty text and a Null alike, and a tick
+        // box shows a Null and No alike: the empty text or the No written
         // over a Null is the Null it was read from.
         if (mode == Editing) {
             const Cell& letta = currentRow()[col];
             const bool vuotoSuNull = letta.type == SQLITE_NULL && (m.type == DataType::Text || m.type == DataType::Memo)
                                      && stored.typeId() == QMetaType::QString && stored.toString().isEmpty();
-            if (vuotoSuNull
+            const bool noSuNull = letta.type == SQLITE_NULL && m.type == DataType::Boolean && !stored.isNull()
+                                  && !present(m, stored).toBool();
+            if (vuotoSuNull || noSuNull
                 || (stored.isNull() == (letta.type == SQLITE_NULL) && present(m, stored) == present(col, letta))) {
                 editVals[size_t(col)] = rawValue(letta);
                 changed[size_t(col)] = 0;

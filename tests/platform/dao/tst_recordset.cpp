@@ -261,6 +261,46 @@ private slots:
         QCOMPARE(scalar("SELECT Note FROM Prodotti WHERE Id_Prodotto = 4").toString(), QStringLiteral("x"));
     }
 
+    // A tick box shows a Null and No alike: No written over a Null, however
+    // handed over, keeps the Null; Yes is written, and so is No over a stored
+    // Yes.
+    void noOverNullKeepsTheNull_data()
+    {
+        QTest::addColumn<QVariant>("scritto");
+        QTest::addColumn<QString>("letto");   // typeof and value read back
+        QTest::newRow("false") << QVariant(false) << "null ";
+        QTest::newRow("0") << QVariant(0) << "null ";
+        QTest::newRow("\"No\"") << QVariant(QStringLiteral("No")) << "null ";
+        QTest::newRow("true") << QVariant(true) << "integer -1";
+        QTest::newRow("Null") << QVariant() << "null ";
+    }
+
+    void noOverNullKeepsTheNull()
+    {
+        QFETCH(QVariant, scritto);
+        QFETCH(QString, letto);
+        QCOMPARE(sqlite3_exec(db.handle(), "UPDATE Prodotti SET Congelato = NULL WHERE Id_Prodotto = 4", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        const auto congelato = [this] {
+            return scalar("SELECT typeof(Congelato) || ' ' || ifnull(Congelato, '') FROM Prodotti WHERE Id_Prodotto = 4")
+                .toString();
+        };
+        Recordset rs = db.OpenRecordset("SELECT * FROM Prodotti WHERE Id_Prodotto = 4");
+        rs.Edit();
+        rs["Congelato"] = scritto;
+        rs.Update();
+        QCOMPARE(congelato(), letto);
+        // a stored Yes ticked off is No
+        rs.Edit();
+        rs["Congelato"] = true;
+        rs.Update();
+        rs.Edit();
+        rs["Congelato"] = scritto.isNull() ? QVariant() : QVariant(false);
+        rs.Update();
+        QCOMPARE(congelato(), scritto.isNull() ? QStringLiteral("null ") : QStringLiteral("integer 0"));
+    }
+
     void sameColumnNameFromTwoTables()
     {
         Recordset rs = db.OpenRecordset(

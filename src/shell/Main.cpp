@@ -207,8 +207,9 @@ void Main::collocaNelloSchermo()
     const QRect dentro = CorniceDentro(cornice, schermo->availableGeometry());
     if (dentro != cornice) {
         // (the new size first: it is what every event of the move compares)
-        m_dimensionePropria = dentro.marginsRemoved(bordi).size();
-        resize(*m_dimensionePropria);
+        const QSize nuova = dentro.marginsRemoved(bordi).size();
+        m_dimensionePropria = nuova;
+        resize(nuova);
         move(dentro.topLeft());
     }
     // Margins known: the placement is done. Without them (no window manager

@@ -15,10 +15,23 @@ install_missing() {
   done
   if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
-    local SUDO=""
-    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # (the names come from the fixed list above: nothing to quote)
+    as_root "export DEBIAN_FRONTEND=noninteractive; apt-get update -q && apt-get install -y -q --no-install-recommends ${missing[*]}"
+  fi
+}
+
+# as_root <command line>: runs it as root: directly when root already,
+# through sudo where it is installed (the user's own password), otherwise
+# through su (root's password: a Debian installed with a root password has
+# no sudo).
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    sh -c "$1"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo sh -c "$1"
+  else
+    echo "sudo is not installed: root's password, please (su)"
+    su root -c "$1"
   fi
 }
 

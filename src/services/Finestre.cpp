@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -626,6 +627,16 @@ QRect GeometriaMemorizzata(const PosizioneFinestra& p, const QRect& area)
         return QRect();
     if (r.right() < area.left() + kPresa || r.left() > area.right() - kPresa)
         return QRect();
+    return r;
+}
+
+QRect CorniceDentro(const QRect& cornice, const QRect& area)
+{
+    if (area.isEmpty() || cornice.isEmpty())
+        return cornice;
+    QRect r(cornice.topLeft(), cornice.size().boundedTo(area.size()));
+    r.moveLeft(std::clamp(r.left(), area.left(), area.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() + 1 - r.height()));
     return r;
 }
 

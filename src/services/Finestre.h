@@ -253,6 +253,11 @@ struct PosizioneFinestra;
 // beyond any screen, or a title bar outside the area, where the user could
 // not reach it), and the window goes where it would without a placement.
 QRect GeometriaMemorizzata(const PosizioneFinestra& p, const QRect& area);
+// Where a window's frame goes so that the whole of it (title bar and borders
+// included) lies inside `area`, the screen's available area: no larger than
+// the area, moved the least. `cornice` is the frame's rectangle, the window's
+// geometry grown by its frame margins. An empty area changes nothing.
+QRect CorniceDentro(const QRect& cornice, const QRect& area);
 // The working area of a window's frame: the viewport of its MDI area, in the
 // frame's coordinates; the screen's available area for a window of its own,
 // or while the MDI area is not laid out yet.

@@ -39,6 +39,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -168,11 +169,53 @@ Main::Main(QWidget* parent)
 
     G().PannelliStato = this;
     m_registrazione = std::make_unique<RegistraFinestra>(this, QStringLiteral("Main"));
-    // The first size fits the screen (a small laptop's too).
+    // The first size fits the screen (a small laptop's too); the title bar
+    // and borders are taken off it once the frame is shown and they are
+    // known (collocaNelloSchermo).
     QSize prima(1024, 720);
     if (const QScreen* s = screen())
         prima = prima.boundedTo(s->availableGeometry().size());
     resize(prima);
+    m_dimensionePropria = prima;
+}
+
+bool Main::event(QEvent* e)
+{
+    const bool esito = QMainWindow::event(e);
+    if (m_dimensionePropria
+        && (e->type() == QEvent::Show || e->type() == QEvent::Move || e->type() == QEvent::Resize))
+        collocaNelloSchermo();
+    return esito;
+}
+
+void Main::collocaNelloSchermo()
+{
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    // A size set by someone else (a test's, the window manager's own) is
+    // theirs to keep.
+    if (size() != *m_dimensionePropria) {
+        m_dimensionePropria.reset();
+        return;
+    }
+    const QScreen* schermo = screen();
+    const QWindow* w = windowHandle();
+    if (!schermo || !w)
+        return;
+    const QMargins bordi = w->frameMargins();
+    const QRect cornice = geometry().marginsAdded(bordi);
+    const QRect dentro = CorniceDentro(cornice, schermo->availableGeometry());
+    if (dentro != cornice) {
+        // (the new size first: it is what every event of the move compares)
+        const QSize nuova = dentro.marginsRemoved(bordi).size();
+        m_dimensionePropria = nuova;
+        resize(nuova);
+        move(dentro.topLeft());
+    }
+    // Margins known: the placement is done. Without them (no window manager
+    // yet, or none at all) the frame's own size already fits.
+    if (!bordi.isNull())
+        m_dimensionePropria.reset();
 }
 
 Main::~Main()

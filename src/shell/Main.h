@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QDate;
@@ -184,6 +185,7 @@ protected:
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void costruisciMenu();
@@ -205,6 +207,9 @@ private:
     void seguiVoci(QMenu* menu);
     void ridaiFuocoAllaChiusura(QMenu* menu);
     void spiegaVoce(const QString& spiegazione);
+    // The frame's first size, once shown, brought inside the screen's
+    // available area with its title bar and borders.
+    void collocaNelloSchermo();
     void adattaPannelloStato();
     void adattaPannelloData();
     void riempiMenuFinestre();
@@ -256,6 +261,10 @@ private:
     // just before the area is next drawn, once for the size it then has (a
     // layout passes through several sizes while the frame is shown).
     bool m_sfondoDaStendere = false;
+    // The size the frame gave itself, until its first placement is done: a
+    // window manager tells the frame's margins only once it has decorated
+    // the frame, after the show. A size someone else chose is left alone.
+    std::optional<QSize> m_dimensionePropria;
 };
 
 namespace shell {

@@ -7,6 +7,7 @@
 #include "support/Attese.h"
 #include "support/MessaggiSorgente.h"
 #include "services/Funzioni.h"
+#include "services/FiguraCalcolata.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -196,6 +197,18 @@ private slots:
         G().TestiMessaggi = prima;
         QCOMPARE(rifiuto, atteso);
         QVERIFY(rifiuto.size() < 300);
+    }
+
+    // A figure a save worked out from such a one is named compactly too.
+    void figuraCalcolataCompatta()
+    {
+        const QStringList prima = G().TestiMessaggi;
+        G().TestiMessaggi = supporto::TestiSorgente(1);
+        const FiguraFuoriCasella e(QStringLiteral("«Costo al Kg»"), QStringLiteral("«Prezzo»"), 1e300,
+                                   RegolaNumero::Importo());
+        G().TestiMessaggi = prima;
+        QVERIFY2(e.testoBox().contains(QStringLiteral(" 1E+300")), qPrintable(e.testoBox()));
+        QVERIFY2(e.testoBox().size() < 300, qPrintable(e.testoBox()));
     }
 
     // A figure beyond fifteen digits a window wrote (loaded from the

@@ -9,6 +9,7 @@ constexpr int MessaggioProdotto = 1091;
 constexpr int MessaggioMenu = 1092;
 constexpr int MessaggioRicetta = 1093;
 constexpr int MessaggioRigaRicetta = 1094;
+constexpr int MessaggioPreventivo = 1068;
 
 QString TestoValore(const QVariant& valore)
 {
@@ -44,6 +45,11 @@ QString RecordMenu(const QVariant& id, const QString& descrizione)
 QString RecordRicetta(const QVariant& id, const QString& descrizione)
 {
     return Chiamato(MessaggioRicetta, id, descrizione);
+}
+
+QString RecordPreventivo(const QVariant& id, const QString& descrizione)
+{
+    return Chiamato(MessaggioPreventivo, id, descrizione);
 }
 
 QString RecordRigaRicetta(const QString& prodotto, const QVariant& idRicetta)

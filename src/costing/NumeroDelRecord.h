@@ -31,11 +31,16 @@ private:
     QString m_colonna;
 };
 
-// How the words call a record: a product, a menu, a recipe by description
-// and number; a recipe's ingredient row by its product and its recipe.
+// How the words call a record after the figure it holds: a product, a
+// menu, a recipe, a quote by description and number; a recipe's ingredient
+// row by its product and its recipe. Each carries its own preposition (in
+// Italian joined to the article: «del prodotto», «della ricetta»; "of the
+// product"), so a message puts it right after the column it names, never
+// after a "di" of its own.
 QString RecordProdotto(const QVariant& id, const QString& descrizione);
 QString RecordMenu(const QVariant& id, const QString& descrizione);
 QString RecordRicetta(const QVariant& id, const QString& descrizione);
+QString RecordPreventivo(const QVariant& id, const QString& descrizione);
 QString RecordRigaRicetta(const QString& prodotto, const QVariant& idRicetta);
 
 // Numero(valore) (empty for Null and a blank text); a value that is no

@@ -195,8 +195,8 @@ std::optional<double> ValoreCasella(const QString& testo)
     return std::nullopt;
 }
 
-QString F3(double valore) { return vb::Format(valore, QStringLiteral("###,##0.000")); }
-QString F2(double valore) { return vb::Format(valore, QStringLiteral("###,##0.00")); }
+QString F3(double valore) { return FormatoCifra(valore, QStringLiteral("###,##0.000")); }
+QString F2(double valore) { return FormatoCifra(valore, QStringLiteral("###,##0.00")); }
 
 QString& CasellePrezzo::testo(int indice)
 {

@@ -68,6 +68,9 @@ using ricetta::ColonneChk1, ricetta::ColonneTxt1, ricetta::ColonneTxtPr,
 
 namespace {
 
+// A recipe's photo row naming something there that is no plain file.
+constexpr int kFotoNonFileNormale = 1073;
+
 QString S(const char* c) { return QString::fromLatin1(c); }
 QString X100(const char* c) { return QStringLiteral("X100") + QString::fromLatin1(c); }
 // A classification column among what was read, apart from the header's.
@@ -510,7 +513,12 @@ EsitoCaricamento CaricaRicetta(qint64 id, SchedaRicetta& s, RigheIngredienti& ri
         s.fileFoto.clear();
         db.Execute(QStringLiteral("UPDATE Fotografie SET PathFile = '', NomeFile = '' WHERE Id_Ricetta = ?"),
                    {id}, dao::dbFailOnError);
-        Messaggio(QStringLiteral("038"));
+        // A name that is there but no plain file (a device, a pipe, a
+        // folder) is no photo gone: the box says what it is, naming it.
+        if (!file.isEmpty())
+            MostraBox(TestoMessaggio(kFotoNonFileNormale) + QLatin1Char('\n') + QDir::toNativeSeparators(file), 48);
+        else
+            Messaggio(QStringLiteral("038"));
     });
     return esito;
 }

@@ -46,7 +46,8 @@ struct EsitoCaricamento {
 // wine, stored figures and their counter-values, classification, ingredient
 // rows and group titles, method, notes and photo. A photo whose folder is
 // there without the file loses its reference in the archive at once, after
-// message 38. A step that fails shows the box "#044" and the next one runs.
+// message 38; one whose name is there as no plain file (a device, a pipe,
+// a folder) loses it too, after box 1073 naming it. A step that fails shows the box "#044" and the next one runs.
 EsitoCaricamento CaricaRicetta(qint64 id, SchedaRicetta& s, RigheIngredienti& righe);
 
 // The number of the first product an ingredient row of recipe `id` names

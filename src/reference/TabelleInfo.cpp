@@ -432,7 +432,7 @@ void TabelleInfo::Grid1_BeforeUpdate(int riga, bool* annulla)
             BoxDopoEvento(g, [testo] { MostraBox(testo, 48); });
             *annulla = true;
         } catch (const valuta::ImportoFuoriMisura& e) {
-            const QString testo = TestoMessaggio(943).arg(e.tabella, e.colonna);
+            const QString testo = valuta::TestoFuoriMisura(e);
             BoxDopoEvento(g, [testo] { MostraBox(testo, 48); });
             *annulla = true;
         } catch (const std::exception& e) {

@@ -137,7 +137,9 @@ CasellaNumero::Stato CasellaNumero::StatoTesto(const QString& testo, const Regol
 {
     if (testo.trimmed().isEmpty())
         return Stato::Vuota;
-    if (!TestoAmmesso(testo, regola))
+    // A figure beyond fifteen digits the window wrote in its compact form
+    // (1E+300) is that figure: out of range, kept as loaded like any other.
+    if (!TestoAmmesso(testo, regola) && !TestoCompatto(testo))
         return Stato::Malformata;
     const std::optional<double> v = NumeroDigitato(testo);
     if (!v || !std::isfinite(*v) || (!regola.decimali && *v != std::floor(*v)))
@@ -241,7 +243,17 @@ QString CasellaNumero::NomeCasella(const QLineEdit* casella)
 
 QString CasellaNumero::MessaggioRifiuto(const QString& nome, const QString& testo, const RegolaNumero& regola)
 {
-    switch (StatoTesto(testo, regola)) {
+    Stato stato = StatoTesto(testo, regola);
+    // A figure with a sign the box does not take (one another tool stored,
+    // shown as loaded: "-7,000") is a figure out of the box's range, not a
+    // text that is no number: the cook reads what the box accepts.
+    if (stato == Stato::Malformata && !regola.segno) {
+        RegolaNumero conSegno = regola;
+        conSegno.segno = true;
+        if (StatoTesto(testo, conSegno) == Stato::FuoriLimiti)
+            stato = Stato::FuoriLimiti;
+    }
+    switch (stato) {
     case Stato::Malformata:
         return TestoMessaggio(957).arg(nome);
     case Stato::FuoriLimiti:

@@ -1,6 +1,7 @@
 #include "services/FiguraCalcolata.h"
 
 #include "services/Formato.h"
+#include "services/Funzioni.h"
 
 #include <cmath>
 
@@ -10,7 +11,7 @@ QString Testo(double valore, const RegolaNumero& regola)
 {
     if (!std::isfinite(valore))
         return QString();
-    return vb::Format(valore, regola.decimali ? QStringLiteral("###,###,##0.00") : QStringLiteral("###,###,##0"));
+    return FormatoCifra(valore, regola.decimali ? QStringLiteral("###,###,##0.00") : QStringLiteral("###,###,##0"));
 }
 
 QString TestoRifiuto(const QString& figura, const QString& origine, double valore, const RegolaNumero& regola)

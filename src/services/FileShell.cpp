@@ -97,6 +97,19 @@ bool EsisteCartella(const QString& percorso)
 }
 
 namespace {
+
+// A name chosen to read a text from that is no plain file (a folder, a
+// pipe, a device) or holds a wildcard.
+constexpr int MessaggioNonFileNormale = 1069;
+
+void DiciNonFileNormale(const QString& percorso)
+{
+    MostraBox(TestoMessaggio(MessaggioNonFileNormale) + QLatin1Char('\n') + QDir::toNativeSeparators(percorso), 48);
+}
+
+} // namespace
+
+namespace {
 // The bytes as UTF-16 in the given order; false when they are none (an odd
 // count, a surrogate without its pair).
 bool daUtf16(QByteArrayView dati, QStringDecoder::Encoding ordine, QString* testo)
@@ -171,7 +184,15 @@ bool decodifica(const QByteArray& dati, QString* testo)
 
 QString LeggiFileTesto(const QString& percorso)
 {
-    if (!EsisteFile(percorso) || percorso.contains(QLatin1Char('*')) || percorso.contains(QLatin1Char('?')))
+    // A name with a wildcard, a folder, a pipe or a device holds no text to
+    // take in: said, naming it, rather than taking nothing without a word.
+    const QFileInfo scelto(percorso);
+    const bool jolly = percorso.contains(QLatin1Char('*')) || percorso.contains(QLatin1Char('?'));
+    if (!percorso.isEmpty() && (jolly || (scelto.exists() && !scelto.isFile()))) {
+        DiciNonFileNormale(percorso);
+        return QString();
+    }
+    if (!EsisteFile(percorso))
         return QString();
     // Only a plain file, never waited on, and never one larger than any
     // method text: a file of gigabytes is refused before it is read.
@@ -186,8 +207,11 @@ QString LeggiFileTesto(const QString& percorso)
         ErroreCritico(QStringLiteral("#033"), 57, TestoMessaggio(886));
         return QString();
     case lettura::Esito::Assente:
+        // gone since it was looked at: as a missing file
+        return QString();
     case lettura::Esito::NonSemplice:
-        // gone, or no plain file, since it was looked at: as a missing file
+        // no plain file any more since it was looked at
+        DiciNonFileNormale(percorso);
         return QString();
     }
     const QByteArray& dati = letto.dati;

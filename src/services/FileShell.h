@@ -30,8 +30,9 @@ bool EsisteCartella(const QString& percorso);
 // its mark declares, or whose text still holds a NUL or another control
 // character but the tab and the line ends, is not taken: box 1089 names it
 // and the result is "". A missing file and
-// an empty file give "" without a message, and so does anything that is no
-// plain file (a pipe, a device); a read failure shows the error box "#033"
+// an empty file give "" without a message; anything that is no plain file
+// (a folder, a pipe, a device) or a name holding "*" or "?" gives "" after
+// box 1069 names it; a read failure shows the error box "#033"
 // and gives "". A file larger than kMassimoFileTesto is not read: box 962
 // names it and the result is "".
 QString LeggiFileTesto(const QString& percorso);

@@ -6,6 +6,7 @@
 #include "services/Globali.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -175,12 +176,45 @@ QString FormattaNumero(const QVariant& valore, const QString& maschera)
     default:
         break;
     }
+    if (vb::IsNumeric(valore))
+        if (const double v = vb::CDbl(valore); std::isfinite(v) && std::fabs(v) >= kCifraCompatta)
+            return CifraCompatta(v);
     return vb::Format(valore, QStringLiteral("#,##0") + maschera);
 }
 
 QString FormattaNumero(const Valuta& valore, const QString& maschera)
 {
-    return vb::Format(valore.toDouble(), QStringLiteral("#,##0") + maschera);
+    return FormatoCifra(valore.toDouble(), QStringLiteral("#,##0") + maschera);
+}
+
+QString CifraCompatta(double valore)
+{
+    // d.dddddddddddddd E+xxx: the fifteen digits a double keeps, then the
+    // mantissa's trailing zeros dropped and the decimal comma
+    const QString t = QString::number(valore, 'E', 14);
+    const qsizetype e = t.indexOf(QLatin1Char('E'));
+    QString mantissa = t.left(e);
+    if (mantissa.contains(QLatin1Char('.'))) {
+        while (mantissa.endsWith(QLatin1Char('0')))
+            mantissa.chop(1);
+        if (mantissa.endsWith(QLatin1Char('.')))
+            mantissa.chop(1);
+    }
+    mantissa.replace(QLatin1Char('.'), QLatin1Char(','));
+    return mantissa + t.mid(e);
+}
+
+QString FormatoCifra(double valore, const QString& formato)
+{
+    if (std::isfinite(valore) && std::fabs(valore) >= kCifraCompatta)
+        return CifraCompatta(valore);
+    return vb::Format(valore, formato);
+}
+
+bool TestoCompatto(const QString& testo)
+{
+    static const QRegularExpression compatto(QStringLiteral("^\\s*-?[0-9](,[0-9]+)?E[+-][0-9]+\\s*$"));
+    return compatto.match(testo).hasMatch();
 }
 
 QString MascheraDecimali(const QString& decimali)

@@ -75,6 +75,19 @@ QString FormattaNumero(const QVariant& valore, const QString& maschera);
 QString MascheraCosto(const QString& mascheraBase);
 QString FormattaNumero(const Valuta& valore, const QString& maschera);
 
+// Fifteen digits are the most a figure keeps exactly and far more than any
+// box takes: a figure beyond them (a 1e300 another tool stored) is shown in
+// its compact form, a mantissa and a power of ten ("1E+300", "-2,5E+20"),
+// never as hundreds of digits that no box or message holds. Its value stays
+// as stored: a box showing it reads it back as that figure.
+inline constexpr double kCifraCompatta = 1e15;
+// vb::Format(valore, formato), or beyond kCifraCompatta the compact form.
+QString FormatoCifra(double valore, const QString& formato);
+// The compact form of `valore`.
+QString CifraCompatta(double valore);
+// Whether `testo` is a figure in the compact form.
+bool TestoCompatto(const QString& testo);
+
 // The most decimals a currency's amounts are shown with: an amount is kept
 // with four.
 constexpr int kMassimiDecimaliValuta = 4;

@@ -918,8 +918,39 @@ ErroreLetto LeggiErrore(const std::exception& e)
 
 QString ValoreMostrato(const QString& valore)
 {
-    const QString v = SuUnaRiga(valore);
-    return v.size() > 40 ? v.left(40) + QStringLiteral("...") : v;
+    QString v = SuUnaRiga(valore);
+    if (v.size() > 40)
+        v = v.left(40) + QStringLiteral("...");
+    // A value holding right-to-left letters or direction controls (an
+    // override typed into a name) turns the sentence around it on screen:
+    // it is shown as one isolate, its own direction kept inside. An isolate
+    // mark of its own would end or open one early, so it is dropped.
+    bool bidi = false;
+    for (qsizetype i = v.size() - 1; i >= 0; --i) {
+        switch (v.at(i).direction()) {
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            v.remove(i, 1);
+            bidi = true;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+            bidi = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!bidi)
+        return v;
+    return QChar(0x2068) + v + QChar(0x2069);
 }
 
 QString TestoNumerazioneFinita(const dao::NumberingExhausted& e)

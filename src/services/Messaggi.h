@@ -96,8 +96,10 @@ private:
 };
 
 // A value read from the archive or a file, as a box shows it: on one line
-// (line breaks and control characters become blanks) and short (40
-// characters, then "...").
+// (line breaks and control characters become blanks), short (40
+// characters, then "...") and, when it holds right-to-left letters or
+// direction controls, isolated (U+2068 ... U+2069) so that it cannot turn
+// the rest of the sentence around.
 QString ValoreMostrato(const QString& valore);
 
 namespace dao { class NumberingExhausted; }

@@ -926,7 +926,7 @@ bool Configurazione::ControlloDivisaBase()
             try {
                 valuta::ControllaFattore(G().DB, cambio, int(vb::Val(decimali)));
             } catch (const valuta::ImportoFuoriMisura& e) {
-                MostraBox(TestoMessaggio(943).arg(e.tabella, e.colonna), 48);
+                MostraBox(valuta::TestoFuoriMisura(e), 48);
                 return false;
             } catch (const valuta::ImportoPerduto& e) {
                 conversioneRifiutata(cambio, e.tabella, e.colonna);
@@ -1154,7 +1154,7 @@ bool Configurazione::SalvaConfigurazione()
         // Nothing was converted nor saved: the dialog keeps its choices, and
         // confirming again once the amount is mended converts.
         stato.FattoreConversione = 0;
-        MostraBox(TestoMessaggio(943).arg(e.tabella, e.colonna), 48);
+        MostraBox(valuta::TestoFuoriMisura(e), 48);
         return false;
     } catch (const valuta::ImportoPerduto& e) {
         // the same: nothing converted, nothing of the currency saved

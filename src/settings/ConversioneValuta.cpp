@@ -2,9 +2,13 @@
 
 #include "platform/dao/jetvalues.h"
 
+#include "costing/Costi.h"
+#include "costing/NumeroDelRecord.h"
+#include "products/RegolePrezzo.h"
 #include "services/CasellaNumero.h"
 #include "services/Formato.h"
 #include "services/Impostazioni.h"
+#include "services/Messaggi.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -82,14 +86,64 @@ void ConvertiCelleAnalisi(dao::Database& db, double fattore)
 // `decimali`: beyond what the column keeps (`massimo`), or lost: turned to the other
 // sign, or (`perdita`) to 0.
 void ControllaImporto(double importo, double fattore, int decimali, const QString& tabella,
-                      const QString& colonna, bool perdita = true, double massimo = MassimoImportoArchivio)
+                      const QString& colonna, bool perdita, double massimo)
 {
     const double convertito = importo * fattore;
     if (!std::isfinite(convertito) || std::fabs(convertito) > massimo
-        || std::fabs(ArrotondaImporto(convertito, decimali)) > massimo)
-        throw ImportoFuoriMisura(tabella, colonna);
+        || std::fabs(ArrotondaImporto(convertito, decimali)) > massimo) {
+        ImportoFuoriMisura e(tabella, colonna);
+        e.importo = importo;
+        e.convertito = ArrotondaImporto(convertito, decimali);
+        e.massimo = massimo;
+        e.decimali = decimali;
+        throw e;
+    }
     if (std::signbit(convertito) != std::signbit(importo) || (perdita && ArrotondaImporto(convertito, decimali) == 0))
         throw ImportoPerduto(tabella, colonna);
+}
+
+// The tables whose rows a card edits: the record an amount out of range
+// lies in is named as the refusals name it.
+struct TabellaScheda {
+    const char* tabella;
+    const char* chiave;
+    QString (*nome)(const QVariant& id, const QString& descrizione);
+};
+
+constexpr TabellaScheda kSchede[] = {
+    {"Prodotti", "Id_Prodotto", costing::RecordProdotto},
+    {"Ricette", "Id_Ricetta", costing::RecordRicetta},
+    {"Menu", "Id_Menu", costing::RecordMenu},
+    {"Preventivi", "Id_Preventivo", costing::RecordPreventivo},
+};
+
+// The record of `e`'s table holding the largest amount of its column (the
+// one the check found out of range), with its own amount.
+void NominaRecord(dao::Database& db, ImportoFuoriMisura& e)
+{
+    if (!std::isfinite(e.convertito))
+        return;
+    for (const TabellaScheda& t : kSchede) {
+        if (e.tabella != QLatin1String(t.tabella))
+            continue;
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT [%1], Descrizione, [%2] FROM [%3] WHERE [%2] Is Not Null "
+                           "ORDER BY Abs([%2]) DESC")
+                .arg(QLatin1String(t.chiave), e.colonna, e.tabella),
+            dao::dbOpenSnapshot);
+        if (!rs.Eof())
+            e.record = t.nome(rs.Fields(0).Value(), rs.Fields(1).Value().toString());
+        rs.Close();
+        return;
+    }
+}
+
+QString CifraConversione(double valore, int decimali)
+{
+    QString maschera = QStringLiteral("###,##0");
+    if (decimali > 0)
+        maschera += QLatin1Char('.') + QString(decimali, QLatin1Char('0'));
+    return vb::Format(valore, maschera);
 }
 
 } // namespace
@@ -97,8 +151,6 @@ void ControllaImporto(double importo, double fattore, int decimali, const QStrin
 const QList<ColonnaImporto>& ColonneImporti()
 {
     using P = Precisione;
-    // The stock documents' amounts stay within the boxes and columns of
-    // their window, as their save keeps them.
     static const QList<ColonnaImporto> colonne = {
         {QStringLiteral("Menu"), QStringLiteral("CostoCoperto"), P::Importo},
         {QStringLiteral("Menu"), QStringLiteral("CostoMenu"), P::Importo},
@@ -117,9 +169,9 @@ const QList<ColonnaImporto>& ColonneImporti()
         {QStringLiteral("Ricette"), QStringLiteral("PrezzoV"), P::Importo},
         {QStringLiteral("Ricette"), QStringLiteral("PrezzoVPorzione"), P::Importo},
         {QStringLiteral("Ricette"), QStringLiteral("PrezzoVBanchetto"), P::Importo},
-        {QStringLiteral("Carico"), QStringLiteral("Importo"), P::Importo, false, MassimoCifra},
-        {QStringLiteral("Movimenti"), QStringLiteral("M_CostoTotale"), P::Importo, false, MassimoCifra},
-        {QStringLiteral("Movimenti"), QStringLiteral("M_CostoUnitario"), P::PrezzoUnitario, false, MassimoCifra},
+        {QStringLiteral("Carico"), QStringLiteral("Importo"), P::Importo},
+        {QStringLiteral("Movimenti"), QStringLiteral("M_CostoTotale"), P::Importo},
+        {QStringLiteral("Movimenti"), QStringLiteral("M_CostoUnitario"), P::PrezzoUnitario},
         {QStringLiteral("AnalisiCosti"), QStringLiteral("Fatturato"), P::Intero},
         {QStringLiteral("x rptIngredienti"), QStringLiteral("Costo"), P::Importo, true},
         {QStringLiteral("x rptSpesamenu"), QStringLiteral("Costo"), P::Importo, true},
@@ -127,6 +179,31 @@ const QList<ColonnaImporto>& ColonneImporti()
         {QStringLiteral("zrptStatistiche"), QStringLiteral("Importo"), P::Importo, true},
     };
     return colonne;
+}
+
+double MassimoColonna(const ColonnaImporto& c)
+{
+    if (c.lavoro)
+        return MassimoImportoArchivio;
+    if (c.tabella == QLatin1String("Ricette"))
+        if (const std::optional<RegolaNumero> r = RegolaFiguraRicetta(c.colonna))
+            return r->massimo;
+    if (c.tabella == QLatin1String("Prodotti"))
+        for (int i = 0; i < products::kNumeroCaselle; ++i)
+            if (products::ColonnaCasella(i) == c.colonna)
+                if (const std::optional<RegolaNumero> r = products::RegolaCasella(i))
+                    return r->massimo;
+    // every other window shows its amounts in number boxes of the common
+    // rule, and a stock document's lines in cells of it
+    return RegolaNumero().massimo;
+}
+
+QString TestoFuoriMisura(const ImportoFuoriMisura& e)
+{
+    if (e.record.isEmpty())
+        return TestoMessaggio(943).arg(e.tabella, e.colonna);
+    return TestoMessaggio(1067).arg(e.colonna, e.record, CifraConversione(e.importo, e.decimali),
+                                    CifraConversione(e.convertito, e.decimali), CifraConversione(e.massimo, 0));
 }
 
 int DecimaliColonna(Precisione precisione, int decimaliBase)
@@ -215,8 +292,13 @@ void ControllaFattore(dao::Database db, double fattore, int decimaliBase)
         if (!numero || massimo.isNull())
             continue;
         const int decimali = DecimaliColonna(c.precisione, decimaliBase);
-        ControllaImporto(m, fattore, decimali, c.tabella, c.colonna, !c.lavoro, c.massimo);
-        ControllaImporto(minimo.toDouble(), fattore, decimali, c.tabella, c.colonna, !c.lavoro, c.massimo);
+        try {
+            ControllaImporto(m, fattore, decimali, c.tabella, c.colonna, !c.lavoro, MassimoColonna(c));
+        } catch (ImportoFuoriMisura& e) {
+            NominaRecord(db, e);
+            throw;
+        }
+        ControllaImporto(minimo.toDouble(), fattore, decimali, c.tabella, c.colonna, !c.lavoro, MassimoColonna(c));
     }
     // the cost statements' amount cells, kept as texts
     dao::Recordset rs = db.OpenRecordset(
@@ -227,7 +309,8 @@ void ControllaFattore(dao::Database db, double fattore, int decimaliBase)
             continue;
         const double importo = testo.toDouble();
         if (importo != 0)
-            ControllaImporto(importo, fattore, 0, QStringLiteral("AnalisiCosti"), QStringLiteral("Valore"));
+            ControllaImporto(importo, fattore, 0, QStringLiteral("AnalisiCosti"), QStringLiteral("Valore"), true,
+                             RegolaNumero().massimo);
     }
     rs.Close();
 }

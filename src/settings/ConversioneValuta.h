@@ -30,12 +30,16 @@ struct ColonnaImporto {
     QString colonna;
     Precisione precisione = Precisione::Importo;
     // A report's work table, written again by each print: an amount of it
-    // that a rate rounds to nothing is no amount lost.
+    // that a rate rounds to nothing is no amount lost, and no box shows it
+    // (it is held to what the archive keeps).
     bool lavoro = false;
-    // The largest amount the column may hold once converted: what the box
-    // showing it takes, where a window shows it in a number box.
-    double massimo = MassimoImportoArchivio;
 };
+
+// The largest amount `c` may hold once converted: what the box showing the
+// column takes, read from the rule of that box (the recipe's figures, the
+// product card's boxes), the largest figure any number box takes for the
+// other windows' columns; what the archive keeps for a work table.
+double MassimoColonna(const ColonnaImporto& c);
 
 // The stored money columns, in the order they are converted. Free-text
 // columns (the competition card's cost texts) are not among them; the cost
@@ -60,11 +64,21 @@ QString CodiceValutaImpostazioni(const QString& testoLista);
 
 // A conversion refused before anything was written: an amount of
 // `tabella`.`colonna` would leave the range of an amount once converted.
+// `record` names the row holding it where the table is one of a card (a
+// product, a recipe, a menu, a quote), with the amount, what it would
+// become and the most its box shows; empty otherwise.
 struct ImportoFuoriMisura : std::exception {
     QString tabella, colonna;
+    QString record;
+    double importo = 0, convertito = 0, massimo = 0;
+    int decimali = 0;
     ImportoFuoriMisura(QString t, QString c) : tabella(std::move(t)), colonna(std::move(c)) {}
     const char* what() const noexcept override { return "converted amount out of range"; }
 };
+
+// The words of the refusal: the record, its column, the amount and what it
+// would become where the record is known; the table and the column else.
+QString TestoFuoriMisura(const ImportoFuoriMisura& e);
 
 // A conversion refused before anything was written: a non-zero amount of
 // `tabella`.`colonna` would become nothing, or change its sign, once

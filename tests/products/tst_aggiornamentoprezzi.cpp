@@ -143,7 +143,8 @@ private slots:
         QTest::newRow("bound no number") << "5" << "" << "1,2,3" << "9" << 1 << "M957:da" << "txt1_2";
         QTest::newRow("amount no number") << "" << "1/2" << "" << "" << 1 << "M957:Valore" << "txt1_1";
         QTest::newRow("amount with a currency sign") << "" << "\u20ac 5" << "" << "" << 1 << "M957:Valore" << "txt1_1";
-        QTest::newRow("upper bound with a sign") << "5" << "" << "1" << "-9" << 1 << "M957:a" << "txt1_3";
+        // a figure with a sign the box does not take: the range is said
+        QTest::newRow("upper bound with a sign") << "5" << "" << "1" << "-9" << 1 << "M964:a:0:999.999.999" << "txt1_3";
         QTest::newRow("amount beyond any price") << "" << "1234567890" << "" << "" << 1
                                                  << "M964:Valore:0:999.999.999" << "txt1_1";
     }

@@ -698,6 +698,54 @@ private slots:
         QCOMPARE(t.prezzo(t.a), 12.5);
     }
 
+    // A figure another tool planted in a number column: a minus where the
+    // box takes none is refused by Applica with the range the box accepts
+    // (not as "no number"), the box named and the column kept; a figure of
+    // hundreds of digits shows compactly and a save of another edit leaves
+    // it as stored.
+    void plantedFigures_data()
+    {
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<int>("casella");
+        QTest::addColumn<double>("piantato");
+        QTest::addColumn<bool>("rifiutato");
+        QTest::newRow("-7 in the price") << "Prezzo" << int(kPrezzo) << -7.0 << true;
+        QTest::newRow("-7 in the contained quantity") << "QtaContenuta" << int(kQtaContenuta) << -7.0 << true;
+        QTest::newRow("-7 in the waste share") << "PercScarto" << int(kScarto) << -7.0 << true;
+        QTest::newRow("-7 in the kcal") << "KiloCalorie" << int(kKiloCalorie) << -7.0 << true;
+        QTest::newRow("1e300 in the price") << "Prezzo" << int(kPrezzo) << 1e300 << false;
+        QTest::newRow("1e300 in the kcal") << "KiloCalorie" << int(kKiloCalorie) << 1e300 << false;
+    }
+    void plantedFigures()
+    {
+        QFETCH(QString, colonna);
+        QFETCH(int, casella);
+        QFETCH(double, piantato);
+        QFETCH(bool, rifiutato);
+        Banco t;
+        while (G().TestiMessaggi.size() <= 964)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[957] = QStringLiteral("M957:%1");
+        G().TestiMessaggi[964] = QStringLiteral("M964:%1:%2:%3");
+        G().DB.Execute(QStringLiteral("UPDATE Prodotti SET [%1] = ? WHERE Id_Prodotto = ?").arg(colonna),
+                       QVariantList{piantato, t.a}, dao::dbFailOnError);
+        t.clicca(t.a);
+        QLineEdit* box = t.txt(casella);
+        QVERIFY2(box->text().size() < 40, qPrintable(box->text()));
+        t.scrivi(kDescrizione, QStringLiteral("Agnello nostrano"));
+        const bool salvato = t.w->cmdApplica_Click();
+        QCOMPARE(salvato, !rifiutato);
+        if (rifiutato) {
+            QCOMPARE(t.box.conta(), 1);
+            QVERIFY2(t.box.testo().startsWith(QStringLiteral("M964:")), qPrintable(t.box.testo()));
+            QCOMPARE(t.box.testo().section(QLatin1Char(':'), 2, 2), QStringLiteral("0"));
+            QCOMPARE(t.w->focusWidget(), box);
+        } else {
+            QCOMPARE(box->text(), QStringLiteral("1E+300"));
+        }
+        QCOMPARE(t.arc.valore(QStringLiteral("Prodotti"), colonna, t.a).toDouble(), piantato);
+    }
+
     void referenceWeightRule()
     {
         Banco t;

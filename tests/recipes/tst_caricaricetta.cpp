@@ -5,6 +5,7 @@
 
 #include "recipes/ArchivioRicette.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -241,32 +242,39 @@ private slots:
     {
         QTest::addColumn<QString>("cartella");        // as the row names it; "" the photo folder
         QTest::addColumn<QString>("nomeRiga");
-        QTest::addColumn<QString>("fileSuDisco");      // "" none
+        QTest::addColumn<QString>("fileSuDisco");      // "" none; ending in "/" a folder
         QTest::addColumn<int>("stato");
         QTest::addColumn<bool>("rigaIntatta");
-        QTest::addColumn<int>("box38");
+        QTest::addColumn<int>("messaggio");            // the text of the one box shown, 0 none
 
         QTest::newRow("presente") << "" << "torta.jpg" << "torta.jpg" << int(FotoCaricata::Presente) << true << 0;
         QTest::newRow("presente con altre maiuscole") << "MAIUSCOLE" << "torta.jpg" << "Torta.JPG"
                                                      << int(FotoCaricata::Presente) << true << 0;
         QTest::newRow("cartella senza il file: riferimento tolto") << "" << "torta.jpg" << ""
-                                                                  << int(FotoCaricata::Rimossa) << false << 1;
+                                                                  << int(FotoCaricata::Rimossa) << false << 46;
         QTest::newRow("cartella irraggiungibile: riferimento tenuto") << "/non/esiste/" << "torta.jpg" << ""
                                                                      << int(FotoCaricata::NonRaggiungibile) << true << 0;
         QTest::newRow("senza foto") << "" << "" << "" << int(FotoCaricata::Nessuna) << true << 0;
+        // there, but no photo a file could hold: said as it is
+        QTest::newRow("un dispositivo") << "/dev/" << "zero" << "" << int(FotoCaricata::Rimossa) << false << 1073;
+        QTest::newRow("una cartella col nome della foto") << "" << "torta.jpg" << "torta.jpg/"
+                                                          << int(FotoCaricata::Rimossa) << false << 1073;
     }
     void foto()
     {
         QFETCH(QString, cartella);
         QFETCH(QString, nomeRiga);
         QFETCH(QString, fileSuDisco);
+        QFETCH(int, messaggio);
         BancoRicette b;
         QString percorso = b.foto;
         if (cartella == QLatin1String("MAIUSCOLE"))
             percorso = b.foto.toUpper();
         else if (!cartella.isEmpty())
             percorso = cartella;
-        if (!fileSuDisco.isEmpty())
+        if (fileSuDisco.endsWith(QLatin1Char('/')))
+            QVERIFY(QDir().mkpath(b.foto + fileSuDisco));
+        else if (!fileSuDisco.isEmpty())
             Tocca(b.foto + fileSuDisco);
         const qint64 id = b.ricetta({});
         b.inserisci("Fotografie", {{"Id_Ricetta", id}, {"PathFile", percorso}, {"NomeFile", nomeRiga}});
@@ -282,8 +290,12 @@ private slots:
         QCOMPARE(b.valore("SELECT NomeFile FROM Fotografie WHERE Id_Ricetta = ?", {id}).toString(),
                  rigaIntatta ? nomeRiga : QString());
         QCOMPARE(s.fileFoto, rigaIntatta ? nomeRiga : QString());
-        QTEST(b.contaBox(TestoMessaggio(46)), "box38");
-        QCOMPARE(b.boxes.size(), b.contaBox(TestoMessaggio(46)));
+        QCOMPARE(b.boxes.size(), messaggio ? 1 : 0);
+        if (messaggio == 1073)
+            QCOMPARE(b.boxes[0].testo, TestoMessaggio(1073) + QLatin1Char('\n')
+                                           + QDir::toNativeSeparators(QDir(percorso).filePath(nomeRiga)));
+        else if (messaggio)
+            QVERIFY(b.boxes[0].testo.contains(TestoMessaggio(messaggio)));
     }
 
     void lunghezzeDalleDefinizioni_data()

@@ -5,6 +5,9 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "support/Attese.h"
+#include "support/MessaggiSorgente.h"
+#include "services/Funzioni.h"
+#include "services/FiguraCalcolata.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -149,6 +152,88 @@ private slots:
         QCOMPARE(!rifiuto.isEmpty(), rifiutata);
         if (rifiutata)
             QVERIFY2(rifiuto.contains(QStringLiteral("% Sconto")), qPrintable(rifiuto));
+    }
+
+    // The words of a refusal say what is wrong: a figure the box's range
+    // does not hold (a minus planted where the box takes none, a figure of
+    // 300 digits shown compactly) names the range, only a text that is no
+    // figure is "no number"; in either language, as the message table has them.
+    void paroleDelRifiuto_data()
+    {
+        QTest::addColumn<int>("lingua");   // the column of the message table
+        QTest::addColumn<RegolaNumero>("regola");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("messaggio");
+        QTest::addColumn<QString>("minimo");
+        QTest::addColumn<QString>("massimo");
+        const RegolaNumero prezzo = RegolaNumero::Importo(), scarto = RegolaNumero::Percentuale(),
+                           kcal = RegolaNumero::Importo(), intero = RegolaNumero::Intero();
+        for (int lingua : {1, 2}) {
+            const char* l = lingua == 1 ? "italiano" : "english";
+            QTest::addRow("%s: -7,000 in a price", l) << lingua << prezzo << "-7,000" << 964 << "0" << "999.999.999";
+            QTest::addRow("%s: -7 in a waste share", l) << lingua << scarto << "-7" << 964 << "0" << "100";
+            QTest::addRow("%s: -7 in kcal", l) << lingua << kcal << " -7 " << 964 << "0" << "999.999.999";
+            QTest::addRow("%s: -7 in a whole box", l) << lingua << intero << "-7" << 964 << "0" << "999.999.999";
+            QTest::addRow("%s: 1E+300 shown compactly", l) << lingua << prezzo << "1E+300" << 964 << "0" << "999.999.999";
+            QTest::addRow("%s: -2,5E+20 shown compactly", l) << lingua << prezzo << "-2,5E+20" << 964 << "0" << "999.999.999";
+            QTest::addRow("%s: a word", l) << lingua << prezzo << "sette" << 957 << "" << "";
+            QTest::addRow("%s: a lone minus", l) << lingua << prezzo << "-" << 957 << "" << "";
+            QTest::addRow("%s: a minus in a fraction of a whole box", l) << lingua << intero << "-7,5" << 957 << "" << "";
+        }
+    }
+    void paroleDelRifiuto()
+    {
+        QFETCH(int, lingua);
+        QFETCH(RegolaNumero, regola);
+        QFETCH(QString, testo);
+        QFETCH(int, messaggio);
+        QFETCH(QString, minimo);
+        QFETCH(QString, massimo);
+        const QStringList prima = G().TestiMessaggi;
+        G().TestiMessaggi = supporto::TestiSorgente(lingua);
+        const QString rifiuto = CasellaNumero::MessaggioRifiuto(QStringLiteral("Prezzo"), testo, regola);
+        const QString atteso = messaggio == 964 ? TestoMessaggio(964).arg(QStringLiteral("Prezzo"), minimo, massimo)
+                                                : TestoMessaggio(957).arg(QStringLiteral("Prezzo"));
+        G().TestiMessaggi = prima;
+        QCOMPARE(rifiuto, atteso);
+        QVERIFY(rifiuto.size() < 300);
+    }
+
+    // A figure a save worked out from such a one is named compactly too.
+    void figuraCalcolataCompatta()
+    {
+        const QStringList prima = G().TestiMessaggi;
+        G().TestiMessaggi = supporto::TestiSorgente(1);
+        const FiguraFuoriCasella e(QStringLiteral("«Costo al Kg»"), QStringLiteral("«Prezzo»"), 1e300,
+                                   RegolaNumero::Importo());
+        G().TestiMessaggi = prima;
+        QVERIFY2(e.testoBox().contains(QStringLiteral(" 1E+300")), qPrintable(e.testoBox()));
+        QVERIFY2(e.testoBox().size() < 300, qPrintable(e.testoBox()));
+    }
+
+    // A figure beyond fifteen digits a window wrote (loaded from the
+    // archive) shows compactly, reads as that figure and is kept as loaded,
+    // as any figure out of range the window wrote.
+    void cifraCompattaCaricata_data()
+    {
+        QTest::addColumn<double>("valore");
+        QTest::addColumn<QString>("mostrato");
+        QTest::newRow("1e300") << 1e300 << "1E+300";
+        QTest::newRow("negative") << -2.5e20 << "-2,5E+20";
+        QTest::newRow("at fifteen digits") << 1e15 << "1E+15";
+        QTest::newRow("just below") << 999999999999999.0 << "999.999.999.999.999,000";
+        QTest::newRow("a price") << 12.5 << "12,500";
+    }
+    void cifraCompattaCaricata()
+    {
+        QFETCH(double, valore);
+        QFETCH(QString, mostrato);
+        QLineEdit e;
+        CasellaNumero* n = CasellaNumero::installa(&e, RegolaNumero::Importo());
+        e.setText(FormatoCifra(valore, QStringLiteral("###,##0.000")));
+        QCOMPARE(e.text(), mostrato);
+        QCOMPARE(int(n->stato()), int(CasellaNumero::Stato::Valida));
+        QCOMPARE(*n->cifra(), valore);
     }
 
     // A refused box shows its tab, takes the focus and keeps its text.

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestFileShell : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -204,8 +206,33 @@ private slots:
     void leggiFileTestoMancante()
     {
         QCOMPARE(LeggiFileTesto(m_dir.filePath(QStringLiteral("manca.txt"))), QString());
-        QCOMPARE(LeggiFileTesto(m_dir.filePath(QStringLiteral("foto"))), QString());
         QVERIFY(m_box.boxes.isEmpty());
+    }
+
+    // A name that holds no text to take in (a folder, a pipe, a device, a
+    // wildcard) gives nothing, and the box says so, naming it; a pipe is
+    // never waited on.
+    void leggiFileTestoNonFileNormale_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("folder") << "foto";
+        QTest::newRow("pipe") << "canale";
+        QTest::newRow("device") << "/dev/zero";
+        QTest::newRow("star in the name") << "ricetta*.txt";
+        QTest::newRow("star matching nothing") << "nessuno*.txt";
+        QTest::newRow("question mark") << "ricett?.txt";
+    }
+    void leggiFileTestoNonFileNormale()
+    {
+        QFETCH(QString, nome);
+        const QString canale = m_dir.filePath(QStringLiteral("canale"));
+        if (!QFileInfo::exists(canale))
+            QCOMPARE(::mkfifo(QFile::encodeName(canale).constData(), 0600), 0);
+        const QString p = nome.startsWith(QLatin1Char('/')) ? nome : m_dir.filePath(nome);
+        QCOMPARE(LeggiFileTesto(p), QString());
+        QCOMPARE(m_box.boxes.size(), 1);
+        QCOMPARE(m_box.boxes[0].testo, TestoMessaggio(1069) + QLatin1Char('\n') + QDir::toNativeSeparators(p));
+        QCOMPARE(m_box.boxes[0].stile, 48);
     }
 
     // A file larger than any method text is never read (a sparse file: its

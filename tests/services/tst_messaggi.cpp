@@ -433,6 +433,35 @@ private slots:
         QCOMPARE(m_boxes[0].testo, QStringLiteral("#012\nE2225\ndisk full"));
     }
 
+    // A value from the archive as a box shows it: on one line, short, and
+    // isolated when its direction could turn the sentence around it.
+    void shownValue_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        const QString fsi(QChar(0x2068)), pdi(QChar(0x2069));
+        QTest::newRow("plain name") << "Burro" << "Burro";
+        QTest::newRow("line breaks") << "Burro\r\nfresco" << "Burro fresco";
+        QTest::newRow("long") << QString(45, QLatin1Char('a')) << QString(40, QLatin1Char('a')) + "...";
+        QTest::newRow("right-to-left override") << QStringLiteral("Burro\u202E olleh")
+                                                << fsi + QStringLiteral("Burro\u202E olleh") + pdi;
+        QTest::newRow("embedding") << QStringLiteral("\u202BBurro") << fsi + QStringLiteral("\u202BBurro") + pdi;
+        QTest::newRow("Hebrew letters") << QStringLiteral("\u05D7\u05DE\u05D0\u05D4")
+                                        << fsi + QStringLiteral("\u05D7\u05DE\u05D0\u05D4") + pdi;
+        // its own isolate marks would close or open one early
+        QTest::newRow("isolate marks of its own")
+            << QStringLiteral("a\u2069\u202Eb\u2067") << fsi + QStringLiteral("a\u202Eb") + pdi;
+        QTest::newRow("long with an override")
+            << QStringLiteral("\u202E") + QString(45, QLatin1Char('b'))
+            << fsi + QStringLiteral("\u202E") + QString(39, QLatin1Char('b')) + "..." + pdi;
+    }
+    void shownValue()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        QCOMPARE(ValoreMostrato(value), shown);
+    }
+
     void statusText_data()
     {
         QTest::addColumn<QString>("text");

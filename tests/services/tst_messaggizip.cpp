@@ -9,6 +9,7 @@
 #include "services/MessaggiZip.h"
 #include "services/SupportoRimovibile.h"
 #include "support/Cartelle.h"
+#include "support/MessaggiSorgente.h"
 #include "support/RegistroBox.h"
 
 #include <QDir>
@@ -21,21 +22,7 @@ namespace az = archiviozip;
 
 namespace {
 
-// The texts of data/messaggi.tsv in one language column (1 Italian, 2 English).
-QStringList TestiSorgente(int colonna)
-{
-    QFile f(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/messaggi.tsv"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList testi{QString()};
-    for (QString riga : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-        riga.remove(QLatin1Char('\r'));
-        if (riga.isEmpty() || riga.startsWith(QLatin1Char('#')))
-            continue;
-        testi << riga.split(QLatin1Char('\t')).value(colonna);
-    }
-    return testi;
-}
+using supporto::TestiSorgente;
 
 const QList<int> kCodiciFallimento{
     az::NienteDaScrivere, az::FileNonLeggibile, az::NomeNonValido, az::ArchivioNonScrivibile,

@@ -7,6 +7,7 @@
 #include "services/CasellaNumero.h"
 #include "services/Input.h"
 #include "support/Attese.h"
+#include "support/FotoArchivio.h"
 
 #include "services/Colori.h"
 #include "services/Lingua.h"
@@ -127,6 +128,8 @@ private slots:
     void valuteOFoodCostMancanti();
     void cambioDivisaBaseUnaVolta();
     void cambioDivisaFallitoSiRipete();
+    void cambioDivisaOltreLaCasella_data();
+    void cambioDivisaOltreLaCasella();
     void salvataggioInterrotto_data();
     void salvataggioInterrotto();
     void fileImpostazioniNonScrivibile_data();
@@ -797,6 +800,79 @@ void TestConfigurazione::cambioDivisaBaseUnaVolta()
     QCOMPARE(amb.chiave("UTENTE", "CognomeNome"), QStringLiteral("Bianchi Anna"));
     QCOMPARE(amb.valore("SELECT Prezzo FROM Prodotti").toDouble(), 10.8);
     QCOMPARE(amb.valore("SELECT CostoPorzione FROM Ricette").toDouble(), 4.32);
+}
+
+// A recipe's, a menu's or a quote's figure that the rate (EUR to USD,
+// 1,08) would carry beyond the largest figure its box takes refuses the
+// whole change in words naming the record, its figure and what it would
+// become: no row of any table changes and the currency stays. Once the
+// figure is mended the same change converts every figure.
+void TestConfigurazione::cambioDivisaOltreLaCasella_data()
+{
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<QString>("colonna");
+    QTest::newRow("recipe price per kilo") << "Ricette" << "PrezzoV";
+    QTest::newRow("recipe price per portion") << "Ricette" << "PrezzoVPorzione";
+    QTest::newRow("menu price") << "Menu" << "PrezzoVMenu";
+    QTest::newRow("quote cost per cover") << "Preventivi" << "CostoCoperto";
+}
+
+void TestConfigurazione::cambioDivisaOltreLaCasella()
+{
+    QFETCH(QString, tabella);
+    QFETCH(QString, colonna);
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    G().DB.Execute(QStringLiteral("INSERT INTO Ricette (Descrizione, PrezzoV, PrezzoVPorzione) "
+                                  "VALUES ('Torta nuziale', 20, 4)"));
+    G().DB.Execute(QStringLiteral("INSERT INTO Menu (Descrizione, PrezzoVMenu) VALUES ('Gala d''inverno', 60)"));
+    G().DB.Execute(QStringLiteral("INSERT INTO Preventivi (Descrizione, CostoCoperto) VALUES ('Nozze Ferretti', 45)"));
+    const QString chiave = tabella == QLatin1String("Ricette") ? QStringLiteral("Id_Ricetta")
+                         : tabella == QLatin1String("Menu")    ? QStringLiteral("Id_Menu")
+                                                               : QStringLiteral("Id_Preventivo");
+    G().DB.Execute(QStringLiteral("UPDATE [%1] SET [%2] = 950000000").arg(tabella, colonna));
+    const QString nome = amb.valore(QStringLiteral("SELECT Descrizione FROM [%1]").arg(tabella)).toString();
+    const qint64 id = amb.valore(QStringLiteral("SELECT [%1] FROM [%2]").arg(chiave, tabella)).toLongLong();
+    const supporto::ArchivioIntero prima = supporto::FotoArchivio();
+
+    auto d = Apri();
+    Compila(*d, amb);
+    Scegli(d->CmbBase(), QStringLiteral("USD"));
+    d->SSCommand1(0)->click();
+
+    QStringList testi;
+    for (const auto& b : amb.boxes)
+        testi << b.testo;
+    const QString atteso = TestoMessaggio(1067).arg(colonna,
+                                                    QStringLiteral("%1«%2» (numero %3)")
+                                                        .arg(tabella == QLatin1String("Ricette") ? QStringLiteral("della ricetta ")
+                                                             : tabella == QLatin1String("Menu")  ? QStringLiteral("del menu ")
+                                                                                                 : QStringLiteral("del preventivo "),
+                                                             nome)
+                                                        .arg(id),
+                                                    QStringLiteral("950.000.000,00"), QStringLiteral("1.026.000.000,00"),
+                                                    QStringLiteral("999.999.999"));
+    QVERIFY2(testi.contains(atteso), qPrintable(testi.join(QStringLiteral("\n--\n"))));
+    QVERIFY(supporto::DifferenzeArchivio(prima, supporto::FotoArchivio()).isEmpty());
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaBase"), QStringLiteral("EUR"));
+    QCOMPARE(d->LblDivisa()->text(), QStringLiteral("Euro"));
+    QVERIFY(d->isVisible());
+
+    // mended within the box: the same change converts every figure
+    G().DB.Execute(QStringLiteral("UPDATE [%1] SET [%2] = 900000000").arg(tabella, colonna));
+    amb.boxes.clear();
+    d->SSCommand1(0)->click();
+    QCOMPARE(amb.chiave("PREFERENZE", "DivisaBase"), QStringLiteral("USD"));
+    QCOMPARE(amb.valore(QStringLiteral("SELECT [%1] FROM [%2]").arg(colonna, tabella)).toDouble(), 972000000.0);
+    const struct { const char* tabella; const char* colonna; double prima; } figure[] = {
+        {"Ricette", "PrezzoV", 20}, {"Ricette", "PrezzoVPorzione", 4},
+        {"Menu", "PrezzoVMenu", 60}, {"Preventivi", "CostoCoperto", 45}};
+    for (const auto& f : figure) {
+        const bool mendata = tabella == QLatin1String(f.tabella) && colonna == QLatin1String(f.colonna);
+        QCOMPARE(amb.valore(QStringLiteral("SELECT [%1] FROM [%2]").arg(QLatin1String(f.colonna), QLatin1String(f.tabella)))
+                     .toDouble(),
+                 mendata ? 972000000.0 : f.prima * 1.08);
+    }
 }
 
 void TestConfigurazione::cambioDivisaFallitoSiRipete()

@@ -19,8 +19,8 @@ private slots:
     void testiEQuantitaNonConvertiti();
     void conversioneFallitaLasciaTuttoComEra();
     void importoFuoriMisuraNonConvertito();
-    void oltreCasellaDelDocumento_data();
-    void oltreCasellaDelDocumento();
+    void oltreLaSuaCasella_data();
+    void oltreLaSuaCasella();
     void importoPerdutoNonConvertito_data();
     void importoPerdutoNonConvertito();
     void appoggioCambi();
@@ -255,46 +255,70 @@ void TestConversioneValuta::importoFuoriMisuraNonConvertito()
     QCOMPARE(amb.valore("SELECT CostoMenu FROM Menu").toDouble(), 16000.0);
 }
 
-// A stock document's amounts stay within the boxes that show them: a rate
-// that would carry a total, a line total or a unit cost beyond the largest
-// figure a box takes stops the change before anything is written, naming
-// the column; the same amounts at a rate that keeps them within convert.
-void TestConversioneValuta::oltreCasellaDelDocumento_data()
+// Every converted amount stays within the box that shows it: a rate that
+// would carry a stock document's total, line total or unit cost, a recipe's,
+// a menu's or a quote's figure beyond the largest figure its box takes
+// stops the change before anything is written, naming the column, and for a
+// card's record the record, the amount and what it would become; the same
+// amounts at a rate that keeps them within convert.
+void TestConversioneValuta::oltreLaSuaCasella_data()
 {
     QTest::addColumn<QString>("tabella");
     QTest::addColumn<QString>("colonna");
     QTest::addColumn<double>("importo");
-    QTest::newRow("document total") << "Carico" << "Importo" << 999999990.0;
-    QTest::newRow("line total") << "Movimenti" << "M_CostoTotale" << 950000000.0;
-    QTest::newRow("unit cost") << "Movimenti" << "M_CostoUnitario" << 999999.99 * 1000;
+    QTest::addColumn<QString>("descrizione");   // empty: a table of no card
+    QTest::newRow("document total") << "Carico" << "Importo" << 999999990.0 << QString();
+    QTest::newRow("line total") << "Movimenti" << "M_CostoTotale" << 950000000.0 << QString();
+    QTest::newRow("unit cost") << "Movimenti" << "M_CostoUnitario" << 999999.99 * 1000 << QString();
+    QTest::newRow("recipe price per kilo") << "Ricette" << "PrezzoV" << 950000000.0 << "Torta nuziale";
+    QTest::newRow("recipe price per portion") << "Ricette" << "PrezzoVPorzione" << 950000000.0 << "Torta nuziale";
+    QTest::newRow("menu price") << "Menu" << "PrezzoVMenu" << 950000000.0 << "Gala d'inverno";
+    QTest::newRow("quote cost per cover") << "Preventivi" << "CostoCoperto" << 950000000.0 << "Nozze Ferretti";
+    QTest::newRow("line of a menu") << "Menu_Ricette" << "Importo" << 950000000.0 << QString();
 }
 
-void TestConversioneValuta::oltreCasellaDelDocumento()
+void TestConversioneValuta::oltreLaSuaCasella()
 {
     QFETCH(QString, tabella);
     QFETCH(QString, colonna);
     QFETCH(double, importo);
+    QFETCH(QString, descrizione);
     AmbienteConfigurazione amb;
     amb.avvia();
     inserisci(QStringLiteral("Menu"), {{QStringLiteral("CostoMenu"), 100.0}});
-    inserisci(tabella, {{colonna, importo}});
+    QVariantMap riga{{colonna, importo}};
+    if (!descrizione.isEmpty())
+        riga.insert(QStringLiteral("Descrizione"), descrizione);
+    const qint64 id = inserisci(tabella, riga);
 
-    QString t, k;
+    QString t, k, testo;
     try {
         valuta::ConvertiImporti(G().WS, G().DB, 1.08, 2);
     } catch (const valuta::ImportoFuoriMisura& e) {
         t = e.tabella;
         k = e.colonna;
+        testo = valuta::TestoFuoriMisura(e);
     }
     QCOMPARE(t, tabella);
     QCOMPARE(k, colonna);
     QCOMPARE(G().WS.TransactionLevel(), 0);
-    QCOMPARE(amb.valore(QStringLiteral("SELECT [%1] FROM [%2]").arg(colonna, tabella)).toDouble(), importo);
+    QCOMPARE(amb.valore(QStringLiteral("SELECT Max([%1]) FROM [%2]").arg(colonna, tabella)).toDouble(), importo);
     QCOMPARE(amb.valore("SELECT CostoMenu FROM Menu").toDouble(), 100.0);
+    if (descrizione.isEmpty()) {
+        QCOMPARE(testo, TestoMessaggio(943).arg(tabella, colonna));
+    } else {
+        // the record by its name and number, the amount and what it would be
+        QVERIFY2(testo.contains(QStringLiteral("«%1» (numero %2)").arg(descrizione).arg(id)), qPrintable(testo));
+        QVERIFY2(testo.contains(QStringLiteral("950.000.000,00")), qPrintable(testo));
+        QVERIFY2(testo.contains(QStringLiteral("1.026.000.000,00")), qPrintable(testo));
+        QVERIFY2(testo.contains(QStringLiteral("999.999.999")), qPrintable(testo));
+        QVERIFY2(!testo.contains(QStringLiteral(" di del")) && !testo.contains(QStringLiteral(" di la")),
+                 qPrintable(testo));
+    }
 
     // at a rate that keeps it within the box, it converts
     valuta::ConvertiImporti(G().WS, G().DB, 0.5, 2);
-    QCOMPARE(amb.valore(QStringLiteral("SELECT [%1] FROM [%2]").arg(colonna, tabella)).toDouble(),
+    QCOMPARE(amb.valore(QStringLiteral("SELECT Max([%1]) FROM [%2]").arg(colonna, tabella)).toDouble(),
              valuta::ArrotondaImporto(importo * 0.5, colonna == QLatin1String("M_CostoUnitario") ? 3 : 2));
 }
 

@@ -153,7 +153,7 @@ void TstWizardMenuSalva::caselleRifiutate_data()
     const QString fuori = QStringLiteral("Il valore di «%1» è fuori dai limiti: scriverne uno da %2 a %3, o lasciare vuota la casella.");
     const QString coperti = QStringLiteral("Numero Coperti"), iva = QStringLiteral("Aliquota IVA"),
                   fc = QStringLiteral("% Food cost");
-    QTest::newRow("negative covers") << "coperti" << "-5" << nonNumero.arg(coperti);
+    QTest::newRow("negative covers") << "coperti" << "-5" << fuori.arg(coperti, "1", "999");
     QTest::newRow("covers with a decimal") << "coperti" << "1,5" << nonNumero.arg(coperti);
     QTest::newRow("covers over three digits") << "coperti" << "1000" << fuori.arg(coperti, "1", "999");
     QTest::newRow("no covers") << "coperti" << "" << "Manca un dato obbligatorio:\nNumero Coperti";

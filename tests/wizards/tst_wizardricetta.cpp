@@ -407,7 +407,7 @@ void TestWizardRicetta::controlli_data()
     QTest::newRow("portions 0") << "porzioni=0" << "" << "964:Porzioni:1:999" << 0 << "txtNumPorz";
     QTest::newRow("portions in exponent form") << "porzioni=1e3" << "" << "957:Porzioni" << 0 << "txtNumPorz";
     QTest::newRow("portions with a decimal") << "porzioni=2,5" << "" << "957:Porzioni" << 0 << "txtNumPorz";
-    QTest::newRow("negative portions") << "porzioni=-5" << "" << "957:Porzioni" << 0 << "txtNumPorz";
+    QTest::newRow("negative portions") << "porzioni=-5" << "" << "964:Porzioni:1:999" << 0 << "txtNumPorz";
     QTest::newRow("four-digit portions") << "porzioni=1000" << "" << "964:Porzioni:1:999" << 0 << "txtNumPorz";
     QTest::newRow("banquet weight no number") << "banchetto=1,2,3" << "" << "957:Banchetto" << 2 << "txt1_5";
     QTest::newRow("banquet weight of a base recipe, not stored") << "base=1;banchetto=1,2,3" << "" << "" << -1 << "";

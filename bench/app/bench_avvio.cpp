@@ -150,9 +150,11 @@ bool avvia(double& lavoroMs, double& pauseMs)
     return true;
 }
 
-void BM_AvvioACaldo(benchmark::State& state)
+// Warm starts of the installation `installazione` gives, one an iteration:
+// the program's own work and the pauses, in ms.
+void AvviiACaldo(benchmark::State& state, Installazione& (*installazione)())
 {
-    I();
+    installazione();
     double lavoro = 0, pause = 0;
     // The first start of the archive makes the day's copy: a warm start is
     // the next one.
@@ -162,6 +164,7 @@ void BM_AvvioACaldo(benchmark::State& state)
     }
     double lavoroTot = 0, pauseTot = 0;
     for (auto _ : state) {
+        installazione();
         if (!avvia(lavoro, pause)) {
             state.SkipWithError("the program did not start");
             return;
@@ -171,6 +174,11 @@ void BM_AvvioACaldo(benchmark::State& state)
     }
     state.counters["ms_lavoro"] = lavoroTot / double(state.iterations());
     state.counters["ms_pause"] = pauseTot / double(state.iterations());
+}
+
+void BM_AvvioACaldo(benchmark::State& state)
+{
+    AvviiACaldo(state, I);
 }
 BENCHMARK(BM_AvvioACaldo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -179,22 +187,7 @@ BENCHMARK(BM_AvvioACaldo)->Unit(benchmark::kMillisecond)->Iterations(5);
 // lays one out at its full length.
 void BM_AvvioDidascalieLunghe(benchmark::State& state)
 {
-    IDidascalieLunghe();
-    double lavoro = 0, pause = 0;
-    if (!avvia(lavoro, pause)) {
-        state.SkipWithError("the program did not start");
-        return;
-    }
-    double lavoroTot = 0;
-    for (auto _ : state) {
-        IDidascalieLunghe();
-        if (!avvia(lavoro, pause)) {
-            state.SkipWithError("the program did not start");
-            return;
-        }
-        lavoroTot += lavoro;
-    }
-    state.counters["ms_lavoro"] = lavoroTot / double(state.iterations());
+    AvviiACaldo(state, IDidascalieLunghe);
 }
 BENCHMARK(BM_AvvioDidascalieLunghe)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -202,24 +195,7 @@ BENCHMARK(BM_AvvioDidascalieLunghe)->Unit(benchmark::kMillisecond)->Iterations(3
 // shows it as it is read, and the splash's line shows the start of its text.
 void BM_AvvioTestiLunghi(benchmark::State& state)
 {
-    ITestiLunghi();
-    double lavoro = 0, pause = 0;
-    if (!avvia(lavoro, pause)) {
-        state.SkipWithError("the program did not start");
-        return;
-    }
-    double lavoroTot = 0, pauseTot = 0;
-    for (auto _ : state) {
-        ITestiLunghi();
-        if (!avvia(lavoro, pause)) {
-            state.SkipWithError("the program did not start");
-            return;
-        }
-        lavoroTot += lavoro;
-        pauseTot += pause;
-    }
-    state.counters["ms_lavoro"] = lavoroTot / double(state.iterations());
-    state.counters["ms_pause"] = pauseTot / double(state.iterations());
+    AvviiACaldo(state, ITestiLunghi);
 }
 BENCHMARK(BM_AvvioTestiLunghi)->Unit(benchmark::kMillisecond)->Iterations(3);
 

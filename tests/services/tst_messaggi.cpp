@@ -44,6 +44,16 @@ QStringList Testi(int righe)
     return t;
 }
 
+// A message table in both languages, in a new archive of `dir` left open in
+// the global workspace, with the rows `righe` adds.
+dao::Database ArchivioMessaggi(const QTemporaryDir& dir, const QString& righe)
+{
+    return supporto::CreaArchivio(G().WS, dir.filePath(QStringLiteral("m.mdb")), QStringLiteral(
+        "CREATE TABLE \"Messaggi\" (\"Numero\" INTEGER NOT NULL,"
+        " \"Italiano\" LONGTEXT COLLATE JETTEXT, \"English\" LONGTEXT COLLATE JETTEXT);"
+        "CREATE UNIQUE INDEX \"Messaggi.PrimaryKey\" ON \"Messaggi\"(\"Numero\");") + righe);
+}
+
 } // namespace
 
 class TestMessaggi : public QObject {
@@ -525,10 +535,7 @@ private slots:
         QFETCH(QStringList, expected);
         QTemporaryDir dir;
         Globali& g = G();
-        g.DB = supporto::CreaArchivio(g.WS, dir.filePath(QStringLiteral("m.mdb")), QStringLiteral(
-            "CREATE TABLE \"Messaggi\" (\"Numero\" INTEGER NOT NULL,"
-            " \"Italiano\" LONGTEXT COLLATE JETTEXT, \"English\" LONGTEXT COLLATE JETTEXT);"
-            "CREATE UNIQUE INDEX \"Messaggi.PrimaryKey\" ON \"Messaggi\"(\"Numero\");"
+        g.DB = ArchivioMessaggi(dir, QStringLiteral(
             "INSERT INTO \"Messaggi\" VALUES (40, 'quattro', 'four');"
             "INSERT INTO \"Messaggi\" VALUES (5, 'uno', 'one');"
             "INSERT INTO \"Messaggi\" VALUES (30, NULL, 'three');"
@@ -567,10 +574,7 @@ private slots:
         QFETCH(QString, expected);
         QTemporaryDir dir;
         Globali& g = G();
-        g.DB = supporto::CreaArchivio(g.WS, dir.filePath(QStringLiteral("m.mdb")), QStringLiteral(
-            "CREATE TABLE \"Messaggi\" (\"Numero\" INTEGER NOT NULL,"
-            " \"Italiano\" LONGTEXT COLLATE JETTEXT, \"English\" LONGTEXT COLLATE JETTEXT);"
-            "CREATE UNIQUE INDEX \"Messaggi.PrimaryKey\" ON \"Messaggi\"(\"Numero\");"
+        g.DB = ArchivioMessaggi(dir, QStringLiteral(
             "INSERT INTO \"Messaggi\" VALUES (1, 'uno', 'one');"
             "INSERT INTO \"Messaggi\" VALUES (2, NULL, 'two');"
             "INSERT INTO \"Messaggi\" VALUES (3, 'tre', 'three');"));

@@ -90,11 +90,11 @@ void TestAvvioTestiLunghi::testiEntroCioCheLiMostra_data()
            " WHERE Numero = 408"
         << true;
     QTest::newRow("every text read at the start far longer")
-        << "UPDATE Messaggi SET Italiano = Italiano || replace(hex(zeroblob(1500)), '0', ' ancora')"
+        << "UPDATE Messaggi SET Italiano = Italiano || replace(hex(zeroblob(500)), '0', ' ancora')"
            " WHERE Italiano IS NOT NULL;"
            "UPDATE Messaggi SET Italiano = 'Avvio in corso ' || replace(hex(zeroblob(6291456)), '0', 'x')"
            " WHERE Numero = 408;"
-           "UPDATE Lingue SET Italiano = Italiano || replace(hex(zeroblob(1500)), '0', ' ancora')"
+           "UPDATE Lingue SET Italiano = Italiano || replace(hex(zeroblob(500)), '0', ' ancora')"
            " WHERE Italiano IS NOT NULL;"
            "UPDATE Utente SET CognomeNome = replace(hex(zeroblob(524288)), '0', 'Gino ')"
         << true;

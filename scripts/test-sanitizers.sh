@@ -5,8 +5,10 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 BUILD="${MESTOLIX_SANITIZER_BUILD_DIR:-$ROOT/build-sanitizers}"
 install_missing
+# (the headers compiled on their own are the plain build's check: nothing of
+# them runs here)
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMESTOLIX_SANITIZERS=ON \
-      -DMESTOLIX_BENCH=OFF >/dev/null
+      -DMESTOLIX_BENCH=OFF -DMESTOLIX_CONTROLLO_INTESTAZIONI=OFF >/dev/null
 cmake --build "$BUILD" --parallel "${MESTOLIX_JOBS:-$(nproc)}"
 cd "$BUILD"
 # Qt keeps some allocations to the end of the program on purpose: leaks are

@@ -6,7 +6,9 @@
 // is the time spent in them.
 //
 // BM_AvvioDidascalieLunghe is the same warm start with every caption of
-// the archive 20,000 characters longer.
+// the archive 20,000 characters longer; BM_AvvioTestiLunghi with the
+// archive's largest texts: the splash's message of 12 MB, every message and
+// caption some 20,000 characters longer, a user's name of 5 MB.
 //
 // BM_AvvioDalProcesso starts a new process for each start, which goes the
 // program's way from its first instruction (loading its libraries, making
@@ -33,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sqlcipher/sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -48,8 +52,9 @@ struct Installazione {
     QString programma, archivi;
 
     // `allungamento` characters added to every caption of the archive's
-    // caption table, in each language.
-    explicit Installazione(int allungamento = 0)
+    // caption table, in each language; `grezzo`, statements run straight on
+    // the archive's engine.
+    explicit Installazione(int allungamento = 0, const char* grezzo = nullptr)
     {
         programma = dir.filePath(QStringLiteral("programma/"));
         archivi = dir.filePath(QStringLiteral("archivio/"));
@@ -73,6 +78,8 @@ struct Installazione {
                 db.Execute(QStringLiteral("UPDATE Lingue SET %1 = %1 & '%2' WHERE %1 IS NOT NULL")
                                .arg(QLatin1String(lingua), coda));
         }
+        if (grezzo && sqlite3_exec(db.handle(), grezzo, nullptr, nullptr, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "the archive's texts were not lengthened\n");
         db.Close();
     }
 };
@@ -94,6 +101,24 @@ Installazione& IDidascalieLunghe()
     static Installazione* i = [] {
         I();
         return new Installazione(20000);
+    }();
+    G().PercorsoProgramma = i->programma;
+    return *i;
+}
+
+// The same with the archive's largest texts: a start reads each of them.
+Installazione& ITestiLunghi()
+{
+    static Installazione* i = [] {
+        I();
+        return new Installazione(
+            0, "UPDATE Messaggi SET Italiano = Italiano || replace(hex(zeroblob(1500)), '0', ' ancora')"
+               " WHERE Italiano IS NOT NULL;"
+               "UPDATE Messaggi SET Italiano = 'Avvio in corso ' || replace(hex(zeroblob(6291456)), '0', 'x')"
+               " WHERE Numero = 408;"
+               "UPDATE Lingue SET Italiano = Italiano || replace(hex(zeroblob(1500)), '0', ' ancora')"
+               " WHERE Italiano IS NOT NULL;"
+               "UPDATE Utente SET CognomeNome = replace(hex(zeroblob(524288)), '0', 'Gino ')");
     }();
     G().PercorsoProgramma = i->programma;
     return *i;
@@ -125,9 +150,11 @@ bool avvia(double& lavoroMs, double& pauseMs)
     return true;
 }
 
-void BM_AvvioACaldo(benchmark::State& state)
+// Warm starts of the installation `installazione` gives, one an iteration:
+// the program's own work and the pauses, in ms.
+void AvviiACaldo(benchmark::State& state, Installazione& (*installazione)())
 {
-    I();
+    installazione();
     double lavoro = 0, pause = 0;
     // The first start of the archive makes the day's copy: a warm start is
     // the next one.
@@ -137,6 +164,7 @@ void BM_AvvioACaldo(benchmark::State& state)
     }
     double lavoroTot = 0, pauseTot = 0;
     for (auto _ : state) {
+        installazione();
         if (!avvia(lavoro, pause)) {
             state.SkipWithError("the program did not start");
             return;
@@ -147,6 +175,11 @@ void BM_AvvioACaldo(benchmark::State& state)
     state.counters["ms_lavoro"] = lavoroTot / double(state.iterations());
     state.counters["ms_pause"] = pauseTot / double(state.iterations());
 }
+
+void BM_AvvioACaldo(benchmark::State& state)
+{
+    AvviiACaldo(state, I);
+}
 BENCHMARK(BM_AvvioACaldo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The warm start with every caption 20,000 characters longer: the captions
@@ -154,24 +187,17 @@ BENCHMARK(BM_AvvioACaldo)->Unit(benchmark::kMillisecond)->Iterations(5);
 // lays one out at its full length.
 void BM_AvvioDidascalieLunghe(benchmark::State& state)
 {
-    IDidascalieLunghe();
-    double lavoro = 0, pause = 0;
-    if (!avvia(lavoro, pause)) {
-        state.SkipWithError("the program did not start");
-        return;
-    }
-    double lavoroTot = 0;
-    for (auto _ : state) {
-        IDidascalieLunghe();
-        if (!avvia(lavoro, pause)) {
-            state.SkipWithError("the program did not start");
-            return;
-        }
-        lavoroTot += lavoro;
-    }
-    state.counters["ms_lavoro"] = lavoroTot / double(state.iterations());
+    AvviiACaldo(state, IDidascalieLunghe);
 }
 BENCHMARK(BM_AvvioDidascalieLunghe)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The warm start with the archive's largest texts: each is held to what
+// shows it as it is read, and the splash's line shows the start of its text.
+void BM_AvvioTestiLunghi(benchmark::State& state)
+{
+    AvviiACaldo(state, ITestiLunghi);
+}
+BENCHMARK(BM_AvvioTestiLunghi)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 const char kFiglio[] = "--avvio-figlio";
 

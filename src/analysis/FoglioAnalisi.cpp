@@ -237,7 +237,7 @@ RegolaNumero RegolaFatturato()
 double ValoreFatturato(const QString& testo)
 {
     // the figure the box's rule takes, the one the save would store
-    if (CasellaNumero::StatoTesto(testo, RegolaFatturato()) != CasellaNumero::Stato::Valida)
+    if (StatoTesto(testo, RegolaFatturato()) != StatoNumero::Valida)
         return 0;
     return NumeroDigitato(testo).value_or(0);
 }
@@ -494,9 +494,9 @@ EsitoFatturato FoglioAnalisi::LasciaFatturato(const QString& fatturato) const
     // text that is no figure, or a figure beyond the box's range, stays as
     // typed for the save to refuse by the box's name, and no label reads a
     // figure from it.
-    const CasellaNumero::Stato stato = CasellaNumero::StatoTesto(fatturato, RegolaFatturato());
+    const StatoNumero stato = StatoTesto(fatturato, RegolaFatturato());
     const double t = ValoreFatturato(fatturato);
-    e.testo = stato == CasellaNumero::Stato::Valida ? TestoFatturato(t) : fatturato;
+    e.testo = stato == StatoNumero::Valida ? TestoFatturato(t) : fatturato;
     if (t <= 0) {
         e.doruVaze = e.utile = e.beverage = QStringLiteral("0");
         return e;

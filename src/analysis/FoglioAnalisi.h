@@ -15,7 +15,7 @@
 // (18-32, total (32, 2)), 3 general expenses (34-64, total (64, 2)), 4 imputed
 // costs (66-76, total (76, 2), the base "D" of the shares).
 
-#include "services/CasellaNumero.h"
+#include "services/RegolaNumero.h"
 
 #include <QString>
 #include <QVector>

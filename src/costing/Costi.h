@@ -7,7 +7,7 @@
 // archive by default), so tests and tools drive it on a file of their own.
 
 #include "platform/dao/dao.h"
-#include "services/CasellaNumero.h"
+#include "services/RegolaNumero.h"
 #include "services/Globali.h"
 
 #include <QString>

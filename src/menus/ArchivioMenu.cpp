@@ -287,7 +287,7 @@ CampoMancante ControllaDati(const QString& descrizione, bool tipoScelto, const Q
 
 std::optional<qint32> CopertiAccettati(const QString& testo)
 {
-    if (CasellaNumero::StatoTesto(testo, RegolaCoperti()) != CasellaNumero::Stato::Valida)
+    if (StatoTesto(testo, RegolaCoperti()) != StatoNumero::Valida)
         return std::nullopt;
     const std::optional<double> v = NumeroDigitato(testo);
     if (!v)

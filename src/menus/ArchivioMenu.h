@@ -7,7 +7,7 @@
 // (MenuLetto) or do to its menu tree (EsitoSalvataggio).
 
 #include "menus/ModelloMenu.h"
-#include "services/CasellaNumero.h"
+#include "services/RegolaNumero.h"
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
 

@@ -23,8 +23,8 @@ bool PrezzoLeggibile(const QLineEdit* casella)
     const CasellaNumero* n = CasellaNumero::di(casella);
     if (!n)
         return true;
-    const CasellaNumero::Stato s = n->stato();
-    return s == CasellaNumero::Stato::Vuota || s == CasellaNumero::Stato::Valida;
+    const StatoNumero s = n->stato();
+    return s == StatoNumero::Vuota || s == StatoNumero::Valida;
 }
 
 } // namespace

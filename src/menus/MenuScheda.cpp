@@ -405,7 +405,7 @@ bool Menu::ControllaDati()
     if (campo == CampoMancante::CopertiOltre) {
         // the covers box's own refusal, with the range it takes
         const CasellaNumero* n = CasellaNumero::di(m_txt1[1]);
-        MostraBox(CasellaNumero::RifiutoTesto(n ? n->nome() : CasellaNumero::NomeCasella(m_txt1[1]),
+        MostraBox(RifiutoTesto(n ? n->nome() : CasellaNumero::NomeCasella(m_txt1[1]),
                                               m_txt1[1]->text(), menus::RegolaCoperti())
                       .value_or(QString()),
                   48);
@@ -509,7 +509,7 @@ bool Menu::figureAccettate()
         // may have none)
         if (e == m_txt1[1] && NumeroDigitato(e->text()) == 0.0)
             continue;
-        if (const std::optional<QString> r = CasellaNumero::RifiutoTesto(n->nome(), e->text(), n->regola())) {
+        if (const std::optional<QString> r = RifiutoTesto(n->nome(), e->text(), n->regola())) {
             MostraBox(*r, 48);
             MostraControllo(e);
             return false;

@@ -74,7 +74,7 @@ EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Datab
     // is asked or changed: the refusal names the box.
     const QString* testi[4] = {&s.percentuale, &s.valore, &s.da, &s.a};
     for (int i = 0; i < 4; ++i) {
-        if (const auto rifiuto = CasellaNumero::RifiutoTesto(s.nomi[i], *testi[i], RegolaAggiornamento())) {
+        if (const auto rifiuto = RifiutoTesto(s.nomi[i], *testi[i], RegolaAggiornamento())) {
             MostraBox(*rifiuto, 48);
             e.campo = QStringLiteral("txt1_%1").arg(i);
             return e;

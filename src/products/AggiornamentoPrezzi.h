@@ -5,7 +5,7 @@
 // one transaction.
 
 #include "platform/dao/dao.h"
-#include "services/CasellaNumero.h"
+#include "services/RegolaNumero.h"
 #include "services/Globali.h"
 
 #include <QString>

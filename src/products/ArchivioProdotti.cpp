@@ -460,7 +460,7 @@ void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoS
             const bool invariato = nuovo ? !prima.isNull() && prima.toDouble() == *nuovo : prima.isNull();
             if (!invariato) {
                 if (const std::optional<RegolaNumero> regola = RegolaCasella(i))
-                    if (const auto rifiuto = CasellaNumero::RifiutoTesto(nome(i), testo, *regola))
+                    if (const auto rifiuto = RifiutoTesto(nome(i), testo, *regola))
                         throw Rifiuto{*rifiuto, false, QStringLiteral("txt1_%1").arg(i)};
                 if (!origineTrovata && std::find(std::begin(costo), std::end(costo), i) != std::end(costo)) {
                     origine = i;

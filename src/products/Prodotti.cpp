@@ -978,7 +978,7 @@ std::optional<QString> Prodotti::PartnerPrezzo(int indice, products::CasellePrez
         QStringList origini;
         for (int j : OriginiPrezzo(i))
             origini << CasellaNumero::NomeCasella(m_txt1[j]);
-        if (auto rifiuto = CasellaNumero::RifiutoTesto(origini.join(QStringLiteral(", ")), c.testo(i),
+        if (auto rifiuto = RifiutoTesto(origini.join(QStringLiteral(", ")), c.testo(i),
                                                        partner->regola()))
             return rifiuto;
     }
@@ -990,8 +990,8 @@ bool Prodotti::PrezzoLeggibile(int indice) const
     // A box holding no number, or a figure out of its range (a discount
     // above 100 %), gives its partners nothing: the save names it.
     const CasellaNumero* numero = CasellaNumero::di(m_txt1[indice]);
-    return (!numero || numero->stato() == CasellaNumero::Stato::Valida
-            || numero->stato() == CasellaNumero::Stato::Vuota)
+    return (!numero || numero->stato() == StatoNumero::Valida
+            || numero->stato() == StatoNumero::Vuota)
            && (ImpostaVendita(indice) || ImpostaAcquisto(indice));
 }
 

@@ -9,7 +9,7 @@
 // Selling side: S = C × (1 + R / 100) with C = P × (1 + V / 100).
 // Purchase side: P = G × (1 − D / 100).
 
-#include "services/CasellaNumero.h"
+#include "services/RegolaNumero.h"
 
 #include <QChar>
 #include <QString>

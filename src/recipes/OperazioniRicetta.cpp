@@ -111,7 +111,7 @@ TestiRiga TestiQuantita(const QString& nome, const QString& letto, bool pezzi, i
     // kilograms (and counts typed in kilogram mode) with the decimal comma,
     // never negative, never beyond what a box shows.
     const RegolaNumero regola = um == 1 ? RegolaNumero::Importo() : RegolaNumero::Intero();
-    if (const std::optional<QString> rifiuto = CasellaNumero::RifiutoTesto(nome, letto, regola)) {
+    if (const std::optional<QString> rifiuto = RifiutoTesto(nome, letto, regola)) {
         t.rifiuto = rifiuto->isEmpty() ? TestoMessaggio(957).arg(nome) : *rifiuto;
         return t;
     }

@@ -607,7 +607,7 @@ bool Ricette::ControllaCaselleNumeriche(const SchedaRicetta& s)
             if (letto != s.letti.cend() && letto->testo == s.txt1[size_t(i)])
                 continue;
             const CasellaNumero* c = CasellaNumero::di(txt1(i));
-            if (!c || CasellaNumero::StatoTesto(s.txt1[size_t(i)], c->regola()) != CasellaNumero::Stato::FuoriLimiti)
+            if (!c || StatoTesto(s.txt1[size_t(i)], c->regola()) != StatoNumero::FuoriLimiti)
                 continue;
             // only a partner of a figure the cook typed: one the costs
             // alone carry beyond (a row read from the archive) is the
@@ -649,7 +649,7 @@ bool Ricette::ControllaCaselleNumeriche(const SchedaRicetta& s)
         regola.minimo = std::max(regola.minimo, double(r->minimo));
         regola.massimo = std::min(regola.massimo, double(r->massimo));
         regola.decimali = false;
-        testo = CasellaNumero::RifiutoTesto(nome, s.txt1[size_t(r->indice)], regola).value_or(QString());
+        testo = RifiutoTesto(nome, s.txt1[size_t(r->indice)], regola).value_or(QString());
     }
     if (testo.isEmpty())
         testo = r->minimo == r->massimo ? TestoMessaggio(957).arg(nome)

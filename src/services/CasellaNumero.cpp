@@ -1,7 +1,6 @@
 #include "services/CasellaNumero.h"
 
 #include "services/BoxDopoEvento.h"
-#include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
@@ -19,7 +18,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QValidator>
 
@@ -40,7 +38,7 @@ public:
     State validate(QString& testo, int&) const override
     {
         // never Intermediate: the box's editingFinished and Enter keep working
-        return !m_casella || CasellaNumero::TestoAmmesso(testo, m_casella->regola()) ? Acceptable : Invalid;
+        return !m_casella || TestoAmmesso(testo, m_casella->regola()) ? Acceptable : Invalid;
     }
 
 private:
@@ -53,23 +51,6 @@ double RoundCurrency(double v, int cifre)
     const double f = std::pow(10.0, cifre);
     const double r = std::round(v * f) / f;
     return std::isfinite(r) ? r : v;
-}
-
-QString Cifra(double v, bool decimali)
-{
-    const QLocale it(QLocale::Italian, QLocale::Italy);
-    if (!decimali || v == std::floor(v))
-        return it.toString(v, 'f', 0);
-    return it.toString(v, 'f', 2);
-}
-
-QString PulisciDidascalia(QString t)
-{
-    t.remove(QLatin1Char('&'));
-    t = t.simplified();
-    while (t.endsWith(QLatin1Char(':')))
-        t = t.chopped(1).trimmed();
-    return t;
 }
 
 } // namespace
@@ -121,35 +102,7 @@ CasellaNumero* CasellaNumero::di(const QObject* casella)
     return qobject_cast<CasellaNumero*>(casella->property(PropCasella).value<QObject*>());
 }
 
-bool CasellaNumero::TestoAmmesso(const QString& testo, const RegolaNumero& regola)
-{
-    static const QRegularExpression decimali(QStringLiteral("^\\s*[0-9.]*(,[0-9]*)?\\s*$"));
-    // a whole figure the program wrote may carry thousands points
-    static const QRegularExpression interi(QStringLiteral("^\\s*[0-9.]*\\s*$"));
-    static const QRegularExpression decimaliSegno(QStringLiteral("^\\s*[+-]?[0-9.]*(,[0-9]*)?\\s*$"));
-    static const QRegularExpression interiSegno(QStringLiteral("^\\s*[+-]?[0-9.]*\\s*$"));
-    const QRegularExpression& r = regola.segno ? (regola.decimali ? decimaliSegno : interiSegno)
-                                               : (regola.decimali ? decimali : interi);
-    return r.match(testo).hasMatch();
-}
-
-CasellaNumero::Stato CasellaNumero::StatoTesto(const QString& testo, const RegolaNumero& regola)
-{
-    if (testo.trimmed().isEmpty())
-        return Stato::Vuota;
-    // A figure beyond fifteen digits the window wrote in its compact form
-    // (1E+300) is that figure: out of range, kept as loaded like any other.
-    if (!TestoAmmesso(testo, regola) && !TestoCompatto(testo))
-        return Stato::Malformata;
-    const std::optional<double> v = NumeroDigitato(testo);
-    if (!v || !std::isfinite(*v) || (!regola.decimali && *v != std::floor(*v)))
-        return Stato::Malformata;
-    if (*v < regola.minimo || *v > regola.massimo)
-        return Stato::FuoriLimiti;
-    return Stato::Valida;
-}
-
-CasellaNumero::Stato CasellaNumero::stato() const
+StatoNumero CasellaNumero::stato() const
 {
     if (!m_casella)
         return Stato::Vuota;
@@ -197,13 +150,6 @@ QString CasellaNumero::testoLetto() const
     return TestoCifra(*v);
 }
 
-QString TestoCifra(double v)
-{
-    QString t = QString::number(v, 'f', QLocale::FloatingPointShortest);
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return t;
-}
-
 QString TestoLetto(const QLineEdit* casella)
 {
     if (!casella)
@@ -239,50 +185,6 @@ QString CasellaNumero::NomeCasella(const QLineEdit* casella)
 {
     const CasellaNumero* c = di(casella);
     return c ? c->nome() : DidascaliaAccanto(casella);
-}
-
-QString CasellaNumero::MessaggioRifiuto(const QString& nome, const QString& testo, const RegolaNumero& regola)
-{
-    Stato stato = StatoTesto(testo, regola);
-    // A figure with a sign the box does not take (one another tool stored,
-    // shown as loaded: "-7,000") is a figure out of the box's range, not a
-    // text that is no number: the cook reads what the box accepts.
-    if (stato == Stato::Malformata && !regola.segno) {
-        RegolaNumero conSegno = regola;
-        conSegno.segno = true;
-        if (StatoTesto(testo, conSegno) == Stato::FuoriLimiti)
-            stato = Stato::FuoriLimiti;
-    }
-    switch (stato) {
-    case Stato::Malformata:
-        return TestoMessaggio(957).arg(nome);
-    case Stato::FuoriLimiti:
-        return TestoMessaggio(964).arg(nome, Cifra(regola.minimo, regola.decimali),
-                                       Cifra(regola.massimo, regola.decimali));
-    default:
-        return QString();
-    }
-}
-
-std::optional<QString> CasellaNumero::RifiutoTesto(const QString& didascalia, const QString& testo,
-                                                  const RegolaNumero& regola)
-{
-    const Stato s = StatoTesto(testo, regola);
-    if (s != Stato::Malformata && s != Stato::FuoriLimiti)
-        return std::nullopt;
-    return MessaggioRifiuto(PulisciDidascalia(didascalia), testo, regola);
-}
-
-std::optional<QString> RifiutoDoruVaze(const QString& didascalia, const QString& testo, const QString& prezzo)
-{
-    const RegolaNumero regola = RegolaNumero::DoruVaze();
-    const std::optional<QString> rifiuto = CasellaNumero::RifiutoTesto(didascalia, testo, regola);
-    if (!rifiuto || prezzo.isEmpty()
-        || CasellaNumero::StatoTesto(testo, regola) != CasellaNumero::Stato::FuoriLimiti)
-        return rifiuto;
-    auto nome = [](const QString& d) { return TestoMessaggio(1017).arg(PulisciDidascalia(d)); };
-    return TestoMessaggio(1015).arg(nome(didascalia), nome(prezzo), testo.trimmed(),
-                                    vb::Format(regola.massimo, QStringLiteral("###,###,##0")));
 }
 
 QString CasellaNumero::messaggioRifiuto() const
@@ -495,12 +397,6 @@ bool CasellaNumero::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QObject::eventFilter(o, e);
-}
-
-int CifreMaschera(const QString& maschera)
-{
-    const int punto = int(maschera.indexOf(QLatin1Char('.')));
-    return punto < 0 ? 0 : int(maschera.size()) - punto - 1;
 }
 
 void MostraControllo(QWidget* controllo)

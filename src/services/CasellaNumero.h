@@ -20,6 +20,9 @@
 // A window's own key filter still runs after the box's rule, and keeps
 // refusing what it refuses.
 
+#include "services/RegolaNumero.h"
+
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,50 +31,14 @@
 #include <optional>
 
 class QAction;
-class QLineEdit;
+class QKeyEvent;
 class QMenu;
 class QWidget;
-
-// The largest figure a box takes: it shows in full in the program's boxes and
-// columns, and stays a currency amount after any conversion into another
-// currency.
-inline constexpr double MassimoCifra = 999999999.0;
-
-struct RegolaNumero {
-    bool decimali = true;            // takes the decimal comma
-    bool segno = false;              // takes a sign in front
-    double minimo = 0;
-    double massimo = MassimoCifra;
-    // The decimals the figure is stored with (a money amount: the base
-    // currency's), -1 for as typed. A figure typed with more is shown
-    // rounded to them when the box is left, so that what is costed is
-    // what is stored.
-    int cifreDecimali = -1;
-
-    // The rules the windows use most.
-    static RegolaNumero Importo(int cifre = -1)                           // a price, a cost, a weight
-    {
-        RegolaNumero r;
-        r.cifreDecimali = cifre;
-        return r;
-    }
-    static RegolaNumero Intero(double massimo = MassimoCifra) { return {false, false, 0, massimo, -1}; }
-    // Portions or covers: whole, at least one, three digits at most.
-    static RegolaNumero Porzioni() { return {false, false, 1, 999, -1}; }
-    static RegolaNumero Percentuale() { return {true, false, 0, 100, -1}; }   // a discount, a waste share
-    // A food cost: the cost's share of the price. A kitchen may sell below
-    // cost (a promotion, a staff meal): the share is then above 100, and is
-    // stored as it is worked out from the price, or as typed, up to the
-    // largest figure a box takes. The one rule of every window that prices
-    // against a cost; beyond it the save names the price it comes from.
-    static RegolaNumero DoruVaze() { return {true, false, 0, MassimoCifra, -1}; }
-    static RegolaNumero ConSegno(bool decimali = true) { return {decimali, true, -MassimoCifra, MassimoCifra, -1}; }
-};
 
 class CasellaNumero : public QObject {
     Q_OBJECT
 public:
-    enum class Stato { Vuota, Valida, Malformata, FuoriLimiti };
+    using Stato = StatoNumero;
 
     // Makes `casella` a number box under `regola` (again: the rule replaced).
     // `didascalia` gives the name the box's refusal shows, read when it is
@@ -108,7 +75,6 @@ public:
     // Whether the box's figure is the one the cook last typed or pasted in
     // it (not one the window wrote: loaded, or worked out from others).
     bool digitata() const;
-    static Stato StatoTesto(const QString& testo, const RegolaNumero& regola);
     // The figure: NumeroDigitato of the text, nullopt when the box is empty,
     // holds no number or a number out of range.
     std::optional<double> valore() const;
@@ -133,14 +99,6 @@ public:
     // The refusal of the box's text: 957 (no number) or 964 (out of range)
     // with the caption; empty when the text is empty or valid.
     QString messaggioRifiuto() const;
-    static QString MessaggioRifiuto(const QString& nome, const QString& testo, const RegolaNumero& regola);
-    // The refusal a box named by the caption `didascalia` (read as a box's
-    // name is: no "&", no trailing ":") gives `testo` under `regola`, for a
-    // save that checks without a window what a box handed it; nullopt when
-    // the box takes the text. Empty when the message table lacks the words:
-    // the text is refused all the same.
-    static std::optional<QString> RifiutoTesto(const QString& didascalia, const QString& testo,
-                                               const RegolaNumero& regola);
 
     // When the box's state is one its rule refuses (no number, out of
     // range): the refusal shown, the box's tab shown and the focus in it;
@@ -159,16 +117,12 @@ public:
     // refused with the message naming the box. True when taken.
     bool incolla(const QString& testo);
 
-    // Whether a text may stand in the box while a figure is being typed in it
-    // (digits, the separators, a sign in front where the box takes one).
-    static bool TestoAmmesso(const QString& testo, const RegolaNumero& regola);
-
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     CasellaNumero(QLineEdit* casella, const RegolaNumero& regola);
-    bool tasto(class QKeyEvent* k);
+    bool tasto(QKeyEvent* k);
     static QString DidascaliaAccanto(const QLineEdit* casella);
 
     QPointer<QLineEdit> m_casella;
@@ -182,25 +136,8 @@ private:
     int m_rifiutoFuoriLimiti = 0;
 };
 
-// The refusal of a food cost under its rule (RegolaNumero::DoruVaze), whoever
-// wrote the figure; nullopt when it is stored as it stands, above 100
-// included. `didascalia` names the food-cost box. One worked out from a
-// price the cook typed (`prezzo`, that price box's caption) is named with the
-// price it comes from and the box's largest figure (1015): the price is what
-// the cook corrects. One typed or loaded (`prezzo` empty) gets the box's own
-// refusal (957, 964).
-std::optional<QString> RifiutoDoruVaze(const QString& didascalia, const QString& testo,
-                                       const QString& prezzo = QString());
-
 // testoLetto() of the box's number box; the text itself for any other box.
 QString TestoLetto(const QLineEdit* casella);
-
-// A figure written plainly, as a number box reads it back: a decimal comma,
-// no thousands points, never an exponent (3E-05 is no figure to a box).
-QString TestoCifra(double v);
-
-// The count of decimals of a money mask (".00" gives 2, "" gives 0).
-int CifreMaschera(const QString& maschera);
 
 // The Paste entry of a box's standard context menu, nullptr when it has none.
 QAction* AzioneIncolla(const QMenu* menu);

@@ -1,6 +1,7 @@
 #include "services/CelleNumero.h"
 
 #include "platform/widgets/CellGrid.h"
+#include "services/CasellaNumero.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
 
@@ -66,17 +67,17 @@ void CelleNumero::editore(QWidget* editor, int riga, int colonna)
     CasellaNumero::installa(le, *r, [io, riga, colonna] { return io ? io->nome(riga, colonna) : QString(); });
 }
 
-CasellaNumero::Stato CelleNumero::stato(int riga, int colonna) const
+StatoNumero CelleNumero::stato(int riga, int colonna) const
 {
     const std::optional<RegolaNumero> r = regola(riga, colonna);
     if (!r)
-        return CasellaNumero::Stato::Vuota;
-    return CasellaNumero::StatoTesto(m_griglia->TextMatrix(riga, colonna), *r);
+        return StatoNumero::Vuota;
+    return StatoTesto(m_griglia->TextMatrix(riga, colonna), *r);
 }
 
 std::optional<double> CelleNumero::valore(int riga, int colonna) const
 {
-    if (stato(riga, colonna) != CasellaNumero::Stato::Valida)
+    if (stato(riga, colonna) != StatoNumero::Valida)
         return std::nullopt;
     return NumeroDigitato(m_griglia->TextMatrix(riga, colonna));
 }
@@ -86,7 +87,7 @@ QString CelleNumero::messaggioRifiuto(int riga, int colonna) const
     const std::optional<RegolaNumero> r = regola(riga, colonna);
     if (!r)
         return QString();
-    return CasellaNumero::MessaggioRifiuto(nome(riga, colonna), m_griglia->TextMatrix(riga, colonna), *r);
+    return MessaggioRifiuto(nome(riga, colonna), m_griglia->TextMatrix(riga, colonna), *r);
 }
 
 bool CelleNumero::controlla()

@@ -16,7 +16,7 @@
 //     column or the cell (957, 964), the cell made current with the focus
 //     in the grid and the text kept.
 
-#include "services/CasellaNumero.h"
+#include "services/RegolaNumero.h"
 
 #include <QObject>
 #include <QPointer>
@@ -47,7 +47,7 @@ public:
 
     // The state of the cell's text under its rule (Vuota for a cell that is
     // no number cell).
-    CasellaNumero::Stato stato(int riga, int colonna) const;
+    StatoNumero stato(int riga, int colonna) const;
     // The figure of the cell: nullopt when it is empty, holds no number, is
     // out of range, or is no number cell.
     std::optional<double> valore(int riga, int colonna) const;

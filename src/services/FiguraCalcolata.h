@@ -7,7 +7,7 @@
 // from, the one the cook corrects. One rule with the box (RegolaNumero), not
 // a second copy of its limits.
 
-#include "services/CasellaNumero.h"
+#include "services/RegolaNumero.h"
 #include "services/Messaggi.h"
 
 #include <QString>

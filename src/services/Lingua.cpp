@@ -6,6 +6,7 @@
 #include "platform/dao/dao.h"
 #include "services/Formato.h"
 #include "services/Globali.h"
+#include "services/Messaggi.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -165,15 +166,7 @@ void CaricaTraduzioneQt()
 
 QString DidascaliaLingue(const QVariant& cella)
 {
-    QString t = vb::CStr(cella);
-    if (t.size() > kMassimoDidascalia) {
-        // not between the two halves of a character outside the basic plane
-        qsizetype n = kMassimoDidascalia;
-        if (t.at(n - 1).isHighSurrogate())
-            --n;
-        t.truncate(n);
-    }
-    return t;
+    return TestoEntro(vb::CStr(cella), kMassimoDidascalia);
 }
 
 QStringList LingueArchivio(dao::Database& db)

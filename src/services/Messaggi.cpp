@@ -640,7 +640,7 @@ void CaricaMessaggi()
         while (!rs.Eof() && n < righe) {
             ++n;
             const QVariant v = rs.Fields(lingua).Value();
-            g.TestiMessaggi[n] = v.isNull() ? QString() : vb::CStr(v);
+            g.TestiMessaggi[n] = v.isNull() ? QString() : TestoEntro(vb::CStr(v), kMassimoMessaggio);
             rs.MoveNext();
         }
     } catch (const std::exception& e) {
@@ -914,6 +914,17 @@ ErroreLetto LeggiErrore(const std::exception& e)
         return {c->number(), TestoInLingua(MessaggioNonEseguita, QString::fromLocal8Bit(e.what()))};
     }
     return {5, TestoInLingua(MessaggioNonEseguita, QString::fromLocal8Bit(e.what()))};
+}
+
+QString TestoEntro(QString testo, qsizetype massimo)
+{
+    if (massimo < 0 || testo.size() <= massimo)
+        return testo;
+    qsizetype n = massimo;
+    if (n > 0 && testo.at(n - 1).isHighSurrogate())
+        --n;
+    testo.truncate(n);
+    return testo;
 }
 
 QString ValoreMostrato(const QString& valore)

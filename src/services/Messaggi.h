@@ -14,7 +14,21 @@ constexpr int vbTrue = -1;
 // Loads G().TestiMessaggi from table Messaggi (index PrimaryKey), in the column
 // of the current language. When the table cannot be opened the texts in memory
 // stay; a failure while reading shows the critical box without location code.
+// Each text is held to kMassimoMessaggio characters.
 void CaricaMessaggi();
+
+// The most characters one message text holds once read. The program's own
+// messages are under 500 characters; the table is a file a user or another
+// tool can change, and a text of any length would be kept in memory and
+// laid out at that length by every box, status line and splash that shows
+// it (a start of nearly a minute for one text of megabytes). A longer text
+// is held to this many characters as it is read, without a word: it is no
+// error of the cook's.
+inline constexpr int kMassimoMessaggio = 4000;
+
+// `testo` held to `massimo` characters, never cut between the two halves of
+// a character outside the basic plane.
+QString TestoEntro(QString testo, qsizetype massimo);
 
 // Entry n of the message texts, or "" when there is none. Entries the failure
 // and start-up boxes need (120, 121, 122, 222, 605 to 612) fall back on

@@ -868,9 +868,9 @@ bool Configurazione::VerificaValoriSalvataggio()
     coloraCampo(ui->CmbControvalore, !controvalore);
 
     // a text that is no number, or a share beyond the whole price
-    const CasellaNumero::Stato statoFoodCost = CasellaNumero::di(txt2(2))->stato();
+    const StatoNumero statoFoodCost = CasellaNumero::di(txt2(2))->stato();
     const bool foodCostValido =
-        statoFoodCost == CasellaNumero::Stato::Vuota || statoFoodCost == CasellaNumero::Stato::Valida;
+        statoFoodCost == StatoNumero::Vuota || statoFoodCost == StatoNumero::Valida;
     if (!foodCostValido)
         coloraCampo(txt2(2), true);
 

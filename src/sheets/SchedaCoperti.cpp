@@ -538,8 +538,8 @@ void SchedaCoperti::vaSpread1_LeaveCell(int riga, int colonna, int, int, bool*)
         // a figure shows grouped; a text that is no count of the column is
         // kept as typed, for the save to refuse it by name
         const CelleNumero* celle = CelleNumero::di(g);
-        const CasellaNumero::Stato stato = celle ? celle->stato(riga, colonna) : CasellaNumero::Stato::Valida;
-        if (stato == CasellaNumero::Stato::Valida || stato == CasellaNumero::Stato::Vuota)
+        const StatoNumero stato = celle ? celle->stato(riga, colonna) : StatoNumero::Valida;
+        if (stato == StatoNumero::Valida || stato == StatoNumero::Vuota)
             g->setTextMatrix(riga, colonna, FormatoCella(ValoreCella(g->TextMatrix(riga, colonna))));
     }
     AggiornaTotali();

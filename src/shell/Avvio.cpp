@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLockFile>
 #include <QScreen>
@@ -126,6 +127,15 @@ bool PrendiBlocco(std::unique_ptr<QLockFile>& blocco)
     return false;
 }
 
+QString RigaSplash(const QString& testo, const QFontMetrics& metrica, int larghezza)
+{
+    QString riga = TestoEntro(testo, kMassimoMessaggio);
+    for (QChar& c : riga)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return larghezza > 0 ? metrica.elidedText(riga, Qt::ElideRight, larghezza) : riga;
+}
+
 } // namespace shell
 
 QString Avvio::FileBlocco(const QString& cartellaArchivio)
@@ -156,7 +166,11 @@ void Avvio::ImpostaProgresso(int percentuale)
 
 void Avvio::ImpostaTesto(const QString& testo)
 {
-    Label2->setText(testo);
+    // The status line is one line of the splash: a text longer than it
+    // shows its start, ending in "...". A message of the archive may be of
+    // any length, and the whole of it would be measured and laid out at
+    // every repaint of the start.
+    Label2->setText(shell::RigaSplash(testo, Label2->fontMetrics(), Label2->contentsRect().width()));
     // On screen at once. Only the line changed: its repaint draws the
     // splash's background under it again and leaves the rest as drawn.
     Label2->repaint();

@@ -61,7 +61,13 @@ private:
     std::unique_ptr<QLockFile> m_blocco;
 };
 
+class QFontMetrics;
+
 namespace shell {
+// `testo` as the splash's status line shows it: on one line (line breaks and
+// other controls as blanks), held to kMassimoMessaggio characters, and
+// elided to `larghezza` pixels under `metrica` (no elision for a width of 0).
+QString RigaSplash(const QString& testo, const QFontMetrics& metrica, int larghezza);
 // The program's version as major, minor and build joined by points, without
 // leading zeros ("1.6.195" for 1.06.0195).
 QString TestoVersione(const QString& versione);

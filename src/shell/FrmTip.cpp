@@ -3,6 +3,7 @@
 #include "services/ChiaveRecord.h"
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
+#include "services/Messaggi.h"
 #include "services/Multilingua.h"
 
 #include <QRandomGenerator>
@@ -98,14 +99,14 @@ void FrmTip::mostraTesto()
     try {
         if (!lingua.isEmpty() && m_tabella.HasField(lingua)) {
             const QVariant v = m_tabella.Fields(lingua).Value();
-            lblTipText->setText(v.isNull() ? QString() : v.toString());
+            lblTipText->setText(v.isNull() ? QString() : TestoEntro(v.toString(), kMassimoMessaggio));
             return;
         }
     } catch (const dao::DaoError&) {
     }
     try {
         const QVariant v = m_tabella.Fields(QStringLiteral("Descrizione")).Value();
-        lblTipText->setText(v.isNull() ? QString() : v.toString());
+        lblTipText->setText(v.isNull() ? QString() : TestoEntro(v.toString(), kMassimoMessaggio));
     } catch (const dao::DaoError&) {
     }
 }

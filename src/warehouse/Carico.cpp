@@ -952,7 +952,7 @@ std::optional<QString> Carico::rifiutoTotale() const
     // named by the two boxes it comes from
     const QString nome = CasellaNumero::NomeCasella(txt1(10)) + QStringLiteral(" \u00d7 ")
                          + CasellaNumero::NomeCasella(txt1(12));
-    return CasellaNumero::RifiutoTesto(nome, formatoImporto(vb::Round(*q * *c, 2)), totale->regola());
+    return RifiutoTesto(nome, formatoImporto(vb::Round(*q * *c, 2)), totale->regola());
 }
 
 bool Carico::totaleAccettato(QLineEdit* lasciata)

@@ -7,6 +7,8 @@
 
 #include "services/Finestre.h"
 
+#include <QDate>
+
 #include <memory>
 
 namespace Ui { class Statistiche; }

@@ -4,7 +4,7 @@
 // what the boxes hand them: a text the box would refuse is refused by the
 // save in the box's own words.
 
-#include "services/CasellaNumero.h"
+#include "services/RegolaNumero.h"
 
 namespace wizards {
 

@@ -45,7 +45,7 @@ RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe
     // What the boxes would refuse is refused here too, in their words.
     auto rifiutoCasella = [&](const QString& testo, const RegolaNumero& regola, const QString& etichetta,
                               int pagina, const QString& controllo) -> std::optional<RifiutoWizard> {
-        const std::optional<QString> parole = CasellaNumero::RifiutoTesto(etichetta, testo, regola);
+        const std::optional<QString> parole = RifiutoTesto(etichetta, testo, regola);
         if (!parole)
             return std::nullopt;
         RifiutoWizard r = rifiuto(QString(), pagina, controllo);

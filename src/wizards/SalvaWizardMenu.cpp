@@ -30,7 +30,7 @@ bool CaselleAccettate(const DatiWizardMenu& d)
         return false;
     }
     for (const auto& c : caselle)
-        if (const std::optional<QString> rifiuto = CasellaNumero::RifiutoTesto(c.etichetta, c.testo, c.regola)) {
+        if (const std::optional<QString> rifiuto = RifiutoTesto(c.etichetta, c.testo, c.regola)) {
             if (!rifiuto->isEmpty())
                 MostraBox(*rifiuto, 48);
             return false;
@@ -75,7 +75,7 @@ QVector<double> PrezziRigheCarta(const DatiWizardMenu& d, const QString& percent
 
 bool CopertiValidi(const QString& coperti)
 {
-    return CasellaNumero::StatoTesto(coperti, RegolaPorzioni()) == CasellaNumero::Stato::Valida;
+    return StatoTesto(coperti, RegolaPorzioni()) == StatoNumero::Valida;
 }
 
 EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)

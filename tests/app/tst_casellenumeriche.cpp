@@ -230,11 +230,11 @@ QString Esame(QLineEdit* box, const Ingresso& i, const QString& prima)
         return t == prima ? QString() : QStringLiteral("Alt+X changed \"%1\" into \"%2\"").arg(prima, t);
     CasellaNumero* n = CasellaNumero::di(box);
     const RegolaNumero& r = n->regola();
-    const CasellaNumero::Stato stato = n->stato();
-    if (stato == CasellaNumero::Stato::Malformata || stato == CasellaNumero::Stato::FuoriLimiti) {
+    const StatoNumero stato = n->stato();
+    if (stato == StatoNumero::Malformata || stato == StatoNumero::FuoriLimiti) {
         const QString rifiuto = n->messaggioRifiuto();
         // the window's own numbered words for the box, or the box's caption
-        const bool proprio = !rifiuto.isEmpty() && rifiuto != CasellaNumero::MessaggioRifiuto(n->nome(), t, r);
+        const bool proprio = !rifiuto.isEmpty() && rifiuto != MessaggioRifiuto(n->nome(), t, r);
         if (!proprio && (n->nome().isEmpty() || !rifiuto.contains(n->nome())))
             return QStringLiteral("refused without its name: %1").arg(rifiuto);
         return QString();
@@ -640,12 +640,12 @@ void TestCaselleNumeriche::ogniCasella()
                     nome = nomeDi(box);
                     CasellaNumero* numero = CasellaNumero::di(box);
                     Digita(box, i);
-                    const CasellaNumero::Stato digitata = numero->stato();
+                    const StatoNumero digitata = numero->stato();
                     c.amb.boxes.clear();
                     QTest::keyClick(box, Qt::Key_Tab);
                     testo = box->text();
-                    const CasellaNumero::Stato stato = numero->stato();
-                    rifiutata = stato == CasellaNumero::Stato::Malformata || stato == CasellaNumero::Stato::FuoriLimiti;
+                    const StatoNumero stato = numero->stato();
+                    rifiutata = stato == StatoNumero::Malformata || stato == StatoNumero::FuoriLimiti;
                     figura = numero->valore();
                     didascalia = numero->nome();
                     rifiuto = numero->messaggioRifiuto();
@@ -657,7 +657,7 @@ void TestCaselleNumeriche::ogniCasella()
                         const QString via = QStringLiteral("%1, %2").arg(nome, QLatin1String(i.nome));
                         if (!errore(c.amb.testi()).isEmpty())
                             guasti << via + QStringLiteral(": leaving the box failed: %1").arg(errore(c.amb.testi()));
-                        if ((digitata == CasellaNumero::Stato::Malformata || digitata == CasellaNumero::Stato::FuoriLimiti) && figura)
+                        if ((digitata == StatoNumero::Malformata || digitata == StatoNumero::FuoriLimiti) && figura)
                             guasti << via + QStringLiteral(": left the box as the figure %1 (\"%2\")").arg(cifraDi(figura), testo);
                     }
                 }

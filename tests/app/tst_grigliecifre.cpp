@@ -234,9 +234,9 @@ void TestGriglieCifre::ogniGriglia()
                             guasti << caso + QStringLiteral("Alt+X left \"%1\"").arg(t);
                         continue;
                     }
-                    const CasellaNumero::Stato stato = numeri->stato(r, col);
+                    const StatoNumero stato = numeri->stato(r, col);
                     c.amb.boxes.clear();
-                    if (stato == CasellaNumero::Stato::Malformata || stato == CasellaNumero::Stato::FuoriLimiti) {
+                    if (stato == StatoNumero::Malformata || stato == StatoNumero::FuoriLimiti) {
                         const bool salvato = f.salva();
                         if (salvato && f.salvato)
                             guasti << caso + QStringLiteral("\"%1\" stored").arg(t);

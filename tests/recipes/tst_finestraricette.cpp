@@ -265,7 +265,7 @@ private slots:
         w.txt1(13)->selectAll();
         QTest::keyClicks(w.txt1(13), QStringLiteral("999.999.999"));
         QCOMPARE(w.txt1(13)->text(), QStringLiteral("999.999.999"));
-        QCOMPARE(CasellaNumero::di(w.txt1(13))->stato(), CasellaNumero::Stato::Valida);
+        QCOMPARE(CasellaNumero::di(w.txt1(13))->stato(), StatoNumero::Valida);
         const double costoKg = vb::CDbl(w.lblPnl(7)->text());
         QVERIFY(costoKg > 0);
         const double ricarico = NumeroDigitato(w.txt1(12)->text()).value_or(-1);
@@ -325,7 +325,7 @@ private slots:
         Ricette w;
         Clicca(w, R(c.alfa));
         QCOMPARE(w.txt1(14)->text(), QStringLiteral("0,00003"));
-        QCOMPARE(CasellaNumero::di(w.txt1(14))->stato(), CasellaNumero::Stato::Valida);
+        QCOMPARE(CasellaNumero::di(w.txt1(14))->stato(), StatoNumero::Valida);
     }
 
     // A base recipe has no portions and no portion price: the portions box

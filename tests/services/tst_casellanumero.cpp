@@ -105,7 +105,7 @@ private slots:
         QTest::addColumn<QString>("testo");
         QTest::addColumn<int>("stato");
         QTest::addColumn<double>("valore");
-        using S = CasellaNumero::Stato;
+        using S = StatoNumero;
         const RegolaNumero dec = RegolaNumero::Importo(), perc = RegolaNumero::Percentuale(),
                            intero = RegolaNumero::Intero();
         QTest::newRow("empty") << dec << " " << int(S::Vuota) << 0.0;
@@ -143,12 +143,12 @@ private slots:
             e->setText(testo);
         QCOMPARE(int(n->stato()), stato);
         QCOMPARE(n->nome(), QStringLiteral("% Sconto"));
-        if (stato == int(CasellaNumero::Stato::Valida))
+        if (stato == int(StatoNumero::Valida))
             QCOMPARE(*n->valore(), valore);
         else
             QVERIFY(!n->valore());
         const QString rifiuto = n->messaggioRifiuto();
-        const bool rifiutata = stato == int(CasellaNumero::Stato::Malformata) || stato == int(CasellaNumero::Stato::FuoriLimiti);
+        const bool rifiutata = stato == int(StatoNumero::Malformata) || stato == int(StatoNumero::FuoriLimiti);
         QCOMPARE(!rifiuto.isEmpty(), rifiutata);
         if (rifiutata)
             QVERIFY2(rifiuto.contains(QStringLiteral("% Sconto")), qPrintable(rifiuto));
@@ -191,7 +191,7 @@ private slots:
         QFETCH(QString, massimo);
         const QStringList prima = G().TestiMessaggi;
         G().TestiMessaggi = supporto::TestiSorgente(lingua);
-        const QString rifiuto = CasellaNumero::MessaggioRifiuto(QStringLiteral("Prezzo"), testo, regola);
+        const QString rifiuto = MessaggioRifiuto(QStringLiteral("Prezzo"), testo, regola);
         const QString atteso = messaggio == 964 ? TestoMessaggio(964).arg(QStringLiteral("Prezzo"), minimo, massimo)
                                                 : TestoMessaggio(957).arg(QStringLiteral("Prezzo"));
         G().TestiMessaggi = prima;

@@ -44,6 +44,16 @@ QStringList Testi(int righe)
     return t;
 }
 
+// A message table in both languages, in a new archive of `dir` left open in
+// the global workspace, with the rows `righe` adds.
+dao::Database ArchivioMessaggi(const QTemporaryDir& dir, const QString& righe)
+{
+    return supporto::CreaArchivio(G().WS, dir.filePath(QStringLiteral("m.mdb")), QStringLiteral(
+        "CREATE TABLE \"Messaggi\" (\"Numero\" INTEGER NOT NULL,"
+        " \"Italiano\" LONGTEXT COLLATE JETTEXT, \"English\" LONGTEXT COLLATE JETTEXT);"
+        "CREATE UNIQUE INDEX \"Messaggi.PrimaryKey\" ON \"Messaggi\"(\"Numero\");") + righe);
+}
+
 } // namespace
 
 class TestMessaggi : public QObject {
@@ -554,10 +564,7 @@ private slots:
         QFETCH(QStringList, expected);
         QTemporaryDir dir;
         Globali& g = G();
-        g.DB = supporto::CreaArchivio(g.WS, dir.filePath(QStringLiteral("m.mdb")), QStringLiteral(
-            "CREATE TABLE \"Messaggi\" (\"Numero\" INTEGER NOT NULL,"
-            " \"Italiano\" LONGTEXT COLLATE JETTEXT, \"English\" LONGTEXT COLLATE JETTEXT);"
-            "CREATE UNIQUE INDEX \"Messaggi.PrimaryKey\" ON \"Messaggi\"(\"Numero\");"
+        g.DB = ArchivioMessaggi(dir, QStringLiteral(
             "INSERT INTO \"Messaggi\" VALUES (40, 'quattro', 'four');"
             "INSERT INTO \"Messaggi\" VALUES (5, 'uno', 'one');"
             "INSERT INTO \"Messaggi\" VALUES (30, NULL, 'three');"
@@ -569,6 +576,46 @@ private slots:
         // After a change of language the same code shows the same position.
         Messaggio(QStringLiteral("003"));
         QCOMPARE(m_boxes.last().testo, expected[3]);
+        g.DB.Close();
+    }
+
+    // A text of the table longer than any message is held to the limit as
+    // it is read: its start kept, a character outside the basic plane never
+    // cut in two; the texts around it are read whole.
+    void loadHeldToLimit_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("expected");
+        const QString limite(kMassimoMessaggio, QLatin1Char('a'));
+        const QString quasi(kMassimoMessaggio - 1, QLatin1Char('a'));
+        const QString piatto = QString::fromUtf8("\xF0\x9F\x8D\xB2");   // one character, two halves
+        QTest::newRow("at the limit") << limite << limite;
+        QTest::newRow("one beyond") << limite + QStringLiteral("b") << limite;
+        QTest::newRow("megabytes") << QStringLiteral("Avvio ") + QString(12 * 1024 * 1024, QLatin1Char('x'))
+                                   << QStringLiteral("Avvio ") + QString(kMassimoMessaggio - 6, QLatin1Char('x'));
+        QTest::newRow("a pair across the limit") << quasi + piatto + QStringLiteral("c") << quasi;
+        QTest::newRow("a pair just inside") << quasi.chopped(1) + piatto + QStringLiteral("c")
+                                            << quasi.chopped(1) + piatto;
+    }
+    void loadHeldToLimit()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        Globali& g = G();
+        g.DB = ArchivioMessaggi(dir, QStringLiteral(
+            "INSERT INTO \"Messaggi\" VALUES (1, 'uno', 'one');"
+            "INSERT INTO \"Messaggi\" VALUES (2, NULL, 'two');"
+            "INSERT INTO \"Messaggi\" VALUES (3, 'tre', 'three');"));
+        g.DB.Execute(QStringLiteral("UPDATE Messaggi SET Italiano = ? WHERE Numero = 2"), QVariantList{testo});
+        g.Impostazioni.Lingua = QStringLiteral("Italiano");
+        CaricaMessaggi();
+        QCOMPARE(g.TestiMessaggi.size(), 4);
+        QCOMPARE(g.TestiMessaggi[1], QStringLiteral("uno"));
+        QCOMPARE(g.TestiMessaggi[2].size(), expected.size());
+        QCOMPARE(g.TestiMessaggi[2], expected);
+        QCOMPARE(g.TestiMessaggi[3], QStringLiteral("tre"));
+        QVERIFY(m_boxes.isEmpty());
         g.DB.Close();
     }
 

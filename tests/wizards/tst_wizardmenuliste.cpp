@@ -207,7 +207,7 @@ void TstWizardMenuListe::testoPercentuale()
     QCOMPARE(TestoPercentuale(valore), testo);
     // What the box shows reads back as the setting: a figure to the box's
     // rule (its range is the cook's, not the setting's).
-    QVERIFY(CasellaNumero::StatoTesto(testo, RegolaDoruVaze()) != CasellaNumero::Stato::Malformata);
+    QVERIFY(StatoTesto(testo, RegolaDoruVaze()) != StatoNumero::Malformata);
     QCOMPARE(NumeroDigitato(TestoPercentuale(valore)), std::optional<double>(valore));
 }
 

@@ -1,0 +1,86 @@
+#pragma once
+// The rule of a figure typed into a box: its range, its decimals, how its
+// text reads and the words of its refusal. A value, naming no widget: the
+// number box (CasellaNumero), the grid cells (CelleNumero), the costing and
+// every save that checks a figure without a window share it.
+
+#include <QString>
+
+#include <optional>
+
+// The largest figure a box takes: it shows in full in the program's boxes and
+// columns, and stays a currency amount after any conversion into another
+// currency.
+inline constexpr double MassimoCifra = 999999999.0;
+
+struct RegolaNumero {
+    bool decimali = true;            // takes the decimal comma
+    bool segno = false;              // takes a sign in front
+    double minimo = 0;
+    double massimo = MassimoCifra;
+    // The decimals the figure is stored with (a money amount: the base
+    // currency's), -1 for as typed. A figure typed with more is shown
+    // rounded to them when the box is left, so that what is costed is
+    // what is stored.
+    int cifreDecimali = -1;
+
+    // The rules the windows use most.
+    static RegolaNumero Importo(int cifre = -1)                           // a price, a cost, a weight
+    {
+        RegolaNumero r;
+        r.cifreDecimali = cifre;
+        return r;
+    }
+    static RegolaNumero Intero(double massimo = MassimoCifra) { return {false, false, 0, massimo, -1}; }
+    // Portions or covers: whole, at least one, three digits at most.
+    static RegolaNumero Porzioni() { return {false, false, 1, 999, -1}; }
+    static RegolaNumero Percentuale() { return {true, false, 0, 100, -1}; }   // a discount, a waste share
+    // A food cost: the cost's share of the price. A kitchen may sell below
+    // cost (a promotion, a staff meal): the share is then above 100, and is
+    // stored as it is worked out from the price, or as typed, up to the
+    // largest figure a box takes. The one rule of every window that prices
+    // against a cost; beyond it the save names the price it comes from.
+    static RegolaNumero DoruVaze() { return {true, false, 0, MassimoCifra, -1}; }
+    static RegolaNumero ConSegno(bool decimali = true) { return {decimali, true, -MassimoCifra, MassimoCifra, -1}; }
+};
+
+// What a text is under a rule.
+enum class StatoNumero { Vuota, Valida, Malformata, FuoriLimiti };
+
+// The state of `testo` under `regola`. Text that is no number (a lone comma,
+// "1.2.3", a letter) is Malformata; a number outside the range FuoriLimiti.
+StatoNumero StatoTesto(const QString& testo, const RegolaNumero& regola);
+
+// Whether a text may stand in a box while a figure is being typed in it
+// (digits, the separators, a sign in front where the rule takes one).
+bool TestoAmmesso(const QString& testo, const RegolaNumero& regola);
+
+// A caption read as a box's name: no "&", no trailing ":", one line.
+QString PulisciDidascalia(QString testo);
+
+// The refusal of `testo` in the box named `nome`: 957 (no number) or 964
+// (out of range); empty when the text is empty or valid.
+QString MessaggioRifiuto(const QString& nome, const QString& testo, const RegolaNumero& regola);
+
+// The refusal a box named by the caption `didascalia` (read as a box's name
+// is) gives `testo` under `regola`, for a save that checks without a window
+// what a box handed it; nullopt when the box takes the text. Empty when the
+// message table lacks the words: the text is refused all the same.
+std::optional<QString> RifiutoTesto(const QString& didascalia, const QString& testo, const RegolaNumero& regola);
+
+// The refusal of a food cost under its rule (RegolaNumero::DoruVaze), whoever
+// wrote the figure; nullopt when it is stored as it stands, above 100
+// included. `didascalia` names the food-cost box. One worked out from a
+// price the cook typed (`prezzo`, that price box's caption) is named with the
+// price it comes from and the box's largest figure (1015): the price is what
+// the cook corrects. One typed or loaded (`prezzo` empty) gets the box's own
+// refusal (957, 964).
+std::optional<QString> RifiutoDoruVaze(const QString& didascalia, const QString& testo,
+                                       const QString& prezzo = QString());
+
+// A figure written plainly, as a number box reads it back: a decimal comma,
+// no thousands points, never an exponent (3E-05 is no figure to a box).
+QString TestoCifra(double v);
+
+// The count of decimals of a money mask (".00" gives 2, "" gives 0).
+int CifreMaschera(const QString& maschera);

@@ -1,0 +1,166 @@
+// The start on an archive whose texts are far longer than any the program
+// writes (a message of megabytes, every message and caption longer, a
+// company name of a megabyte): each text is held to what shows it as it is
+// read, so the start ends in about its normal time, the splash's status line
+// shows the start of the text on its one line, and the texts of a normal
+// archive are shown as they stand.
+
+#include "Ambiente.h"
+
+#include "platform/dao/dao.h"
+#include "services/Impostazioni.h"
+#include "services/Lingua.h"
+#include "services/Messaggi.h"
+#include "shell/Avvio.h"
+#include "shell/Main.h"
+#include "support/Archivi.h"
+#include "support/AvvioProgramma.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The texts the splash's status line showed while the start ran.
+class LineeSplash : public QObject {
+public:
+    LineeSplash()
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] { leggi(); });
+        m_timer.start();
+    }
+    struct Linea {
+        QString testo;
+        bool entro = true;   // drawn within the line's width
+    };
+    QList<Linea> linee;
+
+private:
+    void leggi()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String("Avvio"))
+                continue;
+            const auto* l = w->findChild<QLabel*>(QStringLiteral("Label2"));
+            if (!l || l->text().isEmpty() || (!linee.isEmpty() && linee.last().testo == l->text()))
+                continue;
+            linee.append({l->text(), l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width()});
+        }
+    }
+    QTimer m_timer;
+};
+
+// The stored text of message `numero` in the archive, in Italian.
+QString TestoArchiviato(const QString& archivio, int numero)
+{
+    dao::Workspace ws(QStringLiteral("Lettura"));
+    dao::Database db = ws.OpenDatabase(archivio, PasswordArchivio());
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Italiano FROM Messaggi WHERE Numero = ?"),
+                                         {numero}, dao::dbOpenSnapshot);
+    const QString t = rs.Eof() ? QString() : rs.Fields(0).Value().toString();
+    rs.Close();
+    db.Close();
+    ws.Close();
+    return t;
+}
+
+} // namespace
+
+class TestAvvioTestiLunghi : public QObject {
+    Q_OBJECT
+private slots:
+    void testiEntroCioCheLiMostra_data();
+    void testiEntroCioCheLiMostra();
+};
+
+void TestAvvioTestiLunghi::testiEntroCioCheLiMostra_data()
+{
+    // Statements run on the archive before the start, straight on its engine
+    // (a text of megabytes is built by the engine, not sent in a statement).
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("lunghi");
+    QTest::newRow("a normal archive") << QString() << false;
+    QTest::newRow("the splash text of 12 MB")
+        << "UPDATE Messaggi SET Italiano = 'Avvio in corso ' || replace(hex(zeroblob(6291456)), '0', 'x')"
+           " WHERE Numero = 408"
+        << true;
+    QTest::newRow("every text read at the start far longer")
+        << "UPDATE Messaggi SET Italiano = Italiano || replace(hex(zeroblob(500)), '0', ' ancora')"
+           " WHERE Italiano IS NOT NULL;"
+           "UPDATE Messaggi SET Italiano = 'Avvio in corso ' || replace(hex(zeroblob(6291456)), '0', 'x')"
+           " WHERE Numero = 408;"
+           "UPDATE Lingue SET Italiano = Italiano || replace(hex(zeroblob(500)), '0', ' ancora')"
+           " WHERE Italiano IS NOT NULL;"
+           "UPDATE Utente SET CognomeNome = replace(hex(zeroblob(524288)), '0', 'Gino ')"
+        << true;
+}
+
+void TestAvvioTestiLunghi::testiEntroCioCheLiMostra()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, lunghi);
+    Ambiente amb;
+    amb.scriviIni();
+    const QString archivio = amb.archivio();
+    {
+        dao::Workspace ws(QStringLiteral("Preparazione"));
+        dao::Database db = ws.OpenDatabase(archivio, PasswordArchivio());
+        QVERIFY(supporto::EseguiGrezzo(db, QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'")));
+        if (!sql.isEmpty())
+            QVERIFY(supporto::EseguiGrezzo(db, sql));
+        db.Close();
+        ws.Close();
+    }
+    const QString archiviato408 = TestoArchiviato(archivio, 408);
+    const QString archiviato407 = TestoArchiviato(archivio, 407);
+    QCOMPARE(archiviato408.size() > 12 * 1024 * 1024, lunghi);
+
+    LineeSplash splash;
+    QElapsedTimer tempo;
+    tempo.start();
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
+    const qint64 ms = tempo.elapsed();
+    QVERIFY(m);
+    QVERIFY(m->isEnabled());
+    QCOMPARE(amb.boxes.size(), 0);
+    // A normal start takes about 3 s, two designed pauses of a second among
+    // them; a text of megabytes laid out whole took nearly a minute.
+    QVERIFY2(ms < supporto::Attesa(), qPrintable(QStringLiteral("%1 ms").arg(ms)));
+
+    // The texts in memory: each held to the message limit, its start kept.
+    const QStringList& testi = G().TestiMessaggi;
+    QVERIFY(testi.size() > 408);
+    for (const QString& t : testi)
+        QVERIFY(t.size() <= kMassimoMessaggio);
+    QCOMPARE(testi[408], archiviato408.left(kMassimoMessaggio));
+    QCOMPARE(testi[407], archiviato407.left(kMassimoMessaggio));
+
+    // The splash's status line: the message as stored when it fits the
+    // line, else its start on the one line, ended by an ellipsis.
+    QVERIFY(!splash.linee.isEmpty());
+    const auto linea408 = std::find_if(splash.linee.cbegin(), splash.linee.cend(), [&](const LineeSplash::Linea& l) {
+        return l.testo == archiviato408 || (lunghi && l.testo.startsWith(QStringLiteral("Avvio in corso xxx")));
+    });
+    QVERIFY2(linea408 != splash.linee.cend(), qPrintable(splash.linee.first().testo.left(200)));
+    QVERIFY(linea408->entro);
+    if (lunghi) {
+        QVERIFY(linea408->testo.endsWith(QChar(0x2026)));
+        QVERIFY(!linea408->testo.contains(QLatin1Char('\n')));
+    }
+    for (const LineeSplash::Linea& l : splash.linee)
+        QVERIFY2(l.entro, qPrintable(l.testo.left(200)));
+
+    // The captions the frame was translated with, held to theirs.
+    QVERIFY(m->windowTitle().size() <= kMassimoDidascalia);
+    QVERIFY(!m->windowTitle().trimmed().isEmpty());
+    m.reset();
+    ChiudiArchivio();
+}
+
+QTEST_MAIN(TestAvvioTestiLunghi)
+#include "tst_avviotestilunghi.moc"

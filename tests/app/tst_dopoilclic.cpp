@@ -195,7 +195,8 @@ void TestDopoIlClic::procedureGuidateDalClic()
         QVERIFY(supporto::FinitoDaSe(sw->widget()));
         QWidget* nome = sw->widget()->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
         QVERIFY(nome);
-        QCOMPARE(QApplication::focusWidget(), nome);
+        // the frame's focus, once it is active again
+        QCOMPARE(c.m->focusWidget(), nome);
     }
     // the program goes on: another window opens and takes the keys
     QMdiSubWindow* rubrica = c.comando(QStringLiteral("Menu_01_15"));

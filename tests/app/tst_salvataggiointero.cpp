@@ -369,7 +369,8 @@ void TestSalvataggioIntero::scartoTuttoONiente()
             QVERIFY2(testo.contains(QLatin1String("\nRisotto alla milanese")), qPrintable(testo));
         } else {
             // the recipe named, and the waste the figure comes from
-            QVERIFY2(testo.contains(QLatin1String("Risotto al tartufo")) && testo.contains(QLatin1String("Scarto")),
+            QVERIFY2(testo.contains(QLatin1String("Risotto al tartufo"))
+                         && testo.contains(inglese ? QLatin1String("Waste") : QLatin1String("Scarto")),
                      qPrintable(tutti));
         }
         QVERIFY2(!TestoMessaggio(1009).startsWith(QLatin1Char('(')) && testo.endsWith(TestoMessaggio(1009)),

@@ -136,7 +136,9 @@ private:
     void EspandiAlbero();
     void impostaTipoCorrente(const QString& chiave);
     bool nodoTipo(const widgets::TreeNode& nodo) const;
-    void caricaNodo(const widgets::TreeNode& nodo);
+    // Loads the node clicked; true when the menu wizard is to follow (the
+    // root, with the wizard on): the caller starts it once the click ends.
+    bool caricaNodo(const widgets::TreeNode& nodo);
     void aggiungiNodoMenu(const QString& tipo, const QString& nomeTipo, const QString& id,
                           const QString& testo);
     void TmrIns_Timer();

@@ -5,8 +5,8 @@
 #include "services/Lingua.h"
 #include "ui_Menu.h"
 
-#include "platform/widgets/GuardedDialog.h"
 #include "services/AlberoDettaglio.h"
+#include "services/BoxDopoEvento.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
 #include "services/Passo.h"
@@ -120,13 +120,30 @@ void Menu::TreeView1_NodeClick(const TreeNode& nodo)
     // The pending edits are stored already (AlberoDettaglio): the clicked
     // node is loaded.
     MostraStato(QStringLiteral("182"), true);
-    Protetto(QStringLiteral("#005"), [&] { caricaNodo(nodo); });
+    bool wizard = false;
+    Protetto(QStringLiteral("#005"), [&] { wizard = caricaNodo(nodo); });
     MostraStato(QString(), false);
     QApplication::processEvents();
+    // The menu wizard, when the settings ask for it and it is there: once
+    // the click has ended (the tree is done with the item clicked), over
+    // the new empty menu; then the name box takes the keys.
+    if (wizard)
+        DialogoDopoEvento(
+            this,
+            [] {
+                Protetto(QStringLiteral("#005"), [] {
+                    if (auto crea = shell::Registro::istanza().dialogo(QStringLiteral("frmWizardMenu"))) {
+                        std::unique_ptr<QDialog> d(crea());
+                        d->exec();
+                    }
+                });
+            },
+            [this] { TmrIns_Timer(); });
 }
 
-void Menu::caricaNodo(const TreeNode& nodo)
+bool Menu::caricaNodo(const TreeNode& nodo)
 {
+    bool wizard = false;
     ui->cmdApplica->setEnabled(false);
     ui->cmdAnnulla->setEnabled(false);
     const QString chiave = nodo.Key();
@@ -140,16 +157,11 @@ void Menu::caricaNodo(const TreeNode& nodo)
         }
         GestioneInput(QStringLiteral("~INS~"));
         m_albero->impostaNodoCaricato(kRadice);
-        // The menu wizard, when the settings ask for it and it is there.
-        if (G().Impostazioni.WizardMenu != 0)
-            if (auto crea = shell::Registro::istanza().dialogo(QStringLiteral("frmWizardMenu"))) {
-                std::unique_ptr<QDialog> d(crea());
-                // the window closed while the wizard ran has no box to fill
-                if (!widgets::outlives(this, [&] { d->exec(); }))
-                    return;
-            }
-        // the name box takes the keys typed right after the click
-        TmrIns_Timer();
+        wizard = G().Impostazioni.WizardMenu != 0 && shell::Registro::istanza().dialogo(QStringLiteral("frmWizardMenu"));
+        // the name box takes the keys typed right after the click (after
+        // the wizard, when one comes)
+        if (!wizard)
+            TmrIns_Timer();
     } else if (nodoTipo(nodo)) {
         GestioneInput(QString());
         m_albero->impostaNodoCaricato(QString());
@@ -168,6 +180,7 @@ void Menu::caricaNodo(const TreeNode& nodo)
         m_tmrIns->start();
     }
     aggiornaStampe();
+    return wizard;
 }
 
 void Menu::TreeView1_Expand(const TreeNode& nodo, bool espanso, bool ricaricabile)

@@ -57,40 +57,16 @@ bool ControllaDataElenco(QLineEdit* box)
     return false;
 }
 
-void DateElenco::entrata(QLineEdit* box)
-{
-    if (box == m_rifiutata)
-        m_rifiutata = nullptr;
-}
-
 void DateElenco::uscita(QLineEdit* box)
 {
     // The box is checked once the focus has settled: a key of the menu bar,
     // a click on it or on another window takes the focus without leaving
     // the box for another one (the box the check runs through: refused, the
     // box gets the focus back).
-    VerificaUscita(box, [this, box] {
-        if (box == m_rifiutata && box->text() == m_testo)
-            return false;  // its message was shown already (a click on Stampa)
-        return verifica(box, false);
-    });
-}
-
-bool DateElenco::verifica(QLineEdit* box, bool fuoco)
-{
-    if (fuoco ? ControllaDataElenco(box) : DataAccettata(box)) {
-        if (box == m_rifiutata)
-            m_rifiutata = nullptr;
-        return true;
-    }
-    m_rifiutata = box;
-    m_testo = box->text();
-    return false;
+    VerificaUscita(box, [box] { return DataAccettata(box); });
 }
 
 bool DateElenco::primaDiStampare(QLineEdit* box)
 {
-    if (box == m_rifiutata && box->text() == m_testo)
-        return false;      // its message was shown as the focus left it
-    return verifica(box, true);
+    return ControllaDataElenco(box);
 }

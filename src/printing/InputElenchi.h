@@ -24,21 +24,12 @@ bool ControllaDataElenco(QLineEdit* box);
 // The date boxes of a dialog that prints: Stampa checks each box before it
 // prints, as leaving it does (a date typed and printed with Alt+S, or pasted,
 // was never checked). A click on Stampa that takes the focus out of a wrong
-// date shows the message once: on leaving the box, not again for the click.
+// date shows the message once: the leaving check waits for the click and
+// keeps quiet once Stampa's own check has spoken (VerificaUscita).
 class DateElenco {
 public:
-    // The focus came into the box: its next check speaks again.
-    void entrata(QLineEdit* box);
     // The focus left the box: checked once the event that moved it ended.
     void uscita(QLineEdit* box);
     // Before printing: true when the box is empty or valid.
     bool primaDiStampare(QLineEdit* box);
-
-private:
-    // The check, the message on a wrong date; with `fuoco` the box gets the
-    // focus back.
-    bool verifica(QLineEdit* box, bool fuoco);
-
-    QLineEdit* m_rifiutata = nullptr;
-    QString m_testo;
 };

@@ -172,12 +172,8 @@ bool SelStampe::eventFilter(QObject* o, QEvent* e)
             return FinestraLavoro::eventFilter(o, e);
         return true;
     }
-    if (o == Text1_0 || o == Text1_1) {
-        if (e->type() == QEvent::FocusIn)
-            m_date.entrata(static_cast<QLineEdit*>(o));
-        else if (e->type() == QEvent::FocusOut)
-            m_date.uscita(static_cast<QLineEdit*>(o));
-    }
+    if ((o == Text1_0 || o == Text1_1) && e->type() == QEvent::FocusOut)
+        m_date.uscita(static_cast<QLineEdit*>(o));
     return FinestraLavoro::eventFilter(o, e);
 }
 

@@ -127,12 +127,8 @@ bool StampeProd::eventFilter(QObject* o, QEvent* e)
                 return true;
         }
     }
-    if (o == Text1) {
-        if (e->type() == QEvent::FocusIn)
-            m_date.entrata(Text1);
-        else if (e->type() == QEvent::FocusOut && isVisible() && Text1->isVisible())
-            m_date.uscita(Text1);
-    }
+    if (o == Text1 && e->type() == QEvent::FocusOut && isVisible() && Text1->isVisible())
+        m_date.uscita(Text1);
     return FinestraLavoro::eventFilter(o, e);
 }
 

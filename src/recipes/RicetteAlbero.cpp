@@ -3,11 +3,11 @@
 #include "recipes/Ricette.h"
 #include "ui_Ricette.h"
 
-#include "platform/widgets/GuardedDialog.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/ControlError.h"
 #include "recipes/AlberoRicette.h"
 #include "services/AlberoDettaglio.h"
+#include "services/BoxDopoEvento.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "shell/Main.h"
@@ -149,19 +149,25 @@ void Ricette::TreeView1_NodeClick(const TreeNode& nodo)
     // The loading ends here: the wizard that may open over the window finds
     // no loading message and no hourglass left behind.
     MostraStato(QStringLiteral("0"), false);
-    if (wizard) {
-        if (Main* m = Main::Istanza())
-            // the window closed while the wizard ran has no box to fill
-            if (!widgets::outlives(this, [m] { m->ApriDialogo(QStringLiteral("frmWizard")); }))
-                return;
-    }
-    // A new recipe's name box takes the keys typed right after the click;
-    // a recipe loaded gets the cursor in its name a moment later.
-    if (nuova)
+    AbilitaMenu(true);
+    // A new recipe's name box takes the keys typed right after the click
+    // (after the wizard, when one comes: it starts once the click has
+    // ended, the tree done with the item clicked); a recipe loaded gets the
+    // cursor in its name a moment later.
+    if (wizard)
+        DialogoDopoEvento(
+            this,
+            [] {
+                Protetto(QStringLiteral("#047"), [] {
+                    if (Main* m = Main::Istanza())
+                        m->ApriDialogo(QStringLiteral("frmWizard"));
+                });
+            },
+            [this] { TmrIns_Timer(); });
+    else if (nuova)
         TmrIns_Timer();
     else if (avviaTimer)
         m_tmrIns->start();
-    AbilitaMenu(true);
 }
 
 // A node opened or closed with its plus or minus box. With edits pending

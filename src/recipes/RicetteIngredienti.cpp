@@ -17,6 +17,7 @@
 #include "recipes/OperazioniRicetta.h"
 #include "recipes/SceltaProdotto.h"
 #include "services/ChiaveRecord.h"
+#include "services/BoxDopoEvento.h"
 #include "services/CasellaNumero.h"
 #include "services/ComboArchivio.h"
 #include "services/Formato.h"
@@ -118,7 +119,9 @@ void Ricette::collegaIngredienti()
         Passo([&] { ListView1_Click(); });
     });
     connect(lista, &widgets::KeyedList::ColumnClick, this, &Ricette::ListView1_ColumnClick);
-    connect(lista, &widgets::KeyedList::DblClick, this, [this] { Passo([this] { ListView1_DblClick(); }); });
+    // A title's dialog a double click opens starts once the click is over.
+    connect(lista, &widgets::KeyedList::DblClick, this,
+            [this] { DialogoDopoEvento(this, [this] { Passo([this] { ListView1_DblClick(); }); }); });
     m_filtri << Osserva(lista, [this](QEvent* e) {
         if (e->type() == QEvent::FocusIn)
             Passo([this] { ListView1_GotFocus(); });

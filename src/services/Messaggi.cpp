@@ -539,10 +539,19 @@ int BoxPredefinito(const QString& testo, int stile, const QString& titolo)
     return risposta;
 }
 
+// The boxes started so far (BoxMostrati).
+quint64 g_boxMostrati = 0;
+
 } // namespace
+
+quint64 BoxMostrati()
+{
+    return g_boxMostrati;
+}
 
 int MostraBox(const QString& testo, int stile, const QString& titolo)
 {
+    ++g_boxMostrati;
     Globali& g = G();
     const QString titoloBox = titolo.isEmpty() ? g.TitoloApplicazione : titolo;
     if (g.Presentatore)

@@ -56,6 +56,9 @@ BoxMessaggio ComponiMessaggio(const QString& testo);
 // answer comes back. Coded texts go through Messaggio below; this is for the
 // boxes whose text the caller composes.
 int MostraBox(const QString& testo, int stile, const QString& titolo = QString());
+// How many boxes MostraBox has started so far (counted as each opens): a
+// check waiting for its turn knows from it whether a box spoke meanwhile.
+quint64 BoxMostrati();
 // A plain box: the OK button alone, no icon, the application's title.
 void MostraBoxSemplice(const QString& testo);
 

@@ -1092,6 +1092,14 @@ bool Configurazione::SalvaConfigurazione()
         const QString vecchiaLingua = r.Lingua;
         LeggiConfigurazione();
         LeggiUtente();
+        // From here on the program speaks the language just chosen: a box
+        // of the steps below reads its words (and its buttons) in it, not
+        // in the one left behind.
+        const bool nuovaLingua = r.Lingua.trimmed().toUpper() != vecchiaLingua.trimmed().toUpper();
+        if (nuovaLingua) {
+            CaricaMessaggi();
+            ImpostaLingua();
+        }
         G().MascheraBase = MascheraDecimali(r.DecBase);
         G().MascheraControvalore = MascheraDecimali(r.DecControvalore);
 
@@ -1135,14 +1143,8 @@ bool Configurazione::SalvaConfigurazione()
         valuta::RiscriviAppoggioCambi(G().DB, r.DivisaBase, r.DivisaControvalore, G().FattoreCambio,
                                       r.DecBase, r.DecControvalore);
 
-        // 11. messages and captions in the new language, then every window
-        if (r.Lingua.trimmed().toUpper() != vecchiaLingua.trimmed().toUpper()) {
-            CaricaMessaggi();
-            ImpostaLingua();
-            AggiornaFinestre(QString(), true);
-        } else {
-            AggiornaFinestre(QString(), false);
-        }
+        // 11. every window in the language (read again above when it changed)
+        AggiornaFinestre(QString(), nuovaLingua);
 
         // 12. (the waste option refused: the dialog keeps the cook's edit)
         if (scartoRifiutato)

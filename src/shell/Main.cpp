@@ -283,7 +283,9 @@ void Main::costruisciMenu()
                     // The commands set the tick themselves.
                     if (a->isCheckable())
                         a->setChecked(!a->isChecked());
-                    QMdiSubWindow* prima = m_area->activeSubWindow();
+                    // Watched: the command's own dialogs and boxes run
+                    // modal loops, under which this window may be closed.
+                    const QPointer<QMdiSubWindow> prima = m_area->activeSubWindow();
                     Protetto(QString(), [&] { EseguiVoce(nome); });
                     if (QMdiSubWindow* dopo = m_area->activeSubWindow(); dopo && dopo != prima)
                         tieniDavanti(dopo, prima);
@@ -328,10 +330,9 @@ void Main::ridaiFuocoAllaChiusura(QMenu* menu)
 // (the recipe card asked for, over the base cards printed after it) keeps
 // that one there: only a return to the window active before the command is
 // undone.
-void Main::tieniDavanti(QMdiSubWindow* finestra, QMdiSubWindow* primaDelComando)
+void Main::tieniDavanti(QMdiSubWindow* finestra, const QPointer<QMdiSubWindow>& prima)
 {
     QPointer<QMdiSubWindow> davanti(finestra);
-    QPointer<QMdiSubWindow> prima(primaDelComando);
     QTimer::singleShot(0, this, [this, davanti, prima] {
         if (!davanti || davanti->mdiArea() != m_area || !davanti->isVisible() || QApplication::activeModalWidget()
             || QApplication::activePopupWidget() || m_area->activeSubWindow() == davanti)

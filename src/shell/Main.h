@@ -191,7 +191,9 @@ private:
     void costruisciMenu();
     // Keeps a window a command of the bar opened in front once the bar has
     // handed the focus back (next turn of the event loop).
-    void tieniDavanti(QMdiSubWindow* finestra, QMdiSubWindow* primaDelComando);
+    // `prima`: the window active before the command, watched across the
+    // command's modal loops (null once closed).
+    void tieniDavanti(QMdiSubWindow* finestra, const QPointer<QMdiSubWindow>& prima);
     void costruisciToolbar();
     void costruisciBarraStato();
     void registraComandiInterni();

@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <functional>
 
@@ -45,8 +46,10 @@ using supporto::LettereMenu;
 using supporto::Risposte;
 using supporto::Scelta;
 
-// The ways a cook leaves a box.
-enum class Uscita { Tab, AltLettera, ClicBarra, CtrlTab, ClicAltraFinestra, CtrlF4 };
+// The ways a cook leaves a box; the last two are a click on the window's
+// own button that runs the same check (Applica, Stampa): quick, the press
+// and the release in one go, or slow, the program's turns between them.
+enum class Uscita { Tab, AltLettera, ClicBarra, CtrlTab, ClicAltraFinestra, CtrlF4, ClicPulsante, ClicPulsanteLento };
 
 const char* NomeUscita(Uscita u)
 {
@@ -57,13 +60,15 @@ const char* NomeUscita(Uscita u)
     case Uscita::CtrlTab: return "Ctrl+Tab";
     case Uscita::ClicAltraFinestra: return "click in another window";
     case Uscita::CtrlF4: return "Ctrl+F4";
+    case Uscita::ClicPulsante: return "click on its button";
+    case Uscita::ClicPulsanteLento: return "slow click on its button";
     }
     return "";
 }
 
 // The box left the way asked for (`lettera` for Alt); `altra` is another
-// working window open in the frame.
-void Esci(Avviato& c, QWidget* box, Uscita u, QChar lettera, QMdiSubWindow* altra)
+// working window open in the frame, `pulsante` the window's own button.
+void Esci(Avviato& c, QWidget* box, Uscita u, QChar lettera, QMdiSubWindow* altra, QAbstractButton* pulsante)
 {
     QWidget* f = QApplication::focusWidget() ? QApplication::focusWidget() : box;
     switch (u) {
@@ -89,6 +94,22 @@ void Esci(Avviato& c, QWidget* box, Uscita u, QChar lettera, QMdiSubWindow* altr
     case Uscita::CtrlF4:
         QTest::keyClick(f, Qt::Key_F4, Qt::ControlModifier);
         break;
+    case Uscita::ClicPulsante:
+    case Uscita::ClicPulsanteLento: {
+        // through the window system, as the hand presses and lets go
+        QVERIFY(pulsante && pulsante->isEnabled());
+        QWindow* finestra = pulsante->window()->windowHandle();
+        QVERIFY(finestra);
+        const QPoint p = finestra->mapFromGlobal(pulsante->mapToGlobal(pulsante->rect().center()));
+        if (u == Uscita::ClicPulsante) {
+            QTest::mouseClick(finestra, Qt::LeftButton, {}, p);
+        } else {
+            QTest::mousePress(finestra, Qt::LeftButton, {}, p);
+            QVERIFY(supporto::GiroCompiuto());
+            QTest::mouseRelease(finestra, Qt::LeftButton, {}, p);
+        }
+        break;
+    }
     }
 }
 
@@ -146,22 +167,24 @@ void TestBoxModali::valoreSbagliatoEUscite_data()
     QTest::addColumn<QString>("voce");
     QTest::addColumn<QString>("casella");
     QTest::addColumn<bool>("record");   // a record opened first from the tree
+    QTest::addColumn<QString>("pulsante");   // the button that checks it too
     struct Riga {
         const char* nome;
         const char* voce;
         const char* casella;
         bool record;
+        const char* pulsante;
     };
     const Riga righe[] = {
-        {"quote list first date", "Menu_03_07_01", "Text1_0", false},
-        {"quote list second date", "Menu_03_07_01", "Text1_1", false},
-        {"search date", "Menu_07_04", "Data", false},
-        {"search recipe date", "Menu_07_04", "txtDataR", false},
-        {"supplier region", "Menu_09_01", "cboRegione", true},
-        {"supplier country", "Menu_09_01", "cboStato", true},
+        {"quote list first date", "Menu_03_07_01", "Text1_0", false, "cmbStampa"},
+        {"quote list second date", "Menu_03_07_01", "Text1_1", false, "cmbStampa"},
+        {"search date", "Menu_07_04", "Data", false, "cmdApplica"},
+        {"search recipe date", "Menu_07_04", "txtDataR", false, "cmdApplica"},
+        {"supplier region", "Menu_09_01", "cboRegione", true, "cmdApplica"},
+        {"supplier country", "Menu_09_01", "cboStato", true, "cmdApplica"},
     };
     for (const Riga& r : righe)
-        QTest::newRow(r.nome) << r.voce << r.casella << r.record;
+        QTest::newRow(r.nome) << r.voce << r.casella << r.record << r.pulsante;
 }
 
 void TestBoxModali::valoreSbagliatoEUscite()
@@ -169,6 +192,7 @@ void TestBoxModali::valoreSbagliatoEUscite()
     QFETCH(QString, voce);
     QFETCH(QString, casella);
     QFETCH(bool, record);
+    QFETCH(QString, pulsante);
     Avviato c;
     QVERIFY(c.m);
     c.archivio();
@@ -185,7 +209,7 @@ void TestBoxModali::valoreSbagliatoEUscite()
     for (QChar l : lettere)
         passi << Passo{Uscita::AltLettera, l};
     passi << Passo{Uscita::ClicBarra, {}} << Passo{Uscita::CtrlTab, {}} << Passo{Uscita::ClicAltraFinestra, {}}
-          << Passo{Uscita::CtrlF4, {}};
+          << Passo{Uscita::ClicPulsante, {}} << Passo{Uscita::ClicPulsanteLento, {}} << Passo{Uscita::CtrlF4, {}};
     QPointer<QMdiSubWindow> sw;
     for (const Passo& p : passi) {
         const QString dove = QStringLiteral("%1 %2").arg(QLatin1String(NomeUscita(p.uscita)), QString(p.lettera));
@@ -205,13 +229,21 @@ void TestBoxModali::valoreSbagliatoEUscite()
         risposte.testi.clear();
         Digita(box, QStringLiteral("32/13/2026"));
         QVERIFY2(box->isAncestorOf(QApplication::focusWidget()) || box->hasFocus(), qPrintable(dove));
-        Esci(c, box, p.uscita, p.lettera, altra);
+        Esci(c, box, p.uscita, p.lettera, altra, sw->widget()->findChild<QAbstractButton*>(pulsante));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(risposte.finito(), qPrintable(dove));
         // a refusal is said once (the close's own question may come too)
         QStringList unici = risposte.testi;
         unici.removeDuplicates();
         QVERIFY2(unici.size() == risposte.testi.size() && unici.size() <= (p.uscita == Uscita::CtrlF4 ? 2 : 1),
                  qPrintable(dove + QLatin1Char(' ') + risposte.testi.join(QLatin1Char('|'))));
+        if (p.uscita == Uscita::ClicPulsante || p.uscita == Uscita::ClicPulsanteLento) {
+            // the button's check and the leaving one refuse the same text:
+            // said once, and the cursor back in the box
+            QCOMPARE(risposte.testi.size(), 1);
+            QVERIFY2(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()), qPrintable(dove));
+        }
         if (p.uscita == Uscita::Tab) {
             // left for another box of the window: refused once, and back
             QCOMPARE(risposte.testi.size(), 1);
@@ -276,7 +308,7 @@ void TestBoxModali::ogniFinestraOgniUscita()
             const QChar lettera = lettere.value(passo % qMax(1, int(lettere.size())));
             Digita(box, valori[passo % std::size(valori)]);
             ++passo;
-            Esci(c, box, u, lettera, altra);
+            Esci(c, box, u, lettera, altra, nullptr);
             QVERIFY2(risposte.finito(), qPrintable(QStringLiteral("%1 %2 %3")
                                                        .arg(QLatin1String(f.finestra), box ? box->objectName() : QString(),
                                                             QLatin1String(NomeUscita(u)))));

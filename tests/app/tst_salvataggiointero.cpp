@@ -288,9 +288,14 @@ void TestSalvataggioIntero::rigaCheChiudeIlCircolo()
 void TestSalvataggioIntero::scartoTuttoONiente_data()
 {
     QTest::addColumn<int>("guasto");     // 0 none, 1 a recipe that cannot be costed, 2 a cost beyond its box
-    QTest::newRow("a circle of base recipes among them") << 0;
-    QTest::newRow("a recipe that cannot be costed among them") << 1;
-    QTest::newRow("a recipe whose cost the waste carries beyond its box") << 2;
+    QTest::addColumn<bool>("inglese");   // English chosen in the same Conferma
+    const char* const casi[] = {"a circle of base recipes among them", "a recipe that cannot be costed among them",
+                                "a recipe whose cost the waste carries beyond its box"};
+    for (int guasto = 0; guasto < 3; ++guasto) {
+        QTest::newRow(casi[guasto]) << guasto << false;
+        QTest::newRow(qPrintable(QLatin1String(casi[guasto]) + QLatin1String(", English chosen too")))
+            << guasto << true;
+    }
 }
 
 // File > Configurazione, the waste option ticked and Conferma, while butter
@@ -305,6 +310,7 @@ void TestSalvataggioIntero::scartoTuttoONiente_data()
 void TestSalvataggioIntero::scartoTuttoONiente()
 {
     QFETCH(int, guasto);
+    QFETCH(bool, inglese);
     const bool nonCalcolabile = guasto == 1;
     Cornice c(supporto::IniCartelle(), supporto::Partenza::Programma);
     QVERIFY(c.m);
@@ -336,6 +342,8 @@ void TestSalvataggioIntero::scartoTuttoONiente()
     bool aperta = false, confermaAccesa = false, spuntata = false, spuntataPrima = true;
     QVERIFY(supporto::NellaConfigurazione(c.m.get(), [&](Configurazione* d) {
         supporto::CompilaDitta(d);
+        if (inglese)
+            d->CmbLingua()->setCurrentIndex(d->CmbLingua()->findText(QStringLiteral("English")));
         QCheckBox* scarto = d->SSCheck1(0);
         spuntataPrima = scarto->isChecked();
         QTest::mouseClick(scarto, Qt::LeftButton);
@@ -349,6 +357,9 @@ void TestSalvataggioIntero::scartoTuttoONiente()
     QVERIFY(spuntata);
     const QString usaScarto =
         ini::readProfileString(QStringLiteral("PREFERENZE"), QStringLiteral("UsaScarto"), QString(), FileIni());
+    // The boxes of the save speak the language it chose: each check below
+    // reads the texts as the program holds them now, in that language.
+    QCOMPARE(G().Impostazioni.Lingua, inglese ? QStringLiteral("English") : QStringLiteral("Italiano"));
 
     if (guasto > 0) {
         const QString testo = c.amb.boxes.isEmpty() ? QString() : c.amb.boxes.last().testo;
@@ -358,7 +369,8 @@ void TestSalvataggioIntero::scartoTuttoONiente()
             QVERIFY2(testo.contains(QLatin1String("\nRisotto alla milanese")), qPrintable(testo));
         } else {
             // the recipe named, and the waste the figure comes from
-            QVERIFY2(testo.contains(QLatin1String("Risotto al tartufo")) && testo.contains(QLatin1String("Scarto")),
+            QVERIFY2(testo.contains(QLatin1String("Risotto al tartufo"))
+                         && testo.contains(inglese ? QLatin1String("Waste") : QLatin1String("Scarto")),
                      qPrintable(tutti));
         }
         QVERIFY2(!TestoMessaggio(1009).startsWith(QLatin1Char('(')) && testo.endsWith(TestoMessaggio(1009)),

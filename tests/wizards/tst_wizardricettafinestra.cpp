@@ -1024,10 +1024,15 @@ private slots:
             frmWizard::DialogoApriFile = [&](QWidget*, const QString&, const QString&, const QString&) {
                 return c.percorso(QStringLiteral("torta.png"));
             };
-            QTimer::singleShot(0, [&] {
+            // (the tree's click starts it once the click is over: it is
+            // looked for until it shows)
+            QTimer cerca;
+            cerca.setInterval(10);
+            QObject::connect(&cerca, &QTimer::timeout, [&] {
                 auto* w = qobject_cast<frmWizard*>(QApplication::activeModalWidget());
                 if (!w)
                     return;
+                cerca.stop();
                 visto = true;
                 // The portions typed for a base recipe are not stored.
                 FinoAgliIngredienti(*w, QStringLiteral("Torta d'autunno"), QStringLiteral("4"), portata, base);
@@ -1039,12 +1044,12 @@ private slots:
                 w->ui().cmdSfoglia->click();
                 w->ui().cmdFine->click();
             });
+            cerca.start();
             if (radice)
                 r->TreeView1_NodeClick(r->TreeView1()->FindNode(QStringLiteral("Radice")));
             else
                 m.Menu_01_01_Click();
-            QVERIFY(visto);
-            QVERIFY(!QApplication::activeModalWidget());
+            QTRY_VERIFY_WITH_TIMEOUT(visto && !QApplication::activeModalWidget(), supporto::Attesa());
             const qint64 id = c.valore("SELECT Id_Ricetta FROM Ricette WHERE Descrizione = ?",
                                        {QStringLiteral("Torta d'autunno")}).toLongLong();
             QVERIFY2(id > 0, qPrintable(c.testi().join(u'|')));

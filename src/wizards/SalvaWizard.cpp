@@ -113,6 +113,8 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
         const std::optional<double> qta = NumeroDigitato(d.qtaImpiegata);
         t.ricette.Fields(QStringLiteral("QtaImpiegata")) = qta ? *qta : 0.0;
         t.ricette.Fields(QStringLiteral("Chef")) = d.chef;
+        // figures per portion, stated as the card states them for a new recipe
+        t.ricette.Fields(QStringLiteral("X100Flag")) = 0;
 
         t.classi.AddNew();
         t.classi.Fields(QStringLiteral("Id_Ricetta")) = id;
@@ -120,6 +122,9 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
         t.classi.Fields(QStringLiteral("Id_Portata")) = d.portata;
         t.classi.Fields(QStringLiteral("Id_Stagione")) = d.stagione;
         t.classi.Fields(QStringLiteral("Base")) = d.base > 0 ? QString::number(d.base) : QString(QLatin1String(""));
+        // the card's ticks, none ticked, stated as the card states them for a new recipe
+        for (int i = 1; i < ricetta::NumeroChk1; ++i)
+            t.classi.Fields(QString::fromLatin1(ricetta::ColonneChk1[i])) = false;
 
         // Lines, titles, method and photo as the editor's save writes them.
         SalvaRigheEsecuzioneFoto(id, righe, d.esecuzione, QString(), d.percorsoFoto, d.fileFoto, true,
@@ -127,8 +132,10 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
 
         t.ricette.Update();
         t.classi.Update();
-        t.esecuzioni.Update();
-        t.foto.Update();
+        // a method or photo row exists only where there is one to store
+        for (dao::Recordset* rs : {&t.esecuzioni, &t.foto})
+            if (rs->EditInProgress())
+                rs->Update();
 
         if (d.ricettaBase())
             SalvaProdottoBase(true, id, d.descrizione, d.base, 0.0);

@@ -510,7 +510,10 @@ void TestWizardRicetta::salvaRigheTitoli()
     QCOMPARE(d.valore("SELECT Id_Prodotto FROM Ingredienti WHERE Id_Ricetta = ? AND Posizione = 3", {id}).toLongLong(),
              d.uova);
     QCOMPARE(d.valore("SELECT Testo FROM Esecuzioni WHERE Id_Ricetta = ?", {id}).toString(), w.esecuzione);
-    QCOMPARE(d.conta("SELECT Count(*) FROM Fotografie WHERE Id_Ricetta = ? AND NomeFile = ''", {id}), 1);
+    // no photo chosen: no empty photo row, as the card saves a new recipe
+    QCOMPARE(d.conta("SELECT Count(*) FROM Fotografie WHERE Id_Ricetta = ?", {id}), 0);
+    QCOMPARE(d.valore("SELECT X100Flag FROM Ricette WHERE Id_Ricetta = ?", {id}).toInt(), 0);
+    QVERIFY(!d.valore("SELECT X100Flag FROM Ricette WHERE Id_Ricetta = ?", {id}).isNull());
     QCOMPARE(d.conta("SELECT Count(*) FROM Prodotti WHERE Id_Base = ?", {QString::number(id)}), 0);
 }
 

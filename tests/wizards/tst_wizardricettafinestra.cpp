@@ -157,8 +157,13 @@ QStringList Memorizzata(BancoRicette& b, qint64 id)
                 if (chiavi.contains(colonna))
                     continue;
                 const QVariant x = rs.Fields(i).Value();
+                // no base kind: the wizard writes it empty, the card as 0 (a
+                // later save of either keeps what it finds)
+                const QString testo = colonna == QLatin1String("Base") && x.toString() == QLatin1String("0")
+                                          ? QString()
+                                          : x.toString();
                 v << QStringLiteral("%1[%2].%3=%4").arg(tabella).arg(riga).arg(colonna,
-                                                                           x.isNull() ? QStringLiteral("Null") : x.toString());
+                                                                           x.isNull() ? QStringLiteral("Null") : testo);
             }
         rs.Close();
     };

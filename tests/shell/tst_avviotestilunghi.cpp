@@ -69,7 +69,27 @@ QString TestoArchiviato(const QString& archivio, int numero)
     return t;
 }
 
+// A statement run on the archive before the start, with the one text it binds.
+struct Passo {
+    QString sql;
+    QString testo;
+};
+
+bool EseguiConTesto(const dao::Database& db, const Passo& p)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), p.sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray testo = p.testo.toUtf8();
+    const bool fatto = sqlite3_bind_text(st, 1, testo.constData(), int(testo.size()), SQLITE_TRANSIENT) == SQLITE_OK
+                       && sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return fatto;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<Passo>)
 
 class TestAvvioTestiLunghi : public QObject {
     Q_OBJECT
@@ -80,29 +100,30 @@ private slots:
 
 void TestAvvioTestiLunghi::testiEntroCioCheLiMostra_data()
 {
-    // Statements run on the archive before the start, straight on its engine
-    // (a text of megabytes is built by the engine, not sent in a statement).
-    QTest::addColumn<QString>("sql");
+    // Statements run on the archive before the start, straight on its
+    // engine, each with the text it binds. The long texts are built here, in
+    // one pass: the engine's replace() grows its result one reallocation a
+    // match, which under the sanitizers' allocator took the set-up alone past
+    // twenty minutes.
+    QTest::addColumn<QList<Passo>>("passi");
     QTest::addColumn<bool>("lunghi");
-    QTest::newRow("a normal archive") << QString() << false;
-    QTest::newRow("the splash text of 12 MB")
-        << "UPDATE Messaggi SET Italiano = 'Avvio in corso ' || replace(hex(zeroblob(6291456)), '0', 'x')"
-           " WHERE Numero = 408"
-        << true;
+    const Passo splash{QStringLiteral("UPDATE Messaggi SET Italiano = 'Avvio in corso ' || ? WHERE Numero = 408"),
+                       QString(12 * 1024 * 1024, QLatin1Char('x'))};
+    const QString ancora = QStringLiteral(" ancora").repeated(1000);
+    QTest::newRow("a normal archive") << QList<Passo>{} << false;
+    QTest::newRow("the splash text of 12 MB") << QList<Passo>{splash} << true;
     QTest::newRow("every text read at the start far longer")
-        << "UPDATE Messaggi SET Italiano = Italiano || replace(hex(zeroblob(500)), '0', ' ancora')"
-           " WHERE Italiano IS NOT NULL;"
-           "UPDATE Messaggi SET Italiano = 'Avvio in corso ' || replace(hex(zeroblob(6291456)), '0', 'x')"
-           " WHERE Numero = 408;"
-           "UPDATE Lingue SET Italiano = Italiano || replace(hex(zeroblob(500)), '0', ' ancora')"
-           " WHERE Italiano IS NOT NULL;"
-           "UPDATE Utente SET CognomeNome = replace(hex(zeroblob(524288)), '0', 'Gino ')"
+        << QList<Passo>{
+               {QStringLiteral("UPDATE Messaggi SET Italiano = Italiano || ? WHERE Italiano IS NOT NULL"), ancora},
+               splash,
+               {QStringLiteral("UPDATE Lingue SET Italiano = Italiano || ? WHERE Italiano IS NOT NULL"), ancora},
+               {QStringLiteral("UPDATE Utente SET CognomeNome = ?"), QStringLiteral("Gino ").repeated(1024 * 1024)}}
         << true;
 }
 
 void TestAvvioTestiLunghi::testiEntroCioCheLiMostra()
 {
-    QFETCH(QString, sql);
+    QFETCH(QList<Passo>, passi);
     QFETCH(bool, lunghi);
     Ambiente amb;
     amb.scriviIni();
@@ -111,8 +132,8 @@ void TestAvvioTestiLunghi::testiEntroCioCheLiMostra()
         dao::Workspace ws(QStringLiteral("Preparazione"));
         dao::Database db = ws.OpenDatabase(archivio, PasswordArchivio());
         QVERIFY(supporto::EseguiGrezzo(db, QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'")));
-        if (!sql.isEmpty())
-            QVERIFY(supporto::EseguiGrezzo(db, sql));
+        for (const Passo& p : passi)
+            QVERIFY2(EseguiConTesto(db, p), qPrintable(p.sql));
         db.Close();
         ws.Close();
     }

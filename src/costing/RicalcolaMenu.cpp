@@ -5,7 +5,7 @@
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
 
-#include "services/CasellaNumero.h"
+#include "services/RegolaNumero.h"
 #include "services/FiguraCalcolata.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"

@@ -257,7 +257,8 @@ void TestMenuSenzaTraccia::salvataggioRiscriveCioCheLesse()
 
 // The VAT rate of an à la carte menu typed again as it was prices nothing
 // again and says nothing; a new rate prices the recipe lines from their
-// food cost and says so once. A product's price stays its own.
+// food cost and says so once. A product's price stays its own, and so does
+// the price of a line without a food cost.
 void TestMenuSenzaTraccia::avvisoIva_data()
 {
     QTest::addColumn<QString>("aliquota");
@@ -273,6 +274,11 @@ void TestMenuSenzaTraccia::avvisoIva()
     // the program's own start reads the words of its notices
     Cornice c({}, supporto::Partenza::Programma);
     Cucina();
+    // Pasta frolla at a food cost of 30 %: the rate prices it; Burro, at
+    // none, keeps its 3,50.
+    G().DB.Execute(QStringLiteral("UPDATE Menu_Ricette SET Perc = 30 WHERE Descrizione = 'Pasta frolla' AND Id_Menu IN "
+                                  "(SELECT Id_Menu FROM Menu WHERE Descrizione = 'Carta d''autunno')"),
+                   dao::dbFailOnError);
     QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), QStringLiteral("Carta d'autunno"));
     QVERIFY(w);
     Visita(w, {QStringLiteral("riga Pasta frolla"), QStringLiteral("clic txtIva")});

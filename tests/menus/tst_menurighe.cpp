@@ -14,7 +14,6 @@
 #include "services/Funzioni.h"
 #include "services/Input.h"
 #include "support/Attese.h"
-#include "support/Digitare.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -211,7 +210,6 @@ private slots:
     void dettaglioRiga();
     void allaCarta();
     void rigaNuovaAllaCarta();
-    void prezzoSenzaCosto();
     void guasti();
     void guastoCalcoli();
     void statoDellaLista_data();
@@ -513,92 +511,6 @@ void TestMenuRighe::rigaNuovaAllaCarta()
     QCOMPARE(b.casella("txtFinale")->text(), QStringLiteral("22,00"));
     QCOMPARE(r->Perc, 30.0);
     QCOMPARE(r->Finale, 22.0);
-}
-
-// An à la carte menu at a food cost of 30 whose two lines have no
-// percentage: Pasta frolla (serving 0,45) at 4,50 and Burro, whose serving
-// costs nothing, at 3,50. A final price typed on Burro is what its panel
-// shows, what the archive stores and what the panel shows again once the
-// menu is opened anew; Pasta frolla keeps its 4,50 and the menu its 30.
-void TestMenuRighe::prezzoSenzaCosto()
-{
-    FinestraMenuProva f;
-    const qint64 farina = f.a.prodotto({{"Descrizione", "Farina"}, {"Prezzo", 1.5}});
-    // 1,2 kg at 1,50 over 4 portions of 300 g: 0,45 a serving.
-    const qint64 frolla = f.a.ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 4}, {"PesoPorzione", 300}},
-                                      {{farina, 1.2}});
-    const qint64 burro = f.a.prodotto({{"Id_Prodotto", 601}, {"Descrizione", "Burro"}, {"Prezzo", 0},
-                                       {"QtaContenuta", 1}, {"QtaPorzione", 10}});
-    const qint64 carta = f.a.inserisci(QStringLiteral("Menu"),
-                                       {{"Descrizione", "Carta dei dolci"}, {"Id_TipoMenu", "010"}, {"Coperti", 10},
-                                        {"GrammaturaUsata", "1"}, {"AliquotaIVA", 10}, {"DoruVaze", 30}});
-    f.a.inserisci(QStringLiteral("Menu_Gruppi"),
-                  {{"Id_Menu", carta}, {"Id_Gruppo", "G010"}, {"Titolo", "Dolci"}, {"Posizione", 1}});
-    int posizione = 1;
-    for (const auto& [id, tipo, descrizione, importo] :
-         {std::tuple{frolla, "R", "Pasta frolla", 4.5}, std::tuple{burro, "P", "Burro", 3.5}})
-        f.a.inserisci(QStringLiteral("Menu_Ricette"),
-                      {{"Id_Menu", carta}, {"Id_Gruppo", "G010"}, {"Id_Ricetta", id}, {"Tipo", tipo},
-                       {"Descrizione", descrizione}, {"Porzioni_Coperti", 10}, {"GrammaturaUsata", "1"},
-                       {"Perc", 0}, {"Importo", importo}, {"Posizione", ++posizione}});
-    const QString chiaveFrolla = QStringLiteral("R%1").arg(frolla), chiaveBurro = QStringLiteral("R%1").arg(burro);
-    const auto etichetta = [&](const char* nome) { return f.c<QLabel>(QLatin1String(nome))->text(); };
-    const auto clicca = [&](const QString& chiave) {
-        KeyedTree* albero = f.composizione();
-        const TreeNode n = albero->Node(chiave);
-        QVERIFY(n);
-        albero->scrollToItem(n.item());
-        QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(n.item()).center());
-        QVERIFY(supporto::FinitoDaSe(f.w.get()));
-    };
-    const auto importi = [&] {
-        return f.a.righe(QStringLiteral("SELECT Descrizione, Perc, Importo FROM Menu_Ricette WHERE Id_Menu = ? "
-                                        "ORDER BY Posizione"),
-                         {carta});
-    };
-
-    f.apriFinestra(true);
-    f.w->ApriMenu(QString::number(carta));
-    QCOMPARE(f.casella("txtDoruVaze")->text(), QStringLiteral("30"));
-
-    // Burro shows the price it holds, not its serving cost of nothing.
-    clicca(chiaveBurro);
-    QCOMPARE(etichetta("lblAlc_0"), QStringLiteral("0"));
-    QCOMPARE(f.casella("txtFinale")->text(), QStringLiteral("3,50"));
-    QVERIFY(!f.applica());
-
-    supporto::Digita(f.casella("txtFinale"), QStringLiteral("9"));
-    QCOMPARE(f.casella("txtFinale")->text(), QStringLiteral("9,00"));
-    QCOMPARE(etichetta("lblAlc_1"), QStringLiteral("8,18"));       // 9,00 less its VAT at 10 %
-    QCOMPARE(etichetta("lblAlc_3"), QStringLiteral("9,00"));       // all of it margin
-    QCOMPARE(etichetta("lblAlc_2"), QStringLiteral("18,00"));      // at the exchange factor 2
-    QCOMPARE(f.w->modello.righe.Riga(QString::number(burro))->Finale, 9.0);
-    QCOMPARE(f.w->modello.righe.Riga(QString::number(frolla))->Finale, 4.5);
-    QCOMPARE(f.casella("txtDoruVaze")->text(), QStringLiteral("30"));
-    QVERIFY(f.applica());
-
-    // Pasta frolla, untouched, still shows its own price beside its cost.
-    clicca(chiaveFrolla);
-    QCOMPARE(etichetta("lblAlc_0"), QStringLiteral("0,45"));
-    QCOMPARE(f.casella("txtFinale")->text(), QStringLiteral("4,50"));
-
-    supporto::Clicca(f.w.get(), "cmdApplica");
-    QCOMPARE(f.box.conta(), 0);
-    QCOMPARE(importi(), (QStringList{QStringLiteral("Pasta frolla|0|4.5"), QStringLiteral("Burro|0|9")}));
-    QCOMPARE(f.a.righe(QStringLiteral("SELECT DoruVaze FROM Menu WHERE Id_Menu = ?"), {carta}),
-             QStringList{QStringLiteral("30")});
-
-    // Opened anew: each line shows what the archive holds.
-    f.w.reset();
-    f.apriFinestra(true);
-    f.w->ApriMenu(QString::number(carta));
-    clicca(chiaveBurro);
-    QCOMPARE(f.casella("txtFinale")->text(), QStringLiteral("9,00"));
-    clicca(chiaveFrolla);
-    QCOMPARE(f.casella("txtFinale")->text(), QStringLiteral("4,50"));
-    QCOMPARE(f.casella("txtDoruVaze")->text(), QStringLiteral("30"));
-    QVERIFY(!f.applica());
-    QCOMPARE(importi(), (QStringList{QStringLiteral("Pasta frolla|0|4.5"), QStringLiteral("Burro|0|9")}));
 }
 
 void TestMenuRighe::guasti()

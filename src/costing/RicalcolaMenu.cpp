@@ -5,12 +5,12 @@
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
 
-#include "services/CasellaNumero.h"
 #include "services/FiguraCalcolata.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
+#include "services/RegolaNumero.h"
 
 #include <QHash>
 #include <QVector>

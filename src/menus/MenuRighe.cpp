@@ -463,7 +463,11 @@ void Menu::CalcolaRigaCarta(bool completo)
     const TreeNode n = ui->TreeView2->SelectedItem();
     if (!n || n.Tag() != QLatin1String("R"))
         return;
-    const PrezzoRiga p = menus::CalcolaRigaCarta(ui->lblAlc_0->text(), TestoLetto(ui->txtPerc), TestoLetto(ui->txtIva));
+    // A price the line holds apart from its food cost (a serving that costs
+    // nothing, no percentage) is shown as it is stored.
+    const RigaMenu* r = n.Key().mid(1) == m_rigaPannello ? modello.righe.Riga(m_rigaPannello) : nullptr;
+    const PrezzoRiga p = menus::CalcolaRigaCarta(ui->lblAlc_0->text(), TestoLetto(ui->txtPerc), TestoLetto(ui->txtIva),
+                                                 r ? r->Finale : 0.0);
     const QString base = G().MascheraBase;
     ui->lblAlc_1->setText(FormattaNumero(p.prezzo, base));
     ScriviTestoIntero(ui->txtFinale, FormattaNumero(p.finale, base));

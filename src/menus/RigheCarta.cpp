@@ -236,12 +236,24 @@ double FinaleConIva(double prezzo, double aliquota)
     return aliquota < 1 ? prezzo : prezzo + vb::Round(prezzo / 100 * aliquota, 2);
 }
 
-PrezzoRiga CalcolaRigaCarta(const QString& costo, const QString& perc, const QString& iva)
+bool PrezzoTenuto(double costo, double perc, double finale)
+{
+    return finale > 0 && (costo == 0 || perc <= 0);
+}
+
+PrezzoRiga CalcolaRigaCarta(const QString& costo, const QString& perc, const QString& iva, double tenuto)
 {
     const double c = LetturaVerificata(costo);
+    const double pc = LetturaVerificata(perc);
+    const double aliquota = LeggiAliquota(iva);
     PrezzoRiga p;
-    p.prezzo = Finito(PrezzoCarta(c, LetturaVerificata(perc)));
-    p.finale = Finito(FinaleConIva(p.prezzo, LeggiAliquota(iva)));
+    if (PrezzoTenuto(c, pc, Finito(tenuto))) {
+        p.finale = tenuto;
+        p.prezzo = Finito(tenuto - IvaNelPrezzo(tenuto, aliquota));
+    } else {
+        p.prezzo = Finito(PrezzoCarta(c, pc));
+        p.finale = Finito(FinaleConIva(p.prezzo, aliquota));
+    }
     if (p.finale > 0) {
         p.controvalore = CalcolaImporto(p.finale, G().FattoreCambio).toDouble();
         p.margine = p.finale - c;
@@ -283,10 +295,15 @@ std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iv
         RigaMenu& r = righe[i];
         if (r.Tipo == QLatin1String("R")) {
             const double costo = (r.Grammatura == 1 ? costiCarta : costiBanchetto).value(r.Codice);
-            r.Finale = vb::Round(Finito(FinaleConIva(PrezzoCarta(costo, r.Perc), aliquota)), 2);
+            if (!PrezzoTenuto(costo, r.Perc, r.Finale))
+                r.Finale = vb::Round(Finito(FinaleConIva(PrezzoCarta(costo, r.Perc), aliquota)), 2);
         }
-        ++conta;
-        somma += r.Perc;
+        // A line without a percentage has no food cost to bring to the
+        // average; it would only pull it towards 0.
+        if (r.Perc > 0) {
+            ++conta;
+            somma += r.Perc;
+        }
     }
     if (conta == 0)
         return std::nullopt;

@@ -101,11 +101,19 @@ struct PrezzoRiga {
     double controvalore = 0;   // of the final price; 0 when the final price is not above 0
     double margine = 0;        // final price minus the serving cost; 0 likewise
 };
+// A line's price stands apart from its food cost when nothing prices it: a
+// serving that costs nothing, or no percentage. A price the cook put on such
+// a line (`finale` above 0) is kept as it is, as the recipe window keeps the
+// price of a portion that costs nothing: an empty box or a 0 never turns it
+// into the cost or into 0.
+bool PrezzoTenuto(double costo, double perc, double finale);
 // The line price from the serving cost and the percentage (both regional
 // numbers, 0 when no number) and the VAT box (its leading whole number):
 // the cost itself at no percentage, else 100 / perc * cost to the cent;
-// VAT added to the cent when the rate is at least 1.
-PrezzoRiga CalcolaRigaCarta(const QString& costo, const QString& perc, const QString& iva);
+// VAT added to the cent when the rate is at least 1. `tenuto` is the final
+// price the line holds: when PrezzoTenuto, the figures are that price's
+// (its price without VAT, counter-value and margin over the cost).
+PrezzoRiga CalcolaRigaCarta(const QString& costo, const QString& perc, const QString& iva, double tenuto = 0);
 double PrezzoCarta(double costo, double perc);
 double FinaleConIva(double prezzo, double aliquota);
 
@@ -118,9 +126,10 @@ DaFinale PercDaFinale(const QString& costo, const QString& finale, const QString
 
 // CalcoliRicetteCarta: for an à la carte menu ("010"), every recipe line's
 // Finale from its serving ("C" for grammage 1, else "B"), its percentage and
-// the VAT box; the menu's food cost as the plain average of every line's
-// percentage (product lines count, their Finale stays). Nothing for any
-// other type or a menu without lines.
+// the VAT box, but for a price PrezzoTenuto keeps; the menu's food cost as
+// the plain average of the percentages the lines have (above 0; product
+// lines count, their Finale stays). Nothing for any other type, nor when no
+// line has a percentage: the food cost the menu holds stays.
 std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iva, RigheMenu& righe,
                                           dao::Database db = G().DB);
 // The average as the food-cost box shows it: the plain number in the

@@ -123,6 +123,20 @@ void NominaRecord(dao::Database& db, ImportoFuoriMisura& e)
 {
     if (!std::isfinite(e.convertito))
         return;
+    // A menu line's price is corrected on its menu's card: the menu is named.
+    // A line whose menu is gone is named by its table alone.
+    if (e.tabella == QLatin1String("Menu_Ricette")) {
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT Menu.Id_Menu, Menu.Descrizione FROM Menu_Ricette LEFT JOIN Menu "
+                           "ON Menu_Ricette.Id_Menu = Menu.Id_Menu WHERE Menu_Ricette.[%1] Is Not Null "
+                           "ORDER BY Abs(Menu_Ricette.[%1]) DESC")
+                .arg(e.colonna),
+            dao::dbOpenSnapshot);
+        if (!rs.Eof() && !rs.Fields(0).Value().isNull())
+            e.record = costing::RecordMenu(rs.Fields(0).Value(), rs.Fields(1).Value().toString());
+        rs.Close();
+        return;
+    }
     for (const TabellaScheda& t : kSchede) {
         if (e.tabella != QLatin1String(t.tabella))
             continue;

@@ -45,8 +45,8 @@ double Cifra(const QString& testo)
 }
 
 // The prices the lines of an à la carte menu store, in the order of the
-// chosen items, as the menu editor gives them: each line from its serving
-// cost at its percentage and the VAT rate (the line panel), then every
+// chosen items, as the menu editor gives them: each product line from its
+// serving cost at its percentage and the VAT rate (the line panel), every
 // recipe line from the serving of its weights (the editor's recomputation).
 QVector<double> PrezziRigheCarta(const DatiWizardMenu& d, const QString& percentuale, dao::Database db)
 {
@@ -62,6 +62,10 @@ QVector<double> PrezziRigheCarta(const DatiWizardMenu& d, const QString& percent
         }
     for (int i = 1; i <= righe.UBound(); ++i) {
         menus::RigaMenu& r = righe[i];
+        // A recipe line is priced from the serving of its weights below; a
+        // price given it here would stand as one the cook put on it.
+        if (r.Tipo == QLatin1String("R"))
+            continue;
         const QString costo = FormattaNumero(menus::CostoServizioRiga(r.Codice, r.Tipo, db), G().MascheraBase);
         r.Finale = menus::CalcolaRigaCarta(costo, percentuale, d.iva).finale;
     }

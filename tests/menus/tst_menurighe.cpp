@@ -459,7 +459,8 @@ void TestMenuRighe::allaCarta()
     QCOMPARE(b.casella("txtFinale")->text(), QStringLiteral("16,50"));
     b.casella("txtCp")->setFocus();
     QCOMPARE(b.w->modello.righe.Riga(QString::number(b.risotto))->Perc, 20.0);
-    QCOMPARE(b.casella("txtDoruVaze")->text(), QStringLiteral("16,67"));     // (20 + 30 + 0) / 3
+    // (20 + 30) / 2: Olive at 0 % has no food cost to bring.
+    QCOMPARE(b.casella("txtDoruVaze")->text(), QStringLiteral("25"));
     QCOMPARE(b.w->modello.righe.Riga(QString::number(b.olive))->Finale, 2.0);
     // A final price typed goes back to the percentage: 11,00 with VAT 10 of
     // a 3.00 serving is 30 %.

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -128,6 +129,7 @@ private slots:
     void salvataggioRiscriveCioCheLesse();
     void avvisoIva_data();
     void avvisoIva();
+    void prezzoSenzaCosto();
 };
 
 void TestMenuSenzaTraccia::visita_data()
@@ -257,7 +259,8 @@ void TestMenuSenzaTraccia::salvataggioRiscriveCioCheLesse()
 
 // The VAT rate of an à la carte menu typed again as it was prices nothing
 // again and says nothing; a new rate prices the recipe lines from their
-// food cost and says so once. A product's price stays its own.
+// food cost and says so once. A product's price stays its own, and so does
+// the price of a line without a food cost.
 void TestMenuSenzaTraccia::avvisoIva_data()
 {
     QTest::addColumn<QString>("aliquota");
@@ -273,6 +276,11 @@ void TestMenuSenzaTraccia::avvisoIva()
     // the program's own start reads the words of its notices
     Cornice c({}, supporto::Partenza::Programma);
     Cucina();
+    // Pasta frolla at a food cost of 30 %: the rate prices it; Burro, at
+    // none, keeps its 3,50.
+    G().DB.Execute(QStringLiteral("UPDATE Menu_Ricette SET Perc = 30 WHERE Descrizione = 'Pasta frolla' AND Id_Menu IN "
+                                  "(SELECT Id_Menu FROM Menu WHERE Descrizione = 'Carta d''autunno')"),
+                   dao::dbFailOnError);
     QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), QStringLiteral("Carta d'autunno"));
     QVERIFY(w);
     Visita(w, {QStringLiteral("riga Pasta frolla"), QStringLiteral("clic txtIva")});
@@ -296,6 +304,57 @@ void TestMenuSenzaTraccia::avvisoIva()
     QCOMPARE(Valore(importo, {QStringLiteral("Pasta frolla")}) != QLatin1String("4.5"), ricalcolate);
     QCOMPARE(Valore(importo, {QStringLiteral("Burro")}), QStringLiteral("3.5"));
     QCOMPARE(Valore(QStringLiteral("SELECT AliquotaIVA FROM Menu WHERE Descrizione = 'Carta d''autunno'")), aliquota);
+}
+
+// "Carta d'autunno" (food cost 30): Pasta frolla at 4,50 and Burro, whose
+// serving costs nothing (no portion weight), at 3,50, neither with a food
+// cost of its own. A final price of 9 typed on Burro is what its panel
+// shows, what the archive stores and what the panel shows once the menu is
+// opened again; Pasta frolla keeps its 4,50 and the menu its 30.
+void TestMenuSenzaTraccia::prezzoSenzaCosto()
+{
+    Cornice c({}, supporto::Partenza::Programma);
+    Cucina();
+    const QString righe = QStringLiteral(
+        "SELECT r.Descrizione, r.Perc, r.Importo FROM Menu_Ricette r JOIN Menu m ON m.Id_Menu = r.Id_Menu "
+        "WHERE m.Descrizione = 'Carta d''autunno' ORDER BY r.Posizione");
+    const QString doruVaze = QStringLiteral("SELECT DoruVaze FROM Menu WHERE Descrizione = 'Carta d''autunno'");
+    QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), QStringLiteral("Carta d'autunno"));
+    QVERIFY(w);
+    Visita(w, {QStringLiteral("riga Burro")});
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblAlc_0"))->text(), QStringLiteral("0"));
+    QCOMPARE(Casella(w, QStringLiteral("txtFinale"))->text(), QStringLiteral("3,50"));
+    Visita(w, {QStringLiteral("clic txtFinale")});
+    QLineEdit* finale = Casella(w, QStringLiteral("txtFinale"));
+    finale->selectAll();
+    QTest::keyClicks(finale, QStringLiteral("9"));
+    QTest::keyClick(finale, Qt::Key_Tab);
+    QVERIFY(supporto::FinitoDaSe(w));
+    QCOMPARE(finale->text(), QStringLiteral("9,00"));
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblAlc_1"))->text(), QStringLiteral("8,18"));   // less VAT 10 %
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblAlc_3"))->text(), QStringLiteral("9,00"));   // all of it margin
+    QCOMPARE(Casella(w, QStringLiteral("txtDoruVaze"))->text(), QStringLiteral("30"));
+    Visita(w, {QStringLiteral("riga Pasta frolla")});
+    QCOMPARE(finale->text(), QStringLiteral("4,50"));
+    c.amb.azzera();
+    supporto::Premi(c.amb, w, Applica(w));
+    QVERIFY2(c.amb.testi().isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    const QStringList salvate{QStringLiteral("Pasta frolla|0|4.5"), QStringLiteral("Burro|0|9")};
+    QCOMPARE(Righe(righe, {}), salvate);
+    QCOMPARE(Valore(doruVaze), QStringLiteral("30"));
+
+    // opened again, each line shows what the archive holds
+    QVERIFY(w->parentWidget()->close());
+    QVERIFY(supporto::Assestato());
+    w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), QStringLiteral("Carta d'autunno"));
+    QVERIFY(w);
+    Visita(w, {QStringLiteral("riga Burro")});
+    QCOMPARE(Casella(w, QStringLiteral("txtFinale"))->text(), QStringLiteral("9,00"));
+    Visita(w, {QStringLiteral("riga Pasta frolla")});
+    QCOMPARE(Casella(w, QStringLiteral("txtFinale"))->text(), QStringLiteral("4,50"));
+    QCOMPARE(Casella(w, QStringLiteral("txtDoruVaze"))->text(), QStringLiteral("30"));
+    QVERIFY(!Applica(w)->isEnabled());
+    QCOMPARE(Righe(righe, {}), salvate);
 }
 
 QTEST_MAIN(TestMenuSenzaTraccia)

@@ -35,6 +35,7 @@ private slots:
     void daFinale_data();
     void daFinale();
     void mediaCarta();
+    void prezziTenuti();
     void memorizza_data();
     void memorizza();
 };
@@ -222,17 +223,25 @@ void TestRigheCarta::rigaCarta_data()
     QTest::addColumn<QString>("costo");
     QTest::addColumn<QString>("perc");
     QTest::addColumn<QString>("iva");
+    QTest::addColumn<double>("tenuto");      // the final price the line holds
     QTest::addColumn<double>("prezzo");
     QTest::addColumn<double>("finale");
     QTest::addColumn<double>("margine");
-    QTest::newRow("4,00 at 25 % with VAT 10") << "4,00" << "25" << "10" << 16.0 << 17.6 << 13.6;
-    QTest::newRow("no percentage") << "4,00" << "" << "10" << 4.0 << 4.4 << 0.4;
-    QTest::newRow("percentage 0") << "4,00" << "0" << "" << 4.0 << 4.0 << 0.0;
-    QTest::newRow("VAT below 1") << "4,00" << "25" << "0" << 16.0 << 16.0 << 12.0;
-    QTest::newRow("VAT 10,5 counts 10") << "4,00" << "25" << "10,5" << 16.0 << 17.6 << 13.6;
-    QTest::newRow("cost 0") << "0,00" << "30" << "10" << 0.0 << 0.0 << 0.0;
-    QTest::newRow("text that is no number") << "abc" << "x" << "10" << 0.0 << 0.0 << 0.0;
-    QTest::newRow("VAT past 16 bits") << "4,00" << "25" << "99999" << 16.0 << 16.0 + 15999.84 << 16.0 + 15999.84 - 4;
+    QTest::newRow("4,00 at 25 % with VAT 10") << "4,00" << "25" << "10" << 0.0 << 16.0 << 17.6 << 13.6;
+    QTest::newRow("no percentage") << "4,00" << "" << "10" << 0.0 << 4.0 << 4.4 << 0.4;
+    QTest::newRow("percentage 0") << "4,00" << "0" << "" << 0.0 << 4.0 << 4.0 << 0.0;
+    QTest::newRow("VAT below 1") << "4,00" << "25" << "0" << 0.0 << 16.0 << 16.0 << 12.0;
+    QTest::newRow("VAT 10,5 counts 10") << "4,00" << "25" << "10,5" << 0.0 << 16.0 << 17.6 << 13.6;
+    QTest::newRow("cost 0") << "0,00" << "30" << "10" << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("text that is no number") << "abc" << "x" << "10" << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("VAT past 16 bits") << "4,00" << "25" << "99999" << 0.0 << 16.0 << 16.0 + 15999.84 << 16.0 + 15999.84 - 4;
+    // A price the line holds where nothing prices it stays, its figures
+    // worked back from it; a line its percentage prices follows it.
+    QTest::newRow("held price, cost 0") << "0" << "30" << "10" << 9.0 << 8.18 << 9.0 << 9.0;
+    QTest::newRow("held price, no percentage") << "0,45" << "" << "10" << 4.5 << 4.09 << 4.5 << 4.05;
+    QTest::newRow("held price, percentage 0") << "0,45" << "0" << "0" << 4.5 << 4.5 << 4.5 << 4.05;
+    QTest::newRow("held price, priced by its percentage") << "4,00" << "25" << "10" << 9.0 << 16.0 << 17.6 << 13.6;
+    QTest::newRow("no held price, cost 0") << "0" << "0" << "10" << 0.0 << 0.0 << 0.0 << 0.0;
 }
 
 void TestRigheCarta::rigaCarta()
@@ -240,10 +249,11 @@ void TestRigheCarta::rigaCarta()
     QFETCH(QString, costo);
     QFETCH(QString, perc);
     QFETCH(QString, iva);
+    QFETCH(double, tenuto);
     QFETCH(double, prezzo);
     QFETCH(double, finale);
     QFETCH(double, margine);
-    const PrezzoRiga p = CalcolaRigaCarta(costo, perc, iva);
+    const PrezzoRiga p = CalcolaRigaCarta(costo, perc, iva, tenuto);
     QCOMPARE(p.prezzo, prezzo);
     QCOMPARE(p.finale, finale);
     QCOMPARE(p.margine, margine);
@@ -302,14 +312,62 @@ void TestRigheCarta::mediaCarta()
 
     const std::optional<double> media = CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe);
     QVERIFY(media);
-    QCOMPARE(*media, 18.33);
-    QCOMPARE(TestoMedia(*media), QStringLiteral("18,33"));
+    // The product at 0 % has no food cost to bring: (25 + 30) / 2.
+    QCOMPARE(*media, 27.5);
+    QCOMPARE(TestoMedia(*media), QStringLiteral("27,5"));
     QCOMPARE(righe.Riga(QString::number(r))->Finale, 13.2);     // 12.00 + 1.20
     QCOMPARE(righe.Riga(QString::number(s))->Finale, 5.5);      // 5.00 + 0.50
     QCOMPARE(righe.Riga(QStringLiteral("999"))->Finale, 7.5);    // a product keeps its own
+    // Thirds of a percentage: the plain average to the cent, in the
+    // regional form.
+    righe.Riga(QString::number(r))->Perc = 25;
+    righe.Riga(QString::number(s))->Perc = 30;
+    righe.Riga(QStringLiteral("999"))->Perc = 0.01;
+    QCOMPARE(CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe).value_or(-1), 18.34);
 
     RigheMenu vuote;
     QVERIFY(!CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), vuote));
+}
+
+// The recipe lines nothing prices keep the price the cook put on them: no
+// percentage, or a serving that costs nothing (a recipe no longer there);
+// without any percentage the menu's food cost is left as it is.
+void TestRigheCarta::prezziTenuti()
+{
+    ArchivioMenuProva a;
+    const qint64 p10 = a.prodotto({{"Prezzo", 10}});
+    // À la carte serving 3.00.
+    const qint64 r = a.ricetta({{"Porzioni", 4}, {"PesoPorzione", 300}}, {{p10, 1.2}});
+    RigheMenu righe;
+    NuovaRiga v;
+    v.tipo = QStringLiteral("R");
+    v.grammatura = QStringLiteral("1");
+    v.perc = QStringLiteral("0");
+    v.finale = QStringLiteral("4,5");
+    righe.Aggiungi(QString::number(r), v, {});
+    v.perc = QStringLiteral("30");
+    v.finale = QStringLiteral("6");
+    righe.Aggiungi(QStringLiteral("888"), v, {});       // no such recipe: costs nothing
+    v.perc = QStringLiteral("0");
+    v.finale = QStringLiteral("");
+    righe.Aggiungi(QStringLiteral("777"), v, {});       // nothing to keep: priced at its cost, 0
+
+    const std::optional<double> media = CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe);
+    QCOMPARE(righe.Riga(QString::number(r))->Finale, 4.5);
+    QCOMPARE(righe.Riga(QStringLiteral("888"))->Finale, 6.0);
+    QCOMPARE(righe.Riga(QStringLiteral("777"))->Finale, 0.0);
+    QCOMPARE(media.value_or(-1), 30.0);
+
+    // With a percentage the line is priced from it again: 3.00 at 25 %.
+    righe.Riga(QString::number(r))->Perc = 25;
+    CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe);
+    QCOMPARE(righe.Riga(QString::number(r))->Finale, 13.2);
+
+    // No line with a percentage: no average, the menu keeps its food cost.
+    for (const QString& k : {QString::number(r), QStringLiteral("888"), QStringLiteral("777")})
+        righe.Riga(k)->Perc = 0;
+    QVERIFY(!CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe));
+    QCOMPARE(righe.Riga(QString::number(r))->Finale, 13.2);
 }
 
 void TestRigheCarta::memorizza_data()

@@ -815,6 +815,8 @@ void TestConfigurazione::cambioDivisaOltreLaCasella_data()
     QTest::newRow("recipe price per portion") << "Ricette" << "PrezzoVPorzione";
     QTest::newRow("menu price") << "Menu" << "PrezzoVMenu";
     QTest::newRow("quote cost per cover") << "Preventivi" << "CostoCoperto";
+    // a menu line's price is corrected on its menu's card: the menu is named
+    QTest::newRow("price of a menu line") << "Menu_Ricette" << "Importo";
 }
 
 void TestConfigurazione::cambioDivisaOltreLaCasella()
@@ -827,12 +829,17 @@ void TestConfigurazione::cambioDivisaOltreLaCasella()
                                   "VALUES ('Torta nuziale', 20, 4)"));
     G().DB.Execute(QStringLiteral("INSERT INTO Menu (Descrizione, PrezzoVMenu) VALUES ('Gala d''inverno', 60)"));
     G().DB.Execute(QStringLiteral("INSERT INTO Preventivi (Descrizione, CostoCoperto) VALUES ('Nozze Ferretti', 45)"));
-    const QString chiave = tabella == QLatin1String("Ricette") ? QStringLiteral("Id_Ricetta")
-                         : tabella == QLatin1String("Menu")    ? QStringLiteral("Id_Menu")
-                                                               : QStringLiteral("Id_Preventivo");
+    G().DB.Execute(QStringLiteral("INSERT INTO Menu_Ricette (Id_Menu, Tipo, Descrizione, Importo) "
+                                  "SELECT Id_Menu, 'P', 'Burro', 9 FROM Menu"));
+    const bool riga = tabella == QLatin1String("Menu_Ricette");
+    // the record named: a menu line's menu
+    const QString scheda = riga ? QStringLiteral("Menu") : tabella;
+    const QString chiave = scheda == QLatin1String("Ricette") ? QStringLiteral("Id_Ricetta")
+                         : scheda == QLatin1String("Menu")    ? QStringLiteral("Id_Menu")
+                                                              : QStringLiteral("Id_Preventivo");
     G().DB.Execute(QStringLiteral("UPDATE [%1] SET [%2] = 950000000").arg(tabella, colonna));
-    const QString nome = amb.valore(QStringLiteral("SELECT Descrizione FROM [%1]").arg(tabella)).toString();
-    const qint64 id = amb.valore(QStringLiteral("SELECT [%1] FROM [%2]").arg(chiave, tabella)).toLongLong();
+    const QString nome = amb.valore(QStringLiteral("SELECT Descrizione FROM [%1]").arg(scheda)).toString();
+    const qint64 id = amb.valore(QStringLiteral("SELECT [%1] FROM [%2]").arg(chiave, scheda)).toLongLong();
     const supporto::ArchivioIntero prima = supporto::FotoArchivio();
 
     auto d = Apri();
@@ -845,8 +852,8 @@ void TestConfigurazione::cambioDivisaOltreLaCasella()
         testi << b.testo;
     const QString atteso = TestoMessaggio(1067).arg(colonna,
                                                     QStringLiteral("%1«%2» (numero %3)")
-                                                        .arg(tabella == QLatin1String("Ricette") ? QStringLiteral("della ricetta ")
-                                                             : tabella == QLatin1String("Menu")  ? QStringLiteral("del menu ")
+                                                        .arg(scheda == QLatin1String("Ricette") ? QStringLiteral("della ricetta ")
+                                                             : scheda == QLatin1String("Menu")  ? QStringLiteral("del menu ")
                                                                                                  : QStringLiteral("del preventivo "),
                                                              nome)
                                                         .arg(id),
@@ -866,7 +873,7 @@ void TestConfigurazione::cambioDivisaOltreLaCasella()
     QCOMPARE(amb.valore(QStringLiteral("SELECT [%1] FROM [%2]").arg(colonna, tabella)).toDouble(), 972000000.0);
     const struct { const char* tabella; const char* colonna; double prima; } figure[] = {
         {"Ricette", "PrezzoV", 20}, {"Ricette", "PrezzoVPorzione", 4},
-        {"Menu", "PrezzoVMenu", 60}, {"Preventivi", "CostoCoperto", 45}};
+        {"Menu", "PrezzoVMenu", 60}, {"Preventivi", "CostoCoperto", 45}, {"Menu_Ricette", "Importo", 9}};
     for (const auto& f : figure) {
         const bool mendata = tabella == QLatin1String(f.tabella) && colonna == QLatin1String(f.colonna);
         QCOMPARE(amb.valore(QStringLiteral("SELECT [%1] FROM [%2]").arg(QLatin1String(f.colonna), QLatin1String(f.tabella)))

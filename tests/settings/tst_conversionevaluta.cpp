@@ -267,14 +267,18 @@ void TestConversioneValuta::oltreLaSuaCasella_data()
     QTest::addColumn<QString>("colonna");
     QTest::addColumn<double>("importo");
     QTest::addColumn<QString>("descrizione");   // empty: a table of no card
-    QTest::newRow("document total") << "Carico" << "Importo" << 999999990.0 << QString();
-    QTest::newRow("line total") << "Movimenti" << "M_CostoTotale" << 950000000.0 << QString();
-    QTest::newRow("unit cost") << "Movimenti" << "M_CostoUnitario" << 999999.99 * 1000 << QString();
-    QTest::newRow("recipe price per kilo") << "Ricette" << "PrezzoV" << 950000000.0 << "Torta nuziale";
-    QTest::newRow("recipe price per portion") << "Ricette" << "PrezzoVPorzione" << 950000000.0 << "Torta nuziale";
-    QTest::newRow("menu price") << "Menu" << "PrezzoVMenu" << 950000000.0 << "Gala d'inverno";
-    QTest::newRow("quote cost per cover") << "Preventivi" << "CostoCoperto" << 950000000.0 << "Nozze Ferretti";
-    QTest::newRow("line of a menu") << "Menu_Ricette" << "Importo" << 950000000.0 << QString();
+    QTest::addColumn<QString>("menu");          // a menu line's menu, named for it
+    QTest::newRow("document total") << "Carico" << "Importo" << 999999990.0 << QString() << QString();
+    QTest::newRow("line total") << "Movimenti" << "M_CostoTotale" << 950000000.0 << QString() << QString();
+    QTest::newRow("unit cost") << "Movimenti" << "M_CostoUnitario" << 999999.99 * 1000 << QString() << QString();
+    QTest::newRow("recipe price per kilo") << "Ricette" << "PrezzoV" << 950000000.0 << "Torta nuziale" << QString();
+    QTest::newRow("recipe price per portion") << "Ricette" << "PrezzoVPorzione" << 950000000.0 << "Torta nuziale"
+                                              << QString();
+    QTest::newRow("menu price") << "Menu" << "PrezzoVMenu" << 950000000.0 << "Gala d'inverno" << QString();
+    QTest::newRow("quote cost per cover") << "Preventivi" << "CostoCoperto" << 950000000.0 << "Nozze Ferretti"
+                                          << QString();
+    QTest::newRow("line of a menu") << "Menu_Ricette" << "Importo" << 950000000.0 << "Burro" << "Carta dei dolci";
+    QTest::newRow("line of no menu") << "Menu_Ricette" << "Importo" << 950000000.0 << QString() << QString();
 }
 
 void TestConversioneValuta::oltreLaSuaCasella()
@@ -283,12 +287,22 @@ void TestConversioneValuta::oltreLaSuaCasella()
     QFETCH(QString, colonna);
     QFETCH(double, importo);
     QFETCH(QString, descrizione);
+    QFETCH(QString, menu);
     AmbienteConfigurazione amb;
     amb.avvia();
     inserisci(QStringLiteral("Menu"), {{QStringLiteral("CostoMenu"), 100.0}});
     QVariantMap riga{{colonna, importo}};
     if (!descrizione.isEmpty())
         riga.insert(QStringLiteral("Descrizione"), descrizione);
+    // A line of a menu is named by its menu, the card it is corrected on;
+    // one whose menu is gone by its table.
+    qint64 idMenu = 0;
+    if (!menu.isEmpty()) {
+        idMenu = inserisci(QStringLiteral("Menu"), {{QStringLiteral("Descrizione"), menu}});
+        riga.insert(QStringLiteral("Id_Menu"), idMenu);
+    } else if (tabella == QLatin1String("Menu_Ricette")) {
+        riga.insert(QStringLiteral("Id_Menu"), 9999);
+    }
     const qint64 id = inserisci(tabella, riga);
 
     QString t, k, testo;
@@ -308,7 +322,9 @@ void TestConversioneValuta::oltreLaSuaCasella()
         QCOMPARE(testo, TestoMessaggio(943).arg(tabella, colonna));
     } else {
         // the record by its name and number, the amount and what it would be
-        QVERIFY2(testo.contains(QStringLiteral("«%1» (numero %2)").arg(descrizione).arg(id)), qPrintable(testo));
+        const QString nome = menu.isEmpty() ? QStringLiteral("«%1» (numero %2)").arg(descrizione).arg(id)
+                                            : QStringLiteral("del menu «%1» (numero %2)").arg(menu).arg(idMenu);
+        QVERIFY2(testo.contains(nome), qPrintable(testo));
         QVERIFY2(testo.contains(QStringLiteral("950.000.000,00")), qPrintable(testo));
         QVERIFY2(testo.contains(QStringLiteral("1.026.000.000,00")), qPrintable(testo));
         QVERIFY2(testo.contains(QStringLiteral("999.999.999")), qPrintable(testo));

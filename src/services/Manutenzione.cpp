@@ -60,6 +60,16 @@ void esegui(sqlite3* db, const char* sql)
         erroreMotore(db, rc);
 }
 
+// What is missing, short enough for a message box.
+QString elencoMancanti(const QStringList& mancanti)
+{
+    constexpr int kMostrati = 8;
+    QString testo = mancanti.mid(0, kMostrati).join(QStringLiteral(", "));
+    if (mancanti.size() > kMostrati)
+        testo += QStringLiteral(" (+%1)").arg(mancanti.size() - kMostrati);
+    return testo;
+}
+
 bool sano(const QStringList& esito)
 {
     return esito.size() == 1 && esito.first() == QLatin1String("ok");
@@ -122,6 +132,7 @@ struct Catalogo {
     QList<TabellaCatalogo> tabelle;
     QList<IndiceLettura> indici;
     QHash<QString, QList<VoceCatalogo>> voci;   // every row of it, by name
+    QStringList ordine;                          // their names, as the statements made them
 };
 
 // The rows of a catalogue, read from the schema table only.
@@ -219,8 +230,11 @@ const Catalogo& CatalogoLetto()
                 for (const QString& nome : nomi)
                     c.tabelle.append({nome, colonneDellaTabella(h, nome)});
                 c.indici = indici;
-                for (const VoceCatalogo& v : vociCatalogo(h))
+                for (const VoceCatalogo& v : vociCatalogo(h)) {
+                    if (!c.voci.contains(v.nome))
+                        c.ordine << v.nome;
                     c.voci[v.nome].append(v);
+                }
             }
         } catch (...) {
             c = Catalogo();
@@ -260,8 +274,14 @@ void fallimento(const char* codice, int numero, const QString& descrizione)
 {
     MostraStato(QString(), false);   // also the normal pointer again
     QApplication::beep();
-    Messaggio(QString::fromLatin1(codice) + QString::number(numero) + QLatin1Char(' ')
-              + DescrizioneErrore(numero, descrizione));
+    const QString errore = QString::number(numero) + QLatin1Char(' ') + DescrizioneErrore(numero, descrizione);
+    // The repair the start offers runs before the message texts are read:
+    // the failure is then said with the texts built in.
+    if (G().TestiMessaggi.size() <= 33) {   // (codes 27 and 28 show entries 32 and 33)
+        MostraBox(TestoMessaggio(607) + QLatin1Char('\n') + TestoMessaggio(222) + errore, 16);
+        return;
+    }
+    Messaggio(QString::fromLatin1(codice) + errore);
 }
 
 } // namespace
@@ -367,6 +387,14 @@ struct DisegnoPerNome {
     // and those the data layer registers. (A connection that has read a
     // file's schema lists every name it declared as well, compare or not.)
     QSet<QString> collazioni;
+    // The catalogue's own indexes a file must have, in its order: those of
+    // the design (not the ones added for the program's reads, which the
+    // opening adds), with the table each is on (folded) and the statement
+    // that makes it again.
+    struct IndiceProprio {
+        QString nome, tabella, istruzione;
+    };
+    QList<IndiceProprio> indici;
 };
 
 const DisegnoPerNome& disegnoPerNome()
@@ -385,6 +413,14 @@ const DisegnoPerNome& disegnoPerNome()
                 if (v.tipo == QLatin1String("index"))
                     r.indiciDati[NomeConfrontato(v.tabella)].insert(nomeNelDataLayer(v.nome, v.tabella));
             }
+        QSet<QString> lettura;
+        for (const IndiceLettura& i : CatalogoLetto().indici)
+            lettura.insert(i.nome);
+        // In the catalogue's order (the hash of its rows has none).
+        for (const QString& nome : CatalogoLetto().ordine)
+            for (const VoceCatalogo& v : CatalogoLetto().voci.value(nome))
+                if (v.tipo == QLatin1String("index") && !v.sqlNullo && !lettura.contains(v.nome))
+                    r.indici.append({v.nome, NomeConfrontato(v.tabella), v.sql});
         sqlite3* h = nullptr;
         if (sqlite3_open(":memory:", &h) == SQLITE_OK) {
             dao::registerJetFunctions(h);
@@ -462,8 +498,15 @@ DifferenzeDalDisegno DifferenzeDalCatalogo(sqlite3* db)
     // judged against them).
     QList<QString> tipi(voci.size());
     QHash<QString, QSet<QString>> proprie;
+    // Every name the file holds and the tables it has (folded), for the
+    // program's indexes it lacks.
+    QSet<QString> nomiPresenti, tabellePresenti;
+    nomiPresenti.reserve(voci.size());
     for (qsizetype k = 0; k < voci.size(); ++k) {
         const VoceCatalogo& v = voci[k];
+        nomiPresenti.insert(NomeConfrontato(v.nome));
+        if (v.tipo == QLatin1String("table"))
+            tabellePresenti.insert(NomeConfrontato(v.nome));
         if (disegno.value(v.nome).contains(v))
             continue;
         tipi[k] = tipoDichiarato(v);
@@ -542,6 +585,12 @@ DifferenzeDalDisegno DifferenzeDalCatalogo(sqlite3* db)
             d.accolti << v.nome;
         }
     }
+    // An index of the program's the file lacks (another tool dropped it):
+    // every seek on it would fail in the middle of a window. One with the
+    // program's name but made otherwise is among the refused above.
+    for (const DisegnoPerNome::IndiceProprio& i : nostro.indici)
+        if (tabellePresenti.contains(i.tabella) && !nomiPresenti.contains(NomeConfrontato(i.nome)))
+            d.indiciMancanti << i.nome;
     return d;
 }
 
@@ -584,6 +633,46 @@ void AggiungiIndiciLettura(sqlite3* db)
     }
 }
 
+namespace {
+
+// Makes again, in one transaction, the program's indexes `nomi` from the
+// program's own statements (never from a text of the file's). A unique
+// index whose table holds equal values cannot be made: the names of those
+// come back and nothing is kept. Raises the data layer's error on any other
+// failure (nothing kept either).
+QStringList rifaiIndici(sqlite3* h, const QStringList& nomi)
+{
+    QHash<QString, QString> istruzioni;
+    for (const DisegnoPerNome::IndiceProprio& i : disegnoPerNome().indici)
+        istruzioni.insert(i.nome, i.istruzione);
+    QStringList rifiutati;
+    esegui(h, "BEGIN IMMEDIATE");
+    try {
+        for (const QString& nome : nomi) {
+            const QString istruzione = istruzioni.value(nome);
+            if (istruzione.isEmpty())
+                throw dao::DaoError(ErrArchivioDanneggiato, QStringLiteral("index not in the catalogue"));
+            const int rc = sqlite3_exec(h, istruzione.toUtf8().constData(), nullptr, nullptr, nullptr);
+            if ((rc & 0xFF) == SQLITE_CONSTRAINT)
+                rifiutati << nome;   // the others are still tried, to name every one
+            else if (rc != SQLITE_OK)
+                erroreMotore(h, rc);
+        }
+        esegui(h, rifiutati.isEmpty() ? "COMMIT" : "ROLLBACK");
+    } catch (...) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return rifiutati;
+}
+
+} // namespace
+
+QString EsitoRiparazione::testoRifatti() const
+{
+    return rifatti.isEmpty() ? QString() : TestoMessaggio(1113) + elencoMancanti(rifatti);
+}
+
 bool RiparaArchivio(const QString& file, const QString& password, EsitoRiparazione* esito)
 {
     EsitoRiparazione r;
@@ -597,9 +686,17 @@ bool RiparaArchivio(const QString& file, const QString& password, EsitoRiparazio
             // as it asks), a rebuild would write it again, and a trigger or
             // a view would run with the program's next write or read. The
             // file is left as it is.
-            if (const DifferenzeDalDisegno d = DifferenzeDalCatalogo(h); !d.nessuna()) {
+            const DifferenzeDalDisegno d = DifferenzeDalCatalogo(h);
+            if (!d.nessuna()) {
                 MostraStato(QString(), false);
                 MostraBox(d.testo(), 48);
+                return false;
+            }
+            // A table or a column holds data: one the file lacks cannot be
+            // made again without losing it (a backup has it).
+            if (const QStringList mancanti = MancantiDelCatalogo(h); !mancanti.isEmpty()) {
+                MostraStato(QString(), false);
+                MostraBox(TestoMessaggio(1114) + elencoMancanti(mancanti), 48);
                 return false;
             }
             QStringList controllo = righe(h, "PRAGMA integrity_check");
@@ -614,6 +711,16 @@ bool RiparaArchivio(const QString& file, const QString& password, EsitoRiparazio
                 }
                 r.ricostruita = true;
             }
+            // An index holds no data: the program's statement makes it
+            // again from its table.
+            if (!d.indiciMancanti.isEmpty()) {
+                if (const QStringList rifiutati = rifaiIndici(h, d.indiciMancanti); !rifiutati.isEmpty()) {
+                    MostraStato(QString(), false);
+                    MostraBox(TestoMessaggio(1114) + elencoMancanti(rifiutati), 48);
+                    return false;
+                }
+                r.rifatti = d.indiciMancanti;
+            }
         } catch (const dao::DaoError& e) {
             fallimento("028", e.number(), e.description());
             return false;
@@ -625,8 +732,10 @@ bool RiparaArchivio(const QString& file, const QString& password, EsitoRiparazio
         return true;
     }();
     r.riuscita = riuscita;
-    if (!riuscita)
+    if (!riuscita) {
         r.ricostruita = false;
+        r.rifatti.clear();
+    }
     if (esito)
         *esito = r;
     return riuscita;
@@ -702,16 +811,6 @@ QStringList MancantiDelCatalogo(sqlite3* db)
 }
 
 namespace {
-
-// What is missing, short enough for a message box.
-QString elencoMancanti(const QStringList& mancanti)
-{
-    constexpr int kMostrati = 8;
-    QString testo = mancanti.mid(0, kMostrati).join(QStringLiteral(", "));
-    if (mancanti.size() > kMostrati)
-        testo += QStringLiteral(" (+%1)").arg(mancanti.size() - kMostrati);
-    return testo;
-}
 
 // The check; with `aperto`, made on a connection of the session `sessione`
 // that is handed over through `aperto` when the file is sound.
@@ -810,6 +909,12 @@ EsitoArchivio controlla(const QString& file, const QString& password, QString* m
             spiega(TestoMessaggio(899));
             return EsitoArchivio::NonValido;
         }
+        // Sound but for indexes of the program's it lacks: said, for the
+        // repair to make them again (they hold no data).
+        if (!differenze.indiciMancanti.isEmpty()) {
+            spiega(TestoMessaggio(1111) + elencoMancanti(differenze.indiciMancanti));
+            return EsitoArchivio::IndiciMancanti;
+        }
         if (aperto) {
             *aperto = c.db;
             c.tenuta = true;
@@ -834,8 +939,25 @@ bool verifica(ModoControllo modo, dao::Database* aperto)
 {
     const QString file = PercorsoDatabase();
     QString motivo;
-    const EsitoArchivio esito = controlla(file, PasswordArchivio(), &motivo, modo, &G().WS, aperto);
+    EsitoArchivio esito = controlla(file, PasswordArchivio(), &motivo, modo, &G().WS, aperto);
     const QString percorso = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    if (esito == EsitoArchivio::IndiciMancanti) {
+        // The file named with what it lacks, and the repair offered: it
+        // makes the indexes again and says so; the file is then checked
+        // again as at first. (The texts are the built-in ones: the start
+        // asks before it has read the archive's.)
+        const int risposta = MostraBox(TestoMessaggio(607) + QLatin1Char('\n') + percorso + QLatin1Char('\n')
+                                           + motivo + QStringLiteral("\n\n") + TestoMessaggio(1112),
+                                       36);
+        if (risposta != vbYes)
+            return false;
+        EsitoRiparazione riparazione;
+        if (!RiparaArchivio(file, PasswordArchivio(), &riparazione))
+            return false;   // its box said why
+        MostraBox(riparazione.testoRifatti(), 64);
+        motivo.clear();
+        esito = controlla(file, PasswordArchivio(), &motivo, modo, &G().WS, aperto);
+    }
     switch (esito) {
     case EsitoArchivio::Sano:
         return true;
@@ -845,6 +967,7 @@ bool verifica(ModoControllo modo, dao::Database* aperto)
     case EsitoArchivio::NonApribile:
         Messaggio(QStringLiteral("605") + percorso);
         break;
+    case EsitoArchivio::IndiciMancanti:   // (still, after the repair)
     case EsitoArchivio::NonValido:
         Messaggio(QStringLiteral("607") + percorso + QLatin1Char('\n') + motivo);
         break;

@@ -11,7 +11,10 @@ struct sqlite3;
 // Checks the archive file's integrity; index damage is rebuilt and checked
 // again. True when the file is sound (afterwards). Otherwise shows message 28
 // with what the check found and returns false. Shows status 185 while it
-// works.
+// works. The program's indexes the file lacks are made again from the
+// program's catalogue, all in one transaction; a table or column it lacks
+// (they hold data) or a unique index its rows refuse is named (entry 1114)
+// and the file left as it was.
 bool RiparaArchivio();
 bool RiparaArchivio(const QString& file, const QString& password);
 
@@ -20,6 +23,10 @@ struct EsitoRiparazione {
     bool riuscita = false;    // the file is sound afterwards
     bool ricostruita = false; // the first check found damage that the rebuild mended
     QString trovato;          // what the first check found (empty when it found none)
+    QStringList rifatti;      // the program's indexes the file lacked, made again
+    // What a report says of the indexes made again (entry 1113 and their
+    // names); "" when none was.
+    QString testoRifatti() const;
 };
 // The same repair, telling what it found.
 bool RiparaArchivio(const QString& file, const QString& password, EsitoRiparazione* esito);
@@ -36,6 +43,7 @@ enum class EsitoArchivio {
     MancanteOVuoto,   // no file, a file of 0 bytes, or one holding no table at all
     NonApribile,      // a wrong password, or a file that is no archive
     NonValido,        // it opens but a table or column is missing or the check finds damage
+    IndiciMancanti,   // sound but for indexes of the program's it lacks, which the repair makes again
 };
 
 // How thoroughly a file is checked. Every form asks for every table of the
@@ -81,7 +89,10 @@ void ModoGiornaleDelProgramma(const QString& file, const QString& password);
 // True when the program's archive file is sound. Otherwise shows, with the
 // file's path, message 606 (missing or empty), 605 (wrong password or damaged
 // archive) or 607 followed by the reason, and returns false: the callers (the
-// start-up, a restore) then end the program.
+// start-up, a restore) then end the program. A file sound but for indexes
+// of the program's it lacks is named with them (entry 1111) and the repair
+// offered (entry 1112): Yes repairs it, says what was made again (1113)
+// and checks it again; No ends the program as a failed check does.
 bool VerificaArchivio(ModoControllo modo = ModoControllo::Completo);
 // The whole check of any file, silent.
 bool VerificaArchivio(const QString& file, const QString& password, QString* motivo = nullptr);
@@ -124,6 +135,13 @@ struct DifferenzeDalDisegno {
     // ones only on a user's own table), a user's own table the program
     // never reads or writes, and the indexes the engine makes for its keys.
     QStringList accolti;
+    // The program's own indexes (by the catalogue's name) that the file
+    // lacks on a table it has, in the catalogue's order; the indexes the
+    // catalogue adds for the program's reads are not among them (the
+    // opening adds those). An index holds no data: the repair makes it
+    // again from the catalogue's statement (RiparaArchivio).
+    QStringList indiciMancanti;
+    // Nothing refused (an index missing is no refusal: it is mended).
     bool nessuna() const { return oggetti.isEmpty() && tabelle.isEmpty(); }
     // Why the file is refused: entry 1080 followed by the items.
     QString testo() const;

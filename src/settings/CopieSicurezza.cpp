@@ -578,6 +578,10 @@ QString ControllaCopia(const QString& file, const QString& origine, ModoControll
     int voce = 607;
     switch (esito) {
     case EsitoArchivio::Sano:
+    // An index the backup lacks holds no data: the backup is taken, and the
+    // check after the restore names the index and offers the repair that
+    // makes it again, as the start does.
+    case EsitoArchivio::IndiciMancanti:
         return QString();
     case EsitoArchivio::MancanteOVuoto:
         voce = 606;

@@ -603,8 +603,15 @@ void Main::Menu_08_01_03_Click()
                  false);
     if (!riparazione.riuscita || m_terminato)
         return;
-    QString esito = riparazione.ricostruita ? TestoMessaggio(866) + QLatin1Char('\n') + riparazione.trovato
-                                            : TestoMessaggio(865);
+    // (a file that lacked indexes had something to repair, damage or none)
+    QStringList parti;
+    if (riparazione.ricostruita)
+        parti << TestoMessaggio(866) + QLatin1Char('\n') + riparazione.trovato;
+    if (!riparazione.rifatti.isEmpty())
+        parti << riparazione.testoRifatti();
+    if (parti.isEmpty())
+        parti << TestoMessaggio(865);
+    QString esito = parti.join(QLatin1Char('\n'));
     esito += QLatin1Char('\n');
     esito += compattazione.fatta ? TestoMessaggio(673) + QLatin1Char(' ') + compattazione.dimensioni()
                                  : TestoMessaggio(867);

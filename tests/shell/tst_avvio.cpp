@@ -88,6 +88,8 @@ private slots:
     void senzaBloccoNonParte();
     void archivioCheNonServe_data();
     void archivioCheNonServe();
+    void indiceMancante_data();
+    void indiceMancante();
     void archivioDellaShell_data();
     void archivioDellaShell();
     void copiaGiornalieraFallita();
@@ -560,6 +562,79 @@ void TestAvvio::archivioCheNonServe()
     // The lock went with the stop.
     QLockFile blocco(Avvio::FileBlocco(amb.archivi));
     QVERIFY(blocco.tryLock(0));
+}
+
+// An archive another tool took an index of the program's from: the start
+// names it in words before anything seeks on it, and offers the repair. No
+// ends the start with the file as it was; Yes makes the index again from
+// the program's catalogue, says so, and the start goes on to the frame.
+void TestAvvio::indiceMancante_data()
+{
+    QTest::addColumn<QString>("indice");
+    QTest::addColumn<bool>("ripara");
+    QTest::newRow("exchange rates, repair refused") << "z Cambi.Idx2" << false;
+    QTest::newRow("exchange rates, repaired") << "z Cambi.Idx2" << true;
+    QTest::newRow("recipe classifications, repaired") << "Classificazioni.Id_Ricetta" << true;
+}
+
+void TestAvvio::indiceMancante()
+{
+    G().TestiMessaggi.clear();   // the built-in texts, in the settings' language
+    QFETCH(QString, indice);
+    QFETCH(bool, ripara);
+    Ambiente amb;
+    amb.scriviIni();
+    amb.esegui(QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
+    amb.esegui(QStringLiteral("DROP INDEX \"%1\"").arg(indice));
+    const auto presente = [&] {
+        dao::Workspace ws(QStringLiteral("Guarda"));
+        dao::Database db = ws.OpenDatabaseImmutable(amb.archivio(), PasswordArchivio());
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '%1'").arg(indice), dao::dbOpenForwardOnly);
+        const bool c = rs.Fields(0).Value().toInt() == 1;
+        rs.Close();
+        db.Close();
+        ws.Close();
+        return c;
+    };
+    amb.risposte = {ripara ? vbYes : vbNo};
+    Registrazione r;
+    registraAgganci(r, 0);
+    std::unique_ptr<Main> m(supporto::AvviaProgramma());
+    QCOMPARE(bool(m), ripara);
+    QVERIFY(!amb.boxes.isEmpty());
+    const supporto::BoxVisto domanda = amb.boxes.first();
+    QCOMPARE(domanda.stile, 36);
+    QCOMPARE(domanda.testo,
+             QStringLiteral("L'archivio non ha superato il controllo.\n") + amb.archivio()
+                 + QStringLiteral("\nNel file mancano indici del programma. Un indice non contiene dati: la riparazione "
+                                  "dell'archivio lo ricrea dal catalogo del programma. Mancano: ")
+                 + indice
+                 + QStringLiteral("\n\nRiparare l'archivio adesso? Rispondendo No il programma si chiude e il file "
+                                  "resta com'è."));
+    QVERIFY2(!amb.boxCon(QStringLiteral("#038")) && !amb.boxCon(QStringLiteral("3800")),
+             qPrintable(amb.testi().join(QLatin1Char('\n'))));
+    if (!ripara) {
+        QCOMPARE(amb.boxes.size(), 1);
+        QVERIFY(!G().DB.isOpen());
+        QVERIFY(!presente());
+        QLockFile blocco(Avvio::FileBlocco(amb.archivi));
+        QVERIFY(blocco.tryLock(0));
+        return;
+    }
+    QCOMPARE(amb.boxes.size(), 2);
+    QCOMPARE(amb.boxes[1].stile, 64);
+    QCOMPARE(amb.boxes[1].testo, QStringLiteral("Gli indici del programma che mancavano nel file sono stati ricreati "
+                                                "dal catalogo del programma: ")
+                                     + indice);
+    QVERIFY(G().AvvioCompletato);
+    QVERIFY(presente());
+    // The data layer seeks on it again under the name the program uses.
+    dao::Recordset rs = G().DB.OpenRecordset(indice.section(QLatin1Char('.'), 0, 0), dao::dbOpenTable);
+    rs.setIndex(indice.section(QLatin1Char('.'), 1));
+    rs.Close();
+    m.reset();
+    ChiudiArchivio();
 }
 
 // An archive a user opened with the sqlcipher shell and left with what

@@ -7,6 +7,7 @@
 
 #include "shell/Main.h"
 
+#include "services/Manutenzione.h"
 #include "services/Messaggi.h"
 #include "support/Tempi.h"
 
@@ -24,7 +25,7 @@ namespace {
 // The program on an archive whose copies go to a drive's folder, restored
 // from there by the menu entry with both questions answered Yes; the copy
 // that comes back is what `copia` leaves. `m` is the main window it ran in.
-void RipristinoDallUnita(Ambiente& amb, Main*& m, std::function<void()> copia)
+void RipristinoDallUnita(Ambiente& amb, Main*& m, std::function<void()> copia, QList<int> risposte = {6, 6})
 {
     QVERIFY(QDir().mkpath(amb.archivi + "chiavetta"));
     amb.scriviIni({"[PERCORSI]", "AltroBackup=" + amb.archivi + "chiavetta"});
@@ -35,7 +36,7 @@ void RipristinoDallUnita(Ambiente& amb, Main*& m, std::function<void()> copia)
     shell::Registro::istanza().notifica();
     m = new Main;
     m->show();
-    amb.risposte = {6, 6};
+    amb.risposte = risposte;
     m->Menu_08_03_08_Click();
 }
 
@@ -51,6 +52,8 @@ private slots:
     void riparazioneSpiegata();
     void ripristinoNonValido();
     void ripristinoCheNonPassaIlControllo();
+    void ripristinoSenzaIndice_data();
+    void ripristinoSenzaIndice();
 };
 
 void TestManutenzione::cornice_data()
@@ -153,6 +156,10 @@ void TestManutenzione::riparazioneSpiegata_data()
     QTest::newRow("a sound archive") << "sano";
     QTest::newRow("an index that disagrees with its table") << "indice";
     QTest::newRow("a file damaged in its data") << "rovinato";
+    // Indexes of the program's another tool dropped: made again, and said;
+    // a unique one over equal codes cannot be: said, the file as it was.
+    QTest::newRow("two program indexes missing") << "indici";
+    QTest::newRow("a unique index missing over equal codes") << "doppi";
     // What another tool declared beside the rows: refused unread, the
     // file as it was.
     for (const supporto::CodiceEstraneo& c : supporto::CodiciEstranei())
@@ -193,6 +200,12 @@ void TestManutenzione::riparazioneSpiegata()
         f.seek(f.size() / 2);
         f.write(QByteArray(32768, '\x5a'));
     }
+    if (archivio == QLatin1String("indici") || archivio == QLatin1String("doppi"))
+        amb.esegui(QStringLiteral("DROP INDEX \"Fornitori.Codice\""));
+    if (archivio == QLatin1String("indici"))
+        amb.esegui(QStringLiteral("DROP INDEX \"Ricette.Descrizione\""));
+    if (archivio == QLatin1String("doppi"))
+        amb.esegui(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione) VALUES (7, 'Rossi'), (7, 'Bianchi')"));
     LeggiConfigurazione();
     ApriArchivio();
     CaricaMessaggi();
@@ -241,6 +254,15 @@ void TestManutenzione::riparazioneSpiegata()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll() == prima);
         QVERIFY(G().DB.isOpen());
+    } else if (archivio == QLatin1String("doppi")) {
+        QCOMPARE(amb.boxes.size(), 2);
+        QCOMPARE(amb.boxes[1].testo, TestoMessaggio(1114) + QStringLiteral("Fornitori.Codice"));
+        QVERIFY(!amb.boxCon(TestoMessaggio(864)));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == prima);
+        QVERIFY(G().DB.isOpen());
+        QVERIFY(!m->Terminato());
     } else if (archivio == QLatin1String("rovinato")) {
         // The failure box (code 28), and no report of a repair done.
         QVERIFY(amb.boxCon(TestoMessaggio(33)));
@@ -253,7 +275,14 @@ void TestManutenzione::riparazioneSpiegata()
         const QStringList righe = amb.boxes[1].testo.split(QLatin1Char('\n'));
         QCOMPARE(amb.boxes[1].stile, 64);
         QCOMPARE(righe.first(), TestoMessaggio(864));
-        if (archivio == QLatin1String("sano") || !tenuto.isEmpty()) {
+        if (archivio == QLatin1String("indici")) {
+            // What was made again, in the catalogue's order; the archive
+            // passes the start's check again.
+            QCOMPARE(righe.value(1), TestoMessaggio(1113) + QStringLiteral("Fornitori.Codice, Ricette.Descrizione"));
+            QCOMPARE(righe.size(), 3);
+            QString motivo;
+            QCOMPARE(ControllaArchivio(file, PasswordArchivio(), &motivo, ModoControllo::Avvio), EsitoArchivio::Sano);
+        } else if (archivio == QLatin1String("sano") || !tenuto.isEmpty()) {
             QCOMPARE(righe.value(1), TestoMessaggio(865));
             if (!tenuto.isEmpty()) {
                 int trovati = 0;
@@ -319,6 +348,41 @@ void TestManutenzione::ripristinoCheNonPassaIlControllo()
     QCOMPARE(amb.boxes.last().stile, 16);
     QCOMPARE(amb.boxes.last().testo, TestoMessaggio(607) + QLatin1Char('\n') + amb.archivio()
                                          + QLatin1Char('\n') + TestoMessaggio(898) + QStringLiteral("Ricette"));
+    delete m;
+    G().UscitaInCorso = false;
+}
+
+// A restored copy that lacks an index of the program's is named as the
+// start names it, with the repair offered: Yes makes it again and the
+// program goes on; No ends it as a copy that fails the check does.
+void TestManutenzione::ripristinoSenzaIndice_data()
+{
+    QTest::addColumn<bool>("ripara");
+    QTest::newRow("repaired") << true;
+    QTest::newRow("repair refused") << false;
+}
+
+void TestManutenzione::ripristinoSenzaIndice()
+{
+    QFETCH(bool, ripara);
+    Ambiente amb;
+    const Ambiente* a = &amb;
+    Main* m = nullptr;
+    RipristinoDallUnita(amb, m, [a] { a->esegui("DROP INDEX \"Menu.Id_Menu\""); },
+                        {vbYes, vbYes, ripara ? vbYes : vbNo});
+    QVERIFY(m);
+    QCOMPARE(amb.boxes.size(), ripara ? 4 : 3);
+    QCOMPARE(amb.boxes[2].stile, 36);
+    QCOMPARE(amb.boxes[2].testo, TestoMessaggio(607) + QLatin1Char('\n') + amb.archivio() + QLatin1Char('\n')
+                                     + TestoMessaggio(1111) + QStringLiteral("Menu.Id_Menu\n\n") + TestoMessaggio(1112));
+    QCOMPARE(m->Terminato(), !ripara);
+    if (ripara) {
+        QCOMPARE(amb.boxes[3].testo, TestoMessaggio(1113) + QStringLiteral("Menu.Id_Menu"));
+        QVERIFY(G().DB.isOpen());
+        dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("Menu"), dao::dbOpenTable);
+        rs.setIndex(QStringLiteral("Id_Menu"));
+        rs.Close();
+    }
     delete m;
     G().UscitaInCorso = false;
 }

@@ -141,12 +141,12 @@ void TestPesiRicetta::pesoDigitatoResta_data()
                                                           << "4||900";
     QTest::newRow("0: portions beside a portion weight of 0") << "0" << false << "10|0|900" << Porzioni << "4"
                                                               << "4|0|900";
-    QTest::newRow("0: portions emptied") << "0" << false << "10|90|900" << Porzioni << "" << "|90|900";
+    QTest::newRow("0: base, leftover portions emptied") << "0" << true << "10|90|900" << Porzioni << ""
+                                                        << "|90|900";
     QTest::newRow("0: portion weight emptied") << "0" << false << "10|90|900" << PesoPorzione << ""
                                                << "10||900";
     QTest::newRow("0: portion weight 0") << "0" << false << "10|90|900" << PesoPorzione << "0" << "10|0|900";
-    QTest::newRow("0: final weight without portions' partner") << "0" << false << "10||900" << PesoOttenuto
-                                                               << "950" << "10||950";
+    QTest::newRow("0: base, final weight typed") << "0" << true << "||900" << PesoOttenuto << "950" << "||950";
     QTest::newRow("0: final weight emptied") << "0" << false << "10|90|900" << PesoOttenuto << "" << "10|90|";
     QTest::newRow("0: base, portion weight typed") << "0" << true << "||900" << PesoPorzione << "90" << "|90|900";
     QTest::newRow("0: base, portion weight emptied") << "0" << true << "|90|900" << PesoPorzione << ""
@@ -163,8 +163,12 @@ void TestPesiRicetta::pesoDigitatoResta_data()
     QTest::newRow("1: portion weight emptied") << "1" << false << "10|90|900" << PesoPorzione << ""
                                                << "10||900";
     QTest::newRow("1: final weight emptied") << "1" << false << "10|90|900" << PesoOttenuto << "" << "10|90|";
+    QTest::newRow("1: base, leftover portions emptied") << "1" << true << "10|90|900" << Porzioni << ""
+                                                        << "|90|900";
     QTest::newRow("1: base, portion weight emptied") << "1" << true << "|90|900" << PesoPorzione << ""
                                                      << "||900";
+    // typed key by key: the portion weight the first digits gave is worked
+    // out again by the next ones, never turned into a count of portions
     QTest::newRow("1: final weight, no portion weight") << "1" << false << "10||900" << PesoOttenuto << "1000"
                                                         << "10|100|1000";
     QTest::newRow("1: portions on a final weight") << "1" << false << "10|90|900" << Porzioni << "4"

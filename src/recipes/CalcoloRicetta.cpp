@@ -386,19 +386,20 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     K = Finito(K);
     c = Finito(c);
     // The portion weights as the cost engine weighs a serving of this
-    // recipe: a recipe typed without a portion weight is served at its
-    // weight over its portions (whole grams, rounded up, from the final or
-    // the gross weight), and a banquet portion without a weight of its own
-    // weighs an à la carte one; so the costs shown and saved are the ones
-    // every menu gives the recipe.
+    // recipe: a recipe typed without a portion weight (empty, 0 or below,
+    // as the engine reads a stored 0) is served at its weight over its
+    // portions (whole grams, rounded up, from the final or the gross
+    // weight), and a banquet portion without a weight of its own weighs an
+    // à la carte one; so the costs shown and saved are the ones every menu
+    // gives the recipe.
     costing::PesiServizio servizio;
     servizio.porzioni = vb::Round(Finito(NumeroBox(t.porzioni)), 0);
     servizio.pesoOttenuto = finale > 0 ? Finito(finale) : 0.0;
     servizio.pesoPorzione = Finito(NumeroBox(t.pesoPorzione));
     servizio.pesoBanchetto = Finito(NumeroBox(t.pesoBanchetto));
-    const double pa = t.pesoPorzione.trimmed().isEmpty()
-                          ? Finito(costing::PesoServizio(servizio, peso, QStringLiteral("C")))
-                          : servizio.pesoPorzione;
+    const double pa = servizio.pesoPorzione > 0
+                          ? servizio.pesoPorzione
+                          : Finito(costing::PesoServizio(servizio, peso, QStringLiteral("C")));
     const double pb = servizio.pesoBanchetto > 0
                           ? servizio.pesoBanchetto
                           : Finito(costing::PesoServizio(servizio, peso, QStringLiteral("B")));

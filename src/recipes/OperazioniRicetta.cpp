@@ -163,62 +163,67 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
     Incrocio out;
     auto scrivi = [&](int i, const QString& testo) { out.scritture.insert(i, testo); };
     // The figures as typed (a portion weight of 12,5 g is 12,5, as the save
-    // stores and the calculation costs it); the results are made whole. A
-    // box holding no figure gives none, as one beyond 32 bits.
-    auto intero = [&](int i) -> std::optional<double> {
+    // stores and the calculation costs it); the results are made whole.
+    //
+    // A partner is worked out only from figures that are there and above 0:
+    // an empty box, a 0 or a text that is no figure leaves the partner as it
+    // stands. A final weight the cook weighed is never turned into 0 by a
+    // count or a portion weight typed beside an empty partner (the engine
+    // would cost a base recipe on its raw weight), nor a portion weight into
+    // "0" by a final weight typed without portions.
+    auto presente = [&](int i) -> std::optional<double> {
         const std::optional<double> v = Figura(txt1[size_t(i)]);
-        if (!v || !In32(*v))
+        if (!v || !(*v > 0))
             return std::nullopt;
         return v;
     };
-    const auto porzioni = intero(4);
-    const auto pesoPorzione = intero(6);
-    const auto pesoFinale = intero(9);
-
     // A partner that cannot be computed because a weight or a count is
     // beyond 32 bits (or their product is) is emptied: what it held belongs
     // to a shorter number typed a key before, and the save would store it
     // as the recipe's weight.
     const auto vuoto = [&](int partner) { scrivi(partner, QString()); };
+    // partner = the quotient of two figures there, made whole by `intero`.
+    const auto quoziente = [&](int partner, int dividendo, int divisore, double (*intero)(double)) {
+        const auto a = presente(dividendo);
+        const auto b = presente(divisore);
+        if (!a || !b)
+            return;
+        if (!In32(*a) || !In32(*b))
+            vuoto(partner);
+        else
+            scrivi(partner, Cifre(intero(*a / *b)));
+    };
+    const auto vicino = [](double q) { return vb::Round(q, 0); };
+    const auto sotto = [](double q) { return std::floor(q); };
+
     switch (indice) {
     case 4:
     case 6:
         out.calcola = true;
         if (fisso == 0) {
-            if (porzioni && pesoPorzione && In32(*porzioni * *pesoPorzione))
-                scrivi(9, Cifre(vb::Round(*porzioni * *pesoPorzione, 0)));
-            else
-                vuoto(9);
+            const auto p = presente(4);
+            const auto a = presente(6);
+            if (p && a) {
+                if (In32(*p) && In32(*a) && In32(*p * *a))
+                    scrivi(9, Cifre(vb::Round(*p * *a, 0)));
+                else
+                    vuoto(9);
+            }
         } else if (indice == 4) {
-            if (!pesoFinale || !porzioni)
-                vuoto(6);
-            else if (*porzioni != 0)
-                scrivi(6, Cifre(vb::Round(*pesoFinale / *porzioni, 0)));
+            quoziente(6, 9, 4, vicino);
         } else {
-            if (!pesoFinale || !pesoPorzione)
-                vuoto(4);
-            else if (*pesoPorzione != 0)
-                scrivi(4, Cifre(std::floor(*pesoFinale / *pesoPorzione)));
+            quoziente(4, 9, 6, sotto);
         }
         break;
     case 9:
         out.calcola = true;
         if (fisso == 0) {
-            if (!pesoFinale || !porzioni)
-                vuoto(6);
-            else
-                scrivi(6, *porzioni > 0 ? Cifre(std::floor(*pesoFinale / *porzioni)) : QStringLiteral("0"));
-        } else if (!pesoPorzione) {
-            vuoto(4);
-        } else if (*pesoPorzione > 0) {
-            if (pesoFinale)
-                scrivi(4, Cifre(std::floor(*pesoFinale / *pesoPorzione)));
-            else
-                vuoto(4);
-        } else if (!pesoFinale || !porzioni) {
-            vuoto(6);
-        } else if (*porzioni != 0) {
-            scrivi(6, Cifre(std::floor(*pesoFinale / *porzioni)));
+            quoziente(6, 9, 4, sotto);
+        } else if (presente(6)) {
+            quoziente(4, 9, 6, sotto);
+        } else if (Figura(txt1[6])) {
+            // No portion weight (empty or 0): the one the portions give.
+            quoziente(6, 9, 4, sotto);
         }
         break;
     case 5:
@@ -228,9 +233,11 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
         out.calcola = true;
         if (txt1[12].trimmed().isEmpty()) {
             scrivi(13, QString());
-        } else if (const auto m = intero(12); m && FiguraAmmessaBox(txt1, 12)) {
+        } else if (const auto m = FiguraAmmessaBox(txt1, 12); m && In32(*m)) {
+            // A cost per kilogram of 0 gives no price: the one there stands.
             const double c = NumeroTesto(costoKg);
-            scrivi(13, vb::Format(c / 100 * *m + c, QStringLiteral("###,##0.00")));
+            if (c > 0)
+                scrivi(13, vb::Format(c / 100 * *m + c, QStringLiteral("###,##0.00")));
         }
         break;
     case 13:
@@ -251,10 +258,13 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
             const std::optional<double> v = FiguraAmmessaBox(txt1, 13);
             if (!v)
                 break;   // no figure the box takes: the markup stays, the save names the price
-            const double m = c > 0 ? (*v - c) / c * 100 : 0.0;
-            if (c <= 0)
-                scrivi(12, vb::Format(0.0, QStringLiteral("###,##0")));
-            else if (std::isfinite(m))
+            // Without a cost per kilogram no markup gives the price: the
+            // markup there stands (a 0 written would reprice the recipe
+            // at its cost when the engine next reaches it).
+            if (!(c > 0))
+                break;
+            const double m = (*v - c) / c * 100;
+            if (std::isfinite(m))
                 scrivi(12, PartnerDelPrezzo(m, *v, 0, QStringLiteral("###,##0"), [c](double r) {
                     return costing::PrezzoKgRicarico(c, r);
                 }));
@@ -269,7 +279,10 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
             const std::optional<double> f = FiguraAmmessaBox(txt1, 14);
             if (!f)
                 break;
-            scrivi(16, vb::Format(*f > 0 ? 100 / *f * cp : 0.0, QStringLiteral("###,##0.#0")));
+            // A food cost of 0, or a portion that costs nothing, gives no
+            // price: the price there stands.
+            if (*f > 0 && cp > 0)
+                scrivi(16, vb::Format(100 / *f * cp, QStringLiteral("###,##0.#0")));
         }
         break;
     case 16:
@@ -278,15 +291,16 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
         if (txt1[16].trimmed().isEmpty()) {
             scrivi(14, QString());
         } else {
-            // The food cost that gives the typed price back; a portion that
-            // costs nothing keeps the typed price with a food cost of 0.
+            // The food cost that gives the typed price back. A price of 0,
+            // or a portion that costs nothing, gives no food cost: the one
+            // there stands (a 0 would be read as the settings' food cost),
+            // and the calculation keeps the typed price.
             const double cp = NumeroTesto(costoPorzione);
             const std::optional<double> figura = FiguraAmmessaBox(txt1, 16);
-            if (!figura)
+            if (!figura || !(*figura > 0) || !(cp > 0))
                 break;
             const double v = *figura;
-            scrivi(14, PartnerDelPrezzo(v > 0 ? cp * 100 / v : 0.0, v > 0 && cp > 0 ? v : 0.0, 2,
-                                        QStringLiteral("##0.#0"),
+            scrivi(14, PartnerDelPrezzo(cp * 100 / v, v, 2, QStringLiteral("##0.#0"),
                                         [cp](double f) { return f > 0 ? 100 / f * cp : 0.0; }));
         }
         break;
@@ -343,11 +357,17 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
     if (base) {
         out.pesoOttenuto = Cifre(N);
     } else {
-        const double finale = std::floor(vb::Val(pesoOttenuto) / O * N + 0.999);
-        if (oltre(finale, QString()))
-            return out;
+        // A final weight is rescaled only when there is one: an empty box
+        // stays empty rather than becoming a 0 the save would store (and a
+        // base recipe's nutrition would one day divide by).
+        const double attualeFinale = vb::Val(pesoOttenuto);
+        if (attualeFinale > 0) {
+            const double finale = std::floor(attualeFinale / O * N + 0.999);
+            if (oltre(finale, QString()))
+                return out;
+            out.pesoOttenuto = Cifre(finale);
+        }
         out.porzioni = Cifre(N);
-        out.pesoOttenuto = Cifre(finale);
     }
     return out;
 }

@@ -57,9 +57,12 @@ struct Incrocio {
     QMap<int, QString> scritture;   // txt1 index -> new text
 };
 // `txt1` the texts of the 17 boxes; `costoKg` and `costoPorzione` the
-// captions of lblPnl(7) and lblPnl(12); `fisso` the setting Fisso. A zero
-// or empty divisor leaves the partner box as it was; a weight or count, or a
-// product of them, beyond 32 bits empties it (the calculation still runs).
+// captions of lblPnl(7) and lblPnl(12); `fisso` the setting Fisso. A
+// partner is worked out only from figures that are there and above 0: an
+// empty, 0 or unreadable factor or divisor (a weight, a count, a cost, a
+// food cost, a price) leaves the partner box as it was; a weight or count,
+// or a product of them, beyond 32 bits empties it (the calculation still
+// runs). Emptying a markup, a food cost or a price empties its partner.
 Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, const QString& costoKg,
                              const QString& costoPorzione, int fisso);
 

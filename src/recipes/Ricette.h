@@ -358,6 +358,11 @@ private:
     QString m_modalitaRicetta;
     QString m_modalitaIngrediente = QStringLiteral("A");
     qint64 m_idCaricato = 0;                 // the recipe loaded (0 none)
+    // The portion weight the final weight's rule wrote while the cook typed
+    // the final weight (the final weight kept), empty when none: it is that
+    // rule's own figure, not one the cook gave, so the next key of the same
+    // final weight works it out again instead of turning it into portions.
+    QString m_pesoPorzioneDalFinale;
     SchedaRicetta m_caricata;                // what the loading read, for the save
     widgets::TreeNode m_nodoPortataCorrente;
     int m_tastoNuovo = 2;

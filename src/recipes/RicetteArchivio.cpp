@@ -381,6 +381,7 @@ void Ricette::GestioneInput(const QString& chiave)
 {
     G().DatiCaricati = false;
     m_ricettaSelezionata = QStringLiteral("-1");
+    m_pesoPorzioneDalFinale.clear();
     auto passo = [](auto&& f) { Protetto(QStringLiteral("#044"), std::forward<decltype(f)>(f)); };
     bool trovata = false;
     if (chiave.isEmpty()) {

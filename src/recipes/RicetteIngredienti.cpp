@@ -655,10 +655,22 @@ void Ricette::txt1_KeyUp(int indice)
     std::array<QString, NumeroTxt1> testi;
     for (int i = 0; i < NumeroTxt1; ++i)
         testi[size_t(i)] = TestoLetto(txt1(i));
+    // With the final weight fixed, a final weight typed beside no portion
+    // weight gives the portion weight; typed key by key, the portion weight
+    // its first digits gave would otherwise turn the next digits into a
+    // count of portions (1000 g over 10 portions giving 1000 portions). A
+    // portion weight this final weight's own keys wrote still counts as
+    // none until the cook types elsewhere.
+    if (indice != PesoOttenuto)
+        m_pesoPorzioneDalFinale.clear();
+    else if (!m_pesoPorzioneDalFinale.isEmpty() && txt1(6)->text() == m_pesoPorzioneDalFinale)
+        testi[6].clear();
     const operazioni::Incrocio x = operazioni::RicalcoloIncrociato(
         indice, testi, lblPnl(CostoKg)->text(), lblPnl(CostoPorzione)->text(), G().Impostazioni.Fisso);
     for (auto it = x.scritture.cbegin(); it != x.scritture.cend(); ++it)
         ScriviTestoIntero(txt1(it.key()), it.value());
+    if (indice == PesoOttenuto && x.scritture.contains(6))
+        m_pesoPorzioneDalFinale = txt1(6)->text();
     if (x.calcola)
         Calcoli(x.marca);
 }

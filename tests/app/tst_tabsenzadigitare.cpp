@@ -548,7 +548,8 @@ void TestTabSenzaDigitare::digitareRicalcolaLaRicetta_data()
     QTest::newRow("final weight, Fisso=0: portion weight") << "0" << 9 << "1000" << 6 << "100" << -1 << 0.0;
     QTest::newRow("portions, Fisso=1: portion weight") << "1" << 4 << "3" << 6 << "333" << -1 << 0.0;
     QTest::newRow("portion weight, Fisso=1: portions") << "1" << 6 << "300" << 4 << "3" << -1 << 0.0;
-    QTest::newRow("portions, Fisso=0, no portion weight: final weight 0") << "0" << 4 << "4" << 9 << "0" << -1 << 0.0;
+    QTest::newRow("portions, Fisso=0, no portion weight: final weight stays") << "0" << 4 << "4" << 9 << "1000" << -1
+                                                                              << 0.0;
     QTest::newRow("markup: price a kilogram") << "0" << 12 << "50" << 13 << "" << 7 << 1.5;
     QTest::newRow("food cost: price a portion") << "0" << 14 << "25" << 16 << "" << 12 << 4.0;
     QTest::newRow("price a portion: food cost") << "0" << 16 << "10" << 14 << "" << 12 << 10.0;

@@ -119,11 +119,11 @@ private slots:
 
         QTest::newRow("porzioni, peso fisso 0") << 4 << 0 << QStringList{"4=4", "6=250"} << "" << ""
                                                 << QStringList{"9=1000"} << "";
-        QTest::newRow("porzioni vuote") << 4 << 0 << QStringList{"4=", "6=250"} << "" << "" << QStringList{"9=0"} << "";
+        QTest::newRow("porzioni vuote") << 4 << 0 << QStringList{"4=", "6=250"} << "" << "" << QStringList{} << "";
         QTest::newRow("peso finale su 3 porzioni") << 9 << 0 << QStringList{"4=3", "9=1000"} << "" << ""
                                                    << QStringList{"6=333"} << "";
         QTest::newRow("peso finale senza porzioni") << 9 << 0 << QStringList{"9=1000"} << "" << ""
-                                                    << QStringList{"6=0"} << "";
+                                                    << QStringList{} << "";
         QTest::newRow("fisso: 3 porzioni") << 4 << 1 << QStringList{"4=3", "9=1000"} << "" << ""
                                            << QStringList{"6=333"} << "";
         QTest::newRow("fisso: 6 porzioni") << 4 << 1 << QStringList{"4=6", "9=1000"} << "" << ""
@@ -134,7 +134,7 @@ private slots:
                                                   << QStringList{"6=508"} << "";
         QTest::newRow("fisso: peso porzione tronca") << 6 << 1 << QStringList{"6=300", "9=1000"} << "" << ""
                                                      << QStringList{"4=3"} << "";
-        QTest::newRow("fisso: ricetta nuova") << 4 << 1 << QStringList{"4=4"} << "" << "" << QStringList{"6=0"} << "";
+        QTest::newRow("fisso: ricetta nuova") << 4 << 1 << QStringList{"4=4"} << "" << "" << QStringList{} << "";
         QTest::newRow("fisso: peso finale, porzioni") << 9 << 1 << QStringList{"6=300", "9=1200"} << "" << ""
                                                       << QStringList{"4=4"} << "";
         QTest::newRow("fisso: peso finale, peso porzione") << 9 << 1 << QStringList{"4=4", "6=0", "9=1200"} << ""
@@ -145,6 +145,50 @@ private slots:
                                                     << QStringList{} << "";
         QTest::newRow("fisso: peso finale, tutto 0") << 9 << 1 << QStringList{"9=1000"} << "" << ""
                                                      << QStringList{} << "";
+        // A partner is worked out only from figures there and above 0: a
+        // weight the cook typed stands beside an empty, 0 or unreadable
+        // factor, on a dish (portions there) as on a base recipe (none).
+        {
+            struct Caso {
+                const char* nome;
+                int indice, fisso;
+                QStringList boxes;
+            };
+            const Caso stanno[] = {
+                {"porzioni, peso porzione vuoto", 4, 0, {"4=4", "9=900"}},
+                {"porzioni, peso porzione 0", 4, 0, {"4=4", "6=0", "9=900"}},
+                {"porzioni 0, peso porzione", 4, 0, {"4=0", "6=90", "9=900"}},
+                {"base: peso porzione, nessuna porzione", 6, 0, {"6=90", "9=900"}},
+                {"base: peso porzione svuotato", 6, 0, {"6=", "9=900"}},
+                {"peso porzione 0 su 10 porzioni", 6, 0, {"4=10", "6=0", "9=900"}},
+                {"peso porzione svuotato su 10 porzioni", 6, 0, {"4=10", "6=", "9=900"}},
+                {"peso finale, porzioni 0", 9, 0, {"4=0", "6=90", "9=900"}},
+                {"peso finale svuotato", 9, 0, {"4=3", "6=333", "9="}},
+                {"peso finale 0", 9, 0, {"4=3", "6=333", "9=0"}},
+                {"fisso: porzioni, peso finale 0", 4, 1, {"4=4", "6=250", "9=0"}},
+                {"fisso: porzioni svuotate", 4, 1, {"4=", "6=250", "9=1000"}},
+                {"fisso: peso porzione, peso finale vuoto", 6, 1, {"4=4", "6=250"}},
+                {"fisso: peso porzione 0", 6, 1, {"4=4", "6=0", "9=1000"}},
+                {"fisso: peso finale svuotato", 9, 1, {"4=4", "6=250", "9="}},
+                {"fisso: peso finale, peso porzione illeggibile", 9, 1, {"4=4", "6=,", "9=1000"}},
+                {"fisso: peso finale, porzioni 0, peso porzione 0", 9, 1, {"4=0", "6=0", "9=1000"}},
+            };
+            for (const Caso& k : stanno)
+                QTest::newRow(k.nome) << k.indice << k.fisso << k.boxes << "" << "" << QStringList{} << "";
+        }
+        // The prices likewise: no cost, food cost or price above 0, no partner.
+        QTest::newRow("ricarico su costo kg 0") << 12 << 0 << QStringList{"12=50", "13=9,50"} << "0" << ""
+                                                << QStringList{} << "";
+        QTest::newRow("food cost 0") << 14 << 0 << QStringList{"14=0", "16=9"} << "" << "3,00" << QStringList{}
+                                     << "";
+        QTest::newRow("food cost su porzione che costa 0") << 14 << 0 << QStringList{"14=30", "16=9"} << "" << "0"
+                                                           << QStringList{} << "";
+        // A figure there on both sides still gives its partner, also a
+        // computed 0 (a final weight lighter than the portions).
+        QTest::newRow("base: 900 g in 4 porzioni") << 4 << 0 << QStringList{"4=4", "6=225", "9=900"} << "" << ""
+                                                   << QStringList{"9=900"} << "";
+        QTest::newRow("peso finale 3 g su 4 porzioni") << 9 << 0 << QStringList{"4=4", "9=3"} << "" << ""
+                                                       << QStringList{"6=0"} << "";
         // Beyond 32 bits the partner cannot be computed: it is emptied, not
         // left with what a shorter number typed a key before gave.
         QTest::newRow("oltre 32 bit") << 4 << 0 << QStringList{"4=100000", "6=100000", "9=1250000"} << "" << ""
@@ -189,8 +233,8 @@ private slots:
                                                       << QStringList{"14=26,64"} << "NO-PV";
         QTest::newRow("prezzo porzione 9,99 su 0,07") << 16 << 0 << QStringList{"16=9,99"} << "" << "0,07"
                                                       << QStringList{"14=0,701"} << "NO-PV";
-        QTest::newRow("porzione che costa 0") << 16 << 0 << QStringList{"16=12,5"} << "" << "0"
-                                              << QStringList{"14=0,00"} << "NO-PV";
+        QTest::newRow("porzione che costa 0") << 16 << 0 << QStringList{"14=30", "16=12,5"} << "" << "0"
+                                              << QStringList{} << "NO-PV";
         // A price below the cost: the markup with its minus. A price far
         // above it: a markup of more digits than 32 bits hold, written all
         // the same (the markup of the price a key before is never kept).
@@ -212,8 +256,8 @@ private slots:
         QTest::newRow("prezzo porzione virgola sola") << 16 << 0 << QStringList{"14=30", "16=,"} << "" << "3,00"
                                                       << QStringList{} << "NO-PV";
         QTest::newRow("peso porzione virgola sola") << 6 << 0 << QStringList{"4=4", "6=,", "9=50"} << "" << ""
-                                                    << QStringList{"9="} << "";
-        QTest::newRow("costo kg 0") << 13 << 0 << QStringList{"13=15"} << "0" << "" << QStringList{"12=0"}
+                                                    << QStringList{} << "";
+        QTest::newRow("costo kg 0") << 13 << 0 << QStringList{"12=50", "13=15"} << "0" << "" << QStringList{}
                                     << "NO-PVKG";
         QTest::newRow("prezzo kg vuoto") << 13 << 0 << QStringList{"12=50"} << "10,00" << "" << QStringList{"12="}
                                          << "NO-PVKG";
@@ -223,8 +267,8 @@ private slots:
                                          << "";
         QTest::newRow("prezzo porzione 12") << 16 << 0 << QStringList{"16=12"} << "" << "3,00"
                                             << QStringList{"14=25,00"} << "NO-PV";
-        QTest::newRow("prezzo porzione 0") << 16 << 0 << QStringList{"16=0"} << "" << "3,00" << QStringList{"14=0,00"}
-                                           << "NO-PV";
+        QTest::newRow("prezzo porzione 0") << 16 << 0 << QStringList{"14=30", "16=0"} << "" << "3,00"
+                                           << QStringList{} << "NO-PV";
         QTest::newRow("prezzo porzione vuoto") << 16 << 0 << QStringList{"14=30"} << "" << "3,00"
                                                << QStringList{"14="} << "NO-PV";
         QTest::newRow("nome: niente") << 0 << 0 << QStringList{"0=Pasta"} << "" << "" << QStringList{} << "-";
@@ -262,29 +306,29 @@ private slots:
         QTest::addColumn<int>("messaggio");
 
         QTest::newRow("250 g da 4 a 6") << 0 << false << "4" << "" << "250" << "010" << "6"
-                                        << QStringList{"375", "P=6", "W=0"} << 0;
+                                        << QStringList{"375", "P=6"} << 0;
         QTest::newRow("250 g da 4 a 5") << 0 << false << "4" << "1000" << "250" << "010" << "5"
                                         << QStringList{"313", "P=5", "W=1250"} << 0;
         QTest::newRow("100 g da 3 a 4") << 0 << false << "3" << "" << "100" << "010" << "4"
-                                        << QStringList{"134", "P=4", "W=0"} << 0;
+                                        << QStringList{"134", "P=4"} << 0;
         QTest::newRow("80 g da 4 a 2") << 0 << false << "4" << "" << "80" << "010" << "2"
-                                       << QStringList{"40", "P=2", "W=0"} << 0;
+                                       << QStringList{"40", "P=2"} << 0;
         QTest::newRow("senza separatore") << 0 << false << "4" << "" << "1.250" << "010" << "6"
-                                          << QStringList{"1875", "P=6", "W=0"} << 0;
+                                          << QStringList{"1875", "P=6"} << 0;
         QTest::newRow("chili: grammi interi") << 1 << false << "4" << "" << "0,050" << "010" << "5"
-                                              << QStringList{"0,063", "P=5", "W=0"} << 0;
+                                              << QStringList{"0,063", "P=5"} << 0;
         QTest::newRow("chili: 0,25 da 4 a 8") << 1 << false << "4" << "" << "0,250" << "010" << "8"
-                                              << QStringList{"0,500", "P=8", "W=0"} << 0;
+                                              << QStringList{"0,500", "P=8"} << 0;
         QTest::newRow("pezzi") << 0 << false << "4" << "" << "3" << "040" << "6"
-                               << QStringList{"5", "P=6", "W=0"} << 0;
+                               << QStringList{"5", "P=6"} << 0;
         QTest::newRow("pezzi in chili") << 1 << false << "4" << "" << "3       " << "040" << "6"
-                                        << QStringList{"5", "P=6", "W=0"} << 0;
+                                        << QStringList{"5", "P=6"} << 0;
         QTest::newRow("ricetta base") << 0 << true << "" << "1250" << "500" << "010" << "2500"
                                       << QStringList{"1000", "W=2500"} << 0;
         QTest::newRow("obiettivo 0") << 0 << false << "4" << "1000" << "250" << "010" << "0"
                                      << QStringList{"0", "P=0", "W=0"} << 0;
         QTest::newRow("oltre 32767") << 0 << false << "40000" << "" << "250" << "010" << "80000"
-                                     << QStringList{"500", "P=80000", "W=0"} << 0;
+                                     << QStringList{"500", "P=80000"} << 0;
         QTest::newRow("porzioni vuote") << 0 << false << "" << "1000" << "250" << "010" << "6" << QStringList{}
                                         << MsgRiparametraPorzioni;
         QTest::newRow("porzioni 0") << 0 << false << "0" << "1000" << "250" << "010" << "6" << QStringList{}

@@ -48,13 +48,9 @@ inline void Clicca(QWidget* w, const char* bottone)
     QVERIFY(Assestato());
 }
 
-// A figure typed as a cook types it: the box's window active and its tab
-// shown, the box entered by Tab (its text selected, so the keys replace
-// it), the keys, then Tab away; the box left, its figure taken and the
-// figures that follow from it.
-inline void Digita(QWidget* box, const QString& testo)
+// The box's window made the active one and the tab holding the box shown.
+inline void PortaInVista(QWidget* box)
 {
-    QVERIFY(box);
     for (QWidget* p = box->parentWidget(); p; p = p->parentWidget()) {
         if (auto* sw = qobject_cast<QMdiSubWindow*>(p))
             sw->mdiArea()->setActiveSubWindow(sw);
@@ -63,6 +59,16 @@ inline void Digita(QWidget* box, const QString& testo)
                 if (schede->indexOf(q) >= 0)
                     schede->setCurrentIndex(schede->indexOf(q));
     }
+}
+
+// A figure typed as a cook types it: the box's window active and its tab
+// shown, the box entered by Tab (its text selected, so the keys replace
+// it), the keys, then Tab away; the box left, its figure taken and the
+// figures that follow from it.
+inline void Digita(QWidget* box, const QString& testo)
+{
+    QVERIFY(box);
+    PortaInVista(box);
     QVERIFY(Assestato(box->window()));
     box->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), supporto::Attesa());
@@ -71,6 +77,21 @@ inline void Digita(QWidget* box, const QString& testo)
     if (auto* cb = qobject_cast<QComboBox*>(box); cb && cb->lineEdit())
         cb->lineEdit()->selectAll();
     QTest::keyClicks(box, testo);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(Assestato(box->window()));
+}
+
+// A box emptied as a cook empties it: entered by Tab as above, its
+// selected text deleted with the Delete key, then Tab away.
+inline void Svuota(QLineEdit* box)
+{
+    QVERIFY(box);
+    PortaInVista(box);
+    QVERIFY(Assestato(box->window()));
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), supporto::Attesa());
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClick(box, Qt::Key_Tab);
     QVERIFY(Assestato(box->window()));
 }

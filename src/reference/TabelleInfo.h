@@ -62,6 +62,7 @@ private:
     void Grid1_BeforeDelete(int riga, bool* annulla);
     void Grid1_UpdateError(int riga, int colonna, int numero, const QString& descrizione);
     void Grid1_KeyPress(int* tasto);
+    void Grid1_CheckCell(int riga, int colonna, const QString& testo, bool* rifiutata);
     void Grid1_GotFocus();
 
     std::unique_ptr<Ui::TabelleInfo> ui;

@@ -106,6 +106,7 @@ void TestCifreTabelleInfo::cifraOltreLaCasella()
     QFETCH(int, uscita);
     QFETCH(QString, massimo);
     Cornice c;
+    CambiaLingua(QStringLiteral("Italiano"));   // the frame made at once reads no message texts itself
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_01_05"));
     QVERIFY(sw);
     auto* w = qobject_cast<reference::TabelleInfo*>(sw->widget());
@@ -161,6 +162,7 @@ void TestCifreTabelleInfo::cifraOltreLaCasella()
         break;
     }
     QVERIFY(supporto::FinitoDaSe(w));
+    QVERIFY(supporto::GiroCompiuto());
 
     if (massimo.isEmpty()) {
         // taken: no word, the figure stored once its row is left
@@ -170,6 +172,8 @@ void TestCifreTabelleInfo::cifraOltreLaCasella()
         QVERIFY(Righe(tabella) != prima);
         return;
     }
+    // (a box asked for during a click waits until the button is seen up)
+    QVERIFY(supporto::Quando([&c] { return !c.amb.boxes.isEmpty(); }));
     QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(964).arg(nome, QStringLiteral("0"), massimo)});
     // the figure kept in its cell, current, for the cook to mend
     QCOMPARE(g->DirtyRow(), riga);

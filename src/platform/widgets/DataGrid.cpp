@@ -250,6 +250,19 @@ public:
         QStyledItemDelegate::setModelData(editor, model, i);
     }
 
+    // Tab and Shift+Tab leave a cell whose text its check refuses without
+    // moving: the editor closes on the refused cell, which stays current.
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* editor = qobject_cast<QWidget*>(o);
+        if (editor && e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && m_grid->trattieni(editor))
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
     {
@@ -597,6 +610,19 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     if (trigger != NoEditTriggers && index.isValid() && currentIndex().isValid() && index != currentIndex())
         return false;
     return QTableView::edit(index, trigger, event);
+}
+
+bool DataGrid::trattieni(QWidget* editor)
+{
+    const QModelIndex i = currentIndex();
+    if (editor != m_editor || !i.isValid() || (m_model->sporca >= 0 && i.row() != m_model->sporca))
+        return false;
+    commitData(editor);
+    if (!rifiutata(i.column()))
+        return false;
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_editor = nullptr;
+    return true;
 }
 
 bool DataGrid::rifiutata(int colonna)

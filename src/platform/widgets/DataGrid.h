@@ -123,6 +123,9 @@ private:
     int filtra(int carattere);
     // CheckCell on a typed cell of the pending row: true when refused.
     bool rifiutata(int colonna);
+    // The editor's text committed and judged before a key moves on: true
+    // when refused (the editor closed, its cell still current).
+    bool trattieni(QWidget* editor);
 
     DataGridModel* m_model;
     DataGridDelegate* m_delegate;

@@ -5,6 +5,7 @@
 #include "services/CasellaNumero.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/Input.h"
 #include "services/Messaggi.h"
 #include "settings/ConversioneValuta.h"
 
@@ -158,6 +159,46 @@ QChar ArchivioTabelleInfo::RegolaTasto(dao::DataType tipo, QChar c)
 bool ArchivioTabelleInfo::ColonnaDecimale(dao::DataType tipo)
 {
     return dao::IsNumericType(tipo) && !Intero(tipo);
+}
+
+std::optional<RegolaNumero> ArchivioTabelleInfo::RegolaColonna(const QString& tabella, int colonna,
+                                                               dao::DataType tipo)
+{
+    if (!dao::IsNumericType(tipo))
+        return std::nullopt;
+    if (tabella == QLatin1String("Cambi") && colonna == 3)
+        return std::nullopt;
+    RegolaNumero r;
+    r.decimali = ColonnaDecimale(tipo);
+    switch (tipo) {
+    case dao::DataType::Byte:
+        r.massimo = 255;
+        break;
+    case dao::DataType::Integer:
+        r.massimo = 32767;
+        break;
+    default:
+        break;   // a Long or a floating column holds more than a box shows
+    }
+    return r;
+}
+
+std::optional<QString> ArchivioTabelleInfo::RifiutoCella(const QString& tabella, int colonna, dao::DataType tipo,
+                                                         const QString& nome, const QString& testo)
+{
+    const std::optional<RegolaNumero> regola = RegolaColonna(tabella, colonna, tipo);
+    if (!regola)
+        return std::nullopt;
+    const std::optional<QString> rifiuto = RifiutoTesto(nome, testo, *regola);
+    if (!rifiuto || regola->decimali)
+        return rifiuto;
+    // A fraction in a whole-number column is a figure, not a text that is
+    // no number: the cook reads that the column takes whole numbers only.
+    RegolaNumero decimale = *regola;
+    decimale.decimali = true;
+    if (StatoTesto(testo, decimale) == StatoNumero::Valida)
+        return RifiutoSeparatore(960, PulisciDidascalia(nome));
+    return rifiuto;
 }
 
 QStringList ArchivioTabelleInfo::ValuteMancanti(const QString& base, const QString& controvalore) const

@@ -8,6 +8,7 @@
 // configured currency pair reaches the reports' support row _AppoggioCambi.
 
 #include "platform/dao/dao.h"
+#include "services/RegolaNumero.h"
 
 #include <QList>
 #include <QString>
@@ -57,6 +58,22 @@ public:
     static QChar RegolaTasto(dao::DataType tipo, QChar c);
     // A number column that takes decimals.
     static bool ColonnaDecimale(dao::DataType tipo);
+
+    // The rule of a figure typed into grid column `colonna` (of type `tipo`)
+    // of the table `tabella` (its name without "z "): the number box's
+    // range, narrowed to the column's own where the archive holds less (a
+    // whole-number column: 255 or 32,767), decimals where the column keeps
+    // them, no sign (the grid types none). nullopt for a text column, and
+    // for the exchange rate of "Cambi", whose own rule (CambioUtilizzabile,
+    // 112) judges it when its row is stored.
+    static std::optional<RegolaNumero> RegolaColonna(const QString& tabella, int colonna, dao::DataType tipo);
+    // The refusal of `testo` typed into that column, named `nome` (its
+    // heading): 957 (no number), 960 (a whole-number column given a
+    // fraction) or 964 (out of range); nullopt when the column takes it. A
+    // text the archive would otherwise store as a figure no box shows
+    // (1E+20), or round without a word, never reaches the table.
+    static std::optional<QString> RifiutoCella(const QString& tabella, int colonna, dao::DataType tipo,
+                                               const QString& nome, const QString& testo);
 
     // The exchange-rate rule: the codes of a base and a counter currency that
     // no currency has (each in capitals, in that order).

@@ -21,7 +21,6 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QLineEdit>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QStyle>
 #include <QPushButton>
@@ -67,6 +66,7 @@ TabelleInfo::TabelleInfo(QWidget* parent)
     connect(g, &widgets::DataGrid::BeforeDelete, this, &TabelleInfo::Grid1_BeforeDelete);
     connect(g, &widgets::DataGrid::UpdateError, this, &TabelleInfo::Grid1_UpdateError);
     connect(g, &widgets::DataGrid::KeyPress, this, &TabelleInfo::Grid1_KeyPress);
+    connect(g, &widgets::DataGrid::CheckCell, this, &TabelleInfo::Grid1_CheckCell);
     connect(g, &widgets::DataGrid::GotFocus, this, &TabelleInfo::Grid1_GotFocus);
     connect(this, &FinestraLavoro::attivata, this, &TabelleInfo::Form_Activate);
     connect(this, &FinestraLavoro::disattivata, this, [this] { MenuStampa(false); });
@@ -341,9 +341,11 @@ void TabelleInfo::MenuStampa(bool abilita)
 
 void TabelleInfo::cmdAddNew_Click()
 {
+    // The move is made here and now; what it sets off (the row left stored,
+    // or refused in a box) waits until the click is over, so no event of
+    // the click is turned while a box may be waiting to show.
     ui->Grid1->setFocus();
     ui->Grid1->GoToNewRow(1);
-    QCoreApplication::processEvents();
 }
 
 // ---------------------------------------------------------------- grid events
@@ -360,9 +362,10 @@ void TabelleInfo::Grid1_KeyPress(int* tasto)
 {
     widgets::DataGrid* g = ui->Grid1;
     if (*tasto == 13) {
+        // the next cell, as Tab goes; a refusal of the cell left is shown
+        // once the key is over (never inside it)
         *tasto = 0;
         g->MoveNext();
-        QCoreApplication::processEvents();
         return;
     }
     const dao::DataType tipo = g->ColumnType(g->Col());
@@ -386,6 +389,22 @@ void TabelleInfo::Grid1_KeyPress(int* tasto)
     }
     const QChar c = ArchivioTabelleInfo::RegolaTasto(tipo, digitato);
     *tasto = c.unicode();
+}
+
+// A figure typed into a number column is held to the range of a number box,
+// or of the column where the archive's is narrower, and refused in words
+// when the cell is left or its row stored: the text stays in the cell for
+// the cook to mend, and nothing is stored.
+void TabelleInfo::Grid1_CheckCell(int, int colonna, const QString& testo, bool* rifiutata)
+{
+    widgets::DataGrid* g = ui->Grid1;
+    const std::optional<QString> rifiuto = ArchivioTabelleInfo::RifiutoCella(
+        m_tabellaCorrente, colonna, g->ColumnType(colonna), g->ColumnCaption(colonna), testo);
+    if (!rifiuto)
+        return;
+    *rifiutata = true;
+    const QString parole = *rifiuto;
+    BoxDopoEvento(g, [parole] { MostraBox(parole, 48); });
 }
 
 void TabelleInfo::Grid1_BeforeUpdate(int riga, bool* annulla)

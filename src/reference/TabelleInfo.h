@@ -3,9 +3,12 @@
 // its rows in a grid bound to the table (a row is stored when it is left,
 // when another table is picked and when the window closes), with the column
 // captions of the message texts and the column widths and row height kept in
-// T_TabelleInfo. The exchange rates ("Cambi") must name two known
-// currencies; an edit of the configured currency pair reaches the reports'
-// support row at once. Prints the report of the table chosen.
+// T_TabelleInfo. A figure typed into a number column is held to the range
+// of a number box, or of the column where the archive's is narrower, and
+// refused in words when its cell is left or its row stored, the text kept
+// in the cell and nothing stored. The exchange rates ("Cambi") must name two
+// known currencies; an edit of the configured currency pair reaches the
+// reports' support row at once. Prints the report of the table chosen.
 
 #include "reference/ArchivioTabelleInfo.h"
 #include "services/Finestre.h"
@@ -62,6 +65,7 @@ private:
     void Grid1_BeforeDelete(int riga, bool* annulla);
     void Grid1_UpdateError(int riga, int colonna, int numero, const QString& descrizione);
     void Grid1_KeyPress(int* tasto);
+    void Grid1_CheckCell(int riga, int colonna, const QString& testo, bool* rifiutata);
     void Grid1_GotFocus();
 
     std::unique_ptr<Ui::TabelleInfo> ui;

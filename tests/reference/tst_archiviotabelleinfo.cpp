@@ -6,6 +6,9 @@
 
 #include "reference/ArchivioTabelleInfo.h"
 
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+
 #include <QTest>
 
 using reference::ArchivioTabelleInfo;
@@ -123,6 +126,56 @@ private slots:
         QFETCH(QString, tasto);
         const QChar c = ArchivioTabelleInfo::RegolaTasto(dao::DataType(tipo), tasto.at(0));
         QTEST(c.isNull() ? QString() : QString(c), "risultato");
+    }
+
+    // Every number column of every information table, as the archive
+    // defines it: a figure past what a box takes, or past what the column
+    // holds where that is less, is refused naming the column (964 with the
+    // range); the largest figure taken is taken; a fraction in a
+    // whole-number column says the column takes whole numbers (960); text
+    // that is no number says so (957). Text columns and the exchange rate
+    // (its own rule) are not judged here.
+    void figureDiOgniColonna()
+    {
+        AmbienteRiferimento a;
+        const QString venti = QString(20, QLatin1Char('9'));
+        int colonne = 0;
+        for (const TabellaInfo& t : ArchivioTabelleInfo().ElencoTabelle()) {
+            const dao::TableDef def = G().DB.TableDefs(QStringLiteral("z ") + t.nome);
+            for (int c = 1; c < def.fields.size(); ++c) {
+                const dao::DataType tipo = def.fields[c].type;
+                const QString nome = def.fields[c].name;
+                const QString dove = t.nome + QLatin1Char('.') + nome;
+                auto rifiuto = [&](const QString& testo) {
+                    return ArchivioTabelleInfo::RifiutoCella(t.nome, c, tipo, nome, testo);
+                };
+                if (!dao::IsNumericType(tipo) || (t.nome == QLatin1String("Cambi") && c == 3)) {
+                    QVERIFY2(!rifiuto(venti), qPrintable(dove));
+                    continue;
+                }
+                ++colonne;
+                const bool intero = !ArchivioTabelleInfo::ColonnaDecimale(tipo);
+                const QString massimo = intero ? QStringLiteral("32.767") : QStringLiteral("999.999.999");
+                const QString oltre = TestoMessaggio(964).arg(nome, QStringLiteral("0"), massimo);
+                QCOMPARE(rifiuto(venti).value_or(QString()), oltre);
+                QCOMPARE(rifiuto(intero ? QStringLiteral("32768") : QStringLiteral("1000000000")).value_or(QString()),
+                         oltre);
+                QVERIFY2(!rifiuto(intero ? QStringLiteral("32767") : QStringLiteral("999999999")), qPrintable(dove));
+                QVERIFY2(!rifiuto(intero ? QStringLiteral("0") : QStringLiteral("0,5")), qPrintable(dove));
+                QVERIFY2(!rifiuto(QString()), qPrintable(dove));
+                // pasted: a sign the grid types nothing of, an exponent
+                QCOMPARE(rifiuto(QStringLiteral("-5")).value_or(QString()), oltre);
+                QCOMPARE(rifiuto(QStringLiteral("1E+20")).value_or(QString()), oltre);
+                QCOMPARE(rifiuto(QStringLiteral("12a")).value_or(QString()), TestoMessaggio(957).arg(nome));
+                if (intero)
+                    QCOMPARE(rifiuto(QStringLiteral("1,5")).value_or(QString()), TestoMessaggio(960).arg(nome));
+            }
+        }
+        // a currency's decimals, the smoke points, a dish's pieces and
+        // grams, the grams of the two spoons and of the liquids, the three
+        // shares of waste and yield, the oven's two temperatures and its
+        // humidity
+        QCOMPARE(colonne, 13);
     }
 
     void valuteMancanti_data()

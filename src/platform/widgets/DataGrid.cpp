@@ -54,6 +54,12 @@ public:
     {
         if (r == sporca && toccato.value(c))
             return buffer[c];
+        return registrato(r, c);
+    }
+
+    // The text of the stored value (empty on the new-row line).
+    QString registrato(int r, int c) const
+    {
         if (r < 0 || r >= record.size() || c < 0 || c >= campi.size())
             return QString();
         // a figure shown in full in the regional form, never in the exponent
@@ -244,6 +250,19 @@ public:
         QStyledItemDelegate::setModelData(editor, model, i);
     }
 
+    // Tab and Shift+Tab leave a cell whose text its check refuses without
+    // moving: the editor closes on the refused cell, which stays current.
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* editor = qobject_cast<QWidget*>(o);
+        if (editor && e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && m_grid->trattieni(editor))
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
     {
@@ -395,6 +414,22 @@ bool DataGrid::UpdateRow()
     const int r = m_model->sporca;
     if (r < 0)
         return true;
+    // Each text typed is judged before the row goes anywhere: the first one
+    // refused keeps the row, and its cell becomes current.
+    for (int c = 0; c < Cols(); ++c) {
+        if (!rifiutata(c))
+            continue;
+        if (m_model->sporca != r)
+            return true;      // a handler dropped or stored it
+        m_colonnaRifiutata = c;
+        if (!m_inCambio) {
+            m_ritorno = true;
+            setCurrentIndex(m_model->index(r, c));
+            m_ritorno = false;
+            m_colonnaRifiutata = -1;
+        }
+        return false;
+    }
     bool annulla = false;
     emit BeforeUpdate(r, &annulla);
     if (m_model->sporca != r)
@@ -541,15 +576,67 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (m_ritorno)
         return;
     const int sporca = m_model->sporca;
+    // The cell left is judged first (Tab, Enter, a click on any other cell):
+    // refused, it stays current with its text.
+    if (sporca >= 0 && previous.isValid() && previous.row() == sporca && previous != current
+        && rifiutata(previous.column()) && m_model->sporca == sporca) {
+        m_ritorno = true;
+        setCurrentIndex(m_model->index(sporca, previous.column()));
+        m_ritorno = false;
+        return;
+    }
     if (sporca >= 0 && (!current.isValid() || current.row() != sporca)) {
-        const QPersistentModelIndex verso(current);
-        if (!UpdateRow() && m_model->sporca >= 0) {
-            // Refused by the archive: back to the row, its edits kept.
+        m_inCambio = true;
+        const bool registrata = UpdateRow();
+        m_inCambio = false;
+        const int colonna = m_colonnaRifiutata >= 0 ? m_colonnaRifiutata : (previous.isValid() ? previous.column() : 0);
+        m_colonnaRifiutata = -1;
+        if (!registrata && m_model->sporca >= 0) {
+            // Refused by the archive or by a cell's check: back to the row,
+            // its edits kept.
             m_ritorno = true;
-            setCurrentIndex(m_model->index(m_model->sporca, previous.isValid() ? previous.column() : 0));
+            setCurrentIndex(m_model->index(m_model->sporca, colonna));
             m_ritorno = false;
         }
     }
+}
+
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // A move the grid refused (back to a refused cell or row) leaves the
+    // cell asked for without an editor: the view's own next step (Tab's
+    // editor on the next cell, a double click's) would open one on a cell
+    // that is not current, whose keys no row could take.
+    if (trigger != NoEditTriggers && index.isValid() && currentIndex().isValid() && index != currentIndex())
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+bool DataGrid::trattieni(QWidget* editor)
+{
+    const QModelIndex i = currentIndex();
+    if (editor != m_editor || !i.isValid() || (m_model->sporca >= 0 && i.row() != m_model->sporca))
+        return false;
+    commitData(editor);
+    if (!rifiutata(i.column()))
+        return false;
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_editor = nullptr;
+    return true;
+}
+
+bool DataGrid::rifiutata(int colonna)
+{
+    const int r = m_model->sporca;
+    if (r < 0 || colonna < 0 || colonna >= Cols() || !m_model->toccato.value(colonna))
+        return false;
+    const QString testo = m_model->buffer[colonna];
+    // a cell opened and left as it was stored is not what the cook typed
+    if (r < Rows() && testo == m_model->registrato(r, colonna))
+        return false;
+    bool rifiuto = false;
+    emit CheckCell(r, colonna, testo, &rifiuto);
+    return rifiuto;
 }
 
 int DataGrid::filtra(int carattere)

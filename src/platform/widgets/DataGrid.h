@@ -16,6 +16,12 @@
 // A row is deleted by selecting it whole (its header) and pressing Delete,
 // or with DeleteRow(); BeforeDelete may cancel.
 //
+// A cell's typed text is judged by CheckCell when the cell is left (another
+// cell made current: a click, Tab, Enter, a new row) and, for every cell
+// typed into, before the row is stored; a handler that refuses it keeps the
+// row pending with its edits and the refused cell current, and nothing is
+// stored. An editor opens only on the current cell.
+//
 // Characters typed into a cell first go through KeyPress, whose handler may
 // change or swallow them (set to 0); Enter goes through it too (13).
 //
@@ -97,12 +103,15 @@ signals:
     // col: the column whose value was refused, -1 when the whole row was.
     void UpdateError(int row, int col, int number, const QString& description);
     void KeyPress(int* keyAscii);
+    // A typed text of the pending row judged (set *refused to refuse it).
+    void CheckCell(int row, int col, const QString& text, bool* refused);
     void GotFocus();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -112,12 +121,19 @@ private:
     void chiudiEditor();
     // The character after KeyPress: 0 swallowed.
     int filtra(int carattere);
+    // CheckCell on a typed cell of the pending row: true when refused.
+    bool rifiutata(int colonna);
+    // The editor's text committed and judged before a key moves on: true
+    // when refused (the editor closed, its cell still current).
+    bool trattieni(QWidget* editor);
 
     DataGridModel* m_model;
     DataGridDelegate* m_delegate;
     QWidget* m_editor = nullptr;
     bool m_allowDelete = true;
     bool m_ritorno = false;      // moving back to a row the store refused
+    int m_colonnaRifiutata = -1; // the cell CheckCell refused, made current again
+    bool m_inCambio = false;     // storing the row left by a move of the current cell
     bool m_inoltro = false;      // a filtered key on its way to the editor
 };
 

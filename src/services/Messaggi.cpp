@@ -725,6 +725,13 @@ void ScriviStatoMessaggio(int numero, const QString& coda, bool mantieni)
     UltimoStato() = StatoScritto{numero, coda, QLatin1Char(' ') + testo};
 }
 
+void AvvisoNelloStato(int numero, bool suono)
+{
+    if (suono)
+        QApplication::beep();
+    ScriviStatoMessaggio(numero);
+}
+
 QString StatoNellaLingua(const QString& mostrato)
 {
     const StatoScritto& s = UltimoStato();

@@ -17,9 +17,13 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "support/Attese.h"
+#include "support/Fuoco.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -105,6 +109,7 @@ private slots:
     void spiegazioneNelPannello();
     void dataIntera_data();
     void dataIntera();
+    void chiusureInFila();
 };
 
 void TestCornice::cambioLingua()
@@ -429,6 +434,46 @@ void TestCornice::dataIntera()
     QVERIFY(progettata <= (2715 + TwipsPerPixel) / TwipsPerPixel);
     QVERIFY(data->fontMetrics().horizontalAdvance(data->text()) <= data->contentsRect().width());
     Lingua(QStringLiteral("Italiano"));
+}
+
+// Ctrl+F4 pressed again and again closes the open windows one after the
+// other: each close leaves the next window active, with the keyboard in it,
+// so the next Ctrl+F4 reaches it.
+void TestCornice::chiusureInFila()
+{
+    Ambiente amb(false);
+    const char* nomi[][3] = {{"Prodotti", "PRODOTTI", "Menu_06_01"},
+                             {"Ricette", "RICETTE", "Menu_06_02"},
+                             {"Menu", "MENU", "Menu_06_03"}};
+    for (const auto& n : nomi) {
+        const QString nome = QLatin1String(n[0]), chiave = QLatin1String(n[1]);
+        shell::RegistraFinestra({n[0], n[1], "", [nome, chiave] { return new FinestraProva(nome, chiave); }});
+    }
+    Main m;
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    QApplication::setActiveWindow(&m);
+    for (const auto& n : nomi)
+        m.Voce(QLatin1String(n[2]))->trigger();
+    QVERIFY(supporto::Assestato(&m));
+    QMdiArea* area = m.AreaMdi();
+    QCOMPARE(area->subWindowList().size(), 3);
+    auto elenco = [&] {
+        QStringList s;
+        for (QMdiSubWindow* w : area->subWindowList(QMdiArea::CreationOrder))
+            s << w->widget()->objectName() + (w == area->activeSubWindow() ? QStringLiteral("*") : QString());
+        return s.join(QLatin1Char(' ')) + QStringLiteral(" focus ") + supporto::Nome(QApplication::focusWidget());
+    };
+    for (int aperte = 3; aperte > 0; --aperte) {
+        QMdiSubWindow* attiva = area->activeSubWindow();
+        QVERIFY2(attiva, qPrintable(elenco()));
+        QTRY_VERIFY2_WITH_TIMEOUT(QApplication::focusWidget() && attiva->isAncestorOf(QApplication::focusWidget()),
+                                  qPrintable(elenco()), supporto::Attesa());
+        qDebug() << elenco();
+        QTest::keyClick(m.windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+        QTRY_VERIFY2_WITH_TIMEOUT(!area->subWindowList().contains(attiva), qPrintable(elenco()), supporto::Attesa());
+        QVERIFY(supporto::Assestato(&m));
+    }
 }
 
 QTEST_MAIN(TestCornice)

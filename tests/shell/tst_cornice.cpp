@@ -20,6 +20,7 @@
 #include "support/Fuoco.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -436,44 +437,71 @@ void TestCornice::dataIntera()
     Lingua(QStringLiteral("Italiano"));
 }
 
+// A window that Ctrl+F4 only hides, as the search window does to keep its
+// filters for the next time.
+class FinestraNascosta : public FinestraProva {
+public:
+    FinestraNascosta() : FinestraProva(QStringLiteral("Ricerca"), QStringLiteral("RICERCA")) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            QTimer::singleShot(0, sub, [sub] { sub->hide(); });
+    }
+};
+
 // Ctrl+F4 pressed again and again closes the open windows one after the
-// other: each close leaves the next window active, with the keyboard in it,
-// so the next Ctrl+F4 reaches it.
+// other, each time the window the Finestra list checks, a window hidden
+// for the next time among them: each close leaves the window the cook
+// worked in before it active, with the keyboard in it, so that the next
+// Ctrl+F4 reaches it; the last one leaves the list empty.
 void TestCornice::chiusureInFila()
 {
     Ambiente amb(false);
-    const char* nomi[][3] = {{"Prodotti", "PRODOTTI", "Menu_06_01"},
-                             {"Ricette", "RICETTE", "Menu_06_02"},
-                             {"Menu", "MENU", "Menu_06_03"}};
-    for (const auto& n : nomi) {
-        const QString nome = QLatin1String(n[0]), chiave = QLatin1String(n[1]);
-        shell::RegistraFinestra({n[0], n[1], "", [nome, chiave] { return new FinestraProva(nome, chiave); }});
-    }
+    shell::RegistraFinestra({"Prodotti", "PRODOTTI", "", [] { return new FinestraProva("Prodotti", "PRODOTTI"); }});
+    shell::RegistraFinestra({"Ricette", "RICETTE", "", [] { return new FinestraProva("Ricette", "RICETTE"); }});
+    shell::RegistraFinestra({"Ricerca", "RICERCA", "", [] { return new FinestraNascosta(); }});
     Main m;
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
     QApplication::setActiveWindow(&m);
-    for (const auto& n : nomi)
-        m.Voce(QLatin1String(n[2]))->trigger();
-    QVERIFY(supporto::Assestato(&m));
-    QMdiArea* area = m.AreaMdi();
-    QCOMPARE(area->subWindowList().size(), 3);
+    QMenu* finestre = m.findChild<QMenu*>(QStringLiteral("Menu_04"));
+    QVERIFY(finestre);
+    // The Finestra list as the cook reads it: the windows it shows, the
+    // checked one marked.
     auto elenco = [&] {
-        QStringList s;
-        for (QMdiSubWindow* w : area->subWindowList(QMdiArea::CreationOrder))
-            s << w->widget()->objectName() + (w == area->activeSubWindow() ? QStringLiteral("*") : QString());
-        return s.join(QLatin1Char(' ')) + QStringLiteral(" focus ") + supporto::Nome(QApplication::focusWidget());
+        emit finestre->aboutToShow();
+        QStringList voci;
+        for (const QAction* a : m.VociMenuFinestre())
+            voci << a->text().mid(a->text().indexOf(QLatin1Char(' ')) + 1) + (a->isChecked() ? QStringLiteral("*") : QString());
+        return voci.join(QLatin1Char(' '));
     };
-    for (int aperte = 3; aperte > 0; --aperte) {
+    // the search window opened between the others, then the cook back in
+    // the recipes: the search window is left before them in the history
+    for (const char* voce : {"Menu_06_01", "Menu_07_04", "Menu_06_02"})
+        m.Voce(QLatin1String(voce))->trigger();
+    QVERIFY(supporto::Assestato(&m));
+    QCOMPARE(elenco(), QStringLiteral("Prodotti Ricerca Ricette*"));
+    m.Voce(QStringLiteral("Menu_07_04"))->trigger();   // the search window in front
+    QVERIFY(supporto::Assestato(&m));
+    const QStringList attesi = {QStringLiteral("Prodotti Ricerca* Ricette"), QStringLiteral("Prodotti Ricette*"),
+                                QStringLiteral("Prodotti*"), QString()};
+    QMdiArea* area = m.AreaMdi();
+    for (int i = 0; i + 1 < attesi.size(); ++i) {
+        QCOMPARE(elenco(), attesi.at(i));
         QMdiSubWindow* attiva = area->activeSubWindow();
-        QVERIFY2(attiva, qPrintable(elenco()));
+        QVERIFY(attiva && attiva->isVisible());
         QTRY_VERIFY2_WITH_TIMEOUT(QApplication::focusWidget() && attiva->isAncestorOf(QApplication::focusWidget()),
-                                  qPrintable(elenco()), supporto::Attesa());
-        qDebug() << elenco();
+                                  qPrintable(supporto::Nome(QApplication::focusWidget())), supporto::Attesa());
         QTest::keyClick(m.windowHandle(), Qt::Key_F4, Qt::ControlModifier);
-        QTRY_VERIFY2_WITH_TIMEOUT(!area->subWindowList().contains(attiva), qPrintable(elenco()), supporto::Attesa());
+        QTRY_VERIFY2_WITH_TIMEOUT(!attiva->isVisible() || !area->subWindowList().contains(attiva),
+                                  qPrintable(attesi.at(i)), supporto::Attesa());
         QVERIFY(supporto::Assestato(&m));
     }
+    QCOMPARE(elenco(), attesi.last());
+    QCOMPARE(area->activeSubWindow(), nullptr);
 }
 
 QTEST_MAIN(TestCornice)

@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -491,12 +492,13 @@ void TestCornice::chiusureInFila()
     QMdiArea* area = m.AreaMdi();
     for (int i = 0; i + 1 < attesi.size(); ++i) {
         QCOMPARE(elenco(), attesi.at(i));
-        QMdiSubWindow* attiva = area->activeSubWindow();
+        // (a frame closed is deleted: watched through a guarded pointer)
+        QPointer<QMdiSubWindow> attiva = area->activeSubWindow();
         QVERIFY(attiva && attiva->isVisible());
         QTRY_VERIFY2_WITH_TIMEOUT(QApplication::focusWidget() && attiva->isAncestorOf(QApplication::focusWidget()),
                                   qPrintable(supporto::Nome(QApplication::focusWidget())), supporto::Attesa());
         QTest::keyClick(m.windowHandle(), Qt::Key_F4, Qt::ControlModifier);
-        QTRY_VERIFY2_WITH_TIMEOUT(!attiva->isVisible() || !area->subWindowList().contains(attiva),
+        QTRY_VERIFY2_WITH_TIMEOUT(!attiva || !attiva->isVisible(),
                                   qPrintable(attesi.at(i)), supporto::Attesa());
         QVERIFY(supporto::Assestato(&m));
     }

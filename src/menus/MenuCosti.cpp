@@ -2,7 +2,6 @@
 // price boxes that drive it.
 
 #include "menus/Menu.h"
-#include "services/BoxDopoEvento.h"
 #include "services/CasellaNumero.h"
 #include "services/Colori.h"
 #include "ui_Menu.h"
@@ -11,6 +10,7 @@
 #include "services/Funzioni.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
+#include "services/StatoMessaggio.h"
 #include "services/Passo.h"
 
 #include <QRegularExpression>
@@ -199,8 +199,10 @@ void Menu::txtIva_LostFocus()
         CalcoliRicetteCarta();
         m_ivaEntrata = menus::LeggiAliquota(TestoLetto(ui->txtIva));
         if (m_avvisoIva)
-            // a notice: told once the focus has moved on
-            BoxDopoEvento(ui->txtIva, [] { Messaggio(QStringLiteral("37")); }, false);
+            // The notice of code 37 (its entry 45), said in the status line:
+            // the cook is already typing into the box the focus went to, and
+            // a box opening there would take those keys.
+            AvvisoNelloStato(45, false);
     }
     m_avvisoIva = false;
     m_ivaModificata = false;

@@ -15,16 +15,14 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
+#include "services/StatoMessaggio.h"
 #include "shell/Main.h"
 
 #include <QApplication>
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QValidator>
 
 namespace reference {
@@ -45,6 +43,8 @@ const QString kRadice = QStringLiteral("Radice");
 // The root's text, the node that starts a new record, is a caption of the window.
 const QString kChiaveRadice = QStringLiteral("Fornitori.Radice.C");
 const QString kTestoRadice = QStringLiteral("Nuovo Fornitore");
+// What the status line says of a key or a paste the code box refused.
+constexpr int kMessaggioSoloCifre = 1102;
 
 } // namespace
 
@@ -66,14 +66,12 @@ Fornitori::Fornitori(QWidget* parent)
     // The code takes digits only, at most 10: anything else, typed or
     // pasted, is refused whole (the box keeps what it held), never read as
     // another number. The box holds no length limit of its own, which would
-    // cut a paste short. A refused key is swallowed and the cook types on:
-    // a word naming the field comes once, when the box is left for another
-    // control of the window, so that no box opens under the keys still
-    // being typed.
+    // cut a paste short. A refused key is swallowed and said at once in the
+    // status line, where it takes none of the keys the cook types on, into
+    // this box or the next.
     auto* codice = ui->txt1_0;
     codice->setValidator(new ValidatoreCodice(codice));
-    connect(codice, &QLineEdit::inputRejected, this, [this] { m_rifiutoInAttesa = true; });
-    codice->installEventFilter(this);
+    connect(codice, &QLineEdit::inputRejected, this, [] { AvvisoNelloStato(kMessaggioSoloCifre); });
 
     for (int i = 0; i < 16; ++i)
         SeguiCampo(txt1(i), this, [this] { modificato(); });
@@ -250,8 +248,6 @@ void Fornitori::mostraNodo(const widgets::TreeNode& nodo)
     }
     ui->TreeView1->setSelectedItem(nodo);
     m_nodoCorrente = nodo;
-    // What was refused in the code box went with the record it was typed for.
-    m_rifiutoInAttesa = false;
     if (radice) {
         m_nodoCorrente.setImage(kRadice);
         m_nodoCorrente.setSelectedImage(kRadice);
@@ -416,32 +412,10 @@ void Fornitori::RegolaLocalita()
     Protetto(QString(), [&] { ui->txt1_6->setText(m_archivio.Verifica(localita, QStringLiteral("T_COMUNI"))); });
 }
 
-void Fornitori::txt1_0_Rifiutato()
-{
-    if (!m_rifiutoInAttesa)
-        return;
-    m_rifiutoInAttesa = false;
-    Messaggio(QStringLiteral("921") + TestoMessaggio(394));
-}
-
 bool Fornitori::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut) {
-        if (o == ui->txt1_0) {
-            // Left for another box of the panel (a menu popping up over the
-            // box, another window taking the activity, the tree or a button
-            // does not count: the tree and Applica deal with the record
-            // themselves): the refusals since the last word, told once the
-            // focus has moved.
-            const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-            if (m_rifiutoInAttesa && motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
-                QTimer::singleShot(0, this, [this] {
-                    QWidget* verso = QApplication::focusWidget();
-                    if (verso && verso != ui->txt1_0 && ui->pnlSecondario->isAncestorOf(verso)
-                        && !qobject_cast<QAbstractButton*>(verso))
-                        txt1_0_Rifiutato();
-                });
-        } else if (o == ui->txt1_7) {
+        if (o == ui->txt1_7) {
             RegolaLocalita();
         } else if (o == ui->cboRegione || o == ui->cboStato) {
             // Checked when the user moves on inside the panel, once the move

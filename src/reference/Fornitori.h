@@ -91,7 +91,6 @@ private:
     void mostraNodo(const widgets::TreeNode& nodo);
     void cmdAnnulla_Click();
     void modificato();
-    void txt1_0_Rifiutato();
     bool salvaRecordCorrente();
     SchedaFornitore leggiPannello() const;
     void applicaTasti(int nuovo, int copiaElimina);
@@ -105,7 +104,6 @@ private:
     bool m_salvato = false;
     bool m_primaAttivazione = true;
     // A refusal of the code box waits to be told.
-    bool m_rifiutoInAttesa = false;
 };
 
 } // namespace reference

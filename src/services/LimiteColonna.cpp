@@ -9,7 +9,6 @@
 
 #include "platform/dao/dao.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,8 +150,7 @@ public:
         if (fine - inizio > 1) {
             MostraBox(TestoMessaggio(messaggio), 48);
         } else {
-            QApplication::beep();
-            ScriviStatoMessaggio(messaggio);
+            AvvisoNelloStato(messaggio);
         }
     }
 

@@ -670,7 +670,7 @@ QStringList rifaiIndici(sqlite3* h, const QStringList& nomi)
 
 QString EsitoRiparazione::testoRifatti() const
 {
-    return rifatti.isEmpty() ? QString() : TestoMessaggio(1113) + elencoMancanti(rifatti);
+    return rifatti.isEmpty() ? QString() : TestoMessaggio(1105) + elencoMancanti(rifatti);
 }
 
 bool RiparaArchivio(const QString& file, const QString& password, EsitoRiparazione* esito)
@@ -696,7 +696,7 @@ bool RiparaArchivio(const QString& file, const QString& password, EsitoRiparazio
             // made again without losing it (a backup has it).
             if (const QStringList mancanti = MancantiDelCatalogo(h); !mancanti.isEmpty()) {
                 MostraStato(QString(), false);
-                MostraBox(TestoMessaggio(1114) + elencoMancanti(mancanti), 48);
+                MostraBox(TestoMessaggio(1106) + elencoMancanti(mancanti), 48);
                 return false;
             }
             QStringList controllo = righe(h, "PRAGMA integrity_check");
@@ -716,7 +716,7 @@ bool RiparaArchivio(const QString& file, const QString& password, EsitoRiparazio
             if (!d.indiciMancanti.isEmpty()) {
                 if (const QStringList rifiutati = rifaiIndici(h, d.indiciMancanti); !rifiutati.isEmpty()) {
                     MostraStato(QString(), false);
-                    MostraBox(TestoMessaggio(1114) + elencoMancanti(rifiutati), 48);
+                    MostraBox(TestoMessaggio(1106) + elencoMancanti(rifiutati), 48);
                     return false;
                 }
                 r.rifatti = d.indiciMancanti;
@@ -912,7 +912,7 @@ EsitoArchivio controlla(const QString& file, const QString& password, QString* m
         // Sound but for indexes of the program's it lacks: said, for the
         // repair to make them again (they hold no data).
         if (!differenze.indiciMancanti.isEmpty()) {
-            spiega(TestoMessaggio(1111) + elencoMancanti(differenze.indiciMancanti));
+            spiega(TestoMessaggio(1103) + elencoMancanti(differenze.indiciMancanti));
             return EsitoArchivio::IndiciMancanti;
         }
         if (aperto) {
@@ -947,7 +947,7 @@ bool verifica(ModoControllo modo, dao::Database* aperto)
         // again as at first. (The texts are the built-in ones: the start
         // asks before it has read the archive's.)
         const int risposta = MostraBox(TestoMessaggio(607) + QLatin1Char('\n') + percorso + QLatin1Char('\n')
-                                           + motivo + QStringLiteral("\n\n") + TestoMessaggio(1112),
+                                           + motivo + QStringLiteral("\n\n") + TestoMessaggio(1104),
                                        36);
         if (risposta != vbYes)
             return false;

@@ -13,7 +13,7 @@ struct sqlite3;
 // with what the check found and returns false. Shows status 185 while it
 // works. The program's indexes the file lacks are made again from the
 // program's catalogue, all in one transaction; a table or column it lacks
-// (they hold data) or a unique index its rows refuse is named (entry 1114)
+// (they hold data) or a unique index its rows refuse is named (entry 1106)
 // and the file left as it was.
 bool RiparaArchivio();
 bool RiparaArchivio(const QString& file, const QString& password);
@@ -24,7 +24,7 @@ struct EsitoRiparazione {
     bool ricostruita = false; // the first check found damage that the rebuild mended
     QString trovato;          // what the first check found (empty when it found none)
     QStringList rifatti;      // the program's indexes the file lacked, made again
-    // What a report says of the indexes made again (entry 1113 and their
+    // What a report says of the indexes made again (entry 1105 and their
     // names); "" when none was.
     QString testoRifatti() const;
 };
@@ -90,8 +90,8 @@ void ModoGiornaleDelProgramma(const QString& file, const QString& password);
 // file's path, message 606 (missing or empty), 605 (wrong password or damaged
 // archive) or 607 followed by the reason, and returns false: the callers (the
 // start-up, a restore) then end the program. A file sound but for indexes
-// of the program's it lacks is named with them (entry 1111) and the repair
-// offered (entry 1112): Yes repairs it, says what was made again (1113)
+// of the program's it lacks is named with them (entry 1103) and the repair
+// offered (entry 1104): Yes repairs it, says what was made again (1105)
 // and checks it again; No ends the program as a failed check does.
 bool VerificaArchivio(ModoControllo modo = ModoControllo::Completo);
 // The whole check of any file, silent.

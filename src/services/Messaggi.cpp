@@ -140,13 +140,13 @@ const TestoIncorporato kIncorporati[] = {
      "A copy of the archive made by an earlier restore is in:"},
     // An archive lacking indexes of the program's: said at the start, before
     // the table is read, with the repair it offers and what that made again.
-    {1111, "Nel file mancano indici del programma. Un indice non contiene dati: la riparazione dell'archivio lo ricrea dal catalogo del programma. Mancano: ",
+    {1103, "Nel file mancano indici del programma. Un indice non contiene dati: la riparazione dell'archivio lo ricrea dal catalogo del programma. Mancano: ",
      "The file lacks indexes of the program. An index holds no data: the archive repair makes it again from the program's catalogue. Missing: "},
-    {1112, "Riparare l'archivio adesso? Rispondendo No il programma si chiude e il file resta com'è.",
+    {1104, "Riparare l'archivio adesso? Rispondendo No il programma si chiude e il file resta com'è.",
      "Repair the archive now? Answering No closes the program and leaves the file as it is."},
-    {1113, "Gli indici del programma che mancavano nel file sono stati ricreati dal catalogo del programma: ",
+    {1105, "Gli indici del programma che mancavano nel file sono stati ricreati dal catalogo del programma: ",
      "The program's indexes the file lacked have been made again from the program's catalogue: "},
-    {1114, "La riparazione non ha modificato l'archivio: non può ricreare tabelle e colonne, che contengono dati (ripristinare un backup), né un indice unico su una tabella con valori uguali (correggerli e ripetere la riparazione). Non si può ricreare: ",
+    {1106, "La riparazione non ha modificato l'archivio: non può ricreare tabelle e colonne, che contengono dati (ripristinare un backup), né un indice unico su una tabella con valori uguali (correggerli e ripetere la riparazione). Non si può ricreare: ",
      "The repair has not changed the archive: it cannot make again tables and columns, which hold data (restore a backup), nor a unique index on a table holding equal values (correct them and repeat the repair). Cannot be made again: "},
     // A file's failure, told by the start's recovery.
     {163, "Controllare che il disco non sia pieno o protetto da scrittura.",
@@ -733,6 +733,13 @@ void ScriviStatoMessaggio(int numero, const QString& coda, bool mantieni)
     const QString testo = TestoMessaggio(numero) + coda;
     ScriviStato(testo, mantieni);
     UltimoStato() = StatoScritto{numero, coda, QLatin1Char(' ') + testo};
+}
+
+void AvvisoNelloStato(int numero, bool suono)
+{
+    if (suono)
+        QApplication::beep();
+    ScriviStatoMessaggio(numero);
 }
 
 QString StatoNellaLingua(const QString& mostrato)

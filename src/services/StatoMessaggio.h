@@ -9,6 +9,14 @@
 // status panel, as ScriviStato writes a text, and keeps what it wrote.
 void ScriviStatoMessaggio(int numero, const QString& coda = QString(), bool mantieni = false);
 
+// A word about a box said where the cook is, without taking the keyboard:
+// message `numero` in the status panel, as ScriviStatoMessaggio writes it,
+// with a beep when `suono`. For a key refused as it is typed, and for a
+// notice about a box the cook has just left: a modal box would open inside
+// the typing meant for the next box and take its keys (a blank pressing
+// its OK, the rest of a name landing alone), the status panel takes none.
+void AvvisoNelloStato(int numero, bool suono = true);
+
 // The text of the status panel after a change of language: when the panel
 // still shows `mostrato` as ScriviStatoMessaggio last wrote it, the same
 // message in the current language; any other text as it stands.

@@ -13,9 +13,26 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+
+// Activates the window of `area` the cook worked in last, of those that
+// show, other than `escluso`; none when none shows. A frame hidden for the
+// next time (the search window) is no window to hand the activity to: it
+// would take the keys, and Ctrl+F4, with nothing the cook sees answering.
+inline void AttivaPrecedente(QMdiArea* area, const QMdiSubWindow* escluso)
+{
+    const QList<QMdiSubWindow*> storia = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = storia.crbegin(); it != storia.crend(); ++it) {
+        if (*it != escluso && !(*it)->isHidden()) {
+            area->setActiveSubWindow(*it);
+            return;
+        }
+    }
+    area->setActiveSubWindow(nullptr);
+}
 
 // A working window's MDI frame: stores the placement of the window in its
 // settings section when it closes.
@@ -114,10 +131,17 @@ protected:
 
     void closeEvent(QCloseEvent* e) override
     {
+        QMdiArea* area = mdiArea();
+        const bool attiva = area && area->activeSubWindow() == this;
         QMdiSubWindow::closeEvent(e);
         if (!e->isAccepted())
             return;
+        m_chiusa = true;
         salva();
+        // The activity goes on now: the area would pick from its history a
+        // window hidden for the next time, and leave none active.
+        if (attiva && area->activeSubWindow() != this)
+            AttivaPrecedente(area, this);
         // Closed while a box, a dialog or a wizard is open over the program
         // (the program ending, a window command): the code that opened it
         // may be this window's, still running below the modal loop. The
@@ -135,6 +159,21 @@ protected:
                     d->reject();
             eliminaDopoIModali();
         }
+    }
+
+    // A frame hidden while active and not closed (the search window keeps
+    // its filters so) hands the activity, and the keyboard, on as a close
+    // does: to the window the cook worked in before it that still shows.
+    // Left active while hidden, it would take the next Ctrl+F4 and every
+    // key after it, and nothing the cook sees would answer them.
+    void hideEvent(QHideEvent* e) override
+    {
+        QMdiSubWindow::hideEvent(e);
+        QMdiArea* area = mdiArea();
+        // hidden by its own hide(), not with the frame or by the desktop
+        if (m_chiusa || !isHidden() || !area || area->activeSubWindow() != this)
+            return;
+        AttivaPrecedente(area, this);
     }
 
 private:
@@ -177,4 +216,5 @@ private:
     }
 
     QString m_sezione;
+    bool m_chiusa = false;   // closed for good: the close handed the activity on
 };

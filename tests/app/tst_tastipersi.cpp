@@ -2,8 +2,9 @@
 // cursor: a double click on a tree's "new record" entry leaves the tree as
 // it was and the new record's first box takes every key typed at once; a
 // save refused for a box puts the cursor in that box, past the message; a
-// supplier's code typed at speed with a letter in it keeps every digit and
-// says so once, when the box is left; a window closed gives the keyboard
+// supplier's code typed at speed with letters in it keeps every digit, says
+// so in the status line, and the name clicked and typed next takes every
+// key of it; a window closed gives the keyboard
 // back to the window the cook came from.
 
 #include "platform/widgets/KeyedTree.h"
@@ -12,10 +13,14 @@
 #include "services/Messaggi.h"
 #include "support/Cornice.h"
 #include "support/Fuoco.h"
+#include "support/Interrogazioni.h"
 #include "support/RegistroBox.h"
+#include "support/RisposteModali.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -52,6 +57,19 @@ void Chiudi(QMdiSubWindow* sw)
     G().UscitaInCorso = true;
     sw->close();
     G().UscitaInCorso = false;
+}
+
+// Types as a cook types: each key goes to the window that has the focus
+// when it arrives (a box that opened meanwhile takes it), the program's
+// events running between keys.
+void DigitaDove(const QString& testo)
+{
+    for (const QChar c : testo) {
+        QWindow* dove = QGuiApplication::focusWindow();
+        QVERIFY(dove);
+        QTest::keyClick(dove, c.toLatin1());
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace
@@ -203,19 +221,26 @@ void TestTastiPersi::pesoDiRiferimento()
 // typed at once with a letter among its digits, then Tab and the name: no
 // box opens under the keys, the code holds every digit, the name every
 // letter, and the box's word comes once, after the code was left.
+// A new supplier's code typed with letters in it, then a click on the name
+// and the name typed at once, the boxes the program shows being real modal
+// ones and each key going where the focus is when it arrives: the refused
+// letters are said in the status line as they are typed, no box opens
+// between the click and the name, and the supplier is stored with the
+// whole name and the digits of its code.
 void TestTastiPersi::codiceFornitoreDigitato()
 {
     Cornice c({}, supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     c.archivio();
-    supporto::RegistroBox box;
+    supporto::Risposte risposte;   // real boxes, answered as a cook answers them
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_01"));
     QVERIFY(sw);
     QWidget* w = sw->widget();
     auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
     auto* codice = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
     auto* nome = w->findChild<QLineEdit*>(QStringLiteral("txt1_1"));
-    QVERIFY(albero && codice && nome);
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(albero && codice && nome && applica);
     QWindow* finestra = w->window()->windowHandle();
     const widgets::TreeNode radice = albero->Node(QStringLiteral("Radice"));
     QVERIFY(radice);
@@ -223,26 +248,37 @@ void TestTastiPersi::codiceFornitoreDigitato()
                       NellaFinestra(albero->viewport(), albero->visualItemRect(radice.item()).center()));
     QTRY_VERIFY_WITH_TIMEOUT(codice->hasFocus(), supporto::Attesa());
     QVERIFY(supporto::FinitoDaSe(w));
-    box.azzera();
+    c.m->PannelloStato()->clear();
+    QVERIFY(TestoMessaggio(1102).contains(QLatin1String("10")));
 
-    Digita(finestra, QStringLiteral("40a07"));
-    QTest::keyClick(finestra, Qt::Key_Tab);
-    Digita(finestra, QStringLiteral("Forno Rossi"));
-    QCOMPARE(codice->text(), QStringLiteral("4007"));
-    QCOMPARE(nome->text(), QStringLiteral("Forno Rossi"));
+    DigitaDove(QStringLiteral("MR01"));
+    QCOMPARE(codice->text(), QStringLiteral("01"));
+    // said where it happened, taking no key
+    QCOMPARE(c.m->PannelloStato()->text().trimmed(), TestoMessaggio(1102));
+    QCOMPARE(QApplication::focusWidget(), codice);
+    QTest::mouseClick(finestra, Qt::LeftButton, {}, NellaFinestra(nome, nome->rect().center()));
+    DigitaDove(QStringLiteral("Molino Rossi"));
     QVERIFY(supporto::FinitoDaSe(w));
-    QCOMPARE(box.boxes.size(), 1);
-    QVERIFY(box.boxes.first().testo.contains(TestoMessaggio(394)));
+    QCOMPARE(nome->text(), QStringLiteral("Molino Rossi"));
     QCOMPARE(QApplication::focusWidget(), nome);
+    QCOMPARE(risposte.testi, QStringList());
+
     // Back in the code, digits only: nothing more to say.
     QTest::keyClick(finestra, Qt::Key_Tab, Qt::ShiftModifier);
     QTRY_VERIFY_WITH_TIMEOUT(codice->hasFocus(), supporto::Attesa());
     QTest::keyClick(finestra, Qt::Key_End);
-    Digita(finestra, QStringLiteral("1"));
+    c.m->PannelloStato()->clear();
+    DigitaDove(QStringLiteral("7"));
     QTest::keyClick(finestra, Qt::Key_Tab);
     QVERIFY(supporto::FinitoDaSe(w));
-    QCOMPARE(codice->text(), QStringLiteral("40071"));
-    QCOMPARE(box.boxes.size(), 1);
+    QCOMPARE(codice->text(), QStringLiteral("017"));
+    QCOMPARE(c.m->PannelloStato()->text().trimmed(), QString());
+
+    QTest::mouseClick(finestra, Qt::LeftButton, {}, NellaFinestra(applica, applica->rect().center()));
+    QVERIFY(risposte.finito());
+    QCOMPARE(risposte.testi, QStringList());
+    QCOMPARE(supporto::ValoreQuery(G().DB, QStringLiteral("SELECT Descrizione FROM Fornitori WHERE Codice = 17")).toString(),
+             QStringLiteral("Molino Rossi"));
     Chiudi(sw);
 }
 

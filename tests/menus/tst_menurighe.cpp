@@ -475,7 +475,9 @@ void TestMenuRighe::allaCarta()
     QLineEdit* pv = b.casella("txtPrezzoVCop");
     emit pv->textEdited(QString());
     QCOMPARE(b.casella("txtDoruVaze")->text(), media);
-    // The VAT of an à la carte menu changed: told once on leaving.
+    // The VAT of an à la carte menu changed: told once on leaving, in the
+    // status line, where it takes none of the keys typed into the next box.
+    StatoRegistrato pannelli;
     QLineEdit* iva = b.casella("txtIva");
     b.mostra(iva);
     iva->setFocus();
@@ -483,15 +485,18 @@ void TestMenuRighe::allaCarta()
     QCOMPARE(QApplication::focusWidget(), iva);
     QTest::keyClicks(iva, QStringLiteral("22"));
     const int prima = b.box.conta();
+    QCOMPARE(pannelli.stato, QString());
     QLineEdit* altra = b.casella("txtDoruVaze");
     altra->setFocus();
-    // told once the focus has moved
-    QTRY_COMPARE_WITH_TIMEOUT(b.box.conta(), prima + 1, supporto::Attesa());
-    QVERIFY(b.box.testo(prima).contains(QStringLiteral("Prezzi ricalcolati con la nuova IVA.")));
+    QCOMPARE(pannelli.stato, QStringLiteral("Prezzi ricalcolati con la nuova IVA."));
+    QVERIFY(supporto::GiroCompiuto());
+    QCOMPARE(QApplication::focusWidget(), altra);
+    pannelli.stato.clear();
     iva->setFocus();
     altra->setFocus();
     QVERIFY(supporto::GiroCompiuto());
-    QCOMPARE(b.box.conta(), prima + 1);
+    QCOMPARE(pannelli.stato, QString());
+    QCOMPARE(b.box.conta(), prima);
 }
 
 // A dish added to an à la carte menu takes the price its panel shows at

@@ -16,6 +16,7 @@
 #include "support/Schede.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -259,8 +260,8 @@ void TestMenuSenzaTraccia::salvataggioRiscriveCioCheLesse()
 
 // The VAT rate of an à la carte menu typed again as it was prices nothing
 // again and says nothing; a new rate prices the recipe lines from their
-// food cost and says so once. A product's price stays its own, and so does
-// the price of a line without a food cost.
+// food cost and says so in the status line. A product's price stays its own,
+// and so does the price of a line without a food cost.
 void TestMenuSenzaTraccia::avvisoIva_data()
 {
     QTest::addColumn<QString>("aliquota");
@@ -287,16 +288,15 @@ void TestMenuSenzaTraccia::avvisoIva()
     QLineEdit* iva = Casella(w, QStringLiteral("txtIva"));
     iva->selectAll();
     c.amb.azzera();
+    c.m->PannelloStato()->clear();
     QTest::keyClicks(iva, aliquota);
     QTest::keyClick(iva, Qt::Key_Tab);
+    // said in the status line as the box is left, where it takes none of
+    // the keys typed on (read before the panel's own clearing can come)
+    const QString detto = c.m->PannelloStato()->text();
     QVERIFY(supporto::FinitoDaSe(w));
-    const QStringList detti = c.amb.testi();
-    const bool avviso = detti.join(QLatin1Char('\n')).contains(QStringLiteral("ricalcolati"));
-    QVERIFY2(avviso == ricalcolate, qPrintable(detti.join(QLatin1Char('\n'))));
-    if (ricalcolate)
-        QCOMPARE(detti.size(), 1);
-    else
-        QVERIFY2(detti.isEmpty(), qPrintable(detti.join(QLatin1Char('\n'))));
+    QVERIFY2(detto.contains(QStringLiteral("ricalcolati")) == ricalcolate, qPrintable(detto));
+    QVERIFY2(c.amb.testi().isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
     supporto::Premi(c.amb, w, Applica(w));
     const QString importo = QStringLiteral(
         "SELECT Importo FROM Menu_Ricette r JOIN Menu m ON m.Id_Menu = r.Id_Menu "

@@ -13,6 +13,7 @@
 #include "services/AlberoDettaglio.h"
 #include "services/Messaggi.h"
 #include "support/Attese.h"
+#include "support/StatoRegistrato.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -29,6 +30,7 @@ namespace {
 
 struct Banco {
     AmbienteRiferimento a;
+    supporto::StatoRegistrato stato;
     std::unique_ptr<Fornitori> f;
 
     explicit Banco(const QString& altreRighe = QString())
@@ -336,58 +338,52 @@ private slots:
         QVERIFY(!b.f->cmdApplica()->isEnabled());
     }
 
-    // The code box takes digits only: every other key is swallowed while
-    // the cook types on, and a word naming the field comes once, when the
-    // box is left for the next one; the digits typed after a refused key
-    // are all there.
+    // The code box takes digits only: every other key is swallowed and said
+    // at once in the status line, with no box that would take the keys the
+    // cook types on; the digits typed after a refused key are all there.
     void soloCifreNelCodice()
     {
         Banco b;
         b.clicca(QStringLiteral("Radice"));
         b.box(0)->setFocus();
         b.a.azzera();
-        const QString rifiuto = ComponiMessaggio(QStringLiteral("921") + TestoMessaggio(394)).testo;
-        // Typed as a user types, the window's events running between keys:
-        // no box while typing, every digit kept.
+        const QString rifiuto = TestoMessaggio(1102);
+        QVERIFY(rifiuto.contains(QLatin1String("10")));
+        const auto detto = [&b] { return b.stato.stato.trimmed(); };
+        // Typed as a user types, the window's events running between keys.
         for (QChar c : QStringLiteral("1a2-3.4")) {
+            if (c == QLatin1Char('2'))
+                QCOMPARE(detto(), rifiuto);   // said by the refused key itself
+            b.stato.stato.clear();
             QTest::keyClicks(b.box(0), QString(c));
             QCoreApplication::processEvents();
         }
         QCOMPARE(b.box(0)->text(), QStringLiteral("1234"));
-        QCOMPARE(b.a.boxes.size(), 0);
         QCOMPARE(b.box(0)->cursorPosition(), 4);
-        // Left by Tab: the word, once, and the focus where Tab took it.
-        QTest::keyClick(b.box(0), Qt::Key_Tab);
-        QTRY_COMPARE_WITH_TIMEOUT(b.a.boxes.size(), 1, supporto::Attesa());
-        QCOMPARE(b.a.contaBox(rifiuto), 1);
-        QVERIFY(b.a.boxes.first().testo.contains(TestoMessaggio(394)));
-        QVERIFY(supporto::GiroCompiuto());
-        QCOMPARE(QApplication::focusWidget(), b.f->txt1(1));
-        QCOMPARE(b.a.boxes.size(), 1);
-        // Back in the box, digits only: leaving it says nothing.
-        b.a.azzera();
+        QCOMPARE(detto(), QString());   // a digit says nothing
+        // Left by Tab or Enter: still no box, the focus where the key took it.
+        for (Qt::Key via : {Qt::Key_Tab, Qt::Key_Return}) {
+            b.box(0)->setFocus();
+            b.box(0)->end(false);
+            QTest::keyClicks(b.box(0), QStringLiteral("xy"));
+            QCOMPARE(detto(), rifiuto);
+            QTest::keyClick(b.box(0), via);
+            QVERIFY(supporto::GiroCompiuto());
+            QCOMPARE(QApplication::focusWidget(), b.f->txt1(1));
+            QCOMPARE(b.box(0)->text(), QStringLiteral("1234"));
+        }
+        // Digits and Backspace say nothing.
+        b.stato.stato.clear();
         b.box(0)->setFocus();
         b.box(0)->end(false);
         QTest::keyClicks(b.box(0), QStringLiteral("5"));
         QTest::keyClick(b.box(0), Qt::Key_Backspace);
+        QTest::keyClick(b.box(0), Qt::Key_Backspace);
         QTest::keyClick(b.box(0), Qt::Key_Tab);
         QVERIFY(supporto::GiroCompiuto());
-        QCOMPARE(b.box(0)->text(), QStringLiteral("1234"));
-        QCOMPARE(b.a.boxes.size(), 0);
-        // A burst of refused keys is told once.
-        b.box(0)->setFocus();
-        b.box(0)->end(false);
-        QTest::keyClicks(b.box(0), QStringLiteral("xy"));
-        QCoreApplication::processEvents();
-        QCOMPARE(b.box(0)->text(), QStringLiteral("1234"));
-        QCOMPARE(b.a.boxes.size(), 0);
-        QTest::keyClick(b.box(0), Qt::Key_Backspace);
         QCOMPARE(b.box(0)->text(), QStringLiteral("123"));
-        QTest::keyClick(b.box(0), Qt::Key_Return);            // Enter moves on
-        QCOMPARE(QApplication::focusWidget(), b.f->txt1(1));
-        QTRY_COMPARE_WITH_TIMEOUT(b.a.contaBox(rifiuto), 1, supporto::Attesa());
-        QVERIFY(supporto::GiroCompiuto());
-        QCOMPARE(b.a.boxes.size(), 1);
+        QCOMPARE(detto(), QString());
+        QCOMPARE(b.a.boxes.size(), 0);
         // the notes keep their Enter
         auto* note = qobject_cast<QPlainTextEdit*>(b.f->txt1(15));
         note->setFocus();
@@ -429,15 +425,15 @@ private slots:
         b.box(0)->end(false);
         QGuiApplication::clipboard()->setText(appunti);
         b.a.azzera();
+        b.stato.stato.clear();
         QTest::keyClick(b.box(0), Qt::Key_V, Qt::ControlModifier);
         QCoreApplication::processEvents();
         QCOMPARE(b.box(0)->text(), testo);
-        // Told when the box is left.
-        QCOMPARE(b.a.boxes.size(), 0);
+        // Said at once in the status line, and by no box, then or on leaving.
+        QCOMPARE(b.stato.stato.trimmed() == TestoMessaggio(1102), rifiutato);
         QTest::keyClick(b.box(0), Qt::Key_Tab);
         QVERIFY(supporto::GiroCompiuto());
-        QCOMPARE(b.a.boxCodice(QStringLiteral("921") + TestoMessaggio(394)), rifiutato);
-        QCOMPARE(b.a.boxes.size(), rifiutato ? 1 : 0);
+        QCOMPARE(b.a.boxes.size(), 0);
         // Saved, the supplier takes the code the box shows, or none is saved.
         b.a.azzera();
         b.f->cmdApplica()->click();

@@ -536,7 +536,7 @@ private slots:
         QTest::newRow("a table missing") << "incompleto" << "L'archivio non ha superato il controllo."
                                          << "Nel file mancano tabelle o colonne che il programma usa: Ricette";
         // An index missing: named, and the repair offered.
-        const QString indice = TestoMessaggio(1111) + QStringLiteral("Ricette.Id_Ricetta");
+        const QString indice = TestoMessaggio(1103) + QStringLiteral("Ricette.Id_Ricetta");
         QTest::newRow("an index missing, repair refused")
             << "indice:no" << "L'archivio non ha superato il controllo." << indice;
         QTest::newRow("an index missing, repaired") << "indice:si" << "" << indice;
@@ -584,9 +584,9 @@ private slots:
                 QCOMPARE(m_box.boxes[0].stile, 36);
                 QCOMPARE(m_box.boxes[0].testo,
                          QStringLiteral("L'archivio non ha superato il controllo.\n") + QDir::toNativeSeparators(file)
-                             + QLatin1Char('\n') + motivo + QStringLiteral("\n\n") + TestoMessaggio(1112));
+                             + QLatin1Char('\n') + motivo + QStringLiteral("\n\n") + TestoMessaggio(1104));
                 if (ripara)
-                    QCOMPARE(m_box.boxes[1].testo, TestoMessaggio(1113) + QStringLiteral("Ricette.Id_Ricetta"));
+                    QCOMPARE(m_box.boxes[1].testo, TestoMessaggio(1105) + QStringLiteral("Ricette.Id_Ricetta"));
                 QCOMPARE(G().DB.isOpen(), apre && ripara);
                 if (G().DB.isOpen()) {
                     dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("Ricette"), dao::dbOpenTable);
@@ -730,7 +730,7 @@ private slots:
             db.Close();
             ws.Close();
         }
-        const QString detto = TestoMessaggio(1111) + indice;
+        const QString detto = TestoMessaggio(1103) + indice;
         for (const ModoControllo modo : {ModoControllo::Avvio, ModoControllo::Anteprima}) {
             QString motivo;
             const EsitoArchivio esito = modo == ModoControllo::Anteprima
@@ -745,7 +745,7 @@ private slots:
         QVERIFY2(m_box.boxes.isEmpty(), qPrintable(m_box.testi().join(QLatin1Char('\n'))));
         QCOMPARE(esito.rifatti, QStringList{indice});
         QVERIFY(!esito.ricostruita);
-        QCOMPARE(esito.testoRifatti(), TestoMessaggio(1113) + indice);
+        QCOMPARE(esito.testoRifatti(), TestoMessaggio(1105) + indice);
         QString motivo;
         QCOMPARE(ControllaArchivio(file, chiave, &motivo, ModoControllo::Completo), EsitoArchivio::Sano);
         QVERIFY2(motivo.isEmpty(), qPrintable(motivo));
@@ -772,7 +772,7 @@ private slots:
     void irreparabile_data()
     {
         QTest::addColumn<QString>("poi");
-        QTest::addColumn<QString>("nomi");   // after entry 1114
+        QTest::addColumn<QString>("nomi");   // after entry 1106
         QTest::newRow("a table missing") << "DROP TABLE \"Appunti\"" << "Appunti";
         QTest::newRow("a table and an index missing")
             << "DROP TABLE \"Appunti\"; DROP INDEX \"Ricette.Descrizione\"" << "Appunti";
@@ -797,7 +797,7 @@ private slots:
         QVERIFY(!RiparaArchivio(file, Password, &esito));
         QVERIFY(!esito.riuscita);
         QVERIFY(esito.rifatti.isEmpty());
-        QCOMPARE(m_box.testi(), QStringList{TestoMessaggio(1114) + nomi});
+        QCOMPARE(m_box.testi(), QStringList{TestoMessaggio(1106) + nomi});
         QCOMPARE(m_box.boxes[0].stile, 48);
         QVERIFY(contenuto() == prima);
     }

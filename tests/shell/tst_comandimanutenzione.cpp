@@ -256,7 +256,7 @@ void TestManutenzione::riparazioneSpiegata()
         QVERIFY(G().DB.isOpen());
     } else if (archivio == QLatin1String("doppi")) {
         QCOMPARE(amb.boxes.size(), 2);
-        QCOMPARE(amb.boxes[1].testo, TestoMessaggio(1114) + QStringLiteral("Fornitori.Codice"));
+        QCOMPARE(amb.boxes[1].testo, TestoMessaggio(1106) + QStringLiteral("Fornitori.Codice"));
         QVERIFY(!amb.boxCon(TestoMessaggio(864)));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -278,7 +278,7 @@ void TestManutenzione::riparazioneSpiegata()
         if (archivio == QLatin1String("indici")) {
             // What was made again, in the catalogue's order; the archive
             // passes the start's check again.
-            QCOMPARE(righe.value(1), TestoMessaggio(1113) + QStringLiteral("Fornitori.Codice, Ricette.Descrizione"));
+            QCOMPARE(righe.value(1), TestoMessaggio(1105) + QStringLiteral("Fornitori.Codice, Ricette.Descrizione"));
             QCOMPARE(righe.size(), 3);
             QString motivo;
             QCOMPARE(ControllaArchivio(file, PasswordArchivio(), &motivo, ModoControllo::Avvio), EsitoArchivio::Sano);
@@ -374,10 +374,10 @@ void TestManutenzione::ripristinoSenzaIndice()
     QCOMPARE(amb.boxes.size(), ripara ? 4 : 3);
     QCOMPARE(amb.boxes[2].stile, 36);
     QCOMPARE(amb.boxes[2].testo, TestoMessaggio(607) + QLatin1Char('\n') + amb.archivio() + QLatin1Char('\n')
-                                     + TestoMessaggio(1111) + QStringLiteral("Menu.Id_Menu\n\n") + TestoMessaggio(1112));
+                                     + TestoMessaggio(1103) + QStringLiteral("Menu.Id_Menu\n\n") + TestoMessaggio(1104));
     QCOMPARE(m->Terminato(), !ripara);
     if (ripara) {
-        QCOMPARE(amb.boxes[3].testo, TestoMessaggio(1113) + QStringLiteral("Menu.Id_Menu"));
+        QCOMPARE(amb.boxes[3].testo, TestoMessaggio(1105) + QStringLiteral("Menu.Id_Menu"));
         QVERIFY(G().DB.isOpen());
         dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("Menu"), dao::dbOpenTable);
         rs.setIndex(QStringLiteral("Id_Menu"));

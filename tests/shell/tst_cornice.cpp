@@ -17,11 +17,17 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "support/Attese.h"
+#include "support/Fuoco.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -105,6 +111,7 @@ private slots:
     void spiegazioneNelPannello();
     void dataIntera_data();
     void dataIntera();
+    void chiusureInFila();
 };
 
 void TestCornice::cambioLingua()
@@ -429,6 +436,74 @@ void TestCornice::dataIntera()
     QVERIFY(progettata <= (2715 + TwipsPerPixel) / TwipsPerPixel);
     QVERIFY(data->fontMetrics().horizontalAdvance(data->text()) <= data->contentsRect().width());
     Lingua(QStringLiteral("Italiano"));
+}
+
+// A window that Ctrl+F4 only hides, as the search window does to keep its
+// filters for the next time.
+class FinestraNascosta : public FinestraProva {
+public:
+    FinestraNascosta() : FinestraProva(QStringLiteral("Ricerca"), QStringLiteral("RICERCA")) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            QTimer::singleShot(0, sub, [sub] { sub->hide(); });
+    }
+};
+
+// Ctrl+F4 pressed again and again closes the open windows one after the
+// other, each time the window the Finestra list checks, a window hidden
+// for the next time among them: each close leaves the window the cook
+// worked in before it active, with the keyboard in it, so that the next
+// Ctrl+F4 reaches it; the last one leaves the list empty.
+void TestCornice::chiusureInFila()
+{
+    Ambiente amb(false);
+    shell::RegistraFinestra({"Prodotti", "PRODOTTI", "", [] { return new FinestraProva("Prodotti", "PRODOTTI"); }});
+    shell::RegistraFinestra({"Ricette", "RICETTE", "", [] { return new FinestraProva("Ricette", "RICETTE"); }});
+    shell::RegistraFinestra({"Ricerca", "RICERCA", "", [] { return new FinestraNascosta(); }});
+    Main m;
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    QApplication::setActiveWindow(&m);
+    QMenu* finestre = m.findChild<QMenu*>(QStringLiteral("Menu_04"));
+    QVERIFY(finestre);
+    // The Finestra list as the cook reads it: the windows it shows, the
+    // checked one marked.
+    auto elenco = [&] {
+        emit finestre->aboutToShow();
+        QStringList voci;
+        for (const QAction* a : m.VociMenuFinestre())
+            voci << a->text().mid(a->text().indexOf(QLatin1Char(' ')) + 1) + (a->isChecked() ? QStringLiteral("*") : QString());
+        return voci.join(QLatin1Char(' '));
+    };
+    // the search window opened between the others, then the cook back in
+    // the recipes: the search window is left before them in the history
+    for (const char* voce : {"Menu_06_01", "Menu_07_04", "Menu_06_02"})
+        m.Voce(QLatin1String(voce))->trigger();
+    QVERIFY(supporto::Assestato(&m));
+    QCOMPARE(elenco(), QStringLiteral("Prodotti Ricerca Ricette*"));
+    m.Voce(QStringLiteral("Menu_07_04"))->trigger();   // the search window in front
+    QVERIFY(supporto::Assestato(&m));
+    const QStringList attesi = {QStringLiteral("Prodotti Ricerca* Ricette"), QStringLiteral("Prodotti Ricette*"),
+                                QStringLiteral("Prodotti*"), QString()};
+    QMdiArea* area = m.AreaMdi();
+    for (int i = 0; i + 1 < attesi.size(); ++i) {
+        QCOMPARE(elenco(), attesi.at(i));
+        // (a frame closed is deleted: watched through a guarded pointer)
+        QPointer<QMdiSubWindow> attiva = area->activeSubWindow();
+        QVERIFY(attiva && attiva->isVisible());
+        QTRY_VERIFY2_WITH_TIMEOUT(QApplication::focusWidget() && attiva->isAncestorOf(QApplication::focusWidget()),
+                                  qPrintable(supporto::Nome(QApplication::focusWidget())), supporto::Attesa());
+        QTest::keyClick(m.windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+        QTRY_VERIFY2_WITH_TIMEOUT(!attiva || !attiva->isVisible(),
+                                  qPrintable(attesi.at(i)), supporto::Attesa());
+        QVERIFY(supporto::Assestato(&m));
+    }
+    QCOMPARE(elenco(), attesi.last());
+    QCOMPARE(area->activeSubWindow(), nullptr);
 }
 
 QTEST_MAIN(TestCornice)

@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>

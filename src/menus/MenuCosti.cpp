@@ -225,7 +225,9 @@ void Menu::txtPrezzoVCop_KeyUp()
         return;
     // The price typed stands from now on; an emptied box gives the prices
     // back to the food cost.
-    m_prezzoFisso = ui->txtPrezzoVCop->text().trimmed().isEmpty() ? PrezzoFisso::Nessuno : PrezzoFisso::Coperto;
+    // A price of 0 is no price either: were it to stand, the price the
+    // food cost gives would be written over it and then taken as typed.
+    m_prezzoFisso = FiguraOZero(TestoLetto(ui->txtPrezzoVCop)) > 0 ? PrezzoFisso::Coperto : PrezzoFisso::Nessuno;
     if (!PrezzoLeggibile(ui->txtPrezzoVCop))
         return;
     // Partners only from figures there and above 0: an emptied price or a 0
@@ -245,7 +247,7 @@ void Menu::txtPrezzoVMenu_KeyUp()
 {
     if (ui->txtPrezzoVMenu->isReadOnly() || TipoScelto() == kTipoAllaCarta)
         return;
-    m_prezzoFisso = ui->txtPrezzoVMenu->text().trimmed().isEmpty() ? PrezzoFisso::Nessuno : PrezzoFisso::Menu;
+    m_prezzoFisso = FiguraOZero(TestoLetto(ui->txtPrezzoVMenu)) > 0 ? PrezzoFisso::Menu : PrezzoFisso::Nessuno;
     if (!PrezzoLeggibile(ui->txtPrezzoVMenu))
         return;
     Passo([&] {

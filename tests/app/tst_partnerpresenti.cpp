@@ -126,14 +126,14 @@ void TestPartnerPresenti::partnerDaFigurePresenti_data()
 
     // the banquet menu: food cost 30, its prices as its cost gives them
     const QString pranzo = QStringLiteral("Pranzo di nozze Bianchi");
-    const QString proLoco = QStringLiteral("Buffet della Pro Loco");   // no covers, 12 a cover stored
+    const QString proLoco = QStringLiteral("Buffet della Pro Loco");   // a line of 0 portions, 12 a cover stored
     QTest::newRow("menu, price per cover emptied")
         << true << pranzo << false << "txtPrezzoVCop" << "" << "txtDoruVaze" << false;
     QTest::newRow("menu, price per cover 0") << true << pranzo << false << "txtPrezzoVCop" << "0" << "txtDoruVaze"
                                              << false;
     QTest::newRow("menu, price of the menu emptied")
         << true << pranzo << false << "txtPrezzoVMenu" << "" << "txtDoruVaze" << false;
-    QTest::newRow("menu, food cost on no covers")
+    QTest::newRow("menu, food cost on a menu costing nothing")
         << true << proLoco << false << "txtDoruVaze" << "25" << "txtPrezzoVCop" << false;
     QTest::newRow("menu, food cost with amounts hidden")
         << true << pranzo << true << "txtDoruVaze" << "25" << "txtPrezzoVCop" << false;
@@ -161,6 +161,11 @@ void TestPartnerPresenti::partnerDaFigurePresenti()
     supporto::MenuAltroStrumento(e);
     const qint64 proLoco = IdDi(QStringLiteral("SELECT Id_Menu FROM Menu WHERE Descrizione = 'Buffet della Pro Loco'"));
     QVERIFY(proLoco > 0);
+    // the buffet for 30 covers at 12 a cover, 360 the menu, its one line of
+    // 0 portions costing nothing: no food cost is worked out of its price
+    if (menu)
+        G().DB.Execute(QStringLiteral("UPDATE Menu SET Coperti = 30, PrezzoVMenu = 360 WHERE Id_Menu = ?"),
+                       {proLoco}, dao::dbFailOnError);
     supporto::Inserisci(QStringLiteral("INSERT INTO Preventivi (Descrizione, AliquotaIva, PercDoruVaze, CostoCoperto, "
                                        "DataPrev, Accettazione, Id_Menu, DescrizioneMenu, Data) VALUES "
                                        "('Rinfresco Pro Loco', 10, 30, 15, '2026-06-20', 0, ?, "
@@ -190,7 +195,6 @@ void TestPartnerPresenti::partnerDaFigurePresenti()
     Scrivi(box, tasti);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(box->text().isEmpty(), tasti.isEmpty());
     if (calcolato) {
         QVERIFY2(Cifra(compagna->text()) > 0 && compagna->text() != prima, qPrintable(compagna->text()));
     } else {

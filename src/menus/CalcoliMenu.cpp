@@ -220,7 +220,8 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
         const double finaleMenu = coperto ? vb::Round(digitato * coperti, 2) : digitato;
         f.coperto = DaPrezzoFinale(costoCoperto, finaleCoperto, aliquota);
         f.menu = DaPrezzoFinale(costoMenu, finaleMenu, aliquota);
-        f.doruVaze = DoruVazeCifra(costoCoperto, aliquota, coperto ? digitato : digitato / coperti);
+        if (costoCoperto > 0)
+            f.doruVaze = DoruVazeCifra(costoCoperto, aliquota, coperto ? digitato : digitato / coperti);
         return f;
     }
     const double fc = LeggiDoruVaze(testata.doruVaze);
@@ -272,19 +273,22 @@ double CostoLordo(const QString& costoMostrato, const QString& iva)
 
 } // namespace
 
-double PrezzoDaDoruVaze(const QString& costoMostrato, const QString& iva, const QString& doruVaze)
+std::optional<double> PrezzoDaDoruVaze(const QString& costoMostrato, const QString& iva, const QString& doruVaze)
 {
     const double fc = LeggiDoruVaze(doruVaze);
-    if (fc <= 0)
-        return 0;
+    const double costo = FiguraOZero(costoMostrato);
+    if (!(fc > 0) || !(costo > 0))
+        return std::nullopt;
     return vb::Round(CostoLordo(costoMostrato, iva) * (100 / fc), 2);
 }
 
-double DoruVazeDaPrezzo(const QString& costoMostrato, const QString& iva, const QString& prezzoCoperto)
+std::optional<double> DoruVazeDaPrezzo(const QString& costoMostrato, const QString& iva,
+                                       const QString& prezzoCoperto)
 {
     const double pv = FiguraOZero(prezzoCoperto);
-    if (pv <= 0)
-        return 0;
+    const double costo = FiguraOZero(costoMostrato);
+    if (!(pv > 0) || !(costo > 0))
+        return std::nullopt;
     return vb::Round(CostoLordo(costoMostrato, iva) * 100 / pv, 2);
 }
 
@@ -292,12 +296,13 @@ std::optional<DaPrezzoMenu> DaPrezzoTotale(const QString& costoMostrato, const Q
                                            const QString& prezzoMenu, const QString& coperti)
 {
     const double n = vb::Val(coperti);
-    if (n <= 0)
-        return std::nullopt;
     const double pm = FiguraOZero(prezzoMenu);
+    if (!(n > 0) || !(pm > 0))
+        return std::nullopt;
     DaPrezzoMenu d;
     d.prezzoCoperto = pm / n;
-    d.doruVaze = pm > 0 ? vb::Round(CostoLordo(costoMostrato, iva) * 100 / d.prezzoCoperto, 2) : 0;
+    if (FiguraOZero(costoMostrato) > 0)
+        d.doruVaze = vb::Round(CostoLordo(costoMostrato, iva) * 100 / d.prezzoCoperto, 2);
     return d;
 }
 

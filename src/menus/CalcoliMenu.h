@@ -70,7 +70,8 @@ struct FigureMenu {
     std::array<std::optional<double>, kNutrienti> nutrienti{};
     // The food cost a typed price means (the cost per cover grossed up by
     // VAT, over the price per cover); nothing when the prices come from the
-    // food cost.
+    // food cost, or when the menu costs nothing (no food cost is meant: the
+    // one the menu holds stands).
     std::optional<double> doruVaze;
     // Product lines that cost 0 because their price cannot be computed (no
     // price, a contained quantity of 0): their descriptions.
@@ -100,16 +101,23 @@ std::optional<double> CostoPorzioneProdottoMenu(const QString& codice, dao::Data
 
 // ---- the price boxes of the cost tab
 
-// Typed food cost -> final price per cover (0 without a food cost): the cost
-// per cover shown (`costoMostrato`, the grid's caption) grossed up by VAT,
-// over the food cost.
-double PrezzoDaDoruVaze(const QString& costoMostrato, const QString& iva, const QString& doruVaze);
-// Typed price per cover -> the food cost it means (0 without a price).
-double DoruVazeDaPrezzo(const QString& costoMostrato, const QString& iva, const QString& prezzoCoperto);
-// Typed price of the whole menu -> the food cost and the price per cover;
-// nothing when the covers are not above 0.
+// A partner is worked out only from figures that are there and above 0:
+// with no cost per cover shown (a menu that costs nothing, amounts hidden),
+// or a food cost or price empty, 0 or no figure, nothing is (the boxes keep
+// what they hold, as the cook typed or the menu stored them).
+//
+// Typed food cost -> final price per cover: the cost per cover shown
+// (`costoMostrato`, the grid's caption) grossed up by VAT, over the food
+// cost.
+std::optional<double> PrezzoDaDoruVaze(const QString& costoMostrato, const QString& iva, const QString& doruVaze);
+// Typed price per cover -> the food cost it means.
+std::optional<double> DoruVazeDaPrezzo(const QString& costoMostrato, const QString& iva,
+                                       const QString& prezzoCoperto);
+// Typed price of the whole menu -> the price per cover and the food cost it
+// means; nothing when the covers or the price are not above 0, no food cost
+// without a cost per cover.
 struct DaPrezzoMenu {
-    double doruVaze = 0;
+    std::optional<double> doruVaze;
     double prezzoCoperto = 0;
 };
 std::optional<DaPrezzoMenu> DaPrezzoTotale(const QString& costoMostrato, const QString& iva,

@@ -172,13 +172,23 @@ void Menu::mostraFigure(const FigureMenu& f)
 
 void Menu::txtDoruVaze_KeyUp()
 {
-    // The cook gives the food cost: the prices follow it again.
-    m_prezzoFisso = PrezzoFisso::Nessuno;
-    Passo([&] {
-        const double finale = PrezzoDaDoruVaze(m_pnl2[7]->text(), TestoLetto(ui->txtIva), TestoLetto(ui->txtDoruVaze));
-        ScriviTestoIntero(ui->txtPrezzoVCop, vb::Format(finale, kFormatoPrezzo));
-        ScriviTestoIntero(ui->txtPrezzoVMenu, vb::Format(vb::Val(copertiLetti()) * finale, kFormatoPrezzo));
-    });
+    // The cook gives the food cost: the prices follow it again, worked out
+    // only from a food cost and a cost per cover there and above 0. With no
+    // cost shown (a menu that costs nothing, amounts hidden) the prices the
+    // menu holds stand, and so does the price the cook typed; an emptied
+    // food cost or a 0 writes no 0 into them (the calculation prices the
+    // menu at its cost then).
+    const std::optional<double> finale =
+        PrezzoDaDoruVaze(m_pnl2[7]->text(), TestoLetto(ui->txtIva), TestoLetto(ui->txtDoruVaze));
+    if (FiguraOZero(m_pnl2[7]->text()) > 0)
+        m_prezzoFisso = PrezzoFisso::Nessuno;
+    if (finale)
+        Passo([&] {
+            ScriviTestoIntero(ui->txtPrezzoVCop, vb::Format(*finale, kFormatoPrezzo));
+            const double coperti = vb::Val(copertiLetti());
+            if (coperti > 0)
+                ScriviTestoIntero(ui->txtPrezzoVMenu, vb::Format(coperti * *finale, kFormatoPrezzo));
+        });
     Calcoli();
 }
 
@@ -217,14 +227,21 @@ void Menu::txtPrezzoVCop_KeyUp()
         return;
     // The price typed stands from now on; an emptied box gives the prices
     // back to the food cost.
-    m_prezzoFisso = ui->txtPrezzoVCop->text().trimmed().isEmpty() ? PrezzoFisso::Nessuno : PrezzoFisso::Coperto;
+    // A price of 0 is no price either: were it to stand, the price the
+    // food cost gives would be written over it and then taken as typed.
+    m_prezzoFisso = FiguraOZero(TestoLetto(ui->txtPrezzoVCop)) > 0 ? PrezzoFisso::Coperto : PrezzoFisso::Nessuno;
     if (!PrezzoLeggibile(ui->txtPrezzoVCop))
         return;
+    // Partners only from figures there and above 0: an emptied price or a 0
+    // leaves the food cost and the menu's price as they stand, as does a
+    // menu that costs nothing the food cost.
     Passo([&] {
         const QString pv = TestoLetto(ui->txtPrezzoVCop);
-        ScriviTestoIntero(ui->txtDoruVaze, TestoDoruVaze(DoruVazeDaPrezzo(m_pnl2[7]->text(), TestoLetto(ui->txtIva), pv)));
-        ScriviTestoIntero(ui->txtPrezzoVMenu,
-                          vb::Format(vb::Val(copertiLetti()) * FiguraOZero(pv), kFormatoPrezzo));
+        if (const auto fc = DoruVazeDaPrezzo(m_pnl2[7]->text(), TestoLetto(ui->txtIva), pv))
+            ScriviTestoIntero(ui->txtDoruVaze, TestoDoruVaze(*fc));
+        const double coperti = vb::Val(copertiLetti());
+        if (coperti > 0 && FiguraOZero(pv) > 0)
+            ScriviTestoIntero(ui->txtPrezzoVMenu, vb::Format(coperti * FiguraOZero(pv), kFormatoPrezzo));
     });
 }
 
@@ -232,7 +249,7 @@ void Menu::txtPrezzoVMenu_KeyUp()
 {
     if (ui->txtPrezzoVMenu->isReadOnly() || TipoScelto() == kTipoAllaCarta)
         return;
-    m_prezzoFisso = ui->txtPrezzoVMenu->text().trimmed().isEmpty() ? PrezzoFisso::Nessuno : PrezzoFisso::Menu;
+    m_prezzoFisso = FiguraOZero(TestoLetto(ui->txtPrezzoVMenu)) > 0 ? PrezzoFisso::Menu : PrezzoFisso::Nessuno;
     if (!PrezzoLeggibile(ui->txtPrezzoVMenu))
         return;
     Passo([&] {
@@ -240,7 +257,8 @@ void Menu::txtPrezzoVMenu_KeyUp()
                                                              TestoLetto(ui->txtPrezzoVMenu), copertiLetti());
         if (!d)
             return;
-        ScriviTestoIntero(ui->txtDoruVaze, TestoDoruVaze(d->doruVaze));
+        if (d->doruVaze)
+            ScriviTestoIntero(ui->txtDoruVaze, TestoDoruVaze(*d->doruVaze));
         ScriviTestoIntero(ui->txtPrezzoVCop, vb::Format(d->prezzoCoperto, kFormatoPrezzo));
     });
 }

@@ -321,17 +321,29 @@ std::optional<Riscrittura> AggiornamentoIncrociato(int indice, const QString& co
 {
     if (importiNascosti || (indice != 2 && indice != 3 && indice != 8))
         return std::nullopt;
+    // A partner is worked out only from figures that are there and above 0:
+    // a cost per cover of 0 (no menu yet, a menu that costs nothing), a food
+    // cost or a final price emptied, 0 or no figure leaves the partner as it
+    // stands. A 0 written there would be stored with the quote: the final
+    // price agreed with the client, or the food cost it was priced at, lost
+    // without a word. The VAT rate only multiplies: a rate of 0 is a rate.
     const double c = NumeroCampo(costoMostrato);
+    if (!(c > 0))
+        return std::nullopt;
     const double iva = CopertiDaTesto(campi.iva);       // leading digits, a whole number
     const double conIva = c / 100 * iva + c;
     if (indice == 8) {
         const double pf = NumeroCampo(campi.prezzoFinale);
-        const double f = pf > 0 ? Dec2(conIva * 100 / pf) : 0;
-        return Riscrittura{3, vb::Format(f, QStringLiteral("##0.#0"))};
+        if (!(pf > 0))
+            return std::nullopt;
+        return Riscrittura{3, vb::Format(Dec2(conIva * 100 / pf), QStringLiteral("##0.#0"))};
     }
+    const double doruVaze = NumeroCampo(campi.doruVaze);
+    if (!(doruVaze > 0))
+        return std::nullopt;
     // The price with VAT the quote shows for this food cost, to the cent:
     // the final price filled in is never a cent from the computed one.
-    const double pf = PrezzoDaDoruVaze(c, NumeroCampo(campi.doruVaze), iva).ivato();
+    const double pf = PrezzoDaDoruVaze(c, doruVaze, iva).ivato();
     return Riscrittura{8, vb::Format(pf, QStringLiteral("###,##0.#0"))};
 }
 

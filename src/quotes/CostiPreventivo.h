@@ -113,8 +113,11 @@ Didascalie DidascalieRisultati(const Figure& f, bool importiNascosti);
 // cost per cover shown (`costoMostrato`, the caption of lblPnl(1)) and the
 // VAT rate, field 2 or 3 rewrites the final price from the food cost (the
 // price with VAT the quote shows for it, to the cent), field 8 the food
-// cost from the final price. nullopt when nothing is rewritten:
-// another field, or amounts hidden (the cost is not shown and would read 0).
+// cost from the final price. nullopt when nothing is rewritten: another
+// field, amounts hidden (the cost is not shown and would read 0), or a
+// figure the partner is worked out from that is not there or not above 0
+// (no cost per cover, a food cost or a final price empty, 0 or no figure):
+// the partner keeps what it holds.
 struct Riscrittura {
     int indice = 0;           // 8 or 3
     QString testo;

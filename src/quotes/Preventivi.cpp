@@ -695,7 +695,9 @@ void Preventivi::cmdMenu_Click()
     if (!widgets::outlives(this, [this] { Passo([this] { widgets::runGuarded(new SelMenu(this)); }); }))
         return;
     Passo([this] { Calcoli(); });
-    if (m_modalita == kIns || G().ModalitaCopia) {
+    // A menu that sells at nothing here (no covers, no cost, amounts
+    // hidden) gives no final price: the one the box holds stands.
+    if ((m_modalita == kIns || G().ModalitaCopia) && NumeroCampo(lblPnl(3)->text()) > 0) {
         ScriviTestoIntero(txt1(8), lblPnl(3)->text());
         m_prezzoScelto = txt1(8)->text();
         // The final price's counter-value shows at once, not only after

@@ -284,14 +284,17 @@ void TestCalcoliMenu::caselleDiPrezzo_data()
     QTest::addColumn<QString>("iva");
     QTest::addColumn<QString>("doruVaze");
     QTest::addColumn<QString>("prezzo");
-    QTest::addColumn<double>("prezzoAtteso");     // from the food cost
-    QTest::addColumn<double>("doruVazeAtteso");   // from the price
+    QTest::addColumn<double>("prezzoAtteso");     // from the food cost; -1 nothing worked out
+    QTest::addColumn<double>("doruVazeAtteso");   // from the price; -1 nothing worked out
     QTest::newRow("food cost 30 on 9,00") << "9,00 " << "10" << "30" << "33" << 33.0 << 30.0;
     QTest::newRow("price 22 on 5,00") << "5,00 " << "10" << "25" << "22" << 22.0 << 25.0;
     QTest::newRow("price 20 on 5,00 gives 27,5") << "5,00 " << "10" << "27,5" << "20" << 20.0 << 27.5;
-    QTest::newRow("empty food cost and price") << "5,00 " << "10" << "" << "" << 0.0 << 0.0;
-    QTest::newRow("empty cost caption") << "" << "10" << "30" << "20" << 0.0 << 0.0;
-    QTest::newRow("pasted texts count 0") << "9,00 " << "10" << "3,,0" << "1,2,3" << 0.0 << 0.0;
+    // a partner is never worked out from a figure that is not there
+    QTest::newRow("empty food cost and price") << "5,00 " << "10" << "" << "" << -1.0 << -1.0;
+    QTest::newRow("food cost and price 0") << "5,00 " << "10" << "0" << "0" << -1.0 << -1.0;
+    QTest::newRow("empty cost caption") << "" << "10" << "30" << "20" << -1.0 << -1.0;
+    QTest::newRow("cost 0") << "0,00" << "10" << "30" << "20" << -1.0 << -1.0;
+    QTest::newRow("pasted texts") << "9,00 " << "10" << "3,,0" << "1,2,3" << -1.0 << -1.0;
 }
 
 void TestCalcoliMenu::caselleDiPrezzo()
@@ -300,8 +303,8 @@ void TestCalcoliMenu::caselleDiPrezzo()
     QFETCH(QString, iva);
     QFETCH(QString, doruVaze);
     QFETCH(QString, prezzo);
-    QTEST(PrezzoDaDoruVaze(costo, iva, doruVaze), "prezzoAtteso");
-    QTEST(DoruVazeDaPrezzo(costo, iva, prezzo), "doruVazeAtteso");
+    QTEST(PrezzoDaDoruVaze(costo, iva, doruVaze).value_or(-1), "prezzoAtteso");
+    QTEST(DoruVazeDaPrezzo(costo, iva, prezzo).value_or(-1), "doruVazeAtteso");
     QCOMPARE(TestoDoruVaze(25), QStringLiteral("25"));
     QCOMPARE(TestoDoruVaze(27.5), QStringLiteral("27,5"));
 }
@@ -313,12 +316,17 @@ void TestCalcoliMenu::prezzoTotale()
                                                    QStringLiteral("264"), QStringLiteral("12"));
     QVERIFY(d);
     QCOMPARE(d->prezzoCoperto, 22.0);
-    QCOMPARE(d->doruVaze, 25.0);
+    QCOMPARE(d->doruVaze.value_or(-1), 25.0);
     QVERIFY(!DaPrezzoTotale(QStringLiteral("5,00"), QStringLiteral("10"), QStringLiteral("264"), QString()));
     QVERIFY(!DaPrezzoTotale(QStringLiteral("5,00"), QStringLiteral("10"), QStringLiteral("264"), QStringLiteral("0")));
-    d = DaPrezzoTotale(QStringLiteral("5,00"), QStringLiteral("10"), QString(), QStringLiteral("12"));
+    // an emptied or 0 price gives neither partner
+    QVERIFY(!DaPrezzoTotale(QStringLiteral("5,00"), QStringLiteral("10"), QString(), QStringLiteral("12")));
+    QVERIFY(!DaPrezzoTotale(QStringLiteral("5,00"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("12")));
+    // a menu that costs nothing: the price per cover, no food cost
+    d = DaPrezzoTotale(QString(), QStringLiteral("10"), QStringLiteral("264"), QStringLiteral("12"));
     QVERIFY(d);
-    QCOMPARE(d->doruVaze, 0.0);
+    QCOMPARE(d->prezzoCoperto, 22.0);
+    QVERIFY(!d->doruVaze);
 }
 
 void TestCalcoliMenu::prezzoDigitato_data()

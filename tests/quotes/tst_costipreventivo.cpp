@@ -143,8 +143,17 @@ private slots:
         QTest::newRow("VAT rewrites the final price") << 2 << "10,00" << "22" << "25" << "44" << false << 8 << "48,80";
         QTest::newRow("final price gives the food cost") << 8 << "10,00" << "10" << "" << "44" << false << 3 << "25,00";
         QTest::newRow("grouped thousands") << 3 << "1.000,00" << "0" << "10" << "" << false << 8 << "10.000,00";
-        QTest::newRow("no food cost: price 0") << 3 << "10,00" << "10" << "" << "44" << false << 8 << "0,00";
-        QTest::newRow("no final price: food cost 0") << 8 << "10,00" << "10" << "25" << "" << false << 3 << "0,00";
+        QTest::newRow("VAT emptied: the price without VAT") << 2 << "10,00" << "" << "25" << "44" << false << 8 << "40,00";
+        // a partner is never worked out from a figure that is not there
+        QTest::newRow("no food cost: the price stays") << 3 << "10,00" << "10" << "" << "44" << false << 0 << "";
+        QTest::newRow("food cost 0: the price stays") << 3 << "10,00" << "10" << "0" << "44" << false << 0 << "";
+        QTest::newRow("food cost no figure: the price stays") << 3 << "10,00" << "10" << "tre" << "44" << false << 0 << "";
+        QTest::newRow("VAT beside no food cost: the price stays") << 2 << "10,00" << "22" << "" << "44" << false << 0 << "";
+        QTest::newRow("no final price: the food cost stays") << 8 << "10,00" << "10" << "25" << "" << false << 0 << "";
+        QTest::newRow("final price 0: the food cost stays") << 8 << "10,00" << "10" << "25" << "0" << false << 0 << "";
+        QTest::newRow("no cost shown: the price stays") << 3 << "" << "10" << "25" << "44" << false << 0 << "";
+        QTest::newRow("cost 0: the price stays") << 3 << "0,00" << "10" << "25" << "44" << false << 0 << "";
+        QTest::newRow("cost 0: the food cost stays") << 8 << "0,00" << "10" << "25" << "44" << false << 0 << "";
         QTest::newRow("fixed costs rewrite nothing") << 4 << "10,00" << "10" << "25" << "44" << false << 0 << "";
         QTest::newRow("hidden amounts rewrite no price") << 3 << "" << "10" << "25" << "44" << true << 0 << "";
         QTest::newRow("hidden amounts rewrite no food cost") << 8 << "" << "10" << "25" << "44" << true << 0 << "";

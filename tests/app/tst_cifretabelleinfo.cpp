@@ -16,6 +16,7 @@
 #include "support/Mouse.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -183,6 +184,9 @@ void TestCifreTabelleInfo::cifraOltreLaCasella()
     // no editor left open on a cell that is not current
     if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()); e && g->isAncestorOf(e))
         QCOMPARE(g->indexAt(e->geometry().center()), g->currentIndex());
+    // the refused cell the one shown selected, not the one the click was on
+    QVERIFY(supporto::Quando([g] { return g->selectionModel()->isSelected(g->currentIndex()); }));
+    QCOMPARE(g->selectionModel()->selectedIndexes(), QModelIndexList{g->currentIndex()});
     QCOMPARE(Righe(tabella), prima);
 
     // the store asked for as another table or the close asks it refuses

@@ -423,9 +423,7 @@ bool DataGrid::UpdateRow()
             return true;      // a handler dropped or stored it
         m_colonnaRifiutata = c;
         if (!m_inCambio) {
-            m_ritorno = true;
-            setCurrentIndex(m_model->index(r, c));
-            m_ritorno = false;
+            tornaA(r, c);
             m_colonnaRifiutata = -1;
         }
         return false;
@@ -580,9 +578,7 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     // refused, it stays current with its text.
     if (sporca >= 0 && previous.isValid() && previous.row() == sporca && previous != current
         && rifiutata(previous.column()) && m_model->sporca == sporca) {
-        m_ritorno = true;
-        setCurrentIndex(m_model->index(sporca, previous.column()));
-        m_ritorno = false;
+        tornaA(sporca, previous.column());
         return;
     }
     if (sporca >= 0 && (!current.isValid() || current.row() != sporca)) {
@@ -594,11 +590,27 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         if (!registrata && m_model->sporca >= 0) {
             // Refused by the archive or by a cell's check: back to the row,
             // its edits kept.
-            m_ritorno = true;
-            setCurrentIndex(m_model->index(m_model->sporca, colonna));
-            m_ritorno = false;
+            tornaA(m_model->sporca, colonna);
         }
     }
+}
+
+void DataGrid::tornaA(int riga, int colonna)
+{
+    m_ritorno = true;
+    setCurrentIndex(m_model->index(riga, colonna));
+    m_ritorno = false;
+    // A click that was refused goes on to select the cell it was on once
+    // this returns: the refused cell is selected again after it, so the grid
+    // does not show one cell selected and another current.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QModelIndex i = currentIndex();
+            if (i.isValid() && selectionModel() && !selectionModel()->isSelected(i))
+                selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
+        },
+        Qt::QueuedConnection);
 }
 
 bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)

@@ -126,6 +126,9 @@ private:
     // The editor's text committed and judged before a key moves on: true
     // when refused (the editor closed, its cell still current).
     bool trattieni(QWidget* editor);
+    // Back to the cell of a refused row or text, which then shows selected
+    // as well as current.
+    void tornaA(int riga, int colonna);
 
     DataGridModel* m_model;
     DataGridDelegate* m_delegate;

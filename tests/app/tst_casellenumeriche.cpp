@@ -20,6 +20,7 @@
 #include "support/Cornice.h"
 #include "support/Schede.h"
 #include "support/Attese.h"
+#include "support/Digitare.h"
 #include "support/PulsantiFinestra.h"
 #include "warehouse/Carico.h"
 #include "warehouse/Rettifiche.h"
@@ -52,6 +53,7 @@ namespace {
 
 using supporto::ApriDaVoce;
 using supporto::Cornice;
+using supporto::SalvataInSilenzio;
 
 using supporto::Ingressi;
 using supporto::Ingresso;
@@ -335,17 +337,6 @@ void Immetti(Cornice& c, QLineEdit* box, const QString& tasti, bool tastierino =
     else
         Digita(box, {"", tasti, tastierino ? Modo::Tastierino : Modo::Testo, {}, {}, {}});
     QTest::keyClick(box, Qt::Key_Tab);
-}
-
-// Applica clicked: the save done, without a word to the cook.
-void SalvataInSilenzio(Cornice& c, QWidget* w)
-{
-    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
-    QVERIFY(applica && applica->isEnabled());
-    c.amb.boxes.clear();
-    QTest::mouseClick(applica, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!applica->isEnabled(), supporto::Attesa());
-    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
 }
 
 // Applica clicked over a figure the box refuses: the box named in what the

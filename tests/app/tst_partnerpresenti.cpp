@@ -50,15 +50,6 @@ qint64 IdDi(const QString& sql)
     return v;
 }
 
-// A box typed into, or emptied when `testo` is empty.
-void Scrivi(QLineEdit* box, const QString& testo)
-{
-    if (testo.isEmpty())
-        supporto::Svuota(box);
-    else
-        supporto::Digita(box, testo);
-}
-
 void Chiudi(QWidget* w)
 {
     auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -192,7 +183,7 @@ void TestPartnerPresenti::partnerDaFigurePresenti()
     const QString prima = compagna->text();
     QVERIFY2(Cifra(prima) > 0, qPrintable(partner + QStringLiteral(": ") + prima));
 
-    Scrivi(box, tasti);
+    supporto::DigitaOSvuota(box, tasti);
     if (QTest::currentTestFailed())
         return;
     if (calcolato) {

@@ -99,25 +99,6 @@ Cucina Prepara()
     return c;
 }
 
-// A box typed into, or emptied when `testo` is empty.
-void Scrivi(QLineEdit* box, const QString& testo)
-{
-    if (testo.isEmpty())
-        supporto::Svuota(box);
-    else
-        supporto::Digita(box, testo);
-}
-
-void Salva(Cornice& c, QWidget* w)
-{
-    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
-    QVERIFY(applica && applica->isEnabled());
-    c.amb.boxes.clear();
-    QTest::mouseClick(applica, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!applica->isEnabled(), supporto::Attesa());
-    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
-}
-
 } // namespace
 
 class TestPesiRicetta : public QObject {
@@ -201,12 +182,12 @@ void TestPesiRicetta::pesoDigitatoResta()
     QVERIFY(supporto::Assestato(w));
     QCOMPARE(Pesi(w), prima);
 
-    Scrivi(Casella(w, casella), tasti);
+    supporto::DigitaOSvuota(Casella(w, casella), tasti);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(Pesi(w), dopo);
 
-    Salva(c, w);
+    supporto::SalvataInSilenzio(c, w);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(PesiArchivio(id), dopo);
@@ -254,7 +235,7 @@ void TestPesiRicetta::porzioneZeroComeVuota()
     QVERIFY2(Numero(foodCost) > 0 && qAbs(Numero(foodCostDopo) - Numero(foodCost)) < 0.1,
              qPrintable(foodCost + QStringLiteral(" -> ") + foodCostDopo));
 
-    Salva(c, w);
+    supporto::SalvataInSilenzio(c, w);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(Letto(QStringLiteral("SELECT PesoOttenuto FROM Ricette WHERE Id_Ricetta = %1"), k.e.frolla), 1000.0);

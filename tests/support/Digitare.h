@@ -96,4 +96,24 @@ inline void Svuota(QLineEdit* box)
     QVERIFY(Assestato(box->window()));
 }
 
+// A box typed into, or emptied when `testo` is empty.
+inline void DigitaOSvuota(QLineEdit* box, const QString& testo)
+{
+    if (testo.isEmpty())
+        Svuota(box);
+    else
+        Digita(box, testo);
+}
+
+// Applica clicked: the save done, without a word to the cook.
+inline void SalvataInSilenzio(Cornice& c, QWidget* w)
+{
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(applica && applica->isEnabled());
+    c.amb.boxes.clear();
+    QTest::mouseClick(applica, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!applica->isEnabled(), supporto::Attesa());
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+}
+
 } // namespace supporto

@@ -50,14 +50,6 @@ QWidget* ApriMenu(Cornice& c)
     return supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), QStringLiteral("Pranzo di nozze Bianchi"));
 }
 
-void Chiudi(QWidget* w)
-{
-    auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-    QVERIFY(sw);
-    sw->close();
-    QVERIFY(supporto::Assestato());
-}
-
 // Applica clicked as the cook clicks it, the save (or its refusal) done.
 void Applica(QWidget* w)
 {
@@ -127,7 +119,7 @@ void TestFigureMenu::prezzoDigitatoResta()
     const double foodCost = std::round(costo * 1.1 * 100 / (menu / 40) * 100) / 100;
     QVERIFY2(std::abs(Letto(QStringLiteral("DoruVaze"), e.menu).toDouble() - foodCost) < 1e-9,
              qPrintable(Letto(QStringLiteral("DoruVaze"), e.menu).toString()));
-    Chiudi(w);
+    supporto::ChiudiFinestra(w);
 
     w = ApriMenu(c);
     QVERIFY(w);

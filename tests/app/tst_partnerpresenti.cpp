@@ -50,14 +50,6 @@ qint64 IdDi(const QString& sql)
     return v;
 }
 
-void Chiudi(QWidget* w)
-{
-    auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-    QVERIFY(sw);
-    sw->close();
-    QVERIFY(supporto::Assestato());
-}
-
 // One window's price boxes: its menu entry, its table and key, and each
 // box with the column it is stored in.
 struct Finestra {
@@ -204,7 +196,7 @@ void TestPartnerPresenti::partnerDaFigurePresenti()
     for (int i = 0; i < f.caselle.size(); ++i)
         QVERIFY2(qAbs(Letto(f.tabella, f.caselle[i].second, f.chiave, id) - Cifra(mostrati[i])) < 0.005,
                  qPrintable(f.caselle[i].second + QStringLiteral(": ") + mostrati[i]));
-    Chiudi(w);
+    supporto::ChiudiFinestra(w);
 
     // opened anew: the boxes as they were saved
     w = supporto::ApriDaVoce(c, f.voce, record);

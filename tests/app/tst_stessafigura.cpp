@@ -77,15 +77,6 @@ QVariant Letto(const QString& sql, const QVariantList& parametri = {})
     return v;
 }
 
-void Chiudi(QWidget* w)
-{
-    auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-    QVERIFY(sw);
-    sw->close();
-    // the close done (or refused), and the frame settled
-    QVERIFY(supporto::Assestato());
-}
-
 // The nutrition labels of the menu window's tab, by name.
 QStringList Nutrienti(QWidget* menu)
 {
@@ -198,7 +189,7 @@ void TestStessaFigura::nutrientiDelMenuCliccato()
     supporto::ApriDalAlbero(menu, secondo);
     const QStringList dasolo = Nutrienti(menu);
     QCOMPARE(dasolo.first().isEmpty(), vuoti);
-    Chiudi(menu);
+    supporto::ChiudiFinestra(menu);
 
     menu = Apri(c, "Menu_06_03");
     QVERIFY(menu);
@@ -264,7 +255,7 @@ void TestStessaFigura::menuApertoPrezzoSalvato()
         QCOMPARE(Letto(QStringLiteral("SELECT PrezzoVCop FROM Menu WHERE Id_Menu = ?"), {e.menu}), prezzoPrima);
         // closing asks nothing: there is nothing to save
         const int boxPrima = c.amb.boxes.size();
-        Chiudi(menu);
+        supporto::ChiudiFinestra(menu);
         QCOMPARE(c.amb.boxes.size(), boxPrima);
         menu = Apri(c, "Menu_06_03");
         QVERIFY(menu);

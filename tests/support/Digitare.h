@@ -105,6 +105,16 @@ inline void DigitaOSvuota(QLineEdit* box, const QString& testo)
         Digita(box, testo);
 }
 
+// The working window closed as its frame's close button closes it (a
+// question it asks answered by whoever the test set), and the frame settled.
+inline void ChiudiFinestra(QWidget* w)
+{
+    auto* sw = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    QVERIFY(sw);
+    sw->close();
+    QVERIFY(Assestato());
+}
+
 // Applica clicked: the save done, without a word to the cook.
 inline void SalvataInSilenzio(Cornice& c, QWidget* w)
 {

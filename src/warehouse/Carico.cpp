@@ -519,6 +519,8 @@ bool Carico::SalvaDati(const QString& modo)
     if (!CasellaNumero::ControllaCaselle(this))
         return false;
     DocumentoCarico d = documentoMostrato();
+    if (!righeConTotale(d))
+        return false;
     const bool nuovo = modo == QLatin1String("A");
     d.id = nuovo ? 0 : m_idCarico;
     EsitoCarico e;
@@ -549,6 +551,32 @@ bool Carico::SalvaDati(const QString& modo)
         b->setEnabled(false);
     DisabilitaPulsantiCarico();
     return true;
+}
+
+bool Carico::righeConTotale(const DocumentoCarico& d)
+{
+    const int riga = RigaSenzaTotale(d);
+    if (riga < 0)
+        return true;
+    // The header's own words come first, as the save gives them.
+    if (const EsitoCarico e = m_archivio.CampiObbligatoriTestata(d.testata); !e) {
+        mostraRifiuto(e);
+        return false;
+    }
+    // A receipt's line without its total (handed over by the issue list
+    // for a product without a price) is refused in the words of a typed
+    // one. The line is shown in the line's boxes, the focus on its total,
+    // unless the boxes hold a line being typed, which stays as it is.
+    Messaggio(QStringLiteral("002") + TestoMessaggio(361));
+    bool vuote = ui->cboProdotto->currentText().trimmed().isEmpty();
+    for (int i : {8, 10, 12, 13, 14})
+        vuote = vuote && txt1(i)->text().trimmed().isEmpty();
+    mostraRiga(riga);
+    if (vuote) {
+        ListView1_ItemClick();
+        fuoco(txt1(13));
+    }
+    return false;
 }
 
 void Carico::mostraRifiuto(const EsitoCarico& e)
@@ -658,6 +686,7 @@ int Carico::AggiungiRigheScarico(const QVector<lists::RigaDocumento>& righe)
     QStringList numeriErrati;
     QStringList prodottiMancanti;
     QStringList nonConvertibili;
+    QStringList senzaTotale;
     int aggiunte = 0;
     for (const lists::RigaDocumento& l : righe) {
         const std::optional<double> q = LeggiQuantita(l.quantita);
@@ -695,6 +724,18 @@ int Carico::AggiungiRigheScarico(const QVector<lists::RigaDocumento>& righe)
         r.quantita = *giacenza;
         r.unita = unitaProdotto && !p->unita.isEmpty() ? p->unita : (l.unita.isEmpty() ? p->unita : l.unita);
         r.idProdotto = p->id;
+        // A receipt's line gets its costs as a typed one does, from the
+        // product's price, when its quantity is in the unit that price is
+        // of. A line whose total stays unknown is added all the same (the
+        // cook loses none of the list), named below in the words a typed
+        // line without its total hears, and taken by the save only once
+        // its total is written.
+        if (TipoCarico()) {
+            if (r.unita.compare(p->unita, Qt::CaseInsensitive) == 0)
+                CostiDaPrezzo(r, p->prezzo);
+            if (!r.costoTotale)
+                senzaTotale << nome;
+        }
         aggiungiRiga(r);
         ++aggiunte;
     }
@@ -712,6 +753,8 @@ int Carico::AggiungiRigheScarico(const QVector<lists::RigaDocumento>& righe)
         Messaggio(TestoMessaggio(365) + QLatin1Char('\n') + prodottiMancanti.join(QLatin1Char('\n')));
     if (!nonConvertibili.isEmpty())
         Messaggio(TestoMessaggio(MessaggioNonConvertibili) + QLatin1Char('\n') + nonConvertibili.join(QLatin1Char('\n')));
+    if (!senzaTotale.isEmpty())
+        Messaggio(QStringLiteral("002") + TestoMessaggio(361) + QLatin1Char('\n') + senzaTotale.join(QLatin1Char('\n')));
     return aggiunte;
 }
 
@@ -786,8 +829,10 @@ bool Carico::CampiObbligatoriDettagli()
         return false;
     if (!prodottoIndicato())
         return false;
-    const QString quantita = txt1(10)->text();
-    if (quantita.isEmpty() || quantita == QLatin1String("0")) {
+    // A quantity whose figure is 0 ("0", "0,0", "00", or less than the
+    // thousandth a line keeps) moves nothing: refused as an empty one.
+    const std::optional<double> quantita = cifraRiga(10);
+    if (txt1(10)->text().trimmed().isEmpty() || (quantita && ArrotondaQuantita(*quantita) == 0)) {
         Messaggio(QStringLiteral("002") + TestoMessaggio(360));
         fuoco(txt1(10));
         return false;
@@ -941,10 +986,18 @@ void Carico::completaProdotto(const ProdottoMagazzino& p)
 
 // ---------------------------------------------------------------- text boxes
 
+std::optional<double> Carico::cifraPresente(int indice) const
+{
+    const std::optional<double> v = cifraRiga(indice);
+    if (!v || !(*v > 0))
+        return std::nullopt;
+    return v;
+}
+
 std::optional<QString> Carico::rifiutoTotale() const
 {
-    const std::optional<double> q = cifraRiga(10);
-    const std::optional<double> c = cifraRiga(12);
+    const std::optional<double> q = cifraPresente(10);
+    const std::optional<double> c = cifraPresente(12);
     const CasellaNumero* totale = CasellaNumero::di(txt1(13));
     if (!q || !c || !totale)
         return std::nullopt;
@@ -967,10 +1020,13 @@ bool Carico::totaleAccettato(QLineEdit* lasciata)
 
 void Carico::CalcolaQta()
 {
-    // from the figures the boxes read: a box holding no figure, or one out
-    // of its range, gives no total
-    const std::optional<double> q = cifraRiga(10);
-    const std::optional<double> c = cifraRiga(12);
+    // The total is worked out only from a quantity and a unit cost that are
+    // there and above 0: an empty box, a 0 (a product priced 0, a cost not
+    // known yet) or a text that is no figure leaves the total as it stands,
+    // so the total of the supplier's note the cook typed is never turned
+    // into 0, whichever of the two is left or typed again.
+    const std::optional<double> q = cifraPresente(10);
+    const std::optional<double> c = cifraPresente(12);
     if (!q || !c)
         return;
     // a total beyond what the total box and the archive hold is never

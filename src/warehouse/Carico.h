@@ -73,6 +73,9 @@ public:
     void DisabilitaPulsantiCarico();
     bool CampiObbligatoriDettagli();
     void CalcolaQta();
+    // The figure line box `indice` reads when it is there and above 0;
+    // nothing for an empty box, a 0 or a text that is no figure.
+    std::optional<double> cifraPresente(int indice) const;
     // The refusal of the line's total, quantity times unit cost, when the
     // total box cannot hold it; nothing when it can or there is none.
     std::optional<QString> rifiutoTotale() const;
@@ -120,6 +123,9 @@ private:
     void apriDocumento(qint64 id);
     DocumentoCarico documentoMostrato() const;
     void mostraRifiuto(const EsitoCarico& e);
+    // Every line of a receipt not stored yet holds its total; otherwise the
+    // first one without it is named and shown, and false.
+    bool righeConTotale(const DocumentoCarico& d);
     void aggiungiRiga(const RigaMovimento& r);
     void scriviRiga(const widgets::ListItem& item, const RigaMovimento& r);
     RigaMovimento rigaDaCampi() const;

@@ -185,6 +185,24 @@ std::optional<double> LeggiImporto(const QString& testo)
     return vb::Round(*v, 2);
 }
 
+void CostiDaPrezzo(RigaMovimento& r, std::optional<double> prezzo)
+{
+    r.costoUnitario = prezzo && std::isfinite(*prezzo) ? std::optional<double>(vb::Round(*prezzo, 2)) : std::nullopt;
+    r.costoTotale.reset();
+    if (r.costoUnitario && *r.costoUnitario > 0 && std::isfinite(r.quantita) && r.quantita > 0)
+        r.costoTotale = vb::Round(r.quantita * *r.costoUnitario, 2);
+}
+
+int RigaSenzaTotale(const DocumentoCarico& doc)
+{
+    if (!doc.testata.carico)
+        return -1;
+    for (int i = 0; i < doc.righe.size(); ++i)
+        if (doc.righe[i].idMovimento == 0 && !doc.righe[i].costoTotale)
+            return i;
+    return -1;
+}
+
 ArchivioCarico::ArchivioCarico()
     : ArchivioCarico(G().DB, G().WS)
 {

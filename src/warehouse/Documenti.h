@@ -112,6 +112,20 @@ QDate DataDaCampo(const QVariant& v);
 // nothing; the save runs it before its transaction.
 EsitoCarico ControllaCifreDocumento(const DocumentoCarico& doc);
 
+// The costs a receipt's line takes from its product's price `prezzo` (of
+// one purchase unit), as a line typed in the window takes them: the unit
+// cost is the price to the cent; the total is the quantity times that unit
+// cost when both are there and above 0, and stays unknown otherwise (no
+// price, a price of 0, no quantity): a 0 is never made a total.
+void CostiDaPrezzo(RigaMovimento& r, std::optional<double> prezzo);
+
+// The first line of a receipt that is not stored yet and has no total, from
+// 0; -1 when there is none (or the document is an issue, whose lines take no
+// total). A receipt's line is taken only with its total, typed or worked out,
+// whichever way it came into the document (typed, or handed over by the
+// issue list); a stored line keeps what the archive holds for it.
+int RigaSenzaTotale(const DocumentoCarico& doc);
+
 class ArchivioCarico {
 public:
     // On the program's archive (G().DB in G().WS).

@@ -27,6 +27,7 @@
 #include "ui_SelCarico.h"
 #include "platform/widgets/KeyedTree.h"
 #include "support/Attese.h"
+#include "support/Digitare.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,6 +61,55 @@ struct Finestra : supporto::FinestraAttiva<Carico, Ui::Carico> {
         if (!scadenza.isEmpty())
             scrivi(c->txt1_14, scadenza);
         premi(c->cmdAggiungiT);
+    }
+};
+
+// The window opened as a cook opens it, from Magazzino > Carico / Scarico in
+// the main window, a new receipt started by the main window's New command
+// and its header typed key by key, each box left by Tab.
+struct DalMenu {
+    Main m;
+    Carico* w = nullptr;
+    Ui::Carico* c = nullptr;
+    DalMenu()
+    {
+        shell::Registro::istanza().svuota();
+        warehouse::Registra();
+        lists::Registra();
+        m.show();
+        m.activateWindow();
+        if (!QTest::qWaitForWindowActive(&m))
+            qWarning("the main window did not become active");
+        if (!m.EseguiVoce(QStringLiteral("Menu_09_02")))
+            return;
+        w = qobject_cast<Carico*>(Finestre().finestra(QStringLiteral("Carico")));
+        if (!w)
+            return;
+        c = w->controlli();
+        m.Menu_01_01_Click();
+    }
+    ~DalMenu()
+    {
+        G().UscitaInCorso = true;     // no closing questions as the frame goes
+        shell::Registro::istanza().svuota();
+    }
+    void testata(const QString& numero)
+    {
+        supporto::Digita(c->txt1_0, numero);
+        supporto::Digita(c->txt1_1, QStringLiteral("1/3/24"));
+        supporto::Digita(c->cboDocumento, QStringLiteral("ddt"));
+        supporto::Digita(c->cboFornitore, QStringLiteral("molino rossi"));
+    }
+    QString cella(int riga, int colonna) const
+    {
+        const widgets::ListItem i = c->ListView1->Item(riga);
+        return colonna == 0 ? i.Text() : i.SubItem(colonna);
+    }
+    void premi(QAbstractButton* b)
+    {
+        QVERIFY(b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+        QVERIFY(supporto::Assestato(w));
     }
 };
 
@@ -100,6 +150,12 @@ private slots:
     void nuovoAccantoAUnaChiavePiantata_data();
     void nuovoAccantoAUnaChiavePiantata();
     void totaleOltreLaCasella();
+    void totaleDigitatoTenuto_data();
+    void totaleDigitatoTenuto();
+    void quantitaZeroRifiutata_data();
+    void quantitaZeroRifiutata();
+    void creaListaSenzaCosti();
+    void righeSalvateSenzaTotale();
 };
 
 void TestCarico::caricoDigitatoSalvatoRiapertoStampato()
@@ -1087,6 +1143,222 @@ void TestCarico::nuovoAccantoAUnaChiavePiantata()
     QCOMPARE(conta("SELECT Count(*) FROM Movimenti WHERE M_Id_Carico = %1 AND M_Quantita = 3", piantata), 1);
     QCOMPARE(conta("SELECT Count(*) FROM Carico WHERE Id_Carico = %1 AND NrDocumento = '77/P'", piantata), 1);
     QCOMPARE(a.giacenza(1), 5.0);
+}
+
+// The total of the supplier's note typed beside a unit cost of 0 or none:
+// a partner is worked out only from a quantity and a unit cost that are
+// there and above 0, so neither a cost of 0 typed after the total nor a
+// quantity typed again beside a product priced 0 turns it into 0; the
+// line, the document's total and the archive keep it.
+void TestCarico::totaleDigitatoTenuto_data()
+{
+    QTest::addColumn<QString>("prezzo");        // the product's price, as SQL
+    QTest::addColumn<QStringList>("passi");     // "q:", "c:", "t:" with the text typed (empty: emptied)
+    QTest::addColumn<QString>("totale");        // the total box once they are typed
+    QTest::addColumn<QVariant>("unitario");     // M_CostoUnitario stored (invalid: Null)
+    QTest::addColumn<double>("importo");        // M_CostoTotale and Importo stored
+
+    QTest::newRow("a unit cost of 0 typed after the total")
+        << "0.8" << QStringList{"q:2", "t:10", "c:0"} << "10,00" << QVariant(0.0) << 10.0;
+    QTest::newRow("the unit cost emptied after the total")
+        << "0.8" << QStringList{"q:2", "t:10", "c:"} << "10,00" << QVariant() << 10.0;
+    QTest::newRow("a product priced 0, the quantity typed again")
+        << "0" << QStringList{"q:5", "t:6", "q:5"} << "6,00" << QVariant(0.0) << 6.0;
+    QTest::newRow("a product without a price, the quantity typed again")
+        << "NULL" << QStringList{"q:5", "t:6", "q:5"} << "6,00" << QVariant() << 6.0;
+    QTest::newRow("a cost of 0 first, the total, the quantity again")
+        << "0.8" << QStringList{"c:0", "q:3", "t:4,5", "q:3"} << "4,50" << QVariant(0.0) << 4.5;
+    QTest::newRow("a quantity of 0 typed after the total")
+        << "0.8" << QStringList{"t:7", "q:0", "q:2", "c:"} << "1,60" << QVariant() << 1.6;
+    QTest::newRow("a quantity and a cost above 0 give the total")
+        << "0.8" << QStringList{"q:2", "t:10", "c:3"} << "6,00" << QVariant(3.0) << 6.0;
+}
+
+void TestCarico::totaleDigitatoTenuto()
+{
+    QFETCH(QString, prezzo);
+    QFETCH(QStringList, passi);
+    QFETCH(QString, totale);
+    QFETCH(QVariant, unitario);
+    QFETCH(double, importo);
+
+    AmbienteMagazzino a;
+    a.sql(QStringLiteral("UPDATE Prodotti SET Prezzo = %1 WHERE Id_Prodotto = 1").arg(prezzo));
+    DalMenu d;
+    QVERIFY(d.c);
+    d.testata(QStringLiteral("DDT-1"));
+    supporto::Digita(d.c->cboProdotto, QStringLiteral("Farina"));
+    QCOMPARE(d.c->Label2->text(), QStringLiteral("1"));
+    const QMap<QChar, QLineEdit*> box{{'q', d.c->txt1_10}, {'c', d.c->txt1_12}, {'t', d.c->txt1_13}};
+    for (const QString& p : passi) {
+        supporto::DigitaOSvuota(box.value(p.at(0)), p.mid(2));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(d.c->txt1_13->text(), totale);
+    a.azzera();
+    d.premi(d.c->cmdAggiungiT);
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(d.c->ListView1->Count(), 1);
+    QCOMPARE(d.cella(1, 5), totale);
+    QCOMPARE(d.c->lblTotale->text(), totale);
+    d.premi(d.c->cmdApplica);
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(d.w->Modalita(), QStringLiteral("M"));
+    QCOMPARE(a.valore("SELECT M_CostoTotale FROM Movimenti").toDouble(), importo);
+    const QVariant u = a.valore("SELECT M_CostoUnitario FROM Movimenti");
+    QCOMPARE(u.isNull(), !unitario.isValid());
+    if (unitario.isValid())
+        QCOMPARE(u.toDouble(), unitario.toDouble());
+    QCOMPARE(a.valore("SELECT Importo FROM Carico").toDouble(), importo);
+    QVERIFY(a.giacenza(1) > 0);
+    a.verificaGiacenze();
+}
+
+// A quantity whose figure is 0 is refused as "0" is, in the same words,
+// the line's boxes kept; the quantity mended, the line is taken and stored.
+void TestCarico::quantitaZeroRifiutata_data()
+{
+    QTest::addColumn<QString>("quantita");
+    for (const char* q : {"0", "0,0", "00", "0,000", ".0"})
+        QTest::newRow(q) << QString::fromLatin1(q);
+}
+
+void TestCarico::quantitaZeroRifiutata()
+{
+    QFETCH(QString, quantita);
+
+    AmbienteMagazzino a;
+    DalMenu d;
+    QVERIFY(d.c);
+    d.testata(QStringLiteral("DDT-0"));
+    supporto::Digita(d.c->cboProdotto, QStringLiteral("Burro"));
+    supporto::Digita(d.c->txt1_13, QStringLiteral("5"));
+    supporto::Digita(d.c->txt1_10, quantita);
+    const QString scritta = d.c->txt1_10->text();
+    QVERIFY(!scritta.isEmpty());
+    // a quantity of 0 gives no total: the one typed stands
+    QCOMPARE(d.c->txt1_13->text(), QStringLiteral("5,00"));
+    a.azzera();
+    d.premi(d.c->cmdAggiungiT);
+    QCOMPARE(a.testi(), QStringList{"E2\nE360"});
+    QCOMPARE(d.c->ListView1->Count(), 0);
+    QCOMPARE(d.c->txt1_10->text(), scritta);
+    QCOMPARE(d.c->cboProdotto->currentText(), QStringLiteral("Burro"));
+    QTRY_VERIFY_WITH_TIMEOUT(d.c->txt1_10->hasFocus(), supporto::Attesa());
+
+    supporto::Digita(d.c->txt1_10, QStringLiteral("2"));
+    a.azzera();
+    d.premi(d.c->cmdAggiungiT);
+    QCOMPARE(d.c->ListView1->Count(), 1);
+    d.premi(d.c->cmdApplica);
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(a.conta("SELECT Count(*) FROM Movimenti"), 1);
+    QCOMPARE(a.valore("SELECT M_Quantita FROM Movimenti").toDouble(), 2.0);
+    QCOMPARE(a.valore("SELECT M_CostoTotale FROM Movimenti").toDouble(), 15.0);
+    QCOMPARE(a.giacenza(2), 2.0);
+}
+
+// "Crea lista da menu" into a receipt: each line gets its costs as a typed
+// one does, from its product's price; the lines whose total no price gives
+// are added all the same and named in the words a typed line without its
+// total hears. The save refuses them in those words, one at a time, each
+// shown in the line's boxes with the focus on its total; nothing is stored
+// (no Importo of 0) until every total is written.
+void TestCarico::creaListaSenzaCosti()
+{
+    AmbienteMagazzino a;
+    a.sql("UPDATE Prodotti SET Prezzo = 0 WHERE Id_Prodotto = 2;"
+          "UPDATE Prodotti SET Prezzo = NULL WHERE Id_Prodotto = 3");
+    DalMenu d;
+    QVERIFY(d.c);
+    d.testata(QStringLiteral("DDT-M"));
+    a.azzera();
+    d.premi(d.c->cmdMenu);
+    QPointer<lists::ScaricoMenu> s = qobject_cast<lists::ScaricoMenu*>(Finestre().finestra(QStringLiteral("ScaricoMenu")));
+    QVERIFY(s);
+    auto* l = s->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    QVERIFY(l);
+    l->Clear();
+    // product, quantity, unit shown, ..., barcode, product id, issue unit
+    const QList<QStringList> righe = {{"Farina", "1500", "g", "", "", "8001", "1", "kg"},
+                                      {"Burro", "250", "g", "", "", "80'02", "2", "kg"},
+                                      {"Uova", "6", "NR", "", "", "8003", "3", "nr"}};
+    for (const QStringList& r : righe) {
+        widgets::ListItem i = l->Add(QString(), QString());
+        for (int k = 0; k < r.size(); ++k)
+            i.setSubItem(k + 1, r[k]);
+    }
+    s->cmdCreaLista_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), supporto::Attesa());
+    QVERIFY(supporto::Assestato(d.w));
+    QCOMPARE(a.testi(), QStringList{"E2\nE361\nBurro\nUova"});
+    QCOMPARE(d.c->ListView1->Count(), 3);
+    const QStringList costi = {d.cella(1, 4), d.cella(1, 5), d.cella(2, 4), d.cella(2, 5), d.cella(3, 4), d.cella(3, 5)};
+    QCOMPARE(costi, (QStringList{"0,80", "1,20", "0,00", "", "", ""}));
+    QCOMPARE(d.c->lblTotale->text(), QStringLiteral("1,20"));
+
+    // Each line without its total, refused and shown; its total typed.
+    const QList<std::pair<QString, QString>> daScrivere = {{"Burro", "2"}, {"Uova", "1,5"}};
+    for (const auto& [prodotto, totale] : daScrivere) {
+        a.azzera();
+        d.premi(d.c->cmdApplica);
+        QCOMPARE(a.testi(), QStringList{"E2\nE361"});
+        QCOMPARE(a.conta("SELECT Count(*) FROM Carico"), 0);
+        QCOMPARE(a.conta("SELECT Count(*) FROM Movimenti"), 0);
+        QCOMPARE(d.w->Modalita(), QStringLiteral("A"));
+        QVERIFY(d.c->cmdApplica->isEnabled());
+        QCOMPARE(d.c->ListView1->Count(), 3);
+        QCOMPARE(d.c->ListView1->SelectedItem().Text(), prodotto);
+        QCOMPARE(d.c->cboProdotto->currentText(), prodotto);
+        QTRY_VERIFY_WITH_TIMEOUT(d.c->txt1_13->hasFocus(), supporto::Attesa());
+        supporto::Digita(d.c->txt1_13, totale);
+        d.premi(d.c->cmdModificaT);
+        QCOMPARE(a.testi(), QStringList{"E2\nE361"});
+    }
+    QCOMPARE(d.c->lblTotale->text(), QStringLiteral("4,70"));
+    a.azzera();
+    d.premi(d.c->cmdApplica);
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(d.w->Modalita(), QStringLiteral("M"));
+    QCOMPARE(a.valore("SELECT Importo FROM Carico").toDouble(), 4.7);
+    // quantity, unit cost, total of the product's line ("Null" for none)
+    const auto riga = [&](int prodotto) {
+        QStringList v;
+        for (const char* colonna : {"M_Quantita", "M_CostoUnitario", "M_CostoTotale"}) {
+            const QVariant x = a.valore(QStringLiteral("SELECT %1 FROM Movimenti WHERE M_Id_Prodotto = ?")
+                                            .arg(QLatin1String(colonna)), {prodotto});
+            v << (x.isNull() ? QStringLiteral("Null") : QString::number(x.toDouble()));
+        }
+        return v;
+    };
+    QCOMPARE(riga(1), (QStringList{"1.5", "0.8", "1.2"}));
+    QCOMPARE(riga(2), (QStringList{"0.25", "0", "2"}));
+    QCOMPARE(riga(3), (QStringList{"6", "Null", "1.5"}));
+    QCOMPARE(a.giacenza(3), 6.0);
+    a.verificaGiacenze();
+}
+
+// A receipt's line another tool stored without its total is read as it is
+// and never makes a later save of its document fail: a line added beside
+// it is saved, the stored one keeps its Null.
+void TestCarico::righeSalvateSenzaTotale()
+{
+    AmbienteMagazzino a;
+    DocumentoCarico doc = AmbienteMagazzino::documento(true, {"1:5"});
+    QVERIFY(ArchivioCarico().SalvaDati(doc, "A"));
+    QVERIFY(a.valore("SELECT M_CostoTotale FROM Movimenti").isNull());
+    Finestra f;
+    QVERIFY(f.w.ApriCaricoScarico(doc.id));
+    f.riga(QStringLiteral("Burro"), QStringLiteral("1"));
+    QCOMPARE(f.c->ListView1->Count(), 2);
+    a.azzera();
+    f.premi(f.c->cmdApplica);
+    QCOMPARE(a.testi(), QStringList());
+    QVERIFY(!f.w.InSospeso());
+    QVERIFY(a.valore("SELECT M_CostoTotale FROM Movimenti WHERE M_Id_Prodotto = 1").isNull());
+    QCOMPARE(a.valore("SELECT M_CostoTotale FROM Movimenti WHERE M_Id_Prodotto = 2").toDouble(), 7.5);
+    QCOMPARE(a.giacenza(2), 1.0);
 }
 
 QTEST_MAIN(TestCarico)

@@ -57,7 +57,10 @@ public:
     // procedure proc::AggiungiRigheScarico, lists/CreaLista.h). Each gets the checks of
     // a typed line: a quantity that is no number, or a product no longer in
     // the archive, leaves its line out and is named in one message; quantity
-    // 0 gives no line. The number of lines added.
+    // 0 gives no line. A receipt's line takes its costs from its product's
+    // price as a typed line does; one whose total no price gives is added,
+    // named in the words of a typed line without its total, and the save
+    // takes it only once its total is written. The number of lines added.
     int AggiungiRigheScarico(const QVector<lists::RigaDocumento>& righe);
 
     // ---- the window's own procedures

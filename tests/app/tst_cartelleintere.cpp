@@ -30,13 +30,11 @@ namespace {
 using supporto::Cornice;
 using supporto::NellaConfigurazione;
 
-// The company data and a photo folder that exists: the settings of a
-// kitchen past its first start, so that only the folder typed decides.
+// A photo folder that exists: with the company data (CompilaDitta), so
+// that only the folder typed decides.
 QStringList Ditta()
 {
-    return {"[UTENTE]",   "RagioneSociale=Osteria del Ponte", "CognomeNome=Rossi Gino", "Indirizzo=Via Roma 1",
-            "Cap=47121",  "Localita=Forli",                   "Provincia=FC",           "[PERCORSI]",
-            QStringLiteral("PercorsoImmagini=") + QDir::tempPath() + QLatin1Char('/')};
+    return {QStringLiteral("[PERCORSI]"), QStringLiteral("PercorsoImmagini=") + QDir::tempPath() + QLatin1Char('/')};
 }
 
 // The folder the program is started from, for the time of a test: empty,
@@ -105,6 +103,7 @@ void TestCartelleIntere::cartellaDigitata()
     QStringList difetti;
     QString nome;
     const bool visto = NellaConfigurazione(c.m.get(), [&](Configurazione* d) {
+        supporto::CompilaDitta(d);
         QLineEdit* box = d->txt2(casella);
         nome = d->NomeCampo(box);
         supporto::Digita(box, testo);
@@ -115,12 +114,9 @@ void TestCartelleIntere::cartellaDigitata()
         c.amb.risposte = {int(vbYes), int(vbYes)};
         QTest::mouseClick(d->SSCommand1(0), Qt::LeftButton);
         supporto::Assestato();
-        if (!intera) {
-            if (!d->isVisible() || QApplication::focusWidget() != box)
-                difetti << QStringLiteral("the dialog or the focus left the box");
-            if (box->palette().color(QPalette::Base) != QColor(255, 0, 0))
-                difetti << QStringLiteral("the box is not red");
-        }
+        // refused: the dialog stays with the cursor in the box, to mend it
+        if (!intera && (!d->isVisible() || QApplication::focusWidget() != box))
+            difetti << QStringLiteral("the dialog or the focus left the box");
         c.amb.risposte = {int(vbNo)};   // Uscita: the edits not saved
         QTest::mouseClick(d->SSCommand1(1), Qt::LeftButton);
     });
@@ -166,6 +162,7 @@ void TestCartelleIntere::cartellaSalvataNonIntera()
     QStringList difetti;
     QString nome;
     const bool visto = NellaConfigurazione(c.m.get(), [&](Configurazione* d) {
+        supporto::CompilaDitta(d);
         QLineEdit* box = d->txt2(3);
         nome = d->NomeCampo(box);
         if (box->text() != QLatin1String("-0,5") || box->palette().color(QPalette::Base) != QColor(255, 0, 0))

@@ -44,7 +44,9 @@ const QString kRadice = QStringLiteral("Radice");
 // The root's text, the node that starts a new record, is a caption of the window.
 const QString kChiaveRadice = QStringLiteral("Fornitori.Radice.C");
 const QString kTestoRadice = QStringLiteral("Nuovo Fornitore");
-// What the status line says of a key or a paste the code box refused.
+// What the status line says of a key or a paste the code box refused, and
+// Applica of a code past the archive's range: digits only, up to
+// 2.147.483.647.
 constexpr int kMessaggioSoloCifre = 1102;
 
 } // namespace

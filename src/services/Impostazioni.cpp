@@ -4,6 +4,7 @@
 #include "platform/ini/ProfileFile.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/SupportoRimovibile.h"
 
@@ -431,11 +432,21 @@ QString CartellaNonIntera(const QString& chiave, const QString& file)
 
 QStringList CartelleNonIntere(const QString& file)
 {
+    // Each named by its box's label in the configuration, as the cook
+    // mends it there (the settings key when the label has no text).
+    const std::pair<const char*, const char*> cartelle[] = {{"PercorsoImmagini", "Configurazione.Label2.0.C"},
+                                                            {"AltroBackup", "Configurazione.Label2.1.C"},
+                                                            {"ImportaEsporta", "Configurazione.Label2.3.C"}};
     QStringList righe;
-    for (const char* k : {"PercorsoImmagini", "AltroBackup", "ImportaEsporta"}) {
-        const QString v = CartellaNonIntera(QLatin1String(k), file);
-        if (!v.isEmpty())
-            righe << QStringLiteral("PERCORSI/%1 = %2").arg(QLatin1String(k), v);
+    for (const auto& [chiave, didascalia] : cartelle) {
+        const QString v = CartellaNonIntera(QLatin1String(chiave), file);
+        if (v.isEmpty())
+            continue;
+        QString nome = TestoLingua(QLatin1String(didascalia), QStringLiteral("PERCORSI/") + QLatin1String(chiave))
+                           .trimmed();
+        while (nome.endsWith(QLatin1Char(':')))
+            nome = nome.chopped(1).trimmed();
+        righe << nome + QStringLiteral(": ") + v.left(200);
     }
     return righe;
 }

@@ -109,8 +109,9 @@ bool CartellaIntera(const QString& cartella, TipoCartella tipo = TipoCartella::N
 // The text stored under PERCORSI/`chiave` when it names a folder that is
 // not whole (CartellaIntera), as stored; empty otherwise.
 QString CartellaNonIntera(const QString& chiave, const QString& file = FileIni());
-// Every folder setting stored as a folder that is not whole, one line each
-// ("PERCORSI/ImportaEsporta = -0,5"): what the start says it does not use.
+// Every folder setting stored as a folder that is not whole, one line each,
+// named by its configuration label in the current language ("Folder for
+// recipe import and export: -0,5"): what the start says it does not use.
 QStringList CartelleNonIntere(const QString& file = FileIni());
 
 // The languages the archive holds texts for (the language columns of its

@@ -151,7 +151,9 @@ void TestCartelleIntere::cartellaSalvataNonIntera()
     CartellaDiAvvio avvio;
     Cornice c(Ditta() << QStringLiteral("ImportaEsporta=-0,5"), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
-    QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(1128) + QStringLiteral("\nPERCORSI/ImportaEsporta = -0,5")});
+    QCOMPARE(c.amb.testi(),
+             QStringList{TestoMessaggio(1128)
+                         + QStringLiteral("\nUnità e percorso di destinazione per importa/esporta: -0,5")});
     QCOMPARE(G().Impostazioni.ImportaEsporta, QString());
     QCOMPARE(ini::readProfileString(QStringLiteral("PERCORSI"), QStringLiteral("ImportaEsporta"), QString(), FileIni()),
              QStringLiteral("-0,5"));

@@ -291,6 +291,7 @@ std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iv
                             : CostiRicetteGrammaturaPerCodice(banchetto, QStringLiteral("B"), db);
     int conta = 0;
     double somma = 0;
+    bool prezzata = false;      // some line has a percentage above 0
     for (int i = 1; i <= righe.UBound(); ++i) {
         RigaMenu& r = righe[i];
         if (r.Tipo == QLatin1String("R")) {
@@ -298,14 +299,15 @@ std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iv
             if (!PrezzoTenuto(costo, r.Perc, r.Finale))
                 r.Finale = vb::Round(Finito(FinaleConIva(PrezzoCarta(costo, r.Perc), aliquota)), 2);
         }
-        // A line without a percentage has no food cost to bring to the
-        // average; it would only pull it towards 0.
-        if (r.Perc > 0) {
-            ++conta;
-            somma += r.Perc;
-        }
+        // Every line weighs the same, a line at 0 % too: one line's
+        // percentage never stands for the whole menu.
+        ++conta;
+        somma += r.Perc;
+        prezzata = prezzata || r.Perc > 0;
     }
-    if (conta == 0)
+    // No line has a percentage: there is no food cost to average, and the
+    // menu keeps the one it holds (0 would wipe it).
+    if (conta == 0 || !prezzata)
         return std::nullopt;
     return vb::Round(somma / conta, 2);
 }

@@ -127,9 +127,9 @@ DaFinale PercDaFinale(const QString& costo, const QString& finale, const QString
 // CalcoliRicetteCarta: for an à la carte menu ("010"), every recipe line's
 // Finale from its serving ("C" for grammage 1, else "B"), its percentage and
 // the VAT box, but for a price PrezzoTenuto keeps; the menu's food cost as
-// the plain average of the percentages the lines have (above 0; product
-// lines count, their Finale stays). Nothing for any other type, nor when no
-// line has a percentage: the food cost the menu holds stays.
+// the plain average of the percentages of every line (a line at 0 % counts;
+// product lines count, their Finale stays). Nothing for any other type, nor
+// when no line has a percentage above 0: the food cost the menu holds stays.
 std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iva, RigheMenu& righe,
                                           dao::Database db = G().DB);
 // The average as the food-cost box shows it: the plain number in the

@@ -29,7 +29,8 @@ namespace reference {
 
 namespace {
 
-// Digits only, at most 10: an edit giving anything else is undone by the box.
+// Digits only, at most 10, their number one the archive keeps (up to
+// 2,147,483,647): an edit giving anything else is undone by the box.
 class ValidatoreCodice : public QValidator {
 public:
     using QValidator::QValidator;
@@ -43,7 +44,9 @@ const QString kRadice = QStringLiteral("Radice");
 // The root's text, the node that starts a new record, is a caption of the window.
 const QString kChiaveRadice = QStringLiteral("Fornitori.Radice.C");
 const QString kTestoRadice = QStringLiteral("Nuovo Fornitore");
-// What the status line says of a key or a paste the code box refused.
+// What the status line says of a key or a paste the code box refused, and
+// Applica of a code past the archive's range: digits only, up to
+// 2.147.483.647.
 constexpr int kMessaggioSoloCifre = 1102;
 
 } // namespace
@@ -63,9 +66,10 @@ Fornitori::Fornitori(QWidget* parent)
                                    this);
     connect(m_albero, &AlberoDettaglio::nodoScelto, this, &Fornitori::TreeView1_NodeClick);
 
-    // The code takes digits only, at most 10: anything else, typed or
-    // pasted, is refused whole (the box keeps what it held), never read as
-    // another number. The box holds no length limit of its own, which would
+    // The code takes digits only, at most 10, up to the largest code the
+    // archive keeps: anything else, typed or pasted, is refused whole (the
+    // box keeps what it held), never read as another number, nor left for
+    // Applica to refuse. The box holds no length limit of its own, which would
     // cut a paste short. A refused key is swallowed and said at once in the
     // status line, where it takes none of the keys the cook types on, into
     // this box or the next.
@@ -490,7 +494,13 @@ bool Fornitori::SalvaDati(const QString& modo)
     case ArchivioFornitori::Esito::Salvato:
         break;
     case ArchivioFornitori::Esito::CodiceNonValido:
-        Messaggio(QStringLiteral("642"));
+        // A whole number past what the archive keeps is said with the
+        // range (the box refuses one typed or pasted; another route may
+        // still bring one), anything else as no whole number.
+        if (CodiceOltreIlMassimo(ui->txt1_0->text()))
+            MostraBox(TestoMessaggio(kMessaggioSoloCifre), 48);
+        else
+            Messaggio(QStringLiteral("642"));
         ui->txt1_0->setFocus();
         return false;
     case ArchivioFornitori::Esito::CodiceEsistente:

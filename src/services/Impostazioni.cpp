@@ -4,7 +4,9 @@
 #include "platform/ini/ProfileFile.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
+#include "services/SupportoRimovibile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -410,6 +412,45 @@ void ScriviIniChiavi(const QList<VoceIni>& voci, const QString& file)
     ScritturaRiuscita(file);
 }
 
+bool CartellaIntera(const QString& cartella, TipoCartella tipo)
+{
+    const QString c = QDir::fromNativeSeparators(cartella.trimmed());
+    if (c.isEmpty())
+        return true;
+    if (tipo == TipoCartella::ImportaEsporta && CartellaSupportoRimovibile(c))
+        return true;
+    return c.startsWith(QLatin1Char('/'));
+}
+
+QString CartellaNonIntera(const QString& chiave, const QString& file)
+{
+    const QString v = LeggiIni(QStringLiteral("PERCORSI"), chiave, QString(), file).left(ini::MaxValueLength);
+    const TipoCartella tipo = chiave == QLatin1String("ImportaEsporta") ? TipoCartella::ImportaEsporta
+                                                                         : TipoCartella::Normale;
+    return CartellaIntera(v, tipo) ? QString() : v.trimmed();
+}
+
+QStringList CartelleNonIntere(const QString& file)
+{
+    // Each named by its box's label in the configuration, as the cook
+    // mends it there (the settings key when the label has no text).
+    const std::pair<const char*, const char*> cartelle[] = {{"PercorsoImmagini", "Configurazione.Label2.0.C"},
+                                                            {"AltroBackup", "Configurazione.Label2.1.C"},
+                                                            {"ImportaEsporta", "Configurazione.Label2.3.C"}};
+    QStringList righe;
+    for (const auto& [chiave, didascalia] : cartelle) {
+        const QString v = CartellaNonIntera(QLatin1String(chiave), file);
+        if (v.isEmpty())
+            continue;
+        QString nome = TestoLingua(QLatin1String(didascalia), QStringLiteral("PERCORSI/") + QLatin1String(chiave))
+                           .trimmed();
+        while (nome.endsWith(QLatin1Char(':')))
+            nome = nome.chopped(1).trimmed();
+        righe << nome + QStringLiteral(": ") + v.left(200);
+    }
+    return righe;
+}
+
 void LeggiConfigurazione()
 {
     ini::ProfileText file;
@@ -435,8 +476,15 @@ void LeggiConfigurazione()
     };
     auto si = [&](const char* s, const char* k, qint16* campo) { i16(s, k, campo, -1, 1); };
     auto opzione = [&](const char* s, const char* k, qint16* campo) { i16(s, k, campo, 0, 1); };
+    // A folder that is not whole is no folder: used, it would resolve
+    // against wherever the program was started (the start says so).
     auto cartella = [&](const char* s, const char* k, QString* campo) {
-        passi.push_back([=, &testo] { *campo = NormalizzaCartella(testo(s, k)); });
+        passi.push_back([=, &testo] {
+            const QString v = NormalizzaCartella(testo(s, k));
+            const TipoCartella tipo = qstrcmp(k, "ImportaEsporta") == 0 ? TipoCartella::ImportaEsporta
+                                                                         : TipoCartella::Normale;
+            *campo = CartellaIntera(v, tipo) ? v : QString();
+        });
     };
     auto finestra = [&](const SezioneFinestra& sez) {
         PosizioneFinestra* p = r.posizione(QLatin1String(sez.nome));

@@ -97,6 +97,23 @@ void ScriviIniChiavi(const QList<VoceIni>& voci, const QString& file);
 // (the keys after it keep their previous values).
 void LeggiConfigurazione();
 
+// A folder of the settings is a whole path, from the root ("/srv/cucina/",
+// a network "//server/foto/"); the import/export folder may also be a
+// removable-media drive (A:\ or B:\, SupportoRimovibile.h). Anything
+// else ("-0,5", "Foto/", "./x", "../x", another system's C:\Foto) would
+// resolve against whatever folder the program was started from: the
+// configuration refuses it, and LeggiConfigurazione reads a stored one as
+// no folder (the settings file keeps it for the cook to mend).
+enum class TipoCartella { Normale, ImportaEsporta };
+bool CartellaIntera(const QString& cartella, TipoCartella tipo = TipoCartella::Normale);
+// The text stored under PERCORSI/`chiave` when it names a folder that is
+// not whole (CartellaIntera), as stored; empty otherwise.
+QString CartellaNonIntera(const QString& chiave, const QString& file = FileIni());
+// Every folder setting stored as a folder that is not whole, one line each,
+// named by its configuration label in the current language ("Folder for
+// recipe import and export: -0,5"): what the start says it does not use.
+QStringList CartelleNonIntere(const QString& file = FileIni());
+
 // The languages the archive holds texts for (the language columns of its
 // caption table), known once the archive has been opened: a language the
 // settings file names that is none of them reads as "Italiano", as an

@@ -21,6 +21,7 @@
 #include "services/Lingua.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
+#include "services/SupportoRimovibile.h"
 #include "shell/Main.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,18 @@
 namespace {
 
 const QColor kRosso = ColoreCampoRifiutato;
+
+// A folder given not whole (relative): refused with the field and the text.
+constexpr int kMessaggioCartellaNonIntera = 1127;
+
+// The import/export folder may name a diskette drive's root, which stands
+// for the removable media: in either case, as the exchange reads it (a
+// lower-case one tested as a folder would be made where the program was
+// started).
+bool RadiceUnita(int indice, const QString& testo)
+{
+    return indice == 3 && CartellaSupportoRimovibile(testo);
+}
 
 // The waste option left as it was, because its recipes could not be
 // recomputed.
@@ -329,6 +342,18 @@ void Configurazione::CaricaConfigurazione()
                              : r.PercorsoImmagini);
         txt2(1)->setText(r.AltroBackup);
         txt2(3)->setText(r.ImportaEsporta);
+        // A folder stored not whole (an older version's) is used by no one;
+        // shown as stored, in red, for the cook to give it whole: Conferma
+        // refuses it as it stands.
+        const std::pair<int, const char*> cartelle[] = {
+            {0, "PercorsoImmagini"}, {1, "AltroBackup"}, {3, "ImportaEsporta"}};
+        for (const auto& [i, chiave] : cartelle) {
+            const QString stored = CartellaNonIntera(QLatin1String(chiave));
+            if (!stored.isEmpty()) {
+                txt2(i)->setText(stored);
+                coloraCampo(txt2(i), true);
+            }
+        }
 
         SSCheck1(1)->setChecked(r.BarraStrumenti != 0);
         SSCheck1(2)->setChecked(r.BarraStato != 0);
@@ -794,6 +819,24 @@ bool Configurazione::VerificaObbligatori()
         campo->setFocus();
         return false;
     }
+    // A folder is a whole path: a relative one would be made, and the
+    // packages, photos or copies put, wherever the program was started.
+    // Refused with the field and the folder named, before anything is asked,
+    // made or written.
+    for (int i : {0, 1, 3}) {
+        QLineEdit* campo = txt2(i);
+        const QString testo = campo->text().trimmed();
+        if (RadiceUnita(i, testo) || CartellaIntera(testo))
+            continue;
+        coloraCampo(campo, true);
+        m_primoCampoErrato = campo;
+        MostraCampo(campo);
+        MostraBox(TestoMessaggio(kMessaggioCartellaNonIntera) + QLatin1Char('\n') + NomeCampo(campo)
+                      + QStringLiteral(": ") + testo,
+                  48);
+        campo->setFocus();
+        return false;
+    }
     if (!valori) {
         SpiegaValoriMancanti();
         return false;
@@ -832,8 +875,13 @@ bool Configurazione::VerificaPercorsi()
                 valida = !obbligatoria;
                 if (!valida)
                     altriErrori = true;
-            } else if (accettaUnita && (testo == QLatin1String("A:\\") || testo == QLatin1String("B:\\"))) {
+            } else if (accettaUnita && RadiceUnita(i, testo)) {
                 valida = true;
+            } else if (!CartellaIntera(testo)) {
+                // never made, nor offered: it would land where the program
+                // was started (said by VerificaObbligatori)
+                valida = false;
+                rifiutate = true;
             } else if (QFileInfo(testo).isDir()) {
                 valida = true;
             } else if (!chiedi) {

@@ -233,6 +233,14 @@ bool Avvio::Form_Load()
             Messaggio(QStringLiteral("982") + linguaImpostata.left(80));
             shell::ImpostaPuntatore(true);
         }
+        // A folder the settings hold not whole (an older version's) was
+        // read as none: said once, named, for the cook to give it whole in
+        // the configuration. The settings file keeps what it names.
+        if (const QStringList cartelle = CartelleNonIntere(); !cartelle.isEmpty()) {
+            shell::ImpostaPuntatore(false);
+            MostraBox(TestoMessaggio(1128) + QLatin1Char('\n') + cartelle.join(QLatin1Char('\n')), 48);
+            shell::ImpostaPuntatore(true);
+        }
         lblVersion->setText(lblVersion->text() + QStringLiteral("  ") + shell::VersioneProgramma());
         lblProductName->setText(G().TitoloApplicazione);
         LeggiUtente();

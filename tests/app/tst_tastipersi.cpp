@@ -18,6 +18,7 @@
 #include "support/RisposteModali.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -81,6 +82,8 @@ private slots:
     void nuovoDalDoppioClic();
     void pesoDiRiferimento();
     void codiceFornitoreDigitato();
+    void codiceFornitoreOltreIlMassimo_data();
+    void codiceFornitoreOltreIlMassimo();
     void chiusuraRidaIlFuoco();
 };
 
@@ -249,7 +252,7 @@ void TestTastiPersi::codiceFornitoreDigitato()
     QTRY_VERIFY_WITH_TIMEOUT(codice->hasFocus(), supporto::Attesa());
     QVERIFY(supporto::FinitoDaSe(w));
     c.m->PannelloStato()->clear();
-    QVERIFY(TestoMessaggio(1102).contains(QLatin1String("10")));
+    QVERIFY(TestoMessaggio(1102).contains(QLatin1String("2.147.483.647")));
 
     DigitaDove(QStringLiteral("MR01"));
     QCOMPARE(codice->text(), QStringLiteral("01"));
@@ -279,6 +282,89 @@ void TestTastiPersi::codiceFornitoreDigitato()
     QCOMPARE(risposte.testi, QStringList());
     QCOMPARE(supporto::ValoreQuery(G().DB, QStringLiteral("SELECT Descrizione FROM Fornitori WHERE Codice = 17")).toString(),
              QStringLiteral("Molino Rossi"));
+    Chiudi(sw);
+}
+
+// A supplier's code as large as the archive keeps (2.147.483.647) and one
+// past it, typed or pasted from the program's start with the window system's
+// keys: the code past it is refused in the box where it arrives, said in the
+// status line with the range and no box; the largest is stored. Whatever
+// reaches Applica past it by another route is refused with the range too.
+void TestTastiPersi::codiceFornitoreOltreIlMassimo_data()
+{
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<bool>("incollato");
+    QTest::addColumn<QString>("resta");       // what the box holds after it
+    for (bool incollato : {false, true}) {
+        const char* via = incollato ? "pasted" : "typed";
+        // typed, the box keeps the digits up to the one that passes the
+        // range; pasted, the paste is refused whole
+        QTest::addRow("9999999999 %s", via) << "9999999999" << incollato << (incollato ? "" : "999999999");
+        QTest::addRow("2147483648 %s", via) << "2147483648" << incollato << (incollato ? "" : "214748364");
+        QTest::addRow("2147483647 %s", via) << "2147483647" << incollato << "2147483647";
+    }
+}
+
+void TestTastiPersi::codiceFornitoreOltreIlMassimo()
+{
+    QFETCH(QString, codice);
+    QFETCH(bool, incollato);
+    QFETCH(QString, resta);
+    Cornice c({}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    c.archivio();
+    supporto::Risposte risposte;   // real boxes, answered as a cook answers them
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_01"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    auto* casella = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+    auto* nome = w->findChild<QLineEdit*>(QStringLiteral("txt1_1"));
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(albero && casella && nome && applica);
+    QWindow* finestra = w->window()->windowHandle();
+    const widgets::TreeNode radice = albero->Node(QStringLiteral("Radice"));
+    QVERIFY(radice);
+    QTest::mouseClick(finestra, Qt::LeftButton, {},
+                      NellaFinestra(albero->viewport(), albero->visualItemRect(radice.item()).center()));
+    QTRY_VERIFY_WITH_TIMEOUT(casella->hasFocus(), supporto::Attesa());
+    QVERIFY(supporto::FinitoDaSe(w));
+    c.m->PannelloStato()->clear();
+
+    if (incollato) {
+        QGuiApplication::clipboard()->setText(codice);
+        QTest::keyClick(finestra, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    } else {
+        DigitaDove(codice);
+    }
+    QCOMPARE(casella->text(), resta);
+    const bool rifiutato = resta != codice;
+    QCOMPARE(c.m->PannelloStato()->text().trimmed(), rifiutato ? TestoMessaggio(1102) : QString());
+    QCOMPARE(QApplication::focusWidget(), casella);
+    QTest::keyClick(finestra, Qt::Key_Tab);
+    DigitaDove(QStringLiteral("Molino Rossi"));
+    QVERIFY(supporto::FinitoDaSe(w));
+    QCOMPARE(risposte.testi, QStringList());
+
+    const QString quanti = QStringLiteral("SELECT COUNT(*) FROM Fornitori WHERE Descrizione = 'Molino Rossi'");
+    if (rifiutato) {
+        // Another route brings the code past the range into the box: Applica
+        // says the range, and stores nothing.
+        casella->setText(codice);
+        QTest::mouseClick(finestra, Qt::LeftButton, {}, NellaFinestra(applica, applica->rect().center()));
+        QVERIFY(risposte.finito());
+        QCOMPARE(risposte.testi, QStringList{TestoMessaggio(1102)});
+        QCOMPARE(supporto::ValoreQuery(G().DB, quanti).toInt(), 0);
+    } else {
+        QTest::mouseClick(finestra, Qt::LeftButton, {}, NellaFinestra(applica, applica->rect().center()));
+        QVERIFY(risposte.finito());
+        QCOMPARE(risposte.testi, QStringList());
+        QCOMPARE(supporto::ValoreQuery(G().DB, QStringLiteral("SELECT Descrizione FROM Fornitori WHERE Codice = ")
+                                                   + codice)
+                     .toString(),
+                 QStringLiteral("Molino Rossi"));
+    }
     Chiudi(sw);
 }
 

@@ -451,16 +451,22 @@ void TestMenuRighe::allaCarta()
     QCOMPARE(b.etichetta("lblAlc_3"), QStringLiteral("10,20"));
     QCOMPARE(b.etichetta("lblAlc_2"), QStringLiteral("26,40"));
     QCOMPARE(b.w->RicettaSelezionata, QString::number(b.risotto));
-    // The percentage typed: the prices follow; left: the menu's average.
+    // The percentage typed again as it was: the menu's average of every
+    // line, Olive's 0 % too, (25 + 30 + 0) / 3.
     QLineEdit* perc = b.casella("txtPerc");
+    perc->setFocus();
+    perc->selectAll();
+    QTest::keyClicks(perc, QStringLiteral("25"));
+    b.casella("txtCp")->setFocus();
+    QCOMPARE(b.casella("txtDoruVaze")->text(), QStringLiteral("18,33"));
+    // The percentage typed: the prices follow; left: the menu's average.
     perc->setFocus();
     perc->selectAll();
     QTest::keyClicks(perc, QStringLiteral("20"));
     QCOMPARE(b.casella("txtFinale")->text(), QStringLiteral("16,50"));
     b.casella("txtCp")->setFocus();
     QCOMPARE(b.w->modello.righe.Riga(QString::number(b.risotto))->Perc, 20.0);
-    // (20 + 30) / 2: Olive at 0 % has no food cost to bring.
-    QCOMPARE(b.casella("txtDoruVaze")->text(), QStringLiteral("25"));
+    QCOMPARE(b.casella("txtDoruVaze")->text(), QStringLiteral("16,67"));     // (20 + 30 + 0) / 3
     QCOMPARE(b.w->modello.righe.Riga(QString::number(b.olive))->Finale, 2.0);
     // A final price typed goes back to the percentage: 11,00 with VAT 10 of
     // a 3.00 serving is 30 %.
@@ -470,6 +476,8 @@ void TestMenuRighe::allaCarta()
     QTest::keyClicks(fin, QStringLiteral("11.00"));
     QCOMPARE(fin->text(), QStringLiteral("11,00"));
     QCOMPARE(perc->text(), vb::Format(30, QStringLiteral("##0.#0")));
+    b.casella("txtCp")->setFocus();
+    QCOMPARE(b.casella("txtDoruVaze")->text(), QStringLiteral("20"));        // (30 + 30 + 0) / 3
     // A key in the emptied price boxes leaves the average alone.
     const QString media = b.casella("txtDoruVaze")->text();
     QLineEdit* pv = b.casella("txtPrezzoVCop");

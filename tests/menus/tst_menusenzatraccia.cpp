@@ -5,7 +5,10 @@
 // of the menu's lines as it was read; the VAT notice of an à la carte menu
 // speaks only when the lines were priced again.
 
+#include "menus/CalcoliMenu.h"
+#include "menus/RigheCarta.h"
 #include "platform/widgets/KeyedTree.h"
+#include "services/Formato.h"
 #include "services/Globali.h"
 #include "support/Attese.h"
 #include "support/Cornice.h"
@@ -130,6 +133,7 @@ private slots:
     void avvisoIva_data();
     void avvisoIva();
     void prezzoSenzaCosto();
+    void rigaRidigitata();
 };
 
 void TestMenuSenzaTraccia::visita_data()
@@ -265,14 +269,17 @@ void TestMenuSenzaTraccia::avvisoIva_data()
 {
     QTest::addColumn<QString>("aliquota");
     QTest::addColumn<bool>("ricalcolate");
-    QTest::newRow("typed again as it was") << "10" << false;
-    QTest::newRow("a new rate") << "22" << true;
+    QTest::addColumn<QString>("doruVaze");   // the menu's food cost after it
+    QTest::newRow("typed again as it was") << "10" << false << "30";
+    // the plain mean of both lines, Burro's 0 counting: (30 + 0) / 2
+    QTest::newRow("a new rate") << "22" << true << "15";
 }
 
 void TestMenuSenzaTraccia::avvisoIva()
 {
     QFETCH(QString, aliquota);
     QFETCH(bool, ricalcolate);
+    QFETCH(QString, doruVaze);
     // the program's own start reads the words of its notices
     Cornice c({}, supporto::Partenza::Programma);
     Cucina();
@@ -296,7 +303,9 @@ void TestMenuSenzaTraccia::avvisoIva()
     QVERIFY(supporto::FinitoDaSe(w));
     QVERIFY2(detto.contains(QStringLiteral("ricalcolati")) == ricalcolate, qPrintable(detto));
     QVERIFY2(c.amb.testi().isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    QCOMPARE(Casella(w, QStringLiteral("txtDoruVaze"))->text(), doruVaze);
     supporto::Premi(c.amb, w, Applica(w));
+    QCOMPARE(Valore(QStringLiteral("SELECT DoruVaze FROM Menu WHERE Descrizione = 'Carta d''autunno'")), doruVaze);
     const QString importo = QStringLiteral(
         "SELECT Importo FROM Menu_Ricette r JOIN Menu m ON m.Id_Menu = r.Id_Menu "
         "WHERE m.Descrizione = 'Carta d''autunno' AND r.Descrizione = ?");
@@ -354,6 +363,37 @@ void TestMenuSenzaTraccia::prezzoSenzaCosto()
     QCOMPARE(Casella(w, QStringLiteral("txtDoruVaze"))->text(), QStringLiteral("30"));
     QVERIFY(!Applica(w)->isEnabled());
     QCOMPARE(Righe(righe, {}), salvate);
+}
+
+// "Carta d'autunno" (food cost 30, neither line with a percentage): a final
+// price of 0,74 typed back on Pasta frolla gives that line its percentage;
+// the menu's food cost is the plain mean of both lines, Burro's 0 counting,
+// so one line retyped does not stand for the whole menu.
+void TestMenuSenzaTraccia::rigaRidigitata()
+{
+    Cornice c({}, supporto::Partenza::Programma);
+    Cucina();
+    QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), QStringLiteral("Carta d'autunno"));
+    QVERIFY(w);
+    Visita(w, {QStringLiteral("riga Pasta frolla"), QStringLiteral("clic txtFinale")});
+    const double costo = menus::LetturaVerificata(w->findChild<QLabel*>(QStringLiteral("lblAlc_0"))->text());
+    QVERIFY(costo > 0);
+    QLineEdit* finale = Casella(w, QStringLiteral("txtFinale"));
+    finale->selectAll();
+    QTest::keyClicks(finale, QStringLiteral("0,74"));
+    QTest::keyClick(finale, Qt::Key_Tab);
+    QVERIFY(supporto::FinitoDaSe(w));
+    // 0,74 less its VAT at 10 % is 0,67: the serving's share of it
+    const double perc = vb::Round(costo * 100 / 0.67, 2);
+    QCOMPARE(menus::LetturaVerificata(Casella(w, QStringLiteral("txtPerc"))->text()), perc);
+    const QString media = menus::TestoMedia(vb::Round(perc / 2, 2));
+    QCOMPARE(Casella(w, QStringLiteral("txtDoruVaze"))->text(), media);
+    QVERIFY(media != menus::TestoMedia(perc));
+    c.amb.azzera();
+    supporto::Premi(c.amb, w, Applica(w));
+    QVERIFY2(c.amb.testi().isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    QCOMPARE(Valore(QStringLiteral("SELECT DoruVaze FROM Menu WHERE Descrizione = 'Carta d''autunno'")),
+             QString::number(vb::Round(perc / 2, 2), 'g', QLocale::FloatingPointShortest));
 }
 
 QTEST_MAIN(TestMenuSenzaTraccia)

@@ -312,9 +312,9 @@ void TestRigheCarta::mediaCarta()
 
     const std::optional<double> media = CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe);
     QVERIFY(media);
-    // The product at 0 % has no food cost to bring: (25 + 30) / 2.
-    QCOMPARE(*media, 27.5);
-    QCOMPARE(TestoMedia(*media), QStringLiteral("27,5"));
+    // Every line weighs the same, the product at 0 % too: (25 + 30 + 0) / 3.
+    QCOMPARE(*media, 18.33);
+    QCOMPARE(TestoMedia(*media), QStringLiteral("18,33"));
     QCOMPARE(righe.Riga(QString::number(r))->Finale, 13.2);     // 12.00 + 1.20
     QCOMPARE(righe.Riga(QString::number(s))->Finale, 5.5);      // 5.00 + 0.50
     QCOMPARE(righe.Riga(QStringLiteral("999"))->Finale, 7.5);    // a product keeps its own
@@ -331,7 +331,7 @@ void TestRigheCarta::mediaCarta()
 
 // The recipe lines nothing prices keep the price the cook put on them: no
 // percentage, or a serving that costs nothing (a recipe no longer there);
-// without any percentage the menu's food cost is left as it is.
+// without any percentage above 0 the menu's food cost is left as it is.
 void TestRigheCarta::prezziTenuti()
 {
     ArchivioMenuProva a;
@@ -356,7 +356,9 @@ void TestRigheCarta::prezziTenuti()
     QCOMPARE(righe.Riga(QString::number(r))->Finale, 4.5);
     QCOMPARE(righe.Riga(QStringLiteral("888"))->Finale, 6.0);
     QCOMPARE(righe.Riga(QStringLiteral("777"))->Finale, 0.0);
-    QCOMPARE(media.value_or(-1), 30.0);
+    // One line with a percentage: the plain mean of all three, not that
+    // line's alone.
+    QCOMPARE(media.value_or(-1), 10.0);
 
     // With a percentage the line is priced from it again: 3.00 at 25 %.
     righe.Riga(QString::number(r))->Perc = 25;

@@ -41,28 +41,37 @@ void DueFornitori(AmbienteRiferimento& a)
 class TestArchivioFornitori : public QObject {
     Q_OBJECT
 private slots:
+    // A code the archive keeps, refused otherwise; `oltre` tells a whole
+    // number past the range (said with the range) from no whole number.
     void codiceIntero_data()
     {
         QTest::addColumn<QString>("testo");
         QTest::addColumn<qint64>("atteso");   // -1: refused
-        QTest::newRow("cifre") << "12" << qint64(12);
-        QTest::newRow("zeri iniziali") << "007" << qint64(7);
-        QTest::newRow("spazi attorno") << " 15 " << qint64(15);
-        QTest::newRow("massimo Long") << "2147483647" << qint64(2147483647);
-        QTest::newRow("oltre il Long") << "2147483648" << qint64(-1);
-        QTest::newRow("dieci nove") << "9999999999" << qint64(-1);
-        QTest::newRow("vuoto") << "" << qint64(-1);
-        QTest::newRow("lettera incollata") << "12a" << qint64(-1);
-        QTest::newRow("segno") << "-3" << qint64(-1);
-        QTest::newRow("decimali") << "1,5" << qint64(-1);
-        QTest::newRow("istruzione incollata") << "1 OR 1=1" << qint64(-1);
+        QTest::addColumn<bool>("oltre");
+        QTest::newRow("cifre") << "12" << qint64(12) << false;
+        QTest::newRow("zeri iniziali") << "007" << qint64(7) << false;
+        QTest::newRow("spazi attorno") << " 15 " << qint64(15) << false;
+        QTest::newRow("massimo Long") << "2147483647" << qint64(2147483647) << false;
+        QTest::newRow("oltre il Long") << "2147483648" << qint64(-1) << true;
+        QTest::newRow("dieci nove") << "9999999999" << qint64(-1) << true;
+        QTest::newRow("venti cifre") << "99999999999999999999" << qint64(-1) << true;
+        QTest::newRow("vuoto") << "" << qint64(-1) << false;
+        QTest::newRow("lettera incollata") << "12a" << qint64(-1) << false;
+        QTest::newRow("lettera dopo un numero troppo grande") << "9999999999a" << qint64(-1) << false;
+        QTest::newRow("segno") << "-3" << qint64(-1) << false;
+        QTest::newRow("decimali") << "1,5" << qint64(-1) << false;
+        QTest::newRow("istruzione incollata") << "1 OR 1=1" << qint64(-1) << false;
     }
     void codiceIntero()
     {
         QFETCH(QString, testo);
         QFETCH(qint64, atteso);
+        QFETCH(bool, oltre);
         const std::optional<qint64> c = reference::LeggiCodiceIntero(testo);
         QCOMPARE(c ? *c : qint64(-1), atteso);
+        QCOMPARE(reference::CodiceOltreIlMassimo(testo), oltre);
+        // what the code box lets stand while typing
+        QCOMPARE(reference::TestoCodiceAmmesso(testo), testo.isEmpty() || (c && testo.size() <= 10 && !testo.contains(QLatin1Char(' '))));
     }
 
     void nuovoFornitore_data()

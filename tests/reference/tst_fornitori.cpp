@@ -348,7 +348,7 @@ private slots:
         b.box(0)->setFocus();
         b.a.azzera();
         const QString rifiuto = TestoMessaggio(1102);
-        QVERIFY(rifiuto.contains(QLatin1String("10")));
+        QVERIFY(rifiuto.contains(QLatin1String("2.147.483.647")));
         const auto detto = [&b] { return b.stato.stato.trimmed(); };
         // Typed as a user types, the window's events running between keys.
         for (QChar c : QStringLiteral("1a2-3.4")) {
@@ -394,7 +394,8 @@ private slots:
     }
 
     // "F01" typed or pasted is never stored as supplier 1: what is not all
-    // digits (at most 10) is refused whole and the box keeps what it held.
+    // digits (at most 10, up to 2.147.483.647) is refused whole and the box
+    // keeps what it held.
     void codiceIncollato_data()
     {
         QTest::addColumn<QString>("prima");
@@ -409,6 +410,11 @@ private slots:
         QTest::newRow("a decimal") << "" << "1,5" << "" << true;
         QTest::newRow("a blank inside") << "" << "1 2" << "" << true;
         QTest::newRow("eleven digits: not cut to ten") << "" << "12345678901" << "" << true;
+        // ten digits, but a number the archive cannot keep
+        QTest::newRow("9999999999") << "" << "9999999999" << "" << true;
+        QTest::newRow("2147483648") << "" << "2147483648" << "" << true;
+        QTest::newRow("digits after digits past the range") << "2147483" << "648" << "2147483" << true;
+        QTest::newRow("2147483647, the largest") << "" << "2147483647" << "2147483647" << false;
     }
     void codiceIncollato()
     {

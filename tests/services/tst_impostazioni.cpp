@@ -30,6 +30,7 @@ QVariant campo(const RecordImpostazioni& r, const QString& nome)
         {"PercorsoArchivi", [&] { return QVariant(r.PercorsoArchivi); }},
         {"PercorsoImmagini", [&] { return QVariant(r.PercorsoImmagini); }},
         {"AltroBackup", [&] { return QVariant(r.AltroBackup); }},
+        {"ImportaEsporta", [&] { return QVariant(r.ImportaEsporta); }},
         {"BarraStrumenti", [&] { return QVariant(int(r.BarraStrumenti)); }},
         {"UM", [&] { return QVariant(int(r.UM)); }},
         {"Nascondi", [&] { return QVariant(int(r.Nascondi)); }},
@@ -116,8 +117,16 @@ private slots:
         QTest::newRow("selection outside its options") << "[SCARICOMENU]\nSelection=70000\n"
                                                        << "ScaricoMenu.Selection" << QVariant(0);
         QTest::newRow("last section") << "[NOTE]\nWidth=4800\n" << "Note.Width" << QVariant(4800);
-        QTest::newRow("doubled backslashes") << "[PERCORSI]\nPercorsoImmagini=C:\\\\Foto\\\\Ricette\\\\\n"
-                                             << "PercorsoImmagini" << QVariant("C:/Foto/Ricette/");
+        QTest::newRow("doubled backslashes") << "[PERCORSI]\nPercorsoImmagini=\\\\srv\\\\Foto\\\\Ricette\\\\\n"
+                                             << "PercorsoImmagini" << QVariant("//srv/Foto/Ricette/");
+        // A folder not whole (another system's drive, a relative one) is
+        // no folder: used, it would land where the program was started.
+        QTest::newRow("a drive letter is not whole here") << "[PERCORSI]\nPercorsoImmagini=C:\\Foto\\\n"
+                                                          << "PercorsoImmagini" << QVariant("");
+        QTest::newRow("a relative folder is none") << "[PERCORSI]\nImportaEsporta=-0,5\n" << "ImportaEsporta"
+                                                   << QVariant("");
+        QTest::newRow("the removable media stays") << "[PERCORSI]\nImportaEsporta=A:\\\n" << "ImportaEsporta"
+                                                   << QVariant("A:/");
         QTest::newRow("network folder keeps two separators")
             << "[PERCORSI]\nPercorsoImmagini=\\\\server\\foto\\\\piatti\n" << "PercorsoImmagini"
             << QVariant("//server/foto/piatti/");

@@ -517,7 +517,8 @@ void TestConfigurazione::datiMancanti_data()
                                                   << "";
     QTest::newRow("missing exchange folder") << "txt2_3" << "/nessuna/cartella/" << false << true << 1 << 0 << "";
     QTest::newRow("a drive root for the exchange") << "txt2_3" << "A:\\" << true << false << 0 << 0 << "";
-    QTest::newRow("a lower-case drive root is a folder") << "txt2_3" << "a:\\" << false << true << 1 << 0 << "";
+    // as the exchange reads it: never a folder made where the program started
+    QTest::newRow("a lower-case drive root for the exchange") << "txt2_3" << "a:\\" << true << false << 0 << 0 << "";
 }
 
 // A field left empty is refused first, naming it, with no save question; a

@@ -113,8 +113,13 @@ void TestAggiornaRicette::ricettaBase_data()
     QTest::newRow("pieces without reference weight, obtained weight set")
         << con(vecchi, {{"PesoOttenuto", 200}})
         << QList<QVM>{riga(3, 1.8, {{"Id_UnitaMisura", "020"}})} << false << 5.4 << QVariant() << 0;
+    // Rows that weigh nothing: their total cost a kilogram, with or without
+    // a final weight (a 0 is none).
     QTest::newRow("pieces without reference weight, no obtained weight")
-        << vecchi << QList<QVM>{riga(3, 1.8, {{"Id_UnitaMisura", "020"}})} << false << 0.0 << QVariant() << 11;
+        << vecchi << QList<QVM>{riga(3, 1.8, {{"Id_UnitaMisura", "020"}})} << false << 5.4 << QVariant() << 0;
+    QTest::newRow("pieces without reference weight, obtained weight 0")
+        << con(vecchi, {{"PesoOttenuto", 0}}) << QList<QVM>{riga(3, 1.8, {{"Id_UnitaMisura", "020"}})} << false
+        << 5.4 << QVariant() << 0;
     QTest::newRow("pieces through contained quantity")
         << con(vecchi, {{"PesoOttenuto", 600}})
         << QList<QVM>{riga(10, 1.8, {{"Id_UnitaMisura", "020"}, {"QtaContenuta", 0.36},
@@ -216,8 +221,12 @@ void TestAggiornaRicette::ingredienteBase_data()
                                      << 100.0 << 0;
     QTest::newRow("used quantity stands in") << QVM{{"QtaImpiegata", 250}} << false << 200.0 << 0;
     QTest::newRow("base recipe gone") << QVM{{"PesoOttenuto", 500}} << true << 0.0 << 0;
-    QTest::newRow("obtained weight 0") << QVM{{"PesoOttenuto", 0}} << false << 0.0 << 11;
-    QTest::newRow("no weight at all") << QVM{} << false << 0.0 << 13;
+    // A final weight of 0 is none: the rows' weight stands in; without one
+    // the base recipe adds no nutrition, and nothing fails.
+    QTest::newRow("obtained weight 0, used quantity") << QVM{{"PesoOttenuto", 0}, {"QtaImpiegata", 250}} << false
+                                                      << 200.0 << 0;
+    QTest::newRow("obtained weight 0") << QVM{{"PesoOttenuto", 0}} << false << 0.0 << 0;
+    QTest::newRow("no weight at all") << QVM{} << false << 0.0 << 0;
 }
 
 void TestAggiornaRicette::ingredienteBase()
@@ -357,10 +366,11 @@ void TestAggiornaRicette::ricettaTramiteBase()
     QCOMPARE(a.campoRicetta("CostoPorzione", r), 1.5);
     QCOMPARE(a.campoRicetta("CostoKg", r), 6.0);
     QCOMPARE(a.campoRicetta("KiloCalorie", r), 250.0);
-    // Z stores 30 kcal (15 g of X) and weighs 0: its share counts with a
-    // weight of 1, without failing.
+    // Z stores 30 kcal (15 g of X) and weighs 0: it adds no nutrition to
+    // T, whose nutrients stay unknown, without failing; T's cost follows.
     QCOMPARE(a.campoRicetta("KiloCalorie", z), 30.0);
-    QCOMPARE(a.campoRicetta("KiloCalorie", tz), 3000.0);
+    QVERIFY(a.valore(QStringLiteral("Ricette"), QStringLiteral("KiloCalorie"), tz).isNull());
+    QCOMPARE(a.campoRicetta("CostoPorzione", tz), 0.6);
     // Two base recipes away: not reached.
     QCOMPARE(a.campoRicetta("CostoPorzione", s), 99.0);
     QCOMPARE(a.campoRicetta("KiloCalorie", s), 999.0);

@@ -14,6 +14,7 @@
 #include "costing/Costi.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "support/Archivi.h"
 #include "support/Attese.h"
 #include "support/Cornice.h"
 #include "support/Digitare.h"
@@ -376,8 +377,9 @@ void TestBaseSenzaPeso::paroleDellaRicetta()
     G().Impostazioni.Lingua = lingua;
     CaricaMessaggi();
     const Cucina k(std::nullopt, Righe::Pesano);
-    G().DB.Execute(QStringLiteral("UPDATE Ricette SET %1 = 'molto' WHERE Descrizione = ?").arg(colonna), {ricetta},
-                   dao::dbFailOnError);
+    // (written past the data layer, which refuses such a text itself)
+    QVERIFY(supporto::EseguiGrezzo(
+        G().DB, QStringLiteral("UPDATE Ricette SET %1 = 'molto' WHERE Descrizione = '%2'").arg(colonna, ricetta)));
     const QList<QVariantList> prima = Ricette();
 
     QWidget* prodotti = supporto::Apri(c, "Menu_06_01");

@@ -80,6 +80,7 @@ private slots:
     void ricettaTramiteBase();
     void ricettaFallisce();
     void ricettaScrittaPoiUsata();
+    void scartoConBaseSenzaPeso();
 
     void nutrientiAllaMeta_data();
     void nutrientiAllaMeta();
@@ -277,6 +278,35 @@ void TestAggiornaRicette::ricettaBaseFallisceEFerma()
     QCOMPARE(a.campoRicetta("CostoKg", b1), 99.0);
     QCOMPARE(a.campoRicetta("CostoKg", b2), 99.0);
     QCOMPARE(a.campoProdotto("Prezzo", p2), 99.0);
+}
+
+// The waste option changed: the recalculation for every product with a
+// waste runs through a base recipe stored with a final weight of 0 and no
+// rows' weight (another tool's) without a refusal; the base recipe costs its
+// rows, and the dish using it has no nutrition from it.
+void TestAggiornaRicette::scartoConBaseSenzaPeso()
+{
+    ArchivioProva a;
+    BoxRegistrati box;
+    ScartoAttivo scarto(true);
+    const qint64 x = a.prodotto({{QStringLiteral("Prezzo"), 6}, {QStringLiteral("KiloCalorie"), 200},
+                                 {QStringLiteral("PercScarto"), 10}});
+    const auto [z, pz] = a.ricettaBase(con(vecchi, {{"PesoOttenuto", 0}, {"Porzioni", 1}}), {{x, 0.015}});
+    const qint64 piatto = a.ricetta(con(vecchi, {{"Porzioni", 1}, {"PesoPorzione", 100}}), {{pz, 0.1}});
+    bool rifiutato = false;
+    try {
+        RicalcolaPerScarto(a.db());
+    } catch (const std::exception&) {
+        rifiutato = true;
+    }
+    QVERIFY(!rifiutato);
+    QCOMPARE(box.conta(), 0);
+    // 15 g at 6,00 a kilogram, 90 % of its 30 kcal
+    QCOMPARE(a.campoRicetta("CostoKg", z), 6.0);
+    QCOMPARE(a.campoProdotto("Prezzo", pz), 6.0);
+    QCOMPARE(a.campoRicetta("KiloCalorie", z), 27.0);
+    QCOMPARE(a.campoRicetta("CostoPorzione", piatto), 0.6);
+    QVERIFY(a.valore(QStringLiteral("Ricette"), QStringLiteral("KiloCalorie"), piatto).isNull());
 }
 
 // ---- other recipes --------------------------------------------------------

@@ -356,12 +356,19 @@ void TestBaseSenzaPeso::paroleDellaRicetta_data()
 {
     QTest::addColumn<QString>("ricetta");      // whose figure another tool left unreadable
     QTest::addColumn<QString>("colonna");
+    QTest::addColumn<int>("righe");            // Crema base's rows
     QTest::addColumn<QString>("lingua");
-    QTest::newRow("Crema base's final weight") << "Crema base" << "PesoOttenuto" << "Italiano";
-    QTest::newRow("Crema base's rows' weight") << "Crema base" << "QtaImpiegata" << "Italiano";
-    QTest::newRow("Crema base's calories, in English") << "Crema base" << "KiloCalorie" << "English";
-    QTest::newRow("Crema doppia's portions") << "Crema doppia" << "Porzioni" << "Italiano";
-    QTest::newRow("Torta's markup, in English") << "Torta" << "Ricarico" << "English";
+    // read by its own recalculation, and by those of the recipes using it
+    QTest::newRow("Crema base's final weight, its own") << "Crema base" << "PesoOttenuto" << int(Righe::Pesano)
+                                                        << "Italiano";
+    QTest::newRow("Crema base's final weight, read by its users") << "Crema base" << "PesoOttenuto"
+                                                                  << int(Righe::Nessuna) << "Italiano";
+    QTest::newRow("Crema base's rows' weight") << "Crema base" << "QtaImpiegata" << int(Righe::Nessuna)
+                                               << "Italiano";
+    QTest::newRow("Crema base's calories, in English") << "Crema base" << "KiloCalorie" << int(Righe::Nessuna)
+                                                       << "English";
+    QTest::newRow("Crema doppia's portions") << "Crema doppia" << "Porzioni" << int(Righe::Pesano) << "Italiano";
+    QTest::newRow("Torta's markup, in English") << "Torta" << "Ricarico" << int(Righe::Pesano) << "English";
 }
 
 // A figure another tool left that is no number refuses the save of the
@@ -372,11 +379,12 @@ void TestBaseSenzaPeso::paroleDellaRicetta()
 {
     QFETCH(QString, ricetta);
     QFETCH(QString, colonna);
+    QFETCH(int, righe);
     QFETCH(QString, lingua);
     Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua});
     G().Impostazioni.Lingua = lingua;
     CaricaMessaggi();
-    const Cucina k(std::nullopt, Righe::Pesano);
+    const Cucina k(250.0, Righe(righe));
     // (written past the data layer, which refuses such a text itself)
     QVERIFY(supporto::EseguiGrezzo(
         G().DB, QStringLiteral("UPDATE Ricette SET %1 = 'molto' WHERE Descrizione = '%2'").arg(colonna, ricetta)));

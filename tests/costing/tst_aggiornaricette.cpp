@@ -49,12 +49,11 @@ QVM con(QVM m, const QVM& altro)
     return m;
 }
 
-// The critical box of a failure: "Division by zero" (11) or "Type mismatch" (13).
+// The critical box of a failure: "Type mismatch" (13), the one the
+// recalculations still meet (an empty price or quantity).
 QString boxErrore(const char* luogo, int errore)
 {
-    return TestoErroreCritico(QLatin1String(luogo), errore,
-                              errore == 11 ? QStringLiteral("Division by zero")
-                                           : QStringLiteral("Type mismatch"));
+    return TestoErroreCritico(QLatin1String(luogo), errore, QStringLiteral("Type mismatch"));
 }
 
 class ScartoAttivo {
@@ -216,18 +215,17 @@ void TestAggiornaRicette::ingredienteBase_data()
     QTest::addColumn<QVM>("interna");        // I's weights
     QTest::addColumn<bool>("cancellata");    // I deleted after its product was made
     QTest::addColumn<double>("kcal");        // B's kcal per portion
-    QTest::addColumn<int>("errore");
 
     QTest::newRow("obtained weight") << QVM{{"PesoOttenuto", 500}, {"QtaImpiegata", 800}} << false
-                                     << 100.0 << 0;
-    QTest::newRow("used quantity stands in") << QVM{{"QtaImpiegata", 250}} << false << 200.0 << 0;
-    QTest::newRow("base recipe gone") << QVM{{"PesoOttenuto", 500}} << true << 0.0 << 0;
+                                     << 100.0;
+    QTest::newRow("used quantity stands in") << QVM{{"QtaImpiegata", 250}} << false << 200.0;
+    QTest::newRow("base recipe gone") << QVM{{"PesoOttenuto", 500}} << true << 0.0;
     // A final weight of 0 is none: the rows' weight stands in; without one
     // the base recipe adds no nutrition, and nothing fails.
     QTest::newRow("obtained weight 0, used quantity") << QVM{{"PesoOttenuto", 0}, {"QtaImpiegata", 250}} << false
-                                                      << 200.0 << 0;
-    QTest::newRow("obtained weight 0") << QVM{{"PesoOttenuto", 0}} << false << 0.0 << 0;
-    QTest::newRow("no weight at all") << QVM{} << false << 0.0 << 0;
+                                                      << 200.0;
+    QTest::newRow("obtained weight 0") << QVM{{"PesoOttenuto", 0}} << false << 0.0;
+    QTest::newRow("no weight at all") << QVM{} << false << 0.0;
 }
 
 void TestAggiornaRicette::ingredienteBase()
@@ -235,7 +233,6 @@ void TestAggiornaRicette::ingredienteBase()
     QFETCH(QVM, interna);
     QFETCH(bool, cancellata);
     QFETCH(double, kcal);
-    QFETCH(int, errore);
 
     ArchivioProva a;
     BoxRegistrati box;
@@ -248,12 +245,6 @@ void TestAggiornaRicette::ingredienteBase()
 
     AggiornaRicetteBase(t(x), a.db());
 
-    if (errore) {
-        QCOMPARE(box.conta(), 1);
-        QCOMPARE(box.testo(), boxErrore("#034", errore));
-        QCOMPARE(a.campoRicetta("CostoKg", b), 99.0);
-        return;
-    }
     QCOMPARE(box.conta(), 0);
     QCOMPARE(a.campoRicetta("KiloCalorie", b), kcal);
     // Its cost and weight count whatever its nutrition does.

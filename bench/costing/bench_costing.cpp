@@ -177,7 +177,7 @@ void SalvataggioInMemoria(Memoria& m, qint64 prodotto, Conteggi* conta = nullptr
             peso += PesoIngrediente(i);
             costo += CostoIngrediente(i);
             const auto b = i.idBase.isEmpty() ? std::nullopt : BaseM(m, i.idBase);
-            AggiungiNutrienti(somme, i, false, b ? &*b : nullptr, PesoBaseZero::Errore);
+            AggiungiNutrienti(somme, i, false, b ? &*b : nullptr);
         }
         r.costoKg = ArrotondaBase(CostoKgRicetta(costo, peso, r.pesoOttenuto));
         r.nutrienti = NutrientiPorzione(somme, r.porzioni);
@@ -202,7 +202,7 @@ void SalvataggioInMemoria(Memoria& m, qint64 prodotto, Conteggi* conta = nullptr
         for (const auto& riga : r.righe) {
             const Ingrediente i = RigaM(m, riga);
             const auto b = i.idBase.isEmpty() ? std::nullopt : BaseM(m, i.idBase);
-            AggiungiNutrienti(somme, i, false, b ? &*b : nullptr, PesoBaseZero::ContaUno);
+            AggiungiNutrienti(somme, i, false, b ? &*b : nullptr);
         }
         r.nutrienti = NutrientiPorzione(somme, r.porzioni);
         const double p = ServizioM(m, r);

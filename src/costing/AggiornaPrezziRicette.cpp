@@ -279,8 +279,12 @@ private:
             const qint64 id = Intero(rs, 0);
             Nodo& n = m_nodi[id];
             n.classificata = true;
-            n.pesoOttenuto = Numero(rs, 1);
-            n.ricarico = Numero(rs, 2);
+            // A weight or markup that cannot be read is the recipe's own
+            // figure: the failure names it.
+            CalcoloDi(id, [&] {
+                n.pesoOttenuto = Numero(rs, 1);
+                n.ricarico = Numero(rs, 2);
+            });
             n.base = diBase;
             n.costoKg = Memorizzato::Di(rs, 3);
             n.prezzoV = Memorizzato::Di(rs, 4);

@@ -145,8 +145,7 @@ void RicalcolaBasi(dao::Database& db, qint64 idp, ContestoSalvataggio* salvatagg
                     costo += CostoIngrediente(riga);
                     const std::optional<DatiRicettaBase> base =
                         riga.idBase.isEmpty() ? std::nullopt : LeggiRicettaBase(db, riga.idBase);
-                    AggiungiNutrienti(somme, riga, usaScarto(), base ? &*base : nullptr,
-                                      PesoBaseZero::Errore);
+                    AggiungiNutrienti(somme, riga, usaScarto(), base ? &*base : nullptr);
                 }
                 costoKg = ArrotondaBase(CostoKgRicetta(costo, peso, ricetta.v[0]));
                 porzione = NutrientiPorzione(somme, ricetta.v[1]);
@@ -236,7 +235,7 @@ void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memoriz
     for (const RigaProdotto& riga : righe) {
         const Ingrediente& prodotto = *riga.prodotto;
         const DatiRicettaBase* base = prodotto.idBase.isEmpty() ? nullptr : basi.Dati(prodotto.idBase);
-        AggiungiNutrienti(somme, prodotto, riga.quantita, scarto, base, PesoBaseZero::ContaUno);
+        AggiungiNutrienti(somme, prodotto, riga.quantita, scarto, base);
     }
     const bool conNutrienti = !righe.isEmpty();
     const Nutrienti porzione = NutrientiPorzione(somme, porzioni);

@@ -514,10 +514,14 @@ std::optional<DatiRicettaBase> LeggiRicettaBase(dao::Database& db, const QString
         return std::nullopt;
     }
     DatiRicettaBase b;
-    b.pesoOttenuto = Numero(rs, 0);
-    b.qtaImpiegata = Numero(rs, 1);
-    for (int n = 0; n < NumeroNutrienti; ++n)
-        b.nutrienti[n] = Numero(rs, 2 + n);
+    // A figure of the base recipe that cannot be read is that recipe's: the
+    // failure names it, not the recipe using it.
+    CalcoloDi(id, [&] {
+        b.pesoOttenuto = Numero(rs, 0);
+        b.qtaImpiegata = Numero(rs, 1);
+        for (int n = 0; n < NumeroNutrienti; ++n)
+            b.nutrienti[n] = Numero(rs, 2 + n);
+    });
     rs.Close();
     return b;
 }
@@ -547,6 +551,7 @@ void RicetteBase::Leggi(const QStringList& testi)
     PerBlocchi(m_db, sql, Varianti(ids), [&](const dao::Recordset& rs) {
         Voce v;
         v.esiste = true;
+        v.id = Intero(rs, 0);
         try {
             v.dati.pesoOttenuto = Numero(rs, 1);
             v.dati.qtaImpiegata = Numero(rs, 2);
@@ -587,8 +592,10 @@ const DatiRicettaBase* RicetteBase::Dati(const QString& idBase)
     }
     if (it == m_lette.constEnd() || !it->esiste)
         return nullptr;
+    // A figure of the base recipe that cannot be read fails the recipe
+    // using it, named as the base recipe's own.
     if (!it->leggibile)
-        throw dao::DaoError(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"));
+        throw RicettaNonCalcolabile(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"), it->id);
     return &it->dati;
 }
 

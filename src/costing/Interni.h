@@ -129,13 +129,15 @@ QHash<qint64, QVector<RigaProdotto>> LeggiRigheDaCalcolare(dao::Database& db, co
 // The stored weights and nutrition values of the base recipe a base product
 // stands for (`idBase` is the product's Id_Base); nullopt when there is no
 // such recipe (an id that is no number, such as the "X" of a recipe import,
-// included).
+// included). A value that cannot be read fails naming the base recipe
+// (RicettaNonCalcolabile): it is that recipe's own figure.
 std::optional<DatiRicettaBase> LeggiRicettaBase(dao::Database& db, const QString& idBase);
 
 // The same for many base products at once, kept for a recalculation: the
 // recipes of all the rows at hand are read together (Prepara), one no row
 // brought is read alone when asked for. A value that cannot be read fails
-// (type mismatch) when a row uses the recipe, as reading it then would.
+// (type mismatch) when a row uses the recipe, as reading it then would,
+// naming the base recipe.
 class RicetteBase {
 public:
     explicit RicetteBase(dao::Database& db) : m_db(db) {}
@@ -149,6 +151,7 @@ private:
     struct Voce {
         bool esiste = false;
         bool leggibile = true;
+        qint64 id = 0;
         DatiRicettaBase dati;
     };
     void Leggi(const QStringList& testi);

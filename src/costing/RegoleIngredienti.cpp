@@ -203,8 +203,17 @@ double CostoIngrediente(const Ingrediente& riga)
     return CostoIngrediente(riga, riga.quantita);
 }
 
+std::optional<double> PesoRicettaBase(const DatiRicettaBase& base)
+{
+    if (base.pesoOttenuto && *base.pesoOttenuto > 0)
+        return base.pesoOttenuto;
+    if (base.qtaImpiegata && *base.qtaImpiegata > 0)
+        return base.qtaImpiegata;
+    return std::nullopt;
+}
+
 QuotaNutrienti QuotaNutrizione(const Ingrediente& prodotto, const std::optional<double>& quantita,
-                               bool usaScarto, const DatiRicettaBase* base, PesoBaseZero pesoZero)
+                               bool usaScarto, const DatiRicettaBase* base)
 {
     QuotaNutrienti q;
     double g = PesoIngrediente(prodotto, quantita) * 1000;
@@ -217,21 +226,12 @@ QuotaNutrienti QuotaNutrizione(const Ingrediente& prodotto, const std::optional<
         q.aggiunge = true;
         return q;
     }
-    if (!base)
-        return q;
     q.base = true;
-    if (pesoZero == PesoBaseZero::Nessuno && !base->pesoOttenuto && !base->qtaImpiegata)
+    // A base recipe gone, or one that weighs nothing, adds no nutrition.
+    const std::optional<double> d = base ? PesoRicettaBase(*base) : std::nullopt;
+    if (!d)
         return q;
-    double d = base->pesoOttenuto ? *base->pesoOttenuto : NumeroRichiesto(base->qtaImpiegata);
-    if (d == 0) {
-        if (pesoZero == PesoBaseZero::ContaUno)
-            d = 1;
-        else if (pesoZero == PesoBaseZero::Nessuno)
-            return q;
-        else    // fails whether or not the base recipe gives any value
-            throw dao::DaoError(11, QStringLiteral("Division by zero"));
-    }
-    q.divisore = d;
+    q.divisore = *d;
     q.aggiunge = true;
     return q;
 }
@@ -241,7 +241,7 @@ double ParteNutriente(double valore, const QuotaNutrienti& quota)
     if (!quota.aggiunge)
         return 0;
     if (quota.base)
-        return Dividi(valore, quota.divisore) * quota.grammi;
+        return valore / quota.divisore * quota.grammi;
     return valore * quota.grammi / 100;
 }
 
@@ -253,25 +253,28 @@ void AggiungiNoto(std::optional<double>& somma, const std::optional<double>& val
 
 void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& prodotto,
                        const std::optional<double>& quantita, bool usaScarto,
-                       const DatiRicettaBase* base, PesoBaseZero pesoZero)
+                       const DatiRicettaBase* base)
 {
-    const QuotaNutrienti q = QuotaNutrizione(prodotto, quantita, usaScarto, base, pesoZero);
+    const QuotaNutrienti q = QuotaNutrizione(prodotto, quantita, usaScarto, base);
     AggiungiQuote(somme, q.base ? base->nutrienti : prodotto.nutrienti, q);
 }
 
 void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& riga, bool usaScarto,
-                       const DatiRicettaBase* base, PesoBaseZero pesoZero)
+                       const DatiRicettaBase* base)
 {
-    AggiungiNutrienti(somme, riga, riga.quantita, usaScarto, base, pesoZero);
+    AggiungiNutrienti(somme, riga, riga.quantita, usaScarto, base);
 }
 
 double CostoKgRicetta(double costoTotale, double pesoTotaleKg,
                       const std::optional<double>& pesoOttenuto)
 {
-    const double perGrammo = (pesoOttenuto && *pesoOttenuto > 0)
-        ? costoTotale / *pesoOttenuto
-        : Dividi(costoTotale, pesoTotaleKg * 1000);
-    return pesoTotaleKg > 0 ? perGrammo * 1000 : costoTotale;
+    // Rows that weigh nothing have no cost per gram of their own: their
+    // total cost stands for a kilogram, decided before anything divides.
+    if (!(pesoTotaleKg > 0))
+        return costoTotale;
+    const double perGrammo = (pesoOttenuto && *pesoOttenuto > 0) ? costoTotale / *pesoOttenuto
+                                                                 : costoTotale / (pesoTotaleKg * 1000);
+    return perGrammo * 1000;
 }
 
 double PrezzoKgRicarico(double costoKg, const std::optional<double>& ricarico)

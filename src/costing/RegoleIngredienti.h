@@ -71,13 +71,15 @@ struct DatiRicettaBase {
     std::array<std::optional<double>, NumeroNutrienti> nutrienti;   // per portion
 };
 
-// What a base recipe weighing 0 does to its users' nutrition values.
-enum class PesoBaseZero {
-    Errore,      // the division fails (the base recipes' own recalculation)
-    ContaUno,    // the weight counts as 1 (the other recipes' recalculation)
-    Nessuno      // the row adds no nutrition, also when the base recipe has
-                 // no weight at all (the recipe window's figures)
-};
+// The weight in grams a base recipe's nutrition values per portion are
+// spread over when a recipe uses it: its final weight (PesoOttenuto) when
+// above 0, else the weight of its rows (QtaImpiegata) when above 0; none
+// with neither. A 0 stored by any route, an empty figure and a base recipe
+// whose rows weigh nothing all read the same way: such a base recipe adds
+// no nutrition to the recipes using it (as one that is gone) and fails
+// nothing. Every route that weighs a base recipe for its nutrition reads it
+// here.
+std::optional<double> PesoRicettaBase(const DatiRicettaBase& base);
 
 // Weight of the row in kilograms: the quantity for the weight unit "010",
 // otherwise quantity x reference weight (an empty reference weight counts 0).
@@ -152,13 +154,13 @@ double CostoIngrediente(const Ingrediente& riga);
 // g = weight in grams, reduced by the waste percentage when usaScarto (a
 // waste above 100 % counts as 100 %: the row adds 0).
 // An ordinary product adds value-per-100-g x g / 100. A base product adds
-// the base recipe's stored value / D x g, D being its obtained weight or,
-// when that is empty, its used quantity (empty: type mismatch); `base` null
-// means the base recipe no longer exists and the row adds nothing. A value
-// the row does not give (empty) leaves its sum as it is: still unknown when
-// no row before gave it.
+// the base recipe's stored value / D x g, D being its weight
+// (PesoRicettaBase); `base` null means the base recipe no longer exists. A
+// base recipe gone or without a weight adds nothing. A value the row does
+// not give (empty) leaves its sum as it is: still unknown when no row
+// before gave it.
 void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& riga, bool usaScarto,
-                       const DatiRicettaBase* base, PesoBaseZero pesoZero);
+                       const DatiRicettaBase* base);
 
 // The nutrient share of a row, for any set of nutrient values: a value v
 // (per 100 g for a product, per portion for a base product) brings
@@ -168,10 +170,10 @@ struct QuotaNutrienti {
     bool aggiunge = false;      // false: the row adds no nutrition
     bool base = false;          // the values are a base recipe's per portion
     double grammi = 0;          // weight counted, less waste when usaScarto
-    double divisore = 100;      // 100, or the base recipe's weight D
+    double divisore = 100;      // 100, or the base recipe's weight D (above 0)
 };
 QuotaNutrienti QuotaNutrizione(const Ingrediente& prodotto, const std::optional<double>& quantita,
-                               bool usaScarto, const DatiRicettaBase* base, PesoBaseZero pesoZero);
+                               bool usaScarto, const DatiRicettaBase* base);
 double ParteNutriente(double valore, const QuotaNutrienti& quota);
 
 // A value added to a nutrient sum: an empty value leaves the sum as it is;
@@ -199,7 +201,7 @@ double PesoIngrediente(const Ingrediente& prodotto, const std::optional<double>&
 double CostoIngrediente(const Ingrediente& prodotto, const std::optional<double>& quantita);
 void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& prodotto,
                        const std::optional<double>& quantita, bool usaScarto,
-                       const DatiRicettaBase* base, PesoBaseZero pesoZero);
+                       const DatiRicettaBase* base);
 
 // An ingredient row held that way: its quantity and its product's row.
 struct RigaProdotto {
@@ -209,9 +211,9 @@ struct RigaProdotto {
 };
 
 // Vaze per kilogram of a recipe from its total cost C and total weight W
-// (kg): per gram C / obtained weight when that is above 0, else
-// C / (W x 1000) (W of 0 then raises "Division by zero"); per kilogram the
-// cost per gram x 1000 when W > 0, else C itself.
+// (kg): when W > 0, the cost per gram (C / obtained weight when that is
+// above 0, else C / (W x 1000)) x 1000; when the rows weigh nothing, C
+// itself, whatever the obtained weight. Never divides by 0: it never fails.
 double CostoKgRicetta(double costoTotale, double pesoTotaleKg,
                       const std::optional<double>& pesoOttenuto);
 

@@ -48,6 +48,16 @@ bool Vuoto(const QVariant& v)
     return v.isNull() || v.toString().trimmed().isEmpty();
 }
 
+// A figure the cost engine prices and weighs rows by, as this archive keeps
+// it: an ingredient's quantity, a product's price. The program's own windows
+// never store one empty (an emptied quantity box stores 0, a product is
+// saved with its price), and the recalculations refuse a recipe holding an
+// empty one; a package's empty figure is stored as those windows store it.
+QVariant FiguraDiCosto(const QVariant& v)
+{
+    return Vuoto(v) ? QVariant(0.0) : v;
+}
+
 // Two stored values are the same value (numbers by value, texts exactly).
 bool Uguali(const QVariant& a, const QVariant& b)
 {
@@ -298,7 +308,7 @@ int ImportazioneRicette::ImportaRicette()
                 Esegui(QStringLiteral("INSERT INTO Ingredienti (Id_Ingrediente, Id_Ricetta, Id_Prodotto, Posizione, Quantita) "
                                       "VALUES (?, ?, ?, ?, ?)"),
                        {ChiaveNuovaRiga(m_archivio, QStringLiteral("Ingredienti"), QStringLiteral("Id_Ingrediente")), idRicetta, prodotto,
-                        riga.value(1), riga.value(2)});
+                        riga.value(1), FiguraDiCosto(riga.value(2))});
             }
 
             // A base recipe's own product, when this archive has none of its name.
@@ -315,6 +325,8 @@ int ImportazioneRicette::ImportaRicette()
                 if (base) {
                     QVariantList v = base->mid(1);
                     v[int(colonneProdotto.indexOf(QStringLiteral("Id_Base")))] = QString::number(idRicetta);
+                    QVariant& prezzo = v[int(colonneProdotto.indexOf(QStringLiteral("Prezzo")))];
+                    prezzo = FiguraDiCosto(prezzo);
                     const qint64 nuovo = ChiaveNuovaRiga(m_archivio, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
                     Esegui(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione, %1) VALUES (?, ?, %2)")
                                .arg(colonneProdotto.join(QStringLiteral(", ")), Segnaposti(int(colonneProdotto.size()))),
@@ -434,7 +446,7 @@ qint64 ImportazioneRicette::ProdottoLocale(dao::Database& pacchetto, qint64 idPa
     const QVariant descrizione = p->value(0);
     QVariantList valori = p->mid(1);
     const int indiceBase = int(colonne.indexOf(QStringLiteral("Id_Base")));
-    const QVariantList confronto = valori;
+    QVariantList confronto = valori;
     // A product standing for a base recipe waits for the relinking.
     if (!Vuoto(valori[indiceBase]))
         valori[indiceBase] = QStringLiteral("X");
@@ -444,6 +456,11 @@ qint64 ImportazioneRicette::ProdottoLocale(dao::Database& pacchetto, qint64 idPa
         QStringLiteral("SELECT Id_Prodotto, %1 FROM Prodotti WHERE Descrizione = ? ORDER BY Id_Prodotto")
             .arg(colonne.join(QStringLiteral(", "))),
         {descrizione});
+    // A package without a price never empties this archive's one; a new
+    // product without one is stored at 0, as the cost engine reads it.
+    const int indicePrezzo = int(colonne.indexOf(QStringLiteral("Prezzo")));
+    if (Vuoto(valori[indicePrezzo]))
+        confronto[indicePrezzo] = valori[indicePrezzo] = locale ? locale->value(indicePrezzo + 1) : QVariant(0.0);
     if (!locale) {
         id = ChiaveNuovaRiga(m_archivio, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
         Esegui(QStringLiteral("INSERT INTO Prodotti (Id_Prodotto, Descrizione, %1) VALUES (?, ?, %2)")

@@ -309,7 +309,7 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
             base = &*b;
         }
         const costing::QuotaNutrienti quota = costing::QuotaNutrizione(
-            p.regole, q, par.usaScarto, base ? &base->pesi : nullptr, costing::PesoBaseZero::Nessuno);
+            p.regole, q, par.usaScarto, base ? &base->pesi : nullptr);
         costing::AggiungiQuote(somme, base ? base->nutrienti : p.nutrienti, quota);
     }
     out.pesoLordoKg = peso;

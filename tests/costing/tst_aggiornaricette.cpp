@@ -49,12 +49,11 @@ QVM con(QVM m, const QVM& altro)
     return m;
 }
 
-// The critical box of a failure: "Division by zero" (11) or "Type mismatch" (13).
+// The critical box of a failure: "Type mismatch" (13), the one the
+// recalculations still meet (an empty price or quantity).
 QString boxErrore(const char* luogo, int errore)
 {
-    return TestoErroreCritico(QLatin1String(luogo), errore,
-                              errore == 11 ? QStringLiteral("Division by zero")
-                                           : QStringLiteral("Type mismatch"));
+    return TestoErroreCritico(QLatin1String(luogo), errore, QStringLiteral("Type mismatch"));
 }
 
 class ScartoAttivo {
@@ -80,6 +79,7 @@ private slots:
     void ricettaTramiteBase();
     void ricettaFallisce();
     void ricettaScrittaPoiUsata();
+    void scartoConBaseSenzaPeso();
 
     void nutrientiAllaMeta_data();
     void nutrientiAllaMeta();
@@ -113,8 +113,13 @@ void TestAggiornaRicette::ricettaBase_data()
     QTest::newRow("pieces without reference weight, obtained weight set")
         << con(vecchi, {{"PesoOttenuto", 200}})
         << QList<QVM>{riga(3, 1.8, {{"Id_UnitaMisura", "020"}})} << false << 5.4 << QVariant() << 0;
+    // Rows that weigh nothing: their total cost a kilogram, with or without
+    // a final weight (a 0 is none).
     QTest::newRow("pieces without reference weight, no obtained weight")
-        << vecchi << QList<QVM>{riga(3, 1.8, {{"Id_UnitaMisura", "020"}})} << false << 0.0 << QVariant() << 11;
+        << vecchi << QList<QVM>{riga(3, 1.8, {{"Id_UnitaMisura", "020"}})} << false << 5.4 << QVariant() << 0;
+    QTest::newRow("pieces without reference weight, obtained weight 0")
+        << con(vecchi, {{"PesoOttenuto", 0}}) << QList<QVM>{riga(3, 1.8, {{"Id_UnitaMisura", "020"}})} << false
+        << 5.4 << QVariant() << 0;
     QTest::newRow("pieces through contained quantity")
         << con(vecchi, {{"PesoOttenuto", 600}})
         << QList<QVM>{riga(10, 1.8, {{"Id_UnitaMisura", "020"}, {"QtaContenuta", 0.36},
@@ -210,14 +215,17 @@ void TestAggiornaRicette::ingredienteBase_data()
     QTest::addColumn<QVM>("interna");        // I's weights
     QTest::addColumn<bool>("cancellata");    // I deleted after its product was made
     QTest::addColumn<double>("kcal");        // B's kcal per portion
-    QTest::addColumn<int>("errore");
 
     QTest::newRow("obtained weight") << QVM{{"PesoOttenuto", 500}, {"QtaImpiegata", 800}} << false
-                                     << 100.0 << 0;
-    QTest::newRow("used quantity stands in") << QVM{{"QtaImpiegata", 250}} << false << 200.0 << 0;
-    QTest::newRow("base recipe gone") << QVM{{"PesoOttenuto", 500}} << true << 0.0 << 0;
-    QTest::newRow("obtained weight 0") << QVM{{"PesoOttenuto", 0}} << false << 0.0 << 11;
-    QTest::newRow("no weight at all") << QVM{} << false << 0.0 << 13;
+                                     << 100.0;
+    QTest::newRow("used quantity stands in") << QVM{{"QtaImpiegata", 250}} << false << 200.0;
+    QTest::newRow("base recipe gone") << QVM{{"PesoOttenuto", 500}} << true << 0.0;
+    // A final weight of 0 is none: the rows' weight stands in; without one
+    // the base recipe adds no nutrition, and nothing fails.
+    QTest::newRow("obtained weight 0, used quantity") << QVM{{"PesoOttenuto", 0}, {"QtaImpiegata", 250}} << false
+                                                      << 200.0;
+    QTest::newRow("obtained weight 0") << QVM{{"PesoOttenuto", 0}} << false << 0.0;
+    QTest::newRow("no weight at all") << QVM{} << false << 0.0;
 }
 
 void TestAggiornaRicette::ingredienteBase()
@@ -225,7 +233,6 @@ void TestAggiornaRicette::ingredienteBase()
     QFETCH(QVM, interna);
     QFETCH(bool, cancellata);
     QFETCH(double, kcal);
-    QFETCH(int, errore);
 
     ArchivioProva a;
     BoxRegistrati box;
@@ -238,12 +245,6 @@ void TestAggiornaRicette::ingredienteBase()
 
     AggiornaRicetteBase(t(x), a.db());
 
-    if (errore) {
-        QCOMPARE(box.conta(), 1);
-        QCOMPARE(box.testo(), boxErrore("#034", errore));
-        QCOMPARE(a.campoRicetta("CostoKg", b), 99.0);
-        return;
-    }
     QCOMPARE(box.conta(), 0);
     QCOMPARE(a.campoRicetta("KiloCalorie", b), kcal);
     // Its cost and weight count whatever its nutrition does.
@@ -268,6 +269,35 @@ void TestAggiornaRicette::ricettaBaseFallisceEFerma()
     QCOMPARE(a.campoRicetta("CostoKg", b1), 99.0);
     QCOMPARE(a.campoRicetta("CostoKg", b2), 99.0);
     QCOMPARE(a.campoProdotto("Prezzo", p2), 99.0);
+}
+
+// The waste option changed: the recalculation for every product with a
+// waste runs through a base recipe stored with a final weight of 0 and no
+// rows' weight (another tool's) without a refusal; the base recipe costs its
+// rows, and the dish using it has no nutrition from it.
+void TestAggiornaRicette::scartoConBaseSenzaPeso()
+{
+    ArchivioProva a;
+    BoxRegistrati box;
+    ScartoAttivo scarto(true);
+    const qint64 x = a.prodotto({{QStringLiteral("Prezzo"), 6}, {QStringLiteral("KiloCalorie"), 200},
+                                 {QStringLiteral("PercScarto"), 10}});
+    const auto [z, pz] = a.ricettaBase(con(vecchi, {{"PesoOttenuto", 0}, {"Porzioni", 1}}), {{x, 0.015}});
+    const qint64 piatto = a.ricetta(con(vecchi, {{"Porzioni", 1}, {"PesoPorzione", 100}}), {{pz, 0.1}});
+    bool rifiutato = false;
+    try {
+        RicalcolaPerScarto(a.db());
+    } catch (const std::exception&) {
+        rifiutato = true;
+    }
+    QVERIFY(!rifiutato);
+    QCOMPARE(box.conta(), 0);
+    // 15 g at 6,00 a kilogram, 90 % of its 30 kcal
+    QCOMPARE(a.campoRicetta("CostoKg", z), 6.0);
+    QCOMPARE(a.campoProdotto("Prezzo", pz), 6.0);
+    QCOMPARE(a.campoRicetta("KiloCalorie", z), 27.0);
+    QCOMPARE(a.campoRicetta("CostoPorzione", piatto), 0.6);
+    QVERIFY(a.valore(QStringLiteral("Ricette"), QStringLiteral("KiloCalorie"), piatto).isNull());
 }
 
 // ---- other recipes --------------------------------------------------------
@@ -357,10 +387,11 @@ void TestAggiornaRicette::ricettaTramiteBase()
     QCOMPARE(a.campoRicetta("CostoPorzione", r), 1.5);
     QCOMPARE(a.campoRicetta("CostoKg", r), 6.0);
     QCOMPARE(a.campoRicetta("KiloCalorie", r), 250.0);
-    // Z stores 30 kcal (15 g of X) and weighs 0: its share counts with a
-    // weight of 1, without failing.
+    // Z stores 30 kcal (15 g of X) and weighs 0: it adds no nutrition to
+    // T, whose nutrients stay unknown, without failing; T's cost follows.
     QCOMPARE(a.campoRicetta("KiloCalorie", z), 30.0);
-    QCOMPARE(a.campoRicetta("KiloCalorie", tz), 3000.0);
+    QVERIFY(a.valore(QStringLiteral("Ricette"), QStringLiteral("KiloCalorie"), tz).isNull());
+    QCOMPARE(a.campoRicetta("CostoPorzione", tz), 0.6);
     // Two base recipes away: not reached.
     QCOMPARE(a.campoRicetta("CostoPorzione", s), 99.0);
     QCOMPARE(a.campoRicetta("KiloCalorie", s), 999.0);

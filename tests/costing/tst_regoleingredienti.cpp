@@ -169,31 +169,35 @@ void TestRegoleIngredienti::nutrienti_data()
     QTest::addColumn<Opt>("qtaImpiegata");
     QTest::addColumn<bool>("usaScarto");
     QTest::addColumn<Opt>("percScarto");
-    QTest::addColumn<bool>("contaUno");
-    QTest::addColumn<double>("atteso");        // the share of each nutrient
-    QTest::addColumn<int>("errore");
+    QTest::addColumn<Opt>("atteso");           // the share of each nutrient; empty: none added
 
-    QTest::newRow("product") << false << false << vuoto << vuoto << false << Opt(20.0) << false << 50.0 << 0;
-    QTest::newRow("product, waste on") << false << false << vuoto << vuoto << true << Opt(20.0) << false
-                                       << 40.0 << 0;
+    QTest::newRow("product") << false << false << vuoto << vuoto << false << Opt(20.0) << Opt(50.0);
+    QTest::newRow("product, waste on") << false << false << vuoto << vuoto << true << Opt(20.0) << Opt(40.0);
     // A waste above 100 % counts as 100 %: never a negative share.
     QTest::newRow("product, waste beyond all") << false << false << vuoto << vuoto << true << Opt(150.0)
-                                               << false << 0.0 << 0;
+                                               << Opt(0.0);
     QTest::newRow("product, waste on, none set") << false << false << vuoto << vuoto << true << vuoto
-                                                 << false << 50.0 << 0;
-    QTest::newRow("base by obtained weight") << true << true << Opt(250.0) << Opt(999.0) << false << vuoto
-                                             << false << 20.0 << 0;
-    QTest::newRow("base by used quantity") << true << true << vuoto << Opt(1000.0) << false << vuoto
-                                           << false << 5.0 << 0;
-    QTest::newRow("base, waste on") << true << true << Opt(250.0) << vuoto << true << Opt(10.0) << false
-                                    << 18.0 << 0;
-    QTest::newRow("base recipe gone") << true << false << vuoto << vuoto << false << vuoto << false << 0.0 << 0;
-    QTest::newRow("base weighing 0 fails") << true << true << Opt(0.0) << vuoto << false << vuoto << false
-                                           << 0.0 << 11;
-    QTest::newRow("base weighing 0 counts 1") << true << true << Opt(0.0) << vuoto << false << vuoto << true
-                                              << 5000.0 << 0;
-    QTest::newRow("base without any weight") << true << true << vuoto << vuoto << false << vuoto << true
-                                             << 0.0 << 13;
+                                                 << Opt(50.0);
+    QTest::newRow("base by final weight") << true << true << Opt(250.0) << Opt(999.0) << false << vuoto
+                                          << Opt(20.0);
+    QTest::newRow("base by its rows' weight") << true << true << vuoto << Opt(1000.0) << false << vuoto
+                                              << Opt(5.0);
+    QTest::newRow("base, waste on") << true << true << Opt(250.0) << vuoto << true << Opt(10.0) << Opt(18.0);
+    QTest::newRow("base recipe gone") << true << false << vuoto << vuoto << false << vuoto << vuoto;
+    // A final weight of 0 (or below) is no final weight: the rows' weight
+    // stands in, and without one the base recipe adds nothing, failing
+    // nothing, whoever asks.
+    QTest::newRow("final weight 0, rows weighing") << true << true << Opt(0.0) << Opt(1000.0) << false << vuoto
+                                                   << Opt(5.0);
+    QTest::newRow("final weight below 0, rows weighing") << true << true << Opt(-5.0) << Opt(1000.0) << false
+                                                         << vuoto << Opt(5.0);
+    QTest::newRow("final weight 0, rows weighing 0") << true << true << Opt(0.0) << Opt(0.0) << false << vuoto
+                                                     << vuoto;
+    QTest::newRow("final weight 0, no rows' weight") << true << true << Opt(0.0) << vuoto << false << vuoto
+                                                     << vuoto;
+    QTest::newRow("no final weight, rows weighing 0") << true << true << vuoto << Opt(0.0) << false << vuoto
+                                                      << vuoto;
+    QTest::newRow("no weight at all") << true << true << vuoto << vuoto << false << vuoto << vuoto;
 }
 
 void TestRegoleIngredienti::nutrienti()
@@ -204,9 +208,7 @@ void TestRegoleIngredienti::nutrienti()
     QFETCH(Opt, qtaImpiegata);
     QFETCH(bool, usaScarto);
     QFETCH(Opt, percScarto);
-    QFETCH(bool, contaUno);
-    QFETCH(double, atteso);
-    QFETCH(int, errore);
+    QFETCH(Opt, atteso);
 
     Ingrediente r = riga(Opt(0.5), Opt(1.0), vuoto, true, vuoto);
     r.percScarto = percScarto;
@@ -223,19 +225,20 @@ void TestRegoleIngredienti::nutrienti()
 
     Nutrienti somme{};
     somme[Proteine] = 1;     // sums add up
-    const int e = ErroreDi([&] {
-        AggiungiNutrienti(somme, r, usaScarto, baseEsiste ? &dati : nullptr,
-                          contaUno ? PesoBaseZero::ContaUno : PesoBaseZero::Errore);
-    });
-    QCOMPARE(e, errore);
-    if (errore)
-        return;
-    // A row whose base recipe is gone gives nothing: its sums stay unknown.
-    const Opt attesa = base && !baseEsiste ? vuoto : Opt(atteso);
-    QCOMPARE(somme[KiloCalorie], attesa);
-    QCOMPARE(somme[Proteine], Opt(attesa.value_or(0) + 1));
-    QCOMPARE(somme[Glucidi], attesa);
+    QCOMPARE(ErroreDi([&] { AggiungiNutrienti(somme, r, usaScarto, baseEsiste ? &dati : nullptr); }), 0);
+    // A row that adds nothing leaves its sums unknown.
+    QCOMPARE(somme[KiloCalorie], atteso);
+    QCOMPARE(somme[Proteine], Opt(atteso.value_or(0) + 1));
+    QCOMPARE(somme[Glucidi], atteso);
     QCOMPARE(somme[Fibre], vuoto);
+    // The recipe window's twelve nutrients take the same share.
+    const QuotaNutrienti quota = QuotaNutrizione(r, r.quantita, usaScarto, baseEsiste ? &dati : nullptr);
+    QCOMPARE(quota.aggiunge, atteso.has_value());
+    if (atteso)
+        QCOMPARE(ParteNutriente(10.0, quota), *atteso);
+    // The one reading of a base recipe's weight.
+    if (base && baseEsiste)
+        QCOMPARE(PesoRicettaBase(dati).has_value(), atteso.has_value());
 }
 
 void TestRegoleIngredienti::nutrientiNoti_data()
@@ -267,24 +270,15 @@ void TestRegoleIngredienti::nutrientiNoti()
     DatiRicettaBase dati;
     dati.pesoOttenuto = 500;
     dati.nutrienti[Fibre] = base;
-    for (PesoBaseZero modo : {PesoBaseZero::Errore, PesoBaseZero::ContaUno, PesoBaseZero::Nessuno}) {
-        Nutrienti somme{};
-        AggiungiNutrienti(somme, p, false, nullptr, modo);
-        AggiungiNutrienti(somme, b, false, &dati, modo);
-        QCOMPARE(somme[Fibre], atteso);
-        QCOMPARE(somme[KiloCalorie], Opt(500.0));
-        QCOMPARE(somme[Proteine], vuoto);
-        const Nutrienti porzione = NutrientiPorzione(somme, Opt(2.0));
-        QCOMPARE(porzione[Fibre], atteso ? Opt(std::round(*atteso / 2)) : vuoto);
-        QCOMPARE(porzione[KiloCalorie], Opt(250.0));
-    }
-
-    // A base recipe weighing 0 fails the base recipes' recalculation also
-    // when it gives no value at all.
-    dati.nutrienti = {};
-    dati.pesoOttenuto = 0.0;
     Nutrienti somme{};
-    QCOMPARE(ErroreDi([&] { AggiungiNutrienti(somme, b, false, &dati, PesoBaseZero::Errore); }), 11);
+    AggiungiNutrienti(somme, p, false, nullptr);
+    AggiungiNutrienti(somme, b, false, &dati);
+    QCOMPARE(somme[Fibre], atteso);
+    QCOMPARE(somme[KiloCalorie], Opt(500.0));
+    QCOMPARE(somme[Proteine], vuoto);
+    const Nutrienti porzione = NutrientiPorzione(somme, Opt(2.0));
+    QCOMPARE(porzione[Fibre], atteso ? Opt(std::round(*atteso / 2)) : vuoto);
+    QCOMPARE(porzione[KiloCalorie], Opt(250.0));
 }
 
 void TestRegoleIngredienti::costoKg_data()
@@ -299,8 +293,10 @@ void TestRegoleIngredienti::costoKg_data()
     QTest::newRow("no obtained weight") << 4.0 << 0.4 << vuoto << 10.0 << 0;
     QTest::newRow("obtained weight 0 counts as none") << 4.0 << 0.4 << Opt(0.0) << 10.0 << 0;
     QTest::newRow("weight 0, obtained weight set") << 5.4 << 0.0 << Opt(200.0) << 5.4 << 0;
-    QTest::newRow("weight 0, no obtained weight") << 5.4 << 0.0 << vuoto << 0.0 << 11;
-    QTest::newRow("nothing at all") << 0.0 << 0.0 << vuoto << 0.0 << 11;
+    // Rows that weigh nothing: their total cost a kilogram, never a division.
+    QTest::newRow("weight 0, no obtained weight") << 5.4 << 0.0 << vuoto << 5.4 << 0;
+    QTest::newRow("weight 0, obtained weight 0") << 5.4 << 0.0 << Opt(0.0) << 5.4 << 0;
+    QTest::newRow("nothing at all") << 0.0 << 0.0 << vuoto << 0.0 << 0;
 }
 
 void TestRegoleIngredienti::costoKg()

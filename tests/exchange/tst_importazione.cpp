@@ -807,6 +807,48 @@ private slots:
         QCOMPARE(G().WS.TransactionLevel(), 0);
     }
 
+    // A package another tool left with a row of salt without quantity and
+    // the salt and the wine without price: the row and a new product are
+    // stored as this archive's windows store them (0), an own price is
+    // never emptied, and a later save of the salt's price costs every
+    // recipe holding it without a refusal.
+    void figureVuoteDelPacchetto_data()
+    {
+        QTest::addColumn<bool>("sovrascrivi");
+        QTest::newRow("senza sovrascrivere") << false;
+        QTest::newRow("sovrascrivendo") << true;
+    }
+    void figureVuoteDelPacchetto()
+    {
+        QFETCH(bool, sovrascrivi);
+        pacchettoPiccolo();
+        b->usa(BancoScambio::Destinazione);
+        const qint64 barolo = b->prodotto({{"Descrizione", "Barolo"}, {"Prezzo", 18.0}});
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        ModificaPacchetto("UPDATE Ingredienti SET Quantita = NULL WHERE Id_Prodotto = "
+                          "(SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Sale'); "
+                          "UPDATE Prodotti SET Prezzo = NULL WHERE Descrizione IN ('Sale', 'Barolo')");
+        b->azzera();
+        ImportazioneRicette i(sovrascrivi);
+        QCOMPARE(i.ImportaRicette(), 2);
+        QVERIFY2(b->boxCon(TestoMessaggio(220) + "2."), qPrintable(b->testi().join(" / ")));
+        const qint64 sale = b->valore("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Sale'").toLongLong();
+        const QVariant prezzo = b->valore("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = ?", {sale});
+        QVERIFY(!prezzo.isNull());
+        QCOMPARE(prezzo.toDouble(), 0.0);
+        QCOMPARE(b->conta("SELECT Count(*) FROM Ingredienti WHERE Quantita IS NULL"), 0);
+        QCOMPARE(b->conta("SELECT Count(*) FROM Ingredienti WHERE Id_Prodotto = ? AND Quantita = 0", {sale}), 2);
+        QCOMPARE(b->valore("SELECT Prezzo FROM Prodotti WHERE Id_Prodotto = ?", {barolo}).toDouble(), 18.0);
+
+        // The salt priced on its card: Ragù, whose only row now weighs
+        // nothing, costs its total a kilogram (0); nothing refused.
+        b->db().Execute("UPDATE Prodotti SET Prezzo = 2 WHERE Id_Prodotto = ?", {sale}, dao::dbFailOnError);
+        b->azzera();
+        QVERIFY(RicalcolaDopoSalvataggio(QString::number(sale), b->db()));
+        QVERIFY2(b->boxes.isEmpty(), qPrintable(b->testi().join(" / ")));
+        QCOMPARE(b->valore("SELECT CostoKg FROM Ricette WHERE Descrizione = 'Ragù'").toDouble(), 0.0);
+    }
+
     void fotoMaiSuQuellaDiUnAltraRicetta()
     {
         pacchettoPiccolo();

@@ -356,8 +356,10 @@ private slots:
         // 500 g of a base recipe holding 300 kcal a portion.
         QTest::newRow("sul peso ottenuto") << QVariant(1000.0) << QVariant(2000.0) << true << "150 ";
         QTest::newRow("peso ottenuto vuoto: quantità impiegata") << QVariant() << QVariant(2000.0) << true << "75 ";
+        // a final weight of 0 is none, as the cost engine reads it
+        QTest::newRow("peso 0: quantità impiegata") << QVariant(0.0) << QVariant(2000.0) << true << "75 ";
         // a share that cannot be weighed gives nothing: the value is unknown
-        QTest::newRow("peso 0: niente") << QVariant(0.0) << QVariant(2000.0) << true << "";
+        QTest::newRow("peso 0, quantità 0: niente") << QVariant(0.0) << QVariant(0.0) << true << "";
         QTest::newRow("nessun peso: niente") << QVariant() << QVariant() << true << "";
         QTest::newRow("ricetta base sparita") << QVariant(1000.0) << QVariant() << false << "";
     }

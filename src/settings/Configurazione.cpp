@@ -1008,9 +1008,11 @@ bool Configurazione::SalvaConfigurazione()
         // the figure the box reads, written plainly for the settings file
         const QString testoFoodCost = TestoLetto(txt2(2));
         const double foodCost = CasellaNumero::di(txt2(2))->valoreOZero();
-        // held to its rule where it is written, before anything is
-        if (const std::optional<QString> rifiuto = RifiutoDoruVazePredefinito(foodCost))
-            throw std::invalid_argument(rifiuto->toStdString());
+        // held to its rule where it is written, before anything is: the
+        // figure the text reads, whoever put it in the box
+        if (const std::optional<double> cifra = CasellaNumero::di(txt2(2))->cifra())
+            if (const std::optional<QString> rifiuto = RifiutoDoruVazePredefinito(*cifra))
+                throw std::invalid_argument(rifiuto->toStdString());
 
         // 1. company data, folders and preferences in the settings file, all
         //    at once (the file is never left half written); the base

@@ -464,6 +464,27 @@ private slots:
         QVERIFY(t.applica());
     }
 
+    // Movements adding up beyond what the stock box holds: the recompute
+    // says so by the box's name, and neither the box nor the archive takes
+    // the sum.
+    void recomputeBeyondTheStockBox()
+    {
+        Banco t;
+        while (G().TestiMessaggi.size() <= 964)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[964] = QStringLiteral("M964:%1:%2:%3");
+        t.arc.movimento(t.a, 999999999);
+        t.arc.movimento(t.a, 2);
+        t.clicca(t.a);
+        t.scheda(1);
+        QCOMPARE(t.txt(kGiacenza)->text(), QStringLiteral("4,000"));
+        QTest::mouseClick(t.bottone("Command2"), Qt::LeftButton);
+        QCOMPARE(t.box.testi(), QStringList{QStringLiteral("M964:%1:-999.999.999:999.999.999")
+                                                .arg(CasellaNumero::NomeCasella(t.txt(kGiacenza)))});
+        QCOMPARE(t.txt(kGiacenza)->text(), QStringLiteral("4,000"));
+        QCOMPARE(t.arc.giacenza(t.a).toDouble(), 4.0);
+    }
+
     void refreshRereadsShownPrice()
     {
         Banco t;

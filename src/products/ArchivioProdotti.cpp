@@ -504,8 +504,8 @@ void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoS
     if (!copia) {
         // The stock the movements leave is worked out by the archive: one
         // they carry beyond what the stock box holds is refused by its
-        // name, and the whole save with it; a stock they leave as it was
-        // stays, whoever stored it.
+        // name, and the whole save with it; a stock another tool stored
+        // beyond, left as it was or moved back toward the range, stays.
         const qint64 n = e.id.toLongLong();
         auto stock = [&] {
             dao::Recordset g = m_db.OpenRecordset(
@@ -521,7 +521,7 @@ void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoS
             throw Rifiuto{mov, mov.startsWith(QLatin1String("#0060"))};
         const double dopo = stock();
         const RegolaNumero regola = RegolaCasella(kGiacenza).value_or(RegolaNumero::ConSegno());
-        if (dopo != prima && (!std::isfinite(dopo) || dopo < regola.minimo || dopo > regola.massimo))
+        if (!std::isfinite(dopo) || (dopo < regola.minimo && dopo < prima) || (dopo > regola.massimo && dopo > prima))
             throw Rifiuto{MessaggioRifiuto(nome(kGiacenza), TestoCifra(dopo), regola), false,
                           QStringLiteral("txt1_%1").arg(kGiacenza)};
     }

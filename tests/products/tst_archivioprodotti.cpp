@@ -471,6 +471,14 @@ private slots:
         d.movimenti.append(rigaScheda(QStringLiteral("1,000")));
         QVERIFY(SalvataggioProdotto(a.db()).Salva(d, QStringLiteral("~UPD~"), false, QString::number(pieno)).salvato);
         QCOMPARE(a.giacenza(pieno).toDouble(), 999999999.0);
+        // a stock another tool stored beyond, moved back toward the range,
+        // stays savable
+        const qint64 oltre = a.prodottoCompleto(QStringLiteral("Orzo"), 1, 5000000000.0);
+        SchedaProdotto o;
+        QVERIFY(LeggiScheda(a.db(), QString::number(oltre), o));
+        o.movimenti.append(rigaScheda(QStringLiteral("-1,000")));
+        QVERIFY(SalvataggioProdotto(a.db()).Salva(o, QStringLiteral("~UPD~"), false, QString::number(oltre)).salvato);
+        QCOMPARE(a.giacenza(oltre).toDouble(), 4999999999.0);
     }
 
     // After the commit the cost engine brings the recipes in line.

@@ -349,8 +349,9 @@ std::optional<Riscrittura> AggiornamentoIncrociato(int indice, const QString& co
         const double pf = NumeroCampo(campi.prezzoFinale);
         if (!(pf > 0))
             return std::nullopt;
-        const double doruVaze = Dec2(conIva * 100 / pf);
-        return Riscrittura{3, vb::Format(doruVaze, QStringLiteral("##0.#0")), !FiguraAmmessa(doruVaze, *RegolaCampo(3))};
+        // a food cost beyond its box is written: the save refuses it naming
+        // the final price it comes from, as the menu's does
+        return Riscrittura{3, vb::Format(Dec2(conIva * 100 / pf), QStringLiteral("##0.#0"))};
     }
     const double doruVaze = NumeroCampo(campi.doruVaze);
     if (!(doruVaze > 0))

@@ -119,11 +119,11 @@ Didascalie DidascalieRisultati(const Figure& f, bool importiNascosti);
 // figure the partner is worked out from that is not there or not above 0
 // (no cost per cover, a food cost or a final price empty, 0 or no figure):
 // the partner keeps what it holds.
-// A partner worked out beyond what its box takes (a final price of
-// billions from a food cost of a ten-thousandth, a food cost of billions
-// from a final price of a cent) comes back `oltre`: the window writes it
-// nowhere, says so, and the save refuses until the figure it comes from is
-// mended.
+// A final price worked out beyond what its box takes (billions from a food
+// cost of a ten-millionth) comes back `oltre`: the window writes it
+// nowhere, says so, and the save refuses until the food cost it comes from
+// is mended. (A food cost beyond its box, from a final price of a cent, is
+// written and refused by the save naming that price.)
 struct Riscrittura {
     int indice = 0;           // 8 or 3
     QString testo;

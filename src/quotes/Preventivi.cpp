@@ -640,7 +640,7 @@ void Preventivi::txt1_KeyUp(int indice)
     // A partner beyond what its box takes is written nowhere: the status
     // line says so while the cook types, and the save refuses it.
     if (indice == 2 || indice == 3 || indice == 8)
-        segnaPartnerOltre(r, indice == 8 ? QList<int>{8} : indice == 2 ? QList<int>{2, 3} : QList<int>{3});
+        segnaPartnerOltre(r, indice == 2 ? QList<int>{2, 3} : QList<int>{3});
     if (r && !r->oltre) {
         ScriviTestoIntero(txt1(r->indice), r->testo);
         if (r->indice == 8)

@@ -176,8 +176,8 @@ private slots:
         }
     }
 
-    // A partner worked out beyond what its box takes comes back marked, for
-    // the window to write it nowhere; one within its box is written.
+    // A final price worked out beyond what its box takes comes back marked,
+    // for the window to write it nowhere; one within its box is written.
     void incrociatoOltreLaCasella_data()
     {
         QTest::addColumn<int>("indice");
@@ -188,8 +188,7 @@ private slots:
         QTest::addColumn<bool>("oltre");
         QTest::newRow("final price of billions") << 3 << "10,00" << "0,0000001" << "" << 8 << true;
         QTest::newRow("final price of millions") << 3 << "10,00" << "0,001" << "" << 8 << false;
-        QTest::newRow("food cost of billions") << 8 << "10.000.000,00" << "" << "0,01" << 3 << true;
-        QTest::newRow("food cost below cost") << 8 << "10,00" << "" << "5" << 3 << false;
+        QTest::newRow("final price with VAT of billions") << 2 << "10,00" << "0,0000001" << "" << 8 << true;
     }
     void incrociatoOltreLaCasella()
     {

@@ -10,6 +10,7 @@
 #include "services/ComboArchivio.h"
 #include "services/Clessidra.h"
 #include "services/Colori.h"
+#include "services/DoruVazePredefinito.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -56,7 +58,7 @@ constexpr int kLarghezzaProgetto = 11610;   // the window's designed width, twip
 // the range, typed past the digits a figure keeps exactly.
 int CaratteriFatturato()
 {
-    static const int n = int(vb::Format(RegolaFatturato().massimo, QStringLiteral("###,###,###,###.00")).size());
+    static const int n = int(TestoFatturato(RegolaFatturato().massimo - 0.01).size());
     return n;
 }
 
@@ -808,6 +810,9 @@ void AnalisiCosti::lasciaFatturato()
     m_foglio.etichetta(5) = e.utile;
     m_foglio.etichetta(14) = e.beverage;
     etichette();
+    // the command that makes this food cost the default follows the label
+    // it reads, as after the computation: a turnover typed last offers it
+    ConfiguraTasti(DoruVazeDaEtichetta(e.doruVaze) ? 9 : 10);
 }
 
 bool AnalisiCosti::eventFilter(QObject* o, QEvent* e)
@@ -1029,7 +1034,13 @@ TestiReport AnalisiCosti::testiReport() const
 {
     TestiReport t;
     t.descrizione = txt1(0)->text();
-    t.fatturato = txt1(1)->text();
+    // the turnover as it is stored and shown again once loaded ("0,01" for
+    // a ",01" still being typed); a text the save refuses stays as typed
+    const QString fatturato = txt1(1)->text();
+    const double cifra = FatturatoDaSalvare(fatturato);
+    t.fatturato = StatoTesto(fatturato, RegolaFatturato()) == StatoNumero::Valida && cifra != 0
+                      ? TestoFatturato(cifra)
+                      : fatturato;
     t.titoloFatturato = Label1(10)->text();
     t.titoloUtile = Label1(12)->text();
     t.titoloDoruVaze = Label1(11)->text();
@@ -1163,13 +1174,24 @@ void AnalisiCosti::Undo()
 
 void AnalisiCosti::ImpostaDoruVaze()
 {
-    if (Messaggio(QStringLiteral("026"), vbTrue) != vbYes)
+    // The food cost on screen, as its label reads. Only a figure the
+    // configuration's box would take becomes the default: one beyond it (a
+    // turnover of cents against costs of thousands) is refused in words
+    // before the question, and nothing is written.
+    double valore = 0;
+    if (!Protetto(QStringLiteral("#008"), [&] { valore = vb::CDbl(Label2(4)->text()); }))
+        return;
+    if (const std::optional<QString> rifiuto = RifiutoDoruVazePredefinito(valore)) {
+        MostraBox(*rifiuto, 48);
+        return;
+    }
+    const QPointer<AnalisiCosti> finestra(this);
+    if (Messaggio(QStringLiteral("026"), vbTrue) != vbYes || !finestra)
         return;
     Protetto(QStringLiteral("#008"), [&] {
-        const double valore = vb::CDbl(Label2(4)->text());
-        G().Impostazioni.DoruVaze = valore;
-        ScriviIni(QStringLiteral("PREFERENZE"), QStringLiteral("DoruVaze"), vb::CStr(valore), FileIni());
-        G().DB.Execute(QStringLiteral("UPDATE [_AppoggioCambi] SET DoruVaze = ?"), QVariantList{valore});
+        // the one writer of the default holds its rule too
+        if (const std::optional<QString> rifiuto = ImpostaDoruVazePredefinito(valore); rifiuto && !rifiuto->isEmpty())
+            MostraBox(*rifiuto, 48);
     });
 }
 

@@ -262,8 +262,10 @@ QString TestoFatturato(double valore)
 {
     if (valore == 0 || !std::isfinite(valore))
         return QString();
+    // a figure below 1 keeps the 0 before its comma ("0,01", never ",01"),
+    // on screen, in the report table and on paper
     return vb::Format(valore, valore == std::floor(valore) ? QStringLiteral("###,###,###,###")
-                                                           : QStringLiteral("###,###,###,###.00"));
+                                                           : QStringLiteral("###,###,###,##0.00"));
 }
 
 // ---------------------------------------------------------------- typing

@@ -100,7 +100,7 @@ double ValoreFatturato(const QString& testo);
 // the cents the box shows (blank: 0).
 double FatturatoDaSalvare(const QString& testo);
 // A stored turnover as the box shows it: digit groups, two decimals when it
-// has a fraction, "" for 0.
+// has a fraction (with the 0 before the comma below 1), "" for 0.
 QString TestoFatturato(double valore);
 // The profit label: the turnover less the economic-technical cost, to the
 // cent, with its decimals when it has any.

@@ -502,9 +502,28 @@ void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoS
     if (!ext.isEmpty())
         throw Rifiuto{ext, true};
     if (!copia) {
+        // The stock the movements leave is worked out by the archive: one
+        // they carry beyond what the stock box holds is refused by its
+        // name, and the whole save with it; a stock another tool stored
+        // beyond, left as it was or moved back toward the range, stays.
+        const qint64 n = e.id.toLongLong();
+        auto stock = [&] {
+            dao::Recordset g = m_db.OpenRecordset(
+                QStringLiteral("SELECT ext_Giacenza FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?"), QVariantList{n},
+                dao::dbOpenSnapshot);
+            const QVariant v = g.Eof() ? QVariant() : g.Fields(QStringLiteral("ext_Giacenza")).Value();
+            g.Close();
+            return v.isNull() ? 0.0 : v.toDouble();
+        };
+        const double prima = stock();
         const QString mov = SalvaMovimenti(e.id, s, giacenza);
         if (!mov.isEmpty())
             throw Rifiuto{mov, mov.startsWith(QLatin1String("#0060"))};
+        const double dopo = stock();
+        const RegolaNumero regola = RegolaCasella(kGiacenza).value_or(RegolaNumero::ConSegno());
+        if (!std::isfinite(dopo) || (dopo < regola.minimo && dopo < prima) || (dopo > regola.massimo && dopo > prima))
+            throw Rifiuto{MessaggioRifiuto(nome(kGiacenza), TestoCifra(dopo), regola), false,
+                          QStringLiteral("txt1_%1").arg(kGiacenza)};
     }
     if (s.azzeraGiacenza) {
         const qint64 n = e.id.toLongLong();
@@ -588,8 +607,10 @@ EsitoSalvataggio SalvataggioProdotto::Salva(SchedaProdotto& s, const QString& mo
 
 // ---------------------------------------------------------------- stock, delete
 
-double RicalcolaGiacenza(dao::Database db, const QString& id)
+double RicalcolaGiacenza(dao::Database db, const QString& id, bool* scritta)
 {
+    if (scritta)
+        *scritta = false;
     const qint64 n = id.trimmed().toLongLong();
     dao::Recordset rs = db.OpenRecordset(
         QStringLiteral("SELECT SUM(IIf(M_CarScar = 'C', M_Quantita, M_Quantita * -1)) AS Giacenza "
@@ -602,8 +623,14 @@ double RicalcolaGiacenza(dao::Database db, const QString& id)
             giacenza = vb::CDbl(v);
     }
     rs.Close();
+    // a sum of movements beyond what the stock box holds is stored nowhere
+    const RegolaNumero regola = RegolaCasella(kGiacenza).value_or(RegolaNumero::ConSegno());
+    if (!std::isfinite(giacenza) || giacenza < regola.minimo || giacenza > regola.massimo)
+        return giacenza;
     db.Execute(QStringLiteral("UPDATE Prodotti_Ext SET ext_Giacenza = ? WHERE ext_Id_Prodotto = ?"),
                QVariantList{giacenza, n}, dao::dbFailOnError);
+    if (scritta)
+        *scritta = true;
     return giacenza;
 }
 

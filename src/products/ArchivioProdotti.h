@@ -127,9 +127,11 @@ private:
 };
 
 // Recomputes the stored stock of product id from its stored movements ('C'
-// adds, anything else subtracts) and writes it at once; the stock. Failures
-// reach the caller.
-double RicalcolaGiacenza(dao::Database db, const QString& id);
+// adds, anything else subtracts) and writes it at once; the stock. A sum
+// the stock box's rule refuses (movements adding up beyond what it holds)
+// is returned but not written: `scritta` tells which. Failures reach the
+// caller.
+double RicalcolaGiacenza(dao::Database db, const QString& id, bool* scritta = nullptr);
 
 // The product delete.
 enum class EsitoEliminazione {

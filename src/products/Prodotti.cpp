@@ -1599,7 +1599,15 @@ void Prodotti::Command2_Click()
     if (m_modoScheda != QLatin1String("~UPD~") || m_idCaricato.isEmpty())
         return;
     Protetto(QString(), [&] {
-        const double g = RicalcolaGiacenza(G().DB, m_idCaricato);
+        bool scritta = false;
+        const double g = RicalcolaGiacenza(G().DB, m_idCaricato, &scritta);
+        // a stock beyond what its box holds is shown nowhere, and said
+        if (!scritta) {
+            MostraBox(MessaggioRifiuto(CasellaNumero::NomeCasella(m_txt1[kGiacenza]), TestoCifra(g),
+                                       CasellaNumero::di(m_txt1[kGiacenza])->regola()),
+                      48);
+            return;
+        }
         ScriviTestoIntero(m_txt1[kGiacenza], vb::Format(g, QStringLiteral("#####0.##0")));
     });
 }

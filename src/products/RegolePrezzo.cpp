@@ -160,10 +160,14 @@ std::optional<RegolaNumero> RegolaCasella(int i)
     if (denaro)
         regola.massimo = kMassimoDenaroScheda;
     // The discount the net price and gross cost give: a net price above the
-    // gross cost gives a negative one, shown and stored with its minus;
-    // never above the whole price.
+    // gross cost gives a negative one, shown and stored with its minus. It
+    // is a share of the gross cost either way: never above the whole price,
+    // and never a surcharge beyond it (a net price more than twice the
+    // gross cost is a gross cost mistyped, not a discount). A discount
+    // worked back from the two boxes is held to this like a typed one.
     if (i == kSconto) {
         regola = RegolaNumero::ConSegno();
+        regola.minimo = -100;
         regola.massimo = 100;
     }
     return regola;

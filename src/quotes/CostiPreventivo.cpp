@@ -3,6 +3,7 @@
 #include "costing/Costi.h"
 #include "costing/CostiRicette.h"
 #include "costing/RegoleIngredienti.h"
+#include "services/FiguraCalcolata.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 
@@ -316,6 +317,18 @@ Didascalie DidascalieRisultati(const Figure& f, bool importiNascosti)
     return d;
 }
 
+std::optional<RegolaNumero> RegolaCampo(int indice)
+{
+    switch (indice) {
+    case 2: return RegolaNumero::Intero(100);
+    // the food cost above 100 for a price below the cost
+    case 3: return RegolaNumero::DoruVaze();
+    case 4: case 6: return RegolaNumero::Percentuale();
+    case 5: case 7: case 8: return RegolaNumero::Importo(CifreMaschera(G().MascheraBase));
+    default: return std::nullopt;
+    }
+}
+
 std::optional<Riscrittura> AggiornamentoIncrociato(int indice, const QString& costoMostrato,
                                                     const CampiPreventivo& campi, bool importiNascosti)
 {
@@ -336,6 +349,8 @@ std::optional<Riscrittura> AggiornamentoIncrociato(int indice, const QString& co
         const double pf = NumeroCampo(campi.prezzoFinale);
         if (!(pf > 0))
             return std::nullopt;
+        // a food cost beyond its box is written: the save refuses it naming
+        // the final price it comes from, as the menu's does
         return Riscrittura{3, vb::Format(Dec2(conIva * 100 / pf), QStringLiteral("##0.#0"))};
     }
     const double doruVaze = NumeroCampo(campi.doruVaze);
@@ -344,7 +359,7 @@ std::optional<Riscrittura> AggiornamentoIncrociato(int indice, const QString& co
     // The price with VAT the quote shows for this food cost, to the cent:
     // the final price filled in is never a cent from the computed one.
     const double pf = PrezzoDaDoruVaze(c, doruVaze, iva).ivato();
-    return Riscrittura{8, vb::Format(pf, QStringLiteral("###,##0.#0"))};
+    return Riscrittura{8, vb::Format(pf, QStringLiteral("###,##0.#0")), !FiguraAmmessa(pf, *RegolaCampo(8))};
 }
 
 bool PrezzoFinaleSotto(const QString& prezzoMostrato, const QString& costoMostrato, const CampiPreventivo& campi)

@@ -11,6 +11,7 @@
 
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
+#include "services/RegolaNumero.h"
 
 #include <QString>
 #include <QVector>
@@ -118,12 +119,24 @@ Didascalie DidascalieRisultati(const Figure& f, bool importiNascosti);
 // figure the partner is worked out from that is not there or not above 0
 // (no cost per cover, a food cost or a final price empty, 0 or no figure):
 // the partner keeps what it holds.
+// A final price worked out beyond what its box takes (billions from a food
+// cost of a ten-millionth) comes back `oltre`: the window writes it
+// nowhere, says so, and the save refuses until the food cost it comes from
+// is mended. (A food cost beyond its box, from a final price of a cent, is
+// written and refused by the save naming that price.)
 struct Riscrittura {
     int indice = 0;           // 8 or 3
     QString testo;
+    bool oltre = false;
 };
 std::optional<Riscrittura> AggiornamentoIncrociato(int indice, const QString& costoMostrato,
                                                     const CampiPreventivo& campi, bool importiNascosti);
+
+// The rule of the quote's figure box `indice` (2 VAT rate, 3 food cost, 4
+// and 6 shares, 5, 7 and 8 amounts in the base currency's decimals), the
+// one its number box takes and the cross-update holds a partner to;
+// nullopt for a box that holds no figure.
+std::optional<RegolaNumero> RegolaCampo(int indice);
 
 // Whether saving asks about a final price below the computed price with VAT
 // (`prezzoMostrato`, the caption of lblPnl(3)): the two compared at the

@@ -12,6 +12,7 @@
 #include "services/Colonne.h"
 #include "services/Digitazione.h"
 #include "services/Divisore.h"
+#include "services/FiguraCalcolata.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Impostazioni.h"
@@ -94,14 +95,9 @@ Preventivi::Preventivi(QWidget* parent)
                 return testo;
             };
         };
-        const int cifre = CifreMaschera(G().MascheraBase);
-        CasellaNumero::installa(txt1(2), RegolaNumero::Intero(100), nome(2));
-        // the food cost above 100 for a price below the cost
-        CasellaNumero::installa(txt1(3), RegolaNumero::DoruVaze(), nome(3));
-        for (int i : {4, 6})
-            CasellaNumero::installa(txt1(i), RegolaNumero::Percentuale(), nome(i));
-        for (int i : {5, 7, 8})
-            CasellaNumero::installa(txt1(i), RegolaNumero::Importo(cifre), nome(i));
+        // one rule a box, which the cross-update holds its partners to too
+        for (int i = 2; i <= 8; ++i)
+            CasellaNumero::installa(txt1(i), *RegolaCampo(i), nome(i));
     }
 
     // The figures' boxes and the date keep room for their values, also when
@@ -470,6 +466,7 @@ void Preventivi::riempi(const QString& chiave)
 {
     m_ricettaSelezionata = QStringLiteral("-1");
     m_prezzoScelto.clear();
+    m_partnerOltre.reset();
     if (chiave.isEmpty()) {
         ui->pnlPrincipale->setEnabled(false);
         apriCampi(false);
@@ -620,9 +617,31 @@ void Preventivi::Calcoli()
             lblPnl(i)->setText(*d.lblPnl[i]);
 }
 
+void Preventivi::segnaPartnerOltre(const std::optional<Riscrittura>& r, const QList<int>& origini)
+{
+    if (!r || !r->oltre) {
+        if (m_partnerOltre)
+            ScriviStato(QString());
+        m_partnerOltre.reset();
+        return;
+    }
+    auto nome = [this](int i) { return CasellaNumero::NomeCasella(txt1(i)); };
+    const QString origine = origini.size() > 1 ? TestoMessaggio(1016).arg(nome(origini[0]), nome(origini[1]))
+                                               : TestoMessaggio(1017).arg(nome(origini.value(0)));
+    m_partnerOltre = TestoMessaggio(1015).arg(TestoMessaggio(1017).arg(nome(r->indice)), origine, r->testo,
+                                             vb::Format(RegolaCampo(r->indice)->massimo, QStringLiteral("###,###,##0")));
+    m_origineOltre = origini.value(origini.size() - 1, 3);
+    ScriviStato(*m_partnerOltre, true);
+}
+
 void Preventivi::txt1_KeyUp(int indice)
 {
-    if (const auto r = AggiornamentoIncrociato(indice, lblPnl(1)->text(), campi(), importiNascosti())) {
+    const auto r = AggiornamentoIncrociato(indice, lblPnl(1)->text(), campi(), importiNascosti());
+    // A partner beyond what its box takes is written nowhere: the status
+    // line says so while the cook types, and the save refuses it.
+    if (indice == 2 || indice == 3 || indice == 8)
+        segnaPartnerOltre(r, indice == 2 ? QList<int>{2, 3} : QList<int>{3});
+    if (r && !r->oltre) {
         ScriviTestoIntero(txt1(r->indice), r->testo);
         if (r->indice == 8)
             m_prezzoScelto = r->testo;
@@ -697,7 +716,9 @@ void Preventivi::cmdMenu_Click()
     Passo([this] { Calcoli(); });
     // A menu that sells at nothing here (no covers, no cost, amounts
     // hidden) gives no final price: the one the box holds stands.
-    if ((m_modalita == kIns || G().ModalitaCopia) && NumeroCampo(lblPnl(3)->text()) > 0) {
+    // nor one beyond what the final price's box takes
+    if ((m_modalita == kIns || G().ModalitaCopia) && NumeroCampo(lblPnl(3)->text()) > 0
+        && FiguraAmmessa(NumeroCampo(lblPnl(3)->text()), *RegolaCampo(8))) {
         ScriviTestoIntero(txt1(8), lblPnl(3)->text());
         m_prezzoScelto = txt1(8)->text();
         // The final price's counter-value shows at once, not only after
@@ -725,6 +746,14 @@ bool Preventivi::SavePreventivi()
     if (!nuovo && id.isEmpty())
         return false;
 
+    // a partner the cross-update worked out beyond its box: the figure it
+    // comes from is what the cook corrects
+    if (m_partnerOltre) {
+        if (!widgets::outlives(this, [&] { MostraBox(*m_partnerOltre, 48); }))
+            return false;
+        MostraControllo(txt1(m_origineOltre));
+        return false;
+    }
     SchedaPreventivo s = leggiScheda();
     const ArchivioPreventivi::Verifica v = ArchivioPreventivi::ControllaDati(s);
     if (!v.ok()) {

@@ -148,6 +148,15 @@ private:
     bool m_caricamento = false;
     // The final price as the window last wrote it itself (empty: none).
     QString m_prezzoScelto;
+    // A partner the cross-update worked out beyond its box, written nowhere:
+    // the words the save refuses with until the figure it comes from is
+    // mended, and that figure's box.
+    std::optional<QString> m_partnerOltre;
+    int m_origineOltre = 3;
+    // Remembers (or, with `r` none or within its box, forgets) a partner
+    // worked out beyond its box from the boxes `origini`, and says so on the
+    // status line.
+    void segnaPartnerOltre(const std::optional<Riscrittura>& r, const QList<int>& origini);
 };
 
 } // namespace quotes

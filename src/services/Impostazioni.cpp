@@ -1,4 +1,5 @@
 #include "services/Impostazioni.h"
+#include "services/DoruVazePredefinito.h"
 #include "services/Manutenzione.h"
 
 #include "platform/ini/ProfileFile.h"
@@ -530,13 +531,14 @@ void LeggiConfigurazione()
     si("PREFERENZE", "Tips", &r.Tips);
     si("PREFERENZE", "UsaScarto", &r.UsaScarto);
     passi.push_back([&] {
-        // Not a number (or none a percentage can be): the value it had.
+        // Not a number, or none the configuration's box would take (a
+        // food cost of millions an earlier command wrote): the value it had.
         const QString v = testo("PREFERENZE", "DoruVaze");
         if (v.isEmpty())
             return;
         try {
             const double d = vb::CDbl(v);
-            if (std::isfinite(d) && d >= 0 && d <= 1000)
+            if (DoruVazePredefinitoAmmesso(d))
                 r.DoruVaze = d;
         } catch (const std::exception&) {
         }

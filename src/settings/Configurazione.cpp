@@ -7,6 +7,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "services/CasellaNumero.h"
 #include "services/Colori.h"
+#include "services/DoruVazePredefinito.h"
 #include "services/FiguraCalcolata.h"
 #include "services/FileShell.h"
 #include "services/Finestre.h"
@@ -36,6 +37,7 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QToolBar>
+#include <stdexcept>
 
 namespace {
 
@@ -139,7 +141,7 @@ Configurazione::Configurazione(QWidget* parent)
     // read as one figure by the check, the settings and the archive; the
     // dialog's own filter places its separators and its own words refuse it.
     // Installed after the dialog's filter, so that it sees a chord first.
-    CasellaNumero::installa(txt2(2), RegolaNumero::Percentuale(), [this] {
+    CasellaNumero::installa(txt2(2), RegolaDoruVazePredefinito(), [this] {
         auto* l = findChild<QLabel*>(QStringLiteral("Label2_2"));
         return l ? l->text() : QString();
     })->tastiDellaFinestra();
@@ -1054,6 +1056,11 @@ bool Configurazione::SalvaConfigurazione()
         // the figure the box reads, written plainly for the settings file
         const QString testoFoodCost = TestoLetto(txt2(2));
         const double foodCost = CasellaNumero::di(txt2(2))->valoreOZero();
+        // held to its rule where it is written, before anything is: the
+        // figure the text reads, whoever put it in the box
+        if (const std::optional<double> cifra = CasellaNumero::di(txt2(2))->cifra())
+            if (const std::optional<QString> rifiuto = RifiutoDoruVazePredefinito(*cifra))
+                throw std::invalid_argument(rifiuto->toStdString());
 
         // 1. company data, folders and preferences in the settings file, all
         //    at once (the file is never left half written); the base
@@ -1105,7 +1112,7 @@ bool Configurazione::SalvaConfigurazione()
         r.RagioneSociale = txt1(0)->text().trimmed();
 
         // 4. the default food cost of the report support table
-        G().DB.Execute(QStringLiteral("UPDATE [_AppoggioCambi] SET DoruVaze = ?"), QVariantList{foodCost}, 0);
+        ScriviDoruVazeAppoggio(foodCost);
 
         // 5. an open recipe shows its quantities in the new unit
         if (FormAperta(QStringLiteral("Ricette"))) {

@@ -6,12 +6,15 @@
 #include "services/CasellaNumero.h"
 #include "services/ChiaveRecord.h"
 #include "services/EsisteRiga.h"
+#include "services/FiguraCalcolata.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/Riprova.h"
+
+#include <QLocale>
 
 #include <cmath>
 #include <vector>
@@ -480,7 +483,11 @@ public:
     Movimentazione(dao::Database& db, dao::Workspace& ws, TransazioneRiprovata& t, EsitoCarico& rifiuto)
         : m_db(db), m_ws(ws), m_t(t), m_rifiuto(rifiuto) {}
 
-    void cambiaGiacenza(qint64 prodotto, double delta)
+    // The stock moved by `delta`. One the move carries beyond what a stock
+    // box holds is stored nowhere: the document is refused naming the
+    // product (the line `riga`, from 0, where there is one); a stock another
+    // tool left beyond, moved back toward the range, stays savable.
+    void cambiaGiacenza(qint64 prodotto, double delta, int riga = -1)
     {
         if (delta == 0)
             return;
@@ -489,6 +496,32 @@ public:
                                         " WHERE ext_Id_Prodotto = ?"),
                          {delta, prodotto}, dao::dbFailOnError);
         });
+        struct Giacenza { bool riga = false; double valore = 0; QString descrizione; };
+        const Giacenza g = m_t.esegui([&] {
+            Giacenza r;
+            dao::Recordset rs = m_db.OpenRecordset(
+                QStringLiteral("SELECT Prodotti_Ext.ext_Giacenza, Prodotti.Descrizione FROM Prodotti_Ext"
+                               " LEFT JOIN Prodotti ON Prodotti_Ext.ext_Id_Prodotto = Prodotti.Id_Prodotto"
+                               " WHERE Prodotti_Ext.ext_Id_Prodotto = ?"),
+                {prodotto}, dao::dbOpenSnapshot);
+            if (!rs.Eof() && !rs.Fields(0).isNull()) {
+                r.riga = true;
+                r.valore = rs.Fields(0).Value().toDouble();
+                r.descrizione = ValoreCampo(rs.Fields(1)).trimmed();
+            }
+            rs.Close();
+            return r;
+        });
+        const RegolaNumero regola = RegolaNumero::ConSegno();
+        if (!g.riga || FiguraAmmessa(g.valore, regola) || (g.valore > regola.massimo && delta < 0)
+            || (g.valore < regola.minimo && delta > 0))
+            return;
+        const QLocale it(QLocale::Italian, QLocale::Italy);
+        MostraBox(TestoMessaggio(1119).arg(g.descrizione, it.toString(g.valore, 'f', 3),
+                                           it.toString(regola.minimo, 'f', 0), it.toString(regola.massimo, 'f', 0)),
+                  48);
+        m_rifiuto = rifiutato(1119, riga >= 0 ? CampoCarico::Riga : CampoCarico::Nessuno, riga);
+        throw Rifiuto();
     }
 
     // An issue of `quantita`: the stock must cover it (a product without a
@@ -736,7 +769,7 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
                                  QVariantList{movimento, r.idProdotto, id} + valori + QVariantList{tipo}, dao::dbFailOnError);
                 });
                 if (t.carico)
-                    mov.cambiaGiacenza(r.idProdotto, q);
+                    mov.cambiaGiacenza(r.idProdotto, q, i);
                 else
                     mov.scarica(r.idProdotto, q, i);
                 continue;
@@ -757,7 +790,7 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
                         rifiuto = rifiutato(124, CampoCarico::Riga, i);
                         throw Rifiuto();
                     }
-                    mov.cambiaGiacenza(r.idProdotto, diff);
+                    mov.cambiaGiacenza(r.idProdotto, diff, i);
                 } else if (diff > 0) {
                     mov.scarica(r.idProdotto, diff, i);
                 } else if (diff < 0) {
@@ -774,7 +807,7 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
                 }
                 mov.annullaRiga(prima->prodotto, prima->quantita, prima->carico);
                 if (t.carico)
-                    mov.cambiaGiacenza(r.idProdotto, q);
+                    mov.cambiaGiacenza(r.idProdotto, q, i);
                 else
                     mov.scarica(r.idProdotto, q, i);
             }

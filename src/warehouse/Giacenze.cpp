@@ -3,8 +3,13 @@
 #include "platform/dao/dao.h"
 #include "services/ChiaveRecord.h"
 #include "services/Funzioni.h"
+#include "services/FiguraCalcolata.h"
 #include "services/Globali.h"
+#include "services/Messaggi.h"
 #include "services/Riprova.h"
+
+#include <QLocale>
+#include <QStringList>
 
 namespace {
 
@@ -32,17 +37,59 @@ QString dataFormula(const QDate& d)
 
 bool RicalcolaGiacenze(dao::Database& db, dao::Workspace& ws)
 {
+    // A sum of movements beyond what a stock box holds is no stock: such a
+    // product keeps the stock it had, and the cook is told which.
+    const RegolaNumero regola = RegolaNumero::ConSegno();
+    QStringList oltre;
     // One pass over the movements through their product index, whatever
     // the number of products.
-    return InTransazione(ws, kRiproveManutenzione, [&](TransazioneRiprovata& t) {
+    const bool fatto = InTransazione(ws, kRiproveManutenzione, [&](TransazioneRiprovata& t) {
+        QVariantList esclusi;
+        oltre.clear();
+        t.esegui([&] {
+            esclusi.clear();
+            oltre.clear();
+            dao::Recordset rs = db.OpenRecordset(
+                QStringLiteral("SELECT M_Id_Prodotto, Round(Nz(Sum(IIf(M_CarScar = 'C', M_Quantita, -M_Quantita)), 0), 3) "
+                               "FROM Movimenti GROUP BY M_Id_Prodotto"),
+                dao::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QVariant somma = rs.Fields(1).Value();
+                if (!somma.isNull() && !FiguraAmmessa(somma.toDouble(), regola))
+                    esclusi << rs.Fields(0).Value();
+            }
+            rs.Close();
+            // named as the card names them (rare: looked up one by one)
+            for (const QVariant& id : esclusi) {
+                dao::Recordset p = db.OpenRecordset(QStringLiteral("SELECT Descrizione FROM Prodotti WHERE Id_Prodotto = ?"),
+                                                    QVariantList{id}, dao::dbOpenSnapshot);
+                oltre << (p.Eof() ? id.toString() : ValoreCampo(p.Fields(0)).trimmed());
+                p.Close();
+            }
+        });
+        QString fuori;
+        if (!esclusi.isEmpty()) {
+            QStringList segnaposti;
+            for (qsizetype i = 0; i < esclusi.size(); ++i)
+                segnaposti << QStringLiteral("?");
+            fuori = QStringLiteral(" AND ext_Id_Prodotto NOT IN (%1)").arg(segnaposti.join(QStringLiteral(", ")));
+        }
         t.esegui([&] {
             db.Execute(QStringLiteral(
                            "UPDATE Prodotti_Ext SET ext_Giacenza = (SELECT Round(Nz(Sum(IIf(M_CarScar = 'C', M_Quantita,"
                            " -M_Quantita)), 0), 3) FROM Movimenti WHERE M_Id_Prodotto = Prodotti_Ext.ext_Id_Prodotto)"
-                           " WHERE ext_Id_Prodotto IN (SELECT M_Id_Prodotto FROM Movimenti)"),
-                       dao::dbFailOnError);
+                           " WHERE ext_Id_Prodotto IN (SELECT M_Id_Prodotto FROM Movimenti)")
+                           + fuori,
+                       esclusi, dao::dbFailOnError);
         });
     });
+    if (fatto && !oltre.isEmpty()) {
+        const QLocale it(QLocale::Italian, QLocale::Italy);
+        MostraBox(TestoMessaggio(1118).arg(it.toString(regola.minimo, 'f', 0), it.toString(regola.massimo, 'f', 0),
+                                           oltre.join(QStringLiteral(", "))),
+                  48);
+    }
+    return fatto;
 }
 
 bool RicalcolaGiacenze()

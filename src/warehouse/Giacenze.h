@@ -15,7 +15,9 @@ namespace dao { class Database; class Workspace; }
 // decimals; a product without movements keeps its stock, one without a
 // stock row gets none. One statement in one transaction, retried while the
 // archive is busy (11 times, a second apart); a failure rolls back and
-// shows the error box. True when committed.
+// shows the error box. A product whose movements add up beyond what a
+// stock box holds keeps the stock it had: a box names it (1118). True when
+// committed.
 bool RicalcolaGiacenze(dao::Database& db, dao::Workspace& ws);
 bool RicalcolaGiacenze();
 

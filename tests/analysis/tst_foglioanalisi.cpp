@@ -339,7 +339,9 @@ private slots:
         QTest::addColumn<QString>("utile");
         QTest::newRow("whole") << "1234" << "1.234" << "0,00" << "1.234";
         QTest::newRow("decimals") << "1234,5" << "1.234,50" << "0,00" << "1.234,50";
-        QTest::newRow("comma first") << ",5" << ",50" << "0,00" << "0,50";
+        // a figure below 1 keeps the 0 before its comma
+        QTest::newRow("comma first") << ",5" << "0,50" << "0,00" << "0,50";
+        QTest::newRow("a cent") << "0,01" << "0,01" << "0,00" << "0,01";
         QTest::newRow("zero") << "0" << "" << "0" << "0";
         QTest::newRow("empty") << "" << "" << "0" << "0";
         // a text that is no figure, or a figure beyond the box, is never
@@ -410,6 +412,8 @@ private slots:
         QTest::newRow("decimals shown") << "1.234,50" << 1234.5 << "1.234,50";
         QTest::newRow("below half") << "1.234,49" << 1234.49 << "1.234,49";
         QTest::newRow("twelve and a half") << "12,50" << 12.5 << "12,50";
+        QTest::newRow("a cent") << "0,01" << 0.01 << "0,01";
+        QTest::newRow("half a unit typed from the comma") << ",5" << 0.5 << "0,50";
     }
     void fatturatoSalvato()
     {

@@ -14,10 +14,15 @@
 #include "settings/Registra.h"
 #include "shell/Main.h"
 #include "support/AvvioProgramma.h"
+#include "support/Digitare.h"
+#include "support/StampaPdf.h"
 
+#include <QLabel>
+#include <QMdiArea>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QToolBar>
 
 #include <memory>
 
@@ -87,6 +92,89 @@ private slots:
         QCOMPARE(amb.valore("SELECT COUNT(*) FROM AnalisiCosti WHERE Riga = 3 AND Valore = '5'").toInt(), 0);
         QCOMPARE(amb.valore("SELECT COUNT(*) FROM AnalisiCosti WHERE Descrizione = 'Osteria inverno'").toInt(), 71);
         ChiudiArchivio();
+    }
+
+    // The food cost on screen made the default, from the window opened by
+    // its menu entry, typed with the keys and the toolbar clicked. A turnover
+    // of a cent against costs of hundreds gives a food cost of millions: the
+    // command says why it cannot be the default (the configuration's box
+    // takes 0 to 100) before asking anything, and neither the settings file
+    // nor the report support table changes. A food cost the box takes is
+    // still written to both. The turnover below 1 shows and prints its 0.
+    void foodCostPredefinitoNelleRegole()
+    {
+        AmbienteConfigurazione amb;
+        amb.scriviIni({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=Italiano"), QStringLiteral("DoruVaze=30")});
+        supporto::EseguiSuArchivio(amb.archivio(), PasswordArchivio(),
+                                   QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
+        supporto::EseguiSuArchivio(amb.archivio(), PasswordArchivio(),
+                                   QStringLiteral("UPDATE [_AppoggioCambi] SET DoruVaze = 30"));
+        QVERIFY(QFile::copy(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/program/AnalisiCosti.rpt"),
+                            amb.programma + QStringLiteral("AnalisiCosti.rpt")));
+        settings::Registra();
+        printing::Registra();
+        analysis::Registra();
+        std::unique_ptr<Main> m(supporto::AvviaProgramma());
+        QVERIFY(m);
+        QVERIFY(amb.valore(QStringLiteral("SELECT COUNT(*) FROM [_AppoggioCambi]")).toInt() > 0);
+
+        QVERIFY(m->EseguiVoce(QStringLiteral("Menu_02_03")));
+        auto* w = qobject_cast<AnalisiCosti*>(Finestre().finestra(QStringLiteral("AnalisiCosti")));
+        QVERIFY(w);
+        auto* barra = w->findChild<QToolBar*>();
+        QVERIFY(barra);
+        auto clicca = [&](const char* chiave) {
+            QWidget* b = barra->widgetForAction(w->Tasto(QLatin1String(chiave)));
+            QVERIFY(b && b->isEnabled());
+            QTest::mouseClick(b, Qt::LeftButton);
+            QVERIFY(supporto::Assestato());
+        };
+        clicca("Nuovo");
+        supporto::Digita(w->txt1(0), QStringLiteral("Bistrot di prova"));
+        for (const auto& [riga, importo] : {std::pair{2, "1000"}, std::pair{3, "200"}, std::pair{4, "300"}}) {
+            w->Grid1()->setActiveCell(riga, 1);
+            QTest::keyClicks(w->Grid1(), QString::fromLatin1(importo));
+        }
+        w->Grid1()->setActiveCell(1, 0);
+        supporto::Digita(w->txt1(1), QStringLiteral("0,01"));
+        QCOMPARE(w->txt1(1)->text(), QStringLiteral("0,01"));
+        QCOMPARE(w->Label2(4)->text(), QStringLiteral("8000000,00"));
+
+        const QByteArray iniPrima = amb.contenutoIni();
+        amb.boxes.clear();
+        amb.risposte << vbYes;      // were the question asked, Yes would write
+        clicca("DoruVaze");
+        QCOMPARE(amb.boxes.size(), 1);
+        QVERIFY2(amb.boxes.first().testo.contains(QStringLiteral("8.000.000"))
+                     && amb.boxes.first().testo.contains(QStringLiteral("da 0 a 100")),
+                 qPrintable(amb.boxes.first().testo));
+        QCOMPARE(amb.contenutoIni(), iniPrima);
+        QCOMPARE(G().Impostazioni.DoruVaze, 30.0);
+        QCOMPARE(amb.valore(QStringLiteral("SELECT MIN(DoruVaze) FROM [_AppoggioCambi]")).toDouble(), 30.0);
+        QCOMPARE(amb.valore(QStringLiteral("SELECT MAX(DoruVaze) FROM [_AppoggioCambi]")).toDouble(), 30.0);
+
+        // stored and printed: the turnover keeps its 0 on paper too
+        clicca("Salva");
+        QVERIFY(w->AnalisiEsistente());
+        const QString carta = supporto::StampaSuPdf(amb, [&] { QVERIFY(m->EseguiVoce(QStringLiteral("Menu_03_05"))); })
+                                  .join(QLatin1Char('\n'));
+        QVERIFY2(carta.contains(QStringLiteral(" 0,01")), qPrintable(carta));
+        QVERIFY2(!carta.contains(QStringLiteral(" ,01")), qPrintable(carta));
+
+        // a food cost the configuration takes is still made the default
+        supporto::Digita(w->txt1(1), QStringLiteral("5000"));
+        QCOMPARE(w->Label2(4)->text(), QStringLiteral("16,00"));
+        amb.boxes.clear();
+        amb.risposte << vbYes;
+        clicca("DoruVaze");
+        QCOMPARE(amb.boxes.size(), 1);      // the question, nothing else
+        QCOMPARE(G().Impostazioni.DoruVaze, 16.0);
+        QCOMPARE(amb.chiave("PREFERENZE", "DoruVaze"), QStringLiteral("16"));
+        QCOMPARE(amb.valore(QStringLiteral("SELECT MIN(DoruVaze) FROM [_AppoggioCambi]")).toDouble(), 16.0);
+
+        G().UscitaInCorso = true;       // closed without the save questions
+        m->AreaMdi()->closeAllSubWindows();
+        G().UscitaInCorso = false;
     }
 
 private:

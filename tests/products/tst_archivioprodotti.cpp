@@ -434,6 +434,53 @@ private slots:
         QCOMPARE(a.giacenza(vuoto).toDouble(), 0.0);
     }
 
+    // A stock the movements add up to beyond what the stock box holds is
+    // worked out by the archive, not typed: it is stored nowhere. The
+    // recompute returns it unwritten; a movement added on the card that
+    // carries the stock past it refuses the whole save by the box's name.
+    void stockBeyondItsBoxNotStored()
+    {
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        while (G().TestiMessaggi.size() <= 964)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[964] = QStringLiteral("%1 out of %2..%3");
+        const qint64 id = a.prodottoCompleto(QStringLiteral("Farina"), 1, 5);
+        a.movimento(id, 999999999);
+        a.movimento(id, 2);
+        bool scritta = true;
+        QCOMPARE(RicalcolaGiacenza(a.db(), QString::number(id), &scritta), 1000000001.0);
+        QVERIFY(!scritta);
+        QCOMPARE(a.giacenza(id).toDouble(), 5.0);
+
+        const qint64 pieno = a.prodottoCompleto(QStringLiteral("Semola"), 1, 999999998);
+        SchedaProdotto s;
+        QVERIFY(LeggiScheda(a.db(), QString::number(pieno), s));
+        s.movimenti.append(rigaScheda(QStringLiteral("3,000")));
+        SalvataggioProdotto salva(a.db());
+        salva.nomeCasella = [](int i) { return QStringLiteral("box %1").arg(i); };
+        const EsitoSalvataggio e = salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(pieno));
+        QVERIFY(!e.salvato);
+        QCOMPARE(e.campo, QStringLiteral("txt1_10"));
+        QCOMPARE(box.testi(), QStringList{QStringLiteral("box 10 out of -999.999.999..999.999.999")});
+        QCOMPARE(a.giacenza(pieno).toDouble(), 999999998.0);
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Movimenti WHERE M_Id_Prodotto = %1").arg(pieno)), 0);
+        // one that stays within is stored with its movement
+        SchedaProdotto d;
+        QVERIFY(LeggiScheda(a.db(), QString::number(pieno), d));
+        d.movimenti.append(rigaScheda(QStringLiteral("1,000")));
+        QVERIFY(SalvataggioProdotto(a.db()).Salva(d, QStringLiteral("~UPD~"), false, QString::number(pieno)).salvato);
+        QCOMPARE(a.giacenza(pieno).toDouble(), 999999999.0);
+        // a stock another tool stored beyond, moved back toward the range,
+        // stays savable
+        const qint64 oltre = a.prodottoCompleto(QStringLiteral("Orzo"), 1, 5000000000.0);
+        SchedaProdotto o;
+        QVERIFY(LeggiScheda(a.db(), QString::number(oltre), o));
+        o.movimenti.append(rigaScheda(QStringLiteral("-1,000")));
+        QVERIFY(SalvataggioProdotto(a.db()).Salva(o, QStringLiteral("~UPD~"), false, QString::number(oltre)).salvato);
+        QCOMPARE(a.giacenza(oltre).toDouble(), 4999999999.0);
+    }
+
     // After the commit the cost engine brings the recipes in line.
     void cascadeAfterCommit()
     {
@@ -588,7 +635,12 @@ private slots:
         const EsitoSalvataggio e = salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id));
         QVERIFY(!e.salvato);
         QCOMPARE(e.campo, QStringLiteral("txt1_23"));
-        QCOMPARE(box.testi(), QStringList{QStringLiteral("box 23 out of -999.999.999..100")});
+        QCOMPARE(box.testi(), QStringList{QStringLiteral("box 23 out of -100..100")});
+        // nor a surcharge beyond the whole gross cost
+        box.boxes.clear();
+        s.txt1[kSconto] = QStringLiteral("-150");
+        QVERIFY(!salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)).salvato);
+        QCOMPARE(box.testi(), QStringList{QStringLiteral("box 23 out of -100..100")});
         QCOMPARE(a.righe(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto")), prima);
 
         a.db().Execute(QStringLiteral("UPDATE Prodotti SET PercSconto = 150 WHERE Id_Prodotto = ?"), QVariantList{id});

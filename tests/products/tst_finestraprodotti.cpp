@@ -464,6 +464,27 @@ private slots:
         QVERIFY(t.applica());
     }
 
+    // Movements adding up beyond what the stock box holds: the recompute
+    // says so by the box's name, and neither the box nor the archive takes
+    // the sum.
+    void recomputeBeyondTheStockBox()
+    {
+        Banco t;
+        while (G().TestiMessaggi.size() <= 964)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[964] = QStringLiteral("M964:%1:%2:%3");
+        t.arc.movimento(t.a, 999999999);
+        t.arc.movimento(t.a, 2);
+        t.clicca(t.a);
+        t.scheda(1);
+        QCOMPARE(t.txt(kGiacenza)->text(), QStringLiteral("4,000"));
+        QTest::mouseClick(t.bottone("Command2"), Qt::LeftButton);
+        QCOMPARE(t.box.testi(), QStringList{QStringLiteral("M964:%1:-999.999.999:999.999.999")
+                                                .arg(CasellaNumero::NomeCasella(t.txt(kGiacenza)))});
+        QCOMPARE(t.txt(kGiacenza)->text(), QStringLiteral("4,000"));
+        QCOMPARE(t.arc.giacenza(t.a).toDouble(), 4.0);
+    }
+
     void refreshRereadsShownPrice()
     {
         Banco t;
@@ -605,10 +626,30 @@ private slots:
         QCOMPARE(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("PercSconto"), t.a).toDouble(), -36.667);
     }
 
-    // A discount worked out beyond what its box holds is written nowhere:
-    // refused by the two boxes it comes from, the cook back in the box left.
-    void discountBeyondItsBoxRefused()
+    // A discount worked back from the net price and a gross cost typed with
+    // the keys is held to the discount box's range (a share of the gross
+    // cost either way, -100 to 100) like a typed one: past it, refused by
+    // the two boxes it comes from once the focus has moved, the discount box
+    // left as it was, the cook back in the gross cost, and Applica stores
+    // nothing; within it, shown and stored.
+    void discountWorkedBackHeldToItsBox_data()
     {
+        QTest::addColumn<QString>("netto");
+        QTest::addColumn<QString>("lordo");
+        QTest::addColumn<QString>("sconto");      // shown; empty when refused
+        QTest::addColumn<double>("memorizzato");  // PercSconto once saved
+        QTest::newRow("a thousandth of gross cost") << "4,5" << "0,001" << "" << 0.0;
+        QTest::newRow("millions over a thousandth") << "9999999" << "0,001" << "" << 0.0;
+        QTest::newRow("a cent past twice the gross cost") << "10,01" << "5" << "" << 0.0;
+        QTest::newRow("twice the gross cost") << "10" << "5" << "-100,000" << -100.0;
+        QTest::newRow("a discount") << "9" << "12" << "25,000" << 25.0;
+    }
+    void discountWorkedBackHeldToItsBox()
+    {
+        QFETCH(QString, netto);
+        QFETCH(QString, lordo);
+        QFETCH(QString, sconto);
+        QFETCH(double, memorizzato);
         Banco t;
         while (G().TestiMessaggi.size() <= 964)
             G().TestiMessaggi.append(QString());
@@ -616,21 +657,36 @@ private slots:
         t.clicca(t.b);
         QApplication::setActiveWindow(t.w.get());
         QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
-        const QString netto = CasellaNumero::NomeCasella(t.txt(kPrezzo));
-        const QString lordo = CasellaNumero::NomeCasella(t.txt(kCostoLordo));
+        const QString nomeNetto = CasellaNumero::NomeCasella(t.txt(kPrezzo));
+        const QString nomeLordo = CasellaNumero::NomeCasella(t.txt(kCostoLordo));
         t.txt(kPrezzo)->setFocus();
         t.txt(kPrezzo)->selectAll();
-        QTest::keyClicks(t.txt(kPrezzo), QStringLiteral("9999999"));
+        QTest::keyClicks(t.txt(kPrezzo), netto);
         t.txt(kCostoLordo)->setFocus();
-        QTest::keyClicks(t.txt(kCostoLordo), QStringLiteral("0,001"));
+        QTest::keyClicks(t.txt(kCostoLordo), lordo);
         t.box.boxes.clear();
         t.txt(kDescrizione)->setFocus();
-        // said once the focus has moved
-        QTRY_COMPARE_WITH_TIMEOUT(t.box.testi(), QStringList{QStringLiteral("M964:%1, %2:-999.999.999:100").arg(netto, lordo)},
-                                  supporto::Attesa());
-        QCOMPARE(t.txt(kSconto)->text(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(t.w->focusWidget(), t.txt(kCostoLordo), supporto::Attesa());
-        QCOMPARE(t.txt(kCostoLordo)->text(), QStringLiteral("0,001"));
+        if (sconto.isEmpty()) {
+            // said once the focus has moved
+            QTRY_COMPARE_WITH_TIMEOUT(t.box.testi(),
+                                      QStringList{QStringLiteral("M964:%1, %2:-100:100").arg(nomeNetto, nomeLordo)},
+                                      supporto::Attesa());
+            QCOMPARE(t.txt(kSconto)->text(), QString());
+            QTRY_COMPARE_WITH_TIMEOUT(t.w->focusWidget(), t.txt(kCostoLordo), supporto::Attesa());
+            QCOMPARE(t.txt(kCostoLordo)->text(), lordo);
+            t.box.boxes.clear();
+            QVERIFY(!t.w->cmdApplica_Click());
+            QVERIFY(!t.box.boxes.isEmpty());
+            QVERIFY(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("PercSconto"), t.b).isNull());
+            QVERIFY(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("CostoLordo"), t.b).isNull());
+            QCOMPARE(t.prezzo(t.b), 20.0);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(t.txt(kSconto)->text(), sconto, supporto::Attesa());
+        QVERIFY2(t.box.boxes.isEmpty(), qPrintable(t.box.testi().join(QLatin1Char('\n'))));
+        const bool salvato = t.w->cmdApplica_Click();
+        QVERIFY2(salvato && t.box.conta() == 0, qPrintable(t.box.testi().join(QLatin1Char('\n'))));
+        QCOMPARE(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("PercSconto"), t.b).toDouble(), memorizzato);
     }
 
     // A waste above 100 % typed with the keys: Applica refuses with its

@@ -176,6 +176,34 @@ private slots:
         }
     }
 
+    // A final price worked out beyond what its box takes comes back marked,
+    // for the window to write it nowhere; one within its box is written.
+    void incrociatoOltreLaCasella_data()
+    {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QString>("costo");
+        QTest::addColumn<QString>("doruVaze");
+        QTest::addColumn<QString>("prezzo");
+        QTest::addColumn<int>("riscritto");
+        QTest::addColumn<bool>("oltre");
+        QTest::newRow("final price of billions") << 3 << "10,00" << "0,0000001" << "" << 8 << true;
+        QTest::newRow("final price of millions") << 3 << "10,00" << "0,001" << "" << 8 << false;
+        QTest::newRow("final price with VAT of billions") << 2 << "10,00" << "0,0000001" << "" << 8 << true;
+    }
+    void incrociatoOltreLaCasella()
+    {
+        QFETCH(int, indice);
+        QFETCH(QString, costo);
+        QFETCH(QString, doruVaze);
+        QFETCH(QString, prezzo);
+        QFETCH(int, riscritto);
+        QFETCH(bool, oltre);
+        const auto r = AggiornamentoIncrociato(indice, costo, {"10", doruVaze, "", "", "", "", prezzo}, false);
+        QVERIFY(r);
+        QCOMPARE(r->indice, riscritto);
+        QCOMPARE(r->oltre, oltre);
+    }
+
     // The final price a food cost fills in is the price with VAT the quote
     // shows for it, to the cent: at food cost 33 and VAT 10 a cost of 1,10
     // sells at 3,33 plus 0,33 of VAT, 3,66 (rounding the price with its VAT

@@ -9,10 +9,12 @@
 
 #include "platform/widgets/CodedItems.h"
 #include "services/AlberoDettaglio.h"
+#include "services/CasellaNumero.h"
 #include "services/Formato.h"
 #include "services/Messaggi.h"
 #include "support/Archivi.h"
 #include "support/Attese.h"
+#include "support/MessaggiSorgente.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -541,6 +543,42 @@ private slots:
         // and back: the food cost from a final price
         b.scrivi(8, vb::Format((costo / 100 * 10 + costo) * 2, QStringLiteral("0.0000")));
         QCOMPARE(b.box(3)->text(), QStringLiteral("50,00"));
+    }
+
+    // A final price the food cost gives beyond what its box takes (a food
+    // cost of a ten-millionth) is written nowhere, the save refuses naming the food cost it comes from, with the
+    // focus in that box, and nothing is stored. The food cost mended, the
+    // final price follows it again and the save goes through.
+    void crossUpdateBeyondItsBox()
+    {
+        Banco b;
+        G().TestiMessaggi = supporto::TestiSorgente(2);
+        b.clicca(QStringLiteral("M1"));
+        const QVariant memorizzato = b.valore(QStringLiteral("SELECT PercDoruVaze FROM Preventivi WHERE Id_Preventivo = 1"));
+        const double costo = quotes::NumeroCampo(b.p->lblPnl(1)->text());
+        QVERIFY(costo > 0);
+        b.scrivi(3, QStringLiteral("25"));
+        const QString prezzo = b.box(8)->text();
+        QVERIFY(!prezzo.isEmpty());
+        // the final price as the last figure within its box left it, never
+        // one beyond
+        b.scrivi(3, QStringLiteral("0,0000001"));
+        QVERIFY2(quotes::NumeroCampo(b.box(8)->text()) <= 999999999.0, qPrintable(b.box(8)->text()));
+        b.a.azzera();
+        QVERIFY(!b.p->cmdApplica_Click());
+        QCOMPARE(b.a.boxes.size(), 1);
+        const QString parole = b.a.boxes.first().testo;
+        QVERIFY2(parole.contains(CasellaNumero::NomeCasella(b.box(3))) && parole.contains(QStringLiteral("999.999.999")),
+                 qPrintable(parole));
+        QTRY_COMPARE_WITH_TIMEOUT(b.p->focusWidget(), b.box(3), supporto::Attesa());
+        QCOMPARE(b.valore(QStringLiteral("SELECT PercDoruVaze FROM Preventivi WHERE Id_Preventivo = 1")), memorizzato);
+
+        b.scrivi(3, QStringLiteral("25"));
+        QCOMPARE(b.box(8)->text(), prezzo);
+        b.a.azzera();
+        QVERIFY2(b.p->cmdApplica_Click(), qPrintable(b.a.testi().join(QLatin1Char('|'))));
+        QCOMPARE(b.valore(QStringLiteral("SELECT PercDoruVaze FROM Preventivi WHERE Id_Preventivo = 1")).toDouble(), 25.0);
+        G().TestiMessaggi.clear();
     }
 
     void hiddenAmountsChangeNoPrice()

@@ -2,10 +2,12 @@
 // one key, window placements, the archive password and the missing-file check.
 #include "services/Globali.h"
 #include "services/Impostazioni.h"
+#include "services/DoruVazePredefinito.h"
 #include "platform/ini/ProfileFile.h"
 #include "services/Messaggi.h"
 #include "support/Archivi.h"
 #include "support/GuardiaPipe.h"
+#include "support/MessaggiSorgente.h"
 #include "support/RegistroBox.h"
 
 #include <QDir>
@@ -15,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <stdexcept>
 #include <thread>
 
 #include <sys/stat.h>
@@ -105,6 +109,13 @@ private slots:
                                                 << QVariant(30.5);
         QTest::newRow("DoruVaze empty keeps the value") << "[PREFERENZE]\nDoruVaze=\n" << "DoruVaze"
                                                         << QVariant(33.0);
+        // a default the configuration's box would refuse (one an earlier
+        // analysis command wrote) is not priced against
+        QTest::newRow("DoruVaze of millions keeps the value") << "[PREFERENZE]\nDoruVaze=8000000\n" << "DoruVaze"
+                                                              << QVariant(33.0);
+        QTest::newRow("DoruVaze just above the whole keeps the value") << "[PREFERENZE]\nDoruVaze=100,01\n"
+                                                                      << "DoruVaze" << QVariant(33.0);
+        QTest::newRow("DoruVaze the whole price") << "[PREFERENZE]\nDoruVaze=100\n" << "DoruVaze" << QVariant(100.0);
         QTest::newRow("currency decimals are text") << "[PREFERENZE]\nDecBase=2\n" << "DecBase"
                                                     << QVariant("2");
         QTest::newRow("date text") << "[AUTOBACKUP]\nAutoBackup=05/03/2024\n" << "AutoBackup"
@@ -580,6 +591,80 @@ private slots:
         QCOMPARE(righe.Fields(0).Value().toInt(), 1);
         righe.Close();
         db.Close();
+        ws.Close();
+    }
+
+    // The one writer of the default food cost holds the configuration's
+    // rule: a figure its box would refuse is refused in words, in the
+    // language of the program, and nothing is written (settings file,
+    // running program, report support table); one it takes is written to
+    // all three.
+    void defaultFoodCostWriter_data()
+    {
+        QTest::addColumn<double>("valore");
+        QTest::addColumn<int>("lingua");        // message column: 1 Italian, 2 English
+        QTest::addColumn<QString>("parole");    // in the refusal; empty when written
+        QTest::addColumn<QString>("scritto");   // the settings file's value once written
+        QTest::newRow("millions, Italian") << 8000000.0 << 1 << "8.000.000" << "";
+        QTest::newRow("millions, English") << 8000000.0 << 2 << "from 0 to 100" << "";
+        QTest::newRow("a cent above the whole") << 100.01 << 1 << "100,01" << "";
+        QTest::newRow("below nothing") << -5.0 << 1 << "-5" << "";
+        QTest::newRow("not a figure") << std::nan("") << 2 << "The default food-cost percentage" << "";
+        QTest::newRow("the whole price") << 100.0 << 1 << "" << "100";
+        QTest::newRow("with decimals") << 32.5 << 1 << "" << "32,5";
+        QTest::newRow("nothing") << 0.0 << 2 << "" << "0";
+    }
+    void defaultFoodCostWriter()
+    {
+        QFETCH(double, valore);
+        QFETCH(int, lingua);
+        QFETCH(QString, parole);
+        QFETCH(QString, scritto);
+        scrivi(QStringLiteral("[PREFERENZE]\nDoruVaze=30\nLingua=Italiano\n"));
+        LeggiConfigurazione();
+        QCOMPARE(G().Impostazioni.DoruVaze, 30.0);
+        QTemporaryDir cartella;
+        dao::Workspace ws(QStringLiteral("Predefinito"));
+        G().DB = supporto::CreaArchivio(ws, cartella.filePath(QStringLiteral("a.mdb")),
+                                        QStringLiteral("CREATE TABLE \"_AppoggioCambi\" (\"val_base\" TEXT(3), "
+                                                       "\"DoruVaze\" DOUBLE);\n"
+                                                       "INSERT INTO \"_AppoggioCambi\" VALUES ('EUR', 30);\n"
+                                                       "INSERT INTO \"_AppoggioCambi\" VALUES ('USD', 30)"));
+        G().TestiMessaggi = supporto::TestiSorgente(lingua);
+        auto appoggio = [] {
+            dao::Recordset rs = G().DB.OpenRecordset(
+                QStringLiteral("SELECT MIN(DoruVaze), MAX(DoruVaze) FROM [_AppoggioCambi]"), dao::dbOpenSnapshot);
+            const QString v = rs.Fields(0).Value().toString() + QLatin1Char('|') + rs.Fields(1).Value().toString();
+            rs.Close();
+            return v;
+        };
+        QFile f(FileIni());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray prima = f.readAll();
+        f.close();
+
+        const std::optional<QString> rifiuto = ImpostaDoruVazePredefinito(valore);
+        QCOMPARE(bool(rifiuto), !parole.isEmpty());
+        QCOMPARE(bool(RifiutoDoruVazePredefinito(valore)), !parole.isEmpty());
+        if (rifiuto) {
+            QVERIFY2(rifiuto->contains(parole), qPrintable(*rifiuto));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), prima);
+            QCOMPARE(G().Impostazioni.DoruVaze, 30.0);
+            QCOMPARE(appoggio(), QStringLiteral("30|30"));
+            // the support table's own writer refuses it alike
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ScriviDoruVazeAppoggio(valore));
+            QCOMPARE(appoggio(), QStringLiteral("30|30"));
+        } else {
+            QCOMPARE(ini::readProfileString(QStringLiteral("PREFERENZE"), QStringLiteral("DoruVaze"), QString(),
+                                            FileIni()),
+                     scritto);
+            QCOMPARE(G().Impostazioni.DoruVaze, valore);
+            QCOMPARE(appoggio(), QStringLiteral("%1|%1").arg(valore));
+        }
+        G().DB.Close();
+        G().DB = dao::Database();
+        G().TestiMessaggi.clear();
         ws.Close();
     }
 

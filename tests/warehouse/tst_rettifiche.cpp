@@ -93,6 +93,7 @@ private slots:
     void letture();
     void ricalcolo_data();
     void ricalcolo();
+    void ricalcoloOltreLaCasella();
     void ricalcoloBloccato();
     void azzeramento_data();
     void azzeramento();
@@ -364,6 +365,25 @@ void TestRettifiche::ricalcolo_data()
     QTest::newRow("a product without a stock row gets none")
         << QString::fromLatin1(base) + "INSERT INTO Movimenti (M_Id_Prodotto, M_Quantita, M_CarScar) VALUES (4, 3, 'C')"
         << QList<double>{99, 99, 99};
+}
+
+// Movements adding up beyond what a stock box holds give no stock: that
+// product keeps the stock it had and a box names it; the others are
+// rebuilt in the same pass.
+void TestRettifiche::ricalcoloOltreLaCasella()
+{
+    AmbienteMagazzino a;
+    while (G().TestiMessaggi.size() <= 1118)
+        G().TestiMessaggi.append(QString());
+    G().TestiMessaggi[1118] = QStringLiteral("M1118:%1:%2:%3");
+    a.sql("UPDATE Prodotti_Ext SET ext_Giacenza = 99;"
+          "INSERT INTO Movimenti (M_Id_Prodotto, M_Quantita, M_CarScar) VALUES"
+          " (1, 999999999, 'C'), (1, 2, 'C'), (2, 999999999, 'C'), (2, 1, 'S'), (3, 999999999, 'S'), (3, 1, 'S')");
+    QVERIFY(RicalcolaGiacenze());
+    QCOMPARE(a.testi(), QStringList{QStringLiteral("M1118:-999.999.999:999.999.999:Farina, Uova")});
+    QCOMPARE(a.giacenza(1), 99.0);
+    QCOMPARE(a.giacenza(2), 999999998.0);
+    QCOMPARE(a.giacenza(3), 99.0);
 }
 
 void TestRettifiche::ricalcolo()

@@ -2,6 +2,7 @@
 
 #include "costing/Interni.h"
 #include "costing/NumeroDelRecord.h"
+#include "services/RegolaNumero.h"
 #include "platform/dao/jetvalues.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -60,11 +61,14 @@ double NumeroBox(const QString& testo)
 
 double Finito(double v) { return std::isfinite(v) ? v : 0; }
 
-// A serving's cost rounded by the cost engine's own rounding, the one its
-// serving cost (CostoRicettaGrammatura) and its recalculations store.
-double CostoServizioArrotondato(double v)
+// A serving's cost rounded by the cost engine's own rounding (the one its
+// serving cost, CostoRicettaGrammatura, and its recalculations store: to the
+// base currency's decimals, a half away from zero on the digits shown), to
+// the decimals of the base mask the calculation is given.
+double CostoServizioArrotondato(double v, const QString& mascheraBase)
 {
-    return costing::ArrotondaBase(Finito(v));
+    v = Finito(v);
+    return costing::ArrotondaDecimali(v, CifreMaschera(mascheraBase)).value_or(v);
 }
 
 QString FN(double v, const QString& maschera) { return FormattaNumero(QVariant(Finito(v)), maschera); }
@@ -412,8 +416,8 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
                           : Finito(costing::PesoServizio(servizio, peso, QStringLiteral("B")));
     // Rounded as the engine rounds a serving's cost (to the base currency,
     // a half cent up): what is saved is what every menu gives the recipe.
-    const double Cp = CostoServizioArrotondato(c * pa);
-    const double Cb = CostoServizioArrotondato(c * pb);
+    const double Cp = CostoServizioArrotondato(c * pa, par.mascheraBase);
+    const double Cb = CostoServizioArrotondato(c * pb, par.mascheraBase);
     const double Ckg = vb::Round(c * 1000, 2);
 
     // Prices from the food cost and the markup.

@@ -22,17 +22,17 @@
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
 #include "support/Digitare.h"
+#include "support/NelDialogo.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
 
@@ -62,7 +62,7 @@ QString Archivio(qint64 id)
                        "PrezzoVPorzione, Data FROM Ricette WHERE Id_Ricetta = ?"),
         {id}, dao::dbOpenSnapshot);
     QStringList v;
-    for (int i = 0; i < rs.Fields().Count(); ++i)
+    for (int i = 0; i < rs.FieldCount(); ++i)
         v << (rs.Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs.Fields(i).Value().toString());
     rs.Close();
     return v.join(u'|') + QStringLiteral(" / ") + Valore(QStringLiteral("SELECT Count(*) FROM Ricette")).toString();
@@ -246,20 +246,11 @@ void TestPesoFinaleZero::zeroNelWizard()
     QVERIFY(sw);
     QVERIFY(supporto::Assestato(sw->widget()));
 
-    bool fatto = false;
+    bool visto = false;
     QString rifiuto, mostrato;
     QStringList tenuti;
-    QTimer cerca;
-    cerca.setInterval(10);
-    QObject::connect(&cerca, &QTimer::timeout, [&] {
-        QWidget* wz = QApplication::activeModalWidget();
-        if (!wz || wz->objectName() != QLatin1String("frmWizard") || !wz->isVisible())
-            return;
-        cerca.stop();
-        struct Fine {
-            bool& f;
-            ~Fine() { f = true; }
-        } fine{fatto};
+    const auto guardia = supporto::NelDialogo(c.m.get(), QStringLiteral("frmWizard"), [&](QDialog* wz) {
+        visto = true;
         auto casella = [wz](const char* n) { return wz->findChild<QLineEdit*>(QLatin1String(n)); };
         auto clicca = [wz](const char* n) {
             auto* b = wz->findChild<QAbstractButton*>(QLatin1String(n));
@@ -273,13 +264,16 @@ void TestPesoFinaleZero::zeroNelWizard()
             QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), supporto::Attesa());
             if (auto* e = qobject_cast<QLineEdit*>(box))
                 e->selectAll();
+            if (auto* cb = qobject_cast<QComboBox*>(box); cb && cb->lineEdit())
+                cb->lineEdit()->selectAll();
             QTest::keyClicks(box, testo);
             QTest::keyClick(box, Qt::Key_Tab);
             QVERIFY(supporto::Assestato(box->window()));
         };
+        // (the first page asks for portions also of a base recipe, which
+        // does not store them)
         digita(casella("txtDescr"), nome);
-        if (!base)
-            digita(casella("txtNumPorz"), QStringLiteral("6"));
+        digita(casella("txtNumPorz"), QStringLiteral("6"));
         clicca("cmdAvanti");
         // the classification: first entries, the course of the case
         for (const char* combo : {"cboCategoria", "cboPortata", "cboStagione"}) {
@@ -304,8 +298,6 @@ void TestPesoFinaleZero::zeroNelWizard()
         auto* righe = wz->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
         QVERIFY(righe);
         QCOMPARE(righe->Count(), 1);
-        if (QTest::currentTestFailed())
-            return;
 
         QLineEdit* peso = casella("txt1_9");
         digita(peso, tasti);
@@ -326,14 +318,14 @@ void TestPesoFinaleZero::zeroNelWizard()
         digita(peso, QStringLiteral("480"));
         clicca("cmdFine");
     });
-    cerca.start();
-    c.comando(QStringLiteral("Menu_01_01"));
-    QTRY_VERIFY_WITH_TIMEOUT(fatto && !QApplication::activeModalWidget(), supporto::Attesa());
+    QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")) || visto);
+    QVERIFY2(visto, "the wizard did not open");
+    QVERIFY(supporto::Quando([] { return !QApplication::activeModalWidget(); }));
     QVERIFY(supporto::Assestato());
     if (QTest::currentTestFailed())
         return;
     QVERIFY(!rifiuto.isEmpty());
-    QCOMPARE(tenuti, (QStringList{nome, base ? QString() : QStringLiteral("6"), mostrato, QStringLiteral("1")}));
+    QCOMPARE(tenuti, (QStringList{nome, QStringLiteral("6"), mostrato, QStringLiteral("1")}));
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(u'\n')));
     const QVariant id = Valore(QStringLiteral("SELECT Id_Ricetta FROM Ricette WHERE Descrizione = ?"), {nome});
     QVERIFY(id.isValid());
@@ -413,7 +405,7 @@ void TestPesoFinaleZero::prezzoSenzaCosto()
     QCOMPARE(Numero(Etichetta(w, Margine)->text()), 0.0);
 
     // a new recipe: no starting price
-    QVERIFY(c.comando(QStringLiteral("Menu_01_01")));
+    QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")));
     QVERIFY(supporto::Assestato(w));
     QCOMPARE(Casella(w, 0)->text(), QString());
     QCOMPARE(prezzo->text(), QString());

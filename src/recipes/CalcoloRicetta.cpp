@@ -2,11 +2,11 @@
 
 #include "costing/Interni.h"
 #include "costing/NumeroDelRecord.h"
-#include "services/RegolaNumero.h"
 #include "platform/dao/jetvalues.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/RegolaNumero.h"
 
 #include <QSet>
 

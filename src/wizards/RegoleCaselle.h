@@ -25,8 +25,8 @@ inline RegolaNumero RegolaPeso()
 {
     return RegolaNumero::Importo();
 }
-// The recipe's final weight: none, or at least a gram, with decimals (the
-// recipe window's rule).
+// The recipe's final weight: none, or at least a gram (as the recipe
+// window's box takes it), with decimals.
 inline RegolaNumero RegolaPesoOttenuto()
 {
     return ricetta::RegolaPesoOttenuto(true);

@@ -552,8 +552,14 @@ EsitoControllo ControllaCampiObbligatori(SchedaRicetta& s, const RigheIngredient
             return rifiuto(campo("002", "Base", "Tipo di ricetta base"), QStringLiteral("optBase_1"));
         if (!s.txt1[Porzioni].trimmed().isEmpty())
             return rifiuto(campo("061", "Porzioni", "Numero di porzioni"), QStringLiteral("txt1_4"));
-        if (s.txt1[PesoOttenuto].trimmed().isEmpty())
-            s.txt1[PesoOttenuto] = s.lblPnl[QtaImpiegata];
+        // The gross weight stands for a final weight left empty, when there
+        // is one: ingredients that weigh nothing (pieces without a
+        // reference weight) leave it empty rather than a 0 no box takes.
+        if (s.txt1[PesoOttenuto].trimmed().isEmpty()) {
+            const std::optional<double> lordo = NumeroDigitato(s.lblPnl[QtaImpiegata]);
+            if (lordo && *lordo >= ricetta::RegolaPesoOttenuto().minimo)
+                s.txt1[PesoOttenuto] = s.lblPnl[QtaImpiegata];
+        }
     }
     if (s.categoria.isEmpty())
         return rifiuto(campo("002", "Categoria", "Categoria della ricetta"), QStringLiteral("cboCategoria"), 0);

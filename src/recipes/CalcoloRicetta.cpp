@@ -6,6 +6,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/RegolaNumero.h"
 
 #include <QSet>
 
@@ -59,6 +60,16 @@ double NumeroBox(const QString& testo)
 }
 
 double Finito(double v) { return std::isfinite(v) ? v : 0; }
+
+// A serving's cost rounded by the cost engine's own rounding (the one its
+// serving cost, CostoRicettaGrammatura, and its recalculations store: to the
+// base currency's decimals, a half away from zero on the digits shown), to
+// the decimals of the base mask the calculation is given.
+double CostoServizioArrotondato(double v, const QString& mascheraBase)
+{
+    v = Finito(v);
+    return costing::ArrotondaDecimali(v, CifreMaschera(mascheraBase)).value_or(v);
+}
 
 QString FN(double v, const QString& maschera) { return FormattaNumero(QVariant(Finito(v)), maschera); }
 
@@ -403,8 +414,10 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     const double pb = servizio.pesoBanchetto > 0
                           ? servizio.pesoBanchetto
                           : Finito(costing::PesoServizio(servizio, peso, QStringLiteral("B")));
-    const double Cp = vb::Round(c * pa, 2);
-    const double Cb = vb::Round(c * pb, 2);
+    // Rounded as the engine rounds a serving's cost (to the base currency,
+    // a half cent up): what is saved is what every menu gives the recipe.
+    const double Cp = CostoServizioArrotondato(c * pa, par.mascheraBase);
+    const double Cb = CostoServizioArrotondato(c * pb, par.mascheraBase);
     const double Ckg = vb::Round(c * 1000, 2);
 
     // Prices from the food cost and the markup.
@@ -415,8 +428,10 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     if (F == 0)
         F = par.doruVaze;
     // No food cost turns a portion that costs nothing into a price: a price
-    // the cook put on such a portion stands, shown as it is stored.
-    const bool derivaPV = !tieniPV && !(Cp == 0 && PVp > 0);
+    // the cook put on such a portion (typed, or as stored) stands. Any other
+    // (the starting one, one worked out before the cost went) is the food
+    // cost's price of nothing.
+    const bool derivaPV = !tieniPV && !(Cp == 0 && PVp > 0 && t.prezzoVPorzioneDelCuoco);
     const double PVb = costing::PrezzoVenditaServizio(Cb, F);
     if (derivaPV)
         PVp = costing::PrezzoVenditaServizio(Cp, F);

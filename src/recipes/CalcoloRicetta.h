@@ -92,6 +92,9 @@ struct Testata {
     QString prezzoV;               // txt1(13)
     QString foodCost;              // txt1(14)
     QString prezzoVPorzione;       // txt1(16)
+    // The à la carte price in the box is the cook's: typed, or as stored.
+    // Only such a price stands beside a portion that costs nothing.
+    bool prezzoVPorzioneDelCuoco = false;
 };
 
 struct Risultato {

@@ -327,6 +327,13 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
         return out;
     }
     const double N = vb::Round(NumeroTesto(obiettivo), 0);
+    // A rescale to no portions, or to a final weight of 0, is refused: the
+    // recipe would keep quantities of 0 and a final weight of 0 that no
+    // box takes (the window's box refuses it first, in its own words).
+    if (!(N >= 1)) {
+        out.messaggio = MsgQuantitaNonValida;
+        return out;
+    }
     // A quantity or a final weight rescaled beyond what a figure of the
     // program holds is refused, with nothing changed: the rows would show
     // and store a figure no box takes.
@@ -365,7 +372,9 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
             const double finale = std::floor(attualeFinale / O * N + 0.999);
             if (oltre(finale, QString()))
                 return out;
-            out.pesoOttenuto = Cifre(finale);
+            // a weight below a gram rounds to none, never to a final
+            // weight of 0
+            out.pesoOttenuto = finale >= 1 ? Cifre(finale) : QString();
         }
         out.porzioni = Cifre(N);
     }

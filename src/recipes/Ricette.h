@@ -363,6 +363,10 @@ private:
     // rule's own figure, not one the cook gave, so the next key of the same
     // final weight works it out again instead of turning it into portions.
     QString m_pesoPorzioneDalFinale;
+    // The cook has typed or pasted into the à la carte price since the
+    // recipe was shown: with the figure still the one typed, the price is
+    // the cook's and stands beside a portion that costs nothing.
+    bool m_prezzoPorzioneDigitato = false;
     SchedaRicetta m_caricata;                // what the loading read, for the save
     widgets::TreeNode m_nodoPortataCorrente;
     int m_tastoNuovo = 2;

@@ -218,7 +218,9 @@ void Ricette::azzeraAbilitato()
             Testo(e, G().Impostazioni.CognomeNome);
     }
     txt1(DoruVaze)->setText(TestoCifra(G().Impostazioni.DoruVaze));
-    txt1(PrezzoVPorzione)->setText(QStringLiteral("10"));
+    // No starting price: a new recipe's portion costs nothing until it has
+    // ingredients, and the price its food cost gives follows them.
+    txt1(PrezzoVPorzione)->clear();
     Casella(m_ui->TxtIRip, true, 10);
     for (int i = 0; i < NumeroTxtPr; ++i)
         Casella(TxtPr(i), true, LunghezzaMassima(QStringLiteral("Ricette"), TxtPr(i)->property("Tag").toString()));
@@ -382,6 +384,7 @@ void Ricette::GestioneInput(const QString& chiave)
     G().DatiCaricati = false;
     m_ricettaSelezionata = QStringLiteral("-1");
     m_pesoPorzioneDalFinale.clear();
+    m_prezzoPorzioneDigitato = false;
     auto passo = [](auto&& f) { Protetto(QStringLiteral("#044"), std::forward<decltype(f)>(f)); };
     bool trovata = false;
     if (chiave.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "ui_Ricette.h"
 
 #include "recipes/CalcoloRicetta.h"
+#include "services/CasellaNumero.h"
 #include "services/ChiaveRecord.h"
 #include "services/Formato.h"
 #include "services/Globali.h"
@@ -26,6 +27,7 @@ void Ricette::collegaCalcolo()
     procedura(QStringLiteral("AggiornaRicettaVideo"),
               [this](const QVariantList& a) { AggiornaRicettaVideo(a.value(0).toString()); });
     procedura(QStringLiteral("CalcolaPesoPorzione"), [this] { CalcolaPesoPorzione(); });
+    connect(txt1(PrezzoVPorzione), &QLineEdit::textEdited, this, [this] { m_prezzoPorzioneDigitato = true; });
     collegaIngredienti();
 }
 
@@ -40,6 +42,11 @@ calcolo::Testata Ricette::leggiTestata() const
     t.prezzoV = txt1(PrezzoV)->text();
     t.foodCost = txt1(DoruVaze)->text();
     t.prezzoVPorzione = txt1(PrezzoVPorzione)->text();
+    // typed by the cook, or the price stored with the recipe still shown
+    const CasellaNumero* prezzo = CasellaNumero::di(txt1(PrezzoVPorzione));
+    const auto letto = m_caricata.letti.constFind(QString::fromLatin1(ricetta::ColonneTxt1[PrezzoVPorzione]));
+    t.prezzoVPorzioneDelCuoco = (m_prezzoPorzioneDigitato && prezzo && prezzo->digitata())
+                                || (letto != m_caricata.letti.cend() && letto->testo == t.prezzoVPorzione);
     return t;
 }
 

@@ -204,7 +204,15 @@ void Ricette::collegaIngredienti()
         m_ui->SSCommand5->setEnabled(!t.isEmpty() && t != txt1(Porzioni)->text().trimmed());
     });
     m_filtri << Osserva(m_ui->TxtIRip, [this](QEvent* e) { return FiltraNumero(m_ui->TxtIRip, e, false); });
-    CasellaNumero::installa(m_ui->TxtIRip, RegolaNumero::Intero(), etichetta("Label3_1"))->tastiDellaFinestra();
+    // The target is a count of portions or a base recipe's final weight:
+    // whole, and at least one of either, as the final weight's box takes
+    // it (a rescale to 0 would leave no portions, or a final weight of 0).
+    // Named by the caption shown beside it: the portions', or a base
+    // recipe's final weight's.
+    CasellaNumero::installa(m_ui->TxtIRip, ricetta::RegolaPesoOttenuto(), [this] {
+        QLabel* l = Label3(0)->isVisibleTo(this) ? Label3(0) : Label3(1);
+        return l->text();
+    })->tastiDellaFinestra();
     connect(m_ui->SSCommand5, &QPushButton::clicked, this, [this] { Protetto(QString(), [this] { SSCommand5_Click(); }); });
 
     collegaPercentuali();

@@ -234,6 +234,8 @@ void Ricette::collegaSchede()
             r = RegolaNumero::ConSegno();
         if (i == 15)   // the VAT rate
             r = RegolaNumero::Percentuale();
+        if (i == ricetta::PesoOttenuto)   // none, or at least a gram
+            r = ricetta::RegolaPesoOttenuto();
         // The prices, the markup and the food cost: the rule every route
         // storing them holds (a price below the cost gives a markup down to
         // -100 % and a food cost above 100).

@@ -4,6 +4,7 @@
 // what the boxes hand them: a text the box would refuse is refused by the
 // save in the box's own words.
 
+#include "recipes/SchedaRicetta.h"
 #include "services/RegolaNumero.h"
 
 namespace wizards {
@@ -23,6 +24,12 @@ inline RegolaNumero RegolaPorzioni()
 inline RegolaNumero RegolaPeso()
 {
     return RegolaNumero::Importo();
+}
+// The recipe's final weight: none, or at least a gram (as the recipe
+// window's box takes it), with decimals.
+inline RegolaNumero RegolaPesoOttenuto()
+{
+    return ricetta::RegolaPesoOttenuto(true);
 }
 // The VAT rate: a whole percentage.
 inline RegolaNumero RegolaIva()

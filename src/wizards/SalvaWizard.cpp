@@ -69,7 +69,7 @@ RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe
     if (!d.ricettaBase())
         if (const auto r = rifiutoCasella(d.pesoBanchetto, RegolaPeso(), e.banchetto, 2, QStringLiteral("txt1_5")))
             return *r;
-    if (const auto r = rifiutoCasella(d.pesoOttenuto, RegolaPeso(), e.ottenuto, 2, QStringLiteral("txt1_9")))
+    if (const auto r = rifiutoCasella(d.pesoOttenuto, RegolaPesoOttenuto(), e.ottenuto, 2, QStringLiteral("txt1_9")))
         return *r;
     if (!righe.haProdotti())
         return rifiuto(QStringLiteral("8"), 2, QStringLiteral("cboIng"));
@@ -106,8 +106,11 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
             if (!d.pesoBanchetto.trimmed().isEmpty())
                 t.ricette.Fields(QStringLiteral("PesoBanchetto")) = numero(d.pesoBanchetto);
         }
-        if (!d.pesoOttenuto.trimmed().isEmpty())
-            t.ricette.Fields(QStringLiteral("PesoOttenuto")) = numero(d.pesoOttenuto);
+        // A final weight its box takes (ControllaWizard): below a gram it is
+        // none, never a 0 stored as a weight.
+        if (const std::optional<double> peso = NumeroDigitato(d.pesoOttenuto);
+            peso && *peso >= RegolaPesoOttenuto().minimo)
+            t.ricette.Fields(QStringLiteral("PesoOttenuto")) = *peso;
         t.ricette.Fields(QStringLiteral("CostoPorzione")) = 0.0;
         t.ricette.Fields(QStringLiteral("CostoKg")) = 0.0;
         const std::optional<double> qta = NumeroDigitato(d.qtaImpiegata);

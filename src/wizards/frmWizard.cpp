@@ -99,7 +99,7 @@ frmWizard::frmWizard(QWidget* parent)
     txt1(5)->setMaxLength(wizards::LunghezzaPeso);
     txt1(9)->setMaxLength(wizards::LunghezzaPeso);
     CasellaNumero::installa(txt1(5), wizards::RegolaPeso(), [this] { return m_ui->pnl1_20->text(); });
-    CasellaNumero::installa(txt1(9), wizards::RegolaPeso(), [this] { return m_ui->pnl1_21->text(); });
+    CasellaNumero::installa(txt1(9), wizards::RegolaPesoOttenuto(), [this] { return m_ui->pnl1_21->text(); });
     CasellaNumero::installa(m_ui->txtI, RegolaNumero::Importo(), [this] { return m_ui->Label1_2->text(); });
     MeccanicaInput::installa(this);
     MeccanicaInput::escludiSelezione(m_ui->txtE);

@@ -180,6 +180,83 @@ private slots:
         }
     }
 
+    // A portion's cost a half cent before rounding is rounded as the cost
+    // engine rounds a serving (a half up), for the à la carte and the banquet
+    // portion alike: the figure stored is the one every menu gives it.
+    void mezzoCentesimo_data()
+    {
+        QTest::addColumn<double>("prezzo");      // per kilogram
+        QTest::addColumn<QString>("grammi");     // the row's quantity shown
+        QTest::addColumn<QString>("porzioni");
+        QTest::addColumn<QString>("costo");      // both portions' cost shown
+        QTest::newRow("2,50, 200 g, 6 portions") << 2.5 << "200" << "6" << "0,09";
+        QTest::newRow("1,25, 100 g, 5 portions") << 1.25 << "100" << "5" << "0,03";
+        QTest::newRow("0,85, 1 kg, 10 portions") << 0.85 << "1.000" << "10" << "0,09";
+        QTest::newRow("0,45, 1 kg, 10 portions") << 0.45 << "1.000" << "10" << "0,05";
+        QTest::newRow("1,05, 1 kg, 10 portions") << 1.05 << "1.000" << "10" << "0,11";
+        QTest::newRow("no half: 2,40, 1 kg, 10 portions") << 2.4 << "1.000" << "10" << "0,24";
+    }
+    void mezzoCentesimo()
+    {
+        QFETCH(double, prezzo);
+        QFETCH(QString, grammi);
+        QFETCH(QString, porzioni);
+        QFETCH(QString, costo);
+        const Risultato r = CalcolaRicetta({R(1, grammi)}, Tst(porzioni), Dati({P(1, prezzo)}), Par());
+        QCOMPARE(r.pnl.value(12), costo);
+        QCOMPARE(r.pnl.value(6), costo);
+    }
+
+    // A portion that costs nothing: a price in the box stands beside it only
+    // when it is the cook's (typed, or stored); any other (the one worked
+    // out before the cost went) becomes the food cost's price of nothing.
+    void prezzoSenzaCosto_data()
+    {
+        QTest::addColumn<QString>("prezzo");     // txt1(16) before
+        QTest::addColumn<bool>("delCuoco");
+        QTest::addColumn<QString>("marca");
+        QTest::addColumn<double>("mostrato");    // the price after
+        QTest::addColumn<QString>("margine");    // lblPnl(24)
+        QTest::newRow("worked out before") << "0,67" << false << "" << 0.0 << "0";
+        QTest::newRow("the cook's") << "10" << true << "" << 10.0 << "10,00";
+        QTest::newRow("the cook's, typed now") << "10" << true << "NO-PV" << 10.0 << "10,00";
+        QTest::newRow("empty") << "" << false << "" << 0.0 << "0";
+    }
+    void prezzoSenzaCosto()
+    {
+        QFETCH(QString, prezzo);
+        QFETCH(bool, delCuoco);
+        QFETCH(QString, marca);
+        QFETCH(double, mostrato);
+        QFETCH(QString, margine);
+        Testata t = Tst(QStringLiteral("4"));
+        t.foodCost = QStringLiteral("30");
+        t.prezzoVPorzione = prezzo;
+        t.prezzoVPorzioneDelCuoco = delCuoco;
+        const Risultato r = CalcolaRicetta({R(1, QStringLiteral("1.000"))}, t, Dati({P(1, 0)}), Par(), marca);
+        QCOMPARE(r.pnl.value(12), QStringLiteral("0"));
+        QString dopo = r.prezzoVPorzione.value_or(prezzo);
+        dopo.remove(u'.').replace(u',', u'.');
+        QCOMPARE(dopo.toDouble(), mostrato);
+        QCOMPARE(r.pnl.value(24), margine);
+        // the counter-value of a price, none of no price
+        QCOMPARE(r.pnl.value(14).isEmpty(), mostrato == 0);
+    }
+
+    // A portion that costs something is priced by its food cost whoever put
+    // the price there before.
+    void prezzoConCosto()
+    {
+        for (bool delCuoco : {false, true}) {
+            Testata t = Tst(QStringLiteral("4"));
+            t.foodCost = QStringLiteral("25");
+            t.prezzoVPorzione = QStringLiteral("7");
+            t.prezzoVPorzioneDelCuoco = delCuoco;
+            const Risultato r = CalcolaRicetta({R(1, QStringLiteral("1.000"))}, t, Dati({P(1, 10)}), Par());
+            QCOMPARE(r.prezzoVPorzione.value_or(QString()), QStringLiteral("10,00"));
+        }
+    }
+
     void porzioniEQuantita_data()
     {
         QTest::addColumn<int>("um");

@@ -92,6 +92,21 @@ private slots:
         QTest::newRow("base senza peso ottenuto: preso dagli ingredienti")
             << Modifica([base](SchedaRicetta& s, RigheIngredienti&) { base(s); s.txt1[9].clear(); })
             << "" << "" << -1 << "1.250";
+        // ingredients that weigh nothing give no final weight, never a 0
+        QTest::newRow("base senza peso ottenuto, ingredienti che non pesano")
+            << Modifica([base](SchedaRicetta& s, RigheIngredienti&) {
+                   base(s);
+                   s.txt1[9].clear();
+                   s.lblPnl[ricetta::QtaImpiegata] = QStringLiteral("0");
+               })
+            << "" << "" << -1 << "";
+        QTest::newRow("base senza peso ottenuto né peso lordo")
+            << Modifica([base](SchedaRicetta& s, RigheIngredienti&) {
+                   base(s);
+                   s.txt1[9].clear();
+                   s.lblPnl[ricetta::QtaImpiegata].clear();
+               })
+            << "" << "" << -1 << "";
         QTest::newRow("base senza peso ottenuto né categoria: il peso resta")
             << Modifica([base](SchedaRicetta& s, RigheIngredienti&) {
                    base(s);

@@ -936,7 +936,8 @@ private slots:
         QCOMPARE(w.ModalitaRicetta(), QStringLiteral("~INS~"));
         QCOMPARE(w.txt1(1)->text(), QStringLiteral("Chef Prova"));
         QCOMPARE(w.txt1(14)->text(), QStringLiteral("30"));
-        QCOMPARE(w.txt1(16)->text(), QStringLiteral("10"));
+        // no starting price beside a portion that costs nothing yet
+        QCOMPARE(w.txt1(16)->text(), QString());
         QCOMPARE(w.ui().lblVino->text(), QString());
         QCOMPARE(w.ui().cboVino->currentText(), QString());
         QCOMPARE(w.ui().lblFile->text(), QString());

@@ -726,6 +726,49 @@ private slots:
                  archivio);
     }
 
+    // A rescale to 0 (no portions, or a base recipe's final weight of 0) is
+    // refused by the rescale box's own words, from one up, the box named by
+    // the caption beside it; no row, box or stored figure changes.
+    void riparametraAZero_data()
+    {
+        QTest::addColumn<bool>("base");
+        QTest::newRow("dish") << false;
+        QTest::newRow("base recipe") << true;
+    }
+    void riparametraAZero()
+    {
+        QFETCH(bool, base);
+        Cucina c;
+        if (base) {
+            c.db().Execute(QStringLiteral("UPDATE Classificazioni SET Id_Portata = '200', Base = '1' WHERE Id_Ricetta = ?"),
+                           QVariantList{c.ricetta});
+            c.db().Execute(QStringLiteral("UPDATE Ricette SET Porzioni = NULL, PesoOttenuto = 1000 WHERE Id_Ricetta = ?"),
+                           QVariantList{c.ricetta});
+        }
+        Ricette w;
+        Apri(w, c.ricetta);
+        supporto::MostraAttiva(w);
+        w.ui().SSTab1->setCurrentIndex(1);
+        const QStringList prima = Righe(w);
+        const QString porzioni = w.txt1(ricetta::Porzioni)->text();
+        const QString peso = w.txt1(ricetta::PesoOttenuto)->text();
+        QLineEdit* obiettivo = w.ui().TxtIRip;
+        MostraControllo(obiettivo);
+        QTRY_VERIFY_WITH_TIMEOUT(obiettivo->hasFocus(), supporto::Attesa());
+        QTest::keyClicks(obiettivo, QStringLiteral("0"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.ui().SSCommand5->isEnabled(), supporto::Attesa());
+        c.boxes.clear();
+        QTest::mouseClick(w.ui().SSCommand5, Qt::LeftButton);
+        const QString nome = CasellaNumero::NomeCasella(obiettivo);
+        QCOMPARE(nome, PulisciDidascalia(TestoMessaggio(base ? 389 : 390)));
+        QVERIFY2(c.boxCon(TestoMessaggio(964).arg(nome, QStringLiteral("1"), QStringLiteral("999.999.999"))),
+                 qPrintable(c.testi().join(u'\n')));
+        QCOMPARE(Righe(w), prima);
+        QCOMPARE(w.txt1(ricetta::Porzioni)->text(), porzioni);
+        QCOMPARE(w.txt1(ricetta::PesoOttenuto)->text(), peso);
+        QCOMPARE(obiettivo->text(), QStringLiteral("0"));
+    }
+
     void grigliaPercentuali()
     {
         Cucina c;

@@ -325,8 +325,14 @@ private slots:
                                         << QStringList{"5", "P=6"} << 0;
         QTest::newRow("ricetta base") << 0 << true << "" << "1250" << "500" << "010" << "2500"
                                       << QStringList{"1000", "W=2500"} << 0;
+        // a rescale to nothing is refused: no portions, no final weight of 0
         QTest::newRow("obiettivo 0") << 0 << false << "4" << "1000" << "250" << "010" << "0"
-                                     << QStringList{"0", "P=0", "W=0"} << 0;
+                                     << QStringList{} << MsgQuantitaNonValida;
+        QTest::newRow("base, obiettivo 0") << 0 << true << "" << "1250" << "500" << "010" << "0"
+                                           << QStringList{} << MsgQuantitaNonValida;
+        // a final weight rescaled below a gram becomes none, never 0
+        QTest::newRow("peso finale sotto il grammo") << 0 << false << "3000" << "1" << "250" << "010" << "1"
+                                                     << QStringList{"1", "P=1", "W="} << 0;
         QTest::newRow("oltre 32767") << 0 << false << "40000" << "" << "250" << "010" << "80000"
                                      << QStringList{"500", "P=80000"} << 0;
         QTest::newRow("porzioni vuote") << 0 << false << "" << "1000" << "250" << "010" << "6" << QStringList{}

@@ -414,8 +414,18 @@ void TestWizardRicetta::controlli_data()
     QTest::newRow("final weight no number") << "ottenuto=12a" << "" << "957:Ottenuto" << 2 << "txt1_9";
     QTest::newRow("final weight in exponent form") << "ottenuto=1e3" << "" << "957:Ottenuto" << 2 << "txt1_9";
     QTest::newRow("final weight with a comma and a point") << "ottenuto=1.2,5" << "" << "957:Ottenuto" << 2 << "txt1_9";
-    QTest::newRow("final weight out of range") << "ottenuto=1000000000" << "" << "964:Ottenuto:0:999.999.999" << 2
+    QTest::newRow("final weight out of range") << "ottenuto=1000000000" << "" << "964:Ottenuto:1:999.999.999" << 2
                                               << "txt1_9";
+    // a final weight of 0 is no weight: refused, from one gram up; empty
+    // is none, and taken
+    QTest::newRow("final weight 0") << "ottenuto=0" << "" << "964:Ottenuto:1:999.999.999" << 2 << "txt1_9";
+    QTest::newRow("final weight 0,0") << "ottenuto=0,0" << "" << "964:Ottenuto:1:999.999.999" << 2 << "txt1_9";
+    QTest::newRow("final weight 00, base recipe") << "base=1;ottenuto=00" << "" << "964:Ottenuto:1:999.999.999" << 2
+                                                  << "txt1_9";
+    QTest::newRow("final weight below a gram") << "ottenuto=0,5" << "" << "964:Ottenuto:1:999.999.999" << 2
+                                               << "txt1_9";
+    QTest::newRow("final weight of a gram") << "ottenuto=1" << "" << "" << -1 << "";
+    QTest::newRow("final weight empty") << "ottenuto=" << "" << "" << -1 << "";
     QTest::newRow("titles only") << "soloTitoli=1" << "8" << "" << 2 << "cboIng";
 }
 

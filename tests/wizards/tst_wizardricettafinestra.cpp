@@ -865,7 +865,8 @@ private slots:
         QCOMPARE(w.ListView1()->Count(), 1);
     }
 
-    // A weight out of its box's range, typed on page 2: Avanti refuses it
+    // A weight out of its box's range (beyond the largest figure, or a final
+    // weight of 0), typed on page 2: Avanti refuses it
     // there; left by Indietro for another page, Fine shows page 2 again.
     // Either way the box is named, the focus put in it with its text kept,
     // nothing is stored and Fine stays on.
@@ -873,15 +874,22 @@ private slots:
     {
         QTest::addColumn<QString>("casella");
         QTest::addColumn<int>("indietro");     // Indietro clicks before Fine; 0: Avanti instead
-        QTest::newRow("final weight, Avanti") << "txt1_9" << 0;
-        QTest::newRow("banquet weight, Avanti") << "txt1_5" << 0;
-        QTest::newRow("final weight, Fine from the classification") << "txt1_9" << 1;
-        QTest::newRow("banquet weight, Fine from the name") << "txt1_5" << 2;
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("minimo");   // the box's range starts there
+        QTest::newRow("final weight, Avanti") << "txt1_9" << 0 << "1000000000" << "1";
+        QTest::newRow("banquet weight, Avanti") << "txt1_5" << 0 << "1000000000" << "0";
+        QTest::newRow("final weight, Fine from the classification") << "txt1_9" << 1 << "1000000000" << "1";
+        QTest::newRow("banquet weight, Fine from the name") << "txt1_5" << 2 << "1000000000" << "0";
+        // a final weight of 0 is no weight
+        QTest::newRow("final weight 0, Avanti") << "txt1_9" << 0 << "0" << "1";
+        QTest::newRow("final weight 0,0, Fine from the name") << "txt1_9" << 2 << "0,0" << "1";
     }
     void cifraRifiutata()
     {
         QFETCH(QString, casella);
         QFETCH(int, indietro);
+        QFETCH(QString, digitato);
+        QFETCH(QString, minimo);
         Cucina c;
         frmWizard w;
         Ui::frmWizard& u = w.ui();
@@ -892,7 +900,6 @@ private slots:
             return;
         auto* e = w.findChild<QLineEdit*>(casella);
         QVERIFY(e);
-        const QString digitato = QStringLiteral("1000000000");
         e->setFocus();
         QTest::keyClicks(e, digitato);
         QCOMPARE(e->text(), digitato);
@@ -904,8 +911,8 @@ private slots:
         (indietro ? u.cmdFine : u.cmdAvanti)->click();
         const QString nome = CasellaNumero::di(e)->nome();
         QVERIFY(!nome.isEmpty());
-        // out of range: from 0 to the largest figure a box takes
-        QVERIFY2(c.boxCon(TestoMessaggio(964).arg(nome, QStringLiteral("0"), QStringLiteral("999.999.999"))),
+        // out of range: from its least figure to the largest a box takes
+        QVERIFY2(c.boxCon(TestoMessaggio(964).arg(nome, minimo, QStringLiteral("999.999.999"))),
                  qPrintable(c.testi().join(u'|')));
         QCOMPARE(w.PaginaVisibile(), 2);
         QCOMPARE(w.windowTitle(), TestoMessaggio(440));

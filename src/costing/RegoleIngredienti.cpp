@@ -268,12 +268,19 @@ void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& riga, bool usaScarto
 double CostoKgRicetta(double costoTotale, double pesoTotaleKg,
                       const std::optional<double>& pesoOttenuto)
 {
-    // Rows that weigh nothing have no cost per gram of their own: their
-    // total cost stands for a kilogram, decided before anything divides.
-    if (!(pesoTotaleKg > 0))
+    // The final weight, when there is one, is what the recipe weighs, also
+    // when its rows weigh nothing (pieces without a reference weight): the
+    // serving cost weighs it so, and a base recipe's kilogram is priced on
+    // it. Rows that weigh nothing and no final weight have no cost per gram:
+    // their total cost stands for a kilogram, decided before anything
+    // divides.
+    double perGrammo = 0;
+    if (pesoOttenuto && *pesoOttenuto > 0)
+        perGrammo = costoTotale / *pesoOttenuto;
+    else if (pesoTotaleKg > 0)
+        perGrammo = costoTotale / (pesoTotaleKg * 1000);
+    else
         return costoTotale;
-    const double perGrammo = (pesoOttenuto && *pesoOttenuto > 0) ? costoTotale / *pesoOttenuto
-                                                                 : costoTotale / (pesoTotaleKg * 1000);
     return perGrammo * 1000;
 }
 

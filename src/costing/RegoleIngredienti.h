@@ -211,9 +211,10 @@ struct RigaProdotto {
 };
 
 // Vaze per kilogram of a recipe from its total cost C and total weight W
-// (kg): when W > 0, the cost per gram (C / obtained weight when that is
-// above 0, else C / (W x 1000)) x 1000; when the rows weigh nothing, C
-// itself, whatever the obtained weight. Never divides by 0: it never fails.
+// (kg): the cost per gram x 1000, the cost per gram being C / obtained
+// weight when that is above 0, else C / (W x 1000) when W > 0; with neither
+// (rows that weigh nothing, no final weight), C itself. Never divides by 0:
+// it never fails.
 double CostoKgRicetta(double costoTotale, double pesoTotaleKg,
                       const std::optional<double>& pesoOttenuto);
 

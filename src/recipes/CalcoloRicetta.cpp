@@ -385,17 +385,10 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     // weight when there is one, else on the gross weight.
     const double finale = NumeroBox(t.pesoOttenuto);
     const double W = finale > 0 ? finale / 1000 : peso;
-    double K = costo;
-    double c = 0;
-    if (peso > 0) {
-        K = costing::CostoKgRicetta(costo, peso, finale > 0 ? std::optional<double>(finale) : std::nullopt);
-        c = K / 1000;
-    } else if (W > 0) {
-        c = costo / (W * 1000);
-        K = c * 1000;
-    }
-    K = Finito(K);
-    c = Finito(c);
+    const double K = Finito(costing::CostoKgRicetta(costo, peso, finale > 0 ? std::optional<double>(finale)
+                                                                            : std::nullopt));
+    // A recipe that weighs nothing has no cost per gram: its portions cost 0.
+    const double c = W > 0 ? Finito(K / 1000) : 0.0;
     // The portion weights as the cost engine weighs a serving of this
     // recipe: a recipe typed without a portion weight (empty, 0 or below,
     // as the engine reads a stored 0) is served at its weight over its

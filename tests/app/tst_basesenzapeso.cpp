@@ -277,8 +277,9 @@ void TestBaseSenzaPeso::prezzoDallaScheda()
     QCOMPARE(PrezzoDi(k.pirottini), 0.5);
 
     // Crema base: 300 g of butter (3,00) and 4 cups (2,00), or the cups
-    // alone, whose total cost stands for a kilogram; with no rows the cups
-    // do not reach it and it keeps what it stored.
+    // alone, priced on the final weight or, without one, whose total cost
+    // stands for a kilogram; with no rows the cups do not reach it and it
+    // keeps what it stored.
     const bool pesoFinale = pesoOttenuto && *pesoOttenuto > 0;
     double prezzoBase = 8;
     Cinque nutrientiBase{1000.0, 10.0, 100.0, 50.0, 5.0};
@@ -289,7 +290,7 @@ void TestBaseSenzaPeso::prezzoDallaScheda()
         if (!d)
             d = 300.0;
     } else if (r == Righe::NonPesano) {
-        prezzoBase = 2;
+        prezzoBase = pesoFinale ? Cent(2.0 / *pesoOttenuto * 1000) : 2.0;
         nutrientiBase = {};
     }
     QCOMPARE(DellaRicetta("CostoKg", k.base).toDouble(), prezzoBase);

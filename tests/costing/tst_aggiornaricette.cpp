@@ -112,9 +112,9 @@ void TestAggiornaRicette::ricettaBase_data()
         << QVariant(38.0) << 0;
     QTest::newRow("pieces without reference weight, obtained weight set")
         << con(vecchi, {{"PesoOttenuto", 200}})
-        << QList<QVM>{riga(3, 1.8, {{"Id_UnitaMisura", "020"}})} << false << 5.4 << QVariant() << 0;
-    // Rows that weigh nothing: their total cost a kilogram, with or without
-    // a final weight (a 0 is none).
+        << QList<QVM>{riga(3, 1.8, {{"Id_UnitaMisura", "020"}})} << false << 27.0 << QVariant() << 0;
+    // Rows that weigh nothing and no final weight (a 0 is none): their total
+    // cost a kilogram.
     QTest::newRow("pieces without reference weight, no obtained weight")
         << vecchi << QList<QVM>{riga(3, 1.8, {{"Id_UnitaMisura", "020"}})} << false << 5.4 << QVariant() << 0;
     QTest::newRow("pieces without reference weight, obtained weight 0")

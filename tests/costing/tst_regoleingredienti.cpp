@@ -292,7 +292,7 @@ void TestRegoleIngredienti::costoKg_data()
     QTest::newRow("obtained weight 500 g") << 4.0 << 0.7 << Opt(500.0) << 8.0 << 0;
     QTest::newRow("no obtained weight") << 4.0 << 0.4 << vuoto << 10.0 << 0;
     QTest::newRow("obtained weight 0 counts as none") << 4.0 << 0.4 << Opt(0.0) << 10.0 << 0;
-    QTest::newRow("weight 0, obtained weight set") << 5.4 << 0.0 << Opt(200.0) << 5.4 << 0;
+    QTest::newRow("weight 0, obtained weight set") << 5.4 << 0.0 << Opt(200.0) << 27.0 << 0;
     // Rows that weigh nothing: their total cost a kilogram, never a division.
     QTest::newRow("weight 0, no obtained weight") << 5.4 << 0.0 << vuoto << 5.4 << 0;
     QTest::newRow("weight 0, obtained weight 0") << 5.4 << 0.0 << Opt(0.0) << 5.4 << 0;

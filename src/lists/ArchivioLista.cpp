@@ -4,6 +4,7 @@
 #include "costing/Costi.h"
 #include "costing/Interni.h"
 #include "costing/NumeroDelRecord.h"
+#include "costing/RegoleIngredienti.h"
 #include "services/Formato.h"
 
 #include <QSet>
@@ -247,9 +248,10 @@ void ArchivioLista::caricaRicette(const QVector<qint64>& richiesti)
                                                                    [&] { return LocaleOZero(pb); }, record);
                                 return wb == 0 ? r->pesoPorzione.valore() : wb;
                             });
-                            r->pesoOttenuto = NumeroIniziale(rs.Fields(4).Value());
-                            if (r->pesoOttenuto == 0)
-                                r->pesoOttenuto = NumeroIniziale(rs.Fields(5).Value());
+                            r->pesoBase = costing::PesoRicettaBase(
+                                {.pesoOttenuto = NumeroIniziale(rs.Fields(4).Value()),
+                                 .qtaImpiegata = NumeroIniziale(rs.Fields(5).Value()),
+                                 .nutrienti = {}});
                             m_ricette.insert(*id, r);
                             ++m_letture;
                         });

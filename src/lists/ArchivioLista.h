@@ -85,7 +85,10 @@ struct Ricetta {
     double porzioni = 0;               // Porzioni as a whole number
     Lettura pesoBanchetto;             // PesoBanchetto, empty 0, itself 0: PesoPorzione
     Lettura pesoPorzione;              // PesoPorzione, empty 0
-    double pesoOttenuto = 0;           // PesoOttenuto by its leading number, 0: QtaImpiegata
+    // The base recipe's weight as the cost engine reads it
+    // (costing::PesoRicettaBase): PesoOttenuto by its leading number when
+    // above 0, else QtaImpiegata so read when above 0; none without either.
+    std::optional<double> pesoBase;
     QVector<Ingrediente> ingredienti;
 };
 

@@ -20,6 +20,18 @@ public:
     }
 };
 
+// The weight a base recipe's rows are shared out over, as the cost engine
+// reads a base recipe's weight (ArchivioLista's pesoBase). One that weighs
+// nothing (no final weight and no rows' weight above 0) cannot be shared
+// out: the run stops as on any zero divisor, and a negative figure left by
+// another tool never turns a share negative.
+double Resa(const Ricetta& r)
+{
+    if (!r.pesoBase)
+        throw dao::DaoError(kDivisionePerZero, QStringLiteral("Division by zero"));
+    return *r.pesoBase;
+}
+
 } // namespace
 
 struct Esplosione::Voce {
@@ -209,7 +221,7 @@ bool Esplosione::coda(Linea& l)
                         return ferma(Sospensione::Ciclo, p->testoDescrizione);
                 }
                 // Written with "0.0000" and read back: four decimals.
-                const double grammi = Arrotonda(Dividi(i.grammiAnnidati.valore(), r->pesoOttenuto) * voce.grammi, 4);
+                const double grammi = Arrotonda(Dividi(i.grammiAnnidati.valore(), Resa(*r)) * voce.grammi, 4);
                 l.coda.push_back({p->ricettaBase, grammi, p->testoDescrizione, testa});
                 continue;
             }
@@ -219,7 +231,7 @@ bool Esplosione::coda(Linea& l)
             if (p->pesatoNellaLista(m_scopo))
                 g = g * p->pesoRiferimento.valore();
             // The ingredient's share of the grams the recipe needs.
-            g = Dividi(voce.grammi, r->pesoOttenuto) * g;
+            g = Dividi(voce.grammi, Resa(*r)) * g;
             accumula(*p, 'B', g, l);
         }
     }

@@ -4,6 +4,7 @@
 #include "printing/StampaReport.h"
 #include "platform/report/ReportPreview.h"
 
+#include "costing/RegoleIngredienti.h"
 #include "services/ChiaveRecord.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -34,6 +35,20 @@ double numero(const QVariant& v)
     if (v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty())
         return 0;
     return vb::CDbl(v);
+}
+
+// A base recipe's weight as the cost engine reads it: its final weight when
+// above 0, else its rows' weight when above 0; none with neither (a 0, an
+// empty or unreadable figure, or a negative one left by another tool, never
+// counts).
+std::optional<double> pesoBase(const QVariant& ottenuto, const QVariant& impiegata)
+{
+    auto cifra = [](const QVariant& v) -> std::optional<double> {
+        if (v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty() || !vb::IsNumeric(v))
+            return std::nullopt;
+        return vb::CDbl(v);
+    };
+    return costing::PesoRicettaBase({.pesoOttenuto = cifra(ottenuto), .qtaImpiegata = cifra(impiegata), .nutrienti = {}});
 }
 
 // Portions as a whole number (halves to the even neighbour); empty is 0.
@@ -107,22 +122,21 @@ public:
     void singola(qint64 id)
     {
         double porzioni = 1;
-        QVariant pesoOttenuto = 1.0;
-        QVariant qtaImpiegata = 1.0;
+        // A recipe that no longer exists weighs 1; one without a weight
+        // gets none, and its card shows its rows as stored.
+        std::optional<double> peso = 1.0;
         dao::Recordset ricetta = m_db.OpenRecordset(
             QStringLiteral("SELECT Porzioni, PesoOttenuto, QtaImpiegata FROM Ricette WHERE Id_Ricetta = ?"),
             QVariantList{id}, dao::dbOpenSnapshot);
         if (!ricetta.Eof()) {
             porzioni = porzioniIntere(ricetta.Fields(0).Value());
-            pesoOttenuto = ricetta.Fields(1).Value();
-            qtaImpiegata = ricetta.Fields(2).Value();
+            peso = pesoBase(ricetta.Fields(1).Value(), ricetta.Fields(2).Value());
         }
         ricetta.Close();
-        if (numero(pesoOttenuto) == 0)
-            pesoOttenuto = qtaImpiegata;
 
         const bool base = vb::Val(leggiBase(id)) != 0;
-        aggiungi({id, porzioni, porzioni, base ? pesoOttenuto : QVariant(1.0), base ? pesoOttenuto : QVariant(1.0)});
+        const QVariant pesoScheda = !base ? QVariant(1.0) : peso ? QVariant(*peso) : QVariant();
+        aggiungi({id, porzioni, porzioni, pesoScheda, pesoScheda});
         daCercare(id, porzioni, porzioni);
     }
 
@@ -164,16 +178,23 @@ public:
                 dao::Recordset base = m_db.OpenRecordset(
                     QStringLiteral("SELECT PesoOttenuto, QtaImpiegata FROM Ricette WHERE Id_Ricetta = ?"),
                     QVariantList{*idBase}, dao::dbOpenSnapshot);
+                bool senzaPeso = false;
                 if (!base.Eof()) {
-                    // The weight the base recipe makes: its obtained weight,
-                    // or what its ingredients weigh when it has none (an
-                    // obtained weight of 0 is none, as for a single card).
-                    const QVariant ottenuto = base.Fields(0).Value();
-                    r.pesoRicetta = numero(ottenuto) != 0 ? ottenuto : base.Fields(1).Value();
+                    // The weight the base recipe makes, as the cost engine
+                    // weighs a base recipe.
+                    const std::optional<double> peso = pesoBase(base.Fields(0).Value(), base.Fields(1).Value());
+                    if (peso)
+                        r.pesoRicetta = *peso;
+                    senzaPeso = !peso;
                 }
                 base.Close();
                 if (!quantita.isNull() && !ValoreCampo(quantita).trimmed().isEmpty())
                     r.pesoUtilizzato = numero(quantita) * 1000;     // the grams the using recipe takes
+                // A base recipe that weighs nothing cannot be scaled to the
+                // grams taken: its card shows its rows as stored, never
+                // multiplied by those grams or by the using recipe's covers.
+                if (senzaPeso)
+                    r = Riga{*idBase, QVariant(), QVariant(), QVariant(), QVariant()};
                 aggiungi(r);
                 daCercare(*idBase, corrente.coperti, corrente.porzioni);
             }

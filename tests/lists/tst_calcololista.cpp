@@ -840,6 +840,70 @@ private slots:
         QCOMPARE(a.boxes[0].stile, 48);
     }
 
+    // ---- a base recipe's weight, read as the cost engine reads it
+
+    // «Crema», a base recipe with 0.1 kg of butter and 0.2 kg of «Sciroppo»
+    // (a base of 1000 g holding 1 kg of sugar), its final and rows' weight
+    // as each route can leave them; a dish takes 0.4 kg of it. The list
+    // shares the rows out over the weight the engine gives the base recipe
+    // (its final weight above 0, else its rows' weight above 0), both for
+    // a product and for a base recipe nested in it; without one the list
+    // stops on the zero divisor, writing nothing, and never buys a share of
+    // a negative weight.
+    void pesoBase_data()
+    {
+        QTest::addColumn<QVariant>("pesoOttenuto");
+        QTest::addColumn<QVariant>("qtaImpiegata");
+        QTest::addColumn<double>("peso");        // the weight shared out over; 0: none, the list stops
+
+        QTest::newRow("finale scritto") << QVariant(800) << QVariant(1000) << 800.0;
+        QTest::newRow("finale 0: peso delle righe") << QVariant(0) << QVariant(1000) << 1000.0;
+        QTest::newRow("finale vuoto: peso delle righe") << QVariant() << QVariant(1000) << 1000.0;
+        QTest::newRow("finale negativo: peso delle righe") << QVariant(-500) << QVariant(1000) << 1000.0;
+        QTest::newRow("finale negativo, righe vuote") << QVariant(-500) << QVariant() << 0.0;
+        QTest::newRow("finale 0, righe 0") << QVariant(0) << QVariant(0) << 0.0;
+        QTest::newRow("finale vuoto, righe vuote") << QVariant() << QVariant() << 0.0;
+        QTest::newRow("finale 0, righe negative") << QVariant(0) << QVariant(-300) << 0.0;
+    }
+    void pesoBase()
+    {
+        QFETCH(QVariant, pesoOttenuto);
+        QFETCH(QVariant, qtaImpiegata);
+        QFETCH(double, peso);
+        // The weight expected is the engine's own reading of these figures.
+        auto cifra = [](const QVariant& v) { return v.isValid() ? std::optional(v.toDouble()) : std::nullopt; };
+        QCOMPARE(costing::PesoRicettaBase({.pesoOttenuto = cifra(pesoOttenuto), .qtaImpiegata = cifra(qtaImpiegata), .nutrienti = {}}),
+                 peso > 0 ? std::optional(peso) : std::nullopt);
+
+        ArchivioListe a;
+        const qint64 burro = a.articolo(QStringLiteral("Burro"));
+        const qint64 zucchero = a.articolo(QStringLiteral("Zucchero"));
+        auto [sciroppo, pSciroppo] = a.base(QStringLiteral("Sciroppo"), 1000, {{zucchero, 1.0}});
+        Q_UNUSED(sciroppo);
+        QVM pesi{{"Descrizione", "Crema"}, {"Porzioni", 1}};
+        if (pesoOttenuto.isValid())
+            pesi.insert(QStringLiteral("PesoOttenuto"), pesoOttenuto);
+        if (qtaImpiegata.isValid())
+            pesi.insert(QStringLiteral("QtaImpiegata"), qtaImpiegata);
+        auto [crema, pCrema] = a.ricettaBase(pesi, {{burro, 0.1}, {pSciroppo, 0.2}}, {{"Descrizione", "Crema"}});
+        Q_UNUSED(crema);
+        const qint64 torta = a.ricetta({{"Porzioni", 1}}, {{pCrema, 0.4}});
+        const EsitoLista e = a.calcolaMenu(a.menu({{"Coperti", 1}}, {{"R", torta, 1, "1"}}));
+
+        if (peso == 0) {
+            QVERIFY(e.errore);
+            QCOMPARE(a.righeTabella(), 0);
+            QCOMPARE(a.boxes.size(), 1);
+            QVERIFY2(a.boxes[0].testo.startsWith(QStringLiteral("#042\n<222>11\n")), qPrintable(a.boxes[0].testo));
+            return;
+        }
+        QVERIFY2(!e.errore, qPrintable(a.testi().join('\n')));
+        QVERIFY(a.boxes.isEmpty());
+        QCOMPARE(a.quantita(burro), 400 / peso * 100);
+        // 200 g of «Sciroppo» a batch of «Crema», all of it sugar
+        QCOMPARE(a.quantita(zucchero), 200 / peso * 400);
+    }
+
     // ---- failures: the "#042" box, nothing half written
 
     void errori_data()

@@ -73,6 +73,8 @@ private slots:
     void listOfIds();
     void printsEachCardOnceWithItsOwnCovers();
     void weightToPrepareOnItsOwnRow();
+    void baseCardByTheEngineWeight_data();
+    void baseCardByTheEngineWeight();
     void missingRecipePrintsNoPage();
     void destination_data();
     void destination();
@@ -110,6 +112,37 @@ void TestSchedeRicette::batches_data()
                                                         << QStringList{"33 4 4 2000 2000"};
     QTest::newRow("a base recipe of obtained weight 0: its used weight") << QString() << "S" << "3" << "0"
                                                                           << QStringList{"3 1 1 1500 1500"};
+    // A base recipe's weight as the cost engine reads it: its final weight
+    // above 0, else its rows' weight above 0. One without a weight is
+    // printed as stored (no factor at all), never scaled by a 0, an empty
+    // or a negative figure left by another tool.
+    QTest::newRow("a base recipe of empty obtained weight: its used weight")
+        << "UPDATE Ricette SET PesoOttenuto = NULL WHERE Id_Ricetta = 3" << "S" << "3" << "0"
+        << QStringList{"3 1 1 1500 1500"};
+    QTest::newRow("a base recipe of negative obtained weight: its used weight")
+        << "UPDATE Ricette SET PesoOttenuto = -700 WHERE Id_Ricetta = 3" << "S" << "3" << "0"
+        << QStringList{"3 1 1 1500 1500"};
+    QTest::newRow("a base recipe without a weight")
+        << "UPDATE Ricette SET PesoOttenuto = 0, QtaImpiegata = 0 WHERE Id_Ricetta = 3" << "S" << "3" << "0"
+        << QStringList{"3 1 1 - -"};
+    QTest::newRow("a base recipe with only negative weights")
+        << "UPDATE Ricette SET PesoOttenuto = -700, QtaImpiegata = -20 WHERE Id_Ricetta = 3" << "S" << "3" << "0"
+        << QStringList{"3 1 1 - -"};
+    QTest::newRow("a nested base of typed obtained weight")
+        << "UPDATE Ricette SET PesoOttenuto = 600 WHERE Id_Ricetta = 3" << "S" << "33" << "1"
+        << QStringList{"33 4 4 2000 2000", "34 4 4 500 200", "3 4 4 600 300"};
+    QTest::newRow("a nested base of empty obtained weight")
+        << "UPDATE Ricette SET PesoOttenuto = NULL WHERE Id_Ricetta = 3" << "S" << "33" << "1"
+        << QStringList{"33 4 4 2000 2000", "34 4 4 500 200", "3 4 4 1500 300"};
+    QTest::newRow("a nested base of negative obtained weight")
+        << "UPDATE Ricette SET PesoOttenuto = -700 WHERE Id_Ricetta = 3" << "S" << "33" << "1"
+        << QStringList{"33 4 4 2000 2000", "34 4 4 500 200", "3 4 4 1500 300"};
+    QTest::newRow("a nested base without a weight")
+        << "UPDATE Ricette SET PesoOttenuto = 0, QtaImpiegata = NULL WHERE Id_Ricetta = 3" << "S" << "33" << "1"
+        << QStringList{"33 4 4 2000 2000", "34 4 4 500 200", "3 - - - -"};
+    QTest::newRow("a nested base with only negative weights")
+        << "UPDATE Ricette SET PesoOttenuto = -700, QtaImpiegata = -20 WHERE Id_Ricetta = 3" << "S" << "33" << "1"
+        << QStringList{"33 4 4 2000 2000", "34 4 4 500 200", "3 - - - -"};
     QTest::newRow("no classification") << QString() << "S" << "20" << "0" << QStringList{"20 4 4 1 1"};
     QTest::newRow("a recipe that no longer exists") << QString() << "S" << "99" << "1" << QStringList{"99 1 1 1 1"};
     QTest::newRow("a circle of base recipes ends")
@@ -213,6 +246,53 @@ void TestSchedeRicette::weightToPrepareOnItsOwnRow()
     QVERIFY(hasLine(s.testi[0], {"Peso da preparare: 1,000 kg"}));
     QVERIFY(hasLine(s.testi[1], {"Peso da preparare: 1,500 kg"}));
     QVERIFY(hasLine(s.testi[1], {"Soffritto (base)", "150", "gr"}));
+}
+
+void TestSchedeRicette::baseCardByTheEngineWeight_data()
+{
+    QTest::addColumn<QString>("righe");
+    QTest::addColumn<QStringList>("burro");       // the words of the Brodo card's butter line
+    QTest::addColumn<QString>("daPreparare");     // its weight to prepare ("": none shown)
+
+    // The Brodo (10 g of butter a batch) on the card of the Ragù, which
+    // takes 300 g of it for its 4 portions.
+    QTest::newRow("typed obtained weight") << "UPDATE Ricette SET PesoOttenuto = 600 WHERE Id_Ricetta = 3"
+                                           << QStringList{"Burro", "5", "gr"} << "Peso da preparare: 0,300 kg";
+    QTest::newRow("obtained weight 0: its used weight") << QString() << QStringList{"Burro", "2", "gr"}
+                                                        << "Peso da preparare: 0,300 kg";
+    QTest::newRow("empty obtained weight: its used weight")
+        << "UPDATE Ricette SET PesoOttenuto = NULL WHERE Id_Ricetta = 3" << QStringList{"Burro", "2", "gr"}
+        << "Peso da preparare: 0,300 kg";
+    QTest::newRow("negative obtained weight: its used weight")
+        << "UPDATE Ricette SET PesoOttenuto = -700 WHERE Id_Ricetta = 3" << QStringList{"Burro", "2", "gr"}
+        << "Peso da preparare: 0,300 kg";
+    QTest::newRow("no weight: as stored")
+        << "UPDATE Ricette SET QtaImpiegata = 0 WHERE Id_Ricetta = 3" << QStringList{"Burro", "10", "gr"} << QString();
+    QTest::newRow("only negative weights: as stored")
+        << "UPDATE Ricette SET PesoOttenuto = -700, QtaImpiegata = -20 WHERE Id_Ricetta = 3"
+        << QStringList{"Burro", "10", "gr"} << QString();
+}
+
+void TestSchedeRicette::baseCardByTheEngineWeight()
+{
+    QFETCH(QString, righe);
+    QFETCH(QStringList, burro);
+    QFETCH(QString, daPreparare);
+    ArchivioSchede a(righe);
+    PreparaSchedeRicette("S", "33", "1");
+    ControlloReport::Istanza().setDestination(ControlloReport::File);
+    ControlloReport::Istanza().FileDestinazione = a.percorso("ultima.pdf");
+    Stampate s(a);
+    StampaSchedeRicette("RicettaS.rpt", true);
+    QVERIFY2(a.boxes.isEmpty(), qPrintable(a.testi().join('\n')));
+    QCOMPARE(s.testi.size(), 3);
+    const QString brodo = s.testi[2];
+    QVERIFY(hasLine(brodo, {"Brodo"}));
+    QVERIFY2(hasLine(brodo, burro), qPrintable(brodo));
+    if (daPreparare.isEmpty())
+        QVERIFY2(!brodo.contains("Peso da preparare"), qPrintable(brodo));
+    else
+        QVERIFY2(hasLine(brodo, {daPreparare}), qPrintable(brodo));
 }
 
 void TestSchedeRicette::missingRecipePrintsNoPage()

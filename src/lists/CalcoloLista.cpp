@@ -14,6 +14,7 @@ namespace {
 
 // The message entry of a circle of base recipes.
 constexpr int MessaggioCiclo = 650;
+constexpr int MessaggioBaseSenzaPeso = 1107;
 // The message entry naming the products counted without a reference weight
 // that the list cannot give in its unit.
 constexpr int MessaggioNonContabili = 928;
@@ -30,7 +31,7 @@ QString NomeTabella(Variante v)
 
 void MostraSospensione(const Sospensione& s)
 {
-    if (s.codice == Sospensione::Ciclo)
+    if (s.codice == Sospensione::Ciclo || s.codice == Sospensione::SenzaPeso)
         MostraBox(TestoSospensione(s), 48);
     else
         Messaggio(TestoSospensione(s), false);
@@ -100,6 +101,8 @@ QString TestoSospensione(const Sospensione& s)
 {
     if (s.codice == Sospensione::Ciclo)
         return TestoMessaggio(MessaggioCiclo) + s.testo + QLatin1Char('.');
+    if (s.codice == Sospensione::SenzaPeso)
+        return TestoMessaggio(MessaggioBaseSenzaPeso).arg(s.testo);
     // The last stop has an entry of its own: entry 76, where its code points,
     // is the recipe window's base-recipe notice.
     if (s.codice == 11)

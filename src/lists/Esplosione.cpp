@@ -20,18 +20,6 @@ public:
     }
 };
 
-// The weight a base recipe's rows are shared out over, as the cost engine
-// reads a base recipe's weight (ArchivioLista's pesoBase). One that weighs
-// nothing (no final weight and no rows' weight above 0) cannot be shared
-// out: the run stops as on any zero divisor, and a negative figure left by
-// another tool never turns a share negative.
-double Resa(const Ricetta& r)
-{
-    if (!r.pesoBase)
-        throw dao::DaoError(kDivisionePerZero, QStringLiteral("Division by zero"));
-    return *r.pesoBase;
-}
-
 } // namespace
 
 struct Esplosione::Voce {
@@ -201,6 +189,12 @@ bool Esplosione::coda(Linea& l)
             return ferma(7, voce.descrizione);
         if (r->ingredienti.isEmpty())
             return ferma(8, voce.descrizione);
+        // The weight the rows are shared out over, as the cost engine reads
+        // a base recipe's weight (ArchivioLista's pesoBase): a negative
+        // figure left by another tool never turns a share negative. One that
+        // weighs nothing cannot be shared out: the list stops at its first
+        // row, naming it, so the cook knows which card to complete.
+        const std::optional<double>& resa = r->pesoBase;
 
         for (const Ingrediente& i : r->ingredienti) {
             const Prodotto* p = m_archivio.prodotto(qint64(i.idProdotto.valore()));
@@ -221,7 +215,9 @@ bool Esplosione::coda(Linea& l)
                         return ferma(Sospensione::Ciclo, p->testoDescrizione);
                 }
                 // Written with "0.0000" and read back: four decimals.
-                const double grammi = Arrotonda(Dividi(i.grammiAnnidati.valore(), Resa(*r)) * voce.grammi, 4);
+                if (!resa)
+                    return ferma(Sospensione::SenzaPeso, voce.descrizione);
+                const double grammi = Arrotonda(i.grammiAnnidati.valore() / *resa * voce.grammi, 4);
                 l.coda.push_back({p->ricettaBase, grammi, p->testoDescrizione, testa});
                 continue;
             }
@@ -231,7 +227,9 @@ bool Esplosione::coda(Linea& l)
             if (p->pesatoNellaLista(m_scopo))
                 g = g * p->pesoRiferimento.valore();
             // The ingredient's share of the grams the recipe needs.
-            g = Dividi(voce.grammi, Resa(*r)) * g;
+            if (!resa)
+                return ferma(Sospensione::SenzaPeso, voce.descrizione);
+            g = voce.grammi / *resa * g;
             accumula(*p, 'B', g, l);
         }
     }

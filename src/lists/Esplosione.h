@@ -39,10 +39,12 @@
 namespace lists {
 
 // Why a walk stopped: the codes 1 to 9 and 11 of the list messages (51 to
-// 59 and 61), 10 for an empty list (60), and Ciclo for a circle of base
-// recipes (650).
+// 59 and 61), 10 for an empty list (60), Ciclo for a circle of base
+// recipes (650), and SenzaPeso for a base recipe that weighs nothing, whose
+// rows cannot be shared out over its weight (1107, naming it).
 struct Sospensione {
     static constexpr int Ciclo = 12;
+    static constexpr int SenzaPeso = 13;
     int codice = 0;
     QString testo;
 };

@@ -730,6 +730,17 @@ private slots:
                    return Caso{linea(a, {{pb, 0.1}}), pb};
                })
             << true << 11 << "<652>\n%1";
+        // A base recipe that weighs nothing (final weight 0, no rows'
+        // weight), reached through another: named, whichever holds it.
+        QTest::newRow("base senza peso")
+            << Costruttore([=](ArchivioListe& a) {
+                   auto [b1, pb1] = a.base(QStringLiteral("Fondo bruno"), 0, {{a.articolo(QStringLiteral("Sale")), 0.1}});
+                   auto [b2, pb2] = a.base(QStringLiteral("Salsa"), 1000, {{pb1, 0.5}});
+                   Q_UNUSED(b1);
+                   Q_UNUSED(b2);
+                   return Caso{linea(a, {{pb2, 0.1}}), 0};
+               })
+            << false << Sospensione::SenzaPeso << "<1107:Fondo bruno>";
         // A circle of base recipes: one holds the product standing for it
         // through another.
         QTest::newRow("ciclo di basi")
@@ -848,8 +859,8 @@ private slots:
     // shares the rows out over the weight the engine gives the base recipe
     // (its final weight above 0, else its rows' weight above 0), both for
     // a product and for a base recipe nested in it; without one the list
-    // stops on the zero divisor, writing nothing, and never buys a share of
-    // a negative weight.
+    // stops naming the base recipe, writing nothing, and never buys a share
+    // of a negative weight.
     void pesoBase_data()
     {
         QTest::addColumn<QVariant>("pesoOttenuto");
@@ -891,10 +902,12 @@ private slots:
         const EsitoLista e = a.calcolaMenu(a.menu({{"Coperti", 1}}, {{"R", torta, 1, "1"}}));
 
         if (peso == 0) {
-            QVERIFY(e.errore);
+            QCOMPARE(e.sospensione.codice, Sospensione::SenzaPeso);
+            QVERIFY(e.righe.isEmpty());
             QCOMPARE(a.righeTabella(), 0);
             QCOMPARE(a.boxes.size(), 1);
-            QVERIFY2(a.boxes[0].testo.startsWith(QStringLiteral("#042\n<222>11\n")), qPrintable(a.boxes[0].testo));
+            QCOMPARE(a.boxes[0].testo, QStringLiteral("<1107:Crema>"));
+            QCOMPARE(a.boxes[0].stile, 48);
             return;
         }
         QVERIFY2(!e.errore, qPrintable(a.testi().join('\n')));
@@ -920,15 +933,6 @@ private slots:
         };
         QTest::newRow("0 porzioni") << Costruttore([=](ArchivioListe& a) { return ricetta(a, {{"Porzioni", 0}}, "1"); })
                                     << false << 11;
-        QTest::newRow("0 resa della base")
-            << Costruttore([](ArchivioListe& a) {
-                   auto [b, pb] = a.ricettaBase({{"Porzioni", 1}, {"PesoOttenuto", 0}, {"QtaImpiegata", 0}},
-                                                {{a.articolo(QStringLiteral("Sale")), 0.1}});
-                   Q_UNUSED(b);
-                   const qint64 r = a.ricetta({{"Porzioni", 1}}, {{pb, 0.1}});
-                   return Caso{a.menu({{"Coperti", 1}}, {{"R", r, 1, "1"}}), 0};
-               })
-            << false << 11;
         QTest::newRow("0 contenuta in acquisto a pezzi")
             << Costruttore([=](ArchivioListe& a) {
                    return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_UnitaMisuraAcq", "040"}, {"QtaContenuta", 0}});

@@ -134,6 +134,8 @@ class TestPesoFinaleZero : public QObject {
 private slots:
     void zeroNellaFinestra_data();
     void zeroNellaFinestra();
+    void zeroMemorizzato_data();
+    void zeroMemorizzato();
     void zeroNelWizard_data();
     void zeroNelWizard();
     void costoAlMezzoCentesimo_data();
@@ -214,6 +216,48 @@ void TestPesoFinaleZero::zeroNellaFinestra()
     QCOMPARE(Valore(QStringLiteral("SELECT PesoOttenuto FROM Ricette WHERE Id_Ricetta = ?"), {id}).toDouble(), 950.0);
     QCOMPARE(Valore(QStringLiteral("SELECT Chef FROM Ricette WHERE Id_Ricetta = ?"), {id}).toString(),
              QStringLiteral("Anna Verdi"));
+}
+
+void TestPesoFinaleZero::zeroMemorizzato_data()
+{
+    QTest::addColumn<QString>("fisso");
+    QTest::addColumn<bool>("base");
+    for (const char* fisso : {"0", "1"})
+        for (bool base : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("Fisso %1, %2").arg(QLatin1String(fisso),
+                                                                        base ? QStringLiteral("base")
+                                                                             : QStringLiteral("dish"))))
+                << QString::fromLatin1(fisso) << base;
+}
+
+// A final weight of 0 another tool or an older version stored is read as
+// none and never makes a later save fail: the chef changed, Applica saves
+// without a word and writes the 0 back as it read it.
+void TestPesoFinaleZero::zeroMemorizzato()
+{
+    QFETCH(QString, fisso);
+    QFETCH(bool, base);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Fisso=") + fisso, QStringLiteral("Wizard=0")});
+    QVERIFY(c.m);
+    CaricaMessaggi();
+    const qint64 burro = Prodotto(QStringLiteral("Burro di malga"), 8.0);
+    const QString nome = QStringLiteral("Burro chiarificato");
+    const qint64 id = Ricetta(nome, base ? QStringLiteral("200") : QStringLiteral("020"),
+                              base ? QVariant() : QVariant(10), 0, burro, 0.98);
+
+    QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_02"), nome);
+    QVERIFY(w);
+    QVERIFY(supporto::Assestato(w));
+    const QString mostrato = Casella(w, PesoOttenuto)->text();
+    supporto::Digita(Casella(w, Chef), QStringLiteral("Anna Verdi"));
+    supporto::SalvataInSilenzio(c, w);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Valore(QStringLiteral("SELECT Chef FROM Ricette WHERE Id_Ricetta = ?"), {id}).toString(),
+             QStringLiteral("Anna Verdi"));
+    QCOMPARE(Casella(w, PesoOttenuto)->text(), mostrato);
+    const QVariant peso = Valore(QStringLiteral("SELECT PesoOttenuto FROM Ricette WHERE Id_Ricetta = ?"), {id});
+    QVERIFY2(peso.isNull() || peso.toDouble() == 0, qPrintable(peso.toString()));
 }
 
 void TestPesoFinaleZero::zeroNelWizard_data()

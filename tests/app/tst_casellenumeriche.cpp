@@ -393,6 +393,7 @@ private slots:
     void documentoOltreTotale();
     void prodottoRiscelto_data();
     void prodottoRiscelto();
+    void prodottoRisceltoRettifica();
     void sottoCosto_data();
     void sottoCosto();
     void copertiOltreCasella_data();
@@ -1887,6 +1888,74 @@ void TestCaselleNumeriche::prodottoRiscelto()
     QCOMPARE(rs.Fields(0).Value().toLongLong(), altro ? uova : e.burro);
     QCOMPARE(rs.Fields(1).Value().toDouble(), altro ? 0.35 : 6.25);
     QCOMPARE(rs.Fields(2).Value().toDouble(), altro ? 3.5 : 62.5);
+    rs.MoveNext();
+    QVERIFY(rs.Eof());
+}
+
+// The adjustment window shares the product pick: a line of flour, 18 kg in
+// stock, 20 counted by the cook; the flour, priced 0, picked again from the
+// product list with the mouse. The count typed stays, the stock held is
+// the archive's, and both are stored as shown.
+void TestCaselleNumeriche::prodottoRisceltoRettifica()
+{
+    Cornice c;
+    CaricaMessaggi();
+    supporto::CucinaManuale();
+    supporto::Inserisci(QStringLiteral("INSERT INTO T_RESPONSABILE (Codice, Descrizione) VALUES (901, 'Anna Valli')"));
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 0 WHERE Descrizione = 'Farina 00'"));
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_03"));
+    auto* w = sw ? qobject_cast<Rettifiche*>(sw->widget()) : nullptr;
+    QVERIFY(w);
+    auto* righe = w->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    auto* aggiungi = w->findChild<QPushButton*>(QStringLiteral("cmdAggiungiT"));
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    auto* prodotto = w->findChild<QComboBox*>(QStringLiteral("cboProdotto"));
+    QVERIFY(righe && aggiungi && applica && prodotto);
+    auto casella = [w](const char* nome) { return w->findChild<QLineEdit*>(QLatin1String(nome)); };
+    auto scrivi = [](QWidget* campo, const QString& testo) {
+        campo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(campo->hasFocus(), supporto::Attesa());
+        QTest::keyClicks(campo, testo);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    };
+    c.amb.boxes.clear();
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(casella("txt1_0")->isEnabled());
+    scrivi(casella("txt1_0"), QStringLiteral("INV-1"));
+    scrivi(casella("txt1_1"), QStringLiteral("15/3/26"));
+    scrivi(w->findChild<QComboBox*>(QStringLiteral("cboResponsabile")), QStringLiteral("Anna Valli"));
+    scrivi(prodotto, QStringLiteral("Farina 00"));
+    QCOMPARE(casella("txt1_10")->text(), QStringLiteral("18,000"));
+    Immetti(c, casella("txt1_12"), QStringLiteral("20"));
+    const QString contata = casella("txt1_12")->text();
+    QCOMPARE(NumeroDigitato(contata), std::optional<double>(20));
+
+    // the flour picked again from its list
+    MostraControllo(prodotto);
+    QTRY_VERIFY_WITH_TIMEOUT(prodotto->hasFocus(), supporto::Attesa());
+    QTest::keyClick(prodotto, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(prodotto->view()->isVisible(), supporto::Attesa());
+    const int voce = prodotto->findText(QStringLiteral("Farina 00"));
+    QVERIFY(voce >= 0);
+    supporto::ScegliNellElenco(prodotto, voce);
+    QVERIFY(supporto::Assestato());
+    QCOMPARE(c.amb.testi(), QStringList());
+    QCOMPARE(casella("txt1_12")->text(), contata);
+    QCOMPARE(casella("txt1_10")->text(), QStringLiteral("18,000"));
+
+    QTest::mouseClick(aggiungi, Qt::LeftButton);
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    QCOMPARE(righe->topLevelItemCount(), 1);
+    QTest::mouseClick(applica, Qt::LeftButton);
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    QTRY_VERIFY_WITH_TIMEOUT(w->RettificaMostrata(), supporto::Attesa());
+    dao::Recordset rs = G().DB.OpenRecordset(
+        QStringLiteral("SELECT R_GiacenzaAttuale, R_NuovaGiacenza FROM RettificaMov INNER JOIN Prodotti ON "
+                       "Prodotti.Id_Prodotto = RettificaMov.R_Id_Prodotto WHERE Prodotti.Descrizione = 'Farina 00'"),
+        dao::dbOpenSnapshot);
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Fields(0).Value().toDouble(), 18.0);
+    QCOMPARE(rs.Fields(1).Value().toDouble(), 20.0);
     rs.MoveNext();
     QVERIFY(rs.Eof());
 }

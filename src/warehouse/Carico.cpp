@@ -988,22 +988,25 @@ void Carico::completaProdotto(const ProdottoMagazzino& p, bool altroProdotto)
     if (!TipoCarico())
         return;
     // A receipt's unit cost comes from the product's price where it has one
-    // above 0. No price (or 0) leaves the cost the cook typed for this
-    // product, and the total with it: the same product picked again, or a
-    // product picked for a cost typed before it.
+    // above 0. No price, or 0, leaves the cost the cook typed for this
+    // product, and the total with it (the same product picked again, or a
+    // product picked for a cost typed before it); only an empty box takes
+    // it, as the figure it is (0,00 for a price of 0, nothing for none).
     if (p.prezzo && *p.prezzo > 0) {
         ScriviTestoIntero(txt1(12), formatoImporto(*p.prezzo));
         return;
     }
-    if (!altroProdotto)
-        return;
     // Another product than the line held: its cost and total were the other
-    // product's, and must not stay as if they were this one's. They are
-    // emptied, and the status line says so, so that the cook gives this
-    // product's cost (the line takes none without one).
-    const bool cifre = !txt1(12)->text().trimmed().isEmpty() || !txt1(13)->text().trimmed().isEmpty();
-    ScriviTestoIntero(txt1(12), QString());
-    ScriviTestoIntero(txt1(13), QString());
+    // product's, and must not stay as if they were this one's. They go, and
+    // the status line says so, so that the cook gives this product's cost.
+    const bool cifre = altroProdotto
+                       && (!txt1(12)->text().trimmed().isEmpty() || !txt1(13)->text().trimmed().isEmpty());
+    if (altroProdotto) {
+        ScriviTestoIntero(txt1(12), QString());
+        ScriviTestoIntero(txt1(13), QString());
+    }
+    if (p.prezzo && txt1(12)->text().trimmed().isEmpty())
+        ScriviTestoIntero(txt1(12), formatoImporto(*p.prezzo));
     if (cifre)
         AvvisoNelloStato(kMessaggioCostoDiAltroProdotto);
 }

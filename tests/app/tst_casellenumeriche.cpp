@@ -1810,8 +1810,8 @@ void TestCaselleNumeriche::documentoOltreTotale()
 // then a product picked from the product list with the mouse, the product
 // having no price or a price of 0. The butter picked again: the typed cost
 // and its total stay, and are stored. The eggs picked instead: the butter's
-// cost and total do not stay as the eggs' (emptied, the status line says
-// so); the eggs' cost typed is stored with its total.
+// cost and total do not stay as the eggs' (taken away, the status line
+// says so); the eggs' cost typed is stored with its total.
 void TestCaselleNumeriche::prodottoRiscelto_data()
 {
     QTest::addColumn<QString>("prezzo");   // the products' price, as stored
@@ -1862,7 +1862,8 @@ void TestCaselleNumeriche::prodottoRiscelto()
     QCOMPARE(u->Label2->text(), QString::number(altro ? uova : e.burro));
     QCOMPARE(c.amb.testi(), QStringList());
     if (altro) {
-        QCOMPARE(u->txt1_12->text(), QString());
+        // the butter's figures gone; the eggs' price as it is (0,00 for 0)
+        QCOMPARE(u->txt1_12->text(), prezzo == QLatin1String("0") ? QStringLiteral("0,00") : QString());
         QCOMPARE(u->txt1_13->text(), QString());
         QCOMPARE(c.m->PannelloStato()->text().trimmed(), TestoMessaggio(1131));
         Immetti(c, u->txt1_12, QStringLiteral("0,35"));

@@ -33,11 +33,11 @@ QString Tabella(const TabellaGestione& t)
     throw dao::DaoError(dao::err::NoSuchTable, QStringLiteral("Unknown lookup table."));
 }
 
-// The number of a code; regions take three digits at most.
+// The number of a code, within the table's range.
 std::optional<qint64> Codice(const TabellaGestione& t, const QString& testo)
 {
     const std::optional<qint64> c = LeggiCodiceIntero(testo);
-    if (c && t.regioni && *c > 999)
+    if (c && *c > CodiceMassimo(t))
         return std::nullopt;
     return c;
 }
@@ -64,6 +64,11 @@ std::optional<QVariant> CodiceDellaRiga(const TabellaGestione& t, qint64 riga)
 const QList<TabellaGestione>& TabelleGestione()
 {
     return kTabelle;
+}
+
+qint64 CodiceMassimo(const TabellaGestione& t)
+{
+    return t.regioni ? 999 : kCodiceMassimo;
 }
 
 QList<RigaGestione> ArchivioTabelle::CaricaRighe(const TabellaGestione& t) const
@@ -114,7 +119,7 @@ ArchivioTabelle::Esito ArchivioTabelle::Salva(const TabellaGestione& t, const QS
     const bool stessoCodice = !nuovo && !t.regioni && testo.trimmed() == codiceCorrente.trimmed();
     const std::optional<qint64> codice = stessoCodice ? std::optional<qint64>(0) : Codice(t, testo);
     if (!codice)
-        return Esito::CodiceNonValido;
+        return CodiceOltreIlMassimo(testo, CodiceMassimo(t)) ? Esito::CodiceOltreIlMassimo : Esito::CodiceNonValido;
     if (!stessoCodice && EsistenzaCodice(t, modo, *codice, codiceCorrente))
         return Esito::CodiceEsistente;
 

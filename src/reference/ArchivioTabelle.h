@@ -24,6 +24,10 @@ struct TabellaGestione {
 // The tables in the order of the list.
 const QList<TabellaGestione>& TabelleGestione();
 
+// The largest code a table takes: 999 for a region (its Id_Regione holds
+// three digits), the largest the archive keeps for the others.
+qint64 CodiceMassimo(const TabellaGestione& t);
+
 struct RigaGestione {
     QString codice;           // the text of the list row
     QString descrizione;
@@ -38,7 +42,8 @@ public:
 
     enum class Esito {
         Fatto,
-        CodiceNonValido,      // not a whole number (regions: above 999)
+        CodiceNonValido,      // not a whole number
+        CodiceOltreIlMassimo, // a whole number past CodiceMassimo of the table
         CodiceEsistente,      // another row has the code
         NessunaRiga,          // no row was picked to change or delete
         RecordAssente,        // the picked row is gone

@@ -1,5 +1,7 @@
 #include "reference/Codici.h"
 
+#include <algorithm>
+
 namespace reference {
 
 namespace {
@@ -12,14 +14,15 @@ bool SoloCifre(const QString& testo)
     return true;
 }
 
-// The number of a text of digits, or nullopt once it passes the largest
-// code (read no further: a long text never overflows).
-std::optional<qint64> EntroIlMassimo(const QString& cifre)
+// The number of a text of digits, or nullopt once it passes `limite` or the
+// largest code (read no further: a long text never overflows).
+std::optional<qint64> EntroIlMassimo(const QString& cifre, qint64 limite = kCodiceMassimo)
 {
+    limite = std::min(limite, kCodiceMassimo);
     qint64 valore = 0;
     for (QChar c : cifre) {
         valore = valore * 10 + (c.unicode() - '0');
-        if (valore > kCodiceMassimo)
+        if (valore > limite)
             return std::nullopt;
     }
     return valore;
@@ -35,15 +38,15 @@ std::optional<qint64> LeggiCodiceIntero(const QString& testo)
     return EntroIlMassimo(t);
 }
 
-bool CodiceOltreIlMassimo(const QString& testo)
+bool CodiceOltreIlMassimo(const QString& testo, qint64 limite)
 {
     const QString t = testo.trimmed();
-    return !t.isEmpty() && SoloCifre(t) && !EntroIlMassimo(t);
+    return !t.isEmpty() && SoloCifre(t) && !EntroIlMassimo(t, limite);
 }
 
-bool TestoCodiceAmmesso(const QString& testo, int massimo)
+bool TestoCodiceAmmesso(const QString& testo, int massimo, qint64 limite)
 {
-    return testo.size() <= massimo && SoloCifre(testo) && EntroIlMassimo(testo);
+    return testo.size() <= massimo && SoloCifre(testo) && EntroIlMassimo(testo, limite);
 }
 
 } // namespace reference

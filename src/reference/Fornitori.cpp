@@ -23,22 +23,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QValidator>
 
 namespace reference {
 
 namespace {
-
-// Digits only, at most 10, their number one the archive keeps (up to
-// 2,147,483,647): an edit giving anything else is undone by the box.
-class ValidatoreCodice : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& testo, int&) const override
-    {
-        return TestoCodiceAmmesso(testo) ? Acceptable : Invalid;
-    }
-};
 
 const QString kRadice = QStringLiteral("Radice");
 // The root's text, the node that starts a new record, is a caption of the window.

@@ -1,6 +1,8 @@
 #include "reference/Tabelle.h"
 #include "ui_Tabelle.h"
 
+#include "reference/Codici.h"
+
 #include "services/CaricamentoDati.h"
 #include "services/Colonne.h"
 #include "services/Globali.h"
@@ -10,6 +12,7 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
+#include "services/StatoMessaggio.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,15 +20,26 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include <algorithm>
 
 namespace reference {
 
 namespace {
-// The most digits a code of a numbered table takes.
+// The most digits a code of a numbered table takes, and of a region.
 constexpr int kCifreCodice = 9;
+constexpr int kCifreRegione = 3;
+// What the status line says of a key or a paste the code box refused, and
+// Aggiungi or Modifica of a code past the table's range: digits only, up to
+// 999 for a region, up to 999.999.999 (nine digits) for a code typed into a
+// numbered table, up to 2.147.483.647 (the archive's largest) where the box
+// shows a longer code another tool stored.
+constexpr int kMessaggioRegione = 1129;
+constexpr int kMessaggioNoveCifre = 1130;
+constexpr int kMessaggioArchivio = 1102;
+// The box's own length limit: none that could cut a paste short into
+// another number; the validator holds the digits.
+constexpr int kSenzaLimite = 32767;
 } // namespace
 
 Tabelle::Tabelle(QWidget* parent)
@@ -34,6 +48,15 @@ Tabelle::Tabelle(QWidget* parent)
 {
     ui->setupUi(this);
     setFixedSize(size());
+    // The code takes digits only, within the chosen table's range whatever
+    // the box's width: anything else, typed or pasted, is refused whole (the
+    // box keeps what it held), never cut into another number nor left for
+    // Aggiungi to refuse; the refusal is said at once in the status line,
+    // which takes none of the keys the cook types on.
+    m_validatore = new ValidatoreCodice(ui->Text1_0, kCifreCodice, kCodiceMassimo);
+    ui->Text1_0->setValidator(m_validatore);
+    ui->Text1_0->setMaxLength(kSenzaLimite);
+    connect(ui->Text1_0, &QLineEdit::inputRejected, this, [this] { AvvisoNelloStato(MessaggioIntervallo()); });
     LarghezzaCodice(kCifreCodice);
     ui->ListView1->setSorted(true);
     ui->ListView1->setSortKey(0);
@@ -130,11 +153,9 @@ void Tabelle::Combo1_Click()
         w->setVisible(true);
     m_tabella = TabelleGestione()[i];
     // The boxes hold what the chosen table's columns hold: a region's code
-    // is its three-character Id_Regione, any other table's a number of up
-    // to nine digits.
+    // is its three-digit Id_Regione, any other table's a number of up to
+    // nine digits (LarghezzaCodice).
     LarghezzaCodice(kCifreCodice);
-    limite::LegaColonna(ui->Text1_0, m_tabella.tabella,
-                        m_tabella.regioni ? QStringLiteral("Id_Regione") : QStringLiteral("Codice"));
     limite::LegaColonna(ui->Text1_1, m_tabella.tabella, QStringLiteral("Descrizione"));
     // A new table: no row is picked.
     m_codiceCorrente.clear();
@@ -176,28 +197,29 @@ void Tabelle::Sbianca()
         CaricamentoDati c;
         ui->Text1_0->clear();
         ui->Text1_1->clear();
+        m_validatore->Ammetti(QString());
         LarghezzaCodice(kCifreCodice);
     }
     ui->Text1_0->setFocus();
 }
 
-// The code box takes up to `cifre` digits: nine for a code the cook types,
-// all of a longer one another tool stored, so that the box shows it whole
-// and a save that leaves it alone writes it back as it was.
+// The code box takes up to `cifre` digits: nine for a code the cook types
+// (a region's three), all of a longer one another tool stored, so that the
+// box shows it whole and a save that leaves it alone writes it back as it
+// was. Whatever the width, a number typed or pasted stays within the
+// table's range (CodiceMassimo): a wider box lets no code past it in.
 void Tabelle::LarghezzaCodice(int cifre)
 {
-    cifre = std::max(cifre, kCifreCodice);
-    if (cifre != m_cifreCodice) {
-        m_cifreCodice = cifre;
-        ui->Text1_0->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(cifre)), ui->Text1_0));
-    }
-    // set every time, as the table chosen asks: a region's code is bound to
-    // its three-character column, any other table's to the digits above
+    m_cifreCodice = std::max(cifre, m_tabella.regioni ? kCifreRegione : kCifreCodice);
+    m_validatore->Imposta(m_cifreCodice, CodiceMassimo(m_tabella));
+    ui->Text1_0->setMaxLength(kSenzaLimite);
+}
+
+int Tabelle::MessaggioIntervallo() const
+{
     if (m_tabella.regioni)
-        limite::LegaColonna(ui->Text1_0, m_tabella.tabella, QStringLiteral("Id_Regione"));
-    else
-        ui->Text1_0->setMaxLength(cifre);
+        return kMessaggioRegione;
+    return m_cifreCodice <= kCifreCodice ? kMessaggioNoveCifre : kMessaggioArchivio;
 }
 
 void Tabelle::CaricaCampi()
@@ -205,6 +227,7 @@ void Tabelle::CaricaCampi()
     CaricamentoDati c;
     const widgets::ListItem r = ui->ListView1->SelectedItem();
     LarghezzaCodice(r ? int(r.Text().size()) : kCifreCodice);
+    m_validatore->Ammetti(r ? r.Text() : QString());
     ui->Text1_0->setText(r ? r.Text() : QString());
     ui->Text1_1->setText(r ? r.SubItem(1) : QString());
 }
@@ -307,6 +330,12 @@ void Tabelle::Salva(const QString& modo)
         break;
     case ArchivioTabelle::Esito::CodiceNonValido:
         Messaggio(QStringLiteral("642"));
+        break;
+    case ArchivioTabelle::Esito::CodiceOltreIlMassimo:
+        // a whole number past the table's range, said with the range (the
+        // box refuses one typed or pasted; a code another tool stored may
+        // still stand in it)
+        MostraBox(TestoMessaggio(m_tabella.regioni ? kMessaggioRegione : kMessaggioArchivio), 48);
         break;
     case ArchivioTabelle::Esito::CodiceEsistente:
         Messaggio(QStringLiteral("108"));

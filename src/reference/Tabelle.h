@@ -24,6 +24,8 @@ class QPushButton;
 
 namespace reference {
 
+class ValidatoreCodice;
+
 class Tabelle : public FinestraLavoro {
     Q_OBJECT
 public:
@@ -66,6 +68,8 @@ private:
     void Text1_Change();
     void CaricaCampi();
     void LarghezzaCodice(int cifre);
+    // The message a refused code says: the range of the chosen table and box.
+    int MessaggioIntervallo() const;
     void Aggiorna(const QString& modo, qint64 riga);
     // The identity of the row picked in the list, 0 when none is.
     qint64 RigaScelta() const;
@@ -77,6 +81,7 @@ private:
     widgets::ListItem m_rigaScelta;
     bool m_posizionata = false;
     int m_cifreCodice = 0;
+    ValidatoreCodice* m_validatore = nullptr;
 };
 
 } // namespace reference

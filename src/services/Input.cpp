@@ -1,6 +1,7 @@
 #include "services/Input.h"
 #include "services/BoxDopoEvento.h"
 #include "services/CasellaNumero.h"
+#include "services/Colori.h"
 #include "services/LimiteColonna.h"
 #include "services/Messaggi.h"
 
@@ -45,6 +46,7 @@ const char* const PropNoEvidenza = "mestolixNoEvidenza";
 const char* const PropOsservato = "mestolixMeccanicaInput";
 const char* const PropRitorno = "mestolixFuocoUscito";
 const char* const PropPoliticaTab = "mestolixPoliticaTab";
+const char* const PropRifiutato = "mestolixCampoRifiutato";
 
 void impostaColore(QWidget* w, QPalette::ColorRole ruolo, const QColor& colore)
 {
@@ -229,9 +231,50 @@ void EvidenziaCampo(QWidget* c, bool attivo, const QColor& colore)
     QWidget* bersaglio = casellaScrivibile(c);
     if (!bersaglio)
         return;
-    impostaColore(bersaglio, QPalette::Base, attivo ? ColoreFuoco : ColoreBianco);
+    // A refused box stays red, focused or not: the yellow would hide which
+    // box is refused, and the white on leaving would drop the mark.
+    const QColor fondo = CampoRifiutato(c) ? ColoreCampoRifiutato : attivo ? ColoreFuoco : ColoreBianco;
+    impostaColore(bersaglio, QPalette::Base, fondo);
     // dark text on the yellow, whatever the desktop's theme
     impostaColore(bersaglio, QPalette::Text, QColor(0, 0, 0));
+}
+
+bool CampoRifiutato(const QWidget* c)
+{
+    if (!c)
+        return false;
+    if (c->property(PropRifiutato).toBool())
+        return true;
+    // the edit line of a combo box carries its combo's mark
+    const QWidget* padre = c->parentWidget();
+    return padre && qobject_cast<const QComboBox*>(padre) && padre->property(PropRifiutato).toBool();
+}
+
+void SegnaCampoRifiutato(QWidget* c, bool rifiutato)
+{
+    if (!c)
+        return;
+    c->setProperty(PropRifiutato, rifiutato);
+    auto* combo = qobject_cast<QComboBox*>(c);
+    QWidget* riga = combo ? combo->lineEdit() : nullptr;
+    // the box as its mark and its focus ask: red, else yellow while it has
+    // the focus (as EvidenziaCampo keeps it), else white
+    QWidget* scrivibile = casellaScrivibile(c);
+    const bool fuoco = scrivibile && (scrivibile->hasFocus() || c->hasFocus());
+    const QColor fondo = rifiutato ? ColoreCampoRifiutato : fuoco ? ColoreFuoco : ColoreBianco;
+    for (QWidget* w : {c, riga}) {
+        if (!w)
+            continue;
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, fondo);
+        if (w == combo)
+            p.setColor(QPalette::Button, fondo);
+        // The "required" word an empty box still shows is grey on white, and
+        // on the refusal's red that grey cannot be read: black there.
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            p.setColor(g, QPalette::PlaceholderText, rifiutato ? ColoreSuggerimentoSuRosso : ColoreSuggerimento);
+        w->setPalette(p);
+    }
 }
 
 // ---------------------------------------------------------------- SelezionaTesto, AggiornaSplitter

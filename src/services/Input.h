@@ -54,7 +54,19 @@ int CercaCodiceLista(QWidget* lista, const QString& codice);
 // option buttons, check boxes, push buttons, panels, drop-down lists, disabled
 // or read-only boxes) keeps its colours; `colore` is kept for callers that
 // name their control's normal colour.
+//
+// A box marked refused (SegnaCampoRifiutato) keeps its red through the
+// highlight: it is red while it has the focus, so the cook sees which box
+// is refused while mending it, and red again on leaving, until the check
+// that refused it takes the mark off.
 void EvidenziaCampo(QWidget* controllo, bool attivo, const QColor& colore = QColor());
+
+// The mark of a box a check refused (a required box left empty, a folder
+// not given whole): red (ColoreCampoRifiutato), the word an empty box
+// shows in black on it; taken off, the box turns white, or yellow while it
+// has the focus. A combo box takes the mark on itself and on its edit line.
+void SegnaCampoRifiutato(QWidget* controllo, bool rifiutato);
+bool CampoRifiutato(const QWidget* controllo);
 
 // A text box selects its whole text; any other control is left unchanged.
 void SelezionaTesto(QWidget* controllo);

@@ -41,8 +41,6 @@
 
 namespace {
 
-const QColor kRosso = ColoreCampoRifiutato;
-
 // A folder given not whole (relative): refused with the field and the text.
 constexpr int kMessaggioCartellaNonIntera = 1127;
 
@@ -254,7 +252,7 @@ void Configurazione::SegnaObbligatori()
         t->setPlaceholderText(obbligatorio);
         QPalette p = t->palette();
         for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
-            p.setColor(g, QPalette::PlaceholderText, ColoreSuggerimento);
+            p.setColor(g, QPalette::PlaceholderText, CampoRifiutato(t) ? ColoreSuggerimentoSuRosso : ColoreSuggerimento);
         t->setPalette(p);
     }
 }
@@ -661,16 +659,8 @@ void Configurazione::keyPressEvent(QKeyEvent* e)
 
 void Configurazione::coloraCampo(QWidget* campo, bool errato)
 {
-    QPalette p = campo->palette();
-    const QColor colore = errato ? kRosso : QColor(Qt::white);
-    p.setColor(QPalette::Base, colore);
-    if (qobject_cast<QComboBox*>(campo))
-        p.setColor(QPalette::Button, colore);
-    // The "required" word an empty box still shows is grey on white, and
-    // on the refusal's red that grey cannot be read: black there.
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
-        p.setColor(g, QPalette::PlaceholderText, errato ? ColoreSuggerimentoSuRosso : ColoreSuggerimento);
-    campo->setPalette(p);
+    // The mark stays through the focus highlight until a check takes it off.
+    SegnaCampoRifiutato(campo, errato);
 }
 
 void Configurazione::unload()

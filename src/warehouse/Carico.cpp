@@ -12,6 +12,7 @@
 #include "warehouse/ComboProdotto.h"
 #include "warehouse/TastiRiga.h"
 #include "warehouse/UnitaGiacenza.h"
+#include "services/StatoMessaggio.h"
 #include "services/ChiaveRecord.h"
 #include "services/CasellaNumero.h"
 #include "services/CaricamentoDati.h"
@@ -45,6 +46,10 @@ const QList<int> kCampiCarico = {0, 1, 7, 8, 10, 12, 13, 14};
 // The message entry naming the lines handed over in a unit their product's
 // stock cannot be counted in.
 constexpr int MessaggioNonConvertibili = 978;
+
+// What the status line says when a product without a price takes a line
+// that held another product: the cost and total typed for that one emptied.
+constexpr int kMessaggioCostoDiAltroProdotto = 1131;
 
 QDate scadenzaDelTesto(const QString& testo)
 {
@@ -977,11 +982,33 @@ void Carico::VisualizzaDatiMovimenti()
 
 // ---------------------------------------------------------------- the product of the line
 
-void Carico::completaProdotto(const ProdottoMagazzino& p)
+void Carico::completaProdotto(const ProdottoMagazzino& p, bool altroProdotto)
 {
     ui->Label3->setText(formatoQuantita(p.giacenza));
-    if (TipoCarico())
-        ScriviTestoIntero(txt1(12), p.prezzo ? formatoImporto(*p.prezzo) : QString());
+    if (!TipoCarico())
+        return;
+    // A receipt's unit cost comes from the product's price where it has one
+    // above 0. No price, or 0, leaves the cost the cook typed for this
+    // product, and the total with it (the same product picked again, or a
+    // product picked for a cost typed before it); only an empty box takes
+    // it, as the figure it is (0,00 for a price of 0, nothing for none).
+    if (p.prezzo && *p.prezzo > 0) {
+        ScriviTestoIntero(txt1(12), formatoImporto(*p.prezzo));
+        return;
+    }
+    // Another product than the line held: its cost and total were the other
+    // product's, and must not stay as if they were this one's. They go, and
+    // the status line says so, so that the cook gives this product's cost.
+    const bool cifre = altroProdotto
+                       && (!txt1(12)->text().trimmed().isEmpty() || !txt1(13)->text().trimmed().isEmpty());
+    if (altroProdotto) {
+        ScriviTestoIntero(txt1(12), QString());
+        ScriviTestoIntero(txt1(13), QString());
+    }
+    if (p.prezzo && txt1(12)->text().trimmed().isEmpty())
+        ScriviTestoIntero(txt1(12), formatoImporto(*p.prezzo));
+    if (cifre)
+        AvvisoNelloStato(kMessaggioCostoDiAltroProdotto);
 }
 
 // ---------------------------------------------------------------- text boxes

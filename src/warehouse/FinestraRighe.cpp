@@ -329,6 +329,8 @@ void FinestraRighe::pulisciProdotto()
 void FinestraRighe::riempiDaProdotto(const ProdottoMagazzino& p)
 {
     CaricamentoDati c;
+    // the product the line held before this pick (0: none yet)
+    const qint64 prima = prodottoMostrato();
     m_c.idProdotto->setText(QString::number(p.id));
     {
         const QSignalBlocker b(m_c.prodotto);
@@ -336,7 +338,7 @@ void FinestraRighe::riempiDaProdotto(const ProdottoMagazzino& p)
     }
     m_c.barre->setText(p.codiceBarre);
     m_c.unita->setText(p.unita);
-    completaProdotto(p);
+    completaProdotto(p, prima != 0 && prima != p.id);
 }
 
 qint64 FinestraRighe::prodottoMostrato() const
@@ -349,8 +351,8 @@ void FinestraRighe::mostraProdotto(qint64 id, bool avvisa)
     std::optional<ProdottoMagazzino> p;
     Protetto(QString(), [&] { p = m_archivio.Prodotto(id); });
     MostraProdottoNelBox(m_c.prodotto, p);
-    m_c.idProdotto->clear();
     if (!p) {
+        m_c.idProdotto->clear();
         if (avvisa)
             Messaggio(QStringLiteral("122"));
         return;

@@ -102,8 +102,10 @@ protected:
     // Saves the pending edits in the window's mode; false when refused.
     virtual bool salvaInSospeso() = 0;
     // Fills what the window shows of the line's product beyond its name,
-    // barcode and unit.
-    virtual void completaProdotto(const ProdottoMagazzino& p) = 0;
+    // barcode and unit. `altroProdotto`: the line held another product
+    // before this one was picked (false for the product it already held,
+    // and for a line that held none yet).
+    virtual void completaProdotto(const ProdottoMagazzino& p, bool altroProdotto) = 0;
     virtual void segnaModifica() = 0;
     // The keys a txt1 box takes; true swallows the key.
     virtual bool FiltraTasto(QLineEdit* box, int indice, QKeyEvent* e) = 0;

@@ -553,8 +553,11 @@ void Rettifiche::ListView1_ItemClick()
 
 // ---------------------------------------------------------------- the product of the line
 
-void Rettifiche::completaProdotto(const ProdottoMagazzino& p)
+void Rettifiche::completaProdotto(const ProdottoMagazzino& p, bool)
 {
+    // The stock held is the archive's figure of the product picked, never
+    // one the cook types: read again at every pick (a 0 is a stock of 0).
+    // The count typed stays.
     ScriviTestoIntero(txt1(10), formatoQuantita(p.giacenza));
 }
 

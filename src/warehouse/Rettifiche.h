@@ -72,7 +72,7 @@ public:
 
 protected:
     bool salvaInSospeso() override { return SalvaDati(); }
-    void completaProdotto(const ProdottoMagazzino& p) override;
+    void completaProdotto(const ProdottoMagazzino& p, bool altroProdotto) override;
     void segnaModifica() override;
     bool FiltraTasto(QLineEdit* box, int indice, QKeyEvent* e) override;
     void txt1_LostFocus(int i) override;

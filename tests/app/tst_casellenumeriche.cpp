@@ -22,6 +22,8 @@
 #include "support/Attese.h"
 #include "support/Digitare.h"
 #include "support/PulsantiFinestra.h"
+#include "support/Interrogazioni.h"
+#include "support/Mouse.h"
 #include "warehouse/Carico.h"
 #include "warehouse/Rettifiche.h"
 #include "ui_Carico.h"
@@ -389,6 +391,9 @@ private slots:
     void procedureGuidate_data();
     void procedureGuidate();
     void documentoOltreTotale();
+    void prodottoRiscelto_data();
+    void prodottoRiscelto();
+    void prodottoRisceltoRettifica();
     void sottoCosto_data();
     void sottoCosto();
     void copertiOltreCasella_data();
@@ -1799,6 +1804,161 @@ void TestCaselleNumeriche::documentoOltreTotale()
     QVERIFY(!rs.Eof());
     QCOMPARE(rs.Fields(0).Value().toDouble(), 99999999.0 + 15.0);
     QCOMPARE(u->lblTotale->text(), QStringLiteral("100.000.014,00"));
+}
+
+// The butter's line of a delivery note, its unit cost typed by the cook,
+// then a product picked from the product list with the mouse, the product
+// having no price or a price of 0. The butter picked again: the typed cost
+// and its total stay, and are stored. The eggs picked instead: the butter's
+// cost and total do not stay as the eggs' (taken away, the status line
+// says so); the eggs' cost typed is stored with its total.
+void TestCaselleNumeriche::prodottoRiscelto_data()
+{
+    QTest::addColumn<QString>("prezzo");   // the products' price, as stored
+    QTest::addColumn<bool>("altro");       // the eggs picked instead of the butter
+    for (const char* prezzo : {"NULL", "0"}) {
+        QTest::addRow("the same product, price %s", prezzo) << QString::fromLatin1(prezzo) << false;
+        QTest::addRow("another product, price %s", prezzo) << QString::fromLatin1(prezzo) << true;
+    }
+}
+
+void TestCaselleNumeriche::prodottoRiscelto()
+{
+    QFETCH(QString, prezzo);
+    QFETCH(bool, altro);
+    Cornice c;
+    CaricaMessaggi();
+    const supporto::EsempioManuale e = supporto::CucinaManuale();
+    // the dairy's delivery note, of the first kind of document the kitchen has
+    G().DB.Execute(QStringLiteral("UPDATE Carico SET CodDocumento = (SELECT Min(Codice) FROM T_DOCUMENTI) "
+                                  "WHERE Id_Carico = %1").arg(e.carico));
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = %1 WHERE Descrizione IN ('Burro', 'Uova')").arg(prezzo));
+    const qint64 uova = supporto::ValoreQuery(G().DB, QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Uova'")).toLongLong();
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_02"));
+    auto* d = sw ? qobject_cast<Carico*>(sw->widget()) : nullptr;
+    QVERIFY(d && d->ApriCaricoScarico(qint32(e.carico)));
+    Ui::Carico* u = d->controlli();
+    // the butter's line: 10 at a cost the cook types
+    ClicRiga(u->ListView1, 0);
+    QCOMPARE(u->cboProdotto->currentText(), QStringLiteral("Burro"));
+    Immetti(c, u->txt1_12, QStringLiteral("6,25"));
+    QCOMPARE(u->txt1_13->text(), QStringLiteral("62,50"));
+    c.m->PannelloStato()->clear();
+
+    // the product picked from its list
+    QComboBox* prodotto = u->cboProdotto;
+    MostraControllo(prodotto);
+    QTRY_VERIFY_WITH_TIMEOUT(prodotto->hasFocus(), supporto::Attesa());
+    if (altro) {
+        prodotto->lineEdit()->selectAll();
+        QTest::keyClicks(prodotto, QStringLiteral("Uova"));
+    }
+    QTest::keyClick(prodotto, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(prodotto->view()->isVisible(), supporto::Attesa());
+    const int voce = prodotto->findText(altro ? QStringLiteral("Uova") : QStringLiteral("Burro"));
+    QVERIFY(voce >= 0);
+    supporto::ScegliNellElenco(prodotto, voce);
+    QVERIFY(supporto::Assestato());
+    QCOMPARE(u->Label2->text(), QString::number(altro ? uova : e.burro));
+    QCOMPARE(c.amb.testi(), QStringList());
+    if (altro) {
+        // the butter's figures gone; the eggs' price as it is (0,00 for 0)
+        QCOMPARE(u->txt1_12->text(), prezzo == QLatin1String("0") ? QStringLiteral("0,00") : QString());
+        QCOMPARE(u->txt1_13->text(), QString());
+        QCOMPARE(c.m->PannelloStato()->text().trimmed(), TestoMessaggio(1131));
+        Immetti(c, u->txt1_12, QStringLiteral("0,35"));
+        QCOMPARE(u->txt1_13->text(), QStringLiteral("3,50"));
+    } else {
+        QCOMPARE(u->txt1_12->text(), QStringLiteral("6,25"));
+        QCOMPARE(u->txt1_13->text(), QStringLiteral("62,50"));
+        QCOMPARE(c.m->PannelloStato()->text().trimmed(), QString());
+    }
+    QVERIFY(u->cmdModificaT->isEnabled());
+    QTest::mouseClick(u->cmdModificaT, Qt::LeftButton);
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    QTest::mouseClick(u->cmdApplica, Qt::LeftButton);
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    QTRY_VERIFY_WITH_TIMEOUT(!u->cmdApplica->isEnabled(), supporto::Attesa());
+
+    // the line of 10 as stored: its product, cost and total
+    dao::Recordset rs = G().DB.OpenRecordset(
+        QStringLiteral("SELECT M_Id_Prodotto, M_CostoUnitario, M_CostoTotale FROM Movimenti WHERE M_Id_Carico = %1 "
+                       "AND M_Quantita = 10").arg(e.carico),
+        dao::dbOpenSnapshot);
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Fields(0).Value().toLongLong(), altro ? uova : e.burro);
+    QCOMPARE(rs.Fields(1).Value().toDouble(), altro ? 0.35 : 6.25);
+    QCOMPARE(rs.Fields(2).Value().toDouble(), altro ? 3.5 : 62.5);
+    rs.MoveNext();
+    QVERIFY(rs.Eof());
+}
+
+// The adjustment window shares the product pick: a line of flour, 18 kg in
+// stock, 20 counted by the cook; the flour, priced 0, picked again from the
+// product list with the mouse. The count typed stays, the stock held is
+// the archive's, and both are stored as shown.
+void TestCaselleNumeriche::prodottoRisceltoRettifica()
+{
+    Cornice c;
+    CaricaMessaggi();
+    supporto::CucinaManuale();
+    supporto::Inserisci(QStringLiteral("INSERT INTO T_RESPONSABILE (Codice, Descrizione) VALUES (901, 'Anna Valli')"));
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 0 WHERE Descrizione = 'Farina 00'"));
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_03"));
+    auto* w = sw ? qobject_cast<Rettifiche*>(sw->widget()) : nullptr;
+    QVERIFY(w);
+    auto* righe = w->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    auto* aggiungi = w->findChild<QPushButton*>(QStringLiteral("cmdAggiungiT"));
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    auto* prodotto = w->findChild<QComboBox*>(QStringLiteral("cboProdotto"));
+    QVERIFY(righe && aggiungi && applica && prodotto);
+    auto casella = [w](const char* nome) { return w->findChild<QLineEdit*>(QLatin1String(nome)); };
+    auto scrivi = [](QWidget* campo, const QString& testo) {
+        campo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(campo->hasFocus(), supporto::Attesa());
+        QTest::keyClicks(campo, testo);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    };
+    c.amb.boxes.clear();
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(casella("txt1_0")->isEnabled());
+    scrivi(casella("txt1_0"), QStringLiteral("INV-1"));
+    scrivi(casella("txt1_1"), QStringLiteral("15/3/26"));
+    scrivi(w->findChild<QComboBox*>(QStringLiteral("cboResponsabile")), QStringLiteral("Anna Valli"));
+    scrivi(prodotto, QStringLiteral("Farina 00"));
+    QCOMPARE(casella("txt1_10")->text(), QStringLiteral("18,000"));
+    Immetti(c, casella("txt1_12"), QStringLiteral("20"));
+    const QString contata = casella("txt1_12")->text();
+    QCOMPARE(NumeroDigitato(contata), std::optional<double>(20));
+
+    // the flour picked again from its list
+    MostraControllo(prodotto);
+    QTRY_VERIFY_WITH_TIMEOUT(prodotto->hasFocus(), supporto::Attesa());
+    QTest::keyClick(prodotto, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(prodotto->view()->isVisible(), supporto::Attesa());
+    const int voce = prodotto->findText(QStringLiteral("Farina 00"));
+    QVERIFY(voce >= 0);
+    supporto::ScegliNellElenco(prodotto, voce);
+    QVERIFY(supporto::Assestato());
+    QCOMPARE(c.amb.testi(), QStringList());
+    QCOMPARE(casella("txt1_12")->text(), contata);
+    QCOMPARE(casella("txt1_10")->text(), QStringLiteral("18,000"));
+
+    QTest::mouseClick(aggiungi, Qt::LeftButton);
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    QCOMPARE(righe->topLevelItemCount(), 1);
+    QTest::mouseClick(applica, Qt::LeftButton);
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    QTRY_VERIFY_WITH_TIMEOUT(w->RettificaMostrata(), supporto::Attesa());
+    dao::Recordset rs = G().DB.OpenRecordset(
+        QStringLiteral("SELECT R_GiacenzaAttuale, R_NuovaGiacenza FROM RettificaMov INNER JOIN Prodotti ON "
+                       "Prodotti.Id_Prodotto = RettificaMov.R_Id_Prodotto WHERE Prodotti.Descrizione = 'Farina 00'"),
+        dao::dbOpenSnapshot);
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Fields(0).Value().toDouble(), 18.0);
+    QCOMPARE(rs.Fields(1).Value().toDouble(), 20.0);
+    rs.MoveNext();
+    QVERIFY(rs.Eof());
 }
 
 // A menu and a quote priced below their cost: a price of a cent or half the

@@ -270,7 +270,8 @@ void TestLunghezzeColonne::finestre()
 // The lookup tables window shows its boxes only once a table is chosen, and
 // each table has columns of its own: every table its list offers, chosen as
 // the cook does; in each box it then shows a long text pasted (figures where
-// the box takes no words: the code) and typed past it; Aggiungi stores the
+// the box takes no words: the code, a short one where it refuses long ones)
+// and typed past it; Aggiungi stores the
 // row, and the table chosen again lists it as the boxes showed it.
 void TestLunghezzeColonne::tabelle()
 {
@@ -327,7 +328,10 @@ void TestLunghezzeColonne::tabelle()
         for (QWidget* x : caselle) {
             const QString nome = tabella + QLatin1Char('/') + x->objectName();
             x->setFocus(Qt::MouseFocusReason);
-            for (const QString& testo : {lungo, cifre}) {
+            // (a code box refuses whole a paste past its table's range, as
+            // the long figures are: it takes a code of three digits, which
+            // every table's range holds)
+            for (const QString& testo : {lungo, cifre, QStringLiteral("975")}) {
                 if (!Testo(x).isEmpty())
                     break;
                 QApplication::clipboard()->setText(testo);

@@ -7,6 +7,7 @@
 // key of it; a window closed gives the keyboard
 // back to the window the cook came from.
 
+#include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
 #include "services/AlberoDettaglio.h"
 #include "services/Globali.h"
@@ -84,6 +85,8 @@ private slots:
     void codiceFornitoreDigitato();
     void codiceFornitoreOltreIlMassimo_data();
     void codiceFornitoreOltreIlMassimo();
+    void codiceTabellaOltreIlMassimo_data();
+    void codiceTabellaOltreIlMassimo();
     void chiusuraRidaIlFuoco();
 };
 
@@ -364,6 +367,137 @@ void TestTastiPersi::codiceFornitoreOltreIlMassimo()
                                                    + codice)
                      .toString(),
                  QStringLiteral("Molino Rossi"));
+    }
+    Chiudi(sw);
+}
+
+// The lookup tables from the program's start: a region's code or a
+// document type's code typed or pasted past what the table takes, with the
+// cook's keys. The box keeps what it held and the status line says the
+// range in words; the range holds also where the box is wide enough to show
+// a longer code another tool stored. A code at the edge of the range is
+// stored; one past it that another route brings into the box is refused at
+// Aggiungi or Modifica with the range, and nothing is stored.
+void TestTastiPersi::codiceTabellaOltreIlMassimo_data()
+{
+    QTest::addColumn<QString>("tasto");       // the key that picks the table in its list
+    QTest::addColumn<bool>("lungo");          // a document type coded 4294967297 by another tool, picked
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<bool>("incollato");
+    QTest::addColumn<QString>("resta");       // what the box holds after it
+    QTest::addColumn<int>("avviso");          // the status line's message, 0 for none
+    for (bool incollato : {false, true}) {
+        const char* via = incollato ? "pasted" : "typed";
+        QTest::addRow("region 1000 %s", via) << "R" << false << "1000" << incollato << (incollato ? "" : "100") << 1129;
+        QTest::addRow("region 999 %s", via) << "R" << false << "999" << incollato << "999" << 0;
+        QTest::addRow("document 2147483648 %s", via)
+            << "D" << false << "2147483648" << incollato << (incollato ? "" : "214748364") << 1130;
+        QTest::addRow("document 999999999 %s", via) << "D" << false << "999999999" << incollato << "999999999" << 0;
+        // the box widened to ten digits for the stored code: the range holds
+        QTest::addRow("wide box, 2147483648 %s", via)
+            << "D" << true << "2147483648" << incollato << (incollato ? "4294967297" : "214748364") << 1102;
+        QTest::addRow("wide box, 2147483647 %s", via) << "D" << true << "2147483647" << incollato << "2147483647" << 0;
+    }
+}
+
+void TestTastiPersi::codiceTabellaOltreIlMassimo()
+{
+    QFETCH(QString, tasto);
+    QFETCH(bool, lungo);
+    QFETCH(QString, codice);
+    QFETCH(bool, incollato);
+    QFETCH(QString, resta);
+    QFETCH(int, avviso);
+    const bool regione = tasto == QLatin1String("R");
+    const QString tabella = regione ? QStringLiteral("T_REGIONI") : QStringLiteral("T_DOCUMENTI");
+    Cornice c({}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    c.archivio();
+    if (lungo)
+        G().DB.Execute(QStringLiteral("INSERT INTO T_DOCUMENTI (Codice, Descrizione) VALUES (4294967297, 'Bolla piantata')"),
+                       dao::dbFailOnError);
+    supporto::Risposte risposte;   // real boxes, answered as a cook answers them
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_05"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    auto* tabelle = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    auto* elenco = w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    auto* casella = w->findChild<QLineEdit*>(QStringLiteral("Text1_0"));
+    auto* aggiungi = w->findChild<QPushButton*>(QStringLiteral("cmdAggiungi"));
+    auto* modifica = w->findChild<QPushButton*>(QStringLiteral("cmdModifica"));
+    QVERIFY(tabelle && elenco && casella && aggiungi && modifica);
+    QWindow* finestra = w->window()->windowHandle();
+    // the table picked in its list by its first letter
+    QTRY_VERIFY_WITH_TIMEOUT(tabelle->hasFocus(), supporto::Attesa());
+    DigitaDove(tasto);
+    QVERIFY(supporto::FinitoDaSe(w));
+    QCOMPARE(tabelle->currentText(), regione ? QStringLiteral("REGIONI") : QStringLiteral("DOCUMENTI"));
+    QTRY_VERIFY_WITH_TIMEOUT(casella->hasFocus(), supporto::Attesa());
+    if (lungo) {
+        widgets::ListItem riga;
+        for (const widgets::ListItem& r : elenco->Items())
+            if (r.SubItem(1) == QLatin1String("Bolla piantata"))
+                riga = r;
+        QVERIFY(riga);
+        elenco->scrollToItem(riga.item());
+        QTest::mouseClick(finestra, Qt::LeftButton, {},
+                          NellaFinestra(elenco->viewport(), elenco->visualItemRect(riga.item()).center()));
+        QTRY_COMPARE_WITH_TIMEOUT(casella->text(), QStringLiteral("4294967297"), supporto::Attesa());
+        // into the code box with the mouse, its whole text selected with
+        // Ctrl+A, so that the keys replace it
+        QTest::mouseClick(finestra, Qt::LeftButton, {}, NellaFinestra(casella, casella->rect().center()));
+        QTRY_VERIFY_WITH_TIMEOUT(casella->hasFocus(), supporto::Attesa());
+        QTest::keyClick(finestra, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(casella->selectedText(), casella->text());
+    }
+    c.m->PannelloStato()->clear();
+
+    if (incollato) {
+        QGuiApplication::clipboard()->setText(codice);
+        QTest::keyClick(finestra, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    } else {
+        DigitaDove(codice);
+    }
+    QCOMPARE(casella->text(), resta);
+    QCOMPARE(c.m->PannelloStato()->text().trimmed(), avviso ? TestoMessaggio(avviso) : QString());
+    QCOMPARE(QApplication::focusWidget(), casella);
+    QTest::keyClick(finestra, Qt::Key_Tab);
+    // (the description box selects its text on entering: the keys replace it)
+    DigitaDove(QStringLiteral("Voce di prova"));
+    QVERIFY(supporto::FinitoDaSe(w));
+    QCOMPARE(risposte.testi, QStringList());
+
+    QPushButton* salva = lungo ? modifica : aggiungi;
+    const QString quanti = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Descrizione = 'Voce di prova'").arg(tabella);
+    if (resta != codice) {
+        // Another route brings the code past the range into the box: the
+        // save says the range (a region's, else the archive's) and stores
+        // nothing.
+        casella->setText(codice);
+        QTest::mouseClick(finestra, Qt::LeftButton, {}, NellaFinestra(salva, salva->rect().center()));
+        QVERIFY(risposte.finito());
+        QCOMPARE(risposte.testi, QStringList{TestoMessaggio(regione ? 1129 : 1102)});
+        QCOMPARE(supporto::ValoreQuery(G().DB, quanti).toInt(), 0);
+        if (lungo)
+            QCOMPARE(supporto::ValoreQuery(G().DB, QStringLiteral("SELECT Descrizione FROM T_DOCUMENTI WHERE Codice = 4294967297"))
+                         .toString(),
+                     QStringLiteral("Bolla piantata"));
+    } else {
+        QTest::mouseClick(finestra, Qt::LeftButton, {}, NellaFinestra(salva, salva->rect().center()));
+        QVERIFY(risposte.finito());
+        QCOMPARE(risposte.testi, QStringList());
+        QCOMPARE(supporto::ValoreQuery(G().DB, quanti).toInt(), 1);
+        QCOMPARE(supporto::ValoreQuery(G().DB, QStringLiteral("SELECT Codice FROM %1 WHERE Descrizione = 'Voce di prova'")
+                                                   .arg(tabella))
+                     .toLongLong(),
+                 codice.toLongLong());
+        if (regione)
+            QCOMPARE(supporto::ValoreQuery(G().DB, QStringLiteral("SELECT Id_Regione FROM T_REGIONI WHERE Codice = 999")).toString(),
+                     QStringLiteral("999"));
+        if (lungo)
+            QCOMPARE(supporto::ValoreQuery(G().DB, QStringLiteral("SELECT COUNT(*) FROM T_DOCUMENTI WHERE Codice = 4294967297")).toInt(),
+                     0);
     }
     Chiudi(sw);
 }

@@ -83,6 +83,10 @@ private slots:
                                                   << "Documento di trasporto (DDT)";
         QTest::newRow("codice incollato") << "DOCUMENTI" << "A" << "1; DELETE FROM T_DOCUMENTI" << "X" << ""
                                           << Esito::CodiceNonValido << "SELECT COUNT(*) FROM T_DOCUMENTI" << "12";
+        QTest::newRow("codice oltre l'archivio") << "DOCUMENTI" << "A" << "2147483648" << "X" << ""
+                                                 << Esito::CodiceOltreIlMassimo << "SELECT COUNT(*) FROM T_DOCUMENTI" << "12";
+        QTest::newRow("codice all'ultimo dell'archivio") << "DOCUMENTI" << "A" << "2147483647" << "X" << ""
+                                                         << Esito::Fatto << "SELECT COUNT(*) FROM T_DOCUMENTI" << "13";
         QTest::newRow("descrizione di spazi") << "STATI" << "A" << "999" << "   " << ""
                                               << Esito::Fatto << "SELECT Descrizione FROM T_STATI WHERE Codice = 999" << "   ";
         QTest::newRow("modifica della riga scelta") << "DOCUMENTI" << "M" << "2" << "Fattura accompagnatoria bis" << "2"
@@ -103,7 +107,7 @@ private slots:
         QTest::newRow("regione nuova: due codici") << "REGIONI" << "A" << "21" << "Sudtirolo" << ""
                                                    << Esito::Fatto << "SELECT Id_Regione FROM T_REGIONI WHERE Codice = 21" << "021";
         QTest::newRow("regione: codice di quattro cifre") << "REGIONI" << "A" << "1000" << "X" << ""
-                                                          << Esito::CodiceNonValido << "SELECT COUNT(*) FROM T_REGIONI" << "20";
+                                                          << Esito::CodiceOltreIlMassimo << "SELECT COUNT(*) FROM T_REGIONI" << "20";
         QTest::newRow("regione modificata per codice di elenco") << "REGIONI" << "M" << "3" << "Lombardia!" << "003"
                                                                  << Esito::Fatto << "SELECT Descrizione FROM T_REGIONI WHERE Id_Regione = '003'"
                                                                  << "Lombardia!";

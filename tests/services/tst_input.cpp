@@ -163,6 +163,51 @@ private slots:
         Q_UNUSED(prima);
     }
 
+    // A box marked refused keeps its red through the focus highlight, in
+    // and out (an editable combo in its edit line, as the combo's mark),
+    // and turns white (yellow while focused) once the mark is taken off.
+    void campoRifiutato_data()
+    {
+        QTest::addColumn<bool>("combo");
+        QTest::newRow("text box") << false;
+        QTest::newRow("editable combo") << true;
+    }
+    void campoRifiutato()
+    {
+        QFETCH(bool, combo);
+        const QColor rosso(255, 0, 0), giallo(255, 255, 0), bianco(255, 255, 255);
+        QWidget w;
+        QWidget* c = nullptr;
+        QWidget* visto = nullptr;
+        if (combo) {
+            auto* cb = new QComboBox(&w);
+            cb->setEditable(true);
+            c = cb;
+            visto = cb->lineEdit();
+        } else {
+            c = visto = new QLineEdit(&w);
+        }
+        auto colore = [visto] { return visto->palette().color(QPalette::Base); };
+        SegnaCampoRifiutato(c, true);
+        QVERIFY(CampoRifiutato(c));
+        QVERIFY(CampoRifiutato(visto));
+        QCOMPARE(c->palette().color(QPalette::Base), rosso);
+        QCOMPARE(colore(), rosso);
+        for (QWidget* entrato : {c, visto}) {
+            EvidenziaCampo(entrato, true);
+            QCOMPARE(colore(), rosso);
+            EvidenziaCampo(entrato, false);
+            QCOMPARE(colore(), rosso);
+        }
+        SegnaCampoRifiutato(c, false);
+        QVERIFY(!CampoRifiutato(visto));
+        QCOMPARE(colore(), bianco);
+        EvidenziaCampo(c, true);
+        QCOMPARE(colore(), giallo);
+        EvidenziaCampo(c, false);
+        QCOMPARE(colore(), bianco);
+    }
+
     void selezionaTesto()
     {
         QLineEdit le(QStringLiteral("Farina 00"));

@@ -231,7 +231,7 @@ void TestConfigurazione::obbligatoriLeggibili()
     QVERIFY(supporto::Assestato());
     QVERIFY(!amb.boxes.isEmpty());
     for (QLineEdit* t : vuote) {
-        QVERIFY(Rosso(t) || t->hasFocus());
+        QVERIFY(Rosso(t));
         QCOMPARE(t->placeholderText(), QStringLiteral("obbligatorio"));
         const auto [c, fondo] = leggibile(t);
         QVERIFY2(c >= kContrastoMinimo, qPrintable(QStringLiteral("%1 refused, on %2: %3:1").arg(t->objectName(), fondo).arg(c)));

@@ -262,8 +262,10 @@ void TestVisitaSenzaTraccia::unaCasellaCambiata_data()
     const QString prodotto = QStringLiteral(
         "SELECT hex(Descrizione) || ' ' || hex(Note) || ' ' || CostoLordo FROM Prodotti WHERE Id_Prodotto = "
         "(SELECT max(Id_Prodotto) FROM Prodotti)");
+    // (a net price the stored gross cost still makes a discount of: one
+    // more than twice it is refused as a gross cost mistyped)
     QTest::newRow("product: the price changed")
-        << "Menu_06_01" << "Farina di grado" << "txt1_1" << "2,5" << prodotto
+        << "Menu_06_01" << "Farina di grado" << "txt1_1" << "1,1" << prodotto
         << "466172696E6120646920677261646F20F92074656E65726F "
            "4D6163696E61746120612070696574726120E8206669756D65 1.23456789";
     QTest::newRow("product: a letter added to the name")

@@ -1,5 +1,8 @@
 #include "recipes/TastiRicetta.h"
 
+#include "costing/Costi.h"
+#include "recipes/SchedaRicetta.h"
+
 QChar FiltraTasti(int indice, const QString& testo, int cursore, QChar tasto)
 {
     if (tasto == QChar(8))
@@ -34,4 +37,23 @@ int CifreCasella(int indice)
     default:
         return 0;
     }
+}
+
+std::optional<RegolaNumero> RegolaTxt1(int indice)
+{
+    if (indice < 2 || indice >= ricetta::NumeroTxt1)
+        return std::nullopt;
+    // Weights, counts, times, prices and shares are never negative; the
+    // temperatures and the markup take a sign.
+    RegolaNumero r = CifreCasella(indice) == 1 ? RegolaNumero::Intero() : RegolaNumero::Importo();
+    if (CifreCasella(indice) == 2)
+        r = RegolaNumero::ConSegno();
+    if (indice == 15)   // the VAT rate
+        r = RegolaNumero::Percentuale();
+    // The prices, the markup and the food cost: a price below the cost gives
+    // a markup down to -100 % and a food cost above 100.
+    if (const std::optional<RegolaNumero> figura =
+            RegolaFiguraRicetta(QString::fromLatin1(ricetta::ColonneTxt1[size_t(indice)])))
+        r = *figura;
+    return r;
 }

@@ -281,8 +281,13 @@ QString NomeColonnaPacchetto(const QString& tabella, const QString& colonna)
                 && products::PannelloCasella(i) >= 0)
                 return NomeDidascalia(TestoLingua(QStringLiteral("Prodotti.pnl1.%1.C").arg(products::PannelloCasella(i)),
                                                   colonna));
-    if (tabella.compare(QLatin1String("Ricette"), Qt::CaseInsensitive) == 0)
+    if (tabella.compare(QLatin1String("Ricette"), Qt::CaseInsensitive) == 0) {
+        for (int i = 0; i < ricetta::NumeroTxt1; ++i)
+            if (colonna.compare(QLatin1String(ricetta::ColonneTxt1[size_t(i)]), Qt::CaseInsensitive) == 0
+                && PannelloTxt1(i) >= 0)
+                return NomeDidascalia(TestoLingua(QStringLiteral("Ricette.pnl1.%1.C").arg(PannelloTxt1(i)), colonna));
         return NomeFiguraRicetta(colonna);
+    }
     return colonna;
 }
 

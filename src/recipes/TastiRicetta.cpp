@@ -57,3 +57,23 @@ std::optional<RegolaNumero> RegolaTxt1(int indice)
         r = *figura;
     return r;
 }
+
+int PannelloTxt1(int indice)
+{
+    switch (indice) {
+    case 2: case 10: return 2;
+    case 3: case 11: return 12;
+    case 4: return 4;
+    case 5: return 11;
+    case 6: return 37;
+    case 7: return 21;
+    case 8: return 22;
+    case 9: return 23;
+    case 12: return 28;
+    case 13: return 29;
+    case 14: return 38;
+    case 15: return 39;
+    case 16: return 17;
+    default: return -1;
+    }
+}

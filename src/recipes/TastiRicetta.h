@@ -35,3 +35,7 @@ int CifreCasella(int indice);
 // text (0, 1) and any other index. The window's boxes and the checks of
 // figures brought in from outside read it here.
 std::optional<RegolaNumero> RegolaTxt1(int indice);
+
+// The caption panel pnl1(n) beside the header's number box `indice` (2 to
+// 16), -1 for none: its text names the box.
+int PannelloTxt1(int indice);

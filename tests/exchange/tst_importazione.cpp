@@ -17,6 +17,8 @@
 #include "services/Formato.h"
 #include "support/Attese.h"
 
+#include "services/Lingua.h"
+
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QApplication>
@@ -207,12 +209,21 @@ private slots:
             ImportazioneRicette i(true);
             QCOMPARE(i.ImportaRicette(), 2);
             QVERIFY2(b->boxCon(TestoMessaggio(220) + "2."), qPrintable(b->testi().join(" / ")));
-            QCOMPARE(b->valore("SELECT AliquotaIVA FROM Ricette WHERE Descrizione LIKE 'Pasta%'").toDouble(), 100.0);
+            QCOMPARE(b->valore("SELECT AliquotaIVA FROM Ricette WHERE Descrizione = 'Pasta'").toDouble(), 100.0);
+            QCOMPARE(b->valore("SELECT Count(*) FROM Ingredienti i JOIN Ricette r ON r.Id_Ricetta = i.Id_Ricetta "
+                               "WHERE r.Descrizione = 'Pasta' AND i.Quantita = 0").toInt(), 2);
             return;
         }
         for (const char* lingua : {"Italiano", "English"}) {
             G().Impostazioni.Lingua = QLatin1String(lingua);
             CaricaMessaggi();
+            ImpostaLingua();
+            // a refused package leaves nothing in the work folder: unpacked
+            // again for the second language
+            if (!QFileInfo::exists(PercorsoDatabaseScambio())) {
+                QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+                ModificaPacchetto(sql);
+            }
             const QStringList prima = b->tabelle();
             b->azzera();
             ImportazioneRicette i(true);
@@ -234,10 +245,11 @@ private slots:
         }
         // the product card and the recipe window name those figures by
         // their captions
-        if (tabella != QLatin1String("Ingredienti") && colonna != QLatin1String("Porzioni"))
+        if (tabella != QLatin1String("Ingredienti"))
             QVERIFY(NomeColonnaPacchetto(tabella, colonna) != colonna);
         G().Impostazioni.Lingua = QStringLiteral("Italiano");
         CaricaMessaggi();
+        ImpostaLingua();
     }
 
     // A package from a stranger, through the import command as a cook

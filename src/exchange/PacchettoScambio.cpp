@@ -652,7 +652,7 @@ EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, cons
             if (!regola)
                 continue;
             const QString colonna = QStringLiteral("t.") + Identificatore(c);
-            const QString dove = QStringLiteral("%1 IS NOT NULL AND (%1 < %2 OR %1 > %3) ORDER BY t.%4 LIMIT 1")
+            const QString dove = QStringLiteral("typeof(%1) IN ('integer', 'real') AND (%1 < %2 OR %1 > %3) ORDER BY t.%4 LIMIT 1")
                                      .arg(colonna, QString::number(regola->minimo, 'g', 17),
                                           QString::number(regola->massimo, 'g', 17), Identificatore(t.chiave));
             const QVariant valore = Scalare(db, QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(colonna, tab, dove), &ok);
